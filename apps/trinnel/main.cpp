@@ -1,0 +1,22 @@
+// Trinnel, the order-processing program.
+#include "core/exception.h"
+#include "core/logging.h"
+#include "core/loggingsetup.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Trinnel"));
+    StartProgramLogging(QStringLiteral("Trinnel"));
+    int exitCode = 0;
+    try {
+        QApplication::setApplicationDisplayName(QStringLiteral("Trinnel"));
+    } catch (const Exception& e) {
+        exitCode = 1;
+        Logger().LogError(e, QStringLiteral("Error in Trinnel"));
+    }
+    Logger().ClearSinks();
+    return exitCode;
+}

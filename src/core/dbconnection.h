@@ -1,0 +1,31 @@
+// Opening PostgreSQL connections. Every connection has schema dbo first on its search path.
+// Empty host, port, user or database fall back to libpq's own defaults (PGHOST, PGPORT,
+// PGUSER, PGDATABASE, the local socket); passwords come from the caller, PGPASSWORD or
+// the password file, never from the command line of a tool.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace ostrel::db {
+
+struct ConnectionParams {
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    QString database;
+    QString applicationName;
+};
+
+// The parameters libpq would use from the environment, for messages and for copies.
+ConnectionParams FromEnvironment();
+
+// Adds and opens a QPSQL connection under connectionName in the calling thread.
+// Throws Exception with the server's text when it cannot be opened.
+QSqlDatabase Open(const QString& connectionName, const ConnectionParams& params);
+
+// Quotes an identifier for splicing into SQL text ("a""b").
+QString QuoteIdent(const QString& identifier);
+
+} // namespace ostrel::db

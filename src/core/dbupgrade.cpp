@@ -1,0 +1,159 @@
+#include "core/dbupgrade.h"
+#include "core/exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <libpq-fe.h>
+
+namespace ostrel::db {
+
+namespace {
+
+QByteArray conninfoValue(const QString& v)
+{
+    QByteArray b = v.toUtf8();
+    b.replace("\\", "\\\\");
+    b.replace("'", "\\'");
+    return "'" + b + "'";
+}
+
+} // namespace
+
+class TDatabaseUpgrade::Connection {
+public:
+    explicit Connection(const QByteArray& conninfo) : FConn(PQconnectdb(conninfo.constData()))
+    {
+        if (PQstatus(FConn) != CONNECTION_OK)
+            throw Exception(QStringLiteral("Kan ikke koble til databasen: ") +
+                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed());
+        PQsetClientEncoding(FConn, "UTF8");
+        Exec("SET client_min_messages = warning; SET search_path = dbo, public");
+    }
+    ~Connection() { PQfinish(FConn); }
+
+    // Runs text that may hold many statements; throws with the server's message.
+    void Exec(const QByteArray& sql)
+    {
+        PGresult* r = PQexec(FConn, sql.constData());
+        const auto status = PQresultStatus(r);
+        const QString error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+            throw Exception(error);
+    }
+
+    QStringList Column(const QByteArray& sql, const QList<QByteArray>& params = {})
+    {
+        std::vector<const char*> values;
+        for (const auto& p : params)
+            values.push_back(p.constData());
+        PGresult* r = PQexecParams(FConn, sql.constData(), int(values.size()), nullptr, values.data(), nullptr,
+                                   nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+            const QString error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            PQclear(r);
+            throw Exception(error);
+        }
+        QStringList out;
+        for (int i = 0; i < PQntuples(r); ++i)
+            out << QString::fromUtf8(PQgetvalue(r, i, 0));
+        PQclear(r);
+        return out;
+    }
+
+private:
+    PGconn* FConn;
+};
+
+TDatabaseUpgrade::TDatabaseUpgrade(ConnectionParams params) : FParams(std::move(params)) {}
+TDatabaseUpgrade::~TDatabaseUpgrade() = default;
+
+std::unique_ptr<TDatabaseUpgrade::Connection> TDatabaseUpgrade::Connect(const QString& database)
+{
+    QByteArray info;
+    auto add = [&info](const char* key, const QString& value) {
+        if (!value.isEmpty())
+            info += QByteArray(key) + "=" + conninfoValue(value) + " ";
+    };
+    add("host", FParams.host);
+    if (FParams.port > 0)
+        add("port", QString::number(FParams.port));
+    add("user", FParams.user);
+    add("password", FParams.password);
+    add("dbname", database.isEmpty() ? QStringLiteral("postgres") : database);
+    add("application_name", QStringLiteral("ostreldb"));
+    return std::make_unique<Connection>(info);
+}
+
+bool TDatabaseUpgrade::Exists(const QString& database)
+{
+    auto c = Connect(FParams.database);
+    return !c->Column("SELECT 1 FROM pg_database WHERE datname = $1", {database.toUtf8()}).isEmpty();
+}
+
+void TDatabaseUpgrade::Create(const QString& database, const QString& templateDatabase)
+{
+    auto c = Connect(FParams.database);
+    QByteArray sql = "CREATE DATABASE " + QuoteIdent(database).toUtf8();
+    if (!templateDatabase.isEmpty())
+        sql += " TEMPLATE " + QuoteIdent(templateDatabase).toUtf8();
+    else
+        sql += " TEMPLATE template0 ENCODING 'UTF8'";
+    c->Exec(sql);
+    if (!templateDatabase.isEmpty()) {
+        // Settings per database are not copied with the template.
+        c->Exec("ALTER DATABASE " + QuoteIdent(database).toUtf8() + " SET search_path = dbo, public");
+    }
+}
+
+void TDatabaseUpgrade::Drop(const QString& database)
+{
+    auto c = Connect(FParams.database);
+    c->Exec("DROP DATABASE IF EXISTS " + QuoteIdent(database).toUtf8() + " WITH (FORCE)");
+}
+
+QStringList TDatabaseUpgrade::Applied(const QString& database, const QString& kind)
+{
+    auto c = Connect(database);
+    if (c->Column("SELECT to_regclass('public.ostreldb_applied')::text").value(0).isEmpty())
+        return {};
+    return c->Column("SELECT filename FROM public.ostreldb_applied WHERE kind = $1 ORDER BY filename",
+                     {kind.toUtf8()});
+}
+
+QStringList TDatabaseUpgrade::Apply(const QString& database, const QString& folder, const QString& kind)
+{
+    auto c = Connect(database);
+    c->Exec(R"(CREATE TABLE IF NOT EXISTS public.ostreldb_applied (
+                 kind text NOT NULL,
+                 filename text NOT NULL,
+                 applied_at timestamptz NOT NULL DEFAULT now(),
+                 PRIMARY KEY (kind, filename)))");
+    const QStringList done =
+        c->Column("SELECT filename FROM public.ostreldb_applied WHERE kind = $1", {kind.toUtf8()});
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QStringList applied;
+    for (const QString& name : files) {
+        if (done.contains(name))
+            continue;
+        QFile f(QDir(folder).filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Kan ikke lese %1").arg(f.fileName()));
+        if (FProgress)
+            FProgress(name);
+        c->Exec("BEGIN");
+        try {
+            c->Exec(f.readAll());
+            c->Column("INSERT INTO public.ostreldb_applied (kind, filename) VALUES ($1, $2)",
+                      {kind.toUtf8(), name.toUtf8()});
+            c->Exec("COMMIT");
+        } catch (const Exception& e) {
+            c->Exec("ROLLBACK");
+            throw Exception(QStringLiteral("%1: %2").arg(name, e.Message()));
+        }
+        applied << name;
+    }
+    return applied;
+}
+
+} // namespace ostrel::db

@@ -1,0 +1,43 @@
+// Creates and upgrades ERP databases: the numbered SQL files of db/erp are applied in name
+// order, each in its own transaction, and recorded in public.ostreldb_applied, so running
+// again applies only new files. Demo data (db/demo) is applied the same way on request.
+// Works on libpq directly, since a file holds many statements and function bodies.
+#pragma once
+
+#include "core/dbconnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace ostrel::db {
+
+class TDatabaseUpgrade {
+public:
+    // params.database is the maintenance database used for CREATE/DROP (default "postgres").
+    explicit TDatabaseUpgrade(ConnectionParams params);
+    ~TDatabaseUpgrade();
+
+    void SetProgress(std::function<void(const QString&)> progress) { FProgress = std::move(progress); }
+
+    bool Exists(const QString& database);
+    void Create(const QString& database, const QString& templateDatabase = QString());
+    void Drop(const QString& database); // does nothing when it does not exist
+
+    // Applies the files of folder (*.sql, name order) not yet recorded under kind in the
+    // database. Returns the file names applied now. Throws Exception naming the file and the
+    // server's message; the failing file leaves nothing behind.
+    QStringList Apply(const QString& database, const QString& folder, const QString& kind);
+
+    QStringList Applied(const QString& database, const QString& kind);
+
+private:
+    class Connection;
+    std::unique_ptr<Connection> Connect(const QString& database);
+
+    ConnectionParams FParams;
+    std::function<void(const QString&)> FProgress;
+};
+
+} // namespace ostrel::db

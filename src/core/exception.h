@@ -1,0 +1,26 @@
+// Base class of the system's own exceptions: each carries the (usually Norwegian) message
+// that the user sees. Programming errors are not Exceptions; see the crash report.
+#pragma once
+
+#include <QString>
+#include <QByteArray>
+#include <exception>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(const QString& message) : FMessage(message), FUtf8(message.toUtf8()) {}
+    const QString& Message() const noexcept { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+// The message of any exception, for logging and boxes.
+inline QString ExceptionMessage(const std::exception& e)
+{
+    if (auto* own = dynamic_cast<const Exception*>(&e))
+        return own->Message();
+    return QString::fromUtf8(e.what());
+}

@@ -1,0 +1,80 @@
+// Each program, started with its ini file beside it, writes the start entry to its daily
+// log file under Log/<year>/<month>/ and to the log server.
+#include "../fakes/fakelogserver.h"
+#include "../support/testutil.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramCase {
+    const char* file;
+    const char* name; // ini, log file and Application property
+    const char* last; // the last entry, when the program writes one
+};
+
+class ProgramStartTest : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ProgramStartTest, FirstEntryGoesToDailyFileAndLogServer)
+{
+    const ProgramCase& c = GetParam();
+    TFakeLogServer server;
+    QTemporaryDir dir;
+    const QString exe = dir.filePath(QString::fromLatin1(c.file));
+    ASSERT_TRUE(QFile::copy(ProgramDir() + QLatin1Char('/') + QLatin1String(c.file), exe));
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ini")),
+              QStringLiteral("[Logging]\nSeqUrl=%1\nSeqApiKey=topphemmelig\n").arg(server.BaseUrl()).toUtf8());
+
+    QProcess p;
+    p.setProcessEnvironment([] {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }());
+    p.start(exe, {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+
+    const QDate today = QDate::currentDate();
+    const QString logFile = dir.filePath(QStringLiteral("Log/%1/%2/%3_%4.log")
+                                             .arg(today.year())
+                                             .arg(today.month())
+                                             .arg(QLatin1String(c.name), today.toString(QStringLiteral("yyyyMMdd"))));
+    const QList<QByteArray> lines = ReadFile(logFile).split('\n');
+    ASSERT_GE(lines.size(), 2) << logFile.toStdString();
+    const QByteArray expectedStart =
+        QStringLiteral(" INF Started logging from \"%1\" version \"%2\", running as ").arg(exe, QStringLiteral(OSTREL_VERSION_STRING)).toUtf8();
+    EXPECT_TRUE(lines[0].contains(expectedStart)) << lines[0].constData();
+    if (c.last) {
+        EXPECT_TRUE(lines[lines.size() - 2].endsWith(QByteArray(" INF ") + c.last + "\r"));
+    }
+
+    ASSERT_TRUE(server.WaitForRequests(1));
+    const auto first = server.Requests().first();
+    EXPECT_EQ(first.query, QStringLiteral("clef&apiKey=topphemmelig"));
+    const QJsonObject ev = QJsonDocument::fromJson(first.body).object();
+    EXPECT_EQ(ev.value(QStringLiteral("ApplicationPath")).toString(), exe);
+    EXPECT_EQ(ev.value(QStringLiteral("Application")).toString(), QLatin1String(c.name));
+    EXPECT_EQ(ev.value(QStringLiteral("@l")).toString(), QStringLiteral("Information"));
+    EXPECT_FALSE(ReadFile(logFile).contains("topphemmelig"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramStartTest,
+                         ::testing::Values(ProgramCase{"ostrel", "Ostrel", "Ostrel finished normally"},
+                                           ProgramCase{"trinnel", "Trinnel", nullptr},
+                                           ProgramCase{"ostrelpossync", "OstrelPosSync", "Done."},
+                                           ProgramCase{"ostrel-api", "ostrel-api", nullptr}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
+
+} // namespace
