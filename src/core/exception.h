@@ -17,6 +17,18 @@ private:
     QByteArray FUtf8;
 };
 
+// The silent exception: an operation cancelled on purpose (a refused insert, a declined
+// question). Event guards swallow it without a box.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+};
+
+[[noreturn]] inline void Abort()
+{
+    throw EAbort();
+}
+
 // The message of any exception, for logging and boxes.
 inline QString ExceptionMessage(const std::exception& e)
 {

@@ -1,0 +1,937 @@
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace {
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// Replaces every ":name" outside literals, quoted names, comments and dollar quotes with
+// $n (one number per distinct name, case-insensitive) and lists the names in order.
+QString toPositional(const QString& sql, QStringList& names)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype start = i++;
+            while (i < n) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out += QStringView(sql).mid(start, i - start);
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype start = i;
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+            out += QStringView(sql).mid(start, i - start);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+        } else if (c == QLatin1Char('$') && (i == 0 || !isIdentChar(sql[i - 1]))) {
+            // $tag$ ... $tag$
+            qsizetype j = i + 1;
+            while (j < n && isIdentChar(sql[j]) && !sql[j].isDigit())
+                ++j;
+            if (j < n && sql[j] == QLatin1Char('$')) {
+                const QString tag = sql.mid(i, j - i + 1);
+                const qsizetype end = sql.indexOf(tag, j + 1);
+                const qsizetype stop = end < 0 ? n : end + tag.size();
+                out += QStringView(sql).mid(i, stop - i);
+                i = stop;
+            } else {
+                out += c;
+                ++i;
+            }
+        } else if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+            out += QStringLiteral("::");
+            i += 2;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentStart(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && isIdentChar(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            qsizetype index = -1;
+            for (qsizetype k = 0; k < names.size(); ++k)
+                if (names[k].compare(name, Qt::CaseInsensitive) == 0) {
+                    index = k;
+                    break;
+                }
+            if (index < 0) {
+                names << name;
+                index = names.size() - 1;
+            }
+            out += QLatin1Char('$') + QString::number(index + 1);
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+TFieldType typeOf(const QSqlField& f)
+{
+    switch (f.typeID()) { // PostgreSQL type oids
+    case 16: return TFieldType::ftBoolean;
+    case 17: return TFieldType::ftBlob;
+    case 20: return TFieldType::ftLargeint;
+    case 21: return TFieldType::ftSmallint;
+    case 23: case 26: return TFieldType::ftInteger;
+    case 25: return TFieldType::ftMemo;
+    case 700: case 701: return TFieldType::ftFloat;
+    case 1042: case 1043: return TFieldType::ftString;
+    case 1082: return TFieldType::ftDate;
+    case 1083: case 1266: return TFieldType::ftTime;
+    case 1114: case 1184: return TFieldType::ftDateTime;
+    case 1700: return TFieldType::ftBCD;
+    case 2950: return TFieldType::ftGuid;
+    default: break;
+    }
+    switch (f.metaType().id()) {
+    case QMetaType::QString: return TFieldType::ftString; // citext and other text types
+    case QMetaType::Int: return TFieldType::ftInteger;
+    case QMetaType::LongLong: return TFieldType::ftLargeint;
+    case QMetaType::Double: return TFieldType::ftFloat;
+    case QMetaType::Bool: return TFieldType::ftBoolean;
+    case QMetaType::QByteArray: return TFieldType::ftBlob;
+    case QMetaType::QDate: return TFieldType::ftDate;
+    case QMetaType::QDateTime: return TFieldType::ftDateTime;
+    default: return TFieldType::ftUnknown;
+    }
+}
+
+bool isText(TFieldType t) { return t == TFieldType::ftString || t == TFieldType::ftMemo; }
+
+QString trimRight(const QString& s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && s[end - 1] == QLatin1Char(' '))
+        --end;
+    return end == s.size() ? s : s.left(end);
+}
+
+// Values as the driver binds them. Yes/no columns are smallint, so booleans travel as 0/1.
+QVariant bindable(const QVariant& v)
+{
+    if (!v.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    if (v.typeId() == QMetaType::Bool)
+        return QVariant(v.toBool() ? 1 : 0);
+    if (v.metaType() == QMetaType::fromType<TCurrency>())
+        return v.value<TCurrency>().ToPlainString();
+    if (v.typeId() == QMetaType::QDateTime) {
+        // Timestamps are stored as local time without zone.
+        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    }
+    return v;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b || a.toString() == b.toString();
+}
+
+[[noreturn]] void raiseSql(const QSqlError& e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    throw Exception(text);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+QVariant TField::Value() const
+{
+    const TDataSet* d = FDataSet;
+    if (FIndex < 0 || d->FCurrent < 0 || d->FCurrent >= int(d->FRows.size()))
+        return {};
+    return d->FRows[size_t(d->FCurrent)].value(FIndex);
+}
+
+QVariant TField::OldValue() const
+{
+    const TDataSet* d = FDataSet;
+    if (d->FState == TDataSetState::dsEdit || d->FState == TDataSetState::dsInsert)
+        return d->FOldRecord.value(FIndex);
+    return Value();
+}
+
+bool TField::IsNull() const { return Value().isNull(); }
+QString TField::AsString() const { return IsNull() ? QString() : Value().toString(); }
+int TField::AsInteger() const { return IsNull() ? 0 : Value().toInt(); }
+qint64 TField::AsLargeInt() const { return IsNull() ? 0 : Value().toLongLong(); }
+double TField::AsFloat() const { return IsNull() ? 0.0 : Value().toDouble(); }
+bool TField::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QStringLiteral("true") || s == QStringLiteral("t") || (s.toDouble() != 0.0);
+    }
+    return v.toDouble() != 0.0;
+}
+TCurrency TField::AsCurrency() const { return TCurrency::FromVariant(Value()); }
+QDateTime TField::AsDateTime() const { return IsNull() ? QDateTime() : Value().toDateTime(); }
+QDate TField::AsDate() const { return IsNull() ? QDate() : Value().toDate(); }
+QByteArray TField::AsBytes() const { return IsNull() ? QByteArray() : Value().toByteArray(); }
+
+void TField::SetValue(const QVariant& value)
+{
+    TDataSet* d = FDataSet;
+    d->RequireEditing();
+    if (ReadOnly)
+        throw Exception(QStringLiteral("Feltet '%1' kan ikke endres").arg(FName));
+    if (FIndex < 0)
+        throw Exception(QStringLiteral("Feltet '%1' finnes ikke i datasettet %2").arg(FName, d->objectName()));
+    QVariant v = value;
+    if (v.isValid() && isText(FType) && v.typeId() == QMetaType::QString)
+        v = trimRight(v.toString());
+    if (v.metaType() == QMetaType::fromType<TCurrency>())
+        v = v.value<TCurrency>().ToPlainString();
+    d->FRows[size_t(d->FCurrent)][FIndex] = v;
+    d->FModified = true;
+    if (OnChange)
+        OnChange(*this);
+    Q_EMIT d->fieldChanged(this);
+    Q_EMIT d->recordChanged(d->FCurrent);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TDataSet::TDataSet(QObject* parent, const QString& name) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+TDataSet::~TDataSet() = default;
+
+QSqlDatabase TDataSet::Database() const
+{
+    if (FConnectionName.isEmpty() || !QSqlDatabase::contains(FConnectionName))
+        throw Exception(QStringLiteral("Datasettet %1 har ingen databaseforbindelse").arg(objectName()));
+    return QSqlDatabase::database(FConnectionName, false);
+}
+
+void TDataSet::SetSQL(const QString& sql)
+{
+    if (Active())
+        Close();
+    FSQL = sql;
+    ParseParams();
+}
+
+void TDataSet::SetTableName(const QString& table, const QStringList& keyFields)
+{
+    UpdatingTable = table;
+    KeyFields = keyFields;
+    SetSQL(QStringLiteral("select * from ") + table);
+}
+
+void TDataSet::ParseParams()
+{
+    QStringList names;
+    toPositional(FSQL, names);
+    std::vector<std::unique_ptr<TParam>> params;
+    for (const QString& n : names) {
+        auto p = std::make_unique<TParam>();
+        p->FName = n;
+        for (auto& old : FParams)
+            if (old->FName.compare(n, Qt::CaseInsensitive) == 0) {
+                p->FValue = old->FValue;
+                p->FBound = old->FBound;
+            }
+        params.push_back(std::move(p));
+    }
+    FParams = std::move(params);
+}
+
+QList<TParam*> TDataSet::Params() const
+{
+    QList<TParam*> out;
+    for (auto& p : FParams)
+        out << p.get();
+    return out;
+}
+
+TParam* TDataSet::FindParam(const QString& name)
+{
+    for (auto& p : FParams)
+        if (p->FName.compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+TParam& TDataSet::ParamByName(const QString& name)
+{
+    if (TParam* p = FindParam(name))
+        return *p;
+    throw Exception(QStringLiteral("Parameteren '%1' finnes ikke i %2").arg(name, objectName()));
+}
+
+QVariant TDataSet::ParamValue(const QString& name) const
+{
+    for (auto& p : FParams)
+        if (p->FName.compare(name, Qt::CaseInsensitive) == 0)
+            return p->FValue;
+    return {};
+}
+
+void TDataSet::BindAndExec(QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& value) const
+{
+    QStringList names;
+    const QString positional = toPositional(sql, names);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok;
+    if (names.isEmpty()) {
+        ok = q.exec(positional);
+    } else {
+        if (!q.prepare(positional))
+            raiseSql(q.lastError());
+        for (const QString& n : names)
+            q.addBindValue(bindable(value(n)));
+        ok = q.exec();
+    }
+    if (!ok)
+        raiseSql(q.lastError());
+}
+
+void TDataSet::FireEvent(const Event& e)
+{
+    if (e)
+        e(*this);
+}
+
+void TDataSet::SetState(TDataSetState s)
+{
+    if (FState == s)
+        return;
+    FState = s;
+    Q_EMIT stateChanged();
+}
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    FireEvent(BeforeOpen);
+    FRows.clear();
+    FActiveFields.clear();
+    FFieldByLowerName.clear();
+    for (auto& f : FAllFields)
+        f->FIndex = -1;
+    if (FSQL.trimmed().isEmpty()) {
+        // A dataset in memory over its declared fields.
+        for (auto& f : FAllFields) {
+            f->FIndex = int(FActiveFields.size());
+            FActiveFields << f.get();
+            FFieldByLowerName.insert(f->FName.toLower(), f.get());
+        }
+    } else {
+        QSqlQuery q(Database());
+        BindAndExec(q, FSQL, [this](const QString& n) { return ParamValue(n); });
+        LoadRows(q);
+    }
+    FCurrent = FRows.empty() ? -1 : 0;
+    FBof = true;
+    FEof = FRows.empty();
+    FModified = false;
+    SetState(TDataSetState::dsBrowse);
+    Q_EMIT dataReset();
+    FireEvent(AfterOpen);
+    Q_EMIT currentChanged(FCurrent);
+    FireEvent(AfterScroll);
+}
+
+void TDataSet::LoadRows(QSqlQuery& q)
+{
+    const QSqlRecord rec = q.record();
+    const int cols = rec.count();
+    std::vector<bool> trim(size_t(cols), false);
+    for (int c = 0; c < cols; ++c) {
+        const QSqlField sf = rec.field(c);
+        TField* f = DeclareField(sf.name());
+        f->FType = typeOf(sf);
+        f->FIndex = c;
+        f->FColumnName = sf.name();
+        if (f->Size == 0 && sf.length() > 0 && isText(f->FType))
+            f->Size = sf.length();
+        FActiveFields << f;
+        FFieldByLowerName.insert(sf.name().toLower(), f);
+        trim[size_t(c)] = isText(f->FType);
+    }
+    while (q.next()) {
+        QVector<QVariant> row(cols);
+        for (int c = 0; c < cols; ++c) {
+            QVariant v = q.value(c);
+            if (trim[size_t(c)] && !v.isNull())
+                v = trimRight(v.toString());
+            row[c] = std::move(v);
+        }
+        FRows.push_back(std::move(row));
+    }
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    FireEvent(BeforeClose);
+    FRows.clear();
+    FCurrent = -1;
+    FEof = FBof = true;
+    FModified = false;
+    SetState(TDataSetState::dsInactive);
+    Q_EMIT dataReset();
+    FireEvent(AfterClose);
+}
+
+QVariant TDataSet::KeyValueOfCurrent() const
+{
+    if (FCurrent < 0 || KeyFields.isEmpty())
+        return {};
+    QVariantList values;
+    for (const QString& k : KeyFields)
+        if (TField* f = FindField(k))
+            values << f->Value();
+    return values.size() == 1 ? values.first() : QVariant(values);
+}
+
+void TDataSet::Refresh()
+{
+    RequireBrowse("Refresh");
+    FireEvent(BeforeRefresh);
+    const QVariant key = KeyValueOfCurrent();
+    const int pos = FCurrent;
+    Close();
+    Open();
+    if (!(key.isValid() && Locate(KeyFields.join(QLatin1Char(';')), key)) && pos >= 0 && !FRows.empty())
+        SetCurrent(std::min(pos, int(FRows.size()) - 1));
+    FireEvent(AfterRefresh);
+}
+
+int TDataSet::ExecSQL()
+{
+    QSqlQuery q(Database());
+    BindAndExec(q, FSQL, [this](const QString& n) { return ParamValue(n); });
+    FRowsAffected = q.numRowsAffected();
+    return FRowsAffected;
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TDataSet::SetCurrent(int row, bool fireScroll)
+{
+    const bool moved = row != FCurrent;
+    FCurrent = row;
+    if (moved) {
+        Q_EMIT currentChanged(FCurrent);
+        if (fireScroll)
+            FireEvent(AfterScroll);
+    }
+}
+
+void TDataSet::RequireBrowse(const char* operation) const
+{
+    if (!Active())
+        throw Exception(QStringLiteral("Datasettet %1 er ikke åpent").arg(objectName()));
+    Q_UNUSED(operation);
+}
+
+void TDataSet::RequireEditing() const
+{
+    if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+        throw Exception(QStringLiteral("Datasettet %1 er ikke i redigeringsmodus").arg(objectName()));
+}
+
+void TDataSet::First()
+{
+    RequireBrowse("First");
+    CheckBrowseMode();
+    FBof = true;
+    FEof = FRows.empty();
+    SetCurrent(FRows.empty() ? -1 : 0);
+}
+
+void TDataSet::Last()
+{
+    RequireBrowse("Last");
+    CheckBrowseMode();
+    FEof = true;
+    FBof = FRows.empty();
+    SetCurrent(int(FRows.size()) - 1);
+}
+
+void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Prior() { MoveBy(-1); }
+
+void TDataSet::MoveBy(int distance)
+{
+    RequireBrowse("MoveBy");
+    CheckBrowseMode();
+    if (FRows.empty()) {
+        FBof = FEof = true;
+        return;
+    }
+    const int target = FCurrent + distance;
+    FBof = target < 0;
+    FEof = target >= int(FRows.size());
+    SetCurrent(std::clamp(target, 0, int(FRows.size()) - 1));
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    RequireBrowse("RecNo");
+    CheckBrowseMode();
+    if (recNo < 1 || recNo > int(FRows.size()))
+        return;
+    FBof = FEof = false;
+    SetCurrent(recNo - 1);
+}
+
+bool TDataSet::Locate(const QString& fieldNames, const QVariant& values, int options)
+{
+    RequireBrowse("Locate");
+    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QVariantList wanted;
+    if (names.size() == 1)
+        wanted << values;
+    else
+        wanted = values.toList();
+    if (wanted.size() != names.size())
+        throw Exception(QStringLiteral("Locate: antall felt og verdier er ulikt"));
+    QList<int> cols;
+    for (const QString& n : names)
+        cols << FieldByName(n.trimmed())->FIndex;
+    const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < int(FRows.size()); ++r) {
+        bool match = true;
+        for (int k = 0; k < cols.size() && match; ++k) {
+            const QVariant& have = FRows[size_t(r)][cols[k]];
+            const QVariant& want = wanted[k];
+            if (have.isNull() || want.isNull()) {
+                match = have.isNull() && want.isNull();
+            } else if (have.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString) {
+                const QString h = have.toString(), w = want.toString();
+                match = (options & loPartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                match = sameValue(have, want);
+            }
+        }
+        if (match) {
+            CheckBrowseMode();
+            FBof = FEof = false;
+            SetCurrent(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TField* TDataSet::FindField(const QString& name) const
+{
+    return FFieldByLowerName.value(name.toLower(), nullptr);
+}
+
+TField* TDataSet::FieldByName(const QString& name) const
+{
+    if (TField* f = FindField(name))
+        return f;
+    throw Exception(QStringLiteral("Feltet '%1' finnes ikke i %2").arg(name, objectName()));
+}
+
+QList<TField*> TDataSet::Fields() const { return FActiveFields; }
+
+TField* TDataSet::DeclareField(const QString& name)
+{
+    for (auto& f : FAllFields)
+        if (f->FName.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    auto f = std::make_unique<TField>();
+    f->FDataSet = this;
+    f->FName = name;
+    TField* raw = f.get();
+    FAllFields.push_back(std::move(f));
+    if (!Active() && FSQL.trimmed().isEmpty())
+        FFieldByLowerName.insert(name.toLower(), raw);
+    return raw;
+}
+
+QVariant TDataSet::CellValue(int row, int col) const
+{
+    if (row < 0 || row >= int(FRows.size()))
+        return {};
+    return FRows[size_t(row)].value(col);
+}
+
+void TDataSet::SetCellValue(int row, int col, const QVariant& value)
+{
+    if (row != FCurrent) {
+        CheckBrowseMode();
+        SetCurrent(row);
+    }
+    if (FState == TDataSetState::dsBrowse)
+        Edit();
+    FActiveFields.value(col)->SetValue(value);
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TDataSet::CheckBrowseMode()
+{
+    if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) {
+        if (FModified)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::Edit()
+{
+    RequireBrowse("Edit");
+    if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+        return;
+    if (FRows.empty()) {
+        Insert();
+        return;
+    }
+    FireEvent(BeforeEdit);
+    FOldRecord = FRows[size_t(FCurrent)];
+    FModified = false;
+    SetState(TDataSetState::dsEdit);
+    FireEvent(AfterEdit);
+}
+
+void TDataSet::Insert()
+{
+    RequireBrowse("Insert");
+    CheckBrowseMode();
+    FireEvent(BeforeInsert);
+    const int at = FCurrent < 0 ? 0 : FCurrent;
+    FRows.insert(FRows.begin() + at, QVector<QVariant>(FActiveFields.size()));
+    FOldRecord = QVector<QVariant>(FActiveFields.size());
+    FCurrent = at;
+    FModified = false;
+    FBof = FEof = false;
+    Q_EMIT rowInserted(at);
+    SetState(TDataSetState::dsInsert);
+    Q_EMIT currentChanged(FCurrent);
+    FireEvent(OnNewRecord);
+    FModified = false; // defaults from OnNewRecord do not count as the user's edits
+    FireEvent(AfterInsert);
+}
+
+void TDataSet::Append()
+{
+    RequireBrowse("Append");
+    CheckBrowseMode();
+    FireEvent(BeforeInsert);
+    const int at = int(FRows.size());
+    FRows.push_back(QVector<QVariant>(FActiveFields.size()));
+    FOldRecord = QVector<QVariant>(FActiveFields.size());
+    FCurrent = at;
+    FModified = false;
+    FBof = FEof = false;
+    Q_EMIT rowInserted(at);
+    SetState(TDataSetState::dsInsert);
+    Q_EMIT currentChanged(FCurrent);
+    FireEvent(OnNewRecord);
+    FModified = false;
+    FireEvent(AfterInsert);
+}
+
+void TDataSet::Cancel()
+{
+    if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+        return;
+    FireEvent(BeforeCancel);
+    if (FState == TDataSetState::dsInsert) {
+        const int row = FCurrent;
+        FRows.erase(FRows.begin() + row);
+        Q_EMIT rowRemoved(row);
+        FCurrent = std::min(row, int(FRows.size()) - 1);
+        FEof = FRows.empty();
+        FBof = FRows.empty();
+    } else {
+        FRows[size_t(FCurrent)] = FOldRecord;
+        Q_EMIT recordChanged(FCurrent);
+    }
+    FModified = false;
+    SetState(TDataSetState::dsBrowse);
+    Q_EMIT currentChanged(FCurrent);
+    FireEvent(AfterCancel);
+}
+
+void TDataSet::Post()
+{
+    RequireEditing();
+    FireEvent(BeforePost);
+    for (TField* f : FActiveFields)
+        if (f->Required && f->IsNull())
+            throw Exception(QStringLiteral("Feltet '%1' må fylles ut").arg(f->DisplayLabel.isEmpty() ? f->FName : f->DisplayLabel));
+    if (FState == TDataSetState::dsInsert)
+        ApplyInsert();
+    else if (FModified)
+        ApplyUpdate();
+    FModified = false;
+    SetState(TDataSetState::dsBrowse);
+    Q_EMIT recordChanged(FCurrent);
+    FireEvent(AfterPost);
+}
+
+void TDataSet::Delete()
+{
+    RequireBrowse("Delete");
+    if (FState == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (FRows.empty())
+        throw Exception(QStringLiteral("Datasettet %1 er tomt").arg(objectName()));
+    if (FState == TDataSetState::dsEdit)
+        Cancel();
+    FireEvent(BeforeDelete);
+    FOldRecord = FRows[size_t(FCurrent)];
+    ApplyDelete();
+    const int row = FCurrent;
+    FRows.erase(FRows.begin() + row);
+    Q_EMIT rowRemoved(row);
+    FCurrent = std::min(row, int(FRows.size()) - 1);
+    FEof = FRows.empty();
+    FBof = FRows.empty();
+    Q_EMIT currentChanged(FCurrent);
+    FireEvent(AfterDelete);
+    FireEvent(AfterScroll);
+}
+
+// ---------------------------------------------------------------------------------------
+
+QVariant TDataSet::RecordParamValue(const QString& name) const
+{
+    if (name.startsWith(QStringLiteral("Old_"), Qt::CaseInsensitive)) {
+        if (TField* f = FindField(name.mid(4)))
+            return FOldRecord.value(f->FIndex);
+    }
+    if (TField* f = FindField(name))
+        return f->Value();
+    return ParamValue(name);
+}
+
+QString TDataSet::GeneratedInsert() const
+{
+    QStringList cols, vals;
+    for (TField* f : FActiveFields) {
+        if (f->IsNull())
+            continue; // leaves the column's default in place
+        cols << ostrel::db::QuoteIdent(f->FColumnName);
+        vals << QLatin1Char(':') + f->FName;
+    }
+    if (cols.isEmpty())
+        return QStringLiteral("insert into %1 default values returning *").arg(UpdatingTable);
+    return QStringLiteral("insert into %1 (%2) values (%3) returning *")
+        .arg(UpdatingTable, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+}
+
+QString TDataSet::GeneratedUpdate() const
+{
+    QStringList sets;
+    for (TField* f : FActiveFields)
+        if (!sameValue(f->Value(), FOldRecord.value(f->FIndex)) || f->Value().isNull() != FOldRecord.value(f->FIndex).isNull())
+            sets << ostrel::db::QuoteIdent(f->FColumnName) + QStringLiteral(" = :") + f->FName;
+    if (sets.isEmpty())
+        return {};
+    QStringList where;
+    for (const QString& k : KeyFields)
+        where << ostrel::db::QuoteIdent(FieldByName(k)->FColumnName) + QStringLiteral(" = :Old_") + FieldByName(k)->FName;
+    return QStringLiteral("update %1 set %2 where %3")
+        .arg(UpdatingTable, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
+}
+
+QString TDataSet::GeneratedDelete() const
+{
+    QStringList where;
+    for (const QString& k : KeyFields)
+        where << ostrel::db::QuoteIdent(FieldByName(k)->FColumnName) + QStringLiteral(" = :Old_") + FieldByName(k)->FName;
+    return QStringLiteral("delete from %1 where %2").arg(UpdatingTable, where.join(QStringLiteral(" and ")));
+}
+
+namespace {
+bool isMemory(const QString& sql, const QString& ins, const QString& upd, const QString& del, const QString& table)
+{
+    return sql.trimmed().isEmpty() && ins.isEmpty() && upd.isEmpty() && del.isEmpty() && table.isEmpty();
+}
+} // namespace
+
+void TDataSet::RefreshRecordFrom(QSqlQuery& q)
+{
+    if (!q.isActive() || !q.next())
+        return;
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < rec.count(); ++c)
+        if (TField* f = FindField(rec.fieldName(c))) {
+            QVariant v = q.value(c);
+            if (isText(f->FType) && !v.isNull())
+                v = trimRight(v.toString());
+            FRows[size_t(FCurrent)][f->FIndex] = v;
+        }
+}
+
+void TDataSet::RefreshCurrentRecord()
+{
+    if (RefreshSQL.isEmpty())
+        return;
+    QSqlQuery q(Database());
+    BindAndExec(q, RefreshSQL, [this](const QString& n) { return RecordParamValue(n); });
+    RefreshRecordFrom(q);
+}
+
+void TDataSet::ApplyInsert()
+{
+    if (isMemory(FSQL, InsertSQL, UpdateSQL, DeleteSQL, UpdatingTable))
+        return;
+    QString sql = InsertSQL;
+    if (sql.isEmpty()) {
+        if (UpdatingTable.isEmpty())
+            throw Exception(QStringLiteral("Datasettet %1 kan ikke oppdateres").arg(objectName()));
+        sql = GeneratedInsert();
+    }
+    QSqlQuery q(Database());
+    BindAndExec(q, sql, [this](const QString& n) { return RecordParamValue(n); });
+    RefreshRecordFrom(q);
+    RefreshCurrentRecord();
+}
+
+void TDataSet::ApplyUpdate()
+{
+    if (isMemory(FSQL, InsertSQL, UpdateSQL, DeleteSQL, UpdatingTable))
+        return;
+    QString sql = UpdateSQL;
+    if (sql.isEmpty()) {
+        if (UpdatingTable.isEmpty() || KeyFields.isEmpty())
+            throw Exception(QStringLiteral("Datasettet %1 kan ikke oppdateres").arg(objectName()));
+        sql = GeneratedUpdate();
+        if (sql.isEmpty())
+            return;
+    }
+    QSqlQuery q(Database());
+    BindAndExec(q, sql, [this](const QString& n) { return RecordParamValue(n); });
+    RefreshCurrentRecord();
+}
+
+void TDataSet::ApplyDelete()
+{
+    if (isMemory(FSQL, InsertSQL, UpdateSQL, DeleteSQL, UpdatingTable))
+        return;
+    QString sql = DeleteSQL;
+    if (sql.isEmpty()) {
+        if (UpdatingTable.isEmpty() || KeyFields.isEmpty())
+            throw Exception(QStringLiteral("Datasettet %1 kan ikke oppdateres").arg(objectName()));
+        sql = GeneratedDelete();
+    }
+    QSqlQuery q(Database());
+    BindAndExec(q, sql, [this](const QString& n) { return RecordParamValue(n); });
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TDataSet::SetMaster(TDataSet* master, const QStringList& masterFields)
+{
+    for (const auto& c : FMasterConnections)
+        disconnect(c);
+    FMasterConnections.clear();
+    FMaster = master;
+    FMasterFields = masterFields;
+    if (!master)
+        return;
+    FMasterConnections << connect(master, &TDataSet::currentChanged, this, [this] { MasterMoved(); })
+                       << connect(master, &TDataSet::dataReset, this, [this] { MasterMoved(); })
+                       << connect(master, &TDataSet::stateChanged, this, [this] {
+                              if (FMaster && FMaster->State() == TDataSetState::dsBrowse)
+                                  MasterMoved();
+                          });
+}
+
+void TDataSet::MasterMoved()
+{
+    if (!FMaster)
+        return;
+    if (!FMaster->Active()) {
+        Close();
+        return;
+    }
+    if (FMaster->State() == TDataSetState::dsInsert)
+        return; // the master record does not exist yet
+    bool changed = !Active();
+    for (const QString& m : FMasterFields) {
+        TField* f = FMaster->FindField(m);
+        const QVariant v = f ? f->Value() : QVariant();
+        TParam& p = ParamByName(m);
+        if (!sameValue(p.Value(), v) || p.Value().isNull() != v.isNull() || !p.Bound()) {
+            p.SetValue(v);
+            changed = true;
+        }
+    }
+    if (changed) {
+        Close();
+        Open();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TDataSet::Exec(const QString& connectionName, const QString& sql, const QVariantHash& params)
+{
+    TDataSet d(nullptr, QStringLiteral("Exec"));
+    d.SetConnectionName(connectionName);
+    d.SetSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        d.ParamByName(it.key()).SetValue(it.value());
+    d.ExecSQL();
+}
+
+QVariant TDataSet::SelectValue(const QString& connectionName, const QString& sql, const QVariantHash& params)
+{
+    TDataSet d(nullptr, QStringLiteral("SelectValue"));
+    d.SetConnectionName(connectionName);
+    d.SetSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        d.ParamByName(it.key()).SetValue(it.value());
+    d.Open();
+    if (d.IsEmpty() || d.FieldCount() == 0)
+        return {};
+    return d.Fields().first()->Value();
+}

@@ -1,0 +1,263 @@
+// The dataset layer: the one way windows and helpers reach the database.
+//
+// A TDataSet holds SQL text with named parameters (":Or_Id"), opens it into rows kept in
+// memory and offers them record by record through fields by name. Text columns arrive
+// with trailing blanks trimmed; numeric columns arrive as exact decimal text (AsCurrency
+// reads them without binary rounding).
+//
+//   TDataSet q(nullptr, QStringLiteral("qryOrdre"));
+//   q.SetConnectionName(QStringLiteral("main"));
+//   q.SetSQL(QStringLiteral("select * from Ordre where Or_Ku_ID = :Ku_ID"));
+//   q.ParamByName(QStringLiteral("Ku_ID")).SetValue(1001);
+//   q.Open();
+//   for (q.First(); !q.Eof(); q.Next()) total += q.FieldByName(QStringLiteral("Or_Sum"))->AsCurrency();
+//
+// Editing follows browse/edit/insert states: Edit() or Insert()/Append(), set field values,
+// Post() or Cancel(); Delete() removes the current record. Writes go through InsertSQL,
+// UpdateSQL and DeleteSQL, whose parameters name fields (":Or_Navn" is the new value,
+// ":Old_Or_Id" the value before the edit); RefreshSQL re-reads the record after a post.
+// When they are empty and UpdatingTable and KeyFields are set, the statements are made
+// from those (only changed columns are updated; the insert returns the stored row).
+//
+// Events are plain callbacks, run in the order their names say. A Before event may call
+// Abort() to cancel the operation silently. Signals tell item models and bound widgets
+// what changed.
+//
+// Master-detail: SetMaster(master, {"Or_Id"}) fills the detail's parameters of those
+// names from the master's current record and reopens the detail whenever the master moves.
+#pragma once
+
+#include "core/currency.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSet;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+enum class TFieldType { ftUnknown, ftString, ftMemo, ftSmallint, ftInteger, ftLargeint, ftBoolean, ftFloat, ftBCD,
+                        ftDate, ftTime, ftDateTime, ftBlob, ftGuid };
+
+class TField {
+public:
+    const QString& FieldName() const { return FName; }
+    TFieldType DataType() const { return FType; }
+    TDataSet* DataSet() const { return FDataSet; }
+    int Index() const { return FIndex; } // column position; -1 when not in the current result
+
+    QVariant Value() const;
+    QVariant OldValue() const; // the value before the current edit
+    bool IsNull() const;
+    QString AsString() const;  // empty for null
+    int AsInteger() const;     // 0 for null
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    bool AsBoolean() const;    // numbers: non-zero
+    TCurrency AsCurrency() const;
+    QDateTime AsDateTime() const;
+    QDate AsDate() const;
+    QByteArray AsBytes() const;
+
+    // Only in edit or insert state; raises otherwise.
+    void SetValue(const QVariant& value);
+    void SetAsString(const QString& value) { SetValue(value); }
+    void SetAsInteger(int value) { SetValue(value); }
+    void SetAsCurrency(TCurrency value) { SetValue(value.ToPlainString()); }
+    void Clear() { SetValue(QVariant()); }
+
+    // Presentation and rules that survive reopening the dataset.
+    QString DisplayLabel;
+    QString EditMask;
+    QString DisplayFormat;
+    bool Visible = true;
+    bool ReadOnly = false;
+    bool Required = false;
+    int Size = 0; // text width when known
+    // Called when the value is set through SetValue (the dataset is in edit/insert state).
+    std::function<void(TField&)> OnChange;
+
+private:
+    friend class TDataSet;
+    TDataSet* FDataSet = nullptr;
+    QString FName;
+    QString FColumnName; // as the server names it, for generated statements
+    TFieldType FType = TFieldType::ftUnknown;
+    int FIndex = -1;
+};
+
+class TParam {
+public:
+    const QString& Name() const { return FName; }
+    QVariant Value() const { return FValue; }
+    void SetValue(const QVariant& value) { FValue = value; FBound = true; }
+    void Clear() { FValue = QVariant(); FBound = true; }
+    bool IsNull() const { return FValue.isNull(); }
+    bool Bound() const { return FBound; }
+    QString AsString() const { return FValue.toString(); }
+    int AsInteger() const { return FValue.toInt(); }
+
+private:
+    friend class TDataSet;
+    QString FName;
+    QVariant FValue;
+    bool FBound = false;
+};
+
+class TDataSet : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(TDataSet&)>;
+
+    explicit TDataSet(QObject* parent = nullptr, const QString& name = QString());
+    ~TDataSet() override;
+
+    // --- connection and SQL -----------------------------------------------------------
+    void SetConnectionName(const QString& name) { FConnectionName = name; }
+    const QString& ConnectionName() const { return FConnectionName; }
+    QSqlDatabase Database() const;
+
+    void SetSQL(const QString& sql); // closes the dataset; keeps values of parameters that remain
+    const QString& SQL() const { return FSQL; }
+    QString InsertSQL, UpdateSQL, DeleteSQL, RefreshSQL;
+    QString UpdatingTable;  // table the generated statements write
+    QStringList KeyFields;  // key of UpdatingTable
+
+    // A table dataset: SQL becomes "select * from <table>", writes go to the table.
+    void SetTableName(const QString& table, const QStringList& keyFields);
+
+    QList<TParam*> Params() const;
+    TParam& ParamByName(const QString& name); // raises when the SQL has no such parameter
+    TParam* FindParam(const QString& name);
+
+    // --- state ------------------------------------------------------------------------
+    void Open();
+    void Close();
+    bool Active() const { return FState != TDataSetState::dsInactive; }
+    void SetActive(bool active) { active ? Open() : Close(); }
+    TDataSetState State() const { return FState; }
+    // Re-runs the query and returns to the record with the same key (or the same position).
+    void Refresh();
+    // Runs a statement that returns no rows; returns the rows affected.
+    int ExecSQL();
+    int RowsAffected() const { return FRowsAffected; }
+
+    // --- records ----------------------------------------------------------------------
+    int RecordCount() const { return int(FRows.size()); }
+    int RecNo() const { return FCurrent + 1; } // 1-based; 0 when empty
+    bool IsEmpty() const { return FRows.empty(); }
+    bool Eof() const { return FEof; }
+    bool Bof() const { return FBof; }
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveBy(int distance);
+    void SetRecNo(int recNo);
+    // Finds the first record whose fields equal the values (text: case-insensitive when asked,
+    // partial: the text begins with the value). Moves there and returns true, else stays.
+    enum LocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+    bool Locate(const QString& fieldNames, const QVariant& values, int options = 0);
+
+    // --- fields -----------------------------------------------------------------------
+    TField* FindField(const QString& name) const; // case-insensitive; nullptr when missing
+    TField* FieldByName(const QString& name) const; // raises when missing
+    QList<TField*> Fields() const; // in column order
+    int FieldCount() const { return int(FActiveFields.size()); }
+    // A field object that exists before the dataset is opened (for presentation settings).
+    TField* DeclareField(const QString& name);
+
+    // Raw access for item models: the value of column col in record row (0-based).
+    QVariant CellValue(int row, int col) const;
+    void SetCellValue(int row, int col, const QVariant& value); // edits that record
+
+    // --- editing ----------------------------------------------------------------------
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return FModified; }
+    // Posts a pending edit (CheckBrowseMode of other libraries).
+    void CheckBrowseMode();
+
+    // --- master-detail ----------------------------------------------------------------
+    void SetMaster(TDataSet* master, const QStringList& masterFields);
+    TDataSet* Master() const { return FMaster; }
+
+    // --- events -----------------------------------------------------------------------
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    Event BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete, OnNewRecord, AfterScroll, BeforeRefresh, AfterRefresh;
+
+    // Convenience for one-off statements on a connection. Raise Exception with the server's text.
+    static void Exec(const QString& connectionName, const QString& sql, const QVariantHash& params = {});
+    static QVariant SelectValue(const QString& connectionName, const QString& sql, const QVariantHash& params = {});
+
+Q_SIGNALS:
+    void stateChanged();
+    void dataReset();               // opened, closed, refreshed
+    void currentChanged(int row);   // moved to another record
+    void recordChanged(int row);    // values of a record changed (edit buffer or after post)
+    void fieldChanged(TField* field);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+
+private:
+    friend class TField;
+    struct Placeholder {
+        QString name;
+    };
+    void ParseParams();
+    QString PrepareStatement(const QString& sql, QStringList& names) const;
+    void BindAndExec(class QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& value) const;
+    QVariant ParamValue(const QString& name) const;
+    QVariant RecordParamValue(const QString& name) const;
+    void LoadRows(class QSqlQuery& q);
+    void SetCurrent(int row, bool fireScroll = true);
+    void SetState(TDataSetState s);
+    void RequireBrowse(const char* operation) const;
+    void RequireEditing() const;
+    void FireEvent(const Event& e);
+    void ApplyInsert();
+    void ApplyUpdate();
+    void ApplyDelete();
+    void RefreshRecordFrom(class QSqlQuery& q);
+    void RefreshCurrentRecord();
+    QVariant KeyValueOfCurrent() const;
+    void MasterMoved();
+    QString GeneratedInsert() const;
+    QString GeneratedUpdate() const;
+    QString GeneratedDelete() const;
+
+    QString FConnectionName;
+    QString FSQL;
+    std::vector<std::unique_ptr<TParam>> FParams;
+    std::vector<std::unique_ptr<TField>> FAllFields;
+    QList<TField*> FActiveFields;
+    QHash<QString, TField*> FFieldByLowerName;
+    std::vector<QVector<QVariant>> FRows;
+    QVector<QVariant> FOldRecord; // before the current edit
+    int FCurrent = -1;
+    bool FEof = true;
+    bool FBof = true;
+    TDataSetState FState = TDataSetState::dsInactive;
+    bool FModified = false;
+    int FRowsAffected = 0;
+    QPointer<TDataSet> FMaster;
+    QStringList FMasterFields;
+    QList<QMetaObject::Connection> FMasterConnections;
+    QList<QPointer<TDataSet>> FDetails;
+};

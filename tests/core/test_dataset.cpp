@@ -1,0 +1,222 @@
+#include "core/dataset.h"
+#include "core/datasetmodel.h"
+#include "core/exception.h"
+#include "core/transaction.h"
+#include "../support/testdatabase.h"
+
+#include <QAbstractItemModelTester>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataSetTest : public ::testing::Test {
+protected:
+    static inline TTestDatabase* db = nullptr;
+    static void SetUpTestSuite()
+    {
+        db = new TTestDatabase();
+        db->Connection(QStringLiteral("main"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        TDataSet::Exec(QStringLiteral("main"), QStringLiteral(R"(
+            drop table if exists dbo.TestVare, dbo.TestLinje;
+            create table dbo.TestVare (Va_ID citext primary key, Va_Navn char(20), Va_Pris numeric(18,4),
+                                       Va_Aktiv smallint not null default 1, Va_Nr serial);
+            insert into dbo.TestVare (Va_ID, Va_Navn, Va_Pris) values ('A1', 'Eple', 0.1), ('B2', 'Banan', 0.2), ('C3', 'Citron', 12.3456);
+            create table dbo.TestLinje (Tl_ID serial primary key, Tl_Va_ID citext, Tl_Antall int);
+            insert into dbo.TestLinje (Tl_Va_ID, Tl_Antall) values ('A1', 1), ('A1', 2), ('B2', 5);)"));
+    }
+    static TDataSet* vare(QObject* owner)
+    {
+        auto* d = new TDataSet(owner, QStringLiteral("qryVare"));
+        d->SetConnectionName(QStringLiteral("main"));
+        d->SetSQL(QStringLiteral("select * from TestVare where Va_Pris >= :MinPris::numeric or Va_ID = ':ikke' order by Va_ID"));
+        d->UpdatingTable = QStringLiteral("dbo.TestVare");
+        d->KeyFields = {QStringLiteral("Va_ID")};
+        return d;
+    }
+    int count(const QString& where)
+    {
+        return TDataSet::SelectValue(QStringLiteral("main"), QStringLiteral("select count(*) from TestVare where ") + where).toInt();
+    }
+};
+
+TEST_F(DataSetTest, OpensWithParametersTrimmedTextAndExactNumbers)
+{
+    QObject owner;
+    TDataSet* d = vare(&owner);
+    ASSERT_EQ(d->Params().size(), 1); // neither the cast nor the quoted text is a parameter
+    d->ParamByName(QStringLiteral("minpris")).SetValue(0);
+    d->Open();
+    ASSERT_EQ(d->RecordCount(), 3);
+    EXPECT_EQ(d->FieldByName(QStringLiteral("VA_NAVN"))->AsString(), QStringLiteral("Eple"));
+    TCurrency sum;
+    for (d->First(); !d->Eof(); d->Next())
+        sum += d->FieldByName(QStringLiteral("Va_Pris"))->AsCurrency();
+    EXPECT_EQ(sum.ToPlainString(), QStringLiteral("12.6456"));
+    EXPECT_TRUE(d->Locate(QStringLiteral("Va_ID"), QStringLiteral("b2"), TDataSet::loCaseInsensitive));
+    EXPECT_EQ(d->RecNo(), 2);
+    EXPECT_FALSE(d->Locate(QStringLiteral("Va_ID"), QStringLiteral("Z9")));
+    EXPECT_EQ(d->RecNo(), 2);
+    EXPECT_THROW(d->FieldByName(QStringLiteral("finnes_ikke")), Exception);
+    EXPECT_THROW(d->ParamByName(QStringLiteral("finnes_ikke")), Exception);
+}
+
+TEST_F(DataSetTest, EditInsertDeleteThroughGeneratedStatements)
+{
+    QObject owner;
+    TDataSet* d = vare(&owner);
+    d->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    d->Open();
+    d->Edit();
+    d->FieldByName(QStringLiteral("Va_Navn"))->SetValue(QStringLiteral("Grønt eple"));
+    d->FieldByName(QStringLiteral("Va_ID"))->SetValue(QStringLiteral("A9")); // the key itself, found by its old value
+    d->Post();
+    EXPECT_EQ(count(QStringLiteral("Va_ID = 'A9' and Va_Navn = 'Grønt eple' and Va_Pris = 0.1")), 1);
+
+    d->Append();
+    d->FieldByName(QStringLiteral("Va_ID"))->SetValue(QStringLiteral("D4"));
+    d->FieldByName(QStringLiteral("Va_Pris"))->SetAsCurrency(TCurrency::Parse(QStringLiteral("9.95")));
+    d->Post();
+    // Defaults and the serial come back from the database.
+    EXPECT_EQ(d->FieldByName(QStringLiteral("Va_Aktiv"))->AsInteger(), 1);
+    EXPECT_GT(d->FieldByName(QStringLiteral("Va_Nr"))->AsInteger(), 3);
+
+    d->Locate(QStringLiteral("Va_ID"), QStringLiteral("B2"));
+    d->Delete();
+    EXPECT_EQ(count(QStringLiteral("true")), 3);
+    EXPECT_EQ(count(QStringLiteral("Va_ID = 'B2'")), 0);
+    EXPECT_EQ(d->RecordCount(), 3);
+}
+
+TEST_F(DataSetTest, CancelRestoresAndAbortInBeforeEventCancelsSilently)
+{
+    QObject owner;
+    TDataSet* d = vare(&owner);
+    d->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    d->BeforeInsert = [](TDataSet& ds) {
+        if (ds.RecordCount() >= 3)
+            Abort();
+    };
+    d->Open();
+    d->Edit();
+    d->FieldByName(QStringLiteral("Va_Navn"))->SetValue(QStringLiteral("Endret"));
+    d->Cancel();
+    EXPECT_EQ(d->FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Eple"));
+    EXPECT_THROW(d->Insert(), EAbort);
+    EXPECT_EQ(d->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(d->RecordCount(), 3);
+    EXPECT_THROW(d->FieldByName(QStringLiteral("Va_Navn"))->SetValue(QStringLiteral("x")), Exception); // not editing
+}
+
+TEST_F(DataSetTest, FailedPostKeepsTheEditAndTheServersMessage)
+{
+    QObject owner;
+    TDataSet* d = vare(&owner);
+    d->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    d->Open();
+    d->Edit();
+    d->FieldByName(QStringLiteral("Va_ID"))->SetValue(QStringLiteral("b2")); // citext key: a duplicate
+    try {
+        d->Post();
+        FAIL() << "duplicate key accepted";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("duplicate key"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(d->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(d->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("b2"));
+}
+
+TEST_F(DataSetTest, ExplicitStatementsWithOldParameters)
+{
+    QObject owner;
+    TDataSet d(&owner, QStringLiteral("qryVareNavn"));
+    d.SetConnectionName(QStringLiteral("main"));
+    d.SetSQL(QStringLiteral("select Va_ID, Va_Navn from TestVare order by Va_ID"));
+    d.UpdateSQL = QStringLiteral("update TestVare set Va_Navn = upper(:Va_Navn) where Va_ID = :Old_Va_ID");
+    d.RefreshSQL = QStringLiteral("select Va_Navn from TestVare where Va_ID = :Va_ID");
+    d.Open();
+    d.Edit();
+    d.FieldByName(QStringLiteral("Va_Navn"))->SetValue(QStringLiteral("eple"));
+    d.Post();
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("EPLE"));
+}
+
+TEST_F(DataSetTest, DetailFollowsMaster)
+{
+    QObject owner;
+    TDataSet* master = vare(&owner);
+    master->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    TDataSet detail(&owner, QStringLiteral("qryLinje"));
+    detail.SetConnectionName(QStringLiteral("main"));
+    detail.SetSQL(QStringLiteral("select * from TestLinje where Tl_Va_ID = :Va_ID order by Tl_ID"));
+    detail.SetMaster(master, {QStringLiteral("Va_ID")});
+    master->Open();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    master->Next();
+    EXPECT_EQ(detail.RecordCount(), 1);
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("Tl_Antall"))->AsInteger(), 5);
+    master->Close();
+    EXPECT_FALSE(detail.Active());
+}
+
+TEST_F(DataSetTest, ModelShowsRowsInChunksAndWritesThrough)
+{
+    TDataSet::Exec(QStringLiteral("main"),
+                   QStringLiteral("insert into TestVare (Va_ID, Va_Pris) select 'X' || g, g from generate_series(1, 1200) g"));
+    QObject owner;
+    TDataSet* d = vare(&owner);
+    d->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    d->DeclareField(QStringLiteral("Va_Nr"))->Visible = false;
+    d->DeclareField(QStringLiteral("Va_Navn"))->DisplayLabel = QStringLiteral("Navn");
+    d->Open();
+    TDataSetModel model(d);
+    EXPECT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Navn"));
+    EXPECT_EQ(model.rowCount(), TDataSetModel::ChunkSize);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 1203);
+    ASSERT_TRUE(model.setData(model.index(0, 1), QStringLiteral("Ny")));
+    d->Post();
+    EXPECT_EQ(count(QStringLiteral("Va_ID = 'A1' and Va_Navn = 'Ny'")), 1);
+}
+
+TEST_F(DataSetTest, ScopedTransactions)
+{
+    const QString main = QStringLiteral("main");
+    {
+        TScopedTransaction tx(main);
+        TDataSet::Exec(main, QStringLiteral("delete from TestVare where Va_ID = 'A1'"));
+    } // no commit: rolled back
+    EXPECT_EQ(count(QStringLiteral("Va_ID = 'A1'")), 1);
+    {
+        TScopedTransaction outer(main);
+        TDataSet::Exec(main, QStringLiteral("delete from TestVare where Va_ID = 'A1'"));
+        {
+            TScopedTransaction inner(main);
+            EXPECT_FALSE(inner.IsOuter());
+            TDataSet::Exec(main, QStringLiteral("delete from TestVare where Va_ID = 'B2'"));
+            inner.Commit();
+        }
+        outer.Commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("true")), 1);
+    {
+        TScopedTransaction outer(main);
+        TDataSet::Exec(main, QStringLiteral("delete from TestVare"));
+        { TScopedTransaction inner(main); } // failed part dooms the whole
+        EXPECT_THROW(outer.Commit(), Exception);
+    }
+    EXPECT_EQ(count(QStringLiteral("true")), 1);
+}
+
+} // namespace
