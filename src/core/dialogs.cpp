@@ -1,0 +1,89 @@
+#include "core/dialogs.h"
+#include "core/logging.h"
+
+#include <QMutex>
+
+namespace {
+
+// Without windows (a service, a tool) boxes become log entries.
+class TLogDialogService : public IDialogService {
+public:
+    void Show(TMsgDlgType type, const QString& text) override
+    {
+        Logger().Log(type == TMsgDlgType::mtError ? llError : type == TMsgDlgType::mtWarning ? llWarning : llInformation,
+                     nullptr, QStringLiteral("{Message}"), {text});
+    }
+    TModalResult Ask(TMsgDlgType, const QString& text, const TMsgDlgButtons&, TModalResult defaultButton) override
+    {
+        Logger().LogWarning(QStringLiteral("Spørsmål uten bruker: {Message}"), {text});
+        return defaultButton;
+    }
+    std::optional<QString> Input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
+};
+
+QMutex gMutex;
+std::shared_ptr<IDialogService>& current()
+{
+    static std::shared_ptr<IDialogService> service = std::make_shared<TLogDialogService>();
+    return service;
+}
+
+} // namespace
+
+IDialogService& Dialogs()
+{
+    QMutexLocker lock(&gMutex);
+    return *current();
+}
+
+void SetDialogService(std::shared_ptr<IDialogService> service)
+{
+    QMutexLocker lock(&gMutex);
+    current() = service ? std::move(service) : std::make_shared<TLogDialogService>();
+}
+
+void ShowInformation(const QString& text) { Dialogs().Show(TMsgDlgType::mtInformation, text); }
+void ShowWarning(const QString& text) { Dialogs().Show(TMsgDlgType::mtWarning, text); }
+void ShowError(const QString& text) { Dialogs().Show(TMsgDlgType::mtError, text); }
+
+bool Confirm(const QString& text, TModalResult defaultButton)
+{
+    return Dialogs().Ask(TMsgDlgType::mtConfirmation, text, {TModalResult::mrYes, TModalResult::mrNo}, defaultButton) ==
+           TModalResult::mrYes;
+}
+
+void TRecordingDialogService::Show(TMsgDlgType type, const QString& text) { Shown.append({type, text}); }
+
+TModalResult TRecordingDialogService::Ask(TMsgDlgType type, const QString& text, const TMsgDlgButtons&,
+                                          TModalResult)
+{
+    Shown.append({type, text});
+    return Answers.isEmpty() ? DefaultAnswer : Answers.takeFirst();
+}
+
+std::optional<QString> TRecordingDialogService::Input(const QString&, const QString& prompt, const QString&, bool)
+{
+    Shown.append({TMsgDlgType::mtConfirmation, prompt});
+    return Inputs.isEmpty() ? std::nullopt : Inputs.takeFirst();
+}
+
+QStringList TRecordingDialogService::Texts() const
+{
+    QStringList out;
+    for (const auto& b : Shown)
+        out << b.text;
+    return out;
+}
+
+TDialogRecorderScope::TDialogRecorderScope() : FRecorder(std::make_shared<TRecordingDialogService>())
+{
+    QMutexLocker lock(&gMutex);
+    FPrevious = current();
+    current() = FRecorder;
+}
+
+TDialogRecorderScope::~TDialogRecorderScope()
+{
+    QMutexLocker lock(&gMutex);
+    current() = FPrevious;
+}

@@ -1,0 +1,70 @@
+// The one service for user-facing boxes: information, warning, error, confirmation and
+// input prompts. Nothing else shows a message box. Programs install the window backend
+// (core/ui); tests install a recorder that answers questions and keeps what was shown.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+enum class TMsgDlgType { mtInformation, mtWarning, mtError, mtConfirmation };
+
+enum class TModalResult { mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, mrAll };
+
+// Buttons of a question, as a set of TModalResult values.
+using TMsgDlgButtons = QList<TModalResult>;
+
+class IDialogService {
+public:
+    virtual ~IDialogService() = default;
+    virtual void Show(TMsgDlgType type, const QString& text) = 0;
+    virtual TModalResult Ask(TMsgDlgType type, const QString& text, const TMsgDlgButtons& buttons,
+                             TModalResult defaultButton) = 0;
+    // Returns the text entered, or nothing when the user cancelled.
+    virtual std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value,
+                                         bool password) = 0;
+};
+
+// The installed service; without one, boxes go to the log and questions get their default.
+IDialogService& Dialogs();
+void SetDialogService(std::shared_ptr<IDialogService> service);
+
+// Shorthands.
+void ShowInformation(const QString& text);
+void ShowWarning(const QString& text);
+void ShowError(const QString& text);
+bool Confirm(const QString& text, TModalResult defaultButton = TModalResult::mrYes); // Yes/No: true for Yes
+
+// A recorder for tests: keeps every box and answers questions from a queue (or a default).
+class TRecordingDialogService : public IDialogService {
+public:
+    struct Box {
+        TMsgDlgType type;
+        QString text;
+    };
+    QList<Box> Shown;
+    QList<TModalResult> Answers;         // taken from the front, one per question
+    QList<std::optional<QString>> Inputs; // taken from the front, one per input prompt
+    TModalResult DefaultAnswer = TModalResult::mrYes;
+
+    void Show(TMsgDlgType type, const QString& text) override;
+    TModalResult Ask(TMsgDlgType type, const QString& text, const TMsgDlgButtons& buttons,
+                     TModalResult defaultButton) override;
+    std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value,
+                                 bool password) override;
+    QStringList Texts() const;
+};
+
+// Installs a recorder for the life of the object and restores the previous service.
+class TDialogRecorderScope {
+public:
+    TDialogRecorderScope();
+    ~TDialogRecorderScope();
+    TRecordingDialogService& operator*() { return *FRecorder; }
+    TRecordingDialogService* operator->() { return FRecorder.get(); }
+
+private:
+    std::shared_ptr<TRecordingDialogService> FRecorder;
+    std::shared_ptr<IDialogService> FPrevious;
+};

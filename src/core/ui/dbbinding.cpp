@@ -1,0 +1,172 @@
+#include "core/ui/dbbinding.h"
+#include "core/dataset.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace {
+const char* const kFieldProperty = "ostrelDataField";
+const char* const kDataSetProperty = "ostrelDataSet";
+} // namespace
+
+TDBBinding::TDBBinding(TDataSet* dataSet, QObject* parent) : QObject(parent), FDataSet(dataSet)
+{
+    connect(dataSet, &TDataSet::dataReset, this, &TDBBinding::Refresh);
+    connect(dataSet, &TDataSet::currentChanged, this, &TDBBinding::Refresh);
+    connect(dataSet, &TDataSet::recordChanged, this, [this](int row) {
+        if (FDataSet && row == FDataSet->RecNo() - 1)
+            Refresh();
+    });
+    connect(dataSet, &TDataSet::stateChanged, this, &TDBBinding::Refresh);
+}
+
+QString TDBBinding::FieldNameOf(const QWidget* widget)
+{
+    return widget ? widget->property(kFieldProperty).toString() : QString();
+}
+
+TDataSet* TDBBinding::DataSetOf(const QWidget* widget)
+{
+    return widget ? qobject_cast<TDataSet*>(widget->property(kDataSetProperty).value<QObject*>()) : nullptr;
+}
+
+void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
+{
+    Unbind(widget);
+    widget->setProperty(kFieldProperty, fieldName);
+    widget->setProperty(kDataSetProperty, QVariant::fromValue<QObject*>(FDataSet.data()));
+    FLinks.append({widget, fieldName});
+    auto store = [this, widget] { Store(widget); };
+    if (auto* e = qobject_cast<QLineEdit*>(widget))
+        connect(e, &QLineEdit::textEdited, this, store);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(widget))
+        connect(p, &QPlainTextEdit::textChanged, this, store);
+    else if (auto* c = qobject_cast<QCheckBox*>(widget))
+        connect(c, &QCheckBox::toggled, this, store);
+    else if (auto* cb = qobject_cast<QComboBox*>(widget)) {
+        connect(cb, &QComboBox::currentIndexChanged, this, store);
+        connect(cb, &QComboBox::editTextChanged, this, store);
+    } else if (auto* s = qobject_cast<QSpinBox*>(widget))
+        connect(s, &QSpinBox::valueChanged, this, store);
+    else if (auto* d = qobject_cast<QDoubleSpinBox*>(widget))
+        connect(d, &QDoubleSpinBox::valueChanged, this, store);
+    else if (auto* dt = qobject_cast<QDateTimeEdit*>(widget))
+        connect(dt, &QDateTimeEdit::dateTimeChanged, this, store);
+    connect(widget, &QObject::destroyed, this, [this, widget] {
+        FLinks.removeIf([widget](const Link& l) { return l.widget.isNull() || l.widget == widget; });
+    });
+    Show(FLinks.last());
+}
+
+void TDBBinding::Unbind(QWidget* widget)
+{
+    for (qsizetype i = FLinks.size() - 1; i >= 0; --i)
+        if (FLinks[i].widget == widget) {
+            disconnect(widget, nullptr, this, nullptr);
+            FLinks.removeAt(i);
+        }
+}
+
+TField* TDBBinding::FieldFor(const Link& link) const
+{
+    if (!FDataSet || !FDataSet->Active())
+        return nullptr;
+    return FDataSet->FindField(link.fieldName);
+}
+
+void TDBBinding::Refresh()
+{
+    for (const Link& l : FLinks)
+        Show(l);
+}
+
+void TDBBinding::Show(const Link& link)
+{
+    QWidget* w = link.widget;
+    if (!w || FUpdating)
+        return;
+    FUpdating = true;
+    TField* f = FieldFor(link);
+    const bool has = f && FDataSet->RecordCount() > 0;
+    const QVariant v = has ? f->Value() : QVariant();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != (has ? f->AsString() : QString()))
+            e->setText(has ? f->AsString() : QString());
+        e->setReadOnly(f && f->ReadOnly);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        if (p->toPlainText() != (has ? f->AsString() : QString()))
+            p->setPlainText(has ? f->AsString() : QString());
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setChecked(has && f->AsBoolean());
+    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        int idx = v.isNull() ? -1 : cb->findData(v);
+        if (idx < 0 && !v.isNull())
+            idx = cb->findText(v.toString(), Qt::MatchFixedString);
+        if (cb->isEditable() && idx < 0)
+            cb->setEditText(has ? f->AsString() : QString());
+        else
+            cb->setCurrentIndex(idx);
+    } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
+        s->setValue(has ? f->AsInteger() : 0);
+    } else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
+        d->setValue(has ? f->AsFloat() : 0.0);
+    } else if (auto* dt = qobject_cast<QDateTimeEdit*>(w)) {
+        if (has && !v.isNull())
+            dt->setDateTime(f->AsDateTime().isValid() ? f->AsDateTime() : QDateTime(f->AsDate(), QTime()));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(has ? f->AsString() : QString());
+    }
+    FUpdating = false;
+}
+
+void TDBBinding::Store(QWidget* w)
+{
+    if (FUpdating || !FDataSet || !FDataSet->Active())
+        return;
+    const auto it = std::find_if(FLinks.begin(), FLinks.end(), [w](const Link& l) { return l.widget == w; });
+    if (it == FLinks.end())
+        return;
+    TField* f = FieldFor(*it);
+    if (!f || f->ReadOnly)
+        return;
+    QVariant v;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        v = e->text().isEmpty() ? QVariant() : QVariant(e->text());
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        v = p->toPlainText().isEmpty() ? QVariant() : QVariant(p->toPlainText());
+    else if (auto* c = qobject_cast<QCheckBox*>(w))
+        v = c->isChecked() ? 1 : 0;
+    else if (auto* cb = qobject_cast<QComboBox*>(w))
+        v = cb->currentData().isValid() ? cb->currentData() : QVariant(cb->currentText());
+    else if (auto* s = qobject_cast<QSpinBox*>(w))
+        v = s->value();
+    else if (auto* d = qobject_cast<QDoubleSpinBox*>(w))
+        v = d->value();
+    else if (auto* dt = qobject_cast<QDateTimeEdit*>(w))
+        v = dt->dateTime();
+    else
+        return;
+    FUpdating = true;
+    try {
+        if (FDataSet->State() == TDataSetState::dsBrowse)
+            FDataSet->Edit();
+        f->SetValue(v);
+        FUpdating = false;
+    } catch (const EAbort&) {
+        FUpdating = false;
+        Refresh(); // refused on purpose: show the stored value again
+    } catch (const std::exception& e) {
+        // A widget signal must not carry an exception out; tell the user and show the stored value.
+        FUpdating = false;
+        ShowError(ExceptionMessage(e));
+        Refresh();
+    }
+}

@@ -1,0 +1,48 @@
+// Binds editor widgets to fields of a TDataSet: the widget shows the current record's value
+// and a change by the user puts the dataset in edit state and sets the field. Supported:
+// QLineEdit, QPlainTextEdit, QCheckBox (1/0), QComboBox (the item data when items carry
+// data, else the text), QSpinBox, QDoubleSpinBox, QDateEdit/QDateTimeEdit and QLabel
+// (display only). The bound field's name is kept on the widget, so the rights engine can
+// find widgets by data field.
+#pragma once
+
+#include "core/dataset.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+class TDBBinding : public QObject {
+    Q_OBJECT
+public:
+    explicit TDBBinding(TDataSet* dataSet, QObject* parent = nullptr);
+
+    // Binds widget to fieldName (case-insensitive); the widget is updated at once when the
+    // dataset is open.
+    void Bind(QWidget* widget, const QString& fieldName);
+    void Unbind(QWidget* widget);
+    TDataSet* DataSet() const { return FDataSet; }
+
+    // The field name a widget is bound to, empty when it is not bound.
+    static QString FieldNameOf(const QWidget* widget);
+    static TDataSet* DataSetOf(const QWidget* widget);
+
+    // Re-reads every widget from the current record.
+    void Refresh();
+
+private:
+    struct Link {
+        QPointer<QWidget> widget;
+        QString fieldName;
+    };
+    void Show(const Link& link);
+    void Store(QWidget* widget);
+    TField* FieldFor(const Link& link) const;
+
+    QPointer<TDataSet> FDataSet;
+    QList<Link> FLinks;
+    bool FUpdating = false;
+};
