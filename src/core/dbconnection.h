@@ -9,6 +9,10 @@
 
 namespace ostrel::db {
 
+// Qt connection names of the data module's two connections (user-interface thread).
+inline const QString kMainConnection = QStringLiteral("msConnOstrel");
+inline const QString kSecondConnection = QStringLiteral("adoConnOstrel");
+
 struct ConnectionParams {
     QString host;
     int port = 0;
