@@ -1,4 +1,4 @@
-#include "fakelogserver.h"
+#include "fakehttpserver.h"
 
 #include <QAbstractHttpServer>
 #include <QDeadlineTimer>
@@ -10,14 +10,14 @@
 #include <QTcpSocket>
 #include <QThread>
 
-class FakeLogHttpServer final : public QAbstractHttpServer {
+class FakeHttpServerImpl final : public QAbstractHttpServer {
 public:
-    explicit FakeLogHttpServer(TFakeLogServer* owner) : FOwner(owner) {}
+    explicit FakeHttpServerImpl(TFakeHttpServer* owner) : FOwner(owner) {}
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override
     {
-        TFakeLogServer::Request r;
+        TFakeHttpServer::Request r;
         switch (request.method()) {
         case QHttpServerRequest::Method::Get: r.method = "GET"; break;
         case QHttpServerRequest::Method::Post: r.method = "POST"; break;
@@ -31,22 +31,28 @@ protected:
         r.body = request.body();
         if (int delay = FOwner->FDelayMs.load())
             QThread::msleep(delay);
+        const TFakeHttpServer::Response answer = FOwner->Respond(r);
         FOwner->Record(std::move(r));
-        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::Created);
+        QHttpServerResponder responder = makeResponder(request, socket);
+        responder.writeStatusLine(QHttpServerResponder::StatusCode(answer.status));
+        for (const auto& h : answer.headers)
+            responder.writeHeader(h.first, h.second);
+        responder.writeHeader("Content-Length", QByteArray::number(answer.body.size()));
+        responder.writeBody(answer.body);
         return true;
     }
     void missingHandler(const QHttpServerRequest&, QTcpSocket*) override {}
 
 private:
-    TFakeLogServer* FOwner;
+    TFakeHttpServer* FOwner;
 };
 
-TFakeLogServer::TFakeLogServer(const QSslCertificate& cert, const QSslKey& key)
+TFakeHttpServer::TFakeHttpServer(const QSslCertificate& cert, const QSslKey& key)
 {
     FTls = !cert.isNull();
     QSemaphore ready;
     FThread = QThread::create([this, &ready, cert, key] {
-        FServer = new FakeLogHttpServer(this);
+        FServer = new FakeHttpServerImpl(this);
         if (!cert.isNull()) {
             QSslConfiguration c = QSslConfiguration::defaultConfiguration();
             c.setLocalCertificate(cert);
@@ -64,31 +70,31 @@ TFakeLogServer::TFakeLogServer(const QSslCertificate& cert, const QSslKey& key)
     ready.acquire();
 }
 
-TFakeLogServer::~TFakeLogServer()
+TFakeHttpServer::~TFakeHttpServer()
 {
     FThread->quit();
     FThread->wait();
     delete FThread;
 }
 
-QString TFakeLogServer::BaseUrl() const
+QString TFakeHttpServer::BaseUrl() const
 {
     return QStringLiteral("%1://127.0.0.1:%2").arg(FTls ? QStringLiteral("https") : QStringLiteral("http")).arg(FPort);
 }
 
-void TFakeLogServer::Record(Request r)
+void TFakeHttpServer::Record(Request r)
 {
     QMutexLocker lock(&FMutex);
     FRequests.append(std::move(r));
 }
 
-QList<TFakeLogServer::Request> TFakeLogServer::Requests() const
+QList<TFakeHttpServer::Request> TFakeHttpServer::Requests() const
 {
     QMutexLocker lock(&FMutex);
     return FRequests;
 }
 
-QList<QByteArray> TFakeLogServer::Bodies() const
+QList<QByteArray> TFakeHttpServer::Bodies() const
 {
     QList<QByteArray> out;
     for (const auto& r : Requests())
@@ -96,7 +102,7 @@ QList<QByteArray> TFakeLogServer::Bodies() const
     return out;
 }
 
-bool TFakeLogServer::WaitForRequests(int count, int timeoutMs) const
+bool TFakeHttpServer::WaitForRequests(int count, int timeoutMs) const
 {
     QDeadlineTimer deadline(timeoutMs);
     while (true) {
@@ -111,4 +117,20 @@ bool TFakeLogServer::WaitForRequests(int count, int timeoutMs) const
     }
 }
 
-void TFakeLogServer::SetDelayMs(int ms) { FDelayMs = ms; }
+void TFakeHttpServer::SetDelayMs(int ms) { FDelayMs = ms; }
+
+void TFakeHttpServer::SetResponder(Responder responder)
+{
+    QMutexLocker lock(&FMutex);
+    FResponder = std::move(responder);
+}
+
+TFakeHttpServer::Response TFakeHttpServer::Respond(const Request& r)
+{
+    Responder responder;
+    {
+        QMutexLocker lock(&FMutex);
+        responder = FResponder;
+    }
+    return responder ? responder(r) : Response{};
+}

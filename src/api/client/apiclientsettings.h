@@ -1,0 +1,22 @@
+// What every endpoint client and every call needs to reach the REST API service. Copied by
+// value into each client and from there into each call; the ticket manager is shared and
+// kept alive by every copy, so a call that outlives the wrapper still has it.
+#pragma once
+
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TapiLoginTicketManager;
+
+using TApiLogCallback = std::function<void(const QString&)>;
+
+struct TapiClientSettings {
+    QString BaseUrl; // routes are appended directly, so it ends with "/"
+    std::shared_ptr<TapiLoginTicketManager> TicketManager;
+    TApiLogCallback Log; // optional: cancellation notices
+    // Certificate authorities trusted besides the system's (a site CA for the service).
+    QList<QSslCertificate> CaCertificates;
+};

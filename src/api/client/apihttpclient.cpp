@@ -1,0 +1,111 @@
+#include "api/client/apihttpclient.h"
+#include "core/exception.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QUrl>
+
+TapiHttpClient::TapiHttpClient(const TapiClientSettings& settings)
+    : FSettings(settings), FManager(std::make_unique<QNetworkAccessManager>())
+{
+    FManager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+TapiHttpClient::~TapiHttpClient() = default;
+
+TapiHttpReply TapiHttpClient::Get(const QString& url) { return Send("GET", url, nullptr); }
+TapiHttpReply TapiHttpClient::Delete(const QString& url) { return Send("DELETE", url, nullptr); }
+TapiHttpReply TapiHttpClient::Post(const QString& url, const QByteArray& body) { return Send("POST", url, &body); }
+TapiHttpReply TapiHttpClient::Put(const QString& url, const QByteArray& body) { return Send("PUT", url, &body); }
+
+void TapiHttpClient::Disconnect()
+{
+    QMutexLocker lock(&FMutex);
+    FDisconnected = true;
+    if (FCurrent) {
+        // The reply lives on the worker thread; abort it there.
+        QNetworkReply* reply = FCurrent;
+        QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+    }
+}
+
+TapiHttpReply TapiHttpClient::Send(const QByteArray& verb, const QString& url, const QByteArray* body)
+{
+    const QUrl target(url);
+    if (!target.isValid() || target.scheme().isEmpty())
+        throw Exception(QStringLiteral("Ugyldig adresse til api service: ") + url);
+    QNetworkRequest request(target);
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+    if (!FAuthorization.isEmpty())
+        request.setRawHeader("Authorization", FAuthorization);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!FSettings.CaCertificates.isEmpty()) {
+        auto cas = tls.caCertificates();
+        cas += FSettings.CaCertificates;
+        tls.setCaCertificates(cas);
+    }
+    request.setSslConfiguration(tls);
+
+    QNetworkReply* reply;
+    {
+        QMutexLocker lock(&FMutex);
+        if (FDisconnected)
+            throw Exception(QStringLiteral("Forbindelsen er avbrutt"));
+        if (body) {
+            auto* buffer = new QBuffer();
+            buffer->setData(*body);
+            buffer->open(QIODevice::ReadOnly);
+            reply = FManager->sendCustomRequest(request, verb, buffer);
+            buffer->setParent(reply);
+        } else {
+            reply = FManager->sendCustomRequest(request, verb);
+        }
+        FCurrent = reply;
+    }
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    {
+        QMutexLocker lock(&FMutex);
+        FCurrent = nullptr;
+    }
+    std::unique_ptr<QNetworkReply> owner(reply);
+
+    TapiHttpReply result;
+    result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (result.Status == 0) // no HTTP reply at all: connection, TLS or abort
+        throw Exception(reply->errorString());
+    if (result.Status < 200 || result.Status > 299) {
+        const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        throw Exception(QStringLiteral("HTTP/1.1 %1 %2").arg(result.Status).arg(phrase).trimmed());
+    }
+    if (reply->error() != QNetworkReply::NoError && reply->error() != QNetworkReply::UnknownContentError)
+        throw Exception(reply->errorString());
+    result.Body = reply->readAll();
+    result.ContentType = reply->rawHeader("Content-Type");
+    result.FileName = ContentDispositionFileName(reply->rawHeader("Content-Disposition"));
+    return result;
+}
+
+QString ContentDispositionFileName(const QByteArray& header)
+{
+    static const QRegularExpression quoted(QStringLiteral(R"re(filename\s*=\s*"([^"]*)")re"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plain(QStringLiteral(R"re(filename\s*=\s*([^;\s]+))re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString text = QString::fromUtf8(header);
+    auto m = quoted.match(text);
+    if (m.hasMatch())
+        return m.captured(1);
+    m = plain.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}

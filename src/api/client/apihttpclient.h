@@ -1,0 +1,53 @@
+// The HTTP client of one REST API call, used on the call's worker thread: JSON headers,
+// the login-ticket authorisation, TLS 1.2 with the server's certificate checked against
+// the system's CAs and the settings' extra CAs, no redirects followed, and only 2xx
+// replies accepted (any other status raises the status line, such as
+// "HTTP/1.1 404 Not Found"). Disconnect() may be called from any thread: it aborts the
+// request in flight and makes later requests fail.
+#pragma once
+
+#include "api/client/apiclientsettings.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+struct TapiHttpReply {
+    int Status = 0;
+    QByteArray Body;
+    QByteArray ContentType;
+    QString FileName; // the "filename" parameter of Content-Disposition, when given
+};
+
+class TapiHttpClient {
+public:
+    explicit TapiHttpClient(const TapiClientSettings& settings);
+    ~TapiHttpClient();
+
+    void SetAuthorization(const QByteArray& value) { FAuthorization = value; }
+    const QByteArray& Authorization() const { return FAuthorization; }
+
+    TapiHttpReply Get(const QString& url);
+    TapiHttpReply Delete(const QString& url);
+    TapiHttpReply Post(const QString& url, const QByteArray& body);
+    TapiHttpReply Put(const QString& url, const QByteArray& body);
+
+    void Disconnect();
+
+private:
+    TapiHttpReply Send(const QByteArray& verb, const QString& url, const QByteArray* body);
+
+    TapiClientSettings FSettings;
+    QByteArray FAuthorization;
+    std::unique_ptr<QNetworkAccessManager> FManager;
+    QMutex FMutex;
+    QNetworkReply* FCurrent = nullptr;
+    bool FDisconnected = false;
+};
+
+// The file name of a Content-Disposition header ("attachment; filename=a.pdf").
+QString ContentDispositionFileName(const QByteArray& header);
