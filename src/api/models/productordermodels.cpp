@@ -1,0 +1,5 @@
+#include "productordermodels.h"
+
+#include "modelmapping.h"
+
+OSTREL_API_PRODUCT_ORDER_MODELS(OSTREL_API_DEFINE_MODEL)

@@ -1,0 +1,5 @@
+#include "productorderoperationmodels.h"
+
+#include "modelmapping.h"
+
+OSTREL_API_PRODUCT_ORDER_OPERATION_MODELS(OSTREL_API_DEFINE_MODEL)
