@@ -1,0 +1,46 @@
+// The rule that picks an order line's price, currency price and discount from the answer of
+// GetPriceAndDiscount. Plain values in, plain values out; all prices without VAT.
+//
+// A discount is only used when the customer's discounted price beats the best price; else
+// the best price applies without discount. An agreement price (with its discount) wins
+// unless the best price is lower. Orders in a foreign currency take the currency prices
+// when there are any and convert them with the order's rate.
+#pragma once
+
+#include "core/currency.h"
+
+#include <optional>
+
+namespace ostrel {
+
+// One row of GetPriceAndDiscount; a missing value is a null column.
+struct TPriceAndDiscount {
+    std::optional<TCurrency> DiscountRate;
+    std::optional<TCurrency> CustomerPriceExVat;
+    std::optional<TCurrency> CustomerPriceExVatBeforeDiscount;
+    std::optional<TCurrency> BestPriceExVat;
+    std::optional<TCurrency> CustomerCurrencyPriceExVat;
+    std::optional<TCurrency> CustomerCurrencyPriceExVatBeforeDiscount;
+    std::optional<TCurrency> BestCurrencyPriceExVat;
+    bool HasAgreementColumns = false;
+    std::optional<TCurrency> AgreementPriceExVat;
+    std::optional<TCurrency> AgreementDiscountPercentage;
+};
+
+// The order the line belongs to.
+struct TOrderCurrency {
+    bool Foreign = false;   // the order's currency differs from the local currency
+    TCurrency Kurs = 1;     // Or_Vu_Kurs: the rate of the order's currency
+    TCurrency Forhold = 1;  // Vu_Forhold: the units the rate refers to
+    bool HasAgreement = false;
+};
+
+struct TLinePrice {
+    TCurrency Pris;                     // in local currency
+    std::optional<TCurrency> ValutaPris; // in the order's currency; none for local orders
+    TCurrency Rabatt;                   // percent
+};
+
+TLinePrice DecideLinePrice(const TOrderCurrency& order, const TPriceAndDiscount& answer);
+
+} // namespace ostrel
