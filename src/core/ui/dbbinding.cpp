@@ -15,6 +15,7 @@
 namespace {
 const char* const kFieldProperty = "ostrelDataField";
 const char* const kDataSetProperty = "ostrelDataSet";
+const char* const kRightsReadOnlyProperty = "ostrelRightsReadOnly";
 } // namespace
 
 TDBBinding::TDBBinding(TDataSet* dataSet, QObject* parent) : QObject(parent), FDataSet(dataSet)
@@ -31,6 +32,21 @@ TDBBinding::TDBBinding(TDataSet* dataSet, QObject* parent) : QObject(parent), FD
 QString TDBBinding::FieldNameOf(const QWidget* widget)
 {
     return widget ? widget->property(kFieldProperty).toString() : QString();
+}
+
+void TDBBinding::SetRightsReadOnly(QWidget* widget, bool readOnly)
+{
+    widget->setProperty(kRightsReadOnlyProperty, readOnly);
+    if (auto* e = qobject_cast<QLineEdit*>(widget)) {
+        const TDataSet* ds = DataSetOf(widget);
+        const TField* f = ds ? ds->FindField(FieldNameOf(widget)) : nullptr;
+        e->setReadOnly(readOnly || (f && f->ReadOnly));
+    }
+}
+
+bool TDBBinding::RightsReadOnly(const QWidget* widget)
+{
+    return widget && widget->property(kRightsReadOnlyProperty).toBool();
 }
 
 TDataSet* TDBBinding::DataSetOf(const QWidget* widget)
@@ -100,7 +116,7 @@ void TDBBinding::Show(const Link& link)
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != (has ? f->AsString() : QString()))
             e->setText(has ? f->AsString() : QString());
-        e->setReadOnly(f && f->ReadOnly);
+        e->setReadOnly((f && f->ReadOnly) || RightsReadOnly(e));
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         if (p->toPlainText() != (has ? f->AsString() : QString()))
             p->setPlainText(has ? f->AsString() : QString());
@@ -135,7 +151,7 @@ void TDBBinding::Store(QWidget* w)
     if (it == FLinks.end())
         return;
     TField* f = FieldFor(*it);
-    if (!f || f->ReadOnly)
+    if (!f || f->ReadOnly || RightsReadOnly(w))
         return;
     QVariant v;
     if (auto* e = qobject_cast<QLineEdit*>(w))

@@ -30,6 +30,10 @@ public:
     static QString FieldNameOf(const QWidget* widget);
     static TDataSet* DataSetOf(const QWidget* widget);
 
+    // A widget the role rights made read-only stays so, whatever its field says.
+    static void SetRightsReadOnly(QWidget* widget, bool readOnly);
+    static bool RightsReadOnly(const QWidget* widget);
+
     // Re-reads every widget from the current record.
     void Refresh();
 

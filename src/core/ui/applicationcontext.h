@@ -1,0 +1,86 @@
+// The process-wide application context. Record windows are never created directly: the
+// main window's commands, the search panels and the windows themselves ask the context to
+// open a record-window class by name, or to show the record of a key, and it finds or
+// creates the container of the class and the tab (record-window classes come from the
+// window registry, filled by each area's registerWindows()). It also carries what all
+// windows share: the main window hosting the containers, its registry object and window
+// list, and the observer list every window and frame joins.
+//
+// The host is any widget: with a QMdiArea (the host itself, or inside it) the containers
+// are its sub-windows, otherwise windows of their own above the host.
+#pragma once
+
+#include "core/ui/observer.h"
+#include "core/ui/singleton.h"
+
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QSettings>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+class QWidget;
+class TGridView;
+class TfrmGenericMDIContainer;
+class TfrmGenericMDIForm;
+
+class TApplicationContext : public TSingletonBase<TApplicationContext> {
+public:
+    // --- what the main window lends ----------------------------------------------------
+    // Sets the host of the containers; finds its window list (the menu "dxBarListWindows").
+    void SetMDIMainForm(QWidget* mainForm);
+    QWidget* MDIMainForm() const { return FMdiMainForm; }
+    // The host's MDI area, nullptr when it has none.
+    QMdiArea* MDIClient() const;
+    QMenu* WindowList() const { return FWindowList; }
+    QSettings* Registry() const { return FRegistry; }
+    void SetRegistry(QSettings* registry) { FRegistry = registry; }
+    bool AutostoreInstalled = false;
+    TSubject& ObservedObject() { return *FObservedObject; }
+
+    // --- record windows ----------------------------------------------------------------
+    // Opens the record window of a class on a tab and loads its records; nullptr when
+    // another opening is under way or no container or window can be had.
+    TfrmGenericMDIForm* OpenMdiClass(const QString& className);
+    // Shows the record with a key in a window of the class (a new tab when the window has
+    // unsaved edits of another record).
+    TfrmGenericMDIForm* MDILocate(const QString& className, const QVariant& KeyValue);
+    // Shows the record under the focused row of a view, with the view's rows as the set.
+    TfrmGenericMDIForm* MDILocate(const QString& className, TGridView* AView, const QString& AFieldName);
+    // The container of a class, created when missing; nullptr while another call runs.
+    TfrmGenericMDIContainer* GetMDIContainer(const QString& className, bool BringToFront);
+    // Closes every tab of a container, unless an opening is under way. False: nothing done.
+    bool CloseMDIContainer(TfrmGenericMDIContainer* AMDIContainer);
+    // Open containers, first created first.
+    QList<TfrmGenericMDIContainer*> Containers() const;
+
+    // Switches repainting of the host's client area off for the life of the object, so that
+    // opening a container, a tab and a window paints once at the end.
+    class TRedrawSuppression {
+    public:
+        TRedrawSuppression();
+        ~TRedrawSuppression();
+
+    private:
+        QPointer<QWidget> FTarget;
+    };
+
+private:
+    friend class TSingletonBase<TApplicationContext>;
+    TApplicationContext() = default;
+    ~TApplicationContext() override = default;
+    void InitializeInstance() override;
+    void FinalizeInstance() override;
+    TfrmGenericMDIForm* Locate(const QString& className, const std::function<QVariant(TfrmGenericMDIForm*)>& keyOf,
+                               const std::function<void(TfrmGenericMDIForm*)>& find);
+
+    QPointer<QWidget> FMdiMainForm;
+    bool IsBusy = false;
+    std::unique_ptr<TSubject> FObservedObject;
+    QPointer<QMenu> FWindowList;
+    QPointer<QSettings> FRegistry;
+    bool OpenMdiClassBusy = false;
+};

@@ -1,0 +1,36 @@
+#include "core/ui/components.h"
+
+#include <QMenu>
+#include <QWidget>
+
+namespace ostrel::ui {
+
+namespace {
+bool OwnsItsOwn(const QObject* o)
+{
+    if (o->inherits("TfraGeneric") || o->inherits("TfrmGenericForm"))
+        return true;
+    // Popup menus are windows too, but their items belong to the owner of the menu.
+    const auto* w = qobject_cast<const QWidget*>(o);
+    return w && w->isWindow() && !qobject_cast<const QMenu*>(o);
+}
+
+void Collect(QObject* parent, QList<QObject*>& out)
+{
+    for (QObject* child : parent->children()) {
+        out << child;
+        if (!OwnsItsOwn(child))
+            Collect(child, out);
+    }
+}
+} // namespace
+
+QList<QObject*> OwnedComponents(QObject* owner)
+{
+    QList<QObject*> out;
+    if (owner)
+        Collect(owner, out);
+    return out;
+}
+
+} // namespace ostrel::ui

@@ -1,0 +1,45 @@
+#include "core/ui/eventguard.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/logging.h"
+#include "core/transaction.h"
+
+namespace ostrel::ui {
+
+namespace {
+const QString kHeading = QStringLiteral("Følgende er feil:");
+
+void Report(const std::exception* e, const QString& message)
+{
+    // Whatever the handler left half done in the database goes back first.
+    TScopedTransaction::RollbackOpen(ostrel::db::kMainConnection);
+    try {
+        if (e)
+            Logger().LogError(*e, QStringLiteral("{Heading} {ErrorMessage}"), {kHeading, message});
+        else
+            Logger().LogError(QStringLiteral("{Heading} {ErrorMessage}"), {kHeading, message});
+        ShowError(kHeading + QLatin1Char('\n') + message);
+    } catch (...) {
+        // Reporting must not raise a second error out of the handler.
+    }
+}
+} // namespace
+
+bool RunGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const EAbort&) {
+        TScopedTransaction::RollbackOpen(ostrel::db::kMainConnection);
+        return false;
+    } catch (const std::exception& e) {
+        Report(&e, ExceptionMessage(e));
+    } catch (...) {
+        Report(nullptr, QStringLiteral("Ukjent feil"));
+    }
+    return false;
+}
+
+} // namespace ostrel::ui

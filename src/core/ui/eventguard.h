@@ -1,0 +1,33 @@
+// The one guard every slot and event handler of the windows runs through. Qt must never
+// see an exception leave a handler: the guard catches it, rolls back the transaction left
+// open on the main connection, shows "Følgende er feil:" with the message and logs it.
+// EAbort (an operation cancelled on purpose) passes silently.
+//
+//   connect(btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Lagre(); }));
+#pragma once
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace ostrel::ui {
+
+// Runs work; returns false when it raised (the error has then been shown and logged).
+bool RunGuarded(const std::function<void()>& work);
+
+// Wraps a handler for connect(); the signal's arguments are passed on when the handler
+// takes them.
+template <typename F>
+auto Guarded(F handler)
+{
+    return [handler = std::move(handler)](auto&&... args) mutable {
+        RunGuarded([&] {
+            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
+    };
+}
+
+} // namespace ostrel::ui

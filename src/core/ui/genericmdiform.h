@@ -1,0 +1,160 @@
+// Base of record windows: one main dataset and one key column, shown on a tab of the
+// container of its class and opened only through the application context.
+//
+// A descendant builds its components in its constructor and finishes in FormCreate, after
+// the base's: LoadAllRecords false for windowed loading, SetMainDataSet with its main query
+// (its WHERE clause on a line of its own, or an ORDER BY line), FormPrimaryId (the name of
+// the main dataset's first field), LookupFieldname and SetIdFieldname, tag 1 on the grid
+// views whose layout the user keeps, and SetVaFormat when it shows article numbers.
+//
+// Windowed loading keeps at most 50 keys: the 25 at or below the current key and the 25
+// above it, or the 50 highest; FindByPK and FindbyPKList rewrite only the WHERE line so the
+// server does the filtering, and reuse loaded rows while the caller's search token stays
+// the same. F9 shows the records as a list; Ctrl+Alt+F2 resets the window's grid layouts.
+#pragma once
+
+#include "core/ui/genericform.h"
+#include "core/ui/recordwindowsql.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QMenu;
+class QSettings;
+class QTabWidget;
+class QVBoxLayout;
+class TDataSet;
+class TGrid;
+class TGridView;
+class TfrmGenericMDIContainer;
+
+class TfrmGenericMDIForm : public TfrmGenericForm {
+    Q_OBJECT
+public:
+    explicit TfrmGenericMDIForm(QWidget* parent = nullptr);
+    ~TfrmGenericMDIForm() override;
+
+    void FormCreate() override;
+
+    // --- components ----------------------------------------------------------------------
+    QTabWidget* cxpcGenericTop;          // "Detaljer" and the hidden "Liste" tab
+    QWidget* cxtsGenericRecord;
+    QWidget* cxtsGenericRecordset;
+    TGrid* cxgrGenericRecordset;         // the rows a search puts into the window
+    TGridView* viewGenericRecordset;
+    TDataSet* memGenericRecordset;
+    QMenu* cxpmGenericRecordset;
+    QWidget* pnlListView;                // the list view (F9)
+    QGroupBox* gbTopWhenListStyle;
+    QCheckBox* cbLoadAllRecords;
+    TGrid* cxGrid;
+    TGridView* mdiContView;
+    QMenu* pmListView;
+    QAction* pmiViewAsForm;
+    QAction* pneinyttvindu1;
+    QMenu* pmcxGrid;
+    TDataSet* FindQ;                     // key-table lookup on the main connection
+    QAction* actiGenericToggleView;      // F9
+    QAction* actiGenericResetLayouts;    // Ctrl+Alt+F2
+    // Where descendants put their own controls, below the page control.
+    QVBoxLayout* BodyLayout() const { return FBody; }
+
+    // --- properties ----------------------------------------------------------------------
+    int RecentSearchToken = 0;
+    QString LookupFieldname;             // column that names a record (KU_NAVN)
+    QString FormPrimaryId;               // key field used to locate records
+    QString VaFormat;                    // article-number edit mask
+    TDataSet* VaQuery = nullptr;         // query for article look-ups
+    int MaxRecordCountInNonLoadAllRecordsMode = -1;
+    bool PromptBeforeSave = false;
+    bool LoadingAll = false;
+    QSettings* ARegistry = nullptr;      // the context's registry object
+
+    const QString& IdFieldname() const { return FIdFieldname; }
+    // Sets the key column and finds the table whose primary key it is (MainTable).
+    void SetIdFieldname(const QString& name);
+    const QString& MainTable() const { return FMainTable; }
+    bool LoadAllRecords() const { return FLoadAllRecords; }
+    void SetLoadAllRecords(bool value) { FLoadAllRecords = value; }
+    TDataSet* MainDataSet() const;
+    void SetMainDataSet(TDataSet* dataSet);
+    TDataSet* LastDataSet = nullptr;
+    TfrmGenericMDIContainer* MDIContainer() const;
+    void SetMDIContainer(TfrmGenericMDIContainer* container);
+
+    // --- operations descendants may override ---------------------------------------------
+    virtual void SetReadOnly(QObject* AComponent, bool ReadOnly);
+    virtual void LoadRecords();
+    virtual void LoadRecord(const QVariant& aSearchValue);
+    virtual void LagKopiAvPost();
+    virtual bool FindByPK(const QVariant& SearchValue, int Token);
+    // Shows the records of the keys and stands on DefaultKey; true when that key was found.
+    virtual bool FindbyPKList(const QVariantList& APKList, const QVariant& DefaultKey, int Token);
+    virtual void AssignKeyValueCommaList(const QString& AKeyValueCommaList);
+    virtual void Find();
+    virtual void Print();
+    virtual void NewMainRecord();
+    virtual void InitFind();
+    virtual void CreateNewReport();
+    virtual void TranslationChanged();
+
+    // --- services --------------------------------------------------------------------------
+    void GrantAccess();
+    // Article-number mask on the window's article fields and grid columns, or hyphenated
+    // groups on installations that number articles so; applied again whenever a dataset opens.
+    void SetVaFormat();
+    // Caption with "* " while the main dataset is edited; the container's tab gets it plain.
+    void SetCaption(const QString& ACaption);
+    void SetMainDatasetSQL(const QStringList& ASQL);
+    bool ReplaceSQL(const QString& szFind, const QString& szReplace, bool RemoveOrderByClause);
+    bool InsertSQL(const QString& szFind, const QString& szReplace);
+    bool InsertIfMissingSQL(const QString& szFind, const QString& szReplace);
+    // Reopens the main query with a selection in its WHERE line (the record commands page
+    // through windows of keys with it).
+    void OpenWithClause(const ostrel::recordwindow::TSqlClause& clause, bool removeOrderByClause);
+    // The keys of a view's visible rows (at most the first 1000 records when the user agrees).
+    QVariantList GetPKListFromView(TGridView* AView, const QString& AFieldName);
+    void CancelChildDataSource(TDataSet* MasterSource);
+    void ToggleView();
+    bool ListViewActive() const;
+    void RestoreGridViews();
+    void StoreGridViews();
+    void ResetLayouts();
+    // Asks the container to close this window once the current event has been handled.
+    void PostCloseToContainer();
+    bool IsEditing() const;
+
+protected:
+    virtual void FormShow();
+    void FormClose() override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool IsQuery() const;
+    QStringList MainSqlLines() const;
+    bool EditMainSql(const std::function<bool(QStringList&)>& edit);
+    void LoadWindow(const QVariant& key, const QString& extraCondition, const QString& locateField);
+    bool LocateKey(const QString& field, const QVariant& key);
+    bool FindRecords(const QVariant& key, int token, const ostrel::recordwindow::TSqlClause& selection,
+                     bool removeOrderByClause);
+    void ListViewOff();
+    void OpenInNewWindow();
+    void UpdateEnabledState();
+    void ApplyVaFormat();
+
+    QVBoxLayout* FBody;
+    QString FIdFieldname;
+    QString FMainTable;
+    bool FLoadAllRecords = true;
+    QPointer<TDataSet> FMainDataSet;
+    QPointer<TfrmGenericMDIContainer> FMDIContainer;
+    QPointer<QWidget> FActiveControlBeforeList;
+    bool FShown = false;
+    bool FFollowsMainState = false;
+    bool FVaFormatHooked = false;
+};

@@ -1,0 +1,51 @@
+// One column of a grid view, bound to a field of the view's dataset by name. Columns are
+// named components (objectName), so role rights and stored layouts address them by name.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class TGridView;
+
+class TGridColumn : public QObject {
+    Q_OBJECT
+public:
+    enum TSummaryKind { skNone, skCount };
+
+    // Created by the view (TGridView::CreateColumn).
+    TGridColumn(TGridView* view, const QString& name, const QString& fieldName);
+
+    TGridView* View() const { return FView; }
+    const QString& FieldName() const { return FFieldName; }
+
+    // Header text; empty: the field's display label.
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+    // Whether the user may edit the column's cells.
+    bool Editing() const { return FEditing; }
+    void SetEditing(bool editing) { FEditing = editing; }
+    TSummaryKind Summary() const { return FSummary; }
+    void SetSummary(TSummaryKind summary);
+    // Width in pixels; 0 leaves the view's default.
+    int Width() const { return FWidth; }
+    void SetWidth(int width);
+
+    // Input mask of the cell editor, in the classic edit-mask notation of the settings row.
+    QString EditMask;
+    // Text shown for a value instead of the value itself (not used while editing).
+    std::function<QString(const QVariant&)> OnGetDisplayText;
+
+private:
+    friend class TGridView;
+    TGridView* FView;
+    QString FFieldName;
+    QString FCaption;
+    bool FVisible = true;
+    bool FEditing = true;
+    TSummaryKind FSummary = skNone;
+    int FWidth = 0;
+};

@@ -1,0 +1,93 @@
+#include "core/ui/gridsupport.h"
+#include "core/dataset.h"
+#include "core/ui/components.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+#include "core/ui/windowsettings.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+
+namespace ostrel::ui {
+
+namespace {
+template <typename F>
+void ForMarkedViews(QObject* owner, const QString& className, F&& work)
+{
+    const auto settings = UserSettings();
+    for (TGrid* grid : OwnedComponentsOf<TGrid>(owner))
+        for (TGridView* view : grid->Views()) {
+            if (Tag(view) != 1)
+                continue;
+            settings->beginGroup(WindowKey(className) + QLatin1Char('/') + grid->objectName() + QLatin1Char('/') +
+                                 view->objectName());
+            work(*settings, view);
+            settings->endGroup();
+        }
+}
+} // namespace
+
+void RestoreGridViews(QObject* owner, const QString& className)
+{
+    ForMarkedViews(owner, className, [](QSettings& s, TGridView* view) { view->RestoreLayout(s); });
+}
+
+void StoreGridViews(QObject* owner, const QString& className)
+{
+    ForMarkedViews(owner, className, [](QSettings& s, TGridView* view) {
+        if (!view->Columns().isEmpty()) // a view that never showed its columns has no layout to keep
+            view->StoreLayout(s);
+    });
+}
+
+QList<QAction*> AddGridPopupItem(QObject* owner, const QString& caption, const QString& nameSuffix,
+                                 const std::function<void(TGrid*)>& handler)
+{
+    QList<QAction*> added;
+    auto* ownerWidget = qobject_cast<QWidget*>(owner);
+    for (TGridView* view : OwnedComponentsOf<TGridView>(owner)) {
+        QMenu* menu = view->PopupMenu() ? view->PopupMenu() : view->Grid()->PopupMenu();
+        if (!menu) {
+            menu = new QMenu(ownerWidget);
+            menu->setObjectName(view->objectName() + QStringLiteral("_Popup"));
+            view->SetPopupMenu(menu);
+        }
+        const QString name = view->objectName() + nameSuffix;
+        const QList<QAction*> items = menu->actions();
+        if (std::any_of(items.cbegin(), items.cend(),
+                        [&](const QAction* a) { return a->objectName() == name || a->text() == caption; }))
+            continue;
+        auto* item = new QAction(caption, menu);
+        item->setObjectName(name);
+        menu->addAction(item);
+        if (handler)
+            QObject::connect(item, &QAction::triggered, menu, Guarded([menu, handler] {
+                                 if (TGrid* grid = TGrid::OfPopupMenu(menu))
+                                     handler(grid);
+                             }));
+        added << item;
+    }
+    return added;
+}
+
+void AddStandardGridCommands(QObject* owner)
+{
+    for (QAction* save : AddGridPopupItem(owner, QStringLiteral("Lagre..."), QStringLiteral("_Popup_SaveGrid"), nullptr))
+        save->setVisible(false);
+    AddGridPopupItem(owner, QStringLiteral("Beste tilpassing av kolonnebredde"), QStringLiteral("_Popup_Bestfit"),
+                     [](TGrid* grid) {
+                         if (TGridView* view = grid->ActiveView())
+                             view->ApplyBestFit();
+                     });
+}
+
+void SetDataFieldsReadOnly(QObject* component, bool readOnly)
+{
+    for (TDataSet* ds : component->findChildren<TDataSet*>())
+        for (TField* f : ds->Fields())
+            f->ReadOnly = readOnly;
+}
+
+} // namespace ostrel::ui

@@ -1,0 +1,30 @@
+// The record-window classes the application context can open, by class name. Each area's
+// registerWindows() adds its classes from the program's main(); nothing registers itself.
+//
+//   void registerWindows() { TWindowRegistry::Register<TfrmOrdre>(); }
+#pragma once
+
+#include "core/ui/genericform.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TfrmGenericMDIForm;
+
+class TWindowRegistry {
+public:
+    // Makes a window with its creation steps run (CreateForm).
+    using Factory = std::function<TfrmGenericMDIForm*()>;
+
+    static void Register(const QString& className, Factory factory);
+    template <typename T>
+    static void Register()
+    {
+        Register(QString::fromLatin1(T::staticMetaObject.className()), [] { return CreateForm<T>(); });
+    }
+    static bool Contains(const QString& className);
+    static QStringList ClassNames();
+    // Raises when the class is not registered.
+    static TfrmGenericMDIForm* Create(const QString& className);
+};

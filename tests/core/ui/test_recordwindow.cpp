@@ -1,0 +1,580 @@
+// Record windows on the database, driven as a user drives them: a small record window over
+// a test table of 10,000 articles opens as a tab through the application context, pages
+// through windows of 50 keys, finds keys and lists of keys, saves an edit, asks before
+// unsaved edits are dropped, and applies the rights of its class.
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/installationfacts.h"
+#include "core/rightsrows.h"
+#include "core/transaction.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/dbbinding.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/genericmdicontainer.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+#include "core/ui/windowregistry.h"
+#include "core/ui/windowsettings.h"
+#include "../../support/testdatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace rw = ostrel::recordwindow;
+using ostrel::db::kMainConnection;
+
+// The record window of the tests: articles of table tv_testvare.
+class TfrmTestVare : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TDataSet* qryTestVare;
+    QToolBar* tbVare;
+    QLineEdit* edtNavn;
+    QLabel* lblVaId;
+    QPushButton* btnLagre;
+    QPushButton* btnSlett;
+
+    TfrmTestVare()
+    {
+        setWindowTitle(QStringLiteral("Testvarer"));
+        qryTestVare = new TDataSet(this, QStringLiteral("qryTestVare"));
+        qryTestVare->SetConnectionName(kMainConnection);
+        qryTestVare->SetSQL(QStringLiteral("select tv_id, tv_navn, tv_va_id\nfrom tv_testvare\norder by tv_id"));
+        qryTestVare->UpdatingTable = QStringLiteral("tv_testvare");
+        qryTestVare->KeyFields = {QStringLiteral("tv_id")};
+        tbVare = new QToolBar(this);
+        tbVare->setObjectName(QStringLiteral("tbVare"));
+        edtNavn = new QLineEdit(this);
+        edtNavn->setObjectName(QStringLiteral("edtNavn"));
+        lblVaId = new QLabel(this);
+        lblVaId->setObjectName(QStringLiteral("lblVaId"));
+        btnLagre = new QPushButton(QStringLiteral("Lagre"), this);
+        btnLagre->setObjectName(QStringLiteral("btnLagre"));
+        btnSlett = new QPushButton(QStringLiteral("Slett"), this);
+        btnSlett->setObjectName(QStringLiteral("btnSlett"));
+        for (QWidget* w : std::initializer_list<QWidget*>{tbVare, edtNavn, lblVaId, btnLagre, btnSlett})
+            BodyLayout()->addWidget(w);
+        auto* binding = new TDBBinding(qryTestVare, this);
+        binding->Bind(edtNavn, QStringLiteral("tv_navn"));
+        binding->Bind(lblVaId, QStringLiteral("tv_va_id"));
+        connect(btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { qryTestVare->Post(); }));
+        connect(btnSlett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { qryTestVare->Delete(); }));
+    }
+
+    void FormCreate() override
+    {
+        TfrmGenericMDIForm::FormCreate();
+        SetLoadAllRecords(false);
+        SetMainDataSet(qryTestVare);
+        FormPrimaryId = QStringLiteral("tv_id");
+        LookupFieldname = QStringLiteral("tv_navn");
+        SetIdFieldname(QStringLiteral("TV_ID"));
+        ostrel::ui::SetTag(mdiContView, 1);
+        VaFormat = InstallationFacts().VaIdMask;
+        SetVaFormat();
+    }
+};
+
+// A record window with text keys.
+class TfrmTestKode : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TDataSet* qryKode;
+    TfrmTestKode()
+    {
+        qryKode = new TDataSet(this, QStringLiteral("qryKode"));
+        qryKode->SetConnectionName(kMainConnection);
+        qryKode->SetSQL(QStringLiteral("select tk_kode, tk_navn\nfrom tk_testkode\nwhere 1 = 1\norder by tk_kode"));
+    }
+    void FormCreate() override
+    {
+        TfrmGenericMDIForm::FormCreate();
+        SetLoadAllRecords(false);
+        SetMainDataSet(qryKode);
+        FormPrimaryId = QStringLiteral("tk_kode");
+        SetIdFieldname(QStringLiteral("tk_kode"));
+    }
+};
+
+namespace {
+
+const QString kVare = QStringLiteral("TfrmTestVare");
+
+class RecordWindowTest : public ::testing::Test {
+protected:
+    static inline TTestDatabase* db = nullptr;
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> registry;
+    std::unique_ptr<QMainWindow> host;
+    QMdiArea* area = nullptr;
+    QMenu* windowList = nullptr;
+    std::unique_ptr<TDialogRecorderScope> boxes;
+
+    static void SetUpTestSuite()
+    {
+        db = new TTestDatabase();
+        db->Connection(kMainConnection);
+        TDataSet::Exec(kMainConnection, QStringLiteral(R"(
+            create table tv_testvare (tv_id integer primary key, tv_navn citext not null check (tv_navn <> 'FEIL'),
+                                      tv_va_id citext);
+            insert into tv_testvare select g, 'Vare ' || g, lpad(g::text, 10, '0') from generate_series(1, 10000) g;
+            create table tk_testkode (tk_kode citext primary key, tk_navn citext);
+            insert into tk_testkode values ('A''1', 'En'), ('B''2', 'To'), ('C''3', 'Tre'), ('D4', 'Fire');)"));
+        TWindowRegistry::Register<TfrmTestVare>();
+        TWindowRegistry::Register<TfrmTestKode>();
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        registry = std::make_unique<QSettings>(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
+        host = std::make_unique<QMainWindow>();
+        area = new QMdiArea(host.get());
+        host->setCentralWidget(area);
+        windowList = new QMenu(host.get());
+        windowList->setObjectName(QStringLiteral("dxBarListWindows"));
+        host->resize(1000, 700);
+        host->show();
+        QApplication::setActiveWindow(host.get()); // shortcuts work in the active window
+        TApplicationContext& context = TApplicationContext::Instance();
+        context.SetMDIMainForm(host.get());
+        context.SetRegistry(registry.get());
+        boxes = std::make_unique<TDialogRecorderScope>();
+        TRightsRows::SetLoader({});
+        SetInstallationFacts({});
+    }
+
+    void TearDown() override
+    {
+        (*boxes)->DefaultAnswer = TModalResult::mrNo;
+        for (TfrmGenericMDIContainer* c : TApplicationContext::Instance().Containers())
+            c->CloseWindow();
+        Settle();
+        boxes.reset();
+        TApplicationContext::Instance().SetMDIMainForm(nullptr);
+        TApplicationContext::Instance().SetRegistry(nullptr);
+        host.reset();
+    }
+
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static TfrmGenericMDIContainer* Container(const QString& className = kVare)
+    {
+        for (TfrmGenericMDIContainer* c : TApplicationContext::Instance().Containers())
+            if (c->GenericMDIClass() == className)
+                return c;
+        return nullptr;
+    }
+    static QList<int> Keys(TfrmGenericMDIForm* form)
+    {
+        QList<int> keys;
+        TDataSet* ds = form->MainDataSet();
+        for (int r = 0; r < ds->RecordCount(); ++r)
+            keys << ds->CellValue(r, ds->FieldByName(form->FormPrimaryId)->Index()).toInt();
+        return keys;
+    }
+    static QList<int> Range(int first, int last)
+    {
+        QList<int> keys;
+        for (int k = first; k <= last; ++k)
+            keys << k;
+        return keys;
+    }
+    static QVariant Current(TfrmGenericMDIForm* form, const QString& field = QStringLiteral("tv_id"))
+    {
+        return form->MainDataSet()->FieldByName(field)->Value();
+    }
+    static QString StoredName(int id)
+    {
+        return TDataSet::SelectValue(kMainConnection, QStringLiteral("select tv_navn from tv_testvare where tv_id = :Id"),
+                                     {{QStringLiteral("Id"), id}})
+            .toString();
+    }
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+TEST_F(RecordWindowTest, OpensAsATabWithTheHighest50AndTheRightsOfItsClass)
+{
+    TRightsRows::SetLoader([] { return QList<TRightsRow>{{"TfrmTestVare", "btnSlett", 0, false, false}}; });
+    TfrmGenericMDIForm* form = TApplicationContext::Instance().OpenMdiClass(kVare);
+    ASSERT_TRUE(form);
+    auto* vare = qobject_cast<TfrmTestVare*>(form);
+    ASSERT_TRUE(vare);
+    EXPECT_EQ(form->MainTable(), QStringLiteral("tv_testvare"));
+    EXPECT_EQ(Keys(form), Range(9951, 10000));
+    EXPECT_EQ(Current(form).toInt(), 10000);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(vare->edtNavn->text(), QStringLiteral("Vare 10000"));
+    EXPECT_FALSE(vare->btnSlett->isVisible());
+    EXPECT_TRUE(vare->btnLagre->isVisible());
+
+    TfrmGenericMDIContainer* container = form->MDIContainer();
+    ASSERT_EQ(container, Container());
+    ASSERT_EQ(container->pcMain->count(), 2);
+    EXPECT_EQ(container->pcMain->tabText(0), QStringLiteral("Testvarer"));
+    EXPECT_EQ(ostrel::ui::Tag(container->pcMain->widget(1)), TfrmGenericMDIContainer::NewTabTag);
+    EXPECT_EQ(container->pcMain->tabToolTip(1), QStringLiteral("Nytt vindu"));
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    ASSERT_EQ(windowList->actions().size(), 1);
+    EXPECT_EQ(windowList->actions().first()->text(), QStringLiteral("Testvarer"));
+
+    // Opening the class again reuses the window without loading again.
+    form->MainDataSet()->First();
+    TDataSet::Exec(kMainConnection, QStringLiteral("update tv_testvare set tv_navn = 'Endret' where tv_id = 9951"));
+    EXPECT_EQ(TApplicationContext::Instance().OpenMdiClass(kVare), form);
+    EXPECT_EQ(Current(form).toInt(), 9951);
+    EXPECT_EQ(vare->edtNavn->text(), QStringLiteral("Vare 9951"));
+    EXPECT_EQ(container->GetGenericMDICount(), 1);
+}
+
+TEST_F(RecordWindowTest, AnOpeningStartedDuringAnotherOpensNothing)
+{
+    TApplicationContext& context = TApplicationContext::Instance();
+    const int observers = context.ObservedObject().Count();
+    bool nestedRan = false;
+    TfrmGenericMDIForm* nested = nullptr;
+    // Runs while the first opening processes pending events before it makes the container.
+    QMetaObject::invokeMethod(
+        host.get(), [&] {
+            nestedRan = true;
+            nested = context.OpenMdiClass(QStringLiteral("TfrmTestKode"));
+        },
+        Qt::QueuedConnection);
+    TfrmGenericMDIForm* form = context.OpenMdiClass(kVare);
+    EXPECT_TRUE(form);
+    EXPECT_TRUE(nestedRan);
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(context.Containers().size(), 1);
+    EXPECT_EQ(context.ObservedObject().CountOf(form), 1); // the window joined the observer list
+
+    form->MDIContainer()->CloseWindow();
+    Settle();
+    EXPECT_EQ(context.ObservedObject().Count(), observers);
+}
+
+TEST_F(RecordWindowTest, AHostWithoutAnMdiAreaGetsContainersAsWindowsOfTheirOwn)
+{
+    QWidget plain;
+    plain.setGeometry(100, 100, 800, 600);
+    plain.show();
+    TApplicationContext& context = TApplicationContext::Instance();
+    context.SetMDIMainForm(&plain);
+    TfrmGenericMDIForm* form = context.OpenMdiClass(kVare);
+    ASSERT_TRUE(form);
+    TfrmGenericMDIContainer* container = form->MDIContainer();
+    EXPECT_TRUE(container->isWindow());
+    EXPECT_EQ(container->parentWidget(), &plain);
+    EXPECT_EQ(context.GetMDIContainer(kVare, false), container);
+    EXPECT_EQ(Keys(form).size(), 50);
+    container->CloseWindow();
+    Settle();
+    EXPECT_TRUE(context.Containers().isEmpty());
+    context.SetMDIMainForm(host.get());
+}
+
+TEST_F(RecordWindowTest, PagesThroughWindowsOf50Keys)
+{
+    TfrmGenericMDIForm* form = TApplicationContext::Instance().GetMDIContainer(kVare, true)->GetMDIInstance(false, false);
+    form->LoadRecord(5000);
+    EXPECT_EQ(Keys(form), Range(4976, 5025));
+    EXPECT_EQ(Current(form).toInt(), 5000);
+    form->LoadRecord(10); // loaded once: a second load changes nothing
+    EXPECT_EQ(Current(form).toInt(), 5000);
+
+    const auto page = [form](const rw::TSqlClause& clause) { form->OpenWithClause(clause, true); };
+    page(rw::WindowAround(form->IdFieldname(), form->MainTable(), Keys(form).last()));
+    EXPECT_EQ(Keys(form), Range(5001, 5050));
+    page(rw::FirstWindow(form->IdFieldname(), form->MainTable()));
+    EXPECT_EQ(Keys(form), Range(1, 50));
+    page(rw::WindowAround(form->IdFieldname(), form->MainTable(), 3));
+    EXPECT_EQ(Keys(form), Range(1, 28));
+    page(rw::LastWindow(form->IdFieldname(), form->MainTable()));
+    EXPECT_EQ(Keys(form), Range(9951, 10000));
+}
+
+TEST_F(RecordWindowTest, FindsKeysAndListsOfKeysAndReusesLoadedRowsForTheSameSearch)
+{
+    TApplicationContext& context = TApplicationContext::Instance();
+    TfrmGenericMDIForm* form = context.MDILocate(kVare, 1234);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Keys(form), QList<int>{1234});
+    EXPECT_FALSE(form->FindByPK(20000, 0));
+
+    EXPECT_TRUE(form->FindbyPKList({10, 20, 30}, 20, 5));
+    EXPECT_EQ(Keys(form), (QList<int>{10, 20, 30}));
+    EXPECT_EQ(Current(form).toInt(), 20);
+    EXPECT_TRUE(form->FindByPK(30, 5)); // the same search: found among the loaded rows
+    EXPECT_EQ(Keys(form).size(), 3);
+    EXPECT_FALSE(form->FindbyPKList({10, 20, 30}, 25, 5));
+    EXPECT_TRUE(form->FindByPK(30, 6)); // another search asks the server
+    EXPECT_EQ(Keys(form), QList<int>{30});
+
+    // Locating from a grid: a window that has not loaded yet takes the view's visible rows.
+    TDataSet picked(nullptr, QStringLiteral("memValgt"));
+    picked.DeclareField(QStringLiteral("tv_id"));
+    picked.Open();
+    for (int id : {7, 8, 17}) {
+        picked.Append();
+        picked.FieldByName(QStringLiteral("tv_id"))->SetValue(id);
+        picked.Post();
+    }
+    TGrid grid(nullptr, QStringLiteral("cxgrValgt"));
+    TGridView* view = grid.AddView(QStringLiteral("viewValgt"));
+    view->SetDataSet(&picked);
+    view->SetFilter(QStringLiteral("tv_id"), QStringLiteral("7")); // 8 is filtered out
+    picked.Last();
+    EXPECT_EQ(context.MDILocate(kVare, view, QStringLiteral("tv_id")), form);
+    EXPECT_EQ(Keys(form), (QList<int>{7, 17}));
+    EXPECT_EQ(Current(form).toInt(), 17);
+    EXPECT_THROW(context.MDILocate(kVare, view, QStringLiteral("tv_navn")), Exception);
+}
+
+TEST_F(RecordWindowTest, SavesWhatTheUserTyped)
+{
+    auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().MDILocate(kVare, 4321));
+    ASSERT_TRUE(form);
+    Type(form->edtNavn, QStringLiteral("Ny vare 4321"));
+    EXPECT_TRUE(form->IsEditing());
+    QTest::mouseClick(form->btnLagre, Qt::LeftButton);
+    EXPECT_FALSE(form->IsEditing());
+    EXPECT_EQ(StoredName(4321), QStringLiteral("Ny vare 4321"));
+    EXPECT_TRUE((*boxes)->Shown.isEmpty());
+}
+
+TEST_F(RecordWindowTest, ClosingATabWithUnsavedEditsAsksFirstWhicheverWayItIsClosed)
+{
+    struct Case {
+        const char* how;
+        TModalResult answer;
+        const char* typed;
+        bool tabStays;
+        const char* stored;
+        const char* error;
+    } cases[] = {
+        {"Lukk", TModalResult::mrAbort, "Avbrutt", true, "Vare 101", nullptr},
+        {"Lukk", TModalResult::mrNo, "Forkastet", false, "Vare 101", nullptr},
+        {"button", TModalResult::mrYes, "Lagret", false, "Lagret", nullptr},
+        {"button", TModalResult::mrNo, "Forkastet", false, "Lagret", nullptr},
+        // A save that fails keeps the tab and the edit, so nothing typed is lost.
+        {"Lukk", TModalResult::mrYes, "FEIL", true, "Lagret", "Ein feil oppstod ved lagring: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.typed);
+        auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().MDILocate(kVare, 101));
+        ASSERT_TRUE(form);
+        TfrmGenericMDIContainer* container = form->MDIContainer();
+        const QPointer<TfrmTestVare> alive(form);
+        Type(form->edtNavn, QString::fromUtf8(c.typed));
+        (*boxes)->Shown.clear();
+        (*boxes)->Answers = {c.answer};
+        if (QString::fromUtf8(c.how) == QStringLiteral("Lukk")) {
+            container->pmiLukk->trigger();
+        } else {
+            auto* close = container->pcMain->tabBar()->tabButton(0, QTabBar::RightSide);
+            if (!close)
+                close = container->pcMain->tabBar()->tabButton(0, QTabBar::LeftSide);
+            ASSERT_TRUE(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+        }
+        Settle();
+        ASSERT_FALSE((*boxes)->Shown.isEmpty());
+        EXPECT_EQ((*boxes)->Shown.first().text, QStringLiteral("Vil du lagre endringene for Testvarer?"));
+        EXPECT_EQ(bool(alive), c.tabStays);
+        EXPECT_EQ(StoredName(101), QString::fromUtf8(c.stored));
+        if (c.error) {
+            ASSERT_EQ((*boxes)->Shown.size(), 2);
+            EXPECT_TRUE((*boxes)->Shown[1].text.startsWith(QString::fromUtf8(c.error)));
+        }
+        if (alive) {
+            EXPECT_TRUE(alive->IsEditing());
+            EXPECT_EQ(alive->edtNavn->text(), QString::fromUtf8(c.typed));
+            alive->MainDataSet()->Cancel();
+        } else {
+            EXPECT_FALSE(Container()); // its last window gone, the container closed too
+        }
+    }
+}
+
+TEST_F(RecordWindowTest, AbortForOneTabKeepsTheWholeContainerOpen)
+{
+    TfrmGenericMDIContainer* container = TApplicationContext::Instance().GetMDIContainer(kVare, true);
+    QList<TfrmTestVare*> forms;
+    for (int id : {1, 2, 3}) {
+        auto* form = qobject_cast<TfrmTestVare*>(container->GetMDIInstance(true, false));
+        form->FindByPK(id, 0);
+        forms << form;
+    }
+    for (TfrmTestVare* form : forms)
+        Type(form->edtNavn, QStringLiteral("Endret"));
+    (*boxes)->Answers = {TModalResult::mrNo, TModalResult::mrAbort};
+    EXPECT_FALSE(container->CloseWindow());
+    EXPECT_EQ((*boxes)->Shown.size(), 2);
+    EXPECT_EQ(container->GetGenericMDICount(), 3);
+    EXPECT_TRUE(forms[1]->IsEditing());
+    EXPECT_TRUE(forms[2]->IsEditing());
+}
+
+TEST_F(RecordWindowTest, AWindowClosesItselfThroughItsContainerWhichKeepsItsPlacement)
+{
+    TfrmGenericMDIForm* form = TApplicationContext::Instance().OpenMdiClass(kVare);
+    TfrmGenericMDIContainer* container = form->MDIContainer();
+    EXPECT_EQ(container->FrameWindow()->geometry(), area->viewport()->rect()); // nothing stored: all of it
+    container->FrameWindow()->setGeometry(40, 30, 500, 400);
+    const QPointer<TfrmGenericMDIContainer> alive(container);
+    form->PostCloseToContainer();
+    EXPECT_TRUE(alive); // not before the current event has been handled
+    Settle();
+    EXPECT_FALSE(alive);
+    const QString key = ostrel::ui::WindowKey(kVare);
+    EXPECT_EQ(registry->value(key + QStringLiteral("/Left")).toInt(), 40);
+    EXPECT_EQ(registry->value(key + QStringLiteral("/Width")).toInt(), 500);
+    EXPECT_EQ(registry->value(key + QStringLiteral("/WindowState")).toInt(), 0);
+    EXPECT_TRUE(windowList->actions().isEmpty());
+
+    registry->setValue(key + QStringLiteral("/Left"), 5000); // beyond the right edge
+    TfrmGenericMDIContainer* again = TApplicationContext::Instance().OpenMdiClass(kVare)->MDIContainer();
+    EXPECT_EQ(again->FrameWindow()->geometry(), QRect(0, 30, 500, 400));
+}
+
+TEST_F(RecordWindowTest, LocatingAnotherKeyBesideUnsavedEditsOpensASecondTab)
+{
+    TApplicationContext& context = TApplicationContext::Instance();
+    auto* first = qobject_cast<TfrmTestVare*>(context.MDILocate(kVare, 700));
+    Type(first->edtNavn, QStringLiteral("Under arbeid"));
+    TfrmGenericMDIForm* second = context.MDILocate(kVare, 701);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Current(second).toInt(), 701);
+    EXPECT_EQ(Container()->GetGenericMDICount(), 2);
+    EXPECT_TRUE(first->IsEditing());
+    EXPECT_EQ(first->MainDataSet()->FieldByName(QStringLiteral("tv_navn"))->AsString(), QStringLiteral("Under arbeid"));
+
+    Container()->ActivateMDI(first);
+    EXPECT_EQ(context.MDILocate(kVare, 700), first); // the key being edited: the same window
+    EXPECT_EQ(Container()->GetGenericMDICount(), 2);
+    first->MainDataSet()->Cancel();
+}
+
+TEST_F(RecordWindowTest, KeysOfTheWindowAndItsContainer)
+{
+    const QString kept = QStringLiteral("Windows/TfrmTestVare/cxGrid/mdiContView/Columns");
+    auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    TfrmGenericMDIContainer* container = form->MDIContainer();
+    form->edtNavn->setFocus();
+
+    QTest::keyClick(form->edtNavn, Qt::Key_F9);
+    ASSERT_TRUE(form->ListViewActive());
+    EXPECT_TRUE(form->pnlListView->isVisible());
+    EXPECT_FALSE(form->tbVare->isVisible());
+    EXPECT_EQ(ostrel::ui::Tag(form->tbVare), 32);
+    EXPECT_EQ(form->mdiContView->VisibleRowCount(), 50);
+    QTest::keyClick(form->mdiContView, Qt::Key_F9);
+    EXPECT_FALSE(form->ListViewActive());
+    EXPECT_TRUE(form->tbVare->isVisible());
+    EXPECT_EQ(ostrel::ui::Tag(form->tbVare), 0);
+
+    QTest::keyClick(form->edtNavn, Qt::Key_F11, Qt::ShiftModifier);
+    EXPECT_EQ(container->GetGenericMDICount(), 2);
+    container->pcMain->setCurrentIndex(container->pcMain->count() - 1); // the new-window tab
+    EXPECT_EQ(container->GetGenericMDICount(), 3);
+    EXPECT_EQ(container->pcMain->currentIndex(), 2);
+    EXPECT_EQ(ostrel::ui::Tag(container->pcMain->widget(3)), TfrmGenericMDIContainer::NewTabTag);
+    container->CloseWindow(); // the list view's layout is kept
+    Settle();
+    EXPECT_TRUE(ostrel::ui::UserSettings()->contains(kept));
+
+    form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    form->edtNavn->setFocus();
+    QTest::keyClick(form->edtNavn, Qt::Key_F2, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE((*boxes)->Shown.isEmpty());
+    (*boxes)->Answers = {TModalResult::mrYes};
+    QTest::keyClick(form->edtNavn, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ((*boxes)->Texts(), (QStringList{"Vil du tilbakestille standard innstillinger for alle tabeller i dette vinduet?",
+                                              "Lukk og åpne vinduet på nytt"}));
+    EXPECT_EQ(ostrel::ui::Tag(form), 10);
+    EXPECT_FALSE(ostrel::ui::UserSettings()->contains(kept));
+    form->ToggleView();
+    form->MDIContainer()->CloseWindow(); // a reset is pending: nothing is stored
+    Settle();
+    EXPECT_FALSE(ostrel::ui::UserSettings()->contains(kept));
+}
+
+TEST_F(RecordWindowTest, TextKeysWithAQuoteAreFoundEveryWay)
+{
+    TfrmGenericMDIForm* form = TApplicationContext::Instance().GetMDIContainer(QStringLiteral("TfrmTestKode"), true)
+                                   ->GetMDIInstance(false, false);
+    form->LoadRecord(QStringLiteral("B'2"));
+    EXPECT_EQ(form->MainDataSet()->RecordCount(), 4);
+    EXPECT_EQ(Current(form, QStringLiteral("tk_kode")).toString(), QStringLiteral("B'2"));
+    EXPECT_TRUE(form->FindByPK(QStringLiteral("c'3"), 1)); // keys compare without letter case
+    EXPECT_EQ(form->MainDataSet()->RecordCount(), 1);
+    EXPECT_TRUE(form->FindbyPKList({QStringLiteral("A'1"), QStringLiteral("D4")}, QStringLiteral("A'1"), 2));
+    EXPECT_EQ(form->MainDataSet()->RecordCount(), 2);
+}
+
+TEST_F(RecordWindowTest, ArticleNumbersShowInGroupsOrTakeTheMask)
+{
+    SetInstallationFacts({QStringLiteral("0000000000"), true});
+    TfrmGenericMDIForm* form = TApplicationContext::Instance().OpenMdiClass(kVare);
+    form->ToggleView();
+    const int section = 2; // tv_id, tv_navn, tv_va_id
+    EXPECT_EQ(form->mdiContView->model()->index(0, section).data().toString(), QStringLiteral("0000-009-951"));
+    form->MDIContainer()->CloseWindow();
+    Settle();
+
+    SetInstallationFacts({QStringLiteral("0000000000;1;_"), false});
+    auto* masked = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    EXPECT_EQ(masked->MainDataSet()->FieldByName(QStringLiteral("tv_va_id"))->EditMask, QStringLiteral("0000000000;1;_"));
+    EXPECT_TRUE(masked->MainDataSet()->FieldByName(QStringLiteral("tv_navn"))->EditMask.isEmpty());
+    EXPECT_EQ(masked->lblVaId->text(), QStringLiteral("0000010000"));
+}
+
+TEST_F(RecordWindowTest, TheEventGuardRollsBackShowsAndLogs)
+{
+    std::optional<TScopedTransaction> leftOpen;
+    const bool ok = ostrel::ui::RunGuarded([&] {
+        leftOpen.emplace(kMainConnection);
+        TDataSet::Exec(kMainConnection, QStringLiteral("update tv_testvare set tv_navn = 'Halvferdig' where tv_id = 55"));
+        throw Exception(QStringLiteral("Noe gikk galt"));
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Følgende er feil:\nNoe gikk galt")});
+    EXPECT_FALSE(TScopedTransaction::InTransaction(kMainConnection));
+    leftOpen.reset();
+    EXPECT_EQ(StoredName(55), QStringLiteral("Vare 55"));
+
+    EXPECT_FALSE(ostrel::ui::RunGuarded([] { Abort(); }));
+    EXPECT_EQ((*boxes)->Shown.size(), 1); // a cancelled operation shows nothing
+}
+
+} // namespace
+
+#include "test_recordwindow.moc"
