@@ -1,30 +1,68 @@
 // Ostrel, the back-office program.
 #include "core/applicationpath.h"
+#include "core/datamodul.h"
+#include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/loggingsetup.h"
+#include "core/ui/messageboxservice.h"
+#include "api/client/apiwrapper.h"
+#include "api/client/ui/apiwaitdialog.h"
+#include "ostrel/shell/exceptionhandler.h"
+#include "ostrel/shell/mainform.h"
+#include "ostrel/shell/registerwindows.h"
+#include "ostrel/shell/startup.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TOstrelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    ostrel::shell::HidePasswordArgument(argc, argv);
+    const bool unattended = ostrel::shell::IsUnattendedRun();
+    if (!unattended) {
+        SetDialogService(std::make_shared<TMessageBoxService>());
+        InstallApiWaitDialog(); // REST API calls started by the user wait behind it
+    }
+    SetApplicationPathNotifier([](const QString& text) { ShowWarning(text); });
 
     StartProgramLogging(QStringLiteral("Ostrel"));
     // The folder that holds the program file, not the one deploy.ini may point at.
     Logger().WithProperty(QStringLiteral("OstrelName"), QFileInfo(GetExeName()).absoluteDir().dirName());
+    ostrel::shell::InstallCrashHandlers();
+    ostrel::shell::InstallGuardReporter();
 
     int exitCode = 0;
     try {
-        QApplication::setApplicationDisplayName(QStringLiteral("Ostrel"));
+        ostrel::shell::registerWindows();
+        if (ostrel::shell::LoginToDatabase(arguments, unattended)) {
+            Logger()
+                .WithProperty(QStringLiteral("Username"), dmDataModul->sUserName())
+                .WithProperty(QStringLiteral("DatabaseServer"), dmDataModul->sServer())
+                .WithProperty(QStringLiteral("Database"), dmDataModul->sDatabase());
+            ostrel::shell::StartMainProgram();
+            std::unique_ptr<TapiWrapper> wrapper = ostrel::shell::StartApiWrapper();
+            ostrel::shell::SetApiWrapper(wrapper.get());
+            if (unattended)
+                QObject::connect(MainForm, &TMainForm::Shown, MainForm, [] { MainForm->close(); }, Qt::QueuedConnection);
+            // Fills the screen also where no window manager maximises it.
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                MainForm->setGeometry(screen->availableGeometry());
+            MainForm->showMaximized();
+            QApplication::exec();
+            ostrel::shell::SetApiWrapper(nullptr);
+            wrapper.reset();
+        }
+        Logger().LogInformation(QStringLiteral("Ostrel finished normally"));
     } catch (const Exception& e) {
         exitCode = 1;
         Logger().LogError(e, QStringLiteral("Error in Ostrel"));
     }
-    Logger().LogInformation(QStringLiteral("Ostrel finished normally"));
+    ostrel::shell::FreeMainProgram();
     Logger().ClearSinks();
     return exitCode;
 }

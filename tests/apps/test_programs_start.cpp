@@ -2,6 +2,7 @@
 // log file under Log/<year>/<month>/ and to the log server.
 #include "../fakes/fakelogserver.h"
 #include "../support/testutil.h"
+#include "../support/tlsfixture.h"
 
 #include <QDate>
 #include <QFile>
@@ -17,6 +18,7 @@ struct ProgramCase {
     const char* file;
     const char* name; // ini, log file and Application property
     const char* last; // the last entry, when the program writes one
+    bool service = false; // runs until it is told to stop
 };
 
 class ProgramStartTest : public ::testing::TestWithParam<ProgramCase> {};
@@ -29,16 +31,27 @@ TEST_P(ProgramStartTest, FirstEntryGoesToDailyFileAndLogServer)
     const QString exe = dir.filePath(QString::fromLatin1(c.file));
     ASSERT_TRUE(QFile::copy(ProgramDir() + QLatin1Char('/') + QLatin1String(c.file), exe));
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    WriteFile(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ini")),
-              QStringLiteral("[Logging]\nSeqUrl=%1\nSeqApiKey=topphemmelig\n").arg(server.BaseUrl()).toUtf8());
+    QString ini = QStringLiteral("[Logging]\nSeqUrl=%1\nSeqApiKey=topphemmelig\n").arg(server.BaseUrl());
+    std::unique_ptr<TTestCertificates> certs;
+    if (c.service) { // a service needs its certificate to start; any free port will do
+        certs = std::make_unique<TTestCertificates>();
+        ini += QStringLiteral("[Server]\nPort=0\nCertificateFile=%1\nKeyFile=%2\n")
+                   .arg(certs->ServerCertFile(), certs->ServerKeyFile());
+    }
+    WriteFile(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ini")), ini.toUtf8());
 
     QProcess p;
     p.setProcessEnvironment([] {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("OSTREL_UNATTENDED"), QStringLiteral("1"));
         return env;
     }());
     p.start(exe, {});
+    if (c.service) {
+        ASSERT_TRUE(WaitFor([&server] { return server.Bodies().join().contains("lytter p"); }, 30000));
+        p.terminate();
+    }
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
 
@@ -70,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramStartTest,
                          ::testing::Values(ProgramCase{"ostrel", "Ostrel", "Ostrel finished normally"},
                                            ProgramCase{"trinnel", "Trinnel", nullptr},
                                            ProgramCase{"ostrelpossync", "OstrelPosSync", "Done."},
-                                           ProgramCase{"ostrel-api", "ostrel-api", nullptr}),
+                                           ProgramCase{"ostrel-api", "ostrel-api", "Ostrel.Api er stoppet", true}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              std::replace(n.begin(), n.end(), '-', '_');

@@ -11,49 +11,11 @@ namespace {
 
 const QString kTestConnection = QStringLiteral("datamodul_test");
 
-// The demo database every test copies; made on first use, dropped at the end.
-class DemoDatabase : public ::testing::Environment {
-public:
-    static const QString& Name()
-    {
-        if (!FDatabase) {
-            FDatabase = new TTestDatabase(QStringLiteral("demo"));
-            ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment())
-                .Apply(FDatabase->Name(), QStringLiteral(":/db/demo"), QStringLiteral("demo"));
-        }
-        return FDatabase->Name();
-    }
-    void TearDown() override
-    {
-        delete FDatabase;
-        FDatabase = nullptr;
-    }
-
-private:
-    static inline TTestDatabase* FDatabase = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const gDemo = ::testing::AddGlobalTestEnvironment(new DemoDatabase);
-
-int gCopies = 0;
-
-void removeConnection(const QString& name)
-{
-    if (QSqlDatabase::contains(name)) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-}
-
 } // namespace
 
 void DataModulTest::SetUp()
 {
-    const QString demo = DemoDatabase::Name();
-    FDbName = QStringLiteral("%1_%2_%3").arg(demo.left(40)).arg(getpid()).arg(++gCopies);
-    ostrel::db::TDatabaseUpgrade admin(ostrel::db::FromEnvironment());
-    admin.Drop(FDbName);
-    admin.Create(FDbName, demo);
+    FDbName = CopyTestDatabase(TDemoDatabase::Name());
     FModule = std::make_unique<TdmDataModul>();
     ostrel::db::Open(kTestConnection, Params());
 }
@@ -61,17 +23,9 @@ void DataModulTest::SetUp()
 void DataModulTest::TearDown()
 {
     FModule.reset();
-    removeConnection(kTestConnection);
-    ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Drop(FDbName);
-    if (!FRoles.isEmpty()) {
-        auto p = ostrel::db::FromEnvironment();
-        p.database = QStringLiteral("postgres");
-        ostrel::db::Open(QStringLiteral("datamodul_roles"), p);
-        for (const QString& role : FRoles)
-            TDataSet::Exec(QStringLiteral("datamodul_roles"),
-                           QStringLiteral("drop role if exists ") + ostrel::db::QuoteIdent(role));
-        removeConnection(QStringLiteral("datamodul_roles"));
-    }
+    RemoveConnection(kTestConnection);
+    DropTestDatabase(FDbName);
+    DropTestRoles(FRoles);
 }
 
 ostrel::db::ConnectionParams DataModulTest::Params() const

@@ -6,6 +6,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class TTestDatabase {
 public:
@@ -22,3 +24,20 @@ public:
 private:
     QString FName;
 };
+
+// The demo shop (db/demo) loaded into a database of the test program's own, made on first use
+// (prepare runs once on a connection to it) and dropped when the program ends. Tests copy it.
+class TDemoDatabase {
+public:
+    static QString Name(const std::function<void(const QString& connectionName)>& prepare = {});
+};
+
+// A new database copied from source for one test; the name is unique in the cluster.
+QString CopyTestDatabase(const QString& source);
+void DropTestDatabase(const QString& name);
+
+// Roles made by a test are cluster-wide: drop them when the test ends.
+void DropTestRoles(const QStringList& roles);
+
+// Closes and forgets a named connection, if there is one.
+void RemoveConnection(const QString& name);

@@ -41,7 +41,11 @@ TapiRoute& TapiRoute::Add(const QString& name, bool value) { return AddRaw(name,
 
 TapiRoute& TapiRoute::PathRaw(const QString& name, const QString& encoded)
 {
-    FUrl.replace(QLatin1Char('{') + name + QLatin1Char('}'), encoded, Qt::CaseInsensitive);
+    // Only the first placeholder of that name is filled.
+    const QString placeholder = QLatin1Char('{') + name + QLatin1Char('}');
+    const qsizetype at = FUrl.indexOf(placeholder, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        FUrl.replace(at, placeholder.size(), encoded);
     return *this;
 }
 

@@ -19,7 +19,7 @@ public:
     TapiRoute& Add(const QString& name, qint64 value);
     TapiRoute& Add(const QString& name, int value) { return Add(name, qint64(value)); }
     TapiRoute& Add(const QString& name, bool value);
-    // Replaces the placeholder {name} (any letter case) with the value's text.
+    // Replaces the first placeholder {name} (any letter case) with the value's text.
     TapiRoute& Path(const QString& name, const QString& text);
     TapiRoute& Path(const QString& name, qint64 value);
     QString Url() const { return FUrl; }

@@ -10,10 +10,23 @@ namespace ostrel::ui {
 namespace {
 const QString kHeading = QStringLiteral("Følgende er feil:");
 
+TGuardReporter& reporter()
+{
+    static TGuardReporter r;
+    return r;
+}
+
 void Report(const std::exception* e, const QString& message)
 {
     // Whatever the handler left half done in the database goes back first.
     TScopedTransaction::RollbackOpen(ostrel::db::kMainConnection);
+    if (const TGuardReporter& r = reporter()) {
+        try {
+            r(e);
+        } catch (...) {
+        }
+        return;
+    }
     try {
         if (e)
             Logger().LogError(*e, QStringLiteral("{Heading} {ErrorMessage}"), {kHeading, message});
@@ -25,6 +38,8 @@ void Report(const std::exception* e, const QString& message)
     }
 }
 } // namespace
+
+void SetGuardReporter(TGuardReporter r) { reporter() = std::move(r); }
 
 bool RunGuarded(const std::function<void()>& work)
 {

@@ -6,6 +6,7 @@
 //   connect(btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Lagre(); }));
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -14,6 +15,12 @@ namespace ostrel::ui {
 
 // Runs work; returns false when it raised (the error has then been shown and logged).
 bool RunGuarded(const std::function<void()>& work);
+
+// A program may take over the reporting (the error log table, crash reports): the reporter
+// gets the exception (null for objects that are none) after the rollback. Without one the
+// guard shows and logs the error itself.
+using TGuardReporter = std::function<void(const std::exception* e)>;
+void SetGuardReporter(TGuardReporter reporter);
 
 // Wraps a handler for connect(); the signal's arguments are passed on when the handler
 // takes them.

@@ -2,10 +2,8 @@
 #include "api/client/apihttpclient.h"
 #include "api/client/apiloginticket.h"
 #include "core/dataset.h"
-#include "../../fakes/fakehttpserver.h"
-#include "../../support/testdatabase.h"
+#include "fakeapifixture.h"
 #include "../../support/testutil.h"
-#include "../../support/tlsfixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,27 +27,12 @@ private:
     QString FRoute;
 };
 
-class ApiCallTest : public ::testing::Test {
+class ApiCallTest : public FakeApiFixture {
 protected:
-    static inline TTestDatabase* db = nullptr;
-    static inline TTestCertificates* certs = nullptr;
     static void SetUpTestSuite()
     {
-        db = new TTestDatabase();
+        FakeApiFixture::SetUpTestSuite();
         db->Connection(QStringLiteral("check"));
-        certs = new TTestCertificates();
-    }
-    static void TearDownTestSuite()
-    {
-        delete certs;
-        delete db;
-    }
-    void SetUp() override
-    {
-        server = std::make_unique<TFakeHttpServer>(certs->Server(), certs->ServerKey());
-        settings.BaseUrl = server->BaseUrl() + QLatin1Char('/');
-        settings.TicketManager = std::make_shared<TapiLoginTicketManager>(db->Params());
-        settings.CaCertificates = {certs->Ca()};
     }
     TapiCallPtr<TTestCall> call(const QString& route)
     {
@@ -60,8 +43,6 @@ protected:
         QSqlDatabase c = db->Connection(QStringLiteral("check"));
         return TDataSet::SelectValue(QStringLiteral("check"), QStringLiteral("select count(*) from dbo.LoginTicket")).toInt();
     }
-    std::unique_ptr<TFakeHttpServer> server;
-    TapiClientSettings settings;
 };
 
 TEST_F(ApiCallTest, SendsJsonHeadersAndTheTicketOverTls)

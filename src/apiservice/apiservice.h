@@ -1,0 +1,49 @@
+// ostrel-api, the REST API service over the ERP database, on Qt HttpServer.
+//
+// It listens with TLS (1.2 or later) and answers every route of the route table. Each request
+// must carry "Authorization: LoginTicket <ticket>"; the ticket is checked with
+// dbo.SjekkLoginTicket and the route then runs in one transaction acting as the ticket's user
+// (set_config('role', user, true)), so the database's own rights apply. Requests run on a pool
+// of worker threads, each with its own database connection; the answer is written back on the
+// server's thread. Long-running tasks run on a pool of their own.
+//
+//   TApiService service(options);
+//   quint16 port = service.Start();   // throws Exception when it cannot listen
+//   ...
+//   service.Stop();                   // also done by the destructor
+#pragma once
+
+#include "core/dbconnection.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <memory>
+
+struct TApiServiceOptions {
+    QHostAddress Address = QHostAddress::LocalHost;
+    quint16 Port = 0; // 0: any free port
+    QSslCertificate Certificate;
+    QList<QSslCertificate> Chain; // intermediate certificates sent with it
+    QSslKey Key;
+    ostrel::db::ConnectionParams Database; // the service's own login; no password here
+    int Threads = 8;
+    int TaskThreads = 2;
+};
+
+class TApiService {
+public:
+    explicit TApiService(TApiServiceOptions options); // throws when a route has no handler
+    ~TApiService();
+    TApiService(const TApiService&) = delete;
+    TApiService& operator=(const TApiService&) = delete;
+
+    quint16 Start();
+    void Stop();
+    quint16 Port() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,30 @@
+// The shared editor repository of the main window: the lookup editors every window may use
+// for the common registers, each a key field over one of the data module's shared datasets
+// (Kundetype is a fixed list instead).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TDataSet;
+class TdmDataModul;
+
+struct TEditRepositoryItem {
+    QString Name;
+    QString KeyField;
+    TDataSet* ListSource = nullptr;
+    QStringList Items; // the fixed list of an editor without list source
+};
+
+class TEditRepository {
+public:
+    // The items over the datasets of a data module.
+    void Fill(TdmDataModul& dm);
+    // nullptr when there is no item of that name (any case).
+    const TEditRepositoryItem* Item(const QString& name) const;
+    const QList<TEditRepositoryItem>& Items() const { return FItems; }
+
+private:
+    QList<TEditRepositoryItem> FItems;
+};

@@ -1,0 +1,32 @@
+// The rules of the login window as plain functions: the command line, the greeting, the
+// test for a database that has not been set up yet.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ostrel::shell {
+
+// Arguments 1 to 5 of the command line; missing ones are empty.
+struct TLoginArguments {
+    QString Server;
+    QString Database;
+    QString Username;
+    QString Password;
+    QString AutoLogin;
+
+    // From the program's arguments without the program name.
+    static TLoginArguments FromCommandLine(const QStringList& arguments);
+};
+
+// "AUTOLOGIN" in any letter case.
+bool IsAutoLoginWord(const QString& text);
+
+// The greeting for an hour of the day (0 to 23).
+QString GreetingForHour(int hour);
+
+// A database whose settings row is missing, or still carries the product name as company
+// name, has not been set up yet.
+bool IsFreshDatabase(bool hasSettingsRow, const QString& companyName);
+
+} // namespace ostrel::shell

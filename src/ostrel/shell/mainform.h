@@ -1,0 +1,183 @@
+// The main window of Ostrel: the band with its commands, the tabbed work area that holds
+// the record-window containers, the navigation bar on the left where the search catalogue
+// docks, and the status bar with the user, server, database, clock and progress. Other
+// areas reach it through the global MainForm (UpdateProgress, the search helpers, the
+// shared editor repository and the facts of the login).
+//
+// Commands that open a window name its class; such a command is shown only while the class
+// is registered (see AddWindowCommand), so nothing leads to a window the program lacks.
+#pragma once
+
+#include "editrepository.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QSettings;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolBox;
+class TInputWatch;
+class TRibbon;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The create handler: facts of the login, the connection's date style, the band's
+    // state for the user's rights. Runs once, after the constructor.
+    void FormCreate();
+
+    // --- components ------------------------------------------------------------------------
+    TRibbon* dxRibbon1;
+    QMdiArea* MDIClient;
+    QDockWidget* nbarMain;
+    QToolBox* nbarMainGroups;
+    QWidget* nbgKatalogControl;
+    QStatusBar* sbarMain;
+    QProgressBar* cxProgressBar1;
+    QTimer* Timer1; // the clock
+    QTimer* Timer2; // the idle check
+    TInputWatch* ApplicationEvents1;
+    QMenu* dxBarListWindows;
+    QMenu* mnuStil;
+    TEditRepository cxEditRepository1;
+
+    QAction* actiNew;
+    QAction* actiSave;
+    QAction* actiAbort;
+    QAction* actiDelete;
+    QAction* actiRefresh;
+    QAction* actiFirst;
+    QAction* actiPrior;
+    QAction* actiNext;
+    QAction* actiLast;
+    QAction* actiPrint;
+    QAction* actiCopyRecord;
+    QAction* actiNewWindow;
+    QAction* actiLoadRecords;
+    QAction* actiFind;
+    QAction* actiExtensiveLoggingToggle;
+    QAction* FileExitItem;
+
+    // --- facts -------------------------------------------------------------------------------
+    QString UserName;
+    QString ComputerName;
+    std::unique_ptr<QSettings> OstrelRegistry;
+    QString OstrelVersion;
+    QString Hoved_La_Id;
+    QString Hoved_Spr_Id;
+    QString Hoved_Vu_Id;
+    QString Spr_ID = QStringLiteral("NO");
+    int Ik_Ku_ID = -1;
+    QString TempPath;
+    int An_Forslag_KundeType = 0;
+    int An_Forslag_OrdreType = 0;
+    bool An_Avtalebok = false;
+    bool IsAdmin = false;
+    bool FPersonalcontroller = false;
+    bool IsTerminalClient = false;
+    bool CollapseNavigationPaneAfterFind = false;
+
+    // --- services to other areas -------------------------------------------------------------
+    // Run the article, customer or order search panel for a calling control. The search
+    // area installs the runners; without one the call raises.
+    void VareSearch(QWidget* caller);
+    void KundeSearch(QWidget* caller);
+    void OrdreSearch(QWidget* caller);
+    static inline std::function<void(QWidget*)> VareSearchRunner;
+    static inline std::function<void(QWidget*)> KundeSearchRunner;
+    static inline std::function<void(QWidget*)> OrdreSearchRunner;
+    // Makes the search catalogue window; "&Søk" is shown only while it is set.
+    static inline std::function<QWidget*()> CatalogueFactory;
+
+    static QString CommaToDot(const QString& text);
+    static QString RemoveChar(const QString& text, QChar c);
+
+    // The one progress channel of long operations: a percentage shows the status bar's
+    // progress, -1 hides it. Processes pending events and hands over (and clears) a pending
+    // Esc request.
+    void UpdateProgress(bool& CancelRequested, double percent);
+
+    // --- commands --------------------------------------------------------------------------
+    // A command that opens a window class as a tab, placed on a group of the band (or only
+    // in the action list when group is null). Visible only while the class is registered.
+    QAction* AddWindowCommand(const QString& actionName, const QString& caption, const QString& className,
+                              QToolBar* group = nullptr);
+    // Opens a window class through the application context.
+    void OpenWindowClass(const QString& className);
+    bool IsOpeningWindow() const { return FOpeningWindow; }
+    // Brings the enabled state of the commands up to date with the active window.
+    void UpdateActions();
+    // Shows every window command whose class is registered, hides the others.
+    void UpdateWindowCommands();
+
+    // "&Søk": docks the search catalogue in the navigation bar and shows it.
+    void EditFindItemClick();
+    QWidget* KatalogForm() const { return FKatalogForm; }
+
+    // --- settings ----------------------------------------------------------------------------
+    void SetSecurity();
+    // The user's band layout, style and navigation bar width; errors are ignored.
+    void LoadGUISettings();
+    void SaveGUISettings();
+    // Applies a style (skin) and remembers it for the next start.
+    void SkinChanged(const QString& skinName);
+    const QString& SkinName() const { return FSkinName; }
+
+    // --- status bar --------------------------------------------------------------------------
+    QWidget* StatusPanel(int index) const;
+    QString StatusPanelText(int index) const;
+    void SetStatusPanelText(int index, const QString& text);
+
+    bool CancelRequested() const { return fCancelRequested; }
+
+Q_SIGNALS:
+    // Emitted once, when the window has been shown and set up.
+    void Shown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateBand();
+    void CreateStatusBar();
+    QAction* NewAction(const char* name, const QString& caption, const QKeySequence& key = {});
+    void FormShow();
+    void ReadMainDepartmentProfile();
+    void SeedAdministratorData();
+    void ShowHint();
+    void UpdateClock();
+    void IdleCheck();
+    void FillWindowList();
+    void ToggleExtensiveLogging();
+    QString RegistryKey(const QString& sub) const;
+
+    bool FCreated = false;
+    bool FShown = false;
+    bool FOpeningWindow = false;
+    bool FClosing = false;
+    bool fCancelRequested = false;
+    QString FSkinName;
+    QPointer<QWidget> FKatalogForm;
+    QList<QPair<QAction*, QString>> FWindowCommands;
+    QList<QWidget*> FPanels;
+};
+
+// The program's main window (nullptr before it is made and after it is gone).
+extern TMainForm* MainForm;

@@ -1,0 +1,87 @@
+// The band of the main window: an application-menu button, a quick-access tool bar, and
+// tabs whose pages hold groups of commands (one tool bar per group). It places actions the
+// main window owns; a layout names them by object name, so any action can be put on any
+// group or on the quick-access bar, and a layout saved by one version loads in the next
+// (names that no longer exist are skipped).
+//
+// The layout is a small JSON document of our own:
+//   {"format": "OstrelBand", "version": 1, "minimized": false, "currentTab": "tabHjem",
+//    "quickAccess": ["actiNew", ...],
+//    "tabs": [{"name": "tabHjem", "visible": true,
+//              "groups": [{"name": "barPost", "visible": true, "items": ["actiFirst", ...]}]}]}
+// Tabs and groups not named in a layout keep what they have.
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+
+class TRibbon : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRibbon(QWidget* parent = nullptr);
+
+    QToolButton* ApplicationButton() const { return FApplicationButton; }
+    QMenu* ApplicationMenu() const { return FApplicationMenu; } // dxBarApplicationMenu1
+    QToolBar* QuickAccessBar() const { return FQuickAccess; }   // barHurtig
+    QTabBar* TabBar() const { return FTabs; }
+
+    // Adds a tab whose page is named name; returns the page.
+    QWidget* AddTab(const QString& name, const QString& caption);
+    // Adds a group (a tool bar named barName) at the end of a tab's page.
+    QToolBar* AddGroup(const QString& tabName, const QString& barName, const QString& caption);
+    QWidget* Tab(const QString& name) const;
+    QToolBar* Group(const QString& barName) const;
+    void SetTabVisible(const QString& name, bool visible);
+    bool IsTabVisible(const QString& name) const;
+    void SetCurrentTab(const QString& name);
+    QString CurrentTab() const;
+
+    // Where the layout finds actions by object name (the main window).
+    void SetActionOwner(QObject* owner) { FActionOwner = owner; }
+
+    void AddToQuickAccess(QAction* action);
+    void RemoveFromQuickAccess(QAction* action);
+
+    // A minimised band shows its tabs only.
+    bool IsMinimized() const { return FMinimized; }
+    void SetMinimized(bool minimized);
+
+    // Whether the user may change the layout (context menus of the bars and tabs).
+    void SetCustomizable(bool customizable) { FCustomizable = customizable; }
+    bool IsCustomizable() const { return FCustomizable; }
+
+    QByteArray SaveLayout() const;
+    // False, with nothing changed, when the data is not a layout of this kind.
+    bool LoadLayout(const QByteArray& data);
+
+    void SetColourScheme(const QString& scheme);
+    const QString& ColourScheme() const { return FScheme; }
+
+Q_SIGNALS:
+    void LayoutChanged();
+
+private:
+    int TabIndex(const QString& name) const;
+    QAction* FindAction(const QString& name) const;
+    void ShowContextMenu(QWidget* source, const QPoint& pos);
+    void ConnectContextMenu(QWidget* widget);
+
+    QToolButton* FApplicationButton;
+    QMenu* FApplicationMenu;
+    QToolBar* FQuickAccess;
+    QTabBar* FTabs;
+    QStackedWidget* FPages;
+    QPointer<QObject> FActionOwner;
+    bool FMinimized = false;
+    bool FCustomizable = false;
+    QString FScheme;
+};

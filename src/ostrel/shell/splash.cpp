@@ -1,0 +1,370 @@
+#include "splash.h"
+#include "loginerror.h"
+#include "loginrules.h"
+
+#include "core/applicationpath.h"
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/logging.h"
+#include "core/verinfo.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/windowsettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TSplashForm* SplashForm = nullptr;
+
+namespace {
+
+const QString kBuildingDatabaseList = QStringLiteral("Lager database liste...");
+const QString kServersKey = QStringLiteral("/Servers/RecentServer");
+const QString kDatabasesKey = QStringLiteral("/Databases/RecentDatabase");
+
+QString registryKey()
+{
+    return ostrel::ui::WindowKey(QStringLiteral("SplashForm"));
+}
+
+QString fileVersionText()
+{
+    try {
+        return TVerInfoRes(GetExeName()).FileVersion();
+    } catch (const Exception&) {
+        return QStringLiteral(OSTREL_VERSION_STRING);
+    }
+}
+
+} // namespace
+
+QPixmap TSplashForm::DefaultSplashPicture()
+{
+    QPixmap picture(460, 170);
+    QPainter p(&picture);
+    QLinearGradient g(0, 0, 0, picture.height());
+    g.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    g.setColorAt(1, QColor(0x0b, 0x25, 0x4a));
+    p.fillRect(picture.rect(), g);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0xff, 0xff, 0xff));
+    QFont title = p.font();
+    title.setPixelSize(56);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(28, 22, 420, 80), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ostrel"));
+    QFont sub = p.font();
+    sub.setPixelSize(16);
+    sub.setBold(false);
+    p.setFont(sub);
+    p.setPen(QColor(0xc8, 0xd8, 0xf0));
+    p.drawText(QRect(32, 104, 420, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Forretningssystem for handel"));
+    p.fillRect(QRect(32, 140, 120, 4), QColor(0xe0, 0x8a, 0x1e));
+    return picture;
+}
+
+TSplashForm::TSplashForm(QWidget* parent) : TfrmGenericForm(parent)
+{
+    setObjectName(QStringLiteral("SplashForm"));
+    setWindowTitle(QStringLiteral("Ostrel"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    heiLabel = new QLabel(this);
+    heiLabel->setObjectName(QStringLiteral("heiLabel"));
+    QFont big = heiLabel->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    big.setBold(true);
+    heiLabel->setFont(big);
+    VersjonLabel = new QLabel(this);
+    VersjonLabel->setObjectName(QStringLiteral("VersjonLabel"));
+
+    const auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    Label1 = label("Label1", QStringLiteral("&Server"));
+    Label2 = label("Label2", QStringLiteral("&Database"));
+    Label3 = label("Label3", QStringLiteral("&Brukernavn"));
+    Label4 = label("Label4", QStringLiteral("&Passord"));
+    Label5 = label("Label5", QStringLiteral("Blankt brukernavn=Windows autentisering"));
+
+    ServerComboBox = new QComboBox(this);
+    ServerComboBox->setObjectName(QStringLiteral("ServerComboBox"));
+    ServerComboBox->setEditable(true);
+    DatabaseComboBox = new QComboBox(this);
+    DatabaseComboBox->setObjectName(QStringLiteral("DatabaseComboBox"));
+    DatabaseComboBox->setEditable(true);
+    Brukernavn = new QLineEdit(this);
+    Brukernavn->setObjectName(QStringLiteral("Brukernavn"));
+    Passord = new QLineEdit(this);
+    Passord->setObjectName(QStringLiteral("Passord"));
+    Passord->setEchoMode(QLineEdit::Password);
+    Label1->setBuddy(ServerComboBox);
+    Label2->setBuddy(DatabaseComboBox);
+    Label3->setBuddy(Brukernavn);
+    Label4->setBuddy(Passord);
+
+    gbRunAs = new QGroupBox(QStringLiteral("Kjør som bruker:"), this);
+    gbRunAs->setObjectName(QStringLiteral("gbRunAs"));
+    edRunAsUsername = new QLineEdit(gbRunAs);
+    edRunAsUsername->setObjectName(QStringLiteral("edRunAsUsername"));
+    auto* runAsLayout = new QGridLayout(gbRunAs);
+    auto* runAsLabel = new QLabel(QStringLiteral("Brukernavn:"), gbRunAs);
+    runAsLabel->setBuddy(edRunAsUsername);
+    runAsLayout->addWidget(runAsLabel, 0, 0);
+    runAsLayout->addWidget(edRunAsUsername, 0, 1);
+    runAsLayout->addWidget(new QLabel(QStringLiteral("F.eks: DOMENE\\bruker"), gbRunAs), 1, 1);
+    gbRunAs->hide();
+
+    OKBtn = new QPushButton(QStringLiteral("&Logg inn"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("&Avbryt"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 10);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+    ostrel::ui::SetTag(OKBtn, 1);
+    ostrel::ui::SetTag(CancelBtn, 1);
+    ostrel::ui::SetTag(ProgressBar1, 2);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    // The automatic login starts once the window is on the screen.
+    Timer1->setInterval(0);
+    connect(Timer1, &QTimer::timeout, this, ostrel::ui::Guarded([this] { OKBtnClick(); }));
+    connect(OKBtn, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { OKBtnClick(); }));
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(ServerComboBox, 0, 1);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(DatabaseComboBox, 1, 1);
+    fields->addWidget(Label3, 2, 0);
+    fields->addWidget(Brukernavn, 2, 1);
+    fields->addWidget(Label4, 3, 0);
+    fields->addWidget(Passord, 3, 1);
+    fields->addWidget(Label5, 4, 1);
+    fields->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(VersjonLabel);
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Image1);
+    layout->addWidget(heiLabel);
+    layout->addLayout(fields);
+    layout->addWidget(gbRunAs);
+    layout->addWidget(ProgressBar1);
+    layout->addLayout(buttons);
+}
+
+TSplashForm::~TSplashForm()
+{
+    if (SplashForm == this)
+        SplashForm = nullptr;
+}
+
+void TSplashForm::FormCreate()
+{
+    if (IsCreated())
+        return;
+    TfrmGenericForm::FormCreate();
+    iRetries = 3;
+    if (!dmDataModul)
+        new TdmDataModul(); // becomes dmDataModul; the program frees it
+
+    OstrelRegistry = ostrel::ui::UserSettings();
+    ServerComboBox->clear();
+    ServerComboBox->setEditText(OstrelRegistry->value(registryKey() + kServersKey).toString());
+    DatabaseComboBox->clear();
+    DatabaseComboBox->setEditText(OstrelRegistry->value(registryKey() + kDatabasesKey).toString());
+    if (DatabaseComboBox->currentText().isEmpty())
+        DatabaseComboBox->setEditText(QStringLiteral("Ostrel"));
+
+    const QString picture = GetApplicationFolder() + QStringLiteral("splash.jpg");
+    QPixmap pixmap;
+    if (!QFileInfo::exists(picture) || !pixmap.load(picture))
+        pixmap = DefaultSplashPicture();
+    Image1->setPixmap(pixmap);
+
+    VersjonLabel->setText(QStringLiteral("Versjon: ") + fileVersionText());
+}
+
+void TSplashForm::showEvent(QShowEvent* event)
+{
+    TfrmGenericForm::showEvent(event);
+    heiLabel->setText(ostrel::shell::GreetingForHour(QTime::currentTime().hour()));
+    if (Brukernavn->isEnabled() && Brukernavn->isVisible())
+        Brukernavn->setFocus();
+    if (FAutoLogin) {
+        FAutoLogin = false;
+        Timer1->start();
+    }
+}
+
+bool TSplashForm::Login(const QString& Server, const QString& Database, const QString& Username,
+                        const QString& Password, const QString& AutoLogin)
+{
+    using ostrel::shell::IsAutoLoginWord;
+    FormCreate();
+    if (!Server.isEmpty())
+        ServerComboBox->setEditText(Server);
+    if (!Database.isEmpty())
+        DatabaseComboBox->setEditText(Database);
+    if (!IsAutoLoginWord(Username))
+        Brukernavn->setText(Username);
+    if (!IsAutoLoginWord(Password))
+        Passord->setText(Password);
+    // Nobody answers an unattended run: it logs in with what it was given.
+    FAutoLogin = Unattended || IsAutoLoginWord(AutoLogin) || IsAutoLoginWord(Username) || IsAutoLoginWord(Password);
+    return ShowModal() == TModalResult::mrOk;
+}
+
+void TSplashForm::ApplyConnectionSettings()
+{
+    TdmDataModul* dm = dmDataModul;
+    dm->Disconnect();
+    // A blank user name logs in as the operating-system account, without a password.
+    dm->WindowsAuthentication = Brukernavn->text().trimmed().isEmpty();
+    dm->SetsUserName(Brukernavn->text());
+    dm->SetsPassword(Passord->text());
+    dm->SetsServer(ServerComboBox->currentText());
+    // While the list is being built the server's maintenance database is used.
+    dm->SetsDatabase(DatabaseComboBox->currentText() == kBuildingDatabaseList ? QStringLiteral("postgres")
+                                                                              : DatabaseComboBox->currentText());
+}
+
+void TSplashForm::OKBtnClick()
+{
+    if (!IsModal())
+        return;
+    TdmDataModul* dm = dmDataModul;
+    const QString runAs = edRunAsUsername->text().trimmed();
+    dm->RunAsUser = !gbRunAs->isHidden() && !runAs.isEmpty() ? runAs : QString();
+    --iRetries; // every click counts, the successful one too
+    QWidget* focused = QApplication::focusWidget();
+    bool fresh = false;
+    try {
+        ApplyConnectionSettings();
+        dm->Connect();
+        fresh = IsFreshDatabase();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ReportLoginError(ExceptionMessage(e));
+        if (focused && focused->isEnabled() && focused->isVisible())
+            focused->setFocus();
+        if (iRetries <= 0)
+            SetModalResult(TModalResult::mrCancel);
+        else if (Unattended)
+            QTimer::singleShot(0, this, ostrel::ui::Guarded([this] { OKBtnClick(); }));
+        return;
+    }
+    SetModalResult(!fresh || RunSetupWizard() ? TModalResult::mrOk : TModalResult::mrCancel);
+}
+
+bool TSplashForm::IsFreshDatabase() const
+{
+    const TDataSet* settings = dmDataModul->Innstillinger;
+    const bool hasRow = settings->Active() && !settings->IsEmpty();
+    const QString company = hasRow ? settings->FieldByName(QStringLiteral("In_Firmanavn"))->AsString() : QString();
+    return ostrel::shell::IsFreshDatabase(hasRow, company);
+}
+
+bool TSplashForm::RunSetupWizard()
+{
+    if (SetupWizard)
+        return SetupWizard();
+    ShowInformation(QStringLiteral("Databasen %1 er ikke satt opp ennå, og oppsett av en ny database er ikke "
+                                   "tilgjengelig i denne versjonen av Ostrel. Velg en database som er satt opp.")
+                        .arg(dmDataModul->sDatabase()));
+    return false;
+}
+
+void TSplashForm::ReportLoginError(const QString& message)
+{
+    Logger().LogWarning(QStringLiteral("En feil oppstod ved pålogging til database {DatabaseName} på server "
+                                       "{ServerName} , feilmelding: {ErrorMessage}"),
+                        {DatabaseComboBox->currentText(), ServerComboBox->currentText(), message});
+    if (Unattended)
+        return;
+    TfrmLoginError dialog(message, this);
+    dialog.ShowModal();
+}
+
+bool TSplashForm::FormKeyDown(QKeyEvent* event)
+{
+    if (TfrmGenericForm::FormKeyDown(event))
+        return true;
+    if (event->key() == Qt::Key_F12 && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        gbRunAs->setVisible(gbRunAs->isHidden());
+        if (!gbRunAs->isHidden())
+            edRunAsUsername->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TSplashForm::ShowSplash()
+{
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w)
+            continue;
+        if (ostrel::ui::Tag(w) == 1)
+            w->hide();
+        else if (ostrel::ui::Tag(w) == 2)
+            w->show();
+    }
+    for (QWidget* field : {static_cast<QWidget*>(ServerComboBox), static_cast<QWidget*>(DatabaseComboBox),
+                           static_cast<QWidget*>(Brukernavn), static_cast<QWidget*>(Passord)})
+        field->setEnabled(false);
+    if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier))
+        show();
+    repaint();
+    QCoreApplication::processEvents();
+}
+
+void TSplashForm::StepProgress()
+{
+    ProgressBar1->setValue(std::min(ProgressBar1->maximum(), ProgressBar1->value() + 1));
+    if (isVisible())
+        ProgressBar1->repaint();
+}
+
+void TSplashForm::SaveIni()
+{
+    if (!OstrelRegistry)
+        return;
+    OstrelRegistry->setValue(registryKey() + kServersKey, ServerComboBox->currentText());
+    OstrelRegistry->setValue(registryKey() + kDatabasesKey, DatabaseComboBox->currentText());
+    OstrelRegistry.reset();
+}

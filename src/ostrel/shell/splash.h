@@ -1,0 +1,95 @@
+// The login window of Ostrel, which becomes the splash screen once the user is in.
+//
+// As login window it takes the server, the database, the user name and the password (from
+// the user, the command line or the values of the last login), connects the data module
+// and allows three attempts. A blank user name logs in as the operating-system account;
+// Ctrl+Shift+F12 shows a field for a database role to act as. A database that has not been
+// set up yet runs the first-run setup (SetupWizard) before the login counts.
+//
+// After the login ShowSplash() turns it into the splash screen whose progress bar the start
+// routine steps; the main window saves the recent values (SaveIni) and frees it when shown.
+#pragma once
+
+#include "core/ui/genericform.h"
+
+#include <QPixmap>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSettings;
+class QTimer;
+
+class TSplashForm : public TfrmGenericForm {
+    Q_OBJECT
+public:
+    explicit TSplashForm(QWidget* parent = nullptr);
+    ~TSplashForm() override;
+
+    void FormCreate() override;
+
+    // Fills the fields from the arguments and shows the window modally; true when the
+    // user got in. "AUTOLOGIN" (any case) as user name, password or AutoLogin logs in at
+    // once and is never put into a field.
+    bool Login(const QString& Server, const QString& Database, const QString& Username, const QString& Password,
+               const QString& AutoLogin);
+    // Turns the window into the splash screen (hidden while Shift is held).
+    void ShowSplash();
+    // One step of the splash progress bar.
+    void StepProgress();
+    // Stores the recent server and database and lets the settings object go.
+    void SaveIni();
+
+    // The first-run setup of a database that has not been set up; true when it completed.
+    // Until the setup window is part of the program this is empty and such a database
+    // cannot be logged in to.
+    static inline std::function<bool()> SetupWizard;
+    // A built-in picture of the product, for the splash and the main window's background.
+    static QPixmap DefaultSplashPicture();
+
+    // Unattended runs (tests, benchmarks): the login starts at once, the error window is not
+    // shown, and a failed login is tried again until the attempts are used up.
+    bool Unattended = false;
+
+    QLabel* Image1;
+    QLabel* VersjonLabel;
+    QLabel* heiLabel;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QComboBox* ServerComboBox;
+    QComboBox* DatabaseComboBox;
+    QLineEdit* Brukernavn;
+    QLineEdit* Passord;
+    QGroupBox* gbRunAs;
+    QLineEdit* edRunAsUsername;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+    QProgressBar* ProgressBar1;
+    QTimer* Timer1;
+
+    int iRetries = 3;
+    std::unique_ptr<QSettings> OstrelRegistry;
+
+protected:
+    bool FormKeyDown(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OKBtnClick();
+    void ApplyConnectionSettings();
+    void ReportLoginError(const QString& message);
+    bool IsFreshDatabase() const;
+    bool RunSetupWizard();
+    bool FAutoLogin = false;
+};
+
+// The login window while the program starts; nullptr before and after.
+extern TSplashForm* SplashForm;

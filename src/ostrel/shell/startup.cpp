@@ -1,0 +1,227 @@
+#include "startup.h"
+#include "loginrules.h"
+#include "mainform.h"
+#include "splash.h"
+
+#include "api/client/apiloginticket.h"
+#include "api/client/apiwrapper.h"
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/logging.h"
+#include "core/ui/applicationcontext.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstring>
+
+namespace ostrel::shell {
+
+namespace {
+
+TapiWrapper* gApiWrapper = nullptr;
+
+// The shared datasets by component name. pump: events are processed after it; step: the
+// splash screen moves on after it.
+struct TSharedDataSet {
+    const char* name;
+    bool pump;
+    bool step;
+};
+
+const TSharedDataSet kSharedDataSets[] = {
+    {"Betalingsbetingelse", false, false},
+    {"Mvakode", true, false},
+    {"Kontoplan", false, false},
+    {"Prosjekt", false, false},
+    {"KundeGruppe", false, true},
+    {"Leveringsbetingelse", false, false},
+    {"qrySesong", false, false},
+    {"qryStil", false, false},
+    {"qryPrisrolle", false, false},
+    {"qryProduktAvvik", false, false},
+    {"qryProduktAvvikHandling", false, false},
+    {"qryOrdretype", false, false},
+    {"qryOrdretypeEx", false, false},
+    {"qryInkassoprofil", false, false},
+    {"qryProfil", false, false},
+    {"Butikktype", true, false},
+    {"Agent", true, true},
+    {"Valuta", false, false},
+    {"InternkundeAnsatt", true, false},
+    {"qryLand", false, false},
+    {"Varegruppe", true, false},
+    {"Poststed", true, true},
+    {"Priskategori", false, false},
+    {"PriskategoriValuta", false, false},
+    {"Portotakst", false, false},
+    {"InternettKategori", false, false},
+    {"Befrakter", false, false},
+    {"Skipningssted", true, true},
+    {"LedigID", false, false},
+    {"tblBransje", false, false},
+    {"Spraak", true, false},
+    {"tblKampanje", false, false},
+    {"Internkunde", true, false},
+    {"Innstillinger", true, false},
+    {"qryAttributtGruppe", false, false},
+    {"Ansatt", false, false},
+    {"qryPrisGruppe", false, false},
+    {"qryVareKategori", true, false},
+};
+
+void pumpEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void stepSplash()
+{
+    if (SplashForm)
+        SplashForm->StepProgress();
+}
+
+ostrel::db::ConnectionParams loginParams(const TdmDataModul& dm)
+{
+    // The ticket manager logs in as the user did, on a connection of its own.
+    const QSqlDatabase db = dm.MainConnection();
+    ostrel::db::ConnectionParams p;
+    p.host = db.hostName();
+    p.port = db.port() > 0 ? db.port() : 0;
+    p.user = db.userName();
+    p.password = db.password();
+    p.database = db.databaseName();
+    p.applicationName = dm.WorkstationID();
+    return p;
+}
+
+} // namespace
+
+bool IsUnattendedRun()
+{
+    return qEnvironmentVariable("OSTREL_UNATTENDED") == QStringLiteral("1");
+}
+
+void HidePasswordArgument(int argc, char** argv)
+{
+    if (argc > 4 && argv[4])
+        std::memset(argv[4], 'x', std::strlen(argv[4]));
+}
+
+bool LoginToDatabase(const QStringList& arguments, bool unattended)
+{
+    SplashForm = new TSplashForm();
+    SplashForm->Unattended = unattended;
+    SplashForm->FormCreate(); // makes the data module
+    const TLoginArguments a = TLoginArguments::FromCommandLine(arguments);
+    if (SplashForm->Login(a.Server, a.Database, a.Username, a.Password, a.AutoLogin))
+        return true;
+    delete SplashForm;
+    SplashForm = nullptr;
+    delete dmDataModul;
+    return false;
+}
+
+int SharedDataSetCount()
+{
+    return int(std::size(kSharedDataSets));
+}
+
+void OpenSharedDataSets(TdmDataModul& dm, const std::function<void()>& step, const std::function<void()>& pump)
+{
+    for (const TSharedDataSet& d : kSharedDataSets) {
+        TDataSet* ds = dm.FindDataSet(QString::fromLatin1(d.name));
+        if (!ds)
+            throw Exception(QStringLiteral("Datamodulen mangler datasettet %1").arg(QString::fromLatin1(d.name)));
+        if (!ds->Active())
+            ds->Open();
+        if (d.pump)
+            pump();
+        if (d.step) {
+            pump();
+            step();
+            pump();
+        }
+    }
+}
+
+void ApplyEmployeeDefaults(TdmDataModul& dm, TMainForm& mainForm)
+{
+    TDataSet* ansatt = dm.Ansatt;
+    if (!ansatt->Active())
+        return;
+    const QString login = dm.sUserName().toUpper();
+    for (ansatt->First(); !ansatt->Eof(); ansatt->Next()) {
+        if (ansatt->FieldByName(QStringLiteral("An_Bruker_ID"))->AsString().toUpper() != login)
+            continue;
+        QCoreApplication::processEvents();
+        TDataSet* defaults = dm.qryStandardVerdi;
+        const bool hasDefaults = defaults->Active() && !defaults->IsEmpty();
+        mainForm.An_Forslag_KundeType = hasDefaults ? defaults->FieldByName(QStringLiteral("Sv_Kundetype"))->AsInteger() : 0;
+        mainForm.An_Forslag_OrdreType = hasDefaults ? defaults->FieldByName(QStringLiteral("Sv_Ort_ID"))->AsInteger() : 0;
+        mainForm.An_Avtalebok = ansatt->FieldByName(QStringLiteral("An_Avtalebok"))->AsInteger() == 1;
+        break;
+    }
+}
+
+void StartMainProgram()
+{
+    TdmDataModul& dm = *dmDataModul;
+    SplashForm->ShowSplash();
+    QCoreApplication::processEvents();
+
+    auto* mainForm = new TMainForm();
+    mainForm->FormCreate();
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
+    pumpEvents();
+
+    stepSplash();
+    stepSplash();
+    pumpEvents();
+
+    OpenSharedDataSets(dm, stepSplash, pumpEvents);
+    ApplyEmployeeDefaults(dm, *mainForm);
+
+    pumpEvents();
+    for (int i = 0; i < 3; ++i)
+        stepSplash();
+
+    TApplicationContext& context = TApplicationContext::Instance();
+    context.SetMDIMainForm(mainForm);
+    context.SetRegistry(mainForm->OstrelRegistry.get());
+    context.AutostoreInstalled = !dm.Innstillinger->IsEmpty() &&
+                                 !dm.Innstillinger->FieldByName(QStringLiteral("In_Autostore_Ik_Ku_Id"))->IsNull();
+}
+
+std::unique_ptr<TapiWrapper> StartApiWrapper()
+{
+    TdmDataModul& dm = *dmDataModul;
+    TapiClientSettings settings;
+    settings.BaseUrl = TapiWrapper::ReadApiUrl(ostrel::db::kMainConnection).trimmed();
+    if (!settings.BaseUrl.isEmpty() && !settings.BaseUrl.endsWith(QLatin1Char('/')))
+        settings.BaseUrl += QLatin1Char('/');
+    settings.TicketManager = std::make_shared<TapiLoginTicketManager>(loginParams(dm), dm.RunAsUser);
+    settings.Log = [](const QString& text) { Logger().LogInformation(QStringLiteral("{Message}"), {text}); };
+    auto wrapper = std::make_unique<TapiWrapper>(std::move(settings));
+    wrapper->StartCheckAvailable();
+    return wrapper;
+}
+
+TapiWrapper* ApiWrapper()
+{
+    return gApiWrapper;
+}
+
+void SetApiWrapper(TapiWrapper* wrapper)
+{
+    gApiWrapper = wrapper;
+}
+
+void FreeMainProgram()
+{
+    delete MainForm;
+    delete SplashForm;
+    delete dmDataModul;
+}
+
+} // namespace ostrel::shell

@@ -1,0 +1,369 @@
+// The REST API service over a test database, called through the real client.
+#include "api/client/apihttpclient.h"
+#include "api/client/apiwrapper.h"
+#include "core/transaction.h"
+#include "servicefixture.h"
+#include "../api/client/routecases.h"
+#include "../support/testutil.h"
+
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QThread>
+#include <unistd.h>
+
+using namespace ostrel::api;
+
+namespace {
+
+using ApiServiceTest = ApiServiceFixture;
+
+TEST_F(ApiServiceTest, EveryRouteAnswersTheClientWithItsKind)
+{
+    for (const routecases::Case& c : routecases::AllCases()) {
+        SCOPED_TRACE(c.Path.toStdString());
+        EnsureOrder42(); // DeleteOrder removes it
+        routecases::Outcome o = c.Run(settings);
+        // A result asked for before its task has finished is refused with 409 until it has.
+        for (int i = 0; i < 100 && o.Error == QLatin1String("HTTP/1.1 409 Conflict"); ++i) {
+            QThread::msleep(20);
+            o = c.Run(settings);
+        }
+        ASSERT_TRUE(o.Error.isEmpty()) << o.Error.toStdString();
+        switch (c.Kind) {
+        case ResultKind::Text: EXPECT_TRUE(o.Text.HasValue()); break;
+        case ResultKind::File:
+            ASSERT_TRUE(o.File);
+            EXPECT_FALSE(o.File->GetFilename().isEmpty());
+            EXPECT_FALSE(o.File->GetMimeType().isEmpty());
+            EXPECT_FALSE(o.File->GetStream().isEmpty());
+            break;
+        case ResultKind::Model:
+        case ResultKind::Boolean: break; // read as their kind, or the call would have failed
+        }
+    }
+}
+
+TEST_F(ApiServiceTest, ATaskRunsToItsResultAndIsGoneOnceFetched)
+{
+    TapiWrapper wrapper(settings);
+    auto request = std::make_shared<TapiDistributionForecastRequest>();
+    request->SetToDepartmentCustomerIds(QList<qint32>{42, 999});
+    const QString id = wrapper.Distribution().BeginStartForecast(request)->WaitForResult(10000)->GetTaskId().Value();
+    EXPECT_EQ(id.size(), 32);
+
+    auto status = std::make_shared<TapiLongRunningTaskStatusRequest>();
+    status->SetTaskId(id);
+    std::shared_ptr<IapiLongRunningTaskStatusResponse> state;
+    ASSERT_TRUE(WaitFor([&] {
+        state = wrapper.Distribution().BeginGetForecastStatus(status)->WaitForResult(10000);
+        return state->GetCompleted();
+    }));
+    EXPECT_EQ(state->GetProgress(), 100);
+    EXPECT_EQ(state->GetSuccess(), true);
+    const auto log = state->GetLog().value();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[1]->GetMessage(), QStringLiteral("Avdeling 999 finnes ikke"));
+
+    // The same id under another kind of task is unknown.
+    EXPECT_THROW(wrapper.OstrelPos().BeginGetExportStatus(status)->WaitForResult(10000), Exception);
+
+    auto cancel = std::make_shared<TapiLongRunningTaskCancelRequest>();
+    cancel->SetTaskId(id);
+    EXPECT_FALSE(wrapper.Distribution().BeginCancelForceast(cancel)->WaitForResult(10000)->GetSuccess());
+
+    auto result = std::make_shared<TapiLongRunningTaskResultRequest>();
+    result->SetTaskId(id);
+    result->SetRemoveTask(true);
+    const auto forecast = wrapper.Distribution().BeginGetForecastResult(result)->WaitForResult(10000);
+    ASSERT_TRUE(forecast);
+    EXPECT_TRUE(forecast->GetLines().value().isEmpty());
+    try {
+        wrapper.Distribution().BeginGetForecastStatus(status)->WaitForResult(10000);
+        FAIL() << "removed with its result";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 404 Not Found"));
+    }
+}
+
+TEST_F(ApiServiceTest, RefusesRequestsWithoutAValidTicket)
+{
+    TapiHttpClient http(settings);
+    const QString url = settings.BaseUrl + QStringLiteral("Status/GetStatus?");
+    const QByteArray refusals[] = {QByteArray(), "Basic dXNlcjpwdw==", "LoginTicket ", "LoginTicket 0123456789abcdef"};
+    for (const QByteArray& authorization : refusals) {
+        http.SetAuthorization(authorization);
+        try {
+            http.Get(url);
+            ADD_FAILURE() << authorization.constData();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 401 Unauthorized"));
+        }
+    }
+    // A deleted ticket is no longer accepted.
+    const QString ticket = settings.TicketManager->Token();
+    http.SetAuthorization("LoginTicket " + ticket.toLatin1());
+    EXPECT_EQ(http.Get(url).Status, 200);
+    settings.TicketManager->DeleteTicket(ticket);
+    EXPECT_THROW(http.Get(url), Exception);
+}
+
+TEST_F(ApiServiceTest, UnknownRoutesAndWrongVerbsAreRefused)
+{
+    TapiHttpClient http(settings);
+    http.SetAuthorization("LoginTicket " + settings.TicketManager->Token().toLatin1());
+    const struct {
+        std::function<void()> call;
+        const char* status;
+    } cases[] = {
+        {[&] { http.Get(settings.BaseUrl + QStringLiteral("Status/Finnesikke?")); }, "HTTP/1.1 404 Not Found"},
+        {[&] { http.Get(settings.BaseUrl + QStringLiteral("Test/WithGreeting/a/b?")); }, "HTTP/1.1 404 Not Found"},
+        {[&] { http.Post(settings.BaseUrl + QStringLiteral("Status/GetStatus?"), {}); }, "HTTP/1.1 405 Method Not Allowed"},
+        {[&] { http.Get(settings.BaseUrl + QStringLiteral("ProductOrder/DeleteOrder?productOrderId=1&")); },
+         "HTTP/1.1 405 Method Not Allowed"},
+        {[&] { http.Delete(settings.BaseUrl + QStringLiteral("ProductOrder/DeleteOrder?")); }, "HTTP/1.1 400 Bad Request"},
+        {[&] { http.Delete(settings.BaseUrl + QStringLiteral("ProductOrder/DeleteOrder?productOrderId=x&")); },
+         "HTTP/1.1 400 Bad Request"},
+        {[&] { http.Post(settings.BaseUrl + QStringLiteral("Sms/SendSms?"), "{ikke json"); }, "HTTP/1.1 400 Bad Request"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.status;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QLatin1String(c.status));
+        }
+    }
+}
+
+TEST_F(ApiServiceTest, ADatabaseFailureAnswers500AndTheServiceRecovers)
+{
+    TapiStatusClient status(settings);
+    Sql(QStringLiteral("alter function dbo.ApiErOstrelBruker() rename to ApiErOstrelBruker_borte"));
+    try {
+        status.BeginGetStatus()->WaitForResult(10000);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 500 Internal Server Error"));
+    }
+    Sql(QStringLiteral("alter function dbo.ApiErOstrelBruker_borte() rename to ApiErOstrelBruker"));
+    EXPECT_TRUE(status.BeginGetStatus()->WaitForResult(10000)->GetIsAvailable());
+}
+
+TEST_F(ApiServiceTest, ACertificateTheClientDoesNotTrustIsRefused)
+{
+    settings.CaCertificates.clear();
+    EXPECT_THROW(TapiStatusClient(settings).BeginGetStatus()->WaitForResult(10000), Exception);
+}
+
+// A user of its own: the service acts as the ticket's user, so that user's rights apply.
+class ApiServiceUserTest : public ApiServiceFixture {
+protected:
+    static inline QString role;
+    static void SetUpTestSuite()
+    {
+        ApiServiceFixture::SetUpTestSuite();
+        role = QStringLiteral("ostrel_apitest_%1").arg(getpid());
+        Sql(QStringLiteral("create role %1 nologin").arg(role));
+        Sql(QStringLiteral("grant usage on schema dbo to %1").arg(role));
+        Sql(QStringLiteral("grant execute on function dbo.LagNyLoginTicket(), dbo.SlettLoginTicket(text) to %1").arg(role));
+    }
+    static void TearDownTestSuite()
+    {
+        ApiServiceFixture::TearDownTestSuite(); // the database goes first, with the role's grants
+        auto params = ostrel::db::FromEnvironment();
+        params.database = QStringLiteral("postgres");
+        {
+            ostrel::db::Open(QStringLiteral("roles"), params);
+            TDataSet::Exec(QStringLiteral("roles"), QStringLiteral("drop role if exists %1").arg(role));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("roles"));
+    }
+};
+
+TEST_F(ApiServiceUserTest, StatusAndRightsFollowTheTicketsUser)
+{
+    const TapiClientSettings user = Settings(role);
+    auto mark = std::make_shared<TapiProductItemDeleteStatusRequestDto>();
+    mark->SetProductItemIds(QList<TNullable<QString>>{QStringLiteral("V-42")});
+    EnsureOrder42();
+    Sql(QStringLiteral("update dbo.Ordrelinje set Ol_Levert = Ol_Bestilt where Ol_Va_ID = 'V-42'"));
+
+    auto status = TapiStatusClient(user).BeginGetStatus()->WaitForResult(10000);
+    EXPECT_TRUE(status->GetIsAvailable());
+    EXPECT_FALSE(status->GetIsOstrelUser());
+    EXPECT_THROW(TapiProductClient(user).BeginMarkForDeletion(mark)->WaitForResult(10000), Exception)
+        << "no rights on the articles";
+
+    Sql(QStringLiteral("grant \"r_OstrelUser\" to %1").arg(role));
+    // A member of r_OstrelUser issues its tickets through the role's own grant.
+    Sql(QStringLiteral("revoke execute on function dbo.LagNyLoginTicket(), dbo.SlettLoginTicket(text) from %1").arg(role));
+    user.TicketManager->RefreshToken();
+    EXPECT_TRUE(TapiStatusClient(user).BeginGetStatus()->WaitForResult(10000)->GetIsOstrelUser());
+    const auto marked = TapiProductClient(user).BeginMarkForDeletion(mark)->WaitForResult(10000);
+    ASSERT_EQ(marked->GetProductItemDeleteStatuses()->size(), 1);
+    EXPECT_FALSE(marked->GetProductItemDeleteStatuses()->first()->GetFailedValidation());
+    EXPECT_EQ(Value(QStringLiteral("select Avs_Bruker from dbo.ApiVareSlettemerke where Avs_Va_ID = 'V-42'")).toString(),
+              role);
+}
+
+TEST_F(ApiServiceUserTest, AnotherUsersTaskIsUnknown)
+{
+    const QString id = TapiOstrelPosClient(settings)
+                           .BeginStartExport(std::make_shared<TapiOstrelPosExportRequest>())
+                           ->WaitForResult(10000)
+                           ->GetTaskId()
+                           .Value();
+    auto status = std::make_shared<TapiLongRunningTaskStatusRequest>();
+    status->SetTaskId(id);
+    EXPECT_TRUE(TapiOstrelPosClient(settings).BeginGetExportStatus(status)->WaitForResult(10000));
+    EXPECT_THROW(TapiOstrelPosClient(Settings(role)).BeginGetExportStatus(status)->WaitForResult(10000), Exception);
+}
+
+TEST_F(ApiServiceTest, DeliveriesAreWrittenToTheOrderLinesOfTheirOrderOnly)
+{
+    EnsureOrder42();
+    Sql(QStringLiteral("update dbo.Ordrelinje set Ol_Levert = 0 where Ol_ID = 4201"));
+    Sql(QStringLiteral("insert into dbo.Ordre (Or_ID) values (43) on conflict do nothing"));
+    Sql(QStringLiteral("insert into dbo.Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Bestilt) values (4301, 43, 1) on conflict do nothing"));
+    auto line = [](qint32 id, double quantity) {
+        auto l = std::make_shared<TapiAddDeliveryRequestLine>();
+        l->SetProductOrderLineId(id);
+        l->SetDeliveredQuantity(quantity);
+        return std::shared_ptr<IapiAddDeliveryRequestLine>(l);
+    };
+    auto request = std::make_shared<TapiAddDeliveryRequest>();
+    request->SetProductOrderId(42);
+    request->SetLines(QList<std::shared_ptr<IapiAddDeliveryRequestLine>>{line(4201, 1.5), line(4301, 1)});
+    TapiProductOrderDeliveryClient deliveries(settings);
+
+    auto answer = deliveries.BeginAddDelivery(request)->WaitForResult(10000);
+    EXPECT_FALSE(answer->GetSuccess());
+    EXPECT_EQ(answer->GetErrorMessage(), QStringLiteral("Ordrelinje 4301 hører ikke til ordre 42"));
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from dbo.Ordrelinje where Ol_ID = 4201")).toDouble(), 0);
+
+    request->SetLines(QList<std::shared_ptr<IapiAddDeliveryRequestLine>>{line(4201, 1.5)});
+    answer = deliveries.BeginAddDeliveryFromOMS(request)->WaitForResult(10000);
+    EXPECT_TRUE(answer->GetSuccess());
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from dbo.Ordrelinje where Ol_ID = 4201")).toString(), QStringLiteral("1.5"));
+}
+
+TEST_F(ApiServiceTest, OrderRoutesReadAndDeleteTheOrder)
+{
+    EnsureOrder42();
+    Sql(QStringLiteral("update dbo.Ordrelinje set Ol_Levert = 0 where Ol_ID = 4201"));
+    TapiProductOrderClient orders(settings);
+    const auto updated = orders.BeginPaymentUpdated(42)->WaitForResult(10000);
+    ASSERT_EQ(updated->GetOrders()->size(), 1);
+    const auto order = updated->GetOrders()->first();
+    EXPECT_EQ(order->GetCustomerId(), 42);
+    ASSERT_EQ(order->GetOrderLines()->size(), 1);
+    EXPECT_EQ(order->GetOrderLines()->first()->GetItemName(), QStringLiteral("Blå genser"));
+    EXPECT_EQ(order->GetOrderLines()->first()->GetPrice(), 199.5);
+
+    const auto invoice = TapiReportClient(settings).BeginCreatePdfInvoiceFennikB2B(42)->WaitForResult(10000);
+    EXPECT_EQ(invoice->GetFilename(), QStringLiteral("Faktura-42.pdf"));
+    EXPECT_EQ(invoice->GetMimeType(), QStringLiteral("application/pdf"));
+    EXPECT_TRUE(invoice->GetStream().contains("(V-42  Bl\xE5 genser  0  199.5  0) Tj"));
+
+    EXPECT_TRUE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
+    EXPECT_TRUE(orders.BeginDeleteOrder(42)->WaitForResult(10000));
+    EXPECT_FALSE(orders.BeginDeleteOrder(42)->WaitForResult(10000));
+    EXPECT_FALSE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
+    EXPECT_THROW(orders.BeginPaymentUpdated(42)->WaitForResult(10000), Exception);
+    EXPECT_THROW(TapiReportClient(settings).BeginCreatePdfInvoice(42)->WaitForResult(10000), Exception);
+}
+
+TEST_F(ApiServiceTest, ArticlesMarkedForDeletionAreListedAsCandidates)
+{
+    EnsureOrder42();
+    Sql(QStringLiteral("insert into dbo.Vare (Va_ID) values ('V-7') on conflict do nothing"));
+    Sql(QStringLiteral("update dbo.Ordrelinje set Ol_Levert = 0 where Ol_ID = 4201"));
+    TapiProductClient products(settings);
+    auto request = std::make_shared<TapiProductItemDeleteStatusRequestDto>();
+    request->SetProductItemIds(QList<TNullable<QString>>{QStringLiteral("V-7"), QStringLiteral("V-42"),
+                                                         QStringLiteral("Finnes-ikke"), QStringLiteral("V-7")});
+    const auto statuses = products.BeginMarkForDeletion(request)->WaitForResult(10000)->GetProductItemDeleteStatuses().value();
+    ASSERT_EQ(statuses.size(), 4);
+    const QStringList expected = {QStringLiteral("Varen V-7 er merket for sletting"),
+                                  QStringLiteral("Varen V-42 står på ordre som ikke er levert"),
+                                  QStringLiteral("Varen Finnes-ikke finnes ikke"),
+                                  QStringLiteral("Varen V-7 er merket for sletting")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(statuses[i]->GetMessage(), expected[i]);
+        EXPECT_EQ(statuses[i]->GetFailedValidation(), i == 1 || i == 2);
+    }
+    const auto candidates = products.BeginGetMarkedForDeletion(TNullable<qint32>())->WaitForResult(10000);
+    QStringList ids;
+    for (const auto& c : candidates->GetProductItemDeleteCandidates().value())
+        ids << c->GetProductItemId().Value();
+    EXPECT_EQ(ids.count(QStringLiteral("V-7")), 1) << "marked once";
+    EXPECT_EQ(products.BeginGetMarkedForDeletion(0)->WaitForResult(10000)->GetProductItemDeleteCandidates()->size(), 0);
+}
+
+TEST_F(ApiServiceTest, BankAccountsAreCheckedByTheirIbanCheckDigits)
+{
+    const struct {
+        const char* account;
+        bool valid;
+    } cases[] = {{"NO93 8601 1117 947", true},   {"no9386011117947", true}, {"GB82 WEST 1234 5698 7654 32", true},
+                 {"NO93 8601 1117 948", false},  {"86011117947", false},    {"", false}};
+    TapiIbanClient iban(settings);
+    for (const auto& c : cases) {
+        auto request = std::make_shared<TapiIbanQueryRequest>();
+        request->SetbankAccount(QString::fromUtf8(c.account));
+        const auto answer = iban.BeginValidateBankAccount(request)->WaitForResult(10000);
+        EXPECT_EQ(answer->GetSuccess(), c.valid) << c.account;
+        EXPECT_EQ(answer->GetErrorMessage().HasValue(), !c.valid) << c.account;
+    }
+}
+
+// Two requests sent back to back on one connection are answered in that order, although the
+// first waits for a lock and the second could answer at once.
+TEST_F(ApiServiceTest, AnswersLeaveInTheOrderTheRequestsCame)
+{
+    const QByteArray ticket = settings.TicketManager->Token().toLatin1();
+    const auto request = [&ticket](const QByteArray& method, const QByteArray& target) {
+        return method + " /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: LoginTicket " + ticket +
+               "\r\nContent-Length: 0\r\n\r\n";
+    };
+    QSslSocket socket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({certs->Ca()});
+    socket.setSslConfiguration(tls);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), service->Port());
+    ASSERT_TRUE(socket.waitForEncrypted(10000));
+
+    TScopedTransaction lock(QStringLiteral("check"));
+    Sql(QStringLiteral("lock table dbo.ApiVareSlettemerke in access exclusive mode"));
+    socket.write(request("GET", "Product/GetMarkedForDeletion?") + request("GET", "Test/Test?"));
+    socket.flush();
+    QByteArray answers;
+    WaitFor([&] {
+        socket.waitForReadyRead(50);
+        answers += socket.readAll();
+        return false;
+    }, 500);
+    EXPECT_TRUE(answers.isEmpty()) << answers.constData();
+    lock.Commit();
+    ASSERT_TRUE(WaitFor([&] {
+        socket.waitForReadyRead(50);
+        answers += socket.readAll();
+        return answers.contains("Ostrel.Api");
+    }));
+    EXPECT_LT(answers.indexOf("productItemDeleteCandidates"), answers.indexOf("Ostrel.Api"));
+}
+
+TEST_F(ApiServiceTest, TheBaseAddressComesFromTheSettingsRowAsStored)
+{
+    Sql(QStringLiteral("insert into dbo.Innstillinger (In_ID, In_ApiUrl) values (1, ' https://api.lokal')"));
+    EXPECT_EQ(TapiWrapper::ReadApiUrl(QStringLiteral("check")), QStringLiteral(" https://api.lokal"));
+}
+
+TEST_F(ApiServiceTest, TheWrapperFindsTheServiceAvailable)
+{
+    TapiWrapper wrapper(settings);
+    wrapper.StartCheckAvailable();
+    EXPECT_TRUE(WaitFor([&] { return wrapper.Available(); }));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// Parts of the REST API service that need no database: the route registration, the task
+// registry, the plain PDF documents and the settings file.
+#include "apiservice/apiroutes.h"
+#include "apiservice/apiservicesettings.h"
+#include "apiservice/apitasks.h"
+#include "apiservice/plainpdf.h"
+#include "../support/testutil.h"
+#include "../support/tlsfixture.h"
+
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ApiServiceRoutes, EveryRouteOfTheTableHasAHandler)
+{
+    TApiRouteRegistry registry;
+    RegisterAllRoutes(registry);
+    EXPECT_TRUE(registry.Missing().isEmpty()) << registry.Missing().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(registry.Count(), 95);
+
+    QHash<QString, QString> values;
+    const auto* greeting = registry.Find(QStringLiteral("test/withgreeting/hei%20du"), values);
+    ASSERT_TRUE(greeting);
+    EXPECT_EQ(greeting->Path, QStringLiteral("Test/WithGreeting/{greet}"));
+    EXPECT_EQ(values.value(QStringLiteral("greet")), QStringLiteral("hei%20du"));
+    EXPECT_TRUE(registry.Find(QStringLiteral("PRODUCTORDER/deleteorder"), values));
+    EXPECT_FALSE(registry.Find(QStringLiteral("ProductOrder"), values));
+}
+
+TEST(ApiServiceTasks, ACancelledTaskStopsBetweenStepsAndKeepsNoResult)
+{
+    TApiTaskRegistry tasks(1);
+    QSemaphore started;
+    const QString id = tasks.Start(QStringLiteral("kari"), QStringLiteral("Forecast"), [&started](TApiTask& task) {
+        task.Log(QStringLiteral("første steg"));
+        started.release();
+        while (!task.Cancelled())
+            QThread::msleep(1);
+        task.SetResult(std::make_shared<TapiLongRunningTaskCancelResponse>());
+    });
+    started.acquire();
+    const auto task = tasks.Find(id, QStringLiteral("kari"), QStringLiteral("Forecast"));
+    EXPECT_FALSE(task->Status()->GetCompleted());
+    EXPECT_TRUE(task->RequestCancel());
+    ASSERT_TRUE(WaitFor([&] { return task->Completed(); }));
+    const auto status = task->Status();
+    EXPECT_EQ(status->GetSuccess(), false);
+    EXPECT_EQ(status->GetErrorMessage(), QStringLiteral("Oppgaven ble avbrutt"));
+    EXPECT_EQ(status->GetLog()->size(), 1);
+    EXPECT_FALSE(task->RequestCancel()) << "a finished task cannot be cancelled";
+    EXPECT_THROW(tasks.Find(id, QStringLiteral("ola"), QStringLiteral("Forecast")), EApiHttpError);
+    EXPECT_THROW(tasks.Find(id, QStringLiteral("kari"), QStringLiteral("PosExport")), EApiHttpError);
+    tasks.Remove(id);
+    EXPECT_THROW(tasks.Find(id, QStringLiteral("kari"), QStringLiteral("Forecast")), EApiHttpError);
+}
+
+TEST(ApiServiceTasks, AFailingTaskReportsItsMessage)
+{
+    TApiTaskRegistry tasks(1);
+    const QString id = tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"),
+                                   [](TApiTask&) { throw Exception(QStringLiteral("Kassen svarer ikke")); });
+    const auto task = tasks.Find(id, QStringLiteral("kari"), QStringLiteral("PosExport"));
+    ASSERT_TRUE(WaitFor([&] { return task->Completed(); }));
+    EXPECT_EQ(task->Status()->GetErrorMessage(), QStringLiteral("Kassen svarer ikke"));
+    EXPECT_EQ(task->Result(), nullptr);
+}
+
+// Every object the cross-reference table points at starts there, and the pages are all there.
+TEST(ApiServicePdf, TheCrossReferenceFindsEveryObject)
+{
+    QStringList lines;
+    for (int i = 0; i < 130; ++i)
+        lines << QStringLiteral("Linje %1 (æøå) \\ ok").arg(i);
+    const QByteArray pdf = PlainTextPdf(QStringLiteral("Kollietiketter"), lines);
+    ASSERT_TRUE(pdf.startsWith("%PDF-1.4"));
+    const qsizetype startxref = pdf.lastIndexOf("startxref\n");
+    const qsizetype xref = pdf.mid(startxref + 10).split('\n').first().toLongLong();
+    ASSERT_TRUE(pdf.mid(xref).startsWith("xref\n0 "));
+    const QList<QByteArray> rows = pdf.mid(xref).split('\n');
+    const int count = rows[1].split(' ')[1].toInt();
+    EXPECT_EQ(count, 1 + 4 + 2 * 3); // catalog, pages, two fonts, three pages with their contents
+    for (int object = 1; object < count; ++object) {
+        const qsizetype offset = rows[2 + object].left(10).toLongLong();
+        EXPECT_TRUE(pdf.mid(offset).startsWith(QByteArray::number(object) + " 0 obj")) << object;
+    }
+    EXPECT_TRUE(pdf.contains("/Count 3"));
+    EXPECT_TRUE(pdf.contains("(Linje 129 \\(\xE6\xF8\xE5\\) \\\\ ok) Tj"));
+    // Each content stream is as long as its /Length says.
+    const QRegularExpression stream(QStringLiteral("/Length (\\d+) >>\nstream\n"));
+    for (auto it = stream.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_EQ(pdf.mid(m.capturedEnd() + m.captured(1).toLongLong(), 9), "endstream");
+    }
+}
+
+TEST(ApiServiceSettings, ReadsTheIniFileButNoPassword)
+{
+    TTestCertificates certs;
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("site.crt")), ReadFile(certs.ServerCertFile()) + ReadFile(certs.CaFile()));
+    WriteFile(dir.filePath(QStringLiteral("site.key")), ReadFile(certs.ServerKeyFile()));
+    WriteFile(dir.filePath(QStringLiteral("ostrel-api.ini")),
+              "[Server]\nAddress=0.0.0.0\nPort=8443\nCertificateFile=site.crt\nKeyFile=site.key\n"
+              "[Database]\nHost=db.lokal\nPort=5433\nDatabase=ostrel\nUser=ostrel_api\nPassword=hemmelig\n");
+    const TApiServiceOptions options = LoadApiServiceSettings(dir.filePath(QStringLiteral("ostrel-api.ini")));
+    EXPECT_EQ(options.Address, QHostAddress(QStringLiteral("0.0.0.0")));
+    EXPECT_EQ(options.Port, 8443);
+    EXPECT_EQ(options.Certificate, certs.Server());
+    EXPECT_EQ(options.Chain, QList<QSslCertificate>{certs.Ca()});
+    EXPECT_EQ(options.Key, certs.ServerKey());
+    EXPECT_EQ(options.Database.host, QStringLiteral("db.lokal"));
+    EXPECT_EQ(options.Database.port, 5433);
+    EXPECT_EQ(options.Database.database, QStringLiteral("ostrel"));
+    EXPECT_EQ(options.Database.user, QStringLiteral("ostrel_api"));
+    EXPECT_TRUE(options.Database.password.isEmpty());
+
+    QFile::remove(dir.filePath(QStringLiteral("site.key")));
+    EXPECT_THROW(LoadApiServiceSettings(dir.filePath(QStringLiteral("ostrel-api.ini"))), Exception);
+    EXPECT_THROW(LoadApiServiceSettings(dir.filePath(QStringLiteral("finnes-ikke.ini"))), Exception);
+}
+
+} // namespace

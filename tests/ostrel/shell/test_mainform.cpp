@@ -1,0 +1,338 @@
+// The start routine and the main window: the shared datasets behind the splash screen, the
+// employee defaults, the status bar, closing, the user's look and layout, progress, window
+// commands, the keyboard watch and the exception handler.
+#include "core/ui/eventguard.h"
+#include "shellfixture.h"
+
+#include "core/applicationpath.h"
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/exception.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/genericmdicontainer.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/windowregistry.h"
+#include "ostrel/shell/exceptionhandler.h"
+#include "ostrel/shell/inputwatch.h"
+#include "ostrel/shell/mainform.h"
+#include "ostrel/shell/ribbon.h"
+#include "ostrel/shell/splash.h"
+#include "ostrel/shell/startup.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QToolBar>
+#include <stdexcept>
+
+// A small record window over the departments, for the commands that open windows.
+class TfrmShellTestAvdeling : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TDataSet* qryAvdeling;
+    QPushButton* btnLagre;
+    int saves = 0;
+    TfrmShellTestAvdeling()
+    {
+        qryAvdeling = new TDataSet(this, QStringLiteral("qryAvdeling"));
+        qryAvdeling->SetConnectionName(ostrel::db::kMainConnection);
+        qryAvdeling->SetSQL(QStringLiteral("select ik_ku_id, ik_butikknavn\nfrom internkunde\norder by ik_ku_id"));
+        btnLagre = new QPushButton(QStringLiteral("&Lagre"), this);
+        btnLagre->setObjectName(QStringLiteral("btnLagre"));
+        BodyLayout()->addWidget(btnLagre);
+        connect(btnLagre, &QPushButton::clicked, this, [this] { ++saves; });
+    }
+    void FormCreate() override
+    {
+        TfrmGenericMDIForm::FormCreate();
+        SetMainDataSet(qryAvdeling);
+        FormPrimaryId = QStringLiteral("ik_ku_id");
+        qryAvdeling->Open();
+    }
+};
+
+namespace {
+
+// Where a key typed now arrives first: the focused control, else the main window.
+QWidget* KeyTarget()
+{
+    QApplication::setActiveWindow(MainForm);
+    return QApplication::focusWidget() ? QApplication::focusWidget() : MainForm;
+}
+
+QSettings Registry()
+{
+    return QSettings(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
+}
+
+} // namespace
+
+TEST_F(ShellTest, TheStartRoutineOpensTheSharedDataSetsAndCopiesTheEmployeeDefaults)
+{
+    NewDatabase();
+    ASSERT_TRUE(LoginAsOsUser());
+    ostrel::shell::StartMainProgram();
+    ASSERT_NE(MainForm, nullptr);
+    EXPECT_EQ(ostrel::shell::SharedDataSetCount(), 38);
+    for (const char* name : {"Betalingsbetingelse", "Mvakode", "qrySesong", "InternkundeAnsatt", "Poststed", "Skipningssted",
+                             "Internkunde", "Innstillinger", "Ansatt", "qryVareKategori"})
+        EXPECT_TRUE(dmDataModul->FindDataSet(QString::fromLatin1(name))->Active()) << name;
+    EXPECT_FALSE(dmDataModul->Vare->Active()) << "only the shared datasets are opened at start";
+    EXPECT_EQ(SplashForm->ProgressBar1->value(), 9);
+    EXPECT_EQ(MainForm->An_Forslag_KundeType, 2);
+    EXPECT_EQ(MainForm->An_Forslag_OrdreType, 3);
+    EXPECT_TRUE(MainForm->An_Avtalebok);
+    EXPECT_EQ(MainForm->Ik_Ku_ID, 1000);
+    TApplicationContext& context = TApplicationContext::Instance();
+    EXPECT_EQ(context.MDIMainForm(), MainForm);
+    EXPECT_EQ(context.Registry(), MainForm->OstrelRegistry.get());
+    EXPECT_EQ(context.MDIClient(), MainForm->MDIClient);
+    EXPECT_FALSE(context.AutostoreInstalled);
+    EXPECT_NE(MainForm->cxEditRepository1.Item(QStringLiteral("valuta")), nullptr);
+    EXPECT_EQ(MainForm->cxEditRepository1.Item(QStringLiteral("Valuta"))->ListSource, dmDataModul->Valuta);
+}
+
+TEST_F(ShellTest, EmployeeDefaultsAndAutostoreFollowTheDatabase)
+{
+    struct Case {
+        const char* name;
+        const char* brukerId; // of the test employee; another login leaves it unmatched
+        QVariant autostore;
+        int kundetype, ordretype;
+        bool avtalebok, autostoreInstalled;
+    };
+    const QList<Case> cases = {
+        {"matching employee, no autostore", nullptr, QVariant(), 2, 3, true, false},
+        {"no matching employee", "noen_andre", QVariant(1000), 0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDatabase();
+        if (c.brukerId)
+            Sql(QStringLiteral("update Ansatt set An_Bruker_ID = :B where An_ID = 'TST'"), {{QStringLiteral("B"), QString::fromLatin1(c.brukerId)}});
+        Sql(QStringLiteral("update Innstillinger set In_Autostore_Ik_Ku_Id = :A"), {{QStringLiteral("A"), c.autostore}});
+        ASSERT_TRUE(LoginAsOsUser());
+        ostrel::shell::StartMainProgram();
+        EXPECT_EQ(MainForm->An_Forslag_KundeType, c.kundetype);
+        EXPECT_EQ(MainForm->An_Forslag_OrdreType, c.ordretype);
+        EXPECT_EQ(MainForm->An_Avtalebok, c.avtalebok);
+        EXPECT_EQ(TApplicationContext::Instance().AutostoreInstalled, c.autostoreInstalled);
+        ostrel::shell::FreeMainProgram();
+    }
+}
+
+TEST_F(ShellTest, TheShownMainWindowShowsTheLoginAndFreesTheSplash)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    EXPECT_EQ(SplashForm, nullptr);
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Ostrel Enterprise - Ostrel Demo AS"));
+    EXPECT_EQ(MainForm->StatusPanelText(1), QStringLiteral("Bruker: ") + OsLogin());
+    EXPECT_EQ(MainForm->StatusPanelText(3), QStringLiteral("Database: ") + DatabaseName());
+    EXPECT_TRUE(MainForm->StatusPanelText(0).startsWith(QStringLiteral("Ostrel (Versjon: ")));
+    EXPECT_EQ(MainForm->StatusPanelText(4), QTime::currentTime().toString(QStringLiteral("hh:mm")));
+    EXPECT_TRUE(MainForm->StatusPanel(5)->isHidden());
+    EXPECT_EQ(MainForm->Hoved_Vu_Id, QStringLiteral("NOK"));
+    EXPECT_TRUE(MainForm->IsAdmin);
+    EXPECT_TRUE(MainForm->dxRibbon1->IsCustomizable());
+    // The login window's values are kept, and the administrator's login seeded the quick buttons.
+    EXPECT_EQ(Registry().value(QStringLiteral("Windows/SplashForm/Databases/RecentDatabase")).toString(), DatabaseName());
+    EXPECT_GT(Value(QStringLiteral("select count(*) from sporringer")).toInt(), 0);
+    // The data module writes the status bar from now on.
+    dmDataModul->SetsDatabase(QStringLiteral("annen"));
+    EXPECT_EQ(MainForm->StatusPanelText(3), QStringLiteral("Database: annen"));
+}
+
+TEST_F(ShellTest, ClosingAsksFirstAndNoKeepsTheProgramWithNothingSaved)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    (*boxes)->Answers = {TModalResult::mrNo};
+    EXPECT_FALSE(MainForm->close());
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Vil du avslutte programmet ?")});
+    EXPECT_FALSE(Registry().contains(QStringLiteral("Windows/TMainForm/GUI/SkinName")));
+
+    MainForm->SkinChanged(QStringLiteral("Office2010Black"));
+    (*boxes)->Answers = {TModalResult::mrYes};
+    EXPECT_TRUE(MainForm->close());
+    EXPECT_EQ(Registry().value(QStringLiteral("Windows/TMainForm/GUI/SkinName")).toString(), QStringLiteral("Office2010Black"));
+    EXPECT_TRUE(Registry().contains(QStringLiteral("Windows/TMainForm/Devex2/Layout")));
+}
+
+TEST_F(ShellTest, TheUsersLookAndLayoutComeFromTheEmployeeTheRegistryOrTheDatabase)
+{
+    NewDatabase();
+    {
+        QSettings reg = Registry();
+        reg.setValue(QStringLiteral("Windows/TMainForm/GUI/SkinName"), QStringLiteral("Silver"));
+        reg.setValue(QStringLiteral("Windows/TMainForm/nbarMain/Width"), 10); // narrower: no effect
+        reg.setValue(QStringLiteral("Windows/TMainForm/Devex2/Layout"),
+                     QByteArray(R"({"format":"OstrelBand","version":1,"quickAccess":["actiSave","FileExitItem"]})"));
+    }
+    Sql(QStringLiteral("update Ansatt set An_TemaNavn = 'Black' where An_ID = 'TST'"));
+    StartAndShowMainWindow();
+    EXPECT_EQ(MainForm->SkinName(), QStringLiteral("Black")) << "the employee's theme wins";
+    EXPECT_EQ(MainForm->dxRibbon1->ColourScheme(), QStringLiteral("Black"));
+    EXPECT_EQ(MainForm->dxRibbon1->QuickAccessBar()->actions(), (QList<QAction*>{MainForm->actiSave, MainForm->FileExitItem}));
+    ostrel::shell::FreeMainProgram();
+
+    // A layout of the employee in the database wins over the registry's.
+    Sql(QStringLiteral("update Ansatt set An_TemaNavn = null where An_ID = 'TST'"));
+    Sql(QStringLiteral("create table MenyInnstillinger (Min_Id integer primary key, Min_Data bytea);"
+                       "alter table Ansatt add column An_Min_Id integer;"
+                       "insert into MenyInnstillinger values (1, convert_to('{\"format\":\"OstrelBand\",\"version\":1,"
+                       "\"quickAccess\":[\"actiPrint\"]}', 'UTF8'));"
+                       "update Ansatt set An_Min_Id = 1 where An_ID = 'TST'"));
+    StartAndShowMainWindow();
+    EXPECT_EQ(MainForm->SkinName(), QStringLiteral("Silver"));
+    EXPECT_EQ(MainForm->dxRibbon1->QuickAccessBar()->actions(), QList<QAction*>{MainForm->actiPrint});
+}
+
+TEST_F(ShellTest, UpdateProgressShowsTheBarAndHandsOverEsc)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    bool cancel = true;
+    MainForm->UpdateProgress(cancel, 40);
+    EXPECT_FALSE(cancel);
+    EXPECT_FALSE(MainForm->StatusPanel(5)->isHidden());
+    EXPECT_EQ(MainForm->cxProgressBar1->value(), 40);
+
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+    MainForm->UpdateProgress(cancel, 60);
+    EXPECT_TRUE(cancel);
+    MainForm->UpdateProgress(cancel, -1);
+    EXPECT_FALSE(cancel) << "the request is handed over once";
+    EXPECT_TRUE(MainForm->StatusPanel(5)->isHidden());
+}
+
+TEST_F(ShellTest, AWindowCommandIsShownOnlyWhileItsClassIsRegistered)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    QToolBar* group = MainForm->dxRibbon1->Group(QStringLiteral("barVindu"));
+    QAction* missing = MainForm->AddWindowCommand(QStringLiteral("actiFinnesIkke"), QStringLiteral("Finnes ikke"),
+                                                  QStringLiteral("TfrmFinnesIkke"), group);
+    QAction* avdeling = MainForm->AddWindowCommand(QStringLiteral("actiShellTestAvdeling"), QStringLiteral("Avdelinger"),
+                                                   QStringLiteral("TfrmShellTestAvdeling"), group);
+    EXPECT_FALSE(missing->isVisible());
+    EXPECT_FALSE(avdeling->isVisible());
+    TWindowRegistry::Register<TfrmShellTestAvdeling>();
+    MainForm->UpdateWindowCommands();
+    EXPECT_FALSE(missing->isVisible());
+    ASSERT_TRUE(avdeling->isVisible());
+
+    avdeling->trigger();
+    QList<TfrmGenericMDIContainer*> containers = TApplicationContext::Instance().Containers();
+    ASSERT_EQ(containers.size(), 1);
+    EXPECT_EQ(containers.first()->GenericMDIClass(), QStringLiteral("TfrmShellTestAvdeling"));
+    EXPECT_EQ(ostrel::shell::ActiveWindowClassForLog(), QStringLiteral("TfrmShellTestAvdeling"));
+    EXPECT_FALSE(MainForm->IsOpeningWindow());
+    // "&Søk" waits for the catalogue.
+    EXPECT_FALSE(MainForm->actiFind->isVisible());
+}
+
+TEST_F(ShellTest, TheKeyboardWatchCountsKeysAndButtonsButNotMouseMoves)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    TInputWatch* watch = MainForm->ApplicationEvents1;
+    const qint64 start = watch->LastInputMs();
+    QTest::qWait(5);
+    QTest::mouseMove(MainForm->MDIClient, QPoint(50, 50));
+    EXPECT_EQ(watch->LastInputMs(), start);
+    QTest::mouseClick(MainForm->MDIClient->viewport(), Qt::LeftButton);
+    const qint64 afterClick = watch->LastInputMs();
+    EXPECT_GT(afterClick, start);
+    QTest::qWait(5);
+    QTest::keyClick(KeyTarget(), Qt::Key_A);
+    EXPECT_GT(watch->LastInputMs(), afterClick);
+}
+
+TEST_F(ShellTest, AltKeysGoToTheActiveRecordWindowFirst)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    TWindowRegistry::Register<TfrmShellTestAvdeling>();
+    MainForm->OpenWindowClass(QStringLiteral("TfrmShellTestAvdeling"));
+    auto* form = qobject_cast<TfrmShellTestAvdeling*>(TApplicationContext::Instance().Containers().first()->GetMDIInstance(false, false));
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(MainForm);
+    QTest::keyClick(KeyTarget(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(form->saves, 1);
+}
+
+TEST_F(ShellTest, TheExceptionHandlerShowsLogsAndWritesTheErrorLog)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    const QString longText = QStringLiteral("Feil ") + QString(300, QLatin1Char('x'));
+    const Exception error(longText);
+    ostrel::shell::HandleApplicationException(&error);
+    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Følgende er feil:\n") + longText});
+    EXPECT_TRUE(log->Contains(QStringLiteral("Ostrel unntak i MDI vindu-klasse \"Unknown\" melding")));
+    EXPECT_EQ(Value(QStringLiteral("select length(Fg_Tekst) from feillogg")).toInt(), 255);
+    EXPECT_EQ(Value(QStringLiteral("select Fg_MaskinStatus from feillogg")).toString(), QString());
+
+    // An error caught by a window's guard takes the same road.
+    ostrel::shell::InstallGuardReporter();
+    (*boxes)->Shown.clear();
+    ostrel::ui::RunGuarded([] { throw Exception(QStringLiteral("Fra knappen")); });
+    ostrel::ui::SetGuardReporter({});
+    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Følgende er feil:\nFra knappen")});
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from feillogg where Fg_Tekst = 'Fra knappen'")).toInt(), 1);
+
+    // With a record window active its class is logged; a programming error gets a crash report.
+    TWindowRegistry::Register<TfrmShellTestAvdeling>();
+    MainForm->OpenWindowClass(QStringLiteral("TfrmShellTestAvdeling"));
+    (*boxes)->Shown.clear();
+    const std::out_of_range bug("indeks 7 utenfor");
+    ostrel::shell::HandleApplicationException(&bug);
+    EXPECT_EQ(Value(QStringLiteral("select Fg_MaskinStatus from feillogg where Fg_Tekst = 'indeks 7 utenfor'")).toString(),
+              QStringLiteral("TfrmShellTestAvdeling"));
+    const QStringList reports = QDir(GetApplicationFolder() + QStringLiteral("Log")).entryList({QStringLiteral("*feilrapport*")});
+    ASSERT_EQ(reports.size(), 1);
+    QFile report(GetApplicationFolder() + QStringLiteral("Log/") + reports.first());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Unntak: std::out_of_range")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Vindu-klasse: TfrmShellTestAvdeling")));
+    ASSERT_EQ((*boxes)->Texts().size(), 1);
+    EXPECT_TRUE((*boxes)->Texts().first().contains(reports.first()));
+
+    // Extensive logging adds the report to the log entry.
+    (*boxes)->Answers = {TModalResult::mrYes};
+    MainForm->actiExtensiveLoggingToggle->trigger();
+    ASSERT_TRUE(MainForm->actiExtensiveLoggingToggle->isChecked());
+    const Exception again(QStringLiteral("Igjen"));
+    ostrel::shell::HandleApplicationException(&again);
+    EXPECT_TRUE(log->Contains(QStringLiteral("melding \"Igjen\" rapport \"Ostrel feilrapport")));
+}
+
+TEST_F(ShellTest, ExtensiveLoggingAsksBeforeItGoesOnAndSaysWhenItGoesOff)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    QAction* toggle = MainForm->actiExtensiveLoggingToggle;
+    (*boxes)->Answers = {TModalResult::mrNo};
+    toggle->trigger();
+    EXPECT_FALSE(toggle->isChecked());
+    (*boxes)->Answers = {TModalResult::mrYes};
+    toggle->trigger();
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ((*boxes)->Texts(), (QStringList{QStringLiteral("Vil du virkelig slå på utvidet logging?"),
+                                              QStringLiteral("Vil du virkelig slå på utvidet logging?"),
+                                              QStringLiteral("Utvidet logging er slått av")}));
+}
+
+#include "test_mainform.moc"

@@ -1,0 +1,176 @@
+// The shell's rules without a database: the command line, greetings, a database not set up,
+// the idle trim, the style choice, the band's own layout format, and which exceptions are
+// programming errors.
+#include "ostrel/shell/exceptionhandler.h"
+#include "ostrel/shell/loginrules.h"
+#include "ostrel/shell/mainformrules.h"
+#include "ostrel/shell/ribbon.h"
+#include "ostrel/shell/styles.h"
+
+#include "core/exception.h"
+
+#include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace ostrel::shell;
+
+TEST(ShellRules, CommandLineArgumentsOneToFive)
+{
+    const TLoginArguments three = TLoginArguments::FromCommandLine({QStringLiteral("db1"), QStringLiteral("ostrel"), QStringLiteral("AUTOLOGIN")});
+    EXPECT_EQ(three.Server, QStringLiteral("db1"));
+    EXPECT_EQ(three.Database, QStringLiteral("ostrel"));
+    EXPECT_EQ(three.Username, QStringLiteral("AUTOLOGIN"));
+    EXPECT_TRUE(three.Password.isEmpty());
+    EXPECT_TRUE(three.AutoLogin.isEmpty());
+    for (const char* word : {"AUTOLOGIN", "autologin", "AutoLogin"})
+        EXPECT_TRUE(IsAutoLoginWord(QString::fromLatin1(word))) << word;
+    for (const char* word : {"", "AUTO LOGIN", "AUTOLOGIN ", "autologon"})
+        EXPECT_FALSE(IsAutoLoginWord(QString::fromLatin1(word))) << word;
+}
+
+TEST(ShellRules, GreetingByTheHour)
+{
+    const QList<QPair<int, const char*>> cases = {
+        {0, "God natt!"},         {4, "God natt!"},         {5, "God morgen!"},     {9, "God morgen!"},
+        {10, "God formiddag!"},   {11, "God formiddag!"},   {12, "God ettermiddag!"}, {17, "God ettermiddag!"},
+        {18, "God kveld!"},       {23, "God kveld!"}};
+    for (const auto& [hour, text] : cases)
+        EXPECT_EQ(GreetingForHour(hour), QString::fromUtf8(text)) << hour;
+}
+
+TEST(ShellRules, ADatabaseIsFreshWithoutSettingsOrWithTheProductNameAsCompany)
+{
+    EXPECT_TRUE(IsFreshDatabase(false, QString()));
+    EXPECT_TRUE(IsFreshDatabase(true, QStringLiteral("Ostrel")));
+    EXPECT_TRUE(IsFreshDatabase(true, QStringLiteral("OSTREL ")));
+    EXPECT_FALSE(IsFreshDatabase(true, QStringLiteral("Ostrel Demo AS")));
+    EXPECT_FALSE(IsFreshDatabase(true, QString()));
+}
+
+TEST(ShellRules, MemoryIsGivenBackAfterTwoIdleMinutesOrWhenMinimised)
+{
+    struct Case {
+        qint64 idleMs;
+        bool minimised, trim;
+    };
+    for (const Case& c : {Case{121000, false, true}, Case{120000, false, false}, Case{1000, true, true}, Case{0, false, false}})
+        EXPECT_EQ(ShouldTrimWorkingSet(500000 + c.idleMs, 500000, c.minimised), c.trim) << c.idleMs << " " << c.minimised;
+}
+
+TEST(ShellRules, StyleAndBandFollowTheEmployeeThenTheRegistry)
+{
+    EXPECT_EQ(ChooseSkinName(QStringLiteral("Black"), QStringLiteral("Silver")), QStringLiteral("Black"));
+    EXPECT_EQ(ChooseSkinName(QStringLiteral("  "), QStringLiteral("Silver")), QStringLiteral("Silver"));
+    EXPECT_EQ(RibbonColourScheme(QString()), QStringLiteral("Blue"));
+    EXPECT_EQ(RibbonColourScheme(QStringLiteral("Silver")), QStringLiteral("Silver"));
+    EXPECT_EQ(ResolveStyleName(QStringLiteral("Office2010Black")), QStringLiteral("Black"));
+    EXPECT_EQ(ResolveStyleName(QStringLiteral("Office2010Silver")), QStringLiteral("Silver"));
+    EXPECT_EQ(ResolveStyleName(QStringLiteral("Lilian")), QStringLiteral("Blue"));
+    EXPECT_EQ(RestoredNavigationWidth(250, 180), 250);
+    EXPECT_EQ(RestoredNavigationWidth(250, 320), 320);
+    EXPECT_EQ(HintPanelText(QStringLiteral("Lagrer posten"), QStringLiteral("Ostrel"), QStringLiteral("Versjon: 1")),
+              QStringLiteral("Lagrer posten"));
+    EXPECT_EQ(HintPanelText(QStringLiteral("Ostrel"), QStringLiteral("Ostrel"), QStringLiteral("Versjon: 1")),
+              QStringLiteral("Ostrel (Versjon: 1)"));
+    EXPECT_EQ(UserPanelText(QStringLiteral("lager"), QStringLiteral("kari")), QStringLiteral("Bruker: lager"));
+    EXPECT_EQ(MainCaption(QStringLiteral("Ostrel"), QStringLiteral(" Demo AS  ")), QStringLiteral("Ostrel Enterprise - Demo AS"));
+}
+
+namespace {
+
+// A band over a window that owns four actions.
+struct Band {
+    QMainWindow owner;
+    TRibbon* ribbon;
+    QAction* a;
+    QAction* b;
+    QAction* c;
+    QAction* d;
+    Band()
+    {
+        ribbon = new TRibbon(&owner);
+        ribbon->SetActionOwner(&owner);
+        const auto action = [this](const char* name) {
+            auto* x = new QAction(QString::fromLatin1(name), &owner);
+            x->setObjectName(QString::fromLatin1(name));
+            return x;
+        };
+        a = action("actiA");
+        b = action("actiB");
+        c = action("actiC");
+        d = action("actiD");
+        ribbon->AddTab(QStringLiteral("tabEn"), QStringLiteral("En"));
+        ribbon->AddTab(QStringLiteral("tabTo"), QStringLiteral("To"));
+        ribbon->AddGroup(QStringLiteral("tabEn"), QStringLiteral("barEn"), QStringLiteral("Gruppe")) ->addActions({a, b});
+        ribbon->AddGroup(QStringLiteral("tabTo"), QStringLiteral("barTo"), QStringLiteral("Gruppe 2"))->addAction(c);
+        ribbon->QuickAccessBar()->addAction(a);
+    }
+};
+
+} // namespace
+
+TEST(ShellRibbon, ALayoutRoundTripsAndSkipsNamesThatAreGone)
+{
+    Band one;
+    one.ribbon->QuickAccessBar()->addAction(one.d);
+    one.ribbon->Group(QStringLiteral("barTo"))->addAction(one.b);
+    one.ribbon->SetTabVisible(QStringLiteral("tabEn"), false);
+    one.ribbon->SetMinimized(true);
+    one.ribbon->SetCurrentTab(QStringLiteral("tabTo"));
+    const QByteArray layout = one.ribbon->SaveLayout();
+
+    Band two;
+    ASSERT_TRUE(two.ribbon->LoadLayout(layout));
+    EXPECT_EQ(two.ribbon->QuickAccessBar()->actions(), (QList<QAction*>{two.a, two.d}));
+    EXPECT_EQ(two.ribbon->Group(QStringLiteral("barTo"))->actions(), (QList<QAction*>{two.c, two.b}));
+    EXPECT_FALSE(two.ribbon->IsTabVisible(QStringLiteral("tabEn")));
+    EXPECT_TRUE(two.ribbon->IsMinimized());
+    EXPECT_EQ(two.ribbon->CurrentTab(), QStringLiteral("tabTo"));
+
+    // A later version without actiD and the group barTo still loads the rest.
+    QJsonObject root = QJsonDocument::fromJson(layout).object();
+    Band three;
+    delete three.d;
+    ASSERT_TRUE(three.ribbon->LoadLayout(QJsonDocument(root).toJson()));
+    EXPECT_EQ(three.ribbon->QuickAccessBar()->actions(), QList<QAction*>{three.a});
+}
+
+TEST(ShellRibbon, DataThatIsNoLayoutOfOursChangesNothing)
+{
+    Band band;
+    const QByteArray before = band.ribbon->SaveLayout();
+    for (const QByteArray& data : {QByteArray(), QByteArray("\x01\x02 binært"), QByteArray(R"({"format":"Annet","version":1})"),
+                                   QByteArray(R"({"format":"OstrelBand","version":2,"quickAccess":[]})")})
+        EXPECT_FALSE(band.ribbon->LoadLayout(data)) << data.constData();
+    EXPECT_EQ(band.ribbon->SaveLayout(), before);
+}
+
+TEST(ShellExceptions, ProgrammingErrorsAreTheLogicAndAccessErrors)
+{
+    const Exception own(QStringLiteral("Kunden finnes ikke"));
+    const EAbort abort;
+    const std::runtime_error runtime("disk full");
+    const std::out_of_range range("indeks");
+    const std::invalid_argument argument("arg");
+    const std::bad_alloc memory;
+    const std::bad_cast cast;
+    EXPECT_FALSE(IsProgrammingError(&own));
+    EXPECT_FALSE(IsProgrammingError(&abort));
+    EXPECT_FALSE(IsProgrammingError(&runtime));
+    EXPECT_TRUE(IsProgrammingError(&range));
+    EXPECT_TRUE(IsProgrammingError(&argument));
+    EXPECT_TRUE(IsProgrammingError(&memory));
+    EXPECT_TRUE(IsProgrammingError(&cast));
+    EXPECT_TRUE(IsProgrammingError(nullptr)) << "an object that is no exception";
+
+    const QString report = ComposeCrashReport(QStringLiteral("std::out_of_range"), QStringLiteral("indeks"), QStringLiteral("Unknown"));
+    EXPECT_TRUE(report.startsWith(QStringLiteral("Ostrel feilrapport\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("\nUnntak: std::out_of_range\nMelding: indeks\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("\nStakk:\n")));
+}
