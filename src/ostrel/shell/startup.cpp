@@ -197,9 +197,8 @@ std::unique_ptr<TapiWrapper> StartApiWrapper()
 {
     TdmDataModul& dm = *dmDataModul;
     TapiClientSettings settings;
-    settings.BaseUrl = TapiWrapper::ReadApiUrl(ostrel::db::kMainConnection).trimmed();
-    if (!settings.BaseUrl.isEmpty() && !settings.BaseUrl.endsWith(QLatin1Char('/')))
-        settings.BaseUrl += QLatin1Char('/');
+    // The address is used as the settings row holds it; routes are appended directly.
+    settings.BaseUrl = TapiWrapper::ReadApiUrl(ostrel::db::kMainConnection);
     settings.TicketManager = std::make_shared<TapiLoginTicketManager>(loginParams(dm), dm.RunAsUser);
     settings.Log = [](const QString& text) { Logger().LogInformation(QStringLiteral("{Message}"), {text}); };
     auto wrapper = std::make_unique<TapiWrapper>(std::move(settings));
