@@ -58,7 +58,8 @@ int main(int argc, char* argv[])
             wrapper.reset();
         }
         Logger().LogInformation(QStringLiteral("Ostrel finished normally"));
-    } catch (const Exception& e) {
+    } catch (const std::exception& e) {
+        // The system's own exceptions and the library's alike end the run with exit code 1.
         exitCode = 1;
         Logger().LogError(e, QStringLiteral("Error in Ostrel"));
     }

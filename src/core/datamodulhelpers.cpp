@@ -230,6 +230,9 @@ void TdmDataModul::SetPriceInformation(int Or_Id, const QString& Va_Id, TCurrenc
                                  price.FindField(QStringLiteral("AgreementDiscountPercentage"));
     answer.AgreementPriceExVat = optionalCurrency(price, QStringLiteral("AgreementPriceExVat"));
     answer.AgreementDiscountPercentage = optionalCurrency(price, QStringLiteral("AgreementDiscountPercentage"));
+    // An article without a price in the order's price category is not sold at 0.
+    if (!answer.CustomerPriceExVat && !answer.BestPriceExVat)
+        throw Exception(QStringLiteral("Klarte ikke å finne korrekt pris"));
 
     const ostrel::TLinePrice line = ostrel::DecideLinePrice(facts, answer);
     PriceField->SetAsCurrency(line.Pris);

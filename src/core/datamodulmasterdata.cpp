@@ -397,8 +397,13 @@ void TdmDataModul::BindMasterDataSetEvents()
         if (CurrentPictureFilename.isEmpty())
             return;
         const QString folder = pictureFolder(d);
+        const QString newName = d.FieldByName(QStringLiteral("Vbl_FilNavn"))->AsString();
+        // A file name, not a path: the picture stays in its folder.
+        if (newName.isEmpty() || QFileInfo(newName).fileName() != newName || newName == QStringLiteral("..") ||
+            newName.contains(QLatin1Char('\\')))
+            throw Exception(QStringLiteral("Ugyldig filnavn for bildet: %1").arg(newName));
         const QString from = folder + CurrentPictureFilename;
-        const QString to = folder + d.FieldByName(QStringLiteral("Vbl_FilNavn"))->AsString();
+        const QString to = folder + newName;
         if (from == to || !QFileInfo::exists(from))
             return;
         if (!QFile::rename(from, to)) {

@@ -185,6 +185,12 @@ QVariant TField::OldValue() const
 
 bool TField::IsNull() const { return Value().isNull(); }
 QString TField::AsString() const { return IsNull() ? QString() : Value().toString(); }
+QString TField::DisplayTextOf(const QVariant& value) const
+{
+    if (OnGetText)
+        return OnGetText(value);
+    return value.isNull() ? QString() : value.toString();
+}
 int TField::AsInteger() const { return IsNull() ? 0 : Value().toInt(); }
 qint64 TField::AsLargeInt() const { return IsNull() ? 0 : Value().toLongLong(); }
 double TField::AsFloat() const { return IsNull() ? 0.0 : Value().toDouble(); }
@@ -431,6 +437,7 @@ QVariant TDataSet::KeyValueOfCurrent() const
 void TDataSet::Refresh()
 {
     RequireBrowse("Refresh");
+    CheckBrowseMode(); // a pending edit is saved, not thrown away by the re-read
     FireEvent(BeforeRefresh);
     const QVariant key = KeyValueOfCurrent();
     const int pos = FCurrent;
@@ -890,6 +897,8 @@ void TDataSet::MasterMoved()
     if (!FMaster)
         return;
     if (!FMaster->Active()) {
+        if (Active())
+            CheckBrowseMode();
         Close();
         return;
     }
@@ -906,6 +915,7 @@ void TDataSet::MasterMoved()
         }
     }
     if (changed) {
+        CheckBrowseMode(); // the detail's pending edit is saved before it shows other rows
         Close();
         Open();
     }

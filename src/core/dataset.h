@@ -86,6 +86,13 @@ public:
     int Size = 0; // text width when known
     // Called when the value is set through SetValue (the dataset is in edit/insert state).
     std::function<void(TField&)> OnChange;
+    // Text shown for a value where it is displayed, not edited (bound labels, edits without
+    // focus, grid cells); gets the current record's value or a grid row's. Unset: the value
+    // as text.
+    std::function<QString(const QVariant& value)> OnGetText;
+    // The current record's value as displayed; DisplayTextOf for any value of the field.
+    QString DisplayText() const { return DisplayTextOf(Value()); }
+    QString DisplayTextOf(const QVariant& value) const;
 
 private:
     friend class TDataSet;

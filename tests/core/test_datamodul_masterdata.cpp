@@ -175,6 +175,15 @@ TEST_F(DataModulTest, RenamedPictureMovesItsFile)
     EXPECT_THROW(m.Varebilder->Post(), EAbort);
     EXPECT_EQ(m.Varebilder->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Value(QStringLiteral("select Vbl_FilNavn from Varebilde where Vbl_Id = 300")).toString(), QStringLiteral("ny.jpg"));
+
+    // A name with a path in it would move the picture out of its folder: refused.
+    for (const QString& name : {QStringLiteral("../ut.jpg"), QStringLiteral("sub/ut.jpg"), QStringLiteral("..")}) {
+        m.Varebilder->Edit();
+        m.Varebilder->FieldByName(QStringLiteral("Vbl_FilNavn"))->SetValue(name);
+        EXPECT_THROW(m.Varebilder->Post(), Exception) << name.toStdString();
+        m.Varebilder->Cancel();
+    }
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("1/ny.jpg"))));
 }
 
 TEST_F(DataModulTest, ArticleCustomerAndDepartmentLookups)
@@ -267,7 +276,7 @@ TEST_F(DataModulTest, RunningNumbersKeysAndHighestValues)
     EXPECT_EQ(m.GetPK(QStringLiteral("FinnesIkke")), QString());
 
     EXPECT_EQ(m.GetMaxId(QStringLiteral("Ol_ID")), 2);
-    EXPECT_EQ(m.GetMaxId(QStringLiteral("Un_Tall")), -1); // empty table
+    EXPECT_EQ(m.GetMaxId(QStringLiteral("Un_Tall")), 0); // empty table: the next id is 1
     EXPECT_EQ(m.GetMaxId(QStringLiteral("Finnes_ikke")), -1);
     EXPECT_EQ(m.GetMaxId(QStringLiteral("ol_id\"; drop table ordrelinje; --")), -1);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordrelinje")).toInt(), 2);
@@ -342,5 +351,8 @@ insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Pi_ID, Or_Kav_Id, Or_Vu
         EXPECT_EQ(e.Message(), QStringLiteral("Klarte ikke å finne korrekt pris"));
     }
     EXPECT_EQ(price->AsCurrency(), TCurrency(0));
+    // A known article without a price in the category is not priced at 0 either.
+    Sql(QStringLiteral("delete from Pris where Ps_Va_Id = '100001'"));
+    EXPECT_THROW(m.SetPriceInformation(11, QStringLiteral("100001"), 1, price, currency, discount), Exception);
     m.Ordrelinje->Cancel();
 }

@@ -167,6 +167,29 @@ TEST_F(DataSetTest, DetailFollowsMaster)
     EXPECT_FALSE(detail.Active());
 }
 
+TEST_F(DataSetTest, DetailEditIsSavedWhenTheMasterMoves)
+{
+    QObject owner;
+    TDataSet* master = vare(&owner);
+    master->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    TDataSet detail(&owner, QStringLiteral("qryLinje"));
+    detail.SetConnectionName(QStringLiteral("main"));
+    detail.SetSQL(QStringLiteral("select * from TestLinje where Tl_Va_ID = :Va_ID order by Tl_ID"));
+    detail.UpdatingTable = QStringLiteral("dbo.TestLinje");
+    detail.KeyFields = {QStringLiteral("Tl_ID")};
+    detail.SetMaster(master, {QStringLiteral("Va_ID")});
+    master->Open();
+    detail.Edit();
+    detail.FieldByName(QStringLiteral("Tl_Antall"))->SetValue(9);
+    master->Next();
+    EXPECT_EQ(TDataSet::SelectValue(QStringLiteral("main"), QStringLiteral("select count(*) from TestLinje where Tl_Antall = 9")).toInt(), 1);
+    master->Prior();
+    detail.Edit();
+    detail.FieldByName(QStringLiteral("Tl_Antall"))->SetValue(7);
+    master->Refresh();
+    EXPECT_EQ(TDataSet::SelectValue(QStringLiteral("main"), QStringLiteral("select count(*) from TestLinje where Tl_Antall = 7")).toInt(), 1);
+}
+
 TEST_F(DataSetTest, ModelShowsRowsInChunksAndWritesThrough)
 {
     TDataSet::Exec(QStringLiteral("main"),

@@ -6,10 +6,12 @@
 #include "core/ui/gridview.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScopeGuard>
 
 namespace {
@@ -44,6 +46,20 @@ void TApplicationContext::SetMDIMainForm(QWidget* mainForm)
 {
     FMdiMainForm = mainForm;
     FWindowList = mainForm ? mainForm->findChild<QMenu*>(QStringLiteral("dxBarListWindows")) : nullptr;
+    if (!mainForm)
+        return;
+    FRibbon = nullptr;
+    if (auto* main = qobject_cast<QMainWindow*>(mainForm))
+        if (QWidget* bar = main->menuWidget(); bar && !qobject_cast<QMenuBar*>(bar))
+            FRibbon = bar;
+}
+
+void TApplicationContext::PrinterSetup()
+{
+    if (!FMdiMainForm)
+        return;
+    if (auto* dialog = FMdiMainForm->findChild<QDialog*>(QStringLiteral("PrinterSetupDialog1")))
+        dialog->exec();
 }
 
 QMdiArea* TApplicationContext::MDIClient() const

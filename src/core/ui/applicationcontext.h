@@ -3,8 +3,8 @@
 // open a record-window class by name, or to show the record of a key, and it finds or
 // creates the container of the class and the tab (record-window classes come from the
 // window registry, filled by each area's registerWindows()). It also carries what all
-// windows share: the main window hosting the containers, its registry object and window
-// list, and the observer list every window and frame joins.
+// windows share: the main window hosting the containers, its registry object, window list,
+// ribbon and editor repository, and the observer list every window and frame joins.
 //
 // The host is any widget: with a QMdiArea (the host itself, or inside it) the containers
 // are its sub-windows, otherwise windows of their own above the host.
@@ -30,7 +30,8 @@ class TfrmGenericMDIForm;
 class TApplicationContext : public TSingletonBase<TApplicationContext> {
 public:
     // --- what the main window lends ----------------------------------------------------
-    // Sets the host of the containers; finds its window list (the menu "dxBarListWindows").
+    // Sets the host of the containers; finds its window list (the menu "dxBarListWindows")
+    // and its ribbon (a main window's menu widget that is not a plain menu bar).
     void SetMDIMainForm(QWidget* mainForm);
     QWidget* MDIMainForm() const { return FMdiMainForm; }
     // The host's MDI area, nullptr when it has none.
@@ -38,6 +39,14 @@ public:
     QMenu* WindowList() const { return FWindowList; }
     QSettings* Registry() const { return FRegistry; }
     void SetRegistry(QSettings* registry) { FRegistry = registry; }
+    QWidget* Ribbon() const { return FRibbon; }
+    void SetRibbon(QWidget* ribbon) { FRibbon = ribbon; }
+    // The main window's shared editor repository, lent to every window.
+    QObject* EditRepository() const { return FEditRepository; }
+    void SetEditRepository(QObject* repository) { FEditRepository = repository; }
+    // Runs the main window's printer set-up dialog, the dialog named "PrinterSetupDialog1",
+    // when it has one.
+    void PrinterSetup();
     bool AutostoreInstalled = false;
     TSubject& ObservedObject() { return *FObservedObject; }
 
@@ -56,6 +65,8 @@ public:
     bool CloseMDIContainer(TfrmGenericMDIContainer* AMDIContainer);
     // Open containers, first created first.
     QList<TfrmGenericMDIContainer*> Containers() const;
+    // True while OpenMdiClass is opening a window (the main window holds keys back meanwhile).
+    bool IsOpeningWindow() const { return OpenMdiClassBusy; }
 
     // Switches repainting of the host's client area off for the life of the object, so that
     // opening a container, a tab and a window paints once at the end.
@@ -82,5 +93,7 @@ private:
     std::unique_ptr<TSubject> FObservedObject;
     QPointer<QMenu> FWindowList;
     QPointer<QSettings> FRegistry;
+    QPointer<QWidget> FRibbon;
+    QPointer<QObject> FEditRepository;
     bool OpenMdiClassBusy = false;
 };

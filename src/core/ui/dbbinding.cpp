@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,9 +62,10 @@ void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
     widget->setProperty(kDataSetProperty, QVariant::fromValue<QObject*>(FDataSet.data()));
     FLinks.append({widget, fieldName});
     auto store = [this, widget] { Store(widget); };
-    if (auto* e = qobject_cast<QLineEdit*>(widget))
+    if (auto* e = qobject_cast<QLineEdit*>(widget)) {
         connect(e, &QLineEdit::textEdited, this, store);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(widget))
+        e->installEventFilter(this); // the text changes between display and editing with the focus
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget))
         connect(p, &QPlainTextEdit::textChanged, this, store);
     else if (auto* c = qobject_cast<QCheckBox*>(widget))
         connect(c, &QCheckBox::toggled, this, store);
@@ -87,6 +89,7 @@ void TDBBinding::Unbind(QWidget* widget)
     for (qsizetype i = FLinks.size() - 1; i >= 0; --i)
         if (FLinks[i].widget == widget) {
             disconnect(widget, nullptr, this, nullptr);
+            widget->removeEventFilter(this);
             FLinks.removeAt(i);
         }
 }
@@ -104,6 +107,15 @@ void TDBBinding::Refresh()
         Show(l);
 }
 
+bool TDBBinding::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        for (const Link& l : FLinks)
+            if (l.widget == watched)
+                Show(l);
+    return QObject::eventFilter(watched, event);
+}
+
 void TDBBinding::Show(const Link& link)
 {
     QWidget* w = link.widget;
@@ -114,9 +126,11 @@ void TDBBinding::Show(const Link& link)
     const bool has = f && FDataSet->RecordCount() > 0;
     const QVariant v = has ? f->Value() : QVariant();
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (e->text() != (has ? f->AsString() : QString()))
-            e->setText(has ? f->AsString() : QString());
         e->setReadOnly((f && f->ReadOnly) || RightsReadOnly(e));
+        const bool editing = e->hasFocus() && !e->isReadOnly();
+        const QString text = !has ? QString() : editing ? f->AsString() : f->DisplayText();
+        if (e->text() != text)
+            e->setText(text);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         if (p->toPlainText() != (has ? f->AsString() : QString()))
             p->setPlainText(has ? f->AsString() : QString());
@@ -138,7 +152,7 @@ void TDBBinding::Show(const Link& link)
         if (has && !v.isNull())
             dt->setDateTime(f->AsDateTime().isValid() ? f->AsDateTime() : QDateTime(f->AsDate(), QTime()));
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(has ? f->AsString() : QString());
+        l->setText(has ? f->DisplayText() : QString());
     }
     FUpdating = false;
 }

@@ -2,7 +2,9 @@
 // and a change by the user puts the dataset in edit state and sets the field. Supported:
 // QLineEdit, QPlainTextEdit, QCheckBox (1/0), QComboBox (the item data when items carry
 // data, else the text), QSpinBox, QDoubleSpinBox, QDateEdit/QDateTimeEdit and QLabel
-// (display only). The bound field's name is kept on the widget, so the rights engine can
+// (display only). Labels, and line edits while they are not being edited (no focus, or
+// read-only), show the field's display text (TField::OnGetText); an edit with the focus shows
+// the value itself. The bound field's name is kept on the widget, so the rights engine can
 // find widgets by data field.
 #pragma once
 
@@ -36,6 +38,9 @@ public:
 
     // Re-reads every widget from the current record.
     void Refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Link {

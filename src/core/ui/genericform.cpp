@@ -69,7 +69,8 @@ bool TfrmGenericForm::FormKeyDown(QKeyEvent* event)
 
 TModalResult TfrmGenericForm::ShowModal()
 {
-    FormCreate();
+    if (!IsCreated())
+        FormCreate();
     FModalResult = TModalResult::mrNone;
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
@@ -92,7 +93,10 @@ void TfrmGenericForm::SetModalResult(TModalResult result)
 
 void TfrmGenericForm::showEvent(QShowEvent* event)
 {
-    ostrel::ui::RunGuarded([this] { FormCreate(); });
+    // A window made without CreateForm is set up when first shown, never again: a
+    // descendant's FormCreate would redo its own set-up on every show.
+    if (!IsCreated())
+        ostrel::ui::RunGuarded([this] { FormCreate(); });
     QWidget::showEvent(event);
 }
 

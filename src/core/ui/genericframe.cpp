@@ -47,6 +47,7 @@ void TfraGeneric::UpdateObserver(QObject*) {}
 
 void TfraGeneric::showEvent(QShowEvent* event)
 {
-    ostrel::ui::RunGuarded([this] { FrameCreate(); });
+    if (!IsCreated()) // once: a descendant's FrameCreate would redo its set-up on every show
+        ostrel::ui::RunGuarded([this] { FrameCreate(); });
     QFrame::showEvent(event);
 }

@@ -263,7 +263,8 @@ bool TfrmGenericMDIContainer::MayCloseTab(int index)
             return false;
         }
     case TModalResult::mrNo:
-        form->MainDataSet()->Cancel();
+        // Only decided here: the change is dropped when the window really closes, so a later
+        // tab's Abort keeps this one as it was.
         return true;
     default:
         return false;
@@ -286,6 +287,9 @@ void TfrmGenericMDIContainer::CloseMDI(TfrmGenericMDIForm* AGenericMDIForm, bool
         TApplicationContext::TRedrawSuppression redraw;
         QWidget* page = GetTabSheet(AGenericMDIForm);
         const int index = page ? pcMain->indexOf(page) : -1;
+        // A pending change goes with the window (No in the close question, or closing all tabs).
+        if (AGenericMDIForm->IsEditing())
+            AGenericMDIForm->MainDataSet()->Cancel();
         AGenericMDIForm->close();
         if (FreeTab && page) {
             pcMain->removeTab(index);

@@ -339,6 +339,8 @@ void TfrmGenericMDIForm::OpenWithClause(const rw::TSqlClause& clause, bool remov
 {
     if (!IsQuery())
         return;
+    if (FMainDataSet->Active())
+        FMainDataSet->CheckBrowseMode(); // a pending edit is saved before other rows load
     FMainDataSet->Close();
     EditMainSql([&](QStringList& l) {
         rw::PlaceWhereClause(l, clause.Text, removeOrderByClause);
@@ -513,17 +515,26 @@ void TfrmGenericMDIForm::ApplyVaFormat()
     using namespace ostrel::ui;
     const bool grouped = InstallationFacts().IsFennik;
     for (TDataSet* ds : findChildren<TDataSet*>())
-        for (TField* f : ds->Fields())
-            if (!grouped && IsArticleNumberMaskField(f->FieldName()))
+        for (TField* f : ds->Fields()) {
+            // Grouped numbers are display text: bound labels and edits, grids and filters show them.
+            if (grouped && IsArticleNumberGroupField(f->FieldName()))
+                f->OnGetText = [](const QVariant& v) {
+                    return v.isNull() ? QString() : GroupedArticleNumber(v.toString());
+                };
+            else if (!grouped && IsArticleNumberMaskField(f->FieldName()))
                 f->EditMask = VaFormat;
-    for (TGridView* view : findChildren<TGridView*>())
-        for (TGridColumn* c : view->Columns()) {
-            if (grouped && IsArticleNumberGroupField(c->FieldName()))
-                c->OnGetDisplayText = [](const QVariant& v) { return GroupedArticleNumber(v.toString()); };
-            else if (!grouped && IsArticleNumberGridField(c->FieldName()))
-                c->EditMask = VaFormat;
         }
-    if (grouped || VaFormat.isEmpty())
+    if (grouped) {
+        // The bindings may have shown the newly opened record before the fields had their text.
+        for (TDBBinding* binding : findChildren<TDBBinding*>())
+            binding->Refresh();
+        return;
+    }
+    for (TGridView* view : findChildren<TGridView*>())
+        for (TGridColumn* c : view->Columns())
+            if (IsArticleNumberGridField(c->FieldName()))
+                c->EditMask = VaFormat;
+    if (VaFormat.isEmpty())
         return;
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         if (IsArticleNumberMaskField(TDBBinding::FieldNameOf(edit)))

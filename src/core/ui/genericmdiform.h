@@ -105,7 +105,8 @@ public:
     // --- services --------------------------------------------------------------------------
     void GrantAccess();
     // Article-number mask on the window's article fields and grid columns, or hyphenated
-    // groups on installations that number articles so; applied again whenever a dataset opens.
+    // groups as the display text of its article fields on installations that number articles
+    // so; applied again whenever a dataset opens.
     void SetVaFormat();
     // Caption with "* " while the main dataset is edited; the container's tab gets it plain.
     void SetCaption(const QString& ACaption);

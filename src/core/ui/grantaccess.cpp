@@ -3,6 +3,7 @@
 #include "core/rightsrows.h"
 #include "core/ui/components.h"
 #include "core/ui/dbbinding.h"
+#include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -27,6 +29,25 @@ void SetEditReadOnly(QWidget* w, bool readOnly)
         TDBBinding::SetRightsReadOnly(w, readOnly);
 }
 
+// Which components an application reaches: all, or only the columns of one view (a view
+// that made its columns after the window's rights were applied).
+struct TReach {
+    const TGridView* OnlyView = nullptr;
+    bool Includes(const QObject* o) const
+    {
+        if (!OnlyView)
+            return true;
+        const auto* column = qobject_cast<const TGridColumn*>(o);
+        return column && column->View() == OnlyView;
+    }
+};
+
+void ApplyToColumn(TGridColumn* column, bool visible, bool enabled)
+{
+    column->SetRightsVisible(visible);
+    column->SetEditing(enabled);
+}
+
 void ApplyByName(QObject* component, bool visible, bool enabled)
 {
     auto* widget = qobject_cast<QWidget*>(component);
@@ -40,8 +61,7 @@ void ApplyByName(QObject* component, bool visible, bool enabled)
         }
     }
     if (auto* column = qobject_cast<TGridColumn*>(component)) {
-        column->SetVisible(visible);
-        column->SetEditing(enabled);
+        ApplyToColumn(column, visible, enabled);
     } else if (auto* own = dynamic_cast<IGrantAccess*>(component)) {
         own->GrantAccess();
     } else if (auto* menu = qobject_cast<QMenu*>(component)) {
@@ -56,22 +76,21 @@ void ApplyByName(QObject* component, bool visible, bool enabled)
     }
 }
 
-void ApplyByField(const QList<QObject*>& components, const QString& name, bool visible, bool enabled)
+void ApplyByField(const QList<QObject*>& components, const TReach& reach, const QString& name, bool visible,
+                  bool enabled)
 {
     const QString part = name.toUpper();
     for (QObject* o : components) {
         if (auto* grid = qobject_cast<TGrid*>(o)) {
             for (TGridView* view : grid->Views())
                 for (TGridColumn* column : view->Columns())
-                    if (column->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
-                        column->SetVisible(visible);
-                        column->SetEditing(enabled);
-                    }
+                    if (reach.Includes(column) && column->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+                        ApplyToColumn(column, visible, enabled);
             continue;
         }
         auto* w = qobject_cast<QWidget*>(o);
         const QString field = TDBBinding::FieldNameOf(w);
-        if (field.isEmpty() || !field.toUpper().contains(part))
+        if (!reach.Includes(w) || field.isEmpty() || !field.toUpper().contains(part))
             continue;
         w->setVisible(visible);
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w))
@@ -81,9 +100,7 @@ void ApplyByField(const QList<QObject*>& components, const QString& name, bool v
     }
 }
 
-} // namespace
-
-bool TGrantAccess::Execute(QObject* AComponent)
+void Apply(QObject* AComponent, const TReach& reach)
 {
     const QList<TRightsRow>& rows = TRightsRows::Current();
     const QString owner = QString::fromLatin1(AComponent->metaObject()->className());
@@ -101,9 +118,33 @@ bool TGrantAccess::Execute(QObject* AComponent)
             collected = true;
         }
         if (row.Type == 1)
-            ApplyByField(components, row.ObjektNavn, row.Synlig, row.Tilgjengelig);
-        else if (QObject* component = byName.value(row.ObjektNavn.toLower()))
+            ApplyByField(components, reach, row.ObjektNavn, row.Synlig, row.Tilgjengelig);
+        else if (QObject* component = byName.value(row.ObjektNavn.toLower()); component && reach.Includes(component))
             ApplyByName(component, row.Synlig, row.Tilgjengelig);
     }
+}
+
+// A view without columns of its own makes them when its dataset opens, after the window was
+// shown: the owner's rows reach those columns then.
+void FollowColumnsCreated(QObject* AComponent)
+{
+    static const char* const kHooked = "ostrelRightsFollowColumns";
+    for (TGridView* view : ostrel::ui::OwnedComponentsOf<TGridView>(AComponent)) {
+        if (view->property(kHooked).toBool())
+            continue;
+        view->setProperty(kHooked, true);
+        QObject::connect(view, &TGridView::ColumnsCreated, view, [owner = QPointer<QObject>(AComponent), view] {
+            if (owner)
+                ostrel::ui::RunGuarded([&] { Apply(owner, TReach{view}); });
+        });
+    }
+}
+
+} // namespace
+
+bool TGrantAccess::Execute(QObject* AComponent)
+{
+    Apply(AComponent, TReach{});
+    FollowColumnsCreated(AComponent);
     return true;
 }

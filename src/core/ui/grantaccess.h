@@ -6,7 +6,9 @@
 // action is enabled and shown. By data field (type 1) it reaches every bound widget whose
 // field name contains the row's name (letter case aside) - edit boxes are shown and made
 // read-only, other controls shown and enabled - and the grid columns whose field is named
-// exactly so. Rows are applied in order, so the last row of an object wins.
+// exactly so. Rows are applied in order, so the last row of an object wins. A grid view that
+// makes its columns later (when its dataset opens) gets the owner's rows for them then, and
+// a column the rights hide stays hidden whatever a stored layout says.
 #pragma once
 
 class QObject;

@@ -19,6 +19,14 @@ void TGridColumn::SetVisible(bool visible)
     FView->ColumnChanged(this);
 }
 
+void TGridColumn::SetRightsVisible(bool visible)
+{
+    FRightsHidden = !visible;
+    if (visible)
+        FVisible = true;
+    FView->ColumnChanged(this);
+}
+
 void TGridColumn::SetSummary(TSummaryKind summary)
 {
     FSummary = summary;

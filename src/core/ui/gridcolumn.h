@@ -23,8 +23,13 @@ public:
     // Header text; empty: the field's display label.
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& caption);
-    bool Visible() const { return FVisible; }
+    // Shown: visible in the layout and not hidden by the role rights.
+    bool Visible() const { return FVisible && !FRightsHidden; }
     void SetVisible(bool visible);
+    // Role rights: a column they hide stays hidden whatever a layout restored later says
+    // (the layout keeps its own visibility); a column they show is made visible.
+    void SetRightsVisible(bool visible);
+    bool RightsHidden() const { return FRightsHidden; }
     // Whether the user may edit the column's cells.
     bool Editing() const { return FEditing; }
     void SetEditing(bool editing) { FEditing = editing; }
@@ -44,7 +49,8 @@ private:
     TGridView* FView;
     QString FFieldName;
     QString FCaption;
-    bool FVisible = true;
+    bool FVisible = true; // the layout's
+    bool FRightsHidden = false;
     bool FEditing = true;
     TSummaryKind FSummary = skNone;
     int FWidth = 0;

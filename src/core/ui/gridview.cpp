@@ -56,8 +56,9 @@ public:
     {
         if (role == Qt::DisplayRole) {
             const TGridColumn* c = FView->ColumnOfSection(index.column());
-            if (c && c->OnGetDisplayText)
-                return c->OnGetDisplayText(QSortFilterProxyModel::data(index, Qt::EditRole));
+            const TField* f = FView->FModel ? FView->FModel->FieldOfColumn(index.column()) : nullptr;
+            if ((c && c->OnGetDisplayText) || (f && f->OnGetText))
+                return FView->CellText(c, f, QSortFilterProxyModel::data(index, Qt::EditRole));
         }
         return QSortFilterProxyModel::data(index, role);
     }
@@ -453,12 +454,18 @@ bool TGridView::RecordVisible(int record) const
         if (!f)
             continue;
         QVariant v = FDataSet->CellValue(record, f->Index());
-        const TGridColumn* c = ColumnByFieldName(it.key());
-        const QString text = c && c->OnGetDisplayText ? c->OnGetDisplayText(v) : v.toString();
+        const QString text = CellText(ColumnByFieldName(it.key()), f, v);
         if (!text.contains(it.value(), Qt::CaseInsensitive))
             return false;
     }
     return true;
+}
+
+QString TGridView::CellText(const TGridColumn* column, const TField* field, const QVariant& value) const
+{
+    if (column && column->OnGetDisplayText)
+        return column->OnGetDisplayText(value);
+    return field ? field->DisplayTextOf(value) : value.toString();
 }
 
 QVariant TGridView::RecordValue(int record, const TGridColumn* column) const
@@ -560,7 +567,7 @@ TGridView::TLayout TGridView::CurrentLayout() const
 {
     TLayout l;
     for (const TGridColumn* c : FColumns)
-        l.Columns.append({c->objectName(), c->Width(), c->Visible(), int(c->Summary())});
+        l.Columns.append({c->objectName(), c->Width(), c->FVisible, int(c->Summary())});
     l.SortColumn = FSortColumn ? FSortColumn->objectName() : QString();
     l.SortOrder = int(FSortOrder);
     return l;

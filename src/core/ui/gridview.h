@@ -119,6 +119,8 @@ private:
     void FollowDataSet();
     void UpdateFooter();
     int SectionOf(const TGridColumn* column) const;
+    // The text a cell shows: the column's own display text, else the field's.
+    QString CellText(const TGridColumn* column, const TField* field, const QVariant& value) const;
     TGridColumn* ColumnOfSection(int section) const;
     void AskFilter(int section);
 

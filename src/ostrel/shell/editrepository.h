@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,9 @@ struct TEditRepositoryItem {
     QStringList Items; // the fixed list of an editor without list source
 };
 
-class TEditRepository {
+// A QObject, so the application context can lend it to every window.
+class TEditRepository : public QObject {
+    Q_OBJECT
 public:
     // The items over the datasets of a data module.
     void Fill(TdmDataModul& dm);

@@ -78,6 +78,10 @@ bool TInputWatch::eventFilter(QObject* watched, QEvent* event)
         if (!FirstDelivery(watched))
             break;
         auto* k = static_cast<QKeyEvent*>(event);
+        // Esc may be taken by a command's shortcut before it arrives as a key press; the
+        // cancel request of long operations must see it all the same.
+        if (k->key() == Qt::Key_Escape && OnEscape)
+            OnEscape(); // sets a flag: the key press that may follow does no harm
         // Accepting the override keeps the band's shortcuts from firing; the key press that
         // follows is then handled below.
         if ((IsOpeningWindow && IsOpeningWindow()) || (IsAltKey(k) && AcceleratorTarget(k->key()))) {

@@ -129,7 +129,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
     ApplicationEvents1 = new TInputWatch(this);
     ApplicationEvents1->setObjectName(QStringLiteral("ApplicationEvents1"));
-    ApplicationEvents1->IsOpeningWindow = [this] { return FOpeningWindow; };
+    // Keys wait while any window is being opened, through the main window or the context.
+    ApplicationEvents1->IsOpeningWindow = [this] {
+        return FOpeningWindow || TApplicationContext::Instance().IsOpeningWindow();
+    };
     ApplicationEvents1->OnEscape = [this] { fCancelRequested = true; };
 }
 

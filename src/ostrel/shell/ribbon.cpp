@@ -77,6 +77,8 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
             FPages->setCurrentIndex(index);
     });
     connect(FTabs, &QTabBar::tabBarDoubleClicked, this, [this](int) {
+        if (!FCustomizable)
+            return; // only administrators change the band
         SetMinimized(!FMinimized);
         Q_EMIT LayoutChanged();
     });

@@ -189,6 +189,7 @@ void StartMainProgram()
     TApplicationContext& context = TApplicationContext::Instance();
     context.SetMDIMainForm(mainForm);
     context.SetRegistry(mainForm->OstrelRegistry.get());
+    context.SetEditRepository(&mainForm->cxEditRepository1);
     context.AutostoreInstalled = !dm.Innstillinger->IsEmpty() &&
                                  !dm.Innstillinger->FieldByName(QStringLiteral("In_Autostore_Ik_Ku_Id"))->IsNull();
 }

@@ -14,8 +14,7 @@ class TMainForm;
 
 namespace ostrel::shell {
 
-// An unattended run (tests, benchmarks): the environment sets OSTREL_UNATTENDED=1 or the
-// program runs on the offscreen platform, where nobody could answer a window. Boxes then
+// An unattended run (tests, benchmarks): the environment sets OSTREL_UNATTENDED=1. Boxes then
 // go to the log with their default answer, the login starts at once and is repeated until
 // the attempts are used up, and the main window closes itself once it has been shown.
 bool IsUnattendedRun();

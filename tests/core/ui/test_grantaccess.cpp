@@ -30,6 +30,7 @@ public:
     QPushButton* btnTillegg;
     QLineEdit* edtTillegg;
     TDBBinding* binding;
+    int Created = 0;
     explicit TfraRettTillegg(TDataSet* ds, QWidget* parent = nullptr) : TfraGeneric(parent)
     {
         setObjectName(QStringLiteral("fraTillegg"));
@@ -39,6 +40,11 @@ public:
         edtTillegg->setObjectName(QStringLiteral("edtTillegg"));
         binding = new TDBBinding(ds, this);
         binding->Bind(edtTillegg, QStringLiteral("Tillegg_Pris"));
+    }
+    void FrameCreate() override
+    {
+        TfraGeneric::FrameCreate();
+        ++Created;
     }
 };
 
@@ -193,6 +199,9 @@ TEST_F(GrantAccessTest, AFrameAppliesItsOwnRowsOnCreationAndWhenItsWindowNamesIt
     std::unique_ptr<TfrmRettTest> form(CreateForm<TfrmRettTest>());
     form->show();
     EXPECT_FALSE(form->fraTillegg->btnTillegg->isEnabled()); // on creation
+    form->fraTillegg->hide();
+    form->fraTillegg->show();
+    EXPECT_EQ(form->fraTillegg->Created, 1); // showing again does not set it up again
 
     form->fraTillegg->btnTillegg->setEnabled(true);
     Rows({{"TfrmRettTest", "FRATILLEGG", 0, true, true}, {"TfraRettTillegg", "btnTillegg", 0, false, false}});

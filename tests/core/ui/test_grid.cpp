@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/rightsrows.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridsupport.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +215,26 @@ TEST_F(GridTest, MarkedViewsKeepTheirLayoutButNotTheFilter)
     s.sync();
     std::unique_ptr<TfraGridTest> third(CreateFrame<TfraGridTest>(&ds));
     EXPECT_EQ(StateOf(third->kept).order, (QStringList{"Va_ID", "Va_Navn", "Va_Antall"}));
+}
+
+TEST_F(GridTest, AColumnTheRightsHideStaysHiddenOverTheStoredLayout)
+{
+    delete CreateFrame<TfraGridTest>(&ds); // stores a layout with every column shown
+
+    // The frame applies its rights before it restores its layouts.
+    TRightsRows::SetLoader([] { return QList<TRightsRow>{{"TfraGridTest", "viewANavn", 0, true, false}}; });
+    const auto cleanup = qScopeGuard([] { TRightsRows::SetLoader({}); });
+    std::unique_ptr<TfraGridTest> frame(CreateFrame<TfraGridTest>(&ds));
+    TGridColumn* navn = frame->kept->ColumnByFieldName(QStringLiteral("Va_Navn"));
+    EXPECT_FALSE(navn->Visible());
+    frame->show();
+    EXPECT_TRUE(frame->kept->isColumnHidden(1));
+
+    // The layout keeps its own visibility: without the rights row the column shows again.
+    frame.reset();
+    TRightsRows::SetLoader({});
+    frame.reset(CreateFrame<TfraGridTest>(&ds));
+    EXPECT_TRUE(frame->kept->ColumnByFieldName(QStringLiteral("Va_Navn"))->Visible());
 }
 
 TEST_F(GridTest, PopupCommandsAreAddedOnceAndBestFitWidensColumns)

@@ -22,12 +22,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
@@ -48,6 +50,7 @@ public:
     QToolBar* tbVare;
     QLineEdit* edtNavn;
     QLabel* lblVaId;
+    QLineEdit* edtVaId;
     QPushButton* btnLagre;
     QPushButton* btnSlett;
 
@@ -65,15 +68,18 @@ public:
         edtNavn->setObjectName(QStringLiteral("edtNavn"));
         lblVaId = new QLabel(this);
         lblVaId->setObjectName(QStringLiteral("lblVaId"));
+        edtVaId = new QLineEdit(this);
+        edtVaId->setObjectName(QStringLiteral("edtVaId"));
         btnLagre = new QPushButton(QStringLiteral("Lagre"), this);
         btnLagre->setObjectName(QStringLiteral("btnLagre"));
         btnSlett = new QPushButton(QStringLiteral("Slett"), this);
         btnSlett->setObjectName(QStringLiteral("btnSlett"));
-        for (QWidget* w : std::initializer_list<QWidget*>{tbVare, edtNavn, lblVaId, btnLagre, btnSlett})
+        for (QWidget* w : std::initializer_list<QWidget*>{tbVare, edtNavn, lblVaId, edtVaId, btnLagre, btnSlett})
             BodyLayout()->addWidget(w);
         auto* binding = new TDBBinding(qryTestVare, this);
         binding->Bind(edtNavn, QStringLiteral("tv_navn"));
         binding->Bind(lblVaId, QStringLiteral("tv_va_id"));
+        binding->Bind(edtVaId, QStringLiteral("tv_va_id"));
         connect(btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { qryTestVare->Post(); }));
         connect(btnSlett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { qryTestVare->Delete(); }));
     }
@@ -247,13 +253,19 @@ TEST_F(RecordWindowTest, OpensAsATabWithTheHighest50AndTheRightsOfItsClass)
     ASSERT_EQ(windowList->actions().size(), 1);
     EXPECT_EQ(windowList->actions().first()->text(), QStringLiteral("Testvarer"));
 
-    // Opening the class again reuses the window without loading again.
+    // Opening the class again reuses the window without loading again, also after its tab
+    // was hidden and shown again (its own set-up does not run twice).
     form->MainDataSet()->First();
     TDataSet::Exec(kMainConnection, QStringLiteral("update tv_testvare set tv_navn = 'Endret' where tv_id = 9951"));
+    container->CreateNewTab();
+    EXPECT_FALSE(form->isVisible());
+    container->ActivateMDI(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->LoadAllRecords());
     EXPECT_EQ(TApplicationContext::Instance().OpenMdiClass(kVare), form);
     EXPECT_EQ(Current(form).toInt(), 9951);
     EXPECT_EQ(vare->edtNavn->text(), QStringLiteral("Vare 9951"));
-    EXPECT_EQ(container->GetGenericMDICount(), 1);
+    EXPECT_EQ(container->GetGenericMDICount(), 2);
 }
 
 TEST_F(RecordWindowTest, AnOpeningStartedDuringAnotherOpensNothing)
@@ -439,8 +451,19 @@ TEST_F(RecordWindowTest, AbortForOneTabKeepsTheWholeContainerOpen)
     EXPECT_FALSE(container->CloseWindow());
     EXPECT_EQ((*boxes)->Shown.size(), 2);
     EXPECT_EQ(container->GetGenericMDICount(), 3);
-    EXPECT_TRUE(forms[1]->IsEditing());
-    EXPECT_TRUE(forms[2]->IsEditing());
+    // No for the first tab only decided to close it: with the container kept, so is its edit.
+    for (TfrmTestVare* form : forms) {
+        EXPECT_TRUE(form->IsEditing());
+        EXPECT_EQ(form->edtNavn->text(), QStringLiteral("Endret"));
+    }
+
+    // No for every tab: the container closes and the edits go with their windows.
+    (*boxes)->Answers = {TModalResult::mrNo, TModalResult::mrNo, TModalResult::mrNo};
+    EXPECT_TRUE(container->CloseWindow());
+    Settle();
+    EXPECT_FALSE(Container());
+    for (int id : {1, 2, 3})
+        EXPECT_EQ(StoredName(id), QStringLiteral("Vare %1").arg(id));
 }
 
 TEST_F(RecordWindowTest, AWindowClosesItselfThroughItsContainerWhichKeepsItsPlacement)
@@ -543,7 +566,18 @@ TEST_F(RecordWindowTest, TextKeysWithAQuoteAreFoundEveryWay)
 TEST_F(RecordWindowTest, ArticleNumbersShowInGroupsOrTakeTheMask)
 {
     SetInstallationFacts({QStringLiteral("0000000000"), true});
-    TfrmGenericMDIForm* form = TApplicationContext::Instance().OpenMdiClass(kVare);
+    auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    // Bound widgets show the groups; an edit being edited shows the number itself.
+    EXPECT_EQ(form->lblVaId->text(), QStringLiteral("0000-010-000"));
+    EXPECT_EQ(form->edtVaId->text(), QStringLiteral("0000-010-000"));
+    form->edtVaId->setFocus();
+    ASSERT_TRUE(form->edtVaId->hasFocus());
+    EXPECT_EQ(form->edtVaId->text(), QStringLiteral("0000010000"));
+    Type(form->edtVaId, QStringLiteral("0000010077"));
+    form->edtNavn->setFocus();
+    EXPECT_EQ(form->MainDataSet()->FieldByName(QStringLiteral("tv_va_id"))->AsString(), QStringLiteral("0000010077"));
+    EXPECT_EQ(form->edtVaId->text(), QStringLiteral("0000-010-077"));
+    form->MainDataSet()->Cancel();
     form->ToggleView();
     const int section = 2; // tv_id, tv_navn, tv_va_id
     EXPECT_EQ(form->mdiContView->model()->index(0, section).data().toString(), QStringLiteral("0000-009-951"));
@@ -555,6 +589,65 @@ TEST_F(RecordWindowTest, ArticleNumbersShowInGroupsOrTakeTheMask)
     EXPECT_EQ(masked->MainDataSet()->FieldByName(QStringLiteral("tv_va_id"))->EditMask, QStringLiteral("0000000000;1;_"));
     EXPECT_TRUE(masked->MainDataSet()->FieldByName(QStringLiteral("tv_navn"))->EditMask.isEmpty());
     EXPECT_EQ(masked->lblVaId->text(), QStringLiteral("0000010000"));
+}
+
+TEST_F(RecordWindowTest, RightsReachTheColumnsAViewMakesLaterAndOutlastItsStoredLayout)
+{
+    auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    form->ToggleView();
+    form->MDIContainer()->CloseWindow(); // stores the list view's layout: every column shown
+    Settle();
+
+    TRightsRows::SetLoader([] {
+        return QList<TRightsRow>{{"TfrmTestVare", "mdiContViewtv_navn", 0, false, false},
+                                 {"TfrmTestVare", "TV_VA_ID", 1, false, true}};
+    });
+    form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    ASSERT_TRUE(form->mdiContView->Columns().isEmpty()); // they come with the list view
+    form->ToggleView();
+    const auto column = [form](const char* field) {
+        return form->mdiContView->ColumnByFieldName(QString::fromLatin1(field));
+    };
+    ASSERT_TRUE(column("tv_navn") && column("tv_va_id"));
+    EXPECT_FALSE(column("tv_navn")->Visible());
+    EXPECT_FALSE(column("tv_va_id")->Editing());
+    EXPECT_TRUE(column("tv_va_id")->Visible());
+    EXPECT_TRUE(column("tv_id")->Visible() && column("tv_id")->Editing());
+}
+
+TEST_F(RecordWindowTest, TheContextFindsTheRibbonAndRunsThePrinterSetupDialog)
+{
+    TApplicationContext& context = TApplicationContext::Instance();
+    EXPECT_FALSE(context.Ribbon()); // the host has no menu widget
+    host->menuBar(); // a plain menu bar is no ribbon
+    context.SetMDIMainForm(host.get());
+    EXPECT_FALSE(context.Ribbon());
+    auto* ribbon = new QWidget;
+    host->setMenuWidget(ribbon);
+    context.SetMDIMainForm(host.get());
+    EXPECT_EQ(context.Ribbon(), ribbon);
+
+    // A queued call runs only inside an event loop, such as that of a dialog being run.
+    bool ran = false;
+    auto* other = new QWidget(host.get(), Qt::Window); // the name on something else: left alone
+    other->setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    QMetaObject::invokeMethod(host.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    context.PrinterSetup();
+    EXPECT_FALSE(ran);
+    Settle();
+    delete other;
+
+    auto* dialog = new QDialog(host.get());
+    dialog->setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    ran = false;
+    QMetaObject::invokeMethod(
+        host.get(), [&ran, dialog] {
+            ran = dialog->isVisible();
+            dialog->reject();
+        },
+        Qt::QueuedConnection);
+    context.PrinterSetup();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(RecordWindowTest, TheEventGuardRollsBackShowsAndLogs)

@@ -94,6 +94,8 @@ TEST_F(ShellTest, TheStartRoutineOpensTheSharedDataSetsAndCopiesTheEmployeeDefau
     EXPECT_EQ(context.MDIMainForm(), MainForm);
     EXPECT_EQ(context.Registry(), MainForm->OstrelRegistry.get());
     EXPECT_EQ(context.MDIClient(), MainForm->MDIClient);
+    EXPECT_EQ(context.EditRepository(), &MainForm->cxEditRepository1);
+    EXPECT_EQ(context.Ribbon(), MainForm->dxRibbon1);
     EXPECT_FALSE(context.AutostoreInstalled);
     EXPECT_NE(MainForm->cxEditRepository1.Item(QStringLiteral("valuta")), nullptr);
     EXPECT_EQ(MainForm->cxEditRepository1.Item(QStringLiteral("Valuta"))->ListSource, dmDataModul->Valuta);

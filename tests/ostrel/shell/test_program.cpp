@@ -111,3 +111,15 @@ TEST_F(ShellTest, OstrelTakesThePasswordFromTheEnvironmentAndEndsCleanlyOnADatab
     ASSERT_FALSE(run.lines.isEmpty());
     EXPECT_TRUE(run.lines.last().endsWith(QStringLiteral(" INF Ostrel finished normally")));
 }
+
+TEST_F(ShellTest, OstrelEndsWithExitCodeOneWhenTheStartFails)
+{
+    NewDatabase();
+    // One of the shared registers cannot be read: the start routine fails after the login.
+    Sql(QStringLiteral("drop table Mvakode cascade"));
+    TRun run = RunOstrel(dir, {QString(), DatabaseName(), QStringLiteral("AUTOLOGIN")});
+    EXPECT_EQ(run.exitCode, 1) << run.output.constData();
+    ASSERT_FALSE(run.lines.isEmpty()) << run.output.constData();
+    EXPECT_TRUE(Has(run, QStringLiteral(" ERR Error in Ostrel (")));
+    EXPECT_FALSE(Has(run, QStringLiteral("Ostrel finished normally")));
+}

@@ -241,3 +241,26 @@ TEST_F(RecordCommandTest, PrintCopyNewWindowAndTheWindowListActOnTheActiveContai
 }
 
 #include "test_recordcommands.moc"
+
+TEST_F(RecordCommandTest, PagingAndReloadingSaveTheRecordBeingEdited)
+{
+    TfrmShellTestVare* form = Open<TfrmShellTestVare>();
+    ASSERT_NE(form, nullptr);
+    TDataSet* ds = form->MainDataSet();
+    const struct {
+        QAction* command;
+        const char* name;
+    } cases[] = {{MainForm->actiFirst, "Endret av Første"},
+                 {MainForm->actiLast, "Endret av Siste"},
+                 {MainForm->actiRefresh, "Endret av Les på nytt"}};
+    for (const auto& c : cases) {
+        const int id = Current(form).toInt();
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("sv_navn"))->SetValue(QString::fromUtf8(c.name));
+        Run(c.command);
+        EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Value(QStringLiteral("select sv_navn from sv_shellvare where sv_id = :Id"), {{QStringLiteral("Id"), id}})
+                      .toString(),
+                  QString::fromUtf8(c.name));
+    }
+}
