@@ -45,6 +45,7 @@ TEST_F(DataModulTest, LoginLeavesTheFactsOfTheLogin)
     EXPECT_EQ(m.sUserName(), login);
     EXPECT_EQ(m.CurrentUser(), login);
     EXPECT_TRUE(m.IsOstrelAdmin()); // the test runs as superuser
+    EXPECT_TRUE(m.IsPersonelController()); // as is the superuser
     EXPECT_TRUE(panels.contains(QStringLiteral("1:Bruker: ") + login)) << panels.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(panels.contains(QStringLiteral("3:Database: ") + DatabaseName()));
 

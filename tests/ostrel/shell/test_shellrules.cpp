@@ -174,3 +174,16 @@ TEST(ShellExceptions, ProgrammingErrorsAreTheLogicAndAccessErrors)
     EXPECT_TRUE(report.contains(QStringLiteral("\nUnntak: std::out_of_range\nMelding: indeks\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("\nStakk:\n")));
 }
+
+TEST(ShellRibbon, OnlyACustomizableBandFoldsOnADoubleClick)
+{
+    Band band;
+    auto* tabs = band.ribbon->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    band.ribbon->SetCustomizable(false);
+    Q_EMIT tabs->tabBarDoubleClicked(0);
+    EXPECT_FALSE(band.ribbon->IsMinimized());
+    band.ribbon->SetCustomizable(true);
+    Q_EMIT tabs->tabBarDoubleClicked(0);
+    EXPECT_TRUE(band.ribbon->IsMinimized());
+}
