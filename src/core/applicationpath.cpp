@@ -1,4 +1,5 @@
 #include "core/applicationpath.h"
+#include "core/inifile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,9 +60,10 @@ QString GetApplicationFolder()
     QString folder = programFolder;
     const QString deployIni = programFolder + QStringLiteral("deploy.ini");
     if (QFileInfo::exists(deployIni)) {
-        QSettings ini(deployIni, QSettings::IniFormat);
-        const QString value = ini.value(QStringLiteral("deploy/folder"), QStringLiteral(".")).toString();
-        const QString combined = QDir(programFolder).filePath(QDir::fromNativeSeparators(value));
+        const TIniFile ini(deployIni);
+        QString value = ini.ReadString(QStringLiteral("deploy"), QStringLiteral("folder"), QStringLiteral("."));
+        value.replace(QLatin1Char('\\'), QLatin1Char('/')); // a folder written with Windows separators
+        const QString combined = QDir(programFolder).filePath(value);
         if (combined.size() >= PATH_MAX || combined.contains(QChar(0)))
             notify(QStringLiteral("Finner ikke deploy folder ") + combined);
         else

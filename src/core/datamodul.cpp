@@ -1,5 +1,6 @@
 // The data module: creation, the login sequence, the settings row and the facts of the login.
 #include "core/datamodul.h"
+#include "core/inifile.h"
 #include "core/applicationpath.h"
 #include "core/dataset.h"
 #include "core/dialogs.h"
@@ -317,8 +318,9 @@ void TdmDataModul::BeforeConnect()
     const QString ini = GetApplicationFolder() + QStringLiteral("Ostrel.ini");
     if (!QFileInfo::exists(ini))
         return;
-    QSettings settings(ini, QSettings::IniFormat);
-    FProvider = ProviderFromText(settings.value(QStringLiteral("Connection/Provider"), QStringLiteral("Auto")).toString(),
+    const TIniFile settings(ini);
+    FProvider = ProviderFromText(settings.ReadString(QStringLiteral("Connection"), QStringLiteral("Provider"),
+                                                     QStringLiteral("Auto")),
                                  FProvider);
 }
 

@@ -1,5 +1,6 @@
 #include "core/loggingsetup.h"
 #include "core/applicationpath.h"
+#include "core/inifile.h"
 #include "core/logging.h"
 #include "core/loggingsinks.h"
 #include "core/verinfo.h"
@@ -54,13 +55,13 @@ void SetupLogging(const QString& ApplicationName, const QString& IniFileName, co
     QString tenant;
     QString environment;
     if (!IniFileName.isEmpty() && QFileInfo::exists(IniFileName)) {
-        QSettings ini(IniFileName, QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("Logging"));
-        seqUrl = ini.value(QStringLiteral("SeqUrl"), DefaultSeqUrl).toString();
-        apiKey = ini.value(QStringLiteral("SeqApiKey")).toString();
-        filename = ini.value(QStringLiteral("Filename"), DefaultLogFile).toString();
-        tenant = ini.value(QStringLiteral("Tenant")).toString();
-        environment = ini.value(QStringLiteral("Environment")).toString();
+        const TIniFile ini(IniFileName);
+        const QString section = QStringLiteral("Logging");
+        seqUrl = ini.ReadString(section, QStringLiteral("SeqUrl"), DefaultSeqUrl);
+        apiKey = ini.ReadString(section, QStringLiteral("SeqApiKey"));
+        filename = ini.ReadString(section, QStringLiteral("Filename"), DefaultLogFile);
+        tenant = ini.ReadString(section, QStringLiteral("Tenant"));
+        environment = ini.ReadString(section, QStringLiteral("Environment"));
     }
 
     TLogger& log = Logger();

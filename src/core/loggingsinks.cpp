@@ -1,6 +1,7 @@
 #include "core/loggingsinks.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -22,8 +23,8 @@ TSeqSink::TSeqSink(const QString& url, const QString& apiKey)
     if (!FUrl.endsWith(QLatin1Char('/')))
         FUrl += QLatin1Char('/');
     FUrl += QStringLiteral("api/events/raw?clef");
-    if (!apiKey.isEmpty())
-        FUrl += QStringLiteral("&apiKey=") + apiKey;
+    if (!apiKey.isEmpty()) // percent-encoded, so a key with & or # cannot cut the query
+        FUrl += QStringLiteral("&apiKey=") + QString::fromLatin1(QUrl::toPercentEncoding(apiKey));
 }
 
 QString TSeqSink::EndpointWithoutKey() const
@@ -37,6 +38,11 @@ void TSeqSink::Write(const ILogEntryPtr& Entry)
     // The network stack needs an event loop; without an application object the entry is lost.
     if (!QCoreApplication::instance())
         return;
+    // After a failed request the server gets a rest: entries of the next half minute are
+    // dropped at once, so a server that is down cannot hold up the writer (or the program's
+    // end) for the full time-out of every queued entry.
+    if (std::chrono::steady_clock::now() < FRetryAfter)
+        return;
     const QByteArray body = Entry->FormatCompactJsonUtf8();
     QNetworkAccessManager manager; // a new client per entry
     manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -48,6 +54,7 @@ void TSeqSink::Write(const ILogEntryPtr& Entry)
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         request.setSslConfiguration(tls);
     }
+    // The media type of the event format; without one Qt would send a form content type.
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/vnd.serilog.clef"));
     QNetworkReply* reply = manager.post(request, body);
     QEventLoop loop;
@@ -60,6 +67,11 @@ void TSeqSink::Write(const ILogEntryPtr& Entry)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!reply->isFinished())
         reply->abort();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError && status == 0)
+        FRetryAfter = std::chrono::steady_clock::now() + std::chrono::seconds(30); // unreachable
+    else
+        FRetryAfter = {};
     reply->readAll(); // read and discarded; errors are swallowed
     delete reply;
 }

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,7 +30,8 @@ public:
 
 private:
     QString FUrl;
-    int FTimeoutMs = 10000;
+    int FTimeoutMs = 5000;
+    std::chrono::steady_clock::time_point FRetryAfter{}; // no request before this moment
 };
 
 // Appends each entry's text line and CR LF to one file, opening and closing it per entry.

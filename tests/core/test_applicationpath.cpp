@@ -28,6 +28,7 @@ TEST_F(ApplicationPathTest, DeployIniMovesTheFolder)
         {QByteArray(), root.filePath(QStringLiteral("Prog/"))},
         {"[deploy]\nother=1\n", root.filePath(QStringLiteral("Prog/"))},
         {"[deploy]\nfolder=../felles\n", root.filePath(QStringLiteral("felles/"))},
+        {"[Deploy]\nFolder=..\\felles\n", root.filePath(QStringLiteral("felles/"))}, // written on Windows
         {"[deploy]\nfolder=" + root.filePath(QStringLiteral("abs/dir")).toUtf8() + "\n",
          root.filePath(QStringLiteral("abs/dir/"))},
     };

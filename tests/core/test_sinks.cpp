@@ -145,11 +145,16 @@ TEST(SeqSink, TlsChecksTheCertificate)
     // Not trusted yet: nothing arrives and the call returns.
     EXPECT_NO_THROW(sink.Write(entry(QStringLiteral("untrusted"))));
     EXPECT_TRUE(server.Requests().isEmpty());
-    // With the site's CA trusted, the capitalised scheme still goes over TLS.
+    // The failed sink rests: the next entry is dropped without a request.
     certs.TrustInThisProcess();
-    sink.Write(entry(QStringLiteral("trusted")));
+    sink.Write(entry(QStringLiteral("resting")));
+    EXPECT_TRUE(server.Requests().isEmpty());
+    // With the site's CA trusted, the capitalised scheme still goes over TLS.
+    TSeqSink trusted(upper, QStringLiteral("k&y#1"));
+    trusted.Write(entry(QStringLiteral("trusted")));
     ASSERT_TRUE(server.WaitForRequests(1));
     EXPECT_TRUE(server.Requests().first().body.contains("trusted"));
+    EXPECT_EQ(server.Requests().first().rawQuery, QStringLiteral("clef&apiKey=k%26y%231")); // key stays one value
 }
 
 TEST(SeqSink, UnreachableServerLosesEntrySilently)
@@ -181,8 +186,9 @@ TEST_F(SetupLoggingTest, IniGivesServerFileAndPropertiesAndTheStartEntry)
     QTemporaryDir dir;
     const QString logFile = dir.filePath(QStringLiteral("Log/Test.log"));
     const QString ini = dir.filePath(QStringLiteral("Test.ini"));
-    WriteFile(ini, QStringLiteral("[Logging]\nSeqUrl=%1\nSeqApiKey=hemmelig-n0kkel\nFilename=%2\nTenant=Kjede AS\n"
-                                  "Environment=test\n")
+    // Written by hand: names in any case, a comma in a value.
+    WriteFile(ini, QStringLiteral("; logging\n[logging]\nsequrl=%1\nSeqApiKey=hemmelig-n0kkel\nFilename=%2\n"
+                                  "Tenant=Kjede AS, Oslo\nENVIRONMENT=test\n")
                        .arg(server.BaseUrl(), logFile)
                        .toUtf8());
     SetupLogging(QStringLiteral("Test"), ini, QString(), QString());
@@ -197,7 +203,7 @@ TEST_F(SetupLoggingTest, IniGivesServerFileAndPropertiesAndTheStartEntry)
     EXPECT_EQ(ev.value(QStringLiteral("ApplicationVersion")).toString(), QStringLiteral(OSTREL_VERSION_STRING));
     EXPECT_EQ(ev.value(QStringLiteral("User")).toString(), CurrentUserName());
     EXPECT_EQ(ev.value(QStringLiteral("Application")).toString(), QStringLiteral("Test"));
-    EXPECT_EQ(ev.value(QStringLiteral("Tenant")).toString(), QStringLiteral("Kjede AS"));
+    EXPECT_EQ(ev.value(QStringLiteral("Tenant")).toString(), QStringLiteral("Kjede AS, Oslo"));
     EXPECT_EQ(ev.value(QStringLiteral("Environment")).toString(), QStringLiteral("test"));
 
     const QString dayFile = dir.filePath(QStringLiteral("Log/Test_%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));

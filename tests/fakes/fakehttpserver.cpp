@@ -27,6 +27,7 @@ protected:
         }
         r.path = request.url().path();
         r.query = request.url().query(QUrl::FullyDecoded);
+        r.rawQuery = request.url().query(QUrl::FullyEncoded);
         r.headers = request.headers();
         r.body = request.body();
         if (int delay = FOwner->FDelayMs.load())

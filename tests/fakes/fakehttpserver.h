@@ -21,7 +21,8 @@ public:
     struct Request {
         QByteArray method;
         QString path;
-        QString query;
+        QString query;    // decoded
+        QString rawQuery; // as it went over the wire
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
     };
