@@ -196,6 +196,20 @@ TApiAnswer TApiService::Impl::Process(const TReceivedRequest& request)
     const QString ticket = TicketOf(request.Authorization);
     if (ticket.isEmpty())
         return Unauthorized();
+    // Who asks is settled before anything of the request is looked at.
+    QString user;
+    QString connection;
+    try {
+        connection = ostrel::apiservice::ThreadConnection(Options.Database);
+        user = ostrel::apiservice::TicketUser(connection, ticket);
+    } catch (const std::exception& e) {
+        Logger().LogError(e, QStringLiteral("Ostrel.Api kunne ikke sjekke billetten"));
+        if (!connection.isEmpty())
+            ostrel::apiservice::DropThreadConnection(Options.Database);
+        return TApiAnswer::Text(500, QStringLiteral("Intern feil i Ostrel.Api"));
+    }
+    if (user.isEmpty())
+        return Unauthorized();
     QHash<QString, QString> values;
     const TApiRouteRegistry::Entry* entry = Registry.Find(request.Path, values);
     if (!entry)
@@ -217,11 +231,9 @@ TApiAnswer TApiService::Impl::Process(const TReceivedRequest& request)
     try {
         if (!bodyEmpty)
             call.Body = ostrel::api::ParseJsonObject(request.Body);
-        call.Connection = ostrel::apiservice::ThreadConnection(Options.Database);
+        call.Connection = connection;
+        call.User = user;
         TScopedTransaction tx(call.Connection);
-        call.User = ostrel::apiservice::TicketUser(call.Connection, ticket);
-        if (call.User.isEmpty())
-            return Unauthorized();
         TDataSet::Exec(call.Connection, QStringLiteral("select set_config('role', :Role, true)"),
                        {{QStringLiteral("Role"), call.User}});
         TApiAnswer answer = entry->Invoke(call, bodyEmpty);

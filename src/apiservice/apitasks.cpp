@@ -51,7 +51,7 @@ std::shared_ptr<IapiLongRunningTaskStatusResponse> TApiTask::Status() const
 std::shared_ptr<IapiModel> TApiTask::Result() const
 {
     QMutexLocker lock(&FMutex);
-    return FCompleted ? FResult : nullptr;
+    return FCompleted && FSuccess ? FResult : nullptr; // a cancelled or failed task has none
 }
 
 bool TApiTask::RequestCancel()

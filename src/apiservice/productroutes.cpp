@@ -72,7 +72,7 @@ void RegisterProductRoutes(TApiRouteRegistry& registry)
         [](TApiServiceCall& call, const std::shared_ptr<IapiProductItemDeleteStatusRequestDto>& request) {
             if (!request)
                 throw EApiHttpError(400, QStringLiteral("Mangler forespørselen"));
-            const QString user = request->GetUserId().GetValueOrDefault(call.User);
+            const QString user = call.User; // the user the ticket proved, whatever the request says
             QList<std::shared_ptr<IapiProductItemDeleteStatusDto>> statuses;
             for (const TNullable<QString>& id : request->GetProductItemIds().value_or(QList<TNullable<QString>>()))
                 statuses << MarkForDeletion(call.Connection, id.GetValueOrDefault(), user);

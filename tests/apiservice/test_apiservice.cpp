@@ -90,13 +90,16 @@ TEST_F(ApiServiceTest, RefusesRequestsWithoutAValidTicket)
     TapiHttpClient http(settings);
     const QString url = settings.BaseUrl + QStringLiteral("Status/GetStatus?");
     const QByteArray refusals[] = {QByteArray(), "Basic dXNlcjpwdw==", "LoginTicket ", "LoginTicket 0123456789abcdef"};
-    for (const QByteArray& authorization : refusals) {
-        http.SetAuthorization(authorization);
-        try {
-            http.Get(url);
-            ADD_FAILURE() << authorization.constData();
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 401 Unauthorized"));
+    // Without a valid ticket nothing else of the request is looked at, not even the route.
+    for (const QString& route : {QStringLiteral("Status/GetStatus?"), QStringLiteral("Finnes/Ikke?")}) {
+        for (const QByteArray& authorization : refusals) {
+            http.SetAuthorization(authorization);
+            try {
+                http.Get(settings.BaseUrl + route);
+                ADD_FAILURE() << authorization.constData();
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 401 Unauthorized"));
+            }
         }
     }
     // A deleted ticket is no longer accepted.
@@ -282,6 +285,7 @@ TEST_F(ApiServiceTest, ArticlesMarkedForDeletionAreListedAsCandidates)
     auto request = std::make_shared<TapiProductItemDeleteStatusRequestDto>();
     request->SetProductItemIds(QList<TNullable<QString>>{QStringLiteral("V-7"), QStringLiteral("V-42"),
                                                          QStringLiteral("Finnes-ikke"), QStringLiteral("V-7")});
+    request->SetUserId(QStringLiteral("en_annen")); // the mark records the ticket's user all the same
     const auto statuses = products.BeginMarkForDeletion(request)->WaitForResult(10000)->GetProductItemDeleteStatuses().value();
     ASSERT_EQ(statuses.size(), 4);
     const QStringList expected = {QStringLiteral("Varen V-7 er merket for sletting"),
@@ -297,6 +301,7 @@ TEST_F(ApiServiceTest, ArticlesMarkedForDeletionAreListedAsCandidates)
     for (const auto& c : candidates->GetProductItemDeleteCandidates().value())
         ids << c->GetProductItemId().Value();
     EXPECT_EQ(ids.count(QStringLiteral("V-7")), 1) << "marked once";
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from dbo.ApiVareSlettemerke where Avs_Bruker = 'en_annen'")).toInt(), 0);
     EXPECT_EQ(products.BeginGetMarkedForDeletion(0)->WaitForResult(10000)->GetProductItemDeleteCandidates()->size(), 0);
 }
 

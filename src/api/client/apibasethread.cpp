@@ -73,6 +73,8 @@ void TapiBaseThreadBase::Execute()
         {
             std::lock_guard lock(FState->lock);
             FState->http = http.get();
+            if (FState->cancelRequested)
+                http->Disconnect(); // cancelled before the client existed: no request goes out
         }
         TLoginTicketAuthentication auth;
         auth.SetToken(FSettings.TicketManager->Token());
@@ -116,11 +118,12 @@ void TapiBaseThreadBase::CancelRequest(const QString& reason)
     std::lock_guard lock(FState->lock);
     if (FState->completed)
         return;
-    if (!FState->http)
-        throw Exception(QStringLiteral("fHttp not assigned"));
     if (FState->error.isEmpty())
         FState->error = reason;
-    FState->http->Disconnect();
+    // Before the worker has its HTTP client the cancellation waits for it, so it is never lost.
+    FState->cancelRequested = true;
+    if (FState->http)
+        FState->http->Disconnect();
 }
 
 bool TapiBaseThreadBase::WaitForThreadEnd(int ms)

@@ -67,8 +67,8 @@ public:
     bool Completed() const { return FState->completed.load(); }
     QString Error() const;
 
-    // Cancels a running call: the reason becomes its error text. Does nothing once completed;
-    // raises "fHttp not assigned" when the worker has not made its HTTP client yet.
+    // Cancels a running call: the reason becomes its error text. Does nothing once completed.
+    // A call whose worker has not made its HTTP client yet is cancelled as soon as it has one.
     void CancelRequest(const QString& reason);
     // True when the call completed or its thread ended within ms.
     bool WaitForThreadEnd(int ms);
@@ -96,6 +96,7 @@ protected:
         std::atomic<bool> completed{false};
         QString error;
         TapiHttpClient* http = nullptr;
+        bool cancelRequested = false;
         bool callbackDone = false;
     };
     // Runs the stored callback exactly once, after completion, on the calling (UI) thread.
@@ -166,8 +167,8 @@ public:
     void WithCallback(TApiSuccessCallback onSuccess, TApiErrorCallback onError)
     {
         StoreCallbacksAndMaybeRun([&] {
-            FSuccess = std::move(onSuccess);
-            FError = std::move(onError);
+            FSuccessCallback = std::move(onSuccess);
+            FErrorCallback = std::move(onError);
         });
     }
 
@@ -189,20 +190,20 @@ private:
     {
         const QString error = Error();
         if (!error.isEmpty()) {
-            if (auto cb = FError)
+            if (auto cb = FErrorCallback)
                 cb(error);
-        } else if (auto cb = FSuccess) {
+        } else if (auto cb = FSuccessCallback) {
             cb(FApiResult);
         }
     }
     void DropCallbacks() override
     {
-        FSuccess = nullptr;
-        FError = nullptr;
+        FSuccessCallback = nullptr;
+        FErrorCallback = nullptr;
     }
-    bool HasCallbacks() const override { return FSuccess || FError; }
+    bool HasCallbacks() const override { return FSuccessCallback || FErrorCallback; }
 
     T FApiResult{};
-    TApiSuccessCallback FSuccess;
-    TApiErrorCallback FError;
+    TApiSuccessCallback FSuccessCallback;
+    TApiErrorCallback FErrorCallback;
 };

@@ -39,6 +39,9 @@ TapiHttpReply TapiHttpClient::Send(const QByteArray& verb, const QString& url, c
     const QUrl target(url);
     if (!target.isValid() || target.scheme().isEmpty())
         throw Exception(QStringLiteral("Ugyldig adresse til api service: ") + url);
+    // The login ticket travels in every request: never without TLS.
+    if (target.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0)
+        throw Exception(QStringLiteral("Adressen til api service må begynne med https: ") + url);
     QNetworkRequest request(target);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json; charset=utf-8");
@@ -104,8 +107,17 @@ QString ContentDispositionFileName(const QByteArray& header)
                                           QRegularExpression::CaseInsensitiveOption);
     const QString text = QString::fromUtf8(header);
     auto m = quoted.match(text);
-    if (m.hasMatch())
-        return m.captured(1);
-    m = plain.match(text);
-    return m.hasMatch() ? m.captured(1) : QString();
+    QString name;
+    if (m.hasMatch()) {
+        name = m.captured(1);
+    } else {
+        m = plain.match(text);
+        name = m.hasMatch() ? m.captured(1) : QString();
+    }
+    // A name, never a path: callers build files from it.
+    name = name.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    name.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")));
+    if (name == QStringLiteral(".") || name == QStringLiteral(".."))
+        name.clear();
+    return name;
 }

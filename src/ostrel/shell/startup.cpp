@@ -201,7 +201,6 @@ std::unique_ptr<TapiWrapper> StartApiWrapper()
     // The address is used as the settings row holds it; routes are appended directly.
     settings.BaseUrl = TapiWrapper::ReadApiUrl(ostrel::db::kMainConnection);
     settings.TicketManager = std::make_shared<TapiLoginTicketManager>(loginParams(dm), dm.RunAsUser);
-    settings.Log = [](const QString& text) { Logger().LogInformation(QStringLiteral("{Message}"), {text}); };
     auto wrapper = std::make_unique<TapiWrapper>(std::move(settings));
     wrapper->StartCheckAvailable();
     return wrapper;

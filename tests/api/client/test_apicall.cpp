@@ -186,4 +186,28 @@ TEST_F(ApiCallTest, TicketIsReusedThenRenewedAfterAnHourAndDeletedAtTheEnd)
     EXPECT_EQ(ticketCount(), before);
 }
 
+TEST_F(ApiCallTest, TheTicketNeverTravelsWithoutTls)
+{
+    settings.BaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(server->Port());
+    auto k = call(QStringLiteral("Status/GetStatus?"));
+    EXPECT_THROW(k->WaitForResult(10000), Exception);
+    EXPECT_TRUE(k->Error().startsWith(QStringLiteral("Adressen til api service må begynne med https")));
+    EXPECT_TRUE(server->Requests().isEmpty());
+}
+
+TEST(ApiHttpClient, FileNamesFromTheServerAreNamesNotPaths)
+{
+    const struct {
+        const char* header;
+        const char* name;
+    } cases[] = {{"attachment; filename=\"faktura 7.pdf\"", "faktura 7.pdf"},
+                 {"attachment; filename=etikett.pdf", "etikett.pdf"},
+                 {"attachment; filename=\"../../etc/passwd\"", "passwd"},
+                 {"attachment; filename=\"C:\\\\temp\\\\x.pdf\"", "x.pdf"},
+                 {"attachment; filename=\"..\"", ""},
+                 {"attachment", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ContentDispositionFileName(c.header), QString::fromUtf8(c.name)) << c.header;
+}
+
 } // namespace

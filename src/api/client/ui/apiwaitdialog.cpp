@@ -45,7 +45,10 @@ void TfrmApiWaitDialog::FormShow()
     TGenericDlgForm::FormShow();
     OriginalWidth = width();
     OriginalHeight = height();
-    // Modal but not to be seen: the other windows are blocked already.
+    // Modal but not to be seen: the other windows are blocked already. Off the screen as well
+    // as transparent, since window opacity needs a compositor.
+    FShownAt = pos();
+    move(-32000, -32000);
     setWindowOpacity(0.0);
     timVisibilityDelay->start();
 }
@@ -54,6 +57,7 @@ void TfrmApiWaitDialog::timVisibilityDelayTimer()
 {
     timVisibilityDelay->stop();
     setFixedSize(OriginalWidth, OriginalHeight);
+    move(FShownAt);
     setWindowOpacity(1.0);
 }
 

@@ -4,6 +4,8 @@
 // callbacks close it. Escape and the window's close do nothing; Enter presses "Avbryt".
 #pragma once
 
+#include <QPoint>
+
 #include "core/ui/genericdlg.h"
 
 class QLabel;
@@ -30,6 +32,7 @@ protected:
 private:
     int OriginalWidth = 0;
     int OriginalHeight = 0;
+    QPoint FShownAt; // where the dialog shows once the delay is over
 };
 
 // Makes WaitForResultWithDialog wait behind this dialog; the programs call it at start-up.
