@@ -5,7 +5,8 @@
 #include <QRandomGenerator>
 
 namespace {
-constexpr int kMaxTasks = 10000; // kept tasks, finished ones included
+constexpr int kMaxTasks = 10000;      // kept tasks, finished ones included
+constexpr int kMaxTasksPerUser = 100; // so one user cannot take every place
 }
 
 void TApiTask::SetProgress(int percent)
@@ -94,6 +95,13 @@ QString TApiTaskRegistry::Start(const QString& user, const QString& kind, Work w
     PurgeOld();
     if (Count() >= kMaxTasks)
         throw EApiHttpError(503, QStringLiteral("Ostrel.Api har for mange oppgaver, prøv igjen senere"));
+    {
+        QMutexLocker lock(&FMutex);
+        const auto mine = std::count_if(FTasks.cbegin(), FTasks.cend(),
+                                        [&user](const std::shared_ptr<TApiTask>& t) { return t->User() == user; });
+        if (mine >= kMaxTasksPerUser)
+            throw EApiHttpError(503, QStringLiteral("Du har for mange oppgaver hos Ostrel.Api, prøv igjen senere"));
+    }
     // 128 random bits: an id cannot be guessed.
     quint64 bits[2];
     QRandomGenerator::system()->fillRange(bits);

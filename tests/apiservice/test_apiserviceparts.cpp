@@ -68,6 +68,15 @@ TEST(ApiServiceTasks, AFailingTaskReportsItsMessage)
     EXPECT_EQ(task->Result(), nullptr);
 }
 
+TEST(ApiServiceTasks, OneUserCannotTakeEveryPlace)
+{
+    TApiTaskRegistry tasks(4);
+    for (int i = 0; i < 100; ++i)
+        tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {});
+    EXPECT_THROW(tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {}), EApiHttpError);
+    EXPECT_NO_THROW(tasks.Start(QStringLiteral("ola"), QStringLiteral("PosExport"), [](TApiTask&) {}));
+}
+
 // Every object the cross-reference table points at starts there, and the pages are all there.
 TEST(ApiServicePdf, TheCrossReferenceFindsEveryObject)
 {
