@@ -134,9 +134,19 @@ std::optional<QDateTime> ParseDateTime(QStringView text)
 {
     IsoReader r(text);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
-    if (!r.Number(4, year) || !r.Take('-') || !r.Number(2, month) || !r.Take('-') || !r.Number(2, day))
+    // A time alone ("14:05:09") is a time on the zero date, as date recognition reads it.
+    const bool timeAlone = text.size() >= 8 && text[2] == QLatin1Char(':');
+    if (timeAlone) {
+        year = 1899;
+        month = 12;
+        day = 30;
+        if (!r.Number(2, hour) || !r.Take(':') || !r.Number(2, minute) || !r.Take(':') || !r.Number(2, second))
+            return std::nullopt;
+        if (r.Take('.') && !r.Fraction(msec))
+            return std::nullopt;
+    } else if (!r.Number(4, year) || !r.Take('-') || !r.Number(2, month) || !r.Take('-') || !r.Number(2, day)) {
         return std::nullopt;
-    if (r.Take('T')) {
+    } else if (r.Take('T')) {
         if (!r.Number(2, hour) || !r.Take(':') || !r.Number(2, minute))
             return std::nullopt;
         if (r.Take(':')) {

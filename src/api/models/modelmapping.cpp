@@ -26,8 +26,9 @@ qint64 IntegerOf(const QJsonValue& value)
         // A whole number; any other number's text is not an integer and gives 0.
         return value.toInteger(0);
     case QJsonValue::String: {
+        // Text is read as a 32-bit integer; anything else, a larger number included, gives 0.
         bool ok = false;
-        const qint64 read = value.toString().toLongLong(&ok);
+        const int read = value.toString().toInt(&ok);
         return ok ? read : 0;
     }
     default:

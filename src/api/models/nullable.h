@@ -2,6 +2,9 @@
 // TNullable is absent; assigning a T makes it present. Copied by value.
 #pragma once
 
+#include <QDateTime>
+#include <type_traits>
+
 #include "core/exception.h"
 
 #include <QString>
@@ -30,7 +33,16 @@ public:
     }
     operator T() const { return Value(); }
 
-    T GetValueOrDefault() const { return FHasValue ? FValue : T{}; }
+    // Without a value: T's zero value (for a date-time the zero date, 1899-12-30 00:00).
+    T GetValueOrDefault() const
+    {
+        if (FHasValue)
+            return FValue;
+        if constexpr (std::is_same_v<T, QDateTime>)
+            return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
+        else
+            return T{};
+    }
     T GetValueOrDefault(const T& defaultValue) const { return FHasValue ? FValue : defaultValue; }
 
     friend bool operator==(const TNullable& a, const TNullable& b)

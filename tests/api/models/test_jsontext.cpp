@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"no_such_day_fails", R"("2025-02-30")", nullptr},
         DateCase{"hour_25_fails", R"("2025-07-03T25:00:00")", nullptr},
         DateCase{"offset_without_colon_fails", R"("2025-07-03T14:05:09+0200")", nullptr},
-        DateCase{"time_alone_fails", R"("14:05:09")", nullptr}, DateCase{"empty_fails", R"("")", nullptr}),
+        DateCase{"time_alone_on_the_zero_date", R"("14:05:09")", "1899-12-30T14:05:09.000"},
+        DateCase{"time_without_seconds_fails", R"("14:05")", nullptr}, DateCase{"empty_fails", R"("")", nullptr}),
     [](const ::testing::TestParamInfo<DateCase>& param) { return std::string(param.param.name); });
 
 TEST(ModelText, NullableValueRules)
@@ -159,6 +160,7 @@ TEST(ModelText, NullableValueRules)
     EXPECT_TRUE(five.HasValue());
     EXPECT_EQ(qint32(five), 5);
     EXPECT_EQ(TNullable<QString>::Create(QString()).GetValueOrDefault(QStringLiteral("x")), QString());
+    EXPECT_EQ(TNullable<QDateTime>().GetValueOrDefault(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 
     // A text list entry without a value cannot be written.
     TapiProductItemDeleteStatusRequestDto request;
@@ -193,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"isAvailable":false,"isPosAuthenticated":false,"isOstrelUser":false})"},
         TextCase{"integer_from_text", &Reserialize<TapiSmsTemplateDto>, R"({"id":"42"})", R"({"id":42,"active":false})"},
         TextCase{"integer_from_bad_text", &Reserialize<TapiSmsTemplateDto>, R"({"id":"abc"})", R"({"id":0,"active":false})"},
+        TextCase{"integer_from_text_too_large", &Reserialize<TapiSmsTemplateDto>, R"({"id":"4294967338"})",
+                 R"({"id":0,"active":false})"},
         TextCase{"integer_from_null", &Reserialize<TapiSmsTemplateDto>, R"({"id":null})", R"({"id":0,"active":false})"},
         TextCase{"integer_from_whole_float", &Reserialize<TapiSmsTemplateDto>, R"({"id":12.0})", R"({"id":12,"active":false})"},
         TextCase{"integer_from_fraction", &Reserialize<TapiSmsTemplateDto>, R"({"id":12.5})", R"({"id":0,"active":false})"},
