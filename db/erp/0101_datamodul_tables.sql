@@ -82,7 +82,6 @@ CREATE TABLE Innstillinger (
   In_BrukOrdreAdresse smallint DEFAULT 0,
   In_BrukMatriserVedUtskrift smallint DEFAULT 0,
   In_InboundEdi_Username citext,
-  In_InboundEdi_Password citext,
   In_RegnskapEksportSti citext,
   In_Pro_ID integer,
   In_Rapport_Dk_Id integer,
@@ -98,7 +97,6 @@ CREATE TABLE Innstillinger (
   In_Fakturagebyr_Va_ID citext,
   In_SMSKundenr integer,
   In_SMSBrukernavn citext,
-  In_SMSPassord citext,
   In_SMSUrl citext,
   In_SMSPrefix citext,
   In_EFakturagebyr_Va_ID citext,
@@ -122,7 +120,6 @@ CREATE TABLE Innstillinger (
   In_AnsattkortLengde integer,
   In_Kundebestilling_Bet_Id integer,
   In_Paafylling_Bet_Id integer,
-  In_Cargonizer_Key citext,
   In_Cargonizer_SenderId citext,
   In_Cargonizer_Endpoint citext,
   In_BestillingFrakt_Va_Id citext,
@@ -174,6 +171,15 @@ CREATE TABLE Innstillinger (
 );
 -- One row only: a second row would make every reader's choice arbitrary.
 CREATE UNIQUE INDEX Innstillinger_EnRad ON Innstillinger ((1));
+
+-- Passwords and keys of outside services are kept apart from the settings row that every
+-- user reads: only administrators reach this table (see the grants).
+CREATE TABLE InnstillingerHemmelig (
+  Inh_ID integer PRIMARY KEY DEFAULT 1 CHECK (Inh_ID = 1),
+  In_InboundEdi_Password citext,
+  In_SMSPassord citext,
+  In_Cargonizer_Key citext
+);
 
 CREATE TABLE SpesialInnstillinger (
   Sin_ID integer PRIMARY KEY,

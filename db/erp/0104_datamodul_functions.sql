@@ -71,7 +71,7 @@ END
 $$;
 
 -- The highest value of a column in the table of schema dbo that has a column of that name
--- (the first such table by name); null when no table has it or the table is empty.
+-- (the first such table by name); null when no table has it.
 CREATE FUNCTION GetMaxId(p_Kolonne text) RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
@@ -88,7 +88,8 @@ BEGIN
   IF NOT FOUND THEN
     RETURN NULL;
   END IF;
-  EXECUTE format('SELECT max(%I)::integer FROM %I.%I', t.attname, t.nspname, t.relname) INTO v_Max;
+  -- 0 for an empty table (callers add one); null above only when no table has the column.
+  EXECUTE format('SELECT coalesce(max(%I), 0)::integer FROM %I.%I', t.attname, t.nspname, t.relname) INTO v_Max;
   RETURN v_Max;
 END
 $$;

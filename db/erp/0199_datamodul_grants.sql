@@ -13,6 +13,8 @@ GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA dbo
 -- administrators' to change; everybody reads them.
 REVOKE INSERT, UPDATE, DELETE ON ClientAccessList, SysUserTilgang, sporringer, sysusersporringer
   FROM "r_OstrelUser", "r_OstrelPersonalController";
+-- The passwords and keys of outside services: administrators only.
+REVOKE ALL ON InnstillingerHemmelig FROM PUBLIC, "r_OstrelUser", "r_OstrelPersonalController";
 
 ALTER DEFAULT PRIVILEGES IN SCHEMA dbo
   GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES

@@ -267,7 +267,7 @@ void TDataSet::SetTableName(const QString& table, const QStringList& keyFields)
 void TDataSet::ParseParams()
 {
     QStringList names;
-    toPositional(FSQL, names);
+    FPositionalSQL = toPositional(FSQL, names); // kept: every Open runs it
     std::vector<std::unique_ptr<TParam>> params;
     for (const QString& n : names) {
         auto p = std::make_unique<TParam>();
@@ -317,16 +317,33 @@ void TDataSet::BindAndExec(QSqlQuery& q, const QString& sql, const std::function
 {
     QStringList names;
     const QString positional = toPositional(sql, names);
+    QVariantList values;
+    for (const QString& n : names)
+        values << value(n);
+    ExecPositional(q, positional, values);
+}
+
+void TDataSet::ExecMainStatement(QSqlQuery& q) const
+{
+    // The parameters stand in the order of their first place in the SQL text.
+    QVariantList values;
+    for (const auto& p : FParams)
+        values << p->FValue;
+    ExecPositional(q, FPositionalSQL, values);
+}
+
+void TDataSet::ExecPositional(QSqlQuery& q, const QString& positional, const QVariantList& values)
+{
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
-    if (names.isEmpty()) {
+    if (values.isEmpty()) {
         ok = q.exec(positional);
     } else {
         if (!q.prepare(positional))
             raiseSql(q.lastError());
-        for (const QString& n : names)
-            q.addBindValue(bindable(value(n)));
+        for (const QVariant& v : values)
+            q.addBindValue(bindable(v));
         ok = q.exec();
     }
     if (!ok)
@@ -366,7 +383,7 @@ void TDataSet::Open()
         }
     } else {
         QSqlQuery q(Database());
-        BindAndExec(q, FSQL, [this](const QString& n) { return ParamValue(n); });
+        ExecMainStatement(q);
         LoadRows(q);
     }
     FCurrent = FRows.empty() ? -1 : 0;
@@ -436,7 +453,7 @@ QVariant TDataSet::KeyValueOfCurrent() const
 
 void TDataSet::Refresh()
 {
-    RequireBrowse("Refresh");
+    RequireBrowse();
     CheckBrowseMode(); // a pending edit is saved, not thrown away by the re-read
     FireEvent(BeforeRefresh);
     const QVariant key = KeyValueOfCurrent();
@@ -451,7 +468,7 @@ void TDataSet::Refresh()
 int TDataSet::ExecSQL()
 {
     QSqlQuery q(Database());
-    BindAndExec(q, FSQL, [this](const QString& n) { return ParamValue(n); });
+    ExecMainStatement(q);
     FRowsAffected = q.numRowsAffected();
     return FRowsAffected;
 }
@@ -469,11 +486,10 @@ void TDataSet::SetCurrent(int row, bool fireScroll)
     }
 }
 
-void TDataSet::RequireBrowse(const char* operation) const
+void TDataSet::RequireBrowse() const
 {
     if (!Active())
         throw Exception(QStringLiteral("Datasettet %1 er ikke åpent").arg(objectName()));
-    Q_UNUSED(operation);
 }
 
 void TDataSet::RequireEditing() const
@@ -484,7 +500,7 @@ void TDataSet::RequireEditing() const
 
 void TDataSet::First()
 {
-    RequireBrowse("First");
+    RequireBrowse();
     CheckBrowseMode();
     FBof = true;
     FEof = FRows.empty();
@@ -493,7 +509,7 @@ void TDataSet::First()
 
 void TDataSet::Last()
 {
-    RequireBrowse("Last");
+    RequireBrowse();
     CheckBrowseMode();
     FEof = true;
     FBof = FRows.empty();
@@ -505,7 +521,7 @@ void TDataSet::Prior() { MoveBy(-1); }
 
 void TDataSet::MoveBy(int distance)
 {
-    RequireBrowse("MoveBy");
+    RequireBrowse();
     CheckBrowseMode();
     if (FRows.empty()) {
         FBof = FEof = true;
@@ -519,7 +535,7 @@ void TDataSet::MoveBy(int distance)
 
 void TDataSet::SetRecNo(int recNo)
 {
-    RequireBrowse("RecNo");
+    RequireBrowse();
     CheckBrowseMode();
     if (recNo < 1 || recNo > int(FRows.size()))
         return;
@@ -529,7 +545,7 @@ void TDataSet::SetRecNo(int recNo)
 
 bool TDataSet::Locate(const QString& fieldNames, const QVariant& values, int options)
 {
-    RequireBrowse("Locate");
+    RequireBrowse();
     const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     QVariantList wanted;
     if (names.size() == 1)
@@ -629,7 +645,7 @@ void TDataSet::CheckBrowseMode()
 
 void TDataSet::Edit()
 {
-    RequireBrowse("Edit");
+    RequireBrowse();
     if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
         return;
     if (FRows.empty()) {
@@ -643,41 +659,25 @@ void TDataSet::Edit()
     FireEvent(AfterEdit);
 }
 
-void TDataSet::Insert()
+void TDataSet::Insert() { InsertRow(false); }
+
+void TDataSet::Append() { InsertRow(true); }
+
+void TDataSet::InsertRow(bool atEnd)
 {
-    RequireBrowse("Insert");
+    RequireBrowse();
     CheckBrowseMode();
     FireEvent(BeforeInsert);
-    const int at = FCurrent < 0 ? 0 : FCurrent;
+    const int at = atEnd ? int(FRows.size()) : std::max(FCurrent, 0);
     FRows.insert(FRows.begin() + at, QVector<QVariant>(FActiveFields.size()));
     FOldRecord = QVector<QVariant>(FActiveFields.size());
     FCurrent = at;
-    FModified = false;
     FBof = FEof = false;
     Q_EMIT rowInserted(at);
     SetState(TDataSetState::dsInsert);
     Q_EMIT currentChanged(FCurrent);
     FireEvent(OnNewRecord);
     FModified = false; // defaults from OnNewRecord do not count as the user's edits
-    FireEvent(AfterInsert);
-}
-
-void TDataSet::Append()
-{
-    RequireBrowse("Append");
-    CheckBrowseMode();
-    FireEvent(BeforeInsert);
-    const int at = int(FRows.size());
-    FRows.push_back(QVector<QVariant>(FActiveFields.size()));
-    FOldRecord = QVector<QVariant>(FActiveFields.size());
-    FCurrent = at;
-    FModified = false;
-    FBof = FEof = false;
-    Q_EMIT rowInserted(at);
-    SetState(TDataSetState::dsInsert);
-    Q_EMIT currentChanged(FCurrent);
-    FireEvent(OnNewRecord);
-    FModified = false;
     FireEvent(AfterInsert);
 }
 
@@ -722,7 +722,7 @@ void TDataSet::Post()
 
 void TDataSet::Delete()
 {
-    RequireBrowse("Delete");
+    RequireBrowse();
     if (FState == TDataSetState::dsInsert) {
         Cancel();
         return;
@@ -781,27 +781,29 @@ QString TDataSet::GeneratedUpdate() const
             sets << ostrel::db::QuoteIdent(f->FColumnName) + QStringLiteral(" = :") + f->FName;
     if (sets.isEmpty())
         return {};
-    QStringList where;
-    for (const QString& k : KeyFields)
-        where << ostrel::db::QuoteIdent(FieldByName(k)->FColumnName) + QStringLiteral(" = :Old_") + FieldByName(k)->FName;
-    return QStringLiteral("update %1 set %2 where %3")
-        .arg(UpdatingTable, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
+    return QStringLiteral("update %1 set %2 where %3").arg(UpdatingTable, sets.join(QStringLiteral(", ")), KeyWhere());
 }
 
 QString TDataSet::GeneratedDelete() const
 {
-    QStringList where;
-    for (const QString& k : KeyFields)
-        where << ostrel::db::QuoteIdent(FieldByName(k)->FColumnName) + QStringLiteral(" = :Old_") + FieldByName(k)->FName;
-    return QStringLiteral("delete from %1 where %2").arg(UpdatingTable, where.join(QStringLiteral(" and ")));
+    return QStringLiteral("delete from %1 where %2").arg(UpdatingTable, KeyWhere());
 }
 
-namespace {
-bool isMemory(const QString& sql, const QString& ins, const QString& upd, const QString& del, const QString& table)
+QString TDataSet::KeyWhere() const
 {
-    return sql.trimmed().isEmpty() && ins.isEmpty() && upd.isEmpty() && del.isEmpty() && table.isEmpty();
+    QStringList where;
+    for (const QString& k : KeyFields) {
+        const TField* f = FieldByName(k);
+        where << ostrel::db::QuoteIdent(f->FColumnName) + QStringLiteral(" = :Old_") + f->FName;
+    }
+    return where.join(QStringLiteral(" and "));
 }
-} // namespace
+
+bool TDataSet::IsMemory() const
+{
+    return FSQL.trimmed().isEmpty() && InsertSQL.isEmpty() && UpdateSQL.isEmpty() && DeleteSQL.isEmpty() &&
+           UpdatingTable.isEmpty();
+}
 
 void TDataSet::RefreshRecordFrom(QSqlQuery& q)
 {
@@ -826,51 +828,41 @@ void TDataSet::RefreshCurrentRecord()
     RefreshRecordFrom(q);
 }
 
-void TDataSet::ApplyInsert()
+bool TDataSet::RunWrite(const QString& explicitSql, QString (TDataSet::*generate)() const, bool needsKey,
+                        const std::function<void(QSqlQuery&)>& after)
 {
-    if (isMemory(FSQL, InsertSQL, UpdateSQL, DeleteSQL, UpdatingTable))
-        return;
-    QString sql = InsertSQL;
+    if (IsMemory())
+        return false; // the rows live only here
+    QString sql = explicitSql;
     if (sql.isEmpty()) {
-        if (UpdatingTable.isEmpty())
+        if (UpdatingTable.isEmpty() || (needsKey && KeyFields.isEmpty()))
             throw Exception(QStringLiteral("Datasettet %1 kan ikke oppdateres").arg(objectName()));
-        sql = GeneratedInsert();
+        sql = (this->*generate)();
+        if (sql.isEmpty())
+            return false; // an update without changes
     }
     QSqlQuery q(Database());
     BindAndExec(q, sql, [this](const QString& n) { return RecordParamValue(n); });
-    RefreshRecordFrom(q);
-    RefreshCurrentRecord();
+    if (after)
+        after(q);
+    return true;
+}
+
+void TDataSet::ApplyInsert()
+{
+    if (RunWrite(InsertSQL, &TDataSet::GeneratedInsert, false, [this](QSqlQuery& q) { RefreshRecordFrom(q); }))
+        RefreshCurrentRecord();
 }
 
 void TDataSet::ApplyUpdate()
 {
-    if (isMemory(FSQL, InsertSQL, UpdateSQL, DeleteSQL, UpdatingTable))
-        return;
-    QString sql = UpdateSQL;
-    if (sql.isEmpty()) {
-        if (UpdatingTable.isEmpty() || KeyFields.isEmpty())
-            throw Exception(QStringLiteral("Datasettet %1 kan ikke oppdateres").arg(objectName()));
-        sql = GeneratedUpdate();
-        if (sql.isEmpty())
-            return;
-    }
-    QSqlQuery q(Database());
-    BindAndExec(q, sql, [this](const QString& n) { return RecordParamValue(n); });
-    RefreshCurrentRecord();
+    if (RunWrite(UpdateSQL, &TDataSet::GeneratedUpdate, true, {}))
+        RefreshCurrentRecord();
 }
 
 void TDataSet::ApplyDelete()
 {
-    if (isMemory(FSQL, InsertSQL, UpdateSQL, DeleteSQL, UpdatingTable))
-        return;
-    QString sql = DeleteSQL;
-    if (sql.isEmpty()) {
-        if (UpdatingTable.isEmpty() || KeyFields.isEmpty())
-            throw Exception(QStringLiteral("Datasettet %1 kan ikke oppdateres").arg(objectName()));
-        sql = GeneratedDelete();
-    }
-    QSqlQuery q(Database());
-    BindAndExec(q, sql, [this](const QString& n) { return RecordParamValue(n); });
+    RunWrite(DeleteSQL, &TDataSet::GeneratedDelete, true, {});
 }
 
 // ---------------------------------------------------------------------------------------

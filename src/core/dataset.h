@@ -151,7 +151,6 @@ public:
     void Open();
     void Close();
     bool Active() const { return FState != TDataSetState::dsInactive; }
-    void SetActive(bool active) { active ? Open() : Close(); }
     TDataSetState State() const { return FState; }
     // Re-runs the query and returns to the record with the same key (or the same position).
     void Refresh();
@@ -224,18 +223,17 @@ Q_SIGNALS:
 
 private:
     friend class TField;
-    struct Placeholder {
-        QString name;
-    };
     void ParseParams();
-    QString PrepareStatement(const QString& sql, QStringList& names) const;
     void BindAndExec(class QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& value) const;
+    void ExecMainStatement(class QSqlQuery& q) const;
+    static void ExecPositional(class QSqlQuery& q, const QString& positional, const QVariantList& values);
     QVariant ParamValue(const QString& name) const;
     QVariant RecordParamValue(const QString& name) const;
     void LoadRows(class QSqlQuery& q);
     void SetCurrent(int row, bool fireScroll = true);
     void SetState(TDataSetState s);
-    void RequireBrowse(const char* operation) const;
+    void RequireBrowse() const;
+    void InsertRow(bool atEnd);
     void RequireEditing() const;
     void FireEvent(const Event& e);
     void ApplyInsert();
@@ -248,9 +246,15 @@ private:
     QString GeneratedInsert() const;
     QString GeneratedUpdate() const;
     QString GeneratedDelete() const;
+    QString KeyWhere() const;
+    bool IsMemory() const;
+    // Runs the explicit statement or the generated one; false when there was nothing to run.
+    bool RunWrite(const QString& explicitSql, QString (TDataSet::*generate)() const, bool needsKey,
+                  const std::function<void(class QSqlQuery&)>& after);
 
     QString FConnectionName;
     QString FSQL;
+    QString FPositionalSQL; // FSQL with its parameters as $1, $2, ...
     std::vector<std::unique_ptr<TParam>> FParams;
     std::vector<std::unique_ptr<TField>> FAllFields;
     QList<TField*> FActiveFields;

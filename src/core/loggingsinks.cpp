@@ -27,12 +27,6 @@ TSeqSink::TSeqSink(const QString& url, const QString& apiKey)
         FUrl += QStringLiteral("&apiKey=") + QString::fromLatin1(QUrl::toPercentEncoding(apiKey));
 }
 
-QString TSeqSink::EndpointWithoutKey() const
-{
-    const qsizetype at = FUrl.indexOf(QStringLiteral("&apiKey="));
-    return at < 0 ? FUrl : FUrl.left(at);
-}
-
 void TSeqSink::Write(const ILogEntryPtr& Entry)
 {
     // The network stack needs an event loop; without an application object the entry is lost.
@@ -171,12 +165,6 @@ void TQueuedSink::SyncAndClose()
 {
     std::unique_lock lock(FMutex);
     FIdle.wait(lock, [this] { return (FQueue.empty() && !FBusy) || FStop; });
-}
-
-int TQueuedSink::Pending() const
-{
-    std::lock_guard lock(FMutex);
-    return int(FQueue.size()) + (FBusy ? 1 : 0);
 }
 
 void TQueuedSink::Run()

@@ -25,8 +25,6 @@ public:
     void SyncAndClose() override {}
     // Milliseconds a single request may take before the entry is given up.
     void SetTimeout(int ms) { FTimeoutMs = ms; }
-    // The endpoint without the API key, safe to show.
-    QString EndpointWithoutKey() const;
 
 private:
     QString FUrl;
@@ -71,7 +69,6 @@ public:
     void Write(const ILogEntryPtr& Entry) override;
     // Waits until the queue is empty and the writer has finished the entry it was writing.
     void SyncAndClose() override;
-    int Pending() const;
 
 private:
     void Run();

@@ -346,3 +346,11 @@ TEST_F(DataModulTest, ShopAddressFromTheRegistryElseTheSetting)
     QStandardPaths::setTestModeEnabled(false);
     EXPECT_EQ(opened, (QStringList{QStringLiteral("https://butikk.example.no"), QStringLiteral("https://egen.example.no")}));
 }
+
+TEST_F(DataModulTest, OnlyAdministratorsReachTheServicePasswords)
+{
+    const QString sql = QStringLiteral("select has_table_privilege(:Rolle, 'dbo.InnstillingerHemmelig', 'SELECT')");
+    EXPECT_FALSE(Value(sql, {{QStringLiteral("Rolle"), QStringLiteral("r_OstrelUser")}}).toBool());
+    EXPECT_FALSE(Value(sql, {{QStringLiteral("Rolle"), QStringLiteral("r_OstrelPersonalController")}}).toBool());
+    EXPECT_TRUE(Value(sql, {{QStringLiteral("Rolle"), QStringLiteral("r_OstrelAdministrator")}}).toBool());
+}

@@ -42,6 +42,17 @@ protected:
         d->KeyFields = {QStringLiteral("Va_ID")};
         return d;
     }
+    // The lines of the master's current article, writable through their key.
+    static TDataSet* linjer(QObject* owner, TDataSet* master)
+    {
+        auto* d = new TDataSet(owner, QStringLiteral("qryLinje"));
+        d->SetConnectionName(QStringLiteral("main"));
+        d->SetSQL(QStringLiteral("select * from TestLinje where Tl_Va_ID = :Va_ID order by Tl_ID"));
+        d->UpdatingTable = QStringLiteral("dbo.TestLinje");
+        d->KeyFields = {QStringLiteral("Tl_ID")};
+        d->SetMaster(master, {QStringLiteral("Va_ID")});
+        return d;
+    }
     int count(const QString& where)
     {
         return TDataSet::SelectValue(QStringLiteral("main"), QStringLiteral("select count(*) from TestVare where ") + where).toInt();
@@ -154,10 +165,7 @@ TEST_F(DataSetTest, DetailFollowsMaster)
     QObject owner;
     TDataSet* master = vare(&owner);
     master->ParamByName(QStringLiteral("MinPris")).SetValue(0);
-    TDataSet detail(&owner, QStringLiteral("qryLinje"));
-    detail.SetConnectionName(QStringLiteral("main"));
-    detail.SetSQL(QStringLiteral("select * from TestLinje where Tl_Va_ID = :Va_ID order by Tl_ID"));
-    detail.SetMaster(master, {QStringLiteral("Va_ID")});
+    TDataSet& detail = *linjer(&owner, master);
     master->Open();
     EXPECT_EQ(detail.RecordCount(), 2);
     master->Next();
@@ -172,12 +180,7 @@ TEST_F(DataSetTest, DetailEditIsSavedWhenTheMasterMoves)
     QObject owner;
     TDataSet* master = vare(&owner);
     master->ParamByName(QStringLiteral("MinPris")).SetValue(0);
-    TDataSet detail(&owner, QStringLiteral("qryLinje"));
-    detail.SetConnectionName(QStringLiteral("main"));
-    detail.SetSQL(QStringLiteral("select * from TestLinje where Tl_Va_ID = :Va_ID order by Tl_ID"));
-    detail.UpdatingTable = QStringLiteral("dbo.TestLinje");
-    detail.KeyFields = {QStringLiteral("Tl_ID")};
-    detail.SetMaster(master, {QStringLiteral("Va_ID")});
+    TDataSet& detail = *linjer(&owner, master);
     master->Open();
     detail.Edit();
     detail.FieldByName(QStringLiteral("Tl_Antall"))->SetValue(9);
