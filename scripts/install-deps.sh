@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Installs everything the build, the programs and the tests need, from Debian's
-# packages by name. Does nothing when all of it is already there.
+# packages by name. Does nothing when all of it is already there. With --list it prints the
+# package names, one a line, and installs nothing (scripts/check-deps.sh compares them with
+# what the build finds).
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-psql qt6-httpserver-dev qt6-websockets-dev
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql postgresql-contrib postgresql-client
+  postgresql postgresql-contrib postgresql-client libpq-dev
   openssl curl xvfb xauth
 )
+
+if [[ ${1:-} == --list ]]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

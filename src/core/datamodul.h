@@ -148,10 +148,11 @@ public:
     // The next free number of a counter of LedigID (names match in any case). Connects
     // first when needed. Errors (unknown counter, lost connection) propagate.
     int GetID(const QString& IdName);
-    // Runs one statement on General, up to three attempts one second apart. With
-    // ReturnCursor the rows stay open on General for the caller (who closes it) and the row
-    // count is returned; otherwise 0. After the third failure the server's message is shown
-    // once and the result is -1. Values travel as parameters.
+    // Runs one statement on General, up to three attempts one second apart (one attempt
+    // inside an open transaction, which the first failure has aborted). With ReturnCursor the
+    // rows stay open on General for the caller (who closes it) and the row count is returned;
+    // otherwise 0. After the last failure the server's message is shown once and the result
+    // is -1. Values travel as parameters.
     int PerformSQL(const QString& sSql, bool ReturnCursor, const QVariantHash& params = {});
     // One row in feillogg; never raises, and does nothing while unconnected.
     void LogToErrorLog(const QString& AMessage, const QString& AMessage2);

@@ -180,9 +180,9 @@ void TdmDataModul::SetPriceInformation(int Or_Id, const QString& Va_Id, TCurrenc
 {
     TDataSet order(nullptr, QStringLiteral("qryOrdrePris"));
     order.SetConnectionName(kMain);
-    order.SetSQL(QStringLiteral(R"(select Or_Ku_Id, Or_Eier_Ik_Ku_Id, Or_Pi_Id, Or_Kav_Id, Or_Vu_Id, Or_Vu_Kurs,
-       coalesce(Vu_Forhold, 1) as Vu_Forhold
-  from ordre left join valuta on or_vu_id = vu_id
+    // An order whose currency is not in the register has no rate to price by: no row.
+    order.SetSQL(QStringLiteral(R"(select Or_Ku_Id, Or_Eier_Ik_Ku_Id, Or_Pi_Id, Or_Kav_Id, Or_Vu_Id, Or_Vu_Kurs, Vu_Forhold
+  from ordre join valuta on or_vu_id = vu_id
  where or_id = :Or_Id)"));
     order.ParamByName(QStringLiteral("Or_Id")).SetValue(Or_Id);
     order.Open();

@@ -5,6 +5,7 @@
 #include "core/utilities.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -380,36 +381,30 @@ void TdmDataModul::BindMasterDataSetEvents()
     qryFylke->AfterPost = [](TDataSet& d) { reopen(d); };
 
     // Article pictures: renaming a picture in the register renames its file.
-    const auto pictureFolder = [this](TDataSet& d) {
-        if (!Innstillinger->Active() || Innstillinger->IsEmpty())
-            return QString();
-        QString folder = IncludeTrailingSeparator(Innstillinger->FieldByName(QStringLiteral("In_BildeSti"))->AsString(), true);
-        if (!Innstillinger->FieldByName(QStringLiteral("In_BildeStiErKomplett"))->AsBoolean())
-            folder += QString::number(d.FieldByName(QStringLiteral("Vbl_Id"))->AsInteger() / 255) + QLatin1Char('/');
-        return folder;
-    };
     Varebilder->BeforeInsert = [this](TDataSet&) { CurrentPictureFilename.clear(); };
     Varebilder->AfterPost = [this](TDataSet&) { CurrentPictureFilename.clear(); };
     Varebilder->BeforeEdit = [this](TDataSet& d) {
         CurrentPictureFilename = d.FieldByName(QStringLiteral("Vbl_FilNavn"))->AsString();
     };
-    Varebilder->BeforePost = [this, pictureFolder](TDataSet& d) {
+    Varebilder->BeforePost = [this](TDataSet& d) {
         if (CurrentPictureFilename.isEmpty())
             return;
-        const QString folder = pictureFolder(d);
         const QString newName = d.FieldByName(QStringLiteral("Vbl_FilNavn"))->AsString();
         // A file name, not a path: the picture stays in its folder.
         if (newName.isEmpty() || QFileInfo(newName).fileName() != newName || newName == QStringLiteral("..") ||
             newName.contains(QLatin1Char('\\')))
             throw Exception(QStringLiteral("Ugyldig filnavn for bildet: %1").arg(newName));
-        const QString from = folder + CurrentPictureFilename;
-        const QString to = folder + newName;
-        if (from == to || !QFileInfo::exists(from))
+        // The stored row still names the file as it is on disk.
+        const QString from = GetPicturePath(d.FieldByName(QStringLiteral("Vbl_Id"))->AsInteger(), d.Database());
+        if (from.isEmpty() || !QFileInfo::exists(from))
             return;
-        if (!QFile::rename(from, to)) {
-            d.Cancel();
-            Abort();
-        }
+        const QString to = QFileInfo(from).path() + QLatin1Char('/') + newName;
+        if (from == to)
+            return;
+        // The edit stays open, so the user can choose another name or try again.
+        if (QFileInfo::exists(to) || !QFile::rename(from, to))
+            throw Exception(QStringLiteral("Klarte ikke å flytte bildefilen %1 til %2. Endringen er ikke lagret.")
+                                .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
     };
 
     // A season's periods run from the start of the first day to the end of the last.

@@ -47,11 +47,13 @@ int TdmDataModul::PerformSQL(const QString& sSql, bool ReturnCursor, const QVari
             General->ExecSQL();
             return 0;
         } catch (const Exception& e) {
-            QThread::msleep(kRetryDelayMs);
-            if (attempt == kAttempts) {
+            // Inside an open transaction the server has aborted it: a retry could only fail
+            // with "current transaction is aborted" and hide the real error.
+            if (attempt == kAttempts || TScopedTransaction::InTransaction(General->ConnectionName())) {
                 ShowError(e.Message());
                 return -1;
             }
+            QThread::msleep(kRetryDelayMs);
         }
     }
 }

@@ -39,19 +39,21 @@ TLinePrice DecideLinePrice(const TOrderCurrency& order, const TPriceAndDiscount&
     }
 
     if (!line.ValutaPris) {
-        if (order.HasAgreement && r.HasAgreementColumns && r.AgreementDiscountPercentage) {
-            line.Pris = r.AgreementPriceExVat.value_or(0);
+        // A missing best price is no better price: the customer's own price stands, never 0.
+        const auto beatsBest = [&r](TCurrency price) { return !r.BestPriceExVat || price < *r.BestPriceExVat; };
+        if (order.HasAgreement && r.HasAgreementColumns && r.AgreementDiscountPercentage && r.AgreementPriceExVat) {
+            line.Pris = *r.AgreementPriceExVat;
             line.Rabatt = *r.AgreementDiscountPercentage;
             if (lower(r.BestPriceExVat, discounted(line.Pris, line.Rabatt))) {
                 line.Pris = *r.BestPriceExVat;
                 line.Rabatt = 0;
             }
-        } else if (rate > 0 && r.CustomerPriceExVat &&
-                   lower(discounted(*r.CustomerPriceExVat, rate), r.BestPriceExVat)) {
-            line.Pris = r.CustomerPriceExVatBeforeDiscount.value_or(0);
+        } else if (rate > 0 && r.CustomerPriceExVat && r.CustomerPriceExVatBeforeDiscount &&
+                   beatsBest(discounted(*r.CustomerPriceExVat, rate))) {
+            line.Pris = *r.CustomerPriceExVatBeforeDiscount;
             line.Rabatt = rate;
         } else {
-            line.Pris = r.BestPriceExVat.value_or(0);
+            line.Pris = r.BestPriceExVat ? *r.BestPriceExVat : r.CustomerPriceExVat.value_or(0);
             line.Rabatt = 0;
         }
         if (order.Foreign)

@@ -3,8 +3,9 @@
 //
 // A discount is only used when the customer's discounted price beats the best price; else
 // the best price applies without discount. An agreement price (with its discount) wins
-// unless the best price is lower. Orders in a foreign currency take the currency prices
-// when there are any and convert them with the order's rate.
+// unless the best price is lower. Without a best price the customer's own price applies.
+// Orders in a foreign currency take the currency prices when there are any and convert them
+// with the order's rate.
 #pragma once
 
 #include "core/currency.h"

@@ -226,6 +226,16 @@ QString GetThumbnailPath(const QString& PictureFile)
     return QString();
 }
 
+QString PictureFolder(const QString& BildeSti, bool BildeStiErKomplett, int PictureId)
+{
+    if (BildeSti.isEmpty())
+        return QString();
+    QString folder = IncludeTrailingSeparator(BildeSti, true);
+    if (!BildeStiErKomplett)
+        folder += QString::number(PictureId / 255) + QLatin1Char('/');
+    return folder;
+}
+
 int CountPictureFiles(const QString& Folder)
 {
     static const QStringList pictureExtensions = {QStringLiteral(".BMP"), QStringLiteral(".JPG"),
@@ -624,4 +634,65 @@ bool DbObjectExists(const QString& Name, const QString& XType, const QSqlDatabas
                        {"kinds", QString::fromLatin1(type->kinds)},
                        {"name", Name}})
         .toBool();
+}
+
+QString GetPicturePath(int PictureId, const QSqlDatabase& Connection)
+{
+    QSqlQuery q = runProbe(Connection, QStringLiteral(R"(
+        SELECT In_BildeSti, Vbl_FilNavn, coalesce(In_BildeStiErKomplett, 0) <> 0
+          FROM VareBilde CROSS JOIN Innstillinger
+         WHERE Vbl_Id = :id)"),
+                           {{"id", PictureId}});
+    if (!q.next())
+        return QString();
+    // Without a picture folder the name alone would point into the program's working folder.
+    const QString folder = PictureFolder(q.value(0).toString(), q.value(2).toBool(), PictureId);
+    return folder.isEmpty() ? QString() : folder + q.value(1).toString();
+}
+
+bool IsVatPresent(const QSqlDatabase& Connection)
+{
+    const QVariant present = firstValue(Connection, QStringLiteral(R"(
+        SELECT EXISTS (SELECT 1 FROM mvakode WHERE Mva_Sats > 0)
+            OR EXISTS (SELECT 1 FROM internkunde WHERE Ik_Mvasats > 0) AS VATIsPresent)"));
+    return present.isNull() || present.toBool();
+}
+
+bool PostalCodeExists(const QString& CountryId, const QString& PostalCode, const QSqlDatabase& Connection)
+{
+    return firstValue(Connection,
+                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM poststed WHERE po_la_id = :land AND po_id = :post)"),
+                      {{"land", CountryId}, {"post", PostalCode}})
+        .toBool();
+}
+
+bool IsCustomerOfDepartment(const QSqlDatabase& Connection, int OwnerId, int DepartmentId)
+{
+    if (OwnerId == DepartmentId)
+        return true;
+    return firstValue(Connection, QStringLiteral(R"(
+        SELECT EXISTS (SELECT 1 FROM innstillinger WHERE In_Hoved_Ik_Ku_ID = :avdeling)
+            OR EXISTS (SELECT 1
+                         FROM kunde
+                         JOIN internkunde ON ik_ku_id = ku_id
+                         JOIN vKundeEier ON Krl_Fra_Ku_Id = ku_id
+                        WHERE ku_id = :avdeling AND Krl_Til_Ku_Id = :eier))"),
+                      {{"avdeling", DepartmentId}, {"eier", OwnerId}})
+        .toBool();
+}
+
+QString GetMainCurrencyId(const QSqlDatabase& Connection)
+{
+    return firstValue(Connection, QStringLiteral(R"(
+        SELECT Pro_Vu_ID
+          FROM kunde, profil, Innstillinger
+         WHERE In_Hoved_Ik_Ku_ID = ku_id AND Ku_Pro_ID = pro_id)"))
+        .toString();
+}
+
+int GetPaymentIdOfLine(int LineId, const QSqlDatabase& Connection)
+{
+    const QVariant id = firstValue(Connection, QStringLiteral("SELECT il_ib_id FROM innbetalinglinje WHERE il_id = :id"),
+                                   {{"id", LineId}});
+    return id.isNull() ? -1 : id.toInt();
 }

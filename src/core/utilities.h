@@ -63,6 +63,14 @@ qint64 GetFileSize(const QString& FileName);
 // name with ".gif" (".jpg" for a GIF picture); empty text when neither exists.
 QString GetThumbnailPath(const QString& PictureFile);
 
+// The folder of an article picture: BildeSti itself when the setting says the folder is
+// complete, else its subfolder of at most 255 pictures (PictureId div 255). With a "/" at the
+// end; empty when BildeSti is empty.
+QString PictureFolder(const QString& BildeSti, bool BildeStiErKomplett, int PictureId);
+// The full path of picture PictureId (VareBilde) after the settings row; empty when there is
+// no such picture or no picture folder is set.
+QString GetPicturePath(int PictureId, const QSqlDatabase& Connection);
+
 // Entries of Folder (hidden ones included) ending in .BMP, .JPG, .GIF or .JPEG, any case.
 int CountPictureFiles(const QString& Folder);
 
@@ -176,3 +184,15 @@ QStringList GetDatabaseList(const QSqlDatabase& Connection, bool OnlyErpDatabase
 // procedure or function (our procedures are functions), "FN"/"IF"/"TF" function, "TR"
 // trigger, "PK" primary key, "UQ" unique, "F" foreign key, "C" check. Other letters: false.
 bool DbObjectExists(const QString& Name, const QString& XType, const QSqlDatabase& Connection);
+
+// Some VAT code or department has a rate above zero.
+bool IsVatPresent(const QSqlDatabase& Connection);
+// The postal code exists in that country.
+bool PostalCodeExists(const QString& CountryId, const QString& PostalCode, const QSqlDatabase& Connection);
+// DepartmentId may see the customers of OwnerId: it is OwnerId itself, the main department,
+// or a department that OwnerId owns.
+bool IsCustomerOfDepartment(const QSqlDatabase& Connection, int OwnerId, int DepartmentId);
+// The currency of the main department's profile; empty when there is none.
+QString GetMainCurrencyId(const QSqlDatabase& Connection);
+// The payment a payment line belongs to; -1 when there is no such line.
+int GetPaymentIdOfLine(int LineId, const QSqlDatabase& Connection);

@@ -166,15 +166,27 @@ TEST_F(DataModulTest, RenamedPictureMovesItsFile)
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("1/ny.jpg"))));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("1/gammel.jpg"))));
 
-    // A move that fails cancels the edit.
+    // A move that fails says so and keeps the edit, so another name can be tried; nothing is
+    // stored and no file is overwritten.
     QFile blocker(folder.filePath(QStringLiteral("1/opptatt.jpg")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     m.Varebilder->Edit();
     m.Varebilder->FieldByName(QStringLiteral("Vbl_FilNavn"))->SetValue(QStringLiteral("opptatt.jpg"));
-    EXPECT_THROW(m.Varebilder->Post(), EAbort);
-    EXPECT_EQ(m.Varebilder->State(), TDataSetState::dsBrowse);
+    try {
+        m.Varebilder->Post();
+        ADD_FAILURE() << "moved a picture onto another";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Klarte ikke å flytte bildefilen "))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(m.Varebilder->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(m.Varebilder->FieldByName(QStringLiteral("Vbl_FilNavn"))->AsString(), QStringLiteral("opptatt.jpg"));
     EXPECT_EQ(Value(QStringLiteral("select Vbl_FilNavn from Varebilde where Vbl_Id = 300")).toString(), QStringLiteral("ny.jpg"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("1/ny.jpg"))));
+    m.Varebilder->FieldByName(QStringLiteral("Vbl_FilNavn"))->SetValue(QStringLiteral("ledig.jpg"));
+    m.Varebilder->Post();
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("1/ledig.jpg"))));
+    EXPECT_EQ(Value(QStringLiteral("select Vbl_FilNavn from Varebilde where Vbl_Id = 300")).toString(), QStringLiteral("ledig.jpg"));
 
     // A name with a path in it would move the picture out of its folder: refused.
     for (const QString& name : {QStringLiteral("../ut.jpg"), QStringLiteral("sub/ut.jpg"), QStringLiteral("..")}) {
@@ -183,7 +195,7 @@ TEST_F(DataModulTest, RenamedPictureMovesItsFile)
         EXPECT_THROW(m.Varebilder->Post(), Exception) << name.toStdString();
         m.Varebilder->Cancel();
     }
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("1/ny.jpg"))));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("1/ledig.jpg"))));
 }
 
 TEST_F(DataModulTest, ArticleCustomerAndDepartmentLookups)
@@ -294,7 +306,8 @@ insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Pi_ID, Or_Kav_Id, Or_Vu
   (12, 10001, 1000, 1, null, 'NOK', 1),
   (13, 10002, 1000, 2, 1, 'NOK', 1),
   (14, 10002, 1000, 2, 2, 'NOK', 1),
-  (15, 10004, 1001, 3, null, 'SEK', 98.5);)"));
+  (15, 10004, 1001, 3, null, 'SEK', 98.5),
+  (16, 10002, 1000, 2, null, 'USD', 10);)"));
     ConnectModule();
     TdmDataModul& m = Module();
     struct Case {
@@ -351,6 +364,13 @@ insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Pi_ID, Or_Kav_Id, Or_Vu
         EXPECT_EQ(e.Message(), QStringLiteral("Klarte ikke å finne korrekt pris"));
     }
     EXPECT_EQ(price->AsCurrency(), TCurrency(0));
+    // An order in a currency the register does not know has no rate to price by.
+    try {
+        m.SetPriceInformation(16, QStringLiteral("100001"), 1, price, currency, discount);
+        ADD_FAILURE() << "priced an order in an unknown currency";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Klarte ikke å finne korrekt pris"));
+    }
     // A known article without a price in the category is not priced at 0 either.
     Sql(QStringLiteral("delete from Pris where Ps_Va_Id = '100001'"));
     EXPECT_THROW(m.SetPriceInformation(11, QStringLiteral("100001"), 1, price, currency, discount), Exception);

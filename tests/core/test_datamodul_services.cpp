@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/rightsrows.h"
+#include "core/transaction.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -90,7 +91,7 @@ end $$;)"));
     Sql(QStringLiteral("alter sequence dbo.flaky_seq restart"));
     timer.restart();
     EXPECT_EQ(m.PerformSQL(QStringLiteral("select dbo.Flaky(:Feil)"), false, {{QStringLiteral("Feil"), 1000}}), -1);
-    EXPECT_GE(timer.elapsed(), 2900);
+    EXPECT_GE(timer.elapsed(), 1900); // waits between attempts, not after the last
     ASSERT_EQ(boxes->Shown.size(), 1);
     EXPECT_EQ(boxes->Shown.first().type, TMsgDlgType::mtError);
     EXPECT_TRUE(boxes->Shown.first().text.contains(QStringLiteral("Midlertidig feil")));
@@ -100,6 +101,17 @@ end $$;)"));
     EXPECT_EQ(m.PerformSQL(QStringLiteral("select 1 where false"), true), 0);
     EXPECT_TRUE(m.General->Active());
     EXPECT_TRUE(m.General->IsEmpty());
+    // Inside an open transaction the first failure has aborted it: no retry, and the box
+    // shows the real error rather than "current transaction is aborted".
+    Sql(QStringLiteral("alter sequence dbo.flaky_seq restart"));
+    boxes->Shown.clear();
+    {
+        TScopedTransaction tx(ostrel::db::kMainConnection);
+        EXPECT_EQ(m.PerformSQL(QStringLiteral("select dbo.Flaky(5)"), false), -1);
+    }
+    ASSERT_EQ(boxes->Shown.size(), 1);
+    EXPECT_TRUE(boxes->Shown.first().text.contains(QStringLiteral("Midlertidig feil")));
+    EXPECT_EQ(Value(QStringLiteral("select last_value from dbo.flaky_seq")).toInt(), 1);
 }
 
 TEST_F(DataModulTest, ErrorLogKeepsTextsAndNeverRaises)
