@@ -1,0 +1,215 @@
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+#include "core/report/reportengine.h"
+#include "core/report/reportlayoutformat.h"
+#include "../../support/testdatabase.h"
+#include "referencefiles.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ostrel::report;
+
+namespace {
+
+// 60 articles in three groups, ordered by group: two pages of A4.
+const char* const kVarer = R"L(select g as Nr,
+       case when g <= 25 then 'Frukt' when g <= 45 then 'Grønt' else 'Meieri' end as Gruppe,
+       'Vare ' || g as Navn, (g * 12.5)::numeric(18,4) as Pris
+  from generate_series(1, 60) g order by 2, 1)L";
+
+QString ListLayout(const QString& extra = QString())
+{
+    return QStringLiteral(R"L(ostrel-rapport 1
+report title="Vareliste" margins="10 12.7 10 12.7"
+dataset name=qryVarer
+  sql
+    %1
+  endsql
+end
+band kind=pageheader name=qrbPageHeader height=12
+  expr name=qrlblTitle x=0 y=0 w=120 h=7 expr="REPORTTITLE" font="DejaVu Sans 14 bold"
+  expr name=sdPageNumber x=120 y=0 w=64 h=6 expr="'Side ' + STR(PAGENUMBER) + ' av ' + TOTALPAGECOUNT" align=right
+  line x=0 y=10 w=184 h=0 pen=0.4
+end
+band kind=columnheader height=6
+  label x=0 y=0 w=20 h=5 text="Nr" font="DejaVu Sans 9 bold"
+  label x=20 y=0 w=100 h=5 text="Navn" font="DejaVu Sans 9 bold"
+  label x=140 y=0 w=44 h=5 text="Pris" align=right font="DejaVu Sans 9 bold"
+end
+band kind=groupheader name=GrpHead expr=Gruppe height=7
+  field x=0 y=1 w=60 h=5 field=qryVarer.Gruppe font="DejaVu Sans 10 bold"
+end
+band kind=detail name=Master dataset=qryVarer height=5
+  field x=0 y=0 w=20 h=5 field=Nr font="DejaVu Sans 9"
+  field x=20 y=0 w=100 h=5 field=Navn font="DejaVu Sans 9"
+  field x=140 y=0 w=44 h=5 field=Pris format="#,##0.00" align=right font="DejaVu Sans 9"
+end
+band kind=groupfooter name=GrpFoot group=GrpHead height=7
+  expr x=0 y=0 w=100 h=5 expr="'Sum ' + Gruppe + ' (' + STR(COUNT) + ' varer)'" font="DejaVu Sans 9 italic"
+  expr x=120 y=0 w=64 h=5 expr="SUM(Pris)" format="#,##0.00" align=right font="DejaVu Sans 9 italic"
+end
+band kind=summary height=8
+  expr x=0 y=1 w=100 h=5 expr="'Totalt ' + STR(COUNT) + ' varer'" font="DejaVu Sans 10 bold"
+  expr x=120 y=1 w=64 h=5 expr="SUM(Pris)" format="#,##0.00" align=right font="DejaVu Sans 10 bold"
+end
+band kind=pagefooter height=14
+  image x=0 y=2 w=20 h=10 source=company
+  label x=25 y=4 w=80 h=5 text="Demo AS" font="DejaVu Sans 9"
+  expr x=110 y=4 w=74 h=5 expr="'Utskrevet den ' + FORMATDATETIME('dd.mm.yyyy hh:nn', NOW)" align=right font="DejaVu Sans 8"
+  label x=186 y=-200 w=6 h=60 text="O s t r e l    r a p p o r t" rotate=90 font="DejaVu Sans 8"
+end
+%2)L")
+        .arg(QString::fromUtf8(kVarer), extra);
+}
+
+class ReportEngineTest : public ::testing::Test {
+protected:
+    static inline TTestDatabase* db = nullptr;
+    static void SetUpTestSuite()
+    {
+        db = new TTestDatabase();
+        db->Connection(ostrel::db::kMainConnection);
+    }
+    static void TearDownTestSuite()
+    {
+        RemoveConnection(ostrel::db::kMainConnection);
+        delete db;
+        db = nullptr;
+    }
+    static TReportDocument Prepare(const QString& layoutText)
+    {
+        TReportEngine engine(ParseLayout(layoutText));
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::darkGray);
+        engine.SetCompanyLogo(logo);
+        engine.SetNow(QDateTime(QDate(2026, 12, 17), QTime(9, 30)));
+        return engine.Prepare();
+    }
+};
+
+TEST_F(ReportEngineTest, ListWithGroupsSumsAndPageFrame)
+{
+    const TReportDocument doc = Prepare(ListLayout());
+    ASSERT_EQ(doc.PageCount(), 2);
+    const QString p1 = doc.PageText(0), p2 = doc.PageText(1);
+    EXPECT_TRUE(p1.contains(QStringLiteral("Side 1 av 2")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("Side 2 av 2")));
+    // The group footer prints with its own group's last record, and sums only that group.
+    EXPECT_TRUE(p1.contains(QStringLiteral("Sum Frukt (25 varer)\n4\u00A0062,50"))) << p1.toStdString();
+    EXPECT_TRUE((p1 + p2).contains(QStringLiteral("Sum Grønt (20 varer)\n8\u00A0875,00")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("Totalt 60 varer\n22\u00A0875,00")));
+    EXPECT_EQ(p1.count(QStringLiteral("Utskrevet den 17.12.2026 09:30")), 1);
+    EXPECT_EQ(p2.count(QStringLiteral("Utskrevet den 17.12.2026 09:30")), 1);
+    // Column headers on every page; the company logo as a picture.
+    EXPECT_TRUE(p2.startsWith(QStringLiteral("Vareliste\nSide 2 av 2\nNr\nNavn\nPris")));
+    EXPECT_EQ(doc.Images.size(), 1u);
+}
+
+TEST_F(ReportEngineTest, PdfMatchesTheReferenceAsTextAndAsPages)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("vareliste.pdf"));
+    Prepare(ListLayout()).SaveToPdf(pdf);
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                               QStringLiteral("-")});
+    EXPECT_EQ(CompareText(QStringLiteral("report/vareliste.txt"), text).toStdString(), "");
+    EXPECT_EQ(ComparePdfPages(QStringLiteral("report/vareliste"), pdf).toStdString(), "");
+}
+
+TEST_F(ReportEngineTest, PngPagesAndPrinterTakeTheSamePages)
+{
+    QTemporaryDir dir;
+    const TReportDocument doc = Prepare(ListLayout());
+    const QStringList files = doc.SaveToPng(dir.filePath(QStringLiteral("liste.png")), 30);
+    ASSERT_EQ(files.size(), 2);
+    const QImage page = QImage(files[1]);
+    EXPECT_EQ(page.size(), QSize(qRound(210 * 30 / 25.4), qRound(297 * 30 / 25.4)));
+    EXPECT_THROW(doc.SaveToPdf(dir.filePath(QStringLiteral("finnes/ikke/liste.pdf"))), Exception);
+}
+
+TEST_F(ReportEngineTest, SubDetailsPrintUnderTheirMasterRecord)
+{
+    const QString layout = QStringLiteral(R"L(ostrel-rapport 1
+report title="Ordre"
+dataset name=qryOrdre
+  sql
+    select * from (values (1, 'Kari'), (2, 'Ola'), (3, 'Per')) as o(Or_Id, Kunde) order by 1
+  endsql
+end
+dataset name=qryLinje master=qryOrdre masterfields=Or_Id
+  sql
+    select * from (values (1, 'Eple', 2), (1, 'Pære', 3), (2, 'Plomme', 4)) as l(Ol_Or_Id, Vare, Antall)
+     where Ol_Or_Id = :Or_Id order by 2
+  endsql
+end
+band kind=detail name=Ordre dataset=qryOrdre height=6
+  expr x=0 y=0 w=80 h=5 expr="'Ordre ' + STR(Or_Id) + ' ' + Kunde"
+end
+band kind=subdetail name=Linjer master=Ordre dataset=qryLinje height=5
+  expr x=10 y=0 w=80 h=5 expr="Vare + ' x ' + STR(Antall)"
+end
+band kind=summary height=5
+  expr x=0 y=0 w=80 h=5 expr="'Ordrer: ' + STR(COUNT)"
+end
+)L");
+    const TReportDocument doc = Prepare(layout);
+    ASSERT_EQ(doc.PageCount(), 1);
+    EXPECT_EQ(doc.PageText(0), QStringLiteral("Ordre 1 Kari\nEple x 2\nPære x 3\nOrdre 2 Ola\nPlomme x 4\nOrdre 3 Per\nOrdrer: 3"));
+}
+
+TEST_F(ReportEngineTest, EmptyDataPrintsTheFrameOnlyWhenAsked)
+{
+    QString empty = ListLayout();
+    empty.replace(QStringLiteral("generate_series(1, 60)"), QStringLiteral("generate_series(1, 0)"));
+    const TReportDocument frame = Prepare(empty);
+    ASSERT_EQ(frame.PageCount(), 1);
+    EXPECT_TRUE(frame.PageText(0).contains(QStringLiteral("Side 1 av 1")));
+    EXPECT_TRUE(frame.PageText(0).contains(QStringLiteral("Totalt 0 varer")));
+    empty.replace(QStringLiteral("report title=\"Vareliste\""), QStringLiteral("report title=\"Vareliste\" printifempty=no"));
+    EXPECT_EQ(Prepare(empty).PageCount(), 0);
+}
+
+TEST_F(ReportEngineTest, HostDataSetsParametersAndConditions)
+{
+    // A report over the host's own dataset, with a prompted parameter and print conditions.
+    TDataSet host(nullptr, QStringLiteral("qryKunde"));
+    host.SetConnectionName(ostrel::db::kMainConnection);
+    host.SetSQL(QStringLiteral("select * from (values ('Kari', 10), ('Ola', -5)) as k(Navn, Saldo)"));
+    host.Open();
+    TReportEngine engine(ParseLayout(QStringLiteral(R"L(ostrel-rapport 1
+dataset name=qryGrense
+  param name=Grense type=integer prompt=yes value=0
+  sql
+    select :Grense::int as Grense
+  endsql
+end
+band kind=title height=5
+  expr x=0 y=0 w=80 h=5 expr="'Grense ' + STR(qryGrense.Grense)"
+end
+band kind=detail name=D dataset=qryKunde height=5 printif="Saldo > qryGrense.Grense"
+  field x=0 y=0 w=40 h=5 field=Navn
+  label x=40 y=0 w=40 h=5 text="negativ" printif="Saldo < 0"
+end
+)L")));
+    engine.AddDataSet(&host);
+    ASSERT_EQ(engine.PromptParams().size(), 1);
+    EXPECT_EQ(engine.PromptParams()[0].Name, QStringLiteral("Grense"));
+    engine.SetParamValue(QStringLiteral("Grense"), QStringLiteral("-10"));
+    const TReportDocument doc = engine.Prepare();
+    EXPECT_EQ(doc.PageText(0), QStringLiteral("Grense -10\nKari\nOla\nnegativ"));
+}
+
+TEST_F(ReportEngineTest, AnUnknownDataSetIsANamedError)
+{
+    try {
+        Prepare(QStringLiteral("ostrel-rapport 1\nreport title=Liste\nband kind=detail dataset=qryBorte height=5\nend\n"));
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Rapporten Liste: datasettet qryBorte finnes ikke"));
+    }
+}
+
+} // namespace
