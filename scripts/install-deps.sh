@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib postgresql-client libpq-dev
+  libxlsxwriter-dev poppler-utils python3-openpyxl python3-xlrd
   openssl curl xvfb xauth
 )
 
