@@ -1,13 +1,11 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/pgquery.h"
 
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUuid>
+
+using ostrel::db::TPgResult;
 
 namespace {
 
@@ -15,11 +13,20 @@ bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
 // Replaces every ":name" outside literals, quoted names, comments and dollar quotes with
-// $n (one number per distinct name, case-insensitive) and lists the names in order.
-QString toPositional(const QString& sql, QStringList& names)
+// $n and splits the text at its semicolons into statements. Each statement numbers its own
+// parameters from $1 and lists which of the names (one per distinct name, case-insensitive,
+// in order of first appearance in the whole text) they are.
+QList<TSqlStatement> toPositional(const QString& sql, QStringList& names)
 {
-    QString out;
+    QList<TSqlStatement> statements;
+    TSqlStatement current;
+    QString& out = current.Text;
     out.reserve(sql.size() + 8);
+    const auto finish = [&] {
+        if (!out.trimmed().isEmpty())
+            statements << current;
+        current = TSqlStatement();
+    };
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
@@ -63,6 +70,9 @@ QString toPositional(const QString& sql, QStringList& names)
                 out += c;
                 ++i;
             }
+        } else if (c == QLatin1Char(';')) {
+            finish();
+            ++i;
         } else if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
             out += QStringLiteral("::");
             i += 2;
@@ -81,19 +91,25 @@ QString toPositional(const QString& sql, QStringList& names)
                 names << name;
                 index = names.size() - 1;
             }
-            out += QLatin1Char('$') + QString::number(index + 1);
+            qsizetype local = current.Params.indexOf(int(index));
+            if (local < 0) {
+                current.Params << int(index);
+                local = current.Params.size() - 1;
+            }
+            out += QLatin1Char('$') + QString::number(local + 1);
             i = j;
         } else {
             out += c;
             ++i;
         }
     }
-    return out;
+    finish();
+    return statements;
 }
 
-TFieldType typeOf(const QSqlField& f)
+TFieldType typeOf(unsigned typeOid, QMetaType metaType)
 {
-    switch (f.typeID()) { // PostgreSQL type oids
+    switch (typeOid) { // PostgreSQL type oids
     case 16: return TFieldType::ftBoolean;
     case 17: return TFieldType::ftBlob;
     case 20: return TFieldType::ftLargeint;
@@ -109,7 +125,7 @@ TFieldType typeOf(const QSqlField& f)
     case 2950: return TFieldType::ftGuid;
     default: break;
     }
-    switch (f.metaType().id()) {
+    switch (metaType.id()) {
     case QMetaType::QString: return TFieldType::ftString; // citext and other text types
     case QMetaType::Int: return TFieldType::ftInteger;
     case QMetaType::LongLong: return TFieldType::ftLargeint;
@@ -153,14 +169,6 @@ bool sameValue(const QVariant& a, const QVariant& b)
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a == b || a.toString() == b.toString();
-}
-
-[[noreturn]] void raiseSql(const QSqlError& e)
-{
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty())
-        text = e.text().trimmed();
-    throw Exception(text);
 }
 
 } // namespace
@@ -267,7 +275,7 @@ void TDataSet::SetTableName(const QString& table, const QStringList& keyFields)
 void TDataSet::ParseParams()
 {
     QStringList names;
-    FPositionalSQL = toPositional(FSQL, names); // kept: every Open runs it
+    FStatements = toPositional(FSQL, names); // kept: every Open runs them
     std::vector<std::unique_ptr<TParam>> params;
     for (const QString& n : names) {
         auto p = std::make_unique<TParam>();
@@ -313,41 +321,41 @@ QVariant TDataSet::ParamValue(const QString& name) const
     return {};
 }
 
-void TDataSet::BindAndExec(QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& value) const
+TPgResult TDataSet::BindAndExec(const QString& sql, const std::function<QVariant(const QString&)>& value) const
 {
     QStringList names;
-    const QString positional = toPositional(sql, names);
+    const QList<TSqlStatement> statements = toPositional(sql, names);
     QVariantList values;
     for (const QString& n : names)
         values << value(n);
-    ExecPositional(q, positional, values);
+    return ExecStatements(sql, statements, values);
 }
 
-void TDataSet::ExecMainStatement(QSqlQuery& q) const
+TPgResult TDataSet::ExecMainStatement() const
 {
     // The parameters stand in the order of their first place in the SQL text.
     QVariantList values;
     for (const auto& p : FParams)
         values << p->FValue;
-    ExecPositional(q, FPositionalSQL, values);
+    return ExecStatements(FSQL, FStatements, values);
 }
 
-void TDataSet::ExecPositional(QSqlQuery& q, const QString& positional, const QVariantList& values)
+TPgResult TDataSet::ExecStatements(const QString& sql, const QList<TSqlStatement>& statements, const QVariantList& values) const
 {
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = q.exec(positional);
-    } else {
-        if (!q.prepare(positional))
-            raiseSql(q.lastError());
-        for (const QVariant& v : values)
-            q.addBindValue(bindable(v));
-        ok = q.exec();
+    if (values.isEmpty()) // the text as it stands, a script of several statements too
+        return ostrel::db::Execute(Database(), {{sql, {}}});
+    QVariantList bound;
+    bound.reserve(values.size());
+    for (const QVariant& v : values)
+        bound << bindable(v);
+    QList<ostrel::db::TPgStatement> script;
+    for (const TSqlStatement& s : statements) {
+        QVariantList own;
+        for (int index : s.Params)
+            own << bound.value(index);
+        script.append({s.Text, own});
     }
-    if (!ok)
-        raiseSql(q.lastError());
+    return ostrel::db::Execute(Database(), script);
 }
 
 void TDataSet::FireEvent(const Event& e)
@@ -382,9 +390,7 @@ void TDataSet::Open()
             FFieldByLowerName.insert(f->FName.toLower(), f.get());
         }
     } else {
-        QSqlQuery q(Database());
-        ExecMainStatement(q);
-        LoadRows(q);
+        LoadRows(ExecMainStatement());
     }
     FCurrent = FRows.empty() ? -1 : 0;
     FBof = true;
@@ -397,27 +403,29 @@ void TDataSet::Open()
     FireEvent(AfterScroll);
 }
 
-void TDataSet::LoadRows(QSqlQuery& q)
+void TDataSet::LoadRows(const TPgResult& result)
 {
-    const QSqlRecord rec = q.record();
-    const int cols = rec.count();
+    const int cols = result.ColumnCount();
     std::vector<bool> trim(size_t(cols), false);
     for (int c = 0; c < cols; ++c) {
-        const QSqlField sf = rec.field(c);
-        TField* f = DeclareField(sf.name());
-        f->FType = typeOf(sf);
+        const QString name = result.ColumnName(c);
+        TField* f = DeclareField(name);
+        f->FType = typeOf(result.ColumnType(c), result.ColumnMetaType(c));
         f->FIndex = c;
-        f->FColumnName = sf.name();
-        if (f->Size == 0 && sf.length() > 0 && isText(f->FType))
-            f->Size = sf.length();
+        f->FColumnName = name;
+        const int length = result.ColumnLength(c);
+        if (f->Size == 0 && length > 0 && isText(f->FType))
+            f->Size = length;
         FActiveFields << f;
-        FFieldByLowerName.insert(sf.name().toLower(), f);
+        FFieldByLowerName.insert(name.toLower(), f);
         trim[size_t(c)] = isText(f->FType);
     }
-    while (q.next()) {
+    const int rows = result.RowCount();
+    FRows.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
         QVector<QVariant> row(cols);
         for (int c = 0; c < cols; ++c) {
-            QVariant v = q.value(c);
+            QVariant v = result.Value(r, c);
             if (trim[size_t(c)] && !v.isNull())
                 v = trimRight(v.toString());
             row[c] = std::move(v);
@@ -467,9 +475,7 @@ void TDataSet::Refresh()
 
 int TDataSet::ExecSQL()
 {
-    QSqlQuery q(Database());
-    ExecMainStatement(q);
-    FRowsAffected = q.numRowsAffected();
+    FRowsAffected = ExecMainStatement().RowsAffected();
     return FRowsAffected;
 }
 
@@ -805,14 +811,13 @@ bool TDataSet::IsMemory() const
            UpdatingTable.isEmpty();
 }
 
-void TDataSet::RefreshRecordFrom(QSqlQuery& q)
+void TDataSet::RefreshRecordFrom(const TPgResult& result)
 {
-    if (!q.isActive() || !q.next())
+    if (!result.HasRows() || result.RowCount() == 0)
         return;
-    const QSqlRecord rec = q.record();
-    for (int c = 0; c < rec.count(); ++c)
-        if (TField* f = FindField(rec.fieldName(c))) {
-            QVariant v = q.value(c);
+    for (int c = 0; c < result.ColumnCount(); ++c)
+        if (TField* f = FindField(result.ColumnName(c))) {
+            QVariant v = result.Value(0, c);
             if (isText(f->FType) && !v.isNull())
                 v = trimRight(v.toString());
             FRows[size_t(FCurrent)][f->FIndex] = v;
@@ -823,13 +828,11 @@ void TDataSet::RefreshCurrentRecord()
 {
     if (RefreshSQL.isEmpty())
         return;
-    QSqlQuery q(Database());
-    BindAndExec(q, RefreshSQL, [this](const QString& n) { return RecordParamValue(n); });
-    RefreshRecordFrom(q);
+    RefreshRecordFrom(BindAndExec(RefreshSQL, [this](const QString& n) { return RecordParamValue(n); }));
 }
 
 bool TDataSet::RunWrite(const QString& explicitSql, QString (TDataSet::*generate)() const, bool needsKey,
-                        const std::function<void(QSqlQuery&)>& after)
+                        const std::function<void(const TPgResult&)>& after)
 {
     if (IsMemory())
         return false; // the rows live only here
@@ -841,16 +844,15 @@ bool TDataSet::RunWrite(const QString& explicitSql, QString (TDataSet::*generate
         if (sql.isEmpty())
             return false; // an update without changes
     }
-    QSqlQuery q(Database());
-    BindAndExec(q, sql, [this](const QString& n) { return RecordParamValue(n); });
+    const TPgResult result = BindAndExec(sql, [this](const QString& n) { return RecordParamValue(n); });
     if (after)
-        after(q);
+        after(result);
     return true;
 }
 
 void TDataSet::ApplyInsert()
 {
-    if (RunWrite(InsertSQL, &TDataSet::GeneratedInsert, false, [this](QSqlQuery& q) { RefreshRecordFrom(q); }))
+    if (RunWrite(InsertSQL, &TDataSet::GeneratedInsert, false, [this](const TPgResult& r) { RefreshRecordFrom(r); }))
         RefreshCurrentRecord();
 }
 

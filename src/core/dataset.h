@@ -43,6 +43,16 @@
 #include <vector>
 
 class TDataSet;
+namespace ostrel::db {
+class TPgResult;
+}
+
+// One statement of a dataset's SQL text with its parameters as $1, $2, ...; Params lists
+// which of the text's parameters each $n is.
+struct TSqlStatement {
+    QString Text;
+    QList<int> Params;
+};
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
@@ -224,12 +234,13 @@ Q_SIGNALS:
 private:
     friend class TField;
     void ParseParams();
-    void BindAndExec(class QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& value) const;
-    void ExecMainStatement(class QSqlQuery& q) const;
-    static void ExecPositional(class QSqlQuery& q, const QString& positional, const QVariantList& values);
+    ostrel::db::TPgResult BindAndExec(const QString& sql, const std::function<QVariant(const QString&)>& value) const;
+    ostrel::db::TPgResult ExecMainStatement() const;
+    ostrel::db::TPgResult ExecStatements(const QString& sql, const QList<TSqlStatement>& statements,
+                                         const QVariantList& values) const;
     QVariant ParamValue(const QString& name) const;
     QVariant RecordParamValue(const QString& name) const;
-    void LoadRows(class QSqlQuery& q);
+    void LoadRows(const ostrel::db::TPgResult& result);
     void SetCurrent(int row, bool fireScroll = true);
     void SetState(TDataSetState s);
     void RequireBrowse() const;
@@ -239,7 +250,7 @@ private:
     void ApplyInsert();
     void ApplyUpdate();
     void ApplyDelete();
-    void RefreshRecordFrom(class QSqlQuery& q);
+    void RefreshRecordFrom(const ostrel::db::TPgResult& result);
     void RefreshCurrentRecord();
     QVariant KeyValueOfCurrent() const;
     void MasterMoved();
@@ -250,11 +261,11 @@ private:
     bool IsMemory() const;
     // Runs the explicit statement or the generated one; false when there was nothing to run.
     bool RunWrite(const QString& explicitSql, QString (TDataSet::*generate)() const, bool needsKey,
-                  const std::function<void(class QSqlQuery&)>& after);
+                  const std::function<void(const ostrel::db::TPgResult&)>& after);
 
     QString FConnectionName;
     QString FSQL;
-    QString FPositionalSQL; // FSQL with its parameters as $1, $2, ...
+    QList<TSqlStatement> FStatements; // FSQL split into statements with positional parameters
     std::vector<std::unique_ptr<TParam>> FParams;
     std::vector<std::unique_ptr<TField>> FAllFields;
     QList<TField*> FActiveFields;

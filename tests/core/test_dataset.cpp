@@ -5,8 +5,11 @@
 #include "../support/testdatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -214,6 +217,112 @@ TEST_F(DataSetTest, ModelShowsRowsInChunksAndWritesThrough)
     ASSERT_TRUE(model.setData(model.index(0, 1), QStringLiteral("Ny")));
     d->Post();
     EXPECT_EQ(count(QStringLiteral("Va_ID = 'A1' and Va_Navn = 'Ny'")), 1);
+}
+
+// The messages the client sends on the connection, as libpq traces them.
+class TProtocolTrace {
+public:
+    explicit TProtocolTrace(const QString& connectionName)
+    {
+        const QVariant handle = QSqlDatabase::database(connectionName, false).driver()->handle();
+        FConn = *static_cast<PGconn* const*>(handle.constData());
+        FFile = std::tmpfile();
+        PQtrace(FConn, FFile);
+        PQsetTraceFlags(FConn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    }
+    ~TProtocolTrace()
+    {
+        PQuntrace(FConn);
+        std::fclose(FFile);
+    }
+    // Each Sync (extended protocol) or Query (simple protocol) is one wait for the server.
+    int RoundTrips()
+    {
+        std::fflush(FFile);
+        std::rewind(FFile);
+        int trips = 0;
+        char line[4096];
+        while (std::fgets(line, sizeof line, FFile)) {
+            const QByteArray l(line);
+            if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t")))
+                ++trips;
+        }
+        return trips;
+    }
+
+private:
+    PGconn* FConn = nullptr;
+    FILE* FFile = nullptr;
+};
+
+TEST_F(DataSetTest, EveryStatementIsOneRoundTrip)
+{
+    QObject owner;
+    TDataSet* d = vare(&owner);
+    d->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    d->RefreshSQL = QStringLiteral("select Va_Navn from TestVare where Va_ID = :Va_ID");
+    TProtocolTrace trace(QStringLiteral("main"));
+    d->Open();
+    EXPECT_EQ(trace.RoundTrips(), 1);
+    d->Edit();
+    d->FieldByName(QStringLiteral("Va_Navn"))->SetValue(QStringLiteral("Ny"));
+    d->Post(); // the update and the refresh
+    EXPECT_EQ(trace.RoundTrips(), 3);
+    TDataSet::Exec(QStringLiteral("main"), QStringLiteral("update TestVare set Va_Aktiv = 0"));
+    EXPECT_EQ(trace.RoundTrips(), 4);
+    EXPECT_EQ(d->FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Ny"));
+}
+
+TEST_F(DataSetTest, ValuesKeepTheirTypesAndPrecisionBothWays)
+{
+    const QDateTime moment(QDate(2024, 2, 29), QTime(23, 5, 6, 78));
+    const QByteArray bytes("\0\1'\\x\xff", 6);
+    const struct {
+        const char* cast;
+        QVariant in;
+        QVariant out;
+    } cases[] = {
+        {"numeric", QStringLiteral("12345678901234567890.123456789"), QStringLiteral("12345678901234567890.123456789")},
+        {"numeric(18,4)", QVariant::fromValue(TCurrency::Parse(QStringLiteral("0.1"))), QStringLiteral("0.1000")},
+        {"text", QStringLiteral(""), QStringLiteral("")},
+        {"text", QString(), QVariant(QMetaType::fromType<QString>())},
+        {"text", QStringLiteral("Blåbær 'søt'"), QStringLiteral("Blåbær 'søt'")},
+        {"bytea", bytes, bytes},
+        {"date", QDate(2024, 2, 29), QDate(2024, 2, 29)},
+        {"timestamp", moment, moment},
+        {"smallint", true, 1},
+        {"bigint", qint64(9007199254740993), qint64(9007199254740993)},
+        {"float8", 0.1, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cast);
+        const QVariant got = TDataSet::SelectValue(
+            QStringLiteral("main"), QStringLiteral("select :v::%1").arg(QLatin1String(c.cast)), {{QStringLiteral("v"), c.in}});
+        EXPECT_EQ(got.isNull(), c.out.isNull());
+        EXPECT_EQ(got, c.out) << got.toString().toStdString();
+    }
+    // A question mark is an operator, not a placeholder.
+    EXPECT_TRUE(TDataSet::SelectValue(QStringLiteral("main"), QStringLiteral("select '{\"a\": 1}'::jsonb ? :key"),
+                                      {{QStringLiteral("key"), QStringLiteral("a")}})
+                    .toBool());
+}
+
+TEST_F(DataSetTest, ScriptsRunWholeOrNotAtAll)
+{
+    const QString main = QStringLiteral("main");
+    // Without parameters and with them: the second statement fails, the first is undone.
+    EXPECT_THROW(TDataSet::Exec(main, QStringLiteral("delete from TestVare; select 1 / 0")), Exception);
+    EXPECT_THROW(TDataSet::Exec(main, QStringLiteral("delete from TestVare where Va_ID <> :Id; select 1 / :Zero"),
+                                {{QStringLiteral("Id"), QStringLiteral("A1")}, {QStringLiteral("Zero"), 0}}),
+                 Exception);
+    EXPECT_EQ(count(QStringLiteral("true")), 3);
+    TProtocolTrace trace(main);
+    TDataSet::Exec(main, QStringLiteral("update TestVare set Va_Navn = :Navn where Va_ID = :Id; "
+                                        "delete from TestLinje where Tl_Va_ID = :Id;"),
+                   {{QStringLiteral("Id"), QStringLiteral("A1")}, {QStringLiteral("Navn"), QStringLiteral("Ny; ikke delt")}});
+    EXPECT_EQ(trace.RoundTrips(), 1);
+    EXPECT_EQ(count(QStringLiteral("Va_Navn = 'Ny; ikke delt'")), 1);
+    EXPECT_EQ(TDataSet::SelectValue(main, QStringLiteral("select count(*) from TestLinje")).toInt(), 1);
 }
 
 TEST_F(DataSetTest, ScopedTransactions)

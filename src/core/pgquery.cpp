@@ -1,0 +1,287 @@
+#include "core/pgquery.h"
+#include "core/exception.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QUuid>
+#include <cmath>
+#include <libpq-fe.h>
+#include <utility>
+#include <vector>
+
+namespace ostrel::db {
+
+namespace {
+
+// Type oids of the server's built-in types.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kRegproc = 24, kXid = 28, kCid = 29,
+    kFloat4 = 700, kFloat8 = 701, kAbstime = 702, kReltime = 703, kDate = 1082, kTime = 1083,
+    kTimestamp = 1114, kTimestampTz = 1184, kTimeTz = 1266, kNumeric = 1700, kBit = 1560, kVarbit = 1562,
+};
+constexpr int kVarHeader = 4;
+
+QMetaType metaTypeOf(Oid type)
+{
+    switch (type) {
+    case kBool: return QMetaType::fromType<bool>();
+    case kInt8: return QMetaType::fromType<qlonglong>();
+    case kInt2: case kInt4: case kRegproc: case kXid: case kCid: return QMetaType::fromType<int>();
+    case kNumeric: case kFloat4: case kFloat8: return QMetaType::fromType<double>();
+    case kAbstime: case kReltime: case kDate: return QMetaType::fromType<QDate>();
+    case kTime: case kTimeTz: return QMetaType::fromType<QTime>();
+    case kTimestamp: case kTimestampTz: return QMetaType::fromType<QDateTime>();
+    case kBytea: return QMetaType::fromType<QByteArray>();
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+PGconn* handleOf(const QSqlDatabase& connection)
+{
+    if (!connection.isOpen())
+        throw Exception(QStringLiteral("Databaseforbindelsen %1 er ikke åpen").arg(connection.connectionName()));
+    const QVariant v = connection.driver()->handle();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        throw Exception(QStringLiteral("Databaseforbindelsen %1 er ikke en PostgreSQL-forbindelse").arg(connection.connectionName()));
+    PGconn* conn = *static_cast<PGconn* const*>(v.constData());
+    if (!conn)
+        throw Exception(QStringLiteral("Databaseforbindelsen %1 er ikke åpen").arg(connection.connectionName()));
+    return conn;
+}
+
+// Null as Qt's driver sees it: an empty variant, or a null string, date, byte array...
+bool isNullValue(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QUuid: return static_cast<const QUuid*>(v.constData())->isNull();
+    default: return false;
+    }
+}
+
+// A parameter value in the server's text form.
+QByteArray textOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().toUtf8();
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
+        return QByteArray::number(v.toLongLong());
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
+        return QByteArray::number(v.toULongLong());
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return QByteArrayLiteral("NaN");
+        if (std::isinf(d))
+            return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+        return v.toString().toLatin1(); // shortest text that reads back the same double
+    }
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QByteArray: return QByteArrayLiteral("\\x") + v.toByteArray().toHex();
+    case QMetaType::QUuid: return v.toUuid().toByteArray(QUuid::WithoutBraces);
+    default: return v.toString().toUtf8();
+    }
+}
+
+QString errorText(PGconn* conn, const PGresult* result)
+{
+    QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+    if (result) {
+        if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE))
+            text += QLatin1Char('(') + QLatin1String(state) + QLatin1Char(')');
+    }
+    text = text.trimmed();
+    return text.isEmpty() ? QStringLiteral("Ukjent databasefeil") : text;
+}
+
+[[noreturn]] void raise(PGconn* conn, const PGresult* result)
+{
+    throw Exception(errorText(conn, result));
+}
+
+bool failed(const PGresult* result)
+{
+    const ExecStatusType s = PQresultStatus(result);
+    return s == PGRES_BAD_RESPONSE || s == PGRES_NONFATAL_ERROR || s == PGRES_FATAL_ERROR;
+}
+
+} // namespace
+
+TPgResult::TPgResult(pg_result* result) : FResult(result) {}
+
+TPgResult::~TPgResult()
+{
+    if (FResult)
+        PQclear(FResult);
+}
+
+TPgResult::TPgResult(TPgResult&& other) noexcept : FResult(std::exchange(other.FResult, nullptr)) {}
+
+TPgResult& TPgResult::operator=(TPgResult&& other) noexcept
+{
+    if (this != &other) {
+        if (FResult)
+            PQclear(FResult);
+        FResult = std::exchange(other.FResult, nullptr);
+    }
+    return *this;
+}
+
+bool TPgResult::HasRows() const { return FResult && PQresultStatus(FResult) == PGRES_TUPLES_OK; }
+int TPgResult::RowCount() const { return FResult ? PQntuples(FResult) : 0; }
+int TPgResult::ColumnCount() const { return FResult ? PQnfields(FResult) : 0; }
+QString TPgResult::ColumnName(int col) const { return QString::fromUtf8(PQfname(FResult, col)); }
+unsigned TPgResult::ColumnType(int col) const { return PQftype(FResult, col); }
+QMetaType TPgResult::ColumnMetaType(int col) const { return metaTypeOf(PQftype(FResult, col)); }
+
+int TPgResult::ColumnLength(int col) const
+{
+    int length = PQfsize(FResult, col);
+    const int modifier = PQfmod(FResult, col);
+    switch (PQftype(FResult, col)) {
+    case kNumeric: return modifier == -1 ? length : modifier >> 16;
+    case kBit: case kVarbit: return modifier;
+    case kTimestamp: case kTimestampTz: return length;
+    default: return length == -1 && modifier >= kVarHeader ? modifier - kVarHeader : length;
+    }
+}
+
+bool TPgResult::IsNull(int row, int col) const { return PQgetisnull(FResult, row, col); }
+
+QVariant TPgResult::Value(int row, int col) const
+{
+    const Oid type = PQftype(FResult, col);
+    const QMetaType meta = metaTypeOf(type);
+    if (PQgetisnull(FResult, row, col))
+        return QVariant(meta, nullptr);
+    const char* val = PQgetvalue(FResult, row, col);
+    const int len = PQgetlength(FResult, row, col);
+    switch (meta.id()) {
+    case QMetaType::Bool: return val[0] == 't';
+    case QMetaType::QString: return QString::fromUtf8(val, len);
+    case QMetaType::LongLong: return QByteArray::fromRawData(val, len).toLongLong();
+    case QMetaType::Int: return QByteArray::fromRawData(val, len).toInt();
+    case QMetaType::Double: {
+        if (type == kNumeric)
+            return QString::fromLatin1(val, len); // exact decimal text
+        bool ok = false;
+        const double d = QByteArray::fromRawData(val, len).toDouble(&ok);
+        if (ok)
+            return d;
+        if (qstricmp(val, "NaN") == 0)
+            return std::nan("");
+        if (qstricmp(val, "Infinity") == 0)
+            return HUGE_VAL;
+        if (qstricmp(val, "-Infinity") == 0)
+            return -HUGE_VAL;
+        return {};
+    }
+    case QMetaType::QDate: return QDate::fromString(QString::fromLatin1(val, len), Qt::ISODate);
+    case QMetaType::QTime: return QTime::fromString(QString::fromLatin1(val, len), Qt::ISODate);
+    case QMetaType::QDateTime: {
+        // "2024-02-29 23:05:06.078" in local time, or with the session's offset ("+02").
+        QString text = QString::fromLatin1(val, len);
+        if (text.size() > 10 && (text.at(text.size() - 3) == QLatin1Char('+') || text.at(text.size() - 3) == QLatin1Char('-')))
+            text += QStringLiteral(":00");
+        return QDateTime::fromString(text, Qt::ISODate).toLocalTime();
+    }
+    case QMetaType::QByteArray: {
+        size_t size = 0;
+        unsigned char* data = PQunescapeBytea(reinterpret_cast<const unsigned char*>(val), &size);
+        QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+        PQfreemem(data);
+        return bytes;
+    }
+    default: return {};
+    }
+}
+
+int TPgResult::RowsAffected() const
+{
+    if (!FResult)
+        return 0;
+    const char* tuples = PQcmdTuples(FResult);
+    return QByteArray::fromRawData(tuples, qstrlen(tuples)).toInt();
+}
+
+namespace {
+
+int sendStatement(PGconn* conn, const TPgStatement& statement, bool simple)
+{
+    const QByteArray text = statement.Sql.toUtf8();
+    if (simple)
+        return PQsendQuery(conn, text.constData());
+    const auto count = size_t(statement.Values.size());
+    std::vector<QByteArray> buffers(count);
+    std::vector<const char*> pointers(count, nullptr);
+    for (size_t i = 0; i < count; ++i) {
+        const QVariant& v = statement.Values[qsizetype(i)];
+        if (isNullValue(v))
+            continue;
+        buffers[i] = textOf(v);
+        pointers[i] = buffers[i].constData();
+    }
+    // Types are left to the server, which reads them from where each $n stands.
+    return PQsendQueryParams(conn, text.constData(), int(count), nullptr, pointers.data(), nullptr, nullptr, 0);
+}
+
+} // namespace
+
+TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& statements)
+{
+    PGconn* conn = handleOf(connection);
+    if (statements.isEmpty())
+        return TPgResult();
+    const bool pipeline = statements.size() > 1;
+    if (pipeline && !PQenterPipelineMode(conn))
+        raise(conn, nullptr);
+    bool sent = true;
+    for (const TPgStatement& statement : statements)
+        sent = sent && sendStatement(conn, statement, !pipeline && statement.Values.isEmpty());
+    if (pipeline && sent)
+        sent = PQpipelineSync(conn);
+    // The first result is kept; a later failure still counts. A pipeline's results end with
+    // its sync, each statement's with an empty result.
+    PGresult* first = nullptr;
+    QString error = sent ? QString() : errorText(conn, nullptr);
+    int ends = 0;
+    while (sent) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            if (!pipeline || ++ends > statements.size() || PQstatus(conn) == CONNECTION_BAD)
+                break;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (failed(r) && error.isEmpty())
+            error = errorText(conn, r);
+        if (!first && status != PGRES_PIPELINE_ABORTED)
+            first = r;
+        else
+            PQclear(r);
+    }
+    if (pipeline)
+        PQexitPipelineMode(conn);
+    TPgResult result(first);
+    if (!error.isEmpty())
+        throw Exception(error);
+    if (!first)
+        raise(conn, nullptr);
+    return result;
+}
+
+} // namespace ostrel::db

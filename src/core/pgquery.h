@@ -1,0 +1,59 @@
+// Statements on a Qt connection's own libpq handle, sent in one round trip: the extended
+// protocol with the parameters as text ($1, $2, ... in the SQL), or the simple protocol
+// when there are none (a script of several statements runs as it stands). A script of
+// several statements with parameters goes as one pipeline, all or nothing. Qt's driver
+// would send PREPARE, EXECUTE and DEALLOCATE and fetch row by row.
+//
+// Values read back are what Qt's PostgreSQL driver gives with high precision: numeric
+// columns as exact decimal text, dates and times as QDate/QTime/QDateTime in local time,
+// bytea as QByteArray, other types the server does not name here as text.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct pg_result;
+
+namespace ostrel::db {
+
+class TPgResult {
+public:
+    TPgResult() = default;
+    explicit TPgResult(pg_result* result);
+    ~TPgResult();
+    TPgResult(TPgResult&& other) noexcept;
+    TPgResult& operator=(TPgResult&& other) noexcept;
+    TPgResult(const TPgResult&) = delete;
+    TPgResult& operator=(const TPgResult&) = delete;
+
+    bool HasRows() const; // a result with columns (a SELECT or a RETURNING), maybe with no rows
+    int RowCount() const;
+    int ColumnCount() const;
+    QString ColumnName(int col) const;
+    unsigned ColumnType(int col) const;   // the server's type oid
+    QMetaType ColumnMetaType(int col) const;
+    int ColumnLength(int col) const;      // declared text width; -1 when unknown
+    bool IsNull(int row, int col) const;
+    QVariant Value(int row, int col) const;
+    int RowsAffected() const;
+
+private:
+    pg_result* FResult = nullptr;
+};
+
+struct TPgStatement {
+    QString Sql;
+    QVariantList Values; // for $1, $2, ... in order
+};
+
+// Runs the statements and returns the first one's result. Raises Exception with the
+// server's text (and the SQLSTATE in parentheses) when any of them fails.
+TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& statements);
+inline TPgResult Execute(const QSqlDatabase& connection, const QString& sql, const QVariantList& values = {})
+{
+    return Execute(connection, {{sql, values}});
+}
+
+} // namespace ostrel::db
