@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib postgresql-client libpq-dev
   libxlsxwriter-dev poppler-utils python3-openpyxl python3-xlrd
+  libgmime-3.0-dev libgsf-1-dev libzip-dev
   openssl curl xvfb xauth
 )
 

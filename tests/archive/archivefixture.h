@@ -1,0 +1,39 @@
+// Tests of the archive run against a copy of the demo database per test, logged in as a
+// plain user of r_OstrelUser, with the document folder in a temporary folder.
+#pragma once
+
+#include "core/datamodul.h"
+#include "core/dialogs.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantHash>
+#include <gtest/gtest.h>
+#include <memory>
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Statements as the superuser, beside the module's connections.
+    void Sql(const QString& sql, const QVariantHash& params = {});
+    QVariant Value(const QString& sql, const QVariantHash& params = {});
+
+    // The document folder (settings row), with a trailing "/".
+    QString Folder() const { return FFolder.path() + QLatin1Char('/'); }
+    // A file outside the archive with the given content.
+    QString SourceFile(const QString& name, const QByteArray& content = QByteArray("innhold"));
+    QString SourceDir() const { return FSource.path() + QLatin1Char('/'); }
+    const QString& Role() const { return FRole; }
+
+    TDialogRecorderScope Boxes;
+
+private:
+    QString FDbName;
+    QString FRole;
+    std::unique_ptr<TdmDataModul> FModule;
+    QTemporaryDir FFolder;
+    QTemporaryDir FSource;
+};
