@@ -1,0 +1,408 @@
+#include "archive/mailmessage.h"
+
+#include "core/exception.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QTextDocumentFragment>
+#include <QtEndian>
+
+// glib names struct members "signals", which Qt defines as a keyword.
+#undef signals
+#include <gmime/gmime.h>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-utils.h>
+
+namespace ostrel::archive {
+
+namespace {
+
+constexpr qsizetype kBodyChunk = 65536;
+constexpr qsizetype kBodyLimit = 262143;
+
+void InitLibraries()
+{
+    static QMutex mutex;
+    static bool done = false;
+    QMutexLocker lock(&mutex);
+    if (!done) {
+        g_mime_init();
+        gsf_init();
+        done = true;
+    }
+}
+
+template <typename T>
+struct GObjectPtr {
+    T* p = nullptr;
+    explicit GObjectPtr(T* ptr) : p(ptr) {}
+    ~GObjectPtr() { if (p) g_object_unref(p); }
+    GObjectPtr(const GObjectPtr&) = delete;
+    GObjectPtr& operator=(const GObjectPtr&) = delete;
+    T* get() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+QString TakeGString(gchar* s)
+{
+    if (!s)
+        return QString();
+    QString r = QString::fromUtf8(s);
+    g_free(s);
+    return r;
+}
+
+// ------------------------------------------------------------------ Internet messages
+
+QByteArray StreamBytes(const std::function<void(GMimeStream*)>& write)
+{
+    GObjectPtr<GMimeStream> mem(g_mime_stream_mem_new());
+    write(mem.get());
+    GByteArray* arr = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(mem.get()));
+    return arr ? QByteArray(reinterpret_cast<const char*>(arr->data), int(arr->len)) : QByteArray();
+}
+
+QByteArray MessageBytes(GMimeMessage* message)
+{
+    return StreamBytes([&](GMimeStream* s) { g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, s); });
+}
+
+void AddAddresses(InternetAddressList* list, QList<TMailRecipient>& out)
+{
+    if (!list)
+        return;
+    for (int i = 0; i < internet_address_list_length(list); ++i) {
+        InternetAddress* a = internet_address_list_get_address(list, i);
+        if (INTERNET_ADDRESS_IS_GROUP(a)) {
+            AddAddresses(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), out);
+            continue;
+        }
+        TMailRecipient r;
+        r.Name = QString::fromUtf8(internet_address_get_name(a));
+        if (INTERNET_ADDRESS_IS_MAILBOX(a))
+            r.Address = QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
+        if (r.Name.isEmpty())
+            r.Name = r.Address;
+        out << r;
+    }
+}
+
+TMailMessage FromGMime(GMimeMessage* message);
+
+struct EmlWalk {
+    TMailMessage& out;
+    QString html;
+    int index = 0;
+
+    void Walk(GMimeObject* object)
+    {
+        if (GMIME_IS_MULTIPART(object)) {
+            GMimeMultipart* mp = GMIME_MULTIPART(object);
+            for (int i = 0; i < g_mime_multipart_get_count(mp); ++i)
+                Walk(g_mime_multipart_get_part(mp, i));
+            return;
+        }
+        if (GMIME_IS_MESSAGE_PART(object)) {
+            TMailAttachment a;
+            a.Index = index++;
+            a.Method = TAttachMethod::amEmbeddedMessage;
+            GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+            if (inner) {
+                a.Message = std::make_shared<TMailMessage>(FromGMime(inner));
+                a.Size = a.Message->FileContent.size();
+                a.DisplayName = a.Message->Subject;
+            }
+            if (!a.Message)
+                a.DisplayName = QStringLiteral("Klarte ikke å åpne vedlegg");
+            else if (a.DisplayName.isEmpty())
+                a.DisplayName = QStringLiteral("Innebygd melding %1").arg(a.Index);
+            a.FileName = a.DisplayName + QStringLiteral(".eml");
+            out.Attachments << a;
+            return;
+        }
+        if (!GMIME_IS_PART(object))
+            return;
+        GMimePart* part = GMIME_PART(object);
+        const char* disposition = g_mime_object_get_disposition(object);
+        const char* fileName = g_mime_part_get_filename(part);
+        const bool attachment = (disposition && g_ascii_strcasecmp(disposition, "attachment") == 0) || fileName;
+        GMimeContentType* type = g_mime_object_get_content_type(object);
+        if (!attachment && GMIME_IS_TEXT_PART(object)) {
+            const QString text = TakeGString(g_mime_text_part_get_text(GMIME_TEXT_PART(object)));
+            if (g_mime_content_type_is_type(type, "text", "plain")) {
+                if (out.Body.isEmpty())
+                    out.Body = text;
+                return;
+            }
+            if (g_mime_content_type_is_type(type, "text", "html")) {
+                if (html.isEmpty())
+                    html = text;
+                return;
+            }
+        }
+        TMailAttachment a;
+        a.Index = index++;
+        a.Method = TAttachMethod::amByValue;
+        a.FileName = QString::fromUtf8(fileName);
+        GMimeDataWrapper* content = g_mime_part_get_content(part);
+        if (content)
+            a.Data = StreamBytes([&](GMimeStream* s) { g_mime_data_wrapper_write_to_stream(content, s); });
+        a.Size = a.Data.size();
+        a.DisplayName = a.FileName.isEmpty() ? QStringLiteral("Vedlegg %1").arg(a.Index) : a.FileName;
+        if (a.FileName.isEmpty())
+            a.FileName = a.DisplayName;
+        out.Attachments << a;
+    }
+};
+
+TMailMessage FromGMime(GMimeMessage* message)
+{
+    TMailMessage m;
+    m.Subject = QString::fromUtf8(g_mime_message_get_subject(message));
+    QList<TMailRecipient> from;
+    AddAddresses(g_mime_message_get_from(message), from);
+    if (!from.isEmpty()) {
+        m.SenderAddress = from.first().Address;
+        m.SenderName = from.first().Name;
+    }
+    AddAddresses(g_mime_message_get_to(message), m.Recipients);
+    AddAddresses(g_mime_message_get_cc(message), m.Recipients);
+    EmlWalk walk{m, QString()};
+    if (GMimeObject* body = g_mime_message_get_mime_part(message))
+        walk.Walk(body);
+    if (m.Body.isEmpty() && !walk.html.isEmpty())
+        m.Body = QTextDocumentFragment::fromHtml(walk.html).toPlainText();
+    m.Body = CutBody(m.Body);
+    m.FileContent = MessageBytes(message);
+    m.FileExtension = QStringLiteral(".eml");
+    return m;
+}
+
+TMailMessage ReadEml(const QByteArray& content, const QString& name)
+{
+    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
+    GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    GMimeMessage* message = g_mime_parser_construct_message(parser.get(), nullptr);
+    if (!message)
+        throw Exception(QStringLiteral("Klarte ikke å lese meldingen %1: ikke en e-postmelding").arg(name));
+    GObjectPtr<GMimeMessage> owner(message);
+    TMailMessage m = FromGMime(message);
+    m.FileContent = content; // the file as it came
+    return m;
+}
+
+// ------------------------------------------------------------------ Outlook message files
+
+QByteArray ReadChild(GsfInfile* dir, const QString& name)
+{
+    GObjectPtr<GsfInput> child(gsf_infile_child_by_name(dir, name.toLatin1().constData()));
+    if (!child)
+        return QByteArray();
+    const gsf_off_t size = gsf_input_size(child.get());
+    if (size <= 0 || size > (gsf_off_t(1) << 30))
+        return QByteArray();
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    if (!gsf_input_read(child.get(), size_t(size), reinterpret_cast<guint8*>(data.data())))
+        return QByteArray();
+    return data;
+}
+
+QString PropertyName(quint16 id, quint16 type)
+{
+    return QStringLiteral("__substg1.0_") +
+           QStringLiteral("%1%2").arg(id, 4, 16, QLatin1Char('0')).arg(type, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// A text property: UTF-16 when stored so, else 8-bit text.
+QString TextProperty(GsfInfile* dir, quint16 id)
+{
+    QByteArray w = ReadChild(dir, PropertyName(id, 0x001F));
+    if (!w.isEmpty()) {
+        QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(w.constData()), w.size() / 2);
+        while (s.endsWith(QChar(0)))
+            s.chop(1);
+        return s;
+    }
+    QByteArray a = ReadChild(dir, PropertyName(id, 0x001E));
+    while (a.endsWith('\0'))
+        a.chop(1);
+    return QString::fromLatin1(a);
+}
+
+// A 32-bit property of the fixed-size property stream; fallback when absent.
+qint64 LongProperty(GsfInfile* dir, quint16 id, int headerSize, qint64 fallback)
+{
+    const QByteArray props = ReadChild(dir, QStringLiteral("__properties_version1.0"));
+    for (qsizetype at = headerSize; at + 16 <= props.size(); at += 16) {
+        const quint32 tag = qFromLittleEndian<quint32>(props.constData() + at);
+        if ((tag >> 16) == id && (tag & 0xFFFF) == 0x0003)
+            return qFromLittleEndian<qint32>(props.constData() + at + 8);
+    }
+    return fallback;
+}
+
+QList<GsfInfile*> ChildStorages(GsfInfile* dir, const QString& prefix)
+{
+    QList<GsfInfile*> result;
+    for (int i = 0; i < gsf_infile_num_children(dir); ++i) {
+        const QString name = QString::fromUtf8(gsf_infile_name_by_index(dir, i));
+        if (name.startsWith(prefix)) {
+            GsfInput* child = gsf_infile_child_by_index(dir, i);
+            if (child && GSF_IS_INFILE(child))
+                result << GSF_INFILE(child);
+            else if (child)
+                g_object_unref(child);
+        }
+    }
+    return result;
+}
+
+TMailMessage FromMsg(GsfInfile* dir, bool embedded, int depth)
+{
+    TMailMessage m;
+    m.Subject = TextProperty(dir, 0x0037);
+    m.SenderName = TextProperty(dir, 0x0C1A);
+    m.SenderAddress = TextProperty(dir, 0x5D01);
+    if (m.SenderAddress.isEmpty())
+        m.SenderAddress = TextProperty(dir, 0x0C1F);
+    m.Body = CutBody(TextProperty(dir, 0x1000));
+
+    for (GsfInfile* r : ChildStorages(dir, QStringLiteral("__recip_version1.0_"))) {
+        GObjectPtr<GsfInfile> owner(r);
+        TMailRecipient rec;
+        rec.Name = TextProperty(r, 0x3001);
+        rec.Address = TextProperty(r, 0x39FE);
+        if (rec.Address.isEmpty())
+            rec.Address = TextProperty(r, 0x3003);
+        m.Recipients << rec;
+    }
+
+    int index = 0;
+    for (GsfInfile* at : ChildStorages(dir, QStringLiteral("__attach_version1.0_"))) {
+        GObjectPtr<GsfInfile> owner(at);
+        TMailAttachment a;
+        a.Index = index++;
+        a.Method = TAttachMethod(LongProperty(at, 0x3705, 8, 1));
+        const qint64 attachSize = LongProperty(at, 0x0E20, 8, 0);
+        switch (a.Method) {
+        case TAttachMethod::amByValue:
+            a.Data = ReadChild(at, PropertyName(0x3701, 0x0102));
+            a.Size = attachSize > 0 ? attachSize : a.Data.size();
+            a.DisplayName = TextProperty(at, 0x3707);
+            if (a.DisplayName.isEmpty())
+                a.DisplayName = TextProperty(at, 0x3704);
+            if (a.DisplayName.isEmpty())
+                a.DisplayName = QStringLiteral("Vedlegg %1").arg(a.Index);
+            break;
+        case TAttachMethod::amByReference:
+        case TAttachMethod::amByRefResolve:
+        case TAttachMethod::amByRefOnly:
+            a.PathName = TextProperty(at, 0x370D);
+            if (a.PathName.isEmpty())
+                a.PathName = TextProperty(at, 0x3708);
+            a.DisplayName = a.PathName.isEmpty() ? QStringLiteral("Fil referanse %1").arg(a.Index) : a.PathName;
+            a.Size = attachSize;
+            break;
+        case TAttachMethod::amEmbeddedMessage: {
+            GObjectPtr<GsfInput> inner(gsf_infile_child_by_name(at, PropertyName(0x3701, 0x000D).toLatin1().constData()));
+            if (inner && GSF_IS_INFILE(inner.get()) && depth < 8) {
+                a.Message = std::make_shared<TMailMessage>(FromMsg(GSF_INFILE(inner.get()), true, depth + 1));
+                a.DisplayName = a.Message->Subject;
+                a.Size = attachSize > 0 ? attachSize : LongProperty(GSF_INFILE(inner.get()), 0x0E08, 24, 0);
+                if (a.DisplayName.isEmpty())
+                    a.DisplayName = QStringLiteral("Innebygd melding %1").arg(a.Index);
+            } else {
+                a.DisplayName = QStringLiteral("Klarte ikke å åpne vedlegg");
+            }
+            a.FileName = a.DisplayName + QStringLiteral(".msg");
+            break;
+        }
+        case TAttachMethod::amOle:
+            a.DisplayName = QStringLiteral("OLE objekt");
+            break;
+        default:
+            a.DisplayName = QStringLiteral("Ukjent vedlegg");
+            break;
+        }
+        if (a.FileName.isEmpty())
+            a.FileName = a.DisplayName;
+        m.Attachments << a;
+    }
+    Q_UNUSED(embedded);
+    return m;
+}
+
+TMailMessage ReadMsg(const QByteArray& content, const QString& name)
+{
+    GObjectPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(content.constData()),
+                                                    gsf_off_t(content.size()), FALSE));
+    GError* error = nullptr;
+    GObjectPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
+    if (!ole) {
+        const QString reason = error ? QString::fromUtf8(error->message) : QString();
+        if (error)
+            g_error_free(error);
+        throw Exception(QStringLiteral("Klarte ikke å lese meldingen %1: %2").arg(name, reason));
+    }
+    TMailMessage m = FromMsg(ole.get(), false, 0);
+    m.FileContent = content;
+    m.FileExtension = QStringLiteral(".msg");
+    return m;
+}
+
+} // namespace
+
+TMailMessage ReadMailBytes(const QByteArray& content, const QString& nameForMessages)
+{
+    InitLibraries();
+    static const QByteArray compoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (content.startsWith(compoundSignature))
+        return ReadMsg(content, nameForMessages);
+    // An Internet message begins with a header line "Name: value".
+    const qsizetype colon = content.indexOf(':');
+    const qsizetype lineEnd = content.indexOf('\n');
+    if (content.isEmpty() || colon <= 0 || (lineEnd >= 0 && colon > lineEnd))
+        throw Exception(QStringLiteral("Klarte ikke å lese meldingen %1: ikke en e-postmelding").arg(nameForMessages));
+    return ReadEml(content, nameForMessages);
+}
+
+TMailMessage ReadMailFile(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Klarte ikke å lese meldingen %1: %2").arg(fileName, f.errorString()));
+    return ReadMailBytes(f.readAll(), fileName);
+}
+
+QString CutBody(const QString& body)
+{
+    // Whole chunks are read until the total passes the limit.
+    const qsizetype bytes = body.size() * 2;
+    qsizetype read = 0;
+    while (read < bytes && read <= kBodyLimit)
+        read += kBodyChunk;
+    return read >= bytes ? body : body.left(read / 2);
+}
+
+QString AttachmentSizeText(qint64 size)
+{
+    if (size > 1048576)
+        return QStringLiteral("%1Mb").arg(size / 1048576);
+    if (size > 1024)
+        return QStringLiteral("%1Kb").arg(size / 1024);
+    if (size < 1)
+        return QString();
+    return QStringLiteral("%1 bytes").arg(size);
+}
+
+QString MessageSaveName(const QString& subject)
+{
+    QString name = subject;
+    for (QChar c : {QLatin1Char('*'), QLatin1Char('/'), QLatin1Char(':'), QLatin1Char('?'), QLatin1Char('\\')})
+        name.replace(c, QLatin1Char(' '));
+    return name.trimmed().isEmpty() ? QStringLiteral("Melding") : name;
+}
+
+} // namespace ostrel::archive
