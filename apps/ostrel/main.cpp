@@ -10,8 +10,8 @@
 #include "api/client/ui/apiwaitdialog.h"
 #include "ostrel/shell/exceptionhandler.h"
 #include "ostrel/shell/mainform.h"
-#include "ostrel/shell/registerwindows.h"
 #include "ostrel/shell/startup.h"
+#include "ostrelwindows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
 
     int exitCode = 0;
     try {
-        ostrel::shell::registerWindows();
+        RegisterOstrelWindows();
         if (ostrel::shell::LoginToDatabase(arguments, unattended)) {
             Logger()
                 .WithProperty(QStringLiteral("Username"), dmDataModul->sUserName())

@@ -939,3 +939,12 @@ QVariant TDataSet::SelectValue(const QString& connectionName, const QString& sql
         return {};
     return d.Fields().first()->Value();
 }
+
+QString TDataSet::PositionalSQL(const QString& sql, QStringList* names)
+{
+    QStringList found;
+    const QString positional = toPositional(sql, found);
+    if (names)
+        *names = found;
+    return positional;
+}

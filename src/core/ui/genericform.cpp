@@ -2,6 +2,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/components.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/formbinding.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +33,7 @@ void TfrmGenericForm::FormCreate()
         UpdateObserver(this);
     }
     PrepareComponents(this);
+    ostrel::ui::BindForm(this, FormDataSet());
 }
 
 void TfrmGenericForm::PrepareComponents(QObject* owner)

@@ -1,5 +1,6 @@
 // Base of the system's windows and tool windows. It joins the application context's
-// observer list while it is open and normalises the components it was built with. A
+// observer list while it is open, normalises the components it was built with and binds
+// the editors and grid views of its Designer form (core/ui/formbinding.h). A
 // window is made with CreateForm<T>(), which runs FormCreate once the descendant's
 // constructor has built its components (as a window whose resource is loaded); a window
 // made otherwise runs it when it is first shown. Descendants override FormCreate to finish
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 class QEventLoop;
+class TDataSet;
 
 class TfrmGenericForm : public QWidget, public IObserver {
     Q_OBJECT
@@ -21,8 +23,11 @@ public:
     explicit TfrmGenericForm(QWidget* parent = nullptr);
     ~TfrmGenericForm() override;
 
-    // Runs the creation steps once: observer registration and component normalisation.
+    // Runs the creation steps once: observer registration, component normalisation and the
+    // binding of the form's "dataField" editors and "dataSet" grid views.
     virtual void FormCreate();
+    // The dataset of editors whose form names none; a record window's main dataset.
+    virtual TDataSet* FormDataSet() const { return nullptr; }
     bool IsCreated() const { return FCreated; }
 
     TModalResult ShowModal();

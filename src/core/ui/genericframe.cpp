@@ -1,6 +1,7 @@
 #include "core/ui/genericframe.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/formbinding.h"
 #include "core/ui/genericform.h"
 #include "core/ui/gridsupport.h"
 
@@ -22,6 +23,7 @@ void TfraGeneric::FrameCreate()
     if (IsCreated())
         return;
     FClassName = QString::fromLatin1(metaObject()->className());
+    ostrel::ui::BindForm(this); // before the rights, which find editors by their data field
     GrantAccess();
     if (TApplicationContext::Exists()) {
         TApplicationContext::Instance().ObservedObject().Attach(this);

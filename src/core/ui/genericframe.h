@@ -1,6 +1,7 @@
 // Base of frames, the panels that windows embed. A frame is made with CreateFrame<T>(),
 // which runs FrameCreate once the descendant's constructor has built its components (a
-// frame made otherwise runs it when first shown): the role rights of its class, the
+// frame made otherwise runs it when first shown): the binding of its Designer form's
+// editors and grid views (core/ui/formbinding.h), the role rights of its class, the
 // observer list, component normalisation, the layouts of its marked grid views and the
 // standard popup commands of its grids. The layouts are stored again when it is destroyed.
 #pragma once

@@ -1,5 +1,7 @@
 #include "core/ui/genericmdiform.h"
+#include "core/datamodul.h"
 #include "core/dataset.h"
+#include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
@@ -9,6 +11,7 @@
 #include "core/ui/dbbinding.h"
 #include "core/ui/editmask.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/faultcollector.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/grantaccess.h"
@@ -49,6 +52,8 @@ select ku.table_name as tablename, ku.column_name as primarykeycolumn
  order by ku.table_name, ku.ordinal_position)");
 
 const int kResetPendingTag = 10;
+// Marks a dataset whose posts run the window's record check.
+const char* const kRecordCheckProperty = "ostrelRecordCheck";
 const int kHiddenToolbarTag = 32;
 
 } // namespace
@@ -148,6 +153,65 @@ void TfrmGenericMDIForm::FormCreate()
         ARegistry = TApplicationContext::Instance().Registry();
     cxpcGenericTop->setCurrentWidget(cxtsGenericRecord);
     ostrel::ui::AddStandardGridCommands(this);
+    ApplyDescription();
+}
+
+// --- the description -----------------------------------------------------------------------
+
+TDataSet* TfrmGenericMDIForm::FormDataSet() const
+{
+    return FDescription.MainDataSet.isEmpty() ? MainDataSet() : FindDataSetOf(this, FDescription.MainDataSet);
+}
+
+QWidget* TfrmGenericMDIForm::NewFormPage()
+{
+    auto* page = new QWidget(this);
+    FBody->addWidget(page, 1);
+    return page;
+}
+
+void TfrmGenericMDIForm::FormPageReady(QWidget* page)
+{
+    if (!page->windowTitle().isEmpty())
+        setWindowTitle(page->windowTitle());
+}
+
+void TfrmGenericMDIForm::ApplyDescription()
+{
+    const TRecordWindowDesc& d = FDescription;
+    if (d.MainDataSet.isEmpty())
+        return;
+    const QString className = QString::fromLatin1(metaObject()->className());
+    TDataSet* main = FindDataSetOf(this, d.MainDataSet);
+    if (!main)
+        throw Exception(QStringLiteral("Hoveddatasettet %1 finnes ikke i %2").arg(d.MainDataSet, className));
+    FLoadAllRecords = !d.Windowed;
+    if (dmDataModul)
+        VaQuery = dmDataModul->General;
+    VaFormat = InstallationFacts().VaIdMask;
+    FMainDataSet = nullptr; // the key column comes from the description, not from the first field
+    SetMainDataSet(main);
+    FIdFieldname = d.IdFieldname;
+    FMainTable = d.MainTable;
+    FormPrimaryId = d.FormPrimaryId.isEmpty() ? d.IdFieldname : d.FormPrimaryId;
+    LookupFieldname = d.LookupFieldname;
+    for (const QString& name : d.KeptGridViews) {
+        TGridView* view = findChild<TGridView*>(name);
+        if (!view)
+            throw Exception(QStringLiteral("Tabellvisningen %1 finnes ikke i %2").arg(name, className));
+        ostrel::ui::SetTag(view, 1);
+    }
+    if (d.ArticleNumbers)
+        SetVaFormat();
+}
+
+void TfrmGenericMDIForm::CheckRecord(TFaultCollector&) {}
+
+void TfrmGenericMDIForm::CheckBeforeSave()
+{
+    TFaultCollector faults(this);
+    CheckRecord(faults);
+    faults.ShowAndAbort();
 }
 
 // --- properties --------------------------------------------------------------------------
@@ -179,7 +243,17 @@ void TfrmGenericMDIForm::SetMainDataSet(TDataSet* dataSet)
         return;
     FMainDataSet = dataSet;
     LastDataSet = dataSet;
-    if (!dataSet || dataSet->FieldCount() == 0)
+    if (dataSet && dataSet->property(kRecordCheckProperty).value<QObject*>() != this) {
+        // Every save of the main record, whoever starts it, passes the window's check first.
+        dataSet->setProperty(kRecordCheckProperty, QVariant::fromValue<QObject*>(this));
+        dataSet->BeforePost = [self = QPointer<TfrmGenericMDIForm>(this), before = dataSet->BeforePost](TDataSet& d) {
+            if (self && self->FMainDataSet == &d)
+                self->CheckBeforeSave();
+            if (before)
+                before(d);
+        };
+    }
+    if (!FDescription.MainDataSet.isEmpty() || !dataSet || dataSet->FieldCount() == 0)
         return;
     if (FIdFieldname.isEmpty() || !dataSet->FindField(FIdFieldname))
         SetIdFieldname(dataSet->Fields().first()->FieldName());

@@ -1,11 +1,27 @@
 // Base of record windows: one main dataset and one key column, shown on a tab of the
 // container of its class and opened only through the application context.
 //
-// A descendant builds its components in its constructor and finishes in FormCreate, after
-// the base's: LoadAllRecords false for windowed loading, SetMainDataSet with its main query
-// (its WHERE clause on a line of its own, or an ORDER BY line), FormPrimaryId (the name of
-// the main dataset's first field), LookupFieldname and SetIdFieldname, tag 1 on the grid
-// views whose layout the user keeps, and SetVaFormat when it shows article numbers.
+// A descendant draws its controls in Qt Designer and states itself in its constructor:
+//
+//   TfrmKunde::TfrmKunde() : ui(new Ui::TfrmKunde)
+//   {
+//       SetupForm(*ui);                                  // the .ui on the "Detaljer" page
+//       BuildDataSets(this, {{.Name = "qryKunde", .SQL = kKundeSql,
+//                             .UpdatingTable = "Kunde", .KeyFields = {"Ku_ID"}}});
+//       SetDescription({.MainDataSet = "qryKunde", .MainTable = "Kunde", .IdFieldname = "Ku_ID",
+//                       .LookupFieldname = "Ku_Navn", .Windowed = true, .KeptGridViews = {"viewKontakt"}});
+//   }
+//
+// The base does the rest when the window is created: binds the form's "dataField" editors
+// and "dataSet" grid views (core/ui/formbinding.h), takes the main dataset, key column and
+// table from the description (no catalogue look-up), keeps the layouts of the listed views,
+// and runs CheckRecord before every save of the main dataset: the faults it collects are
+// shown together under "Følgende er feil:" with the focus on the first faulty widget, and
+// the save stops. See core/ui/README.md, "Windows: how to build one".
+//
+// Windows made before the description existed may still set themselves up in FormCreate:
+// SetLoadAllRecords, SetMainDataSet, FormPrimaryId, LookupFieldname and SetIdFieldname
+// (which then finds the key's table in the catalogue).
 //
 // Windowed loading keeps at most 50 keys: the 25 at or below the current key and the 25
 // above it, or the 50 highest; FindByPK and FindbyPKList rewrite only the WHERE line so the
@@ -17,6 +33,7 @@
 #include "core/ui/recordwindowsql.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -31,6 +48,19 @@ class TDataSet;
 class TGrid;
 class TGridView;
 class TfrmGenericMDIContainer;
+class TFaultCollector;
+
+// What a record window tells its base, once.
+struct TRecordWindowDesc {
+    QString MainDataSet;         // component name of the main dataset
+    QString MainTable;           // table whose primary key is IdFieldname (used to build SQL)
+    QString IdFieldname;         // key column (KU_ID)
+    QString LookupFieldname;     // column that names a record (KU_NAVN)
+    QString FormPrimaryId;       // key field records are located by; empty: IdFieldname
+    bool Windowed = false;       // true: loads 50 records around the key; false: what the main query holds
+    bool ArticleNumbers = false; // shows article numbers with the installation's mask or groups
+    QStringList KeptGridViews;   // grid views whose layout each user keeps
+};
 
 class TfrmGenericMDIForm : public TfrmGenericForm {
     Q_OBJECT
@@ -39,6 +69,23 @@ public:
     ~TfrmGenericMDIForm() override;
 
     void FormCreate() override;
+    TDataSet* FormDataSet() const override;
+
+    // --- the description -------------------------------------------------------------------
+    // Given in the constructor; applied when the window is created.
+    void SetDescription(const TRecordWindowDesc& description) { FDescription = description; }
+    const TRecordWindowDesc& Description() const { return FDescription; }
+    // Builds a Designer form on the details page; its window title becomes the caption.
+    template <typename TUi>
+    void SetupForm(TUi& ui)
+    {
+        QWidget* page = NewFormPage();
+        ui.setupUi(page);
+        FormPageReady(page);
+    }
+    // The faults of the main record before it is saved (by the window, the record commands
+    // or the container's close question). The base has none; descendants add their rules'.
+    virtual void CheckRecord(TFaultCollector& faults);
 
     // --- components ----------------------------------------------------------------------
     QTabWidget* cxpcGenericTop;          // "Detaljer" and the hidden "Liste" tab
@@ -136,6 +183,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* NewFormPage();
+    void FormPageReady(QWidget* page);
+    void ApplyDescription();
+    void CheckBeforeSave();
     bool IsQuery() const;
     QStringList MainSqlLines() const;
     bool EditMainSql(const std::function<bool(QStringList&)>& edit);
@@ -149,6 +200,7 @@ private:
     void ApplyVaFormat();
 
     QVBoxLayout* FBody;
+    TRecordWindowDesc FDescription;
     QString FIdFieldname;
     QString FMainTable;
     bool FLoadAllRecords = true;

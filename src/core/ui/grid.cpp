@@ -12,19 +12,23 @@ TGrid::TGrid(QWidget* parent, const QString& name) : QWidget(parent)
     FPages->setContentsMargins(0, 0, 0, 0);
 }
 
+TGrid::TGrid(QWidget* parent) : TGrid(parent, QString()) {}
+
 TGridView* TGrid::AddView(const QString& name)
 {
+    return new TGridView(this, name);
+}
+
+void TGrid::AdoptView(TGridView* view)
+{
     auto* page = new QWidget(this);
-    page->setObjectName(name + QStringLiteral("_Page"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* view = new TGridView(this, name);
     layout->addWidget(view);
     layout->addWidget(view->Footer());
     view->Footer()->hide();
     FPages->addWidget(page);
-    return view;
 }
 
 QList<TGridView*> TGrid::Views() const

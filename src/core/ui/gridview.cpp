@@ -198,6 +198,14 @@ TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid
     connect(FProxy, &QAbstractItemModel::modelReset, this, [this] { ModelWasReset(); });
     connect(FProxy, &QAbstractItemModel::rowsInserted, this, [this] { UpdateFooter(); });
     connect(FProxy, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateFooter(); });
+    if (FGrid)
+        FGrid->AdoptView(this);
+}
+
+TGridView::TGridView(QWidget* parent) : TGridView(qobject_cast<TGrid*>(parent), QString())
+{
+    if (!FGrid && parent)
+        setParent(parent); // a view outside a grid: shown where it was placed
 }
 
 TGridView::~TGridView()
@@ -547,7 +555,7 @@ bool TGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 
 void TGridView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = FPopupMenu ? FPopupMenu.data() : FGrid->PopupMenu();
+    QMenu* menu = FPopupMenu ? FPopupMenu.data() : FGrid ? FGrid->PopupMenu() : nullptr;
     if (!menu)
         return;
     menu->setProperty("popupComponent", QVariant::fromValue<QObject*>(this));

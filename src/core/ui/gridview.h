@@ -25,7 +25,9 @@ class TGrid;
 class TGridView : public QTableView {
     Q_OBJECT
 public:
+    // Made by TGrid::AddView, or by Designer (promoted QTableView) with its grid as parent.
     TGridView(TGrid* grid, const QString& name);
+    explicit TGridView(QWidget* parent = nullptr);
     ~TGridView() override;
 
     TGrid* Grid() const { return FGrid; }

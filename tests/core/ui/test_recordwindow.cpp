@@ -3,6 +3,7 @@
 // through windows of 50 keys, finds keys and lists of keys, saves an edit, asks before
 // unsaved edits are dropped, and applies the rights of its class.
 #include "core/dataset.h"
+#include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
@@ -12,6 +13,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/faultcollector.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
@@ -19,6 +21,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 #include "../../support/testdatabase.h"
+#include "ui_tfrmtestvare.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,59 +45,46 @@
 namespace rw = ostrel::recordwindow;
 using ostrel::db::kMainConnection;
 
-// The record window of the tests: articles of table tv_testvare.
+// The rules of the test window: plain values in, faults out.
+TFaultList TestVareFaults(const QString& navn, const QString& vaId)
+{
+    TFaultList faults;
+    faults.Check(!navn.trimmed().isEmpty(), QStringLiteral("Varenavn må fylles ut."), QStringLiteral("tv_navn"));
+    faults.Check(vaId.isEmpty() || (vaId.size() == 10 && vaId.toLongLong() >= 0 && !vaId.contains(QLatin1Char('-'))),
+                 QStringLiteral("Varenummeret må ha 10 siffer."), QStringLiteral("tv_va_id"));
+    return faults;
+}
+
+// The record window of the tests, built on the kit: articles of table tv_testvare, drawn in
+// tfrmtestvare.ui, one declared dataset and one description.
 class TfrmTestVare : public TfrmGenericMDIForm {
     Q_OBJECT
 public:
-    TDataSet* qryTestVare;
-    QToolBar* tbVare;
-    QLineEdit* edtNavn;
-    QLabel* lblVaId;
-    QLineEdit* edtVaId;
-    QPushButton* btnLagre;
-    QPushButton* btnSlett;
+    Ui::TfrmTestVare ui;
 
     TfrmTestVare()
     {
-        setWindowTitle(QStringLiteral("Testvarer"));
-        qryTestVare = new TDataSet(this, QStringLiteral("qryTestVare"));
-        qryTestVare->SetConnectionName(kMainConnection);
-        qryTestVare->SetSQL(QStringLiteral("select tv_id, tv_navn, tv_va_id\nfrom tv_testvare\norder by tv_id"));
-        qryTestVare->UpdatingTable = QStringLiteral("tv_testvare");
-        qryTestVare->KeyFields = {QStringLiteral("tv_id")};
-        tbVare = new QToolBar(this);
-        tbVare->setObjectName(QStringLiteral("tbVare"));
-        edtNavn = new QLineEdit(this);
-        edtNavn->setObjectName(QStringLiteral("edtNavn"));
-        lblVaId = new QLabel(this);
-        lblVaId->setObjectName(QStringLiteral("lblVaId"));
-        edtVaId = new QLineEdit(this);
-        edtVaId->setObjectName(QStringLiteral("edtVaId"));
-        btnLagre = new QPushButton(QStringLiteral("Lagre"), this);
-        btnLagre->setObjectName(QStringLiteral("btnLagre"));
-        btnSlett = new QPushButton(QStringLiteral("Slett"), this);
-        btnSlett->setObjectName(QStringLiteral("btnSlett"));
-        for (QWidget* w : std::initializer_list<QWidget*>{tbVare, edtNavn, lblVaId, edtVaId, btnLagre, btnSlett})
-            BodyLayout()->addWidget(w);
-        auto* binding = new TDBBinding(qryTestVare, this);
-        binding->Bind(edtNavn, QStringLiteral("tv_navn"));
-        binding->Bind(lblVaId, QStringLiteral("tv_va_id"));
-        binding->Bind(edtVaId, QStringLiteral("tv_va_id"));
-        connect(btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { qryTestVare->Post(); }));
-        connect(btnSlett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { qryTestVare->Delete(); }));
+        SetupForm(ui);
+        BuildDataSets(this, {{.Name = "qryTestVare",
+                              .SQL = "select tv_id, tv_navn, tv_va_id\nfrom tv_testvare\norder by tv_id",
+                              .UpdatingTable = "tv_testvare",
+                              .KeyFields = {"tv_id"}}});
+        SetDescription({.MainDataSet = "qryTestVare",
+                        .MainTable = "tv_testvare",
+                        .IdFieldname = "tv_id",
+                        .LookupFieldname = "tv_navn",
+                        .Windowed = true,
+                        .ArticleNumbers = true,
+                        .KeptGridViews = {"mdiContView"}});
+        connect(ui.btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { MainDataSet()->Post(); }));
+        connect(ui.btnSlett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { MainDataSet()->Delete(); }));
     }
 
-    void FormCreate() override
+    void CheckRecord(TFaultCollector& faults) override
     {
-        TfrmGenericMDIForm::FormCreate();
-        SetLoadAllRecords(false);
-        SetMainDataSet(qryTestVare);
-        FormPrimaryId = QStringLiteral("tv_id");
-        LookupFieldname = QStringLiteral("tv_navn");
-        SetIdFieldname(QStringLiteral("TV_ID"));
-        ostrel::ui::SetTag(mdiContView, 1);
-        VaFormat = InstallationFacts().VaIdMask;
-        SetVaFormat();
+        const TDataSet* d = MainDataSet();
+        faults.Add(TestVareFaults(d->FieldByName(QStringLiteral("tv_navn"))->AsString(),
+                                  d->FieldByName(QStringLiteral("tv_va_id"))->AsString()));
     }
 };
 
@@ -239,9 +229,9 @@ TEST_F(RecordWindowTest, OpensAsATabWithTheHighest50AndTheRightsOfItsClass)
     EXPECT_EQ(Keys(form), Range(9951, 10000));
     EXPECT_EQ(Current(form).toInt(), 10000);
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_EQ(vare->edtNavn->text(), QStringLiteral("Vare 10000"));
-    EXPECT_FALSE(vare->btnSlett->isVisible());
-    EXPECT_TRUE(vare->btnLagre->isVisible());
+    EXPECT_EQ(vare->ui.edtNavn->text(), QStringLiteral("Vare 10000"));
+    EXPECT_FALSE(vare->ui.btnSlett->isVisible());
+    EXPECT_TRUE(vare->ui.btnLagre->isVisible());
 
     TfrmGenericMDIContainer* container = form->MDIContainer();
     ASSERT_EQ(container, Container());
@@ -264,7 +254,7 @@ TEST_F(RecordWindowTest, OpensAsATabWithTheHighest50AndTheRightsOfItsClass)
     EXPECT_TRUE(form->LoadAllRecords());
     EXPECT_EQ(TApplicationContext::Instance().OpenMdiClass(kVare), form);
     EXPECT_EQ(Current(form).toInt(), 9951);
-    EXPECT_EQ(vare->edtNavn->text(), QStringLiteral("Vare 9951"));
+    EXPECT_EQ(vare->ui.edtNavn->text(), QStringLiteral("Vare 9951"));
     EXPECT_EQ(container->GetGenericMDICount(), 2);
 }
 
@@ -374,12 +364,83 @@ TEST_F(RecordWindowTest, SavesWhatTheUserTyped)
 {
     auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().MDILocate(kVare, 4321));
     ASSERT_TRUE(form);
-    Type(form->edtNavn, QStringLiteral("Ny vare 4321"));
+    Type(form->ui.edtNavn, QStringLiteral("Ny vare 4321"));
     EXPECT_TRUE(form->IsEditing());
-    QTest::mouseClick(form->btnLagre, Qt::LeftButton);
+    QTest::mouseClick(form->ui.btnLagre, Qt::LeftButton);
     EXPECT_FALSE(form->IsEditing());
     EXPECT_EQ(StoredName(4321), QStringLiteral("Ny vare 4321"));
     EXPECT_TRUE((*boxes)->Shown.isEmpty());
+}
+
+TEST_F(RecordWindowTest, ASaveShowsEveryFaultAtOnceAndPutsTheFocusOnTheFirst)
+{
+    auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().MDILocate(kVare, 4322));
+    ASSERT_TRUE(form);
+    form->ui.edtNavn->selectAll();
+    QTest::keyClick(form->ui.edtNavn, Qt::Key_Backspace);
+    Type(form->ui.edtVaId, QStringLiteral("12"));
+    QTest::mouseClick(form->ui.btnLagre, Qt::LeftButton);
+    EXPECT_EQ((*boxes)->Texts(),
+              QStringList{QStringLiteral("Følgende er feil:\nVarenavn må fylles ut.\nVarenummeret må ha 10 siffer.")});
+    EXPECT_EQ(QApplication::focusWidget(), form->ui.edtNavn);
+    EXPECT_TRUE(form->IsEditing()); // nothing typed is lost
+    EXPECT_EQ(StoredName(4322), QStringLiteral("Vare 4322"));
+
+    // The container's close question saves through the same check and keeps the tab.
+    (*boxes)->Shown.clear();
+    (*boxes)->Answers = {TModalResult::mrYes};
+    const QPointer<TfrmTestVare> alive(form);
+    form->MDIContainer()->pmiLukk->trigger();
+    Settle();
+    ASSERT_TRUE(alive);
+    ASSERT_EQ((*boxes)->Shown.size(), 2);
+    EXPECT_TRUE((*boxes)->Shown[1].text.startsWith(QStringLiteral("Følgende er feil:\n")));
+
+    Type(form->ui.edtNavn, QStringLiteral("Rettet"));
+    Type(form->ui.edtVaId, QStringLiteral("0000004322"));
+    QTest::mouseClick(form->ui.btnLagre, Qt::LeftButton);
+    EXPECT_FALSE(form->IsEditing());
+    EXPECT_EQ(StoredName(4322), QStringLiteral("Rettet"));
+}
+
+TEST_F(RecordWindowTest, TheDesignerFormIsBoundByFieldAndItsGridNamesItsDataSet)
+{
+    auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Testvarer")); // the .ui's title is the caption
+    EXPECT_EQ(TDBBinding::FieldNameOf(form->ui.edtNavn), QStringLiteral("tv_navn"));
+    EXPECT_EQ(TDBBinding::DataSetOf(form->ui.edtVaId), form->MainDataSet());
+    EXPECT_EQ(form->ui.cxgrTestVare->Views(), QList<TGridView*>{form->ui.viewTestVare});
+    EXPECT_EQ(form->ui.viewTestVare->DataSet(), form->MainDataSet());
+    EXPECT_EQ(form->ui.viewTestVare->VisibleRowCount(), 50);
+    EXPECT_EQ(ostrel::ui::Tag(form->mdiContView), 1); // a kept view
+    EXPECT_EQ(form->IdFieldname(), QStringLiteral("tv_id"));
+    EXPECT_EQ(form->FormPrimaryId, QStringLiteral("tv_id"));
+}
+
+TEST_F(RecordWindowTest, DeclaredStatementsArePreparedWithoutBeingRun)
+{
+    QObject owner;
+    const QList<TDataSet*> d = BuildDataSets(
+        &owner,
+        {{.Name = "qryGod", .SQL = "select tv_id, tv_navn from tv_testvare where tv_id = :Id;", .UpdatingTable = "tv_testvare",
+          .KeyFields = {"tv_id"}},
+         {.Name = "qrySkrivefeil", .SQL = "select tv_idd from tv_testvare"},
+         {.Name = "qryTabell", .SQL = "select 1 as tv_id", .UpdatingTable = "tv_finnesikke", .KeyFields = {"tv_id"}},
+         {.Name = "qrySkriver", .SQL = "select tv_id from tv_testvare",
+          .InsertSQL = "insert into tv_testvare (tv_id, tv_navn) values (:tv_id, :tv_navn)",
+          .UpdateSQL = "update tv_testvare set tv_navn = :tv_navn where tv_id = :Old_tv_id",
+          .DeleteSQL = "delete from tv_testvare where tv_iid = :Old_tv_id"}});
+    EXPECT_EQ(CheckDataSetStatements(*d[0]), QStringList());
+    const QStringList typo = CheckDataSetStatements(*d[1]);
+    ASSERT_EQ(typo.size(), 1);
+    EXPECT_TRUE(typo[0].startsWith(QStringLiteral("qrySkrivefeil: ")) && typo[0].contains(QStringLiteral("tv_idd")));
+    ASSERT_EQ(CheckDataSetStatements(*d[2]).size(), 1);
+    EXPECT_TRUE(CheckDataSetStatements(*d[2])[0].contains(QStringLiteral("tv_finnesikke")));
+    const QStringList writes = CheckDataSetStatements(*d[3]); // only the misspelt delete
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_TRUE(writes[0].contains(QStringLiteral("tv_iid")));
+    EXPECT_EQ(TDataSet::SelectValue(kMainConnection, QStringLiteral("select count(*) from tv_testvare")).toInt(), 10000);
 }
 
 TEST_F(RecordWindowTest, ClosingATabWithUnsavedEditsAsksFirstWhicheverWayItIsClosed)
@@ -405,7 +466,7 @@ TEST_F(RecordWindowTest, ClosingATabWithUnsavedEditsAsksFirstWhicheverWayItIsClo
         ASSERT_TRUE(form);
         TfrmGenericMDIContainer* container = form->MDIContainer();
         const QPointer<TfrmTestVare> alive(form);
-        Type(form->edtNavn, QString::fromUtf8(c.typed));
+        Type(form->ui.edtNavn, QString::fromUtf8(c.typed));
         (*boxes)->Shown.clear();
         (*boxes)->Answers = {c.answer};
         if (QString::fromUtf8(c.how) == QStringLiteral("Lukk")) {
@@ -428,7 +489,7 @@ TEST_F(RecordWindowTest, ClosingATabWithUnsavedEditsAsksFirstWhicheverWayItIsClo
         }
         if (alive) {
             EXPECT_TRUE(alive->IsEditing());
-            EXPECT_EQ(alive->edtNavn->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(alive->ui.edtNavn->text(), QString::fromUtf8(c.typed));
             alive->MainDataSet()->Cancel();
         } else {
             EXPECT_FALSE(Container()); // its last window gone, the container closed too
@@ -446,7 +507,7 @@ TEST_F(RecordWindowTest, AbortForOneTabKeepsTheWholeContainerOpen)
         forms << form;
     }
     for (TfrmTestVare* form : forms)
-        Type(form->edtNavn, QStringLiteral("Endret"));
+        Type(form->ui.edtNavn, QStringLiteral("Endret"));
     (*boxes)->Answers = {TModalResult::mrNo, TModalResult::mrAbort};
     EXPECT_FALSE(container->CloseWindow());
     EXPECT_EQ((*boxes)->Shown.size(), 2);
@@ -454,7 +515,7 @@ TEST_F(RecordWindowTest, AbortForOneTabKeepsTheWholeContainerOpen)
     // No for the first tab only decided to close it: with the container kept, so is its edit.
     for (TfrmTestVare* form : forms) {
         EXPECT_TRUE(form->IsEditing());
-        EXPECT_EQ(form->edtNavn->text(), QStringLiteral("Endret"));
+        EXPECT_EQ(form->ui.edtNavn->text(), QStringLiteral("Endret"));
     }
 
     // No for every tab: the container closes and the edits go with their windows.
@@ -492,7 +553,7 @@ TEST_F(RecordWindowTest, LocatingAnotherKeyBesideUnsavedEditsOpensASecondTab)
 {
     TApplicationContext& context = TApplicationContext::Instance();
     auto* first = qobject_cast<TfrmTestVare*>(context.MDILocate(kVare, 700));
-    Type(first->edtNavn, QStringLiteral("Under arbeid"));
+    Type(first->ui.edtNavn, QStringLiteral("Under arbeid"));
     TfrmGenericMDIForm* second = context.MDILocate(kVare, 701);
     EXPECT_NE(second, first);
     EXPECT_EQ(Current(second).toInt(), 701);
@@ -511,20 +572,20 @@ TEST_F(RecordWindowTest, KeysOfTheWindowAndItsContainer)
     const QString kept = QStringLiteral("Windows/TfrmTestVare/cxGrid/mdiContView/Columns");
     auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
     TfrmGenericMDIContainer* container = form->MDIContainer();
-    form->edtNavn->setFocus();
+    form->ui.edtNavn->setFocus();
 
-    QTest::keyClick(form->edtNavn, Qt::Key_F9);
+    QTest::keyClick(form->ui.edtNavn, Qt::Key_F9);
     ASSERT_TRUE(form->ListViewActive());
     EXPECT_TRUE(form->pnlListView->isVisible());
-    EXPECT_FALSE(form->tbVare->isVisible());
-    EXPECT_EQ(ostrel::ui::Tag(form->tbVare), 32);
+    EXPECT_FALSE(form->ui.tbVare->isVisible());
+    EXPECT_EQ(ostrel::ui::Tag(form->ui.tbVare), 32);
     EXPECT_EQ(form->mdiContView->VisibleRowCount(), 50);
     QTest::keyClick(form->mdiContView, Qt::Key_F9);
     EXPECT_FALSE(form->ListViewActive());
-    EXPECT_TRUE(form->tbVare->isVisible());
-    EXPECT_EQ(ostrel::ui::Tag(form->tbVare), 0);
+    EXPECT_TRUE(form->ui.tbVare->isVisible());
+    EXPECT_EQ(ostrel::ui::Tag(form->ui.tbVare), 0);
 
-    QTest::keyClick(form->edtNavn, Qt::Key_F11, Qt::ShiftModifier);
+    QTest::keyClick(form->ui.edtNavn, Qt::Key_F11, Qt::ShiftModifier);
     EXPECT_EQ(container->GetGenericMDICount(), 2);
     container->pcMain->setCurrentIndex(container->pcMain->count() - 1); // the new-window tab
     EXPECT_EQ(container->GetGenericMDICount(), 3);
@@ -535,11 +596,11 @@ TEST_F(RecordWindowTest, KeysOfTheWindowAndItsContainer)
     EXPECT_TRUE(ostrel::ui::UserSettings()->contains(kept));
 
     form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
-    form->edtNavn->setFocus();
-    QTest::keyClick(form->edtNavn, Qt::Key_F2, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    form->ui.edtNavn->setFocus();
+    QTest::keyClick(form->ui.edtNavn, Qt::Key_F2, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE((*boxes)->Shown.isEmpty());
     (*boxes)->Answers = {TModalResult::mrYes};
-    QTest::keyClick(form->edtNavn, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(form->ui.edtNavn, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ((*boxes)->Texts(), (QStringList{"Vil du tilbakestille standard innstillinger for alle tabeller i dette vinduet?",
                                               "Lukk og åpne vinduet på nytt"}));
     EXPECT_EQ(ostrel::ui::Tag(form), 10);
@@ -568,15 +629,15 @@ TEST_F(RecordWindowTest, ArticleNumbersShowInGroupsOrTakeTheMask)
     SetInstallationFacts({QStringLiteral("0000000000"), true});
     auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
     // Bound widgets show the groups; an edit being edited shows the number itself.
-    EXPECT_EQ(form->lblVaId->text(), QStringLiteral("0000-010-000"));
-    EXPECT_EQ(form->edtVaId->text(), QStringLiteral("0000-010-000"));
-    form->edtVaId->setFocus();
-    ASSERT_TRUE(form->edtVaId->hasFocus());
-    EXPECT_EQ(form->edtVaId->text(), QStringLiteral("0000010000"));
-    Type(form->edtVaId, QStringLiteral("0000010077"));
-    form->edtNavn->setFocus();
+    EXPECT_EQ(form->ui.lblVaId->text(), QStringLiteral("0000-010-000"));
+    EXPECT_EQ(form->ui.edtVaId->text(), QStringLiteral("0000-010-000"));
+    form->ui.edtVaId->setFocus();
+    ASSERT_TRUE(form->ui.edtVaId->hasFocus());
+    EXPECT_EQ(form->ui.edtVaId->text(), QStringLiteral("0000010000"));
+    Type(form->ui.edtVaId, QStringLiteral("0000010077"));
+    form->ui.edtNavn->setFocus();
     EXPECT_EQ(form->MainDataSet()->FieldByName(QStringLiteral("tv_va_id"))->AsString(), QStringLiteral("0000010077"));
-    EXPECT_EQ(form->edtVaId->text(), QStringLiteral("0000-010-077"));
+    EXPECT_EQ(form->ui.edtVaId->text(), QStringLiteral("0000-010-077"));
     form->MainDataSet()->Cancel();
     form->ToggleView();
     const int section = 2; // tv_id, tv_navn, tv_va_id
@@ -588,7 +649,7 @@ TEST_F(RecordWindowTest, ArticleNumbersShowInGroupsOrTakeTheMask)
     auto* masked = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
     EXPECT_EQ(masked->MainDataSet()->FieldByName(QStringLiteral("tv_va_id"))->EditMask, QStringLiteral("0000000000;1;_"));
     EXPECT_TRUE(masked->MainDataSet()->FieldByName(QStringLiteral("tv_navn"))->EditMask.isEmpty());
-    EXPECT_EQ(masked->lblVaId->text(), QStringLiteral("0000010000"));
+    EXPECT_EQ(masked->ui.lblVaId->text(), QStringLiteral("0000010000"));
 }
 
 TEST_F(RecordWindowTest, RightsReachTheColumnsAViewMakesLaterAndOutlastItsStoredLayout)

@@ -1,0 +1,123 @@
+#include "core/datasetdecl.h"
+#include "core/datamodul.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+void setEvents(TDataSet& d, const TDataSetEvents& e)
+{
+    d.BeforeOpen = e.BeforeOpen;
+    d.AfterOpen = e.AfterOpen;
+    d.BeforeInsert = e.BeforeInsert;
+    d.AfterInsert = e.AfterInsert;
+    d.BeforeEdit = e.BeforeEdit;
+    d.AfterEdit = e.AfterEdit;
+    d.BeforePost = e.BeforePost;
+    d.AfterPost = e.AfterPost;
+    d.BeforeCancel = e.BeforeCancel;
+    d.AfterCancel = e.AfterCancel;
+    d.BeforeDelete = e.BeforeDelete;
+    d.AfterDelete = e.AfterDelete;
+    d.OnNewRecord = e.OnNewRecord;
+    d.AfterScroll = e.AfterScroll;
+}
+
+TDataSet* build(QObject* owner, const TDataSetDecl& decl, const QList<TDataSet*>& before)
+{
+    auto* d = new TDataSet(owner, decl.Name);
+    d->SetConnectionName(decl.Connection.isEmpty() ? ostrel::db::kMainConnection : decl.Connection);
+    d->UpdatingTable = decl.UpdatingTable;
+    d->KeyFields = decl.KeyFields;
+    if (!decl.SQL.isEmpty())
+        d->SetSQL(decl.SQL);
+    else if (!decl.UpdatingTable.isEmpty())
+        d->SetSQL(QStringLiteral("select * from %1%2").arg(
+            decl.UpdatingTable,
+            decl.KeyFields.isEmpty() ? QString() : QStringLiteral(" order by ") + decl.KeyFields.join(QStringLiteral(", "))));
+    d->InsertSQL = decl.InsertSQL;
+    d->UpdateSQL = decl.UpdateSQL;
+    d->DeleteSQL = decl.DeleteSQL;
+    d->RefreshSQL = decl.RefreshSQL;
+    for (const QString& f : decl.ReadOnlyFields)
+        d->DeclareField(f)->ReadOnly = true;
+    setEvents(*d, decl.Events);
+    if (!decl.Master.isEmpty()) {
+        TDataSet* master = nullptr;
+        for (TDataSet* b : before)
+            if (b->objectName().compare(decl.Master, Qt::CaseInsensitive) == 0)
+                master = b;
+        if (!master)
+            master = FindDataSetOf(owner, decl.Master);
+        if (!master)
+            throw Exception(QStringLiteral("Hoveddatasettet %1 til %2 finnes ikke").arg(decl.Master, decl.Name));
+        d->SetMaster(master, decl.MasterFields);
+    }
+    return d;
+}
+
+// Prepares one statement under a name of its own and lets it go again; the server's text
+// when it refuses.
+QString prepareOnly(QSqlDatabase& db, const QString& sql)
+{
+    QString positional = TDataSet::PositionalSQL(sql).trimmed();
+    while (positional.endsWith(QLatin1Char(';')))
+        positional.chop(1);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("prepare ostrel_statement_check as ") + positional))
+        return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+    q.exec(QStringLiteral("deallocate ostrel_statement_check"));
+    return {};
+}
+
+} // namespace
+
+TDataSet* BuildDataSet(QObject* owner, const TDataSetDecl& decl)
+{
+    return build(owner, decl, {});
+}
+
+QList<TDataSet*> BuildDataSets(QObject* owner, const QList<TDataSetDecl>& decls)
+{
+    QList<TDataSet*> built;
+    for (const TDataSetDecl& decl : decls)
+        built << build(owner, decl, built);
+    return built;
+}
+
+TDataSet* FindDataSetOf(const QObject* owner, const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (owner)
+        if (auto* d = owner->findChild<TDataSet*>(name))
+            return d;
+    return dmDataModul ? dmDataModul->FindDataSet(name) : nullptr;
+}
+
+QStringList CheckDataSetStatements(const TDataSet& dataSet)
+{
+    QSqlDatabase db = dataSet.Database();
+    QStringList statements;
+    if (!dataSet.SQL().trimmed().isEmpty())
+        statements << dataSet.SQL();
+    for (const QString* s : {&dataSet.InsertSQL, &dataSet.UpdateSQL, &dataSet.DeleteSQL, &dataSet.RefreshSQL})
+        if (!s->trimmed().isEmpty())
+            statements << *s;
+    const bool generated = dataSet.InsertSQL.isEmpty() || dataSet.UpdateSQL.isEmpty() || dataSet.DeleteSQL.isEmpty();
+    if (!dataSet.UpdatingTable.isEmpty() && generated)
+        statements << QStringLiteral("select %1 from %2 where false")
+                          .arg(dataSet.KeyFields.isEmpty() ? QStringLiteral("*") : dataSet.KeyFields.join(QStringLiteral(", ")),
+                               dataSet.UpdatingTable);
+    QStringList faults;
+    for (const QString& sql : statements) {
+        const QString refused = prepareOnly(db, sql);
+        if (!refused.isEmpty())
+            faults << QStringLiteral("%1: %2").arg(dataSet.objectName(), refused.trimmed());
+    }
+    return faults;
+}

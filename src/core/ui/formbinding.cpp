@@ -1,0 +1,70 @@
+#include "core/ui/formbinding.h"
+#include "core/datasetdecl.h"
+#include "core/exception.h"
+#include "core/ui/components.h"
+#include "core/ui/dbbinding.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace ostrel::ui {
+
+const char* const kDataFieldProperty = "dataField";
+const char* const kDataSetProperty = "dataSet";
+
+namespace {
+
+// The dataset named on the widget or its nearest parent up to the form; nullptr when none is named.
+TDataSet* namedDataSet(QWidget* form, QObject* widget)
+{
+    for (QObject* o = widget; o; o = o->parent()) {
+        const QString name = o->property(kDataSetProperty).toString();
+        if (!name.isEmpty()) {
+            TDataSet* d = FindDataSetOf(form, name);
+            if (!d)
+                throw Exception(QStringLiteral("Datasettet %1 til %2 finnes ikke i %3")
+                                    .arg(name, widget->objectName(), QString::fromLatin1(form->metaObject()->className())));
+            return d;
+        }
+        if (o == form)
+            break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QList<TDBBinding*> BindForm(QWidget* form, TDataSet* defaultDataSet)
+{
+    QHash<TDataSet*, TDBBinding*> bindings;
+    QList<TDBBinding*> made;
+    for (QObject* o : OwnedComponents(form)) {
+        if (auto* view = qobject_cast<TGridView*>(o)) {
+            if (!view->DataSet())
+                if (TDataSet* d = namedDataSet(form, view))
+                    view->SetDataSet(d);
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        const QString field = w ? w->property(kDataFieldProperty).toString() : QString();
+        if (field.isEmpty() || TDBBinding::DataSetOf(w))
+            continue;
+        TDataSet* d = namedDataSet(form, w);
+        if (!d)
+            d = defaultDataSet;
+        if (!d)
+            throw Exception(QStringLiteral("Feltet %1 til %2 har ikke noe datasett i %3")
+                                .arg(field, w->objectName(), QString::fromLatin1(form->metaObject()->className())));
+        TDBBinding*& binding = bindings[d];
+        if (!binding) {
+            binding = new TDBBinding(d, form);
+            made << binding;
+        }
+        binding->Bind(w, field);
+    }
+    return made;
+}
+
+} // namespace ostrel::ui
