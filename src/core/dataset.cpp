@@ -940,11 +940,11 @@ QVariant TDataSet::SelectValue(const QString& connectionName, const QString& sql
     return d.Fields().first()->Value();
 }
 
-QString TDataSet::PositionalSQL(const QString& sql, QStringList* names)
+QList<TSqlStatement> TDataSet::SqlStatements(const QString& sql, QStringList* names)
 {
     QStringList found;
-    const QString positional = toPositional(sql, found);
+    QList<TSqlStatement> statements = toPositional(sql, found);
     if (names)
         *names = found;
-    return positional;
+    return statements;
 }

@@ -221,9 +221,9 @@ public:
     // Convenience for one-off statements on a connection. Raise Exception with the server's text.
     static void Exec(const QString& connectionName, const QString& sql, const QVariantHash& params = {});
     static QVariant SelectValue(const QString& connectionName, const QString& sql, const QVariantHash& params = {});
-    // The SQL with its named parameters as $1, $2, ... (one number per distinct name), as the
-    // server is sent it; names gets the parameter names in that order.
-    static QString PositionalSQL(const QString& sql, QStringList* names = nullptr);
+    // The statements of an SQL text as the server is sent them (parameters as $1, $2, ...);
+    // names gets the text's parameter names.
+    static QList<TSqlStatement> SqlStatements(const QString& sql, QStringList* names = nullptr);
 
 Q_SIGNALS:
     void stateChanged();

@@ -2,10 +2,9 @@
 #include "core/datamodul.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/pgquery.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -60,17 +59,18 @@ TDataSet* build(QObject* owner, const TDataSetDecl& decl, const QList<TDataSet*>
     return d;
 }
 
-// Prepares one statement under a name of its own and lets it go again; the server's text
-// when it refuses.
-QString prepareOnly(QSqlDatabase& db, const QString& sql)
+// Prepares each statement of the text under a name of its own and lets it go again; the
+// server's text when it refuses one.
+QString prepareOnly(const QSqlDatabase& db, const QString& sql)
 {
-    QString positional = TDataSet::PositionalSQL(sql).trimmed();
-    while (positional.endsWith(QLatin1Char(';')))
-        positional.chop(1);
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("prepare ostrel_statement_check as ") + positional))
-        return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
-    q.exec(QStringLiteral("deallocate ostrel_statement_check"));
+    try {
+        for (const TSqlStatement& statement : TDataSet::SqlStatements(sql)) {
+            ostrel::db::Execute(db, QStringLiteral("prepare ostrel_statement_check as ") + statement.Text);
+            ostrel::db::Execute(db, QStringLiteral("deallocate ostrel_statement_check"));
+        }
+    } catch (const Exception& e) {
+        return e.Message();
+    }
     return {};
 }
 
@@ -101,7 +101,7 @@ TDataSet* FindDataSetOf(const QObject* owner, const QString& name)
 
 QStringList CheckDataSetStatements(const TDataSet& dataSet)
 {
-    QSqlDatabase db = dataSet.Database();
+    const QSqlDatabase db = dataSet.Database();
     QStringList statements;
     if (!dataSet.SQL().trimmed().isEmpty())
         statements << dataSet.SQL();
