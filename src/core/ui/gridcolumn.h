@@ -41,6 +41,8 @@ public:
 
     // Input mask of the cell editor, in the classic edit-mask notation of the settings row.
     QString EditMask;
+    // How the cells' text is aligned; none set: the view's default.
+    Qt::Alignment Alignment;
     // Text shown for a value instead of the value itself (not used while editing).
     std::function<QString(const QVariant&)> OnGetDisplayText;
 

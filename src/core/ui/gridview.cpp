@@ -54,6 +54,9 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (role == Qt::TextAlignmentRole)
+            if (const TGridColumn* c = FView->ColumnOfSection(index.column()); c && c->Alignment)
+                return int(c->Alignment | Qt::AlignVCenter);
         if (role == Qt::DisplayRole) {
             const TGridColumn* c = FView->ColumnOfSection(index.column());
             const TField* f = FView->FModel ? FView->FModel->FieldOfColumn(index.column()) : nullptr;

@@ -15,6 +15,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
 #include "core/ui/genericmdicontainer.h"
+#include "core/ui/genericlistform.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -88,6 +89,27 @@ public:
     }
 };
 
+// The list of test articles: one query, its columns, and the record window its rows open in.
+const TListDecl kTestVareliste = {
+    .Name = "qryTestVareliste",
+    .Caption = "Testvareliste",
+    .SQL = "select tv_id, tv_navn, tv_va_id, upper(tv_navn) as tv_stor\nfrom tv_testvare\nwhere tv_id <= :Til\norder by tv_id desc",
+    .KeyField = "tv_id",
+    .RecordWindowClass = "TfrmTestVare",
+    .Columns = {{.FieldName = "tv_navn", .Caption = "Navn", .Width = 30, .Summary = TListSummary::Count},
+                {.FieldName = "tv_id", .Caption = "Nr", .Width = 6, .Alignment = Qt::AlignRight},
+                {.FieldName = "tv_va_id", .Caption = "Varenummer", .Visible = false}}};
+
+class TfrmTestVareliste : public TfrmGenericListForm {
+    Q_OBJECT
+public:
+    TfrmTestVareliste()
+    {
+        SetList(kTestVareliste);
+        ListDataSet()->ParamByName(QStringLiteral("Til")).SetValue(20);
+    }
+};
+
 // A record window with text keys.
 class TfrmTestKode : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -135,6 +157,7 @@ protected:
             insert into tk_testkode values ('A''1', 'En'), ('B''2', 'To'), ('C''3', 'Tre'), ('D4', 'Fire');)"));
         TWindowRegistry::Register<TfrmTestVare>();
         TWindowRegistry::Register<TfrmTestKode>();
+        TWindowRegistry::Register<TfrmTestVareliste>();
     }
     static void TearDownTestSuite()
     {
@@ -441,6 +464,42 @@ TEST_F(RecordWindowTest, DeclaredStatementsArePreparedWithoutBeingRun)
     ASSERT_EQ(writes.size(), 1);
     EXPECT_TRUE(writes[0].contains(QStringLiteral("tv_iid")));
     EXPECT_EQ(TDataSet::SelectValue(kMainConnection, QStringLiteral("select count(*) from tv_testvare")).toInt(), 10000);
+}
+
+TEST_F(RecordWindowTest, AListWindowShowsItsDeclaredColumnsAndOpensARowInItsRecordWindow)
+{
+    TApplicationContext& context = TApplicationContext::Instance();
+    auto* list = qobject_cast<TfrmTestVareliste*>(context.OpenMdiClass(QStringLiteral("TfrmTestVareliste")));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Testvareliste"));
+    TGridView* view = list->ListView();
+    EXPECT_EQ(view->objectName(), QStringLiteral("viewListe"));
+    EXPECT_EQ(view->VisibleRowCount(), 20);
+    // The declared columns with their captions; the query's other column and the hidden one stay out.
+    QStringList shown;
+    int idSection = -1;
+    for (int section = 0; section < view->model()->columnCount(); ++section) {
+        const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
+        if (!view->isColumnHidden(section))
+            shown << caption;
+        if (caption == QStringLiteral("Nr"))
+            idSection = section;
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Navn", "Nr"}));
+    EXPECT_EQ(view->SummaryText(view->ColumnByFieldName(QStringLiteral("tv_navn"))), QStringLiteral("20"));
+    EXPECT_TRUE(view->FindColumn(QStringLiteral("viewListetv_va_id"))); // rights and layouts find columns by name
+    EXPECT_EQ(ostrel::ui::Tag(view), 1);
+
+    const QModelIndex third = view->model()->index(2, idSection);
+    EXPECT_EQ(third.data().toInt(), 18);
+    EXPECT_EQ(third.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(third).center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(third).center());
+    TfrmGenericMDIContainer* vare = Container();
+    ASSERT_TRUE(vare);
+    TfrmGenericMDIForm* opened = vare->GetMDIInstance(false, false);
+    EXPECT_EQ(Current(opened).toInt(), 18);
 }
 
 TEST_F(RecordWindowTest, ClosingATabWithUnsavedEditsAsksFirstWhicheverWayItIsClosed)

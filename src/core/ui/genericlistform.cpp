@@ -1,0 +1,60 @@
+#include "core/ui/genericlistform.h"
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/exception.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+
+#include <QVBoxLayout>
+
+TfrmGenericListForm::TfrmGenericListForm(QWidget* parent) : TfrmGenericMDIForm(parent) {}
+
+void TfrmGenericListForm::SetList(const TListDecl& list, const QString& viewName)
+{
+    FList = list;
+    if (!list.Caption.isEmpty())
+        setWindowTitle(list.Caption);
+    TDataSet* data = FData = BuildDataSet(this, {.Name = list.Name, .SQL = list.SQL, .Connection = list.Connection});
+    if (viewName.isEmpty()) {
+        auto* grid = new TGrid(this, QStringLiteral("cxgrListe"));
+        BodyLayout()->addWidget(grid, 1);
+        FView = grid->AddView(QStringLiteral("viewListe"));
+    } else {
+        FView = findChild<TGridView*>(viewName);
+        if (!FView)
+            throw Exception(QStringLiteral("Tabellvisningen %1 finnes ikke i %2")
+                                .arg(viewName, QString::fromLatin1(metaObject()->className())));
+    }
+    FView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FView->KeyFieldNames = list.KeyField;
+    const int charWidth = FView->fontMetrics().averageCharWidth();
+    for (const TListColumn& c : list.Columns) {
+        TGridColumn* column = FView->CreateColumn(FView->objectName() + c.FieldName, c.FieldName);
+        column->SetCaption(c.Caption);
+        if (c.Width > 0)
+            column->SetWidth(c.Width * charWidth + 8);
+        column->Alignment = c.Alignment;
+        column->SetVisible(c.Visible);
+        column->SetEditing(false);
+        if (c.Summary == TListSummary::Count)
+            column->SetSummary(TGridColumn::skCount);
+    }
+    FView->SetDataSet(data);
+    connect(FView, &TGridView::RowDoubleClicked, this, ostrel::ui::Guarded([this] { OpenRecord(); }));
+    SetDescription({.MainDataSet = list.Name, .IdFieldname = list.KeyField, .KeptGridViews = {FView->objectName()}});
+}
+
+void TfrmGenericListForm::LoadRecords()
+{
+    if (FData && !FData->Active())
+        FData->Open();
+}
+
+void TfrmGenericListForm::OpenRecord()
+{
+    if (FList.RecordWindowClass.isEmpty() || !FData || !FData->Active() || FData->IsEmpty())
+        return;
+    TApplicationContext::Instance().MDILocate(FList.RecordWindowClass, FData->FieldByName(FList.KeyField)->Value());
+}
