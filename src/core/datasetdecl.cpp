@@ -101,7 +101,6 @@ TDataSet* FindDataSetOf(const QObject* owner, const QString& name)
 
 QStringList CheckDataSetStatements(const TDataSet& dataSet)
 {
-    const QSqlDatabase db = dataSet.Database();
     QStringList statements;
     if (!dataSet.SQL().trimmed().isEmpty())
         statements << dataSet.SQL();
@@ -114,6 +113,14 @@ QStringList CheckDataSetStatements(const TDataSet& dataSet)
                           .arg(dataSet.KeyFields.isEmpty() ? QStringLiteral("*") : dataSet.KeyFields.join(QStringLiteral(", ")),
                                dataSet.UpdatingTable);
     QStringList faults;
+    if (statements.isEmpty())
+        return faults; // a dataset in memory
+    QSqlDatabase db;
+    try {
+        db = dataSet.Database();
+    } catch (const Exception& e) {
+        return {QStringLiteral("%1: %2").arg(dataSet.objectName(), e.Message())};
+    }
     for (const QString& sql : statements) {
         const QString refused = prepareOnly(db, sql);
         if (!refused.isEmpty())

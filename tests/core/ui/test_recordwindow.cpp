@@ -22,6 +22,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 #include "../../support/testdatabase.h"
+#include "../../support/windowselfcheck.h"
 #include "ui_tfrmtestvare.h"
 
 #include <QApplication>
@@ -110,6 +111,21 @@ public:
     }
 };
 
+// A window with faults the self-check must find: a misspelt column and a name given twice.
+class TfrmTestFeil : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TfrmTestFeil()
+    {
+        BuildDataSets(this, {{.Name = "qryFeil", .SQL = "select tv_id, tv_nanv from tv_testvare"}});
+        for (int i = 0; i < 2; ++i)
+            BodyLayout()->addWidget(new QPushButton(QStringLiteral("Lagre"), this));
+        for (QPushButton* b : findChildren<QPushButton*>())
+            b->setObjectName(QStringLiteral("btnLagre"));
+        SetDescription({.MainDataSet = "qryFeil", .MainTable = "tv_testvare", .IdFieldname = "tv_id"});
+    }
+};
+
 // A record window with text keys.
 class TfrmTestKode : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -158,6 +174,7 @@ protected:
         TWindowRegistry::Register<TfrmTestVare>();
         TWindowRegistry::Register<TfrmTestKode>();
         TWindowRegistry::Register<TfrmTestVareliste>();
+        TWindowRegistry::Register<TfrmTestFeil>();
     }
     static void TearDownTestSuite()
     {
@@ -500,6 +517,16 @@ TEST_F(RecordWindowTest, AListWindowShowsItsDeclaredColumnsAndOpensARowInItsReco
     ASSERT_TRUE(vare);
     TfrmGenericMDIForm* opened = vare->GetMDIInstance(false, false);
     EXPECT_EQ(Current(opened).toInt(), 18);
+}
+
+TEST_F(RecordWindowTest, TheSelfCheckPassesTheTestWindowsAndFindsTheFaultsOfABadOne)
+{
+    EXPECT_EQ(CheckRegisteredWindows({kVare, QStringLiteral("TfrmTestKode"), QStringLiteral("TfrmTestVareliste")}),
+              QStringList());
+    const QStringList faults = CheckRegisteredWindows({QStringLiteral("TfrmTestFeil")});
+    ASSERT_EQ(faults.size(), 2) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("TfrmTestFeil: komponentnavnet btnLagre finnes flere ganger")));
+    EXPECT_TRUE(faults[1].startsWith(QStringLiteral("TfrmTestFeil: qryFeil: ")) && faults[1].contains(QStringLiteral("tv_nanv")));
 }
 
 TEST_F(RecordWindowTest, ClosingATabWithUnsavedEditsAsksFirstWhicheverWayItIsClosed)
