@@ -154,6 +154,8 @@ public:
     // otherwise 0. After the last failure the server's message is shown once and the result
     // is -1. Values travel as parameters.
     int PerformSQL(const QString& sSql, bool ReturnCursor, const QVariantHash& params = {});
+    // How PerformSQL waits between attempts; unset: it sleeps. Tests put in one that only counts.
+    std::function<void(int milliseconds)> RetryWait;
     // One row in feillogg; never raises, and does nothing while unconnected.
     void LogToErrorLog(const QString& AMessage, const QString& AMessage2);
     // Asks, then repairs every counter against the tables it feeds.

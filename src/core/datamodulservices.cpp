@@ -53,7 +53,10 @@ int TdmDataModul::PerformSQL(const QString& sSql, bool ReturnCursor, const QVari
                 ShowError(e.Message());
                 return -1;
             }
-            QThread::msleep(kRetryDelayMs);
+            if (RetryWait)
+                RetryWait(kRetryDelayMs);
+            else
+                QThread::msleep(kRetryDelayMs);
         }
     }
 }

@@ -6,7 +6,6 @@
 #include "core/rightsrows.h"
 #include "core/transaction.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <atomic>
 #include <thread>
@@ -79,19 +78,19 @@ end $$;)"));
     ConnectModule();
     TdmDataModul& m = Module();
     TDialogRecorderScope boxes;
+    QList<int> waits;
+    m.RetryWait = [&waits](int ms) { waits << ms; };
 
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(m.PerformSQL(QStringLiteral("select dbo.Flaky(2) as Svar"), true), 1);
-    EXPECT_GE(timer.elapsed(), 1900);
+    EXPECT_EQ(waits, (QList<int>{1000, 1000}));
     EXPECT_TRUE(boxes->Shown.isEmpty());
     ASSERT_TRUE(m.General->Active()); // left open for the caller
     EXPECT_EQ(m.General->FieldByName(QStringLiteral("Svar"))->AsInteger(), 1);
 
     Sql(QStringLiteral("alter sequence dbo.flaky_seq restart"));
-    timer.restart();
+    waits.clear();
     EXPECT_EQ(m.PerformSQL(QStringLiteral("select dbo.Flaky(:Feil)"), false, {{QStringLiteral("Feil"), 1000}}), -1);
-    EXPECT_GE(timer.elapsed(), 1900); // waits between attempts, not after the last
+    EXPECT_EQ(waits, (QList<int>{1000, 1000})); // between attempts, not after the last
     ASSERT_EQ(boxes->Shown.size(), 1);
     EXPECT_EQ(boxes->Shown.first().type, TMsgDlgType::mtError);
     EXPECT_TRUE(boxes->Shown.first().text.contains(QStringLiteral("Midlertidig feil")));
@@ -109,6 +108,7 @@ end $$;)"));
         TScopedTransaction tx(ostrel::db::kMainConnection);
         EXPECT_EQ(m.PerformSQL(QStringLiteral("select dbo.Flaky(5)"), false), -1);
     }
+    EXPECT_EQ(waits.size(), 2);
     ASSERT_EQ(boxes->Shown.size(), 1);
     EXPECT_TRUE(boxes->Shown.first().text.contains(QStringLiteral("Midlertidig feil")));
     EXPECT_EQ(Value(QStringLiteral("select last_value from dbo.flaky_seq")).toInt(), 1);

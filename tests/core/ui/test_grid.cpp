@@ -65,7 +65,7 @@ TEST_F(GridTest, ColumnsFromTheDataSetSortAndFilterWithoutLetterCaseAndCountInTh
 {
     TGrid grid(nullptr, QStringLiteral("cxgrVare"));
     TGridView* view = grid.AddView(QStringLiteral("viewVare"));
-    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     view->SetDataSet(&ds);
     ASSERT_EQ(view->Columns().size(), 3);
     TGridColumn* navn = view->FindColumn(QStringLiteral("viewVareVa_Navn"));
