@@ -15,15 +15,21 @@
 
 namespace {
 
-// Names that occur more than once among the components one owner owns. Qt's own inner
-// widgets ("qt_...") are no components.
+// Qt's own inner widgets are no components: "qt_..." and the scroll buttons of tab bars.
+bool isQtInner(const QString& name)
+{
+    return name.startsWith(QStringLiteral("qt_")) || name == QStringLiteral("ScrollLeftButton") ||
+           name == QStringLiteral("ScrollRightButton");
+}
+
+// Names that occur more than once among the components one owner owns.
 QStringList duplicateNames(QObject* owner)
 {
     QHash<QString, int> seen;
     QStringList twice;
     for (const QObject* o : ostrel::ui::OwnedComponents(owner)) {
         const QString name = o->objectName();
-        if (name.isEmpty() || name.startsWith(QStringLiteral("qt_")))
+        if (name.isEmpty() || isQtInner(name))
             continue;
         if (++seen[name] == 2)
             twice << name;

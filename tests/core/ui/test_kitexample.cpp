@@ -1,0 +1,234 @@
+// The kit's example windows, as the README of core/ui shows them: a customer record window of
+// 50 fields on 10 tabs and a customer list, each a Designer form or a declaration and a few
+// lines of C++. The tests use them as a user would.
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/faults.h"
+#include "core/listdecl.h"
+#include "core/rightsrows.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/dbbinding.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/faultcollector.h"
+#include "core/ui/genericlistform.h"
+#include "core/ui/genericmdicontainer.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+#include "core/ui/windowregistry.h"
+#include "core/ui/windowsettings.h"
+#include "../../support/testdatabase.h"
+#include "../../support/windowselfcheck.h"
+#include "ui_tfrmtestkunde.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// --- the example, as in core/ui/README.md ----------------------------------------------------
+
+// The customer rules: plain values in, faults out (kunderules.h/.cpp in an area).
+TFaultList TestKundeRules(const QString& navn, int kredittdager)
+{
+    TFaultList faults;
+    faults.Check(!navn.trimmed().isEmpty(), "Navn må fylles ut.", "ku_navn");
+    faults.Check(kredittdager >= 0 && kredittdager <= 120, "Kredittdager må være mellom 0 og 120.", "ku_felt01");
+    return faults;
+}
+
+// A record window of 50 fields on 10 tabs, drawn in tfrmtestkunde.ui.
+class TfrmTestKunde : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    Ui::TfrmTestKunde ui;
+    TfrmTestKunde()
+    {
+        SetupForm(ui);
+        BuildDataSets(this, {{.Name = "qryKunde", .SQL = "select * from tst_kunde\norder by ku_id",
+                              .UpdatingTable = "tst_kunde", .KeyFields = {"ku_id"}},
+                             {.Name = "qryKontakt", .SQL = "select * from tst_kontakt where kt_ku_id = :ku_id",
+                              .UpdatingTable = "tst_kontakt", .KeyFields = {"kt_id"},
+                              .Master = "qryKunde", .MasterFields = {"ku_id"}}});
+        SetDescription({.MainDataSet = "qryKunde", .MainTable = "tst_kunde", .IdFieldname = "ku_id",
+                        .LookupFieldname = "ku_navn", .Windowed = true, .KeptGridViews = {"viewKontakt"}});
+        connect(ui.btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { MainDataSet()->Post(); }));
+    }
+    void CheckRecord(TFaultCollector& faults) override
+    {
+        faults.Add(TestKundeRules(MainDataSet()->FieldByName("ku_navn")->AsString(),
+                                  MainDataSet()->FieldByName("ku_felt01")->AsInteger()));
+    }
+};
+
+// A list window: one query and its columns; the printed list takes the same declaration.
+const TListDecl kTestKundeliste = {
+    .Name = "qryKundeliste", .Caption = "Kundeliste",
+    .SQL = "select ku_id, ku_navn, ku_felt03 from tst_kunde order by ku_navn",
+    .KeyField = "ku_id", .RecordWindowClass = "TfrmTestKunde",
+    .Columns = {{.FieldName = "ku_id", .Caption = "Kundenr", .Width = 8, .Alignment = Qt::AlignRight},
+                {.FieldName = "ku_navn", .Caption = "Navn", .Width = 30, .Summary = TListSummary::Count},
+                {.FieldName = "ku_felt03", .Caption = "Sted", .Width = 20}}};
+
+class TfrmTestKundeliste : public TfrmGenericListForm {
+    Q_OBJECT
+public:
+    TfrmTestKundeliste() { SetList(kTestKundeliste); }
+};
+
+// An area's registerWindows().
+void registerTestWindows()
+{
+    TWindowRegistry::Register<TfrmTestKunde>();
+    TWindowRegistry::Register<TfrmTestKundeliste>();
+}
+
+// --- the tests ---------------------------------------------------------------------------------
+
+namespace {
+
+using ostrel::db::kMainConnection;
+
+class KitExampleTest : public ::testing::Test {
+protected:
+    static inline TTestDatabase* db = nullptr;
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> registry;
+    std::unique_ptr<QMainWindow> host;
+    std::unique_ptr<TDialogRecorderScope> boxes;
+
+    static void SetUpTestSuite()
+    {
+        db = new TTestDatabase();
+        db->Connection(kMainConnection);
+        QStringList columns{QStringLiteral("ku_id integer primary key"), QStringLiteral("ku_navn citext not null")};
+        QStringList values{QStringLiteral("g"), QStringLiteral("'Kunde ' || g")};
+        for (int i = 1; i <= 48; ++i) {
+            const QString name = QStringLiteral("ku_felt%1").arg(i, 2, 10, QLatin1Char('0'));
+            const char* type = i % 8 == 0 ? "smallint not null default 0" : i % 8 == 1 ? "integer" : i % 8 == 2 ? "date" : "citext";
+            columns << name + QLatin1Char(' ') + QString::fromLatin1(type);
+            values << (i % 8 == 0 ? QStringLiteral("0") : i % 8 == 1 ? QStringLiteral("30") : i % 8 == 2 ? QStringLiteral("date '2026-01-01' + g")
+                                                                                            : QStringLiteral("'Tekst %1 ' || g").arg(i));
+        }
+        TDataSet::Exec(kMainConnection, QStringLiteral("create table tst_kunde (%1);"
+                                                       "insert into tst_kunde select %2 from generate_series(1, 200) g;"
+                                                       "create table tst_kontakt (kt_id serial primary key, kt_ku_id integer, kt_navn citext);"
+                                                       "insert into tst_kontakt (kt_ku_id, kt_navn) select g / 2, 'Kontakt ' || g "
+                                                       "from generate_series(1, 400) g;")
+                                            .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+        registerTestWindows();
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        registry = std::make_unique<QSettings>(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
+        host = std::make_unique<QMainWindow>();
+        host->setCentralWidget(new QMdiArea(host.get()));
+        host->resize(1000, 700);
+        host->show();
+        QApplication::setActiveWindow(host.get());
+        TApplicationContext::Instance().SetMDIMainForm(host.get());
+        TApplicationContext::Instance().SetRegistry(registry.get());
+        boxes = std::make_unique<TDialogRecorderScope>();
+        TRightsRows::SetLoader({});
+    }
+    void TearDown() override
+    {
+        (*boxes)->DefaultAnswer = TModalResult::mrNo;
+        for (TfrmGenericMDIContainer* c : TApplicationContext::Instance().Containers())
+            c->CloseWindow();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        boxes.reset();
+        TApplicationContext::Instance().SetMDIMainForm(nullptr);
+        TApplicationContext::Instance().SetRegistry(nullptr);
+        host.reset();
+    }
+    static QVariant Stored(const char* column, int id)
+    {
+        return TDataSet::SelectValue(kMainConnection,
+                                     QStringLiteral("select %1 from tst_kunde where ku_id = :Id").arg(QString::fromLatin1(column)),
+                                     {{QStringLiteral("Id"), id}});
+    }
+};
+
+TEST_F(KitExampleTest, FiftyFieldsOnTenTabsAreBoundAndSavedAsTyped)
+{
+    auto* form = qobject_cast<TfrmTestKunde*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TfrmTestKunde"), 77));
+    ASSERT_TRUE(form);
+    int bound = 0;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        bound += TDBBinding::DataSetOf(w) == form->MainDataSet() ? 1 : 0;
+    EXPECT_EQ(bound, 50);
+    EXPECT_EQ(form->ui.lblId->text(), QStringLiteral("77"));
+    EXPECT_EQ(form->ui.edtFelt47->text(), QStringLiteral("Tekst 47 77"));
+    EXPECT_EQ(form->ui.viewKontakt->VisibleRowCount(), 2); // the customer's contacts
+    EXPECT_EQ(ostrel::ui::Tag(form->ui.viewKontakt), 1);
+
+    form->ui.pcKunde->setCurrentWidget(form->ui.tsSide10);
+    form->ui.edtFelt47->selectAll();
+    QTest::keyClicks(form->ui.edtFelt47, QStringLiteral("Ny tekst"));
+    QTest::keyClick(form->ui.chkFelt48, Qt::Key_Space);
+    form->ui.spnFelt41->setValue(45);
+    QTest::mouseClick(form->ui.btnLagre, Qt::LeftButton);
+    EXPECT_TRUE((*boxes)->Shown.isEmpty()) << (*boxes)->Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(form->IsEditing());
+    EXPECT_EQ(Stored("ku_felt47", 77).toString(), QStringLiteral("Ny tekst"));
+    EXPECT_EQ(Stored("ku_felt48", 77).toInt(), 1);
+    EXPECT_EQ(Stored("ku_felt41", 77).toInt(), 45);
+}
+
+TEST_F(KitExampleTest, TheRulesFaultsAreShownTogetherWithTheFocusOnTheFirstFaultyField)
+{
+    auto* form = qobject_cast<TfrmTestKunde*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TfrmTestKunde"), 78));
+    ASSERT_TRUE(form);
+    form->ui.pcKunde->setCurrentWidget(form->ui.tsSide10);
+    form->ui.spnFelt01->setValue(500);
+    form->ui.edtNavn->setFocus();
+    form->ui.edtNavn->selectAll();
+    QTest::keyClick(form->ui.edtNavn, Qt::Key_Backspace);
+    form->ui.btnLagre->setFocus();
+    QTest::mouseClick(form->ui.btnLagre, Qt::LeftButton);
+    EXPECT_EQ((*boxes)->Texts(),
+              QStringList{QStringLiteral("Følgende er feil:\nNavn må fylles ut.\nKredittdager må være mellom 0 og 120.")});
+    EXPECT_EQ(form->ui.pcKunde->currentWidget(), form->ui.tsSide1);
+    EXPECT_EQ(QApplication::focusWidget(), form->ui.edtNavn);
+    EXPECT_EQ(Stored("ku_navn", 78).toString(), QStringLiteral("Kunde 78"));
+    form->MainDataSet()->Cancel();
+}
+
+TEST_F(KitExampleTest, TheListOpensARowInTheRecordWindow)
+{
+    auto* list = qobject_cast<TfrmTestKundeliste*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmTestKundeliste")));
+    ASSERT_TRUE(list);
+    TGridView* view = list->ListView();
+    EXPECT_EQ(view->VisibleRowCount(), 200);
+    EXPECT_EQ(view->SummaryText(view->ColumnByFieldName(QStringLiteral("ku_navn"))), QStringLiteral("200"));
+    const QModelIndex row = view->model()->index(1, 0); // "Kunde 10" sorts second by name
+    EXPECT_EQ(row.data().toString(), QStringLiteral("10"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    TfrmGenericMDIContainer* kunde = TApplicationContext::Instance().GetMDIContainer(QStringLiteral("TfrmTestKunde"), false);
+    ASSERT_TRUE(kunde);
+    EXPECT_EQ(kunde->GetMDIInstance(false, false)->MainDataSet()->FieldByName(QStringLiteral("ku_id"))->AsInteger(), 10);
+}
+
+TEST_F(KitExampleTest, TheExampleWindowsPassTheSelfCheck)
+{
+    const QStringList faults = CheckRegisteredWindows({QStringLiteral("TfrmTestKunde"), QStringLiteral("TfrmTestKundeliste")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+#include "test_kitexample.moc"
