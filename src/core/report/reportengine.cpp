@@ -61,6 +61,7 @@ struct TReportEngine::TRun {
     int PageNumber = 0;
     bool BodyOnPage = false;
     bool InFrame = false;
+    TEvalContext Ctx; // made once; the page number follows the pages
 };
 
 TReportEngine::TReportEngine(TReportLayout layout) : FLayout(std::move(layout)) {}
@@ -175,14 +176,10 @@ TDataSet* TReportEngine::Resolve(const QString& dataSetName, const QString& fiel
     return nullptr;
 }
 
-TEvalContext TReportEngine::Context(const TRun& run) const
+const TEvalContext& TReportEngine::Context(TRun& run) const
 {
-    TEvalContext ctx;
-    ctx.PageNumber = run.PageNumber;
-    ctx.ReportTitle = FTitle.isEmpty() ? FLayout.Title : FTitle;
-    ctx.Now = FNow.isValid() ? FNow : QDateTime::currentDateTime();
-    ctx.Variable = [this](const QString& name) { return FParamValues.value(name.toLower()); };
-    return ctx;
+    run.Ctx.PageNumber = run.PageNumber;
+    return run.Ctx;
 }
 
 void TReportEngine::Compile(TRun& run)
@@ -287,7 +284,7 @@ void TReportEngine::Compile(TRun& run)
 
 void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top)
 {
-    const TEvalContext ctx = Context(run);
+    const TEvalContext& ctx = Context(run);
     auto& ops = run.Doc.Pages.back().Ops;
     const double left = FLayout.MarginLeft;
     for (TCompiledItem& ci : band.Items) {
@@ -423,7 +420,7 @@ void TReportEngine::PrintLevel(TRun& run, TLevel& level)
     ds->First();
     openGroups(0);
     for (;;) {
-        const TEvalContext ctx = Context(run);
+        const TEvalContext& ctx = Context(run);
         for (TCompiledBand* acc : level.Accumulators)
             acc->Accumulate(ctx);
         PrintBand(run, *level.Detail);
@@ -458,6 +455,9 @@ TReportDocument TReportEngine::Prepare()
     run.Doc.Title = FTitle.isEmpty() ? FLayout.Title : FTitle;
     run.Doc.PaperSize = FLayout.PaperSize();
     run.Doc.Landscape = FLayout.Landscape;
+    run.Ctx.ReportTitle = run.Doc.Title;
+    run.Ctx.Now = FNow.isValid() ? FNow : QDateTime::currentDateTime();
+    run.Ctx.Variable = [this](const QString& name) { return FParamValues.value(name.toLower()); };
     Compile(run);
     for (TCompiledBand* b : run.PageFooters)
         if (b->Band->Enabled)

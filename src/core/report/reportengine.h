@@ -71,7 +71,7 @@ private:
     void EmitBand(TRun& run, TCompiledBand& band, double top);
     void NewPage(TRun& run);
     void FinishPage(TRun& run, bool last);
-    TEvalContext Context(const TRun& run) const;
+    const TEvalContext& Context(TRun& run) const;
     TDataSet* Resolve(const QString& dataSetName, const QString& fieldName, TDataSet* own) const;
 
     TReportLayout FLayout;
