@@ -1,0 +1,207 @@
+#include "core/report/reportstore.h"
+
+#include "core/dataset.h"
+#include "core/exception.h"
+#include "core/report/reportlayoutformat.h"
+#include "core/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// The built-in layouts travel in the report library's resources.
+static void initLayoutResources()
+{
+    Q_INIT_RESOURCE(layouts);
+}
+
+namespace ostrel::report {
+
+TReportLayout CheckLayout(const QString& text, const QString& source)
+{
+    try {
+        return ParseLayout(text);
+    } catch (const ELayoutError& e) {
+        throw Exception(source + QStringLiteral(": ") + e.Message());
+    }
+}
+
+QString ReadLayoutFile(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Klarte ikke å lese filen %1: %2").arg(fileName, f.errorString()));
+    const QString text = QString::fromUtf8(f.readAll());
+    CheckLayout(text, QStringLiteral("Filen %1").arg(QFileInfo(fileName).fileName()));
+    return text;
+}
+
+void WriteLayoutFile(const QString& fileName, const QString& text)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
+        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, f.errorString()));
+}
+
+QString LoadFormular(int foId, const QString& connection)
+{
+    TDataSet q(nullptr, QStringLiteral("qryFormular"));
+    q.SetConnectionName(connection);
+    q.SetSQL(QStringLiteral("select Fo_Formular from Formular where Fo_ID = :Fo_ID"));
+    q.ParamByName(QStringLiteral("Fo_ID")).SetValue(foId);
+    q.Open();
+    if (q.IsEmpty())
+        throw Exception(QStringLiteral("Klarte ikke laste formular id %1").arg(foId));
+    return q.FieldByName(QStringLiteral("Fo_Formular"))->AsString();
+}
+
+void SaveFormular(int foId, const QString& text, const QString& connection)
+{
+    CheckLayout(text, QStringLiteral("Formular %1").arg(foId));
+    TDataSet q(nullptr, QStringLiteral("qryFormular"));
+    q.SetConnectionName(connection);
+    q.SetSQL(QStringLiteral("update Formular set Fo_Formular = :Tekst where Fo_ID = :Fo_ID"));
+    q.ParamByName(QStringLiteral("Tekst")).SetValue(text);
+    q.ParamByName(QStringLiteral("Fo_ID")).SetValue(foId);
+    if (q.ExecSQL() == 0)
+        throw Exception(QStringLiteral("Klarte ikke laste formular id %1").arg(foId));
+}
+
+int AddFormular(const QString& fotId, const QString& description, const QString& text, const QString& connection)
+{
+    CheckLayout(text, QStringLiteral("Formularet %1").arg(description));
+    TScopedTransaction tx(connection);
+    const int id = TDataSet::SelectValue(connection, QStringLiteral("select dbo.GetID('Fo_ID')")).toInt();
+    TDataSet::Exec(connection,
+                   QStringLiteral("insert into Formular (Fo_ID, Fo_Formular, Fo_Fot_ID, Fo_TilFil, Fo_Beskrivelse) "
+                                  "values (:Fo_ID, :Tekst, :Fot, 0, :Beskrivelse)"),
+                   {{QStringLiteral("Fo_ID"), id}, {QStringLiteral("Tekst"), text}, {QStringLiteral("Fot"), fotId},
+                    {QStringLiteral("Beskrivelse"), description}});
+    tx.Commit();
+    return id;
+}
+
+QString LoadRapport(const QString& name, const QString& connection)
+{
+    TDataSet q(nullptr, QStringLiteral("qryRapport"));
+    q.SetConnectionName(connection);
+    q.SetSQL(QStringLiteral("select Ra_Rapport from Rapport where Ra_Navn = rtrim(:Navn)"));
+    q.ParamByName(QStringLiteral("Navn")).SetValue(name);
+    q.Open();
+    if (q.IsEmpty())
+        throw Exception(QStringLiteral("Finner ikke rapporten %1").arg(name));
+    return q.FieldByName(QStringLiteral("Ra_Rapport"))->AsString();
+}
+
+void SaveRapport(const QString& name, const QString& category, const QString& text, const QString& connection)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw Exception(QStringLiteral("Rapporten må ha et navn"));
+    if (trimmed.size() > 50 || category.size() > 50)
+        throw Exception(QStringLiteral("Navn og kategori på en rapport kan ha høyst 50 tegn"));
+    CheckLayout(text, QStringLiteral("Rapporten %1").arg(trimmed));
+    TDataSet::Exec(connection,
+                   QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) values (:Navn, :Kategori, :Tekst) "
+                                  "on conflict (Ra_Navn) do update set Ra_Kategori = excluded.Ra_Kategori, "
+                                  "Ra_Rapport = excluded.Ra_Rapport"),
+                   {{QStringLiteral("Navn"), trimmed}, {QStringLiteral("Kategori"), category}, {QStringLiteral("Tekst"), text}});
+}
+
+void ImportRapportFromFile(const QString& name, const QString& category, const QString& fileName, const QString& connection)
+{
+    SaveRapport(name, category, ReadLayoutFile(fileName), connection);
+}
+
+void ExportRapportToFile(const QString& name, const QString& fileName, const QString& connection)
+{
+    WriteLayoutFile(fileName, LoadRapport(name, connection));
+}
+
+namespace {
+
+struct TStandardLayout {
+    const char* File;
+    const char* Description;
+    const char* Code;
+};
+
+const TStandardLayout kForms[] = {
+    {"Ordrebekreftelse", "Ordrebekreftelse", "OBK"},
+    {"Plukkliste", "Plukkliste", "OPL"},
+    {"Faktura", "Eksternfaktura", "OEF"},
+    {"Internfaktura", "Internfaktura", "OIF"},
+    {"Postordrefaktura", "Postordrefaktura", "OPF"},
+    {"Plukkliste eksternlager", "Plukkliste eksternlager", "OPE"},
+    {"Pakkseddel", "Pakkseddel", "OPS"},
+};
+
+const TStandardLayout kReports[] = {
+    {"Bestilling norsk", "Bestilling norsk", "BESTILLING"},
+    {"Betalingsvarsel", "Betalingsvarsel", "INKASSO"},
+    {"Inkassoliste", "Inkassoliste", "INKASSO"},
+    {"Kontoutdrag", "Kontoutdrag", "Kontoutdrag"},
+    {"Åpne poster", "Åpne poster", "Åpne poster"},
+    {"Hylleetikett", "Hylleetikett", "VAREETIKETT"},
+};
+
+} // namespace
+
+void LoadPrintJobFormIntoDatabase(const QString& folder, const QString& connection)
+{
+    const QDir dir(folder);
+    // Read and check every file first: a faulty one stops the run before anything is stored.
+    QList<QPair<const TStandardLayout*, QString>> forms, reports;
+    for (const TStandardLayout& f : kForms) {
+        const QString path = dir.filePath(QString::fromUtf8(f.File) + kLayoutFileExtension);
+        if (QFileInfo::exists(path))
+            forms.append({&f, ReadLayoutFile(path)});
+    }
+    for (const TStandardLayout& r : kReports) {
+        const QString path = dir.filePath(QString::fromUtf8(r.File) + kLayoutFileExtension);
+        if (QFileInfo::exists(path))
+            reports.append({&r, ReadLayoutFile(path)});
+    }
+    TScopedTransaction tx(connection);
+    for (const auto& [f, text] : forms) {
+        const int id = TDataSet::SelectValue(connection, QStringLiteral("select dbo.GetID('Fo_ID')")).toInt();
+        TDataSet::Exec(connection,
+                       QStringLiteral("insert into Formular (Fo_ID, Fo_Formular, Fo_Fot_ID, Fo_TilFil, Fo_Beskrivelse) "
+                                      "values (:Fo_ID, :Tekst, :Fot, 0, :Beskrivelse)"),
+                       {{QStringLiteral("Fo_ID"), id}, {QStringLiteral("Tekst"), text},
+                        {QStringLiteral("Fot"), QString::fromUtf8(f->Code)},
+                        {QStringLiteral("Beskrivelse"), QString::fromUtf8(f->Description)}});
+    }
+    // Every form serves everything; links that exist already are kept.
+    for (const char* link : {
+             "INSERT INTO FormularBB (FoBB_Fo_ID, FoBB_Bb_ID) SELECT Fo_ID, Bb_ID FROM Betalingsbetingelse, Formular",
+             "INSERT INTO FormularLB (Folb_Fo_ID, Folb_Lb_ID) SELECT Fo_ID, Lb_ID FROM Leveringsbetingelse, Formular",
+             "INSERT INTO FormularInternkunde (Foik_Fo_ID, Foik_Ik_Ku_ID) SELECT Fo_ID, Ik_Ku_ID FROM Internkunde, Formular",
+             "INSERT INTO FormularProfil (Fop_Fo_ID, Fop_Pro_ID) SELECT Fo_ID, Pro_ID FROM Profil, Formular",
+             "INSERT INTO FormularOrdreprofil (FoOr_Fo_ID, FoOr_Os_ID, FoOr_Ort_ID) SELECT Fo_ID, 0, Ort_ID FROM Ordretype, Formular"})
+        TDataSet::Exec(connection, QString::fromLatin1(link) + QStringLiteral(" ON CONFLICT DO NOTHING"));
+    for (const auto& [r, text] : reports)
+        TDataSet::Exec(connection,
+                       QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) values (:Navn, :Kategori, :Tekst) "
+                                      "on conflict (Ra_Navn) do nothing"),
+                       {{QStringLiteral("Navn"), QString::fromUtf8(r->Description)},
+                        {QStringLiteral("Kategori"), QString::fromUtf8(r->Code)}, {QStringLiteral("Tekst"), text}});
+    tx.Commit();
+}
+
+void LoadReportsFromResourceIntoDatabase(const QString& connection)
+{
+    initLayoutResources();
+    QFile f(QStringLiteral(":/ostrel/report/Ansattkort.orl"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Programmet mangler rapporten Ansatt kort"));
+    const QString text = QString::fromUtf8(f.readAll());
+    CheckLayout(text, QStringLiteral("Rapporten Ansatt kort"));
+    TDataSet::Exec(connection,
+                   QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) "
+                                  "values ('Ansatt kort', 'ANSATTKORT', :Tekst) on conflict (Ra_Navn) do nothing"),
+                   {{QStringLiteral("Tekst"), text}});
+}
+
+} // namespace ostrel::report

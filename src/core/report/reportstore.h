@@ -1,0 +1,49 @@
+// Layouts where they are kept: print forms in table Formular (Fo_Formular), stored reports in
+// table Rapport (Ra_Rapport), and files ("*.orl", UTF-8 layout text). Every layout is read
+// before it is stored: a layout that does not parse raises the parse error, naming the file
+// or record and the line, and nothing stored changes. All functions raise Exception with a
+// Norwegian message and work on the given connection (the main connection by default).
+#pragma once
+
+#include "core/dbconnection.h"
+#include "core/report/reportlayout.h"
+
+#include <QString>
+
+namespace ostrel::report {
+
+inline const QString kLayoutFileExtension = QStringLiteral(".orl");
+inline const QString kLayoutFileFilter = QStringLiteral("Rapportoppsett (*.orl)");
+
+// Reads and checks a layout; the error names where it came from ("Filen x.orl: ...").
+TReportLayout CheckLayout(const QString& text, const QString& source);
+
+QString ReadLayoutFile(const QString& fileName);             // checked
+void WriteLayoutFile(const QString& fileName, const QString& text);
+
+// Print forms.
+QString LoadFormular(int foId, const QString& connection = db::kMainConnection);
+void SaveFormular(int foId, const QString& text, const QString& connection = db::kMainConnection);
+// A new print form; returns its Fo_ID.
+int AddFormular(const QString& fotId, const QString& description, const QString& text,
+                const QString& connection = db::kMainConnection);
+
+// Stored reports by name (trailing blanks do not count).
+QString LoadRapport(const QString& name, const QString& connection = db::kMainConnection);
+// Stores the layout under the name, as a new report or over the existing one.
+void SaveRapport(const QString& name, const QString& category, const QString& text,
+                 const QString& connection = db::kMainConnection);
+void ImportRapportFromFile(const QString& name, const QString& category, const QString& fileName,
+                           const QString& connection = db::kMainConnection);
+void ExportRapportToFile(const QString& name, const QString& fileName, const QString& connection = db::kMainConnection);
+
+// The standard layouts of a new installation. Print forms from the files of folder
+// (normally "Formular" in the application folder) with the links of every form to every
+// payment term, delivery term, department, profile and order type, then the stored reports
+// of the same folder; one transaction, so a layout that does not parse stores nothing.
+// Forms are added again on each call; reports whose name exists are left as they are.
+void LoadPrintJobFormIntoDatabase(const QString& folder, const QString& connection = db::kMainConnection);
+// The report "Ansatt kort" that the program carries, unless a report of that name exists.
+void LoadReportsFromResourceIntoDatabase(const QString& connection = db::kMainConnection);
+
+} // namespace ostrel::report
