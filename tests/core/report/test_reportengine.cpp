@@ -3,10 +3,16 @@
 #include "core/exception.h"
 #include "core/report/reportengine.h"
 #include "core/report/reportlayoutformat.h"
+#include "core/report/reportpreview.h"
+#include "core/ui/shellservice.h"
 #include "../../support/testdatabase.h"
 #include "referencefiles.h"
 
+#include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -210,6 +216,59 @@ TEST_F(ReportEngineTest, AnUnknownDataSetIsANamedError)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Rapporten Liste: datasettet qryBorte finnes ikke"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportEngineTest, PreviewPagesZoomsPrintsAndSaves)
+{
+    QTemporaryDir dir;
+    TfrmReportPreview preview(Prepare(ListLayout()));
+    auto* next = preview.findChild<QAction*>(QStringLiteral("actNext"));
+    auto* last = preview.findChild<QAction*>(QStringLiteral("actLast"));
+    auto* zoomIn = preview.findChild<QAction*>(QStringLiteral("actZoomIn"));
+    auto* page = preview.findChild<QLabel*>(QStringLiteral("lblPage"));
+    auto* image = preview.findChild<QLabel*>(QStringLiteral("imgPage"));
+    ASSERT_TRUE(next && last && zoomIn && page && image);
+    EXPECT_EQ(page->text().trimmed(), QStringLiteral("Side 1 av 2"));
+    const int width = image->pixmap().width();
+    next->trigger();
+    EXPECT_EQ(preview.CurrentPage(), 1);
+    EXPECT_EQ(page->text().trimmed(), QStringLiteral("Side 2 av 2"));
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(last->isEnabled());
+    zoomIn->trigger();
+    EXPECT_NEAR(image->pixmap().width(), width * 1.25, 2);
+
+    // Printing goes through the printer dialog to the printer chosen there (a PDF file here).
+    const QString printed = dir.filePath(QStringLiteral("utskrift.pdf"));
+    const TPrinterSetup previous = PrinterSetup();
+    PrinterSetup() = [&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    preview.findChild<QAction*>(QStringLiteral("actPrint"))->trigger();
+    PrinterSetup() = previous;
+    const QString text = RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Side 1 av 2")) && text.contains(QStringLiteral("Side 2 av 2")));
+
+    // Saving: PDF by default, PNG pages for a name ending in .png.
+    auto& shell = ostrel::ui::Shell();
+    const auto keep = shell.SaveFileName;
+    QStringList answers{dir.filePath(QStringLiteral("liste")), dir.filePath(QStringLiteral("side.png"))};
+    shell.SaveFileName = [&](QWidget*, const QString&, const QString& suggested, const QString&) -> std::optional<QString> {
+        EXPECT_EQ(suggested, QStringLiteral("Vareliste.pdf"));
+        return answers.takeFirst();
+    };
+    auto* save = preview.findChild<QAction*>(QStringLiteral("actSave"));
+    save->trigger();
+    save->trigger();
+    shell.SaveFileName = keep;
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.pdf"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("side-2.png"))));
 }
 
 } // namespace
