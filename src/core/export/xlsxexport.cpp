@@ -1,0 +1,95 @@
+// XLSX through libxlsxwriter.
+#include "core/export/exporttable.h"
+
+#include "core/exception.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <xlsxwriter.h>
+
+namespace ostrel::exporting {
+
+// Classic formats quote literal text with apostrophes, spreadsheets with double quotes.
+QString ExcelNumberFormat(const QString& displayFormat)
+{
+    const QString format = SpreadsheetFormat(displayFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == u'\'') {
+            quoted = !quoted;
+            out += u'"';
+        } else if (c == u'"' && quoted) {
+            out += QStringLiteral("\\\"");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void WriteXlsx(const TExportTable& table, const QString& fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE; // rows are written in order: memory stays flat
+    options.tmpdir = nullptr;
+    lxw_workbook* book = workbook_new_opt(path.constData(), &options);
+    if (!book)
+        throw Exception(QStringLiteral("Klarte ikke å opprette filen %1").arg(fileName));
+    QByteArray sheetName = table.Title.left(31).toUtf8();
+    for (char bad : {'[', ']', ':', '*', '?', '/', '\\'})
+        sheetName.replace(bad, '_');
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    lxw_format* header = workbook_add_format(book);
+    format_set_bold(header);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "dd.mm.yyyy");
+    lxw_format* dateTime = workbook_add_format(book);
+    format_set_num_format(dateTime, "dd.mm.yyyy hh:mm:ss");
+    QList<lxw_format*> numberFormats;
+    for (const TExportColumn& c : table.Columns) {
+        lxw_format* f = nullptr;
+        if (!c.DisplayFormat.isEmpty()) {
+            f = workbook_add_format(book);
+            format_set_num_format(f, ExcelNumberFormat(c.DisplayFormat).toUtf8().constData());
+        }
+        numberFormats << f;
+    }
+    for (int c = 0; c < table.Columns.size(); ++c)
+        if (table.Columns[c].Width > 0)
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), table.Columns[c].Width, nullptr);
+    for (int c = 0; c < table.Columns.size(); ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), table.Columns[c].Caption.toUtf8().constData(), header);
+    const auto writeRow = [&](lxw_row_t r, const QVector<QVariant>& values) {
+        for (int c = 0; c < table.Columns.size(); ++c) {
+            const QVariant v = values.value(c);
+            if (v.isNull() || !v.isValid())
+                continue;
+            if (IsNumber(v)) {
+                worksheet_write_number(sheet, r, lxw_col_t(c), NumberOf(v), numberFormats[c]);
+            } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+                const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                lxw_datetime dt{d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
+                                double(d.time().second()) + d.time().msec() / 1000.0};
+                worksheet_write_datetime(sheet, r, lxw_col_t(c), &dt, d.time() == QTime(0, 0) ? date : dateTime);
+            } else if (v.typeId() == QMetaType::Bool) {
+                worksheet_write_boolean(sheet, r, lxw_col_t(c), v.toBool(), nullptr);
+            } else {
+                worksheet_write_string(sheet, r, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+            }
+        }
+    };
+    lxw_row_t r = 1;
+    for (const auto& values : table.Rows)
+        writeRow(r++, values);
+    if (!table.Totals.isEmpty())
+        writeRow(r, table.Totals);
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR)
+        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+}
+
+} // namespace ostrel::exporting
