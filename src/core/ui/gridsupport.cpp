@@ -1,4 +1,5 @@
 #include "core/ui/gridsupport.h"
+#include "core/ui/searchenginesaveresult.h"
 #include "core/dataset.h"
 #include "core/ui/components.h"
 #include "core/ui/eventguard.h"
@@ -74,8 +75,10 @@ QList<QAction*> AddGridPopupItem(QObject* owner, const QString& caption, const Q
 
 void AddStandardGridCommands(QObject* owner)
 {
-    for (QAction* save : AddGridPopupItem(owner, QStringLiteral("Lagre..."), QStringLiteral("_Popup_SaveGrid"), nullptr))
-        save->setVisible(false);
+    AddGridPopupItem(owner, QStringLiteral("Lagre..."), QStringLiteral("_Popup_SaveGrid"), [](TGrid* grid) {
+        std::unique_ptr<TfrmSearchEngineSaveResult> dialog(CreateForm<TfrmSearchEngineSaveResult>());
+        dialog->Execute(grid);
+    });
     AddGridPopupItem(owner, QStringLiteral("Beste tilpassing av kolonnebredde"), QStringLiteral("_Popup_Bestfit"),
                      [](TGrid* grid) {
                          if (TGridView* view = grid->ActiveView())

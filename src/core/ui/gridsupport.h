@@ -23,8 +23,7 @@ void StoreGridViews(QObject* owner, const QString& className);
 QList<QAction*> AddGridPopupItem(QObject* owner, const QString& caption, const QString& nameSuffix,
                                  const std::function<void(TGrid*)>& handler);
 
-// "Lagre..." and "Beste tilpassing av kolonnebredde". The saving command waits for the
-// result export dialog: it is in the menu but hidden until that dialog exists.
+// "Lagre..." (the result export dialog on the grid) and "Beste tilpassing av kolonnebredde".
 void AddStandardGridCommands(QObject* owner);
 
 // Sets the read-only flag of every field of the open datasets below component.

@@ -253,7 +253,7 @@ TEST_F(GridTest, PopupCommandsAreAddedOnceAndBestFitWidensColumns)
     QAction* fit = menu->findChild<QAction*>(QStringLiteral("viewA_Popup_Bestfit"));
     ASSERT_TRUE(save && fit);
     EXPECT_EQ(save->text(), QStringLiteral("Lagre..."));
-    EXPECT_FALSE(save->isVisible()); // until the export dialog exists
+    EXPECT_TRUE(save->isVisible());
     EXPECT_EQ(fit->text(), QStringLiteral("Beste tilpassing av kolonnebredde"));
     EXPECT_EQ(sharedMenu->actions().size(), 2);
 
