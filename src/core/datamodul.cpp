@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "core/applicationpath.h"
 #include "core/dataset.h"
+#include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/installationfacts.h"
@@ -96,35 +97,37 @@ TDataSet* TdmDataModul::FindDataSet(const QString& name) const
 
 void TdmDataModul::CreateModuleDataSets()
 {
-    General = NewDataSet(QStringLiteral("General"));
-
-    spGetId = NewDataSet(QStringLiteral("spGetId"));
-    spGetId->SetSQL(QStringLiteral("select dbo.GetID(:Attributt) as LI_NesteLedigeID"));
-
-    qryStandardVerdi = NewDataSet(QStringLiteral("qryStandardVerdi"));
-    qryStandardVerdi->SetSQL(QStringLiteral(R"(select an_id, standardverdi.*
+    const QList<TDataSet*> built = BuildDataSets(
+        this,
+        {{.Name = QStringLiteral("General")},
+         {.Name = QStringLiteral("spGetId"), .SQL = QStringLiteral("select dbo.GetID(:Attributt) as LI_NesteLedigeID")},
+         {.Name = QStringLiteral("qryStandardVerdi"), .SQL = QStringLiteral(R"(select an_id, standardverdi.*
   from ansatt left outer join standardverdi on (sv_an_id = an_id)
- where An_Bruker_ID = :user_name)"));
-
-    Innstillinger = NewDataSet(QStringLiteral("Innstillinger"));
-    Innstillinger->SetTableName(QStringLiteral("dbo.Innstillinger"), {QStringLiteral("In_ID")});
-    Innstillinger->AfterOpen = [this](TDataSet& d) { InnstillingerAfterOpen(d); };
-    Innstillinger->BeforeInsert = [this](TDataSet& d) { InnstillingerBeforeInsert(d); };
-    Innstillinger->BeforePost = [this](TDataSet& d) { InnstillingerBeforePost(d); };
-    Innstillinger->BeforeDelete = [this](TDataSet& d) { InnstillingerBeforeDelete(d); };
-
-    qrySpesialinnstillinger = NewDataSet(QStringLiteral("qrySpesialinnstillinger"));
-    qrySpesialinnstillinger->SetSQL(QStringLiteral("select * from SpesialInnstillinger order by Sin_ID"));
+ where An_Bruker_ID = :user_name)")},
+         {.Name = QStringLiteral("Innstillinger"),
+          .SQL = QStringLiteral("select * from dbo.Innstillinger"),
+          .UpdatingTable = QStringLiteral("dbo.Innstillinger"),
+          .KeyFields = {QStringLiteral("In_ID")},
+          .Events = {.AfterOpen = [this](TDataSet& d) { InnstillingerAfterOpen(d); },
+                     .BeforeInsert = [this](TDataSet& d) { InnstillingerBeforeInsert(d); },
+                     .BeforePost = [this](TDataSet& d) { InnstillingerBeforePost(d); },
+                     .BeforeDelete = [this](TDataSet& d) { InnstillingerBeforeDelete(d); }}},
+         {.Name = QStringLiteral("qrySpesialinnstillinger"), .SQL = QStringLiteral("select * from SpesialInnstillinger order by Sin_ID")},
+         {.Name = QStringLiteral("LedigID"),
+          .SQL = QStringLiteral("select * from dbo.LedigID order by LI_Attributt"),
+          .UpdatingTable = QStringLiteral("dbo.LedigID"),
+          .KeyFields = {QStringLiteral("LI_Attributt")}}});
+    General = built[0];
+    spGetId = built[1];
+    qryStandardVerdi = built[2];
+    Innstillinger = built[3];
+    qrySpesialinnstillinger = built[4];
+    LedigID = built[5];
 
     // The current user's rights rows, in memory.
     memSysUserTilgang = new TDataSet(this, QStringLiteral("memSysUserTilgang"));
     for (const char* f : {"Sutg_ObjektEier", "Sutg_ObjektNavn", "Sutg_Type", "Sutg_Tilgjengelig", "Sutg_Synlig"})
         memSysUserTilgang->DeclareField(QString::fromLatin1(f));
-
-    LedigID = NewDataSet(QStringLiteral("LedigID"));
-    LedigID->UpdatingTable = QStringLiteral("dbo.LedigID");
-    LedigID->KeyFields = {QStringLiteral("LI_Attributt")};
-    LedigID->SetSQL(QStringLiteral("select * from dbo.LedigID order by LI_Attributt"));
 }
 
 // ---------------------------------------------------------------------------------------
