@@ -60,8 +60,14 @@ int main(int argc, char* argv[])
             return 0;
         }
         if (!upgrade.Exists(database)) {
-            upgrade.Create(database);
-            out << "Opprettet " << database << "\n";
+            try {
+                upgrade.Create(database);
+                out << "Opprettet " << database << "\n";
+            } catch (const Exception&) {
+                // Another run created it at the same moment; its upgrade is waited for below.
+                if (!upgrade.Exists(database))
+                    throw;
+            }
         }
         const QStringList schema = upgrade.Apply(database, QStringLiteral(":/db/erp"), QStringLiteral("erp"));
         out << schema.size() << " skjemafiler lagt inn i " << database << "\n";

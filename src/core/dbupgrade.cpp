@@ -124,6 +124,13 @@ QStringList TDatabaseUpgrade::Applied(const QString& database, const QString& ki
 QStringList TDatabaseUpgrade::Apply(const QString& database, const QString& folder, const QString& kind)
 {
     auto c = Connect(database);
+    // One upgrade of a database at a time: a second run waits here for the first and then
+    // finds its files applied. The lock goes with the connection.
+    if (c->Column("SELECT pg_try_advisory_lock(hashtext('ostreldb'))").value(0) != QLatin1String("t")) {
+        if (FProgress)
+            FProgress(QStringLiteral("Venter på at en annen oppgradering av %1 blir ferdig").arg(database));
+        c->Exec("SELECT pg_advisory_lock(hashtext('ostreldb'))");
+    }
     c->Exec(R"(CREATE TABLE IF NOT EXISTS public.ostreldb_applied (
                  kind text NOT NULL,
                  filename text NOT NULL,
@@ -144,6 +151,13 @@ QStringList TDatabaseUpgrade::Apply(const QString& database, const QString& fold
         c->Exec("BEGIN");
         try {
             c->Exec(f.readAll());
+            // The declared database rights are applied after every file, so an object a
+            // file adds has exactly its declared rights when the file is recorded.
+            c->Exec(R"(DO $$ BEGIN
+                         IF to_regprocedure('dbo.settdbrettigheter()') IS NOT NULL THEN
+                           PERFORM dbo.SettDbRettigheter();
+                         END IF;
+                       END $$)");
             c->Column("INSERT INTO public.ostreldb_applied (kind, filename) VALUES ($1, $2)",
                       {kind.toUtf8(), name.toUtf8()});
             c->Exec("COMMIT");

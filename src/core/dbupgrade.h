@@ -27,7 +27,10 @@ public:
 
     // Applies the files of folder (*.sql, name order) not yet recorded under kind in the
     // database. Returns the file names applied now. Throws Exception naming the file and the
-    // server's message; the failing file leaves nothing behind.
+    // server's message; the failing file leaves nothing behind. Two upgrades of one database
+    // never run at once: the second waits for the first (reporting it through the progress
+    // callback) and then applies only what is still missing. The declared database rights
+    // (dbo.SettDbRettigheter) are applied after every file.
     QStringList Apply(const QString& database, const QString& folder, const QString& kind);
 
     QStringList Applied(const QString& database, const QString& kind);

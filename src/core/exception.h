@@ -17,6 +17,18 @@ private:
     QByteArray FUtf8;
 };
 
+// A statement the database refused, with the server's SQLSTATE code ("42501" for a missing
+// right), so callers can tell a refusal from a failure.
+class EDatabaseError : public Exception {
+public:
+    EDatabaseError(const QString& message, const QString& sqlState) : Exception(message), FSqlState(sqlState) {}
+    const QString& SqlState() const noexcept { return FSqlState; }
+    bool IsPermissionDenied() const noexcept { return FSqlState == QLatin1String("42501"); }
+
+private:
+    QString FSqlState;
+};
+
 // The silent exception: an operation cancelled on purpose (a refused insert, a declined
 // question). Event guards swallow it without a box.
 class EAbort : public Exception {

@@ -104,9 +104,15 @@ QString errorText(PGconn* conn, const PGresult* result)
     return text.isEmpty() ? QStringLiteral("Ukjent databasefeil") : text;
 }
 
+QString sqlState(const PGresult* result)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return state ? QString::fromLatin1(state) : QString();
+}
+
 [[noreturn]] void raise(PGconn* conn, const PGresult* result)
 {
-    throw Exception(errorText(conn, result));
+    throw EDatabaseError(errorText(conn, result), sqlState(result));
 }
 
 bool failed(const PGresult* result)
@@ -254,6 +260,7 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
     // its sync, each statement's with an empty result.
     PGresult* first = nullptr;
     QString error = sent ? QString() : errorText(conn, nullptr);
+    QString state;
     int ends = 0;
     while (sent) {
         PGresult* r = PQgetResult(conn);
@@ -267,8 +274,10 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
             PQclear(r);
             break;
         }
-        if (failed(r) && error.isEmpty())
+        if (failed(r) && error.isEmpty()) {
             error = errorText(conn, r);
+            state = sqlState(r);
+        }
         if (!first && status != PGRES_PIPELINE_ABORTED)
             first = r;
         else
@@ -278,7 +287,7 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
         PQexitPipelineMode(conn);
     TPgResult result(first);
     if (!error.isEmpty())
-        throw Exception(error);
+        throw EDatabaseError(error, state);
     if (!first)
         raise(conn, nullptr);
     return result;

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -48,6 +50,70 @@ TEST(DatabaseUpgrade, AppliesOnlyNewFilesAndRollsBackAFailingOne)
     EXPECT_EQ(q.value(1).toInt(), 1);
     EXPECT_EQ(q.value(2).toInt(), 2);
     EXPECT_EQ(up.Applied(db.Name(), QStringLiteral("t")).size(), 2);
+}
+
+// A later file's objects get exactly the rights it declares; an undeclared one gets none,
+// even though the schema once granted everything on every new table by default.
+TEST(DatabaseUpgrade, ALaterFilesTablesHaveOnlyTheirDeclaredRights)
+{
+    TTestDatabase db(QStringLiteral("rights"));
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("0001_tables.sql")),
+              "CREATE TABLE dbo.t_med (x int); CREATE TABLE dbo.t_uten (x int);"
+              "INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) "
+              "VALUES ('t_med', 'r_OstrelUser', '{SELECT,INSERT}');");
+    ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Apply(db.Name(), dir.path(), QStringLiteral("t"));
+    QSqlQuery q(db.Connection());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "SELECT has_table_privilege('r_OstrelUser', 'dbo.t_med', 'SELECT'), "
+        "has_table_privilege('r_OstrelUser', 'dbo.t_med', 'INSERT'), has_table_privilege('r_OstrelUser', 'dbo.t_med', 'UPDATE'), "
+        "has_table_privilege('r_OstrelAdministrator', 'dbo.t_med', 'SELECT'), "
+        "has_table_privilege('r_OstrelUser', 'dbo.t_uten', 'SELECT'), has_table_privilege('r_OstrelAdministrator', 'dbo.t_uten', 'DELETE')")));
+    ASSERT_TRUE(q.next());
+    const bool expected[] = {true, true, false, false, false, false};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(q.value(i).toBool(), expected[i]) << i;
+
+    // A declaration that names something that does not exist stops the file.
+    WriteFile(dir.filePath(QStringLiteral("0002_typo.sql")),
+              "INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES ('t_mde', 'r_OstrelUser', '{SELECT}');");
+    try {
+        ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Apply(db.Name(), dir.path(), QStringLiteral("t"));
+        FAIL() << "a declaration of a missing table was accepted";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("t_mde"))) << e.Message().toStdString();
+    }
+}
+
+// While another run upgrades the database, a second one waits, says so, and then applies
+// only what is left.
+TEST(DatabaseUpgrade, ASecondUpgradeWaitsForTheFirst)
+{
+    TTestDatabase db(QStringLiteral("lock"));
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("0001_a.sql")), "CREATE TABLE dbo.t_a (x int);");
+    QSqlQuery other(db.Connection()); // holds the upgrade lock as a first run would
+    ASSERT_TRUE(other.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('ostreldb'))")));
+
+    std::atomic<bool> waiting{false};
+    QStringList applied;
+    std::thread second([&] {
+        ostrel::db::TDatabaseUpgrade up(ostrel::db::FromEnvironment());
+        up.SetProgress([&](const QString& text) {
+            if (text.startsWith(QStringLiteral("Venter på at en annen oppgradering")))
+                waiting = true;
+        });
+        applied = up.Apply(db.Name(), dir.path(), QStringLiteral("t"));
+    });
+    const bool sawWait = WaitFor([&] { return waiting.load(); });
+    ASSERT_TRUE(other.exec(QStringLiteral("SELECT to_regclass('dbo.t_a') IS NULL")));
+    ASSERT_TRUE(other.next());
+    const bool notYet = other.value(0).toBool();
+    ASSERT_TRUE(other.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext('ostreldb'))")));
+    second.join();
+    EXPECT_TRUE(sawWait);
+    EXPECT_TRUE(notYet) << "the second run did not wait";
+    EXPECT_EQ(applied, QStringList{QStringLiteral("0001_a.sql")});
 }
 
 } // namespace

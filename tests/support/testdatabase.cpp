@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <unistd.h>
 
 TTestDatabase::TTestDatabase(const QString& suffix)
@@ -99,6 +100,60 @@ void DropTestDatabase(const QString& name)
         ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Drop(name);
     } catch (...) {
     }
+}
+
+TPlainUser::TPlainUser(const QStringList& extraRoles)
+{
+    static int users = 0;
+    FName = QStringLiteral("ostrel_plain_%1_%2").arg(getpid()).arg(++users);
+    FPassword = QString::number(QRandomGenerator::system()->generate64(), 36) +
+                QString::number(QRandomGenerator::system()->generate64(), 36);
+    const QString connection = QStringLiteral("test_plain_user");
+    auto p = ostrel::db::FromEnvironment();
+    p.database = QStringLiteral("postgres");
+    ostrel::db::Open(connection, p);
+    try {
+        // The statement is made by the server from bound values.
+        TDataSet::Exec(connection,
+                       TDataSet::SelectValue(connection,
+                                             QStringLiteral("select format('create role %I login password %L', "
+                                                            ":Navn::text, :Passord::text)"),
+                                             {{QStringLiteral("Navn"), FName}, {QStringLiteral("Passord"), FPassword}})
+                           .toString());
+        for (const QString& role : QStringList{QStringLiteral("r_OstrelUser")} + extraRoles)
+            TDataSet::Exec(connection, QStringLiteral("grant %1 to %2")
+                                           .arg(ostrel::db::QuoteIdent(role), ostrel::db::QuoteIdent(FName)));
+    } catch (...) {
+        RemoveConnection(connection);
+        DropTestRoles({FName});
+        throw;
+    }
+    RemoveConnection(connection);
+}
+
+TPlainUser::~TPlainUser()
+{
+    try {
+        DropTestRoles({FName});
+    } catch (...) {
+    }
+}
+
+ostrel::db::ConnectionParams TPlainUser::Params(const QString& database) const
+{
+    auto p = ostrel::db::FromEnvironment();
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = p.port > 0 ? p.port : 5432;
+    p.user = FName;
+    p.password = FPassword;
+    p.database = database;
+    return p;
+}
+
+QString TPlainUser::TcpServer()
+{
+    const int port = ostrel::db::FromEnvironment().port;
+    return QStringLiteral("127.0.0.1:%1").arg(port > 0 ? port : 5432);
 }
 
 void DropTestRoles(const QStringList& roles)

@@ -36,6 +36,28 @@ public:
 QString CopyTestDatabase(const QString& source);
 void DropTestDatabase(const QString& name);
 
+// A login of the test's own that is only a member of r_OstrelUser (and of extraRoles), as a
+// plain user of the programs is: tests of a plain user's work connect as it, so that missing
+// grants show. It logs in with a password over 127.0.0.1 and is dropped when the object goes.
+class TPlainUser {
+public:
+    explicit TPlainUser(const QStringList& extraRoles = {});
+    ~TPlainUser();
+    TPlainUser(const TPlainUser&) = delete;
+    TPlainUser& operator=(const TPlainUser&) = delete;
+
+    const QString& Name() const { return FName; }
+    const QString& Password() const { return FPassword; }
+    // Parameters that log in as the user to database.
+    ostrel::db::ConnectionParams Params(const QString& database) const;
+    // The server address as the programs' login takes it ("127.0.0.1:5432").
+    static QString TcpServer();
+
+private:
+    QString FName;
+    QString FPassword;
+};
+
 // Roles made by a test are cluster-wide: drop them when the test ends.
 void DropTestRoles(const QStringList& roles);
 

@@ -1,0 +1,219 @@
+// The database rights of the system's roles against their declaration in dbo.DbRettighet
+// (db/erp/0400_database_rights.sql), and what a plain user can and cannot do with them.
+#include "core/dataset.h"
+#include "core/exception.h"
+#include "../support/testdatabase.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCheck = QStringLiteral("rights_check");
+const QString kUser = QStringLiteral("rights_user");
+
+const char* const kHowToDeclare =
+    "Every table, view, sequence and function of schema dbo needs rows in dbo.DbRettighet: add them in the "
+    "schema file that creates the object (see the head of db/erp/0400_database_rights.sql).";
+
+QStringList Rows(const QString& connection, const QString& sql)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    if (!q.exec(sql))
+        throw Exception(q.lastError().text());
+    QStringList out;
+    while (q.next()) {
+        QStringList columns;
+        for (int i = 0; i < q.record().count(); ++i)
+            columns << q.value(i).toString();
+        out << columns.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+class DbRightsTest : public ::testing::Test {
+protected:
+    static inline TTestDatabase* db = nullptr;
+    static void SetUpTestSuite()
+    {
+        db = new TTestDatabase();
+        db->Connection(kCheck);
+    }
+    static void TearDownTestSuite()
+    {
+        RemoveConnection(kCheck);
+        delete db;
+        db = nullptr;
+    }
+};
+
+TEST_F(DbRightsTest, EveryObjectOfTheSchemaIsDeclared)
+{
+    const QStringList undeclared = Rows(kCheck, QStringLiteral(R"(
+select o.Objekt_Art || ' ' || o.Objekt_Sql
+  from dbo.DbRettighetObjekter() o
+ where not exists (select 1 from dbo.DbRettighet d where o.Objekt_Oid = dbo.DbRettighetOid(d.Dbr_Objekt))
+   -- an owned sequence may follow its table
+   and not (o.Objekt_Art = 'SEQUENCE' and o.Eier_Oid is not null)
+ order by 1)"));
+    EXPECT_TRUE(undeclared.isEmpty()) << kHowToDeclare << "\nWithout rows:\n"
+                                      << undeclared.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each managed role holds exactly the declared rights (its own and PUBLIC's), and nothing of
+// what the declaration cannot express: TRUNCATE, REFERENCES, TRIGGER or column rights.
+TEST_F(DbRightsTest, EveryRoleHasExactlyTheDeclaredRights)
+{
+    const QStringList mismatches = Rows(kCheck, QStringLiteral(R"(
+with roller(rolle, rollenavn) as (
+  values ('r_OstrelUser', 'r_OstrelUser'), ('r_OstrelPersonalController', 'r_OstrelPersonalController'),
+         ('r_OstrelAdministrator', 'r_OstrelAdministrator'), ('r_OstrelApiService', 'r_OstrelApiService')),
+rettigheter(art, rettighet) as (
+  values ('TABLE', 'SELECT'), ('TABLE', 'INSERT'), ('TABLE', 'UPDATE'), ('TABLE', 'DELETE'), ('TABLE', 'TRUNCATE'),
+         ('TABLE', 'REFERENCES'), ('TABLE', 'TRIGGER'), ('SEQUENCE', 'USAGE'), ('SEQUENCE', 'SELECT'),
+         ('SEQUENCE', 'UPDATE'), ('FUNCTION', 'EXECUTE')),
+faktisk as (
+  select o.Objekt_Oid, o.Objekt_Art, o.Objekt_Sql, r.rolle, p.rettighet,
+         case o.Objekt_Art
+           when 'TABLE' then has_table_privilege(r.rollenavn, o.Objekt_Oid, p.rettighet)
+           when 'SEQUENCE' then has_sequence_privilege(r.rollenavn, o.Objekt_Oid, p.rettighet)
+           else has_function_privilege(r.rollenavn, o.Objekt_Oid, p.rettighet) end as har
+    from dbo.DbRettighetObjekter() o
+    join rettigheter p on p.art = o.Objekt_Art
+    cross join roller r)
+select f.rolle || ': ' || f.Objekt_Sql || ' ' || f.rettighet ||
+       case when f.har then ' is granted but not declared' else ' is declared but not granted' end
+  from faktisk f
+ where f.har <> exists (select 1 from dbo.vDbRettighet v
+                         where v.Objekt_Oid = f.Objekt_Oid and v.Rettighet = f.rettighet
+                           and v.Dbr_Rolle in (f.rolle, 'PUBLIC'))
+union all
+-- PUBLIC, the rights of every role, as the objects' lists hold them (a function without a
+-- list may be executed by everybody).
+select 'PUBLIC: ' || coalesce(a.Objekt_Sql, d.Objekt_Sql) || ' ' || coalesce(a.rettighet, d.Rettighet) ||
+       case when d.Rettighet is null then ' is granted but not declared' else ' is declared but not granted' end
+  from (select o.Objekt_Oid, o.Objekt_Sql, x.privilege_type as rettighet
+          from dbo.DbRettighetObjekter() o
+          left join pg_class c on c.oid = o.Objekt_Oid and o.Objekt_Art <> 'FUNCTION'
+          left join pg_proc p on p.oid = o.Objekt_Oid and o.Objekt_Art = 'FUNCTION'
+          cross join lateral aclexplode(coalesce(c.relacl, p.proacl, acldefault('f', p.proowner))) x
+         where x.grantee = 0) a
+  full join (select * from dbo.vDbRettighet where Dbr_Rolle = 'PUBLIC') d
+    on d.Objekt_Oid = a.Objekt_Oid and d.Rettighet = a.rettighet
+ where a.Objekt_Oid is null or d.Objekt_Oid is null
+union all
+select 'column rights on ' || c.oid::regclass || '.' || a.attname || ' for ' || pg_get_userbyid(x.grantee)
+  from pg_attribute a
+  join pg_class c on c.oid = a.attrelid and c.relnamespace = 'dbo'::regnamespace
+  cross join lateral aclexplode(a.attacl) x
+union all
+-- Nobody but the owner and the managed roles holds rights on the schema's objects.
+select 'rights of ' || pg_get_userbyid(a.grantee) || ' on ' || o.Objekt_Sql
+  from dbo.DbRettighetObjekter() o
+  left join pg_class c on c.oid = o.Objekt_Oid and o.Objekt_Art <> 'FUNCTION'
+  left join pg_proc p on p.oid = o.Objekt_Oid and o.Objekt_Art = 'FUNCTION'
+  cross join lateral aclexplode(coalesce(c.relacl, p.proacl)) a
+ where a.grantee <> 0 and a.grantee <> coalesce(c.relowner, p.proowner)
+   and pg_get_userbyid(a.grantee) not in (select rollenavn from roller)
+order by 1)"));
+    EXPECT_TRUE(mismatches.isEmpty()) << kHowToDeclare << "\n" << mismatches.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DbRightsTest, TheSchemaGrantsNothingByDefaultAndFunctionsAsOwnerHaveAFixedPath)
+{
+    EXPECT_EQ(Rows(kCheck, QStringLiteral("select defaclobjtype from pg_default_acl "
+                                          "where defaclnamespace = 'dbo'::regnamespace and defaclacl <> '{}'")),
+              QStringList());
+    EXPECT_EQ(Rows(kCheck, QStringLiteral(R"(
+select r from unnest(array['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator', 'r_OstrelApiService',
+                           'public']) r
+ where has_schema_privilege(r, 'dbo', 'CREATE') or has_schema_privilege(r, 'public', 'CREATE')
+    or (r <> 'public' and not has_schema_privilege(r, 'dbo', 'USAGE')))")),
+              QStringList());
+    EXPECT_EQ(Rows(kCheck, QStringLiteral(R"(
+select p.oid::regprocedure from pg_proc p
+ where p.pronamespace = 'dbo'::regnamespace and p.prosecdef
+   and not exists (select 1 from unnest(p.proconfig) c where c like 'search_path=%pg_temp'))")),
+              QStringList())
+        << "a function that runs as its owner needs SET search_path = dbo, public, pg_temp";
+}
+
+// What the rights mean to a user who is only a member of r_OstrelUser.
+class PlainUserRightsTest : public DbRightsTest {
+protected:
+    void SetUp() override
+    {
+        user = std::make_unique<TPlainUser>();
+        ostrel::db::Open(kUser, user->Params(db->Name()));
+        TDataSet::Exec(kCheck, QStringLiteral("insert into dbo.Vare (Va_ID) values ('R-1') on conflict do nothing"));
+        TDataSet::Exec(kCheck, QStringLiteral("insert into dbo.Innstillinger (In_ID, In_ApiUrl) values (1, 'https://api/') "
+                                              "on conflict do nothing"));
+    }
+    void TearDown() override
+    {
+        RemoveConnection(kUser);
+        user.reset();
+    }
+    // The SQLSTATE of the statement run as the user, empty when it succeeded.
+    static QString Refusal(const QString& sql)
+    {
+        try {
+            TDataSet::Exec(kUser, sql);
+            return {};
+        } catch (const EDatabaseError& e) {
+            return e.SqlState();
+        }
+    }
+    std::unique_ptr<TPlainUser> user;
+};
+
+TEST_F(PlainUserRightsTest, TicketsSettingsCountersLogAndEmployeesAreOutOfReach)
+{
+    const char* const refused[] = {
+        "select * from dbo.LoginTicket",
+        "insert into dbo.LoginTicket (Alt_TokenHash, Alt_Bruker, Alt_Utloper) values ('\\x00', 'postgres', now())",
+        "delete from dbo.LoginTicket",
+        "select nextval('dbo.loginticket_alt_id_seq')",
+        "select dbo.SjekkLoginTicket('x')",
+        "update dbo.Innstillinger set In_ApiUrl = 'https://elsewhere/'",
+        "update dbo.LedigID set LI_NesteLedigeID = 1",
+        "select * from dbo.feillogg",
+        "update dbo.feillogg set Fg_Tekst = ''",
+        "delete from dbo.feillogg",
+        "update dbo.Ansatt set An_Bruker_ID = current_user",
+        "insert into dbo.SysUserTilgang (Sutg_Navn, Sutg_ObjektEier, Sutg_ObjektNavn) values ('r_OstrelUser', 'T', 'x')",
+        "select * from dbo.InnstillingerHemmelig",
+        "delete from dbo.ApiVareSlettemerke",
+        "update dbo.ApiVareSlettemerke set Avs_Bruker = 'en_annen'",
+        "truncate dbo.Vare",
+        "select dbo.SettDbRettigheter()",
+        "create table dbo.Egen (x int)",
+    };
+    for (const char* sql : refused)
+        EXPECT_EQ(Refusal(QString::fromUtf8(sql)), QStringLiteral("42501")) << sql;
+}
+
+TEST_F(PlainUserRightsTest, TheDailyWorkAndTheWaysInStillWork)
+{
+    const int before = TDataSet::SelectValue(kCheck, QStringLiteral("select LI_NesteLedigeID from dbo.LedigID "
+                                                                     "where LI_Attributt = 'Fg_ID'")).toInt();
+    EXPECT_EQ(TDataSet::SelectValue(kUser, QStringLiteral("select dbo.GetID('Fg_ID')")).toInt(), before);
+    const char* const allowed[] = {
+        "insert into dbo.feillogg (Fg_ID, Fg_BrukerId, Fg_Tekst) values (dbo.GetID('Fg_ID'), 'u', 'feil')",
+        "update dbo.Vare set Va_Navn = 'Ny' where Va_ID = 'R-1'",
+        "insert into dbo.Ordre (Or_ID) values (77)",
+        "select In_ApiUrl from dbo.Innstillinger",
+        "select * from dbo.LedigID",
+        "select dbo.SjekkLedigID()",
+        "insert into dbo.ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker) values ('R-1', 'en_annen')",
+        "select dbo.LagNyLoginTicket()",
+    };
+    for (const char* sql : allowed)
+        EXPECT_EQ(Refusal(QString::fromUtf8(sql)), QString()) << sql;
+    // A mark records who made it, whatever the writer sent.
+    EXPECT_EQ(TDataSet::SelectValue(kCheck, QStringLiteral("select Avs_Bruker from dbo.ApiVareSlettemerke "
+                                                           "where Avs_Va_ID = 'R-1'")).toString(),
+              user->Name());
+}
+
+} // namespace
