@@ -2,6 +2,7 @@
 #include "core/dataset.h"
 #include "core/transaction.h"
 
+#include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <atomic>
 #include <map>
@@ -65,9 +66,16 @@ void DropThreadConnection(const ostrel::db::ConnectionParams& params)
 
 QString TicketUser(const QString& connection, const QString& ticket)
 {
-    return TDataSet::SelectValue(connection, QStringLiteral("select dbo.SjekkLoginTicket(:Ticket)::text"),
-                                 {{QStringLiteral("Ticket"), ticket}})
-        .toString();
+    // Only the ticket's hash reaches the database, so no statement holds a usable ticket.
+    const QByteArray hash = QCryptographicHash::hash(ticket.toUtf8(), QCryptographicHash::Sha256).toHex();
+    TScopedTransaction tx(connection);
+    TDataSet::Exec(connection, QStringLiteral("select set_config('role', 'r_OstrelApiService', true)"));
+    const QString user = TDataSet::SelectValue(connection,
+                                               QStringLiteral("select dbo.SjekkLoginTicketHash(decode(:Hash, 'hex'))::text"),
+                                               {{QStringLiteral("Hash"), QString::fromLatin1(hash)}})
+                             .toString();
+    tx.Commit();
+    return user;
 }
 
 void RunAsUser(const QString& connection, const QString& user, const std::function<void()>& work)

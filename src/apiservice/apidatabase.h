@@ -15,7 +15,8 @@ QString ThreadConnection(const ostrel::db::ConnectionParams& params);
 // Closes the calling thread's connection to the database, after a failure.
 void DropThreadConnection(const ostrel::db::ConnectionParams& params);
 
-// The user a valid login ticket was issued for, or an empty text.
+// The user a valid login ticket was issued for, or an empty text. The check runs as role
+// r_OstrelApiService with the ticket's hash.
 QString TicketUser(const QString& connection, const QString& ticket);
 
 // Runs work in one transaction acting as user, so the database's own rights apply; commits

@@ -2,7 +2,7 @@
 //
 // It listens with TLS (1.2 or later) and answers every route of the route table. Each request
 // must carry "Authorization: LoginTicket <ticket>"; the ticket is checked with
-// dbo.SjekkLoginTicket and the route then runs in one transaction acting as the ticket's user
+// dbo.SjekkLoginTicketHash and the route then runs in one transaction acting as the ticket's user
 // (set_config('role', user, true)), so the database's own rights apply. Requests run on a pool
 // of worker threads, each with its own database connection; the answer is written back on the
 // server's thread. Long-running tasks run on a pool of their own.

@@ -1,6 +1,7 @@
 // The REST API service running in-process on 127.0.0.1 over a test database, with a
-// throw-away certificate, and client settings that trust it and carry a ticket of the test's
-// own database user.
+// throw-away certificate, and client settings that trust it and carry a ticket of a plain
+// user (only a member of r_OstrelUser). The service logs in as the README sets it up: a
+// NOINHERIT login holding r_OstrelApiService and the users it acts as.
 #pragma once
 
 #include "api/client/apiloginticket.h"
@@ -17,16 +18,23 @@ protected:
     static inline TTestDatabase* db = nullptr;
     static inline TTestCertificates* certs = nullptr;
     static inline TApiService* service = nullptr;
+    static inline TPlainUser* plain = nullptr;
+    static inline TPlainUser* serviceLogin = nullptr;
 
     static void SetUpTestSuite()
     {
         db = new TTestDatabase();
         db->Connection(QStringLiteral("check"));
+        plain = new TPlainUser();
+        serviceLogin = new TPlainUser({QStringLiteral("r_OstrelApiService"), plain->Name()});
+        // Only what the README gives the service's login: no user rights of its own.
+        Sql(QStringLiteral("revoke \"r_OstrelUser\" from %1").arg(ostrel::db::QuoteIdent(serviceLogin->Name())));
+        Sql(QStringLiteral("alter role %1 noinherit").arg(ostrel::db::QuoteIdent(serviceLogin->Name())));
         certs = new TTestCertificates();
         TApiServiceOptions options;
         options.Certificate = certs->Server();
         options.Key = certs->ServerKey();
-        options.Database = db->Params();
+        options.Database = serviceLogin->Params(db->Name());
         options.Threads = 4;
         service = new TApiService(options);
         service->Start();
@@ -36,15 +44,20 @@ protected:
         delete service;
         delete certs;
         delete db;
+        delete serviceLogin;
+        delete plain;
     }
 
     void SetUp() override { settings = Settings(); }
 
+    // The plain user's settings, or those of a superuser's session acting as runAsRole.
     static TapiClientSettings Settings(const QString& runAsRole = QString())
     {
         TapiClientSettings s;
         s.BaseUrl = QStringLiteral("https://127.0.0.1:%1/").arg(service->Port());
-        s.TicketManager = std::make_shared<TapiLoginTicketManager>(db->Params(), runAsRole);
+        s.TicketManager = runAsRole.isEmpty()
+                              ? std::make_shared<TapiLoginTicketManager>(plain->Params(db->Name()))
+                              : std::make_shared<TapiLoginTicketManager>(db->Params(), runAsRole);
         s.CaCertificates = {certs->Ca()};
         return s;
     }

@@ -169,6 +169,7 @@ protected:
         Sql(QStringLiteral("create role %1 nologin").arg(role));
         Sql(QStringLiteral("grant usage on schema dbo to %1").arg(role));
         Sql(QStringLiteral("grant execute on function dbo.LagNyLoginTicket(), dbo.SlettLoginTicket(text) to %1").arg(role));
+        Sql(QStringLiteral("grant %1 to %2").arg(role, ostrel::db::QuoteIdent(serviceLogin->Name())));
     }
     static void TearDownTestSuite()
     {

@@ -36,7 +36,7 @@ TEST_F(DataModulTest, LoginLeavesTheFactsOfTheLogin)
 {
     QStringList panels;
     Module().StatusPanelWriter = [&](int panel, const QString& text) { panels << QStringLiteral("%1:%2").arg(panel).arg(text); };
-    ConnectModule();
+    ConnectModuleAsOsUser();
     TdmDataModul& m = Module();
 
     const QString login = Value(QStringLiteral("select session_user")).toString();
@@ -95,7 +95,7 @@ TEST_F(DataModulTest, ProviderComesFromTheIniFileBesideTheProgram)
         }
         TdmDataModul& m = NewModule();
         m.SetProvider(c.before);
-        ConnectModule();
+        ConnectModuleAsOsUser(); // the socket login
         EXPECT_EQ(int(m.Provider()), int(c.after)) << (c.ini ? c.ini : "no file");
     }
     ResetApplicationFolder();
@@ -103,7 +103,7 @@ TEST_F(DataModulTest, ProviderComesFromTheIniFileBesideTheProgram)
 
 TEST_F(DataModulTest, ClientAccessList)
 {
-    const QString login = Value(QStringLiteral("select session_user")).toString();
+    const QString login = PlainUser().Name();
     struct Row {
         const char* client;
         const char* domain;
@@ -157,7 +157,7 @@ TEST_F(DataModulTest, RunAsUserActsOnBothConnections)
     const QString role = CreateRole(QStringLiteral("dm_runas"));
     Sql(QStringLiteral("grant \"r_OstrelUser\" to ") + ostrel::db::QuoteIdent(role));
     Module().RunAsUser = role;
-    ConnectModule();
+    ConnectModuleAsOsUser(); // impersonating takes an administrator
     TdmDataModul& m = Module();
     EXPECT_EQ(SessionValue(ostrel::db::kMainConnection, QStringLiteral("select current_user")), role);
     EXPECT_EQ(SessionValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.GetCurrentUser()")), role);
@@ -175,7 +175,7 @@ TEST_F(DataModulTest, RunAsUserActsOnBothConnections)
     for (const QString& bad : {QStringLiteral("finnes_ikke_%1").arg(role), QStringLiteral("x', false); drop table feillogg; --")}) {
         TdmDataModul& other = NewModule();
         other.RunAsUser = bad;
-        EXPECT_THROW(ConnectModule(), Exception);
+        EXPECT_THROW(ConnectModuleAsOsUser(), Exception);
         EXPECT_FALSE(other.Connected());
     }
     EXPECT_TRUE(Value(QStringLiteral("select to_regclass('dbo.feillogg') is not null")).toBool());
@@ -227,7 +227,7 @@ TEST_F(DataModulTest, AdministratorAndPersonnelControllerAreRoleMembers)
 
 TEST_F(DataModulTest, SettingsRowGuards)
 {
-    ConnectModule();
+    ConnectModuleAsOsUser(); // the settings row is the administrators'
     TDataSet* s = Module().Innstillinger;
     TDialogRecorderScope boxes;
 
@@ -306,7 +306,7 @@ TEST_F(DataModulTest, SettingsAndInstallationFacts)
 
 TEST_F(DataModulTest, EmployeeAndMainCountry)
 {
-    const QString login = Value(QStringLiteral("select session_user")).toString();
+    const QString login = PlainUser().Name();
     Sql(QStringLiteral("update Ansatt set An_Bruker_ID = :L, An_TemaNavn = 'Lys  ' where An_ID = 'KN'"), {{QStringLiteral("L"), login}});
     Sql(QStringLiteral("update Profil set Pro_La_Id = null"));
     ConnectModule();

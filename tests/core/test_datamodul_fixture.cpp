@@ -26,6 +26,7 @@ void DataModulTest::TearDown()
     RemoveConnection(kTestConnection);
     DropTestDatabase(FDbName);
     DropTestRoles(FRoles);
+    FPlainUser.reset();
 }
 
 ostrel::db::ConnectionParams DataModulTest::Params() const
@@ -35,7 +36,23 @@ ostrel::db::ConnectionParams DataModulTest::Params() const
     return p;
 }
 
+const TPlainUser& DataModulTest::PlainUser()
+{
+    if (!FPlainUser)
+        FPlainUser = std::make_unique<TPlainUser>();
+    return *FPlainUser;
+}
+
 void DataModulTest::ConnectModule()
+{
+    Module().SetsServer(TPlainUser::TcpServer());
+    Module().SetsDatabase(FDbName);
+    Module().SetsUserName(PlainUser().Name());
+    Module().SetsPassword(PlainUser().Password());
+    Module().Connect();
+}
+
+void DataModulTest::ConnectModuleAsOsUser()
 {
     Module().WindowsAuthentication = true;
     Module().SetsDatabase(FDbName);

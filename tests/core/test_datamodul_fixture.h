@@ -4,6 +4,7 @@
 
 #include "core/datamodul.h"
 #include "core/dbconnection.h"
+#include "../support/testdatabase.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -18,10 +19,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The module under test, not yet connected; ConnectModule() logs in as the operating-
-    // system account over the local socket.
+    // The module under test, not yet connected. ConnectModule() logs in as a plain user (a
+    // login that is only a member of r_OstrelUser) over TCP with a password, as the daily work
+    // of the programs does; ConnectModuleAsOsUser() as the operating-system account, a
+    // superuser, for what only administrators do.
     TdmDataModul& Module() { return *FModule; }
     void ConnectModule();
+    void ConnectModuleAsOsUser();
+    // The plain user ConnectModule() logs in as (made on first use).
+    const TPlainUser& PlainUser();
     // A fresh module (the old one goes first).
     TdmDataModul& NewModule();
 
@@ -40,4 +46,5 @@ private:
     QString FDbName;
     QStringList FRoles;
     std::unique_ptr<TdmDataModul> FModule;
+    std::unique_ptr<TPlainUser> FPlainUser;
 };

@@ -99,7 +99,7 @@ TEST_F(DataModulTest, NewRowsTakeKeysAndFollowTheirMaster)
 
 TEST_F(DataModulTest, SeasonPeriodsAndCarrierId)
 {
-    ConnectModule();
+    ConnectModuleAsOsUser(); // registers of the settings window, kept by administrators
     TdmDataModul& m = Module();
     m.qrySesong->Open();
     ASSERT_TRUE(m.qrySesong->Locate(QStringLiteral("Ses_Id"), 1));
@@ -271,7 +271,7 @@ TEST_F(DataModulTest, CurrencyConversion)
 
 TEST_F(DataModulTest, RunningNumbersKeysAndHighestValues)
 {
-    Sql(QStringLiteral("create table dbo.UtenNokkel (Un_Tall integer)"));
+    Sql(QStringLiteral("create table dbo.UtenNokkel (Un_Tall integer); grant select on dbo.UtenNokkel to \"r_OstrelUser\""));
     ConnectModule();
     TdmDataModul& m = Module();
     TDialogRecorderScope boxes;

@@ -74,7 +74,8 @@ begin
     raise exception 'Midlertidig feil';
   end if;
   return 1;
-end $$;)"));
+end $$;
+grant usage on sequence dbo.flaky_seq to "r_OstrelUser";)"));
     ConnectModule();
     TdmDataModul& m = Module();
     TDialogRecorderScope boxes;
@@ -181,7 +182,7 @@ TEST_F(DataModulTest, RightsRowsOfTheUsersRolesMostPermissiveLast)
     row(other, QStringLiteral("btnLagre"), 0, 0, 0);
 
     Module().RunAsUser = user;
-    ConnectModule();
+    ConnectModuleAsOsUser(); // impersonating takes an administrator
     const QList<TRightsRow>& rows = TRightsRows::Current();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].ObjektNavn, QStringLiteral("btnSlett"));
@@ -204,7 +205,7 @@ TEST_F(DataModulTest, RightsRowsOfTheUsersRolesMostPermissiveLast)
 
 TEST_F(DataModulTest, DefaultQuickButtonsAreSeededOnceAndRun)
 {
-    ConnectModule();
+    ConnectModuleAsOsUser(); // administrators seed them
     TdmDataModul& m = Module();
     m.LoadHurtigknappFromResource();
     EXPECT_EQ(Value(QStringLiteral("select count(*) from sporringer")).toInt(), 6);

@@ -174,7 +174,7 @@ TEST_F(PlainUserRightsTest, TicketsSettingsCountersLogAndEmployeesAreOutOfReach)
         "insert into dbo.LoginTicket (Alt_TokenHash, Alt_Bruker, Alt_Utloper) values ('\\x00', 'postgres', now())",
         "delete from dbo.LoginTicket",
         "select nextval('dbo.loginticket_alt_id_seq')",
-        "select dbo.SjekkLoginTicket('x')",
+        "select dbo.SjekkLoginTicketHash(sha256('x'))",
         "update dbo.Innstillinger set In_ApiUrl = 'https://elsewhere/'",
         "update dbo.LedigID set LI_NesteLedigeID = 1",
         "select * from dbo.feillogg",

@@ -61,7 +61,7 @@ TEST_F(ApiCallTest, SendsJsonHeadersAndTheTicketOverTls)
     const QString token = QString::fromLatin1(h.value("authorization").mid(12));
     EXPECT_EQ(token.size(), 64);
     // The service side can resolve the ticket to the user who asked for it.
-    EXPECT_FALSE(TDataSet::SelectValue(QStringLiteral("check"), QStringLiteral("select dbo.SjekkLoginTicket(:T)"),
+    EXPECT_FALSE(TDataSet::SelectValue(QStringLiteral("check"), QStringLiteral("select dbo.SjekkLoginTicketHash(sha256(convert_to(:T, 'UTF8')))"),
                                        {{QStringLiteral("T"), token}})
                      .isNull());
 }
@@ -179,7 +179,7 @@ TEST_F(ApiCallTest, TicketIsReusedThenRenewedAfterAnHourAndDeletedAtTheEnd)
         const QString second = tickets.Token();
         EXPECT_NE(second, first);
         EXPECT_EQ(ticketCount(), before + 1); // the old one is gone
-        EXPECT_TRUE(TDataSet::SelectValue(QStringLiteral("check"), QStringLiteral("select dbo.SjekkLoginTicket(:T)"),
+        EXPECT_TRUE(TDataSet::SelectValue(QStringLiteral("check"), QStringLiteral("select dbo.SjekkLoginTicketHash(sha256(convert_to(:T, 'UTF8')))"),
                                           {{QStringLiteral("T"), first}})
                         .isNull());
     }
