@@ -14,7 +14,7 @@
 -- object that nobody but the owner may touch is declared with an empty list. A sequence that
 -- belongs to a table column and has no rows of its own may be used by every role that may
 -- insert into the table. The test test_core_dbrights compares every object's rights with this
--- declaration and names each object that has no rows.
+-- declaration, names each object that has no rows and each row that names no object.
 --
 -- Objects are named as in SQL: a table, view or sequence by its name, a function by its
 -- name and argument types ('GetID(citext)').
@@ -74,22 +74,16 @@ CREATE VIEW dbo.vDbRettighet AS
    WHERE s.Objekt_Art = 'SEQUENCE'
      AND NOT EXISTS (SELECT 1 FROM deklarert e WHERE e.Objekt_Oid = s.Objekt_Oid);
 
--- Gives every managed grantee exactly the declared rights on every object of dbo. Fails with
--- the name of a declared object that does not exist or a right the object cannot have.
+-- Gives every managed grantee exactly the declared rights on every object of dbo. A row may
+-- name an object that a later file makes; it takes effect once the object exists. Fails on a
+-- right the object cannot have.
 CREATE FUNCTION dbo.SettDbRettigheter() RETURNS void
 LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
 DECLARE
-  v_Ukjent text;
   v_Feil record;
   o record;
   g record;
 BEGIN
-  SELECT string_agg(Dbr_Objekt::text, ', ' ORDER BY Dbr_Objekt) INTO v_Ukjent
-    FROM dbo.DbRettighet
-   WHERE dbo.DbRettighetOid(Dbr_Objekt) IS NULL;
-  IF v_Ukjent IS NOT NULL THEN
-    RAISE EXCEPTION 'Rettighetene i DbRettighet nevner objekter som ikke finnes: %', v_Ukjent;
-  END IF;
   SELECT Objekt_Sql, Rettighet INTO v_Feil
     FROM dbo.vDbRettighet
    WHERE NOT ((Objekt_Art = 'TABLE' AND Rettighet IN ('SELECT', 'INSERT', 'UPDATE', 'DELETE'))
@@ -231,6 +225,21 @@ INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES
   ('ApiErOstrelBruker()', 'PUBLIC', '{EXECUTE}'),
 -- Trigger functions run without a grant.
   ('ApiVareSlettemerkeNy()', 'r_OstrelAdministrator', '{}');
+
+-- The document archive and the contact persons (files 0520 and 0521): daily work, but the
+-- storage folders are the administrators', and an owner kind, once the archive has recorded
+-- it for its first document, is changed only by them.
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+SELECT o, r, CASE WHEN r = 'r_OstrelAdministrator' THEN '{SELECT,INSERT,UPDATE,DELETE}'::text[]
+                  WHEN o = 'DokumentKatalog' THEN '{SELECT}'
+                  WHEN o = 'Objekt' THEN '{SELECT,INSERT}'
+                  ELSE '{SELECT,INSERT,UPDATE,DELETE}' END
+  FROM unnest(ARRAY[
+         'Objekt', 'DokumentKatalog', 'DokumentKategori', 'DokumentStatus', 'Ikon', 'Dokument', 'DokumentEier',
+         'DokumentEierVare', 'DokumentEierProdukt', 'DokumentVare', 'DokumentHistorikk', 'Tag', 'DokumentTag',
+         'Person', 'Rolle', 'PersonRolle', 'SamtykkeType', 'PersonSamtykke', 'Korrespondanse'
+       ]) o,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
 
 -- The data module's functions.
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)

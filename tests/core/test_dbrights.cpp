@@ -60,6 +60,15 @@ select o.Objekt_Art || ' ' || o.Objekt_Sql
                                       << undeclared.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(DbRightsTest, EveryDeclarationNamesAnObject)
+{
+    const QStringList stray = Rows(kCheck, QStringLiteral("select Dbr_Objekt from dbo.DbRettighet "
+                                                          "where dbo.DbRettighetOid(Dbr_Objekt) is null order by 1"));
+    EXPECT_TRUE(stray.isEmpty()) << "Rows of dbo.DbRettighet that name no object of schema dbo (a misspelt name, "
+                                    "or a function's argument types):\n"
+                                 << stray.join(QLatin1Char('\n')).toStdString();
+}
+
 // Each managed role holds exactly the declared rights (its own and PUBLIC's), and nothing of
 // what the declaration cannot express: TRUNCATE, REFERENCES, TRIGGER or column rights.
 TEST_F(DbRightsTest, EveryRoleHasExactlyTheDeclaredRights)

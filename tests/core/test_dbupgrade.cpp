@@ -53,15 +53,16 @@ TEST(DatabaseUpgrade, AppliesOnlyNewFilesAndRollsBackAFailingOne)
 }
 
 // A later file's objects get exactly the rights it declares; an undeclared one gets none,
-// even though the schema once granted everything on every new table by default.
+// even though the schema once granted everything on every new table by default. Rows may
+// come before their table.
 TEST(DatabaseUpgrade, ALaterFilesTablesHaveOnlyTheirDeclaredRights)
 {
     TTestDatabase db(QStringLiteral("rights"));
     QTemporaryDir dir;
     WriteFile(dir.filePath(QStringLiteral("0001_tables.sql")),
-              "CREATE TABLE dbo.t_med (x int); CREATE TABLE dbo.t_uten (x int);"
               "INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) "
               "VALUES ('t_med', 'r_OstrelUser', '{SELECT,INSERT}');");
+    WriteFile(dir.filePath(QStringLiteral("0002_tables.sql")), "CREATE TABLE dbo.t_med (x int); CREATE TABLE dbo.t_uten (x int);");
     ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Apply(db.Name(), dir.path(), QStringLiteral("t"));
     QSqlQuery q(db.Connection());
     ASSERT_TRUE(q.exec(QStringLiteral(
@@ -74,15 +75,6 @@ TEST(DatabaseUpgrade, ALaterFilesTablesHaveOnlyTheirDeclaredRights)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(q.value(i).toBool(), expected[i]) << i;
 
-    // A declaration that names something that does not exist stops the file.
-    WriteFile(dir.filePath(QStringLiteral("0002_typo.sql")),
-              "INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES ('t_mde', 'r_OstrelUser', '{SELECT}');");
-    try {
-        ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Apply(db.Name(), dir.path(), QStringLiteral("t"));
-        FAIL() << "a declaration of a missing table was accepted";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("t_mde"))) << e.Message().toStdString();
-    }
 }
 
 // While another run upgrades the database, a second one waits, says so, and then applies
