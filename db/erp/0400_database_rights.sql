@@ -241,6 +241,13 @@ SELECT o, r, CASE WHEN r = 'r_OstrelAdministrator' THEN '{SELECT,INSERT,UPDATE,D
        ]) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
 
+-- Print forms and stored report layouts (file 0500), which users design and keep.
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+SELECT o, r, '{SELECT,INSERT,UPDATE,DELETE}'
+  FROM unnest(ARRAY['Formular', 'FormularBB', 'FormularLB', 'FormularInternkunde', 'FormularProfil',
+                    'FormularOrdreprofil', 'Rapport']) o,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
+
 -- The data module's functions.
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, '{EXECUTE}'
