@@ -241,9 +241,10 @@ SELECT o, r, CASE WHEN r = 'r_OstrelAdministrator' THEN '{SELECT,INSERT,UPDATE,D
        ]) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
 
--- Print forms and stored report layouts (file 0500), which users design and keep.
+-- Print forms and stored report layouts (file 0500): administrators design them, everybody
+-- prints with them.
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
-SELECT o, r, '{SELECT,INSERT,UPDATE,DELETE}'
+SELECT o, r, CASE WHEN r = 'r_OstrelAdministrator' THEN '{SELECT,INSERT,UPDATE,DELETE}'::text[] ELSE '{SELECT}' END
   FROM unnest(ARRAY['Formular', 'FormularBB', 'FormularLB', 'FormularInternkunde', 'FormularProfil',
                     'FormularOrdreprofil', 'Rapport']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
