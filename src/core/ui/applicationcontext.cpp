@@ -40,6 +40,7 @@ void TApplicationContext::InitializeInstance()
 void TApplicationContext::FinalizeInstance()
 {
     FObservedObject.reset();
+    FMainServices.reset();
 }
 
 void TApplicationContext::SetMDIMainForm(QWidget* mainForm)
@@ -239,3 +240,31 @@ bool TApplicationContext::CloseMDIContainer(TfrmGenericMDIContainer* AMDIContain
     AMDIContainer->CloseMDIContainer();
     return true;
 }
+
+namespace {
+
+// The services where no main window lends its own.
+class TNoMainServices : public IMainServices {
+public:
+    void UpdateProgress(bool& CancelRequested, double) override
+    {
+        CancelRequested = false;
+        QCoreApplication::processEvents();
+    }
+    void VareSearch(QWidget*) override { Unavailable(); }
+    void KundeSearch(QWidget*) override { Unavailable(); }
+    void OrdreSearch(QWidget*) override { Unavailable(); }
+    TLoginFacts LoginFacts() const override { return {}; }
+
+private:
+    [[noreturn]] static void Unavailable() { throw Exception(QStringLiteral("Søket er ikke tilgjengelig her.")); }
+};
+
+} // namespace
+
+IMainServices& TApplicationContext::MainServices() const
+{
+    static TNoMainServices none;
+    return FMainServices ? *FMainServices : none;
+}
+

@@ -23,6 +23,35 @@
 
 class QMdiArea;
 class QWidget;
+
+// The facts of the login every area may read; the shell fills them after the login.
+struct TLoginFacts {
+    QString UserName, ComputerName;                      // operating-system user and computer
+    int Ik_Ku_ID = -1;                                   // the employee's department, -1 when none
+    QString Hoved_La_Id, Hoved_Spr_Id, Hoved_Vu_Id;      // country, language, currency of the main department
+    QString Spr_ID;                                      // the program's language ("NO")
+    QString TempPath;                                    // temporary folder, with a trailing separator
+    bool IsAdmin = false;
+    bool Personalcontroller = false;
+    int An_Forslag_KundeType = 0, An_Forslag_OrdreType = 0; // the employee's defaults
+};
+
+// What the main window lends the areas. Areas never include the shell: they reach these
+// through TApplicationContext::MainServices(). Without a main window (tests, tools) the
+// context answers with a stand-in that processes events, cancels nothing, has no searches
+// and empty facts.
+class IMainServices {
+public:
+    virtual ~IMainServices() = default;
+    // The one progress channel of long operations: a percentage shows the progress, -1 hides
+    // it; pending events are processed and a pending Esc request is handed over and cleared.
+    virtual void UpdateProgress(bool& CancelRequested, double percent) = 0;
+    // The article, customer and order search panels for a calling control.
+    virtual void VareSearch(QWidget* caller) = 0;
+    virtual void KundeSearch(QWidget* caller) = 0;
+    virtual void OrdreSearch(QWidget* caller) = 0;
+    virtual TLoginFacts LoginFacts() const = 0;
+};
 class TGridView;
 class TfrmGenericMDIContainer;
 class TfrmGenericMDIForm;
@@ -49,6 +78,9 @@ public:
     void PrinterSetup();
     bool AutostoreInstalled = false;
     TSubject& ObservedObject() { return *FObservedObject; }
+    // The main window's services (see IMainServices); the shell lends them, nullptr takes them back.
+    IMainServices& MainServices() const;
+    void SetMainServices(std::shared_ptr<IMainServices> services) { FMainServices = std::move(services); }
 
     // --- record windows ----------------------------------------------------------------
     // Opens the record window of a class on a tab and loads its records; nullptr when
@@ -95,5 +127,6 @@ private:
     QPointer<QSettings> FRegistry;
     QPointer<QWidget> FRibbon;
     QPointer<QObject> FEditRepository;
+    std::shared_ptr<IMainServices> FMainServices;
     bool OpenMdiClassBusy = false;
 };

@@ -1,8 +1,9 @@
 // The main window of Ostrel: the band with its commands, the tabbed work area that holds
 // the record-window containers, the navigation bar on the left where the search catalogue
 // docks, and the status bar with the user, server, database, clock and progress. Other
-// areas reach it through the global MainForm (UpdateProgress, the search helpers, the
-// shared editor repository and the facts of the login).
+// areas reach its services (UpdateProgress, the search helpers, the facts of the login)
+// through TApplicationContext::MainServices() and its editor repository through the
+// context, never through the global MainForm.
 //
 // Commands that open a window name its class; such a command is shown only while the class
 // is registered (see AddWindowCommand), so nothing leads to a window the program lacks.

@@ -1,6 +1,7 @@
 #include "startup.h"
 #include "loginrules.h"
 #include "mainform.h"
+#include "mainservices.h"
 #include "splash.h"
 
 #include "api/client/apiloginticket.h"
@@ -190,6 +191,7 @@ void StartMainProgram()
     context.SetMDIMainForm(mainForm);
     context.SetRegistry(mainForm->OstrelRegistry.get());
     context.SetEditRepository(&mainForm->cxEditRepository1);
+    context.SetMainServices(std::make_shared<TMainFormServices>(mainForm)); // the areas' way to the main window
     context.AutostoreInstalled = !dm.Innstillinger->IsEmpty() &&
                                  !dm.Innstillinger->FieldByName(QStringLiteral("In_Autostore_Ik_Ku_Id"))->IsNull();
 }
@@ -218,6 +220,8 @@ void SetApiWrapper(TapiWrapper* wrapper)
 
 void FreeMainProgram()
 {
+    if (TApplicationContext::Exists())
+        TApplicationContext::Instance().SetMainServices(nullptr);
     delete MainForm;
     delete SplashForm;
     delete dmDataModul;

@@ -4,6 +4,7 @@
 #include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ui/applicationcontext.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/faultcollector.h"
 #include "core/ui/formbinding.h"
@@ -167,6 +168,33 @@ TEST(FaultCollector, ShowsEveryFaultInOneBoxAndFocusesTheFirstFaultyWidgetOnItsP
     EXPECT_TRUE(none.Show());
     EXPECT_NO_THROW(none.ShowAndAbort());
     EXPECT_EQ(boxes->Shown.size(), 1);
+}
+
+TEST(MainServices, WithoutAMainWindowProgressCancelsNothingAndSearchesSaySo)
+{
+    TApplicationContext& context = TApplicationContext::Instance();
+    bool cancel = true;
+    context.MainServices().UpdateProgress(cancel, 50);
+    EXPECT_FALSE(cancel);
+    EXPECT_THROW(context.MainServices().VareSearch(nullptr), Exception);
+    EXPECT_EQ(context.MainServices().LoginFacts().Ik_Ku_ID, -1);
+
+    struct TFake : IMainServices {
+        QList<double> Steps;
+        void UpdateProgress(bool& c, double percent) override { Steps << percent; c = percent > 90; }
+        void VareSearch(QWidget*) override {}
+        void KundeSearch(QWidget*) override {}
+        void OrdreSearch(QWidget*) override {}
+        TLoginFacts LoginFacts() const override { return {.Ik_Ku_ID = 1000}; }
+    };
+    auto fake = std::make_shared<TFake>();
+    context.SetMainServices(fake);
+    context.MainServices().UpdateProgress(cancel, 95);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(fake->Steps, QList<double>{95});
+    EXPECT_EQ(context.MainServices().LoginFacts().Ik_Ku_ID, 1000);
+    context.SetMainServices(nullptr);
+    EXPECT_EQ(context.MainServices().LoginFacts().Ik_Ku_ID, -1);
 }
 
 } // namespace

@@ -96,6 +96,12 @@ TEST_F(ShellTest, TheStartRoutineOpensTheSharedDataSetsAndCopiesTheEmployeeDefau
     EXPECT_EQ(context.MDIClient(), MainForm->MDIClient);
     EXPECT_EQ(context.EditRepository(), &MainForm->cxEditRepository1);
     EXPECT_EQ(context.Ribbon(), MainForm->dxRibbon1);
+    // The areas read the facts of the login through the context.
+    const TLoginFacts facts = context.MainServices().LoginFacts();
+    EXPECT_EQ(facts.Ik_Ku_ID, 1000);
+    EXPECT_EQ(facts.An_Forslag_OrdreType, 3);
+    EXPECT_EQ(facts.UserName, MainForm->UserName);
+    EXPECT_EQ(facts.Spr_ID, QStringLiteral("NO"));
     EXPECT_FALSE(context.AutostoreInstalled);
     EXPECT_NE(MainForm->cxEditRepository1.Item(QStringLiteral("valuta")), nullptr);
     EXPECT_EQ(MainForm->cxEditRepository1.Item(QStringLiteral("Valuta"))->ListSource, dmDataModul->Valuta);
@@ -214,6 +220,11 @@ TEST_F(ShellTest, UpdateProgressShowsTheBarAndHandsOverEsc)
     MainForm->UpdateProgress(cancel, -1);
     EXPECT_FALSE(cancel) << "the request is handed over once";
     EXPECT_TRUE(MainForm->StatusPanel(5)->isHidden());
+
+    // An area's long work reports through the context to the same bar.
+    TApplicationContext::Instance().MainServices().UpdateProgress(cancel, 70);
+    EXPECT_EQ(MainForm->cxProgressBar1->value(), 70);
+    EXPECT_FALSE(MainForm->StatusPanel(5)->isHidden());
 }
 
 TEST_F(ShellTest, AWindowCommandIsShownOnlyWhileItsClassIsRegistered)

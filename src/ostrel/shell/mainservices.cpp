@@ -1,0 +1,52 @@
+#include "mainservices.h"
+#include "mainform.h"
+
+#include "core/exception.h"
+
+TMainFormServices::TMainFormServices(TMainForm* mainForm) : FMainForm(mainForm) {}
+
+TMainForm& TMainFormServices::Form() const
+{
+    if (!FMainForm)
+        throw Exception(QStringLiteral("Hovedvinduet er lukket."));
+    return *FMainForm;
+}
+
+void TMainFormServices::UpdateProgress(bool& CancelRequested, double percent)
+{
+    Form().UpdateProgress(CancelRequested, percent);
+}
+
+void TMainFormServices::VareSearch(QWidget* caller)
+{
+    Form().VareSearch(caller);
+}
+
+void TMainFormServices::KundeSearch(QWidget* caller)
+{
+    Form().KundeSearch(caller);
+}
+
+void TMainFormServices::OrdreSearch(QWidget* caller)
+{
+    Form().OrdreSearch(caller);
+}
+
+TLoginFacts TMainFormServices::LoginFacts() const
+{
+    if (!FMainForm)
+        return {};
+    const TMainForm& f = *FMainForm;
+    return {.UserName = f.UserName,
+            .ComputerName = f.ComputerName,
+            .Ik_Ku_ID = f.Ik_Ku_ID,
+            .Hoved_La_Id = f.Hoved_La_Id,
+            .Hoved_Spr_Id = f.Hoved_Spr_Id,
+            .Hoved_Vu_Id = f.Hoved_Vu_Id,
+            .Spr_ID = f.Spr_ID,
+            .TempPath = f.TempPath,
+            .IsAdmin = f.IsAdmin,
+            .Personalcontroller = f.FPersonalcontroller,
+            .An_Forslag_KundeType = f.An_Forslag_KundeType,
+            .An_Forslag_OrdreType = f.An_Forslag_OrdreType};
+}

@@ -1,0 +1,25 @@
+// The main window's services as the areas see them through the application context: the
+// progress channel, the searches and the facts of the login, read from the main window
+// while it exists.
+#pragma once
+
+#include "core/ui/applicationcontext.h"
+
+#include <QPointer>
+
+class TMainForm;
+
+class TMainFormServices : public IMainServices {
+public:
+    explicit TMainFormServices(TMainForm* mainForm);
+
+    void UpdateProgress(bool& CancelRequested, double percent) override;
+    void VareSearch(QWidget* caller) override;
+    void KundeSearch(QWidget* caller) override;
+    void OrdreSearch(QWidget* caller) override;
+    TLoginFacts LoginFacts() const override;
+
+private:
+    TMainForm& Form() const; // raises once the main window is gone
+    QPointer<TMainForm> FMainForm;
+};
