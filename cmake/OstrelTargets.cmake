@@ -61,7 +61,7 @@ endfunction()
 
 # ostrel_add_area([LIBS ...])
 # The feature area of the current folder, src/ostrel/<area>/: library ostrel_<area> of every
-# .cpp/.h/.ui there, on core/ui, the REST API client and the document archive. Its own
+# .cpp/.h/.ui there, on core/ui, the report engine, the REST API client and the document archive. Its own
 # sources include its headers by plain name. Its include root ("ostrel/<area>/x.h") reaches
 # only what links the area: the program's main() and the area's tests (ostrel_add_test AREA).
 # Areas never link one another (they open each other's windows by class name through the
@@ -78,7 +78,7 @@ function(ostrel_add_area)
   file(MAKE_DIRECTORY ${root}/ostrel)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/ostrel/${area} SYMBOLIC)
   target_include_directories(ostrel_${area} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} INTERFACE ${root})
-  target_link_libraries(ostrel_${area} PUBLIC ostrel_core_ui ostrel_api_client ostrel_api_client_ui ${A_LIBS})
+  target_link_libraries(ostrel_${area} PUBLIC ostrel_core_ui ostrel_core_report ostrel_api_client ostrel_api_client_ui ${A_LIBS})
   _ostrel_common(ostrel_${area})
   _ostrel_pch(ostrel_${area} TRUE)
   set_property(GLOBAL APPEND PROPERTY OSTREL_AREAS ${area})

@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/loggingsetup.h"
+#include "core/report/genericqr.h"
 #include "core/ui/messageboxservice.h"
 #include "api/client/apiwrapper.h"
 #include "api/client/ui/apiwaitdialog.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     try {
         RegisterOstrelWindows();
+        ostrel::report::InstallListPrinting(); // list windows print their list
         if (ostrel::shell::LoginToDatabase(arguments, unattended)) {
             Logger()
                 .WithProperty(QStringLiteral("Username"), dmDataModul->sUserName())

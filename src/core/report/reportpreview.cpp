@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -21,6 +22,18 @@ TPrinterSetup& PrinterSetup()
     static TPrinterSetup setup = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
+    };
+    return setup;
+}
+
+TPrinterSetup& DefaultPrinter()
+{
+    static TPrinterSetup setup = [](QPrinter& printer, QWidget*) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            throw Exception(QStringLiteral("Det er ikke satt opp noen skriver"));
+        printer.setPrinterName(info.printerName());
+        return true;
     };
     return setup;
 }

@@ -18,6 +18,9 @@ namespace ostrel::report {
 // The printer dialog; false when cancelled. Tests replace it (and put it back).
 using TPrinterSetup = std::function<bool(QPrinter& printer, QWidget* parent)>;
 TPrinterSetup& PrinterSetup();
+// The printer of a report printed without a dialog: the default printer. Raises when there
+// is none. Tests replace it (and put it back).
+TPrinterSetup& DefaultPrinter();
 
 } // namespace ostrel::report
 

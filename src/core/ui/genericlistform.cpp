@@ -58,3 +58,26 @@ void TfrmGenericListForm::OpenRecord()
         return;
     TApplicationContext::Instance().MDILocate(FList.RecordWindowClass, FData->FieldByName(FList.KeyField)->Value());
 }
+
+namespace {
+
+std::function<void(TfrmGenericListForm&)>& ListPrinter()
+{
+    static std::function<void(TfrmGenericListForm&)> printer;
+    return printer;
+}
+
+} // namespace
+
+void TfrmGenericListForm::SetListPrinter(std::function<void(TfrmGenericListForm&)> printer)
+{
+    ListPrinter() = std::move(printer);
+}
+
+void TfrmGenericListForm::Print()
+{
+    if (ListPrinter())
+        ListPrinter()(*this);
+    else
+        TfrmGenericMDIForm::Print();
+}

@@ -14,6 +14,8 @@
 #include "core/listdecl.h"
 #include "core/ui/genericmdiform.h"
 
+#include <functional>
+
 class TfrmGenericListForm : public TfrmGenericMDIForm {
     Q_OBJECT
 public:
@@ -30,6 +32,9 @@ public:
     void LoadRecords() override;
     // Opens the focused row's record in the list's record window.
     void OpenRecord();
+    // Prints the list through the printer the program installs (the report library's).
+    void Print() override;
+    static void SetListPrinter(std::function<void(TfrmGenericListForm&)> printer);
 
 private:
     TListDecl FList;

@@ -12,6 +12,8 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/loggingsetup.h"
+#include "core/applicationpath.h"
+#include "core/report/reportstore.h"
 #include "core/utilities.h"
 #include "core/wts.h"
 #include "core/ui/applicationcontext.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -439,6 +442,14 @@ void TMainForm::ReadMainDepartmentProfile()
 
 void TMainForm::SeedAdministratorData()
 {
+    // The built-in layouts; a faulty layout file is shown and the start goes on.
+    try {
+        ostrel::report::LoadReportsFromResourceIntoDatabase();
+        if (TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select count(*) AntallFormular from formular")).toInt() == 0)
+            ostrel::report::LoadPrintJobFormIntoDatabase(QDir(GetApplicationFolder()).filePath(QStringLiteral("Formular")));
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    }
     dmDataModul->LoadHurtigknappFromResource();
 }
 

@@ -153,6 +153,8 @@ TEST_F(ShellTest, TheShownMainWindowShowsTheLoginAndFreesTheSplash)
     // The login window's values are kept, and the administrator's login seeded the quick buttons.
     EXPECT_EQ(Registry().value(QStringLiteral("Windows/SplashForm/Databases/RecentDatabase")).toString(), DatabaseName());
     EXPECT_GT(Value(QStringLiteral("select count(*) from sporringer")).toInt(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select Ra_Kategori from Rapport where Ra_Navn = 'Ansatt kort'")).toString(),
+              QStringLiteral("ANSATTKORT"));
     // The data module writes the status bar from now on.
     dmDataModul->SetsDatabase(QStringLiteral("annen"));
     EXPECT_EQ(MainForm->StatusPanelText(3), QStringLiteral("Database: annen"));
