@@ -144,6 +144,7 @@ protected:
         received->Authorization = request.value("Authorization");
         received->Body = request.body();
         auto pending = std::make_shared<Pending>();
+        pending->Close = WantsClose(request.value("Connection"));
         pending->Responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
         if (!FPending.contains(socket))
             connect(socket, &QObject::destroyed, this, [this, socket] { FPending.remove(socket); });
@@ -171,7 +172,16 @@ private:
     struct Pending {
         std::shared_ptr<QHttpServerResponder> Responder;
         std::optional<TApiAnswer> Answer;
+        bool Close = false; // the client asked for "Connection: close"
     };
+
+    static bool WantsClose(const QByteArray& connection)
+    {
+        for (const QByteArray& token : connection.split(','))
+            if (token.trimmed().compare("close", Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
 
     // Answers leave in the order their requests came on the connection, even when a later
     // request finished first.
@@ -181,9 +191,18 @@ private:
         if (it == FPending.end())
             return;
         while (!it->empty() && it->front()->Answer) {
-            if (socket->state() == QAbstractSocket::ConnectedState)
-                Write(*it->front()->Responder, *it->front()->Answer);
+            const std::shared_ptr<Pending> done = it->front();
             it->pop_front();
+            if (done->Close)
+                done->Answer->Headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                Write(*done->Responder, *done->Answer);
+            if (done->Close) {
+                // Nothing more is answered here; the socket goes once the answer is sent.
+                it->clear();
+                socket->disconnectFromHost();
+                return;
+            }
         }
     }
 
@@ -277,6 +296,10 @@ quint16 TApiService::Start()
         listener->setSslConfiguration(tls);
         listener->setListenBacklogSize(1024);
         listener->setMaxPendingConnections(1024);
+        // Small answers leave at once: with Nagle's wait a TLS 1.3 answer sat behind the
+        // session ticket until the client's delayed acknowledgement, 40 ms.
+        QObject::connect(listener, &QSslServer::startedEncryptionHandshake, listener,
+                         [](QSslSocket* socket) { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
         if (listener->listen(impl->Options.Address, impl->Options.Port)) {
             impl->HttpServer->bind(listener);
             impl->Port = listener->serverPort();

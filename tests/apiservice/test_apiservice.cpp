@@ -359,6 +359,29 @@ TEST_F(ApiServiceTest, AnswersLeaveInTheOrderTheRequestsCame)
     EXPECT_LT(answers.indexOf("productItemDeleteCandidates"), answers.indexOf("Ostrel.Api"));
 }
 
+// A client that asks for "Connection: close" gets its answer and then the end of the
+// connection, so a new connection per call does not leave the old ones open.
+TEST_F(ApiServiceTest, ConnectionCloseEndsTheConnectionAfterTheAnswer)
+{
+    QSslSocket socket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({certs->Ca()});
+    socket.setSslConfiguration(tls);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), service->Port());
+    ASSERT_TRUE(socket.waitForEncrypted(10000));
+    socket.write("GET /Test/Test? HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: Close\r\nAuthorization: LoginTicket " +
+                 settings.TicketManager->Token().toLatin1() + "\r\nContent-Length: 0\r\n\r\n");
+    socket.flush();
+    QByteArray answer;
+    ASSERT_TRUE(WaitFor([&] {
+        socket.waitForReadyRead(50);
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    })) << answer.constData();
+    EXPECT_TRUE(answer.contains("Ostrel.Api")) << answer.constData();
+    EXPECT_TRUE(answer.toLower().contains("\r\nconnection: close\r\n")) << answer.constData();
+}
+
 TEST_F(ApiServiceTest, TheBaseAddressComesFromTheSettingsRowAsStored)
 {
     Sql(QStringLiteral("insert into dbo.Innstillinger (In_ID, In_ApiUrl) values (1, ' https://api.lokal')"));
