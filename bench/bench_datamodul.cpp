@@ -1,6 +1,6 @@
 // The data module against a demo database made for the run with ostreldb --demo (dropped at
-// the end): counter throughput with 1 and 16 sessions, and opening the 38 shared datasets
-// the way the start of Ostrel does after login. Run with PGHOST/PGPORT set (var/pgenv.sh).
+// the end): opening the 38 shared datasets the way the start of Ostrel does after login, and
+// logging in. Counters from 16 processes are in bench_getid. Run with PGHOST/PGPORT set (var/pgenv.sh).
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -25,18 +25,6 @@ ostrel::db::ConnectionParams databaseParams()
     p.database = gDatabase;
     return p;
 }
-
-void BM_GetID(benchmark::State& state)
-{
-    const QString name = QStringLiteral("bench_getid_%1").arg(state.thread_index());
-    ostrel::db::Open(name, databaseParams());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TDataSet::SelectValue(name, QStringLiteral("select dbo.GetID('Bench_ID')")));
-    state.SetItemsProcessed(state.iterations());
-    QSqlDatabase::database(name, false).close();
-    QSqlDatabase::removeDatabase(name);
-}
-BENCHMARK(BM_GetID)->Threads(1)->Threads(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The shared datasets in the order the start routine opens them.
 const char* const kStartupDataSets[] = {

@@ -1,8 +1,9 @@
 // What a record window adds to the database's own time: opening the window on a key in a
 // table of 1,000,000 articles (the 25 keys at or below it and the 25 above) and paging on to
-// the next 50, against the same two SELECTs run bare through Qt Sql with every value read.
-// Both run in one process on one scratch database; the program prints their ratio, which
-// should stay at or below 1.5, and exits with 1 when it does not.
+// the next 50, against the same two SELECTs sent with libpq (PQexecParams) on the same
+// connection with every value read. Both run in one process on one scratch database, taking
+// turns; the program prints their ratio, which should stay at or below 1.5, and exits with 1
+// when it does not.
 //
 // Needs the PostgreSQL of the project (source var/pgenv.sh) and runs offscreen.
 #include "core/dataset.h"
@@ -12,12 +13,15 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/recordwindowsql.h"
 
+#include "benchratio.h"
+
 #include <QApplication>
 #include <QLineEdit>
-#include <QSqlQuery>
+#include <QSqlDriver>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 namespace rw = ostrel::recordwindow;
@@ -54,74 +58,56 @@ public:
 };
 
 TfrmBenchVare* gForm = nullptr;
+int gIteration = 0;
 
 // Keys spread over the table, so no two iterations read the same pages.
-int KeyOf(int64_t iteration)
+int KeyOf(int iteration)
 {
-    return int(1 + (iteration * 7919) % (kRows - 100));
+    return 1 + (iteration * 7919) % (kRows - 100);
 }
 
-QString SqlAround(const rw::TSqlClause& clause)
+void OpenWindowAndPage()
 {
+    const int key = KeyOf(gIteration++);
+    gForm->SetLoadAllRecords(false);
+    gForm->LoadRecord(key); // the window opened on the key
+    gForm->MainDataSet()->Last(); // paging on from the window's last key
+    const int last = gForm->MainDataSet()->FieldByName(QStringLiteral("bv_id"))->AsInteger();
+    gForm->OpenWithClause(rw::WindowAround(QStringLiteral("bv_id"), gForm->MainTable(), last), true);
+    benchmark::DoNotOptimize(gForm->MainDataSet()->RecordCount());
+}
+
+// The window's statement as libpq gets it: the key as $1.
+QByteArray BareSql()
+{
+    const rw::TSqlClause clause = rw::WindowAround(QStringLiteral("bv_id"), QStringLiteral("bv_benchvare"), 1);
     QStringList lines = kBaseSql.split(QLatin1Char('\n'));
     rw::PlaceWhereClause(lines, clause.Text, true);
-    return lines.join(QLatin1Char('\n'));
+    QString sql = lines.join(QLatin1Char('\n'));
+    sql.replace(QLatin1Char(':') + clause.Params.cbegin().key(), QStringLiteral("$1"));
+    return sql.toUtf8();
 }
 
-void BM_RecordWindowOpenOnKeyAndNextPage(benchmark::State& state)
+PGconn* gConn = nullptr;
+QByteArray gBareSql;
+
+void RunBare(int key)
 {
-    int64_t i = 0;
-    for (auto _ : state) {
-        const int key = KeyOf(i++);
-        gForm->SetLoadAllRecords(false);
-        gForm->LoadRecord(key); // the window opened on the key
-        gForm->MainDataSet()->Last(); // paging on from the window's last key
-        const int last = gForm->MainDataSet()->FieldByName(QStringLiteral("bv_id"))->AsInteger();
-        gForm->OpenWithClause(rw::WindowAround(QStringLiteral("bv_id"), gForm->MainTable(), last), true);
-        benchmark::DoNotOptimize(gForm->MainDataSet()->RecordCount());
-    }
+    const QByteArray text = QByteArray::number(key);
+    const char* values[] = {text.constData()};
+    PGresult* r = PQexecParams(gConn, gBareSql.constData(), 1, nullptr, values, nullptr, nullptr, 0);
+    for (int row = 0; row < PQntuples(r); ++row)
+        for (int c = 0; c < PQnfields(r); ++c)
+            benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+    PQclear(r);
 }
 
-void RunBare(const rw::TSqlClause& clause)
+void SameSelectsWithLibpq()
 {
-    QSqlQuery q(QSqlDatabase::database(kMainConnection));
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(SqlAround(clause));
-    for (auto it = clause.Params.cbegin(); it != clause.Params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    q.exec();
-    while (q.next())
-        for (int c = 0; c < 3; ++c)
-            benchmark::DoNotOptimize(q.value(c));
+    const int key = KeyOf(gIteration++);
+    RunBare(key);
+    RunBare(key + 25);
 }
-
-void BM_DatabaseSameSelects(benchmark::State& state)
-{
-    int64_t i = 0;
-    for (auto _ : state) {
-        const int key = KeyOf(i++);
-        RunBare(rw::WindowAround(QStringLiteral("bv_id"), QStringLiteral("bv_benchvare"), key));
-        RunBare(rw::WindowAround(QStringLiteral("bv_id"), QStringLiteral("bv_benchvare"), key + 25));
-    }
-}
-
-// Keeps the mean time per iteration of each benchmark, for the ratio.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    double Window = 0, Database = 0;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            if (name.find("BM_RecordWindow") == 0)
-                Window = r.GetAdjustedRealTime();
-            else if (name.find("BM_DatabaseSame") == 0)
-                Database = r.GetAdjustedRealTime();
-        }
-    }
-};
 
 } // namespace
 
@@ -130,7 +116,6 @@ int main(int argc, char** argv)
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
 
     ostrel::db::TDatabaseUpgrade admin(ostrel::db::FromEnvironment());
     auto params = ostrel::db::FromEnvironment();
@@ -139,30 +124,27 @@ int main(int argc, char** argv)
     admin.Create(params.database);
     int status = 0;
     {
-        ostrel::db::Open(kMainConnection, params);
+        const QSqlDatabase db = ostrel::db::Open(kMainConnection, params);
         TDataSet::Exec(kMainConnection, QStringLiteral(R"(
             create table bv_benchvare (bv_id integer primary key, bv_navn text not null, bv_pris numeric(12, 2));
             insert into bv_benchvare select g, 'Vare ' || g, g * 1.25 from generate_series(1, 1000000) g;
             analyze bv_benchvare;)"));
+        gConn = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+        gBareSql = BareSql();
         gForm = CreateForm<TfrmBenchVare>();
         gForm->resize(800, 600);
         gForm->show();
 
-        benchmark::RegisterBenchmark("BM_RecordWindowOpenOnKeyAndNextPage", BM_RecordWindowOpenOnKeyAndNextPage)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_DatabaseSameSelects", BM_DatabaseSameSelects)->Unit(benchmark::kMicrosecond);
-        TRatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        if (reporter.Window > 0 && reporter.Database > 0) {
-            const double ratio = reporter.Window / reporter.Database;
-            std::printf("record window / database: %.2f (at most 1.5)\n", ratio);
-            status = ratio <= 1.5 ? 0 : 1;
-        }
+        using namespace ostrel::bench;
+        const TSide window{"record window: open on a key + next page", OpenWindowAndPage};
+        const TSide bare{"libpq: the same two SELECTs (PQexecParams)", SameSelectsWithLibpq};
+        const int rounds = Rounds(21), batch = 50;
+        const TComparison c = CompareInterleaved(window, bare, rounds, batch);
+        status = Report("Record window on a 1,000,000-row table", window, bare, c, 1.5, rounds, batch) ? 0 : 1;
         delete gForm;
     }
     QSqlDatabase::removeDatabase(kMainConnection);
     admin.Drop(params.database);
-    benchmark::Shutdown();
     return status;
 }
 
