@@ -45,6 +45,7 @@ TEST_P(ProgramStartTest, FirstEntryGoesToDailyFileAndLogServer)
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("OSTREL_UNATTENDED"), QStringLiteral("1"));
+        env.insert(QStringLiteral("OSTREL_AUTOLOGIN_WAIT_MS"), QStringLiteral("0"));
         return env;
     }());
     p.start(exe, {});

@@ -18,6 +18,13 @@ bool IsAutoLoginWord(const QString& text)
     return text.toUpper() == QStringLiteral("AUTOLOGIN");
 }
 
+int AutoLoginWaitMs(bool unattended, const QString& setting)
+{
+    bool ok = false;
+    const int ms = setting.trimmed().toInt(&ok);
+    return unattended && ok && ms >= 0 && ms <= 60000 ? ms : kAutoLoginWaitMs;
+}
+
 QString GreetingForHour(int hour)
 {
     if (hour < 5)

@@ -22,6 +22,13 @@ struct TLoginArguments {
 // "AUTOLOGIN" in any letter case.
 bool IsAutoLoginWord(const QString& text);
 
+// The wait between the login window appearing and the automatic login: one second, so the
+// user sees what is about to happen. Only an unattended run may set another (a whole number
+// of milliseconds up to a minute, from OSTREL_AUTOLOGIN_WAIT_MS), so tests and benchmarks
+// need not wait.
+constexpr int kAutoLoginWaitMs = 1000;
+int AutoLoginWaitMs(bool unattended, const QString& setting);
+
 // The greeting for an hour of the day (0 to 23).
 QString GreetingForHour(int hour);
 

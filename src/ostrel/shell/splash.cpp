@@ -155,7 +155,7 @@ TSplashForm::TSplashForm(QWidget* parent) : TfrmGenericForm(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     // The automatic login starts a second after the window is on the screen.
-    Timer1->setInterval(1000);
+    Timer1->setInterval(ostrel::shell::kAutoLoginWaitMs);
     connect(Timer1, &QTimer::timeout, this, ostrel::ui::Guarded([this] { OKBtnClick(); }));
     connect(OKBtn, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });

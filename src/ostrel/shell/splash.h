@@ -52,8 +52,9 @@ public:
     // A built-in picture of the product, for the splash and the main window's background.
     static QPixmap DefaultSplashPicture();
 
-    // Unattended runs (tests, benchmarks): the login starts at once, the error window is not
-    // shown, and a failed login is tried again until the attempts are used up.
+    // Unattended runs (tests, benchmarks): the login starts by itself (after Timer1's wait),
+    // the error window is not shown, and a failed login is tried again until the attempts
+    // are used up.
     bool Unattended = false;
 
     QLabel* Image1;

@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QThread>
+#include <QTimer>
 #include <cstring>
 
 namespace ostrel::shell {
@@ -96,6 +99,29 @@ ostrel::db::ConnectionParams loginParams(const TdmDataModul& dm)
     return p;
 }
 
+// Loads the database driver's plugin on a thread of its own while the login window is being
+// made and shown, so the login does not wait for it. The plugin stays loaded for the run.
+class TDriverPreload {
+public:
+    TDriverPreload()
+        : FThread(QThread::create([] {
+              const QString name = QStringLiteral("ostrel_driver_preload");
+              QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+              QSqlDatabase::removeDatabase(name);
+          }))
+    {
+        FThread->start();
+    }
+    ~TDriverPreload()
+    {
+        FThread->wait();
+        delete FThread;
+    }
+
+private:
+    QThread* FThread;
+};
+
 } // namespace
 
 bool IsUnattendedRun()
@@ -111,8 +137,10 @@ void HidePasswordArgument(int argc, char** argv)
 
 bool LoginToDatabase(const QStringList& arguments, bool unattended)
 {
+    const TDriverPreload driver;
     SplashForm = new TSplashForm();
     SplashForm->Unattended = unattended;
+    SplashForm->Timer1->setInterval(AutoLoginWaitMs(unattended, qEnvironmentVariable("OSTREL_AUTOLOGIN_WAIT_MS")));
     SplashForm->FormCreate(); // makes the data module
     const TLoginArguments a = TLoginArguments::FromCommandLine(arguments);
     if (SplashForm->Login(a.Server, a.Database, a.Username, a.Password, a.AutoLogin))

@@ -28,6 +28,7 @@ TRun RunOstrel(const QTemporaryDir& dir, const QStringList& arguments, const QMa
     auto e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     e.insert(QStringLiteral("OSTREL_UNATTENDED"), QStringLiteral("1"));
+    e.insert(QStringLiteral("OSTREL_AUTOLOGIN_WAIT_MS"), QStringLiteral("0"));
     e.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     for (auto it = env.cbegin(); it != env.cend(); ++it)
         e.insert(it.key(), it.value());

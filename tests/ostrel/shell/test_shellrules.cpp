@@ -34,6 +34,21 @@ TEST(ShellRules, CommandLineArgumentsOneToFive)
         EXPECT_FALSE(IsAutoLoginWord(QString::fromLatin1(word))) << word;
 }
 
+TEST(ShellRules, OnlyAnUnattendedRunMayShortenTheAutomaticLoginWait)
+{
+    const struct {
+        bool unattended;
+        const char* setting;
+        int wait;
+    } cases[] = {
+        {false, "", 1000}, {false, "0", 1000}, {true, "", 1000},     {true, "0", 0},
+        {true, " 250 ", 250}, {true, "-1", 1000}, {true, "soon", 1000}, {true, "600000", 1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AutoLoginWaitMs(c.unattended, QString::fromLatin1(c.setting)), c.wait)
+            << c.unattended << " '" << c.setting << "'";
+}
+
 TEST(ShellRules, GreetingByTheHour)
 {
     const QList<QPair<int, const char*>> cases = {
