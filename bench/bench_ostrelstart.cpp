@@ -1,60 +1,122 @@
-// The start of Ostrel as the user feels it: the program started offscreen with automatic
-// login on a demo database made for the run (ostreldb --demo, dropped at the end), timed
-// from the start of the process until it has shown its main window and ended (an unattended
-// run closes the window as soon as it is shown). Run with PGHOST/PGPORT set (var/pgenv.sh).
+// The start of Ostrel as the user feels it, against psql running the same statements. The
+// program starts under an X server (run this under xvfb-run -a) with automatic login on a
+// demo database made for the run (ostreldb --demo, dropped at the end), and is timed from the
+// start of its process until it has shown its main window and ended (an unattended run
+// closes the window as soon as it is shown). The automatic login's one-second wait is set to
+// nothing (OSTREL_AUTOLOGIN_WAIT_MS=0), since it is no work.
+//
+// The baseline: one run of the program with libsqlcapture preloaded writes every statement it
+// sends, with its parameters as literals; psql then runs that file on one connection (and
+// must run it without an error), its process timed the same way. The two take turns; goal: a ratio of at most 2.
+//
+// Run with PGHOST/PGPORT set (var/pgenv.sh): xvfb-run -a build/bench/bench_ostrelstart
+#include "benchratio.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
 
-QString gDatabase;
-QString gProgram;
-QTemporaryDir* gFolder = nullptr;
+struct TStart {
+    QString Program;
+    QString Database;
+    QProcessEnvironment Environment;
+};
 
-void BM_OstrelStartToMainWindow(benchmark::State& state)
+bool RunOstrel(const TStart& s, const QProcessEnvironment& env)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("OSTREL_UNATTENDED"), QStringLiteral("1"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), gFolder->filePath(QStringLiteral("config")));
-    for (auto _ : state) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(gProgram, {QString(), gDatabase, QStringLiteral("AUTOLOGIN")});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            state.SkipWithError("ostrel did not end normally");
-            break;
-        }
-    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(s.Program, {QString(), s.Database, QStringLiteral("AUTOLOGIN")});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
-BENCHMARK(BM_OstrelStartToMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+bool RunPsql(const QString& database, const QString& script)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                                     QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), database,
+                                     QStringLiteral("-f"), script});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+int CountStatements(const QString& script)
+{
+    QFile f(script);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return int(f.readAll().count(";\n"));
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    gDatabase = QStringLiteral("ostrel_bench_start_%1").arg(getpid());
-    const QDir bin(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-    if (QProcess::execute(bin.filePath(QStringLiteral("ostreldb")), {QStringLiteral("--recreate"), QStringLiteral("--demo"), gDatabase}) != 0) {
-        fprintf(stderr, "Kunne ikke lage databasen %s\n", qPrintable(gDatabase));
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "Kjør under en X-tjener: xvfb-run -a %s\n", argv[0]);
         return 1;
     }
-    // The program runs from a folder of its own, so its log goes there.
+    const QDir bench(QCoreApplication::applicationDirPath());
+    const QDir bin(bench.filePath(QStringLiteral("../bin")));
+    TStart s;
+    s.Database = QStringLiteral("ostrel_bench_start_%1").arg(getpid());
+    if (QProcess::execute(bin.filePath(QStringLiteral("ostreldb")),
+                          {QStringLiteral("--recreate"), QStringLiteral("--demo"), s.Database}) != 0) {
+        std::fprintf(stderr, "Kunne ikke lage databasen %s\n", qPrintable(s.Database));
+        return 1;
+    }
+    // The program runs from a folder of its own, so its log and settings go there.
     QTemporaryDir folder;
-    gFolder = &folder;
-    gProgram = folder.filePath(QStringLiteral("ostrel"));
-    QFile::copy(bin.filePath(QStringLiteral("ostrel")), gProgram);
-    QFile::setPermissions(gProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    QProcess::execute(bin.filePath(QStringLiteral("ostreldb")), {QStringLiteral("--drop"), gDatabase});
-    return 0;
+    s.Program = folder.filePath(QStringLiteral("ostrel"));
+    QFile::copy(bin.filePath(QStringLiteral("ostrel")), s.Program);
+    QFile::setPermissions(s.Program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    s.Environment = QProcessEnvironment::systemEnvironment();
+    s.Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    s.Environment.insert(QStringLiteral("OSTREL_UNATTENDED"), QStringLiteral("1"));
+    s.Environment.insert(QStringLiteral("OSTREL_AUTOLOGIN_WAIT_MS"), QStringLiteral("0"));
+    s.Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    s.Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    // Xvfb has no session bus: without an address Qt would start dbus-launch at every start,
+    // which does not happen in a desktop session.
+    if (!s.Environment.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        s.Environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+
+    int status = 1;
+    const QString script = folder.filePath(QStringLiteral("start.sql"));
+    QProcessEnvironment capture = s.Environment;
+    capture.insert(QStringLiteral("LD_PRELOAD"), bench.filePath(QStringLiteral("libsqlcapture.so")));
+    capture.insert(QStringLiteral("OSTREL_SQL_CAPTURE"), script);
+    // The first start seeds what a new database lacks; the statements of the second are the
+    // ones every later start sends.
+    const int statements = RunOstrel(s, s.Environment) && RunOstrel(s, capture) ? CountStatements(script) : 0;
+    if (statements == 0) {
+        std::fprintf(stderr, "Ostrel startet ikke, eller ingen setninger ble fanget\n");
+    } else if (!RunPsql(s.Database, script)) {
+        std::fprintf(stderr, "psql kunne ikke kjøre setningene i %s\n", qPrintable(script));
+    } else {
+        bool ok = true;
+        using namespace ostrel::bench;
+        const TSide ostrel{"ostrel: start to main window shown, and end",
+                           [&] { ok = RunOstrel(s, s.Environment) && ok; }};
+        const TSide psql{QStringLiteral("psql: the same %1 statements").arg(statements).toStdString(),
+                         [&] { ok = RunPsql(s.Database, script) && ok; }};
+        const int rounds = Rounds(15);
+        const TComparison c = CompareInterleaved(ostrel, psql, rounds, 1);
+        const bool met = Report("Start of Ostrel under an X server", ostrel, psql, c, 2.0, rounds, 1);
+        if (!ok)
+            std::fprintf(stderr, "En av kjøringene feilet\n");
+        status = met && ok ? 0 : 1;
+    }
+    QProcess::execute(bin.filePath(QStringLiteral("ostreldb")), {QStringLiteral("--drop"), s.Database});
+    return status;
 }

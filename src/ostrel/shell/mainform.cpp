@@ -20,6 +20,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/grantaccess.h"
+#include "core/ui/lazyicon.h"
 #include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 
@@ -167,7 +168,7 @@ QAction* TMainForm::NewAction(const char* name, const QString& caption, const QK
 
 void TMainForm::CreateActions()
 {
-    const auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+    const auto icon = [](QStyle::StandardPixmap p) { return ostrel::ui::LazyStandardIcon(p); };
     actiNew = NewAction("actiNew", QStringLiteral("&Ny"), QKeySequence(Qt::CTRL | Qt::Key_N));
     actiNew->setIcon(icon(QStyle::SP_FileIcon));
     actiSave = NewAction("actiSave", QStringLiteral("&Lagre"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -187,7 +188,7 @@ void TMainForm::CreateActions()
     actiLast = NewAction("actiLast", QStringLiteral("Siste"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     actiLast->setIcon(icon(QStyle::SP_MediaSkipForward));
     actiPrint = NewAction("actiPrint", QStringLiteral("Sk&riv ut"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    actiPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), icon(QStyle::SP_FileDialogDetailedView)));
+    actiPrint->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_FileDialogDetailedView, QStringLiteral("document-print")));
     actiCopyRecord = NewAction("actiCopyRecord", QStringLiteral("Kopier post"));
     actiCopyRecord->setIcon(icon(QStyle::SP_FileDialogNewFolder));
     actiNewWindow = NewAction("actiNewWindow", QStringLiteral("Nytt vindu"));
@@ -265,7 +266,7 @@ void TMainForm::CreateBand()
     vindu->addAction(actiNewWindow);
     QAction* list = dxBarListWindows->menuAction();
     list->setObjectName(QStringLiteral("dxBarListWindowsItem"));
-    list->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    list->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_FileDialogListView));
     addAction(list);
     vindu->addAction(list);
     if (auto* button = qobject_cast<QToolButton*>(vindu->widgetForAction(list)))

@@ -1,12 +1,14 @@
 // The rules of the window framework that need no window: line-wise SQL editing and the
 // selections of record windows, placement of containers, edit masks and article numbers,
-// and the observer list.
+// and the observer list; lazily loaded icons.
 #include "core/ui/editmask.h"
+#include "core/ui/lazyicon.h"
 #include "core/ui/observer.h"
 #include "core/ui/progress.h"
 #include "core/ui/recordwindowsql.h"
 #include "core/ui/windowplacement.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,3 +175,17 @@ TEST(Progress, AvbrytSetsTheCancelFlagTheWorkerPolls)
 }
 
 } // namespace
+
+// A lazily loaded standard icon draws as the style's own icon, and a theme name the theme
+// lacks falls back to it.
+TEST(LazyIcon, DrawsAsTheStylesStandardIcon)
+{
+    for (const QString& theme : {QString(), QStringLiteral("ostrel-no-such-icon")}) {
+        const QIcon lazy = ostrel::ui::LazyStandardIcon(QStyle::SP_DialogSaveButton, theme);
+        ASSERT_FALSE(lazy.isNull());
+        const QImage expected =
+            QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16).toImage();
+        EXPECT_FALSE(expected.isNull());
+        EXPECT_EQ(lazy.pixmap(16, 16).toImage(), expected) << theme.toStdString();
+    }
+}

@@ -1,0 +1,109 @@
+// Preloaded into a program by bench_ostrelstart (LD_PRELOAD): writes every statement the
+// program sends through libpq to the file OSTREL_SQL_CAPTURE names, as psql can run it (the
+// parameters written in as literals), then passes the call on to libpq.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <libpq-fe.h>
+#include <mutex>
+#include <string>
+
+namespace {
+
+std::mutex gLock;
+thread_local int gDepth = 0; // libpq's own calls of the functions below are not written twice
+
+struct TEnter {
+    TEnter() { ++gDepth; }
+    ~TEnter() { --gDepth; }
+};
+
+std::string Literal(const char* value)
+{
+    if (!value)
+        return "NULL";
+    std::string out = "'";
+    for (const char* p = value; *p; ++p) {
+        if (*p == '\'')
+            out += '\'';
+        out += *p;
+    }
+    return out + "'";
+}
+
+// $n replaced by its value, from the highest number down so $1 does not take $10's place.
+void Write(const char* command, int nParams, const char* const* values)
+{
+    const char* file = std::getenv("OSTREL_SQL_CAPTURE");
+    if (!file || !command || gDepth > 1)
+        return;
+    std::string sql = command;
+    for (int n = nParams; n >= 1; --n) {
+        const std::string mark = "$" + std::to_string(n);
+        const std::string literal = Literal(values ? values[n - 1] : nullptr);
+        for (size_t at = sql.find(mark); at != std::string::npos; at = sql.find(mark, at + literal.size())) {
+            const size_t after = at + mark.size();
+            if (after < sql.size() && sql[after] >= '0' && sql[after] <= '9') {
+                at += 1;
+                continue;
+            }
+            sql.replace(at, mark.size(), literal);
+        }
+    }
+    std::lock_guard lock(gLock);
+    if (FILE* f = std::fopen(file, "a")) {
+        std::fprintf(f, "%s;\n", sql.c_str());
+        std::fclose(f);
+    }
+}
+
+template <typename F>
+F Next(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+
+PGresult* PQexec(PGconn* conn, const char* query)
+{
+    const TEnter enter;
+    Write(query, 0, nullptr);
+    static auto next = Next<PGresult* (*)(PGconn*, const char*)>("PQexec");
+    return next(conn, query);
+}
+
+int PQsendQuery(PGconn* conn, const char* query)
+{
+    const TEnter enter;
+    Write(query, 0, nullptr);
+    static auto next = Next<int (*)(PGconn*, const char*)>("PQsendQuery");
+    return next(conn, query);
+}
+
+PGresult* PQexecParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
+                       const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                       int resultFormat)
+{
+    const TEnter enter;
+    Write(command, nParams, paramValues);
+    static auto next = Next<PGresult* (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*,
+                                          const int*, int)>("PQexecParams");
+    return next(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
+}
+
+int PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
+                      const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                      int resultFormat)
+{
+    const TEnter enter;
+    Write(command, nParams, paramValues);
+    static auto next = Next<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*,
+                                    const int*, int)>("PQsendQueryParams");
+    return next(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
+}
+
+} // extern "C"

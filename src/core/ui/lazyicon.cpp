@@ -1,0 +1,66 @@
+#include "core/ui/lazyicon.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+
+namespace ostrel::ui {
+
+namespace {
+
+class TLazyStandardIconEngine final : public QIconEngine {
+public:
+    TLazyStandardIconEngine(QStyle::StandardPixmap pixmap, const QString& themeName)
+        : FPixmap(pixmap), FThemeName(themeName)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new TLazyStandardIconEngine(*this); }
+    QString key() const override { return QStringLiteral("TLazyStandardIconEngine"); }
+    bool isNull() override { return false; } // standard icons always exist
+
+private:
+    const QIcon& Icon()
+    {
+        if (!FLoaded) {
+            FIcon = !FThemeName.isEmpty() && QIcon::hasThemeIcon(FThemeName) ? QIcon::fromTheme(FThemeName)
+                                                                             : QApplication::style()->standardIcon(FPixmap);
+            FLoaded = true;
+        }
+        return FIcon;
+    }
+
+    QStyle::StandardPixmap FPixmap;
+    QString FThemeName;
+    QIcon FIcon;
+    bool FLoaded = false;
+};
+
+} // namespace
+
+QIcon LazyStandardIcon(QStyle::StandardPixmap pixmap, const QString& themeName)
+{
+    return QIcon(new TLazyStandardIconEngine(pixmap, themeName));
+}
+
+} // namespace ostrel::ui
