@@ -1,17 +1,24 @@
-// The REST API service on 127.0.0.1 over a database of its own, called through the client:
-// one call at a time (a new worker thread, TLS connection and ticket check per call), 200
-// calls at once, and the same route fetched by the curl program for comparison. Needs the
-// PostgreSQL server of the test scripts (source var/pgenv.sh) and curl.
+// The REST API service on 127.0.0.1 over a database of its own, called through the client
+// (a new worker thread and a new TLS 1.2 connection per call, as the programs call it),
+// against libcurl asking for the same route with the same policy: a new connection per
+// request (checked by curl's own count of connections made), TLS 1.2, the same certificate
+// check. The two take turns; goal: a ratio of at most 1.5. Also shown: the first request on
+// a new TLS 1.3 connection against TLS 1.2 (a service that waits for Nagle's algorithm
+// shows some 40 ms there), and 200 calls at once through the client.
+//
+// Needs the PostgreSQL server of the test scripts (source var/pgenv.sh).
 #include "api/client/apiclient.h"
 #include "api/client/apiloginticket.h"
 #include "apiservice/apiservice.h"
 #include "core/dbupgrade.h"
 #include "../tests/support/tlsfixture.h"
 
+#include "benchratio.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -61,81 +68,90 @@ TBenchService& Service()
     return *gService;
 }
 
-void BM_CallRoundTrip(benchmark::State& state)
+size_t Discard(char*, size_t size, size_t count, void*)
 {
-    TapiStatusClient status(Service().settings);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(status.BeginGetStatus()->WaitForResult(30000));
-    state.SetItemsProcessed(state.iterations());
+    return size * count;
 }
-BENCHMARK(BM_CallRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_200CallsInParallel(benchmark::State& state)
-{
-    TapiStatusClient status(Service().settings);
-    for (auto _ : state) {
-        std::vector<TapiCallPtr<TapiStatusGetStatusThread>> calls;
-        calls.reserve(200);
-        for (int i = 0; i < 200; ++i)
-            calls.push_back(status.BeginGetStatus());
-        for (auto& call : calls)
-            benchmark::DoNotOptimize(call->WaitForResult(60000));
-    }
-    state.SetItemsProcessed(state.iterations() * 200);
-}
-BENCHMARK(BM_200CallsInParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same request by the curl program: one process per request (process start included),
-// 50 requests one after the other in one process, each on a new connection as the client
-// makes them, and 200 requests at once in one process.
-QStringList CurlArguments(int requests)
+// One request by libcurl on a connection of its own; returns the connections it made.
+long CurlGet(long tlsVersion)
 {
     TBenchService& s = Service();
-    QStringList arguments{QStringLiteral("-sf"),
-                          QStringLiteral("--tlsv1.2"),
-                          QStringLiteral("--cacert"),
-                          s.certs.CaFile(),
-                          QStringLiteral("-H"),
-                          QStringLiteral("Connection: close"),
-                          QStringLiteral("-H"),
-                          QStringLiteral("Authorization: LoginTicket ") + s.settings.TicketManager->Token()};
-    for (int i = 0; i < requests; ++i)
-        arguments << s.settings.BaseUrl + QStringLiteral("Status/GetStatus?");
-    return arguments;
+    static const QByteArray url = (s.settings.BaseUrl + QStringLiteral("Status/GetStatus?")).toUtf8();
+    static const QByteArray ca = s.certs.CaFile().toUtf8();
+    static const QByteArray authorization =
+        "Authorization: LoginTicket " + s.settings.TicketManager->Token().toLatin1();
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = curl_slist_append(nullptr, authorization.constData());
+    headers = curl_slist_append(headers, "Accept: application/json");
+    headers = curl_slist_append(headers, "Connection: close");
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, tlsVersion);
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+    long connects = 0;
+    if (curl_easy_perform(curl) == CURLE_OK)
+        curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return connects;
 }
 
-void BM_Curl(benchmark::State& state)
-{
-    const int requests = int(state.range(0));
-    QStringList arguments = CurlArguments(requests);
-    if (state.range(1))
-        arguments << QStringLiteral("--parallel") << QStringLiteral("--parallel-max") << QStringLiteral("200");
-    for (auto _ : state) {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"), arguments);
-        if (!curl.waitForFinished(60000) || curl.exitCode() != 0) {
-            state.SkipWithError("curl failed");
-            break;
-        }
-        benchmark::DoNotOptimize(curl.readAllStandardOutput());
-    }
-    state.SetItemsProcessed(state.iterations() * requests);
-}
-// Arguments: requests per process, all at once (1) or one after the other (0).
-BENCHMARK(BM_Curl)->Args({1, 0})->Args({50, 0})->Args({200, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+constexpr long kTls12 = long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2);
+constexpr long kTls13 = long(CURL_SSLVERSION_TLSv1_3) | long(CURL_SSLVERSION_MAX_TLSv1_3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    int status = 0;
     {
         TBenchService service;
         gService = &service;
-        benchmark::RunSpecifiedBenchmarks();
+        using namespace ostrel::bench;
+        TapiStatusClient client(service.settings);
+        bool ok = true;
+        long requests = 0, connects = 0;
+        const TSide ours{"client: GetStatus, new TLS 1.2 connection", [&] {
+                             ok = client.BeginGetStatus()->WaitForResult(30000) && ok;
+                         }};
+        const TSide curl{"libcurl: same request, new TLS 1.2 connection", [&] {
+                             ++requests;
+                             connects += CurlGet(kTls12);
+                         }};
+        const int rounds = Rounds(15), batch = 20;
+        const TComparison c = CompareInterleaved(ours, curl, rounds, batch);
+        const bool met = Report("REST call through the client", ours, curl, c, 1.5, rounds, batch);
+        std::printf("  libcurl made %ld connections for %ld requests\n", connects, requests);
+        if (!ok || connects != requests)
+            std::fprintf(stderr, "Et kall feilet, eller libcurl gjenbrukte en forbindelse\n");
+
+        const TSide tls13{"libcurl: new TLS 1.3 connection", [] { CurlGet(kTls13); }};
+        const TSide tls12{"libcurl: new TLS 1.2 connection", [] { CurlGet(kTls12); }};
+        Report("First request on a new connection", tls13, tls12, CompareInterleaved(tls13, tls12, rounds, batch), 0,
+               rounds, batch);
+
+        std::vector<double> parallel;
+        for (int r = 0; r < Rounds(15); ++r)
+            parallel.push_back(TimeBatch({"", [&] {
+                                              std::vector<TapiCallPtr<TapiStatusGetStatusThread>> calls;
+                                              for (int i = 0; i < 200; ++i)
+                                                  calls.push_back(client.BeginGetStatus());
+                                              for (auto& call : calls)
+                                                  ok = call->WaitForResult(60000) && ok;
+                                          }},
+                                          1));
+        std::printf("200 calls at once through the client: %.1f ms (median of %d)\n", Median(parallel),
+                    int(parallel.size()));
+        status = met && ok && connects == requests ? 0 : 1;
         gService = nullptr;
     }
-    benchmark::Shutdown();
-    return 0;
+    curl_global_cleanup();
+    return status;
 }

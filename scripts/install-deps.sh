@@ -13,7 +13,7 @@ PACKAGES=(
   postgresql postgresql-contrib postgresql-client libpq-dev
   libxlsxwriter-dev poppler-utils python3-openpyxl python3-xlrd
   libgmime-3.0-dev libgsf-1-dev libzip-dev
-  openssl curl xvfb xauth
+  openssl curl libcurl4-openssl-dev xvfb xauth
 )
 
 if [[ ${1:-} == --list ]]; then

@@ -333,17 +333,11 @@ TPgResult TDataSet::BindAndExec(const QString& sql, const std::function<QVariant
 
 TPgResult TDataSet::ExecMainStatement() const
 {
-    // The parameters stand in the order of their first place in the SQL text.
-    QVariantList values;
-    for (const auto& p : FParams)
-        values << p->FValue;
-    return ExecStatements(FSQL, FStatements, values);
+    return ExecStatements(FSQL, FStatements, MainValues());
 }
 
-TPgResult TDataSet::ExecStatements(const QString& sql, const QList<TSqlStatement>& statements, const QVariantList& values) const
+QList<ostrel::db::TPgStatement> TDataSet::Bound(const QList<TSqlStatement>& statements, const QVariantList& values)
 {
-    if (values.isEmpty()) // the text as it stands, a script of several statements too
-        return ostrel::db::Execute(Database(), {{sql, {}}});
     QVariantList bound;
     bound.reserve(values.size());
     for (const QVariant& v : values)
@@ -355,7 +349,23 @@ TPgResult TDataSet::ExecStatements(const QString& sql, const QList<TSqlStatement
             own << bound.value(index);
         script.append({s.Text, own});
     }
-    return ostrel::db::Execute(Database(), script);
+    return script;
+}
+
+QVariantList TDataSet::MainValues() const
+{
+    // The parameters stand in the order of their first place in the SQL text.
+    QVariantList values;
+    for (const auto& p : FParams)
+        values << p->FValue;
+    return values;
+}
+
+TPgResult TDataSet::ExecStatements(const QString& sql, const QList<TSqlStatement>& statements, const QVariantList& values) const
+{
+    if (values.isEmpty()) // the text as it stands, a script of several statements too
+        return ostrel::db::Execute(Database(), {{sql, {}}});
+    return ostrel::db::Execute(Database(), Bound(statements, values));
 }
 
 void TDataSet::FireEvent(const Event& e)
@@ -377,12 +387,22 @@ void TDataSet::Open()
     if (Active())
         return;
     FireEvent(BeforeOpen);
+    if (FSQL.trimmed().isEmpty()) {
+        OpenWith(nullptr);
+    } else {
+        const TPgResult result = ExecMainStatement();
+        OpenWith(&result);
+    }
+}
+
+void TDataSet::OpenWith(const TPgResult* result)
+{
     FRows.clear();
     FActiveFields.clear();
     FFieldByLowerName.clear();
     for (auto& f : FAllFields)
         f->FIndex = -1;
-    if (FSQL.trimmed().isEmpty()) {
+    if (!result) {
         // A dataset in memory over its declared fields.
         for (auto& f : FAllFields) {
             f->FIndex = int(FActiveFields.size());
@@ -390,7 +410,7 @@ void TDataSet::Open()
             FFieldByLowerName.insert(f->FName.toLower(), f.get());
         }
     } else {
-        LoadRows(ExecMainStatement());
+        LoadRows(*result);
     }
     FCurrent = FRows.empty() ? -1 : 0;
     FBof = true;
@@ -401,6 +421,30 @@ void TDataSet::Open()
     FireEvent(AfterOpen);
     Q_EMIT currentChanged(FCurrent);
     FireEvent(AfterScroll);
+}
+
+void TDataSet::OpenAll(const QList<TDataSet*>& sets)
+{
+    // Closed datasets of one statement that wait for nothing (no master, no BeforeOpen) go
+    // to their connection together; the rest, and any whose statement failed, open alone.
+    QHash<QString, QList<TDataSet*>> byConnection;
+    for (TDataSet* d : sets)
+        if (d && !d->Active() && !d->BeforeOpen && !d->FMaster && d->FStatements.size() == 1)
+            byConnection[d->FConnectionName] << d;
+    for (const QList<TDataSet*>& group : std::as_const(byConnection)) {
+        if (group.size() < 2)
+            continue;
+        QList<ostrel::db::TPgStatement> statements;
+        for (TDataSet* d : group)
+            statements << Bound(d->FStatements, d->MainValues()).first();
+        std::vector<ostrel::db::TPgOutcome> outcomes = ostrel::db::ExecuteEach(group.first()->Database(), statements);
+        for (qsizetype i = 0; i < group.size(); ++i)
+            if (outcomes[size_t(i)].Error.isEmpty() && !group[i]->Active())
+                group[i]->OpenWith(&outcomes[size_t(i)].Result);
+    }
+    for (TDataSet* d : sets)
+        if (d && !d->Active())
+            d->Open();
 }
 
 void TDataSet::LoadRows(const TPgResult& result)

@@ -45,6 +45,7 @@
 class TDataSet;
 namespace ostrel::db {
 class TPgResult;
+struct TPgStatement;
 }
 
 // One statement of a dataset's SQL text with its parameters as $1, $2, ...; Params lists
@@ -159,6 +160,9 @@ public:
 
     // --- state ------------------------------------------------------------------------
     void Open();
+    // Opens the closed ones of the datasets, in their order; those on one connection that
+    // wait for nothing reach the server together, in one round trip.
+    static void OpenAll(const QList<TDataSet*>& sets);
     void Close();
     bool Active() const { return FState != TDataSetState::dsInactive; }
     TDataSetState State() const { return FState; }
@@ -239,6 +243,9 @@ private:
     void ParseParams();
     ostrel::db::TPgResult BindAndExec(const QString& sql, const std::function<QVariant(const QString&)>& value) const;
     ostrel::db::TPgResult ExecMainStatement() const;
+    QVariantList MainValues() const;
+    static QList<ostrel::db::TPgStatement> Bound(const QList<TSqlStatement>& statements, const QVariantList& values);
+    void OpenWith(const ostrel::db::TPgResult* result); // nullptr: a dataset in memory
     ostrel::db::TPgResult ExecStatements(const QString& sql, const QList<TSqlStatement>& statements,
                                          const QVariantList& values) const;
     QVariant ParamValue(const QString& name) const;

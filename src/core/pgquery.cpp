@@ -243,54 +243,96 @@ int sendStatement(PGconn* conn, const TPgStatement& statement, bool simple)
 
 } // namespace
 
+namespace {
+
+// Reads one statement's results up to the empty result that ends them: the first result
+// and the first error.
+void readStatement(PGconn* conn, TPgOutcome& outcome)
+{
+    PGresult* first = nullptr;
+    while (PGresult* r = PQgetResult(conn)) {
+        if (failed(r) && outcome.Error.isEmpty()) {
+            outcome.Error = errorText(conn, r);
+            outcome.State = sqlState(r);
+        }
+        else if (PQresultStatus(r) == PGRES_PIPELINE_ABORTED && outcome.Error.isEmpty())
+            outcome.Error = QStringLiteral("Setningen ble ikke kjørt fordi en tidligere setning feilet");
+        if (!first && PQresultStatus(r) != PGRES_PIPELINE_ABORTED)
+            first = r;
+        else
+            PQclear(r);
+    }
+    outcome.Result = TPgResult(first);
+    if (!first && outcome.Error.isEmpty())
+        outcome.Error = errorText(conn, nullptr);
+}
+
+// Statements sent together and their results read after: one round trip. With syncEach
+// every statement stands alone (its own implicit transaction); without, the first failure
+// ends the rest and undoes what went before.
+std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& statements, bool syncEach)
+{
+    std::vector<TPgOutcome> outcomes(size_t(statements.size()));
+    if (!PQenterPipelineMode(conn))
+        raise(conn, nullptr);
+    bool sent = true;
+    for (const TPgStatement& statement : statements) {
+        sent = sent && sendStatement(conn, statement, false);
+        if (syncEach)
+            sent = sent && PQpipelineSync(conn);
+    }
+    if (!syncEach)
+        sent = sent && PQpipelineSync(conn);
+    const auto readSync = [conn] {
+        PGresult* r = PQgetResult(conn);
+        const bool ok = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        return ok;
+    };
+    bool reading = sent;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (!reading) {
+            outcomes[i].Error = errorText(conn, nullptr);
+            continue;
+        }
+        readStatement(conn, outcomes[i]);
+        if (syncEach || i + 1 == outcomes.size())
+            reading = readSync();
+    }
+    PQexitPipelineMode(conn);
+    return outcomes;
+}
+
+} // namespace
+
 TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& statements)
 {
     PGconn* conn = handleOf(connection);
     if (statements.isEmpty())
         return TPgResult();
-    const bool pipeline = statements.size() > 1;
-    if (pipeline && !PQenterPipelineMode(conn))
-        raise(conn, nullptr);
-    bool sent = true;
-    for (const TPgStatement& statement : statements)
-        sent = sent && sendStatement(conn, statement, !pipeline && statement.Values.isEmpty());
-    if (pipeline && sent)
-        sent = PQpipelineSync(conn);
-    // The first result is kept; a later failure still counts. A pipeline's results end with
-    // its sync, each statement's with an empty result.
-    PGresult* first = nullptr;
-    QString error = sent ? QString() : errorText(conn, nullptr);
-    QString state;
-    int ends = 0;
-    while (sent) {
-        PGresult* r = PQgetResult(conn);
-        if (!r) {
-            if (!pipeline || ++ends > statements.size() || PQstatus(conn) == CONNECTION_BAD)
-                break;
-            continue;
-        }
-        const ExecStatusType status = PQresultStatus(r);
-        if (status == PGRES_PIPELINE_SYNC) {
-            PQclear(r);
-            break;
-        }
-        if (failed(r) && error.isEmpty()) {
-            error = errorText(conn, r);
-            state = sqlState(r);
-        }
-        if (!first && status != PGRES_PIPELINE_ABORTED)
-            first = r;
-        else
-            PQclear(r);
+    if (statements.size() == 1) {
+        if (!sendStatement(conn, statements.first(), statements.first().Values.isEmpty()))
+            raise(conn, nullptr);
+        // The first result is kept; of a script, a later failure still counts.
+        TPgOutcome outcome;
+        readStatement(conn, outcome);
+        if (!outcome.Error.isEmpty())
+            throw EDatabaseError(outcome.Error, outcome.State);
+        return std::move(outcome.Result);
     }
-    if (pipeline)
-        PQexitPipelineMode(conn);
-    TPgResult result(first);
-    if (!error.isEmpty())
-        throw EDatabaseError(error, state);
-    if (!first)
-        raise(conn, nullptr);
-    return result;
+    std::vector<TPgOutcome> outcomes = runPipeline(conn, statements, false);
+    for (const TPgOutcome& o : outcomes)
+        if (!o.Error.isEmpty())
+            throw EDatabaseError(o.Error, o.State);
+    return std::move(outcomes.front().Result);
+}
+
+std::vector<TPgOutcome> ExecuteEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements)
+{
+    PGconn* conn = handleOf(connection);
+    if (statements.isEmpty())
+        return {};
+    return runPipeline(conn, statements, true);
 }
 
 } // namespace ostrel::db

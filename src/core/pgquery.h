@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 struct pg_result;
 
@@ -55,5 +56,16 @@ inline TPgResult Execute(const QSqlDatabase& connection, const QString& sql, con
 {
     return Execute(connection, {{sql, values}});
 }
+
+struct TPgOutcome {
+    TPgResult Result;
+    QString Error; // empty when the statement succeeded
+    QString State; // the error's SQLSTATE
+};
+
+// Runs statements that stand alone (each its own implicit transaction, as if sent one by
+// one) in one round trip, and gives each one's result or error. A statement may not be a
+// script of several.
+std::vector<TPgOutcome> ExecuteEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements);
 
 } // namespace ostrel::db

@@ -235,17 +235,22 @@ public:
         PQuntrace(FConn);
         std::fclose(FFile);
     }
-    // Each Sync (extended protocol) or Query (simple protocol) is one wait for the server.
+    // Each time the client turns from sending to waiting for the server's messages.
     int RoundTrips()
     {
         std::fflush(FFile);
         std::rewind(FFile);
         int trips = 0;
+        bool sending = false;
         char line[4096];
         while (std::fgets(line, sizeof line, FFile)) {
             const QByteArray l(line);
-            if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t")))
+            if (l.startsWith("F\t")) {
+                sending = true;
+            } else if (l.startsWith("B\t") && sending) {
+                sending = false;
                 ++trips;
+            }
         }
         return trips;
     }
@@ -323,6 +328,39 @@ TEST_F(DataSetTest, ScriptsRunWholeOrNotAtAll)
     EXPECT_EQ(trace.RoundTrips(), 1);
     EXPECT_EQ(count(QStringLiteral("Va_Navn = 'Ny; ikke delt'")), 1);
     EXPECT_EQ(TDataSet::SelectValue(main, QStringLiteral("select count(*) from TestLinje")).toInt(), 1);
+}
+
+TEST_F(DataSetTest, OpenAllSendsTheDatasetsTogetherAndStillOpensThemInOrder)
+{
+    QObject owner;
+    TDataSet* a = vare(&owner);
+    a->ParamByName(QStringLiteral("MinPris")).SetValue(0.15);
+    auto* b = new TDataSet(&owner, QStringLiteral("qryLinjer"));
+    b->SetConnectionName(QStringLiteral("main"));
+    b->SetSQL(QStringLiteral("select * from TestLinje order by Tl_ID"));
+    auto* broken = new TDataSet(&owner, QStringLiteral("qryFeil"));
+    broken->SetConnectionName(QStringLiteral("main"));
+    broken->SetSQL(QStringLiteral("select 1 / 0 as x"));
+    QStringList opened;
+    for (TDataSet* d : {a, b, broken})
+        d->AfterOpen = [&opened](TDataSet& ds) { opened << ds.objectName(); };
+
+    TProtocolTrace trace(QStringLiteral("main"));
+    TDataSet::OpenAll({a, b});
+    EXPECT_EQ(trace.RoundTrips(), 1);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("qryVare"), QStringLiteral("qryLinjer")}));
+    EXPECT_EQ(a->RecordCount(), 2);
+    EXPECT_EQ(b->RecordCount(), 3);
+    EXPECT_EQ(a->FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Banan"));
+
+    // A failing statement costs only itself: the others open, then its error is raised.
+    a->Close();
+    b->Close();
+    opened.clear();
+    EXPECT_THROW(TDataSet::OpenAll({broken, a, b}), Exception);
+    EXPECT_TRUE(a->Active());
+    EXPECT_TRUE(b->Active());
+    EXPECT_FALSE(broken->Active());
 }
 
 TEST_F(DataSetTest, ScopedTransactions)

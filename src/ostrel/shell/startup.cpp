@@ -158,12 +158,15 @@ int SharedDataSetCount()
 
 void OpenSharedDataSets(TdmDataModul& dm, const std::function<void()>& step, const std::function<void()>& pump)
 {
+    QList<TDataSet*> sets;
     for (const TSharedDataSet& d : kSharedDataSets) {
         TDataSet* ds = dm.FindDataSet(QString::fromLatin1(d.name));
         if (!ds)
             throw Exception(QStringLiteral("Datamodulen mangler datasettet %1").arg(QString::fromLatin1(d.name)));
-        if (!ds->Active())
-            ds->Open();
+        sets << ds;
+    }
+    TDataSet::OpenAll(sets); // one round trip for all that can go together
+    for (const TSharedDataSet& d : kSharedDataSets) {
         if (d.pump)
             pump();
         if (d.step) {
