@@ -47,6 +47,8 @@ struct TReportEngine::TLevel {
     std::vector<TCompiledBand*> Headers; // outer group first
     std::vector<TCompiledBand*> Footers; // per header, may be null
     std::vector<TCompiledBand*> Accumulators;
+    // Page footers count a record once it stands on their page, after it has printed.
+    std::vector<TCompiledBand*> PageAccumulators;
     std::vector<TLevel> Subs;
 };
 
@@ -270,7 +272,7 @@ void TReportEngine::Compile(TRun& run)
             for (TCompiledBand* s : run.Summaries)
                 level.Accumulators.push_back(s);
             for (TCompiledBand* f : run.PageFooters)
-                level.Accumulators.push_back(f);
+                level.PageAccumulators.push_back(f);
         }
     };
     TCompiledBand* mainDetail = nullptr;
@@ -396,6 +398,8 @@ void TReportEngine::PrintLevel(TRun& run, TLevel& level)
         // No detail band: the report's bands print as over one record.
         for (TCompiledBand* acc : level.Accumulators)
             acc->Accumulate(Context(run));
+        for (TCompiledBand* acc : level.PageAccumulators)
+            acc->Accumulate(Context(run));
         return;
     }
     if (!ds->Active() || ds->IsEmpty())
@@ -424,6 +428,8 @@ void TReportEngine::PrintLevel(TRun& run, TLevel& level)
         for (TCompiledBand* acc : level.Accumulators)
             acc->Accumulate(ctx);
         PrintBand(run, *level.Detail);
+        for (TCompiledBand* acc : level.PageAccumulators)
+            acc->Accumulate(ctx);
         for (TLevel& sub : level.Subs)
             PrintLevel(run, sub);
         ds->Next();

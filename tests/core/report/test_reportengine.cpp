@@ -114,6 +114,21 @@ TEST_F(ReportEngineTest, ListWithGroupsSumsAndPageFrame)
     EXPECT_EQ(doc.Images.size(), 1u);
 }
 
+TEST_F(ReportEngineTest, PageFootersSumTheRecordsOfTheirOwnPage)
+{
+    const TReportDocument doc = Prepare(ListLayout(QStringLiteral(
+        "band kind=pagefooter height=6\n  expr x=0 y=0 w=100 h=5 expr=\"'Sidesum ' + FORMATNUMERIC('0.00', SUM(Pris))\"\nend\n")));
+    ASSERT_EQ(doc.PageCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        const QString text = doc.PageText(p);
+        TCurrency sum;
+        for (const QString& line : text.split(u'\n'))
+            if (line.startsWith(QStringLiteral("Vare ")))
+                sum += TCurrency::Parse(line.mid(5)) * TCurrency::Parse(QStringLiteral("12.5"));
+        EXPECT_TRUE(text.contains(QStringLiteral("Sidesum ") + sum.ToString(2).replace(u'.', u','))) << text.toStdString();
+    }
+}
+
 TEST_F(ReportEngineTest, PdfMatchesTheReferenceAsTextAndAsPages)
 {
     QTemporaryDir dir;
