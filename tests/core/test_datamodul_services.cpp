@@ -15,7 +15,7 @@ TEST_F(DataModulTest, GetIdHandsOutDistinctNumbersToConcurrentSessions)
 {
     Sql(QStringLiteral("insert into LedigID (LI_Attributt, LI_NesteLedigeID) values ('Test_ID', 1)"));
     constexpr int kClients = 16;
-    constexpr int kEach = 1000;
+    constexpr int kEach = 100; // enough to collide on the counter row; each number is a commit
     std::vector<std::vector<int>> taken(kClients);
     std::atomic<int> failures = 0;
     std::vector<std::thread> clients;
