@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib postgresql-client libpq-dev
-  libxlsxwriter-dev poppler-utils python3-openpyxl python3-xlrd
+  libxlsxwriter-dev poppler-utils python3-openpyxl python3-xlrd fonts-dejavu-core
   libgmime-3.0-dev libgsf-1-dev libzip-dev
   openssl curl libcurl4-openssl-dev xvfb xauth
 )
