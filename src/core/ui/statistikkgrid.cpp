@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -57,8 +58,22 @@ TfraStatistikkGrid::TfraStatistikkGrid(QWidget* parent) : TfraGeneric(parent)
     save->setEnabled(false);
     dbgResultTableView1->SetPopupMenu(pmGrid);
 
-    qryData->AfterOpen = [this](TDataSet& ds) { actiSaveResults->setEnabled(ds.RecordCount() > 0); };
-    qryData->AfterClose = [this](TDataSet&) { actiSaveResults->setEnabled(false); };
+    // "<Ingen data>" stands in the grid while it has no rows.
+    lblIngenData = new QLabel(QStringLiteral("<Ingen data>"), dbgResultTableView1->viewport());
+    lblIngenData->setObjectName(QStringLiteral("lblIngenData"));
+    lblIngenData->setTextFormat(Qt::PlainText);
+    lblIngenData->setAlignment(Qt::AlignCenter);
+    lblIngenData->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblIngenData->move(8, 8);
+    lblIngenData->adjustSize();
+    qryData->AfterOpen = [this](TDataSet& ds) {
+        actiSaveResults->setEnabled(ds.RecordCount() > 0);
+        lblIngenData->setVisible(ds.RecordCount() == 0);
+    };
+    qryData->AfterClose = [this](TDataSet&) {
+        actiSaveResults->setEnabled(false);
+        lblIngenData->setVisible(true);
+    };
     connect(btnStart, &QPushButton::clicked, this, Guarded([this] { btnStartClick(); }));
     connect(actiSaveResults, &QAction::triggered, this, Guarded([this] { actiSaveResultsExecute(); }));
     connect(save, &QAction::triggered, this, Guarded([this] { actiSaveResultsExecute(); }));

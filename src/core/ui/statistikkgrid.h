@@ -7,6 +7,7 @@
 #include "core/ui/genericframe.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -33,6 +34,7 @@ public:
     QToolButton* SpeedButton1;
     TGrid* dbgResult;
     TGridView* dbgResultTableView1;
+    QLabel* lblIngenData;
     TDataSet* qryData;
     QAction* actiSaveResults;
     QMenu* pmGrid;

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -50,10 +51,13 @@ TEST(StatistikkGrid, TheExportFollowsTheRowsOfTheQuery)
         frame->btnStart->click();
         EXPECT_TRUE(frame->qryData->Active());
         EXPECT_FALSE(frame->actiSaveResults->isEnabled()); // no rows
+        EXPECT_FALSE(frame->lblIngenData->isHidden());
+        EXPECT_EQ(frame->lblIngenData->text(), QStringLiteral("<Ingen data>"));
         frame->MinSaldo = 15;
         frame->btnStart->click();
         EXPECT_EQ(frame->dbgResultTableView1->VisibleRowCount(), 1);
         EXPECT_TRUE(frame->actiSaveResults->isEnabled());
+        EXPECT_TRUE(frame->lblIngenData->isHidden());
         EXPECT_TRUE(frame->pmGrid->findChild<QAction*>(QStringLiteral("pmiSaveResults"))->isEnabled());
         QString caption;
         QTimer::singleShot(0, [&] {
