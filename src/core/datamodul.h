@@ -156,6 +156,8 @@ public:
     int PerformSQL(const QString& sSql, bool ReturnCursor, const QVariantHash& params = {});
     // How PerformSQL waits between attempts; unset: it sleeps. Tests put in one that only counts.
     std::function<void(int milliseconds)> RetryWait;
+    // A column of the settings row as it was read; null when there is no row or no such column.
+    QVariant SettingValue(const QString& column) const;
     // One row in feillogg; never raises, and does nothing while unconnected.
     void LogToErrorLog(const QString& AMessage, const QString& AMessage2);
     // Asks, then repairs every counter against the tables it feeds.

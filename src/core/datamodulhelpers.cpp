@@ -287,3 +287,11 @@ int TdmDataModul::GetMaxId(const QString& AColumnName)
         return General->Fields().first()->AsInteger();
     });
 }
+
+QVariant TdmDataModul::SettingValue(const QString& column) const
+{
+    if (!Innstillinger || !Innstillinger->Active() || Innstillinger->IsEmpty())
+        return {};
+    const TField* f = Innstillinger->FindField(column);
+    return f ? f->Value() : QVariant();
+}

@@ -1,6 +1,20 @@
 #include "api/client/apiwrapper.h"
 #include "core/dataset.h"
 
+namespace {
+TapiWrapper* gInstance = nullptr;
+}
+
+TapiWrapper* TapiWrapper::Instance()
+{
+    return gInstance;
+}
+
+void TapiWrapper::SetInstance(TapiWrapper* wrapper)
+{
+    gInstance = wrapper;
+}
+
 TapiWrapper::TapiWrapper(TapiClientSettings settings)
     : FSettings(std::move(settings)),
       FStatus(FSettings),

@@ -50,6 +50,11 @@ public:
     // once and sends nothing.
     void StartCheckAvailable();
 
+    // The program's wrapper (set by its start-up; nullptr before and after), so that every
+    // window reaches the service through the same clients.
+    static TapiWrapper* Instance();
+    static void SetInstance(TapiWrapper* wrapper);
+
     // Waits behind the wait dialog, frees the call whether the wait returned or raised, and
     // returns the result.
     template <class Call>

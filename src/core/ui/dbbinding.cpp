@@ -190,6 +190,10 @@ void TDBBinding::Store(QWidget* w)
             FDataSet->Edit();
         f->SetValue(v);
         FUpdating = false;
+        // A field rule may have set other fields of the record: show them too.
+        for (const Link& l : FLinks)
+            if (l.widget != w)
+                Show(l);
     } catch (const EAbort&) {
         FUpdating = false;
         Refresh(); // refused on purpose: show the stored value again

@@ -261,6 +261,10 @@ void TMainForm::CreateBand()
     post->addActions({actiFirst, actiPrior, actiNext, actiLast});
     post->addSeparator();
     post->addActions({actiNew, actiSave, actiAbort, actiDelete, actiRefresh, actiCopyRecord, actiPrint, actiLoadRecords});
+    dxRibbon1->AddTab(QStringLiteral("tabVare"), QStringLiteral("Vare"));
+    QToolBar* varer = dxRibbon1->AddGroup(QStringLiteral("tabVare"), QStringLiteral("barVarer"), QStringLiteral("Varer"));
+    AddWindowCommand(QStringLiteral("actiVarer"), QStringLiteral("Varer"), QStringLiteral("TVareForm"), varer)
+        ->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     QToolBar* vindu = dxRibbon1->AddGroup(QStringLiteral("tabHjem"), QStringLiteral("barVindu"), QStringLiteral("Vindu"));
     vindu->addAction(actiFind);
     vindu->addAction(actiNewWindow);

@@ -23,8 +23,6 @@ namespace ostrel::shell {
 
 namespace {
 
-TapiWrapper* gApiWrapper = nullptr;
-
 // The shared datasets by component name. pump: events are processed after it; step: the
 // splash screen moves on after it.
 struct TSharedDataSet {
@@ -241,12 +239,12 @@ std::unique_ptr<TapiWrapper> StartApiWrapper()
 
 TapiWrapper* ApiWrapper()
 {
-    return gApiWrapper;
+    return TapiWrapper::Instance();
 }
 
 void SetApiWrapper(TapiWrapper* wrapper)
 {
-    gApiWrapper = wrapper;
+    TapiWrapper::SetInstance(wrapper);
 }
 
 void FreeMainProgram()

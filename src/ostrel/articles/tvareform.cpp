@@ -1,0 +1,563 @@
+#include "tvareform.h"
+
+#include "ui_tvareform.h"
+
+#include "tfrapris.h"
+#include "tfrmnyvareellerprodukt.h"
+#include "tvareformrules.h"
+
+#include "api/client/apiwrapper.h"
+#include "api/models/productmodels.h"
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/transaction.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/faultcollector.h"
+#include "core/ui/gridview.h"
+#include "core/ui/lookupcombo.h"
+
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace ostrel::api;
+using namespace ostrel::articles;
+using ostrel::db::kMainConnection;
+
+namespace {
+
+const QString kVareSql = QStringLiteral("select Vare.*\nfrom Vare\norder by Va_ID");
+const QString kSentinel = QStringLiteral("\x01<ingen>\x01");
+
+// An article row deleted only when nothing refers to it any more; otherwise it stays for the
+// nightly deletion of marked articles.
+const QString kVareDeleteSql = QStringLiteral("select SlettVareHvisMulig(:Old_Va_ID)");
+
+QString Text(const TDataSet* d, const char* field)
+{
+    const TField* f = d->FindField(QString::fromLatin1(field));
+    return f ? f->AsString() : QString();
+}
+
+} // namespace
+
+TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(productMode)
+{
+    SetupForm(*ui);
+    const QList<TDataSet*> sets = BuildDataSets(
+        this, {{.Name = "Vare",
+                .SQL = kVareSql,
+                .UpdatingTable = "Vare",
+                .KeyFields = {"Va_ID"},
+                .DeleteSQL = kVareDeleteSql,
+                .Events = {.BeforeInsert = [this](TDataSet&) { VareBeforeInsert(); },
+                           .BeforeEdit = [this](TDataSet&) { VareBeforeEdit(); },
+                           .BeforePost = [this](TDataSet&) { VareBeforePost(); },
+                           .AfterPost = [this](TDataSet&) { VareAfterPost(); },
+                           .BeforeCancel = [this](TDataSet&) { VareBeforeCancel(); },
+                           .BeforeDelete = [this](TDataSet&) { VareBeforeDelete(); },
+                           .OnNewRecord = [this](TDataSet&) { VareNewRecord(); },
+                           .AfterScroll = [this](TDataSet&) { VareAfterScroll(); }}},
+               {.Name = "qryProdukt",
+                .SQL = "select * from Produkt where P_Id = :Va_P_ID",
+                .UpdatingTable = "Produkt",
+                .KeyFields = {"P_Id"},
+                .Master = "Vare",
+                .MasterFields = {"Va_P_ID"}},
+               {.Name = "qryProduktVare",
+                .SQL = "select Va_ID, Va_Navn from Vare where Va_P_ID = :Va_P_ID order by Va_ID",
+                .Master = "Vare",
+                .MasterFields = {"Va_P_ID"}}});
+    Vare = sets[0];
+    qryProdukt = sets[1];
+    qryProduktVare = sets[2];
+    SetDescription({.MainDataSet = "Vare",
+                    .MainTable = "Vare",
+                    .IdFieldname = "Va_ID",
+                    .LookupFieldname = "Va_Navn",
+                    .Windowed = true,
+                    .ArticleNumbers = true,
+                    .KeptGridViews = {"viewProduktVare"}});
+
+    using ostrel::ui::FillLookupCombo;
+    FillLookupCombo(ui->cbVa_Vg_ID, QStringLiteral("select Vg_ID, Vg_Navn from Varegruppe order by Vg_Navn"));
+    FillLookupCombo(ui->cbVa_Le_ID, QStringLiteral("select Le_ID, Le_Navn from Leverandor order by Le_Navn"));
+    FillLookupCombo(ui->cbVa_Produsent_Le_ID, QStringLiteral("select Le_ID, Le_Navn from Leverandor order by Le_Navn"));
+    FillLookupCombo(ui->cbVa_Bb_ID, QStringLiteral("select Bb_ID, Bb_Navn from Betalingsbetingelse order by Bb_Navn"));
+    FillLookupCombo(ui->cbVa_Lb_ID, QStringLiteral("select Lb_ID, Lb_Navn from Leveringsbetingelse order by Lb_Navn"));
+    FillLookupCombo(ui->cbVa_La_Id, QStringLiteral("select La_ID, La_Navn from Land order by La_Navn"));
+    ui->cbVa_Enhet->addItems({"Stk", "Kg", "Mtr", "M3", "Pcs", "Set"});
+    ui->cbVa_Varetype->addItem(QString(), QVariant());
+    ui->cbVa_Varetype->addItem(QStringLiteral("A vare"), 0);
+    ui->cbVa_Varetype->addItem(QStringLiteral("B vare"), 1);
+    ui->cbVa_Varetype->addItem(QStringLiteral("C vare"), 2);
+
+    fraPriser = CreateFrame<TfraPris>(ui->tsPriser);
+    ui->layPriser->addWidget(fraPriser);
+
+    connect(ui->cxpcVareTop, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] { TopPageChanged(); }));
+
+    connect(ui->btnMerkAlleSlettet, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { MarkAllVariantsDeleted(); }));
+    connect(ui->btnSlettProdukt, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { DeleteProduct(); }));
+    connect(ui->viewProduktVare, &QAbstractItemView::doubleClicked, this,
+            ostrel::ui::Guarded([this] { ShowVariantOfList(); }));
+    connect(Vare, &TDataSet::recordChanged, this, [this] { VareDataChange(); });
+    connect(Vare, &TDataSet::currentChanged, this, [this] { VareDataChange(); });
+    connect(Vare, &TDataSet::stateChanged, this, [this] { VareDataChange(); });
+    connect(Vare, &TDataSet::dataReset, this, [this] { VareDataChange(); });
+    connect(Vare, &TDataSet::fieldChanged, this, [this](TField* f) {
+        ostrel::ui::RunGuarded([this, f] { FieldChanged(f); });
+    });
+}
+
+TVareForm::~TVareForm() = default;
+
+void TVareForm::FormCreate()
+{
+    TfrmGenericMDIForm::FormCreate();
+    MaxRecordCountInNonLoadAllRecordsMode = 200;
+    ui->chkVa_Utgaaende->setVisible(true);
+    const QString company = dmDataModul->SettingValue(QStringLiteral("In_Firmanavn")).toString();
+    const bool rightGroup = company.contains(QLatin1String("Fennik")) || company.contains(QLatin1String("Sorvex")) ||
+                            company.contains(QLatin1String("Glodvik"));
+    ui->chkVa_TaMedHjem->setVisible(!rightGroup);
+    PrevVa_Id = kSentinel;
+    if (!Vare->Active())
+        Vare->Open();
+    fraPriser->Execute(Vare);
+    VareDataChange();
+}
+
+bool TVareForm::ProductSide() const
+{
+    return ui->cxpcVareTop->currentWidget() == ui->tsProdukt;
+}
+
+// --- finding ------------------------------------------------------------------------------
+
+bool TVareForm::ArticleSideInStep()
+{
+    if (ProductSide() && MainDataSet() == Vare)
+        ui->cxpcVareTop->setCurrentWidget(ui->tsVariant);
+    else if (!ProductSide() && MainDataSet() == qryProdukt)
+        ui->cxpcVareTop->setCurrentWidget(ui->tsProdukt);
+    return !ProductSide();
+}
+
+void TVareForm::LoadRecords()
+{
+    ArticleSideInStep();
+    TfrmGenericMDIForm::LoadRecords();
+}
+
+bool TVareForm::FindByPK(const QVariant& SearchValue, int Token)
+{
+    if (ArticleSideInStep())
+        return TfrmGenericMDIForm::FindByPK(SearchValue, Token);
+    // Product side: the key is a product number; show its first article.
+    const QVariant first = TDataSet::SelectValue(
+        kMainConnection, QStringLiteral("select min(Va_ID) from Vare where Va_P_ID = :P_Id"),
+        {{QStringLiteral("P_Id"), SearchValue}});
+    if (first.isNull())
+        return false;
+    SetMainDataSet(Vare);
+    const bool found = TfrmGenericMDIForm::FindByPK(first, Token);
+    SetMainDataSet(qryProdukt);
+    return found;
+}
+
+bool TVareForm::FindbyPKList(const QVariantList& APKList, const QVariant& DefaultKey, int Token)
+{
+    if (ArticleSideInStep())
+        return TfrmGenericMDIForm::FindbyPKList(APKList, DefaultKey, Token);
+    return FindByPK(DefaultKey, Token);
+}
+
+void TVareForm::TopPageChanged()
+{
+    if (ProductSide()) {
+        SetMainDataSet(qryProdukt);
+        LookupFieldname = QStringLiteral("P_NAVN");
+    } else {
+        SetMainDataSet(Vare);
+        LookupFieldname = QStringLiteral("VA_NAVN");
+    }
+}
+
+void TVareForm::ShowVariantOfList()
+{
+    if (!qryProduktVare->Active() || qryProduktVare->IsEmpty())
+        return;
+    const QString vaId = qryProduktVare->FieldByName(QStringLiteral("Va_ID"))->AsString();
+    ui->cxpcVareTop->setCurrentWidget(ui->tsVariant);
+    if (!FindByPK(vaId, RecentSearchToken))
+        throw Exception(QStringLiteral("Finner ikke varenummer %1").arg(vaId));
+}
+
+// --- following the article ----------------------------------------------------------------
+
+void TVareForm::VareDataChange()
+{
+    if (!Vare->Active())
+        return;
+    const bool inserting = Vare->State() == TDataSetState::dsInsert;
+    const QString vaId = Vare->IsEmpty() && !inserting ? QString() : Text(Vare, "Va_ID");
+    if (!Vare->IsEmpty() || inserting)
+        SetCaption(ArticleCaption(inserting, vaId, Vare->FindField(QStringLiteral("Va_Slettet")) &&
+                                                        Vare->FieldByName(QStringLiteral("Va_Slettet"))->AsBoolean()));
+    ui->edtVa_ID->setReadOnly(!(inserting && !dmDataModul->SettingValue(QStringLiteral("In_AutoVa_Id")).toBool()));
+    if (inserting || vaId == PrevVa_Id)
+        return;
+    PrevVa_Id = vaId;
+    if (fraPriser)
+        fraPriser->Refresh();
+}
+
+void TVareForm::VareAfterScroll()
+{
+    // Unsaved entered prices belong to the article they were entered for.
+    VareDataChange();
+}
+
+void TVareForm::SetReadOnly(QObject* AComponent, bool ReadOnly)
+{
+    TfrmGenericMDIForm::SetReadOnly(AComponent, ReadOnly);
+    if (TField* f = Vare->FindField(QStringLiteral("Va_AvrundingAntall")))
+        f->ReadOnly = false;
+}
+
+// --- field rules --------------------------------------------------------------------------
+
+void TVareForm::CalculateKostPris()
+{
+    fraPriser->CalculateCostPrice();
+    fraPriser->PostChanges();
+}
+
+void TVareForm::FieldChanged(TField* field)
+{
+    if (FInFieldRule || Vare->State() == TDataSetState::dsBrowse || !field)
+        return;
+    FInFieldRule = true;
+    const auto done = qScopeGuard([this] { FInFieldRule = false; });
+    const QString name = field->FieldName().toLower();
+    const auto set = [this](const char* f, const QVariant& v) { Vare->FieldByName(QString::fromLatin1(f))->SetValue(v); };
+    if (name == QLatin1String("va_le_id")) {
+        TDataSet le;
+        le.SetConnectionName(kMainConnection);
+        le.SetSQL(QStringLiteral("select Le_Lb_Id, Le_Bb_Id, Le_Post_La_Id from Leverandor where Le_ID = :Le_ID"));
+        le.ParamByName(QStringLiteral("Le_ID")).SetValue(field->Value());
+        le.Open();
+        if (!le.IsEmpty()) {
+            set("Va_Lb_ID", le.FieldByName(QStringLiteral("Le_Lb_Id"))->Value());
+            set("Va_Bb_ID", le.FieldByName(QStringLiteral("Le_Bb_Id"))->Value());
+            set("Va_La_Id", le.FieldByName(QStringLiteral("Le_Post_La_Id"))->Value());
+        }
+        bPriceNeedsUpdate = true;
+        CalculateKostPris();
+    } else if (name == QLatin1String("va_vu_id")) {
+        TDataSet vu;
+        vu.SetConnectionName(kMainConnection);
+        vu.SetSQL(QStringLiteral("select Vu_KursVedKalkyle, Vu_SisteVaremottakKurs, Vu_Kurs from Valuta where Vu_ID = :Vu_ID"));
+        vu.ParamByName(QStringLiteral("Vu_ID")).SetValue(field->Value());
+        vu.Open();
+        TValutaKurser k;
+        k.Found = !vu.IsEmpty();
+        if (k.Found) {
+            const auto opt = [&vu](const char* f) -> std::optional<TCurrency> {
+                const TField* x = vu.FieldByName(QString::fromLatin1(f));
+                return x->IsNull() ? std::nullopt : std::optional<TCurrency>(x->AsCurrency());
+            };
+            k.KursVedKalkyle = opt("Vu_KursVedKalkyle");
+            k.SisteVaremottakKurs = opt("Vu_SisteVaremottakKurs");
+            k.Kurs = opt("Vu_Kurs");
+        }
+        const auto rate = RateForNewCurrency(k);
+        set("Va_SisteVaremottakKurs", rate ? QVariant(rate->ToPlainString()) : QVariant());
+        bPriceNeedsUpdate = true;
+        CalculateKostPris();
+    } else if (name == QLatin1String("va_prisinn") || name == QLatin1String("va_kvotekostnad") ||
+               name == QLatin1String("va_kostprisfaktor") || name == QLatin1String("va_toll") ||
+               name == QLatin1String("va_diversekost")) {
+        bPriceNeedsUpdate = true;
+        CalculateKostPris();
+    } else if (name == QLatin1String("va_lb_id")) {
+        bPriceNeedsUpdate = true;
+        CalculateKostPris();
+    } else if (name == QLatin1String("va_kostpris") || name == QLatin1String("va_bb_id")) {
+        bPriceNeedsUpdate = true;
+    } else if (name == QLatin1String("va_eksternlager") && field->AsBoolean()) {
+        ShowWarning(QStringLiteral("Denne varen er markert for eksternt lager"));
+    }
+}
+
+// --- new articles -------------------------------------------------------------------------
+
+void TVareForm::VareBeforeInsert()
+{
+    FNewChoice = -1;
+    if (TemplateMark || ProductSide())
+        return;
+    const bool hasArticle = Vare->Active() && !Vare->IsEmpty();
+    const int choice = TfrmNyVareEllerProdukt::Execute(hasArticle);
+    // The product wizard and the new-product windows are not part of this program yet: a
+    // new product starts as its first article here.
+    if (choice == TfrmNyVareEllerProdukt::Cancelled)
+        Abort();
+    if (choice == TfrmNyVareEllerProdukt::NewProductFromCurrent && !hasArticle)
+        throw Exception(QStringLiteral("Du kan ikke lage produkt av gjeldende vare, fordi du har ingen vare"));
+    FNewChoice = choice;
+}
+
+void TVareForm::VareNewRecord()
+{
+    const auto set = [this](const char* f, const QVariant& v) { Vare->FieldByName(QString::fromLatin1(f))->SetValue(v); };
+    ui->cxpcVareTop->setCurrentWidget(ui->tsVariant);
+    ui->cxpcVareBottom->setVisible(false);
+    if (dmDataModul->SettingValue(QStringLiteral("In_AutoVa_Id")).toBool()) {
+        QString department;
+        if (const QVariant main = dmDataModul->SettingValue(QStringLiteral("In_Hoved_Ik_Ku_ID")); !main.isNull())
+            department = TDataSet::SelectValue(kMainConnection,
+                                               QStringLiteral("select Ik_Avdelingsnummer from Internkunde where Ik_Ku_ID = :Id"),
+                                               {{QStringLiteral("Id"), main}})
+                             .toString();
+        set("Va_ID", NewArticleNumber(department, dmDataModul->SettingValue(QStringLiteral("In_Va_Id_Prefiks")).toString(), dmDataModul->GetID(QStringLiteral("VA_ID"))));
+    }
+    QString employeeCurrency;
+    if (dmDataModul && dmDataModul->qryStandardVerdi && dmDataModul->qryStandardVerdi->Active() &&
+        !dmDataModul->qryStandardVerdi->IsEmpty())
+        if (const TField* f = dmDataModul->qryStandardVerdi->FindField(QStringLiteral("Sv_Vu_ID")))
+            employeeCurrency = f->AsString();
+    set("Va_Utgaatt", 0);
+    set("Va_Utgaaende", 0);
+    set("Va_La_Id", dmDataModul ? dmDataModul->GetMainCountryCode() : QStringLiteral("NO"));
+    set("Va_Vu_ID", DefaultCurrency(employeeCurrency, dmDataModul->SettingValue(QStringLiteral("In_Lokal_Vu_ID")).toString()));
+    set("Va_MedPaaLister", 1);
+    set("Va_MaksLager", 1);
+    for (const char* zero : {"Va_Prislapp", "Va_EksternLager", "Va_SendTilButikkKasser", "Va_OppgiSerienr", "Va_ProsessPris",
+                             "Va_PrisInn", "Va_Toll", "Va_Kampanje", "Va_Varetype", "Va_DiverseKost", "Va_VektIGram",
+                             "Va_M3PrEnhet", "Va_Kvotekostnad", "Va_Internettbutikk", "Va_Slettet"})
+        set(zero, 0);
+    set("Va_AntPrEnhet", 1);
+    set("Va_KostprisFaktor", 1);
+    if (FNewChoice == TfrmNyVareEllerProdukt::NewVariant && qryProdukt->Active() && !qryProdukt->IsEmpty())
+        set("Va_P_ID", qryProdukt->FieldByName(QStringLiteral("P_Id"))->Value());
+    if (ui->edtVa_ID->isVisible() && ui->edtVa_ID->isEnabled())
+        ui->edtVa_ID->setFocus();
+}
+
+void TVareForm::VareBeforeEdit()
+{
+    bPriceNeedsUpdate = false;
+    PromptBeforeSave = true;
+    FCostBeforeEdit = Vare->FieldByName(QStringLiteral("Va_KostPris"))->Value();
+}
+
+// --- saving -------------------------------------------------------------------------------
+
+void TVareForm::CheckRecord(TFaultCollector& faults)
+{
+    if (MainDataSet() != Vare)
+        return;
+    TVareSaveInput in;
+    in.VaId = Text(Vare, "Va_ID");
+    in.Navn = Text(Vare, "Va_Navn");
+    in.VgId = Text(Vare, "Va_Vg_ID");
+    in.PrisInn = Text(Vare, "Va_PrisInn");
+    in.VuId = Text(Vare, "Va_Vu_ID");
+    in.LeId = Text(Vare, "Va_Le_ID");
+    in.BbId = Text(Vare, "Va_Bb_ID");
+    in.LbId = Text(Vare, "Va_Lb_ID");
+    in.FastDekningsgrad = Text(Vare, "Va_FastDekningsgrad");
+    for (const TFault& fault : CheckArticleBeforeSave(in)) {
+        // The purchase inputs live on the price frame.
+        QWidget* widget = nullptr;
+        if (fault.FieldName == QLatin1String("Va_PrisInn"))
+            widget = fraPriser->findChild<QWidget*>(QStringLiteral("edtPrisInn"));
+        else if (fault.FieldName == QLatin1String("Va_Vu_ID"))
+            widget = fraPriser->findChild<QWidget*>(QStringLiteral("cbValuta"));
+        else if (fault.FieldName == QLatin1String("Va_FastDekningsgrad"))
+            widget = fraPriser->findChild<QWidget*>(QStringLiteral("edtFastDG"));
+        if (widget)
+            faults.Add(fault.Message, widget);
+        else
+            faults.Add(fault);
+    }
+}
+
+void TVareForm::VareBeforePost()
+{
+    const bool inserting = Vare->State() == TDataSetState::dsInsert;
+    for (const char* f : {"Va_MaksLager", "Va_MinLager", "Va_MaksHovedlager", "Va_MinHovedlager"})
+        if (Vare->FieldByName(QString::fromLatin1(f))->IsNull())
+            Vare->FieldByName(QString::fromLatin1(f))->SetValue(0);
+    UpdateAllVariants = false;
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
+        switch (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Skal endringene også gjøres på de andre variantene ?"),
+                              {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes)) {
+        case TModalResult::mrAbort: Abort();
+        case TModalResult::mrYes: UpdateAllVariants = true; break;
+        default: break;
+        }
+    }
+    RecentPostWasAnInsert = inserting;
+    FSaveAnswerYes = true;
+    if (PromptBeforeSave) {
+        const QString question = inserting ? QStringLiteral("Vil du lagre den nye varen ?")
+                                           : QStringLiteral("Vil du lagre endringene på varen ?");
+        switch (Dialogs().Ask(TMsgDlgType::mtConfirmation, question,
+                              {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes)) {
+        case TModalResult::mrYes: break;
+        case TModalResult::mrNo:
+            // No keeps nothing: the edit and the entered prices are dropped, nothing is written.
+            Vare->Cancel();
+            Abort();
+        default: Abort();
+        }
+    }
+    // Change stamp in the saved row itself, so a refused save writes nothing.
+    const QString user = TDataSet::SelectValue(kMainConnection, QStringLiteral("select GetCurrentUser()")).toString();
+    const QVariant now = TDataSet::SelectValue(kMainConnection, QStringLiteral("select localtimestamp"));
+    Vare->FieldByName(QStringLiteral("Va_UpdDato"))->SetValue(now);
+    Vare->FieldByName(QStringLiteral("Va_UpdBruker"))->SetValue(user);
+    if (inserting) {
+        Vare->FieldByName(QStringLiteral("Va_InsDato"))->SetValue(now);
+        Vare->FieldByName(QStringLiteral("Va_InsBruker"))->SetValue(user);
+    }
+    if (Text(Vare, "Va_La_Id").trimmed().isEmpty() && dmDataModul)
+        Vare->FieldByName(QStringLiteral("Va_La_Id"))->SetValue(dmDataModul->GetMainCountryCode());
+    LastInsertVa_Id = Text(Vare, "Va_ID");
+}
+
+void TVareForm::VareAfterPost()
+{
+    PromptBeforeSave = false;
+    ui->cxpcVareBottom->setVisible(true);
+    if (FSaveAnswerYes)
+        fraPriser->SavePrices();
+    fraPriser->PostChanges();
+    if (RecentPostWasAnInsert) {
+        fraPriser->InsertPris(false);
+        PrevVa_Id = kSentinel;
+        FindByPK(LastInsertVa_Id, RecentSearchToken);
+    } else if (bPriceNeedsUpdate) {
+        fraPriser->UpdateAllCostprices();
+    }
+    bPriceNeedsUpdate = false;
+    fraPriser->Refresh();
+    PrevVa_Id = Text(Vare, "Va_ID");
+}
+
+void TVareForm::VareBeforeCancel()
+{
+    fraPriser->CancelPriceChanges();
+    ui->cxpcVareBottom->setVisible(true);
+}
+
+// --- deleting -----------------------------------------------------------------------------
+
+void TVareForm::VareBeforeDelete()
+{
+    const QString vaId = Text(Vare, "Va_ID");
+    const QString article = vaId + QLatin1Char(' ') + Text(Vare, "Va_Navn");
+    if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Er du sikker på at du vil slette varenr %1 ?").arg(vaId),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+        Abort();
+    bool marked = false;
+    QString error;
+    QString information;
+    TapiWrapper* api = TapiWrapper::Instance();
+    try {
+        if (!api)
+            throw Exception(QStringLiteral("OstrelAPI er ikke satt opp."));
+        auto request = std::make_shared<TapiProductItemDeleteStatusRequestDto>();
+        request->SetProductItemIds(QList<TNullable<QString>>{TNullable<QString>(vaId)});
+        request->SetUserId(dmDataModul ? dmDataModul->CurrentUser() : QString());
+        const auto response = api->Product().BeginMarkForDeletion(request)->WaitForResultWithDialog();
+        if (!response) {
+            error = QStringLiteral("Ingen respons fra OstrelAPI.");
+        } else {
+            const auto statuses = response->GetProductItemDeleteStatuses().value_or(
+                QList<std::shared_ptr<IapiProductItemDeleteStatusDto>>());
+            if (statuses.isEmpty())
+                error = QStringLiteral("Undefined Error");
+            for (const auto& status : statuses) {
+                if (status && status->GetFailedValidation()) {
+                    error = QLatin1Char('\n') + status->GetMessage().GetValueOrDefault();
+                    information.clear();
+                } else if (status) {
+                    marked = true;
+                    error.clear();
+                    information = QStringLiteral("%1 er markert for sletting. Merk at selve sletting utføres rutinemessig "
+                                                 "en gang i døgnet.")
+                                      .arg(article);
+                }
+            }
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        error = ExceptionMessage(e);
+    }
+    if (!information.isEmpty())
+        ShowInformation(information);
+    else
+        ShowError(QStringLiteral("Varen %1 kan ikke slettes: %2").arg(article, error));
+    if (!marked)
+        Abort();
+    // Detach the deleted article from its product; the product goes when no article is left.
+    const QString product = Text(Vare, "Va_P_ID");
+    TDataSet::Exec(kMainConnection, QStringLiteral(R"(
+        update Vare set Va_P_ID = null where Va_ID = :Va_ID;
+        update Produkt set P_Default_Va_Id = null where P_Id = :P_Id and P_Default_Va_Id = :Va_ID;
+        delete from Produkt where P_Id = :P_Id and not exists (select 1 from Vare where Va_P_ID = :P_Id);)"),
+                   {{QStringLiteral("Va_ID"), vaId}, {QStringLiteral("P_Id"), product}});
+}
+
+// --- copy, alternative numbers, product page -----------------------------------------------
+
+void TVareForm::MarkAllVariantsDeleted()
+{
+    const QString product = Text(Vare, "Va_P_ID").trimmed();
+    if (product.isEmpty())
+        return;
+    if (Dialogs().Ask(TMsgDlgType::mtWarning,
+                      QStringLiteral("Vil du merke alle varianter som \"Slettet\" (slettes ikke, kun merkes)?"),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+        return;
+    TDataSet::Exec(kMainConnection, QStringLiteral("update Vare set Va_Slettet = 1 where Va_P_ID = :P_Id"),
+                   {{QStringLiteral("P_Id"), product}});
+    Vare->Refresh();
+}
+
+void TVareForm::DeleteProduct()
+{
+    const QString product = Text(Vare, "Va_P_ID").trimmed();
+    if (product.isEmpty())
+        return;
+    if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du slette produktet med alle tilhørende varianter?"),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+        return;
+    try {
+        TDataSet::Exec(kMainConnection, QStringLiteral(R"(
+            delete from Varealias where Vr_Va_ID in (select Va_ID from Vare where Va_P_ID = :P_Id);
+            update Produkt set P_Default_Va_Id = null where P_Id = :P_Id;
+            delete from Varekostpris where Vak_Va_Id in (select Va_ID from Vare where Va_P_ID = :P_Id);
+            delete from Pris where Ps_Va_ID in (select Va_ID from Vare where Va_P_ID = :P_Id);
+            delete from Vare where Va_P_ID = :P_Id;
+            delete from Produkt where P_Id = :P_Id;)"),
+                       {{QStringLiteral("P_Id"), product}});
+    } catch (const std::exception&) {
+        ShowError(QStringLiteral("Produktet ble ikke slettet. Sjekk at ingen varianter har beholdning"));
+        return;
+    }
+    ShowInformation(QStringLiteral("Produktet er slettet"));
+    PrevVa_Id = kSentinel;
+    Vare->Close();
+    Vare->Open();
+}

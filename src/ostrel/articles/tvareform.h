@@ -1,0 +1,75 @@
+// The article window: products and their articles (variants) found, shown, edited, priced,
+// copied and marked for deletion. The upper page "Variant" shows one article with its
+// price frame; "Produkt" shows the article's product with its variants. The main dataset is
+// Vare while "Variant" shows and qryProdukt while "Produkt" shows.
+//
+// The rules (checks before saving, new numbers, rates) are in tvareformrules.h; the price
+// rules in tfraprisrules.h. Deletion marks the article through the REST API service.
+#pragma once
+
+#include "core/ui/genericmdiform.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace Ui {
+class TVareForm;
+}
+class TField;
+class TfraPris;
+
+class TVareForm : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    explicit TVareForm(bool productMode = false);
+    ~TVareForm() override;
+
+    std::unique_ptr<Ui::TVareForm> ui;
+    TDataSet* Vare;
+    TDataSet* qryProdukt;
+    TDataSet* qryProduktVare;
+    TfraPris* fraPriser = nullptr;
+
+    // Set by a window that embeds this one to append a template article (new articles of
+    // its own); every other insert asks what to create first.
+    bool TemplateMark = false;
+    const bool ProductMode;
+    QString LastInsertVa_Id;
+    bool RecentPostWasAnInsert = false;
+    bool UpdateAllVariants = false;
+    bool bPriceNeedsUpdate = false;
+
+    void FormCreate() override;
+    void CheckRecord(TFaultCollector& faults) override;
+    bool FindByPK(const QVariant& SearchValue, int Token) override;
+    bool FindbyPKList(const QVariantList& APKList, const QVariant& DefaultKey, int Token) override;
+    void LoadRecords() override;
+    void SetReadOnly(QObject* AComponent, bool ReadOnly) override;
+    // Recalculates the cost price in the price frame and posts its pending changes.
+    void CalculateKostPris();
+    // True while the product page is shown.
+    bool ProductSide() const;
+
+private:
+    void VareBeforeInsert();
+    void VareNewRecord();
+    void VareBeforeEdit();
+    void VareBeforePost();
+    void VareAfterPost();
+    void VareBeforeCancel();
+    void VareBeforeDelete();
+    void VareDataChange();
+    void VareAfterScroll();
+    void TopPageChanged();
+    void FieldChanged(TField* field);
+    bool ArticleSideInStep();
+    void MarkAllVariantsDeleted();
+    void DeleteProduct();
+    void ShowVariantOfList();
+
+    QString PrevVa_Id;
+    int FNewChoice = -1;   // what the user chose to create for the running insert
+    bool FSaveAnswerYes = false;
+    QVariant FCostBeforeEdit;
+    bool FInFieldRule = false;
+};

@@ -1,0 +1,174 @@
+// The database procedures the article window calls by name, on a database of the test's own.
+#include "ostrel/articles/ean13rules.h"
+
+#include "core/dataset.h"
+#include "core/exception.h"
+#include "../../support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kConn = QStringLiteral("articles_db");
+
+class ArticlesDatabaseTest : public ::testing::Test {
+protected:
+    static inline TTestDatabase* db = nullptr;
+    static void SetUpTestSuite()
+    {
+        db = new TTestDatabase();
+        db->Connection(kConn);
+    }
+    static void TearDownTestSuite()
+    {
+        RemoveConnection(kConn);
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        Sql(QStringLiteral(R"(
+            begin;
+            delete from Pris; delete from Prishistorikk; delete from PrisInnEndring; delete from Vare;
+            delete from Produkt; delete from Priskategori; delete from PsykologiskPris; delete from VareDimensjoner;
+            delete from Varegruppe; delete from Mvakode; delete from Valuta; delete from Innstillinger;
+            insert into Innstillinger (In_ID, In_Lokal_Vu_ID) values (1, 'NOK');
+            insert into Valuta (Vu_ID, Vu_Navn, Vu_Kurs, Vu_Forhold) values ('NOK', 'Kroner', 1, 1), ('SEK', 'Svenske', 98.5, 100),
+                                                                            ('EUR', 'Euro', 11.45, 1);
+            insert into Mvakode (Mva_ID, Mva_Navn, Mva_Sats) values (1, 'Høy', 25);
+            insert into Varegruppe (Vg_ID, Vg_Navn, Vg_Mva_ID) values (11, 'Puter', 1);
+            insert into Priskategori (Pi_ID, Pi_Navn, Pi_Vu_ID, Pi_InklMva, Pi_BrukPsykologiskPris) values
+              (1, 'Utsalg', 'NOK', 1, 0), (2, 'Engros', 'NOK', 0, 0), (3, 'Sverige', 'SEK', 0, 1), (-1, 'Intern', null, 0, 0);
+            insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_KostPris, Va_PrisInn, Va_SalgsprisPaaslag)
+              values ('A1', 'Pute', 11, 100, 100, 0.5);
+            commit;)"));
+    }
+    static void Sql(const QString& sql, const QVariantHash& params = {}) { TDataSet::Exec(kConn, sql, params); }
+    static QVariant Value(const QString& sql, const QVariantHash& params = {})
+    {
+        return TDataSet::SelectValue(kConn, sql, params);
+    }
+    static QString Text(const QString& sql, const QVariantHash& params = {}) { return Value(sql, params).toString(); }
+};
+
+TEST_F(ArticlesDatabaseTest, CheckDigitAgreesWithTheProgramsRule)
+{
+    for (const char* body : {"400638133393", "701230000045", "000000000000", "999999999999", "701234504711"}) {
+        SCOPED_TRACE(body);
+        EXPECT_EQ(Value(QStringLiteral("select GetEAN13CheckDigit(:B)"), {{QStringLiteral("B"), QString::fromLatin1(body)}}).toInt(),
+                  ostrel::articles::Ean13CheckDigit(QString::fromLatin1(body)));
+    }
+    EXPECT_TRUE(Value(QStringLiteral("select GetEAN13CheckDigit('12345')")).isNull());
+}
+
+TEST_F(ArticlesDatabaseTest, ThePsychologicalProposalAndItsBands)
+{
+    Sql(QStringLiteral("insert into PsykologiskPris values (5000, 1, 2, 1.5, 'EUR')"));
+    EXPECT_EQ(Value(QStringLiteral("select LagPsykologiskPrisForslag('SEK')")).toInt(), 721);
+    EXPECT_EQ(Value(QStringLiteral("select LagPsykologiskPrisForslag('SEK')")).toInt(), 721);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from PsykologiskPris where Pps_Vu_ID = 'SEK'")).toInt(), 721);
+    EXPECT_EQ(Value(QStringLiteral("select min(Pps_ID) from PsykologiskPris where Pps_Vu_ID = 'SEK'")).toInt(), 5722);
+    struct Case {
+        const char* price;
+        const char* band;
+    } cases[] = {
+        {"0.01", "0.0190"}, {"0.0899", "0.0890"}, {"0.0950", "0.0990"}, {"0.1100", "0.4900"}, {"0.5", "0.9900"},
+        {"0.9999", "0.9900"}, {"9.75", "9.9900"}, {"14", "14.9000"}, {"14.9999", "14.9000"}, {"15", "19.9000"},
+        {"99.5", "99.9000"}, {"100", "109.9000"}, {"995", "999.9000"}, {"1000", "1049.9000"}, {"9999", "9999.9000"},
+        {"10000", "10099.0000"}, {"49999.99", "49999.0000"}, {"50000", "50000"}, {"0.001", "0.001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        EXPECT_EQ(Text(QStringLiteral("select PsykologiskPrisAv(:P::numeric, 'SEK')::text"), {{QStringLiteral("P"), QString::fromLatin1(c.price)}}),
+                  QString::fromLatin1(c.band));
+    }
+    // Another currency keeps its own bands, the main currency has none.
+    EXPECT_EQ(Text(QStringLiteral("select PsykologiskPrisAv(1.2, 'EUR')::text")), QStringLiteral("1.5000"));
+    EXPECT_EQ(Text(QStringLiteral("select PsykologiskPrisAv(14, 'NOK')::text")), QStringLiteral("14"));
+}
+
+TEST_F(ArticlesDatabaseTest, MissingPricesAreMadeFromTheCostPriceAndFollowIt)
+{
+    EXPECT_EQ(Value(QStringLiteral("select InsertPris('A1', false)")).toInt(), 3); // not the negative category
+    Sql(QStringLiteral("select LagPsykologiskPrisForslag('SEK')"));
+    const auto price = [](int pi) {
+        return Text(QStringLiteral("select coalesce(Ps_Prisen::text, '-') || '/' || coalesce(Ps_ValutaPris::text, '-') "
+                                   "from Pris where Ps_Va_ID = 'A1' and Ps_Pi_ID = :Pi"),
+                    {{QStringLiteral("Pi"), pi}});
+    };
+    EXPECT_EQ(price(1), QStringLiteral("187.5000/-")); // 150 with 25 % VAT
+    EXPECT_EQ(price(2), QStringLiteral("150.0000/-"));
+    EXPECT_EQ(price(3), QStringLiteral("150.0000/152.2843")); // 150 NOK = 152.28 SEK (no bands yet when made)
+    EXPECT_EQ(Value(QStringLiteral("select InsertPris('A1', false)")).toInt(), 0); // nothing missing
+
+    // A new cost price: with the surcharge every category is priced anew, SEK on its band.
+    Sql(QStringLiteral("update Vare set Va_KostPris = 200 where Va_ID = 'A1'"));
+    Sql(QStringLiteral("select UpdatePris('A1', true, 100)"));
+    EXPECT_EQ(price(1), QStringLiteral("375/-"));
+    EXPECT_EQ(price(2), QStringLiteral("300/-"));
+    EXPECT_EQ(price(3), QStringLiteral("305.2515/309.9000")); // 304.57 SEK on its band 300-309.99
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Prishistorikk where Psh_Ps_Va_Id = 'A1'")).toInt(), 3);
+
+    // Without margin or surcharge prices keep their margin: they follow the cost price.
+    Sql(QStringLiteral("update Vare set Va_SalgsprisPaaslag = null, Va_KostPris = 100 where Va_ID = 'A1'"));
+    Sql(QStringLiteral("select UpdatePris('A1', false, 200)"));
+    EXPECT_EQ(price(2), QStringLiteral("150.0000/-"));
+    EXPECT_THROW(Sql(QStringLiteral("select InsertPris('NIX', false)")), Exception);
+}
+
+TEST_F(ArticlesDatabaseTest, CopyingAnArticle)
+{
+    Sql(QStringLiteral("insert into VareDimensjoner (Vd_Va_ID, Vd_h) values ('A1', 10)"));
+    Sql(QStringLiteral("update Vare set Va_TolltariffNr = '9404' where Va_ID = 'A1'"));
+    Sql(QStringLiteral("select KopierVare('A1', 'A2', true, true, -1, -1, '', true, null, null, false, true)"));
+    EXPECT_EQ(Text(QStringLiteral("select Va_Navn || '/' || coalesce(Va_TolltariffNr, '-') || '/' || Va_KostPris from Vare where Va_ID = 'A2'")),
+              QStringLiteral("Pute/-/100"));
+    EXPECT_EQ(Value(QStringLiteral("select Vd_h from VareDimensjoner where Vd_Va_ID = 'A2'")).toInt(), 10);
+    Sql(QStringLiteral("select KopierVare('A1', 'A3', false, true, null, null, '', true, 'P7', 'Puter', null, null)"));
+    EXPECT_EQ(Text(QStringLiteral("select Va_P_ID || '/' || Va_TolltariffNr from Vare where Va_ID = 'A3'")), QStringLiteral("P7/9404"));
+    EXPECT_EQ(Text(QStringLiteral("select P_Navn from Produkt where P_Id = 'P7'")), QStringLiteral("Puter"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from VareDimensjoner where Vd_Va_ID = 'A3'")).toInt(), 0);
+    EXPECT_THROW(Sql(QStringLiteral("select KopierVare('A1', 'A2', true, true, -1, -1, '', true, null, null, true, true)")),
+                 Exception);
+    EXPECT_THROW(Sql(QStringLiteral("select KopierVare('A1', ' ', true, true, -1, -1, '', true, null, null, true, true)")),
+                 Exception);
+}
+
+TEST_F(ArticlesDatabaseTest, FreeProductNumbers)
+{
+    Sql(QStringLiteral("insert into Produkt (P_Id, P_Navn) values ('0099', 'Brukt'), ('100', 'Brukt')"));
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn) values ('0101-RD', 'Rød')"));
+    const auto free = [](const char* from, const char* to, bool match) {
+        QStringList out;
+        TDataSet q;
+        q.SetConnectionName(kConn);
+        q.SetSQL(QStringLiteral("select tp_Id from LedigeProduktNummer(:Fra, :Til, :Match)"));
+        q.ParamByName(QStringLiteral("Fra")).SetValue(QString::fromLatin1(from));
+        q.ParamByName(QStringLiteral("Til")).SetValue(QString::fromLatin1(to));
+        q.ParamByName(QStringLiteral("Match")).SetValue(match);
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            out << q.Fields().first()->AsString();
+        return out;
+    };
+    EXPECT_EQ(free("0098", "0102", true), (QStringList{"0098", "0100", "0102"}));
+    EXPECT_EQ(free("0098", "0102", false), (QStringList{"0098", "0100", "0101", "0102"}));
+    EXPECT_EQ(free("98", "102", true), (QStringList{"98", "99", "101", "102"}));
+    EXPECT_THROW(free("9A", "102", true), Exception);
+    EXPECT_THROW(free("102", "98", true), Exception);
+    EXPECT_EQ(Text(QStringLiteral("select P_Id from sp_GetNextProductNumber(0, 4)")), QStringLiteral("0001"));
+    Sql(QStringLiteral("insert into Produkt (P_Id) values ('0001'), ('0002')"));
+    EXPECT_EQ(Text(QStringLiteral("select P_Id from sp_GetNextProductNumber(0, 4)")), QStringLiteral("0003"));
+    EXPECT_EQ(Text(QStringLiteral("select P_Id from sp_GetNextProductNumber(0, 0)")), QStringLiteral("101"));
+}
+
+TEST_F(ArticlesDatabaseTest, AnArticleHasOneOpenDeletionMark)
+{
+    Sql(QStringLiteral("insert into ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker) values ('A1', 'kari')"));
+    EXPECT_THROW(Sql(QStringLiteral("insert into ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker) values ('a1', 'ola')")), Exception);
+    Sql(QStringLiteral("update ApiVareSlettemerke set Avs_Slettet = localtimestamp where Avs_Va_ID = 'A1'"));
+    Sql(QStringLiteral("insert into ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker) values ('A1', 'ola')"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from ApiVareSlettemerke")).toInt(), 2);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// The article window driven as a user drives it, as a plain user of r_OstrelUser on a copy of
+// the demo shop: a new article with prices in three categories is saved and shown again, the
+// checks before saving refuse what is missing, "No" writes nothing, and an article is marked
+// for deletion through the running REST API service.
+#include "articlesfixture.h"
+
+#include "ostrel/articles/tfrapris.h"
+#include "ostrel/articles/tvareform.h"
+
+#include "core/dataset.h"
+#include "core/ui/genericmdicontainer.h"
+#include "core/ui/gridview.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+// A widget of the window by its component name, as role rights and users know it.
+template <typename T>
+T* Child(QObject* form, const char* name)
+{
+    T* w = form->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_TRUE(w) << name;
+    return w;
+}
+
+void Choose(QComboBox* combo, const QVariant& key)
+{
+    const int index = combo->findData(key);
+    ASSERT_GE(index, 0) << combo->objectName().toStdString();
+    combo->setCurrentIndex(index);
+}
+
+class VareFormTest : public ArticlesTest {
+protected:
+    // Enters a price in the price list's row of a category, as typed into the grid's cell.
+    static void EnterPrice(TfraPris* frame, const QString& category, const QString& price)
+    {
+        TGridView* view = Child<TGridView>(frame, "viewPris");
+        QAbstractItemModel* model = view->model();
+        int nameColumn = -1, priceColumn = -1;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString caption = model->headerData(c, Qt::Horizontal).toString();
+            if (caption == QStringLiteral("Priskategori"))
+                nameColumn = c;
+            else if (caption == QStringLiteral("Pris"))
+                priceColumn = c;
+        }
+        ASSERT_GE(nameColumn, 0);
+        ASSERT_GE(priceColumn, 0);
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, nameColumn).data().toString() == category) {
+                ASSERT_TRUE(model->setData(model->index(r, priceColumn), price));
+                return;
+            }
+        FAIL() << "no price category " << category.toStdString();
+    }
+    QString Stored(const char* sql, const QString& vaId, int piId = -1)
+    {
+        QVariantHash params{{QStringLiteral("Va"), vaId}};
+        if (piId >= 0)
+            params.insert(QStringLiteral("Pi"), piId);
+        return Value(QString::fromLatin1(sql), params).toString();
+    }
+    // Starts a new article through the window's insert, choosing a new product.
+    void StartNewArticle(TVareForm* form)
+    {
+        WhenModal([](QWidget* modal) {
+            QPushButton* button = modal->findChild<QPushButton*>(QStringLiteral("btnNewProdukt"));
+            ASSERT_TRUE(button);
+            button->click();
+        });
+        form->MainDataSet()->Insert();
+        ASSERT_EQ(form->Vare->State(), TDataSetState::dsInsert);
+    }
+};
+
+TEST_F(VareFormTest, ANewArticleIsSavedWithPricesInThreeCategoriesAndShownAgain)
+{
+    TVareForm* form = OpenVareForm();
+    ASSERT_TRUE(form);
+    StartNewArticle(form);
+    EXPECT_EQ(Child<QLineEdit>(form, "edtVa_ID")->isReadOnly(), false);
+    Type(Child<QLineEdit>(form, "edtVa_ID"), QStringLiteral("500001"));
+    Type(Child<QLineEdit>(form, "edtVa_Navn"), QStringLiteral("Lampe messing"));
+    Choose(Child<QComboBox>(form, "cbVa_Vg_ID"), 11);
+    Choose(Child<QComboBox>(form, "cbVa_Le_ID"), 1); // brings its payment and delivery terms and country
+    EXPECT_EQ(Child<QComboBox>(form, "cbVa_Bb_ID")->currentData().toInt(), 3);
+    EXPECT_EQ(Child<QComboBox>(form, "cbVa_Lb_ID")->currentData().toInt(), 1);
+    Type(Child<QLineEdit>(form, "edtPrisInn"), QStringLiteral("100"));
+    Type(Child<QLineEdit>(form, "edtSalgsprisPaaslag"), QStringLiteral("1")); // 100 % on the cost price
+    EXPECT_EQ(Child<QLineEdit>(form, "edtKostpris")->text().toDouble(), 100.0);
+    form->MainDataSet()->Post(); // the ribbon's "Lagre"
+    ASSERT_EQ(form->Vare->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Stored("select Va_Navn from Vare where Va_ID = :Va", QStringLiteral("500001")), QStringLiteral("Lampe messing"));
+    EXPECT_EQ(Stored("select Va_InsBruker from Vare where Va_ID = :Va", QStringLiteral("500001")), FRole);
+    // The missing prices were made from the cost price: 200 net, with VAT where included.
+    EXPECT_EQ(Stored("select Ps_Prisen::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 1), "250.0000");
+    EXPECT_EQ(Stored("select Ps_Prisen::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 2), "200.0000");
+    ASSERT_EQ(form->fraPriser->memPris->RecordCount(), 3);
+
+    EnterPrice(form->fraPriser, QStringLiteral("Utsalg"), QStringLiteral("299"));
+    EnterPrice(form->fraPriser, QStringLiteral("Engros"), QStringLiteral("189.50"));
+    EnterPrice(form->fraPriser, QStringLiteral("Sverige"), QStringLiteral("259"));
+    EXPECT_EQ(form->Vare->State(), TDataSetState::dsEdit); // entered prices make the article changed
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->MainDataSet()->Post();
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Vil du lagre endringene på varen ?")});
+    EXPECT_EQ(Stored("select Ps_Prisen::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 1), "299");
+    EXPECT_EQ(Stored("select Ps_Prisen::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 2), "189.5");
+    // A Swedish price is kept in kronor and in NOK at the rate of 98.50 per 100.
+    EXPECT_EQ(Stored("select Ps_ValutaPris::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 3), "259");
+    EXPECT_EQ(Stored("select Ps_Prisen::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 3), "255.115");
+    EXPECT_EQ(Stored("select count(*) from Prishistorikk where Psh_Ps_Va_Id = :Va", "500001"), "3");
+
+    form->MDIContainer()->CloseWindow();
+    Settle();
+    TVareForm* again = LocateArticle(QStringLiteral("500001"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Child<QLineEdit>(again, "edtVa_Navn")->text(), QStringLiteral("Lampe messing"));
+    EXPECT_EQ(Child<QComboBox>(again, "cbVa_Vg_ID")->currentData().toInt(), 11);
+    TDataSet* list = again->fraPriser->memPris;
+    ASSERT_TRUE(list->Locate(QStringLiteral("Ps_Pi_ID"), 3));
+    EXPECT_EQ(list->FieldByName(QStringLiteral("PrisUt"))->AsCurrency(), TCurrency(259));
+    ASSERT_TRUE(list->Locate(QStringLiteral("Ps_Pi_ID"), 2));
+    EXPECT_EQ(list->FieldByName(QStringLiteral("PrisUt"))->AsCurrency(), TCurrency::Parse(QStringLiteral("189.5")));
+    // 189.50 on a cost price of 100 without VAT: DB 89.50, DG 47.2 %.
+    EXPECT_EQ(list->FieldByName(QStringLiteral("PS_DB"))->AsString(), QStringLiteral("89.50"));
+    EXPECT_EQ(list->FieldByName(QStringLiteral("PS_Avanse"))->AsString(), QStringLiteral("47.2"));
+}
+
+TEST_F(VareFormTest, EveryMissingValueIsShownTogetherAndNothingIsSaved)
+{
+    TVareForm* form = OpenVareForm();
+    StartNewArticle(form);
+    Type(Child<QLineEdit>(form, "edtFastDG"), QStringLiteral("0"));
+    (*Boxes)->Shown.clear();
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    ASSERT_EQ((*Boxes)->Shown.size(), 1);
+    EXPECT_EQ((*Boxes)->Shown.first().text,
+              QStringLiteral("Følgende er feil:\nDu må oppgi et varenummer for denne varen\n"
+                             "Du må oppgi et navn for denne varen\nDu må oppgi varegruppe for denne varen\n"
+                             "Du må oppgi leverandør for denne varen\n"
+                             "Du må oppgi betalingsbetingelse for denne varen\n"
+                             "Du må oppgi leveringsbetingelse for denne varen\n"
+                             "Fast dekningsgrad skal oppgis i %, og må være > 0 hvis den oppgis."));
+    EXPECT_EQ(form->Vare->State(), TDataSetState::dsInsert); // the user's values stay
+    form->Vare->Cancel();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare")).toInt(), 4);
+}
+
+TEST_F(VareFormTest, NoToTheSaveQuestionWritesNothing)
+{
+    Sql(QStringLiteral("update Vare set Va_Bb_ID = 3, Va_Lb_ID = 1, Va_Vu_ID = 'NOK' where Va_ID = '100001'"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    Type(Child<QLineEdit>(form, "edtVa_Navn"), QStringLiteral("Pute lin mørkegrå"));
+    EnterPrice(form->fraPriser, QStringLiteral("Utsalg"), QStringLiteral("449"));
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Vil du lagre endringene på varen ?")});
+    EXPECT_EQ(form->Vare->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Value(QStringLiteral("select Va_Navn from Vare where Va_ID = '100001'")).toString(), QStringLiteral("Pute lin grå"));
+    EXPECT_EQ(Value(QStringLiteral("select Va_UpdDato from Vare where Va_ID = '100001'")).isNull(), true);
+    EXPECT_EQ(Value(QStringLiteral("select Ps_Prisen::text from Pris where Ps_Va_ID = '100001' and Ps_Pi_ID = 1")).toString(),
+              QStringLiteral("399"));
+    EXPECT_EQ(Child<QLineEdit>(form, "edtVa_Navn")->text(), QStringLiteral("Pute lin grå"));
+    EXPECT_FALSE(form->fraPriser->PriceChanged());
+}
+
+TEST_F(VareFormTest, AnArticleIsMarkedForDeletionThroughTheServiceAndLeavesItsProduct)
+{
+    StartService();
+    Sql(QStringLiteral("insert into Produkt (P_Id, P_Navn, P_Default_Va_Id) values ('P1', 'Puter lin', '100002')"));
+    Sql(QStringLiteral("update Vare set Va_P_ID = 'P1' where Va_ID in ('100001', '100002')"));
+    TVareForm* form = LocateArticle(QStringLiteral("100002"));
+    ASSERT_TRUE(form);
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->MainDataSet()->Delete(); // the ribbon's "Slett"
+    EXPECT_EQ((*Boxes)->Texts(),
+              (QStringList{QStringLiteral("Er du sikker på at du vil slette varenr 100002 ?"),
+                           QStringLiteral("100002 Pute lin blå er markert for sletting. Merk at selve sletting utføres "
+                                          "rutinemessig en gang i døgnet.")}));
+    EXPECT_EQ(Value(QStringLiteral("select Avs_Bruker from ApiVareSlettemerke where Avs_Va_ID = '100002'")).toString(), FRole);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare where Va_ID = '100002'")).toInt(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Pris where Ps_Va_ID = '100002'")).toInt(), 0);
+    // Only the deleted article left the product; the product keeps its other article.
+    EXPECT_EQ(Value(QStringLiteral("select Va_P_ID from Vare where Va_ID = '100001'")).toString(), QStringLiteral("P1"));
+    EXPECT_TRUE(Value(QStringLiteral("select P_Default_Va_Id from Produkt where P_Id = 'P1'")).isNull());
+
+    // An article on an undelivered order is refused by the service and stays.
+    Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID) values (77, 10001)"));
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Pris) values (7701, 77, '200001', 2, 79.9)"));
+    TVareForm* coffee = LocateArticle(QStringLiteral("200001"));
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    EXPECT_ANY_THROW(coffee->MainDataSet()->Delete());
+    ASSERT_EQ((*Boxes)->Shown.size(), 2);
+    EXPECT_EQ((*Boxes)->Shown[1].text,
+              QStringLiteral("Varen 200001 Kaffe 500 g kan ikke slettes: \nVaren 200001 står på ordre som ikke er levert"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare where Va_ID = '200001'")).toInt(), 1);
+    EXPECT_EQ(coffee->MainDataSet()->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("200001"));
+}
+
+} // namespace
