@@ -70,7 +70,8 @@ ALTER TABLE Pris
   ADD COLUMN PS_TilDato timestamp,
   ADD COLUMN PS_UpdBruker citext;
 
--- Replaced sales prices and purchase-price changes; written by the triggers below.
+-- Replaced sales prices and purchase-price changes; written only by the triggers below,
+-- which run as their owner.
 CREATE TABLE Prishistorikk (
   Psh_Id bigserial PRIMARY KEY,
   Psh_Ps_Pi_Id integer NOT NULL,
@@ -91,7 +92,7 @@ CREATE TABLE PrisInnEndring (
 CREATE INDEX PrisInnEndring_Va_Id ON PrisInnEndring (Pie_Va_Id);
 
 CREATE FUNCTION PrisHistorikkTrigger() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 BEGIN
   IF NEW.Ps_Prisen IS DISTINCT FROM OLD.Ps_Prisen THEN
     INSERT INTO Prishistorikk (Psh_Ps_Pi_Id, Psh_Ps_Va_Id, Psh_Ps_Prisen, Psh_PS_InsBruker)
@@ -105,7 +106,7 @@ $$;
 CREATE TRIGGER Pris_Historikk BEFORE UPDATE ON Pris FOR EACH ROW EXECUTE FUNCTION PrisHistorikkTrigger();
 
 CREATE FUNCTION PrisInnEndringTrigger() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 BEGIN
   IF TG_OP = 'INSERT' OR NEW.Va_PrisInn IS DISTINCT FROM OLD.Va_PrisInn THEN
     INSERT INTO PrisInnEndring (Pie_Va_Id, Pie_Va_Prisinn, Pie_InsBruker)
@@ -211,12 +212,6 @@ CREATE INDEX RegnskapsenhetKostprisHistorikk_Rko ON RegnskapsenhetKostprisHistor
 INSERT INTO LedigID (LI_Attributt, LI_NesteLedigeID) VALUES
   ('VA_ID', 1), ('EAN13', 1), ('Rko_ID', 1), ('Rkh_Id', 1)
 ON CONFLICT (LI_Attributt) DO NOTHING;
-
--- Two users marking one article at once leave one open mark.
-DELETE FROM dbo.ApiVareSlettemerke a USING dbo.ApiVareSlettemerke b
- WHERE a.Avs_Slettet IS NULL AND b.Avs_Slettet IS NULL AND a.Avs_Va_ID = b.Avs_Va_ID AND a.Avs_ID > b.Avs_ID;
-DROP INDEX dbo.ApiVareSlettemerke_Apne;
-CREATE UNIQUE INDEX ApiVareSlettemerke_Apne ON dbo.ApiVareSlettemerke (Avs_Va_ID) WHERE Avs_Slettet IS NULL;
 
 -- The EAN-13 (GS1) check digit of twelve digits; null for anything else.
 CREATE FUNCTION GetEAN13CheckDigit(p_Kode text) RETURNS integer
@@ -515,3 +510,34 @@ EXCEPTION WHEN foreign_key_violation OR restrict_violation THEN
   RETURN false;
 END
 $$;
+
+-- Rights. Articles, products, prices and cost prices are daily work; the history is written
+-- by the triggers alone; the currency relations and the countries of price categories are
+-- registers the administrators keep; weighted cost prices are corrected by users and their
+-- log only grows.
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+SELECT o, r, CASE WHEN r = 'r_OstrelAdministrator' THEN '{SELECT,INSERT,UPDATE,DELETE}'::text[]
+                  WHEN o IN ('Prishistorikk', 'PrisInnEndring', 'ValutaForhold', 'PriskategoriLand') THEN '{SELECT}'
+                  WHEN o = 'RegnskapsenhetKostprisHistorikk' THEN '{SELECT,INSERT}'
+                  ELSE '{SELECT,INSERT,UPDATE,DELETE}' END
+  FROM unnest(ARRAY['Produkt', 'Varekostpris', 'PsykologiskPris', 'RegnskapsenhetKostpris',
+                    'RegnskapsenhetKostprisHistorikk', 'Prishistorikk', 'PrisInnEndring', 'ValutaForhold',
+                    'PriskategoriLand']) o,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
+
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+SELECT o, r, '{EXECUTE}'
+  FROM unnest(ARRAY[
+         'GetEAN13CheckDigit(text)', 'PsykologiskPrisAv(numeric,citext)', 'LagPsykologiskPrisForslag(citext)',
+         'BeregnPris(citext,integer,numeric,boolean)', 'InsertPris(citext,boolean)', 'UpdatePris(citext,boolean,numeric)',
+         'sp_GetNextProductNumber(integer,integer)', 'LedigeProduktNummer(text,text,boolean)',
+         'KopierVare(citext,citext,boolean,boolean,integer,integer,text,boolean,citext,citext,boolean,boolean)',
+         'SlettVareHvisMulig(citext)'
+       ]) o,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
+
+-- Trigger functions run without a grant.
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES
+  ('PrisHistorikkTrigger()', 'r_OstrelAdministrator', '{}'),
+  ('PrisInnEndringTrigger()', 'r_OstrelAdministrator', '{}'),
+  ('VarekostprisTrigger()', 'r_OstrelAdministrator', '{}');

@@ -32,9 +32,8 @@ std::shared_ptr<IapiProductItemDeleteStatusDto> MarkForDeletion(const QString& c
             .toBool())
         return refuse(QStringLiteral("Varen %1 står på ordre som ikke er levert").arg(articleId));
     TDataSet::Exec(connection, QStringLiteral(R"(
-        insert into dbo.ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker)
-        select :Va_ID, :Bruker
-         where not exists (select 1 from dbo.ApiVareSlettemerke where Avs_Va_ID = :Va_ID and Avs_Slettet is null))"),
+        insert into dbo.ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker) values (:Va_ID, :Bruker)
+        on conflict (Avs_Va_ID) where Avs_Slettet is null do nothing)"),
                    {{QStringLiteral("Va_ID"), articleId}, {QStringLiteral("Bruker"), user}});
     status->SetMessage(QStringLiteral("Varen %1 er merket for sletting").arg(articleId));
     return status;

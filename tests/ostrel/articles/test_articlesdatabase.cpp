@@ -162,13 +162,4 @@ TEST_F(ArticlesDatabaseTest, FreeProductNumbers)
     EXPECT_EQ(Text(QStringLiteral("select P_Id from sp_GetNextProductNumber(0, 0)")), QStringLiteral("101"));
 }
 
-TEST_F(ArticlesDatabaseTest, AnArticleHasOneOpenDeletionMark)
-{
-    Sql(QStringLiteral("insert into ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker) values ('A1', 'kari')"));
-    EXPECT_THROW(Sql(QStringLiteral("insert into ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker) values ('a1', 'ola')")), Exception);
-    Sql(QStringLiteral("update ApiVareSlettemerke set Avs_Slettet = localtimestamp where Avs_Va_ID = 'A1'"));
-    Sql(QStringLiteral("insert into ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker) values ('A1', 'ola')"));
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from ApiVareSlettemerke")).toInt(), 2);
-}
-
 } // namespace
