@@ -162,6 +162,9 @@ TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid
     FProxy = new TGridProxy(this);
     FFooter = new TGridFooter(this);
     FFooter->hide();
+    // A view made by Designer gets its name after construction: the footer follows it.
+    connect(this, &QObject::objectNameChanged, FFooter,
+            [this](const QString& name) { FFooter->setObjectName(name + QStringLiteral("_Footer")); });
     setModel(FProxy);
     setItemDelegate(new TGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
