@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -492,6 +493,20 @@ int TGridView::FocusedRecord() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? FProxy->mapToSource(current).row() : -1;
+}
+
+QList<int> TGridView::SelectedRecords() const
+{
+    QList<int> records;
+    if (selectionModel()) {
+        QModelIndexList rows = selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        for (const QModelIndex& row : rows)
+            records << FProxy->mapToSource(row).row();
+    }
+    if (records.isEmpty() && FocusedRecord() >= 0)
+        records << FocusedRecord();
+    return records;
 }
 
 int TGridView::VisibleRowCount() const

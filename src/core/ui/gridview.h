@@ -71,6 +71,9 @@ public:
     QVariant RecordValue(int record, const TGridColumn* column) const;
     // The record of the focused row, -1 when none.
     int FocusedRecord() const;
+    // The records of the selected rows in the order shown; the focused one when no row is
+    // selected.
+    QList<int> SelectedRecords() const;
     // Rows the view shows (all fetched), and the summary text of a column in the footer.
     int VisibleRowCount() const;
     QString SummaryText(const TGridColumn* column) const;

@@ -1,0 +1,66 @@
+#include "core/ui/nyvalutakurs.h"
+#include "core/dialogs.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+TfrmNyValutaKurs::TfrmNyValutaKurs(QWidget* parent) : TGenericDlgForm(parent)
+{
+    setObjectName(QStringLiteral("frmNyValutaKurs"));
+    setWindowTitle(QStringLiteral("Ny valutakurs"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    edValutaNavn = new QLineEdit(this);
+    edValutaNavn->setObjectName(QStringLiteral("edValutaNavn"));
+    edValutaNavn->setReadOnly(true);
+    edValutaNavn->setFocusPolicy(Qt::NoFocus);
+    caKurs = new QLineEdit(this);
+    caKurs->setObjectName(QStringLiteral("caKurs"));
+    caKurs->setAlignment(Qt::AlignRight);
+    form->addRow(QStringLiteral("Valuta:"), edValutaNavn);
+    form->addRow(QStringLiteral("Ny kurs:"), caKurs);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
+    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAvbryt);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, [this] { Confirm(); });
+    connect(btnAvbryt, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+    connect(caKurs, &QLineEdit::returnPressed, this, [this] { Confirm(); });
+}
+
+double TfrmNyValutaKurs::Execute(const QString& ValutaNavn, double GammelKurs)
+{
+    edValutaNavn->setText(ValutaNavn);
+    caKurs->setText(std::isfinite(GammelKurs) ? QLocale().toString(GammelKurs, 'g', QLocale::FloatingPointShortest)
+                                               : QStringLiteral("0"));
+    caKurs->selectAll();
+    caKurs->setFocus();
+    FKurs = -1;
+    return ShowModal() == TModalResult::mrOk ? FKurs : -1;
+}
+
+void TfrmNyValutaKurs::Confirm()
+{
+    // A rate is a positive number; anything else keeps the dialog open.
+    bool ok = false;
+    const double kurs = QLocale().toDouble(caKurs->text().trimmed(), &ok);
+    if (!ok || !(kurs > 0)) {
+        ShowError(QStringLiteral("Kursen må være et tall større enn 0"));
+        caKurs->setFocus();
+        return;
+    }
+    FKurs = kurs;
+    SetModalResult(TModalResult::mrOk);
+}
