@@ -72,6 +72,9 @@ public:
     void SetsPassword(const QString& value) { fPassword = value; } // kept in memory only
     bool WindowsAuthentication = false;
     QString RunAsUser;
+    // The parameters a connection with the current server, database and login would use
+    // (for the login window's own look-ups on the server).
+    ostrel::db::ConnectionParams ConnectionParams() const { return BuildConnectionParams(); }
 
     TConnectionProvider Provider() const { return FProvider; }
     void SetProvider(TConnectionProvider provider) { FProvider = provider; }

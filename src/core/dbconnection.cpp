@@ -33,6 +33,8 @@ QSqlDatabase Open(const QString& connectionName, const ConnectionParams& params)
     QString options = QStringLiteral("options='-c search_path=dbo,public'");
     if (!params.applicationName.isEmpty())
         options += QStringLiteral(";application_name='%1'").arg(QString(params.applicationName).remove(QLatin1Char('\'')));
+    if (params.connectTimeout > 0)
+        options += QStringLiteral(";connect_timeout=%1").arg(params.connectTimeout);
     db.setConnectOptions(options);
     if (!db.open()) {
         const QString text = db.lastError().text();

@@ -20,6 +20,7 @@ struct ConnectionParams {
     QString password;
     QString database;
     QString applicationName;
+    int connectTimeout = 0; // seconds to wait for the server; 0: libpq's default (no limit)
 };
 
 // The parameters libpq would use from the environment, for messages and for copies.

@@ -8,7 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TfrmLoginError::TfrmLoginError(const QString& message, QWidget* parent) : TfrmGenericForm(parent)
+TfrmLoginError::TfrmLoginError(const QString& message, const QString& detail, QWidget* parent)
+    : TfrmGenericForm(parent)
 {
     setObjectName(QStringLiteral("frmLoginError"));
     setWindowTitle(QStringLiteral("Innloggingsfeil"));
@@ -25,6 +26,14 @@ TfrmLoginError::TfrmLoginError(const QString& message, QWidget* parent) : TfrmGe
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setWordWrap(true);
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblDetalj = new QLabel(QStringLiteral("Detaljer: ") + detail, this);
+    lblDetalj->setObjectName(QStringLiteral("lblDetalj"));
+    lblDetalj->setWordWrap(true);
+    lblDetalj->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblDetalj->setVisible(!detail.isEmpty() && detail != message);
+    QFont small = lblDetalj->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    lblDetalj->setFont(small);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
@@ -33,7 +42,8 @@ TfrmLoginError::TfrmLoginError(const QString& message, QWidget* parent) : TfrmGe
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(Label1);
-    texts->addWidget(lblMessage, 1);
+    texts->addWidget(lblMessage);
+    texts->addWidget(lblDetalj, 1);
     auto* top = new QHBoxLayout;
     top->addWidget(Image1, 0, Qt::AlignTop);
     top->addLayout(texts, 1);
@@ -43,7 +53,7 @@ TfrmLoginError::TfrmLoginError(const QString& message, QWidget* parent) : TfrmGe
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
-    resize(420, 150);
+    resize(460, 180);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

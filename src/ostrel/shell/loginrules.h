@@ -36,4 +36,16 @@ QString GreetingForHour(int hour);
 // name, has not been set up yet.
 bool IsFreshDatabase(bool hasSettingsRow, const QString& companyName);
 
+// The servers offered in the login window, the last one used first: Server joins the list in
+// front (once, letter case aside), empty names are dropped, and at most ten are kept.
+QStringList RecentServersAfterLogin(const QStringList& recent, const QString& server);
+
+// A failed login as the user reads it: a Norwegian sentence on what went wrong, and the
+// server's own text as the detail.
+struct TLoginFailure {
+    QString Sentence;
+    QString Detail;
+};
+TLoginFailure DescribeLoginFailure(const QString& message, const QString& server, const QString& database);
+
 } // namespace ostrel::shell

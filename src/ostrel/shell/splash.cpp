@@ -1,6 +1,7 @@
 #include "splash.h"
 #include "loginerror.h"
 #include "loginrules.h"
+#include "serverlists.h"
 
 #include "core/applicationpath.h"
 #include "core/datamodul.h"
@@ -34,6 +35,7 @@ TSplashForm* SplashForm = nullptr;
 namespace {
 
 const QString kBuildingDatabaseList = QStringLiteral("Lager database liste...");
+const QString kBuildingServerList = QStringLiteral("Lager server liste...");
 const QString kServersKey = QStringLiteral("/Servers/RecentServer");
 const QString kDatabasesKey = QStringLiteral("/Databases/RecentDatabase");
 
@@ -50,6 +52,19 @@ QString fileVersionText()
         return QStringLiteral(OSTREL_VERSION_STRING);
     }
 }
+
+// A drop-down whose list is filled just before it opens.
+class TDropDownComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown;
+    void showPopup() override
+    {
+        if (OnDropDown)
+            ostrel::ui::RunGuarded(OnDropDown);
+        QComboBox::showPopup();
+    }
+};
 
 } // namespace
 
@@ -107,10 +122,14 @@ TSplashForm::TSplashForm(QWidget* parent) : TfrmGenericForm(parent)
     Label4 = label("Label4", QStringLiteral("&Passord"));
     Label5 = label("Label5", QStringLiteral("Blankt brukernavn=Windows autentisering"));
 
-    ServerComboBox = new QComboBox(this);
+    auto* servers = new TDropDownComboBox(this);
+    servers->OnDropDown = [this] { FillServerList(); };
+    ServerComboBox = servers;
     ServerComboBox->setObjectName(QStringLiteral("ServerComboBox"));
     ServerComboBox->setEditable(true);
-    DatabaseComboBox = new QComboBox(this);
+    auto* databases = new TDropDownComboBox(this);
+    databases->OnDropDown = [this] { FillDatabaseList(); };
+    DatabaseComboBox = databases;
     DatabaseComboBox->setObjectName(QStringLiteral("DatabaseComboBox"));
     DatabaseComboBox->setEditable(true);
     Brukernavn = new QLineEdit(this);
@@ -315,8 +334,41 @@ void TSplashForm::ReportLoginError(const QString& message)
                         {DatabaseComboBox->currentText(), ServerComboBox->currentText(), message});
     if (Unattended)
         return;
-    TfrmLoginError dialog(message, this);
+    const auto failure =
+        ostrel::shell::DescribeLoginFailure(message, ServerComboBox->currentText(), DatabaseComboBox->currentText());
+    TfrmLoginError dialog(failure.Sentence, failure.Detail, this);
     dialog.ShowModal();
+}
+
+void TSplashForm::FillServerList()
+{
+    const QString text = ServerComboBox->currentText();
+    ServerComboBox->setEditText(kBuildingServerList);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ServerComboBox->clear();
+    if (OstrelRegistry)
+        ServerComboBox->addItems(ostrel::shell::RecentServers(*OstrelRegistry, registryKey()));
+    ServerComboBox->setEditText(text);
+}
+
+void TSplashForm::FillDatabaseList()
+{
+    const QString text = DatabaseComboBox->currentText();
+    DatabaseComboBox->setEditText(kBuildingDatabaseList);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QStringList names;
+    try {
+        ApplyConnectionSettings();
+        names = DatabaseLister ? DatabaseLister(dmDataModul->ConnectionParams())
+                               : ostrel::shell::ListServerDatabases(dmDataModul->ConnectionParams(), true);
+    } catch (const Exception& e) {
+        DatabaseComboBox->setEditText(text);
+        ReportLoginError(e.Message());
+        return;
+    }
+    DatabaseComboBox->clear();
+    DatabaseComboBox->addItems(names);
+    DatabaseComboBox->setEditText(text);
 }
 
 bool TSplashForm::FormKeyDown(QKeyEvent* event)
@@ -366,5 +418,6 @@ void TSplashForm::SaveIni()
         return;
     OstrelRegistry->setValue(registryKey() + kServersKey, ServerComboBox->currentText());
     OstrelRegistry->setValue(registryKey() + kDatabasesKey, DatabaseComboBox->currentText());
+    ostrel::shell::RememberServer(*OstrelRegistry, registryKey(), ServerComboBox->currentText());
     OstrelRegistry.reset();
 }

@@ -10,9 +10,11 @@
 // routine steps; the main window saves the recent values (SaveIni) and frees it when shown.
 #pragma once
 
+#include "core/dbconnection.h"
 #include "core/ui/genericform.h"
 
 #include <QPixmap>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -49,6 +51,9 @@ public:
     // Until the setup window is part of the program this is empty and such a database
     // cannot be logged in to.
     static inline std::function<bool()> SetupWizard;
+    // Lists the ERP databases of the server the fields name (the database drop-down); empty:
+    // the server is asked from its maintenance database on a thread of its own.
+    static inline std::function<QStringList(const ostrel::db::ConnectionParams&)> DatabaseLister;
     // A built-in picture of the product, for the splash and the main window's background.
     static QPixmap DefaultSplashPicture();
 
@@ -87,6 +92,9 @@ private:
     void OKBtnClick();
     void ApplyConnectionSettings();
     void ReportLoginError(const QString& message);
+    // The drop-downs' lists, filled as they open: the recent servers, the server's databases.
+    void FillServerList();
+    void FillDatabaseList();
     bool IsFreshDatabase() const;
     bool RunSetupWizard();
     bool FAutoLogin = false;

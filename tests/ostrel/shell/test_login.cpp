@@ -5,11 +5,16 @@
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
+#include "core/exception.h"
 #include "ostrel/shell/loginerror.h"
+#include "ostrel/shell/serverlists.h"
 #include "ostrel/shell/splash.h"
 #include "ostrel/shell/startup.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +33,7 @@ class TLoginErrorAnswerer {
 public:
     std::function<void(int failures)> before;
     QStringList messages;
+    QStringList details;
 
     void Arm() { QTimer::singleShot(0, [this] { Poll(); }); }
 
@@ -41,6 +47,7 @@ private:
             return;
         }
         messages << error->lblMessage->text();
+        details << error->lblDetalj->text();
         error->btnOK->click();
         QTimer::singleShot(0, [this] {
             if (!SplashForm || !SplashForm->IsModal())
@@ -114,8 +121,12 @@ TEST_F(ShellTest, ThreeFailedAttemptsCloseTheLoginAndFreeEverything)
     EXPECT_FALSE(ostrel::shell::LoginToDatabase({server, DatabaseName(), login, QStringLiteral("feil"), QStringLiteral("AUTOLOGIN")},
                                                 false));
     ASSERT_EQ(answerer.messages.size(), 3);
+    // The sentence first, the server's own words as the detail.
     for (const QString& m : answerer.messages)
-        EXPECT_TRUE(m.startsWith(QStringLiteral("Melding: "))) << m.toStdString();
+        EXPECT_EQ(m, QStringLiteral("Melding: Brukernavnet eller passordet er feil."));
+    for (const QString& d : answerer.details)
+        EXPECT_TRUE(d.startsWith(QStringLiteral("Detaljer: ")) && d.contains(QStringLiteral("password authentication failed")))
+            << d.toStdString();
     EXPECT_EQ(SplashForm, nullptr);
     EXPECT_EQ(dmDataModul, nullptr);
     int warnings = 0;
@@ -252,4 +263,87 @@ TEST_F(ShellTest, TheSplashScreenHidesTheButtonsAndShowsProgress)
     EXPECT_FALSE(SplashForm->Brukernavn->isEnabled());
     EXPECT_FALSE(SplashForm->ServerComboBox->isEnabled());
     EXPECT_FALSE(SplashForm->Image1->pixmap().isNull());
+}
+
+TEST_F(ShellTest, TheServerListOffersTheRecentServers)
+{
+    NewDatabase();
+    {
+        QSettings settings(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
+        settings.setValue(QStringLiteral("Windows/SplashForm/Servers/RecentServers"),
+                          QStringList{QStringLiteral("db2"), QStringLiteral("/var/run/postgresql")});
+    }
+    TSplashForm* splash = NewSplash();
+    splash->ServerComboBox->setEditText(QStringLiteral("skrevet"));
+    splash->ServerComboBox->showPopup();
+    EXPECT_EQ(splash->ServerComboBox->currentText(), QStringLiteral("skrevet"));
+    ASSERT_EQ(splash->ServerComboBox->count(), 2);
+    EXPECT_EQ(splash->ServerComboBox->itemText(0), QStringLiteral("db2"));
+    splash->ServerComboBox->hidePopup();
+
+    // A login that gets in puts its server first.
+    ASSERT_TRUE(splash->Login(QStringLiteral("/var/run/postgresql"), DatabaseName(), QStringLiteral("AUTOLOGIN"), QString(), QString()));
+    splash->SaveIni();
+    ostrel::shell::FreeMainProgram();
+    QSettings settings(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/SplashForm/Servers/RecentServers")).toStringList(),
+              (QStringList{QStringLiteral("/var/run/postgresql"), QStringLiteral("db2")}));
+}
+
+TEST_F(ShellTest, TheDatabaseListComesFromTheChosenServersMaintenanceDatabase)
+{
+    NewDatabase();
+    const auto listerBefore = TSplashForm::DatabaseLister;
+    const auto restore = qScopeGuard([&] { TSplashForm::DatabaseLister = listerBefore; });
+    QList<ostrel::db::ConnectionParams> asked;
+    QString shownWhileListing;
+    TSplashForm* splash = NewSplash();
+    TSplashForm::DatabaseLister = [&](const ostrel::db::ConnectionParams& p) {
+        asked << p;
+        shownWhileListing = splash->DatabaseComboBox->currentText();
+        return QStringList{QStringLiteral("ostrel"), QStringLiteral("ostrel_test")};
+    };
+    splash->ServerComboBox->setEditText(QStringLiteral("127.0.0.1,5433"));
+    splash->Brukernavn->setText(QStringLiteral("kari"));
+    splash->DatabaseComboBox->setEditText(QStringLiteral("skrevet"));
+    splash->DatabaseComboBox->showPopup();
+    splash->DatabaseComboBox->hidePopup();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(asked.first().port, 5433);
+    EXPECT_EQ(asked.first().user, QStringLiteral("kari"));
+    EXPECT_EQ(asked.first().database, QStringLiteral("postgres"));
+    EXPECT_EQ(shownWhileListing, QStringLiteral("Lager database liste..."));
+    EXPECT_EQ(splash->DatabaseComboBox->currentText(), QStringLiteral("skrevet"));
+    ASSERT_EQ(splash->DatabaseComboBox->count(), 2);
+    EXPECT_EQ(splash->DatabaseComboBox->itemText(1), QStringLiteral("ostrel_test"));
+
+    // A server that cannot be reached is told in the login error window; the text stays.
+    TLoginErrorAnswerer answerer;
+    TSplashForm::DatabaseLister = [&answerer](const ostrel::db::ConnectionParams&) -> QStringList {
+        answerer.Arm();
+        throw Exception(QStringLiteral("Kan ikke koble til databasen: could not connect: Connection refused"));
+    };
+    splash->DatabaseComboBox->showPopup();
+    splash->DatabaseComboBox->hidePopup();
+    EXPECT_EQ(answerer.messages, QStringList{QStringLiteral("Melding: Får ikke kontakt med databaseserveren 127.0.0.1,5433. "
+                                                            "Kontroller servernavnet og at serveren kjører.")});
+    EXPECT_EQ(splash->DatabaseComboBox->currentText(), QStringLiteral("skrevet"));
+}
+
+TEST_F(ShellTest, ListingDatabasesRunsBesideTheWindowAndGivesUpOnADeadServer)
+{
+    NewDatabase();
+    auto params = ostrel::db::FromEnvironment();
+    const QStringList all = ostrel::shell::ListServerDatabases(params, false);
+    EXPECT_TRUE(all.contains(DatabaseName()));
+    EXPECT_FALSE(all.contains(QStringLiteral("template0")));
+    EXPECT_TRUE(QSqlDatabase::connectionNames().filter(QStringLiteral("ostrel_databaselist_")).isEmpty());
+
+    params.host = QStringLiteral("127.0.0.1");
+    params.port = 1; // nothing listens there
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(ostrel::shell::ListServerDatabases(params, true, 2), Exception);
+    EXPECT_LT(timer.elapsed(), 10000);
 }

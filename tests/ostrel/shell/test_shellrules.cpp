@@ -202,3 +202,53 @@ TEST(ShellRibbon, OnlyACustomizableBandFoldsOnADoubleClick)
     Q_EMIT tabs->tabBarDoubleClicked(0);
     EXPECT_TRUE(band.ribbon->IsMinimized());
 }
+
+TEST(ShellRules, RecentServersLastUsedFirst)
+{
+    const QStringList ten = {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3"), QStringLiteral("s4"),
+                             QStringLiteral("s5"), QStringLiteral("s6"), QStringLiteral("s7"), QStringLiteral("s8"),
+                             QStringLiteral("s9"), QStringLiteral("s10")};
+    const struct {
+        const char* name;
+        QStringList recent;
+        const char* server;
+        QStringList expected;
+    } cases[] = {
+        {"first login", {}, "db1", {QStringLiteral("db1")}},
+        {"again moves to the front, letter case aside", {QStringLiteral("db2"), QStringLiteral("DB1")}, " db1 ",
+         {QStringLiteral("db1"), QStringLiteral("db2")}},
+        {"blank server is this machine, not a name", {QStringLiteral("db2")}, "", {QStringLiteral("db2")}},
+        {"at most ten", ten, "ny", QStringList{QStringLiteral("ny")} + ten.mid(0, 9)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecentServersAfterLogin(c.recent, QString::fromLatin1(c.server)), c.expected) << c.name;
+}
+
+TEST(ShellRules, FailedLoginInNorwegianWithTheServersTextAsDetail)
+{
+    const struct {
+        const char* message;
+        const char* server;
+        const char* sentence;
+    } cases[] = {
+        {"Kan ikke koble til databasen: connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password "
+         "authentication failed for user \"kari\" QPSQL: Unable to connect",
+         "127.0.0.1", "Brukernavnet eller passordet er feil."},
+        {"Kan ikke koble til databasen: connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: FATAL:  "
+         "database \"lager\" does not exist QPSQL: Unable to connect",
+         "", "Databasen lager finnes ikke på denne maskinen."},
+        {"Kan ikke koble til databasen: connection to server at \"db9\" failed: FATAL:  permission denied for database "
+         "\"lager\"", "db9", "Du har ikke tilgang til databasen lager på serveren db9."},
+        {"Kan ikke koble til databasen: could not translate host name \"db9\" to address: Name or service not known",
+         "db9", "Får ikke kontakt med databaseserveren db9. Kontroller servernavnet og at serveren kjører."},
+        {"Kan ikke koble til databasen: connection to server at \"127.0.0.1\", port 1 failed: Connection refused",
+         "127.0.0.1,1", "Får ikke kontakt med databaseserveren 127.0.0.1,1. Kontroller servernavnet og at serveren kjører."},
+        {"Noe helt annet", "db9", "Pålogging til databasen lager på serveren db9 mislyktes."},
+    };
+    for (const auto& c : cases) {
+        const QString message = QString::fromUtf8(c.message);
+        const TLoginFailure f = DescribeLoginFailure(message, QString::fromLatin1(c.server), QStringLiteral("lager"));
+        EXPECT_EQ(f.Sentence, QString::fromUtf8(c.sentence)) << c.message;
+        EXPECT_EQ(f.Detail, message.startsWith(QStringLiteral("Kan ikke koble til databasen: ")) ? message.mid(30) : message);
+    }
+}
