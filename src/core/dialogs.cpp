@@ -45,6 +45,7 @@ void SetDialogService(std::shared_ptr<IDialogService> service)
 void ShowInformation(const QString& text) { Dialogs().Show(TMsgDlgType::mtInformation, text); }
 void ShowWarning(const QString& text) { Dialogs().Show(TMsgDlgType::mtWarning, text); }
 void ShowError(const QString& text) { Dialogs().Show(TMsgDlgType::mtError, text); }
+void ShowError(const QString& caption, const QString& text) { Dialogs().ShowCaptioned(TMsgDlgType::mtError, caption, text); }
 
 bool Confirm(const QString& text, TModalResult defaultButton)
 {
@@ -52,18 +53,23 @@ bool Confirm(const QString& text, TModalResult defaultButton)
            TModalResult::mrYes;
 }
 
-void TRecordingDialogService::Show(TMsgDlgType type, const QString& text) { Shown.append({type, text}); }
+void TRecordingDialogService::Show(TMsgDlgType type, const QString& text) { Shown.append({type, text, QString()}); }
+
+void TRecordingDialogService::ShowCaptioned(TMsgDlgType type, const QString& caption, const QString& text)
+{
+    Shown.append({type, text, caption});
+}
 
 TModalResult TRecordingDialogService::Ask(TMsgDlgType type, const QString& text, const TMsgDlgButtons&,
                                           TModalResult)
 {
-    Shown.append({type, text});
+    Shown.append({type, text, QString()});
     return Answers.isEmpty() ? DefaultAnswer : Answers.takeFirst();
 }
 
 std::optional<QString> TRecordingDialogService::Input(const QString&, const QString& prompt, const QString&, bool)
 {
-    Shown.append({TMsgDlgType::mtConfirmation, prompt});
+    Shown.append({TMsgDlgType::mtConfirmation, prompt, QString()});
     return Inputs.isEmpty() ? std::nullopt : Inputs.takeFirst();
 }
 

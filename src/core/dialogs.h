@@ -24,6 +24,12 @@ public:
     // Returns the text entered, or nothing when the user cancelled.
     virtual std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value,
                                          bool password) = 0;
+    // A box with a caption of its own in place of the standard one; services without
+    // captions show the caption as the first line.
+    virtual void ShowCaptioned(TMsgDlgType type, const QString& caption, const QString& text)
+    {
+        Show(type, caption + QLatin1Char('\n') + text);
+    }
 };
 
 // The installed service; without one, boxes go to the log and questions get their default.
@@ -34,6 +40,8 @@ void SetDialogService(std::shared_ptr<IDialogService> service);
 void ShowInformation(const QString& text);
 void ShowWarning(const QString& text);
 void ShowError(const QString& text);
+// An error box captioned as given, such as "Følgende er feil:" above an exception's message.
+void ShowError(const QString& caption, const QString& text);
 bool Confirm(const QString& text, TModalResult defaultButton = TModalResult::mrYes); // Yes/No: true for Yes
 
 // A recorder for tests: keeps every box and answers questions from a queue (or a default).
@@ -42,6 +50,7 @@ public:
     struct Box {
         TMsgDlgType type;
         QString text;
+        QString caption; // empty: the standard caption of its type
     };
     QList<Box> Shown;
     QList<TModalResult> Answers;         // taken from the front, one per question
@@ -53,6 +62,7 @@ public:
                      TModalResult defaultButton) override;
     std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value,
                                  bool password) override;
+    void ShowCaptioned(TMsgDlgType type, const QString& caption, const QString& text) override;
     QStringList Texts() const;
 };
 

@@ -32,7 +32,7 @@ void Report(const std::exception* e, const QString& message)
             Logger().LogError(*e, QStringLiteral("{Heading} {ErrorMessage}"), {kHeading, message});
         else
             Logger().LogError(QStringLiteral("{Heading} {ErrorMessage}"), {kHeading, message});
-        ShowError(kHeading + QLatin1Char('\n') + message);
+        ShowError(kHeading, message);
     } catch (...) {
         // Reporting must not raise a second error out of the handler.
     }

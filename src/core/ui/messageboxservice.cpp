@@ -57,7 +57,12 @@ QMessageBox::ButtonRole roleOf(TModalResult r)
 
 void TMessageBoxService::Show(TMsgDlgType type, const QString& text)
 {
-    QMessageBox box(iconOf(type), titleOf(type), text, QMessageBox::NoButton, QApplication::activeWindow());
+    ShowCaptioned(type, titleOf(type), text);
+}
+
+void TMessageBoxService::ShowCaptioned(TMsgDlgType type, const QString& caption, const QString& text)
+{
+    QMessageBox box(iconOf(type), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }

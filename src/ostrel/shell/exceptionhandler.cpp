@@ -217,7 +217,7 @@ void HandleApplicationException(const std::exception* e)
     }
     QPointer<QWidget> active = QApplication::activeWindow();
     try {
-        ShowError(QStringLiteral("Følgende er feil:") + QLatin1Char('\n') + message);
+        ShowError(QStringLiteral("Følgende er feil:"), message);
     } catch (...) {
     }
     if (active)

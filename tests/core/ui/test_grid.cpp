@@ -111,7 +111,8 @@ TEST_F(GridTest, FocusedRowFollowsTheDataSetAndMovesIt)
     ds.BeforePost = [](TDataSet&) { throw Exception(QStringLiteral("Navnet er ugyldig")); };
     TDialogRecorderScope boxes;
     view->setCurrentIndex(view->model()->index(2, 1));
-    EXPECT_EQ(boxes->Texts(), QStringList{QStringLiteral("Følgende er feil:\nNavnet er ugyldig")});
+    EXPECT_EQ(boxes->Texts(), QStringList{QStringLiteral("Navnet er ugyldig")});
+    EXPECT_EQ(boxes->Shown.first().caption, QStringLiteral("Følgende er feil:"));
     EXPECT_EQ(view->FocusedRecord(), 2); // record 3: ananas
     EXPECT_EQ(ds.RecNo(), 3);
 }

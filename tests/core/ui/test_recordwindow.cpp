@@ -806,7 +806,8 @@ TEST_F(RecordWindowTest, TheEventGuardRollsBackShowsAndLogs)
         throw Exception(QStringLiteral("Noe gikk galt"));
     });
     EXPECT_FALSE(ok);
-    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Følgende er feil:\nNoe gikk galt")});
+    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Noe gikk galt")});
+    EXPECT_EQ((*boxes)->Shown.first().caption, QStringLiteral("Følgende er feil:"));
     EXPECT_FALSE(TScopedTransaction::InTransaction(kMainConnection));
     leftOpen.reset();
     EXPECT_EQ(StoredName(55), QStringLiteral("Vare 55"));

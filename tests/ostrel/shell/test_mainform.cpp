@@ -292,7 +292,9 @@ TEST_F(ShellTest, TheExceptionHandlerShowsLogsAndWritesTheErrorLog)
     const QString longText = QStringLiteral("Feil ") + QString(300, QLatin1Char('x'));
     const Exception error(longText);
     ostrel::shell::HandleApplicationException(&error);
-    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Følgende er feil:\n") + longText});
+    // "Følgende er feil:" is the box's caption, the message its text.
+    EXPECT_EQ((*boxes)->Texts(), QStringList{longText});
+    EXPECT_EQ((*boxes)->Shown.first().caption, QStringLiteral("Følgende er feil:"));
     EXPECT_TRUE(log->Contains(QStringLiteral("Ostrel unntak i MDI vindu-klasse \"Unknown\" melding")));
     EXPECT_EQ(Value(QStringLiteral("select length(Fg_Tekst) from feillogg")).toInt(), 255);
     EXPECT_EQ(Value(QStringLiteral("select Fg_MaskinStatus from feillogg")).toString(), QString());
@@ -302,7 +304,8 @@ TEST_F(ShellTest, TheExceptionHandlerShowsLogsAndWritesTheErrorLog)
     (*boxes)->Shown.clear();
     ostrel::ui::RunGuarded([] { throw Exception(QStringLiteral("Fra knappen")); });
     ostrel::ui::SetGuardReporter({});
-    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Følgende er feil:\nFra knappen")});
+    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Fra knappen")});
+    EXPECT_EQ((*boxes)->Shown.first().caption, QStringLiteral("Følgende er feil:"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from feillogg where Fg_Tekst = 'Fra knappen'")).toInt(), 1);
 
     // With a record window active its class is logged; a programming error gets a crash report.
