@@ -7,6 +7,7 @@
 #include "core/loggingsetup.h"
 #include "core/report/genericqr.h"
 #include "core/ui/messageboxservice.h"
+#include "core/ui/qttexts.h"
 #include "api/client/apiwrapper.h"
 #include "api/client/ui/apiwaitdialog.h"
 #include "ostrel/shell/exceptionhandler.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
 {
     TOstrelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
+    InstallNorwegianQtTexts();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     ostrel::shell::HidePasswordArgument(argc, argv);
     const bool unattended = ostrel::shell::IsUnattendedRun();

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -353,6 +354,21 @@ bool TfrmGenericMDIContainer::event(QEvent* event)
         return true;
     }
     return QWidget::event(event);
+}
+
+void TfrmGenericMDIContainer::keyPressEvent(QKeyEvent* event)
+{
+    TfrmGenericMDIForm* form = GetMDIFromTabsheet(pcMain->currentWidget());
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction* action : form ? QList<QAction*>{form->actiGenericToggleView, form->actiGenericResetLayouts}
+                                : QList<QAction*>{}) {
+        if (action->isEnabled() && action->shortcut() == pressed) {
+            action->trigger();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // --- placement -----------------------------------------------------------------------------

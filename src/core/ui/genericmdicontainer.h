@@ -69,6 +69,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // F9 and Ctrl+Alt+F2 pressed where the focus is in the container but outside its record
+    // window (its tab bar, or no focusable field) go to the active tab's record window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool IsNewTab(int index) const;

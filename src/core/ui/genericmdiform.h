@@ -148,6 +148,9 @@ public:
     virtual void InitFind();
     virtual void CreateNewReport();
     virtual void TranslationChanged();
+    // Whether the window has something to print now; "Skriv ut" is enabled only then. A
+    // window that overrides Print says here when it can.
+    virtual bool CanPrint() const { return false; }
 
     // --- services --------------------------------------------------------------------------
     void GrantAccess();

@@ -611,6 +611,7 @@ void TMainForm::UpdateActions()
     actiNewWindow->setEnabled(shell::ActiveMdiChild() != nullptr);
     actiCopyRecord->setEnabled(shell::ActiveContainer() != nullptr);
     actiLoadRecords->setEnabled(shell::ActiveRecordWindow() != nullptr);
+    actiPrint->setEnabled(shell::PrintEnabled());
 }
 
 QAction* TMainForm::AddWindowCommand(const QString& actionName, const QString& caption, const QString& className,

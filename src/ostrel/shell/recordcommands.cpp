@@ -143,6 +143,13 @@ void ExecuteRecordCommand(TRecordCommand command)
     }
 }
 
+bool PrintEnabled()
+{
+    if (TfrmGenericMDIForm* form = ActiveRecordWindow())
+        return form->CanPrint();
+    return !ActiveMdiChild() && TWindowRegistry::Contains(kReportMenuClass);
+}
+
 void PrintActiveWindow()
 {
     if (TfrmGenericMDIForm* form = ActiveRecordWindow()) {

@@ -22,6 +22,9 @@ TfrmGenericMDIForm* ActiveRecordWindow();
 
 // Whether a command can act on the active record window's main dataset now.
 bool RecordCommandEnabled(TRecordCommand command);
+// "Skriv ut" can act: the active record window has something to print, or no window is open
+// and the report menu is part of the program.
+bool PrintEnabled();
 // Runs a command on the active record window; nothing when it cannot act.
 void ExecuteRecordCommand(TRecordCommand command);
 

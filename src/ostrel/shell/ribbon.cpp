@@ -24,13 +24,43 @@ QWidget* groupFrame(QToolBar* bar)
     return bar ? bar->parentWidget() : nullptr;
 }
 
-QStringList actionNames(const QToolBar* bar)
+const QString kSeparator = QStringLiteral("-");
+constexpr int kVersion = 2; // 1: items were names only, without separators and drop-downs
+
+const QList<QPair<QToolButton::ToolButtonPopupMode, QString>>& popupModes()
 {
-    QStringList names;
-    for (const QAction* a : bar->actions())
-        if (!a->isSeparator() && !a->objectName().isEmpty())
-            names << a->objectName();
-    return names;
+    static const QList<QPair<QToolButton::ToolButtonPopupMode, QString>> modes = {
+        {QToolButton::InstantPopup, QStringLiteral("instant")},
+        {QToolButton::MenuButtonPopup, QStringLiteral("menuButton")},
+        {QToolButton::DelayedPopup, QStringLiteral("delayed")}};
+    return modes;
+}
+
+// The items of a bar as stored: an action's name, "-" for a separator, and for a command
+// with a drop-down its name with the way the drop-down opens.
+QJsonArray barItems(const QToolBar* bar)
+{
+    QJsonArray items;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) {
+            items.append(kSeparator);
+            continue;
+        }
+        if (a->objectName().isEmpty())
+            continue;
+        const auto* button = qobject_cast<const QToolButton*>(bar->widgetForAction(a));
+        if (!button || !a->menu()) {
+            items.append(a->objectName());
+            continue;
+        }
+        QJsonObject item;
+        item[QStringLiteral("name")] = a->objectName();
+        for (const auto& [mode, text] : popupModes())
+            if (mode == button->popupMode())
+                item[QStringLiteral("popup")] = text;
+        items.append(item);
+    }
+    return items;
 }
 
 } // namespace
@@ -70,11 +100,40 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
 
     FPages = new QStackedWidget(this);
     FPages->setObjectName(QStringLiteral("dxRibbon1Pages"));
+    // The window may be narrower than the groups: the band is cut at the right and what is
+    // cut off is offered by the overflow button, never squeezed out of reach.
+    FPages->setMinimumWidth(1);
+    FPages->installEventFilter(this);
     outer->addWidget(FPages);
+    FOverflowButton = new QToolButton(FPages);
+    FOverflowButton->setObjectName(QStringLiteral("btnBandOverflow"));
+    FOverflowButton->setText(QStringLiteral("»"));
+    FOverflowButton->setToolTip(QStringLiteral("Flere kommandoer"));
+    FOverflowButton->setPopupMode(QToolButton::InstantPopup);
+    FOverflowButton->setAutoRaise(true);
+    FOverflowMenu = new QMenu(FOverflowButton);
+    FOverflowMenu->setObjectName(QStringLiteral("mnuBandOverflow"));
+    FOverflowButton->setMenu(FOverflowMenu);
+    FOverflowButton->hide();
+    connect(FOverflowMenu, &QMenu::aboutToShow, this, [this] {
+        FOverflowMenu->clear();
+        const QWidget* page = FPages->currentWidget();
+        if (!page)
+            return;
+        for (const QToolBar* bar : page->findChildren<QToolBar*>()) {
+            const QList<QAction*> actions = OverflowActions(bar);
+            if (actions.isEmpty())
+                continue;
+            if (!FOverflowMenu->isEmpty())
+                FOverflowMenu->addSeparator();
+            FOverflowMenu->addActions(actions);
+        }
+    });
 
     connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0)
             FPages->setCurrentIndex(index);
+        UpdateOverflow();
     });
     connect(FTabs, &QTabBar::tabBarDoubleClicked, this, [this](int) {
         if (!FCustomizable)
@@ -116,6 +175,8 @@ QToolBar* TRibbon::AddGroup(const QString& tabName, const QString& barName, cons
         return nullptr;
     auto* frame = new QWidget(page);
     frame->setObjectName(barName + QStringLiteral("Group"));
+    // A group keeps its full width; what the window cannot show goes to the overflow button.
+    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* v = new QVBoxLayout(frame);
     v->setContentsMargins(4, 0, 4, 0);
     v->setSpacing(0);
@@ -131,7 +192,68 @@ QToolBar* TRibbon::AddGroup(const QString& tabName, const QString& barName, cons
     auto* layout = static_cast<QHBoxLayout*>(page->layout());
     layout->insertWidget(layout->count() - 1, frame); // before the stretch
     ConnectContextMenu(bar);
+    bar->installEventFilter(this);
     return bar;
+}
+
+bool TRibbon::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+    case QEvent::ActionAdded:
+    case QEvent::ActionRemoved:
+    case QEvent::Show:
+        // After the layouts have placed the buttons.
+        QMetaObject::invokeMethod(this, &TRibbon::UpdateOverflow, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QList<QAction*> TRibbon::OverflowOfPage(const QWidget* page, int visibleWidth) const
+{
+    QList<QAction*> out;
+    for (const QToolBar* bar : page->findChildren<QToolBar*>()) {
+        if (bar->parentWidget()->isHidden())
+            continue;
+        for (QAction* a : bar->actions()) {
+            const QWidget* w = bar->widgetForAction(a);
+            if (a->isSeparator() || !a->isVisible() || !w)
+                continue;
+            const int right = w->mapTo(page, QPoint(w->width(), 0)).x();
+            if (right > visibleWidth || w->isHidden())
+                out << a;
+        }
+    }
+    return out;
+}
+
+QList<QAction*> TRibbon::OverflowActions(const QToolBar* bar) const
+{
+    QList<QAction*> out;
+    const QWidget* page = FPages->currentWidget();
+    if (!page || !bar || !page->isAncestorOf(bar))
+        return out;
+    const int room = FOverflowButton->isVisible() ? FPages->width() - FOverflowButton->width() : FPages->width();
+    for (QAction* a : OverflowOfPage(page, room))
+        if (bar->actions().contains(a))
+            out << a;
+    return out;
+}
+
+void TRibbon::UpdateOverflow()
+{
+    const QWidget* page = FPages->currentWidget();
+    const bool overflow = page && FPages->isVisible() && !OverflowOfPage(page, FPages->width()).isEmpty();
+    if (overflow) {
+        const QSize size(FOverflowButton->sizeHint().width(), FPages->height());
+        FOverflowButton->setGeometry(QRect(QPoint(FPages->width() - size.width(), 0), size));
+        FOverflowButton->raise();
+    }
+    FOverflowButton->setVisible(overflow);
 }
 
 int TRibbon::TabIndex(const QString& name) const
@@ -201,6 +323,7 @@ void TRibbon::SetMinimized(bool minimized)
 {
     FMinimized = minimized;
     FPages->setVisible(!minimized);
+    UpdateOverflow();
 }
 
 void TRibbon::ShowContextMenu(QWidget* source, const QPoint& pos)
@@ -237,10 +360,10 @@ QByteArray TRibbon::SaveLayout() const
 {
     QJsonObject root;
     root[QStringLiteral("format")] = kFormat;
-    root[QStringLiteral("version")] = 1;
+    root[QStringLiteral("version")] = kVersion;
     root[QStringLiteral("minimized")] = FMinimized;
     root[QStringLiteral("currentTab")] = CurrentTab();
-    root[QStringLiteral("quickAccess")] = QJsonArray::fromStringList(actionNames(FQuickAccess));
+    root[QStringLiteral("quickAccess")] = barItems(FQuickAccess);
     QJsonArray tabs;
     for (int i = 0; i < FTabs->count(); ++i) {
         QJsonObject tab;
@@ -251,7 +374,7 @@ QByteArray TRibbon::SaveLayout() const
             QJsonObject group;
             group[QStringLiteral("name")] = bar->objectName();
             group[QStringLiteral("visible")] = !groupFrame(bar)->isHidden();
-            group[QStringLiteral("items")] = QJsonArray::fromStringList(actionNames(bar));
+            group[QStringLiteral("items")] = barItems(bar);
             groups.append(group);
         }
         tab[QStringLiteral("groups")] = groups;
@@ -268,15 +391,32 @@ bool TRibbon::LoadLayout(const QByteArray& data)
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject root = doc.object();
-    if (root.value(QStringLiteral("format")).toString() != kFormat || root.value(QStringLiteral("version")).toInt() != 1)
+    const int version = root.value(QStringLiteral("version")).toInt();
+    if (root.value(QStringLiteral("format")).toString() != kFormat || version < 1 || version > kVersion)
         return false;
 
-    const auto actionsOf = [this](const QJsonValue& list) {
-        QList<QAction*> actions;
-        for (const QJsonValue& v : list.toArray())
-            if (QAction* a = FindAction(v.toString()))
-                actions << a;
-        return actions;
+    // Fills a bar with the stored items, its separators and the drop-downs as they opened.
+    const auto fill = [this](QToolBar* bar, const QJsonValue& list) {
+        bar->clear();
+        for (const QJsonValue& v : list.toArray()) {
+            if (v.toString() == kSeparator) {
+                if (!bar->actions().isEmpty() && !bar->actions().constLast()->isSeparator())
+                    bar->addSeparator();
+                continue;
+            }
+            const QJsonObject item = v.isObject() ? v.toObject() : QJsonObject{{QStringLiteral("name"), v}};
+            QAction* a = FindAction(item.value(QStringLiteral("name")).toString());
+            if (!a)
+                continue;
+            bar->addAction(a);
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            const QString popup = item.value(QStringLiteral("popup")).toString();
+            for (const auto& [mode, text] : popupModes())
+                if (button && text == popup)
+                    button->setPopupMode(mode);
+        }
+        if (!bar->actions().isEmpty() && bar->actions().constLast()->isSeparator())
+            bar->removeAction(bar->actions().constLast());
     };
     for (const QJsonValue& t : root.value(QStringLiteral("tabs")).toArray()) {
         const QJsonObject tab = t.toObject();
@@ -290,16 +430,12 @@ bool TRibbon::LoadLayout(const QByteArray& data)
             if (!bar)
                 continue;
             groupFrame(bar)->setVisible(group.value(QStringLiteral("visible")).toBool(true));
-            if (group.contains(QStringLiteral("items"))) {
-                bar->clear();
-                bar->addActions(actionsOf(group.value(QStringLiteral("items"))));
-            }
+            if (group.contains(QStringLiteral("items")))
+                fill(bar, group.value(QStringLiteral("items")));
         }
     }
-    if (root.contains(QStringLiteral("quickAccess"))) {
-        FQuickAccess->clear();
-        FQuickAccess->addActions(actionsOf(root.value(QStringLiteral("quickAccess"))));
-    }
+    if (root.contains(QStringLiteral("quickAccess")))
+        fill(FQuickAccess, root.value(QStringLiteral("quickAccess")));
     SetMinimized(root.value(QStringLiteral("minimized")).toBool(false));
     SetCurrentTab(root.value(QStringLiteral("currentTab")).toString());
     return true;

@@ -5,11 +5,13 @@
 // (names that no longer exist are skipped).
 //
 // The layout is a small JSON document of our own:
-//   {"format": "OstrelBand", "version": 1, "minimized": false, "currentTab": "tabHjem",
-//    "quickAccess": ["actiNew", ...],
+//   {"format": "OstrelBand", "version": 2, "minimized": false, "currentTab": "tabHjem",
+//    "quickAccess": ["actiNew", "-", {"name": "dxBarListWindowsItem", "popup": "instant"}, ...],
 //    "tabs": [{"name": "tabHjem", "visible": true,
 //              "groups": [{"name": "barPost", "visible": true, "items": ["actiFirst", ...]}]}]}
-// Tabs and groups not named in a layout keep what they have.
+// Items are action names, "-" for a separator, or for a command with a drop-down an object
+// with the way it opens ("instant", "menuButton" or "delayed"). Version 1 layouts (names
+// only) still load. Tabs and groups not named in a layout keep what they have.
 #pragma once
 
 #include <QByteArray>
@@ -66,10 +68,20 @@ public:
     void SetColourScheme(const QString& scheme);
     const QString& ColourScheme() const { return FScheme; }
 
+    // Commands of a group that the band has no room for at its present width; they are
+    // offered by the overflow button at the right end of the band (btnBandOverflow).
+    QList<QAction*> OverflowActions(const QToolBar* bar) const;
+    QToolButton* OverflowButton() const { return FOverflowButton; }
+
 Q_SIGNALS:
     void LayoutChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void UpdateOverflow();
+    QList<QAction*> OverflowOfPage(const QWidget* page, int visibleWidth) const;
     int TabIndex(const QString& name) const;
     QAction* FindAction(const QString& name) const;
     void ShowContextMenu(QWidget* source, const QPoint& pos);
@@ -80,6 +92,8 @@ private:
     QToolBar* FQuickAccess;
     QTabBar* FTabs;
     QStackedWidget* FPages;
+    QToolButton* FOverflowButton;
+    QMenu* FOverflowMenu;
     QPointer<QObject> FActionOwner;
     bool FMinimized = false;
     bool FCustomizable = false;

@@ -670,6 +670,14 @@ TEST_F(RecordWindowTest, KeysOfTheWindowAndItsContainer)
     EXPECT_FALSE(form->ListViewActive());
     EXPECT_TRUE(form->ui.tbVare->isVisible());
     EXPECT_EQ(ostrel::ui::Tag(form->ui.tbVare), 0);
+    // The same key on the container's tabs, outside the record window.
+    QTabBar* tabs = container->pcMain->tabBar();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_F9);
+    EXPECT_TRUE(form->ListViewActive());
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_F9);
+    EXPECT_FALSE(form->ListViewActive());
 
     QTest::keyClick(form->ui.edtNavn, Qt::Key_F11, Qt::ShiftModifier);
     EXPECT_EQ(container->GetGenericMDICount(), 2);
@@ -682,6 +690,11 @@ TEST_F(RecordWindowTest, KeysOfTheWindowAndItsContainer)
     EXPECT_TRUE(ostrel::ui::UserSettings()->contains(kept));
 
     form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    form->MDIContainer()->pcMain->tabBar()->setFocus();
+    (*boxes)->Answers = {TModalResult::mrNo};
+    QTest::keyClick(form->MDIContainer()->pcMain->tabBar(), Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ((*boxes)->Texts(), QStringList{"Vil du tilbakestille standard innstillinger for alle tabeller i dette vinduet?"});
+    (*boxes)->Shown.clear();
     form->ui.edtNavn->setFocus();
     QTest::keyClick(form->ui.edtNavn, Qt::Key_F2, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE((*boxes)->Shown.isEmpty());

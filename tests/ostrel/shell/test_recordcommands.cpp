@@ -41,6 +41,8 @@ public:
     }
     void LagKopiAvPost() override { ++copies; }
     void Print() override { ++prints; }
+    bool CanPrint() const override { return canPrint; }
+    bool canPrint = true;
 };
 
 // Codes with quotes in them.
@@ -211,16 +213,26 @@ TEST_F(RecordCommandTest, PrintCopyNewWindowAndTheWindowListActOnTheActiveContai
     // No window open: printing opens the report menu once it is part of the program.
     MainForm->UpdateActions();
     EXPECT_FALSE(MainForm->actiNewWindow->isEnabled());
-    MainForm->actiPrint->trigger();
+    EXPECT_FALSE(MainForm->actiPrint->isEnabled());
+    Run(MainForm->actiPrint);
     EXPECT_TRUE(TApplicationContext::Instance().Containers().isEmpty());
     TWindowRegistry::Register<TfrmReportManager>();
-    MainForm->actiPrint->trigger();
+    Run(MainForm->actiPrint);
     ASSERT_EQ(TApplicationContext::Instance().Containers().size(), 1);
     EXPECT_EQ(TApplicationContext::Instance().Containers().first()->GenericMDIClass(), QStringLiteral("TfrmReportManager"));
+    // The report menu itself has nothing to print.
+    MainForm->UpdateActions();
+    EXPECT_FALSE(MainForm->actiPrint->isEnabled());
 
+    // "Skriv ut" follows whether the window has something to print.
     TfrmShellTestVare* form = Open<TfrmShellTestVare>();
     ASSERT_NE(form, nullptr);
-    MainForm->actiPrint->trigger();
+    form->canPrint = false;
+    Run(MainForm->actiPrint);
+    EXPECT_FALSE(MainForm->actiPrint->isEnabled());
+    EXPECT_EQ(form->prints, 0);
+    form->canPrint = true;
+    Run(MainForm->actiPrint);
     Run(MainForm->actiCopyRecord);
     EXPECT_EQ(form->prints, 1);
     EXPECT_EQ(form->copies, 1);

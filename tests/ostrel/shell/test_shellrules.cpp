@@ -15,6 +15,9 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
+#include <QMenu>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -161,7 +164,7 @@ TEST(ShellRibbon, DataThatIsNoLayoutOfOursChangesNothing)
     Band band;
     const QByteArray before = band.ribbon->SaveLayout();
     for (const QByteArray& data : {QByteArray(), QByteArray("\x01\x02 binært"), QByteArray(R"({"format":"Annet","version":1})"),
-                                   QByteArray(R"({"format":"OstrelBand","version":2,"quickAccess":[]})")})
+                                   QByteArray(R"({"format":"OstrelBand","version":3,"quickAccess":[]})")})
         EXPECT_FALSE(band.ribbon->LoadLayout(data)) << data.constData();
     EXPECT_EQ(band.ribbon->SaveLayout(), before);
 }
@@ -251,4 +254,94 @@ TEST(ShellRules, FailedLoginInNorwegianWithTheServersTextAsDetail)
         EXPECT_EQ(f.Sentence, QString::fromUtf8(c.sentence)) << c.message;
         EXPECT_EQ(f.Detail, message.startsWith(QStringLiteral("Kan ikke koble til databasen: ")) ? message.mid(30) : message);
     }
+}
+
+TEST(ShellRibbon, SeparatorsAndDropDownsComeBackAsSaved)
+{
+    const auto withList = [](Band& band) {
+        auto* menu = new QMenu(QStringLiteral("Vindu liste"), &band.owner);
+        menu->menuAction()->setObjectName(QStringLiteral("actiListe"));
+        QToolBar* bar = band.ribbon->Group(QStringLiteral("barEn"));
+        bar->addSeparator();
+        bar->addAction(menu->menuAction());
+        return menu->menuAction();
+    };
+    Band one;
+    QAction* list = withList(one);
+    auto* button = qobject_cast<QToolButton*>(one.ribbon->Group(QStringLiteral("barEn"))->widgetForAction(list));
+    ASSERT_NE(button, nullptr);
+    button->setPopupMode(QToolButton::InstantPopup);
+    one.ribbon->QuickAccessBar()->addSeparator();
+    one.ribbon->QuickAccessBar()->addAction(one.c);
+    const QByteArray layout = one.ribbon->SaveLayout();
+
+    // A band built plainly, without the separator, takes the saved one back.
+    Band two;
+    auto* menu = new QMenu(&two.owner);
+    menu->menuAction()->setObjectName(QStringLiteral("actiListe"));
+    ASSERT_TRUE(two.ribbon->LoadLayout(layout));
+    const QList<QAction*> items = two.ribbon->Group(QStringLiteral("barEn"))->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0], two.a);
+    EXPECT_EQ(items[1], two.b);
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3], menu->menuAction());
+    auto* restored = qobject_cast<QToolButton*>(two.ribbon->Group(QStringLiteral("barEn"))->widgetForAction(menu->menuAction()));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->popupMode(), QToolButton::InstantPopup);
+    const QList<QAction*> quick = two.ribbon->QuickAccessBar()->actions();
+    ASSERT_EQ(quick.size(), 3);
+    EXPECT_TRUE(quick[1]->isSeparator());
+    EXPECT_EQ(two.ribbon->SaveLayout(), layout);
+
+    // A layout of the first version, names only, still loads.
+    Band three;
+    ASSERT_TRUE(three.ribbon->LoadLayout(
+        R"({"format":"OstrelBand","version":1,"quickAccess":["actiC","actiA"],"tabs":[]})"));
+    EXPECT_EQ(three.ribbon->QuickAccessBar()->actions(), (QList<QAction*>{three.c, three.a}));
+}
+
+TEST(ShellRibbon, ANarrowBandKeepsEveryCommandWithinReach)
+{
+    Band band;
+    QToolBar* bar = band.ribbon->Group(QStringLiteral("barEn"));
+    QList<QAction*> all = {band.a, band.b};
+    for (int i = 0; i < 12; ++i) {
+        auto* x = new QAction(QStringLiteral("K%1").arg(i), &band.owner);
+        x->setObjectName(QStringLiteral("actiX%1").arg(i));
+        bar->addAction(x);
+        all << x;
+    }
+    band.owner.setMenuWidget(band.ribbon);
+    band.owner.resize(1600, 400);
+    band.owner.show();
+    QCoreApplication::processEvents();
+    // A command is within reach when its button is wholly in sight (left of the overflow
+    // button when there is one), or when the overflow button's menu offers it.
+    const auto reachable = [&] {
+        QToolButton* more = band.ribbon->OverflowButton();
+        const int sightRight = more->isVisible() ? more->mapTo(band.ribbon, QPoint(0, 0)).x() : band.ribbon->width();
+        QList<QAction*> out;
+        for (QAction* x : all) {
+            QWidget* w = bar->widgetForAction(x);
+            if (w && w->isVisible() && w->mapTo(band.ribbon, QPoint(w->width(), 0)).x() <= sightRight)
+                out << x;
+        }
+        if (more->isVisible()) {
+            Q_EMIT more->menu()->aboutToShow();
+            for (QAction* x : more->menu()->actions())
+                if (all.contains(x) && !out.contains(x))
+                    out << x;
+        }
+        return out;
+    };
+    EXPECT_EQ(reachable().size(), all.size());
+    EXPECT_TRUE(band.ribbon->OverflowActions(bar).isEmpty());
+
+    band.owner.resize(260, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LT(band.ribbon->width(), 400);
+    EXPECT_TRUE(band.ribbon->OverflowButton()->isVisible());
+    EXPECT_FALSE(band.ribbon->OverflowActions(bar).isEmpty());
+    EXPECT_EQ(reachable().size(), all.size());
 }
