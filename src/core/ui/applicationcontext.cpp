@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/genericmdiprogress.h"
 #include "core/ui/gridview.h"
 
 #include <QApplication>
@@ -61,6 +62,12 @@ void TApplicationContext::PrinterSetup()
         return;
     if (auto* dialog = FMdiMainForm->findChild<QDialog*>(QStringLiteral("PrinterSetupDialog1")))
         dialog->exec();
+}
+
+void TApplicationContext::HideProgressWindow()
+{
+    if (AfrmMDIGenericProgress && AfrmMDIGenericProgress->isVisible())
+        AfrmMDIGenericProgress->hide();
 }
 
 QMdiArea* TApplicationContext::MDIClient() const

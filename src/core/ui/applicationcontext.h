@@ -55,6 +55,7 @@ public:
 class TGridView;
 class TfrmGenericMDIContainer;
 class TfrmGenericMDIForm;
+class TfrmMDIGenericProgress;
 
 class TApplicationContext : public TSingletonBase<TApplicationContext> {
 public:
@@ -76,6 +77,9 @@ public:
     // Runs the main window's printer set-up dialog, the dialog named "PrinterSetupDialog1",
     // when it has one.
     void PrinterSetup();
+    // The "Åpner" window that is up, if any (the context does not own it), and hiding it.
+    QPointer<TfrmMDIGenericProgress> AfrmMDIGenericProgress;
+    void HideProgressWindow();
     bool AutostoreInstalled = false;
     TSubject& ObservedObject() { return *FObservedObject; }
     // The main window's services (see IMainServices); the shell lends them, nullptr takes them back.

@@ -452,9 +452,18 @@ void TfrmGenericMDIForm::LoadRecord(const QVariant& aSearchValue)
     LoadWindow(aSearchValue, QString(), FIdFieldname);
 }
 
+void TfrmGenericMDIForm::SetLoadAllRecords(bool value)
+{
+    if (FLoadAllRecords == value)
+        return;
+    FLoadAllRecords = value;
+    if (OnLoadAllrecordsChange)
+        OnLoadAllrecordsChange(*this, value);
+}
+
 void TfrmGenericMDIForm::LoadWindow(const QVariant& key, const QString& extraCondition, const QString& locateField)
 {
-    FLoadAllRecords = true;
+    SetLoadAllRecords(true);
     LoadingAll = true;
     const auto done = qScopeGuard([this] { LoadingAll = false; });
     if (!IsQuery())

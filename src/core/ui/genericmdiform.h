@@ -126,7 +126,10 @@ public:
     void SetIdFieldname(const QString& name);
     const QString& MainTable() const { return FMainTable; }
     bool LoadAllRecords() const { return FLoadAllRecords; }
-    void SetLoadAllRecords(bool value) { FLoadAllRecords = value; }
+    void SetLoadAllRecords(bool value);
+    // Told when LoadAllRecords changes (a windowed window that has loaded its records turns
+    // it on); for descendants that show or act on it. Empty at creation.
+    std::function<void(TfrmGenericMDIForm& form, bool loadAllRecords)> OnLoadAllrecordsChange;
     TDataSet* MainDataSet() const;
     void SetMainDataSet(TDataSet* dataSet);
     TDataSet* LastDataSet = nullptr;

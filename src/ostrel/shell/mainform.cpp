@@ -1,10 +1,12 @@
 #include "mainform.h"
 #include "inputwatch.h"
+#include "lockkeypanel.h"
 #include "mainformrules.h"
 #include "recordcommands.h"
 #include "ribbon.h"
 #include "splash.h"
 #include "styles.h"
+#include "workareabackground.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -60,6 +62,7 @@ namespace {
 const QString kClass = QStringLiteral("TMainForm");
 constexpr int kPanelCount = 8;
 constexpr int kProgressPanel = 5;
+constexpr int kLockKeyPanel = 6;
 
 QString title()
 {
@@ -90,6 +93,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     MDIClient->setTabsMovable(true);
     MDIClient->setDocumentMode(true);
     setCentralWidget(MDIClient);
+    dm = new TWorkAreaBackground(MDIClient, TSplashForm::SplashPicture());
 
     dxBarListWindows = new QMenu(QStringLiteral("Vindu liste"), this);
     dxBarListWindows->setObjectName(QStringLiteral("dxBarListWindows"));
@@ -294,7 +298,11 @@ void TMainForm::CreateStatusBar()
     const int widths[kPanelCount] = {300, 150, 150, 200, 40, 0, 127, 0};
     for (int i = 0; i < kPanelCount; ++i) {
         QWidget* panel;
-        if (i == kProgressPanel) {
+        if (i == kLockKeyPanel) {
+            cxLockKeys = new TLockKeyPanel(sbarMain);
+            cxLockKeys->setMinimumWidth(widths[i]);
+            panel = cxLockKeys;
+        } else if (i == kProgressPanel) {
             panel = new QWidget(sbarMain);
             auto* l = new QHBoxLayout(panel);
             l->setContentsMargins(2, 0, 2, 0);
@@ -323,15 +331,20 @@ QWidget* TMainForm::StatusPanel(int index) const
 
 QString TMainForm::StatusPanelText(int index) const
 {
-    auto* label = qobject_cast<QLabel*>(StatusPanel(index));
-    return label ? label->text() : QString();
+    const QWidget* panel = StatusPanel(index);
+    const auto* label = qobject_cast<const QLabel*>(panel);
+    return label ? label->text() : panel ? panel->toolTip() : QString();
 }
 
 void TMainForm::SetStatusPanelText(int index, const QString& text)
 {
     auto* label = qobject_cast<QLabel*>(StatusPanel(index));
-    if (!label)
+    if (!label) {
+        // A panel that shows states of its own (the keyboard panel) keeps the text as its tip.
+        if (QWidget* panel = StatusPanel(index))
+            panel->setToolTip(text);
         return;
+    }
     label->setText(text);
     if (index >= 1 && index <= 3) // sized to their text
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 5 + 2 * label->margin());
@@ -565,6 +578,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::UpdateClock()
 {
+    cxLockKeys->Refresh(); // lock keys switched while another program had the keyboard
     const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm"));
     if (StatusPanelText(4) != now)
         SetStatusPanelText(4, now);

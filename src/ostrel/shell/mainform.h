@@ -28,6 +28,8 @@ class QTimer;
 class QToolBar;
 class QToolBox;
 class TInputWatch;
+class TLockKeyPanel;
+class TWorkAreaBackground;
 class TRibbon;
 
 class TMainForm : public QMainWindow {
@@ -48,6 +50,8 @@ public:
     QWidget* nbgKatalogControl;
     QStatusBar* sbarMain;
     QProgressBar* cxProgressBar1;
+    TLockKeyPanel* cxLockKeys; // status panel 6
+    TWorkAreaBackground* dm;   // the picture of the empty work area
     QTimer* Timer1; // the clock
     QTimer* Timer2; // the idle check
     TInputWatch* ApplicationEvents1;

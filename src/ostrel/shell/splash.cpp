@@ -93,6 +93,15 @@ QPixmap TSplashForm::DefaultSplashPicture()
     return picture;
 }
 
+QPixmap TSplashForm::SplashPicture()
+{
+    const QString picture = GetApplicationFolder() + QStringLiteral("splash.jpg");
+    QPixmap pixmap;
+    if (!QFileInfo::exists(picture) || !pixmap.load(picture))
+        pixmap = DefaultSplashPicture();
+    return pixmap;
+}
+
 TSplashForm::TSplashForm(QWidget* parent) : TfrmGenericForm(parent)
 {
     setObjectName(QStringLiteral("SplashForm"));
@@ -227,11 +236,7 @@ void TSplashForm::FormCreate()
     if (DatabaseComboBox->currentText().isEmpty())
         DatabaseComboBox->setEditText(QStringLiteral("Ostrel"));
 
-    const QString picture = GetApplicationFolder() + QStringLiteral("splash.jpg");
-    QPixmap pixmap;
-    if (!QFileInfo::exists(picture) || !pixmap.load(picture))
-        pixmap = DefaultSplashPicture();
-    Image1->setPixmap(pixmap);
+    Image1->setPixmap(SplashPicture());
 
     VersjonLabel->setText(QStringLiteral("Versjon: ") + fileVersionText());
 }

@@ -56,6 +56,8 @@ public:
     static inline std::function<QStringList(const ostrel::db::ConnectionParams&)> DatabaseLister;
     // A built-in picture of the product, for the splash and the main window's background.
     static QPixmap DefaultSplashPicture();
+    // "splash.jpg" of the application folder when it can be read, else the built-in picture.
+    static QPixmap SplashPicture();
 
     // Unattended runs (tests, benchmarks): the login starts by itself (after Timer1's wait),
     // the error window is not shown, and a failed login is tried again until the attempts

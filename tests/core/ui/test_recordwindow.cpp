@@ -17,6 +17,7 @@
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericlistform.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/genericmdiprogress.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowregistry.h"
@@ -346,11 +347,16 @@ TEST_F(RecordWindowTest, AHostWithoutAnMdiAreaGetsContainersAsWindowsOfTheirOwn)
 TEST_F(RecordWindowTest, PagesThroughWindowsOf50Keys)
 {
     TfrmGenericMDIForm* form = TApplicationContext::Instance().GetMDIContainer(kVare, true)->GetMDIInstance(false, false);
+    QList<bool> told;
+    form->OnLoadAllrecordsChange = [&told](TfrmGenericMDIForm&, bool all) { told << all; };
     form->LoadRecord(5000);
+    EXPECT_EQ(told, QList<bool>{true}); // a windowed window has loaded its records
     EXPECT_EQ(Keys(form), Range(4976, 5025));
     EXPECT_EQ(Current(form).toInt(), 5000);
     form->LoadRecord(10); // loaded once: a second load changes nothing
     EXPECT_EQ(Current(form).toInt(), 5000);
+    EXPECT_EQ(told.size(), 1);
+    form->OnLoadAllrecordsChange = {};
 
     const auto page = [form](const rw::TSqlClause& clause) { form->OpenWithClause(clause, true); };
     page(rw::WindowAround(form->IdFieldname(), form->MainTable(), Keys(form).last()));
@@ -808,6 +814,21 @@ TEST_F(RecordWindowTest, TheContextFindsTheRibbonAndRunsThePrinterSetupDialog)
         Qt::QueuedConnection);
     context.PrinterSetup();
     EXPECT_TRUE(ran);
+
+    // The "Åpner" window: the context hides the one that is up; a click closes and frees it.
+    auto* opening = new TfrmMDIGenericProgress(host.get());
+    context.AfrmMDIGenericProgress = opening;
+    opening->show();
+    EXPECT_EQ(opening->size(), QSize(255, 55));
+    EXPECT_EQ(opening->windowTitle(), QStringLiteral("Åpner"));
+    context.HideProgressWindow();
+    EXPECT_FALSE(opening->isVisible());
+    context.HideProgressWindow(); // hidden already: nothing happens
+    opening->show();
+    QTest::mouseClick(opening, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(context.AfrmMDIGenericProgress.isNull());
+    context.HideProgressWindow(); // gone: nothing happens
 }
 
 TEST_F(RecordWindowTest, TheEventGuardRollsBackShowsAndLogs)

@@ -14,6 +14,8 @@
 #include "core/ui/windowregistry.h"
 #include "ostrel/shell/exceptionhandler.h"
 #include "ostrel/shell/inputwatch.h"
+#include "ostrel/shell/lockkeypanel.h"
+#include "ostrel/shell/workareabackground.h"
 #include "ostrel/shell/mainform.h"
 #include "ostrel/shell/ribbon.h"
 #include "ostrel/shell/splash.h"
@@ -27,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
@@ -351,6 +354,50 @@ TEST_F(ShellTest, ExtensiveLoggingAsksBeforeItGoesOnAndSaysWhenItGoesOff)
     EXPECT_EQ((*boxes)->Texts(), (QStringList{QStringLiteral("Vil du virkelig slå på utvidet logging?"),
                                               QStringLiteral("Vil du virkelig slå på utvidet logging?"),
                                               QStringLiteral("Utvidet logging er slått av")}));
+}
+
+
+TEST_F(ShellTest, TheStatusBarShowsTheLockKeysAndTheWorkAreaItsPicture)
+{
+    NewDatabase();
+    const auto restore = qScopeGuard([] { TLockKeyPanel::Reader = {}; });
+    TLockKeys keys;
+    keys.Caps = true;
+    keys.Scroll = true;
+    TLockKeyPanel::Reader = [&keys] { return keys; };
+    StartAndShowMainWindow();
+    TLockKeyPanel* panel = MainForm->cxLockKeys;
+    EXPECT_EQ(MainForm->StatusPanel(6), panel);
+    EXPECT_TRUE(panel->lblCaps->isEnabled());
+    EXPECT_FALSE(panel->lblNum->isEnabled());
+    EXPECT_TRUE(panel->lblScrl->isEnabled());
+    EXPECT_EQ(panel->lblIns->text(), QStringLiteral("INS"));
+    EXPECT_TRUE(MainForm->StatusPanelText(6).startsWith(QStringLiteral("H:")));
+
+    // Num Lock pressed, and Insert typed into whatever has the focus.
+    keys.Num = true;
+    QApplication::setActiveWindow(MainForm);
+    QTest::keyClick(KeyTarget(), Qt::Key_NumLock);
+    EXPECT_TRUE(panel->lblNum->isEnabled());
+    QTest::keyClick(KeyTarget(), Qt::Key_Insert);
+    EXPECT_EQ(panel->lblIns->text(), QStringLiteral("OVR"));
+    QTest::keyClick(KeyTarget(), Qt::Key_Insert);
+    EXPECT_EQ(panel->lblIns->text(), QStringLiteral("INS"));
+
+    // The work area's picture stands in its middle, whatever its size.
+    for (const QSize size : {QSize(1200, 800), QSize(700, 500)}) {
+        MainForm->resize(size);
+        QCoreApplication::processEvents();
+        const QImage background = MainForm->MDIClient->background().texture().toImage();
+        const QSize area = MainForm->MDIClient->viewport()->size();
+        ASSERT_EQ(background.size(), area);
+        const QImage picture = MainForm->dm->Picture().toImage();
+        ASSERT_FALSE(picture.isNull());
+        const QPoint middle(area.width() / 2, area.height() / 2);
+        const QPoint corner = middle - QPoint(picture.width() / 2, picture.height() / 2) + QPoint(3, 3);
+        EXPECT_EQ(background.pixel(corner), picture.pixel(3, 3));
+        EXPECT_NE(background.pixel(1, 1), picture.pixel(3, 3));
+    }
 }
 
 #include "test_mainform.moc"
