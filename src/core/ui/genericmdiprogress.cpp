@@ -1,9 +1,9 @@
 #include "core/ui/genericmdiprogress.h"
+#include "core/ui/productpicture.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -13,12 +13,8 @@ namespace {
 
 QPixmap OpeningPicture()
 {
-    QPixmap picture(255, 55);
+    QPixmap picture = ProductBackground(QSize(255, 55));
     QPainter p(&picture);
-    QLinearGradient g(0, 0, 0, picture.height());
-    g.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
-    g.setColorAt(1, QColor(0x0b, 0x25, 0x4a));
-    p.fillRect(picture.rect(), g);
     p.setPen(Qt::white);
     QFont font = p.font();
     font.setPixelSize(20);

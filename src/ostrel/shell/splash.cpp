@@ -11,6 +11,7 @@
 #include "core/logging.h"
 #include "core/verinfo.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/productpicture.h"
 #include "core/ui/windowsettings.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,12 +70,8 @@ public:
 
 QPixmap TSplashForm::DefaultSplashPicture()
 {
-    QPixmap picture(460, 170);
+    QPixmap picture = ProductBackground(QSize(460, 170));
     QPainter p(&picture);
-    QLinearGradient g(0, 0, 0, picture.height());
-    g.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
-    g.setColorAt(1, QColor(0x0b, 0x25, 0x4a));
-    p.fillRect(picture.rect(), g);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QColor(0xff, 0xff, 0xff));
     QFont title = p.font();

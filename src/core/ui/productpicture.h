@@ -1,0 +1,8 @@
+// The product's own background for built-in pictures (splash, the "Åpner" window): the blue
+// gradient from top to bottom, for the caller to write on.
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+
+QPixmap ProductBackground(const QSize& size);
