@@ -51,6 +51,7 @@
 #include <QVBoxLayout>
 
 #include <malloc.h>
+#include <algorithm>
 
 TMainForm* MainForm = nullptr;
 
@@ -300,7 +301,7 @@ void TMainForm::CreateStatusBar()
         QWidget* panel;
         if (i == kLockKeyPanel) {
             cxLockKeys = new TLockKeyPanel(sbarMain);
-            cxLockKeys->setMinimumWidth(widths[i]);
+            cxLockKeys->setMinimumWidth(std::max(widths[i], cxLockKeys->sizeHint().width()));
             panel = cxLockKeys;
         } else if (i == kProgressPanel) {
             panel = new QWidget(sbarMain);
