@@ -2,6 +2,7 @@
 
 #include "ui_tfrapris.h"
 
+#include "tfrmpsykologiskpris.h"
 #include "tvareformrules.h"
 
 #include "core/datamodul.h"
@@ -205,6 +206,8 @@ TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
     add(pmPris, "pmiAvrundPriser", QStringLiteral("Avrund prisene til nærmeste krone"), [this] { UpdatePris(true); });
     pmPris->addSeparator();
     add(pmPris, "pmiSorter", QStringLiteral("Sorter i opprinnelig rekkefølge"), [this] { LoadPriceList(); });
+    pmPris->addSeparator();
+    add(pmPris, "pmiPsykologiskPris", QStringLiteral("Psykologisk pris matrise..."), [] { TfrmPsykologiskPris::Execute(); });
     ui->viewPris->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->viewPris, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmPris->popup(ui->viewPris->viewport()->mapToGlobal(p)); });

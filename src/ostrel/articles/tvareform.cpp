@@ -2,8 +2,11 @@
 
 #include "ui_tvareform.h"
 
+#include "articlenumbers.h"
+#include "tandrevarenrform.h"
 #include "tfrapris.h"
 #include "tfrmnyvareellerprodukt.h"
+#include "tkopivareform.h"
 #include "tvareformrules.h"
 
 #include "api/client/apiwrapper.h"
@@ -15,6 +18,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/transaction.h"
+#include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
 #include "core/ui/gridview.h"
@@ -102,6 +106,7 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
 
     connect(ui->cxpcVareTop, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] { TopPageChanged(); }));
 
+    connect(ui->SpeedButton1, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { OpenAlternativeNumbers(); }));
     connect(ui->btnMerkAlleSlettet, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { MarkAllVariantsDeleted(); }));
     connect(ui->btnSlettProdukt, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { DeleteProduct(); }));
     connect(ui->viewProduktVare, &QAbstractItemView::doubleClicked, this,
@@ -210,7 +215,9 @@ void TVareForm::VareDataChange()
     if (!Vare->IsEmpty() || inserting)
         SetCaption(ArticleCaption(inserting, vaId, Vare->FindField(QStringLiteral("Va_Slettet")) &&
                                                         Vare->FieldByName(QStringLiteral("Va_Slettet"))->AsBoolean()));
-    ui->edtVa_ID->setReadOnly(!(inserting && !dmDataModul->SettingValue(QStringLiteral("In_AutoVa_Id")).toBool()));
+    // The number is typed only for a new article when numbers are not made automatically.
+    TDBBinding::SetRightsReadOnly(ui->edtVa_ID,
+                                  !(inserting && !dmDataModul->SettingValue(QStringLiteral("In_AutoVa_Id")).toBool()));
     if (inserting || vaId == PrevVa_Id)
         return;
     PrevVa_Id = vaId;
@@ -319,15 +326,8 @@ void TVareForm::VareNewRecord()
     const auto set = [this](const char* f, const QVariant& v) { Vare->FieldByName(QString::fromLatin1(f))->SetValue(v); };
     ui->cxpcVareTop->setCurrentWidget(ui->tsVariant);
     ui->cxpcVareBottom->setVisible(false);
-    if (dmDataModul->SettingValue(QStringLiteral("In_AutoVa_Id")).toBool()) {
-        QString department;
-        if (const QVariant main = dmDataModul->SettingValue(QStringLiteral("In_Hoved_Ik_Ku_ID")); !main.isNull())
-            department = TDataSet::SelectValue(kMainConnection,
-                                               QStringLiteral("select Ik_Avdelingsnummer from Internkunde where Ik_Ku_ID = :Id"),
-                                               {{QStringLiteral("Id"), main}})
-                             .toString();
-        set("Va_ID", NewArticleNumber(department, dmDataModul->SettingValue(QStringLiteral("In_Va_Id_Prefiks")).toString(), dmDataModul->GetID(QStringLiteral("VA_ID"))));
-    }
+    if (dmDataModul->SettingValue(QStringLiteral("In_AutoVa_Id")).toBool())
+        set("Va_ID", DrawArticleNumber());
     QString employeeCurrency;
     if (dmDataModul && dmDataModul->qryStandardVerdi && dmDataModul->qryStandardVerdi->Active() &&
         !dmDataModul->qryStandardVerdi->IsEmpty())
@@ -520,6 +520,29 @@ void TVareForm::VareBeforeDelete()
 }
 
 // --- copy, alternative numbers, product page -----------------------------------------------
+
+void TVareForm::LagKopiAvPost()
+{
+    if (!Vare->Active() || Vare->IsEmpty())
+        throw Exception(QStringLiteral("Du må først søke frem og vise en vare som du vil kopiere"));
+    if (Vare->State() != TDataSetState::dsBrowse) {
+        ShowInformation(QStringLiteral("Du holder på å legge til, eller endre en vare"));
+        return;
+    }
+    std::unique_ptr<TKopiVareForm> form(CreateForm<TKopiVareForm>());
+    form->SetVa_ID(Text(Vare, "Va_ID"));
+    if (form->ShowModal() == TModalResult::mrOk)
+        FindByPK(form->Va_ID(), RecentSearchToken);
+}
+
+void TVareForm::OpenAlternativeNumbers()
+{
+    if (!Vare->Active() || Vare->IsEmpty())
+        return;
+    std::unique_ptr<TAndreVarenrForm> form(CreateForm<TAndreVarenrForm>());
+    form->SetVa_Id(Text(Vare, "Va_ID"));
+    form->ShowModal();
+}
 
 void TVareForm::MarkAllVariantsDeleted()
 {

@@ -45,6 +45,8 @@ public:
     bool FindbyPKList(const QVariantList& APKList, const QVariant& DefaultKey, int Token) override;
     void LoadRecords() override;
     void SetReadOnly(QObject* AComponent, bool ReadOnly) override;
+    // Copies the shown article through the copy dialog and shows the new one.
+    void LagKopiAvPost() override;
     // Recalculates the cost price in the price frame and posts its pending changes.
     void CalculateKostPris();
     // True while the product page is shown.
@@ -66,6 +68,7 @@ private:
     void MarkAllVariantsDeleted();
     void DeleteProduct();
     void ShowVariantOfList();
+    void OpenAlternativeNumbers();
 
     QString PrevVa_Id;
     int FNewChoice = -1;   // what the user chose to create for the running insert

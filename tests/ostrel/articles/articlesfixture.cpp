@@ -94,6 +94,12 @@ QVariant ArticlesTest::Value(const QString& sql, const QVariantHash& params)
     return TDataSet::SelectValue(kSuperConnection, sql, params);
 }
 
+void ArticlesTest::RefreshSettings()
+{
+    FModule->Innstillinger->Close();
+    FModule->Innstillinger->Open();
+}
+
 void ArticlesTest::StartService()
 {
     FCerts = std::make_unique<TTestCertificates>();

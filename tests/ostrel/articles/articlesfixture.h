@@ -23,6 +23,15 @@ class TTestCertificates;
 class TVareForm;
 class TapiWrapper;
 
+// A widget of the window by its component name, as role rights and users know it.
+template <typename T>
+T* Child(QObject* form, const char* name)
+{
+    T* w = form->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_TRUE(w) << name;
+    return w;
+}
+
 class ArticlesTest : public ::testing::Test {
 protected:
     ArticlesTest();
@@ -34,6 +43,8 @@ protected:
     void Sql(const QString& sql, const QVariantHash& params = {});
     QVariant Value(const QString& sql, const QVariantHash& params = {});
 
+    // Re-reads the settings row after a test changed it.
+    void RefreshSettings();
     // Starts the REST API service on the test's database and makes it the program's.
     void StartService();
 

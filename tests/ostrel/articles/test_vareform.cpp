@@ -18,15 +18,6 @@
 
 namespace {
 
-// A widget of the window by its component name, as role rights and users know it.
-template <typename T>
-T* Child(QObject* form, const char* name)
-{
-    T* w = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(w) << name;
-    return w;
-}
-
 void Choose(QComboBox* combo, const QVariant& key)
 {
     const int index = combo->findData(key);
@@ -150,6 +141,20 @@ TEST_F(VareFormTest, EveryMissingValueIsShownTogetherAndNothingIsSaved)
     EXPECT_EQ(form->Vare->State(), TDataSetState::dsInsert); // the user's values stay
     form->Vare->Cancel();
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare")).toInt(), 4);
+}
+
+TEST_F(VareFormTest, AutomaticNumbersPutTheMainDepartmentInFront)
+{
+    Sql(QStringLiteral("update Innstillinger set In_AutoVa_Id = 1, In_Va_Id_Prefiks = 1, In_Hoved_Ik_Ku_ID = 1000"));
+    Sql(QStringLiteral("update LedigID set LI_NesteLedigeID = 731 where LI_Attributt = 'VA_ID'"));
+    RefreshSettings();
+    TVareForm* form = OpenVareForm();
+    StartNewArticle(form);
+    EXPECT_EQ(Child<QLineEdit>(form, "edtVa_ID")->text(), QStringLiteral("1731"));
+    EXPECT_TRUE(Child<QLineEdit>(form, "edtVa_ID")->isReadOnly());
+    EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_KostprisFaktor"))->AsString(), QStringLiteral("1"));
+    form->Vare->Cancel();
+    EXPECT_EQ(Value(QStringLiteral("select LI_NesteLedigeID from LedigID where LI_Attributt = 'VA_ID'")).toInt(), 732);
 }
 
 TEST_F(VareFormTest, NoToTheSaveQuestionWritesNothing)

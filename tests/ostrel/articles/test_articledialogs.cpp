@@ -1,0 +1,173 @@
+// The article window's dialogs driven through their named widgets, as a plain user on a copy
+// of the demo shop: copying an article with its prices and a new EAN-13 code, alternative
+// numbers with their duplicate warnings, the psychological price proposal and free product
+// numbers.
+#include "articlesfixture.h"
+
+#include "ostrel/articles/tandrevarenrform.h"
+#include "ostrel/articles/tfrmledigeproduktid.h"
+#include "ostrel/articles/tfrmpsykologiskpris.h"
+#include "ostrel/articles/tvareform.h"
+
+#include "core/dataset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+using ArticleDialogsTest = ArticlesTest;
+
+TEST_F(ArticleDialogsTest, CopyingAnArticleTakesItsPricesAndGivesItAnEanCode)
+{
+    Sql(QStringLiteral("update Innstillinger set In_EanStamme = '70123'"));
+    Sql(QStringLiteral("update LedigID set LI_NesteLedigeID = 45 where LI_Attributt = 'EAN13'"));
+    RefreshSettings();
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    WhenModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Ny vare basert på gjeldende vare"));
+        EXPECT_FALSE(Child<QComboBox>(dialog, "lcbColor")->isVisible()); // no colours in this shop
+        Type(Child<QLineEdit>(dialog, "NyVa_Id_Edit"), QStringLiteral("100003"));
+        Child<QPushButton>(dialog, "OKBtn")->click();
+    });
+    form->LagKopiAvPost(); // the ribbon's "Kopier post"
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("100003"));
+    EXPECT_EQ(Value(QStringLiteral("select Va_Navn from Vare where Va_ID = '100003'")).toString(), QStringLiteral("Pute lin grå"));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ps_Pi_ID || ':' || Ps_Prisen || ':' || coalesce(Ps_ValutaPris::text, '-'), ' ' "
+                                   "order by Ps_Pi_ID) from Pris where Ps_Va_ID = '100003'"))
+                  .toString(),
+              QStringLiteral("1:399:- 2:199:- 3:210:215"));
+    EXPECT_EQ(Value(QStringLiteral("select Vr_ID from Varealias where Vr_Va_ID = '100003' and Vr_Navn = 'EAN13'")).toString(),
+              QStringLiteral("7012300000454"));
+    EXPECT_EQ(Value(QStringLiteral("select LI_NesteLedigeID from LedigID where LI_Attributt = 'EAN13'")).toInt(), 46);
+
+    // A prefix that leaves no room for the number gives no code, and says so; the copy stays.
+    Sql(QStringLiteral("update Innstillinger set In_EanStamme = '701234567890'"));
+    RefreshSettings();
+    WhenModal([](QWidget* dialog) {
+        Type(Child<QLineEdit>(dialog, "NyVa_Id_Edit"), QStringLiteral("100004"));
+        Child<QPushButton>(dialog, "OKBtn")->click();
+    });
+    form->LagKopiAvPost();
+    ASSERT_EQ((*Boxes)->Shown.size(), 1);
+    EXPECT_TRUE((*Boxes)->Shown.first().text.startsWith(QStringLiteral("Det ble ikke opprettet strekkode. ")));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare where Va_ID = '100004'")).toInt(), 1);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Varealias where Vr_Va_ID = '100004'")).toInt(), 0);
+}
+
+TEST_F(ArticleDialogsTest, CopyDialogChecksBeforeItCopies)
+{
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    WhenModal([this](QWidget* dialog) {
+        Child<QPushButton>(dialog, "OKBtn")->click(); // no number
+        EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Du må oppgi et varenummer for den nye varen.")});
+        Child<QCheckBox>(dialog, "chNewProduct")->click();
+        EXPECT_TRUE(Child<QWidget>(dialog, "pnlProduct")->isVisible());
+        Type(Child<QLineEdit>(dialog, "edProductNumber"), QStringLiteral("P55"));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "NyVa_Id_Edit")->text(), QStringLiteral("P55")); // product number alone
+        Child<QPushButton>(dialog, "OKBtn")->click();
+        EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("Du må oppgi navn for det nye produktet."));
+        Child<QPushButton>(dialog, "CancelBtn")->click();
+    });
+    form->LagKopiAvPost();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare")).toInt(), 4);
+    EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("100001"));
+}
+
+TEST_F(ArticleDialogsTest, AlternativeNumbersWarnAboutNumbersOtherArticlesHave)
+{
+    Sql(QStringLiteral("update Innstillinger set In_EanStamme = '70123'"));
+    Sql(QStringLiteral("update LedigID set LI_NesteLedigeID = 45 where LI_Attributt = 'EAN13'"));
+    RefreshSettings();
+    std::unique_ptr<TAndreVarenrForm> form(CreateForm<TAndreVarenrForm>());
+    form->SetVa_Id(QStringLiteral("100002"));
+    Child<QPushButton>(form.get(), "btnGenerer")->click();
+    EXPECT_EQ(Value(QStringLiteral("select Vr_Navn from Varealias where Vr_Va_ID = '100002' and Vr_ID = '7012300000454'")).toString(),
+              QStringLiteral("EAN13"));
+    EXPECT_FALSE(Value(QStringLiteral("select Va_UpdDato from Vare where Va_ID = '100002'")).isNull());
+
+    struct Case {
+        const char* what;
+        const char* number;
+        const char* kind;
+        const char* warning; // the article named, or nothing
+    } cases[] = {
+        {"another article's EAN", "7070000100017", "EAN13", "100001"},
+        {"the same supplier's number on another article", "L-4711", "LEVNR", "100001"},
+        {"a new number", "L-9999", "LEVNR", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (*Boxes)->Shown.clear();
+        (*Boxes)->Answers = {TModalResult::mrNo};
+        Child<QPushButton>(form.get(), "btnNy")->click();
+        form->qryVareAlias->FieldByName(QStringLiteral("Vr_ID"))->SetValue(QString::fromLatin1(c.number));
+        form->qryVareAlias->FieldByName(QStringLiteral("Vr_Navn"))->SetValue(QString::fromLatin1(c.kind));
+        if (c.warning) {
+            EXPECT_ANY_THROW(form->qryVareAlias->Post());
+            EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Dette nummeret er allerede knyttet til varenummer %1. Vil du "
+                                                                     "likevel legge det til på denne varen?")
+                                                          .arg(QString::fromLatin1(c.warning))});
+            EXPECT_EQ(form->qryVareAlias->State(), TDataSetState::dsInsert); // No keeps the row unsaved
+            form->qryVareAlias->Cancel();
+        } else {
+            form->qryVareAlias->Post();
+            EXPECT_TRUE((*Boxes)->Texts().isEmpty());
+        }
+    }
+    // A supplier number of an article of another supplier is no warning.
+    Sql(QStringLiteral("insert into Varealias (Vr_Va_ID, Vr_ID, Vr_Navn) values ('100010', 'L-1234', 'LEVNR')"));
+    (*Boxes)->Shown.clear();
+    Child<QPushButton>(form.get(), "btnNy")->click();
+    form->qryVareAlias->FieldByName(QStringLiteral("Vr_ID"))->SetValue(QStringLiteral("L-1234"));
+    form->qryVareAlias->FieldByName(QStringLiteral("Vr_Navn"))->SetValue(QStringLiteral("LEVNR"));
+    form->qryVareAlias->Post();
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty());
+    // Editing a row without changing its number does not find the row itself.
+    form->qryVareAlias->Edit();
+    form->qryVareAlias->FieldByName(QStringLiteral("Vr_Navn"))->SetValue(QStringLiteral("LEVNR"));
+    form->qryVareAlias->Post();
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty());
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Varealias where Vr_Va_ID = '100002'")).toInt(), 4);
+}
+
+TEST_F(ArticleDialogsTest, ThePsychologicalProposalIsMadeForTheChosenCurrency)
+{
+    std::unique_ptr<TfrmPsykologiskPris> form(CreateForm<TfrmPsykologiskPris>());
+    QComboBox* currency = Child<QComboBox>(form.get(), "cbValuta");
+    currency->setCurrentIndex(currency->findData(QStringLiteral("SEK")));
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    Child<QPushButton>(form.get(), "btnForslag")->click();
+    EXPECT_EQ(form->qryPsykologiskPris->RecordCount(), 0);
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    Child<QPushButton>(form.get(), "btnForslag")->click();
+    EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("Vil du lage en standard psykologisk pris matrise (eksisterende slettes)?"));
+    EXPECT_EQ(form->qryPsykologiskPris->RecordCount(), 721);
+    currency->setCurrentIndex(currency->findData(QStringLiteral("EUR")));
+    EXPECT_EQ(form->qryPsykologiskPris->RecordCount(), 0);
+}
+
+TEST_F(ArticleDialogsTest, FreeProductNumbersAreListedOncePerSearch)
+{
+    Sql(QStringLiteral("insert into Produkt (P_Id, P_Navn) values ('0100', 'Brukt')"));
+    std::unique_ptr<TfrmLedigeProduktID> form(CreateForm<TfrmLedigeProduktID>());
+    Type(Child<QLineEdit>(form.get(), "ed_Fra_P_Id"), QStringLiteral("0098"));
+    Type(Child<QLineEdit>(form.get(), "ed_Til_P_Id"), QStringLiteral("0102"));
+    Child<QPushButton>(form.get(), "btnSok")->click();
+    Child<QPushButton>(form.get(), "btnSok")->click();
+    QListWidget* list = Child<QListWidget>(form.get(), "lbP_Id");
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(shown, (QStringList{"0098", "0099", "0101", "0102"}));
+    Type(Child<QLineEdit>(form.get(), "ed_Fra_P_Id"), QStringLiteral("9A"));
+    Child<QPushButton>(form.get(), "btnSok")->click();
+    EXPECT_TRUE((*Boxes)->Texts().last().contains(QStringLiteral("Denne funksjonen kan ikke benyttes med ikke-numeriske intervall")));
+}
+
+} // namespace
