@@ -1,0 +1,216 @@
+#include "core/ftpupload.h"
+
+#include "core/exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <curl/curl.h>
+
+namespace {
+
+// A name that would carry a line break or another control character into an FTP command.
+void RequirePlainName(const QString& text, const QString& what)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            throw Exception(QStringLiteral("Ugyldig tegn i %1: %2").arg(what, text.simplified()));
+}
+
+// Each segment of a path percent-encoded, the slashes kept.
+QString EncodePath(const QString& path)
+{
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (QString& p : parts)
+        p = QString::fromLatin1(QUrl::toPercentEncoding(p));
+    return parts.join(QLatin1Char('/'));
+}
+
+size_t Discard(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+} // namespace
+
+struct TFtpUpload::Impl {
+    CURL* curl = nullptr;
+    QString user, password, caFile;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+TFtpUpload::TFtpUpload(const QString& server, const QString& userName, const QString& password)
+    : FImpl(std::make_unique<Impl>()), FServer(server.trimmed())
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(initialised);
+    RequirePlainName(FServer, QStringLiteral("servernavnet"));
+    FImpl->user = userName;
+    FImpl->password = password;
+}
+
+TFtpUpload::~TFtpUpload()
+{
+    Disconnect();
+}
+
+void TFtpUpload::SetCaFile(const QString& caFile)
+{
+    FImpl->caFile = caFile;
+}
+
+QString TFtpUpload::Url(const QString& path) const
+{
+    return QStringLiteral("ftp://") + FServer + QLatin1Char('/') + path;
+}
+
+void TFtpUpload::Perform(const QString& path, const char* step)
+{
+    CURL* c = FImpl->curl;
+    const QByteArray url = Url(path).toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    FImpl->error[0] = 0;
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK) {
+        QString reason = QString::fromUtf8(FImpl->error[0] ? FImpl->error : curl_easy_strerror(rc));
+        if (rc == CURLE_ABORTED_BY_CALLBACK)
+            reason = QStringLiteral("Avbrutt av brukeren");
+        throw Exception(QString::fromUtf8(step) + QStringLiteral(": ") + reason);
+    }
+}
+
+void TFtpUpload::Connect()
+{
+    Disconnect();
+    FImpl->curl = curl_easy_init();
+    if (!FImpl->curl)
+        throw Exception(QStringLiteral("Klarte ikke å starte FTP-klienten"));
+    CURL* c = FImpl->curl;
+    const QByteArray user = FImpl->user.toUtf8();
+    const QByteArray password = FImpl->password.toUtf8();
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, FImpl->error);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L); // passive mode
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    if (!FImpl->caFile.isEmpty()) {
+        const QByteArray ca = FImpl->caFile.toLocal8Bit();
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    }
+    FDir.clear();
+    Perform(QString(), "Tilkobling");
+    long ssl = 0;
+    // After a successful AUTH TLS libcurl reports the TLS session as in use.
+    curl_tlssessioninfo* info = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_TLS_SSL_PTR, &info) == CURLE_OK && info && info->backend != CURLSSLBACKEND_NONE &&
+        info->internals)
+        ssl = 1;
+    FTls = ssl != 0;
+}
+
+void TFtpUpload::ChangeDirectory(const QString& dir)
+{
+    RequirePlainName(dir, QStringLiteral("katalognavnet"));
+    QString d = dir;
+    while (d.startsWith(QLatin1Char('/')))
+        d.remove(0, 1);
+    if (!d.isEmpty() && !d.endsWith(QLatin1Char('/')))
+        d += QLatin1Char('/');
+    curl_easy_setopt(FImpl->curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(FImpl->curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    Perform(EncodePath(d), "Endring av katalog");
+    FDir = d;
+}
+
+namespace {
+
+struct TUploadState {
+    QFile* file;
+    const std::function<bool(qint64)>* progress;
+};
+
+size_t ReadChunk(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* s = static_cast<TUploadState*>(user);
+    const qint64 n = s->file->read(buffer, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow)
+{
+    auto* s = static_cast<TUploadState*>(user);
+    if (*s->progress && !(*s->progress)(qint64(ulnow)))
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+void TFtpUpload::Upload(const QString& localFile, const std::function<bool(qint64)>& progress)
+{
+    QFile file(localFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Finner ikke filen %1").arg(localFile));
+    const QString name = QFileInfo(localFile).fileName();
+    RequirePlainName(name, QStringLiteral("filnavnet"));
+    TUploadState state{&file, &progress};
+    CURL* c = FImpl->curl;
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadChunk);
+    curl_easy_setopt(c, CURLOPT_READDATA, &state);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &state);
+    struct Reset {
+        CURL* c;
+        ~Reset()
+        {
+            curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+            curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
+            curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
+        }
+    } reset{c};
+    Perform(EncodePath(FDir) + QString::fromLatin1(QUrl::toPercentEncoding(name)), "Sending av filen");
+}
+
+void TFtpUpload::MoveTo(const QString& fileName, const QString& finalDir)
+{
+    RequirePlainName(fileName, QStringLiteral("filnavnet"));
+    RequirePlainName(finalDir, QStringLiteral("katalognavnet"));
+    QString target = finalDir;
+    if (!target.endsWith(QLatin1Char('/')))
+        target += QLatin1Char('/');
+    target += fileName;
+    const QByteArray from = (QStringLiteral("RNFR ") + fileName).toUtf8();
+    const QByteArray to = (QStringLiteral("RNTO ") + target).toUtf8();
+    curl_slist* commands = curl_slist_append(nullptr, from.constData());
+    commands = curl_slist_append(commands, to.constData());
+    CURL* c = FImpl->curl;
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands);
+    try {
+        Perform(EncodePath(FDir), "Flytting av filen");
+    } catch (...) {
+        curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(commands);
+        throw;
+    }
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(commands);
+}
+
+void TFtpUpload::Disconnect()
+{
+    if (FImpl && FImpl->curl) {
+        curl_easy_cleanup(FImpl->curl);
+        FImpl->curl = nullptr;
+    }
+}

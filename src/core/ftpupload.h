@@ -1,0 +1,43 @@
+// Uploads one file to an FTP server over libcurl, step by step so that a dialog can show
+// each step: connect and log in, change to the folder, send the file, and optionally move it
+// into a final folder. TLS is used whenever the server offers it (AUTH TLS); the password
+// goes only to the server and never into a log or a message.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TFtpUpload {
+public:
+    // Server: a host name or address, optionally with ":port".
+    TFtpUpload(const QString& server, const QString& userName, const QString& password);
+    ~TFtpUpload();
+    TFtpUpload(const TFtpUpload&) = delete;
+    TFtpUpload& operator=(const TFtpUpload&) = delete;
+
+    // A certificate authority file trusted beside the system's (a site's own CA).
+    void SetCaFile(const QString& caFile);
+
+    // Each step throws an Exception with the reason when it fails.
+    void Connect();
+    void ChangeDirectory(const QString& dir);
+    // Sends the local file under its own name into the current folder. Progress gets the
+    // bytes sent so far; it returns false to cancel, which fails the upload with
+    // "Avbrutt av brukeren".
+    void Upload(const QString& localFile, const std::function<bool(qint64 sent)>& progress);
+    // Moves the uploaded file (by its name in the current folder) into finalDir.
+    void MoveTo(const QString& fileName, const QString& finalDir);
+    void Disconnect();
+    // True when the control connection is protected by TLS (after Connect).
+    bool UsesTls() const { return FTls; }
+
+private:
+    void Perform(const QString& path, const char* step);
+    QString Url(const QString& path) const;
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
+    QString FServer;
+    QString FDir;
+    bool FTls = false;
+};

@@ -1,0 +1,25 @@
+#include "core/pgnative.h"
+
+#include "core/exception.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <libpq-fe.h>
+
+namespace ostrel::db {
+
+PGconn* NativeHandle(const QSqlDatabase& connection)
+{
+    if (!connection.isOpen() || !connection.driver())
+        throw Exception(QStringLiteral("Ikke tilkoblet databasen"));
+    const QVariant handle = connection.driver()->handle();
+    // The driver names the type by its typedef or by the struct behind it.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        throw Exception(QStringLiteral("Ikke tilkoblet databasen"));
+    PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
+    if (!conn || PQstatus(conn) != CONNECTION_OK)
+        throw Exception(QStringLiteral("Ikke tilkoblet databasen"));
+    return conn;
+}
+
+} // namespace ostrel::db

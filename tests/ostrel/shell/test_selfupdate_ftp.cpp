@@ -1,0 +1,207 @@
+// The self-update's rules (version list, signature, HTTPS download, unpacking) and the FTP
+// upload against a loopback pyftpdlib server.
+#include "../../fakes/fakehttpserver.h"
+#include "../../support/testutil.h"
+#include "../../support/tlsfixture.h"
+
+#include "core/exception.h"
+#include "core/ftpupload.h"
+#include "ostrel/shell/hentostrelfranettrules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <zip.h>
+
+using namespace ostrel::shell;
+
+namespace {
+
+// A fresh Ed25519 key pair standing in for the release key.
+struct TTestKey {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), &EVP_PKEY_free};
+    QByteArray PublicPem() const
+    {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+        PEM_write_bio_PUBKEY(bio.get(), key.get());
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio.get(), &data);
+        return QByteArray(data, int(n));
+    }
+    QByteArray Sign(const QByteArray& data) const
+    {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get());
+        unsigned char sig[64];
+        size_t len = sizeof sig;
+        EVP_DigestSign(ctx.get(), sig, &len, reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+        return QByteArray(reinterpret_cast<const char*>(sig), int(len)).toBase64();
+    }
+};
+
+QByteArray MakeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, content] : entries) {
+        zip_source_t* src = zip_source_buffer(z, content.constData(), zip_uint64_t(content.size()), 0);
+        zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE);
+    }
+    zip_close(z); // reads the buffers, which live until here
+    return ReadFile(path);
+}
+
+} // namespace
+
+TEST(SelfUpdate, TheChangeListHoldsTheLinesNewerThanTheInstalledVersion)
+{
+    const QStringList list{QStringLiteral("2025.27.6.0"), QStringLiteral("Ny rapport"), QStringLiteral("Raskere søk"),
+                           QStringLiteral("Retting av utskrift"), QStringLiteral("2025.27.5.0"), QStringLiteral("Gammel")};
+    EXPECT_EQ(ChangeLines(list, VersionNumber(QStringLiteral("2025.27.5.0"))), list.mid(0, 4));
+    EXPECT_TRUE(ChangeLines(list, VersionNumber(QStringLiteral("2025.27.6.0"))).isEmpty());
+    EXPECT_EQ(VersionNumber(QStringLiteral("Ny rapport")), -1);
+}
+
+TEST(SelfUpdate, OnlyAPackageSignedByTheTrustedKeyPasses)
+{
+    TTestKey key, other;
+    const QByteArray package = "PK package bytes";
+    const QByteArray signature = key.Sign(package);
+    const QByteArray pem = key.PublicPem();
+    EXPECT_TRUE(VerifySignature(package, signature, pem.constData()));
+    EXPECT_FALSE(VerifySignature(package + "x", signature, pem.constData()));
+    EXPECT_FALSE(VerifySignature(package, other.Sign(package), pem.constData()));
+    EXPECT_FALSE(VerifySignature(package, signature, kUpdatePublicKeyPem)); // the built-in key is another
+    EXPECT_FALSE(VerifySignature(package, "", pem.constData()));
+}
+
+TEST(SelfUpdate, DownloadsComeOnlyOverHttps)
+{
+    TTestCertificates certs;
+    certs.TrustInThisProcess();
+    TFakeHttpServer server(certs.Server(), certs.ServerKey());
+    server.SetResponder([](const TFakeHttpServer::Request& r) {
+        TFakeHttpServer::Response a;
+        a.status = r.path.endsWith(QLatin1String("LastOstrelVersion.txt")) ? 200 : 404;
+        a.body = a.status == 200 ? QByteArray("2025.27.6.0\nNy rapport\n") : QByteArray();
+        return a;
+    });
+    const QString base = QStringLiteral("https://localhost:%1/Installasjon/Ostrel/").arg(server.Port());
+    qint64 last = 0;
+    EXPECT_EQ(DownloadFile(base + QStringLiteral("LastOstrelVersion.txt"), [&](qint64 received, qint64) {
+                  last = received;
+                  return true;
+              }),
+              QByteArray("2025.27.6.0\nNy rapport\n"));
+    EXPECT_EQ(last, 23);
+    EXPECT_THROW(DownloadFile(base + QStringLiteral("Ostrel.zip")), Exception);
+    EXPECT_THROW(DownloadFile(QStringLiteral("http://localhost:%1/x").arg(server.Port())), Exception);
+}
+
+TEST(SelfUpdate, APackageReplacesTheProgramAndKeepsTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString app = dir.filePath(QStringLiteral("app"));
+    QDir().mkpath(app);
+    WriteFile(app + QStringLiteral("/ostrel"), "old program");
+    WriteFile(app + QStringLiteral("/Ostrel.ini"), "[Logging]\n");
+    const QString package = dir.filePath(QStringLiteral("Ostrel.zip"));
+    MakeZip(package, {{QStringLiteral("ostrel"), "new program"}, {QStringLiteral("lib/extra.txt"), "x"}});
+    InstallPackage(package, app, app + QStringLiteral("/ostrel"));
+    EXPECT_EQ(ReadFile(app + QStringLiteral("/ostrel")), QByteArray("new program"));
+    EXPECT_EQ(ReadFile(app + QStringLiteral("/ostrel.OLD")), QByteArray("old program"));
+    EXPECT_EQ(ReadFile(app + QStringLiteral("/lib/extra.txt")), QByteArray("x"));
+    EXPECT_EQ(ReadFile(app + QStringLiteral("/Ostrel.ini")), QByteArray("[Logging]\n"));
+
+    // An entry aiming outside the folder stops everything before a file is touched.
+    MakeZip(package, {{QStringLiteral("ostrel"), "evil"}, {QStringLiteral("../escape.txt"), "x"}});
+    EXPECT_THROW(InstallPackage(package, app, app + QStringLiteral("/ostrel")), Exception);
+    EXPECT_EQ(ReadFile(app + QStringLiteral("/ostrel")), QByteArray("new program"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("escape.txt"))));
+}
+
+namespace {
+
+// pyftpdlib on a free loopback port, serving a folder of its own.
+class TFtpServer {
+public:
+    TFtpServer()
+    {
+        QDir().mkpath(Root() + QStringLiteral("/inn/ferdig"));
+        QStringList args{QStringLiteral(OSTREL_FAKES_DIR "/ftpserver.py"), Root(),
+                         QStringLiteral("ftpbruker"), QStringLiteral("hemmelig-ftp")};
+        FProcess.start(QStringLiteral("/usr/bin/python3"), args); // Debian's, with pyftpdlib
+        if (!FProcess.waitForReadyRead(20000))
+            throw Exception(QStringLiteral("FTP-serveren startet ikke: ") + QString::fromLocal8Bit(FProcess.readAllStandardError()));
+        FPort = FProcess.readLine().trimmed().toInt();
+    }
+    ~TFtpServer()
+    {
+        FProcess.kill();
+        FProcess.waitForFinished(5000);
+    }
+    QString Root() const { return FDir.filePath(QStringLiteral("root")); }
+    QString Server() const { return QStringLiteral("127.0.0.1:%1").arg(FPort); }
+    QByteArray CommandLog() const { return ReadFile(FDir.filePath(QStringLiteral("ftp-commands.log"))); }
+
+private:
+    QTemporaryDir FDir;
+    QProcess FProcess;
+    int FPort = 0;
+};
+
+} // namespace
+
+TEST(FtpUpload, AFileIsSentIntoTheFolderAndMovedToTheFinalFolder)
+{
+    TFtpServer server;
+    QTemporaryDir local;
+    const QString file = local.filePath(QStringLiteral("ordre 1.edi"));
+    const QByteArray content(300000, 'e');
+    WriteFile(file, content);
+
+    TFtpUpload ftp(server.Server(), QStringLiteral("ftpbruker"), QStringLiteral("hemmelig-ftp"));
+    ftp.Connect();
+    ftp.ChangeDirectory(QStringLiteral("inn"));
+    qint64 sent = 0;
+    ftp.Upload(file, [&](qint64 n) {
+        sent = n;
+        return true;
+    });
+    EXPECT_EQ(sent, content.size());
+    EXPECT_EQ(ReadFile(server.Root() + QStringLiteral("/inn/ordre 1.edi")), content);
+    ftp.MoveTo(QStringLiteral("ordre 1.edi"), QStringLiteral("ferdig"));
+    EXPECT_TRUE(QFile::exists(server.Root() + QStringLiteral("/inn/ferdig/ordre 1.edi")));
+    EXPECT_FALSE(QFile::exists(server.Root() + QStringLiteral("/inn/ordre 1.edi")));
+    ftp.Disconnect();
+    EXPECT_FALSE(server.CommandLog().contains("hemmelig-ftp"));
+}
+
+TEST(FtpUpload, AWrongFolderAWrongPasswordAndACancelFail)
+{
+    TFtpServer server;
+    QTemporaryDir local;
+    const QString file = local.filePath(QStringLiteral("stor.dat"));
+    WriteFile(file, QByteArray(4 * 1024 * 1024, 'x'));
+
+    TFtpUpload wrongPassword(server.Server(), QStringLiteral("ftpbruker"), QStringLiteral("feil"));
+    EXPECT_THROW(wrongPassword.Connect(), Exception);
+
+    TFtpUpload ftp(server.Server(), QStringLiteral("ftpbruker"), QStringLiteral("hemmelig-ftp"));
+    ftp.Connect();
+    EXPECT_THROW(ftp.ChangeDirectory(QStringLiteral("finnes_ikke")), Exception);
+    ftp.ChangeDirectory(QStringLiteral("inn"));
+    try {
+        ftp.Upload(file, [](qint64 n) { return n < 65536; });
+        ADD_FAILURE() << "the cancel did not stop the upload";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Avbrutt av brukeren"))) << e.Message().toStdString();
+    }
+    EXPECT_THROW(ftp.ChangeDirectory(QStringLiteral("inn\r\nDELE x")), Exception);
+}
+
