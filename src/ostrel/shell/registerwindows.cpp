@@ -1,5 +1,12 @@
 #include "registerwindows.h"
 
+#include "setupwizard.h"
+#include "splash.h"
+#include "startup.h"
+
+#include "core/datamodul.h"
+#include "core/dialogs.h"
+
 namespace ostrel::shell {
 
 void registerWindows()
@@ -7,6 +14,19 @@ void registerWindows()
     // The shell's own record windows (users and roles, object rights, the ad-hoc SQL tool,
     // the error log) register here as they join the program; the start-up, the login and
     // the main window are no record windows.
+
+    // A database that has not been set up yet gets the first-run setup after the login.
+    TSplashForm::SetupWizard = [] {
+        if (IsUnattendedRun()) {
+            // Nobody is there to answer the wizard.
+            ShowInformation(QStringLiteral("Databasen %1 er ikke satt opp ennå. Start Ostrel på vanlig måte for å "
+                                           "kjøre oppstartsveiviseren.")
+                                .arg(dmDataModul->sDatabase()));
+            return false;
+        }
+        TfrmSetupWizard wizard;
+        return wizard.Execute(true);
+    };
 }
 
 } // namespace ostrel::shell
