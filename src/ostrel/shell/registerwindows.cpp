@@ -1,11 +1,13 @@
 #include "registerwindows.h"
 
+#include "queryanalyzer.h"
 #include "setupwizard.h"
 #include "splash.h"
 #include "startup.h"
 
 #include "core/datamodul.h"
 #include "core/dialogs.h"
+#include "core/ui/windowregistry.h"
 
 namespace ostrel::shell {
 
@@ -14,6 +16,7 @@ void registerWindows()
     // The shell's own record windows (users and roles, object rights, the ad-hoc SQL tool,
     // the error log) register here as they join the program; the start-up, the login and
     // the main window are no record windows.
+    TWindowRegistry::Register<TfrmQueryAnalyzer>();
 
     // A database that has not been set up yet gets the first-run setup after the login.
     TSplashForm::SetupWizard = [] {

@@ -1,14 +1,21 @@
 // The self-update's rules (version list, signature, HTTPS download, unpacking) and the FTP
-// upload against a loopback pyftpdlib server.
+// upload and its dialog against a loopback pyftpdlib server.
 #include "../../fakes/fakehttpserver.h"
 #include "../../support/testutil.h"
 #include "../../support/tlsfixture.h"
 
 #include "core/exception.h"
 #include "core/ftpupload.h"
+#include "core/ui/sendtilftpserver.h"
 #include "ostrel/shell/hentostrelfranettrules.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -205,3 +212,52 @@ TEST(FtpUpload, AWrongFolderAWrongPasswordAndACancelFail)
     EXPECT_THROW(ftp.ChangeDirectory(QStringLiteral("inn\r\nDELE x")), Exception);
 }
 
+
+namespace {
+
+// Presses the dialog's button once it reads "&Lukk", as the user does at the end.
+void CloseWhenDone()
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TfrmSendTilFtpServer*>(w); d && d->isVisible() && d->btnCancel->isEnabled() &&
+                                                                 d->btnCancel->text() == QStringLiteral("&Lukk")) {
+                timer->stop();
+                timer->deleteLater();
+                QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+            }
+    });
+    timer->start();
+}
+
+} // namespace
+
+TEST(FtpSendDialog, ShowsEachStepAndFailsAtAWrongFolderAfterTheUserCloses)
+{
+    TFtpServer server;
+    QTemporaryDir local;
+    const QString file = local.filePath(QStringLiteral("bestilling.edi"));
+    WriteFile(file, "UNA:+.? '");
+
+    TfrmSendTilFtpServer* dialog = CreateForm<TfrmSendTilFtpServer>();
+    CloseWhenDone();
+    EXPECT_TRUE(dialog->Execute(QStringLiteral("Sender bestilling"), server.Server(), QStringLiteral("ftpbruker"),
+                                QStringLiteral("hemmelig-ftp"), file, QStringLiteral("inn"), QStringLiteral("ferdig")));
+    EXPECT_EQ(dialog->teTask->text(), QStringLiteral("Sending OK"));
+    const QStringList lines = dialog->memLog->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Koblet til FTP serveren %1").arg(server.Server()),
+                                  QStringLiteral("Endret katalog til inn"),
+                                  QStringLiteral("Filen %1 er sendt til %2 i katalog inn").arg(file, server.Server()),
+                                  QStringLiteral("Filen bestilling.edi er flyttet til katalog ferdig"),
+                                  QStringLiteral("Koblet fra FTP serveren %1").arg(server.Server())}));
+    EXPECT_FALSE(dialog->memLog->toPlainText().contains(QStringLiteral("hemmelig")));
+    EXPECT_TRUE(QFile::exists(server.Root() + QStringLiteral("/inn/ferdig/bestilling.edi")));
+    delete dialog;
+
+    CloseWhenDone();
+    EXPECT_THROW(SendFileToFtpServer(QStringLiteral("Sender"), server.Server(), QStringLiteral("ftpbruker"),
+                                     QStringLiteral("hemmelig-ftp"), file, QStringLiteral("finnes_ikke"), QString()),
+                 Exception);
+}

@@ -1,0 +1,54 @@
+// "Query Analyzer": a record page in which a user types or loads a SQL script, runs it on the
+// data module's second connection and sees its rows in a grid and the server's messages on a
+// tab of their own. What a script may do is decided by TQueryRunner (read-only for all but
+// administrators who ask for changes).
+#pragma once
+
+#include "core/ui/genericmdiform.h"
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QStatusBar;
+class QTableView;
+class QTabWidget;
+class QAbstractTableModel;
+namespace ostrel::shell {
+class TQueryRunner;
+}
+
+class TfrmQueryAnalyzer : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TfrmQueryAnalyzer();
+    ~TfrmQueryAnalyzer() override;
+    void FormCreate() override;
+
+    QCheckBox *cbUpdateOK, *cbUpdateOnly;
+    QAction *actiExecute, *actiOpen, *actiNew, *actiSaveToFile;
+    QAction *miVelgAlleKunder, *miVelgAlleVarer, *miVelgAlleOrdre;
+    QPlainTextEdit* memQuery;
+    QTabWidget* pcMain;
+    QWidget *tsResults, *tsMessages;
+    QTableView* dbgResView;
+    QPlainTextEdit* memMessages;
+    QStatusBar* sbBottom;
+    QLabel* sbRows;
+    // The statement time-out in seconds (900 unless a test shortens it).
+    int TimeoutSeconds = 900;
+    // The file chosen for "Åpne" (a file dialog); tests answer it.
+    static inline std::function<QString()> ChooseScriptFile;
+
+    void Execute();
+    void NewScript();
+    void OpenScript();
+    void InsertSuggestion(const QString& table, const QString& join, const QString& orderBy);
+    QString SuggestedFileName() const;
+
+private:
+    void CloseQuery();
+    std::unique_ptr<ostrel::shell::TQueryRunner> FRunner;
+    QAbstractTableModel* FModel = nullptr;
+};
