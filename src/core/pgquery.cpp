@@ -1,4 +1,5 @@
 #include "core/pgquery.h"
+#include "core/pgnative.h"
 #include "core/exception.h"
 
 #include <QDateTime>
@@ -38,15 +39,7 @@ QMetaType metaTypeOf(Oid type)
 
 PGconn* handleOf(const QSqlDatabase& connection)
 {
-    if (!connection.isOpen())
-        throw Exception(QStringLiteral("Databaseforbindelsen %1 er ikke åpen").arg(connection.connectionName()));
-    const QVariant v = connection.driver()->handle();
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
-        throw Exception(QStringLiteral("Databaseforbindelsen %1 er ikke en PostgreSQL-forbindelse").arg(connection.connectionName()));
-    PGconn* conn = *static_cast<PGconn* const*>(v.constData());
-    if (!conn)
-        throw Exception(QStringLiteral("Databaseforbindelsen %1 er ikke åpen").arg(connection.connectionName()));
-    return conn;
+    return ostrel::db::NativeHandle(connection);
 }
 
 // Null as Qt's driver sees it: an empty variant, or a null string, date, byte array...
