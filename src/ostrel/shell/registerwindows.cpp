@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "brukerroller.h"
 #include "queryanalyzer.h"
 #include "setupwizard.h"
 #include "splash.h"
@@ -17,6 +18,7 @@ void registerWindows()
     // the error log) register here as they join the program; the start-up, the login and
     // the main window are no record windows.
     TWindowRegistry::Register<TfrmQueryAnalyzer>();
+    TWindowRegistry::Register<TfrmBrukerroller>();
 
     // A database that has not been set up yet gets the first-run setup after the login.
     TSplashForm::SetupWizard = [] {

@@ -1,6 +1,7 @@
 // The self-update's rules (version list, signature, HTTPS download, unpacking) and the FTP
 // upload and its dialog against a loopback pyftpdlib server.
 #include "../../fakes/fakehttpserver.h"
+#include "adminwindowtest.h"
 #include "../../support/testutil.h"
 #include "../../support/tlsfixture.h"
 
@@ -218,18 +219,10 @@ namespace {
 // Presses the dialog's button once it reads "&Lukk", as the user does at the end.
 void CloseWhenDone()
 {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<TfrmSendTilFtpServer*>(w); d && d->isVisible() && d->btnCancel->isEnabled() &&
-                                                                 d->btnCancel->text() == QStringLiteral("&Lukk")) {
-                timer->stop();
-                timer->deleteLater();
-                QTest::mouseClick(d->btnCancel, Qt::LeftButton);
-            }
-    });
-    timer->start();
+    WhenShown<TfrmSendTilFtpServer>([](TfrmSendTilFtpServer* d) { QTest::mouseClick(d->btnCancel, Qt::LeftButton); },
+                                    [](TfrmSendTilFtpServer* d) {
+                                        return d->btnCancel->isEnabled() && d->btnCancel->text() == QStringLiteral("&Lukk");
+                                    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The first-run setup wizard on a database that has not been set up: the user walks the
 // pages as a person would, and the settings row, the main department and the first
 // employee end up in the database.
+#include "adminwindowtest.h"
 #include "shellfixture.h"
 
 #include "core/datamodul.h"
@@ -48,23 +49,6 @@ void Type(QLineEdit* edit, const QString& text)
     emit edit->editingFinished();
 }
 
-// Works the wizard as soon as the login has shown it.
-void WhenWizardShown(const std::function<void(TfrmSetupWizard*)>& work)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, work] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* wizard = qobject_cast<TfrmSetupWizard*>(w); wizard && wizard->isVisible() && wizard->IsModal()) {
-                timer->stop();
-                timer->deleteLater();
-                work(wizard);
-                return;
-            }
-    });
-    timer->start();
-}
-
 } // namespace
 
 TEST_F(ShellTest, TheWizardSetsUpAFreshDatabaseAndTheLoginThenCounts)
@@ -73,7 +57,7 @@ TEST_F(ShellTest, TheWizardSetsUpAFreshDatabaseAndTheLoginThenCounts)
     registerWindows();
     bool walked = false;
     // The wizard runs modally inside the login; the user works it from the event loop.
-    WhenWizardShown([&](TfrmSetupWizard* wizard) {
+    WhenShown<TfrmSetupWizard>([&](TfrmSetupWizard* wizard) {
         EXPECT_EQ(wizard->pcMain->currentWidget(), wizard->tsNewDatabasWelcome);
         EXPECT_FALSE(wizard->btnPrior->isVisible());
         QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
@@ -115,7 +99,7 @@ TEST_F(ShellTest, CancellingTheWizardLeavesTheLoginFailedAndWritesNothing)
 {
     NewDatabase(true);
     registerWindows();
-    WhenWizardShown([](TfrmSetupWizard* wizard) { QTest::mouseClick(wizard->btnCancel, Qt::LeftButton); });
+    WhenShown<TfrmSetupWizard>([](TfrmSetupWizard* wizard) { QTest::mouseClick(wizard->btnCancel, Qt::LeftButton); });
     (*boxes)->Answers = {TModalResult::mrYes};
     EXPECT_FALSE(LoginAsOsUser());
     EXPECT_TRUE((*boxes)->Texts().contains(QStringLiteral("Vil du avslutte installasjonsveiviseren ?")));

@@ -1,0 +1,148 @@
+// The administrator windows used as a person would: users and roles, a new login, the own
+// password and the online users.
+#include "adminwindowtest.h"
+#include "shellfixture.h"
+#include "../../support/testdatabase.h"
+
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/ui/genericform.h"
+#include "ostrel/shell/brukerroller.h"
+#include "ostrel/shell/endrepassord.h"
+#include "ostrel/shell/newlogin.h"
+#include "ostrel/shell/onlineusers.h"
+#include "ostrel/shell/startup.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <unistd.h>
+
+namespace {
+
+void Select(QListWidget* list, const QString& name)
+{
+    const auto items = list->findItems(name, Qt::MatchExactly);
+    ASSERT_FALSE(items.isEmpty()) << name.toStdString();
+    list->setCurrentItem(items.first());
+}
+
+QStringList Names(const QListWidget* list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+TEST_F(ShellTest, RolesMoveBetweenTheListsOfAUser)
+{
+    NewDatabase();
+    QString password;
+    const QString user = CreateLogin(password);
+    ASSERT_TRUE(LoginAsOsUser());
+    std::unique_ptr<TfrmBrukerroller> page(CreateForm<TfrmBrukerroller>());
+    page->show();
+    Select(page->qryUsers, user);
+    EXPECT_EQ(Names(page->qryUserRoles), QStringList{QStringLiteral("r_OstrelUser")});
+    Select(page->qryRoles, QStringLiteral("r_OstrelPersonalController"));
+    QTest::mouseClick(page->btnAddRole, Qt::LeftButton);
+    EXPECT_TRUE(Names(page->qryUserRoles).contains(QStringLiteral("r_OstrelPersonalController")));
+    EXPECT_FALSE(Names(page->qryRoles).contains(QStringLiteral("r_OstrelPersonalController")));
+    EXPECT_EQ(Value(QStringLiteral("select pg_has_role(:u, 'r_OstrelPersonalController', 'MEMBER')"), {{QStringLiteral("u"), user}}).toBool(),
+              true);
+
+    Select(page->qryUserRoles, QStringLiteral("r_OstrelPersonalController"));
+    QTest::mouseClick(page->btnDeleteRole, Qt::LeftButton);
+    EXPECT_TRUE(Names(page->qryRoles).contains(QStringLiteral("r_OstrelPersonalController")));
+
+    // The roles page shows the same membership from the role's side.
+    page->cxpgUsersAndRoles->setCurrentWidget(page->tsRoles);
+    Select(page->qryRoles2, QStringLiteral("r_OstrelUser"));
+    EXPECT_TRUE(Names(page->qryRoleUsers).contains(user));
+    Select(page->qryRoleUsers, user);
+    QTest::mouseClick(page->btnDeleteUser, Qt::LeftButton);
+    EXPECT_FALSE(Names(page->qryRoleUsers).contains(user));
+}
+
+TEST_F(ShellTest, ANewLoginNeedsEqualPasswordsAndARefusalKeepsTheDialogOpen)
+{
+    NewDatabase();
+    ASSERT_TRUE(LoginAsOsUser());
+    const QString login = QStringLiteral("ny_login_%1").arg(getpid());
+    std::unique_ptr<TfrmBrukerroller> page(CreateForm<TfrmBrukerroller>());
+    page->show();
+    page->cxpgUsersAndRoles->setCurrentWidget(page->tsLogin);
+    bool refused = false;
+    WhenShown<TfrmNewLogin>([&](TfrmNewLogin* dialog) {
+        QTest::keyClicks(dialog->teUserName, login);
+        QTest::keyClicks(dialog->tePassword, QStringLiteral("Sommer-2026"));
+        QTest::keyClicks(dialog->tePassword2, QStringLiteral("Sommer-2025"));
+        EXPECT_FALSE(dialog->btnOK->isEnabled());
+        dialog->tePassword2->clear();
+        QTest::keyClicks(dialog->tePassword2, QStringLiteral("Sommer-2026"));
+        ASSERT_TRUE(dialog->btnOK->isEnabled());
+        // A name the server refuses: the box, and the dialog stays with its text.
+        dialog->teUserName->setText(QStringLiteral("pg_ikke"));
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        refused = dialog->IsModal() && dialog->teUserName->text() == QStringLiteral("pg_ikke");
+        dialog->teUserName->setText(login);
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(page->btnNyLogin, Qt::LeftButton);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE((*boxes)->Texts().join(QLatin1Char('\n')).contains(QStringLiteral("pg_ikke")));
+    EXPECT_TRUE(Names(page->qryLogin).contains(login));
+
+    Select(page->qryLogin, login);
+    (*boxes)->Answers = {TModalResult::mrYes};
+    QTest::mouseClick(page->btnSlettLogin, Qt::LeftButton);
+    EXPECT_FALSE(Names(page->qryLogin).contains(login));
+    DropTestRoles({login});
+}
+
+TEST_F(ShellTest, APasswordChangeNeedsTheOldPasswordAndStaysOpenWhenItFails)
+{
+    NewDatabase();
+    QString password;
+    const QString user = CreateLogin(password);
+    ASSERT_TRUE(ostrel::shell::LoginToDatabase({TcpServer(), DatabaseName(), user, password, QStringLiteral("AUTOLOGIN")}, true));
+    TEndrePassordForm dialog(ostrel::db::kMainConnection);
+    dialog.FormCreate();
+    int step = 0;
+    WhenShown<TEndrePassordForm>([&](TEndrePassordForm* d) {
+        QTest::keyClicks(d->GammeltPassord, QStringLiteral("feil"));
+        QTest::keyClicks(d->NyttPassord1, QStringLiteral("Vinter-1"));
+        QTest::keyClicks(d->NyttPassord2, QStringLiteral("Vinter-2"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        step += d->IsModal() ? 1 : 0;
+        d->NyttPassord2->setText(QStringLiteral("Vinter-1"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        step += d->IsModal() ? 1 : 0;
+        d->GammeltPassord->setText(password);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.ShowModal(), TModalResult::mrOk);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ((*boxes)->Texts(), (QStringList{QStringLiteral("Du må oppgi samme passord i de 2 nederste feltene."),
+                                              QStringLiteral("Det gamle passordet er feil."),
+                                              QStringLiteral("Passordet ditt er endret.")}));
+}
+
+TEST_F(ShellTest, TheOnlineUsersListShowsTheSessionsOfTheServer)
+{
+    NewDatabase();
+    ASSERT_TRUE(LoginAsOsUser());
+    std::unique_ptr<TfrmOnlineusers> dialog(CreateForm<TfrmOnlineusers>());
+    const QAbstractItemModel* model = dialog->grdOnline->model();
+    bool found = false;
+    for (int r = 0; r < model->rowCount(); ++r)
+        found = found || (model->index(r, 0).data().toString() == OsLogin() && model->index(r, 1).data().toString() == DatabaseName());
+    EXPECT_TRUE(found);
+}
