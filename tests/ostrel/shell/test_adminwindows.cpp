@@ -1,14 +1,18 @@
 // The administrator windows used as a person would: users and roles, a new login, the own
-// password and the online users.
+// password, the online users and the self-update.
 #include "adminwindowtest.h"
 #include "shellfixture.h"
+#include "../../fakes/fakehttpserver.h"
 #include "../../support/testdatabase.h"
+#include "../../support/tlsfixture.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/ui/genericform.h"
 #include "ostrel/shell/brukerroller.h"
 #include "ostrel/shell/endrepassord.h"
+#include "ostrel/shell/endringsliste.h"
+#include "ostrel/shell/hentostrelfranett.h"
 #include "ostrel/shell/newlogin.h"
 #include "ostrel/shell/onlineusers.h"
 #include "ostrel/shell/startup.h"
@@ -16,6 +20,8 @@
 #include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -145,4 +151,93 @@ TEST_F(ShellTest, TheOnlineUsersListShowsTheSessionsOfTheServer)
     for (int r = 0; r < model->rowCount(); ++r)
         found = found || (model->index(r, 0).data().toString() == OsLogin() && model->index(r, 1).data().toString() == DatabaseName());
     EXPECT_TRUE(found);
+}
+
+namespace {
+
+// An update server on loopback HTTPS with a version list, a package and its signature.
+struct TUpdateSite {
+    TTestCertificates certs;
+    TTestKey key;
+    std::unique_ptr<TFakeHttpServer> server;
+    QByteArray package, signature;
+    QTemporaryDir dir;
+
+    TUpdateSite()
+    {
+        certs.TrustInThisProcess();
+        package = MakeZip(dir.filePath(QStringLiteral("p.zip")), {{QStringLiteral("ostrel"), "new program"}});
+        signature = key.Sign(package);
+        server = std::make_unique<TFakeHttpServer>(certs.Server(), certs.ServerKey());
+        server->SetResponder([this](const TFakeHttpServer::Request& r) {
+            TFakeHttpServer::Response a;
+            a.status = 200;
+            if (r.path == QLatin1String("/Installasjon/Ostrel/LastOstrelVersion.txt"))
+                a.body = "2025.27.6.0\nNy rapport\nRaskere søk\n2025.27.5.0\nGammelt\n";
+            else if (r.path == QLatin1String("/Installasjon/Ostrel/Ostrel.zip"))
+                a.body = package;
+            else if (r.path == QLatin1String("/Installasjon/Ostrel/Ostrel.zip.sig"))
+                a.body = signature;
+            else
+                a.status = 404;
+            return a;
+        });
+    }
+    QString Url() const { return QStringLiteral("https://localhost:%1").arg(server->Port()); }
+};
+
+} // namespace
+
+TEST_F(ShellTest, TheUpdateShowsTheChangesAndReplacesTheProgramOnlyWithASignedPackage)
+{
+    NewDatabase();
+    TUpdateSite site;
+    Sql(QStringLiteral("update innstillinger set In_OppdateringUrl = :u"), {{QStringLiteral("u"), site.Url() + QStringLiteral("/")}});
+    ASSERT_TRUE(LoginAsOsUser());
+    QTemporaryDir app;
+    WriteFile(app.filePath(QStringLiteral("ostrel")), "old program");
+    const QByteArray publicKey = site.key.PublicPem();
+    const auto newDialog = [&] {
+        auto* d = CreateForm<TfrmHentOstrelFraNett>();
+        d->ApplicationFolder = app.path() + QLatin1Char('/');
+        d->ProgramFile = app.filePath(QStringLiteral("ostrel"));
+        d->InstalledVersion = QStringLiteral("2025.27.5.0");
+        d->TrustedKeyPem = publicKey.constData();
+        return std::unique_ptr<TfrmHentOstrelFraNett>(d);
+    };
+
+    // Cancelling the change list downloads nothing and leaves no change file.
+    QString shown;
+    WhenShown<TfrmEndringsListe>([&](TfrmEndringsListe* d) {
+        shown = d->memChanges->toPlainText();
+        QTest::mouseClick(d->btnAvbryt, Qt::LeftButton);
+    });
+    auto dialog = newDialog();
+    QTest::mouseClick(dialog->btnCheckForDownload, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringLiteral("2025.27.6.0\nNy rapport\nRaskere søk"));
+    EXPECT_FALSE(QFile::exists(app.filePath(QStringLiteral("AutoUpdate/changes.txt"))));
+    EXPECT_EQ(site.server->Requests().size(), 1);
+
+    // A package that does not match its signature is refused before anything is touched.
+    site.signature = site.key.Sign("another package");
+    WhenShown<TfrmEndringsListe>([](TfrmEndringsListe* d) { QTest::mouseClick(d->btnLastNed, Qt::LeftButton); });
+    QTest::mouseClick(dialog->btnCheckForDownload, Qt::LeftButton);
+    EXPECT_TRUE((*boxes)->Texts().last().contains(QStringLiteral("kunne ikke verifiseres")));
+    EXPECT_EQ(ReadFile(app.filePath(QStringLiteral("ostrel"))), QByteArray("old program"));
+    EXPECT_FALSE(QFile::exists(app.filePath(QStringLiteral("AutoUpdate/Ostrel.zip"))));
+
+    // The signed package replaces the program; the old one is kept.
+    site.signature = site.key.Sign(site.package);
+    (*boxes)->Answers = {TModalResult::mrYes, TModalResult::mrNo}; // check: yes; restart: no
+    WhenShown<TfrmEndringsListe>([](TfrmEndringsListe* d) { QTest::mouseClick(d->btnLastNed, Qt::LeftButton); });
+    QTest::mouseClick(dialog->btnCheckForDownload, Qt::LeftButton);
+    EXPECT_EQ(ReadFile(app.filePath(QStringLiteral("ostrel"))), QByteArray("new program"));
+    EXPECT_EQ(ReadFile(app.filePath(QStringLiteral("ostrel.OLD"))), QByteArray("old program"));
+    EXPECT_TRUE((*boxes)->Texts().contains(QStringLiteral("Siste versjon er lastet ned. Vil du starte Ostrel på nytt?")));
+
+    // Already the newest version.
+    auto newest = newDialog();
+    newest->InstalledVersion = QStringLiteral("2025.27.6.0");
+    QTest::mouseClick(newest->btnCheckForDownload, Qt::LeftButton);
+    EXPECT_EQ((*boxes)->Texts().last(), QStringLiteral("Du har allerede siste versjon"));
 }
