@@ -1,5 +1,5 @@
 // The administrator windows used as a person would: users and roles, a new login, the own
-// password, the online users and the self-update.
+// password, the online users, the self-update, messages and comments.
 #include "adminwindowtest.h"
 #include "shellfixture.h"
 #include "../../fakes/fakehttpserver.h"
@@ -12,12 +12,16 @@
 #include "ostrel/shell/brukerroller.h"
 #include "ostrel/shell/endrepassord.h"
 #include "ostrel/shell/endringsliste.h"
+#include "ostrel/shell/feilloggdlg.h"
 #include "ostrel/shell/hentostrelfranett.h"
 #include "ostrel/shell/newlogin.h"
 #include "ostrel/shell/onlineusers.h"
+#include "ostrel/shell/sendmessagedlg.h"
 #include "ostrel/shell/startup.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -240,4 +244,62 @@ TEST_F(ShellTest, TheUpdateShowsTheChangesAndReplacesTheProgramOnlyWithASignedPa
     newest->InstalledVersion = QStringLiteral("2025.27.6.0");
     QTest::mouseClick(newest->btnCheckForDownload, Qt::LeftButton);
     EXPECT_EQ((*boxes)->Texts().last(), QStringLiteral("Du har allerede siste versjon"));
+}
+
+TEST_F(ShellTest, AMessageGoesToEachCheckedColleagueOnce)
+{
+    NewDatabase();
+    QString password;
+    const QString bjorn = CreateLogin(password);
+    Sql(QStringLiteral("insert into ansatt (an_id, an_navn, an_bruker_id, an_aktiv) values "
+                       "('BBB', 'Bjørn', :b, 1), ('DDD', 'Dina', 'ingen_slik', 1)"),
+        {{QStringLiteral("b"), bjorn}});
+    ostrel::db::ConnectionParams p;
+    p.host = TcpServer().section(QLatin1Char(':'), 0, 0);
+    p.port = TcpServer().section(QLatin1Char(':'), 1).toInt();
+    p.user = bjorn;
+    p.password = password;
+    p.database = DatabaseName();
+    ostrel::db::Open(QStringLiteral("bjorn"), p); // Bjørn is logged in, Dina is not
+    ASSERT_TRUE(LoginAsOsUser());
+    int department = 0;
+    dmDataModul->SettBrukerID(department); // the start routine's step: the sender
+
+    std::unique_ptr<TfrmSendMessageDlg> dialog(CreateForm<TfrmSendMessageDlg>());
+    const auto names = [&] { return Names(dialog->cbReceipients); };
+    EXPECT_TRUE(names().contains(QStringLiteral("Bjørn")));
+    EXPECT_FALSE(names().contains(QStringLiteral("Dina")));
+    dialog->cbPaalogget->setChecked(false);
+    EXPECT_TRUE(names().contains(QStringLiteral("Dina")));
+
+    dialog->meMessage->clear();
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ((*boxes)->Texts().last(), QStringLiteral("Følgende er feil:\nDu må først skrive inn en meldingstekst."));
+    dialog->meMessage->setPlainText(QString(300, QLatin1Char('x')));
+    EXPECT_EQ(dialog->meMessage->toPlainText().size(), 255);
+    for (const QString& name : {QStringLiteral("Bjørn"), QStringLiteral("Dina")})
+        dialog->cbReceipients->findItems(name, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ((*boxes)->Texts().last(), QStringLiteral("Meldingen er sendt til følgende personer: \nBjørn\nDina"));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(me_til_an_id || me_fra_an_id, ',' order by me_til_an_id) from melding"))
+                  .toString(),
+              QStringLiteral("BBBTST,DDDTST"));
+    RemoveConnection(QStringLiteral("bjorn"));
+}
+
+TEST_F(ShellTest, ACommentNeedsAUserCodeAndATextAndLandsInTheErrorLog)
+{
+    NewDatabase();
+    ASSERT_TRUE(LoginAsOsUser());
+    int department = 0;
+    dmDataModul->SettBrukerID(department);
+    std::unique_ptr<TFeilloggDlgForm> dialog(CreateForm<TFeilloggDlgForm>());
+    EXPECT_EQ(dialog->cbBrukerkode->currentText(), QStringLiteral("TST"));
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_TRUE((*boxes)->Texts().last().contains(QStringLiteral("Beskrivelse må fylles ut.")));
+    QTest::keyClicks(dialog->meBeskrivelse, QStringLiteral("Utskriften henger"));
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(dialog->ModalResult(), TModalResult::mrOk);
+    EXPECT_EQ(Value(QStringLiteral("select fg_brukerid || ':' || fg_tekst from feillogg where fg_tekst = 'Utskriften henger'")).toString(),
+              QStringLiteral("TST:Utskriften henger"));
 }
