@@ -7,7 +7,6 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/transaction.h"
-#include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
 #include "core/utilities.h"
 
@@ -195,10 +194,7 @@ bool TfrmSetupWizard::Execute(bool companyDataMode)
         } else {
             settings->Edit();
         }
-        FBinding = new TDBBinding(settings, this);
-        for (QLineEdit* e : findChildren<QLineEdit*>())
-            if (!e->property("dataField").toString().isEmpty())
-                FBinding->Bind(e, e->property("dataField").toString());
+        FormCreate(); // binds the company fields to the settings row
         ShowPicture(QStringLiteral("In_Logo"), imgLogo);
         ShowPicture(QStringLiteral("In_Icon"), imgIcon);
         const QSqlDatabase db = dmDataModul->MainConnection();
@@ -346,4 +342,9 @@ void TfrmSetupWizard::LoadPicture(const QString& field, QLabel* preview)
     image.save(&buffer, "JPEG", 90);
     dmDataModul->Innstillinger->FieldByName(field)->SetValue(jpeg);
     ShowPicture(field, preview);
+}
+
+TDataSet* TfrmSetupWizard::FormDataSet() const
+{
+    return dmDataModul->Innstillinger;
 }

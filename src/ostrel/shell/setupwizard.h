@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class TDBBinding;
 
 class TfrmSetupWizard : public TfrmGenericForm {
     Q_OBJECT
@@ -40,6 +39,8 @@ public:
     static inline std::function<QString(const QString& caption)> ChoosePicture;
 
 protected:
+    // The company fields are bound to the settings row.
+    TDataSet* FormDataSet() const override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -54,7 +55,6 @@ private:
     void ShowPicture(const QString& field, QLabel* preview);
     QLineEdit* Field(QWidget* page, const QString& label, const QString& name, const QString& dataField);
 
-    TDBBinding* FBinding = nullptr;
     QList<QWidget*> FPages;
     QList<QWidget*> FHidden;
 };

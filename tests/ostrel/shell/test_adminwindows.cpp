@@ -1,5 +1,5 @@
 // The administrator windows used as a person would: users and roles, a new login, the own
-// password, the online users, the self-update, messages and comments.
+// password, the online users, the self-update, messages, comments, employee defaults and object rights.
 #include "adminwindowtest.h"
 #include "shellfixture.h"
 #include "../../fakes/fakehttpserver.h"
@@ -17,6 +17,9 @@
 #include "ostrel/shell/newlogin.h"
 #include "ostrel/shell/onlineusers.h"
 #include "ostrel/shell/sendmessagedlg.h"
+#include "ostrel/shell/standardverdier.h"
+#include "ostrel/shell/sysusertilgang.h"
+#include "core/ui/genericframe.h"
 #include "ostrel/shell/startup.h"
 
 #include <QAbstractItemModel>
@@ -24,6 +27,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -39,6 +44,15 @@ void Select(QListWidget* list, const QString& name)
     const auto items = list->findItems(name, Qt::MatchExactly);
     ASSERT_FALSE(items.isEmpty()) << name.toStdString();
     list->setCurrentItem(items.first());
+}
+
+// A named widget of a window, as the rights and the user see it.
+template <typename T>
+T* Child(QWidget* window, const char* name)
+{
+    T* w = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
 }
 
 QStringList Names(const QListWidget* list)
@@ -303,3 +317,108 @@ TEST_F(ShellTest, ACommentNeedsAUserCodeAndATextAndLandsInTheErrorLog)
     EXPECT_EQ(Value(QStringLiteral("select fg_brukerid || ':' || fg_tekst from feillogg where fg_tekst = 'Utskriften henger'")).toString(),
               QStringLiteral("TST:Utskriften henger"));
 }
+
+TEST_F(ShellTest, EmployeeDefaultsAreMadeOnOkAndBackspaceClearsAChoice)
+{
+    NewDatabase();
+    ASSERT_TRUE(LoginAsOsUser());
+    Sql(QStringLiteral("insert into ansatt (an_id, an_navn, an_aktiv) values ('NYA', 'Ny Ansatt', 1)"));
+
+    // Avbryt leaves no row.
+    WhenShown<TfrmStandardverdier>([](TfrmStandardverdier* d) { QTest::mouseClick(Child<QPushButton>(d, "btnCancel"), Qt::LeftButton); });
+    EXPECT_FALSE(std::unique_ptr<TfrmStandardverdier>(CreateForm<TfrmStandardverdier>())->Execute(QStringLiteral("NYA")));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from standardverdi where sv_an_id = 'NYA'")).toInt(), 0);
+
+    WhenShown<TfrmStandardverdier>([](TfrmStandardverdier* d) {
+        Child<QComboBox>(d, "cbValuta")->setCurrentIndex(Child<QComboBox>(d, "cbValuta")->findData(QStringLiteral("NOK")));
+        Child<QComboBox>(d, "cbKundetype")->setCurrentIndex(2);
+        QTest::mouseClick(Child<QPushButton>(d, "btnOK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(std::unique_ptr<TfrmStandardverdier>(CreateForm<TfrmStandardverdier>())->Execute(QStringLiteral("NYA")));
+    EXPECT_EQ(Value(QStringLiteral("select sv_vu_id || sv_kundetype from standardverdi where sv_an_id = 'NYA'")).toString(),
+              QStringLiteral("NOK2"));
+
+    WhenShown<TfrmStandardverdier>([](TfrmStandardverdier* d) {
+        EXPECT_EQ(Child<QComboBox>(d, "cbValuta")->currentData().toString(), QStringLiteral("NOK"));
+        Child<QComboBox>(d, "cbValuta")->setFocus();
+        QTest::keyClick(Child<QComboBox>(d, "cbValuta"), Qt::Key_Backspace);
+        QTest::mouseClick(Child<QPushButton>(d, "btnOK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(std::unique_ptr<TfrmStandardverdier>(CreateForm<TfrmStandardverdier>())->Execute(QStringLiteral("NYA")));
+    EXPECT_TRUE(Value(QStringLiteral("select sv_vu_id from standardverdi where sv_an_id = 'NYA'")).isNull());
+}
+
+namespace {
+
+// A frame inside a window, as record windows embed them.
+class TfraTestPris : public TfraGeneric {
+    Q_OBJECT
+public:
+    explicit TfraTestPris(QWidget* parent) : TfraGeneric(parent)
+    {
+        setObjectName(QStringLiteral("fraTestPris"));
+        edtPris = new QLineEdit(this);
+        edtPris->setObjectName(QStringLiteral("edtPris"));
+    }
+    QLineEdit* edtPris;
+};
+
+class TfrmTestKunde : public TfrmGenericForm {
+    Q_OBJECT
+public:
+    TfrmTestKunde()
+    {
+        setObjectName(QStringLiteral("frmTestKunde"));
+        auto* layout = new QVBoxLayout(this);
+        btnLagre = new QPushButton(QStringLiteral("Lagre"), this);
+        btnLagre->setObjectName(QStringLiteral("btnLagre"));
+        fraPris = new TfraTestPris(this);
+        layout->addWidget(btnLagre);
+        layout->addWidget(fraPris);
+    }
+    QPushButton* btnLagre;
+    TfraTestPris* fraPris;
+};
+
+} // namespace
+
+TEST_F(ShellTest, ObjectRightsArePickedByPointingAndSavedPerChosenRole)
+{
+    NewDatabase();
+    ASSERT_TRUE(LoginAsOsUser());
+    TfrmTestKunde window;
+    window.show();
+    auto* tool = new TfrmSysUserTilgang;
+    tool->show();
+
+    // Start, point at the frame's field, click it: its names stay in the fields.
+    QTest::mouseClick(tool->btnStart, Qt::LeftButton);
+    EXPECT_EQ(tool->btnStart->text(), QStringLiteral("Stopp"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), window.fraPris->edtPris->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.fraPris->edtPris, &move);
+    QTest::mouseClick(window.fraPris->edtPris, Qt::LeftButton);
+    EXPECT_EQ(tool->btnStart->text(), QStringLiteral("Start"));
+    EXPECT_EQ(tool->teObjectName->text(), QStringLiteral("edtPris"));
+    EXPECT_EQ(tool->teObjectOwner->text(), QStringLiteral("TfraTestPris"));
+    // Pointing elsewhere after the click changes nothing.
+    QApplication::sendEvent(window.btnLagre, &move);
+    EXPECT_EQ(tool->teObjectName->text(), QStringLiteral("edtPris"));
+
+    // Two roles without "Synlig": two rows; then no role: none.
+    tool->cbVisible->setChecked(false);
+    tool->cbEnabled->setChecked(true);
+    for (const QString& role : {QStringLiteral("r_OstrelUser"), QStringLiteral("r_OstrelPersonalController")})
+        tool->viewRolle->findItems(role, Qt::MatchExactly).first()->setSelected(true);
+    QTest::mouseClick(tool->btnSave, Qt::LeftButton);
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(sutg_navn || sutg_synlig || sutg_tilgjengelig, ',' order by sutg_navn) "
+                                   "from sysusertilgang where sutg_objekteier = 'TfraTestPris' and sutg_objektnavn = 'edtPris'"))
+                  .toString(),
+              QStringLiteral("r_OstrelPersonalController01,r_OstrelUser01"));
+    tool->viewRolle->clearSelection();
+    QTest::mouseClick(tool->btnSave, Qt::LeftButton);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from sysusertilgang where sutg_objektnavn = 'edtPris'")).toInt(), 0);
+    tool->close();
+}
+
+#include "test_adminwindows.moc"
