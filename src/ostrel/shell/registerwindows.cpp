@@ -1,6 +1,7 @@
 #include "registerwindows.h"
 
 #include "brukerroller.h"
+#include "intranet.h"
 #include "queryanalyzer.h"
 #include "setupwizard.h"
 #include "splash.h"
@@ -14,11 +15,11 @@ namespace ostrel::shell {
 
 void registerWindows()
 {
-    // The shell's own record windows (users and roles, object rights, the ad-hoc SQL tool,
-    // the error log) register here as they join the program; the start-up, the login and
-    // the main window are no record windows.
+    // The shell's own record windows; the start-up, the login, the main window and the
+    // dialogs are no record windows.
     TWindowRegistry::Register<TfrmQueryAnalyzer>();
     TWindowRegistry::Register<TfrmBrukerroller>();
+    TWindowRegistry::Register<TIntranetForm>();
 
     // A database that has not been set up yet gets the first-run setup after the login.
     TSplashForm::SetupWizard = [] {

@@ -6,20 +6,13 @@
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
-#include "ostrel/shell/queryanalyzer.h"
 #include "ostrel/shell/registerwindows.h"
 #include "ostrel/shell/setupwizard.h"
 #include "ostrel/shell/setupwizardrules.h"
 #include "ostrel/shell/splash.h"
 #include "ostrel/shell/startup.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTableView>
-#include <QTabWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -104,38 +97,4 @@ TEST_F(ShellTest, CancellingTheWizardLeavesTheLoginFailedAndWritesNothing)
     EXPECT_FALSE(LoginAsOsUser());
     EXPECT_TRUE((*boxes)->Texts().contains(QStringLiteral("Vil du avslutte installasjonsveiviseren ?")));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from innstillinger")).toInt(), 0);
-}
-
-TEST_F(ShellTest, TheQueryAnalyzerShowsRowsAndPutsARefusalUnderMessages)
-{
-    NewDatabase();
-    ASSERT_TRUE(LoginAsOsUser());
-    std::unique_ptr<TfrmQueryAnalyzer> page(CreateForm<TfrmQueryAnalyzer>());
-    page->show();
-    EXPECT_TRUE(page->cbUpdateOK->isVisible()); // the test's login is an administrator
-    page->miVelgAlleKunder->trigger();
-    EXPECT_TRUE(page->memQuery->toPlainText().endsWith(QStringLiteral("ORDER BY KU_ID")));
-    page->actiExecute->trigger();
-    EXPECT_EQ(page->pcMain->currentWidget(), page->tsResults);
-    const int customers = Value(QStringLiteral("select count(*) from kunde")).toInt();
-    EXPECT_EQ(page->sbRows->text(), QStringLiteral("%1 rader").arg(customers));
-    EXPECT_EQ(page->dbgResView->model()->rowCount(), customers);
-
-    page->memQuery->setPlainText(QStringLiteral("delete from kunde"));
-    page->actiExecute->trigger();
-    EXPECT_EQ(page->pcMain->currentWidget(), page->tsMessages);
-    EXPECT_TRUE(page->memMessages->toPlainText().contains(QStringLiteral("Sletting av data o.l. er ikke lov")));
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from kunde")).toInt(), customers);
-
-    page->cbUpdateOK->setChecked(true);
-    EXPECT_TRUE(page->cbUpdateOnly->isVisible());
-    page->cbUpdateOnly->setChecked(true);
-    page->memQuery->setPlainText(QStringLiteral("update kunde set ku_adresse2 = 'Q' where ku_id = 1000"));
-    page->actiExecute->trigger();
-    EXPECT_EQ(page->pcMain->currentWidget(), page->tsResults);
-    EXPECT_EQ(Value(QStringLiteral("select ku_adresse2 from kunde where ku_id = 1000")).toString(), QStringLiteral("Q"));
-
-    (*boxes)->Answers = {TModalResult::mrNo};
-    page->actiNew->trigger();
-    EXPECT_FALSE(page->memQuery->toPlainText().isEmpty());
 }

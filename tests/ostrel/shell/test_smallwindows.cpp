@@ -1,0 +1,115 @@
+// The query analyzer page, the about box, the intranet page and the external-program
+// dialog, used as a person would.
+#include "shellfixture.h"
+#include "../../fakes/fakehttpserver.h"
+#include "../../support/testutil.h"
+
+#include "core/ui/genericform.h"
+#include "ostrel/shell/intranet.h"
+#include "ostrel/shell/om.h"
+#include "ostrel/shell/omrules.h"
+#include "ostrel/shell/queryanalyzer.h"
+#include "ostrel/shell/runexternalprogram.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <memory>
+
+using namespace ostrel::shell;
+
+TEST_F(ShellTest, TheQueryAnalyzerShowsRowsAndPutsARefusalUnderMessages)
+{
+    NewDatabase();
+    ASSERT_TRUE(LoginAsOsUser());
+    std::unique_ptr<TfrmQueryAnalyzer> page(CreateForm<TfrmQueryAnalyzer>());
+    page->show();
+    EXPECT_TRUE(page->cbUpdateOK->isVisible()); // the test's login is an administrator
+    page->miVelgAlleKunder->trigger();
+    EXPECT_TRUE(page->memQuery->toPlainText().endsWith(QStringLiteral("ORDER BY KU_ID")));
+    page->actiExecute->trigger();
+    EXPECT_EQ(page->pcMain->currentWidget(), page->tsResults);
+    const int customers = Value(QStringLiteral("select count(*) from kunde")).toInt();
+    EXPECT_EQ(page->sbRows->text(), QStringLiteral("%1 rader").arg(customers));
+    EXPECT_EQ(page->dbgResView->model()->rowCount(), customers);
+
+    page->memQuery->setPlainText(QStringLiteral("delete from kunde"));
+    page->actiExecute->trigger();
+    EXPECT_EQ(page->pcMain->currentWidget(), page->tsMessages);
+    EXPECT_TRUE(page->memMessages->toPlainText().contains(QStringLiteral("Sletting av data o.l. er ikke lov")));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from kunde")).toInt(), customers);
+
+    page->cbUpdateOK->setChecked(true);
+    EXPECT_TRUE(page->cbUpdateOnly->isVisible());
+    page->cbUpdateOnly->setChecked(true);
+    page->memQuery->setPlainText(QStringLiteral("update kunde set ku_adresse2 = 'Q' where ku_id = 1000"));
+    page->actiExecute->trigger();
+    EXPECT_EQ(page->pcMain->currentWidget(), page->tsResults);
+    EXPECT_EQ(Value(QStringLiteral("select ku_adresse2 from kunde where ku_id = 1000")).toString(), QStringLiteral("Q"));
+
+    (*boxes)->Answers = {TModalResult::mrNo};
+    page->actiNew->trigger();
+    EXPECT_FALSE(page->memQuery->toPlainText().isEmpty());
+}
+
+TEST(AboutBox, TheHiddenKeyOpensOnlyWhenTypedInOrder)
+{
+    const auto typed = [](const QString& letters) {
+        TAboutKey key;
+        bool done = false;
+        for (QChar c : letters)
+            done = key.Feed(c);
+        return done;
+    };
+    EXPECT_TRUE(typed(QStringLiteral("MORVIL")));
+    EXPECT_FALSE(typed(QStringLiteral("MORXIL")));
+    EXPECT_TRUE(typed(QStringLiteral("MORXMORVIL")));
+    EXPECT_TRUE(typed(QStringLiteral("MMORVIL"))); // a first letter restarts at the second
+}
+
+TEST_F(ShellTest, TheAboutBoxShowsTheVersionsAndTheIntranetPageFollowsLinks)
+{
+    NewDatabase();
+    TFakeHttpServer site;
+    site.SetResponder([](const TFakeHttpServer::Request& r) {
+        TFakeHttpServer::Response a;
+        a.status = 200;
+        a.body = r.path == QLatin1String("/nyheter.html") ? QByteArray("<h1>Nyheter</h1>")
+                                                           : QByteArray("<h1>Velkommen</h1><a href=\"nyheter.html\">Nyheter</a>");
+        a.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        return a;
+    });
+    Sql(QStringLiteral("update innstillinger set In_DbVersjon = 42, In_IntranettUrl = :u"),
+        {{QStringLiteral("u"), site.BaseUrl() + QStringLiteral("/")}});
+    ASSERT_TRUE(LoginAsOsUser());
+
+    std::unique_ptr<TOmForm> about(CreateForm<TOmForm>());
+    about->show();
+    EXPECT_EQ(about->lblDbVersjon->text(), QStringLiteral("Databaseversjon 42"));
+    for (const char c : {'M', 'O', 'R', 'V', 'I', 'L'})
+        QTest::keyClick(about.get(), Qt::Key(Qt::Key_A + (c - 'A')), Qt::ControlModifier);
+    EXPECT_EQ(about->pcMain->currentWidget(), about->tsProdusent);
+    EXPECT_FALSE(about->imgSkjult->isHidden());
+
+    std::unique_ptr<TIntranetForm> intranet(CreateForm<TIntranetForm>());
+    ASSERT_TRUE(WaitFor([&] { return intranet->wbBrowser->toPlainText().contains(QStringLiteral("Velkommen")); }));
+    emit intranet->wbBrowser->anchorClicked(QUrl(QStringLiteral("nyheter.html")));
+    ASSERT_TRUE(WaitFor([&] { return intranet->wbBrowser->toPlainText().contains(QStringLiteral("Nyheter")) &&
+                                     !intranet->wbBrowser->toPlainText().contains(QStringLiteral("Velkommen")); }));
+    EXPECT_EQ(intranet->CurrentUrl().path(), QStringLiteral("/nyheter.html"));
+}
+
+TEST(RunExternalProgram, TheChosenProgramIsTheResult)
+{
+    TfrmRunExternalProgram dialog;
+    TfrmRunExternalProgram::ChooseProgram = [] { return QStringLiteral("/usr/bin/kalkulator"); };
+    QTest::mouseClick(dialog.btnVelg, Qt::LeftButton);
+    EXPECT_EQ(dialog.CurrentProgramName(), QStringLiteral("/usr/bin/kalkulator"));
+    TfrmRunExternalProgram::ChooseProgram = nullptr;
+}
