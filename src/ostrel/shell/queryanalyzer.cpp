@@ -5,9 +5,13 @@
 #include "core/datamodul.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/dataset.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+#include "core/ui/searchenginesaveresult.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -21,46 +25,12 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace ostrel::shell;
 using ostrel::ui::Guarded;
 
-namespace {
-
-// The rows of one result, read-only; numbers right-aligned.
-class TQueryResultModel : public QAbstractTableModel {
-public:
-    explicit TQueryResultModel(TQueryResult result, QObject* parent) : QAbstractTableModel(parent), FResult(std::move(result)) {}
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(FResult.Rows.size()); }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(FResult.Columns.size()); }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const TQueryColumnKind kind = FResult.Kinds.at(index.column());
-        // Article numbers are text, leading zeros and all.
-        const bool number = kind == TQueryColumnKind::Integer || kind == TQueryColumnKind::Decimal ||
-                            kind == TQueryColumnKind::Float;
-        if (role == Qt::DisplayRole)
-            return FResult.Rows.at(size_t(index.row())).at(index.column());
-        if (role == Qt::TextAlignmentRole && number &&
-            !FResult.Columns.at(index.column()).contains(QLatin1String("VA_"), Qt::CaseInsensitive))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
-            return FResult.Columns.value(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    TQueryResult FResult;
-};
-
-} // namespace
 
 TfrmQueryAnalyzer::TfrmQueryAnalyzer()
 {
@@ -112,15 +82,18 @@ TfrmQueryAnalyzer::TfrmQueryAnalyzer()
     tsResults = new QWidget(pcMain);
     tsResults->setObjectName(QStringLiteral("tsResults"));
     auto* results = new QVBoxLayout(tsResults);
-    dbgResView = new QTableView(tsResults);
-    dbgResView->setObjectName(QStringLiteral("dbgResView"));
+    memResult = new TDataSet(this, QStringLiteral("memResult"));
+    cxGrid1 = new TGrid(tsResults, QStringLiteral("cxGrid1"));
+    dbgResView = cxGrid1->AddView(QStringLiteral("dbgResView"));
     dbgResView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    results->addWidget(dbgResView);
+    dbgResView->SetColumnFiltering(true);
+    results->addWidget(cxGrid1);
     actiSaveToFile = new QAction(QStringLiteral("Lagre/vise resultat i f.eks. Excel..."), this);
     actiSaveToFile->setObjectName(QStringLiteral("actiSaveToFile"));
-    actiSaveToFile->setEnabled(false); // the result export dialog is not built yet
-    dbgResView->setContextMenuPolicy(Qt::ActionsContextMenu);
-    dbgResView->addAction(actiSaveToFile);
+    auto* gridMenu = new QMenu(this);
+    gridMenu->addAction(actiSaveToFile);
+    dbgResView->SetPopupMenu(gridMenu);
+    connect(actiSaveToFile, &QAction::triggered, this, Guarded([this] { SaveResult(); }));
     tsMessages = new QWidget(pcMain);
     tsMessages->setObjectName(QStringLiteral("tsMessages"));
     auto* messages = new QVBoxLayout(tsMessages);
@@ -175,9 +148,8 @@ void TfrmQueryAnalyzer::FormCreate()
 
 void TfrmQueryAnalyzer::CloseQuery()
 {
-    dbgResView->setModel(nullptr);
-    delete FModel;
-    FModel = nullptr;
+    dbgResView->SetDataSet(nullptr);
+    memResult->Close();
     sbRows->clear();
     memMessages->clear();
     pcMain->setCurrentWidget(tsResults);
@@ -199,14 +171,9 @@ void TfrmQueryAnalyzer::Execute()
     options.TimeoutSeconds = TimeoutSeconds;
     actiExecute->setEnabled(false);
     try {
-        TQueryResult result = FRunner->Run(memQuery->toPlainText(), options);
+        const TQueryResult result = FRunner->Run(memQuery->toPlainText(), options);
         actiExecute->setEnabled(true);
-        const int rows = int(result.Rows.size());
-        const bool hasRows = result.HasResultSet;
-        FModel = new TQueryResultModel(std::move(result), this);
-        dbgResView->setModel(FModel);
-        if (hasRows)
-            sbRows->setText(QStringLiteral("%1 rader").arg(rows));
+        ShowResult(result);
         pcMain->setCurrentWidget(tsResults);
     } catch (const Exception&) {
         actiExecute->setEnabled(true);
@@ -250,4 +217,45 @@ void TfrmQueryAnalyzer::InsertSuggestion(const QString& table, const QString& jo
 QString TfrmQueryAnalyzer::SuggestedFileName() const
 {
     return TQueryRunner::SuggestedFileName(memQuery->toPlainText());
+}
+
+void TfrmQueryAnalyzer::ShowResult(const TQueryResult& result)
+{
+    if (!result.HasResultSet)
+        return;
+    // A fresh memory dataset with one field per column of the result, in its order.
+    delete memResult;
+    memResult = new TDataSet(this, QStringLiteral("memResult"));
+    for (const QString& column : result.Columns)
+        memResult->DeclareField(column);
+    memResult->Open();
+    for (const QVector<QVariant>& row : result.Rows) {
+        memResult->Append();
+        for (int c = 0; c < row.size(); ++c)
+            memResult->Fields().at(c)->SetValue(row.at(c));
+        memResult->Post();
+    }
+    memResult->First();
+    dbgResView->SetDataSet(memResult);
+    // Article numbers are text, leading zeros and all; other numbers are right-aligned.
+    for (int c = 0; c < result.Columns.size(); ++c) {
+        const TQueryColumnKind kind = result.Kinds.at(c);
+        const bool number = kind == TQueryColumnKind::Integer || kind == TQueryColumnKind::Decimal ||
+                            kind == TQueryColumnKind::Float;
+        if (TGridColumn* column = dbgResView->ColumnByFieldName(result.Columns.at(c)))
+            if (number && !result.Columns.at(c).contains(QLatin1String("VA_"), Qt::CaseInsensitive))
+            {
+                column->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+                dbgResView->ColumnChanged(column);
+            }
+    }
+    sbRows->setText(QStringLiteral("%1 rader").arg(result.Rows.size()));
+}
+
+void TfrmQueryAnalyzer::SaveResult()
+{
+    if (!memResult->Active())
+        throw Exception(QStringLiteral("Det er ikke noe resultat å lagre."));
+    std::unique_ptr<TfrmSearchEngineSaveResult> dialog(CreateForm<TfrmSearchEngineSaveResult>(this));
+    dialog->Execute(cxGrid1, SuggestedFileName());
 }

@@ -12,11 +12,13 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QStatusBar;
-class QTableView;
 class QTabWidget;
-class QAbstractTableModel;
+class TDataSet;
+class TGrid;
+class TGridView;
 namespace ostrel::shell {
 class TQueryRunner;
+struct TQueryResult;
 }
 
 class TfrmQueryAnalyzer : public TfrmGenericMDIForm {
@@ -32,7 +34,9 @@ public:
     QPlainTextEdit* memQuery;
     QTabWidget* pcMain;
     QWidget *tsResults, *tsMessages;
-    QTableView* dbgResView;
+    TGrid* cxGrid1;
+    TGridView* dbgResView;
+    TDataSet* memResult; // the rows of the last result, which the grid shows
     QPlainTextEdit* memMessages;
     QStatusBar* sbBottom;
     QLabel* sbRows;
@@ -42,6 +46,7 @@ public:
     static inline std::function<QString()> ChooseScriptFile;
 
     void Execute();
+    void SaveResult();
     void NewScript();
     void OpenScript();
     void InsertSuggestion(const QString& table, const QString& join, const QString& orderBy);
@@ -50,5 +55,5 @@ public:
 private:
     void CloseQuery();
     std::unique_ptr<ostrel::shell::TQueryRunner> FRunner;
-    QAbstractTableModel* FModel = nullptr;
+    void ShowResult(const ostrel::shell::TQueryResult& result);
 };

@@ -1,10 +1,14 @@
 // The query analyzer page, the about box, the intranet page and the external-program
 // dialog, used as a person would.
+#include "adminwindowtest.h"
 #include "shellfixture.h"
 #include "../../fakes/fakehttpserver.h"
 #include "../../support/testutil.h"
 
+#include "core/dataset.h"
 #include "core/ui/genericform.h"
+#include "core/ui/gridview.h"
+#include "core/ui/searchenginesaveresult.h"
 #include "ostrel/shell/intranet.h"
 #include "ostrel/shell/om.h"
 #include "ostrel/shell/omrules.h"
@@ -14,6 +18,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTabWidget>
@@ -37,7 +43,19 @@ TEST_F(ShellTest, TheQueryAnalyzerShowsRowsAndPutsARefusalUnderMessages)
     EXPECT_EQ(page->pcMain->currentWidget(), page->tsResults);
     const int customers = Value(QStringLiteral("select count(*) from kunde")).toInt();
     EXPECT_EQ(page->sbRows->text(), QStringLiteral("%1 rader").arg(customers));
-    EXPECT_EQ(page->dbgResView->model()->rowCount(), customers);
+    EXPECT_EQ(page->memResult->RecordCount(), customers);
+    EXPECT_EQ(page->dbgResView->VisibleRowCount(), customers);
+
+    // The result goes to the export dialog under the name the script's first line suggests.
+    page->memQuery->setPlainText(QStringLiteral("-- FILENAME=kunder.xlsx\nselect ku_id, ku_navn from kunde order by ku_id"));
+    page->actiExecute->trigger();
+    QString offered;
+    WhenShown<TfrmSearchEngineSaveResult>([&](TfrmSearchEngineSaveResult* d) {
+        offered = d->edFileName->text();
+        QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+    });
+    page->actiSaveToFile->trigger();
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("kunder.xlsx"))) << offered.toStdString();
 
     page->memQuery->setPlainText(QStringLiteral("delete from kunde"));
     page->actiExecute->trigger();
