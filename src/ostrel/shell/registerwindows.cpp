@@ -2,6 +2,7 @@
 
 #include "brukerroller.h"
 #include "intranet.h"
+#include "pivot.h"
 #include "queryanalyzer.h"
 #include "setupwizard.h"
 #include "splash.h"
@@ -20,6 +21,7 @@ void registerWindows()
     TWindowRegistry::Register<TfrmQueryAnalyzer>();
     TWindowRegistry::Register<TfrmBrukerroller>();
     TWindowRegistry::Register<TIntranetForm>();
+    TWindowRegistry::Register<TfrmPivot>();
 
     // A database that has not been set up yet gets the first-run setup after the login.
     TSplashForm::SetupWizard = [] {

@@ -1,21 +1,26 @@
-// The query analyzer page, the about box, the intranet page and the external-program
-// dialog, used as a person would.
+// The query analyzer page, the sales analysis, the about box, the intranet page and the
+// external-program dialog, used as a person would.
 #include "adminwindowtest.h"
 #include "shellfixture.h"
 #include "../../fakes/fakehttpserver.h"
 #include "../../support/testutil.h"
 
 #include "core/dataset.h"
+#include "core/exception.h"
 #include "core/ui/genericform.h"
 #include "core/ui/gridview.h"
 #include "core/ui/searchenginesaveresult.h"
 #include "ostrel/shell/intranet.h"
 #include "ostrel/shell/om.h"
 #include "ostrel/shell/omrules.h"
+#include "ostrel/shell/pivot.h"
+#include "ostrel/shell/pivotrules.h"
 #include "ostrel/shell/queryanalyzer.h"
 #include "ostrel/shell/runexternalprogram.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,4 +135,50 @@ TEST(RunExternalProgram, TheChosenProgramIsTheResult)
     QTest::mouseClick(dialog.btnVelg, Qt::LeftButton);
     EXPECT_EQ(dialog.CurrentProgramName(), QStringLiteral("/usr/bin/kalkulator"));
     TfrmRunExternalProgram::ChooseProgram = nullptr;
+}
+
+TEST(PivotRules, TheTableSumsCellsAndTotalsAndRefusesUnknownFields)
+{
+    const TPivotRules::TTable t = TPivotRules::Build({{QStringLiteral("Sko"), QStringLiteral("2025"), TCurrency(10)},
+                                                      {QStringLiteral("Sko"), QStringLiteral("2026"), TCurrency(5)},
+                                                      {QStringLiteral("Bukse"), QStringLiteral("2026"), TCurrency(7)},
+                                                      {QStringLiteral("Sko"), QStringLiteral("2026"), TCurrency(1)}});
+    EXPECT_EQ(t.Rows, (QStringList{QStringLiteral("Bukse"), QStringLiteral("Sko")}));
+    EXPECT_EQ(t.Columns, (QStringList{QStringLiteral("2025"), QStringLiteral("2026")}));
+    EXPECT_EQ(t.Cells[1][1], TCurrency(6));
+    EXPECT_EQ(t.Cells[0][0], TCurrency(0));
+    EXPECT_EQ(t.RowTotals[1], TCurrency(16));
+    EXPECT_EQ(t.ColumnTotals[1], TCurrency(13));
+    EXPECT_EQ(t.Total, TCurrency(23));
+    EXPECT_THROW(TPivotRules::SummarySql(QStringLiteral("va_navn; drop table kunde"), QStringLiteral("OrdreAar"),
+                                         QStringLiteral("ol_linjesum")),
+                 Exception);
+}
+
+TEST_F(ShellTest, TheSalesAnalysisCountsDeliveredQuantitiesOfInvoicedOrdersOnly)
+{
+    NewDatabase();
+    // Ordered 10, delivered 6, 100 each less 10 %: invoiced (12) counts 6, an offer (64) and an
+    // effectuated order (4) count 10.
+    Sql(QStringLiteral("insert into ordre (or_id, or_ku_id, or_status) values (901, 10002, 12), (902, 10002, 64), (903, 10002, 4);"
+                       "insert into ordrelinje (ol_id, ol_or_id, ol_va_id, ol_bestilt, ol_levert, ol_pris, ol_rabatt) values "
+                       "(901, 901, '100001', 10, 6, 100, 10), (902, 902, '100001', 10, 6, 100, 10), "
+                       "(903, 903, '100001', 10, 6, 100, 10)"));
+    ASSERT_TRUE(LoginAsOsUser());
+    std::unique_ptr<TfrmPivot> page(CreateForm<TfrmPivot>());
+    page->cbRader->setCurrentIndex(page->cbRader->findData(QStringLiteral("or_id")));
+    page->cbKolonner->setCurrentIndex(page->cbKolonner->findData(QStringLiteral("OrdreFakturert")));
+    QTest::mouseClick(page->btnOppfrisk, Qt::LeftButton);
+    const QAbstractItemModel* m = page->pgData->model();
+    const auto cell = [m](const QString& row, const QString& column) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(r, Qt::Vertical).toString() == row && m->headerData(c, Qt::Horizontal).toString() == column)
+                    return m->index(r, c).data().toString();
+        return QStringLiteral("(ingen)");
+    };
+    EXPECT_EQ(cell(QStringLiteral("901"), QStringLiteral("Ja")), QStringLiteral("540.00"));
+    EXPECT_EQ(cell(QStringLiteral("902"), QStringLiteral("Nei")), QStringLiteral("900.00"));
+    EXPECT_EQ(cell(QStringLiteral("903"), QStringLiteral("Nei")), QStringLiteral("900.00"));
+    EXPECT_EQ(cell(QStringLiteral("903"), QStringLiteral("Ja")), QStringLiteral("0.00"));
 }
