@@ -31,6 +31,15 @@ size_t Discard(char*, size_t size, size_t count, void*)
     return size * count;
 }
 
+// Notes that the control connection went over TLS. Only libcurl's own information lines are
+// looked at; the commands and answers (with the password) are neither kept nor printed.
+int WatchTls(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    if (type == CURLINFO_TEXT && QByteArray::fromRawData(data, qsizetype(size)).startsWith("SSL connection using"))
+        *static_cast<bool*>(user) = true;
+    return 0;
+}
+
 } // namespace
 
 struct TFtpUpload::Impl {
@@ -102,15 +111,12 @@ void TFtpUpload::Connect()
         const QByteArray ca = FImpl->caFile.toLocal8Bit();
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     }
+    FTls = false;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &WatchTls);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &FTls);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     FDir.clear();
     Perform(QString(), "Tilkobling");
-    long ssl = 0;
-    // After a successful AUTH TLS libcurl reports the TLS session as in use.
-    curl_tlssessioninfo* info = nullptr;
-    if (curl_easy_getinfo(c, CURLINFO_TLS_SSL_PTR, &info) == CURLE_OK && info && info->backend != CURLSSLBACKEND_NONE &&
-        info->internals)
-        ssl = 1;
-    FTls = ssl != 0;
 }
 
 void TFtpUpload::ChangeDirectory(const QString& dir)

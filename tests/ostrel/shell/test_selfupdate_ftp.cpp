@@ -100,11 +100,13 @@ namespace {
 // pyftpdlib on a free loopback port, serving a folder of its own.
 class TFtpServer {
 public:
-    TFtpServer()
+    explicit TFtpServer(const TTestCertificates* certs = nullptr)
     {
         QDir().mkpath(Root() + QStringLiteral("/inn/ferdig"));
         QStringList args{QStringLiteral(OSTREL_FAKES_DIR "/ftpserver.py"), Root(),
                          QStringLiteral("ftpbruker"), QStringLiteral("hemmelig-ftp")};
+        if (certs)
+            args << certs->ServerCertFile() << certs->ServerKeyFile();
         FProcess.start(QStringLiteral("/usr/bin/python3"), args); // Debian's, with pyftpdlib
         if (!FProcess.waitForReadyRead(20000))
             throw Exception(QStringLiteral("FTP-serveren startet ikke: ") + QString::fromLocal8Bit(FProcess.readAllStandardError()));
@@ -188,6 +190,19 @@ void CloseWhenDone()
 }
 
 } // namespace
+
+TEST(FtpUpload, TheLoginGoesOverTlsWhenTheServerOffersIt)
+{
+    TTestCertificates certs;
+    TFtpServer server(&certs);
+    TFtpUpload ftp(server.Server(), QStringLiteral("ftpbruker"), QStringLiteral("hemmelig-ftp"));
+    ftp.SetCaFile(certs.CaFile());
+    ftp.Connect();
+    ftp.ChangeDirectory(QStringLiteral("inn"));
+    EXPECT_TRUE(ftp.UsesTls());
+    EXPECT_TRUE(server.CommandLog().contains("AUTH TLS"));
+    // The plain server of the other tests offers no TLS, and the upload goes on without it.
+}
 
 TEST(FtpSendDialog, ShowsEachStepAndFailsAtAWrongFolderAfterTheUserCloses)
 {
