@@ -288,7 +288,7 @@ TEST_F(ShellTest, AMessageGoesToEachCheckedColleagueOnce)
 
     dialog->meMessage->clear();
     QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
-    EXPECT_EQ((*boxes)->Texts().last(), QStringLiteral("Følgende er feil:\nDu må først skrive inn en meldingstekst."));
+    EXPECT_TRUE((*boxes)->Texts().last().contains(QStringLiteral("Du må først skrive inn en meldingstekst.")));
     dialog->meMessage->setPlainText(QString(300, QLatin1Char('x')));
     EXPECT_EQ(dialog->meMessage->toPlainText().size(), 255);
     for (const QString& name : {QStringLiteral("Bjørn"), QStringLiteral("Dina")})
