@@ -263,6 +263,9 @@ TApiAnswer TApiService::Impl::Process(const TReceivedRequest& request)
     } catch (const EapiModelError& e) {
         return TApiAnswer::Text(400, e.Message());
     } catch (const std::exception& e) {
+        // A right the database refuses the user is the user's answer, not the service's fault.
+        if (const auto* refused = dynamic_cast<const EDatabaseError*>(&e); refused && refused->IsPermissionDenied())
+            return TApiAnswer::Text(403, QStringLiteral("Du har ikke tilgang til dette"));
         Logger().LogError(e, QStringLiteral("Ostrel.Api feilet på {Route} for {User}"), {entry->Path, call.User});
         if (!call.Connection.isEmpty())
             ostrel::apiservice::DropThreadConnection(Options.Database);

@@ -55,6 +55,18 @@ std::shared_ptr<IapiModel> TApiTask::Result() const
     return FCompleted && FSuccess ? FResult : nullptr; // a cancelled or failed task has none
 }
 
+void TApiTask::SetFetched()
+{
+    QMutexLocker lock(&FMutex);
+    FFetched = true;
+}
+
+bool TApiTask::Fetched() const
+{
+    QMutexLocker lock(&FMutex);
+    return FFetched;
+}
+
 bool TApiTask::RequestCancel()
 {
     QMutexLocker lock(&FMutex);
@@ -93,12 +105,18 @@ TApiTaskRegistry::~TApiTaskRegistry()
 QString TApiTaskRegistry::Start(const QString& user, const QString& kind, Work work)
 {
     PurgeOld();
+    if (Count() >= kMaxTasks) {
+        // Fetched results give way first.
+        QMutexLocker lock(&FMutex);
+        FTasks.removeIf([](const auto& entry) { return entry.value()->Fetched(); });
+    }
     if (Count() >= kMaxTasks)
         throw EApiHttpError(503, QStringLiteral("Ostrel.Api har for mange oppgaver, prøv igjen senere"));
     {
         QMutexLocker lock(&FMutex);
-        const auto mine = std::count_if(FTasks.cbegin(), FTasks.cend(),
-                                        [&user](const std::shared_ptr<TApiTask>& t) { return t->User() == user; });
+        const auto mine = std::count_if(FTasks.cbegin(), FTasks.cend(), [&user](const std::shared_ptr<TApiTask>& t) {
+            return t->User() == user && !t->Fetched();
+        });
         if (mine >= kMaxTasksPerUser)
             throw EApiHttpError(503, QStringLiteral("Du har for mange oppgaver hos Ostrel.Api, prøv igjen senere"));
     }

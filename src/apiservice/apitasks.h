@@ -5,7 +5,8 @@
 // it, and any other user or kind is told it does not exist. Work runs on the registry's own
 // threads so requests are never kept waiting behind it. A running task checks Cancelled()
 // between its steps; what it finished before the cancel stays done. Finished tasks are kept
-// until their result is fetched with RemoveTask or for a day.
+// until their result is fetched with RemoveTask or for a day; a task whose result has been
+// fetched no longer counts against its user's limit and gives way when the registry is full.
 #pragma once
 
 #include "api/models/longrunningtaskmodels.h"
@@ -37,6 +38,9 @@ public:
     bool Completed() const;
     std::shared_ptr<IapiLongRunningTaskStatusResponse> Status() const;
     std::shared_ptr<IapiModel> Result() const; // nullptr until completed
+    // Marks the result as fetched: the task no longer counts against its user's limit.
+    void SetFetched();
+    bool Fetched() const;
     bool RequestCancel();                      // false once completed
 
 private:
@@ -48,6 +52,7 @@ private:
     mutable QMutex FMutex;
     int FProgress = 0;
     bool FCompleted = false;
+    bool FFetched = false;
     TNullable<bool> FSuccess;
     TNullable<QString> FError;
     QList<std::shared_ptr<IapiLongRunningTaskLogEntry>> FLog;

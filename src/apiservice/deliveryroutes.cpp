@@ -2,6 +2,8 @@
 // the rest needs tables or outside systems that are not there yet (README.md).
 #include "apihandlers.h"
 
+#include <QMap>
+
 using namespace ostrel::api;
 using namespace ostrel::apiservice;
 
@@ -18,26 +20,41 @@ std::shared_ptr<IapiAddDeliveryResponse> AddDelivery(TApiServiceCall& call, cons
         return answer;
     }
     const auto lines = request->GetLines().value_or(QList<std::shared_ptr<IapiAddDeliveryRequestLine>>());
-    // Every line must belong to the order before any is written.
+    // Every line must belong to the order, and deliver a positive quantity within what is
+    // still open on it (a line named twice counts once with both quantities), before any is
+    // written. The lines stay locked until the request's transaction ends.
+    QMap<qint32, double> quantities;
     for (const auto& line : lines) {
-        const bool ours = TDataSet::SelectValue(call.Connection, QStringLiteral(
-                                                    "select exists (select 1 from dbo.Ordrelinje "
-                                                    "where Ol_ID = :Ol_ID and Ol_Or_ID = :Or_ID)"),
-                                                {{QStringLiteral("Ol_ID"), line->GetProductOrderLineId()},
-                                                 {QStringLiteral("Or_ID"), orderId}})
-                              .toBool();
-        if (!ours) {
-            answer->SetErrorMessage(QStringLiteral("Ordrelinje %1 hører ikke til ordre %2")
-                                        .arg(line->GetProductOrderLineId())
-                                        .arg(orderId));
+        const double quantity = line->GetDeliveredQuantity();
+        if (!(quantity > 0))
+            throw EApiHttpError(400, QStringLiteral("Levert antall på ordrelinje %1 må være større enn null")
+                                         .arg(line->GetProductOrderLineId()));
+        quantities[line->GetProductOrderLineId()] += quantity;
+    }
+    for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
+        const QVariant open = TDataSet::SelectValue(call.Connection, QStringLiteral(
+                                                        "select (coalesce(Ol_Bestilt, 0) - coalesce(Ol_Levert, 0))::text "
+                                                        "from dbo.Ordrelinje where Ol_ID = :Ol_ID and Ol_Or_ID = :Or_ID "
+                                                        "for update"),
+                                                    {{QStringLiteral("Ol_ID"), it.key()}, {QStringLiteral("Or_ID"), orderId}});
+        if (open.isNull()) {
+            answer->SetErrorMessage(QStringLiteral("Ordrelinje %1 hører ikke til ordre %2").arg(it.key()).arg(orderId));
+            return answer;
+        }
+        const bool within = TDataSet::SelectValue(call.Connection, QStringLiteral("select :Antall::numeric <= :Apent::numeric"),
+                                                  {{QStringLiteral("Antall"), QString::number(it.value(), 'g', 15)},
+                                                   {QStringLiteral("Apent"), open}})
+                                .toBool();
+        if (!within) {
+            answer->SetErrorMessage(QStringLiteral("Ordrelinje %1 har bare %2 igjen å levere").arg(it.key()).arg(open.toString()));
             return answer;
         }
     }
-    for (const auto& line : lines)
+    for (auto it = quantities.cbegin(); it != quantities.cend(); ++it)
         TDataSet::Exec(call.Connection,
-                       QStringLiteral("update dbo.Ordrelinje set Ol_Levert = Ol_Levert + :Antall where Ol_ID = :Ol_ID"),
-                       {{QStringLiteral("Antall"), QString::number(line->GetDeliveredQuantity(), 'g', 15)},
-                        {QStringLiteral("Ol_ID"), line->GetProductOrderLineId()}});
+                       QStringLiteral("update dbo.Ordrelinje set Ol_Levert = coalesce(Ol_Levert, 0) + :Antall::numeric "
+                                      "where Ol_ID = :Ol_ID"),
+                       {{QStringLiteral("Antall"), QString::number(it.value(), 'g', 15)}, {QStringLiteral("Ol_ID"), it.key()}});
     answer->SetSuccess(true);
     return answer; // the order is not effectuated here
 }

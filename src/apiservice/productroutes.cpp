@@ -10,8 +10,7 @@ namespace {
 
 constexpr qint32 kMaxDeleteCandidates = 1000;
 
-std::shared_ptr<IapiProductItemDeleteStatusDto> MarkForDeletion(const QString& connection, const QString& articleId,
-                                                                 const QString& user)
+std::shared_ptr<IapiProductItemDeleteStatusDto> MarkForDeletion(const QString& connection, const QString& articleId)
 {
     auto status = std::make_shared<TapiProductItemDeleteStatusDto>();
     status->SetProductItemId(articleId);
@@ -31,10 +30,10 @@ std::shared_ptr<IapiProductItemDeleteStatusDto> MarkForDeletion(const QString& c
                               id)
             .toBool())
         return refuse(QStringLiteral("Varen %1 står på ordre som ikke er levert").arg(articleId));
-    TDataSet::Exec(connection, QStringLiteral(R"(
-        insert into dbo.ApiVareSlettemerke (Avs_Va_ID, Avs_Bruker) values (:Va_ID, :Bruker)
-        on conflict (Avs_Va_ID) where Avs_Slettet is null do nothing)"),
-                   {{QStringLiteral("Va_ID"), articleId}, {QStringLiteral("Bruker"), user}});
+    // The database records the marking user; an open mark of the article is kept as it is.
+    TDataSet::Exec(connection, QStringLiteral("insert into dbo.ApiVareSlettemerke (Avs_Va_ID) values (:Va_ID) "
+                                              "on conflict do nothing"),
+                   {{QStringLiteral("Va_ID"), articleId}});
     status->SetMessage(QStringLiteral("Varen %1 er merket for sletting").arg(articleId));
     return status;
 }
@@ -71,10 +70,9 @@ void RegisterProductRoutes(TApiRouteRegistry& registry)
         [](TApiServiceCall& call, const std::shared_ptr<IapiProductItemDeleteStatusRequestDto>& request) {
             if (!request)
                 throw EApiHttpError(400, QStringLiteral("Mangler forespørselen"));
-            const QString user = call.User; // the user the ticket proved, whatever the request says
             QList<std::shared_ptr<IapiProductItemDeleteStatusDto>> statuses;
             for (const TNullable<QString>& id : request->GetProductItemIds().value_or(QList<TNullable<QString>>()))
-                statuses << MarkForDeletion(call.Connection, id.GetValueOrDefault(), user);
+                statuses << MarkForDeletion(call.Connection, id.GetValueOrDefault());
             auto answer = std::make_shared<TapiProductItemDeleteStatusResponseDto>();
             answer->SetProductItemDeleteStatuses(statuses);
             return answer;

@@ -20,6 +20,9 @@ const QString kForecastNext = QStringLiteral("ForecastNext");
 const QString kCreateOrders = QStringLiteral("CreateOrders");
 const QString kPosExport = QStringLiteral("PosExport");
 
+// Departments one task request may name: a chain's every store, with room to spare.
+constexpr qsizetype kMaxDepartments = 2000;
+
 QString RequireTaskId(const TNullable<QString>& id)
 {
     if (id.GetValueOrDefault().isEmpty())
@@ -78,6 +81,7 @@ std::shared_ptr<I> TaskResult(TApiServiceCall& call, const QString& kind,
     if (!task->Completed())
         throw EApiHttpError(409, QStringLiteral("Oppgaven %1 er ikke ferdig").arg(id));
     const auto result = std::dynamic_pointer_cast<I>(task->Result());
+    task->SetFetched();
     if (request->GetRemoveTask())
         call.Tasks->Remove(id);
     return result;
@@ -133,7 +137,8 @@ void AddDepartmentTask(TApiRouteRegistry& registry, const QString& kind, Departm
 {
     using Request = typename RouteType<RStart>::Request;
     registry.Add<RStart>([=](TApiServiceCall& call, const std::shared_ptr<Request>& request) {
-        RequireRequest(request);
+        if (departments(*RequireRequest(request)).size() > kMaxDepartments)
+            throw EApiHttpError(400, QStringLiteral("Forespørselen nevner flere enn %1 avdelinger").arg(kMaxDepartments));
         const ostrel::db::ConnectionParams database = *call.Database;
         return Started(call.Tasks->Start(call.User, kind, [=](TApiTask& task) {
             RunSteps(database, task,

@@ -195,8 +195,12 @@ TEST_F(ApiServiceUserTest, StatusAndRightsFollowTheTicketsUser)
     auto status = TapiStatusClient(user).BeginGetStatus()->WaitForResult(10000);
     EXPECT_TRUE(status->GetIsAvailable());
     EXPECT_FALSE(status->GetIsOstrelUser());
-    EXPECT_THROW(TapiProductClient(user).BeginMarkForDeletion(mark)->WaitForResult(10000), Exception)
-        << "no rights on the articles";
+    try {
+        TapiProductClient(user).BeginMarkForDeletion(mark)->WaitForResult(10000);
+        ADD_FAILURE() << "no rights on the articles";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 403 Forbidden"));
+    }
 
     Sql(QStringLiteral("grant \"r_OstrelUser\" to %1").arg(role));
     // A member of r_OstrelUser issues its tickets through the role's own grant.
@@ -249,6 +253,48 @@ TEST_F(ApiServiceTest, DeliveriesAreWrittenToTheOrderLinesOfTheirOrderOnly)
     answer = deliveries.BeginAddDeliveryFromOMS(request)->WaitForResult(10000);
     EXPECT_TRUE(answer->GetSuccess());
     EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from dbo.Ordrelinje where Ol_ID = 4201")).toString(), QStringLiteral("1.5"));
+
+    // 1.5 of 3 are still open: a quantity must be positive and within that, a line named
+    // twice counting once with both; nothing is written when one line is refused.
+    const struct {
+        QList<std::shared_ptr<IapiAddDeliveryRequestLine>> lines;
+        const char* refusal; // the error message, or the HTTP status
+    } refused[] = {
+        {{line(4201, 0)}, "HTTP/1.1 400 Bad Request"},
+        {{line(4201, -1)}, "HTTP/1.1 400 Bad Request"},
+        {{line(4201, 1.6)}, "Ordrelinje 4201 har bare 1.5 igjen å levere"},
+        {{line(4201, 1), line(4201, 1)}, "Ordrelinje 4201 har bare 1.5 igjen å levere"},
+    };
+    for (const auto& c : refused) {
+        request->SetLines(c.lines);
+        try {
+            answer = deliveries.BeginAddDelivery(request)->WaitForResult(10000);
+            EXPECT_FALSE(answer->GetSuccess()) << c.refusal;
+            EXPECT_EQ(answer->GetErrorMessage(), QString::fromUtf8(c.refusal));
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from dbo.Ordrelinje where Ol_ID = 4201")).toString(),
+                  QStringLiteral("1.5"));
+    }
+    request->SetLines(QList<std::shared_ptr<IapiAddDeliveryRequestLine>>{line(4201, 1), line(4201, 0.5)});
+    EXPECT_TRUE(deliveries.BeginAddDelivery(request)->WaitForResult(10000)->GetSuccess());
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from dbo.Ordrelinje where Ol_ID = 4201")).toString(), QStringLiteral("3.0"));
+}
+
+TEST_F(ApiServiceTest, ATaskRequestNamesABoundedNumberOfDepartments)
+{
+    auto request = std::make_shared<TapiDistributionForecastRequest>();
+    QList<qint32> departments;
+    for (qint32 i = 0; i < 2001; ++i)
+        departments << i;
+    request->SetToDepartmentCustomerIds(departments);
+    try {
+        TapiDistributionClient(settings).BeginStartForecast(request)->WaitForResult(10000);
+        ADD_FAILURE() << "started";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 400 Bad Request"));
+    }
 }
 
 TEST_F(ApiServiceTest, OrderRoutesReadAndDeleteTheOrder)

@@ -71,10 +71,19 @@ TEST(ApiServiceTasks, AFailingTaskReportsItsMessage)
 TEST(ApiServiceTasks, OneUserCannotTakeEveryPlace)
 {
     TApiTaskRegistry tasks(4);
+    QStringList ids;
     for (int i = 0; i < 100; ++i)
-        tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {});
+        ids << tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {});
     EXPECT_THROW(tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {}), EApiHttpError);
     EXPECT_NO_THROW(tasks.Start(QStringLiteral("ola"), QStringLiteral("PosExport"), [](TApiTask&) {}));
+
+    // The windows fetch results without removing the task: a fetched one no longer counts.
+    const auto first = tasks.Find(ids.first(), QStringLiteral("kari"), QStringLiteral("PosExport"));
+    ASSERT_TRUE(WaitFor([&] { return first->Completed(); }));
+    first->SetFetched();
+    EXPECT_NO_THROW(tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {}));
+    EXPECT_THROW(tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {}), EApiHttpError);
+    EXPECT_NO_THROW(tasks.Find(ids.first(), QStringLiteral("kari"), QStringLiteral("PosExport"))) << "kept until removed";
 }
 
 // Every object the cross-reference table points at starts there, and the pages are all there.
