@@ -218,6 +218,16 @@ void TLogger::SyncAndClose()
     }
 }
 
+void TLogger::DrainAfterCrash(int ms)
+{
+    // The crashing thread may hold the lock; then nothing can be drained safely.
+    if (!FLock.try_lock_shared())
+        return;
+    for (const auto& s : std::as_const(FSinks))
+        s->DrainWithin(ms);
+    FLock.unlock_shared();
+}
+
 void TLogger::ClearSinks()
 {
     SyncAndClose();

@@ -97,6 +97,9 @@ public:
     virtual void Write(const ILogEntryPtr& Entry) = 0;
     // Returns when everything written so far has reached its destination.
     virtual void SyncAndClose() = 0;
+    // On the crash path (a fatal signal): waits at most ms for what is queued to be written,
+    // taking no lock it would wait for and allocating nothing. True when nothing is left.
+    virtual bool DrainWithin(int ms) { return true; }
 };
 
 using ILogSinkPtr = std::shared_ptr<ILogSink>;
@@ -111,6 +114,8 @@ public:
     void AddSink(ILogSinkPtr Sink);
     void ClearSinks(); // SyncAndClose, then releases every sink
     void SyncAndClose();
+    // The crash path's SyncAndClose: bounded, without waiting for a lock (see ILogSink).
+    void DrainAfterCrash(int ms);
     int SinkCount() const;
 
     // Sets a property every entry carries; a property of the same name is replaced in place.

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <ctime>
 
 // ---------------------------------------------------------------------------------------
 
@@ -23,8 +24,8 @@ TSeqSink::TSeqSink(const QString& url, const QString& apiKey)
     if (!FUrl.endsWith(QLatin1Char('/')))
         FUrl += QLatin1Char('/');
     FUrl += QStringLiteral("api/events/raw?clef");
-    if (!apiKey.isEmpty()) // percent-encoded, so a key with & or # cannot cut the query
-        FUrl += QStringLiteral("&apiKey=") + QString::fromLatin1(QUrl::toPercentEncoding(apiKey));
+    if (FUrl.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        FApiKey = apiKey.toUtf8();
 }
 
 void TSeqSink::Write(const ILogEntryPtr& Entry)
@@ -50,6 +51,8 @@ void TSeqSink::Write(const ILogEntryPtr& Entry)
     }
     // The media type of the event format; without one Qt would send a form content type.
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/vnd.serilog.clef"));
+    if (!FApiKey.isEmpty())
+        request.setRawHeader(QByteArrayLiteral("X-Seq-ApiKey"), FApiKey);
     QNetworkReply* reply = manager.post(request, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -84,10 +87,14 @@ void TFileSink::Write(const ILogEntryPtr& Entry)
     if (FFilename.isEmpty())
         return;
     QFile f(FFilename);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!f.open(QIODevice::ReadWrite))
         return;
-    QByteArray line = Entry->FormatTemplate().toUtf8();
+    QByteArray line;
+    if (f.size() > 0 && f.seek(f.size() - 1) && f.read(1) != "\n")
+        line = "\r\n"; // the last entry was torn off
+    line += Entry->FormatTemplate().toUtf8();
     line += "\r\n";
+    f.seek(f.size());
     f.write(line);
 }
 
@@ -165,6 +172,24 @@ void TQueuedSink::SyncAndClose()
 {
     std::unique_lock lock(FMutex);
     FIdle.wait(lock, [this] { return (FQueue.empty() && !FBusy) || FStop; });
+}
+
+bool TQueuedSink::DrainWithin(int ms)
+{
+    // Polls with try_lock and nanosleep, both safe in a signal handler; the writer thread
+    // keeps writing meanwhile. Gives up when the crash stopped the writer itself.
+    const timespec step{0, 10 * 1000 * 1000};
+    for (int waited = 0;; waited += 10) {
+        if (FMutex.try_lock()) {
+            const bool done = FQueue.empty() && !FBusy;
+            FMutex.unlock();
+            if (done)
+                return true;
+        }
+        if (waited >= ms || QThread::currentThread() == FThread)
+            return false;
+        nanosleep(&step, nullptr);
+    }
 }
 
 void TQueuedSink::Run()

@@ -16,8 +16,11 @@
 
 class QThread;
 
-// Posts each entry to <base>/api/events/raw?clef[&apiKey=<key>]. https addresses use TLS 1.2
-// or later with the server's certificate and host name checked against the system's CAs.
+// Posts each entry to <base>/api/events/raw?clef. https addresses use TLS 1.2 or later with
+// the server's certificate and host name checked against the system's CAs. The API key
+// travels in the X-Seq-ApiKey header, and only over https: an http address gets the entries
+// without the key, so the key never crosses the network in the clear nor stands in an address
+// that proxies and server logs keep.
 class TSeqSink final : public ILogSink {
 public:
     TSeqSink(const QString& url, const QString& apiKey);
@@ -26,13 +29,20 @@ public:
     // Milliseconds a single request may take before the entry is given up.
     void SetTimeout(int ms) { FTimeoutMs = ms; }
 
+    // The header the key travels in; empty for an http address or without a key.
+    const QByteArray& ApiKeyHeader() const { return FApiKey; }
+    const QString& Url() const { return FUrl; }
+
 private:
     QString FUrl;
+    QByteArray FApiKey;
     int FTimeoutMs = 5000;
     std::chrono::steady_clock::time_point FRetryAfter{}; // no request before this moment
 };
 
-// Appends each entry's text line and CR LF to one file, opening and closing it per entry.
+// Appends each entry's text line and CR LF to one file, opening and closing it per entry. A
+// file whose last line was torn (a program that stopped in the middle of writing) gets its
+// line end first, so the entry starts a line of its own.
 class TFileSink final : public ILogSink {
 public:
     explicit TFileSink(const QString& filename);
@@ -69,6 +79,7 @@ public:
     void Write(const ILogEntryPtr& Entry) override;
     // Waits until the queue is empty and the writer has finished the entry it was writing.
     void SyncAndClose() override;
+    bool DrainWithin(int ms) override;
 
 private:
     void Run();

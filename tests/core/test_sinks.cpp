@@ -111,6 +111,41 @@ TEST(QueuedSink, DestroyingWritesWhatIsQueued)
     EXPECT_TRUE(lines[49].contains("linje 49"));
 }
 
+// A program that stopped in the middle of an entry left a line without its end: the next
+// entry starts on a line of its own.
+TEST(FileSink, AnEntryAfterATornLineStartsItsOwnLine)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("torn.log"));
+    WriteFile(file, "2024-05-17 11:45:10.123 +02:00 INF hel\r\n2024-05-17 11:45:11.000 +02:00 INF avbr");
+    TFileSink sink(file);
+    sink.Write(entry(QStringLiteral("neste")));
+    sink.Write(entry(QStringLiteral("siste")));
+    const QList<QByteArray> lines = ReadFile(file).split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[1].endsWith("INF avbr\r"));
+    EXPECT_TRUE(lines[2].contains("neste"));
+    EXPECT_TRUE(lines[3].contains("siste"));
+    EXPECT_TRUE(lines[4].isEmpty());
+}
+
+// The crash path cannot wait on locks: it polls until the writer has written what is queued.
+TEST(QueuedSink, TheCrashPathDrainsWhatIsQueued)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("crash.log"));
+    {
+        TLogger logger;
+        logger.AddSink(std::make_shared<TQueuedSink>(std::make_shared<TFileSink>(file), 100));
+        for (int i = 0; i < 60; ++i)
+            logger.LogInformation(QStringLiteral("linje {Nr}"), {i});
+        logger.DrainAfterCrash(10000);
+        const QList<QByteArray> lines = ReadFile(file).split('\n');
+        ASSERT_EQ(lines.size(), 61) << "written before the drain returned";
+        EXPECT_TRUE(lines[59].contains("linje 59"));
+    }
+}
+
 TEST(SeqSink, PostsOneCompactEventPerEntryToTheRawEndpoint)
 {
     TFakeLogServer server;
@@ -119,7 +154,8 @@ TEST(SeqSink, PostsOneCompactEventPerEntryToTheRawEndpoint)
         QString key;
         QString query;
     } cases[] = {{server.BaseUrl(), QString(), QStringLiteral("clef")},
-                 {server.BaseUrl() + QLatin1Char('/'), QStringLiteral("k3y"), QStringLiteral("clef&apiKey=k3y")}};
+                 // over plain http the key stays at home
+                 {server.BaseUrl() + QLatin1Char('/'), QStringLiteral("k3y"), QStringLiteral("clef")}};
     int expected = 0;
     for (const auto& c : cases) {
         TSeqSink sink(c.base, c.key);
@@ -132,6 +168,8 @@ TEST(SeqSink, PostsOneCompactEventPerEntryToTheRawEndpoint)
         EXPECT_EQ(r.path, QStringLiteral("/api/events/raw"));
         EXPECT_EQ(r.query, c.query);
         EXPECT_EQ(r.body, R"({"@t":"2024-05-17T11:45:10.123Z","@mt":"Lager {Nr}","@l":"Warning","Nr":4})");
+        for (const auto& [name, value] : r.headers)
+            EXPECT_NE(name.toLower(), "x-seq-apikey");
     }
 }
 
@@ -153,8 +191,14 @@ TEST(SeqSink, TlsChecksTheCertificate)
     TSeqSink trusted(upper, QStringLiteral("k&y#1"));
     trusted.Write(entry(QStringLiteral("trusted")));
     ASSERT_TRUE(server.WaitForRequests(1));
-    EXPECT_TRUE(server.Requests().first().body.contains("trusted"));
-    EXPECT_EQ(server.Requests().first().rawQuery, QStringLiteral("clef&apiKey=k%26y%231")); // key stays one value
+    const auto request = server.Requests().first();
+    EXPECT_TRUE(request.body.contains("trusted"));
+    EXPECT_EQ(request.rawQuery, QStringLiteral("clef")) << "the key never stands in the address";
+    QByteArray key;
+    for (const auto& [name, value] : request.headers)
+        if (name.toLower() == "x-seq-apikey")
+            key = value;
+    EXPECT_EQ(key, "k&y#1");
 }
 
 TEST(SeqSink, UnreachableServerLosesEntrySilently)

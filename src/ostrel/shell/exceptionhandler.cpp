@@ -100,6 +100,8 @@ extern "C" void onFatalSignal(int sig)
             backtrace_symbols_fd(frames, backtrace(frames, 64), fd);
             ::close(fd);
         }
+        // The last entries before the crash are often the ones that explain it.
+        Logger().DrainAfterCrash(2000);
     }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
