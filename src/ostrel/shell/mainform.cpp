@@ -148,6 +148,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(ApplicationEvents1);
+    // The base class destroys the children after this body, and they signal as they go (the
+    // window area activates no window, the band reports its layout): nothing may then reach
+    // the handlers of a main window that is already half gone.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    ApplicationEvents1->IsOpeningWindow = nullptr;
+    ApplicationEvents1->OnEscape = nullptr;
     if (dmDataModul) {
         dmDataModul->bIsQuitting = true;
         dmDataModul->StatusPanelWriter = nullptr;

@@ -75,8 +75,11 @@ void ShellTest::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     RemoveConnection(kTestConnection);
-    if (!FDbName.isEmpty())
-        DropTestDatabase(FDbName);
+    // A test may make several databases: none of them is left behind.
+    for (const QString& name : std::as_const(FDbNames))
+        DropTestDatabase(name);
+    FDbNames.clear();
+    FDbName.clear();
     DropTestRoles(FRoles);
     Logger().ClearSinks();
     boxes.reset();
@@ -86,6 +89,7 @@ void ShellTest::TearDown()
 QString ShellTest::NewDatabase(bool fresh)
 {
     FDbName = CopyTestDatabase(fresh ? qEnvironmentVariable("OSTREL_TEST_TEMPLATE") : DemoDatabaseName());
+    FDbNames << FDbName;
     auto p = ostrel::db::FromEnvironment();
     p.database = FDbName;
     RemoveConnection(kTestConnection);

@@ -58,5 +58,6 @@ protected:
 
 private:
     QString FDbName;
+    QStringList FDbNames; // every database the test made, the current one last
     QStringList FRoles;
 };
