@@ -1,5 +1,6 @@
 #include "apiservice.h"
 #include "apidatabase.h"
+#include "apihttpconnection.h"
 #include "apiroutes.h"
 #include "apitasks.h"
 #include "core/dataset.h"
@@ -7,10 +8,7 @@
 #include "core/logging.h"
 #include "core/transaction.h"
 
-#include <QAbstractHttpServer>
 #include <QEventLoop>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QPointer>
 #include <QSemaphore>
 #include <QSslConfiguration>
@@ -20,30 +18,22 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QUrl>
-#include <deque>
 
 namespace {
 
 using ostrel::api::Verb;
 
-// What a worker needs of a request; the request object itself stays on the server's thread.
-struct TReceivedRequest {
-    std::optional<Verb> Method;
-    QString Path;  // percent-encoded, without the leading "/"
-    QString Query; // percent-encoded
-    QByteArray Authorization;
-    QByteArray Body;
-};
-
-std::optional<Verb> VerbOf(QHttpServerRequest::Method method)
+std::optional<Verb> VerbOf(const QByteArray& method)
 {
-    switch (method) {
-    case QHttpServerRequest::Method::Get: return Verb::Get;
-    case QHttpServerRequest::Method::Post: return Verb::Post;
-    case QHttpServerRequest::Method::Put: return Verb::Put;
-    case QHttpServerRequest::Method::Delete: return Verb::Delete;
-    default: return std::nullopt;
-    }
+    if (method == "GET")
+        return Verb::Get;
+    if (method == "POST")
+        return Verb::Post;
+    if (method == "PUT")
+        return Verb::Put;
+    if (method == "DELETE")
+        return Verb::Delete;
+    return std::nullopt;
 }
 
 QByteArray VerbText(Verb verb)
@@ -90,17 +80,6 @@ TApiAnswer Unauthorized()
     return answer;
 }
 
-void Write(QHttpServerResponder& responder, const TApiAnswer& answer)
-{
-    responder.writeStatusLine(QHttpServerResponder::StatusCode(answer.Status));
-    if (!answer.ContentType.isEmpty())
-        responder.writeHeader("Content-Type", answer.ContentType);
-    for (const auto& [name, value] : answer.Headers)
-        responder.writeHeader(name, value);
-    responder.writeHeader("Content-Length", QByteArray::number(answer.Body.size()));
-    responder.writeBody(answer.Body);
-}
-
 } // namespace
 
 class TApiService::Impl {
@@ -119,7 +98,8 @@ public:
         Pool.setExpiryTimeout(-1); // threads keep their database connections
     }
 
-    TApiAnswer Process(const TReceivedRequest& request);
+    TApiTicketCheck CheckTicket(const QByteArray& authorization);
+    TApiAnswer RouteRequest(const TApiHttpRequest& request, const QString& user);
 
     TApiServiceOptions Options;
     TApiRouteRegistry Registry;
@@ -130,110 +110,76 @@ public:
     quint16 Port = 0;
 };
 
-class TApiService::Impl::Server final : public QAbstractHttpServer {
+// The listener's side on the server's thread: every encrypted connection gets its own reader;
+// ticket checks and routes run on the pool and hand their results back here.
+class TApiService::Impl::Server final : public QObject {
 public:
-    explicit Server(Impl* owner) : FOwner(owner) {}
-
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override
+    Server(Impl* owner, QSslServer* listener) : FOwner(owner), FListener(listener)
     {
-        auto received = std::make_shared<TReceivedRequest>();
-        received->Method = VerbOf(request.method());
-        received->Path = request.url().path(QUrl::FullyEncoded).mid(1);
-        received->Query = request.url().query(QUrl::FullyEncoded);
-        received->Authorization = request.value("Authorization");
-        received->Body = request.body();
-        auto pending = std::make_shared<Pending>();
-        pending->Close = WantsClose(request.value("Connection"));
-        pending->Responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-        if (!FPending.contains(socket))
-            connect(socket, &QObject::destroyed, this, [this, socket] { FPending.remove(socket); });
-        FPending[socket].push_back(pending);
-
-        QPointer<QTcpSocket> peer(socket);
-        Impl* owner = FOwner;
-        Server* self = this; // outlives the pool's jobs: Stop() waits for them first
-        owner->Pool.start([owner, self, received, pending, peer, socket] {
-            TApiAnswer answer = owner->Process(*received);
-            QMetaObject::invokeMethod(
-                self,
-                [self, pending, peer, socket, answer = std::move(answer)] {
-                    pending->Answer = answer;
-                    if (peer)
-                        self->Flush(socket);
-                },
-                Qt::QueuedConnection);
-        });
-        return true;
+        listener->setParent(this);
+        connect(listener, &QTcpServer::pendingConnectionAvailable, this, [this] { Accept(); });
     }
-    void missingHandler(const QHttpServerRequest&, QTcpSocket*) override {}
+
+    void CloseListener() { FListener->close(); }
 
 private:
-    struct Pending {
-        std::shared_ptr<QHttpServerResponder> Responder;
-        std::optional<TApiAnswer> Answer;
-        bool Close = false; // the client asked for "Connection: close"
-    };
-
-    static bool WantsClose(const QByteArray& connection)
+    void Accept()
     {
-        for (const QByteArray& token : connection.split(','))
-            if (token.trimmed().compare("close", Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    }
-
-    // Answers leave in the order their requests came on the connection, even when a later
-    // request finished first.
-    void Flush(QTcpSocket* socket)
-    {
-        auto it = FPending.find(socket);
-        if (it == FPending.end())
-            return;
-        while (!it->empty() && it->front()->Answer) {
-            const std::shared_ptr<Pending> done = it->front();
-            it->pop_front();
-            if (done->Close)
-                done->Answer->Headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
-            if (socket->state() == QAbstractSocket::ConnectedState)
-                Write(*done->Responder, *done->Answer);
-            if (done->Close) {
-                // Nothing more is answered here; the socket goes once the answer is sent.
-                it->clear();
-                socket->disconnectFromHost();
-                return;
-            }
+        while (FListener->hasPendingConnections()) {
+            QTcpSocket* socket = FListener->nextPendingConnection();
+            Impl* owner = FOwner;
+            Server* self = this; // outlives the pool's jobs: Stop() waits for them first
+            TApiHttpLimits limits;
+            limits.MaxBodyBytes = owner->Options.MaxBodyBytes;
+            limits.StallTimeoutMs = owner->Options.StallTimeoutMs;
+            auto* connection = new TApiHttpConnection(
+                socket, limits, [owner](const QByteArray& authorization) { return owner->CheckTicket(authorization); },
+                [owner](const TApiHttpRequest& request, const QString& user) { return owner->RouteRequest(request, user); },
+                [owner, self](std::function<std::function<void()>()> job) {
+                    owner->Pool.start([self, job = std::move(job)] {
+                        std::function<void()> done = job();
+                        QMetaObject::invokeMethod(self, std::move(done), Qt::QueuedConnection);
+                    });
+                });
+            connection->setParent(this);
         }
     }
 
     Impl* FOwner;
-    QHash<QTcpSocket*, std::deque<std::shared_ptr<Pending>>> FPending; // server thread only
+    QSslServer* FListener;
 };
 
-TApiAnswer TApiService::Impl::Process(const TReceivedRequest& request)
+TApiTicketCheck TApiService::Impl::CheckTicket(const QByteArray& authorization)
 {
-    const QString ticket = TicketOf(request.Authorization);
-    if (ticket.isEmpty())
-        return Unauthorized();
-    // Who asks is settled before anything of the request is looked at.
-    QString user;
+    TApiTicketCheck check;
+    const QString ticket = TicketOf(authorization);
+    if (ticket.isEmpty()) {
+        check.Refusal = Unauthorized();
+        return check;
+    }
     QString connection;
     try {
         connection = ostrel::apiservice::ThreadConnection(Options.Database);
-        user = ostrel::apiservice::TicketUser(connection, ticket);
+        check.User = ostrel::apiservice::TicketUser(connection, ticket);
     } catch (const std::exception& e) {
         Logger().LogError(e, QStringLiteral("Ostrel.Api kunne ikke sjekke billetten"));
         if (!connection.isEmpty())
             ostrel::apiservice::DropThreadConnection(Options.Database);
-        return TApiAnswer::Text(500, QStringLiteral("Intern feil i Ostrel.Api"));
+        check.Refusal = TApiAnswer::Text(500, QStringLiteral("Intern feil i Ostrel.Api"));
+        return check;
     }
-    if (user.isEmpty())
-        return Unauthorized();
+    if (check.User.isEmpty())
+        check.Refusal = Unauthorized();
+    return check;
+}
+
+TApiAnswer TApiService::Impl::RouteRequest(const TApiHttpRequest& request, const QString& user)
+{
     QHash<QString, QString> values;
     const TApiRouteRegistry::Entry* entry = Registry.Find(request.Path, values);
     if (!entry)
         return TApiAnswer::Text(404, QStringLiteral("Finner ikke ruten ") + request.Path.left(200));
-    if (request.Method != entry->Method) {
+    if (VerbOf(request.Method) != entry->Method) {
         TApiAnswer answer = TApiAnswer::Text(405, QStringLiteral("Ruten tar ikke imot denne metoden"));
         answer.Headers.append(qMakePair(QByteArray("Allow"), VerbText(entry->Method)));
         return answer;
@@ -250,7 +196,7 @@ TApiAnswer TApiService::Impl::Process(const TReceivedRequest& request)
     try {
         if (!bodyEmpty)
             call.Body = ostrel::api::ParseJsonObject(request.Body);
-        call.Connection = connection;
+        call.Connection = ostrel::apiservice::ThreadConnection(Options.Database);
         call.User = user;
         TScopedTransaction tx(call.Connection);
         TDataSet::Exec(call.Connection, QStringLiteral("select set_config('role', :Role, true)"),
@@ -286,7 +232,6 @@ quint16 TApiService::Start()
     QSemaphore ready;
     Impl* impl = d.get();
     d->ServerThread = QThread::create([impl, &ready] {
-        impl->HttpServer = new Impl::Server(impl);
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setLocalCertificate(impl->Options.Certificate);
         tls.setLocalCertificateChain(QList<QSslCertificate>{impl->Options.Certificate} + impl->Options.Chain);
@@ -303,18 +248,16 @@ quint16 TApiService::Start()
         // session ticket until the client's delayed acknowledgement, 40 ms.
         QObject::connect(listener, &QSslServer::startedEncryptionHandshake, listener,
                          [](QSslSocket* socket) { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+        listener->setHandshakeTimeout(impl->Options.StallTimeoutMs); // a stalled handshake is dropped
         if (listener->listen(impl->Options.Address, impl->Options.Port)) {
-            impl->HttpServer->bind(listener);
+            impl->HttpServer = new Impl::Server(impl, listener);
             impl->Port = listener->serverPort();
         } else {
             delete listener;
         }
         ready.release();
-        if (impl->Port == 0) {
-            delete impl->HttpServer;
-            impl->HttpServer = nullptr;
+        if (impl->Port == 0)
             return;
-        }
         QEventLoop loop; // ends when Stop() quits the thread
         loop.exec();
         delete impl->HttpServer;
@@ -340,10 +283,7 @@ void TApiService::Stop()
         return;
     QMetaObject::invokeMethod(
         d->HttpServer,
-        [server = d->HttpServer] {
-            for (QTcpServer* listener : server->servers())
-                listener->close();
-        },
+        [server = d->HttpServer] { server->CloseListener(); },
         Qt::BlockingQueuedConnection);
     d->Pool.waitForDone(); // before the server goes: jobs post their answers to it
     d->ServerThread->quit();

@@ -1,7 +1,10 @@
-// ostrel-api, the REST API service over the ERP database, on Qt HttpServer.
+// ostrel-api, the REST API service over the ERP database, with an HTTP reader of its own.
 //
-// It listens with TLS (1.2 or later) and answers every route of the route table. Each request
-// must carry "Authorization: LoginTicket <ticket>"; the ticket is checked with
+// It listens with TLS (1.2 or later) and answers every route of the route table. A request
+// body larger than MaxBodyBytes is refused (413) before it is read, and a body is read only
+// once the request's ticket has been found valid (apihttpconnection.h); a connection that
+// stalls is closed after StallTimeoutMs. Each request must carry
+// "Authorization: LoginTicket <ticket>"; the ticket is checked with
 // dbo.SjekkLoginTicketHash and the route then runs in one transaction acting as the ticket's user
 // (set_config('role', user, true)), so the database's own rights apply. Requests run on a pool
 // of worker threads, each with its own database connection; the answer is written back on the
@@ -30,6 +33,8 @@ struct TApiServiceOptions {
     ostrel::db::ConnectionParams Database; // the service's own login; no password here
     int Threads = 8;
     int TaskThreads = 2;
+    qint64 MaxBodyBytes = 16 * 1024 * 1024; // larger request bodies are refused with 413 unread
+    int StallTimeoutMs = 30000;             // a connection that stalls this long is closed
 };
 
 class TApiService {

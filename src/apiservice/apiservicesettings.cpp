@@ -31,6 +31,10 @@ TApiServiceOptions LoadApiServiceSettings(const QString& iniFile)
         throw Exception(QStringLiteral("Ugyldig adresse i %1: %2").arg(iniFile, address));
     options.Port = quint16(ini.value(QStringLiteral("Server/Port"), 5443).toUInt());
     options.Threads = ini.value(QStringLiteral("Server/Threads"), 8).toInt();
+    options.MaxBodyBytes =
+        std::max<qint64>(1024, ini.value(QStringLiteral("Server/MaxRequestBytes"), options.MaxBodyBytes).toLongLong());
+    options.StallTimeoutMs =
+        std::max(1000, ini.value(QStringLiteral("Server/StallTimeoutSeconds"), options.StallTimeoutMs / 1000).toInt() * 1000);
 
     const QString certificateFile = folder.absoluteFilePath(ini.value(QStringLiteral("Server/CertificateFile")).toString());
     const QString keyFile = folder.absoluteFilePath(ini.value(QStringLiteral("Server/KeyFile")).toString());

@@ -36,6 +36,8 @@ protected:
         options.Key = certs->ServerKey();
         options.Database = serviceLogin->Params(db->Name());
         options.Threads = 4;
+        options.MaxBodyBytes = 1024 * 1024;
+        options.StallTimeoutMs = 1500;
         service = new TApiService(options);
         service->Start();
     }

@@ -369,6 +369,100 @@ TEST_F(ApiServiceTest, BankAccountsAreCheckedByTheirIbanCheckDigits)
     }
 }
 
+// A raw TLS connection to the service, for what the client never sends.
+class RawConnection {
+public:
+    explicit RawConnection(quint16 port, const QSslCertificate& ca)
+    {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates({ca});
+        FSocket.setSslConfiguration(tls);
+        FSocket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+        Connected = FSocket.waitForEncrypted(10000);
+    }
+    void Send(const QByteArray& bytes)
+    {
+        FSocket.write(bytes);
+        FSocket.flush();
+    }
+    // What the service sent until it closed the connection (or 10 seconds passed).
+    QByteArray UntilClosed()
+    {
+        WaitFor([&] {
+            FSocket.waitForReadyRead(50);
+            FReceived += FSocket.readAll();
+            return FSocket.state() == QAbstractSocket::UnconnectedState;
+        });
+        FReceived += FSocket.readAll();
+        return FReceived;
+    }
+    bool Closed() const { return FSocket.state() == QAbstractSocket::UnconnectedState; }
+    bool Connected = false;
+
+private:
+    QSslSocket FSocket;
+    QByteArray FReceived;
+};
+
+// The service takes in only what it has decided to read: a body above the limit is refused
+// at once, a body without a valid ticket is never waited for, a chunked one is refused, and
+// each answer closes the connection, whose unread rest cannot be taken for a request.
+TEST_F(ApiServiceTest, BodiesAreReadOnlyWithinTheLimitAndWithAValidTicket)
+{
+    const QByteArray ticket = "LoginTicket " + settings.TicketManager->Token().toLatin1();
+    const struct {
+        QByteArray head;
+        const char* status;
+    } cases[] = {
+        {"POST /Sms/SendSms HTTP/1.1\r\nHost: x\r\nAuthorization: " + ticket + "\r\nContent-Length: 1048577\r\n\r\n",
+         "HTTP/1.1 413 Payload Too Large"},
+        {"POST /Sms/SendSms HTTP/1.1\r\nHost: x\r\nContent-Length: 1048577\r\n\r\n", "HTTP/1.1 413 Payload Too Large"},
+        {"POST /Sms/SendSms HTTP/1.1\r\nHost: x\r\nAuthorization: LoginTicket feil\r\nContent-Length: 500\r\n\r\n",
+         "HTTP/1.1 401 Unauthorized"},
+        {"POST /Sms/SendSms HTTP/1.1\r\nHost: x\r\nContent-Length: 500\r\n\r\n", "HTTP/1.1 401 Unauthorized"},
+        {"POST /Sms/SendSms HTTP/1.1\r\nHost: x\r\nAuthorization: " + ticket + "\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "HTTP/1.1 411 Length Required"},
+        {"POST /Sms/SendSms HTTP/1.1\r\nHost: x\r\nAuthorization: " + ticket + "\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+    };
+    for (const auto& c : cases) {
+        RawConnection raw(service->Port(), certs->Ca());
+        ASSERT_TRUE(raw.Connected);
+        raw.Send(c.head); // the body is never sent
+        const QByteArray answer = raw.UntilClosed();
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.status << "\n" << answer.constData();
+        EXPECT_TRUE(raw.Closed());
+    }
+    // With a valid ticket the body is read, also when it comes in pieces.
+    RawConnection raw(service->Port(), certs->Ca());
+    ASSERT_TRUE(raw.Connected);
+    const QByteArray body = "{\"bankAccount\":\"NO9386011117947\"}";
+    raw.Send("POST /Iban/ValidateBankAccount HTTP/1.1\r\nHost: x\r\nAuthorization: " + ticket + "\r\nContent-Length: " +
+             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body.left(10));
+    raw.Send(body.mid(10));
+    const QByteArray answer = raw.UntilClosed();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK")) << answer.constData();
+    EXPECT_TRUE(answer.contains("\"success\":true")) << answer.constData();
+}
+
+// A connection that stops in the middle of a request, or sends nothing, is closed.
+TEST_F(ApiServiceTest, StalledConnectionsAreClosed)
+{
+    const QByteArray ticket = "LoginTicket " + settings.TicketManager->Token().toLatin1();
+    const QByteArray stalls[] = {
+        QByteArray(),
+        "GET /Test/Test HTTP/1.1\r\nHost: x\r\n",
+        "POST /Sms/SendSms HTTP/1.1\r\nHost: x\r\nAuthorization: " + ticket + "\r\nContent-Length: 100\r\n\r\n{",
+    };
+    for (const QByteArray& stall : stalls) {
+        RawConnection raw(service->Port(), certs->Ca());
+        ASSERT_TRUE(raw.Connected);
+        raw.Send(stall);
+        raw.UntilClosed();
+        EXPECT_TRUE(raw.Closed()) << stall.constData();
+    }
+}
+
 // Two requests sent back to back on one connection are answered in that order, although the
 // first waits for a lock and the second could answer at once.
 TEST_F(ApiServiceTest, AnswersLeaveInTheOrderTheRequestsCame)
