@@ -25,12 +25,39 @@ bool OrderExists(const QString& connection, qint32 orderId)
         .toBool();
 }
 
+namespace {
+
+// The order's lines with their VAT rate and prices (the rate of the article for the customer,
+// else the order's; 0 on a line without VAT), computed in numeric.
+const QString kOrderLinesSql = QStringLiteral(R"(
+    with linje as (
+      select l.*, v.Va_Navn, o.Or_Vu_Kurs,
+             case when l.Ol_MvaBeregnes = 1
+                  then coalesce(dbo.GetMvaSats(l.Ol_Va_ID, o.Or_Ku_ID), o.Or_MvaSats, 0) else 0 end as Sats,
+             coalesce(l.Ol_ValutaPris, l.Ol_Pris / nullif(o.Or_Vu_Kurs, 0), l.Ol_Pris) as Valutapris
+        from dbo.Ordrelinje l
+        join dbo.Ordre o on o.Or_ID = l.Ol_Or_ID
+        left join dbo.Vare v on v.Va_ID = l.Ol_Va_ID
+       where l.Ol_Or_ID = :Or_ID)
+    select Ol_ID, Ol_Va_ID, Va_Navn, Ol_Bestilt, Ol_Levert, Ol_Pris, Ol_ValutaPris, Ol_Rabatt, Ol_MvaBeregnes, Sats,
+           round(Ol_Pris * (1 + Sats / 100), 4) as PrisInklMva,
+           round(Ol_Pris * (1 - Ol_Rabatt / 100), 4) as Rabattpris,
+           round(Ol_Pris * (1 - Ol_Rabatt / 100) * (1 + Sats / 100), 4) as RabattprisInklMva,
+           round(Valutapris * (1 + Sats / 100), 4) as ValutaprisInklMva,
+           round(Valutapris * (1 - Ol_Rabatt / 100), 4) as RabattValutapris,
+           round(Valutapris * (1 - Ol_Rabatt / 100) * (1 + Sats / 100), 4) as RabattValutaprisInklMva,
+           Valutapris
+      from linje)");
+
+} // namespace
+
 std::shared_ptr<IapiProductOrderDto> LoadOrder(const QString& connection, qint32 orderId)
 {
     std::shared_ptr<TapiProductOrderDto> order;
     const QVariantHash id{{QStringLiteral("Or_ID"), orderId}};
     ForEachRow(connection, QStringLiteral(R"(
-        select Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Status, Or_Vu_ID, Or_Vu_Kurs, Or_Dato, Or_Fakturanummer, Or_DeresRef
+        select Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Status, Or_Vu_ID, Or_Vu_Kurs, Or_Dato, Or_Fakturanummer, Or_DeresRef,
+               coalesce(Or_MvaSats, 0) as Or_MvaSats
           from dbo.Ordre where Or_ID = :Or_ID)"),
                id, [&order](const TDataSet& q) {
                    order = std::make_shared<TapiProductOrderDto>();
@@ -46,31 +73,63 @@ std::shared_ptr<IapiProductOrderDto> LoadOrder(const QString& connection, qint32
                        order->SetInvoiceId(f->AsInteger());
                    if (const TField* f = q.FieldByName(QStringLiteral("Or_DeresRef")); !f->IsNull())
                        order->SetCustomerReference(f->AsString());
+                   order->SetVat(q.FieldByName(QStringLiteral("Or_MvaSats"))->AsFloat());
                });
     if (!order)
         return nullptr;
     QList<std::shared_ptr<IapiProductOrderLineDto>> lines;
-    ForEachRow(connection, QStringLiteral(R"(
-        select l.Ol_ID, l.Ol_Va_ID, v.Va_Navn, l.Ol_Bestilt, l.Ol_Levert, l.Ol_Pris, l.Ol_ValutaPris, l.Ol_Rabatt,
-               l.Ol_MvaBeregnes
-          from dbo.Ordrelinje l left join dbo.Vare v on v.Va_ID = l.Ol_Va_ID
-         where l.Ol_Or_ID = :Or_ID order by l.Ol_ID)"),
-               id, [&lines, orderId](const TDataSet& q) {
-                   auto line = std::make_shared<TapiProductOrderLineDto>();
-                   line->SetId(q.FieldByName(QStringLiteral("Ol_ID"))->AsInteger());
-                   line->SetOrderId(orderId);
-                   line->SetItemId(q.FieldByName(QStringLiteral("Ol_Va_ID"))->AsString());
-                   line->SetItemName(q.FieldByName(QStringLiteral("Va_Navn"))->AsString());
-                   line->SetOrderCount(q.FieldByName(QStringLiteral("Ol_Bestilt"))->AsFloat());
-                   line->SetDeliverCount(q.FieldByName(QStringLiteral("Ol_Levert"))->AsFloat());
-                   line->SetPrice(q.FieldByName(QStringLiteral("Ol_Pris"))->AsFloat());
-                   if (const TField* f = q.FieldByName(QStringLiteral("Ol_ValutaPris")); !f->IsNull())
-                       line->SetCurrencyPrice(f->AsFloat());
-                   line->SetDiscountPercent(q.FieldByName(QStringLiteral("Ol_Rabatt"))->AsFloat());
-                   line->SetVatCalculate(q.FieldByName(QStringLiteral("Ol_MvaBeregnes"))->AsBoolean());
-                   lines << line;
-               });
+    bool vatCalculated = false;
+    ForEachRow(connection, kOrderLinesSql, id, [&lines, &vatCalculated, orderId](const TDataSet& q) {
+        const auto value = [&q](const char* name) { return q.FieldByName(QLatin1String(name))->AsFloat(); };
+        auto line = std::make_shared<TapiProductOrderLineDto>();
+        line->SetId(q.FieldByName(QStringLiteral("Ol_ID"))->AsInteger());
+        line->SetOrderId(orderId);
+        line->SetItemId(q.FieldByName(QStringLiteral("Ol_Va_ID"))->AsString());
+        line->SetItemName(q.FieldByName(QStringLiteral("Va_Navn"))->AsString());
+        line->SetOrderCount(value("Ol_Bestilt"));
+        line->SetDeliverCount(value("Ol_Levert"));
+        line->SetPrice(value("Ol_Pris"));
+        if (const TField* f = q.FieldByName(QStringLiteral("Ol_ValutaPris")); !f->IsNull())
+            line->SetCurrencyPrice(f->AsFloat());
+        line->SetDiscountPercent(value("Ol_Rabatt"));
+        line->SetVatCalculate(q.FieldByName(QStringLiteral("Ol_MvaBeregnes"))->AsBoolean());
+        vatCalculated = vatCalculated || line->GetVatCalculate();
+        line->SetVat(value("Sats"));
+        line->SetPriceIncVat(value("PrisInklMva"));
+        line->SetDiscountedPrice(value("Rabattpris"));
+        line->SetDiscountedPriceIncVat(value("RabattprisInklMva"));
+        line->SetCurrencyPriceIncVat(value("ValutaprisInklMva"));
+        line->SetDiscountedCurrencyPrice(value("RabattValutapris"));
+        line->SetDiscountedCurrencyPriceIncVat(value("RabattValutaprisInklMva"));
+        line->SetUnitsPrItem(1);
+        lines << line;
+    });
     order->SetOrderLines(lines);
+    order->SetVatCalculate(vatCalculated);
+    // The totals of the lines' prices, summed in numeric and rounded to whole øre.
+    ForEachRow(connection, QStringLiteral(R"(
+        select round(coalesce(sum(Ol_Bestilt * PrisInklMva), 0), 2) as BestiltUtenRabattInklMva,
+               round(coalesce(sum(Ol_Levert * PrisInklMva), 0), 2) as LevertUtenRabattInklMva,
+               round(coalesce(sum(Ol_Bestilt * Ol_Pris), 0), 2) as BestiltUtenRabattUtenMva,
+               round(coalesce(sum(Ol_Levert * Ol_Pris), 0), 2) as LevertUtenRabattUtenMva,
+               round(coalesce(sum(Ol_Bestilt * RabattprisInklMva), 0), 2) as BestiltMedRabattInklMva,
+               round(coalesce(sum(Ol_Levert * RabattprisInklMva), 0), 2) as LevertMedRabattInklMva,
+               round(coalesce(sum(Ol_Bestilt * Rabattpris), 0), 2) as BestiltMedRabattUtenMva,
+               round(coalesce(sum(Ol_Levert * Rabattpris), 0), 2) as LevertMedRabattUtenMva,
+               round(coalesce(sum(Ol_Bestilt * RabattValutaprisInklMva), 0), 2) as ValutaBestiltMedRabattInklMva
+          from ()") + kOrderLinesSql + QStringLiteral(") l"),
+               id, [&order](const TDataSet& q) {
+                   const auto value = [&q](const char* name) { return q.FieldByName(QLatin1String(name))->AsFloat(); };
+                   order->SetOrderTotalOrderedExDiscountIncVat(value("BestiltUtenRabattInklMva"));
+                   order->SetOrderTotalDeliveredExDiscountIncVat(value("LevertUtenRabattInklMva"));
+                   order->SetOrderTotalOrderedExDiscountExVat(value("BestiltUtenRabattUtenMva"));
+                   order->SetOrderTotalDeliveredExDiscountExVat(value("LevertUtenRabattUtenMva"));
+                   order->SetOrderTotalOrderedIncDiscountIncVat(value("BestiltMedRabattInklMva"));
+                   order->SetOrderTotalDeliveredIncDiscountIncVat(value("LevertMedRabattInklMva"));
+                   order->SetOrderTotalOrderedIncDiscountExVat(value("BestiltMedRabattUtenMva"));
+                   order->SetOrderTotalDeliveredIncDiscountExVat(value("LevertMedRabattUtenMva"));
+                   order->SetOrderCurrencyTotalOrderedIncDiscountIncVat(value("ValutaBestiltMedRabattInklMva"));
+               });
     return order;
 }
 

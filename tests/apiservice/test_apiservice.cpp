@@ -323,6 +323,40 @@ TEST_F(ApiServiceTest, OrderRoutesReadAndDeleteTheOrder)
     EXPECT_THROW(TapiReportClient(settings).BeginCreatePdfInvoice(42)->WaitForResult(10000), Exception);
 }
 
+// The amounts of an order answer are the order's own: VAT rate, prices with VAT and
+// discount, and the totals, never zeros.
+TEST_F(ApiServiceTest, AnOrderAnswerCarriesItsVatAndTotals)
+{
+    EnsureOrder42();
+    Sql(QStringLiteral("update dbo.Ordre set Or_MvaSats = 25 where Or_ID = 42"));
+    Sql(QStringLiteral("update dbo.Ordrelinje set Ol_Rabatt = 10, Ol_Levert = 1 where Ol_ID = 4201"));
+    const auto order = TapiProductOrderClient(settings).BeginPaymentUpdated(42)->WaitForResult(10000)->GetOrders()->first();
+    Sql(QStringLiteral("update dbo.Ordre set Or_MvaSats = null where Or_ID = 42"));
+    Sql(QStringLiteral("update dbo.Ordrelinje set Ol_Rabatt = 0, Ol_Levert = 0 where Ol_ID = 4201"));
+
+    EXPECT_EQ(order->GetVat(), 25);
+    EXPECT_TRUE(order->GetVatCalculate());
+    const auto line = order->GetOrderLines()->first();
+    EXPECT_EQ(line->GetVat(), 25);
+    EXPECT_DOUBLE_EQ(line->GetPriceIncVat(), 249.375);
+    EXPECT_DOUBLE_EQ(line->GetDiscountedPrice(), 179.55);
+    EXPECT_DOUBLE_EQ(line->GetDiscountedPriceIncVat(), 224.4375);
+    const struct {
+        double value, expected;
+        const char* name;
+    } totals[] = {
+        {order->GetOrderTotalOrderedExDiscountExVat(), 598.5, "ordered"},
+        {order->GetOrderTotalOrderedExDiscountIncVat(), 748.13, "ordered with VAT"},
+        {order->GetOrderTotalOrderedIncDiscountExVat(), 538.65, "ordered with discount"},
+        {order->GetOrderTotalOrderedIncDiscountIncVat(), 673.31, "ordered with discount and VAT"},
+        {order->GetOrderTotalDeliveredExDiscountExVat(), 199.5, "delivered"},
+        {order->GetOrderTotalDeliveredIncDiscountIncVat(), 224.44, "delivered with discount and VAT"},
+        {order->GetOrderCurrencyTotalOrderedIncDiscountIncVat(), 673.31, "in the order's currency"},
+    };
+    for (const auto& t : totals)
+        EXPECT_DOUBLE_EQ(t.value, t.expected) << t.name;
+}
+
 TEST_F(ApiServiceTest, ArticlesMarkedForDeletionAreListedAsCandidates)
 {
     EnsureOrder42();
