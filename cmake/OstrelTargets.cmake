@@ -166,6 +166,9 @@ function(ostrel_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 60)
   endif()
+  if(OSTREL_SANITIZE)
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4") # the sanitizers slow every program down
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set(env
     "QT_QPA_PLATFORM=offscreen"

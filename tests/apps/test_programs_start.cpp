@@ -72,7 +72,9 @@ TEST_P(ProgramStartTest, FirstEntryGoesToDailyFileAndLogServer)
 
     ASSERT_TRUE(server.WaitForRequests(1));
     const auto first = server.Requests().first();
-    EXPECT_EQ(first.query, QStringLiteral("clef&apiKey=topphemmelig"));
+    EXPECT_EQ(first.query, QStringLiteral("clef")) << "the key never crosses plain http";
+    for (const auto& [name, value] : first.headers)
+        EXPECT_FALSE(value.contains("topphemmelig")) << name.constData();
     const QJsonObject ev = QJsonDocument::fromJson(first.body).object();
     EXPECT_EQ(ev.value(QStringLiteral("ApplicationPath")).toString(), exe);
     EXPECT_EQ(ev.value(QStringLiteral("Application")).toString(), QLatin1String(c.name));
