@@ -24,7 +24,6 @@ TApiHttpConnection::TApiHttpConnection(QTcpSocket* socket, TApiHttpLimits limits
 {
     socket->setParent(this);
     socket->setReadBufferSize(kSocketBuffer);
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, [this] { ReadMore(); });
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         FClosing = true;
