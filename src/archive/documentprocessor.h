@@ -47,6 +47,9 @@ public:
     // names are taken.
     static std::optional<QString> ResolveNameConflict(const QString& path, bool autoRename);
 
+    // The size a HEAD request reports for a web address; -1 when it fails or is not told.
+    qint64 RemoteSize(const QString& address) { return HeadSize(address); }
+
 Q_SIGNALS:
     void RowAdded(int row);
     void RowChanged(int row);

@@ -376,6 +376,20 @@ TMailMessage ReadMailFile(const QString& fileName)
     return ReadMailBytes(f.readAll(), fileName);
 }
 
+QByteArray NewMailDraft(const QString& recipient, const QString& subject, const QString& body)
+{
+    InitLibraries();
+    GObjectPtr<GMimeMessage> message(g_mime_message_new(TRUE));
+    if (!recipient.trimmed().isEmpty())
+        g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, recipient.trimmed().toUtf8().constData());
+    g_mime_message_set_subject(message.get(), subject.toUtf8().constData(), "utf-8");
+    g_mime_object_set_header(GMIME_OBJECT(message.get()), "X-Unsent", "1", nullptr);
+    GObjectPtr<GMimeTextPart> text(g_mime_text_part_new_with_subtype("plain"));
+    g_mime_text_part_set_text(text.get(), body.toUtf8().constData());
+    g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(text.get()));
+    return MessageBytes(message.get());
+}
+
 QString CutBody(const QString& body)
 {
     // Whole chunks are read until the total passes the limit.

@@ -63,4 +63,7 @@ QString AttachmentSizeText(qint64 size);
 // "Melding" when there is none.
 QString MessageSaveName(const QString& subject);
 
+// A new, unsent Internet message (draft) to one recipient with a subject and a body.
+QByteArray NewMailDraft(const QString& recipient, const QString& subject, const QString& body);
+
 } // namespace ostrel::archive
