@@ -1,4 +1,4 @@
-#include "archivefixture.h"
+#include "../support/plainuserfixture.h"
 
 #include "archive/documentdelete.h"
 #include "archive/documentinfo.h"
@@ -41,11 +41,11 @@ QByteArray Eml(const QString& subject, const QByteArray& extra = QByteArray())
 
 } // namespace
 
-class ArchiveWindowsTest : public ArchiveTest {
+class ArchiveWindowsTest : public PlainUserTest {
 protected:
     void SetUp() override
     {
-        ArchiveTest::SetUp();
+        PlainUserTest::SetUp();
         SetShellOpenHandler([this](const QString& f) { Opened << f; return true; });
         Page = std::make_unique<TfrmDocumentInfo>();
         Page->SetIds(1001, QStringLiteral("Kunde"), QString(), QStringLiteral("Ku_Id"));
@@ -54,7 +54,7 @@ protected:
     {
         Page.reset();
         SetShellOpenHandler({});
-        ArchiveTest::TearDown();
+        PlainUserTest::TearDown();
     }
     int Rows() const { return Page->qryDokument->RecordCount(); }
     QString Column(const char* field, int row)

@@ -1,4 +1,4 @@
-#include "archivefixture.h"
+#include "../support/plainuserfixture.h"
 
 #include "archive/documentarchive.h"
 #include "core/dataset.h"
@@ -41,7 +41,7 @@ QList<ListRow> List(const TDocumentArchive& a)
 
 } // namespace
 
-class DocumentArchiveTest : public ArchiveTest {
+class DocumentArchiveTest : public PlainUserTest {
 protected:
     // A new document of the bound owner for a file put into the document folder.
     TDocument NewDocument(TDocumentArchive& a, const QString& name, const QString& category = QString())

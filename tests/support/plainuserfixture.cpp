@@ -1,25 +1,25 @@
-#include "archivefixture.h"
+#include "plainuserfixture.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
-#include "../support/testdatabase.h"
-#include "../support/testutil.h"
+#include "testdatabase.h"
+#include "testutil.h"
 
 #include <QDir>
 #include <unistd.h>
 
 namespace {
-const QString kSuperConnection = QStringLiteral("archive_test");
+const QString kSuperConnection = QStringLiteral("plain_user_test");
 int gRoleNo = 0;
 } // namespace
 
-void ArchiveTest::SetUp()
+void PlainUserTest::SetUp()
 {
     FDbName = CopyTestDatabase(TDemoDatabase::Name());
     auto p = ostrel::db::FromEnvironment();
     p.database = FDbName;
     ostrel::db::Open(kSuperConnection, p);
-    FRole = QStringLiteral("archive_user_%1_%2").arg(getpid()).arg(++gRoleNo);
+    FRole = QStringLiteral("plain_user_%1_%2").arg(getpid()).arg(++gRoleNo);
     Sql(QStringLiteral("create role %1 nologin").arg(ostrel::db::QuoteIdent(FRole)));
     Sql(QStringLiteral("grant \"r_OstrelUser\" to %1").arg(ostrel::db::QuoteIdent(FRole)));
     Sql(QStringLiteral("update Innstillinger set In_DokumentSti = :Sti"), {{QStringLiteral("Sti"), FFolder.path()}});
@@ -31,7 +31,7 @@ void ArchiveTest::SetUp()
     FModule->Connect();
 }
 
-void ArchiveTest::TearDown()
+void PlainUserTest::TearDown()
 {
     FModule.reset();
     RemoveConnection(kSuperConnection);
@@ -39,17 +39,17 @@ void ArchiveTest::TearDown()
     DropTestRoles({FRole});
 }
 
-void ArchiveTest::Sql(const QString& sql, const QVariantHash& params)
+void PlainUserTest::Sql(const QString& sql, const QVariantHash& params)
 {
     TDataSet::Exec(kSuperConnection, sql, params);
 }
 
-QVariant ArchiveTest::Value(const QString& sql, const QVariantHash& params)
+QVariant PlainUserTest::Value(const QString& sql, const QVariantHash& params)
 {
     return TDataSet::SelectValue(kSuperConnection, sql, params);
 }
 
-QString ArchiveTest::SourceFile(const QString& name, const QByteArray& content)
+QString PlainUserTest::SourceFile(const QString& name, const QByteArray& content)
 {
     const QString path = SourceDir() + name;
     WriteFile(path, content);

@@ -1,5 +1,5 @@
-// Tests of the archive run against a copy of the demo database per test, logged in as a
-// plain user of r_OstrelUser, with the document folder in a temporary folder.
+// Tests of a plain user's work: a copy of the demo database per test, the data module logged in as a
+// role of r_OstrelUser only, and the document folder of the settings row in a temporary folder.
 #pragma once
 
 #include "core/datamodul.h"
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class ArchiveTest : public ::testing::Test {
+class PlainUserTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
