@@ -5,6 +5,7 @@
 #include "core/exception.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +106,9 @@ bool TDocumentProcessor::AddDocuments(const QStringList& entries, const QString&
     FSources.clear();
     FAbort = false;
     const QString target = WithTrailingSeparator(folder);
+    // The kind's folder is made on first use.
+    if (!QDir().mkpath(target))
+        throw Exception(QStringLiteral("Klarte ikke å opprette katalogen %1").arg(target));
     for (const QString& entry : entries) {
         LetMessagesRun();
         if (FAbort)
