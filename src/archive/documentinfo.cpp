@@ -73,6 +73,7 @@ TfrmDocumentInfo::TfrmDocumentInfo(QWidget* parent) : TfrmGenericForm(parent)
     layout->addLayout(bar);
 
     qryDokument = new TDataSet(this, QStringLiteral("qryDokument"));
+    qryDokument->BeforeDelete = [](TDataSet&) { throw Exception(QStringLiteral("Du får ikke lov å slette her")); };
     grDocuments = new TGrid(this, QStringLiteral("grDocuments"));
     tvDocuments = grDocuments->AddView(QStringLiteral("tvDocuments"));
     tvDocuments->KeyFieldNames = QStringLiteral("D_Id");
