@@ -204,8 +204,9 @@ void TfraKontaktperson::RoleItemChanged(QTreeWidgetItem* item)
 {
     if (FFilling || CurrentPersonId() <= 0)
         return;
+    // The tick already shows the stored state; the list is not rebuilt under the item that
+    // raised the signal.
     SetPersonRole(CurrentPersonId(), item->data(0, Qt::UserRole).toInt(), item->checkState(0) == Qt::Checked);
-    RefreshPersonDetails();
 }
 
 void TfraKontaktperson::ConsentItemChanged(QListWidgetItem* item)
