@@ -1,0 +1,45 @@
+// The customer card: one record window for the three customer types (departments of the
+// company, firms, internet customers) of table Kunde. New customers get the defaults of the
+// employee, firms and internet customers their number from their counter; the save rules are
+// in tkundeformrules.h. Deleting asks twice; the database removes what belongs to the
+// customer.
+#pragma once
+
+#include "core/ui/genericmdiform.h"
+
+#include <QDateTime>
+#include <memory>
+
+namespace Ui {
+class TKundeForm;
+}
+class TField;
+
+class TKundeForm : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TKundeForm();
+    ~TKundeForm() override;
+
+    std::unique_ptr<Ui::TKundeForm> ui;
+    TDataSet* Kunde;
+
+    int Prev_Ku_Id = -1;
+    int LastInsertKu_Id = -1;
+    QString Last_La_Id_Modified; // country of the next new customer
+    bool LastPostWasInsert = false;
+
+    void FormCreate() override;
+    void CheckRecord(TFaultCollector& faults) override;
+
+private:
+    void KundeDataChange();
+    void KundeNewRecord();
+    void KundeBeforePost();
+    void KundeAfterPost();
+    void KundeBeforeDelete();
+    void FieldChanged(TField* field);
+    void ShowPoststed();
+    QString PoststedNavn() const;
+    QVariant StandardValue(const char* field) const;
+};

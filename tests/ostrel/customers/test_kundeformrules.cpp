@@ -1,0 +1,125 @@
+// The customer card's save rules: customer records in, the faults the card shows out.
+#include "ostrel/customers/tkundeformrules.h"
+
+#include <gtest/gtest.h>
+
+using namespace ostrel::customers;
+
+namespace {
+
+// A firm that passes every rule; each case changes what it is about.
+TKundeSaveInput Valid()
+{
+    TKundeSaveInput k;
+    k.Type = ktEkstern;
+    k.KuId = 20001;
+    k.Navn = QStringLiteral("Butikk Bergen AS");
+    k.LaId = QStringLiteral("NO");
+    k.PoId = QStringLiteral("5003");
+    k.PoststedFound = true;
+    k.PiId = QStringLiteral("1");
+    k.BbId = QStringLiteral("2");
+    k.LbId = QStringLiteral("1");
+    k.ProId = QStringLiteral("1");
+    return k;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(TKundeSaveInput&)> change;
+    QStringList faults;
+    QStringList fields;
+};
+
+} // namespace
+
+TEST(KundeFormRules, EachCustomerRecordShowsItsFaults)
+{
+    const QString numbering =
+        QStringLiteral("Du må oppgi et kundenummer, eller slå på auto-nummerering i Innstillinger->Nummerserier");
+    const std::vector<Case> cases = {
+        {"valid firm", [](TKundeSaveInput&) {}, {}, {}},
+        {"department without number, even with automatic numbering",
+         [](TKundeSaveInput& k) { k.Type = ktIntern; k.KuId = 0; k.Inserting = true; k.AutoNumber = true; },
+         {"Du må gi kunden et kundenummer"}, {"Ku_ID"}},
+        {"department with number", [](TKundeSaveInput& k) { k.Type = ktIntern; k.KuId = 7; k.Inserting = true; }, {}, {}},
+        {"blank name, country, postcode and terms",
+         [](TKundeSaveInput& k) {
+             k.Navn = "  ";
+             k.LaId = " ";
+             k.PoststedFound = false;
+             k.PiId.clear();
+             k.BbId.clear();
+             k.LbId.clear();
+             k.ProId.clear();
+         },
+         {"Du må velge et navn på kunden.", "Du må velge land.", "Du må velge et poststed, eller opprette et nytt.",
+          "Du må oppgi en priskategori", "Du må legge inn en betalingsbetingelse for denne kunden.",
+          "Du må legge inn en leveringsbetingelse for denne kunden.", "Du må oppgi en profil"},
+         {"Ku_Navn", "Ku_La_ID", "Ku_Po_ID", "Ku_Pi_ID", "Ku_Bb_ID", "Ku_Lb_Id", "Ku_Pro_ID"}},
+        {"new firm without number, numbering off", [](TKundeSaveInput& k) { k.KuId = 0; k.Inserting = true; },
+         {numbering}, {"Ku_ID"}},
+        {"new firm without number, numbering on",
+         [](TKundeSaveInput& k) { k.KuId = 0; k.Inserting = true; k.AutoNumber = true; }, {}, {}},
+        {"invoice list with spaces around the separator",
+         [](TKundeSaveInput& k) { k.EpostFaktura = " faktura@example.no ; regnskap@example.no "; }, {}, {}},
+        {"one invalid part, shown without spaces",
+         [](TKundeSaveInput& k) { k.EpostPakkseddel = "lager@example.no; ikke en adresse"; },
+         {"Ugyldig(e) e-postadresse(r) er oppgitt (lager@example.no;ikkeenadresse)"}, {"Ku_Epost_Pakkseddel"}},
+        {"trailing separator", [](TKundeSaveInput& k) { k.EpostOrdrebekreftelse = "ordre@example.no;"; },
+         {"Ugyldig(e) e-postadresse(r) er oppgitt (ordre@example.no;)"}, {"Ku_Epost_Ordrebekreftelse"}},
+        {"agreement limited to single orders", [](TKundeSaveInput& k) { k.AgreementSingleOrdersOnly = true; },
+         {"Du kan ikke legge til kunder på denne avtalen, fordi den er knyttet til en avtaletype som ikke tillater dette."},
+         {"Ku_Kav_Id"}},
+        {"two invoice formats where one is allowed",
+         [](TKundeSaveInput& k) { k.OneInvoiceFormatOnly = true; k.FakturaFormat = "3"; },
+         {"Du kan kun velge et alternativ som E-post Filformat"}, {"Ku_Epost_Faktura_Format"}},
+        {"one invoice format where one is allowed",
+         [](TKundeSaveInput& k) { k.OneInvoiceFormatOnly = true; k.FakturaFormat = "8"; }, {}, {}},
+        {"two invoice formats elsewhere", [](TKundeSaveInput& k) { k.FakturaFormat = "3"; }, {}, {}},
+    };
+    for (const Case& c : cases) {
+        TKundeSaveInput k = Valid();
+        c.change(k);
+        const TFaultList faults = CheckCustomerBeforeSave(k);
+        EXPECT_EQ(faults.Messages(), c.faults) << c.name;
+        QStringList fields;
+        for (const TFault& f : faults)
+            fields << f.FieldName;
+        EXPECT_EQ(fields, c.fields) << c.name;
+    }
+}
+
+TEST(KundeFormRules, NewCustomersGetTheVatQuestionOfTheirCountry)
+{
+    struct {
+        int type;
+        const char* country;
+        bool vatOn, vatPresent;
+        TVatQuestion expected;
+    } const cases[] = {
+        {ktEkstern, "SE", true, true, TVatQuestion::TurnOff},
+        {ktIntern, " SE ", true, true, TVatQuestion::TurnOff},
+        {ktEkstern, "SE", false, true, TVatQuestion::None},
+        {ktEkstern, "NO ", false, true, TVatQuestion::TurnOn},
+        {ktInternett, "NO", false, true, TVatQuestion::TurnOn},
+        {ktEkstern, "NO", false, false, TVatQuestion::None}, // no VAT rate above 0 anywhere
+        {ktIntern, "NO", false, true, TVatQuestion::None},   // departments are never asked to turn it on
+        {ktEkstern, "NO", true, true, TVatQuestion::None},
+        {ktEkstern, "", true, true, TVatQuestion::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VatQuestion(c.type, QString::fromLatin1(c.country), QStringLiteral("NO"), c.vatOn, c.vatPresent), c.expected)
+            << c.type << " " << c.country;
+}
+
+TEST(KundeFormRules, CountersCaptionsAndStoredLists)
+{
+    EXPECT_EQ(CustomerCounter(ktEkstern), QStringLiteral("KU_ID_TYPE_1"));
+    EXPECT_EQ(CustomerCounter(ktInternett), QStringLiteral("KU_ID_TYPE_2"));
+    EXPECT_TRUE(CustomerCounter(ktIntern).isEmpty());
+    EXPECT_EQ(CustomerCaption(true, 0, QStringLiteral("Kari")), QStringLiteral("<Ny>"));
+    EXPECT_EQ(CustomerCaption(false, 10002, QStringLiteral("Butikk Bergen AS")), QStringLiteral("10002  Butikk"));
+    EXPECT_EQ(CustomerCaption(false, 7, QString()), QStringLiteral("7"));
+    EXPECT_EQ(WithoutSpaces(QStringLiteral(" a@example.no ; b@example.no ")), QStringLiteral("a@example.no;b@example.no"));
+}

@@ -1,0 +1,90 @@
+#include "plainuserwindowtest.h"
+
+#include "testdatabase.h"
+
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/rightsrows.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/genericmdicontainer.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace {
+int gRoleNo = 0;
+}
+
+TPlainUserWindowTest::TPlainUserWindowTest() = default;
+TPlainUserWindowTest::~TPlainUserWindowTest() = default;
+
+void TPlainUserWindowTest::SetUp()
+{
+    FDbName = CopyTestDatabase(TDemoDatabase::Name());
+    FParams = ostrel::db::FromEnvironment();
+    FParams.database = FDbName;
+    FSuperConnection = QStringLiteral("plain_user_test_%1").arg(++gRoleNo);
+    ostrel::db::Open(FSuperConnection, FParams);
+    FRole = QStringLiteral("plain_user_%1_%2").arg(getpid()).arg(gRoleNo);
+    Sql(QStringLiteral("create role %1 nologin").arg(ostrel::db::QuoteIdent(FRole)));
+    Sql(QStringLiteral("grant \"r_OstrelUser\" to %1").arg(ostrel::db::QuoteIdent(FRole)));
+    BeforeConnect();
+
+    FModule = std::make_unique<TdmDataModul>();
+    FModule->WindowsAuthentication = true;
+    FModule->RunAsUser = FRole;
+    FModule->SetsDatabase(FDbName);
+    FModule->Connect();
+
+    FDir = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FDir->path());
+    FRegistry = std::make_unique<QSettings>(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
+    FHost = std::make_unique<QMainWindow>();
+    FHost->setCentralWidget(new QMdiArea(FHost.get()));
+    (new QMenu(FHost.get()))->setObjectName(QStringLiteral("dxBarListWindows"));
+    FHost->resize(1200, 900);
+    FHost->show();
+    TApplicationContext& context = TApplicationContext::Instance();
+    context.SetMDIMainForm(FHost.get());
+    context.SetRegistry(FRegistry.get());
+    TRightsRows::SetLoader({});
+    Boxes = std::make_unique<TDialogRecorderScope>();
+}
+
+void TPlainUserWindowTest::TearDown()
+{
+    if (Boxes)
+        (*Boxes)->DefaultAnswer = TModalResult::mrNo;
+    for (TfrmGenericMDIContainer* c : TApplicationContext::Instance().Containers())
+        c->CloseWindow();
+    Settle();
+    TApplicationContext::Instance().SetMDIMainForm(nullptr);
+    TApplicationContext::Instance().SetRegistry(nullptr);
+    FHost.reset();
+    Boxes.reset();
+    FModule.reset();
+    RemoveConnection(FSuperConnection);
+    DropTestDatabase(FDbName);
+    DropTestRoles({FRole});
+}
+
+void TPlainUserWindowTest::Sql(const QString& sql, const QVariantHash& params)
+{
+    TDataSet::Exec(FSuperConnection, sql, params);
+}
+
+QVariant TPlainUserWindowTest::Value(const QString& sql, const QVariantHash& params)
+{
+    return TDataSet::SelectValue(FSuperConnection, sql, params);
+}
+
+void TPlainUserWindowTest::Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,46 @@
+// Base of window tests that work as a plain user would: each test gets a copy of the demo
+// shop, a login role that is only a member of r_OstrelUser, the data module connected as that
+// role, a host main window for the application context, and every box recorded.
+#pragma once
+
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantHash>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QMainWindow;
+class QSettings;
+class QTemporaryDir;
+class TdmDataModul;
+
+class TPlainUserWindowTest : public ::testing::Test {
+protected:
+    TPlainUserWindowTest();
+    ~TPlainUserWindowTest() override;
+    void SetUp() override;
+    void TearDown() override;
+    // Runs on the test's database before the data module connects (settings it reads once).
+    virtual void BeforeConnect() {}
+
+    // Statements as the superuser, beside the module's connections.
+    void Sql(const QString& sql, const QVariantHash& params = {});
+    QVariant Value(const QString& sql, const QVariantHash& params = {});
+    // Handles posted events and deferred deletes.
+    static void Settle();
+
+    std::unique_ptr<TDialogRecorderScope> Boxes;
+    QString FRole;                        // the plain user's login role
+    QString FDbName;                      // the test's database
+    ostrel::db::ConnectionParams FParams; // the superuser's connection to it
+
+private:
+    QString FSuperConnection;
+    std::unique_ptr<TdmDataModul> FModule;
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<QSettings> FRegistry;
+    std::unique_ptr<QMainWindow> FHost;
+};
