@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -51,8 +52,14 @@ int main(int argc, char* argv[])
             ostrel::shell::StartMainProgram();
             std::unique_ptr<TapiWrapper> wrapper = ostrel::shell::StartApiWrapper();
             ostrel::shell::SetApiWrapper(wrapper.get());
-            if (unattended)
+            if (unattended) {
+                // Says so on standard output, for whoever times the start, then closes.
+                QObject::connect(MainForm, &TMainForm::Shown, MainForm, [] {
+                    std::fputs("Hovedvinduet vises\n", stdout);
+                    std::fflush(stdout);
+                });
                 QObject::connect(MainForm, &TMainForm::Shown, MainForm, [] { MainForm->close(); }, Qt::QueuedConnection);
+            }
             // Fills the screen also where no window manager maximises it.
             if (const QScreen* screen = QGuiApplication::primaryScreen())
                 MainForm->setGeometry(screen->availableGeometry());

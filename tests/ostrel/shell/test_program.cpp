@@ -73,6 +73,7 @@ TEST_F(ShellTest, OstrelLogsInShowsItsMainWindowAndEndsNormally)
     EXPECT_TRUE(Has(run, QStringLiteral("Vil du avslutte programmet ?")));
     EXPECT_TRUE(run.lines.last().endsWith(QStringLiteral(" INF Ostrel finished normally"))) << run.lines.last().toStdString();
     EXPECT_FALSE(Has(run, QStringLiteral("ERR")));
+    EXPECT_TRUE(run.output.contains("Hovedvinduet vises\n")) << run.output.constData(); // for start timings
 }
 
 TEST_F(ShellTest, OstrelEndsWithoutAMainWindowAfterThreeFailedLogins)
