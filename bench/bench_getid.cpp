@@ -177,7 +177,7 @@ int main(int argc, char** argv)
         f.write("select dbo.GetID('Bench_ID');\n");
         f.close();
 
-        const int rounds = ostrel::bench::Rounds(5), calls = 200;
+        const int rounds = ostrel::bench::Rounds(9), calls = 100;
         std::vector<double> ours, theirs;
         int ourDuplicates = 0, theirDuplicates = 0;
         QSet<int> seen;
