@@ -3,7 +3,9 @@
 // 16 clients. Rounds alternate between the two; each side's time is its wall time for the
 // round without logging in (pgbench's "without initial connection time"). Every number our
 // side got is collected and duplicates are counted; for pgbench the counter must have moved
-// by exactly the number of calls. Goal: no duplicates and a ratio of at most 1.2.
+// by exactly the number of calls. Goal: no duplicates and a ratio of at most 1.2. A third
+// side, the same 16 worker processes sending the statement with bare libpq, shows what the
+// processes themselves cost against pgbench's threads.
 //
 // Run with PGHOST/PGPORT set (var/pgenv.sh) and pgbench on the path (postgresql-contrib).
 #include "benchratio.h"
@@ -15,6 +17,7 @@
 #include "core/exception.h"
 
 #include <QCoreApplication>
+#include <libpq-fe.h>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,12 +40,23 @@ qint64 Now()
 
 // A worker: logs in, says "ready", waits for a line, takes the numbers, then prints its
 // start and end (steady clock, shared by all processes) and the numbers it got.
-int Worker(const QString& database, int calls)
+// With bare libpq the worker sends the statement itself, for comparison with the same
+// processes.
+int Worker(const QString& database, int calls, bool bare)
 {
-    TdmDataModul module;
-    module.WindowsAuthentication = true;
-    module.SetsDatabase(database);
-    module.Connect();
+    std::unique_ptr<TdmDataModul> module;
+    PGconn* conn = nullptr;
+    if (bare) {
+        const QByteArray info = "dbname=" + database.toUtf8() + " options='-c search_path=dbo,public'";
+        conn = PQconnectdb(info.constData());
+        if (PQstatus(conn) != CONNECTION_OK)
+            throw Exception(QString::fromUtf8(PQerrorMessage(conn)));
+    } else {
+        module = std::make_unique<TdmDataModul>();
+        module->WindowsAuthentication = true;
+        module->SetsDatabase(database);
+        module->Connect();
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     std::string line;
@@ -50,9 +64,19 @@ int Worker(const QString& database, int calls)
     std::vector<int> ids;
     ids.reserve(size_t(calls));
     const qint64 start = Now();
-    for (int i = 0; i < calls; ++i)
-        ids.push_back(module.GetID(QStringLiteral("Bench_ID")));
+    for (int i = 0; i < calls; ++i) {
+        if (module) {
+            ids.push_back(module->GetID(QStringLiteral("Bench_ID")));
+        } else {
+            const char* values[] = {"Bench_ID"};
+            PGresult* r = PQexecParams(conn, "select dbo.GetID($1)", 1, nullptr, values, nullptr, nullptr, 0);
+            ids.push_back(atoi(PQgetvalue(r, 0, 0)));
+            PQclear(r);
+        }
+    }
     const qint64 end = Now();
+    if (conn)
+        PQfinish(conn);
     std::printf("%lld %lld\n", static_cast<long long>(start), static_cast<long long>(end));
     for (int id : ids)
         std::printf("%d\n", id);
@@ -65,14 +89,15 @@ struct TRound {
     bool Ok = false;
 };
 
-TRound RunOurs(const QString& program, const QString& database, int calls, QSet<int>& seen)
+TRound RunOurs(const QString& program, const QString& database, int calls, QSet<int>& seen, bool bare)
 {
     TRound round;
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int i = 0; i < kProcesses; ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(program, {QStringLiteral("--worker"), database, QString::number(calls)});
+        p->start(program, {bare ? QStringLiteral("--bare-worker") : QStringLiteral("--worker"), database,
+                           QString::number(calls)});
         workers.push_back(std::move(p));
     }
     for (auto& p : workers)
@@ -147,9 +172,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.value(1) == QStringLiteral("--worker")) {
+    if (args.value(1) == QStringLiteral("--worker") || args.value(1) == QStringLiteral("--bare-worker")) {
         try {
-            return Worker(args.value(2), args.value(3).toInt());
+            return Worker(args.value(2), args.value(3).toInt(), args.value(1) == QStringLiteral("--bare-worker"));
         } catch (const Exception& e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
             return 1;
@@ -178,18 +203,23 @@ int main(int argc, char** argv)
         f.close();
 
         const int rounds = ostrel::bench::Rounds(9), calls = 100;
-        std::vector<double> ours, theirs;
+        std::vector<double> ours, bare, theirs;
         int ourDuplicates = 0, theirDuplicates = 0;
-        QSet<int> seen;
+        QSet<int> seen, seenBare;
         bool ok = true;
         for (int r = 0; r < rounds && ok; ++r) {
-            const bool oursFirst = r % 2 == 0;
-            for (int side = 0; side < 2 && ok; ++side) {
-                if ((side == 0) == oursFirst) {
-                    const TRound t = RunOurs(app.applicationFilePath(), database, calls, seen);
+            // The three take turns, each first in every third round.
+            for (int k = 0; k < 3 && ok; ++k) {
+                const int side = (r + k) % 3;
+                if (side == 0) {
+                    const TRound t = RunOurs(app.applicationFilePath(), database, calls, seen, false);
                     ok = t.Ok;
                     ours.push_back(t.Ms);
                     ourDuplicates += t.Duplicates;
+                } else if (side == 1) {
+                    const TRound t = RunOurs(app.applicationFilePath(), database, calls, seenBare, true);
+                    ok = t.Ok;
+                    bare.push_back(t.Ms);
                 } else {
                     const TRound t = RunPgbench(script, database, calls, connection);
                     ok = t.Ok;
@@ -209,6 +239,8 @@ int main(int argc, char** argv)
                 {"Ostrel data module, 16 processes", {}}, {"pgbench -c 16 -j 16, same function", {}}, c, 1.2, rounds, calls);
             std::printf("  duplicates: %d of %d numbers (pgbench: %d)\n", ourDuplicates, int(seen.size()) + ourDuplicates,
                         theirDuplicates);
+            std::printf("  the same 16 processes with bare libpq: %.3f ms per number, ratio to pgbench %.2f\n",
+                        ostrel::bench::Median(bare) / total, ostrel::bench::Median(bare) / ostrel::bench::Median(theirs));
             status = met && ourDuplicates == 0 && theirDuplicates == 0 ? 0 : 1;
         } else {
             std::fprintf(stderr, "En runde feilet\n");

@@ -254,13 +254,15 @@ void TMainForm::CreateBand()
     app->addAction(actiPrint);
     mnuStil = app->addMenu(QStringLiteral("Tema (stil)"));
     mnuStil->setObjectName(QStringLiteral("mnuStil"));
-    for (const QString& name : shell::StyleNames()) {
-        QAction* a = mnuStil->addAction(name);
-        a->setObjectName(QStringLiteral("actiStil") + name);
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, Guarded([this, name] { SkinChanged(name); }));
-    }
+    // The styles are looked up when the menu first opens, not while the program starts.
     connect(mnuStil, &QMenu::aboutToShow, this, [this] {
+        if (mnuStil->isEmpty())
+            for (const QString& name : shell::StyleNames()) {
+                QAction* a = mnuStil->addAction(name);
+                a->setObjectName(QStringLiteral("actiStil") + name);
+                a->setCheckable(true);
+                connect(a, &QAction::triggered, this, Guarded([this, name] { SkinChanged(name); }));
+            }
         const QString current = shell::ResolveStyleName(FSkinName);
         for (QAction* a : mnuStil->actions())
             a->setChecked(a->text() == current);

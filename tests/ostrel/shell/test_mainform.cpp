@@ -17,6 +17,7 @@
 #include "ostrel/shell/lockkeypanel.h"
 #include "ostrel/shell/workareabackground.h"
 #include "ostrel/shell/mainform.h"
+#include "ostrel/shell/styles.h"
 #include "ostrel/shell/ribbon.h"
 #include "ostrel/shell/splash.h"
 #include "ostrel/shell/startup.h"
@@ -195,6 +196,17 @@ TEST_F(ShellTest, TheUsersLookAndLayoutComeFromTheEmployeeTheRegistryOrTheDataba
     EXPECT_EQ(MainForm->SkinName(), QStringLiteral("Black")) << "the employee's theme wins";
     EXPECT_EQ(MainForm->dxRibbon1->ColourScheme(), QStringLiteral("Black"));
     EXPECT_EQ(MainForm->dxRibbon1->QuickAccessBar()->actions(), (QList<QAction*>{MainForm->actiSave, MainForm->FileExitItem}));
+    // The style menu is filled when it opens, with the current style checked, once.
+    for (int opened = 0; opened < 2; ++opened)
+        Q_EMIT MainForm->mnuStil->aboutToShow();
+    QStringList checked, styles;
+    for (const QAction* a : MainForm->mnuStil->actions()) {
+        styles << a->text();
+        if (a->isChecked())
+            checked << a->text();
+    }
+    EXPECT_EQ(styles, ostrel::shell::StyleNames());
+    EXPECT_EQ(checked, QStringList{QStringLiteral("Black")});
     ostrel::shell::FreeMainProgram();
 
     // A layout of the employee in the database wins over the registry's.
