@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 
 using namespace ostrel::articles;
 using ostrel::db::kMainConnection;
@@ -57,6 +58,20 @@ join VarekostprisType t on t.Vakt_ID = pk.Pi_Vakt_ID
 join ValutaForhold f on f.Vaf_Fra_Vu_ID = t.Vakt_Vu_ID and f.Vaf_Til_Vu_ID = pk.Pi_Vu_ID
 where pk.Pi_ID = :Pi_ID
 order by la.La_Navn, pk.Pi_Navn)");
+
+// What the purchase panel shows besides the article's own fields: the freight surcharge of
+// its delivery terms, the ratio and calculation rate of its currency, and the weighted cost
+// price of the main department's accounting unit.
+const QString kPrisFaktaSql = QStringLiteral(R"(select lb.Lb_Kostprisfaktor, vu.Vu_Forhold, vu.Vu_KursVedKalkyle,
+       rko.Rko_Id, rko.Rko_VektetKostpris, va.Va_VektetKostpris
+from (select 1) x
+left join Leveringsbetingelse lb on lb.Lb_ID = :Lb_ID
+left join Valuta vu on vu.Vu_ID = :Vu_ID
+left join Vare va on va.Va_ID = :Va_ID
+left join Innstillinger inn on true
+left join Internkunde ik on ik.Ik_Ku_ID = inn.In_Hoved_Ik_Ku_ID
+left join RegnskapsenhetKostpris rko on rko.Rko_Va_Id = :Va_ID and rko.Rko_Ren_Id = ik.Ik_Ren_Id
+limit 1)");
 
 // Every cost-price type, with the article's stored row where it has one.
 const QString kKostprisSql = QStringLiteral(R"(select t.Vakt_ID, t.Vakt_Navn, t.Vakt_Vu_ID, k.Vak_Va_Id,
@@ -127,13 +142,15 @@ TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
                {.Name = "qryPrisLand", .SQL = kPrisLandSql},
                {.Name = "qryVarekostpris", .SQL = kKostprisSql, .UpdateSQL = kKostprisUpdateSql},
                {.Name = "qryPrishistorikk", .SQL = kHistorikkSql},
-               {.Name = "memPrisLand"}});
+               {.Name = "memPrisLand"},
+               {.Name = "qryPrisFakta", .SQL = kPrisFaktaSql}});
     memPris = sets[0];
     qryPris = sets[1];
     qryPrisLand = sets[2];
     qryVarekostpris = sets[3];
     qryPrishistorikk = sets[4];
     memPrisLand = sets[5];
+    qryPrisFakta = sets[6];
     for (const char* f : {"Land", "Valuta", "DG", "DB"})
         memPrisLand->DeclareField(QString::fromLatin1(f));
     for (const char* f : {"Ps_Pi_ID", "Pi_Navn", "Pi_Vu_ID", "Pi_Vakt_ID", "Pi_InklMva", "Mva_Sats", "Kurs", "Forhold",
@@ -307,9 +324,12 @@ void TfraPris::LoadPriceList()
     qryPris->ParamByName(QStringLiteral("Va_ID")).SetValue(VaId());
     qryPris->ParamByName(QStringLiteral("Hoved_Vu_ID")).SetValue(MainCurrency());
     qryPris->Open();
+    const QString main = MainCurrency();
+    {
+    // The list is filled quietly and shown once: the grid is told of the new rows at the end.
+    const QSignalBlocker quiet(memPris);
     memPris->Close();
     memPris->Open();
-    const QString main = MainCurrency();
     for (qryPris->First(); !qryPris->Eof(); qryPris->Next()) {
         const auto field = [this](const char* name) { return qryPris->FieldByName(QString::fromLatin1(name)); };
         memPris->Append();
@@ -323,6 +343,8 @@ void TfraPris::LoadPriceList()
         ComputeMargin();
         memPris->Post();
     }
+    }
+    Q_EMIT memPris->dataReset();
     if (!current.isValid() || !memPris->Locate(QStringLiteral("Ps_Pi_ID"), current))
         memPris->First();
 }
@@ -574,18 +596,8 @@ void TfraPris::ShowPurchaseFacts()
         return;
     }
     const auto f = [vare](const char* name) { return vare->FieldByName(QString::fromLatin1(name)); };
-    TDataSet facts;
-    facts.SetConnectionName(kMainConnection);
-    facts.SetSQL(QStringLiteral(R"(select lb.Lb_Kostprisfaktor, vu.Vu_Forhold, vu.Vu_KursVedKalkyle,
-       rko.Rko_Id, rko.Rko_VektetKostpris, va.Va_VektetKostpris
-from (select 1) x
-left join Leveringsbetingelse lb on lb.Lb_ID = :Lb_ID
-left join Valuta vu on vu.Vu_ID = :Vu_ID
-left join Vare va on va.Va_ID = :Va_ID
-left join Innstillinger inn on true
-left join Internkunde ik on ik.Ik_Ku_ID = inn.In_Hoved_Ik_Ku_ID
-left join RegnskapsenhetKostpris rko on rko.Rko_Va_Id = :Va_ID and rko.Rko_Ren_Id = ik.Ik_Ren_Id
-limit 1)"));
+    TDataSet& facts = *qryPrisFakta;
+    facts.Close();
     facts.ParamByName(QStringLiteral("Lb_ID")).SetValue(f("Va_Lb_ID")->Value());
     facts.ParamByName(QStringLiteral("Vu_ID")).SetValue(f("Va_Vu_ID")->Value());
     facts.ParamByName(QStringLiteral("Va_ID")).SetValue(VaId());

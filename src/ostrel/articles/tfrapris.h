@@ -33,6 +33,7 @@ public:
     TDataSet* qryPris;          // the stored prices it is read from and written to
     TDataSet* qryPrisLand;      // countries of the current price's category
     TDataSet* memPrisLand;      // their margins, shown under the price list
+    TDataSet* qryPrisFakta;     // freight, currency and weighted cost price of the article
     TDataSet* qryVarekostpris;  // cost prices per cost-price type
     TDataSet* qryPrishistorikk; // replaced prices and purchase-price changes
     QMenu* pmPris;
