@@ -85,6 +85,8 @@ public:
     }
     // The faults of the main record before it is saved (by the window, the record commands
     // or the container's close question). The base has none; descendants add their rules'.
+    // The base runs it from the main dataset's BeforePost, ahead of the BeforePost its
+    // declaration gives: give the main dataset's events in its declaration, not afterwards.
     virtual void CheckRecord(TFaultCollector& faults);
 
     // --- components ----------------------------------------------------------------------
