@@ -5,6 +5,7 @@
 #include "articlenumbers.h"
 #include "tandrevarenrform.h"
 #include "tfrapris.h"
+#include "tfraregnskapsenhetkostpris.h"
 #include "tfrmnyvareellerprodukt.h"
 #include "tkopivareform.h"
 #include "tvareformrules.h"
@@ -103,7 +104,13 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
 
     fraPriser = CreateFrame<TfraPris>(ui->tsPriser);
     ui->layPriser->addWidget(fraPriser);
+    fraRegnskapsenhetKostpris = CreateFrame<TfraRegnskapsenhetKostpris>(ui->tsVektetKostpris);
+    ui->layVektetKostpris->addWidget(fraRegnskapsenhetKostpris);
 
+    connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
+                if (ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
+                    fraRegnskapsenhetKostpris->Refresh();
+            }));
     connect(ui->cxpcVareTop, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] { TopPageChanged(); }));
 
     connect(ui->SpeedButton1, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { OpenAlternativeNumbers(); }));
@@ -135,6 +142,7 @@ void TVareForm::FormCreate()
     if (!Vare->Active())
         Vare->Open();
     fraPriser->Execute(Vare);
+    fraRegnskapsenhetKostpris->Execute(Vare);
     VareDataChange();
 }
 
@@ -223,6 +231,8 @@ void TVareForm::VareDataChange()
     PrevVa_Id = vaId;
     if (fraPriser)
         fraPriser->Refresh();
+    if (fraRegnskapsenhetKostpris && ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
+        fraRegnskapsenhetKostpris->Refresh();
 }
 
 void TVareForm::VareAfterScroll()

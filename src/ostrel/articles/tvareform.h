@@ -17,6 +17,7 @@ class TVareForm;
 }
 class TField;
 class TfraPris;
+class TfraRegnskapsenhetKostpris;
 
 class TVareForm : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     TDataSet* qryProdukt;
     TDataSet* qryProduktVare;
     TfraPris* fraPriser = nullptr;
+    TfraRegnskapsenhetKostpris* fraRegnskapsenhetKostpris = nullptr;
 
     // Set by a window that embeds this one to append a template article (new articles of
     // its own); every other insert asks what to create first.

@@ -5,7 +5,9 @@
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tandrevarenrform.h"
+#include "ostrel/articles/tfraregnskapsenhetkostprishistorikk.h"
 #include "ostrel/articles/tfrmledigeproduktid.h"
+#include "ostrel/articles/tfrmregnskapsenhetkostprisendring.h"
 #include "ostrel/articles/tfrmpsykologiskpris.h"
 #include "ostrel/articles/tvareform.h"
 
@@ -168,6 +170,42 @@ TEST_F(ArticleDialogsTest, FreeProductNumbersAreListedOncePerSearch)
     Type(Child<QLineEdit>(form.get(), "ed_Fra_P_Id"), QStringLiteral("9A"));
     Child<QPushButton>(form.get(), "btnSok")->click();
     EXPECT_TRUE((*Boxes)->Texts().last().contains(QStringLiteral("Denne funksjonen kan ikke benyttes med ikke-numeriske intervall")));
+}
+
+TEST_F(ArticleDialogsTest, AManualWeightedCostPriceIsStoredOnceWithItsLog)
+{
+    Sql(QStringLiteral("insert into Regnskapsenhet (Ren_ID, Ren_Navn, Ren_Vu_Id) values (1, 'Norge', 'NOK'), (2, 'Sverige', 'SEK')"));
+    std::unique_ptr<TfrmRegnskapsenhetKostPrisEndring> form(CreateForm<TfrmRegnskapsenhetKostPrisEndring>());
+    form->Load(QStringLiteral("100001"));
+    TDataSet* rows = form->memRko;
+    ASSERT_EQ(rows->RecordCount(), 2);
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Ren_Navn"), QStringLiteral("Norge")));
+    for (const char* value : {"118.25", "118.5"}) { // two edits of one row: written once
+        rows->Edit();
+        rows->FieldByName(QStringLiteral("Rko_VektetKostpris"))->SetValue(QString::fromLatin1(value));
+        rows->Post();
+    }
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Ren_Navn"), QStringLiteral("Sverige")));
+    rows->Edit(); // the same value typed back: not changed
+    rows->FieldByName(QStringLiteral("Rko_VektetKostpris"))->SetValue(QVariant());
+    rows->Post();
+    Child<QPushButton>(form.get(), "OKBtn")->click();
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Rko_Ren_Id || ':' || Rko_VektetKostpris, ' ') from RegnskapsenhetKostpris "
+                                   "where Rko_Va_Id = '100001'"))
+                  .toString(),
+              QStringLiteral("1:118.5"));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(coalesce(Rkh_Original_VektetKostpris::text, '-') || '/' || Rkh_Ny_VektetKostpris, ' ') "
+                                   "from RegnskapsenhetKostprisHistorikk"))
+                  .toString(),
+              QStringLiteral("-/118.5"));
+
+    std::unique_ptr<TfraRegnskapsenhetKostprisHistorikk> history(CreateForm<TfraRegnskapsenhetKostprisHistorikk>());
+    history->Load(QStringLiteral("100001"));
+    EXPECT_EQ(history->qryHistorikk->RecordCount(), 1);
+    EXPECT_EQ(history->qryHistorikk->FieldByName(QStringLiteral("Ren_Navn"))->AsString(), QStringLiteral("Norge"));
+    history->Load(QStringLiteral("100002"));
+    EXPECT_EQ(history->qryHistorikk->RecordCount(), 0);
 }
 
 } // namespace
