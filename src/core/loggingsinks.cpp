@@ -186,7 +186,7 @@ bool TQueuedSink::DrainWithin(int ms)
             if (done)
                 return true;
         }
-        if (waited >= ms || QThread::currentThread() == FThread)
+        if (waited >= ms || std::this_thread::get_id() == FWriter.load())
             return false;
         nanosleep(&step, nullptr);
     }
@@ -194,6 +194,7 @@ bool TQueuedSink::DrainWithin(int ms)
 
 void TQueuedSink::Run()
 {
+    FWriter = std::this_thread::get_id();
     for (;;) {
         ILogEntryPtr entry;
         {

@@ -13,6 +13,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <atomic>
+#include <thread>
 
 class QThread;
 
@@ -94,4 +96,5 @@ private:
     bool FBusy = false;
     bool FStop = false;
     QThread* FThread = nullptr;
+    std::atomic<std::thread::id> FWriter{}; // compared on the crash path without Qt's help
 };
