@@ -395,6 +395,13 @@ void TDataSet::Open()
     }
 }
 
+void TDataSet::OpenWithResult(const TPgResult& result)
+{
+    Close();
+    FireEvent(BeforeOpen);
+    OpenWith(&result);
+}
+
 void TDataSet::OpenWith(const TPgResult* result)
 {
     FRows.clear();

@@ -163,6 +163,8 @@ public:
     // Opens the closed ones of the datasets, in their order; those on one connection that
     // wait for nothing reach the server together, in one round trip.
     static void OpenAll(const QList<TDataSet*>& sets);
+    // Opens with the rows of a result fetched elsewhere (a search run on another thread).
+    void OpenWithResult(const ostrel::db::TPgResult& result);
     void Close();
     bool Active() const { return FState != TDataSetState::dsInactive; }
     TDataSetState State() const { return FState; }

@@ -1,0 +1,77 @@
+// The rules of the search panels that need no window: the SQL a typed text becomes, the
+// directive lines of a query text, where WHERE and ORDER BY lines go, the quick-button
+// strip's height and the key list of a result. Plain values in, plain values out.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace ostrel::search {
+
+// An SQL text being built line by line with its bound values. Typed text never enters the
+// text itself: Bind gives a parameter name (":s1", ":s2", ...) for the value.
+class TSqlBuilder {
+public:
+    QStringList Lines;
+    QVariantHash Values; // parameter name (without colon) -> value
+
+    QString Bind(const QVariant& value);
+    void Add(const QString& line) { Lines << line; }
+    QString Text() const { return Lines.join(QLatin1Char('\n')); }
+
+private:
+    int FNext = 0;
+};
+
+// Case-insensitive match of a column against typed text. Without extended search the column
+// starts with the text; with it, each blank-separated word occurs somewhere in the column
+// (the words joined with " and "; an all-blank text gives an empty condition). "%" and "_"
+// that the user types keep their LIKE meaning.
+QString LikeCondition(TSqlBuilder& sql, const QString& text, const QString& column, bool extendedSearch);
+
+// A text made of the digits 0 to 9 alone (may be compared with a number column as a number).
+bool IsDigitsOnly(const QString& text);
+
+// The value of a directive line "NAME=value" of a query text: the name starts the line and is
+// matched without regard to case. Empty when missing.
+QString Directive(const QString& sqlText, const QString& name);
+bool HasDirective(const QString& sqlText, const QString& name);
+// The comma list of a directive, each entry trimmed, empty entries left out.
+QStringList DirectiveList(const QString& sqlText, const QString& name);
+
+// "ShowAllFields" of the query text, in either form: a directive line "OPTIONS=ShowAllFields=YES"
+// or the editor's first-line comment /*OPTIONS="ShowAllFields=YES"*/.
+bool OptionShowAllFields(const QString& sqlText);
+// The text with the editor's option line set (first line; an existing one is replaced).
+QString WithOptionShowAllFields(const QString& sqlText, bool showAll);
+
+// Puts a WHERE (or ORDER BY) line into the SQL lines: every line holding the keyword (upper
+// case compare) is replaced by it; with no such line, or an empty clause, it is added last.
+void PlaceClause(QStringList& lines, const QString& keyword, const QString& clause);
+
+// A row limit of the text's query: a trailing "limit n" line unless the text already limits
+// itself or is not a single select.
+QString WithRowLimit(const QString& sqlText, int maxRows);
+
+// Height of the quick-button strip. available: client height of the panel's background minus
+// the criteria box; bottom: the details box height; modalButtons: height of the pick-mode
+// buttons when shown (0 otherwise). showBottom tells whether the details box stays visible.
+struct TQuickButtonLayout {
+    int StripHeight = 0;
+    bool ShowBottom = true;
+};
+TQuickButtonLayout ArrangeQuickButtons(int available, int bottom, int modalButtons, int buttonCount);
+
+// A key value list for SQL: values trimmed, text quoted with embedded quotes doubled, numbers
+// bare, joined with ",".
+QString PKList(const QVariantList& values, bool quoteAsText);
+
+// The view name a result layout is kept under: the quick button's caption, or "Default view".
+QString LayoutViewName(const QString& lastButtonName);
+
+// The row limit as read: a value below 1 reads as 25000.
+int EffectiveMaxSelectCount(int stored);
+
+} // namespace ostrel::search

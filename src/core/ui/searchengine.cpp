@@ -1,0 +1,732 @@
+#include "core/ui/searchengine.h"
+
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/pgquery.h"
+#include "core/searchrunner.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+#include "core/ui/searchenginesaveresult.h"
+#include "core/ui/windowsettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace ostrel::search;
+using ostrel::ui::Guarded;
+
+namespace {
+
+constexpr int kPKListCap = 25000;
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QKeySequence& key = {})
+{
+    auto* a = new QAction(caption, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    return a;
+}
+
+} // namespace
+
+TfrmSearchEngine::TfrmSearchEngine(QWidget* parent) : TfrmGenericForm(parent)
+{
+    Build();
+}
+
+TfrmSearchEngine::TfrmSearchEngine(QWidget* aCallingControl, QWidget* parent) : TfrmGenericForm(parent)
+{
+    Build();
+    fCallingControl = aCallingControl;
+    pnlModalButtons->setVisible(true);
+}
+
+TfrmSearchEngine::~TfrmSearchEngine()
+{
+    FRunner.reset();
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(SettingsKey());
+    settings->setValue(QStringLiteral("MaxSelectCount"), fMaxSelectCount);
+    settings->setValue(QStringLiteral("ApplyBestFit"), actiBestFit->isChecked());
+}
+
+QString TfrmSearchEngine::SettingsKey() const
+{
+    return ostrel::ui::WindowKey(QString::fromLatin1(metaObject()->className()));
+}
+
+void TfrmSearchEngine::Build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    gbBackground = new QWidget(this);
+    gbBackground->setObjectName(QStringLiteral("gbBackground"));
+    outer->addWidget(gbBackground);
+    gbBackgroundLayout = new QVBoxLayout(gbBackground);
+    gbBackgroundLayout->setContentsMargins(2, 2, 2, 2);
+
+    cxGroupBox1 = new QGroupBox(QStringLiteral("Tast dine søkekriterier "), gbBackground);
+    cxGroupBox1->setObjectName(QStringLiteral("cxGroupBox1"));
+    cxGroupBox1Layout = new QVBoxLayout(cxGroupBox1);
+    edSearchText = new QLineEdit(cxGroupBox1);
+    edSearchText->setObjectName(QStringLiteral("edSearchText"));
+    edSearchText->installEventFilter(this);
+    cxGroupBox1Layout->addWidget(edSearchText);
+    gbBackgroundLayout->addWidget(cxGroupBox1);
+
+    gbRecordCount = new QGroupBox(QStringLiteral("Antall poster"), gbBackground);
+    gbRecordCount->setObjectName(QStringLiteral("gbRecordCount"));
+    auto* countLayout = new QHBoxLayout(gbRecordCount);
+    lblMaxRecordCount = new QLabel(QStringLiteral("Maksimalt antall poster å vise"), gbRecordCount);
+    lblMaxRecordCount->setObjectName(QStringLiteral("lblMaxRecordCount"));
+    seMaxRecordCount = new QSpinBox(gbRecordCount);
+    seMaxRecordCount->setObjectName(QStringLiteral("seMaxRecordCount"));
+    seMaxRecordCount->setRange(1, 100000000);
+    seMaxRecordCount->setSingleStep(10);
+    seMaxRecordCount->setValue(25000);
+    lblRecordCountWarning = new QLabel(QStringLiteral("Det er mulig at det finnes flere poster å vise. Prøv å øke maks. antall."), gbRecordCount);
+    lblRecordCountWarning->setObjectName(QStringLiteral("lblRecordCountWarning"));
+    lblRecordCountWarning->setStyleSheet(QStringLiteral("color: red"));
+    lblRecordCountWarning->setVisible(false);
+    btnCloseRecordCountPanel = new QPushButton(QStringLiteral("Lukk"), gbRecordCount);
+    btnCloseRecordCountPanel->setObjectName(QStringLiteral("btnCloseRecordCountPanel"));
+    countLayout->addWidget(lblMaxRecordCount);
+    countLayout->addWidget(seMaxRecordCount);
+    countLayout->addWidget(lblRecordCountWarning, 1);
+    countLayout->addWidget(btnCloseRecordCountPanel);
+    gbRecordCount->setVisible(false);
+    gbBackgroundLayout->addWidget(gbRecordCount);
+
+    qryResult = new TDataSet(this, QStringLiteral("qryResult"));
+    qryResult->SetConnectionName(ostrel::db::kMainConnection);
+    dbgRes = new TGrid(gbBackground, QStringLiteral("dbgRes"));
+    dbgResView = dbgRes->AddView(QStringLiteral("dbgResView"));
+    dbgResView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgResView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgResView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dbgResView->SetGridMode(false);
+    dbgResView->installEventFilter(this);
+    gbBackgroundLayout->addWidget(dbgRes, 1);
+
+    gbHurtigKnapperTop = new QGroupBox(gbBackground);
+    gbHurtigKnapperTop->setObjectName(QStringLiteral("gbHurtigKnapperTop"));
+    auto* stripLayout = new QVBoxLayout(gbHurtigKnapperTop);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    btnScrollArea = new QScrollArea(gbHurtigKnapperTop);
+    btnScrollArea->setObjectName(QStringLiteral("btnScrollArea"));
+    btnScrollArea->setFrameShape(QFrame::NoFrame);
+    btnScrollArea->setWidgetResizable(true);
+    auto* buttonsHost = new QWidget(btnScrollArea);
+    auto* buttonsLayout = new QVBoxLayout(buttonsHost);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    buttonsLayout->setSpacing(0);
+    buttonsLayout->addStretch();
+    btnScrollArea->setWidget(buttonsHost);
+    stripLayout->addWidget(btnScrollArea);
+    gbHurtigKnapperTop->setFixedHeight(0);
+    gbHurtigKnapperTop->setVisible(false);
+    gbBackgroundLayout->addWidget(gbHurtigKnapperTop);
+
+    pnlModalButtons = new QWidget(gbBackground);
+    pnlModalButtons->setObjectName(QStringLiteral("pnlModalButtons"));
+    auto* modalLayout = new QHBoxLayout(pnlModalButtons);
+    modalLayout->addStretch();
+    btnModalOK = new QPushButton(QStringLiteral("OK"), pnlModalButtons);
+    btnModalOK->setObjectName(QStringLiteral("btnModalOK"));
+    btnModalOK->setEnabled(false);
+    btnModalCancel = new QPushButton(QStringLiteral("Avbryt"), pnlModalButtons);
+    btnModalCancel->setObjectName(QStringLiteral("btnModalCancel"));
+    modalLayout->addWidget(btnModalOK);
+    modalLayout->addWidget(btnModalCancel);
+    pnlModalButtons->setVisible(false);
+    gbBackgroundLayout->addWidget(pnlModalButtons);
+
+    pnlBottom = new QGroupBox(QStringLiteral("Detaljer"), gbBackground);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    gbBackgroundLayout->addWidget(pnlBottom);
+
+    timSearch = new QTimer(this);
+    timSearch->setObjectName(QStringLiteral("timSearch"));
+    timSearch->setInterval(100);
+
+    actiOpen = MakeAction(this, "actiOpen", QStringLiteral("Åpne"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    actiOpenInNewWindow = MakeAction(this, "actiOpenInNewWindow", QStringLiteral("Åpne i nytt vindu"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    actiOpenRecordset = MakeAction(this, "actiOpenRecordset", QStringLiteral("Åpne hele listen"));
+    actiSetCurrentControlValue = MakeAction(this, "actiSetCurrentControlValue", QStringLiteral("Bruk denne"));
+    actiNew = MakeAction(this, "actiNew", QStringLiteral("&Ny"));
+    actViewWithExcel = MakeAction(this, "actViewWithExcel", QStringLiteral("Lagre/vise resultat i f.eks. Excel..."));
+    actiBestFit = MakeAction(this, "actiBestFit", QStringLiteral("Beste tilpassing av kolonnebredde"));
+    actiBestFit->setCheckable(true);
+    pmiVisAntallPoster = MakeAction(this, "pmiVisAntallPoster", QStringLiteral("Vis antall poster"));
+    pmiVisAntallPoster->setCheckable(true);
+    pmDbgResult = new QMenu(this);
+    pmDbgResult->setObjectName(QStringLiteral("pmDbgResult"));
+    for (QAction* a : {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue, actiNew})
+        pmDbgResult->addAction(a);
+    pmDbgResult->addSeparator();
+    pmDbgResult->addAction(actViewWithExcel);
+    pmDbgResult->addAction(actiBestFit);
+    pmDbgResult->addAction(pmiVisAntallPoster);
+    dbgResView->SetPopupMenu(pmDbgResult);
+    connect(pmDbgResult, &QMenu::aboutToShow, this, [this] {
+        actViewWithExcel->setEnabled(qryResult->Active() && qryResult->RecordCount() > 0);
+    });
+    UpdateResultActions();
+
+    connect(edSearchText, &QLineEdit::textChanged, this, [this] { UserSelectionChange(); });
+    connect(timSearch, &QTimer::timeout, this, Guarded([this] { TimerTick(); }));
+    connect(actiOpen, &QAction::triggered, this, Guarded([this] { OpenRecord(false); if (DoAfterOpenRecord) DoAfterOpenRecord(); }));
+    connect(actiOpenInNewWindow, &QAction::triggered, this, Guarded([this] { OpenRecord(true); }));
+    connect(actiOpenRecordset, &QAction::triggered, this, Guarded([this] { actiOpenRecordsetExecute(); }));
+    connect(actiNew, &QAction::triggered, this, Guarded([this] { actiNewExecute(); }));
+    connect(actiSetCurrentControlValue, &QAction::triggered, this, Guarded([this] {
+        if (QWidget* target = QApplication::focusWidget(); target && !isAncestorOf(target))
+            WriteKeyToControl(target);
+    }));
+    connect(actViewWithExcel, &QAction::triggered, this, Guarded([this] {
+        std::unique_ptr<TfrmSearchEngineSaveResult> dialog(CreateForm<TfrmSearchEngineSaveResult>());
+        dialog->Execute(dbgRes);
+    }));
+    connect(actiBestFit, &QAction::toggled, this, [this](bool on) { if (on) dbgResView->ApplyBestFit(); });
+    connect(pmiVisAntallPoster, &QAction::toggled, gbRecordCount, &QWidget::setVisible);
+    connect(btnCloseRecordCountPanel, &QPushButton::clicked, this, [this] { pmiVisAntallPoster->setChecked(false); });
+    connect(seMaxRecordCount, &QSpinBox::editingFinished, this, Guarded([this] {
+        if (seMaxRecordCount->value() > 0)
+            SetMaxSelectCount(seMaxRecordCount->value());
+    }));
+    connect(dbgResView, &TGridView::RowDoubleClicked, this, Guarded([this] {
+        if (pnlModalButtons->isVisible() && btnModalOK->isEnabled())
+            btnModalOK->click();
+        else if (actiOpen->isEnabled())
+            actiOpen->trigger();
+    }));
+    connect(btnModalOK, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrOk); });
+    connect(btnModalCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+}
+
+void TfrmSearchEngine::FormCreate()
+{
+    fSearchToken = 0;
+    // The stored row limit counts from the start (the user set it on an earlier run).
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(SettingsKey());
+    fMaxSelectCount = EffectiveMaxSelectCount(settings->value(QStringLiteral("MaxSelectCount"), 25000).toInt());
+    seMaxRecordCount->setValue(fMaxSelectCount);
+    actiBestFit->setChecked(settings->value(QStringLiteral("ApplyBestFit"), false).toBool());
+    const QString custom = settings->value(QStringLiteral("SQLTemplate")).toString();
+    fCustomSQLTemplate = custom.trimmed().isEmpty() ? QStringList() : custom.split(QLatin1Char('\n'));
+    settings.reset();
+    InitSelectSQLTemplate();
+    FRunner = std::make_unique<TSearchRunner>(qryResult->ConnectionName());
+    connect(FRunner.get(), &TSearchRunner::Finished, this,
+            Guarded([this](int, std::shared_ptr<ostrel::db::TPgResult> result) { SearchDone(std::move(result)); }));
+    connect(FRunner.get(), &TSearchRunner::Failed, this, [this](int, const QString& message) {
+        ostrel::ui::RunGuarded([&] { throw Exception(message); });
+    });
+    TfrmGenericForm::FormCreate();
+    actiNew->setText(QStringLiteral("Ny ") + windowTitle());
+    timSearch->start();
+}
+
+void TfrmSearchEngine::SetSearchEngineID(const QString& id)
+{
+    fSearchEngineID = id;
+    if (!id.isEmpty())
+        LoadQuickButtons();
+}
+
+void TfrmSearchEngine::SetMinSearchLength(int value)
+{
+    if (value < 1)
+        throw Exception(QStringLiteral("Min. søkelengde må være større enn 0"));
+    if (value > 5)
+        ShowInformation(QStringLiteral("Til info: Minimum søkelengde er lengde enn anbefalt"));
+    FMinSearchLength = value;
+}
+
+void TfrmSearchEngine::SetMaxSelectCount(int value)
+{
+    fMaxSelectCount = value;
+    InitSelectSQLTemplate();
+}
+
+QStringList TfrmSearchEngine::SelectSQLTemplate() const
+{
+    return fCustomSQLTemplate.join(QLatin1Char('\n')).trimmed().isEmpty() ? fSelectSQLTemplate : fCustomSQLTemplate;
+}
+
+void TfrmSearchEngine::SetCustomSQLTemplate(const QString& text)
+{
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(SettingsKey());
+    if (text.trimmed().isEmpty()) {
+        fCustomSQLTemplate.clear();
+        settings->remove(QStringLiteral("SQLTemplate"));
+    } else {
+        fCustomSQLTemplate = text.split(QLatin1Char('\n'));
+        settings->setValue(QStringLiteral("SQLTemplate"), text);
+    }
+}
+
+QString TfrmSearchEngine::SearchText() const
+{
+    return edSearchText->text();
+}
+
+void TfrmSearchEngine::UserSelectionChange()
+{
+    // The older search is of no use any more: stop it on the server at once.
+    if (FRunner)
+        FRunner->Cancel();
+    fTimeSinceKeyPress = 0;
+    fSearched = false;
+    Activate();
+}
+
+void TfrmSearchEngine::TimerTick()
+{
+    if (fSearching)
+        return;
+    fSearching = true;
+    struct TReset {
+        TfrmSearchEngine* Self;
+        ~TReset() { Self->fSearching = false; }
+    } reset{this};
+    if (!fSearched)
+        ++fTimeSinceKeyPress;
+    if ((fTimeSinceKeyPress > 8 || ManualSearch) && !fSearched) {
+        timSearch->stop();
+        struct TRestart {
+            QTimer* Timer;
+            ~TRestart() { Timer->start(); }
+        } restart{timSearch};
+        fSearched = true;
+        fTimeSinceKeyPress = 0;
+        ManualSearch = false;
+        for (QPushButton* b : FQuickButtons)
+            b->setIcon(QIcon());
+        FLastButtonNameUsed.clear();
+        DoSelect(timSearch);
+    }
+}
+
+void TfrmSearchEngine::DoSelect(QObject* sender)
+{
+    if (!sender)
+        return;
+    const bool isButton = qobject_cast<QPushButton*>(sender) != nullptr;
+    FOptionsShowAllFields = false;
+    FRunner->Cancel();
+    const QString text = SearchText();
+    const bool tooShort = text.isEmpty() || text.size() < FMinSearchLength;
+    if (tooShort && !isButton) {
+        qryResult->Close();
+        UpdateResultActions();
+        return;
+    }
+    if (text == QStringLiteral("%") && !isButton
+        && !Confirm(QStringLiteral("Dette søket kan ta lang tid. Vil du fortsette ?"), TModalResult::mrNo)) {
+        qryResult->Close();
+        UpdateResultActions();
+        return;
+    }
+    gbRecordCount->setTitle(QStringLiteral("Antall poster (0)"));
+    TSqlBuilder sql;
+    if (isButton) {
+        sql.Lines = qryResult->SQL().split(QLatin1Char('\n'));
+    } else {
+        szWhere.clear();
+        szOrderBy.clear();
+        ModifySQL(sql);
+        if (sql.Lines.join(QString()).trimmed().isEmpty()) {
+            qryResult->Close();
+            UpdateResultActions();
+            return;
+        }
+    }
+    if (!szWhere.isEmpty())
+        PlaceClause(sql.Lines, QStringLiteral("WHERE"), szWhere);
+    if (!szOrderBy.isEmpty())
+        PlaceClause(sql.Lines, QStringLiteral("ORDER BY"), szOrderBy);
+    QString text2 = sql.Text();
+    if (!isButton)
+        text2 = WithRowLimit(text2, MaxSelectCount());
+    QVariantHash values = sql.Values;
+    if (!AskParameters(text2, values))
+        return;
+    qryResult->Close();
+    qryResult->SetSQL(text2);
+    UpdateResultActions();
+    StartSearch(text2, values, isButton);
+}
+
+bool TfrmSearchEngine::AskParameters(const QString& sql, QVariantHash& values)
+{
+    QStringList names;
+    TDataSet::SqlStatements(sql, &names);
+    int number = 0;
+    for (const QString& name : names) {
+        if (values.contains(name))
+            continue;
+        ++number;
+        const auto answer = Dialogs().Input(QStringLiteral("Tast inn dine utvalgskriterier"),
+                                            QStringLiteral("&%1. %2").arg(number).arg(name), QString(), false);
+        if (!answer)
+            return false;
+        values.insert(name, *answer);
+    }
+    return true;
+}
+
+void TfrmSearchEngine::StartSearch(const QString& sql, const QVariantHash& values, bool wait)
+{
+    FRunningSql = sql;
+    FRunner->Start(sql, values);
+    if (wait)
+        FRunner->WaitForResult();
+}
+
+void TfrmSearchEngine::WaitForSearch()
+{
+    if (FRunner)
+        FRunner->WaitForResult();
+}
+
+bool TfrmSearchEngine::Searching() const
+{
+    return FRunner && FRunner->Busy();
+}
+
+void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result)
+{
+    fSearchToken = int(QRandomGenerator::global()->bounded(10000000));
+    dbgResView->SetDataSet(nullptr);
+    qDeleteAll(dbgResView->Columns());
+    qryResult->OpenWithResult(*result);
+    const int count = qryResult->RecordCount();
+    const bool warn = count >= MaxSelectCount();
+    lblRecordCountWarning->setVisible(warn);
+    gbRecordCount->setTitle(QStringLiteral("Antall poster (%1)").arg(count));
+    if (warn && gbRecordCount->isHidden())
+        pmiVisAntallPoster->setChecked(true);
+    BuildResultGrid();
+    UpdateResultActions();
+    if (AfterSelect)
+        AfterSelect();
+}
+
+void TfrmSearchEngine::BuildResultGrid()
+{
+    const QString& sqlText = FRunningSql;
+    FOptionsShowAllFields = OptionShowAllFields(sqlText);
+    dbgResView->SetDataSet(qryResult);
+    dbgResView->CreateColumnsFromFields();
+    dbgResView->KeyFieldNames = KeyFieldName;
+    QHash<QString, QString> titles;
+    for (const QString& entry : TitlesMap)
+        titles.insert(entry.section(QLatin1Char('='), 0, 0).toLower(), entry.section(QLatin1Char('='), 1));
+    QStringList visible;
+    for (const QString& f : VisibleGridFieldNames)
+        visible << f.toLower();
+    for (TGridColumn* c : dbgResView->Columns()) {
+        const QString field = c->FieldName().toLower();
+        c->SetVisible(visible.isEmpty() || FOptionsShowAllFields || visible.contains(field));
+        if (titles.contains(field))
+            c->SetCaption(titles.value(field));
+    }
+    if (HasDirective(sqlText, QStringLiteral("GROUP")))
+        GroupFieldNames = DirectiveList(sqlText, QStringLiteral("GROUP"));
+    if (HasDirective(sqlText, QStringLiteral("SORT")))
+        SortFieldNames = DirectiveList(sqlText, QStringLiteral("SORT"));
+    // Without grouping in the grid the group columns come first in the sort order.
+    const QStringList sortBy = GroupFieldNames + SortFieldNames;
+    for (const QString& f : sortBy) {
+        if (TGridColumn* c = dbgResView->ColumnByFieldName(f)) {
+            dbgResView->SortBy(c, Qt::AscendingOrder);
+            break;
+        }
+    }
+    const QStringList shown = DirectiveList(sqlText, QStringLiteral("VISIBLECOLUMNS"));
+    if (!shown.isEmpty()) {
+        QStringList upper;
+        for (const QString& f : shown)
+            upper << f.toUpper();
+        for (TGridColumn* c : dbgResView->Columns())
+            c->SetVisible(upper.contains(c->FieldName().toUpper()));
+    }
+    const QList<TGridColumn*> columns = dbgResView->Columns();
+    const auto firstVisible = std::find_if(columns.begin(), columns.end(), [](TGridColumn* c) { return c->Visible(); });
+    if (firstVisible != columns.end())
+        (*firstVisible)->SetSummary(TGridColumn::skCount);
+    if (actiBestFit->isChecked())
+        dbgResView->ApplyBestFit();
+    ResultBuilt();
+}
+
+void TfrmSearchEngine::UpdateResultActions()
+{
+    const bool rows = qryResult->Active() && qryResult->RecordCount() > 0;
+    for (QAction* a : {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue})
+        a->setEnabled(rows);
+    btnModalOK->setEnabled(rows);
+}
+
+QVariant TfrmSearchEngine::KeyValue() const
+{
+    if (!qryResult->Active() || qryResult->IsEmpty())
+        return 0;
+    return qryResult->FieldByName(KeyFieldName)->Value();
+}
+
+QString TfrmSearchEngine::GetPKList(const QString& SearchFieldName, bool SelectedOnly) const
+{
+    TGridColumn* column = dbgResView->ColumnByFieldName(SearchFieldName);
+    if (!column) {
+        if (SelectedOnly)
+            throw Exception(QStringLiteral("Du må først gjøre et utvalg i søkekatalogen"));
+        throw Exception(QStringLiteral("Klarte ikke å finne kolonne for nøkkelfelt %1").arg(SearchFieldName));
+    }
+    QVariantList values;
+    if (SelectedOnly) {
+        for (const QModelIndex& index : dbgResView->selectionModel()->selectedRows())
+            values << index.data(Qt::EditRole);
+        // The rows' keys: the selected rows of the key column.
+        values.clear();
+        const int keySection = dbgResView->Columns().indexOf(column);
+        for (const QModelIndex& index : dbgResView->selectionModel()->selectedRows(keySection < 0 ? 0 : keySection))
+            values << index.data(Qt::EditRole);
+    } else {
+        for (int r = 0; r < dbgResView->RecordCount() && values.size() < kPKListCap; ++r)
+            if (dbgResView->RecordVisible(r))
+                values << dbgResView->RecordValue(r, column);
+    }
+    const TField* field = qryResult->FindField(SearchFieldName);
+    const bool text = !field || field->DataType() == TFieldType::ftString || field->DataType() == TFieldType::ftMemo
+                      || field->DataType() == TFieldType::ftUnknown;
+    return PKList(values, text);
+}
+
+QPushButton* TfrmSearchEngine::GetButtonByCaption(const QString& ACaption) const
+{
+    for (QPushButton* b : FQuickButtons)
+        if (b->text() == ACaption)
+            return b;
+    return nullptr;
+}
+
+void TfrmSearchEngine::LoadQuickButtons()
+{
+    qDeleteAll(FQuickButtons);
+    FQuickButtons.clear();
+    FQuickScripts.clear();
+    TDataSet q(nullptr, QStringLiteral("qrySporringer"));
+    q.SetConnectionName(qryResult->ConnectionName());
+    // A query shows when a grant names a role with members that the current login belongs to.
+    q.SetSQL(QStringLiteral(R"(select s.Sp_Navn, s.Sp_Sql, coalesce(s.Sp_Sortering, 99999) as SortNull
+  from sporringer s
+ where s.Sp_HovedTabell = :Id
+   and exists (select 1 from sysusersporringer g
+                 join pg_roles r on lower(r.rolname) = lower(g.Sursp_Navn::text)
+                where g.Sursp_Sp_Navn = s.Sp_Navn and g.Sursp_Sp_HovedTabell = s.Sp_HovedTabell
+                  and exists (select 1 from pg_auth_members m where m.roleid = r.oid)
+                  and pg_has_role(current_user, r.oid, 'MEMBER'))
+ order by SortNull, s.Sp_Sortering, s.Sp_Navn)"));
+    q.ParamByName(QStringLiteral("Id")).SetValue(fSearchEngineID);
+    q.Open();
+    auto* host = btnScrollArea->widget();
+    auto* layout = static_cast<QVBoxLayout*>(host->layout());
+    for (q.First(); !q.Eof(); q.Next()) {
+        auto* button = new QPushButton(q.FieldByName(QStringLiteral("Sp_Navn"))->AsString().trimmed(), host);
+        button->setObjectName(QStringLiteral("btnHurtigknapp%1").arg(FQuickButtons.size()));
+        button->setFixedHeight(20);
+        button->setProperty("Tag", int(FQuickButtons.size()));
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::ButtonText, pal.color(QPalette::Highlight));
+        button->setPalette(pal);
+        const QString script = q.FieldByName(QStringLiteral("Sp_Sql"))->AsString();
+        connect(button, &QPushButton::clicked, this, Guarded([this, button, script] { QuickButtonClick(button, script); }));
+        layout->insertWidget(layout->count() - 1, button);
+        FQuickButtons << button;
+        FQuickScripts << script;
+    }
+    gbHurtigKnapperTop->setVisible(!FQuickButtons.isEmpty());
+    ArrangeQuickButtons();
+}
+
+void TfrmSearchEngine::ArrangeQuickButtons()
+{
+    const int available = gbBackground->height() - cxGroupBox1->height();
+    const int modal = pnlModalButtons->isVisible() ? pnlModalButtons->sizeHint().height() : 0;
+    const TQuickButtonLayout layout = ostrel::search::ArrangeQuickButtons(available, pnlBottom->height(), modal,
+                                                                           int(FQuickButtons.size()));
+    if (!FQuickButtons.isEmpty())
+        pnlBottom->setVisible(layout.ShowBottom);
+    gbHurtigKnapperTop->setFixedHeight(layout.StripHeight);
+}
+
+void TfrmSearchEngine::resizeEvent(QResizeEvent* event)
+{
+    TfrmGenericForm::resizeEvent(event);
+    ArrangeQuickButtons();
+}
+
+void TfrmSearchEngine::QuickButtonClick(QPushButton* button, const QString& script)
+{
+    FLastButtonNameUsed = button->text();
+    for (QPushButton* b : FQuickButtons)
+        b->setIcon(QIcon());
+    button->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    qryResult->Close();
+    szWhere.clear();
+    szOrderBy.clear();
+    qryResult->SetSQL(script);
+    DoSelect(button);
+    edSearchText->setFocus();
+}
+
+void TfrmSearchEngine::PerformQuery(const QStringList& sql)
+{
+    FLastButtonNameUsed.clear();
+    qryResult->Close();
+    szWhere.clear();
+    szOrderBy.clear();
+    qryResult->SetSQL(sql.join(QLatin1Char('\n')));
+    QPushButton temporary;
+    DoSelect(&temporary);
+}
+
+void TfrmSearchEngine::Activate()
+{
+    if (edSearchText->isVisible() && isVisible() && edSearchText->isEnabled())
+        edSearchText->setFocus();
+}
+
+void TfrmSearchEngine::OpenRecord(bool ForceNew)
+{
+    const QVariant key = KeyValue();
+    auto& context = TApplicationContext::Instance();
+    TApplicationContext::TRedrawSuppression noRedraw;
+    TfrmGenericMDIForm* window = nullptr;
+    if (ForceNew) {
+        window = context.OpenMdiClass(GenericMDIClass);
+        if (window)
+            window->LoadRecord(key);
+    } else {
+        window = context.MDILocate(GenericMDIClass, key);
+    }
+    if (!window)
+        throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å vise posten"));
+}
+
+void TfrmSearchEngine::actiOpenRecordsetExecute()
+{
+    TfrmGenericMDIForm* window = TApplicationContext::Instance().MDILocate(GenericMDIClass, dbgResView, KeyFieldName);
+    if (!window)
+        throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å vise listen"));
+}
+
+void TfrmSearchEngine::actiNewExecute()
+{
+    TfrmGenericMDIForm* window = TApplicationContext::Instance().OpenMdiClass(GenericMDIClass);
+    if (!window)
+        throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å opprette ny post"));
+    TDataSet* main = window->MainDataSet();
+    if (main && main->Active() && main->State() == TDataSetState::dsBrowse)
+        main->Append();
+}
+
+void TfrmSearchEngine::WriteKeyToControl(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && edit->property("dataField").toString().isEmpty()) {
+        edit->setText(KeyValue().toString());
+        return;
+    }
+    const QString fieldName = control->property("dataField").toString();
+    if (fieldName.isEmpty())
+        return;
+    TDataSet* dataSet = nullptr;
+    for (QWidget* w = control; w && !dataSet; w = w->parentWidget())
+        if (auto* form = qobject_cast<TfrmGenericForm*>(w))
+            dataSet = form->FormDataSet();
+    if (!dataSet)
+        return;
+    TField* field = dataSet->FieldByName(fieldName);
+    if (field->ReadOnly || !dataSet->Active())
+        throw Exception(QStringLiteral("Datasettet %1 kan ikke oppdateres").arg(dataSet->objectName()));
+    if (dataSet->State() == TDataSetState::dsBrowse)
+        dataSet->Edit();
+    field->SetValue(KeyValue());
+}
+
+int TfrmSearchEngine::ExecuteModal()
+{
+    if (fCallingControl) {
+        const QPoint origin = fCallingControl->mapToGlobal(QPoint(0, 0));
+        move(origin);
+    }
+    const TModalResult result = ShowModal();
+    if (result == TModalResult::mrOk && fCallingControl)
+        WriteKeyToControl(fCallingControl);
+    return int(result);
+}
+
+bool TfrmSearchEngine::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == edSearchText && key->key() == Qt::Key_Down) {
+            dbgResView->setFocus();
+            return true;
+        }
+        if (watched == dbgResView && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            ostrel::ui::RunGuarded([&] {
+                if (btnModalOK->isEnabled() && pnlModalButtons->isVisible())
+                    btnModalOK->click();
+                else if (key->modifiers() & Qt::ControlModifier)
+                    actiSetCurrentControlValue->trigger();
+                else if (actiOpen->isEnabled())
+                    actiOpen->trigger();
+            });
+            return true;
+        }
+        if (watched == dbgResView && key->key() == Qt::Key_Up && qryResult->RecNo() <= 1) {
+            edSearchText->setFocus();
+            return true;
+        }
+    }
+    return TfrmGenericForm::eventFilter(watched, event);
+}
+
+bool TfrmSearchEngine::FormKeyDown(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnModalOK->isEnabled()
+        && pnlModalButtons->isVisible()) {
+        btnModalOK->click();
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape && pnlModalButtons->isVisible() && btnModalCancel->isEnabled()) {
+        btnModalCancel->click();
+        return true;
+    }
+    return TfrmGenericForm::FormKeyDown(event);
+}

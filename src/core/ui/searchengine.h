@@ -1,0 +1,187 @@
+// Base of the search panels: a search box and the descendant's criteria, a strip of quick
+// buttons (stored queries granted to the user's roles), a result grid and commands that open
+// the chosen record, copy the result into the record window, start a new record or hand the
+// chosen key to a calling control (pick mode, ExecuteModal).
+//
+// Typing searches by itself about 0.9 s after the last change; the search runs on a thread
+// of its own and a newer change cancels the older search on the server. Typed values reach
+// the server as bound parameters only. A descendant states its id, key column, record-window
+// class and template (InitSelectSQLTemplate) and turns the criteria into SQL (ModifySQL).
+#pragma once
+
+#include "core/searchenginerules.h"
+#include "core/ui/genericform.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+class TDataSet;
+class TGrid;
+class TGridView;
+
+namespace ostrel::db {
+class TPgResult;
+}
+namespace ostrel::search {
+class TSearchRunner;
+}
+
+class TfrmSearchEngine : public TfrmGenericForm {
+    Q_OBJECT
+public:
+    explicit TfrmSearchEngine(QWidget* parent = nullptr);
+    // Pick mode: the chosen key goes to aCallingControl when the panel closes with OK.
+    TfrmSearchEngine(QWidget* aCallingControl, QWidget* parent);
+    ~TfrmSearchEngine() override;
+
+    void FormCreate() override;
+
+    // --- what a descendant states -------------------------------------------------------
+    QString SearchEngineID() const { return fSearchEngineID; }
+    void SetSearchEngineID(const QString& id); // loads the quick buttons when not empty
+    QString GenericMDIClass;
+    QString KeyFieldName;
+    QStringList GroupFieldNames, SortFieldNames, VisibleGridFieldNames, TitlesMap;
+    int ImageIndex = -1;
+    bool ExtendedSearch = false;
+    bool ManualSearch = false;
+
+    int MinSearchLength() const { return FMinSearchLength; }
+    void SetMinSearchLength(int value);
+    int MaxSelectCount() const { return ostrel::search::EffectiveMaxSelectCount(fMaxSelectCount); }
+    void SetMaxSelectCount(int value);
+    QString LastButtonNameUsed() const { return FLastButtonNameUsed; }
+    bool OptionsShowAllFields() const { return FOptionsShowAllFields; }
+    int SearchToken() const { return fSearchToken; }
+
+    // The custom template when it is not blank, else the standard one.
+    QStringList SelectSQLTemplate() const;
+    QStringList CustomSQLTemplate() const { return fCustomSQLTemplate; }
+    // Stores (or, blank, removes) the administrator's custom template.
+    void SetCustomSQLTemplate(const QString& text);
+
+    // --- running a search ---------------------------------------------------------------
+    // A change of the criteria: the search runs when the typing pauses.
+    void UserSelectionChange();
+    // Runs a search. sender nullptr does nothing; a quick button (or a caller's own SQL put
+    // into qryResult) runs qryResult's SQL as it stands and ignores the minimum length; a
+    // typed search (sender the timer or the panel) builds it through ModifySQL. Typed searches
+    // return at once and show their rows when they come; the others wait for them.
+    void DoSelect(QObject* sender);
+    // Shows the result of the caller's SQL as if a nameless quick button had been pressed.
+    void PerformQuery(const QStringList& sql);
+    // Waits for the running search, if any, and shows its rows (tests, callers that need them).
+    void WaitForSearch();
+    bool Searching() const;
+
+    // --- the result ---------------------------------------------------------------------
+    QVariant KeyValue() const; // 0 when the result is closed or empty
+    // The key values of the result (at most 25000 rows passing the filter, or the selected
+    // rows) as a comma list, text quoted.
+    QString GetPKList(const QString& SearchFieldName, bool SelectedOnly) const;
+    QPushButton* GetButtonByCaption(const QString& ACaption) const;
+    QList<QPushButton*> QuickButtons() const { return FQuickButtons; }
+    void LoadQuickButtons();
+    void ArrangeQuickButtons();
+    void Activate();
+    void SetSearchTextFocus() { Activate(); }
+
+    // Pick mode: shows the panel modally and, on OK, hands KeyValue to the calling control.
+    int ExecuteModal();
+    QWidget* CallingControl() const { return fCallingControl; }
+
+    void OpenRecord(bool ForceNew);
+    void actiOpenRecordsetExecute();
+    void actiNewExecute();
+
+    std::function<void()> AfterSelect;
+    std::function<void()> DoAfterOpenRecord;
+
+    // Components (names are those of the rights data).
+    QVBoxLayout* gbBackgroundLayout;
+    QWidget* gbBackground;
+    QGroupBox* cxGroupBox1;
+    QVBoxLayout* cxGroupBox1Layout; // descendants add their criteria controls here
+    QLineEdit* edSearchText;
+    QGroupBox* gbRecordCount;
+    QLabel* lblMaxRecordCount;
+    QSpinBox* seMaxRecordCount;
+    QLabel* lblRecordCountWarning;
+    QPushButton* btnCloseRecordCountPanel;
+    TGrid* dbgRes;
+    TGridView* dbgResView;
+    QGroupBox* gbHurtigKnapperTop;
+    QScrollArea* btnScrollArea;
+    QWidget* pnlModalButtons;
+    QPushButton* btnModalOK;
+    QPushButton* btnModalCancel;
+    QGroupBox* pnlBottom;
+    TDataSet* qryResult;
+    QTimer* timSearch;
+    QMenu* pmDbgResult;
+    QAction* actiOpen;
+    QAction* actiOpenInNewWindow;
+    QAction* actiOpenRecordset;
+    QAction* actiSetCurrentControlValue;
+    QAction* actiNew;
+    QAction* actViewWithExcel;
+    QAction* actiBestFit;
+    QAction* pmiVisAntallPoster;
+
+protected:
+    // Fills fSelectSQLTemplate; empty in the base.
+    virtual void InitSelectSQLTemplate() {}
+    // Puts the template and the conditions into sql (and may leave szWhere/szOrderBy).
+    // Leaves sql empty when the criteria are incomplete (no search then).
+    virtual void ModifySQL(ostrel::search::TSqlBuilder& sql) = 0;
+    // Called after each search's grid is built (descendants adjust columns).
+    virtual void ResultBuilt() {}
+    QString SearchText() const;
+
+    QStringList fSelectSQLTemplate;
+    QString szWhere, szOrderBy;
+    QString fSearchEngineID;
+
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool FormKeyDown(QKeyEvent* event) override;
+
+private:
+    void Build();
+    void TimerTick();
+    void StartSearch(const QString& sql, const QVariantHash& values, bool wait);
+    void SearchDone(std::shared_ptr<ostrel::db::TPgResult> result);
+    void BuildResultGrid();
+    void UpdateResultActions();
+    bool AskParameters(const QString& sql, QVariantHash& values);
+    void QuickButtonClick(QPushButton* button, const QString& script);
+    void WriteKeyToControl(QWidget* control);
+    QString SettingsKey() const;
+
+    std::unique_ptr<ostrel::search::TSearchRunner> FRunner;
+    QWidget* fCallingControl = nullptr;
+    QStringList fCustomSQLTemplate;
+    QList<QPushButton*> FQuickButtons;
+    QStringList FQuickScripts;
+    QString FLastButtonNameUsed;
+    QString FRunningSql; // SQL text of the search under way (directives are read from it)
+    int FMinSearchLength = 2;
+    int fMaxSelectCount = 25000;
+    int fTimeSinceKeyPress = 0;
+    int fSearchToken = 0;
+    bool fSearched = true;
+    bool fSearching = false;
+    bool FOptionsShowAllFields = false;
+};

@@ -1,0 +1,273 @@
+// The search panels: the SQL a search builds, directives, the quick-button strip, the key
+// list, pick mode and the cancelling of an older search by a newer one.
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+#include "core/searchenginerules.h"
+#include "core/searchrunner.h"
+#include "core/ui/gridview.h"
+#include "core/ui/searchenginevare.h"
+#include "../../support/testdatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ostrel::search;
+
+namespace {
+
+TEST(SearchEngineRules, LikeConditionBindsTheTypedText)
+{
+    struct Case {
+        QString Text;
+        bool Extended;
+        QString Sql;
+        QVariantList Values;
+    };
+    const QList<Case> cases = {
+        {"pute", false, "(va_navn ilike :s1)", {"pute%"}},
+        {"o'neil", false, "(va_navn ilike :s1)", {"o'neil%"}},
+        {"lin  grå\tpute", true, "(va_navn ilike :s1) and (va_navn ilike :s2) and (va_navn ilike :s3)", {"%lin%", "%grå%", "%pute%"}},
+        {"   ", true, "", {}},
+        {"50%_", false, "(va_navn ilike :s1)", {"50%_%"}},
+    };
+    for (const Case& c : cases) {
+        TSqlBuilder sql;
+        EXPECT_EQ(LikeCondition(sql, c.Text, "va_navn", c.Extended), c.Sql) << c.Text.toStdString();
+        for (int i = 0; i < c.Values.size(); ++i)
+            EXPECT_EQ(sql.Values.value(QStringLiteral("s%1").arg(i + 1)), c.Values[i]);
+        EXPECT_EQ(sql.Values.size(), c.Values.size());
+    }
+}
+
+TEST(SearchEngineRules, DirectivesStartTheLineAndIgnoreCase)
+{
+    const QString text = "select a, Status from t -- GROUP=a\n/*\ngroup= Status , b\nSORT=a\r\nVISIBLECOLUMNS=\n*/";
+    EXPECT_EQ(DirectiveList(text, "GROUP"), QStringList({"Status", "b"}));
+    EXPECT_EQ(Directive(text, "SORT"), "a");
+    EXPECT_TRUE(HasDirective(text, "VISIBLECOLUMNS"));
+    EXPECT_TRUE(DirectiveList(text, "VISIBLECOLUMNS").isEmpty());
+    EXPECT_FALSE(HasDirective(text, "OPTIONS"));
+    EXPECT_FALSE(HasDirective("select 1 -- SORT=a", "SORT"));
+}
+
+TEST(SearchEngineRules, ShowAllFieldsInBothForms)
+{
+    EXPECT_TRUE(OptionShowAllFields("select 1\n/*\nOPTIONS=ShowAllFields=YES\n*/"));
+    EXPECT_TRUE(OptionShowAllFields("/*OPTIONS=\"ShowAllFields=YES\"*/\r\nselect 1"));
+    EXPECT_FALSE(OptionShowAllFields("/*OPTIONS=\"ShowAllFields=NO\"*/\r\nselect 1"));
+    EXPECT_FALSE(OptionShowAllFields("select 1"));
+    const QString written = WithOptionShowAllFields("/*OPTIONS=\"ShowAllFields=NO\"*/\r\nselect 1", true);
+    EXPECT_EQ(written, "/*OPTIONS=\"ShowAllFields=YES\"*/\r\nselect 1");
+    EXPECT_TRUE(OptionShowAllFields(WithOptionShowAllFields("select 1", true)));
+}
+
+TEST(SearchEngineRules, WhereAndOrderByPlacement)
+{
+    QStringList lines = {"select * from t", "where 1=1", "order by a"};
+    PlaceClause(lines, "WHERE", "where b = 2");
+    PlaceClause(lines, "ORDER BY", "order by b");
+    EXPECT_EQ(lines, QStringList({"select * from t", "where b = 2", "order by b"}));
+    QStringList bare = {"select * from t"};
+    PlaceClause(bare, "WHERE", "where b = 2");
+    EXPECT_EQ(bare.last(), "where b = 2");
+    EXPECT_EQ(WithRowLimit("select 1", 0), "select 1\nlimit 25000");
+    EXPECT_EQ(WithRowLimit("select 1 limit 5", 100), "select 1 limit 5");
+}
+
+TEST(SearchEngineRules, QuickButtonStripHeight)
+{
+    struct Case {
+        int Available, Bottom, Modal, Buttons, Height;
+        bool ShowBottom;
+    };
+    const QList<Case> cases = {
+        {600, 50, 0, 0, 0, true},     // no buttons, no strip
+        {600, 50, 0, 3, 60, true},    // 20 per button, under 30 %
+        {600, 50, 0, 20, 165, true},  // 30 % of 550
+        {400, 50, 0, 20, 105, true},  // 30 % of 350 leaves 245 for the grid
+        {280, 50, 0, 20, 80, false},  // 230 < 250: details hidden; 84 would leave under 200
+        {280, 50, 30, 20, 50, false}, // the pick-mode buttons take their height
+    };
+    for (const Case& c : cases) {
+        const TQuickButtonLayout l = ArrangeQuickButtons(c.Available, c.Bottom, c.Modal, c.Buttons);
+        EXPECT_EQ(l.StripHeight, c.Height) << c.Available << " " << c.Buttons;
+        if (c.Buttons)
+            EXPECT_EQ(l.ShowBottom, c.ShowBottom) << c.Available;
+    }
+}
+
+TEST(SearchEngineRules, KeyListsQuoteText)
+{
+    EXPECT_EQ(PKList({" 100001 ", "O'Neil"}, true), "'100001','O''Neil'");
+    EXPECT_EQ(PKList({1, 2, 3}, false), "1,2,3");
+    EXPECT_EQ(PKList({}, true), "");
+    EXPECT_EQ(LayoutViewName("Ordre pr. status/uke & år"), "Ordre pr. status_uke _ år");
+    EXPECT_EQ(LayoutViewName(""), "Default view");
+}
+
+TEST(SearchEngineRules, ArticleStatusBox)
+{
+    EXPECT_EQ(VareStatusBits(15 & ~4, 15), 10);  // "Utgått" unchecked: "Alle" goes too
+    EXPECT_EQ(VareStatusBits(10 | 1, 10), 15);   // "Alle" checked again: all
+    EXPECT_EQ(VareStatusBits(14, 0), 15);
+    EXPECT_EQ(VareStatusBits(0, 15), 0);
+}
+
+class SearchEngineDb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Dir = new QTemporaryDir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir->path());
+        Db = new TTestDatabase;
+        Db->Connection(ostrel::db::kMainConnection);
+        TDataSet::Exec(ostrel::db::kMainConnection, R"(
+          insert into Varegruppe (Vg_ID, Vg_Navn, Vg_Hoved_Vg_ID) values (910, 'Kjøkken', null), (911, 'Kopper', 910), (920, 'Kontor', null);
+          insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt, Va_Internettbutikk) values
+            ('900001', 'O''Neil kopp', 911, 0, 1), ('900002', 'Grå kopp', 910, 1, 0), ('900003', 'Kopp stor', 920, 0, 0);
+          insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall, Bh_I_Ordre)
+            select '900001', In_Hoved_Ik_Ku_ID, 7, 2 from Innstillinger where In_Hoved_Ik_Ku_ID is not null;)");
+    }
+    static void TearDownTestSuite()
+    {
+        delete Db;
+        RemoveConnection(ostrel::db::kMainConnection);
+        delete Dir;
+    }
+    static QStringList Keys(TfrmSearchEngine& panel)
+    {
+        QStringList keys;
+        for (panel.qryResult->First(); !panel.qryResult->Eof(); panel.qryResult->Next())
+            keys << panel.qryResult->FieldByName("va_id")->AsString();
+        return keys;
+    }
+    static QStringList Search(TfrmSearchEngineVare& panel, const QString& text, QRadioButton* criterion)
+    {
+        panel.edSearchText->setText(text);
+        criterion->setChecked(true);
+        panel.DoSelect(&panel);
+        panel.WaitForSearch();
+        return panel.qryResult->Active() ? Keys(panel) : QStringList{"<closed>"};
+    }
+    static inline QTemporaryDir* Dir = nullptr;
+    static inline TTestDatabase* Db = nullptr;
+};
+
+TEST_F(SearchEngineDb, ArticlePanelCriteriaGiveTheRowsTheyMean)
+{
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    EXPECT_EQ(Search(*panel, "9000", panel->VarenrRB), QStringList({"900001", "900002", "900003"}));
+    EXPECT_EQ(Search(*panel, "kopp", panel->VareNavnRB), QStringList({"900003"}));         // starts with, any case
+    panel->ExtendedSearch = true;
+    EXPECT_EQ(Search(*panel, "KOPP", panel->VareNavnRB), QStringList({"900002", "900003", "900001"}));
+    EXPECT_EQ(Search(*panel, "o'neil kopp", panel->VareNavnRB), QStringList({"900001"}));  // a quote is text
+    panel->ExtendedSearch = false;
+    EXPECT_EQ(Search(*panel, "9", panel->VarenrRB), QStringList({"<closed>"}));            // too short
+    // Status: without "Utgått" the expired article goes; "Kun på Internet" narrows further.
+    panel->ApplyVareStatus(VareStatusBits(15 & ~4, 15));
+    EXPECT_EQ(Search(*panel, "9000", panel->VarenrRB), QStringList({"900001", "900003"}));
+    panel->cbKunInternett->setChecked(true);
+    EXPECT_EQ(Search(*panel, "9000", panel->VarenrRB), QStringList({"900001"}));
+    panel->cbKunInternett->setChecked(false);
+    panel->ApplyVareStatus(15);
+    // Group tree: group 10 holds 11 below it; 20 is another tree.
+    panel->ltwVaregruppe->setCurrentIndex(panel->ltwVaregruppe->findData(910));
+    panel->ExtendedSearch = true;
+    EXPECT_EQ(Search(*panel, "kopp", panel->VareNavnRB), QStringList({"900002", "900001"}));
+    // The stock columns and titles.
+    EXPECT_EQ(Search(*panel, "o'neil", panel->VareNavnRB), QStringList({"900001"}));
+    EXPECT_EQ(panel->dbgResView->ColumnByFieldName("va_id")->Caption(), "Varenummer");
+    EXPECT_FALSE(panel->dbgResView->ColumnByFieldName("va_fritekst1")->Visible());
+    EXPECT_EQ(panel->KeyValue().toString(), "900001");
+    EXPECT_EQ(panel->GetPKList("va_id", false), "'900001'");
+    EXPECT_THROW(panel->GetPKList("finnes_ikke", false), Exception);
+    EXPECT_TRUE(panel->actiOpen->isEnabled());
+}
+
+TEST_F(SearchEngineDb, TypingCancelsTheOlderSearch)
+{
+    TSearchRunner runner(ostrel::db::kMainConnection);
+    QStringList answers;
+    QObject::connect(&runner, &TSearchRunner::Finished, [&](int, std::shared_ptr<ostrel::db::TPgResult> r) {
+        answers << r->Value(0, 0).toString();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    runner.Start("select 'gammel' from pg_sleep(30)", {});
+    runner.Start("select :Svar", {{"Svar", "ny"}});
+    ASSERT_TRUE(runner.WaitForResult());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, QStringList({"ny"}));
+    EXPECT_LT(clock.elapsed(), 20000); // the sleeping statement was cancelled on the server
+    // The panel: a new keystroke drops the search under way.
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    panel->edSearchText->setText("9000");
+    panel->DoSelect(panel.get());
+    EXPECT_TRUE(panel->Searching());
+    panel->edSearchText->setText("90001");
+    EXPECT_FALSE(panel->Searching());
+}
+
+TEST_F(SearchEngineDb, PickModeHandsTheKeyToTheCallingControl)
+{
+    QLineEdit caller;
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>(&caller, nullptr));
+    EXPECT_FALSE(panel->pnlModalButtons->isHidden());
+    Search(*panel, "900003", panel->VarenrRB);
+    ASSERT_TRUE(panel->btnModalOK->isEnabled());
+    QTimer::singleShot(0, [&] { panel->btnModalOK->click(); });
+    EXPECT_EQ(panel->ExecuteModal(), int(TModalResult::mrOk));
+    EXPECT_EQ(caller.text(), "900003");
+    // No rows: OK stays disabled.
+    Search(*panel, "zz", panel->VareNavnRB);
+    EXPECT_FALSE(panel->btnModalOK->isEnabled());
+}
+
+TEST_F(SearchEngineDb, QuickButtonsRunTheirQueryWithDirectives)
+{
+    TDataSet::Exec(ostrel::db::kMainConnection, R"(
+      insert into sporringer (Sp_Navn, Sp_HovedTabell, Sp_Sql, Sp_Sortering) values
+        ('Kopper', 'VA_', E'select va_id, va_navn, vg_navn from vare join varegruppe on va_vg_id = vg_id where va_navn ilike ''%kopp%''\n/*\nSORT=va_id\nVISIBLECOLUMNS=va_id\n*/', 1);
+      insert into sporringer (Sp_Navn, Sp_HovedTabell, Sp_Sql) values ('Ikke gitt', 'VA_', 'select 1');
+      insert into sporringer (Sp_Navn, Sp_HovedTabell, Sp_Sql) values ('Kopper', 'KU_', 'select 1');
+      insert into sysusersporringer values ('Kopper', 'VA_', 'r_OstrelUser'), ('Kopper', 'VA_', 'r_OstrelAdministrator'),
+        ('Kopper', 'KU_', 'r_OstrelUser');)");
+    // As a plain user: the grants and the user's own rights decide.
+    TPlainUser user;
+    RemoveConnection(ostrel::db::kMainConnection);
+    ostrel::db::Open(ostrel::db::kMainConnection, user.Params(Db->Name()));
+    struct TBack {
+        ~TBack()
+        {
+            RemoveConnection(ostrel::db::kMainConnection);
+            Db->Connection(ostrel::db::kMainConnection);
+        }
+    } back;
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    ASSERT_EQ(panel->QuickButtons().size(), 1);
+    panel->LoadQuickButtons();
+    ASSERT_EQ(panel->QuickButtons().size(), 1);
+    QPushButton* button = panel->GetButtonByCaption("Kopper");
+    ASSERT_TRUE(button);
+    panel->edSearchText->blockSignals(true);
+    panel->edSearchText->setText(""); // a quick button runs whatever the text is
+    panel->edSearchText->blockSignals(false);
+    button->click();
+    EXPECT_EQ(panel->LastButtonNameUsed(), "Kopper");
+    EXPECT_EQ(Keys(*panel), QStringList({"900001", "900002", "900003"}));
+    EXPECT_EQ(panel->dbgResView->ColumnByFieldName("va_id")->Visible(), true);
+    EXPECT_EQ(panel->dbgResView->ColumnByFieldName("va_navn")->Visible(), false);
+}
+
+} // namespace
