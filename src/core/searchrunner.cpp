@@ -75,7 +75,11 @@ public:
                     bound << b;
                 }
                 {
+                    // From here a newer search cancels this one on the server; one that came
+                    // while the connection opened supersedes it before it is sent.
                     QMutexLocker lock(&FCancelLock);
+                    if (search != Newest.load())
+                        return;
                     FRunning = true;
                 }
                 try {

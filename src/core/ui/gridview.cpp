@@ -6,6 +6,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 
+#include <utility>
 #include <QCollator>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -296,6 +297,17 @@ void TGridView::CreateColumnsFromFields()
     }
     ApplyColumns();
     Q_EMIT ColumnsCreated();
+}
+
+void TGridView::RemoveColumns()
+{
+    const QList<TGridColumn*> columns = std::exchange(FColumns, {});
+    FSortColumn = nullptr;
+    FDesignLayout.reset();
+    FPendingLayout.reset();
+    FFilters.clear();
+    qDeleteAll(columns);
+    ApplyColumns();
 }
 
 TGridColumn* TGridView::ColumnByFieldName(const QString& fieldName) const

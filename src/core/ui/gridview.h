@@ -49,6 +49,8 @@ public:
     // Makes one column per field of the open dataset, visible like the field (when the view
     // has none yet). Views without columns do this by themselves when the dataset opens.
     void CreateColumnsFromFields();
+    // Removes every column (a view whose result changes shape from one query to the next).
+    void RemoveColumns();
 
     // --- behaviour ---------------------------------------------------------------------
     void SetGridMode(bool on); // on: rows are fetched in chunks while scrolling

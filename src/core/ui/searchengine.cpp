@@ -421,7 +421,7 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result)
 {
     fSearchToken = int(QRandomGenerator::global()->bounded(10000000));
     dbgResView->SetDataSet(nullptr);
-    qDeleteAll(dbgResView->Columns());
+    dbgResView->RemoveColumns();
     qryResult->OpenWithResult(*result);
     const int count = qryResult->RecordCount();
     const bool warn = count >= MaxSelectCount();

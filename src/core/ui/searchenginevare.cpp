@@ -213,7 +213,9 @@ void TfrmSearchEngineVare::InitSelectSQLTemplate()
         fSelectSQLTemplate << QStringLiteral("(select vr_id from VareAlias where Vr_Va_Id = Va_Id and Vr_Navn = '%1' order by vr_id limit 1) as %2,")
                                   .arg(FVareAliasColumnName, ostrel::db::QuoteIdent(FVareAliasColumnName));
     fSelectSQLTemplate << QStringLiteral("Ses_Navn as Sesong")
-                       << QStringLiteral("from innstillinger inst join vare on 1=1 join varegruppe on va_vg_id = vg_id")
+                       << QStringLiteral("from vare join varegruppe on va_vg_id = vg_id")
+                       << QStringLiteral(" left outer join (select In_Hoved_Ik_Ku_Id, In_Autostore_Ik_Ku_Id, In_Postordre_Ik_Ku_Id, "
+                                         "In_Distribusjon_Ik_Ku_Id from innstillinger limit 1) inst on true")
                        << QStringLiteral(" left outer join Varekategori on Vk_Id = Va_Vk_Id")
                        << QStringLiteral(" left outer join Sesong on Ses_Id = Va_Ses_Id")
                        << QStringLiteral(" left outer join Beholdning beh1 on Vare.Va_Id = beh1.Bh_Va_Id and Beh1.Bh_Ik_Ku_Id = In_Hoved_Ik_Ku_Id")

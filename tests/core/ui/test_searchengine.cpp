@@ -136,8 +136,8 @@ protected:
           insert into Varegruppe (Vg_ID, Vg_Navn, Vg_Hoved_Vg_ID) values (910, 'Kjøkken', null), (911, 'Kopper', 910), (920, 'Kontor', null);
           insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt, Va_Internettbutikk) values
             ('900001', 'O''Neil kopp', 911, 0, 1), ('900002', 'Grå kopp', 910, 1, 0), ('900003', 'Kopp stor', 920, 0, 0);
-          insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall, Bh_I_Ordre)
-            select '900001', In_Hoved_Ik_Ku_ID, 7, 2 from Innstillinger where In_Hoved_Ik_Ku_ID is not null;)");
+          insert into Innstillinger (In_ID, In_Hoved_Ik_Ku_ID) values (1, 1000);
+          insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall, Bh_I_Ordre) values ('900001', 1000, 7, 2);)");
     }
     static void TearDownTestSuite()
     {
@@ -205,6 +205,12 @@ TEST_F(SearchEngineDb, TypingCancelsTheOlderSearch)
     QElapsedTimer clock;
     clock.start();
     runner.Start("select 'gammel' from pg_sleep(30)", {});
+    // Until the older statement runs on the server (round trips, no sleeping).
+    while (TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                 "select count(*) from pg_stat_activity where state = 'active' and query like 'select ''gammel''%'")
+               .toInt() == 0
+           && clock.elapsed() < 10000) {
+    }
     runner.Start("select :Svar", {{"Svar", "ny"}});
     ASSERT_TRUE(runner.WaitForResult());
     QCoreApplication::processEvents();
