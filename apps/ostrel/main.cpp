@@ -6,7 +6,10 @@
 #include "core/logging.h"
 #include "core/loggingsetup.h"
 #include "core/report/genericqr.h"
+#include "core/ui/katalog.h"
 #include "core/ui/messageboxservice.h"
+#include "core/ui/searchenginekunde.h"
+#include "core/ui/searchenginevare.h"
 #include "core/ui/qttexts.h"
 #include "api/client/apiwrapper.h"
 #include "api/client/ui/apiwaitdialog.h"
@@ -43,6 +46,16 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     try {
         RegisterOstrelWindows();
+        // The search catalogue and the pickers of the main window's article and customer searches.
+        TMainForm::CatalogueFactory = [] { return static_cast<QWidget*>(CreateForm<TKatalogForm>()); };
+        TMainForm::VareSearchRunner = [](QWidget* caller) {
+            std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>(caller, nullptr));
+            panel->ExecuteModal();
+        };
+        TMainForm::KundeSearchRunner = [](QWidget* caller) {
+            std::unique_ptr<TfrmSearchEngineKunde> panel(CreateForm<TfrmSearchEngineKunde>(caller, nullptr));
+            panel->ExecuteModal();
+        };
         ostrel::report::InstallListPrinting(); // list windows print their list
         if (ostrel::shell::LoginToDatabase(arguments, unattended)) {
             Logger()

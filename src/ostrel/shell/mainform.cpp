@@ -18,6 +18,7 @@
 #include "core/report/reportstore.h"
 #include "core/utilities.h"
 #include "core/wts.h"
+#include "core/ui/katalog.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdicontainer.h"
@@ -711,6 +712,8 @@ void TMainForm::EditFindItemClick()
         FKatalogForm->raise();
         FKatalogForm->activateWindow();
     }
+    if (auto* katalog = qobject_cast<TKatalogForm*>(FKatalogForm.data()))
+        katalog->FormActivate();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/searchenginerules.h"
 #include "core/searchrunner.h"
 #include "core/ui/gridview.h"
+#include "core/ui/searchenginekunde.h"
 #include "core/ui/searchenginevare.h"
 #include "../../support/testdatabase.h"
 
@@ -102,8 +103,9 @@ TEST(SearchEngineRules, QuickButtonStripHeight)
     for (const Case& c : cases) {
         const TQuickButtonLayout l = ArrangeQuickButtons(c.Available, c.Bottom, c.Modal, c.Buttons);
         EXPECT_EQ(l.StripHeight, c.Height) << c.Available << " " << c.Buttons;
-        if (c.Buttons)
+        if (c.Buttons) {
             EXPECT_EQ(l.ShowBottom, c.ShowBottom) << c.Available;
+        }
     }
 }
 
@@ -137,6 +139,15 @@ protected:
           insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt, Va_Internettbutikk) values
             ('900001', 'O''Neil kopp', 911, 0, 1), ('900002', 'Grå kopp', 910, 1, 0), ('900003', 'Kopp stor', 920, 0, 0);
           insert into Innstillinger (In_ID, In_Hoved_Ik_Ku_ID) values (1, 1000);
+          insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values ('0150', 'NO', 'OSLO'), ('5003', 'NO', 'BERGEN');
+          insert into Kunde (Ku_ID, Ku_Navn, Ku_Adresse1, Ku_Po_ID, Ku_La_ID, Ku_Type, Ku_Sperret, Ku_Telefon, Ku_Epost) values
+            (1000, 'Butikk Oslo', 'Karl Johans gate 1', '0150', 'NO', 0, 0, null, null),
+            (1001, 'Butikk Bergen', 'Torgallmenningen 2', '5003', 'NO', 0, 1, null, null),
+            (2001, 'Hansen AS', 'Storgata 5', '0150', 'NO', 1, 0, '22334455', 'post@hansen.no'),
+            (3001, 'Ola O''Hara', 'Bryggen 7', '5003', 'NO', 2, 0, null, 'ola@epost.no');
+          insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (1000, 12), (1001, 13);
+          insert into Person (Pe_ID, Pe_Fk_ID, Pe_Tabell_ID, Pe_Navn, Pe_EMail) values
+            (2, 2001, 'ku', 'Kari Hansen', 'kari@hansen.no'), (1, 2001, 'ku', 'Uten epost', null);
           insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall, Bh_I_Ordre) values ('900001', 1000, 7, 2);)");
     }
     static void TearDownTestSuite()
@@ -193,6 +204,57 @@ TEST_F(SearchEngineDb, ArticlePanelCriteriaGiveTheRowsTheyMean)
     EXPECT_EQ(panel->GetPKList("va_id", false), "'900001'");
     EXPECT_THROW(panel->GetPKList("finnes_ikke", false), Exception);
     EXPECT_TRUE(panel->actiOpen->isEnabled());
+}
+
+TEST_F(SearchEngineDb, CustomerPanelCriteriaGiveTheRowsTheyMean)
+{
+    std::unique_ptr<TfrmSearchEngineKunde> panel(CreateForm<TfrmSearchEngineKunde>());
+    auto search = [&](const QString& text, QRadioButton* criterion) {
+        panel->edSearchText->setText(text);
+        if (criterion)
+            criterion->setChecked(true);
+        panel->DoSelect(panel.get());
+        panel->WaitForSearch();
+        QStringList keys;
+        if (!panel->qryResult->Active())
+            return QStringList{"<closed>"};
+        for (panel->qryResult->First(); !panel->qryResult->Eof(); panel->qryResult->Next())
+            keys << panel->qryResult->FieldByName("ku_id")->AsString();
+        return keys;
+    };
+    struct Case {
+        QString Text;
+        QRadioButton* Criterion;
+        QStringList Keys;
+    };
+    const QList<Case> cases = {
+        {"2001", panel->KundeNrRB, {"2001"}},
+        {"13", panel->KundeNrRB, {"1001"}},                     // the department number
+        {"butikk", panel->KundeNavnRB, {"1001", "1000"}},       // by name, any case
+        {"berg", panel->KundePoststedRB, {"1001", "3001"}},
+        {"ola o'h", panel->KundeNavnRB, {"3001"}},              // a quote is text
+        {"22334455", panel->KundeAnnetRB, {"2001"}},            // the telephone, exactly
+        {"storgata", panel->KundeAnnetRB, {"2001"}},
+        {"abc", panel->KundeNrRB, {}},                          // no number: nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(search(c.Text, c.Criterion), c.Keys) << c.Text.toStdString();
+    // The contact person has a name and an e-mail.
+    search("2001", panel->KundeNrRB);
+    EXPECT_EQ(panel->qryResult->FieldByName("Kontaktperson")->AsString(), "Kari Hansen");
+    // Blocked customers left out, also by their department number; types narrow.
+    panel->cbUtelatSperrede->setChecked(true);
+    EXPECT_EQ(search("13", panel->KundeNrRB), QStringList());
+    panel->cbUtelatSperrede->setChecked(false);
+    panel->KundeInternCheckBox->setChecked(false);
+    EXPECT_EQ(search("butikk", panel->KundeNavnRB), QStringList());
+    EXPECT_EQ(search("o", panel->KundeNavnRB), QStringList{"<closed>"}); // one character: no search
+    // Digits typed while "Navn" is checked switch to "Nummer".
+    panel->KundeNavnRB->setChecked(true);
+    panel->edSearchText->setText("1234");
+    EXPECT_TRUE(panel->KundeNrRB->isChecked());
+    panel->edSearchText->setText("abc");
+    EXPECT_TRUE(panel->KundeNavnRB->isChecked());
 }
 
 TEST_F(SearchEngineDb, TypingCancelsTheOlderSearch)

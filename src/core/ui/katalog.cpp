@@ -1,0 +1,186 @@
+#include "core/ui/katalog.h"
+
+#include "core/dataset.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/genericmdicontainer.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+#include "core/ui/searchenginekunde.h"
+#include "core/ui/searchenginevare.h"
+#include "core/ui/windowsettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSettings>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QString KatalogSearchEngineIdOfField(const QString& fieldName)
+{
+    static const QList<QPair<QString, QString>> rules = {
+        {"VA_", "VA_"}, {"KU_", "KU_"}, {"IK_", "KU_"}, {"OR_", "OR_"}, {"BE_", "BE_"}, {"LE_", "LE_"},
+        {"AG_", "AG_"}, {"PR_", "PR_"}, {"IB_", "IB_"}, {"KA_", "KA_"}, {"HL_", "HL_"}, {"SOP_", "SOP_"},
+        {"FKH_", "FKH_"}, {"P_", "P_"}, {"PKT_", "PKT_"}};
+    const QString upper = fieldName.toUpper();
+    for (const auto& [text, id] : rules)
+        if (upper.contains(text))
+            return id;
+    return QString();
+}
+
+namespace {
+
+// The order in which a record window's class is matched against the panels.
+const QStringList kClassOrder = {"VA_", "KU_", "OR_", "LE_", "AG_", "BE_", "PR_", "IB_", "KA_", "HL_", "SOP_", "FKH_", "P_", "PKT_"};
+
+// The field behind a control: an editor's dataField, or the focused column of a grid view.
+QString FieldOfControl(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (const QString field = w->property("dataField").toString(); !field.isEmpty())
+            return field;
+        if (auto* view = qobject_cast<TGridView*>(w)) {
+            if (TGridColumn* c = view->FindColumnOfIndex(view->currentIndex()))
+                return c->FieldName();
+            return QString();
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+TKatalogForm::TKatalogForm(QWidget* parent) : TfrmGenericForm(parent)
+{
+    setObjectName(QStringLiteral("KatalogForm"));
+    setWindowTitle(QStringLiteral("Katalog"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pcMain = new QTabWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    layout->addWidget(pcMain);
+    pmKatalog = new QMenu(this);
+    pmKatalog->setObjectName(QStringLiteral("pmKatalog"));
+    Skevinduvelgesutfraaktivtvindu1 = pmKatalog->addAction(QStringLiteral("Søkevindu velges utfra aktivt vindu"));
+    Skevinduvelgesutfraaktivtvindu1->setObjectName(QStringLiteral("Skevinduvelgesutfraaktivtvindu1"));
+    Skevinduvelgesutfraaktivtvindu1->setCheckable(true);
+    Skevinduvelgesutfraaktivtvindu1->setVisible(false);
+    pmiExtendedSearch = pmKatalog->addAction(QStringLiteral("Utvidet søk"));
+    pmiExtendedSearch->setObjectName(QStringLiteral("pmiExtendedSearch"));
+    pmiExtendedSearch->setCheckable(true);
+    pcMain->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pcMain->tabBar(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmKatalog->popup(pcMain->tabBar()->mapToGlobal(p)); });
+    connect(pmiExtendedSearch, &QAction::toggled, this, [this] { ApplyExtendedSearch(); });
+    connect(Skevinduvelgesutfraaktivtvindu1, &QAction::toggled, this, [this](bool on) {
+        SearchWindowSelect = on;
+        auto settings = ostrel::ui::UserSettings();
+        settings->beginGroup(ostrel::ui::WindowKey(objectName()));
+        settings->setValue(QStringLiteral("SearchWindowSelect"), on);
+    });
+    connect(pcMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (auto* panel = qobject_cast<TfrmSearchEngine*>(pcMain->widget(index)))
+            panel->Activate();
+    });
+}
+
+TKatalogForm::~TKatalogForm()
+{
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(ostrel::ui::WindowKey(objectName()));
+    settings->setValue(QStringLiteral("Width"), width());
+    settings->setValue(QStringLiteral("Height"), height());
+    settings->setValue(QStringLiteral("ExtendedSearch"), pmiExtendedSearch->isChecked());
+}
+
+void TKatalogForm::FormCreate()
+{
+    // Tab order: customers, articles, then the others.
+    SearchEngineKunde = CreateForm<TfrmSearchEngineKunde>();
+    AddPanel(SearchEngineKunde);
+    SearchEngineVare = CreateForm<TfrmSearchEngineVare>();
+    AddPanel(SearchEngineVare);
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(ostrel::ui::WindowKey(objectName()));
+    resize(settings->value(QStringLiteral("Width"), width()).toInt(), settings->value(QStringLiteral("Height"), height()).toInt());
+    pmiExtendedSearch->setChecked(settings->value(QStringLiteral("ExtendedSearch"), false).toBool());
+    SearchWindowSelect = settings->value(QStringLiteral("SearchWindowSelect"), false).toBool();
+    {
+        const QSignalBlocker block(Skevinduvelgesutfraaktivtvindu1);
+        Skevinduvelgesutfraaktivtvindu1->setChecked(SearchWindowSelect);
+    }
+    TfrmGenericForm::FormCreate();
+    ApplyExtendedSearch();
+}
+
+void TKatalogForm::AddPanel(TfrmSearchEngine* panel)
+{
+    panel->DoAfterOpenRecord = [] {};
+    pcMain->addTab(panel, panel->windowTitle());
+    pcMain->widget(pcMain->count() - 1)->setObjectName(panel->objectName());
+    FPanels << panel;
+}
+
+void TKatalogForm::ApplyExtendedSearch()
+{
+    for (TfrmSearchEngine* p : FPanels)
+        p->ExtendedSearch = pmiExtendedSearch->isChecked();
+}
+
+TfrmSearchEngine* TKatalogForm::GetSearchEngineByClassName(const QString& AClassName) const
+{
+    for (int i = 0; i < pcMain->count(); ++i)
+        if (auto* p = qobject_cast<TfrmSearchEngine*>(pcMain->widget(i));
+            p && QString::fromLatin1(p->metaObject()->className()) == AClassName)
+            return p;
+    return nullptr;
+}
+
+TfrmSearchEngine* TKatalogForm::SearchEngineById(const QString& id) const
+{
+    for (TfrmSearchEngine* p : FPanels)
+        if (p->SearchEngineID().compare(id, Qt::CaseInsensitive) == 0)
+            return p;
+    return nullptr;
+}
+
+void TKatalogForm::ActivatePanel(TfrmSearchEngine* panel)
+{
+    pcMain->setCurrentWidget(panel);
+    panel->ExtendedSearch = pmiExtendedSearch->isChecked();
+    panel->Activate();
+}
+
+void TKatalogForm::FormActivate()
+{
+    QMdiArea* area = TApplicationContext::Instance().MDIClient();
+    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    QWidget* child = sub ? sub->widget() : nullptr;
+    if (!child)
+        return;
+    TfrmSearchEngine* chosen = nullptr;
+    if (!SearchWindowSelect) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && child->isAncestorOf(focus))
+            if (const QString id = KatalogSearchEngineIdOfField(FieldOfControl(focus)); !id.isEmpty())
+                chosen = SearchEngineById(id);
+    }
+    if (!chosen) {
+        if (auto* container = qobject_cast<TfrmGenericMDIContainer*>(child)) {
+            for (const QString& id : kClassOrder) {
+                TfrmSearchEngine* p = SearchEngineById(id);
+                if (p && p->GenericMDIClass == container->GenericMDIClass()) {
+                    chosen = p;
+                    break;
+                }
+            }
+        }
+    }
+    if (chosen)
+        ActivatePanel(chosen);
+}

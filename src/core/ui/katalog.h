@@ -1,0 +1,52 @@
+// The search catalogue: one window per program run holding the search panels as tabs. It
+// picks the panel that suits what the user works on (the field in focus, else the record
+// window's class) and keeps its size and options per user.
+#pragma once
+
+#include "core/ui/genericform.h"
+
+#include <QList>
+
+class QAction;
+class QMenu;
+class QTabWidget;
+class TfrmSearchEngine;
+class TfrmSearchEngineKunde;
+class TfrmSearchEngineVare;
+
+// The search-engine id ("VA_", "KU_", ...) of the panel that a field name points to: the
+// first register prefix, in a fixed order, found anywhere in the upper-cased name ("IK_"
+// counts as a customer). Empty when none does.
+QString KatalogSearchEngineIdOfField(const QString& fieldName);
+
+class TKatalogForm : public TfrmGenericForm {
+    Q_OBJECT
+public:
+    explicit TKatalogForm(QWidget* parent = nullptr);
+    ~TKatalogForm() override;
+    void FormCreate() override;
+
+    // Picks and activates the panel for the main window's active record window.
+    void FormActivate();
+    // The panel whose class name is exactly AClassName; nullptr when none.
+    TfrmSearchEngine* GetSearchEngineByClassName(const QString& AClassName) const;
+    // The panel of a search-engine id; nullptr when the catalogue has none.
+    TfrmSearchEngine* SearchEngineById(const QString& id) const;
+    // Brings a panel's tab to front and focuses its search box.
+    void ActivatePanel(TfrmSearchEngine* panel);
+    QList<TfrmSearchEngine*> Panels() const { return FPanels; }
+
+    TfrmSearchEngineKunde* SearchEngineKunde = nullptr;
+    TfrmSearchEngineVare* SearchEngineVare = nullptr;
+    bool SearchWindowSelect = false;
+
+    QTabWidget* pcMain;
+    QMenu* pmKatalog;
+    QAction* Skevinduvelgesutfraaktivtvindu1;
+    QAction* pmiExtendedSearch;
+
+private:
+    void AddPanel(TfrmSearchEngine* panel);
+    void ApplyExtendedSearch();
+    QList<TfrmSearchEngine*> FPanels;
+};

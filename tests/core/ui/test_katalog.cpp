@@ -1,0 +1,53 @@
+// The search catalogue: the panel a field points to, the panels by class, kept options.
+#include "core/dbconnection.h"
+#include "core/ui/katalog.h"
+#include "core/ui/searchenginevare.h"
+#include "../../support/testdatabase.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Katalog, TheFieldNameChoosesThePanel)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"Or_Ku_ID", "KU_"},    // "KU_" is found before "OR_"
+        {"Or_Id", "OR_"},       {"ol_va_id", "VA_"},   {"Ik_Ku_Id", "KU_"}, {"Ik_Navn", "KU_"},
+        {"Sop_Id", "SOP_"},     {"Fkh_Or_Id", "OR_"},  {"P_Id", "P_"},      {"Pkt_Id", "PKT_"},
+        {"Be_Le_Id", "BE_"},    {"Ib_Dato", "IB_"},    {"Navn", ""},        {"", ""},
+    };
+    for (const auto& [field, id] : cases)
+        EXPECT_EQ(KatalogSearchEngineIdOfField(field), id) << field.toStdString();
+}
+
+TEST(Katalog, HostsThePanelsAndKeepsItsOptions)
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    TTestDatabase db;
+    db.Connection(ostrel::db::kMainConnection);
+    {
+        std::unique_ptr<TKatalogForm> katalog(CreateForm<TKatalogForm>());
+        EXPECT_EQ(katalog->windowTitle(), "Katalog");
+        ASSERT_TRUE(katalog->SearchEngineVare);
+        EXPECT_EQ(katalog->GetSearchEngineByClassName("TfrmSearchEngineVare"), katalog->SearchEngineVare);
+        EXPECT_EQ(katalog->GetSearchEngineByClassName("tfrmsearchenginevare"), nullptr);
+        EXPECT_EQ(katalog->SearchEngineById("VA_"), katalog->SearchEngineVare);
+        EXPECT_FALSE(katalog->SearchEngineVare->ExtendedSearch);
+        katalog->pmiExtendedSearch->setChecked(true);
+        EXPECT_TRUE(katalog->SearchEngineVare->ExtendedSearch);
+        katalog->resize(333, 444);
+    }
+    std::unique_ptr<TKatalogForm> again(CreateForm<TKatalogForm>());
+    EXPECT_EQ(again->size(), QSize(333, 444));
+    EXPECT_TRUE(again->pmiExtendedSearch->isChecked());
+    EXPECT_TRUE(again->SearchEngineVare->ExtendedSearch);
+    again.reset();
+    RemoveConnection(ostrel::db::kMainConnection);
+}
+
+} // namespace
