@@ -11,6 +11,7 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/searchenginequery.h"
 #include "core/ui/searchenginesaveresult.h"
 #include "core/ui/windowsettings.h"
 
@@ -178,6 +179,7 @@ void TfrmSearchEngine::Build()
     actiBestFit = MakeAction(this, "actiBestFit", QStringLiteral("Beste tilpassing av kolonnebredde"));
     actiBestFit->setCheckable(true);
     pmiVisAntallPoster = MakeAction(this, "pmiVisAntallPoster", QStringLiteral("Vis antall poster"));
+    actiQueries = MakeAction(this, "actiQueries", QStringLiteral("Hurtigknapper..."));
     pmiVisAntallPoster->setCheckable(true);
     pmDbgResult = new QMenu(this);
     pmDbgResult->setObjectName(QStringLiteral("pmDbgResult"));
@@ -187,6 +189,7 @@ void TfrmSearchEngine::Build()
     pmDbgResult->addAction(actViewWithExcel);
     pmDbgResult->addAction(actiBestFit);
     pmDbgResult->addAction(pmiVisAntallPoster);
+    pmDbgResult->addAction(actiQueries);
     dbgResView->SetPopupMenu(pmDbgResult);
     connect(pmDbgResult, &QMenu::aboutToShow, this, [this] {
         actViewWithExcel->setEnabled(qryResult->Active() && qryResult->RecordCount() > 0);
@@ -208,6 +211,11 @@ void TfrmSearchEngine::Build()
         dialog->Execute(dbgRes);
     }));
     connect(actiBestFit, &QAction::toggled, this, [this](bool on) { if (on) dbgResView->ApplyBestFit(); });
+    connect(actiQueries, &QAction::triggered, this, Guarded([this] {
+        std::unique_ptr<TfrmSearchEngineQuery> editor(CreateForm<TfrmSearchEngineQuery>(this));
+        editor->Execute(this);
+        LoadQuickButtons();
+    }));
     connect(pmiVisAntallPoster, &QAction::toggled, gbRecordCount, &QWidget::setVisible);
     connect(btnCloseRecordCountPanel, &QPushButton::clicked, this, [this] { pmiVisAntallPoster->setChecked(false); });
     connect(seMaxRecordCount, &QSpinBox::editingFinished, this, Guarded([this] {
@@ -241,8 +249,13 @@ void TfrmSearchEngine::FormCreate()
     connect(FRunner.get(), &TSearchRunner::Finished, this,
             Guarded([this](int, std::shared_ptr<ostrel::db::TPgResult> result) { SearchDone(std::move(result)); }));
     connect(FRunner.get(), &TSearchRunner::Failed, this, [this](int, const QString& message) {
-        ostrel::ui::RunGuarded([&] { throw Exception(message); });
+        if (FWaiting)
+            FWaitedError = message;
+        else
+            ostrel::ui::RunGuarded([&] { throw Exception(message); });
     });
+    // The quick-button editor is the administrators' tool.
+    actiQueries->setVisible(TApplicationContext::Instance().MainServices().LoginFacts().IsAdmin);
     TfrmGenericForm::FormCreate();
     actiNew->setText(QStringLiteral("Ny ") + windowTitle());
     timSearch->start();
@@ -402,8 +415,14 @@ void TfrmSearchEngine::StartSearch(const QString& sql, const QVariantHash& value
 {
     FRunningSql = sql;
     FRunner->Start(sql, values);
-    if (wait)
+    if (wait) {
+        FWaiting = true;
+        FWaitedError.clear();
         FRunner->WaitForResult();
+        FWaiting = false;
+        if (!FWaitedError.isEmpty())
+            throw Exception(FWaitedError);
+    }
 }
 
 void TfrmSearchEngine::WaitForSearch()

@@ -80,7 +80,8 @@ public:
     // typed search (sender the timer or the panel) builds it through ModifySQL. Typed searches
     // return at once and show their rows when they come; the others wait for them.
     void DoSelect(QObject* sender);
-    // Shows the result of the caller's SQL as if a nameless quick button had been pressed.
+    // Shows the result of the caller's SQL as if a nameless quick button had been pressed;
+    // raises the server's error when the SQL fails.
     void PerformQuery(const QStringList& sql);
     // Waits for the running search, if any, and shows its rows (tests, callers that need them).
     void WaitForSearch();
@@ -139,6 +140,7 @@ public:
     QAction* actViewWithExcel;
     QAction* actiBestFit;
     QAction* pmiVisAntallPoster;
+    QAction* actiQueries;
 
 protected:
     // Fills fSelectSQLTemplate; empty in the base.
@@ -184,4 +186,6 @@ private:
     bool fSearched = true;
     bool fSearching = false;
     bool FOptionsShowAllFields = false;
+    bool FWaiting = false;     // a caller waits for the search: its failure goes to the caller
+    QString FWaitedError;
 };

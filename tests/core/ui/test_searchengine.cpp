@@ -5,7 +5,10 @@
 #include "core/exception.h"
 #include "core/searchenginerules.h"
 #include "core/searchrunner.h"
+#include "core/dialogs.h"
 #include "core/ui/gridview.h"
+#include "core/ui/rollesporringer.h"
+#include "core/ui/searchenginequery.h"
 #include "core/ui/searchenginekunde.h"
 #include "core/ui/searchenginevare.h"
 #include "../../support/testdatabase.h"
@@ -16,10 +19,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -336,6 +341,81 @@ TEST_F(SearchEngineDb, QuickButtonsRunTheirQueryWithDirectives)
     EXPECT_EQ(Keys(*panel), QStringList({"900001", "900002", "900003"}));
     EXPECT_EQ(panel->dbgResView->ColumnByFieldName("va_id")->Visible(), true);
     EXPECT_EQ(panel->dbgResView->ColumnByFieldName("va_navn")->Visible(), false);
+}
+
+TEST_F(SearchEngineDb, PercentAloneAsksFirstAndParametersAreAskedFor)
+{
+    TDialogRecorderScope dialogs;
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    panel->SetMinSearchLength(1); // "%" alone passes the length
+    dialogs->Answers = {TModalResult::mrNo};
+    EXPECT_EQ(Search(*panel, "%", panel->VareNavnRB), QStringList{"<closed>"});
+    EXPECT_EQ(dialogs->Texts(), QStringList{"Dette søket kan ta lang tid. Vil du fortsette ?"});
+    const int articles = TDataSet::SelectValue(ostrel::db::kMainConnection, "select count(*) from vare").toInt();
+    EXPECT_EQ(Search(*panel, "%%", panel->VareNavnRB).size(), articles); // no question
+    EXPECT_EQ(dialogs->Texts().size(), 1);
+    // A query with a parameter asks for its value; Cancel stops the search.
+    dialogs->Inputs = {QString("900002")};
+    panel->PerformQuery({"select va_id from vare where va_id = :Varenr"});
+    EXPECT_EQ(Keys(*panel), QStringList{"900002"});
+    dialogs->Inputs = {std::nullopt};
+    panel->PerformQuery({"select va_id from vare where va_id = :Varenr"});
+    EXPECT_FALSE(panel->qryResult->Active());
+    // A failing query raises the server's error to the caller.
+    EXPECT_THROW(panel->PerformQuery({"select finnes_ikke from vare"}), Exception);
+}
+
+TEST_F(SearchEngineDb, TheEditorRenamesAndDeletesAQueryWithItsGrants)
+{
+    TDialogRecorderScope dialogs;
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    std::unique_ptr<TfrmSearchEngineQuery> editor(CreateForm<TfrmSearchEngineQuery>());
+    editor->OpenFor(panel.get());
+    const int before = editor->qrySporringer->RecordCount();
+    editor->btnNy->click();
+    EXPECT_EQ(editor->wwDBEdit1->text(), "<Gi hurtigknappen et navn her>");
+    EXPECT_TRUE(editor->dbmSQL->toPlainText().endsWith("/* Skriv inn resten av SQL setningen her */"));
+    editor->wwDBEdit1->selectAll();
+    QTest::keyClicks(editor->wwDBEdit1, "Kari's varer");
+    editor->dbmSQL->setPlainText("select va_id, va_navn from vare order by va_id");
+    editor->cbShowAllFields->click();
+    editor->btnLagre->click();
+    EXPECT_EQ(editor->qrySporringer->RecordCount(), before + 1);
+    EXPECT_TRUE(TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                      "select Sp_Sql from sporringer where Sp_Navn = 'Kari''s varer'").toString()
+                    .startsWith("/*OPTIONS=\"ShowAllFields=YES\"*/"));
+    // Test setning runs the text in the panel.
+    editor->btnTestSQL->click();
+    EXPECT_EQ(dialogs->Texts().last(), "Setningen er OK");
+    EXPECT_EQ(panel->qryResult->RecordCount(),
+              TDataSet::SelectValue(ostrel::db::kMainConnection, "select count(*) from vare").toInt());
+    editor->dbmSQL->setPlainText("select feil from");
+    editor->btnTestSQL->click();
+    EXPECT_TRUE(dialogs->Texts().last().startsWith("Setningen er feil: \r"));
+    editor->btnAvbryt->click();
+    // Grant it to a role, then rename: the grant follows the name.
+    TfrmRolleSporringer grants;
+    grants.OpenFor("Kari's varer", "VA_");
+    ASSERT_TRUE(grants.qryRolle->Locate("name", "r_OstrelUser", TDataSet::loCaseInsensitive));
+    grants.sBtnSelect->click();
+    EXPECT_EQ(grants.qryRolleSporringer->RecordCount(), 1);
+    EXPECT_FALSE(grants.qryRolle->Locate("name", "r_OstrelUser", TDataSet::loCaseInsensitive));
+    editor->qrySporringer->Locate("Sp_Navn", "Kari's varer");
+    editor->wwDBEdit1->selectAll();
+    QTest::keyClicks(editor->wwDBEdit1, "Karis varer");
+    editor->btnLagre->click();
+    const QString grantsOf = "select count(*) from sysusersporringer where Sursp_Sp_Navn = :Navn and Sursp_Sp_HovedTabell = 'VA_'";
+    EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection, grantsOf, {{"Navn", "Karis varer"}}).toInt(), 1);
+    EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection, grantsOf, {{"Navn", "Kari's varer"}}).toInt(), 0);
+    grants.OpenFor("Karis varer", "VA_");
+    grants.sBtnDeSelect->click();
+    EXPECT_EQ(grants.qryRolleSporringer->RecordCount(), 0);
+    grants.sBtnSelect->click();
+    // Deleting takes the grants along.
+    dialogs->Answers = {TModalResult::mrYes};
+    editor->btnSlett->click();
+    EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection, grantsOf, {{"Navn", "Karis varer"}}).toInt(), 0);
+    EXPECT_EQ(editor->qrySporringer->RecordCount(), before);
 }
 
 } // namespace
