@@ -7,10 +7,12 @@
 #include "core/pgquery.h"
 #include "core/searchrunner.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/customsearchenginesqltemplate.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/searchengineparameters.h"
 #include "core/ui/searchenginequery.h"
 #include "core/ui/searchenginesaveresult.h"
 #include "core/ui/windowsettings.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -180,6 +183,7 @@ void TfrmSearchEngine::Build()
     actiBestFit->setCheckable(true);
     pmiVisAntallPoster = MakeAction(this, "pmiVisAntallPoster", QStringLiteral("Vis antall poster"));
     actiQueries = MakeAction(this, "actiQueries", QStringLiteral("Hurtigknapper..."));
+    actiSQLTemplate = MakeAction(this, "actiSQLTemplate", QStringLiteral("Tilpasset spørring..."));
     pmiVisAntallPoster->setCheckable(true);
     pmDbgResult = new QMenu(this);
     pmDbgResult->setObjectName(QStringLiteral("pmDbgResult"));
@@ -190,6 +194,7 @@ void TfrmSearchEngine::Build()
     pmDbgResult->addAction(actiBestFit);
     pmDbgResult->addAction(pmiVisAntallPoster);
     pmDbgResult->addAction(actiQueries);
+    pmDbgResult->addAction(actiSQLTemplate);
     dbgResView->SetPopupMenu(pmDbgResult);
     connect(pmDbgResult, &QMenu::aboutToShow, this, [this] {
         actViewWithExcel->setEnabled(qryResult->Active() && qryResult->RecordCount() > 0);
@@ -215,6 +220,11 @@ void TfrmSearchEngine::Build()
         std::unique_ptr<TfrmSearchEngineQuery> editor(CreateForm<TfrmSearchEngineQuery>(this));
         editor->Execute(this);
         LoadQuickButtons();
+    }));
+    connect(actiSQLTemplate, &QAction::triggered, this, Guarded([this] {
+        std::unique_ptr<TfrmCustomSearchEngineSQLTemplate> dialog(CreateForm<TfrmCustomSearchEngineSQLTemplate>(this));
+        if (dialog->Execute(fSelectSQLTemplate, fCustomSQLTemplate))
+            SetCustomSQLTemplate(dialog->memCustomSQLTemplate->toPlainText());
     }));
     connect(pmiVisAntallPoster, &QAction::toggled, gbRecordCount, &QWidget::setVisible);
     connect(btnCloseRecordCountPanel, &QPushButton::clicked, this, [this] { pmiVisAntallPoster->setChecked(false); });
@@ -255,7 +265,9 @@ void TfrmSearchEngine::FormCreate()
             ostrel::ui::RunGuarded([&] { throw Exception(message); });
     });
     // The quick-button editor is the administrators' tool.
-    actiQueries->setVisible(TApplicationContext::Instance().MainServices().LoginFacts().IsAdmin);
+    const bool admin = TApplicationContext::Instance().MainServices().LoginFacts().IsAdmin;
+    actiQueries->setVisible(admin);
+    actiSQLTemplate->setVisible(admin);
     TfrmGenericForm::FormCreate();
     actiNew->setText(QStringLiteral("Ny ") + windowTitle());
     timSearch->start();
@@ -397,18 +409,15 @@ bool TfrmSearchEngine::AskParameters(const QString& sql, QVariantHash& values)
 {
     QStringList names;
     TDataSet::SqlStatements(sql, &names);
-    int number = 0;
-    for (const QString& name : names) {
-        if (values.contains(name))
-            continue;
-        ++number;
-        const auto answer = Dialogs().Input(QStringLiteral("Tast inn dine utvalgskriterier"),
-                                            QStringLiteral("&%1. %2").arg(number).arg(name), QString(), false);
-        if (!answer)
-            return false;
-        values.insert(name, *answer);
-    }
-    return true;
+    QStringList asked;
+    for (const QString& name : names)
+        if (!values.contains(name) && !asked.contains(name))
+            asked << name;
+    if (asked.isEmpty())
+        return true;
+    std::unique_ptr<TfrmSearchEngineParameters> dialog(CreateForm<TfrmSearchEngineParameters>(this));
+    dialog->Prepare(sql, asked);
+    return dialog->Execute(values);
 }
 
 void TfrmSearchEngine::StartSearch(const QString& sql, const QVariantHash& values, bool wait)

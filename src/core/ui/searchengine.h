@@ -141,6 +141,7 @@ public:
     QAction* actiBestFit;
     QAction* pmiVisAntallPoster;
     QAction* actiQueries;
+    QAction* actiSQLTemplate;
 
 protected:
     // Fills fSelectSQLTemplate; empty in the base.

@@ -6,8 +6,10 @@
 #include "core/searchenginerules.h"
 #include "core/searchrunner.h"
 #include "core/dialogs.h"
+#include "core/ui/customsearchenginesqltemplate.h"
 #include "core/ui/gridview.h"
 #include "core/ui/rollesporringer.h"
+#include "core/ui/searchengineparameters.h"
 #include "core/ui/searchenginequery.h"
 #include "core/ui/searchenginekunde.h"
 #include "core/ui/searchenginevare.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -354,13 +357,34 @@ TEST_F(SearchEngineDb, PercentAloneAsksFirstAndParametersAreAskedFor)
     const int articles = TDataSet::SelectValue(ostrel::db::kMainConnection, "select count(*) from vare").toInt();
     EXPECT_EQ(Search(*panel, "%%", panel->VareNavnRB).size(), articles); // no question
     EXPECT_EQ(dialogs->Texts().size(), 1);
-    // A query with a parameter asks for its value; Cancel stops the search.
-    dialogs->Inputs = {QString("900002")};
-    panel->PerformQuery({"select va_id from vare where va_id = :Varenr"});
+    // A query with parameters asks for their values; Cancel stops the search.
+    auto answer = [](const std::function<void(TfrmSearchEngineParameters*)>& fill) {
+        QTimer::singleShot(0, [fill] {
+            auto* dialog = qobject_cast<TfrmSearchEngineParameters*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            fill(dialog);
+        });
+    };
+    const QStringList sql = {"select va_id from vare where va_id = :Varenr and (:Med = 1 or :Fra < localtimestamp)",
+                             "/*", "PARAM=TEdit,TcxCheckBox,TcxDateEdit", "*/"};
+    QString labels;
+    answer([&](TfrmSearchEngineParameters* d) {
+        ASSERT_EQ(d->Controls().size(), 3);
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(d->Controls()[1]));
+        EXPECT_TRUE(qobject_cast<QDateTimeEdit*>(d->Controls()[2]));
+        qobject_cast<QLineEdit*>(d->Controls()[0])->setText("900002");
+        qobject_cast<QCheckBox*>(d->Controls()[1])->setChecked(true);
+        d->btnOK->click();
+    });
+    panel->PerformQuery(sql);
     EXPECT_EQ(Keys(*panel), QStringList{"900002"});
-    dialogs->Inputs = {std::nullopt};
-    panel->PerformQuery({"select va_id from vare where va_id = :Varenr"});
+    answer([](TfrmSearchEngineParameters* d) { d->btnAvbryt->click(); });
+    panel->PerformQuery(sql);
     EXPECT_FALSE(panel->qryResult->Active());
+    // A class name the program does not know stops the search before anything shows.
+    EXPECT_THROW(panel->PerformQuery({"select :A", "/*", "PARAM=TUkjent", "*/"}), Exception);
+    EXPECT_EQ(ostrel::search::ParamControlOf({"TcxLabel"}, 0), ostrel::search::TParamControl::Text);
+    EXPECT_EQ(ostrel::search::ParamControlOf({}, 2), ostrel::search::TParamControl::Text);
     // A failing query raises the server's error to the caller.
     EXPECT_THROW(panel->PerformQuery({"select finnes_ikke from vare"}), Exception);
 }
@@ -416,6 +440,41 @@ TEST_F(SearchEngineDb, TheEditorRenamesAndDeletesAQueryWithItsGrants)
     editor->btnSlett->click();
     EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection, grantsOf, {{"Navn", "Karis varer"}}).toInt(), 0);
     EXPECT_EQ(editor->qrySporringer->RecordCount(), before);
+}
+
+TEST_F(SearchEngineDb, ACustomTemplatePassesATestBeforeItIsSaved)
+{
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    const QStringList standard = panel->SelectSQLTemplate();
+    TDataSet::Exec(ostrel::db::kMainConnection, "select 1"); // the second connection is the test's own copy
+    Db->Connection(ostrel::db::kSecondConnection);
+    {
+        std::unique_ptr<TfrmCustomSearchEngineSQLTemplate> dialog(CreateForm<TfrmCustomSearchEngineSQLTemplate>());
+        dialog->Prepare(standard, {});
+        dialog->btnKopier->click();
+        EXPECT_FALSE(dialog->btnOK->isEnabled());
+        dialog->memCustomSQLTemplate->setPlainText(
+            "select va_id, va_navn, vg_navn, va_fritekst1, va_fritekst2 from vare join varegruppe on va_vg_id = vg_id");
+        dialog->btnTest->click();
+        EXPECT_TRUE(dialog->btnOK->isEnabled());
+        EXPECT_EQ(dialog->btnTest->text(), "Lukk SQL resultat");
+        EXPECT_GE(dialog->qryTest->RecordCount(), 3);
+        dialog->memCustomSQLTemplate->setPlainText("select feil");
+        EXPECT_FALSE(dialog->btnOK->isEnabled());
+        panel->SetCustomSQLTemplate(
+            "select va_id, va_navn, vg_navn, va_fritekst1, va_fritekst2 from vare join varegruppe on va_vg_id = vg_id");
+    }
+    RemoveConnection(ostrel::db::kSecondConnection);
+    // The next search runs on the custom template; removing it goes back to the standard one.
+    EXPECT_EQ(Search(*panel, "o'neil", panel->VareNavnRB), QStringList{"900001"});
+    EXPECT_FALSE(panel->qryResult->FindField("BeholdningHovedlager"));
+    std::unique_ptr<TfrmSearchEngineVare> again(CreateForm<TfrmSearchEngineVare>());
+    EXPECT_NE(again->SelectSQLTemplate(), standard); // kept per user
+    again->SetCustomSQLTemplate("  ");
+    EXPECT_EQ(again->SelectSQLTemplate(), standard);
+    EXPECT_EQ(Search(*again, "o'neil", again->VareNavnRB), QStringList{"900001"});
+    EXPECT_TRUE(again->qryResult->FindField("BeholdningHovedlager"));
+    panel->SetCustomSQLTemplate("");
 }
 
 } // namespace
