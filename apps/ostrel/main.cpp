@@ -9,6 +9,7 @@
 #include "core/ui/katalog.h"
 #include "core/ui/messageboxservice.h"
 #include "core/ui/searchenginekunde.h"
+#include "core/ui/searchengineordre.h"
 #include "core/ui/searchenginevare.h"
 #include "core/ui/qttexts.h"
 #include "api/client/apiwrapper.h"
@@ -46,7 +47,7 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     try {
         RegisterOstrelWindows();
-        // The search catalogue and the pickers of the main window's article and customer searches.
+        // The search catalogue and the pickers of the main window's article, customer and order searches.
         TMainForm::CatalogueFactory = [] { return static_cast<QWidget*>(CreateForm<TKatalogForm>()); };
         TMainForm::VareSearchRunner = [](QWidget* caller) {
             std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>(caller, nullptr));
@@ -54,6 +55,10 @@ int main(int argc, char* argv[])
         };
         TMainForm::KundeSearchRunner = [](QWidget* caller) {
             std::unique_ptr<TfrmSearchEngineKunde> panel(CreateForm<TfrmSearchEngineKunde>(caller, nullptr));
+            panel->ExecuteModal();
+        };
+        TMainForm::OrdreSearchRunner = [](QWidget* caller) {
+            std::unique_ptr<TfrmSearchEngineOrdre> panel(CreateForm<TfrmSearchEngineOrdre>(caller, nullptr));
             panel->ExecuteModal();
         };
         ostrel::report::InstallListPrinting(); // list windows print their list

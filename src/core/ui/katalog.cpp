@@ -6,6 +6,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/searchenginekunde.h"
+#include "core/ui/searchengineordre.h"
 #include "core/ui/searchenginevare.h"
 #include "core/ui/windowsettings.h"
 
@@ -100,11 +101,13 @@ TKatalogForm::~TKatalogForm()
 
 void TKatalogForm::FormCreate()
 {
-    // Tab order: customers, articles, then the others.
+    // Tab order: customers, articles, orders.
     SearchEngineKunde = CreateForm<TfrmSearchEngineKunde>();
     AddPanel(SearchEngineKunde);
     SearchEngineVare = CreateForm<TfrmSearchEngineVare>();
     AddPanel(SearchEngineVare);
+    SearchEngineOrdre = CreateForm<TfrmSearchEngineOrdre>();
+    AddPanel(SearchEngineOrdre);
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(objectName()));
     resize(settings->value(QStringLiteral("Width"), width()).toInt(), settings->value(QStringLiteral("Height"), height()).toInt());

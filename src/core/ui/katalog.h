@@ -12,6 +12,7 @@ class QMenu;
 class QTabWidget;
 class TfrmSearchEngine;
 class TfrmSearchEngineKunde;
+class TfrmSearchEngineOrdre;
 class TfrmSearchEngineVare;
 
 // The search-engine id ("VA_", "KU_", ...) of the panel that a field name points to: the
@@ -38,6 +39,7 @@ public:
 
     TfrmSearchEngineKunde* SearchEngineKunde = nullptr;
     TfrmSearchEngineVare* SearchEngineVare = nullptr;
+    TfrmSearchEngineOrdre* SearchEngineOrdre = nullptr;
     bool SearchWindowSelect = false;
 
     QTabWidget* pcMain;

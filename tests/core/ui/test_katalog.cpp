@@ -1,6 +1,8 @@
 // The search catalogue: the panel a field points to, the panels by class, kept options.
 #include "core/dbconnection.h"
 #include "core/ui/katalog.h"
+#include "core/ui/searchenginekunde.h"
+#include "core/ui/searchengineordre.h"
 #include "core/ui/searchenginevare.h"
 #include "../../support/testdatabase.h"
 
@@ -37,6 +39,8 @@ TEST(Katalog, HostsThePanelsAndKeepsItsOptions)
         EXPECT_EQ(katalog->GetSearchEngineByClassName("TfrmSearchEngineVare"), katalog->SearchEngineVare);
         EXPECT_EQ(katalog->GetSearchEngineByClassName("tfrmsearchenginevare"), nullptr);
         EXPECT_EQ(katalog->SearchEngineById("VA_"), katalog->SearchEngineVare);
+        EXPECT_EQ(katalog->SearchEngineById("KU_"), static_cast<TfrmSearchEngine*>(katalog->SearchEngineKunde));
+        EXPECT_EQ(katalog->pcMain->count(), 3);
         EXPECT_FALSE(katalog->SearchEngineVare->ExtendedSearch);
         katalog->pmiExtendedSearch->setChecked(true);
         EXPECT_TRUE(katalog->SearchEngineVare->ExtendedSearch);
