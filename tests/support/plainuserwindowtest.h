@@ -9,12 +9,14 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantHash>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 class QMainWindow;
 class QSettings;
 class QTemporaryDir;
+class QWidget;
 class TdmDataModul;
 
 class TPlainUserWindowTest : public ::testing::Test {
@@ -31,6 +33,8 @@ protected:
     QVariant Value(const QString& sql, const QVariantHash& params = {});
     // Handles posted events and deferred deletes.
     static void Settle();
+    // Runs handler with the next modal window once it is shown.
+    static void WhenModal(const std::function<void(QWidget*)>& handler);
 
     std::unique_ptr<TDialogRecorderScope> Boxes;
     QString FRole;                        // the plain user's login role

@@ -3,6 +3,7 @@
 #include "ui_tkundeform.h"
 
 #include "kundenummer.h"
+#include "tfrmnyttpoststed.h"
 #include "tkundeformrules.h"
 
 #include "core/datamodul.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QTabWidget>
 
@@ -66,6 +68,7 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
     FillLookupCombo(ui->cbKu_Pro_ID, QStringLiteral("select Pro_ID, Pro_Navn from Profil order by Pro_Navn"));
     FillLookupCombo(ui->cbKu_Kav_Id, QStringLiteral("select Kav_Id, Kav_Navn from KundeAvtale order by Kav_Navn"));
 
+    connect(ui->btnNyttPoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { NyttPoststed(); }));
     connect(Kunde, &TDataSet::recordChanged, this, [this] { KundeDataChange(); });
     connect(Kunde, &TDataSet::currentChanged, this, [this] { KundeDataChange(); });
     connect(Kunde, &TDataSet::stateChanged, this, [this] { KundeDataChange(); });
@@ -154,6 +157,19 @@ void TKundeForm::FieldChanged(TField* field)
                name == QLatin1String("ku_sperret")) {
         KundeDataChange();
     }
+}
+
+// A postcode made in the dialog becomes the customer's, with its country.
+void TKundeForm::NyttPoststed()
+{
+    std::unique_ptr<TfrmNyttpoststed> dialog(CreateForm<TfrmNyttpoststed>());
+    if (!dialog->Execute(Text(Kunde, "Ku_La_ID")))
+        return;
+    if (Kunde->State() == TDataSetState::dsBrowse)
+        Kunde->Edit();
+    Kunde->FieldByName(QStringLiteral("Ku_La_ID"))->SetValue(dialog->LaId());
+    Kunde->FieldByName(QStringLiteral("Ku_Po_ID"))->SetValue(dialog->PoId());
+    ShowPoststed();
 }
 
 // --- new customers ---------------------------------------------------------------------------

@@ -40,6 +40,7 @@ private:
     void KundeBeforeDelete();
     void FieldChanged(TField* field);
     void ShowPoststed();
+    void NyttPoststed();
     QString PoststedNavn() const;
     QVariant StandardValue(const char* field) const;
 };

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -161,6 +162,37 @@ TEST_F(KundeFormTest, MissingValuesAreShownTogetherAndAForeignCustomerIsAskedAbo
     ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Value(QStringLiteral("select Ku_MvaBeregnes from Kunde where Ku_ID = 777")).toInt(), 0);
     EXPECT_EQ(Value(QStringLiteral("select Ku_La_ID from Kunde where Ku_ID = 777")).toString(), QStringLiteral("SE"));
+}
+
+TEST_F(KundeFormTest, APostcodeMadeInTheDialogBecomesTheCustomers)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    WhenModal([this](QWidget* dialog) {
+        // A postcode the country has already is refused and the dialog stays open; the same
+        // postcode is added for another country.
+        Choose(Child<QComboBox>(dialog, "dblcLand"), QStringLiteral("NO"));
+        Type(Child<QLineEdit>(dialog, "edPo_Id"), QStringLiteral(" 0150 "));
+        Type(Child<QLineEdit>(dialog, "edPo_Navn"), QStringLiteral("Oslo"));
+        Child<QPushButton>(dialog, "btnOK")->click();
+        EXPECT_EQ((*Boxes)->Texts(),
+                  QStringList{QStringLiteral("Følgende er feil:\nDette postnummeret eksisterer allerede for valgt land")})
+            << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        Choose(Child<QComboBox>(dialog, "dblcLand"), QStringLiteral("SE"));
+        Type(Child<QLineEdit>(dialog, "edPo_Navn"), QStringLiteral(" Solna "));
+        Child<QPushButton>(dialog, "btnOK")->click();
+    });
+    Child<QPushButton>(form, "btnNyttPoststed")->click();
+    EXPECT_EQ(Value(QStringLiteral("select Po_Navn from Poststed where Po_ID = '0150' and Po_La_ID = 'SE'")).toString(),
+              QStringLiteral("Solna"));
+    EXPECT_EQ(Value(QStringLiteral("select Po_Navn from Poststed where Po_ID = '0150' and Po_La_ID = 'NO'")).toString(),
+              QStringLiteral("OSLO"));
+    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Child<QComboBox>(form, "cbKu_La_ID")->currentData().toString(), QStringLiteral("SE"));
+    EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Po_ID")->text(), QStringLiteral("0150"));
+    EXPECT_EQ(Child<QLabel>(form, "lblPo_Navn")->text(), QStringLiteral("Solna"));
+    form->Kunde->Cancel();
 }
 
 TEST_F(KundeFormTest, CustomersSavedAtTheSameMomentNeverShareANumber)

@@ -1,4 +1,5 @@
 // The customer card's save rules: customer records in, the faults the card shows out.
+#include "ostrel/customers/tfrmnyttpoststedrules.h"
 #include "ostrel/customers/tkundeformrules.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +123,22 @@ TEST(KundeFormRules, CountersCaptionsAndStoredLists)
     EXPECT_EQ(CustomerCaption(false, 10002, QStringLiteral("Butikk Bergen AS")), QStringLiteral("10002  Butikk"));
     EXPECT_EQ(CustomerCaption(false, 7, QString()), QStringLiteral("7"));
     EXPECT_EQ(WithoutSpaces(QStringLiteral(" a@example.no ; b@example.no ")), QStringLiteral("a@example.no;b@example.no"));
+}
+
+TEST(NyttPoststedRules, ANewPostcodeNeedsCountryCodeAndPlaceAndMustBeNewForTheCountry)
+{
+    struct {
+        TNyttPoststed poststed;
+        bool exists;
+        QStringList faults;
+    } const cases[] = {
+        {{"SE", "0150", "Solna"}, false, {}},
+        {{" NO ", " 0151 ", " OSLO "}, false, {}},
+        {{"NO", "0150", "OSLO"}, true, {"Dette postnummeret eksisterer allerede for valgt land"}},
+        {{" ", " ", ""}, false, {"Du må velge land.", "Du må oppgi et postnummer.", "Du må oppgi et poststed."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckNewPostcode(c.poststed, c.exists).Messages(), c.faults) << c.poststed.PoId.toStdString();
+    const TNyttPoststed t = Trimmed({" NO ", " 0151 ", " OSLO "});
+    EXPECT_EQ(t.LaId + "|" + t.PoId + "|" + t.PoNavn, QStringLiteral("NO|0151|OSLO"));
 }
