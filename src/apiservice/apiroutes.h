@@ -54,6 +54,7 @@ struct TApiServiceCall {
     QString User;
     QHash<QString, QString> Values; // decoded query and path values by lower-case key
     QJsonObject Body;               // the JSON body, empty when none was sent
+    QByteArray BodyText;            // the body as received, for JSON objects passed through
     TApiTaskRegistry* Tasks = nullptr;
     const ostrel::db::ConnectionParams* Database = nullptr; // for work on other threads
 };
@@ -80,7 +81,9 @@ std::shared_ptr<I> ReadRequest(const TApiServiceCall& call, bool bodyEmpty)
     if (bodyEmpty)
         return nullptr;
     if constexpr (Modelled<I>) {
-        return TapiClassOf<I>::type::Deserialize(call.Body);
+        auto request = std::make_shared<typename TapiClassOf<I>::type>();
+        ostrel::api::LoadFromText(*request, call.Body, call.BodyText);
+        return request;
     } else {
         auto request = std::make_shared<TapiReceivedRequest<I>>();
         request->Load(call.Body);

@@ -194,8 +194,10 @@ TApiAnswer TApiService::Impl::RouteRequest(const TApiHttpRequest& request, const
     call.Database = &Options.Database;
     const bool bodyEmpty = request.Body.trimmed().isEmpty();
     try {
-        if (!bodyEmpty)
+        if (!bodyEmpty) {
             call.Body = ostrel::api::ParseJsonObject(request.Body);
+            call.BodyText = request.Body;
+        }
         call.Connection = ostrel::apiservice::ThreadConnection(Options.Database);
         call.User = user;
         TScopedTransaction tx(call.Connection);

@@ -23,7 +23,8 @@
 //   std::shared_ptr<IapiX>       unassigned (nested model)
 //   TapiList<T>                  unassigned, which differs from an empty list; T is qint32,
 //                                QDateTime, TNullable<QString> or std::shared_ptr<IapiX>
-//   TapiJsonObject               unassigned; a JSON object carried as received
+//   TapiJsonObject               unassigned; a JSON object carried as received (its exact text
+//                                when read from a body text)
 //   QByteArray                   empty (travels as Base64 text)
 //
 // JSON rules: the key of property X is X with its first letter in lower case; answer members
@@ -58,8 +59,28 @@ using TapiList = std::optional<QList<T>>;
 template <class I>
 using TapiModelList = TapiList<std::shared_ptr<I>>;
 
+// The value of a JSON object property: the object, and the exact text it was read from when
+// the model came from a body text (empty when it was built in code or from a parsed object).
+// That text is what is written back, so key order and every digit of a number pass through.
+class TapiJsonData {
+public:
+    TapiJsonData() = default;
+    TapiJsonData(QJsonObject object) : FObject(std::move(object)) {}
+    TapiJsonData(QJsonObject object, QByteArray text) : FObject(std::move(object)), FText(std::move(text)) {}
+
+    const QJsonObject& Object() const { return FObject; }
+    operator const QJsonObject&() const { return FObject; }
+    const QByteArray& Text() const { return FText; }
+
+    friend bool operator==(const TapiJsonData& a, const TapiJsonData& b) { return a.FObject == b.FObject; }
+
+private:
+    QJsonObject FObject;
+    QByteArray FText;
+};
+
 // A JSON object property, passed through as received: std::nullopt while unassigned.
-using TapiJsonObject = std::optional<QJsonObject>;
+using TapiJsonObject = std::optional<TapiJsonData>;
 
 // How accessors take and hand out a property value.
 template <class T>
@@ -101,11 +122,17 @@ const QDateTime& ZeroDateTime();
 // Throws EapiModelError for anything else that is not an object.
 QJsonObject ParseJsonObject(const QByteArray& text);
 
+// Loads model from json, the parsed form of text; JSON object properties keep the exact
+// text of their member in text.
+void LoadFromText(IapiModel& model, const QJsonObject& json, const QByteArray& text);
+
 // The model of an answer or request text: DeserializeText<TapiStatusDto>(body).
 template <class TModel>
 std::shared_ptr<typename TModel::Interface> DeserializeText(const QByteArray& text)
 {
-    return TModel::Deserialize(ParseJsonObject(text));
+    auto model = std::make_shared<TModel>();
+    LoadFromText(*model, ParseJsonObject(text), text);
+    return model;
 }
 
 template <class T, class... A>

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <utility>
+#include <QHash>
 
 namespace ostrel::api {
 
@@ -64,7 +67,238 @@ bool SameKeyIgnoringCase(QStringView member, QLatin1StringView key)
     return true;
 }
 
+// Paths of values inside a body text: "/<length>:<key>" per object member and "[<index>]"
+// per list element, so no key can be mistaken for another.
+void AppendKey(QString& path, QStringView key)
+{
+    path += u'/';
+    path += QString::number(key.size());
+    path += u':';
+    path += key;
+}
+
+void AppendIndex(QString& path, qsizetype index)
+{
+    path += u'[';
+    path += QString::number(index);
+    path += u']';
+}
+
+struct RawSpan {
+    qsizetype Start;
+    qsizetype Length; // -1: the path occurs twice, so the text is not taken
+};
+
+// Finds where each object that is a member or list element lies in a JSON text that has
+// already parsed without error.
+class RawScanner {
+public:
+    RawScanner(const QByteArray& text, QHash<QString, RawSpan>& spans)
+        : FBegin(text.constData()), FP(FBegin), FEnd(FBegin + text.size()), FSpans(spans)
+    {
+    }
+
+    void Run()
+    {
+        Space();
+        QString path;
+        if (FP < FEnd && *FP == '{')
+            Value(path);
+    }
+
+private:
+    void Space()
+    {
+        while (FP < FEnd && (*FP == ' ' || *FP == '\t' || *FP == '\n' || *FP == '\r'))
+            ++FP;
+    }
+
+    void Value(QString& path)
+    {
+        if (FP >= FEnd)
+            return;
+        if (*FP == '{') {
+            const char* start = FP;
+            Container(path, true);
+            if (!path.isEmpty())
+                Record(path, start);
+        } else if (*FP == '[') {
+            Container(path, false);
+        } else if (*FP == '"') {
+            Text(nullptr);
+        } else {
+            while (FP < FEnd && *FP != ',' && *FP != '}' && *FP != ']' && *FP != ' ' && *FP != '\t' &&
+                   *FP != '\n' && *FP != '\r')
+                ++FP;
+        }
+    }
+
+    // An object (keyed) or a list: each member's or element's value under its own path.
+    void Container(QString& path, bool keyed)
+    {
+        const char close = keyed ? '}' : ']';
+        ++FP;
+        Space();
+        if (FP < FEnd && *FP == close) {
+            ++FP;
+            return;
+        }
+        for (qsizetype index = 0; FP < FEnd; ++index) {
+            Space();
+            const qsizetype mark = path.size();
+            if (keyed) {
+                QString key;
+                Text(&key);
+                Space();
+                if (FP < FEnd && *FP == ':')
+                    ++FP;
+                Space();
+                AppendKey(path, key);
+            } else {
+                AppendIndex(path, index);
+            }
+            Value(path);
+            path.truncate(mark);
+            Space();
+            if (FP < FEnd && *FP == ',') {
+                ++FP;
+                continue;
+            }
+            if (FP < FEnd)
+                ++FP; // the closing brace or bracket
+            return;
+        }
+    }
+
+    // Passes a string; its decoded text goes to out unless out is null.
+    void Text(QString* out)
+    {
+        ++FP;
+        const char* run = FP;
+        while (FP < FEnd && *FP != '"') {
+            if (*FP != '\\') {
+                ++FP;
+                continue;
+            }
+            if (out)
+                *out += QString::fromUtf8(run, FP - run);
+            ++FP;
+            if (FP >= FEnd)
+                break;
+            const char escape = *FP++;
+            if (escape == 'u') {
+                char16_t code = 0;
+                for (int i = 0; i < 4 && FP < FEnd; ++i, ++FP)
+                    code = char16_t(code * 16 + QByteArrayView(FP, 1).toUInt(nullptr, 16));
+                if (out)
+                    *out += QChar(code);
+            } else if (out) {
+                switch (escape) {
+                case 'b': *out += u'\b'; break;
+                case 'f': *out += u'\f'; break;
+                case 'n': *out += u'\n'; break;
+                case 'r': *out += u'\r'; break;
+                case 't': *out += u'\t'; break;
+                default: *out += QChar(uchar(escape)); break; // quote, backslash, slash
+                }
+            }
+            run = FP;
+        }
+        if (out)
+            *out += QString::fromUtf8(run, FP - run);
+        if (FP < FEnd)
+            ++FP;
+    }
+
+    void Record(const QString& path, const char* start)
+    {
+        const auto found = FSpans.find(path);
+        if (found != FSpans.end())
+            found->Length = -1;
+        else
+            FSpans.insert(path, RawSpan{start - FBegin, FP - start});
+    }
+
+    const char* FBegin;
+    const char* FP;
+    const char* FEnd;
+    QHash<QString, RawSpan>& FSpans;
+};
+
+// The body text a model is being loaded from, and the path of the value being read in it.
+struct RawSource {
+    const QByteArray& Text;
+    QString Path;
+    bool Scanned = false;
+    QHash<QString, RawSpan> Spans;
+};
+
+thread_local RawSource* tRaw = nullptr;
+
+// The exact source text of the object being read, empty when it is not known. Characters
+// above 126 (only possible inside strings) are written as \u escapes, as all model text is.
+QByteArray RawObjectText(const QJsonObject& object)
+{
+    if (!tRaw)
+        return {};
+    if (!tRaw->Scanned) {
+        RawScanner(tRaw->Text, tRaw->Spans).Run();
+        tRaw->Scanned = true;
+    }
+    const auto found = tRaw->Spans.constFind(tRaw->Path);
+    if (found == tRaw->Spans.constEnd() || found->Length < 0)
+        return {};
+    QByteArray text = tRaw->Text.mid(found->Start, found->Length);
+    if (std::any_of(text.cbegin(), text.cend(), [](char c) { return uchar(c) > 126; })) {
+        const QString decoded = QString::fromUtf8(text);
+        text.clear();
+        for (const QChar c : decoded) {
+            if (c.unicode() > 126) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c.unicode()));
+                text += escape;
+            } else {
+                text += char(c.unicode());
+            }
+        }
+    }
+    // The text must read as the very object that was parsed, or it is not used.
+    if (QJsonDocument::fromJson(text).object() != object)
+        return {};
+    return text;
+}
+
+// Extends the path for the duration of reading one member or element.
+class RawPathScope {
+public:
+    RawPathScope() : FMark(tRaw ? tRaw->Path.size() : -1) {}
+    ~RawPathScope()
+    {
+        if (tRaw && FMark >= 0)
+            tRaw->Path.truncate(FMark);
+    }
+    RawPathScope(const RawPathScope&) = delete;
+    RawPathScope& operator=(const RawPathScope&) = delete;
+
+private:
+    qsizetype FMark;
+};
+
 } // namespace
+
+RawElementScope::RawElementScope(qsizetype index) : FActive(tRaw != nullptr)
+{
+    if (FActive)
+        AppendIndex(tRaw->Path, index);
+}
+
+RawElementScope::~RawElementScope()
+{
+    if (FActive) {
+        const qsizetype open = tRaw->Path.lastIndexOf(u'[');
+        tRaw->Path.truncate(open);
+    }
+}
 
 ModelInfo::ModelInfo(QLatin1StringView className, std::span<const PropertyInfo> properties,
                      std::shared_ptr<IapiModel> (*create)())
@@ -152,8 +386,11 @@ void ReadValue(QDateTime& field, const QJsonValue& value)
 
 void ReadValue(TapiJsonObject& field, const QJsonValue& value)
 {
-    if (!IsMissing(value))
-        field = ReadObject(value);
+    if (IsMissing(value))
+        return;
+    QJsonObject object = ReadObject(value);
+    QByteArray text = RawObjectText(object);
+    field = TapiJsonData(std::move(object), std::move(text));
 }
 
 void ReadValue(QByteArray& field, const QJsonValue& value)
@@ -233,7 +470,10 @@ void WriteMember(ObjectOut& out, QLatin1StringView key, const TapiJsonObject& va
     if (!value)
         return;
     out.Key(key);
-    ostrel::json::AppendValue(out.Out, QJsonValue(*value), ostrel::json::Escaping::Ascii);
+    if (!value->Text().isEmpty())
+        out.Out += value->Text();
+    else
+        ostrel::json::AppendValue(out.Out, QJsonValue(value->Object()), ostrel::json::Escaping::Ascii);
 }
 
 void WriteMember(ObjectOut& out, QLatin1StringView key, const QByteArray& value)
@@ -251,6 +491,7 @@ void LoadModel(const ModelInfo& info, IapiModel& model, const QJsonObject& json)
     QVarLengthArray<bool, 64> exact(qsizetype(properties.size()));
     std::fill(values.begin(), values.end(), QJsonValue(QJsonValue::Undefined));
     std::fill(exact.begin(), exact.end(), false);
+    QVarLengthArray<QString, 64> keys(tRaw ? qsizetype(properties.size()) : 0); // for source texts
 
     // One pass over the members, each found by the model's own key index (a lookup per
     // property in the object would cost a binary search of string compares each). The first
@@ -264,10 +505,15 @@ void LoadModel(const ModelInfo& info, IapiModel& model, const QJsonObject& json)
         if (same || values[i].isUndefined()) {
             values[i] = member.value();
             exact[i] = same;
+            if (tRaw)
+                keys[i] = member.key();
         }
     }
 
     for (size_t i = 0; i < properties.size(); ++i) {
+        const RawPathScope scope;
+        if (tRaw && !values[i].isUndefined())
+            AppendKey(tRaw->Path, keys[i]);
         try {
             properties[i].Read(model, values[i]);
         } catch (const ValueFailure& failure) {
@@ -289,6 +535,19 @@ void WriteModel(const ModelInfo& info, const IapiModel& model, QByteArray& out)
         }
     }
     object.End();
+}
+
+void LoadFromText(IapiModel& model, const QJsonObject& json, const QByteArray& text)
+{
+    RawSource source{text, {}, false, {}};
+    RawSource* const outer = std::exchange(tRaw, &source);
+    try {
+        model.Load(json);
+    } catch (...) {
+        tRaw = outer;
+        throw;
+    }
+    tRaw = outer;
 }
 
 const QDateTime& ZeroDateTime()

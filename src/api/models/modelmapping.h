@@ -93,6 +93,19 @@ QString ReadText(const QJsonValue& value);
 QJsonObject ReadObject(const QJsonValue& value);
 QJsonArray ReadArray(const QJsonValue& value);
 
+// While a model loads from a body text, marks that the values read next are element index
+// of the list being read, so JSON objects inside find their source text.
+class RawElementScope {
+public:
+    explicit RawElementScope(qsizetype index);
+    ~RawElementScope();
+    RawElementScope(const RawElementScope&) = delete;
+    RawElementScope& operator=(const RawElementScope&) = delete;
+
+private:
+    bool FActive;
+};
+
 inline bool IsMissing(const QJsonValue& value)
 {
     return value.isUndefined() || value.isNull();
@@ -326,9 +339,12 @@ void ReadValue(TapiList<T>& field, const QJsonValue& value)
     const QJsonArray array = ReadArray(value);
     QList<T> list;
     list.reserve(array.size());
-    for (const QJsonValue element : array) {
-        if (!element.isNull())
-            list.append(ReadElement<T>(element));
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonValue element = array.at(i);
+        if (element.isNull())
+            continue;
+        const RawElementScope scope(i);
+        list.append(ReadElement<T>(element));
     }
     field = std::move(list);
 }

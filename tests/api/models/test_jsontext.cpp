@@ -333,4 +333,71 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ugyldig JSON ved tegn 16: unterminated object"}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
+// The data object of orders and order lines goes out as the very text that came in: key
+// order, every digit of a number and the escapes as written (characters above 126 become
+// \u escapes, as all model text is ASCII).
+struct DataTextCase {
+    const char* name;
+    QByteArray (*reserialize)(const QByteArray&);
+    const char* body;
+    std::vector<const char*> written; // each data text in the written order
+};
+
+class OrderDataText : public ::testing::TestWithParam<DataTextCase> {};
+
+TEST_P(OrderDataText, PassesThroughExactly)
+{
+    const QByteArray written = GetParam().reserialize(GetParam().body);
+    qsizetype from = 0;
+    qsizetype members = 0;
+    for (const char* text : GetParam().written) {
+        members += 1 + QByteArray(text).count(R"("data":)");
+        const QByteArray member = QByteArray(R"("data":)") + text;
+        const qsizetype at = written.indexOf(member, from);
+        ASSERT_GE(at, 0) << member.toStdString() << " not after " << from << " in " << written.toStdString();
+        from = at + member.size();
+    }
+    EXPECT_EQ(written.count(R"("data":)"), members) << written.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrderDataText,
+    ::testing::Values(
+        DataTextCase{"unsorted_keys", &Reserialize<TapiProductOrderDto>, R"({"id":7,"data":{"b":1,"a":2,"C":{"z":0,"y":[3,1]}}})",
+                     {R"({"b":1,"a":2,"C":{"z":0,"y":[3,1]}})"}},
+        DataTextCase{"big_integer", &Reserialize<TapiProductOrderDto>, R"({"data":{"n":12345678901234567890,"m":-9007199254740993}})",
+                     {R"({"n":12345678901234567890,"m":-9007199254740993})"}},
+        DataTextCase{"long_decimals", &Reserialize<TapiProductOrderDto>,
+                     R"({"data":{"x":0.1000000000000000055,"y":1.50E+300,"z":100.0}})",
+                     {R"({"x":0.1000000000000000055,"y":1.50E+300,"z":100.0})"}},
+        DataTextCase{"unicode_escapes", &Reserialize<TapiProductOrderDto>,
+                     R"({"data":{"t":"\u00E6\ud83d\ude00 \"}{\\","k\u00e5":"\/","{":"]"}})",
+                     {R"({"t":"\u00E6\ud83d\ude00 \"}{\\","k\u00e5":"\/","{":"]"})"}},
+        DataTextCase{"plain_utf8_becomes_escapes", &Reserialize<TapiProductOrderDto>, "{\"data\":{\"n\":\"bl\xc3\xa5 \xe2\x82\xac\"}}",
+                     {R"({"n":"bl\u00e5 \u20ac"})"}},
+        DataTextCase{"spaces_kept_and_key_case_blind", &Reserialize<TapiProductOrderDto>, "{ \"Data\" : { \"a\" : [ 1 , 2 ] } }",
+                     {R"({ "a" : [ 1 , 2 ] })"}},
+        DataTextCase{"orders_and_lines_each_their_own", &Reserialize<TapiProductOrderQueryResponse>,
+                     R"({"orders":[null,{"id":1,"data":{"o":1.10},"orderLines":[{"data":{"l":"a","k":1}},{"id":2},)"
+                     R"({"data":{"l":"b"}}]},{"id":2,"orderLines":[{"data":{}}],"data":{"o":2E0,"p":{"data":{"x":1}}}}]})",
+                     {R"({"o":1.10})", R"({"l":"a","k":1})", R"({"l":"b"})", R"({"o":2E0,"p":{"data":{"x":1}}})",
+                      R"({})"}},
+        DataTextCase{"nested_order_in_a_model", &Reserialize<TapiCreateCustomReplenishmentOrderResponse>,
+                     R"({"orders":[{"data":{"b":2,"a":1}}],"purchaseOrderIds":[1]})", {R"({"b":2,"a":1})"}}),
+    [](const ::testing::TestParamInfo<DataTextCase>& param) { return std::string(param.param.name); });
+
+TEST(OrderDataTextOutsideABody, IsWrittenFromTheObject)
+{
+    // Built in code, or loaded from a parsed object, the data object has no source text.
+    auto order = std::make_shared<TapiProductOrderDto>();
+    order->SetData(QJsonObject{{QStringLiteral("b"), 1}, {QStringLiteral("a"), 2}});
+    EXPECT_TRUE(order->Serialize().contains(R"("data":{"a":2,"b":1})"));
+    const QByteArray body = R"({"data":{"b":1,"a":0.5}})";
+    order->Load(ostrel::api::ParseJsonObject(body));
+    EXPECT_TRUE(order->Serialize().contains(R"("data":{"a":0.5,"b":1})"));
+    // Read from a body, the object is still there to read.
+    const auto read = DeserializeText<TapiProductOrderDto>(body);
+    EXPECT_EQ(read->GetData()->Object().value(QStringLiteral("a")).toDouble(), 0.5);
+}
+
 } // namespace
