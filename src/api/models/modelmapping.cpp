@@ -268,6 +268,12 @@ QByteArray RawObjectText(const QJsonObject& object)
     return text;
 }
 
+// Only these kinds can hold a JSON object property, so only their paths are followed.
+bool HoldsObjects(Kind kind)
+{
+    return kind == Kind::Model || kind == Kind::ModelList || kind == Kind::JsonObject;
+}
+
 // Extends the path for the duration of reading one member or element.
 class RawPathScope {
 public:
@@ -505,14 +511,14 @@ void LoadModel(const ModelInfo& info, IapiModel& model, const QJsonObject& json)
         if (same || values[i].isUndefined()) {
             values[i] = member.value();
             exact[i] = same;
-            if (tRaw)
+            if (tRaw && HoldsObjects(properties[i].Type))
                 keys[i] = member.key();
         }
     }
 
     for (size_t i = 0; i < properties.size(); ++i) {
         const RawPathScope scope;
-        if (tRaw && !values[i].isUndefined())
+        if (tRaw && !values[i].isUndefined() && HoldsObjects(properties[i].Type))
             AppendKey(tRaw->Path, keys[i]);
         try {
             properties[i].Read(model, values[i]);
