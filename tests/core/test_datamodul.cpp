@@ -296,6 +296,7 @@ TEST_F(DataModulTest, SettingsAndInstallationFacts)
     EXPECT_TRUE(m.UseIntegratedCustomsTariff());
 
     EXPECT_FALSE(m.IsBookingInstalled());
+    Undo(QStringLiteral("alter table Innstillinger drop column In_BookingManager"));
     Sql(QStringLiteral("alter table Innstillinger add column In_BookingManager smallint; update Innstillinger set In_BookingManager = 1"));
     EXPECT_TRUE(m.IsBookingInstalled());
 

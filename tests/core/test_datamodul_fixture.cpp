@@ -13,9 +13,24 @@ const QString kTestConnection = QStringLiteral("datamodul_test");
 
 } // namespace
 
-void DataModulTest::SetUp()
+void DataModulTest::SetUpTestSuite()
 {
     FDbName = CopyTestDatabase(TDemoDatabase::Name());
+    auto p = ostrel::db::FromEnvironment();
+    p.database = FDbName;
+    ostrel::db::Open(kTestConnection, p);
+    KeepTablesForRestore(kTestConnection);
+    RemoveConnection(kTestConnection);
+}
+
+void DataModulTest::TearDownTestSuite()
+{
+    DropTestDatabase(FDbName);
+    FDbName.clear();
+}
+
+void DataModulTest::SetUp()
+{
     FModule = std::make_unique<TdmDataModul>();
     ostrel::db::Open(kTestConnection, Params());
 }
@@ -23,8 +38,10 @@ void DataModulTest::SetUp()
 void DataModulTest::TearDown()
 {
     FModule.reset();
+    for (const QString& sql : FUndo)
+        Sql(sql);
+    RestoreKeptTables(kTestConnection);
     RemoveConnection(kTestConnection);
-    DropTestDatabase(FDbName);
     DropTestRoles(FRoles);
     FPlainUser.reset();
 }

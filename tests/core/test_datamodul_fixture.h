@@ -1,5 +1,7 @@
-// Tests of the data module run against a copy of a demo database made once per program:
-// every test gets its own copy, so what one test changes no other test sees.
+// Tests of the data module share one copy of the demo shop per program. Every table carries a
+// statement trigger that keeps a copy of the table as it was before its first change; the end of
+// each test puts every changed table back, so what one test changes no other test sees. A test
+// that changes the schema undoes it through Undo().
 #pragma once
 
 #include "core/datamodul.h"
@@ -16,6 +18,8 @@
 
 class DataModulTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -37,14 +41,18 @@ protected:
     // Statements on a connection of the test's own (as the superuser), beside the module's.
     void Sql(const QString& sql, const QVariantHash& params = {});
     QVariant Value(const QString& sql, const QVariantHash& params = {});
+    // A statement run at the end of the test, before the changed tables are put back: the
+    // undoing of a change of the schema (a new table, column or function).
+    void Undo(const QString& sql) { FUndo.prepend(sql); }
 
     // A role of this run (cluster-wide, so the name is unique and the role is dropped at the
     // end); a login role gets a random password, returned through password.
     QString CreateRole(const QString& prefix, bool login = false, QString* password = nullptr);
 
 private:
-    QString FDbName;
+    static inline QString FDbName;
     QStringList FRoles;
+    QStringList FUndo;
     std::unique_ptr<TdmDataModul> FModule;
     std::unique_ptr<TPlainUser> FPlainUser;
 };

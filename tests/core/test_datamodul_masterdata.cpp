@@ -271,6 +271,7 @@ TEST_F(DataModulTest, CurrencyConversion)
 
 TEST_F(DataModulTest, RunningNumbersKeysAndHighestValues)
 {
+    Undo(QStringLiteral("drop table if exists dbo.UtenNokkel"));
     Sql(QStringLiteral("create table dbo.UtenNokkel (Un_Tall integer); grant select on dbo.UtenNokkel to \"r_OstrelUser\""));
     ConnectModule();
     TdmDataModul& m = Module();

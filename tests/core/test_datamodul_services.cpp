@@ -66,6 +66,7 @@ TEST_F(DataModulTest, GetIdConnectsWhenNeededAndRefusesUnknownCounters)
 TEST_F(DataModulTest, PerformSqlRetriesThreeTimesAndReportsOnce)
 {
     // Fails until it has been tried p_Fails times.
+    Undo(QStringLiteral("drop function if exists dbo.Flaky(integer); drop sequence if exists dbo.flaky_seq"));
     Sql(QStringLiteral(R"(
 create sequence dbo.flaky_seq;
 create function dbo.Flaky(p_Fails integer) returns integer language plpgsql as $$
@@ -128,6 +129,7 @@ TEST_F(DataModulTest, ErrorLogKeepsTextsAndNeverRaises)
     EXPECT_EQ(Value(QStringLiteral("select Fg_MaskinNavn from feillogg")).toString(), m.WorkstationID());
     EXPECT_TRUE(Value(QStringLiteral("select Fg_DatoTid > localtimestamp - interval '1 minute' from feillogg")).toBool());
 
+    Undo(QStringLiteral("alter table if exists feillogg_borte rename to feillogg"));
     Sql(QStringLiteral("alter table feillogg rename to feillogg_borte"));
     EXPECT_NO_THROW(m.LogToErrorLog(QStringLiteral("tapt"), QString()));
     m.Disconnect();

@@ -94,6 +94,70 @@ QString CopyTestDatabase(const QString& source)
     return name;
 }
 
+namespace {
+
+// Keeps a table as it was before its first change of the test (in the schema
+// ostrel_test_keep, listed in ostrel_test_keep.kept) and puts kept tables back at the end.
+const char* const kKeepSql = R"(
+create schema ostrel_test_keep;
+grant usage on schema ostrel_test_keep to public;
+create table ostrel_test_keep.kept (tbl oid primary key, copy text not null);
+create function ostrel_test_keep.keep() returns trigger language plpgsql security definer
+  set search_path = pg_catalog as $$
+begin
+  perform pg_advisory_xact_lock(TG_RELID::bigint);
+  if not exists (select 1 from ostrel_test_keep.kept where tbl = TG_RELID) then
+    execute format('create table ostrel_test_keep.%I as table %I.%I', 't' || TG_RELID, TG_TABLE_SCHEMA, TG_TABLE_NAME);
+    insert into ostrel_test_keep.kept values (TG_RELID, 't' || TG_RELID);
+  end if;
+  return null;
+end $$;
+do $$
+declare r record;
+begin
+  for r in select c.oid::regclass as t from pg_class c join pg_namespace n on n.oid = c.relnamespace
+           where c.relkind = 'r' and n.nspname not in ('information_schema', 'ostrel_test_keep')
+             and n.nspname not like 'pg\_%'
+  loop
+    execute format('create trigger ostrel_test_keep before insert or update or delete or truncate on %s '
+                   'for each statement execute function ostrel_test_keep.keep()', r.t);
+  end loop;
+end $$;
+)";
+
+const char* const kRestoreSql = R"(
+do $$
+declare
+  r record;
+  cols text;
+begin
+  set local session_replication_role = replica;
+  for r in select k.tbl::regclass as t, k.copy from ostrel_test_keep.kept k
+           where exists (select 1 from pg_class where oid = k.tbl) loop
+    select string_agg(quote_ident(attname), ', ' order by attnum) into cols from pg_attribute
+     where attrelid = r.t and attnum > 0 and not attisdropped and attgenerated = '';
+    execute format('delete from %s', r.t);
+    execute format('insert into %s (%s) overriding system value select %s from ostrel_test_keep.%I', r.t, cols, cols, r.copy);
+  end loop;
+  for r in select copy from ostrel_test_keep.kept loop
+    execute format('drop table ostrel_test_keep.%I', r.copy);
+  end loop;
+  delete from ostrel_test_keep.kept;
+end $$;
+)";
+
+} // namespace
+
+void KeepTablesForRestore(const QString& connection)
+{
+    TDataSet::Exec(connection, QString::fromUtf8(kKeepSql));
+}
+
+void RestoreKeptTables(const QString& connection)
+{
+    TDataSet::Exec(connection, QString::fromUtf8(kRestoreSql));
+}
+
 void DropTestDatabase(const QString& name)
 {
     try {

@@ -36,6 +36,14 @@ public:
 QString CopyTestDatabase(const QString& source);
 void DropTestDatabase(const QString& name);
 
+// Tests that share one copy of a database put back what each test changed. Once per copy,
+// KeepTablesForRestore gives every table a statement trigger that keeps a copy of the table as
+// it was before its first change; RestoreKeptTables (at the end of each test, with no other
+// session writing) puts every changed table back as it was. Both run as a superuser on
+// connection. A change of the schema is for the test to undo first.
+void KeepTablesForRestore(const QString& connection);
+void RestoreKeptTables(const QString& connection);
+
 // A login of the test's own that is only a member of r_OstrelUser (and of extraRoles), as a
 // plain user of the programs is: tests of a plain user's work connect as it, so that missing
 // grants show. It logs in with a password over 127.0.0.1 and is dropped when the object goes.
