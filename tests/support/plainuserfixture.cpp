@@ -13,9 +13,24 @@ const QString kSuperConnection = QStringLiteral("plain_user_test");
 int gRoleNo = 0;
 } // namespace
 
-void PlainUserTest::SetUp()
+void PlainUserTest::SetUpTestSuite()
 {
     FDbName = CopyTestDatabase(TDemoDatabase::Name());
+    auto p = ostrel::db::FromEnvironment();
+    p.database = FDbName;
+    ostrel::db::Open(kSuperConnection, p);
+    KeepTablesForRestore(kSuperConnection);
+    RemoveConnection(kSuperConnection);
+}
+
+void PlainUserTest::TearDownTestSuite()
+{
+    DropTestDatabase(FDbName);
+    FDbName.clear();
+}
+
+void PlainUserTest::SetUp()
+{
     auto p = ostrel::db::FromEnvironment();
     p.database = FDbName;
     ostrel::db::Open(kSuperConnection, p);
@@ -34,8 +49,8 @@ void PlainUserTest::SetUp()
 void PlainUserTest::TearDown()
 {
     FModule.reset();
+    RestoreKeptTables(kSuperConnection);
     RemoveConnection(kSuperConnection);
-    DropTestDatabase(FDbName);
     DropTestRoles({FRole});
 }
 

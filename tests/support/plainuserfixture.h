@@ -1,5 +1,6 @@
-// Tests of a plain user's work: a copy of the demo database per test, the data module logged in as a
-// role of r_OstrelUser only, and the document folder of the settings row in a temporary folder.
+// Tests of a plain user's work: one copy of the demo database per suite, put back after every
+// test (see KeepTablesForRestore), the data module logged in as a role of r_OstrelUser only, and
+// the document folder of the settings row in a temporary folder.
 #pragma once
 
 #include "core/datamodul.h"
@@ -14,6 +15,8 @@
 
 class PlainUserTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -31,7 +34,7 @@ protected:
     TDialogRecorderScope Boxes;
 
 private:
-    QString FDbName;
+    static inline QString FDbName;
     QString FRole;
     std::unique_ptr<TdmDataModul> FModule;
     QTemporaryDir FFolder;

@@ -102,6 +102,10 @@ const char* const kKeepSql = R"(
 create schema ostrel_test_keep;
 grant usage on schema ostrel_test_keep to public;
 create table ostrel_test_keep.kept (tbl oid primary key, copy text not null);
+create table ostrel_test_keep.seqs as
+  select format('%I.%I', schemaname, sequencename) as seq, coalesce(last_value, start_value) as v,
+         last_value is not null as called
+  from pg_sequences;
 create function ostrel_test_keep.keep() returns trigger language plpgsql security definer
   set search_path = pg_catalog as $$
 begin
@@ -143,6 +147,7 @@ begin
     execute format('drop table ostrel_test_keep.%I', r.copy);
   end loop;
   delete from ostrel_test_keep.kept;
+  perform setval(to_regclass(seq), v, called) from ostrel_test_keep.seqs where to_regclass(seq) is not null;
 end $$;
 )";
 

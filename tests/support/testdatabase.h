@@ -39,7 +39,7 @@ void DropTestDatabase(const QString& name);
 // Tests that share one copy of a database put back what each test changed. Once per copy,
 // KeepTablesForRestore gives every table a statement trigger that keeps a copy of the table as
 // it was before its first change; RestoreKeptTables (at the end of each test, with no other
-// session writing) puts every changed table back as it was. Both run as a superuser on
+// session writing) puts every changed table and every sequence back as it was. Both run as a superuser on
 // connection. A change of the schema is for the test to undo first.
 void KeepTablesForRestore(const QString& connection);
 void RestoreKeptTables(const QString& connection);

@@ -69,11 +69,21 @@ void ShellTest::SetUp()
     Logger().AddSink(log);
 }
 
+void ShellTest::TearDownTestSuite()
+{
+    if (!FShared.isEmpty())
+        DropTestDatabase(FShared);
+    FShared.clear();
+}
+
 void ShellTest::TearDown()
 {
     ostrel::shell::FreeMainProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    if (FUsedShared)
+        RestoreShared();
+    FUsedShared = false;
     RemoveConnection(kTestConnection);
     // A test may make several databases: none of them is left behind.
     for (const QString& name : std::as_const(FDbNames))
@@ -88,13 +98,47 @@ void ShellTest::TearDown()
 
 QString ShellTest::NewDatabase(bool fresh)
 {
-    FDbName = CopyTestDatabase(fresh ? qEnvironmentVariable("OSTREL_TEST_TEMPLATE") : DemoDatabaseName());
-    FDbNames << FDbName;
+    // The first-run checks need a database without the demo shop's settings row.
+    if (fresh)
+        return UseDatabase(CopyTestDatabase(qEnvironmentVariable("OSTREL_TEST_TEMPLATE")), true);
+    if (FShared.isEmpty()) {
+        FShared = UseDatabase(CopyTestDatabase(DemoDatabaseName()), false);
+        KeepTablesForRestore(kTestConnection);
+    } else if (FUsedShared) {
+        RestoreShared();
+    }
+    FUsedShared = true;
+    return UseDatabase(FShared, false);
+}
+
+QString ShellTest::OwnDemoDatabase()
+{
+    return UseDatabase(CopyTestDatabase(DemoDatabaseName()), true);
+}
+
+QString ShellTest::UseDatabase(const QString& name, bool own)
+{
+    FDbName = name;
+    if (own)
+        FDbNames << name;
     auto p = ostrel::db::FromEnvironment();
-    p.database = FDbName;
+    p.database = name;
     RemoveConnection(kTestConnection);
     ostrel::db::Open(kTestConnection, p);
-    return FDbName;
+    return name;
+}
+
+void ShellTest::RestoreShared()
+{
+    auto p = ostrel::db::FromEnvironment();
+    p.database = FShared;
+    const QString connection = QStringLiteral("shell_test_restore");
+    ostrel::db::Open(connection, p);
+    for (const QString& sql : std::as_const(FUndo))
+        TDataSet::Exec(connection, sql);
+    FUndo.clear();
+    RestoreKeptTables(connection);
+    RemoveConnection(connection);
 }
 
 void ShellTest::Sql(const QString& sql, const QVariantHash& params)

@@ -1,6 +1,7 @@
-// Tests of the shell run on a copy of a demo database made once per test program, with an
-// employee row for the operating-system account the tests log in as. Every test gets its own
-// copy and its own settings folder.
+// Tests of the shell run on a copy of a demo database, with an employee row for the
+// operating-system account the tests log in as. The tests of a suite share one copy: what a test
+// changes in its tables is put back when it ends (see KeepTablesForRestore), and a change of the
+// schema is undone through Undo(). Every test gets its own settings folder.
 #pragma once
 
 #include "core/dbconnection.h"
@@ -31,15 +32,23 @@ private:
 
 class ShellTest : public ::testing::Test {
 protected:
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
-    // A copy of the demo database; with fresh, the template without demo data.
+    // The suite's copy of the demo database, as it was before the test (a second call in one
+    // test, once the program is freed, puts back what the first part changed); with fresh, a
+    // copy of the test's own of the template without demo data.
     QString NewDatabase(bool fresh = false);
+    // A copy of the demo database of the test's own, for a change that cannot be undone.
+    QString OwnDemoDatabase();
     const QString& DatabaseName() const { return FDbName; }
     // Statements on a connection of the test's own, beside the program's.
     void Sql(const QString& sql, const QVariantHash& params = {});
     QVariant Value(const QString& sql, const QVariantHash& params = {});
+    // A statement run at the end of the test on the shared copy, before its changed tables are
+    // put back: the undoing of a change of the schema.
+    void Undo(const QString& sql) { FUndo.prepend(sql); }
     // A login role of this run with a password (dropped at the end).
     QString CreateLogin(QString& password);
     // The test server over TCP ("127.0.0.1:<port>"), where logins use passwords.
@@ -57,7 +66,15 @@ protected:
     QTemporaryDir dir;
 
 private:
+    // Makes name the test's database (own: dropped when the test ends) and connects to it.
+    QString UseDatabase(const QString& name, bool own);
+    // Puts back the shared copy after the test's changes (undoing its schema changes first).
+    void RestoreShared();
+
+    static inline QString FShared; // the suite's copy of the demo database
     QString FDbName;
-    QStringList FDbNames; // every database the test made, the current one last
+    QStringList FDbNames; // the fresh databases the test made
+    QStringList FUndo;
     QStringList FRoles;
+    bool FUsedShared = false;
 };

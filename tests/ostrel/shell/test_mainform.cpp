@@ -211,6 +211,7 @@ TEST_F(ShellTest, TheUsersLookAndLayoutComeFromTheEmployeeTheRegistryOrTheDataba
 
     // A layout of the employee in the database wins over the registry's.
     Sql(QStringLiteral("update Ansatt set An_TemaNavn = null where An_ID = 'TST'"));
+    Undo(QStringLiteral("alter table Ansatt drop column An_Min_Id; drop table MenyInnstillinger"));
     Sql(QStringLiteral("create table MenyInnstillinger (Min_Id integer primary key, Min_Data bytea);"
                        "alter table Ansatt add column An_Min_Id integer;"
                        "insert into MenyInnstillinger values (1, convert_to('{\"format\":\"OstrelBand\",\"version\":1,"

@@ -116,7 +116,7 @@ TEST_F(ShellTest, OstrelTakesThePasswordFromTheEnvironmentAndEndsCleanlyOnADatab
 
 TEST_F(ShellTest, OstrelEndsWithExitCodeOneWhenTheStartFails)
 {
-    NewDatabase();
+    OwnDemoDatabase(); // dropping a register with its dependants cannot be undone
     // One of the shared registers cannot be read: the start routine fails after the login.
     Sql(QStringLiteral("drop table Mvakode cascade"));
     TRun run = RunOstrel(dir, {QString(), DatabaseName(), QStringLiteral("AUTOLOGIN")});

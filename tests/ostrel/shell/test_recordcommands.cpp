@@ -79,6 +79,7 @@ protected:
     {
         ShellTest::SetUp();
         NewDatabase();
+        Undo(QStringLiteral("drop table sv_shellvare, sk_shellkode"));
         Sql(QStringLiteral("create table sv_shellvare (sv_id integer primary key, sv_navn citext);"
                            "insert into sv_shellvare select g, 'Vare ' || g from generate_series(1, 200) g;"
                            "create table sk_shellkode (sk_kode citext primary key, sk_navn citext);"
