@@ -15,12 +15,7 @@ const QString kTestConnection = QStringLiteral("datamodul_test");
 
 void DataModulTest::SetUpTestSuite()
 {
-    FDbName = CopyTestDatabase(TDemoDatabase::Name());
-    auto p = ostrel::db::FromEnvironment();
-    p.database = FDbName;
-    ostrel::db::Open(kTestConnection, p);
-    KeepTablesForRestore(kTestConnection);
-    RemoveConnection(kTestConnection);
+    FDbName = CopySharedTestDatabase(TDemoDatabase::Name());
 }
 
 void DataModulTest::TearDownTestSuite()

@@ -15,12 +15,7 @@ int gRoleNo = 0;
 
 void PlainUserTest::SetUpTestSuite()
 {
-    FDbName = CopyTestDatabase(TDemoDatabase::Name());
-    auto p = ostrel::db::FromEnvironment();
-    p.database = FDbName;
-    ostrel::db::Open(kSuperConnection, p);
-    KeepTablesForRestore(kSuperConnection);
-    RemoveConnection(kSuperConnection);
+    FDbName = CopySharedTestDatabase(TDemoDatabase::Name());
 }
 
 void PlainUserTest::TearDownTestSuite()

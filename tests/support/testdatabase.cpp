@@ -163,6 +163,18 @@ void RestoreKeptTables(const QString& connection)
     TDataSet::Exec(connection, QString::fromUtf8(kRestoreSql));
 }
 
+QString CopySharedTestDatabase(const QString& source)
+{
+    const QString name = CopyTestDatabase(source);
+    const QString connection = QStringLiteral("test_keep_tables");
+    auto p = ostrel::db::FromEnvironment();
+    p.database = name;
+    ostrel::db::Open(connection, p);
+    KeepTablesForRestore(connection);
+    RemoveConnection(connection);
+    return name;
+}
+
 void DropTestDatabase(const QString& name)
 {
     try {

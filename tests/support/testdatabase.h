@@ -43,6 +43,8 @@ void DropTestDatabase(const QString& name);
 // connection. A change of the schema is for the test to undo first.
 void KeepTablesForRestore(const QString& connection);
 void RestoreKeptTables(const QString& connection);
+// A new copy of source for the tests of a suite, its tables kept for RestoreKeptTables.
+QString CopySharedTestDatabase(const QString& source);
 
 // A login of the test's own that is only a member of r_OstrelUser (and of extraRoles), as a
 // plain user of the programs is: tests of a plain user's work connect as it, so that missing

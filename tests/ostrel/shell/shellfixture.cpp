@@ -101,12 +101,10 @@ QString ShellTest::NewDatabase(bool fresh)
     // The first-run checks need a database without the demo shop's settings row.
     if (fresh)
         return UseDatabase(CopyTestDatabase(qEnvironmentVariable("OSTREL_TEST_TEMPLATE")), true);
-    if (FShared.isEmpty()) {
-        FShared = UseDatabase(CopyTestDatabase(DemoDatabaseName()), false);
-        KeepTablesForRestore(kTestConnection);
-    } else if (FUsedShared) {
+    if (FShared.isEmpty())
+        FShared = CopySharedTestDatabase(DemoDatabaseName());
+    else if (FUsedShared)
         RestoreShared();
-    }
     FUsedShared = true;
     return UseDatabase(FShared, false);
 }
