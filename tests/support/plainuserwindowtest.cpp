@@ -9,11 +9,14 @@
 #include "core/ui/genericmdicontainer.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <unistd.h>
 
@@ -68,6 +71,7 @@ void TPlainUserWindowTest::TearDown()
     TApplicationContext::Instance().SetRegistry(nullptr);
     FHost.reset();
     Boxes.reset();
+    BeforeDisconnect();
     FModule.reset();
     RemoveConnection(FSuperConnection);
     DropTestDatabase(FDbName);
@@ -103,4 +107,19 @@ void TPlainUserWindowTest::WhenModal(const std::function<void(QWidget*)>& handle
         handler(modal);
     });
     timer->start();
+}
+
+void TPlainUserWindowTest::Type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    edit->clearFocus();
+}
+
+void TPlainUserWindowTest::Choose(QComboBox* combo, const QVariant& key)
+{
+    const int index = combo->findData(key);
+    ASSERT_GE(index, 0) << combo->objectName().toStdString();
+    combo->setCurrentIndex(index);
 }

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QComboBox;
+class QLineEdit;
 class QMainWindow;
 class QSettings;
 class QTemporaryDir;
@@ -27,6 +29,8 @@ protected:
     void TearDown() override;
     // Runs on the test's database before the data module connects (settings it reads once).
     virtual void BeforeConnect() {}
+    // Runs once the windows are closed, before the data module and the database go.
+    virtual void BeforeDisconnect() {}
 
     // Statements as the superuser, beside the module's connections.
     void Sql(const QString& sql, const QVariantHash& params = {});
@@ -35,6 +39,21 @@ protected:
     static void Settle();
     // Runs handler with the next modal window once it is shown.
     static void WhenModal(const std::function<void(QWidget*)>& handler);
+
+    // A widget of the window by its component name, as role rights and users know it.
+    template <typename T>
+    static T* Child(QObject* form, const char* name)
+    {
+        T* w = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    // Types text into edit as a user would, replacing what it held, and leaves the field.
+    static void Type(QLineEdit* edit, const QString& text);
+    // Picks the entry of combo whose data is key.
+    static void Choose(QComboBox* combo, const QVariant& key);
+    // The data module logged in as the plain user.
+    TdmDataModul* Module() const { return FModule.get(); }
 
     std::unique_ptr<TDialogRecorderScope> Boxes;
     QString FRole;                        // the plain user's login role

@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using ostrel::ui::AddButton;
 using ostrel::ui::Guarded;
 
 TfrmCustomSearchEngineSQLTemplate::TfrmCustomSearchEngineSQLTemplate(QWidget* parent) : TGenericDlgForm(parent)
@@ -50,18 +52,12 @@ TfrmCustomSearchEngineSQLTemplate::TfrmCustomSearchEngineSQLTemplate(QWidget* pa
     customLayout->addWidget(memCustomSQLTemplate);
     layout->addWidget(custom, 1);
     auto* buttons = new QHBoxLayout;
-    auto make = [this, buttons](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    btnKopier = make("btnKopier", QStringLiteral("Kopier SQL sprørring"));
-    btnTest = make("btnTest", QStringLiteral("Test SQL sprørring"));
-    btnIkkeBruk = make("btnIkkeBruk", QStringLiteral("Ikke bruk tilpasset SQL spørring"));
+    btnKopier = AddButton(this, buttons, "btnKopier", QStringLiteral("Kopier SQL sprørring"));
+    btnTest = AddButton(this, buttons, "btnTest", QStringLiteral("Test SQL sprørring"));
+    btnIkkeBruk = AddButton(this, buttons, "btnIkkeBruk", QStringLiteral("Ikke bruk tilpasset SQL spørring"));
     buttons->addStretch();
-    btnOK = make("btnOK", QStringLiteral("OK"));
-    btnAvbryt = make("btnAvbryt", QStringLiteral("Avbryt"));
+    btnOK = AddButton(this, buttons, "btnOK", QStringLiteral("OK"));
+    btnAvbryt = AddButton(this, buttons, "btnAvbryt", QStringLiteral("Avbryt"));
     layout->addLayout(buttons);
     resize(700, 600);
 

@@ -4,6 +4,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/searchenginerules.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using ostrel::ui::AddButton;
 using ostrel::ui::Guarded;
 
 TfrmSearchEngineQuery::TfrmSearchEngineQuery(QWidget* parent) : TGenericDlgForm(parent)
@@ -70,19 +72,13 @@ TfrmSearchEngineQuery::TfrmSearchEngineQuery(QWidget* parent) : TGenericDlgForm(
     cbShowAllFields->setObjectName(QStringLiteral("cbShowAllFields"));
     right->addWidget(cbShowAllFields);
     auto* buttons = new QHBoxLayout;
-    auto make = [this, buttons](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    btnNy = make("btnNy", QStringLiteral("Ny"));
-    btnSlett = make("btnSlett", QStringLiteral("Slett"));
-    btnLagre = make("btnLagre", QStringLiteral("Lagre"));
-    btnAvbryt = make("btnAvbryt", QStringLiteral("Avbryt"));
-    btnTestSQL = make("btnTestSQL", QStringLiteral("Test setning"));
-    btnRoller = make("btnRoller", QStringLiteral("Roller..."));
-    btnLukk = make("btnLukk", QStringLiteral("Lukk"));
+    btnNy = AddButton(this, buttons, "btnNy", QStringLiteral("Ny"));
+    btnSlett = AddButton(this, buttons, "btnSlett", QStringLiteral("Slett"));
+    btnLagre = AddButton(this, buttons, "btnLagre", QStringLiteral("Lagre"));
+    btnAvbryt = AddButton(this, buttons, "btnAvbryt", QStringLiteral("Avbryt"));
+    btnTestSQL = AddButton(this, buttons, "btnTestSQL", QStringLiteral("Test setning"));
+    btnRoller = AddButton(this, buttons, "btnRoller", QStringLiteral("Roller..."));
+    btnLukk = AddButton(this, buttons, "btnLukk", QStringLiteral("Lukk"));
     right->addLayout(buttons);
     layout->addLayout(right, 2);
     resize(800, 500);

@@ -4,6 +4,7 @@
 
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 
 #include <QFormLayout>
@@ -30,16 +31,7 @@ TEndrePassordForm::TEndrePassordForm(const QString& connectionName, QWidget* par
     form->addRow(QStringLiteral("Tast ditt gamle passord:"), GammeltPassord);
     form->addRow(QStringLiteral("Tast ditt nye passord:"), NyttPassord1);
     form->addRow(QStringLiteral("Tast ditt nye passord på nytt:"), NyttPassord2);
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    form->addRow(buttons);
+    form->addRow(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, true));
     connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
     connect(btnOK, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { OkClick(); }));
 }

@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 
 #include <QComboBox>
@@ -27,15 +28,7 @@ TFeilloggDlgForm::TFeilloggDlgForm(QWidget* parent) : TGenericDlgForm(parent)
     form->addRow(QStringLiteral("Brukerkode:"), cbBrukerkode);
     form->addRow(QStringLiteral("Beskrivelse:"), meBeskrivelse);
     form->addRow(new QLabel(QStringLiteral("Hvis du fikk feilmelding, så må meldingen også skrives inn."), this));
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    form->addRow(buttons);
+    form->addRow(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, false));
     connect(btnOK, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Save(); }));
     connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
 }

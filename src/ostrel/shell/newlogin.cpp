@@ -2,6 +2,7 @@
 
 #include "brukerrollerrules.h"
 
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 
 #include <QFormLayout>
@@ -27,17 +28,8 @@ TfrmNewLogin::TfrmNewLogin(const QString& connectionName, QWidget* parent)
     form->addRow(QStringLiteral("&Brukernavn:"), teUserName);
     form->addRow(QStringLiteral("&Passord:"), tePassword);
     form->addRow(QStringLiteral("Be&kreft passord:"), tePassword2);
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
+    form->addRow(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, true));
     btnOK->setEnabled(false);
-    btnCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    form->addRow(buttons);
     for (QLineEdit* e : {teUserName, tePassword, tePassword2})
         connect(e, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });

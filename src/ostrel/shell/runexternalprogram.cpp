@@ -1,5 +1,7 @@
 #include "runexternalprogram.h"
 
+#include "core/ui/dialogbuttons.h"
+
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,16 +25,7 @@ TfrmRunExternalProgram::TfrmRunExternalProgram(QWidget* parent) : QDialog(parent
     row->addWidget(beProgram);
     row->addWidget(btnVelg);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, true));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnVelg, &QToolButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 
 #include "core/datamodul.h"
 #include "core/dbconnection.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 
 #include <QCheckBox>
@@ -44,15 +45,7 @@ TfrmSendMessageDlg::TfrmSendMessageDlg(QWidget* parent) : TGenericDlgForm(parent
     meMessage = new QPlainTextEdit(QStringLiteral("Skriv meldingen din her..."), this);
     meMessage->setObjectName(QStringLiteral("meMessage"));
     layout->addWidget(meMessage);
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, false));
     // The memo holds at most 255 characters, as the table's readers expect.
     connect(meMessage, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = meMessage->toPlainText();

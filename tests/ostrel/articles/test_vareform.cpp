@@ -18,13 +18,6 @@
 
 namespace {
 
-void Choose(QComboBox* combo, const QVariant& key)
-{
-    const int index = combo->findData(key);
-    ASSERT_GE(index, 0) << combo->objectName().toStdString();
-    combo->setCurrentIndex(index);
-}
-
 class VareFormTest : public ArticlesTest {
 protected:
     // Enters a price in the price list's row of a category, as typed into the grid's cell.

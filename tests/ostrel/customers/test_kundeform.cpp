@@ -24,29 +24,6 @@
 
 namespace {
 
-template <typename T>
-T* Child(QObject* form, const char* name)
-{
-    T* w = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(w) << name;
-    return w;
-}
-
-void Type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    edit->clearFocus();
-}
-
-void Choose(QComboBox* combo, const QVariant& key)
-{
-    const int index = combo->findData(key);
-    ASSERT_GE(index, 0) << combo->objectName().toStdString();
-    combo->setCurrentIndex(index);
-}
-
 class KundeFormTest : public TPlainUserWindowTest {
 protected:
     void BeforeConnect() override { Sql(QStringLiteral("update Innstillinger set In_AutoKu_Id = 1")); }
