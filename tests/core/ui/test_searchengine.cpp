@@ -14,6 +14,7 @@
 #include "core/ui/searchenginekunde.h"
 #include "core/ui/searchenginevare.h"
 #include "../../support/testdatabase.h"
+#include "searchpaneltest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -217,19 +218,7 @@ TEST_F(SearchEngineDb, ArticlePanelCriteriaGiveTheRowsTheyMean)
 TEST_F(SearchEngineDb, CustomerPanelCriteriaGiveTheRowsTheyMean)
 {
     std::unique_ptr<TfrmSearchEngineKunde> panel(CreateForm<TfrmSearchEngineKunde>());
-    auto search = [&](const QString& text, QRadioButton* criterion) {
-        panel->edSearchText->setText(text);
-        if (criterion)
-            criterion->setChecked(true);
-        panel->DoSelect(panel.get());
-        panel->WaitForSearch();
-        QStringList keys;
-        if (!panel->qryResult->Active())
-            return QStringList{"<closed>"};
-        for (panel->qryResult->First(); !panel->qryResult->Eof(); panel->qryResult->Next())
-            keys << panel->qryResult->FieldByName("ku_id")->AsString();
-        return keys;
-    };
+    auto search = [&](const QString& text, QRadioButton* criterion) { return SearchKeys(*panel, text, criterion, "ku_id"); };
     struct Case {
         QString Text;
         QRadioButton* Criterion;

@@ -3,6 +3,7 @@
 #include "core/dbconnection.h"
 #include "core/ui/searchengineordre.h"
 #include "../../support/testdatabase.h"
+#include "searchpaneltest.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -38,19 +39,7 @@ TEST(SearchEngineOrdre, CriteriaGiveTheOrdersTheyMean)
     {
         std::unique_ptr<TfrmSearchEngineOrdre> panel(CreateForm<TfrmSearchEngineOrdre>());
         EXPECT_EQ(panel->seMaxRecordCount->value(), 500);
-        auto search = [&](const QString& text, QRadioButton* criterion) {
-            panel->edSearchText->setText(text);
-            if (criterion)
-                criterion->setChecked(true);
-            panel->DoSelect(panel.get());
-            panel->WaitForSearch();
-            QStringList keys;
-            if (!panel->qryResult->Active())
-                return QStringList{"<closed>"};
-            for (panel->qryResult->First(); !panel->qryResult->Eof(); panel->qryResult->Next())
-                keys << panel->qryResult->FieldByName("or_id")->AsString();
-            return keys;
-        };
+        auto search = [&](const QString& text, QRadioButton* criterion) { return SearchKeys(*panel, text, criterion, "or_id"); };
         EXPECT_EQ(search("9001", nullptr), QStringList{"502"});               // no criterion: the invoice number
         struct Case {
             QString Text;
