@@ -27,9 +27,20 @@ int gRoleNo = 0;
 TPlainUserWindowTest::TPlainUserWindowTest() = default;
 TPlainUserWindowTest::~TPlainUserWindowTest() = default;
 
+void TPlainUserWindowTest::SetUpTestSuite()
+{
+    FSharedDbName = CopySharedTestDatabase(TDemoDatabase::Name());
+}
+
+void TPlainUserWindowTest::TearDownTestSuite()
+{
+    DropTestDatabase(FSharedDbName);
+    FSharedDbName.clear();
+}
+
 void TPlainUserWindowTest::SetUp()
 {
-    FDbName = CopyTestDatabase(TDemoDatabase::Name());
+    FDbName = FSharedDbName;
     FParams = ostrel::db::FromEnvironment();
     FParams.database = FDbName;
     FSuperConnection = QStringLiteral("plain_user_test_%1").arg(++gRoleNo);
@@ -73,8 +84,8 @@ void TPlainUserWindowTest::TearDown()
     Boxes.reset();
     BeforeDisconnect();
     FModule.reset();
+    RestoreKeptTables(FSuperConnection);
     RemoveConnection(FSuperConnection);
-    DropTestDatabase(FDbName);
     DropTestRoles({FRole});
 }
 

@@ -1,6 +1,7 @@
-// Base of window tests that work as a plain user would: each test gets a copy of the demo
-// shop, a login role that is only a member of r_OstrelUser, the data module connected as that
-// role, a host main window for the application context, and every box recorded.
+// Base of window tests that work as a plain user would: the tests of a suite share one copy of
+// the demo shop, put back after every test (see KeepTablesForRestore); each test gets a login
+// role that is only a member of r_OstrelUser, the data module connected as that role, a host
+// main window for the application context, and every box recorded.
 #pragma once
 
 #include "core/dbconnection.h"
@@ -25,11 +26,13 @@ class TPlainUserWindowTest : public ::testing::Test {
 protected:
     TPlainUserWindowTest();
     ~TPlainUserWindowTest() override;
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
     // Runs on the test's database before the data module connects (settings it reads once).
     virtual void BeforeConnect() {}
-    // Runs once the windows are closed, before the data module and the database go.
+    // Runs once the windows are closed, before the data module goes and the database is put back.
     virtual void BeforeDisconnect() {}
 
     // Statements as the superuser, beside the module's connections.
@@ -57,10 +60,11 @@ protected:
 
     std::unique_ptr<TDialogRecorderScope> Boxes;
     QString FRole;                        // the plain user's login role
-    QString FDbName;                      // the test's database
+    QString FDbName;                      // the suite's database
     ostrel::db::ConnectionParams FParams; // the superuser's connection to it
 
 private:
+    static inline QString FSharedDbName;
     QString FSuperConnection;
     std::unique_ptr<TdmDataModul> FModule;
     std::unique_ptr<QTemporaryDir> FDir;
