@@ -63,7 +63,7 @@ bool TFaultCollector::Show()
 {
     if (FFaults.isEmpty())
         return true;
-    ShowError(Heading + QLatin1Char('\n') + Messages().join(QLatin1Char('\n')));
+    ShowError(Heading, Messages().join(QLatin1Char('\n')));
     if (QWidget* w = FirstFaultyWidget()) {
         // A widget on a page not shown gets its page shown first, outermost page first.
         QList<QPair<QStackedWidget*, QWidget*>> pages;

@@ -1,7 +1,7 @@
-// Collects every fault of a save or check and shows them together: one error box under
-// "Følgende er feil:" with one line per fault, and the focus on the first faulty widget
-// (its tab made current first). Faults that name a data field (TFaultList from a window's
-// rules) find their widget among the form's bound editors.
+// Collects every fault of a save or check and shows them together: one error box captioned
+// "Følgende er feil:" (as every error box is) with one line per fault, and the focus on the
+// first faulty widget (its tab made current first). Faults that name a data field (TFaultList
+// from a window's rules) find their widget among the form's bound editors.
 //
 //   TFaultCollector faults(this);
 //   faults.Add(KundeRules::Check(kunde));             // plain faults from the rules

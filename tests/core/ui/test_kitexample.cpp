@@ -200,7 +200,8 @@ TEST_F(KitExampleTest, TheRulesFaultsAreShownTogetherWithTheFocusOnTheFirstFault
     form->ui.btnLagre->setFocus();
     QTest::mouseClick(form->ui.btnLagre, Qt::LeftButton);
     EXPECT_EQ((*boxes)->Texts(),
-              QStringList{QStringLiteral("Følgende er feil:\nNavn må fylles ut.\nKredittdager må være mellom 0 og 120.")});
+              QStringList{QStringLiteral("Navn må fylles ut.\nKredittdager må være mellom 0 og 120.")});
+    EXPECT_EQ((*boxes)->Shown.first().caption, QStringLiteral("Følgende er feil:"));
     EXPECT_EQ(form->ui.pcKunde->currentWidget(), form->ui.tsSide1);
     EXPECT_EQ(QApplication::focusWidget(), form->ui.edtNavn);
     EXPECT_EQ(Stored("ku_navn", 78).toString(), QStringLiteral("Kunde 78"));

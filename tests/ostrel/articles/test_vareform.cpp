@@ -125,7 +125,7 @@ TEST_F(VareFormTest, EveryMissingValueIsShownTogetherAndNothingIsSaved)
     EXPECT_ANY_THROW(form->MainDataSet()->Post());
     ASSERT_EQ((*Boxes)->Shown.size(), 1);
     EXPECT_EQ((*Boxes)->Shown.first().text,
-              QStringLiteral("Følgende er feil:\nDu må oppgi et varenummer for denne varen\n"
+              QStringLiteral("Du må oppgi et varenummer for denne varen\n"
                              "Du må oppgi et navn for denne varen\nDu må oppgi varegruppe for denne varen\n"
                              "Du må oppgi leverandør for denne varen\n"
                              "Du må oppgi betalingsbetingelse for denne varen\n"

@@ -112,7 +112,7 @@ TEST_F(KundeFormTest, MissingValuesAreShownTogetherAndAForeignCustomerIsAskedAbo
     EXPECT_ANY_THROW(form->MainDataSet()->Post());
     ASSERT_EQ((*Boxes)->Shown.size(), 1);
     EXPECT_EQ((*Boxes)->Shown.first().text,
-              QStringLiteral("Følgende er feil:\nDu må velge et navn på kunden.\n"
+              QStringLiteral("Du må velge et navn på kunden.\n"
                              "Du må velge et poststed, eller opprette et nytt.\nDu må oppgi en priskategori\n"
                              "Du må legge inn en betalingsbetingelse for denne kunden.\n"
                              "Du må legge inn en leveringsbetingelse for denne kunden.\nDu må oppgi en profil"))
@@ -153,7 +153,7 @@ TEST_F(KundeFormTest, APostcodeMadeInTheDialogBecomesTheCustomers)
         Type(Child<QLineEdit>(dialog, "edPo_Navn"), QStringLiteral("Oslo"));
         Child<QPushButton>(dialog, "btnOK")->click();
         EXPECT_EQ((*Boxes)->Texts(),
-                  QStringList{QStringLiteral("Følgende er feil:\nDette postnummeret eksisterer allerede for valgt land")})
+                  QStringList{QStringLiteral("Dette postnummeret eksisterer allerede for valgt land")})
             << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(dialog->isVisible());
         Choose(Child<QComboBox>(dialog, "dblcLand"), QStringLiteral("SE"));
