@@ -159,8 +159,9 @@ TEST(FaultCollector, ShowsEveryFaultInOneBoxAndFocusesTheFirstFaultyWidgetOnItsP
     faults.Add(rules);
     EXPECT_EQ(faults.FirstFaultyWidget(), epost);
     EXPECT_THROW(faults.ShowAndAbort(), EAbort);
-    EXPECT_EQ(boxes->Texts(), QStringList{QStringLiteral("Følgende er feil:\nKunden er sperret.\n"
+    EXPECT_EQ(boxes->Texts(), QStringList{QStringLiteral("Kunden er sperret.\n"
                                                          "Kunden må ha en gyldig e-postadresse.\nNavn må fylles ut.")});
+    EXPECT_EQ(boxes->Shown.first().caption, QStringLiteral("Følgende er feil:"));
     EXPECT_EQ(tabs->currentWidget(), second);
     EXPECT_TRUE(epost->hasFocus());
 
