@@ -276,6 +276,11 @@ void TMainForm::CreateBand()
     post->addActions({actiFirst, actiPrior, actiNext, actiLast});
     post->addSeparator();
     post->addActions({actiNew, actiSave, actiAbort, actiDelete, actiRefresh, actiCopyRecord, actiPrint, actiLoadRecords});
+    dxRibbon1->AddTab(QStringLiteral("tabKunde"), QStringLiteral("Kunde"));
+    QToolBar* kunder = dxRibbon1->AddGroup(QStringLiteral("tabKunde"), QStringLiteral("barKunde"), QStringLiteral("Kunde"));
+    QAction* actiKunde = AddWindowCommand(QStringLiteral("actiKunde"), QStringLiteral("Kunder"), QStringLiteral("TKundeForm"), kunder);
+    actiKunde->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_DirHomeIcon));
+    actiKunde->setShortcut(QKeySequence(Qt::Key_F2));
     dxRibbon1->AddTab(QStringLiteral("tabVare"), QStringLiteral("Vare"));
     QToolBar* varer = dxRibbon1->AddGroup(QStringLiteral("tabVare"), QStringLiteral("barVarer"), QStringLiteral("Varer"));
     AddWindowCommand(QStringLiteral("actiVarer"), QStringLiteral("Varer"), QStringLiteral("TVareForm"), varer)

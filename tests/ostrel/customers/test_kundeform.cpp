@@ -1,6 +1,6 @@
-// The customer card driven as a user drives it, as a plain user of r_OstrelUser on a copy of
-// the demo shop: a new customer is numbered from its counter, saved, shown again and deleted
-// after two questions; missing values are shown together; and customers saved at the same
+// The customer card driven as a user drives it, as a plain user of r_OstrelUser on the suite's
+// copy of the demo shop: a new customer is numbered from its counter, saved, shown again and
+// deleted after two questions; missing values are shown together; and customers saved at the same
 // moment never share a number.
 #include "ostrel/customers/kundenummer.h"
 #include "ostrel/customers/registerwindows.h"

@@ -271,6 +271,41 @@ TEST_F(ShellTest, AWindowCommandIsShownOnlyWhileItsClassIsRegistered)
     EXPECT_FALSE(MainForm->actiFind->isVisible());
 }
 
+// The customer and article commands open their record windows as tabs, from their ribbon
+// group or, for the customers, with F2. The areas' windows are played by the small window.
+TEST_F(ShellTest, TheCustomerAndArticleCommandsOpenTheirWindows)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    struct Case {
+        const char* action;
+        const char* group;
+        const char* caption;
+        const char* windowClass;
+    };
+    const Case cases[] = {{"actiKunde", "barKunde", "Kunder", "TKundeForm"}, {"actiVarer", "barVarer", "Varer", "TVareForm"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        TWindowRegistry::Register(QString::fromLatin1(c.windowClass), [] { return CreateForm<TfrmShellTestAvdeling>(); });
+        MainForm->UpdateWindowCommands();
+        auto* action = MainForm->findChild<QAction*>(QString::fromLatin1(c.action));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->text(), QString::fromUtf8(c.caption));
+        EXPECT_TRUE(action->isVisible());
+        EXPECT_TRUE(MainForm->dxRibbon1->Group(QString::fromLatin1(c.group))->actions().contains(action));
+        action->trigger();
+        const QList<TfrmGenericMDIContainer*> containers = TApplicationContext::Instance().Containers();
+        ASSERT_EQ(containers.size(), 1);
+        EXPECT_EQ(containers.first()->GenericMDIClass(), QString::fromLatin1(c.windowClass));
+        containers.first()->CloseWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QTest::keyClick(KeyTarget(), Qt::Key_F2);
+    const QList<TfrmGenericMDIContainer*> containers = TApplicationContext::Instance().Containers();
+    ASSERT_EQ(containers.size(), 1);
+    EXPECT_EQ(containers.first()->GenericMDIClass(), QStringLiteral("TKundeForm"));
+}
+
 TEST_F(ShellTest, TheKeyboardWatchCountsKeysAndButtonsButNotMouseMoves)
 {
     NewDatabase();
