@@ -285,6 +285,9 @@ void TMainForm::CreateBand()
     QToolBar* varer = dxRibbon1->AddGroup(QStringLiteral("tabVare"), QStringLiteral("barVarer"), QStringLiteral("Varer"));
     AddWindowCommand(QStringLiteral("actiVarer"), QStringLiteral("Varer"), QStringLiteral("TVareForm"), varer)
         ->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    QToolBar* oppsett = dxRibbon1->AddGroup(QStringLiteral("tabHjem"), QStringLiteral("barOppsett"), QStringLiteral("Oppsett"));
+    AddWindowCommand(QStringLiteral("actiInnstillinger"), QStringLiteral("Innstillinger"), QStringLiteral("TInnstillForm"), oppsett)
+        ->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_FileDialogInfoView));
     QToolBar* vindu = dxRibbon1->AddGroup(QStringLiteral("tabHjem"), QStringLiteral("barVindu"), QStringLiteral("Vindu"));
     vindu->addAction(actiFind);
     vindu->addAction(actiNewWindow);

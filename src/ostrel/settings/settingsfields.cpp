@@ -1,0 +1,439 @@
+#include "settingsfields.h"
+
+#include "ocrfont.h"
+
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+#include "core/ui/dbbinding.h"
+#include "core/ui/formbinding.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+#include "core/ui/lookupcombo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ostrel::settings {
+
+namespace {
+const char* const kLabelOfProperty = "settingsLabel";
+
+// The tables a secret may be written to, with their key and value columns.
+bool AllowedSecret(const TSecretTarget& t)
+{
+    static const QList<std::array<const char*, 3>> allowed = {
+        {"InnstillingerHemmelig", "Inh_ID", "In_Cargonizer_Key"},
+        {"EdiServerHemmelig", "Eds_ID", "Eds_Passord"},
+        {"EpostProfilHemmelig", "Epp_ID", "Epp_Passord"},
+        {"BetalingstilbyderForekomstHemmelig", "Btf_Id", "Btf_Passord"},
+    };
+    for (const auto& a : allowed)
+        if (qstrcmp(a[0], t.Table) == 0 && qstrcmp(a[1], t.KeyColumn) == 0 && qstrcmp(a[2], t.ValueColumn) == 0)
+            return true;
+    return false;
+}
+
+// Runs after what the dataset's event already does.
+void Chain(TDataSet::Event& event, const QObject* guard, const std::function<void()>& then)
+{
+    event = [before = event, g = QPointer<const QObject>(guard), then](TDataSet& d) {
+        if (before)
+            before(d);
+        if (g)
+            then();
+    };
+}
+} // namespace
+
+void WriteBoundField(QWidget* editor, const QVariant& value)
+{
+    TDataSet* dataSet = TDBBinding::DataSetOf(editor);
+    const QString field = TDBBinding::FieldNameOf(editor);
+    if (!dataSet || field.isEmpty())
+        throw Exception(QStringLiteral("Feltet %1 er ikke knyttet til data.").arg(editor->objectName()));
+    if (!dataSet->Active())
+        dataSet->Open();
+    if (dataSet->State() == TDataSetState::dsBrowse) {
+        if (dataSet->IsEmpty())
+            dataSet->Append();
+        else
+            dataSet->Edit();
+    }
+    dataSet->FieldByName(field)->SetValue(value);
+}
+
+namespace {
+QString ChoosePath(QWidget* parent, const QString& current, const char* name, const QString& caption,
+                   QFileDialog::FileMode mode)
+{
+    QFileDialog dialog(parent, caption, current);
+    dialog.setObjectName(QString::fromLatin1(name));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(mode);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(dialog.selectedFiles().first());
+}
+} // namespace
+
+QString ChooseFolder(QWidget* parent, const QString& current)
+{
+    return ChoosePath(parent, current, "dlgFolder", QStringLiteral("Velg katalog"), QFileDialog::Directory);
+}
+
+QString ChooseFile(QWidget* parent, const QString& current)
+{
+    return ChoosePath(parent, current, "dlgFile", QStringLiteral("Velg fil"), QFileDialog::AnyFile);
+}
+
+QString ChooseOcrFont(QWidget* parent, const QString& current)
+{
+    QFontDialog dialog(ToQFont(ParseOcrFont(current), parent ? parent->font() : QFont()), parent);
+    dialog.setObjectName(QStringLiteral("dlgFont"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return FormatOcrFont(FromQFont(dialog.selectedFont()));
+}
+
+TGridView* AddGrid(QWidget* parent, QVBoxLayout* layout, const QString& name, const QString& dataSet,
+                   const QList<TColumn>& columns)
+{
+    auto* grid = new TGrid(parent, QStringLiteral("grid") + name);
+    grid->setProperty(ostrel::ui::kDataSetProperty, dataSet);
+    TGridView* view = grid->AddView(QStringLiteral("view") + name);
+    for (const TColumn& c : columns) {
+        TGridColumn* column = view->CreateColumn(view->objectName() + c.Field, c.Field);
+        if (!c.Caption.isEmpty())
+            column->SetCaption(c.Caption);
+        column->SetEditing(!c.ReadOnly);
+    }
+    if (layout)
+        layout->addWidget(grid, 1);
+    return view;
+}
+
+// --- bit sets --------------------------------------------------------------------------------
+
+TBitSetBox::TBitSetBox(QWidget* parent, const QString& name, const QString& caption, TDataSet* dataSet,
+                       const QString& field, const QList<QPair<int, QString>>& bits)
+    : QGroupBox(caption, parent), FDataSet(dataSet), FField(field)
+{
+    setObjectName(name);
+    auto* layout = new QVBoxLayout(this);
+    for (const auto& [bit, text] : bits) {
+        auto* box = new QCheckBox(text, this);
+        box->setObjectName(QStringLiteral("%1Bit%2").arg(name).arg(bit));
+        layout->addWidget(box);
+        FBoxes.append({bit, box});
+        connect(box, &QCheckBox::toggled, this, [this] { Store(); });
+    }
+    if (FDataSet) {
+        connect(FDataSet, &TDataSet::currentChanged, this, [this] { Show(); });
+        connect(FDataSet, &TDataSet::recordChanged, this, [this] { Show(); });
+        connect(FDataSet, &TDataSet::stateChanged, this, [this] { Show(); });
+    }
+    Show();
+}
+
+QCheckBox* TBitSetBox::BitBox(int bit) const
+{
+    for (const auto& [b, box] : FBoxes)
+        if (b == bit)
+            return box;
+    return nullptr;
+}
+
+void TBitSetBox::Show()
+{
+    if (FShowing)
+        return;
+    FShowing = true;
+    const bool has = FDataSet && FDataSet->Active() && !FDataSet->IsEmpty();
+    const int value = has ? FDataSet->FieldByName(FField)->AsInteger() : 0;
+    for (const auto& [bit, box] : FBoxes)
+        box->setChecked((value & bit) != 0);
+    FShowing = false;
+}
+
+void TBitSetBox::Store()
+{
+    if (FShowing || !FDataSet || !FDataSet->Active() || FDataSet->IsEmpty())
+        return;
+    int value = FDataSet->FieldByName(FField)->AsInteger();
+    for (const auto& [bit, box] : FBoxes)
+        value = box->isChecked() ? (value | bit) : (value & ~bit);
+    if (value == FDataSet->FieldByName(FField)->AsInteger())
+        return;
+    FShowing = true;
+    if (FDataSet->State() == TDataSetState::dsBrowse)
+        FDataSet->Edit();
+    FDataSet->FieldByName(FField)->SetValue(value);
+    FShowing = false;
+}
+
+// --- secrets ---------------------------------------------------------------------------------
+
+const QString TSecretEdit::kStoredText = QStringLiteral("(lagret – skriv en ny verdi for å endre)");
+const QString TSecretEdit::kEmptyText = QStringLiteral("(ikke satt)");
+const QString TSecretEdit::kNotAllowedText = QStringLiteral("(kun for administratorer)");
+
+TSecretEdit::TSecretEdit(QWidget* parent, const QString& name, TDataSet* owner, const TSecretTarget& target)
+    : QLineEdit(parent), FOwner(owner), FTarget(target)
+{
+    if (!AllowedSecret(target))
+        throw Exception(QStringLiteral("Ukjent sted for hemmelig verdi: %1").arg(QString::fromLatin1(target.Table)));
+    setObjectName(name);
+    setEchoMode(QLineEdit::Password);
+    connect(this, &QLineEdit::textEdited, this, [this] { Typed(); });
+    if (FOwner) {
+        Chain(FOwner->AfterPost, this, [this] { Write(); });
+        Chain(FOwner->AfterCancel, this, [this] { Reload(); });
+        connect(FOwner, &TDataSet::currentChanged, this, [this] {
+            if (FOwner->State() == TDataSetState::dsBrowse)
+                Reload();
+        });
+        connect(FOwner, &TDataSet::stateChanged, this, [this] {
+            if (!FOwner->Active())
+                Reload();
+        });
+    }
+}
+
+void TSecretEdit::SetConfirmation(QLineEdit* confirmation, QLabel* label)
+{
+    FConfirmation = confirmation;
+    FConfirmationLabel = label;
+    confirmation->setEchoMode(QLineEdit::Password);
+    connect(confirmation, &QLineEdit::textEdited, this, [this] { Typed(); });
+    confirmation->setVisible(false);
+    if (label)
+        label->setVisible(false);
+}
+
+QVariant TSecretEdit::Key() const
+{
+    if (FTarget.OwnerKeyField.isEmpty())
+        return FTarget.FixedKey;
+    if (!FOwner || !FOwner->Active() || FOwner->IsEmpty())
+        return QVariant();
+    const TField* f = FOwner->FindField(FTarget.OwnerKeyField);
+    return f && !f->IsNull() ? f->Value() : QVariant();
+}
+
+void TSecretEdit::Reload()
+{
+    FPending.clear();
+    clear();
+    if (FConfirmation) {
+        FConfirmation->clear();
+        FConfirmation->setVisible(false);
+        if (FConfirmationLabel)
+            FConfirmationLabel->setVisible(false);
+    }
+    FStored = false;
+    const QVariant key = Key();
+    if (key.isNull()) {
+        setPlaceholderText(kEmptyText);
+        return;
+    }
+    try {
+        FStored = TDataSet::SelectValue(
+                      ostrel::db::kMainConnection,
+                      QStringLiteral("select exists (select 1 from %1 where %2 = :Key and coalesce(%3, '') <> '')")
+                          .arg(QString::fromLatin1(FTarget.Table), QString::fromLatin1(FTarget.KeyColumn),
+                               QString::fromLatin1(FTarget.ValueColumn)),
+                      {{QStringLiteral("Key"), key}})
+                      .toBool();
+        setEnabled(true);
+        setPlaceholderText(FStored ? kStoredText : kEmptyText);
+    } catch (const Exception&) {
+        // Only administrators reach the stored values.
+        setEnabled(false);
+        setPlaceholderText(kNotAllowedText);
+    }
+}
+
+void TSecretEdit::Typed()
+{
+    const bool agreed = !FConfirmation || FConfirmation->text() == text();
+    if (FConfirmation) {
+        FConfirmation->setVisible(!agreed);
+        if (FConfirmationLabel)
+            FConfirmationLabel->setVisible(!agreed);
+    }
+    FPending = agreed ? text() : QString();
+    if (FPending.isEmpty() || !FOwner || !FOwner->Active())
+        return;
+    // The row counts as changed, so that saving it writes the value.
+    if (FOwner->State() == TDataSetState::dsBrowse) {
+        if (FOwner->IsEmpty())
+            FOwner->Append();
+        else
+            FOwner->Edit();
+    }
+}
+
+void TSecretEdit::Write()
+{
+    if (FPending.isEmpty()) {
+        Reload();
+        return;
+    }
+    const QVariant key = Key();
+    if (key.isNull())
+        return;
+    const QString table = QString::fromLatin1(FTarget.Table);
+    const QString keyColumn = QString::fromLatin1(FTarget.KeyColumn);
+    const QString valueColumn = QString::fromLatin1(FTarget.ValueColumn);
+    TDataSet::Exec(ostrel::db::kMainConnection,
+                   QStringLiteral("insert into %1 (%2, %3) values (:Key, :Value) "
+                                  "on conflict (%2) do update set %3 = excluded.%3")
+                       .arg(table, keyColumn, valueColumn),
+                   {{QStringLiteral("Key"), key}, {QStringLiteral("Value"), FPending}});
+    Reload();
+}
+
+// --- field forms -----------------------------------------------------------------------------
+
+TFieldForm::TFieldForm(QWidget* page, const QString& dataSet)
+{
+    auto* outer = page->layout() ? qobject_cast<QVBoxLayout*>(page->layout()) : new QVBoxLayout(page);
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    FPanel = new QWidget(scroll);
+    FPanel->setProperty(ostrel::ui::kDataSetProperty, dataSet);
+    FForm = new QFormLayout(FPanel);
+    scroll->setWidget(FPanel);
+    outer->addWidget(scroll, 1);
+}
+
+TFieldForm::TFieldForm(QWidget* page, QVBoxLayout* layout, const QString& dataSet)
+{
+    FPanel = new QWidget(page);
+    FPanel->setProperty(ostrel::ui::kDataSetProperty, dataSet);
+    FForm = new QFormLayout(FPanel);
+    FForm->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FPanel);
+}
+
+void TFieldForm::Row(const QString& caption, QWidget* widget, const QString& column)
+{
+    if (caption.isEmpty()) {
+        FForm->addRow(widget);
+        return;
+    }
+    auto* label = new QLabel(caption, FPanel);
+    label->setObjectName(QStringLiteral("lbl") + (column.isEmpty() ? widget->objectName() : column));
+    label->setBuddy(widget);
+    widget->setProperty(kLabelOfProperty, QVariant::fromValue<QObject*>(label));
+    FForm->addRow(label, widget);
+}
+
+QLabel* TFieldForm::LabelOf(QWidget* widget) const
+{
+    return qobject_cast<QLabel*>(widget->property(kLabelOfProperty).value<QObject*>());
+}
+
+QLineEdit* TFieldForm::Text(const QString& column, const QString& caption, int maxLength)
+{
+    auto* edit = new QLineEdit(FPanel);
+    edit->setObjectName(QStringLiteral("edt") + column);
+    edit->setProperty(ostrel::ui::kDataFieldProperty, column);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    Row(caption, edit, column);
+    return edit;
+}
+
+QCheckBox* TFieldForm::Check(const QString& column, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, FPanel);
+    box->setObjectName(QStringLiteral("chk") + column);
+    box->setProperty(ostrel::ui::kDataFieldProperty, column);
+    FForm->addRow(box);
+    return box;
+}
+
+QComboBox* TFieldForm::Lookup(const QString& column, const QString& caption, const QString& sql)
+{
+    auto* combo = new QComboBox(FPanel);
+    combo->setObjectName(QStringLiteral("cb") + column);
+    combo->setProperty(ostrel::ui::kDataFieldProperty, column);
+    ostrel::ui::FillLookupCombo(combo, sql);
+    Row(caption, combo, column);
+    return combo;
+}
+
+QPlainTextEdit* TFieldForm::Memo(const QString& column, const QString& caption)
+{
+    auto* memo = new QPlainTextEdit(FPanel);
+    memo->setObjectName(QStringLiteral("mem") + column);
+    memo->setProperty(ostrel::ui::kDataFieldProperty, column);
+    memo->setMaximumHeight(90);
+    Row(caption, memo, column);
+    return memo;
+}
+
+QLabel* TFieldForm::Note(const QString& text)
+{
+    auto* label = new QLabel(text, FPanel);
+    label->setWordWrap(true);
+    FForm->addRow(label);
+    return label;
+}
+
+QLineEdit* TFieldForm::Chooser(const QString& column, const QString& caption,
+                               QString (*choose)(QWidget*, const QString&))
+{
+    auto* row = new QWidget(FPanel);
+    row->setObjectName(QStringLiteral("pnl") + column);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit(row);
+    edit->setObjectName(QStringLiteral("edt") + column);
+    edit->setProperty(ostrel::ui::kDataFieldProperty, column);
+    auto* button = new QToolButton(row);
+    button->setObjectName(QStringLiteral("btn") + column);
+    button->setText(QStringLiteral("..."));
+    h->addWidget(edit, 1);
+    h->addWidget(button);
+    QObject::connect(button, &QToolButton::clicked, edit, [edit, choose] {
+        const QString chosen = choose(edit->window(), edit->text());
+        if (!chosen.isEmpty())
+            WriteBoundField(edit, chosen);
+    });
+    Row(caption, row, column);
+    edit->setProperty(kLabelOfProperty, row->property(kLabelOfProperty));
+    return edit;
+}
+
+QLineEdit* TFieldForm::Folder(const QString& column, const QString& caption)
+{
+    return Chooser(column, caption, &ChooseFolder);
+}
+
+QLineEdit* TFieldForm::File(const QString& column, const QString& caption)
+{
+    return Chooser(column, caption, &ChooseFile);
+}
+
+QLineEdit* TFieldForm::Font(const QString& column, const QString& caption)
+{
+    return Chooser(column, caption, &ChooseOcrFont);
+}
+
+} // namespace ostrel::settings

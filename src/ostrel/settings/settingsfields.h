@@ -1,0 +1,132 @@
+// Building blocks of the settings window's pages: a form of labelled fields bound to one
+// dataset, folder, file and font choices, bit sets stored as one integer, grids with given
+// columns, and write-only fields for passwords and keys.
+#pragma once
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class QVBoxLayout;
+class TDataSet;
+class TGrid;
+class TGridView;
+
+namespace ostrel::settings {
+
+// Writes value into the field of the dataset a bound editor shows (editing first).
+void WriteBoundField(QWidget* editor, const QVariant& value);
+
+// The dialogs behind the "..." of folder, file and font fields; each returns an empty text
+// (nothing changes) when cancelled. Dialogs are named dlgFolder, dlgFile and dlgFont.
+QString ChooseFolder(QWidget* parent, const QString& current);
+QString ChooseFile(QWidget* parent, const QString& current);
+QString ChooseOcrFont(QWidget* parent, const QString& current);
+
+// A column of a grid: field and caption (empty: the field's label).
+struct TColumn {
+    QString Field;
+    QString Caption;
+    bool ReadOnly = false;
+};
+
+// A grid named grid<name> with one view view<name> over the named dataset, showing the given
+// columns only (all fields when none are given).
+TGridView* AddGrid(QWidget* parent, QVBoxLayout* layout, const QString& name, const QString& dataSet,
+                   const QList<TColumn>& columns = {});
+
+// Up to 31 flags stored as the bits of one integer column: one check box per bit.
+class TBitSetBox : public QGroupBox {
+    Q_OBJECT
+public:
+    TBitSetBox(QWidget* parent, const QString& name, const QString& caption, TDataSet* dataSet, const QString& field,
+               const QList<QPair<int, QString>>& bits);
+    QCheckBox* BitBox(int bit) const;
+
+private:
+    void Show();
+    void Store();
+    QPointer<TDataSet> FDataSet;
+    QString FField;
+    QList<QPair<int, QCheckBox*>> FBoxes;
+    bool FShowing = false;
+};
+
+// A password or key that the window writes and never reads back: the stored value stays in
+// a table only administrators reach; the field shows whether one is stored, as a placeholder.
+// What is typed is written when the row it belongs to is saved and forgotten when it is
+// cancelled. With a confirmation field, the value counts only once both agree; until then the
+// confirmation field (and its label) are shown.
+struct TSecretTarget {
+    const char* Table;     // a table of the fixed list in settingsfields.cpp
+    const char* KeyColumn;
+    const char* ValueColumn;
+    QString OwnerKeyField; // field of the row's dataset holding the key; empty: FixedKey
+    QVariant FixedKey;
+};
+
+class TSecretEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TSecretEdit(QWidget* parent, const QString& name, TDataSet* owner, const TSecretTarget& target);
+    void SetConfirmation(QLineEdit* confirmation, QLabel* label);
+    // Whether a value is stored for the current row (false also when it cannot be read).
+    bool Stored() const { return FStored; }
+    // Re-reads whether a value is stored and clears what was typed.
+    void Reload();
+
+    static const QString kStoredText;     // placeholder when a value is stored
+    static const QString kEmptyText;      // placeholder when none is
+    static const QString kNotAllowedText; // placeholder when the user may not reach it
+
+private:
+    QVariant Key() const;
+    void Typed();
+    void Write();
+    QPointer<TDataSet> FOwner;
+    TSecretTarget FTarget;
+    QPointer<QLineEdit> FConfirmation;
+    QPointer<QLabel> FConfirmationLabel;
+    QString FPending;
+    bool FStored = false;
+};
+
+// A form of labelled fields bound to one dataset (by its component name), on a page that
+// scrolls. Editors are named after their column: edt<column>, chk<column>, cb<column>,
+// mem<column>; the "..." buttons btn<column>.
+class TFieldForm {
+public:
+    TFieldForm(QWidget* page, const QString& dataSet);
+    TFieldForm(QWidget* page, QVBoxLayout* layout, const QString& dataSet); // into a layout of the page
+
+    QLineEdit* Text(const QString& column, const QString& caption, int maxLength = 0);
+    QCheckBox* Check(const QString& column, const QString& caption);
+    QComboBox* Lookup(const QString& column, const QString& caption, const QString& sql);
+    QPlainTextEdit* Memo(const QString& column, const QString& caption);
+    QLineEdit* Folder(const QString& column, const QString& caption);
+    QLineEdit* File(const QString& column, const QString& caption);
+    QLineEdit* Font(const QString& column, const QString& caption);
+    QLabel* Note(const QString& text);
+    void Row(const QString& caption, QWidget* widget, const QString& column = QString());
+    QWidget* Panel() const { return FPanel; }
+    QFormLayout* Layout() const { return FForm; }
+    // The label of the row of a widget.
+    QLabel* LabelOf(QWidget* widget) const;
+
+private:
+    QLineEdit* Chooser(const QString& column, const QString& caption, QString (*choose)(QWidget*, const QString&));
+    QWidget* FPanel;
+    QFormLayout* FForm;
+};
+
+} // namespace ostrel::settings

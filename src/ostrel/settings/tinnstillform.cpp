@@ -1,0 +1,815 @@
+#include "tinnstillform.h"
+
+#include "settingsfields.h"
+#include "settingsframes.h"
+
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/exception.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/formbinding.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace ostrel::settings;
+using ostrel::ui::Guarded;
+
+namespace {
+
+struct TPageDecl {
+    const char* Name;
+    const char* Caption;
+};
+
+// The top pages, in tab order.
+const TPageDecl kMainPages[] = {
+    {"tsGeneral", "Generelt"},
+    {"tsCurrency", "Valuta"},
+    {"tsColors", "Farger"},
+    {"tsCommodity", "Varegrupper"},
+    {"tsPriceCategory", "Priskategorier"},
+    {"tsEmployees", "Ansatte"},
+    {"tsPostage", "Portotakster"},
+    {"tsShelf", "Reoler"},
+    {"tsZipcodes", "Poststeder"},
+    {"tsConditions", "Betalingsbetingelser"},
+    {"tsDeliveranceConditions", "Leveringsbetingelse"},
+    {"tsAccountPlan", "Kontoplan"},
+    {"tsCustomerGroup", "Kundegrupper"},
+    {"tsLand", "Land"},
+    {"tsSpraak", "Språk"},
+    {"tsProfil", "Profiler"},
+    {"tsVareRelasjonType", "Varerelasjonstyper"},
+    {"tsRegions", "Regioner"},
+    {"tsMottakskontrollAvvik", "Varemottak"},
+    {"tsMvakoder", "M.v.a. koder"},
+    {"tsPlanlegger", "Planlegger"},
+    {"tsTollOgKvoter", "Toll og kvoter"},
+    {"tsVareKategori", "Sortimentskategorier"},
+    {"tsPrisgruppe", "Prisgrupper"},
+    {"tsDokumentkategori", "Dokumentkategori"},
+    {"tsButikkType", "Butikktyper"},
+    {"tsMarked", "Markeder"},
+    {"tsSkipningssted", "Skipningssted"},
+    {"tsBefraktere", "Speditører"},
+    {"tsKlausuler", "Klausuler"},
+    {"tsSesong", "Sesong"},
+    {"tsVareStil", "Stil"},
+    {"tsSertifisering", "Sertifisering"},
+    {"tsTransportoer", "Transportør"},
+    {"tsPrisrolle", "Prisrolle"},
+    {"tsBetalingstilbyder", "Betalingstilbyder"},
+    {"tsVirksomhet", "Virksomhet"},
+    {"tsOrganisasjonsform", "Organisasjonsform"},
+    {"tsKostpristype", "Kostpristype"},
+    {"tsValutaforhold", "Valutaforhold"},
+    {"tsButikKonsept", "Butikkonsept"},
+    {"tsInternkundeKalkylePriskategori", "Kalkylepriskategorier"},
+    {"tsSymbol", "Symboler"},
+    {"tsForpakningType", "Forpakningstype"},
+    {"tsMenuConfiguration", "Menyoppsett"},
+    {"tsSalgskanal", "Salgskanal"},
+    {"tsBank", "Bank"},
+    {"tsPosGrunn", "POS Årsaker"},
+    {"tsRegnskapsenhet", "Regnskapsenhet"},
+};
+
+// The sub-pages of "Generelt", in tab order.
+const TPageDecl kChildPages[] = {
+    {"tsCompany", "Firma"},
+    {"tsStoreData", "Butikkdata"},
+    {"tsAccounting", "Regnskap"},
+    {"tsNumbers", "Nummerserier"},
+    {"tsPaths", "Korrespondanse/dokument"},
+    {"tsEdi", "Edi"},
+    {"tsDistribusjon", "Distribusjon"},
+    {"tsBestilling", "Bestilling"},
+    {"tsOther", "Annet"},
+    {"tsEpost", "E-post profil"},
+    {"tsBetalingsformidler", "Betalingsformidler"},
+    {"tsCargonizer", "Cargonizer"},
+    {"tsFraktOgGebyr", "Frakt og gebyr"},
+    {"tsVare", "Varer"},
+};
+
+// The accounting system whose link names a client and a BAPI instead of an export folder.
+constexpr int kClientSystem = 5;
+
+const QString kDepartments = QStringLiteral(
+    "select Ik_Ku_ID, Ik_Avdelingsnummer || '  ' || coalesce(Ik_Butikknavn, Ku_Adresse1, Ku_Navn, '') "
+    "from Internkunde join Kunde on Ku_ID = Ik_Ku_ID order by coalesce(Ik_Sortering, Ik_Avdelingsnummer), Ik_Avdelingsnummer");
+const QString kEmployees =
+    QStringLiteral("select An_ID, An_ID || '  ' || coalesce(An_Navn, '') from Ansatt order by An_ID");
+const QString kPriceCategories =
+    QStringLiteral("select Pi_ID, Pi_ID || '  ' || coalesce(Pi_Navn, '') from Priskategori order by Pi_ID");
+
+QWidget* NewPage(QTabWidget* tabs, const TPageDecl& decl)
+{
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QString::fromLatin1(decl.Name));
+    new QVBoxLayout(page);
+    tabs->addTab(page, QString::fromUtf8(decl.Caption));
+    return page;
+}
+
+QVBoxLayout* VBox(QWidget* page)
+{
+    return qobject_cast<QVBoxLayout*>(page->layout());
+}
+
+bool Has(TDataSet* d, const char* field)
+{
+    return d && d->Active() && !d->IsEmpty() && !d->FieldByName(QString::fromLatin1(field))->IsNull();
+}
+
+struct TInnstillUi {
+    TInnstillForm* Form;
+    void setupUi(QWidget* page)
+    {
+        page->setWindowTitle(QStringLiteral("Generelle innstillinger"));
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        Form->pcMain = new QTabWidget(page);
+        Form->pcMain->setObjectName(QStringLiteral("pcMain"));
+        Form->pcMain->setUsesScrollButtons(true);
+        layout->addWidget(Form->pcMain);
+        for (const TPageDecl& d : kMainPages)
+            NewPage(Form->pcMain, d);
+    }
+};
+
+} // namespace
+
+TInnstillForm::TInnstillForm()
+{
+    TInnstillUi ui{this};
+    SetupForm(ui);
+
+    const QList<TDataSet*> sets = BuildDataSets(
+        this,
+        {{.Name = "tblEdiFilfomrat", .UpdatingTable = "dbo.EdiFilformat", .KeyFields = {"Eff_ID"}},
+         {.Name = "tblKommunkasjonsProtokoll", .UpdatingTable = "dbo.KommunkasjonsProtokoll", .KeyFields = {"Kom_ID"}},
+         {.Name = "tblEdiServer", .UpdatingTable = "dbo.EdiServer", .KeyFields = {"Eds_ID"}},
+         {.Name = "tblEdiProfil", .UpdatingTable = "dbo.EdiProfil", .KeyFields = {"Edp_ID"}},
+         {.Name = "qryRegnskapsSystem", .SQL = "select Rs_ID, Rs_Navn from RegnskapsSystem order by Rs_ID"},
+         {.Name = "qryInternkundeTilRegnskap",
+          .SQL = "select * from InternkundeTilRegnskap where Itr_Ik_ku_ID = :In_Hoved_Ik_Ku_ID",
+          .Master = "Innstillinger",
+          .MasterFields = {"In_Hoved_Ik_Ku_ID"},
+          .InsertSQL = "insert into InternkundeTilRegnskap (Itr_Ik_ku_ID, Itr_Rs_ID, Itr_Navn, Itr_Bapi, Itr_EksportKatalog) "
+                       "values (:Itr_Ik_ku_ID, :Itr_Rs_ID, :Itr_Navn, :Itr_Bapi, :Itr_EksportKatalog)",
+          .UpdateSQL = "update InternkundeTilRegnskap set Itr_Rs_ID = :Itr_Rs_ID, Itr_Navn = :Itr_Navn, "
+                       "Itr_Bapi = :Itr_Bapi, Itr_EksportKatalog = :Itr_EksportKatalog where Itr_Ik_ku_ID = :Old_Itr_Ik_ku_ID",
+          .DeleteSQL = "delete from InternkundeTilRegnskap where Itr_Ik_ku_ID = :Old_Itr_Ik_ku_ID",
+          .Events = {.OnNewRecord =
+                         [](TDataSet& d) {
+                             d.FieldByName("Itr_Ik_ku_ID")->SetValue(
+                                 dmDataModul->Innstillinger->FieldByName("In_Hoved_Ik_Ku_ID")->Value());
+                         }}},
+         {.Name = "tblRegion", .UpdatingTable = "dbo.Region", .KeyFields = {"Reg_ID"},
+          .Events = {.OnNewRecord = [](TDataSet& d) { d.FieldByName("Reg_ID")->SetValue(dmDataModul->GetID("Reg_ID")); }}},
+         {.Name = "qryInternkundeAnsatt",
+          .SQL = "select Ik_Avdelingsnummer || '  ' || coalesce(Ku_Navn, '') as AvdNrOgNavn, ika_id, ika_navn\n"
+                 "  from InternkundeAnsatt join Internkunde on Ika_Ik_Ku_Id = Ik_Ku_ID join Kunde on Ku_ID = Ik_Ku_ID\n"
+                 " order by Ik_Avdelingsnummer, Ika_Navn"},
+         {.Name = "DokumentKategori", .UpdatingTable = "dbo.DokumentKategori", .KeyFields = {"DK_Id"}},
+         {.Name = "tblBilagsart", .UpdatingTable = "dbo.Bilagsart", .KeyFields = {"Ba_id"}},
+         {.Name = "tblBetalingsformidler", .UpdatingTable = "dbo.Betalingsformidler", .KeyFields = {"Bfm_Id"},
+          .ReadOnlyFields = {"Bfm_Id"}},
+         {.Name = "tblBetalingsFormidlerInternkunde",
+          .SQL = "select * from BetalingsformidlerInternkunde where Bfi_Bfm_ID = :Bfm_Id order by Bfi_Ik_Ku_ID",
+          .UpdatingTable = "dbo.BetalingsformidlerInternkunde",
+          .KeyFields = {"Bfi_Bfm_ID", "Bfi_Ik_Ku_ID"},
+          .Master = "tblBetalingsformidler",
+          .MasterFields = {"Bfm_Id"},
+          .Events = {.OnNewRecord =
+                         [this](TDataSet& d) {
+                             d.FieldByName("Bfi_Bfm_ID")->SetValue(tblBetalingsformidler->FieldByName("Bfm_Id")->Value());
+                         }}},
+         {.Name = "qryAvdeling",
+          .SQL = "select Ik_Ku_id, Ik_Avdelingsnummer, Ku_Adresse1 from Internkunde join Kunde on Ku_ID = Ik_Ku_ID\n"
+                 " order by Ik_Sortering, Ik_Avdelingsnummer"}});
+    tblEdiFilfomrat = sets[0];
+    tblKommunkasjonsProtokoll = sets[1];
+    tblEdiServer = sets[2];
+    tblEdiProfil = sets[3];
+    qryRegnskapsSystem = sets[4];
+    qryInternkundeTilRegnskap = sets[5];
+    tblRegion = sets[6];
+    qryInternkundeAnsatt = sets[7];
+    DokumentKategori = sets[8];
+    tblBilagsart = sets[9];
+    tblBetalingsformidler = sets[10];
+    tblBetalingsFormidlerInternkunde = sets[11];
+    qryAvdeling = sets[12];
+    FSettings = dmDataModul->Innstillinger;
+
+    BuildGeneral(Page(QStringLiteral("tsGeneral")));
+    FBuiltPages << QStringLiteral("tsGeneral");
+
+    SetDescription({.MainDataSet = "Innstillinger", .MainTable = "dbo.Innstillinger", .IdFieldname = "IN_ID",
+                    .LookupFieldname = "IN_NAVN"});
+}
+
+TInnstillForm::~TInnstillForm() = default;
+
+void TInnstillForm::FormCreate()
+{
+    if (IsCreated())
+        return;
+    TfrmGenericMDIForm::FormCreate();
+    // Pages with nothing on them yet are not shown.
+    for (int i = 0; i < pcMain->count(); ++i) {
+        const QString name = pcMain->widget(i)->objectName();
+        pcMain->setTabVisible(i, FBuiltPages.contains(name) || SettingsFrameOfPage(name));
+    }
+    for (int i = 0; i < pcMainChild->count(); ++i) {
+        const QString name = pcMainChild->widget(i)->objectName();
+        if (name == QLatin1String("tsFraktOgGebyr"))
+            pcMainChild->setTabVisible(i, SettingsFrameOfPage(name));
+    }
+
+    TDataSet::OpenAll({tblEdiServer, tblEdiProfil});
+    // The settings as the database holds them now.
+    if (!FSettings->Active())
+        FSettings->Open();
+    else if (FSettings->State() == TDataSetState::dsBrowse)
+        FSettings->Refresh();
+    TDataSet::OpenAll({qryRegnskapsSystem, qryInternkundeTilRegnskap});
+    if (qryInternkundeTilRegnskap->IsEmpty() && Has(FSettings, "In_Hoved_Ik_Ku_ID"))
+        qryInternkundeTilRegnskap->Append(); // the page's fields fill it; an untouched row is not saved
+    AccountingSystemChanged();
+    for (TDataSet* d : {dmDataModul->qryVirksomhet, dmDataModul->qryOrganisasjonsform})
+        if (!d->Active())
+            d->Open();
+    dmDataModul->tblBestillingAvvik->Close();
+    dmDataModul->tblBestillingAvvik->Open();
+    if (FSettings->State() == TDataSetState::dsBrowse && FSettings->IsEmpty()) {
+        FSettings->Append();
+        FSettings->FieldByName("IN_ID")->SetValue(1);
+    }
+    for (TSecretEdit* s : {edtEds_Passord, edtEpp_Passord, edtIn_Cargonizer_Key})
+        s->Reload();
+
+    connect(pcMain, &QTabWidget::currentChanged, this, Guarded([this] { MainPageChanged(); }));
+    connect(pcMainChild, &QTabWidget::currentChanged, this, Guarded([this] { ChildPageChanged(); }));
+    connect(pcEdi, &QTabWidget::currentChanged, this, Guarded([this] { EdiPageChanged(); }));
+    ChildPageChanged();
+}
+
+void TInnstillForm::FormClose()
+{
+    TfrmGenericMDIForm::FormClose();
+    // An accounting link the user never filled in is not saved.
+    if (qryInternkundeTilRegnskap->State() == TDataSetState::dsInsert) {
+        bool touched = false;
+        for (const char* f : {"Itr_Rs_ID", "Itr_Navn", "Itr_Bapi", "Itr_EksportKatalog"})
+            touched = touched || !qryInternkundeTilRegnskap->FieldByName(QString::fromLatin1(f))->IsNull();
+        if (!touched)
+            qryInternkundeTilRegnskap->Cancel();
+    }
+    FSettings->CheckBrowseMode();
+    qryInternkundeTilRegnskap->CheckBrowseMode();
+}
+
+QWidget* TInnstillForm::Page(const QString& name) const
+{
+    return findChild<QWidget*>(name);
+}
+
+void TInnstillForm::ShowPage(const QString& name)
+{
+    QWidget* page = Page(name);
+    if (!page)
+        throw Exception(QStringLiteral("Siden %1 finnes ikke.").arg(name));
+    if (pcMainChild->indexOf(page) >= 0) {
+        pcMain->setCurrentWidget(Page(QStringLiteral("tsGeneral")));
+        pcMainChild->setCurrentWidget(page);
+    } else if (pcEdi->indexOf(page) >= 0) {
+        ShowPage(QStringLiteral("tsEdi"));
+        pcEdi->setCurrentWidget(page);
+    } else {
+        pcMain->setCurrentWidget(page);
+    }
+}
+
+bool TInnstillForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto* d = qobject_cast<TDataSet*>(watched->property("appendWhenEmpty").value<QObject*>())) {
+            ostrel::ui::RunGuarded([&] {
+                Use(d);
+                AppendWhenEmpty(d);
+            });
+        }
+    return TfrmGenericMDIForm::eventFilter(watched, event);
+}
+
+// --- page switches -------------------------------------------------------------------------
+
+void TInnstillForm::Use(TDataSet* dataSet, bool open)
+{
+    if (!dataSet)
+        return;
+    if (open && !dataSet->Active())
+        dataSet->Open();
+    SetMainDataSet(dataSet);
+}
+
+void TInnstillForm::AppendWhenEmpty(TDataSet* dataSet)
+{
+    if (dataSet->Active() && dataSet->IsEmpty() && dataSet->State() == TDataSetState::dsBrowse)
+        dataSet->Append();
+}
+
+void TInnstillForm::FocusOnNew(TDataSet* dataSet, QWidget* editor)
+{
+    dataSet->AfterInsert = [editor = QPointer<QWidget>(editor)](TDataSet&) {
+        if (editor)
+            QTimer::singleShot(0, editor, [editor] { editor->setFocus(); });
+    };
+}
+
+bool TInnstillForm::ShowFrame(QWidget* page)
+{
+    const TSettingsFrame* row = SettingsFrameOfPage(page->objectName());
+    if (!row)
+        return false;
+    QPointer<QWidget>& frame = FFrames[row->Page];
+    if (!frame) {
+        frame = row->Create(*this, page);
+        if (!row->Name.isEmpty())
+            frame->setObjectName(row->Name);
+        VBox(page)->addWidget(frame, 1);
+    }
+    row->Execute(*this, frame);
+    if (TDataSet* main = row->MainDataSet ? row->MainDataSet(frame) : nullptr)
+        Use(main);
+    return true;
+}
+
+void TInnstillForm::MainPageChanged()
+{
+    QWidget* page = pcMain->currentWidget();
+    const QString name = page->objectName();
+    if (name == QLatin1String("tsGeneral")) {
+        ChildPageChanged();
+        return;
+    }
+    // The grids placed on the page show the page's register.
+    for (TGrid* grid : page->findChildren<TGrid*>(Qt::FindDirectChildrenOnly))
+        for (TGridView* view : grid->Views())
+            Use(view->DataSet());
+
+    if (name == QLatin1String("tsRegions")) {
+        TDataSet::OpenAll({qryInternkundeAnsatt, tblRegion});
+        Use(tblRegion);
+    } else {
+        qryInternkundeAnsatt->Close();
+        if (tblRegion->State() == TDataSetState::dsBrowse)
+            tblRegion->Close();
+    }
+    if (name == QLatin1String("tsCommodity"))
+        tblBilagsart->Open();
+    else
+        tblBilagsart->Close();
+    if (name == QLatin1String("tsDokumentkategori"))
+        Use(DokumentKategori);
+
+    ShowFrame(page);
+}
+
+void TInnstillForm::ChildPageChanged()
+{
+    QWidget* page = pcMainChild->currentWidget();
+    const QString name = page->objectName();
+    TDataSet* kasseType = dmDataModul->KasseType;
+    if (name == QLatin1String("tsStoreData")) {
+        if (!dmDataModul->Internkunde->Active())
+            dmDataModul->Internkunde->Open();
+        Use(kasseType);
+    } else if (kasseType->Active() && kasseType->State() == TDataSetState::dsBrowse) {
+        kasseType->Close();
+    }
+    if (name == QLatin1String("tsCompany") || name == QLatin1String("tsPaths") || name == QLatin1String("tsOther") ||
+        name == QLatin1String("tsDistribusjon") || name == QLatin1String("tsCargonizer") || name == QLatin1String("tsVare")) {
+        Use(FSettings);
+    } else if (name == QLatin1String("tsAccounting")) {
+        TDataSet::OpenAll({dmDataModul->tblEpostProfil, dmDataModul->tblFactoringProfil});
+        Use(dmDataModul->tblFactoringProfil);
+    } else if (name == QLatin1String("tsNumbers")) {
+        Use(dmDataModul->LedigID);
+    } else if (name == QLatin1String("tsEdi")) {
+        TDataSet::OpenAll({tblEdiFilfomrat, tblKommunkasjonsProtokoll, tblEdiServer, tblEdiProfil});
+        EdiPageChanged();
+    } else if (name == QLatin1String("tsBestilling")) {
+        Use(dmDataModul->tblBestillingAvvik);
+    } else if (name == QLatin1String("tsEpost")) {
+        Use(dmDataModul->tblEpostProfil);
+        if (dmDataModul->tblEpostProfil->State() == TDataSetState::dsBrowse)
+            dmDataModul->tblEpostProfil->First();
+    } else if (name == QLatin1String("tsBetalingsformidler")) {
+        TDataSet::OpenAll({tblBetalingsformidler, qryAvdeling, tblBetalingsFormidlerInternkunde});
+        Use(tblBetalingsformidler);
+    } else if (name == QLatin1String("tsFraktOgGebyr")) {
+        ShowFrame(page);
+    }
+}
+
+void TInnstillForm::EdiPageChanged()
+{
+    Use(pcEdi->currentWidget()->objectName() == QLatin1String("tsEdiProfiler") ? tblEdiProfil : tblEdiServer);
+}
+
+void TInnstillForm::AccountingSystemChanged()
+{
+    const bool client = qryInternkundeTilRegnskap->Active() && !qryInternkundeTilRegnskap->IsEmpty() &&
+                        qryInternkundeTilRegnskap->FieldByName("Itr_Rs_ID")->AsInteger() == kClientSystem;
+    for (QWidget* w : {static_cast<QWidget*>(edtItr_Navn), static_cast<QWidget*>(lblItr_Navn),
+                       static_cast<QWidget*>(edtItr_Bapi), static_cast<QWidget*>(lblItr_Bapi)})
+        w->setVisible(client);
+    pnlItr_EksportKatalog->setVisible(!client);
+    lblItr_EksportKatalog->setVisible(!client);
+}
+
+// --- "Generelt" ------------------------------------------------------------------------------
+
+void TInnstillForm::BuildGeneral(QWidget* general)
+{
+    pcMainChild = new QTabWidget(general);
+    pcMainChild->setObjectName(QStringLiteral("pcMainChild"));
+    pcMainChild->setUsesScrollButtons(true);
+    VBox(general)->addWidget(pcMainChild);
+    QHash<QString, QWidget*> pages;
+    for (const TPageDecl& d : kChildPages)
+        pages.insert(QString::fromLatin1(d.Name), NewPage(pcMainChild, d));
+    BuildCompany(pages.value("tsCompany"));
+    BuildStoreData(pages.value("tsStoreData"));
+    BuildAccounting(pages.value("tsAccounting"));
+    BuildNumbers(pages.value("tsNumbers"));
+    BuildPaths(pages.value("tsPaths"));
+    BuildEdi(pages.value("tsEdi"));
+    BuildDistribution(pages.value("tsDistribusjon"));
+    BuildOrdering(pages.value("tsBestilling"));
+    BuildOther(pages.value("tsOther"));
+    BuildEmail(pages.value("tsEpost"));
+    BuildPaymentIntermediaries(pages.value("tsBetalingsformidler"));
+    BuildCargonizer(pages.value("tsCargonizer"));
+    BuildArticles(pages.value("tsVare"));
+}
+
+void TInnstillForm::BuildCompany(QWidget* page)
+{
+    TFieldForm f(page, QStringLiteral("Innstillinger"));
+    f.Text("In_Firmanavn", QStringLiteral("Navn:"));
+    f.Text("In_FirmaAdresse1", QStringLiteral("Adresse:"));
+    f.Text("In_FirmaAdresse2", QString());
+    f.Text("In_Postnummer", QStringLiteral("Postnr./Sted:"));
+    f.Text("In_Poststed", QString());
+    f.Text("In_ModemTelefon", QStringLiteral("Modem:"));
+    f.Text("In_Telefon", QStringLiteral("Telefon:"));
+    f.Text("In_Telefax", QStringLiteral("Telefax:"));
+    f.Text("In_Foretaksnummer", QStringLiteral("Foretaksnr.:"));
+    f.Text("In_Kontonummer", QStringLiteral("Kontonr.:"));
+    f.Text("In_Postgiro", QStringLiteral("Postgiro:"));
+    f.Lookup("In_Hoved_Ik_Ku_ID", QStringLiteral("Hoved kundenr.:"), kDepartments)
+        ->setToolTip(QStringLiteral("Kundenummeret til hovedlageret. MEGET VIKTIG!"));
+    f.Lookup("In_Postordre_Ik_Ku_ID", QStringLiteral("Internett kundenr.:"), kDepartments)
+        ->setToolTip(QStringLiteral("Kundenummeret til internett eieren. MEGET VIKTIG!"));
+    f.Lookup("In_Defektlager_Ik_Ku_ID", QStringLiteral("Defekt-lager:"), kDepartments)
+        ->setToolTip(QStringLiteral("Varer som returneres som defekte i en kasse, går til dette lageret."));
+    f.Lookup("In_Visningslager_Ik_Ku_ID", QStringLiteral("Visningslager:"), kDepartments)
+        ->setToolTip(QStringLiteral("Lageret for visnings- og demovarer."));
+    f.Lookup("In_AnsattSluttet_Ik_Ku_Id", QStringLiteral("Sluttet avd.:"), kDepartments)
+        ->setToolTip(QStringLiteral("Kundenummeret som slettede eller anonymiserte ansatte flyttes til."));
+    f.Lookup("In_Autostore_Ik_Ku_Id", QStringLiteral("Autostore-lager:"), kDepartments);
+    f.Lookup("In_Distribusjon_Ik_Ku_ID", QStringLiteral("Distribusjonslager:"), kDepartments);
+}
+
+void TInnstillForm::BuildStoreData(QWidget* page)
+{
+    auto* box = new QLabel(QStringLiteral("Kun kasser av typen \"OstrelPOS\" er støttet."), page);
+    VBox(page)->addWidget(box);
+    AddGrid(page, VBox(page), QStringLiteral("KasseType"), QStringLiteral("KasseType"),
+            {{"Kt_Id", QStringLiteral("ID")}, {"Kt_Navn", QStringLiteral("Kassetype")}});
+    VBox(page)->addWidget(new TBitSetBox(page, QStringLiteral("gbIn_Apos_Or_Status_Import"),
+                                         QStringLiteral("Status på ordre som importeres fra OstrelPOS"), FSettings,
+                                         QStringLiteral("In_Apos_Or_Status_Import"),
+                                         {{1, QStringLiteral("Plukkliste skrevet")},
+                                          {2, QStringLiteral("Pakkseddel skrevet")},
+                                          {4, QStringLiteral("Ordre effektuert")}}));
+}
+
+void TInnstillForm::BuildAccounting(QWidget* page)
+{
+    auto* link = new QGroupBox(QStringLiteral("Hovedavdelingens regnskap"), page);
+    link->setObjectName(QStringLiteral("gbRegnskap"));
+    auto* linkLayout = new QVBoxLayout(link);
+    VBox(page)->addWidget(link);
+    TFieldForm l(link, linkLayout, QStringLiteral("qryInternkundeTilRegnskap"));
+    cbItr_Rs_ID = l.Lookup("Itr_Rs_ID", QStringLiteral("System:"),
+                           QStringLiteral("select Rs_ID, Rs_Navn from RegnskapsSystem order by Rs_ID"));
+    edtItr_EksportKatalog = l.Folder("Itr_EksportKatalog", QStringLiteral("Eksportkatalog"));
+    pnlItr_EksportKatalog = edtItr_EksportKatalog->parentWidget();
+    lblItr_EksportKatalog = l.LabelOf(pnlItr_EksportKatalog);
+    edtItr_Navn = l.Text("Itr_Navn", QStringLiteral("Klient"));
+    lblItr_Navn = l.LabelOf(edtItr_Navn);
+    edtItr_Bapi = l.Text("Itr_Bapi", QStringLiteral("Bapi:"));
+    lblItr_Bapi = l.LabelOf(edtItr_Bapi);
+    connect(qryInternkundeTilRegnskap, &TDataSet::recordChanged, this, [this] { AccountingSystemChanged(); });
+    connect(qryInternkundeTilRegnskap, &TDataSet::currentChanged, this, [this] { AccountingSystemChanged(); });
+    connect(cbItr_Rs_ID, &QComboBox::currentIndexChanged, this, [this] { AccountingSystemChanged(); });
+
+    auto* settings = new QWidget(page);
+    auto* settingsLayout = new QVBoxLayout(settings);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    VBox(page)->addWidget(settings);
+    TFieldForm f(settings, settingsLayout, QStringLiteral("Innstillinger"));
+    f.Folder("In_RegnskapEksportSti", QStringLiteral("Eksportkatalog for regnskapsfiler:"))
+        ->setToolTip(QStringLiteral("Filene legges alltid her. Blank betyr at du blir spurt."));
+    f.Lookup("In_BankOppgjor_Eds_ID", QStringLiteral("Bankserver"), QStringLiteral("select Eds_ID, Eds_ID from EdiServer order by Eds_ID"));
+    f.Text("In_Nets_KundeEnhetID", QStringLiteral("Nets KundeEnhet ID"), 8);
+    f.Text("In_Nets_AvtaleID", QStringLiteral("Nets Avtale ID"), 9);
+    f.Check("In_EkstraKostnadsBaerer", QStringLiteral("Benytt ekstra kostnadsbærer ved overføring til Visma"));
+    f.Check("In_AutomatiskAvskriving",
+            QStringLiteral("Automatisk avskrivning av differanser der avviket er mindre enn "));
+    f.Text("In_AvskrivingsGrense", QStringLiteral("Beløp:"));
+    f.Lookup("In_Avskrivning_Ik_ku_ID", QStringLiteral("Avskrivninger føres på avdeling:"), kDepartments)
+        ->setToolTip(QStringLiteral("Blank betyr hovedavdelingen."));
+
+    TGridView* factoring = AddGrid(page, VBox(page), QStringLiteral("FactoringProfil"), QStringLiteral("tblFactoringProfil"),
+                                   {{"Fp_ID", QStringLiteral("ID")},
+                                    {"Fp_Navn", QStringLiteral("Navn")},
+                                    {"Fp_Epost", QStringLiteral("E-post")},
+                                    {"Fp_Klientnr", QStringLiteral("Klientnr.")},
+                                    {"Fp_Aktiv", QStringLiteral("Aktiv")},
+                                    {"Fp_Epp_ID", QStringLiteral("E-post profil")}});
+    factoring->Grid()->setMaximumHeight(160);
+}
+
+void TInnstillForm::BuildNumbers(QWidget* page)
+{
+    auto* warning = new QLabel(QStringLiteral("Det er viktig at nummerserier ikke settes tilbake når de har vært brukt, "
+                                              "fordi det vil medføre primærnøkkel problemer."),
+                               page);
+    warning->setWordWrap(true);
+    VBox(page)->addWidget(warning);
+    AddGrid(page, VBox(page), QStringLiteral("LedigID"), QStringLiteral("LedigID"),
+            {{"LI_Attributt", QStringLiteral("Attributt"), true}, {"LI_NesteLedigeID", QStringLiteral("Neste ledige ID")}});
+    auto* settings = new QWidget(page);
+    auto* settingsLayout = new QVBoxLayout(settings);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    VBox(page)->addWidget(settings);
+    TFieldForm f(settings, settingsLayout, QStringLiteral("Innstillinger"));
+    f.Check("In_AutoVa_Id", QStringLiteral("Neste ledige varenummer foreslås"));
+    f.Check("In_AutoLe_Id", QStringLiteral("Neste ledige leverandørnummer foreslås"));
+    f.Check("In_AutoIka_Id", QStringLiteral("Neste ledige butikkansattnummer foreslås"));
+    f.Check("In_AutoKu_Id", QStringLiteral("Neste ledige kundenummer foreslås"));
+    f.Check("In_AutoP_ID", QStringLiteral("Neste ledige produktnummer foreslås"));
+    f.Text("In_AutoP_ID_Lengde", QStringLiteral("Antall tegn i produktnummer:"));
+    f.Check("In_Va_Id_Prefiks", QStringLiteral("Prefiks varenummer med avdelingsnummer"));
+    btnKontrollerSerier = new QPushButton(QStringLiteral("Kontrollèr serier"), page);
+    btnKontrollerSerier->setObjectName(QStringLiteral("btnKontrollerSerier"));
+    btnKontrollerSerier->setVisible(false);
+    connect(btnKontrollerSerier, &QPushButton::clicked, this, Guarded([] { dmDataModul->SjekkLedigID(); }));
+    VBox(page)->addWidget(btnKontrollerSerier);
+}
+
+void TInnstillForm::BuildPaths(QWidget* page)
+{
+    TFieldForm f(page, QStringLiteral("Innstillinger"));
+    f.Folder("In_PrislappSti", QStringLiteral("Prislapper:"));
+    f.Folder("In_DokumentmalSti", QStringLiteral("Dokumentmaler:"));
+    f.Folder("In_DokumentSti", QStringLiteral("Dokumenter:"));
+    f.Folder("In_FakturaSti", QStringLiteral("Fakturafiler:"));
+    f.Check("In_AutoPakkseddel", QStringLiteral("Skriv ut pakkseddel ved effektuering av ordre"));
+}
+
+void TInnstillForm::BuildEdi(QWidget* page)
+{
+    pcEdi = new QTabWidget(page);
+    pcEdi->setObjectName(QStringLiteral("pcEdi"));
+    VBox(page)->addWidget(pcEdi);
+
+    QWidget* servers = NewPage(pcEdi, {"tsEdiServere", "Edi servere"});
+    TGridView* serverList = AddGrid(servers, VBox(servers), QStringLiteral("EdiServer"), QStringLiteral("tblEdiServer"),
+                                    {{"Eds_ID", QStringLiteral("ID (unikt navn)"), true}});
+    serverList->Grid()->setMaximumHeight(160);
+    TFieldForm s(servers, QStringLiteral("tblEdiServer"));
+    edtEds_ID = s.Text("Eds_ID", QStringLiteral("ID (unikt navn)"));
+    s.Text("Eds_Servernavn", QStringLiteral("Servernavn"));
+    s.Text("Eds_Brukernavn", QStringLiteral("Brukernavn"));
+    edtEds_Passord = new TSecretEdit(s.Panel(), QStringLiteral("edtEds_Passord"), tblEdiServer,
+                                     {.Table = "EdiServerHemmelig", .KeyColumn = "Eds_ID", .ValueColumn = "Eds_Passord",
+                                      .OwnerKeyField = QStringLiteral("Eds_ID")});
+    s.Row(QStringLiteral("Passord"), edtEds_Passord, QStringLiteral("Eds_Passord"));
+    s.Text("Eds_OpplastKatalog", QStringLiteral("Opplastkatalog"));
+    s.Text("Eds_EndeligKatalog", QStringLiteral("Endelig katalog"));
+    s.Text("Eds_NedlastKatalog", QStringLiteral("Nedlastkatalog"));
+    s.Text("Eds_BackupKatalog", QStringLiteral("Backup av nedlastede filer"));
+    s.Text("Eds_KildeKatalog", QStringLiteral("Kildekatalog"));
+    s.Text("Eds_EMailTilAdresse", QStringLiteral("E-post til"));
+    s.Text("Eds_EMailFraAdresse", QStringLiteral("E-post fra"));
+    s.Text("Eds_Portnr", QStringLiteral("FTP Portnummer"));
+    s.Check("Eds_Passiv", QStringLiteral("Passiv FTP"));
+    s.Lookup("Eds_Eff_ID", QStringLiteral("Edi Filformat"),
+             QStringLiteral("select Eff_ID, coalesce(Eff_Kode, '') || ' ' || coalesce(Eff_Navn, '') from EdiFilformat order by Eff_ID"));
+    s.Lookup("Eds_Kom_ID", QStringLiteral("Protokoll"),
+             QStringLiteral("select Kom_ID, Kom_Navn from KommunkasjonsProtokoll order by Kom_ID"));
+    FocusOnNew(tblEdiServer, edtEds_ID);
+
+    QWidget* profiles = NewPage(pcEdi, {"tsEdiProfiler", "Edi profiler"});
+    TGridView* profileList =
+        AddGrid(profiles, VBox(profiles), QStringLiteral("EdiProfil"), QStringLiteral("tblEdiProfil"),
+                {{"Edp_ID", QStringLiteral("ID"), true}, {"Edp_LevKode", QStringLiteral("Lev.kode"), true},
+                 {"Edp_Landskode", QStringLiteral("Landskode"), true}, {"Edp_NesteSendingsnr", QStringLiteral("Neste sendingsnr"), true},
+                 {"Edp_NesteSSCCnr", QStringLiteral("Neste kollinr"), true}, {"Edp_NesteUNHNr", QStringLiteral("Neste UNH nr"), true},
+                 {"Edp_Kundenr", QStringLiteral("Kundenr"), true}, {"Edp_OrgNr", QStringLiteral("Org.nr"), true}});
+    profileList->Grid()->setMaximumHeight(160);
+    TFieldForm p(profiles, QStringLiteral("tblEdiProfil"));
+    edtEdp_ID = p.Text("Edp_ID", QStringLiteral("ID"));
+    p.Text("Edp_Navn", QStringLiteral("Navn"));
+    p.Text("Edp_Adresse1", QStringLiteral("Adresse"));
+    p.Text("Edp_Adresse2", QString());
+    p.Text("Edp_LevKode", QStringLiteral("Lev.kode"));
+    p.Text("Edp_Landskode", QStringLiteral("Landskode"));
+    p.Text("Edp_Kundenr", QStringLiteral("Kundenr"));
+    p.Text("Edp_OrgNr", QStringLiteral("Org.nr"));
+    p.Text("Edp_Mottakeridentifikasjon", QStringLiteral("Mottakeridentifikasjon"));
+    p.Text("Edp_Partsident_Kvalifikator", QStringLiteral("Partsident kvalifikator"));
+    p.Check("Edp_CRLF", QStringLiteral("CRLF (linjeskift)"));
+    p.Text("Edp_FilPrefix", QStringLiteral("Filprefiks"));
+    p.Text("Edp_SendFormat", QStringLiteral("Sendeformat"));
+    p.Text("Edp_MottakFormat", QStringLiteral("Mottaksformat"));
+    p.Text("Edp_NesteSendingsnr", QStringLiteral("Neste sendingsnr"));
+    p.Text("Edp_NesteSSCCnr", QStringLiteral("Neste kollinr"));
+    p.Text("Edp_NesteUNHNr", QStringLiteral("Neste UNH nr"));
+    p.Text("Edp_SisteSendingsnr", QStringLiteral("Siste sendingsnr"));
+    p.Text("Edp_SisteSSCCnr", QStringLiteral("Siste kollinr"));
+    p.Text("Edp_SisteUNHNr", QStringLiteral("Siste UNH nr"));
+    FocusOnNew(tblEdiProfil, edtEdp_ID);
+
+    // Entering a list with an empty table starts its first row.
+    for (auto [view, dataSet] : {std::pair{serverList, tblEdiServer}, std::pair{profileList, tblEdiProfil}}) {
+        view->installEventFilter(this);
+        view->setProperty("appendWhenEmpty", QVariant::fromValue<QObject*>(dataSet));
+    }
+}
+
+void TInnstillForm::BuildDistribution(QWidget* page)
+{
+    VBox(page)->addWidget(new TBitSetBox(page, QStringLiteral("gbIn_DistribusjonModus"),
+                                         QStringLiteral("Utdeling av varer til butikker"), FSettings,
+                                         QStringLiteral("In_DistribusjonModus"),
+                                         {{1, QStringLiteral("Plukkreol må finnes på varen")},
+                                          {2, QStringLiteral("Tilstrekkelig beholdning på fra lager")}}));
+    TFieldForm f(page, QStringLiteral("Innstillinger"));
+    f.Lookup("In_Transitt_Ik_Ku_Id", QStringLiteral("Transitt lager:"), kDepartments)
+        ->setToolTip(QStringLiteral("Avdelingen \"til butikk\" peker på når ordre lages av rutinen for beholdning under minimum."));
+    f.Check("In_AutostorePause", QStringLiteral("Autostore pause"));
+}
+
+void TInnstillForm::BuildOrdering(QWidget* page)
+{
+    auto* settings = new QWidget(page);
+    auto* settingsLayout = new QVBoxLayout(settings);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    VBox(page)->addWidget(settings);
+    TFieldForm f(settings, settingsLayout, QStringLiteral("Innstillinger"));
+    f.Check("In_MuligAaBestilleUtgVare", QStringLiteral("Mulig å bestille utgåtte varer"));
+    f.Check("In_SettVareIkkeUtgaattHvisBest", QStringLiteral("Sett vare til ikke utgått hvis den bestilles"));
+    f.Check("In_MarkereUtgaatt", QStringLiteral("Marker utgåtte varer"));
+    f.Check("In_LoggBestillingHistorikk", QStringLiteral("Logg bestillingshistorikk"));
+    f.Check("In_Bet_Id_Kreves", QStringLiteral("Bestillingstype må oppgis"));
+    f.Check("In_KanSletteBestillingEtterSendt", QStringLiteral("Kan slette bestilling etter at den er sendt"));
+    f.File("In_EurostoreFilSti", QStringLiteral("Sti til Eurostore bestillingsfil"));
+    f.Text("In_VareAliasKolonneNavn", QStringLiteral("Varealias i bestillinger:"))
+        ->setToolTip(QStringLiteral("Inntil tre navn, skilt med semikolon."));
+    AddGrid(page, VBox(page), QStringLiteral("BestillingAvvik"), QStringLiteral("tblBestillingAvvik"),
+            {{"Bea_ID", QStringLiteral("Id")}, {"Bea_Caption", QStringLiteral("Navn")}});
+}
+
+void TInnstillForm::BuildOther(QWidget* page)
+{
+    TFieldForm f(page, QStringLiteral("Innstillinger"));
+    f.Text("In_Va_Id_Mask", QStringLiteral("Varenummer format:"));
+    f.Folder("In_SqlScriptSti", QStringLiteral("Rapportfil katalog:"));
+    f.Folder("In_BildeSti", QStringLiteral("Bilde katalog:"));
+    f.Text("In_Mvasats", QStringLiteral("M.v.a. sats:"));
+    f.Text("In_EanStamme", QStringLiteral("EAN stamme:"), 6);
+    f.Font("In_OCRFont", QStringLiteral("OCR Font:"));
+    f.Text("In_OCRFelter", QStringLiteral("Felter i KID:"));
+    f.Text("In_OCRLengdeInklSjekk", QStringLiteral("Lengde på KID inkl. kontrollsiffer:"));
+    f.Text("In_OCR_FaktNr_Start", QStringLiteral("Fakturanummerets startposisjon i KID:"));
+    f.Text("In_OCR_FaktNr_Lengde", QStringLiteral("Fakturanummerets lengde i KID:"));
+    f.Check("In_KanEndreFakturertOrdre", QStringLiteral("Kan endre fakturerte ordre"));
+    f.Text("In_Diverse_Va_ID", QStringLiteral("Varenr. diverse:"));
+    f.Text("In_Gavekort_Va_ID", QStringLiteral("Varenr. gavekort:"));
+    f.Text("In_Fakturagebyr_Va_ID", QStringLiteral("Varenr. fakturagebyr (papir):"));
+    f.Text("In_EFakturagebyr_Va_ID", QStringLiteral("Varenr. fakturagebyr (elektronisk):"));
+    f.Text("In_Fritekst_Va_ID", QStringLiteral("Varenr. fritekst:"));
+    f.Text("In_Samleordre_Va_ID", QStringLiteral("Varenr. samleordre:"));
+    f.Text("In_BestillingMiljogebyr_Va_Id", QStringLiteral("Varenr. miljøgebyr i bestilling:"));
+    f.Text("In_BestillingFrakt_Va_Id", QStringLiteral("Varenr. frakt i bestilling:"));
+    f.Text("In_PurreGebyr_Va_ID", QStringLiteral("Varenr. purregebyr:"));
+    f.Lookup("In_VeilPris_Pi_Id", QStringLiteral("Før pris"), kPriceCategories);
+    f.Lookup("In_VeilPris2_Pi_ID", QStringLiteral("Veil. pris på rapporter:"), kPriceCategories);
+    f.Lookup("In_Std_Ansatt_Pi_Id", QStringLiteral("Priskategori for nye ansatte:"), kPriceCategories);
+    f.Lookup("In_Kredittsalg_An_ID", QStringLiteral("Ansatt ved kredittsalg:"), kEmployees);
+    f.Lookup("In_Beholdningsendring_An_ID", QStringLiteral("Ansatt ved beholdningsendring:"), kEmployees);
+    f.Lookup("In_Reklamasjon_An_ID", QStringLiteral("Ansatt ved reklamasjon:"), kEmployees);
+    f.Lookup("In_Direkteordre_Le_ID", QStringLiteral("Leverandør for direkteordre:"),
+             QStringLiteral("select Le_ID, Le_ID || '  ' || coalesce(Le_Navn, '') from Leverandor order by Le_Navn"))
+        ->setToolTip(QStringLiteral("Direkteordre der alle varer kan velges."));
+    f.Check("In_SjekkForpakningsenhet", QStringLiteral("Sjekk forpakningsenhet"));
+    f.Check("In_AutoOl_Levert", QStringLiteral("Sett ordrelinjer automatisk levert"));
+    f.Check("In_PakketAvKreves", QStringLiteral("Pakket av kreves"));
+    f.Check("In_VelgAlleVedOrdreutskrift", QStringLiteral("Velg alle ved ordreutskrift"));
+    f.Check("In_BrukMatriserVedUtskrift", QStringLiteral("Bruk matriser ved utskrift"));
+    f.Check("In_AlleStrVedMatriseutskrift", QStringLiteral("Alle størrelser ved matriseutskrift"));
+    f.Check("In_BrukVarekostprisVedPOSImport", QStringLiteral("Bruk varekostpris ved import fra kasse"));
+    f.Check("In_IkkeVisKredittgrenseVarsel", QStringLiteral("Ikke vis varsel om kredittgrense"));
+    f.Check("In_KlikkOgHentAktivert", QStringLiteral("Klikk og hent aktivert"));
+    f.Check("in_AkkumulerPrOr_Utlevering_Ik_Ku_Id", QStringLiteral("Akkumuler per utleveringsavdeling"));
+    f.Check("In_PosKundeBestillingViaNettbutikk", QStringLiteral("Kundebestilling fra kasse via nettbutikken"));
+    f.Text("In_MaxBruttovekt", QStringLiteral("Største bruttovekt (gram) uten varsel:"))
+        ->setToolTip(QStringLiteral("0 betyr ingen varsel."));
+    f.Text("In_Gavekort_Gyldig_Dager", QStringLiteral("Gavekort gyldig (dager):"));
+    f.Text("In_Tilgodelapp_Gyldig_Dager", QStringLiteral("Tilgodelapp gyldig (dager):"));
+}
+
+void TInnstillForm::BuildEmail(QWidget* page)
+{
+    TGridView* list = AddGrid(page, VBox(page), QStringLiteral("EpostProfil"), QStringLiteral("tblEpostProfil"),
+                              {{"Epp_ID", QStringLiteral("ID")}, {"Epp_Navn", QStringLiteral("Navn")}});
+    list->Grid()->setMaximumHeight(140);
+    TFieldForm f(page, QStringLiteral("tblEpostProfil"));
+    f.Text("Epp_ID", QStringLiteral("ID"));
+    f.Text("Epp_Navn", QStringLiteral("Navn"));
+    f.Check("Epp_VisDialog", QStringLiteral("Vis dialog"));
+    f.Text("Epp_Avsender", QStringLiteral("Avsender"));
+    f.Text("Epp_Epost", QStringLiteral("E-post"));
+    f.Text("Epp_CC", QStringLiteral("Kopi til"));
+    f.Text("Epp_SvarTil", QStringLiteral("Svar til"));
+    f.Text("Epp_Mailserver", QStringLiteral("E-postserver"))
+        ->setToolTip(QStringLiteral("\"Outlook\" betyr den lokale e-postklienten."));
+    f.Text("Epp_Port", QStringLiteral("Port"));
+    QComboBox* tls = f.Lookup("Epp_TLS", QStringLiteral("TLS"),
+                              QStringLiteral("select * from (values (0, 'Ingen TLS'), (1, 'Implisitt'), (2, 'Krev'), "
+                                             "(3, 'Eksplisitt')) t(id, navn) order by id"));
+    tls->setToolTip(QStringLiteral("0 ingen TLS, 1 implisitt, 2 krev, 3 eksplisitt"));
+    f.Text("Epp_Brukernavn", QStringLiteral("Brukernavn"));
+    edtEpp_Passord = new TSecretEdit(f.Panel(), QStringLiteral("edtEpp_Passord"), dmDataModul->tblEpostProfil,
+                                     {.Table = "EpostProfilHemmelig", .KeyColumn = "Epp_ID", .ValueColumn = "Epp_Passord",
+                                      .OwnerKeyField = QStringLiteral("Epp_ID")});
+    f.Row(QStringLiteral("Passord"), edtEpp_Passord, QStringLiteral("Epp_Passord"));
+    auto* confirm = new QLineEdit(f.Panel());
+    confirm->setObjectName(QStringLiteral("edtEpp_PassordBekreft"));
+    f.Row(QStringLiteral("Bekreft"), confirm, QStringLiteral("Epp_PassordBekreft"));
+    edtEpp_Passord->SetConfirmation(confirm, f.LabelOf(confirm));
+    f.Text("Epp_Emne", QStringLiteral("Emne"));
+    f.Memo("Epp_Tekst", QStringLiteral("Tekst"));
+    f.Check("Epp_Standard", QStringLiteral("Standard"));
+    f.Check("Epp_Utskrift", QStringLiteral("Utskrift"));
+    f.Check("Epp_TilDokumentArkiv", QStringLiteral("Til dokumentarkiv"));
+}
+
+void TInnstillForm::BuildPaymentIntermediaries(QWidget* page)
+{
+    AddGrid(page, VBox(page), QStringLiteral("Betalingsformidler"), QStringLiteral("tblBetalingsformidler"),
+            {{"Bfm_Id", QStringLiteral("Id"), true}, {"Bfm_Navn", QStringLiteral("Navn")}});
+    AddGrid(page, VBox(page), QStringLiteral("BetalingsFormidlerInternkunde"),
+            QStringLiteral("tblBetalingsFormidlerInternkunde"),
+            {{"Bfi_Ik_Ku_ID", QStringLiteral("AvdID")}, {"Bfi_BrukerstedsID", QStringLiteral("BrukerstedsID")}});
+}
+
+void TInnstillForm::BuildCargonizer(QWidget* page)
+{
+    TFieldForm f(page, QStringLiteral("Innstillinger"));
+    edtIn_Cargonizer_Key = new TSecretEdit(f.Panel(), QStringLiteral("edtIn_Cargonizer_Key"), FSettings,
+                                           {.Table = "InnstillingerHemmelig", .KeyColumn = "Inh_ID",
+                                            .ValueColumn = "In_Cargonizer_Key", .FixedKey = 1});
+    f.Row(QStringLiteral("Nøkkel:"), edtIn_Cargonizer_Key, QStringLiteral("In_Cargonizer_Key"));
+    f.Text("In_Cargonizer_SenderId", QStringLiteral("Avsender-id:"));
+    f.Text("In_Cargonizer_Endpoint", QStringLiteral("Adresse:"));
+}
+
+void TInnstillForm::BuildArticles(QWidget* page)
+{
+    TFieldForm f(page, QStringLiteral("Innstillinger"));
+    f.Check("In_Vare_BruttoMaalKreves", QStringLiteral("Bruttomål kreves"));
+    f.Check("In_Vare_DpakMaalKreves", QStringLiteral("DPAK-mål kreves"));
+    f.Check("In_Vare_KartongMaalKreves", QStringLiteral("Kartongmål kreves"));
+}

@@ -1,0 +1,423 @@
+// The general settings window driven offscreen as its users drive it: an administrator saves
+// every page of the settings row and its registers and reads them back (in the database and in
+// a window opened again); passwords and keys are written and never shown; a plain user of
+// r_OstrelUser sees the settings but cannot change them.
+#include "ostrel/settings/registerwindows.h"
+#include "ostrel/settings/settingsfields.h"
+#include "ostrel/settings/tinnstillform.h"
+
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/genericmdicontainer.h"
+#include "core/ui/gridview.h"
+#include "../../support/plainuserwindowtest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using ostrel::settings::TSecretEdit;
+
+namespace {
+
+class SettingsWindowTest : public TPlainUserWindowTest {
+protected:
+    void SetUp() override
+    {
+        TPlainUserWindowTest::SetUp();
+        ostrel::settings::registerWindows();
+    }
+    static TInnstillForm* Open()
+    {
+        auto* form = qobject_cast<TInnstillForm*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TInnstillForm")));
+        EXPECT_TRUE(form);
+        return form;
+    }
+    static void CloseAll()
+    {
+        for (TfrmGenericMDIContainer* c : TApplicationContext::Instance().Containers())
+            c->CloseWindow();
+        Settle();
+    }
+    QString Setting(const QString& column)
+    {
+        return Value(QStringLiteral("select %1::text from Innstillinger").arg(ostrel::db::QuoteIdent(column.toLower()))).toString();
+    }
+    static void Tick(QCheckBox* box, bool on)
+    {
+        if (box->isChecked() != on)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ASSERT_EQ(box->isChecked(), on);
+    }
+};
+
+// The settings window is administrators' work.
+class AdminSettingsTest : public SettingsWindowTest {
+protected:
+    void BeforeConnect() override { Sql(QStringLiteral("grant \"r_OstrelAdministrator\" to %1").arg(ostrel::db::QuoteIdent(FRole))); }
+};
+
+TEST_F(AdminSettingsTest, PagesStandInTheirOrderAndTheSettingsRowIsTheMainDatasetOfItsPages)
+{
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle().remove(QStringLiteral("* ")), QStringLiteral("Generelle innstillinger"));
+    ASSERT_GE(form->pcMain->count(), 49);
+    EXPECT_EQ(form->pcMain->tabText(0), QStringLiteral("Generelt"));
+    EXPECT_EQ(form->pcMain->widget(48)->objectName(), QStringLiteral("tsRegnskapsenhet"));
+    EXPECT_EQ(form->pcMain->tabText(47), QStringLiteral("POS Årsaker"));
+    const QStringList children = {"Firma", "Butikkdata", "Regnskap", "Nummerserier", "Korrespondanse/dokument", "Edi",
+                                  "Distribusjon", "Bestilling", "Annet", "E-post profil", "Betalingsformidler",
+                                  "Cargonizer", "Frakt og gebyr", "Varer"};
+    for (int i = 0; i < children.size(); ++i)
+        EXPECT_EQ(form->pcMainChild->tabText(i), children[i]);
+
+    struct Case {
+        const char* page;
+        TDataSet* main;
+    };
+    TdmDataModul* dm = dmDataModul;
+    const Case cases[] = {{"tsCompany", dm->Innstillinger},        {"tsStoreData", dm->KasseType},
+                          {"tsAccounting", dm->tblFactoringProfil}, {"tsNumbers", dm->LedigID},
+                          {"tsPaths", dm->Innstillinger},          {"tsEdiServere", form->tblEdiServer},
+                          {"tsEdiProfiler", form->tblEdiProfil},   {"tsBestilling", dm->tblBestillingAvvik},
+                          {"tsOther", dm->Innstillinger},          {"tsEpost", dm->tblEpostProfil},
+                          {"tsBetalingsformidler", form->tblBetalingsformidler}};
+    for (const Case& c : cases) {
+        form->ShowPage(QString::fromLatin1(c.page));
+        EXPECT_EQ(form->MainDataSet(), c.main) << c.page;
+        EXPECT_TRUE(c.main->Active()) << c.page;
+    }
+}
+
+TEST_F(AdminSettingsTest, SettingsRowFieldsAreSavedAndShownAgain)
+{
+    struct Case {
+        const char* page;
+        const char* editor;
+        const char* typed;
+        const char* column;
+    };
+    const Case texts[] = {
+        {"tsCompany", "edtIn_Firmanavn", "Butikkjeden AS", "In_Firmanavn"},
+        {"tsCompany", "edtIn_Postgiro", "0530 12 34567", "In_Postgiro"},
+        {"tsAccounting", "edtIn_Nets_AvtaleID", "123456789", "In_Nets_AvtaleID"},
+        {"tsNumbers", "edtIn_AutoP_ID_Lengde", "7", "In_AutoP_ID_Lengde"},
+        {"tsPaths", "edtIn_DokumentmalSti", "/srv/maler/", "In_DokumentmalSti"},
+        {"tsBestilling", "edtIn_VareAliasKolonneNavn", "Alias;Lev.nr", "In_VareAliasKolonneNavn"},
+        {"tsOther", "edtIn_EanStamme", "704321", "In_EanStamme"},
+        {"tsOther", "edtIn_Gavekort_Gyldig_Dager", "365", "In_Gavekort_Gyldig_Dager"},
+        {"tsCargonizer", "edtIn_Cargonizer_SenderId", "4711", "In_Cargonizer_SenderId"},
+    };
+    const Case checks[] = {
+        {"tsPaths", "chkIn_AutoPakkseddel", "1", "In_AutoPakkseddel"},
+        {"tsBestilling", "chkIn_Bet_Id_Kreves", "1", "In_Bet_Id_Kreves"},
+        {"tsOther", "chkIn_KanEndreFakturertOrdre", "1", "In_KanEndreFakturertOrdre"},
+        {"tsVare", "chkIn_Vare_DpakMaalKreves", "1", "In_Vare_DpakMaalKreves"},
+        {"tsDistribusjon", "chkIn_AutostorePause", "1", "In_AutostorePause"},
+    };
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    for (const Case& c : texts) {
+        form->ShowPage(QString::fromLatin1(c.page));
+        Type(Child<QLineEdit>(form, c.editor), QString::fromUtf8(c.typed));
+    }
+    for (const Case& c : checks) {
+        form->ShowPage(QString::fromLatin1(c.page));
+        Tick(Child<QCheckBox>(form, c.editor), true);
+    }
+    form->ShowPage(QStringLiteral("tsCompany"));
+    Choose(Child<QComboBox>(form, "cbIn_Defektlager_Ik_Ku_ID"), 1001);
+    form->ShowPage(QStringLiteral("tsOther"));
+    Choose(Child<QComboBox>(form, "cbIn_Kredittsalg_An_ID"), QStringLiteral("KN"));
+    form->MainDataSet()->Post(); // "Lagre"
+    ASSERT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join('|').toStdString();
+
+    for (const Case& c : texts)
+        EXPECT_EQ(Setting(QString::fromLatin1(c.column)), QString::fromUtf8(c.typed)) << c.column;
+    for (const Case& c : checks)
+        EXPECT_EQ(Setting(QString::fromLatin1(c.column)), QStringLiteral("1")) << c.column;
+    EXPECT_EQ(Setting("In_Defektlager_Ik_Ku_ID"), QStringLiteral("1001"));
+    EXPECT_EQ(Setting("In_Kredittsalg_An_ID"), QStringLiteral("KN"));
+
+    // Opened again on what the database holds.
+    CloseAll();
+    dmDataModul->Innstillinger->Close();
+    form = Open();
+    ASSERT_TRUE(form);
+    for (const Case& c : texts)
+        EXPECT_EQ(Child<QLineEdit>(form, c.editor)->text(), QString::fromUtf8(c.typed)) << c.editor;
+    for (const Case& c : checks)
+        EXPECT_TRUE(Child<QCheckBox>(form, c.editor)->isChecked()) << c.editor;
+    EXPECT_EQ(Child<QComboBox>(form, "cbIn_Defektlager_Ik_Ku_ID")->currentData().toInt(), 1001);
+}
+
+TEST_F(AdminSettingsTest, BitSetsAreStoredAsOneNumber)
+{
+    Sql(QStringLiteral("update Innstillinger set In_Apos_Or_Status_Import = 2, In_DistribusjonModus = 0"));
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsStoreData"));
+    EXPECT_TRUE(Child<QCheckBox>(form, "gbIn_Apos_Or_Status_ImportBit2")->isChecked());
+    Tick(Child<QCheckBox>(form, "gbIn_Apos_Or_Status_ImportBit4"), true);
+    Tick(Child<QCheckBox>(form, "gbIn_Apos_Or_Status_ImportBit2"), false);
+    form->ShowPage(QStringLiteral("tsDistribusjon"));
+    Tick(Child<QCheckBox>(form, "gbIn_DistribusjonModusBit1"), true);
+    Tick(Child<QCheckBox>(form, "gbIn_DistribusjonModusBit2"), true);
+    dmDataModul->Innstillinger->Post();
+    EXPECT_EQ(Setting("In_Apos_Or_Status_Import"), QStringLiteral("4"));
+    EXPECT_EQ(Setting("In_DistribusjonModus"), QStringLiteral("3"));
+}
+
+TEST_F(AdminSettingsTest, FolderFileAndFontChoicesAreWrittenIntoTheirColumnAndCancelChangesNothing)
+{
+    QTemporaryDir dir;
+    Sql(QStringLiteral("update Innstillinger set In_OCRFont = 'DejaVu Sans;x;BU;'"));
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsOther"));
+    WhenModal([&dir](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgFolder"));
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(dir.path());
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(Child<QWidget>(form, "btnIn_BildeSti"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLineEdit>(form, "edtIn_BildeSti")->text(), dir.path());
+
+    // The font dialog is preset from the text and writes its choice back in the same form.
+    WhenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QFontDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        const QFont preset = dialog->currentFont();
+        EXPECT_EQ(preset.family(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(preset.pointSize(), 10);
+        EXPECT_TRUE(preset.bold());
+        EXPECT_TRUE(preset.underline());
+        EXPECT_FALSE(preset.italic());
+        QFont chosen = preset;
+        chosen.setPointSize(12);
+        chosen.setUnderline(false);
+        chosen.setStrikeOut(true);
+        dialog->setCurrentFont(chosen);
+        dialog->accept();
+    });
+    QTest::mouseClick(Child<QWidget>(form, "btnIn_OCRFont"), Qt::LeftButton);
+    const QString font = Child<QLineEdit>(form, "edtIn_OCRFont")->text();
+    EXPECT_EQ(font, QStringLiteral("DejaVu Sans;12;BS;"));
+
+    // Cancelled: nothing changes.
+    dmDataModul->Innstillinger->Cancel();
+    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QTest::mouseClick(Child<QWidget>(form, "btnIn_SqlScriptSti"), Qt::LeftButton);
+    EXPECT_EQ(dmDataModul->Innstillinger->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Child<QLineEdit>(form, "edtIn_OCRFont")->text(), QStringLiteral("DejaVu Sans;x;BU;"));
+}
+
+TEST_F(AdminSettingsTest, TheAccountingSystemDecidesBetweenClientAndExportFolder)
+{
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsAccounting"));
+    auto* system = Child<QComboBox>(form, "cbItr_Rs_ID");
+    Choose(system, 5);
+    EXPECT_TRUE(Child<QLineEdit>(form, "edtItr_Navn")->isVisible());
+    EXPECT_TRUE(Child<QLineEdit>(form, "edtItr_Bapi")->isVisible());
+    EXPECT_FALSE(Child<QLineEdit>(form, "edtItr_EksportKatalog")->isVisible());
+    Type(Child<QLineEdit>(form, "edtItr_Navn"), QStringLiteral("Klient 7"));
+    form->qryInternkundeTilRegnskap->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Itr_Rs_ID || '/' || Itr_Navn from InternkundeTilRegnskap where Itr_Ik_ku_ID = 1000"))
+                  .toString(),
+              QStringLiteral("5/Klient 7"));
+    Choose(system, 2);
+    EXPECT_FALSE(Child<QLineEdit>(form, "edtItr_Navn")->isVisible());
+    EXPECT_FALSE(Child<QLineEdit>(form, "edtItr_Bapi")->isVisible());
+    EXPECT_TRUE(Child<QLineEdit>(form, "edtItr_EksportKatalog")->isVisible());
+    EXPECT_EQ(Child<QLabel>(form, "lblItr_EksportKatalog")->text(), QStringLiteral("Eksportkatalog"));
+}
+
+TEST_F(AdminSettingsTest, AnUntouchedAccountingLinkIsNotSavedAndAnUnsavedSettingIsSavedOnClose)
+{
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->qryInternkundeTilRegnskap->State(), TDataSetState::dsInsert); // ready for the page's fields
+    Type(Child<QLineEdit>(form, "edtIn_Telefon"), QStringLiteral("23 45 67 89"));
+    CloseAll();
+    EXPECT_EQ(Setting("In_Telefon"), QStringLiteral("23 45 67 89"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from InternkundeTilRegnskap")).toInt(), 0);
+}
+
+TEST_F(AdminSettingsTest, RegistersOfTheGeneralPagesAreSavedAndReadBack)
+{
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+
+    // EDI server: entering the empty list starts the first row with the focus on its id.
+    form->ShowPage(QStringLiteral("tsEdiServere"));
+    Child<QWidget>(form, "viewEdiServer")->setFocus();
+    Settle();
+    ASSERT_EQ(form->tblEdiServer->State(), TDataSetState::dsInsert);
+    Type(Child<QLineEdit>(form, "edtEds_ID"), QStringLiteral("BANK"));
+    Type(Child<QLineEdit>(form, "edtEds_Servernavn"), QStringLiteral("sftp.bank.no"));
+    Type(Child<QLineEdit>(form, "edtEds_Portnr"), QStringLiteral("2222"));
+    Tick(Child<QCheckBox>(form, "chkEds_Passiv"), true);
+    form->MainDataSet()->Post();
+
+    form->ShowPage(QStringLiteral("tsEdiProfiler"));
+    form->MainDataSet()->Append();
+    Type(Child<QLineEdit>(form, "edtEdp_ID"), QStringLiteral("LEV1"));
+    Type(Child<QLineEdit>(form, "edtEdp_NesteSSCCnr"), QStringLiteral("370700000000000001"));
+    Tick(Child<QCheckBox>(form, "chkEdp_CRLF"), true);
+    form->MainDataSet()->Post();
+
+    // Number series: the grid edits the counter.
+    form->ShowPage(QStringLiteral("tsNumbers"));
+    auto* counters = Child<TGridView>(form, "viewLedigID");
+    ASSERT_TRUE(dmDataModul->LedigID->Locate("LI_Attributt", QStringLiteral("Reg_ID")) ||
+                (dmDataModul->LedigID->Append(), dmDataModul->LedigID->FieldByName("LI_Attributt")->SetValue("Reg_ID"),
+                 dmDataModul->LedigID->Post(), true));
+    const QModelIndex cell = counters->model()->index(dmDataModul->LedigID->RecNo() - 1, 1);
+    ASSERT_TRUE(counters->model()->setData(cell, 40));
+    form->MainDataSet()->Post();
+
+    // Order deviations, till types, e-mail profiles and payment intermediaries.
+    form->ShowPage(QStringLiteral("tsBestilling"));
+    form->MainDataSet()->Append();
+    form->MainDataSet()->FieldByName("Bea_ID")->SetValue(7);
+    form->MainDataSet()->FieldByName("Bea_Caption")->SetValue(QStringLiteral("Feil farge"));
+    form->MainDataSet()->Post();
+    form->ShowPage(QStringLiteral("tsStoreData"));
+    form->MainDataSet()->Append();
+    form->MainDataSet()->FieldByName("Kt_Id")->SetValue(3);
+    form->MainDataSet()->FieldByName("Kt_Navn")->SetValue(QStringLiteral("OstrelPOS"));
+    form->MainDataSet()->Post();
+    form->ShowPage(QStringLiteral("tsEpost"));
+    form->MainDataSet()->Append();
+    Type(Child<QLineEdit>(form, "edtEpp_ID"), QStringLiteral("4"));
+    Type(Child<QLineEdit>(form, "edtEpp_Navn"), QStringLiteral("Faktura"));
+    Choose(Child<QComboBox>(form, "cbEpp_TLS"), 2);
+    form->MainDataSet()->Post();
+    form->ShowPage(QStringLiteral("tsBetalingsformidler"));
+    form->MainDataSet()->Append();
+    form->MainDataSet()->FieldByName("Bfm_Navn")->SetValue(QStringLiteral("Nets"));
+    form->MainDataSet()->Post();
+    form->tblBetalingsFormidlerInternkunde->Append();
+    form->tblBetalingsFormidlerInternkunde->FieldByName("Bfi_Ik_Ku_ID")->SetValue(1000);
+    form->tblBetalingsFormidlerInternkunde->FieldByName("Bfi_BrukerstedsID")->SetValue(QStringLiteral("554433"));
+    form->tblBetalingsFormidlerInternkunde->Post();
+    ASSERT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join('|').toStdString();
+
+    EXPECT_EQ(Value(QStringLiteral("select Eds_Servernavn || '/' || Eds_Portnr || '/' || Eds_Passiv from EdiServer "
+                                   "where Eds_ID = 'BANK'")).toString(),
+              QStringLiteral("sftp.bank.no/2222/1"));
+    EXPECT_EQ(Value(QStringLiteral("select Edp_NesteSSCCnr || '/' || Edp_CRLF from EdiProfil where Edp_ID = 'LEV1'")).toString(),
+              QStringLiteral("370700000000000001/1"));
+    EXPECT_EQ(Value(QStringLiteral("select LI_NesteLedigeID from LedigID where LI_Attributt = 'Reg_ID'")).toInt(), 40);
+    EXPECT_EQ(Value(QStringLiteral("select Bea_Caption from BestillingAvvik where Bea_ID = 7")).toString(), QStringLiteral("Feil farge"));
+    EXPECT_EQ(Value(QStringLiteral("select Kt_Navn from KasseType where Kt_Id = 3")).toString(), QStringLiteral("OstrelPOS"));
+    EXPECT_EQ(Value(QStringLiteral("select Epp_Navn || '/' || Epp_TLS from EpostProfil where Epp_ID = 4")).toString(),
+              QStringLiteral("Faktura/2"));
+    EXPECT_EQ(Value(QStringLiteral("select Bfm_Navn || '/' || Bfi_Ik_Ku_ID || '/' || Bfi_BrukerstedsID from Betalingsformidler "
+                                   "join BetalingsformidlerInternkunde on Bfi_Bfm_ID = Bfm_Id")).toString(),
+              QStringLiteral("Nets/1000/554433"));
+
+    // Opened again, the rows come back from the database.
+    CloseAll();
+    form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsEdiServere"));
+    EXPECT_EQ(Child<QLineEdit>(form, "edtEds_Servernavn")->text(), QStringLiteral("sftp.bank.no"));
+    form->ShowPage(QStringLiteral("tsEdiProfiler"));
+    EXPECT_EQ(Child<QLineEdit>(form, "edtEdp_ID")->text(), QStringLiteral("LEV1"));
+}
+
+TEST_F(AdminSettingsTest, PasswordsAndKeysAreWrittenButNeverShown)
+{
+    Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn) values (1, 'Ordre')"));
+    Sql(QStringLiteral("insert into EdiServer (Eds_ID) values ('FTP1')"));
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+
+    form->ShowPage(QStringLiteral("tsCargonizer"));
+    auto* key = Child<TSecretEdit>(form, "edtIn_Cargonizer_Key");
+    EXPECT_EQ(key->placeholderText(), TSecretEdit::kEmptyText);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    Type(key, QStringLiteral("nøkkel-123"));
+    EXPECT_NE(dmDataModul->Innstillinger->State(), TDataSetState::dsBrowse); // a change to save
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select In_Cargonizer_Key from InnstillingerHemmelig")).toString(), QStringLiteral("nøkkel-123"));
+    EXPECT_TRUE(key->text().isEmpty());
+    EXPECT_EQ(key->placeholderText(), TSecretEdit::kStoredText);
+
+    // Cancelled: the typed key is forgotten.
+    Type(key, QStringLiteral("annen"));
+    form->MainDataSet()->Cancel();
+    EXPECT_TRUE(key->text().isEmpty());
+    EXPECT_EQ(Value(QStringLiteral("select In_Cargonizer_Key from InnstillingerHemmelig")).toString(), QStringLiteral("nøkkel-123"));
+
+    // FTP password of an EDI server.
+    form->ShowPage(QStringLiteral("tsEdiServere"));
+    auto* ftp = Child<TSecretEdit>(form, "edtEds_Passord");
+    Type(ftp, QStringLiteral("hemmelig"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Eds_Passord from EdiServerHemmelig where Eds_ID = 'FTP1'")).toString(),
+              QStringLiteral("hemmelig"));
+
+    // SMTP password: counted once the confirmation agrees.
+    form->ShowPage(QStringLiteral("tsEpost"));
+    auto* smtp = Child<TSecretEdit>(form, "edtEpp_Passord");
+    auto* confirm = Child<QLineEdit>(form, "edtEpp_PassordBekreft");
+    Type(smtp, QStringLiteral("smtp-pass"));
+    EXPECT_TRUE(confirm->isVisible());
+    EXPECT_TRUE(Child<QLabel>(form, "lblEpp_PassordBekreft")->isVisible());
+    Type(confirm, QStringLiteral("smtp-pas"));
+    EXPECT_TRUE(confirm->isVisible());
+    Type(confirm, QStringLiteral("smtp-pass"));
+    EXPECT_FALSE(confirm->isVisible());
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Epp_Passord from EpostProfilHemmelig where Epp_ID = 1")).toString(),
+              QStringLiteral("smtp-pass"));
+
+    // Opened again: no stored value reaches a widget.
+    CloseAll();
+    form = Open();
+    ASSERT_TRUE(form);
+    for (const char* name : {"edtIn_Cargonizer_Key", "edtEds_Passord", "edtEpp_Passord"}) {
+        auto* s = Child<TSecretEdit>(form, name);
+        EXPECT_TRUE(s->text().isEmpty()) << name;
+        EXPECT_EQ(s->placeholderText(), TSecretEdit::kStoredText) << name;
+    }
+}
+
+// A plain user sees the settings but writes none of them, and never reaches the secrets.
+class PlainSettingsTest : public SettingsWindowTest {};
+
+TEST_F(PlainSettingsTest, APlainUserCannotChangeTheSettings)
+{
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Child<QLineEdit>(form, "edtIn_Firmanavn")->text(), QStringLiteral("Ostrel Demo AS"));
+    Type(Child<QLineEdit>(form, "edtIn_Firmanavn"), QStringLiteral("Kapret AS"));
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    EXPECT_EQ(Setting("In_Firmanavn"), QStringLiteral("Ostrel Demo AS"));
+    form->MainDataSet()->Cancel();
+
+    auto* key = Child<TSecretEdit>(form, "edtIn_Cargonizer_Key");
+    EXPECT_FALSE(key->isEnabled());
+    EXPECT_EQ(key->placeholderText(), TSecretEdit::kNotAllowedText);
+    EXPECT_ANY_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                           QStringLiteral("select count(*) from EdiServerHemmelig")));
+}
+
+} // namespace
