@@ -23,6 +23,23 @@ QString LikeCondition(TSqlBuilder& sql, const QString& text, const QString& colu
     return parts.join(QStringLiteral(" and "));
 }
 
+QString NumberEquals(TSqlBuilder& sql, const QString& column, const QString& text)
+{
+    if (IsDigitsOnly(text) && text.size() <= 9)
+        return QStringLiteral("%1 = %2").arg(column, sql.Bind(text.toInt()));
+    return QStringLiteral("%1::text = %2").arg(column, sql.Bind(text));
+}
+
+QString BuildCheckedIdFilter(const QString& column, const QList<int>& checkedIds)
+{
+    if (checkedIds.isEmpty())
+        return QString();
+    QStringList ids;
+    for (const int id : checkedIds)
+        ids << QString::number(id);
+    return QStringLiteral(" AND COALESCE(%1, -1) in (%2) ").arg(column, ids.join(QStringLiteral(", ")));
+}
+
 bool IsDigitsOnly(const QString& text)
 {
     if (text.isEmpty())

@@ -34,6 +34,15 @@ QString LikeCondition(TSqlBuilder& sql, const QString& text, const QString& colu
 // A text made of the digits 0 to 9 alone (may be compared with a number column as a number).
 bool IsDigitsOnly(const QString& text);
 
+// A column equal to typed text: a number of at most nine digits is compared as a number,
+// any other text with the column as text (so it finds nothing in a number column).
+QString NumberEquals(TSqlBuilder& sql, const QString& column, const QString& text);
+
+// The line that keeps the rows whose column is one of the checked ids of a list
+// (" AND COALESCE(column, -1) in (1, 2) "); id -1 stands for rows without a value. No id
+// checked: empty.
+QString BuildCheckedIdFilter(const QString& column, const QList<int>& checkedIds);
+
 // The value of a directive line "NAME=value" of a query text: the name starts the line and is
 // matched without regard to case. Empty when missing.
 QString Directive(const QString& sqlText, const QString& name);

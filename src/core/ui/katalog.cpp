@@ -5,8 +5,19 @@
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/searchengineagent.h"
+#include "core/ui/searchenginebestilling.h"
+#include "core/ui/searchenginefakturakontroll.h"
+#include "core/ui/searchenginehandelslisens.h"
+#include "core/ui/searchengineinnbetaling.h"
+#include "core/ui/searchenginekampanje.h"
 #include "core/ui/searchenginekunde.h"
+#include "core/ui/searchengineleverandor.h"
 #include "core/ui/searchengineordre.h"
+#include "core/ui/searchenginepristilbud.h"
+#include "core/ui/searchengineprodukt.h"
+#include "core/ui/searchengineprosjekt.h"
+#include "core/ui/searchenginesortimentsplan.h"
 #include "core/ui/searchenginevare.h"
 #include "core/ui/windowsettings.h"
 
@@ -101,13 +112,26 @@ TKatalogForm::~TKatalogForm()
 
 void TKatalogForm::FormCreate()
 {
-    // Tab order: customers, articles, orders.
     SearchEngineKunde = CreateForm<TfrmSearchEngineKunde>();
-    AddPanel(SearchEngineKunde);
     SearchEngineVare = CreateForm<TfrmSearchEngineVare>();
-    AddPanel(SearchEngineVare);
     SearchEngineOrdre = CreateForm<TfrmSearchEngineOrdre>();
-    AddPanel(SearchEngineOrdre);
+    SearchEngineLeverandor = CreateForm<TfrmSearchEngineLeverandor>();
+    SearchEngineAgent = CreateForm<TfrmSearchEngineAgent>();
+    SearchEngineBestilling = CreateForm<TfrmSearchEngineBestilling>();
+    SearchEnginePristilbud = CreateForm<TfrmSearchEnginePristilbud>();
+    SearchEngineInnbetaling = CreateForm<TfrmSearchEngineInnbetaling>();
+    SearchEngineKampanje = CreateForm<TfrmSearchEngineKampanje>();
+    SearchEngineHandelslisens = CreateForm<TfrmSearchEngineHandelslisens>();
+    SearchEngineSortimentsplan = CreateForm<TfrmSearchEngineSortimentsplan>();
+    SearchEngineFakturakontroll = CreateForm<TfrmSearchEngineFakturakontroll>();
+    searchEngineProsjekt = CreateForm<TfrmSearchEngineProsjekt>();
+    SearchEngineProdukt = CreateForm<TfrmSearchEngineProdukt>();
+    // The tabs: the products follow the articles.
+    for (TfrmSearchEngine* panel : std::initializer_list<TfrmSearchEngine*>{
+             SearchEngineKunde, SearchEngineVare, SearchEngineProdukt, SearchEngineOrdre, SearchEngineLeverandor, SearchEngineAgent,
+             SearchEngineBestilling, SearchEnginePristilbud, SearchEngineInnbetaling, SearchEngineKampanje, SearchEngineHandelslisens,
+             SearchEngineSortimentsplan, SearchEngineFakturakontroll, searchEngineProsjekt})
+        AddPanel(panel);
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(objectName()));
     resize(settings->value(QStringLiteral("Width"), width()).toInt(), settings->value(QStringLiteral("Height"), height()).toInt());

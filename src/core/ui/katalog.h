@@ -11,8 +11,19 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class TfrmSearchEngine;
+class TfrmSearchEngineAgent;
+class TfrmSearchEngineBestilling;
+class TfrmSearchEngineFakturakontroll;
+class TfrmSearchEngineHandelslisens;
+class TfrmSearchEngineInnbetaling;
+class TfrmSearchEngineKampanje;
 class TfrmSearchEngineKunde;
+class TfrmSearchEngineLeverandor;
 class TfrmSearchEngineOrdre;
+class TfrmSearchEnginePristilbud;
+class TfrmSearchEngineProdukt;
+class TfrmSearchEngineProsjekt;
+class TfrmSearchEngineSortimentsplan;
 class TfrmSearchEngineVare;
 
 // The search-engine id ("VA_", "KU_", ...) of the panel that a field name points to: the
@@ -40,6 +51,17 @@ public:
     TfrmSearchEngineKunde* SearchEngineKunde = nullptr;
     TfrmSearchEngineVare* SearchEngineVare = nullptr;
     TfrmSearchEngineOrdre* SearchEngineOrdre = nullptr;
+    TfrmSearchEngineLeverandor* SearchEngineLeverandor = nullptr;
+    TfrmSearchEngineAgent* SearchEngineAgent = nullptr;
+    TfrmSearchEngineBestilling* SearchEngineBestilling = nullptr;
+    TfrmSearchEnginePristilbud* SearchEnginePristilbud = nullptr;
+    TfrmSearchEngineInnbetaling* SearchEngineInnbetaling = nullptr;
+    TfrmSearchEngineKampanje* SearchEngineKampanje = nullptr;
+    TfrmSearchEngineHandelslisens* SearchEngineHandelslisens = nullptr;
+    TfrmSearchEngineSortimentsplan* SearchEngineSortimentsplan = nullptr;
+    TfrmSearchEngineFakturakontroll* SearchEngineFakturakontroll = nullptr;
+    TfrmSearchEngineProsjekt* searchEngineProsjekt = nullptr;
+    TfrmSearchEngineProdukt* SearchEngineProdukt = nullptr;
     bool SearchWindowSelect = false;
 
     QTabWidget* pcMain;

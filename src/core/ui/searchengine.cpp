@@ -19,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QSettings>
@@ -201,7 +204,8 @@ void TfrmSearchEngine::Build()
     });
     UpdateResultActions();
 
-    connect(edSearchText, &QLineEdit::textChanged, this, [this] { UserSelectionChange(); });
+    connect(edSearchText, &QLineEdit::textChanged, this, [this] { SelectionChanged(edSearchText); });
+    connect(qryResult, &TDataSet::currentChanged, this, [this] { UpdateDetails(); });
     connect(timSearch, &QTimer::timeout, this, Guarded([this] { TimerTick(); }));
     connect(actiOpen, &QAction::triggered, this, Guarded([this] { OpenRecord(false); if (DoAfterOpenRecord) DoAfterOpenRecord(); }));
     connect(actiOpenInNewWindow, &QAction::triggered, this, Guarded([this] { OpenRecord(true); }));
@@ -318,6 +322,76 @@ QString TfrmSearchEngine::SearchText() const
     return edSearchText->text();
 }
 
+QHBoxLayout* TfrmSearchEngine::AddCriteriaRow()
+{
+    auto* row = new QHBoxLayout;
+    cxGroupBox1Layout->addLayout(row);
+    return row;
+}
+
+QRadioButton* TfrmSearchEngine::AddRadio(QHBoxLayout* row, const char* name, const QString& caption)
+{
+    auto* rb = new QRadioButton(caption, cxGroupBox1);
+    rb->setObjectName(QString::fromLatin1(name));
+    row->addWidget(rb);
+    connect(rb, &QRadioButton::clicked, this, [this, rb] { SelectionChanged(rb); });
+    return rb;
+}
+
+QCheckBox* TfrmSearchEngine::AddCheck(QHBoxLayout* row, const char* name, const QString& caption, bool checked)
+{
+    auto* cb = new QCheckBox(caption, cxGroupBox1);
+    cb->setObjectName(QString::fromLatin1(name));
+    cb->setChecked(checked);
+    row->addWidget(cb);
+    connect(cb, &QCheckBox::toggled, this, [this, cb] { SelectionChanged(cb); });
+    return cb;
+}
+
+QString TfrmSearchEngine::TextLike(TSqlBuilder& sql, const QString& text, const QString& column) const
+{
+    const QString condition = LikeCondition(sql, text, column, ExtendedSearch);
+    return condition.isEmpty() ? QStringLiteral("true") : condition;
+}
+
+QLabel* TfrmSearchEngine::AddDetail(const char* name, const QString& caption, const QStringList& fieldNames)
+{
+    auto* form = qobject_cast<QFormLayout*>(pnlBottom->layout());
+    if (!form)
+        form = new QFormLayout(pnlBottom);
+    auto* label = new QLabel(pnlBottom);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(caption, label);
+    FDetails << qMakePair(label, fieldNames);
+    return label;
+}
+
+void TfrmSearchEngine::UpdateDetails()
+{
+    const bool row = qryResult->Active() && !qryResult->IsEmpty();
+    for (const auto& [label, fields] : FDetails) {
+        QStringList values;
+        for (const QString& f : fields)
+            if (const TField* field = row ? qryResult->FindField(f) : nullptr; field && !field->IsNull())
+                values << field->AsString().trimmed();
+        label->setText(values.join(QLatin1Char(' ')));
+    }
+}
+
+void TfrmSearchEngine::SelectionChanged(QObject*)
+{
+    UserSelectionChange();
+}
+
+void TfrmSearchEngine::ChooseByFirstCharacter(QRadioButton* digitChoice, QRadioButton* otherChoice)
+{
+    const QString text = edSearchText->text();
+    if (text.size() == 1)
+        (text.at(0).isDigit() ? digitChoice : otherChoice)->setChecked(true);
+}
+
 void TfrmSearchEngine::UserSelectionChange()
 {
     // The older search is of no use any more: stop it on the server at once.
@@ -423,6 +497,7 @@ bool TfrmSearchEngine::AskParameters(const QString& sql, QVariantHash& values)
 void TfrmSearchEngine::StartSearch(const QString& sql, const QVariantHash& values, bool wait)
 {
     FRunningSql = sql;
+    FRunningValues = values;
     FRunner->Start(sql, values);
     if (wait) {
         FWaiting = true;
@@ -438,6 +513,16 @@ void TfrmSearchEngine::WaitForSearch()
 {
     if (FRunner)
         FRunner->WaitForResult();
+}
+
+void TfrmSearchEngine::Reopen()
+{
+    if (FRunningSql.isEmpty())
+        return;
+    FRunner->Cancel();
+    qryResult->Close();
+    UpdateResultActions();
+    StartSearch(FRunningSql, FRunningValues, true);
 }
 
 bool TfrmSearchEngine::Searching() const
@@ -513,6 +598,7 @@ void TfrmSearchEngine::BuildResultGrid()
 
 void TfrmSearchEngine::UpdateResultActions()
 {
+    UpdateDetails();
     const bool rows = qryResult->Active() && qryResult->RecordCount() > 0;
     for (QAction* a : {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue})
         a->setEnabled(rows);

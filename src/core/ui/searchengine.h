@@ -17,11 +17,14 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QScrollArea;
 class QSpinBox;
 class QTimer;
@@ -85,6 +88,8 @@ public:
     void PerformQuery(const QStringList& sql);
     // Waits for the running search, if any, and shows its rows (tests, callers that need them).
     void WaitForSearch();
+    // Runs the shown result's query again with the same values and waits for its rows.
+    void Reopen();
     bool Searching() const;
 
     // --- the result ---------------------------------------------------------------------
@@ -153,6 +158,23 @@ protected:
     virtual void ResultBuilt() {}
     QString SearchText() const;
 
+    // Criteria controls: a new row of the criteria box, and radio buttons and check boxes in
+    // it whose every change goes to SelectionChanged.
+    QHBoxLayout* AddCriteriaRow();
+    QRadioButton* AddRadio(QHBoxLayout* row, const char* name, const QString& caption);
+    QCheckBox* AddCheck(QHBoxLayout* row, const char* name, const QString& caption, bool checked = false);
+    // A change of the search text (sender edSearchText) or of a criteria control: the panel
+    // adjusts its radio buttons, then the search is scheduled (UserSelectionChange).
+    virtual void SelectionChanged(QObject* sender);
+    // A text of one character checks digitChoice when it is a digit, else otherChoice.
+    void ChooseByFirstCharacter(QRadioButton* digitChoice, QRadioButton* otherChoice);
+    // The typed text as a condition on a column (the word search when ExtendedSearch is on);
+    // "true" for a text of blanks only.
+    QString TextLike(ostrel::search::TSqlBuilder& sql, const QString& text, const QString& column) const;
+    // A line of the details box: the caption and the current row's values of the fields
+    // that the result has, joined by blanks.
+    QLabel* AddDetail(const char* name, const QString& caption, const QStringList& fieldNames);
+
     QStringList fSelectSQLTemplate;
     QString szWhere, szOrderBy;
     QString fSearchEngineID;
@@ -180,6 +202,9 @@ private:
     QStringList FQuickScripts;
     QString FLastButtonNameUsed;
     QString FRunningSql; // SQL text of the search under way (directives are read from it)
+    QVariantHash FRunningValues;
+    QList<QPair<QLabel*, QStringList>> FDetails;
+    void UpdateDetails();
     int FMinSearchLength = 2;
     int fMaxSelectCount = 25000;
     int fTimeSinceKeyPress = 0;

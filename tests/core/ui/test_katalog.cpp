@@ -2,6 +2,7 @@
 #include "core/dbconnection.h"
 #include "core/ui/katalog.h"
 #include "core/ui/searchenginekunde.h"
+#include "core/ui/searchengineprodukt.h"
 #include "core/ui/searchengineordre.h"
 #include "core/ui/searchenginevare.h"
 #include "../../support/testdatabase.h"
@@ -40,7 +41,19 @@ TEST(Katalog, HostsThePanelsAndKeepsItsOptions)
         EXPECT_EQ(katalog->GetSearchEngineByClassName("tfrmsearchenginevare"), nullptr);
         EXPECT_EQ(katalog->SearchEngineById("VA_"), katalog->SearchEngineVare);
         EXPECT_EQ(katalog->SearchEngineById("KU_"), static_cast<TfrmSearchEngine*>(katalog->SearchEngineKunde));
-        EXPECT_EQ(katalog->pcMain->count(), 3);
+        // Fourteen panels, the products after the articles; each one's id finds it.
+        QStringList tabs;
+        for (int i = 0; i < katalog->pcMain->count(); ++i)
+            tabs << katalog->pcMain->tabText(i);
+        EXPECT_EQ(tabs, QStringList({"Kunde", "Vare", "Produkt", "Ordre", "Leverandør", "Agent", "Bestilling", "Pristilbud",
+                                     "Innbetaling", "Kampanje", "Handelslisens", "Sortimentsplan", "Fakturakontroll", "Prosjekt"}));
+        for (const QString& id : {"VA_", "KU_", "OR_", "BE_", "LE_", "AG_", "PR_", "IB_", "KA_", "HL_", "SOP_", "FKH_", "P_", "PKT_"}) {
+            TfrmSearchEngine* panel = katalog->SearchEngineById(id);
+            ASSERT_TRUE(panel) << id.toStdString();
+            EXPECT_EQ(KatalogSearchEngineIdOfField(panel->KeyFieldName), id) << id.toStdString();
+        }
+        EXPECT_EQ(katalog->GetSearchEngineByClassName("TfrmSearchEngineProdukt"),
+                  static_cast<TfrmSearchEngine*>(katalog->SearchEngineProdukt));
         EXPECT_FALSE(katalog->SearchEngineVare->ExtendedSearch);
         katalog->pmiExtendedSearch->setChecked(true);
         EXPECT_TRUE(katalog->SearchEngineVare->ExtendedSearch);
