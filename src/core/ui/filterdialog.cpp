@@ -158,6 +158,19 @@ QString TFilterControl::ConditionText(const QString& fieldName, bool numericFiel
     return fieldName + QLatin1Char(' ') + QLatin1String(comparisons[int(op)]) + QLatin1Char(' ') + literal;
 }
 
+QList<TFilterControl::TCondition> TFilterControl::Conditions() const
+{
+    QList<TCondition> conditions;
+    for (const Row& row : FRows)
+        conditions.append({row.field->currentData().toString(), TOperator(row.op->currentData().toInt()), row.value->text()});
+    return conditions;
+}
+
+bool TFilterControl::MatchAll() const
+{
+    return FMatch->currentData().toBool();
+}
+
 QString TFilterControl::FilterText() const
 {
     QStringList parts;

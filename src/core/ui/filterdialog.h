@@ -34,6 +34,15 @@ public:
 
     // The filter text; conditions without a value (where one is needed) are left out.
     QString FilterText() const;
+    // The conditions as entered, for callers that build their own statement from them (with
+    // the values as parameters) rather than from the filter text.
+    struct TCondition {
+        QString FieldName;
+        TOperator Op = opEqual;
+        QString Value;
+    };
+    QList<TCondition> Conditions() const;
+    bool MatchAll() const;
     // One condition as filter text; empty when it is incomplete.
     static QString ConditionText(const QString& fieldName, bool numericField, TOperator op, const QString& value);
 

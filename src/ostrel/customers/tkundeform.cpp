@@ -4,6 +4,7 @@
 
 #include "kundenummer.h"
 #include "tfrmnyttpoststed.h"
+#include "tkundekortfaner.h"
 #include "tkundeformrules.h"
 
 #include "core/datamodul.h"
@@ -67,6 +68,9 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
     FillLookupCombo(ui->cbKu_Lb_Id, QStringLiteral("select Lb_ID, Lb_Navn from Leveringsbetingelse order by Lb_Navn"));
     FillLookupCombo(ui->cbKu_Pro_ID, QStringLiteral("select Pro_ID, Pro_Navn from Profil order by Pro_Navn"));
     FillLookupCombo(ui->cbKu_Kav_Id, QStringLiteral("select Kav_Id, Kav_Navn from KundeAvtale order by Kav_Navn"));
+
+    Faner = new TKundeKortFaner(this, ui->cxpcKundeTop, Kunde);
+    ui->layKundeForm->addWidget(Faner, 1);
 
     connect(ui->btnNyttPoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { NyttPoststed(); }));
     connect(Kunde, &TDataSet::recordChanged, this, [this] { KundeDataChange(); });

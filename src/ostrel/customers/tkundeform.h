@@ -14,6 +14,7 @@ namespace Ui {
 class TKundeForm;
 }
 class TField;
+class TKundeKortFaner;
 
 class TKundeForm : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
 
     std::unique_ptr<Ui::TKundeForm> ui;
     TDataSet* Kunde;
+    TKundeKortFaner* Faner; // the tabs of what belongs to the customer (tkundekortfaner.h)
 
     int Prev_Ku_Id = -1;
     int LastInsertKu_Id = -1;

@@ -1,0 +1,34 @@
+// The card's four record commands for the rows shown on its lower tabs: New, Delete, First and
+// Last act on whichever dataset the shown tab (or the active grid of a frame with several)
+// names. With none, New is hidden and the other three are disabled.
+#pragma once
+
+#include "core/dataset.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+
+// Raised by frames with more than one grid when their active grid changes.
+using TDetailActionDataSourceChangeEvent = std::function<void(TDataSet* dataSource)>;
+
+class TDetailNavigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDetailNavigator(QWidget* parent);
+
+    void Bind(TDataSet* dataSet);
+    TDataSet* Bound() const { return FDataSet; }
+
+    QAction* actDataSetInsert;
+    QAction* actDataSetDelete;
+    QAction* actDataSetFirst;
+    QAction* actDataSetLast;
+
+private:
+    void UpdateActions();
+    QPointer<TDataSet> FDataSet;
+    QList<QMetaObject::Connection> FLinks;
+};

@@ -1,0 +1,28 @@
+#include "kundegridhelpers.h"
+
+#include "core/dataset.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+
+namespace ostrel::customers {
+
+void AddColumns(TGridView* view, const QList<std::pair<const char*, const char*>>& columns)
+{
+    for (const auto& [field, caption] : columns)
+        view->CreateColumn(QStringLiteral("col") + QString::fromLatin1(field), QString::fromLatin1(field))
+            ->SetCaption(QString::fromUtf8(caption));
+}
+
+QString NameInList(const TDataSet* list, const QString& keyField, const QString& nameField, const QVariant& key)
+{
+    if (key.isNull() || !list->Active())
+        return key.toString();
+    const int k = list->FieldByName(keyField)->Index();
+    const int n = list->FieldByName(nameField)->Index();
+    for (int row = 0; row < list->RecordCount(); ++row)
+        if (list->CellValue(row, k).toString().compare(key.toString(), Qt::CaseInsensitive) == 0)
+            return list->CellValue(row, n).toString();
+    return key.toString();
+}
+
+} // namespace ostrel::customers

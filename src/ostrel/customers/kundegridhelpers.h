@@ -1,0 +1,21 @@
+// Small helpers the customer card's frames share for their grids.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <utility>
+
+class TDataSet;
+class TGridView;
+
+namespace ostrel::customers {
+
+// One column per (field, caption), named "col" + field, in the order given.
+void AddColumns(TGridView* view, const QList<std::pair<const char*, const char*>>& columns);
+
+// The name beside key in a list of (key, name) rows, compared without regard to case; the key
+// itself when the list is closed or does not hold it.
+QString NameInList(const TDataSet* list, const QString& keyField, const QString& nameField, const QVariant& key);
+
+} // namespace ostrel::customers

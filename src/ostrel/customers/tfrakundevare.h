@@ -1,0 +1,72 @@
+// Rules between a department and an article or an article group for a period, with a factor
+// ("Regler"): on the customer card for one department, and on the article window for one
+// article. The rules of the selected rule type are shown; dates are whole days.
+#pragma once
+
+#include "detailnavigator.h"
+
+#include "core/ui/genericframe.h"
+
+#include <QDateTime>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class TDataSet;
+class TGrid;
+class TGridView;
+
+class TfraKundeVare : public TfraGeneric {
+    Q_OBJECT
+public:
+    enum TMode { moUndefined, moKunde, moVare };
+
+    explicit TfraKundeVare(QWidget* parent = nullptr);
+
+    void Execute(int ku_id);          // the rules of one department
+    void Execute(const QString& va_id); // the rules of one article
+
+    TMode Mode() const { return fMode; }
+    int CurrentKu_Id = -1;
+    QString CurrentVa_Id;
+    TDetailActionDataSourceChangeEvent OnDetailActionDataSourceChangeEvent;
+
+    QLabel* lblForklaring;
+    TDataSet* qryKundeVareType;
+    TDataSet* qryKundeVare;
+    TDataSet* qryKundeVareGruppe;
+    TGrid* grdRegelType;
+    TGridView* viewRegelType;
+    QTabWidget* pcRegler;
+    QWidget* tsVarer;
+    QWidget* tsVaregrupper;
+    TGrid* grdKundeVare;
+    TGridView* viewKundeVare;
+    TGrid* grdKundeVareGruppe;
+    TGridView* viewKundeVareGruppe;
+    QPushButton* btnLeggTilAlleAvd;
+    QMenu* pmKundeVare;
+    QAction* actiLeggTilAlleAvd;
+    QAction* actiFjernMerkede;
+    QAction* actiVelgAlle;
+    QAction* actiFravelgAlle;
+    QAction* actiLeggTilVaregrp;
+    QAction* pmiPostordre;
+
+    // A rule's period as whole days: from the start of its first day to the last second of its
+    // last day; an empty date stays empty.
+    static QDateTime DayStart(const QDateTime& d);
+    static QDateTime DayEnd(const QDateTime& d);
+
+private:
+    void SetMode(TMode mode);
+    void TellHost();
+    void ReopenRules();
+    void UpdateActions();
+    void FjernMerkede();
+    void LeggTilAlleAvd();
+    void BrukPostordrepriser();
+    TMode fMode = moUndefined;
+};

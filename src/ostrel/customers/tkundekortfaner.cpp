@@ -1,0 +1,315 @@
+#include "tkundekortfaner.h"
+
+#include "detailnavigator.h"
+#include "kundegridhelpers.h"
+#include "tfrakundealiasframe.h"
+#include "tfrakundeordre.h"
+#include "tfrakunderelasjon.h"
+#include "tfrakundestatistikk.h"
+#include "tfrakundevare.h"
+
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/genericframe.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+#include "core/ui/windowregistry.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using ostrel::ui::Guarded;
+using ostrel::ui::RunGuarded;
+
+const char* const TKundeKortFaner::kReskontroClass = "TfrmReskontro2";
+
+namespace {
+
+enum { ktIntern = 0, ktFirma = 1, ktInternett = 2 };
+
+QWidget* NewPage(QTabWidget* tabs, const char* name, const QString& caption)
+{
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+TGridView* NewGrid(QWidget* page, const char* grid, const char* view, TDataSet* dataSet,
+                   const QList<std::pair<const char*, const char*>>& columns)
+{
+    auto* g = new TGrid(page, QString::fromLatin1(grid));
+    TGridView* v = g->AddView(QString::fromLatin1(view));
+    v->SetGridMode(false);
+    ostrel::customers::AddColumns(v, columns);
+    v->SetDataSet(dataSet);
+    page->layout()->addWidget(g);
+    return v;
+}
+
+template <typename T>
+T* Named(QObject* owner, const char* name)
+{
+    return owner ? owner->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+} // namespace
+
+TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde)
+    : QWidget(card), FTop(top), FKunde(kunde)
+{
+    setObjectName(QStringLiteral("pnlKundeFaner"));
+    const QList<TDataSet*> sets = BuildDataSets(
+        this,
+        {{.Name = "KundeKundegruppe",
+          .SQL = "select Kk_Ku_ID, Kk_Kg_Id, Kk_Info from KundeKundeGruppe where Kk_Ku_ID = :Ku_ID order by Kk_Kg_Id",
+          .UpdatingTable = "KundeKundeGruppe",
+          .KeyFields = {"Kk_Ku_ID", "Kk_Kg_Id"},
+          .Events = {.OnNewRecord = [this](TDataSet& d) { d.FieldByName(QStringLiteral("Kk_Ku_ID"))->SetValue(KuId()); }}},
+         {.Name = "qryInternetKunde",
+          // The password is never read back: a row with one shows asterisks, and what a user
+          // types is stored as a hash by the table's trigger.
+          .SQL = "select Ink_Ku_ID, Ink_Ik_Ku_ID, Ink_Iku_Id, Ink_Brukernavn,\n"
+                 "  case when Ink_Passord is null then null else '********' end as Ink_Passord, Ink_Referanse\n"
+                 "from InternetKunde where Ink_Ku_ID = :Ku_ID order by Ink_Ik_Ku_ID",
+          .UpdatingTable = "InternetKunde",
+          .KeyFields = {"Ink_Ku_ID", "Ink_Ik_Ku_ID"},
+          .RefreshSQL = "select case when Ink_Passord is null then null else '********' end as Ink_Passord\n"
+                        "from InternetKunde where Ink_Ku_ID = :Ink_Ku_ID and Ink_Ik_Ku_ID = :Ink_Ik_Ku_ID",
+          .Events = {.OnNewRecord = [this](TDataSet& d) { d.FieldByName(QStringLiteral("Ink_Ku_ID"))->SetValue(KuId()); }}},
+         {.Name = "qryKundegruppeListe", .SQL = "select Kg_Id, Kg_Navn from Kundegruppe order by Kg_Navn"}});
+    KundeKundegruppe = sets[0];
+    qryInternetKunde = sets[1];
+    qryKundegruppeListe = sets[2];
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Navigator = new TDetailNavigator(this);
+    layout->addWidget(Navigator);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+
+    tsOrdrer = NewPage(PageControl1, "tsOrdrer", QStringLiteral("Ordrer"));
+    tsReskontro = NewPage(PageControl1, "tsReskontro", QStringLiteral("Reskontro"));
+    pnlReskontroTop = new QWidget(tsReskontro);
+    pnlReskontroTop->setObjectName(QStringLiteral("pnlReskontroTop"));
+    new QHBoxLayout(pnlReskontroTop);
+    pnlReskontroClient = new QWidget(tsReskontro);
+    pnlReskontroClient->setObjectName(QStringLiteral("pnlReskontroClient"));
+    new QVBoxLayout(pnlReskontroClient);
+    pnlReskontroClient->layout()->setContentsMargins(0, 0, 0, 0);
+    tsReskontro->layout()->addWidget(pnlReskontroTop);
+    static_cast<QVBoxLayout*>(tsReskontro->layout())->addWidget(pnlReskontroClient, 1);
+    tsStatistikk = NewPage(PageControl1, "tsStatistikk", QStringLiteral("Statistikk"));
+    tsGrupper = NewPage(PageControl1, "tsGrupper", QStringLiteral("Grupper"));
+    viewGrupper = NewGrid(tsGrupper, "grdGrupper", "viewGrupper", KundeKundegruppe,
+                          {{"Kk_Kg_Id", "Kundegruppe"}, {"Kk_Info", "Info"}});
+    viewGrupper->ColumnByFieldName(QStringLiteral("Kk_Kg_Id"))->OnGetDisplayText = [this](const QVariant& v) {
+        const QString name = ostrel::customers::NameInList(qryKundegruppeListe, QStringLiteral("Kg_Id"), QStringLiteral("Kg_Navn"), v);
+        return name == v.toString() ? name : v.toString() + QLatin1Char(' ') + name;
+    };
+    viewGrupper->installEventFilter(this);
+    tsInternett = NewPage(PageControl1, "tsInternett", QStringLiteral("Internett"));
+    viewInternett = NewGrid(tsInternett, "grdInternett", "viewInternett", qryInternetKunde,
+                            {{"Ink_Ik_Ku_ID", "Nettbutikk (avdeling)"},
+                             {"Ink_Iku_Id", "Kundenr. i nettbutikk"},
+                             {"Ink_Brukernavn", "Brukernavn"},
+                             {"Ink_Passord", "Passord"},
+                             {"Ink_Referanse", "Referanse"}});
+    tsRegler = NewPage(PageControl1, "tsRegler", QStringLiteral("Regler"));
+    tsRelasjoner = NewPage(PageControl1, "tsRelasjoner", QStringLiteral("Relasjoner"));
+
+    tsAlias = new QWidget(FTop);
+    tsAlias->setObjectName(QStringLiteral("tsAlias"));
+    new QVBoxLayout(tsAlias);
+    FTop->addTab(tsAlias, QStringLiteral("Alias"));
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, Guarded([this](int) { PageControl1Change(); }));
+    connect(FTop, &QTabWidget::currentChanged, this, Guarded([this](int) { pcTopChange(); }));
+    connect(FKunde, &TDataSet::currentChanged, this, [this] { RunGuarded([this] { CustomerMoved(); }); });
+    connect(FKunde, &TDataSet::dataReset, this, [this] { RunGuarded([this] { CustomerMoved(); }); });
+    connect(FKunde, &TDataSet::fieldChanged, this, [this](TField* f) {
+        if (f && f->FieldName().compare(QStringLiteral("Ku_Type"), Qt::CaseInsensitive) == 0)
+            ApplyTypeVisibility();
+    });
+    // Rows of the frames still being edited are saved with the customer.
+    const TDataSet::Event afterPost = FKunde->AfterPost;
+    FKunde->AfterPost = [this, afterPost](TDataSet& d) {
+        if (afterPost)
+            afterPost(d);
+        PostPendingDetails();
+    };
+    ApplyTypeVisibility();
+}
+
+// Entering an empty group list starts a new membership.
+bool TKundeKortFaner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewGrupper && event->type() == QEvent::FocusIn && KundeKundegruppe->Active() &&
+        KundeKundegruppe->IsEmpty() && KundeKundegruppe->State() == TDataSetState::dsBrowse)
+        RunGuarded([this] { KundeKundegruppe->Append(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+int TKundeKortFaner::KuId() const
+{
+    if (!FKunde->Active() || (FKunde->IsEmpty() && FKunde->State() != TDataSetState::dsInsert))
+        return -1;
+    return FKunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger();
+}
+
+void TKundeKortFaner::ApplyTypeVisibility()
+{
+    const int type = FKunde->Active() && !FKunde->IsEmpty() ? FKunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() : -1;
+    PageControl1->setTabVisible(PageControl1->indexOf(tsRegler), type == ktIntern);
+    PageControl1->setTabVisible(PageControl1->indexOf(tsRelasjoner), type == ktIntern || type == ktFirma);
+    PageControl1->setTabVisible(PageControl1->indexOf(tsReskontro),
+                                TWindowRegistry::Contains(QString::fromLatin1(kReskontroClass)));
+}
+
+void TKundeKortFaner::CustomerMoved()
+{
+    ApplyTypeVisibility();
+    if (FKunde->State() != TDataSetState::dsBrowse)
+        return;
+    const int ku = KuId();
+    if (ku == FBoundKu_Id)
+        return;
+    PageControl1Change();
+    pcTopChange();
+}
+
+void TKundeKortFaner::PostPendingDetails()
+{
+    if (fraAlias)
+        fraAlias->qryKundeAlias->CheckBrowseMode();
+    if (fraRelasjon)
+        fraRelasjon->qryKundeRelasjon->CheckBrowseMode();
+}
+
+void TKundeKortFaner::pcTopChange()
+{
+    if (FTop->currentWidget() != tsAlias)
+        return;
+    if (!fraAlias) {
+        fraAlias = CreateFrame<TfraKundeAliasFrame>(tsAlias);
+        tsAlias->layout()->addWidget(fraAlias);
+    }
+    fraAlias->Execute(FKunde);
+}
+
+void TKundeKortFaner::PageControl1Change()
+{
+    const int ku = KuId();
+    FBoundKu_Id = ku;
+    if (fraOrdre)
+        fraOrdre->CloseOrders();
+    qryInternetKunde->Close();
+    QWidget* page = PageControl1->currentWidget();
+    if (page == tsOrdrer) {
+        if (!fraOrdre) {
+            fraOrdre = CreateFrame<TfraKundeOrdre>(tsOrdrer);
+            fraOrdre->OnVisIReskontro = [this] { PageControl1->setCurrentWidget(tsReskontro); };
+            tsOrdrer->layout()->addWidget(fraOrdre);
+        }
+        fraOrdre->Execute(ku);
+        fraOrdre->edVareFilter->setFocus();
+        Navigator->Bind(fraOrdre->aqryOrdre);
+    } else if (page == tsStatistikk) {
+        ShowStatistikk();
+        Navigator->Bind(nullptr);
+    } else if (page == tsReskontro) {
+        ShowReskontro(!frmReskontro);
+        Navigator->Bind(nullptr);
+    } else if (page == tsGrupper) {
+        if (!qryKundegruppeListe->Active())
+            qryKundegruppeListe->Open();
+        KundeKundegruppe->Close();
+        KundeKundegruppe->ParamByName(QStringLiteral("Ku_ID")).SetValue(ku);
+        KundeKundegruppe->Open();
+        Navigator->Bind(KundeKundegruppe);
+    } else if (page == tsInternett) {
+        qryInternetKunde->ParamByName(QStringLiteral("Ku_ID")).SetValue(ku);
+        qryInternetKunde->Open();
+        Navigator->Bind(qryInternetKunde);
+    } else if (page == tsRegler) {
+        if (!fraKundeVare) {
+            fraKundeVare = CreateFrame<TfraKundeVare>(tsRegler);
+            fraKundeVare->OnDetailActionDataSourceChangeEvent = [this](TDataSet* d) { Navigator->Bind(d); };
+            tsRegler->layout()->addWidget(fraKundeVare);
+        }
+        fraKundeVare->Execute(ku);
+    } else if (page == tsRelasjoner) {
+        if (!fraRelasjon) {
+            fraRelasjon = CreateFrame<TfraKundeRelasjon>(tsRelasjoner);
+            tsRelasjoner->layout()->addWidget(fraRelasjon);
+        }
+        fraRelasjon->Execute(ku);
+        Navigator->Bind(fraRelasjon->qryKundeRelasjon);
+    } else {
+        Navigator->Bind(nullptr);
+    }
+}
+
+// The statistics of this customer alone, by year: the frame's own customer criteria hidden.
+void TKundeKortFaner::ShowStatistikk()
+{
+    if (!fraStatistikk) {
+        fraStatistikk = CreateFrame<TfraKundeStatistikk>(tsStatistikk);
+        tsStatistikk->layout()->addWidget(fraStatistikk);
+        for (QWidget* w : QList<QWidget*>{fraStatistikk->lblKu_Id, fraStatistikk->edKu_Id, fraStatistikk->cbFirma,
+                                          fraStatistikk->cbPostordre, fraStatistikk->cbIntern})
+            w->setVisible(false);
+    }
+    fraStatistikk->lbGroup->item(0)->setCheckState(Qt::Checked);
+    fraStatistikk->cbIntern->setChecked(true);
+    fraStatistikk->edKu_Id->setText(QString::number(KuId()));
+    fraStatistikk->btnStart->click();
+}
+
+// The ledger window of the receivables, embedded without its own frame and customer choice.
+void TKundeKortFaner::ShowReskontro(bool firstTime)
+{
+    if (!TWindowRegistry::Contains(QString::fromLatin1(kReskontroClass)))
+        return;
+    if (firstTime) {
+        frmReskontro = TWindowRegistry::Create(QString::fromLatin1(kReskontroClass));
+        frmReskontro->setParent(pnlReskontroClient, Qt::Widget);
+        pnlReskontroClient->layout()->addWidget(frmReskontro);
+        if (auto* top = Named<QWidget>(frmReskontro, "pnlTop"))
+            top->setVisible(false);
+        auto* row = static_cast<QHBoxLayout*>(pnlReskontroTop->layout());
+        for (const char* name : {"Label1", "dtpBeregningsdato", "btnRefresh", "cbOpenItemsOnly"})
+            if (auto* w = Named<QWidget>(frmReskontro, name)) {
+                w->setParent(pnlReskontroTop);
+                row->addWidget(w);
+                w->show();
+            }
+        row->addStretch();
+        for (const char* name : {"edKu_Id", "Label2"})
+            if (auto* w = Named<QWidget>(frmReskontro, name))
+                w->setVisible(false);
+        frmReskontro->show();
+    }
+    if (!frmReskontro)
+        return;
+    if (auto* edit = Named<QLineEdit>(frmReskontro, "edKu_Id"))
+        edit->setText(QString::number(KuId()));
+    if (auto* intern = Named<QCheckBox>(frmReskontro, "cbInternKunder"))
+        intern->setChecked(true);
+    if (auto* refresh = Named<QAbstractButton>(pnlReskontroTop, "btnRefresh"))
+        refresh->click();
+}

@@ -1,0 +1,439 @@
+// The customer card's tabs driven as a plain user of r_OstrelUser on a copy of the demo shop:
+// the orders with their sums and the paused line filter, relations and aliases, web-shop
+// numbers with hashed passwords, the rules of a department with the copy to other departments,
+// the sales statistics with their chart, the ledger once its window class exists, and the
+// opening-hours and market dialogs of a department.
+#include "ostrel/customers/detailnavigator.h"
+#include "ostrel/customers/registerwindows.h"
+#include "ostrel/customers/taapningstidform.h"
+#include "ostrel/customers/tfrakundealiasframe.h"
+#include "ostrel/customers/tfrakundeordre.h"
+#include "ostrel/customers/tfrakunderelasjon.h"
+#include "ostrel/customers/tfrakundestatistikk.h"
+#include "ostrel/customers/tfrakundevare.h"
+#include "ostrel/customers/tfrminternkundemarked.h"
+#include "ostrel/customers/tkundeform.h"
+#include "ostrel/customers/tkundekortfaner.h"
+
+#include "core/dataset.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/genericframe.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/gridview.h"
+#include "core/ui/windowregistry.h"
+#include "../../support/plainuserwindowtest.h"
+
+#include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class KundeKortFanerTest : public TPlainUserWindowTest {
+protected:
+    void SetUp() override
+    {
+        TPlainUserWindowTest::SetUp();
+        ostrel::customers::registerWindows();
+    }
+    static TKundeForm* Card(int kuId)
+    {
+        return qobject_cast<TKundeForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TKundeForm"), kuId));
+    }
+    static void ShowTab(TKundeForm* form, QWidget* page)
+    {
+        form->Faner->PageControl1->setCurrentWidget(page);
+        Settle();
+    }
+    static QVariant Cell(TDataSet* d, int row, const char* field)
+    {
+        return d->CellValue(row, d->FieldByName(QString::fromLatin1(field))->Index());
+    }
+};
+
+TEST_F(KundeKortFanerTest, OrdersShowTheirSumsNewestFirstAndTheLineFilterReadsOnceTypingPauses)
+{
+    Sql(QStringLiteral(
+        "insert into Ordre (Or_ID, Or_Ku_ID, Or_Status, Or_MvaSats, Or_OrdretypeEx) values "
+        "(900001, 10003, 0, 25, 1), (900002, 10003, 12, 25, 0), (900003, 10003, 64, 25, null);"
+        "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Navn, Ol_Bestilt, Ol_Levert, Ol_Pris, Ol_Rabatt) values "
+        "(990001, 900001, '100001', 'Pute lin grå', 2, 1, 100, 10), (990002, 900002, '200001', 'Kaffe 500 g', 4, 3, 50, 0),"
+        "(990003, 900003, '100010', 'Pledd ull', 5, 1, 10, 0)"));
+    TKundeForm* form = Card(10003);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->Faner->tsOrdrer);
+    TfraKundeOrdre* orders = form->Faner->fraOrdre;
+    ASSERT_TRUE(orders);
+    TDataSet* o = orders->aqryOrdre;
+    ASSERT_EQ(o->RecordCount(), 3);
+    // Orders of status 8 or more count what was delivered, except status 64; the others what was ordered.
+    const struct { int id; const char* sum; int effektuert; int fakturert; const char* type2; } expected[] = {
+        {900003, "50", 0, 0, "Ukjent"}, {900002, "150", 1, 1, "Forhåndsordre"}, {900001, "180", 0, 0, "Suppleringsordre"}};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Cell(o, row, "Or_ID").toInt(), expected[row].id);
+        EXPECT_EQ(TCurrency::FromVariant(Cell(o, row, "SumEksMva")), TCurrency::Parse(QString::fromLatin1(expected[row].sum)))
+            << expected[row].id;
+        EXPECT_EQ(Cell(o, row, "Effektuert").toInt(), expected[row].effektuert) << expected[row].id;
+        EXPECT_EQ(Cell(o, row, "Fakturert").toInt(), expected[row].fakturert) << expected[row].id;
+        EXPECT_EQ(Cell(o, row, "Ordretype2").toString(), QString::fromUtf8(expected[row].type2));
+    }
+    o->Last(); // 900001: its line sums what was ordered, less the discount
+    EXPECT_EQ(TCurrency::FromVariant(Cell(orders->aqryOrdrelinje, 0, "LinjeSumEksMva")), TCurrency::Parse(QStringLiteral("180")));
+    EXPECT_TRUE(orders->lblSum->text().contains(QStringLiteral("380,00")) || orders->lblSum->text().contains(QStringLiteral("380.00")))
+        << orders->lblSum->text().toStdString();
+
+    // Typing re-reads nothing until the typing has paused, then once.
+    const int before = orders->OpenCount;
+    QTest::keyClicks(orders->edVareFilter, QStringLiteral("kaff"));
+    QTest::qWait(400);
+    QTest::keyClicks(orders->edVareFilter, QStringLiteral("e"));
+    QTest::qWait(500);
+    EXPECT_EQ(orders->OpenCount, before);
+    QTest::qWait(800);
+    EXPECT_EQ(orders->OpenCount, before + 1);
+    ASSERT_EQ(o->RecordCount(), 1);
+    EXPECT_EQ(Cell(o, 0, "Or_ID").toInt(), 900002);
+    QTest::qWait(400);
+    EXPECT_EQ(orders->OpenCount, before + 1);
+    orders->edVareFilter->clear(); // blank shows every order again
+    QTest::qWait(1300);
+    EXPECT_EQ(o->RecordCount(), 3);
+
+    // Orders are deleted in the order window only.
+    (*Boxes)->Shown.clear();
+    form->Faner->Navigator->actDataSetDelete->trigger();
+    EXPECT_EQ((*Boxes)->Texts(),
+              QStringList{QStringLiteral("Du kan ikke slette ordre her. Du må åpne ordrevinduet og slette der.")});
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordre where Or_Ku_ID = 10003")).toInt(), 3);
+}
+
+TEST_F(KundeKortFanerTest, RelationsAndAliasesAreKeptForTheCustomer)
+{
+    Sql(QStringLiteral("update Kunde set Ku_Bb_ID = 2, Ku_Lb_Id = 1 where Ku_ID = 10002")); // a customer that can be saved
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    QTabWidget* tabs = form->Faner->PageControl1;
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(form->Faner->tsRelasjoner)));
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(form->Faner->tsRegler))); // rules are a department's
+    ShowTab(form, form->Faner->tsRelasjoner);
+    TfraKundeRelasjon* rel = form->Faner->fraRelasjon;
+    ASSERT_TRUE(rel);
+    EXPECT_EQ(form->Faner->Navigator->Bound(), rel->qryKundeRelasjon);
+    // A relation saved without a type is a head-office relation.
+    form->Faner->Navigator->actDataSetInsert->trigger();
+    rel->qryKundeRelasjon->FieldByName(QStringLiteral("Krl_Til_Ku_ID"))->SetValue(10003);
+    rel->qryKundeRelasjon->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Krl_Krt_ID || '/' || Krl_Faktor from KundeRelasjon where Krl_Fra_Ku_ID = 10002 "
+                                   "and Krl_Til_Ku_ID = 10003")).toString(),
+              QStringLiteral("HQ/0"));
+    // The owner can be changed, never deleted here.
+    ASSERT_TRUE(rel->qryKundeRelasjon->Locate(QStringLiteral("Krl_Krt_ID"), QStringLiteral("OWN")));
+    (*Boxes)->Shown.clear();
+    form->Faner->Navigator->actDataSetDelete->trigger();
+    EXPECT_EQ((*Boxes)->Texts().value(0).section(QLatin1Char('\n'), -1),
+              QStringLiteral("Du kan ikke slette eieren av kunden, men du kan endre den til en annen eier"));
+    rel->qryKundeRelasjon->Edit();
+    rel->qryKundeRelasjon->FieldByName(QStringLiteral("Krl_Til_Ku_ID"))->SetValue(1001);
+    rel->qryKundeRelasjon->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Krl_Til_Ku_ID from vKundeEier where Krl_Fra_Ku_ID = 10002")).toInt(), 1001);
+
+    // A new alias type gets its number when saved; an alias is saved with the customer.
+    form->findChild<QTabWidget*>(QStringLiteral("cxpcKundeTop"))->setCurrentWidget(form->Faner->tsAlias);
+    Settle();
+    TfraKundeAliasFrame* alias = form->Faner->fraAlias;
+    ASSERT_TRUE(alias);
+    alias->pcAlias->setCurrentWidget(alias->tsAliastyper);
+    alias->btnNyType->click();
+    EXPECT_TRUE(alias->qryKundeAliasType->FieldByName(QStringLiteral("Kuat_Id"))->IsNull());
+    alias->qryKundeAliasType->FieldByName(QStringLiteral("Kuat_Navn"))->SetValue(QStringLiteral("Regnskap"));
+    alias->qryKundeAliasType->Post();
+    const int type = Value(QStringLiteral("select Kuat_Id from KundeAliasType where Kuat_Navn = 'Regnskap'")).toInt();
+    EXPECT_GT(type, 0);
+    alias->pcAlias->setCurrentWidget(alias->tsAlias);
+    alias->btnNy->click();
+    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit); // the customer goes into edit
+    alias->qryKundeAlias->FieldByName(QStringLiteral("Kua_Kuat_Id"))->SetValue(type);
+    alias->qryKundeAlias->FieldByName(QStringLiteral("Kua_Id"))->SetValue(QStringLiteral("K-778"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Kua_Ku_Id || '/' || Kua_UpdBruker from KundeAlias where Kua_Id = 'K-778'")).toString(),
+              QStringLiteral("10002/") + FRole);
+    EXPECT_TRUE(alias->btnSlett->isEnabled());
+}
+
+TEST_F(KundeKortFanerTest, AWebShopPasswordIsStoredHashedAndNeverShown)
+{
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->Faner->tsInternett);
+    TDataSet* ink = form->Faner->qryInternetKunde;
+    ASSERT_TRUE(ink->Active());
+    form->Faner->Navigator->actDataSetInsert->trigger();
+    ink->FieldByName(QStringLiteral("Ink_Ik_Ku_ID"))->SetValue(1001);
+    ink->FieldByName(QStringLiteral("Ink_Brukernavn"))->SetValue(QStringLiteral("bergen"));
+    ink->FieldByName(QStringLiteral("Ink_Passord"))->SetValue(QStringLiteral("hemmelig"));
+    ink->Post();
+    EXPECT_EQ(ink->FieldByName(QStringLiteral("Ink_Ku_ID"))->AsInteger(), 10002);
+    EXPECT_EQ(ink->FieldByName(QStringLiteral("Ink_Passord"))->AsString(), QStringLiteral("********"));
+    const QString check = QStringLiteral("select Ink_Passord <> 'hemmelig' and Ink_Passord = public.crypt('hemmelig', "
+                                         "Ink_Passord) from InternetKunde where Ink_Ku_ID = 10002");
+    EXPECT_TRUE(Value(check).toBool());
+    const QString hash = Value(QStringLiteral("select Ink_Passord from InternetKunde where Ink_Ku_ID = 10002")).toString();
+    ink->Edit(); // another column changed: the password stays as it was
+    ink->FieldByName(QStringLiteral("Ink_Referanse"))->SetValue(QStringLiteral("ref"));
+    ink->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Ink_Passord from InternetKunde where Ink_Ku_ID = 10002")).toString(), hash);
+    ShowTab(form, form->Faner->tsGrupper); // and the web-shop numbers are closed off their tab
+    EXPECT_FALSE(ink->Active());
+    EXPECT_EQ(form->Faner->KundeKundegruppe->RecordCount(), 1);
+}
+
+TEST_F(KundeKortFanerTest, ADepartmentsRulesAreWholeDaysAndCopyToOtherDepartmentsOnce)
+{
+    Sql(QStringLiteral("insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (10001, 3);"
+                       "insert into InternkundeKasse (Ikk_Ik_Ku_ID, Ikk_Kassenummer, Ikk_Aktiv) values (1000, '1', 1), (1001, '1', 0)"));
+    TKundeForm* form = Card(10001);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->Faner->tsRegler);
+    TfraKundeVare* rules = form->Faner->fraKundeVare;
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->Mode(), TfraKundeVare::moKunde);
+    EXPECT_EQ(form->Faner->Navigator->Bound(), rules->qryKundeVare);
+    ASSERT_TRUE(rules->qryKundeVareType->Locate(QStringLiteral("Kvt_Id"), QStringLiteral("UT")));
+    TDataSet* kv = rules->qryKundeVare;
+    form->Faner->Navigator->actDataSetInsert->trigger();
+    kv->FieldByName(QStringLiteral("Kv_Va_ID"))->SetValue(QStringLiteral("100001"));
+    kv->FieldByName(QStringLiteral("Kv_FraDato"))->SetValue(QDateTime(QDate(2027, 1, 5), QTime(13, 45)));
+    kv->FieldByName(QStringLiteral("Kv_TilDato"))->SetValue(QDateTime(QDate(2027, 1, 20), QTime(8, 0)));
+    kv->Post();
+    kv->Append(); // without dates: from now on, for ever, factor 1
+    kv->FieldByName(QStringLiteral("Kv_Va_ID"))->SetValue(QStringLiteral("100002"));
+    kv->Post();
+    EXPECT_EQ(Value(QStringLiteral("select to_char(Kv_FraDato, 'DD.MM.YYYY HH24:MI:SS') || '-' || to_char(Kv_TilDato, "
+                                   "'DD.MM.YYYY HH24:MI:SS') || '/' || Kv_Faktor from KundeVare where Kv_Va_ID = '100001'"))
+                  .toString(),
+              QStringLiteral("05.01.2027 00:00:00-20.01.2027 23:59:59/1"));
+    EXPECT_TRUE(Value(QStringLiteral("select Kv_FraDato > localtimestamp - interval '1 hour' and Kv_TilDato = '9999-12-31' "
+                                     "and Kv_Faktor = 1 and Kv_Ik_Ku_ID = 10001 and Kv_Kvt_ID = 'UT' from KundeVare "
+                                     "where Kv_Va_ID = '100002'"))
+                    .toBool());
+
+    // "Velg aktive" picks the departments with a till in use; the copy skips the rule's own
+    // department and a second copy adds nothing.
+    ASSERT_TRUE(kv->Locate(QStringLiteral("Kv_Va_ID"), QStringLiteral("100001")));
+    rules->viewKundeVare->selectRow(rules->viewKundeVare->currentIndex().row());
+    const auto copyWith = [this, rules](const char* button) {
+        WhenModal([this, button](QWidget* dialog) {
+            auto* list = Child<QListWidget>(dialog, "clbAvdelinger");
+            EXPECT_FALSE(Child<QPushButton>(dialog, "btnOK")->isEnabled());
+            Child<QPushButton>(dialog, button)->click();
+            QStringList checked;
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->checkState() == Qt::Checked)
+                    checked << list->item(i)->data(Qt::UserRole).toString();
+            if (QByteArray(button) == "btnVelgAktive") {
+                EXPECT_EQ(checked, QStringList{QStringLiteral("1000")});
+            }
+            Child<QPushButton>(dialog, "btnOK")->click();
+        });
+        rules->actiLeggTilAlleAvd->trigger();
+    };
+    copyWith("btnVelgAktive");
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Kv_Ik_Ku_ID::text, ',' order by Kv_Ik_Ku_ID) from KundeVare "
+                                   "where Kv_Va_ID = '100001'")).toString(),
+              QStringLiteral("1000,10001"));
+    ASSERT_TRUE(kv->Locate(QStringLiteral("Kv_Va_ID"), QStringLiteral("100001")));
+    rules->viewKundeVare->selectRow(rules->viewKundeVare->currentIndex().row());
+    copyWith("btnVelgAlle");
+    copyWith("btnVelgAlle");
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Kv_Ik_Ku_ID::text, ',' order by Kv_Ik_Ku_ID) from KundeVare "
+                                   "where Kv_Va_ID = '100001'")).toString(),
+              QStringLiteral("1000,1001,10001"));
+
+    // A group rule needs its dates.
+    rules->pcRegler->setCurrentWidget(rules->tsVaregrupper);
+    EXPECT_EQ(form->Faner->Navigator->Bound(), rules->qryKundeVareGruppe);
+    rules->qryKundeVareGruppe->Append();
+    rules->qryKundeVareGruppe->FieldByName(QStringLiteral("Kvg_Vg_ID"))->SetValue(11);
+    EXPECT_ANY_THROW(rules->qryKundeVareGruppe->Post());
+    rules->qryKundeVareGruppe->Cancel();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from KundeVareGruppe")).toInt(), 0);
+}
+
+TEST_F(KundeKortFanerTest, StatisticsOfTheCustomerRunByYearWithAChartOfTheMonths)
+{
+    Sql(QStringLiteral("insert into KundeVareStatistikk (st_ku_id, st_va_id, st_aar, st_oms1, st_db12, st_omstot, st_dbtot) values "
+                       "(10002, '100001', 2025, 100, 7, 100, 7), (10002, '100001', 2026, 50, 0, 50, 0),"
+                       "(10002, '200001', 2026, 30, 0, 30, 0), (10003, '100001', 2026, 999, 0, 999, 0)"));
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->Faner->tsStatistikk);
+    TfraKundeStatistikk* stat = form->Faner->fraStatistikk;
+    ASSERT_TRUE(stat);
+    EXPECT_FALSE(stat->edKu_Id->isVisible());
+    TDataSet* d = stat->qryData;
+    ASSERT_EQ(d->RecordCount(), 2);
+    EXPECT_EQ(Cell(d, 0, "st_aar").toInt(), 2025);
+    EXPECT_EQ(TCurrency::FromVariant(Cell(d, 0, "st_db12")), TCurrency::Parse(QStringLiteral("7")));
+    EXPECT_EQ(TCurrency::FromVariant(Cell(d, 1, "st_oms1")), TCurrency::Parse(QStringLiteral("80")));
+    EXPECT_TRUE(stat->actiSaveResults->isEnabled());
+    const auto series = stat->chvMaaned->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    const auto sets = static_cast<QBarSeries*>(series.first())->barSets();
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_DOUBLE_EQ(sets.at(0)->at(0), 180.0); // January's turnover over both years and articles
+    EXPECT_DOUBLE_EQ(sets.at(1)->at(11), 7.0);  // December's margin
+}
+
+TEST_F(KundeKortFanerTest, StatisticsGroupingsFilterAndPostcodeIntervalWorkOnTheDatabase)
+{
+    Sql(QStringLiteral("insert into KundeVareStatistikk (st_ku_id, st_va_id, st_aar, st_oms1, st_omstot) values "
+                       "(10002, '100001', 2026, 100, 100), (10003, '100001', 2026, 40, 40), (10004, '100010', 2026, 7, 7)"));
+    std::unique_ptr<TfraKundeStatistikk> stat(CreateFrame<TfraKundeStatistikk>());
+    stat->Init();
+    TDataSet* d = stat->qryData;
+    const auto entry = [&stat](const QString& text) { return stat->lbGroup->findItems(text, Qt::MatchExactly).value(0); };
+    // No grouping: one row of sums over the firm and mail-order customers.
+    stat->btnStart->click();
+    ASSERT_EQ(d->RecordCount(), 1);
+    EXPECT_EQ(TCurrency::FromVariant(Cell(d, 0, "st_omstot")), TCurrency::Parse(QStringLiteral("147")));
+    // A customer group leaves out customers without a membership (10004), after a warning.
+    (*Boxes)->Shown.clear();
+    entry(QStringLiteral("Kundegruppe"))->setCheckState(Qt::Checked);
+    EXPECT_TRUE((*Boxes)->Texts().value(0).startsWith(QStringLiteral("Merk! Siden en kunde")));
+    stat->btnStart->click();
+    ASSERT_EQ(d->RecordCount(), 1);
+    EXPECT_EQ(Cell(d, 0, "Kg_Navn").toString(), QStringLiteral("1 Forhandlere"));
+    EXPECT_EQ(TCurrency::FromVariant(Cell(d, 0, "st_omstot")), TCurrency::Parse(QStringLiteral("140")));
+    entry(QStringLiteral("Kundegruppe"))->setCheckState(Qt::Unchecked);
+    // The postcode interval: a text without a hyphen is refused; labels come from the interval.
+    (*Boxes)->Inputs = {QStringLiteral("5000")};
+    entry(QStringLiteral("Postnr intervall"))->setCheckState(Qt::Unchecked);
+    entry(QStringLiteral("Postnr intervall"))->setCheckState(Qt::Checked);
+    EXPECT_EQ(entry(QStringLiteral("Postnr intervall"))->checkState(), Qt::Unchecked);
+    (*Boxes)->Inputs = {QStringLiteral("5000-5999")};
+    entry(QStringLiteral("Postnr intervall"))->setCheckState(Qt::Checked);
+    stat->btnStart->click();
+    QStringList labels;
+    for (int row = 0; row < d->RecordCount(); ++row)
+        labels << Cell(d, row, "PostnummerIntervall").toString() + QLatin1Char('=') +
+                      TCurrency::FromVariant(Cell(d, row, "st_omstot")).ToPlainString();
+    // 5003 lies inside; 9171 and 11122 (compared as text) outside.
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Postnr IKKE innenfor 5000-5999=47"),
+                                   QStringLiteral("Postnr innenfor 5000-5999=100")}))
+        << labels.join(QLatin1Char('|')).toStdString();
+    // A stored filter: its values are parameters, its fields those of the customer query.
+    entry(QStringLiteral("Postnr intervall"))->setCheckState(Qt::Unchecked);
+    stat->qryKundeFilter->Open();
+    for (const TField* f : stat->qryKundeFilter->Fields())
+        stat->szKundeFilter.Felter << f->FieldName();
+    stat->szKundeFilter.Betingelser = {{QStringLiteral("ku_navn"), 6 /* contains */, QStringLiteral("x'); delete from Kunde; --")}};
+    stat->btnStart->click();
+    EXPECT_EQ(d->RecordCount(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Kunde where Ku_ID = 10002")).toInt(), 1);
+    stat->szKundeFilter.Betingelser = {{QStringLiteral("ku_navn"), 6, QStringLiteral("bergen")}};
+    stat->btnStart->click();
+    ASSERT_EQ(d->RecordCount(), 1);
+    EXPECT_EQ(TCurrency::FromVariant(Cell(d, 0, "st_omstot")), TCurrency::Parse(QStringLiteral("100")));
+    stat->szKundeFilter.Betingelser = {{QStringLiteral("ku_navn) or (true"), 0, QStringLiteral("x")}};
+    EXPECT_ANY_THROW(stat->btnStartClick());
+}
+
+TEST_F(KundeKortFanerTest, OpeningHoursAndMarketExclusionsOfADepartment)
+{
+    std::unique_ptr<TAapningstidForm> hours(CreateForm<TAapningstidForm>());
+    hours->Load(1000);
+    hours->edFra[0]->setText(QStringLiteral("8_:30"));
+    EXPECT_TRUE(TAapningstidForm::ValiderTid(hours->edFra[0]));
+    EXPECT_EQ(hours->edFra[0]->displayText(), QStringLiteral("08:30"));
+    hours->edTil[0]->setText(QStringLiteral("24:00"));
+    (*Boxes)->Shown.clear();
+    EXPECT_FALSE(TAapningstidForm::ValiderTid(hours->edTil[0]));
+    EXPECT_EQ((*Boxes)->Texts().value(0).section(QLatin1Char('\n'), -1), QStringLiteral("Ugyldig tidspunkt: 24:00"));
+    hours->edTil[0]->setText(QStringLiteral("__:17"));
+    EXPECT_TRUE(TAapningstidForm::ValiderTid(hours->edTil[0]));
+    hours->SaveAapningstid();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Aa_Ukedag || '=' || Aa_Fra || '-' || Aa_Til, ',' order by Aa_Ukedag) "
+                                   "from Aapningstid where Aa_Ik_Ku_ID = 1000")).toString(),
+              QStringLiteral("1=08:30-17:00,2=__:__-__:__,3=__:__-__:__,4=__:__-__:__,5=__:__-__:__,6=__:__-__:__,"
+                             "7=__:__-__:__"));
+    // Special hours are written as they are posted, for the department.
+    hours->qryAapningstidSpesial->Append();
+    hours->qryAapningstidSpesial->FieldByName(QStringLiteral("Aas_Dato"))->SetValue(QDateTime(QDate(2026, 12, 24), QTime()));
+    hours->qryAapningstidSpesial->FieldByName(QStringLiteral("Aas_Fra"))->SetValue(QStringLiteral("9_:__"));
+    hours->qryAapningstidSpesial->FieldByName(QStringLiteral("Aas_Til"))->SetValue(QStringLiteral("__:13"));
+    hours->qryAapningstidSpesial->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Aas_Ik_Ku_ID || ' ' || Aas_Fra || '-' || Aas_Til from AapningstidSpesial")).toString(),
+              QStringLiteral("1000 09:00-13:00"));
+    hours->Load(1000); // read back into the week
+    EXPECT_EQ(hours->edFra[0]->displayText(), QStringLiteral("08:30"));
+
+    Sql(QStringLiteral("insert into Marked (Ma_ID, Ma_Navn) values (91, 'Sverige'), (92, 'Danmark')"));
+    std::unique_ptr<TfrmInternkundeMarked> markets(CreateForm<TfrmInternkundeMarked>());
+    markets->Load(1000);
+    const int available = markets->qryTilgjengelig->RecordCount();
+    ASSERT_TRUE(markets->qryTilgjengelig->Locate(QStringLiteral("Ma_ID"), 91));
+    markets->btnEkskluder->click();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from InternkundeMarked where Im_Ik_Ku_ID = 1000 and Im_Ma_ID = 91")).toInt(), 1);
+    EXPECT_EQ(markets->qryTilgjengelig->RecordCount(), available - 1);
+    EXPECT_FALSE(markets->qryTilgjengelig->Locate(QStringLiteral("Ma_ID"), 91));
+    EXPECT_EQ(markets->qryEkskludert->RecordCount(), 1);
+    markets->btnInkluder->click();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from InternkundeMarked")).toInt(), 0);
+    EXPECT_FALSE(markets->btnInkluder->isEnabled());
+}
+
+// A stand-in for the receivables' ledger window with the components the card takes over.
+class TfrmReskontroStandIn : public TfrmGenericMDIForm {
+public:
+    TfrmReskontroStandIn()
+    {
+        for (const char* name : {"pnlTop", "Label1", "Label2", "dtpBeregningsdato", "cbFirmaKunder"}) {
+            auto* w = new QWidget(this);
+            w->setObjectName(QString::fromLatin1(name));
+        }
+        (new QLineEdit(this))->setObjectName(QStringLiteral("edKu_Id"));
+        (new QCheckBox(this))->setObjectName(QStringLiteral("cbInternKunder"));
+        (new QCheckBox(this))->setObjectName(QStringLiteral("cbOpenItemsOnly"));
+        auto* refresh = new QPushButton(this);
+        refresh->setObjectName(QStringLiteral("btnRefresh"));
+        connect(refresh, &QPushButton::clicked, this,
+                [this] { Refreshed << findChild<QLineEdit*>(QStringLiteral("edKu_Id"))->text(); });
+    }
+    QStringList Refreshed;
+};
+
+TEST_F(KundeKortFanerTest, TheLedgerTabShowsOnceItsWindowClassIsRegistered)
+{
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    QTabWidget* tabs = form->Faner->PageControl1;
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(form->Faner->tsReskontro)));
+    TWindowRegistry::Register(QString::fromLatin1(TKundeKortFaner::kReskontroClass),
+                              [] { return CreateForm<TfrmReskontroStandIn>(); });
+    form->Faner->ApplyTypeVisibility();
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(form->Faner->tsReskontro)));
+    ShowTab(form, form->Faner->tsReskontro);
+    auto* ledger = dynamic_cast<TfrmReskontroStandIn*>(form->Faner->frmReskontro.data());
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->Refreshed, QStringList{QStringLiteral("10002")});
+    EXPECT_TRUE(ledger->findChild<QCheckBox*>(QStringLiteral("cbInternKunder"))->isChecked());
+    EXPECT_EQ(form->Faner->pnlReskontroTop->findChild<QPushButton*>(QStringLiteral("btnRefresh"))->parentWidget(),
+              form->Faner->pnlReskontroTop);
+    EXPECT_FALSE(ledger->findChild<QLineEdit*>(QStringLiteral("edKu_Id"))->isVisible());
+    ShowTab(form, form->Faner->tsOrdrer);
+    ShowTab(form, form->Faner->tsReskontro); // made once, refreshed at every showing
+    EXPECT_EQ(ledger, form->Faner->frmReskontro.data());
+    EXPECT_EQ(ledger->Refreshed.size(), 2);
+}
+
+} // namespace
