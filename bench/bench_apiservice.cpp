@@ -11,12 +11,14 @@
 #include "api/client/apiloginticket.h"
 #include "apiservice/apiservice.h"
 #include "core/dbupgrade.h"
+#include "core/exception.h"
 #include "../tests/support/tlsfixture.h"
 
 #include "benchratio.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
+#include <QProcess>
 #include <curl/curl.h>
 #include <cstdio>
 #include <unistd.h>
@@ -27,10 +29,10 @@ namespace {
 struct TBenchService {
     TBenchService()
     {
-        admin.Drop(database);
-        admin.Create(database);
-        admin.Apply(database, QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../db/erp"),
-                    QStringLiteral("erp"));
+        // The schema as the programs' own tool lays it down (the source folder is not at hand).
+        const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/ostreldb"));
+        if (QProcess::execute(tool, {QStringLiteral("--recreate"), database}) != 0)
+            throw Exception(QStringLiteral("Kunne ikke lage databasen %1 med %2").arg(database, tool));
         auto params = ostrel::db::FromEnvironment();
         params.database = database;
         TApiServiceOptions options;

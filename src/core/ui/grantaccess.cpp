@@ -29,12 +29,20 @@ void SetEditReadOnly(QWidget* w, bool readOnly)
         TDBBinding::SetRightsReadOnly(w, readOnly);
 }
 
-// Which components an application reaches: all, or only the columns of one view (a view
-// that made its columns after the window's rights were applied).
+// Which components an application reaches: all, only the columns of one view (a view
+// that made its columns after the window's rights were applied), or only one part of the
+// window and what it holds (a part made after the window was shown).
 struct TReach {
     const TGridView* OnlyView = nullptr;
+    const QObject* OnlyWithin = nullptr;
     bool Includes(const QObject* o) const
     {
+        if (OnlyWithin) {
+            for (const QObject* p = o; p; p = p->parent())
+                if (p == OnlyWithin)
+                    return true;
+            return false;
+        }
         if (!OnlyView)
             return true;
         const auto* column = qobject_cast<const TGridColumn*>(o);
@@ -147,4 +155,9 @@ bool TGrantAccess::Execute(QObject* AComponent)
     Apply(AComponent, TReach{});
     FollowColumnsCreated(AComponent);
     return true;
+}
+
+void TGrantAccess::ExecuteOnPart(QObject* AComponent, QObject* part)
+{
+    Apply(AComponent, TReach{nullptr, part});
 }

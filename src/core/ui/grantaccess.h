@@ -25,4 +25,7 @@ public:
     // Applies the rows to the components owned by AComponent; always true. Errors of the
     // rights loader propagate to the window being shown.
     bool Execute(QObject* AComponent);
+    // Applies AComponent's rows to part and the components it holds only: a part of the
+    // window made after the rows were applied to the rest.
+    void ExecuteOnPart(QObject* AComponent, QObject* part);
 };

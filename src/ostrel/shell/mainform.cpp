@@ -37,6 +37,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -100,20 +101,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     dxBarListWindows = new QMenu(QStringLiteral("Vindu liste"), this);
     dxBarListWindows->setObjectName(QStringLiteral("dxBarListWindows"));
     connect(dxBarListWindows, &QMenu::aboutToShow, this, [this] { FillWindowList(); });
-
-    nbarMain = new QDockWidget(QStringLiteral("Navigasjonspanel"), this);
-    nbarMain->setObjectName(QStringLiteral("nbarMain"));
-    nbarMainGroups = new QToolBox(nbarMain);
-    nbarMainGroups->setObjectName(QStringLiteral("nbarMainGroups"));
-    nbgKatalogControl = new QWidget(nbarMainGroups);
-    nbgKatalogControl->setObjectName(QStringLiteral("nbgKatalogControl"));
-    auto* katalogLayout = new QVBoxLayout(nbgKatalogControl);
-    katalogLayout->setContentsMargins(0, 0, 0, 0);
-    nbarMainGroups->addItem(nbgKatalogControl, QStringLiteral("Søk"));
-    nbarMain->setWidget(nbarMainGroups);
-    nbarMain->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    addDockWidget(Qt::LeftDockWidgetArea, nbarMain);
-    nbarMain->hide(); // shown when it has something to hold
 
     CreateActions();
     CreateBand();
@@ -412,8 +399,29 @@ void TMainForm::SetSecurity()
     IsAdmin = dmDataModul->IsOstrelAdmin();
     // Only administrators may change the band and move the navigation bar.
     dxRibbon1->SetCustomizable(IsAdmin);
-    nbarMain->setFeatures(IsAdmin ? QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
-                                  : QDockWidget::DockWidgetClosable);
+    if (nbarMain)
+        nbarMain->setFeatures(IsAdmin ? QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                                      : QDockWidget::DockWidgetClosable);
+}
+
+void TMainForm::BuildNavigationBar()
+{
+    if (nbarMain)
+        return;
+    nbarMain = new QDockWidget(QStringLiteral("Navigasjonspanel"), this);
+    nbarMain->setObjectName(QStringLiteral("nbarMain"));
+    nbarMain->hide(); // shown when it has something to hold
+    nbarMainGroups = new QToolBox(nbarMain);
+    nbarMainGroups->setObjectName(QStringLiteral("nbarMainGroups"));
+    nbgKatalogControl = new QWidget(nbarMainGroups);
+    nbgKatalogControl->setObjectName(QStringLiteral("nbgKatalogControl"));
+    auto* katalogLayout = new QVBoxLayout(nbgKatalogControl);
+    katalogLayout->setContentsMargins(0, 0, 0, 0);
+    nbarMainGroups->addItem(nbgKatalogControl, QStringLiteral("Søk"));
+    nbarMain->setWidget(nbarMainGroups);
+    nbarMain->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::LeftDockWidgetArea, nbarMain);
+    SetSecurity();
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -423,7 +431,42 @@ void TMainForm::showEvent(QShowEvent* event)
         return;
     FShown = true;
     ostrel::ui::RunGuarded([this] { FormShow(); });
+    // What is not on screen yet waits until the window has been drawn once: the window
+    // system's first expose of the window draws it before the queued call runs.
+    QWindow* window = windowHandle();
+    if (window && !window->isExposed()) {
+        FFirstDrawnPending = true;
+        window->installEventFilter(this);
+    } else {
+        QMetaObject::invokeMethod(this, [this] { AfterFirstDrawn(); }, Qt::QueuedConnection);
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FFirstDrawnPending && event->type() == QEvent::Expose && watched == windowHandle()
+        && windowHandle()->isExposed()) {
+        FFirstDrawnPending = false;
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { AfterFirstDrawn(); }, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::AfterFirstDrawn()
+{
     Q_EMIT Shown();
+    ostrel::ui::RunGuarded([this] {
+        BuildNavigationBar();
+        if (CatalogueFactory) {
+            nbarMain->show();
+            EditFindItemClick();
+        }
+        // The bar's first width is 250; a wider stored one wins.
+        RestoreNavigationSettings(250);
+        // The window's rights rows may name the navigation bar and its parts.
+        TGrantAccess().ExecuteOnPart(this, nbarMain);
+    });
 }
 
 void TMainForm::FormShow()
@@ -450,11 +493,6 @@ void TMainForm::FormShow()
     setWindowTitle(shell::MainCaption(title(), company));
     UpdateClock();
 
-    if (CatalogueFactory) {
-        nbarMain->show();
-        resizeDocks({nbarMain}, {250}, Qt::Horizontal);
-        EditFindItemClick();
-    }
     ReadMainDepartmentProfile();
     if (IsAdmin)
         SeedAdministratorData();
@@ -524,7 +562,14 @@ select to_regclass('dbo.menyinnstillinger') is not null
     dxRibbon1->SetColourScheme(shell::RibbonColourScheme(skin));
     shell::ApplyStyle(skin);
 
-    const int width = shell::RestoredNavigationWidth(nbarMain->width(),
+    if (nbarMain)
+        RestoreNavigationSettings(nbarMain->width());
+}
+
+void TMainForm::RestoreNavigationSettings(int currentWidth)
+{
+    QSettings& reg = *OstrelRegistry;
+    const int width = shell::RestoredNavigationWidth(currentWidth,
                                                      reg.value(RegistryKey(QStringLiteral("nbarMain/Width"))).toInt());
     if (width != nbarMain->width())
         resizeDocks({nbarMain}, {width}, Qt::Horizontal);
@@ -535,9 +580,11 @@ void TMainForm::SaveGUISettings()
 {
     QSettings& reg = *OstrelRegistry;
     reg.setValue(RegistryKey(QStringLiteral("GUI/SkinName")), FSkinName);
-    reg.setValue(RegistryKey(QStringLiteral("nbarMain/Width")), nbarMain->width());
+    if (nbarMain)
+        reg.setValue(RegistryKey(QStringLiteral("nbarMain/Width")), nbarMain->width());
     reg.setValue(RegistryKey(QStringLiteral("ActiveSync/Active")), false);
-    reg.setValue(RegistryKey(QStringLiteral("nbarMain/Devex2/CurrentGroup")), nbarMainGroups->currentIndex());
+    if (nbarMainGroups)
+        reg.setValue(RegistryKey(QStringLiteral("nbarMain/Devex2/CurrentGroup")), nbarMainGroups->currentIndex());
     reg.setValue(RegistryKey(QStringLiteral("Devex2/Layout")), dxRibbon1->SaveLayout());
     reg.sync();
 }
@@ -700,6 +747,7 @@ void TMainForm::EditFindItemClick()
 {
     if (!CatalogueFactory)
         return;
+    BuildNavigationBar();
     const bool first = !FKatalogForm;
     if (first)
         FKatalogForm = CatalogueFactory();

@@ -45,9 +45,10 @@ public:
     // --- components ------------------------------------------------------------------------
     TRibbon* dxRibbon1;
     QMdiArea* MDIClient;
-    QDockWidget* nbarMain;
-    QToolBox* nbarMainGroups;
-    QWidget* nbgKatalogControl;
+    // The navigation bar is made after the window has first been drawn (nullptr before).
+    QDockWidget* nbarMain = nullptr;
+    QToolBox* nbarMainGroups = nullptr;
+    QWidget* nbgKatalogControl = nullptr;
     QStatusBar* sbarMain;
     QProgressBar* cxProgressBar1;
     TLockKeyPanel* cxLockKeys; // status panel 6
@@ -130,6 +131,8 @@ public:
 
     // "&Søk": docks the search catalogue in the navigation bar and shows it.
     void EditFindItemClick();
+    // Makes the navigation bar (hidden) with its width and group from the registry, once.
+    void BuildNavigationBar();
     QWidget* KatalogForm() const { return FKatalogForm; }
 
     // --- settings ----------------------------------------------------------------------------
@@ -149,7 +152,8 @@ public:
     bool CancelRequested() const { return fCancelRequested; }
 
 Q_SIGNALS:
-    // Emitted once, when the window has been shown and set up.
+    // Emitted once, when the window has been set up and first drawn on screen; the
+    // navigation bar and the search catalogue are made right after.
     void Shown();
 
 protected:
@@ -164,6 +168,9 @@ private:
     void CreateStatusBar();
     QAction* NewAction(const char* name, const QString& caption, const QKeySequence& key = {});
     void FormShow();
+    void AfterFirstDrawn();
+    void RestoreNavigationSettings(int currentWidth);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ReadMainDepartmentProfile();
     void SeedAdministratorData();
     void ShowHint();
@@ -175,6 +182,7 @@ private:
 
     bool FCreated = false;
     bool FShown = false;
+    bool FFirstDrawnPending = false; // shown, not yet drawn: Shown and the navigation bar wait
     bool FOpeningWindow = false;
     bool FClosing = false;
     bool fCancelRequested = false;

@@ -8,6 +8,7 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/rightsrows.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
@@ -32,6 +33,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QDockWidget>
+#include <QToolBox>
 #include <QTest>
 #include <QToolBar>
 #include <stdexcept>
@@ -162,6 +166,42 @@ TEST_F(ShellTest, TheShownMainWindowShowsTheLoginAndFreesTheSplash)
     // The data module writes the status bar from now on.
     dmDataModul->SetsDatabase(QStringLiteral("annen"));
     EXPECT_EQ(MainForm->StatusPanelText(3), QStringLiteral("Database: annen"));
+}
+
+TEST_F(ShellTest, TheNavigationBarAndTheCatalogueAreMadeOnceTheWindowHasBeenDrawn)
+{
+    NewDatabase();
+    int catalogues = 0;
+    TMainForm::CatalogueFactory = [&catalogues] {
+        ++catalogues;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("katalog"));
+        return w;
+    };
+    const auto reset = qScopeGuard([] {
+        TMainForm::CatalogueFactory = nullptr;
+        TRightsRows::SetLoader({});
+    });
+    Registry().setValue(QStringLiteral("Windows/TMainForm/nbarMain/Width"), 400);
+    ASSERT_TRUE(LoginAsOsUser());
+    ostrel::shell::StartMainProgram();
+    // A rights row of the main window that names a part of the bar reaches it when it is made.
+    TRightsRows::SetLoader([] { return QList<TRightsRow>{{QStringLiteral("TMainForm"), QStringLiteral("nbarMainGroups"), 0, false, true}}; });
+    QSignalSpy shown(MainForm, &TMainForm::Shown);
+    MainForm->resize(1200, 800);
+    MainForm->show();
+    EXPECT_EQ(MainForm->nbarMain, nullptr) << "made before the window was drawn";
+    EXPECT_EQ(catalogues, 0);
+    EXPECT_EQ(shown.count(), 0);
+    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_NE(MainForm->nbarMain, nullptr);
+    EXPECT_EQ(catalogues, 1);
+    EXPECT_TRUE(MainForm->nbarMain->isVisible());
+    EXPECT_EQ(MainForm->KatalogForm()->parentWidget(), MainForm->nbgKatalogControl);
+    QTRY_VERIFY2(MainForm->nbarMain->width() > 300, "the stored width is restored");
+    EXPECT_FALSE(MainForm->nbarMainGroups->isEnabled());
+    MainForm->EditFindItemClick();
+    EXPECT_EQ(catalogues, 1) << "made once";
 }
 
 TEST_F(ShellTest, ClosingAsksFirstAndNoKeepsTheProgramWithNothingSaved)
