@@ -45,16 +45,9 @@ void TPlainUserWindowTest::SetUp()
     FParams.database = FDbName;
     FSuperConnection = QStringLiteral("plain_user_test_%1").arg(++gRoleNo);
     ostrel::db::Open(FSuperConnection, FParams);
-    FRole = QStringLiteral("plain_user_%1_%2").arg(getpid()).arg(gRoleNo);
-    Sql(QStringLiteral("create role %1 nologin").arg(ostrel::db::QuoteIdent(FRole)));
-    Sql(QStringLiteral("grant \"r_OstrelUser\" to %1").arg(ostrel::db::QuoteIdent(FRole)));
+    NewRole({});
     BeforeConnect();
-
-    FModule = std::make_unique<TdmDataModul>();
-    FModule->WindowsAuthentication = true;
-    FModule->RunAsUser = FRole;
-    FModule->SetsDatabase(FDbName);
-    FModule->Connect();
+    Connect();
 
     FDir = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FDir->path());
@@ -69,6 +62,31 @@ void TPlainUserWindowTest::SetUp()
     context.SetRegistry(FRegistry.get());
     TRightsRows::SetLoader({});
     Boxes = std::make_unique<TDialogRecorderScope>();
+}
+
+void TPlainUserWindowTest::NewRole(const QStringList& extraRoles)
+{
+    FRole = QStringLiteral("plain_user_%1_%2_%3").arg(getpid()).arg(gRoleNo).arg(++FRoleNo);
+    Sql(QStringLiteral("create role %1 nologin").arg(ostrel::db::QuoteIdent(FRole)));
+    for (const QString& role : QStringList{QStringLiteral("r_OstrelUser")} + extraRoles)
+        Sql(QStringLiteral("grant %1 to %2").arg(ostrel::db::QuoteIdent(role), ostrel::db::QuoteIdent(FRole)));
+}
+
+void TPlainUserWindowTest::Connect()
+{
+    FModule = std::make_unique<TdmDataModul>();
+    FModule->WindowsAuthentication = true;
+    FModule->RunAsUser = FRole;
+    FModule->SetsDatabase(FDbName);
+    FModule->Connect();
+}
+
+void TPlainUserWindowTest::ConnectAs(const QStringList& extraRoles)
+{
+    FModule.reset();
+    DropTestRoles({FRole});
+    NewRole(extraRoles);
+    Connect();
 }
 
 void TPlainUserWindowTest::TearDown()

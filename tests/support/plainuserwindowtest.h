@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantHash>
 #include <functional>
@@ -57,6 +58,9 @@ protected:
     static void Choose(QComboBox* combo, const QVariant& key);
     // The data module logged in as the plain user.
     TdmDataModul* Module() const { return FModule.get(); }
+    // Logs the data module in again as a new login of r_OstrelUser that is also a member of
+    // extraRoles (such as r_OstrelAdministrator for administrators' work); FRole names it.
+    void ConnectAs(const QStringList& extraRoles);
 
     std::unique_ptr<TDialogRecorderScope> Boxes;
     QString FRole;                        // the plain user's login role
@@ -64,7 +68,10 @@ protected:
     ostrel::db::ConnectionParams FParams; // the superuser's connection to it
 
 private:
+    void NewRole(const QStringList& extraRoles);
+    void Connect();
     static inline QString FSharedDbName;
+    int FRoleNo = 0;
     QString FSuperConnection;
     std::unique_ptr<TdmDataModul> FModule;
     std::unique_ptr<QTemporaryDir> FDir;

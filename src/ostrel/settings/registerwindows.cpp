@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "registerhostforms.h"
 #include "tinnstillform.h"
 
 #include "core/ui/windowregistry.h"
@@ -9,6 +10,11 @@ namespace ostrel::settings {
 void registerWindows()
 {
     TWindowRegistry::Register<TInnstillForm>();
+    TWindowRegistry::Register<TSesongGenericForm>();
+    TWindowRegistry::Register<TBankGenericForm>();
+    TWindowRegistry::Register<TfrmStilGeneric>();
+    TWindowRegistry::Register<TPrisrolleGenericForm>();
+    TWindowRegistry::Register<TfrmVaremerke>();
 }
 
 } // namespace ostrel::settings

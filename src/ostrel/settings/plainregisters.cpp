@@ -1,0 +1,164 @@
+#include "plainregisters.h"
+
+#include "core/datamodul.h"
+#include "core/dataset.h"
+
+using namespace ostrel::settings;
+
+namespace {
+
+const QString kTollomrader = QStringLiteral("select To_ID, To_Navn || ' (' || To_ID || ')' from Tollomrade order by To_ID");
+const QString kLand = QStringLiteral("select La_ID, La_Navn from Land order by La_Navn");
+
+TDataSetDecl ownTable(const char* name, const QString& table, const QString& key, const QString& order = {})
+{
+    return {.Name = QString::fromLatin1(name),
+            .SQL = QStringLiteral("select * from dbo.%1 order by %2").arg(table, order.isEmpty() ? key : order),
+            .UpdatingTable = QStringLiteral("dbo.") + table,
+            .KeyFields = {key}};
+}
+
+TRegisterDecl profil()
+{
+    TDataSetDecl d = ownTable("tblProfil", QStringLiteral("Profil"), QStringLiteral("Pro_ID"));
+    d.Events.OnNewRecord = [](TDataSet& ds) { ds.FieldByName(QStringLiteral("Pro_ID"))->SetValue(dmDataModul->GetID(QStringLiteral("PRO_ID"))); };
+    return {.DataSet = QStringLiteral("tblProfil"),
+            .Own = {d},
+            .Columns = {{QStringLiteral("Pro_ID"), QStringLiteral("Id")},
+                        {QStringLiteral("Pro_Navn"), QStringLiteral("Navn")},
+                        {QStringLiteral("Pro_Vu_ID"), QStringLiteral("Valuta")},
+                        {QStringLiteral("Pro_Spr_Id"), QStringLiteral("Språk"),
+                         QStringLiteral("select Spr_ID, Spr_Navn from Spraak order by Spr_Navn")},
+                        {QStringLiteral("Pro_La_Id"), QStringLiteral("Land")},
+                        {QStringLiteral("Pro_Datoformat"), QStringLiteral("Datoformat")},
+                        {QStringLiteral("Pro_Tegnsett"), QStringLiteral("Tegnsett")},
+                        {QStringLiteral("Pro_StdBeting_Fo_Id"), QStringLiteral("Formular for standard betingelser"),
+                         QStringLiteral("select Fo_ID, Fo_Beskrivelse from Formular order by Fo_Beskrivelse")}}};
+}
+
+TRegisterField text(const char* field, const char* caption, int maxLength = 0, bool readOnly = false)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .ReadOnly = readOnly, .MaxLength = maxLength};
+}
+TRegisterField memo(const char* field, const char* caption, int maxLength = 0)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Memo, .MaxLength = maxLength};
+}
+TRegisterField lookup(const char* field, const char* caption, const QString& sql)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup, .LookupSql = sql};
+}
+TRegisterColumn column(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
+}
+
+// Id, name, description and sort order, the id given by the database.
+TRegisterDecl namedRegister(const char* dataSet, const char* prefix)
+{
+    const auto f = [prefix](const char* suffix) { return QString::fromLatin1(prefix) + QString::fromLatin1(suffix); };
+    return {.DataSet = QString::fromLatin1(dataSet),
+            .Columns = {{f("_Id"), QStringLiteral("Id")}, {f("_Navn"), QStringLiteral("Navn")}},
+            .Fields = {{.Field = f("_Id"), .Caption = QStringLiteral("Id"), .ReadOnly = true},
+                       {.Field = f("_Navn"), .Caption = QStringLiteral("Navn"), .MaxLength = 255},
+                       {.Field = f("_Beskrivelse"), .Caption = QStringLiteral("Beskrivelse"), .Editor = TFieldEditor::Memo,
+                        .MaxLength = 2048},
+                       {.Field = f("_Sortering"), .Caption = QStringLiteral("Sortering")}}};
+}
+
+} // namespace
+
+TfraLand::TfraLand(QWidget* parent)
+    : TfraRegister({.DataSet = QStringLiteral("qryLand"),
+                    .Columns = {column("La_ID", "Landskode"), column("La_Navn", "Land"), column("La_EU", "EU medlem"),
+                                {QStringLiteral("La_To_ID"), QStringLiteral("Tollområde"), kTollomrader}}},
+                   QStringLiteral("fraLand"), parent)
+{
+}
+
+TfraProfil::TfraProfil(QWidget* parent) : TfraRegister(profil(), QStringLiteral("fraProfil"), parent) {}
+
+TfraFraktOgGebyr::TfraFraktOgGebyr(QWidget* parent)
+    : TfraRegister({.DataSet = QStringLiteral("Innstillinger"),
+                    .Fields = {text("In_OrdreFrakt_Va_ID", "Frakt:", 15), text("In_OrdreReturFrakt_Va_ID", "Returfrakt:", 15),
+                               text("In_OrdreReturGebyr_Va_ID", "Returgebyr:", 15),
+                               text("In_OrdreReturButikkGebyr_Va_ID", "Returgebyr når ikke hentet i butikk:", 15),
+                               text("In_OrdreReturGebyrUavhentet_Va_ID", "Gebyr uavhentet:", 15),
+                               text("In_OrdreReturGebyrUavhentetButikk_Va_ID", "Gebyr uavhentet i butikk:", 15)}},
+                   QString(), parent) // the page's frame has no component name
+{
+}
+
+TfraMarked::TfraMarked(QWidget* parent)
+    : TfraRegister({.DataSet = QStringLiteral("Marked"),
+                    .Columns = {column("Ma_ID", "Id"), column("Ma_Navn", "Navn")},
+                    .Fields = {text("Ma_ID", "Id"), text("Ma_Navn", "Navn"), memo("Ma_Beskrivelse", "Beskrivelse")}},
+                   QStringLiteral("fraMarked"), parent)
+{
+}
+
+TfraSesong::TfraSesong(QWidget* parent)
+    : TfraRegister({.DataSet = QStringLiteral("qrySesong"),
+                    .Columns = {column("Ses_Id", "Id"), column("Ses_Navn", "Navn")},
+                    .Fields = {text("Ses_Id", "Id"), text("Ses_Navn", "Navn"), memo("Ses_Beskrivelse", "Beskrivelse"),
+                               text("Ses_DistribusjonFraDato", "Distribusjon fra:"),
+                               text("Ses_DistribusjonTilDato", "Distribusjon til:"),
+                               text("Ses_InternettFraDato", "Vises på internett fra:"),
+                               text("Ses_InternettTilDato", "Vises på internett til:"), text("Ses_Sortering", "Sortering")}},
+                   QStringLiteral("fraSesong"), parent)
+{
+}
+
+TfraButikKonsept::TfraButikKonsept(QWidget* parent)
+    : TfraRegister({.DataSet = QStringLiteral("qryButikKonsept"),
+                    .Columns = {column("Buk_Id", "Id"), column("Buk_Navn", "Navn")},
+                    .Fields = {text("Buk_Id", "Id", 0, true), text("Buk_Navn", "Navn"), text("Buk_Sortering", "Sortering")}},
+                   QStringLiteral("fraButikKonsept"), parent)
+{
+}
+
+TfraPrisrolle::TfraPrisrolle(QWidget* parent) : TfraRegister(namedRegister("qryPrisrolle", "Prr"), QStringLiteral("fraPrisrolle"), parent) {}
+
+TfraTransportoer::TfraTransportoer(QWidget* parent)
+    : TfraRegister({.DataSet = QStringLiteral("qryTransportoer"),
+                    .Columns = {column("Tra_Id", "Id"), column("Tra_Navn", "Navn")},
+                    .Fields = {text("Tra_Id", "Id"), text("Tra_Navn", "Navn"), text("Tra_EksternId", "Ekstern Id"),
+                               text("Tra_URL", "URL:"), text("Tra_URL_Intern", "Intern URL:"),
+                               text("Tra_ReturVarslingMobil", "Mobil ved retur-varsling")}},
+                   QStringLiteral("fraTransportoer"), parent)
+{
+}
+
+TfraVarestil::TfraVarestil(QWidget* parent) : TfraRegister(namedRegister("qryStil", "Sti"), QStringLiteral("fraVarestil"), parent) {}
+
+TfraSalgskanal::TfraSalgskanal(QWidget* parent)
+    : TfraRegister({.DataSet = QStringLiteral("qrySalgskanal"),
+                    .Own = {ownTable("qrySalgskanal", QStringLiteral("Salgskanal"), QStringLiteral("Sk_Id"))},
+                    .Columns = {column("Sk_Id", "Id:"), column("Sk_Navn", "Navn:")},
+                    .Fields = {text("Sk_Id", "Id:"), text("Sk_Navn", "Navn:")},
+                    .OpenOnCreate = true},
+                   QStringLiteral("fraSalgskanal"), parent)
+{
+}
+
+TfraBank::TfraBank(QWidget* parent)
+    : TfraRegister({.DataSet = QStringLiteral("qryBank"),
+                    .Own = {ownTable("qryBank", QStringLiteral("Bank"), QStringLiteral("Ban_Id"))},
+                    .Columns = {column("Ban_Id", "Id"), column("Ban_Navn", "Navn")},
+                    .Fields = {text("Ban_Id", "Id", 0, true), text("Ban_Kode", "Kode"), text("Ban_Navn", "Navn"),
+                               text("Ban_Swift", "BIC", 11), text("Ban_Adresse", "Adresse"), text("Ban_Telefon", "Telefon"),
+                               lookup("Ban_La_Id", "Land", kLand)},
+                    .OpenOnCreate = true},
+                   QStringLiteral("fraBank"), parent)
+{
+}
+
+TfraVareForpakningType::TfraVareForpakningType(QWidget* parent)
+    : TfraRegister({.DataSet = QStringLiteral("qryVareforpakningType"),
+                    .Columns = {column("Vfpt_ID", "ID"), column("Vfpt_Navn", "Navn")},
+                    .Fields = {text("Vfpt_ID", "Id"), text("Vfpt_Navn", "Navn"),
+                               lookup("Vfpt_Vk_ID", "Sortiment",
+                                      QStringLiteral("select Vk_Id, Vk_Navn from Varekategori where Vk_Id >= 0 order by Vk_Navn"))}},
+                   QStringLiteral("fraVareForpakningType"), parent)
+{
+}

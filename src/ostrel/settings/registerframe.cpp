@@ -1,0 +1,148 @@
+#include "registerframe.h"
+
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+#include "core/ui/dbbinding.h"
+#include "core/ui/formbinding.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+#include "core/ui/lookupcombo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace ostrel::settings;
+
+namespace {
+QString fieldName(const char* prefix, const QString& field)
+{
+    return QString::fromLatin1(prefix) + field;
+}
+} // namespace
+
+TfraRegister::TfraRegister(const TRegisterDecl& decl, const QString& name, QWidget* parent)
+    : TfraGeneric(parent), FDecl(decl)
+{
+    setObjectName(name);
+    BuildDataSets(this, FDecl.Own);
+    FDataSet = FindDataSetOf(this, FDecl.DataSet);
+    if (!FDataSet)
+        throw Exception(QStringLiteral("Registeret %1 mangler datasettet %2").arg(name, FDecl.DataSet));
+    setProperty(ostrel::ui::kDataSetProperty, FDecl.DataSet);
+
+    auto* layout = new QHBoxLayout(this);
+    cxGrid = new TGrid(this, QStringLiteral("cxGrid"));
+    view = cxGrid->AddView(QStringLiteral("view"));
+    view->SetDataSet(FDataSet);
+    cxGrid->setVisible(!FDecl.Columns.isEmpty()); // a settings-row frame has fields only
+    for (const TRegisterColumn& c : FDecl.Columns) {
+        TGridColumn* column = view->CreateColumn(QStringLiteral("view") + c.Field, c.Field);
+        column->SetCaption(c.Caption);
+        column->SetEditing(FDecl.Fields.isEmpty());
+        if (!c.LookupSql.isEmpty()) {
+            const QString key = c.Field.toLower();
+            column->OnGetDisplayText = [this, key](const QVariant& v) {
+                return FColumnTexts.value(key).value(v.toString(), v.toString());
+            };
+        }
+    }
+    layout->addWidget(cxGrid, 1);
+    if (FDecl.Fields.isEmpty())
+        return;
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlFields"));
+    FFields = new QFormLayout(panel);
+    for (const TRegisterField& f : FDecl.Fields) {
+        QWidget* editor = nullptr;
+        switch (f.Editor) {
+        case TFieldEditor::Text: {
+            auto* e = new QLineEdit(panel);
+            e->setObjectName(fieldName("edt", f.Field));
+            if (f.MaxLength > 0)
+                e->setMaxLength(f.MaxLength);
+            e->setReadOnly(f.ReadOnly);
+            editor = e;
+            break;
+        }
+        case TFieldEditor::Memo: {
+            auto* e = new QPlainTextEdit(panel);
+            e->setObjectName(fieldName("mem", f.Field));
+            e->setReadOnly(f.ReadOnly);
+            e->setMaximumHeight(80);
+            editor = e;
+            break;
+        }
+        case TFieldEditor::Check: {
+            auto* e = new QCheckBox(f.Caption, panel);
+            e->setObjectName(fieldName("chk", f.Field));
+            e->setEnabled(!f.ReadOnly);
+            editor = e;
+            break;
+        }
+        case TFieldEditor::Lookup: {
+            auto* e = new QComboBox(panel);
+            e->setObjectName(fieldName("cb", f.Field));
+            e->setEnabled(!f.ReadOnly);
+            editor = e;
+            break;
+        }
+        }
+        editor->setProperty(ostrel::ui::kDataFieldProperty, f.Field);
+        if (f.Editor == TFieldEditor::Check)
+            FFields->addRow(QString(), editor);
+        else
+            FFields->addRow(f.Caption, editor);
+    }
+    layout->addWidget(panel, 1);
+    if (FDecl.OpenOnCreate)
+        FDataSet->Open();
+}
+
+TfraRegister::~TfraRegister() = default;
+
+QWidget* TfraRegister::Editor(const QString& field) const
+{
+    for (const char* prefix : {"edt", "mem", "chk", "cb"})
+        if (auto* w = findChild<QWidget*>(fieldName(prefix, field)))
+            return w;
+    return nullptr;
+}
+
+void TfraRegister::FillLookups()
+{
+    for (const TRegisterField& f : FDecl.Fields)
+        if (f.Editor == TFieldEditor::Lookup)
+            if (auto* combo = qobject_cast<QComboBox*>(Editor(f.Field)))
+                ostrel::ui::FillLookupCombo(combo, f.LookupSql);
+    for (const TRegisterColumn& c : FDecl.Columns) {
+        if (c.LookupSql.isEmpty())
+            continue;
+        TDataSet lookup(nullptr);
+        lookup.SetConnectionName(ostrel::db::kMainConnection);
+        lookup.SetSQL(c.LookupSql);
+        lookup.Open();
+        QHash<QString, QString>& texts = FColumnTexts[c.Field.toLower()];
+        texts.clear();
+        for (lookup.First(); !lookup.Eof(); lookup.Next())
+            texts.insert(lookup.Fields().at(0)->AsString(), lookup.Fields().at(1)->AsString());
+    }
+}
+
+void TfraRegister::Execute()
+{
+    FillLookups();
+    if (!FDataSet->Active())
+        FDataSet->Open();
+    // The combos were filled after the binding showed the row: show it again.
+    for (TDBBinding* binding : findChildren<TDBBinding*>())
+        binding->Refresh();
+}

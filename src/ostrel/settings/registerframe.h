@@ -1,0 +1,78 @@
+// Base of the plain register frames: a list of the register's rows and, beside it, edit
+// fields for the chosen row, all stated as data. A frame names its dataset (its own, declared
+// with it, or the data module's shared one), the list's columns and the fields; the base
+// builds the widgets with their component names ("cxGrid", "view", "edt<Field>", "cb<Field>",
+// "chk<Field>", "mem<Field>"), binds them when the frame is created and fills the look-ups on
+// every Execute. A register without fields edits in place in its list.
+#pragma once
+
+#include "core/datasetdecl.h"
+#include "core/ui/genericframe.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QFormLayout;
+class TDataSet;
+class TGrid;
+class TGridView;
+
+namespace ostrel::settings {
+
+enum class TFieldEditor { Text, Memo, Check, Lookup };
+
+struct TRegisterField {
+    QString Field;
+    QString Caption;
+    TFieldEditor Editor = TFieldEditor::Text;
+    QString LookupSql;   // Lookup: key and shown text, in that order
+    bool ReadOnly = false;
+    int MaxLength = 0;   // 0: what the column takes
+};
+
+struct TRegisterColumn {
+    QString Field;
+    QString Caption;
+    QString LookupSql;   // shows the text of the key (key, text) instead of the key
+};
+
+struct TRegisterDecl {
+    QString DataSet;               // component name: one of Own, else the data module's
+    QList<TDataSetDecl> Own;       // the frame's own datasets
+    QList<TRegisterColumn> Columns;
+    QList<TRegisterField> Fields;  // empty: the list edits in place
+    bool OpenOnCreate = false;     // opened when the frame is made (Execute then only fills)
+};
+
+} // namespace ostrel::settings
+
+class TfraRegister : public TfraGeneric {
+    Q_OBJECT
+public:
+    TfraRegister(const ostrel::settings::TRegisterDecl& decl, const QString& name, QWidget* parent);
+    ~TfraRegister() override;
+
+    // Re-reads the look-ups and opens the register when it is closed.
+    virtual void Execute();
+    TDataSet* DataSet() const { return FDataSet; }
+    // The dataset the hosting window's record commands act on while the frame shows.
+    TDataSet* MainDataSet() const { return FDataSet; }
+    // The edit control of a field (nullptr when the frame has none).
+    QWidget* Editor(const QString& field) const;
+
+    TGrid* cxGrid;
+    TGridView* view;
+
+protected:
+    // Where descendants add their own controls, below the fields.
+    QFormLayout* FieldsLayout() const { return FFields; }
+    const ostrel::settings::TRegisterDecl& Decl() const { return FDecl; }
+    void FillLookups();
+
+private:
+    ostrel::settings::TRegisterDecl FDecl;
+    TDataSet* FDataSet = nullptr;
+    QFormLayout* FFields = nullptr;
+    QHash<QString, QHash<QString, QString>> FColumnTexts; // field (lower case) -> key -> text
+};
