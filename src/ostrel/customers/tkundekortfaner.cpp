@@ -3,6 +3,7 @@
 #include "detailnavigator.h"
 #include "kundegridhelpers.h"
 #include "tfrakundealiasframe.h"
+#include "tfrakundeedokument.h"
 #include "tfrakundeordre.h"
 #include "tfrakunderelasjon.h"
 #include "tfrakundestatistikk.h"
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +138,14 @@ TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde
     tsAlias->setObjectName(QStringLiteral("tsAlias"));
     new QVBoxLayout(tsAlias);
     FTop->addTab(tsAlias, QStringLiteral("Alias"));
+    tsOvrige = FTop->findChild<QWidget*>(QStringLiteral("tsOvrige"));
+    if (tsOvrige) {
+        fraEDokument = new TfraKundeEDokument(tsOvrige, FKunde);
+        if (auto* form = qobject_cast<QFormLayout*>(tsOvrige->layout()))
+            form->addRow(fraEDokument);
+        else if (tsOvrige->layout())
+            tsOvrige->layout()->addWidget(fraEDokument);
+    }
 
     connect(PageControl1, &QTabWidget::currentChanged, this, Guarded([this](int) { PageControl1Change(); }));
     connect(FTop, &QTabWidget::currentChanged, this, Guarded([this](int) { pcTopChange(); }));
@@ -144,6 +154,8 @@ TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde
     connect(FKunde, &TDataSet::fieldChanged, this, [this](TField* f) {
         if (f && f->FieldName().compare(QStringLiteral("Ku_Type"), Qt::CaseInsensitive) == 0)
             ApplyTypeVisibility();
+        if (fraEDokument)
+            fraEDokument->UpdateCopyButtons();
     });
     // Rows of the frames still being edited are saved with the customer.
     const TDataSet::Event afterPost = FKunde->AfterPost;
@@ -202,6 +214,11 @@ void TKundeKortFaner::PostPendingDetails()
 
 void TKundeKortFaner::pcTopChange()
 {
+    if (fraEDokument) {
+        fraEDokument->Lukk();
+        if (FTop->currentWidget() == tsOvrige)
+            fraEDokument->Vis(KuId());
+    }
     if (FTop->currentWidget() != tsAlias)
         return;
     if (!fraAlias) {

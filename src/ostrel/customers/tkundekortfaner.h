@@ -1,6 +1,6 @@
 // The customer card's tabs beyond the customer's own fields: the lower page control
 // ("Ordrer", "Reskontro", "Statistikk", "Grupper", "Internett", "Regler", "Relasjoner") and the
-// upper tab "Alias". Each tab's frame is made the first time the tab is shown and lives as long
+// upper tab "Alias" with the electronic documents on "Øvrige". Each tab's frame is made the first time the tab is shown and lives as long
 // as the card; it is bound to the current customer whenever its tab is shown and whenever the
 // customer changes while it is shown. The record commands above the lower tabs act on the
 // rows of the tab shown.
@@ -16,6 +16,7 @@ class TDetailNavigator;
 class TGrid;
 class TGridView;
 class TfraKundeAliasFrame;
+class TfraKundeEDokument;
 class TfraKundeOrdre;
 class TfraKundeRelasjon;
 class TfraKundeStatistikk;
@@ -40,6 +41,8 @@ public:
     QWidget* tsRegler;
     QWidget* tsRelasjoner;
     QWidget* tsAlias; // on the upper page control
+    QWidget* tsOvrige; // the card's, where the electronic documents go
+    TfraKundeEDokument* fraEDokument = nullptr;
 
     TDataSet* KundeKundegruppe;
     TDataSet* qryInternetKunde;

@@ -4,9 +4,11 @@
 // the sales statistics with their chart, the ledger once its window class exists, and the
 // opening-hours and market dialogs of a department.
 #include "ostrel/customers/detailnavigator.h"
+#include "ostrel/customers/kundevareview.h"
 #include "ostrel/customers/registerwindows.h"
 #include "ostrel/customers/taapningstidform.h"
 #include "ostrel/customers/tfrakundealiasframe.h"
+#include "ostrel/customers/tfrakundeedokument.h"
 #include "ostrel/customers/tfrakundeordre.h"
 #include "ostrel/customers/tfrakunderelasjon.h"
 #include "ostrel/customers/tfrakundestatistikk.h"
@@ -16,6 +18,8 @@
 #include "ostrel/customers/tkundekortfaner.h"
 
 #include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdiform.h"
@@ -33,6 +37,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -390,6 +396,63 @@ TEST_F(KundeKortFanerTest, OpeningHoursAndMarketExclusionsOfADepartment)
     markets->btnInkluder->click();
     EXPECT_EQ(Value(QStringLiteral("select count(*) from InternkundeMarked")).toInt(), 0);
     EXPECT_FALSE(markets->btnInkluder->isEnabled());
+}
+
+TEST_F(KundeKortFanerTest, EDocumentSettingsCopyBetweenKindsAndTheArticleRangeIsACheckedView)
+{
+    Sql(QStringLiteral("update Kunde set Ku_Bb_ID = 2, Ku_Lb_Id = 1, Ku_Epost_Faktura = 'faktura@example.no', "
+                       "Ku_Epost_Faktura_Format = 1 where Ku_ID = 10002;"
+                       "create view dbo.vSortimentPuter as select Va_ID as vVa_ID from Vare where Va_Vg_ID = 11;"
+                       "create view dbo.vIkkeSortiment as select Va_ID from Vare;"
+                       "grant select on dbo.vSortimentPuter, dbo.vIkkeSortiment to \"r_OstrelUser\""));
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    form->findChild<QTabWidget*>(QStringLiteral("cxpcKundeTop"))->setCurrentWidget(form->Faner->tsOvrige);
+    Settle();
+    TfraKundeEDokument* e = form->Faner->fraEDokument;
+    ASSERT_TRUE(e);
+    e->pcEDokument->setCurrentWidget(e->tsEPakkseddel);
+    EXPECT_TRUE(e->btnEFakturaTilPakkseddel->isEnabled());
+    EXPECT_FALSE(e->btnEOrdrebekrTilPakkseddel->isEnabled()); // nothing to copy from the order confirmation
+    e->btnEFakturaTilPakkseddel->click();
+    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(e->spnKu_Epost_Pakkseddel_Format->value(), 1);
+    EXPECT_TRUE(e->btnEPakkseddelTilOrdreBekr->isEnabled());
+
+    // The article range offers only views with the article column; the choice is saved.
+    QStringList views;
+    for (int i = 0; i < e->cbKu_VareView->count(); ++i)
+        views << e->cbKu_VareView->itemText(i);
+    EXPECT_TRUE(views.contains(QStringLiteral("vsortimentputer"))) << views.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(views.contains(QStringLiteral("vikkesortiment")));
+    Choose(e->cbKu_VareView, QStringLiteral("vsortimentputer"));
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select Ku_Epost_Pakkseddel || '/' || Ku_Epost_Pakkseddel_Format || '/' || Ku_VareView "
+                                   "from Kunde where Ku_ID = 10002")).toString(),
+              QStringLiteral("faktura@example.no/1/vsortimentputer"));
+    const QString main = ostrel::db::kMainConnection;
+    EXPECT_TRUE(ostrel::customers::VareIKundensSortiment(main, 10002, QStringLiteral("100001")));
+    EXPECT_FALSE(ostrel::customers::VareIKundensSortiment(main, 10002, QStringLiteral("200001")));
+    EXPECT_TRUE(ostrel::customers::VareIKundensSortiment(main, 10003, QStringLiteral("200001"))); // no range: all
+
+    // A name that is not such a view is refused, at saving and where the range is read.
+    form->Kunde->Edit();
+    form->Kunde->FieldByName(QStringLiteral("Ku_VareView"))->SetValue(QStringLiteral("Kunde"));
+    EXPECT_ANY_THROW(form->Kunde->Post());
+    form->Kunde->Cancel();
+    Sql(QStringLiteral("update Kunde set Ku_VareView = 'vSortimentPuter\" where false; delete from Kunde; --' "
+                       "where Ku_ID = 10003"));
+    EXPECT_THROW(ostrel::customers::VareIKundensSortiment(main, 10003, QStringLiteral("100001")), Exception);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Kunde where Ku_ID = 10002")).toInt(), 1);
+
+    // A new invoice code takes its number and the customer.
+    e->btnNyFakturakode->click();
+    e->msqleFakturaKundeAttributt->FieldByName(QStringLiteral("Efa_Kode"))->SetValue(QStringLiteral("PROSJEKT"));
+    e->msqleFakturaKundeAttributt->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Efa_Ku_Id || '/' || Efa_Aktiv from eFakturaKundeAttributt where Efa_Kode = "
+                                   "'PROSJEKT' and Efa_ID > 0")).toString(),
+              QStringLiteral("10002/1"));
 }
 
 // A stand-in for the receivables' ledger window with the components the card takes over.
