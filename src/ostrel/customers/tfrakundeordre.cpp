@@ -13,6 +13,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -245,8 +246,11 @@ void TfraKundeOrdre::UpdateActions()
 // A new order is made in the order window, for this customer.
 void TfraKundeOrdre::NyOrdre()
 {
+    const QString kOrdreForm = QStringLiteral("TOrdreForm");
+    if (!TWindowRegistry::Contains(kOrdreForm))
+        throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å opprette ny post"));
     TApplicationContext& context = TApplicationContext::Instance();
-    TfrmGenericMDIContainer* container = context.GetMDIContainer(QStringLiteral("TOrdreForm"), true);
+    TfrmGenericMDIContainer* container = context.GetMDIContainer(kOrdreForm, true);
     TfrmGenericMDIForm* form = container ? container->GetMDIInstance(false, true) : nullptr;
     if (!form)
         throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å opprette ny post"));

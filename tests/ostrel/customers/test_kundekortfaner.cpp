@@ -23,6 +23,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowregistry.h"
 #include "../../support/plainuserwindowtest.h"
@@ -114,6 +115,12 @@ TEST_F(KundeKortFanerTest, OrdersShowTheirSumsNewestFirstAndTheLineFilterReadsOn
     orders->edVareFilter->clear(); // blank shows every order again
     QTest::qWait(1300);
     EXPECT_EQ(o->RecordCount(), 3);
+
+    // New orders are made in the order window; without one the user is told so.
+    (*Boxes)->Shown.clear();
+    orders->actNyOrdre->trigger();
+    EXPECT_EQ((*Boxes)->Texts().value(0).section(QLatin1Char('\n'), -1),
+              QStringLiteral("Klarte ikke å opprette et vindu for å opprette ny post"));
 
     // Orders are deleted in the order window only.
     (*Boxes)->Shown.clear();
@@ -352,6 +359,58 @@ TEST_F(KundeKortFanerTest, StatisticsGroupingsFilterAndPostcodeIntervalWorkOnThe
     EXPECT_EQ(TCurrency::FromVariant(Cell(d, 0, "st_omstot")), TCurrency::Parse(QStringLiteral("100")));
     stat->szKundeFilter.Betingelser = {{QStringLiteral("ku_navn) or (true"), 0, QStringLiteral("x")}};
     EXPECT_ANY_THROW(stat->btnStartClick());
+}
+
+TEST_F(KundeKortFanerTest, StatisticsGroupingOrderAndShownAmountsFollowTheControls)
+{
+    Sql(QStringLiteral("insert into KundeVareStatistikk (st_ku_id, st_va_id, st_aar, st_oms1, st_omstot) values "
+                       "(10002, '100001', 2026, 100, 100), (10002, '200001', 2026, 5, 5)"));
+    std::unique_ptr<TfraKundeStatistikk> stat(CreateFrame<TfraKundeStatistikk>());
+    QListWidget* list = stat->lbGroup;
+    const auto order = [list] {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? QStringLiteral("*") : QString());
+        return texts.join(QLatin1Char(','));
+    };
+    // Moving needs a selection and stops at either end, with the user told why.
+    const struct { int row; const char* button; const char* message; } refusals[] = {
+        {-1, "btnOpp", "Du må først velge i listen"},
+        {0, "btnOpp", "Denne er allerede øverst i grupperingsrekkefølgen"},
+        {7, "btnNed", "Denne er allerede nederst i grupperingsrekkefølgen"}};
+    for (const auto& r : refusals) {
+        list->setCurrentRow(r.row);
+        (*Boxes)->Shown.clear();
+        Child<QPushButton>(stat.get(), r.button)->click();
+        EXPECT_EQ((*Boxes)->Texts().value(0).section(QLatin1Char('\n'), -1), QString::fromUtf8(r.message)) << r.button;
+    }
+    // "Vare" above "Årstall", both checked: the result is grouped in that order.
+    list->item(0)->setCheckState(Qt::Checked);
+    list->item(2)->setCheckState(Qt::Checked);
+    list->setCurrentRow(2);
+    stat->btnOpp->click();
+    stat->btnOpp->click();
+    EXPECT_EQ(order(), QStringLiteral("Vare*,Årstall*,Kunde,Varegruppe,Selger,Kundetype,Postnr intervall,Kundegruppe"));
+    stat->btnStart->click();
+    ASSERT_EQ(stat->qryData->RecordCount(), 2);
+    EXPECT_EQ(Cell(stat->qryData, 0, "va_Navn").toString(), QStringLiteral("100001 Pute lin grå"));
+    EXPECT_EQ(stat->qryData->Fields().at(1)->FieldName().toLower(), QStringLiteral("va_navn"));
+    // Hiding the turnover hides every turnover column, the months' and the total.
+    stat->cbVisOmsetning->setChecked(false);
+    int shownTurnover = 0, shownMargin = 0;
+    for (TGridColumn* c : stat->dbgResultTableView1->Columns()) {
+        if (c->FieldName().startsWith(QLatin1String("st_oms"), Qt::CaseInsensitive) && c->Visible())
+            ++shownTurnover;
+        if (c->FieldName().startsWith(QLatin1String("st_db"), Qt::CaseInsensitive) && c->Visible())
+            ++shownMargin;
+    }
+    EXPECT_EQ(shownTurnover, 0);
+    EXPECT_EQ(shownMargin, 13);
+    EXPECT_EQ(stat->dbgResultTableView1->ColumnByFieldName(QStringLiteral("st_db12"))->Caption(), QStringLiteral("Desember Db"));
+    // A changed grouping closes the result until it is run again.
+    list->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(stat->qryData->Active());
+    EXPECT_FALSE(stat->actiSaveResults->isEnabled());
 }
 
 TEST_F(KundeKortFanerTest, OpeningHoursAndMarketExclusionsOfADepartment)
