@@ -1,6 +1,8 @@
 #include "registerwindows.h"
 
 #include "registerhostforms.h"
+#include "tfrmregion.h"
+#include "tfrmtimebudsjett.h"
 #include "tinnstillform.h"
 
 #include "core/ui/windowregistry.h"
@@ -15,6 +17,8 @@ void registerWindows()
     TWindowRegistry::Register<TfrmStilGeneric>();
     TWindowRegistry::Register<TPrisrolleGenericForm>();
     TWindowRegistry::Register<TfrmVaremerke>();
+    TWindowRegistry::Register<TfrmTimebudsjett>();
+    TWindowRegistry::Register<TfrmRegion>();
 }
 
 } // namespace ostrel::settings

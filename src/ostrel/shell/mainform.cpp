@@ -275,6 +275,8 @@ void TMainForm::CreateBand()
     QToolBar* oppsett = dxRibbon1->AddGroup(QStringLiteral("tabHjem"), QStringLiteral("barOppsett"), QStringLiteral("Oppsett"));
     AddWindowCommand(QStringLiteral("actiInnstillinger"), QStringLiteral("Innstillinger"), QStringLiteral("TInnstillForm"), oppsett)
         ->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_FileDialogInfoView));
+    AddWindowCommand(QStringLiteral("actiTimebudsjett"), QStringLiteral("Timebudsjett"), QStringLiteral("TfrmTimebudsjett"), oppsett);
+    AddWindowCommand(QStringLiteral("actiRegioner"), QStringLiteral("Regioner"), QStringLiteral("TfrmRegion"), oppsett);
     QToolBar* vindu = dxRibbon1->AddGroup(QStringLiteral("tabHjem"), QStringLiteral("barVindu"), QStringLiteral("Vindu"));
     vindu->addAction(actiFind);
     vindu->addAction(actiNewWindow);
