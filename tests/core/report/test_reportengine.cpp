@@ -37,7 +37,7 @@ dataset name=qryVarer
 end
 band kind=pageheader name=qrbPageHeader height=12
   expr name=qrlblTitle x=0 y=0 w=120 h=7 expr="REPORTTITLE" font="DejaVu Sans 14 bold"
-  expr name=sdPageNumber x=120 y=0 w=64 h=6 expr="'Side ' + STR(PAGENUMBER) + ' av ' + TOTALPAGECOUNT" align=right
+  expr name=sdPageNumber x=120 y=0 w=64 h=6 expr="'Side ' + STR(PAGENUMBER) + ' av ' + TOTALPAGECOUNT" align=right font="DejaVu Sans 10"
   line x=0 y=10 w=184 h=0 pen=0.4
 end
 band kind=columnheader height=6
