@@ -289,7 +289,8 @@ void TdmDataModul::CreateMasterDataSets()
                                 QStringLiteral("Vk_SikkerLagerDager"), QStringLiteral("Vk_Servicegrad"),
                                 QStringLiteral("Vk_Beskrivelse"), QStringLiteral("Vk_DistribusjonFraDato"),
                                 QStringLiteral("Vk_DistribusjonTilDato"), QStringLiteral("Vk_UpspacingStartMnd"),
-                                QStringLiteral("Vk_UpspacingSluttMnd")}));
+                                QStringLiteral("Vk_UpspacingSluttMnd"), QStringLiteral("Vk_InternettFraDato"),
+                                QStringLiteral("Vk_InternettTilDato"), QStringLiteral("Vk_AutoOrdre")}));
 
     Prosjekt = make(table("Prosjekt", QStringLiteral("dbo.Prosjekt"), {QStringLiteral("Pkt_ID")}));
     Butikktype = make(table("Butikktype", QStringLiteral("dbo.ButikkType"), {QStringLiteral("But_ID")}));

@@ -51,6 +51,15 @@ public:
     virtual void KundeSearch(QWidget* caller) = 0;
     virtual void OrdreSearch(QWidget* caller) = 0;
     virtual TLoginFacts LoginFacts() const = 0;
+    // The main window's look: the styles a user may choose (in menu order), the one shown,
+    // and showing another at once (an empty name shows the default).
+    virtual QStringList StyleNames() const { return {}; }
+    virtual QString CurrentStyle() const { return {}; }
+    virtual void ShowStyle(const QString& /*name*/) {}
+    // The layout of the main window's menus and toolbars, saved and applied; false when the
+    // layout cannot be read (the menus stay as they were).
+    virtual QByteArray SaveMenuLayout() const { return {}; }
+    virtual bool ApplyMenuLayout(const QByteArray& /*layout*/) { return false; }
 };
 class TGridView;
 class TfrmGenericMDIContainer;

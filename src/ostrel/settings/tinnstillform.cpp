@@ -218,6 +218,7 @@ TInnstillForm::TInnstillForm()
 
     BuildGeneral(Page(QStringLiteral("tsGeneral")));
     FBuiltPages << QStringLiteral("tsGeneral");
+    BuildRegisters();
 
     SetDescription({.MainDataSet = "Innstillinger", .MainTable = "dbo.Innstillinger", .IdFieldname = "IN_ID",
                     .LookupFieldname = "IN_NAVN"});
@@ -282,6 +283,8 @@ void TInnstillForm::FormClose()
     }
     FSettings->CheckBrowseMode();
     qryInternkundeTilRegnskap->CheckBrowseMode();
+    if (chkVisIkkeAktive->isChecked())
+        ShowInactiveEmployees(false); // the shared list holds active employees for everybody else
 }
 
 QWidget* TInnstillForm::Page(const QString& name) const
@@ -307,6 +310,9 @@ void TInnstillForm::ShowPage(const QString& name)
 
 bool TInnstillForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn)
+        if (auto* d = qobject_cast<TDataSet*>(watched->property("mainOnFocus").value<QObject*>()))
+            ostrel::ui::RunGuarded([&] { Use(d); });
     if (event->type() == QEvent::FocusIn)
         if (auto* d = qobject_cast<TDataSet*>(watched->property("appendWhenEmpty").value<QObject*>())) {
             ostrel::ui::RunGuarded([&] {
@@ -368,10 +374,40 @@ void TInnstillForm::MainPageChanged()
         ChildPageChanged();
         return;
     }
-    // The grids placed on the page show the page's register.
+    TdmDataModul* dm = dmDataModul;
+    // The grids placed on the page show the page's register; the first one's is the main dataset.
+    TDataSet* first = nullptr;
     for (TGrid* grid : page->findChildren<TGrid*>(Qt::FindDirectChildrenOnly))
         for (TGridView* view : grid->Views())
-            Use(view->DataSet());
+            if (TDataSet* d = view->DataSet()) {
+                if (!d->Active())
+                    d->Open();
+                first = first ? first : d;
+            }
+    Use(first);
+    if (name == QLatin1String("tsDeliveranceConditions") || name == QLatin1String("tsTransportoer"))
+        if (!dm->qryTransportoer->Active())
+            dm->qryTransportoer->Open();
+    if (name == QLatin1String("tsZipcodes")) {
+        TDataSet::OpenAll({dm->qryLand, dm->qryFylke, dm->xPoststed});
+        auto* tabs = findChild<QTabWidget*>(QStringLiteral("pcPoststeder"));
+        Use(tabs->currentIndex() == 0 ? dm->xPoststed : dm->qryFylke);
+    } else if (name == QLatin1String("tsConditions")) {
+        if (!dm->qryBetalingstilbyder->Active())
+            dm->qryBetalingstilbyder->Open();
+    } else if (name == QLatin1String("tsBefraktere")) {
+        TDataSet::OpenAll({tblEdiProfil, tblEdiServer, dm->qryLeveringsmodus});
+    } else if (name == QLatin1String("tsKlausuler")) {
+        if (dm->tblKlausul->State() == TDataSetState::dsBrowse)
+            dm->tblKlausul->Refresh();
+    } else if (name == QLatin1String("tsVareKategori")) {
+        Use(dm->qryVareKategori);
+        FillCategoryTree();
+    } else if (name == QLatin1String("tsPrisgruppe")) {
+        Use(dm->qryPrisGruppe);
+    } else if (name == QLatin1String("tsMottakskontrollAvvik")) {
+        Use(FSettings);
+    }
 
     if (name == QLatin1String("tsRegions")) {
         TDataSet::OpenAll({qryInternkundeAnsatt, tblRegion});

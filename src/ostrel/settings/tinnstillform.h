@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QSet>
 
+class QCheckBox;
 class QComboBox;
+class QTreeWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -75,6 +77,15 @@ private:
     void BuildPaymentIntermediaries(QWidget* page);
     void BuildCargonizer(QWidget* page);
     void BuildArticles(QWidget* page);
+    // The registers on their own top pages (tinnstillregisters.cpp).
+    void BuildRegisters();
+    void ShowInactiveEmployees(bool on);
+    void EmployeeTheme();
+    void FillCategoryTree();
+    void CategoryChosen();
+    void CategoryToRoot();
+    void ChoosePriceGroupColour();
+    void UseCategoryForPictures();
 
     void MainPageChanged();
     void ChildPageChanged();
@@ -104,4 +115,14 @@ private:
     ostrel::settings::TSecretEdit* edtEpp_Passord = nullptr;
     ostrel::settings::TSecretEdit* edtIn_Cargonizer_Key = nullptr;
     QPushButton* btnKontrollerSerier = nullptr;
+
+public:
+    QCheckBox* chkVisIkkeAktive = nullptr;    // "Vis også ikke aktive brukere"
+    QPushButton* btnTemanavn = nullptr;       // "Temanavn (UI)"
+    QTreeWidget* tvVareKategori = nullptr;    // assortment categories as a tree
+    QPushButton* btnFlyttTilRot = nullptr;    // "Flytt kategori til rot nivå"
+    QPushButton* btnPg_Fargekode = nullptr;   // colour of a price group
+    QPushButton* btnBrukKategoriTilBilder = nullptr;
+    // The main window's theme while the theme dialog is open (restored after it).
+    QString ThemeBeforeDialog;
 };

@@ -1,5 +1,7 @@
 #include "mainservices.h"
 #include "mainform.h"
+#include "ribbon.h"
+#include "styles.h"
 
 #include "core/exception.h"
 
@@ -49,4 +51,29 @@ TLoginFacts TMainFormServices::LoginFacts() const
             .Personalcontroller = f.FPersonalcontroller,
             .An_Forslag_KundeType = f.An_Forslag_KundeType,
             .An_Forslag_OrdreType = f.An_Forslag_OrdreType};
+}
+
+QStringList TMainFormServices::StyleNames() const
+{
+    return ostrel::shell::StyleNames();
+}
+
+QString TMainFormServices::CurrentStyle() const
+{
+    return FMainForm ? ostrel::shell::ResolveStyleName(FMainForm->SkinName()) : QString();
+}
+
+void TMainFormServices::ShowStyle(const QString& name)
+{
+    Form().SkinChanged(name);
+}
+
+QByteArray TMainFormServices::SaveMenuLayout() const
+{
+    return Form().dxRibbon1->SaveLayout();
+}
+
+bool TMainFormServices::ApplyMenuLayout(const QByteArray& layout)
+{
+    return Form().dxRibbon1->LoadLayout(layout);
 }

@@ -18,6 +18,11 @@ public:
     void KundeSearch(QWidget* caller) override;
     void OrdreSearch(QWidget* caller) override;
     TLoginFacts LoginFacts() const override;
+    QStringList StyleNames() const override;
+    QString CurrentStyle() const override;
+    void ShowStyle(const QString& name) override;
+    QByteArray SaveMenuLayout() const override;
+    bool ApplyMenuLayout(const QByteArray& layout) override;
 
 private:
     TMainForm& Form() const; // raises once the main window is gone

@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using ostrel::settings::TSecretEdit;
@@ -398,6 +400,167 @@ TEST_F(AdminSettingsTest, PasswordsAndKeysAreWrittenButNeverShown)
         EXPECT_TRUE(s->text().isEmpty()) << name;
         EXPECT_EQ(s->placeholderText(), TSecretEdit::kStoredText) << name;
     }
+}
+
+TEST_F(AdminSettingsTest, RegistersOnTheirOwnPagesAreSavedAndReadBack)
+{
+    Sql(QStringLiteral("insert into LedigID (LI_Attributt, LI_NesteLedigeID) values ('Reg_ID', 70) "
+                       "on conflict (LI_Attributt) do update set LI_NesteLedigeID = 70"));
+    struct Case {
+        const char* page;
+        QList<QPair<const char*, QVariant>> values; // set on a new row of the page's main dataset
+        const char* check;                         // what the database holds afterwards
+        const char* expected;
+    };
+    const QList<Case> cases = {
+        {"tsColors", {{"Fa_ID", "GR"}, {"Fa_Navn", "Grønn"}, {"Fa_NavnEngelsk", "Green"}},
+         "select Fa_Navn || '/' || Fa_NavnEngelsk from Farge where Fa_ID = 'GR'", "Grønn/Green"},
+        {"tsPostage", {{"Pt_Id", 9}, {"Pt_Takst", 49.5}}, "select Pt_Takst::text from Portotakst where Pt_Id = 9", "49.5"},
+        {"tsZipcodes", {{"Po_ID", "9999"}, {"Po_La_ID", "NO"}, {"Po_Navn", "NORDPÅ"}, {"Po_Sperret", 1}},
+         "select Po_Navn || '/' || Po_Sperret from Poststed where Po_ID = '9999'", "NORDPÅ/1"},
+        {"tsConditions", {{"Bb_ID", 77}, {"Bb_Navn", "30 dager"}, {"Bb_DagerKreditt", 30}, {"Bb_Oppkrav", 1}},
+         "select Bb_Navn || '/' || Bb_DagerKreditt || '/' || Bb_Oppkrav from Betalingsbetingelse where Bb_ID = 77", "30 dager/30/1"},
+        {"tsDeliveranceConditions", {{"Lb_ID", 77}, {"Lb_Navn", "Fritt levert"}, {"Lb_Incoterm", "DAP"}},
+         "select Lb_Navn || '/' || Lb_Incoterm from Leveringsbetingelse where Lb_ID = 77", "Fritt levert/DAP"},
+        {"tsAccountPlan", {{"Kp_Id", 3000}, {"Kp_Konto", "3000"}}, "select Kp_Konto from Kontoplan where Kp_Id = 3000", "3000"},
+        {"tsCustomerGroup", {{"Kg_Id", 40}, {"Kg_Navn", "Skoler"}}, "select Kg_Navn from Kundegruppe where Kg_Id = 40", "Skoler"},
+        {"tsRegions", {{"Reg_Kode", "NORD"}, {"Reg_Navn", "Region nord"}, {"Reg_Ika_Id", 1}},
+         "select Reg_ID || '/' || Reg_Navn from Region where Reg_Kode = 'NORD'", "70/Region nord"},
+        {"tsMvakoder", {{"Mva_ID", 9}, {"Mva_Navn", "Fritatt"}, {"Mva_Sats", 0}, {"Mva_EksportID", "0"}},
+         "select Mva_Navn || '/' || Mva_EksportID from Mvakode where Mva_ID = 9", "Fritatt/0"},
+        {"tsPrisgruppe", {{"Pg_ID", 8}, {"Pg_Navn", "Kampanje"}}, "select Pg_Navn from Prisgruppe where Pg_ID = 8", "Kampanje"},
+        {"tsDokumentkategori", {{"DK_Id", 12}, {"DK_Navn", "Datablad"}, {"DK_TilInternett", 1}},
+         "select DK_Navn || '/' || DK_TilInternett from DokumentKategori where DK_Id = 12", "Datablad/1"},
+        {"tsButikkType", {{"But_Navn", "Outlet"}}, "select count(*)::text from ButikkType where But_Navn = 'Outlet'", "1"},
+        {"tsBefraktere", {{"Bfr_Navn", "Frakt AS"}, {"Bfr_OrgNr", "987654321"}},
+         "select Bfr_OrgNr from Befrakter where Bfr_Navn = 'Frakt AS'", "987654321"},
+        {"tsKlausuler", {{"Klu_ID", 5}, {"Klu_Navn", "Eiendomsforbehold"}, {"Klu_Tekst", "Varen tilhører selger."}},
+         "select Klu_Tekst from Klausul where Klu_ID = 5", "Varen tilhører selger."},
+        {"tsVirksomhet", {{"Vi_Id", 31}, {"Vi_Navn", "Sport"}}, "select Vi_Navn from Virksomhet where Vi_Id = 31", "Sport"},
+        {"tsOrganisasjonsform", {{"Orgf_Id", 6}, {"Orgf_Navn", "ASA"}, {"Orgf_Aktiv", 1}},
+         "select Orgf_Navn from Organisasjonsform where Orgf_Id = 6", "ASA"},
+        {"tsShelf", {{"Ro_ID", "A1"}, {"Ro_Ik_Ku_ID", 1000}}, "select count(*)::text from Reoler where Ro_ID = 'A1'", "1"},
+    };
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        form->ShowPage(QString::fromLatin1(c.page));
+        EXPECT_TRUE(form->pcMain->isTabVisible(form->pcMain->currentIndex()));
+        TDataSet* main = form->MainDataSet();
+        ASSERT_TRUE(main && main->Active());
+        main->Append(); // "Ny"
+        for (const auto& [field, value] : c.values)
+            main->FieldByName(QString::fromLatin1(field))->SetValue(value);
+        main->Post(); // "Lagre"
+        EXPECT_EQ(Value(QString::fromLatin1(c.check)).toString(), QString::fromUtf8(c.expected));
+    }
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join('|').toStdString();
+
+    // A new shelf article belongs to the shelf shown.
+    form->ShowPage(QStringLiteral("tsShelf"));
+    dmDataModul->VareReol->Append();
+    dmDataModul->VareReol->FieldByName("Vr_Va_ID")->SetValue(QStringLiteral("100001"));
+    dmDataModul->VareReol->Post();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from VareReol where Vr_Ro_ID = 'A1' and Vr_Ro_Ik_Ku_Id = 1000 "
+                                   "and Vr_Va_ID = '100001'")).toInt(),
+              1);
+
+    // The chosen document category is used for article pictures in reports.
+    form->ShowPage(QStringLiteral("tsDokumentkategori"));
+    ASSERT_TRUE(form->DokumentKategori->Locate("DK_Id", 12));
+    QTest::mouseClick(Child<QWidget>(form, "btnBrukKategoriTilBilder"), Qt::LeftButton);
+    EXPECT_EQ(Setting("In_Rapport_Dk_Id"), QStringLiteral("12"));
+    EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Oppdatert")));
+}
+
+TEST_F(AdminSettingsTest, AssortmentCategoriesShowAsATreeWhateverTheirOrder)
+{
+    // Children come before their parents in key order; one row points at a missing parent.
+    Sql(QStringLiteral("insert into Varekategori (Vk_Id, Vk_Navn, Vk_Hoved_Vk_Id) values "
+                       "(801, 'Sko', 809), (802, 'Joggesko', 801), (809, 'Sport', null), (805, 'Løs', 404)"));
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsVareKategori"));
+    QTreeWidget* tree = form->tvVareKategori;
+    const auto find = [tree](const char* id) { return tree->findItems(QString::fromLatin1(id), Qt::MatchExactly | Qt::MatchRecursive, 0).value(0); };
+    ASSERT_TRUE(find("802") && find("801") && find("809") && find("805"));
+    EXPECT_EQ(find("802")->parent(), find("801"));
+    EXPECT_EQ(find("801")->parent(), find("809"));
+    EXPECT_EQ(find("809")->parent(), nullptr);
+    EXPECT_EQ(find("805")->parent(), nullptr);
+
+    // "Flytt kategori til rot nivå" clears the parent and leaves the row in editing.
+    tree->setCurrentItem(find("801"));
+    QTest::mouseClick(form->btnFlyttTilRot, Qt::LeftButton);
+    EXPECT_EQ(dmDataModul->qryVareKategori->State(), TDataSetState::dsEdit);
+    dmDataModul->qryVareKategori->Post();
+    EXPECT_TRUE(Value(QStringLiteral("select Vk_Hoved_Vk_Id from Varekategori where Vk_Id = 801")).isNull());
+    EXPECT_EQ(find("801")->parent(), nullptr);
+    EXPECT_EQ(find("802")->parent(), find("801"));
+}
+
+// The main window's look, as the theme dialog sees it.
+class TFakeMainServices : public IMainServices {
+public:
+    QString Style = QStringLiteral("Blue");
+    QStringList Shown;
+    void UpdateProgress(bool& cancel, double) override { cancel = false; }
+    void VareSearch(QWidget*) override {}
+    void KundeSearch(QWidget*) override {}
+    void OrdreSearch(QWidget*) override {}
+    TLoginFacts LoginFacts() const override { return {}; }
+    QStringList StyleNames() const override { return {QStringLiteral("Blue"), QStringLiteral("Black"), QStringLiteral("Silver")}; }
+    QString CurrentStyle() const override { return Style; }
+    void ShowStyle(const QString& name) override
+    {
+        Style = name.isEmpty() ? QStringLiteral("Blue") : name;
+        Shown << name;
+    }
+};
+
+TEST_F(AdminSettingsTest, EmployeesWithTheirThemeAndTheListOfInactiveOnes)
+{
+    Sql(QStringLiteral("insert into Ansatt (An_ID, An_Navn, An_Aktiv) values ('OLD', 'Sluttet', 0)"));
+    auto services = std::make_shared<TFakeMainServices>();
+    TApplicationContext::Instance().SetMainServices(services);
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsEmployees"));
+    TDataSet* ansatt = dmDataModul->Ansatt;
+    EXPECT_EQ(form->MainDataSet(), ansatt);
+    EXPECT_FALSE(ansatt->Locate("An_ID", QStringLiteral("OLD")));
+    Tick(form->chkVisIkkeAktive, true);
+    EXPECT_TRUE(ansatt->Locate("An_ID", QStringLiteral("OLD")));
+    Tick(form->chkVisIkkeAktive, false);
+    EXPECT_FALSE(ansatt->Locate("An_ID", QStringLiteral("OLD")));
+
+    // Chosen and shown at once; on OK stored for the employee, the main window keeps its look.
+    ASSERT_TRUE(ansatt->Locate("An_ID", QStringLiteral("KN")));
+    WhenModal([](QWidget* modal) {
+        auto* skins = modal->findChild<QComboBox*>(QStringLiteral("cbSkinName"));
+        ASSERT_TRUE(skins);
+        EXPECT_EQ(skins->currentText(), QStringLiteral("Blue"));
+        skins->setCurrentIndex(skins->findText(QStringLiteral("Black")));
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->btnTemanavn, Qt::LeftButton);
+    EXPECT_EQ(Value(QStringLiteral("select An_TemaNavn from Ansatt where An_ID = 'KN'")).toString(), QStringLiteral("Black"));
+    EXPECT_EQ(services->Shown, (QStringList{QStringLiteral("Black"), QStringLiteral("Blue")}));
+    EXPECT_EQ(services->Style, QStringLiteral("Blue"));
+
+    // Cancelled: the employee keeps the theme, the main window its look.
+    services->Shown.clear();
+    WhenModal([](QWidget* modal) {
+        auto* skins = modal->findChild<QComboBox*>(QStringLiteral("cbSkinName"));
+        skins->setCurrentIndex(skins->findText(QStringLiteral("Silver")));
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->btnTemanavn, Qt::LeftButton);
+    EXPECT_EQ(Value(QStringLiteral("select An_TemaNavn from Ansatt where An_ID = 'KN'")).toString(), QStringLiteral("Black"));
+    EXPECT_EQ(services->Style, QStringLiteral("Blue"));
+    EXPECT_EQ(services->Shown, (QStringList{QStringLiteral("Silver"), QStringLiteral("Blue")}));
+    TApplicationContext::Instance().SetMainServices(nullptr);
 }
 
 // A plain user sees the settings but writes none of them, and never reaches the secrets.
