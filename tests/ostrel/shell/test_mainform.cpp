@@ -251,11 +251,8 @@ TEST_F(ShellTest, TheUsersLookAndLayoutComeFromTheEmployeeTheRegistryOrTheDataba
 
     // A layout of the employee in the database wins over the registry's.
     Sql(QStringLiteral("update Ansatt set An_TemaNavn = null where An_ID = 'TST'"));
-    Undo(QStringLiteral("alter table Ansatt drop column An_Min_Id; drop table MenyInnstillinger"));
-    Sql(QStringLiteral("create table MenyInnstillinger (Min_Id integer primary key, Min_Data bytea);"
-                       "alter table Ansatt add column An_Min_Id integer;"
-                       "insert into MenyInnstillinger values (1, convert_to('{\"format\":\"OstrelBand\",\"version\":1,"
-                       "\"quickAccess\":[\"actiPrint\"]}', 'UTF8'));"
+    Sql(QStringLiteral("insert into MenyInnstillinger (Min_Id, Min_Navn, Min_Data) values (1, 'Kasse', "
+                       "convert_to('{\"format\":\"OstrelBand\",\"version\":1,\"quickAccess\":[\"actiPrint\"]}', 'UTF8'));"
                        "update Ansatt set An_Min_Id = 1 where An_ID = 'TST'"));
     StartAndShowMainWindow();
     EXPECT_EQ(MainForm->SkinName(), QStringLiteral("Silver"));
