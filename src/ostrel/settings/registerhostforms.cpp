@@ -1,6 +1,7 @@
 #include "registerhostforms.h"
 
 #include "plainregisters.h"
+#include "priceregisters.h"
 
 #include "core/dataset.h"
 
@@ -79,4 +80,16 @@ TfrmVaremerke::TfrmVaremerke()
 {
     Host(new TfraVaremerke, QStringLiteral("Varemerke"), QStringLiteral("Varemerke"), QStringLiteral("Vme_ID"),
          QStringLiteral("Vme_Navn"));
+}
+
+TPriskategoriGenericForm::TPriskategoriGenericForm()
+{
+    Host(new TfraPriskategori, QStringLiteral("Priskategori"), QStringLiteral("Priskategori"), QStringLiteral("Pi_ID"),
+         QStringLiteral("Pi_Navn"));
+}
+
+TValutaforholdGenericForm::TValutaforholdGenericForm()
+{
+    Host(new TfraValutaForhold, QStringLiteral("Valutaforhold"), QStringLiteral("ValutaForhold"),
+         QStringLiteral("Vaf_Fra_Vu_ID; Vaf_Til_Vu_ID"));
 }

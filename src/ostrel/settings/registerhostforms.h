@@ -51,3 +51,15 @@ class TfrmVaremerke : public TfrmRegisterHost {
 public:
     TfrmVaremerke();
 };
+
+class TPriskategoriGenericForm : public TfrmRegisterHost {
+    Q_OBJECT
+public:
+    TPriskategoriGenericForm();
+};
+
+class TValutaforholdGenericForm : public TfrmRegisterHost {
+    Q_OBJECT
+public:
+    TValutaforholdGenericForm();
+};

@@ -17,6 +17,8 @@ void registerWindows()
     TWindowRegistry::Register<TfrmStilGeneric>();
     TWindowRegistry::Register<TPrisrolleGenericForm>();
     TWindowRegistry::Register<TfrmVaremerke>();
+    TWindowRegistry::Register<TPriskategoriGenericForm>();
+    TWindowRegistry::Register<TValutaforholdGenericForm>();
     TWindowRegistry::Register<TfrmTimebudsjett>();
     TWindowRegistry::Register<TfrmRegion>();
 }

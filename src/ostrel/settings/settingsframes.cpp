@@ -1,6 +1,7 @@
 #include "settingsframes.h"
 
 #include "plainregisters.h"
+#include "priceregisters.h"
 #include "tfrageneraledit.h"
 #include "tfraressurs.h"
 #include "tfravaluta.h"
@@ -36,6 +37,10 @@ const QList<TSettingsFrame>& SettingsFrames()
         SettingsFrame<TfraSalgskanal>("tsSalgskanal", "fraSalgskanal"),
         SettingsFrame<TfraBank>("tsBank", "fraBank"),
         SettingsFrame<TfraFraktOgGebyr>("tsFraktOgGebyr", ""),
+        SettingsFrame<TfraPriskategori>("tsPriceCategory", "fraPriskategori"),
+        SettingsFrame<TfraKostprisType>("tsKostpristype", "fraKostpristype"),
+        SettingsFrame<TfraValutaForhold>("tsValutaforhold", "fraValutaForhold"),
+        SettingsFrame<TfraInternkundeKalkylePriskategori>("tsInternkundeKalkylePriskategori", "fraInternkundeKalkylePriskategori"),
     };
     return frames;
 }

@@ -298,7 +298,9 @@ TEST_F(RegistersTest, TheSettingsWindowMakesEachRegisterFrameOnItsPageAndWorksOn
                  {"tsButikKonsept", "fraButikKonsept", "qryButikKonsept"},
                  {"tsForpakningType", "fraVareforpakningtype", "qryVareforpakningType"},
                  {"tsSalgskanal", "fraSalgskanal", "qrySalgskanal"}, {"tsBank", "fraBank", "qryBank"},
-                 {"tsCurrency", "fraValuta", "Valuta"}};
+                 {"tsCurrency", "fraValuta", "Valuta"},      {"tsPriceCategory", "fraPriskategori", "qryPriskategori"},
+                 {"tsKostpristype", "fraKostpristype", "qryKostprisType"},
+                 {"tsValutaforhold", "fraValutaForhold", "qryValutaForhold"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Page);
         form->ShowPage(QString::fromLatin1(c.Page));
