@@ -207,10 +207,13 @@ TfrmGenericMDIForm* TApplicationContext::Locate(const QString& className,
     return form;
 }
 
-TfrmGenericMDIForm* TApplicationContext::MDILocate(const QString& className, const QVariant& KeyValue)
+TfrmGenericMDIForm* TApplicationContext::MDILocate(const QString& className, const QVariant& KeyValue,
+                                                const std::function<void(TfrmGenericMDIForm*)>& beforeFind)
 {
     return Locate(className, [&](TfrmGenericMDIForm*) { return KeyValue; },
                   [&](TfrmGenericMDIForm* form) {
+                      if (beforeFind)
+                          beforeFind(form);
                       if (form->FindByPK(KeyValue, 0)) {
                           QCoreApplication::processEvents();
                           form->raise();
@@ -218,7 +221,8 @@ TfrmGenericMDIForm* TApplicationContext::MDILocate(const QString& className, con
                   });
 }
 
-TfrmGenericMDIForm* TApplicationContext::MDILocate(const QString& className, TGridView* AView, const QString& AFieldName)
+TfrmGenericMDIForm* TApplicationContext::MDILocate(const QString& className, TGridView* AView, const QString& AFieldName,
+                                                const std::function<void(TfrmGenericMDIForm*)>& beforeFind)
 {
     const auto columnValue = [&](TfrmGenericMDIForm*) {
         const TGridColumn* column = AView ? AView->ColumnByFieldName(AFieldName) : nullptr;
@@ -227,6 +231,8 @@ TfrmGenericMDIForm* TApplicationContext::MDILocate(const QString& className, TGr
         return AView->RecordValue(AView->FocusedRecord(), column);
     };
     return Locate(className, columnValue, [&](TfrmGenericMDIForm* form) {
+        if (beforeFind)
+            beforeFind(form);
         const QVariant value = columnValue(form);
         const bool found = form->LoadAllRecords()
                                ? form->FindByPK(value, 0)

@@ -100,10 +100,13 @@ public:
     // another opening is under way or no container or window can be had.
     TfrmGenericMDIForm* OpenMdiClass(const QString& className);
     // Shows the record with a key in a window of the class (a new tab when the window has
-    // unsaved edits of another record).
-    TfrmGenericMDIForm* MDILocate(const QString& className, const QVariant& KeyValue);
+    // unsaved edits of another record). beforeFind, when given, gets the window before the
+    // record is looked for.
+    TfrmGenericMDIForm* MDILocate(const QString& className, const QVariant& KeyValue,
+                                  const std::function<void(TfrmGenericMDIForm*)>& beforeFind = {});
     // Shows the record under the focused row of a view, with the view's rows as the set.
-    TfrmGenericMDIForm* MDILocate(const QString& className, TGridView* AView, const QString& AFieldName);
+    TfrmGenericMDIForm* MDILocate(const QString& className, TGridView* AView, const QString& AFieldName,
+                                  const std::function<void(TfrmGenericMDIForm*)>& beforeFind = {});
     // The container of a class, created when missing; nullptr while another call runs.
     TfrmGenericMDIContainer* GetMDIContainer(const QString& className, bool BringToFront);
     // Closes every tab of a container, unless an opening is under way. False: nothing done.

@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -468,7 +469,7 @@ void TfrmSearchEngine::DoSelect(QObject* sender)
     if (!szOrderBy.isEmpty())
         PlaceClause(sql.Lines, QStringLiteral("ORDER BY"), szOrderBy);
     QString text2 = sql.Text();
-    if (!isButton)
+    if (!isButton && LimitRows)
         text2 = WithRowLimit(text2, MaxSelectCount());
     QVariantHash values = sql.Values;
     if (!AskParameters(text2, values))
@@ -743,18 +744,23 @@ void TfrmSearchEngine::OpenRecord(bool ForceNew)
     TfrmGenericMDIForm* window = nullptr;
     if (ForceNew) {
         window = context.OpenMdiClass(GenericMDIClass);
-        if (window)
+        if (window) {
+            if (OnBeforeLocate)
+                OnBeforeLocate(window);
             window->LoadRecord(key);
+        }
     } else {
-        window = context.MDILocate(GenericMDIClass, key);
+        window = context.MDILocate(GenericMDIClass, key, OnBeforeLocate);
     }
     if (!window)
         throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å vise posten"));
+    if (OnAfterLocate)
+        OnAfterLocate(window);
 }
 
 void TfrmSearchEngine::actiOpenRecordsetExecute()
 {
-    TfrmGenericMDIForm* window = TApplicationContext::Instance().MDILocate(GenericMDIClass, dbgResView, KeyFieldName);
+    TfrmGenericMDIForm* window = TApplicationContext::Instance().MDILocate(GenericMDIClass, dbgResView, KeyFieldName, OnBeforeLocate);
     if (!window)
         throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å vise listen"));
 }
@@ -764,9 +770,22 @@ void TfrmSearchEngine::actiNewExecute()
     TfrmGenericMDIForm* window = TApplicationContext::Instance().OpenMdiClass(GenericMDIClass);
     if (!window)
         throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å opprette ny post"));
+    if (OnBeforeLocate)
+        OnBeforeLocate(window);
     TDataSet* main = window->MainDataSet();
     if (main && main->Active() && main->State() == TDataSetState::dsBrowse)
         main->Append();
+}
+
+bool TfrmSearchEngine::ShowRecordPage(QWidget* window, const QString& pageName)
+{
+    QWidget* page = window ? window->findChild<QWidget*>(pageName) : nullptr;
+    for (QWidget* w = page ? page->parentWidget() : nullptr; w && w != window; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QTabWidget*>(w); pages && pages->indexOf(page) >= 0) {
+            pages->setCurrentWidget(page);
+            return true;
+        }
+    return false;
 }
 
 void TfrmSearchEngine::WriteKeyToControl(QWidget* control)

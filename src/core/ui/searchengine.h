@@ -31,6 +31,7 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class TDataSet;
+class TfrmGenericMDIForm;
 class TGrid;
 class TGridView;
 
@@ -60,6 +61,8 @@ public:
     int ImageIndex = -1;
     bool ExtendedSearch = false;
     bool ManualSearch = false;
+    // Typed searches read at most MaxSelectCount rows; off for registers searched whole.
+    bool LimitRows = true;
 
     int MinSearchLength() const { return FMinSearchLength; }
     void SetMinSearchLength(int value);
@@ -114,6 +117,13 @@ public:
 
     std::function<void()> AfterSelect;
     std::function<void()> DoAfterOpenRecord;
+    // The record window before a record of the result is looked for in it (opening, the
+    // whole list, a new record), and after it was.
+    std::function<void(TfrmGenericMDIForm* window)> OnBeforeLocate;
+    std::function<void(TfrmGenericMDIForm* window)> OnAfterLocate;
+    // Brings the page of a record window's page control with the given component name to
+    // front; false when the window has no such page.
+    static bool ShowRecordPage(QWidget* window, const QString& pageName);
 
     // Components (names are those of the rights data).
     QVBoxLayout* gbBackgroundLayout;

@@ -17,6 +17,7 @@ void TfrmSearchEngineAgent::FormCreate()
     AddDetail("lblAg_Email", QStringLiteral("E-post:"), {QStringLiteral("Ag_Email")});
     AddDetail("lblAg_Navn", QStringLiteral("Navn:"), {QStringLiteral("Ag_Navn")});
     TfrmSearchEngine::FormCreate();
+    LimitRows = false;
     SetSearchEngineID(QStringLiteral("AG_"));
     KeyFieldName = QStringLiteral("AG_ID");
     GenericMDIClass = QStringLiteral("TAgentForm");

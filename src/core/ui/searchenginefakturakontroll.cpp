@@ -42,6 +42,7 @@ void TfrmSearchEngineFakturakontroll::FormCreate()
     pmDbgResult->addAction(actiGodkjenn);
     connect(actiGodkjenn, &QAction::triggered, this, ostrel::ui::Guarded([this] { GodkjennFakturaerUtenAvvik(); }));
     TfrmSearchEngine::FormCreate();
+    LimitRows = false;
     SetSearchEngineID(QStringLiteral("FKH_"));
     KeyFieldName = QStringLiteral("FKH_ID");
     GenericMDIClass = QStringLiteral("TfrmFakturakontroll");

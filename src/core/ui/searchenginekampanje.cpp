@@ -15,6 +15,7 @@ void TfrmSearchEngineKampanje::FormCreate()
     Ka_NavnRB = AddRadio(row, "Ka_NavnRB", QStringLiteral("Kampanje &navn"));
     row->addStretch();
     TfrmSearchEngine::FormCreate();
+    LimitRows = false;
     SetSearchEngineID(QStringLiteral("KA_"));
     KeyFieldName = QStringLiteral("KA_ID");
     GenericMDIClass = QStringLiteral("TKampanjeForm");

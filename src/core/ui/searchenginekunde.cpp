@@ -72,7 +72,9 @@ void TfrmSearchEngineKunde::Build()
     cxGroupBox1Layout->addLayout(row2);
     disconnect(edSearchText, &QLineEdit::textChanged, this, nullptr);
     connect(edSearchText, &QLineEdit::textChanged, this, [this] { CriteriaChanged(edSearchText); });
-    pnlBottom->setTitle(QStringLiteral("Adresse:"));
+    AddDetail("lblAdresse", QStringLiteral("Adresse:"), {QStringLiteral("Ku_Adresse1"), QStringLiteral("Ku_Adresse2"), QStringLiteral("Ku_Po_ID"),
+                                                         QStringLiteral("PO_Navn"), QStringLiteral("Ku_La_ID")});
+    AddDetail("lblTelefon", QStringLiteral("Telefon:"), {QStringLiteral("Ku_Telefon")});
 }
 
 void TfrmSearchEngineKunde::FormCreate()

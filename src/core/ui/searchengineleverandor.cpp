@@ -25,6 +25,7 @@ void TfrmSearchEngineLeverandor::FormCreate()
     AddDetail("lblLe_Email", QStringLiteral("E-post:"), {QStringLiteral("Le_Email")});
     AddDetail("lblLe_Navn", QStringLiteral("Navn:"), {QStringLiteral("Le_Navn")});
     TfrmSearchEngine::FormCreate();
+    LimitRows = false;
     SetSearchEngineID(QStringLiteral("LE_"));
     KeyFieldName = QStringLiteral("LE_ID");
     GenericMDIClass = QStringLiteral("TLeverandorForm");

@@ -61,7 +61,9 @@ void TfrmSearchEngineOrdre::Build()
     cxGroupBox1Layout->addLayout(row2);
     disconnect(edSearchText, &QLineEdit::textChanged, this, nullptr);
     connect(edSearchText, &QLineEdit::textChanged, this, [this] { CriteriaChanged(edSearchText); });
-    pnlBottom->setTitle(QStringLiteral("Kunde:"));
+    AddDetail("lblKunde", QStringLiteral("Kunde:"), {QStringLiteral("ku_navn"), QStringLiteral("ku_adresse1"), QStringLiteral("ku_po_id"),
+                                                     QStringLiteral("po_navn"), QStringLiteral("ku_la_id")});
+    AddDetail("lblOrdredato", QStringLiteral("Ordredato:"), {QStringLiteral("or_dato")});
 }
 
 void TfrmSearchEngineOrdre::FormCreate()

@@ -41,6 +41,7 @@ void TfrmSearchEnginePristilbud::FormCreate()
     row->addStretch();
     cxDBMemo1 = AddDetail("cxDBMemo1", QString(), {QStringLiteral("Pr_Info")});
     TfrmSearchEngine::FormCreate();
+    LimitRows = false;
     SetSearchEngineID(QStringLiteral("PR_"));
     KeyFieldName = QStringLiteral("PR_ID");
     GenericMDIClass = QStringLiteral("TPristilbudForm");

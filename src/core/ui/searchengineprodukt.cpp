@@ -1,6 +1,7 @@
 #include "core/ui/searchengineprodukt.h"
 
 #include "core/dataset.h"
+#include "core/ui/genericmdiform.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
@@ -50,6 +51,7 @@ void TfrmSearchEngineProdukt::FormCreate()
     Fill(lcAttributt, QStringLiteral("select distinct A_Navn as Navn, A_ID as Id from attributt order by A_Navn"));
     FReading = false;
     TfrmSearchEngine::FormCreate();
+    LimitRows = false;
     SetSearchEngineID(QStringLiteral("P_"));
     KeyFieldName = QStringLiteral("P_ID");
     GenericMDIClass = QStringLiteral("TVareForm");
@@ -57,6 +59,8 @@ void TfrmSearchEngineProdukt::FormCreate()
     VisibleGridFieldNames = {QStringLiteral("P_id"), QStringLiteral("P_navn")};
     TitlesMap = {QStringLiteral("P_id=Prod.nr"), QStringLiteral("P_navn=Navn")};
     actiNew->setText(QStringLiteral("Nytt ") + windowTitle());
+    // Products are shown on the article window's product page.
+    OnBeforeLocate = [](TfrmGenericMDIForm* window) { ShowRecordPage(window, QStringLiteral("tsProdukt")); };
 }
 
 void TfrmSearchEngineProdukt::Fill(QComboBox* box, const QString& sql, const QVariantHash& params)

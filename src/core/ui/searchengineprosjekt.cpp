@@ -15,6 +15,7 @@ void TfrmSearchEngineProsjekt::FormCreate()
     rbProsjektNavn = AddRadio(row, "rbProsjektNavn", QStringLiteral("Na&vn"));
     row->addStretch();
     TfrmSearchEngine::FormCreate();
+    LimitRows = false;
     SetSearchEngineID(QStringLiteral("PKT_"));
     KeyFieldName = QStringLiteral("Pkt_Id");
     GenericMDIClass = QStringLiteral("TfrmProsjekt");

@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/ui/genericmdiform.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
@@ -119,7 +120,7 @@ void TfrmSearchEngineVare::Build()
     // The radio buttons follow the first typed character before the base sees the change.
     disconnect(edSearchText, &QLineEdit::textChanged, this, nullptr);
     connect(edSearchText, &QLineEdit::textChanged, this, [this] { CriteriaChanged(); });
-    pnlBottom->setTitle(QStringLiteral("Fritekst:"));
+    AddDetail("lblFritekst", QStringLiteral("Fritekst:"), {QStringLiteral("Va_Fritekst1"), QStringLiteral("Va_Fritekst2")});
 }
 
 void TfrmSearchEngineVare::FormCreate()
@@ -140,6 +141,8 @@ void TfrmSearchEngineVare::FormCreate()
                  QStringLiteral("BeholdningDist=Beh. %1").arg(dist), QStringLiteral("DisponibeltHovedlager=Disp. hovedlager"),
                  QStringLiteral("DisponibeltNettlager=Disp. nettbutikk"), QStringLiteral("DisponibeltDist=Disp. %1").arg(dist)};
     ImageIndex = 20;
+    // Articles are shown on the article window's variant page.
+    OnBeforeLocate = [](TfrmGenericMDIForm* window) { ShowRecordPage(window, QStringLiteral("tsVariant")); };
     LoadGroups();
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(QString::fromLatin1(metaObject()->className())));

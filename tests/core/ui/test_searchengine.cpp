@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -239,6 +240,7 @@ TEST_F(SearchEngineDb, CustomerPanelCriteriaGiveTheRowsTheyMean)
     // The contact person has a name and an e-mail.
     search("2001", panel->KundeNrRB);
     EXPECT_EQ(panel->qryResult->FieldByName("Kontaktperson")->AsString(), "Kari Hansen");
+    EXPECT_EQ(panel->findChild<QLabel*>("lblAdresse")->text(), "Storgata 5 0150 OSLO NO"); // the details box
     // Blocked customers left out, also by their department number; types narrow.
     panel->cbUtelatSperrede->setChecked(true);
     EXPECT_EQ(search("13", panel->KundeNrRB), QStringList());

@@ -196,6 +196,16 @@ TEST_F(SearchPanels, Suppliers)
     EXPECT_TRUE(panel->LeverandorNrRB->isChecked());
 }
 
+TEST_F(SearchPanels, OnlyTheRegistersWithALimitStopAtTheRowLimit)
+{
+    std::unique_ptr<TfrmSearchEngineLeverandor> suppliers(CreateForm<TfrmSearchEngineLeverandor>());
+    suppliers->SetMaxSelectCount(1);
+    EXPECT_EQ(Sorted(SearchKeys(*suppliers, "nord", suppliers->LeverandorNavnRB, "le_id")), QStringList({"1", "31"}));
+    std::unique_ptr<TfrmSearchEngineSortimentsplan> plans(CreateForm<TfrmSearchEngineSortimentsplan>());
+    plans->SetMaxSelectCount(1);
+    EXPECT_EQ(SearchKeys(*plans, "%%", plans->NavnRB, "sop_id").size(), 1); // of three
+}
+
 TEST_F(SearchPanels, Agents)
 {
     std::unique_ptr<TfrmSearchEngineAgent> panel(CreateForm<TfrmSearchEngineAgent>());

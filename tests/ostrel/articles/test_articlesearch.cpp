@@ -1,0 +1,51 @@
+// The article and product panels of the search catalogue open what they found in the article
+// window: an article on its variant page, a product on its product page.
+#include "articlesfixture.h"
+
+#include "ostrel/articles/tvareform.h"
+
+#include "core/dataset.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/searchengineprodukt.h"
+#include "core/ui/searchenginevare.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+class ArticleSearchTest : public ArticlesTest {
+protected:
+    template <class Panel>
+    static TVareForm* SearchAndOpen(Panel& panel, const QString& text, QRadioButton* criterion)
+    {
+        panel.edSearchText->setText(text);
+        criterion->setChecked(true);
+        panel.DoSelect(&panel);
+        panel.WaitForSearch();
+        TVareForm* opened = nullptr;
+        panel.OnAfterLocate = [&opened](TfrmGenericMDIForm* window) { opened = qobject_cast<TVareForm*>(window); };
+        panel.OpenRecord(false);
+        Settle();
+        return opened;
+    }
+};
+
+TEST_F(ArticleSearchTest, ProductsOpenOnTheProductPageAndArticlesOnTheVariantPage)
+{
+    Sql("insert into Produkt (P_Id, P_Navn, P_Default_Va_Id) values ('P100', 'Pute lin', '100001');"
+        "update Vare set Va_P_ID = 'P100' where Va_ID in ('100001', '100002')");
+    std::unique_ptr<TfrmSearchEngineProdukt> produkt(CreateForm<TfrmSearchEngineProdukt>());
+    TVareForm* form = SearchAndOpen(*produkt, "P100", produkt->ProduktNrRB);
+    ASSERT_TRUE(form);
+    auto* pages = Child<QTabWidget>(form, "cxpcVareTop");
+    EXPECT_EQ(pages->currentWidget()->objectName(), "tsProdukt");
+    EXPECT_EQ(Child<QLineEdit>(form, "edtP_Id")->text(), "P100");
+    std::unique_ptr<TfrmSearchEngineVare> vare(CreateForm<TfrmSearchEngineVare>());
+    EXPECT_EQ(SearchAndOpen(*vare, "100002", vare->VarenrRB), form);
+    EXPECT_EQ(pages->currentWidget()->objectName(), "tsVariant");
+    EXPECT_EQ(form->Vare->FieldByName("Va_ID")->AsString(), "100002");
+}
+
+} // namespace
