@@ -172,9 +172,11 @@ bool TVareForm::FindByPK(const QVariant& SearchValue, int Token)
 {
     if (ArticleSideInStep())
         return TfrmGenericMDIForm::FindByPK(SearchValue, Token);
-    // Product side: the key is a product number; show its first article.
+    // Product side: the key is a product number; show its default article, else its first.
     const QVariant first = TDataSet::SelectValue(
-        kMainConnection, QStringLiteral("select min(Va_ID) from Vare where Va_P_ID = :P_Id"),
+        kMainConnection,
+        QStringLiteral("select coalesce((select v.Va_ID from Produkt p join Vare v on v.Va_ID = p.P_Default_Va_Id and v.Va_P_ID = p.P_Id "
+                       "where p.P_Id = :P_Id), (select min(Va_ID) from Vare where Va_P_ID = :P_Id))"),
         {{QStringLiteral("P_Id"), SearchValue}});
     if (first.isNull())
         return false;

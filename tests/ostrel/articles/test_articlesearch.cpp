@@ -34,7 +34,7 @@ protected:
 
 TEST_F(ArticleSearchTest, ProductsOpenOnTheProductPageAndArticlesOnTheVariantPage)
 {
-    Sql("insert into Produkt (P_Id, P_Navn, P_Default_Va_Id) values ('P100', 'Pute lin', '100001');"
+    Sql("insert into Produkt (P_Id, P_Navn, P_Default_Va_Id) values ('P100', 'Pute lin', '100002');"
         "update Vare set Va_P_ID = 'P100' where Va_ID in ('100001', '100002')");
     std::unique_ptr<TfrmSearchEngineProdukt> produkt(CreateForm<TfrmSearchEngineProdukt>());
     TVareForm* form = SearchAndOpen(*produkt, "P100", produkt->ProduktNrRB);
@@ -42,10 +42,11 @@ TEST_F(ArticleSearchTest, ProductsOpenOnTheProductPageAndArticlesOnTheVariantPag
     auto* pages = Child<QTabWidget>(form, "cxpcVareTop");
     EXPECT_EQ(pages->currentWidget()->objectName(), "tsProdukt");
     EXPECT_EQ(Child<QLineEdit>(form, "edtP_Id")->text(), "P100");
+    EXPECT_EQ(form->Vare->FieldByName("Va_ID")->AsString(), "100002"); // the default article, not the first
     std::unique_ptr<TfrmSearchEngineVare> vare(CreateForm<TfrmSearchEngineVare>());
-    EXPECT_EQ(SearchAndOpen(*vare, "100002", vare->VarenrRB), form);
+    EXPECT_EQ(SearchAndOpen(*vare, "100001", vare->VarenrRB), form);
     EXPECT_EQ(pages->currentWidget()->objectName(), "tsVariant");
-    EXPECT_EQ(form->Vare->FieldByName("Va_ID")->AsString(), "100002");
+    EXPECT_EQ(form->Vare->FieldByName("Va_ID")->AsString(), "100001");
 }
 
 } // namespace
