@@ -2,6 +2,7 @@
 
 #include "plainregisters.h"
 #include "priceregisters.h"
+#include "shippingregisters.h"
 
 #include "core/dataset.h"
 
@@ -11,15 +12,22 @@ using namespace ostrel::settings;
 
 namespace {
 struct THostedFrame {
-    TfraRegister* Frame;
+    QWidget* Frame;
     QString Caption;
+    QWidget* Page = nullptr;
     void setupUi(QWidget* page)
     {
+        Page = page;
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
-        Frame->setParent(page);
-        layout->addWidget(Frame);
         page->setWindowTitle(Caption);
+        if (Frame)
+            Place(Frame);
+    }
+    void Place(QWidget* frame)
+    {
+        frame->setParent(Page);
+        Page->layout()->addWidget(frame);
     }
 };
 
@@ -92,4 +100,21 @@ TValutaforholdGenericForm::TValutaforholdGenericForm()
 {
     Host(new TfraValutaForhold, QStringLiteral("Valutaforhold"), QStringLiteral("ValutaForhold"),
          QStringLiteral("Vaf_Fra_Vu_ID; Vaf_Til_Vu_ID"));
+}
+
+TSkipningsstedGenericForm::TSkipningsstedGenericForm()
+{
+    fraSkipningssted = new TfraSkipningssted;
+    THostedFrame ui{nullptr, QStringLiteral("Skipningssted")};
+    SetupForm(ui);
+    ui.Place(fraSkipningssted);
+    SetDescription({.MainDataSet = QStringLiteral("Skipningssted"), .MainTable = QStringLiteral("Skipningssted"),
+                    .IdFieldname = QStringLiteral("Ss_ID"), .LookupFieldname = QStringLiteral("Ss_Navn")});
+}
+
+void TSkipningsstedGenericForm::FormCreate()
+{
+    fraSkipningssted->FrameCreate();
+    TfrmGenericMDIForm::FormCreate();
+    fraSkipningssted->Execute();
 }

@@ -63,3 +63,12 @@ class TValutaforholdGenericForm : public TfrmRegisterHost {
 public:
     TValutaforholdGenericForm();
 };
+
+// The shipping places and freight times: a window that holds only the frame.
+class TSkipningsstedGenericForm : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TSkipningsstedGenericForm();
+    void FormCreate() override;
+    class TfraSkipningssted* fraSkipningssted;
+};

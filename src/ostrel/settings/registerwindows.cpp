@@ -19,6 +19,7 @@ void registerWindows()
     TWindowRegistry::Register<TfrmVaremerke>();
     TWindowRegistry::Register<TPriskategoriGenericForm>();
     TWindowRegistry::Register<TValutaforholdGenericForm>();
+    TWindowRegistry::Register<TSkipningsstedGenericForm>();
     TWindowRegistry::Register<TfrmTimebudsjett>();
     TWindowRegistry::Register<TfrmRegion>();
 }

@@ -2,6 +2,7 @@
 
 #include "plainregisters.h"
 #include "priceregisters.h"
+#include "shippingregisters.h"
 #include "tfrageneraledit.h"
 #include "tfraressurs.h"
 #include "tfravaluta.h"
@@ -38,6 +39,8 @@ const QList<TSettingsFrame>& SettingsFrames()
         SettingsFrame<TfraBank>("tsBank", "fraBank"),
         SettingsFrame<TfraFraktOgGebyr>("tsFraktOgGebyr", ""),
         SettingsFrame<TfraPriskategori>("tsPriceCategory", "fraPriskategori"),
+        SettingsFrame<TfraSkipningssted>("tsSkipningssted", "fraSkipningssted"),
+        SettingsFrame<TfraTollOgKvote>("tsTollOgKvoter", "fraTollOgKvote"),
         SettingsFrame<TfraKostprisType>("tsKostpristype", "fraKostpristype"),
         SettingsFrame<TfraValutaForhold>("tsValutaforhold", "fraValutaForhold"),
         SettingsFrame<TfraInternkundeKalkylePriskategori>("tsInternkundeKalkylePriskategori", "fraInternkundeKalkylePriskategori"),

@@ -300,7 +300,9 @@ TEST_F(RegistersTest, TheSettingsWindowMakesEachRegisterFrameOnItsPageAndWorksOn
                  {"tsSalgskanal", "fraSalgskanal", "qrySalgskanal"}, {"tsBank", "fraBank", "qryBank"},
                  {"tsCurrency", "fraValuta", "Valuta"},      {"tsPriceCategory", "fraPriskategori", "qryPriskategori"},
                  {"tsKostpristype", "fraKostpristype", "qryKostprisType"},
-                 {"tsValutaforhold", "fraValutaForhold", "qryValutaForhold"}};
+                 {"tsValutaforhold", "fraValutaForhold", "qryValutaForhold"},
+                 {"tsSkipningssted", "fraSkipningssted", "Skipningssted"},
+                 {"tsTollOgKvoter", "fraTollOgKvote", "tblTollomrade"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Page);
         form->ShowPage(QString::fromLatin1(c.Page));
