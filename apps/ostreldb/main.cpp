@@ -1,11 +1,38 @@
 // ostreldb: creates an ERP database and brings it up to date with the schema files that
 // are built into this program; loads the demo data on request.
+#include "core/dataset.h"
+#include "core/dbconnection.h"
 #include "core/dbupgrade.h"
 #include "core/exception.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
 #include <QTextStream>
+
+namespace {
+
+// Adds count generated articles to a database that holds the demo data (db/generate), all
+// or nothing.
+void GenerateArticles(ostrel::db::ConnectionParams params, const QString& database, int count)
+{
+    QFile file(QStringLiteral(":/db/generate/articles.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Finner ikke varegeneratoren i programmet"));
+    const QString script = QString::fromUtf8(file.readAll());
+    params.database = database;
+    const QString connection = QStringLiteral("ostreldb_generate");
+    {
+        ostrel::db::Open(connection, params);
+        TDataSet::Exec(connection, script, {{QStringLiteral("antall"), count}});
+        QSqlDatabase::database(connection, false).close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -26,7 +53,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption recreate(QStringLiteral("recreate"), QStringLiteral("Slett databasen først om den finnes."));
     const QCommandLineOption copyFrom(QStringLiteral("copy-from"), QStringLiteral("Opprett som kopi av denne databasen."), QStringLiteral("template"));
     const QCommandLineOption drop(QStringLiteral("drop"), QStringLiteral("Slett databasen og avslutt."));
-    cli.addOptions({host, port, user, maintenance, demo, recreate, copyFrom, drop});
+    const QCommandLineOption articles(QStringLiteral("articles"),
+                                      QStringLiteral("Legg inn så mange genererte varer med priser, EAN og beholdning "
+                                                     "(store databaser for ytelsesmåling; med --demo)."),
+                                      QStringLiteral("antall"));
+    cli.addOptions({host, port, user, maintenance, demo, recreate, copyFrom, drop, articles});
     cli.addPositionalArgument(QStringLiteral("database"), QStringLiteral("Databasens navn."));
     cli.process(app);
     if (cli.positionalArguments().size() != 1) {
@@ -34,6 +65,15 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString database = cli.positionalArguments().first();
+    int articleCount = 0;
+    if (cli.isSet(articles)) {
+        bool ok = false;
+        articleCount = cli.value(articles).toInt(&ok);
+        if (!ok || articleCount < 1 || articleCount > 9999999 || !cli.isSet(demo)) {
+            err << "--articles tar et antall fra 1 til 9999999 og brukes sammen med --demo.\n";
+            return 2;
+        }
+    }
 
     ostrel::db::ConnectionParams params = ostrel::db::FromEnvironment();
     if (cli.isSet(host))
@@ -74,6 +114,12 @@ int main(int argc, char* argv[])
         if (cli.isSet(demo)) {
             const QStringList data = upgrade.Apply(database, QStringLiteral(":/db/demo"), QStringLiteral("demo"));
             out << data.size() << " demofiler lagt inn\n";
+        }
+        if (articleCount > 0) {
+            QElapsedTimer clock;
+            clock.start();
+            GenerateArticles(params, database, articleCount);
+            out << articleCount << " genererte varer lagt inn på " << clock.elapsed() / 1000.0 << " s\n";
         }
     } catch (const Exception& e) {
         err << e.Message() << "\n";

@@ -3,6 +3,9 @@
 #include "../support/testdatabase.h"
 #include "../support/testutil.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -106,6 +109,47 @@ TEST(DatabaseUpgrade, ASecondUpgradeWaitsForTheFirst)
     EXPECT_TRUE(sawWait);
     EXPECT_TRUE(notYet) << "the second run did not wait";
     EXPECT_EQ(applied, QStringList{QStringLiteral("0001_a.sql")});
+}
+
+// The article generator of ostreldb: articles with products, prices, EAN numbers, stock and
+// price-in history, all or nothing, only on top of the demo data.
+TEST(DatabaseUpgrade, OstreldbGeneratesArticlesOnTopOfTheDemoData)
+{
+    TTestDatabase db(QStringLiteral("generate"));
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/ostreldb"));
+    QProcess run;
+    run.start(tool, {QStringLiteral("--articles"), QStringLiteral("400"), db.Name()});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 2) << "without --demo";
+    run.start(tool, {QStringLiteral("--demo"), QStringLiteral("--articles"), QStringLiteral("400"), db.Name()});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
+
+    QSqlQuery q(db.Connection());
+    const auto value = [&q](const char* sql) {
+        EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    const char* generated = "va_id ~ '^[0-9]{7}$'";
+    EXPECT_EQ(value(qPrintable(QStringLiteral("select count(*) from vare where %1").arg(generated))), 400);
+    EXPECT_EQ(value("select count(distinct va_p_id) from vare where va_id ~ '^[0-9]{7}$'"), 100);
+    EXPECT_EQ(value("select count(*) from produkt p join vare v on v.va_id = p.p_default_va_id "
+                    "where v.va_p_id = p.p_id and v.va_id ~ '^[0-9]{7}$'"), 100);
+    EXPECT_EQ(value("select count(*) from pris where ps_va_id ~ '^[0-9]{7}$'"), 1200);
+    EXPECT_EQ(value("select count(*) from varealias where vr_va_id ~ '^[0-9]{7}$' "
+                    "and vr_id = substr(vr_id, 1, 12) || GetEAN13CheckDigit(substr(vr_id, 1, 12))"), 400)
+        << "every EAN with its check digit";
+    EXPECT_EQ(value("select count(*) from beholdning where bh_va_id ~ '^[0-9]{7}$'"), 400 + 133);
+    EXPECT_EQ(value("select count(*) from prisinnendring where pie_va_id ~ '^[0-9]{7}$'"), 400);
+    EXPECT_EQ(value("select count(*) from vare where va_id ~ '^[0-9]{7}$' and va_vg_id not in (select vg_id from varegruppe)"), 0);
+    // The price-in history follows new articles again after the run.
+    EXPECT_EQ(value("insert into vare (va_id, va_navn, va_prisinn) values ('X1', 'Etter', 10) returning 1"), 1);
+    EXPECT_EQ(value("select count(*) from prisinnendring where pie_va_id = 'X1'"), 1);
+    // A second run finds its numbers taken and adds nothing.
+    run.start(tool, {QStringLiteral("--demo"), QStringLiteral("--articles"), QStringLiteral("400"), db.Name()});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    EXPECT_NE(run.exitCode(), 0);
+    EXPECT_EQ(value(qPrintable(QStringLiteral("select count(*) from vare where %1").arg(generated))), 400);
 }
 
 } // namespace

@@ -94,6 +94,8 @@ public:
     // Runs the shown result's query again with the same values and waits for its rows.
     void Reopen();
     bool Searching() const;
+    // The values bound to the parameters of the last search started (its SQL is qryResult's).
+    const QVariantHash& SearchValues() const { return FRunningValues; }
 
     // --- the result ---------------------------------------------------------------------
     QVariant KeyValue() const; // 0 when the result is closed or empty

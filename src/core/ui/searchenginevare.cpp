@@ -247,18 +247,23 @@ void TfrmSearchEngineVare::ModifySQL(TSqlBuilder& sql)
     if (text.size() < 2)
         return;
     sql.Lines = SelectSQLTemplate();
+    // The columns are compared and sorted as text, which the word indexes of the article
+    // register serve (ILIKE ignores case, and the lower-case text sorts as the columns' own
+    // case-blind comparison does, without lowering both sides of every comparison).
     if (VarenrRB->isChecked()) {
-        // A number search takes no other filter than the status.
-        sql.Add(QStringLiteral(" where ((") + LikeCondition(sql, text, QStringLiteral("va_id"), ExtendedSearch) + QStringLiteral(")"));
-        sql.Add(QStringLiteral(" or (") + LikeCondition(sql, text, QStringLiteral("va_erstatningsnummer"), ExtendedSearch) + QStringLiteral(")"));
-        sql.Add(QStringLiteral(" or (va_id in (select vr_va_id from VareAlias where vr_id ilike %1)))").arg(sql.Bind(text + QLatin1Char('%'))));
+        // A number search takes no other filter than the status. The aliases' articles come
+        // as a list of keys, so that each of the three conditions can use its index.
+        sql.Add(QStringLiteral(" where ((") + LikeCondition(sql, text, QStringLiteral("va_id::text"), ExtendedSearch) + QStringLiteral(")"));
+        sql.Add(QStringLiteral(" or (") + LikeCondition(sql, text, QStringLiteral("va_erstatningsnummer::text"), ExtendedSearch) + QStringLiteral(")"));
+        sql.Add(QStringLiteral(" or (va_id = any(array(select vr_va_id from VareAlias where vr_id::text ilike %1))))")
+                    .arg(sql.Bind(text + QLatin1Char('%'))));
         sql.Add(QStringLiteral(" and coalesce(va_slettet, 0) = 0"));
         StatusLines(sql);
-        sql.Add(QStringLiteral(" order by va_id"));
+        sql.Add(QStringLiteral(" order by lower(va_id::text)"));
         return;
     }
     const QString column = VaregruppeRB->isChecked() ? QStringLiteral("vg_navn") : QStringLiteral("va_navn");
-    const QString condition = LikeCondition(sql, text, column, ExtendedSearch);
+    const QString condition = LikeCondition(sql, text, column + QStringLiteral("::text"), ExtendedSearch);
     sql.Add(QStringLiteral(" where ") + (condition.isEmpty() ? QStringLiteral("true") : condition));
     sql.Add(QStringLiteral(" and coalesce(va_slettet, 0) = 0"));
     StatusLines(sql);
@@ -275,7 +280,7 @@ void TfrmSearchEngineVare::ModifySQL(TSqlBuilder& sql)
         if (!types.isEmpty())
             sql.Add(QStringLiteral(" and va_varetype in (%1)").arg(types.join(QLatin1Char(','))));
     }
-    sql.Add(QStringLiteral(" order by ") + column);
+    sql.Add(QStringLiteral(" order by lower(%1::text)").arg(column));
     if (VaregruppeRB->isChecked())
         sql.Lines = QStringList{QStringLiteral("/*"), QStringLiteral("GROUP=vg_navn"), QStringLiteral("*/")} + sql.Lines;
 }

@@ -27,6 +27,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,8 +151,10 @@ protected:
         Db->Connection(ostrel::db::kMainConnection);
         TDataSet::Exec(ostrel::db::kMainConnection, R"(
           insert into Varegruppe (Vg_ID, Vg_Navn, Vg_Hoved_Vg_ID) values (910, 'Kjøkken', null), (911, 'Kopper', 910), (920, 'Kontor', null);
-          insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt, Va_Internettbutikk) values
-            ('900001', 'O''Neil kopp', 911, 0, 1), ('900002', 'Grå kopp', 910, 1, 0), ('900003', 'Kopp stor', 920, 0, 0);
+          insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt, Va_Internettbutikk, Va_Erstatningsnummer) values
+            ('900001', 'O''Neil kopp', 911, 0, 1, null), ('900002', 'Grå kopp', 910, 1, 0, null),
+            ('900003', 'Kopp stor', 920, 0, 0, 'X-77');
+          insert into Varealias (Vr_ID, Vr_Va_ID, Vr_Navn) values ('7071234500001', '900002', 'EAN');
           insert into Innstillinger (In_ID, In_Hoved_Ik_Ku_ID) values (1, 1000);
           insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values ('0150', 'NO', 'OSLO'), ('5003', 'NO', 'BERGEN');
           insert into Kunde (Ku_ID, Ku_Navn, Ku_Adresse1, Ku_Po_ID, Ku_La_ID, Ku_Type, Ku_Sperret, Ku_Telefon, Ku_Epost) values
@@ -185,6 +192,51 @@ protected:
     static inline TTestDatabase* Db = nullptr;
 };
 
+// On a register of a million articles a sequential scan takes a second: every article search
+// must be able to use an index of the article register (and of the aliases).
+TEST_F(SearchEngineDb, ArticleSearchesCanUseTheRegisterIndexes)
+{
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    const struct {
+        const char* Text;
+        QRadioButton* Criterion;
+        bool Extended;
+    } cases[] = {
+        {"9000", panel->VarenrRB, false}, {"x-7", panel->VarenrRB, false}, {"00", panel->VarenrRB, true},
+        {"kopp", panel->VareNavnRB, false}, {"o'neil kopp", panel->VareNavnRB, true},
+    };
+    const QString connection = ostrel::db::kMainConnection;
+    // The planner takes a table of three rows whole unless told not to.
+    TDataSet::Exec(connection, "set enable_seqscan = off; set enable_indexscan = off");
+    const auto reset = qScopeGuard([&] { TDataSet::Exec(connection, "reset enable_seqscan; reset enable_indexscan"); });
+    for (const auto& c : cases) {
+        panel->ExtendedSearch = c.Extended;
+        Search(*panel, c.Text, c.Criterion);
+        TDataSet plan(nullptr, "plan");
+        plan.SetConnectionName(connection);
+        plan.SetSQL("explain (format json) " + panel->qryResult->SQL());
+        for (auto it = panel->SearchValues().begin(); it != panel->SearchValues().end(); ++it)
+            plan.ParamByName(it.key()).SetValue(it.value());
+        plan.Open();
+        const QString text = plan.Fields().first()->AsString();
+        // Every read of the two tables goes through an index with a condition (a whole-index
+        // scan is a sequential scan in disguise).
+        QStringList unindexed;
+        std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+            const QString table = node.value("Relation Name").toString().toLower();
+            const QString type = node.value("Node Type").toString();
+            if ((table == "vare" || table == "varealias") && type != "Bitmap Heap Scan"
+                && !((type == "Index Scan" || type == "Index Only Scan") && node.contains("Index Cond")))
+                unindexed << type + " on " + table;
+            for (const QJsonValue& child : node.value("Plans").toArray())
+                walk(child.toObject());
+        };
+        walk(QJsonDocument::fromJson(text.toUtf8()).array().first().toObject().value("Plan").toObject());
+        EXPECT_TRUE(unindexed.isEmpty())
+            << c.Text << (c.Extended ? " (extended)" : "") << ": " << unindexed.join(", ").toStdString();
+    }
+}
+
 TEST_F(SearchEngineDb, ArticlePanelCriteriaGiveTheRowsTheyMean)
 {
     std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
@@ -195,6 +247,8 @@ TEST_F(SearchEngineDb, ArticlePanelCriteriaGiveTheRowsTheyMean)
     EXPECT_EQ(Search(*panel, "o'neil kopp", panel->VareNavnRB), QStringList({"900001"}));  // a quote is text
     panel->ExtendedSearch = false;
     EXPECT_EQ(Search(*panel, "9", panel->VarenrRB), QStringList({"<closed>"}));            // too short
+    EXPECT_EQ(Search(*panel, "x-7", panel->VarenrRB), QStringList({"900003"}));            // replacement number
+    EXPECT_EQ(Search(*panel, "70712345", panel->VarenrRB), QStringList({"900002"}));       // alias
     // Status: without "Utgått" the expired article goes; "Kun på Internet" narrows further.
     panel->ApplyVareStatus(VareStatusBits(15 & ~4, 15));
     EXPECT_EQ(Search(*panel, "9000", panel->VarenrRB), QStringList({"900001", "900003"}));
