@@ -3,27 +3,37 @@
 #include "ui_tkundeform.h"
 
 #include "kundenummer.h"
+#include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
 #include "tkundekortfaner.h"
 #include "tkundeformrules.h"
 
 #include "core/datamodul.h"
+#include "core/enirosearch.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/utilities.h"
+#include "core/ui/enirosearchresult.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
 #include "core/ui/lookupcombo.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
 
 using namespace ostrel::customers;
 using ostrel::db::kMainConnection;
@@ -51,10 +61,20 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
                               .KeyFields = {"Ku_ID"},
                               .Events = {.BeforePost = [this](TDataSet&) { KundeBeforePost(); },
                                          .AfterPost = [this](TDataSet&) { KundeAfterPost(); },
+                                         .AfterCancel = [this](TDataSet&) { KundeAfterCancel(); },
                                          .BeforeDelete = [this](TDataSet&) { KundeBeforeDelete(); },
                                          .OnNewRecord = [this](TDataSet&) { KundeNewRecord(); },
-                                         .AfterScroll = [this](TDataSet&) { KundeDataChange(); }}}});
+                                         .AfterScroll = [this](TDataSet&) { KundeDataChange(); }}},
+                             CustomerDetail("Firmakunde", "FirmaKunde", "Fk_Ku_Id", {}),
+                             CustomerDetail("Postordrekunde", "PostordreKunde", "Pk_Ku_Id",
+                                            [](TDataSet& d) { d.FieldByName("Pk_SendeKatalog")->SetValue(0); }),
+                             CustomerDetail("qryGeografi", "Geografi", "Geo_Ku_ID",
+                                            [](TDataSet& d) { d.FieldByName("Geo_KartURL")->SetValue(QStringLiteral("X")); })});
     Kunde = sets[0];
+    Firmakunde = sets[1];
+    Postordrekunde = sets[2];
+    Postordrekunde->BeforePost = [this](TDataSet& d) { PostordreBeforePost(d); };
+    qryGeografi = sets[3];
     SetDescription({.MainDataSet = "Kunde", .MainTable = "Kunde", .IdFieldname = "Ku_ID", .LookupFieldname = "Ku_Navn",
                     .Windowed = true});
 
@@ -69,10 +89,36 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
     FillLookupCombo(ui->cbKu_Pro_ID, QStringLiteral("select Pro_ID, Pro_Navn from Profil order by Pro_Navn"));
     FillLookupCombo(ui->cbKu_Kav_Id, QStringLiteral("select Kav_Id, Kav_Navn from KundeAvtale order by Kav_Navn"));
 
+    FillLookupCombo(ui->dblcKundeEier,
+                    QStringLiteral("select ik.Ik_Ku_ID, concat_ws('  ', ik.Ik_Avdelingsnummer, k.Ku_Adresse1) from Internkunde ik "
+                                   "join Kunde k on k.Ku_ID = ik.Ik_Ku_ID order by ik.Ik_Avdelingsnummer"),
+                    {}, false);
+    FillLookupCombo(ui->dblcHovedkunde, QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_Type = 1 order by Ku_Navn"));
+
     Faner = new TKundeKortFaner(this, ui->cxpcKundeTop, Kunde);
     ui->layKundeForm->addWidget(Faner, 1);
 
     connect(ui->btnNyttPoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { NyttPoststed(); }));
+    connect(ui->btnEniroNavn, &QToolButton::clicked, this,
+            ostrel::ui::Guarded([this] { Katalogsok(true, ui->edtKu_Navn->text()); }));
+    connect(ui->btnEniroTelefon, &QToolButton::clicked, this,
+            ostrel::ui::Guarded([this] { Katalogsok(false, ui->edtKu_Telefon->text()); }));
+    connect(ui->btnEniroTelefax, &QToolButton::clicked, this,
+            ostrel::ui::Guarded([this] { Katalogsok(false, ui->edtKu_Telefax->text()); }));
+    connect(ui->lblKart, &QLabel::linkActivated, this, ostrel::ui::Guarded([this] { OpenMap(); }));
+    connect(ui->btnKredittgrense, &QToolButton::clicked, this, ostrel::ui::Guarded([this] { Kredittvurdering(); }));
+    connect(ui->dblcKundeEier, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this] {
+                if (FLoadingRelations)
+                    return;
+                CustomerIntoEdit();
+                FOwnerChanged = true;
+            }));
+    connect(ui->dblcHovedkunde, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this] {
+                if (FLoadingRelations)
+                    return;
+                CustomerIntoEdit();
+                FHeadOfficeChanged = true;
+            }));
     connect(Kunde, &TDataSet::recordChanged, this, [this] { KundeDataChange(); });
     connect(Kunde, &TDataSet::currentChanged, this, [this] { KundeDataChange(); });
     connect(Kunde, &TDataSet::stateChanged, this, [this] { KundeDataChange(); });
@@ -81,6 +127,27 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
 }
 
 TKundeForm::~TKundeForm() = default;
+
+// A row of another table that belongs to the customer: it follows the customer, a new one
+// takes the customer's number (and the defaults of newRow), and starting to change it puts
+// the customer into edit.
+TDataSetDecl TKundeForm::CustomerDetail(const char* name, const char* table, const char* key, TDataSet::Event newRow)
+{
+    const QString keyField = QString::fromLatin1(key);
+    return {.Name = QString::fromLatin1(name),
+            .SQL = QStringLiteral("select * from %1 where %2 = :Ku_ID").arg(QString::fromLatin1(table), keyField),
+            .UpdatingTable = QString::fromLatin1(table),
+            .KeyFields = {keyField},
+            .Master = QStringLiteral("Kunde"),
+            .MasterFields = {QStringLiteral("Ku_ID")},
+            .Events = {.BeforeInsert = [this](TDataSet&) { CustomerIntoEdit(); },
+                       .BeforeEdit = [this](TDataSet&) { CustomerIntoEdit(); },
+                       .OnNewRecord = [this, keyField, newRow](TDataSet& d) {
+                           d.FieldByName(keyField)->SetValue(Kunde->FieldByName(QStringLiteral("Ku_ID"))->Value());
+                           if (newRow)
+                               newRow(d);
+                       }}};
+}
 
 void TKundeForm::FormCreate()
 {
@@ -144,7 +211,158 @@ void TKundeForm::KundeDataChange()
     ui->rgKu_Type->setEnabled(kuId == 0);
     ui->edtKu_ID->setReadOnly(!inserting);
     ShowPoststed();
+    ShowTypeDetails(Kunde->IsEmpty() && !inserting ? -1 : Kunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger(), inserting);
+    if (kuId != Prev_Ku_Id && !inserting)
+        LoadRelations(kuId);
     Prev_Ku_Id = kuId;
+}
+
+// --- detail rows and relations --------------------------------------------------------------
+
+void TKundeForm::CustomerIntoEdit()
+{
+    if (Kunde->Active() && Kunde->State() == TDataSetState::dsBrowse && !Kunde->IsEmpty())
+        Kunde->Edit();
+}
+
+// The firm's row is open only for a saved firm, the internet customer's only for a saved
+// internet customer, and their boxes are shown with them. A detail left open follows the
+// customer.
+void TKundeForm::ShowTypeDetails(int type, bool inserting)
+{
+    const auto follow = [](TDataSet* d, bool open) {
+        if (open && !d->Active())
+            d->Open();
+        else if (!open && d->Active() && d->State() == TDataSetState::dsBrowse)
+            d->Close();
+    };
+    follow(Firmakunde, type == ktEkstern && !inserting);
+    follow(Postordrekunde, type == ktInternett && !inserting);
+    follow(qryGeografi, type >= 0 && !inserting);
+    ui->gbEksternKunde->setVisible(type == ktEkstern && !inserting);
+    ui->gbInternett->setVisible(type == ktInternett && !inserting);
+}
+
+// While a new customer is typed the owner and the map address have no row to show.
+void TKundeForm::ShowInsertHidden(bool hidden)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lblKundeEier, ui->dblcKundeEier, ui->lblKart, ui->edtGeo_KartURL})
+        w->setVisible(!hidden);
+}
+
+// The owning department, the head office and an internet customer's returns as stored; the
+// relations do not count as changed.
+void TKundeForm::LoadRelations(int kuId)
+{
+    FLoadingRelations = true;
+    const auto done = qScopeGuard([this] { FLoadingRelations = false; });
+    const QVariantHash ku{{QStringLiteral("Ku"), kuId}};
+    const QVariant owner = TDataSet::SelectValue(kMainConnection,
+                                                 QStringLiteral("select Krl_Til_Ku_ID from vKundeEier where Krl_Fra_Ku_ID = :Ku"), ku);
+    ui->dblcKundeEier->setCurrentIndex(owner.isNull() ? -1 : ui->dblcKundeEier->findData(owner));
+    const QVariant hq = TDataSet::SelectValue(
+        kMainConnection,
+        QStringLiteral("select min(Krl_Til_Ku_ID) from KundeRelasjon where Krl_Fra_Ku_ID = :Ku and Krl_Krt_ID = 'HQ'"), ku);
+    int hqIndex = hq.isNull() ? 0 : ui->dblcHovedkunde->findData(hq);
+    if (hqIndex < 0) {
+        // A head office that is no firm (any longer) is still shown.
+        ui->dblcHovedkunde->addItem(
+            TDataSet::SelectValue(kMainConnection, QStringLiteral("select Ku_Navn from Kunde where Ku_ID = :Ku"), {{QStringLiteral("Ku"), hq}})
+                .toString(),
+            hq);
+        hqIndex = ui->dblcHovedkunde->count() - 1;
+    }
+    ui->dblcHovedkunde->setCurrentIndex(hqIndex);
+    if (kuId > 0 && Kunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() == ktInternett) {
+        // Returns: credit notes of the customer's orders.
+        TDataSet returns(nullptr, QStringLiteral("qryReturer"));
+        returns.SetConnectionName(kMainConnection);
+        returns.SetSQL(QStringLiteral("select count(*) as AntallRetur, max(o.Or_Dato) as SisteRetur\n"
+                                      "from KreditReferanse k join Ordre o on k.Kr_KrOr_ID = o.Or_ID where o.Or_Ku_ID = :Ku"));
+        returns.ParamByName(QStringLiteral("Ku")).SetValue(Kunde->FieldByName(QStringLiteral("Ku_ID"))->Value());
+        returns.Open();
+        ui->lblAntallRetur->setText(returns.FieldByName(QStringLiteral("AntallRetur"))->DisplayText());
+        ui->lblSisteRetur->setText(returns.FieldByName(QStringLiteral("SisteRetur"))->DisplayText());
+    }
+    FOwnerChanged = false;
+    FHeadOfficeChanged = false;
+}
+
+// A changed owner moves the customer's one owner row; a changed head office replaces the
+// customer's head-office relations, and a cleared one removes them all.
+void TKundeForm::SaveRelations(int kuId)
+{
+    const QVariantHash ku{{QStringLiteral("Ku"), kuId}};
+    if (FOwnerChanged && ui->dblcKundeEier->currentData().isValid()) {
+        FOwnerChanged = false;
+        const int moved = TDataSet::SelectValue(kMainConnection,
+                                                QStringLiteral("with moved as (update vKundeEier set Krl_Til_Ku_ID = :Eier "
+                                                               "where Krl_Fra_Ku_ID = :Ku returning 1) select count(*) from moved"),
+                                                {{QStringLiteral("Ku"), kuId}, {QStringLiteral("Eier"), ui->dblcKundeEier->currentData()}})
+                              .toInt();
+        if (moved == 0)
+            throw Exception(QStringLiteral("En kunde kan bare være eid av en avd."));
+    }
+    if (FHeadOfficeChanged) {
+        FHeadOfficeChanged = false;
+        const QVariant hq = ui->dblcHovedkunde->currentData();
+        if (hq.isValid() && !hq.isNull() && hq.toInt() != kuId)
+            TDataSet::Exec(kMainConnection,
+                           QStringLiteral("delete from KundeRelasjon where Krl_Fra_Ku_ID = :Ku and Krl_Krt_ID = 'HQ';\n"
+                                          "insert into KundeRelasjon (Krl_Fra_Ku_ID, Krl_Til_Ku_ID, Krl_Krt_ID, Krl_Faktor) "
+                                          "values (:Ku, :Hq, 'HQ', 0)"),
+                           {{QStringLiteral("Ku"), kuId}, {QStringLiteral("Hq"), hq}});
+        else
+            TDataSet::Exec(kMainConnection, QStringLiteral("delete from KundeRelasjon where Krl_Fra_Ku_ID = :Ku and Krl_Krt_ID = 'HQ'"),
+                           ku);
+    }
+}
+
+// Detail rows edited with the customer are saved with it; a map address left blank is no map
+// address, and its row goes.
+void TKundeForm::PostDetails()
+{
+    const auto editing = [](const TDataSet* d) {
+        return d->Active() && (d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert);
+    };
+    if (editing(qryGeografi) && Text(qryGeografi, "Geo_KartURL").trimmed().isEmpty()) {
+        qryGeografi->Cancel();
+        TDataSet::Exec(kMainConnection, QStringLiteral("delete from Geografi where Geo_Ku_ID = :Ku"),
+                       {{QStringLiteral("Ku"), LastInsertKu_Id}});
+        qryGeografi->Refresh();
+    }
+    for (TDataSet* d : {Firmakunde, Postordrekunde, qryGeografi})
+        if (editing(d))
+            d->Post();
+    if (Postordrekunde->Active())
+        Postordrekunde->Refresh();
+}
+
+// A birth date typed in the edit is stored as a date.
+void TKundeForm::PostordreBeforePost(TDataSet& d)
+{
+    TField* f = d.FieldByName(QStringLiteral("Pk_Fodseldato"));
+    if (f->Value().typeId() != QMetaType::QString)
+        return;
+    const std::optional<QDate> date = BirthDate(f->AsString());
+    if (!date)
+        throw Exception(BirthDateFault(f->AsString()));
+    f->SetValue(date->isValid() ? QVariant(*date) : QVariant());
+}
+
+// "Kart:" opens the map address in the browser; only web addresses are opened.
+void TKundeForm::OpenMap()
+{
+    const QString address = qryGeografi->Active() && !qryGeografi->IsEmpty()
+                                ? qryGeografi->FieldByName(QStringLiteral("Geo_KartURL"))->AsString().trimmed()
+                                : QString();
+    if (address.isEmpty())
+        throw Exception(QStringLiteral("Du må først legge inn en URL"));
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        throw Exception(QStringLiteral("Kartadressen må være en http- eller https-adresse: %1").arg(address));
+    QDesktopServices::openUrl(url);
 }
 
 void TKundeForm::FieldChanged(TField* field)
@@ -205,6 +423,7 @@ void TKundeForm::KundeNewRecord()
     set("Ku_UpdDato", now);
     set("Ku_MvaBeregnes", IsVatPresent(QSqlDatabase::database(kMainConnection, false)) ? 1 : 0);
     ui->rgKu_Type->setEnabled(true);
+    ShowInsertHidden(true);
     if (ui->edtKu_Navn->isVisible())
         ui->edtKu_Navn->setFocus();
 }
@@ -239,6 +458,11 @@ void TKundeForm::CheckRecord(TFaultCollector& faults)
                                   {{QStringLiteral("Kav"), kav}})
                 .toInt() != 0;
     faults.Add(CheckCustomerBeforeSave(in));
+    if (Postordrekunde->Active() && Postordrekunde->State() != TDataSetState::dsBrowse) {
+        const TField* f = Postordrekunde->FieldByName(QStringLiteral("Pk_Fodseldato"));
+        if (f->Value().typeId() == QMetaType::QString && !BirthDate(f->AsString()))
+            faults.Add(TFaultList{{BirthDateFault(f->AsString()), QStringLiteral("Pk_Fodseldato")}});
+    }
 }
 
 void TKundeForm::KundeBeforePost()
@@ -280,6 +504,9 @@ void TKundeForm::KundeBeforePost()
 
 void TKundeForm::KundeAfterPost()
 {
+    ShowInsertHidden(false);
+    if (!LastPostWasInsert)
+        SaveRelations(LastInsertKu_Id);
     // The standard agreement's membership; the customer's other memberships stay as they are.
     const QVariant kav = Kunde->FieldByName(QStringLiteral("Ku_Kav_Id"))->Value();
     if (!kav.isNull())
@@ -288,10 +515,81 @@ void TKundeForm::KundeAfterPost()
                                       "values (:Ku, :Kav, localtimestamp) on conflict do nothing"),
                        {{QStringLiteral("Ku"), LastInsertKu_Id}, {QStringLiteral("Kav"), kav}});
     if (LastPostWasInsert) {
+        if (Kunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() == ktEkstern)
+            ostrel::ui::FillLookupCombo(ui->dblcHovedkunde,
+                                        QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_Type = 1 order by Ku_Navn"));
         Prev_Ku_Id = -1;
         FindByPK(LastInsertKu_Id, RecentSearchToken);
+    } else {
+        PostDetails();
     }
     KundeDataChange();
+}
+
+// A cancelled customer edit cancels its details and shows the relations as stored.
+void TKundeForm::KundeAfterCancel()
+{
+    for (TDataSet* d : {Firmakunde, Postordrekunde, qryGeografi})
+        if (d->Active() && (d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert))
+            d->Cancel();
+    ShowInsertHidden(false);
+    Prev_Ku_Id = -1;
+    KundeDataChange();
+}
+
+// A new credit assessment sets the firm's credit limit at once.
+void TKundeForm::Kredittvurdering()
+{
+    if (!Firmakunde->Active())
+        return;
+    const double current = Firmakunde->IsEmpty() ? 0 : Firmakunde->FieldByName(QStringLiteral("Fk_Kredittgrense"))->AsFloat();
+    std::unique_ptr<TfrmKredittvurderingDlg> dialog(CreateForm<TfrmKredittvurderingDlg>());
+    const double limit = dialog->Execute(Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), current);
+    if (limit == -1)
+        return;
+    if (Firmakunde->State() == TDataSetState::dsBrowse)
+        Firmakunde->Edit();
+    Firmakunde->FieldByName(QStringLiteral("Fk_Kredittgrense"))->SetValue(limit);
+    Firmakunde->Post();
+}
+
+// --- the directory --------------------------------------------------------------------------
+
+// The chosen hit becomes the customer's name, address, postcode (made for Norway when new)
+// and numbers.
+void TKundeForm::Katalogsok(bool byName, const QString& text)
+{
+    std::unique_ptr<TEniroSearch> search = EniroSearchFromSettings();
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        if (byName)
+            search->SearchByName(text.trimmed());
+        else
+            search->SearchByNumber(text);
+    }
+    std::unique_ptr<TfrmEniroSearchResult> dialog(CreateForm<TfrmEniroSearchResult>());
+    if (!dialog->Execute(*search))
+        return;
+    const TEniroHit hit = dialog->Chosen();
+    if (Kunde->State() == TDataSetState::dsBrowse)
+        Kunde->Edit();
+    const auto set = [this](const char* f, const QString& v) {
+        Kunde->FieldByName(QString::fromLatin1(f))->SetValue(v.isEmpty() ? QVariant() : QVariant(v));
+    };
+    set("Ku_La_ID", QStringLiteral("NO"));
+    set("Ku_Navn", hit.Navn);
+    set("Ku_Adresse1", hit.Adresse1);
+    set("Ku_Adresse2", hit.Adresse2);
+    set("Ku_Po_ID", hit.Postnr);
+    if (!hit.Postnr.isEmpty())
+        TDataSet::Exec(kMainConnection,
+                       QStringLiteral("insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values (:Po, 'NO', :Navn) on conflict do nothing"),
+                       {{QStringLiteral("Po"), hit.Postnr}, {QStringLiteral("Navn"), hit.Poststed}});
+    set("Ku_Telefon", hit.TelefonBedrift);
+    set("Ku_Telefax", hit.Telefaks);
+    set("Ku_Mobil", hit.TelefonMobil);
+    ShowPoststed();
 }
 
 // --- deleting -----------------------------------------------------------------------------------

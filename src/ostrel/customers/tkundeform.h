@@ -2,9 +2,12 @@
 // company, firms, internet customers) of table Kunde. New customers get the defaults of the
 // employee, firms and internet customers their number from their counter; the save rules are
 // in tkundeformrules.h. Deleting asks twice; the database removes what belongs to the
-// customer.
+// customer. Beside the customer row the card keeps the firm's row (credit limit, head office),
+// the internet customer's row, the owning department, the map address, and fills a customer
+// from a hit of the telephone directory.
 #pragma once
 
+#include "core/datasetdecl.h"
 #include "core/ui/genericmdiform.h"
 
 #include <QDateTime>
@@ -25,6 +28,9 @@ public:
     std::unique_ptr<Ui::TKundeForm> ui;
     TDataSet* Kunde;
     TKundeKortFaner* Faner; // the tabs of what belongs to the customer (tkundekortfaner.h)
+    TDataSet* Firmakunde;
+    TDataSet* Postordrekunde;
+    TDataSet* qryGeografi;
 
     int Prev_Ku_Id = -1;
     int LastInsertKu_Id = -1;
@@ -45,4 +51,22 @@ private:
     void NyttPoststed();
     QString PoststedNavn() const;
     QVariant StandardValue(const char* field) const;
+
+    // Detail rows and relations.
+    void KundeAfterCancel();
+    void CustomerIntoEdit();
+    TDataSetDecl CustomerDetail(const char* name, const char* table, const char* key, TDataSet::Event newRow);
+    void ShowTypeDetails(int type, bool inserting);
+    void ShowInsertHidden(bool hidden);
+    void LoadRelations(int kuId);
+    void SaveRelations(int kuId);
+    void PostDetails();
+    void PostordreBeforePost(TDataSet& d);
+    void OpenMap();
+    void Kredittvurdering();
+    // Directory lookup from the name, phone or fax edit.
+    void Katalogsok(bool byName, const QString& text);
+    bool FLoadingRelations = false;
+    bool FOwnerChanged = false;
+    bool FHeadOfficeChanged = false;
 };

@@ -89,4 +89,21 @@ QString CustomerCaption(bool inserting, int kuId, const QString& navn)
     return QStringLiteral("%1  %2").arg(kuId).arg(navn.left(6)).trimmed();
 }
 
+std::optional<QDate> BirthDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QDate();
+    // Two-digit years are read as 1900-1999.
+    for (const char* format : {"d.M.yyyy", "yyyy-MM-dd", "d.M.yy"})
+        if (const QDate date = QDate::fromString(t, QString::fromLatin1(format)); date.isValid())
+            return date;
+    return std::nullopt;
+}
+
+QString BirthDateFault(const QString& text)
+{
+    return QStringLiteral("Ugyldig fødselsdato: %1 (skriv dag.måned.år)").arg(text.trimmed());
+}
+
 } // namespace ostrel::customers

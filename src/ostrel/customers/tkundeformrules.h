@@ -4,7 +4,9 @@
 
 #include "core/faults.h"
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 namespace ostrel::customers {
 
@@ -45,5 +47,10 @@ QString VatQuestionText(TVatQuestion question);
 // The card's caption: "<Ny>" while inserting, else the number and the first 6 characters
 // of the name.
 QString CustomerCaption(bool inserting, int kuId, const QString& navn);
+
+// An internet customer's birth date as typed (day.month.year, two-digit years in the last
+// century, or year-month-day): an invalid date for blank text, nothing when it is no date.
+std::optional<QDate> BirthDate(const QString& text);
+QString BirthDateFault(const QString& text);
 
 } // namespace ostrel::customers

@@ -9,12 +9,24 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/enirosearchresult.h"
 #include "core/ui/genericmdicontainer.h"
+#include "../../fakes/fakehttpserver.h"
 #include "../../support/plainuserwindowtest.h"
+#include "../../support/tlsfixture.h"
 #include "../../support/testdatabase.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QScopeGuard>
+#include <QDesktopServices>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -26,7 +38,12 @@ namespace {
 
 class KundeFormTest : public TPlainUserWindowTest {
 protected:
-    void BeforeConnect() override { Sql(QStringLiteral("update Innstillinger set In_AutoKu_Id = 1")); }
+    void BeforeConnect() override
+    {
+        Sql(QStringLiteral("update Innstillinger set In_AutoKu_Id = 1"));
+        // The demo shop's customers have no terms, which a save requires.
+        Sql(QStringLiteral("update Kunde set Ku_Bb_ID = 2, Ku_Lb_Id = 1 where Ku_Bb_ID is null"));
+    }
     void SetUp() override
     {
         TPlainUserWindowTest::SetUp();
@@ -52,6 +69,7 @@ TEST_F(KundeFormTest, ANewCustomerIsNumberedSavedShownAgainAndDeletedAfterTwoQue
     // The user has no default values: an internet customer in the main department's country.
     EXPECT_EQ(Child<QComboBox>(form, "rgKu_Type")->currentData().toInt(), 2);
     EXPECT_EQ(Child<QComboBox>(form, "cbKu_La_ID")->currentData().toString(), QStringLiteral("NO"));
+    EXPECT_TRUE(Child<QComboBox>(form, "dblcKundeEier")->isHidden()); // no owner before the row exists
     Type(Child<QLineEdit>(form, "edtKu_Navn"), QStringLiteral("Ola Nordmann"));
     Type(Child<QLineEdit>(form, "edtKu_Adresse1"), QStringLiteral("Kirkeveien 3"));
     Type(Child<QLineEdit>(form, "edtKu_Po_ID"), QStringLiteral("0150"));
@@ -74,6 +92,10 @@ TEST_F(KundeFormTest, ANewCustomerIsNumberedSavedShownAgainAndDeletedAfterTwoQue
     EXPECT_EQ(Value(QStringLiteral("select Ku_Epost_Faktura from Kunde where Ku_ID = :Ku"), ku).toString(),
               QStringLiteral("faktura@example.no;regnskap@example.no"));
     EXPECT_EQ(form->windowTitle().remove(QStringLiteral("* ")), QStringLiteral("500000  Ola No"));
+    // The database gave the new customer its owner, the main department, shown once saved.
+    EXPECT_EQ(Value(QStringLiteral("select Krl_Til_Ku_ID from vKundeEier where Krl_Fra_Ku_ID = :Ku"), ku).toInt(), 1000);
+    EXPECT_FALSE(Child<QComboBox>(form, "dblcKundeEier")->isHidden());
+    EXPECT_EQ(Child<QComboBox>(form, "dblcKundeEier")->currentData().toInt(), 1000);
 
     // Saved again: the standard agreement still has exactly one membership row.
     Type(Child<QLineEdit>(form, "edtKu_Telefon"), QStringLiteral("22 00 00 00"));
@@ -207,4 +229,209 @@ TEST_F(KundeFormTest, CustomersSavedAtTheSameMomentNeverShareANumber)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Kunde where Ku_ID between 20000 and 20100")).toInt(), 2 * kPerUser + 1);
 }
 
+// Records what the desktop was asked to open.
+class TOpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public Q_SLOTS:
+    void Open(const QUrl& url) { Urls << url; }
+};
+
+TEST_F(KundeFormTest, AFirmKeepsItsCreditLimitHeadOfficeAndOwnerWithTheCustomer)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(Child<QGroupBox>(form, "gbEksternKunde")->isHidden());
+    EXPECT_TRUE(Child<QGroupBox>(form, "gbInternett")->isHidden());
+
+    // A new assessment: the limit is rounded halves to even, kept with its source, and the
+    // firm's row is written at once.
+    WhenModal([this](QWidget* dialog) {
+        Type(Child<QLineEdit>(dialog, "ceNyKredittgrense"), QStringLiteral("1000.5"));
+        Child<QPlainTextEdit>(dialog, "memKilde")->setPlainText(QStringLiteral("Regnskap 2025"));
+        Child<QPushButton>(dialog, "btnOK")->click();
+    });
+    Child<QToolButton>(form, "btnKredittgrense")->click();
+    const QVariantHash ku{{QStringLiteral("Ku"), 10002}};
+    EXPECT_EQ(Value(QStringLiteral("select Fk_Kredittgrense from FirmaKunde where Fk_Ku_Id = :Ku"), ku).toInt(), 1000);
+    EXPECT_EQ(Value(QStringLiteral("select Kkv_MaksKreditt::text || ' ' || Kkv_Kilde || ' ' || Kkv_Bruker from KundeKredittVurdering "
+                                   "where Kkv_Ku_Id = :Ku"),
+                    ku)
+                  .toString(),
+              QStringLiteral("1000.5 Regnskap 2025 ") + FRole);
+    EXPECT_EQ(Child<QLabel>(form, "lblFk_Kredittgrense")->text(), QStringLiteral("1000"));
+
+    // A second one lists the first; "Gyldig til" must lie ahead, and Avbryt writes nothing.
+    WhenModal([this](QWidget* dialog) {
+        EXPECT_EQ(Child<QTableWidget>(dialog, "cxGridHistorikk")->rowCount(), 1);
+        EXPECT_EQ(Child<QPlainTextEdit>(dialog, "memHistKilde")->toPlainText(), QStringLiteral("Regnskap 2025"));
+        Type(Child<QLineEdit>(dialog, "ceNyKredittgrense"), QStringLiteral("1001.5"));
+        auto* gyldigTil = Child<QDateEdit>(dialog, "deGyldigTil");
+        gyldigTil->setDate(QDate::currentDate());
+        EXPECT_FALSE(Child<QPushButton>(dialog, "btnOK")->isEnabled()); // today at midnight has passed
+        gyldigTil->setDate(QDate::currentDate().addDays(1));
+        EXPECT_TRUE(Child<QPushButton>(dialog, "btnOK")->isEnabled());
+        Child<QPushButton>(dialog, "btnCancel")->click();
+    });
+    Child<QToolButton>(form, "btnKredittgrense")->click();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from KundeKredittVurdering where Kkv_Ku_Id = :Ku"), ku).toInt(), 1);
+    EXPECT_EQ(Value(QStringLiteral("select Fk_Kredittgrense from FirmaKunde where Fk_Ku_Id = :Ku"), ku).toInt(), 1000);
+    WhenModal([this](QWidget* dialog) {
+        Type(Child<QLineEdit>(dialog, "ceNyKredittgrense"), QStringLiteral("1001.5"));
+        Child<QPushButton>(dialog, "btnOK")->click();
+    });
+    Child<QToolButton>(form, "btnKredittgrense")->click();
+    EXPECT_EQ(Value(QStringLiteral("select Fk_Kredittgrense from FirmaKunde where Fk_Ku_Id = :Ku"), ku).toInt(), 1002);
+
+    // Head office and owner are saved with the customer; a cleared head office removes every
+    // head-office relation of the customer.
+    Sql(QStringLiteral("insert into KundeRelasjon (Krl_Fra_Ku_ID, Krl_Til_Ku_ID, Krl_Krt_ID) values (10002, 10004, 'HQ')"));
+    if (form->Kunde->State() != TDataSetState::dsBrowse)
+        form->Kunde->Post();
+    Choose(Child<QComboBox>(form, "dblcHovedkunde"), 10003);
+    Choose(Child<QComboBox>(form, "dblcKundeEier"), 1001);
+    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Krl_Til_Ku_ID::text, ',') from KundeRelasjon where Krl_Fra_Ku_ID = :Ku "
+                                   "and Krl_Krt_ID = 'HQ'"),
+                    ku)
+                  .toString(),
+              QStringLiteral("10003"));
+    EXPECT_EQ(Value(QStringLiteral("select Krl_Til_Ku_ID from vKundeEier where Krl_Fra_Ku_ID = :Ku"), ku).toInt(), 1001);
+    Child<QComboBox>(form, "dblcHovedkunde")->setCurrentIndex(0);
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from KundeRelasjon where Krl_Fra_Ku_ID = :Ku and Krl_Krt_ID = 'HQ'"), ku).toInt(), 0);
+
+    // Cancel shows the relations as they are stored.
+    Choose(Child<QComboBox>(form, "dblcKundeEier"), 1000);
+    form->MainDataSet()->Cancel();
+    EXPECT_EQ(Child<QComboBox>(form, "dblcKundeEier")->currentData().toInt(), 1001);
+}
+
+TEST_F(KundeFormTest, AnInternetCustomersRowIsSavedWithTheCustomerAndShowsItsReturns)
+{
+    Sql(QStringLiteral("insert into Kunde (Ku_ID, Ku_Navn, Ku_Type, Ku_La_ID, Ku_Po_ID, Ku_Pi_ID, Ku_Bb_ID, Ku_Lb_Id, Ku_Pro_ID) "
+                       "values (500100, 'Nina Nett', 2, 'NO', '0150', 1, 2, 1, 1);"
+                       "insert into Ordre (Or_ID, Or_Ku_ID, Or_Dato) values (990001, 500100, '2026-03-01'), (990002, 500100, '2026-03-04');"
+                       "insert into KreditReferanse (Kr_Or_ID, Kr_KrOr_ID, Kr_Retur) values (990001, 990002, 1)"));
+    TKundeForm* form = LocateCustomer(500100);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(Child<QGroupBox>(form, "gbInternett")->isHidden());
+    EXPECT_TRUE(Child<QGroupBox>(form, "gbEksternKunde")->isHidden());
+    EXPECT_EQ(Child<QLabel>(form, "lblAntallRetur")->text(), QStringLiteral("1"));
+
+    // Typing into the row starts it and puts the customer in edit; a date that is none is refused
+    // before anything is saved.
+    Type(Child<QLineEdit>(form, "edtPk_TelefonPrivat"), QStringLiteral("900 11 222"));
+    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    Type(Child<QLineEdit>(form, "edtPk_Fodseldato"), QStringLiteral("31.02.1980"));
+    Child<QCheckBox>(form, "chkPk_SendeKatalog")->click();
+    (*Boxes)->Shown.clear();
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    EXPECT_TRUE((*Boxes)->Texts().join(QLatin1Char('|')).contains(QStringLiteral("Ugyldig fødselsdato: 31.02.1980")))
+        << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from PostordreKunde where Pk_Ku_Id = 500100")).toInt(), 0);
+    Type(Child<QLineEdit>(form, "edtPk_Fodseldato"), QStringLiteral("17.05.1980"));
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select Pk_TelefonPrivat || ' ' || Pk_Fodseldato::text || ' ' || Pk_SendeKatalog "
+                                   "from PostordreKunde where Pk_Ku_Id = 500100"))
+                  .toString(),
+              QStringLiteral("900 11 222 1980-05-17 1"));
+}
+
+TEST_F(KundeFormTest, TheMapAddressOpensOnlyAsAWebAddressAndABlankOneIsRemoved)
+{
+    TOpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+    const auto unset = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    });
+    TKundeForm* form = LocateCustomer(10003);
+    ASSERT_TRUE(form);
+    auto* kart = Child<QLabel>(form, "lblKart");
+    (*Boxes)->Shown.clear();
+    Q_EMIT kart->linkActivated(QStringLiteral("kart"));
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Du må først legge inn en URL")});
+
+    struct Case {
+        QString address;
+        bool opens;
+    };
+    const Case cases[] = {{QStringLiteral("file:///etc/passwd"), false},
+                          {QStringLiteral("javascript:alert(1)"), false},
+                          {QStringLiteral("https://kart.example.no/?q=Vei%20200"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        Type(Child<QLineEdit>(form, "edtGeo_KartURL"), c.address);
+        EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+        form->MainDataSet()->Post();
+        EXPECT_EQ(Value(QStringLiteral("select Geo_KartURL from Geografi where Geo_Ku_ID = 10003")).toString(), c.address);
+        (*Boxes)->Shown.clear();
+        opened.Urls.clear();
+        Q_EMIT kart->linkActivated(QStringLiteral("kart"));
+        EXPECT_EQ(opened.Urls.size(), c.opens ? 1 : 0);
+        EXPECT_EQ((*Boxes)->Shown.isEmpty(), c.opens) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(opened.Urls.value(0), QUrl(QStringLiteral("https://kart.example.no/?q=Vei%20200")));
+
+    auto* address = Child<QLineEdit>(form, "edtGeo_KartURL");
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClick(address, Qt::Key_Delete);
+    address->clearFocus();
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Geografi where Geo_Ku_ID = 10003")).toInt(), 0);
+}
+
+TEST_F(KundeFormTest, ADirectoryHitFillsTheCustomerAndMakesItsPostcode)
+{
+    TTestCertificates certificates;
+    certificates.TrustInThisProcess();
+    TFakeHttpServer directory(certificates.Server(), certificates.ServerKey());
+    directory.SetResponder([](const TFakeHttpServer::Request&) {
+        return TFakeHttpServer::Response{200,
+                                         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Fjellheim;Siri;;;\r\n"
+                                         "ADR:Postboks 7;;Fjellvegen 9;FJELLBYGD;;9999;\r\n"
+                                         "TEL;TYPE=work,pref:77 00 00 00\r\nTEL;TYPE=fax:77 00 00 01\r\nTEL;TYPE=cell:950 00 000\r\n"
+                                         "END:VCARD\r\n",
+                                         {}};
+    });
+    Sql(QStringLiteral("update Innstillinger set In_KatalogsokUrl = :Url, In_KatalogsokBrukernavn = 'ostrel'"),
+        {{QStringLiteral("Url"), directory.BaseUrl() + QStringLiteral("/tk/search.php")}});
+    Sql(QStringLiteral("insert into InnstillingerHemmelig (Inh_ID, In_KatalogsokPassord) values (1, 'k&p') "
+                       "on conflict (Inh_ID) do update set In_KatalogsokPassord = excluded.In_KatalogsokPassord"));
+    // The plain user reaches the password through the search only.
+    EXPECT_ANY_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select In_KatalogsokPassord from InnstillingerHemmelig")));
+
+    TKundeForm* form = LocateCustomer(10003);
+    ASSERT_TRUE(form);
+    Type(Child<QLineEdit>(form, "edtKu_Telefon"), QStringLiteral("77 00 00 00"));
+    WhenModal([this](QWidget* dialog) {
+        EXPECT_EQ(Child<QTableWidget>(dialog, "cvEniro")->rowCount(), 1);
+        Child<QPushButton>(dialog, "btnVelg")->click();
+    });
+    Child<QToolButton>(form, "btnEniroTelefon")->click();
+    ASSERT_EQ(directory.Requests().size(), 1);
+    EXPECT_EQ(directory.Requests().first().rawQuery,
+              QStringLiteral("Qnumber=77000000&format=bigvcard&username=ostrel&password=k%26p"));
+    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Navn")->text(), QStringLiteral("Siri Fjellheim"));
+    EXPECT_EQ(Child<QLabel>(form, "lblPo_Navn")->text(), QStringLiteral("FJELLBYGD"));
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select concat_ws('|', Ku_Navn, Ku_Adresse1, Ku_Adresse2, Ku_Po_ID, Ku_La_ID, Ku_Telefon, "
+                                   "Ku_Telefax, Ku_Mobil) from Kunde where Ku_ID = 10003"))
+                  .toString(),
+              QStringLiteral("Siri Fjellheim|Fjellvegen 9|Postboks 7|9999|NO|77 00 00 00|77 00 00 01|950 00 000"));
+    EXPECT_EQ(Value(QStringLiteral("select Po_Navn from Poststed where Po_ID = '9999' and Po_La_ID = 'NO'")).toString(),
+              QStringLiteral("FJELLBYGD"));
+}
+
 } // namespace
+
+#include "test_kundeform.moc"

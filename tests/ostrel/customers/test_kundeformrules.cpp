@@ -142,3 +142,20 @@ TEST(NyttPoststedRules, ANewPostcodeNeedsCountryCodeAndPlaceAndMustBeNewForTheCo
     const TNyttPoststed t = Trimmed({" NO ", " 0151 ", " OSLO "});
     EXPECT_EQ(t.LaId + "|" + t.PoId + "|" + t.PoNavn, QStringLiteral("NO|0151|OSLO"));
 }
+
+TEST(KundeFormRules, ABirthDateIsReadAsTypedOrRefused)
+{
+    struct DateCase {
+        QString text;
+        std::optional<QDate> date;
+    };
+    const DateCase cases[] = {
+        {QStringLiteral("17.05.1980"), QDate(1980, 5, 17)},  {QStringLiteral(" 7.5.1980 "), QDate(1980, 5, 7)},
+        {QStringLiteral("17.05.80"), QDate(1980, 5, 17)},    {QStringLiteral("1980-05-17"), QDate(1980, 5, 17)},
+        {QStringLiteral("  "), QDate()},                     {QStringLiteral("31.02.1980"), std::nullopt},
+        {QStringLiteral("17/05/1980"), std::nullopt},        {QStringLiteral("i går"), std::nullopt},
+    };
+    for (const DateCase& c : cases)
+        EXPECT_EQ(BirthDate(c.text), c.date) << c.text.toStdString();
+    EXPECT_EQ(BirthDateFault(QStringLiteral(" 31.02.1980 ")), QStringLiteral("Ugyldig fødselsdato: 31.02.1980 (skriv dag.måned.år)"));
+}
