@@ -1,6 +1,7 @@
 #include "registerwindows.h"
 
 #include "registerhostforms.h"
+#include "tfrminternettkategori.h"
 #include "tfrmregion.h"
 #include "tfrmtimebudsjett.h"
 #include "tinnstillform.h"
@@ -20,6 +21,7 @@ void registerWindows()
     TWindowRegistry::Register<TPriskategoriGenericForm>();
     TWindowRegistry::Register<TValutaforholdGenericForm>();
     TWindowRegistry::Register<TSkipningsstedGenericForm>();
+    TWindowRegistry::Register<TfrmInternettKategori>();
     TWindowRegistry::Register<TfrmTimebudsjett>();
     TWindowRegistry::Register<TfrmRegion>();
 }
