@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cfenv>
 #include <cmath>
 
 using ostrel::db::kMainConnection;
@@ -168,7 +167,6 @@ void TfrmKredittvurderingDlg::Confirm()
                     {QStringLiteral("GyldigTil"), GyldigTilSet() ? QVariant(deGyldigTil->date()) : QVariant()},
                     {QStringLiteral("Kilde"), memKilde->toPlainText()},
                     {QStringLiteral("Kommentar"), memKommentar->toPlainText()}});
-    std::fesetround(FE_TONEAREST);
-    FResult = std::nearbyint(limit);
+    FResult = std::nearbyint(limit); // the default rounding: halves to even
     SetModalResult(TModalResult::mrOk);
 }

@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -560,6 +561,7 @@ void TKundeForm::Kredittvurdering()
 void TKundeForm::Katalogsok(bool byName, const QString& text)
 {
     std::unique_ptr<TEniroSearch> search = EniroSearchFromSettings();
+    const QPointer<TKundeForm> self(this);
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -568,6 +570,8 @@ void TKundeForm::Katalogsok(bool byName, const QString& text)
         else
             search->SearchByNumber(text);
     }
+    if (!self)
+        return; // the card was closed while the service answered
     std::unique_ptr<TfrmEniroSearchResult> dialog(CreateForm<TfrmEniroSearchResult>());
     if (!dialog->Execute(*search))
         return;
