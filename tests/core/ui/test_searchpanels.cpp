@@ -437,6 +437,11 @@ TEST_F(SearchPanels, ProductsAndTheirStoredCriteria)
             EXPECT_EQ(Sorted(SearchKeys(*panel, "p%", panel->ProduktNrRB, "p_id")), c.Keys)
                 << c.Sortiment.toStdString() << c.Attributt.toStdString() << c.Verdi.toStdString();
         }
+        // A pasted text chooses no criterion: the lookups still narrow.
+        std::unique_ptr<TfrmSearchEngineProdukt> pasted(CreateForm<TfrmSearchEngineProdukt>());
+        pasted->lcSortiment->setEditText("Sesong");
+        EXPECT_EQ(SearchKeys(*pasted, "zz", nullptr, "p_id"), QStringList({"P200"}));
+        pasted.reset();
         panel->lcAttributt->setEditText("Farge");
         EXPECT_EQ(panel->lcAttributtverdi->count(), 2); // the values of the chosen attribute
         panel->lcAttributtverdi->setEditText("Rød");
