@@ -227,8 +227,10 @@ void TfraKundeStatistikk::UpdateChart()
 {
     QChart* chart = chvMaaned->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis); // gives the axis back to us
+        delete axis;
+    }
     if (!qryData->Active() || qryData->IsEmpty())
         return;
     auto* series = new QBarSeries(chart);
