@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "articlegroups.h"
 #include "registerhostforms.h"
 #include "tfrminternettkategori.h"
 #include "tfrmregion.h"
@@ -22,6 +23,7 @@ void registerWindows()
     TWindowRegistry::Register<TValutaforholdGenericForm>();
     TWindowRegistry::Register<TSkipningsstedGenericForm>();
     TWindowRegistry::Register<TfrmInternettKategori>();
+    TWindowRegistry::Register<TfrmVaregruppe>();
     TWindowRegistry::Register<TfrmTimebudsjett>();
     TWindowRegistry::Register<TfrmRegion>();
 }

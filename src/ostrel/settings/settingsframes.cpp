@@ -1,5 +1,6 @@
 #include "settingsframes.h"
 
+#include "articlegroups.h"
 #include "plainregisters.h"
 #include "priceregisters.h"
 #include "shippingregisters.h"
@@ -39,6 +40,7 @@ const QList<TSettingsFrame>& SettingsFrames()
         SettingsFrame<TfraBank>("tsBank", "fraBank"),
         SettingsFrame<TfraFraktOgGebyr>("tsFraktOgGebyr", ""),
         SettingsFrame<TfraPriskategori>("tsPriceCategory", "fraPriskategori"),
+        SettingsFrame<TfraVaregruppe>("tsCommodity", "fraVaregruppe"),
         SettingsFrame<TfraSkipningssted>("tsSkipningssted", "fraSkipningssted"),
         SettingsFrame<TfraTollOgKvote>("tsTollOgKvoter", "fraTollOgKvote"),
         SettingsFrame<TfraKostprisType>("tsKostpristype", "fraKostpristype"),

@@ -302,7 +302,8 @@ TEST_F(RegistersTest, TheSettingsWindowMakesEachRegisterFrameOnItsPageAndWorksOn
                  {"tsKostpristype", "fraKostpristype", "qryKostprisType"},
                  {"tsValutaforhold", "fraValutaForhold", "qryValutaForhold"},
                  {"tsSkipningssted", "fraSkipningssted", "Skipningssted"},
-                 {"tsTollOgKvoter", "fraTollOgKvote", "tblTollomrade"}};
+                 {"tsTollOgKvoter", "fraTollOgKvote", "tblTollomrade"},
+                 {"tsCommodity", "fraVaregruppe", "Varegruppe"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Page);
         form->ShowPage(QString::fromLatin1(c.Page));

@@ -1,0 +1,317 @@
+#include "articlegroups.h"
+
+#include "kategoritre.h"
+#include "tfrminternettkategori.h"
+
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/formbinding.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+#include "core/ui/lookupcombo.h"
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace ostrel::settings;
+
+namespace {
+const QString kMvakoder = QStringLiteral("select Mva_ID, coalesce(Mva_Navn, Mva_Sats::text) from Mvakode order by Mva_ID");
+
+TRegisterField text(const char* field, const char* caption)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption)};
+}
+TRegisterField check(const char* field, const char* caption)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Check};
+}
+TRegisterField lookup(const char* field, const char* caption, const QString& sql)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup, .LookupSql = sql};
+}
+
+TfraRegister* registerFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl)
+{
+    auto* frame = new TfraRegister(decl, name, parent);
+    frame->FrameCreate();
+    return frame;
+}
+
+// A change of a group's VAT codes abroad changes what its articles cost there.
+void stampArticles(TDataSet& d)
+{
+    const TField* vg = d.FindField(QStringLiteral("Vgla_Vg_Id"));
+    if (!vg || vg->IsNull())
+        return;
+    TDataSet::Exec(d.ConnectionName(),
+                   QStringLiteral("update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = dbo.GetCurrentUser() where Va_Vg_ID = :Vg"),
+                   {{QStringLiteral("Vg"), vg->Value()}});
+}
+} // namespace
+
+TfraVaregruppe::TfraVaregruppe(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("fraVaregruppe"));
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    tvVaregrupper = new QTreeWidget(this);
+    tvVaregrupper->setObjectName(QStringLiteral("tvVaregrupper"));
+    tvVaregrupper->setHeaderLabel(QStringLiteral("Varegrupper"));
+    left->addWidget(tvVaregrupper);
+    btnRotNivaa = new QPushButton(QStringLiteral("Flytt gruppe til rot nivå"), this);
+    btnRotNivaa->setObjectName(QStringLiteral("btnRotNivaa"));
+    left->addWidget(btnRotNivaa);
+    layout->addLayout(left, 1);
+
+    pcVaregruppe = new QTabWidget(this);
+    pcVaregruppe->setObjectName(QStringLiteral("pcVaregruppe"));
+    layout->addWidget(pcVaregruppe, 2);
+    fraDetaljer = registerFrame(
+        pcVaregruppe, QStringLiteral("fraDetaljer"),
+        {.DataSet = QStringLiteral("Varegruppe"),
+         .Fields = {text("Vg_ID", "Id"), text("Vg_Navn", "Navn"), text("Vg_Hoved_Vg_ID", "Hovedgruppe Id"), text("Vg_Bits", "Bits"),
+                    text("Vg_SalgskontoPliktig", "Salgskonto pliktig"), text("Vg_SalgskontoFritt", "Salgskonto fritt"),
+                    text("Vg_Varekostnadkonto", "Varekostnad"), lookup("Vg_Mva_Id", "M.v.a. kode:", kMvakoder),
+                    lookup("Vg_TaMedHjem_Mva_Id", "M.v.a. kode ta med hjem:", kMvakoder),
+                    text("Vg_RapportFlagg", "Rapportering"),
+                    lookup("Vg_Bor_ID", "Butikkområde:", QStringLiteral("select Bo_ID, Bo_Navn from ButikkOmraade order by Bo_Navn")),
+                    check("Vg_Internett", "Internett"), text("Vg_Fargekode", "Fargekode"),
+                    lookup("Vg_Agr_Id", "Attributtgruppe:",
+                           QStringLiteral("select Agr_ID, Agr_Navn || ' (' || Agr_ID || ')' from AttributtGruppe order by Agr_Navn")),
+                    text("Vg_Varenavn", "Navn ved varenavn oppbygging:"), text("Vg_VareflyttFraKonto", "Vareflytting fra konto"),
+                    text("Vg_VareflyttTilKonto", "Vareflytting til konto"), check("Vg_IkkeKonterVareflytt", "Ikke konter vareflytting"),
+                    lookup("Vg_Ba_id", "Bilagsart", QStringLiteral("select Ba_ID, Ba_Navn from Bilagsart order by Ba_ID")),
+                    text("Vg_MerkelappMalDokument", "Maldokument for merkelapp:"),
+                    check("Vg_SynligSalgsbudsjett", "Synlig i salgsbudsjett"), check("Vg_IkkeSalgsvare", "Ikke salgsvare"),
+                    lookup("Vg_Ttg_Id", "Tolltariff-gruppe:", QStringLiteral("select Ttg_Id, Ttg_Navn from TolltariffGruppe order by Ttg_Navn")),
+                    check("Vg_Miljogebyr", "Varer i denne gruppen er miljøgebyr"),
+                    check("Vg_Visningsvare", "Varer i denne gruppen er visningsvarer")}});
+    pcVaregruppe->addTab(fraDetaljer, QStringLiteral("Detaljer"));
+    fraBilagsarter = registerFrame(pcVaregruppe, QStringLiteral("fraBilagsarter"),
+                                   {.DataSet = QStringLiteral("tblBilagsart"),
+                                    .Own = {{.Name = QStringLiteral("tblBilagsart"), .SQL = QStringLiteral("select * from dbo.Bilagsart order by Ba_id"),
+                                             .UpdatingTable = QStringLiteral("dbo.Bilagsart"), .KeyFields = {QStringLiteral("Ba_id")}}},
+                                    .Columns = {{QStringLiteral("Ba_id"), QStringLiteral("Bilagskode")},
+                                                {QStringLiteral("Ba_Navn"), QStringLiteral("Bilagstekst")}}});
+    pcVaregruppe->addTab(fraBilagsarter, QStringLiteral("Bilagsarter"));
+    fraAndreMvaKoder = registerFrame(
+        pcVaregruppe, QStringLiteral("fraAndreMvaKoder"),
+        {.DataSet = QStringLiteral("qryVaregruppeLandMva"),
+         .Own = {{.Name = QStringLiteral("qryVaregruppeLandMva"),
+                  .SQL = QStringLiteral("select v.*, la.La_Navn, coalesce(m.Mva_Navn, m.Mva_Sats::text) as MvaNavn\n"
+                                        "from VaregruppeLandMva v left join Land la on la.La_ID = v.Vgla_La_Id\n"
+                                        "left join Mvakode m on m.Mva_ID = v.Vgla_Mva_Id\n"
+                                        "where v.Vgla_Vg_Id = :Vg_ID order by v.Vgla_La_Id"),
+                  .UpdatingTable = QStringLiteral("dbo.VaregruppeLandMva"),
+                  .KeyFields = {QStringLiteral("Vgla_La_Id"), QStringLiteral("Vgla_Vg_Id")},
+                  .Master = QStringLiteral("Varegruppe"), .MasterFields = {QStringLiteral("Vg_ID")},
+                  .ReadOnlyFields = {QStringLiteral("La_Navn"), QStringLiteral("MvaNavn")},
+                  .Events = {.AfterPost = stampArticles,
+                             .BeforeDelete = stampArticles,
+                             .OnNewRecord = [](TDataSet& d) {
+                                 d.FieldByName(QStringLiteral("Vgla_Vg_Id"))
+                                     ->SetValue(dmDataModul->Varegruppe->FieldByName(QStringLiteral("Vg_ID"))->Value());
+                             }}}},
+         .Columns = {{QStringLiteral("Vgla_La_Id"), QStringLiteral("Land"), QStringLiteral("select La_ID, La_Navn from Land order by La_ID")},
+                     {QStringLiteral("Vgla_Mva_Id"), QStringLiteral("Mva"), kMvakoder}}});
+    pcVaregruppe->addTab(fraAndreMvaKoder, QStringLiteral("Andre mva-koder"));
+    fraInternetKategorier = new TfraInternetVaregruppeKategori(pcVaregruppe);
+    fraInternetKategorier->FrameCreate();
+    pcVaregruppe->addTab(fraInternetKategorier, QStringLiteral("Internett kategorier"));
+    fraInternetKategorier->OnChange = [this] {
+        // The group counts as changed: into editing with its own key written back.
+        TDataSet* d = MainDataSet();
+        if (d->State() == TDataSetState::dsBrowse)
+            d->Edit();
+        d->FieldByName(QStringLiteral("Vg_ID"))->SetValue(d->FieldByName(QStringLiteral("Vg_ID"))->Value());
+    };
+
+    connect(btnRotNivaa, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { FlyttTilRotNivaa(); }));
+    connect(tvVaregrupper, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && !FFollowing)
+            ostrel::ui::RunGuarded([&] { MainDataSet()->Locate(QStringLiteral("Vg_ID"), item->data(0, Qt::UserRole)); });
+    });
+    connect(pcVaregruppe, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this](int) { GruppeEndret(); }));
+    connect(MainDataSet(), &TDataSet::currentChanged, this, [this] { ostrel::ui::RunGuarded([this] { GruppeEndret(); }); });
+    connect(MainDataSet(), &TDataSet::recordChanged, this, [this] {
+        if (MainDataSet()->State() == TDataSetState::dsBrowse)
+            ostrel::ui::RunGuarded([this] { ByggTre(); });
+    });
+}
+
+TDataSet* TfraVaregruppe::MainDataSet() const
+{
+    return dmDataModul->Varegruppe;
+}
+
+void TfraVaregruppe::Execute()
+{
+    fraDetaljer->Execute();
+    fraBilagsarter->Execute();
+    fraAndreMvaKoder->Execute();
+    ByggTre();
+}
+
+void TfraVaregruppe::ByggTre()
+{
+    TDataSet* d = MainDataSet();
+    if (!d->Active())
+        return;
+    QList<TKategoriRad> rows;
+    const int current = d->RecNo();
+    for (int r = 0; r < d->RecordCount(); ++r)
+        rows << TKategoriRad{d->CellValue(r, d->FieldByName(QStringLiteral("Vg_ID"))->Index()).toInt(),
+                             d->CellValue(r, d->FieldByName(QStringLiteral("Vg_Hoved_Vg_ID"))->Index()),
+                             d->CellValue(r, d->FieldByName(QStringLiteral("GruppeNavn"))->Index()).toString()};
+    FFollowing = true;
+    const auto items = ByggKategoriTre(tvVaregrupper, rows);
+    tvVaregrupper->expandAll();
+    if (current > 0)
+        tvVaregrupper->setCurrentItem(items.value(d->FieldByName(QStringLiteral("Vg_ID"))->AsInteger()));
+    FFollowing = false;
+}
+
+void TfraVaregruppe::FlyttTilRotNivaa()
+{
+    TDataSet* d = MainDataSet();
+    if (!d->Active() || d->IsEmpty())
+        return;
+    if (d->State() == TDataSetState::dsBrowse)
+        d->Edit();
+    d->FieldByName(QStringLiteral("Vg_Hoved_Vg_ID"))->Clear();
+}
+
+void TfraVaregruppe::GruppeEndret()
+{
+    if (pcVaregruppe->currentWidget() != fraInternetKategorier || !MainDataSet()->Active() || MainDataSet()->IsEmpty())
+        return;
+    fraInternetKategorier->Execute(MainDataSet()->FieldByName(QStringLiteral("Vg_ID"))->AsInteger());
+}
+
+// ---- the record window ---------------------------------------------------------------------------
+
+namespace {
+struct TVaregruppeUi {
+    TfrmVaregruppe* Form;
+    void setupUi(QWidget* page)
+    {
+        TfrmVaregruppe& f = *Form;
+        page->setWindowTitle(QStringLiteral("Varegrupper"));
+        auto* layout = new QHBoxLayout(page);
+        auto* fields = new QFormLayout;
+        const auto edit = [page](const char* field) {
+            auto* e = new QLineEdit(page);
+            e->setObjectName(QStringLiteral("edt") + QString::fromLatin1(field));
+            e->setProperty(ostrel::ui::kDataFieldProperty, QString::fromLatin1(field));
+            return e;
+        };
+        const auto combo = [page](const char* field, const QString& sql, bool none) {
+            auto* c = new QComboBox(page);
+            c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(field));
+            c->setProperty(ostrel::ui::kDataFieldProperty, QString::fromLatin1(field));
+            ostrel::ui::FillLookupCombo(c, sql, {}, !none);
+            if (none)
+                c->insertItem(0, QStringLiteral("<Ingen>"), QVariant());
+            return c;
+        };
+        fields->addRow(QStringLiteral("Id"), edit("Vg_ID"));
+        fields->addRow(QStringLiteral("Navn"), edit("Vg_Navn"));
+        fields->addRow(QStringLiteral("Hovedgruppe"), edit("Vg_Hoved_Vg_ID"));
+        fields->addRow(QStringLiteral("M.v.a. kode"), combo("Vg_Mva_Id", QStringLiteral("select Mva_ID, Mva_Sats from Mvakode order by Mva_ID"), false));
+        fields->addRow(QStringLiteral("Salgskonto pliktig"), edit("Vg_SalgskontoPliktig"));
+        fields->addRow(QStringLiteral("Salgskonto fritt"), edit("Vg_SalgskontoFritt"));
+        fields->addRow(QStringLiteral("Varekostnad"), edit("Vg_Varekostnadkonto"));
+        layout->addLayout(fields, 1);
+        auto* grid = new TGrid(page, QStringLiteral("grdVarer"));
+        f.viewVarer = grid->AddView(QStringLiteral("viewVarer"));
+        f.viewVarer->SetDataSet(f.qryVarer);
+        const std::pair<const char*, const char*> columns[] = {{"Va_ID", "Varenr"},  {"Va_Navn", "Varenavn"}, {"Vk_navn", "Sortiment"},
+                                                               {"Le_ID", "Lev.nr"}, {"Le_Navn", "Leverandør"}, {"Va_La_ID", "Land"}};
+        for (const auto& [field, caption] : columns) {
+            TGridColumn* c = f.viewVarer->CreateColumn(QStringLiteral("viewVarer") + QString::fromLatin1(field), QString::fromLatin1(field));
+            c->SetCaption(QString::fromUtf8(caption));
+            c->SetEditing(false);
+        }
+        f.viewVarer->setAcceptDrops(true);
+        f.viewVarer->viewport()->setAcceptDrops(true);
+        layout->addWidget(grid, 2);
+    }
+};
+} // namespace
+
+TfrmVaregruppe::TfrmVaregruppe()
+{
+    const QList<TDataSet*> sets = BuildDataSets(
+        this, {{.Name = QStringLiteral("qryVaregruppe"), .SQL = QStringLiteral("select * from dbo.Varegruppe order by Vg_ID"),
+                .UpdatingTable = QStringLiteral("dbo.Varegruppe"), .KeyFields = {QStringLiteral("Vg_ID")},
+                .Events = {.BeforePost = [](TDataSet& d) {
+                    // A blank parent, or the group itself, is no parent.
+                    TField* parent = d.FieldByName(QStringLiteral("Vg_Hoved_Vg_ID"));
+                    const QString p = parent->AsString().trimmed();
+                    if (!parent->IsNull() && (p.isEmpty() || p == d.FieldByName(QStringLiteral("Vg_ID"))->AsString().trimmed()))
+                        parent->Clear();
+                }}},
+               {.Name = QStringLiteral("qryVarer"),
+                .SQL = QStringLiteral("select va.Va_ID, va.Va_Navn, vk.Vk_navn, le.Le_ID, le.Le_Navn, va.Va_La_ID\n"
+                                      "from Vare va left join Leverandor le on le.Le_ID = va.Va_Le_ID\n"
+                                      "left join Varekategori vk on vk.Vk_Id = va.Va_Vk_ID\n"
+                                      "where va.Va_Vg_ID = :Vg_ID order by va.Va_ID"),
+                .Master = QStringLiteral("qryVaregruppe"), .MasterFields = {QStringLiteral("Vg_ID")}}});
+    qryVaregruppe = sets[0];
+    qryVarer = sets[1];
+    TVaregruppeUi ui{this};
+    SetupForm(ui);
+    SetDescription({.MainDataSet = QStringLiteral("qryVaregruppe"), .MainTable = QStringLiteral("Varegruppe"),
+                    .IdFieldname = QStringLiteral("Vg_ID"), .LookupFieldname = QStringLiteral("Vg_ID")});
+    viewVarer->viewport()->installEventFilter(this);
+    TDataSet::OpenAll({qryVaregruppe, qryVarer});
+}
+
+void TfrmVaregruppe::FlyttVarer(const QStringList& vaIds)
+{
+    if (!qryVaregruppe->Active() || qryVaregruppe->IsEmpty())
+        return;
+    const QVariant vg = qryVaregruppe->FieldByName(QStringLiteral("Vg_ID"))->Value();
+    for (const QString& va : vaIds)
+        if (!va.trimmed().isEmpty())
+            TDataSet::Exec(qryVarer->ConnectionName(), QStringLiteral("update Vare set Va_Vg_ID = :Vg where Va_ID = :Va"),
+                           {{QStringLiteral("Vg"), vg}, {QStringLiteral("Va"), va}});
+    qryVarer->Close();
+    qryVarer->Open();
+}
+
+bool TfrmVaregruppe::eventFilter(QObject* watched, QEvent* event)
+{
+    // Rows dragged from any grid that shows article numbers.
+    if (watched == viewVarer->viewport() && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                                             event->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        auto* source = qobject_cast<TGridView*>(drop->source());
+        TGridColumn* column = source ? source->ColumnByFieldName(QStringLiteral("Va_ID")) : nullptr;
+        if (!column || source == viewVarer) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop) {
+            QStringList ids;
+            for (int record : source->SelectedRecords())
+                ids << source->RecordValue(record, column).toString();
+            ostrel::ui::RunGuarded([&] { FlyttVarer(ids); });
+        }
+        return true;
+    }
+    return TfrmGenericMDIForm::eventFilter(watched, event);
+}
