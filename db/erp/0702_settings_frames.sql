@@ -75,3 +75,18 @@ SELECT o, r, CASE WHEN r = 'r_OstrelAdministrator' THEN '{SELECT,INSERT,UPDATE,D
 
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES
   ('BetalingstilbyderForekomstHemmelig', 'r_OstrelAdministrator', '{SELECT,INSERT,UPDATE,DELETE}');
+
+-- Deviation reasons of goods receipt and of purchase-order lines (edited on "Varemottak").
+CREATE TABLE IF NOT EXISTS MottakskontrollAvvik (
+  Mka_ID integer PRIMARY KEY,
+  Mka_Navn citext
+);
+CREATE TABLE IF NOT EXISTS BestillingslinjedetaljAvvik (
+  Blda_ID integer PRIMARY KEY,
+  Blda_Navn citext
+);
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+SELECT o, r, CASE WHEN r = 'r_OstrelAdministrator' THEN '{SELECT,INSERT,UPDATE,DELETE}'::text[] ELSE '{SELECT}' END
+  FROM unnest(ARRAY['MottakskontrollAvvik', 'BestillingslinjedetaljAvvik']) o,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r
+ON CONFLICT DO NOTHING;

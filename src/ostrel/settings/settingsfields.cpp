@@ -8,6 +8,7 @@
 #include "core/exception.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/formbinding.h"
+#include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,6 +58,29 @@ void Chain(TDataSet::Event& event, const QObject* guard, const std::function<voi
     };
 }
 } // namespace
+
+QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& caption)
+{
+    auto* page = new QWidget(tabs);
+    page->setObjectName(name);
+    new QVBoxLayout(page);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+QVBoxLayout* PageLayout(QWidget* page)
+{
+    return qobject_cast<QVBoxLayout*>(page->layout());
+}
+
+void SetHostMainDataSet(QWidget* widget, TDataSet* dataSet)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto* form = qobject_cast<TfrmGenericMDIForm*>(w)) {
+            form->SetMainDataSet(dataSet);
+            return;
+        }
+}
 
 void WriteBoundField(QWidget* editor, const QVariant& value)
 {

@@ -16,6 +16,7 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QPlainTextEdit;
+class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 class TDataSet;
@@ -23,6 +24,14 @@ class TGrid;
 class TGridView;
 
 namespace ostrel::settings {
+
+// A page of tabs named name, with a vertical layout, added as the last tab.
+QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& caption);
+QVBoxLayout* PageLayout(QWidget* page);
+
+// Makes dataSet the main dataset of the record window hosting widget (a frame whose own
+// pages decide what the window's record commands act on).
+void SetHostMainDataSet(QWidget* widget, TDataSet* dataSet);
 
 // Writes value into the field of the dataset a bound editor shows (editing first).
 void WriteBoundField(QWidget* editor, const QVariant& value);

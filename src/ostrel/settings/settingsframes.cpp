@@ -4,6 +4,11 @@
 #include "plainregisters.h"
 #include "priceregisters.h"
 #include "shippingregisters.h"
+#include "tframenusettingsframe.h"
+#include "tfrabetalingstilbyder.h"
+#include "tfraregnskapsenhet.h"
+#include "tfrasertifisering.h"
+#include "tfrasymbol.h"
 #include "tfrageneraledit.h"
 #include "tfraressurs.h"
 #include "tfravaluta.h"
@@ -46,6 +51,13 @@ const QList<TSettingsFrame>& SettingsFrames()
         SettingsFrame<TfraKostprisType>("tsKostpristype", "fraKostpristype"),
         SettingsFrame<TfraValutaForhold>("tsValutaforhold", "fraValutaForhold"),
         SettingsFrame<TfraInternkundeKalkylePriskategori>("tsInternkundeKalkylePriskategori", "fraInternkundeKalkylePriskategori"),
+        SettingsFrame<TfraSertifisering>("tsSertifisering", "fraSertifisering"),
+        SettingsFrame<TfraBetalingstilbyder>("tsBetalingstilbyder", ""),
+        SettingsFrame<TfraRegnskapsenhet>("tsRegnskapsenhet", "fraRegnskapsenhet"),
+        SettingsFrame<TfraSymbol>("tsSymbol", "fraSymbol"),
+        SettingsFrame<TfraMenuSettingsFrame>("tsMenuConfiguration", "fraMenuSettingsFrame"),
+        tableEditor("tsMottakskontrollAvvik", "MottakskontrollAvvik", "MottakskontrollAvvik"),
+        tableEditor("tsMottakskontrollAvvik", "BestillingslinjedetaljAvvik", "BestillingslinjedetaljAvvik"),
     };
     return frames;
 }

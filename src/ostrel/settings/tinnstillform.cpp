@@ -2,6 +2,7 @@
 
 #include "settingsfields.h"
 #include "settingsframes.h"
+#include "tfrakundegrupperabatt.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -117,11 +118,7 @@ const QString kPriceCategories =
 
 QWidget* NewPage(QTabWidget* tabs, const TPageDecl& decl)
 {
-    auto* page = new QWidget(tabs);
-    page->setObjectName(QString::fromLatin1(decl.Name));
-    new QVBoxLayout(page);
-    tabs->addTab(page, QString::fromUtf8(decl.Caption));
-    return page;
+    return AddTabPage(tabs, QString::fromLatin1(decl.Name), QString::fromUtf8(decl.Caption));
 }
 
 QVBoxLayout* VBox(QWidget* page)
@@ -350,20 +347,27 @@ void TInnstillForm::FocusOnNew(TDataSet* dataSet, QWidget* editor)
 
 bool TInnstillForm::ShowFrame(QWidget* page)
 {
-    const TSettingsFrame* row = SettingsFrameOfPage(page->objectName());
-    if (!row)
-        return false;
-    QPointer<QWidget>& frame = FFrames[row->Page];
-    if (!frame) {
-        frame = row->Create(*this, page);
-        if (!row->Name.isEmpty())
-            frame->setObjectName(row->Name);
-        VBox(page)->addWidget(frame, 1);
+    // A page may hold more than one frame; the first one's list is the main dataset.
+    TDataSet* main = nullptr;
+    bool any = false;
+    for (const TSettingsFrame& row : SettingsFrames()) {
+        if (row.Page != page->objectName())
+            continue;
+        any = true;
+        QPointer<QWidget>& frame = FFrames[row.Page + QLatin1Char('/') + row.Name];
+        if (!frame) {
+            frame = row.Create(*this, page);
+            if (!row.Name.isEmpty())
+                frame->setObjectName(row.Name);
+            VBox(page)->addWidget(frame, 1);
+        }
+        row.Execute(*this, frame);
+        if (!main && row.MainDataSet)
+            main = row.MainDataSet(frame);
     }
-    row->Execute(*this, frame);
-    if (TDataSet* main = row->MainDataSet ? row->MainDataSet(frame) : nullptr)
+    if (main)
         Use(main);
-    return true;
+    return any;
 }
 
 void TInnstillForm::MainPageChanged()
@@ -407,6 +411,17 @@ void TInnstillForm::MainPageChanged()
         Use(dm->qryPrisGruppe);
     } else if (name == QLatin1String("tsMottakskontrollAvvik")) {
         Use(FSettings);
+    } else if (name == QLatin1String("tsCustomerGroup")) {
+        // The discounts of the focused group fill the lower half of the page.
+        if (!fraKundegruppeRabatt) {
+            fraKundegruppeRabatt = CreateFrame<TfraKundegruppeRabatt>(page);
+            VBox(page)->addWidget(fraKundegruppeRabatt, 1);
+            connect(dm->KundeGruppe, &TDataSet::currentChanged, fraKundegruppeRabatt, Guarded([this] {
+                        if (dmDataModul->KundeGruppe->State() == TDataSetState::dsBrowse)
+                            fraKundegruppeRabatt->Execute(dmDataModul->KundeGruppe->FieldByName("Kg_Id")->Value());
+                    }));
+        }
+        fraKundegruppeRabatt->Execute(dm->KundeGruppe->IsEmpty() ? QVariant() : dm->KundeGruppe->FieldByName("Kg_Id")->Value());
     }
 
     if (name == QLatin1String("tsRegions")) {

@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 class TGridView;
+class TfraKundegruppeRabatt;
 
 namespace ostrel::settings {
 class TBitSetBox;
@@ -53,8 +54,12 @@ public:
 
     // The page of a component name (top page or sub-page), nullptr when there is none.
     QWidget* Page(const QString& name) const;
-    // The frame made on a page, nullptr before its first visit.
-    QWidget* Frame(const QString& page) const { return FFrames.value(page); }
+    // The frame of that component name made on a page (the page's only frame when name is
+    // empty), nullptr before the page's first visit.
+    QWidget* Frame(const QString& page, const QString& name = QString()) const
+    {
+        return FFrames.value(page + QLatin1Char('/') + name);
+    }
     // Shows a page (a sub-page of "Generelt" shows "Generelt" first), as a click on its tab would.
     void ShowPage(const QString& name);
 
@@ -123,6 +128,8 @@ public:
     QPushButton* btnFlyttTilRot = nullptr;    // "Flytt kategori til rot nivå"
     QPushButton* btnPg_Fargekode = nullptr;   // colour of a price group
     QPushButton* btnBrukKategoriTilBilder = nullptr;
+    // The customer-group discounts below the groups, made on the first visit of their page.
+    TfraKundegruppeRabatt* fraKundegruppeRabatt = nullptr;
     // The main window's theme while the theme dialog is open (restored after it).
     QString ThemeBeforeDialog;
 };

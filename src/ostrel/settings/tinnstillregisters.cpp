@@ -128,20 +128,14 @@ void TInnstillForm::BuildRegisters()
         auto* tabs = new QTabWidget(p);
         tabs->setObjectName(QStringLiteral("pcPoststeder"));
         VBoxOf(p)->addWidget(tabs);
-        auto* codes = new QWidget(tabs);
-        codes->setObjectName(QStringLiteral("tsPostnummer"));
-        new QVBoxLayout(codes);
-        tabs->addTab(codes, QStringLiteral("Poststeder"));
+        QWidget* codes = AddTabPage(tabs, QStringLiteral("tsPostnummer"), QStringLiteral("Poststeder"));
         AddGrid(codes, VBoxOf(codes), QStringLiteral("Poststed"), QStringLiteral("xPoststed"),
                 {{"Po_ID", QStringLiteral("Postnummer")},
                  {"Po_La_ID", QStringLiteral("Landskode")},
                  {"Po_Navn", QStringLiteral("Sted")},
                  {"Po_Sperret", QStringLiteral("Sperret")},
                  {"Po_Fy_Id", QStringLiteral("Fylke")}});
-        auto* counties = new QWidget(tabs);
-        counties->setObjectName(QStringLiteral("tsFylke"));
-        new QVBoxLayout(counties);
-        tabs->addTab(counties, QStringLiteral("Fylker"));
+        QWidget* counties = AddTabPage(tabs, QStringLiteral("tsFylke"), QStringLiteral("Fylker"));
         AddGrid(counties, VBoxOf(counties), QStringLiteral("Fylke"), QStringLiteral("qryFylke"),
                 {{"Fy_Id", QStringLiteral("ID"), true},
                  {"Fy_La_Id", QStringLiteral("Land")},

@@ -4,6 +4,12 @@
 // r_OstrelUser sees the settings but cannot change them.
 #include "ostrel/settings/registerwindows.h"
 #include "ostrel/settings/settingsfields.h"
+#include "ostrel/settings/tfrabetalingstilbyder.h"
+#include "ostrel/settings/tfrakundegrupperabatt.h"
+#include "ostrel/settings/tframenusettingsframe.h"
+#include "ostrel/settings/tfraregnskapsenhet.h"
+#include "ostrel/settings/tfrasertifisering.h"
+#include "ostrel/settings/tfrasymbol.h"
 #include "ostrel/settings/tinnstillform.h"
 
 #include "core/datamodul.h"
@@ -18,6 +24,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QImage>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -561,6 +569,247 @@ TEST_F(AdminSettingsTest, EmployeesWithTheirThemeAndTheListOfInactiveOnes)
     EXPECT_EQ(services->Style, QStringLiteral("Blue"));
     EXPECT_EQ(services->Shown, (QStringList{QStringLiteral("Silver"), QStringLiteral("Blue")}));
     TApplicationContext::Instance().SetMainServices(nullptr);
+}
+
+// The main window's menu layout, as the menu set-ups see it.
+class TLayoutServices : public TFakeMainServices {
+public:
+    QByteArray Current = "layout-1";
+    QList<QByteArray> Applied;
+    QByteArray SaveMenuLayout() const override { return Current; }
+    bool ApplyMenuLayout(const QByteArray& layout) override
+    {
+        if (!layout.startsWith("layout"))
+            return false;
+        Applied << layout;
+        return true;
+    }
+};
+
+TEST_F(AdminSettingsTest, MenuSetUpsAreSavedFromAndAppliedToTheMainWindow)
+{
+    auto services = std::make_shared<TLayoutServices>();
+    TApplicationContext::Instance().SetMainServices(services);
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsMenuConfiguration"));
+    auto* frame = qobject_cast<TfraMenuSettingsFrame*>(form->Frame(QStringLiteral("tsMenuConfiguration"), QStringLiteral("fraMenuSettingsFrame")));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->objectName(), QStringLiteral("fraMenuSettingsFrame"));
+    EXPECT_EQ(form->MainDataSet(), frame->qryMenyInnstillinger);
+    EXPECT_FALSE(frame->btnLagre->isEnabled()); // no set-up yet
+
+    // A name of blanks only is refused and nothing is written.
+    form->MainDataSet()->Append();
+    Type(Child<QLineEdit>(frame, "edtMin_Navn"), QStringLiteral("   "));
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from MenyInnstillinger")).toInt(), 0);
+    Type(Child<QLineEdit>(frame, "edtMin_Navn"), QStringLiteral("Lager"));
+    form->MainDataSet()->Post();
+    EXPECT_TRUE(frame->btnLagre->isEnabled());
+
+    // Never saved: nothing to apply.
+    QTest::mouseClick(frame->btnAktiver, Qt::LeftButton);
+    EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Ingen menyinnstillinger finnes på denne posten.")));
+    EXPECT_TRUE(services->Applied.isEmpty());
+
+    // "No" to the question writes nothing; "Yes" stores the main window's layout.
+    (*Boxes)->Answers = {TModalResult::mrNo, TModalResult::mrYes};
+    QTest::mouseClick(frame->btnLagre, Qt::LeftButton);
+    EXPECT_TRUE(Value(QStringLiteral("select Min_Data from MenyInnstillinger where Min_Navn = 'Lager'")).isNull());
+    QTest::mouseClick(frame->btnLagre, Qt::LeftButton);
+    EXPECT_EQ(Value(QStringLiteral("select convert_from(Min_Data, 'UTF8') from MenyInnstillinger where Min_Navn = 'Lager'")).toString(),
+              QStringLiteral("layout-1"));
+    QTest::mouseClick(frame->btnAktiver, Qt::LeftButton);
+    EXPECT_EQ(services->Applied, QList<QByteArray>{"layout-1"});
+
+    // A layout that cannot be read is reported; the menus stay as they were.
+    (*Boxes)->Shown.clear();
+    Sql(QStringLiteral("update MenyInnstillinger set Min_Data = 'rubbish'::bytea"));
+    Sql(QStringLiteral("update Ansatt set An_Min_Id = (select Min_Id from MenyInnstillinger) where An_ID = 'KN'"));
+    frame->Execute();
+    frame->qryMenyInnstillinger->Refresh();
+    QTest::mouseClick(frame->btnAktiver, Qt::LeftButton);
+    EXPECT_EQ((*Boxes)->Shown.size(), 1);
+    EXPECT_EQ(services->Applied.size(), 1);
+    // The employees linked to the set-up are listed.
+    EXPECT_TRUE(frame->qryMenyAnsatte->Locate("An_Id", QStringLiteral("KN")));
+    TApplicationContext::Instance().SetMainServices(nullptr);
+}
+
+TEST_F(AdminSettingsTest, CustomerGroupDiscountsTakeTheBoxAndUpdateTheSelectedRows)
+{
+    QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    Sql(QStringLiteral("insert into Kundegruppe (Kg_Id, Kg_Navn) values (50, 'Skoler'), (51, 'Lag')"));
+    Sql(QStringLiteral("insert into KundegruppeVareRabatt values (50, '100001', 5), (50, '100010', 5), (51, '100001', 9)"));
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsCustomerGroup"));
+    ASSERT_TRUE(dmDataModul->KundeGruppe->Locate("Kg_Id", 50));
+    TfraKundegruppeRabatt* frame = form->fraKundegruppeRabatt;
+    ASSERT_TRUE(frame);
+    TDataSet* rows = frame->qryKundegruppeVareRabatt;
+    EXPECT_EQ(rows->RecordCount(), 2);
+    EXPECT_FALSE(rows->FieldByName("va_navn")->AsString().isEmpty()); // the article's name beside its number
+
+    // Not a discount from 0 to 100: refused, no row changes.
+    for (const char* bad : {"101", "abc", "-1"}) {
+        (*Boxes)->Shown.clear();
+        Type(frame->edtRabatt, QString::fromLatin1(bad));
+        frame->viewRabatt->selectAll();
+        QTest::mouseClick(frame->btnOppdater, Qt::LeftButton);
+        EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Du må oppgi en gyldig rabatt først")}) << bad;
+    }
+    EXPECT_EQ(Value(QStringLiteral("select sum(Kgvar_Rabatt) from KundegruppeVareRabatt where Kgvar_Kg_Id = 50")).toDouble(), 10);
+
+    // 12,5 in the user's number format goes to every selected row of this group only.
+    Type(frame->edtRabatt, QStringLiteral("12,5"));
+    frame->viewRabatt->selectAll();
+    QTest::mouseClick(frame->btnOppdater, Qt::LeftButton);
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Kgvar_Rabatt::text, '/' order by Kgvar_Va_ID) from KundegruppeVareRabatt "
+                                   "where Kgvar_Kg_Id = 50")).toString(),
+              QStringLiteral("12.5/12.5"));
+    EXPECT_EQ(Value(QStringLiteral("select Kgvar_Rabatt from KundegruppeVareRabatt where Kgvar_Kg_Id = 51")).toDouble(), 9);
+
+    // A new row takes the group and the box's discount when it is a valid one.
+    Type(frame->edtRabatt, QStringLiteral("150"));
+    rows->Append();
+    rows->FieldByName("Kgvar_Va_ID")->SetValue(QStringLiteral("100002"));
+    rows->Post();
+    EXPECT_TRUE(Value(QStringLiteral("select Kgvar_Rabatt from KundegruppeVareRabatt where Kgvar_Kg_Id = 50 and Kgvar_Va_ID = '100002'"))
+                    .isNull());
+    Type(frame->edtRabatt, QStringLiteral("7"));
+    rows->Append();
+    rows->FieldByName("Kgvar_Va_ID")->SetValue(QStringLiteral("100003"));
+    rows->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Kgvar_Rabatt from KundegruppeVareRabatt where Kgvar_Kg_Id = 50 and Kgvar_Va_ID = '100003'"))
+                  .toDouble(),
+              7);
+
+    // Another group focused: its rows.
+    ASSERT_TRUE(dmDataModul->KundeGruppe->Locate("Kg_Id", 51));
+    EXPECT_EQ(rows->RecordCount(), 1);
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(AdminSettingsTest, CertificationPropertiesAreChosenOnceAndRemoved)
+{
+    Sql(QStringLiteral("insert into Sertifisering (Ser_Navn) values ('Svanemerket');"
+                       "insert into SertifiseringEgenskaper (Seg_Navn) values ('Resirkulerbar'), ('Vegansk')"));
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsSertifisering"));
+    auto* frame = qobject_cast<TfraSertifisering*>(form->Frame(QStringLiteral("tsSertifisering"), QStringLiteral("fraSertifisering")));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(form->MainDataSet(), frame->tblSertifisering);
+    frame->pcSertifisering->setCurrentIndex(1);
+    ASSERT_EQ(frame->qryIkkeValgteEgenskaper->RecordCount(), 2);
+    ASSERT_TRUE(frame->qryIkkeValgteEgenskaper->Locate("Seg_Navn", QStringLiteral("Vegansk")));
+    frame->btnSelect->click();
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join('|').toStdString();
+    EXPECT_EQ(frame->qryValgteEgenskaper->RecordCount(), 1);
+    EXPECT_EQ(frame->qryIkkeValgteEgenskaper->RecordCount(), 1);
+    // A property the certification got meanwhile (another window) is not added twice.
+    ASSERT_TRUE(frame->qryIkkeValgteEgenskaper->Locate("Seg_Navn", QStringLiteral("Resirkulerbar")));
+    Sql(QStringLiteral("insert into SertifiseringSertifiseringEgenskaper select Ser_Id, Seg_Id from Sertifisering, "
+                       "SertifiseringEgenskaper where Seg_Navn = 'Resirkulerbar'"));
+    frame->btnSelect->click();
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join('|').toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from SertifiseringSertifiseringEgenskaper")).toInt(), 2);
+    EXPECT_EQ(frame->qryValgteEgenskaper->RecordCount(), 2);
+    EXPECT_EQ(frame->qryIkkeValgteEgenskaper->RecordCount(), 0);
+    frame->btnSelect->click(); // nothing left to add
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from SertifiseringSertifiseringEgenskaper")).toInt(), 2);
+    ASSERT_TRUE(frame->qryValgteEgenskaper->Locate("Seg_Navn", QStringLiteral("Vegansk")));
+    frame->btnDeselect->click();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Seg_Navn, ',') from SertifiseringSertifiseringEgenskaper "
+                                   "join SertifiseringEgenskaper on Seg_Id = SerSeg_Seg_Id")).toString(),
+              QStringLiteral("Resirkulerbar"));
+
+    // Countries of the certification.
+    frame->tblSertifiseringLand->Append();
+    frame->tblSertifiseringLand->FieldByName("Serla_La_Id")->SetValue(QStringLiteral("NO"));
+    frame->tblSertifiseringLand->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Serla_La_Id from SertifiseringLand")).toString(), QStringLiteral("NO"));
+}
+
+TEST_F(AdminSettingsTest, PaymentProviderInstancesAccountingUnitsAndSymbolsAreSavedAndReadBack)
+{
+    Sql(QStringLiteral("insert into Betalingstilbyder values (1, 'Vipps');"
+                       "insert into BetalingstilbyderProdukt values (11, 1, 'ePayment', null, 3);"
+                       "insert into LedigID (LI_Attributt, LI_NesteLedigeID) values ('Btf_Id', 20), ('Ren_ID', 4) "
+                       "on conflict (LI_Attributt) do update set LI_NesteLedigeID = excluded.LI_NesteLedigeID"));
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+
+    // Accounting unit with its invoice recipient; the departments linked to it are listed.
+    form->ShowPage(QStringLiteral("tsRegnskapsenhet"));
+    auto* unit = qobject_cast<TfraRegnskapsenhet*>(form->Frame(QStringLiteral("tsRegnskapsenhet"), QStringLiteral("fraRegnskapsenhet")));
+    ASSERT_TRUE(unit);
+    form->MainDataSet()->Append();
+    Type(Child<QLineEdit>(unit, "edtRen_Navn"), QStringLiteral("Norge AS"));
+    Type(Child<QLineEdit>(unit, "edtRen_FakturaMottaker_Ku_Id"), QStringLiteral("1000"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Ren_ID || '/' || Ren_Navn || '/' || Ren_FakturaMottaker_Ku_Id from Regnskapsenhet "
+                                   "where Ren_Navn = 'Norge AS'")).toString(),
+              QStringLiteral("4/Norge AS/1000"));
+    EXPECT_FALSE(unit->lblFakturamottaker->text().isEmpty());
+    Sql(QStringLiteral("update Internkunde set Ik_Ren_Id = 4 where Ik_Ku_ID = 1000"));
+    unit->Execute();
+    ASSERT_TRUE(unit->qryRegnskapsenhet->Locate("Ren_ID", 4));
+    EXPECT_EQ(unit->qryAvdelinger->RecordCount(), 1);
+    EXPECT_EQ(unit->qryAvdelinger->FieldByName("Ku_Id")->AsInteger(), 1000);
+
+    // Payment provider products (account only) and an instance with its password.
+    form->ShowPage(QStringLiteral("tsBetalingstilbyder"));
+    auto* providers = qobject_cast<TfraBetalingstilbyder*>(form->Frame(QStringLiteral("tsBetalingstilbyder")));
+    ASSERT_TRUE(providers);
+    EXPECT_EQ(form->MainDataSet(), providers->qryProdukter);
+    ASSERT_TRUE(providers->qryProdukter->Locate("Btp_Id", 11));
+    providers->qryProdukter->Edit();
+    providers->qryProdukter->FieldByName("Btp_Konto")->SetValue(QStringLiteral("1920"));
+    providers->qryProdukter->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Btp_Konto from BetalingstilbyderProdukt where Btp_Id = 11")).toString(), QStringLiteral("1920"));
+    providers->pcBetalingstilbyder->setCurrentIndex(1);
+    EXPECT_EQ(form->MainDataSet(), providers->tblForekomst);
+    form->MainDataSet()->Append();
+    Type(Child<QLineEdit>(providers, "edtBtf_Navn"), QStringLiteral("Vipps nett"));
+    Choose(Child<QComboBox>(providers, "cbBtf_Bt_Id"), 1);
+    Choose(Child<QComboBox>(providers, "cbBtf_Ren_Id"), 4);
+    Type(providers->edtBtf_Passord, QStringLiteral("klient-hemmelighet"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Btf_Id || '/' || Btf_Navn || '/' || Btf_Bt_Id || '/' || Btf_Ren_Id "
+                                   "from BetalingstilbyderForekomst")).toString(),
+              QStringLiteral("20/Vipps nett/1/4"));
+    EXPECT_EQ(Value(QStringLiteral("select Btf_Passord from BetalingstilbyderForekomstHemmelig where Btf_Id = 20")).toString(),
+              QStringLiteral("klient-hemmelighet"));
+    EXPECT_TRUE(providers->edtBtf_Passord->text().isEmpty());
+    EXPECT_EQ(providers->edtBtf_Passord->placeholderText(), TSecretEdit::kStoredText);
+
+    // A symbol with its category and a picture read into the database.
+    form->ShowPage(QStringLiteral("tsSymbol"));
+    auto* symbols = qobject_cast<TfraSymbol*>(form->Frame(QStringLiteral("tsSymbol"), QStringLiteral("fraSymbol")));
+    ASSERT_TRUE(symbols);
+    symbols->pcSymbol->setCurrentIndex(1);
+    EXPECT_EQ(form->MainDataSet(), symbols->tblSymbolkategori);
+    form->MainDataSet()->Append();
+    form->MainDataSet()->FieldByName("Syk_Navn")->SetValue(QStringLiteral("Miljø"));
+    form->MainDataSet()->Post();
+    symbols->pcSymbol->setCurrentIndex(0);
+    form->MainDataSet()->Append();
+    Type(Child<QLineEdit>(symbols, "edtSym_Navn"), QStringLiteral("Svane"));
+    Type(Child<QLineEdit>(symbols, "edtSym_Filnavn"), QStringLiteral("svane.png"));
+    QTemporaryDir dir;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString file = dir.filePath(QStringLiteral("svane.png"));
+    ASSERT_TRUE(picture.save(file));
+    symbols->imgSym_Bilde->LoadFile(file);
+    EXPECT_ANY_THROW(symbols->imgSym_Bilde->LoadFile(dir.filePath(QStringLiteral("finnes-ikke.png"))));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Sym_Navn || '/' || Sym_Filnavn || '/' || (length(Sym_Bilde) > 0) from Symbol")).toString(),
+              QStringLiteral("Svane/svane.png/true"));
+    EXPECT_FALSE(symbols->imgSym_Bilde->pixmap().isNull());
 }
 
 // A plain user sees the settings but writes none of them, and never reaches the secrets.
