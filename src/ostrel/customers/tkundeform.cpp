@@ -21,13 +21,16 @@
 #include "core/ui/faultcollector.h"
 #include "core/ui/lookupcombo.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDate>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -98,6 +101,23 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
 
     Faner = new TKundeKortFaner(this, ui->cxpcKundeTop, Kunde);
     ui->layKundeForm->addWidget(Faner, 1);
+
+    // "Adresse" shows the invoice address or the delivery address; the button itself toggles.
+    auto* adresse = new QMenu(ui->btnAdresse);
+    auto* views = new QActionGroup(adresse);
+    miFakturaadresse = adresse->addAction(QStringLiteral("Fakturaadresse"));
+    miFakturaadresse->setObjectName(QStringLiteral("miFakturaadresse"));
+    miLeveringsadresse = adresse->addAction(QStringLiteral("Leveringsadresse"));
+    miLeveringsadresse->setObjectName(QStringLiteral("miLeveringsadresse"));
+    for (QAction* a : {miFakturaadresse, miLeveringsadresse}) {
+        a->setCheckable(true);
+        views->addAction(a);
+    }
+    ui->btnAdresse->setMenu(adresse);
+    connect(miFakturaadresse, &QAction::triggered, this, [this] { ShowAddress(false); });
+    connect(miLeveringsadresse, &QAction::triggered, this, [this] { ShowAddress(true); });
+    connect(ui->btnAdresse, &QToolButton::clicked, this, [this] { ShowAddress(!miLeveringsadresse->isChecked()); });
+    ShowAddress(false);
 
     connect(ui->btnNyttPoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { NyttPoststed(); }));
     connect(ui->btnEniroNavn, &QToolButton::clicked, this,
@@ -216,6 +236,16 @@ void TKundeForm::KundeDataChange()
     if (kuId != Prev_Ku_Id && !inserting)
         LoadRelations(kuId);
     Prev_Ku_Id = kuId;
+}
+
+void TKundeForm::ShowAddress(bool delivery)
+{
+    (delivery ? miLeveringsadresse : miFakturaadresse)->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->edtKu_Adresse1, ui->edtKu_Adresse2, ui->cbKu_La_ID})
+        ui->layKunde->setRowVisible(w, !delivery);
+    ui->layKunde->setRowVisible(ui->layPoststed, !delivery);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->edtKu_LevAdresse1, ui->edtKu_LevAdresse2, ui->edtKu_LevAdresse3})
+        ui->layKunde->setRowVisible(w, delivery);
 }
 
 // --- detail rows and relations --------------------------------------------------------------

@@ -16,6 +16,7 @@
 namespace Ui {
 class TKundeForm;
 }
+class QAction;
 class TField;
 class TKundeKortFaner;
 
@@ -39,6 +40,11 @@ public:
 
     void FormCreate() override;
     void CheckRecord(TFaultCollector& faults) override;
+
+    QAction* miFakturaadresse;
+    QAction* miLeveringsadresse;
+    // The invoice address (address lines, country, postcode) or the three delivery lines.
+    void ShowAddress(bool delivery);
 
 private:
     void KundeDataChange();

@@ -388,6 +388,37 @@ TEST_F(KundeFormTest, TheMapAddressOpensOnlyAsAWebAddressAndABlankOneIsRemoved)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Geografi where Geo_Ku_ID = 10003")).toInt(), 0);
 }
 
+TEST_F(KundeFormTest, TheAddressButtonSwitchesBetweenInvoiceAndDeliveryAddress)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    auto* button = Child<QToolButton>(form, "btnAdresse");
+    struct Step {
+        std::function<void()> act;
+        bool delivery;
+    };
+    const Step steps[] = {{[] {}, false},
+                          {[button] { button->click(); }, true},
+                          {[button] { button->click(); }, false},
+                          {[form] { form->miLeveringsadresse->trigger(); }, true},
+                          {[form] { form->miFakturaadresse->trigger(); }, false}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].act();
+        EXPECT_EQ(form->miLeveringsadresse->isChecked(), steps[i].delivery);
+        EXPECT_EQ(form->miFakturaadresse->isChecked(), !steps[i].delivery);
+        for (const char* invoice : {"edtKu_Adresse1", "edtKu_Adresse2", "cbKu_La_ID", "edtKu_Po_ID"})
+            EXPECT_EQ(Child<QWidget>(form, invoice)->isVisible(), !steps[i].delivery) << invoice;
+        for (const char* delivery : {"edtKu_LevAdresse1", "edtKu_LevAdresse2", "edtKu_LevAdresse3"})
+            EXPECT_EQ(Child<QWidget>(form, delivery)->isVisible(), steps[i].delivery) << delivery;
+    }
+    // A delivery line typed there is the customer's.
+    form->miLeveringsadresse->trigger();
+    Type(Child<QLineEdit>(form, "edtKu_LevAdresse2"), QStringLiteral("Kaia 4"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Ku_LevAdresse2 from Kunde where Ku_ID = 10002")).toString(), QStringLiteral("Kaia 4"));
+}
+
 TEST_F(KundeFormTest, ADirectoryHitFillsTheCustomerAndMakesItsPostcode)
 {
     TTestCertificates certificates;
