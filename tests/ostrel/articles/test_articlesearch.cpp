@@ -6,9 +6,11 @@
 
 #include "core/dataset.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/katalog.h"
 #include "core/ui/searchengineprodukt.h"
 #include "core/ui/searchenginevare.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -47,6 +49,42 @@ TEST_F(ArticleSearchTest, ProductsOpenOnTheProductPageAndArticlesOnTheVariantPag
     EXPECT_EQ(SearchAndOpen(*vare, "100001", vare->VarenrRB), form);
     EXPECT_EQ(pages->currentWidget()->objectName(), "tsVariant");
     EXPECT_EQ(form->Vare->FieldByName("Va_ID")->AsString(), "100001");
+}
+
+TEST_F(ArticleSearchTest, TheCatalogueChoosesThePanelByTheFieldInFocusElseByTheWindow)
+{
+    TVareForm* form = OpenVareForm();
+    ASSERT_TRUE(form);
+    std::unique_ptr<TKatalogForm> katalog(CreateForm<TKatalogForm>());
+    auto* pages = Child<QTabWidget>(form, "cxpcVareTop");
+    struct Case {
+        const char* Page;
+        const char* Field; // the editor in focus; nullptr: none of the window's
+        bool ByWindow;     // "Søkevindu velges utfra aktivt vindu"
+        QString Panel;
+    };
+    const QList<Case> cases = {
+        {"tsProdukt", "edtP_Id", false, "frmSearchEngineProdukt"},
+        {"tsVariant", "edtVa_ID", false, "frmSearchEngineVare"},
+        {"tsVariant", "cbVa_Le_ID", false, "frmSearchEngineVare"},      // "VA_" comes before "LE_"
+        {"tsProdukt", "edtP_Id", true, "frmSearchEngineVare"},         // the window's class: articles, not products
+        {"tsVariant", nullptr, false, "frmSearchEngineVare"},
+    };
+    for (const Case& c : cases) {
+        katalog->pcMain->setCurrentIndex(0); // the customers
+        katalog->Skevinduvelgesutfraaktivtvindu1->setChecked(c.ByWindow);
+        pages->setCurrentWidget(Child<QWidget>(form, c.Page));
+        if (c.Field) {
+            QWidget* editor = Child<QWidget>(form, c.Field);
+            QApplication::setActiveWindow(editor->window());
+            editor->setFocus();
+            Settle();
+        } else {
+            katalog->setFocus();
+        }
+        katalog->FormActivate();
+        EXPECT_EQ(katalog->pcMain->currentWidget()->objectName(), c.Panel) << (c.Field ? c.Field : "-");
+    }
 }
 
 } // namespace
