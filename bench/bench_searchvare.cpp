@@ -20,6 +20,7 @@
 #include "core/dbconnection.h"
 #include "core/dbupgrade.h"
 #include "core/rightsrows.h"
+#include "core/ui/grid.h"
 #include "core/ui/searchenginevare.h"
 
 #include "benchratio.h"
@@ -49,6 +50,17 @@ struct TWord {
 
 TfrmSearchEngineVare* gPanel = nullptr;
 double gToResult = 0, gToDrawn = 0; // summed times of the panel's two parts
+int gPaints = 0, gUpdates = 0;
+struct TPaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++gPaints;
+        if (e->type() == QEvent::UpdateRequest)
+            ++gUpdates;
+        return false;
+    }
+};
 int gSearches = 0;
 PGconn* gConn = nullptr;
 
@@ -160,6 +172,9 @@ int main(int argc, char** argv)
         gPanel->resize(900, 700);
         gPanel->show();
         QCoreApplication::processEvents();
+        TPaintCounter counter;
+        if (!qEnvironmentVariableIsEmpty("OSTREL_BENCH_WORD"))
+            app.installEventFilter(&counter);
 
         const QList<TWord> words = {
             {"article number, first digits", QStringLiteral("00012"), true, false},
@@ -188,9 +203,17 @@ int main(int argc, char** argv)
             ok = Report(QStringLiteral("\"%1\" (%2, %3 rows)").arg(w.Text, QString::fromLatin1(w.Label)).arg(rows).toStdString(),
                         panel, bare, c, 1.5, rounds, batch) && ok;
             ratios.push_back(c.Ratio);
-            if (!only.isEmpty())
-                std::printf("  panel: %.3f ms to the result in its grid, %.3f ms more until drawn (means)\n",
-                            gToResult / gSearches, gToDrawn / gSearches);
+            if (!only.isEmpty()) {
+                std::printf("  panel: %.3f ms to the result in its grid, %.3f ms more until drawn (means); "
+                            "%.1f paint events, %.1f update requests per search\n",
+                            gToResult / gSearches, gToDrawn / gSearches, double(gPaints) / gSearches, double(gUpdates) / gSearches);
+                for (QWidget* part : {static_cast<QWidget*>(gPanel), static_cast<QWidget*>(gPanel->dbgRes)}) {
+                    const double start = NowMs();
+                    for (int i = 0; i < 20; ++i)
+                        part->repaint();
+                    std::printf("  drawing %s whole: %.3f ms\n", part->metaObject()->className(), (NowMs() - start) / 20);
+                }
+            }
         }
         const double p95 = Percentile(panelTimes, 0.95);
         std::printf("Over all words: median ratio %.2f (goal at most 1.50), panel's 95th percentile %.1f ms (goal under 150 ms): %s\n",
