@@ -29,25 +29,7 @@ using namespace ostrel::settings;
 namespace {
 const QString kMvakoder = QStringLiteral("select Mva_ID, coalesce(Mva_Navn, Mva_Sats::text) from Mvakode order by Mva_ID");
 
-TRegisterField text(const char* field, const char* caption)
-{
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption)};
-}
-TRegisterField check(const char* field, const char* caption)
-{
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Check};
-}
-TRegisterField lookup(const char* field, const char* caption, const QString& sql)
-{
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup, .LookupSql = sql};
-}
 
-TfraRegister* registerFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl)
-{
-    auto* frame = new TfraRegister(decl, name, parent);
-    frame->FrameCreate();
-    return frame;
-}
 
 // A change of a group's VAT codes abroad changes what its articles cost there.
 void stampArticles(TDataSet& d)
@@ -78,35 +60,35 @@ TfraVaregruppe::TfraVaregruppe(QWidget* parent) : QFrame(parent)
     pcVaregruppe = new QTabWidget(this);
     pcVaregruppe->setObjectName(QStringLiteral("pcVaregruppe"));
     layout->addWidget(pcVaregruppe, 2);
-    fraDetaljer = registerFrame(
+    fraDetaljer = NewRegisterFrame(
         pcVaregruppe, QStringLiteral("fraDetaljer"),
         {.DataSet = QStringLiteral("Varegruppe"),
-         .Fields = {text("Vg_ID", "Id"), text("Vg_Navn", "Navn"), text("Vg_Hoved_Vg_ID", "Hovedgruppe Id"), text("Vg_Bits", "Bits"),
-                    text("Vg_SalgskontoPliktig", "Salgskonto pliktig"), text("Vg_SalgskontoFritt", "Salgskonto fritt"),
-                    text("Vg_Varekostnadkonto", "Varekostnad"), lookup("Vg_Mva_Id", "M.v.a. kode:", kMvakoder),
-                    lookup("Vg_TaMedHjem_Mva_Id", "M.v.a. kode ta med hjem:", kMvakoder),
-                    text("Vg_RapportFlagg", "Rapportering"),
-                    lookup("Vg_Bor_ID", "Butikkområde:", QStringLiteral("select Bo_ID, Bo_Navn from ButikkOmraade order by Bo_Navn")),
-                    check("Vg_Internett", "Internett"), text("Vg_Fargekode", "Fargekode"),
-                    lookup("Vg_Agr_Id", "Attributtgruppe:",
+         .Fields = {TextField("Vg_ID", "Id"), TextField("Vg_Navn", "Navn"), TextField("Vg_Hoved_Vg_ID", "Hovedgruppe Id"), TextField("Vg_Bits", "Bits"),
+                    TextField("Vg_SalgskontoPliktig", "Salgskonto pliktig"), TextField("Vg_SalgskontoFritt", "Salgskonto fritt"),
+                    TextField("Vg_Varekostnadkonto", "Varekostnad"), LookupField("Vg_Mva_Id", "M.v.a. kode:", kMvakoder),
+                    LookupField("Vg_TaMedHjem_Mva_Id", "M.v.a. kode ta med hjem:", kMvakoder),
+                    TextField("Vg_RapportFlagg", "Rapportering"),
+                    LookupField("Vg_Bor_ID", "Butikkområde:", QStringLiteral("select Bo_ID, Bo_Navn from ButikkOmraade order by Bo_Navn")),
+                    CheckField("Vg_Internett", "Internett"), TextField("Vg_Fargekode", "Fargekode"),
+                    LookupField("Vg_Agr_Id", "Attributtgruppe:",
                            QStringLiteral("select Agr_ID, Agr_Navn || ' (' || Agr_ID || ')' from AttributtGruppe order by Agr_Navn")),
-                    text("Vg_Varenavn", "Navn ved varenavn oppbygging:"), text("Vg_VareflyttFraKonto", "Vareflytting fra konto"),
-                    text("Vg_VareflyttTilKonto", "Vareflytting til konto"), check("Vg_IkkeKonterVareflytt", "Ikke konter vareflytting"),
-                    lookup("Vg_Ba_id", "Bilagsart", QStringLiteral("select Ba_ID, Ba_Navn from Bilagsart order by Ba_ID")),
-                    text("Vg_MerkelappMalDokument", "Maldokument for merkelapp:"),
-                    check("Vg_SynligSalgsbudsjett", "Synlig i salgsbudsjett"), check("Vg_IkkeSalgsvare", "Ikke salgsvare"),
-                    lookup("Vg_Ttg_Id", "Tolltariff-gruppe:", QStringLiteral("select Ttg_Id, Ttg_Navn from TolltariffGruppe order by Ttg_Navn")),
-                    check("Vg_Miljogebyr", "Varer i denne gruppen er miljøgebyr"),
-                    check("Vg_Visningsvare", "Varer i denne gruppen er visningsvarer")}});
+                    TextField("Vg_Varenavn", "Navn ved varenavn oppbygging:"), TextField("Vg_VareflyttFraKonto", "Vareflytting fra konto"),
+                    TextField("Vg_VareflyttTilKonto", "Vareflytting til konto"), CheckField("Vg_IkkeKonterVareflytt", "Ikke konter vareflytting"),
+                    LookupField("Vg_Ba_id", "Bilagsart", QStringLiteral("select Ba_ID, Ba_Navn from Bilagsart order by Ba_ID")),
+                    TextField("Vg_MerkelappMalDokument", "Maldokument for merkelapp:"),
+                    CheckField("Vg_SynligSalgsbudsjett", "Synlig i salgsbudsjett"), CheckField("Vg_IkkeSalgsvare", "Ikke salgsvare"),
+                    LookupField("Vg_Ttg_Id", "Tolltariff-gruppe:", QStringLiteral("select Ttg_Id, Ttg_Navn from TolltariffGruppe order by Ttg_Navn")),
+                    CheckField("Vg_Miljogebyr", "Varer i denne gruppen er miljøgebyr"),
+                    CheckField("Vg_Visningsvare", "Varer i denne gruppen er visningsvarer")}});
     pcVaregruppe->addTab(fraDetaljer, QStringLiteral("Detaljer"));
-    fraBilagsarter = registerFrame(pcVaregruppe, QStringLiteral("fraBilagsarter"),
+    fraBilagsarter = NewRegisterFrame(pcVaregruppe, QStringLiteral("fraBilagsarter"),
                                    {.DataSet = QStringLiteral("tblBilagsart"),
                                     .Own = {{.Name = QStringLiteral("tblBilagsart"), .SQL = QStringLiteral("select * from dbo.Bilagsart order by Ba_id"),
                                              .UpdatingTable = QStringLiteral("dbo.Bilagsart"), .KeyFields = {QStringLiteral("Ba_id")}}},
                                     .Columns = {{QStringLiteral("Ba_id"), QStringLiteral("Bilagskode")},
                                                 {QStringLiteral("Ba_Navn"), QStringLiteral("Bilagstekst")}}});
     pcVaregruppe->addTab(fraBilagsarter, QStringLiteral("Bilagsarter"));
-    fraAndreMvaKoder = registerFrame(
+    fraAndreMvaKoder = NewRegisterFrame(
         pcVaregruppe, QStringLiteral("fraAndreMvaKoder"),
         {.DataSet = QStringLiteral("qryVaregruppeLandMva"),
          .Own = {{.Name = QStringLiteral("qryVaregruppeLandMva"),
@@ -237,13 +219,8 @@ struct TVaregruppeUi {
         auto* grid = new TGrid(page, QStringLiteral("grdVarer"));
         f.viewVarer = grid->AddView(QStringLiteral("viewVarer"));
         f.viewVarer->SetDataSet(f.qryVarer);
-        const std::pair<const char*, const char*> columns[] = {{"Va_ID", "Varenr"},  {"Va_Navn", "Varenavn"}, {"Vk_navn", "Sortiment"},
-                                                               {"Le_ID", "Lev.nr"}, {"Le_Navn", "Leverandør"}, {"Va_La_ID", "Land"}};
-        for (const auto& [field, caption] : columns) {
-            TGridColumn* c = f.viewVarer->CreateColumn(QStringLiteral("viewVarer") + QString::fromLatin1(field), QString::fromLatin1(field));
-            c->SetCaption(QString::fromUtf8(caption));
-            c->SetEditing(false);
-        }
+        AddColumns(f.viewVarer, {{"Va_ID", "Varenr"}, {"Va_Navn", "Varenavn"}, {"Vk_navn", "Sortiment"}, {"Le_ID", "Lev.nr"},
+                                 {"Le_Navn", "Leverandør"}, {"Va_La_ID", "Land"}});
         f.viewVarer->setAcceptDrops(true);
         f.viewVarer->viewport()->setAcceptDrops(true);
         layout->addWidget(grid, 2);

@@ -36,18 +36,6 @@ TRegisterDecl profil()
                          QStringLiteral("select Fo_ID, Fo_Beskrivelse from Formular order by Fo_Beskrivelse")}}};
 }
 
-TRegisterField text(const char* field, const char* caption, int maxLength = 0, bool readOnly = false)
-{
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .ReadOnly = readOnly, .MaxLength = maxLength};
-}
-TRegisterField memo(const char* field, const char* caption, int maxLength = 0)
-{
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Memo, .MaxLength = maxLength};
-}
-TRegisterField lookup(const char* field, const char* caption, const QString& sql)
-{
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup, .LookupSql = sql};
-}
 TRegisterColumn column(const char* field, const char* caption)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(caption)};
@@ -80,11 +68,11 @@ TfraProfil::TfraProfil(QWidget* parent) : TfraRegister(profil(), QStringLiteral(
 
 TfraFraktOgGebyr::TfraFraktOgGebyr(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("Innstillinger"),
-                    .Fields = {text("In_OrdreFrakt_Va_ID", "Frakt:", 15), text("In_OrdreReturFrakt_Va_ID", "Returfrakt:", 15),
-                               text("In_OrdreReturGebyr_Va_ID", "Returgebyr:", 15),
-                               text("In_OrdreReturButikkGebyr_Va_ID", "Returgebyr når ikke hentet i butikk:", 15),
-                               text("In_OrdreReturGebyrUavhentet_Va_ID", "Gebyr uavhentet:", 15),
-                               text("In_OrdreReturGebyrUavhentetButikk_Va_ID", "Gebyr uavhentet i butikk:", 15)}},
+                    .Fields = {TextField("In_OrdreFrakt_Va_ID", "Frakt:", 15), TextField("In_OrdreReturFrakt_Va_ID", "Returfrakt:", 15),
+                               TextField("In_OrdreReturGebyr_Va_ID", "Returgebyr:", 15),
+                               TextField("In_OrdreReturButikkGebyr_Va_ID", "Returgebyr når ikke hentet i butikk:", 15),
+                               TextField("In_OrdreReturGebyrUavhentet_Va_ID", "Gebyr uavhentet:", 15),
+                               TextField("In_OrdreReturGebyrUavhentetButikk_Va_ID", "Gebyr uavhentet i butikk:", 15)}},
                    QString(), parent) // the page's frame has no component name
 {
 }
@@ -92,7 +80,7 @@ TfraFraktOgGebyr::TfraFraktOgGebyr(QWidget* parent)
 TfraMarked::TfraMarked(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("Marked"),
                     .Columns = {column("Ma_ID", "Id"), column("Ma_Navn", "Navn")},
-                    .Fields = {text("Ma_ID", "Id"), text("Ma_Navn", "Navn"), memo("Ma_Beskrivelse", "Beskrivelse")}},
+                    .Fields = {TextField("Ma_ID", "Id"), TextField("Ma_Navn", "Navn"), MemoField("Ma_Beskrivelse", "Beskrivelse")}},
                    QStringLiteral("fraMarked"), parent)
 {
 }
@@ -100,11 +88,11 @@ TfraMarked::TfraMarked(QWidget* parent)
 TfraSesong::TfraSesong(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qrySesong"),
                     .Columns = {column("Ses_Id", "Id"), column("Ses_Navn", "Navn")},
-                    .Fields = {text("Ses_Id", "Id"), text("Ses_Navn", "Navn"), memo("Ses_Beskrivelse", "Beskrivelse"),
-                               text("Ses_DistribusjonFraDato", "Distribusjon fra:"),
-                               text("Ses_DistribusjonTilDato", "Distribusjon til:"),
-                               text("Ses_InternettFraDato", "Vises på internett fra:"),
-                               text("Ses_InternettTilDato", "Vises på internett til:"), text("Ses_Sortering", "Sortering")}},
+                    .Fields = {TextField("Ses_Id", "Id"), TextField("Ses_Navn", "Navn"), MemoField("Ses_Beskrivelse", "Beskrivelse"),
+                               TextField("Ses_DistribusjonFraDato", "Distribusjon fra:"),
+                               TextField("Ses_DistribusjonTilDato", "Distribusjon til:"),
+                               TextField("Ses_InternettFraDato", "Vises på internett fra:"),
+                               TextField("Ses_InternettTilDato", "Vises på internett til:"), TextField("Ses_Sortering", "Sortering")}},
                    QStringLiteral("fraSesong"), parent)
 {
 }
@@ -112,7 +100,7 @@ TfraSesong::TfraSesong(QWidget* parent)
 TfraButikKonsept::TfraButikKonsept(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qryButikKonsept"),
                     .Columns = {column("Buk_Id", "Id"), column("Buk_Navn", "Navn")},
-                    .Fields = {text("Buk_Id", "Id", 0, true), text("Buk_Navn", "Navn"), text("Buk_Sortering", "Sortering")}},
+                    .Fields = {TextField("Buk_Id", "Id", 0, true), TextField("Buk_Navn", "Navn"), TextField("Buk_Sortering", "Sortering")}},
                    QStringLiteral("fraButikKonsept"), parent)
 {
 }
@@ -122,9 +110,9 @@ TfraPrisrolle::TfraPrisrolle(QWidget* parent) : TfraRegister(namedRegister("qryP
 TfraTransportoer::TfraTransportoer(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qryTransportoer"),
                     .Columns = {column("Tra_Id", "Id"), column("Tra_Navn", "Navn")},
-                    .Fields = {text("Tra_Id", "Id"), text("Tra_Navn", "Navn"), text("Tra_EksternId", "Ekstern Id"),
-                               text("Tra_URL", "URL:"), text("Tra_URL_Intern", "Intern URL:"),
-                               text("Tra_ReturVarslingMobil", "Mobil ved retur-varsling")}},
+                    .Fields = {TextField("Tra_Id", "Id"), TextField("Tra_Navn", "Navn"), TextField("Tra_EksternId", "Ekstern Id"),
+                               TextField("Tra_URL", "URL:"), TextField("Tra_URL_Intern", "Intern URL:"),
+                               TextField("Tra_ReturVarslingMobil", "Mobil ved retur-varsling")}},
                    QStringLiteral("fraTransportoer"), parent)
 {
 }
@@ -135,7 +123,7 @@ TfraSalgskanal::TfraSalgskanal(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qrySalgskanal"),
                     .Own = {ownTable("qrySalgskanal", QStringLiteral("Salgskanal"), QStringLiteral("Sk_Id"))},
                     .Columns = {column("Sk_Id", "Id:"), column("Sk_Navn", "Navn:")},
-                    .Fields = {text("Sk_Id", "Id:"), text("Sk_Navn", "Navn:")},
+                    .Fields = {TextField("Sk_Id", "Id:"), TextField("Sk_Navn", "Navn:")},
                     .OpenOnCreate = true},
                    QStringLiteral("fraSalgskanal"), parent)
 {
@@ -145,9 +133,9 @@ TfraBank::TfraBank(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qryBank"),
                     .Own = {ownTable("qryBank", QStringLiteral("Bank"), QStringLiteral("Ban_Id"))},
                     .Columns = {column("Ban_Id", "Id"), column("Ban_Navn", "Navn")},
-                    .Fields = {text("Ban_Id", "Id", 0, true), text("Ban_Kode", "Kode"), text("Ban_Navn", "Navn"),
-                               text("Ban_Swift", "BIC", 11), text("Ban_Adresse", "Adresse"), text("Ban_Telefon", "Telefon"),
-                               lookup("Ban_La_Id", "Land", kLand)},
+                    .Fields = {TextField("Ban_Id", "Id", 0, true), TextField("Ban_Kode", "Kode"), TextField("Ban_Navn", "Navn"),
+                               TextField("Ban_Swift", "BIC", 11), TextField("Ban_Adresse", "Adresse"), TextField("Ban_Telefon", "Telefon"),
+                               LookupField("Ban_La_Id", "Land", kLand)},
                     .OpenOnCreate = true},
                    QStringLiteral("fraBank"), parent)
 {
@@ -156,8 +144,8 @@ TfraBank::TfraBank(QWidget* parent)
 TfraVareForpakningType::TfraVareForpakningType(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qryVareforpakningType"),
                     .Columns = {column("Vfpt_ID", "ID"), column("Vfpt_Navn", "Navn")},
-                    .Fields = {text("Vfpt_ID", "Id"), text("Vfpt_Navn", "Navn"),
-                               lookup("Vfpt_Vk_ID", "Sortiment",
+                    .Fields = {TextField("Vfpt_ID", "Id"), TextField("Vfpt_Navn", "Navn"),
+                               LookupField("Vfpt_Vk_ID", "Sortiment",
                                       QStringLiteral("select Vk_Id, Vk_Navn from Varekategori where Vk_Id >= 0 order by Vk_Navn"))}},
                    QStringLiteral("fraVareForpakningType"), parent)
 {

@@ -21,18 +21,6 @@ namespace {
 const QString kPriskategorier = QStringLiteral("select Pi_ID, Pi_Navn from Priskategori order by coalesce(Pi_Sortering, 99999), Pi_ID");
 const QString kValutaer = QStringLiteral("select Vu_ID, Vu_ID || ' ' || coalesce(Vu_Navn, '') from Valuta order by Vu_ID");
 
-TRegisterField lookup(const char* field, const char* caption, const QString& sql)
-{
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup, .LookupSql = sql};
-}
-TRegisterField text(const char* field, const char* caption)
-{
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption)};
-}
-TRegisterField check(const char* field, const char* caption)
-{
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Check};
-}
 
 // Other windows price with the shared lists: they see a saved category at once.
 void rereadSharedCategories(TDataSet&)
@@ -61,17 +49,17 @@ TRegisterDecl priskategori()
                      .Master = QStringLiteral("qryPriskategori"), .MasterFields = {QStringLiteral("Pi_ID")},
                      .ReadOnlyFields = {QStringLiteral("La_Navn"), QStringLiteral("Pi_Navn")}}},
             .Columns = {{QStringLiteral("Pi_ID"), QStringLiteral("Id")}, {QStringLiteral("Pi_Navn"), QStringLiteral("Navn")}},
-            .Fields = {text("Pi_ID", "Id"), text("Pi_Navn", "Navn"), text("Pi_KostprisPaaslag", "Kostpris multiplikator"),
-                       lookup("Pi_Grunn_Pi_ID", "Prisen følger priskategori:", kPriskategorier),
-                       text("Pi_GrunnPaaslag", "Påslag på priskategorien den er basert på"),
-                       lookup("Pi_Db_Sammenligne_Pi_ID", "Sammenligne DB med følgende priskategori:", kPriskategorier),
-                       lookup("Pi_Vu_ID", "Valutakode", kValutaer),
-                       lookup("Pi_Vakt_ID", "Kostpris type", QStringLiteral("select Vakt_ID, Vakt_Navn from Varekostpristype order by Vakt_ID")),
-                       text("Pi_Sortering", "Sortering"), text("Pi_TPP", "Internpris-påslag"),
-                       check("Pi_InklMva", "Prisen er inkl. mva."), check("Pi_BrukPsykologiskPris", "Bruk psykologisk pris"),
-                       lookup("Pi_Mal_Pi_Id", "Priskategori:", kPriskategorier),
-                       text("Pi_Mal_Forhold", "Forhold mellom mal og denne priskategorien"),
-                       text("Pi_Mal_FastDesimalverdi", "Fast desmalverdi")}};
+            .Fields = {TextField("Pi_ID", "Id"), TextField("Pi_Navn", "Navn"), TextField("Pi_KostprisPaaslag", "Kostpris multiplikator"),
+                       LookupField("Pi_Grunn_Pi_ID", "Prisen følger priskategori:", kPriskategorier),
+                       TextField("Pi_GrunnPaaslag", "Påslag på priskategorien den er basert på"),
+                       LookupField("Pi_Db_Sammenligne_Pi_ID", "Sammenligne DB med følgende priskategori:", kPriskategorier),
+                       LookupField("Pi_Vu_ID", "Valutakode", kValutaer),
+                       LookupField("Pi_Vakt_ID", "Kostpris type", QStringLiteral("select Vakt_ID, Vakt_Navn from Varekostpristype order by Vakt_ID")),
+                       TextField("Pi_Sortering", "Sortering"), TextField("Pi_TPP", "Internpris-påslag"),
+                       CheckField("Pi_InklMva", "Prisen er inkl. mva."), CheckField("Pi_BrukPsykologiskPris", "Bruk psykologisk pris"),
+                       LookupField("Pi_Mal_Pi_Id", "Priskategori:", kPriskategorier),
+                       TextField("Pi_Mal_Forhold", "Forhold mellom mal og denne priskategorien"),
+                       TextField("Pi_Mal_FastDesimalverdi", "Fast desmalverdi")}};
 }
 } // namespace
 
@@ -117,13 +105,13 @@ TfraPriskategori::TfraPriskategori(QWidget* parent) : TfraRegister(priskategori(
 TfraKostprisType::TfraKostprisType(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qryKostprisType"),
                     .Columns = {{QStringLiteral("Vakt_ID"), QStringLiteral("ID")}, {QStringLiteral("Vakt_Navn"), QStringLiteral("Navn")}},
-                    .Fields = {text("Vakt_ID", "Id"), text("Vakt_Navn", "Navn"),
-                               lookup("Vakt_Vu_ID", "Valuta",
+                    .Fields = {TextField("Vakt_ID", "Id"), TextField("Vakt_Navn", "Navn"),
+                               LookupField("Vakt_Vu_ID", "Valuta",
                                       QStringLiteral("select Vu_ID, Vu_ID || ' ' || coalesce(Vu_Navn, '') from Valuta "
                                                      "where Vu_Aktiv = 1 order by Vu_ID")),
-                               lookup("Vakt_Lb_ID", "Leveringsbetingelse",
+                               LookupField("Vakt_Lb_ID", "Leveringsbetingelse",
                                       QStringLiteral("select Lb_ID, Lb_Navn from Leveringsbetingelse order by Lb_ID")),
-                               lookup("Vakt_To_ID", "Tollområde", QStringLiteral("select To_ID, To_Navn from dbo.Tollomrade order by To_ID"))}},
+                               LookupField("Vakt_To_ID", "Tollområde", QStringLiteral("select To_ID, To_Navn from dbo.Tollomrade order by To_ID"))}},
                    QStringLiteral("fraKostpristype"), parent)
 {
 }
@@ -175,16 +163,11 @@ TfraInternkundeKalkylePriskategori::TfraInternkundeKalkylePriskategori(QWidget* 
 
     auto* layout = new QGridLayout(this);
     const auto list = [this, layout](const char* name, TDataSet* d, int column,
-                                     const QList<std::pair<const char*, const char*>>& columns) {
+                                     const QList<QPair<const char*, const char*>>& columns) {
         auto* grid = new TGrid(this, QStringLiteral("grd") + QString::fromLatin1(name));
         TGridView* v = grid->AddView(QStringLiteral("view") + QString::fromLatin1(name));
         v->SetDataSet(d);
-        for (const auto& [field, caption] : columns) {
-            TGridColumn* c = v->CreateColumn(QStringLiteral("view") + QString::fromLatin1(name) + QString::fromLatin1(field),
-                                             QString::fromLatin1(field));
-            c->SetCaption(QString::fromUtf8(caption));
-            c->SetEditing(false);
-        }
+        AddColumns(v, columns);
         layout->addWidget(grid, 0, column);
         return v;
     };

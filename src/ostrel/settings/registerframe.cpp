@@ -146,3 +146,43 @@ void TfraRegister::Execute()
     for (TDBBinding* binding : findChildren<TDBBinding*>())
         binding->Refresh();
 }
+
+namespace ostrel::settings {
+
+TRegisterField TextField(const char* field, const char* caption, int maxLength, bool readOnly)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .ReadOnly = readOnly, .MaxLength = maxLength};
+}
+
+TRegisterField MemoField(const char* field, const char* caption, int maxLength)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Memo, .MaxLength = maxLength};
+}
+
+TRegisterField CheckField(const char* field, const char* caption)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Check};
+}
+
+TRegisterField LookupField(const char* field, const char* caption, const QString& sql)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup, .LookupSql = sql};
+}
+
+TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl)
+{
+    auto* frame = new TfraRegister(decl, name, parent);
+    frame->FrameCreate();
+    return frame;
+}
+
+void AddColumns(TGridView* view, const QList<QPair<const char*, const char*>>& columns, bool editing)
+{
+    for (const auto& [field, caption] : columns) {
+        TGridColumn* c = view->CreateColumn(view->objectName() + QString::fromLatin1(field), QString::fromLatin1(field));
+        c->SetCaption(QString::fromUtf8(caption));
+        c->SetEditing(editing);
+    }
+}
+
+} // namespace ostrel::settings

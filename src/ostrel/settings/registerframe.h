@@ -76,3 +76,17 @@ private:
     QFormLayout* FFields = nullptr;
     QHash<QString, QHash<QString, QString>> FColumnTexts; // field (lower case) -> key -> text
 };
+
+namespace ostrel::settings {
+
+// The fields of a declaration.
+TRegisterField TextField(const char* field, const char* caption, int maxLength = 0, bool readOnly = false);
+TRegisterField MemoField(const char* field, const char* caption, int maxLength = 0);
+TRegisterField CheckField(const char* field, const char* caption);
+TRegisterField LookupField(const char* field, const char* caption, const QString& sql);
+// A register frame on a page of another frame, created at once.
+TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl);
+// Columns (field, caption) named "<view name><field>", not edited unless editing.
+void AddColumns(TGridView* view, const QList<QPair<const char*, const char*>>& columns, bool editing = false);
+
+} // namespace ostrel::settings

@@ -35,12 +35,6 @@ T* inPage(QTabWidget* tabs, T* content, const QString& caption)
     return content;
 }
 
-TfraRegister* registerFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl)
-{
-    auto* frame = new TfraRegister(decl, name, parent);
-    frame->FrameCreate();
-    return frame;
-}
 
 TDataSetDecl counted(const char* name, const char* table, const char* key, const std::function<void(TDataSet&)>& extra = {})
 {
@@ -87,7 +81,7 @@ TfraSkipningssted::TfraSkipningssted(QWidget* parent) : TfraGeneric(parent)
     pcSkipningssted->setObjectName(QStringLiteral("pcSkipningssted"));
     layout->addWidget(pcSkipningssted);
     fraSteder = inPage(pcSkipningssted,
-                       registerFrame(pcSkipningssted, QStringLiteral("fraSteder"),
+                       NewRegisterFrame(pcSkipningssted, QStringLiteral("fraSteder"),
                                      {.DataSet = QStringLiteral("Skipningssted"),
                                       .Columns = {{QStringLiteral("Ss_Navn"), QStringLiteral("Navn")},
                                                   {QStringLiteral("Ss_Kode"), QStringLiteral("Kode")}}}),
@@ -105,12 +99,7 @@ TfraSkipningssted::TfraSkipningssted(QWidget* parent) : TfraGeneric(parent)
         auto* g = new TGrid(box, QStringLiteral("grd") + QString::fromLatin1(name));
         TGridView* view = g->AddView(QStringLiteral("view") + QString::fromLatin1(name));
         view->SetDataSet(d);
-        for (const char* field : {"Ss_Navn", "Ss_Kode"}) {
-            TGridColumn* c = view->CreateColumn(QStringLiteral("view") + QString::fromLatin1(name) + QString::fromLatin1(field),
-                                                QString::fromLatin1(field));
-            c->SetCaption(field == QByteArray("Ss_Navn") ? QStringLiteral("Navn") : QStringLiteral("Kode"));
-            c->SetEditing(false);
-        }
+        AddColumns(view, {{"Ss_Navn", "Navn"}, {"Ss_Kode", "Kode"}});
         v->addWidget(g);
         grid->addWidget(box, 0, column);
         connect(used, &QCheckBox::toggled, this, ostrel::ui::Guarded([this, d](bool on) { ReadPlaces(d, on); }));
@@ -231,7 +220,7 @@ TfraTollOgKvote::TfraTollOgKvote(QWidget* parent) : TfraGeneric(parent)
     layout->addWidget(pcTollOgKvote);
     const QString tollomrader = QStringLiteral("select To_ID, To_Navn from dbo.Tollomrade order by To_ID");
     fraTollomrade = inPage(pcTollOgKvote,
-                           registerFrame(pcTollOgKvote, QStringLiteral("fraTollomrade"),
+                           NewRegisterFrame(pcTollOgKvote, QStringLiteral("fraTollomrade"),
                                          {.DataSet = QStringLiteral("tblTollomrade"),
                                           .Own = {counted("tblTollomrade", "Tollomrade", "To_ID")},
                                           .Columns = {{QStringLiteral("To_ID"), QStringLiteral("Id")},
@@ -239,7 +228,7 @@ TfraTollOgKvote::TfraTollOgKvote(QWidget* parent) : TfraGeneric(parent)
                            QStringLiteral("Tollområder"));
     fraKvotekategori = inPage(
         pcTollOgKvote,
-        registerFrame(pcTollOgKvote, QStringLiteral("fraKvotekategori"),
+        NewRegisterFrame(pcTollOgKvote, QStringLiteral("fraKvotekategori"),
                       {.DataSet = QStringLiteral("tblKvotekategori"),
                        .Own = {counted("tblKvotekategori", "Kvotekategori", "Kvk_ID",
                                        [](TDataSet& d) { d.FieldByName(QStringLiteral("Kvk_Kvote"))->SetValue(0); })},
@@ -252,7 +241,7 @@ TfraTollOgKvote::TfraTollOgKvote(QWidget* parent) : TfraGeneric(parent)
                                    {QStringLiteral("Kvk_Kvote"), QStringLiteral("Kvote kreves")}}}),
         QStringLiteral("Kvotekategori"));
     fraKvoteenhet = inPage(pcTollOgKvote,
-                           registerFrame(pcTollOgKvote, QStringLiteral("fraKvoteenhet"),
+                           NewRegisterFrame(pcTollOgKvote, QStringLiteral("fraKvoteenhet"),
                                          {.DataSet = QStringLiteral("tblKvoteenhet"),
                                           .Own = {counted("tblKvoteenhet", "Kvoteenhet", "Kve_ID")},
                                           .Columns = {{QStringLiteral("Kve_ID"), QStringLiteral("Id")},
@@ -260,7 +249,7 @@ TfraTollOgKvote::TfraTollOgKvote(QWidget* parent) : TfraGeneric(parent)
                            QStringLiteral("Kvoteenhet"));
     fraStandardverdier = inPage(
         pcTollOgKvote,
-        registerFrame(pcTollOgKvote, QStringLiteral("fraStandardverdier"),
+        NewRegisterFrame(pcTollOgKvote, QStringLiteral("fraStandardverdier"),
                       {.DataSet = QStringLiteral("Innstillinger"),
                        .Fields = {{.Field = QStringLiteral("In_HandelslisensImportProsent"),
                                    .Caption = QStringLiteral("Prosentandel av bestilling  på handelslisenskvote:"), .MaxLength = 3}}}),

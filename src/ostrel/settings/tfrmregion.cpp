@@ -1,5 +1,7 @@
 #include "tfrmregion.h"
 
+#include "registerframe.h"
+
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
@@ -67,15 +69,8 @@ struct TRegionUi {
         auto* grid = new TGrid(page, QStringLiteral("grdAvdelinger"));
         f.viewAvdelinger = grid->AddView(QStringLiteral("viewAvdelinger"));
         f.viewAvdelinger->SetDataSet(f.qryAvdelinger);
-        const std::pair<const char*, const char*> columns[] = {{"Ik_Avdelingsnummer", "Avd. nr."}, {"Navn", "Navn"},
-                                                               {"Ik_Butikknavn", "Butikknavn"}, {"Ku_Po_ID", "Postnr."},
-                                                               {"Po_Navn", "Poststed"}};
-        for (const auto& [field, caption] : columns) {
-            TGridColumn* c = f.viewAvdelinger->CreateColumn(QStringLiteral("viewAvdelinger") + QString::fromLatin1(field),
-                                                            QString::fromLatin1(field));
-            c->SetCaption(QString::fromUtf8(caption));
-            c->SetEditing(false);
-        }
+        ostrel::settings::AddColumns(f.viewAvdelinger, {{"Ik_Avdelingsnummer", "Avd. nr."}, {"Navn", "Navn"},
+                                                        {"Ik_Butikknavn", "Butikknavn"}, {"Ku_Po_ID", "Postnr."}, {"Po_Navn", "Poststed"}});
         auto* menu = new QMenu(page);
         menu->setObjectName(QStringLiteral("pmAvdelinger"));
         f.pmiAapneAvdeling = menu->addAction(QStringLiteral("Åpne avdeling"));

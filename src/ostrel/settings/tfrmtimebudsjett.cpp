@@ -1,5 +1,6 @@
 #include "tfrmtimebudsjett.h"
 
+#include "registerframe.h"
 #include "timebudsjettfil.h"
 
 #include "core/dataset.h"
@@ -62,15 +63,9 @@ struct TTimebudsjettUi {
         auto* grid = new TGrid(f.pcTimebudsjett, QStringLiteral("grdTimebudsjett"));
         TGridView* view = grid->AddView(QStringLiteral("viewTimebudsjett"));
         view->SetDataSet(f.qryTimebudsjett);
-        const std::pair<const char*, const char*> columns[] = {
-            {"Ik_Avdelingsnummer", "Avd. nr."}, {"Avdelingsnavn", "Navn"},
-            {"Wwh_Ik_Ku_Id", "Internkunde id"}, {"Wwh_Year", "År"}, {"Wwh_Week", "Uke"},
-            {"Wwh_BudgetThisMonth", "Budsjett denne mnd."}, {"Wwh_BudgetNextMonth", "Budsjett neste mnd."}};
-        for (const auto& [field, caption] : columns) {
-            TGridColumn* c = view->CreateColumn(QStringLiteral("viewTimebudsjett") + QString::fromLatin1(field), QString::fromLatin1(field));
-            c->SetCaption(QString::fromUtf8(caption));
-            c->SetEditing(QByteArray(field).startsWith("Wwh_Budget"));
-        }
+        AddColumns(view, {{"Ik_Avdelingsnummer", "Avd. nr."}, {"Avdelingsnavn", "Navn"}, {"Wwh_Ik_Ku_Id", "Internkunde id"},
+                          {"Wwh_Year", "År"}, {"Wwh_Week", "Uke"}});
+        AddColumns(view, {{"Wwh_BudgetThisMonth", "Budsjett denne mnd."}, {"Wwh_BudgetNextMonth", "Budsjett neste mnd."}}, true);
         f.pcTimebudsjett->addTab(grid, QStringLiteral("Liste"));
 
         auto* import = new QWidget(f.pcTimebudsjett);
