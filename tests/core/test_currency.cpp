@@ -1,3 +1,4 @@
+#include "core/calculator.h"
 #include "core/currency.h"
 #include "core/exception.h"
 
@@ -36,3 +37,52 @@ TEST(Currency, SumsWithoutBinaryDrift)
 }
 
 } // namespace
+
+// The calculator of the calculator editors: keys pressed from a start value, and what the
+// display shows after them.
+TEST(Calculator, KeysAndWhatTheDisplayShows)
+{
+    struct Case {
+        const char* start;
+        const char* keys;
+        const char* display;
+    } cases[] = {
+        {"0", "12,5", "12,5"},
+        {"0", "12,50", "12,50"},          // typing keeps what was typed
+        {"0", "12,50=", "12,5"},          // a result is shown exactly
+        {"100", "*1,25=", "125"},         // the editor's value is the first operand
+        {"0", "7/2=", "3,5"},
+        {"0", "1/3=", "0,3333"},          // four decimals, rounded
+        {"0", "2/3=", "0,6667"},
+        {"0", "2+3*4=", "20"},            // left to right, as a pocket calculator
+        {"0", "10-4-3=", "3"},
+        {"0", "5+-3=", "2"},              // a second operation key replaces the first
+        {"0", "200+10%=", "220"},
+        {"0", "200-25%=", "150"},
+        {"0", "50*20%=", "10"},
+        {"0", "1,23456", "1,2345"},       // no more than four decimals are taken
+        {"0", "12,,5", "12,5"},           // one decimal point
+        {"0", "125<<", "1"},
+        {"0", "5<", "0"},
+        {"0", "12~", "-12"},
+        {"0", "12~+2=", "-10"},
+        {"0", "8/0=", "Feil"},
+        {"0", "8/0=5+", "Feil"},          // an error holds until cleared
+        {"0", "8/0=C5+1=", "6"},
+        {"0", "99999999999999*99999999999999=", "Feil"}, // out of range, never wrapped
+        {"0", "123456789012345", "12345678901234"},     // fourteen digits at most
+        {"33", "C", "0"},
+        {"-4,5", "", "-4,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.keys);
+        TCalculator calc;
+        calc.Reset(TCurrency::Parse(QString::fromLatin1(c.start)));
+        calc.Press(QString::fromLatin1(c.keys));
+        EXPECT_EQ(calc.Display(), QString::fromLatin1(c.display));
+    }
+    TCalculator calc;
+    calc.Press(QStringLiteral("0,1+0,2="));
+    EXPECT_EQ(calc.Value(), TCurrency::Parse(QStringLiteral("0.3"))); // exact, not 0.30000000000000004
+    EXPECT_EQ(calc.Display(QLatin1Char('.')), QStringLiteral("0.3"));
+}

@@ -13,6 +13,12 @@ void TGridColumn::SetCaption(const QString& caption)
     FView->ColumnChanged(this);
 }
 
+void TGridColumn::SetBand(const QString& band)
+{
+    FBand = band;
+    FView->ColumnChanged(this);
+}
+
 void TGridColumn::SetVisible(bool visible)
 {
     FVisible = visible;

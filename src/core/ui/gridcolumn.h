@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <functional>
 
+class QWidget;
+
 class TGridView;
 
 class TGridColumn : public QObject {
@@ -35,6 +37,10 @@ public:
     void SetEditing(bool editing) { FEditing = editing; }
     TSummaryKind Summary() const { return FSummary; }
     void SetSummary(TSummaryKind summary);
+    // Band: the caption over this column and its neighbours of the same band, in a row above
+    // the column captions; empty: the column's caption fills both rows.
+    const QString& Band() const { return FBand; }
+    void SetBand(const QString& band);
     // Width in pixels; 0 leaves the view's default.
     int Width() const { return FWidth; }
     void SetWidth(int width);
@@ -43,6 +49,9 @@ public:
     QString EditMask;
     // How the cells' text is aligned; none set: the view's default.
     Qt::Alignment Alignment;
+    // Makes the cell editor of the column (a TCalcEdit for amounts worked out on a calculator,
+    // say); none set: the view's default editor. The editor's user property carries the value.
+    std::function<QWidget*(QWidget* parent)> CreateEditor;
     // Text shown for a value instead of the value itself (not used while editing).
     std::function<QString(const QVariant&)> OnGetDisplayText;
 
@@ -51,6 +60,7 @@ private:
     TGridView* FView;
     QString FFieldName;
     QString FCaption;
+    QString FBand;
     bool FVisible = true; // the layout's
     bool FRightsHidden = false;
     bool FEditing = true;

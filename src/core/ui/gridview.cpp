@@ -10,6 +10,7 @@
 #include <QCollator>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QStyleOptionHeader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -137,15 +138,94 @@ private:
     TGridView* FView;
 };
 
+// The column captions, with a row of band captions above them when columns have bands: a
+// band spans its neighbouring visible columns of the same band; a column without a band
+// shows its caption over both rows.
+class TGridHeader : public QHeaderView {
+public:
+    explicit TGridHeader(TGridView* view) : QHeaderView(Qt::Horizontal, view), FView(view)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    int BandHeight() const
+    {
+        for (const TGridColumn* c : FView->FColumns)
+            if (!c->Band().isEmpty())
+                return fontMetrics().height() + 8;
+        return 0;
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        s.rheight() += BandHeight();
+        return s;
+    }
+
+protected:
+    QString BandOf(int logical) const
+    {
+        const TGridColumn* c = FView->ColumnOfSection(logical);
+        return c ? c->Band() : QString();
+    }
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        const int band = BandOf(logical).isEmpty() ? 0 : BandHeight();
+        QHeaderView::paintSection(painter, rect.adjusted(0, band, 0, 0), logical);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        const int height = BandHeight();
+        if (height == 0)
+            return;
+        QPainter p(viewport());
+        const int n = count();
+        for (int v = 0; v < n;) {
+            const int logical = logicalIndex(v);
+            const QString band = BandOf(logical);
+            if (isSectionHidden(logical) || band.isEmpty()) {
+                ++v;
+                continue;
+            }
+            const int left = sectionViewportPosition(logical);
+            int right = left + sectionSize(logical);
+            int w = v + 1;
+            for (; w < n; ++w) {
+                const int next = logicalIndex(w);
+                if (isSectionHidden(next))
+                    continue;
+                if (BandOf(next) != band)
+                    break;
+                right = sectionViewportPosition(next) + sectionSize(next);
+            }
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            option.rect = QRect(left, 0, right - left, height);
+            option.text = band;
+            option.textAlignment = Qt::AlignCenter;
+            option.position = QStyleOptionHeader::Middle;
+            option.sortIndicator = QStyleOptionHeader::None;
+            style()->drawControl(QStyle::CE_Header, &option, &p, this);
+            v = w;
+        }
+    }
+
+private:
+    TGridView* FView;
+};
+
 namespace {
-// Cell editors with the column's input mask.
+// Cell editors: the column's own, or the default with the column's input mask.
 class TGridDelegate : public QStyledItemDelegate {
 public:
     TGridDelegate(TGridView* view) : QStyledItemDelegate(view), FView(view) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         const TGridColumn* c = FView->FindColumnOfIndex(index);
+        if (c && c->CreateEditor)
+            return c->CreateEditor(parent);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && !c->EditMask.isEmpty())
             line->setInputMask(ostrel::ui::EditMaskToInputMask(c->EditMask));
         return editor;
@@ -167,6 +247,7 @@ TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid
     // A view made by Designer gets its name after construction: the footer follows it.
     connect(this, &QObject::objectNameChanged, FFooter,
             [this](const QString& name) { FFooter->setObjectName(name + QStringLiteral("_Footer")); });
+    setHorizontalHeader(new TGridHeader(this));
     setModel(FProxy);
     setItemDelegate(new TGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -349,6 +430,8 @@ void TGridView::ColumnChanged(TGridColumn*)
     ApplyColumns();
     if (FProxy->columnCount() > 0)
         Q_EMIT FProxy->headerDataChanged(Qt::Horizontal, 0, FProxy->columnCount() - 1);
+    horizontalHeader()->updateGeometry();
+    updateGeometries();
 }
 
 void TGridView::ApplyColumns()

@@ -106,6 +106,7 @@ protected:
 private:
     friend class TGridProxy;
     friend class TGridFooter;
+    friend class TGridHeader;
     struct TColumnState {
         QString Name;
         int Width = 0;

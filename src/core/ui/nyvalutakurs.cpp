@@ -1,4 +1,5 @@
 #include "core/ui/nyvalutakurs.h"
+#include "core/ui/calcedit.h"
 #include "core/dialogs.h"
 
 #include <QFormLayout>
@@ -6,24 +7,26 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
 TfrmNyValutaKurs::TfrmNyValutaKurs(QWidget* parent) : TGenericDlgForm(parent)
 {
     setObjectName(QStringLiteral("frmNyValutaKurs"));
-    setWindowTitle(QStringLiteral("Ny valutakurs"));
+    setWindowTitle(QStringLiteral("Oppgi valutakurs"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* form = new QFormLayout;
     edValutaNavn = new QLineEdit(this);
     edValutaNavn->setObjectName(QStringLiteral("edValutaNavn"));
     edValutaNavn->setReadOnly(true);
     edValutaNavn->setFocusPolicy(Qt::NoFocus);
-    caKurs = new QLineEdit(this);
+    caKurs = new TCalcEdit(this);
     caKurs->setObjectName(QStringLiteral("caKurs"));
-    caKurs->setAlignment(Qt::AlignRight);
     form->addRow(QStringLiteral("Valuta:"), edValutaNavn);
-    form->addRow(QStringLiteral("Ny kurs:"), caKurs);
+    form->addRow(QStringLiteral("&Valutakurs:"), caKurs);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     btnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -48,6 +51,9 @@ double TfrmNyValutaKurs::Execute(const QString& ValutaNavn, double GammelKurs)
     caKurs->selectAll();
     caKurs->setFocus();
     FKurs = -1;
+    adjustSize();
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
     return ShowModal() == TModalResult::mrOk ? FKurs : -1;
 }
 

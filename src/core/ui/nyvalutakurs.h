@@ -1,10 +1,12 @@
-// Asks a new exchange rate for one currency: the currency's name and the old rate are
-// shown, the user types the new rate in the number format of the user's locale.
+// "Oppgi valutakurs": asks the exchange rate of one currency, showing the rate known so far.
+// The user types the rate in the number format of the user's locale, or works it out on the
+// rate box's calculator.
 #pragma once
 
 #include "core/ui/genericdlg.h"
 
 class QLineEdit;
+class TCalcEdit;
 class QPushButton;
 
 class TfrmNyValutaKurs : public TGenericDlgForm {
@@ -17,7 +19,7 @@ public:
     double Execute(const QString& ValutaNavn, double GammelKurs);
 
     QLineEdit* edValutaNavn;
-    QLineEdit* caKurs;
+    TCalcEdit* caKurs;
     QPushButton* btnOK;
     QPushButton* btnAvbryt;
 

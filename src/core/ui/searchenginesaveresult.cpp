@@ -195,6 +195,8 @@ TExportTable TfrmSearchEngineSaveResult::TableOf(TGridView* view, bool withTotal
         QString caption = c->Caption();
         if (caption.isEmpty())
             caption = f && !f->DisplayLabel.isEmpty() ? f->DisplayLabel : c->FieldName();
+        if (!c->Band().isEmpty())
+            caption = c->Band() + QStringLiteral(": ") + caption;
         table.Columns.push_back({caption, f ? f->DisplayFormat : QString(), 0});
     }
     if (!ds || !ds->Active())

@@ -1,5 +1,6 @@
 // "Vektet kostprishistorikk": the log of an article's weighted cost prices per accounting
-// unit, before, during and after each transaction.
+// unit in a banded list (before, during and after each transaction), the current row in full
+// under "Vis detaljer", and the list saved through the grid-export dialog.
 #pragma once
 
 #include "core/ui/genericform.h"
@@ -9,6 +10,8 @@
 namespace Ui {
 class TfraRegnskapsenhetKostprisHistorikk;
 }
+class QAction;
+class QMenu;
 class TDataSet;
 
 class TfraRegnskapsenhetKostprisHistorikk : public TfrmGenericForm {
@@ -19,7 +22,12 @@ public:
 
     std::unique_ptr<Ui::TfraRegnskapsenhetKostprisHistorikk> ui;
     TDataSet* qryHistorikk;
+    QMenu* pmHistorikk;
+    QAction* pmiLagreResultat;
 
     void Load(const QString& vaId);
     static void Execute(const QString& vaId);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

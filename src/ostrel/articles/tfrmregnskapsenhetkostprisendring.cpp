@@ -8,6 +8,7 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/transaction.h"
+#include "core/ui/calcedit.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
@@ -57,6 +58,12 @@ TfrmRegnskapsenhetKostPrisEndring::TfrmRegnskapsenhetKostPrisEndring(QWidget* pa
         c->SetCaption(QString::fromUtf8(caption));
         c->SetEditing(QString::fromLatin1(field).startsWith(QLatin1String("Rko_")));
     }
+    // The weighted cost price is often worked out from a receipt: its editor has a calculator.
+    ui->viewEndring->FindColumn(QStringLiteral("viewEndringRko_VektetKostpris"))->CreateEditor = [](QWidget* parent) {
+        auto* editor = new TCalcEdit(parent);
+        editor->setObjectName(QStringLiteral("edtVektetKostpris"));
+        return editor;
+    };
     connect(ui->OKBtn, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Ok(); }));
     connect(ui->CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
 }

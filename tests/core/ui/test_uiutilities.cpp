@@ -8,9 +8,11 @@
 #include "core/ui/filterdialog.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/calcedit.h"
 #include "core/ui/nyvalutakurs.h"
 #include "core/ui/uiutilities.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -259,6 +261,7 @@ TEST(ExchangeRate, TheTypedRateOrMinusOne)
     QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
     TDialogRecorderScope boxes;
     WhenModal<TfrmNyValutaKurs>([](TfrmNyValutaKurs* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Oppgi valutakurs"));
         EXPECT_EQ(dialog->edValutaNavn->text(), QStringLiteral("EUR"));
         EXPECT_EQ(dialog->caKurs->text(), QStringLiteral("11,45"));
         // No number: told so, and the dialog stays.
@@ -271,6 +274,28 @@ TEST(ExchangeRate, TheTypedRateOrMinusOne)
     EXPECT_DOUBLE_EQ(AskExchangeRate(QStringLiteral("EUR"), 11.45), 11.62);
     ASSERT_EQ(boxes->Shown.size(), 1);
     EXPECT_EQ(boxes->Shown.first().text, QStringLiteral("Kursen må være et tall større enn 0"));
+
+    // The rate worked out on the box's calculator: 100 SEK cost 98,50 kroner.
+    WhenModal<TfrmNyValutaKurs>([](TfrmNyValutaKurs* dialog) {
+        dialog->caKurs->CalculatorAction()->trigger();
+        TCalcPopup* calc = dialog->caKurs->Popup();
+        ASSERT_TRUE(calc && calc->isVisible());
+        EXPECT_EQ(calc->edtKalkVindu->text(), QStringLiteral("9,5"));
+        for (const char* key : {"btnKalkSlett", "btnKalk9", "btnKalk8", "btnKalkKomma", "btnKalk5", "btnKalkDele", "btnKalk1",
+                                "btnKalk0", "btnKalk0"})
+            QTest::mouseClick(calc->findChild<QPushButton*>(QString::fromLatin1(key)), Qt::LeftButton);
+        EXPECT_EQ(calc->edtKalkVindu->text(), QStringLiteral("100"));
+        QTest::keyClick(calc, Qt::Key_Return); // "=": the result into the box, the calculator closed
+        EXPECT_FALSE(calc->isVisible());
+        EXPECT_EQ(dialog->caKurs->text(), QStringLiteral("0,985"));
+        // Escape leaves the box as it was.
+        QTest::keyClick(dialog->caKurs, Qt::Key_F4);
+        QTest::keyClicks(dialog->caKurs->Popup(), QStringLiteral("*3"));
+        QTest::keyClick(dialog->caKurs->Popup(), Qt::Key_Escape);
+        EXPECT_EQ(dialog->caKurs->text(), QStringLiteral("0,985"));
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    EXPECT_DOUBLE_EQ(AskExchangeRate(QStringLiteral("SEK"), 9.5), 0.985);
 
     WhenModal<TfrmNyValutaKurs>([](TfrmNyValutaKurs* dialog) {
         EXPECT_EQ(dialog->caKurs->text(), QStringLiteral("0"));

@@ -1,7 +1,7 @@
 // The article window's dialogs driven through their named widgets, as a plain user on a copy
 // of the demo shop: copying an article with its prices and a new EAN-13 code, alternative
-// numbers with their duplicate warnings, the psychological price proposal and free product
-// numbers.
+// numbers with their duplicate warnings, the psychological price proposal, free product
+// numbers, and the weighted cost prices with their calculator and their log.
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tandrevarenrform.h"
@@ -12,11 +12,23 @@
 #include "ostrel/articles/tvareform.h"
 
 #include "core/dataset.h"
+#include "core/ui/calcedit.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+#include "core/ui/searchenginesaveresult.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -177,14 +189,31 @@ TEST_F(ArticleDialogsTest, AManualWeightedCostPriceIsStoredOnceWithItsLog)
     Sql(QStringLiteral("insert into Regnskapsenhet (Ren_ID, Ren_Navn, Ren_Vu_Id) values (1, 'Norge', 'NOK'), (2, 'Sverige', 'SEK')"));
     std::unique_ptr<TfrmRegnskapsenhetKostPrisEndring> form(CreateForm<TfrmRegnskapsenhetKostPrisEndring>());
     form->Load(QStringLiteral("100001"));
+    form->show();
     TDataSet* rows = form->memRko;
     ASSERT_EQ(rows->RecordCount(), 2);
+    // Norway's weighted cost price worked out in the cell's calculator: 100 with 18,25 % on top.
+    auto* view = Child<TGridView>(form.get(), "viewEndring");
     ASSERT_TRUE(rows->Locate(QStringLiteral("Ren_Navn"), QStringLiteral("Norge")));
-    for (const char* value : {"118.25", "118.5"}) { // two edits of one row: written once
-        rows->Edit();
-        rows->FieldByName(QStringLiteral("Rko_VektetKostpris"))->SetValue(QString::fromLatin1(value));
-        rows->Post();
-    }
+    const int column = view->horizontalHeader()->logicalIndex(2);
+    ASSERT_EQ(view->FindColumnOfIndex(view->model()->index(0, column))->FieldName(), QStringLiteral("Rko_VektetKostpris"));
+    const QModelIndex cell = view->model()->index(view->currentIndex().row(), column);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->findChild<TCalcEdit*>(QStringLiteral("edtVektetKostpris"));
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("100"));
+    QTest::keyClick(editor, Qt::Key_F4);
+    ASSERT_TRUE(editor->Popup() && editor->Popup()->isVisible());
+    QTest::keyClicks(editor->Popup(), QStringLiteral("+18,25%"));
+    QTest::keyClick(editor->Popup(), Qt::Key_Return);
+    EXPECT_EQ(editor->text(), QStringLiteral("118") + QLocale().decimalPoint() + QStringLiteral("25")); // the user's number format
+    QTest::keyClick(editor, Qt::Key_Return); // the cell posted
+    Settle();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Rko_VektetKostpris"))->AsString(), QStringLiteral("118.25"));
+    rows->Edit(); // a second edit of the row: still written once
+    rows->FieldByName(QStringLiteral("Rko_VektetKostpris"))->SetValue(QStringLiteral("118.5"));
+    rows->Post();
     ASSERT_TRUE(rows->Locate(QStringLiteral("Ren_Navn"), QStringLiteral("Sverige")));
     rows->Edit(); // the same value typed back: not changed
     rows->FieldByName(QStringLiteral("Rko_VektetKostpris"))->SetValue(QVariant());
@@ -201,11 +230,84 @@ TEST_F(ArticleDialogsTest, AManualWeightedCostPriceIsStoredOnceWithItsLog)
               QStringLiteral("-/118.5"));
 
     std::unique_ptr<TfraRegnskapsenhetKostprisHistorikk> history(CreateForm<TfraRegnskapsenhetKostprisHistorikk>());
-    history->Load(QStringLiteral("100001"));
-    EXPECT_EQ(history->qryHistorikk->RecordCount(), 1);
-    EXPECT_EQ(history->qryHistorikk->FieldByName(QStringLiteral("Ren_Navn"))->AsString(), QStringLiteral("Norge"));
     history->Load(QStringLiteral("100002"));
     EXPECT_EQ(history->qryHistorikk->RecordCount(), 0);
+}
+
+TEST_F(ArticleDialogsTest, TheWeightedCostPriceLogShowsItsBandsTheDetailsOfARowAndIsSaved)
+{
+    Sql(QStringLiteral(R"(
+        insert into Regnskapsenhet (Ren_ID, Ren_Navn, Ren_Vu_Id) values (1, 'Norge', 'NOK');
+        insert into RegnskapsenhetKostpris (Rko_Id, Rko_Ren_Id, Rko_Va_Id, Rko_VektetKostpris) values (7, 1, '100001', 104);
+        insert into RegnskapsenhetKostprisHistorikk (Rkh_Id, Rkh_Rko_Id, Rkh_Dato, Rkh_Original_VektetKostpris,
+          Rkh_Original_Beholdning, Rkh_Inn_Beholdning, Rkh_Inn_MottattBeholdning, Rkh_Inn_Pris, Rkh_Inn_Vu_Id,
+          Rkh_Inn_ValutaKurs, Rkh_Ny_Kostpris, Rkh_Ny_VektetKostpris)
+        values (71, 7, '2026-03-02 10:00', 100, 30, 10, 10, 11.5, 'EUR', 10.4, 119.6, 104.9);
+        insert into RegnskapsenhetKostprisHistorikk (Rkh_Id, Rkh_Rko_Id, Rkh_Dato, Rkh_Ny_VektetKostpris)
+        values (72, 7, '2026-03-05 08:00', 104);)"));
+    std::unique_ptr<TfraRegnskapsenhetKostprisHistorikk> history(CreateForm<TfraRegnskapsenhetKostprisHistorikk>());
+    history->Load(QStringLiteral("100001"));
+    history->show();
+    Settle();
+    auto* view = Child<TGridView>(history.get(), "viewHistorikk");
+    EXPECT_EQ(view->RecordCount(), 2);
+    // Three bands over the figures, the hidden columns left out.
+    QStringList bands, hidden;
+    for (const TGridColumn* c : view->Columns()) {
+        if (!c->Band().isEmpty() && !bands.contains(c->Band()))
+            bands << c->Band();
+        if (!c->Visible())
+            hidden << c->Caption();
+    }
+    EXPECT_EQ(bands, (QStringList{QStringLiteral("Før transaksjon"), QStringLiteral("Transaksjon"), QStringLiteral("Etter transaksjon")}));
+    EXPECT_EQ(hidden, (QStringList{QStringLiteral("Mottatt beholdning"), QStringLiteral("Varenummer"), QStringLiteral("Varenavn")}));
+    EXPECT_GT(view->horizontalHeader()->height(), view->verticalHeader()->defaultSectionSize() + 4); // two header rows
+
+    // "Vis detaljer" shows the row in focus in full.
+    auto* details = Child<QGroupBox>(history.get(), "gbDetaljer");
+    EXPECT_FALSE(details->isVisible());
+    Child<QCheckBox>(history.get(), "cbVisDetaljer")->click();
+    EXPECT_TRUE(details->isVisible());
+    const auto shown = [&](const char* name) { return Child<QLabel>(history.get(), name)->text(); };
+    view->setCurrentIndex(view->model()->index(0, 0));
+    EXPECT_EQ(shown("edtRkh_Id"), QStringLiteral("71"));
+    EXPECT_EQ(shown("edtVa_Navn"), Value(QStringLiteral("select Va_Navn from Vare where Va_ID = '100001'")).toString());
+    EXPECT_EQ(shown("edtInn_Vu_Id"), QStringLiteral("EUR"));
+    EXPECT_EQ(shown("edtInn_MottattBeholdning"), QStringLiteral("10"));
+    EXPECT_EQ(shown("edtNy_Beholdning"), QStringLiteral("40")); // before plus the receipt
+    view->setCurrentIndex(view->model()->index(1, 0));
+    EXPECT_EQ(shown("edtRkh_Id"), QStringLiteral("72"));
+    EXPECT_EQ(shown("edtNy_Beholdning"), QString()); // a manual correction: only the after values
+    EXPECT_EQ(shown("edtOriginal_VektetKostpris"), QString());
+    Child<QCheckBox>(history.get(), "cbVisDetaljer")->click();
+    EXPECT_FALSE(details->isVisible());
+
+    // Saved through the grid-export dialog as text, the band before each figure's caption.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("historikk.txt"));
+    WhenModal([&](QWidget* modal) {
+        auto* d = qobject_cast<TfrmSearchEngineSaveResult*>(modal);
+        ASSERT_TRUE(d);
+        d->edFileName->setText(file);
+        d->cbOpenAfterSave->setChecked(false);
+        d->edFieldSeparator->setText(QStringLiteral(";"));
+        d->edColStart->setText(QString());
+        d->edColEnd->setText(QString());
+        d->OKBtn->click();
+    });
+    QAction* save = history->pmiLagreResultat;
+    EXPECT_EQ(save->text(), QStringLiteral("Lagre/vise resultat i f.eks. Excel..."));
+    EXPECT_EQ(view->PopupMenu(), history->pmHistorikk);
+    save->trigger();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(saved.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Dato;Regnskapsenhet;Før transaksjon: Vektet kostpris;Før transaksjon: Beholdning;")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(";Etter transaksjon: Vektet tollkost"))) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("Mottatt beholdning")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(";Norge;100;30;"))) << lines[1].toStdString();
 }
 
 } // namespace
