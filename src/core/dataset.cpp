@@ -657,16 +657,18 @@ QList<TField*> TDataSet::Fields() const { return FActiveFields; }
 
 TField* TDataSet::DeclareField(const QString& name)
 {
-    for (auto& f : FAllFields)
-        if (f->FName.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
+    // Every reopening declares each column again: found by name in one look-up, not by a walk.
+    const QString lower = name.toLower();
+    if (TField* known = FAllFieldsByLowerName.value(lower))
+        return known;
     auto f = std::make_unique<TField>();
     f->FDataSet = this;
     f->FName = name;
     TField* raw = f.get();
     FAllFields.push_back(std::move(f));
+    FAllFieldsByLowerName.insert(lower, raw);
     if (!Active() && FSQL.trimmed().isEmpty())
-        FFieldByLowerName.insert(name.toLower(), raw);
+        FFieldByLowerName.insert(lower, raw);
     return raw;
 }
 

@@ -280,6 +280,7 @@ private:
     QList<TSqlStatement> FStatements; // FSQL split into statements with positional parameters
     std::vector<std::unique_ptr<TParam>> FParams;
     std::vector<std::unique_ptr<TField>> FAllFields;
+    QHash<QString, TField*> FAllFieldsByLowerName; // every field of FAllFields
     QList<TField*> FActiveFields;
     QHash<QString, TField*> FFieldByLowerName;
     std::vector<QVector<QVariant>> FRows;

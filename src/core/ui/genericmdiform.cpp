@@ -313,6 +313,10 @@ void TfrmGenericMDIForm::FormShow()
 
 void TfrmGenericMDIForm::UpdateEnabledState()
 {
+    // Not between the close and the open of a reload: enabling and disabling a whole window
+    // walks every widget in it twice.
+    if (FReopening)
+        return;
     setEnabled(FLoadAllRecords || (FMainDataSet && FMainDataSet->Active()));
 }
 
@@ -415,6 +419,11 @@ void TfrmGenericMDIForm::OpenWithClause(const rw::TSqlClause& clause, bool remov
         return;
     if (FMainDataSet->Active())
         FMainDataSet->CheckBrowseMode(); // a pending edit is saved before other rows load
+    FReopening = true;
+    const auto reopened = qScopeGuard([this] {
+        FReopening = false;
+        UpdateEnabledState();
+    });
     FMainDataSet->Close();
     EditMainSql([&](QStringList& l) {
         rw::PlaceWhereClause(l, clause.Text, removeOrderByClause);
@@ -586,11 +595,43 @@ void TfrmGenericMDIForm::SetVaFormat()
         // Fields and grid columns come with the datasets: apply again whenever one opens.
         FVaFormatHooked = true;
         for (TDataSet* ds : findChildren<TDataSet*>())
-            connect(ds, &TDataSet::dataReset, this, [this] { ApplyVaFormat(); });
+            connect(ds, &TDataSet::dataReset, this, [this, ds] { ApplyVaFormatTo(ds); });
         for (TGridView* view : findChildren<TGridView*>())
             connect(view, &TGridView::ColumnsCreated, this, [this] { ApplyVaFormat(); });
     }
     ApplyVaFormat();
+}
+
+namespace {
+// Grouped numbers are display text: bound labels and edits, grids and filters show them.
+// Otherwise article-number fields take the installation's edit mask.
+void FormatArticleNumberFields(TDataSet* ds, bool grouped, const QString& format)
+{
+    using namespace ostrel::ui;
+    for (TField* f : ds->Fields()) {
+        if (grouped && IsArticleNumberGroupField(f->FieldName()))
+            f->OnGetText = [](const QVariant& v) { return v.isNull() ? QString() : GroupedArticleNumber(v.toString()); };
+        else if (!grouped && IsArticleNumberMaskField(f->FieldName()))
+            f->EditMask = format;
+    }
+}
+} // namespace
+
+void TfrmGenericMDIForm::ApplyVaFormatTo(TDataSet* ds)
+{
+    // The first opening may bring editors and columns made since (frames of later pages): the
+    // whole window then. Later reloads only renew the dataset's own fields.
+    if (!FVaFormatOpened.contains(ds)) {
+        FVaFormatOpened.insert(ds);
+        ApplyVaFormat();
+        return;
+    }
+    const bool grouped = InstallationFacts().IsFennik;
+    FormatArticleNumberFields(ds, grouped, VaFormat);
+    if (grouped)
+        for (TDBBinding* binding : findChildren<TDBBinding*>())
+            if (binding->DataSet() == ds)
+                binding->Refresh();
 }
 
 void TfrmGenericMDIForm::ApplyVaFormat()
@@ -598,15 +639,7 @@ void TfrmGenericMDIForm::ApplyVaFormat()
     using namespace ostrel::ui;
     const bool grouped = InstallationFacts().IsFennik;
     for (TDataSet* ds : findChildren<TDataSet*>())
-        for (TField* f : ds->Fields()) {
-            // Grouped numbers are display text: bound labels and edits, grids and filters show them.
-            if (grouped && IsArticleNumberGroupField(f->FieldName()))
-                f->OnGetText = [](const QVariant& v) {
-                    return v.isNull() ? QString() : GroupedArticleNumber(v.toString());
-                };
-            else if (!grouped && IsArticleNumberMaskField(f->FieldName()))
-                f->EditMask = VaFormat;
-        }
+        FormatArticleNumberFields(ds, grouped, VaFormat);
     if (grouped) {
         // The bindings may have shown the newly opened record before the fields had their text.
         for (TDBBinding* binding : findChildren<TDBBinding*>())

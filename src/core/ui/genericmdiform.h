@@ -33,6 +33,7 @@
 #include "core/ui/recordwindowsql.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -206,6 +207,8 @@ private:
     void OpenInNewWindow();
     void UpdateEnabledState();
     void ApplyVaFormat();
+    // The article-number format on the fields of one dataset that (re)opened.
+    void ApplyVaFormatTo(TDataSet* ds);
 
     QVBoxLayout* FBody;
     TRecordWindowDesc FDescription;
@@ -218,4 +221,6 @@ private:
     bool FShown = false;
     bool FFollowsMainState = false;
     bool FVaFormatHooked = false;
+    QSet<const TDataSet*> FVaFormatOpened; // datasets opened at least once since the hook
+    bool FReopening = false;              // the main dataset is between its close and its open
 };

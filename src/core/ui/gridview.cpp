@@ -155,9 +155,22 @@ public:
                 return fontMetrics().height() + 8;
         return 0;
     }
+    // The view asks after every reset of its rows; measuring each caption's text is then most
+    // of what a reload costs, so the measure is kept per set of captions and font (a reload
+    // closes to no columns and opens to the same ones again).
     QSize sizeHint() const override
     {
-        QSize s = QHeaderView::sizeHint();
+        QString key = font().key();
+        if (QAbstractItemModel* m = model())
+            for (int i = 0, n = count(); i < n; ++i)
+                key += QLatin1Char(isSectionHidden(i) ? '\r' : '\n') + m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        auto it = FHints.constFind(key);
+        if (it == FHints.cend()) {
+            if (FHints.size() > 16)
+                FHints.clear();
+            it = FHints.insert(key, QHeaderView::sizeHint());
+        }
+        QSize s = *it;
         s.rheight() += BandHeight();
         return s;
     }
@@ -213,6 +226,7 @@ protected:
 
 private:
     TGridView* FView;
+    mutable QHash<QString, QSize> FHints;
 };
 
 namespace {

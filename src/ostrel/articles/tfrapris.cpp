@@ -301,29 +301,45 @@ void TfraPris::Refresh()
 void TfraPris::OpenDataSets()
 {
     VareDataSet();
-    LoadPriceList();
+    // The prices, the cost prices and the purchase facts of the article go to the database in
+    // one round trip.
+    qryPris->Close();
+    SetPriceParams();
     qryVarekostpris->Close();
     qryVarekostpris->ParamByName(QStringLiteral("Va_ID")).SetValue(VaId());
-    qryVarekostpris->Open();
+    const bool facts = SetFactParams();
+    TDataSet::OpenAll(facts ? QList<TDataSet*>{qryPris, qryVarekostpris, qryPrisFakta}
+                            : QList<TDataSet*>{qryPris, qryVarekostpris});
+    FillPriceList();
     if (ui->pcPris->currentWidget() == ui->tsHistorikk) {
         qryPrishistorikk->Close();
         qryPrishistorikk->ParamByName(QStringLiteral("Va_ID")).SetValue(VaId());
         qryPrishistorikk->Open();
     }
-    ShowPurchaseFacts();
+    ShowPurchaseFacts(false);
+}
+
+void TfraPris::SetPriceParams()
+{
+    qryPris->ParamByName(QStringLiteral("Va_ID")).SetValue(VaId());
+    qryPris->ParamByName(QStringLiteral("Hoved_Vu_ID")).SetValue(MainCurrency());
 }
 
 void TfraPris::LoadPriceList()
+{
+    qryPris->Close();
+    SetPriceParams();
+    qryPris->Open();
+    FillPriceList();
+}
+
+void TfraPris::FillPriceList()
 {
     const QVariant current = memPris->Active() && !memPris->IsEmpty()
                                  ? memPris->FieldByName(QStringLiteral("Ps_Pi_ID"))->Value()
                                  : QVariant();
     bInitializing = true;
     const auto done = qScopeGuard([this] { bInitializing = false; });
-    qryPris->Close();
-    qryPris->ParamByName(QStringLiteral("Va_ID")).SetValue(VaId());
-    qryPris->ParamByName(QStringLiteral("Hoved_Vu_ID")).SetValue(MainCurrency());
-    qryPris->Open();
     const QString main = MainCurrency();
     {
     // The list is filled quietly and shown once: the grid is told of the new rows at the end.
@@ -586,7 +602,19 @@ void TfraPris::UpdatePris(bool doRounding)
     LoadPriceList();
 }
 
-void TfraPris::ShowPurchaseFacts()
+bool TfraPris::SetFactParams()
+{
+    TDataSet* vare = VareDataSet();
+    if (!vare->Active() || vare->IsEmpty())
+        return false;
+    qryPrisFakta->Close();
+    qryPrisFakta->ParamByName(QStringLiteral("Lb_ID")).SetValue(vare->FieldByName(QStringLiteral("Va_Lb_ID"))->Value());
+    qryPrisFakta->ParamByName(QStringLiteral("Vu_ID")).SetValue(vare->FieldByName(QStringLiteral("Va_Vu_ID"))->Value());
+    qryPrisFakta->ParamByName(QStringLiteral("Va_ID")).SetValue(VaId());
+    return true;
+}
+
+void TfraPris::ShowPurchaseFacts(bool reopen)
 {
     TDataSet* vare = VareDataSet();
     if (!vare->Active() || vare->IsEmpty()) {
@@ -597,11 +625,10 @@ void TfraPris::ShowPurchaseFacts()
     }
     const auto f = [vare](const char* name) { return vare->FieldByName(QString::fromLatin1(name)); };
     TDataSet& facts = *qryPrisFakta;
-    facts.Close();
-    facts.ParamByName(QStringLiteral("Lb_ID")).SetValue(f("Va_Lb_ID")->Value());
-    facts.ParamByName(QStringLiteral("Vu_ID")).SetValue(f("Va_Vu_ID")->Value());
-    facts.ParamByName(QStringLiteral("Va_ID")).SetValue(VaId());
-    facts.Open();
+    if (reopen || !facts.Active()) {
+        SetFactParams();
+        facts.Open();
+    }
     const auto fact = [&facts](const char* name) { return facts.FieldByName(QString::fromLatin1(name)); };
     const auto freight = Opt(fact("Lb_Kostprisfaktor"));
     ui->edtFraktpaaslag->setText(freight ? (*freight * TCurrency(100)).ToString(2) : QString());

@@ -60,6 +60,8 @@ public:
 private:
     QString VaId() const;
     void LoadPriceList();
+    void SetPriceParams();
+    void FillPriceList();
     struct TCountryMargin {
         QString Land, Valuta;
         ostrel::articles::TMargin Margin;
@@ -67,7 +69,9 @@ private:
     QList<TCountryMargin> CountryMargins(const QVariant& piId, TCurrency retailPrice);
     void FillCountryList();
     void ComputeMargin();
-    void ShowPurchaseFacts();
+    // The rate, freight surcharge and weighted cost price shown; reopen: read the facts afresh.
+    void ShowPurchaseFacts(bool reopen = true);
+    bool SetFactParams();
     void RecalculateTypeCostPrice();
     void BuildRateMenu();
 
