@@ -151,6 +151,8 @@ void TDBBinding::Show(const Link& link)
     } else if (auto* dt = qobject_cast<QDateTimeEdit*>(w)) {
         if (has && !v.isNull())
             dt->setDateTime(f->AsDateTime().isValid() ? f->AsDateTime() : QDateTime(f->AsDate(), QTime()));
+        else if (!dt->specialValueText().isEmpty())
+            dt->setDateTime(dt->minimumDateTime()); // an editor that can be empty shows no date
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(has ? f->DisplayText() : QString());
     }
@@ -181,7 +183,7 @@ void TDBBinding::Store(QWidget* w)
     else if (auto* d = qobject_cast<QDoubleSpinBox*>(w))
         v = d->value();
     else if (auto* dt = qobject_cast<QDateTimeEdit*>(w))
-        v = dt->dateTime();
+        v = !dt->specialValueText().isEmpty() && dt->dateTime() == dt->minimumDateTime() ? QVariant() : QVariant(dt->dateTime());
     else
         return;
     FUpdating = true;

@@ -27,6 +27,8 @@
 
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -73,7 +75,9 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
                 .UpdatingTable = "Produkt",
                 .KeyFields = {"P_Id"},
                 .Master = "Vare",
-                .MasterFields = {"Va_P_ID"}},
+                .MasterFields = {"Va_P_ID"},
+                .ReadOnlyFields = {"P_Ref_ID"},
+                .Events = {.BeforePost = [this](TDataSet&) { ProduktBeforePost(); }}},
                {.Name = "qryProduktVare",
                 .SQL = "select Va_ID, Va_Navn from Vare where Va_P_ID = :Va_P_ID order by Va_ID",
                 .Master = "Vare",
@@ -118,6 +122,18 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
     connect(ui->btnSlettProdukt, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { DeleteProduct(); }));
     connect(ui->viewProduktVare, &QAbstractItemView::doubleClicked, this,
             ostrel::ui::Guarded([this] { ShowVariantOfList(); }));
+    pmProduktVare = new QMenu(this);
+    pmProduktVare->setObjectName(QStringLiteral("pmProduktVare"));
+    pmiFjernLinkTilProdukt = pmProduktVare->addAction(QStringLiteral("Fjern kobling mellom produkt og variant"));
+    pmiFjernLinkTilProdukt->setObjectName(QStringLiteral("pmiFjernLinkTilProdukt"));
+    ui->viewProduktVare->SetPopupMenu(pmProduktVare);
+    connect(pmiFjernLinkTilProdukt, &QAction::triggered, this, ostrel::ui::Guarded([this] { RemoveVariantFromProduct(); }));
+    // The product page's lists are read when the page is first shown; its standard variant is
+    // chosen among the product's articles.
+    connect(qryProduktVare, &TDataSet::dataReset, this, [this] {
+        if (FProductListsFilled)
+            FillStandardVariants();
+    });
     connect(Vare, &TDataSet::recordChanged, this, [this] { VareDataChange(); });
     connect(Vare, &TDataSet::currentChanged, this, [this] { VareDataChange(); });
     connect(Vare, &TDataSet::stateChanged, this, [this] { VareDataChange(); });
@@ -138,6 +154,9 @@ void TVareForm::FormCreate()
     const bool rightGroup = company.contains(QLatin1String("Fennik")) || company.contains(QLatin1String("Sorvex")) ||
                             company.contains(QLatin1String("Glodvik"));
     ui->chkVa_TaMedHjem->setVisible(!rightGroup);
+    const bool amountPerUnit = company.contains(QLatin1String("tarnox"), Qt::CaseInsensitive);
+    ui->lblVa_MengdePrEnhet->setVisible(amountPerUnit);
+    ui->edtVa_MengdePrEnhet->setVisible(amountPerUnit);
     PrevVa_Id = kSentinel;
     if (!Vare->Active())
         Vare->Open();
@@ -195,6 +214,23 @@ bool TVareForm::FindbyPKList(const QVariantList& APKList, const QVariant& Defaul
 
 void TVareForm::TopPageChanged()
 {
+    if (ProductSide() && !FProductListsFilled) {
+        FProductListsFilled = true;
+        using ostrel::ui::FillLookupCombo;
+        FillLookupCombo(ui->cbP_Agr_Id, QStringLiteral("select Agr_ID, Agr_Navn from AttributtGruppe order by Agr_Navn"));
+        FillLookupCombo(ui->cbP_Pl_Id, QStringLiteral("select Pl_Id, Pl_Navn from Produktlinje order by Pl_Navn"));
+        FillLookupCombo(ui->cbP_Pav_Id, QStringLiteral("select Pav_ID, Pav_Navn from ProduktAvvik order by Pav_Navn"));
+        FillLookupCombo(ui->cbP_Pavh_Id,
+                        QStringLiteral("select Pavh_ID, Pavh_Navn from ProduktAvvikHandling order by Pavh_Navn"));
+        FillLookupCombo(ui->cbP_Pavs_Id, QStringLiteral("select Pavs_Id, Pavs_Navn from ProduktAvvikStatus order by Pavs_Navn"));
+        FillLookupCombo(ui->cbP_Pavki_Id, QStringLiteral("select Pavki_Id, Pavki_Navn from ProduktAvvikKilde order by Pavki_Navn"));
+        FillLookupCombo(ui->cbP_EksternQC_Pavki_Id,
+                        QStringLiteral("select Pavki_Id, Pavki_Navn from ProduktAvvikKilde order by Pavki_Navn"));
+        FillLookupCombo(ui->cbP_Pavk_Id,
+                        QStringLiteral("select Pavk_Id, Pavk_Navn from ProduktAvvikKompensasjon order by Pavk_Navn"));
+        FillStandardVariants();
+        ShowProductLists();
+    }
     if (ProductSide()) {
         SetMainDataSet(qryProdukt);
         LookupFieldname = QStringLiteral("P_NAVN");
@@ -308,6 +344,7 @@ void TVareForm::FieldChanged(TField* field)
     } else if (name == QLatin1String("va_lb_id")) {
         bPriceNeedsUpdate = true;
         CalculateKostPris();
+        fraPriser->Execute(Vare); // the freight surcharge of the new terms
     } else if (name == QLatin1String("va_kostpris") || name == QLatin1String("va_bb_id")) {
         bPriceNeedsUpdate = true;
     } else if (name == QLatin1String("va_eksternlager") && field->AsBoolean()) {
@@ -568,6 +605,61 @@ void TVareForm::MarkAllVariantsDeleted()
     TDataSet::Exec(kMainConnection, QStringLiteral("update Vare set Va_Slettet = 1 where Va_P_ID = :P_Id"),
                    {{QStringLiteral("P_Id"), product}});
     Vare->Refresh();
+}
+
+void TVareForm::FillStandardVariants()
+{
+    if (!qryProduktVare->Active())
+        return;
+    ostrel::ui::FillLookupCombo(ui->cbP_Default_Va_Id, *qryProduktVare, QStringLiteral("Va_ID"), QStringLiteral("Va_Navn"));
+    ShowProductLists();
+}
+
+void TVareForm::ShowProductLists()
+{
+    // The lists were filled after the binding showed the product: show its values in them.
+    if (!qryProdukt->Active() || qryProdukt->IsEmpty())
+        return;
+    for (QComboBox* combo : {ui->cbP_Agr_Id, ui->cbP_Pl_Id, ui->cbP_Pav_Id, ui->cbP_Pavh_Id, ui->cbP_Pavs_Id,
+                             ui->cbP_Pavki_Id, ui->cbP_EksternQC_Pavki_Id, ui->cbP_Pavk_Id, ui->cbP_Default_Va_Id}) {
+        const QSignalBlocker quiet(combo);
+        const TField* f = qryProdukt->FindField(TDBBinding::FieldNameOf(combo));
+        const int index = f && !f->IsNull() ? combo->findData(f->Value()) : -1;
+        combo->setCurrentIndex(index >= 0 ? index : 0);
+    }
+}
+
+void TVareForm::ProduktBeforePost()
+{
+    const auto date = [this](const char* field) -> std::optional<QDateTime> {
+        const TField* f = qryProdukt->FindField(QString::fromLatin1(field));
+        return f && !f->IsNull() ? std::optional<QDateTime>(f->AsDateTime()) : std::nullopt;
+    };
+    for (const QString& note : ProductDeviationNotes(date("P_AvvikOpprettet"), date("P_AvvikAvsluttet"),
+                                                     QDateTime::currentDateTime()))
+        ShowInformation(note);
+}
+
+void TVareForm::RemoveVariantFromProduct()
+{
+    if (!qryProduktVare->Active() || qryProduktVare->IsEmpty())
+        return;
+    const QString vaId = qryProduktVare->FieldByName(QStringLiteral("Va_ID"))->AsString();
+    const QString variant = QStringLiteral("Varenummer: %1 Navn: %2")
+                                .arg(vaId, qryProduktVare->FieldByName(QStringLiteral("Va_Navn"))->AsString());
+    const QString product = Text(qryProdukt, "P_Id") + QLatin1Char(' ') + Text(qryProdukt, "P_Navn");
+    if (Dialogs().Ask(TMsgDlgType::mtConfirmation,
+                      QStringLiteral("Vil du fjerne kobling mellom varianten (%1) og produktet (%2) ?").arg(variant, product),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+        return;
+    TDataSet::Exec(kMainConnection, QStringLiteral(R"(
+        delete from VareAttributt where Vat_Va_Id = :Va_ID;
+        update Vare set Va_P_ID = null where Va_ID = :Va_ID;)"),
+                   {{QStringLiteral("Va_ID"), vaId}});
+    if (Text(Vare, "Va_ID").compare(vaId, Qt::CaseInsensitive) == 0)
+        Vare->Refresh(); // the shown article has no product any more
+    qryProduktVare->Close();
+    qryProduktVare->Open();
 }
 
 void TVareForm::DeleteProduct()

@@ -15,6 +15,8 @@
 namespace Ui {
 class TVareForm;
 }
+class QAction;
+class QMenu;
 class TField;
 class TfraPris;
 class TfraRegnskapsenhetKostpris;
@@ -31,6 +33,8 @@ public:
     TDataSet* qryProduktVare;
     TfraPris* fraPriser = nullptr;
     TfraRegnskapsenhetKostpris* fraRegnskapsenhetKostpris = nullptr;
+    QMenu* pmProduktVare;
+    QAction* pmiFjernLinkTilProdukt;
 
     // Set by a window that embeds this one to append a template article (new articles of
     // its own); every other insert asks what to create first.
@@ -71,10 +75,15 @@ private:
     void DeleteProduct();
     void ShowVariantOfList();
     void OpenAlternativeNumbers();
+    void FillStandardVariants();
+    void ShowProductLists();
+    void ProduktBeforePost();
+    void RemoveVariantFromProduct();
 
     QString PrevVa_Id;
     int FNewChoice = -1;   // what the user chose to create for the running insert
     bool FSaveAnswerYes = false;
     QVariant FCostBeforeEdit;
     bool FInFieldRule = false;
+    bool FProductListsFilled = false;
 };

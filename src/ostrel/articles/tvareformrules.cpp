@@ -82,4 +82,15 @@ QString ArticleCaption(bool inserting, const QString& vaId, bool slettet)
     return caption;
 }
 
+QStringList ProductDeviationNotes(const std::optional<QDateTime>& opened, const std::optional<QDateTime>& closed,
+                                  const QDateTime& now)
+{
+    QStringList notes;
+    if (opened && *opened > now)
+        notes << QStringLiteral("NB! Opprettet avviksdato er oppgitt fremover i tid.");
+    if (closed && *closed > now)
+        notes << QStringLiteral("NB! Avsluttet avviksdato er oppgitt fremover i tid.");
+    return notes;
+}
+
 } // namespace ostrel::articles

@@ -5,7 +5,9 @@
 #include "core/currency.h"
 #include "core/faults.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace ostrel::articles {
@@ -50,6 +52,11 @@ TCurrency EffectiveRate(const TEffectiveRateInput& in);
 
 // An article is on the web shop unless its flag is 0 or 2.
 inline bool OnWebShop(int internettbutikk) { return internettbutikk != 0 && internettbutikk != 2; }
+
+// The notes shown, without stopping the save, when a product's deviation was opened or closed
+// later than now.
+QStringList ProductDeviationNotes(const std::optional<QDateTime>& opened, const std::optional<QDateTime>& closed,
+                                  const QDateTime& now);
 
 // The window's caption for the shown article.
 QString ArticleCaption(bool inserting, const QString& vaId, bool slettet);

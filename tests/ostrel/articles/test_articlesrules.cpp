@@ -67,6 +67,26 @@ TEST(VareFormRules, NewNumbersDefaultsAndCaption)
     EXPECT_FALSE(OnWebShop(0));
 }
 
+TEST(VareFormRules, NotesOnDeviationDatesLaterThanNow)
+{
+    const QDateTime now(QDate(2026, 12, 17), QTime(12, 0));
+    const QString opened = QStringLiteral("NB! Opprettet avviksdato er oppgitt fremover i tid.");
+    const QString closed = QStringLiteral("NB! Avsluttet avviksdato er oppgitt fremover i tid.");
+    const struct {
+        std::optional<QDateTime> opened, closed;
+        QStringList notes;
+    } cases[] = {
+        {std::nullopt, std::nullopt, {}},
+        {now, now, {}}, // now is not later than now
+        {now.addDays(-3), now.addDays(-1), {}},
+        {now.addSecs(60), std::nullopt, {opened}},
+        {std::nullopt, now.addDays(1), {closed}},
+        {now.addDays(1), now.addDays(2), {opened, closed}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProductDeviationNotes(c.opened, c.closed, now), c.notes);
+}
+
 TEST(VareFormRules, RateOfANewPurchaseCurrency)
 {
     EXPECT_EQ(RateForNewCurrency({true, C("9.5"), C("9.7"), C("9.9")}), C("9.5"));

@@ -1,7 +1,8 @@
 // The article window driven as a user drives it, as a plain user of r_OstrelUser on a copy of
 // the demo shop: a new article with prices in three categories is saved and shown again, the
 // checks before saving refuse what is missing, "No" writes nothing, and an article is marked
-// for deletion through the running REST API service.
+// for deletion through the running REST API service; the company name chooses the layout; the
+// product page saves its lists and a variant is taken out of its product.
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tfrapris.h"
@@ -11,7 +12,9 @@
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/gridview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -201,6 +204,73 @@ TEST_F(VareFormTest, AnArticleIsMarkedForDeletionThroughTheServiceAndLeavesItsPr
               QStringLiteral("Varen 200001 Kaffe 500 g kan ikke slettes: \nVaren 200001 står på ordre som ikke er levert"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare where Va_ID = '200001'")).toInt(), 1);
     EXPECT_EQ(coffee->MainDataSet()->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("200001"));
+}
+
+TEST_F(VareFormTest, TheCompanyNameChoosesTheLayout)
+{
+    const struct {
+        const char* company;
+        bool takeHome, amountPerUnit;
+    } cases[] = {
+        {"Demo AS", true, false},
+        {"Sorvex Engros AS", false, false},
+        {"sorvex engros as", true, false}, // the letter case of these names counts
+        {"Glodvik", false, false},
+        {"TARNOX Norge", true, true},      // this one in any letter case
+        {"tarnox", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.company);
+        Sql(QStringLiteral("update Innstillinger set In_Firmanavn = :Navn"), {{QStringLiteral("Navn"), QString::fromUtf8(c.company)}});
+        RefreshSettings();
+        std::unique_ptr<TVareForm> form(CreateForm<TVareForm>());
+        EXPECT_EQ(!Child<QCheckBox>(form.get(), "chkVa_TaMedHjem")->isHidden(), c.takeHome);
+        EXPECT_EQ(!Child<QLineEdit>(form.get(), "edtVa_MengdePrEnhet")->isHidden(), c.amountPerUnit);
+    }
+}
+
+TEST_F(VareFormTest, TheProductPageSavesItsListsAndWarnsOfDeviationDatesAhead)
+{
+    Sql(QStringLiteral(R"(
+        insert into Produkt (P_Id, P_Navn, P_Default_Va_Id) values ('P1', 'Puter lin', '100001');
+        update Vare set Va_P_ID = 'P1' where Va_ID in ('100001', '100002');
+        insert into Produktlinje (Pl_Id, Pl_Navn) values (1, 'Interiør'), (2, 'Tekstil');
+        insert into ProduktAvvikStatus (Pavs_Id, Pavs_Navn) values (1, 'Åpen');
+        insert into VareAttributt (Vat_id, Vat_Va_Id, Vat_Av_ID) values (1, '100002', 5), (2, '100001', 5);)"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    Child<QTabWidget>(form, "cxpcVareTop")->setCurrentWidget(Child<QWidget>(form, "tsProdukt"));
+    auto* standard = Child<QComboBox>(form, "cbP_Default_Va_Id");
+    EXPECT_EQ(standard->count(), 3); // none, and the product's two articles
+    EXPECT_EQ(standard->currentData().toString(), QStringLiteral("100001"));
+    Choose(Child<QComboBox>(form, "cbP_Pl_Id"), 2);
+    Choose(Child<QComboBox>(form, "cbP_Pavs_Id"), 1);
+    Choose(standard, QStringLiteral("100002"));
+    auto* opened = Child<QDateTimeEdit>(form, "dtP_AvvikOpprettet");
+    opened->setDateTime(QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+    form->MainDataSet()->Post(); // the ribbon's "Lagre"
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("NB! Opprettet avviksdato er oppgitt fremover i tid.")});
+    EXPECT_EQ(Value(QStringLiteral("select P_Pl_Id || '/' || P_Pavs_Id || '/' || P_Default_Va_Id || '/' || "
+                                   "P_AvvikOpprettet::date from Produkt where P_Id = 'P1'"))
+                  .toString(),
+              QStringLiteral("2/1/100002/") + QDate::currentDate().addDays(1).toString(Qt::ISODate));
+    EXPECT_TRUE(Value(QStringLiteral("select P_AvvikAvsluttet from Produkt where P_Id = 'P1'")).isNull());
+
+    // A variant taken out of the product loses its attribute values; the others keep theirs.
+    (*Boxes)->Shown.clear();
+    auto* variants = Child<TGridView>(form, "viewProduktVare");
+    ASSERT_TRUE(form->qryProduktVare->Locate(QStringLiteral("Va_ID"), QStringLiteral("100002")));
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    form->pmiFjernLinkTilProdukt->trigger();
+    EXPECT_EQ(Value(QStringLiteral("select Va_P_ID from Vare where Va_ID = '100002'")).toString(), QStringLiteral("P1"));
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->pmiFjernLinkTilProdukt->trigger();
+    EXPECT_EQ((*Boxes)->Texts().last(),
+              QStringLiteral("Vil du fjerne kobling mellom varianten (Varenummer: 100002 Navn: Pute lin blå) og "
+                             "produktet (P1 Puter lin) ?"));
+    EXPECT_TRUE(Value(QStringLiteral("select Va_P_ID from Vare where Va_ID = '100002'")).isNull());
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Vat_Va_Id, ',') from VareAttributt")).toString(), QStringLiteral("100001"));
+    EXPECT_EQ(variants->RecordCount(), 1);
 }
 
 } // namespace
