@@ -57,12 +57,10 @@ const TKeyButton kKeys[] = {
 
 } // namespace
 
-TCalcPopup::TCalcPopup(TCalcEdit* edit) : QFrame(edit, Qt::Popup), FEdit(edit)
+TCalculatorPad::TCalculatorPad(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(edit->objectName() + QStringLiteral("_Kalkulator"));
-    setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(0, 0, 0, 0);
     edtKalkVindu = new QLineEdit(this);
     edtKalkVindu->setObjectName(QStringLiteral("edtKalkVindu"));
     edtKalkVindu->setReadOnly(true);
@@ -83,49 +81,105 @@ TCalcPopup::TCalcPopup(TCalcEdit* edit) : QFrame(edit, Qt::Popup), FEdit(edit)
         connect(b, &QPushButton::clicked, this, [this, key] { PressKey(key); });
     }
     layout->addLayout(keys);
+    Reset({});
 }
 
-void TCalcPopup::ShowDisplay()
+void TCalculatorPad::Reset(TCurrency value)
 {
+    FCalculator.Reset(value);
     edtKalkVindu->setText(FCalculator.Display(DecimalPoint()));
 }
 
-void TCalcPopup::PressKey(QChar key)
+void TCalculatorPad::PressKey(QChar key)
 {
     FCalculator.Press(key);
-    if (key == QLatin1Char('=') && !FCalculator.HasError()) {
-        FEdit->TakeResult(FCalculator.Value());
-        close();
-        return;
-    }
-    ShowDisplay();
+    edtKalkVindu->setText(FCalculator.Display(DecimalPoint()));
+    if (key == QLatin1Char('=') && !FCalculator.HasError())
+        Q_EMIT Equals(FCalculator.Value());
 }
 
-void TCalcPopup::keyPressEvent(QKeyEvent* event)
+bool TCalculatorPad::TypeKey(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        close();
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         PressKey(QLatin1Char('='));
-        return;
+        return true;
     case Qt::Key_Backspace:
         PressKey(QLatin1Char('<'));
-        return;
+        return true;
     case Qt::Key_Delete:
         PressKey(QLatin1Char('C'));
-        return;
+        return true;
     default:
         break;
     }
     const QString text = event->text();
     if (text.size() == 1 && QStringLiteral("0123456789,.+-*/=%").contains(text.front())) {
         PressKey(text.front());
+        return true;
+    }
+    return false;
+}
+
+TCalcPopup::TCalcPopup(TCalcEdit* edit) : QFrame(edit, Qt::Popup)
+{
+    setObjectName(edit->objectName() + QStringLiteral("_Kalkulator"));
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    Pad = new TCalculatorPad(this);
+    edtKalkVindu = Pad->edtKalkVindu;
+    layout->addWidget(Pad);
+    connect(Pad, &TCalculatorPad::Equals, this, [this, edit](TCurrency value) {
+        edit->TakeResult(value);
+        close();
+    });
+}
+
+void TCalcPopup::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
         return;
     }
-    QFrame::keyPressEvent(event);
+    if (!Pad->TypeKey(event))
+        QFrame::keyPressEvent(event);
+}
+
+namespace {
+class TCalculatorWindow : public QWidget {
+public:
+    explicit TCalculatorWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+    {
+        setObjectName(QStringLiteral("frmKalkulator"));
+        setWindowTitle(QStringLiteral("Kalkulator"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(this);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        Pad = new TCalculatorPad(this);
+        layout->addWidget(Pad);
+    }
+    TCalculatorPad* Pad;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else if (!Pad->TypeKey(event))
+            QWidget::keyPressEvent(event);
+    }
+};
+} // namespace
+
+QWidget* ShowCalculatorWindow(QWidget* parent)
+{
+    auto* window = new TCalculatorWindow(parent ? parent->window() : nullptr);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -192,8 +246,7 @@ void TCalcEdit::ShowCalculator()
     TCurrency start;
     if (!TryAmount(start))
         start = {};
-    FPopup->Calculator().Reset(start);
-    FPopup->edtKalkVindu->setText(FPopup->Calculator().Display(DecimalPoint()));
+    FPopup->Pad->Reset(start);
     FPopup->adjustSize();
     QPoint at = mapToGlobal(QPoint(width() - FPopup->width(), height()));
     if (const QScreen* s = screen()) {

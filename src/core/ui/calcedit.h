@@ -17,27 +17,47 @@ class QAction;
 class QPushButton;
 class TCalcEdit;
 
-// The calculator that drops down under a TCalcEdit; its keys are named buttons
-// ("btnKalk0".."btnKalk9", "btnKalkKomma", "btnKalkPluss", "btnKalkMinus", "btnKalkGange",
-// "btnKalkDele", "btnKalkProsent", "btnKalkFortegn", "btnKalkSlett", "btnKalkTilbake",
-// "btnKalkLik") over the display "edtKalkVindu".
+// A calculator's keys and display: named buttons ("btnKalk0".."btnKalk9", "btnKalkKomma",
+// "btnKalkPluss", "btnKalkMinus", "btnKalkGange", "btnKalkDele", "btnKalkProsent",
+// "btnKalkFortegn", "btnKalkSlett", "btnKalkTilbake", "btnKalkLik") over the display
+// "edtKalkVindu". It drops down under a TCalcEdit, or stands in a window of its own.
+class TCalculatorPad : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCalculatorPad(QWidget* parent = nullptr);
+    TCalculator& Calculator() { return FCalculator; }
+    void Reset(TCurrency value);
+    QLineEdit* edtKalkVindu;
+    // Presses a key as its button would.
+    void PressKey(QChar key);
+    // A key typed on the keyboard (digits, operators, Enter for "=", Backspace, Delete for
+    // "C"); false when it is none of these.
+    bool TypeKey(QKeyEvent* event);
+
+Q_SIGNALS:
+    // "=" gave a result.
+    void Equals(TCurrency value);
+
+private:
+    TCalculator FCalculator;
+};
+
+// The calculator that drops down under a TCalcEdit: "=" takes the result into the editor and
+// closes it, Escape closes it.
 class TCalcPopup : public QFrame {
     Q_OBJECT
 public:
     explicit TCalcPopup(TCalcEdit* edit);
-    TCalculator& Calculator() { return FCalculator; }
+    TCalculatorPad* Pad;
     QLineEdit* edtKalkVindu;
-    // Presses a key as its button would; "=" takes the result into the editor and closes.
-    void PressKey(QChar key);
+    void PressKey(QChar key) { Pad->PressKey(key); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void ShowDisplay();
-    TCalcEdit* FEdit;
-    TCalculator FCalculator;
 };
+
+// "Kalkulator": the calculator in a small window of its own beside the caller's window.
+QWidget* ShowCalculatorWindow(QWidget* parent);
 
 class TCalcEdit : public QLineEdit {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "core/exception.h"
 #include "core/transaction.h"
 #include "core/ui/dbbinding.h"
+#include "core/ui/calcedit.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
@@ -222,7 +223,11 @@ TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
     add(pmPris, "pmiOppdaterPriser", QStringLiteral("Oppdater alle prisene"), [this] { UpdatePris(false); });
     add(pmPris, "pmiAvrundPriser", QStringLiteral("Avrund prisene til nærmeste krone"), [this] { UpdatePris(true); });
     pmPris->addSeparator();
-    add(pmPris, "pmiSorter", QStringLiteral("Sorter i opprinnelig rekkefølge"), [this] { LoadPriceList(); });
+    add(pmPris, "pmiVisKalkulator", QStringLiteral("Vis kalkulator"), [this] { ShowCalculatorWindow(this); });
+    add(pmPris, "pmiSorter", QStringLiteral("Sorter i opprinnelig rekkefølge"), [this] {
+        ui->viewPris->SortBy(nullptr, Qt::AscendingOrder); // the user's sorting cleared
+        LoadPriceList();
+    });
     pmPris->addSeparator();
     add(pmPris, "pmiPsykologiskPris", QStringLiteral("Psykologisk pris matrise..."), [] { TfrmPsykologiskPris::Execute(); });
     ui->viewPris->setContextMenuPolicy(Qt::CustomContextMenu);

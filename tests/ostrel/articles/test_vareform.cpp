@@ -12,12 +12,17 @@
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/gridview.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -271,6 +276,39 @@ TEST_F(VareFormTest, TheProductPageSavesItsListsAndWarnsOfDeviationDatesAhead)
     EXPECT_TRUE(Value(QStringLiteral("select Va_P_ID from Vare where Va_ID = '100002'")).isNull());
     EXPECT_EQ(Value(QStringLiteral("select string_agg(Vat_Va_Id, ',') from VareAttributt")).toString(), QStringLiteral("100001"));
     EXPECT_EQ(variants->RecordCount(), 1);
+}
+
+TEST_F(VareFormTest, ThePriceListsMenuOpensACalculatorAndSortsAsStored)
+{
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    auto* menu = Child<QMenu>(form->fraPriser, "pmPris");
+    QStringList entries;
+    for (const QAction* a : menu->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Sett inn prisene som mangler"),
+                                    QStringLiteral("Sett inn prisene som mangler med avrunding"),
+                                    QStringLiteral("Oppdater alle prisene"), QStringLiteral("Avrund prisene til nærmeste krone"),
+                                    QStringLiteral("-"), QStringLiteral("Vis kalkulator"),
+                                    QStringLiteral("Sorter i opprinnelig rekkefølge"), QStringLiteral("-"),
+                                    QStringLiteral("Psykologisk pris matrise...")}));
+    Child<QAction>(form->fraPriser, "pmiVisKalkulator")->trigger();
+    QWidget* calculator = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmKalkulator") && w->isVisible())
+            calculator = w;
+    ASSERT_TRUE(calculator);
+    EXPECT_EQ(calculator->windowTitle(), QStringLiteral("Kalkulator"));
+    QTest::keyClicks(calculator, QStringLiteral("12*3"));
+    QTest::keyClick(calculator, Qt::Key_Return);
+    EXPECT_EQ(Child<QLineEdit>(calculator, "edtKalkVindu")->text(), QStringLiteral("36"));
+    calculator->close();
+
+    // The user's sorting is cleared: the rows stand in the categories' own order again.
+    auto* view = Child<TGridView>(form->fraPriser, "viewPris");
+    view->SortBy(view->FindColumn(QStringLiteral("viewPrisPi_Navn")), Qt::DescendingOrder);
+    Child<QAction>(form->fraPriser, "pmiSorter")->trigger();
+    EXPECT_EQ(view->horizontalHeader()->sortIndicatorSection(), -1);
 }
 
 } // namespace
