@@ -7,6 +7,7 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
+#include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/formbinding.h"
@@ -411,6 +412,14 @@ void TInnstillForm::MainPageChanged()
         Use(dm->qryPrisGruppe);
     } else if (name == QLatin1String("tsMottakskontrollAvvik")) {
         Use(FSettings);
+    } else if (name == QLatin1String("tsEmployees")) {
+        MenuSetUpNames.clear();
+        TDataSet names(nullptr);
+        names.SetConnectionName(ostrel::db::kMainConnection);
+        names.SetSQL(QStringLiteral("select Min_Id, Min_Navn from MenyInnstillinger order by Min_Id"));
+        names.Open();
+        for (; !names.Eof(); names.Next())
+            MenuSetUpNames.insert(names.FieldByName("Min_Id")->AsString(), names.FieldByName("Min_Navn")->AsString());
     } else if (name == QLatin1String("tsCustomerGroup")) {
         // The discounts of the focused group fill the lower half of the page.
         if (!fraKundegruppeRabatt) {

@@ -130,6 +130,8 @@ public:
     QPushButton* btnBrukKategoriTilBilder = nullptr;
     // The customer-group discounts below the groups, made on the first visit of their page.
     TfraKundegruppeRabatt* fraKundegruppeRabatt = nullptr;
+    // Names of the menu set-ups by id, re-read on every visit of "Ansatte".
+    QHash<QString, QString> MenuSetUpNames;
     // The main window's theme while the theme dialog is open (restored after it).
     QString ThemeBeforeDialog;
 };

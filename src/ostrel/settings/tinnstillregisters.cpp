@@ -13,6 +13,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 
 #include <QCheckBox>
@@ -94,6 +95,9 @@ void TInnstillForm::BuildRegisters()
                  {"An_Ik_Ku_ID", QStringLiteral("Avdeling")},
                  {"An_TemaNavn", QStringLiteral("Temanavn (UI)")},
                  {"An_Min_Id", QStringLiteral("Meny-innstillinger")}});
+        // The menu set-up is shown by its name.
+        if (TGridColumn* menu = findChild<TGridView*>(QStringLiteral("viewAnsatt"))->ColumnByFieldName(QStringLiteral("An_Min_Id")))
+            menu->OnGetDisplayText = [this](const QVariant& v) { return MenuSetUpNames.value(v.toString(), v.toString()); };
         connect(chkVisIkkeAktive, &QCheckBox::toggled, this, Guarded([this](bool on) { ShowInactiveEmployees(on); }));
         connect(btnTemanavn, &QPushButton::clicked, this, Guarded([this] { EmployeeTheme(); }));
     }

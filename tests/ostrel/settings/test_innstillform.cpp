@@ -17,6 +17,7 @@
 #include "core/dbconnection.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "../../support/plainuserwindowtest.h"
 
@@ -529,17 +530,22 @@ public:
 
 TEST_F(AdminSettingsTest, EmployeesWithTheirThemeAndTheListOfInactiveOnes)
 {
-    Sql(QStringLiteral("insert into Ansatt (An_ID, An_Navn, An_Aktiv) values ('OLD', 'Sluttet', 0)"));
+    Sql(QStringLiteral("insert into MenyInnstillinger (Min_Id, Min_Navn) values (3, 'Butikk');"
+                       "insert into Ansatt (An_ID, An_Navn, An_Aktiv, An_Min_Id) values ('OLD', 'Sluttet', 0, 3)"));
     auto services = std::make_shared<TFakeMainServices>();
     TApplicationContext::Instance().SetMainServices(services);
     TInnstillForm* form = Open();
     ASSERT_TRUE(form);
     form->ShowPage(QStringLiteral("tsEmployees"));
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join('|').toStdString();
     TDataSet* ansatt = dmDataModul->Ansatt;
     EXPECT_EQ(form->MainDataSet(), ansatt);
     EXPECT_FALSE(ansatt->Locate("An_ID", QStringLiteral("OLD")));
     Tick(form->chkVisIkkeAktive, true);
     EXPECT_TRUE(ansatt->Locate("An_ID", QStringLiteral("OLD")));
+    TGridColumn* menu = Child<TGridView>(form, "viewAnsatt")->ColumnByFieldName(QStringLiteral("An_Min_Id"));
+    ASSERT_TRUE(menu && menu->OnGetDisplayText);
+    EXPECT_EQ(menu->OnGetDisplayText(ansatt->FieldByName("An_Min_Id")->Value()), QStringLiteral("Butikk"));
     Tick(form->chkVisIkkeAktive, false);
     EXPECT_FALSE(ansatt->Locate("An_ID", QStringLiteral("OLD")));
 
