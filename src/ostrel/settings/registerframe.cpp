@@ -6,6 +6,7 @@
 #include "core/exception.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/formbinding.h"
+#include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
@@ -174,6 +175,14 @@ TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegi
     auto* frame = new TfraRegister(decl, name, parent);
     frame->FrameCreate();
     return frame;
+}
+
+::TfrmGenericMDIForm* HostWindowOf(QWidget* widget)
+{
+    for (QWidget* p = widget; p; p = p->parentWidget())
+        if (auto* form = qobject_cast<::TfrmGenericMDIForm*>(p))
+            return form;
+    return nullptr;
 }
 
 void AddColumns(TGridView* view, const QList<QPair<const char*, const char*>>& columns, bool editing)

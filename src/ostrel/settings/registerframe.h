@@ -17,6 +17,7 @@ class QFormLayout;
 class TDataSet;
 class TGrid;
 class TGridView;
+class TfrmGenericMDIForm;
 
 namespace ostrel::settings {
 
@@ -86,6 +87,9 @@ TRegisterField CheckField(const char* field, const char* caption);
 TRegisterField LookupField(const char* field, const char* caption, const QString& sql);
 // A register frame on a page of another frame, created at once.
 TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl);
+// The record window a frame sits in (the settings window), whose record commands follow the
+// frame's page; nullptr outside one.
+::TfrmGenericMDIForm* HostWindowOf(QWidget* widget);
 // Columns (field, caption) named "<view name><field>", not edited unless editing.
 void AddColumns(TGridView* view, const QList<QPair<const char*, const char*>>& columns, bool editing = false);
 

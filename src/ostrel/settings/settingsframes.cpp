@@ -4,6 +4,7 @@
 #include "plainregisters.h"
 #include "priceregisters.h"
 #include "shippingregisters.h"
+#include "tfraposgrunn.h"
 #include "tframenusettingsframe.h"
 #include "tfrabetalingstilbyder.h"
 #include "tfraregnskapsenhet.h"
@@ -46,6 +47,7 @@ const QList<TSettingsFrame>& SettingsFrames()
         SettingsFrame<TfraFraktOgGebyr>("tsFraktOgGebyr", ""),
         SettingsFrame<TfraPriskategori>("tsPriceCategory", "fraPriskategori"),
         SettingsFrame<TfraVaregruppe>("tsCommodity", "fraVaregruppe"),
+        SettingsFrame<TfraPosGrunn>("tsPosGrunn", "fraPosGrunn"),
         SettingsFrame<TfraSkipningssted>("tsSkipningssted", "fraSkipningssted"),
         SettingsFrame<TfraTollOgKvote>("tsTollOgKvoter", "fraTollOgKvote"),
         SettingsFrame<TfraKostprisType>("tsKostpristype", "fraKostpristype"),

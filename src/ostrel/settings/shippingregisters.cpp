@@ -50,14 +50,6 @@ TDataSetDecl counted(const char* name, const char* table, const char* key, const
             }}};
 }
 
-// The record window the frame sits in (the settings window), whose record commands follow the page.
-TfrmGenericMDIForm* hostWindow(QWidget* w)
-{
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (auto* form = qobject_cast<TfrmGenericMDIForm*>(p))
-            return form;
-    return nullptr;
-}
 } // namespace
 
 // ---- shipping places and freight times ---------------------------------------------------
@@ -258,7 +250,7 @@ TfraTollOgKvote::TfraTollOgKvote(QWidget* parent) : TfraGeneric(parent)
     if (auto* share = qobject_cast<QLineEdit*>(fraStandardverdier->Editor(QStringLiteral("In_HandelslisensImportProsent"))))
         share->setValidator(new QIntValidator(0, 100, share));
     connect(pcTollOgKvote, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this](int) {
-                if (TfrmGenericMDIForm* form = hostWindow(this))
+                if (TfrmGenericMDIForm* form = HostWindowOf(this))
                     form->SetMainDataSet(MainDataSet());
             }));
 }

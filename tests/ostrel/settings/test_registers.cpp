@@ -303,7 +303,8 @@ TEST_F(RegistersTest, TheSettingsWindowMakesEachRegisterFrameOnItsPageAndWorksOn
                  {"tsValutaforhold", "fraValutaForhold", "qryValutaForhold"},
                  {"tsSkipningssted", "fraSkipningssted", "Skipningssted"},
                  {"tsTollOgKvoter", "fraTollOgKvote", "tblTollomrade"},
-                 {"tsCommodity", "fraVaregruppe", "Varegruppe"}};
+                 {"tsCommodity", "fraVaregruppe", "Varegruppe"},
+                 {"tsPosGrunn", "fraPosGrunn", "qryPosGrunn"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Page);
         form->ShowPage(QString::fromLatin1(c.Page));
