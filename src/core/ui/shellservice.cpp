@@ -15,7 +15,14 @@ TShellService& Shell()
                 return std::nullopt;
             return chosen;
         },
-        [](const QString& fileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); }};
+        [](const QString& fileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); },
+        [](QWidget* parent, const QString& caption, const QString& filter) -> std::optional<QString> {
+            const QString chosen = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+            if (chosen.isEmpty())
+                return std::nullopt;
+            return chosen;
+        },
+        [](const QString& url) { return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); }};
     return shell;
 }
 

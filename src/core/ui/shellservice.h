@@ -1,5 +1,5 @@
-// What windows ask of the desktop: a file name to save under and opening a written file
-// with the program the desktop has for it. Tests replace the members (and put them back)
+// What windows ask of the desktop: a file name to save under or to read, opening a written
+// file with the program the desktop has for it, and opening an address. Tests replace the members (and put them back)
 // to answer the file dialog and to see what would have been opened.
 #pragma once
 
@@ -18,6 +18,10 @@ struct TShellService {
         SaveFileName;
     // Opens the file with the desktop's program for it; false when none could.
     std::function<bool(const QString& fileName)> OpenDocument;
+    // The chosen file to read, or nothing when the user cancelled.
+    std::function<std::optional<QString>(QWidget* parent, const QString& caption, const QString& filter)> OpenFileName;
+    // Opens an address (web page, "mailto:") with the desktop; false when nothing could.
+    std::function<bool(const QString& url)> OpenUrl;
 };
 
 TShellService& Shell();

@@ -35,3 +35,37 @@ TfrmGenericMDIForm* TWindowRegistry::Create(const QString& className)
         throw Exception(QStringLiteral("Vindusklassen %1 er ikke registrert").arg(className));
     return it.value()();
 }
+
+namespace {
+QHash<QString, TDialogRegistry::Runner>& runners()
+{
+    static QHash<QString, TDialogRegistry::Runner> all;
+    return all;
+}
+} // namespace
+
+void TDialogRegistry::Register(const QString& className, Runner runner)
+{
+    runners().insert(className, std::move(runner));
+}
+
+bool TDialogRegistry::Contains(const QString& className)
+{
+    return runners().contains(className);
+}
+
+QStringList TDialogRegistry::ClassNames()
+{
+    QStringList names = runners().keys();
+    names.sort();
+    return names;
+}
+
+void TDialogRegistry::Run(const QString& className, QWidget* owner)
+{
+    const auto it = runners().constFind(className);
+    if (it == runners().cend())
+        throw Exception(QStringLiteral("Vindusklassen %1 er ikke registrert").arg(className));
+    const Runner runner = it.value(); // a runner may register further classes meanwhile
+    runner(owner);
+}

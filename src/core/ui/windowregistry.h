@@ -28,3 +28,18 @@ public:
     // Raises when the class is not registered.
     static TfrmGenericMDIForm* Create(const QString& className);
 };
+
+// The dialog, report and statistics classes the main window's commands can run, by class
+// name. The area that owns a class registers how it is run (made, shown modally or its
+// Execute run, freed), given the window that owns it.
+//
+//   TDialogRegistry::Register("TfrmOnlineusers", [](QWidget* owner) { ... ShowModal() ... });
+class TDialogRegistry {
+public:
+    using Runner = std::function<void(QWidget* owner)>;
+    static void Register(const QString& className, Runner runner);
+    static bool Contains(const QString& className);
+    static QStringList ClassNames();
+    // Raises when the class is not registered.
+    static void Run(const QString& className, QWidget* owner);
+};

@@ -1,6 +1,7 @@
 #include "mainform.h"
 #include "inputwatch.h"
 #include "lockkeypanel.h"
+#include "commandtable.h"
 #include "mainformrules.h"
 #include "recordcommands.h"
 #include "ribbon.h"
@@ -22,16 +23,27 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdicontainer.h"
+#include "core/ui/genericmdiform.h"
 #include "core/ui/grantaccess.h"
 #include "core/ui/lazyicon.h"
+#include "core/ui/dialogbuttons.h"
+#include "core/ui/shellservice.h"
 #include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDialog>
 #include <QDockWidget>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSet>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -166,43 +178,90 @@ QAction* TMainForm::NewAction(const char* name, const QString& caption, const QK
     return a;
 }
 
+QAction* TMainForm::Command(const QString& name) const
+{
+    return FCommands.value(name);
+}
+
 void TMainForm::CreateActions()
 {
+    // Every command from the one table; a shortcut already taken by an earlier command stays
+    // with that one (F2 opens the customers, not the archive card).
+    QSet<QKeySequence> usedKeys;
+    for (const shell::TCommandDef& c : shell::CommandTable()) {
+        QAction* a;
+        if (c.name() == QLatin1String("dxBarListWindows")) {
+            a = dxBarListWindows->menuAction();
+            a->setObjectName(QStringLiteral("dxBarListWindowsItem"));
+            addAction(a);
+        } else {
+            a = NewAction(c.Name, c.caption());
+        }
+        FCommands.insert(c.name(), a);
+        if (*c.Key) {
+            const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(c.Key), QKeySequence::PortableText);
+            if (!usedKeys.contains(key)) {
+                a->setShortcut(key);
+                usedKeys.insert(key);
+            }
+        }
+        switch (c.Kind) {
+        case shell::TCommandKind::Tab:
+        case shell::TCommandKind::Modal:
+        case shell::TCommandKind::Report:
+        case shell::TCommandKind::Statistics:
+            connect(a, &QAction::triggered, this, Guarded([this, name = c.name()] { RunCommand(name); }));
+            break;
+        case shell::TCommandKind::Disabled:
+            a->setEnabled(false);
+            break;
+        default:
+            break;
+        }
+        if (c.ClassName)
+            FWindowCommands.append({a, c.className()});
+    }
+    for (const shell::TMenuOnlyItem& item : shell::MenuOnlyItems())
+        NewAction(item.Name, QString::fromUtf8(item.Caption));
+
+    actiNew = Command(QStringLiteral("actiNew"));
+    actiSave = Command(QStringLiteral("actiSave"));
+    actiAbort = Command(QStringLiteral("actiAbort"));
+    actiDelete = Command(QStringLiteral("actiDelete"));
+    actiRefresh = Command(QStringLiteral("actiRefresh"));
+    actiFirst = Command(QStringLiteral("actiFirst"));
+    actiPrior = Command(QStringLiteral("actiPrior"));
+    actiNext = Command(QStringLiteral("actiNext"));
+    actiLast = Command(QStringLiteral("actiLast"));
+    actiPrint = Command(QStringLiteral("actiPrint"));
+    actiCopyRecord = Command(QStringLiteral("actiCopyRecord"));
+    actiNewWindow = Command(QStringLiteral("actiNewWindow"));
+    actiLoadRecords = Command(QStringLiteral("actiLoadRecords"));
+    actiFind = Command(QStringLiteral("actiFind"));
+    actiExtensiveLoggingToggle = Command(QStringLiteral("actiExtensiveLoggingToggle"));
+    FileExitItem = Command(QStringLiteral("FileExitItem"));
+
     const auto icon = [](QStyle::StandardPixmap p) { return ostrel::ui::LazyStandardIcon(p); };
-    actiNew = NewAction("actiNew", QStringLiteral("&Ny"), QKeySequence(Qt::CTRL | Qt::Key_N));
     actiNew->setIcon(icon(QStyle::SP_FileIcon));
-    actiSave = NewAction("actiSave", QStringLiteral("&Lagre"), QKeySequence(Qt::CTRL | Qt::Key_S));
     actiSave->setIcon(icon(QStyle::SP_DialogSaveButton));
-    actiAbort = NewAction("actiAbort", QStringLiteral("Avbryt"), QKeySequence(Qt::Key_Escape));
     actiAbort->setIcon(icon(QStyle::SP_DialogCancelButton));
-    actiDelete = NewAction("actiDelete", QStringLiteral("Slett"), QKeySequence(Qt::CTRL | Qt::Key_D));
     actiDelete->setIcon(icon(QStyle::SP_TrashIcon));
-    actiRefresh = NewAction("actiRefresh", QStringLiteral("Les på nytt"), QKeySequence(Qt::Key_F5));
     actiRefresh->setIcon(icon(QStyle::SP_BrowserReload));
-    actiFirst = NewAction("actiFirst", QStringLiteral("Første"), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     actiFirst->setIcon(icon(QStyle::SP_MediaSkipBackward));
-    actiPrior = NewAction("actiPrior", QStringLiteral("Forrige"), QKeySequence(Qt::Key_PageUp));
     actiPrior->setIcon(icon(QStyle::SP_MediaSeekBackward));
-    actiNext = NewAction("actiNext", QStringLiteral("Neste"), QKeySequence(Qt::Key_PageDown));
     actiNext->setIcon(icon(QStyle::SP_MediaSeekForward));
-    actiLast = NewAction("actiLast", QStringLiteral("Siste"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     actiLast->setIcon(icon(QStyle::SP_MediaSkipForward));
-    actiPrint = NewAction("actiPrint", QStringLiteral("Sk&riv ut"), QKeySequence(Qt::CTRL | Qt::Key_P));
     actiPrint->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_FileDialogDetailedView, QStringLiteral("document-print")));
-    actiCopyRecord = NewAction("actiCopyRecord", QStringLiteral("Kopier post"));
     actiCopyRecord->setIcon(icon(QStyle::SP_FileDialogNewFolder));
-    actiNewWindow = NewAction("actiNewWindow", QStringLiteral("Nytt vindu"));
     actiNewWindow->setIcon(icon(QStyle::SP_TitleBarNormalButton));
-    actiLoadRecords = NewAction("actiLoadRecords", QStringLiteral("Hent utvalg av poster"),
-                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
     actiLoadRecords->setIcon(icon(QStyle::SP_ArrowDown));
-    actiFind = NewAction("actiFind", QStringLiteral("&Søk"), QKeySequence(Qt::CTRL | Qt::Key_F));
     actiFind->setIcon(icon(QStyle::SP_FileDialogContentsView));
-    actiExtensiveLoggingToggle = NewAction("actiExtensiveLoggingToggle", QStringLiteral("actiExtensiveLoggingToggle"),
-                                           QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_L));
     actiExtensiveLoggingToggle->setCheckable(true);
-    FileExitItem = NewAction("FileExitItem", QStringLiteral("&Avslutt"));
     FileExitItem->setIcon(icon(QStyle::SP_DialogCloseButton));
+    Command(QStringLiteral("actiKunde"))->setIcon(icon(QStyle::SP_DirHomeIcon));
+    Command(QStringLiteral("actiVare"))->setIcon(icon(QStyle::SP_FileDialogDetailedView));
+    Command(QStringLiteral("Innstillinger1"))->setIcon(icon(QStyle::SP_FileDialogInfoView));
+    Command(QStringLiteral("dxBarListWindows"))->setIcon(icon(QStyle::SP_FileDialogListView));
 
     const auto record = [this](QAction* a, shell::TRecordCommand c) {
         connect(a, &QAction::triggered, this, Guarded([this, c] {
@@ -219,14 +278,43 @@ void TMainForm::CreateActions()
     record(actiPrior, shell::TRecordCommand::Prior);
     record(actiNext, shell::TRecordCommand::Next);
     record(actiLast, shell::TRecordCommand::Last);
-    connect(actiPrint, &QAction::triggered, this, Guarded([] { shell::PrintActiveWindow(); }));
-    connect(actiCopyRecord, &QAction::triggered, this, Guarded([] { shell::CopyActiveRecord(); }));
-    connect(actiNewWindow, &QAction::triggered, this, Guarded([] { shell::OpenNewWindowOfActive(); }));
-    connect(actiLoadRecords, &QAction::triggered, this, Guarded([] { shell::LoadActiveRecords(); }));
-    connect(actiFind, &QAction::triggered, this, Guarded([this] { EditFindItemClick(); }));
+    const auto on = [this](const char* name, std::function<void()> handler) {
+        connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, Guarded(std::move(handler)));
+    };
+    on("actiPrint", [] { shell::PrintActiveWindow(); });
+    on("actiCopyRecord", [] { shell::CopyActiveRecord(); });
+    on("actiNewWindow", [] { shell::OpenNewWindowOfActive(); });
+    on("actiLoadRecords", [] { shell::LoadActiveRecords(); });
+    on("actiFind", [this] { EditFindItemClick(); });
     // The toggle takes its own state back when the user declines.
-    connect(actiExtensiveLoggingToggle, &QAction::triggered, this, Guarded([this] { ToggleExtensiveLogging(); }));
+    on("actiExtensiveLoggingToggle", [this] { ToggleExtensiveLogging(); });
     connect(FileExitItem, &QAction::triggered, this, [this] { close(); });
+    // Edit commands go to the focused editor.
+    const auto edit = [](const char* slot) {
+        return [slot] {
+            if (QWidget* focus = QApplication::focusWidget())
+                QMetaObject::invokeMethod(focus, slot);
+        };
+    };
+    on("actiEditCut", edit("cut"));
+    on("actiEditCopy", edit("copy"));
+    on("actiEditPaste", edit("paste"));
+    on("actiTileHoriz", [this] { TileWindows(Qt::Horizontal); });
+    on("actiTileVert", [this] { TileWindows(Qt::Vertical); });
+    on("actiMinimizeAll", [this] {
+        for (QMdiSubWindow* w : MDIClient->subWindowList())
+            w->showMinimized();
+    });
+    on("actiClose", [] {
+        if (TfrmGenericMDIContainer* c = shell::ActiveContainer())
+            c->CloseWindow();
+    });
+    on("dxBtnWhatsNew", [] { ShowChangeLog(); });
+    on("Lagmenyliste1", [this] { WriteMenuList(QDir(GetApplicationFolder()).filePath(QStringLiteral("menus.txt"))); });
+    on("actiOpenInternet", [this] { OpenWebShop(); });
+    on("actiMailToKalvani", [this] { MailToSupport(); });
+    on("actiFAQ", [this] { OpenInstallationAddress(QStringLiteral("In_FaqUrl"), QStringLiteral("Ofte stilte spørsmål")); });
+    on("actiWebHelp", [this] { OpenInstallationAddress(QStringLiteral("In_WebHjelpUrl"), QStringLiteral("Hjelp på Internett")); });
     actiFind->setVisible(false); // until the catalogue is part of the program
 }
 
@@ -236,12 +324,58 @@ void TMainForm::CreateBand()
     dxRibbon1->SetActionOwner(this);
     setMenuWidget(dxRibbon1);
 
+    const auto place = [this](QWidget* bar, const QStringList& items) {
+        for (const QString& item : items) {
+            if (item == QLatin1String("-")) {
+                if (auto* menu = qobject_cast<QMenu*>(bar))
+                    menu->addSeparator();
+                else if (auto* tools = qobject_cast<QToolBar*>(bar))
+                    tools->addSeparator();
+            } else if (QAction* a = Command(item)) {
+                bar->addAction(a);
+            }
+        }
+    };
     QMenu* app = dxRibbon1->ApplicationMenu();
-    app->addAction(actiNew);
-    app->addAction(actiSave);
-    app->addAction(actiPrint);
-    mnuStil = app->addMenu(QStringLiteral("Tema (stil)"));
-    mnuStil->setObjectName(QStringLiteral("mnuStil"));
+    place(app, shell::ApplicationMenuItems());
+
+    for (const shell::TBandGroupDef& g : shell::BandGroups()) {
+        const QString tab = QString::fromLatin1(g.Tab);
+        if (!dxRibbon1->Tab(tab))
+            dxRibbon1->AddTab(tab, QString::fromUtf8(g.TabCaption));
+        QToolBar* bar = dxRibbon1->AddGroup(tab, QString::fromLatin1(g.Bar), QString::fromUtf8(g.Caption));
+        place(bar, shell::SplitItems(g.Items));
+        bar->setVisible(g.Visible);
+    }
+    QToolBar* quick = dxRibbon1->QuickAccessBar();
+    place(quick, shell::QuickAccessItems());
+    if (auto* button = qobject_cast<QToolButton*>(quick->widgetForAction(dxBarListWindows->menuAction())))
+        button->setPopupMode(QToolButton::InstantPopup);
+
+    // The classic menu is not shown; its items keep their actions and shortcuts, and it is
+    // what the menu list names.
+    dxbmMainBar1 = new QMenu(QStringLiteral("Hovedmeny"), this);
+    dxbmMainBar1->setObjectName(QStringLiteral("dxbmMainBar1"));
+    QHash<QString, QMenu*> menus;
+    for (const shell::TMenuDef& m : shell::ClassicMenus()) {
+        auto* menu = new QMenu(QString::fromUtf8(m.Caption), this);
+        menu->setObjectName(QString::fromLatin1(m.Name));
+        menus.insert(menu->objectName(), menu);
+    }
+    for (const shell::TMenuDef& m : shell::ClassicMenus()) {
+        QMenu* menu = menus.value(QString::fromLatin1(m.Name));
+        for (const QString& item : shell::SplitItems(m.Items)) {
+            if (item.startsWith(QLatin1Char('>')))
+                menu->addMenu(menus.value(item.mid(1)));
+            else if (QAction* a = Command(item))
+                menu->addAction(a);
+            else if (auto* only = findChild<QAction*>(item, Qt::FindDirectChildrenOnly))
+                menu->addAction(only);
+        }
+        if (m.TopLevel)
+            dxbmMainBar1->addMenu(menu);
+    }
+    mnuStil = menus.value(QStringLiteral("mnuStil"));
     // The styles are looked up when the menu first opens, not while the program starts.
     connect(mnuStil, &QMenu::aboutToShow, this, [this] {
         if (mnuStil->isEmpty())
@@ -255,42 +389,8 @@ void TMainForm::CreateBand()
         for (QAction* a : mnuStil->actions())
             a->setChecked(a->text() == current);
     });
-    app->addSeparator();
-    app->addAction(FileExitItem);
+    connect(Command(QStringLiteral("actiStil")), &QAction::triggered, this, Guarded([this] { ChooseTheme(); }));
 
-    dxRibbon1->AddTab(QStringLiteral("tabHjem"), QStringLiteral("Hjem"));
-    QToolBar* post = dxRibbon1->AddGroup(QStringLiteral("tabHjem"), QStringLiteral("barPost"), QStringLiteral("Post"));
-    post->addActions({actiFirst, actiPrior, actiNext, actiLast});
-    post->addSeparator();
-    post->addActions({actiNew, actiSave, actiAbort, actiDelete, actiRefresh, actiCopyRecord, actiPrint, actiLoadRecords});
-    dxRibbon1->AddTab(QStringLiteral("tabKunde"), QStringLiteral("Kunde"));
-    QToolBar* kunder = dxRibbon1->AddGroup(QStringLiteral("tabKunde"), QStringLiteral("barKunde"), QStringLiteral("Kunde"));
-    QAction* actiKunde = AddWindowCommand(QStringLiteral("actiKunde"), QStringLiteral("Kunder"), QStringLiteral("TKundeForm"), kunder);
-    actiKunde->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_DirHomeIcon));
-    actiKunde->setShortcut(QKeySequence(Qt::Key_F2));
-    dxRibbon1->AddTab(QStringLiteral("tabVare"), QStringLiteral("Vare"));
-    QToolBar* varer = dxRibbon1->AddGroup(QStringLiteral("tabVare"), QStringLiteral("barVarer"), QStringLiteral("Varer"));
-    AddWindowCommand(QStringLiteral("actiVarer"), QStringLiteral("Varer"), QStringLiteral("TVareForm"), varer)
-        ->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    QToolBar* oppsett = dxRibbon1->AddGroup(QStringLiteral("tabHjem"), QStringLiteral("barOppsett"), QStringLiteral("Oppsett"));
-    AddWindowCommand(QStringLiteral("actiInnstillinger"), QStringLiteral("Innstillinger"), QStringLiteral("TInnstillForm"), oppsett)
-        ->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_FileDialogInfoView));
-    AddWindowCommand(QStringLiteral("actiTimebudsjett"), QStringLiteral("Timebudsjett"), QStringLiteral("TfrmTimebudsjett"), oppsett);
-    AddWindowCommand(QStringLiteral("actiRegioner"), QStringLiteral("Regioner"), QStringLiteral("TfrmRegion"), oppsett);
-    QToolBar* vindu = dxRibbon1->AddGroup(QStringLiteral("tabHjem"), QStringLiteral("barVindu"), QStringLiteral("Vindu"));
-    vindu->addAction(actiFind);
-    vindu->addAction(actiNewWindow);
-    QAction* list = dxBarListWindows->menuAction();
-    list->setObjectName(QStringLiteral("dxBarListWindowsItem"));
-    list->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_FileDialogListView));
-    addAction(list);
-    vindu->addAction(list);
-    if (auto* button = qobject_cast<QToolButton*>(vindu->widgetForAction(list)))
-        button->setPopupMode(QToolButton::InstantPopup);
-
-    dxRibbon1->QuickAccessBar()->addActions({actiNew, actiCopyRecord, actiSave, actiPrint, actiAbort, actiRefresh,
-                                             actiDelete, actiFind, actiLoadRecords, actiFirst, actiPrior, actiNext,
-                                             actiLast, list});
     connect(dxRibbon1, &TRibbon::LayoutChanged, this, [this] {
         if (OstrelRegistry)
             OstrelRegistry->setValue(RegistryKey(QStringLiteral("Devex2/Layout")), dxRibbon1->SaveLayout());
@@ -401,6 +501,11 @@ void TMainForm::SetSecurity()
     IsAdmin = dmDataModul->IsOstrelAdmin();
     // Only administrators may change the band and move the navigation bar.
     dxRibbon1->SetCustomizable(IsAdmin);
+    for (const shell::TCommandDef& c : shell::CommandTable())
+        if (c.Flags & shell::kAdminOnly)
+            Command(c.name())->setEnabled(IsAdmin);
+    if (QMenu* admin = findChild<QMenu*>(QStringLiteral("Administrator1")))
+        admin->setEnabled(IsAdmin);
     if (nbarMain)
         nbarMain->setFeatures(IsAdmin ? QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                                       : QDockWidget::DockWidgetClosable);
@@ -419,7 +524,39 @@ void TMainForm::BuildNavigationBar()
     nbgKatalogControl->setObjectName(QStringLiteral("nbgKatalogControl"));
     auto* katalogLayout = new QVBoxLayout(nbgKatalogControl);
     katalogLayout->setContentsMargins(0, 0, 0, 0);
-    nbarMainGroups->addItem(nbgKatalogControl, QStringLiteral("Søk"));
+    nbarMainGroups->addItem(nbgKatalogControl, QStringLiteral("Katalog"));
+    for (const shell::TNavGroupDef& g : shell::NavigationGroups()) {
+        auto* page = new QWidget(nbarMainGroups);
+        page->setObjectName(QString::fromLatin1(g.Name));
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(4, 4, 4, 4);
+        for (const QString& item : shell::SplitItems(g.Items)) {
+            auto* button = new QToolButton(page);
+            button->setObjectName(QStringLiteral("nbi") + item);
+            button->setDefaultAction(Command(item));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setAutoRaise(true);
+            column->addWidget(button);
+        }
+        if (g.Name == QLatin1String("nbgPlanlegger")) {
+            DateNavigator = new QCalendarWidget(page);
+            DateNavigator->setObjectName(QStringLiteral("DateNavigator"));
+            connect(DateNavigator, &QCalendarWidget::selectionChanged, this, Guarded([this] { DateNavigatorChanged(); }));
+            column->addWidget(DateNavigator);
+        }
+        column->addStretch(1);
+        nbarMainGroups->addItem(page, QString::fromUtf8(g.Caption));
+    }
+    // Choosing a group that stands for a command runs it (not while the bar is restored).
+    connect(nbarMainGroups, &QToolBox::currentChanged, this, Guarded([this](int index) {
+                if (FRestoringNavigation)
+                    return;
+                const QWidget* page = nbarMainGroups->widget(index);
+                for (const shell::TNavGroupDef& g : shell::NavigationGroups())
+                    if (page && g.RunCommand && page->objectName() == QLatin1String(g.Name))
+                        if (QAction* a = Command(QString::fromLatin1(g.RunCommand)); a->isVisible() && a->isEnabled())
+                            a->trigger();
+            }));
     nbarMain->setWidget(nbarMainGroups);
     nbarMain->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::LeftDockWidgetArea, nbarMain);
@@ -575,6 +712,8 @@ void TMainForm::RestoreNavigationSettings(int currentWidth)
                                                      reg.value(RegistryKey(QStringLiteral("nbarMain/Width"))).toInt());
     if (width != nbarMain->width())
         resizeDocks({nbarMain}, {width}, Qt::Horizontal);
+    FRestoringNavigation = true;
+    const auto restored = qScopeGuard([this] { FRestoringNavigation = false; });
     nbarMainGroups->setCurrentIndex(reg.value(RegistryKey(QStringLiteral("nbarMain/Devex2/CurrentGroup")), 0).toInt());
 }
 
@@ -712,16 +851,178 @@ QAction* TMainForm::AddWindowCommand(const QString& actionName, const QString& c
 
 void TMainForm::UpdateWindowCommands()
 {
-    for (const auto& [action, className] : FWindowCommands)
-        action->setVisible(TWindowRegistry::Contains(className));
+    for (const auto& [action, className] : FWindowCommands) {
+        const shell::TCommandDef* c = shell::FindCommand(action->objectName());
+        const bool dialog = c && (c->Kind == shell::TCommandKind::Modal || c->Kind == shell::TCommandKind::Report
+                                  || c->Kind == shell::TCommandKind::Statistics);
+        action->setVisible(dialog ? TDialogRegistry::Contains(className) : TWindowRegistry::Contains(className));
+    }
     actiFind->setVisible(bool(CatalogueFactory));
 }
 
-void TMainForm::OpenWindowClass(const QString& className)
+TfrmGenericMDIForm* TMainForm::OpenWindowClass(const QString& className)
 {
     FOpeningWindow = true;
     const auto done = qScopeGuard([this] { FOpeningWindow = false; });
-    TApplicationContext::Instance().OpenMdiClass(className);
+    return TApplicationContext::Instance().OpenMdiClass(className);
+}
+
+void TMainForm::RunCommand(const QString& name)
+{
+    const shell::TCommandDef* c = shell::FindCommand(name);
+    if (!c || !c->ClassName)
+        return;
+    const QString className = c->className();
+    if (c->Kind != shell::TCommandKind::Tab) {
+        TDialogRegistry::Run(className, this);
+        return;
+    }
+    if (name == QLatin1String("actiVedlikeholdePersondata") && !FPersonalcontroller) {
+        ShowError(QStringLiteral("Du har ikke tilgang til denne funksjonen."));
+        return;
+    }
+    if (name == QLatin1String("actiMifareKonto")) {
+        // The one container of the class brought forward with its current window.
+        if (TfrmGenericMDIContainer* container = TApplicationContext::Instance().GetMDIContainer(className, true))
+            container->GetMDIInstance(false, true);
+        return;
+    }
+    TfrmGenericMDIForm* window = OpenWindowClass(className);
+    if (!window)
+        return;
+    if (name == QLatin1String("actiVare")) {
+        dxRibbon1->SetCurrentTab(QStringLiteral("tabVare"));
+    } else if (name == QLatin1String("actiButikker")) {
+        dxRibbon1->SetCurrentTab(QStringLiteral("tabKunde"));
+        // The customer window lists the own departments where it offers that.
+        if (window->metaObject()->indexOfMethod("LagEgneAvdelingerListe()") >= 0)
+            QMetaObject::invokeMethod(window, "LagEgneAvdelingerListe");
+    } else if (name == QLatin1String("actiInternettKategori")) {
+        for (TfrmGenericMDIContainer* container : TApplicationContext::Instance().Containers())
+            if (container->GenericMDIClass() == className)
+                container->SetNewTabVisible(false);
+    }
+}
+
+void TMainForm::DateNavigatorChanged()
+{
+    if (!TWindowRegistry::Contains(QStringLiteral("TPlanleggerForm")) || !OpenWindowClass(QStringLiteral("TPlanleggerForm")))
+        throw Exception(QStringLiteral("En feil oppstod når kalenderen skulle opprettes."));
+    dxRibbon1->SetCurrentTab(QStringLiteral("tabKalender"));
+}
+
+void TMainForm::WriteMenuList(const QString& fileName) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw Exception(QStringLiteral("Kan ikke skrive %1: %2").arg(fileName, file.errorString()));
+    for (const QMenu* menu : findChildren<QMenu*>()) {
+        for (const QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+            if (!name.isEmpty())
+                file.write(name.toUtf8() + '\n');
+        }
+    }
+    if (!file.commit())
+        throw Exception(QStringLiteral("Kan ikke skrive %1: %2").arg(fileName, file.errorString()));
+}
+
+namespace {
+QString InstallationSetting(const QString& column)
+{
+    TdmDataModul* dm = dmDataModul;
+    if (!dm || !dm->Innstillinger->Active() || dm->Innstillinger->IsEmpty())
+        return {};
+    const TField* field = dm->Innstillinger->FindField(column);
+    return field ? field->AsString().trimmed() : QString();
+}
+
+void OpenAddress(const QString& url)
+{
+    if (!ostrel::ui::Shell().OpenUrl(url))
+        throw Exception(QStringLiteral("Klarte ikke å åpne %1").arg(url));
+}
+} // namespace
+
+void TMainForm::OpenWebShop()
+{
+    const QString key = QStringLiteral("ECommerce/Shop1URL");
+    if (!OstrelRegistry->contains(key))
+        OstrelRegistry->setValue(key, QString());
+    QString url = OstrelRegistry->value(key).toString().trimmed();
+    if (url.isEmpty())
+        url = InstallationSetting(QStringLiteral("In_NettbutikkUrl"));
+    if (url.isEmpty())
+        throw Exception(QStringLiteral("Adressen til nettbutikken er ikke satt i innstillingene."));
+    OpenAddress(url);
+}
+
+void TMainForm::MailToSupport()
+{
+    const QString mailbox = InstallationSetting(QStringLiteral("In_SupportEpost"));
+    if (mailbox.isEmpty())
+        throw Exception(QStringLiteral("Support-adressen er ikke satt i innstillingene."));
+    // The company name may hold "&" or "?": every part is percent-encoded.
+    const QString subject = QStringLiteral("Ostrel hos ") + InstallationSetting(QStringLiteral("In_Firmanavn"));
+    const QString url = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(mailbox, "@"))
+                        + QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
+    OpenAddress(url);
+}
+
+void TMainForm::OpenInstallationAddress(const QString& column, const QString& what)
+{
+    const QString url = InstallationSetting(column);
+    if (url.isEmpty())
+        throw Exception(QStringLiteral("Adressen til «%1» er ikke satt i innstillingene.").arg(what));
+    OpenAddress(url);
+}
+
+void TMainForm::ChooseTheme()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmStil"));
+    dialog.setWindowTitle(QStringLiteral("Tema (stil)"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("lstStil"));
+    list->addItems(shell::StyleNames());
+    layout->addWidget(list);
+    QPushButton *ok, *cancel;
+    layout->addLayout(ostrel::ui::OkCancelButtons(&dialog, ok, cancel, true));
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    const QString previous = FSkinName;
+    const QList<QListWidgetItem*> current = list->findItems(shell::ResolveStyleName(previous), Qt::MatchExactly);
+    if (!current.isEmpty())
+        list->setCurrentItem(current.first());
+    connect(list, &QListWidget::currentTextChanged, this, [this](const QString& name) {
+        if (!name.isEmpty())
+            SkinChanged(name);
+    });
+    if (dialog.exec() != QDialog::Accepted && FSkinName != previous)
+        SkinChanged(previous);
+}
+
+void TMainForm::TileWindows(Qt::Orientation orientation)
+{
+    // Horizontal: the windows lie in bands one above the other; vertical: side by side.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : MDIClient->subWindowList())
+        if (!w->isMinimized() && !w->isHidden())
+            windows << w;
+    if (windows.isEmpty())
+        return;
+    const QSize area = MDIClient->viewport()->size();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (orientation == Qt::Horizontal)
+            windows[i]->setGeometry(0, i * area.height() / n, area.width(), area.height() / n);
+        else
+            windows[i]->setGeometry(i * area.width() / n, 0, area.width() / n, area.height());
+    }
 }
 
 void TMainForm::FillWindowList()

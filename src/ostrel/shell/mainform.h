@@ -11,12 +11,14 @@
 
 #include "editrepository.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <memory>
 
 class QAction;
+class QCalendarWidget;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -31,6 +33,7 @@ class TInputWatch;
 class TLockKeyPanel;
 class TWorkAreaBackground;
 class TRibbon;
+class TfrmGenericMDIForm;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -49,6 +52,7 @@ public:
     QDockWidget* nbarMain = nullptr;
     QToolBox* nbarMainGroups = nullptr;
     QWidget* nbgKatalogControl = nullptr;
+    QCalendarWidget* DateNavigator = nullptr; // on the navigation bar's group "Kalender"
     QStatusBar* sbarMain;
     QProgressBar* cxProgressBar1;
     TLockKeyPanel* cxLockKeys; // status panel 6
@@ -57,7 +61,8 @@ public:
     QTimer* Timer2; // the idle check
     TInputWatch* ApplicationEvents1;
     QMenu* dxBarListWindows;
-    QMenu* mnuStil;
+    QMenu* mnuStil;       // the classic menu's "Stil" with the styles
+    QMenu* dxbmMainBar1;  // the classic menu (not shown)
     TEditRepository cxEditRepository1;
 
     QAction* actiNew;
@@ -117,12 +122,26 @@ public:
     void UpdateProgress(bool& CancelRequested, double percent);
 
     // --- commands --------------------------------------------------------------------------
+    // The action of a command of the command table, by its component name (nullptr if none).
+    QAction* Command(const QString& name) const;
+    // Runs a window command of the table as it says: a tab, a dialog, a report or a
+    // statistics frame, by class name.
+    void RunCommand(const QString& name);
+    // Writes the component names of every menu's items, one per line (UTF-8).
+    void WriteMenuList(const QString& fileName) const;
+    // "Gå til Internett butikken", the support e-mail, and the maker's pages from the
+    // installation settings, opened through the desktop.
+    void OpenWebShop();
+    void MailToSupport();
+    void OpenInstallationAddress(const QString& column, const QString& what);
+    // "Tema (stil)...": each style pointed at is applied at once; Avbryt puts the old one back.
+    void ChooseTheme();
     // A command that opens a window class as a tab, placed on a group of the band (or only
     // in the action list when group is null). Visible only while the class is registered.
     QAction* AddWindowCommand(const QString& actionName, const QString& caption, const QString& className,
                               QToolBar* group = nullptr);
-    // Opens a window class through the application context.
-    void OpenWindowClass(const QString& className);
+    // Opens a window class through the application context; the window, or nullptr.
+    TfrmGenericMDIForm* OpenWindowClass(const QString& className);
     bool IsOpeningWindow() const { return FOpeningWindow; }
     // Brings the enabled state of the commands up to date with the active window.
     void UpdateActions();
@@ -177,6 +196,8 @@ private:
     void UpdateClock();
     void IdleCheck();
     void FillWindowList();
+    void TileWindows(Qt::Orientation orientation);
+    void DateNavigatorChanged();
     void ToggleExtensiveLogging();
     QString RegistryKey(const QString& sub) const;
 
@@ -184,11 +205,13 @@ private:
     bool FShown = false;
     bool FFirstDrawnPending = false; // shown, not yet drawn: Shown and the navigation bar wait
     bool FOpeningWindow = false;
+    bool FRestoringNavigation = false;
     bool FClosing = false;
     bool fCancelRequested = false;
     QString FSkinName;
     QPointer<QWidget> FKatalogForm;
     QList<QPair<QAction*, QString>> FWindowCommands;
+    QHash<QString, QAction*> FCommands;
     QList<QWidget*> FPanels;
 };
 

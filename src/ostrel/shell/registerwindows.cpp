@@ -1,6 +1,12 @@
 #include "registerwindows.h"
 
 #include "brukerroller.h"
+#include "feilloggdlg.h"
+#include "hentostrelfranett.h"
+#include "om.h"
+#include "onlineusers.h"
+#include "sendmessagedlg.h"
+#include "sysusertilgang.h"
 #include "intranet.h"
 #include "pivot.h"
 #include "queryanalyzer.h"
@@ -12,7 +18,21 @@
 #include "core/dialogs.h"
 #include "core/ui/windowregistry.h"
 
+#include <memory>
+
 namespace ostrel::shell {
+
+namespace {
+// A dialog made owned by the window that runs the command, shown modally and freed.
+template <typename T>
+void registerModal()
+{
+    TDialogRegistry::Register(QString::fromLatin1(T::staticMetaObject.className()), [](QWidget* owner) {
+        std::unique_ptr<T> dialog(CreateForm<T>(owner));
+        dialog->ShowModal();
+    });
+}
+} // namespace
 
 void registerWindows()
 {
@@ -22,6 +42,15 @@ void registerWindows()
     TWindowRegistry::Register<TfrmBrukerroller>();
     TWindowRegistry::Register<TIntranetForm>();
     TWindowRegistry::Register<TfrmPivot>();
+    registerModal<TfrmOnlineusers>();
+    registerModal<TOmForm>();
+    registerModal<TFeilloggDlgForm>();
+    registerModal<TfrmSendMessageDlg>();
+    registerModal<TfrmHentOstrelFraNett>();
+    // The rights picker stays open beside the program; it frees itself when closed.
+    TDialogRegistry::Register(QStringLiteral("TfrmSysUserTilgang"), [](QWidget* owner) {
+        (new TfrmSysUserTilgang(owner))->show();
+    });
 
     // A database that has not been set up yet gets the first-run setup after the login.
     TSplashForm::SetupWizard = [] {

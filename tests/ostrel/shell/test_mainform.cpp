@@ -12,6 +12,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/shellservice.h"
 #include "core/ui/windowregistry.h"
 #include "ostrel/shell/exceptionhandler.h"
 #include "ostrel/shell/inputwatch.h"
@@ -34,7 +35,10 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QDialog>
 #include <QDockWidget>
+#include <QListWidget>
+#include <QTimer>
 #include <QToolBox>
 #include <QTest>
 #include <QToolBar>
@@ -286,7 +290,7 @@ TEST_F(ShellTest, AWindowCommandIsShownOnlyWhileItsClassIsRegistered)
 {
     NewDatabase();
     StartAndShowMainWindow();
-    QToolBar* group = MainForm->dxRibbon1->Group(QStringLiteral("barVindu"));
+    QToolBar* group = MainForm->dxRibbon1->Group(QStringLiteral("barKunde"));
     QAction* missing = MainForm->AddWindowCommand(QStringLiteral("actiFinnesIkke"), QStringLiteral("Finnes ikke"),
                                                   QStringLiteral("TfrmFinnesIkke"), group);
     QAction* avdeling = MainForm->AddWindowCommand(QStringLiteral("actiShellTestAvdeling"), QStringLiteral("Avdelinger"),
@@ -320,7 +324,7 @@ TEST_F(ShellTest, TheCustomerAndArticleCommandsOpenTheirWindows)
         const char* caption;
         const char* windowClass;
     };
-    const Case cases[] = {{"actiKunde", "barKunde", "Kunder", "TKundeForm"}, {"actiVarer", "barVarer", "Varer", "TVareForm"}};
+    const Case cases[] = {{"actiKunde", "barKunde", "Kunder", "TKundeForm"}, {"actiVare", "barVare", "Varer", "TVareForm"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         TWindowRegistry::Register(QString::fromLatin1(c.windowClass), [] { return CreateForm<TfrmShellTestAvdeling>(); });
@@ -486,3 +490,122 @@ TEST_F(ShellTest, TheStatusBarShowsTheLockKeysAndTheWorkAreaItsPicture)
 }
 
 #include "test_mainform.moc"
+
+// Dialog, report and statistics commands run the runner their area registers, owned by the
+// main window, and stay hidden until then; the classic menu's items keep their shortcuts.
+TEST_F(ShellTest, DialogAndReportCommandsRunByClassNameOnceRegistered)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    struct Case {
+        const char* action;
+        const char* className;
+    };
+    const Case cases[] = {{"actiEditReports", "TfrmRapport"},
+                          {"actiLagerInfo", "TQRLagerInfoForm"},
+                          {"actiKundestatistikk", "TfraKundeStatistikk"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction* action = MainForm->Command(QString::fromLatin1(c.action));
+        ASSERT_TRUE(action);
+        EXPECT_FALSE(action->isVisible());
+        QList<QWidget*> owners;
+        TDialogRegistry::Register(QString::fromLatin1(c.className), [&owners](QWidget* owner) { owners << owner; });
+        MainForm->UpdateWindowCommands();
+        EXPECT_TRUE(action->isVisible());
+        action->trigger();
+        EXPECT_EQ(owners, QList<QWidget*>{MainForm});
+        TDialogRegistry::Register(QString::fromLatin1(c.className), [](QWidget*) {});
+    }
+    // F3 comes from the supplier command, whichever bar shows it.
+    TWindowRegistry::Register(QStringLiteral("TLeverandorForm"), [] { return CreateForm<TfrmShellTestAvdeling>(); });
+    MainForm->UpdateWindowCommands();
+    QTest::keyClick(KeyTarget(), Qt::Key_F3);
+    const QList<TfrmGenericMDIContainer*> containers = TApplicationContext::Instance().Containers();
+    ASSERT_EQ(containers.size(), 1);
+    EXPECT_EQ(containers.first()->GenericMDIClass(), QStringLiteral("TLeverandorForm"));
+}
+
+TEST_F(ShellTest, PersonalDataIsOnlyForPersonnelControllers)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    TWindowRegistry::Register(QStringLiteral("TfrmVedlikeholdePersondata"), [] { return CreateForm<TfrmShellTestAvdeling>(); });
+    MainForm->UpdateWindowCommands();
+    QAction* action = MainForm->Command(QStringLiteral("actiVedlikeholdePersondata"));
+    MainForm->FPersonalcontroller = false;
+    action->trigger();
+    EXPECT_TRUE(TApplicationContext::Instance().Containers().isEmpty());
+    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Du har ikke tilgang til denne funksjonen.")});
+    MainForm->FPersonalcontroller = true;
+    action->trigger();
+    EXPECT_EQ(TApplicationContext::Instance().Containers().size(), 1);
+}
+
+// The support e-mail and the web pages go to the desktop; a company name with "&" or "?"
+// stays inside the subject, and a missing address is said in Norwegian.
+TEST_F(ShellTest, TheSupportMailAndTheWebPagesOpenThroughTheDesktop)
+{
+    NewDatabase();
+    Sql(QStringLiteral("update Innstillinger set In_Firmanavn = 'Berg & Sønn?', In_SupportEpost = 'hjelp@produsent.no', "
+                       "In_FaqUrl = 'https://produsent.no/faq', In_WebHjelpUrl = null, In_NettbutikkUrl = 'https://butikk.no'"));
+    StartAndShowMainWindow();
+    const ostrel::ui::TShellService keep = ostrel::ui::Shell();
+    const auto restore = qScopeGuard([&keep] { ostrel::ui::Shell() = keep; });
+    QStringList opened;
+    ostrel::ui::Shell().OpenUrl = [&opened](const QString& url) {
+        opened << url;
+        return true;
+    };
+    MainForm->Command(QStringLiteral("actiMailToKalvani"))->trigger();
+    MainForm->Command(QStringLiteral("actiFAQ"))->trigger();
+    MainForm->Command(QStringLiteral("actiOpenInternet"))->trigger();
+    MainForm->OstrelRegistry->setValue(QStringLiteral("ECommerce/Shop1URL"), QStringLiteral("https://egen.butikk.no"));
+    MainForm->Command(QStringLiteral("actiOpenInternet"))->trigger();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("mailto:hjelp@produsent.no?subject=Ostrel%20hos%20Berg%20%26%20S%C3%B8nn%3F"),
+                                   QStringLiteral("https://produsent.no/faq"), QStringLiteral("https://butikk.no"),
+                                   QStringLiteral("https://egen.butikk.no")}));
+    EXPECT_TRUE((*boxes)->Texts().isEmpty());
+    MainForm->Command(QStringLiteral("actiWebHelp"))->trigger();
+    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Adressen til «Hjelp på Internett» er ikke satt i innstillingene.")});
+}
+
+// "Lag menyliste" names every menu's items in their order, sub-menus by their own names.
+TEST_F(ShellTest, TheMenuListNamesEveryMenusItems)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    const QString fileName = dir.filePath(QStringLiteral("menus.txt"));
+    MainForm->WriteMenuList(fileName);
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("actiKunde\nmnuInnbetalinger\nactiReskontroOversikt\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("InnbetalingerArkivItem\nmmiOCRInnbetalinger\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Registrerepakkenummer1\nmnuRestordre\nactiEdibehandling\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("\n\n")));
+}
+
+// "Tema (stil)..." applies the style pointed at; Avbryt puts the previous one back.
+TEST_F(ShellTest, TheThemeDialogAppliesAtOnceAndCancelPutsTheOldStyleBack)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    const QStringList styles = ostrel::shell::StyleNames();
+    ASSERT_GE(styles.size(), 2);
+    MainForm->SkinChanged(styles.first());
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        QString seenWhileOpen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = MainForm->findChild<QDialog*>(QStringLiteral("frmStil"));
+            ASSERT_TRUE(dialog);
+            dialog->findChild<QListWidget*>(QStringLiteral("lstStil"))->setCurrentRow(1);
+            seenWhileOpen = MainForm->SkinName();
+            dialog->findChild<QPushButton*>(accept ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))->click();
+        });
+        MainForm->Command(QStringLiteral("actiStil"))->trigger();
+        EXPECT_EQ(seenWhileOpen, styles.at(1));
+        EXPECT_EQ(MainForm->SkinName(), accept ? styles.at(1) : styles.first());
+    }
+}
