@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/pgquery.h"
 
+#include <QScopeGuard>
 #include <QUuid>
 
 using ostrel::db::TPgResult;
@@ -395,9 +396,13 @@ void TDataSet::Open()
     }
 }
 
-void TDataSet::OpenWithResult(const TPgResult& result)
+void TDataSet::OpenWithResult(const QString& sql, const TPgResult& result)
 {
-    Close();
+    {
+        FQuietClose = true;
+        const auto loud = qScopeGuard([this] { FQuietClose = false; });
+        SetSQL(sql);
+    }
     FireEvent(BeforeOpen);
     OpenWith(&result);
 }
@@ -495,7 +500,8 @@ void TDataSet::Close()
     FEof = FBof = true;
     FModified = false;
     SetState(TDataSetState::dsInactive);
-    Q_EMIT dataReset();
+    if (!FQuietClose)
+        Q_EMIT dataReset();
     FireEvent(AfterClose);
 }
 

@@ -163,8 +163,9 @@ public:
     // Opens the closed ones of the datasets, in their order; those on one connection that
     // wait for nothing reach the server together, in one round trip.
     static void OpenAll(const QList<TDataSet*>& sets);
-    // Opens with the rows of a result fetched elsewhere (a search run on another thread).
-    void OpenWithResult(const ostrel::db::TPgResult& result);
+    // Takes the statement and the rows of a result fetched elsewhere (a search run on another
+    // thread). An open dataset's old rows give way to the new with one reset of its views.
+    void OpenWithResult(const QString& sql, const ostrel::db::TPgResult& result);
     void Close();
     bool Active() const { return FState != TDataSetState::dsInactive; }
     TDataSetState State() const { return FState; }
@@ -290,6 +291,7 @@ private:
     bool FBof = true;
     TDataSetState FState = TDataSetState::dsInactive;
     bool FModified = false;
+    bool FQuietClose = false; // the rows are replaced at once: the reopening says so
     int FRowsAffected = 0;
     QPointer<TDataSet> FMaster;
     QStringList FMasterFields;

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -264,6 +265,9 @@ void TfrmSearchEngine::FormCreate()
     connect(FRunner.get(), &TSearchRunner::Finished, this,
             Guarded([this](int, std::shared_ptr<ostrel::db::TPgResult> result) { SearchDone(std::move(result)); }));
     connect(FRunner.get(), &TSearchRunner::Failed, this, [this](int, const QString& message) {
+        // The rows of the search before do not stand in for a failed one.
+        qryResult->Close();
+        UpdateResultActions();
         if (FWaiting)
             FWaitedError = message;
         else
@@ -450,7 +454,6 @@ void TfrmSearchEngine::DoSelect(QObject* sender)
         UpdateResultActions();
         return;
     }
-    gbRecordCount->setTitle(QStringLiteral("Antall poster (0)"));
     TSqlBuilder sql;
     if (isButton) {
         sql.Lines = qryResult->SQL().split(QLatin1Char('\n'));
@@ -474,9 +477,7 @@ void TfrmSearchEngine::DoSelect(QObject* sender)
     QVariantHash values = sql.Values;
     if (!AskParameters(text2, values))
         return;
-    qryResult->Close();
-    qryResult->SetSQL(text2);
-    UpdateResultActions();
+    // The rows of the last search stay in sight until the new ones replace them.
     StartSearch(text2, values, isButton);
 }
 
@@ -534,9 +535,22 @@ bool TfrmSearchEngine::Searching() const
 void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result)
 {
     fSearchToken = int(QRandomGenerator::global()->bounded(10000000));
-    dbgResView->SetDataSet(nullptr);
-    dbgResView->RemoveColumns();
-    qryResult->OpenWithResult(*result);
+    // The same fields again keep the grid's columns as they are (widths, order): only the
+    // rows change, in one reset, in the order the statement gave them.
+    const QList<TField*> fields = qryResult->Fields();
+    bool sameFields = dbgResView->DataSet() == qryResult && qryResult->Active() && !dbgResView->Columns().isEmpty()
+                      && fields.size() == result->ColumnCount();
+    for (int c = 0; sameFields && c < result->ColumnCount(); ++c)
+        sameFields = fields.at(c)->FieldName().compare(result->ColumnName(c), Qt::CaseInsensitive) == 0;
+    if (!sameFields) {
+        dbgResView->SetDataSet(nullptr);
+        dbgResView->RemoveColumns();
+    } else {
+        dbgResView->ClearFilter();
+        if (dbgResView->horizontalHeader()->sortIndicatorSection() >= 0)
+            dbgResView->SortBy(nullptr, Qt::AscendingOrder);
+    }
+    qryResult->OpenWithResult(FRunningSql, *result);
     const int count = qryResult->RecordCount();
     const bool warn = count >= MaxSelectCount();
     lblRecordCountWarning->setVisible(warn);

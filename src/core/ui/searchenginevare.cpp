@@ -206,12 +206,12 @@ void TfrmSearchEngineVare::InitSelectSQLTemplate()
 {
     fSelectSQLTemplate = {
         QStringLiteral("select va_id, va_navn, va_fritekst1 as PREVIEW, va_fritekst1, va_fritekst2, vg_navn, va_p_id as p_id, "
-                       "Vk_Navn as Sortiment, Beh1.Bh_Antall as BeholdningHovedlager, Beh_as.Bh_Antall as BeholdningAutostore,"),
-        QStringLiteral("Beh_Dist.Bh_Antall as BeholdningDist,"),
-        QStringLiteral("Beh1.Bh_Antall - coalesce(Beh1.Bh_I_Ordre, 0) as DisponibeltHovedlager,"),
-        QStringLiteral("cast(coalesce(Beh1.Bh_Antall, 0) + coalesce(Beh_as.Bh_Antall, 0) + coalesce(Beh_Dist.Bh_Antall, 0) as numeric(18,4)) as BeholdningHL_AS_Dist,"),
-        QStringLiteral("cast(Beh_nett.Bh_Antall - coalesce(Beh_nett.Bh_I_Ordre, 0) as numeric(18,4)) as DisponibeltNettlager,"),
-        QStringLiteral("cast(Beh_dist.Bh_Antall - coalesce(Beh_dist.Bh_I_Ordre, 0) as numeric(18,4)) as DisponibeltDist,")};
+                       "Vk_Navn as Sortiment, Beh.Hl_Antall as BeholdningHovedlager, Beh.As_Antall as BeholdningAutostore,"),
+        QStringLiteral("Beh.Dist_Antall as BeholdningDist,"),
+        QStringLiteral("Beh.Hl_Antall - coalesce(Beh.Hl_I_Ordre, 0) as DisponibeltHovedlager,"),
+        QStringLiteral("cast(coalesce(Beh.Hl_Antall, 0) + coalesce(Beh.As_Antall, 0) + coalesce(Beh.Dist_Antall, 0) as numeric(18,4)) as BeholdningHL_AS_Dist,"),
+        QStringLiteral("cast(Beh.Nett_Antall - coalesce(Beh.Nett_I_Ordre, 0) as numeric(18,4)) as DisponibeltNettlager,"),
+        QStringLiteral("cast(Beh.Dist_Antall - coalesce(Beh.Dist_I_Ordre, 0) as numeric(18,4)) as DisponibeltDist,")};
     if (!FVareAliasColumnName.isEmpty())
         fSelectSQLTemplate << QStringLiteral("(select vr_id from VareAlias where Vr_Va_Id = Va_Id and Vr_Navn = '%1' order by vr_id limit 1) as %2,")
                                   .arg(FVareAliasColumnName, ostrel::db::QuoteIdent(FVareAliasColumnName));
@@ -221,10 +221,18 @@ void TfrmSearchEngineVare::InitSelectSQLTemplate()
                                          "In_Distribusjon_Ik_Ku_Id from innstillinger limit 1) inst on true")
                        << QStringLiteral(" left outer join Varekategori on Vk_Id = Va_Vk_Id")
                        << QStringLiteral(" left outer join Sesong on Ses_Id = Va_Ses_Id")
-                       << QStringLiteral(" left outer join Beholdning beh1 on Vare.Va_Id = beh1.Bh_Va_Id and Beh1.Bh_Ik_Ku_Id = In_Hoved_Ik_Ku_Id")
-                       << QStringLiteral(" left outer join Beholdning beh_as on Vare.Va_Id = beh_as.Bh_Va_Id and beh_as.Bh_Ik_Ku_Id = In_Autostore_Ik_Ku_Id")
-                       << QStringLiteral(" left outer join Beholdning beh_nett on Vare.Va_Id = beh_nett.Bh_Va_Id and beh_nett.Bh_Ik_Ku_Id = In_Postordre_Ik_Ku_Id")
-                       << QStringLiteral(" left outer join Beholdning beh_dist on Vare.Va_Id = beh_dist.Bh_Va_Id and beh_dist.Bh_Ik_Ku_Id = In_Distribusjon_Ik_Ku_Id");
+                       // The article's stock in the four departments in one look-up: its rows are
+                       // found by the lower-case key as bytes (db/erp/0910), which is what the
+                       // case-blind key compares, without lowering both sides on every step.
+                       << QStringLiteral(" left outer join lateral (select"
+                                         " max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Hoved_Ik_Ku_Id) as Hl_Antall,"
+                                         " max(b.Bh_I_Ordre) filter (where b.Bh_Ik_Ku_Id = In_Hoved_Ik_Ku_Id) as Hl_I_Ordre,"
+                                         " max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Autostore_Ik_Ku_Id) as As_Antall,"
+                                         " max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Postordre_Ik_Ku_Id) as Nett_Antall,"
+                                         " max(b.Bh_I_Ordre) filter (where b.Bh_Ik_Ku_Id = In_Postordre_Ik_Ku_Id) as Nett_I_Ordre,"
+                                         " max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Distribusjon_Ik_Ku_Id) as Dist_Antall,"
+                                         " max(b.Bh_I_Ordre) filter (where b.Bh_Ik_Ku_Id = In_Distribusjon_Ik_Ku_Id) as Dist_I_Ordre"
+                                         " from Beholdning b where lower(b.Bh_Va_Id::text) collate \"C\" = lower(Vare.Va_Id::text) collate \"C\") beh on true");
 }
 
 void TfrmSearchEngineVare::StatusLines(TSqlBuilder& sql) const
