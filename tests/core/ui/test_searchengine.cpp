@@ -153,7 +153,7 @@ protected:
           insert into Varegruppe (Vg_ID, Vg_Navn, Vg_Hoved_Vg_ID) values (910, 'Kjøkken', null), (911, 'Kopper', 910), (920, 'Kontor', null);
           insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt, Va_Internettbutikk, Va_Erstatningsnummer) values
             ('900001', 'O''Neil kopp', 911, 0, 1, null), ('900002', 'Grå kopp', 910, 1, 0, null),
-            ('900003', 'Kopp stor', 920, 0, 0, 'X-77');
+            ('900003', 'Kopp stor', 920, 0, 0, 'X-77'), ('AB-900', 'Lampe stål', 920, 0, 0, null);
           insert into Varealias (Vr_ID, Vr_Va_ID, Vr_Navn) values ('7071234500001', '900002', 'EAN');
           insert into Innstillinger (In_ID, In_Hoved_Ik_Ku_ID) values (1, 1000);
           insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values ('0150', 'NO', 'OSLO'), ('5003', 'NO', 'BERGEN');
@@ -165,7 +165,7 @@ protected:
           insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (1000, 12), (1001, 13);
           insert into Person (Pe_ID, Pe_Fk_ID, Pe_Tabell_ID, Pe_Navn, Pe_EMail) values
             (2, 2001, 'ku', 'Kari Hansen', 'kari@hansen.no'), (1, 2001, 'ku', 'Uten epost', null);
-          insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall, Bh_I_Ordre) values ('900001', 1000, 7, 2);)");
+          insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall, Bh_I_Ordre) values ('900001', 1000, 7, 2), ('ab-900', 1000, 3, 1);)");
     }
     static void TearDownTestSuite()
     {
@@ -268,6 +268,40 @@ TEST_F(SearchEngineDb, ArticlePanelCriteriaGiveTheRowsTheyMean)
     EXPECT_EQ(panel->GetPKList("va_id", false), "'900001'");
     EXPECT_THROW(panel->GetPKList("finnes_ikke", false), Exception);
     EXPECT_TRUE(panel->actiOpen->isEnabled());
+}
+
+// The stock is found by the article key in any case, as the key compares; a search that
+// brings the same fields again keeps the grid's columns and shows the old rows until the new
+// ones replace them with one reset of the grid's model.
+TEST_F(SearchEngineDb, ArticleStockAndTheResultGridBetweenSearches)
+{
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    const auto stock = [&](const char* field) { return panel->qryResult->FieldByName(field)->AsFloat(); };
+    ASSERT_EQ(Search(*panel, "lampe", panel->VareNavnRB), QStringList({"AB-900"}));
+    EXPECT_EQ(stock("BeholdningHovedlager"), 3);
+    EXPECT_EQ(stock("DisponibeltHovedlager"), 2);
+    EXPECT_EQ(stock("BeholdningHL_AS_Dist"), 3);
+    EXPECT_TRUE(panel->qryResult->FieldByName("DisponibeltNettlager")->IsNull()); // no web-shop department
+    TGridColumn* name = panel->dbgResView->ColumnByFieldName("va_navn");
+    ASSERT_TRUE(name);
+    name->SetWidth(321);
+    int resets = 0;
+    QObject::connect(panel->dbgResView->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    panel->edSearchText->setText("o'neil");
+    panel->DoSelect(panel.get());
+    EXPECT_EQ(Keys(*panel), QStringList({"AB-900"})); // still the last rows while the search runs
+    panel->WaitForSearch();
+    EXPECT_EQ(Keys(*panel), QStringList({"900001"}));
+    EXPECT_EQ(stock("BeholdningHovedlager"), 7);
+    EXPECT_EQ(stock("DisponibeltHovedlager"), 5);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(panel->dbgResView->ColumnByFieldName("va_navn"), name);
+    EXPECT_EQ(name->Width(), 321);
+    EXPECT_EQ(panel->dbgResView->model()->rowCount(), 1);
+    // Other fields make new columns.
+    panel->PerformQuery({"select va_id, va_navn from vare where va_id = '900002'"});
+    EXPECT_EQ(panel->dbgResView->Columns().size(), 2);
+    EXPECT_EQ(panel->dbgResView->model()->rowCount(), 1);
 }
 
 TEST_F(SearchEngineDb, CustomerPanelCriteriaGiveTheRowsTheyMean)
