@@ -6,9 +6,11 @@
 #include "tandrevarenrform.h"
 #include "tfrapris.h"
 #include "tfraregnskapsenhetkostpris.h"
+#include "tfravarebeholdningframe.h"
 #include "tfrmnyvareellerprodukt.h"
 #include "tkopivareform.h"
 #include "tvareformrules.h"
+#include "vareformpages.h"
 
 #include "api/client/apiwrapper.h"
 #include "api/models/productmodels.h"
@@ -110,6 +112,20 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
     ui->layPriser->addWidget(fraPriser);
     fraRegnskapsenhetKostpris = CreateFrame<TfraRegnskapsenhetKostpris>(ui->tsVektetKostpris);
     ui->layVektetKostpris->addWidget(fraRegnskapsenhetKostpris);
+
+    BottomPageControl = new QTabWidget(this);
+    BottomPageControl->setObjectName(QStringLiteral("BottomPageControl"));
+    ui->layVareForm->addWidget(BottomPageControl, 1);
+    BottomPages = new ostrel::articles::TVarePageHost(
+        BottomPageControl,
+        {{.Page = QStringLiteral("BeholdningTabSheet"),
+          .Caption = QStringLiteral("Beholdning- og bestillinger"),
+          .FrameName = QStringLiteral("fraVarebeholdningFrame"),
+          .MadeAtCreation = true,
+          .Create = [this](QWidget* page) { return fraVarebeholdning = CreateFrame<TfraVarebeholdningFrame>(page); },
+          // The product's stock matrix is not on this page: on the product side the list stays closed.
+          .Execute = [this](QWidget*, const QString& vaId) { fraVarebeholdning->Execute(ProductSide() ? QString() : vaId); },
+          .Leave = [this](QWidget*) { fraVarebeholdning->Close(); }}});
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
                 if (ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
@@ -238,6 +254,13 @@ void TVareForm::TopPageChanged()
         SetMainDataSet(Vare);
         LookupFieldname = QStringLiteral("VA_NAVN");
     }
+    BottomPageControlChange();
+}
+
+void TVareForm::BottomPageControlChange()
+{
+    if (BottomPages)
+        BottomPages->Load(PrevVa_Id == kSentinel ? QString() : PrevVa_Id);
 }
 
 void TVareForm::ShowVariantOfList()
@@ -271,6 +294,7 @@ void TVareForm::VareDataChange()
         fraPriser->Refresh();
     if (fraRegnskapsenhetKostpris && ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
         fraRegnskapsenhetKostpris->Refresh();
+    BottomPageControlChange();
 }
 
 void TVareForm::VareAfterScroll()

@@ -20,6 +20,11 @@ class QMenu;
 class TField;
 class TfraPris;
 class TfraRegnskapsenhetKostpris;
+class TfraVarebeholdningFrame;
+class QTabWidget;
+namespace ostrel::articles {
+class TVarePageHost;
+}
 
 class TVareForm : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -33,6 +38,10 @@ public:
     TDataSet* qryProduktVare;
     TfraPris* fraPriser = nullptr;
     TfraRegnskapsenhetKostpris* fraRegnskapsenhetKostpris = nullptr;
+    // The lower pages (vareformpages.h); the stock page's frame exists from the start.
+    QTabWidget* BottomPageControl = nullptr;
+    ostrel::articles::TVarePageHost* BottomPages = nullptr;
+    TfraVarebeholdningFrame* fraVarebeholdning = nullptr;
     QMenu* pmProduktVare;
     QAction* pmiFjernLinkTilProdukt;
 
@@ -57,6 +66,8 @@ public:
     void CalculateKostPris();
     // True while the product page is shown.
     bool ProductSide() const;
+    // Loads the shown lower page for the shown article.
+    void BottomPageControlChange();
 
 private:
     void VareBeforeInsert();

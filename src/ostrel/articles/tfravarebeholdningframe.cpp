@@ -1,0 +1,82 @@
+#include "tfravarebeholdningframe.h"
+
+#include "ui_tfravarebeholdningframe.h"
+
+#include "tfrmlagerjustering.h"
+
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+
+#include <QShortcut>
+
+TfraVarebeholdningFrame::TfraVarebeholdningFrame(QWidget* parent)
+    : TfraGeneric(parent), ui(new Ui::TfraVarebeholdningFrame)
+{
+    qryBeholdning = BuildDataSet(this, {.Name = "qryBeholdning",
+                                        .SQL = "select * from dbo.VareBeholdningListe(:Va_ID)"});
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("fraVarebeholdningFrame"));
+    const struct {
+        const char* field;
+        const char* caption;
+        bool visible;
+    } columns[] = {{"Ik_Avdelingsnummer", "Avd", true},
+                   {"Avdeling", "Avdeling", true},
+                   {"Beholdning", "Beholdning", true},
+                   {"Blokkert", "Blokkert", true},
+                   {"IOrdre", "Reservert", true},
+                   {"AntPaaVisningslager", "Ant. i utstilling", true},
+                   {"DisponibelBeholdning", "Disponibelt", true},
+                   {"Bestillingspunkt", "Best.pkt", true},
+                   {"Dr_Faktor", "Faktor", true},
+                   {"Dr_MinLager", "Min. lager", true},
+                   {"Dr_MaksLager", "Maks lager", true},
+                   {"IAar", "I år", true},
+                   {"IFjor", "I fjor", true},
+                   {"Short", "For lite", false}};
+    for (const auto& c : columns) {
+        TGridColumn* col = ui->viewBeholdning->CreateColumn(QStringLiteral("viewBeholdning") + QString::fromLatin1(c.field),
+                                                            QString::fromLatin1(c.field));
+        col->SetCaption(QString::fromUtf8(c.caption));
+        col->SetEditing(false);
+        col->SetVisible(c.visible);
+    }
+    // The popup's "Endre beholdning..." is hidden; F12 runs it.
+    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), ui->viewBeholdning, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    f12->setObjectName(QStringLiteral("scEndreBeholdning"));
+    connect(f12, &QShortcut::activated, this, ostrel::ui::Guarded([this] { EndreBeholdning(); }));
+}
+
+TfraVarebeholdningFrame::~TfraVarebeholdningFrame() = default;
+
+void TfraVarebeholdningFrame::Execute(const QString& vaId)
+{
+    FVaId = vaId;
+    Refresh();
+}
+
+void TfraVarebeholdningFrame::Refresh()
+{
+    qryBeholdning->Close();
+    if (FVaId.isEmpty())
+        return;
+    qryBeholdning->ParamByName(QStringLiteral("Va_ID")).SetValue(FVaId);
+    qryBeholdning->Open();
+}
+
+void TfraVarebeholdningFrame::Close()
+{
+    qryBeholdning->Close();
+}
+
+void TfraVarebeholdningFrame::EndreBeholdning()
+{
+    if (FVaId.isEmpty() || !qryBeholdning->Active() || qryBeholdning->IsEmpty())
+        return;
+    const int ik = qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->AsInteger();
+    TfrmLagerjustering::Execute(ik, FVaId);
+    Refresh();
+}

@@ -1,0 +1,36 @@
+// The stock page of the article window ("Beholdning- og bestillinger"): the article's stock per
+// department with reservations, showroom quantity, disposable stock, sales this and last year,
+// order point and distribution rule. F12 in the list ("Endre beholdning...") adjusts the stock of
+// the focused department.
+#pragma once
+
+#include "core/ui/genericframe.h"
+
+#include <memory>
+
+namespace Ui {
+class TfraVarebeholdningFrame;
+}
+class TDataSet;
+
+class TfraVarebeholdningFrame : public TfraGeneric {
+    Q_OBJECT
+public:
+    explicit TfraVarebeholdningFrame(QWidget* parent = nullptr);
+    ~TfraVarebeholdningFrame() override;
+
+    std::unique_ptr<Ui::TfraVarebeholdningFrame> ui;
+    TDataSet* qryBeholdning;
+
+    // Shows the stock of the article; an empty number closes the list.
+    void Execute(const QString& vaId);
+    void Refresh();
+    // Closes the list (its page is left, or the product's stock shows instead).
+    void Close();
+    const QString& VaId() const { return FVaId; }
+    // Opens the stock adjustment on the focused department and the article, then re-reads.
+    void EndreBeholdning();
+
+private:
+    QString FVaId;
+};

@@ -1,0 +1,154 @@
+#include "tfrmlagerjustering.h"
+
+#include "ui_tfrmlagerjustering.h"
+
+#include "lagerjustering.h"
+
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+
+#include <QPushButton>
+#include <QScopeGuard>
+#include <algorithm>
+
+using ostrel::db::kMainConnection;
+using namespace ostrel::articles;
+
+TfrmLagerjustering::TfrmLagerjustering(QWidget* parent)
+    : TfrmGenericForm(parent), ui(new Ui::TfrmLagerjustering)
+{
+    memLagerjusteringLinje = BuildDataSet(this, {.Name = "memLagerjusteringLinje",
+                                                 .Events = {.OnNewRecord = [this](TDataSet&) { NewLine(); }}});
+    for (const char* f : {"Ik_ku_ID", "Va_ID", "FraAntall", "TilAntall", "Beskrivelse"})
+        memLagerjusteringLinje->DeclareField(QString::fromLatin1(f));
+    ui->setupUi(this);
+    setWindowFlag(Qt::Dialog);
+    const struct {
+        const char* field;
+        const char* caption;
+        bool editing;
+    } columns[] = {{"Ik_ku_ID", "Lager", true},
+                   {"Va_ID", "Varenummer", true},
+                   {"FraAntall", "Beholdning", false},
+                   {"TilAntall", "Justert beholdning", true},
+                   {"Beskrivelse", "Beskrivelse", true}};
+    for (const auto& c : columns) {
+        TGridColumn* col = ui->viewLinjer->CreateColumn(QStringLiteral("viewLinjer") + QString::fromLatin1(c.field),
+                                                        QString::fromLatin1(c.field));
+        col->SetCaption(QString::fromUtf8(c.caption));
+        col->SetEditing(c.editing);
+    }
+    connect(memLagerjusteringLinje, &TDataSet::fieldChanged, this,
+            [this](TField* f) { ostrel::ui::RunGuarded([this, f] { LineChanged(f); }); });
+    connect(ui->OKBtn, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
+                if (Confirm())
+                    SetModalResult(TModalResult::mrOk);
+            }));
+    connect(ui->CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+    memLagerjusteringLinje->Open();
+}
+
+TfrmLagerjustering::~TfrmLagerjustering() = default;
+
+bool TfrmLagerjustering::Editing() const
+{
+    const TDataSetState s = memLagerjusteringLinje->State();
+    return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert;
+}
+
+void TfrmLagerjustering::NewLine()
+{
+    if (FDefaultLager != 0)
+        memLagerjusteringLinje->FieldByName(QStringLiteral("Ik_ku_ID"))->SetValue(FDefaultLager);
+}
+
+void TfrmLagerjustering::SetDefaultLager(int ikKuId)
+{
+    FDefaultLager = ikKuId;
+    if (Editing())
+        memLagerjusteringLinje->FieldByName(QStringLiteral("Ik_ku_ID"))->SetValue(ikKuId);
+}
+
+void TfrmLagerjustering::SetDefaultVare(const QString& vaId)
+{
+    if (!FDefaultVare.isEmpty())
+        return;
+    FDefaultVare = vaId;
+    if (Editing())
+        memLagerjusteringLinje->FieldByName(QStringLiteral("Va_ID"))->SetValue(vaId);
+}
+
+// The current stock follows the department and article of a line.
+void TfrmLagerjustering::LineChanged(TField* field)
+{
+    if (FReading || !field)
+        return;
+    const QString name = field->FieldName().toLower();
+    if (name != QLatin1String("ik_ku_id") && name != QLatin1String("va_id"))
+        return;
+    const int ik = memLagerjusteringLinje->FieldByName(QStringLiteral("Ik_ku_ID"))->AsInteger();
+    const QString va = memLagerjusteringLinje->FieldByName(QStringLiteral("Va_ID"))->AsString();
+    if (ik == 0 || va.isEmpty())
+        return;
+    const QVariant stock = TDataSet::SelectValue(
+        kMainConnection, QStringLiteral("select Bh_Antall from Beholdning where Bh_Ik_Ku_Id = :K and Bh_Va_Id = :V"),
+        {{QStringLiteral("K"), ik}, {QStringLiteral("V"), va}});
+    FReading = true;
+    const auto done = qScopeGuard([this] { FReading = false; });
+    memLagerjusteringLinje->FieldByName(QStringLiteral("FraAntall"))->SetValue(stock.isNull() ? QVariant(0.0) : QVariant(stock.toDouble()));
+}
+
+bool TfrmLagerjustering::Confirm()
+{
+    TDataSet* m = memLagerjusteringLinje;
+    m->CheckBrowseMode();
+    const auto cell = [m](int row, const char* f) { return m->CellValue(row, m->FieldByName(QString::fromLatin1(f))->Index()); };
+    QVector<TLagerjusteringLinje> lines;
+    for (int row = 0; row < m->RecordCount(); ++row)
+        lines.append({cell(row, "Ik_ku_ID").toInt(), cell(row, "Va_ID").toString(), cell(row, "FraAntall"),
+                      cell(row, "TilAntall").isNull() || cell(row, "TilAntall").toString().isEmpty() ? QVariant()
+                                                                                                      : QVariant(cell(row, "TilAntall").toDouble()),
+                      cell(row, "Beskrivelse").toString()});
+    if (lines.isEmpty() || (lines.size() == 1 && lines.first().TilAntall.isNull()))
+        return true;
+    if (Dialogs().Ask(TMsgDlgType::mtConfirmation,
+                      QStringLiteral("Vil du  oppdatere beholdningene i henhold til disse \r\njusteringene?"),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrYes) != TModalResult::mrYes)
+        return false;
+    std::stable_sort(lines.begin(), lines.end(), [](const TLagerjusteringLinje& a, const TLagerjusteringLinje& b) {
+        return a.Ik_Ku_ID != b.Ik_Ku_ID ? a.Ik_Ku_ID < b.Ik_Ku_ID : a.Va_ID.compare(b.Va_ID, Qt::CaseInsensitive) < 0;
+    });
+    try {
+        LagLagerjustering(kMainConnection, lines, [](TJustertAntallSjekk sjekk, const TLagerjusteringLinje& linje) {
+            const QString text = JustertAntallMelding(sjekk, linje);
+            if (sjekk == TJustertAntallSjekk::ForStort) {
+                Dialogs().Ask(TMsgDlgType::mtError, text, {TModalResult::mrAbort}, TModalResult::mrAbort);
+                return false;
+            }
+            return Dialogs().Ask(TMsgDlgType::mtWarning, text, {TModalResult::mrYes, TModalResult::mrAbort},
+                                 TModalResult::mrAbort) == TModalResult::mrYes;
+        });
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The lines stay in the window so that they can be corrected and confirmed again.
+        ShowError(QStringLiteral("En feil oppstod. Ingen data er oppdatert (%1)").arg(ExceptionMessage(e)));
+        return false;
+    }
+    return true;
+}
+
+bool TfrmLagerjustering::Execute(int ikKuId, const QString& vaId)
+{
+    std::unique_ptr<TfrmLagerjustering> form(CreateForm<TfrmLagerjustering>());
+    form->memLagerjusteringLinje->Append();
+    form->SetDefaultLager(ikKuId);
+    form->SetDefaultVare(vaId);
+    return form->ShowModal() == TModalResult::mrOk;
+}
