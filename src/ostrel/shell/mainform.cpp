@@ -1,6 +1,7 @@
 #include "mainform.h"
 #include "inputwatch.h"
 #include "lockkeypanel.h"
+#include "budgetimport.h"
 #include "commandtable.h"
 #include "mainformrules.h"
 #include "recordcommands.h"
@@ -315,6 +316,8 @@ void TMainForm::CreateActions()
     on("actiMailToKalvani", [this] { MailToSupport(); });
     on("actiFAQ", [this] { OpenInstallationAddress(QStringLiteral("In_FaqUrl"), QStringLiteral("Ofte stilte spørsmål")); });
     on("actiWebHelp", [this] { OpenInstallationAddress(QStringLiteral("In_WebHjelpUrl"), QStringLiteral("Hjelp på Internett")); });
+    on("actiLesInnBudsjett", [this] { ImportBudget(shell::TBudgetKind::Budget); });
+    on("actiLesInnOmsetningsbudsjett", [this] { ImportBudget(shell::TBudgetKind::SalesBudget); });
     actiFind->setVisible(false); // until the catalogue is part of the program
 }
 
@@ -977,6 +980,20 @@ void TMainForm::OpenInstallationAddress(const QString& column, const QString& wh
     if (url.isEmpty())
         throw Exception(QStringLiteral("Adressen til «%1» er ikke satt i innstillingene.").arg(what));
     OpenAddress(url);
+}
+
+void TMainForm::ImportBudget(shell::TBudgetKind kind)
+{
+    const QString caption = kind == shell::TBudgetKind::Budget ? QStringLiteral("Åpne budsjettfil")
+                                                               : QStringLiteral("Åpne omsetningsbudsjettfil");
+    const std::optional<QString> fileName =
+        ostrel::ui::Shell().OpenFileName(this, caption, QStringLiteral("CSV (Semikolondelt) (*.CSV *.csv)"));
+    if (!fileName)
+        return;
+    const shell::TBudgetImportResult result = shell::ImportBudgetFile(kind, *fileName, QLocale());
+    if (!result.Error.isEmpty())
+        ShowError(result.Error);
+    ShowInformation(shell::BudgetImportSummary(result));
 }
 
 void TMainForm::ChooseTheme()

@@ -34,6 +34,9 @@ class TLockKeyPanel;
 class TWorkAreaBackground;
 class TRibbon;
 class TfrmGenericMDIForm;
+namespace ostrel::shell {
+enum class TBudgetKind;
+}
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -134,6 +137,8 @@ public:
     void OpenWebShop();
     void MailToSupport();
     void OpenInstallationAddress(const QString& column, const QString& what);
+    // The two budget imports from a semicolon-separated file the user chooses.
+    void ImportBudget(ostrel::shell::TBudgetKind kind);
     // "Tema (stil)...": each style pointed at is applied at once; Avbryt puts the old one back.
     void ChooseTheme();
     // A command that opens a window class as a tab, placed on a group of the band (or only

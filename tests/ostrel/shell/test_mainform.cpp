@@ -609,3 +609,70 @@ TEST_F(ShellTest, TheThemeDialogAppliesAtOnceAndCancelPutsTheOldStyleBack)
         EXPECT_EQ(MainForm->SkinName(), accept ? styles.at(1) : styles.first());
     }
 }
+
+// A budget file is stored whole or not at all: a faulty line or a department that does not
+// exist leaves the budgets as they were.
+TEST_F(ShellTest, BudgetFilesAreStoredInOneTransaction)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    const QVariant avd = Value(QStringLiteral("select ik_avdelingsnummer from internkunde where ik_avdelingsnummer is not null "
+                                              "order by ik_ku_id limit 1"));
+    const QVariant kuId = Value(QStringLiteral("select ik_ku_id from internkunde order by ik_ku_id limit 1"));
+    ASSERT_FALSE(avd.isNull());
+    const ostrel::ui::TShellService keep = ostrel::ui::Shell();
+    const auto restore = qScopeGuard([&keep] { ostrel::ui::Shell() = keep; });
+    QString file;
+    QStringList captions;
+    ostrel::ui::Shell().OpenFileName = [&](QWidget*, const QString& caption, const QString&) -> std::optional<QString> {
+        captions << caption;
+        return file;
+    };
+    const auto write = [this, &file](const QString& name, const QString& text) {
+        file = dir.filePath(name);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    const auto count = [this] { return Value(QStringLiteral("select count(*) from Budsjett")).toInt(); };
+    const int before = count();
+
+    struct Case {
+        const char* action;
+        QString text;
+        int added;
+        QStringList boxes;
+    };
+    const QString a = avd.toString(), k = kuId.toString();
+    const Case cases[] = {
+        {"actiLesInnBudsjett", a + ";01.02.2031;1000,50;40\n" + a + ";02.02.2031;kr 2 000;41\n", 2,
+         {QStringLiteral("Oppdatert 2 av 2 innleste budsjettposter (eventuell Header medregnet).")}},
+        {"actiLesInnBudsjett", a + ";03.02.2031;1000;40\n99999;04.02.2031;1000;40\n", 0,
+         {QStringLiteral("Kunne ikke lagre rad nr. 2: "), QStringLiteral("Oppdatert 0 av 2 innleste")}},
+        {"actiLesInnOmsetningsbudsjett", "Kunde;Dato;DB;Belop;EksMva\n" + k + ";05.02.2031;1;2;3\n" + k + ";06.02.2031;x;;\n", 0,
+         {QStringLiteral("Kunne ikke lese inn rad nr. 3: \"x;;\". Avbryter innlesningen."),
+          QStringLiteral("Oppdatert 0 av 3 innleste budsjettposter (eventuell Header medregnet).")}},
+        {"actiLesInnOmsetningsbudsjett", "Kunde;Dato;DB;Belop;EksMva\n" + k + ";05.02.2031;1;2;3\n", 1,
+         {QStringLiteral("Oppdatert 1 av 2 innleste budsjettposter (eventuell Header medregnet).")}},
+    };
+    int expected = before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        (*boxes)->Shown.clear();
+        write(QStringLiteral("budsjett.csv"), c.text);
+        MainForm->Command(QString::fromLatin1(c.action))->trigger();
+        expected += c.added;
+        EXPECT_EQ(count(), expected);
+        const QStringList texts = (*boxes)->Texts();
+        ASSERT_EQ(texts.size(), c.boxes.size()) << texts.join(QLatin1Char('\n')).toStdString();
+        for (int i = 0; i < texts.size(); ++i)
+            EXPECT_TRUE(texts[i].startsWith(c.boxes[i])) << texts[i].toStdString();
+    }
+    EXPECT_EQ(Value(QStringLiteral("select Bud_Belop from Budsjett b join Internkunde i on i.ik_ku_id = b.bud_ik_ku_id "
+                                   "where i.ik_avdelingsnummer = :Avd and bud_dato = '2031-02-02'"),
+                    {{QStringLiteral("Avd"), avd}})
+                  .toDouble(),
+              2000.0);
+    EXPECT_EQ(captions.first(), QStringLiteral("Åpne budsjettfil"));
+    EXPECT_EQ(captions.last(), QStringLiteral("Åpne omsetningsbudsjettfil"));
+}

@@ -1,0 +1,141 @@
+#include "budgetimport.h"
+
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+#include "core/transaction.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace ostrel::shell {
+
+namespace {
+
+QString NumberText(const QString& field, const QLocale& locale)
+{
+    const QString decimal = locale.decimalPoint();
+    QString kept;
+    for (const QChar c : field)
+        if (c.isDigit() || c == QLatin1Char('-') || decimal.contains(c))
+            kept += c;
+    return kept;
+}
+
+std::optional<QDate> DateOf(const QString& field, const QLocale& locale)
+{
+    const QString text = field.trimmed();
+    for (const QString& format : {locale.dateFormat(QLocale::ShortFormat), QStringLiteral("dd.MM.yyyy"),
+                                  QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QVariantList> ParseBudgetLine(TBudgetKind kind, const QString& line, const QLocale& locale, QString* rest)
+{
+    const int count = kind == TBudgetKind::Budget ? 4 : 5;
+    QString text = line;
+    while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    const QStringList fields = text.split(QLatin1Char(';'));
+    QVariantList values;
+    int offset = 0; // where the field being read starts in the line
+    for (int i = 0; i < count; ++i) {
+        const QString field = fields.value(i);
+        bool ok = i < fields.size();
+        if (ok && i == 0) {
+            const int number = locale.toInt(NumberText(field, locale), &ok);
+            values << number;
+        } else if (ok && i == 1) {
+            const std::optional<QDate> date = DateOf(field, locale);
+            ok = date.has_value();
+            values << date.value_or(QDate());
+        } else if (ok) {
+            const double number = locale.toDouble(NumberText(field, locale), &ok);
+            values << number;
+        }
+        if (!ok) {
+            if (rest)
+                *rest = text.mid(offset);
+            return std::nullopt;
+        }
+        offset += int(field.size()) + 1;
+    }
+    return values;
+}
+
+TBudgetFile ParseBudgetFile(TBudgetKind kind, const QStringList& lines, const QLocale& locale)
+{
+    TBudgetFile file;
+    for (int i = 0; i < lines.size(); ++i) {
+        ++file.LinesRead;
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        QString rest;
+        std::optional<QVariantList> values = ParseBudgetLine(kind, lines[i], locale, &rest);
+        if (values) {
+            file.Lines.append({i + 1, *values});
+        } else if (i > 0) {
+            file.Lines.clear();
+            file.Error = QStringLiteral("Kunne ikke lese inn rad nr. %1: \"%2\". Avbryter innlesningen.").arg(i + 1).arg(rest);
+            break;
+        }
+    }
+    return file;
+}
+
+TBudgetImportResult ImportBudgetFile(TBudgetKind kind, const QString& fileName, const QLocale& locale)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Kan ikke åpne %1: %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    // Files saved by spreadsheet programs are often not UTF-8; those are read as Windows-1252.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QStringDecoder("windows-1252").decode(bytes);
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the line end of the last line
+    const TBudgetFile parsed = ParseBudgetFile(kind, lines, locale);
+    if (!parsed.Error.isEmpty())
+        return {0, parsed.LinesRead, parsed.Error};
+
+    TScopedTransaction tx(ostrel::db::kMainConnection);
+    const QString sql = kind == TBudgetKind::Budget
+                            ? QStringLiteral("select UpdateBudget(:Avd, :Dato, :Belop, :DG)")
+                            : QStringLiteral("select UpdateSalesBudget(:Ik_Ku_ID, :Dato, :DB, :Belop, :BelopEksMva)");
+    const QStringList names = kind == TBudgetKind::Budget
+                                  ? QStringList{"Avd", "Dato", "Belop", "DG"}
+                                  : QStringList{"Ik_Ku_ID", "Dato", "DB", "Belop", "BelopEksMva"};
+    for (const TBudgetLine& line : parsed.Lines) {
+        QVariantHash params;
+        for (int i = 0; i < names.size(); ++i)
+            params.insert(names[i], line.Values[i]);
+        try {
+            TDataSet::SelectValue(ostrel::db::kMainConnection, sql, params);
+        } catch (const Exception& e) {
+            // Leaving the scope rolls back every line stored before.
+            return {0, parsed.LinesRead,
+                    QStringLiteral("Kunne ikke lagre rad nr. %1: %2. Avbryter innlesningen.").arg(line.LineNo).arg(e.Message())};
+        }
+    }
+    tx.Commit();
+    return {int(parsed.Lines.size()), parsed.LinesRead, {}};
+}
+
+QString BudgetImportSummary(const TBudgetImportResult& result)
+{
+    return QStringLiteral("Oppdatert %1 av %2 innleste budsjettposter (eventuell Header medregnet).")
+        .arg(result.Stored)
+        .arg(result.Read);
+}
+
+} // namespace ostrel::shell

@@ -1,0 +1,69 @@
+// The budget files' lines: fields in order, numbers cleaned of everything but digits, "-" and
+// the decimal comma, a header first line, and the 1-based number of the first faulty line.
+#include "ostrel/shell/budgetimport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ostrel::shell;
+
+namespace {
+const QLocale kNorsk(QLocale::NorwegianBokmal, QLocale::Norway);
+}
+
+TEST(BudgetLines, FieldsConvertOrTheRestOfTheLineIsGiven)
+{
+    struct Case {
+        TBudgetKind kind;
+        const char* line;
+        QVariantList values; // empty: does not read
+        const char* rest;
+    };
+    const Case cases[] = {
+        {TBudgetKind::Budget, "12;01.03.2026;15 000,50;42,5", {12, QDate(2026, 3, 1), 15000.5, 42.5}, ""},
+        {TBudgetKind::Budget, "12;1.3.2026;kr 1 500,00;-3\r", {12, QDate(2026, 3, 1), 1500.0, -3.0}, ""},
+        {TBudgetKind::Budget, "12;2026-03-01;100;20;ekstra", {12, QDate(2026, 3, 1), 100.0, 20.0}, ""},
+        {TBudgetKind::Budget, "12;31.02.2026;100;20", {}, "31.02.2026;100;20"},
+        {TBudgetKind::Budget, "12;01.03.2026;100", {}, ""},
+        {TBudgetKind::Budget, "Avd;Dato;Belop;DG", {}, "Avd;Dato;Belop;DG"},
+        {TBudgetKind::SalesBudget, "7;05.01.2026;250,75;1000;800", {7, QDate(2026, 1, 5), 250.75, 1000.0, 800.0}, ""},
+        {TBudgetKind::SalesBudget, "7;05.01.2026;250;;800", {}, ";800"},
+        {TBudgetKind::SalesBudget, "7;05.01.2026;250;1000", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        QString rest = QStringLiteral("?");
+        const std::optional<QVariantList> values = ParseBudgetLine(c.kind, QString::fromUtf8(c.line), kNorsk, &rest);
+        if (c.values.isEmpty()) {
+            ASSERT_FALSE(values.has_value());
+            EXPECT_EQ(rest, QString::fromUtf8(c.rest));
+        } else {
+            ASSERT_TRUE(values.has_value());
+            EXPECT_EQ(*values, c.values);
+        }
+    }
+}
+
+TEST(BudgetLines, AHeaderIsSkippedAndTheFirstFaultyLineStopsTheFile)
+{
+    struct Case {
+        QStringList lines;
+        int stored;
+        int read;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"Kunde;Dato;DB;Belop;EksMva", "7;05.01.2026;1;2;3", "8;06.01.2026;1;2;3"}, 2, 3, ""},
+        {{"7;05.01.2026;1;2;3", "", "8;06.01.2026;1;2;3"}, 2, 3, ""},
+        {{"Kunde;Dato;DB;Belop;EksMva", "7;05.01.2026;1;2;3", "8;I morgen;1;2;3", "9;06.01.2026;1;2;3"},
+         0,
+         3,
+         "Kunne ikke lese inn rad nr. 3: \"I morgen;1;2;3\". Avbryter innlesningen."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join(QLatin1Char('|')).toStdString());
+        const TBudgetFile file = ParseBudgetFile(TBudgetKind::SalesBudget, c.lines, kNorsk);
+        EXPECT_EQ(file.Lines.size(), c.stored);
+        EXPECT_EQ(file.LinesRead, c.read);
+        EXPECT_EQ(file.Error, QString::fromUtf8(c.error));
+    }
+}
