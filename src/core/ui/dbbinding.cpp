@@ -14,6 +14,17 @@
 #include <QSpinBox>
 
 namespace {
+
+// The item that stands for an empty field: one whose data is a null value (not no data).
+int NullItem(const QComboBox* combo)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant data = combo->itemData(i);
+        if (data.isValid() && data.isNull())
+            return i;
+    }
+    return -1;
+}
 const char* const kFieldProperty = "ostrelDataField";
 const char* const kDataSetProperty = "ostrelDataSet";
 const char* const kRightsReadOnlyProperty = "ostrelRightsReadOnly";
@@ -137,7 +148,7 @@ void TDBBinding::Show(const Link& link)
     } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
         c->setChecked(has && f->AsBoolean());
     } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
-        int idx = v.isNull() ? -1 : cb->findData(v);
+        int idx = v.isNull() ? NullItem(cb) : cb->findData(v);
         if (idx < 0 && !v.isNull())
             idx = cb->findText(v.toString(), Qt::MatchFixedString);
         if (cb->isEditable() && idx < 0)
@@ -149,7 +160,9 @@ void TDBBinding::Show(const Link& link)
     } else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
         d->setValue(has ? f->AsFloat() : 0.0);
     } else if (auto* dt = qobject_cast<QDateTimeEdit*>(w)) {
-        if (has && !v.isNull())
+        if (has && !v.isNull() && f->DataType() == TFieldType::ftDate)
+            dt->setDate(f->AsDate()); // a day, whatever the time zones of program and server
+        else if (has && !v.isNull())
             dt->setDateTime(f->AsDateTime().isValid() ? f->AsDateTime() : QDateTime(f->AsDate(), QTime()));
         else if (!dt->specialValueText().isEmpty())
             dt->setDateTime(dt->minimumDateTime()); // an editor that can be empty shows no date
@@ -176,14 +189,17 @@ void TDBBinding::Store(QWidget* w)
         v = p->toPlainText().isEmpty() ? QVariant() : QVariant(p->toPlainText());
     else if (auto* c = qobject_cast<QCheckBox*>(w))
         v = c->isChecked() ? 1 : 0;
-    else if (auto* cb = qobject_cast<QComboBox*>(w))
-        v = cb->currentData().isValid() ? cb->currentData() : QVariant(cb->currentText());
-    else if (auto* s = qobject_cast<QSpinBox*>(w))
+    else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        const QVariant data = cb->currentData();
+        v = !data.isValid() ? QVariant(cb->currentText()) : data.isNull() ? QVariant() : data;
+    } else if (auto* s = qobject_cast<QSpinBox*>(w))
         v = s->value();
     else if (auto* d = qobject_cast<QDoubleSpinBox*>(w))
         v = d->value();
     else if (auto* dt = qobject_cast<QDateTimeEdit*>(w))
-        v = !dt->specialValueText().isEmpty() && dt->dateTime() == dt->minimumDateTime() ? QVariant() : QVariant(dt->dateTime());
+        v = !dt->specialValueText().isEmpty() && dt->dateTime() == dt->minimumDateTime() ? QVariant()
+            : f->DataType() == TFieldType::ftDate                                            ? QVariant(dt->date())
+                                                                                             : QVariant(dt->dateTime());
     else
         return;
     FUpdating = true;

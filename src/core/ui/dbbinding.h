@@ -1,7 +1,7 @@
 // Binds editor widgets to fields of a TDataSet: the widget shows the current record's value
 // and a change by the user puts the dataset in edit state and sets the field. Supported:
 // QLineEdit, QPlainTextEdit, QCheckBox (1/0), QComboBox (the item data when items carry
-// data, else the text), QSpinBox, QDoubleSpinBox, QDateEdit/QDateTimeEdit and QLabel
+// data, else the text; an item whose data is a null value, such as nullptr, stands for an empty field), QSpinBox, QDoubleSpinBox, QDateEdit/QDateTimeEdit and QLabel
 // (display only). Labels, and line edits while they are not being edited (no focus, or
 // read-only), show the field's display text (TField::OnGetText); an edit with the focus shows
 // the value itself. The bound field's name is kept on the widget, so the rights engine can

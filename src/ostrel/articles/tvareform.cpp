@@ -29,6 +29,7 @@
 
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -97,8 +98,16 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
 
     using ostrel::ui::FillLookupCombo;
     FillLookupCombo(ui->cbVa_Vg_ID, QStringLiteral("select Vg_ID, Vg_Navn from Varegruppe order by Vg_Navn"));
-    FillLookupCombo(ui->cbVa_Le_ID, QStringLiteral("select Le_ID, Le_Navn from Leverandor order by Le_Navn"));
-    FillLookupCombo(ui->cbVa_Produsent_Le_ID, QStringLiteral("select Le_ID, Le_Navn from Leverandor order by Le_Navn"));
+    FillLookupCombo(ui->cbVa_Vme_ID, QStringLiteral("select Vme_ID, Vme_Navn from Varemerke order by Vme_Navn"));
+    FillLookupCombo(ui->cbVa_Pg_ID, QStringLiteral("select Pg_ID, Pg_Navn from Prisgruppe order by Pg_Navn"));
+    FillLookupCombo(ui->cbVa_Vk_Id, QStringLiteral("select Vk_Id, Vk_Navn from Varekategori order by Vk_Navn"));
+    FillLookupCombo(ui->cbVa_Ses_id, QStringLiteral("select Ses_Id, Ses_Navn from Sesong order by Ses_Navn"));
+    FillLookupCombo(ui->cbVa_Sti_Id, QStringLiteral("select Sti_Id, Sti_Navn from Stil order by Sti_Navn"));
+    FillLookupCombo(ui->cbVa_Prr_Id, QStringLiteral("select Prr_Id, Prr_Navn from Prisrolle order by Prr_Navn"));
+    // Empty lets the warehouse routines decide; the two others override them.
+    ui->cbVa_KvalifisertForAutostore->addItem(QStringLiteral("Automatisk"), QVariant::fromValue(nullptr));
+    ui->cbVa_KvalifisertForAutostore->addItem(QStringLiteral("Ja (overstyr)"), 1);
+    ui->cbVa_KvalifisertForAutostore->addItem(QStringLiteral("Nei (overstyr)"), 0);
     FillLookupCombo(ui->cbVa_Bb_ID, QStringLiteral("select Bb_ID, Bb_Navn from Betalingsbetingelse order by Bb_Navn"));
     FillLookupCombo(ui->cbVa_Lb_ID, QStringLiteral("select Lb_ID, Lb_Navn from Leveringsbetingelse order by Lb_Navn"));
     FillLookupCombo(ui->cbVa_La_Id, QStringLiteral("select La_ID, La_Navn from Land order by La_Navn"));
@@ -290,11 +299,30 @@ void TVareForm::VareDataChange()
     if (inserting || vaId == PrevVa_Id)
         return;
     PrevVa_Id = vaId;
+    FillSupplierLists();
     if (fraPriser)
         fraPriser->Refresh();
     if (fraRegnskapsenhetKostpris && ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
         fraRegnskapsenhetKostpris->Refresh();
     BottomPageControlChange();
+}
+
+// Suppliers offer types 0 (or none) and 1, producers 0 and 2; the article's own supplier and
+// producer stay in their lists whatever their type.
+void TVareForm::FillSupplierLists()
+{
+    const auto fill = [this](QComboBox* combo, const char* field, const QString& types) {
+        const QVariant current = Vare->IsEmpty() ? QVariant() : Vare->FieldByName(QString::fromLatin1(field))->Value();
+        ostrel::ui::FillLookupCombo(combo,
+                                    QStringLiteral("select Le_ID, Le_Navn from Leverandor where coalesce(Le_Let_ID, 0) in (%1) "
+                                                   "or Le_ID = :Le_ID order by Le_Navn")
+                                        .arg(types),
+                                    {{QStringLiteral("Le_ID"), current}});
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(current.isNull() ? 0 : std::max(0, combo->findData(current)));
+    };
+    fill(ui->cbVa_Le_ID, "Va_Le_ID", QStringLiteral("0, 1"));
+    fill(ui->cbVa_Produsent_Le_ID, "Va_Produsent_Le_ID", QStringLiteral("0, 2"));
 }
 
 void TVareForm::VareAfterScroll()

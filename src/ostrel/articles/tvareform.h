@@ -78,6 +78,7 @@ private:
     void VareBeforeCancel();
     void VareBeforeDelete();
     void VareDataChange();
+    void FillSupplierLists();
     void VareAfterScroll();
     void TopPageChanged();
     void FieldChanged(TField* field);

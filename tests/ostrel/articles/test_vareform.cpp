@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -67,6 +68,37 @@ protected:
         });
         form->MainDataSet()->Insert();
         ASSERT_EQ(form->Vare->State(), TDataSetState::dsInsert);
+    }
+    // What a user enters in an editor of the window, and what the editor shows of its field.
+    static void Enter(QWidget* w, const QVariant& value)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            Type(e, value.toString());
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            Choose(c, value);
+        else if (auto* b = qobject_cast<QCheckBox*>(w))
+            b->click();
+        else if (auto* d = qobject_cast<QDateTimeEdit*>(w))
+            d->setDate(value.toDate());
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            m->setPlainText(value.toString());
+        else
+            FAIL() << "no editor " << w->objectName().toStdString();
+    }
+
+    static QVariant Shown(QWidget* w)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            return c->currentData();
+        if (auto* b = qobject_cast<QCheckBox*>(w))
+            return b->isChecked();
+        if (auto* d = qobject_cast<QDateTimeEdit*>(w))
+            return d->date();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            return m->toPlainText();
+        return {};
     }
 };
 
@@ -309,6 +341,112 @@ TEST_F(VareFormTest, ThePriceListsMenuOpensACalculatorAndSortsAsStored)
     view->SortBy(view->FindColumn(QStringLiteral("viewPrisPi_Navn")), Qt::DescendingOrder);
     Child<QAction>(form->fraPriser, "pmiSorter")->trigger();
     EXPECT_EQ(view->horizontalHeader()->sortIndicatorSection(), -1);
+}
+
+TEST_F(VareFormTest, TheFurtherArticleColumnsAreSavedFromTheirEditorsAndShownAgain)
+{
+    Sql(QStringLiteral(R"(
+        insert into Varemerke (Vme_ID, Vme_Navn) values (901, 'Nordlys');
+        insert into Prisgruppe (Pg_ID, Pg_Navn) values (902, 'Stige høy');
+        insert into Varekategori (Vk_Id, Vk_Navn) values (903, 'Hjem');
+        insert into Sesong (Ses_Id, Ses_Navn) values (904, 'Vinter');
+        insert into Stil (Sti_Id, Sti_Navn) values (905, 'Klassisk');
+        insert into Prisrolle (Prr_Id, Prr_Navn) values (906, 'Basis');
+        update Vare set Va_Vu_ID = 'NOK', Va_Le_ID = 1, Va_Bb_ID = 3, Va_Lb_ID = 1 where Va_ID = '100001';)"));
+    const struct {
+        const char* column;
+        const char* widget;
+        QVariant entered;
+        const char* stored;
+    } cases[] = {
+        {"Va_Samlenavn", "edtVa_Samlenavn", QStringLiteral("Lamper"), "Lamper"},
+        {"Va_Vme_ID", "cbVa_Vme_ID", 901, "901"},
+        {"Va_Pg_ID", "cbVa_Pg_ID", 902, "902"},
+        {"Va_Vk_Id", "cbVa_Vk_Id", 903, "903"},
+        {"Va_Ses_id", "cbVa_Ses_id", 904, "904"},
+        {"Va_Sti_Id", "cbVa_Sti_Id", 905, "905"},
+        {"Va_Prr_Id", "cbVa_Prr_Id", 906, "906"},
+        {"Va_Sortering", "edtVa_Sortering", QStringLiteral("12"), "12"},
+        {"Va_DistribueresFraDato::date", "dteVa_DistribueresFraDato", QDate(2027, 3, 1), "2027-03-01"},
+        {"Va_InternettDistribueresFraDato", "dteVa_InternettDistribueresFraDato", QDate(2027, 4, 15), "2027-04-15"},
+        {"Va_Ledetid", "edtVa_Ledetid", QStringLiteral("14"), "14"},
+        {"Va_FullBehIButikk", "edtVa_FullBehIButikk", QStringLiteral("24"), "24"},
+        {"Va_MinBestKvantum", "edtVa_MinBestKvantum", QStringLiteral("6"), "6"},
+        {"Va_MengdePrKartong", "edtVa_MengdePrKartong", QStringLiteral("48"), "48"},
+        {"Va_AvrundingAntall", "edtVa_AvrundingAntall", QStringLiteral("3"), "3"},
+        {"Va_UtenBeholdning", "chkVa_UtenBeholdning", true, "1"},
+        {"Va_StableVare", "chkVa_StableVare", true, "1"},
+        {"Va_KalkulertBeholdning", "chkVa_KalkulertBeholdning", true, "1"},
+        {"Va_KvalifisertForAutostore", "cbVa_KvalifisertForAutostore", 0, "0"},
+        {"Va_MaksRabatt", "edtVa_MaksRabatt", QStringLiteral("15"), "15"},
+        {"Va_Fritekst3", "edtVa_Fritekst3", QStringLiteral("Messing"), "Messing"},
+        {"Va_PartiNr", "edtVa_PartiNr", QStringLiteral("7788"), "7788"},
+        {"Va_Innholdsdeklarasjon", "memVa_Innholdsdeklarasjon", QStringLiteral("Messing 80 %\nGlass 20 %"),
+         "Messing 80 %\nGlass 20 %"},
+    };
+    const QString stored = QStringLiteral("select %1::text from Vare where Va_ID = '100001'");
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        Enter(Child<QWidget>(form, c.widget), c.entered);
+    }
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Vare->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(Value(stored.arg(QString::fromLatin1(c.column))).toString(), QString::fromUtf8(c.stored)) << c.column;
+
+    form->MDIContainer()->CloseWindow();
+    Settle();
+    form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    for (const auto& c : cases) {
+        const QVariant shown = Shown(Child<QWidget>(form, c.widget));
+        EXPECT_EQ(shown.toString(), c.entered.toString()) << c.column;
+    }
+
+    // "Automatisk" leaves the choice to the warehouse routines: an empty value, shown as such.
+    auto* autostore = Child<QComboBox>(form, "cbVa_KvalifisertForAutostore");
+    autostore->setCurrentIndex(autostore->findText(QStringLiteral("Automatisk")));
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->MainDataSet()->Post();
+    EXPECT_TRUE(Value(stored.arg(QStringLiteral("Va_KvalifisertForAutostore"))).isNull());
+    form->MDIContainer()->CloseWindow();
+    Settle();
+    form = LocateArticle(QStringLiteral("100001"));
+    EXPECT_EQ(Child<QComboBox>(form, "cbVa_KvalifisertForAutostore")->currentText(), QStringLiteral("Automatisk"));
+}
+
+TEST_F(VareFormTest, SupplierAndProducerListsOfferTheirTypesAndTheArticlesOwn)
+{
+    Sql(QStringLiteral(R"(
+        insert into Leverandor (Le_ID, Le_Navn, Le_Let_ID) values
+          (9100, 'Uten type', null), (9101, 'Begge', 0), (9102, 'Bare leverandør', 1), (9103, 'Bare produsent', 2),
+          (9104, 'Produsent til varen', 2), (9105, 'Leverandør til varen', 1);
+        update Vare set Va_Le_ID = 9104, Va_Produsent_Le_ID = 9105 where Va_ID = '100001';)"));
+    const struct {
+        int leId;
+        bool asSupplier, asProducer;
+    } cases[] = {
+        {9100, true, true},  {9101, true, true},  {9102, true, false},
+        {9103, false, true}, {9104, true, true},  {9105, true, true}, // the article's own, whatever their type
+    };
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    auto* suppliers = Child<QComboBox>(form, "cbVa_Le_ID");
+    auto* producers = Child<QComboBox>(form, "cbVa_Produsent_Le_ID");
+    EXPECT_EQ(suppliers->currentData().toInt(), 9104);
+    EXPECT_EQ(producers->currentData().toInt(), 9105);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leId);
+        EXPECT_EQ(suppliers->findData(c.leId) >= 0, c.asSupplier);
+        EXPECT_EQ(producers->findData(c.leId) >= 0, c.asProducer);
+    }
+    // Another article brings its own supplier into the list, and the first one's leaves it.
+    ASSERT_TRUE(form->FindByPK(QStringLiteral("100002"), 0));
+    EXPECT_LT(suppliers->findData(9104), 0);
+    EXPECT_LT(producers->findData(9105), 0);
 }
 
 } // namespace
