@@ -661,6 +661,13 @@ TField* TDataSet::FieldByName(const QString& name) const
 
 QList<TField*> TDataSet::Fields() const { return FActiveFields; }
 
+TField* TDataSet::DeclareField(const QString& name, TFieldType type)
+{
+    TField* f = DeclareField(name);
+    f->FType = type;
+    return f;
+}
+
 TField* TDataSet::DeclareField(const QString& name)
 {
     // Every reopening declares each column again: found by name in one look-up, not by a walk.

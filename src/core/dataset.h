@@ -199,6 +199,8 @@ public:
     int FieldCount() const { return int(FActiveFields.size()); }
     // A field object that exists before the dataset is opened (for presentation settings).
     TField* DeclareField(const QString& name);
+    // The same with the type of a dataset in memory (an SQL result brings its own types).
+    TField* DeclareField(const QString& name, TFieldType type);
 
     // Raw access for item models: the value of column col in record row (0-based).
     QVariant CellValue(int row, int col) const;

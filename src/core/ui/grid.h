@@ -1,4 +1,6 @@
-// A grid: a named widget holding one or more table views (TGridView), one shown at a time.
+// A grid: a named widget holding one or more levels, one shown at a time: table views
+// (TGridView) and card views (TGridCardView) of a table view's rows. With more than one level
+// a row of tabs on top switches between them.
 // Layouts are kept per grid and view ("<grid name>/<view name>" below the window's key);
 // a view without a popup menu of its own uses the grid's.
 //
@@ -14,6 +16,8 @@
 #include <QWidget>
 
 class QStackedLayout;
+class QTabBar;
+class TGridCardView;
 class TGridView;
 
 class TGrid : public QWidget {
@@ -24,9 +28,18 @@ public:
     explicit TGrid(QWidget* parent = nullptr);
 
     TGridView* AddView(const QString& name);
+    // A card view of source's rows (source a view of this grid).
+    TGridCardView* AddCardView(const QString& name, TGridView* source);
     QList<TGridView*> Views() const;
+    // The table view shown, or the source of the card view shown.
     TGridView* ActiveView() const;
     void SetActiveView(TGridView* view);
+    // The levels (table and card views) in tab order, the one shown, and their tab captions.
+    QList<QWidget*> Levels() const;
+    QWidget* ActiveLevel() const;
+    void SetActiveLevel(QWidget* level);
+    void SetLevelCaption(QWidget* level, const QString& caption);
+    QTabBar* LevelTabs() const { return FTabs; }
 
     void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
     QMenu* PopupMenu() const { return FPopupMenu; }
@@ -36,8 +49,12 @@ public:
 
 private:
     friend class TGridView;
+    friend class TGridCardView;
     // Puts a view made with this grid as its parent on a page of its own.
     void AdoptView(TGridView* view);
+    void AdoptLevel(QWidget* level);
+    void UpdateTabs();
     QStackedLayout* FPages;
+    QTabBar* FTabs;
     QPointer<QMenu> FPopupMenu;
 };

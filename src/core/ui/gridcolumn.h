@@ -14,7 +14,8 @@ class TGridView;
 class TGridColumn : public QObject {
     Q_OBJECT
 public:
-    enum TSummaryKind { skNone, skCount };
+    // The footer's summary of the column over the rows that pass the filter.
+    enum TSummaryKind { skNone, skCount, skSum, skMin, skMax, skAverage };
 
     // Created by the view (TGridView::CreateColumn).
     TGridColumn(TGridView* view, const QString& name, const QString& fieldName);

@@ -4,15 +4,28 @@
 #include "core/dialogs.h"
 #include "core/ui/editmask.h"
 #include "core/ui/eventguard.h"
+#include "core/formatfloat.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridgroups.h"
 
 #include <utility>
 #include <QCollator>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDrag>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyleOptionHeader>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
@@ -44,6 +57,27 @@ const QCollator& caseBlindCollator()
     return collator;
 }
 
+// Orders two values of a field: nulls first, numbers as numbers, text without regard to case.
+int compareValues(const QVariant& a, const QVariant& b, const TField* f)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    if (f && isNumeric(f->DataType())) {
+        if (f->DataType() == TFieldType::ftBCD) {
+            const TCurrency x = TCurrency::FromVariant(a), y = TCurrency::FromVariant(b);
+            return x < y ? -1 : y < x ? 1 : 0;
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : y < x ? 1 : 0;
+    }
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return caseBlindCollator().compare(a.toString(), b.toString());
+    const QPartialOrdering o = QVariant::compare(a, b);
+    return o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
+}
+
+const QString kDragMime = QStringLiteral("application/x-ostrel-gridcolumn");
+
 } // namespace
 
 // Sorting, filtering, captions and display texts of the view's columns over the dataset model.
@@ -57,9 +91,14 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::TextAlignmentRole)
+        if (role == Qt::TextAlignmentRole) {
+            // With the preview under the rows the cells' text keeps to the upper line.
+            const Qt::Alignment vertical = FView->FPreviewVisible && FView->FPreviewColumn ? Qt::AlignTop : Qt::AlignVCenter;
             if (const TGridColumn* c = FView->ColumnOfSection(index.column()); c && c->Alignment)
-                return int(c->Alignment | Qt::AlignVCenter);
+                return int((c->Alignment & Qt::AlignHorizontal_Mask) | vertical);
+            if (vertical == Qt::AlignTop)
+                return int(Qt::AlignLeft | Qt::AlignTop);
+        }
         if (role == Qt::DisplayRole) {
             const TGridColumn* c = FView->ColumnOfSection(index.column());
             const TField* f = FView->FModel ? FView->FModel->FieldOfColumn(index.column()) : nullptr;
@@ -76,8 +115,14 @@ public:
             if (c && !c->Caption().isEmpty())
                 return c->Caption();
         }
+        if (orientation == Qt::Horizontal && role == Qt::DecorationRole) // a filtered column shows it
+            if (const TGridColumn* c = FView->ColumnOfSection(section);
+                c && FView->FFilters.contains(c->FieldName().toLower()))
+                return FView->style()->standardIcon(QStyle::SP_FileDialogContentsView);
         return QSortFilterProxyModel::headerData(section, orientation, role);
     }
+
+    void FilterChanged() { invalidateFilter(); }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
@@ -91,17 +136,22 @@ protected:
 
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
     {
-        const QVariant a = sourceModel()->data(left, Qt::EditRole);
-        const QVariant b = sourceModel()->data(right, Qt::EditRole);
-        if (a.isNull() || b.isNull())
-            return a.isNull() && !b.isNull();
         const auto* model = static_cast<const TDataSetModel*>(sourceModel());
-        const TField* f = model->FieldOfColumn(left.column());
-        if (f && isNumeric(f->DataType()))
-            return a.toDouble() < b.toDouble();
-        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-            return caseBlindCollator().compare(a.toString(), b.toString()) < 0;
-        return QVariant::compare(a, b) == QPartialOrdering::Less;
+        const int c = compareValues(left.data(Qt::EditRole), right.data(Qt::EditRole), model->FieldOfColumn(left.column()));
+        if (c != 0)
+            return c < 0;
+        // Ties go to the further sort columns, always ascending (a descending sort asks the
+        // other way round).
+        for (const auto& then : FView->FThenSortColumns) {
+            const int section = FView->SectionOf(then);
+            if (section < 0)
+                continue;
+            const int t = compareValues(model->index(left.row(), section).data(Qt::EditRole),
+                                        model->index(right.row(), section).data(Qt::EditRole), model->FieldOfColumn(section));
+            if (t != 0)
+                return sortOrder() == Qt::AscendingOrder ? t < 0 : t > 0;
+        }
+        return false;
     }
 
 private:
@@ -115,6 +165,8 @@ public:
     {
         setObjectName(view->objectName() + QStringLiteral("_Footer"));
         setFixedHeight(fontMetrics().height() + 6);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, view, [view](const QPoint& pos) { view->ShowFooterMenu(pos); });
     }
 
 protected:
@@ -250,24 +302,141 @@ private:
 };
 } // namespace
 
+// The box above the view with the group columns, one button each (a click takes the level
+// away); a column header dragged onto it adds a level.
+class TGridGroupByBox : public QWidget {
+public:
+    explicit TGridGroupByBox(TGridView* view) : FView(view)
+    {
+        setObjectName(view->objectName() + QStringLiteral("_GroupByBox"));
+        setAcceptDrops(true);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Mid);
+        FLayout = new QHBoxLayout(this);
+        FLayout->setContentsMargins(4, 3, 4, 3);
+        FHint = new QLabel(QStringLiteral("Dra en kolonneoverskrift hit for å gruppere etter den kolonnen"), this);
+        FLayout->addWidget(FHint);
+        FLayout->addStretch();
+        // Its parts are named after it, and so after the view (Designer names views late).
+        const auto name = [this] {
+            FHint->setObjectName(objectName() + QStringLiteral("_Hint"));
+            Refresh();
+        };
+        connect(this, &QObject::objectNameChanged, this, name);
+        name();
+    }
+
+    void Refresh()
+    {
+        qDeleteAll(FButtons);
+        FButtons.clear();
+        const QList<TGridColumn*> groups = FView->GroupColumns();
+        FHint->setVisible(groups.isEmpty());
+        int at = 0;
+        for (TGridColumn* c : groups) {
+            auto* b = new QToolButton(this);
+            b->setObjectName(objectName() + QStringLiteral("_") + c->objectName());
+            const int section = FView->SectionOf(c);
+            b->setText(section >= 0 ? FView->FProxy->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString()
+                                    : c->FieldName());
+            b->setToolTip(QStringLiteral("Fjern grupperingen etter denne kolonnen"));
+            QObject::connect(b, &QToolButton::clicked, FView, [view = FView, c] { view->Ungroup(c); });
+            FLayout->insertWidget(at++, b);
+            FButtons << b;
+        }
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasFormat(kDragMime))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        const QString name = QString::fromUtf8(event->mimeData()->data(kDragMime));
+        if (TGridColumn* c = FView->FindColumn(name)) {
+            FView->GroupBy(c);
+            event->acceptProposedAction();
+        }
+    }
+
+private:
+    TGridView* FView;
+    QHBoxLayout* FLayout;
+    QLabel* FHint;
+    QList<QToolButton*> FButtons;
+};
+
+// The bar under the view that tells the filter in words, with a button that clears it.
+class TGridFilterBox : public QWidget {
+public:
+    explicit TGridFilterBox(TGridView* view)
+    {
+        setObjectName(view->objectName() + QStringLiteral("_FilterBox"));
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(4, 2, 4, 2);
+        auto* clear = new QToolButton(this);
+        clear->setText(QStringLiteral("Fjern filter"));
+        FText = new QLabel(this);
+        // Its parts are named after it, and so after the view (Designer names views late).
+        const auto name = [this, clear] {
+            clear->setObjectName(objectName() + QStringLiteral("_Clear"));
+            FText->setObjectName(objectName() + QStringLiteral("_Text"));
+        };
+        connect(this, &QObject::objectNameChanged, this, name);
+        name();
+        layout->addWidget(clear);
+        layout->addWidget(FText, 1);
+        QObject::connect(clear, &QToolButton::clicked, view, [view] { view->ClearFilter(); });
+    }
+    void SetText(const QString& text)
+    {
+        FText->setText(text.isEmpty() ? QStringLiteral("Ingen filter") : text);
+        FText->setToolTip(text);
+    }
+
+private:
+    QLabel* FText;
+};
+
 // ---------------------------------------------------------------------------------------
 
 TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid(grid)
 {
     setObjectName(name);
     FProxy = new TGridProxy(this);
+    FGroups = new TGridGroupModel(this);
+    FGroups->Compare = [this](int section, const QVariant& a, const QVariant& b) {
+        return compareValues(a, b, FModel ? FModel->FieldOfColumn(section) : nullptr);
+    };
+    FGroups->GroupText = [this](int section, const QVariant& value, int count) {
+        const TGridColumn* c = ColumnOfSection(section);
+        const TField* f = FModel ? FModel->FieldOfColumn(section) : nullptr;
+        const QString caption = FProxy->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString text = value.isNull() ? QStringLiteral("(tom)") : CellText(c, f, value);
+        return QStringLiteral("%1: %2 (%3)").arg(caption, text).arg(count);
+    };
+    FGroups->setSourceModel(FProxy);
     FFooter = new TGridFooter(this);
     FFooter->hide();
-    // A view made by Designer gets its name after construction: the footer follows it.
-    connect(this, &QObject::objectNameChanged, FFooter,
-            [this](const QString& name) { FFooter->setObjectName(name + QStringLiteral("_Footer")); });
+    FGroupByBox = new TGridGroupByBox(this);
+    FGroupByBox->hide();
+    FFilterBox = new TGridFilterBox(this);
+    FFilterBox->hide();
+    // A view made by Designer gets its name after construction: its parts follow it.
+    connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
+        FFooter->setObjectName(name + QStringLiteral("_Footer"));
+        FGroupByBox->setObjectName(name + QStringLiteral("_GroupByBox"));
+        FFilterBox->setObjectName(name + QStringLiteral("_FilterBox"));
+    });
     setHorizontalHeader(new TGridHeader(this));
-    setModel(FProxy);
+    setModel(FGroups);
     setItemDelegate(new TGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    UpdateRowHeight();
     QHeaderView* h = horizontalHeader();
     h->setSectionsMovable(true);
     h->setResizeContentsPrecision(0); // best fit measures the rows in sight only
@@ -280,6 +449,7 @@ TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid
         FetchAll();
         FSortColumn = ColumnOfSection(section);
         FSortOrder = order;
+        FThenSortColumns.clear();
     });
     setSortingEnabled(true);
     connect(h, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
@@ -296,11 +466,13 @@ TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, FFooter.data(), qOverload<>(&QWidget::update));
     h->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(h, &QHeaderView::customContextMenuRequested, this,
-            ostrel::ui::Guarded([this](const QPoint& pos) { AskFilter(horizontalHeader()->logicalIndexAt(pos)); }));
-    connect(FProxy, &QAbstractItemModel::modelReset, this, [this] { ModelWasReset(); });
-    connect(FProxy, &QAbstractItemModel::rowsInserted, this, [this] { UpdateFooter(); });
-    connect(FProxy, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateFooter(); });
+    connect(h, &QHeaderView::customContextMenuRequested, this, ostrel::ui::Guarded([this](const QPoint& pos) { ShowHeaderMenu(pos); }));
+    // A header dragged down-and-out or up-and-out of the header starts a drag onto the group-by box.
+    h->viewport()->installEventFilter(this);
+    connect(FGroups, &QAbstractItemModel::modelReset, this, [this] { ModelWasReset(); });
+    connect(FProxy, &QAbstractItemModel::rowsInserted, this, [this] { InvalidateSummaries(); UpdateFooter(); });
+    connect(FProxy, &QAbstractItemModel::rowsRemoved, this, [this] { InvalidateSummaries(); UpdateFooter(); });
+    connect(FProxy, &QAbstractItemModel::dataChanged, this, [this] { InvalidateSummaries(); FFooter->update(); });
     if (FGrid)
         FGrid->AdoptView(this);
 }
@@ -318,11 +490,16 @@ TGridView::~TGridView()
         disconnect(c, nullptr, this, nullptr);
     for (const auto& link : FDataSetLinks)
         disconnect(link);
-    if (FFooter && !FFooter->parent())
-        delete FFooter;
+    disconnect(FGroups, nullptr, this, nullptr);
+    disconnect(FProxy, nullptr, this, nullptr);
+    for (QWidget* part : {FFooter.data(), FGroupByBox.data(), FFilterBox.data()})
+        if (part && !part->parent())
+            delete part;
 }
 
 QWidget* TGridView::Footer() const { return FFooter; }
+QWidget* TGridView::GroupByBox() const { return FGroupByBox; }
+QWidget* TGridView::FilterBox() const { return FFilterBox; }
 
 void TGridView::SetDataSet(TDataSet* dataSet)
 {
@@ -336,7 +513,11 @@ void TGridView::SetDataSet(TDataSet* dataSet)
     FDataSet = dataSet;
     if (dataSet) {
         FModel = new TDataSetModel(dataSet, this);
-        FDataSetLinks << connect(dataSet, &TDataSet::currentChanged, this, [this] { FollowDataSet(); })
+        FDataSetLinks << connect(dataSet, &TDataSet::currentChanged, this,
+                                 [this] {
+                                     FollowDataSet();
+                                     Q_EMIT CurrentRecordChanged();
+                                 })
                       << connect(dataSet, &QObject::destroyed, this, [this] { SetDataSet(nullptr); });
     }
     FProxy->setSourceModel(FModel);
@@ -347,9 +528,10 @@ void TGridView::SetDataSet(TDataSet* dataSet)
 
 void TGridView::ModelWasReset()
 {
+    InvalidateSummaries();
     if (FColumns.isEmpty() && FDataSet && FDataSet->Active() && FDataSet->FieldCount() > 0)
         CreateColumnsFromFields();
-    if (!FGridMode)
+    if (!FGridMode || FGroups->Grouped())
         FetchAll();
     ApplyColumns();
     Q_EMIT FProxy->headerDataChanged(Qt::Horizontal, 0, std::max(0, FProxy->columnCount() - 1));
@@ -398,11 +580,15 @@ void TGridView::RemoveColumns()
 {
     const QList<TGridColumn*> columns = std::exchange(FColumns, {});
     FSortColumn = nullptr;
+    FThenSortColumns.clear();
+    FGroupColumns.clear();
+    FPreviewColumn = nullptr;
     FDesignLayout.reset();
     FPendingLayout.reset();
     FFilters.clear();
     qDeleteAll(columns);
     ApplyColumns();
+    UpdateBoxes();
 }
 
 TGridColumn* TGridView::ColumnByFieldName(const QString& fieldName) const
@@ -441,6 +627,7 @@ void TGridView::ColumnChanged(TGridColumn*)
 {
     if (FApplying)
         return;
+    InvalidateSummaries();
     ApplyColumns();
     if (FProxy->columnCount() > 0)
         Q_EMIT FProxy->headerDataChanged(Qt::Horizontal, 0, FProxy->columnCount() - 1);
@@ -453,9 +640,11 @@ void TGridView::ApplyColumns()
     FApplying = true;
     QHeaderView* h = horizontalHeader();
     const int sections = FModel ? FModel->columnCount() : 0;
+    const QList<TGridColumn*> grouped = GroupColumns();
     for (int s = 0; s < sections; ++s) {
-        const TGridColumn* c = ColumnOfSection(s);
-        setColumnHidden(s, !c || !c->Visible());
+        TGridColumn* c = ColumnOfSection(s);
+        // A grouped column shows in its group rows, the preview column under the rows.
+        setColumnHidden(s, !c || !c->Visible() || grouped.contains(c) || (c && c == FPreviewColumn));
         if (c && c->Width() > 0)
             h->resizeSection(s, c->Width());
     }
@@ -468,15 +657,27 @@ void TGridView::ApplyColumns()
             h->moveSection(h->visualIndex(s), visual);
         ++visual;
     }
+    FApplying = false;
+    ApplySort();
+    ApplyGrouping();
+    UpdateFooter();
+}
+
+void TGridView::ApplySort()
+{
+    FApplying = true;
+    QHeaderView* h = horizontalHeader();
     const int sortSection = SectionOf(FSortColumn);
     if (sortSection >= 0) {
         FetchAll();
-        h->setSortIndicator(sortSection, FSortOrder);
+        if (h->sortIndicatorSection() == sortSection && h->sortIndicatorOrder() == FSortOrder)
+            FProxy->sort(sortSection, FSortOrder); // the tie breakers may have changed
+        else
+            h->setSortIndicator(sortSection, FSortOrder);
     } else {
         h->setSortIndicator(-1, Qt::AscendingOrder);
     }
     FApplying = false;
-    UpdateFooter();
 }
 
 void TGridView::TakeHeaderState()
@@ -514,13 +715,22 @@ void TGridView::SetColumnFiltering(bool on)
 
 void TGridView::SetFilter(const QString& fieldName, const QString& text)
 {
-    if (text.isEmpty())
+    TColumnFilter& f = FFilters[fieldName.toLower()];
+    f.Contains = text;
+    if (f.Contains.isEmpty() && f.Values.isEmpty())
         FFilters.remove(fieldName.toLower());
-    else
-        FFilters.insert(fieldName.toLower(), text);
-    FProxy->invalidate();
-    UpdateFooter();
-    FollowDataSet();
+    FiltersChanged();
+}
+
+void TGridView::SetValueFilter(const QString& fieldName, const QStringList& values)
+{
+    TColumnFilter& f = FFilters[fieldName.toLower()];
+    f.Values.clear();
+    for (const QString& v : values)
+        f.Values << v.toLower();
+    if (f.Contains.isEmpty() && f.Values.isEmpty())
+        FFilters.remove(fieldName.toLower());
+    FiltersChanged();
 }
 
 void TGridView::ClearFilter()
@@ -528,8 +738,71 @@ void TGridView::ClearFilter()
     if (FFilters.isEmpty())
         return;
     FFilters.clear();
-    FProxy->invalidate();
+    FiltersChanged();
+}
+
+void TGridView::FiltersChanged()
+{
+    FetchAll(); // the filter holds for every row, not only those fetched
+    FProxy->FilterChanged();
+    InvalidateSummaries();
     UpdateFooter();
+    UpdateBoxes();
+    if (FProxy->columnCount() > 0)
+        Q_EMIT FProxy->headerDataChanged(Qt::Horizontal, 0, FProxy->columnCount() - 1);
+    FollowDataSet();
+}
+
+QString TGridView::FilterText() const
+{
+    QStringList parts;
+    for (const TGridColumn* c : FColumns) {
+        const auto it = FFilters.constFind(c->FieldName().toLower());
+        if (it == FFilters.cend())
+            continue;
+        const int section = SectionOf(c);
+        const QString caption = section >= 0 ? FProxy->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString()
+                                             : c->FieldName();
+        if (!it->Contains.isEmpty())
+            parts << QStringLiteral("%1 inneholder «%2»").arg(caption, it->Contains);
+        if (!it->Values.isEmpty()) {
+            // The values as the column shows them.
+            QStringList shown;
+            for (const QString& v : ColumnValues(c->FieldName()))
+                if (it->Values.contains(v.toLower()))
+                    shown << v;
+            for (const QString& v : it->Values)
+                if (!std::any_of(shown.cbegin(), shown.cend(), [&](const QString& s) { return s.toLower() == v; }))
+                    shown << v;
+            parts << QStringLiteral("%1 er %2").arg(caption, shown.join(QStringLiteral(" eller ")));
+        }
+    }
+    return parts.join(QStringLiteral(" og "));
+}
+
+QStringList TGridView::ColumnValues(const QString& fieldName) const
+{
+    const TField* f = FDataSet && FDataSet->Active() ? FDataSet->FindField(fieldName) : nullptr;
+    if (!f)
+        return {};
+    const TGridColumn* c = ColumnByFieldName(fieldName);
+    QHash<QString, QString> seen; // lower case -> as shown first
+    for (int r = 0, n = RecordCount(); r < n; ++r) {
+        if (!PassesFilters(r, fieldName.toLower()))
+            continue;
+        const QString text = CellText(c, f, FDataSet->CellValue(r, f->Index()));
+        seen.insert(text.toLower(), seen.value(text.toLower(), text));
+    }
+    QStringList values = seen.values();
+    std::sort(values.begin(), values.end(),
+              [](const QString& a, const QString& b) { return caseBlindCollator().compare(a, b) < 0; });
+    return values;
+}
+
+void TGridView::SetFilterBoxMode(TFilterBoxMode mode)
+{
+    FFilterBoxMode = mode;
+    UpdateBoxes();
 }
 
 void TGridView::AskFilter(int section)
@@ -539,16 +812,72 @@ void TGridView::AskFilter(int section)
         return;
     const QString caption = FProxy->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
     const auto text = Dialogs().Input(QStringLiteral("Filter"), QStringLiteral("Vis rader der %1 inneholder:").arg(caption),
-                                      FFilters.value(c->FieldName().toLower()), false);
+                                      FFilters.value(c->FieldName().toLower()).Contains, false);
     if (text)
         SetFilter(c->FieldName(), text->trimmed());
+}
+
+void TGridView::AskValueFilter(int section)
+{
+    const TGridColumn* c = ColumnOfSection(section);
+    if (!FColumnFiltering || !c)
+        return;
+    const QString caption = FProxy->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgGridValueFilter"));
+    dialog.setWindowTitle(QStringLiteral("Filter - %1").arg(caption));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Vis rader der %1 er:").arg(caption), &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("lbValues"));
+    const QStringList chosen = FFilters.value(c->FieldName().toLower()).Values;
+    for (const QString& v : ColumnValues(c->FieldName())) {
+        auto* item = new QListWidgetItem(v.isEmpty() ? QStringLiteral("(tom)") : v, list);
+        item->setData(Qt::UserRole, v);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(chosen.contains(v.toLower()) ? Qt::Checked : Qt::Unchecked);
+    }
+    layout->addWidget(list);
+    QPushButton *ok = nullptr, *cancel = nullptr;
+    layout->addLayout(ostrel::ui::OkCancelButtons(&dialog, ok, cancel, true));
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QStringList values;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            values << list->item(i)->data(Qt::UserRole).toString();
+    SetValueFilter(c->FieldName(), values);
 }
 
 void TGridView::SortBy(TGridColumn* column, Qt::SortOrder order)
 {
     FSortColumn = column;
     FSortOrder = order;
+    FThenSortColumns.clear();
     ApplyColumns();
+}
+
+void TGridView::SortByColumns(const QList<TGridColumn*>& columns)
+{
+    FSortColumn = columns.value(0);
+    FSortOrder = Qt::AscendingOrder;
+    FThenSortColumns.clear();
+    for (int i = 1; i < columns.size(); ++i)
+        FThenSortColumns << columns[i];
+    ApplyColumns();
+}
+
+QList<TGridColumn*> TGridView::SortColumns() const
+{
+    QList<TGridColumn*> columns;
+    if (FSortColumn)
+        columns << FSortColumn;
+    for (const auto& c : FThenSortColumns)
+        if (c)
+            columns << c;
+    return columns;
 }
 
 void TGridView::ApplyBestFit()
@@ -560,7 +889,171 @@ void TGridView::ApplyBestFit()
             c->FWidth = h->sectionSize(s);
 }
 
+// --- grouping --------------------------------------------------------------------------
+
+void TGridView::SetGroupColumns(const QList<TGridColumn*>& columns)
+{
+    FGroupColumns.clear();
+    for (TGridColumn* c : columns)
+        if (c && FColumns.contains(c) && !GroupColumns().contains(c))
+            FGroupColumns << c;
+    ApplyColumns();
+    Q_EMIT GroupingChanged();
+}
+
+QList<TGridColumn*> TGridView::GroupColumns() const
+{
+    QList<TGridColumn*> columns;
+    for (const auto& c : FGroupColumns)
+        if (c)
+            columns << c;
+    return columns;
+}
+
+void TGridView::GroupBy(TGridColumn* column)
+{
+    SetGroupColumns(GroupColumns() << column);
+}
+
+void TGridView::Ungroup(TGridColumn* column)
+{
+    QList<TGridColumn*> columns = GroupColumns();
+    columns.removeAll(column);
+    SetGroupColumns(columns);
+}
+
+void TGridView::ApplyGrouping()
+{
+    QList<int> sections;
+    for (TGridColumn* c : GroupColumns())
+        if (const int s = SectionOf(c); s >= 0)
+            sections << s;
+    if (sections != FGroups->GroupSections()) {
+        if (!sections.isEmpty())
+            FetchAll();
+        FGroups->SetGroupSections(sections);
+        FollowDataSet();
+    }
+    if (FGroupByBox)
+        static_cast<TGridGroupByBox*>(FGroupByBox.data())->Refresh();
+}
+
+bool TGridView::IsGroupRow(int row) const { return FGroups->IsGroupRow(row); }
+int TGridView::GroupLevel(int row) const { return FGroups->GroupLevel(row); }
+bool TGridView::IsExpanded(int row) const { return FGroups->IsExpanded(row); }
+
+QString TGridView::GroupRowText(int row) const
+{
+    return IsGroupRow(row) ? FGroups->index(row, 0).data(TGridGroupModel::GroupTextRole).toString() : QString();
+}
+
+void TGridView::SetExpanded(int row, bool expanded)
+{
+    FGroups->SetExpanded(row, expanded);
+    Q_EMIT GroupingChanged();
+}
+
+void TGridView::FullExpand()
+{
+    FGroups->ExpandAll();
+    Q_EMIT GroupingChanged();
+}
+
+void TGridView::FullCollapse()
+{
+    FGroups->CollapseAll();
+    Q_EMIT GroupingChanged();
+}
+
+void TGridView::SetGroupByBoxVisible(bool visible)
+{
+    FGroupByBoxVisible = visible;
+    UpdateBoxes();
+}
+
+int TGridView::GroupIndent() const
+{
+    return 16;
+}
+
+// --- preview ---------------------------------------------------------------------------
+
+void TGridView::SetPreviewColumn(TGridColumn* column)
+{
+    FPreviewColumn = column;
+    ApplyColumns();
+    UpdateRowHeight();
+}
+
+void TGridView::SetPreviewVisible(bool visible)
+{
+    FPreviewVisible = visible;
+    UpdateRowHeight();
+    viewport()->update();
+    Q_EMIT GroupingChanged();
+}
+
+int TGridView::LineHeight() const
+{
+    return fontMetrics().height();
+}
+
+void TGridView::UpdateRowHeight()
+{
+    const bool preview = FPreviewVisible && FPreviewColumn;
+    verticalHeader()->setDefaultSectionSize(LineHeight() * (preview ? 2 : 1) + (preview ? 8 : 6));
+}
+
+void TGridView::UpdateBoxes()
+{
+    if (FGroupByBox && FGroupByBox->parentWidget())
+        FGroupByBox->setVisible(FGroupByBoxVisible);
+    if (FFilterBox) {
+        static_cast<TGridFilterBox*>(FFilterBox.data())->SetText(FilterText());
+        if (FFilterBox->parentWidget())
+            FFilterBox->setVisible(FFilterBoxMode == fbAlways || (FFilterBoxMode == fbNonEmpty && HasFilter()));
+    }
+}
+
 // --- rows ------------------------------------------------------------------------------
+
+QAbstractItemModel* TGridView::RowsModel() const
+{
+    return FProxy;
+}
+
+int TGridView::RecordOfRow(int row) const
+{
+    return FProxy->mapToSource(FProxy->index(row, 0)).row();
+}
+
+int TGridView::RowOfRecord(int record) const
+{
+    return FModel ? FProxy->mapFromSource(FModel->index(record, 0)).row() : -1;
+}
+
+QModelIndex TGridView::RowsIndex(int row, const QString& fieldName) const
+{
+    const int section = FModel ? FModel->ColumnOfField(fieldName) : -1;
+    return section >= 0 ? FProxy->index(row, section) : QModelIndex();
+}
+
+int TGridView::RecordOfIndex(const QModelIndex& index) const
+{
+    const QModelIndex proxy = FGroups->mapToSource(index.model() == FGroups ? index : FGroups->index(index.row(), index.column()));
+    return proxy.isValid() ? FProxy->mapToSource(proxy).row() : -1;
+}
+
+QModelIndex TGridView::IndexOfRecord(int record, int column) const
+{
+    if (!FModel || record < 0)
+        return {};
+    const QModelIndex proxy = FProxy->mapFromSource(FModel->index(record, column));
+    if (!proxy.isValid())
+        return {};
+    const int shown = FGroups->ShownRowOf(proxy.row());
+    return shown >= 0 ? FGroups->index(shown, column) : QModelIndex();
+}
 
 int TGridView::RecordCount() const
 {
@@ -569,17 +1062,25 @@ int TGridView::RecordCount() const
 
 bool TGridView::RecordVisible(int record) const
 {
+    return PassesFilters(record);
+}
+
+bool TGridView::PassesFilters(int record, const QString& except) const
+{
     if (FFilters.isEmpty())
         return true;
     if (!FDataSet || !FDataSet->Active())
         return false;
     for (auto it = FFilters.cbegin(); it != FFilters.cend(); ++it) {
+        if (it.key() == except)
+            continue;
         const TField* f = FDataSet->FindField(it.key());
         if (!f)
             continue;
-        QVariant v = FDataSet->CellValue(record, f->Index());
-        const QString text = CellText(ColumnByFieldName(it.key()), f, v);
-        if (!text.contains(it.value(), Qt::CaseInsensitive))
+        const QString text = CellText(ColumnByFieldName(it.key()), f, FDataSet->CellValue(record, f->Index()));
+        if (!it->Contains.isEmpty() && !text.contains(it->Contains, Qt::CaseInsensitive))
+            return false;
+        if (!it->Values.isEmpty() && !it->Values.contains(text.toLower()))
             return false;
     }
     return true;
@@ -601,7 +1102,7 @@ QVariant TGridView::RecordValue(int record, const TGridColumn* column) const
 int TGridView::FocusedRecord() const
 {
     const QModelIndex current = currentIndex();
-    return current.isValid() ? FProxy->mapToSource(current).row() : -1;
+    return current.isValid() ? RecordOfIndex(current) : -1;
 }
 
 QList<int> TGridView::SelectedRecords() const
@@ -611,27 +1112,168 @@ QList<int> TGridView::SelectedRecords() const
         QModelIndexList rows = selectionModel()->selectedRows();
         std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
         for (const QModelIndex& row : rows)
-            records << FProxy->mapToSource(row).row();
+            if (const int record = RecordOfIndex(row); record >= 0)
+                records << record;
     }
     if (records.isEmpty() && FocusedRecord() >= 0)
         records << FocusedRecord();
     return records;
 }
 
+QList<int> TGridView::ShownRecords() const
+{
+    const_cast<TGridView*>(this)->FetchAll();
+    QList<int> records;
+    for (int proxyRow : FGroups->SourceRowsInOrder())
+        if (const QModelIndex source = FProxy->mapToSource(FProxy->index(proxyRow, 0)); source.isValid())
+            records << source.row();
+    return records;
+}
+
 int TGridView::VisibleRowCount() const
 {
-    int count = 0;
-    for (int r = 0, n = RecordCount(); r < n; ++r)
-        count += RecordVisible(r) ? 1 : 0;
-    return count;
+    return Summaries().Count;
+}
+
+void TGridView::InvalidateSummaries()
+{
+    FSummaries.Valid = false;
+}
+
+namespace {
+enum class TNumberKind { None, Whole, Exact, Floating };
+
+TNumberKind numberKind(const TField* f)
+{
+    if (!f)
+        return TNumberKind::None;
+    switch (f->DataType()) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint: return TNumberKind::Whole;
+    case TFieldType::ftBCD: return TNumberKind::Exact;
+    case TFieldType::ftFloat: return TNumberKind::Floating;
+    default: return TNumberKind::None;
+    }
+}
+
+// One column's running summary.
+struct TAccumulator {
+    TGridColumn::TSummaryKind Kind;
+    TNumberKind Number;
+    const TField* Field;
+    int Count = 0;
+    qint64 WholeSum = 0;
+    TCurrency ExactSum;
+    double FloatSum = 0;
+    QVariant Min, Max;
+
+    void Add(const QVariant& v)
+    {
+        if (v.isNull())
+            return;
+        ++Count;
+        switch (Number) {
+        case TNumberKind::Whole: WholeSum += v.toLongLong(); break;
+        case TNumberKind::Exact: ExactSum += TCurrency::FromVariant(v); break;
+        case TNumberKind::Floating: FloatSum += v.toDouble(); break;
+        case TNumberKind::None: break;
+        }
+        if (Min.isNull() || compareValues(v, Min, Field) < 0)
+            Min = v;
+        if (Max.isNull() || compareValues(v, Max, Field) > 0)
+            Max = v;
+    }
+
+    QVariant Result(int rows) const
+    {
+        const auto number = [this](const QVariant& v) -> QVariant {
+            if (v.isNull())
+                return {};
+            switch (Number) {
+            case TNumberKind::Whole: return v.toLongLong();
+            case TNumberKind::Exact: return QVariant::fromValue(TCurrency::FromVariant(v));
+            case TNumberKind::Floating: return v.toDouble();
+            case TNumberKind::None: return v;
+            }
+            return v;
+        };
+        switch (Kind) {
+        case TGridColumn::skCount: return qint64(rows);
+        case TGridColumn::skMin: return number(Min);
+        case TGridColumn::skMax: return number(Max);
+        case TGridColumn::skSum:
+            switch (Number) {
+            case TNumberKind::Whole: return WholeSum;
+            case TNumberKind::Exact: return QVariant::fromValue(ExactSum);
+            case TNumberKind::Floating: return FloatSum;
+            case TNumberKind::None: return {};
+            }
+            return {};
+        case TGridColumn::skAverage:
+            if (Count == 0 || Number == TNumberKind::None)
+                return {};
+            if (Number == TNumberKind::Floating)
+                return FloatSum / Count;
+            // Whole and exact numbers average exactly, to four decimals.
+            return QVariant::fromValue((Number == TNumberKind::Whole ? TCurrency::FromScaled(WholeSum * TCurrency::Scale) : ExactSum)
+                                       / TCurrency(Count));
+        case TGridColumn::skNone: return {};
+        }
+        return {};
+    }
+};
+} // namespace
+
+const TGridView::TSummaries& TGridView::Summaries() const
+{
+    if (FSummaries.Valid)
+        return FSummaries;
+    FSummaries = {};
+    std::vector<std::pair<const TGridColumn*, TAccumulator>> work;
+    for (const TGridColumn* c : FColumns)
+        if (c->Summary() != TGridColumn::skNone && c->Summary() != TGridColumn::skCount) {
+            const TField* f = FDataSet && FDataSet->Active() ? FDataSet->FindField(c->FieldName()) : nullptr;
+            work.push_back({c, TAccumulator{c->Summary(), numberKind(f), f}});
+        }
+    for (int r = 0, n = RecordCount(); r < n; ++r) {
+        if (!PassesFilters(r))
+            continue;
+        ++FSummaries.Count;
+        for (auto& [c, acc] : work)
+            if (acc.Field)
+                acc.Add(FDataSet->CellValue(r, acc.Field->Index()));
+    }
+    for (const TGridColumn* c : FColumns)
+        if (c->Summary() == TGridColumn::skCount)
+            FSummaries.Values.insert(c, qint64(FSummaries.Count));
+    for (const auto& [c, acc] : work)
+        FSummaries.Values.insert(c, acc.Result(FSummaries.Count));
+    FSummaries.Valid = true;
+    return FSummaries;
+}
+
+QVariant TGridView::SummaryValue(const TGridColumn* column) const
+{
+    return column ? Summaries().Values.value(column) : QVariant();
 }
 
 QString TGridView::SummaryText(const TGridColumn* column) const
 {
-    switch (column->Summary()) {
-    case TGridColumn::skCount: return QString::number(VisibleRowCount());
-    default: return {};
-    }
+    const QVariant v = SummaryValue(column);
+    if (v.isNull() || !column)
+        return {};
+    if (column->Summary() == TGridColumn::skCount)
+        return QString::number(v.toLongLong());
+    const TField* f = FDataSet && FDataSet->Active() ? FDataSet->FindField(column->FieldName()) : nullptr;
+    const QString format = f && !f->DisplayFormat.isEmpty() ? f->DisplayFormat : QString();
+    if (v.userType() == qMetaTypeId<TCurrency>())
+        return ostrel::FormatFloat(format.isEmpty() ? QStringLiteral("#,##0.00") : format, v.value<TCurrency>());
+    if (v.typeId() == QMetaType::Double)
+        return ostrel::FormatFloat(format.isEmpty() ? QStringLiteral("#,##0.00") : format, v.toDouble());
+    if (v.typeId() == QMetaType::LongLong)
+        return ostrel::FormatFloat(format.isEmpty() ? QStringLiteral("#,##0") : format, v.toDouble());
+    return CellText(column, f, v);
 }
 
 void TGridView::UpdateFooter()
@@ -641,6 +1283,31 @@ void TGridView::UpdateFooter()
     if (FFooter->parentWidget()) // placed by the grid; never a window of its own
         FFooter->setVisible(any);
     FFooter->update();
+}
+
+void TGridView::ShowFooterMenu(const QPoint& pos)
+{
+    const QHeaderView* h = horizontalHeader();
+    const int x = pos.x() - viewport()->x(); // the header adds its own scroll offset
+    TGridColumn* c = ColumnOfSection(h->logicalIndexAt(x));
+    if (!c)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(objectName() + QStringLiteral("_FooterMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QList<QPair<TGridColumn::TSummaryKind, QString>> kinds = {
+        {TGridColumn::skSum, QStringLiteral("Sum")},        {TGridColumn::skMin, QStringLiteral("Minimum")},
+        {TGridColumn::skMax, QStringLiteral("Maksimum")},   {TGridColumn::skCount, QStringLiteral("Antall")},
+        {TGridColumn::skAverage, QStringLiteral("Gjennomsnitt")}, {TGridColumn::skNone, QStringLiteral("Ingen")}};
+    const bool numeric = FDataSet && FDataSet->Active() && numberKind(FDataSet->FindField(c->FieldName())) != TNumberKind::None;
+    for (const auto& [kind, caption] : kinds) {
+        QAction* a = menu->addAction(caption);
+        a->setCheckable(true);
+        a->setChecked(c->Summary() == kind);
+        a->setEnabled(numeric || (kind != TGridColumn::skSum && kind != TGridColumn::skAverage));
+        connect(a, &QAction::triggered, this, [c, kind] { c->SetSummary(kind); });
+    }
+    menu->popup(FFooter->mapToGlobal(pos));
 }
 
 void TGridView::FollowDataSet()
@@ -655,7 +1322,7 @@ void TGridView::FollowDataSet()
     int column = 0;
     while (column < FModel->columnCount() && isColumnHidden(column))
         ++column;
-    const QModelIndex index = FProxy->mapFromSource(FModel->index(row, std::min(column, FModel->columnCount() - 1)));
+    const QModelIndex index = IndexOfRecord(row, std::min(column, FModel->columnCount() - 1));
     if (!index.isValid() || index == currentIndex())
         return;
     FFollowing = true;
@@ -668,8 +1335,8 @@ void TGridView::currentChanged(const QModelIndex& current, const QModelIndex& pr
     QTableView::currentChanged(current, previous);
     if (FFollowing || !current.isValid() || !FDataSet || !FDataSet->Active())
         return;
-    const int row = FProxy->mapToSource(current).row();
-    if (row < 0 || row == FDataSet->RecNo() - 1)
+    const int row = RecordOfIndex(current);
+    if (row < 0 || row == FDataSet->RecNo() - 1) // a group row leaves the record where it is
         return;
     if (!ostrel::ui::RunGuarded([&] { FDataSet->SetRecNo(row + 1); }))
         FollowDataSet(); // the dataset refused to move (a failed post): show where it stands
@@ -677,6 +1344,8 @@ void TGridView::currentChanged(const QModelIndex& current, const QModelIndex& pr
 
 bool TGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    if (index.isValid() && IsGroupRow(index.row()))
+        return false;
     const TGridColumn* c = ColumnOfSection(index.column());
     if (index.isValid() && (!c || !c->Editing()))
         return false;
@@ -692,11 +1361,167 @@ void TGridView::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
+void TGridView::ShowHeaderMenu(const QPoint& pos)
+{
+    const int section = horizontalHeader()->logicalIndexAt(pos);
+    TGridColumn* c = ColumnOfSection(section);
+    delete findChild<QMenu*>(objectName() + QStringLiteral("_HeaderMenu"), Qt::FindDirectChildrenOnly);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(objectName() + QStringLiteral("_HeaderMenu"));
+    if (c) {
+        connect(menu->addAction(QStringLiteral("Sorter stigende")), &QAction::triggered, this,
+                [this, c] { SortBy(c, Qt::AscendingOrder); });
+        connect(menu->addAction(QStringLiteral("Sorter synkende")), &QAction::triggered, this,
+                [this, c] { SortBy(c, Qt::DescendingOrder); });
+    }
+    connect(menu->addAction(QStringLiteral("Fjern sortering")), &QAction::triggered, this, [this] { SortBy(nullptr, Qt::AscendingOrder); });
+    menu->addSeparator();
+    if (c && !GroupColumns().contains(c))
+        connect(menu->addAction(QStringLiteral("Grupper etter denne kolonnen")), &QAction::triggered, this, [this, c] { GroupBy(c); });
+    if (!GroupColumns().isEmpty()) {
+        connect(menu->addAction(QStringLiteral("Fjern gruppering")), &QAction::triggered, this, [this] { SetGroupColumns({}); });
+        connect(menu->addAction(QStringLiteral("Vis alle nivåer")), &QAction::triggered, this, [this] { FullExpand(); });
+        connect(menu->addAction(QStringLiteral("Vis første nivå")), &QAction::triggered, this, [this] { FullCollapse(); });
+    }
+    QAction* box = menu->addAction(QStringLiteral("Vis gruppe panel"));
+    box->setCheckable(true);
+    box->setChecked(FGroupByBoxVisible);
+    connect(box, &QAction::toggled, this, [this](bool on) { SetGroupByBoxVisible(on); });
+    if (FColumnFiltering) {
+        menu->addSeparator();
+        if (c) {
+            connect(menu->addAction(QStringLiteral("Filter på verdier...")), &QAction::triggered, this,
+                    ostrel::ui::Guarded([this, section] { AskValueFilter(section); }));
+            connect(menu->addAction(QStringLiteral("Filter på tekst...")), &QAction::triggered, this,
+                    ostrel::ui::Guarded([this, section] { AskFilter(section); }));
+        }
+        if (HasFilter())
+            connect(menu->addAction(QStringLiteral("Fjern filter")), &QAction::triggered, this, [this] { ClearFilter(); });
+    }
+    menu->popup(horizontalHeader()->mapToGlobal(pos));
+}
+
+bool TGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A column header dragged out of the header (down or up) can be dropped on the group-by box.
+    if (watched == horizontalHeader()->viewport() && FGroupByBoxVisible) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            FDragSection = m->button() == Qt::LeftButton ? horizontalHeader()->logicalIndexAt(m->position().toPoint()) : -1;
+        } else if (event->type() == QEvent::MouseMove && FDragSection >= 0) {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            const int y = m->position().toPoint().y();
+            if ((m->buttons() & Qt::LeftButton) && (y < -8 || y > horizontalHeader()->height() + 8)) {
+                const TGridColumn* c = ColumnOfSection(FDragSection);
+                FDragSection = -1;
+                if (c) {
+                    // End the header's own move first.
+                    QMouseEvent release(QEvent::MouseButtonRelease, m->position(), m->globalPosition(), Qt::LeftButton,
+                                        Qt::NoButton, m->modifiers());
+                    QCoreApplication::sendEvent(horizontalHeader()->viewport(), &release);
+                    auto* drag = new QDrag(this);
+                    auto* data = new QMimeData;
+                    data->setData(kDragMime, c->objectName().toUtf8());
+                    drag->setMimeData(data);
+                    drag->exec(Qt::MoveAction);
+                    return true;
+                }
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            FDragSection = -1;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 void TGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && IsGroupRow(index.row())) {
+        SetExpanded(index.row(), !IsExpanded(index.row()));
+        return;
+    }
     QTableView::mouseDoubleClickEvent(event);
-    if (indexAt(event->position().toPoint()).isValid())
+    if (index.isValid())
         Q_EMIT RowDoubleClicked();
+}
+
+void TGridView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableView::mousePressEvent(event);
+    // The expand button in front of a group row's text.
+    if (index.isValid() && IsGroupRow(index.row()) && event->button() == Qt::LeftButton
+        && event->position().x() < GroupIndent() * (GroupLevel(index.row()) + 1) + 4)
+        SetExpanded(index.row(), !IsExpanded(index.row()));
+}
+
+void TGridView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && IsGroupRow(current.row())) {
+        switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Plus: SetExpanded(current.row(), true); return;
+        case Qt::Key_Left:
+        case Qt::Key_Minus: SetExpanded(current.row(), false); return;
+        default: break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TGridView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const bool grouped = FGroups->Grouped();
+    const bool preview = FPreviewVisible && FPreviewColumn && FDataSet && FDataSet->Active();
+    if (!grouped && !preview)
+        return;
+    const int rows = FGroups->rowCount();
+    int first = rowAt(0);
+    if (first < 0)
+        return;
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = rows - 1;
+    QPainter p(viewport());
+    const TField* previewField = preview ? FDataSet->FindField(FPreviewColumn->FieldName()) : nullptr;
+    const int line = LineHeight();
+    const int width = viewport()->width();
+    for (int row = first; row <= last; ++row) {
+        const int top = rowViewportPosition(row);
+        const int height = rowHeight(row);
+        const bool selected = selectionModel() && selectionModel()->isRowSelected(row, {});
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        if (IsGroupRow(row)) {
+            const QRect rect(0, top, width, height - 1);
+            p.fillRect(rect, selected ? palette().brush(group, QPalette::Highlight) : palette().brush(QPalette::Button));
+            const int indent = GroupIndent() * GroupLevel(row);
+            QStyleOption branch;
+            branch.rect = QRect(indent + 2, top, GroupIndent(), std::min(height, line + 6));
+            branch.palette = palette();
+            branch.state = QStyle::State_Children | QStyle::State_Item | (IsExpanded(row) ? QStyle::State_Open : QStyle::State_None);
+            style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, &p, this);
+            p.setPen(palette().color(group, selected ? QPalette::HighlightedText : QPalette::ButtonText));
+            QFont bold = font();
+            bold.setBold(true);
+            p.setFont(bold);
+            p.drawText(QRect(indent + GroupIndent() + 6, top, width - indent - GroupIndent() - 10, std::min(height, line + 6)),
+                       Qt::AlignVCenter | Qt::AlignLeft, GroupRowText(row));
+            p.setFont(font());
+        } else if (previewField) {
+            const int record = RecordOfIndex(FGroups->index(row, 0));
+            if (record < 0)
+                continue;
+            const QRect strip(0, top + line + 3, width, height - line - 4);
+            p.fillRect(strip, selected ? palette().brush(group, QPalette::Highlight) : palette().brush(QPalette::Base));
+            p.setPen(palette().color(group, selected ? QPalette::HighlightedText : QPalette::Link));
+            const QString text = CellText(FPreviewColumn, previewField, FDataSet->CellValue(record, previewField->Index()));
+            p.drawText(strip.adjusted(GroupIndent(), 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       fontMetrics().elidedText(text.simplified(), Qt::ElideRight, strip.width() - GroupIndent() - 4));
+        }
+    }
 }
 
 // --- layout ----------------------------------------------------------------------------
@@ -708,6 +1533,11 @@ TGridView::TLayout TGridView::CurrentLayout() const
         l.Columns.append({c->objectName(), c->Width(), c->FVisible, int(c->Summary())});
     l.SortColumn = FSortColumn ? FSortColumn->objectName() : QString();
     l.SortOrder = int(FSortOrder);
+    for (const auto& c : FThenSortColumns)
+        if (c)
+            l.SortColumns << c->objectName();
+    for (const TGridColumn* c : GroupColumns())
+        l.GroupColumns << c->objectName();
     return l;
 }
 
@@ -727,6 +1557,15 @@ void TGridView::ApplyLayout(const TLayout& layout)
     FColumns = ordered;
     FSortColumn = FindColumn(layout.SortColumn);
     FSortOrder = Qt::SortOrder(layout.SortOrder);
+    FThenSortColumns.clear();
+    for (const QString& name : layout.SortColumns)
+        if (TGridColumn* c = FindColumn(name))
+            FThenSortColumns << c;
+    FGroupColumns.clear();
+    for (const QString& name : layout.GroupColumns)
+        if (TGridColumn* c = FindColumn(name))
+            FGroupColumns << c;
+    InvalidateSummaries();
     ApplyColumns();
 }
 
@@ -745,6 +1584,9 @@ void TGridView::StoreLayout(QSettings& settings) const
     settings.setValue(QStringLiteral("Columns"), names);
     settings.setValue(QStringLiteral("SortColumn"), l.SortColumn);
     settings.setValue(QStringLiteral("SortOrder"), l.SortOrder);
+    settings.setValue(QStringLiteral("SortColumns"), l.SortColumns);
+    settings.setValue(QStringLiteral("GroupColumns"), l.GroupColumns);
+    settings.setValue(QStringLiteral("GroupByBox"), FGroupByBoxVisible);
 }
 
 bool TGridView::RestoreLayout(QSettings& settings)
@@ -763,6 +1605,9 @@ bool TGridView::RestoreLayout(QSettings& settings)
                           settings.value(name + QStringLiteral("/Summary")).toInt()});
     l.SortColumn = settings.value(QStringLiteral("SortColumn")).toString();
     l.SortOrder = settings.value(QStringLiteral("SortOrder")).toInt();
+    l.SortColumns = settings.value(QStringLiteral("SortColumns")).toStringList();
+    l.GroupColumns = settings.value(QStringLiteral("GroupColumns")).toStringList();
+    SetGroupByBoxVisible(settings.value(QStringLiteral("GroupByBox"), FGroupByBoxVisible).toBool());
     if (FColumns.isEmpty()) {
         FPendingLayout = std::make_unique<TLayout>(l); // the columns come with the dataset
         return true;

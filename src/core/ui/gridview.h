@@ -3,9 +3,19 @@
 // one per field of the dataset when it opens. The focused row follows the dataset's current
 // record and the other way round. Sorting and filtering ignore letter case and compare
 // numbers as numbers; rows are fetched in chunks as the view scrolls (grid mode), or all
-// at once with grid mode off. A footer under the columns shows their summaries (counts).
-// The layout (column order, widths, visibility, sorting and summaries, never the filter)
-// is stored in and restored from a settings group.
+// at once with grid mode off. A footer under the columns shows their summaries (count,
+// sum, minimum, maximum, average; numeric columns summed exactly); the user picks them from
+// the footer's popup menu.
+//
+// Grouping: group columns (from code, the header's popup menu or the group-by box above the
+// view) put the rows under collapsible group rows, one level per group column; a grouped
+// column leaves the header and its value shows in the group row. Filtering: the user keeps
+// rows whose column text contains a text or equals one of chosen values (the header's popup
+// menu); the filter box under the view tells the filter in words and clears it. A preview
+// column shows its text under each row, across the whole width.
+//
+// The layout (column order, widths, visibility, sorting, grouping and summaries, never the
+// filter) is stored in and restored from a settings group.
 #pragma once
 
 #include "core/dataset.h"
@@ -21,6 +31,7 @@
 class QSettings;
 class TDataSetModel;
 class TGrid;
+class TGridGroupModel;
 
 class TGridView : public QTableView {
     Q_OBJECT
@@ -36,6 +47,12 @@ public:
     // --- data --------------------------------------------------------------------------
     void SetDataSet(TDataSet* dataSet); // nullptr unbinds
     TDataSet* DataSet() const { return FDataSet; }
+    // The view's rows sorted and filtered, before grouping (a card view shows these), and
+    // the record of one of them.
+    QAbstractItemModel* RowsModel() const;
+    int RecordOfRow(int row) const;
+    int RowOfRecord(int record) const; // -1 when filtered out
+    QModelIndex RowsIndex(int row, const QString& fieldName) const;
     // Key field(s) of the rows (";"-separated), for callers that collect keys.
     QString KeyFieldNames;
 
@@ -59,9 +76,53 @@ public:
     bool ColumnFiltering() const { return FColumnFiltering; }
     // Shows only rows whose column text contains text (letter case aside); empty removes it.
     void SetFilter(const QString& fieldName, const QString& text);
+    // Shows only rows whose column text is one of values (letter case aside); an empty list
+    // removes it. Together with a text filter of the same column both must hold.
+    void SetValueFilter(const QString& fieldName, const QStringList& values);
     void ClearFilter();
     bool HasFilter() const { return !FFilters.isEmpty(); }
+    // The filter in words ("Navn inneholder «an» og Status er Åpen eller Lukket"); empty: none.
+    QString FilterText() const;
+    // The distinct texts of a column among the rows that the filters of the other columns
+    // let through, sorted; for the value filter.
+    QStringList ColumnValues(const QString& fieldName) const;
+    // The bar under the view with the filter in words and "Fjern filter".
+    enum TFilterBoxMode { fbNever, fbNonEmpty, fbAlways };
+    void SetFilterBoxMode(TFilterBoxMode mode);
+    TFilterBoxMode FilterBoxMode() const { return FFilterBoxMode; }
+    QWidget* FilterBox() const;
+
     void SortBy(TGridColumn* column, Qt::SortOrder order);
+    // Sorts ascending by each column in turn (the first decides, the next breaks ties).
+    void SortByColumns(const QList<TGridColumn*>& columns);
+    QList<TGridColumn*> SortColumns() const;
+
+    // --- grouping ----------------------------------------------------------------------
+    // Groups by the columns, first level first (columns of other views are left out); an
+    // empty list ungroups. All rows are fetched first.
+    void SetGroupColumns(const QList<TGridColumn*>& columns);
+    QList<TGridColumn*> GroupColumns() const;
+    void GroupBy(TGridColumn* column); // adds a level at the end
+    void Ungroup(TGridColumn* column);
+    bool IsGroupRow(int row) const;     // a row of the view's model
+    int GroupLevel(int row) const;      // -1 for a record's row
+    QString GroupRowText(int row) const;
+    bool IsExpanded(int row) const;
+    void SetExpanded(int row, bool expanded);
+    void FullExpand();
+    void FullCollapse();
+    // The box above the view that shows the group columns and takes a dragged column header.
+    void SetGroupByBoxVisible(bool visible);
+    bool GroupByBoxVisible() const { return FGroupByBoxVisible; }
+    QWidget* GroupByBox() const;
+
+    // --- preview -----------------------------------------------------------------------
+    // The column whose text shows under each row while the preview is on; it is not shown
+    // as a column of its own. nullptr: none.
+    void SetPreviewColumn(TGridColumn* column);
+    TGridColumn* PreviewColumn() const { return FPreviewColumn; }
+    void SetPreviewVisible(bool visible);
+    bool PreviewVisible() const { return FPreviewVisible; }
     // Fits every visible column's width to its header and the rows in sight.
     void ApplyBestFit();
 
@@ -76,9 +137,15 @@ public:
     // The records of the selected rows in the order shown; the focused one when no row is
     // selected.
     QList<int> SelectedRecords() const;
-    // Rows the view shows (all fetched), and the summary text of a column in the footer.
+    // The records that pass the filter in the order shown (grouped order; collapsed groups'
+    // records included), every row fetched.
+    QList<int> ShownRecords() const;
+    // Rows the view shows (all fetched), and the summary of a column in the footer: as text,
+    // and as a value (qint64 for counts and whole numbers, TCurrency for numeric columns,
+    // double for floating ones, the column's own value for minimum and maximum of others).
     int VisibleRowCount() const;
     QString SummaryText(const TGridColumn* column) const;
+    QVariant SummaryValue(const TGridColumn* column) const;
 
     // --- popup menu and layout ---------------------------------------------------------
     // The row under the footer that shows the summaries; the grid places it.
@@ -94,6 +161,10 @@ public:
 
 Q_SIGNALS:
     void RowDoubleClicked();
+    // The grouping, a group's expanded state or the preview changed.
+    void GroupingChanged();
+    // The dataset moved to another record.
+    void CurrentRecordChanged();
     // The view made its columns from the dataset's fields.
     void ColumnsCreated();
 
@@ -101,12 +172,18 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     friend class TGridProxy;
     friend class TGridFooter;
     friend class TGridHeader;
+    friend class TGridGroupByBox;
+    friend class TGridFilterBox;
     struct TColumnState {
         QString Name;
         int Width = 0;
@@ -117,6 +194,17 @@ private:
         QList<TColumnState> Columns; // display order
         QString SortColumn;
         int SortOrder = 0;
+        QStringList SortColumns; // further sort columns (ascending), after SortColumn
+        QStringList GroupColumns;
+    };
+    struct TColumnFilter {
+        QString Contains;
+        QStringList Values; // lower case
+    };
+    struct TSummaries {
+        bool Valid = false;
+        int Count = 0;
+        QHash<const TGridColumn*, QVariant> Values;
     };
     TLayout CurrentLayout() const;
     void ApplyLayout(const TLayout& layout);
@@ -131,16 +219,42 @@ private:
     QString CellText(const TGridColumn* column, const TField* field, const QVariant& value) const;
     TGridColumn* ColumnOfSection(int section) const;
     void AskFilter(int section);
+    void AskValueFilter(int section);
+    void ShowHeaderMenu(const QPoint& pos);
+    void ShowFooterMenu(const QPoint& pos);
+    bool PassesFilters(int record, const QString& except = {}) const;
+    void FiltersChanged();
+    void ApplyGrouping();
+    void ApplySort();
+    void InvalidateSummaries();
+    const TSummaries& Summaries() const;
+    int RecordOfIndex(const QModelIndex& index) const; // -1 for a group row
+    QModelIndex IndexOfRecord(int record, int column) const;
+    int LineHeight() const;
+    void UpdateRowHeight();
+    void UpdateBoxes();
+    int GroupIndent() const;
 
     TGrid* FGrid;
     QPointer<TDataSet> FDataSet;
     TDataSetModel* FModel = nullptr;
     class TGridProxy* FProxy;
-    QPointer<QWidget> FFooter; // placed in the grid's page, under the view
+    TGridGroupModel* FGroups;
+    QPointer<QWidget> FFooter;     // placed in the grid's page, under the view
+    QPointer<QWidget> FGroupByBox; // above the view
+    QPointer<QWidget> FFilterBox;  // under the view
     QList<TGridColumn*> FColumns;
-    QHash<QString, QString> FFilters; // lower-case field name -> text
+    QHash<QString, TColumnFilter> FFilters; // lower-case field name -> filter
     QPointer<TGridColumn> FSortColumn;
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
+    QList<QPointer<TGridColumn>> FThenSortColumns; // tie breakers after FSortColumn, ascending
+    QList<QPointer<TGridColumn>> FGroupColumns;
+    QPointer<TGridColumn> FPreviewColumn;
+    bool FPreviewVisible = false;
+    bool FGroupByBoxVisible = false;
+    int FDragSection = -1;
+    TFilterBoxMode FFilterBoxMode = fbNonEmpty;
+    mutable TSummaries FSummaries;
     QPointer<QMenu> FPopupMenu;
     QList<QMetaObject::Connection> FDataSetLinks;
     std::unique_ptr<TLayout> FDesignLayout;

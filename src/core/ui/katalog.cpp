@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QString KatalogSearchEngineIdOfField(const QString& fieldName)
 {
@@ -85,6 +86,18 @@ TKatalogForm::TKatalogForm(QWidget* parent) : TfrmGenericForm(parent)
     pmiExtendedSearch = pmKatalog->addAction(QStringLiteral("Utvidet søk"));
     pmiExtendedSearch->setObjectName(QStringLiteral("pmiExtendedSearch"));
     pmiExtendedSearch->setCheckable(true);
+    est1 = pmKatalog->addAction(QStringLiteral("Lås katalogen"));
+    est1->setObjectName(QStringLiteral("est1"));
+    est1->setCheckable(true);
+    est1->setVisible(false); // offered while the catalogue floats or is locked
+    connect(est1, &QAction::toggled, this, [this](bool on) {
+        if (on)
+            SaveFloatRect = geometry();
+        if (LockHandler)
+            LockHandler(on);
+        if (!on && SaveFloatRect.isValid())
+            setGeometry(SaveFloatRect);
+    });
     pcMain->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pcMain->tabBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmKatalog->popup(pcMain->tabBar()->mapToGlobal(p)); });
@@ -134,6 +147,7 @@ void TKatalogForm::FormCreate()
         AddPanel(panel);
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(objectName()));
+    FStoredWidth = settings->value(QStringLiteral("Width"), 0).toInt();
     resize(settings->value(QStringLiteral("Width"), width()).toInt(), settings->value(QStringLiteral("Height"), height()).toInt());
     pmiExtendedSearch->setChecked(settings->value(QStringLiteral("ExtendedSearch"), false).toBool());
     SearchWindowSelect = settings->value(QStringLiteral("SearchWindowSelect"), false).toBool();
@@ -143,6 +157,22 @@ void TKatalogForm::FormCreate()
     }
     TfrmGenericForm::FormCreate();
     ApplyExtendedSearch();
+}
+
+int TKatalogForm::PreferredWidth() const
+{
+    return std::max(FStoredWidth, pcMain->minimumSizeHint().width());
+}
+
+bool TKatalogForm::Locked() const
+{
+    return est1->isChecked();
+}
+
+void TKatalogForm::ForgetLock()
+{
+    const QSignalBlocker block(est1);
+    est1->setChecked(false);
 }
 
 void TKatalogForm::AddPanel(TfrmSearchEngine* panel)

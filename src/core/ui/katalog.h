@@ -1,11 +1,15 @@
 // The search catalogue: one window per program run holding the search panels as tabs. It
 // picks the panel that suits what the user works on (the field in focus, else the record
-// window's class) and keeps its size and options per user.
+// window's class) and keeps its size and options per user. Docked beside the work area it
+// asks for the width of its widest panel; floating, "Lås katalogen" docks it on the main
+// window's left side and back to where it floated.
 #pragma once
 
 #include "core/ui/genericform.h"
 
 #include <QList>
+#include <QRect>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -47,6 +51,16 @@ public:
     // Brings a panel's tab to front and focuses its search box.
     void ActivatePanel(TfrmSearchEngine* panel);
     QList<TfrmSearchEngine*> Panels() const { return FPanels; }
+    // The width the catalogue asks of the place it docks in: its stored width, and at least
+    // what its widest panel needs to show its criteria whole.
+    int PreferredWidth() const;
+    // "Lås katalogen": the main window docks the catalogue (true) or lets it float again
+    // (false); the catalogue keeps its floating place meanwhile.
+    std::function<void(bool lock)> LockHandler;
+    bool Locked() const;
+    // Unlocks without moving the window (the catalogue went into the navigation bar).
+    void ForgetLock();
+    QRect SaveFloatRect;
 
     TfrmSearchEngineKunde* SearchEngineKunde = nullptr;
     TfrmSearchEngineVare* SearchEngineVare = nullptr;
@@ -68,9 +82,11 @@ public:
     QMenu* pmKatalog;
     QAction* Skevinduvelgesutfraaktivtvindu1;
     QAction* pmiExtendedSearch;
+    QAction* est1; // "Lås katalogen"
 
 private:
     void AddPanel(TfrmSearchEngine* panel);
     void ApplyExtendedSearch();
     QList<TfrmSearchEngine*> FPanels;
+    int FStoredWidth = 0;
 };

@@ -11,6 +11,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridcardview.h"
 #include "core/ui/gridview.h"
 #include "core/ui/searchengineparameters.h"
 #include "core/ui/searchenginequery.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
@@ -134,7 +136,12 @@ void TfrmSearchEngine::Build()
     dbgResView->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgResView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dbgResView->SetGridMode(false);
+    dbgResView->SetFilterBoxMode(TGridView::fbNever);
     dbgResView->installEventFilter(this);
+    dbgResCardView = dbgRes->AddCardView(QStringLiteral("dbgResCardView"), dbgResView);
+    dbgResCardView->installEventFilter(this);
+    dbgRes->SetLevelCaption(dbgResView, QStringLiteral("Liste"));
+    dbgRes->SetLevelCaption(dbgResCardView, QStringLiteral("Kort"));
     gbBackgroundLayout->addWidget(dbgRes, 1);
 
     gbHurtigKnapperTop = new QGroupBox(gbBackground);
@@ -183,6 +190,24 @@ void TfrmSearchEngine::Build()
     actiOpenRecordset = MakeAction(this, "actiOpenRecordset", QStringLiteral("Åpne hele listen"));
     actiSetCurrentControlValue = MakeAction(this, "actiSetCurrentControlValue", QStringLiteral("Bruk denne"));
     actiNew = MakeAction(this, "actiNew", QStringLiteral("&Ny"));
+    // The group keys work in the result grid (the search box takes "+" and "/" as text).
+    actiFullExpand = MakeAction(this, "actiFullExpand", QStringLiteral("Vis alle nivåer"), QKeySequence(Qt::Key_Plus));
+    actiFullCollapse = MakeAction(this, "actiFullCollapse", QStringLiteral("Vis første nivå"),
+                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Slash));
+    for (QAction* a : {actiFullExpand, actiFullCollapse}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        dbgResView->addAction(a);
+    }
+    actiGroupPanelToggle = MakeAction(this, "actiGroupPanelToggle", QStringLiteral("Vis gruppe panel"),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    actiGroupPanelToggle->setCheckable(true);
+    actiGroupPanelToggle->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(actiGroupPanelToggle);
+    actiCustomizeFilter = MakeAction(this, "actiCustomizeFilter", QStringLiteral("Vis filter knapp"));
+    actiCustomizeFilter->setCheckable(true);
+    actiPreview = MakeAction(this, "actiPreview", QStringLiteral("Vis flere detaljer..."));
+    actiPreview->setCheckable(true);
+    actiPreview->setVisible(false); // while the result has a PREVIEW column
     actViewWithExcel = MakeAction(this, "actViewWithExcel", QStringLiteral("Lagre/vise resultat i f.eks. Excel..."));
     actiBestFit = MakeAction(this, "actiBestFit", QStringLiteral("Beste tilpassing av kolonnebredde"));
     actiBestFit->setCheckable(true);
@@ -192,7 +217,8 @@ void TfrmSearchEngine::Build()
     pmiVisAntallPoster->setCheckable(true);
     pmDbgResult = new QMenu(this);
     pmDbgResult->setObjectName(QStringLiteral("pmDbgResult"));
-    for (QAction* a : {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue, actiNew})
+    for (QAction* a : {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue, actiNew,
+                       actiFullExpand, actiFullCollapse, actiGroupPanelToggle, actiCustomizeFilter, actiPreview})
         pmDbgResult->addAction(a);
     pmDbgResult->addSeparator();
     pmDbgResult->addAction(actViewWithExcel);
@@ -201,6 +227,16 @@ void TfrmSearchEngine::Build()
     pmDbgResult->addAction(actiQueries);
     pmDbgResult->addAction(actiSQLTemplate);
     dbgResView->SetPopupMenu(pmDbgResult);
+    dbgResCardView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbgResCardView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        pmDbgResult->setProperty("popupComponent", QVariant::fromValue<QObject*>(dbgResCardView));
+        pmDbgResult->popup(dbgResCardView->viewport()->mapToGlobal(pos));
+    });
+    pmButtons = new QMenu(this);
+    pmButtons->setObjectName(QStringLiteral("pmButtons"));
+    pmiTilbakestill = pmButtons->addAction(QStringLiteral("Tilbakestill tilpassinger"));
+    pmiTilbakestill->setObjectName(QStringLiteral("pmiTilbakestill"));
+    connect(pmiTilbakestill, &QAction::triggered, this, Guarded([this] { ResetResultLayout(); }));
     connect(pmDbgResult, &QMenu::aboutToShow, this, [this] {
         actViewWithExcel->setEnabled(qryResult->Active() && qryResult->RecordCount() > 0);
     });
@@ -209,7 +245,22 @@ void TfrmSearchEngine::Build()
     connect(edSearchText, &QLineEdit::textChanged, this, [this] { SelectionChanged(edSearchText); });
     connect(qryResult, &TDataSet::currentChanged, this, [this] { UpdateDetails(); });
     connect(timSearch, &QTimer::timeout, this, Guarded([this] { TimerTick(); }));
-    connect(actiOpen, &QAction::triggered, this, Guarded([this] { OpenRecord(false); if (DoAfterOpenRecord) DoAfterOpenRecord(); }));
+    connect(actiOpen, &QAction::triggered, this, Guarded([this] { OpenCurrent(); }));
+    connect(actiFullExpand, &QAction::triggered, this, [this] { dbgResView->FullExpand(); });
+    connect(actiFullCollapse, &QAction::triggered, this, [this] { dbgResView->FullCollapse(); });
+    connect(actiGroupPanelToggle, &QAction::toggled, this, [this](bool on) {
+        dbgResView->SetGroupByBoxVisible(on);
+        StoreResultLayout();
+    });
+    connect(actiCustomizeFilter, &QAction::toggled, this,
+            [this](bool on) { dbgResView->SetFilterBoxMode(on ? TGridView::fbAlways : TGridView::fbNever); });
+    connect(actiPreview, &QAction::toggled, this, [this](bool on) { dbgResView->SetPreviewVisible(on); });
+    // The result's layout is kept whenever the user changes it.
+    connect(dbgResView->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { StoreResultLayout(); });
+    connect(dbgResView->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { StoreResultLayout(); });
+    connect(dbgResView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { StoreResultLayout(); });
+    connect(dbgResView, &TGridView::GroupingChanged, this, [this] { StoreResultLayout(); });
+    connect(dbgResCardView, &TGridCardView::RowDoubleClicked, dbgResView, &TGridView::RowDoubleClicked);
     connect(actiOpenInNewWindow, &QAction::triggered, this, Guarded([this] { OpenRecord(true); }));
     connect(actiOpenRecordset, &QAction::triggered, this, Guarded([this] { actiOpenRecordsetExecute(); }));
     connect(actiNew, &QAction::triggered, this, Guarded([this] { actiNewExecute(); }));
@@ -565,6 +616,8 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result)
 
 void TfrmSearchEngine::BuildResultGrid()
 {
+    FBuildingGrid = true;
+    const auto built = qScopeGuard([this] { FBuildingGrid = false; });
     const QString& sqlText = FRunningSql;
     FOptionsShowAllFields = OptionShowAllFields(sqlText);
     dbgResView->SetDataSet(qryResult);
@@ -582,17 +635,40 @@ void TfrmSearchEngine::BuildResultGrid()
         if (titles.contains(field))
             c->SetCaption(titles.value(field));
     }
-    if (HasDirective(sqlText, QStringLiteral("GROUP")))
-        GroupFieldNames = DirectiveList(sqlText, QStringLiteral("GROUP"));
-    if (HasDirective(sqlText, QStringLiteral("SORT")))
-        SortFieldNames = DirectiveList(sqlText, QStringLiteral("SORT"));
-    // Without grouping in the grid the group columns come first in the sort order.
-    const QStringList sortBy = GroupFieldNames + SortFieldNames;
-    for (const QString& f : sortBy) {
-        if (TGridColumn* c = dbgResView->ColumnByFieldName(f)) {
-            dbgResView->SortBy(c, Qt::AscendingOrder);
-            break;
-        }
+    // A directive of this query groups and sorts its result; without one the panel's own
+    // lists do (a directive of an earlier query does not carry over to the next result).
+    const auto columnsOf = [this](const QStringList& fields) {
+        QList<TGridColumn*> columns;
+        for (const QString& f : fields)
+            if (TGridColumn* c = dbgResView->ColumnByFieldName(f))
+                columns << c;
+        return columns;
+    };
+    const QStringList groups = HasDirective(sqlText, QStringLiteral("GROUP")) ? DirectiveList(sqlText, QStringLiteral("GROUP"))
+                                                                             : GroupFieldNames;
+    const QStringList sorts = HasDirective(sqlText, QStringLiteral("SORT")) ? DirectiveList(sqlText, QStringLiteral("SORT"))
+                                                                           : SortFieldNames;
+    dbgResView->SortByColumns(columnsOf(sorts));
+    dbgResView->SetGroupColumns(columnsOf(groups));
+    TGridColumn* preview = dbgResView->ColumnByFieldName(QStringLiteral("PREVIEW"));
+    dbgResView->SetPreviewColumn(preview);
+    actiPreview->setVisible(preview != nullptr);
+    dbgResView->SetPreviewVisible(actiPreview->isChecked());
+    const QList<TGridColumn*> columns = dbgResView->Columns();
+    const auto firstVisible = std::find_if(columns.begin(), columns.end(), [this](TGridColumn* c) {
+        return c->Visible() && c != dbgResView->PreviewColumn() && !dbgResView->GroupColumns().contains(c);
+    });
+    if (firstVisible != columns.end()) // the count of rows, under the first column
+        (*firstVisible)->SetSummary(TGridColumn::skCount);
+    // The user's own layout of this quick button's result (or of typed searches).
+    {
+        auto settings = ostrel::ui::UserSettings();
+        settings->beginGroup(LayoutKey());
+        dbgResView->RestoreLayout(*settings);
+    }
+    {
+        const QSignalBlocker block(actiGroupPanelToggle);
+        actiGroupPanelToggle->setChecked(dbgResView->GroupByBoxVisible());
     }
     const QStringList shown = DirectiveList(sqlText, QStringLiteral("VISIBLECOLUMNS"));
     if (!shown.isEmpty()) {
@@ -602,20 +678,57 @@ void TfrmSearchEngine::BuildResultGrid()
         for (TGridColumn* c : dbgResView->Columns())
             c->SetVisible(upper.contains(c->FieldName().toUpper()));
     }
-    const QList<TGridColumn*> columns = dbgResView->Columns();
-    const auto firstVisible = std::find_if(columns.begin(), columns.end(), [](TGridColumn* c) { return c->Visible(); });
-    if (firstVisible != columns.end())
-        (*firstVisible)->SetSummary(TGridColumn::skCount);
     if (actiBestFit->isChecked())
         dbgResView->ApplyBestFit();
     ResultBuilt();
+}
+
+QString TfrmSearchEngine::LayoutKey() const
+{
+    return SettingsKey() + QStringLiteral("/dbgResView/") + LayoutViewName(FLastButtonNameUsed);
+}
+
+void TfrmSearchEngine::StoreResultLayout()
+{
+    if (FBuildingGrid || !qryResult->Active() || dbgResView->Columns().isEmpty())
+        return;
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(LayoutKey());
+    dbgResView->StoreLayout(*settings);
+}
+
+void TfrmSearchEngine::ResetResultLayout()
+{
+    {
+        auto settings = ostrel::ui::UserSettings();
+        settings->remove(LayoutKey());
+    }
+    FBuildingGrid = true;
+    const auto done = qScopeGuard([this] { FBuildingGrid = false; });
+    dbgResView->ResetToDesignLayout();
+}
+
+void TfrmSearchEngine::OpenCurrent()
+{
+    // On a group row "Åpne" opens the group and goes to the next row.
+    const QModelIndex current = dbgResView->currentIndex();
+    if (dbgRes->ActiveLevel() == dbgResView && current.isValid() && dbgResView->IsGroupRow(current.row())) {
+        dbgResView->SetExpanded(current.row(), true);
+        if (current.row() + 1 < dbgResView->model()->rowCount())
+            dbgResView->setCurrentIndex(dbgResView->model()->index(current.row() + 1, current.column()));
+        return;
+    }
+    OpenRecord(false);
+    if (DoAfterOpenRecord)
+        DoAfterOpenRecord();
 }
 
 void TfrmSearchEngine::UpdateResultActions()
 {
     UpdateDetails();
     const bool rows = qryResult->Active() && qryResult->RecordCount() > 0;
-    for (QAction* a : {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue})
+    for (QAction* a : {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue, actiFullExpand,
+                       actiFullCollapse})
         a->setEnabled(rows);
     btnModalOK->setEnabled(rows);
 }
@@ -637,13 +750,8 @@ QString TfrmSearchEngine::GetPKList(const QString& SearchFieldName, bool Selecte
     }
     QVariantList values;
     if (SelectedOnly) {
-        for (const QModelIndex& index : dbgResView->selectionModel()->selectedRows())
-            values << index.data(Qt::EditRole);
-        // The rows' keys: the selected rows of the key column.
-        values.clear();
-        const int keySection = dbgResView->Columns().indexOf(column);
-        for (const QModelIndex& index : dbgResView->selectionModel()->selectedRows(keySection < 0 ? 0 : keySection))
-            values << index.data(Qt::EditRole);
+        for (int record : dbgResView->SelectedRecords())
+            values << dbgResView->RecordValue(record, column);
     } else {
         for (int r = 0; r < dbgResView->RecordCount() && values.size() < kPKListCap; ++r)
             if (dbgResView->RecordVisible(r))
@@ -692,6 +800,9 @@ void TfrmSearchEngine::LoadQuickButtons()
         QPalette pal = button->palette();
         pal.setColor(QPalette::ButtonText, pal.color(QPalette::Highlight));
         button->setPalette(pal);
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this,
+                [this, button](const QPoint& pos) { pmButtons->popup(button->mapToGlobal(pos)); });
         const QString script = q.FieldByName(QStringLiteral("Sp_Sql"))->AsString();
         connect(button, &QPushButton::clicked, this, Guarded([this, button, script] { QuickButtonClick(button, script); }));
         layout->insertWidget(layout->count() - 1, button);
@@ -842,10 +953,10 @@ bool TfrmSearchEngine::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == edSearchText && key->key() == Qt::Key_Down) {
-            dbgResView->setFocus();
+            dbgRes->ActiveLevel()->setFocus();
             return true;
         }
-        if (watched == dbgResView && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if ((watched == dbgResView || watched == dbgResCardView) && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             ostrel::ui::RunGuarded([&] {
                 if (btnModalOK->isEnabled() && pnlModalButtons->isVisible())
                     btnModalOK->click();

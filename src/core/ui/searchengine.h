@@ -33,6 +33,7 @@ class QVBoxLayout;
 class TDataSet;
 class TfrmGenericMDIForm;
 class TGrid;
+class TGridCardView;
 class TGridView;
 
 namespace ostrel::db {
@@ -139,7 +140,8 @@ public:
     QLabel* lblRecordCountWarning;
     QPushButton* btnCloseRecordCountPanel;
     TGrid* dbgRes;
-    TGridView* dbgResView;
+    TGridView* dbgResView;          // level "Liste"
+    TGridCardView* dbgResCardView;  // level "Kort"
     QGroupBox* gbHurtigKnapperTop;
     QScrollArea* btnScrollArea;
     QWidget* pnlModalButtons;
@@ -154,11 +156,18 @@ public:
     QAction* actiOpenRecordset;
     QAction* actiSetCurrentControlValue;
     QAction* actiNew;
+    QAction* actiFullExpand;
+    QAction* actiFullCollapse;
+    QAction* actiGroupPanelToggle;
+    QAction* actiCustomizeFilter;
+    QAction* actiPreview;
     QAction* actViewWithExcel;
     QAction* actiBestFit;
     QAction* pmiVisAntallPoster;
     QAction* actiQueries;
     QAction* actiSQLTemplate;
+    QMenu* pmButtons; // popup of the quick buttons
+    QAction* pmiTilbakestill;
 
 protected:
     // Fills fSelectSQLTemplate; empty in the base.
@@ -204,6 +213,11 @@ private:
     void UpdateResultActions();
     bool AskParameters(const QString& sql, QVariantHash& values);
     void QuickButtonClick(QPushButton* button, const QString& script);
+    void OpenCurrent();
+    // The result's layout, kept per quick button (or for typed searches).
+    QString LayoutKey() const;
+    void StoreResultLayout();
+    void ResetResultLayout();
     void WriteKeyToControl(QWidget* control);
     QString SettingsKey() const;
 
@@ -225,5 +239,6 @@ private:
     bool fSearching = false;
     bool FOptionsShowAllFields = false;
     bool FWaiting = false;     // a caller waits for the search: its failure goes to the caller
+    bool FBuildingGrid = false;
     QString FWaitedError;
 };

@@ -201,29 +201,19 @@ TExportTable TfrmSearchEngineSaveResult::TableOf(TGridView* view, bool withTotal
     }
     if (!ds || !ds->Active())
         return table;
-    // The rows as shown: every row fetched, in the view's sort order, through its filter.
-    QAbstractItemModel* model = view->model();
-    while (model->canFetchMore({}))
-        model->fetchMore({});
-    auto* proxy = qobject_cast<QAbstractProxyModel*>(model);
-    const int rows = model->rowCount();
-    table.Rows.reserve(size_t(rows));
-    for (int r = 0; r < rows; ++r) {
-        const int record = proxy ? proxy->mapToSource(model->index(r, 0)).row() : r;
-        if (record < 0 || !view->RecordVisible(record))
-            continue;
+    // The rows as shown: every row, in the view's sort and group order, through its filter.
+    const QList<int> records = view->ShownRecords();
+    table.Rows.reserve(size_t(records.size()));
+    for (int record : records) {
         QVector<QVariant> values;
         values.reserve(columns.size());
         for (TGridColumn* c : columns)
             values << ExportValue(c, ds->FindField(c->FieldName()), view->RecordValue(record, c));
         table.Rows.push_back(std::move(values));
     }
-    if (withTotals) {
-        for (TGridColumn* c : columns) {
-            const QString summary = view->SummaryText(c);
-            table.Totals << (summary.isEmpty() ? QVariant() : QVariant(summary.toLongLong()));
-        }
-    }
+    if (withTotals)
+        for (TGridColumn* c : columns)
+            table.Totals << view->SummaryValue(c);
     return table;
 }
 

@@ -54,6 +54,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -1073,23 +1074,91 @@ void TMainForm::EditFindItemClick()
         FKatalogForm = CatalogueFactory();
     if (!FKatalogForm)
         return;
+    auto* katalog = qobject_cast<TKatalogForm*>(FKatalogForm.data());
+    if (first && katalog)
+        katalog->LockHandler = [this](bool lock) { LockCatalogue(lock); };
     if (!nbarMain->isHidden()) {
         nbarMainGroups->setCurrentWidget(nbgKatalogControl);
         if (FKatalogForm->parentWidget() != nbgKatalogControl) {
+            if (katalog && katalog->Locked())
+                katalog->ForgetLock();
+            if (dpKatalog)
+                dpKatalog->hide();
             FKatalogForm->setParent(nbgKatalogControl);
             nbgKatalogControl->layout()->addWidget(FKatalogForm);
+            if (katalog)
+                katalog->est1->setVisible(false);
+            // The first docking widens the bar to what the catalogue asks (once laid out).
+            QTimer::singleShot(0, this, [this] { FitNavigationToCatalogue(); });
         }
         FKatalogForm->show();
         FKatalogForm->setFocus();
+    } else if (katalog && katalog->Locked() && dpKatalog) {
+        dpKatalog->show();
+        dpKatalog->raise();
+        FKatalogForm->show();
     } else {
-        if (FKatalogForm->parentWidget())
+        if (FKatalogForm->parentWidget() != this || !FKatalogForm->isWindow()) {
             FKatalogForm->setParent(this, Qt::Tool);
+            if (katalog && katalog->SaveFloatRect.isValid())
+                FKatalogForm->setGeometry(katalog->SaveFloatRect);
+        }
+        if (katalog)
+            katalog->est1->setVisible(true);
         FKatalogForm->show();
         FKatalogForm->raise();
         FKatalogForm->activateWindow();
     }
-    if (auto* katalog = qobject_cast<TKatalogForm*>(FKatalogForm.data()))
+    if (katalog)
         katalog->FormActivate();
+}
+
+void TMainForm::FitNavigationToCatalogue()
+{
+    auto* katalog = qobject_cast<TKatalogForm*>(FKatalogForm.data());
+    if (!katalog || katalog->parentWidget() != nbgKatalogControl || nbarMain->isHidden())
+        return;
+    // The group scrolls what does not fit: the bar grows until its page shows the catalogue
+    // whole, never narrower than the catalogue asks. Measured once the layouts have settled.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollArea* area = nullptr;
+    for (QWidget* w = nbgKatalogControl->parentWidget(); w && w != nbarMain && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    const int shown = area ? area->viewport()->width() : nbgKatalogControl->width();
+    const int needed = std::max(katalog->PreferredWidth(), nbgKatalogControl->minimumSizeHint().width());
+    const int missing = needed - shown;
+    if (missing > 0)
+        resizeDocks({nbarMain}, {nbarMain->width() + missing}, Qt::Horizontal);
+}
+
+void TMainForm::LockCatalogue(bool lock)
+{
+    auto* katalog = qobject_cast<TKatalogForm*>(FKatalogForm.data());
+    if (!katalog)
+        return;
+    if (lock) {
+        if (!dpKatalog) {
+            dpKatalog = new QDockWidget(katalog->windowTitle(), this);
+            dpKatalog->setObjectName(QStringLiteral("dpKatalog"));
+            dpKatalog->setFeatures(QDockWidget::NoDockWidgetFeatures);
+            dpKatalog->setAllowedAreas(Qt::LeftDockWidgetArea);
+        }
+        const int width = katalog->width();
+        katalog->setParent(dpKatalog, Qt::Widget);
+        dpKatalog->setWidget(katalog);
+        addDockWidget(Qt::LeftDockWidgetArea, dpKatalog);
+        dpKatalog->show();
+        katalog->show();
+        resizeDocks({dpKatalog}, {std::max(width, katalog->PreferredWidth())}, Qt::Horizontal);
+    } else {
+        if (dpKatalog && dpKatalog->widget() == katalog) {
+            katalog->setParent(this, Qt::Tool); // taken out of the dock before it hides
+            dpKatalog->setWidget(nullptr);
+            dpKatalog->hide();
+        }
+        katalog->show();
+        katalog->raise();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -157,6 +157,12 @@ public:
     void EditFindItemClick();
     // Makes the navigation bar (hidden) with its width and group from the registry, once.
     void BuildNavigationBar();
+    // "Lås katalogen" of a floating catalogue: docks it on the left beside the work area at its
+    // own width (true), or lets it float again (false).
+    void LockCatalogue(bool lock);
+    // Widens the navigation bar to what the docked catalogue asks (it never narrows it).
+    void FitNavigationToCatalogue();
+    QDockWidget* CatalogueDock() const { return dpKatalog; }
     QWidget* KatalogForm() const { return FKatalogForm; }
 
     // --- settings ----------------------------------------------------------------------------
@@ -215,6 +221,7 @@ private:
     bool fCancelRequested = false;
     QString FSkinName;
     QPointer<QWidget> FKatalogForm;
+    QDockWidget* dpKatalog = nullptr; // holds the locked catalogue
     QList<QPair<QAction*, QString>> FWindowCommands;
     QHash<QString, QAction*> FCommands;
     QList<QWidget*> FPanels;

@@ -1,20 +1,31 @@
 // The grid component over a dataset in memory: columns, sorting and filtering without
-// regard to letter case, the footer count, the focused row following the dataset, layouts
+// regard to letter case, the footer's summaries, the focused row following the dataset,
+// grouping, the value filter and the filter box, the preview line, the card view, layouts
 // kept per user for marked views, and the standard popup commands of the bases.
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/rightsrows.h"
 #include "core/ui/genericframe.h"
+#include "core/currency.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridcardview.h"
 #include "core/ui/gridsupport.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -161,6 +172,7 @@ struct ViewState {
     QString sortColumn;
     int summary;
     bool filtered;
+    QStringList groups;
 };
 
 ViewState StateOf(TGridView* v)
@@ -175,6 +187,8 @@ ViewState StateOf(TGridView* v)
                        : QString();
     s.summary = v->ColumnByFieldName(QStringLiteral("Va_Antall"))->Summary();
     s.filtered = v->HasFilter();
+    for (TGridColumn* c : v->GroupColumns())
+        s.groups << c->FieldName();
     return s;
 }
 
@@ -186,6 +200,7 @@ void ChangeEverything(TGridView* v)
     v->horizontalHeader()->setSortIndicator(2, Qt::DescendingOrder);
     v->ColumnByFieldName(QStringLiteral("Va_Antall"))->SetSummary(TGridColumn::skCount);
     v->SetFilter(QStringLiteral("Va_ID"), QStringLiteral("A"));
+    v->GroupBy(v->ColumnByFieldName(QStringLiteral("Va_Navn")));
 }
 
 TEST_F(GridTest, MarkedViewsKeepTheirLayoutButNotTheFilter)
@@ -204,10 +219,12 @@ TEST_F(GridTest, MarkedViewsKeepTheirLayoutButNotTheFilter)
     EXPECT_EQ(kept.sortColumn, QStringLiteral("Va_Antall"));
     EXPECT_EQ(kept.summary, TGridColumn::skCount);
     EXPECT_FALSE(kept.filtered);
+    EXPECT_EQ(kept.groups, QStringList{"Va_Navn"});
     const ViewState design = StateOf(again->notKept);
     EXPECT_EQ(design.order, (QStringList{"Va_ID", "Va_Navn", "Va_Antall"}));
     EXPECT_TRUE(design.navnVisible);
     EXPECT_EQ(design.summary, TGridColumn::skNone);
+    EXPECT_TRUE(design.groups.isEmpty());
 
     // A layout of another version of the grid is not forced onto this one.
     again.reset();
@@ -269,6 +286,290 @@ TEST_F(GridTest, PopupCommandsAreAddedOnceAndBestFitWidensColumns)
     menu->setProperty("popupComponent", QVariant::fromValue<QObject*>(frame->kept));
     fit->trigger();
     EXPECT_GT(navn->Width(), 150);
+}
+
+
+// Articles with a status, a whole number, an exact amount and a floating weight.
+class GridGrowthTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TDataSet ds{nullptr, QStringLiteral("memVare")};
+    TGrid grid{nullptr, QStringLiteral("cxgrVare")};
+    TGridView* view = grid.AddView(QStringLiteral("viewVare"));
+    TGridColumn *id = nullptr, *navn = nullptr, *status = nullptr, *antall = nullptr, *pris = nullptr, *vekt = nullptr;
+
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        ds.DeclareField(QStringLiteral("Va_ID"), TFieldType::ftString);
+        ds.DeclareField(QStringLiteral("Va_Navn"), TFieldType::ftString);
+        ds.DeclareField(QStringLiteral("Va_Status"), TFieldType::ftString);
+        ds.DeclareField(QStringLiteral("Va_Antall"), TFieldType::ftInteger);
+        ds.DeclareField(QStringLiteral("Va_Pris"), TFieldType::ftBCD);
+        ds.DeclareField(QStringLiteral("Va_Vekt"), TFieldType::ftFloat);
+        ds.Open();
+        const QList<QVariantList> rows = {
+            {"A1", "banan", "Ny", 9, "0.10", 0.1},
+            {"B2", "Appelsin", "Lukket", 10, "0.20", 0.2},
+            {"C3", "ananas", "ny", 100, "0.70", 0.0},
+            {"D4", "Eple", "Lukket", 2, "1234.5", 1.0},
+            {"E5", "kiwi", QVariant(), 1, QVariant(), 2.5},
+        };
+        for (const QVariantList& r : rows) {
+            ds.Append();
+            for (int f = 0; f < r.size(); ++f)
+                ds.Fields()[f]->SetValue(r[f]);
+            ds.Post();
+        }
+        ds.First();
+        view->SetDataSet(&ds);
+        id = view->ColumnByFieldName(QStringLiteral("Va_ID"));
+        navn = view->ColumnByFieldName(QStringLiteral("Va_Navn"));
+        status = view->ColumnByFieldName(QStringLiteral("Va_Status"));
+        antall = view->ColumnByFieldName(QStringLiteral("Va_Antall"));
+        pris = view->ColumnByFieldName(QStringLiteral("Va_Pris"));
+        vekt = view->ColumnByFieldName(QStringLiteral("Va_Vekt"));
+        navn->SetCaption(QStringLiteral("Navn"));
+        status->SetCaption(QStringLiteral("Status"));
+        grid.resize(700, 400);
+    }
+
+    // The rows as shown: a group row's text, or a record's name.
+    QStringList Rows() const
+    {
+        QStringList out;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            out << (view->IsGroupRow(r) ? QStringLiteral("# ") + view->GroupRowText(r)
+                                        : view->model()->index(r, 1).data().toString());
+        return out;
+    }
+};
+
+TEST_F(GridGrowthTest, GroupRowsCollapseExpandAndLeaveTheRecordWhereItIs)
+{
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    view->SortBy(navn, Qt::AscendingOrder);
+    grid.show();
+    view->SetGroupColumns({status});
+    // Groups in the order of their values, empty first; letter case makes no other group.
+    EXPECT_EQ(Rows(), (QStringList{"# Status: (tom) (1)", "# Status: Lukket (2)", "# Status: Ny (2)"}));
+    EXPECT_TRUE(view->isColumnHidden(2)); // the grouped column shows in its group rows
+
+    view->SetExpanded(1, true); // records under a group keep the view's sort
+    EXPECT_EQ(Rows(), (QStringList{"# Status: (tom) (1)", "# Status: Lukket (2)", "Appelsin", "Eple", "# Status: Ny (2)"}));
+    view->setCurrentIndex(view->model()->index(3, 1));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Eple"));
+    view->setCurrentIndex(view->model()->index(4, 1)); // a group row moves no record
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Eple"));
+    EXPECT_EQ(view->FocusedRecord(), -1);
+    ds.SetRecNo(3); // ananas, in the collapsed group: its group row takes the focus
+    EXPECT_EQ(view->currentIndex().row(), 4);
+
+    // The keys and the mouse open and close a group row.
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(Rows().mid(4), (QStringList{"# Status: Ny (2)", "ananas", "banan"}));
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(Rows().size(), 5);
+    int doubleClicks = 0;
+    QObject::connect(view, &TGridView::RowDoubleClicked, [&] { ++doubleClicks; });
+    const QRect first = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_TRUE(view->IsExpanded(0));
+    EXPECT_EQ(doubleClicks, 0);
+
+    // Two levels: everything open, then only the first level.
+    view->GroupBy(id);
+    view->FullExpand();
+    EXPECT_EQ(Rows().size(), 3 + 5 + 5);
+    EXPECT_EQ(Rows().mid(0, 3), (QStringList{"# Status: (tom) (1)", "# Va_ID: E5 (1)", "kiwi"}));
+    view->FullCollapse();
+    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_EQ(view->ShownRecords(), (QList<int>{4, 1, 3, 0, 2})); // the grouped order, collapsed or not
+
+    // A record that changes its group moves with it.
+    view->FullExpand();
+    ds.SetRecNo(5);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Va_Status"))->SetValue(QStringLiteral("Lukket"));
+    ds.Post();
+    EXPECT_EQ(Rows().first(), QStringLiteral("# Status: Lukket (3)"));
+
+    view->SetGroupColumns({});
+    EXPECT_EQ(Rows(), (QStringList{"ananas", "Appelsin", "banan", "Eple", "kiwi"}));
+    EXPECT_FALSE(view->isColumnHidden(2));
+}
+
+TEST_F(GridGrowthTest, TheUserGroupsFromTheHeaderAndUngroupsInTheGroupByBox)
+{
+    grid.show();
+    view->SetGroupByBoxVisible(true);
+    QWidget* box = view->GroupByBox();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->findChild<QLabel*>()->isVisible()); // "Dra en kolonneoverskrift hit ..."
+
+    QHeaderView* header = view->horizontalHeader();
+    const QPoint onStatus(header->sectionViewportPosition(2) + 5, header->height() / 2);
+    Q_EMIT header->customContextMenuRequested(onStatus);
+    auto* menu = view->findChild<QMenu*>(QStringLiteral("viewVare_HeaderMenu"));
+    ASSERT_TRUE(menu);
+    QAction* group = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Grupper etter denne kolonnen"))
+            group = a;
+    ASSERT_TRUE(group);
+    group->trigger();
+    EXPECT_EQ(view->GroupColumns(), QList<TGridColumn*>{status});
+
+    auto* chip = box->findChild<QToolButton*>(QStringLiteral("viewVare_GroupByBox_viewVareVa_Status"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->text(), QStringLiteral("Status"));
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_TRUE(view->GroupColumns().isEmpty());
+    EXPECT_EQ(view->model()->rowCount(), 5);
+}
+
+TEST_F(GridGrowthTest, FooterSummariesOverTheFilteredRowsWithExactAmounts)
+{
+    struct Case {
+        TGridColumn* column;
+        TGridColumn::TSummaryKind kind;
+        QString all, filtered; // all rows; only status "ny"
+    };
+    const QString nbsp = QString(QChar(0x00A0));
+    const QList<Case> cases = {
+        {id, TGridColumn::skCount, "5", "2"},
+        {antall, TGridColumn::skSum, "122", "109"},
+        {antall, TGridColumn::skMin, "1", "9"},
+        {antall, TGridColumn::skMax, "100", "100"},
+        {antall, TGridColumn::skAverage, "24,40", "54,50"},
+        {pris, TGridColumn::skSum, "1" + nbsp + "235,50", "0,80"},
+        {pris, TGridColumn::skAverage, "308,88", "0,40"}, // nulls are left out
+        {pris, TGridColumn::skMax, "1" + nbsp + "234,50", "0,70"},
+        {vekt, TGridColumn::skSum, "3,80", "0,10"},
+        {navn, TGridColumn::skMin, "ananas", "ananas"},
+        {navn, TGridColumn::skMax, "kiwi", "banan"},
+        {navn, TGridColumn::skSum, "", ""}, // no sum of text
+    };
+    grid.show();
+    for (const Case& c : cases) {
+        view->ClearFilter();
+        c.column->SetSummary(c.kind);
+        EXPECT_EQ(view->SummaryText(c.column), c.all) << c.column->FieldName().toStdString() << " " << int(c.kind);
+        view->SetValueFilter(QStringLiteral("Va_Status"), {QStringLiteral("ny")});
+        EXPECT_EQ(view->SummaryText(c.column), c.filtered) << c.column->FieldName().toStdString() << " " << int(c.kind);
+    }
+    EXPECT_TRUE(view->Footer()->isVisible());
+    // Amounts add up exactly (0.10 + 0.70 as decimals, not as binary fractions).
+    view->SetValueFilter(QStringLiteral("Va_Status"), {QStringLiteral("ny")});
+    pris->SetSummary(TGridColumn::skSum);
+    EXPECT_EQ(view->SummaryValue(pris).value<TCurrency>(), TCurrency::Parse(QStringLiteral("0.8")));
+    // A change of a record counts at once.
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Va_Pris"))->SetValue(QStringLiteral("1.15"));
+    ds.Post();
+    EXPECT_EQ(view->SummaryText(pris), QStringLiteral("1,85"));
+
+    // The footer's popup menu picks the summary of the column under it.
+    view->ClearFilter();
+    const int x = view->viewport()->x() + view->columnViewportPosition(3) + 5;
+    Q_EMIT view->Footer()->customContextMenuRequested(QPoint(x, 3));
+    auto* menu = view->findChild<QMenu*>(QStringLiteral("viewVare_FooterMenu"));
+    ASSERT_TRUE(menu);
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Gjennomsnitt"))
+            a->trigger();
+    EXPECT_EQ(antall->Summary(), TGridColumn::skAverage);
+    EXPECT_EQ(view->SummaryText(antall), QStringLiteral("24,40"));
+}
+
+TEST_F(GridGrowthTest, ValueAndTextFiltersShowInTheFilterBoxUntilCleared)
+{
+    grid.show();
+    EXPECT_EQ(view->ColumnValues(QStringLiteral("Va_Status")), (QStringList{"", "Lukket", "Ny"}));
+    view->SetValueFilter(QStringLiteral("Va_Status"), {QStringLiteral("Ny")});
+    EXPECT_EQ(view->VisibleRowCount(), 2);
+    view->SetFilter(QStringLiteral("Va_Navn"), QStringLiteral("BAN"));
+    EXPECT_EQ(view->VisibleRowCount(), 1);
+    EXPECT_EQ(view->FilterText(), QStringLiteral("Navn inneholder «BAN» og Status er Ny"));
+    // The other columns' filters narrow the values offered.
+    EXPECT_EQ(view->ColumnValues(QStringLiteral("Va_Status")), QStringList{"Ny"});
+    QWidget* box = view->FilterBox();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->findChild<QLabel*>()->text(), view->FilterText());
+    view->SetFilterBoxMode(TGridView::fbNever);
+    EXPECT_FALSE(box->isVisible());
+    view->SetFilterBoxMode(TGridView::fbNonEmpty);
+    QTest::mouseClick(box->findChild<QToolButton*>(QStringLiteral("viewVare_FilterBox_Clear")), Qt::LeftButton);
+    EXPECT_FALSE(view->HasFilter());
+    EXPECT_EQ(view->VisibleRowCount(), 5);
+    EXPECT_FALSE(box->isVisible());
+
+    // The value filter through the header: the user ticks "Lukket" in the list.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QStringLiteral("dlgGridValueFilter")) {
+                auto* list = d->findChild<QListWidget*>(QStringLiteral("lbValues"));
+                for (int i = 0; i < list->count(); ++i)
+                    if (list->item(i)->text() == QStringLiteral("Lukket"))
+                        list->item(i)->setCheckState(Qt::Checked);
+                d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            }
+    });
+    QHeaderView* header = view->horizontalHeader();
+    Q_EMIT header->customContextMenuRequested(QPoint(header->sectionViewportPosition(2) + 5, 5));
+    auto* menu = view->findChild<QMenu*>(QStringLiteral("viewVare_HeaderMenu"));
+    ASSERT_TRUE(menu);
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Filter på verdier..."))
+            a->trigger();
+    EXPECT_EQ(view->VisibleRowCount(), 2);
+    EXPECT_EQ(view->FilterText(), QStringLiteral("Status er Lukket"));
+}
+
+TEST_F(GridGrowthTest, SortingByColumnsInTurnAndThePreviewUnderEachRow)
+{
+    view->SortByColumns({status, navn});
+    QStringList names;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        names << view->model()->index(r, 1).data().toString();
+    EXPECT_EQ(names, (QStringList{"kiwi", "Appelsin", "Eple", "ananas", "banan"}));
+
+    grid.show();
+    const int plain = view->rowHeight(0);
+    view->SetPreviewColumn(navn);
+    EXPECT_TRUE(view->isColumnHidden(1)); // shown under the row, not as a column
+    EXPECT_EQ(view->rowHeight(0), plain);
+    view->SetPreviewVisible(true);
+    EXPECT_GE(view->rowHeight(0), plain + view->fontMetrics().height());
+    EXPECT_EQ(view->model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignVertical_Mask, int(Qt::AlignTop));
+    EXPECT_FALSE(view->grab().isNull());
+    view->SetPreviewVisible(false);
+    EXPECT_EQ(view->rowHeight(0), plain);
+}
+
+TEST_F(GridGrowthTest, TheCardViewShowsTheRowsOfItsTableAndFollowsTheRecord)
+{
+    TGridCardView* cards = grid.AddCardView(QStringLiteral("cardVare"), view);
+    grid.SetLevelCaption(view, QStringLiteral("Liste"));
+    grid.SetLevelCaption(cards, QStringLiteral("Kort"));
+    grid.show();
+    ASSERT_TRUE(grid.LevelTabs()->isVisible());
+    EXPECT_EQ(grid.LevelTabs()->tabText(1), QStringLiteral("Kort"));
+    grid.LevelTabs()->setCurrentIndex(1);
+    EXPECT_EQ(grid.ActiveLevel(), cards);
+    EXPECT_EQ(grid.ActiveView(), view);
+
+    view->SortBy(navn, Qt::DescendingOrder);
+    view->SetFilter(QStringLiteral("Va_Navn"), QStringLiteral("an"));
+    id->SetVisible(false);
+    ASSERT_EQ(cards->model()->rowCount(), 2); // banan and ananas
+    EXPECT_EQ(cards->CardLines(0), (QStringList{"Navn: banan", "Status: Ny", "Va_Antall: 9", "Va_Pris: 0.10", "Va_Vekt: 0.1"}));
+    cards->setCurrentIndex(cards->model()->index(1, 0));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("ananas"));
+    ds.SetRecNo(1); // banan
+    EXPECT_EQ(cards->currentIndex().row(), 0);
+    EXPECT_EQ(cards->FocusedRecord(), 0);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "core/searchrunner.h"
 #include "core/dialogs.h"
 #include "core/ui/customsearchenginesqltemplate.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridcardview.h"
 #include "core/ui/gridview.h"
 #include "core/ui/rollesporringer.h"
 #include "core/ui/searchengineparameters.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,6 +36,7 @@
 #include <QJsonObject>
 #include <functional>
 #include <QSettings>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -188,6 +192,20 @@ protected:
         panel.WaitForSearch();
         return panel.qryResult->Active() ? Keys(panel) : QStringList{"<closed>"};
     }
+    // The main connection as a fresh plain user while it lives, then back to the owner's.
+    struct TAsPlainUser {
+        TPlainUser User;
+        TAsPlainUser()
+        {
+            RemoveConnection(ostrel::db::kMainConnection);
+            ostrel::db::Open(ostrel::db::kMainConnection, User.Params(Db->Name()));
+        }
+        ~TAsPlainUser()
+        {
+            RemoveConnection(ostrel::db::kMainConnection);
+            Db->Connection(ostrel::db::kMainConnection);
+        }
+    };
     static inline QTemporaryDir* Dir = nullptr;
     static inline TTestDatabase* Db = nullptr;
 };
@@ -399,16 +417,7 @@ TEST_F(SearchEngineDb, QuickButtonsRunTheirQueryWithDirectives)
       insert into sysusersporringer values ('Kopper', 'VA_', 'r_OstrelUser'), ('Kopper', 'VA_', 'r_OstrelAdministrator'),
         ('Kopper', 'KU_', 'r_OstrelUser');)");
     // As a plain user: the grants and the user's own rights decide.
-    TPlainUser user;
-    RemoveConnection(ostrel::db::kMainConnection);
-    ostrel::db::Open(ostrel::db::kMainConnection, user.Params(Db->Name()));
-    struct TBack {
-        ~TBack()
-        {
-            RemoveConnection(ostrel::db::kMainConnection);
-            Db->Connection(ostrel::db::kMainConnection);
-        }
-    } back;
+    TAsPlainUser plain;
     std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
     ASSERT_EQ(panel->QuickButtons().size(), 1);
     panel->LoadQuickButtons();
@@ -423,6 +432,74 @@ TEST_F(SearchEngineDb, QuickButtonsRunTheirQueryWithDirectives)
     EXPECT_EQ(Keys(*panel), QStringList({"900001", "900002", "900003"}));
     EXPECT_EQ(panel->dbgResView->ColumnByFieldName("va_id")->Visible(), true);
     EXPECT_EQ(panel->dbgResView->ColumnByFieldName("va_navn")->Visible(), false);
+}
+
+TEST_F(SearchEngineDb, AQuickButtonsResultIsGroupedWithItsPreviewAndKeepsTheUsersLayout)
+{
+    TDataSet::Exec(ostrel::db::kMainConnection, R"(
+      insert into sporringer (Sp_Navn, Sp_HovedTabell, Sp_Sql, Sp_Sortering) values
+        ('Pr. gruppe', 'VA_', E'select va_id, va_navn, va_navn || '' i '' || vg_navn PREVIEW, vg_navn\n from vare join varegruppe on va_vg_id = vg_id where va_id like ''9000%''\n/*\nGROUP=vg_navn\nSORT=va_navn\n*/', 2);
+      insert into sysusersporringer values ('Pr. gruppe', 'VA_', 'r_OstrelUser');)");
+    const auto dropQuery = qScopeGuard([] {
+        TDataSet::Exec(ostrel::db::kMainConnection, "delete from sysusersporringer where Sursp_Sp_Navn = 'Pr. gruppe';"
+                                                    "delete from sporringer where Sp_Navn = 'Pr. gruppe'");
+    });
+    TAsPlainUser plain;
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    panel->resize(800, 600);
+    panel->show();
+    QPushButton* button = panel->GetButtonByCaption("Pr. gruppe");
+    ASSERT_TRUE(button);
+    TGridView* view = panel->dbgResView;
+    const auto rows = [view] {
+        QStringList out;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            out << (view->IsGroupRow(r) ? view->GroupRowText(r)
+                                        : view->model()->index(r, view->DataSet()->FindField("va_navn")->Index()).data().toString());
+        return out;
+    };
+    button->click();
+    // GROUP= puts the rows under their article group, collapsed; SORT= orders them inside.
+    EXPECT_EQ(rows(), (QStringList{"Varegruppe: Kjøkken (1)", "Varegruppe: Kontor (1)", "Varegruppe: Kopper (1)"}));
+    ASSERT_EQ(view->GroupColumns().size(), 1);
+    EXPECT_EQ(view->PreviewColumn(), view->ColumnByFieldName("PREVIEW"));
+    EXPECT_TRUE(panel->actiPreview->isVisible());
+    panel->actiPreview->setChecked(true);
+    EXPECT_TRUE(view->PreviewVisible());
+    EXPECT_TRUE(panel->actiFullExpand->isEnabled());
+
+    // "Åpne" on a group row opens the group and goes to its first record.
+    view->setCurrentIndex(view->model()->index(0, 0));
+    panel->actiOpen->trigger();
+    EXPECT_EQ(rows().mid(0, 2), (QStringList{"Varegruppe: Kjøkken (1)", "Grå kopp"}));
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(panel->KeyValue().toString(), "900002");
+    panel->actiFullExpand->trigger();
+    EXPECT_EQ(rows().size(), 6);
+    EXPECT_EQ(panel->GetPKList("va_id", false), "'900001','900002','900003'");
+
+    // The user ungroups and widens a column: the next run of the button shows it so.
+    view->SetGroupColumns({});
+    view->horizontalHeader()->resizeSection(0, 211);
+    const QString key = "Windows/TfrmSearchEngineVare/dbgResView/Pr. gruppe/";
+    EXPECT_TRUE(QSettings().value(key + "GroupColumns").toStringList().isEmpty());
+    button->click();
+    EXPECT_TRUE(view->GroupColumns().isEmpty());
+    EXPECT_EQ(view->ColumnByFieldName("va_id")->Width(), 211);
+    EXPECT_EQ(rows(), (QStringList{"Grå kopp", "Kopp stor", "O'Neil kopp"}));
+    // "Tilbakestill tilpassinger" forgets it and puts the query's own layout back.
+    panel->pmiTilbakestill->trigger();
+    EXPECT_FALSE(QSettings().contains(key + "Columns"));
+    EXPECT_EQ(view->GroupColumns().size(), 1);
+
+    // The card level shows the same rows, one card each.
+    panel->dbgRes->LevelTabs()->setCurrentIndex(1);
+    EXPECT_EQ(panel->dbgRes->ActiveLevel(), panel->dbgResCardView);
+    EXPECT_EQ(panel->dbgResCardView->model()->rowCount(), 3);
+
+    // A typed search afterwards is not grouped by the button's directive.
+    EXPECT_EQ(Search(*panel, "kopp", panel->VareNavnRB), QStringList({"900003"}));
+    EXPECT_TRUE(view->GroupColumns().isEmpty());
 }
 
 TEST_F(SearchEngineDb, PercentAloneAsksFirstAndParametersAreAskedFor)

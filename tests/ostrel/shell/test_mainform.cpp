@@ -12,6 +12,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/katalog.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/windowregistry.h"
 #include "ostrel/shell/exceptionhandler.h"
@@ -26,12 +27,16 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -42,6 +47,7 @@
 #include <QToolBox>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <stdexcept>
 
 // A small record window over the departments, for the commands that open windows.
@@ -261,6 +267,72 @@ TEST_F(ShellTest, TheUsersLookAndLayoutComeFromTheEmployeeTheRegistryOrTheDataba
     StartAndShowMainWindow();
     EXPECT_EQ(MainForm->SkinName(), QStringLiteral("Silver"));
     EXPECT_EQ(MainForm->dxRibbon1->QuickAccessBar()->actions(), QList<QAction*>{MainForm->actiPrint});
+}
+
+TEST_F(ShellTest, TheCatalogueDocksAsWideAsItsPanelsKeepsItsWidthAndLocksBesideTheWorkArea)
+{
+    NewDatabase();
+    TMainForm::CatalogueFactory = [] { return static_cast<QWidget*>(CreateForm<TKatalogForm>()); };
+    const auto noCatalogue = qScopeGuard([] { TMainForm::CatalogueFactory = nullptr; });
+    const auto katalog = [] { return qobject_cast<TKatalogForm*>(MainForm->KatalogForm()); };
+    // The catalogue shows whole in the navigation bar: as wide as its widest panel asks, with
+    // no scroll bar under it (waiting a while for the bar to be made and laid out).
+    // Waits a while for the layouts to settle until done says so; false when they never do.
+    const auto settled = [](const std::function<bool()>& done) {
+        for (int waited = 0; !done() && waited < 3000; waited += 20)
+            QTest::qWait(20);
+        return done();
+    };
+    const auto showsWhole = [katalog, settled] {
+        return settled([katalog] {
+            auto* area = MainForm->nbgKatalogControl
+                             ? qobject_cast<QScrollArea*>(MainForm->nbgKatalogControl->parentWidget()->parentWidget())
+                             : nullptr;
+            return katalog() && area && katalog()->width() >= katalog()->PreferredWidth()
+                   && !area->horizontalScrollBar()->isVisible();
+        });
+    };
+    StartAndShowMainWindow();
+    EXPECT_TRUE(showsWhole());
+    ASSERT_TRUE(katalog());
+    EXPECT_EQ(katalog()->parentWidget(), MainForm->nbgKatalogControl);
+    // Every panel shows whole: the bar widened past its 250 pixels to what the widest one needs.
+    EXPECT_GE(katalog()->width(), katalog()->pcMain->minimumSizeHint().width());
+    EXPECT_FALSE(katalog()->est1->isVisible());
+
+    // The user widens it; the next start keeps that width.
+    const int before = katalog()->width();
+    MainForm->resizeDocks({MainForm->nbarMain}, {MainForm->nbarMain->width() + 120}, Qt::Horizontal);
+    ASSERT_TRUE(settled([&] { return katalog()->width() > before; }));
+    const int widened = katalog()->width();
+    ostrel::shell::FreeMainProgram();
+    EXPECT_EQ(Registry().value(QStringLiteral("Windows/KatalogForm/Width")).toInt(), widened);
+    StartAndShowMainWindow();
+    EXPECT_TRUE(showsWhole());
+    ASSERT_TRUE(katalog());
+    EXPECT_EQ(katalog()->width(), widened);
+
+    // Without the navigation bar the catalogue floats; locked, it docks on the left at its own width
+    // and goes back to where it floated when unlocked.
+    MainForm->nbarMain->close();
+    MainForm->EditFindItemClick();
+    ASSERT_TRUE(katalog()->isWindow());
+    ASSERT_TRUE(katalog()->est1->isVisible());
+    const QRect floating(60, 80, widened + 30, 520);
+    katalog()->setGeometry(floating);
+    katalog()->est1->trigger();
+    settled([&] { return katalog()->width() == widened + 30; });
+    ASSERT_TRUE(MainForm->CatalogueDock());
+    EXPECT_FALSE(katalog()->isWindow());
+    EXPECT_EQ(katalog()->parentWidget(), MainForm->CatalogueDock());
+    EXPECT_EQ(MainForm->dockWidgetArea(MainForm->CatalogueDock()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(katalog()->width(), widened + 30);
+    MainForm->EditFindItemClick(); // "&Søk" again leaves it locked
+    EXPECT_EQ(katalog()->parentWidget(), MainForm->CatalogueDock());
+    katalog()->est1->trigger();
+    EXPECT_TRUE(katalog()->isWindow());
+    EXPECT_TRUE(MainForm->CatalogueDock()->isHidden());
+    EXPECT_EQ(katalog()->geometry(), floating);
 }
 
 TEST_F(ShellTest, UpdateProgressShowsTheBarAndHandsOverEsc)
