@@ -81,8 +81,17 @@ void TPlainUserWindowTest::Connect()
     FModule->Connect();
 }
 
+void TPlainUserWindowTest::CloseWindows()
+{
+    for (TfrmGenericMDIContainer* c : TApplicationContext::Instance().Containers())
+        c->CloseWindow();
+    Settle();
+}
+
 void TPlainUserWindowTest::ConnectAs(const QStringList& extraRoles)
 {
+    // The open windows hold the data module's datasets: they close before it goes.
+    CloseWindows();
     FModule.reset();
     DropTestRoles({FRole});
     NewRole(extraRoles);
@@ -93,9 +102,7 @@ void TPlainUserWindowTest::TearDown()
 {
     if (Boxes)
         (*Boxes)->DefaultAnswer = TModalResult::mrNo;
-    for (TfrmGenericMDIContainer* c : TApplicationContext::Instance().Containers())
-        c->CloseWindow();
-    Settle();
+    CloseWindows();
     TApplicationContext::Instance().SetMDIMainForm(nullptr);
     TApplicationContext::Instance().SetRegistry(nullptr);
     FHost.reset();

@@ -60,7 +60,10 @@ protected:
     TdmDataModul* Module() const { return FModule.get(); }
     // Logs the data module in again as a new login of r_OstrelUser that is also a member of
     // extraRoles (such as r_OstrelAdministrator for administrators' work); FRole names it.
+    // The windows open on the old login are closed first.
     void ConnectAs(const QStringList& extraRoles);
+    // Closes every open window as the user would, answering "No" to questions left unset.
+    static void CloseWindows();
 
     std::unique_ptr<TDialogRecorderScope> Boxes;
     QString FRole;                        // the plain user's login role
