@@ -133,6 +133,7 @@ TEST_F(ShippingTest, QuotaCategoriesStartWithoutQuotaAndThePageDecidesTheWindows
     settings->MainDataSet()->Post();
     EXPECT_EQ(Value("select In_HandelslisensImportProsent from Innstillinger").toInt(), 40);
 
+    frame.reset(); // it lives in the settings window, which logging in again closes
     ConnectAs(false);
     auto plain = std::make_unique<TfraTollOgKvote>();
     plain->FrameCreate();
