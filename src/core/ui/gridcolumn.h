@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QList>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -55,6 +57,9 @@ public:
     std::function<QWidget*(QWidget* parent)> CreateEditor;
     // Text shown for a value instead of the value itself (not used while editing).
     std::function<QString(const QVariant&)> OnGetDisplayText;
+    // A fixed choice: the cell is edited with a drop-down of these (value, text) pairs, read
+    // when the editor opens, and stores the chosen value.
+    std::function<QList<std::pair<QVariant, QString>>()> LookupItems;
 
 private:
     friend class TGridView;

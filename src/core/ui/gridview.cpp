@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSortFilterProxyModel>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -282,7 +283,8 @@ private:
 };
 
 namespace {
-// Cell editors: the column's own, or the default with the column's input mask.
+// Cell editors: the column's own, a drop-down for a column with a fixed choice, or the default
+// with the column's input mask.
 class TGridDelegate : public QStyledItemDelegate {
 public:
     TGridDelegate(TGridView* view) : QStyledItemDelegate(view), FView(view) {}
@@ -291,13 +293,47 @@ public:
         const TGridColumn* c = FView->FindColumnOfIndex(index);
         if (c && c->CreateEditor)
             return c->CreateEditor(parent);
+        if (c && c->LookupItems) {
+            auto* combo = new QComboBox(parent);
+            combo->setObjectName(c->objectName() + QStringLiteral("_Editor"));
+            for (const auto& [value, text] : c->LookupItems())
+                combo->addItem(text, value);
+            return combo;
+        }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && !c->EditMask.isEmpty())
             line->setInputMask(ostrel::ui::EditMaskToInputMask(c->EditMask));
         return editor;
     }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && IsLookup(index)) {
+            const QVariant value = index.data(Qt::EditRole);
+            int found = -1;
+            for (int i = 0; i < combo->count() && found < 0; ++i)
+                if (!value.isNull() && combo->itemData(i).toString().compare(value.toString(), Qt::CaseInsensitive) == 0)
+                    found = i;
+            combo->setCurrentIndex(found);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && IsLookup(index)) {
+            if (combo->currentIndex() >= 0)
+                model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
 private:
+    bool IsLookup(const QModelIndex& index) const
+    {
+        const TGridColumn* c = FView->FindColumnOfIndex(index);
+        return c && !c->CreateEditor && c->LookupItems;
+    }
     TGridView* FView;
 };
 } // namespace

@@ -25,4 +25,19 @@ QString NameInList(const TDataSet* list, const QString& keyField, const QString&
     return key.toString();
 }
 
+std::function<QList<std::pair<QVariant, QString>>()> ChoiceOf(const TDataSet* list, const QString& keyField,
+                                                              const QString& nameField)
+{
+    return [list, keyField, nameField] {
+        QList<std::pair<QVariant, QString>> items;
+        if (!list->Active())
+            return items;
+        const int k = list->FieldByName(keyField)->Index();
+        const int n = list->FieldByName(nameField)->Index();
+        for (int row = 0; row < list->RecordCount(); ++row)
+            items.append({list->CellValue(row, k), list->CellValue(row, n).toString()});
+        return items;
+    };
+}
+
 } // namespace ostrel::customers

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <utility>
 
 class TDataSet;
@@ -17,5 +18,9 @@ void AddColumns(TGridView* view, const QList<std::pair<const char*, const char*>
 // The name beside key in a list of (key, name) rows, compared without regard to case; the key
 // itself when the list is closed or does not hold it.
 QString NameInList(const TDataSet* list, const QString& keyField, const QString& nameField, const QVariant& key);
+
+// The rows of a (key, name) list as a grid column's fixed choice, read when the editor opens.
+std::function<QList<std::pair<QVariant, QString>>()> ChoiceOf(const TDataSet* list, const QString& keyField,
+                                                              const QString& nameField);
 
 } // namespace ostrel::customers

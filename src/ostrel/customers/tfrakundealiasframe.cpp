@@ -82,6 +82,7 @@ TfraKundeAliasFrame::TfraKundeAliasFrame(QWidget* parent) : TfraGeneric(parent)
     type->OnGetDisplayText = [this](const QVariant& v) {
         return ostrel::customers::NameInList(qryKundeAliasType, QStringLiteral("Kuat_Id"), QStringLiteral("Kuat_Navn"), v);
     };
+    type->LookupItems = ostrel::customers::ChoiceOf(qryKundeAliasType, QStringLiteral("Kuat_Id"), QStringLiteral("Kuat_Navn"));
     viewAlias->CreateColumn(QStringLiteral("colKua_Id"), QStringLiteral("Kua_Id"))->SetCaption(QStringLiteral("Aliasverdi"));
     viewAlias->CreateColumn(QStringLiteral("colKua_Epost"), QStringLiteral("Kua_Epost"))->SetCaption(QStringLiteral("E-post"));
     viewAlias->SetDataSet(qryKundeAlias);

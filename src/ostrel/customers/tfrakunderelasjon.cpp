@@ -72,6 +72,8 @@ TfraKundeRelasjon::TfraKundeRelasjon(QWidget* parent) : TfraGeneric(parent)
     type->OnGetDisplayText = [this](const QVariant& v) {
         return ostrel::customers::NameInList(qryKundeRelasjonType, QStringLiteral("Krt_ID"), QStringLiteral("Krt_Beskrivelse"), v);
     };
+    type->LookupItems =
+        ostrel::customers::ChoiceOf(qryKundeRelasjonType, QStringLiteral("Krt_ID"), QStringLiteral("Krt_Beskrivelse"));
     viewRelasjon->CreateColumn(QStringLiteral("colKrl_Til_Ku_ID"), QStringLiteral("Krl_Til_Ku_ID"))
         ->SetCaption(QStringLiteral("Kundenr"));
     TGridColumn* navn = viewRelasjon->CreateColumn(QStringLiteral("colKundeNavn"), QStringLiteral("Krl_Til_Ku_ID"));

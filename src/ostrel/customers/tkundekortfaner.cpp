@@ -91,10 +91,14 @@ TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde
           .RefreshSQL = "select case when Ink_Passord is null then null else '********' end as Ink_Passord\n"
                         "from InternetKunde where Ink_Ku_ID = :Ink_Ku_ID and Ink_Ik_Ku_ID = :Ink_Ik_Ku_ID",
           .Events = {.OnNewRecord = [this](TDataSet& d) { d.FieldByName(QStringLiteral("Ink_Ku_ID"))->SetValue(KuId()); }}},
-         {.Name = "qryKundegruppeListe", .SQL = "select Kg_Id, Kg_Navn from Kundegruppe order by Kg_Navn"}});
+         {.Name = "qryKundegruppeListe", .SQL = "select Kg_Id, Kg_Navn from Kundegruppe order by Kg_Navn"},
+         {.Name = "qryNettbutikkListe",
+          .SQL = "select i.Ik_Ku_ID, coalesce(i.Ik_Butikknavn, k.Ku_Navn) as Ik_Navn from Internkunde i\n"
+                 "join Kunde k on k.Ku_ID = i.Ik_Ku_ID order by i.Ik_Avdelingsnummer"}});
     KundeKundegruppe = sets[0];
     qryInternetKunde = sets[1];
     qryKundegruppeListe = sets[2];
+    qryNettbutikkListe = sets[3];
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +127,8 @@ TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde
         const QString name = ostrel::customers::NameInList(qryKundegruppeListe, QStringLiteral("Kg_Id"), QStringLiteral("Kg_Navn"), v);
         return name == v.toString() ? name : v.toString() + QLatin1Char(' ') + name;
     };
+    viewGrupper->ColumnByFieldName(QStringLiteral("Kk_Kg_Id"))->LookupItems =
+        ostrel::customers::ChoiceOf(qryKundegruppeListe, QStringLiteral("Kg_Id"), QStringLiteral("Kg_Navn"));
     viewGrupper->installEventFilter(this);
     tsInternett = NewPage(PageControl1, "tsInternett", QStringLiteral("Internett"));
     viewInternett = NewGrid(tsInternett, "grdInternett", "viewInternett", qryInternetKunde,
@@ -131,6 +137,11 @@ TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde
                              {"Ink_Brukernavn", "Brukernavn"},
                              {"Ink_Passord", "Passord"},
                              {"Ink_Referanse", "Referanse"}});
+    TGridColumn* nettbutikk = viewInternett->ColumnByFieldName(QStringLiteral("Ink_Ik_Ku_ID"));
+    nettbutikk->OnGetDisplayText = [this](const QVariant& v) {
+        return ostrel::customers::NameInList(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"), v);
+    };
+    nettbutikk->LookupItems = ostrel::customers::ChoiceOf(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"));
     tsRegler = NewPage(PageControl1, "tsRegler", QStringLiteral("Regler"));
     tsRelasjoner = NewPage(PageControl1, "tsRelasjoner", QStringLiteral("Relasjoner"));
 
@@ -259,6 +270,8 @@ void TKundeKortFaner::PageControl1Change()
         KundeKundegruppe->Open();
         Navigator->Bind(KundeKundegruppe);
     } else if (page == tsInternett) {
+        if (!qryNettbutikkListe->Active())
+            qryNettbutikkListe->Open();
         qryInternetKunde->ParamByName(QStringLiteral("Ku_ID")).SetValue(ku);
         qryInternetKunde->Open();
         Navigator->Bind(qryInternetKunde);

@@ -47,6 +47,7 @@ public:
     TDataSet* KundeKundegruppe;
     TDataSet* qryInternetKunde;
     TDataSet* qryKundegruppeListe;
+    TDataSet* qryNettbutikkListe; // the departments with a web shop to choose from
     TGridView* viewGrupper;
     TGridView* viewInternett;
 

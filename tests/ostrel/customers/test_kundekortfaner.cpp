@@ -175,7 +175,24 @@ TEST_F(KundeKortFanerTest, RelationsAndAliasesAreKeptForTheCustomer)
     alias->pcAlias->setCurrentWidget(alias->tsAlias);
     alias->btnNy->click();
     EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit); // the customer goes into edit
-    alias->qryKundeAlias->FieldByName(QStringLiteral("Kua_Kuat_Id"))->SetValue(type);
+    // The type is chosen by name in the grid.
+    TGridView* view = alias->viewAlias;
+    QModelIndex typeCell;
+    for (int col = 0; col < view->model()->columnCount(); ++col) {
+        const QModelIndex i = view->model()->index(view->currentIndex().row(), col);
+        if (view->FindColumnOfIndex(i) && view->FindColumnOfIndex(i)->FieldName() == QStringLiteral("Kua_Kuat_Id"))
+            typeCell = i;
+    }
+    ASSERT_TRUE(typeCell.isValid());
+    view->setCurrentIndex(typeCell);
+    view->edit(typeCell);
+    auto* choice = view->findChild<QComboBox*>(QStringLiteral("colKua_Kuat_Id_Editor"));
+    ASSERT_TRUE(choice);
+    ASSERT_GE(choice->findText(QStringLiteral("Regnskap")), 0);
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Regnskap")));
+    QTest::keyClick(choice, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(alias->qryKundeAlias->FieldByName(QStringLiteral("Kua_Kuat_Id"))->AsInteger(), type);
     alias->qryKundeAlias->FieldByName(QStringLiteral("Kua_Id"))->SetValue(QStringLiteral("K-778"));
     form->MainDataSet()->Post();
     EXPECT_EQ(Value(QStringLiteral("select Kua_Ku_Id || '/' || Kua_UpdBruker from KundeAlias where Kua_Id = 'K-778'")).toString(),
