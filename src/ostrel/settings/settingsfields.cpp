@@ -73,6 +73,15 @@ QVBoxLayout* PageLayout(QWidget* page)
     return qobject_cast<QVBoxLayout*>(page->layout());
 }
 
+QWidget* AddPagePanel(QWidget* page)
+{
+    auto* panel = new QWidget(page);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageLayout(page)->addWidget(panel);
+    return panel;
+}
+
 void SetHostMainDataSet(QWidget* widget, TDataSet* dataSet)
 {
     for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())

@@ -28,6 +28,9 @@ namespace ostrel::settings {
 // A page of tabs named name, with a vertical layout, added as the last tab.
 QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& caption);
 QVBoxLayout* PageLayout(QWidget* page);
+// An area of its own at the foot of page, with a vertical layout and no margins, for a form
+// beside or below a grid.
+QWidget* AddPagePanel(QWidget* page);
 
 // Makes dataSet the main dataset of the record window hosting widget (a frame whose own
 // pages decide what the window's record commands act on).

@@ -122,11 +122,6 @@ QWidget* NewPage(QTabWidget* tabs, const TPageDecl& decl)
     return AddTabPage(tabs, QString::fromLatin1(decl.Name), QString::fromUtf8(decl.Caption));
 }
 
-QVBoxLayout* VBox(QWidget* page)
-{
-    return qobject_cast<QVBoxLayout*>(page->layout());
-}
-
 bool Has(TDataSet* d, const char* field)
 {
     return d && d->Active() && !d->IsEmpty() && !d->FieldByName(QString::fromLatin1(field))->IsNull();
@@ -360,7 +355,7 @@ bool TInnstillForm::ShowFrame(QWidget* page)
             frame = row.Create(*this, page);
             if (!row.Name.isEmpty())
                 frame->setObjectName(row.Name);
-            VBox(page)->addWidget(frame, 1);
+            PageLayout(page)->addWidget(frame, 1);
         }
         row.Execute(*this, frame);
         if (!main && row.MainDataSet)
@@ -424,7 +419,7 @@ void TInnstillForm::MainPageChanged()
         // The discounts of the focused group fill the lower half of the page.
         if (!fraKundegruppeRabatt) {
             fraKundegruppeRabatt = CreateFrame<TfraKundegruppeRabatt>(page);
-            VBox(page)->addWidget(fraKundegruppeRabatt, 1);
+            PageLayout(page)->addWidget(fraKundegruppeRabatt, 1);
             connect(dm->KundeGruppe, &TDataSet::currentChanged, fraKundegruppeRabatt, Guarded([this] {
                         if (dmDataModul->KundeGruppe->State() == TDataSetState::dsBrowse)
                             fraKundegruppeRabatt->Execute(dmDataModul->KundeGruppe->FieldByName("Kg_Id")->Value());
@@ -511,7 +506,7 @@ void TInnstillForm::BuildGeneral(QWidget* general)
     pcMainChild = new QTabWidget(general);
     pcMainChild->setObjectName(QStringLiteral("pcMainChild"));
     pcMainChild->setUsesScrollButtons(true);
-    VBox(general)->addWidget(pcMainChild);
+    PageLayout(general)->addWidget(pcMainChild);
     QHash<QString, QWidget*> pages;
     for (const TPageDecl& d : kChildPages)
         pages.insert(QString::fromLatin1(d.Name), NewPage(pcMainChild, d));
@@ -561,10 +556,10 @@ void TInnstillForm::BuildCompany(QWidget* page)
 void TInnstillForm::BuildStoreData(QWidget* page)
 {
     auto* box = new QLabel(QStringLiteral("Kun kasser av typen \"OstrelPOS\" er støttet."), page);
-    VBox(page)->addWidget(box);
-    AddGrid(page, VBox(page), QStringLiteral("KasseType"), QStringLiteral("KasseType"),
+    PageLayout(page)->addWidget(box);
+    AddGrid(page, PageLayout(page), QStringLiteral("KasseType"), QStringLiteral("KasseType"),
             {{"Kt_Id", QStringLiteral("ID")}, {"Kt_Navn", QStringLiteral("Kassetype")}});
-    VBox(page)->addWidget(new TBitSetBox(page, QStringLiteral("gbIn_Apos_Or_Status_Import"),
+    PageLayout(page)->addWidget(new TBitSetBox(page, QStringLiteral("gbIn_Apos_Or_Status_Import"),
                                          QStringLiteral("Status på ordre som importeres fra OstrelPOS"), FSettings,
                                          QStringLiteral("In_Apos_Or_Status_Import"),
                                          {{1, QStringLiteral("Plukkliste skrevet")},
@@ -577,7 +572,7 @@ void TInnstillForm::BuildAccounting(QWidget* page)
     auto* link = new QGroupBox(QStringLiteral("Hovedavdelingens regnskap"), page);
     link->setObjectName(QStringLiteral("gbRegnskap"));
     auto* linkLayout = new QVBoxLayout(link);
-    VBox(page)->addWidget(link);
+    PageLayout(page)->addWidget(link);
     TFieldForm l(link, linkLayout, QStringLiteral("qryInternkundeTilRegnskap"));
     cbItr_Rs_ID = l.Lookup("Itr_Rs_ID", QStringLiteral("System:"),
                            QStringLiteral("select Rs_ID, Rs_Navn from RegnskapsSystem order by Rs_ID"));
@@ -592,11 +587,8 @@ void TInnstillForm::BuildAccounting(QWidget* page)
     connect(qryInternkundeTilRegnskap, &TDataSet::currentChanged, this, [this] { AccountingSystemChanged(); });
     connect(cbItr_Rs_ID, &QComboBox::currentIndexChanged, this, [this] { AccountingSystemChanged(); });
 
-    auto* settings = new QWidget(page);
-    auto* settingsLayout = new QVBoxLayout(settings);
-    settingsLayout->setContentsMargins(0, 0, 0, 0);
-    VBox(page)->addWidget(settings);
-    TFieldForm f(settings, settingsLayout, QStringLiteral("Innstillinger"));
+    QWidget* settings = AddPagePanel(page);
+    TFieldForm f(settings, PageLayout(settings), QStringLiteral("Innstillinger"));
     f.Folder("In_RegnskapEksportSti", QStringLiteral("Eksportkatalog for regnskapsfiler:"))
         ->setToolTip(QStringLiteral("Filene legges alltid her. Blank betyr at du blir spurt."));
     f.Lookup("In_BankOppgjor_Eds_ID", QStringLiteral("Bankserver"), QStringLiteral("select Eds_ID, Eds_ID from EdiServer order by Eds_ID"));
@@ -609,7 +601,7 @@ void TInnstillForm::BuildAccounting(QWidget* page)
     f.Lookup("In_Avskrivning_Ik_ku_ID", QStringLiteral("Avskrivninger føres på avdeling:"), kDepartments)
         ->setToolTip(QStringLiteral("Blank betyr hovedavdelingen."));
 
-    TGridView* factoring = AddGrid(page, VBox(page), QStringLiteral("FactoringProfil"), QStringLiteral("tblFactoringProfil"),
+    TGridView* factoring = AddGrid(page, PageLayout(page), QStringLiteral("FactoringProfil"), QStringLiteral("tblFactoringProfil"),
                                    {{"Fp_ID", QStringLiteral("ID")},
                                     {"Fp_Navn", QStringLiteral("Navn")},
                                     {"Fp_Epost", QStringLiteral("E-post")},
@@ -625,14 +617,11 @@ void TInnstillForm::BuildNumbers(QWidget* page)
                                               "fordi det vil medføre primærnøkkel problemer."),
                                page);
     warning->setWordWrap(true);
-    VBox(page)->addWidget(warning);
-    AddGrid(page, VBox(page), QStringLiteral("LedigID"), QStringLiteral("LedigID"),
+    PageLayout(page)->addWidget(warning);
+    AddGrid(page, PageLayout(page), QStringLiteral("LedigID"), QStringLiteral("LedigID"),
             {{"LI_Attributt", QStringLiteral("Attributt"), true}, {"LI_NesteLedigeID", QStringLiteral("Neste ledige ID")}});
-    auto* settings = new QWidget(page);
-    auto* settingsLayout = new QVBoxLayout(settings);
-    settingsLayout->setContentsMargins(0, 0, 0, 0);
-    VBox(page)->addWidget(settings);
-    TFieldForm f(settings, settingsLayout, QStringLiteral("Innstillinger"));
+    QWidget* settings = AddPagePanel(page);
+    TFieldForm f(settings, PageLayout(settings), QStringLiteral("Innstillinger"));
     f.Check("In_AutoVa_Id", QStringLiteral("Neste ledige varenummer foreslås"));
     f.Check("In_AutoLe_Id", QStringLiteral("Neste ledige leverandørnummer foreslås"));
     f.Check("In_AutoIka_Id", QStringLiteral("Neste ledige butikkansattnummer foreslås"));
@@ -644,7 +633,7 @@ void TInnstillForm::BuildNumbers(QWidget* page)
     btnKontrollerSerier->setObjectName(QStringLiteral("btnKontrollerSerier"));
     btnKontrollerSerier->setVisible(false);
     connect(btnKontrollerSerier, &QPushButton::clicked, this, Guarded([] { dmDataModul->SjekkLedigID(); }));
-    VBox(page)->addWidget(btnKontrollerSerier);
+    PageLayout(page)->addWidget(btnKontrollerSerier);
 }
 
 void TInnstillForm::BuildPaths(QWidget* page)
@@ -661,10 +650,10 @@ void TInnstillForm::BuildEdi(QWidget* page)
 {
     pcEdi = new QTabWidget(page);
     pcEdi->setObjectName(QStringLiteral("pcEdi"));
-    VBox(page)->addWidget(pcEdi);
+    PageLayout(page)->addWidget(pcEdi);
 
     QWidget* servers = NewPage(pcEdi, {"tsEdiServere", "Edi servere"});
-    TGridView* serverList = AddGrid(servers, VBox(servers), QStringLiteral("EdiServer"), QStringLiteral("tblEdiServer"),
+    TGridView* serverList = AddGrid(servers, PageLayout(servers), QStringLiteral("EdiServer"), QStringLiteral("tblEdiServer"),
                                     {{"Eds_ID", QStringLiteral("ID (unikt navn)"), true}});
     serverList->Grid()->setMaximumHeight(160);
     TFieldForm s(servers, QStringLiteral("tblEdiServer"));
@@ -692,7 +681,7 @@ void TInnstillForm::BuildEdi(QWidget* page)
 
     QWidget* profiles = NewPage(pcEdi, {"tsEdiProfiler", "Edi profiler"});
     TGridView* profileList =
-        AddGrid(profiles, VBox(profiles), QStringLiteral("EdiProfil"), QStringLiteral("tblEdiProfil"),
+        AddGrid(profiles, PageLayout(profiles), QStringLiteral("EdiProfil"), QStringLiteral("tblEdiProfil"),
                 {{"Edp_ID", QStringLiteral("ID"), true}, {"Edp_LevKode", QStringLiteral("Lev.kode"), true},
                  {"Edp_Landskode", QStringLiteral("Landskode"), true}, {"Edp_NesteSendingsnr", QStringLiteral("Neste sendingsnr"), true},
                  {"Edp_NesteSSCCnr", QStringLiteral("Neste kollinr"), true}, {"Edp_NesteUNHNr", QStringLiteral("Neste UNH nr"), true},
@@ -730,7 +719,7 @@ void TInnstillForm::BuildEdi(QWidget* page)
 
 void TInnstillForm::BuildDistribution(QWidget* page)
 {
-    VBox(page)->addWidget(new TBitSetBox(page, QStringLiteral("gbIn_DistribusjonModus"),
+    PageLayout(page)->addWidget(new TBitSetBox(page, QStringLiteral("gbIn_DistribusjonModus"),
                                          QStringLiteral("Utdeling av varer til butikker"), FSettings,
                                          QStringLiteral("In_DistribusjonModus"),
                                          {{1, QStringLiteral("Plukkreol må finnes på varen")},
@@ -743,11 +732,8 @@ void TInnstillForm::BuildDistribution(QWidget* page)
 
 void TInnstillForm::BuildOrdering(QWidget* page)
 {
-    auto* settings = new QWidget(page);
-    auto* settingsLayout = new QVBoxLayout(settings);
-    settingsLayout->setContentsMargins(0, 0, 0, 0);
-    VBox(page)->addWidget(settings);
-    TFieldForm f(settings, settingsLayout, QStringLiteral("Innstillinger"));
+    QWidget* settings = AddPagePanel(page);
+    TFieldForm f(settings, PageLayout(settings), QStringLiteral("Innstillinger"));
     f.Check("In_MuligAaBestilleUtgVare", QStringLiteral("Mulig å bestille utgåtte varer"));
     f.Check("In_SettVareIkkeUtgaattHvisBest", QStringLiteral("Sett vare til ikke utgått hvis den bestilles"));
     f.Check("In_MarkereUtgaatt", QStringLiteral("Marker utgåtte varer"));
@@ -757,7 +743,7 @@ void TInnstillForm::BuildOrdering(QWidget* page)
     f.File("In_EurostoreFilSti", QStringLiteral("Sti til Eurostore bestillingsfil"));
     f.Text("In_VareAliasKolonneNavn", QStringLiteral("Varealias i bestillinger:"))
         ->setToolTip(QStringLiteral("Inntil tre navn, skilt med semikolon."));
-    AddGrid(page, VBox(page), QStringLiteral("BestillingAvvik"), QStringLiteral("tblBestillingAvvik"),
+    AddGrid(page, PageLayout(page), QStringLiteral("BestillingAvvik"), QStringLiteral("tblBestillingAvvik"),
             {{"Bea_ID", QStringLiteral("Id")}, {"Bea_Caption", QStringLiteral("Navn")}});
 }
 
@@ -812,7 +798,7 @@ void TInnstillForm::BuildOther(QWidget* page)
 
 void TInnstillForm::BuildEmail(QWidget* page)
 {
-    TGridView* list = AddGrid(page, VBox(page), QStringLiteral("EpostProfil"), QStringLiteral("tblEpostProfil"),
+    TGridView* list = AddGrid(page, PageLayout(page), QStringLiteral("EpostProfil"), QStringLiteral("tblEpostProfil"),
                               {{"Epp_ID", QStringLiteral("ID")}, {"Epp_Navn", QStringLiteral("Navn")}});
     list->Grid()->setMaximumHeight(140);
     TFieldForm f(page, QStringLiteral("tblEpostProfil"));
@@ -848,9 +834,9 @@ void TInnstillForm::BuildEmail(QWidget* page)
 
 void TInnstillForm::BuildPaymentIntermediaries(QWidget* page)
 {
-    AddGrid(page, VBox(page), QStringLiteral("Betalingsformidler"), QStringLiteral("tblBetalingsformidler"),
+    AddGrid(page, PageLayout(page), QStringLiteral("Betalingsformidler"), QStringLiteral("tblBetalingsformidler"),
             {{"Bfm_Id", QStringLiteral("Id"), true}, {"Bfm_Navn", QStringLiteral("Navn")}});
-    AddGrid(page, VBox(page), QStringLiteral("BetalingsFormidlerInternkunde"),
+    AddGrid(page, PageLayout(page), QStringLiteral("BetalingsFormidlerInternkunde"),
             QStringLiteral("tblBetalingsFormidlerInternkunde"),
             {{"Bfi_Ik_Ku_ID", QStringLiteral("AvdID")}, {"Bfi_BrukerstedsID", QStringLiteral("BrukerstedsID")}});
 }

@@ -36,21 +36,6 @@ namespace {
 const QString kActiveEmployees = QStringLiteral("select * from ansatt where an_aktiv = 1 order by an_id");
 const QString kAllEmployees = QStringLiteral("select * from ansatt order by an_id");
 
-QVBoxLayout* VBoxOf(QWidget* page)
-{
-    return qobject_cast<QVBoxLayout*>(page->layout());
-}
-
-// A page area of its own, for a form beside or below a grid.
-QWidget* Panel(QWidget* page)
-{
-    auto* panel = new QWidget(page);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    VBoxOf(page)->addWidget(panel);
-    return panel;
-}
-
 QPushButton* Button(QWidget* page, QBoxLayout* layout, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, page);
@@ -70,7 +55,7 @@ void TInnstillForm::BuildRegisters()
     };
 
     QWidget* p = page("tsColors");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Farge"), QStringLiteral("Farge"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Farge"), QStringLiteral("Farge"),
             {{"Fa_ID", QStringLiteral("Id")},
              {"Fa_Navn", QStringLiteral("Fargenavn")},
              {"Fa_NavnEngelsk", QStringLiteral("Fargenavn på engelsk")},
@@ -84,8 +69,8 @@ void TInnstillForm::BuildRegisters()
         bar->addWidget(chkVisIkkeAktive);
         bar->addStretch();
         btnTemanavn = Button(p, bar, "btnTemanavn", QStringLiteral("Temanavn (UI)..."));
-        VBoxOf(p)->addLayout(bar);
-        AddGrid(p, VBoxOf(p), QStringLiteral("Ansatt"), QStringLiteral("Ansatt"),
+        PageLayout(p)->addLayout(bar);
+        AddGrid(p, PageLayout(p), QStringLiteral("Ansatt"), QStringLiteral("Ansatt"),
                 {{"An_ID", QStringLiteral("Id")},
                  {"An_Navn", QStringLiteral("Navn")},
                  {"An_Telefon", QStringLiteral("Telefon")},
@@ -103,17 +88,17 @@ void TInnstillForm::BuildRegisters()
     }
 
     p = page("tsPostage");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Portotakst"), QStringLiteral("Portotakst"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Portotakst"), QStringLiteral("Portotakst"),
             {{"Pt_Id", QStringLiteral("Id")}, {"Pt_Takst", QStringLiteral("Takst")}});
 
     p = page("tsShelf");
     {
-        TGridView* shelves = AddGrid(p, VBoxOf(p), QStringLiteral("Reoler"), QStringLiteral("Reoler"),
+        TGridView* shelves = AddGrid(p, PageLayout(p), QStringLiteral("Reoler"), QStringLiteral("Reoler"),
                                      {{"Ro_ID", QStringLiteral("Reol")},
                                       {"Ro_Ik_Ku_ID", QStringLiteral("Avdeling")},
                                       {"Ro_Ret_ID", QStringLiteral("Reoltype")},
                                       {"Ro_Ret_Navn", QStringLiteral("Reoltypenavn"), true}});
-        TGridView* articles = AddGrid(p, VBoxOf(p), QStringLiteral("VareReol"), QStringLiteral("VareReol"),
+        TGridView* articles = AddGrid(p, PageLayout(p), QStringLiteral("VareReol"), QStringLiteral("VareReol"),
                                       {{"Vr_Ro_ID", QStringLiteral("Reol"), true},
                                        {"Vr_Ro_Ik_Ku_Id", QStringLiteral("Avdeling"), true},
                                        {"Vr_Va_ID", QStringLiteral("Varenummer")}});
@@ -131,16 +116,16 @@ void TInnstillForm::BuildRegisters()
     {
         auto* tabs = new QTabWidget(p);
         tabs->setObjectName(QStringLiteral("pcPoststeder"));
-        VBoxOf(p)->addWidget(tabs);
+        PageLayout(p)->addWidget(tabs);
         QWidget* codes = AddTabPage(tabs, QStringLiteral("tsPostnummer"), QStringLiteral("Poststeder"));
-        AddGrid(codes, VBoxOf(codes), QStringLiteral("Poststed"), QStringLiteral("xPoststed"),
+        AddGrid(codes, PageLayout(codes), QStringLiteral("Poststed"), QStringLiteral("xPoststed"),
                 {{"Po_ID", QStringLiteral("Postnummer")},
                  {"Po_La_ID", QStringLiteral("Landskode")},
                  {"Po_Navn", QStringLiteral("Sted")},
                  {"Po_Sperret", QStringLiteral("Sperret")},
                  {"Po_Fy_Id", QStringLiteral("Fylke")}});
         QWidget* counties = AddTabPage(tabs, QStringLiteral("tsFylke"), QStringLiteral("Fylker"));
-        AddGrid(counties, VBoxOf(counties), QStringLiteral("Fylke"), QStringLiteral("qryFylke"),
+        AddGrid(counties, PageLayout(counties), QStringLiteral("Fylke"), QStringLiteral("qryFylke"),
                 {{"Fy_Id", QStringLiteral("ID"), true},
                  {"Fy_La_Id", QStringLiteral("Land")},
                  {"Fy_Nummer", QStringLiteral("Fylkesnummer")},
@@ -151,7 +136,7 @@ void TInnstillForm::BuildRegisters()
     }
 
     p = page("tsConditions");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Betalingsbetingelse"), QStringLiteral("Betalingsbetingelse"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Betalingsbetingelse"), QStringLiteral("Betalingsbetingelse"),
             {{"Bb_ID", QStringLiteral("Id")},
              {"Bb_Navn", QStringLiteral("Navn")},
              {"Bb_DagerKreditt", QStringLiteral("Dager kreditt")},
@@ -164,11 +149,11 @@ void TInnstillForm::BuildRegisters()
              {"Bb_Regnskap_Id", QStringLiteral("Id i regnskap")},
              {"Bb_Btp_Id", QStringLiteral("Tilbyder")},
              {"Bb_Konto", QStringLiteral("Konto")}});
-    AddGrid(p, VBoxOf(p), QStringLiteral("BetalingsbetingelseSpraak"), QStringLiteral("BetalingsbetingelseSpraak"),
+    AddGrid(p, PageLayout(p), QStringLiteral("BetalingsbetingelseSpraak"), QStringLiteral("BetalingsbetingelseSpraak"),
             {{"Bbs_Spr_Id", QStringLiteral("Språk")}, {"Bbs_Navn", QStringLiteral("Navn")}});
 
     p = page("tsDeliveranceConditions");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Leveringsbetingelse"), QStringLiteral("Leveringsbetingelse"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Leveringsbetingelse"), QStringLiteral("Leveringsbetingelse"),
             {{"Lb_ID", QStringLiteral("Id")},
              {"Lb_Navn", QStringLiteral("Navn")},
              {"Lb_Kostprisfaktor", QStringLiteral("Kostprisfaktor")},
@@ -189,19 +174,19 @@ void TInnstillForm::BuildRegisters()
              {"Lb_Produkt", QStringLiteral("Produkt")},
              {"Lb_Pakning", QStringLiteral("Pakning")},
              {"Lb_Tjenester", QStringLiteral("Tjenester")}});
-    AddGrid(p, VBoxOf(p), QStringLiteral("LeveringsbetingelseSpraak"), QStringLiteral("LeveringsbetingelseSpraak"),
+    AddGrid(p, PageLayout(p), QStringLiteral("LeveringsbetingelseSpraak"), QStringLiteral("LeveringsbetingelseSpraak"),
             {{"Lbs_Spr_Id", QStringLiteral("Språk")}, {"Lbs_Navn", QStringLiteral("Navn")}});
 
     p = page("tsAccountPlan");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Kontoplan"), QStringLiteral("Kontoplan"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Kontoplan"), QStringLiteral("Kontoplan"),
             {{"Kp_Id", QStringLiteral("ID")}, {"Kp_Konto", QStringLiteral("Konto")}});
 
     p = page("tsCustomerGroup");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Kundegruppe"), QStringLiteral("KundeGruppe"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Kundegruppe"), QStringLiteral("KundeGruppe"),
             {{"Kg_Id", QStringLiteral("ID")}, {"Kg_Navn", QStringLiteral("Navn")}});
 
     p = page("tsRegions");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Region"), QStringLiteral("tblRegion"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Region"), QStringLiteral("tblRegion"),
             {{"Reg_ID", QStringLiteral("ID"), true},
              {"Reg_Ika_Id", QStringLiteral("Regionsjef")},
              {"Reg_Kode", QStringLiteral("Kode")},
@@ -210,7 +195,7 @@ void TInnstillForm::BuildRegisters()
 
     p = page("tsMottakskontrollAvvik");
     {
-        TFieldForm f(Panel(p), QStringLiteral("Innstillinger"));
+        TFieldForm f(AddPagePanel(p), QStringLiteral("Innstillinger"));
         f.Text("in_EndreDagerMottak", QStringLiteral("Antall dager mottaksstatus kan endres tilbake:"));
         f.Text("in_MottakLinjeAvvikTittel", QStringLiteral("Ledetekst for avviksgrunner på mottakslinjene:"));
         for (QWidget* w : f.Panel()->findChildren<QLineEdit*>()) {
@@ -225,8 +210,8 @@ void TInnstillForm::BuildRegisters()
                                                "enkelte regnskapssystemer bruker."),
                                 p);
         note->setWordWrap(true);
-        VBoxOf(p)->addWidget(note);
-        AddGrid(p, VBoxOf(p), QStringLiteral("Mvakode"), QStringLiteral("Mvakode"),
+        PageLayout(p)->addWidget(note);
+        AddGrid(p, PageLayout(p), QStringLiteral("Mvakode"), QStringLiteral("Mvakode"),
                 {{"Mva_ID", QStringLiteral("ID")},
                  {"Mva_Navn", QStringLiteral("Navn")},
                  {"Mva_Sats", QStringLiteral("Mvasats")},
@@ -236,7 +221,7 @@ void TInnstillForm::BuildRegisters()
     p = page("tsVareKategori");
     {
         auto* split = new QSplitter(p);
-        VBoxOf(p)->addWidget(split, 1);
+        PageLayout(p)->addWidget(split, 1);
         tvVareKategori = new QTreeWidget(split);
         tvVareKategori->setObjectName(QStringLiteral("tvVareKategori"));
         tvVareKategori->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("Navn")});
@@ -268,35 +253,35 @@ void TInnstillForm::BuildRegisters()
 
     p = page("tsPrisgruppe");
     {
-        AddGrid(p, VBoxOf(p), QStringLiteral("Prisgruppe"), QStringLiteral("qryPrisGruppe"),
+        AddGrid(p, PageLayout(p), QStringLiteral("Prisgruppe"), QStringLiteral("qryPrisGruppe"),
                 {{"Pg_ID", QStringLiteral("Id")}, {"Pg_Navn", QStringLiteral("Navn")}, {"Pg_Fargekode", QStringLiteral("Fargekode")}});
         auto* bar = new QHBoxLayout;
         btnPg_Fargekode = Button(p, bar, "btnPg_Fargekode", QStringLiteral("Velg farge..."));
         bar->addStretch();
-        VBoxOf(p)->addLayout(bar);
+        PageLayout(p)->addLayout(bar);
         connect(btnPg_Fargekode, &QPushButton::clicked, this, Guarded([this] { ChoosePriceGroupColour(); }));
     }
 
     p = page("tsDokumentkategori");
     {
-        AddGrid(p, VBoxOf(p), QStringLiteral("DokumentKategori"), QStringLiteral("DokumentKategori"),
+        AddGrid(p, PageLayout(p), QStringLiteral("DokumentKategori"), QStringLiteral("DokumentKategori"),
                 {{"DK_Navn", QStringLiteral("Navn")}});
-        QWidget* panel = Panel(p);
-        TFieldForm f(panel, VBoxOf(panel), QStringLiteral("DokumentKategori"));
+        QWidget* panel = AddPagePanel(p);
+        TFieldForm f(panel, PageLayout(panel), QStringLiteral("DokumentKategori"));
         f.Text("DK_Id", QStringLiteral("Id"));
         f.Text("DK_Navn", QStringLiteral("Navn"));
         f.Check("DK_TilInternett", QStringLiteral("Send til internett"));
-        btnBrukKategoriTilBilder = Button(panel, VBoxOf(panel), "btnBrukKategoriTilBilder",
+        btnBrukKategoriTilBilder = Button(panel, PageLayout(panel), "btnBrukKategoriTilBilder",
                                           QStringLiteral("Bruk valgt kategori til varebilder i rapporter"));
         connect(btnBrukKategoriTilBilder, &QPushButton::clicked, this, Guarded([this] { UseCategoryForPictures(); }));
     }
 
     p = page("tsButikkType");
-    AddGrid(p, VBoxOf(p), QStringLiteral("ButikkType"), QStringLiteral("Butikktype"),
+    AddGrid(p, PageLayout(p), QStringLiteral("ButikkType"), QStringLiteral("Butikktype"),
             {{"But_ID", QStringLiteral("Id")}, {"But_Navn", QStringLiteral("Navn")}, {"But_Beskrivelse", QStringLiteral("Beskrivelse")}});
 
     p = page("tsBefraktere");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Befrakter"), QStringLiteral("Befrakter"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Befrakter"), QStringLiteral("Befrakter"),
             {{"Bfr_Navn", QStringLiteral("Navn")},
              {"Bfr_Adresse", QStringLiteral("Adresse")},
              {"Bfr_Telefon", QStringLiteral("Telefon")},
@@ -311,22 +296,22 @@ void TInnstillForm::BuildRegisters()
 
     p = page("tsKlausuler");
     {
-        AddGrid(p, VBoxOf(p), QStringLiteral("Klausul"), QStringLiteral("tblKlausul"),
+        AddGrid(p, PageLayout(p), QStringLiteral("Klausul"), QStringLiteral("tblKlausul"),
                 {{"Klu_ID", QStringLiteral("ID"), true}, {"Klu_Navn", QStringLiteral("Navn"), true}});
-        TFieldForm f(Panel(p), QStringLiteral("tblKlausul"));
+        TFieldForm f(AddPagePanel(p), QStringLiteral("tblKlausul"));
         f.Text("Klu_ID", QStringLiteral("ID"));
         f.Text("Klu_Navn", QStringLiteral("Navn"));
         f.Memo("Klu_Tekst", QStringLiteral("Tekst"))->setMaximumHeight(QWIDGETSIZE_MAX);
     }
 
     p = page("tsVirksomhet");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Virksomhet"), QStringLiteral("qryVirksomhet"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Virksomhet"), QStringLiteral("qryVirksomhet"),
             {{"Vi_Id", QStringLiteral("Id")}, {"Vi_Navn", QStringLiteral("Virksomhet")}});
 
     p = page("tsOrganisasjonsform");
-    AddGrid(p, VBoxOf(p), QStringLiteral("Organisasjonsform"), QStringLiteral("qryOrganisasjonsform"),
+    AddGrid(p, PageLayout(p), QStringLiteral("Organisasjonsform"), QStringLiteral("qryOrganisasjonsform"),
             {{"Orgf_Id", QStringLiteral("Id")}, {"Orgf_Navn", QStringLiteral("Navn")}, {"Orgf_Aktiv", QStringLiteral("Aktiv")}});
-    AddGrid(p, VBoxOf(p), QStringLiteral("OrganisasjonsformVirksomhet"), QStringLiteral("qryVirksomhet"),
+    AddGrid(p, PageLayout(p), QStringLiteral("OrganisasjonsformVirksomhet"), QStringLiteral("qryVirksomhet"),
             {{"Vi_Id", QStringLiteral("Id")}, {"Vi_Navn", QStringLiteral("Virksomhet")}});
 }
 
