@@ -584,6 +584,18 @@ TGridColumn* TGridView::CreateColumn(const QString& name, const QString& fieldNa
     return c;
 }
 
+QList<TGridColumn*> TGridView::AddColumns(const QList<std::pair<const char*, const char*>>& columns, bool editing)
+{
+    QList<TGridColumn*> made;
+    for (const auto& [field, caption] : columns) {
+        TGridColumn* c = CreateColumn(objectName() + QString::fromLatin1(field), QString::fromLatin1(field));
+        c->SetCaption(QString::fromUtf8(caption));
+        c->SetEditing(editing);
+        made.append(c);
+    }
+    return made;
+}
+
 void TGridView::CreateColumnsFromFields()
 {
     if (!FColumns.isEmpty() || !FDataSet || !FDataSet->Active())

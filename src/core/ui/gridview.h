@@ -58,6 +58,9 @@ public:
 
     // --- columns -----------------------------------------------------------------------
     TGridColumn* CreateColumn(const QString& name, const QString& fieldName);
+    // One column per (field, caption) pair, named after the view and the field; read-only
+    // unless editing.
+    QList<TGridColumn*> AddColumns(const QList<std::pair<const char*, const char*>>& columns, bool editing = false);
     QList<TGridColumn*> Columns() const { return FColumns; } // in display order
     TGridColumn* ColumnByFieldName(const QString& fieldName) const; // case-insensitive
     TGridColumn* FindColumn(const QString& name) const;

@@ -6,6 +6,7 @@
 #include "tandrevarenrform.h"
 #include "tfrapris.h"
 #include "tfraregnskapsenhetkostpris.h"
+#include "tfravareattributt.h"
 #include "tfravarebeholdningframe.h"
 #include "tfrmnyvareellerprodukt.h"
 #include "tkopivareform.h"
@@ -134,7 +135,13 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .Create = [this](QWidget* page) { return fraVarebeholdning = CreateFrame<TfraVarebeholdningFrame>(page); },
           // The product's stock matrix is not on this page: on the product side the list stays closed.
           .Execute = [this](QWidget*, const QString& vaId) { fraVarebeholdning->Execute(ProductSide() ? QString() : vaId); },
-          .Leave = [this](QWidget*) { fraVarebeholdning->Close(); }}});
+          .Leave = [this](QWidget*) { fraVarebeholdning->Close(); }},
+         {.Page = QStringLiteral("tsAttributter"),
+          .Caption = QStringLiteral("Attributt"),
+          .FrameName = QStringLiteral("fraVareAttributt"),
+          .Create = [](QWidget* page) { return CreateFrame<TfraVareAttributt>(page); },
+          .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraVareAttributt*>(f)->Execute(vaId); },
+          .Leave = [](QWidget* f) { static_cast<TfraVareAttributt*>(f)->Close(); }}});
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
                 if (ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
