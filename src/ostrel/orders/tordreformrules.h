@@ -1,0 +1,54 @@
+// The rules of the order record: what a save needs and completes, what refuses a delete, and
+// the currency totals under the order. Plain values in, plain values out; the order window
+// (tordreform.h) reads its record into these and acts on the answer.
+#pragma once
+
+#include "core/currency.h"
+#include "core/faults.h"
+
+#include <QString>
+#include <optional>
+
+namespace ostrel::orders {
+
+// The order type of a direct order (delivered by the supplier) and of a commission order.
+constexpr int kDirekteordre = 3;
+constexpr int kKommisjonsordre = 6;
+
+struct TOrdreSaveInput {
+    bool KundeSperret = false;
+    QString LbId;                         // delivery terms; empty when none
+    QString BbId;                         // payment terms; empty when none
+    QString AnId;                         // user code
+    int Ordretype = 0;
+    std::optional<int> FraIkKuId;         // from-warehouse
+    std::optional<int> EierIkKuId;        // owner department
+    std::optional<int> TilIkKuId;         // to-warehouse
+    std::optional<int> PrevTilIkKuId;     // to-warehouse when the edit began
+    std::optional<int> LeId;              // supplier of a direct order
+    std::optional<int> DirekteordreLeId;  // setting: default supplier of direct orders
+    std::optional<int> AutostoreIkKuId;   // setting: the automated warehouse
+    bool Inserting = false;
+    bool HarLinjer = false;
+};
+
+// What the save finds: the faults that stop it, and what it completes before writing.
+struct TOrdreSaveDecision {
+    TFaultList Faults;
+    std::optional<int> FraIkKuId; // a direct order without from-warehouse takes the owner
+    std::optional<int> LeId;      // a direct order without supplier takes the default one
+    QString Warning;              // said when the supplier was filled in
+};
+TOrdreSaveDecision CheckOrdreBeforeSave(const TOrdreSaveInput& in);
+
+// The refusal of a delete ahead of any question, empty when the order may go.
+QString OrdreSlettNekt(int status, bool autostoreOrdre, bool harSamleordre);
+
+// "Er du sikker på at du vil slette ordrenr <n> ?"
+QString OrdreSlettSporsmaal(int orId);
+
+// The total including VAT in the order currency: the local amount divided by the rate and
+// multiplied by the currency's ratio; 0 when the rate is 0.
+TCurrency ValutaSum(TCurrency sumInklMva, TCurrency kurs, TCurrency forhold);
+
+} // namespace ostrel::orders

@@ -1,0 +1,280 @@
+// The order window driven as a user drives it, as a plain user of r_OstrelUser on the suite's
+// copy of the demo shop: a new order takes its number and defaults, is saved under its rules
+// with its freight from the database, shown again and deleted with everything that points at
+// it; a customer change re-prices the lines with the save, and a cancel leaves header and
+// lines as they were; effectuated orders refuse edits and deletes.
+#include "ostrel/orders/registerwindows.h"
+#include "ostrel/orders/tordreform.h"
+
+#include "core/dataset.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/genericmdicontainer.h"
+#include "../../support/plainuserwindowtest.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OrdreFormTest : public TPlainUserWindowTest {
+protected:
+    void BeforeConnect() override
+    {
+        // The demo customers get terms, and a firm with a price category of its own.
+        Sql(QStringLiteral("update Kunde set Ku_Bb_ID = 2, Ku_Lb_Id = 1 where Ku_Bb_ID is null"));
+        Sql(QStringLiteral("insert into Portotakst (Pt_Id, Pt_Navn, Pt_Vekt, Pt_Pris) values (2, 'Tung', 1000, 249)"));
+    }
+    void SetUp() override
+    {
+        TPlainUserWindowTest::SetUp();
+        ostrel::orders::registerWindows();
+    }
+    static TOrdreForm* OpenOrdreForm()
+    {
+        return qobject_cast<TOrdreForm*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TOrdreForm")));
+    }
+    static TOrdreForm* LocateOrder(int orId)
+    {
+        return qobject_cast<TOrdreForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TOrdreForm"), orId));
+    }
+    QVariant OrderValue(const QString& column, int orId)
+    {
+        return Value(QStringLiteral("select %1 from Ordre where Or_ID = :Or").arg(column), {{QStringLiteral("Or"), orId}});
+    }
+    QString Shown() const { return (*Boxes)->Texts().join(QLatin1Char('|')); }
+};
+
+TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted)
+{
+    TOrdreForm* form = OpenOrdreForm();
+    ASSERT_TRUE(form);
+    form->MainDataSet()->Insert(); // the ribbon's "Ny"
+    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsInsert);
+    const int orId = form->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
+    EXPECT_EQ(orId, 2); // the demo shop has order 1
+    EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Under registrering"));
+    EXPECT_EQ(form->windowTitle().remove(QStringLiteral("* ")), QStringLiteral("<Ny>"));
+    // The main department owns and delivers a new order.
+    EXPECT_EQ(Child<QComboBox>(form, "DBLookupComboBox1")->currentData().toInt(), 1000);
+    EXPECT_EQ(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID")->currentData().toInt(), 1000);
+
+    // The firm takes its price category, currency, terms and VAT with it.
+    Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10002"));
+    EXPECT_EQ(Child<QLabel>(form, "dbKu_Navn")->text(), QStringLiteral("Butikk Bergen AS"));
+    EXPECT_EQ(Child<QLabel>(form, "DBText4")->text(), QStringLiteral("Engros"));
+    EXPECT_EQ(Child<QComboBox>(form, "DBLookupComboBox4")->currentData().toInt(), 2);
+    EXPECT_EQ(Child<QComboBox>(form, "DBLookupComboBox5")->currentData().toInt(), 1);
+    EXPECT_TRUE(Child<QCheckBox>(form, "Or_MvaBeregnesEdit")->isChecked());
+    Choose(Child<QComboBox>(form, "DBLookupComboBox2"), QStringLiteral("KN"));
+    Type(Child<QLineEdit>(form, "DBEdit2"), QStringLiteral("Innkjøp 77"));
+    form->MainDataSet()->Post(); // the ribbon's "Lagre"
+    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), orId).toInt(), 10002);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Pi_ID"), orId).toInt(), 2);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Vu_ID"), orId).toString(), QStringLiteral("NOK"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_An_ID"), orId).toString(), QStringLiteral("KN"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_DeresRef"), orId).toString(), QStringLiteral("Innkjøp 77"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaSats"), orId).toInt(), 25);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), orId).toInt(), 0);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_InsBruker"), orId).toString(), FRole.left(15)); // the column holds 15
+    // Delivered terms with a shipping type: the lightest postage rate of an order without weight.
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Porto"), orId).toInt(), 99);
+    EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Registrert"));
+    EXPECT_EQ(form->windowTitle().remove(QStringLiteral("* ")), QStringLiteral("Ordre: %1").arg(orId));
+
+    form->MDIContainer()->CloseWindow();
+    Settle();
+    TOrdreForm* again = LocateOrder(orId);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Child<QLineEdit>(again, "Or_Ku_IdEdit")->text(), QStringLiteral("10002"));
+    EXPECT_EQ(Child<QLineEdit>(again, "DBEdit2")->text(), QStringLiteral("Innkjøp 77"));
+
+    // Things that point at the order go with it; No at the question keeps everything.
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) "
+                       "values (900, :Or, '100001', 2, 1, 199)"),
+        {{QStringLiteral("Or"), orId}});
+    Sql(QStringLiteral("insert into Planlegger (Pla_ID, Pla_Or_Id) values (1, :Or)"), {{QStringLiteral("Or"), orId}});
+    Sql(QStringLiteral("insert into OrdreBetaling (Orb_Or_Id) values (:Or)"), {{QStringLiteral("Or"), orId}});
+    Sql(QStringLiteral("insert into OrdreAlias (Ora_Or_Id, Ora_System, Ora_Alias) values (:Or, 'WEB', 'W-1')"),
+        {{QStringLiteral("Or"), orId}});
+    Sql(QStringLiteral("insert into OrdrelinjeAlias (Ola_Ol_Id, Ola_System, Ola_Alias) values (900, 'WEB', 'W-1-1')"));
+    Sql(QStringLiteral("insert into Posordre (Pos_Id, Pos_Or_Kreditt_Or_Id) values (1, :Or)"), {{QStringLiteral("Or"), orId}});
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes, TModalResult::mrNo};
+    EXPECT_ANY_THROW(again->MainDataSet()->Delete());
+    EXPECT_EQ((*Boxes)->Texts(),
+              (QStringList{QStringLiteral("Det eksisterer koblinger til eksterne systemer (alias). Vil du slette ordren likevel?"),
+                           QStringLiteral("Er du sikker på at du vil slette ordrenr %1 ?").arg(orId),
+                           QStringLiteral("Ordren du prøver å slette har linjer med levert antall. Vil du likevel slette?")}));
+    EXPECT_EQ(OrderValue(QStringLiteral("count(*)"), orId).toInt(), 1);
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from Ordrelinje where Ol_ID = 900")).toInt(), 1);
+
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes, TModalResult::mrYes};
+    again->MainDataSet()->Delete(); // the ribbon's "Slett"
+    const QVariantHash p{{QStringLiteral("Or"), orId}};
+    EXPECT_EQ(OrderValue(QStringLiteral("count(*)"), orId).toInt(), 0);
+    for (const char* left : {"select count(*) from Ordrelinje where Ol_Or_ID = :Or", "select count(*) from Planlegger where Pla_Or_Id = :Or",
+                             "select count(*) from OrdreBetaling where Orb_Or_Id = :Or", "select count(*) from OrdreAlias where Ora_Or_Id = :Or",
+                             "select count(*) from OrdrelinjeAlias where Ola_Ol_Id = 900 and :Or > 0",
+                             "select count(*) from Posordre where Pos_Or_Kreditt_Or_Id = :Or"})
+        EXPECT_EQ(Value(QString::fromLatin1(left), p).toInt(), 0) << left;
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Posordre")).toInt(), 1);
+}
+
+TEST_F(OrdreFormTest, MissingValuesAreShownTogether)
+{
+    TOrdreForm* form = OpenOrdreForm();
+    form->MainDataSet()->Insert();
+    Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10002"));
+    Child<QComboBox>(form, "DBLookupComboBox5")->setCurrentIndex(0);
+    Child<QComboBox>(form, "DBLookupComboBox4")->setCurrentIndex(0);
+    Child<QComboBox>(form, "DBLookupComboBox2")->setCurrentIndex(0);
+    (*Boxes)->Shown.clear();
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    ASSERT_EQ((*Boxes)->Shown.size(), 1);
+    EXPECT_EQ((*Boxes)->Shown.first().text, QStringLiteral("Du må registrere en leveringsbetingelse før du kan lagre ordren.\n"
+                                                          "Brukerkode må fylles ut\n"
+                                                          "Du må registrere en betalingsbetingelse før du kan lagre ordren."));
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordre")).toInt(), 1);
+}
+
+TEST_F(OrdreFormTest, ABlockedCustomerEndsTheNewOrder)
+{
+    Sql(QStringLiteral("update Kunde set Ku_Sperret = 1 where Ku_ID = 10003"));
+    TOrdreForm* form = OpenOrdreForm();
+    form->MainDataSet()->Insert();
+    Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10003"));
+    EXPECT_EQ(Shown(), QStringLiteral("Denne kunden er sperret og kan derfor ikke få varer."));
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordre")).toInt(), 1);
+}
+
+TEST_F(OrdreFormTest, ACustomerChangeRepricesTheLinesWithTheSaveAndACancelKeepsThem)
+{
+    // Order 1 of the demo shop: customer 10002 (Engros, customer group 1) with two lines.
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    Sql(QStringLiteral("update Ordre set Or_An_ID = 'ADM', Or_Bb_ID = 2, Or_Lb_ID = 1 where Or_ID = 1"));
+    form->Ordre->Refresh();
+    const auto lines = [this] {
+        return Value(QStringLiteral("select string_agg(concat_ws('/', trim_scale(Ol_Pris), trim_scale(Ol_Rabatt), trim_scale(Ol_MvaSats)), ' ' order by Ol_ID) "
+                                    "from Ordrelinje where Ol_Or_ID = 1"))
+            .toString();
+    };
+    const QString before = lines();
+
+    // Kari Nordmann shops at "Utsalg" with prices including VAT: the lines follow at the save.
+    Sql(QStringLiteral("update Kunde set Ku_Type = 1 where Ku_ID = 10001"));
+    Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10001"));
+    EXPECT_EQ(Child<QLabel>(form, "DBText4")->text(), QStringLiteral("Utsalg"));
+    EXPECT_EQ(lines(), before); // nothing written before the save
+    form->Ordre->Cancel();
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), 1).toInt(), 10002);
+    EXPECT_EQ(Child<QLineEdit>(form, "Or_Ku_IdEdit")->text(), QStringLiteral("10002"));
+    EXPECT_EQ(Child<QLabel>(form, "dbKu_Navn")->text(), QStringLiteral("Butikk Bergen AS"));
+
+    Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10001"));
+    form->Ordre->Post();
+    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    // 399 and 1249 including 25 % VAT; Kari is in no customer group, so the discounts stay.
+    EXPECT_EQ(lines(), QStringLiteral("319.2/5/25 999.2/0/25"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Pi_ID"), 1).toInt(), 1);
+}
+
+TEST_F(OrdreFormTest, SwitchingVatOffReachesTheLinesOnlyWithTheSave)
+{
+    Sql(QStringLiteral("update Ordre set Or_An_ID = 'ADM', Or_Bb_ID = 2, Or_Lb_ID = 1, Or_MvaBeregnes = 1 where Or_ID = 1"));
+    Sql(QStringLiteral("update Ordrelinje set Ol_MvaSats = 25 where Ol_Or_ID = 1"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    const auto vat = [this] {
+        return Value(QStringLiteral("select string_agg(concat_ws('/', Ol_MvaBeregnes, trim_scale(Ol_MvaSats)), ' ' order by Ol_ID) "
+                                    "from Ordrelinje where Ol_Or_ID = 1"))
+            .toString();
+    };
+    Child<QCheckBox>(form, "Or_MvaBeregnesEdit")->click();
+    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 0);
+    EXPECT_EQ(vat(), QStringLiteral("1/25 1/25"));
+    form->Ordre->Cancel();
+    EXPECT_EQ(vat(), QStringLiteral("1/25 1/25"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaSats"), 1).toInt(), 25);
+
+    Child<QCheckBox>(form, "Or_MvaBeregnesEdit")->click();
+    form->Ordre->Post();
+    EXPECT_EQ(vat(), QStringLiteral("0/0 0/0"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaBeregnes"), 1).toInt(), 0);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaSats"), 1).toInt(), 0);
+
+    // On again: each line gets its article group's rate, the order the highest.
+    Sql(QStringLiteral("update Ordrelinje set Ol_Va_ID = '200001' where Ol_ID = 2"));
+    Child<QCheckBox>(form, "Or_MvaBeregnesEdit")->click();
+    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 25); // the general rate first
+    form->Ordre->Post();
+    EXPECT_EQ(vat(), QStringLiteral("1/25 1/15"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaSats"), 1).toInt(), 25);
+}
+
+TEST_F(OrdreFormTest, AnEffectuatedOrderRefusesEditsAndDeletesAndTheOfferSwitch)
+{
+    Sql(QStringLiteral("update Ordre set Or_Status = 5 where Or_ID = 1"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Registrert,Plukkliste,Effektuert"));
+    EXPECT_EQ(Child<QPushButton>(form, "EffektuerBtn")->text(), QStringLiteral("Opphev"));
+    Child<QCheckBox>(form, "DBCheckBox2")->click();
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(Child<QCheckBox>(form, "DBCheckBox2")->isChecked());
+    EXPECT_EQ(Shown(), QStringLiteral("Ordren kan ikke endres, fordi den er effektuert."));
+    (*Boxes)->Shown.clear();
+    EXPECT_ANY_THROW(form->Ordrelinje->Edit());
+    EXPECT_EQ(Shown(), QStringLiteral("Ordrelinjen kan ikke slettes/endres, fordi ordren er effektuert."));
+    (*Boxes)->Shown.clear();
+    EXPECT_ANY_THROW(form->MainDataSet()->Delete());
+    EXPECT_EQ(Shown(), QStringLiteral("Ordren kan ikke slettes, fordi den er effektuert."));
+    (*Boxes)->Shown.clear();
+    form->StatusEndringmnuItem->trigger();
+    EXPECT_EQ(Shown(), QStringLiteral("Denne kan ikke endres fra ordre til tilbud eller omvendt"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 5);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Prislapp"), 1).toInt(), 1);
+
+    // Invoiced orders that may be changed stay open until the journal.
+    Sql(QStringLiteral("update Ordre set Or_Status = 0 where Or_ID = 1"));
+    form->Ordre->Refresh();
+    (*Boxes)->Shown.clear();
+    Sql(QStringLiteral("update Ordre set Or_An_ID = 'ADM', Or_Bb_ID = 2, Or_Lb_ID = 1 where Or_ID = 1"));
+    form->Ordre->Refresh();
+    form->StatusEndringmnuItem->trigger();
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 64);
+    EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Registrert,Tilbud"));
+    form->StatusEndringmnuItem->trigger();
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 0);
+}
+
+TEST_F(OrdreFormTest, TotalsAreTheLinesSumsInBothCurrencies)
+{
+    // 4 x 199 less 5 % and 1 x 620, 25 % VAT; the order in SEK at 98.50 per 100.
+    Sql(QStringLiteral("update Ordre set Or_Vu_ID = 'SEK', Or_Vu_Kurs = 98.5 where Or_ID = 1"));
+    Sql(QStringLiteral("update Ordrelinje set Ol_Levert = Ol_Bestilt where Ol_ID = 2"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    const auto text = [form](const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("lblSumBestiltEksMva"), QStringLiteral("1\u00a0376,20"));
+    EXPECT_EQ(text("lblSumBestiltMva"), QStringLiteral("344,05"));
+    EXPECT_EQ(text("lblSumBestiltInklMva"), QStringLiteral("1\u00a0720,25"));
+    EXPECT_EQ(text("lblSumLevertEksMva"), QStringLiteral("620,00"));
+    EXPECT_EQ(text("lblSumLevertInklMva"), QStringLiteral("775,00"));
+    EXPECT_EQ(text("lblBestiltValutaTegn"), QStringLiteral("= SEK:"));
+    EXPECT_EQ(text("lblSumBestiltValuta"), QStringLiteral("1\u00a0746,45"));
+}
+
+} // namespace
