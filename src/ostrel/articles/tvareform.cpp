@@ -6,8 +6,11 @@
 #include "tandrevarenrform.h"
 #include "tfrapris.h"
 #include "tfraregnskapsenhetkostpris.h"
+#include "tfradelvare.h"
 #include "tfravareattributt.h"
 #include "tfravarebeholdningframe.h"
+#include "tfravaredimensjoner.h"
+#include "tfravarerelasjon.h"
 #include "tfrmnyvareellerprodukt.h"
 #include "tkopivareform.h"
 #include "tvareformrules.h"
@@ -136,12 +139,37 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           // The product's stock matrix is not on this page: on the product side the list stays closed.
           .Execute = [this](QWidget*, const QString& vaId) { fraVarebeholdning->Execute(ProductSide() ? QString() : vaId); },
           .Leave = [this](QWidget*) { fraVarebeholdning->Close(); }},
+         {.Page = QStringLiteral("tsDelVare"),
+          .Caption = QStringLiteral("Undervare"),
+          .FrameName = QStringLiteral("fraDelvare"),
+          .Create = [this](QWidget* page) { auto* f = CreateFrame<TfraDelvare>(page); f->SetMaster(Vare); return f; },
+          .FreeOnLeave = true,
+          .Save = [](QWidget* f) { static_cast<TfraDelvare*>(f)->qryDelvare->CheckBrowseMode(); }},
          {.Page = QStringLiteral("tsAttributter"),
           .Caption = QStringLiteral("Attributt"),
           .FrameName = QStringLiteral("fraVareAttributt"),
           .Create = [](QWidget* page) { return CreateFrame<TfraVareAttributt>(page); },
           .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraVareAttributt*>(f)->Execute(vaId); },
-          .Leave = [](QWidget* f) { static_cast<TfraVareAttributt*>(f)->Close(); }}});
+          .Leave = [](QWidget* f) { static_cast<TfraVareAttributt*>(f)->Close(); }},
+         {.Page = QStringLiteral("tsDimensjoner"),
+          .Caption = QStringLiteral("Mål"),
+          .FrameName = QStringLiteral("fraVaredimensjonerFrame"),
+          .Create = [](QWidget* page) { return CreateFrame<TfraVaredimensjoner>(page); },
+          .Execute = [this](QWidget* f, const QString&) { static_cast<TfraVaredimensjoner*>(f)->Execute(Vare, QStringLiteral("Va_Id")); },
+          .Save = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->Save(); },
+          .Cancel = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->CancelChanges(); }},
+         {.Page = QStringLiteral("tsRelasjon"),
+          .Caption = QStringLiteral("Relasjon"),
+          .FrameName = QStringLiteral("fraVarerelasjon"),
+          .Create = [this](QWidget* page) {
+              auto* f = CreateFrame<TfraVarerelasjon>(page);
+              f->SetMasterSource(Vare);
+              f->SetMasterField(QStringLiteral("Va_ID"));
+              f->OwnerForm = this;
+              return f;
+          },
+          .FreeOnLeave = true,
+          .Save = [](QWidget* f) { static_cast<TfraVarerelasjon*>(f)->qryVareRelasjonFra->CheckBrowseMode(); }}});
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
                 if (ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
@@ -546,6 +574,12 @@ void TVareForm::VareAfterPost()
 {
     PromptBeforeSave = false;
     ui->cxpcVareBottom->setVisible(true);
+    try {
+        BottomPages->SaveFrames();
+    } catch (...) {
+        Vare->Edit(); // the article row is stored; its pages' rows wait for the next save
+        throw;
+    }
     if (FSaveAnswerYes)
         fraPriser->SavePrices();
     fraPriser->PostChanges();
@@ -564,6 +598,7 @@ void TVareForm::VareAfterPost()
 void TVareForm::VareBeforeCancel()
 {
     fraPriser->CancelPriceChanges();
+    BottomPages->CancelFrames();
     ui->cxpcVareBottom->setVisible(true);
 }
 

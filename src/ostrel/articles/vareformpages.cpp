@@ -51,6 +51,8 @@ void TVarePageHost::Load(const QString& vaId)
         if (row.Page != shown) {
             if (row.Leave && Frame(row.Page))
                 row.Leave(Frame(row.Page));
+            if (row.FreeOnLeave && Frame(row.Page))
+                delete FFrames.take(row.Page);
             continue;
         }
         QWidget* frame = Frame(row.Page);
@@ -59,6 +61,20 @@ void TVarePageHost::Load(const QString& vaId)
         if (row.Execute)
             row.Execute(frame, vaId);
     }
+}
+
+void TVarePageHost::SaveFrames()
+{
+    for (const TVarePage& row : FRows)
+        if (row.Save && Frame(row.Page))
+            row.Save(Frame(row.Page));
+}
+
+void TVarePageHost::CancelFrames()
+{
+    for (const TVarePage& row : FRows)
+        if (row.Cancel && Frame(row.Page))
+            row.Cancel(Frame(row.Page));
 }
 
 } // namespace ostrel::articles

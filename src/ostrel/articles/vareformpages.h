@@ -26,6 +26,12 @@ struct TVarePage {
     std::function<void(QWidget* frame, const QString& vaId)> Execute;
     // Run when another page is shown, so that hidden pages read nothing.
     std::function<void(QWidget* frame)> Leave;
+    // A frame made again on every visit: freed when another page is shown.
+    bool FreeOnLeave = false;
+    // Run for a made frame after the article was saved (its pending rows are written; an
+    // exception stops the save chain) and before the article's edit is cancelled.
+    std::function<void(QWidget* frame)> Save;
+    std::function<void(QWidget* frame)> Cancel;
 };
 
 class TVarePageHost : public QObject {
@@ -38,6 +44,9 @@ public:
     // Loads the shown page for the article (also after the article changed).
     void Load(const QString& vaId);
     QString ShownPage() const;
+    // The frames' own save and cancel, in page order, for the frames that exist.
+    void SaveFrames();
+    void CancelFrames();
 
 signals:
     void FrameMade(const QString& page, QWidget* frame);

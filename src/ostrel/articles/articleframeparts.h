@@ -1,0 +1,54 @@
+// Small building blocks of the article window's frames that lay out their editors in code: a
+// labelled editor bound to a field of the frame's dataset, a label for a value computed on
+// the screen, and a titled group with a form layout.
+#pragma once
+
+#include <QString>
+
+#include <QHash>
+#include <QList>
+
+class QBoxLayout;
+class QFormLayout;
+class TDataSet;
+class TGridView;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace ostrel::articles {
+
+// A group box named name with the title and a form layout, added to parent's layout.
+QFormLayout* AddGroup(QWidget* parent, const char* name, const QString& title, QGroupBox** group = nullptr);
+// A line edit named "edt" + field, bound to field (its "dataField"), in a row with the caption.
+QLineEdit* AddBoundEdit(QFormLayout* form, const char* field, const QString& caption);
+// A read-only label named name in a row with the caption.
+QLabel* AddComputed(QFormLayout* form, const char* name, const QString& caption);
+
+// A grid named gridName with one view viewName over dataSet, added to layout; one column per
+// entry, named viewName + field, read-only unless marked editable.
+struct TFrameColumn {
+    const char* Field;
+    QString Caption;
+    bool Editable = false;
+};
+TGridView* AddGridView(QWidget* parent, QBoxLayout* layout, const char* gridName, const char* viewName, TDataSet* dataSet,
+                       const QList<TFrameColumn>& columns);
+
+// Article names by number, read once each (for lists that show a name beside a number).
+class TArticleNames {
+public:
+    // The trimmed name; empty for a number that is no article.
+    QString Name(const QString& vaId);
+    void Clear() { FNames.clear(); }
+
+private:
+    QHash<QString, QString> FNames;
+};
+
+// Makes detail follow master's field (its parameter of the same name) and opens it on
+// master's current record.
+void OpenDetail(TDataSet* detail, TDataSet* master, const QString& field);
+
+} // namespace ostrel::articles
