@@ -350,6 +350,21 @@ QList<int> TGridGroupModel::SourceRowsInOrder() const
     return rows;
 }
 
+std::vector<int> TGridGroupModel::GroupSourceRows(int row) const
+{
+    std::vector<int> rows;
+    if (!IsGroupRow(row))
+        return rows;
+    std::function<void(int)> walk = [&](int id) {
+        const TNode& n = FNodes[size_t(id)];
+        for (int child : n.Children)
+            walk(child);
+        rows.insert(rows.end(), n.Rows.begin(), n.Rows.end());
+    };
+    walk(FShown[size_t(row)].Node);
+    return rows;
+}
+
 QModelIndex TGridGroupModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())

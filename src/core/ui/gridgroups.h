@@ -50,6 +50,8 @@ public:
     int ShownRowOf(int sourceRow) const;
     // The source rows in the order the grouping puts them (collapsed groups included).
     QList<int> SourceRowsInOrder() const;
+    // The source rows under a group row, at every level below it; empty for a record's row.
+    std::vector<int> GroupSourceRows(int row) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -1275,30 +1275,41 @@ struct TAccumulator {
 
 const TGridView::TSummaries& TGridView::Summaries() const
 {
-    if (FSummaries.Valid)
-        return FSummaries;
-    FSummaries = {};
+    if (!FSummaries.Valid)
+        FSummaries = SummariesOf(nullptr);
+    return FSummaries;
+}
+
+TGridView::TSummaries TGridView::SummariesOf(const std::vector<int>* records) const
+{
+    TSummaries result;
     std::vector<std::pair<const TGridColumn*, TAccumulator>> work;
     for (const TGridColumn* c : FColumns)
         if (c->Summary() != TGridColumn::skNone && c->Summary() != TGridColumn::skCount) {
             const TField* f = FDataSet && FDataSet->Active() ? FDataSet->FindField(c->FieldName()) : nullptr;
             work.push_back({c, TAccumulator{c->Summary(), numberKind(f), f}});
         }
-    for (int r = 0, n = RecordCount(); r < n; ++r) {
-        if (!PassesFilters(r))
-            continue;
-        ++FSummaries.Count;
+    const auto add = [&](int r) {
+        ++result.Count;
         for (auto& [c, acc] : work)
             if (acc.Field)
                 acc.Add(FDataSet->CellValue(r, acc.Field->Index()));
+    };
+    if (records) {
+        for (int r : *records)
+            add(r);
+    } else {
+        for (int r = 0, n = RecordCount(); r < n; ++r)
+            if (PassesFilters(r))
+                add(r);
     }
     for (const TGridColumn* c : FColumns)
         if (c->Summary() == TGridColumn::skCount)
-            FSummaries.Values.insert(c, qint64(FSummaries.Count));
+            result.Values.insert(c, qint64(result.Count));
     for (const auto& [c, acc] : work)
-        FSummaries.Values.insert(c, acc.Result(FSummaries.Count));
-    FSummaries.Valid = true;
-    return FSummaries;
+        result.Values.insert(c, acc.Result(result.Count));
+    result.Valid = true;
+    return result;
 }
 
 QVariant TGridView::SummaryValue(const TGridColumn* column) const
@@ -1306,9 +1317,28 @@ QVariant TGridView::SummaryValue(const TGridColumn* column) const
     return column ? Summaries().Values.value(column) : QVariant();
 }
 
+QVariant TGridView::GroupSummaryValue(int row, const TGridColumn* column) const
+{
+    if (!column || column->Summary() == TGridColumn::skNone || !IsGroupRow(row))
+        return {};
+    std::vector<int> records;
+    for (int sourceRow : FGroups->GroupSourceRows(row))
+        records.push_back(RecordOfRow(sourceRow));
+    return SummariesOf(&records).Values.value(column);
+}
+
+QString TGridView::GroupSummaryText(int row, const TGridColumn* column) const
+{
+    return SummaryValueText(column, GroupSummaryValue(row, column));
+}
+
 QString TGridView::SummaryText(const TGridColumn* column) const
 {
-    const QVariant v = SummaryValue(column);
+    return SummaryValueText(column, SummaryValue(column));
+}
+
+QString TGridView::SummaryValueText(const TGridColumn* column, const QVariant& v) const
+{
     if (v.isNull() || !column)
         return {};
     if (column->Summary() == TGridColumn::skCount)
@@ -1552,11 +1582,26 @@ void TGridView::paintEvent(QPaintEvent* event)
             branch.state = QStyle::State_Children | QStyle::State_Item | (IsExpanded(row) ? QStyle::State_Open : QStyle::State_None);
             style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, &p, this);
             p.setPen(palette().color(group, selected ? QPalette::HighlightedText : QPalette::ButtonText));
+            // The group's summaries under their columns; the group's text ends where they begin
+            // (a summary too far left to leave room for the text is not shown in the row).
+            const int textLeft = indent + GroupIndent() + 6;
+            int textEnd = width - 4;
+            for (const TGridColumn* c : FColumns) {
+                const int section = SectionOf(c);
+                if (c->Summary() == TGridColumn::skNone || section < 0 || isColumnHidden(section))
+                    continue;
+                const QRect cell(columnViewportPosition(section) + 2, top, columnWidth(section) - 6, std::min(height, line + 6));
+                if (cell.left() < textLeft + 120 || cell.left() > width)
+                    continue;
+                textEnd = std::min(textEnd, cell.left() - 4);
+                p.drawText(cell, Qt::AlignVCenter | Qt::AlignRight, GroupSummaryText(row, c));
+            }
             QFont bold = font();
             bold.setBold(true);
             p.setFont(bold);
-            p.drawText(QRect(indent + GroupIndent() + 6, top, width - indent - GroupIndent() - 10, std::min(height, line + 6)),
-                       Qt::AlignVCenter | Qt::AlignLeft, GroupRowText(row));
+            const int textWidth = std::max(textEnd - textLeft, 0);
+            p.drawText(QRect(textLeft, top, textWidth, std::min(height, line + 6)), Qt::AlignVCenter | Qt::AlignLeft,
+                       QFontMetrics(bold).elidedText(GroupRowText(row), Qt::ElideRight, textWidth));
             p.setFont(font());
         } else if (previewField) {
             const int record = RecordOfIndex(FGroups->index(row, 0));

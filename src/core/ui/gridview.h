@@ -5,7 +5,7 @@
 // numbers as numbers; rows are fetched in chunks as the view scrolls (grid mode), or all
 // at once with grid mode off. A footer under the columns shows their summaries (count,
 // sum, minimum, maximum, average; numeric columns summed exactly); the user picks them from
-// the footer's popup menu.
+// the footer's popup menu. Grouped, each group row shows the same summaries of its records.
 //
 // Grouping: group columns (from code, the header's popup menu or the group-by box above the
 // view) put the rows under collapsible group rows, one level per group column; a grouped
@@ -149,6 +149,10 @@ public:
     int VisibleRowCount() const;
     QString SummaryText(const TGridColumn* column) const;
     QVariant SummaryValue(const TGridColumn* column) const;
+    // The same summary over the records of one group row: the group's footer, shown in the
+    // group row under each column that has a summary.
+    QString GroupSummaryText(int row, const TGridColumn* column) const;
+    QVariant GroupSummaryValue(int row, const TGridColumn* column) const;
 
     // --- popup menu and layout ---------------------------------------------------------
     // The row under the footer that shows the summaries; the grid places it.
@@ -231,6 +235,9 @@ private:
     void ApplySort();
     void InvalidateSummaries();
     const TSummaries& Summaries() const;
+    // The summaries over the given records (nullptr: every record that passes the filters).
+    TSummaries SummariesOf(const std::vector<int>* records) const;
+    QString SummaryValueText(const TGridColumn* column, const QVariant& value) const;
     int RecordOfIndex(const QModelIndex& index) const; // -1 for a group row
     QModelIndex IndexOfRecord(int record, int column) const;
     int LineHeight() const;

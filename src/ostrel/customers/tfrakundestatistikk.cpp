@@ -184,7 +184,33 @@ void TfraKundeStatistikk::btnStartClick()
         qryData->ParamByName(it.key()).SetValue(it.value());
     dbgResultTableView1->RemoveColumns();
     TfraStatistikkGrid::btnStartClick();
+    for (TGridColumn* c : dbgResultTableView1->Columns())
+        if (StatistikkSumKolonner().contains(c->FieldName().toLower()))
+            c->SetSummary(TGridColumn::skSum);
     ApplyColumnVisibility();
+    ApplyGroupLevels();
+}
+
+// Every checked entry but the last groups the result, in list order; the last shows as a
+// column under the groups.
+void TfraKundeStatistikk::ApplyGroupLevels()
+{
+    if (!qryData->Active())
+        return;
+    QList<TGridColumn*> levels;
+    for (int i = 0; i < lbGroup->count(); ++i) {
+        if (lbGroup->item(i)->checkState() != Qt::Checked)
+            continue;
+        TGridColumn* column = dbgResultTableView1->ColumnByFieldName(
+            GruppeKolonne(TStatGruppe(lbGroup->item(i)->data(Qt::UserRole).toInt())));
+        if (!column)
+            throw Exception(QStringLiteral("Klarte ikke å finne kolonnen"));
+        levels << column;
+    }
+    if (!levels.isEmpty())
+        levels.removeLast();
+    dbgResultTableView1->SetGroupColumns(levels);
+    dbgResultTableView1->FullExpand();
 }
 
 // Captions and visibility of the result's columns: grouping columns of checked entries, the

@@ -51,6 +51,7 @@ public:
 private:
     void GroupChanged(QListWidgetItem* item);
     void ApplyColumnVisibility();
+    void ApplyGroupLevels();
     void UpdateChart();
     void ShowFilterDialog();
     bool FUpdatingList = false;

@@ -483,6 +483,40 @@ TEST_F(GridGrowthTest, FooterSummariesOverTheFilteredRowsWithExactAmounts)
     EXPECT_EQ(view->SummaryText(antall), QStringLiteral("24,40"));
 }
 
+// Each group row carries the summaries of its own records, at every level, over the rows the
+// filter lets through; a record's row has none.
+TEST_F(GridGrowthTest, EachGroupRowSummarisesItsOwnRecordsAtEveryLevel)
+{
+    antall->SetSummary(TGridColumn::skSum);
+    pris->SetSummary(TGridColumn::skSum);
+    id->SetSummary(TGridColumn::skCount);
+    grid.show();
+    view->SetGroupColumns({status, id});
+    view->FullExpand();
+    const QString nbsp = QString(QChar(0x00A0));
+    struct Case {
+        int row;
+        QString text, count, antall, pris;
+    };
+    const Case cases[] = {
+        {3, "# Status: Lukket (2)", "2", "12", "1" + nbsp + "234,70"},
+        {4, "# Va_ID: B2 (1)", "1", "10", "0,20"},
+        {5, "Appelsin", "", "", ""},
+        {8, "# Status: Ny (2)", "2", "109", "0,80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rows().value(c.row), c.text) << c.row;
+        EXPECT_EQ(view->GroupSummaryText(c.row, id), c.count) << c.row;
+        EXPECT_EQ(view->GroupSummaryText(c.row, antall), c.antall) << c.row;
+        EXPECT_EQ(view->GroupSummaryText(c.row, pris), c.pris) << c.row;
+    }
+    EXPECT_EQ(view->GroupSummaryValue(8, pris).value<TCurrency>(), TCurrency::Parse(QStringLiteral("0.8")));
+    view->SetFilter(QStringLiteral("Va_Navn"), QStringLiteral("ppe")); // Appelsin alone
+    ASSERT_EQ(Rows().value(0), QStringLiteral("# Status: Lukket (1)"));
+    EXPECT_EQ(view->GroupSummaryText(0, antall), QStringLiteral("10"));
+    view->grab(); // the group rows paint their summaries
+}
+
 TEST_F(GridGrowthTest, ValueAndTextFiltersShowInTheFilterBoxUntilCleared)
 {
     grid.show();

@@ -412,6 +412,24 @@ TEST_F(KundeKortFanerTest, StatisticsGroupingOrderAndShownAmountsFollowTheContro
     ASSERT_EQ(stat->qryData->RecordCount(), 2);
     EXPECT_EQ(Cell(stat->qryData, 0, "va_Navn").toString(), QStringLiteral("100001 Pute lin grå"));
     EXPECT_EQ(stat->qryData->Fields().at(1)->FieldName().toLower(), QStringLiteral("va_navn"));
+    // Every checked entry but the last groups the grid: the articles with their sums, each
+    // with its year as a row under it; the footer sums them all.
+    TGridView* view = stat->dbgResultTableView1;
+    TGridColumn* total = view->ColumnByFieldName(QStringLiteral("st_omstot"));
+    EXPECT_EQ(view->GroupColumns(), QList<TGridColumn*>{view->ColumnByFieldName(QStringLiteral("va_Navn"))});
+    ASSERT_EQ(view->model()->rowCount(), 4);
+    EXPECT_EQ(view->GroupRowText(0), QStringLiteral("Vare: 100001 Pute lin grå (1)"));
+    EXPECT_EQ(view->GroupSummaryValue(0, total).value<TCurrency>(), TCurrency::Parse(QStringLiteral("100")));
+    EXPECT_EQ(view->GroupSummaryValue(2, total).value<TCurrency>(), TCurrency::Parse(QStringLiteral("5")));
+    EXPECT_TRUE(view->ColumnByFieldName(QStringLiteral("st_aar"))->Visible());
+    EXPECT_EQ(view->SummaryValue(total).value<TCurrency>(), TCurrency::Parse(QStringLiteral("105")));
+    // With one entry checked nothing groups: one row for the year.
+    list->item(0)->setCheckState(Qt::Unchecked);
+    stat->btnStart->click();
+    EXPECT_TRUE(view->GroupColumns().isEmpty());
+    EXPECT_EQ(view->model()->rowCount(), 1);
+    list->item(0)->setCheckState(Qt::Checked);
+    stat->btnStart->click();
     // Hiding the turnover hides every turnover column, the months' and the total.
     stat->cbVisOmsetning->setChecked(false);
     int shownTurnover = 0, shownMargin = 0;
