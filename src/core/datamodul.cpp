@@ -354,8 +354,6 @@ void TdmDataModul::AfterConnect()
 
     CheckClientAccess(TerminalServerClientName(), TerminalServerDomainName());
 
-    FIsOstrelAdmin = TestOstrelAdmin();
-
     if (!Innstillinger->Active())
         Innstillinger->Open();
     for (TDataSet* d : findChildren<TDataSet*>(QString(), Qt::FindDirectChildrenOnly))
@@ -371,6 +369,8 @@ void TdmDataModul::AfterConnect()
     SetMainCountryAndLanguage();
 
     Impersonate(kMain);
+    // Running as another role is working with that role's rights, the administrator's too.
+    FIsOstrelAdmin = TestOstrelAdmin();
 
     // A new login sees its own rights: loaded on first use.
     if (memSysUserTilgang->Active())
@@ -569,11 +569,14 @@ void TdmDataModul::InnstillingerBeforePost(TDataSet& dataSet)
 
 bool TdmDataModul::SpecialReadOnly()
 {
-    if (!qrySpesialinnstillinger->Active()) {
-        qrySpesialinnstillinger->Open();
-        if (!qrySpesialinnstillinger->IsEmpty())
-            FSpecialReadOnly =
-                qrySpesialinnstillinger->FieldByName(QStringLiteral("Sin_ReadOnly_On_RemoteUpdates"))->AsBoolean();
+    // Read once, also when the customs tariff switch opened the settings first.
+    if (!FSpecialReadOnlyRead) {
+        if (!qrySpesialinnstillinger->Active())
+            qrySpesialinnstillinger->Open();
+        qrySpesialinnstillinger->First();
+        FSpecialReadOnly = !qrySpesialinnstillinger->IsEmpty() &&
+                           qrySpesialinnstillinger->FieldByName(QStringLiteral("Sin_ReadOnly_On_RemoteUpdates"))->AsBoolean();
+        FSpecialReadOnlyRead = true;
     }
     return FSpecialReadOnly;
 }

@@ -345,6 +345,7 @@ private:
     bool fOstrel5UserExists = false;
     QByteArray FCompanyIcon;
     bool FSpecialReadOnly = false;
+    bool FSpecialReadOnlyRead = false;
     std::unique_ptr<QSettings> FRegistry;
 };
 

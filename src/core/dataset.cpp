@@ -677,12 +677,20 @@ TField* TDataSet::DeclareField(const QString& name)
     auto f = std::make_unique<TField>();
     f->FDataSet = this;
     f->FName = name;
+    f->ReadOnly = FFieldsReadOnly;
     TField* raw = f.get();
     FAllFields.push_back(std::move(f));
     FAllFieldsByLowerName.insert(lower, raw);
     if (!Active() && FSQL.trimmed().isEmpty())
         FFieldByLowerName.insert(lower, raw);
     return raw;
+}
+
+void TDataSet::SetFieldsReadOnly(bool readOnly)
+{
+    FFieldsReadOnly = readOnly;
+    for (const std::unique_ptr<TField>& f : FAllFields)
+        f->ReadOnly = readOnly || f->Computed;
 }
 
 QVariant TDataSet::CellValue(int row, int col) const

@@ -93,6 +93,9 @@ public:
     QString DisplayFormat;
     bool Visible = true;
     bool ReadOnly = false;
+    // A column the query computes (a joined name, a sum): shown, never written. It stays
+    // read-only when a window makes its fields writable again.
+    bool Computed = false;
     bool Required = false;
     int Size = 0; // text width when known
     // Called when the value is set through SetValue (the dataset is in edit/insert state).
@@ -201,6 +204,10 @@ public:
     TField* DeclareField(const QString& name);
     // The same with the type of a dataset in memory (an SQL result brings its own types).
     TField* DeclareField(const QString& name, TFieldType type);
+    // A window's read-only switch: every field, also one a later opening brings, is read-only
+    // while it is on; switched off, the fields are writable again except the computed ones.
+    void SetFieldsReadOnly(bool readOnly);
+    bool FieldsReadOnly() const { return FFieldsReadOnly; }
 
     // Raw access for item models: the value of column col in record row (0-based).
     QVariant CellValue(int row, int col) const;
@@ -294,6 +301,7 @@ private:
     TDataSetState FState = TDataSetState::dsInactive;
     bool FModified = false;
     bool FQuietClose = false; // the rows are replaced at once: the reopening says so
+    bool FFieldsReadOnly = false;
     int FRowsAffected = 0;
     QPointer<TDataSet> FMaster;
     QStringList FMasterFields;

@@ -42,8 +42,11 @@ TDataSet* build(QObject* owner, const TDataSetDecl& decl, const QList<TDataSet*>
     d->UpdateSQL = decl.UpdateSQL;
     d->DeleteSQL = decl.DeleteSQL;
     d->RefreshSQL = decl.RefreshSQL;
-    for (const QString& f : decl.ReadOnlyFields)
-        d->DeclareField(f)->ReadOnly = true;
+    for (const QString& name : decl.ReadOnlyFields) {
+        TField* f = d->DeclareField(name);
+        f->Computed = true;
+        f->ReadOnly = true;
+    }
     setEvents(*d, decl.Events);
     if (!decl.Master.isEmpty()) {
         TDataSet* master = nullptr;

@@ -279,6 +279,28 @@ TEST_F(DataModulTest, ArticleNumberFieldsTakeTheMask)
     EXPECT_TRUE(InstallationFacts().IsFennik);
 }
 
+TEST_F(DataModulTest, TheRemoteUpdateSettingIsReadAlsoWhenTheCustomsSwitchOpenedTheSettingsFirst)
+{
+    Sql(QStringLiteral("update SpesialInnstillinger set Sin_ReadOnly_On_RemoteUpdates = 1"));
+    ConnectModule();
+    EXPECT_FALSE(Module().UseIntegratedCustomsTariff());
+    EXPECT_TRUE(Module().SpecialReadOnly());
+}
+
+TEST_F(DataModulTest, RunningAsAPlainRoleIsNoAdministratorAndAsAnAdministratorsRoleIs)
+{
+    for (const bool admin : {false, true}) {
+        const QString role = CreateRole(QStringLiteral("dm_runas"));
+        Sql(QStringLiteral("grant \"r_OstrelUser\" to ") + ostrel::db::QuoteIdent(role));
+        if (admin)
+            Sql(QStringLiteral("grant \"r_OstrelAdministrator\" to ") + ostrel::db::QuoteIdent(role));
+        TdmDataModul& m = NewModule();
+        m.RunAsUser = role;
+        ConnectModuleAsOsUser();
+        EXPECT_EQ(m.IsOstrelAdmin(), admin);
+    }
+}
+
 TEST_F(DataModulTest, SettingsAndInstallationFacts)
 {
     Sql(QStringLiteral("update Innstillinger set In_InstallasjonNavn = '  glodvik '"));

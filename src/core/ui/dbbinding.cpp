@@ -180,8 +180,12 @@ void TDBBinding::Store(QWidget* w)
     if (it == FLinks.end())
         return;
     TField* f = FieldFor(*it);
-    if (!f || f->ReadOnly || RightsReadOnly(w))
+    if (!f)
         return;
+    if (f->ReadOnly || RightsReadOnly(w)) {
+        Show(*it); // a box or check mark the user moved shows the stored value again
+        return;
+    }
     QVariant v;
     if (auto* e = qobject_cast<QLineEdit*>(w))
         v = e->text().isEmpty() ? QVariant() : QVariant(e->text());

@@ -1,4 +1,6 @@
 #include "core/ui/gridsupport.h"
+
+#include "core/ui/dbbinding.h"
 #include "core/ui/searchenginesaveresult.h"
 #include "core/dataset.h"
 #include "core/ui/components.h"
@@ -89,8 +91,10 @@ void AddStandardGridCommands(QObject* owner)
 void SetDataFieldsReadOnly(QObject* component, bool readOnly)
 {
     for (TDataSet* ds : component->findChildren<TDataSet*>())
-        for (TField* f : ds->Fields())
-            f->ReadOnly = readOnly;
+        ds->SetFieldsReadOnly(readOnly);
+    // Bound editors take the fields' state at once, not at the next move.
+    for (TDBBinding* binding : component->findChildren<TDBBinding*>())
+        binding->Refresh();
 }
 
 } // namespace ostrel::ui

@@ -26,7 +26,8 @@ QList<QAction*> AddGridPopupItem(QObject* owner, const QString& caption, const Q
 // "Lagre..." (the result export dialog on the grid) and "Beste tilpassing av kolonnebredde".
 void AddStandardGridCommands(QObject* owner);
 
-// Sets the read-only flag of every field of the open datasets below component.
+// Makes every field of the datasets below component read-only, or writable again (computed
+// columns stay read-only); fields that a later opening brings follow the switch.
 void SetDataFieldsReadOnly(QObject* component, bool readOnly);
 
 } // namespace ostrel::ui

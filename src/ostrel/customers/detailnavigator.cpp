@@ -68,9 +68,10 @@ void TDetailNavigator::UpdateActions()
     const bool bound = FDataSet != nullptr;
     const bool open = bound && FDataSet->Active();
     const bool rows = open && !FDataSet->IsEmpty();
+    const bool writable = bound && !FDataSet->FieldsReadOnly();
     actDataSetInsert->setVisible(bound);
-    actDataSetInsert->setEnabled(open);
-    actDataSetDelete->setEnabled(rows);
+    actDataSetInsert->setEnabled(open && writable);
+    actDataSetDelete->setEnabled(rows && writable);
     actDataSetFirst->setEnabled(rows);
     actDataSetLast->setEnabled(rows);
 }

@@ -2,7 +2,10 @@
 
 #include "ui_tkundeform.h"
 
+#include "detailnavigator.h"
 #include "kundenummer.h"
+#include "taapningstidform.h"
+#include "tfrminternkundemarked.h"
 #include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
 #include "tkundekortfaner.h"
@@ -101,6 +104,12 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
 
     Faner = new TKundeKortFaner(this, ui->cxpcKundeTop, Kunde);
     ui->layKundeForm->addWidget(Faner, 1);
+    // A tab's frame made or opened later is as read-only as the card.
+    Faner->OnPageShown = [this] {
+        if (FReadOnlyCard)
+            SetReadOnly(this, true);
+        Faner->Navigator->UpdateActions();
+    };
 
     // "Adresse" shows the invoice address or the delivery address; the button itself toggles.
     auto* adresse = new QMenu(ui->btnAdresse);
@@ -128,6 +137,8 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
             ostrel::ui::Guarded([this] { Katalogsok(false, ui->edtKu_Telefax->text()); }));
     connect(ui->lblKart, &QLabel::linkActivated, this, ostrel::ui::Guarded([this] { OpenMap(); }));
     connect(ui->btnKredittgrense, &QToolButton::clicked, this, ostrel::ui::Guarded([this] { Kredittvurdering(); }));
+    connect(ui->btnAapningstid, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Aapningstider(); }));
+    connect(ui->btnMarked, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Markeder(); }));
     connect(ui->dblcKundeEier, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this] {
                 if (FLoadingRelations)
                     return;
@@ -233,9 +244,29 @@ void TKundeForm::KundeDataChange()
     ui->edtKu_ID->setReadOnly(!inserting);
     ShowPoststed();
     ShowTypeDetails(Kunde->IsEmpty() && !inserting ? -1 : Kunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger(), inserting);
-    if (kuId != Prev_Ku_Id && !inserting)
+    if (kuId != Prev_Ku_Id && !inserting) {
         LoadRelations(kuId);
+        ApplyRemoteUpdates();
+    }
     Prev_Ku_Id = kuId;
+}
+
+// With the special setting on, the head office's own system keeps the departments: their card
+// is read-only for anyone but an administrator, and every other customer is writable with the
+// role rights applied anew.
+void TKundeForm::ApplyRemoteUpdates()
+{
+    if (!dmDataModul || !dmDataModul->SpecialReadOnly() || !Kunde->Active() || Kunde->IsEmpty())
+        return;
+    FReadOnlyCard = CardReadOnly(true, Kunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger(),
+                                 Kunde->State() == TDataSetState::dsInsert, dmDataModul->IsOstrelAdmin());
+    SetReadOnly(this, FReadOnlyCard);
+    if (!FReadOnlyCard)
+        GrantAccess();
+    // The owner, the opening hours and the markets are kept beside the fields.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->btnAapningstid, ui->btnMarked})
+        w->setEnabled(!FReadOnlyCard);
+    Faner->Navigator->UpdateActions();
 }
 
 void TKundeForm::ShowAddress(bool delivery)
@@ -270,6 +301,7 @@ void TKundeForm::ShowTypeDetails(int type, bool inserting)
     follow(Firmakunde, type == ktEkstern && !inserting);
     follow(Postordrekunde, type == ktInternett && !inserting);
     follow(qryGeografi, type >= 0 && !inserting);
+    ui->gbInternKunde->setVisible(type == ktIntern && !inserting);
     ui->gbEksternKunde->setVisible(type == ktEkstern && !inserting);
     ui->gbInternett->setVisible(type == ktInternett && !inserting);
 }
@@ -429,6 +461,13 @@ void TKundeForm::NyttPoststed()
 
 void TKundeForm::KundeNewRecord()
 {
+    if (FReadOnlyCard) {
+        // A new customer is typed in whatever the customer shown before was.
+        FReadOnlyCard = false;
+        SetReadOnly(this, false);
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->btnAapningstid, ui->btnMarked})
+            w->setEnabled(true);
+    }
     const auto set = [this](const char* f, const QVariant& v) { Kunde->FieldByName(QString::fromLatin1(f))->SetValue(v); };
     ui->cxpcKundeTop->setCurrentWidget(ui->tsKundeOpplysninger);
     set("Ku_ID", 0);
@@ -582,6 +621,22 @@ void TKundeForm::Kredittvurdering()
         Firmakunde->Edit();
     Firmakunde->FieldByName(QStringLiteral("Fk_Kredittgrense"))->SetValue(limit);
     Firmakunde->Post();
+}
+
+// A department's weekly opening hours are saved when the dialog ends with OK; its special
+// hours as they are entered.
+void TKundeForm::Aapningstider()
+{
+    std::unique_ptr<TAapningstidForm> dialog(CreateForm<TAapningstidForm>());
+    if (dialog->Execute(Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger()))
+        dialog->SaveAapningstid();
+}
+
+// The markets the department is excluded from, written as they are moved.
+void TKundeForm::Markeder()
+{
+    std::unique_ptr<TfrmInternkundeMarked> dialog(CreateForm<TfrmInternkundeMarked>());
+    dialog->Execute(Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger());
 }
 
 // --- the directory --------------------------------------------------------------------------

@@ -3,8 +3,9 @@
 // employee, firms and internet customers their number from their counter; the save rules are
 // in tkundeformrules.h. Deleting asks twice; the database removes what belongs to the
 // customer. Beside the customer row the card keeps the firm's row (credit limit, head office),
-// the internet customer's row, the owning department, the map address, and fills a customer
-// from a hit of the telephone directory.
+// a department's opening hours and market exclusions, the internet customer's row, the owning
+// department, the map address, and fills a customer from a hit of the telephone directory.
+// With the special setting on, a department's card is read-only for all but administrators.
 #pragma once
 
 #include "core/datasetdecl.h"
@@ -41,6 +42,9 @@ public:
     void FormCreate() override;
     void CheckRecord(TFaultCollector& faults) override;
 
+    // Whether the card is read-only because the customer is kept from outside (tkundeformrules.h).
+    bool ReadOnlyCard() const { return FReadOnlyCard; }
+
     QAction* miFakturaadresse;
     QAction* miLeveringsadresse;
     // The invoice address (address lines, country, postcode) or the three delivery lines.
@@ -52,6 +56,7 @@ private:
     void KundeBeforePost();
     void KundeAfterPost();
     void KundeBeforeDelete();
+    void ApplyRemoteUpdates();
     void FieldChanged(TField* field);
     void ShowPoststed();
     void NyttPoststed();
@@ -70,9 +75,13 @@ private:
     void PostordreBeforePost(TDataSet& d);
     void OpenMap();
     void Kredittvurdering();
+    // A department's opening hours and market exclusions ("Intern kunde:").
+    void Aapningstider();
+    void Markeder();
     // Directory lookup from the name, phone or fax edit.
     void Katalogsok(bool byName, const QString& text);
     bool FLoadingRelations = false;
     bool FOwnerChanged = false;
     bool FHeadOfficeChanged = false;
+    bool FReadOnlyCard = false;
 };

@@ -106,4 +106,9 @@ QString BirthDateFault(const QString& text)
     return QStringLiteral("Ugyldig fødselsdato: %1 (skriv dag.måned.år)").arg(text.trimmed());
 }
 
+bool CardReadOnly(bool remoteUpdates, int type, bool inserting, bool administrator)
+{
+    return remoteUpdates && type == ktIntern && !inserting && !administrator;
+}
+
 } // namespace ostrel::customers

@@ -48,6 +48,11 @@ QString VatQuestionText(TVatQuestion question);
 // of the name.
 QString CustomerCaption(bool inserting, int kuId, const QString& navn);
 
+// Customers kept up to date from the head office's system (the special setting on): a
+// department's card is read-only for anyone but an administrator. A customer being typed in
+// is never read-only.
+bool CardReadOnly(bool remoteUpdates, int type, bool inserting, bool administrator);
+
 // An internet customer's birth date as typed (day.month.year, two-digit years in the last
 // century, or year-month-day): an invalid date for blank text, nothing when it is no date.
 std::optional<QDate> BirthDate(const QString& text);

@@ -182,7 +182,8 @@ TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde
 bool TKundeKortFaner::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == viewGrupper && event->type() == QEvent::FocusIn && KundeKundegruppe->Active() &&
-        KundeKundegruppe->IsEmpty() && KundeKundegruppe->State() == TDataSetState::dsBrowse)
+        KundeKundegruppe->IsEmpty() && KundeKundegruppe->State() == TDataSetState::dsBrowse &&
+        !KundeKundegruppe->FieldsReadOnly())
         RunGuarded([this] { KundeKundegruppe->Append(); });
     return QWidget::eventFilter(watched, event);
 }
@@ -230,13 +231,15 @@ void TKundeKortFaner::pcTopChange()
         if (FTop->currentWidget() == tsOvrige)
             fraEDokument->Vis(KuId());
     }
-    if (FTop->currentWidget() != tsAlias)
-        return;
-    if (!fraAlias) {
-        fraAlias = CreateFrame<TfraKundeAliasFrame>(tsAlias);
-        tsAlias->layout()->addWidget(fraAlias);
+    if (FTop->currentWidget() == tsAlias) {
+        if (!fraAlias) {
+            fraAlias = CreateFrame<TfraKundeAliasFrame>(tsAlias);
+            tsAlias->layout()->addWidget(fraAlias);
+        }
+        fraAlias->Execute(FKunde);
     }
-    fraAlias->Execute(FKunde);
+    if (OnPageShown)
+        OnPageShown();
 }
 
 void TKundeKortFaner::PageControl1Change()
@@ -292,6 +295,8 @@ void TKundeKortFaner::PageControl1Change()
     } else {
         Navigator->Bind(nullptr);
     }
+    if (OnPageShown)
+        OnPageShown();
 }
 
 // The statistics of this customer alone, by year: the frame's own customer criteria hidden.

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QTabWidget;
@@ -64,6 +65,8 @@ public:
 
     void PageControl1Change();
     void pcTopChange();
+    // Called after a tab was shown and bound to the customer.
+    std::function<void()> OnPageShown;
     // Tabs shown for the customer's type.
     void ApplyTypeVisibility();
 

@@ -10,9 +10,11 @@
 #include "core/ui/formbinding.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridsupport.h"
 #include "core/ui/gridview.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -61,6 +63,48 @@ TEST(DeclaredDataSets, AreNamedChildrenLinkedToTheirMastersByName)
     EXPECT_EQ(FindDataSetOf(&owner, QStringLiteral("qryLinje")), built[1]);
 
     EXPECT_THROW(BuildDataSet(&owner, {.Name = "qryFeil", .SQL = "select 1", .Master = "qryFinnesIkke"}), Exception);
+}
+
+// A window's read-only switch reaches every dataset below it. Switched off again it must not
+// make the columns a query computes writable, and a field that comes later follows the switch.
+TEST(ReadOnlySwitch, LeavesComputedColumnsReadOnlyAndReachesFieldsThatComeLater)
+{
+    QWidget form;
+    const QList<TDataSet*> sets =
+        BuildDataSets(&form, {{.Name = "qryKunde"}, {.Name = "qryRelasjon", .ReadOnlyFields = {"Ku_Navn"}}});
+    fill(sets[0], {"Ku_ID", "Ku_Navn", "Ku_Sperret"}, {1, "Ola", 0});
+    sets[1]->DeclareField(QStringLiteral("Krl_Til_Ku_ID"));
+    sets[1]->DeclareField(QStringLiteral("Ku_Navn"));
+    auto* navn = editor(&form, "edtKu_Navn", "Ku_Navn");
+    auto* sperret = new QCheckBox(&form);
+    sperret->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Ku_Sperret"));
+    ostrel::ui::BindForm(&form, sets[0]);
+
+    ostrel::ui::SetDataFieldsReadOnly(&form, true);
+    sets[0]->DeclareField(QStringLiteral("Ku_Telefon")); // a column a later opening brings
+    struct Case {
+        int dataSet;
+        const char* field;
+        bool afterOn, afterOff;
+    };
+    const Case cases[] = {{0, "Ku_Navn", true, false},
+                          {0, "Ku_Telefon", true, false},
+                          {1, "Krl_Til_Ku_ID", true, false},
+                          {1, "Ku_Navn", true, true}}; // the related customer's name, computed
+    for (const Case& c : cases)
+        EXPECT_EQ(sets[c.dataSet]->DeclareField(QString::fromLatin1(c.field))->ReadOnly, c.afterOn) << c.field;
+    EXPECT_TRUE(navn->isReadOnly()); // at once, not at the next move
+    sperret->click();                // refused: the box shows the stored value again
+    EXPECT_FALSE(sperret->isChecked());
+    EXPECT_EQ(sets[0]->State(), TDataSetState::dsBrowse);
+
+    ostrel::ui::SetDataFieldsReadOnly(&form, false);
+    for (const Case& c : cases)
+        EXPECT_EQ(sets[c.dataSet]->DeclareField(QString::fromLatin1(c.field))->ReadOnly, c.afterOff) << c.field;
+    EXPECT_FALSE(navn->isReadOnly());
+    sperret->click();
+    EXPECT_EQ(sets[0]->FieldByName(QStringLiteral("Ku_Sperret"))->AsInteger(), 1);
+    sets[0]->Cancel();
 }
 
 TEST(FormBinding, EditorsFindTheirDataSetOnThemselvesTheirParentsOrTheForm)

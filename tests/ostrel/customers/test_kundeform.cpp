@@ -3,8 +3,12 @@
 // deleted after two questions; missing values are shown together; and customers saved at the same
 // moment never share a number.
 #include "ostrel/customers/kundenummer.h"
+#include "ostrel/customers/detailnavigator.h"
 #include "ostrel/customers/registerwindows.h"
+#include "ostrel/customers/tfrakunderelasjon.h"
+#include "ostrel/customers/tfrminternkundemarked.h"
 #include "ostrel/customers/tkundeform.h"
+#include "ostrel/customers/tkundekortfaner.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -16,6 +20,7 @@
 #include "../../support/tlsfixture.h"
 #include "../../support/testdatabase.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -466,3 +472,85 @@ TEST_F(KundeFormTest, ADirectoryHitFillsTheCustomerAndMakesItsPostcode)
 } // namespace
 
 #include "test_kundeform.moc"
+
+// With the head office's system keeping the departments, a plain user sees a department's card
+// read-only (its tabs' rows too, also a tab first shown afterwards), while a firm in the same
+// window stays writable; an administrator may change the department.
+TEST_F(KundeFormTest, ADepartmentKeptFromOutsideIsReadOnlyForAPlainUserOnly)
+{
+    Sql(QStringLiteral("update SpesialInnstillinger set Sin_ReadOnly_On_RemoteUpdates = 1;"
+                       "update Kunde set Ku_Type = 0 where Ku_ID = 1000"));
+    ConnectAs({});
+    TKundeForm* form = LocateCustomer(1000);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->ReadOnlyCard());
+    auto* navn = Child<QLineEdit>(form, "edtKu_Navn");
+    EXPECT_TRUE(navn->isReadOnly());
+    QTest::keyClicks(navn, QStringLiteral("x"));
+    auto* sperret = Child<QCheckBox>(form, "chkKu_Sperret");
+    sperret->click();
+    EXPECT_FALSE(sperret->isChecked());
+    EXPECT_FALSE(Child<QComboBox>(form, "dblcKundeEier")->isEnabled());
+    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsBrowse);
+    form->Faner->PageControl1->setCurrentWidget(form->Faner->tsGrupper);
+    Settle();
+    EXPECT_TRUE(form->Faner->KundeKundegruppe->FieldByName(QStringLiteral("Kk_Info"))->ReadOnly);
+    EXPECT_FALSE(form->Faner->Navigator->actDataSetInsert->isEnabled());
+
+    // A firm shown in the same window is writable again; the related names stay computed.
+    ASSERT_EQ(LocateCustomer(10002), form);
+    EXPECT_FALSE(form->ReadOnlyCard());
+    EXPECT_FALSE(navn->isReadOnly());
+    EXPECT_TRUE(form->Faner->Navigator->actDataSetInsert->isEnabled());
+    form->Faner->PageControl1->setCurrentWidget(form->Faner->tsRelasjoner);
+    Settle();
+    EXPECT_TRUE(form->Faner->fraRelasjon->qryKundeRelasjon->FieldByName(QStringLiteral("Ku_Navn"))->ReadOnly);
+    Type(navn, QStringLiteral("Butikk Bergen ASA"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 10002")).toString(), QStringLiteral("Butikk Bergen ASA"));
+
+    ConnectAs({QStringLiteral("r_OstrelAdministrator")});
+    form = LocateCustomer(1000);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->ReadOnlyCard());
+    Type(Child<QLineEdit>(form, "edtKu_Navn"), QStringLiteral("Ostrel Oslo"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 1000")).toString(), QStringLiteral("Ostrel Oslo"));
+}
+
+// A department's opening hours and market exclusions are opened from the "Intern kunde:" box
+// of its card: the week is saved on OK only, the markets as they are moved. Other customers
+// have no such box.
+TEST_F(KundeFormTest, ADepartmentsOpeningHoursAndMarketsOpenFromItsCard)
+{
+    Sql(QStringLiteral("update Kunde set Ku_Type = 0 where Ku_ID = 1000;"
+                       "insert into Marked (Ma_ID, Ma_Navn) values (91, 'Sverige'), (92, 'Danmark')"));
+    TKundeForm* form = LocateCustomer(1000);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(Child<QGroupBox>(form, "gbInternKunde")->isHidden());
+    const QString week = QStringLiteral("select string_agg(Aa_Ukedag || '=' || Aa_Fra || '-' || Aa_Til, ',' order by Aa_Ukedag) "
+                                        "from Aapningstid where Aa_Ik_Ku_ID = 1000 and Aa_Ukedag <= 2");
+    for (const bool ok : {false, true}) {
+        WhenModal([this, ok](QWidget* dialog) {
+            Type(Child<QLineEdit>(dialog, "edFra1"), QStringLiteral("0830"));
+            Type(Child<QLineEdit>(dialog, "edTil1"), QStringLiteral("17"));
+            Child<QPushButton>(dialog, ok ? "btnOK" : "btnCancel")->click();
+        });
+        Child<QPushButton>(form, "btnAapningstid")->click();
+        EXPECT_EQ(Value(week).toString(), ok ? QStringLiteral("1=08:30-17:00,2=__:__-__:__") : QString()) << ok;
+    }
+
+    WhenModal([this](QWidget* dialog) {
+        auto* markets = qobject_cast<TfrmInternkundeMarked*>(dialog);
+        ASSERT_TRUE(markets);
+        ASSERT_TRUE(markets->qryTilgjengelig->Locate(QStringLiteral("Ma_ID"), 92));
+        Child<QPushButton>(dialog, "btnEkskluder")->click();
+        Child<QPushButton>(dialog, "btnLukk")->click();
+    });
+    Child<QPushButton>(form, "btnMarked")->click();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Im_Ma_ID::text, ',') from InternkundeMarked where Im_Ik_Ku_ID = 1000")).toString(),
+              QStringLiteral("92"));
+
+    ASSERT_EQ(LocateCustomer(10002), form);
+    EXPECT_TRUE(Child<QGroupBox>(form, "gbInternKunde")->isHidden());
+}

@@ -159,3 +159,19 @@ TEST(KundeFormRules, ABirthDateIsReadAsTypedOrRefused)
         EXPECT_EQ(BirthDate(c.text), c.date) << c.text.toStdString();
     EXPECT_EQ(BirthDateFault(QStringLiteral(" 31.02.1980 ")), QStringLiteral("Ugyldig fødselsdato: 31.02.1980 (skriv dag.måned.år)"));
 }
+
+TEST(KundeFormRules, OnlyADepartmentKeptFromOutsideIsReadOnlyAndNotForAnAdministrator)
+{
+    struct ReadOnlyCase {
+        bool remote;
+        int type;
+        bool inserting, admin, readOnly;
+    } const cases[] = {
+        {true, ktIntern, false, false, true},     {true, ktIntern, false, true, false},
+        {true, ktIntern, true, false, false},     {true, ktEkstern, false, false, false},
+        {true, ktInternett, false, false, false}, {false, ktIntern, false, false, false},
+    };
+    for (const ReadOnlyCase& c : cases)
+        EXPECT_EQ(CardReadOnly(c.remote, c.type, c.inserting, c.admin), c.readOnly)
+            << c.remote << " type " << c.type << " inserting " << c.inserting << " admin " << c.admin;
+}
