@@ -1,7 +1,8 @@
 // The article search panel on 1,000,000 articles: from a typed word to its rows shown in the
 // panel's grid (the search on the panel's own thread and connection, the result read into
 // its dataset, the grid built and drawn), against PostgreSQL's own time for the same SQL
-// with the same bound values (PQexecParams on a connection of its own, every value read).
+// with the same bound values (PQexecParams on a connection of its own with the search
+// connection's session settings, every value read).
 // The pause the panel waits after the last keystroke before it searches is by design and
 // not counted: each round types the word and starts the search at once.
 //
@@ -20,6 +21,7 @@
 #include "core/dbconnection.h"
 #include "core/dbupgrade.h"
 #include "core/rightsrows.h"
+#include "core/searchrunner.h"
 #include "core/ui/grid.h"
 #include "core/ui/searchenginevare.h"
 
@@ -168,6 +170,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", PQerrorMessage(gConn));
             return 1;
         }
+        // The same session as the panel's search connection.
+        PQclear(PQexec(gConn, ostrel::search::kSearchSessionSettings));
         gPanel = CreateForm<TfrmSearchEngineVare>();
         gPanel->resize(900, 700);
         gPanel->show();

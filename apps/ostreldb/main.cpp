@@ -15,7 +15,7 @@
 namespace {
 
 // Adds count generated articles to a database that holds the demo data (db/generate), all
-// or nothing.
+// or nothing, and vacuums the tables they went into.
 void GenerateArticles(ostrel::db::ConnectionParams params, const QString& database, int count)
 {
     QFile file(QStringLiteral(":/db/generate/articles.sql"));
@@ -27,6 +27,9 @@ void GenerateArticles(ostrel::db::ConnectionParams params, const QString& databa
     {
         ostrel::db::Open(connection, params);
         TDataSet::Exec(connection, script, {{QStringLiteral("antall"), count}});
+        // After a bulk load: the rows' visibility is settled once (the first searches would
+        // otherwise write every page they read) and index-only reads can skip the tables.
+        TDataSet::Exec(connection, QStringLiteral("VACUUM (ANALYZE) Vare, Produkt, Pris, Varealias, Beholdning"));
         QSqlDatabase::database(connection, false).close();
     }
     QSqlDatabase::removeDatabase(connection);

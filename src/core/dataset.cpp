@@ -181,7 +181,7 @@ QVariant TField::Value() const
     const TDataSet* d = FDataSet;
     if (FIndex < 0 || d->FCurrent < 0 || d->FCurrent >= int(d->FRows.size()))
         return {};
-    return d->FRows[size_t(d->FCurrent)].value(FIndex);
+    return d->Row(d->FCurrent).value(FIndex);
 }
 
 QVariant TField::OldValue() const
@@ -234,7 +234,7 @@ void TField::SetValue(const QVariant& value)
         v = trimRight(v.toString());
     if (v.metaType() == QMetaType::fromType<TCurrency>())
         v = v.value<TCurrency>().ToPlainString();
-    d->FRows[size_t(d->FCurrent)][FIndex] = v;
+    d->Row(d->FCurrent)[FIndex] = v;
     d->FModified = true;
     if (OnChange)
         OnChange(*this);
@@ -391,12 +391,11 @@ void TDataSet::Open()
     if (FSQL.trimmed().isEmpty()) {
         OpenWith(nullptr);
     } else {
-        const TPgResult result = ExecMainStatement();
-        OpenWith(&result);
+        OpenWith(std::make_shared<const TPgResult>(ExecMainStatement()));
     }
 }
 
-void TDataSet::OpenWithResult(const QString& sql, const TPgResult& result)
+void TDataSet::OpenWithResult(const QString& sql, std::shared_ptr<const TPgResult> result)
 {
     {
         FQuietClose = true;
@@ -404,12 +403,13 @@ void TDataSet::OpenWithResult(const QString& sql, const TPgResult& result)
         SetSQL(sql);
     }
     FireEvent(BeforeOpen);
-    OpenWith(&result);
+    OpenWith(std::move(result));
 }
 
-void TDataSet::OpenWith(const TPgResult* result)
+void TDataSet::OpenWith(std::shared_ptr<const TPgResult> result)
 {
     FRows.clear();
+    FResult.reset();
     FActiveFields.clear();
     FFieldByLowerName.clear();
     for (auto& f : FAllFields)
@@ -422,7 +422,7 @@ void TDataSet::OpenWith(const TPgResult* result)
             FFieldByLowerName.insert(f->FName.toLower(), f.get());
         }
     } else {
-        LoadRows(*result);
+        LoadRows(std::move(result));
     }
     FCurrent = FRows.empty() ? -1 : 0;
     FBof = true;
@@ -452,42 +452,58 @@ void TDataSet::OpenAll(const QList<TDataSet*>& sets)
         std::vector<ostrel::db::TPgOutcome> outcomes = ostrel::db::ExecuteEach(group.first()->Database(), statements);
         for (qsizetype i = 0; i < group.size(); ++i)
             if (outcomes[size_t(i)].Error.isEmpty() && !group[i]->Active())
-                group[i]->OpenWith(&outcomes[size_t(i)].Result);
+                group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
     }
     for (TDataSet* d : sets)
         if (d && !d->Active())
             d->Open();
 }
 
-void TDataSet::LoadRows(const TPgResult& result)
+void TDataSet::LoadRows(std::shared_ptr<const TPgResult> result)
 {
-    const int cols = result.ColumnCount();
-    std::vector<bool> trim(size_t(cols), false);
+    const int cols = result->ColumnCount();
+    FTrimColumn.assign(size_t(cols), false);
     for (int c = 0; c < cols; ++c) {
-        const QString name = result.ColumnName(c);
+        const QString name = result->ColumnName(c);
         TField* f = DeclareField(name);
-        f->FType = typeOf(result.ColumnType(c), result.ColumnMetaType(c));
+        f->FType = typeOf(result->ColumnType(c), result->ColumnMetaType(c));
         f->FIndex = c;
         f->FColumnName = name;
-        const int length = result.ColumnLength(c);
+        const int length = result->ColumnLength(c);
         if (f->Size == 0 && length > 0 && isText(f->FType))
             f->Size = length;
         FActiveFields << f;
         FFieldByLowerName.insert(name.toLower(), f);
-        trim[size_t(c)] = isText(f->FType);
+        FTrimColumn[size_t(c)] = isText(f->FType);
     }
-    const int rows = result.RowCount();
-    FRows.reserve(size_t(rows));
-    for (int r = 0; r < rows; ++r) {
-        QVector<QVariant> row(cols);
+    FRows.resize(size_t(result->RowCount()));
+    if (cols > 0 && !FRows.empty())
+        FResult = std::move(result);
+}
+
+QVector<QVariant>& TDataSet::Row(int row) const
+{
+    QVector<QVariant>& values = FRows[size_t(row)];
+    if (values.isEmpty() && FResult) {
+        const int cols = FResult->ColumnCount();
+        values.resize(cols);
         for (int c = 0; c < cols; ++c) {
-            QVariant v = result.Value(r, c);
-            if (trim[size_t(c)] && !v.isNull())
+            QVariant v = FResult->Value(row, c);
+            if (FTrimColumn[size_t(c)] && !v.isNull())
                 v = trimRight(v.toString());
-            row[c] = std::move(v);
+            values[c] = std::move(v);
         }
-        FRows.push_back(std::move(row));
     }
+    return values;
+}
+
+void TDataSet::ReadAllRows()
+{
+    if (!FResult)
+        return;
+    for (int r = 0; r < int(FRows.size()); ++r)
+        Row(r);
+    FResult.reset();
 }
 
 void TDataSet::Close()
@@ -496,6 +512,7 @@ void TDataSet::Close()
         return;
     FireEvent(BeforeClose);
     FRows.clear();
+    FResult.reset();
     FCurrent = -1;
     FEof = FBof = true;
     FModified = false;
@@ -624,7 +641,7 @@ bool TDataSet::Locate(const QString& fieldNames, const QVariant& values, int opt
     for (int r = 0; r < int(FRows.size()); ++r) {
         bool match = true;
         for (int k = 0; k < cols.size() && match; ++k) {
-            const QVariant& have = FRows[size_t(r)][cols[k]];
+            const QVariant& have = Row(r)[cols[k]];
             const QVariant& want = wanted[k];
             if (have.isNull() || want.isNull()) {
                 match = have.isNull() && want.isNull();
@@ -697,7 +714,7 @@ QVariant TDataSet::CellValue(int row, int col) const
 {
     if (row < 0 || row >= int(FRows.size()))
         return {};
-    return FRows[size_t(row)].value(col);
+    return Row(row).value(col);
 }
 
 void TDataSet::SetCellValue(int row, int col, const QVariant& value)
@@ -733,7 +750,7 @@ void TDataSet::Edit()
         return;
     }
     FireEvent(BeforeEdit);
-    FOldRecord = FRows[size_t(FCurrent)];
+    FOldRecord = Row(FCurrent);
     FModified = false;
     SetState(TDataSetState::dsEdit);
     FireEvent(AfterEdit);
@@ -748,6 +765,7 @@ void TDataSet::InsertRow(bool atEnd)
     RequireBrowse();
     CheckBrowseMode();
     FireEvent(BeforeInsert);
+    ReadAllRows(); // the rows move: each must be read from the result at its own place
     const int at = atEnd ? int(FRows.size()) : std::max(FCurrent, 0);
     FRows.insert(FRows.begin() + at, QVector<QVariant>(FActiveFields.size()));
     FOldRecord = QVector<QVariant>(FActiveFields.size());
@@ -812,6 +830,7 @@ void TDataSet::Delete()
     if (FState == TDataSetState::dsEdit)
         Cancel();
     FireEvent(BeforeDelete);
+    ReadAllRows();
     FOldRecord = FRows[size_t(FCurrent)];
     ApplyDelete();
     const int row = FCurrent;
@@ -894,7 +913,7 @@ void TDataSet::RefreshRecordFrom(const TPgResult& result)
             QVariant v = result.Value(0, c);
             if (isText(f->FType) && !v.isNull())
                 v = trimRight(v.toString());
-            FRows[size_t(FCurrent)][f->FIndex] = v;
+            Row(FCurrent)[f->FIndex] = v;
         }
 }
 

@@ -168,7 +168,7 @@ public:
     static void OpenAll(const QList<TDataSet*>& sets);
     // Takes the statement and the rows of a result fetched elsewhere (a search run on another
     // thread). An open dataset's old rows give way to the new with one reset of its views.
-    void OpenWithResult(const QString& sql, const ostrel::db::TPgResult& result);
+    void OpenWithResult(const QString& sql, std::shared_ptr<const ostrel::db::TPgResult> result);
     void Close();
     bool Active() const { return FState != TDataSetState::dsInactive; }
     TDataSetState State() const { return FState; }
@@ -257,12 +257,16 @@ private:
     ostrel::db::TPgResult ExecMainStatement() const;
     QVariantList MainValues() const;
     static QList<ostrel::db::TPgStatement> Bound(const QList<TSqlStatement>& statements, const QVariantList& values);
-    void OpenWith(const ostrel::db::TPgResult* result); // nullptr: a dataset in memory
+    void OpenWith(std::shared_ptr<const ostrel::db::TPgResult> result); // nullptr: a dataset in memory
     ostrel::db::TPgResult ExecStatements(const QString& sql, const QList<TSqlStatement>& statements,
                                          const QVariantList& values) const;
     QVariant ParamValue(const QString& name) const;
     QVariant RecordParamValue(const QString& name) const;
-    void LoadRows(const ostrel::db::TPgResult& result);
+    void LoadRows(std::shared_ptr<const ostrel::db::TPgResult> result);
+    // A row, read from the server's result on its first use.
+    QVector<QVariant>& Row(int row) const;
+    // Reads every row not read yet (before rows are inserted or removed).
+    void ReadAllRows();
     void SetCurrent(int row, bool fireScroll = true);
     void SetState(TDataSetState s);
     void RequireBrowse() const;
@@ -293,7 +297,11 @@ private:
     QHash<QString, TField*> FAllFieldsByLowerName; // every field of FAllFields
     QList<TField*> FActiveFields;
     QHash<QString, TField*> FFieldByLowerName;
-    std::vector<QVector<QVariant>> FRows;
+    // The rows; a row of the server's result stays empty until it is first used (a result of
+    // 25,000 rows in a grid shows a screenful), read from FResult then.
+    mutable std::vector<QVector<QVariant>> FRows;
+    std::shared_ptr<const ostrel::db::TPgResult> FResult;
+    std::vector<bool> FTrimColumn; // text columns, trimmed on the right when read
     QVector<QVariant> FOldRecord; // before the current edit
     int FCurrent = -1;
     bool FEof = true;

@@ -23,6 +23,13 @@ QString LikeCondition(TSqlBuilder& sql, const QString& text, const QString& colu
     return parts.join(QStringLiteral(" and "));
 }
 
+QString LowerLikeCondition(TSqlBuilder& sql, const QString& text, const QString& column, bool extendedSearch)
+{
+    if (extendedSearch)
+        return LikeCondition(sql, text, column, true);
+    return QStringLiteral("(lower(%1) like lower(%2))").arg(column, sql.Bind(text + QLatin1Char('%')));
+}
+
 QString NumberEquals(TSqlBuilder& sql, const QString& column, const QString& text)
 {
     if (IsDigitsOnly(text) && text.size() <= 9)

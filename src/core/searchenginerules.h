@@ -30,6 +30,10 @@ private:
 // (the words joined with " and "; an all-blank text gives an empty condition). "%" and "_"
 // that the user types keep their LIKE meaning.
 QString LikeCondition(TSqlBuilder& sql, const QString& text, const QString& column, bool extendedSearch);
+// The same match written as "lower(column) like lower(text)", which is how ILIKE compares;
+// a start of the column (no extended search) can then be found through a pattern index on
+// the lowered column. Words anywhere stay ILIKE, for a trigram index of the column.
+QString LowerLikeCondition(TSqlBuilder& sql, const QString& text, const QString& column, bool extendedSearch);
 
 // A text made of the digits 0 to 9 alone (may be compared with a number column as a number).
 bool IsDigitsOnly(const QString& text);

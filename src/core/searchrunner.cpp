@@ -132,6 +132,7 @@ private:
             throw Exception(QStringLiteral("Klarte ikke å koble til databasen for søk: %1").arg(db.lastError().text()));
         const QVariant v = db.driver()->handle();
         PGconn* conn = *static_cast<PGconn* const*>(v.constData());
+        db::Execute(db, QString::fromLatin1(kSearchSessionSettings));
         QMutexLocker lock(&FCancelLock);
         if (FCancel)
             PQfreeCancel(FCancel);

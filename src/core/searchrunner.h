@@ -15,6 +15,11 @@
 
 namespace ostrel::search {
 
+// Set on every search connection when it opens. A search reads up to 25,000 wide rows and
+// sorts them: the sort stays in memory, and no statement waits for code to be compiled
+// for it (compiling costs more than it saves on a search that takes a tenth of a second).
+inline constexpr char kSearchSessionSettings[] = "SET work_mem = '32MB'; SET jit = off";
+
 class TSearchWorker;
 
 class TSearchRunner : public QObject {

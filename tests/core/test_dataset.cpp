@@ -110,6 +110,30 @@ TEST_F(DataSetTest, EditInsertDeleteThroughGeneratedStatements)
     EXPECT_EQ(d->RecordCount(), 3);
 }
 
+// Rows are read from the server's result when first used: a row inserted or removed before
+// the later ones were read must not shift what they read.
+TEST_F(DataSetTest, RowsReadLaterKeepTheirPlaceWhenRowsComeAndGo)
+{
+    QObject owner;
+    TDataSet* d = vare(&owner);
+    d->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    const auto keys = [d] {
+        QStringList k;
+        for (int r = 0; r < d->RecordCount(); ++r)
+            k << d->CellValue(r, d->FieldByName(QStringLiteral("Va_ID"))->Index()).toString();
+        return k;
+    };
+    d->Open();
+    d->Insert(); // before the first row, the only one read so far
+    EXPECT_EQ(keys(), (QStringList{"", "A1", "B2", "C3"}));
+    d->Cancel();
+    d->Close();
+    d->Open();
+    d->Delete();
+    EXPECT_EQ(keys(), (QStringList{"B2", "C3"}));
+    EXPECT_EQ(d->FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Banan"));
+}
+
 TEST_F(DataSetTest, CancelRestoresAndAbortInBeforeEventCancelsSilently)
 {
     QObject owner;

@@ -677,14 +677,28 @@ void TGridView::ColumnChanged(TGridColumn*)
         return;
     InvalidateSummaries();
     ApplyColumns();
+    if (FUpdateDepth > 0)
+        return;
     if (FProxy->columnCount() > 0)
         Q_EMIT FProxy->headerDataChanged(Qt::Horizontal, 0, FProxy->columnCount() - 1);
     horizontalHeader()->updateGeometry();
     updateGeometries();
 }
 
+void TGridView::EndUpdate()
+{
+    if (FUpdateDepth == 0 || --FUpdateDepth > 0 || !FColumnsPending)
+        return;
+    FColumnsPending = false;
+    ColumnChanged(nullptr);
+}
+
 void TGridView::ApplyColumns()
 {
+    if (FUpdateDepth > 0) {
+        FColumnsPending = true;
+        return;
+    }
     FApplying = true;
     QHeaderView* h = horizontalHeader();
     const int sections = FModel ? FModel->columnCount() : 0;

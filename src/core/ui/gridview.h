@@ -71,6 +71,10 @@ public:
     void CreateColumnsFromFields();
     // Removes every column (a view whose result changes shape from one query to the next).
     void RemoveColumns();
+    // Changes of the columns (visibility, captions, order, sorting, grouping) made between
+    // BeginUpdate and EndUpdate reach the header and the rows once, at EndUpdate.
+    void BeginUpdate() { ++FUpdateDepth; }
+    void EndUpdate();
 
     // --- behaviour ---------------------------------------------------------------------
     void SetGridMode(bool on); // on: rows are fetched in chunks while scrolling
@@ -273,4 +277,6 @@ private:
     bool FColumnFiltering = true;
     bool FApplying = false;
     bool FFollowing = false;
+    int FUpdateDepth = 0;
+    bool FColumnsPending = false; // ApplyColumns was asked for during an update
 };

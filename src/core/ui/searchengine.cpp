@@ -601,7 +601,7 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result)
         if (dbgResView->horizontalHeader()->sortIndicatorSection() >= 0)
             dbgResView->SortBy(nullptr, Qt::AscendingOrder);
     }
-    qryResult->OpenWithResult(FRunningSql, *result);
+    qryResult->OpenWithResult(FRunningSql, result);
     const int count = qryResult->RecordCount();
     const bool warn = count >= MaxSelectCount();
     lblRecordCountWarning->setVisible(warn);
@@ -620,6 +620,9 @@ void TfrmSearchEngine::BuildResultGrid()
     const auto built = qScopeGuard([this] { FBuildingGrid = false; });
     const QString& sqlText = FRunningSql;
     FOptionsShowAllFields = OptionShowAllFields(sqlText);
+    // The columns are set up in one go: the header and the rows follow once, at the end.
+    dbgResView->BeginUpdate();
+    auto update = qScopeGuard([this] { dbgResView->EndUpdate(); });
     dbgResView->SetDataSet(qryResult);
     dbgResView->CreateColumnsFromFields();
     dbgResView->KeyFieldNames = KeyFieldName;
@@ -678,6 +681,8 @@ void TfrmSearchEngine::BuildResultGrid()
         for (TGridColumn* c : dbgResView->Columns())
             c->SetVisible(upper.contains(c->FieldName().toUpper()));
     }
+    update.dismiss();
+    dbgResView->EndUpdate(); // best fit measures what the header shows
     if (actiBestFit->isChecked())
         dbgResView->ApplyBestFit();
     ResultBuilt();

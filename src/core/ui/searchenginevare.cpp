@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 using ostrel::search::LikeCondition;
+using ostrel::search::LowerLikeCondition;
 using ostrel::search::TSqlBuilder;
 
 int VareStatusBits(int newValue, int lastState)
@@ -235,6 +236,14 @@ void TfrmSearchEngineVare::InitSelectSQLTemplate()
                                          " from Beholdning b where lower(b.Bh_Va_Id::text) collate \"C\" = lower(Vare.Va_Id::text) collate \"C\") beh on true");
 }
 
+// Articles not deleted, written so that the planner can count them from the column's
+// statistics (it guesses one in two hundred for an expression such as coalesce(x, 0) = 0,
+// and then joins the small registers row by row instead of through a hash).
+QString TfrmSearchEngineVare::NotDeleted()
+{
+    return QStringLiteral(" and (va_slettet is null or va_slettet = 0)");
+}
+
 void TfrmSearchEngineVare::StatusLines(TSqlBuilder& sql) const
 {
     if (FCheckBoxState & 0xE) {
@@ -255,9 +264,11 @@ void TfrmSearchEngineVare::ModifySQL(TSqlBuilder& sql)
     if (text.size() < 2)
         return;
     sql.Lines = SelectSQLTemplate();
-    // The columns are compared and sorted as text, which the word indexes of the article
-    // register serve (ILIKE ignores case, and the lower-case text sorts as the columns' own
-    // case-blind comparison does, without lowering both sides of every comparison).
+    // The columns are compared and sorted as text, which the indexes of the article register
+    // serve: a number from its start through a pattern index (digits have no case), a name
+    // from its start through the pattern index of the lowered name, words anywhere through
+    // the trigram indexes. The lower-case text sorts as the columns' own case-blind
+    // comparison does, without lowering both sides of every comparison.
     if (VarenrRB->isChecked()) {
         // A number search takes no other filter than the status. The aliases' articles come
         // as a list of keys, so that each of the three conditions can use its index.
@@ -265,15 +276,15 @@ void TfrmSearchEngineVare::ModifySQL(TSqlBuilder& sql)
         sql.Add(QStringLiteral(" or (") + LikeCondition(sql, text, QStringLiteral("va_erstatningsnummer::text"), ExtendedSearch) + QStringLiteral(")"));
         sql.Add(QStringLiteral(" or (va_id = any(array(select vr_va_id from VareAlias where vr_id::text ilike %1))))")
                     .arg(sql.Bind(text + QLatin1Char('%'))));
-        sql.Add(QStringLiteral(" and coalesce(va_slettet, 0) = 0"));
+        sql.Add(NotDeleted());
         StatusLines(sql);
         sql.Add(QStringLiteral(" order by lower(va_id::text)"));
         return;
     }
     const QString column = VaregruppeRB->isChecked() ? QStringLiteral("vg_navn") : QStringLiteral("va_navn");
-    const QString condition = LikeCondition(sql, text, column + QStringLiteral("::text"), ExtendedSearch);
+    const QString condition = LowerLikeCondition(sql, text, column + QStringLiteral("::text"), ExtendedSearch);
     sql.Add(QStringLiteral(" where ") + (condition.isEmpty() ? QStringLiteral("true") : condition));
-    sql.Add(QStringLiteral(" and coalesce(va_slettet, 0) = 0"));
+    sql.Add(NotDeleted());
     StatusLines(sql);
     if (const QVariant group = ltwVaregruppe->currentData(); group.isValid())
         sql.Add(QStringLiteral(" and va_vg_id in (select vg_id from dbo.getvaregruppetree(1, %1))").arg(sql.Bind(group.toInt())));

@@ -48,6 +48,7 @@ private:
     void CriteriaChanged();
     void StatusItemToggled();
     void StatusLines(ostrel::search::TSqlBuilder& sql) const;
+    static QString NotDeleted();
     void LoadGroups();
     int FCheckBoxState = 15;
     bool FCheckBoxStateChanging = false;
