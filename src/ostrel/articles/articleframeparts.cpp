@@ -7,6 +7,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,6 +44,19 @@ QLabel* AddComputed(QFormLayout* form, const char* name, const QString& caption)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->addRow(caption, label);
     return label;
+}
+
+void AddKontrollGroup(QWidget* parent, const QString& prefix)
+{
+    QFormLayout* f = AddGroup(parent, "gbKontroll", QStringLiteral("Kontroll"));
+    auto* checked = new QDateTimeEdit(f->parentWidget());
+    checked->setObjectName(QStringLiteral("dte") + prefix + QStringLiteral("KontrollertTid"));
+    checked->setProperty(ostrel::ui::kDataFieldProperty, prefix + QStringLiteral("KontrollertTid"));
+    checked->setSpecialValueText(QStringLiteral(" "));
+    checked->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    checked->setCalendarPopup(true);
+    f->addRow(QStringLiteral("Målene er kontrollert den"), checked);
+    AddBoundEdit(f, (prefix + QStringLiteral("KontrollertAvBruker")).toLatin1().constData(), QStringLiteral("av"));
 }
 
 TGridView* AddGridView(QWidget* parent, QBoxLayout* layout, const char* gridName, const char* viewName, TDataSet* dataSet,

@@ -26,6 +26,10 @@ QLineEdit* AddBoundEdit(QFormLayout* form, const char* field, const QString& cap
 // A read-only label named name in a row with the caption.
 QLabel* AddComputed(QFormLayout* form, const char* name, const QString& caption);
 
+// The group "Kontroll": "Målene er kontrollert den" (a date and time editor bound to
+// prefix + "KontrollertTid") "av" (an editor bound to prefix + "KontrollertAvBruker").
+void AddKontrollGroup(QWidget* parent, const QString& prefix);
+
 // A grid named gridName with one view viewName over dataSet, added to layout; one column per
 // entry, named viewName + field, read-only unless marked editable.
 struct TFrameColumn {

@@ -144,15 +144,7 @@ TfraVaredimensjoner::TfraVaredimensjoner(QWidget* parent) : TfraGeneric(parent)
         f->setLayout(row, QFormLayout::FieldRole, pair);
     }
 
-    f = AddGroup(right, "gbKontroll", QStringLiteral("Kontroll"));
-    auto* checked = new QDateTimeEdit(this);
-    checked->setObjectName(QStringLiteral("dteVd_KontrollertTid"));
-    checked->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Vd_KontrollertTid"));
-    checked->setSpecialValueText(QStringLiteral(" "));
-    checked->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
-    checked->setCalendarPopup(true);
-    f->addRow(QStringLiteral("Målene er kontrollert den"), checked);
-    AddBoundEdit(f, "Vd_KontrollertAvBruker", QStringLiteral("av"));
+    AddKontrollGroup(right, QStringLiteral("Vd_"));
     lay->addStretch(1);
 
     connect(qryVareDimensjoner, &TDataSet::dataReset, this, [this] { Compute(); });

@@ -6,7 +6,9 @@
 #include "tandrevarenrform.h"
 #include "tfrapris.h"
 #include "tfraregnskapsenhetkostpris.h"
+#include "tfraalternativforpakning.h"
 #include "tfradelvare.h"
+#include "tfrahvemharkjopt.h"
 #include "tfravareattributt.h"
 #include "tfravarebeholdningframe.h"
 #include "tfravaredimensjoner.h"
@@ -158,6 +160,13 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .Execute = [this](QWidget* f, const QString&) { static_cast<TfraVaredimensjoner*>(f)->Execute(Vare, QStringLiteral("Va_Id")); },
           .Save = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->Save(); },
           .Cancel = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->CancelChanges(); }},
+         {.Page = QStringLiteral("tsAlternativForpakning"),
+          .Caption = QStringLiteral("Alternativ Forpakning"),
+          .FrameName = QStringLiteral("fraAlternativForpakning"),
+          .Create = [](QWidget* page) { return CreateFrame<TfraAlternativForpakning>(page); },
+          .Execute = [this](QWidget* f, const QString&) { static_cast<TfraAlternativForpakning*>(f)->Execute(Vare, QStringLiteral("Va_Id")); },
+          .Save = [](QWidget* f) { static_cast<TfraAlternativForpakning*>(f)->Save(); },
+          .Cancel = [](QWidget* f) { static_cast<TfraAlternativForpakning*>(f)->CancelChanges(); }},
          {.Page = QStringLiteral("tsRelasjon"),
           .Caption = QStringLiteral("Relasjon"),
           .FrameName = QStringLiteral("fraVarerelasjon"),
@@ -169,7 +178,13 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
               return f;
           },
           .FreeOnLeave = true,
-          .Save = [](QWidget* f) { static_cast<TfraVarerelasjon*>(f)->qryVareRelasjonFra->CheckBrowseMode(); }}});
+          .Save = [](QWidget* f) { static_cast<TfraVarerelasjon*>(f)->qryVareRelasjonFra->CheckBrowseMode(); }},
+         {.Page = QStringLiteral("tsHvemHarKjopt"),
+          .Caption = QStringLiteral("Hvem har kjøpt"),
+          .FrameName = QStringLiteral("fraHvemHarKjopt"),
+          .Create = [this](QWidget* page) { auto* f = CreateFrame<TfraHvemHarKjopt>(page); f->SetMasters(Vare, qryProdukt); return f; },
+          .Execute = [this](QWidget* f, const QString&) { static_cast<TfraHvemHarKjopt*>(f)->SetProduktMode(ProductSide()); },
+          .FreeOnLeave = true}});
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
                 if (ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)

@@ -95,11 +95,13 @@ TEST_F(ArticleStructurePagesTest, MeasuresAreSavedWithTheArticle)
         (*Boxes)->Answers = {c.answer};
         Type(frame->edBruttoVektIKg, QLocale().toString(c.kg));
         EXPECT_EQ(Dim("Vd_bruttovekt").isNull(), c.stored.isNull());
-        if (!c.stored.isNull())
+        if (!c.stored.isNull()) {
             EXPECT_EQ(Dim("Vd_bruttovekt").toDouble(), c.stored.toDouble());
+        }
         ASSERT_EQ((*Boxes)->Shown.size(), c.boxes);
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ((*Boxes)->Texts().first(), QStringLiteral("Oppgitt verdi er større enn 30000 gram er dette korrekt?"));
+        }
     }
     Type(frame->edDPakVektIKg, QStringLiteral("ikke tall"));
     EXPECT_EQ(frame->edDPakVektIKg->text(), QStringLiteral("0")) << "text that is no number shows the stored weight again";

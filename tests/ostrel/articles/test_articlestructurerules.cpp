@@ -1,4 +1,5 @@
 // The measure and component rules of the article window's pages as tables of cases.
+#include "ostrel/articles/tfraalternativforpakningrules.h"
 #include "ostrel/articles/varemaalrules.h"
 
 #include <QHash>
@@ -54,8 +55,9 @@ TEST(VareMaalRules, KilogramBoxes)
         SCOPED_TRACE(k.text);
         const auto g = KgTekstTilGram(QString::fromUtf8(k.text), k.locale);
         ASSERT_EQ(g.has_value(), k.gram.has_value());
-        if (g)
+        if (g) {
             EXPECT_DOUBLE_EQ(*g, *k.gram);
+        }
     }
 }
 
@@ -111,6 +113,28 @@ TEST(DelvareRules, ComponentStructureNeverLeadsBackOnItsPath)
         EXPECT_EQ(SjekkDelvare(QString::fromLatin1(c.main), QString::fromLatin1(c.component),
                                [&tree](const QString& a) { return tree.value(a); }),
                   c.expected);
+    }
+}
+
+TEST(ForpakningRules, AssortmentLeavesWithTheirPath)
+{
+    const struct {
+        const char* what;
+        QList<TKategoriRad> rows;
+        QStringList leaves;
+    } cases[] = {
+        {"children before their parent", {{3, "Bord", 1}, {1, "Møbler", {}}, {2, "Stoler", 1}}, {"Møbler.Bord", "Møbler.Stoler"}},
+        {"three levels", {{1, "A", {}}, {2, "B", 1}, {3, "C", 2}, {4, "D", {}}}, {"A.B.C", "D"}},
+        {"a missing parent stands at the top", {{5, "Løs", 99}, {1, "A", {}}}, {"A", "Løs"}},
+        {"parents in a circle stand at the top", {{1, "X", 2}, {2, "Y", 1}, {3, "Z", 1}}, {"X", "Y", "Z"}},
+        {"itself as parent", {{7, "Selv", 7}}, {"Selv"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList got;
+        for (const TKategoriBlad& leaf : KategoriBlader(c.rows))
+            got << leaf.Sti;
+        EXPECT_EQ(got, c.leaves);
     }
 }
 
