@@ -57,6 +57,9 @@ public:
     std::function<QWidget*(QWidget* parent)> CreateEditor;
     // Text shown for a value instead of the value itself (not used while editing).
     std::function<QString(const QVariant&)> OnGetDisplayText;
+    // The footer's text of the column computed from the rows shown (a ratio of two sums, say),
+    // in place of the summary's own; the column still needs a summary kind to show a footer.
+    std::function<QString(const TGridView* view)> OnGetSummaryText;
     // A fixed choice: the cell is edited with a drop-down of these (value, text) pairs, read
     // when the editor opens, and stores the chosen value.
     std::function<QList<std::pair<QVariant, QString>>()> LookupItems;

@@ -1348,6 +1348,8 @@ QString TGridView::GroupSummaryText(int row, const TGridColumn* column) const
 
 QString TGridView::SummaryText(const TGridColumn* column) const
 {
+    if (column && column->OnGetSummaryText && column->Summary() != TGridColumn::skNone)
+        return column->OnGetSummaryText(this);
     return SummaryValueText(column, SummaryValue(column));
 }
 

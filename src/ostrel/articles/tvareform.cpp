@@ -10,6 +10,7 @@
 #include "tfradelvare.h"
 #include "tfrahvemharkjopt.h"
 #include "tfravareattributt.h"
+#include "tfravarestatistikk.h"
 #include "tfravarebeholdningframe.h"
 #include "tfravaredimensjoner.h"
 #include "tfravarerelasjon.h"
@@ -141,6 +142,16 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           // The product's stock matrix is not on this page: on the product side the list stays closed.
           .Execute = [this](QWidget*, const QString& vaId) { fraVarebeholdning->Execute(ProductSide() ? QString() : vaId); },
           .Leave = [this](QWidget*) { fraVarebeholdning->Close(); }},
+         {.Page = QStringLiteral("StatistikkTabSheet"),
+          .Caption = QStringLiteral("Statistikk"),
+          .FrameName = QStringLiteral("fraVareStatistikk"),
+          .Create = [](QWidget* page) { return CreateFrame<TfraVareStatistikk>(page); },
+          .Execute =
+              [this](QWidget* f, const QString& vaId) {
+                  auto* frame = static_cast<TfraVareStatistikk*>(f);
+                  frame->ProduktMode = ProductSide();
+                  frame->Execute(vaId, true);
+              }},
          {.Page = QStringLiteral("tsDelVare"),
           .Caption = QStringLiteral("Undervare"),
           .FrameName = QStringLiteral("fraDelvare"),

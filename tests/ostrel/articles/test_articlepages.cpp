@@ -4,17 +4,26 @@
 
 #include "ostrel/articles/tfravareattributt.h"
 #include "ostrel/articles/tfrmattributtendringdlg.h"
+#include "ostrel/articles/tfravarestatistikk.h"
 #include "ostrel/articles/tvareform.h"
 #include "ostrel/articles/vareattributter.h"
+#include "ostrel/articles/varestatistikk.h"
 
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -246,6 +255,115 @@ TEST(VareAttributterRules, RequiredAndPairs)
         }
     }
     EXPECT_THROW(DesimaltallAvTekst(QStringLiteral("1,2,3")), Exception);
+}
+
+// Sales of March in two concepts: a row per concept and a TOTALT row with their sums and
+// its own ratio; a department without concept is not shown; without concepts a row per month.
+TEST(VareStatistikkRules, FillingTheMonths)
+{
+    const auto row = [](const char* pk, double oms, double db, double ant) {
+        TStatistikkRad r;
+        r.PK = QString::fromUtf8(pk);
+        r.Oms[0] = oms;
+        r.Db[0] = db;
+        r.Ant[0] = ant;
+        return r;
+    };
+    QList<TStatistikkRad> rows = StatistikkSkjelett({{1, QStringLiteral("Kjede A ")}, {2, QStringLiteral("Kjede B")}});
+    ASSERT_EQ(rows.size(), 36);
+    FyllStatistikk(rows, {row("Kjede A3", 100, 40, 2), row("Kjede B3", 300, 60, 4), row("3", 1000, 1000, 10)}, true);
+    const auto find = [&rows](const QString& pk) {
+        for (const TStatistikkRad& r : rows)
+            if (r.PK == pk)
+                return r;
+        ADD_FAILURE() << pk.toStdString();
+        return TStatistikkRad();
+    };
+    const struct {
+        const char* pk;
+        double oms, ant;
+        QVariant dg;
+    } cases[] = {{"Kjede A3", 100, 2, 40.0}, {"Kjede B3", 300, 4, 20.0}, {"TOTALT3", 400, 6, 25.0},
+                 {"TOTALT4", 0, 0, 0.0}, {"Kjede A4", 0, 0, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pk);
+        const TStatistikkRad r = find(QString::fromLatin1(c.pk));
+        EXPECT_EQ(r.Oms[0], c.oms);
+        EXPECT_EQ(r.Ant[0], c.ant);
+        EXPECT_EQ(r.Dg[0].isNull(), c.dg.isNull());
+        if (!c.dg.isNull()) {
+            EXPECT_DOUBLE_EQ(r.Dg[0].toDouble(), c.dg.toDouble());
+        }
+        EXPECT_EQ(r.Oms[1], 0) << "other years stay empty";
+    }
+    QList<TStatistikkRad> plain = StatistikkSkjelett({});
+    ASSERT_EQ(plain.size(), 12);
+    FyllStatistikk(plain, {row("3", 50, 5, 1)}, false);
+    EXPECT_EQ(plain[2].Oms[0], 50);
+    EXPECT_DOUBLE_EQ(plain[2].Dg[0].toDouble(), 10);
+    EXPECT_EQ(FooterDekningsgrad(5, 0), QStringLiteral("N/A"));
+    EXPECT_NE(FooterDekningsgrad(25, 100), QStringLiteral("N/A"));
+}
+
+// The statistics page of an article and, on the product page, of its product: the chosen
+// year and the four before it, sums per concept and month with the totals, and the chart.
+TEST_F(ArticlePagesTest, TheStatisticsPageShowsTheMonthsOfFiveYears)
+{
+    const int year = QDate::currentDate().year();
+    Sql(QStringLiteral(R"(
+        delete from ButikKonsept;
+        insert into ButikKonsept (Buk_Id, Buk_Navn, Buk_Sortering) values (91, 'Kjede A', 1), (92, 'Kjede B', 2);
+        insert into Kunde (Ku_ID, Ku_Adresse1) values (991001, 'Avd A'), (991002, 'Avd B'), (991003, 'Avd uten');
+        insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer, Ik_Buk_Id) values (991001, 971, 91), (991002, 972, 92), (991003, 973, null);
+        insert into Varestatistikk2 (V2_Va_Id, V2_Ik_Ku_Id, V2_Aar, V2_Mnd, V2_OmsEksMva, V2_Dekningsbidrag, V2_Antall) values
+          ('AT1', 991001, :Y, 3, 100, 40, 2), ('AT1', 991002, :Y, 3, 300, 60, 4), ('AT1', 991003, :Y, 3, 999, 9, 9),
+          ('AT2', 991001, :Y, 3, 50, 10, 1), ('AT1', 991001, :Y - 4, 3, 10, 1, 7), ('AT1', 991001, :Y - 5, 3, 10, 1, 70);)"),
+        {{QStringLiteral("Y"), year}});
+    TVareForm* form = LocateArticle(QStringLiteral("AT1"));
+    ASSERT_TRUE(form);
+    auto* bottom = Child<QTabWidget>(form, "BottomPageControl");
+    bottom->setCurrentWidget(Child<QWidget>(form, "StatistikkTabSheet"));
+    auto* frame = Child<TfraVareStatistikk>(form, "fraVareStatistikk");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->KonsepterIBruk());
+    TGridView* view = Child<TGridView>(frame, "viewStatistikk");
+    EXPECT_EQ(view->ColumnByFieldName(QStringLiteral("ant1"))->Band(), QStringLiteral("År %1").arg(year));
+    EXPECT_EQ(view->ColumnByFieldName(QStringLiteral("ant5"))->Band(), QStringLiteral("År %1").arg(year - 4));
+    EXPECT_FALSE(view->ColumnByFieldName(QStringLiteral("dg1"))->Visible()) << "the ratio is off at first";
+    TDataSet* mem = view->DataSet();
+    const auto value = [mem](const char* pk, const char* field) {
+        EXPECT_TRUE(mem->Locate(QStringLiteral("PK"), QString::fromLatin1(pk))) << pk;
+        return mem->FieldByName(QString::fromLatin1(field))->AsFloat();
+    };
+    EXPECT_EQ(value("Kjede A3", "oms1"), 100);
+    EXPECT_EQ(value("TOTALT3", "oms1"), 400) << "the department without concept is left out";
+    EXPECT_EQ(value("TOTALT3", "dg1"), 25);
+    EXPECT_EQ(value("Kjede A3", "ant5"), 7);
+    EXPECT_EQ(value("Kjede A4", "oms1"), 0);
+
+    // The chart of one concept: the quantities of its months per year.
+    auto* pages = Child<QTabWidget>(frame, "pcStatistikk");
+    pages->setCurrentWidget(Child<QWidget>(frame, "tsGrafikk"));
+    auto* chooser = Child<QComboBox>(frame, "cbButikkonsept");
+    chooser->setCurrentText(QStringLiteral("TOTALT"));
+    auto* chart = Child<QChartView>(frame, "chvStatistikk")->chart();
+    ASSERT_EQ(chart->series().size(), 1);
+    const auto sets = static_cast<QBarSeries*>(chart->series().first())->barSets();
+    ASSERT_EQ(sets.size(), 5);
+    EXPECT_EQ(sets[0]->label(), QString::number(year));
+    ASSERT_EQ(sets[0]->count(), 12);
+    EXPECT_EQ(sets[0]->at(2), 6);
+    pages->setCurrentWidget(Child<QWidget>(frame, "tsStatistikk"));
+
+    // The product: every variant's sales.
+    Child<QTabWidget>(form, "cxpcVareTop")->setCurrentWidget(Child<QWidget>(form, "tsProdukt"));
+    EXPECT_TRUE(frame->ProduktMode);
+    EXPECT_EQ(value("Kjede A3", "oms1"), 150);
+
+    // A year later than this one cannot be chosen.
+    auto* yearBox = Child<QSpinBox>(frame, "seAar");
+    yearBox->setValue(year + 1);
+    EXPECT_EQ(yearBox->value(), year);
 }
 
 } // namespace
