@@ -8,6 +8,7 @@
 #include "tfraregnskapsenhetkostpris.h"
 #include "tfraalternativforpakning.h"
 #include "tfradelvare.h"
+#include "tfrakalkyle.h"
 #include "tfrahvemharkjopt.h"
 #include "tfravareattributt.h"
 #include "tfravarestatistikk.h"
@@ -16,6 +17,7 @@
 #include "tfravarerelasjon.h"
 #include "tfrmnyvareellerprodukt.h"
 #include "tkopivareform.h"
+#include "tfrmvarekampanje.h"
 #include "tvareformrules.h"
 #include "vareformpages.h"
 
@@ -41,6 +43,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 using namespace ostrel::api;
 using namespace ostrel::articles;
@@ -128,6 +131,11 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
     ui->layPriser->addWidget(fraPriser);
     fraRegnskapsenhetKostpris = CreateFrame<TfraRegnskapsenhetKostpris>(ui->tsVektetKostpris);
     ui->layVektetKostpris->addWidget(fraRegnskapsenhetKostpris);
+    // "Kalkyler" between the prices and the weighted cost prices.
+    auto* tsKalkyler = new QWidget(ui->cxpcVareBottom);
+    tsKalkyler->setObjectName(QStringLiteral("tsKalkyler"));
+    (new QVBoxLayout(tsKalkyler))->setContentsMargins(0, 0, 0, 0);
+    ui->cxpcVareBottom->insertTab(1, tsKalkyler, QStringLiteral("Kalkyler"));
 
     BottomPageControl = new QTabWidget(this);
     BottomPageControl->setObjectName(QStringLiteral("BottomPageControl"));
@@ -190,6 +198,18 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           },
           .FreeOnLeave = true,
           .Save = [](QWidget* f) { static_cast<TfraVarerelasjon*>(f)->qryVareRelasjonFra->CheckBrowseMode(); }},
+         {.Page = QStringLiteral("tsVareKampanje"),
+          .Caption = QStringLiteral("Kampanje m.m"),
+          .FrameName = QStringLiteral("pcKampanjeOgPrisEffekt"),
+          .Create = [this](QWidget* page) {
+              auto* tabs = new QTabWidget(page);
+              tabs->setTabPosition(QTabWidget::West);
+              auto* form = CreateForm<TfrmVareKampanje>(tabs);
+              form->BindArticle(Vare);
+              tabs->addTab(form, QStringLiteral("Kampanje"));
+              return tabs;
+          },
+          .Execute = [](QWidget* f, const QString& vaId) { f->findChild<TfrmVareKampanje*>()->Execute(vaId); }},
          {.Page = QStringLiteral("tsHvemHarKjopt"),
           .Caption = QStringLiteral("Hvem har kjøpt"),
           .FrameName = QStringLiteral("fraHvemHarKjopt"),
@@ -198,8 +218,16 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .FreeOnLeave = true}});
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
-                if (ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
+                QWidget* page = ui->cxpcVareBottom->currentWidget();
+                if (page == ui->tsVektetKostpris)
                     fraRegnskapsenhetKostpris->Refresh();
+                else if (page->objectName() == QLatin1String("tsKalkyler") && !fraKalkyler) {
+                    fraKalkyler = CreateFrame<TfraKalkyle>(page);
+                    fraKalkyler->setObjectName(QStringLiteral("fraKalkyler"));
+                    page->layout()->addWidget(fraKalkyler);
+                    fraKalkyler->Execute(Vare);
+                } else if (page->objectName() == QLatin1String("tsKalkyler"))
+                    fraKalkyler->Refresh(false);
             }));
     connect(ui->cxpcVareTop, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] { TopPageChanged(); }));
 
@@ -365,6 +393,8 @@ void TVareForm::VareDataChange()
         fraPriser->Refresh();
     if (fraRegnskapsenhetKostpris && ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
         fraRegnskapsenhetKostpris->Refresh();
+    if (fraKalkyler && ui->cxpcVareBottom->currentWidget() == fraKalkyler->parentWidget())
+        fraKalkyler->Refresh(false);
     BottomPageControlChange();
 }
 
@@ -606,6 +636,14 @@ void TVareForm::VareAfterPost()
         Vare->Edit(); // the article row is stored; its pages' rows wait for the next save
         throw;
     }
+    if (fraKalkyler)
+        fraKalkyler->PostChanges();
+    if (TDataSet::SelectValue(kMainConnection,
+                              QStringLiteral("select count(*) from VarePrisKalkyle2 where Vpk_Va_ID = :Va and Vpk_Be_ID is null "
+                                             "and Vpk_AktivertDato is null"),
+                              {{QStringLiteral("Va"), Text(Vare, "Va_ID")}})
+            .toInt() > 0)
+        ShowWarning(QStringLiteral("Denne varen har kalkyler som mangler kobling til bestilling!"));
     if (FSaveAnswerYes)
         fraPriser->SavePrices();
     fraPriser->PostChanges();
@@ -623,6 +661,8 @@ void TVareForm::VareAfterPost()
 
 void TVareForm::VareBeforeCancel()
 {
+    if (fraKalkyler)
+        fraKalkyler->CancelChanges();
     fraPriser->CancelPriceChanges();
     BottomPages->CancelFrames();
     ui->cxpcVareBottom->setVisible(true);

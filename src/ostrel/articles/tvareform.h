@@ -18,6 +18,7 @@ class TVareForm;
 class QAction;
 class QMenu;
 class TField;
+class TfraKalkyle;
 class TfraPris;
 class TfraRegnskapsenhetKostpris;
 class TfraVarebeholdningFrame;
@@ -38,6 +39,7 @@ public:
     TDataSet* qryProduktVare;
     TfraPris* fraPriser = nullptr;
     TfraRegnskapsenhetKostpris* fraRegnskapsenhetKostpris = nullptr;
+    TfraKalkyle* fraKalkyler = nullptr; // made when the page "Kalkyler" is first shown
     // The lower pages (vareformpages.h); the stock page's frame exists from the start.
     QTabWidget* BottomPageControl = nullptr;
     ostrel::articles::TVarePageHost* BottomPages = nullptr;

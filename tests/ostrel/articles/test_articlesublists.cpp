@@ -3,6 +3,7 @@
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tfrahvemharkjopt.h"
+#include "ostrel/articles/tfrmvarekampanje.h"
 #include "ostrel/articles/tvareiordreform.h"
 #include "ostrel/articles/tvareform.h"
 #include "ostrel/articles/vareformpages.h"
@@ -140,6 +141,41 @@ TEST_F(ArticleSubListsTest, OrdersWaitingForTheArticle)
     form->btnSlett->click();
     EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Vil du slette denne ordren?")});
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordrelinje where Ol_ID in (997001, 997006)")).toInt(), 1);
+}
+
+TEST_F(ArticleSubListsTest, CampaignsWithTheArticle)
+{
+    Sql(QStringLiteral(R"(
+        insert into Pristilbudtype (Prt_Id, Prt_Navn) values (9971, 'Kampanje') on conflict do nothing;
+        insert into PristilbudStatus (Pst_ID, Pst_Beskrivelse) values (9971, 'Aktiv') on conflict do nothing;
+        insert into Pristilbud (Pr_Id, Pr_Navn, Pr_Periode, Pr_FraDato, Pr_TilDato, Pr_Type, Pr_Pst_ID) values
+          (998001, 'Vårsalg', '2601', '2026-03-01', '2026-03-31', 9971, 9971),
+          (998002, 'Julesalg', '2512', '2025-12-01', '2025-12-24', 9971, null),
+          (998003, 'Uten varen', '2602', '2026-04-01', '2026-04-30', 9971, null);
+        insert into Pristilbudlinje (Pl_Pr_Id, Pl_Va_Id, Pl_Pris, Pl_KostPris) values (998001, '100001', 99, null),
+          (998001, 'KV2', 10, 5), (998002, '100001', 79, 40), (998003, 'KV2', 1, 1);
+        insert into Vare (Va_ID, Va_Navn) values ('KV2', 'Annen vare');
+        update Vare set Va_KostPris = 55 where Va_ID = '100001';
+        insert into PristilbudInternkunde (Pb_Pr_ID, Pb_Ik_Ku_ID) select 998001, min(Ik_Ku_ID) from Internkunde;)"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    auto* bottom = Child<QTabWidget>(form, "BottomPageControl");
+    bottom->setCurrentWidget(Child<QWidget>(bottom, "tsVareKampanje"));
+    auto* page = Child<TfrmVareKampanje>(form, "frmVareKampanje");
+    TDataSet* offers = page->qryKampanje;
+    ASSERT_EQ(offers->RecordCount(), 2) << "only offers with a line for the article";
+    offers->First();
+    EXPECT_EQ(offers->FieldByName(QStringLiteral("Pr_Navn"))->AsString(), QStringLiteral("Vårsalg")) << "newest first";
+    EXPECT_EQ(offers->FieldByName(QStringLiteral("Kostpris"))->AsFloat(), 55) << "the article's cost price when the line has none";
+    EXPECT_EQ(offers->FieldByName(QStringLiteral("Pst_Beskrivelse"))->AsString(), QStringLiteral("Aktiv"));
+    EXPECT_EQ(page->qryKampanjeAvdeling->RecordCount(), 1);
+    EXPECT_EQ(page->qryKampanjeVare->RecordCount(), 2);
+    offers->Next();
+    EXPECT_EQ(offers->FieldByName(QStringLiteral("Kostpris"))->AsFloat(), 40);
+    EXPECT_EQ(page->qryKampanjeAvdeling->RecordCount(), 0) << "the details follow the offer";
+    (*Boxes)->Shown.clear();
+    page->pmiAapneAvdeling->trigger();
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Du må klikke på en avdeling først.")});
 }
 
 } // namespace
