@@ -23,6 +23,7 @@
 
 #include "core/currency.h"
 #include "core/dbconnection.h"
+#include "core/pricedecision.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -32,6 +33,7 @@
 #include <QVariantHash>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSettings;
 class TDataSet;
@@ -194,6 +196,9 @@ public:
     // GetPriceAndDiscount. The fields' dataset must be in insert or edit state.
     void SetPriceInformation(int Or_Id, const QString& Va_Id, TCurrency Quantity, TField* PriceField,
                              TField* CurrencyPriceField, TField* DiscountField);
+    // The line's price, currency price and discount from GetPriceAndDiscount; nothing when the
+    // function gives no row (unknown article, no price).
+    std::optional<ostrel::TLinePrice> LookUpLinePrice(const ostrel::TLinePriceQuery& query);
     // Takes the next running number of an article group; never raises: shows the message
     // and returns -1.
     int GetNesteEan(int Vg_Id);

@@ -187,19 +187,6 @@ void TdmDataModul::SetPriceInformation(int Or_Id, const QString& Va_Id, TCurrenc
     order.ParamByName(QStringLiteral("Or_Id")).SetValue(Or_Id);
     order.Open();
 
-    TDataSet price(nullptr, QStringLiteral("qryGetPriceAndDiscount"));
-    price.SetConnectionName(kMain);
-    price.SetSQL(QStringLiteral(
-        "select * from dbo.GetPriceAndDiscount(:Eier_Ik_Ku_Id, :Pi_Id, :Va_Id, :Ku_Id, 0, :Antall, :Kav_Id)"));
-    const auto value = [&order](const char* name) { return order.FieldByName(QString::fromLatin1(name))->Value(); };
-    price.ParamByName(QStringLiteral("Eier_Ik_Ku_Id")).SetValue(value("Or_Eier_Ik_Ku_Id"));
-    price.ParamByName(QStringLiteral("Pi_Id")).SetValue(value("Or_Pi_Id"));
-    price.ParamByName(QStringLiteral("Va_Id")).SetValue(Va_Id);
-    price.ParamByName(QStringLiteral("Ku_Id")).SetValue(value("Or_Ku_Id"));
-    price.ParamByName(QStringLiteral("Antall")).SetValue(Quantity.ToString(2));
-    price.ParamByName(QStringLiteral("Kav_Id")).SetValue(value("Or_Kav_Id"));
-    price.Open();
-
     const TDataSetState state = PriceField->DataSet()->State();
     if (state != TDataSetState::dsInsert && state != TDataSetState::dsEdit)
         throw Exception(QStringLiteral("Datasettet må være i opprett/rediger-modus før du kaller på SetPriceInformation"));
@@ -207,15 +194,47 @@ void TdmDataModul::SetPriceInformation(int Or_Id, const QString& Va_Id, TCurrenc
     if (CurrencyPriceField)
         CurrencyPriceField->Clear();
     DiscountField->SetAsCurrency(0);
-    if (order.IsEmpty() || price.IsEmpty())
+    if (order.IsEmpty())
         throw Exception(QStringLiteral("Klarte ikke å finne korrekt pris"));
 
-    ostrel::TOrderCurrency facts;
+    const auto value = [&order](const char* name) { return order.FieldByName(QString::fromLatin1(name))->Value(); };
+    ostrel::TLinePriceQuery query;
+    query.Eier_Ik_Ku_Id = value("Or_Eier_Ik_Ku_Id");
+    query.Pi_Id = value("Or_Pi_Id");
+    query.Ku_Id = value("Or_Ku_Id");
+    query.Kav_Id = value("Or_Kav_Id");
+    query.Va_Id = Va_Id;
+    query.Antall = Quantity;
     const QString orderCurrency = order.FieldByName(QStringLiteral("Or_Vu_Id"))->AsString().trimmed();
-    facts.Foreign = orderCurrency.compare(SettingText(QStringLiteral("In_Lokal_Vu_ID")).trimmed(), Qt::CaseInsensitive) != 0;
-    facts.Kurs = order.FieldByName(QStringLiteral("Or_Vu_Kurs"))->AsCurrency();
-    facts.Forhold = order.FieldByName(QStringLiteral("Vu_Forhold"))->AsCurrency();
-    facts.HasAgreement = !order.FieldByName(QStringLiteral("Or_Kav_Id"))->IsNull();
+    query.Order.Foreign = orderCurrency.compare(SettingText(QStringLiteral("In_Lokal_Vu_ID")).trimmed(), Qt::CaseInsensitive) != 0;
+    query.Order.Kurs = order.FieldByName(QStringLiteral("Or_Vu_Kurs"))->AsCurrency();
+    query.Order.Forhold = order.FieldByName(QStringLiteral("Vu_Forhold"))->AsCurrency();
+    query.Order.HasAgreement = !query.Kav_Id.isNull();
+    // An article without a price in the order's price category is not sold at 0.
+    const std::optional<ostrel::TLinePrice> line = LookUpLinePrice(query);
+    if (!line)
+        throw Exception(QStringLiteral("Klarte ikke å finne korrekt pris"));
+    PriceField->SetAsCurrency(line->Pris);
+    if (CurrencyPriceField && line->ValutaPris)
+        CurrencyPriceField->SetAsCurrency(*line->ValutaPris);
+    DiscountField->SetAsCurrency(line->Rabatt);
+}
+
+std::optional<ostrel::TLinePrice> TdmDataModul::LookUpLinePrice(const ostrel::TLinePriceQuery& query)
+{
+    TDataSet price(nullptr, QStringLiteral("qryGetPriceAndDiscount"));
+    price.SetConnectionName(kMain);
+    price.SetSQL(QStringLiteral(
+        "select * from dbo.GetPriceAndDiscount(:Eier_Ik_Ku_Id, :Pi_Id, :Va_Id, :Ku_Id, 0, :Antall, :Kav_Id)"));
+    price.ParamByName(QStringLiteral("Eier_Ik_Ku_Id")).SetValue(query.Eier_Ik_Ku_Id);
+    price.ParamByName(QStringLiteral("Pi_Id")).SetValue(query.Pi_Id);
+    price.ParamByName(QStringLiteral("Va_Id")).SetValue(query.Va_Id);
+    price.ParamByName(QStringLiteral("Ku_Id")).SetValue(query.Ku_Id);
+    price.ParamByName(QStringLiteral("Antall")).SetValue(query.Antall.ToString(2));
+    price.ParamByName(QStringLiteral("Kav_Id")).SetValue(query.Kav_Id);
+    price.Open();
+    if (price.IsEmpty())
+        return std::nullopt;
 
     ostrel::TPriceAndDiscount answer;
     answer.DiscountRate = optionalCurrency(price, QStringLiteral("DiscountRate"));
@@ -230,15 +249,7 @@ void TdmDataModul::SetPriceInformation(int Or_Id, const QString& Va_Id, TCurrenc
                                  price.FindField(QStringLiteral("AgreementDiscountPercentage"));
     answer.AgreementPriceExVat = optionalCurrency(price, QStringLiteral("AgreementPriceExVat"));
     answer.AgreementDiscountPercentage = optionalCurrency(price, QStringLiteral("AgreementDiscountPercentage"));
-    // An article without a price in the order's price category is not sold at 0.
-    if (!answer.CustomerPriceExVat && !answer.BestPriceExVat)
-        throw Exception(QStringLiteral("Klarte ikke å finne korrekt pris"));
-
-    const ostrel::TLinePrice line = ostrel::DecideLinePrice(facts, answer);
-    PriceField->SetAsCurrency(line.Pris);
-    if (CurrencyPriceField && line.ValutaPris)
-        CurrencyPriceField->SetAsCurrency(*line.ValutaPris);
-    DiscountField->SetAsCurrency(line.Rabatt);
+    return ostrel::DecideLinePrice(query.Order, answer);
 }
 
 int TdmDataModul::GetNesteEan(int Vg_Id)

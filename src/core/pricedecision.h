@@ -10,6 +10,8 @@
 
 #include "core/currency.h"
 
+#include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace ostrel {
@@ -43,5 +45,14 @@ struct TLinePrice {
 };
 
 TLinePrice DecideLinePrice(const TOrderCurrency& order, const TPriceAndDiscount& answer);
+
+// What GetPriceAndDiscount is asked for one line: the order's owner department, price category,
+// customer and agreement (null values stay null), the article and the quantity.
+struct TLinePriceQuery {
+    QVariant Eier_Ik_Ku_Id, Pi_Id, Ku_Id, Kav_Id;
+    QString Va_Id;
+    TCurrency Antall;
+    TOrderCurrency Order;
+};
 
 } // namespace ostrel

@@ -1,0 +1,670 @@
+#include "ordrelinjer.h"
+
+#include "ordrelinjerules.h"
+
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/formatfloat.h"
+#include "core/pricedecision.h"
+#include "ostrel/customers/kundevareview.h"
+
+#include <QDateTime>
+#include <QVector>
+#include <utility>
+
+namespace ostrel::orders {
+
+namespace {
+
+const QString kStengt = QStringLiteral("Ordrelinjen kan ikke slettes/endres, fordi ordren er effektuert.");
+const QString kSamleordre = QStringLiteral("Ordrelinjen kan ikke slettes/endres, fordi den er koblet til en samleordre");
+
+// The line's own columns, as the writes name them.
+const char* const kKolonner[] = {"Ol_Or_ID",    "Ol_Va_ID",     "Ol_Navn",        "Ol_Bestilt",   "Ol_Levert",
+                                 "Ol_Pris",     "Ol_ValutaPris", "Ol_Rabatt",      "Ol_Kostpris",  "Ol_MvaBeregnes",
+                                 "Ol_Mvasats",  "Ol_Utskrift",  "Ol_Status",      "Ol_Hoved_Ol_ID", "Ol_PlukketAv",
+                                 "Ol_InsBruker", "Ol_UpdBruker"};
+
+const QString kLinjeSql = QStringLiteral(R"(select l.*,
+       (select vr.Vr_Ro_ID from VareReol vr
+          join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
+         where vr.Vr_Va_ID = l.Ol_Va_ID and vr.Vr_Ro_Ik_Ku_Id = o.Or_Fra_Ik_Ku_ID and r.Ro_Ret_ID = 2
+         order by vr.Vr_Ro_ID limit 1) as Lokasjon,
+       v.Va_AntPrEnhet, g.Vg_Navn as Varegruppe, v.Va_FastDekningsgrad, v.Va_Le_ID as Va_le_Id, v.Va_OppgiSerienr,
+       k.Olk_Opptalt, k.Olk_Solgt, k.Olk_Retur
+  from Ordrelinje l
+  join Ordre o on o.Or_ID = l.Ol_Or_ID
+  left join Vare v on v.Va_ID = l.Ol_Va_ID
+  left join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
+  left join OrdrelinjeKommisjon k on k.Olk_Ol_Id = l.Ol_ID
+)");
+
+std::optional<TCurrency> Valgfri(const TField* f)
+{
+    if (!f || f->IsNull())
+        return std::nullopt;
+    return f->AsCurrency();
+}
+
+TCurrency Beloep(const TField* f)
+{
+    return f ? f->AsCurrency() : TCurrency();
+}
+
+QVariant Setting(const char* name)
+{
+    return dmDataModul ? dmDataModul->SettingValue(QString::fromLatin1(name)) : QVariant();
+}
+
+// Runs the rules' own writes to fields without setting off the change rules again.
+class TStille {
+public:
+    explicit TStille(bool& flagg) : FFlagg(flagg), FFoer(flagg) { FFlagg = true; }
+    ~TStille() { FFlagg = FFoer; }
+
+private:
+    bool& FFlagg;
+    bool FFoer;
+};
+
+} // namespace
+
+void OppsettOrdrelinjeDataSet(TDataSet& linjer)
+{
+    linjer.SetSQL(kLinjeSql + QStringLiteral(
+                                  " where l.Ol_Or_ID = :Or_Id or l.Ol_Or_ID in (select s.Or_ID from Ordre s where s.Or_Or_Id = :Or_Id)\n"
+                                  " order by l.Ol_ID"));
+    // The audit times are the server's clock.
+    QStringList kolonner{QStringLiteral("Ol_InsDato"), QStringLiteral("Ol_UpdDato")};
+    QStringList verdier{QStringLiteral("localtimestamp"), QStringLiteral("localtimestamp")};
+    QStringList sett{QStringLiteral("Ol_UpdDato = localtimestamp")};
+    for (const char* k : kKolonner) {
+        const QString navn = QString::fromLatin1(k);
+        kolonner << navn;
+        verdier << QLatin1Char(':') + navn;
+        sett << navn + QStringLiteral(" = :") + navn;
+    }
+    linjer.UpdatingTable = QStringLiteral("Ordrelinje");
+    linjer.KeyFields = {QStringLiteral("Ol_ID")};
+    // The number comes from the line's default; the insert hands it back.
+    linjer.InsertSQL = QStringLiteral("insert into Ordrelinje (%1) values (%2) returning Ol_ID")
+                           .arg(kolonner.join(QStringLiteral(", ")), verdier.join(QStringLiteral(", ")));
+    linjer.UpdateSQL = QStringLiteral("update Ordrelinje set %1 where Ol_ID = :Old_Ol_ID").arg(sett.join(QStringLiteral(", ")));
+    linjer.DeleteSQL = QStringLiteral("delete from Ordrelinje where Ol_ID = :Old_Ol_ID");
+    linjer.RefreshSQL = kLinjeSql + QStringLiteral(" where l.Ol_ID = :Ol_ID");
+}
+
+TOrdrelinjeRegler::TOrdrelinjeRegler(TDataSet* ordre, TDataSet* linjer, TOrdrelinjeOppsett oppsett)
+    : FOrdre(ordre), FLinjer(linjer), FOppsett(std::move(oppsett))
+{
+    const auto foer = [](TDataSet::Event& ev, std::function<void()> regel) {
+        TDataSet::Event tidligere = ev;
+        ev = [regel = std::move(regel), tidligere](TDataSet& d) {
+            regel();
+            if (tidligere)
+                tidligere(d);
+        };
+    };
+    foer(FLinjer->BeforeInsert, [this] { SjekkInnsetting(); });
+    foer(FLinjer->OnNewRecord, [this] { NyLinje(); });
+    foer(FLinjer->BeforeEdit, [this] { SjekkEndring(); });
+    foer(FLinjer->BeforePost, [this] { FoerLagring(); });
+    foer(FLinjer->AfterPost, [this] { EtterLagring(); });
+    foer(FLinjer->BeforeDelete, [this] { FoerSletting(); });
+    FLinjer->DeclareField(QStringLiteral("Ol_Va_ID"))->OnChange = [this](TField&) { VareEndret(); };
+    FLinjer->DeclareField(QStringLiteral("Ol_Pris"))->OnChange = [this](TField&) { PrisEndret(); };
+    FLinjer->DeclareField(QStringLiteral("Ol_ValutaPris"))->OnChange = [this](TField&) { ValutaprisEndret(); };
+    FLinjer->DeclareField(QStringLiteral("Ol_Levert"))->OnChange = [this](TField&) { AntallEndret(true); };
+    FLinjer->DeclareField(QStringLiteral("Ol_Bestilt"))->OnChange = [this](TField&) { AntallEndret(false); };
+}
+
+int TOrdrelinjeRegler::OrId() const
+{
+    return FOrdre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
+}
+
+QVariant TOrdrelinjeRegler::Ordre(const char* field) const
+{
+    const TField* f = FOrdre->FindField(QString::fromLatin1(field));
+    return f ? f->Value() : QVariant();
+}
+
+TField* TOrdrelinjeRegler::Linje(const char* field) const
+{
+    return FLinjer->FindField(QString::fromLatin1(field));
+}
+
+bool TOrdrelinjeRegler::Stengt() const
+{
+    return OrdreStengtForLinjer(Ordre("Or_Status").toInt(), FOppsett.KanEndreEtterFakturert);
+}
+
+bool TOrdrelinjeRegler::Utenlandsk() const
+{
+    const QString lokal = Setting("In_Lokal_Vu_ID").toString().trimmed();
+    const QString valuta = Ordre("Or_Vu_ID").toString().trimmed();
+    return !valuta.isEmpty() && valuta.compare(lokal, Qt::CaseInsensitive) != 0;
+}
+
+TCurrency TOrdrelinjeRegler::Forhold()
+{
+    const QString valuta = Ordre("Or_Vu_ID").toString().trimmed().toUpper();
+    if (auto it = FForhold.constFind(valuta); it != FForhold.constEnd())
+        return *it;
+    TCurrency forhold = TCurrency::FromVariant(TDataSet::SelectValue(
+        FOppsett.Connection, QStringLiteral("select Vu_Forhold from Valuta where Vu_ID = :Vu"), {{QStringLiteral("Vu"), valuta}}));
+    if (forhold == TCurrency())
+        forhold = 1;
+    FForhold.insert(valuta, forhold);
+    return forhold;
+}
+
+void TOrdrelinjeRegler::SjekkInnsetting()
+{
+    if (FOrdre->State() == TDataSetState::dsInsert)
+        throw Exception(QStringLiteral("Du må lagre ordren før du kan lagre ordrelinjen."));
+    if (Stengt()) {
+        ShowInformation(kStengt);
+        Abort();
+    }
+    FForrigeLevert = Valgfri(Linje("Ol_Levert"));
+    FForrigeVare = Linje("Ol_Va_ID") ? Linje("Ol_Va_ID")->AsString() : QString();
+}
+
+void TOrdrelinjeRegler::NyLinje()
+{
+    TStille stille(FIgnorerVareEndring);
+    FForrigeLevert.reset();
+    FForrigeVare.clear();
+    const bool mva = Ordre("Or_MvaBeregnes").toBool();
+    Linje("Ol_Or_ID")->SetValue(OrId());
+    Linje("Ol_MvaBeregnes")->SetValue(mva ? 1 : 0);
+    Linje("Ol_Mvasats")->SetAsCurrency(TCurrency::FromVariant(Ordre("Or_MvaSats")));
+    Linje("Ol_Utskrift")->SetValue(1);
+    Linje("Ol_Status")->SetValue(0);
+    for (const char* f : {"Ol_Kostpris", "Ol_Pris", "Ol_Rabatt", "Ol_Bestilt", "Ol_Levert"})
+        Linje(f)->SetAsCurrency(0);
+    Linje("Ol_ValutaPris")->Clear();
+    Linje("Ol_InsBruker")->SetValue(FOppsett.Bruker);
+    Linje("Ol_UpdDato")->Clear();
+    Linje("Ol_UpdBruker")->Clear();
+    if (TField* f = Linje("Va_FastDekningsgrad"))
+        f->Clear();
+}
+
+void TOrdrelinjeRegler::SjekkEndring()
+{
+    if (Stengt()) {
+        ShowInformation(kStengt);
+        Abort();
+    }
+    if (TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select exists (select 1 from Ordre where Or_Or_Id = :Or_Id)"),
+                              {{QStringLiteral("Or_Id"), OrId()}})
+            .toBool()) {
+        ShowInformation(kSamleordre);
+        Abort();
+    }
+    FForrigeVare = Linje("Ol_Va_ID")->AsString();
+    FForrigeLevert = Valgfri(Linje("Ol_Levert"));
+}
+
+void TOrdrelinjeRegler::SettPris(const QString& vaId, TCurrency antall)
+{
+    TStille stille(FIgnorerVareEndring);
+    Linje("Ol_Pris")->SetAsCurrency(0);
+    Linje("Ol_ValutaPris")->Clear();
+    Linje("Ol_Rabatt")->SetAsCurrency(0);
+    TLinePriceQuery q;
+    q.Eier_Ik_Ku_Id = Ordre("Or_Eier_Ik_Ku_ID");
+    q.Pi_Id = Ordre("Or_Pi_ID");
+    q.Ku_Id = Ordre("Or_Ku_ID");
+    q.Kav_Id = Ordre("Or_Kav_Id");
+    q.Va_Id = vaId;
+    q.Antall = antall;
+    q.Order.Foreign = Utenlandsk();
+    q.Order.Kurs = TCurrency::FromVariant(Ordre("Or_Vu_Kurs"));
+    if (q.Order.Kurs == TCurrency())
+        q.Order.Kurs = 1;
+    q.Order.Forhold = q.Order.Foreign ? Forhold() : TCurrency(1);
+    q.Order.HasAgreement = !q.Kav_Id.isNull();
+    const std::optional<TLinePrice> pris = dmDataModul->LookUpLinePrice(q);
+    if (!pris)
+        return;
+    Linje("Ol_Pris")->SetAsCurrency(pris->Pris);
+    if (pris->ValutaPris)
+        Linje("Ol_ValutaPris")->SetAsCurrency(*pris->ValutaPris);
+    Linje("Ol_Rabatt")->SetAsCurrency(pris->Rabatt);
+    FastDekningsgrad();
+}
+
+void TOrdrelinjeRegler::VareEndret()
+{
+    if (FIgnorerVareEndring)
+        return;
+    TField* vareFelt = Linje("Ol_Va_ID");
+    const QString skrevet = vareFelt->AsString().trimmed();
+    if (skrevet.isEmpty())
+        return;
+
+    TDataSet vare(nullptr, QStringLiteral("qryLinjeVare"));
+    vare.SetConnectionName(FOppsett.Connection);
+    vare.SetSQL(QStringLiteral(R"(select v.Va_ID, v.Va_Navn, v.Va_AntPrEnhet, v.Va_Le_ID, v.Va_OppgiSerienr, v.Va_Utgaatt,
+       v.Va_FastDekningsgrad, v.Va_KostPris, g.Vg_Navn,
+       coalesce((select b.Bh_Antall from Beholdning b where b.Bh_Va_Id = v.Va_ID and b.Bh_Ik_Ku_Id = :Lager), 0) as Lagerbeholdning,
+       (select vr.Vr_Ro_ID from VareReol vr
+          join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
+         where vr.Vr_Va_ID = v.Va_ID and vr.Vr_Ro_Ik_Ku_Id = :Lager and r.Ro_Ret_ID = 2
+         order by vr.Vr_Ro_ID limit 1) as Plukkplass,
+       k.Ku_Type, k.Ku_VareView,
+       a.Kava_SperretForSalg, a.Kava_AdvarselVedSalg
+  from Vare v
+  left join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
+  left join Kunde k on k.Ku_ID = :Ku_Id
+  left join KundeAvtaleVare a on a.Kava_Kav_Id = :Kav_Id and a.Kava_Va_ID = v.Va_ID
+ where v.Va_ID = :Va_ID)"));
+    vare.ParamByName(QStringLiteral("Lager")).SetValue(Ordre("Or_Fra_Ik_Ku_ID"));
+    vare.ParamByName(QStringLiteral("Ku_Id")).SetValue(Ordre("Or_Ku_ID"));
+    vare.ParamByName(QStringLiteral("Kav_Id")).SetValue(Ordre("Or_Kav_Id"));
+    vare.ParamByName(QStringLiteral("Va_ID")).SetValue(skrevet);
+    vare.Open();
+    if (vare.IsEmpty()) {
+        const QString alias = dmDataModul->GetVaIdFromVrId(skrevet);
+        if (!alias.isEmpty()) {
+            {
+                TStille stille(FIgnorerVareEndring);
+                vareFelt->SetValue(alias);
+            }
+            vare.Close();
+            vare.ParamByName(QStringLiteral("Va_ID")).SetValue(alias);
+            vare.Open();
+        }
+    }
+    if (vare.IsEmpty())
+        throw Exception(QStringLiteral("Varen finnes ikke"));
+    const auto v = [&vare](const char* name) { return vare.FieldByName(QString::fromLatin1(name)); };
+    const QString vaId = v("Va_ID")->AsString();
+
+    if (v("Kava_SperretForSalg")->AsInteger() != 0) {
+        ShowWarning(QStringLiteral("Denne varen kan ikke selges på denne kundeavtalen"));
+        FLinjer->Cancel();
+        Abort();
+    }
+    if (v("Kava_AdvarselVedSalg")->AsInteger() != 0 &&
+        !Confirm(QStringLiteral("Du måbekrefte at denne varene skal legges til på denne ordren siden den er knyttet til denne "
+                                "kundeavtalen. Vil du legge til varen?"))) {
+        FLinjer->Cancel();
+        Abort();
+    }
+
+    if (!FyllLinje(vare))
+        return;
+    if (FDelvareFlagg || FLinjer->State() != TDataSetState::dsInsert)
+        return;
+    // A new line is saved at once; a part article brings its parts as lines of their own.
+    const TCurrency levert = Beloep(Linje("Ol_Levert"));
+    FLinjer->Post();
+    UtvidDelvarer(Linje("Ol_ID")->AsInteger(), vaId, levert);
+}
+
+bool TOrdrelinjeRegler::FyllLinje(const TDataSet& vare)
+{
+    const auto v = [&vare](const char* name) { return vare.FieldByName(QString::fromLatin1(name)); };
+    const QString vaId = v("Va_ID")->AsString();
+    TField* vareFelt = Linje("Ol_Va_ID");
+    TStille stille(FIgnorerVareEndring);
+    const bool mva = Ordre("Or_MvaBeregnes").toBool();
+    Linje("Ol_Mvasats")->SetAsCurrency(mva ? TCurrency::FromVariant(Ordre("Or_MvaSats")) : TCurrency());
+
+    const int kuId = Ordre("Or_Ku_ID").toInt();
+    if (!v("Ku_VareView")->AsString().trimmed().isEmpty() &&
+        !customers::VareIKundensSortiment(FOppsett.Connection, kuId, vaId)) {
+        if (!Confirm(QStringLiteral("Kunden har ikke adgang til å kjøpe denne varen: %1 %2. Vil du likevel legge den til?")
+                         .arg(vaId, v("Va_Navn")->AsString()))) {
+            FLinjer->Cancel();
+            Abort();
+        }
+    }
+
+    const TCurrency beholdning = v("Lagerbeholdning")->AsCurrency();
+    if (v("Va_Utgaatt")->AsInteger() == 1 && beholdning <= TCurrency()) {
+        if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Denne varen er utgått. Vil du allikevel registrere den ?"),
+                          {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes) {
+            vareFelt->Clear();
+            for (const char* f : {"Ol_Navn", "Va_le_Id", "Va_AntPrEnhet", "Varegruppe", "Va_OppgiSerienr", "Ol_ValutaPris"})
+                if (TField* felt = Linje(f))
+                    felt->Clear();
+            Linje("Ol_Pris")->SetAsCurrency(0);
+            Linje("Ol_Kostpris")->SetAsCurrency(0);
+            return false;
+        }
+    }
+    if (beholdning <= TCurrency() && FOppsett.AdvarselVedNegativBeholdning && FOppsett.AdvarselVedNegativBeholdning())
+        ShowWarning(QStringLiteral("Varens beholdning er %1").arg(FormatFloat(QStringLiteral("0.00"), beholdning)));
+
+    if (v("Ku_Type")->AsInteger() != 0 && mva)
+        Linje("Ol_Mvasats")->SetAsCurrency(TCurrency::FromDouble(dmDataModul->GetVATRate(vaId, kuId)));
+    else
+        Linje("Ol_Mvasats")->SetAsCurrency(0);
+
+    Linje("Ol_Navn")->SetValue(v("Va_Navn")->Value());
+    const auto kopier = [this](const char* til, const TField* fra) {
+        if (TField* f = Linje(til))
+            f->SetValue(fra->Value());
+    };
+    kopier("Va_AntPrEnhet", v("Va_AntPrEnhet"));
+    kopier("Varegruppe", v("Vg_Navn"));
+    kopier("Va_le_Id", v("Va_Le_ID"));
+    kopier("Va_OppgiSerienr", v("Va_OppgiSerienr"));
+    kopier("Lokasjon", v("Plukkplass"));
+    Linje("Ol_Bestilt")->SetAsCurrency(0);
+    kopier("Va_FastDekningsgrad", v("Va_FastDekningsgrad"));
+    Linje("Ol_Kostpris")->SetAsCurrency(v("Va_KostPris")->AsCurrency());
+
+    const TCurrency levert = Beloep(Linje("Ol_Levert"));
+    SettPris(vaId, levert != TCurrency() ? levert : Beloep(Linje("Ol_Bestilt")));
+    return true;
+}
+
+void TOrdrelinjeRegler::UtvidDelvarer(int hovedOlId, const QString& vaId, TCurrency multiplikator)
+{
+    TDataSet deler(nullptr, QStringLiteral("qryDelvare"));
+    deler.SetConnectionName(FOppsett.Connection);
+    deler.SetSQL(QStringLiteral("select * from dbo.DelvareUtvidelse(:Va_ID, :M, :Kav_Id)"));
+    deler.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
+    deler.ParamByName(QStringLiteral("M")).SetValue(multiplikator.ToPlainString());
+    deler.ParamByName(QStringLiteral("Kav_Id")).SetValue(Ordre("Or_Kav_Id"));
+    deler.Open();
+    if (deler.IsEmpty())
+        return;
+    TStille delvarer(FDelvareFlagg);
+    QVector<int> hoder{hovedOlId};
+    for (deler.First(); !deler.Eof(); deler.Next()) {
+        const int nivaa = deler.FieldByName(QStringLiteral("Nivaa"))->AsInteger();
+        hoder.resize(nivaa);
+        FLinjer->Append();
+        Linje("Ol_Va_ID")->SetValue(deler.FieldByName(QStringLiteral("Va_Id"))->Value());
+        {
+            TStille stille(FIgnorerVareEndring);
+            Linje("Ol_Bestilt")->SetAsCurrency(deler.FieldByName(QStringLiteral("Antall"))->AsCurrency());
+        }
+        if (const TField* pris = deler.FieldByName(QStringLiteral("Pris")); !pris->IsNull())
+            Linje("Ol_Pris")->SetAsCurrency(pris->AsCurrency());
+        Linje("Ol_Hoved_Ol_ID")->SetValue(hoder.value(nivaa - 1));
+        FLinjer->Post();
+        hoder.append(Linje("Ol_ID")->AsInteger());
+    }
+    FinnLinje(hovedOlId);
+}
+
+void TOrdrelinjeRegler::FinnLinje(int olId)
+{
+    FLinjer->Locate(QStringLiteral("Ol_ID"), olId);
+}
+
+void TOrdrelinjeRegler::FastDekningsgrad()
+{
+    if (const TCurrency dg = Beloep(Linje("Va_FastDekningsgrad")); dg != TCurrency())
+        Linje("Ol_Kostpris")->SetAsCurrency(KostprisVedFastDekningsgrad(Beloep(Linje("Ol_Pris")), dg));
+}
+
+void TOrdrelinjeRegler::PrisEndret()
+{
+    if (FIgnorerVareEndring)
+        return;
+    TStille stille(FIgnorerVareEndring);
+    const TCurrency pris = Beloep(Linje("Ol_Pris"));
+    FastDekningsgrad();
+    if (!ChangePriceByEditor)
+        return;
+    ChangePriceByEditor = false;
+    if (!Linje("Ol_ValutaPris")->IsNull())
+        Linje("Ol_ValutaPris")->SetAsCurrency(ValutaPrisAvLokal(pris, TCurrency::FromVariant(Ordre("Or_Vu_Kurs")), Forhold()));
+}
+
+void TOrdrelinjeRegler::ValutaprisEndret()
+{
+    if (FIgnorerVareEndring || !ChangePriceByEditor)
+        return;
+    ChangePriceByEditor = false;
+    TStille stille(FIgnorerVareEndring);
+    Linje("Ol_Pris")->SetAsCurrency(
+        LokalPrisAvValuta(Beloep(Linje("Ol_ValutaPris")), TCurrency::FromVariant(Ordre("Or_Vu_Kurs")), Forhold()));
+}
+
+void TOrdrelinjeRegler::AntallEndret(bool levert)
+{
+    if (FIgnorerVareEndring)
+        return;
+    const QVariant autostore = Setting("In_Autostore_Ik_Ku_Id");
+    if (levert && !autostore.isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt() &&
+        (FLinjer->State() == TDataSetState::dsEdit || Beloep(Linje("Ol_Levert")) != TCurrency()))
+        throw Exception(QStringLiteral("Du kan ikke endre \"Levert antall\" på ordre hvor til-lager er Autostore"));
+    if (!levert && Setting("In_AutoOl_Levert").toInt() != 0) {
+        TStille stille(FIgnorerVareEndring);
+        Linje("Ol_Levert")->SetAsCurrency(Beloep(Linje("Ol_Bestilt")));
+    }
+    const TField* id = Linje("Ol_ID");
+    if (FDelvareFlagg || id->IsNull())
+        return;
+    const int olId = id->AsInteger();
+    const bool harDeler =
+        TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select exists (select 1 from Ordrelinje where Ol_Hoved_Ol_ID = :Ol_ID)"),
+                              {{QStringLiteral("Ol_ID"), olId}})
+            .toBool();
+    if (!harDeler)
+        return;
+    // The part lines follow the head's quantities; the head is saved first so that they agree.
+    TStille stille(FIgnorerVareEndring);
+    FLinjer->Post();
+    TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select dbo.OppdaterDelvarelinjer(:Ol_ID, :Levert, :Bestilt)"),
+                          {{QStringLiteral("Ol_ID"), olId},
+                           {QStringLiteral("Levert"), Beloep(Linje("Ol_Levert")).ToPlainString()},
+                           {QStringLiteral("Bestilt"), Beloep(Linje("Ol_Bestilt")).ToPlainString()}});
+    FLinjer->Refresh();
+    FinnLinje(olId);
+}
+
+void TOrdrelinjeRegler::FoerLagring()
+{
+    TField* vareFelt = Linje("Ol_Va_ID");
+    TDataSet vare(nullptr, QStringLiteral("qryLagreVare"));
+    vare.SetConnectionName(FOppsett.Connection);
+    vare.SetSQL(QStringLiteral("select Va_MaksRabatt, Va_Le_ID from Vare where Va_ID = :Va_ID"));
+    vare.ParamByName(QStringLiteral("Va_ID")).SetValue(vareFelt->AsString().trimmed());
+    vare.Open();
+    if (vare.IsEmpty())
+        throw Exception(QStringLiteral("Finner ikke varenummer %1").arg(vareFelt->AsString()));
+
+    if (Ordre("Or_Ordretype").toInt() == 3) {
+        const QVariant leverandoer = Ordre("Or_Le_Id");
+        if (leverandoer.toInt() != Setting("In_Direkteordre_Le_ID").toInt() &&
+            vare.FieldByName(QStringLiteral("Va_Le_ID"))->AsInteger() != leverandoer.toInt() &&
+            Dialogs().Ask(TMsgDlgType::mtWarning,
+                          QStringLiteral("Denne varen tilhører en annen leverandør. Vil du likevel legge den på ordren?"),
+                          {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes) {
+            FLinjer->Cancel();
+            Abort();
+        }
+    }
+
+    TStille stille(FIgnorerVareEndring);
+    for (const char* f : {"Ol_Rabatt", "Ol_Bestilt", "Ol_Levert", "Ol_Kostpris"})
+        if (Linje(f)->IsNull())
+            Linje(f)->SetAsCurrency(0);
+    const TCurrency levert = Beloep(Linje("Ol_Levert"));
+    TField* plukket = Linje("Ol_PlukketAv");
+    const QString plukker = Plukker(levert, FForrigeLevert, plukket->AsString(), FOppsett.Bruker);
+    if (plukker != plukket->AsString())
+        plukket->SetValue(plukker.isEmpty() ? QVariant() : QVariant(plukker));
+
+    if (StortLevertAntall(levert) &&
+        Dialogs().Ask(TMsgDlgType::mtWarning, StortLevertAntallSpoersmaal(levert), {TModalResult::mrYes, TModalResult::mrNo},
+                      TModalResult::mrNo) != TModalResult::mrYes)
+        Abort();
+
+    const TCurrency rabatt = Beloep(Linje("Ol_Rabatt"));
+    const std::optional<TCurrency> maks = Valgfri(vare.FieldByName(QStringLiteral("Va_MaksRabatt")));
+    switch (SjekkRabatt(rabatt, maks)) {
+    case TRabattSjekk::OverHundre:
+        throw Exception(kRabattOverHundre);
+    case TRabattSjekk::OverMaks:
+        if (!Confirm(MaksRabattSpoersmaal(maks, rabatt)))
+            Abort();
+        break;
+    case TRabattSjekk::Ok:
+        break;
+    }
+    Linje("Ol_UpdBruker")->SetValue(FOppsett.Bruker);
+}
+
+void TOrdrelinjeRegler::EtterLagring()
+{
+    FForrigeLevert = Valgfri(Linje("Ol_Levert"));
+    FForrigeVare = Linje("Ol_Va_ID")->AsString();
+    if (Ordre("Or_Ordretype").toInt() == 6) {
+        const TCurrency opptalt = Beloep(Linje("Olk_Opptalt"));
+        const TCurrency solgt = Beloep(Linje("Olk_Solgt"));
+        const TCurrency retur = Beloep(Linje("Olk_Retur"));
+        const QVariantHash p{{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()},
+                             {QStringLiteral("Opptalt"), opptalt.ToPlainString()},
+                             {QStringLiteral("Solgt"), solgt.ToPlainString()},
+                             {QStringLiteral("Retur"), retur.ToPlainString()}};
+        if (opptalt == TCurrency() && solgt == TCurrency() && retur == TCurrency())
+            TDataSet::Exec(FOppsett.Connection, QStringLiteral("delete from OrdrelinjeKommisjon where Olk_Ol_Id = :Ol_ID"),
+                           {{QStringLiteral("Ol_ID"), p.value(QStringLiteral("Ol_ID"))}});
+        else
+            TDataSet::Exec(FOppsett.Connection, QStringLiteral(R"(insert into OrdrelinjeKommisjon (Olk_Ol_Id, Olk_Opptalt, Olk_Solgt, Olk_Retur)
+values (:Ol_ID, :Opptalt, :Solgt, :Retur)
+on conflict (Olk_Ol_Id) do update set Olk_Opptalt = excluded.Olk_Opptalt, Olk_Solgt = excluded.Olk_Solgt,
+                                      Olk_Retur = excluded.Olk_Retur)"),
+                           p);
+    }
+    if (!FDelvareFlagg && FOppsett.OppdaterTotaler)
+        FOppsett.OppdaterTotaler();
+}
+
+void TOrdrelinjeRegler::FoerSletting()
+{
+    SjekkInnsetting();
+    if (TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select exists (select 1 from Ordre where Or_Or_Id = :Or_Id)"),
+                              {{QStringLiteral("Or_Id"), OrId()}})
+            .toBool()) {
+        ShowInformation(kSamleordre);
+        Abort();
+    }
+    const TCurrency levert = Beloep(Linje("Ol_Levert"));
+    if (levert != TCurrency() &&
+        Dialogs().Ask(TMsgDlgType::mtWarning,
+                      QStringLiteral("Linjen du prøver å slette har levert antall %1. Vil du likevel slette ?")
+                          .arg(FormatFloat(QStringLiteral("0.00"), levert)),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+        Abort();
+    // The line goes with its part lines at every level in one statement; the dataset's own
+    // delete then has nothing left to do.
+    FSlettedeDelvarer = TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select dbo.SlettOrdrelinje(:Ol_ID)"),
+                                              {{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()}})
+                            .toInt();
+    const int rad = FLinjer->RecNo();
+    FLinjer->Close();
+    FLinjer->Open();
+    if (FSlettedeDelvarer > 0)
+        ShowInformation(QStringLiteral("Slettingen medførte at relaterte linjer også ble slettet. Du må derforgå manuelt til "
+                                       "linjen der du var før slettingen."));
+    else if (!FLinjer->IsEmpty())
+        FLinjer->SetRecNo(std::min(rad, FLinjer->RecordCount()));
+    if (FOppsett.OppdaterTotaler)
+        FOppsett.OppdaterTotaler();
+    Abort();
+}
+
+void TOrdrelinjeRegler::OppdaterPriser()
+{
+    FLinjer->CheckBrowseMode();
+    const int olId = Linje("Ol_ID") ? Linje("Ol_ID")->AsInteger() : 0;
+    for (FLinjer->First(); !FLinjer->Eof(); FLinjer->Next()) {
+        FLinjer->Edit();
+        const TCurrency levert = Beloep(Linje("Ol_Levert"));
+        SettPris(Linje("Ol_Va_ID")->AsString(), levert != TCurrency() ? levert : Beloep(Linje("Ol_Bestilt")));
+        if (FLinjer->State() == TDataSetState::dsEdit)
+            FLinjer->Post();
+    }
+    FinnLinje(olId);
+}
+
+void TOrdrelinjeRegler::KopierRabattTilAlleLinjer()
+{
+    FLinjer->CheckBrowseMode();
+    const int olId = Linje("Ol_ID")->AsInteger();
+    const TCurrency rabatt = Beloep(Linje("Ol_Rabatt"));
+    try {
+        TDataSet::Exec(FOppsett.Connection, QStringLiteral(R"(update Ordrelinje l set Ol_Rabatt = :Rabatt
+  from Vare v
+ where v.Va_ID = l.Ol_Va_ID and l.Ol_Or_ID = :Or_Id and coalesce(v.Va_MaksRabatt, 100) >= :Rabatt)"),
+                       {{QStringLiteral("Rabatt"), rabatt.ToPlainString()}, {QStringLiteral("Or_Id"), OrId()}});
+    } catch (...) {
+        FLinjer->Refresh();
+        FinnLinje(olId);
+        throw;
+    }
+    FLinjer->Refresh();
+    FinnLinje(olId);
+}
+
+void TOrdrelinjeRegler::OppgiPrisIValuta()
+{
+    const TCurrency kurs = TCurrency::FromVariant(Ordre("Or_Vu_Kurs"));
+    const std::optional<QString> svar =
+        Dialogs().Input(QStringLiteral("Oppgi pris i valuta."),
+                        QStringLiteral("Angi ny pris pr. enhet i ") + Ordre("Or_Vu_ID").toString().trimmed() + QStringLiteral(": "),
+                        FormatFloat(QStringLiteral("0.00"), Beloep(Linje("Ol_ValutaPris"))), false);
+    TCurrency verdi;
+    if (!svar || !TCurrency::TryParse(svar->trimmed().remove(QChar(0xa0)).remove(QLatin1Char(' ')), verdi) ||
+        verdi == TCurrency())
+        return;
+    if (FLinjer->State() == TDataSetState::dsBrowse)
+        FLinjer->Edit();
+    {
+        TStille stille(FIgnorerVareEndring);
+        Linje("Ol_Pris")->SetAsCurrency(LokalPrisAvValuta(verdi, kurs, Forhold()));
+        Linje("Ol_ValutaPris")->SetAsCurrency(verdi);
+    }
+    FLinjer->Post();
+    const int olId = Linje("Ol_ID")->AsInteger();
+    FOrdre->CheckBrowseMode();
+    FinnLinje(olId);
+}
+
+void TOrdrelinjeRegler::SettLevertLikBestilt()
+{
+    if (FOrdre->State() == TDataSetState::dsInsert)
+        throw Exception(QStringLiteral("Du må lagre ordren først."));
+    const QVariant autostore = Setting("In_Autostore_Ik_Ku_Id");
+    if (!autostore.isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt())
+        throw Exception(QStringLiteral("Du kan ikke endre \"Levert antall\" på ordre hvor til-lager er Autostore"));
+    const int status = Ordre("Or_Status").toInt();
+    if (status > 3 && status != kStatusTilbud)
+        throw Exception(QStringLiteral("Ordren kan ikke endres, fordi den er effektuert."));
+    if (Dialogs().Ask(TMsgDlgType::mtWarning,
+                      QStringLiteral("Vil du sette levert antall til samme verdi som bestilt antall for alle ordrelinjene ?"),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+        Abort();
+    FLinjer->CheckBrowseMode();
+    // One statement checks and sets, so a delivered quantity written meanwhile still refuses it.
+    const QVariant endret = TDataSet::SelectValue(FOppsett.Connection, QStringLiteral(R"(with sjekk as (
+  select exists (select 1 from Ordrelinje where Ol_Or_ID = :Or_Id and Ol_Levert <> 0) as levert
+), oppdatert as (
+  update Ordrelinje set Ol_Levert = Ol_Bestilt
+   where Ol_Or_ID = :Or_Id and not (select levert from sjekk)
+  returning 1
+)
+select case when (select levert from sjekk) then -1 else (select count(*) from oppdatert) end)"),
+                                                  {{QStringLiteral("Or_Id"), OrId()}});
+    if (endret.toInt() < 0)
+        throw Exception(QStringLiteral("Du kan ikke bruke denne funksjonen, fordi noen av varene allerede har levert antall"));
+    FLinjer->Close();
+    FLinjer->Open();
+}
+
+} // namespace ostrel::orders

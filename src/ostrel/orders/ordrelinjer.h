@@ -1,0 +1,88 @@
+// The order lines of an order window: the line dataset's SQL and writes, and the rules that
+// run when a line is inserted, its article entered, its prices or quantities changed, and when
+// it is saved or deleted; with the line commands (update prices, copy the discount, a price in
+// the order's currency, delivered equal to ordered). Works on the window's two datasets, so it
+// runs the same with or without the window.
+#pragma once
+
+#include "core/currency.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class TDataSet;
+class TField;
+
+namespace ostrel::orders {
+
+// Gives the line dataset its SQL (the lines of the order and of the orders collected under
+// it, with the article's facts), its key and its writes. Parameter :Or_Id.
+void OppsettOrdrelinjeDataSet(TDataSet& linjer);
+
+struct TOrdrelinjeOppsett {
+    QString Connection;
+    bool KanEndreEtterFakturert = false;           // In_KanEndreFakturertOrdre
+    std::function<bool()> AdvarselVedNegativBeholdning; // "Vis advarsel når varen ikke er på lager"
+    std::function<void()> OppdaterTotaler;          // re-open the totals
+    QString Bruker;                                  // the logged-in user
+};
+
+class TOrdrelinjeRegler {
+public:
+    // Hooks itself onto the line dataset's events and fields; events set before are kept and run
+    // after the rules.
+    TOrdrelinjeRegler(TDataSet* ordre, TDataSet* linjer, TOrdrelinjeOppsett oppsett);
+    TOrdrelinjeRegler(const TOrdrelinjeRegler&) = delete;
+    TOrdrelinjeRegler& operator=(const TOrdrelinjeRegler&) = delete;
+
+    // Commands of the line grid.
+    void OppdaterPriser();
+    void KopierRabattTilAlleLinjer();
+    void OppgiPrisIValuta();
+    void SettLevertLikBestilt();
+
+    // Set by the grid when the user edits the price or currency-price cell.
+    bool ChangePriceByEditor = false;
+
+    // Part lines removed with the last deleted line.
+    int SlettedeDelvarelinjer() const { return FSlettedeDelvarer; }
+
+private:
+    void NyLinje();
+    void SjekkInnsetting();
+    void SjekkEndring();
+    void FoerLagring();
+    void EtterLagring();
+    void FoerSletting();
+    void VareEndret();
+    bool FyllLinje(const TDataSet& vare);
+    void PrisEndret();
+    void FastDekningsgrad();
+    void ValutaprisEndret();
+    void AntallEndret(bool levert);
+
+    bool Stengt() const;
+    int OrId() const;
+    QVariant Ordre(const char* field) const;
+    TField* Linje(const char* field) const;
+    void SettPris(const QString& vaId, TCurrency antall);
+    TCurrency Forhold();
+    bool Utenlandsk() const;
+    void UtvidDelvarer(int hovedOlId, const QString& vaId, TCurrency multiplikator);
+    void FinnLinje(int olId);
+
+    TDataSet* FOrdre;
+    TDataSet* FLinjer;
+    TOrdrelinjeOppsett FOppsett;
+    bool FIgnorerVareEndring = false;
+    bool FDelvareFlagg = false;
+    std::optional<TCurrency> FForrigeLevert;
+    QString FForrigeVare;
+    QHash<QString, TCurrency> FForhold;
+    int FSlettedeDelvarer = 0;
+};
+
+} // namespace ostrel::orders

@@ -1,0 +1,311 @@
+// Effectuation, un-effectuation, back orders, the invoice fee, part-article expansion and the
+// price look-up in the database, as a plain user on the demo database.
+#include "ostrel/orders/effektuering.h"
+
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+#include "core/transaction.h"
+#include "../../support/plainuserfixture.h"
+#include "../../support/testdatabase.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace ostrel::orders;
+
+namespace {
+
+const QString kConn = ostrel::db::kMainConnection;
+
+class OrderEffectuationTest : public PlainUserTest {
+protected:
+    void SetUp() override
+    {
+        PlainUserTest::SetUp();
+        Sql(QStringLiteral(R"(
+            insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_KostPris) values
+              ('E1', 'Lampe', 10, 100), ('E2', 'Skjerm', 10, 50), ('E3', 'Pære', 10, 5),
+              ('GEB', 'Fakturagebyr', 10, 0), ('EGEB', 'E-fakturagebyr', 10, 0);
+            insert into Pris (Ps_Va_ID, Ps_Pi_ID, Ps_Prisen) values
+              ('E1', 2, 400), ('E2', 2, 150), ('E3', 2, 20), ('GEB', 2, 50), ('EGEB', 2, 25);
+            insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('E1', 1000, 10), ('E2', 1000, 3);
+            update Innstillinger set In_Fakturagebyr_Va_ID = 'GEB', In_EFakturagebyr_Va_ID = 'EGEB';
+            insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats)
+              values (500, 10002, 1000, 1000, 2, 'NOK', 0, 25);
+            insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values
+              (500, 'E1', 4, 4, 400), (500, 'E2', 5, 2, 150), (500, 'E3', 2, 0, 20);)"));
+    }
+    QVariant Stock(const char* va)
+    {
+        return Value(QStringLiteral("select Bh_Antall from Beholdning where Bh_Va_Id = :V and Bh_Ik_Ku_Id = 1000"),
+                     {{QStringLiteral("V"), QString::fromLatin1(va)}});
+    }
+    int Count(const QString& sql) { return Value(sql).toInt(); }
+    int Status(int orId)
+    {
+        return Value(QStringLiteral("select Or_Status from Ordre where Or_ID = :I"), {{QStringLiteral("I"), orId}}).toInt();
+    }
+};
+
+TEST_F(OrderEffectuationTest, TwoSessionsEffectuatingOneOrderGiveOneEffectuation)
+{
+    const QString db = Value(QStringLiteral("select current_database()")).toString();
+    QString second;
+    {
+        TScopedTransaction tx(kConn);
+        EffektuerOrdre(kConn, 500, false);
+        std::thread other([&] {
+            auto p = ostrel::db::FromEnvironment();
+            p.database = db;
+            ostrel::db::Open(QStringLiteral("annen"), p);
+            try {
+                TDataSet::SelectValue(QStringLiteral("annen"), QStringLiteral("select set_config('role', :R, false)"),
+                                      {{QStringLiteral("R"), Role()}});
+                EffektuerOrdre(QStringLiteral("annen"), 500, false);
+                second = QStringLiteral("effektuert");
+            } catch (const Exception& e) {
+                second = e.Message();
+            }
+            RemoveConnection(QStringLiteral("annen"));
+        });
+        // The other session waits on the order row until this one commits.
+        QElapsedTimer waited;
+        waited.start();
+        while (Count(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                    "and wait_event_type = 'Lock'")) == 0 &&
+               waited.elapsed() < 10000)
+            QThread::msleep(20);
+        tx.Commit();
+        other.join();
+    }
+    EXPECT_TRUE(second.contains(QStringLiteral("Kan ikke effektueres da noen har endret den i mellomtiden"))) << second.toStdString();
+    EXPECT_EQ(Status(500), 4);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from OrdreEffektuert where Oe_Or_ID = 500")), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from OrdreHistorikk where Ok_Or_ID = 500")), 1);
+    EXPECT_EQ(Stock("E1").toDouble(), 6) << "the delivered 4 left the stock once";
+}
+
+TEST_F(OrderEffectuationTest, EffectuationWithBackOrderAndBack)
+{
+    const TEffektueringResultat r = EffektuerOrdre(kConn, 500, true);
+    EXPECT_EQ(r.NyStatus, 4);
+    ASSERT_TRUE(r.Restordre.has_value());
+    const int rest = *r.Restordre;
+    EXPECT_EQ(Status(rest), 0);
+    EXPECT_EQ(Value(QStringLiteral("select Or_Ku_ID from Ordre where Or_ID = :I"), {{QStringLiteral("I"), rest}}).toInt(), 10002);
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Va_ID || '=' || Ol_Bestilt::float8 || '/' || Ol_Levert::float8, ',' "
+                                   "order by Ol_Va_ID) from Ordrelinje where Ol_Or_ID = :I"),
+                    {{QStringLiteral("I"), rest}})
+                  .toString(),
+              QStringLiteral("E2=3/0,E3=2/0"));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Va_ID || '=' || Ol_Bestilt::float8, ',' order by Ol_Va_ID) "
+                                   "from Ordrelinje where Ol_Or_ID = 500 and Ol_Va_ID like 'E%'"))
+                  .toString(),
+              QStringLiteral("E1=4,E2=2,E3=0"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Restordre where Reo_Or_ID = 500")), 1);
+    EXPECT_EQ(Stock("E1").toDouble(), 6);
+    EXPECT_EQ(Stock("E2").toDouble(), 1);
+    EXPECT_EQ(Value(QStringLiteral("select Ok_Type || '/' || Ok_Beskrivelse || '/' || Ok_Bruker from OrdreHistorikk "
+                                   "where Ok_Or_ID = 500")).toString(),
+              QStringLiteral("EFFEKTUERT/Ostrel UI/") + Role());
+
+    EXPECT_THROW(EffektuerOrdre(kConn, 500, false), Exception) << "effectuated once only";
+
+    EXPECT_EQ(OpphevEffektuering(kConn, 500), std::optional<int>(0));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from OrdreEffektuert where Oe_Or_ID = 500")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from OrdreHistorikk where Ok_Or_ID = 500 and Ok_Type = 'DEEFFEKTUERT'")), 1);
+    EXPECT_EQ(Stock("E1").toDouble(), 10);
+    EXPECT_EQ(Stock("E2").toDouble(), 3);
+    EXPECT_EQ(Status(rest), 0) << "the back order stays";
+
+    EXPECT_EQ(OpphevEffektuering(kConn, 500), std::nullopt) << "not effectuated: nothing written";
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from OrdreHistorikk where Ok_Or_ID = 500")), 2);
+    Sql(QStringLiteral("update Ordre set Or_Status = 12 where Or_ID = 500"));
+    try {
+        OpphevEffektuering(kConn, 500);
+        ADD_FAILURE() << "an invoiced order keeps its effectuation";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Du kan ikke endre effektuert-status på denne ordren")));
+    }
+    EXPECT_EQ(Status(500), 12);
+}
+
+TEST_F(OrderEffectuationTest, InvoiceFee)
+{
+    struct Case {
+        const char* name;
+        int kundeType, fjernGebyr;
+        QVariant format;
+        const char* eksisterende; // fee lines the order has before
+        const char* levert;       // delivered of line E1
+        const char* handling;
+        int papir, elektronisk;
+        const char* linjer;       // fee lines afterwards
+        const char* melding;
+    } cases[] = {
+        {"paper invoice", 1, 0, {}, "", "4", "LAGT_TIL", 1, 0, "GEB=50", "Fakturagebyr ble lagt til ordren"},
+        {"e-mail invoice", 1, 0, 1, "", "4", "LAGT_TIL", 0, 1, "EGEB=25", "Fakturagebyr for elektronisk faktura ble lagt til ordren"},
+        {"already there", 1, 0, {}, "GEB", "4", "", 0, 0, "GEB=50", ""},
+        {"department", 0, 0, {}, "", "4", "", 0, 0, "", ""},
+        {"nothing delivered", 1, 0, {}, "", "0", "", 0, 0, "", ""},
+        {"no fees: paper fee removed", 1, 1, {}, "GEB", "4", "SLETTET", 1, 0, "", "Fakturagebyr ble fjernet fra ordren"},
+        {"no fees: both removed", 1, 1, 1, "GEB,EGEB", "4", "SLETTET", 1, 1, "",
+         "Fakturagebyr og fakturagebyr for elektronisk faktura ble fjernet fra ordren"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql(QStringLiteral("update Ordre set Or_Status = 0 where Or_ID = 500"));
+        Sql(QStringLiteral("delete from Ordrelinje where Ol_Or_ID = 500 and Ol_Va_ID in ('GEB', 'EGEB')"));
+        Sql(QStringLiteral("update Ordrelinje set Ol_Levert = cast(:L as numeric) where Ol_Or_ID = 500 and Ol_Va_ID = 'E1'"),
+            {{QStringLiteral("L"), QString::fromLatin1(c.levert)}});
+        Sql(QStringLiteral("update Ordrelinje set Ol_Levert = 0 where Ol_Or_ID = 500 and Ol_Va_ID <> 'E1'"));
+        Sql(QStringLiteral("update Kunde set Ku_Type = :T, Ku_FjernGebyr = :F, Ku_Epost_Faktura_Format = :E where Ku_ID = 10002"),
+            {{QStringLiteral("T"), c.kundeType}, {QStringLiteral("F"), c.fjernGebyr}, {QStringLiteral("E"), c.format}});
+        for (const QString& va : QString::fromLatin1(c.eksisterende).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            Sql(QStringLiteral("insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values (500, :V, 1, 1, 50)"),
+                {{QStringLiteral("V"), va}});
+
+        const TEffektueringResultat r = EffektuerOrdre(kConn, 500, false);
+        EXPECT_EQ(r.GebyrHandling, QString::fromLatin1(c.handling));
+        EXPECT_EQ(r.GebyrPapir, c.papir);
+        EXPECT_EQ(r.GebyrElektronisk, c.elektronisk);
+        EXPECT_EQ(FakturagebyrMelding(r), QString::fromUtf8(c.melding));
+        EXPECT_EQ(Value(QStringLiteral("select coalesce(string_agg(Ol_Va_ID || '=' || Ol_Pris::float8, ',' order by Ol_Va_ID), '') "
+                                       "from Ordrelinje where Ol_Or_ID = 500 and Ol_Va_ID in ('GEB', 'EGEB')"))
+                      .toString(),
+                  QString::fromLatin1(c.linjer));
+        OpphevEffektuering(kConn, 500);
+    }
+    EXPECT_EQ(Stock("E1").toDouble(), 10) << "fee lines carry no stock, and every case was taken back";
+}
+
+TEST_F(OrderEffectuationTest, PartArticleExpansion)
+{
+    Sql(QStringLiteral(R"(insert into Vare (Va_ID, Va_Navn) values ('SETT', 'Sett'), ('D1', 'Del 1'), ('D2', 'Del 2'),
+                             ('D21', 'Del 2.1'), ('D3', 'Del 3'), ('D31', 'Del 3.1');
+        insert into Delvare (Dv_Hoved_Va_Id, Dv_Delvare_Va_Id, Dv_Antall, Dv_Pris, Dv_IkkeTaMedDelVarer) values
+          ('SETT', 'D1', 2, 10, 0), ('SETT', 'D2', 1.5, null, 0), ('D2', 'D21', 3, null, 0),
+          ('SETT', 'D3', 1, null, 1), ('D3', 'D31', 1, null, 0);
+        insert into KundeAvtale (Kav_Id) values (77);
+        insert into KundeAvtaleVare (Kava_Kav_Id, Kava_Va_ID, Kava_IkkeInkluderFraUnderVare) values (77, 'D1', 1);)"));
+    const auto tre = [](const QString& va, int mult, const QVariant& kav) {
+        TDataSet q(nullptr);
+        q.SetConnectionName(kConn);
+        q.SetSQL(QStringLiteral("select * from dbo.DelvareUtvidelse(:Va, :M, :Kav)"));
+        q.ParamByName(QStringLiteral("Va")).SetValue(va);
+        q.ParamByName(QStringLiteral("M")).SetValue(mult);
+        q.ParamByName(QStringLiteral("Kav")).SetValue(kav);
+        q.Open();
+        QStringList rows;
+        for (q.First(); !q.Eof(); q.Next())
+            rows << QStringLiteral("%1:%2x%3@%4")
+                        .arg(q.FieldByName(QStringLiteral("Nivaa"))->AsInteger())
+                        .arg(q.FieldByName(QStringLiteral("Va_Id"))->AsString())
+                        .arg(q.FieldByName(QStringLiteral("Antall"))->AsCurrency().ToPlainString())
+                        .arg(q.FieldByName(QStringLiteral("Pris"))->AsString());
+        return rows.join(QLatin1Char(' '));
+    };
+    // D2's parts take the head multiplier times 1.5 rounded (3 x 1.5 = 4.5 -> 5), so 3 x 5 = 15;
+    // D3 keeps its own parts out.
+    EXPECT_EQ(tre(QStringLiteral("SETT"), 3, {}), QStringLiteral("1:D1x6@10 1:D2x4.5@ 2:D21x15@ 1:D3x3@"));
+    EXPECT_EQ(tre(QStringLiteral("SETT"), 3, 77), QStringLiteral("1:D2x4.5@ 2:D21x15@ 1:D3x3@"))
+        << "the agreement keeps D1 out";
+    EXPECT_EQ(tre(QStringLiteral("D1"), 1, {}), QString());
+
+    Sql(QStringLiteral("insert into Delvare (Dv_Hoved_Va_Id, Dv_Delvare_Va_Id) values ('D21', 'SETT')"));
+    try {
+        tre(QStringLiteral("SETT"), 1, {});
+        ADD_FAILURE() << "a ring of parts is refused";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Delvarene til varen SETT går i ring: SETT > D2 > D21 > SETT")))
+            << e.Message().toStdString();
+    }
+    Sql(QStringLiteral("delete from Delvare where Dv_Hoved_Va_Id = 'D21'"));
+
+    // A chain of 11 levels under K0 is too deep; 10 is not.
+    for (int i = 0; i <= 11; ++i)
+        Sql(QStringLiteral("insert into Vare (Va_ID) values (:V)"), {{QStringLiteral("V"), QStringLiteral("K%1").arg(i)}});
+    for (int i = 0; i < 10; ++i)
+        Sql(QStringLiteral("insert into Delvare (Dv_Hoved_Va_Id, Dv_Delvare_Va_Id) values (:H, :D)"),
+            {{QStringLiteral("H"), QStringLiteral("K%1").arg(i)}, {QStringLiteral("D"), QStringLiteral("K%1").arg(i + 1)}});
+    EXPECT_EQ(tre(QStringLiteral("K0"), 1, {}).count(QLatin1Char(':')), 10);
+    Sql(QStringLiteral("insert into Delvare (Dv_Hoved_Va_Id, Dv_Delvare_Va_Id) values ('K10', 'K11')"));
+    try {
+        tre(QStringLiteral("K0"), 1, {});
+        ADD_FAILURE() << "too deep nesting is refused";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Delvarene til varen K0 er lagt i flere enn 10 nivåer")))
+            << e.Message().toStdString();
+    }
+}
+
+TEST_F(OrderEffectuationTest, PartLinesFollowTheirHead)
+{
+    Sql(QStringLiteral(R"(insert into Vare (Va_ID) values ('SETT'), ('D1'), ('D11');
+        insert into Delvare (Dv_Hoved_Va_Id, Dv_Delvare_Va_Id, Dv_Antall) values ('SETT', 'D1', 2), ('D1', 'D11', 3);
+        insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID) values (9001, 500, 'SETT');
+        insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Hoved_Ol_ID) values (9002, 500, 'D1', 9001), (9003, 500, 'D11', 9002);)"));
+    EXPECT_EQ(TDataSet::SelectValue(kConn, QStringLiteral("select dbo.OppdaterDelvarelinjer(9001, 1, 4)")).toInt(), 1);
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Va_ID || '=' || Ol_Bestilt::float8 || '/' || Ol_Levert::float8, ',' "
+                                   "order by Ol_ID) from Ordrelinje where Ol_ID > 9001"))
+                  .toString(),
+              QStringLiteral("D1=8/2,D11=24/6"));
+    EXPECT_EQ(TDataSet::SelectValue(kConn, QStringLiteral("select dbo.OppdaterDelvarelinjer(0, 1, 4)")).toInt(), 0);
+    EXPECT_EQ(TDataSet::SelectValue(kConn, QStringLiteral("select dbo.SlettOrdrelinje(9001)")).toInt(), 2);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Ordrelinje where Ol_ID between 9001 and 9003")), 0);
+}
+
+TEST_F(OrderEffectuationTest, PriceLookUp)
+{
+    Sql(QStringLiteral(R"(insert into KundeAvtale (Kav_Id, Kav_TilDato) values (70, null), (71, '2000-01-01');
+        insert into KundeAvtaleVare (Kava_Kav_Id, Kava_Va_ID, Kava_Pris, Kava_Rabatt) values (70, 'E1', 350, 10), (71, 'E1', 300, 0);
+        insert into Vare (Va_ID) values ('UTENPRIS');
+        update Kunde set Ku_Pi_ID = null where Ku_ID = 10001;)"));
+    struct Case {
+        const char* name;
+        const char* va;
+        QVariant pi, ku, kav;
+        const char* antall;
+        const char* expected; // DiscountRate/Customer/Best/Agreement price/Agreement discount, or "-" for no row
+    } cases[] = {
+        {"category price", "100001", 2, 10004, {}, "1.00", "0/199/199//"},
+        {"matrix discount by quantity", "100001", 2, 10002, {}, "10.00", "10/199/199//"},
+        {"small quantity", "100001", 2, 10002, {}, "9.99", "5/199/199//"},
+        {"entered with VAT", "100001", 1, 10002, {}, "1.00", "5/319.2/319.2//"},
+        {"the customer's category", "E1", {}, 10002, {}, "1.00", "0/400/400//"},
+        {"the owner's category", "100001", {}, 10001, {}, "1.00", "0/319.2/319.2//"},
+        {"agreement", "E1", 2, 10002, 70, "1.00", "0/400/400/350/10"},
+        {"expired agreement", "E1", 2, 10002, 71, "1.00", "0/400/400//"},
+        {"unknown article", "NEI", 2, 10002, {}, "1.00", "-"},
+        {"no price", "UTENPRIS", 2, 10002, {}, "1.00", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataSet q(nullptr);
+        q.SetConnectionName(kConn);
+        q.SetSQL(QStringLiteral("select * from dbo.GetPriceAndDiscount(1000, :Pi, :Va, :Ku, 0, cast(:Antall as numeric), :Kav)"));
+        q.ParamByName(QStringLiteral("Pi")).SetValue(c.pi);
+        q.ParamByName(QStringLiteral("Va")).SetValue(QString::fromLatin1(c.va));
+        q.ParamByName(QStringLiteral("Ku")).SetValue(c.ku);
+        q.ParamByName(QStringLiteral("Antall")).SetValue(QString::fromLatin1(c.antall));
+        q.ParamByName(QStringLiteral("Kav")).SetValue(c.kav);
+        q.Open();
+        if (q.IsEmpty()) {
+            EXPECT_EQ(QString::fromLatin1(c.expected), QStringLiteral("-"));
+            continue;
+        }
+        const auto f = [&q](const char* n) {
+            const TField* field = q.FieldByName(QString::fromLatin1(n));
+            return field->IsNull() ? QString() : field->AsCurrency().ToPlainString();
+        };
+        EXPECT_EQ(QStringList({f("DiscountRate"), f("CustomerPriceExVat"), f("BestPriceExVat"), f("AgreementPriceExVat"),
+                               f("AgreementDiscountPercentage")})
+                      .join(QLatin1Char('/')),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
+} // namespace
