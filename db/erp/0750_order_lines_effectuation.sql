@@ -36,18 +36,6 @@ SELECT 'OL_ID', coalesce(max(Ol_ID), 0) + 1 FROM Ordrelinje
 ON CONFLICT DO NOTHING;
 ALTER TABLE Ordrelinje ALTER COLUMN Ol_ID SET DEFAULT dbo.GetID('OL_ID');
 
--- Part articles: a head article expands into Dv_Antall of each part per head unit, at Dv_Pris
--- when one is given; Dv_IkkeTaMedDelVarer keeps the part's own parts out.
-CREATE TABLE IF NOT EXISTS Delvare (
-  Dv_Hoved_Va_Id citext NOT NULL,
-  Dv_Delvare_Va_Id citext NOT NULL,
-  Dv_Antall numeric NOT NULL DEFAULT 1,
-  Dv_Pris numeric,
-  Dv_IkkeTaMedDelVarer smallint NOT NULL DEFAULT 0,
-  PRIMARY KEY (Dv_Hoved_Va_Id, Dv_Delvare_Va_Id),
-  CHECK (Dv_Hoved_Va_Id <> Dv_Delvare_Va_Id)
-);
-
 -- Counted, sold and returned quantities of a commission order's line.
 CREATE TABLE IF NOT EXISTS OrdrelinjeKommisjon (
   Olk_Ol_Id integer PRIMARY KEY REFERENCES Ordrelinje ON DELETE CASCADE,
@@ -372,16 +360,17 @@ DECLARE
 BEGIN
   FOR r IN
     WITH RECURSIVE t(Sti, Niva, Vare, Ant, Fastpris, Mult, Videre, Ring) AS (
-      SELECT ARRAY[v_Hoved, d.Dv_Delvare_Va_Id], 1, d.Dv_Delvare_Va_Id, d.Dv_Antall * p_Multiplikator,
-             d.Dv_Pris, round(d.Dv_Antall * p_Multiplikator), d.Dv_IkkeTaMedDelVarer = 0, false
+      SELECT ARRAY[v_Hoved, d.Dv_Delvare_Va_Id], 1, d.Dv_Delvare_Va_Id, d.Dv_Antall::numeric * p_Multiplikator,
+             d.Dv_Pris::numeric, round(d.Dv_Antall::numeric * p_Multiplikator), d.Dv_IkkeTaMedDelVarer = 0, false
         FROM Delvare d
        WHERE d.Dv_Hoved_Va_Id = v_Hoved
          AND NOT EXISTS (SELECT 1 FROM KundeAvtaleVare k
                           WHERE k.Kava_Kav_Id = p_Kav_Id AND k.Kava_Va_ID = d.Dv_Delvare_Va_Id
                             AND (k.Kava_SperretForSalg <> 0 OR k.Kava_IkkeInkluderFraUnderVare <> 0))
       UNION ALL
-      SELECT t.Sti || d.Dv_Delvare_Va_Id, t.Niva + 1, d.Dv_Delvare_Va_Id, d.Dv_Antall * t.Mult,
-             d.Dv_Pris, round(d.Dv_Antall * t.Mult), d.Dv_IkkeTaMedDelVarer = 0, d.Dv_Delvare_Va_Id = ANY (t.Sti)
+      SELECT t.Sti || d.Dv_Delvare_Va_Id, t.Niva + 1, d.Dv_Delvare_Va_Id, d.Dv_Antall::numeric * t.Mult,
+             d.Dv_Pris::numeric, round(d.Dv_Antall::numeric * t.Mult), d.Dv_IkkeTaMedDelVarer = 0,
+             d.Dv_Delvare_Va_Id = ANY (t.Sti)
         FROM t
         JOIN Delvare d ON d.Dv_Hoved_Va_Id = t.Vare
        WHERE t.Videre AND NOT t.Ring AND t.Niva <= v_Maks
@@ -417,13 +406,13 @@ BEGIN
     RETURN 0;
   END IF;
   WITH RECURSIVE t(Ol_ID, Levert, Bestilt, Nivaa) AS (
-    SELECT l.Ol_ID, d.Dv_Antall * p_Levert, d.Dv_Antall * p_Bestilt, 1
+    SELECT l.Ol_ID, d.Dv_Antall::numeric * p_Levert, d.Dv_Antall::numeric * p_Bestilt, 1
       FROM Ordrelinje h
       JOIN Ordrelinje l ON l.Ol_Hoved_Ol_ID = h.Ol_ID
       JOIN Delvare d ON d.Dv_Hoved_Va_Id = h.Ol_Va_ID AND d.Dv_Delvare_Va_Id = l.Ol_Va_ID
      WHERE h.Ol_ID = p_Hoved_Ol_Id
     UNION ALL
-    SELECT l.Ol_ID, d.Dv_Antall * t.Levert, d.Dv_Antall * t.Bestilt, t.Nivaa + 1
+    SELECT l.Ol_ID, d.Dv_Antall::numeric * t.Levert, d.Dv_Antall::numeric * t.Bestilt, t.Nivaa + 1
       FROM t
       JOIN Ordrelinje h ON h.Ol_ID = t.Ol_ID
       JOIN Ordrelinje l ON l.Ol_Hoved_Ol_ID = h.Ol_ID
@@ -461,7 +450,7 @@ $$;
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, CASE WHEN o = 'OrdreHistorikk' AND r <> 'r_OstrelAdministrator' THEN '{SELECT,INSERT}'::text[]
                   ELSE '{SELECT,INSERT,UPDATE,DELETE}' END
-  FROM unnest(ARRAY['Delvare', 'OrdrelinjeKommisjon', 'OrdreEffektuert', 'OrdreHistorikk']) o,
+  FROM unnest(ARRAY['OrdrelinjeKommisjon', 'OrdreEffektuert', 'OrdreHistorikk']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r
 ON CONFLICT DO NOTHING;
 

@@ -215,7 +215,11 @@ TEST_F(OrderEffectuationTest, PartArticleExpansion)
         << "the agreement keeps D1 out";
     EXPECT_EQ(tre(QStringLiteral("D1"), 1, {}), QString());
 
-    Sql(QStringLiteral("insert into Delvare (Dv_Hoved_Va_Id, Dv_Delvare_Va_Id) values ('D21', 'SETT')"));
+    // Rows written before the article window refused rings (or by two users at once) still
+    // make one; the database's own check is put aside to write it.
+    Sql(QStringLiteral("alter table Delvare disable trigger DelvareSjekk; "
+                       "insert into Delvare (Dv_Hoved_Va_Id, Dv_Delvare_Va_Id) values ('D21', 'SETT'); "
+                       "alter table Delvare enable trigger DelvareSjekk"));
     try {
         tre(QStringLiteral("SETT"), 1, {});
         ADD_FAILURE() << "a ring of parts is refused";
