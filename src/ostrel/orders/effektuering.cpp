@@ -30,11 +30,7 @@ std::optional<TCurrency> ValgfrittBeloep(const TField* f)
 struct TOrdreNaa {
     int Status = 0;
     int Ordretype = 0;
-    int Ku_Id = 0;
-    int Eier = 0;
-    int KundeType = 0;
     QVariant Fra, Til;
-    bool MvaBeregnes = true;
     QString PakketAv;
     bool HarPakketAv = false;
 };
@@ -43,8 +39,7 @@ TOrdreNaa LesOrdre(const QString& conn, int orId)
 {
     TDataSet q(nullptr, QStringLiteral("qryEffektuerOrdre"));
     q.SetConnectionName(conn);
-    q.SetSQL(QStringLiteral(R"(select o.*, k.Ku_Type from Ordre o left join Kunde k on k.Ku_ID = o.Or_Ku_ID
- where o.Or_ID = :Or_Id)"));
+    q.SetSQL(QStringLiteral("select o.* from Ordre o where o.Or_ID = :Or_Id"));
     q.ParamByName(QStringLiteral("Or_Id")).SetValue(orId);
     q.Open();
     if (q.IsEmpty())
@@ -53,12 +48,8 @@ TOrdreNaa LesOrdre(const QString& conn, int orId)
     o.Status = q.FieldByName(QStringLiteral("Or_Status"))->AsInteger();
     if (TField* f = q.FindField(QStringLiteral("Or_Ordretype")))
         o.Ordretype = f->AsInteger();
-    o.Ku_Id = q.FieldByName(QStringLiteral("Or_Ku_ID"))->AsInteger();
-    o.Eier = q.FieldByName(QStringLiteral("Or_Eier_Ik_Ku_ID"))->AsInteger();
-    o.KundeType = q.FieldByName(QStringLiteral("Ku_Type"))->AsInteger();
     o.Fra = q.FieldByName(QStringLiteral("Or_Fra_Ik_Ku_ID"))->Value();
     o.Til = q.FieldByName(QStringLiteral("Or_Til_Ik_Ku_ID"))->Value();
-    o.MvaBeregnes = q.FieldByName(QStringLiteral("Or_MvaBeregnes"))->AsBoolean();
     if (TField* f = q.FindField(QStringLiteral("Or_PakketAv"))) {
         o.HarPakketAv = true;
         o.PakketAv = f->AsString().trimmed();
@@ -115,41 +106,6 @@ TOrdreEffektuering::TOrdreEffektuering(const QString& connectionName, TEffektuer
 {
 }
 
-bool TOrdreEffektuering::SjekkMva(int orId)
-{
-    const TOrdreNaa o = LesOrdre(FConnection, orId);
-    if (o.KundeType == 0 || !dmDataModul)
-        return true;
-    const TCustomerInfo info = dmDataModul->GetCustomerInfo(o.Ku_Id, o.Eier);
-    if (info.BeregnMVA == o.MvaBeregnes)
-        return true;
-    const TMsgDlgButtons knapper{TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort};
-    const QString sql = QStringLiteral("update Ordre set Or_MvaBeregnes = :Beregnes, Or_MvaSats = :Sats where Or_ID = :Or_Id");
-    if (o.MvaBeregnes) {
-        const TModalResult svar = Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du slå AV moms på denne ordren?"),
-                                                knapper, TModalResult::mrYes);
-        if (svar == TModalResult::mrAbort)
-            return false;
-        if (svar == TModalResult::mrYes)
-            TDataSet::Exec(FConnection, sql,
-                           {{QStringLiteral("Beregnes"), 0}, {QStringLiteral("Sats"), 0}, {QStringLiteral("Or_Id"), orId}});
-        return true;
-    }
-    const TModalResult svar = Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du slå på moms på denne ordren?"),
-                                            knapper, TModalResult::mrYes);
-    if (svar == TModalResult::mrAbort)
-        return false;
-    if (svar == TModalResult::mrYes)
-        TDataSet::Exec(FConnection, sql,
-                       {{QStringLiteral("Beregnes"), 1},
-                        {QStringLiteral("Sats"), TCurrency::FromDouble(info.GenerellMvasats).ToPlainString()},
-                        {QStringLiteral("Or_Id"), orId}});
-    else
-        TDataSet::Exec(FConnection, QStringLiteral("update Ordre set Or_MvaSats = 0 where Or_ID = :Or_Id and Or_MvaSats <> 0"),
-                       OrId(orId));
-    return true;
-}
-
 bool TOrdreEffektuering::SjekkValutapriser(int orId)
 {
     TDataSet q(nullptr, QStringLiteral("qryValutaKontroll"));
@@ -201,10 +157,10 @@ std::optional<TEffektueringResultat> TOrdreEffektuering::Effektuer(int orId)
     }
     if (!Confirm(QStringLiteral("Skal ordren effektueres slik at den blir med på neste fakturering ?")))
         return std::nullopt;
+    if (FVindu.SjekkMva && !FVindu.SjekkMva())
+        return std::nullopt;
     if (FVindu.LagreVentende)
         FVindu.LagreVentende();
-    if (!SjekkMva(orId))
-        return std::nullopt;
 
     bool lagRestordre = false;
     if (o.Ordretype != 6) {

@@ -29,6 +29,9 @@ QString FakturagebyrMelding(const TEffektueringResultat& r);
 
 // What the order window lends the effectuation.
 struct TEffektueringVindu {
+    // Asks when the order's VAT disagrees with the customer's and puts the answer into the
+    // order; false when the user aborted.
+    std::function<bool()> SjekkMva;
     std::function<void()> LagreVentende;       // posts a pending line and order edit
     std::function<void()> VisPakketAv;         // shows the page with the packer field, focused
     // "Varer som kan leveres": 1 nothing to list, 2 change the order first, 3 effectuate as it is.
@@ -45,7 +48,6 @@ public:
     bool Opphev(int orId);
 
 private:
-    bool SjekkMva(int orId);
     bool SjekkValutapriser(int orId);
     QString FConnection;
     TEffektueringVindu FVindu;

@@ -1,6 +1,7 @@
 #include "ordrelinjer.h"
 
 #include "ordrelinjerules.h"
+#include "ordrestatus.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -18,7 +19,6 @@ namespace ostrel::orders {
 
 namespace {
 
-const QString kStengt = QStringLiteral("Ordrelinjen kan ikke slettes/endres, fordi ordren er effektuert.");
 const QString kSamleordre = QStringLiteral("Ordrelinjen kan ikke slettes/endres, fordi den er koblet til en samleordre");
 
 // The line's own columns, as the writes name them.
@@ -26,6 +26,23 @@ const char* const kKolonner[] = {"Ol_Or_ID",    "Ol_Va_ID",     "Ol_Navn",      
                                  "Ol_Pris",     "Ol_ValutaPris", "Ol_Rabatt",      "Ol_Kostpris",  "Ol_MvaBeregnes",
                                  "Ol_Mvasats",  "Ol_Utskrift",  "Ol_Status",      "Ol_Hoved_Ol_ID", "Ol_PlukketAv",
                                  "Ol_InsBruker", "Ol_UpdBruker"};
+
+const QString kLinjeVareSql = QStringLiteral(R"(select v.Va_ID, v.Va_Navn, v.Va_AntPrEnhet, v.Va_Le_ID, v.Va_OppgiSerienr, v.Va_Utgaatt,
+       v.Va_FastDekningsgrad, v.Va_KostPris, g.Vg_Navn,
+       coalesce((select b.Bh_Antall from Beholdning b where b.Bh_Va_Id = v.Va_ID and b.Bh_Ik_Ku_Id = :Lager), 0) as Lagerbeholdning,
+       (select vr.Vr_Ro_ID from VareReol vr
+          join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
+         where vr.Vr_Va_ID = v.Va_ID and vr.Vr_Ro_Ik_Ku_Id = :Lager and r.Ro_Ret_ID = 2
+         order by vr.Vr_Ro_ID limit 1) as Plukkplass,
+       k.Ku_Type, k.Ku_VareView,
+       a.Kava_SperretForSalg, a.Kava_AdvarselVedSalg
+  from Vare v
+  left join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
+  left join Kunde k on k.Ku_ID = :Ku_Id
+  left join KundeAvtaleVare a on a.Kava_Kav_Id = :Kav_Id and a.Kava_Va_ID = v.Va_ID
+ where v.Va_ID = :Va_ID)");
+
+const QString kLagreVareSql = QStringLiteral("select Va_MaksRabatt, Va_Le_ID from Vare where Va_ID = :Va_ID");
 
 const QString kLinjeSql = QStringLiteral(R"(select l.*,
        (select vr.Vr_Ro_ID from VareReol vr
@@ -71,11 +88,16 @@ private:
 
 } // namespace
 
+QStringList LinjeinnleggingSql()
+{
+    return {kLinjeVareSql, QStringLiteral("select dbo.GetMvaSats(:Va_Id, :Ku_Id)"), kLagreVareSql};
+}
+
 void OppsettOrdrelinjeDataSet(TDataSet& linjer)
 {
     linjer.SetSQL(kLinjeSql + QStringLiteral(
-                                  " where l.Ol_Or_ID = :Or_Id or l.Ol_Or_ID in (select s.Or_ID from Ordre s where s.Or_Or_Id = :Or_Id)\n"
-                                  " order by l.Ol_ID"));
+                                  " where l.Ol_Or_ID = :Or_ID or l.Ol_Or_ID in (select s.Or_ID from Ordre s where s.Or_Or_Id = :Or_ID)\n"
+                                  " order by l.Ol_ID desc"));
     // The audit times are the server's clock.
     QStringList kolonner{QStringLiteral("Ol_InsDato"), QStringLiteral("Ol_UpdDato")};
     QStringList verdier{QStringLiteral("localtimestamp"), QStringLiteral("localtimestamp")};
@@ -138,7 +160,7 @@ TField* TOrdrelinjeRegler::Linje(const char* field) const
 
 bool TOrdrelinjeRegler::Stengt() const
 {
-    return OrdreStengtForLinjer(Ordre("Or_Status").toInt(), FOppsett.KanEndreEtterFakturert);
+    return OrdreErLaast(Ordre("Or_Status").toInt(), FOppsett.KanEndreEtterFakturert);
 }
 
 bool TOrdrelinjeRegler::Utenlandsk() const
@@ -166,7 +188,7 @@ void TOrdrelinjeRegler::SjekkInnsetting()
     if (FOrdre->State() == TDataSetState::dsInsert)
         throw Exception(QStringLiteral("Du må lagre ordren før du kan lagre ordrelinjen."));
     if (Stengt()) {
-        ShowInformation(kStengt);
+        ShowInformation(kOrdrelinjeLaastTekst);
         Abort();
     }
     FForrigeLevert = Valgfri(Linje("Ol_Levert"));
@@ -197,7 +219,7 @@ void TOrdrelinjeRegler::NyLinje()
 void TOrdrelinjeRegler::SjekkEndring()
 {
     if (Stengt()) {
-        ShowInformation(kStengt);
+        ShowInformation(kOrdrelinjeLaastTekst);
         Abort();
     }
     if (TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select exists (select 1 from Ordre where Or_Or_Id = :Or_Id)"),
@@ -250,20 +272,7 @@ void TOrdrelinjeRegler::VareEndret()
 
     TDataSet vare(nullptr, QStringLiteral("qryLinjeVare"));
     vare.SetConnectionName(FOppsett.Connection);
-    vare.SetSQL(QStringLiteral(R"(select v.Va_ID, v.Va_Navn, v.Va_AntPrEnhet, v.Va_Le_ID, v.Va_OppgiSerienr, v.Va_Utgaatt,
-       v.Va_FastDekningsgrad, v.Va_KostPris, g.Vg_Navn,
-       coalesce((select b.Bh_Antall from Beholdning b where b.Bh_Va_Id = v.Va_ID and b.Bh_Ik_Ku_Id = :Lager), 0) as Lagerbeholdning,
-       (select vr.Vr_Ro_ID from VareReol vr
-          join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
-         where vr.Vr_Va_ID = v.Va_ID and vr.Vr_Ro_Ik_Ku_Id = :Lager and r.Ro_Ret_ID = 2
-         order by vr.Vr_Ro_ID limit 1) as Plukkplass,
-       k.Ku_Type, k.Ku_VareView,
-       a.Kava_SperretForSalg, a.Kava_AdvarselVedSalg
-  from Vare v
-  left join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
-  left join Kunde k on k.Ku_ID = :Ku_Id
-  left join KundeAvtaleVare a on a.Kava_Kav_Id = :Kav_Id and a.Kava_Va_ID = v.Va_ID
- where v.Va_ID = :Va_ID)"));
+    vare.SetSQL(kLinjeVareSql);
     vare.ParamByName(QStringLiteral("Lager")).SetValue(Ordre("Or_Fra_Ik_Ku_ID"));
     vare.ParamByName(QStringLiteral("Ku_Id")).SetValue(Ordre("Or_Ku_ID"));
     vare.ParamByName(QStringLiteral("Kav_Id")).SetValue(Ordre("Or_Kav_Id"));
@@ -416,18 +425,16 @@ void TOrdrelinjeRegler::PrisEndret()
     TStille stille(FIgnorerVareEndring);
     const TCurrency pris = Beloep(Linje("Ol_Pris"));
     FastDekningsgrad();
-    if (!ChangePriceByEditor)
+    if (FDelvareFlagg)
         return;
-    ChangePriceByEditor = false;
     if (!Linje("Ol_ValutaPris")->IsNull())
         Linje("Ol_ValutaPris")->SetAsCurrency(ValutaPrisAvLokal(pris, TCurrency::FromVariant(Ordre("Or_Vu_Kurs")), Forhold()));
 }
 
 void TOrdrelinjeRegler::ValutaprisEndret()
 {
-    if (FIgnorerVareEndring || !ChangePriceByEditor)
+    if (FIgnorerVareEndring || FDelvareFlagg)
         return;
-    ChangePriceByEditor = false;
     TStille stille(FIgnorerVareEndring);
     Linje("Ol_Pris")->SetAsCurrency(
         LokalPrisAvValuta(Beloep(Linje("Ol_ValutaPris")), TCurrency::FromVariant(Ordre("Or_Vu_Kurs")), Forhold()));
@@ -471,7 +478,7 @@ void TOrdrelinjeRegler::FoerLagring()
     TField* vareFelt = Linje("Ol_Va_ID");
     TDataSet vare(nullptr, QStringLiteral("qryLagreVare"));
     vare.SetConnectionName(FOppsett.Connection);
-    vare.SetSQL(QStringLiteral("select Va_MaksRabatt, Va_Le_ID from Vare where Va_ID = :Va_ID"));
+    vare.SetSQL(kLagreVareSql);
     vare.ParamByName(QStringLiteral("Va_ID")).SetValue(vareFelt->AsString().trimmed());
     vare.Open();
     if (vare.IsEmpty())
@@ -644,7 +651,7 @@ void TOrdrelinjeRegler::SettLevertLikBestilt()
     if (!autostore.isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt())
         throw Exception(QStringLiteral("Du kan ikke endre \"Levert antall\" på ordre hvor til-lager er Autostore"));
     const int status = Ordre("Or_Status").toInt();
-    if (status > 3 && status != kStatusTilbud)
+    if (status > 3 && status != osTilbud)
         throw Exception(QStringLiteral("Ordren kan ikke endres, fordi den er effektuert."));
     if (Dialogs().Ask(TMsgDlgType::mtWarning,
                       QStringLiteral("Vil du sette levert antall til samme verdi som bestilt antall for alle ordrelinjene ?"),

@@ -1,6 +1,7 @@
 // The order lines of an order window: the line dataset's SQL and writes, and the rules that
 // run when a line is inserted, its article entered, its prices or quantities changed, and when
-// it is saved or deleted; with the line commands (update prices, copy the discount, a price in
+// it is saved or deleted (a price or currency price the user types converts the other; the
+// rules' own writes do not); with the line commands (update prices, copy the discount, a price in
 // the order's currency, delivered equal to ordered). Works on the window's two datasets, so it
 // runs the same with or without the window.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -19,8 +21,11 @@ class TField;
 namespace ostrel::orders {
 
 // Gives the line dataset its SQL (the lines of the order and of the orders collected under
-// it, with the article's facts), its key and its writes. Parameter :Or_Id.
+// it, with the article's facts, newest first), its key and its writes. Parameter :Or_ID.
 void OppsettOrdrelinjeDataSet(TDataSet& linjer);
+// The statements of entering an article on a line besides the price look-up and the writes:
+// the article's facts, its VAT rate and the save check.
+QStringList LinjeinnleggingSql();
 
 struct TOrdrelinjeOppsett {
     QString Connection;
@@ -43,9 +48,6 @@ public:
     void KopierRabattTilAlleLinjer();
     void OppgiPrisIValuta();
     void SettLevertLikBestilt();
-
-    // Set by the grid when the user edits the price or currency-price cell.
-    bool ChangePriceByEditor = false;
 
     // Part lines removed with the last deleted line.
     int SlettedeDelvarelinjer() const { return FSlettedeDelvarer; }

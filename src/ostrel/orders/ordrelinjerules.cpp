@@ -1,5 +1,7 @@
 #include "ordrelinjerules.h"
 
+#include "ordrestatus.h"
+
 #include "core/formatfloat.h"
 
 namespace ostrel::orders {
@@ -20,17 +22,10 @@ TCurrency Abs(TCurrency v)
 
 } // namespace
 
-bool OrdreStengtForLinjer(int status, bool kanEndreEtterFakturert)
-{
-    if (status == kStatusTilbud)
-        return false;
-    return kanEndreEtterFakturert ? status >= kStatusFakturajournal : status >= kStatusEffektuert;
-}
-
 TLinjeBeregning BeregnLinje(const TLinjeGrunnlag& l)
 {
     TLinjeBeregning b;
-    b.Antall = (l.OrdreStatus < kStatusEffektuert && l.Levert == TCurrency()) ? l.Bestilt : l.Levert;
+    b.Antall = (l.OrdreStatus < osEffektuert && l.Levert == TCurrency()) ? l.Bestilt : l.Levert;
     b.Linjesum = Netto(l.Pris * b.Antall, l.Rabatt);
     if (l.ValutaPris)
         b.ValutaLinjeSum = Netto(*l.ValutaPris * b.Antall, l.Rabatt);

@@ -1,5 +1,4 @@
-// The rules of an order line that need no database: when an order takes new or changed lines,
-// the line's calculated columns, price conversion between local and order currency, the fixed
+// The rules of an order line that need no database: the line's calculated columns, price conversion between local and order currency, the fixed
 // margin, and the checks and texts of saving a line. Money is exact (TCurrency).
 #pragma once
 
@@ -9,16 +8,6 @@
 #include <optional>
 
 namespace ostrel::orders {
-
-// Status bits of an order.
-constexpr int kStatusEffektuert = 4;
-constexpr int kStatusFakturert = 8;
-constexpr int kStatusFakturajournal = 16;
-constexpr int kStatusTilbud = 64;
-
-// An order takes no new or changed lines once effectuated (once the invoice journal is printed
-// when invoiced orders may be changed); an offer always does.
-bool OrdreStengtForLinjer(int status, bool kanEndreEtterFakturert);
 
 // What a line's calculated columns are made of.
 struct TLinjeGrunnlag {

@@ -2,7 +2,10 @@
 
 #include "ui_tordreform.h"
 
+#include "effektuering.h"
+#include "ordrelinjer.h"
 #include "ordrestatus.h"
+#include "tfrmcanbedelivered.h"
 #include "tordreformrules.h"
 #include "tordreheaderrules.h"
 
@@ -198,6 +201,7 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     qryDimensjoner = sets[8];
     qryRekvisisjon = sets[9];
     qrySalgskanal = sets[10];
+    ostrel::orders::OppsettOrdrelinjeDataSet(*Ordrelinje);
     SetDescription({.MainDataSet = "Ordre", .MainTable = "Ordre", .IdFieldname = "Or_ID", .LookupFieldname = "Or_ID",
                     .Windowed = true, .KeptGridViews = {"viewOrdrelinje"}});
 
@@ -279,6 +283,30 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     });
     ui->EffektuerBtn->addAction(actiEffektuer);
     connect(ui->EffektuerBtn, &QPushButton::clicked, actiEffektuer, &QAction::trigger);
+    connect(actiEffektuer, &QAction::triggered, this, Guarded([this] { actiEffektuerExecute(); }));
+
+    // The line grid's menu.
+    pmOrdrelinje = new QMenu(this);
+    pmOrdrelinje->setObjectName(QStringLiteral("pmOrdrelinje"));
+    OppdaterPriser = action(pmOrdrelinje, "OppdaterPriser", QStringLiteral("Oppdater priser"));
+    pmiKopierRabattTilAlleLinjer = action(pmOrdrelinje, "pmiKopierRabattTilAlleLinjer", QStringLiteral("Kopier rabatt til alle linjer"));
+    actiOppgiPrisValuta = action(pmOrdrelinje, "actiOppgiPrisValuta", QStringLiteral("Oppgi pris i valuta"));
+    dxBtnSettLevertLikBestilt = action(pmOrdrelinje, "dxBtnSettLevertLikBestilt", QStringLiteral("Sett levert lik bestilt antall"));
+    dxWarningOnNegBeholdning = action(pmOrdrelinje, "dxWarningOnNegBeholdning", QStringLiteral("Vis advarsel når varen ikke er på lager"));
+    dxWarningOnNegBeholdning->setCheckable(true);
+    const auto linjekommando = [this](QAction* a, void (ostrel::orders::TOrdrelinjeRegler::*kommando)()) {
+        connect(a, &QAction::triggered, this, Guarded([this, kommando] {
+                    if (Linjeregler && Ordre->Active() && !Ordre->IsEmpty())
+                        (Linjeregler.get()->*kommando)();
+                }));
+    };
+    linjekommando(OppdaterPriser, &ostrel::orders::TOrdrelinjeRegler::OppdaterPriser);
+    linjekommando(pmiKopierRabattTilAlleLinjer, &ostrel::orders::TOrdrelinjeRegler::KopierRabattTilAlleLinjer);
+    linjekommando(actiOppgiPrisValuta, &ostrel::orders::TOrdrelinjeRegler::OppgiPrisIValuta);
+    linjekommando(dxBtnSettLevertLikBestilt, &ostrel::orders::TOrdrelinjeRegler::SettLevertLikBestilt);
+    ui->viewOrdrelinje->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->viewOrdrelinje, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmOrdrelinje->popup(ui->viewOrdrelinje->viewport()->mapToGlobal(p)); });
 
     // The customer's popup: "Åpne kunde", "Vis kundeliste", "Skjul ordredetaljer".
     pmKunde = new QMenu(this);
@@ -397,6 +425,13 @@ void TOrdreForm::FormCreate()
 {
     TfrmGenericMDIForm::FormCreate();
     CanEditAfterInvoiced = Setting("In_KanEndreFakturertOrdre").toInt() != 0;
+    ostrel::orders::TOrdrelinjeOppsett linjer;
+    linjer.Connection = kMainConnection;
+    linjer.KanEndreEtterFakturert = CanEditAfterInvoiced;
+    linjer.AdvarselVedNegativBeholdning = [this] { return dxWarningOnNegBeholdning->isChecked(); };
+    linjer.OppdaterTotaler = [this] { ShowTotals(); };
+    linjer.Bruker = dmDataModul ? dmDataModul->CurrentUser() : QString();
+    Linjeregler = std::make_unique<ostrel::orders::TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
     const QString firma = Firmanavn();
     PakkeAntallInstallasjon = firma.contains(QStringLiteral("Fennik")) || firma.contains(QStringLiteral("Tolvmar"));
     fBookingIsInstalled = dmDataModul && dmDataModul->IsBookingInstalled();
@@ -1169,6 +1204,46 @@ void TOrdreForm::SettValutaKolonner()
         if (TField* f = Ordrelinje->FindField(QString::fromLatin1(kolonne)))
             f->Visible = synlig;
     view->viewport()->update();
+}
+
+void TOrdreForm::actiEffektuerExecute()
+{
+    if (!Ordre->Active() || Ordre->IsEmpty() || Inserting())
+        return;
+    const int orId = Val("Or_ID").toInt();
+    ostrel::orders::TEffektueringVindu vindu;
+    vindu.SjekkMva = [this] { return SjekkMvaFoerEffektuering(); };
+    vindu.LagreVentende = [this] {
+        Ordrelinje->CheckBrowseMode();
+        if (Editing())
+            Ordre->Post();
+    };
+    vindu.VisPakketAv = [this] {
+        ui->pcOrdre->setCurrentWidget(ui->tsVektOgMaal);
+        ui->cxDBLookupComboBox3->setFocus();
+    };
+    vindu.VarerSomKanLeveres = [](int id) { return TfrmCanBeDelivered::Execute(id, false); };
+    ostrel::orders::TOrdreEffektuering effektuering(kMainConnection, vindu);
+    const bool opphev = (Val("Or_Status").toInt() & osEffektuert) != 0;
+    // The order and its lines are read again whatever happened: another user may have been first.
+    const auto lesIgjen = [this] {
+        if (Editing())
+            Ordre->Cancel();
+        Ordre->Refresh();
+        Ordrelinje->Close();
+        Ordrelinje->Open();
+        ShowTotals();
+    };
+    try {
+        if (opphev)
+            effektuering.Opphev(orId);
+        else
+            effektuering.Effektuer(orId);
+    } catch (...) {
+        lesIgjen();
+        throw;
+    }
+    lesIgjen();
 }
 
 bool TOrdreForm::SjekkMvaFoerEffektuering()

@@ -26,6 +26,9 @@ class QMenu;
 class QMenuBar;
 class TField;
 class TScopedTransaction;
+namespace ostrel::orders {
+class TOrdrelinjeRegler;
+}
 
 class TOrdreForm : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -72,6 +75,16 @@ public:
     QAction* pmiVisKundeListe;
     QAction* miApneKunde;          // "Åpne kunde"
     QMenu* pmKunde;
+    // The line grid's menu with the line commands (ordrelinjer.h).
+    QMenu* pmOrdrelinje;
+    QAction* OppdaterPriser;               // "Oppdater priser"
+    QAction* pmiKopierRabattTilAlleLinjer; // "Kopier rabatt til alle linjer"
+    QAction* actiOppgiPrisValuta;          // "Oppgi pris i valuta"
+    QAction* dxBtnSettLevertLikBestilt;    // "Sett levert lik bestilt antall"
+    QAction* dxWarningOnNegBeholdning;     // "Vis advarsel når varen ikke er på lager"
+    std::unique_ptr<ostrel::orders::TOrdrelinjeRegler> Linjeregler;
+    // Effectuates the order, or takes the effectuation back while the caption is "Opphev".
+    void actiEffektuerExecute();
 
     void FormCreate() override;
     void CheckRecord(TFaultCollector& faults) override;

@@ -50,15 +50,15 @@ protected:
     {
         FOrdre = std::make_unique<TDataSet>(nullptr, QStringLiteral("Ordre"));
         FOrdre->SetConnectionName(kConn);
-        FOrdre->SetSQL(QStringLiteral("select * from Ordre where Or_ID = :Or_Id"));
+        FOrdre->SetSQL(QStringLiteral("select * from Ordre where Or_ID = :Or_ID"));
         FOrdre->UpdatingTable = QStringLiteral("Ordre");
         FOrdre->KeyFields = {QStringLiteral("Or_ID")};
-        FOrdre->ParamByName(QStringLiteral("Or_Id")).SetValue(orId);
+        FOrdre->ParamByName(QStringLiteral("Or_ID")).SetValue(orId);
         FOrdre->Open();
         FLinjer = std::make_unique<TDataSet>(nullptr, QStringLiteral("Ordrelinje"));
         FLinjer->SetConnectionName(kConn);
         OppsettOrdrelinjeDataSet(*FLinjer);
-        FLinjer->ParamByName(QStringLiteral("Or_Id")).SetValue(orId);
+        FLinjer->ParamByName(QStringLiteral("Or_ID")).SetValue(orId);
         FLinjer->Open();
         TOrdrelinjeOppsett o;
         o.Connection = kConn;
@@ -174,15 +174,12 @@ TEST_F(OrderLinesTest, CurrencyOrderAndManualPrices)
     EXPECT_EQ(F("Ol_ValutaPris"), QStringLiteral("420"));
     EXPECT_EQ(F("Ol_Pris"), QStringLiteral("4.41")) << "420 x 1.05 / 100";
 
+    // A price typed in one currency converts the other.
     FLinjer->Edit();
-    FRegler->ChangePriceByEditor = true;
     FLinjer->FieldByName(QStringLiteral("Ol_ValutaPris"))->SetValue(QStringLiteral("500"));
     EXPECT_EQ(F("Ol_Pris"), QStringLiteral("5.25"));
-    FRegler->ChangePriceByEditor = true;
-    FLinjer->FieldByName(QStringLiteral("Ol_Pris"))->SetValue(QStringLiteral("2.1"));
-    EXPECT_EQ(F("Ol_ValutaPris"), QStringLiteral("200"));
     FLinjer->FieldByName(QStringLiteral("Ol_Pris"))->SetValue(QStringLiteral("3"));
-    EXPECT_EQ(F("Ol_ValutaPris"), QStringLiteral("200")) << "only the editor's change converts";
+    EXPECT_EQ(F("Ol_ValutaPris"), QStringLiteral("285.7143"));
     FLinjer->Post();
 
     Boxes->Inputs = {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("300,50")};

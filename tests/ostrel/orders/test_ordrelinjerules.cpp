@@ -12,22 +12,6 @@ TCurrency C(const char* text)
     return TCurrency::Parse(QString::fromLatin1(text));
 }
 
-TEST(OrderLineRules, OrderClosedForLines)
-{
-    const struct {
-        int status;
-        bool kanEndre;
-        bool stengt;
-    } cases[] = {
-        {0, false, false}, {3, false, false}, {4, false, true},  {7, false, true},  {4, true, false},
-        {15, true, false}, {16, true, true},  {64, false, false}, {64, true, false}, {72, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.status << " " << c.kanEndre);
-        EXPECT_EQ(OrdreStengtForLinjer(c.status, c.kanEndre), c.stengt);
-    }
-}
-
 TEST(OrderLineRules, CalculatedColumns)
 {
     struct Case {
