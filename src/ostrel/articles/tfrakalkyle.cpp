@@ -186,6 +186,18 @@ TfraKalkyle::TfraKalkyle(QWidget* parent) : TfraGeneric(parent)
         pmiAktiver->setEnabled(current);
     });
     connect(qryKalkyle, &TDataSet::fieldChanged, this, [this](TField* f) { ostrel::ui::RunGuarded([this, f] { FieldChanged(f); }); });
+    // Leaving an input writes the calculation and keeps it open for the next input.
+    const auto postChanges = ostrel::ui::Guarded([this] {
+        if (qryKalkyle->State() == TDataSetState::dsEdit || qryKalkyle->State() == TDataSetState::dsInsert) {
+            qryKalkyle->Post();
+            qryKalkyle->Edit();
+        }
+    });
+    for (QLineEdit* edit : inputs->findChildren<QLineEdit*>())
+        if (edit != edtVpk_Kostpris)
+            connect(edit, &QLineEdit::editingFinished, this, postChanges);
+    for (QComboBox* combo : {cbVpk_Be_Id, cbVpk_Vu_Id})
+        connect(combo, &QComboBox::activated, this, postChanges);
 }
 
 TfraKalkyle::~TfraKalkyle() = default;

@@ -57,6 +57,8 @@ TEST_F(KalkylePageTest, ACalculationFromNewToActivated)
 
     Type(Child<QLineEdit>(frame, "edtVpk_Toll"), QStringLiteral("10"));
     EXPECT_EQ(f("Vpk_Kostpris").toDouble(), 1335.6);
+    EXPECT_EQ(Stored(QStringLiteral("select Vpk_Kostpris from VarePrisKalkyle2 where Vpk_Va_ID = '100001'")).toDouble(), 1335.6)
+        << "leaving an input writes the calculation";
     auto* toll = Child<QLineEdit>(frame, "edtVpk_Toll");
     toll->setFocus();
     toll->selectAll();
