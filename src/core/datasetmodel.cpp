@@ -84,6 +84,9 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    if (!index.isValid())
+        return fl;
+    fl |= Qt::ItemIsDragEnabled; // only views that allow dragging start one
     TField* f = FColumns.value(index.column());
     if (!FReadOnly && f && !f->ReadOnly)
         fl |= Qt::ItemIsEditable;

@@ -78,6 +78,17 @@ int compareValues(const QVariant& a, const QVariant& b, const TField* f)
 }
 
 const QString kDragMime = QStringLiteral("application/x-ostrel-gridcolumn");
+const QString kRowsMime = QStringLiteral("application/x-ostrel-gridrows");
+
+// The rows of a view in a drag inside this program: the view they come from.
+class TGridRowsMimeData : public QMimeData {
+public:
+    explicit TGridRowsMimeData(TGridView* source) : Source(source)
+    {
+        setData(kRowsMime, source->objectName().toUtf8());
+    }
+    QPointer<TGridView> Source;
+};
 
 } // namespace
 
@@ -1526,6 +1537,77 @@ bool TGridView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// --- dragging rows ----------------------------------------------------------------------
+
+void TGridView::SetRowDragEnabled(bool on)
+{
+    setDragEnabled(on);
+    setDragDropMode(on ? (FDropHandler ? DragDrop : DragOnly) : (FDropHandler ? DropOnly : NoDragDrop));
+}
+
+QMimeData* TGridView::RowsMimeData(TGridView* source)
+{
+    return new TGridRowsMimeData(source);
+}
+
+TGridView* TGridView::RowsSource(const QMimeData* data)
+{
+    const auto* rows = dynamic_cast<const TGridRowsMimeData*>(data);
+    return rows ? rows->Source.data() : nullptr;
+}
+
+void TGridView::SetDropHandler(TDropHandler handler)
+{
+    FDropHandler = std::move(handler);
+    setAcceptDrops(bool(FDropHandler));
+    viewport()->setAcceptDrops(bool(FDropHandler));
+    SetRowDragEnabled(dragEnabled());
+}
+
+void TGridView::startDrag(Qt::DropActions)
+{
+    if (FocusedRecord() < 0 && SelectedRecords().isEmpty())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(RowsMimeData(this));
+    drag->exec(Qt::CopyAction);
+}
+
+void TGridView::dragEnterEvent(QDragEnterEvent* event)
+{
+    TGridView* source = RowsSource(event->mimeData());
+    if (!source || !FDropHandler) {
+        QTableView::dragEnterEvent(event);
+        return;
+    }
+    bool accept = false;
+    ostrel::ui::RunGuarded([&] { accept = source != this && FDropHandler(source, false); });
+    if (accept)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TGridView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!RowsSource(event->mimeData()) || !FDropHandler) {
+        QTableView::dragMoveEvent(event);
+        return;
+    }
+    event->acceptProposedAction(); // asked once when the rows came over the view
+}
+
+void TGridView::dropEvent(QDropEvent* event)
+{
+    TGridView* source = RowsSource(event->mimeData());
+    if (!source || !FDropHandler) {
+        QTableView::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    ostrel::ui::RunGuarded([&] { FDropHandler(source, true); });
 }
 
 void TGridView::mouseDoubleClickEvent(QMouseEvent* event)

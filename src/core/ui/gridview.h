@@ -26,8 +26,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 #include <memory>
 
+class QMimeData;
 class QSettings;
 class TDataSetModel;
 class TGrid;
@@ -123,6 +125,18 @@ public:
     bool GroupByBoxVisible() const { return FGroupByBoxVisible; }
     QWidget* GroupByBox() const;
 
+    // --- dragging rows ------------------------------------------------------------------
+    // The rows of the view can be dragged onto another view that takes them (below); the
+    // target reads the dragged rows (the selected ones, or the focused one) from this view.
+    void SetRowDragEnabled(bool on);
+    // What a view's rows carry in a drag: the view itself, for a target in this program.
+    static QMimeData* RowsMimeData(TGridView* source);
+    static TGridView* RowsSource(const QMimeData* data); // nullptr: no rows of a view
+    // The view takes rows dragged from another view: the handler is asked while they are
+    // dragged over it (drop false: may they be dropped here?) and when they are dropped.
+    using TDropHandler = std::function<bool(TGridView* source, bool drop)>;
+    void SetDropHandler(TDropHandler handler);
+
     // --- preview -----------------------------------------------------------------------
     // The column whose text shows under each row while the preview is on; it is not shown
     // as a column of its own. nullptr: none.
@@ -187,6 +201,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -267,6 +285,7 @@ private:
     bool FPreviewVisible = false;
     bool FGroupByBoxVisible = false;
     int FDragSection = -1;
+    TDropHandler FDropHandler;
     TFilterBoxMode FFilterBoxMode = fbNonEmpty;
     mutable TSummaries FSummaries;
     QPointer<QMenu> FPopupMenu;

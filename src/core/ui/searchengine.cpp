@@ -137,6 +137,7 @@ void TfrmSearchEngine::Build()
     dbgResView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dbgResView->SetGridMode(false);
     dbgResView->SetFilterBoxMode(TGridView::fbNever);
+    dbgResView->SetRowDragEnabled(true); // rows go onto the windows' grids
     dbgResView->installEventFilter(this);
     dbgResCardView = dbgRes->AddCardView(QStringLiteral("dbgResCardView"), dbgResView);
     dbgResCardView->installEventFilter(this);

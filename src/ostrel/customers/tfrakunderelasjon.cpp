@@ -8,6 +8,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/uiutilities.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -84,6 +85,12 @@ TfraKundeRelasjon::TfraKundeRelasjon(QWidget* parent) : TfraGeneric(parent)
     };
     viewRelasjon->CreateColumn(QStringLiteral("colKrl_Faktor"), QStringLiteral("Krl_Faktor"))->SetCaption(QStringLiteral("Faktor"));
     viewRelasjon->SetDataSet(qryKundeRelasjon);
+    // Customers dragged from another grid become the related customers of new rows.
+    viewRelasjon->SetDropHandler([this](TGridView* source, bool drop) {
+        return qryKundeRelasjon->Active() && !qryKundeRelasjon->FieldsReadOnly() &&
+               DragDropFieldValue(qryKundeRelasjon->FieldByName(QStringLiteral("Krl_Til_Ku_ID")), source, drop,
+                                  false, false, false);
+    });
     layout->addWidget(grdRelasjon, 1);
 }
 

@@ -13,6 +13,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/uiutilities.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -197,6 +198,13 @@ TfraKundeVare::TfraKundeVare(QWidget* parent) : TfraGeneric(parent)
                                {"Kv_TilDato", "Til dato"},
                                {"Kv_Faktor", "Faktor"}});
     viewKundeVare->SetDataSet(qryKundeVare);
+    // Articles dragged from another grid become rules of the department: a first row when the
+    // list is empty, then one row per article (the same article may come twice).
+    viewKundeVare->SetDropHandler([this](TGridView* source, bool drop) {
+        return fMode == moKunde && qryKundeVare->Active() && !qryKundeVare->FieldsReadOnly() &&
+               DragDropFieldValue(qryKundeVare->FieldByName(QStringLiteral("Kv_Va_ID")), source, drop,
+                                  qryKundeVare->IsEmpty(), false, true);
+    });
     vareLayout->addWidget(grdKundeVare, 1);
     btnLeggTilAlleAvd = new QPushButton(tsVarer);
     btnLeggTilAlleAvd->setObjectName(QStringLiteral("btnLeggTilAlleAvd"));

@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -102,6 +103,7 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
                     {}, false);
     FillLookupCombo(ui->dblcHovedkunde, QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_Type = 1 order by Ku_Navn"));
 
+    setAcceptDrops(true);
     Faner = new TKundeKortFaner(this, ui->cxpcKundeTop, Kunde);
     ui->layKundeForm->addWidget(Faner, 1);
     // A tab's frame made or opened later is as read-only as the card.
@@ -159,6 +161,16 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
 }
 
 TKundeForm::~TKundeForm() = default;
+
+void TKundeForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void TKundeForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
 
 // A row of another table that belongs to the customer: it follows the customer, a new one
 // takes the customer's number (and the defaults of newRow), and starting to change it puts

@@ -50,6 +50,11 @@ public:
     // The invoice address (address lines, country, postcode) or the three delivery lines.
     void ShowAddress(bool delivery);
 
+protected:
+    // Whatever is dragged over the card is taken; its grids decide what a drop does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+
 private:
     void KundeDataChange();
     void KundeNewRecord();

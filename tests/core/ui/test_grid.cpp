@@ -17,11 +17,13 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -515,6 +517,46 @@ TEST_F(GridGrowthTest, EachGroupRowSummarisesItsOwnRecordsAtEveryLevel)
     ASSERT_EQ(Rows().value(0), QStringLiteral("# Status: Lukket (1)"));
     EXPECT_EQ(view->GroupSummaryText(0, antall), QStringLiteral("10"));
     view->grab(); // the group rows paint their summaries
+}
+
+// Rows dragged out of a view reach the view that takes them: its handler is asked while they
+// are over it and called on the drop, with the view they come from. Other drags, a view's own
+// rows and a refusal are left alone.
+TEST_F(GridGrowthTest, DraggedRowsReachTheViewThatTakesThem)
+{
+    TGrid target{nullptr, QStringLiteral("cxgrRegel")};
+    TGridView* into = target.AddView(QStringLiteral("viewRegel"));
+    QStringList calls;
+    bool answer = true;
+    into->SetDropHandler([&](TGridView* source, bool drop) {
+        calls << source->objectName() + (drop ? QStringLiteral(" slipp") : QStringLiteral(" over"));
+        return answer;
+    });
+    view->SetRowDragEnabled(true);
+    into->SetRowDragEnabled(true);
+    EXPECT_TRUE(view->dragEnabled());
+    EXPECT_TRUE(into->viewport()->acceptDrops());
+    const auto dragOver = [into](QMimeData* data) {
+        std::unique_ptr<QMimeData> owned(data);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(into->viewport(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(into->viewport(), &drop);
+        return true;
+    };
+    EXPECT_TRUE(dragOver(TGridView::RowsMimeData(view)));
+    EXPECT_EQ(calls, (QStringList{"viewVare over", "viewVare slipp"}));
+    calls.clear();
+    auto* text = new QMimeData;
+    text->setText(QStringLiteral("A1"));
+    EXPECT_FALSE(dragOver(text));
+    EXPECT_FALSE(dragOver(TGridView::RowsMimeData(into)));
+    EXPECT_TRUE(calls.isEmpty());
+    answer = false;
+    EXPECT_FALSE(dragOver(TGridView::RowsMimeData(view)));
+    EXPECT_EQ(calls, QStringList{"viewVare over"});
 }
 
 TEST_F(GridGrowthTest, ValueAndTextFiltersShowInTheFilterBoxUntilCleared)

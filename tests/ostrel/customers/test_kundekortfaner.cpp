@@ -23,12 +23,16 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowregistry.h"
 #include "../../support/plainuserwindowtest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -66,6 +70,36 @@ protected:
     {
         return d->CellValue(row, d->FieldByName(QString::fromLatin1(field))->Index());
     }
+    // The rows of source dragged over target and, when it takes them, dropped there.
+    static bool DragOnto(TGridView* source, TGridView* target)
+    {
+        std::unique_ptr<QMimeData> rows(TGridView::RowsMimeData(source));
+        const QPoint at = target->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &drop);
+        return drop.isAccepted();
+    }
+    // A grid of the rows of sql, every row selected, as the catalogue's result would be.
+    struct TSourceGrid {
+        TDataSet Data{nullptr, QStringLiteral("qryKilde")};
+        TGrid Grid{nullptr, QStringLiteral("grdKilde")};
+        TGridView* View = Grid.AddView(QStringLiteral("viewKilde"));
+        explicit TSourceGrid(const QString& sql)
+        {
+            Data.SetConnectionName(ostrel::db::kMainConnection);
+            Data.SetSQL(sql);
+            Data.Open();
+            View->SetGridMode(false);
+            View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            View->SetRowDragEnabled(true);
+            View->SetDataSet(&Data);
+            View->selectAll();
+        }
+    };
 };
 
 TEST_F(KundeKortFanerTest, OrdersShowTheirSumsNewestFirstAndTheLineFilterReadsOnceTypingPauses)
@@ -198,6 +232,42 @@ TEST_F(KundeKortFanerTest, RelationsAndAliasesAreKeptForTheCustomer)
     EXPECT_EQ(Value(QStringLiteral("select Kua_Ku_Id || '/' || Kua_UpdBruker from KundeAlias where Kua_Id = 'K-778'")).toString(),
               QStringLiteral("10002/") + FRole);
     EXPECT_TRUE(alias->btnSlett->isEnabled());
+}
+
+// Customers dragged from another grid onto the relations become the related customers of new
+// rows; articles are no customers. Articles dragged onto a department's rules become rules,
+// the same article again when it comes again.
+TEST_F(KundeKortFanerTest, CustomersAndArticlesDraggedOntoTheTabsBecomeRows)
+{
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->Faner->tsRelasjoner);
+    TfraKundeRelasjon* relations = form->Faner->fraRelasjon;
+    ASSERT_TRUE(relations);
+    TSourceGrid customers(QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_ID in (10003, 10004) order by Ku_ID"));
+    TSourceGrid articles(QStringLiteral("select Va_ID, Va_Navn from Vare where Va_ID in ('100001', '200001') order by Va_ID"));
+    EXPECT_FALSE(DragOnto(articles.View, relations->viewRelasjon));
+    ASSERT_TRUE(DragOnto(customers.View, relations->viewRelasjon));
+    relations->qryKundeRelasjon->Post();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Krl_Til_Ku_ID || ' ' || Krl_Krt_ID, ',' order by Krl_Til_Ku_ID) "
+                                   "from KundeRelasjon where Krl_Fra_Ku_ID = 10002 and Krl_Krt_ID <> 'OWN'"))
+                  .toString(),
+              QStringLiteral("10003 HQ,10004 HQ"));
+
+    Sql(QStringLiteral("insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (10001, 3)"));
+    ASSERT_EQ(Card(10001), form);
+    ShowTab(form, form->Faner->tsRegler);
+    TfraKundeVare* rules = form->Faner->fraKundeVare;
+    ASSERT_TRUE(rules);
+    ASSERT_TRUE(rules->qryKundeVareType->Locate(QStringLiteral("Kvt_Id"), QStringLiteral("UT")));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(DragOnto(articles.View, rules->viewKundeVare)) << round;
+        rules->qryKundeVare->Post();
+    }
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Kv_Va_ID || '@' || Kv_Ik_Ku_ID, ',' order by Kv_Va_ID) "
+                                   "from KundeVare where Kv_Kvt_ID = 'UT'"))
+                  .toString(),
+              QStringLiteral("100001@10001,100001@10001,200001@10001,200001@10001"));
 }
 
 TEST_F(KundeKortFanerTest, AWebShopPasswordIsStoredHashedAndNeverShown)
