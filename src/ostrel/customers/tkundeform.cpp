@@ -23,6 +23,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/windowregistry.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -104,6 +105,18 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
     FillLookupCombo(ui->dblcHovedkunde, QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_Type = 1 order by Ku_Navn"));
 
     setAcceptDrops(true);
+    // "Funksjoner": the customer statistics of the main window.
+    btnFunksjoner = new QToolButton(this);
+    btnFunksjoner->setObjectName(QStringLiteral("btnFunksjoner"));
+    btnFunksjoner->setText(QStringLiteral("Funksjoner"));
+    btnFunksjoner->setPopupMode(QToolButton::InstantPopup);
+    auto* funksjoner = new QMenu(btnFunksjoner);
+    QAction* statistikk = funksjoner->addAction(QStringLiteral("Statistikk"));
+    statistikk->setObjectName(QStringLiteral("miStatistikk"));
+    connect(statistikk, &QAction::triggered, this,
+            ostrel::ui::Guarded([this] { TDialogRegistry::Run(QStringLiteral("TfraKundeStatistikk"), this); }));
+    btnFunksjoner->setMenu(funksjoner);
+    ui->layKundeForm->insertWidget(0, btnFunksjoner, 0, Qt::AlignLeft);
     Faner = new TKundeKortFaner(this, ui->cxpcKundeTop, Kunde);
     ui->layKundeForm->addWidget(Faner, 1);
     // A tab's frame made or opened later is as read-only as the card.
@@ -649,6 +662,22 @@ void TKundeForm::Markeder()
 {
     std::unique_ptr<TfrmInternkundeMarked> dialog(CreateForm<TfrmInternkundeMarked>());
     dialog->Execute(Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger());
+}
+
+// The list of the company's own departments: every customer of type 0, by number.
+void TKundeForm::LagEgneAvdelingerListe()
+{
+    TDataSet departments(nullptr, QStringLiteral("qryEgneAvdelinger"));
+    departments.SetConnectionName(kMainConnection);
+    departments.SetSQL(QStringLiteral("select Ku_ID from Kunde where Ku_Type = 0 order by Ku_ID"));
+    departments.Open();
+    QVariantList keys;
+    for (int row = 0; row < departments.RecordCount(); ++row)
+        keys << departments.CellValue(row, 0);
+    if (keys.isEmpty())
+        throw Exception(QStringLiteral("Det finnes ingen egne avdelinger."));
+    FindbyPKList(keys, keys.first(), RecentSearchToken + 1); // a new search: the rows are read again
+    raise();
 }
 
 // --- the directory --------------------------------------------------------------------------

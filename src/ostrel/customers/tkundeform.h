@@ -18,6 +18,7 @@ namespace Ui {
 class TKundeForm;
 }
 class QAction;
+class QToolButton;
 class TField;
 class TKundeKortFaner;
 
@@ -41,6 +42,10 @@ public:
 
     void FormCreate() override;
     void CheckRecord(TFaultCollector& faults) override;
+
+    // The company's own departments as the card's list ("Butikker"), the first one shown.
+    Q_INVOKABLE void LagEgneAvdelingerListe();
+    QToolButton* btnFunksjoner; // "Funksjoner": "Statistikk"
 
     // Whether the card is read-only because the customer is kept from outside (tkundeformrules.h).
     bool ReadOnlyCard() const { return FReadOnlyCard; }

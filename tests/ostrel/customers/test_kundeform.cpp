@@ -6,6 +6,7 @@
 #include "ostrel/customers/detailnavigator.h"
 #include "ostrel/customers/registerwindows.h"
 #include "ostrel/customers/tfrakunderelasjon.h"
+#include "ostrel/customers/tfrakundestatistikk.h"
 #include "ostrel/customers/tfrminternkundemarked.h"
 #include "ostrel/customers/tkundeform.h"
 #include "ostrel/customers/tkundekortfaner.h"
@@ -15,6 +16,8 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/enirosearchresult.h"
 #include "core/ui/genericmdicontainer.h"
+#include "core/ui/statistikkgridcontainer.h"
+#include "core/ui/windowsettings.h"
 #include "../../fakes/fakehttpserver.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/tlsfixture.h"
@@ -35,7 +38,9 @@
 #include <QUrl>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QSet>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
@@ -553,4 +558,54 @@ TEST_F(KundeFormTest, ADepartmentsOpeningHoursAndMarketsOpenFromItsCard)
 
     ASSERT_EQ(LocateCustomer(10002), form);
     EXPECT_TRUE(Child<QGroupBox>(form, "gbInternKunde")->isHidden());
+}
+
+// "Butikker" lists the company's own departments in the card, and "Funksjoner" -> "Statistikk"
+// opens the customer statistics in the statistics window: the frame's start button beside
+// "Lukk", the window's place kept for the next time.
+TEST_F(KundeFormTest, TheDepartmentsListAndTheStatisticsWindowOpenFromTheCard)
+{
+    Sql(QStringLiteral("update Kunde set Ku_Type = 0 where Ku_ID = 1000;"
+                       "insert into KundeVareStatistikk (st_ku_id, st_va_id, st_aar, st_oms1, st_omstot) values "
+                       "(10002, '100001', 2026, 100, 100)"));
+    TKundeForm* form = OpenKundeForm();
+    ASSERT_TRUE(form);
+    form->LagEgneAvdelingerListe();
+    QStringList shown;
+    for (int row = 0; row < form->Kunde->RecordCount(); ++row)
+        shown << form->Kunde->CellValue(row, form->Kunde->FieldByName(QStringLiteral("Ku_ID"))->Index()).toString() +
+                     QLatin1Char('/') +
+                     form->Kunde->CellValue(row, form->Kunde->FieldByName(QStringLiteral("Ku_Type"))->Index()).toString();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1000/0"), QStringLiteral("10001/0")}));
+    EXPECT_EQ(form->Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 1000);
+
+    WhenModal([this](QWidget* window) {
+        EXPECT_EQ(window->objectName(), QStringLiteral("frmStatistikkGridContainer"));
+        auto* frame = window->findChild<TfraKundeStatistikk*>();
+        ASSERT_TRUE(frame);
+        auto* start = Child<QPushButton>(window, "btnStart");
+        EXPECT_EQ(start->parentWidget(), Child<QWidget>(window, "pnlRight"));
+        start->click();
+        EXPECT_EQ(frame->qryData->RecordCount(), 1);
+        window->move(40, 30);
+        Child<QPushButton>(window, "btnLukk")->click();
+    });
+    form->btnFunksjoner->menu()->actions().first()->trigger();
+    Settle();
+    // "Lukk" ends the window with OK, its close box without.
+    for (const bool lukk : {true, false}) {
+        std::unique_ptr<TfrmStatistikkGridContainer> window(CreateForm<TfrmStatistikkGridContainer>(form));
+        WhenModal([this, lukk](QWidget* w) {
+            if (lukk)
+                Child<QPushButton>(w, "btnLukk")->click();
+            else
+                w->close();
+        });
+        EXPECT_EQ(window->Execute([](QWidget* owner) { return CreateFrame<TfraKundeStatistikk>(owner); }), lukk);
+        EXPECT_FALSE(window->Frame());
+    }
+    const std::unique_ptr<QSettings> settings = ostrel::ui::UserSettings();
+    EXPECT_EQ(settings->value(QStringLiteral("Windows/TfrmStatistikkGridContainer/Left")).toInt(), 40);
+    EXPECT_EQ(settings->value(QStringLiteral("Windows/TfrmStatistikkGridContainer/Top")).toInt(), 30);
 }
