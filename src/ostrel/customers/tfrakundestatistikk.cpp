@@ -38,20 +38,23 @@ const QStringList kMaaneder = {QStringLiteral("Januar"), QStringLiteral("Februar
                                QStringLiteral("Juli"),   QStringLiteral("August"),  QStringLiteral("September"),
                                QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Desember")};
 
-QString SumCaption(const QString& column)
+// The band over a sum column ("Total" or the month) and the column's own caption.
+std::pair<QString, QString> SumCaption(const QString& column)
 {
     static const QHash<QString, QString> kinds = {{QStringLiteral("oms"), QStringLiteral("Oms")},
                                                   {QStringLiteral("db"), QStringLiteral("Db")},
                                                   {QStringLiteral("ant"), QStringLiteral("Ant")}};
     const QString c = column.toLower().mid(3); // after "st_"
     if (c.endsWith(QLatin1String("tot")))
-        return kinds.value(c.chopped(3)) + QStringLiteral(" tot");
+        return {QStringLiteral("Total"), kinds.value(c.chopped(3)) + QStringLiteral(" tot")};
     int digits = 0;
     while (digits < c.size() && !c.at(c.size() - 1 - digits).isLetter())
         ++digits;
     const QString kind = c.left(c.size() - digits);
     const int month = c.right(digits).toInt();
-    return month >= 1 && month <= 12 ? kMaaneder.at(month - 1) + QLatin1Char(' ') + kinds.value(kind) : column;
+    if (month < 1 || month > 12)
+        return {QString(), column};
+    return {kMaaneder.at(month - 1), kinds.value(kind)};
 }
 
 } // namespace
@@ -238,7 +241,9 @@ void TfraKundeStatistikk::ApplyColumnVisibility()
         const QString lower = field.toLower();
         if (!sums.contains(lower))
             continue;
-        c->SetCaption(SumCaption(lower));
+        const auto [band, caption] = SumCaption(lower);
+        c->SetBand(band);
+        c->SetCaption(caption);
         if (lower.startsWith(QLatin1String("st_oms")))
             c->SetVisible(cbVisOmsetning->isChecked());
         else if (lower.startsWith(QLatin1String("st_db")))

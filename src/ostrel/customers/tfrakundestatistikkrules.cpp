@@ -93,11 +93,11 @@ bool TrengerVerdi(int op)
 
 QStringList StatistikkSumKolonner()
 {
-    QStringList cols;
-    for (const char* kind : {"oms", "db", "ant"})
-        for (int m = 1; m <= 12; ++m)
+    // In the order the grid shows them: the totals, then each month's three.
+    QStringList cols{QStringLiteral("st_omstot"), QStringLiteral("st_dbtot"), QStringLiteral("st_anttot")};
+    for (int m = 1; m <= 12; ++m)
+        for (const char* kind : {"oms", "db", "ant"})
             cols << QStringLiteral("st_%1%2").arg(QLatin1String(kind)).arg(m);
-    cols << QStringLiteral("st_omstot") << QStringLiteral("st_dbtot") << QStringLiteral("st_anttot");
     return cols;
 }
 

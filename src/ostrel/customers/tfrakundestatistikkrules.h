@@ -51,7 +51,8 @@ struct TStatistikkSporring {
 QList<TStatGruppe> StandardGruppering();
 QString GruppeTekst(TStatGruppe g);   // caption in the list
 QString GruppeKolonne(TStatGruppe g); // result column
-// "st_oms1".."st_oms12", "st_db1".., "st_ant1".., then the three totals.
+// The three totals, then per month its turnover, margin and quantity ("st_oms1", "st_db1",
+// "st_ant1", "st_oms2", ...): the order of the result's columns.
 QStringList StatistikkSumKolonner();
 
 // Raises Exception with the user's message on a customer number that is not a number or a

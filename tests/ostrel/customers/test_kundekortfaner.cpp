@@ -511,7 +511,14 @@ TEST_F(KundeKortFanerTest, StatisticsGroupingOrderAndShownAmountsFollowTheContro
     }
     EXPECT_EQ(shownTurnover, 0);
     EXPECT_EQ(shownMargin, 13);
-    EXPECT_EQ(stat->dbgResultTableView1->ColumnByFieldName(QStringLiteral("st_db12"))->Caption(), QStringLiteral("Desember Db"));
+    // The sums stand under their bands: "Total", then one band per month.
+    const struct { const char* field; const char* band; const char* caption; } bands[] = {
+        {"st_omstot", "Total", "Oms tot"}, {"st_db12", "Desember", "Db"}, {"st_ant1", "Januar", "Ant"}};
+    for (const auto& b : bands) {
+        const TGridColumn* c = stat->dbgResultTableView1->ColumnByFieldName(QString::fromLatin1(b.field));
+        ASSERT_TRUE(c) << b.field;
+        EXPECT_EQ(c->Band() + QLatin1Char('|') + c->Caption(), QString::fromUtf8(b.band) + QLatin1Char('|') + QString::fromUtf8(b.caption));
+    }
     // A changed grouping closes the result until it is run again.
     list->item(1)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(stat->qryData->Active());
