@@ -18,6 +18,7 @@
 #include "core/loggingsetup.h"
 #include "core/applicationpath.h"
 #include "core/report/reportstore.h"
+#include "core/serverbatch.h"
 #include "core/utilities.h"
 #include "core/wts.h"
 #include "core/ui/katalog.h"
@@ -27,6 +28,7 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grantaccess.h"
 #include "core/ui/lazyicon.h"
+#include "core/ui/progress.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/windowregistry.h"
@@ -319,6 +321,7 @@ void TMainForm::CreateActions()
     on("actiWebHelp", [this] { OpenInstallationAddress(QStringLiteral("In_WebHjelpUrl"), QStringLiteral("Hjelp på Internett")); });
     on("actiLesInnBudsjett", [this] { ImportBudget(shell::TBudgetKind::Budget); });
     on("actiLesInnOmsetningsbudsjett", [this] { ImportBudget(shell::TBudgetKind::SalesBudget); });
+    on("dxBtnAccumulatePosData", [this] { AccumulatePosData(); });
     actiFind->setVisible(false); // until the catalogue is part of the program
 }
 
@@ -1021,6 +1024,69 @@ void TMainForm::ChooseTheme()
     });
     if (dialog.exec() != QDialog::Accepted && FSkinName != previous)
         SkinChanged(previous);
+}
+
+void TMainForm::AccumulatePosData()
+{
+    if (FPosAccumulation)
+        throw Exception(QStringLiteral("Akkumulering av Pos data pågår allerede."));
+    const TMsgDlgButtons yesNo{TModalResult::mrYes, TModalResult::mrNo};
+    if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du utføre akkumulering av Pos data?"), yesNo,
+                      TModalResult::mrYes) != TModalResult::mrYes)
+        return;
+    const TModalResult statistics =
+        Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du også oppdatere varestatistikk nå?"),
+                      {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes);
+    if (statistics != TModalResult::mrYes && statistics != TModalResult::mrNo)
+        return;
+    QStringList statements{QStringLiteral("select AccumulatePosData(0)")};
+    if (statistics == TModalResult::mrYes)
+        statements << QStringLiteral("select UpdateVarestatistikk()");
+
+    auto* batch = new ostrel::db::TServerBatch(ostrel::db::kMainConnection, this);
+    batch->setObjectName(QStringLiteral("AccumulatePosData"));
+    auto* progress = new TfrmProgress(this);
+    progress->setObjectName(QStringLiteral("frmAkkumulerPosData"));
+    progress->setWindowTitle(QStringLiteral("Akkumulere Pos data"));
+    progress->lblStatus->setText(statistics == TModalResult::mrYes
+                                     ? QStringLiteral("Akkumulerer Pos data og oppdaterer varestatistikk...")
+                                     : QStringLiteral("Akkumulerer Pos data..."));
+    progress->sbProgress->setRange(0, 100);
+    progress->sbProgress->setValue(0);
+    connect(progress->btnCancel, &QPushButton::clicked, batch, [batch, progress] {
+        progress->btnCancel->setEnabled(false);
+        progress->lblStatus->setText(QStringLiteral("Avbryter..."));
+        batch->Cancel();
+    });
+    connect(batch, &ostrel::db::TServerBatch::Progress, progress, [progress](double percent) {
+        progress->sbProgress->setValue(int(percent));
+    });
+    QAction* command = Command(QStringLiteral("dxBtnAccumulatePosData"));
+    connect(batch, &ostrel::db::TServerBatch::Finished, this,
+            [this, batch, progress, command](ostrel::db::TBatchOutcome outcome, const QString& error, const QStringList&) {
+                progress->hide();
+                progress->deleteLater();
+                batch->deleteLater();
+                FPosAccumulation = nullptr;
+                command->setEnabled(true);
+                ostrel::ui::RunGuarded([&] {
+                    switch (outcome) {
+                    case ostrel::db::TBatchOutcome::Done:
+                        ShowInformation(QStringLiteral("Fullført"));
+                        break;
+                    case ostrel::db::TBatchOutcome::Cancelled:
+                        ShowInformation(QStringLiteral("Akkumuleringen ble avbrutt. Ingenting er endret."));
+                        break;
+                    case ostrel::db::TBatchOutcome::Failed:
+                        ShowError(error);
+                        break;
+                    }
+                });
+            });
+    FPosAccumulation = batch;
+    command->setEnabled(false);
+    batch->Start(statements, 600);
+    progress->show();
 }
 
 void TMainForm::TileWindows(Qt::Orientation orientation)

@@ -11,6 +11,8 @@
 
 #include "editrepository.h"
 
+#include "core/serverbatch.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -37,6 +39,7 @@ class TfrmGenericMDIForm;
 namespace ostrel::shell {
 enum class TBudgetKind;
 }
+
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -141,6 +144,11 @@ public:
     void ImportBudget(ostrel::shell::TBudgetKind kind);
     // "Tema (stil)...": each style pointed at is applied at once; Avbryt puts the old one back.
     void ChooseTheme();
+    // "Akkumulere Pos data": after two questions the accumulation (and the statistics) runs on
+    // the server off this thread, with a progress window whose "Avbryt" undoes it all.
+    void AccumulatePosData();
+    // The running accumulation, or nullptr.
+    ostrel::db::TServerBatch* PosAccumulation() const { return FPosAccumulation; }
     // A command that opens a window class as a tab, placed on a group of the band (or only
     // in the action list when group is null). Visible only while the class is registered.
     QAction* AddWindowCommand(const QString& actionName, const QString& caption, const QString& className,
@@ -225,6 +233,7 @@ private:
     QList<QPair<QAction*, QString>> FWindowCommands;
     QHash<QString, QAction*> FCommands;
     QList<QWidget*> FPanels;
+    QPointer<ostrel::db::TServerBatch> FPosAccumulation;
 };
 
 // The program's main window (nullptr before it is made and after it is gone).

@@ -13,6 +13,8 @@
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/katalog.h"
+#include "core/ui/progress.h"
+#include "../../support/testdatabase.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/windowregistry.h"
 #include "ostrel/shell/exceptionhandler.h"
@@ -40,6 +42,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QDialog>
 #include <QDockWidget>
 #include <QListWidget>
@@ -747,4 +750,80 @@ TEST_F(ShellTest, BudgetFilesAreStoredInOneTransaction)
               2000.0);
     EXPECT_EQ(captions.first(), QStringLiteral("Åpne budsjettfil"));
     EXPECT_EQ(captions.last(), QStringLiteral("Åpne omsetningsbudsjettfil"));
+}
+
+TEST_F(ShellTest, AccumulatingTillDataAsksTwiceRunsBesideTheWindowAndCanBeCancelled)
+{
+    NewDatabase();
+    const QVariantHash dep{{QStringLiteral("D"), Value(QStringLiteral("select min(ik_ku_id) from internkunde"))}};
+    Sql(QStringLiteral("insert into PosOppgjor (Pos_Op_Id, Pos_Op_Ik_Ku_ID, Pos_Op_KasseNr, Pos_Op_Tidspunkt) values "
+                       "(1, :D, '1', '2030-06-01 18:00'), (2, :D, '1', '2030-06-02 18:00')"), dep);
+    Sql(QStringLiteral("insert into Posordre (Pos_Id, Pos_Or_Ik_Ku_Id, Pos_Or_KasseNr, Pos_Or_Op_Id) values "
+                       "(900001, :D, '1', 1), (900002, :D, '1', 2)"), dep);
+    Sql(QStringLiteral("insert into PosOrdrelinje (Pos_Ol_Pos_Id, Pos_Ol_Id, Pos_Ol_Va_Id, Pos_Ol_Antall, Pos_Ol_Salgspris, "
+                       "Pos_Ol_Mvasats) values (900001, 1, 'TSTPOS', 2, 10, 25), (900002, 1, 'TSTPOS', 3, 10, 25)"));
+    StartAndShowMainWindow();
+    QAction* command = MainForm->Command(QStringLiteral("dxBtnAccumulatePosData"));
+    const auto sums = [this] {
+        return Value(QStringLiteral("select concat_ws(',', sum(Psd_Antall)::float8, sum(Psd_AntallUtenforStatistikk)::float8, "
+                                    "(select count(*) from Varestatistikk2 where V2_Va_Id = 'TSTPOS')) from PosSalgDag"))
+            .toString();
+    };
+    const auto lastBox = [this] {
+        const QStringList texts = (*boxes)->Texts();
+        return texts.isEmpty() ? QString() : texts.last();
+    };
+
+    // "No" to the first question or "Avbryt" to the second: nothing runs.
+    for (const QList<TModalResult>& answers : {QList<TModalResult>{TModalResult::mrNo},
+                                               QList<TModalResult>{TModalResult::mrYes, TModalResult::mrAbort}}) {
+        (*boxes)->Shown.clear();
+        (*boxes)->Answers = answers;
+        command->trigger();
+        EXPECT_EQ((*boxes)->Shown.size(), answers.size());
+        EXPECT_EQ(MainForm->PosAccumulation(), nullptr);
+    }
+    EXPECT_EQ(sums(), QStringLiteral("0")) << "no day sums, no statistics";
+
+    // While another session holds the second settlement the run waits there, half done; the
+    // window goes on working and "Avbryt" undoes the first settlement too.
+    auto p = ostrel::db::FromEnvironment();
+    p.database = DatabaseName();
+    QSqlDatabase lock = ostrel::db::Open(QStringLiteral("AccumulationLock"), p);
+    const auto dropLock = qScopeGuard([&lock] {
+        lock.close();
+        lock = QSqlDatabase();
+        RemoveConnection(QStringLiteral("AccumulationLock"));
+    });
+    QSqlQuery q(lock);
+    ASSERT_TRUE(q.exec(QStringLiteral("begin")));
+    ASSERT_TRUE(q.exec(QStringLiteral("select 1 from PosOppgjor where Pos_Op_Id = 2 for update")));
+    (*boxes)->Shown.clear();
+    (*boxes)->Answers = {TModalResult::mrYes, TModalResult::mrNo};
+    command->trigger();
+    auto* progress = MainForm->findChild<TfrmProgress*>(QStringLiteral("frmAkkumulerPosData"));
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(command->isEnabled()) << "one run at a time";
+    QTRY_COMPARE_WITH_TIMEOUT(progress->sbProgress->value(), 50, 30000);
+    QTest::mouseClick(progress->btnCancel, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(lastBox(), QStringLiteral("Akkumuleringen ble avbrutt. Ingenting er endret."), 30000);
+    q.exec(QStringLiteral("rollback"));
+    EXPECT_EQ(sums(), QStringLiteral("0")) << "no day sums, no statistics";
+    EXPECT_TRUE(command->isEnabled());
+    EXPECT_EQ(MainForm->PosAccumulation(), nullptr);
+
+    // Without the statistics: the day sums only, then "Fullført".
+    (*boxes)->Shown.clear();
+    (*boxes)->Answers = {TModalResult::mrYes, TModalResult::mrNo};
+    command->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(lastBox(), QStringLiteral("Fullført"), 30000);
+    EXPECT_EQ(sums(), QStringLiteral("5,5,0"));
+    // With them, the statistics take the quantities in.
+    (*boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+    Sql(QStringLiteral("update PosOppgjor set Pos_Op_Akkumulert = null where Pos_Op_Id = 2; delete from PosSalgDag"));
+    (*boxes)->Shown.clear();
+    command->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(lastBox(), QStringLiteral("Fullført"), 30000);
+    EXPECT_EQ(sums(), QStringLiteral("3,0,1"));
 }
