@@ -1,4 +1,5 @@
 #include "budgetimport.h"
+#include "vareimportrules.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -92,18 +93,7 @@ TBudgetFile ParseBudgetFile(TBudgetKind kind, const QStringList& lines, const QL
 
 TBudgetImportResult ImportBudgetFile(TBudgetKind kind, const QString& fileName, const QLocale& locale)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Kan ikke åpne %1: %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    // Files saved by spreadsheet programs are often not UTF-8; those are read as Windows-1252.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QStringDecoder("windows-1252").decode(bytes);
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the line end of the last line
+    const QStringList lines = ReadTextFileLines(fileName);
     const TBudgetFile parsed = ParseBudgetFile(kind, lines, locale);
     if (!parsed.Error.isEmpty())
         return {0, parsed.LinesRead, parsed.Error};

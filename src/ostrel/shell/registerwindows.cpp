@@ -13,11 +13,13 @@
 #include "setupwizard.h"
 #include "splash.h"
 #include "startup.h"
+#include "vareimport.h"
 
 #include "core/datamodul.h"
 #include "core/dialogs.h"
 #include "core/ui/windowregistry.h"
 
+#include <QPushButton>
 #include <memory>
 
 namespace ostrel::shell {
@@ -47,6 +49,12 @@ void registerWindows()
     registerModal<TFeilloggDlgForm>();
     registerModal<TfrmSendMessageDlg>();
     registerModal<TfrmHentOstrelFraNett>();
+    // "Import av varer": "Tilpass..." shows the server function to administrators only.
+    TDialogRegistry::Register(QStringLiteral("TVareimportForm"), [](QWidget* owner) {
+        std::unique_ptr<TVareimportForm> form(CreateForm<TVareimportForm>(owner));
+        form->btnCustomize->setEnabled(dmDataModul && dmDataModul->IsOstrelAdmin());
+        form->ShowModal();
+    });
     // The rights picker stays open beside the program; it frees itself when closed.
     TDialogRegistry::Register(QStringLiteral("TfrmSysUserTilgang"), [](QWidget* owner) {
         (new TfrmSysUserTilgang(owner))->show();
