@@ -121,6 +121,23 @@ QStringList TDatabaseUpgrade::Applied(const QString& database, const QString& ki
                      {kind.toUtf8()});
 }
 
+namespace {
+
+// What the declared rights are applied from: the objects of schema dbo with their owners and
+// rights, the programs' roles and the declaration itself, as one digest.
+const QByteArray kRightsInputs = R"(
+SELECT md5(concat_ws('|',
+  (SELECT string_agg(c.oid::text || ':' || c.relowner::text || ':' || coalesce(c.relacl::text, ''), ',' ORDER BY c.oid)
+     FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'dbo'),
+  (SELECT string_agg(p.oid::text || ':' || p.proowner::text || ':' || coalesce(p.proacl::text, ''), ',' ORDER BY p.oid)
+     FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'dbo'),
+  (SELECT string_agg(oid::text || ':' || rolname, ',' ORDER BY oid) FROM pg_roles WHERE rolname LIKE 'r\_Ostrel%'),
+  CASE WHEN to_regclass('dbo.dbrettighet') IS NOT NULL
+       THEN md5(query_to_xml('SELECT * FROM dbo.DbRettighet ORDER BY 1, 2', false, false, '')::text) END))
+)";
+
+} // namespace
+
 QStringList TDatabaseUpgrade::Apply(const QString& database, const QString& folder, const QString& kind)
 {
     auto c = Connect(database);
@@ -150,14 +167,18 @@ QStringList TDatabaseUpgrade::Apply(const QString& database, const QString& fold
             FProgress(name);
         c->Exec("BEGIN");
         try {
+            const QString before = c->Column(kRightsInputs).value(0);
             c->Exec(f.readAll());
             // The declared database rights are applied after every file, so an object a
-            // file adds has exactly its declared rights when the file is recorded.
-            c->Exec(R"(DO $$ BEGIN
-                         IF to_regprocedure('dbo.settdbrettigheter()') IS NOT NULL THEN
-                           PERFORM dbo.SettDbRettigheter();
-                         END IF;
-                       END $$)");
+            // file adds has exactly its declared rights when the file is recorded. A file
+            // that left the objects, their rights and the declaration as they were (rows of
+            // demo data) has nothing to apply: the rights are as the last file left them.
+            if (c->Column(kRightsInputs).value(0) != before)
+                c->Exec(R"(DO $$ BEGIN
+                             IF to_regprocedure('dbo.settdbrettigheter()') IS NOT NULL THEN
+                               PERFORM dbo.SettDbRettigheter();
+                             END IF;
+                           END $$)");
             c->Column("INSERT INTO public.ostreldb_applied (kind, filename) VALUES ($1, $2)",
                       {kind.toUtf8(), name.toUtf8()});
             c->Exec("COMMIT");

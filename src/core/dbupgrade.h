@@ -30,7 +30,8 @@ public:
     // server's message; the failing file leaves nothing behind. Two upgrades of one database
     // never run at once: the second waits for the first (reporting it through the progress
     // callback) and then applies only what is still missing. The declared database rights
-    // (dbo.SettDbRettigheter) are applied after every file.
+    // (dbo.SettDbRettigheter) are applied after every file that changed an object of dbo, its
+    // rights, the programs' roles or the declaration.
     QStringList Apply(const QString& database, const QString& folder, const QString& kind);
 
     QStringList Applied(const QString& database, const QString& kind);

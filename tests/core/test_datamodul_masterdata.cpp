@@ -288,11 +288,12 @@ TEST_F(DataModulTest, RunningNumbersKeysAndHighestValues)
     EXPECT_EQ(m.GetPK(QStringLiteral("UtenNokkel")), QString());
     EXPECT_EQ(m.GetPK(QStringLiteral("FinnesIkke")), QString());
 
-    EXPECT_EQ(m.GetMaxId(QStringLiteral("Ol_ID")), 2);
+    const int lines = Value(QStringLiteral("select count(*) from Ordrelinje")).toInt();
+    EXPECT_EQ(m.GetMaxId(QStringLiteral("Ol_ID")), Value(QStringLiteral("select max(Ol_ID) from Ordrelinje")).toInt());
     EXPECT_EQ(m.GetMaxId(QStringLiteral("Un_Tall")), 0); // empty table: the next id is 1
     EXPECT_EQ(m.GetMaxId(QStringLiteral("Finnes_ikke")), -1);
     EXPECT_EQ(m.GetMaxId(QStringLiteral("ol_id\"; drop table ordrelinje; --")), -1);
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordrelinje")).toInt(), 2);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordrelinje")).toInt(), lines);
     EXPECT_EQ(boxes->Shown.size(), 1);
 }
 

@@ -66,6 +66,11 @@ TEST(DatabaseUpgrade, ALaterFilesTablesHaveOnlyTheirDeclaredRights)
               "INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) "
               "VALUES ('t_med', 'r_OstrelUser', '{SELECT,INSERT}');");
     WriteFile(dir.filePath(QStringLiteral("0002_tables.sql")), "CREATE TABLE dbo.t_med (x int); CREATE TABLE dbo.t_uten (x int);");
+    // Files that add no object still count when they change a declaration or a right.
+    WriteFile(dir.filePath(QStringLiteral("0003_rows.sql")), "INSERT INTO dbo.t_med VALUES (1);");
+    WriteFile(dir.filePath(QStringLiteral("0004_declaration.sql")),
+              "UPDATE dbo.DbRettighet SET Dbr_Rettigheter = '{SELECT,INSERT,UPDATE}' WHERE Dbr_Objekt = 't_med';");
+    WriteFile(dir.filePath(QStringLiteral("0005_grant.sql")), "GRANT DELETE ON dbo.t_uten TO \"r_OstrelAdministrator\";");
     ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Apply(db.Name(), dir.path(), QStringLiteral("t"));
     QSqlQuery q(db.Connection());
     ASSERT_TRUE(q.exec(QStringLiteral(
@@ -74,7 +79,7 @@ TEST(DatabaseUpgrade, ALaterFilesTablesHaveOnlyTheirDeclaredRights)
         "has_table_privilege('r_OstrelAdministrator', 'dbo.t_med', 'SELECT'), "
         "has_table_privilege('r_OstrelUser', 'dbo.t_uten', 'SELECT'), has_table_privilege('r_OstrelAdministrator', 'dbo.t_uten', 'DELETE')")));
     ASSERT_TRUE(q.next());
-    const bool expected[] = {true, true, false, false, false, false};
+    const bool expected[] = {true, true, true, false, false, false};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(q.value(i).toBool(), expected[i]) << i;
 

@@ -79,3 +79,29 @@ TEST_F(DataModulTest, PaymentOfAPaymentLine)
     EXPECT_EQ(GetPaymentIdOfLine(2, Db()), -1);
     EXPECT_EQ(GetPaymentIdOfLine(3, Db()), -1);
 }
+
+// The demo shop's registers to search in: numbers handed out later come after its rows, and
+// what its orders and purchase orders point to exists.
+TEST_F(DataModulTest, TheDemoShopsOrdersCustomersAndSuppliersHangTogether)
+{
+    ConnectModule();
+    const struct {
+        const char* Counter;
+        const char* Highest;
+    } counters[] = {{"OR_ID", "select max(Or_ID) from Ordre"},
+                    {"KU_ID_TYPE_1", "select max(Ku_ID) from Kunde where Ku_ID < 500000"},
+                    {"KU_ID_TYPE_2", "select max(Ku_ID) from Kunde"}};
+    for (const auto& c : counters)
+        EXPECT_GT(Module().GetID(QString::fromLatin1(c.Counter)), Value(QString::fromLatin1(c.Highest)).toInt()) << c.Counter;
+    const char* const dangling[] = {
+        "select count(*) from Ordre left join Kunde on Ku_ID = Or_Ku_ID where Ku_ID is null",
+        "select count(*) from Ordrelinje left join Ordre on Or_ID = Ol_Or_ID where Or_ID is null",
+        "select count(*) from Ordrelinje left join Vare on Va_ID = Ol_Va_ID where Va_ID is null",
+        "select count(*) from Bestilling left join Leverandor on Le_ID = Be_Le_ID where Le_ID is null",
+        "select count(*) from Kunde left join Poststed on Po_ID = Ku_Po_ID and Po_La_ID = Ku_La_ID where Po_ID is null",
+    };
+    for (const char* sql : dangling)
+        EXPECT_EQ(Value(QString::fromLatin1(sql)).toInt(), 0) << sql;
+    EXPECT_GE(Value(QStringLiteral("select count(*) from Ordre where Or_Status & 8 = 8 and Or_Fakturanummer is not null")).toInt(), 100);
+    EXPECT_GE(Value(QStringLiteral("select count(*) from Leverandor where Le_Post_La_Id = 'SE'")).toInt(), 100);
+}

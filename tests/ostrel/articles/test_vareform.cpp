@@ -212,6 +212,8 @@ TEST_F(VareFormTest, NoToTheSaveQuestionWritesNothing)
 TEST_F(VareFormTest, AnArticleIsMarkedForDeletionThroughTheServiceAndLeavesItsProduct)
 {
     StartService();
+    // The article is on none of the demo shop's orders here (an order not delivered keeps it).
+    Sql(QStringLiteral("delete from Ordrelinje where Ol_Va_ID = '100002'"));
     Sql(QStringLiteral("insert into Produkt (P_Id, P_Navn, P_Default_Va_Id) values ('P1', 'Puter lin', '100002')"));
     Sql(QStringLiteral("update Vare set Va_P_ID = 'P1' where Va_ID in ('100001', '100002')"));
     TVareForm* form = LocateArticle(QStringLiteral("100002"));

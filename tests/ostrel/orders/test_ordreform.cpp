@@ -44,6 +44,7 @@ protected:
     {
         return qobject_cast<TOrdreForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TOrdreForm"), orId));
     }
+    int OrderCount() { return Value(QStringLiteral("select count(*) from Ordre")).toInt(); }
     QVariant OrderValue(const QString& column, int orId)
     {
         return Value(QStringLiteral("select %1 from Ordre where Or_ID = :Or").arg(column), {{QStringLiteral("Or"), orId}});
@@ -58,7 +59,7 @@ TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted
     form->MainDataSet()->Insert(); // the ribbon's "Ny"
     ASSERT_EQ(form->Ordre->State(), TDataSetState::dsInsert);
     const int orId = form->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
-    EXPECT_EQ(orId, 2); // the demo shop has order 1
+    EXPECT_EQ(orId, Value(QStringLiteral("select max(Or_ID) from Ordre")).toInt() + 1); // after the demo shop's orders
     EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Under registrering"));
     EXPECT_EQ(form->windowTitle().remove(QStringLiteral("* ")), QStringLiteral("<Ny>"));
     // The main department owns and delivers a new order.
@@ -131,6 +132,7 @@ TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted
 
 TEST_F(OrdreFormTest, MissingValuesAreShownTogether)
 {
+    const int orders = OrderCount();
     TOrdreForm* form = OpenOrdreForm();
     form->MainDataSet()->Insert();
     Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10002"));
@@ -144,18 +146,19 @@ TEST_F(OrdreFormTest, MissingValuesAreShownTogether)
                                                           "Brukerkode må fylles ut\n"
                                                           "Du må registrere en betalingsbetingelse før du kan lagre ordren."));
     EXPECT_EQ(form->Ordre->State(), TDataSetState::dsInsert);
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordre")).toInt(), 1);
+    EXPECT_EQ(OrderCount(), orders);
 }
 
 TEST_F(OrdreFormTest, ABlockedCustomerEndsTheNewOrder)
 {
     Sql(QStringLiteral("update Kunde set Ku_Sperret = 1 where Ku_ID = 10003"));
+    const int orders = OrderCount();
     TOrdreForm* form = OpenOrdreForm();
     form->MainDataSet()->Insert();
     Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10003"));
     EXPECT_EQ(Shown(), QStringLiteral("Denne kunden er sperret og kan derfor ikke få varer."));
     EXPECT_EQ(form->Ordre->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordre")).toInt(), 1);
+    EXPECT_EQ(OrderCount(), orders);
 }
 
 TEST_F(OrdreFormTest, ACustomerChangeRepricesTheLinesWithTheSaveAndACancelKeepsThem)
