@@ -254,7 +254,7 @@ TEST_F(OrderEffectuationTest, PartLinesFollowTheirHead)
         insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Hoved_Ol_ID) values (9002, 500, 'D1', 9001), (9003, 500, 'D11', 9002);)"));
     EXPECT_EQ(TDataSet::SelectValue(kConn, QStringLiteral("select dbo.OppdaterDelvarelinjer(9001, 1, 4)")).toInt(), 1);
     EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Va_ID || '=' || Ol_Bestilt::float8 || '/' || Ol_Levert::float8, ',' "
-                                   "order by Ol_ID) from Ordrelinje where Ol_ID > 9001"))
+                                   "order by Ol_ID) from Ordrelinje where Ol_ID between 9002 and 9003"))
                   .toString(),
               QStringLiteral("D1=8/2,D11=24/6"));
     EXPECT_EQ(TDataSet::SelectValue(kConn, QStringLiteral("select dbo.OppdaterDelvarelinjer(0, 1, 4)")).toInt(), 0);
