@@ -16,9 +16,11 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/enirosearchresult.h"
 #include "core/ui/genericmdicontainer.h"
+#include "core/ui/searchenginekunde.h"
 #include "core/ui/statistikkgridcontainer.h"
 #include "core/ui/windowsettings.h"
 #include "../../fakes/fakehttpserver.h"
+#include "../../core/ui/searchpaneltest.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/tlsfixture.h"
 #include "../../support/testdatabase.h"
@@ -608,4 +610,18 @@ TEST_F(KundeFormTest, TheDepartmentsListAndTheStatisticsWindowOpenFromTheCard)
     const std::unique_ptr<QSettings> settings = ostrel::ui::UserSettings();
     EXPECT_EQ(settings->value(QStringLiteral("Windows/TfrmStatistikkGridContainer/Left")).toInt(), 40);
     EXPECT_EQ(settings->value(QStringLiteral("Windows/TfrmStatistikkGridContainer/Top")).toInt(), 30);
+}
+
+// The customer found in the catalogue's customer panel opens on the card ("Åpne").
+TEST_F(KundeFormTest, TheCustomerPanelOpensTheFoundCustomerOnTheCard)
+{
+    std::unique_ptr<TfrmSearchEngineKunde> panel(CreateForm<TfrmSearchEngineKunde>());
+    ASSERT_EQ(SearchKeys(*panel, QStringLiteral("svalbard"), panel->KundeNavnRB, "ku_id"), QStringList{QStringLiteral("10003")});
+    panel->actiOpen->trigger();
+    Settle();
+    TKundeForm* form = qobject_cast<TKundeForm*>(
+        TApplicationContext::Instance().GetMDIContainer(QStringLiteral("TKundeForm"), false)->GetMDIInstance(false, false));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 10003);
+    EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Navn")->text(), QStringLiteral("Svalbard Handel AS"));
 }
