@@ -17,6 +17,7 @@
 #include "ostrel/articles/registerwindows.h"
 #include "ostrel/articles/tvareform.h"
 
+#include "benchdatabase.h"
 #include "benchratio.h"
 
 #include <QApplication>
@@ -93,12 +94,7 @@ void SameStatementsWithLibpq()
         std::vector<const char*> values;
         for (const QByteArray& t : texts)
             values.push_back(t.isNull() ? nullptr : t.constData());
-        PGresult* r = PQexecParams(gConn, s.Sql.constData(), int(values.size()), nullptr, values.data(), nullptr,
-                                   nullptr, 0);
-        for (int row = 0; row < PQntuples(r); ++row)
-            for (int c = 0; c < PQnfields(r); ++c)
-                benchmark::DoNotOptimize(PQgetvalue(r, row, c));
-        PQclear(r);
+        ostrel::bench::ExecAndReadAll(gConn, s.Sql, values);
     }
 }
 
@@ -110,18 +106,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
 
-    const QString database = QStringLiteral("ostrel_bench_vareform_%1").arg(getpid());
-    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/ostreldb"));
-    if (QProcess::execute(tool, {QStringLiteral("--recreate"), QStringLiteral("--demo"), database}) != 0) {
-        std::fprintf(stderr, "Kunne ikke lage databasen %s med %s\n", qPrintable(database), qPrintable(tool));
-        return 1;
-    }
-    int status = 1;
-    {
-        auto params = ostrel::db::FromEnvironment();
-        params.database = database;
-        ostrel::db::Open(QStringLiteral("fill"), params);
-        TDataSet::Exec(QStringLiteral("fill"), QStringLiteral(R"(
+    const QString database = ostrel::bench::CreateDemoDatabase("vareform", QStringLiteral(R"(
             insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Le_ID, Va_Bb_ID, Va_Lb_ID, Va_Vu_ID, Va_PrisInn, Va_KostPris,
                               Va_KostprisFaktor, Va_La_Id)
             select lpad(g::text, 7, '0'), 'Vare ' || g, 11, 1, 3, 1, 'NOK', 100 + g % 50, 100 + g % 50, 1, 'NO'
@@ -130,14 +115,16 @@ int main(int argc, char** argv)
             select lpad(g::text, 7, '0'), pi, 199 + g % 100, case when pi = 3 then 205 + g % 100 end
               from generate_series(1, 1000000) g, generate_series(1, 3) pi;
             analyze;)"));
-        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-
+    if (database.isEmpty())
+        return 1;
+    int status = 1;
+    {
         TdmDataModul module;
         module.WindowsAuthentication = true;
         module.SetsDatabase(database);
         module.Connect();
         TRightsRows::SetLoader({});
-        gConn = *static_cast<PGconn* const*>(QSqlDatabase::database(kMainConnection).driver()->handle().constData());
+        gConn = ostrel::bench::PgConnOf(kMainConnection);
         gForm = CreateForm<TVareForm>();
         gForm->resize(1200, 900);
         gForm->show();

@@ -35,6 +35,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTabWidget>
+#include <QToolBar>
 
 using namespace ostrel::orders;
 using ostrel::db::kMainConnection;
@@ -262,9 +263,20 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     actiEffektuer = action(Ordre1, "actiEffektuer", QStringLiteral("Effektuer"), QKeySequence(Qt::CTRL | Qt::Key_E));
     actiFocusOr_Porto = action(Ordre1, "actiFocusOr_Porto", QStringLiteral("Gå til porto felt"), QKeySequence(Qt::CTRL | Qt::Key_R));
     actiSkjulOrdredetaljer = action(Ordre1, "actiSkjulOrdredetaljer", QStringLiteral("Skjul ordredetaljer"), QKeySequence(Qt::Key_F7));
-    dxBtnVisOrdrelinjeFooter = action(Ordre1, "dxBtnVisOrdrelinjeFooter", QStringLiteral("Vis ordrelinje totaler"));
-    dxBtnVisOrdrelinjeFooter->setCheckable(true);
-    dxBtnVisOrdrelinjeFooter->setChecked(true);
+    // Toggles kept per user; those of the line grid's other tools are read by them.
+    const auto toggle = [&](QMenu* menu, const char* name, const QString& caption, bool on) {
+        QAction* a = action(menu, name, caption);
+        a->setCheckable(true);
+        a->setChecked(on);
+        return a;
+    };
+    dxBtnVisOrdrelinjeFooter = toggle(Ordre1, "dxBtnVisOrdrelinjeFooter", QStringLiteral("Vis ordrelinje totaler"), true);
+    dxBtnReklamasjonVedRetur =
+        toggle(Ordre1, "dxBtnReklamasjonVedRetur", QStringLiteral("Oppgi reklamasjonsdetaljer ved retur"), false);
+    dxBtnUthevTomReolVare = toggle(nullptr, "dxBtnUthevTomReolVare", QStringLiteral("Uthev linjer med tomme plukk reoler"), false);
+    mmiVisInfo = toggle(nullptr, "mmiVisInfo", QStringLiteral("Vis infofelt"), false);
+    actiMatrise = toggle(nullptr, "actiMatrise", QStringLiteral("Matrise"), false);
+    pmiMiljoGebyrEgenKolonne = toggle(nullptr, "pmiMiljoGebyrEgenKolonne", QStringLiteral("Vis miljøgebyr som egen kolonne"), false);
     connect(StatusEndringmnuItem, &QAction::triggered, this, Guarded([this] { EndreStatus(); }));
     connect(actiFocusOr_Porto, &QAction::triggered, this, Guarded([this] { actiFocusOr_PortoExecute(); }));
     connect(actiSkjulOrdredetaljer, &QAction::triggered, this, [this] {
@@ -275,7 +287,10 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
         if (hide)
             ui->viewOrdrelinje->setFocus();
     });
-    connect(dxBtnVisOrdrelinjeFooter, &QAction::toggled, this, [this](bool on) { ui->pnlBunn->setVisible(on); });
+    connect(dxBtnVisOrdrelinjeFooter, &QAction::toggled, this, [this](bool on) {
+        if (QWidget* footer = ui->viewOrdrelinje->Footer())
+            footer->setVisible(on);
+    });
     connect(Ordre1, &QMenu::aboutToShow, this, [this] {
         const int status = Val("Or_Status").toInt();
         StatusEndringmnuItem->setText(TilbudEndringCaption(status));
@@ -308,6 +323,37 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     connect(ui->viewOrdrelinje, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmOrdrelinje->popup(ui->viewOrdrelinje->viewport()->mapToGlobal(p)); });
 
+    // The line commands.
+    auto* tbOrdrelinje = new QToolBar(this);
+    tbOrdrelinje->setObjectName(QStringLiteral("tbOrdrelinje"));
+    actiNew = action(nullptr, "actiNew", QStringLiteral("Ny"));
+    actiDelete = action(nullptr, "actiDelete", QStringLiteral("Slett"));
+    actiFirst = action(nullptr, "actiFirst", QStringLiteral("Første"));
+    actiLast = action(nullptr, "actiLast", QStringLiteral("Siste"));
+    tbOrdrelinje->addActions({actiNew, actiDelete, actiFirst, actiLast});
+    ui->layOrdreForm->insertWidget(ui->layOrdreForm->indexOf(ui->dbgOrdrelinje), tbOrdrelinje);
+    connect(actiNew, &QAction::triggered, this, Guarded([this] { Ordrelinje->Append(); }));
+    connect(actiDelete, &QAction::triggered, this, Guarded([this] { Ordrelinje->Delete(); }));
+    connect(actiFirst, &QAction::triggered, this, Guarded([this] { Ordrelinje->First(); }));
+    connect(actiLast, &QAction::triggered, this, Guarded([this] { Ordrelinje->Last(); }));
+    connect(Ordrelinje, &TDataSet::dataReset, this, [this] { LinjeKommandoer(); });
+    connect(Ordrelinje, &TDataSet::stateChanged, this, [this] { LinjeKommandoer(); });
+    connect(Ordrelinje, &TDataSet::rowInserted, this, [this] { LinjeKommandoer(); });
+    connect(Ordrelinje, &TDataSet::rowRemoved, this, [this] { LinjeKommandoer(); });
+
+    // The order number and the header's popup: the orders that credit or are credited by this
+    // one, and the order holding the external invoice.
+    pmKreditReferanse = new QMenu(this);
+    pmKreditReferanse->setObjectName(QStringLiteral("pmKreditReferanse"));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->wwDBEdit2, ui->wwDBEdit1, ui->DBLookupComboBox4, ui->DBLookupComboBox5,
+                                                       ui->DBEdit2, ui->DBEdit3}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, Guarded([this, w](const QPoint& p) {
+                    ByggKreditReferanseMeny();
+                    pmKreditReferanse->popup(w->mapToGlobal(p));
+                }));
+    }
+
     // The customer's popup: "Åpne kunde", "Vis kundeliste", "Skjul ordredetaljer".
     pmKunde = new QMenu(this);
     pmKunde->setObjectName(QStringLiteral("pmKunde"));
@@ -327,6 +373,8 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) { pmKunde->popup(w->mapToGlobal(p)); });
     }
     ui->lcKunde->setVisible(false);
+    // The information box takes what room is left beside the header; it sets no minimum width.
+    ui->gbInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // Number edits: the value is taken when the user leaves the edit.
     connect(ui->Or_Ku_IdEdit, &QLineEdit::editingFinished, this, Guarded([this] { KundeNrEntered(); }));
@@ -438,6 +486,7 @@ void TOrdreForm::FormCreate()
     FHovedVuId = TApplicationContext::Instance().MainServices().LoginFacts().Hoved_Vu_Id;
     if (FHovedVuId.isEmpty())
         FHovedVuId = Setting("In_Lokal_Vu_ID").toString();
+    LesOppslag();
     TDataSet::OpenAll({FraKunde, qryKampanje});
     FillLookupCombo(ui->DBLookupComboBox3, *qryKampanje, QStringLiteral("Ka_ID"), QStringLiteral("Ka_Beskrivelse"));
     if (!Ordre->Active())
@@ -468,24 +517,33 @@ void TOrdreForm::resizeEvent(QResizeEvent* event)
     ui->gbInfo->setVisible(event->size().width() > 949);
 }
 
+QList<QAction*> TOrdreForm::Vindusinnstillinger() const
+{
+    return {dxWarningOnNegBeholdning, dxBtnVisOrdrelinjeFooter, dxBtnUthevTomReolVare, mmiVisInfo,
+            pmiVisKundeListe,         actiMatrise,              dxBtnReklamasjonVedRetur, pmiMiljoGebyrEgenKolonne};
+}
+
+// Each value on its own: one that is missing or unreadable leaves its toggle as it is.
 void TOrdreForm::LesVindusinnstillinger()
 {
     const std::unique_ptr<QSettings> s = ostrel::ui::UserSettings();
-    s->beginGroup(ostrel::ui::WindowKey(objectName().isEmpty() ? QStringLiteral("TOrdreForm") : objectName()));
-    const QVariant footer = s->value(QStringLiteral("dxBtnVisOrdrelinjeFooter"));
-    if (footer.isValid())
-        dxBtnVisOrdrelinjeFooter->setChecked(footer.toBool());
-    const QVariant liste = s->value(QStringLiteral("pmiVisKundeListe"));
-    if (liste.isValid())
-        pmiVisKundeListe->setChecked(liste.toBool());
+    s->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TOrdreForm")));
+    for (QAction* a : Vindusinnstillinger()) {
+        const QVariant v = s->value(a->objectName());
+        const QString text = v.toString().trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            a->setChecked(true);
+        else if (text == QLatin1String("false") || text == QLatin1String("0"))
+            a->setChecked(false);
+    }
 }
 
 void TOrdreForm::SkrivVindusinnstillinger()
 {
     const std::unique_ptr<QSettings> s = ostrel::ui::UserSettings();
-    s->beginGroup(ostrel::ui::WindowKey(objectName().isEmpty() ? QStringLiteral("TOrdreForm") : objectName()));
-    s->setValue(QStringLiteral("dxBtnVisOrdrelinjeFooter"), dxBtnVisOrdrelinjeFooter->isChecked());
-    s->setValue(QStringLiteral("pmiVisKundeListe"), pmiVisKundeListe->isChecked());
+    s->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TOrdreForm")));
+    for (const QAction* a : Vindusinnstillinger())
+        s->setValue(a->objectName(), a->isChecked());
 }
 
 // Customer-list mode: a drop-down of the customers replaces the number edit.
@@ -808,14 +866,8 @@ void TOrdreForm::OrdreAfterScroll()
 
 void TOrdreForm::LesVuForhold()
 {
-    std::optional<TCurrency> forhold;
-    if (const QString vu = Val("Or_Vu_ID").toString(); !vu.isEmpty()) {
-        const QVariant v = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Vu_Forhold from Valuta where Vu_ID = :Vu"),
-                                                 {{QStringLiteral("Vu"), vu}});
-        if (!v.isNull())
-            forhold = TCurrency::FromVariant(v);
-    }
-    Vu_Forhold = VuForhold(forhold);
+    const std::optional<TValuta> vu = Valuta(Val("Or_Vu_ID").toString());
+    Vu_Forhold = VuForhold(vu ? std::optional<TCurrency>(vu->Forhold) : std::nullopt);
 }
 
 void TOrdreForm::OrdreDSDataChange()
@@ -837,6 +889,7 @@ void TOrdreForm::OrdreDSDataChange()
     ui->EffektuerBtn->setVisible(actiEffektuer->isEnabled());
     ui->EffektuerBtn->setEnabled(actiEffektuer->isEnabled());
     ShowHeaderTexts();
+    LinjeKommandoer();
     if (!inserting) {
         const int orId = has ? Val("Or_ID").toInt() : -1;
         if (orId != prevOrId) {
@@ -858,12 +911,7 @@ void TOrdreForm::ShowHeaderTexts()
     ui->DBText1->setText(text);
     if (status < kOrdreKansellert)
         ui->DBText1->setToolTip(text);
-    QString kategori;
-    if (const QVariant pi = Val("Or_Pi_ID"); !pi.isNull())
-        kategori = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Pi_Navn from Priskategori where Pi_ID = :Pi"),
-                                         {{QStringLiteral("Pi"), pi}})
-                       .toString();
-    ui->DBText4->setText(kategori);
+    ui->DBText4->setText(Priskategori().Navn);
     if (!ui->Or_Ku_IdEdit->hasFocus())
         ui->Or_Ku_IdEdit->setText(Val("Or_Ku_ID").toString());
     if (!ui->Or_Eier_Ik_Ku_ID->hasFocus())
@@ -903,6 +951,39 @@ void TOrdreForm::ShowTotals()
 }
 
 // --- the header ------------------------------------------------------------------------------------
+
+// Price categories and currencies, read once per window: the header shows names and rates of
+// them on every change of order.
+void TOrdreForm::LesOppslag()
+{
+    FPriskategorier.clear();
+    FValutaer.clear();
+    TDataSet pk(nullptr, QStringLiteral("qryPriskategoriOppslag"));
+    pk.SetConnectionName(kMainConnection);
+    pk.SetSQL(QStringLiteral("select Pi_ID, Pi_Navn, Pi_Vu_ID from Priskategori"));
+    TDataSet vu(nullptr, QStringLiteral("qryValutaOppslag"));
+    vu.SetConnectionName(kMainConnection);
+    vu.SetSQL(QStringLiteral("select Vu_ID, Vu_Kurs, Vu_Forhold from Valuta"));
+    TDataSet::OpenAll({&pk, &vu});
+    for (pk.First(); !pk.Eof(); pk.Next())
+        FPriskategorier.insert(pk.FieldByName(QStringLiteral("Pi_ID"))->AsInteger(),
+                               {pk.FieldByName(QStringLiteral("Pi_Navn"))->AsString(), pk.FieldByName(QStringLiteral("Pi_Vu_ID"))->AsString().trimmed()});
+    for (vu.First(); !vu.Eof(); vu.Next())
+        FValutaer.insert(vu.FieldByName(QStringLiteral("Vu_ID"))->AsString().trimmed().toUpper(),
+                         {vu.FieldByName(QStringLiteral("Vu_Kurs"))->AsCurrency(), vu.FieldByName(QStringLiteral("Vu_Forhold"))->AsCurrency()});
+}
+
+TOrdreForm::TPriskategori TOrdreForm::Priskategori() const
+{
+    const std::optional<int> pi = IntOf("Or_Pi_ID");
+    return pi ? FPriskategorier.value(*pi) : TPriskategori{};
+}
+
+std::optional<TOrdreForm::TValuta> TOrdreForm::Valuta(const QString& vuId) const
+{
+    const auto it = FValutaer.constFind(vuId.trimmed().toUpper());
+    return it == FValutaer.cend() ? std::nullopt : std::optional<TValuta>(*it);
+}
 
 void TOrdreForm::LesKunde(const QVariant& kuId)
 {
@@ -1094,18 +1175,9 @@ void TOrdreForm::OrdreOr_Le_IdChange()
 
 void TOrdreForm::OrdreOr_Pi_IDChange()
 {
-    QString piVu;
-    if (const QVariant pi = Val("Or_Pi_ID"); !pi.isNull())
-        piVu = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Pi_Vu_ID from Priskategori where Pi_ID = :Pi"),
-                                     {{QStringLiteral("Pi"), pi}})
-                   .toString();
-    std::optional<TCurrency> kurs;
-    if (!piVu.trimmed().isEmpty()) {
-        const QVariant k = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Vu_Kurs from Valuta where Vu_ID = :Vu"),
-                                                 {{QStringLiteral("Vu"), piVu.trimmed()}});
-        if (!k.isNull())
-            kurs = TCurrency::FromVariant(k);
-    }
+    const QString piVu = Priskategori().VuId;
+    const std::optional<TValuta> vu = Valuta(piVu);
+    const std::optional<TCurrency> kurs = vu ? std::optional<TCurrency>(vu->Kurs) : std::nullopt;
     const TValutaValg valg = ValutaForPriskategori(piVu, FHovedVuId, kurs);
     {
         FVuIdSetter = true;
@@ -1125,15 +1197,13 @@ void TOrdreForm::OrdreOr_Vu_IDChange()
         return;
     FVuIdSetter = true;
     const auto done = qScopeGuard([this] { FVuIdSetter = false; });
-    const QVariant vu = TDataSet::SelectValue(
-        kMainConnection,
-        QStringLiteral("select coalesce((select nullif(Pi_Vu_ID, '') from Priskategori where Pi_ID = :Pi), :Lokal)"),
-        {{QStringLiteral("Pi"), Val("Or_Pi_ID")}, {QStringLiteral("Lokal"), Setting("In_Lokal_Vu_ID")}});
+    QString vu = Priskategori().VuId;
+    if (vu.isEmpty())
+        vu = Setting("In_Lokal_Vu_ID").toString().trimmed();
     OrdreIntoEdit();
-    Set("Or_Vu_ID", vu);
-    const QVariant kurs = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Vu_Kurs from Valuta where Vu_ID = :Vu"),
-                                                {{QStringLiteral("Vu"), vu}});
-    Set("Or_Vu_Kurs", kurs.isNull() ? QVariant(1) : kurs);
+    Set("Or_Vu_ID", vu.isEmpty() ? QVariant() : QVariant(vu));
+    const std::optional<TValuta> valuta = Valuta(vu);
+    Set("Or_Vu_Kurs", valuta ? valuta->Kurs.ToPlainString() : QStringLiteral("1"));
     LesVuForhold();
     SettValutaKolonner();
 }
@@ -1193,11 +1263,7 @@ void TOrdreForm::actiFocusOr_PortoExecute()
 
 void TOrdreForm::SettValutaKolonner()
 {
-    QString piVu;
-    if (const QVariant pi = Val("Or_Pi_ID"); !pi.isNull())
-        piVu = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Pi_Vu_ID from Priskategori where Pi_ID = :Pi"),
-                                     {{QStringLiteral("Pi"), pi}})
-                   .toString();
+    const QString piVu = Priskategori().VuId;
     TGridView* view = ui->viewOrdrelinje;
     const bool synlig = ValutaKolonnerSynlige(Val("Or_Vu_ID").toString(), FHovedVuId, piVu, true);
     for (const char* kolonne : {"Ol_ValutaPris", "SumLinjeValuta"})
@@ -1286,6 +1352,43 @@ void TOrdreForm::EndreStatus()
     Set("Or_Status", *ny);
     if (Editing())
         Ordre->Post();
+}
+
+void TOrdreForm::LinjeKommandoer()
+{
+    const bool lagret = Ordre->Active() && !Ordre->IsEmpty() && !Inserting();
+    const bool linjer = lagret && Ordrelinje->Active() && !Ordrelinje->IsEmpty();
+    actiNew->setEnabled(lagret && Ordrelinje->Active());
+    for (QAction* a : {actiDelete, actiFirst, actiLast})
+        a->setEnabled(linjer);
+}
+
+void TOrdreForm::ByggKreditReferanseMeny()
+{
+    pmKreditReferanse->clear();
+    if (!Ordre->Active() || Ordre->IsEmpty() || Inserting())
+        return;
+    const int orId = Val("Or_ID").toInt();
+    TDataSet q(nullptr, QStringLiteral("qryKreditReferanse"));
+    q.SetConnectionName(kMainConnection);
+    q.SetSQL(QStringLiteral("select case when Kr_Or_ID = :Or then Kr_KrOr_ID else Kr_Or_ID end as Annen, Kr_Info "
+                            "from KreditReferanse where Kr_Or_ID = :Or or Kr_KrOr_ID = :Or order by 1"));
+    q.ParamByName(QStringLiteral("Or")).SetValue(orId);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int annen = q.FieldByName(QStringLiteral("Annen"))->AsInteger();
+        QAction* a = pmKreditReferanse->addAction(
+            QStringLiteral("Kreditreferanse. %1 / %2").arg(annen).arg(q.FieldByName(QStringLiteral("Kr_Info"))->AsString()));
+        connect(a, &QAction::triggered, this, Guarded([this, annen] { FindByPK(annen, ++RecentSearchToken); }));
+    }
+    if (!q.IsEmpty())
+        pmKreditReferanse->addSeparator();
+    if (const std::optional<int> ekstern = IntOf("Or_EksternFaktura_Or_Id")) {
+        QAction* a = pmKreditReferanse->addAction(QStringLiteral("Eksternfaktura-ordre %1").arg(*ekstern));
+        a->setObjectName(QStringLiteral("actiGaaTilEksternfakturaOrdre"));
+        a->setToolTip(QStringLiteral("Gå til eksternfaktura-ordre"));
+        connect(a, &QAction::triggered, this, Guarded([this, ekstern] { OrderSearch(*ekstern); }));
+    }
 }
 
 // --- pages ----------------------------------------------------------------------------------------

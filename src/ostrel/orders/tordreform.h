@@ -14,6 +14,7 @@
 #include "core/datasetdecl.h"
 #include "core/ui/genericmdiform.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -73,6 +74,17 @@ public:
     QAction* actiSkjulOrdredetaljer; // F7
     QAction* dxBtnVisOrdrelinjeFooter;
     QAction* pmiVisKundeListe;
+    // Kept per user for the line tools that read them.
+    QAction* dxBtnReklamasjonVedRetur;
+    QAction* dxBtnUthevTomReolVare;
+    QAction* mmiVisInfo;
+    QAction* actiMatrise;
+    QAction* pmiMiljoGebyrEgenKolonne;
+    // The line commands of the toolbar: "Ny", "Slett", "Første", "Siste".
+    QAction* actiNew;
+    QAction* actiDelete;
+    QAction* actiFirst;
+    QAction* actiLast;
     QAction* miApneKunde;          // "Åpne kunde"
     QMenu* pmKunde;
     // The line grid's menu with the line commands (ordrelinjer.h).
@@ -85,6 +97,8 @@ public:
     std::unique_ptr<ostrel::orders::TOrdrelinjeRegler> Linjeregler;
     // Effectuates the order, or takes the effectuation back while the caption is "Opphev".
     void actiEffektuerExecute();
+    QMenu* pmKreditReferanse;      // built when it opens
+    void ByggKreditReferanseMeny();
 
     void FormCreate() override;
     void CheckRecord(TFaultCollector& faults) override;
@@ -131,6 +145,17 @@ private:
     void OrdreDSDataChange();
     void ShowTotals();
     void LesVuForhold();
+    struct TPriskategori {
+        QString Navn, VuId;
+    };
+    struct TValuta {
+        TCurrency Kurs, Forhold;
+    };
+    void LesOppslag();
+    TPriskategori Priskategori() const; // of the order
+    std::optional<TValuta> Valuta(const QString& vuId) const;
+    QHash<int, TPriskategori> FPriskategorier;
+    QHash<QString, TValuta> FValutaer;
     void ShowHeaderTexts();
 
     // Header rules.
@@ -150,9 +175,11 @@ private:
     void KundeNrEntered();
     void EierNrEntered();
     void cxpcGenericTopChange();
+    QList<QAction*> Vindusinnstillinger() const;
     void LesVindusinnstillinger();
     void SkrivVindusinnstillinger();
     void ViserKundeliste(bool on);
+    void LinjeKommandoer();
 
     // The line work kept for the order's save.
     void LinjeOppdateringerVedLagring();

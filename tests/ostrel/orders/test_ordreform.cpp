@@ -9,6 +9,7 @@
 #include "core/dataset.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
+#include "core/ui/windowsettings.h"
 #include "../../support/plainuserwindowtest.h"
 
 #include <QAction>
@@ -16,8 +17,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -278,6 +282,92 @@ TEST_F(OrdreFormTest, TotalsAreTheLinesSumsInBothCurrencies)
     EXPECT_EQ(text("lblSumLevertInklMva"), QStringLiteral("775,00"));
     EXPECT_EQ(text("lblBestiltValutaTegn"), QStringLiteral("= SEK:"));
     EXPECT_EQ(text("lblSumBestiltValuta"), QStringLiteral("1\u00a0746,45"));
+}
+
+TEST_F(OrdreFormTest, TheEightTogglesAreReadEachOnItsOwnAndAllWrittenOnClosing)
+{
+    const QStringList names = {"dxWarningOnNegBeholdning", "dxBtnVisOrdrelinjeFooter", "dxBtnUthevTomReolVare", "mmiVisInfo",
+                               "pmiVisKundeListe", "actiMatrise", "dxBtnReklamasjonVedRetur", "pmiMiljoGebyrEgenKolonne"};
+    {
+        const std::unique_ptr<QSettings> s = ostrel::ui::UserSettings();
+        s->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TOrdreForm")));
+        s->setValue(QStringLiteral("dxBtnVisOrdrelinjeFooter"), false); // stored
+        s->setValue(QStringLiteral("dxBtnReklamasjonVedRetur"), true);
+        s->setValue(QStringLiteral("dxWarningOnNegBeholdning"), QStringLiteral("kanskje")); // unreadable
+    }
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    QStringList states;
+    for (const QString& n : names)
+        states << QStringLiteral("%1=%2").arg(n).arg(form->findChild<QAction*>(n)->isChecked());
+    // The design states, but for the two stored values.
+    EXPECT_EQ(states.join(QLatin1Char(' ')),
+              QStringLiteral("dxWarningOnNegBeholdning=0 dxBtnVisOrdrelinjeFooter=0 dxBtnUthevTomReolVare=0 mmiVisInfo=0 "
+                             "pmiVisKundeListe=0 actiMatrise=0 dxBtnReklamasjonVedRetur=1 pmiMiljoGebyrEgenKolonne=0"));
+    form->findChild<QAction*>(QStringLiteral("mmiVisInfo"))->setChecked(true);
+    CloseWindows();
+    const std::unique_ptr<QSettings> s = ostrel::ui::UserSettings();
+    s->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TOrdreForm")));
+    for (const QString& n : names)
+        EXPECT_TRUE(s->contains(n)) << n.toStdString();
+    EXPECT_TRUE(s->value(QStringLiteral("mmiVisInfo")).toBool());
+    EXPECT_FALSE(s->value(QStringLiteral("dxBtnVisOrdrelinjeFooter")).toBool());
+}
+
+TEST_F(OrdreFormTest, TheInformationBoxNeedsAWindowWiderThan949)
+{
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    // The window sits on a tab of its container: size the container so the window gets the width.
+    const auto widthOf = [form](int width) {
+        QWidget* top = form;
+        while (top->parentWidget() && !top->isWindow() && !qobject_cast<QMdiSubWindow*>(top))
+            top = top->parentWidget();
+        top->resize(top->width() + width - form->width(), 700);
+        Settle();
+        return form->width();
+    };
+    ASSERT_EQ(widthOf(949), 949);
+    EXPECT_TRUE(Child<QGroupBox>(form, "gbInfo")->isHidden());
+    ASSERT_EQ(widthOf(950), 950);
+    EXPECT_FALSE(Child<QGroupBox>(form, "gbInfo")->isHidden());
+}
+
+TEST_F(OrdreFormTest, CreditReferencesAndTheExternalInvoiceAreOfferedOnTheOrderNumber)
+{
+    Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Vu_ID, Or_EksternFaktura_Or_Id) values (7, 10002, 'NOK', 1), "
+                       "(8, 10002, 'NOK', null)"));
+    Sql(QStringLiteral("insert into KreditReferanse (Kr_Or_ID, Kr_KrOr_ID, Kr_Info) values (7, 8, 'Retur av to puter'), "
+                       "(1, 7, 'Feil pris')"));
+    TOrdreForm* form = LocateOrder(7);
+    ASSERT_TRUE(form);
+    form->ByggKreditReferanseMeny();
+    QStringList items;
+    for (const QAction* a : form->pmKreditReferanse->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Kreditreferanse. 1 / Feil pris"),
+                                  QStringLiteral("Kreditreferanse. 8 / Retur av to puter"), QStringLiteral("-"),
+                                  QStringLiteral("Eksternfaktura-ordre 1")}));
+    form->pmKreditReferanse->actions().at(1)->trigger();
+    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger(), 8);
+    form->ByggKreditReferanseMeny();
+    EXPECT_EQ(form->pmKreditReferanse->actions().size(), 2); // order 7, and the separator
+}
+
+TEST_F(OrdreFormTest, LineCommandsActOnTheLinesOfASavedOrder)
+{
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->actiNew->isEnabled());
+    form->actiLast->trigger();
+    EXPECT_EQ(form->Ordrelinje->RecNo(), 2);
+    form->actiFirst->trigger();
+    EXPECT_EQ(form->Ordrelinje->RecNo(), 1);
+    form->MainDataSet()->Insert();
+    EXPECT_FALSE(form->actiNew->isEnabled()); // the order is not saved yet
+    EXPECT_FALSE(form->actiDelete->isEnabled());
+    form->Ordre->Cancel();
+    EXPECT_TRUE(form->actiDelete->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+// The database side of the window benchmarks: a demo database of the benchmark's own, made by
+// the ostreldb beside it and filled with its data, and the baseline's way of sending one
+// statement with libpq and reading every value.
+#pragma once
+
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ostrel::bench {
+
+// "ostrel_bench_<name>_<pid>" made afresh with the demo data and then fill run on it as the
+// superuser; empty (with the reason printed) when it could not be made.
+inline QString CreateDemoDatabase(const char* name, const QString& fill)
+{
+    const QString database = QStringLiteral("ostrel_bench_%1_%2").arg(QString::fromLatin1(name)).arg(getpid());
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/ostreldb"));
+    if (QProcess::execute(tool, {QStringLiteral("--recreate"), QStringLiteral("--demo"), database}) != 0) {
+        std::fprintf(stderr, "Kunne ikke lage databasen %s med %s\n", qPrintable(database), qPrintable(tool));
+        return {};
+    }
+    auto params = ostrel::db::FromEnvironment();
+    params.database = database;
+    ostrel::db::Open(QStringLiteral("fill"), params);
+    TDataSet::Exec(QStringLiteral("fill"), fill);
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return database;
+}
+
+// The libpq connection under a connection of Qt Sql.
+inline PGconn* PgConnOf(const QString& connection)
+{
+    return *static_cast<PGconn* const*>(QSqlDatabase::database(connection).driver()->handle().constData());
+}
+
+// Sends one statement with its parameters as text (nullptr for null) and reads every value.
+inline void ExecAndReadAll(PGconn* conn, const QByteArray& sql, const std::vector<const char*>& values)
+{
+    PGresult* r = PQexecParams(conn, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "%s\n%s\n", PQresultErrorMessage(r), sql.constData());
+        std::abort();
+    }
+    for (int row = 0; row < PQntuples(r); ++row)
+        for (int c = 0; c < PQnfields(r); ++c)
+            benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+    PQclear(r);
+}
+
+} // namespace ostrel::bench
