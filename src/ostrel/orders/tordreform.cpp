@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QSettings>
@@ -192,6 +193,7 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
                 .SQL = "select Rekv_Id, Rekv_Navn from Rekvisisjon where Rekv_Ku_Id = :Or_Ku_ID order by Rekv_Navn"},
                {.Name = "qrySalgskanal", .SQL = "select Sk_Id, Sk_Navn from Salgskanal order by Sk_Navn"}});
     Ordre = sets[0];
+    Ordre->AfterRefresh = [this](TDataSet&) { OrdreAfterRefresh(); };
     Ordrelinje = sets[1];
     Kunde = sets[2];
     FraKunde = sets[3];
@@ -373,6 +375,7 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) { pmKunde->popup(w->mapToGlobal(p)); });
     }
     ui->lcKunde->setVisible(false);
+    ui->DBLookupComboBox3->installEventFilter(this);
     // The information box takes what room is left beside the header; it sets no minimum width.
     ui->gbInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
@@ -510,6 +513,17 @@ void TOrdreForm::FormClose()
     TfrmGenericMDIForm::FormClose();
 }
 
+// The Delete key in the campaign box takes the campaign off an order being edited.
+bool TOrdreForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->DBLookupComboBox3 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && Editing()) {
+        Set("Or_Ka_ID", QVariant());
+        return true;
+    }
+    return TfrmGenericMDIForm::eventFilter(watched, event);
+}
+
 void TOrdreForm::resizeEvent(QResizeEvent* event)
 {
     TfrmGenericMDIForm::resizeEvent(event);
@@ -610,6 +624,13 @@ void TOrdreForm::OrdreNewRecord()
     // A new order has no VAT question pending: the switch above is its default.
     FMvaBytte.reset();
     KundeType = -1;
+    // Nothing of the order shown before: no customer, no lines, no sums.
+    LesKunde(QVariant());
+    for (TDataSet* d : {Ordrelinje, Total, TotalValuta}) {
+        d->Close();
+        d->ParamByName(QStringLiteral("Or_ID")).SetValue(orId);
+    }
+    TDataSet::OpenAll({Ordrelinje, Total, TotalValuta});
     ui->Or_Ku_IdEdit->clear();
     ui->Or_Ku_IdEdit->setFocus();
 }
@@ -755,22 +776,29 @@ void TOrdreForm::OrdreAfterPost()
     if (LastOrdreEditState == TDataSetState::dsInsert) {
         prevOrId = -1;
         FindByPK(Last_Or_Id, RecentSearchToken);
+        Total->Close();
+        TotalValuta->Close();
+        TDataSet::OpenAll({Total, TotalValuta});
     } else {
-        Ordre->Refresh();
+        Ordre->Refresh(); // the freight; the lines and sums follow the refresh
     }
-    if (LinesNeedRefresh) {
-        const QVariant current = Ordrelinje->Active() && !Ordrelinje->IsEmpty()
-                                     ? Ordrelinje->FieldByName(QStringLiteral("Ol_ID"))->Value()
-                                     : QVariant();
-        Ordrelinje->Close();
-        Ordrelinje->Open();
-        if (current.isValid())
-            Ordrelinje->Locate(QStringLiteral("Ol_ID"), current);
-        LinesNeedRefresh = false;
-    }
+}
+
+// After a refresh of the order its lines are read again (keeping the current one) and the sums.
+void TOrdreForm::OrdreAfterRefresh()
+{
+    if (Ordrelinje->Active())
+        Ordrelinje->CheckBrowseMode();
+    const QVariant current = Ordrelinje->Active() && !Ordrelinje->IsEmpty()
+                                 ? Ordrelinje->FieldByName(QStringLiteral("Ol_ID"))->Value()
+                                 : QVariant();
+    Ordrelinje->Close();
     Total->Close();
     TotalValuta->Close();
-    TDataSet::OpenAll({Total, TotalValuta});
+    TDataSet::OpenAll({Ordrelinje, Total, TotalValuta});
+    if (current.isValid())
+        Ordrelinje->Locate(QStringLiteral("Ol_ID"), current);
+    LinesNeedRefresh = false;
 }
 
 void TOrdreForm::OrdreBeforeEdit()

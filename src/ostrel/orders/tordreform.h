@@ -125,6 +125,7 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QVariant Val(const char* field) const;
@@ -142,6 +143,7 @@ private:
     void OrdreAfterCancel();
     void OrdreBeforeDelete();
     void OrdreAfterScroll();
+    void OrdreAfterRefresh();
     void OrdreDSDataChange();
     void ShowTotals();
     void LesVuForhold();

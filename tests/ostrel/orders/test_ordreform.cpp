@@ -66,6 +66,10 @@ TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted
     EXPECT_EQ(orId, Value(QStringLiteral("select max(Or_ID) from Ordre")).toInt() + 1); // after the demo shop's orders
     EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Under registrering"));
     EXPECT_EQ(form->windowTitle().remove(QStringLiteral("* ")), QStringLiteral("<Ny>"));
+    // Nothing of the order shown before it.
+    EXPECT_TRUE(Child<QLabel>(form, "dbKu_Navn")->text().isEmpty());
+    EXPECT_TRUE(form->Ordrelinje->IsEmpty());
+    EXPECT_EQ(Child<QLabel>(form, "lblSumBestiltInklMva")->text(), QStringLiteral("0,00"));
     // The main department owns and delivers a new order.
     EXPECT_EQ(Child<QComboBox>(form, "DBLookupComboBox1")->currentData().toInt(), 1000);
     EXPECT_EQ(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID")->currentData().toInt(), 1000);
@@ -368,6 +372,57 @@ TEST_F(OrdreFormTest, LineCommandsActOnTheLinesOfASavedOrder)
     EXPECT_FALSE(form->actiDelete->isEnabled());
     form->Ordre->Cancel();
     EXPECT_TRUE(form->actiDelete->isEnabled());
+}
+
+TEST_F(OrdreFormTest, TheVatCheckBeforeEffectuationAsksAndSetsTheAnswer)
+{
+    // Customer 10002 pays VAT; the order has it off at a rate of 10.
+    Sql(QStringLiteral("update Ordre set Or_MvaBeregnes = 0, Or_MvaSats = 10 where Or_ID = 1"));
+    const struct {
+        TModalResult answer;
+        bool goesOn;
+        int mva, sats;
+    } cases[] = {{TModalResult::mrYes, true, 1, 25}, {TModalResult::mrNo, true, 0, 0}, {TModalResult::mrAbort, false, 0, 10}};
+    for (const auto& c : cases) {
+        TOrdreForm* form = LocateOrder(1);
+        ASSERT_TRUE(form);
+        (*Boxes)->Shown.clear();
+        (*Boxes)->Answers = {c.answer};
+        EXPECT_EQ(form->SjekkMvaFoerEffektuering(), c.goesOn);
+        EXPECT_EQ(Shown(), QStringLiteral("Vil du slå på moms på denne ordren?"));
+        EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaBeregnes"))->AsInteger(), c.mva);
+        EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), c.sats);
+        if (form->Ordre->State() != TDataSetState::dsBrowse)
+            form->Ordre->Cancel();
+    }
+    // The other way round, and no question where the order agrees with the customer.
+    Sql(QStringLiteral("update Ordre set Or_MvaBeregnes = 1, Or_MvaSats = 25 where Or_ID = 1"));
+    TOrdreForm* form = LocateOrder(1);
+    form->Ordre->Refresh();
+    (*Boxes)->Shown.clear();
+    EXPECT_TRUE(form->SjekkMvaFoerEffektuering());
+    EXPECT_TRUE((*Boxes)->Shown.isEmpty());
+    Sql(QStringLiteral("update Kunde set Ku_MvaBeregnes = 0 where Ku_ID = 10002"));
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    EXPECT_TRUE(form->SjekkMvaFoerEffektuering());
+    EXPECT_EQ(Shown(), QStringLiteral("Vil du slå AV moms på denne ordren?"));
+    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaBeregnes"))->AsInteger(), 0);
+    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 0);
+}
+
+TEST_F(OrdreFormTest, TheDeleteKeyTakesTheCampaignOffAnOrderBeingEdited)
+{
+    Sql(QStringLiteral("update Kampanje set Ka_Beskrivelse = 'Sommer' where Ka_ID = 1"));
+    Sql(QStringLiteral("update Ordre set Or_Ka_ID = 1 where Or_ID = 1"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    auto* kampanje = Child<QComboBox>(form, "DBLookupComboBox3");
+    QTest::keyClick(kampanje, Qt::Key_Delete); // not being edited: nothing happens
+    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_Ka_ID"))->AsInteger(), 1);
+    form->Ordre->Edit();
+    QTest::keyClick(kampanje, Qt::Key_Delete);
+    EXPECT_TRUE(form->Ordre->FieldByName(QStringLiteral("Or_Ka_ID"))->IsNull());
+    EXPECT_TRUE(kampanje->currentText().isEmpty());
 }
 
 } // namespace
