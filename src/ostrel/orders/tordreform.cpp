@@ -19,6 +19,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/windowsettings.h"
@@ -52,6 +53,7 @@ const QString kOrdreSql = QStringLiteral(R"(select Ordre.*,
        case when (Ordre.Or_Status & 8) = 8 and Ordre.Or_Fakturanummer is null
             then (select min(s.Or_Fakturanummer) from Ordre s where s.Or_ID = Ordre.Or_Or_Id) end as Or_Fakturanummer2,
        exists (select 1 from EwcsPlukkliste p where p.Ewcs_Pl_Original_Or_Id = Ordre.Or_ID) as AutoPlukk,
+       exists (select 1 from Ordre s where s.Or_Or_Id = Ordre.Or_ID and s.Or_ID <> Ordre.Or_ID) as HarSamlede,
        pk.Pi_Navn as Priskategoritekst, pk.Pi_InklMva as PriskategoriInklMva, ik.Ik_MaksPalleHoyde
 from Ordre
 left join Priskategori pk on pk.Pi_ID = Ordre.Or_Pi_ID
@@ -156,8 +158,8 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
                 .SQL = kOrdreSql,
                 .UpdatingTable = "Ordre",
                 .KeyFields = {"Or_ID"},
-                .ReadOnlyFields = {"Or_Fakturanummer2", "AutoPlukk", "Priskategoritekst", "PriskategoriInklMva",
-                                   "Ik_MaksPalleHoyde"},
+                .ReadOnlyFields = {"Or_Fakturanummer2", "AutoPlukk", "HarSamlede", "Priskategoritekst",
+                                   "PriskategoriInklMva", "Ik_MaksPalleHoyde"},
                 .DeleteSQL = "select dbo.SlettOrdre(:Old_Or_ID)",
                 .Events = {.BeforeEdit = [this](TDataSet&) { OrdreBeforeEdit(); },
                            .BeforePost = [this](TDataSet&) { OrdreBeforePost(); },
@@ -842,7 +844,7 @@ void TOrdreForm::OrdreBeforeDelete()
                                                   QStringLiteral("select exists (select 1 from Ordre where Or_Or_Id = :Or "
                                                                  "and Or_ID <> :Or)"),
                                                   p)
-                                .toBool();
+                                .toBool(); // now, not as read: another user may have collected orders into it
     const QString nekt = OrdreSlettNekt(Val("Or_Status").toInt(), autostore && IntOf("Or_Fra_Ik_Ku_ID") == autostore, samleordre);
     if (!nekt.isEmpty()) {
         ShowInformation(nekt);
@@ -926,6 +928,20 @@ void TOrdreForm::OrdreDSDataChange()
             LesVuForhold();
             SettValutaKolonner();
             OrdreAfterScroll();
+            // The lines of the orders collected into this one, grouped by their order.
+            if (TGridColumn* ordre = ui->viewOrdrelinje->ColumnByFieldName(QStringLiteral("Ol_Or_ID"))) {
+                if (Val("HarSamlede").toBool()) {
+                    ui->viewOrdrelinje->SetGroupColumns({ordre});
+                    ui->viewOrdrelinje->FullExpand();
+                } else if (ui->viewOrdrelinje->GroupColumns().contains(ordre)) {
+                    ui->viewOrdrelinje->Ungroup(ordre);
+                }
+            }
+            // An order that the automated warehouse delivers is kept by it, not here.
+            const std::optional<int> autostore = OptInt(Setting("In_Autostore_Ik_Ku_Id"));
+            const bool autostoreOrdre = autostore && IntOf("Or_Fra_Ik_Ku_ID") == autostore;
+            for (QWidget* w : std::initializer_list<QWidget*>{ui->pcOrdre, ui->dbgOrdrelinje, ui->pnlBunn, dxbmOrdre})
+                w->setEnabled(!autostoreOrdre);
             prevOrId = orId;
         }
     }

@@ -9,6 +9,8 @@
 #include "core/dataset.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
 #include "core/ui/windowsettings.h"
 #include "../../support/plainuserwindowtest.h"
 
@@ -423,6 +425,41 @@ TEST_F(OrdreFormTest, TheDeleteKeyTakesTheCampaignOffAnOrderBeingEdited)
     QTest::keyClick(kampanje, Qt::Key_Delete);
     EXPECT_TRUE(form->Ordre->FieldByName(QStringLiteral("Or_Ka_ID"))->IsNull());
     EXPECT_TRUE(kampanje->currentText().isEmpty());
+}
+
+TEST_F(OrdreFormTest, ACollectiveOrderShowsItsOrdersLinesGroupedAndCannotBeDeleted)
+{
+    Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Vu_ID, Or_Or_Id) values (7, 10002, 'NOK', 1)"));
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Pris) values (70, 7, '200001', 3, 52)"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Ordrelinje->RecordCount(), 3); // its own two and the collected order's one
+    const QList<TGridColumn*> groups = form->findChild<TGridView*>(QStringLiteral("viewOrdrelinje"))->GroupColumns();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups.first()->FieldName().toLower(), QStringLiteral("ol_or_id"));
+    EXPECT_EQ(Child<QLabel>(form, "lblSumBestiltEksMva")->text(), QStringLiteral("1\u00a0532,20")); // 1376,20 + 3 x 52
+    (*Boxes)->Shown.clear();
+    EXPECT_ANY_THROW(form->MainDataSet()->Delete());
+    EXPECT_EQ(Shown(), QStringLiteral("Ordren kan ikke slettes/endres, fordi den er koblet til en samleordre"));
+    // An order without collected orders shows its lines ungrouped.
+    form->FindByPK(7, ++form->RecentSearchToken);
+    EXPECT_TRUE(form->findChild<TGridView*>(QStringLiteral("viewOrdrelinje"))->GroupColumns().isEmpty());
+}
+
+TEST_F(OrdreFormTest, AnOrderOfTheAutomatedWarehouseIsNotChangedHere)
+{
+    Sql(QStringLiteral("update Innstillinger set In_Autostore_Ik_Ku_Id = 1001"));
+    ConnectAs({}); // the settings row is read at the login
+    Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Vu_ID, Or_Fra_Ik_Ku_ID) values (7, 10002, 'NOK', 1001)"));
+    TOrdreForm* form = LocateOrder(7);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(Child<QWidget>(form, "pcOrdre")->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(form, "dbgOrdrelinje")->isEnabled());
+    (*Boxes)->Shown.clear();
+    EXPECT_ANY_THROW(form->MainDataSet()->Delete());
+    EXPECT_EQ(Shown(), QStringLiteral("Du kan ikke slette en Autostore-ordre"));
+    form->FindByPK(1, ++form->RecentSearchToken);
+    EXPECT_TRUE(Child<QWidget>(form, "pcOrdre")->isEnabled());
 }
 
 } // namespace
