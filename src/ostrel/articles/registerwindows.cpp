@@ -1,14 +1,23 @@
 #include "registerwindows.h"
 
+#include "tfrmattributt.h"
+#include "tslettvareform.h"
 #include "tvareform.h"
 
 #include "core/ui/windowregistry.h"
+
+#include <memory>
 
 namespace ostrel::articles {
 
 void registerWindows()
 {
     TWindowRegistry::Register<TVareForm>();
+    TWindowRegistry::Register<TfrmAttributt>();
+    TDialogRegistry::Register(QStringLiteral("TSlettvareForm"), [](QWidget* owner) {
+        std::unique_ptr<TSlettvareForm> dialog(CreateForm<TSlettvareForm>(owner));
+        dialog->ShowModal();
+    });
 }
 
 } // namespace ostrel::articles

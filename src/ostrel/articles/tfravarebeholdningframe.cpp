@@ -3,13 +3,18 @@
 #include "ui_tfravarebeholdningframe.h"
 
 #include "tfrmlagerjustering.h"
+#include "tfrmmottakutleveringinfo.h"
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
+#include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/windowregistry.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QShortcut>
 
 TfraVarebeholdningFrame::TfraVarebeholdningFrame(QWidget* parent)
@@ -48,6 +53,34 @@ TfraVarebeholdningFrame::TfraVarebeholdningFrame(QWidget* parent)
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), ui->viewBeholdning, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     f12->setObjectName(QStringLiteral("scEndreBeholdning"));
     connect(f12, &QShortcut::activated, this, ostrel::ui::Guarded([this] { EndreBeholdning(); }));
+
+    pmBeholdning = new QMenu(this);
+    pmBeholdning->setObjectName(QStringLiteral("pmBeholdning"));
+    actiGaaTilAvdeling = pmBeholdning->addAction(QStringLiteral("Gå til avdeling"));
+    actiGaaTilAvdeling->setObjectName(QStringLiteral("actiGaaTilAvdeling"));
+    actiVisVareutleveringer = pmBeholdning->addAction(QStringLiteral("Vis vareutleveringer..."));
+    actiVisVareutleveringer->setObjectName(QStringLiteral("actiVisVareutleveringer"));
+    ui->viewBeholdning->SetPopupMenu(pmBeholdning);
+    connect(pmBeholdning, &QMenu::aboutToShow, this, [this] {
+        const bool rows = qryBeholdning->Active() && !qryBeholdning->IsEmpty();
+        actiGaaTilAvdeling->setVisible(TWindowRegistry::Contains(QStringLiteral("TKundeForm")));
+        actiGaaTilAvdeling->setEnabled(rows);
+        actiVisVareutleveringer->setEnabled(rows);
+    });
+    connect(actiGaaTilAvdeling, &QAction::triggered, this, ostrel::ui::Guarded([this] {
+                if (qryBeholdning->Active() && !qryBeholdning->IsEmpty())
+                    TApplicationContext::Instance().MDILocate(QStringLiteral("TKundeForm"),
+                                                              qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->Value());
+            }));
+    connect(actiVisVareutleveringer, &QAction::triggered, this, ostrel::ui::Guarded([this] { VisVareutleveringer(); }));
+}
+
+void TfraVarebeholdningFrame::VisVareutleveringer()
+{
+    if (FVaId.isEmpty() || !qryBeholdning->Active() || qryBeholdning->IsEmpty())
+        return;
+    std::unique_ptr<TfrmMottakUtleveringInfo> info(CreateForm<TfrmMottakUtleveringInfo>());
+    info->Execute(FVaId, qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->AsInteger());
 }
 
 TfraVarebeholdningFrame::~TfraVarebeholdningFrame() = default;

@@ -11,6 +11,8 @@
 namespace Ui {
 class TfraVarebeholdningFrame;
 }
+class QAction;
+class QMenu;
 class TDataSet;
 
 class TfraVarebeholdningFrame : public TfraGeneric {
@@ -30,6 +32,12 @@ public:
     const QString& VaId() const { return FVaId; }
     // Opens the stock adjustment on the focused department and the article, then re-reads.
     void EndreBeholdning();
+    // "Vis vareutleveringer...": the receipts and the deliveries to the focused department.
+    void VisVareutleveringer();
+
+    QMenu* pmBeholdning;
+    QAction* actiGaaTilAvdeling;
+    QAction* actiVisVareutleveringer;
 
 private:
     QString FVaId;

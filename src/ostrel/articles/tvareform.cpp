@@ -10,6 +10,7 @@
 #include "tfradelvare.h"
 #include "tfrakalkyle.h"
 #include "tfrahvemharkjopt.h"
+#include "tfraprodusent.h"
 #include "tfravareattributt.h"
 #include "tfravarestatistikk.h"
 #include "tfravarebeholdningframe.h"
@@ -19,6 +20,7 @@
 #include "tkopivareform.h"
 #include "tfrmvarekampanje.h"
 #include "tvareformrules.h"
+#include "vareformkommandoer.h"
 #include "vareformpages.h"
 
 #include "api/client/apiwrapper.h"
@@ -172,6 +174,11 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .Create = [](QWidget* page) { return CreateFrame<TfraVareAttributt>(page); },
           .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraVareAttributt*>(f)->Execute(vaId); },
           .Leave = [](QWidget* f) { static_cast<TfraVareAttributt*>(f)->Close(); }},
+         {.Page = QStringLiteral("tsProdusent"),
+          .Caption = QStringLiteral("Produsent"),
+          .FrameName = QStringLiteral("fraProdusent"),
+          .Create = [](QWidget* page) { return CreateFrame<TfraProdusent>(page); },
+          .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraProdusent*>(f)->Execute(vaId); }},
          {.Page = QStringLiteral("tsDimensjoner"),
           .Caption = QStringLiteral("Mål"),
           .FrameName = QStringLiteral("fraVaredimensjonerFrame"),
@@ -216,6 +223,8 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .Create = [this](QWidget* page) { auto* f = CreateFrame<TfraHvemHarKjopt>(page); f->SetMasters(Vare, qryProdukt); return f; },
           .Execute = [this](QWidget* f, const QString&) { static_cast<TfraHvemHarKjopt*>(f)->SetProduktMode(ProductSide()); },
           .FreeOnLeave = true}});
+
+    new TVareFormKommandoer(this);
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
                 QWidget* page = ui->cxpcVareBottom->currentWidget();

@@ -161,6 +161,20 @@ bool SlettVerdiFraVare(const QString& connection, const QString& vaId, const QVa
     return true;
 }
 
+QList<std::pair<QVariant, QString>> ValgListe(const QString& connection, const QString& sql, const QVariantHash& params)
+{
+    TDataSet list(nullptr);
+    list.SetConnectionName(connection);
+    list.SetSQL(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        list.ParamByName(it.key()).SetValue(it.value());
+    list.Open();
+    QList<std::pair<QVariant, QString>> items;
+    for (int row = 0; row < list.RecordCount(); ++row)
+        items.append({list.CellValue(row, 0), list.CellValue(row, 1).toString()});
+    return items;
+}
+
 QVariant DesimaltallAvTekst(const QString& text)
 {
     QString t = text.trimmed();

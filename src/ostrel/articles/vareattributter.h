@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantHash>
 #include <optional>
 #include <utility>
 
@@ -60,6 +61,9 @@ void LagreVareAttributter(const QString& connection, const QString& vaId, const 
 // Asks, then takes one value off the article at once and stamps it as changed; true when
 // it was taken off.
 bool SlettVerdiFraVare(const QString& connection, const QString& vaId, const QVariant& avId);
+
+// The (key, name) pairs of the first two columns of a query, for a drop-down in a grid cell.
+QList<std::pair<QVariant, QString>> ValgListe(const QString& connection, const QString& sql, const QVariantHash& params = {});
 
 // The decimal value as typed: comma or full stop as decimal separator; null when empty.
 // Raises with a Norwegian message when it is no number.

@@ -2,15 +2,23 @@
 // driven offscreen through their named widgets as a plain user on the demo shop.
 #include "articlesfixture.h"
 
+#include "ostrel/articles/tfraprodusent.h"
 #include "ostrel/articles/tfravareattributt.h"
+#include "ostrel/articles/tfrmattributt.h"
 #include "ostrel/articles/tfrmattributtendringdlg.h"
+#include "ostrel/articles/tfrmmottakutleveringinfo.h"
+#include "ostrel/articles/tslettvareform.h"
 #include "ostrel/articles/tfravarestatistikk.h"
 #include "ostrel/articles/tvareform.h"
 #include "ostrel/articles/vareattributter.h"
 #include "ostrel/articles/varestatistikk.h"
 
+#include "core/currency.h"
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 
@@ -22,10 +30,14 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace ostrel::articles;
 
@@ -68,6 +80,13 @@ protected:
         auto* bottom = Child<QTabWidget>(form, "BottomPageControl");
         bottom->setCurrentWidget(Child<QWidget>(form, "tsAttributter"));
         return Child<TfraVareAttributt>(form, "fraVareAttributt");
+    }
+    // Shows a window that is not modal and gives it the focus, as a user's window has.
+    static void ShowActive(QWidget* window)
+    {
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
     // Sets a field of the row of an attribute in the dialog's list.
     static void SetRow(TfrmAttributtEndringDlg* dlg, int attribute, const char* field, const QVariant& value)
@@ -364,6 +383,387 @@ TEST_F(ArticlePagesTest, TheStatisticsPageShowsTheMonthsOfFiveYears)
     auto* yearBox = Child<QSpinBox>(frame, "seAar");
     yearBox->setValue(year + 1);
     EXPECT_EQ(yearBox->value(), year);
+}
+
+// The producer page: the purchase orders of the article, newest first, with their producer and
+// supplier; a line status without a name reads "Ukjent".
+TEST_F(ArticlePagesTest, TheProducerPageListsThePurchaseOrdersOfTheArticle)
+{
+    Sql(QStringLiteral(R"(
+        insert into Leverandor (Le_ID, Le_Navn) values (99001, 'Produsent AS'), (99002, 'Grossist AS');
+        insert into Bestilling (Be_ID, Be_Dato, Be_Le_ID, Be_Produsent_Le_ID) values
+          (98001, '2026-01-10', 99002, 99001), (98002, '2026-03-01', 99002, null);
+        insert into Bestillingslinje (Bl_Id, Bl_Be_Id, Bl_Va_Id, Bl_Status, Bl_ForventetInnDato) values
+          (97001, 98001, 'AT1', 0, '2026-02-01'), (97002, 98002, 'AT1', 3, null), (97003, 98002, 'AT2', 1, null);)"));
+    TVareForm* form = LocateArticle(QStringLiteral("AT1"));
+    ASSERT_TRUE(form);
+    Child<QTabWidget>(form, "BottomPageControl")->setCurrentWidget(Child<QWidget>(form, "tsProdusent"));
+    auto* frame = Child<TfraProdusent>(form, "fraProdusent");
+    ASSERT_TRUE(frame);
+    TGridView* view = Child<TGridView>(frame, "viewProdusent");
+    ASSERT_EQ(view->RecordCount(), 2);
+    const auto cell = [view](int row, const char* field) {
+        return view->RecordValue(row, view->ColumnByFieldName(QString::fromLatin1(field)));
+    };
+    const struct {
+        int row;
+        int order;
+        const char* producer;
+        const char* status;
+    } rows[] = {{0, 98002, "", "Levert"}, {1, 98001, "Produsent AS", "Ukjent"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.order);
+        EXPECT_EQ(cell(r.row, "Be_ID").toInt(), r.order);
+        EXPECT_EQ(cell(r.row, "ProdNavn").toString(), QString::fromLatin1(r.producer));
+        EXPECT_EQ(cell(r.row, "LevNavn").toString(), QStringLiteral("Grossist AS"));
+        EXPECT_EQ(cell(r.row, "Bl_Status").toString(), QString::fromLatin1(r.status));
+    }
+    frame->Execute(QStringLiteral("AT3"));
+    EXPECT_EQ(view->RecordCount(), 0) << "an article never ordered";
+}
+
+// The delete dialog as a plain user: queued for the night, deleted at once with every row that
+// refers to the article, refused by the installation's check, and a failure that leaves all.
+TEST_F(ArticlePagesTest, DeletingAnArticle)
+{
+    Sql(QStringLiteral(R"(
+        insert into Pris (Ps_Va_ID, Ps_Pi_ID, Ps_Prisen) values ('AT2', 1, 99);
+        update Produkt set P_Default_Va_Id = 'AT2' where P_Id = 'P1';)"));
+    struct Case {
+        const char* name;
+        bool night;
+        const char* setup;
+        const char* teardown;
+        const char* box;
+        bool gone;
+        const char* logDeleted; // "null", "set" or "none"
+    } cases[] = {
+        {"queued for the night", true, "", "", "Vare er satt til sletting", false, "null"},
+        {"refused by the check", false,
+         "create function dbo.SlettVareSjekk(p citext) returns text language sql as $$ select 'Varen har åpne ordrer' $$;"
+         "grant execute on function dbo.SlettVareSjekk(citext) to public",
+         "drop function dbo.SlettVareSjekk(citext)", "Varen har åpne ordrer", false, "none"},
+        {"a failure deletes nothing", false,
+         "create function dbo.pg_refuse_price() returns trigger language plpgsql as $$ begin raise exception 'prisen er låst'; end $$;"
+         "create trigger Pris_Refuse before delete on Pris for each row execute function dbo.pg_refuse_price()",
+         "drop trigger Pris_Refuse on Pris; drop function dbo.pg_refuse_price()",
+         "En feil oppstod under sletting. Ingen data er slettet.\n", false, "none"},
+        {"deleted at once", false, "", "", "Varen er slettet.", true, "set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.setup)
+            Sql(QString::fromUtf8(c.setup));
+        (*Boxes)->Shown.clear();
+        (*Boxes)->Answers.clear();
+        (*Boxes)->DefaultAnswer = TModalResult::mrYes;
+        std::unique_ptr<TSlettvareForm> dlg(CreateForm<TSlettvareForm>());
+        ShowActive(dlg.get());
+        Type(Child<QLineEdit>(dlg.get(), "VarenrEdit"), QStringLiteral("AT2"));
+        EXPECT_EQ(Child<QLabel>(dlg.get(), "VarenavnLabel")->text(), QStringLiteral("Genser blå M"));
+        Child<QCheckBox>(dlg.get(), "cbSlettNesteNatt")->setChecked(c.night);
+        Child<QPushButton>(dlg.get(), "OKBtn")->click();
+        const QString boxes = (*Boxes)->Texts().join(QLatin1Char('|'));
+        EXPECT_TRUE(boxes.contains(QString::fromUtf8(c.box))) << boxes.toStdString();
+        if (QString::fromLatin1(c.name) == QLatin1String("refused by the check")) {
+            EXPECT_EQ((*Boxes)->Texts().size(), 1) << "nothing asked after the veto";
+        }
+        const bool exists = Value(QStringLiteral("select count(*) from Vare where Va_ID = 'AT2'")).toInt() == 1;
+        EXPECT_EQ(exists, !c.gone);
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from Pris where Ps_Va_ID = 'AT2'")).toInt(), c.gone ? 0 : 1);
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from VareAttributt where Vat_Va_Id = 'AT2'")).toInt(), c.gone ? 0 : 2);
+        const QVariant logged = Value(QStringLiteral("select coalesce(max(case when Vts_SlettetDatoTid is null then 'null' else 'set' end), 'none') "
+                                                     "from VarerTilSletting where Vts_Va_Id = 'AT2'"));
+        EXPECT_EQ(logged.toString(), QString::fromLatin1(c.logDeleted));
+        if (c.gone) {
+            EXPECT_TRUE(Value(QStringLiteral("select P_Default_Va_Id from Produkt where P_Id = 'P1'")).isNull())
+                << "the product stays without its standard variant";
+        }
+        // "Ikke slett": a queued article comes off the list; a deleted one is refused.
+        if (QString::fromLatin1(c.logDeleted) != QLatin1String("none")) {
+            (*Boxes)->Shown.clear();
+            Child<QPushButton>(dlg.get(), "btnShowLog")->click();
+            TGridView* log = Child<TGridView>(dlg.get(), "viewLogg");
+            ASSERT_TRUE(log->DataSet()->Locate(QStringLiteral("Vts_Va_Id"), QStringLiteral("AT2")));
+            Child<QPushButton>(dlg.get(), "sBtnOpphevSletting")->click();
+            const int left = Value(QStringLiteral("select count(*) from VarerTilSletting where Vts_Va_Id = 'AT2'")).toInt();
+            if (c.gone) {
+                EXPECT_EQ(left, 1);
+                EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Denne varen er allerede slettet")));
+            } else {
+                EXPECT_EQ(left, 0);
+            }
+        }
+        if (*c.teardown)
+            Sql(QString::fromUtf8(c.teardown));
+    }
+}
+
+// "Er utgått" marks the article discontinued; the number reaches the server as a value, so a
+// quote in it changes nothing else.
+TEST_F(ArticlePagesTest, MarkingAnArticleAsDiscontinued)
+{
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn) values ('Q''1', 'Sitat'); update Vare set Va_Utgaatt = 0"));
+    std::unique_ptr<TSlettvareForm> dlg(CreateForm<TSlettvareForm>());
+    ShowActive(dlg.get());
+    auto* button = Child<QPushButton>(dlg.get(), "btnIkkeAktiv");
+    Type(Child<QLineEdit>(dlg.get(), "VarenrEdit"), QStringLiteral("FINNES-IKKE"));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(dlg.get(), "OKBtn")->isEnabled());
+    Type(Child<QLineEdit>(dlg.get(), "VarenrEdit"), QStringLiteral("Q'1"));
+    ASSERT_TRUE(button->isEnabled());
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    button->click();
+    EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Varen er satt markert som utgått")));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Va_ID, ',') from Vare where Va_Utgaatt <> 0")).toString(), QStringLiteral("Q'1"));
+}
+
+// "Funksjoner" → "Fjern distribusjonsregler (faktorer) for denne vare": nothing to remove is
+// said; the question counts the rules; only this article's rules go.
+TEST_F(ArticlePagesTest, RemovingTheDistributionRulesOfAnArticle)
+{
+    TVareForm* form = LocateArticle(QStringLiteral("AT1"));
+    ASSERT_TRUE(form);
+    auto* remove = Child<QAction>(form, "btnFjernDistribusjonsregler");
+    const auto rules = [this](const char* va) {
+        return Value(QStringLiteral("select count(*) from Distribusjonsregel where Dr_Va_Id = :V"), {{QStringLiteral("V"), QString::fromLatin1(va)}})
+            .toInt();
+    };
+    (*Boxes)->Shown.clear();
+    remove->trigger();
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Det er ingen distribusjonsregler på denne varen.")});
+
+    Sql(QStringLiteral("insert into Distribusjonsregel (Dr_Ik_Ku_Id, Dr_Va_Id, Dr_Faktor) values (1, 'AT1', 1), (2, 'AT1', 1), (3, 'AT1', 2), (1, 'AT2', 1)"));
+    const struct {
+        TModalResult answer;
+        int left;
+    } cases[] = {{TModalResult::mrNo, 3}, {TModalResult::mrYes, 0}};
+    for (const auto& c : cases) {
+        (*Boxes)->Shown.clear();
+        (*Boxes)->Answers = {c.answer};
+        remove->trigger();
+        EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Er du sikker på at du vil fjerne alle (3) distribusjonsregler for denne varen?"));
+        EXPECT_EQ(rules("AT1"), c.left);
+        EXPECT_EQ(rules("AT2"), 1);
+    }
+}
+
+// The commands that open windows not part of this program are hidden; the export mark stamps
+// the article.
+TEST_F(ArticlePagesTest, TheArticleCommandsOfTheWindow)
+{
+    Sql(QStringLiteral("update Vare set Va_UpdDato = null where Va_ID = 'AT1'"));
+    TVareForm* form = LocateArticle(QStringLiteral("AT1"));
+    ASSERT_TRUE(form);
+    auto* menu = Child<QMenu>(form, "dxsiFunksjoner");
+    emit menu->aboutToShow();
+    EXPECT_FALSE(Child<QAction>(form, "dxBtnPrislapper")->isVisible()) << "no price-label window in this program";
+    EXPECT_TRUE(Child<QAction>(form, "btnFjernDistribusjonsregler")->isVisible());
+    EXPECT_FALSE(Child<QAction>(form, "Visleverandrer1")->isVisible()) << "no supplier window in this program";
+    EXPECT_FALSE(Child<QAction>(form, "Visvaregrupper1")->isVisible()) << "the settings window is not registered here";
+    Child<QPushButton>(form, "btnExportFlag")->click();
+    EXPECT_FALSE(Value(QStringLiteral("select Va_UpdDato from Vare where Va_ID = 'AT1'")).isNull());
+}
+
+// The receipts and deliveries of an article: a receipt recorded both per line and by the
+// warehouse system is listed once per source; deliveries to all departments or to one.
+TEST_F(ArticlePagesTest, TheReceiptsAndDeliveriesOfAnArticle)
+{
+    Sql(QStringLiteral(R"(
+        insert into Kunde (Ku_ID, Ku_Adresse1) values (992001, 'Lager Øst'), (992002, 'Butikk Vest');
+        insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (992001, 81), (992002, 82);
+        update Vare set Va_AntPrEnhet = 6 where Va_ID = 'AT1';
+        insert into Bestilling (Be_ID, Be_Le_ID, Be_Ik_Ku_Id) values (98101, null, 992001);
+        insert into Bestillingslinje (Bl_Id, Bl_Be_Id, Bl_Va_Id, Bl_AntPrEnhet) values (97101, 98101, 'AT1', null), (97102, 98101, 'AT2', 2);
+        insert into Bestillingslinjedetalj (Bld_Bl_Id, Bld_Antall, Bld_Dato) values (97101, 10, '2026-03-01'), (97102, 99, '2026-03-02');
+        insert into wms_PurchaseOrderGoodsReceipt (Gr_Id, Gr_Ik_Ku_Id, Gr_ReceivalCompletedDate) values (1, 992001, '2026-03-05');
+        insert into wms_PurchaseOrderGoodsReceiptLine (Grl_Gr_Id, Grl_Bl_Id, Grl_ActualQuantity) values (1, 97101, 10);
+        insert into Ordre (Or_ID, Or_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Fakturadato) values
+          (96101, 992002, 992001, '2026-03-10'), (96102, 992001, 992001, '2026-03-11'), (96103, 992002, 992001, '2026-03-12');
+        insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Levert) values
+          (95101, 96101, 'AT1', 4), (95102, 96102, 'AT1', 1), (95103, 96103, 'AT1', 0), (95104, 96103, 'AT2', 5);)"));
+    TfrmMottakUtleveringInfo dlg;
+    dlg.FormCreate();
+    ShowActive(&dlg);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Oversikt over varemottak og vareutlevering"));
+    const struct {
+        const char* name;
+        std::optional<int> department;
+        QStringList orders;
+        double delivered;
+    } cases[] = {{"all departments", std::nullopt, {"96102", "96101"}, 5}, {"one department", 992002, {"96101"}, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.Load(QStringLiteral("AT1"), c.department);
+        TGridView* receipts = Child<TGridView>(&dlg, "viewMottak");
+        ASSERT_EQ(receipts->RecordCount(), 2);
+        QStringList sources;
+        for (int r = 0; r < receipts->RecordCount(); ++r)
+            sources << dlg.qryMottak->CellValue(r, dlg.qryMottak->FieldByName(QStringLiteral("Source"))->Index()).toString();
+        EXPECT_EQ(sources, (QStringList{"WMS", "LEGACY"})) << "newest first, once per source";
+        EXPECT_EQ(receipts->SummaryValue(receipts->ColumnByFieldName(QStringLiteral("Qty"))).value<TCurrency>(),
+                  TCurrency::Parse(QStringLiteral("20")));
+        EXPECT_EQ(receipts->RecordValue(0, receipts->ColumnByFieldName(QStringLiteral("AntPrEnhet"))).toDouble(), 6)
+            << "the warehouse receipt takes the article's units when the line has none";
+        EXPECT_EQ(receipts->RecordValue(0, receipts->ColumnByFieldName(QStringLiteral("Ku_Adresse1"))).toString(), QStringLiteral("Lager Øst"));
+        TGridView* deliveries = Child<TGridView>(&dlg, "viewUtlevert");
+        QStringList orders;
+        for (int r = 0; r < dlg.qryUtlevert->RecordCount(); ++r)
+            orders << dlg.qryUtlevert->CellValue(r, dlg.qryUtlevert->FieldByName(QStringLiteral("Or_ID"))->Index()).toString();
+        EXPECT_EQ(orders, c.orders) << "by receiving department, lines without delivery left out";
+        EXPECT_EQ(deliveries->SummaryValue(deliveries->ColumnByFieldName(QStringLiteral("Ol_Levert"))).value<TCurrency>(),
+                  TCurrency::Parse(QString::number(c.delivered)));
+    }
+    EXPECT_EQ(dlg.qryUtlevert->FieldByName(QStringLiteral("TilAvdNrOgNavn"))->AsString(), QStringLiteral("82 Butikk Vest"));
+}
+
+// "Ankomst:" shows the article's receipts and deliveries; the stock list's "Vis
+// vareutleveringer..." those of the focused department.
+TEST_F(ArticlePagesTest, TheReceiptsAndDeliveriesOpenFromTheArticleWindow)
+{
+    Sql(QStringLiteral("insert into Kunde (Ku_ID, Ku_Adresse1) values (992003, 'Butikk Nord');"
+                       "insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer, Ik_Sortering) values (992003, 83, -9);"
+                       "insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('AT1', 992003, 4);"
+                       "insert into Ordre (Or_ID, Or_Ku_ID) values (96201, 992003), (96202, 1000);"
+                       "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Levert) values (95201, 96201, 'AT1', 2), (95202, 96202, 'AT1', 3)"));
+    TVareForm* form = LocateArticle(QStringLiteral("AT1"));
+    ASSERT_TRUE(form);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        int deliveries;
+    } cases[] = {
+        {"Ankomst:", [form] { Child<QPushButton>(form, "tbtnMottakUtlevInfo")->click(); }, 2},
+        {"Vis vareutleveringer...",
+         [form] {
+             auto* stock = Child<QWidget>(form, "fraVarebeholdningFrame");
+             TDataSet* list = Child<TGridView>(stock, "viewBeholdning")->DataSet();
+             ASSERT_TRUE(list->Locate(QStringLiteral("Bh_Ik_Ku_Id"), 992003));
+             Child<QAction>(stock, "actiVisVareutleveringer")->trigger();
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shown = -1;
+        WhenModal([&shown](QWidget* modal) {
+            auto* info = qobject_cast<TfrmMottakUtleveringInfo*>(modal);
+            ASSERT_TRUE(info);
+            shown = info->qryUtlevert->RecordCount();
+            Child<QPushButton>(info, "btnLukk")->click();
+        });
+        c.open();
+        EXPECT_EQ(shown, c.deliveries);
+    }
+}
+
+// The attribute register as a plain user: a new attribute and value get their name in the main
+// language once; renaming a value used by articles asks first and reports the articles
+// stamped; deleting a value takes its names and links with it.
+TEST_F(ArticlePagesTest, TheAttributeRegister)
+{
+    const QString language = Module()->Hoved_Spr_Id;
+    std::unique_ptr<TfrmAttributt> form(CreateForm<TfrmAttributt>());
+    TDataSet* attributes = form->tblAttributt;
+    attributes->Append();
+    attributes->FieldByName(QStringLiteral("A_Navn"))->SetValue(QStringLiteral("Mønster"));
+    attributes->Post();
+    const QVariant id = attributes->FieldByName(QStringLiteral("A_Id"))->Value();
+    attributes->Edit();
+    attributes->FieldByName(QStringLiteral("A_Navn"))->SetValue(QStringLiteral("Mønstre"));
+    attributes->Post();
+    const auto names = [this](const char* table, const char* key, const QVariant& id) {
+        return Value(QStringLiteral("select string_agg(%1, ',') from %2 where %3 = :Id")
+                         .arg(QString::fromLatin1(table).startsWith(QLatin1String("AttributtS")) ? QStringLiteral("As_Spr_Id || '=' || As_Navn")
+                                                                                                  : QStringLiteral("Avs_Spr_Id || '=' || Avs_Navn"),
+                              QString::fromLatin1(table), QString::fromLatin1(key)),
+                     {{QStringLiteral("Id"), id}})
+            .toString();
+    };
+    if (!language.isEmpty()) {
+        EXPECT_EQ(names("AttributtSpraak", "As_A_ID", id), language + QStringLiteral("=Mønster")) << "one row, made when it was new";
+    }
+
+    // A value name of 40 characters is kept whole, cut to 30 in the main language.
+    ASSERT_TRUE(attributes->Locate(QStringLiteral("A_Id"), id));
+    TDataSet* values = form->tblAttributtverdi;
+    values->Append();
+    const QString longName = QStringLiteral("Rutete med brede striper i tre farger og");
+    values->FieldByName(QStringLiteral("Av_Navn"))->SetValue(longName);
+    values->Post();
+    const QVariant av = values->FieldByName(QStringLiteral("Av_Id"))->Value();
+    EXPECT_EQ(Value(QStringLiteral("select Av_Navn from AttributtVerdi where Av_Id = :V"), {{QStringLiteral("V"), av}}).toString(), longName);
+    if (!language.isEmpty()) {
+        EXPECT_EQ(names("AttributtverdiSpraak", "Avs_Av_ID", av), language + QLatin1Char('=') + longName.left(30));
+    }
+
+    // Renaming a value three articles hold.
+    Sql(QStringLiteral("insert into VareAttributt (Vat_Va_Id, Vat_Av_ID) values ('AT1', :V), ('AT2', :V), ('AT3', :V);"
+                       "update Vare set Va_UpdBruker = null where Va_ID like 'AT_'"),
+        {{QStringLiteral("V"), av}});
+    const struct {
+        const char* name;
+        const char* newName;
+        TModalResult answer;
+        const char* report;
+        int stamped;
+    } cases[] = {
+        {"declined", "Prikket", TModalResult::mrNo, nullptr, 0},
+        {"only spaces added", "  Rutete med brede striper i tre farger og ", TModalResult::mrYes, nullptr, 0},
+        {"renamed", "Prikket", TModalResult::mrYes, "Det er oppdatert 3 varer som er koblet til denne attributtverdien", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (*Boxes)->Shown.clear();
+        (*Boxes)->Answers = {c.answer};
+        ostrel::ui::RunGuarded([&] {
+            values->Edit();
+            values->FieldByName(QStringLiteral("Av_Navn"))->SetValue(QString::fromUtf8(c.newName));
+            values->Post();
+        });
+        values->CheckBrowseMode();
+        EXPECT_EQ((*Boxes)->Texts().value(0),
+                  QStringLiteral("Det er 3 varer som er koblet til denne attributtverdien. Vil du likevel endre på den?"));
+        EXPECT_EQ((*Boxes)->Texts().value(1), c.report ? QString::fromUtf8(c.report) : QString());
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare where Va_ID like 'AT_' and Va_UpdBruker is not null")).toInt(), c.stamped);
+    }
+
+    // Deleting the value: its names and links go, the articles keep their other values.
+    (*Boxes)->DefaultAnswer = TModalResult::mrYes;
+    values->Delete();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from VareAttributt where Vat_Av_ID = :V"), {{QStringLiteral("V"), av}}).toInt(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from AttributtverdiSpraak where Avs_Av_ID = :V"), {{QStringLiteral("V"), av}}).toInt(), 0);
+    EXPECT_EQ(Values("AT1"), QStringLiteral("9011,9021,9041,9042,9051"));
+}
+
+// Opened for one group, only its attributes show and the group page cannot be chosen; the
+// default value of a member offers its own attribute's values only.
+TEST_F(ArticlePagesTest, TheAttributeRegisterForOneGroup)
+{
+    std::unique_ptr<TfrmAttributt> form(CreateForm<TfrmAttributt>());
+    auto* pages = Child<QTabWidget>(form.get(), "pcMain");
+    form->SetAttributtGruppe(90);
+    QStringList shown;
+    for (int r = 0; r < form->tblAttributt->RecordCount(); ++r)
+        shown << form->tblAttributt->CellValue(r, form->tblAttributt->FieldByName(QStringLiteral("A_Id"))->Index()).toString();
+    EXPECT_EQ(shown, (QStringList{"901", "902", "903", "904"}));
+    EXPECT_FALSE(pages->isTabEnabled(pages->indexOf(Child<QWidget>(form.get(), "tsAttributtGruppe"))));
+    form->SetAttributtGruppe(0);
+    EXPECT_TRUE(pages->isTabEnabled(pages->indexOf(Child<QWidget>(form.get(), "tsAttributtGruppe"))));
+
+    ASSERT_TRUE(form->tblAttributtGruppe->Locate(QStringLiteral("Agr_ID"), 90));
+    TGridView* members = Child<TGridView>(form.get(), "viewAttributtGruppeMedlem");
+    TGridColumn* standard = members->ColumnByFieldName(QStringLiteral("Agm_Standard_Av_Id"));
+    for (const auto& [attribute, expected] : QList<std::pair<int, QStringList>>{{902, {"M", "L"}}, {901, {"Blå", "Rød"}}}) {
+        ASSERT_TRUE(form->tblAttributtGruppeMedlem->Locate(QStringLiteral("Agm_A_Id"), attribute));
+        QStringList offered;
+        for (const auto& item : standard->LookupItems())
+            offered << item.second;
+        offered.sort();
+        QStringList sorted = expected;
+        sorted.sort();
+        EXPECT_EQ(offered, sorted) << attribute;
+    }
 }
 
 } // namespace

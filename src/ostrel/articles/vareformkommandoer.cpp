@@ -1,0 +1,213 @@
+#include "vareformkommandoer.h"
+
+#include "tfrmmottakutleveringinfo.h"
+#include "tvareform.h"
+#include "ui_tvareform.h"
+
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/transaction.h"
+#include "core/ui/applicationcontext.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/lookupcombo.h"
+#include "core/ui/windowregistry.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+using ostrel::db::kMainConnection;
+using ostrel::ui::Guarded;
+
+namespace {
+
+QAction* Command(QMenu* menu, const char* name, const QString& text, const QString& hint = QString())
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(hint.isEmpty() ? text : hint);
+    a->setStatusTip(hint);
+    return a;
+}
+
+bool Registered(const QString& className)
+{
+    return TWindowRegistry::Contains(className);
+}
+
+bool IsAdmin()
+{
+    return TApplicationContext::Exists() && TApplicationContext::Instance().MainServices().LoginFacts().IsAdmin;
+}
+
+} // namespace
+
+TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm(form)
+{
+    setObjectName(QStringLiteral("VareFormKommandoer"));
+    dxbmVare = new QMenuBar(form);
+    dxbmVare->setObjectName(QStringLiteral("dxbmVare"));
+    form->ui->layVareForm->insertWidget(0, dxbmVare);
+    dxsiFunksjoner = dxbmVare->addMenu(QStringLiteral("Funksjoner"));
+    dxsiFunksjoner->setObjectName(QStringLiteral("dxsiFunksjoner"));
+    dxBtnPrislapper = Command(dxsiFunksjoner, "dxBtnPrislapper", QStringLiteral("Prislapper..."), QStringLiteral("Prislapper"));
+    btnFjernDistribusjonsregler = Command(dxsiFunksjoner, "btnFjernDistribusjonsregler",
+                                          QStringLiteral("Fjern distribusjonsregler (faktorer) for denne vare"),
+                                          QStringLiteral("Fjerner alle regler for kun denne varen"));
+
+    AndreRegistrePopupMenu = new QMenu(form);
+    AndreRegistrePopupMenu->setObjectName(QStringLiteral("AndreRegistrePopupMenu"));
+    pmiVisProdusent = Command(AndreRegistrePopupMenu, "pmiVisProdusent", QStringLiteral("Vis produsent"));
+    Visleverandrer1 = Command(AndreRegistrePopupMenu, "Visleverandrer1", QStringLiteral("Vis leverandører"),
+                              QStringLiteral("Åpner leverandørvinduet, og viser leverandøren knyttet til varen"));
+    Visbetaling1 = Command(AndreRegistrePopupMenu, "Visbetaling1", QStringLiteral("Vis betalingsbetingelser"),
+                           QStringLiteral("Åpner vinduet for betalingsbetingelser, og viser betalingsbetingelsen knyttet til varen"));
+    Visleveringsbetingelser1 =
+        Command(AndreRegistrePopupMenu, "Visleveringsbetingelser1", QStringLiteral("Vis leveringsbetingelser"),
+                QStringLiteral("Åpner vinduet for leveringsbetingelser, og viser leveringsbetingelsen knyttet til varen"));
+    Visvaregrupper1 = Command(AndreRegistrePopupMenu, "Visvaregrupper1", QStringLiteral("Vis varegrupper"),
+                              QStringLiteral("Åpner vinduet for varegrupper, og viser varegruppen knyttet til varen"));
+    for (QComboBox* lookup : {form->ui->cbVa_Le_ID, form->ui->cbVa_Produsent_Le_ID, form->ui->cbVa_Bb_ID, form->ui->cbVa_Lb_ID,
+                              form->ui->cbVa_Vg_ID}) {
+        lookup->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lookup, &QWidget::customContextMenuRequested, this, [this, lookup](const QPoint& pos) {
+            UpdateVisibility();
+            AndreRegistrePopupMenu->popup(lookup->mapToGlobal(pos));
+        });
+    }
+
+    pmVaremerke = new QMenu(form);
+    pmVaremerke->setObjectName(QStringLiteral("pmVaremerke"));
+    pmiRedigerVaremerker = Command(pmVaremerke, "pmiRedigerVaremerker", QStringLiteral("Rediger varemerker"));
+    form->ui->cbVa_Vme_ID->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(form->ui->cbVa_Vme_ID, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        UpdateVisibility();
+        pmVaremerke->popup(FForm->ui->cbVa_Vme_ID->mapToGlobal(pos));
+    });
+
+    btnExportFlag = new QPushButton(QStringLiteral("Eksporter"), form);
+    btnExportFlag->setObjectName(QStringLiteral("btnExportFlag"));
+    btnExportFlag->setToolTip(QStringLiteral("Trykk på forå markere denne varen for ny eksport til eksterne system."));
+    form->ui->layVaId->addWidget(btnExportFlag);
+    tbtnMottakUtlevInfo = new QPushButton(QStringLiteral("Ankomst:"), form);
+    tbtnMottakUtlevInfo->setObjectName(QStringLiteral("tbtnMottakUtlevInfo"));
+    form->ui->layVaId->addWidget(tbtnMottakUtlevInfo);
+
+    connect(dxsiFunksjoner, &QMenu::aboutToShow, this, [this] { UpdateVisibility(); });
+    connect(dxBtnPrislapper, &QAction::triggered, this, Guarded([this] {
+                TfrmGenericMDIForm* labels = TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmPrislapp"));
+                // The price-label window takes the article when it is one.
+                if (labels && labels->metaObject()->indexOfMethod("Execute(QString)") >= 0)
+                    QMetaObject::invokeMethod(labels, "Execute", Q_ARG(QString, VaId()));
+            }));
+    connect(btnFjernDistribusjonsregler, &QAction::triggered, this, Guarded([this] { FjernDistribusjonsregler(); }));
+    const auto locateSupplier = [this](const char* field) {
+        return Guarded([this, field] {
+            const QVariant id = FForm->Vare->FieldByName(QString::fromLatin1(field))->Value();
+            if (!id.isNull())
+                TApplicationContext::Instance().MDILocate(QStringLiteral("TLeverandorForm"), id);
+        });
+    };
+    connect(pmiVisProdusent, &QAction::triggered, this, locateSupplier("Va_Produsent_Le_ID"));
+    connect(Visleverandrer1, &QAction::triggered, this, locateSupplier("Va_Le_ID"));
+    connect(Visbetaling1, &QAction::triggered, this, Guarded([this] {
+                VisInnstillingSide(QStringLiteral("tsConditions"), QStringLiteral("Bb_ID"), QStringLiteral("Va_Bb_ID"),
+                                   QStringLiteral("Kan ikke bytte betalingsbetingelse, fordi du holder på å legge til eller endre."));
+            }));
+    connect(Visleveringsbetingelser1, &QAction::triggered, this, Guarded([this] {
+                VisInnstillingSide(QStringLiteral("tsDeliveranceConditions"), QStringLiteral("Lb_ID"), QStringLiteral("Va_Lb_ID"),
+                                   QStringLiteral("Kan ikke bytte leveringsbetingelse, fordi du holder på å legge til eller endre."));
+            }));
+    connect(Visvaregrupper1, &QAction::triggered, this, Guarded([this] {
+                VisInnstillingSide(QStringLiteral("tsCommodity"), QStringLiteral("Vg_ID"), QStringLiteral("Va_Vg_ID"),
+                                   QStringLiteral("Kan ikke bytte varegruppe, fordi du holder på å legge til eller endre."));
+            }));
+    connect(pmiRedigerVaremerker, &QAction::triggered, this, Guarded([this] {
+                TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmVaremerke"));
+                ostrel::ui::FillLookupCombo(FForm->ui->cbVa_Vme_ID,
+                                            QStringLiteral("select Vme_ID, Vme_Navn from Varemerke order by Vme_Navn"));
+            }));
+    connect(btnExportFlag, &QPushButton::clicked, this, Guarded([this] { MerkForEksport(); }));
+    connect(tbtnMottakUtlevInfo, &QPushButton::clicked, this, Guarded([this] {
+                if (VaId().isEmpty())
+                    return;
+                std::unique_ptr<TfrmMottakUtleveringInfo> info(CreateForm<TfrmMottakUtleveringInfo>());
+                info->Execute(VaId());
+            }));
+    UpdateVisibility();
+}
+
+QString TVareFormKommandoer::VaId() const
+{
+    TDataSet* vare = FForm->Vare;
+    return vare->Active() && !vare->IsEmpty() ? vare->FieldByName(QStringLiteral("Va_ID"))->AsString() : QString();
+}
+
+void TVareFormKommandoer::UpdateVisibility()
+{
+    dxBtnPrislapper->setVisible(Registered(QStringLiteral("TfrmPrislapp")));
+    pmiVisProdusent->setVisible(Registered(QStringLiteral("TLeverandorForm")));
+    Visleverandrer1->setVisible(Registered(QStringLiteral("TLeverandorForm")));
+    // The settings window is the administrators'.
+    const bool settings = Registered(QStringLiteral("TInnstillForm")) && IsAdmin();
+    for (QAction* a : {Visbetaling1, Visleveringsbetingelser1, Visvaregrupper1})
+        a->setVisible(settings);
+    pmiRedigerVaremerker->setVisible(Registered(QStringLiteral("TfrmVaremerke")));
+}
+
+void TVareFormKommandoer::FjernDistribusjonsregler()
+{
+    const QString va = VaId();
+    if (va.isEmpty())
+        return;
+    const int count = TDataSet::SelectValue(kMainConnection, QStringLiteral("select count(*) from Distribusjonsregel where Dr_Va_ID = :Va"),
+                                            {{QStringLiteral("Va"), va}})
+                          .toInt();
+    if (count < 1)
+        throw Exception(QStringLiteral("Det er ingen distribusjonsregler på denne varen."));
+    if (Dialogs().Ask(TMsgDlgType::mtConfirmation,
+                      QStringLiteral("Er du sikker på at du vil fjerne alle (%1) distribusjonsregler for denne varen?").arg(count),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+        return;
+    TDataSet::Exec(kMainConnection, QStringLiteral("delete from Distribusjonsregel where Dr_Va_ID = :Va"), {{QStringLiteral("Va"), va}});
+}
+
+void TVareFormKommandoer::MerkForEksport()
+{
+    const QString va = VaId();
+    if (va.isEmpty())
+        return;
+    TDataSet::Exec(kMainConnection, QStringLiteral("update Vare set Va_UpdDato = localtimestamp where Va_ID = :Va"),
+                   {{QStringLiteral("Va"), va}});
+}
+
+void TVareFormKommandoer::VisInnstillingSide(const QString& page, const QString& keyField, const QString& articleField,
+                                             const QString& busyText)
+{
+    TfrmGenericMDIForm* settings = TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TInnstillForm"));
+    if (!settings)
+        return;
+    auto* pages = settings->findChild<QTabWidget*>(QStringLiteral("pcMain"));
+    QWidget* target = settings->findChild<QWidget*>(page);
+    if (!pages || !target)
+        return;
+    pages->setCurrentWidget(target);
+    // The register's list on that page (made when the page is first shown).
+    for (TDataSet* d : target->findChildren<TDataSet*>()) {
+        if (!d->Active() || !d->FindField(keyField))
+            continue;
+        if (d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert) {
+            ShowInformation(busyText);
+            return;
+        }
+        d->Locate(keyField, FForm->Vare->FieldByName(articleField)->Value());
+        return;
+    }
+}

@@ -1,0 +1,46 @@
+// The article window's commands beyond loading and editing: the menu "Funksjoner", the pop-ups
+// on the supplier, producer, terms, article-group and brand lookups, and the export mark. A
+// command that opens another window names it by class and is hidden while that class is not
+// part of the program.
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class TVareForm;
+
+class TVareFormKommandoer : public QObject {
+    Q_OBJECT
+public:
+    explicit TVareFormKommandoer(TVareForm* form);
+
+    QMenuBar* dxbmVare;
+    QMenu* dxsiFunksjoner;
+    QAction* dxBtnPrislapper;
+    QAction* btnFjernDistribusjonsregler;
+    QMenu* AndreRegistrePopupMenu;
+    QAction* pmiVisProdusent;
+    QAction* Visleverandrer1;
+    QAction* Visbetaling1;
+    QAction* Visleveringsbetingelser1;
+    QAction* Visvaregrupper1;
+    QMenu* pmVaremerke;
+    QAction* pmiRedigerVaremerker;
+    QPushButton* btnExportFlag;
+    QPushButton* tbtnMottakUtlevInfo;
+
+    // "Fjern distribusjonsregler (faktorer) for denne vare".
+    void FjernDistribusjonsregler();
+    // "Eksporter": marks the article for a new export to external systems.
+    void MerkForEksport();
+    // Opens the settings window on a register page and shows the article's row there.
+    void VisInnstillingSide(const QString& page, const QString& keyField, const QString& articleField, const QString& busyText);
+
+private:
+    QString VaId() const;
+    void UpdateVisibility();
+    TVareForm* FForm;
+};
