@@ -103,7 +103,7 @@ TEST_F(UtilitiesDb, DbObjectExists)
         {"p_rydd", "FN", false},       {"t_vare", "U", true},          {"T_VARE", "u", true},
         {"t_vare", "V", false},        {"v_vare", "V", true},          {"pk_t_vare", "PK", true},
         {"ck_t_vare", "C", true},      {"pk_t_vare", "F", false},      {"tr_vare", "TR", true},
-        {"pg_class", "U", false},      {"t_vare", "X", false},         {"SlettVare", "P", false},
+        {"pg_class", "U", false},      {"t_vare", "X", false},         {"SlettVareIkke", "P", false},
         {"x' OR '1'='1", "U", false},
     };
     for (const auto& c : cases)

@@ -9,6 +9,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/transaction.h"
+#include "core/utilities.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdicontainer.h"
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QVBoxLayout>
 
 using ostrel::db::kMainConnection;
@@ -166,7 +168,7 @@ void TSlettvareForm::OKBtnClick()
         return;
     const QString nr = Varenr();
     // The installation's own check may refuse the deletion.
-    const bool hasCheck = TDataSet::SelectValue(kMainConnection, QStringLiteral("select to_regproc('dbo.slettvaresjekk') is not null")).toBool();
+    const bool hasCheck = DbObjectExists(QStringLiteral("SlettVareSjekk"), QStringLiteral("P"), QSqlDatabase::database(kMainConnection));
     if (hasCheck) {
         const QString veto = TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.SlettVareSjekk(:Va)"),
                                                    {{QStringLiteral("Va"), nr}})

@@ -11,6 +11,7 @@
 #include "tfrakalkyle.h"
 #include "tfrahvemharkjopt.h"
 #include "tfraprodusent.h"
+#include "tfrasortimentsplan.h"
 #include "tfravareattributt.h"
 #include "tfravarestatistikk.h"
 #include "tfravarebeholdningframe.h"
@@ -179,6 +180,12 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .FrameName = QStringLiteral("fraProdusent"),
           .Create = [](QWidget* page) { return CreateFrame<TfraProdusent>(page); },
           .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraProdusent*>(f)->Execute(vaId); }},
+         {.Page = QStringLiteral("tsSortimentsplan"),
+          .Caption = QStringLiteral("Sortimentsplan"),
+          .FrameName = QStringLiteral("fraVareSortimentsplan"),
+          .Create = [](QWidget* page) { return CreateFrame<TfraVareSortimentsplan>(page); },
+          .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraVareSortimentsplan*>(f)->Execute(vaId); },
+          .Leave = [](QWidget* f) { static_cast<TfraVareSortimentsplan*>(f)->Close(); }},
          {.Page = QStringLiteral("tsDimensjoner"),
           .Caption = QStringLiteral("Mål"),
           .FrameName = QStringLiteral("fraVaredimensjonerFrame"),

@@ -3,6 +3,7 @@
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tfraprodusent.h"
+#include "ostrel/articles/tfrasortimentsplan.h"
 #include "ostrel/articles/tfravareattributt.h"
 #include "ostrel/articles/tfrmattributt.h"
 #include "ostrel/articles/tfrmattributtendringdlg.h"
@@ -764,6 +765,28 @@ TEST_F(ArticlePagesTest, TheAttributeRegisterForOneGroup)
         sorted.sort();
         EXPECT_EQ(offered, sorted) << attribute;
     }
+}
+
+// The assortment-plan page: the article's plans, newest from-date first, with their status.
+TEST_F(ArticlePagesTest, TheAssortmentPlansOfAnArticle)
+{
+    Sql(QStringLiteral(R"(
+        insert into Sortimentsplan (Sop_Id, Sop_Navn, Sop_FraDato, Sop_Status) values
+          (9301, 'Vår', '2026-03-01', 1), (9302, 'Høst', '2026-09-01', 0), (9303, 'Vinter', '2026-12-01', 1);
+        insert into Sortimentsplanlinje (Spl_Sop_Id, Spl_Va_Id) values (9301, 'AT1'), (9302, 'AT1'), (9303, 'AT2');)"));
+    TVareForm* form = LocateArticle(QStringLiteral("AT1"));
+    ASSERT_TRUE(form);
+    auto* bottom = Child<QTabWidget>(form, "BottomPageControl");
+    bottom->setCurrentWidget(Child<QWidget>(form, "tsSortimentsplan"));
+    auto* frame = Child<TfraVareSortimentsplan>(form, "fraVareSortimentsplan");
+    ASSERT_TRUE(frame);
+    TDataSet* plans = frame->aqrySortimentsplan;
+    ASSERT_EQ(plans->RecordCount(), 2);
+    EXPECT_EQ(plans->CellValue(0, plans->FieldByName(QStringLiteral("Sop_Navn"))->Index()).toString(), QStringLiteral("Høst"));
+    EXPECT_EQ(plans->CellValue(0, plans->FieldByName(QStringLiteral("Status"))->Index()).toString(), QStringLiteral("Ikke aktiv"));
+    EXPECT_EQ(plans->CellValue(1, plans->FieldByName(QStringLiteral("Status"))->Index()).toString(), QStringLiteral("Aktiv"));
+    bottom->setCurrentWidget(Child<QWidget>(form, "StatistikkTabSheet"));
+    EXPECT_FALSE(plans->Active()) << "a page left reads nothing";
 }
 
 } // namespace
