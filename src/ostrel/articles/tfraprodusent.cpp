@@ -1,20 +1,17 @@
 #include "tfraprodusent.h"
 
+#include "aapnepost.h"
+
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/ui/applicationcontext.h"
-#include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
-#include "core/ui/windowregistry.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
-
-using ostrel::ui::Guarded;
 
 TfraProdusent::TfraProdusent(QWidget* parent) : TfraGeneric(parent)
 {
@@ -54,24 +51,14 @@ TfraProdusent::TfraProdusent(QWidget* parent) : TfraGeneric(parent)
 
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmProdusent"));
-    const auto command = [this, menu](const char* name, const QString& text, const QString& className, const char* keyField) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        const QString field = QString::fromLatin1(keyField);
-        connect(menu, &QMenu::aboutToShow, a, [this, a, className] {
-            a->setVisible(TWindowRegistry::Contains(className));
-            a->setEnabled(qryProdusent->Active() && !qryProdusent->IsEmpty());
-        });
-        connect(a, &QAction::triggered, this, Guarded([this, className, field] {
-                    const QVariant key = qryProdusent->FieldByName(field)->Value();
-                    if (!key.isNull())
-                        TApplicationContext::Instance().MDILocate(className, key);
-                }));
-        return a;
-    };
-    actiSePaaProdusent = command("actiSePaaProdusent", QStringLiteral("Se på produsent..."), QStringLiteral("TLeverandorForm"), "ProdID");
-    actiSePaaLeverandor = command("actiSePaaLeverandor", QStringLiteral("Se på leverandør..."), QStringLiteral("TLeverandorForm"), "LevID");
-    actiSePaaBestilling = command("actiSePaaBestilling", QStringLiteral("Se på bestilling..."), QStringLiteral("TBestillingForm"), "Be_ID");
+    using ostrel::articles::AddOpenRecordCommand;
+    const QString suppliers = QStringLiteral("TLeverandorForm");
+    actiSePaaProdusent = AddOpenRecordCommand(menu, "actiSePaaProdusent", QStringLiteral("Se på produsent..."), suppliers, qryProdusent,
+                                              QStringLiteral("ProdID"));
+    actiSePaaLeverandor = AddOpenRecordCommand(menu, "actiSePaaLeverandor", QStringLiteral("Se på leverandør..."), suppliers,
+                                               qryProdusent, QStringLiteral("LevID"));
+    actiSePaaBestilling = AddOpenRecordCommand(menu, "actiSePaaBestilling", QStringLiteral("Se på bestilling..."),
+                                               QStringLiteral("TBestillingForm"), qryProdusent, QStringLiteral("Be_ID"));
     viewProdusent->SetPopupMenu(menu);
 }
 

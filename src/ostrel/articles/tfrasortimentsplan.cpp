@@ -1,14 +1,12 @@
 #include "tfrasortimentsplan.h"
 
+#include "aapnepost.h"
+
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/ui/applicationcontext.h"
-#include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
-#include "core/ui/windowregistry.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -36,18 +34,10 @@ TfraVareSortimentsplan::TfraVareSortimentsplan(QWidget* parent) : TfraGeneric(pa
     layout->addWidget(grid, 1);
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmSortimentsplan"));
-    pmiAapneSortimentsplan = menu->addAction(QStringLiteral("Åpne sortimentsplan"));
-    pmiAapneSortimentsplan->setObjectName(QStringLiteral("pmiAapneSortimentsplan"));
+    pmiAapneSortimentsplan = ostrel::articles::AddOpenRecordCommand(menu, "pmiAapneSortimentsplan", QStringLiteral("Åpne sortimentsplan"),
+                                                                    QStringLiteral("TfrmSortimentsplan"), aqrySortimentsplan,
+                                                                    QStringLiteral("Sop_ID"));
     viewSortimentsplan->SetPopupMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this] {
-        pmiAapneSortimentsplan->setVisible(TWindowRegistry::Contains(QStringLiteral("TfrmSortimentsplan")));
-        pmiAapneSortimentsplan->setEnabled(aqrySortimentsplan->Active() && !aqrySortimentsplan->IsEmpty());
-    });
-    connect(pmiAapneSortimentsplan, &QAction::triggered, this, ostrel::ui::Guarded([this] {
-                if (aqrySortimentsplan->Active() && !aqrySortimentsplan->IsEmpty())
-                    TApplicationContext::Instance().MDILocate(QStringLiteral("TfrmSortimentsplan"),
-                                                              aqrySortimentsplan->FieldByName(QStringLiteral("Sop_ID"))->Value());
-            }));
 }
 
 void TfraVareSortimentsplan::Execute(const QString& vaId)

@@ -2,16 +2,15 @@
 
 #include "ui_tfravarebeholdningframe.h"
 
+#include "aapnepost.h"
 #include "tfrmlagerjustering.h"
 #include "tfrmmottakutleveringinfo.h"
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
-#include "core/ui/windowregistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -56,22 +55,13 @@ TfraVarebeholdningFrame::TfraVarebeholdningFrame(QWidget* parent)
 
     pmBeholdning = new QMenu(this);
     pmBeholdning->setObjectName(QStringLiteral("pmBeholdning"));
-    actiGaaTilAvdeling = pmBeholdning->addAction(QStringLiteral("Gå til avdeling"));
-    actiGaaTilAvdeling->setObjectName(QStringLiteral("actiGaaTilAvdeling"));
+    actiGaaTilAvdeling = ostrel::articles::AddOpenRecordCommand(pmBeholdning, "actiGaaTilAvdeling", QStringLiteral("Gå til avdeling"),
+                                                                QStringLiteral("TKundeForm"), qryBeholdning, QStringLiteral("Bh_Ik_Ku_Id"));
     actiVisVareutleveringer = pmBeholdning->addAction(QStringLiteral("Vis vareutleveringer..."));
     actiVisVareutleveringer->setObjectName(QStringLiteral("actiVisVareutleveringer"));
     ui->viewBeholdning->SetPopupMenu(pmBeholdning);
-    connect(pmBeholdning, &QMenu::aboutToShow, this, [this] {
-        const bool rows = qryBeholdning->Active() && !qryBeholdning->IsEmpty();
-        actiGaaTilAvdeling->setVisible(TWindowRegistry::Contains(QStringLiteral("TKundeForm")));
-        actiGaaTilAvdeling->setEnabled(rows);
-        actiVisVareutleveringer->setEnabled(rows);
-    });
-    connect(actiGaaTilAvdeling, &QAction::triggered, this, ostrel::ui::Guarded([this] {
-                if (qryBeholdning->Active() && !qryBeholdning->IsEmpty())
-                    TApplicationContext::Instance().MDILocate(QStringLiteral("TKundeForm"),
-                                                              qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->Value());
-            }));
+    connect(pmBeholdning, &QMenu::aboutToShow, this,
+            [this] { actiVisVareutleveringer->setEnabled(qryBeholdning->Active() && !qryBeholdning->IsEmpty()); });
     connect(actiVisVareutleveringer, &QAction::triggered, this, ostrel::ui::Guarded([this] { VisVareutleveringer(); }));
 }
 
