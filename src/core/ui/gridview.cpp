@@ -734,6 +734,7 @@ void TGridView::ApplyColumns()
     ApplySort();
     ApplyGrouping();
     UpdateFooter();
+    FitColumnsToWidth();
 }
 
 void TGridView::ApplySort()
@@ -951,6 +952,112 @@ QList<TGridColumn*> TGridView::SortColumns() const
         if (c)
             columns << c;
     return columns;
+}
+
+void TGridView::SetColumnAutoWidth(bool on)
+{
+    FColumnAutoWidth = on;
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    FitColumnsToWidth();
+}
+
+void TGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    FitColumnsToWidth();
+}
+
+void TGridView::FitColumnsToWidth()
+{
+    if (!FColumnAutoWidth || FApplying)
+        return;
+    QHeaderView* h = horizontalHeader();
+    const int available = viewport()->width();
+    QList<int> sections;
+    qint64 total = 0;
+    for (int v = 0; v < h->count(); ++v)
+        if (const int s = h->logicalIndex(v); !h->isSectionHidden(s)) {
+            sections << s;
+            total += h->sectionSize(s);
+        }
+    if (sections.isEmpty() || total <= 0 || available <= 0 || total == available)
+        return;
+    // The widths the columns were given (their own, or the layout's) stay as they are: only
+    // what the header shows is scaled.
+    FApplying = true;
+    int used = 0;
+    for (int i = 0; i < sections.size(); ++i) {
+        const int s = sections[i];
+        const int width = i + 1 == sections.size() ? available - used
+                                                   : int(qint64(h->sectionSize(s)) * available / total);
+        h->resizeSection(s, std::max(width, h->minimumSectionSize()));
+        used += h->sectionSize(s);
+    }
+    FApplying = false;
+}
+
+bool TGridView::CustomizeColumns()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgGridColumns"));
+    dialog.setWindowTitle(QStringLiteral("Tilpass kolonner"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Kolonner som vises:"), &dialog));
+    auto* row = new QHBoxLayout;
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("lbColumns"));
+    const QList<TGridColumn*> grouped = GroupColumns();
+    for (TGridColumn* c : std::as_const(FColumns)) {
+        if (grouped.contains(c) || c == FPreviewColumn || c->RightsHidden())
+            continue;
+        const int s = SectionOf(c);
+        const QString caption = s >= 0 ? FProxy->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString() : c->Caption();
+        auto* item = new QListWidgetItem(caption.isEmpty() ? c->FieldName() : caption, list);
+        item->setData(Qt::UserRole, c->objectName());
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(c->Visible() ? Qt::Checked : Qt::Unchecked);
+    }
+    row->addWidget(list, 1);
+    auto* moves = new QVBoxLayout;
+    auto* up = new QPushButton(QStringLiteral("Flytt &opp"), &dialog);
+    up->setObjectName(QStringLiteral("btnUp"));
+    auto* down = new QPushButton(QStringLiteral("Flytt &ned"), &dialog);
+    down->setObjectName(QStringLiteral("btnDown"));
+    const auto move = [list](int by) {
+        const int from = list->currentRow();
+        const int to = from + by;
+        if (from < 0 || to < 0 || to >= list->count())
+            return;
+        list->insertItem(to, list->takeItem(from));
+        list->setCurrentRow(to);
+    };
+    connect(up, &QPushButton::clicked, &dialog, [move] { move(-1); });
+    connect(down, &QPushButton::clicked, &dialog, [move] { move(1); });
+    moves->addWidget(up);
+    moves->addWidget(down);
+    moves->addStretch();
+    row->addLayout(moves);
+    layout->addLayout(row);
+    QPushButton *ok = nullptr, *cancel = nullptr;
+    layout->addLayout(ostrel::ui::OkCancelButtons(&dialog, ok, cancel, true));
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The listed columns take the places they had among the others, in the chosen order.
+    QList<TGridColumn*> listed;
+    for (int i = 0; i < list->count(); ++i)
+        if (TGridColumn* c = FindColumn(list->item(i)->data(Qt::UserRole).toString())) {
+            c->FVisible = list->item(i)->checkState() == Qt::Checked;
+            listed << c;
+        }
+    QList<TGridColumn*> ordered = FColumns;
+    for (int i = 0, next = 0; i < ordered.size(); ++i)
+        if (listed.contains(ordered[i]))
+            ordered[i] = listed[next++];
+    FColumns = ordered;
+    ColumnChanged(nullptr);
+    return true;
 }
 
 void TGridView::ApplyBestFit()

@@ -146,6 +146,13 @@ public:
     bool PreviewVisible() const { return FPreviewVisible; }
     // Fits every visible column's width to its header and the rows in sight.
     void ApplyBestFit();
+    // The columns share the view's width in proportion to their widths, with no horizontal
+    // scroll bar (off: each keeps its own width and the view scrolls).
+    void SetColumnAutoWidth(bool on);
+    bool ColumnAutoWidth() const { return FColumnAutoWidth; }
+    // "Tilpass kolonner": the user shows, hides and orders the columns (a grouped column and
+    // the preview column aside) in a dialog; true when the choice was taken with OK.
+    bool CustomizeColumns();
 
     // --- rows --------------------------------------------------------------------------
     // The dataset's records: count, whether the view shows a record (the filter may hide
@@ -201,6 +208,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -297,5 +305,7 @@ private:
     bool FApplying = false;
     bool FFollowing = false;
     int FUpdateDepth = 0;
+    bool FColumnAutoWidth = false;
+    void FitColumnsToWidth();
     bool FColumnsPending = false; // ApplyColumns was asked for during an update
 };

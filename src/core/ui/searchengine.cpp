@@ -79,11 +79,14 @@ TfrmSearchEngine::~TfrmSearchEngine()
     settings->beginGroup(SettingsKey());
     settings->setValue(QStringLiteral("MaxSelectCount"), fMaxSelectCount);
     settings->setValue(QStringLiteral("ApplyBestFit"), actiBestFit->isChecked());
+    settings->setValue(QStringLiteral("actiColumnAutoWidth"), actiColumnAutoWidth->isChecked());
 }
 
 QString TfrmSearchEngine::SettingsKey() const
 {
-    return ostrel::ui::WindowKey(QString::fromLatin1(metaObject()->className()));
+    // Kept from creation: in this class's destructor the object is no longer the panel it
+    // was, and its class name would be the base's.
+    return FSettingsKey.isEmpty() ? ostrel::ui::WindowKey(QString::fromLatin1(metaObject()->className())) : FSettingsKey;
 }
 
 void TfrmSearchEngine::Build()
@@ -210,8 +213,14 @@ void TfrmSearchEngine::Build()
     actiPreview->setCheckable(true);
     actiPreview->setVisible(false); // while the result has a PREVIEW column
     actViewWithExcel = MakeAction(this, "actViewWithExcel", QStringLiteral("Lagre/vise resultat i f.eks. Excel..."));
+    actiTilpassKolonner = MakeAction(this, "actiTilpassKolonner", QStringLiteral("Tilpass kolonner..."));
+    actiColumnAutoWidth = MakeAction(this, "actiColumnAutoWidth", QStringLiteral("Automatisk kolonnebredde"));
+    actiColumnAutoWidth->setCheckable(true);
+    actiColumnAutoWidth->setChecked(true);
+    dbgResView->SetColumnAutoWidth(true);
     actiBestFit = MakeAction(this, "actiBestFit", QStringLiteral("Beste tilpassing av kolonnebredde"));
     actiBestFit->setCheckable(true);
+    actiResetColumns = MakeAction(this, "actiResetColumns", QStringLiteral("Sett standard kolonneoppsett"));
     pmiVisAntallPoster = MakeAction(this, "pmiVisAntallPoster", QStringLiteral("Vis antall poster"));
     actiQueries = MakeAction(this, "actiQueries", QStringLiteral("Hurtigknapper..."));
     actiSQLTemplate = MakeAction(this, "actiSQLTemplate", QStringLiteral("Tilpasset spørring..."));
@@ -223,7 +232,10 @@ void TfrmSearchEngine::Build()
         pmDbgResult->addAction(a);
     pmDbgResult->addSeparator();
     pmDbgResult->addAction(actViewWithExcel);
+    pmDbgResult->addAction(actiTilpassKolonner);
+    pmDbgResult->addAction(actiColumnAutoWidth);
     pmDbgResult->addAction(actiBestFit);
+    pmDbgResult->addAction(actiResetColumns);
     pmDbgResult->addAction(pmiVisAntallPoster);
     pmDbgResult->addAction(actiQueries);
     pmDbgResult->addAction(actiSQLTemplate);
@@ -274,6 +286,12 @@ void TfrmSearchEngine::Build()
         dialog->Execute(dbgRes);
     }));
     connect(actiBestFit, &QAction::toggled, this, [this](bool on) { if (on) dbgResView->ApplyBestFit(); });
+    connect(actiResetColumns, &QAction::triggered, this, [this] { dbgResView->ApplyBestFit(); });
+    connect(actiColumnAutoWidth, &QAction::toggled, this, [this](bool on) { dbgResView->SetColumnAutoWidth(on); });
+    connect(actiTilpassKolonner, &QAction::triggered, this, Guarded([this] {
+        if (dbgResView->CustomizeColumns())
+            StoreResultLayout();
+    }));
     connect(actiQueries, &QAction::triggered, this, Guarded([this] {
         std::unique_ptr<TfrmSearchEngineQuery> editor(CreateForm<TfrmSearchEngineQuery>(this));
         editor->Execute(this);
@@ -303,12 +321,14 @@ void TfrmSearchEngine::Build()
 void TfrmSearchEngine::FormCreate()
 {
     fSearchToken = 0;
+    FSettingsKey = SettingsKey();
     // The stored row limit counts from the start (the user set it on an earlier run).
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(SettingsKey());
     fMaxSelectCount = EffectiveMaxSelectCount(settings->value(QStringLiteral("MaxSelectCount"), 25000).toInt());
     seMaxRecordCount->setValue(fMaxSelectCount);
     actiBestFit->setChecked(settings->value(QStringLiteral("ApplyBestFit"), false).toBool());
+    actiColumnAutoWidth->setChecked(settings->value(QStringLiteral("actiColumnAutoWidth"), true).toBool());
     const QString custom = settings->value(QStringLiteral("SQLTemplate")).toString();
     fCustomSQLTemplate = custom.trimmed().isEmpty() ? QStringList() : custom.split(QLatin1Char('\n'));
     settings.reset();

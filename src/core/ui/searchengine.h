@@ -162,7 +162,10 @@ public:
     QAction* actiCustomizeFilter;
     QAction* actiPreview;
     QAction* actViewWithExcel;
+    QAction* actiTilpassKolonner;
+    QAction* actiColumnAutoWidth;
     QAction* actiBestFit;
+    QAction* actiResetColumns;
     QAction* pmiVisAntallPoster;
     QAction* actiQueries;
     QAction* actiSQLTemplate;
@@ -220,6 +223,7 @@ private:
     void ResetResultLayout();
     void WriteKeyToControl(QWidget* control);
     QString SettingsKey() const;
+    QString FSettingsKey;
 
     std::unique_ptr<ostrel::search::TSearchRunner> FRunner;
     QWidget* fCallingControl = nullptr;

@@ -648,6 +648,68 @@ TEST_F(GridGrowthTest, TheCardViewShowsTheRowsOfItsTableAndFollowsTheRecord)
     EXPECT_EQ(cards->FocusedRecord(), 0);
 }
 
+// "Tilpass kolonner": the user hides a column and moves another to the front (Avbryt changes
+// nothing); with automatic width the shown columns share the view's width in proportion.
+TEST_F(GridGrowthTest, TheUserChoosesTheColumnsAndTheyShareTheWidth)
+{
+    const auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QStringLiteral("dlgGridColumns")) {
+                    auto* list = d->findChild<QListWidget*>(QStringLiteral("lbColumns"));
+                    for (int i = 0; i < list->count(); ++i)
+                        if (list->item(i)->text() == QStringLiteral("Status"))
+                            list->item(i)->setCheckState(Qt::Unchecked);
+                    for (int i = 0; i < list->count(); ++i)
+                        if (list->item(i)->text() == QStringLiteral("Navn"))
+                            list->setCurrentRow(i);
+                    d->findChild<QPushButton*>(QStringLiteral("btnUp"))->click();
+                    d->findChild<QPushButton*>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))->click();
+                }
+        });
+    };
+    QHeaderView* h = view->horizontalHeader();
+    const auto shown = [&] {
+        QStringList captions;
+        for (int v = 0; v < h->count(); ++v)
+            if (!h->isSectionHidden(h->logicalIndex(v)))
+                captions << view->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+        return captions;
+    };
+    const QStringList before = shown();
+    answer(false);
+    EXPECT_FALSE(view->CustomizeColumns());
+    EXPECT_EQ(shown(), before);
+    answer(true);
+    ASSERT_TRUE(view->CustomizeColumns());
+    EXPECT_FALSE(status->Visible());
+    EXPECT_EQ(view->Columns().first(), navn);
+    QStringList expected = before;
+    expected.removeAll(QStringLiteral("Status"));
+    expected.move(expected.indexOf(QStringLiteral("Navn")), 0);
+    EXPECT_EQ(shown(), expected);
+
+    grid.show();
+    id->SetWidth(50);
+    navn->SetWidth(150);
+    view->SetColumnAutoWidth(true);
+    const auto total = [&] {
+        int sum = 0;
+        for (int s = 0; s < h->count(); ++s)
+            if (!h->isSectionHidden(s))
+                sum += h->sectionSize(s);
+        return sum;
+    };
+    EXPECT_EQ(total(), view->viewport()->width());
+    const double ratio = double(h->sectionSize(1)) / h->sectionSize(0); // Navn against Va_ID
+    EXPECT_NEAR(ratio, 3.0, 0.1);
+    grid.resize(1000, 400);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(total(), view->viewport()->width());
+    EXPECT_GT(view->viewport()->width(), 700);
+}
+
 } // namespace
 
 #include "test_grid.moc"

@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
+#include <QDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -631,6 +633,40 @@ TEST_F(SearchEngineDb, ACustomTemplatePassesATestBeforeItIsSaved)
     EXPECT_EQ(Search(*again, "o'neil", again->VareNavnRB), QStringList{"900001"});
     EXPECT_TRUE(again->qryResult->FindField("BeholdningHovedlager"));
     panel->SetCustomSQLTemplate("");
+}
+
+// The columns the user chose ("Tilpass kolonner...") and the automatic width come back with
+// the panel.
+TEST_F(SearchEngineDb, TheUsersColumnsAndWidthComeBackWithThePanel)
+{
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    EXPECT_TRUE(panel->actiColumnAutoWidth->isChecked()); // on unless the user turned it off
+    Search(*panel, "kopp", panel->VareNavnRB);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QStringLiteral("dlgGridColumns")) {
+                auto* list = d->findChild<QListWidget*>(QStringLiteral("lbColumns"));
+                for (int i = 0; i < list->count(); ++i)
+                    if (list->item(i)->text() == QStringLiteral("Varegruppe"))
+                        list->item(i)->setCheckState(Qt::Unchecked);
+                d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            }
+    });
+    panel->actiTilpassKolonner->trigger();
+    EXPECT_FALSE(panel->dbgResView->ColumnByFieldName("vg_navn")->Visible());
+    panel->actiColumnAutoWidth->setChecked(false);
+    panel.reset();
+
+    std::unique_ptr<TfrmSearchEngineVare> again(CreateForm<TfrmSearchEngineVare>());
+    EXPECT_FALSE(again->actiColumnAutoWidth->isChecked());
+    EXPECT_FALSE(again->dbgResView->ColumnAutoWidth());
+    Search(*again, "kopp", again->VareNavnRB);
+    EXPECT_FALSE(again->dbgResView->ColumnByFieldName("vg_navn")->Visible());
+    EXPECT_TRUE(again->dbgResView->ColumnByFieldName("va_navn")->Visible());
+    // The other tests see the panel as it comes.
+    again->actiColumnAutoWidth->setChecked(true);
+    again->pmiTilbakestill->trigger();
+    EXPECT_TRUE(again->dbgResView->ColumnByFieldName("vg_navn")->Visible());
 }
 
 } // namespace
