@@ -2,6 +2,7 @@
 
 #include "tfrmattributt.h"
 #include "tslettvareform.h"
+#include "tvarebilderform.h"
 #include "tvareform.h"
 
 #include "core/ui/windowregistry.h"
@@ -18,6 +19,7 @@ void registerWindows()
         std::unique_ptr<TSlettvareForm> dialog(CreateForm<TSlettvareForm>(owner));
         dialog->ShowModal();
     });
+    TWindowRegistry::Register<TVarebilderForm>();
 }
 
 } // namespace ostrel::articles

@@ -5,11 +5,11 @@
 #include "aapnepost.h"
 #include "tfrmlagerjustering.h"
 #include "tfrmmottakutleveringinfo.h"
+#include "viewcolumns.h"
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/ui/eventguard.h"
-#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 
 #include <QAction>
@@ -23,31 +23,20 @@ TfraVarebeholdningFrame::TfraVarebeholdningFrame(QWidget* parent)
                                         .SQL = "select * from dbo.VareBeholdningListe(:Va_ID)"});
     ui->setupUi(this);
     setObjectName(QStringLiteral("fraVarebeholdningFrame"));
-    const struct {
-        const char* field;
-        const char* caption;
-        bool visible;
-    } columns[] = {{"Ik_Avdelingsnummer", "Avd", true},
-                   {"Avdeling", "Avdeling", true},
-                   {"Beholdning", "Beholdning", true},
-                   {"Blokkert", "Blokkert", true},
-                   {"IOrdre", "Reservert", true},
-                   {"AntPaaVisningslager", "Ant. i utstilling", true},
-                   {"DisponibelBeholdning", "Disponibelt", true},
-                   {"Bestillingspunkt", "Best.pkt", true},
-                   {"Dr_Faktor", "Faktor", true},
-                   {"Dr_MinLager", "Min. lager", true},
-                   {"Dr_MaksLager", "Maks lager", true},
-                   {"IAar", "I år", true},
-                   {"IFjor", "I fjor", true},
-                   {"Short", "For lite", false}};
-    for (const auto& c : columns) {
-        TGridColumn* col = ui->viewBeholdning->CreateColumn(QStringLiteral("viewBeholdning") + QString::fromLatin1(c.field),
-                                                            QString::fromLatin1(c.field));
-        col->SetCaption(QString::fromUtf8(c.caption));
-        col->SetEditing(false);
-        col->SetVisible(c.visible);
-    }
+    AddViewColumns(ui->viewBeholdning, {{"Ik_Avdelingsnummer", "Avd"},
+                                        {"Avdeling", "Avdeling"},
+                                        {"Beholdning", "Beholdning"},
+                                        {"Blokkert", "Blokkert"},
+                                        {"IOrdre", "Reservert"},
+                                        {"AntPaaVisningslager", "Ant. i utstilling"},
+                                        {"DisponibelBeholdning", "Disponibelt"},
+                                        {"Bestillingspunkt", "Best.pkt"},
+                                        {"Dr_Faktor", "Faktor"},
+                                        {"Dr_MinLager", "Min. lager"},
+                                        {"Dr_MaksLager", "Maks lager"},
+                                        {"IAar", "I år"},
+                                        {"IFjor", "I fjor"},
+                                        {"Short", "For lite", false}});
     // The popup's "Endre beholdning..." is hidden; F12 runs it.
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), ui->viewBeholdning, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     f12->setObjectName(QStringLiteral("scEndreBeholdning"));

@@ -12,6 +12,7 @@
 #include "tfrahvemharkjopt.h"
 #include "tfraprodusent.h"
 #include "tfrasortimentsplan.h"
+#include "tfraproduktbeholdning.h"
 #include "tfravareattributt.h"
 #include "tfravarestatistikk.h"
 #include "tfravarebeholdningframe.h"
@@ -22,6 +23,7 @@
 #include "tfrmvarekampanje.h"
 #include "tvareformrules.h"
 #include "vareformkommandoer.h"
+#include "vareformextrapages.h"
 #include "vareformpages.h"
 
 #include "api/client/apiwrapper.h"
@@ -40,6 +42,7 @@
 #include "core/ui/lookupcombo.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QComboBox>
@@ -150,9 +153,12 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .FrameName = QStringLiteral("fraVarebeholdningFrame"),
           .MadeAtCreation = true,
           .Create = [this](QWidget* page) { return fraVarebeholdning = CreateFrame<TfraVarebeholdningFrame>(page); },
-          // The product's stock matrix is not on this page: on the product side the list stays closed.
-          .Execute = [this](QWidget*, const QString& vaId) { fraVarebeholdning->Execute(ProductSide() ? QString() : vaId); },
-          .Leave = [this](QWidget*) { fraVarebeholdning->Close(); }},
+          .Execute = [this](QWidget*, const QString& vaId) { ShowStockPage(vaId); },
+          .Leave = [this](QWidget*) {
+              fraVarebeholdning->Close();
+              if (fraProduktBeholdning)
+                  fraProduktBeholdning->Close();
+          }},
          {.Page = QStringLiteral("StatistikkTabSheet"),
           .Caption = QStringLiteral("Statistikk"),
           .FrameName = QStringLiteral("fraVareStatistikk"),
@@ -163,6 +169,9 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
                   frame->ProduktMode = ProductSide();
                   frame->Execute(vaId, true);
               }},
+         BildePage(this),
+         BeskrivelsePage(this),
+         InternettPage(this),
          {.Page = QStringLiteral("tsDelVare"),
           .Caption = QStringLiteral("Undervare"),
           .FrameName = QStringLiteral("fraDelvare"),
@@ -175,6 +184,7 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .Create = [](QWidget* page) { return CreateFrame<TfraVareAttributt>(page); },
           .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraVareAttributt*>(f)->Execute(vaId); },
           .Leave = [](QWidget* f) { static_cast<TfraVareAttributt*>(f)->Close(); }},
+         LeverandorPage(this),
          {.Page = QStringLiteral("tsProdusent"),
           .Caption = QStringLiteral("Produsent"),
           .FrameName = QStringLiteral("fraProdusent"),
@@ -212,6 +222,8 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           },
           .FreeOnLeave = true,
           .Save = [](QWidget* f) { static_cast<TfraVarerelasjon*>(f)->qryVareRelasjonFra->CheckBrowseMode(); }},
+         DokumentPage(this),
+         InternettDokumentPage(this),
          {.Page = QStringLiteral("tsVareKampanje"),
           .Caption = QStringLiteral("Kampanje m.m"),
           .FrameName = QStringLiteral("pcKampanjeOgPrisEffekt"),
@@ -229,7 +241,10 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .FrameName = QStringLiteral("fraHvemHarKjopt"),
           .Create = [this](QWidget* page) { auto* f = CreateFrame<TfraHvemHarKjopt>(page); f->SetMasters(Vare, qryProdukt); return f; },
           .Execute = [this](QWidget* f, const QString&) { static_cast<TfraHvemHarKjopt*>(f)->SetProduktMode(ProductSide()); },
-          .FreeOnLeave = true}});
+          .FreeOnLeave = true},
+         PlakatPage(this),
+         Beskrivelse2Page(this),
+         KonkurrentPage(this)});
 
     new TVareFormKommandoer(this);
 
@@ -375,6 +390,27 @@ void TVareForm::BottomPageControlChange()
 {
     if (BottomPages)
         BottomPages->Load(PrevVa_Id == kSentinel ? QString() : PrevVa_Id);
+}
+
+// The stock page shows the product's stock while the product page shows, else the article's.
+void TVareForm::ShowStockPage(const QString& vaId)
+{
+    if (!ProductSide()) {
+        if (fraProduktBeholdning)
+            fraProduktBeholdning->hide();
+        fraVarebeholdning->show();
+        fraVarebeholdning->Execute(vaId);
+        return;
+    }
+    fraVarebeholdning->Close();
+    fraVarebeholdning->hide();
+    if (!fraProduktBeholdning) {
+        QWidget* page = fraVarebeholdning->parentWidget();
+        fraProduktBeholdning = CreateFrame<TfraProduktBeholdning>(page);
+        page->layout()->addWidget(fraProduktBeholdning);
+    }
+    fraProduktBeholdning->show();
+    fraProduktBeholdning->Execute(vaId, true);
 }
 
 void TVareForm::ShowVariantOfList()

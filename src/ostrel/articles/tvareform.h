@@ -22,6 +22,7 @@ class TfraKalkyle;
 class TfraPris;
 class TfraRegnskapsenhetKostpris;
 class TfraVarebeholdningFrame;
+class TfraProduktBeholdning;
 class QTabWidget;
 namespace ostrel::articles {
 class TVarePageHost;
@@ -44,6 +45,7 @@ public:
     QTabWidget* BottomPageControl = nullptr;
     ostrel::articles::TVarePageHost* BottomPages = nullptr;
     TfraVarebeholdningFrame* fraVarebeholdning = nullptr;
+    TfraProduktBeholdning* fraProduktBeholdning = nullptr; // the stock page on the product side
     QMenu* pmProduktVare;
     QAction* pmiFjernLinkTilProdukt;
 
@@ -93,6 +95,7 @@ private:
     void ShowProductLists();
     void ProduktBeforePost();
     void RemoveVariantFromProduct();
+    void ShowStockPage(const QString& vaId);
 
     QString PrevVa_Id;
     int FNewChoice = -1;   // what the user chose to create for the running insert

@@ -1,6 +1,6 @@
 #include "articlegroups.h"
 
-#include "kategoritre.h"
+#include "core/ui/kategoritre.h"
 #include "tfrminternettkategori.h"
 
 #include "core/datamodul.h"
@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 using namespace ostrel::settings;
+using namespace ostrel::ui;
 
 namespace {
 const QString kMvakoder = QStringLiteral("select Mva_ID, coalesce(Mva_Navn, Mva_Sats::text) from Mvakode order by Mva_ID");

@@ -1,6 +1,6 @@
 #include "tfrminternettkategori.h"
 
-#include "kategoritre.h"
+#include "core/ui/kategoritre.h"
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
@@ -26,7 +26,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace ostrel::settings;
+using namespace ostrel::ui;
 
 namespace {
 QList<TKategoriRad> kategorier(const QString& connection)

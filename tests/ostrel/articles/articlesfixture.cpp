@@ -11,6 +11,8 @@
 #include "core/ui/applicationcontext.h"
 #include "../../support/tlsfixture.h"
 
+#include <QTabWidget>
+
 ArticlesTest::ArticlesTest() = default;
 ArticlesTest::~ArticlesTest() = default;
 
@@ -65,4 +67,18 @@ TVareForm* ArticlesTest::OpenVareForm()
 TVareForm* ArticlesTest::LocateArticle(const QString& vaId)
 {
     return qobject_cast<TVareForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TVareForm"), vaId));
+}
+
+QWidget* ArticlesTest::ShowBottomPage(TVareForm* form, const char* page)
+{
+    QWidget* w = Child<QWidget>(form, page);
+    Child<QTabWidget>(form, "BottomPageControl")->setCurrentWidget(w);
+    return w;
+}
+
+void ArticlesTest::MakeSavable(const QString& vaId)
+{
+    Sql(QStringLiteral("update Vare set Va_Vu_ID = 'NOK', Va_Bb_ID = (select min(Bb_ID) from Betalingsbetingelse),"
+                       " Va_Lb_ID = (select min(Lb_ID) from Leveringsbetingelse) where Va_ID = :Va"),
+        {{QStringLiteral("Va"), vaId}});
 }

@@ -29,6 +29,10 @@ protected:
     // The article window opened as the main window's "Varer" command opens it.
     TVareForm* OpenVareForm();
     TVareForm* LocateArticle(const QString& vaId);
+    // Shows a lower page of the article window; returns the page.
+    QWidget* ShowBottomPage(TVareForm* form, const char* page);
+    // Gives an article of the demo shop the currency and terms that saving it requires.
+    void MakeSavable(const QString& vaId);
 
 private:
     std::unique_ptr<TTestCertificates> FCerts;

@@ -2,7 +2,7 @@
 // category window, and the categories of an article group ticked and saved at once.
 #include "settingsfixture.h"
 
-#include "ostrel/settings/kategoritre.h"
+#include "core/ui/kategoritre.h"
 #include "ostrel/settings/registerwindows.h"
 #include "ostrel/settings/tfrminternettkategori.h"
 
@@ -16,6 +16,7 @@
 #include <algorithm>
 
 using namespace ostrel::settings;
+using namespace ostrel::ui;
 
 namespace {
 

@@ -11,7 +11,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace ostrel::settings {
+namespace ostrel::ui {
 
 struct TKategoriRad {
     int Id = 0;
@@ -26,4 +26,4 @@ QHash<int, int> ForeldreITre(const QList<TKategoriRad>& rader);
 // returns the items by id.
 QHash<int, QTreeWidgetItem*> ByggKategoriTre(QTreeWidget* tree, const QList<TKategoriRad>& rader);
 
-} // namespace ostrel::settings
+} // namespace ostrel::ui

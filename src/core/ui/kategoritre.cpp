@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QTreeWidget>
 
-namespace ostrel::settings {
+namespace ostrel::ui {
 
 QHash<int, int> ForeldreITre(const QList<TKategoriRad>& rader)
 {
@@ -49,4 +49,4 @@ QHash<int, QTreeWidgetItem*> ByggKategoriTre(QTreeWidget* tree, const QList<TKat
     return items;
 }
 
-} // namespace ostrel::settings
+} // namespace ostrel::ui

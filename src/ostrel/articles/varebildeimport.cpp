@@ -1,0 +1,124 @@
+#include "varebildeimport.h"
+
+#include "core/dataset.h"
+#include "core/datamodul.h"
+#include "core/exception.h"
+#include "core/transaction.h"
+#include "core/utilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ostrel::articles {
+
+bool IsPictureFile(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == QLatin1String("bmp") || suffix == QLatin1String("jpg") || suffix == QLatin1String("gif") ||
+           suffix == QLatin1String("jpeg");
+}
+
+QStringList PictureFilesOf(const QString& folder)
+{
+    QStringList files;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (IsPictureFile(f.fileName()))
+            files << f.absoluteFilePath();
+    return files;
+}
+
+QString SmallPictureFor(const QString& smallFolder, const QString& largeName)
+{
+    const QDir dir(smallFolder);
+    const QString base = QFileInfo(largeName).completeBaseName();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& wanted : {largeName, base + QStringLiteral(".GIF"), base + QStringLiteral(".JPG")})
+        for (const QString& name : names)
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+                return dir.filePath(name);
+    return {};
+}
+
+QString FreeFileName(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (!dir.exists(name))
+        return name;
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(ext);
+        if (!dir.exists(candidate))
+            return candidate;
+    }
+}
+
+TVarebildeImport::TVarebildeImport(const QString& connectionName, const QString& bildeSti, bool bildeStiErKomplett)
+    : FConnection(connectionName), FBildeSti(bildeSti), FKomplett(bildeStiErKomplett)
+{
+}
+
+namespace {
+
+void MakeFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw Exception(QStringLiteral("Kan ikke oprette katalogen ") + folder);
+}
+
+void CopyFile(const QString& from, const QString& to, QStringList& copied)
+{
+    if (!QFile::copy(from, to))
+        throw Exception(QStringLiteral("Klarte ikke å kopiere %1 til %2.").arg(QDir::toNativeSeparators(from),
+                                                                             QDir::toNativeSeparators(to)));
+    copied << to;
+}
+
+} // namespace
+
+TVarebildeImportResultat TVarebildeImport::Import(const QList<TVarebildeKilde>& pictures, const QVariant& menuId,
+                                                  const QVariant& typeId, const std::function<void(int)>& progress)
+{
+    if (FBildeSti.trimmed().isEmpty())
+        throw Exception(QStringLiteral("Bildekatalogen er ikke satt i innstillingene."));
+    TVarebildeImportResultat result;
+    QStringList copied;
+    try {
+        TScopedTransaction tx(FConnection);
+        for (const TVarebildeKilde& p : pictures) {
+            const int id = TDataSet::SelectValue(FConnection, QStringLiteral("select GetID('Vbl_Id')")).toInt();
+            const QString folder = PictureFolder(FBildeSti, FKomplett, id);
+            MakeFolder(folder);
+            MakeFolder(folder + QStringLiteral("thumb"));
+            const QString name = FreeFileName(folder, QFileInfo(p.Large).fileName());
+            CopyFile(p.Large, folder + name, copied);
+            if (!p.Small.isEmpty()) {
+                // The small picture keeps its own name, beside the large one's new name when that changed.
+                const QString smallName = QFileInfo(p.Small).fileName();
+                const QString thumb = folder + QStringLiteral("thumb/");
+                const QString wanted = name == QFileInfo(p.Large).fileName()
+                                           ? smallName
+                                           : QFileInfo(name).completeBaseName() + QLatin1Char('.') + QFileInfo(smallName).suffix();
+                CopyFile(p.Small, thumb + FreeFileName(thumb, wanted), copied);
+            }
+            TDataSet::Exec(FConnection,
+                           QStringLiteral("insert into Varebilde (Vbl_Id, Vbl_FilNavn, Vbl_Vbm_Id, Vbl_Vbt_Id) values (:Id, :Navn, :Meny, :Type)"),
+                           {{QStringLiteral("Id"), id}, {QStringLiteral("Navn"), name},
+                            {QStringLiteral("Meny"), menuId}, {QStringLiteral("Type"), typeId}});
+            result.Ids << id;
+            result.FileNames << name;
+            if (progress)
+                progress(result.Ids.size());
+        }
+        tx.Commit();
+    } catch (...) {
+        for (const QString& f : copied)
+            QFile::remove(f);
+        throw;
+    }
+    return result;
+}
+
+} // namespace ostrel::articles
