@@ -179,9 +179,10 @@ bool sameValue(const QVariant& a, const QVariant& b)
 QVariant TField::Value() const
 {
     const TDataSet* d = FDataSet;
-    if (FIndex < 0 || d->FCurrent < 0 || d->FCurrent >= int(d->FRows.size()))
+    const int row = d->FCalcRow >= 0 ? d->FCalcRow : d->FCurrent;
+    if (FIndex < 0 || row < 0 || row >= int(d->FRows.size()))
         return {};
-    return d->Row(d->FCurrent).value(FIndex);
+    return d->Row(row).value(FIndex);
 }
 
 QVariant TField::OldValue() const
@@ -224,6 +225,16 @@ QByteArray TField::AsBytes() const { return IsNull() ? QByteArray() : Value().to
 void TField::SetValue(const QVariant& value)
 {
     TDataSet* d = FDataSet;
+    if (d->FCalcRow >= 0 || FCalculated) {
+        if (d->FCalcRow < 0 || !FCalculated)
+            throw Exception(FCalculated ? QStringLiteral("Feltet '%1' er beregnet og kan ikke endres").arg(FName)
+                                        : QStringLiteral("Feltet '%1' kan ikke endres mens %2 beregner felt")
+                                              .arg(FName, d->objectName()));
+        if (FIndex >= 0)
+            d->FRows[size_t(d->FCalcRow)][FIndex] =
+                value.metaType() == QMetaType::fromType<TCurrency>() ? QVariant(value.value<TCurrency>().ToPlainString()) : value;
+        return;
+    }
     d->RequireEditing();
     if (ReadOnly)
         throw Exception(QStringLiteral("Feltet '%1' kan ikke endres").arg(FName));
@@ -238,6 +249,7 @@ void TField::SetValue(const QVariant& value)
     d->FModified = true;
     if (OnChange)
         OnChange(*this);
+    d->CalcRow(d->FCurrent);
     Q_EMIT d->fieldChanged(this);
     Q_EMIT d->recordChanged(d->FCurrent);
 }
@@ -466,6 +478,9 @@ void TDataSet::LoadRows(std::shared_ptr<const TPgResult> result)
     for (int c = 0; c < cols; ++c) {
         const QString name = result->ColumnName(c);
         TField* f = DeclareField(name);
+        if (f->FCalculated)
+            throw Exception(QStringLiteral("Feltet '%1' i %2 er beregnet, men spørringen har også en kolonne med det navnet")
+                                .arg(name, objectName()));
         f->FType = typeOf(result->ColumnType(c), result->ColumnMetaType(c));
         f->FIndex = c;
         f->FColumnName = name;
@@ -476,6 +491,12 @@ void TDataSet::LoadRows(std::shared_ptr<const TPgResult> result)
         FFieldByLowerName.insert(name.toLower(), f);
         FTrimColumn[size_t(c)] = isText(f->FType);
     }
+    for (auto& f : FAllFields)
+        if (f->FCalculated) {
+            f->FIndex = int(FActiveFields.size());
+            FActiveFields << f.get();
+            FFieldByLowerName.insert(f->FName.toLower(), f.get());
+        }
     FRows.resize(size_t(result->RowCount()));
     if (cols > 0 && !FRows.empty())
         FResult = std::move(result);
@@ -486,15 +507,51 @@ QVector<QVariant>& TDataSet::Row(int row) const
     QVector<QVariant>& values = FRows[size_t(row)];
     if (values.isEmpty() && FResult) {
         const int cols = FResult->ColumnCount();
-        values.resize(cols);
+        values.resize(FActiveFields.size()); // the calculated fields after the columns
         for (int c = 0; c < cols; ++c) {
             QVariant v = FResult->Value(row, c);
             if (FTrimColumn[size_t(c)] && !v.isNull())
                 v = trimRight(v.toString());
             values[c] = std::move(v);
         }
+        CalcRow(row);
     }
     return values;
+}
+
+void TDataSet::CalcRow(int row) const
+{
+    if (!OnCalcFields || row < 0 || row >= int(FRows.size()))
+        return;
+    QVector<QVariant>& values = FRows[size_t(row)];
+    bool any = false;
+    for (TField* f : FActiveFields)
+        if (f->FCalculated && f->FIndex < values.size()) {
+            values[f->FIndex] = QVariant();
+            any = true;
+        }
+    if (!any)
+        return;
+    const int outer = FCalcRow; // a calculation may read another record
+    FCalcRow = row;
+    const auto restore = qScopeGuard([this, outer] { FCalcRow = outer; });
+    try {
+        OnCalcFields(*const_cast<TDataSet*>(this));
+    } catch (const std::exception& e) {
+        // Grids read records while painting: a failed calculation leaves its fields empty.
+        qWarning("%s: beregning av felt feilet: %s", qPrintable(objectName()), e.what());
+    }
+}
+
+void TDataSet::RecalcFields()
+{
+    if (!Active() || !OnCalcFields)
+        return;
+    for (int r = 0; r < int(FRows.size()); ++r)
+        if (!FRows[size_t(r)].isEmpty()) { // unread records calculate when read
+            CalcRow(r);
+            Q_EMIT recordChanged(r);
+        }
 }
 
 void TDataSet::ReadAllRows()
@@ -678,6 +735,15 @@ TField* TDataSet::FieldByName(const QString& name) const
 
 QList<TField*> TDataSet::Fields() const { return FActiveFields; }
 
+TField* TDataSet::DeclareCalcField(const QString& name, TFieldType type)
+{
+    TField* f = DeclareField(name, type);
+    f->FCalculated = true;
+    f->Computed = true;
+    f->ReadOnly = true;
+    return f;
+}
+
 TField* TDataSet::DeclareField(const QString& name, TFieldType type)
 {
     TField* f = DeclareField(name);
@@ -768,7 +834,8 @@ void TDataSet::InsertRow(bool atEnd)
     ReadAllRows(); // the rows move: each must be read from the result at its own place
     const int at = atEnd ? int(FRows.size()) : std::max(FCurrent, 0);
     FRows.insert(FRows.begin() + at, QVector<QVariant>(FActiveFields.size()));
-    FOldRecord = QVector<QVariant>(FActiveFields.size());
+    CalcRow(at);
+    FOldRecord = FRows[size_t(at)];
     FCurrent = at;
     FBof = FEof = false;
     Q_EMIT rowInserted(at);
@@ -793,6 +860,7 @@ void TDataSet::Cancel()
         FBof = FRows.empty();
     } else {
         FRows[size_t(FCurrent)] = FOldRecord;
+        CalcRow(FCurrent);
         Q_EMIT recordChanged(FCurrent);
     }
     FModified = false;
@@ -812,6 +880,7 @@ void TDataSet::Post()
         ApplyInsert();
     else if (FModified)
         ApplyUpdate();
+    CalcRow(FCurrent); // the stored record may differ from the one sent
     FModified = false;
     SetState(TDataSetState::dsBrowse);
     Q_EMIT recordChanged(FCurrent);
@@ -861,7 +930,7 @@ QString TDataSet::GeneratedInsert() const
 {
     QStringList cols, vals;
     for (TField* f : FActiveFields) {
-        if (f->IsNull())
+        if (f->IsNull() || f->FCalculated)
             continue; // leaves the column's default in place
         cols << ostrel::db::QuoteIdent(f->FColumnName);
         vals << QLatin1Char(':') + f->FName;
@@ -876,7 +945,8 @@ QString TDataSet::GeneratedUpdate() const
 {
     QStringList sets;
     for (TField* f : FActiveFields)
-        if (!sameValue(f->Value(), FOldRecord.value(f->FIndex)) || f->Value().isNull() != FOldRecord.value(f->FIndex).isNull())
+        if (!f->FCalculated &&
+            (!sameValue(f->Value(), FOldRecord.value(f->FIndex)) || f->Value().isNull() != FOldRecord.value(f->FIndex).isNull()))
             sets << ostrel::db::QuoteIdent(f->FColumnName) + QStringLiteral(" = :") + f->FName;
     if (sets.isEmpty())
         return {};
@@ -909,7 +979,7 @@ void TDataSet::RefreshRecordFrom(const TPgResult& result)
     if (!result.HasRows() || result.RowCount() == 0)
         return;
     for (int c = 0; c < result.ColumnCount(); ++c)
-        if (TField* f = FindField(result.ColumnName(c))) {
+        if (TField* f = FindField(result.ColumnName(c)); f && !f->FCalculated) {
             QVariant v = result.Value(0, c);
             if (isText(f->FType) && !v.isNull())
                 v = trimRight(v.toString());

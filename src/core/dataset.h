@@ -23,6 +23,12 @@
 // Abort() to cancel the operation silently. Signals tell item models and bound widgets
 // what changed.
 //
+// Calculated fields: DeclareCalcField before opening adds a column the SQL does not have;
+// OnCalcFields fills it for one record at a time (fields read and set there belong to that
+// record). It runs when a record is first read, when one of its values is set, after a post
+// or cancel, and for every read record on RecalcFields. Calculated fields are read-only,
+// never written to the database, and shown by grids and bound widgets like any other field.
+//
 // Master-detail: SetMaster(master, {"Or_Id"}) fills the detail's parameters of those
 // names from the master's current record and reopens the detail whenever the master moves.
 #pragma once
@@ -66,6 +72,7 @@ public:
     TFieldType DataType() const { return FType; }
     TDataSet* DataSet() const { return FDataSet; }
     int Index() const { return FIndex; } // column position; -1 when not in the current result
+    bool Calculated() const { return FCalculated; } // filled by the dataset's OnCalcFields
 
     QVariant Value() const;
     QVariant OldValue() const; // the value before the current edit
@@ -80,7 +87,7 @@ public:
     QDate AsDate() const;
     QByteArray AsBytes() const;
 
-    // Only in edit or insert state; raises otherwise.
+    // Only in edit or insert state; raises otherwise. A calculated field only in OnCalcFields.
     void SetValue(const QVariant& value);
     void SetAsString(const QString& value) { SetValue(value); }
     void SetAsInteger(int value) { SetValue(value); }
@@ -115,6 +122,7 @@ private:
     QString FColumnName; // as the server names it, for generated statements
     TFieldType FType = TFieldType::ftUnknown;
     int FIndex = -1;
+    bool FCalculated = false;
 };
 
 class TParam {
@@ -204,6 +212,12 @@ public:
     TField* DeclareField(const QString& name);
     // The same with the type of a dataset in memory (an SQL result brings its own types).
     TField* DeclareField(const QString& name, TFieldType type);
+    // A calculated field of that type (see above); it takes its place after the SQL's columns
+    // at the next opening. Raises when the SQL brings a column of the same name.
+    TField* DeclareCalcField(const QString& name, TFieldType type);
+    // Fills the calculated fields of every record read so far again (their inputs lie outside
+    // the records, such as the master's status, and changed).
+    void RecalcFields();
     // A window's read-only switch: every field, also one a later opening brings, is read-only
     // while it is on; switched off, the fields are writable again except the computed ones.
     void SetFieldsReadOnly(bool readOnly);
@@ -233,6 +247,7 @@ public:
     Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
     Event BeforePost, AfterPost, BeforeCancel, AfterCancel;
     Event BeforeDelete, AfterDelete, OnNewRecord, AfterScroll, BeforeRefresh, AfterRefresh;
+    Event OnCalcFields;
 
     // Convenience for one-off statements on a connection. Raise Exception with the server's text.
     static void Exec(const QString& connectionName, const QString& sql, const QVariantHash& params = {});
@@ -265,6 +280,8 @@ private:
     void LoadRows(std::shared_ptr<const ostrel::db::TPgResult> result);
     // A row, read from the server's result on its first use.
     QVector<QVariant>& Row(int row) const;
+    // Runs OnCalcFields for that row, its calculated fields emptied first.
+    void CalcRow(int row) const;
     // Reads every row not read yet (before rows are inserted or removed).
     void ReadAllRows();
     void SetCurrent(int row, bool fireScroll = true);
@@ -304,6 +321,7 @@ private:
     std::vector<bool> FTrimColumn; // text columns, trimmed on the right when read
     QVector<QVariant> FOldRecord; // before the current edit
     int FCurrent = -1;
+    mutable int FCalcRow = -1; // the row OnCalcFields works on; -1 outside it
     bool FEof = true;
     bool FBof = true;
     TDataSetState FState = TDataSetState::dsInactive;

@@ -24,6 +24,7 @@ void setEvents(TDataSet& d, const TDataSetEvents& e)
     d.AfterDelete = e.AfterDelete;
     d.OnNewRecord = e.OnNewRecord;
     d.AfterScroll = e.AfterScroll;
+    d.OnCalcFields = e.OnCalcFields;
 }
 
 TDataSet* build(QObject* owner, const TDataSetDecl& decl, const QList<TDataSet*>& before)
@@ -47,6 +48,8 @@ TDataSet* build(QObject* owner, const TDataSetDecl& decl, const QList<TDataSet*>
         f->Computed = true;
         f->ReadOnly = true;
     }
+    for (const TCalcFieldDecl& c : decl.CalcFields)
+        d->DeclareCalcField(c.Name, c.Type)->DisplayLabel = c.DisplayLabel;
     setEvents(*d, decl.Events);
     if (!decl.Master.isEmpty()) {
         TDataSet* master = nullptr;

@@ -6,7 +6,9 @@
 //       {.Name = "qryOrdrelinje", .SQL = "select * from Ordrelinje where Ol_Or_ID = :Or_ID",
 //        .UpdatingTable = "Ordrelinje", .KeyFields = {"Ol_ID"},
 //        .Master = "qryOrdre", .MasterFields = {"Or_ID"},
-//        .Events = {.OnNewRecord = [](TDataSet& d) { ... }}},
+//        .CalcFields = {{.Name = "Linjesum", .DisplayLabel = "Linjesum"}},
+//        .Events = {.OnNewRecord = [](TDataSet& d) { ... },
+//                   .OnCalcFields = [](TDataSet& d) { d.FieldByName("Linjesum")->SetAsCurrency(...); }}},
 //   };
 //   BuildDataSets(this, kDataSets);   // children of this, named, linked to their masters
 //
@@ -29,6 +31,14 @@ struct TDataSetEvents {
     TDataSet::Event BeforeOpen, AfterOpen, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
     TDataSet::Event BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
     TDataSet::Event OnNewRecord, AfterScroll;
+    TDataSet::Event OnCalcFields; // fills the calculated fields of one record
+};
+
+// A field the dataset calculates per record (TDataSet::DeclareCalcField).
+struct TCalcFieldDecl {
+    QString Name;
+    TFieldType Type = TFieldType::ftBCD;
+    QString DisplayLabel;
 };
 
 struct TDataSetDecl {
@@ -40,6 +50,7 @@ struct TDataSetDecl {
     QStringList MasterFields;    // master fields that fill the parameters of the same names
     QString Connection;          // empty: the main connection
     QStringList ReadOnlyFields;  // columns the query computes: shown, never written
+    QList<TCalcFieldDecl> CalcFields; // filled by Events.OnCalcFields, after the query's columns
     QString InsertSQL, UpdateSQL, DeleteSQL, RefreshSQL; // explicit write statements, when not generated
     TDataSetEvents Events;
 };

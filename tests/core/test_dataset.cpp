@@ -5,6 +5,7 @@
 #include "../support/testdatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <cstdio>
@@ -241,6 +242,94 @@ TEST_F(DataSetTest, ModelShowsRowsInChunksAndWritesThrough)
     ASSERT_TRUE(model.setData(model.index(0, 1), QStringLiteral("Ny")));
     d->Post();
     EXPECT_EQ(count(QStringLiteral("Va_ID = 'A1' and Va_Navn = 'Ny'")), 1);
+}
+
+// Line sums calculated per record: after the query's columns, from each record's own values
+// and a discount outside the records.
+TEST_F(DataSetTest, CalculatedFieldsFollowTheirRecordAndAreNeverWritten)
+{
+    QObject owner;
+    auto* d = new TDataSet(&owner, QStringLiteral("qryLinje"));
+    d->SetConnectionName(QStringLiteral("main"));
+    d->SetSQL(QStringLiteral("select l.*, v.Va_Pris from TestLinje l join TestVare v on v.Va_ID = l.Tl_Va_ID order by l.Tl_ID"));
+    d->UpdatingTable = QStringLiteral("dbo.TestLinje");
+    d->KeyFields = {QStringLiteral("Tl_ID")};
+    d->DeclareCalcField(QStringLiteral("Linjesum"), TFieldType::ftBCD)->DisplayLabel = QStringLiteral("Sum");
+    d->DeclareCalcField(QStringLiteral("Tekst"), TFieldType::ftString);
+    TCurrency rabatt = 0;
+    d->OnCalcFields = [&](TDataSet& ds) {
+        const TCurrency antall = ds.FieldByName(QStringLiteral("Tl_Antall"))->AsCurrency();
+        const TCurrency pris = ds.FieldByName(QStringLiteral("Va_Pris"))->AsCurrency();
+        ds.FieldByName(QStringLiteral("Linjesum"))->SetAsCurrency(antall * pris * (TCurrency(100) - rabatt) / TCurrency(100));
+        if (ds.FieldByName(QStringLiteral("Tl_Va_ID"))->AsString() == QStringLiteral("feil"))
+            throw Exception(QStringLiteral("ukjent vare"));
+        ds.FieldByName(QStringLiteral("Tekst"))->SetValue(ds.FieldByName(QStringLiteral("Tl_Va_ID"))->AsString() + QStringLiteral(" x ") +
+                                                        antall.ToPlainString());
+    };
+    d->Open();
+    TDataSetModel model(d);
+    const int sumColumn = model.ColumnOfField(QStringLiteral("Linjesum"));
+    ASSERT_EQ(sumColumn, model.columnCount() - 2);
+    EXPECT_EQ(model.headerData(sumColumn, Qt::Horizontal).toString(), QStringLiteral("Sum"));
+    EXPECT_FALSE(model.flags(model.index(0, sumColumn)) & Qt::ItemIsEditable);
+    const auto shown = [&](int row, const QString& field) {
+        return model.data(model.index(row, model.ColumnOfField(field))).toString();
+    };
+    EXPECT_EQ(shown(0, QStringLiteral("Linjesum")), QStringLiteral("0.1"));
+    EXPECT_EQ(shown(1, QStringLiteral("Linjesum")), QStringLiteral("0.2"));
+    EXPECT_EQ(shown(2, QStringLiteral("Linjesum")), QStringLiteral("1"));
+    EXPECT_EQ(shown(2, QStringLiteral("Tekst")), QStringLiteral("B2 x 5"));
+
+    // Read-only outside the calculation; a query field cannot be set inside it.
+    TField* linjesum = d->FieldByName(QStringLiteral("Linjesum"));
+    d->Edit();
+    EXPECT_THROW(linjesum->SetValue(5), Exception);
+    d->Cancel();
+
+    // Changing an input shows the new sum at once, before the save; the save writes only the table's columns.
+    d->SetRecNo(3);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    d->Edit();
+    d->FieldByName(QStringLiteral("Tl_Antall"))->SetValue(7);
+    EXPECT_EQ(linjesum->AsCurrency(), TCurrency::Parse(QStringLiteral("1.4")));
+    EXPECT_EQ(shown(2, QStringLiteral("Tekst")), QStringLiteral("B2 x 7"));
+    EXPECT_FALSE(changed.isEmpty());
+    d->Post();
+    EXPECT_EQ(TDataSet::SelectValue(QStringLiteral("main"), QStringLiteral("select Tl_Antall from TestLinje where Tl_Va_ID = 'B2'")).toInt(), 7);
+    EXPECT_EQ(linjesum->AsCurrency(), TCurrency::Parse(QStringLiteral("1.4")));
+
+    // A cancel brings the sum back with the quantity.
+    d->Edit();
+    d->FieldByName(QStringLiteral("Tl_Antall"))->SetValue(100);
+    d->Cancel();
+    EXPECT_EQ(shown(2, QStringLiteral("Linjesum")), QStringLiteral("1.4"));
+
+    // An input outside the records: every record read is calculated again.
+    rabatt = 50;
+    d->RecalcFields();
+    EXPECT_EQ(shown(0, QStringLiteral("Linjesum")), QStringLiteral("0.05"));
+    EXPECT_EQ(shown(2, QStringLiteral("Linjesum")), QStringLiteral("0.7"));
+
+    // A new record is calculated and inserted without its calculated fields; a failing
+    // calculation leaves the rest of that record's fields empty instead of breaking the grid.
+    d->Append();
+    d->FieldByName(QStringLiteral("Tl_Va_ID"))->SetValue(QStringLiteral("A1"));
+    d->FieldByName(QStringLiteral("Tl_Antall"))->SetValue(3);
+    d->Post();
+    EXPECT_EQ(TDataSet::SelectValue(QStringLiteral("main"), QStringLiteral("select count(*) from TestLinje where Tl_Antall = 3")).toInt(), 1);
+    EXPECT_EQ(d->FieldByName(QStringLiteral("Tekst"))->AsString(), QStringLiteral("A1 x 3"));
+    d->Edit();
+    d->FieldByName(QStringLiteral("Tl_Va_ID"))->SetValue(QStringLiteral("feil"));
+    EXPECT_EQ(linjesum->AsCurrency(), TCurrency()); // no price for that article
+    EXPECT_TRUE(d->FieldByName(QStringLiteral("Tekst"))->IsNull());
+    d->Cancel();
+
+    // A calculated field may not hide a column of the query.
+    auto* dobbel = new TDataSet(&owner, QStringLiteral("qryDobbel"));
+    dobbel->SetConnectionName(QStringLiteral("main"));
+    dobbel->SetSQL(QStringLiteral("select * from TestLinje"));
+    dobbel->DeclareCalcField(QStringLiteral("tl_antall"), TFieldType::ftInteger);
+    EXPECT_THROW(dobbel->Open(), Exception);
 }
 
 // The messages the client sends on the connection, as libpq traces them.

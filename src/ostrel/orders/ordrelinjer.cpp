@@ -58,6 +58,23 @@ const QString kLinjeSql = QStringLiteral(R"(select l.*,
   left join OrdrelinjeKommisjon k on k.Olk_Ol_Id = l.Ol_ID
 )");
 
+// The calculated columns of a line, shown after the query's columns.
+struct TBeregnetKolonne {
+    const char* Navn;
+    const char* Tekst;
+    const char* Format; // money and percent shown with two decimals; none: as the number stands
+};
+const TBeregnetKolonne kBeregnet[] = {
+    {"OL_Linjesum", "Linjesum", "#,##0.00"},
+    {"ValutaLinjeSum", "Linjesum valuta", "#,##0.00"},
+    {"Kostprislinjesum", "Kostpris linjesum", "#,##0.00"},
+    {"PrisInklMva", "Pris inkl. mva", "#,##0.00"},
+    {"DB", "DB", "#,##0.00"},
+    {"DG", "DG %", "0.00"},
+    {"Ol_Rest", "Rest", nullptr},
+    {"PlukkStatus", "Plukkstatus", nullptr},
+};
+
 std::optional<TCurrency> Valgfri(const TField* f)
 {
     if (!f || f->IsNull())
@@ -116,6 +133,15 @@ void OppsettOrdrelinjeDataSet(TDataSet& linjer)
     linjer.UpdateSQL = QStringLiteral("update Ordrelinje set %1 where Ol_ID = :Old_Ol_ID").arg(sett.join(QStringLiteral(", ")));
     linjer.DeleteSQL = QStringLiteral("delete from Ordrelinje where Ol_ID = :Old_Ol_ID");
     linjer.RefreshSQL = kLinjeSql + QStringLiteral(" where l.Ol_ID = :Ol_ID");
+    for (const TBeregnetKolonne& k : kBeregnet) {
+        const QString navn = QString::fromLatin1(k.Navn);
+        TField* f = linjer.DeclareCalcField(navn, navn == QStringLiteral("PlukkStatus") ? TFieldType::ftInteger : TFieldType::ftBCD);
+        f->DisplayLabel = QString::fromUtf8(k.Tekst);
+        if (k.Format)
+            f->OnGetText = [format = QString::fromLatin1(k.Format)](const QVariant& v) {
+                return v.isNull() ? QString() : FormatFloat(format, TCurrency::FromVariant(v));
+            };
+    }
 }
 
 TOrdrelinjeRegler::TOrdrelinjeRegler(TDataSet* ordre, TDataSet* linjer, TOrdrelinjeOppsett oppsett)
@@ -135,11 +161,56 @@ TOrdrelinjeRegler::TOrdrelinjeRegler(TDataSet* ordre, TDataSet* linjer, TOrdreli
     foer(FLinjer->BeforePost, [this] { FoerLagring(); });
     foer(FLinjer->AfterPost, [this] { EtterLagring(); });
     foer(FLinjer->BeforeDelete, [this] { FoerSletting(); });
+    foer(FLinjer->OnCalcFields, [this] { BeregnFelt(); });
+    FOrdreKobling = QObject::connect(FOrdre, &TDataSet::recordChanged, FLinjer, [this] { OrdreEndret(); });
     FLinjer->DeclareField(QStringLiteral("Ol_Va_ID"))->OnChange = [this](TField&) { VareEndret(); };
     FLinjer->DeclareField(QStringLiteral("Ol_Pris"))->OnChange = [this](TField&) { PrisEndret(); };
     FLinjer->DeclareField(QStringLiteral("Ol_ValutaPris"))->OnChange = [this](TField&) { ValutaprisEndret(); };
     FLinjer->DeclareField(QStringLiteral("Ol_Levert"))->OnChange = [this](TField&) { AntallEndret(true); };
     FLinjer->DeclareField(QStringLiteral("Ol_Bestilt"))->OnChange = [this](TField&) { AntallEndret(false); };
+}
+
+TOrdrelinjeRegler::~TOrdrelinjeRegler()
+{
+    QObject::disconnect(FOrdreKobling);
+}
+
+void TOrdrelinjeRegler::BeregnFelt()
+{
+    const auto antall = [this](const char* felt) { return Beloep(Linje(felt)); };
+    TLinjeGrunnlag g;
+    g.Bestilt = antall("Ol_Bestilt");
+    g.Levert = antall("Ol_Levert");
+    g.Pris = antall("Ol_Pris");
+    g.Rabatt = antall("Ol_Rabatt");
+    g.Kostpris = antall("Ol_Kostpris");
+    g.Mvasats = antall("Ol_Mvasats");
+    g.ValutaPris = Valgfri(Linje("Ol_ValutaPris"));
+    g.LinjeStatus = Linje("Ol_Status") ? Linje("Ol_Status")->AsInteger() : 0;
+    g.OrdreStatus = Ordre("Or_Status").toInt();
+    g.PrisInklMva = Ordre("PriskategoriInklMva").toInt() == 1;
+    FBeregnetMed = std::pair(g.OrdreStatus, g.PrisInklMva);
+    const TLinjeBeregning b = BeregnLinje(g);
+    const auto sett = [this](const char* felt, std::optional<TCurrency> verdi) {
+        if (TField* f = Linje(felt); f && verdi)
+            f->SetAsCurrency(*verdi);
+    };
+    sett("OL_Linjesum", b.Linjesum);
+    sett("ValutaLinjeSum", b.ValutaLinjeSum);
+    sett("Kostprislinjesum", b.Kostprislinjesum);
+    sett("PrisInklMva", b.PrisInklMva);
+    sett("DB", b.DB);
+    sett("DG", b.DG);
+    sett("Ol_Rest", b.Rest);
+    if (TField* f = Linje("PlukkStatus"))
+        f->SetValue(b.PlukkStatus);
+}
+
+void TOrdrelinjeRegler::OrdreEndret()
+{
+    // The order's status and price category reach every line's sums; other header edits do not.
+    if (FBeregnetMed && *FBeregnetMed != std::pair(Ordre("Or_Status").toInt(), Ordre("PriskategoriInklMva").toInt() == 1))
+        FLinjer->RecalcFields();
 }
 
 int TOrdrelinjeRegler::OrId() const

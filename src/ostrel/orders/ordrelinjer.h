@@ -9,6 +9,7 @@
 #include "core/currency.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,7 +22,8 @@ class TField;
 namespace ostrel::orders {
 
 // Gives the line dataset its SQL (the lines of the order and of the orders collected under
-// it, with the article's facts, newest first), its key and its writes. Parameter :Or_ID.
+// it, with the article's facts, newest first), its key, its writes and its calculated columns
+// (line sums, price with VAT, margin, rest, pick status; the rules fill them). Parameter :Or_ID.
 void OppsettOrdrelinjeDataSet(TDataSet& linjer);
 // The statements of entering an article on a line besides the price look-up and the writes:
 // the article's facts, its VAT rate and the save check.
@@ -40,6 +42,7 @@ public:
     // Hooks itself onto the line dataset's events and fields; events set before are kept and run
     // after the rules.
     TOrdrelinjeRegler(TDataSet* ordre, TDataSet* linjer, TOrdrelinjeOppsett oppsett);
+    ~TOrdrelinjeRegler();
     TOrdrelinjeRegler(const TOrdrelinjeRegler&) = delete;
     TOrdrelinjeRegler& operator=(const TOrdrelinjeRegler&) = delete;
 
@@ -53,6 +56,8 @@ public:
     int SlettedeDelvarelinjer() const { return FSlettedeDelvarer; }
 
 private:
+    void BeregnFelt();
+    void OrdreEndret();
     void NyLinje();
     void SjekkInnsetting();
     void SjekkEndring();
@@ -85,6 +90,9 @@ private:
     QString FForrigeVare;
     QHash<QString, TCurrency> FForhold;
     int FSlettedeDelvarer = 0;
+    // The order's values the calculated columns were last filled with.
+    std::optional<std::pair<int, bool>> FBeregnetMed;
+    QMetaObject::Connection FOrdreKobling;
 };
 
 } // namespace ostrel::orders

@@ -462,4 +462,67 @@ TEST_F(OrdreFormTest, AnOrderOfTheAutomatedWarehouseIsNotChangedHere)
     EXPECT_TRUE(Child<QWidget>(form, "pcOrdre")->isEnabled());
 }
 
+// The line grid shows each line's sums beside its columns, as typed: the quantity the sums
+// count is the ordered one until delivery has begun.
+TEST_F(OrdreFormTest, TheLineGridShowsTheSumsOfEachLineAsItIsTyped)
+{
+    Sql(QStringLiteral("update Ordrelinje set Ol_Kostpris = 120, Ol_Mvasats = 25 where Ol_ID = 1"));
+    TOrdreForm* form = LocateOrder(1); // Engros, prices without VAT
+    ASSERT_TRUE(form);
+    TGridView* view = Child<TGridView>(form, "viewOrdrelinje");
+    QAbstractItemModel* rows = view->RowsModel();
+    TDataSet* linjer = form->Ordrelinje;
+    const auto cell = [&](const char* field) {
+        return view->RowsIndex(view->RowOfRecord(linjer->RecNo() - 1), QString::fromLatin1(field));
+    };
+    const auto shown = [&](const char* field) { return cell(field).data().toString(); };
+    const auto type = [&](const char* field, const QString& text) { ASSERT_TRUE(rows->setData(cell(field), text)); };
+    struct TShown {
+        const char* field;
+        const char* text;
+    };
+    const auto expectShown = [&](std::initializer_list<TShown> expected) {
+        for (const TShown& e : expected)
+            EXPECT_EQ(shown(e.field).toStdString(), e.text) << e.field;
+    };
+
+    for (const auto& [field, caption] : {std::pair("OL_Linjesum", "Linjesum"), std::pair("PrisInklMva", "Pris inkl. mva"),
+                                         std::pair("DG", "DG %"), std::pair("Ol_Rest", "Rest")}) {
+        const QModelIndex header = view->RowsIndex(0, QString::fromLatin1(field));
+        ASSERT_TRUE(header.isValid()) << field;
+        EXPECT_EQ(rows->headerData(header.column(), Qt::Horizontal).toString(), QString::fromUtf8(caption));
+        EXPECT_FALSE(rows->flags(header) & Qt::ItemIsEditable) << field;
+    }
+
+    // The demo line: 4 x 199 less 5 %, cost 120.
+    ASSERT_TRUE(linjer->Locate(QStringLiteral("Ol_ID"), 1));
+    expectShown({{"OL_Linjesum", "756,20"}, {"Kostprislinjesum", "480,00"}, {"DB", "276,20"}, {"DG", "36,52"},
+                 {"PrisInklMva", "248,75"}, {"Ol_Rest", "4"}, {"PlukkStatus", "2"}});
+
+    // A new line in the grid: the article's price, the customer's discount and the cost price come with it.
+    linjer->Append();
+    type("Ol_Va_ID", QStringLiteral("100002"));
+    type("Ol_Bestilt", QStringLiteral("3"));
+    ASSERT_EQ(shown("Ol_Pris"), QStringLiteral("199"));
+    ASSERT_EQ(shown("Ol_Rabatt"), QStringLiteral("5"));
+    expectShown({{"OL_Linjesum", "567,15"}, {"Kostprislinjesum", "360,00"}, {"DB", "207,15"}, {"DG", "36,52"},
+                 {"PrisInklMva", "248,75"}, {"Ol_Rest", "3"}});
+    type("Ol_Rabatt", QStringLiteral("10"));
+    expectShown({{"OL_Linjesum", "537,30"}, {"DB", "177,30"}, {"DG", "33,00"}});
+    type("Ol_Bestilt", QStringLiteral("5"));
+    expectShown({{"OL_Linjesum", "895,50"}, {"Kostprislinjesum", "600,00"}, {"Ol_Rest", "5"}});
+    // Once something is delivered the sums count the delivered quantity.
+    type("Ol_Levert", QStringLiteral("2"));
+    expectShown({{"OL_Linjesum", "358,20"}, {"Kostprislinjesum", "240,00"}, {"DB", "118,20"}, {"Ol_Rest", "3"}, {"PlukkStatus", "2"}});
+
+    linjer->CheckBrowseMode(); // leaving the line saves it
+    ASSERT_EQ(linjer->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Bestilt || '/' || Ol_Levert::float8 || ' ' || Ol_Pris::float8 || ' ' || Ol_Rabatt::float8 "
+                                   "from Ordrelinje where Ol_Or_ID = 1 and Ol_Va_ID = '100002'"))
+                  .toString(),
+              QStringLiteral("5/2 199 10"));
+    ASSERT_TRUE(linjer->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100002")));
+    expectShown({{"OL_Linjesum", "358,20"}, {"DB", "118,20"}, {"DG", "33,00"}});
+}
+
 } // namespace
