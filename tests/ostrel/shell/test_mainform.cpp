@@ -50,6 +50,8 @@
 #include <QToolBox>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+#include <QLineEdit>
 #include <functional>
 #include <stdexcept>
 
@@ -826,4 +828,55 @@ TEST_F(ShellTest, AccumulatingTillDataAsksTwiceRunsBesideTheWindowAndCanBeCancel
     command->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(lastBox(), QStringLiteral("Fullført"), 30000);
     EXPECT_EQ(sums(), QStringLiteral("3,0,1"));
+}
+
+TEST_F(ShellTest, MenuLayoutsComeBackAsTheyWereFromTheEmployeeAndFromTheUser)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    TRibbon* band = MainForm->dxRibbon1;
+    // A layout with separators, a drop-down that opens at once and one with its own button, a
+    // hidden tab and group, another current tab; the administrator folds the band.
+    ASSERT_TRUE(band->LoadLayout(QByteArray(
+        R"({"format":"OstrelBand","version":2,"currentTab":"tabVare",)"
+        R"("quickAccess":["actiSave","-",{"name":"dxBarListWindowsItem","popup":"instant"},"actiPrint"],)"
+        R"("tabs":[{"name":"tabInternett","visible":false},)"
+        R"({"name":"tabVare","groups":[{"name":"barVare","items":["actiVare","-","actiPristilbud","-",)"
+        R"({"name":"dxBarListWindowsItem","popup":"menuButton"}]},{"name":"barInnkjop","visible":false}]}]})")));
+    ASSERT_TRUE(band->IsCustomizable()) << "the test user is an administrator";
+    QTest::mouseDClick(band->TabBar(), Qt::LeftButton, {}, band->TabBar()->tabRect(0).center());
+    ASSERT_TRUE(band->IsMinimized());
+    const QByteArray layout = band->SaveLayout();
+    const auto quickItems = [] {
+        QStringList items;
+        for (QAction* a : MainForm->dxRibbon1->QuickAccessBar()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        return items;
+    };
+    const QStringList quick = quickItems();
+    EXPECT_EQ(quick, (QStringList{"actiSave", "-", "dxBarListWindowsItem", "actiPrint"}));
+    ostrel::shell::FreeMainProgram();
+
+    // Kept for the employee in a menu set-up: it comes back whole.
+    Sql(QStringLiteral("insert into MenyInnstillinger (Min_Id, Min_Navn, Min_Data) values (7, 'Lager', :Data); "
+                       "update Ansatt set An_Min_Id = 7 where An_ID = 'TST'"),
+        {{QStringLiteral("Data"), layout}});
+    Registry().remove(QStringLiteral("Windows/TMainForm/Devex2/Layout"));
+    StartAndShowMainWindow();
+    EXPECT_EQ(MainForm->dxRibbon1->SaveLayout(), layout);
+    EXPECT_EQ(quickItems(), quick);
+    EXPECT_TRUE(MainForm->dxRibbon1->IsMinimized());
+    auto* listButton = qobject_cast<QToolButton*>(
+        MainForm->dxRibbon1->Group(QStringLiteral("barVare"))->widgetForAction(MainForm->Command(QStringLiteral("dxBarListWindows"))));
+    ASSERT_TRUE(listButton);
+    EXPECT_EQ(listButton->popupMode(), QToolButton::MenuButtonPopup);
+    // Closing keeps the layout for the user.
+    (*boxes)->Answers = {TModalResult::mrYes};
+    ASSERT_TRUE(MainForm->close());
+    ostrel::shell::FreeMainProgram();
+
+    // Without a set-up the user's own layout, saved when the window closed, comes back whole.
+    Sql(QStringLiteral("update Ansatt set An_Min_Id = null where An_ID = 'TST'"));
+    StartAndShowMainWindow();
+    EXPECT_EQ(MainForm->dxRibbon1->SaveLayout(), layout);
 }
