@@ -87,8 +87,13 @@ void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
         connect(s, &QSpinBox::valueChanged, this, store);
     else if (auto* d = qobject_cast<QDoubleSpinBox*>(widget))
         connect(d, &QDoubleSpinBox::valueChanged, this, store);
-    else if (auto* dt = qobject_cast<QDateTimeEdit*>(widget))
+    else if (auto* dt = qobject_cast<QDateTimeEdit*>(widget)) {
+        // A blank special text in a form file reaches the widget as no text at all, and an
+        // editor without one would keep the previous record's date for an empty field.
+        if (dt->specialValueText().isEmpty())
+            dt->setSpecialValueText(QStringLiteral(" "));
         connect(dt, &QDateTimeEdit::dateTimeChanged, this, store);
+    }
     connect(widget, &QObject::destroyed, this, [this, widget] {
         FLinks.removeIf([widget](const Link& l) { return l.widget.isNull() || l.widget == widget; });
     });

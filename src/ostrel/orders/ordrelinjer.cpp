@@ -58,6 +58,22 @@ const QString kLinjeSql = QStringLiteral(R"(select l.*,
   left join OrdrelinjeKommisjon k on k.Olk_Ol_Id = l.Ol_ID
 )");
 
+// The captions of the query's columns in the line grid; the keys are not shown.
+struct TLinjeKolonne {
+    const char* Navn;
+    const char* Tekst; // nullptr: hidden
+};
+const TLinjeKolonne kLinjeKolonner[] = {
+    {"Ol_ID", nullptr},           {"Ol_Or_ID", "Ordrenr"},        {"Ol_Va_ID", "Varenr"},
+    {"Ol_Navn", "Varenavn"},      {"Ol_Bestilt", "Bestilt"},      {"Ol_Levert", "Levert"},
+    {"Ol_Pris", "Pris"},          {"Ol_ValutaPris", "Valutapris"}, {"Ol_Rabatt", "Rabatt %"},
+    {"Ol_Kostpris", "Kostpris"},  {"Ol_MvaBeregnes", "Mva"},      {"Ol_Mvasats", "Mva %"},
+    {"Ol_Utskrift", "Utskrift"},  {"Ol_Status", "Status"},        {"Ol_Hoved_Ol_ID", "Hovedlinje"},
+    {"Ol_PlukketAv", "Plukket av"}, {"Ol_PlukketDato", "Plukket dato"}, {"Ol_InsDato", "Registrert"},
+    {"Ol_InsBruker", "Reg. av"},  {"Ol_UpdDato", "Endret"},       {"Ol_UpdBruker", "Endret av"},
+    {"Lokasjon", "Lokasjon"},     {"Va_AntPrEnhet", "Pr.enhet"},  {"Varegruppe", "Varegruppe"},
+};
+
 // The calculated columns of a line, shown after the query's columns.
 struct TBeregnetKolonne {
     const char* Navn;
@@ -133,6 +149,17 @@ void OppsettOrdrelinjeDataSet(TDataSet& linjer)
     linjer.UpdateSQL = QStringLiteral("update Ordrelinje set %1 where Ol_ID = :Old_Ol_ID").arg(sett.join(QStringLiteral(", ")));
     linjer.DeleteSQL = QStringLiteral("delete from Ordrelinje where Ol_ID = :Old_Ol_ID");
     linjer.RefreshSQL = kLinjeSql + QStringLiteral(" where l.Ol_ID = :Ol_ID");
+    // The query's fields are made when the lines open: they get their captions before the grid paints.
+    linjer.AfterOpen = [tidligere = linjer.AfterOpen](TDataSet& d) {
+        for (const TLinjeKolonne& k : kLinjeKolonner)
+            if (TField* f = d.FindField(QString::fromLatin1(k.Navn))) {
+                f->Visible = k.Tekst != nullptr;
+                if (k.Tekst)
+                    f->DisplayLabel = QString::fromUtf8(k.Tekst);
+            }
+        if (tidligere)
+            tidligere(d);
+    };
     for (const TBeregnetKolonne& k : kBeregnet) {
         const QString navn = QString::fromLatin1(k.Navn);
         TField* f = linjer.DeclareCalcField(navn, navn == QStringLiteral("PlukkStatus") ? TFieldType::ftInteger : TFieldType::ftBCD);

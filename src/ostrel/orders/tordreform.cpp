@@ -482,7 +482,15 @@ void TOrdreForm::FormCreate()
     linjer.Connection = kMainConnection;
     linjer.KanEndreEtterFakturert = CanEditAfterInvoiced;
     linjer.AdvarselVedNegativBeholdning = [this] { return dxWarningOnNegBeholdning->isChecked(); };
-    linjer.OppdaterTotaler = [this] { ShowTotals(); };
+    // A saved or deleted line changes the sums: they are read again.
+    linjer.OppdaterTotaler = [this] {
+        if (Total->Active() || TotalValuta->Active()) {
+            Total->Close();
+            TotalValuta->Close();
+            TDataSet::OpenAll({Total, TotalValuta});
+        }
+        ShowTotals();
+    };
     linjer.Bruker = dmDataModul ? dmDataModul->CurrentUser() : QString();
     Linjeregler = std::make_unique<ostrel::orders::TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
     const QString firma = Firmanavn();

@@ -12,6 +12,7 @@
 #include "../../support/plainuserwindowtest.h"
 
 #include <QAction>
+#include <QDateTimeEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,11 @@ TEST_F(OrdreScenarioTest, OrderPricedSavedEffectuatedWithBackOrderAndTakenBack)
     EXPECT_EQ(Lines(orId), "S1 4/4 500 0, S2 3/3 1500 0, S3 5/2 250 5");
     EXPECT_EQ(Status(orId), 0);
     EXPECT_EQ(Stock(), "S1=10 S2=5 S3=2") << "a saved order moves no stock";
+    // The sums follow the saved lines; the order's empty dates show empty, not the last order's.
+    EXPECT_EQ(Child<QLabel>(form, "lblSumBestiltEksMva")->text(), QStringLiteral(u"7\u00a0687,50"));
+    EXPECT_EQ(Child<QLabel>(form, "lblSumLevertInklMva")->text(), QStringLiteral(u"8\u00a0718,75"));
+    for (const char* dato : {"wwDBEdit3", "wwDBEdit4", "wwDBEdit7"})
+        EXPECT_TRUE(Child<QDateTimeEdit>(form, dato)->text().trimmed().isEmpty()) << dato;
 
     // Effectuation: yes, and a back order for the short line.
     (*Boxes)->Shown.clear();
