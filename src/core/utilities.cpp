@@ -583,10 +583,12 @@ bool IsErpDatabase(const QSqlDatabase& Connection, const QString& DatabaseName)
     return firstValue(other, erpTableSql).toBool();
 }
 
+// A database dropped while the list is read is left out: the right is asked by its oid, which
+// gives null for a database no longer there, where its name would raise.
 QStringList GetDatabaseList(const QSqlDatabase& Connection, bool OnlyErpDatabases)
 {
     QSqlQuery q = runProbe(Connection, QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate "
-                                                      "AND datallowconn AND has_database_privilege(datname, 'CONNECT') "
+                                                      "AND datallowconn AND has_database_privilege(oid, 'CONNECT') "
                                                       "ORDER BY datname"));
     QStringList names;
     while (q.next())
