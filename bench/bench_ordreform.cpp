@@ -44,31 +44,20 @@ void ShowOrder()
     benchmark::DoNotOptimize(gForm->Ordrelinje->RecordCount());
 }
 
-struct TStatement {
-    QByteArray Sql;
-    QStringList ParamNames;
-};
-QList<TStatement> gStatements;
+QList<ostrel::bench::TCapturedStatement> gStatements;
 
 // The statements of the datasets that follow the shown order, with $n for their parameters.
 void CaptureStatements()
 {
     for (TDataSet* d : {gForm->Ordre, gForm->Ordrelinje, gForm->Kunde, gForm->Total, gForm->TotalValuta,
-                        gForm->qryStatusFortolling}) {
-        QStringList names;
-        for (const TSqlStatement& s : TDataSet::SqlStatements(d->SQL(), &names)) {
-            TStatement st{s.Text.toUtf8(), {}};
-            for (int p : s.Params)
-                st.ParamNames << names.value(p);
-            gStatements << st;
-        }
-    }
+                        gForm->qryStatusFortolling})
+        gStatements << ostrel::bench::CaptureStatements(d->SQL());
 }
 
 void SameStatementsWithLibpq()
 {
     const QByteArray key = QByteArray::number(KeyOf(gIteration++));
-    for (const TStatement& s : gStatements) {
+    for (const auto& s : gStatements) {
         QList<QByteArray> texts;
         for (const QString& name : s.ParamNames)
             texts << (name.compare(QLatin1String("Or_Ku_ID"), Qt::CaseInsensitive) == 0 ? QByteArray("10002") : key);

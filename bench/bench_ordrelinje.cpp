@@ -12,15 +12,12 @@
 #include "core/dbupgrade.h"
 #include "ostrel/orders/ordrelinjer.h"
 
+#include "benchdatabase.h"
 #include "benchratio.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QProcess>
-#include <QSqlDriver>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <libpq-fe.h>
 #include <memory>
 #include <unistd.h>
 
@@ -49,21 +46,11 @@ void AddLine()
         std::abort();
 }
 
-struct TStatement {
-    QByteArray Sql;
-    QStringList ParamNames;
-};
-QList<TStatement> gStatements;
+QList<ostrel::bench::TCapturedStatement> gStatements;
 
 void Statement(const QString& sql)
 {
-    QStringList names;
-    for (const TSqlStatement& s : TDataSet::SqlStatements(sql, &names)) {
-        TStatement st{s.Text.toUtf8(), {}};
-        for (int p : s.Params)
-            st.ParamNames << names.value(p);
-        gStatements << st;
-    }
+    gStatements << ostrel::bench::CaptureStatements(sql);
 }
 
 void SameStatementsWithLibpq()
@@ -76,7 +63,7 @@ void SameStatementsWithLibpq()
         {QStringLiteral("or_id"), QByteArray::number(kOrder)}, {QStringLiteral("m"), "0"},
     };
     QByteArray olId;
-    for (const TStatement& s : gStatements) {
+    for (const auto& s : gStatements) {
         std::vector<const char*> params;
         QList<QByteArray> keep;
         for (const QString& name : s.ParamNames) {
@@ -93,17 +80,9 @@ void SameStatementsWithLibpq()
                 keep << values.value(n);
             params.push_back(keep.last().isNull() ? nullptr : keep.last().constData());
         }
-        PGresult* r = PQexecParams(gConn, s.Sql.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
-            std::fprintf(stderr, "%s\n%s\n", PQresultErrorMessage(r), s.Sql.constData());
-            std::abort();
-        }
-        for (int row = 0; row < PQntuples(r); ++row)
-            for (int c = 0; c < PQnfields(r); ++c)
-                benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+        const QByteArray first = ostrel::bench::ExecAndReadAll(gConn, s.Sql, params);
         if (s.Sql.startsWith("insert into Ordrelinje"))
-            olId = QByteArray(PQgetvalue(r, 0, 0));
-        PQclear(r);
+            olId = first;
     }
 }
 
@@ -114,18 +93,7 @@ int main(int argc, char** argv)
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const QString database = QStringLiteral("ostrel_bench_ordrelinje_%1").arg(getpid());
-    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/ostreldb"));
-    if (QProcess::execute(tool, {QStringLiteral("--recreate"), QStringLiteral("--demo"), database}) != 0) {
-        std::fprintf(stderr, "Kunne ikke lage databasen %s med %s\n", qPrintable(database), qPrintable(tool));
-        return 1;
-    }
-    int status = 1;
-    {
-        auto params = ostrel::db::FromEnvironment();
-        params.database = database;
-        ostrel::db::Open(QStringLiteral("fill"), params);
-        TDataSet::Exec(QStringLiteral("fill"), QStringLiteral(R"(
+    const QString database = ostrel::bench::CreateDemoDatabase("ordrelinje", QStringLiteral(R"(
             insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Le_ID, Va_KostPris)
             select 'B' || lpad(g::text, 6, '0'), 'Vare ' || g, 11, 1, 100 + g % 50 from generate_series(1, 20000) g;
             insert into Pris (Ps_Va_ID, Ps_Pi_ID, Ps_Prisen)
@@ -135,13 +103,15 @@ int main(int argc, char** argv)
             insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Vu_Kurs, Or_MvaSats)
             values (900001, 10002, 1000, 1000, 2, 'NOK', 1, 25);
             analyze;)"));
-        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-
+    if (database.isEmpty())
+        return 1;
+    int status = 1;
+    {
         TdmDataModul module;
         module.WindowsAuthentication = true;
         module.SetsDatabase(database);
         module.Connect();
-        gConn = *static_cast<PGconn* const*>(QSqlDatabase::database(kMainConnection).driver()->handle().constData());
+        gConn = ostrel::bench::PgConnOf(kMainConnection);
 
         auto ordre = std::make_unique<TDataSet>(nullptr, QStringLiteral("Ordre"));
         ordre->SetConnectionName(kMainConnection);
@@ -167,7 +137,7 @@ int main(int argc, char** argv)
         Statement(linjer->InsertSQL);
         Statement(linjer->RefreshSQL);
         Statement(QStringLiteral("select * from dbo.DelvareUtvidelse(:Va_ID, :M, :Kav_Id)"));
-        for (const TStatement& s : gStatements)
+        for (const auto& s : gStatements)
             std::printf("statement: %s\n", s.Sql.left(70).replace('\n', ' ').constData());
 
         using namespace ostrel::bench;

@@ -44,18 +44,41 @@ inline PGconn* PgConnOf(const QString& connection)
     return *static_cast<PGconn* const*>(QSqlDatabase::database(connection).driver()->handle().constData());
 }
 
-// Sends one statement with its parameters as text (nullptr for null) and reads every value.
-inline void ExecAndReadAll(PGconn* conn, const QByteArray& sql, const std::vector<const char*>& values)
+// Sends one statement with its parameters as text (nullptr for null) and reads every value;
+// gives the first row's first value (empty when the statement returns no rows).
+inline QByteArray ExecAndReadAll(PGconn* conn, const QByteArray& sql, const std::vector<const char*>& values)
 {
     PGresult* r = PQexecParams(conn, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
         std::fprintf(stderr, "%s\n%s\n", PQresultErrorMessage(r), sql.constData());
         std::abort();
     }
     for (int row = 0; row < PQntuples(r); ++row)
         for (int c = 0; c < PQnfields(r); ++c)
             benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+    const QByteArray first = PQntuples(r) > 0 && PQnfields(r) > 0 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
     PQclear(r);
+    return first;
+}
+
+// One statement of a dataset's SQL as the server gets it: $n in place of the named parameters,
+// whose names stand in ParamNames in $n order.
+struct TCapturedStatement {
+    QByteArray Sql;
+    QStringList ParamNames;
+};
+
+inline QList<TCapturedStatement> CaptureStatements(const QString& sql)
+{
+    QList<TCapturedStatement> statements;
+    QStringList names;
+    for (const TSqlStatement& s : TDataSet::SqlStatements(sql, &names)) {
+        TCapturedStatement st{s.Text.toUtf8(), {}};
+        for (int p : s.Params)
+            st.ParamNames << names.value(p);
+        statements << st;
+    }
+    return statements;
 }
 
 } // namespace ostrel::bench

@@ -484,11 +484,8 @@ void TOrdreForm::FormCreate()
     linjer.AdvarselVedNegativBeholdning = [this] { return dxWarningOnNegBeholdning->isChecked(); };
     // A saved or deleted line changes the sums: they are read again.
     linjer.OppdaterTotaler = [this] {
-        if (Total->Active() || TotalValuta->Active()) {
-            Total->Close();
-            TotalValuta->Close();
-            TDataSet::OpenAll({Total, TotalValuta});
-        }
+        if (Total->Active() || TotalValuta->Active())
+            ReadTotals();
         ShowTotals();
     };
     linjer.Bruker = dmDataModul ? dmDataModul->CurrentUser() : QString();
@@ -786,9 +783,7 @@ void TOrdreForm::OrdreAfterPost()
     if (LastOrdreEditState == TDataSetState::dsInsert) {
         prevOrId = -1;
         FindByPK(Last_Or_Id, RecentSearchToken);
-        Total->Close();
-        TotalValuta->Close();
-        TDataSet::OpenAll({Total, TotalValuta});
+        ReadTotals();
     } else {
         Ordre->Refresh(); // the freight; the lines and sums follow the refresh
     }
@@ -973,6 +968,14 @@ void TOrdreForm::ShowHeaderTexts()
     const bool overstyr = Val("Or_OverstyrPorto").toBool();
     ui->dblcPorto->setVisible(overstyr);
     ui->dbtPorto->setVisible(!overstyr);
+}
+
+// The sums in both currencies read again in one round trip; their reset shows them.
+void TOrdreForm::ReadTotals()
+{
+    Total->Close();
+    TotalValuta->Close();
+    TDataSet::OpenAll({Total, TotalValuta});
 }
 
 void TOrdreForm::ShowTotals()

@@ -145,6 +145,7 @@ private:
     void OrdreAfterScroll();
     void OrdreAfterRefresh();
     void OrdreDSDataChange();
+    void ReadTotals();
     void ShowTotals();
     void LesVuForhold();
     struct TPriskategori {
