@@ -563,6 +563,12 @@ void TfrmGenericMDIForm::Print()
     ShowInformation(QStringLiteral("Ingen utskrift er tilgjengelig."));
 }
 
+void TfrmGenericMDIForm::SetSimpleForm(bool simple)
+{
+    fSimpleForm = simple;
+    OnSimpleForm();
+}
+
 void TfrmGenericMDIForm::NewMainRecord()
 {
     if (!FMainDataSet)

@@ -157,6 +157,12 @@ public:
     // Whether the window has something to print now; "Skriv ut" is enabled only then. A
     // window that overrides Print says here when it can.
     virtual bool CanPrint() const { return false; }
+    // The simplified layout, the user's choice: SetSimpleForm keeps the flag and runs
+    // OnSimpleForm, in which a window hides what the simple layout leaves out and shows it
+    // again otherwise. The base has nothing to hide.
+    void SetSimpleForm(bool simple);
+    bool SimpleForm() const { return fSimpleForm; }
+    virtual void OnSimpleForm() {}
 
     // --- services --------------------------------------------------------------------------
     void GrantAccess();
@@ -186,6 +192,7 @@ public:
     bool IsEditing() const;
 
 protected:
+    bool fSimpleForm = false;
     virtual void FormShow();
     void FormClose() override;
     void showEvent(QShowEvent* event) override;

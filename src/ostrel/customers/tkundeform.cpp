@@ -22,6 +22,7 @@
 #include "core/ui/enirosearchresult.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
+#include "core/ui/kontaktperson.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/windowregistry.h"
 
@@ -40,12 +41,17 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QColor>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
 
 using namespace ostrel::customers;
 using ostrel::db::kMainConnection;
+
+const char* const TKundeForm::kKundeRapportClass = "TKundeRapportForm";
+const char* const TKundeForm::kSamleordreClass = "TfrmSamleordre";
 
 namespace {
 
@@ -115,8 +121,18 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
     statistikk->setObjectName(QStringLiteral("miStatistikk"));
     connect(statistikk, &QAction::triggered, this,
             ostrel::ui::Guarded([this] { TDialogRegistry::Run(QStringLiteral("TfraKundeStatistikk"), this); }));
+    // The collective orders are made in their own window; the command shows once it exists.
+    miLagSamleordre = funksjoner->addAction(QStringLiteral("Lag samleordre..."));
+    miLagSamleordre->setObjectName(QStringLiteral("miLagSamleordre"));
+    const auto samleordreShown = [this] { miLagSamleordre->setVisible(TDialogRegistry::Contains(QString::fromLatin1(kSamleordreClass))); };
+    samleordreShown();
+    connect(funksjoner, &QMenu::aboutToShow, this, samleordreShown);
+    connect(miLagSamleordre, &QAction::triggered, this,
+            ostrel::ui::Guarded([this] { TDialogRegistry::Run(QString::fromLatin1(kSamleordreClass), this); }));
     btnFunksjoner->setMenu(funksjoner);
     ui->layKundeForm->insertWidget(0, btnFunksjoner, 0, Qt::AlignLeft);
+    // The card's own upper tabs take the place of the partner window's.
+    pcTop->setVisible(false);
     Faner = new TKundeKortFaner(this, ui->cxpcKundeTop, Kunde);
     ui->layKundeForm->addWidget(Faner, 1);
     // A tab's frame made or opened later is as read-only as the card.
@@ -208,7 +224,8 @@ TDataSetDecl TKundeForm::CustomerDetail(const char* name, const char* table, con
 
 void TKundeForm::FormCreate()
 {
-    TfrmGenericMDIForm::FormCreate();
+    TGenericBusinessForm::FormCreate();
+    fraKontaktPerson->Initialize(Kunde, QStringLiteral("ku"), QStringLiteral("Ku_ID"));
     Prev_Ku_Id = -1;
     LastInsertKu_Id = -1;
     Last_La_Id_Modified = StandardValue("Sv_La_Id").toString();
@@ -217,6 +234,37 @@ void TKundeForm::FormCreate()
     if (!Kunde->Active())
         Kunde->Open();
     KundeDataChange();
+    // The contact persons are shown first, with the record commands on them.
+    PageControl1->setCurrentWidget(KontaktTab);
+    Faner->PageControl1Change();
+}
+
+void TKundeForm::FormShow()
+{
+    TGenericBusinessForm::FormShow();
+    PageControl1->setCurrentWidget(KontaktTab);
+    if (ui->edtKu_Navn->isVisible())
+        ui->edtKu_Navn->setFocus();
+}
+
+// The simple layout leaves out the owner, the rules and the relations.
+void TKundeForm::OnSimpleForm()
+{
+    TGenericBusinessForm::OnSimpleForm();
+    Faner->SimpleLayout = fSimpleForm;
+    ShowInsertHidden(Kunde->Active() && Kunde->State() == TDataSetState::dsInsert);
+    Faner->ApplyTypeVisibility();
+    KundeDataChange();
+}
+
+void TKundeForm::Print()
+{
+    TDialogRegistry::Run(QString::fromLatin1(kKundeRapportClass), this);
+}
+
+bool TKundeForm::CanPrint() const
+{
+    return TDialogRegistry::Contains(QString::fromLatin1(kKundeRapportClass));
 }
 
 QVariant TKundeForm::StandardValue(const char* field) const
@@ -260,11 +308,15 @@ void TKundeForm::KundeDataChange()
     const bool blocked = !Kunde->IsEmpty() && Kunde->FieldByName(QStringLiteral("Ku_Sperret"))->AsBoolean();
     ui->cxpcKundeTop->setTabToolTip(0, blocked ? QStringLiteral("Kunden er sperret") : QString());
     ui->lblSperret->setVisible(blocked);
+    // Notes make their tab stand out, with the number of lines.
     const QString notes = Text(Kunde, "Ku_DivInfo");
-    const int diverse = ui->cxpcKundeTop->indexOf(ui->tsDiverse);
-    ui->cxpcKundeTop->setTabText(diverse, notes.trimmed().isEmpty()
-                                              ? QStringLiteral("Diverse")
-                                              : QStringLiteral("Diverse (%1)").arg(notes.split(QLatin1Char('\n')).size()));
+    const int diverse = PageControl1->indexOf(ui->tsDiverse);
+    const bool hasNotes = !notes.trimmed().isEmpty();
+    PageControl1->setTabText(diverse, hasNotes ? QStringLiteral("Diverse (%1)").arg(notes.split(QLatin1Char('\n')).size())
+                                               : QStringLiteral("Diverse"));
+    PageControl1->tabBar()->setTabTextColor(diverse, hasNotes ? QColor(Qt::red) : QColor());
+    // What belongs to the customer is there once the customer has a number.
+    PageControl1->setEnabled(kuId >= 1 && !inserting);
     ui->rgKu_Type->setEnabled(kuId == 0);
     ui->edtKu_ID->setReadOnly(!inserting);
     ShowPoststed();
@@ -334,8 +386,11 @@ void TKundeForm::ShowTypeDetails(int type, bool inserting)
 // While a new customer is typed the owner and the map address have no row to show.
 void TKundeForm::ShowInsertHidden(bool hidden)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->lblKundeEier, ui->dblcKundeEier, ui->lblKart, ui->edtGeo_KartURL})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lblKart, ui->edtGeo_KartURL})
         w->setVisible(!hidden);
+    // The simple layout has no owner.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lblKundeEier, ui->dblcKundeEier})
+        w->setVisible(!hidden && !fSimpleForm);
 }
 
 // The owning department, the head office and an internet customer's returns as stored; the

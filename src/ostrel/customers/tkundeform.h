@@ -6,10 +6,12 @@
 // a department's opening hours and market exclusions, the internet customer's row, the owning
 // department, the map address, and fills a customer from a hit of the telephone directory.
 // With the special setting on, a department's card is read-only for all but administrators.
+// The card is a business-partner window: its lower tabs start with the customer's contact
+// persons. The simple layout leaves out the owner, the rules and the relations.
 #pragma once
 
 #include "core/datasetdecl.h"
-#include "core/ui/genericmdiform.h"
+#include "core/ui/genericbusinessform.h"
 
 #include <QDateTime>
 #include <memory>
@@ -22,7 +24,7 @@ class QToolButton;
 class TField;
 class TKundeKortFaner;
 
-class TKundeForm : public TfrmGenericMDIForm {
+class TKundeForm : public TGenericBusinessForm {
     Q_OBJECT
 public:
     TKundeForm();
@@ -42,10 +44,18 @@ public:
 
     void FormCreate() override;
     void CheckRecord(TFaultCollector& faults) override;
+    void OnSimpleForm() override;
+    // "Skriv ut": the customer report dialog, once its class is registered.
+    void Print() override;
+    bool CanPrint() const override;
+    static const char* const kKundeRapportClass;
+    // "Lag samleordre...": the collective-order window, once its class is registered.
+    static const char* const kSamleordreClass;
 
     // The company's own departments as the card's list ("Butikker"), the first one shown.
     Q_INVOKABLE void LagEgneAvdelingerListe();
-    QToolButton* btnFunksjoner; // "Funksjoner": "Statistikk"
+    QToolButton* btnFunksjoner; // "Funksjoner": "Statistikk", "Lag samleordre..."
+    QAction* miLagSamleordre;
 
     // Whether the card is read-only because the customer is kept from outside (tkundeformrules.h).
     bool ReadOnlyCard() const { return FReadOnlyCard; }
@@ -56,6 +66,7 @@ public:
     void ShowAddress(bool delivery);
 
 protected:
+    void FormShow() override;
     // Whatever is dragged over the card is taken; its grids decide what a drop does.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -9,14 +9,18 @@
 #include "tfrakundestatistikk.h"
 #include "tfrakundevare.h"
 
+#include "archive/documentinfo.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
+#include "core/dbconnection.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/genericbusinessform.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/kontaktperson.h"
 #include "core/ui/windowregistry.h"
 
 #include <QAbstractButton>
@@ -39,13 +43,13 @@ namespace {
 
 enum { ktIntern = 0, ktFirma = 1, ktInternett = 2 };
 
-QWidget* NewPage(QTabWidget* tabs, const char* name, const QString& caption)
+QWidget* NewPage(QTabWidget* tabs, const char* name, const QString& caption, int at = -1)
 {
     auto* page = new QWidget(tabs);
     page->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    tabs->addTab(page, caption);
+    tabs->insertTab(at, page, caption);
     return page;
 }
 
@@ -69,8 +73,8 @@ T* Named(QObject* owner, const char* name)
 
 } // namespace
 
-TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde)
-    : QWidget(card), FTop(top), FKunde(kunde)
+TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TDataSet* kunde)
+    : QWidget(card), FCard(card), FTop(top), FKunde(kunde)
 {
     setObjectName(QStringLiteral("pnlKundeFaner"));
     const QList<TDataSet*> sets = BuildDataSets(
@@ -104,12 +108,14 @@ TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde
     layout->setContentsMargins(0, 0, 0, 0);
     Navigator = new TDetailNavigator(this);
     layout->addWidget(Navigator);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // The business-partner window's page control: "Kontaktpersoner", "Reskontro", the hidden
+    // "Korrespodanse" and "Statistikk"; the orders come third.
+    PageControl1 = card->PageControl1;
     layout->addWidget(PageControl1, 1);
-
-    tsOrdrer = NewPage(PageControl1, "tsOrdrer", QStringLiteral("Ordrer"));
-    tsReskontro = NewPage(PageControl1, "tsReskontro", QStringLiteral("Reskontro"));
+    tsKontakt = card->KontaktTab;
+    tsOrdrer = NewPage(PageControl1, "tsOrdrer", QStringLiteral("Ordrer"), 2);
+    tsReskontro = card->ReskontroTab;
+    tsReskontro->layout()->setContentsMargins(0, 0, 0, 0);
     pnlReskontroTop = new QWidget(tsReskontro);
     pnlReskontroTop->setObjectName(QStringLiteral("pnlReskontroTop"));
     new QHBoxLayout(pnlReskontroTop);
@@ -119,7 +125,8 @@ TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde
     pnlReskontroClient->layout()->setContentsMargins(0, 0, 0, 0);
     tsReskontro->layout()->addWidget(pnlReskontroTop);
     static_cast<QVBoxLayout*>(tsReskontro->layout())->addWidget(pnlReskontroClient, 1);
-    tsStatistikk = NewPage(PageControl1, "tsStatistikk", QStringLiteral("Statistikk"));
+    tsStatistikk = card->StatistikkTab;
+    tsStatistikk->layout()->setContentsMargins(0, 0, 0, 0);
     tsGrupper = NewPage(PageControl1, "tsGrupper", QStringLiteral("Grupper"));
     viewGrupper = NewGrid(tsGrupper, "grdGrupper", "viewGrupper", KundeKundegruppe,
                           {{"Kk_Kg_Id", "Kundegruppe"}, {"Kk_Info", "Info"}});
@@ -142,8 +149,14 @@ TKundeKortFaner::TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde
         return ostrel::customers::NameInList(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"), v);
     };
     nettbutikk->LookupItems = ostrel::customers::ChoiceOf(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"));
+    tsDiverse = FTop->findChild<QWidget*>(QStringLiteral("tsDiverse"));
+    if (tsDiverse) {
+        FTop->removeTab(FTop->indexOf(tsDiverse));
+        PageControl1->addTab(tsDiverse, QStringLiteral("Diverse"));
+    }
     tsRegler = NewPage(PageControl1, "tsRegler", QStringLiteral("Regler"));
     tsRelasjoner = NewPage(PageControl1, "tsRelasjoner", QStringLiteral("Relasjoner"));
+    tsKundedokument = NewPage(PageControl1, "tsKundedokument", QStringLiteral("Kundedokument"));
 
     tsAlias = new QWidget(FTop);
     tsAlias->setObjectName(QStringLiteral("tsAlias"));
@@ -198,8 +211,8 @@ int TKundeKortFaner::KuId() const
 void TKundeKortFaner::ApplyTypeVisibility()
 {
     const int type = FKunde->Active() && !FKunde->IsEmpty() ? FKunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() : -1;
-    PageControl1->setTabVisible(PageControl1->indexOf(tsRegler), type == ktIntern);
-    PageControl1->setTabVisible(PageControl1->indexOf(tsRelasjoner), type == ktIntern || type == ktFirma);
+    PageControl1->setTabVisible(PageControl1->indexOf(tsRegler), type == ktIntern && !SimpleLayout);
+    PageControl1->setTabVisible(PageControl1->indexOf(tsRelasjoner), (type == ktIntern || type == ktFirma) && !SimpleLayout);
     PageControl1->setTabVisible(PageControl1->indexOf(tsReskontro),
                                 TWindowRegistry::Contains(QString::fromLatin1(kReskontroClass)));
 }
@@ -250,7 +263,9 @@ void TKundeKortFaner::PageControl1Change()
         fraOrdre->CloseOrders();
     qryInternetKunde->Close();
     QWidget* page = PageControl1->currentWidget();
-    if (page == tsOrdrer) {
+    if (page == tsKontakt) {
+        Navigator->Bind(FCard->fraKontaktPerson ? FCard->fraKontaktPerson->Person : nullptr);
+    } else if (page == tsOrdrer) {
         if (!fraOrdre) {
             fraOrdre = CreateFrame<TfraKundeOrdre>(tsOrdrer);
             fraOrdre->OnVisIReskontro = [this] { PageControl1->setCurrentWidget(tsReskontro); };
@@ -292,6 +307,9 @@ void TKundeKortFaner::PageControl1Change()
         }
         fraRelasjon->Execute(ku);
         Navigator->Bind(fraRelasjon->qryKundeRelasjon);
+    } else if (page == tsKundedokument) {
+        ShowKundedokument();
+        Navigator->Bind(nullptr);
     } else {
         Navigator->Bind(nullptr);
     }
@@ -347,4 +365,28 @@ void TKundeKortFaner::ShowReskontro(bool firstTime)
         intern->setChecked(true);
     if (auto* refresh = Named<QAbstractButton>(pnlReskontroTop, "btnRefresh"))
         refresh->click();
+}
+
+// The customer's documents in the archive, listed under the owner kind "Kunde".
+void TKundeKortFaner::ShowKundedokument()
+{
+    if (!frmKundedokument) {
+        frmKundedokument = CreateForm<TfrmDocumentInfo>(tsKundedokument);
+        frmKundedokument->OnBeforeCreateDataFile = [this](QStringList& lines) { AddressLines(lines); };
+        tsKundedokument->layout()->addWidget(frmKundedokument);
+    }
+    frmKundedokument->SetIds(KuId(), QStringLiteral("Kunde"), QStringLiteral("DokumentEier"), QStringLiteral("Ku_Id"));
+}
+
+void TKundeKortFaner::AddressLines(QStringList& lines) const
+{
+    if (KuId() < 0)
+        return;
+    const auto text = [this](const char* f) { return FKunde->FieldByName(QString::fromLatin1(f))->AsString(); };
+    const QString place = TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                                QStringLiteral("select Po_Navn from Poststed where Po_ID = :Po and Po_La_ID = :La"),
+                                                {{QStringLiteral("Po"), text("Ku_Po_ID").trimmed()},
+                                                 {QStringLiteral("La"), text("Ku_La_ID").trimmed()}})
+                              .toString();
+    lines << QStringList{text("Ku_Navn"), text("Ku_Adresse1"), text("Ku_Po_ID"), place}.join(QLatin1Char('\t'));
 }

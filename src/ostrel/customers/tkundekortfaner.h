@@ -1,9 +1,10 @@
-// The customer card's tabs beyond the customer's own fields: the lower page control
-// ("Ordrer", "Reskontro", "Statistikk", "Grupper", "Internett", "Regler", "Relasjoner") and the
-// upper tab "Alias" with the electronic documents on "Øvrige". Each tab's frame is made the first time the tab is shown and lives as long
-// as the card; it is bound to the current customer whenever its tab is shown and whenever the
-// customer changes while it is shown. The record commands above the lower tabs act on the
-// rows of the tab shown.
+// The customer card's tabs beyond the customer's own fields: the business-partner window's lower
+// page control with its contact persons, ledger, correspondence and statistics, to which the
+// card adds "Ordrer" (third), "Grupper", "Internett", "Diverse", "Regler", "Relasjoner" and
+// "Kundedokument"; and the upper tab "Alias" with the electronic documents on "Øvrige". Each
+// tab's frame is made the first time the tab is shown and lives as long as the card; it is
+// bound to the current customer whenever its tab is shown and whenever the customer changes
+// while it is shown. The record commands above the lower tabs act on the rows of the tab shown.
 #pragma once
 
 #include <QPointer>
@@ -22,13 +23,16 @@ class TfraKundeOrdre;
 class TfraKundeRelasjon;
 class TfraKundeStatistikk;
 class TfraKundeVare;
+class TfrmDocumentInfo;
 class TfrmGenericMDIForm;
+class TGenericBusinessForm;
 
 class TKundeKortFaner : public QWidget {
     Q_OBJECT
 public:
-    // Placed under the card's upper page control top; follows the card's customer dataset.
-    TKundeKortFaner(QWidget* card, QTabWidget* top, TDataSet* kunde);
+    // Placed under the card's upper page control top, taking over the card's lower page
+    // control; follows the card's customer dataset.
+    TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TDataSet* kunde);
 
     QTabWidget* PageControl1;
     TDetailNavigator* Navigator;
@@ -41,6 +45,9 @@ public:
     QWidget* tsInternett;
     QWidget* tsRegler;
     QWidget* tsRelasjoner;
+    QWidget* tsKontakt;       // the contact persons of the business-partner window
+    QWidget* tsDiverse;       // the notes, moved here from the card's upper tabs
+    QWidget* tsKundedokument; // the document archive of the customer
     QWidget* tsAlias; // on the upper page control
     QWidget* tsOvrige; // the card's, where the electronic documents go
     TfraKundeEDokument* fraEDokument = nullptr;
@@ -59,6 +66,7 @@ public:
     TfraKundeStatistikk* fraStatistikk = nullptr;
     TfraKundeVare* fraKundeVare = nullptr;
     QPointer<TfrmGenericMDIForm> frmReskontro;
+    TfrmDocumentInfo* frmKundedokument = nullptr;
 
     // The ledger window's class; its tab shows only while the class is registered.
     static const char* const kReskontroClass;
@@ -67,8 +75,10 @@ public:
     void pcTopChange();
     // Called after a tab was shown and bound to the customer.
     std::function<void()> OnPageShown;
-    // Tabs shown for the customer's type.
+    // Tabs shown for the customer's type and the card's layout (the simple layout leaves
+    // out the rules and the relations).
     void ApplyTypeVisibility();
+    bool SimpleLayout = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,7 +89,11 @@ private:
     void ShowReskontro(bool firstTime);
     void ShowStatistikk();
     void PostPendingDetails();
+    void ShowKundedokument();
+    // The mail-merge line of the customer: name, address, postcode and place, tab-separated.
+    void AddressLines(QStringList& lines) const;
 
+    TGenericBusinessForm* FCard;
     QTabWidget* FTop;
     TDataSet* FKunde;
     int FBoundKu_Id = -1;

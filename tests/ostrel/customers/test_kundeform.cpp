@@ -19,6 +19,7 @@
 #include "core/ui/searchenginekunde.h"
 #include "core/ui/statistikkgridcontainer.h"
 #include "core/ui/windowsettings.h"
+#include "core/ui/windowregistry.h"
 #include "../../fakes/fakehttpserver.h"
 #include "../../core/ui/searchpaneltest.h"
 #include "../../support/plainuserwindowtest.h"
@@ -83,6 +84,7 @@ TEST_F(KundeFormTest, ANewCustomerIsNumberedSavedShownAgainAndDeletedAfterTwoQue
     EXPECT_EQ(Child<QComboBox>(form, "rgKu_Type")->currentData().toInt(), 2);
     EXPECT_EQ(Child<QComboBox>(form, "cbKu_La_ID")->currentData().toString(), QStringLiteral("NO"));
     EXPECT_TRUE(Child<QComboBox>(form, "dblcKundeEier")->isHidden()); // no owner before the row exists
+    EXPECT_FALSE(form->Faner->PageControl1->isEnabled());               // nor anything that belongs to it
     Type(Child<QLineEdit>(form, "edtKu_Navn"), QStringLiteral("Ola Nordmann"));
     Type(Child<QLineEdit>(form, "edtKu_Adresse1"), QStringLiteral("Kirkeveien 3"));
     Type(Child<QLineEdit>(form, "edtKu_Po_ID"), QStringLiteral("0150"));
@@ -109,6 +111,7 @@ TEST_F(KundeFormTest, ANewCustomerIsNumberedSavedShownAgainAndDeletedAfterTwoQue
     EXPECT_EQ(Value(QStringLiteral("select Krl_Til_Ku_ID from vKundeEier where Krl_Fra_Ku_ID = :Ku"), ku).toInt(), 1000);
     EXPECT_FALSE(Child<QComboBox>(form, "dblcKundeEier")->isHidden());
     EXPECT_EQ(Child<QComboBox>(form, "dblcKundeEier")->currentData().toInt(), 1000);
+    EXPECT_TRUE(form->Faner->PageControl1->isEnabled());
 
     // Saved again: the standard agreement still has exactly one membership row.
     Type(Child<QLineEdit>(form, "edtKu_Telefon"), QStringLiteral("22 00 00 00"));
@@ -485,8 +488,7 @@ TEST_F(KundeFormTest, ADirectoryHitFillsTheCustomerAndMakesItsPostcode)
 // window stays writable; an administrator may change the department.
 TEST_F(KundeFormTest, ADepartmentKeptFromOutsideIsReadOnlyForAPlainUserOnly)
 {
-    Sql(QStringLiteral("update SpesialInnstillinger set Sin_ReadOnly_On_RemoteUpdates = 1;"
-                       "update Kunde set Ku_Type = 0 where Ku_ID = 1000"));
+    Sql(QStringLiteral("update SpesialInnstillinger set Sin_ReadOnly_On_RemoteUpdates = 1"));
     ConnectAs({});
     TKundeForm* form = LocateCustomer(1000);
     ASSERT_TRUE(form);
@@ -530,8 +532,7 @@ TEST_F(KundeFormTest, ADepartmentKeptFromOutsideIsReadOnlyForAPlainUserOnly)
 // have no such box.
 TEST_F(KundeFormTest, ADepartmentsOpeningHoursAndMarketsOpenFromItsCard)
 {
-    Sql(QStringLiteral("update Kunde set Ku_Type = 0 where Ku_ID = 1000;"
-                       "insert into Marked (Ma_ID, Ma_Navn) values (91, 'Sverige'), (92, 'Danmark')"));
+    Sql(QStringLiteral("insert into Marked (Ma_ID, Ma_Navn) values (91, 'Sverige'), (92, 'Danmark')"));
     TKundeForm* form = LocateCustomer(1000);
     ASSERT_TRUE(form);
     EXPECT_FALSE(Child<QGroupBox>(form, "gbInternKunde")->isHidden());
@@ -567,8 +568,7 @@ TEST_F(KundeFormTest, ADepartmentsOpeningHoursAndMarketsOpenFromItsCard)
 // "Lukk", the window's place kept for the next time.
 TEST_F(KundeFormTest, TheDepartmentsListAndTheStatisticsWindowOpenFromTheCard)
 {
-    Sql(QStringLiteral("update Kunde set Ku_Type = 0 where Ku_ID = 1000;"
-                       "insert into KundeVareStatistikk (st_ku_id, st_va_id, st_aar, st_oms1, st_omstot) values "
+    Sql(QStringLiteral("insert into KundeVareStatistikk (st_ku_id, st_va_id, st_aar, st_oms1, st_omstot) values "
                        "(10002, '100001', 2026, 100, 100)"));
     TKundeForm* form = OpenKundeForm();
     ASSERT_TRUE(form);
@@ -579,7 +579,7 @@ TEST_F(KundeFormTest, TheDepartmentsListAndTheStatisticsWindowOpenFromTheCard)
                      QLatin1Char('/') +
                      form->Kunde->CellValue(row, form->Kunde->FieldByName(QStringLiteral("Ku_Type"))->Index()).toString();
     shown.sort();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("1000/0"), QStringLiteral("10001/0")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1000/0"), QStringLiteral("1001/0")}));
     EXPECT_EQ(form->Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 1000);
 
     WhenModal([this](QWidget* window) {
@@ -624,4 +624,54 @@ TEST_F(KundeFormTest, TheCustomerPanelOpensTheFoundCustomerOnTheCard)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 10003);
     EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Navn")->text(), QStringLiteral("Svalbard Handel AS"));
+}
+
+TEST_F(KundeFormTest, TheSimpleLayoutLeavesOutTheOwnerRulesAndRelations)
+{
+    TKundeForm* form = LocateCustomer(1000);
+    ASSERT_TRUE(form);
+    QTabWidget* tabs = form->Faner->PageControl1;
+    const auto tabShown = [&](QWidget* page) { return tabs->isTabVisible(tabs->indexOf(page)); };
+    const struct {
+        int ku;
+        bool simple;
+        bool owner, rules, relations;
+    } cases[] = {{1000, false, true, true, true},   {1000, true, false, false, false},
+                 {10002, true, false, false, false}, {10002, false, true, false, true},
+                 {10001, false, true, false, false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(LocateCustomer(c.ku), form);
+        form->SetSimpleForm(c.simple);
+        EXPECT_EQ(!Child<QComboBox>(form, "dblcKundeEier")->isHidden(), c.owner) << c.ku << " " << c.simple;
+        EXPECT_EQ(!Child<QLabel>(form, "lblKundeEier")->isHidden(), c.owner) << c.ku << " " << c.simple;
+        EXPECT_EQ(tabShown(form->Faner->tsRegler), c.rules) << c.ku << " " << c.simple;
+        EXPECT_EQ(tabShown(form->Faner->tsRelasjoner), c.relations) << c.ku << " " << c.simple;
+    }
+    // A new customer cancelled in the simple layout brings no owner box back.
+    form->SetSimpleForm(true);
+    form->MainDataSet()->Insert();
+    form->MainDataSet()->Cancel();
+    EXPECT_TRUE(Child<QComboBox>(form, "dblcKundeEier")->isHidden());
+}
+
+TEST_F(KundeFormTest, TheReportAndCollectiveOrderCommandsComeWithTheirWindows)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    QMenu* funksjoner = form->btnFunksjoner->menu();
+    emit funksjoner->aboutToShow();
+    EXPECT_FALSE(form->CanPrint());
+    EXPECT_FALSE(form->miLagSamleordre->isVisible());
+
+    static QList<std::pair<QString, QWidget*>> runs; // the stand-ins stay registered
+    for (const char* name : {TKundeForm::kKundeRapportClass, TKundeForm::kSamleordreClass})
+        TDialogRegistry::Register(QString::fromLatin1(name),
+                                  [name](QWidget* owner) { runs.append({QString::fromLatin1(name), owner}); });
+    emit funksjoner->aboutToShow();
+    EXPECT_TRUE(form->CanPrint());
+    EXPECT_TRUE(form->miLagSamleordre->isVisible());
+    form->Print();
+    form->miLagSamleordre->trigger();
+    EXPECT_EQ(runs, (QList<std::pair<QString, QWidget*>>{{QStringLiteral("TKundeRapportForm"), form},
+                                                          {QStringLiteral("TfrmSamleordre"), form}}));
 }

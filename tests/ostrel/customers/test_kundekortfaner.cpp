@@ -1,8 +1,8 @@
 // The customer card's tabs driven as a plain user of r_OstrelUser on a copy of the demo shop:
 // the orders with their sums and the paused line filter, relations and aliases, web-shop
 // numbers with hashed passwords, the rules of a department with the copy to other departments,
-// the sales statistics with their chart, the ledger once its window class exists, and the
-// opening-hours and market dialogs of a department.
+// the sales statistics with their chart, the ledger once its window class exists, the
+// opening-hours and market dialogs of a department, the contact persons, notes and documents.
 #include "ostrel/customers/detailnavigator.h"
 #include "ostrel/customers/kundevareview.h"
 #include "ostrel/customers/registerwindows.h"
@@ -17,6 +17,7 @@
 #include "ostrel/customers/tkundeform.h"
 #include "ostrel/customers/tkundekortfaner.h"
 
+#include "archive/documentinfo.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
@@ -26,6 +27,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/kontaktperson.h"
 #include "core/ui/windowregistry.h"
 #include "../../support/plainuserwindowtest.h"
 
@@ -44,7 +46,11 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -254,7 +260,9 @@ TEST_F(KundeKortFanerTest, CustomersAndArticlesDraggedOntoTheTabsBecomeRows)
                   .toString(),
               QStringLiteral("10003 HQ,10004 HQ"));
 
-    Sql(QStringLiteral("insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (10001, 3)"));
+    // A private customer made a department.
+    Sql(QStringLiteral("update Kunde set Ku_Type = 0 where Ku_ID = 10001;"
+                       "insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (10001, 3)"));
     ASSERT_EQ(Card(10001), form);
     ShowTab(form, form->Faner->tsRegler);
     TfraKundeVare* rules = form->Faner->fraKundeVare;
@@ -299,7 +307,8 @@ TEST_F(KundeKortFanerTest, AWebShopPasswordIsStoredHashedAndNeverShown)
 
 TEST_F(KundeKortFanerTest, ADepartmentsRulesAreWholeDaysAndCopyToOtherDepartmentsOnce)
 {
-    Sql(QStringLiteral("insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (10001, 3);"
+    Sql(QStringLiteral("update Kunde set Ku_Type = 0 where Ku_ID = 10001;"
+                       "insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (10001, 3);"
                        "insert into InternkundeKasse (Ikk_Ik_Ku_ID, Ikk_Kassenummer, Ikk_Aktiv) values (1000, '1', 1), (1001, '1', 0)"));
     TKundeForm* form = Card(10001);
     ASSERT_TRUE(form);
@@ -668,6 +677,75 @@ TEST_F(KundeKortFanerTest, TheLedgerTabShowsOnceItsWindowClassIsRegistered)
     ShowTab(form, form->Faner->tsReskontro); // made once, refreshed at every showing
     EXPECT_EQ(ledger, form->Faner->frmReskontro.data());
     EXPECT_EQ(ledger->Refreshed.size(), 2);
+}
+
+TEST_F(KundeKortFanerTest, ContactPersonsComeFirstAndBelongToTheCustomerShown)
+{
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    QTabWidget* tabs = form->Faner->PageControl1;
+    EXPECT_EQ(tabs->currentWidget(), form->Faner->tsKontakt);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Kontaktpersoner"));
+    EXPECT_EQ(tabs->indexOf(form->Faner->tsOrdrer), 2);
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(form->KorrespondanseTab)));
+    TDataSet* person = form->fraKontaktPerson->Person;
+    EXPECT_EQ(form->Faner->Navigator->Bound(), person);
+
+    form->Faner->Navigator->actDataSetInsert->trigger();
+    person->FieldByName(QStringLiteral("Pe_Navn"))->SetValue(QStringLiteral("Per Innkjøper"));
+    person->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Pe_Tabell_ID || '/' || Pe_Navn from Person where Pe_Fk_ID = 10002")).toString(),
+              QStringLiteral("ku/Per Innkjøper"));
+    // The next customer shows its own persons; the first one's are there again when it returns.
+    ASSERT_EQ(Card(10003), form);
+    EXPECT_EQ(person->RecordCount(), 0);
+    ASSERT_EQ(Card(10002), form);
+    ASSERT_EQ(person->RecordCount(), 1);
+    EXPECT_EQ(person->FieldByName(QStringLiteral("Pe_Navn"))->AsString(), QStringLiteral("Per Innkjøper"));
+
+    // The notes are a lower tab that counts their lines.
+    const int diverse = tabs->indexOf(form->Faner->tsDiverse);
+    ASSERT_GE(diverse, 0);
+    EXPECT_EQ(tabs->tabText(diverse), QStringLiteral("Diverse"));
+    form->findChild<QPlainTextEdit*>(QStringLiteral("memKu_DivInfo"))->setPlainText(QStringLiteral("Ring før levering\nPorten er bak"));
+    EXPECT_EQ(tabs->tabText(diverse), QStringLiteral("Diverse (2)"));
+    form->Kunde->Cancel();
+    EXPECT_EQ(tabs->tabText(diverse), QStringLiteral("Diverse"));
+}
+
+TEST_F(KundeKortFanerTest, TheDocumentTabKeepsTheCustomersDocumentsAndItsAddressForLetters)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("dok"));
+    QDir().mkpath(root);
+    QFile file(dir.filePath(QStringLiteral("avtale.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4");
+    file.close();
+    Sql(QStringLiteral("update Innstillinger set In_DokumentSti = :R"), {{QStringLiteral("R"), root}});
+
+    TKundeForm* form = Card(10003);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->Faner->tsKundedokument);
+    TfrmDocumentInfo* documents = form->Faner->frmKundedokument;
+    ASSERT_TRUE(documents);
+    EXPECT_EQ(documents->Ob_ID().toInt(), 10003);
+    EXPECT_EQ(documents->Ob_Type(), QStringLiteral("Kunde"));
+    documents->AddFiles({file.fileName()}, false, QStringLiteral("Rammeavtale"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from DokumentEier e join Objekt o on o.Ob_ID = e.De_Ob_ID "
+                                   "where o.Ob_Navn = 'Kunde' and e.De_Id = 10003")).toInt(), 1);
+    EXPECT_EQ(documents->qryDokument->RecordCount(), 1);
+
+    // A letter's data file gets the customer's name, address, postcode and place.
+    QStringList lines;
+    documents->OnBeforeCreateDataFile(lines);
+    const QString place = Value(QStringLiteral("select Po_Navn from Poststed where Po_ID = '9171' and Po_La_ID = 'NO'")).toString();
+    EXPECT_EQ(lines, QStringList{QStringLiteral("Svalbard Handel AS\tVei 200\t9171\t") + place});
+
+    // Another customer shown while the tab is open has none.
+    ASSERT_EQ(Card(10002), form);
+    EXPECT_EQ(documents->Ob_ID().toInt(), 10002);
+    EXPECT_EQ(documents->qryDokument->RecordCount(), 0);
 }
 
 } // namespace
