@@ -3,6 +3,7 @@
 #include "ui_tordreform.h"
 
 #include "effektuering.h"
+#include "ordrelaas.h"
 #include "ordrelinjer.h"
 #include "ordrestatus.h"
 #include "tfrmcanbedelivered.h"
@@ -207,6 +208,13 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     qryRekvisisjon = sets[9];
     qrySalgskanal = sets[10];
     ostrel::orders::OppsettOrdrelinjeDataSet(*Ordrelinje);
+    FLaas = std::make_unique<ostrel::orders::TOrdreLaas>(kMainConnection);
+    // However an edit ends (also when the dataset is closed under it), the lock goes with it;
+    // a save gives it back once its transaction is committed.
+    connect(Ordre, &TDataSet::stateChanged, this, Guarded([this] {
+                if (!Editing() && !FSaveTx)
+                    FrigiLaas();
+            }));
     SetDescription({.MainDataSet = "Ordre", .MainTable = "Ordre", .IdFieldname = "Or_ID", .LookupFieldname = "Or_ID",
                     .Windowed = true, .KeptGridViews = {"viewOrdrelinje"}});
 
@@ -405,6 +413,13 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
 TOrdreForm::~TOrdreForm()
 {
     FSaveTx.reset();
+    FLaas.reset();
+}
+
+void TOrdreForm::FrigiLaas()
+{
+    if (FLaas)
+        FLaas->Frigi();
 }
 
 // --- helpers -----------------------------------------------------------------------------------
@@ -516,6 +531,7 @@ void TOrdreForm::FormShow()
 
 void TOrdreForm::FormClose()
 {
+    FrigiLaas();
     SkrivVindusinnstillinger();
     TfrmGenericMDIForm::FormClose();
 }
@@ -778,6 +794,7 @@ void TOrdreForm::OrdreAfterPost()
         FSaveTx->Commit();
         FSaveTx.reset();
     }
+    FrigiLaas();
     AvsluttLagring();
     PrevOrdretype = Val("Or_Ordretype").toInt();
     if (LastOrdreEditState == TDataSetState::dsInsert) {
@@ -821,6 +838,23 @@ void TOrdreForm::OrdreBeforeEdit()
                       QStringLiteral("Det er allerede sendt EDI melding på denne ordren. Vil du endre den likevel?"),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         Abort();
+    // Locked for this edit. When another user changed the status since the order was read, it
+    // is read again and the status as it is now decides.
+    const int orId = Val("Or_ID").toInt();
+    ostrel::orders::TOrdreLaas::TResultat laas = FLaas->Laas(orId);
+    if (laas.Melding.isEmpty() && laas.Status != Val("Or_Status").toInt()) {
+        FLaas->Frigi();
+        Ordre->Refresh();
+        if (OrdreLaast()) {
+            ShowInformation(kOrdreLaastTekst);
+            Abort();
+        }
+        laas = FLaas->Laas(orId);
+    }
+    if (!laas.Melding.isEmpty()) {
+        ShowInformation(laas.Melding);
+        Abort();
+    }
     PrevOrdretype = Val("Or_Ordretype").toInt();
     PrevOr_Til_Ik_Ku_Id = IntOf("Or_Til_Ik_Ku_ID");
     PrevOr_Fra_Ik_Ku_Id = IntOf("Or_Fra_Ik_Ku_ID");
@@ -832,6 +866,7 @@ void TOrdreForm::OrdreBeforeEdit()
 void TOrdreForm::OrdreAfterCancel()
 {
     FSaveTx.reset();
+    FrigiLaas();
     AvsluttLagring();
     LinesNeedRefresh = false;
     LesKunde(Val("Or_Ku_ID"));

@@ -8,6 +8,10 @@
 // A change of customer, price category or VAT switch is kept with the order's edit: the lines
 // are re-priced and given their VAT in the same transaction as the order's save, so cancelling
 // the edit leaves header and lines as they were.
+//
+// While an order is edited it is locked in the database: another user's edit, effectuation
+// or delete of it is refused with a message naming who edits it. The lock goes at the save,
+// the cancel or the close (and with the session, should the program die).
 #pragma once
 
 #include "core/currency.h"
@@ -28,6 +32,7 @@ class QMenuBar;
 class TField;
 class TScopedTransaction;
 namespace ostrel::orders {
+class TOrdreLaas;
 class TOrdrelinjeRegler;
 }
 
@@ -188,6 +193,9 @@ private:
     void LinjeOppdateringerVedLagring();
     void AvsluttLagring();
     std::unique_ptr<TScopedTransaction> FSaveTx;
+    // The order is locked in the database while it is edited here.
+    std::unique_ptr<ostrel::orders::TOrdreLaas> FLaas;
+    void FrigiLaas();
     bool FPrisKategoriEndret = false;
     bool FRabattFraKunde = false;
     std::optional<bool> FMvaBytte; // switched on or off during this edit

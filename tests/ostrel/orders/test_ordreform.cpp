@@ -2,17 +2,22 @@
 // copy of the demo shop: a new order takes its number and defaults, is saved under its rules
 // with its freight from the database, shown again and deleted with everything that points at
 // it; a customer change re-prices the lines with the save, and a cancel leaves header and
-// lines as they were; effectuated orders refuse edits and deletes.
+// lines as they were; effectuated orders refuse edits and deletes; an order being edited is
+// locked for other users.
+#include "ostrel/orders/effektuering.h"
+#include "ostrel/orders/ordrelaas.h"
 #include "ostrel/orders/registerwindows.h"
 #include "ostrel/orders/tordreform.h"
 
 #include "core/dataset.h"
+#include "core/exception.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowsettings.h"
 #include "../../support/plainuserwindowtest.h"
+#include "../../support/testdatabase.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,8 +28,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -523,6 +532,96 @@ TEST_F(OrdreFormTest, TheLineGridShowsTheSumsOfEachLineAsItIsTyped)
               QStringLiteral("5/2 199 10"));
     ASSERT_TRUE(linjer->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100002")));
     expectShown({{"OL_Linjesum", "358,20"}, {"DB", "118,20"}, {"DG", "33,00"}});
+}
+
+TEST_F(OrdreFormTest, AnOrderBeingEditedIsLockedForOtherUsersUntilSavedCancelledOrTheirSessionEnds)
+{
+    // Kari works on her own machine: a session of her own, as her own login.
+    const QString kari = FRole + QStringLiteral("_kari");
+    const QString annen = QStringLiteral("kari");
+    Sql(QStringLiteral("create role %1 nologin").arg(ostrel::db::QuoteIdent(kari)));
+    Sql(QStringLiteral("grant \"r_OstrelUser\" to %1").arg(ostrel::db::QuoteIdent(kari)));
+    Sql(QStringLiteral("insert into Ansatt (An_ID, An_Navn, An_Bruker_ID) values ('KNO', 'Kari Nordmann', :B)"),
+        {{QStringLiteral("B"), kari}});
+    const auto kariLogsIn = [&] {
+        ostrel::db::Open(annen, FParams);
+        TDataSet::SelectValue(annen, QStringLiteral("select set_config('role', :R, false)"), {{QStringLiteral("R"), kari}});
+    };
+    const auto gone = qScopeGuard([&] {
+        RemoveConnection(annen);
+        DropTestRoles({kari});
+    });
+    Sql(QStringLiteral("update Ordre set Or_Lb_ID = 1, Or_Bb_ID = 2, Or_An_ID = 'KN' where Or_ID = 1"));
+    kariLogsIn();
+    auto karisLaas = std::make_unique<ostrel::orders::TOrdreLaas>(annen);
+    const auto laastAv = [](const QString& hvem) {
+        return QStringLiteral("Ordre 1 er låst fordi %1 endrer den (siden ").arg(hvem);
+    };
+    const QString slutt = QStringLiteral("). Prøv igjen når endringen er lagret eller avbrutt.");
+
+    // Kari edits order 1: "Endre" here is refused with her name.
+    ASSERT_TRUE(karisLaas->Laas(1).Melding.isEmpty());
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    EXPECT_ANY_THROW(form->MainDataSet()->Edit());
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(Shown().startsWith(laastAv(QStringLiteral("Kari Nordmann (%1)").arg(kari))) && Shown().endsWith(slutt))
+        << Shown().toStdString();
+
+    // She saves: now it can be edited here, and she is refused in turn, for the edit, the
+    // effectuation and the delete alike; other orders stay free to her.
+    karisLaas->Frigi();
+    (*Boxes)->Shown.clear();
+    form->MainDataSet()->Edit();
+    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsEdit) << Shown().toStdString();
+    const QString kariFaar = karisLaas->Laas(1).Melding;
+    EXPECT_TRUE(kariFaar.startsWith(laastAv(FRole)) && kariFaar.endsWith(slutt)) << kariFaar.toStdString();
+    for (const auto& [hva, skriv] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"effectuate", [&] { ostrel::orders::EffektuerOrdre(annen, 1, false); }},
+             {"delete", [&] { TDataSet::Exec(annen, QStringLiteral("select dbo.SlettOrdre(1)")); }}}) {
+        try {
+            skriv();
+            ADD_FAILURE() << hva << " went through";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(laastAv(FRole))) << hva << ": " << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 0);
+    ASSERT_TRUE(karisLaas->Laas(2).Melding.isEmpty());
+    karisLaas->Frigi();
+
+    // Saved here: Kari may edit again; the same after a cancel.
+    Type(Child<QLineEdit>(form, "DBEdit2"), QStringLiteral("Låst prøve"));
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    ASSERT_TRUE(karisLaas->Laas(1).Melding.isEmpty());
+    karisLaas->Frigi();
+    form->MainDataSet()->Edit();
+    form->MainDataSet()->Cancel();
+    ASSERT_TRUE(karisLaas->Laas(1).Melding.isEmpty());
+
+    // Her program dies while she edits: the lock goes with her session.
+    karisLaas.reset();
+    RemoveConnection(annen);
+    QElapsedTimer waited;
+    waited.start();
+    while (Value(QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' "
+                                "and classid = dbo.OrdreLaasKlasse()::oid and objid = 1)"))
+               .toBool() &&
+           waited.elapsed() < 10000)
+        QThread::msleep(20);
+    (*Boxes)->Shown.clear();
+    form->MainDataSet()->Edit();
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit) << Shown().toStdString();
+    form->MainDataSet()->Cancel();
+
+    // Effectuated by someone else since it was read: the edit is refused on the status as it is now.
+    Sql(QStringLiteral("update Ordre set Or_Status = 4 where Or_ID = 1"));
+    (*Boxes)->Shown.clear();
+    EXPECT_ANY_THROW(form->MainDataSet()->Edit());
+    EXPECT_EQ(Shown(), QStringLiteral("Ordren kan ikke endres, fordi den er effektuert."));
+    EXPECT_TRUE(Child<QLabel>(form, "DBText1")->text().contains(QStringLiteral("Effektuert")));
+    EXPECT_EQ(Child<QPushButton>(form, "EffektuerBtn")->text(), QStringLiteral("Opphev"));
 }
 
 } // namespace
