@@ -1,6 +1,7 @@
 #include "registerwindows.h"
 
 #include "tfrmattributt.h"
+#include "tfrmbeholdningoversikt.h"
 #include "tslettvareform.h"
 #include "tvarebilderform.h"
 #include "tvareform.h"
@@ -20,6 +21,7 @@ void registerWindows()
         dialog->ShowModal();
     });
     TWindowRegistry::Register<TVarebilderForm>();
+    TWindowRegistry::Register<TfrmBeholdningOversikt>();
 }
 
 } // namespace ostrel::articles

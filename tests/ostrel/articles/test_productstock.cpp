@@ -3,12 +3,14 @@
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tfrabeholdningframe.h"
+#include "ostrel/articles/tfrmbeholdningoversikt.h"
 #include "ostrel/articles/tfraproduktbeholdning.h"
 #include "ostrel/articles/tfravarebeholdningframe.h"
 #include "ostrel/articles/tvareform.h"
 
 #include "core/currency.h"
 #include "core/dataset.h"
+#include "core/ui/applicationcontext.h"
 #include "core/ui/gridview.h"
 
 #include <QBrush>
@@ -159,6 +161,26 @@ TEST_F(ProductStockTest, TheWholeAssortmentShowsTheGroupsWithTheProductsClosed)
     EXPECT_EQ(m->data(product).toString(), QStringLiteral("PJ1 Regnjakke"));
     EXPECT_TRUE(frame->pgBeholdning->isExpanded(jakker));
     EXPECT_FALSE(frame->pgBeholdning->isExpanded(product));
+    EXPECT_EQ(m->Value(product.sibling(product.row(), m->ColumnOf({}, TBeholdningPivotModel::dfBeholdning))), 10);
+}
+
+TEST_F(ProductStockTest, TheStockOverviewWindowShowsTheWholeAssortment)
+{
+    auto* form = qobject_cast<TfrmBeholdningOversikt*>(
+        TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmBeholdningOversikt")));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Beholdningsoversikt"));
+    auto* frame = Child<TfraBeholdningFrame>(form, "fraBeholdningFrame1");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(form->MainDataSet(), frame->qryBeholdning);
+    EXPECT_TRUE(frame->qryBeholdning->Active());
+    const TBeholdningPivotModel* m = frame->Pivot;
+    EXPECT_EQ(m->RowFieldCount(), 5) << "the group fields show for the whole assortment";
+    const QModelIndex klaer = Row(m, QStringLiteral("9901 Klær"));
+    ASSERT_TRUE(klaer.isValid());
+    const QModelIndex product = m->index(0, 0, m->index(0, 0, klaer));
+    EXPECT_EQ(m->data(product).toString(), QStringLiteral("PJ1 Regnjakke"));
+    EXPECT_FALSE(frame->pgBeholdning->isExpanded(product)) << "the products start closed";
     EXPECT_EQ(m->Value(product.sibling(product.row(), m->ColumnOf({}, TBeholdningPivotModel::dfBeholdning))), 10);
 }
 
