@@ -1580,14 +1580,18 @@ void TGridView::ShowHeaderMenu(const QPoint& pos)
     delete findChild<QMenu*>(objectName() + QStringLiteral("_HeaderMenu"), Qt::FindDirectChildrenOnly);
     auto* menu = new QMenu(this);
     menu->setObjectName(objectName() + QStringLiteral("_HeaderMenu"));
-    if (c) {
-        connect(menu->addAction(QStringLiteral("Sorter stigende")), &QAction::triggered, this,
-                [this, c] { SortBy(c, Qt::AscendingOrder); });
-        connect(menu->addAction(QStringLiteral("Sorter synkende")), &QAction::triggered, this,
-                [this, c] { SortBy(c, Qt::DescendingOrder); });
+    // A view whose rows keep their given order offers no sorting.
+    if (isSortingEnabled()) {
+        if (c) {
+            connect(menu->addAction(QStringLiteral("Sorter stigende")), &QAction::triggered, this,
+                    [this, c] { SortBy(c, Qt::AscendingOrder); });
+            connect(menu->addAction(QStringLiteral("Sorter synkende")), &QAction::triggered, this,
+                    [this, c] { SortBy(c, Qt::DescendingOrder); });
+        }
+        connect(menu->addAction(QStringLiteral("Fjern sortering")), &QAction::triggered, this,
+                [this] { SortBy(nullptr, Qt::AscendingOrder); });
+        menu->addSeparator();
     }
-    connect(menu->addAction(QStringLiteral("Fjern sortering")), &QAction::triggered, this, [this] { SortBy(nullptr, Qt::AscendingOrder); });
-    menu->addSeparator();
     if (c && !GroupColumns().contains(c))
         connect(menu->addAction(QStringLiteral("Grupper etter denne kolonnen")), &QAction::triggered, this, [this, c] { GroupBy(c); });
     if (!GroupColumns().isEmpty()) {

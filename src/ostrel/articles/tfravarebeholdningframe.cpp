@@ -3,6 +3,7 @@
 #include "ui_tfravarebeholdningframe.h"
 
 #include "aapnepost.h"
+#include "tfrmbeholdningstransaksjonerapi.h"
 #include "tfrmlagerjustering.h"
 #include "tfrmmottakutleveringinfo.h"
 #include "viewcolumns.h"
@@ -48,10 +49,16 @@ TfraVarebeholdningFrame::TfraVarebeholdningFrame(QWidget* parent)
                                                                 QStringLiteral("TKundeForm"), qryBeholdning, QStringLiteral("Bh_Ik_Ku_Id"));
     actiVisVareutleveringer = pmBeholdning->addAction(QStringLiteral("Vis vareutleveringer..."));
     actiVisVareutleveringer->setObjectName(QStringLiteral("actiVisVareutleveringer"));
+    actiBeholdningstransaksjoner = pmBeholdning->addAction(QStringLiteral("Beholdningstransaksjoner"));
+    actiBeholdningstransaksjoner->setObjectName(QStringLiteral("actiBeholdningstransaksjoner"));
     ui->viewBeholdning->SetPopupMenu(pmBeholdning);
-    connect(pmBeholdning, &QMenu::aboutToShow, this,
-            [this] { actiVisVareutleveringer->setEnabled(qryBeholdning->Active() && !qryBeholdning->IsEmpty()); });
+    connect(pmBeholdning, &QMenu::aboutToShow, this, [this] {
+        const bool rows = qryBeholdning->Active() && !qryBeholdning->IsEmpty();
+        actiVisVareutleveringer->setEnabled(rows);
+        actiBeholdningstransaksjoner->setEnabled(rows);
+    });
     connect(actiVisVareutleveringer, &QAction::triggered, this, ostrel::ui::Guarded([this] { VisVareutleveringer(); }));
+    connect(actiBeholdningstransaksjoner, &QAction::triggered, this, ostrel::ui::Guarded([this] { VisBeholdningstransaksjoner(); }));
 }
 
 void TfraVarebeholdningFrame::VisVareutleveringer()
@@ -60,6 +67,16 @@ void TfraVarebeholdningFrame::VisVareutleveringer()
         return;
     std::unique_ptr<TfrmMottakUtleveringInfo> info(CreateForm<TfrmMottakUtleveringInfo>());
     info->Execute(FVaId, qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->AsInteger());
+}
+
+void TfraVarebeholdningFrame::VisBeholdningstransaksjoner()
+{
+    if (FVaId.isEmpty() || !qryBeholdning->Active() || qryBeholdning->IsEmpty())
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    std::unique_ptr<TfrmBeholdningstransaksjonerAPI> dialog(CreateForm<TfrmBeholdningstransaksjonerAPI>());
+    dialog->Execute(qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->AsInteger(), FVaId,
+                    QDateTime(QDate(now.date().year(), 1, 1), QTime(0, 0)), now);
 }
 
 TfraVarebeholdningFrame::~TfraVarebeholdningFrame() = default;

@@ -34,10 +34,13 @@ public:
     void EndreBeholdning();
     // "Vis vareutleveringer...": the receipts and the deliveries to the focused department.
     void VisVareutleveringer();
+    // "Beholdningstransaksjoner": the movements of the focused department since New Year.
+    void VisBeholdningstransaksjoner();
 
     QMenu* pmBeholdning;
     QAction* actiGaaTilAvdeling;
     QAction* actiVisVareutleveringer;
+    QAction* actiBeholdningstransaksjoner;
 
 private:
     QString FVaId;
