@@ -7,6 +7,7 @@
 #include "tfrapris.h"
 #include "tfraregnskapsenhetkostpris.h"
 #include "tfraalternativforpakning.h"
+#include "tfraauditlist.h"
 #include "tfradelvare.h"
 #include "tfrakalkyle.h"
 #include "tfrahvemharkjopt.h"
@@ -260,6 +261,10 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
                 } else if (page->objectName() == QLatin1String("tsKalkyler"))
                     fraKalkyler->Refresh(false);
             }));
+    tsEndringslogg = new QWidget(ui->cxpcVareTop);
+    tsEndringslogg->setObjectName(QStringLiteral("tsEndringslogg"));
+    (new QVBoxLayout(tsEndringslogg))->setContentsMargins(0, 0, 0, 0);
+    ui->cxpcVareTop->addTab(tsEndringslogg, QStringLiteral("Endringslogg"));
     connect(ui->cxpcVareTop, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] { TopPageChanged(); }));
 
     connect(ui->SpeedButton1, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { OpenAlternativeNumbers(); }));
@@ -384,6 +389,32 @@ void TVareForm::TopPageChanged()
         LookupFieldname = QStringLiteral("VA_NAVN");
     }
     BottomPageControlChange();
+    ShowChangeLog();
+}
+
+// The change log of the shown article's rows and prices and of its product's row, while its
+// page shows.
+void TVareForm::ShowChangeLog()
+{
+    if (ui->cxpcVareTop->currentWidget() != tsEndringslogg) {
+        if (fraAuditList)
+            fraAuditList->Close();
+        return;
+    }
+    if (!fraAuditList) {
+        fraAuditList = CreateFrame<TfraAuditList>(tsEndringslogg);
+        tsEndringslogg->layout()->addWidget(fraAuditList);
+    }
+    const QString vaId = PrevVa_Id == kSentinel ? QString() : PrevVa_Id;
+    if (vaId.isEmpty()) {
+        fraAuditList->Close();
+        return;
+    }
+    QStringList keys{QStringLiteral("Va_Id=") + vaId};
+    const QString pId = Text(Vare, "Va_P_ID");
+    if (!pId.isEmpty())
+        keys << QStringLiteral("P_Id=") + pId;
+    fraAuditList->Execute({QStringLiteral("vare"), QStringLiteral("produkt"), QStringLiteral("pris")}, keys);
 }
 
 void TVareForm::BottomPageControlChange()
@@ -448,6 +479,8 @@ void TVareForm::VareDataChange()
     if (fraKalkyler && ui->cxpcVareBottom->currentWidget() == fraKalkyler->parentWidget())
         fraKalkyler->Refresh(false);
     BottomPageControlChange();
+    if (fraAuditList)
+        ShowChangeLog();
 }
 
 // Suppliers offer types 0 (or none) and 1, producers 0 and 2; the article's own supplier and

@@ -18,6 +18,7 @@ class TVareForm;
 class QAction;
 class QMenu;
 class TField;
+class TfraAuditList;
 class TfraKalkyle;
 class TfraPris;
 class TfraRegnskapsenhetKostpris;
@@ -46,6 +47,10 @@ public:
     ostrel::articles::TVarePageHost* BottomPages = nullptr;
     TfraVarebeholdningFrame* fraVarebeholdning = nullptr;
     TfraProduktBeholdning* fraProduktBeholdning = nullptr; // the stock page on the product side
+    // The upper page "Endringslogg": the change log of the article and its product and prices,
+    // made when the page is first shown.
+    QWidget* tsEndringslogg = nullptr;
+    TfraAuditList* fraAuditList = nullptr;
     QMenu* pmProduktVare;
     QAction* pmiFjernLinkTilProdukt;
 
@@ -96,6 +101,7 @@ private:
     void ProduktBeforePost();
     void RemoveVariantFromProduct();
     void ShowStockPage(const QString& vaId);
+    void ShowChangeLog();
 
     QString PrevVa_Id;
     int FNewChoice = -1;   // what the user chose to create for the running insert
