@@ -520,6 +520,17 @@ void TOrdreForm::FormCreate()
     OrdreDSDataChange();
 }
 
+void TOrdreForm::OnSimpleForm()
+{
+    TfrmGenericMDIForm::OnSimpleForm();
+    const bool full = !fSimpleForm;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lblKolliPaller, ui->lblMaksPallehoyde, ui->DBEdit6, ui->DBEdit4})
+        w->setVisible(full);
+    // The EDI status command, where the window has it.
+    if (QAction* edi = findChild<QAction*>(QStringLiteral("dxBtnEdiBehandling")))
+        edi->setVisible(full);
+}
+
 void TOrdreForm::FormShow()
 {
     LesVindusinnstillinger();

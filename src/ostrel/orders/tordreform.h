@@ -107,6 +107,8 @@ public:
 
     void FormCreate() override;
     void CheckRecord(TFaultCollector& faults) override;
+    // The simple layout leaves out the EDI status command and the package and pallet counts.
+    void OnSimpleForm() override;
 
     // The order's status text (Or_Statustekst).
     QString Statustekst() const;

@@ -329,6 +329,26 @@ TEST_F(OrdreFormTest, TheEightTogglesAreReadEachOnItsOwnAndAllWrittenOnClosing)
     EXPECT_FALSE(s->value(QStringLiteral("dxBtnVisOrdrelinjeFooter")).toBool());
 }
 
+TEST_F(OrdreFormTest, TheSimpleLayoutLeavesOutThePackageAndPalletCountsOfTheHeader)
+{
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    const auto shown = [form] {
+        QStringList names;
+        for (const char* n : {"lblKolliPaller", "DBEdit4", "DBEdit6", "lblMaksPallehoyde", "cxDBTextEdit6", "cxDBTextEdit7", "DBText1"})
+            if (!Child<QWidget>(form, n)->isHidden())
+                names << QString::fromLatin1(n);
+        return names.join(QLatin1Char(' '));
+    };
+    const QString full = QStringLiteral("lblKolliPaller DBEdit4 DBEdit6 lblMaksPallehoyde cxDBTextEdit6 cxDBTextEdit7 DBText1");
+    EXPECT_EQ(shown(), full);
+    form->SetSimpleForm(true);
+    // The counts stay on the page "Vekt og mål".
+    EXPECT_EQ(shown(), QStringLiteral("cxDBTextEdit6 cxDBTextEdit7 DBText1"));
+    form->SetSimpleForm(false);
+    EXPECT_EQ(shown(), full);
+}
+
 TEST_F(OrdreFormTest, TheInformationBoxNeedsAWindowWiderThan949)
 {
     TOrdreForm* form = LocateOrder(1);
