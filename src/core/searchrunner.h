@@ -18,7 +18,17 @@ namespace ostrel::search {
 // Set on every search connection when it opens. A search reads up to 25,000 wide rows and
 // sorts them: the sort stays in memory, and no statement waits for code to be compiled
 // for it (compiling costs more than it saves on a search that takes a tenth of a second).
-inline constexpr char kSearchSessionSettings[] = "SET work_mem = '32MB'; SET jit = off";
+// The registers a search reads are in memory, where a look-up by index costs about what
+// reading the next row does: priced as on disk, the planner would rather read a whole
+// stock table than look up the stock of 25,000 articles. A user waits for the search, so a
+// large one shares its rows and look-ups among up to four of the server's workers, counted
+// from the pages the search reads rather than from the size of the whole register. The
+// joins of a search are planned in the order they are written (the register, then what is
+// looked up for each of its rows): weighing every order of a template's eight joins took
+// the server longer than running a search of a hundred rows.
+inline constexpr char kSearchSessionSettings[] =
+    "SET work_mem = '32MB'; SET jit = off; SET random_page_cost = 1.1; SET max_parallel_workers_per_gather = 4; "
+    "SET min_parallel_table_scan_size = '1MB'; SET join_collapse_limit = 1";
 
 class TSearchWorker;
 

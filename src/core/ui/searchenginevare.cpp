@@ -207,33 +207,32 @@ void TfrmSearchEngineVare::InitSelectSQLTemplate()
 {
     fSelectSQLTemplate = {
         QStringLiteral("select va_id, va_navn, va_fritekst1 as PREVIEW, va_fritekst1, va_fritekst2, vg_navn, va_p_id as p_id, "
-                       "Vk_Navn as Sortiment, Beh.Hl_Antall as BeholdningHovedlager, Beh.As_Antall as BeholdningAutostore,"),
-        QStringLiteral("Beh.Dist_Antall as BeholdningDist,"),
-        QStringLiteral("Beh.Hl_Antall - coalesce(Beh.Hl_I_Ordre, 0) as DisponibeltHovedlager,"),
-        QStringLiteral("cast(coalesce(Beh.Hl_Antall, 0) + coalesce(Beh.As_Antall, 0) + coalesce(Beh.Dist_Antall, 0) as numeric(18,4)) as BeholdningHL_AS_Dist,"),
-        QStringLiteral("cast(Beh.Nett_Antall - coalesce(Beh.Nett_I_Ordre, 0) as numeric(18,4)) as DisponibeltNettlager,"),
-        QStringLiteral("cast(Beh.Dist_Antall - coalesce(Beh.Dist_I_Ordre, 0) as numeric(18,4)) as DisponibeltDist,")};
+                       "Vk_Navn as Sortiment, Beh_Hl.Bh_Antall as BeholdningHovedlager, Beh_As.Bh_Antall as BeholdningAutostore,"),
+        QStringLiteral("Beh_Dist.Bh_Antall as BeholdningDist,"),
+        QStringLiteral("Beh_Hl.Bh_Antall - coalesce(Beh_Hl.Bh_I_Ordre, 0) as DisponibeltHovedlager,"),
+        QStringLiteral("cast(coalesce(Beh_Hl.Bh_Antall, 0) + coalesce(Beh_As.Bh_Antall, 0) + coalesce(Beh_Dist.Bh_Antall, 0) as numeric(18,4)) as BeholdningHL_AS_Dist,"),
+        QStringLiteral("cast(Beh_Nett.Bh_Antall - coalesce(Beh_Nett.Bh_I_Ordre, 0) as numeric(18,4)) as DisponibeltNettlager,"),
+        QStringLiteral("cast(Beh_Dist.Bh_Antall - coalesce(Beh_Dist.Bh_I_Ordre, 0) as numeric(18,4)) as DisponibeltDist,")};
     if (!FVareAliasColumnName.isEmpty())
         fSelectSQLTemplate << QStringLiteral("(select vr_id from VareAlias where Vr_Va_Id = Va_Id and Vr_Navn = '%1' order by vr_id limit 1) as %2,")
                                   .arg(FVareAliasColumnName, ostrel::db::QuoteIdent(FVareAliasColumnName));
     fSelectSQLTemplate << QStringLiteral("Ses_Navn as Sesong")
                        << QStringLiteral("from vare join varegruppe on va_vg_id = vg_id")
-                       << QStringLiteral(" left outer join (select In_Hoved_Ik_Ku_Id, In_Autostore_Ik_Ku_Id, In_Postordre_Ik_Ku_Id, "
-                                         "In_Distribusjon_Ik_Ku_Id from innstillinger limit 1) inst on true")
                        << QStringLiteral(" left outer join Varekategori on Vk_Id = Va_Vk_Id")
-                       << QStringLiteral(" left outer join Sesong on Ses_Id = Va_Ses_Id")
-                       // The article's stock in the four departments in one look-up: its rows are
-                       // found by the lower-case key as bytes (db/erp/0910), which is what the
-                       // case-blind key compares, without lowering both sides on every step.
-                       << QStringLiteral(" left outer join lateral (select"
-                                         " max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Hoved_Ik_Ku_Id) as Hl_Antall,"
-                                         " max(b.Bh_I_Ordre) filter (where b.Bh_Ik_Ku_Id = In_Hoved_Ik_Ku_Id) as Hl_I_Ordre,"
-                                         " max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Autostore_Ik_Ku_Id) as As_Antall,"
-                                         " max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Postordre_Ik_Ku_Id) as Nett_Antall,"
-                                         " max(b.Bh_I_Ordre) filter (where b.Bh_Ik_Ku_Id = In_Postordre_Ik_Ku_Id) as Nett_I_Ordre,"
-                                         " max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Distribusjon_Ik_Ku_Id) as Dist_Antall,"
-                                         " max(b.Bh_I_Ordre) filter (where b.Bh_Ik_Ku_Id = In_Distribusjon_Ik_Ku_Id) as Dist_I_Ordre"
-                                         " from Beholdning b where lower(b.Bh_Va_Id::text) collate \"C\" = lower(Vare.Va_Id::text) collate \"C\") beh on true");
+                       << QStringLiteral(" left outer join Sesong on Ses_Id = Va_Ses_Id");
+    // The article's stock in each of the four departments of the settings row: one row at
+    // most per article and department, found by the lower-case key as bytes (db/erp/0921),
+    // which is what the case-blind key compares. Plain joins on values the statement reads
+    // once let the server share the look-ups of a large result between its workers.
+    const std::pair<const char*, const char*> departments[] = {{"Beh_Hl", "In_Hoved_Ik_Ku_Id"},
+                                                               {"Beh_As", "In_Autostore_Ik_Ku_Id"},
+                                                               {"Beh_Nett", "In_Postordre_Ik_Ku_Id"},
+                                                               {"Beh_Dist", "In_Distribusjon_Ik_Ku_Id"}};
+    for (const auto& [alias, department] : departments)
+        fSelectSQLTemplate << QStringLiteral(" left outer join Beholdning %1 on lower(%1.Bh_Va_Id::text) collate \"C\" = "
+                                             "lower(Vare.Va_Id::text) collate \"C\" and %1.Bh_Ik_Ku_Id = "
+                                             "(select %2 from innstillinger limit 1)")
+                                  .arg(QLatin1String(alias), QLatin1String(department));
 }
 
 // Articles not deleted, written so that the planner can count them from the column's

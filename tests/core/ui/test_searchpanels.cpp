@@ -18,6 +18,7 @@
 #include "core/ui/searchengineprodukt.h"
 #include "core/ui/searchengineprosjekt.h"
 #include "core/ui/searchenginesortimentsplan.h"
+#include "core/ui/searchenginevare.h"
 #include "../../support/testdatabase.h"
 #include "searchpaneltest.h"
 
@@ -167,6 +168,89 @@ TEST(SearchPanelRules, CheckedIdFilterAndNumbers)
     EXPECT_EQ(PristilbudDate("1.2.26"), QDate(2026, 2, 1));
     EXPECT_FALSE(PristilbudDate("31.02.2026").isValid());
     EXPECT_FALSE(PristilbudDate("7").isValid());
+}
+
+// The article panel's statement as it read the stock before its joins were rewritten for
+// large results: the reference for which rows and values a search gives.
+const char* const kVareStockBefore = R"(select va_id, va_navn, va_fritekst1 as PREVIEW, va_fritekst1, va_fritekst2, vg_navn, va_p_id as p_id, Vk_Navn as Sortiment, Beh.Hl_Antall as BeholdningHovedlager, Beh.As_Antall as BeholdningAutostore,
+Beh.Dist_Antall as BeholdningDist,
+Beh.Hl_Antall - coalesce(Beh.Hl_I_Ordre, 0) as DisponibeltHovedlager,
+cast(coalesce(Beh.Hl_Antall, 0) + coalesce(Beh.As_Antall, 0) + coalesce(Beh.Dist_Antall, 0) as numeric(18,4)) as BeholdningHL_AS_Dist,
+cast(Beh.Nett_Antall - coalesce(Beh.Nett_I_Ordre, 0) as numeric(18,4)) as DisponibeltNettlager,
+cast(Beh.Dist_Antall - coalesce(Beh.Dist_I_Ordre, 0) as numeric(18,4)) as DisponibeltDist,
+Ses_Navn as Sesong
+from vare join varegruppe on va_vg_id = vg_id
+ left outer join (select In_Hoved_Ik_Ku_Id, In_Autostore_Ik_Ku_Id, In_Postordre_Ik_Ku_Id, In_Distribusjon_Ik_Ku_Id from innstillinger limit 1) inst on true
+ left outer join Varekategori on Vk_Id = Va_Vk_Id
+ left outer join Sesong on Ses_Id = Va_Ses_Id
+ left outer join lateral (select max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Hoved_Ik_Ku_Id) as Hl_Antall, max(b.Bh_I_Ordre) filter (where b.Bh_Ik_Ku_Id = In_Hoved_Ik_Ku_Id) as Hl_I_Ordre, max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Autostore_Ik_Ku_Id) as As_Antall, max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Postordre_Ik_Ku_Id) as Nett_Antall, max(b.Bh_I_Ordre) filter (where b.Bh_Ik_Ku_Id = In_Postordre_Ik_Ku_Id) as Nett_I_Ordre, max(b.Bh_Antall) filter (where b.Bh_Ik_Ku_Id = In_Distribusjon_Ik_Ku_Id) as Dist_Antall, max(b.Bh_I_Ordre) filter (where b.Bh_Ik_Ku_Id = In_Distribusjon_Ik_Ku_Id) as Dist_I_Ordre from Beholdning b where lower(b.Bh_Va_Id::text) collate "C" = lower(Vare.Va_Id::text) collate "C") beh on true
+)";
+
+// Every row and value of a dataset, field names first.
+QStringList RowsOf(TDataSet& data)
+{
+    QStringList rows, names;
+    for (TField* f : data.Fields())
+        names << f->FieldName().toLower();
+    rows << names.join('|');
+    for (data.First(); !data.Eof(); data.Next()) {
+        QStringList values;
+        for (TField* f : data.Fields())
+            values << (f->IsNull() ? QStringLiteral("<null>") : f->AsString());
+        rows << values.join('|');
+    }
+    return rows;
+}
+
+// The article panel reads the stock of the four departments of the settings row in plain
+// joins that large results can share among the server's workers: every criterion gives the
+// same rows with the same values, in the same order, as the statement it replaced.
+TEST_F(SearchPanels, ArticleStockJoinsGiveTheRowsAndValuesOfTheStatementTheyReplaced)
+{
+    TDataSet::Exec(kSuper, R"(update Innstillinger set In_Hoved_Ik_Ku_Id = 1000, In_Autostore_Ik_Ku_Id = 1001, In_Postordre_Ik_Ku_Id = 1000,
+               In_Distribusjon_Ik_Ku_Id = 1001;
+             insert into Vare (Va_ID, Va_Navn, Va_Vg_ID) values ('AB-901', 'Pute Test', 11), ('ab-902', 'pute liten', 11);
+             delete from Beholdning;
+             insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall, Bh_I_Ordre) values
+               ('100001', 1000, 7, 2), ('100001', 1001, 4, 0), ('100002', 1001, 2.5, 1), ('ab-901', 1000, 3, 1),
+               ('AB-902', 1001, 9, 9), ('200001', 1002, 1, 0))");
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    const struct {
+        const char* Text;
+        QRadioButton* Criterion;
+        bool Extended;
+        int Rows; // at least, beside the field names
+    } cases[] = {
+        {"10", panel->VarenrRB, false, 3},   {"ab-90", panel->VarenrRB, false, 2}, {"pute", panel->VareNavnRB, false, 4},
+        {"PUTE", panel->VareNavnRB, true, 4}, {"lin", panel->VareNavnRB, true, 2},  {"put", panel->VaregruppeRB, false, 4},
+    };
+    for (const auto& c : cases) {
+        panel->ExtendedSearch = c.Extended;
+        const QString text = QString::fromUtf8(c.Text);
+        SearchKeys(*panel, text, c.Criterion, "va_id");
+        ASSERT_TRUE(panel->qryResult->Active()) << c.Text;
+        const QStringList shown = RowsOf(*panel->qryResult);
+        EXPECT_GT(shown.size(), c.Rows) << c.Text;
+        // The criterion's lines (from the first "where" line on) under the statement before.
+        const QString sql = panel->qryResult->SQL();
+        const qsizetype where = sql.indexOf(QStringLiteral("\n where "));
+        ASSERT_GT(where, 0) << c.Text;
+        TDataSet before(nullptr, QStringLiteral("before"));
+        before.SetConnectionName(ostrel::db::kMainConnection);
+        before.SetSQL(QString::fromUtf8(kVareStockBefore) + sql.mid(where + 1));
+        for (auto it = panel->SearchValues().begin(); it != panel->SearchValues().end(); ++it)
+            before.ParamByName(it.key()).SetValue(it.value());
+        before.Open();
+        EXPECT_EQ(shown, RowsOf(before)) << c.Text;
+    }
+    // The stock itself: the key in any case, each department in its own column.
+    SearchKeys(*panel, "AB-90", panel->VarenrRB, "va_id");
+    ASSERT_TRUE(panel->qryResult->Locate("va_id", "AB-901"));
+    EXPECT_EQ(panel->qryResult->FieldByName("BeholdningHovedlager")->AsFloat(), 3);
+    EXPECT_EQ(panel->qryResult->FieldByName("DisponibeltNettlager")->AsFloat(), 2);
+    ASSERT_TRUE(panel->qryResult->Locate("va_id", "ab-902"));
+    EXPECT_EQ(panel->qryResult->FieldByName("BeholdningHL_AS_Dist")->AsFloat(), 18);
+    EXPECT_TRUE(panel->qryResult->FieldByName("BeholdningHovedlager")->IsNull());
 }
 
 TEST_F(SearchPanels, Suppliers)
