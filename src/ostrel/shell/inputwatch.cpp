@@ -40,6 +40,21 @@ bool IsAltKey(const QKeyEvent* e)
     return e->key() != Qt::Key_Alt && (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
 }
 
+// Shift, Ctrl, Alt and the like, held for a click.
+bool IsModifierKey(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TInputWatch::TInputWatch(QObject* parent) : QObject(parent), FLastInputMs(NowMs()) {}
@@ -72,6 +87,9 @@ bool TInputWatch::eventFilter(QObject* watched, QEvent* event)
         const auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::LeftButton || m->button() == Qt::RightButton)
             FLastInputMs = NowMs();
+        // The window gets the press before the widget it goes on to: the last one wins.
+        if (watched->isWidgetType())
+            FLastPressed = static_cast<QWidget*>(watched);
         break;
     }
     case QEvent::ShortcutOverride: {
@@ -99,6 +117,8 @@ bool TInputWatch::eventFilter(QObject* watched, QEvent* event)
             break;
         auto* k = static_cast<QKeyEvent*>(event);
         FLastInputMs = NowMs();
+        if (!IsModifierKey(k))
+            FLastPressed = nullptr;
         if (IsOpeningWindow && IsOpeningWindow())
             return true;
         if (k->key() == Qt::Key_Escape && OnEscape)

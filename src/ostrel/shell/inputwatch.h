@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 class TInputWatch : public QObject {
@@ -17,6 +19,9 @@ public:
     static qint64 NowMs();
     // When the last key or mouse-button press happened (NowMs() when watching began).
     qint64 LastInputMs() const { return FLastInputMs; }
+    // The widget that the last mouse-button press went to; nullptr once a key was pressed
+    // after it (a command then came from the keyboard, not from a button).
+    QWidget* LastPressed() const { return FLastPressed; }
 
     // True while keys must not reach any window.
     std::function<bool()> IsOpeningWindow;
@@ -29,4 +34,5 @@ protected:
 private:
     bool FirstDelivery(QObject* watched) const;
     qint64 FLastInputMs;
+    QPointer<QWidget> FLastPressed;
 };

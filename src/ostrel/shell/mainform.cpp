@@ -8,6 +8,8 @@
 #include "ribbon.h"
 #include "splash.h"
 #include "styles.h"
+#include "userbuttons.h"
+#include "runexternalprogram.h"
 #include "workareabackground.h"
 
 #include "core/datamodul.h"
@@ -22,6 +24,7 @@
 #include "core/utilities.h"
 #include "core/wts.h"
 #include "core/ui/katalog.h"
+#include "core/ui/searchengine.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdicontainer.h"
@@ -42,6 +45,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QFile>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
@@ -397,6 +401,18 @@ void TMainForm::CreateBand()
             a->setChecked(a->text() == current);
     });
     connect(Command(QStringLiteral("actiStil")), &QAction::triggered, this, Guarded([this] { ChooseTheme(); }));
+
+    // A user-defined button learns which bar it was clicked in: its place there numbers its
+    // settings. Every bar that holds a command hears it triggered, wherever that was; the bar
+    // whose button took the mouse press is the one.
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        connect(bar, &QToolBar::actionTriggered, this, Guarded([this, bar](QAction* a) {
+                    if (ApplicationEvents1 && ApplicationEvents1->LastPressed() == bar->widgetForAction(a))
+                        UserButtonClicked(a, bar);
+                }));
+    connect(app, &QMenu::triggered, this, Guarded([this, app](QAction* a) { UserButtonClicked(a, app); }));
+    connect(dxRibbon1, &TRibbon::OverflowActionTriggered, this,
+            Guarded([this](QAction* a, QToolBar* bar) { UserButtonClicked(a, bar); }));
 
     connect(dxRibbon1, &TRibbon::LayoutChanged, this, [this] {
         if (OstrelRegistry)
@@ -862,9 +878,15 @@ void TMainForm::UpdateWindowCommands()
         const shell::TCommandDef* c = shell::FindCommand(action->objectName());
         const bool dialog = c && (c->Kind == shell::TCommandKind::Modal || c->Kind == shell::TCommandKind::Report
                                   || c->Kind == shell::TCommandKind::Statistics);
-        action->setVisible(dialog ? TDialogRegistry::Contains(className) : TWindowRegistry::Contains(className));
+        const bool own = c && c->Kind == shell::TCommandKind::Own;
+        bool visible = className == QLatin1String("TKatalogForm") ? bool(CatalogueFactory)
+                       : dialog                                    ? TDialogRegistry::Contains(className)
+                       : own ? TWindowRegistry::Contains(className) || TDialogRegistry::Contains(className)
+                             : TWindowRegistry::Contains(className);
+        if (action->objectName() == QLatin1String("dxBtnRunSingleReport"))
+            visible = visible && StoredReports.LocateAndRunReport && StoredReports.ChooseReport;
+        action->setVisible(visible);
     }
-    actiFind->setVisible(bool(CatalogueFactory));
 }
 
 TfrmGenericMDIForm* TMainForm::OpenWindowClass(const QString& className)
@@ -1087,6 +1109,90 @@ void TMainForm::AccumulatePosData()
     command->setEnabled(false);
     batch->Start(statements, 600);
     progress->show();
+}
+
+int TMainForm::UserButtonIndex(QAction* action, const QWidget* bar)
+{
+    // Separators do not count: a button keeps its number when the bar is grouped anew.
+    int index = 0;
+    for (QAction* a : bar->actions()) {
+        if (a == action)
+            return index;
+        if (!a->isSeparator())
+            ++index;
+    }
+    return -1;
+}
+
+void TMainForm::UserButtonClicked(QAction* action, QWidget* bar)
+{
+    const QString name = action->objectName();
+    const int index = UserButtonIndex(action, bar);
+    if (index < 0)
+        return;
+    const bool configure = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    if (name == QLatin1String("dxBtnRunExternalProgram"))
+        RunExternalProgramButton(index, configure);
+    else if (name == QLatin1String("dxBtnRunSingleReport"))
+        RunSingleReportButton(index, configure);
+    else if (name == QLatin1String("dxBtnSearchCatalogBtn"))
+        SearchCatalogButton(index, configure);
+}
+
+void TMainForm::RunExternalProgramButton(int index, bool configure)
+{
+    const QString key = RegistryKey(QStringLiteral("UserActions/RunExternalProgram/%1/ProgramName").arg(index));
+    const QString program = OstrelRegistry->value(key).toString().trimmed();
+    if (!configure && !program.isEmpty()) {
+        shell::StartExternalProgram(program);
+        return;
+    }
+    TfrmRunExternalProgram dialog(this);
+    dialog.beProgram->setText(program);
+    if (dialog.exec() == QDialog::Accepted)
+        OstrelRegistry->setValue(key, dialog.CurrentProgramName().trimmed());
+}
+
+void TMainForm::RunSingleReportButton(int index, bool configure)
+{
+    if (!StoredReports.LocateAndRunReport || !StoredReports.ChooseReport)
+        throw Exception(QStringLiteral("Rapportene kan ikke kjøres herfra."));
+    const QString key = RegistryKey(QStringLiteral("UserActions/Reports/%1/ReportName").arg(index));
+    const QString report = OstrelRegistry->value(key).toString().trimmed();
+    if (!configure && !report.isEmpty()) {
+        StoredReports.LocateAndRunReport(report, this);
+        return;
+    }
+    if (const std::optional<QString> chosen = StoredReports.ChooseReport(report, this))
+        OstrelRegistry->setValue(key, chosen->trimmed());
+}
+
+void TMainForm::SearchCatalogButton(int index, bool configure)
+{
+    const QString key = RegistryKey(QStringLiteral("UserActions/QuickButton/%1/").arg(index));
+    const shell::TCatalogueButton stored{OstrelRegistry->value(key + QStringLiteral("ButtonName")).toString(),
+                                         OstrelRegistry->value(key + QStringLiteral("SearchEngineClassName")).toString()};
+    if (!CatalogueFactory)
+        return;
+    EditFindItemClick();
+    auto* katalog = qobject_cast<TKatalogForm*>(FKatalogForm.data());
+    if (!katalog)
+        return;
+    if (configure || stored.SearchEngineClassName.isEmpty()) {
+        shell::TfrmSearchCatalogButton dialog(katalog, stored, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const shell::TCatalogueButton chosen = dialog.Current();
+        OstrelRegistry->setValue(key + QStringLiteral("ButtonName"), chosen.ButtonName);
+        OstrelRegistry->setValue(key + QStringLiteral("SearchEngineClassName"), chosen.SearchEngineClassName);
+        return;
+    }
+    TfrmSearchEngine* panel = katalog->GetSearchEngineByClassName(stored.SearchEngineClassName);
+    if (!panel)
+        return;
+    katalog->ActivatePanel(panel);
+    if (QPushButton* button = panel->GetButtonByCaption(stored.ButtonName))
+        button->click();
 }
 
 void TMainForm::TileWindows(Qt::Orientation orientation)

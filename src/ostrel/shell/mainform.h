@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCalendarWidget;
@@ -147,6 +148,22 @@ public:
     // "Akkumulere Pos data": after two questions the accumulation (and the statistics) runs on
     // the server off this thread, with a progress window whose "Avbryt" undoes it all.
     void AccumulatePosData();
+    // The user-defined buttons, as placed by a layout: a click knows the bar it came from and
+    // the button's place in it (separators not counted), which numbers the button's own
+    // settings. With Shift held, or while a button has no setting yet, it asks for one.
+    static int UserButtonIndex(QAction* action, const QWidget* bar);
+    void UserButtonClicked(QAction* action, QWidget* bar);
+    void RunExternalProgramButton(int index, bool configure);
+    void RunSingleReportButton(int index, bool configure);
+    void SearchCatalogButton(int index, bool configure);
+    // The stored reports for the "Start rapport" buttons: one run by its name, and one chosen
+    // by the user (nothing after Avbryt). The report area sets both along with its window
+    // class; until then the buttons stay hidden.
+    struct TStoredReports {
+        std::function<void(const QString& reportName, QWidget* owner)> LocateAndRunReport;
+        std::function<std::optional<QString>(const QString& current, QWidget* owner)> ChooseReport;
+    };
+    static inline TStoredReports StoredReports;
     // The running accumulation, or nullptr.
     ostrel::db::TServerBatch* PosAccumulation() const { return FPosAccumulation; }
     // A command that opens a window class as a tab, placed on a group of the band (or only

@@ -120,14 +120,22 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
         const QWidget* page = FPages->currentWidget();
         if (!page)
             return;
-        for (const QToolBar* bar : page->findChildren<QToolBar*>()) {
+        FOverflowBars.clear();
+        for (QToolBar* bar : page->findChildren<QToolBar*>()) {
             const QList<QAction*> actions = OverflowActions(bar);
             if (actions.isEmpty())
                 continue;
             if (!FOverflowMenu->isEmpty())
                 FOverflowMenu->addSeparator();
             FOverflowMenu->addActions(actions);
+            for (QAction* a : actions)
+                if (!FOverflowBars.contains(a))
+                    FOverflowBars.insert(a, bar);
         }
+    });
+    connect(FOverflowMenu, &QMenu::triggered, this, [this](QAction* a) {
+        if (QToolBar* bar = FOverflowBars.value(a))
+            Q_EMIT OverflowActionTriggered(a, bar);
     });
 
     connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -75,6 +76,9 @@ public:
 
 Q_SIGNALS:
     void LayoutChanged();
+    // A command of a group chosen through the overflow button, with the group it stands in
+    // (as QToolBar::actionTriggered tells for a button of the group itself).
+    void OverflowActionTriggered(QAction* action, QToolBar* bar);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +98,7 @@ private:
     QStackedWidget* FPages;
     QToolButton* FOverflowButton;
     QMenu* FOverflowMenu;
+    QHash<QAction*, QToolBar*> FOverflowBars; // the group of each command the menu offers
     QPointer<QObject> FActionOwner;
     bool FMinimized = false;
     bool FCustomizable = false;

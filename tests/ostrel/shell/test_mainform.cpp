@@ -24,6 +24,9 @@
 #include "ostrel/shell/mainform.h"
 #include "ostrel/shell/styles.h"
 #include "ostrel/shell/ribbon.h"
+#include "ostrel/shell/runexternalprogram.h"
+#include "ostrel/shell/userbuttons.h"
+#include "core/ui/searchengine.h"
 #include "ostrel/shell/splash.h"
 #include "ostrel/shell/startup.h"
 
@@ -45,6 +48,8 @@
 #include <QSqlQuery>
 #include <QDialog>
 #include <QDockWidget>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTimer>
 #include <QToolBox>
@@ -828,6 +833,206 @@ TEST_F(ShellTest, AccumulatingTillDataAsksTwiceRunsBesideTheWindowAndCanBeCancel
     command->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(lastBox(), QStringLiteral("Fullført"), 30000);
     EXPECT_EQ(sums(), QStringLiteral("3,0,1"));
+}
+
+namespace {
+// Answers the next modal dialog of class T with handler once it shows. Whatever the handler
+// does, the dialog does not stay open, and a dialog that never comes stops the waiting after a
+// while, so that a wrong turn fails the test instead of hanging it.
+template <typename T>
+void AnswerNextModal(std::function<void(T*)> handler)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, handler, waited] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if ((*waited += 10) > 5000) {
+                ADD_FAILURE() << "no dialog " << T::staticMetaObject.className() << " came";
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (auto* dialog = qobject_cast<T*>(modal))
+            handler(dialog);
+        else
+            ADD_FAILURE() << "came " << modal->metaObject()->className() << " instead of " << T::staticMetaObject.className();
+        if (auto* still = qobject_cast<QDialog*>(modal); still && still->isVisible())
+            still->reject();
+    });
+    timer->start();
+}
+
+// Clicks the button of a command in a bar, with the keyboard modifiers given.
+void ClickIn(QToolBar* bar, const char* command, Qt::KeyboardModifiers modifiers = {})
+{
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(MainForm->Command(QString::fromLatin1(command))));
+    for (int waited = 0; button && !button->isVisible() && waited < 2000; waited += 20)
+        QTest::qWait(20); // a command just shown is laid out on its bar first
+    ASSERT_TRUE(button && button->isVisible()) << command << " in " << bar->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton, modifiers);
+}
+
+// A layout that puts the user-defined buttons on the quick-access bar (the program button at
+// place 1, the separator not counted, the catalogue button at 2) and on the customers' group
+// (the report button at 1, the program button at 2).
+const QByteArray kUserButtonLayout(R"({"format":"OstrelBand","version":2,"currentTab":"tabKunde",)"
+                                   R"("quickAccess":["actiSave","-","dxBtnRunExternalProgram","dxBtnSearchCatalogBtn"],)"
+                                   R"("tabs":[{"name":"tabKunde","groups":[{"name":"barKunde","items":)"
+                                   R"(["actiKunde","dxBtnRunSingleReport","dxBtnRunExternalProgram"]}]}]})");
+} // namespace
+
+// The program button asks for its program until it has one, then runs it in its own folder
+// as a process of its own; the setting is the user's, per place, and outlives the window.
+TEST_F(ShellTest, TheExternalProgramButtonAsksOnceKeepsItsProgramPerPlaceAndRunsIt)
+{
+    NewDatabase();
+    Registry().setValue(QStringLiteral("Windows/TMainForm/Devex2/Layout"), kUserButtonLayout);
+    StartAndShowMainWindow();
+    // A program in a folder whose name a shell would split; it writes where it runs.
+    QDir folder(dir.path());
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("mine program")));
+    folder.cd(QStringLiteral("mine program"));
+    const QString program = folder.filePath(QStringLiteral("lager.sh"));
+    const QString ran = folder.filePath(QStringLiteral("kjort.txt"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\npwd > kjort.txt\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    const QString key = QStringLiteral("Windows/TMainForm/UserActions/RunExternalProgram/%1/ProgramName");
+    const auto quick = [] { return MainForm->dxRibbon1->QuickAccessBar(); };
+
+    // Without a setting the button asks for the program and keeps it for its place.
+    AnswerNextModal<TfrmRunExternalProgram>([&program](TfrmRunExternalProgram* dialog) {
+        EXPECT_TRUE(dialog->beProgram->text().isEmpty());
+        dialog->beProgram->setText(program);
+        dialog->btnOK->click();
+    });
+    ClickIn(quick(), "dxBtnRunExternalProgram");
+    EXPECT_EQ(Registry().value(key.arg(1)).toString(), program);
+    EXPECT_FALSE(QFile::exists(ran));
+    // The same button on another bar has a setting of its own: Avbryt keeps nothing.
+    AnswerNextModal<TfrmRunExternalProgram>([](TfrmRunExternalProgram* dialog) { dialog->btnCancel->click(); });
+    ClickIn(MainForm->dxRibbon1->Group(QStringLiteral("barKunde")), "dxBtnRunExternalProgram");
+    EXPECT_FALSE(Registry().contains(key.arg(2)));
+
+    // In a new main window the button runs the program it has, in the program's folder.
+    (*boxes)->Answers = {TModalResult::mrYes};
+    ASSERT_TRUE(MainForm->close());
+    ostrel::shell::FreeMainProgram();
+    StartAndShowMainWindow();
+    ClickIn(quick(), "dxBtnRunExternalProgram");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ran) && QFileInfo(ran).size() > 0, 10000);
+    {
+        QFile f(ran);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(f.readAll().trimmed())).canonicalFilePath(),
+                  QFileInfo(folder.path()).canonicalFilePath());
+    }
+    // Shift asks again, showing the program it has.
+    QString shown;
+    AnswerNextModal<TfrmRunExternalProgram>([&shown](TfrmRunExternalProgram* dialog) {
+        shown = dialog->beProgram->text();
+        dialog->btnCancel->click();
+    });
+    ClickIn(quick(), "dxBtnRunExternalProgram", Qt::ShiftModifier);
+    EXPECT_EQ(shown, program);
+    EXPECT_EQ(Registry().value(key.arg(1)).toString(), program);
+    // A program that is gone is said, not silently skipped.
+    QFile::remove(program);
+    (*boxes)->Shown.clear();
+    ClickIn(quick(), "dxBtnRunExternalProgram");
+    EXPECT_EQ((*boxes)->Texts(), QStringList{QStringLiteral("Finner ikke programmet %1").arg(program)});
+}
+
+// The catalogue button is set up with a panel and one of its quick buttons; pressed, it opens
+// the catalogue on that panel and runs that quick button.
+TEST_F(ShellTest, TheCatalogueQuickButtonOpensItsPanelAndRunsItsQuickButton)
+{
+    NewDatabase();
+    Sql(QStringLiteral("insert into sporringer (Sp_Navn, Sp_HovedTabell, Sp_Sql, Sp_Sortering) values "
+                       "('Kopper', 'VA_', 'select va_id, va_navn from vare where va_navn ilike ''%kopp%''', 1), "
+                       "('Tallerkener', 'VA_', 'select va_id, va_navn from vare where va_navn ilike ''%tallerk%''', 2); "
+                       "insert into sysusersporringer values ('Kopper', 'VA_', 'r_OstrelUser'), "
+                       "('Kopper', 'VA_', 'r_OstrelAdministrator'), ('Tallerkener', 'VA_', 'r_OstrelUser'), "
+                       "('Tallerkener', 'VA_', 'r_OstrelAdministrator')"));
+    Registry().setValue(QStringLiteral("Windows/TMainForm/Devex2/Layout"), kUserButtonLayout);
+    TMainForm::CatalogueFactory = [] { return static_cast<QWidget*>(CreateForm<TKatalogForm>()); };
+    const auto noCatalogue = qScopeGuard([] { TMainForm::CatalogueFactory = nullptr; });
+    StartAndShowMainWindow();
+    QToolBar* quick = MainForm->dxRibbon1->QuickAccessBar();
+    const auto katalog = [] { return qobject_cast<TKatalogForm*>(MainForm->KatalogForm()); };
+
+    using ostrel::shell::TfrmSearchCatalogButton;
+    AnswerNextModal<TfrmSearchCatalogButton>([](TfrmSearchCatalogButton* dialog) {
+        dialog->cbPanel->setCurrentIndex(dialog->cbPanel->findData(QStringLiteral("TfrmSearchEngineVare")));
+        const QList<QListWidgetItem*> items = dialog->lstKnapper->findItems(QStringLiteral("Tallerkener"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        dialog->lstKnapper->setCurrentItem(items.first());
+        dialog->btnOK->click();
+    });
+    ClickIn(quick, "dxBtnSearchCatalogBtn");
+    const QString key = QStringLiteral("Windows/TMainForm/UserActions/QuickButton/2/");
+    EXPECT_EQ(Registry().value(key + QStringLiteral("ButtonName")).toString(), QStringLiteral("Tallerkener"));
+    EXPECT_EQ(Registry().value(key + QStringLiteral("SearchEngineClassName")).toString(),
+              QStringLiteral("TfrmSearchEngineVare"));
+
+    // Pressed with the catalogue on another panel, it brings the article panel forward and
+    // runs its quick button.
+    ASSERT_TRUE(katalog());
+    TfrmSearchEngine* kunder = katalog()->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineKunde"));
+    TfrmSearchEngine* varer = katalog()->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineVare"));
+    ASSERT_TRUE(kunder && varer);
+    katalog()->ActivatePanel(kunder);
+    ClickIn(quick, "dxBtnSearchCatalogBtn");
+    EXPECT_EQ(katalog()->pcMain->currentWidget(), varer);
+    EXPECT_EQ(varer->LastButtonNameUsed(), QStringLiteral("Tallerkener"));
+    EXPECT_TRUE((*boxes)->Texts().isEmpty()) << (*boxes)->Texts().join('|').toStdString();
+    // Shift shows the set-up again on the stored choice.
+    QString chosen;
+    AnswerNextModal<TfrmSearchCatalogButton>([&chosen](TfrmSearchCatalogButton* dialog) {
+        chosen = dialog->Current().SearchEngineClassName + QLatin1Char('/') + dialog->Current().ButtonName;
+        dialog->btnCancel->click();
+    });
+    ClickIn(quick, "dxBtnSearchCatalogBtn", Qt::ShiftModifier);
+    EXPECT_EQ(chosen, QStringLiteral("TfrmSearchEngineVare/Tallerkener"));
+}
+
+// The report button stays hidden until the stored-report window is part of the program; then
+// it keeps a report name per place and runs that report.
+TEST_F(ShellTest, TheReportButtonKeepsAReportNamePerPlaceOnceTheReportsArePartOfTheProgram)
+{
+    NewDatabase();
+    Registry().setValue(QStringLiteral("Windows/TMainForm/Devex2/Layout"), kUserButtonLayout);
+    StartAndShowMainWindow();
+    QAction* button = MainForm->Command(QStringLiteral("dxBtnRunSingleReport"));
+    EXPECT_FALSE(button->isVisible());
+
+    QStringList chooser, run;
+    TMainForm::StoredReports = {[&run](const QString& name, QWidget*) { run << name; },
+                                [&chooser](const QString& current, QWidget*) {
+                                    chooser << current;
+                                    return std::optional<QString>(QStringLiteral("Månedsrapport "));
+                                }};
+    const auto noReports = qScopeGuard([] { TMainForm::StoredReports = {}; });
+    TDialogRegistry::Register(QStringLiteral("TfrmRapport"), [](QWidget*) {});
+    MainForm->UpdateWindowCommands();
+    ASSERT_TRUE(button->isVisible());
+    QToolBar* kunde = MainForm->dxRibbon1->Group(QStringLiteral("barKunde"));
+    ClickIn(kunde, "dxBtnRunSingleReport");
+    EXPECT_EQ(Registry().value(QStringLiteral("Windows/TMainForm/UserActions/Reports/1/ReportName")).toString(),
+              QStringLiteral("Månedsrapport"));
+    ClickIn(kunde, "dxBtnRunSingleReport");
+    ClickIn(kunde, "dxBtnRunSingleReport", Qt::ShiftModifier);
+    EXPECT_EQ(chooser, (QStringList{QString(), QStringLiteral("Månedsrapport")}));
+    EXPECT_EQ(run, QStringList{QStringLiteral("Månedsrapport")});
 }
 
 TEST_F(ShellTest, MenuLayoutsComeBackAsTheyWereFromTheEmployeeAndFromTheUser)
