@@ -74,6 +74,8 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
                               .SQL = kKundeSql,
                               .UpdatingTable = "Kunde",
                               .KeyFields = {"Ku_ID"},
+                              // set when the customer is invoiced
+                              .ReadOnlyFields = {"Ku_SistAktiv"},
                               .Events = {.BeforePost = [this](TDataSet&) { KundeBeforePost(); },
                                          .AfterPost = [this](TDataSet&) { KundeAfterPost(); },
                                          .AfterCancel = [this](TDataSet&) { KundeAfterCancel(); },
@@ -86,6 +88,9 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
                              CustomerDetail("qryGeografi", "Geografi", "Geo_Ku_ID",
                                             [](TDataSet& d) { d.FieldByName("Geo_KartURL")->SetValue(QStringLiteral("X")); })});
     Kunde = sets[0];
+    Kunde->DeclareField(QStringLiteral("Ku_SistAktiv"))->OnGetText = [](const QVariant& v) {
+        return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    };
     Firmakunde = sets[1];
     Postordrekunde = sets[2];
     Postordrekunde->BeforePost = [this](TDataSet& d) { PostordreBeforePost(d); };
@@ -103,6 +108,10 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
     FillLookupCombo(ui->cbKu_Lb_Id, QStringLiteral("select Lb_ID, Lb_Navn from Leveringsbetingelse order by Lb_Navn"));
     FillLookupCombo(ui->cbKu_Pro_ID, QStringLiteral("select Pro_ID, Pro_Navn from Profil order by Pro_Navn"));
     FillLookupCombo(ui->cbKu_Kav_Id, QStringLiteral("select Kav_Id, Kav_Navn from KundeAvtale order by Kav_Navn"));
+    FillLookupCombo(ui->cbKu_An_ID, QStringLiteral("select An_ID, An_Navn from Ansatt order by An_Navn"));
+    FillLookupCombo(ui->cbKu_Br_Id, QStringLiteral("select Br_Id, Br_Navn from Bransje order by Br_Navn"));
+    FillLookupCombo(ui->cbKu_Orgf_ID, QStringLiteral("select Orgf_Id::text, Orgf_Navn from Organisasjonsform order by Orgf_Navn"));
+    FillLookupCombo(ui->cbKu_Inp_Id, QStringLiteral("select Inp_Id, Inp_Navn from Inkassoprofil order by Inp_Navn"));
 
     FillLookupCombo(ui->dblcKundeEier,
                     QStringLiteral("select ik.Ik_Ku_ID, concat_ws('  ', ik.Ik_Avdelingsnummer, k.Ku_Adresse1) from Internkunde ik "

@@ -675,3 +675,54 @@ TEST_F(KundeFormTest, TheReportAndCollectiveOrderCommandsComeWithTheirWindows)
     EXPECT_EQ(runs, (QList<std::pair<QString, QWidget*>>{{QStringLiteral("TKundeRapportForm"), form},
                                                           {QStringLiteral("TfrmSamleordre"), form}}));
 }
+
+// The customer's other details on "Øvrige" are saved with the customer; the last invoicing is
+// shown but never written from the card.
+TEST_F(KundeFormTest, TheOtherDetailsOfACustomerAreSavedFromTheirTab)
+{
+    Sql(QStringLiteral("insert into Bransje (Br_Id, Br_Navn) values (7, 'Møbler');"
+                       "insert into Organisasjonsform (Orgf_Id, Orgf_Navn) values (3, 'AS');"
+                       "insert into Inkassoprofil (Inp_Id, Inp_Navn) values (2, 'Standard');"
+                       "update Kunde set Ku_SistAktiv = '2026-11-30 10:00' where Ku_ID = 10002"));
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    const struct {
+        const char* edit;
+        const char* text;
+        const char* column;
+    } typed[] = {{"edtKu_KundeReferanse2", "Innkjøp 2", "Ku_KundeReferanse2"},
+                 {"edtKu_DebitorKonto", "1510", "Ku_DebitorKonto"},
+                 {"edtKu_GLN", "7080001234567", "Ku_GLN"},
+                 {"edtKu_Peppol_Id", "0192:912345678", "Ku_Peppol_Id"},
+                 {"edtKu_BIC", "DNBANOKK", "Ku_BIC"},
+                 {"edtKu_IBAN", "NO9386011117947", "Ku_IBAN"}};
+    for (const auto& t : typed)
+        Type(Child<QLineEdit>(form, t.edit), QString::fromUtf8(t.text));
+    const struct {
+        const char* combo;
+        QVariant key;
+        const char* column;
+    } chosen[] = {{"cbKu_An_ID", QStringLiteral("KN"), "Ku_An_ID"},
+                  {"cbKu_Br_Id", 7, "Ku_Br_Id"},
+                  {"cbKu_Orgf_ID", QStringLiteral("3"), "Ku_Orgf_ID"},
+                  {"cbKu_Inp_Id", 2, "Ku_Inp_Id"}};
+    for (const auto& c : chosen)
+        Choose(Child<QComboBox>(form, c.combo), c.key);
+    Child<QCheckBox>(form, "chkKu_Purres")->click();
+    auto* sistAktiv = Child<QLineEdit>(form, "edtKu_SistAktiv");
+    EXPECT_TRUE(sistAktiv->isReadOnly());
+    EXPECT_TRUE(sistAktiv->text().startsWith(QStringLiteral("30.11.2026"))) << sistAktiv->text().toStdString();
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+
+    const auto stored = [this](const char* column) {
+        return Value(QStringLiteral("select %1::text from Kunde where Ku_ID = 10002").arg(QLatin1String(column))).toString();
+    };
+    for (const auto& t : typed)
+        EXPECT_EQ(stored(t.column), QString::fromUtf8(t.text)) << t.column;
+    for (const auto& c : chosen)
+        EXPECT_EQ(stored(c.column), c.key.toString()) << c.column;
+    EXPECT_EQ(stored("Ku_Purres"), QStringLiteral("0"));
+    EXPECT_EQ(stored("Ku_Renteberegnes"), QStringLiteral("1"));
+    EXPECT_EQ(stored("Ku_SistAktiv"), QStringLiteral("2026-11-30 10:00:00"));
+}
