@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "core/formatfloat.h"
 #include "core/pricedecision.h"
+#include "core/transaction.h"
 #include "ostrel/customers/kundevareview.h"
 
 #include <QDateTime>
@@ -28,7 +29,7 @@ const char* const kKolonner[] = {"Ol_Or_ID",    "Ol_Va_ID",     "Ol_Navn",      
                                  "Ol_InsBruker", "Ol_UpdBruker"};
 
 const QString kLinjeVareSql = QStringLiteral(R"(select v.Va_ID, v.Va_Navn, v.Va_AntPrEnhet, v.Va_Le_ID, v.Va_OppgiSerienr, v.Va_Utgaatt,
-       v.Va_FastDekningsgrad, v.Va_KostPris, g.Vg_Navn,
+       v.Va_FastDekningsgrad, v.Va_KostPris, v.Va_EksternLager, v.Va_MaksLager, g.Vg_Navn,
        coalesce((select b.Bh_Antall from Beholdning b where b.Bh_Va_Id = v.Va_ID and b.Bh_Ik_Ku_Id = :Lager), 0) as Lagerbeholdning,
        (select vr.Vr_Ro_ID from VareReol vr
           join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
@@ -50,12 +51,20 @@ const QString kLinjeSql = QStringLiteral(R"(select l.*,
          where vr.Vr_Va_ID = l.Ol_Va_ID and vr.Vr_Ro_Ik_Ku_Id = o.Or_Fra_Ik_Ku_ID and r.Ro_Ret_ID = 2
          order by vr.Vr_Ro_ID limit 1) as Lokasjon,
        v.Va_AntPrEnhet, g.Vg_Navn as Varegruppe, v.Va_FastDekningsgrad, v.Va_Le_ID as Va_le_Id, v.Va_OppgiSerienr,
-       k.Olk_Opptalt, k.Olk_Solgt, k.Olk_Retur
+       k.Olk_Opptalt, k.Olk_Solgt, k.Olk_Retur, p.P_InfoIntern,
+       (select sum(m.Ewcs_Vml_AntallForventet) from EwcsVaremottakLinje m where m.Ewcs_Vml_Ol_Id = l.Ol_ID) as TilAutoMottak,
+       (select sum(m.Ewcs_Vml_AntallBekreftet) from EwcsVaremottakLinje m where m.Ewcs_Vml_Ol_Id = l.Ol_ID) as Mottatt,
+       (select sum(pl.Ewcs_Pll_BekreftetAntall) from EwcsPlukklisteLinje pl where pl.Ewcs_Pll_Original_Ol_Id = l.Ol_ID) as Plukket,
+       rk.Rko_VektetKostpris as Ol_RegnskapsenhetKostpris, rk.Rko_VektetFraktKost as Ol_RegnskapsenhetFraktKost,
+       rk.Rko_VektetTollKost as Ol_RegnskapsenhetTollKost
   from Ordrelinje l
   join Ordre o on o.Or_ID = l.Ol_Or_ID
   left join Vare v on v.Va_ID = l.Ol_Va_ID
+  left join Produkt p on p.P_ID = v.Va_P_ID
   left join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
   left join OrdrelinjeKommisjon k on k.Olk_Ol_Id = l.Ol_ID
+  left join Internkunde fra on fra.Ik_Ku_ID = o.Or_Fra_Ik_Ku_ID
+  left join RegnskapsenhetKostpris rk on rk.Rko_Va_Id = l.Ol_Va_ID and rk.Rko_Ren_Id = fra.Ik_Ren_Id
 )");
 
 // The captions of the query's columns in the line grid; the keys are not shown.
@@ -72,6 +81,9 @@ const TLinjeKolonne kLinjeKolonner[] = {
     {"Ol_PlukketAv", "Plukket av"}, {"Ol_PlukketDato", "Plukket dato"}, {"Ol_InsDato", "Registrert"},
     {"Ol_InsBruker", "Reg. av"},  {"Ol_UpdDato", "Endret"},       {"Ol_UpdBruker", "Endret av"},
     {"Lokasjon", "Lokasjon"},     {"Va_AntPrEnhet", "Pr.enhet"},  {"Varegruppe", "Varegruppe"},
+    {"Ol_Plukket", nullptr},      {"P_InfoIntern", nullptr},      {"TilAutoMottak", nullptr},
+    {"Mottatt", nullptr},         {"Plukket", nullptr},           {"Ol_RegnskapsenhetKostpris", "Vektet kostpris"},
+    {"Ol_RegnskapsenhetFraktKost", "Vektet fraktkost"},           {"Ol_RegnskapsenhetTollKost", "Vektet tollkost"},
 };
 
 // The calculated columns of a line, shown after the query's columns.
@@ -89,7 +101,19 @@ const TBeregnetKolonne kBeregnet[] = {
     {"DG", "DG %", "0.00"},
     {"Ol_Rest", "Rest", nullptr},
     {"PlukkStatus", "Plukkstatus", nullptr},
+    {"VektetKostprisLinjesum", "Vektet kostpris linjesum", "#,##0.00"},
+    {"Ol_RegnskapsenhetFraktKostTotal", "Fraktkost totalt", "#,##0.00"},
+    {"Ol_RegnskapsenhetTollKostTotal", "Tollkost totalt", "#,##0.00"},
+    {"TilAutoPlukk", "AutoStore", nullptr},
+    {"AutoLevert", "Lev. fra Autostore", nullptr},
+    {"WarningImageIndex", "Info", nullptr},
 };
+
+// The calculated columns that hold whole numbers.
+bool Heltall(const QString& navn)
+{
+    return navn == QLatin1String("PlukkStatus") || navn == QLatin1String("WarningImageIndex");
+}
 
 std::optional<TCurrency> Valgfri(const TField* f)
 {
@@ -106,6 +130,15 @@ TCurrency Beloep(const TField* f)
 QVariant Setting(const char* name)
 {
     return dmDataModul ? dmDataModul->SettingValue(QString::fromLatin1(name)) : QVariant();
+}
+
+// The units per pack as a whole number; 1 when it is none.
+int HeleEnheter(const QVariant& antPrEnhet)
+{
+    TCurrency n;
+    if (antPrEnhet.isNull() || !TCurrency::TryParse(antPrEnhet.toString().trimmed(), n) || n.Rounded(0) != n)
+        return 1;
+    return int(n.ToDouble());
 }
 
 // Runs the rules' own writes to fields without setting off the change rules again.
@@ -162,9 +195,13 @@ void OppsettOrdrelinjeDataSet(TDataSet& linjer)
     };
     for (const TBeregnetKolonne& k : kBeregnet) {
         const QString navn = QString::fromLatin1(k.Navn);
-        TField* f = linjer.DeclareCalcField(navn, navn == QStringLiteral("PlukkStatus") ? TFieldType::ftInteger : TFieldType::ftBCD);
+        TField* f = linjer.DeclareCalcField(navn, Heltall(navn) ? TFieldType::ftInteger : TFieldType::ftBCD);
         f->DisplayLabel = QString::fromUtf8(k.Tekst);
-        if (k.Format)
+        // The automated warehouse's counts are shown by the window for the orders it picks.
+        f->Visible = navn != QLatin1String("TilAutoPlukk") && navn != QLatin1String("AutoLevert");
+        if (navn == QLatin1String("WarningImageIndex"))
+            f->OnGetText = [](const QVariant& v) { return v.toInt() == 0 ? QStringLiteral("⚠") : QString(); };
+        else if (k.Format)
             f->OnGetText = [format = QString::fromLatin1(k.Format)](const QVariant& v) {
                 return v.isNull() ? QString() : FormatFloat(format, TCurrency::FromVariant(v));
             };
@@ -214,9 +251,16 @@ void TOrdrelinjeRegler::BeregnFelt()
     g.Mvasats = antall("Ol_Mvasats");
     g.ValutaPris = Valgfri(Linje("Ol_ValutaPris"));
     g.LinjeStatus = Linje("Ol_Status") ? Linje("Ol_Status")->AsInteger() : 0;
-    g.OrdreStatus = Ordre("Or_Status").toInt();
-    g.PrisInklMva = Ordre("PriskategoriInklMva").toInt() == 1;
-    FBeregnetMed = std::pair(g.OrdreStatus, g.PrisInklMva);
+    g.RegnskapsenhetKostpris = Valgfri(Linje("Ol_RegnskapsenhetKostpris"));
+    g.RegnskapsenhetFraktKost = Valgfri(Linje("Ol_RegnskapsenhetFraktKost"));
+    g.RegnskapsenhetTollKost = Valgfri(Linje("Ol_RegnskapsenhetTollKost"));
+    g.Plukket = antall("Ol_Plukket");
+    g.HarInternInfo = Linje("P_InfoIntern") && !Linje("P_InfoIntern")->IsNull();
+    const TBeregningsgrunnlag ordre = OrdreGrunnlag();
+    g.OrdreStatus = ordre.Status;
+    g.PrisInklMva = ordre.PrisInklMva;
+    g.AutostorePaafyll = ordre.Paafyll;
+    FBeregnetMed = ordre;
     const TLinjeBeregning b = BeregnLinje(g);
     const auto sett = [this](const char* felt, std::optional<TCurrency> verdi) {
         if (TField* f = Linje(felt); f && verdi)
@@ -229,15 +273,65 @@ void TOrdrelinjeRegler::BeregnFelt()
     sett("DB", b.DB);
     sett("DG", b.DG);
     sett("Ol_Rest", b.Rest);
+    sett("VektetKostprisLinjesum", b.VektetKostprisLinjesum);
+    sett("Ol_RegnskapsenhetFraktKostTotal", b.RegnskapsenhetFraktKostTotal);
+    sett("Ol_RegnskapsenhetTollKostTotal", b.RegnskapsenhetTollKostTotal);
     if (TField* f = Linje("PlukkStatus"))
         f->SetValue(b.PlukkStatus);
+    if (TField* f = Linje("WarningImageIndex"))
+        f->SetValue(b.WarningImageIndex);
+    // The automated warehouse's counts, once its pick status is read: 0 for a line it does not list.
+    const std::optional<TPlukkstatus> status = AutostoreStatus();
+    for (const auto& [felt, verdi] : {std::pair("TilAutoPlukk", status ? std::optional(status->Planlagt) : std::nullopt),
+                                      std::pair("AutoLevert", status ? std::optional(status->Bekreftet) : std::nullopt)})
+        if (TField* f = Linje(felt)) {
+            if (verdi)
+                f->SetAsCurrency(*verdi);
+            else
+                f->Clear();
+        }
+}
+
+std::optional<TPlukkstatus> TOrdrelinjeRegler::AutostoreStatus() const
+{
+    const TField* id = Linje("Ol_ID");
+    if (!FPlukkstatus || !id || id->IsNull())
+        return std::nullopt;
+    return FPlukkstatus->value(id->AsInteger());
+}
+
+TOrdrelinjeRegler::TBeregningsgrunnlag TOrdrelinjeRegler::OrdreGrunnlag() const
+{
+    const QVariant autostore = Setting("In_Autostore_Ik_Ku_Id");
+    return {Ordre("Or_Status").toInt(), Ordre("PriskategoriInklMva").toInt() == 1,
+            !autostore.isNull() && !Ordre("Or_Til_Ik_Ku_ID").isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt()};
 }
 
 void TOrdrelinjeRegler::OrdreEndret()
 {
-    // The order's status and price category reach every line's sums; other header edits do not.
-    if (FBeregnetMed && *FBeregnetMed != std::pair(Ordre("Or_Status").toInt(), Ordre("PriskategoriInklMva").toInt() == 1))
+    // The order's status, price category and to-warehouse reach every line's sums; other
+    // header edits do not.
+    if (FBeregnetMed && !(*FBeregnetMed == OrdreGrunnlag()))
         FLinjer->RecalcFields();
+}
+
+void TOrdrelinjeRegler::SettPlukkstatus(const QList<TPlukkstatusLinje>& linjer)
+{
+    FPlukkstatus.emplace();
+    for (const TPlukkstatusLinje& l : linjer) {
+        TPlukkstatus& s = (*FPlukkstatus)[l.OlId];
+        s.Planlagt += l.Planlagt;
+        s.Bekreftet += l.Bekreftet;
+    }
+    FLinjer->RecalcFields();
+}
+
+void TOrdrelinjeRegler::TomPlukkstatus()
+{
+    if (!FPlukkstatus)
+        return;
+    FPlukkstatus.reset();
+    FLinjer->RecalcFields();
 }
 
 int TOrdrelinjeRegler::OrId() const
@@ -330,12 +424,8 @@ void TOrdrelinjeRegler::SjekkEndring()
     FForrigeLevert = Valgfri(Linje("Ol_Levert"));
 }
 
-void TOrdrelinjeRegler::SettPris(const QString& vaId, TCurrency antall)
+std::optional<TLinePrice> TOrdrelinjeRegler::Prisoppslag(const QString& vaId, TCurrency antall)
 {
-    TStille stille(FIgnorerVareEndring);
-    Linje("Ol_Pris")->SetAsCurrency(0);
-    Linje("Ol_ValutaPris")->Clear();
-    Linje("Ol_Rabatt")->SetAsCurrency(0);
     TLinePriceQuery q;
     q.Eier_Ik_Ku_Id = Ordre("Or_Eier_Ik_Ku_ID");
     q.Pi_Id = Ordre("Or_Pi_ID");
@@ -349,7 +439,16 @@ void TOrdrelinjeRegler::SettPris(const QString& vaId, TCurrency antall)
         q.Order.Kurs = 1;
     q.Order.Forhold = q.Order.Foreign ? Forhold() : TCurrency(1);
     q.Order.HasAgreement = !q.Kav_Id.isNull();
-    const std::optional<TLinePrice> pris = dmDataModul->LookUpLinePrice(q);
+    return dmDataModul->LookUpLinePrice(q);
+}
+
+void TOrdrelinjeRegler::SettPris(const QString& vaId, TCurrency antall)
+{
+    TStille stille(FIgnorerVareEndring);
+    Linje("Ol_Pris")->SetAsCurrency(0);
+    Linje("Ol_ValutaPris")->Clear();
+    Linje("Ol_Rabatt")->SetAsCurrency(0);
+    const std::optional<TLinePrice> pris = Prisoppslag(vaId, antall);
     if (!pris)
         return;
     Linje("Ol_Pris")->SetAsCurrency(pris->Pris);
@@ -465,13 +564,76 @@ bool TOrdrelinjeRegler::FyllLinje(const TDataSet& vare)
     kopier("Va_le_Id", v("Va_Le_ID"));
     kopier("Va_OppgiSerienr", v("Va_OppgiSerienr"));
     kopier("Lokasjon", v("Plukkplass"));
-    Linje("Ol_Bestilt")->SetAsCurrency(0);
+    TCurrency bestilt;
+    if (FOppsett.PakkeAntall) {
+        const QVariant fra = Ordre("Or_Fra_Ik_Ku_ID");
+        if (!v("Va_EksternLager")->AsBoolean() && !fra.isNull() && (fra.toInt() == 10000 || fra.toInt() == 10001))
+            SjekkLeverbar(vare, fra.toInt());
+        bestilt = v("Va_MaksLager")->AsCurrency() * HeleEnheter(v("Va_AntPrEnhet")->Value());
+    }
+    Linje("Ol_Bestilt")->SetAsCurrency(bestilt);
     kopier("Va_FastDekningsgrad", v("Va_FastDekningsgrad"));
     Linje("Ol_Kostpris")->SetAsCurrency(v("Va_KostPris")->AsCurrency());
 
     const TCurrency levert = Beloep(Linje("Ol_Levert"));
     SettPris(vaId, levert != TCurrency() ? levert : Beloep(Linje("Ol_Bestilt")));
     return true;
+}
+
+// The from-warehouse cannot deliver the article: the user puts it on an order from another
+// warehouse, or cancels, and either way the line goes; or adds it here all the same.
+void TOrdrelinjeRegler::SjekkLeverbar(const TDataSet& vare, int fraLager)
+{
+    const QString vaId = vare.FieldByName(QStringLiteral("Va_ID"))->AsString();
+    if (TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select dbo.VareKanLeveres(:Va_Id, :Lager)"),
+                              {{QStringLiteral("Va_Id"), vaId}, {QStringLiteral("Lager"), fraLager}})
+                .toInt() == 1 ||
+        !FOppsett.VelgAnnetLager)
+        return;
+    const TCurrency forslag =
+        vare.FieldByName(QStringLiteral("Va_AntPrEnhet"))->AsCurrency() * vare.FieldByName(QStringLiteral("Va_MaksLager"))->AsCurrency();
+    const TAnnetLager valg = FOppsett.VelgAnnetLager(fraLager, vaId, forslag);
+    if (valg.Resultat == 2)
+        return;
+    if (valg.Resultat == 1)
+        LeggPaaAnnenOrdre(vare, valg);
+    const bool ny = FLinjer->State() == TDataSetState::dsInsert;
+    FLinjer->Cancel();
+    if (!ny && !FLinjer->IsEmpty()) {
+        try {
+            FLinjer->Delete();
+        } catch (const EAbort&) {
+            // the delete ends its own request
+        }
+    }
+    Abort();
+}
+
+// The line on the other order is priced as it would be here: that order has this one's
+// customer, owner, price category, currency and agreement.
+void TOrdrelinjeRegler::LeggPaaAnnenOrdre(const TDataSet& vare, const TAnnetLager& valg)
+{
+    const QString vaId = vare.FieldByName(QStringLiteral("Va_ID"))->AsString();
+    TScopedTransaction tx(FOppsett.Connection);
+    const QVariant olId = TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select dbo.LeggTilOrdre(:Or_Id, :Lager, :Va_Id, :Antall)"),
+                                                {{QStringLiteral("Or_Id"), OrId()},
+                                                 {QStringLiteral("Lager"), valg.Lager},
+                                                 {QStringLiteral("Va_Id"), vaId},
+                                                 {QStringLiteral("Antall"), valg.Antall.ToPlainString()}});
+    if (const std::optional<TLinePrice> pris = Prisoppslag(vaId, valg.Antall)) {
+        const TCurrency dg = vare.FieldByName(QStringLiteral("Va_FastDekningsgrad"))->AsCurrency();
+        TDataSet::Exec(FOppsett.Connection, QStringLiteral(R"(update Ordrelinje
+   set Ol_Pris = :Pris, Ol_ValutaPris = cast(:Valuta as numeric), Ol_Rabatt = :Rabatt,
+       Ol_Kostpris = coalesce(cast(:Kost as numeric), Ol_Kostpris)
+ where Ol_ID = :Ol_ID)"),
+                       {{QStringLiteral("Ol_ID"), olId},
+                        {QStringLiteral("Pris"), pris->Pris.ToPlainString()},
+                        {QStringLiteral("Valuta"), pris->ValutaPris ? QVariant(pris->ValutaPris->ToPlainString()) : QVariant()},
+                        {QStringLiteral("Rabatt"), pris->Rabatt.ToPlainString()},
+                        {QStringLiteral("Kost"), dg != TCurrency() ? QVariant(KostprisVedFastDekningsgrad(pris->Pris, dg).ToPlainString())
+                                                                   : QVariant()}});
+    }
+    tx.Commit();
 }
 
 void TOrdrelinjeRegler::UtvidDelvarer(int hovedOlId, const QString& vaId, TCurrency multiplikator)
@@ -503,6 +665,8 @@ void TOrdrelinjeRegler::UtvidDelvarer(int hovedOlId, const QString& vaId, TCurre
         hoder.append(Linje("Ol_ID")->AsInteger());
     }
     FinnLinje(hovedOlId);
+    // The part lines were saved quietly: the freight and the sums follow them once.
+    EtterLinjeendring();
 }
 
 void TOrdrelinjeRegler::FinnLinje(int olId)
@@ -609,6 +773,17 @@ void TOrdrelinjeRegler::FoerLagring()
                       TModalResult::mrNo) != TModalResult::mrYes)
         Abort();
 
+    TAutostoreLinje autostore;
+    autostore.TilAutoMottak = Beloep(Linje("TilAutoMottak"));
+    autostore.Mottatt = Beloep(Linje("Mottatt"));
+    autostore.Plukket = Beloep(Linje("Plukket"));
+    if (const std::optional<TPlukkstatus> status = AutostoreStatus())
+        autostore.TilAutoPlukk = status->Planlagt;
+    if (AutostoreHolderLinjen(autostore, levert, FForrigeLevert)) {
+        ShowInformation(kAutostoreLevert);
+        Abort();
+    }
+
     const TCurrency rabatt = Beloep(Linje("Ol_Rabatt"));
     const std::optional<TCurrency> maks = Valgfri(vare.FieldByName(QStringLiteral("Va_MaksRabatt")));
     switch (SjekkRabatt(rabatt, maks)) {
@@ -646,7 +821,15 @@ on conflict (Olk_Ol_Id) do update set Olk_Opptalt = excluded.Olk_Opptalt, Olk_So
                                       Olk_Retur = excluded.Olk_Retur)"),
                            p);
     }
-    if (!FDelvareFlagg && FOppsett.OppdaterTotaler)
+    if (!FDelvareFlagg)
+        EtterLinjeendring();
+}
+
+void TOrdrelinjeRegler::EtterLinjeendring()
+{
+    if (FOppsett.OppdaterFrakt)
+        FOppsett.OppdaterFrakt();
+    if (FOppsett.OppdaterTotaler)
         FOppsett.OppdaterTotaler();
 }
 
@@ -664,6 +847,14 @@ void TOrdrelinjeRegler::FoerSletting()
         Dialogs().Ask(TMsgDlgType::mtWarning,
                       QStringLiteral("Linjen du prøver å slette har levert antall %1. Vil du likevel slette ?")
                           .arg(FormatFloat(QStringLiteral("0.00"), levert)),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+        Abort();
+    if (FOppsett.BookingInstallert &&
+        TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select exists (select 1 from Boo_Booking where Boo_Ol_Id = :Ol_ID)"),
+                              {{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()}})
+            .toBool() &&
+        Dialogs().Ask(TMsgDlgType::mtWarning,
+                      QStringLiteral("Linjen du prøver å slette har en booking koblet til seg. Vil du likevel slette?"),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         Abort();
     // The line goes with its part lines at every level in one statement; the dataset's own

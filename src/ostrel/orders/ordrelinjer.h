@@ -7,8 +7,10 @@
 #pragma once
 
 #include "core/currency.h"
+#include "core/pricedecision.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,11 +31,34 @@ void OppsettOrdrelinjeDataSet(TDataSet& linjer);
 // the article's facts, its VAT rate and the save check.
 QStringList LinjeinnleggingSql();
 
+// One line of the automated warehouse's pick status: scheduled and confirmed quantities.
+struct TPlukkstatusLinje {
+    int OlId = 0;
+    TCurrency Planlagt, Bekreftet;
+};
+struct TPlukkstatus {
+    TCurrency Planlagt, Bekreftet;
+};
+
+// The answer of "Varen kan ikke leveres fra valgt lager": 0 cancelled, 1 on an order from the
+// chosen department with the quantity, 2 on this order all the same.
+struct TAnnetLager {
+    int Resultat = 0;
+    int Lager = 0;
+    TCurrency Antall;
+};
+
 struct TOrdrelinjeOppsett {
     QString Connection;
     bool KanEndreEtterFakturert = false;           // In_KanEndreFakturertOrdre
     std::function<bool()> AdvarselVedNegativBeholdning; // "Vis advarsel når varen ikke er på lager"
     std::function<void()> OppdaterTotaler;          // re-open the totals
+    std::function<void()> OppdaterFrakt;            // the order's freight after a saved line
+    bool BookingInstallert = false;                 // lines may carry bookings
+    // Pack-quantity installation: a new line orders the article's maximum stock in packs, and an
+    // article the from-warehouse (department 10000 or 10001) cannot deliver is offered another.
+    bool PakkeAntall = false;
+    std::function<TAnnetLager(int fraLager, const QString& vaId, TCurrency antall)> VelgAnnetLager;
     QString Bruker;                                  // the logged-in user
 };
 
@@ -52,10 +77,24 @@ public:
     void OppgiPrisIValuta();
     void SettLevertLikBestilt();
 
+    // The automated warehouse's pick status of the order's lines (TilAutoPlukk, AutoLevert): a
+    // line listed more than once adds up. Until it is set, and after it is cleared, the two
+    // columns are empty.
+    void SettPlukkstatus(const QList<TPlukkstatusLinje>& linjer);
+    void TomPlukkstatus();
+
     // Part lines removed with the last deleted line.
     int SlettedeDelvarelinjer() const { return FSlettedeDelvarer; }
 
 private:
+    struct TBeregningsgrunnlag {
+        int Status = 0;
+        bool PrisInklMva = false;
+        bool Paafyll = false; // replenishment order to the automated warehouse
+        bool operator==(const TBeregningsgrunnlag&) const = default;
+    };
+    TBeregningsgrunnlag OrdreGrunnlag() const;
+    std::optional<TPlukkstatus> AutostoreStatus() const;
     void BeregnFelt();
     void OrdreEndret();
     void NyLinje();
@@ -63,6 +102,7 @@ private:
     void SjekkEndring();
     void FoerLagring();
     void EtterLagring();
+    void EtterLinjeendring(); // freight and sums after lines were saved
     void FoerSletting();
     void VareEndret();
     bool FyllLinje(const TDataSet& vare);
@@ -75,7 +115,10 @@ private:
     int OrId() const;
     QVariant Ordre(const char* field) const;
     TField* Linje(const char* field) const;
+    std::optional<TLinePrice> Prisoppslag(const QString& vaId, TCurrency antall);
     void SettPris(const QString& vaId, TCurrency antall);
+    void SjekkLeverbar(const TDataSet& vare, int fraLager);
+    void LeggPaaAnnenOrdre(const TDataSet& vare, const TAnnetLager& valg);
     TCurrency Forhold();
     bool Utenlandsk() const;
     void UtvidDelvarer(int hovedOlId, const QString& vaId, TCurrency multiplikator);
@@ -91,7 +134,8 @@ private:
     QHash<QString, TCurrency> FForhold;
     int FSlettedeDelvarer = 0;
     // The order's values the calculated columns were last filled with.
-    std::optional<std::pair<int, bool>> FBeregnetMed;
+    std::optional<TBeregningsgrunnlag> FBeregnetMed;
+    std::optional<QHash<int, TPlukkstatus>> FPlukkstatus;
     QMetaObject::Connection FOrdreKobling;
 };
 

@@ -36,6 +36,11 @@ TLinjeBeregning BeregnLinje(const TLinjeGrunnlag& l)
     b.DB = b.Linjesum - b.Kostprislinjesum;
     if (b.Linjesum != TCurrency())
         b.DG = b.DB * kHundre / b.Linjesum;
+    if (l.RegnskapsenhetFraktKost)
+        b.RegnskapsenhetFraktKostTotal = l.Levert * *l.RegnskapsenhetFraktKost;
+    if (l.RegnskapsenhetTollKost)
+        b.RegnskapsenhetTollKostTotal = l.Levert * *l.RegnskapsenhetTollKost;
+    b.WarningImageIndex = l.HarInternInfo ? 0 : -1;
     b.Rest = l.Bestilt - (l.AutostorePaafyll ? l.Plukket : l.Levert);
     if (l.LinjeStatus == 1)
         b.PlukkStatus = 0;
@@ -95,6 +100,13 @@ QString Plukker(TCurrency levert, std::optional<TCurrency> forrigeLevert, const 
     if (levert > TCurrency() && (!forrigeLevert || *forrigeLevert != levert))
         return bruker.left(15).trimmed();
     return plukketAv;
+}
+
+bool AutostoreHolderLinjen(const TAutostoreLinje& a, TCurrency levert, std::optional<TCurrency> forrigeLevert)
+{
+    const bool venter = a.TilAutoMottak != a.Mottatt || a.TilAutoPlukk != a.Plukket;
+    const bool endret = !forrigeLevert || *forrigeLevert != levert;
+    return venter && endret && levert > TCurrency();
 }
 
 bool ValutaprisAvviker(bool ordreIProfilValuta, TCurrency pris, std::optional<TCurrency> valutaPris, TCurrency kurs)

@@ -13,8 +13,10 @@ namespace ostrel::orders {
 struct TLinjeGrunnlag {
     TCurrency Bestilt, Levert, Pris, Rabatt, Kostpris, Mvasats;
     std::optional<TCurrency> ValutaPris;
-    std::optional<TCurrency> RegnskapsenhetKostpris;
+    // Weighted cost, freight and duty per unit in the accounting unit of the from-warehouse.
+    std::optional<TCurrency> RegnskapsenhetKostpris, RegnskapsenhetFraktKost, RegnskapsenhetTollKost;
     TCurrency Plukket;     // picked through the automated warehouse
+    bool HarInternInfo = false;   // the product has internal information
     int LinjeStatus = 0;   // 1: shown without pick status
     int OrdreStatus = 0;
     bool PrisInklMva = false;     // the order's price category is entered with VAT
@@ -32,6 +34,8 @@ struct TLinjeBeregning {
     std::optional<TCurrency> DG; // none when the line sum is 0
     TCurrency Rest;
     int PlukkStatus = 0; // 0 none shown, 1 complete, 2 short, 3 over
+    std::optional<TCurrency> RegnskapsenhetFraktKostTotal, RegnskapsenhetTollKostTotal; // of the delivered quantity
+    int WarningImageIndex = -1; // 0: the warning symbol is shown
 };
 
 TLinjeBeregning BeregnLinje(const TLinjeGrunnlag& linje);
@@ -57,6 +61,15 @@ QString StortLevertAntallSpoersmaal(TCurrency levert);
 // nobody when it is 0, else as it was. The user name is cut to 15 characters.
 QString Plukker(TCurrency levert, std::optional<TCurrency> forrigeLevert, const QString& plukketAv,
                 const QString& bruker);
+
+// The automated warehouse keeps a line whose expected goods are not all received or whose
+// picking is not all confirmed: its delivered quantity may not be set above 0 by hand.
+struct TAutostoreLinje {
+    TCurrency TilAutoMottak, Mottatt; // goods receipt expected and confirmed
+    TCurrency TilAutoPlukk, Plukket;  // picking scheduled and confirmed
+};
+bool AutostoreHolderLinjen(const TAutostoreLinje& a, TCurrency levert, std::optional<TCurrency> forrigeLevert);
+inline const QString kAutostoreLevert = QStringLiteral("Kan ikke sette levert antall på ordre i AutoStore");
 
 // A line that makes effectuation ask about currency prices: in a foreign-currency order a line
 // without a currency price or whose local price is more than 20 percent away from the currency

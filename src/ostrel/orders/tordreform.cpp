@@ -7,6 +7,7 @@
 #include "ordrelinjer.h"
 #include "ordrestatus.h"
 #include "tfrmcanbedelivered.h"
+#include "tfrmleggvarepaaannenordre.h"
 #include "tordreformrules.h"
 #include "tordreheaderrules.h"
 
@@ -28,6 +29,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +41,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace ostrel::orders;
@@ -215,6 +219,12 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
                 if (!Editing() && !FSaveTx)
                     FrigiLaas();
             }));
+    Ordrelinje->AfterOpen = [this, tidligere = Ordrelinje->AfterOpen](TDataSet& d) {
+        if (tidligere)
+            tidligere(d);
+        if (TField* f = d.FindField(QStringLiteral("Ol_Plukket")))
+            f->Visible = EwcsReplenishMode();
+    };
     SetDescription({.MainDataSet = "Ordre", .MainTable = "Ordre", .IdFieldname = "Or_ID", .LookupFieldname = "Or_ID",
                     .Windowed = true, .KeptGridViews = {"viewOrdrelinje"}});
 
@@ -233,6 +243,7 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     rule("Or_MvaBeregnes", &TOrdreForm::OrdreOr_MvaBeregnesChange);
     rule("Or_Lb_ID", &TOrdreForm::OrdreOr_Lb_IDChange);
     rule("Or_OverstyrPorto", &TOrdreForm::dbchOverstyrPortoPropertiesChange);
+    rule("Or_Fra_Ik_Ku_ID", &TOrdreForm::OrdreOr_Fra_Ik_Ku_IDChange);
 
     // Lookups.
     const QString avdelinger = QStringLiteral(
@@ -344,6 +355,7 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     actiLast = action(nullptr, "actiLast", QStringLiteral("Siste"));
     tbOrdrelinje->addActions({actiNew, actiDelete, actiFirst, actiLast});
     ui->layOrdreForm->insertWidget(ui->layOrdreForm->indexOf(ui->dbgOrdrelinje), tbOrdrelinje);
+    ByggVareInfo();
     connect(actiNew, &QAction::triggered, this, Guarded([this] { Ordrelinje->Append(); }));
     connect(actiDelete, &QAction::triggered, this, Guarded([this] { Ordrelinje->Delete(); }));
     connect(actiFirst, &QAction::triggered, this, Guarded([this] { Ordrelinje->First(); }));
@@ -402,6 +414,10 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     connect(Ordre, &TDataSet::currentChanged, this, Guarded([this] { OrdreDSDataChange(); }));
     connect(Ordre, &TDataSet::stateChanged, this, Guarded([this] { OrdreDSDataChange(); }));
     connect(Ordre, &TDataSet::dataReset, this, Guarded([this] { OrdreDSDataChange(); }));
+    // The stock panel follows the current line.
+    for (auto signal : {&TDataSet::currentChanged, &TDataSet::recordChanged})
+        connect(Ordrelinje, signal, this, [this] { OrdrelinjeDSDataChange(); });
+    connect(Ordrelinje, &TDataSet::dataReset, this, [this] { OrdrelinjeDSDataChange(); });
     connect(Total, &TDataSet::dataReset, this, [this] { ShowTotals(); });
     connect(TotalValuta, &TDataSet::dataReset, this, [this] { ShowTotals(); });
     connect(Kunde, &TDataSet::dataReset, this, [this] {
@@ -503,11 +519,25 @@ void TOrdreForm::FormCreate()
             ReadTotals();
         ShowTotals();
     };
+    linjer.OppdaterFrakt = [this] { FraktEtterLinje(); };
     linjer.Bruker = dmDataModul ? dmDataModul->CurrentUser() : QString();
-    Linjeregler = std::make_unique<ostrel::orders::TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
+    fBookingIsInstalled = dmDataModul && dmDataModul->IsBookingInstalled();
+    linjer.BookingInstallert = fBookingIsInstalled;
     const QString firma = Firmanavn();
     PakkeAntallInstallasjon = firma.contains(QStringLiteral("Fennik")) || firma.contains(QStringLiteral("Tolvmar"));
-    fBookingIsInstalled = dmDataModul && dmDataModul->IsBookingInstalled();
+    // One database of those installations keeps to its own quantities.
+    linjer.PakkeAntall = PakkeAntallInstallasjon &&
+                         TDataSet::SelectValue(kMainConnection, QStringLiteral("select current_database()")).toString() !=
+                             QLatin1String("OstrelSverige");
+    linjer.VelgAnnetLager = [this](int fraLager, const QString& vaId, TCurrency antall) {
+        TfrmLeggVarePaaAnnenOrdre dlg(this);
+        ostrel::orders::TAnnetLager svar;
+        svar.Resultat = dlg.Execute(fraLager, vaId, antall);
+        svar.Lager = dlg.ValgtLager();
+        svar.Antall = dlg.Antall();
+        return svar;
+    };
+    Linjeregler = std::make_unique<ostrel::orders::TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
     FHovedVuId = TApplicationContext::Instance().MainServices().LoginFacts().Hoved_Vu_Id;
     if (FHovedVuId.isEmpty())
         FHovedVuId = Setting("In_Lokal_Vu_ID").toString();
@@ -550,6 +580,12 @@ void TOrdreForm::FormClose()
 // The Delete key in the campaign box takes the campaign off an order being edited.
 bool TOrdreForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Entering the line grid of an order open for lines shows the stock of its lines.
+    if (watched == ui->viewOrdrelinje && event->type() == QEvent::FocusIn && !bVareInfoEnabled && !OrdreLaast()) {
+        bVareInfoEnabled = true;
+        PrevOL_ID.reset();
+        OrdrelinjeDSDataChange();
+    }
     if (watched == ui->DBLookupComboBox3 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && Editing()) {
         Set("Or_Ka_ID", QVariant());
@@ -678,6 +714,18 @@ void TOrdreForm::CheckRecord(TFaultCollector& faults)
     in.AnId = Val("Or_An_ID").toString();
     in.Ordretype = Val("Or_Ordretype").toInt();
     in.FraIkKuId = IntOf("Or_Fra_Ik_Ku_ID");
+    in.PrevFraIkKuId = PrevOr_Fra_Ik_Ku_Id;
+    if (!Inserting() && in.FraIkKuId != PrevOr_Fra_Ik_Ku_Id) {
+        TDataSet wms(nullptr, QStringLiteral("qryWmsStatus"));
+        wms.SetConnectionName(kMainConnection);
+        wms.SetSQL(QStringLiteral("select * from dbo.OrdreWmsStatus(:Or_ID)"));
+        wms.ParamByName(QStringLiteral("Or_ID")).SetValue(Val("Or_ID"));
+        wms.Open();
+        if (!wms.IsEmpty()) {
+            const auto b = [&wms](const char* f) { return wms.FieldByName(QString::fromLatin1(f))->AsBoolean(); };
+            in.Wms = TWmsStatus{b("WmsLager"), b("IPlukkbolge"), b("IOppdrag"), b("HarLevert")};
+        }
+    }
     in.EierIkKuId = IntOf("Or_Eier_Ik_Ku_ID");
     in.TilIkKuId = IntOf("Or_Til_Ik_Ku_ID");
     in.PrevTilIkKuId = PrevOr_Til_Ik_Ku_Id;
@@ -815,6 +863,157 @@ void TOrdreForm::OrdreAfterPost()
     } else {
         Ordre->Refresh(); // the freight; the lines and sums follow the refresh
     }
+}
+
+// --- the stock panel of the current line ------------------------------------------------------------
+
+namespace {
+
+// The panel's figures: the column of VareInfo, its caption, and whether it is a date.
+struct TVareInfoTall {
+    const char* Kolonne;
+    const char* Tekst;
+    bool Dato = false;
+};
+const TVareInfoTall kVareInfo[] = {
+    {"va_prisinn", "Innpris"},
+    {"bh_antall", "Beholdning"},
+    {"bh_i_ordre", "I ordre"},
+    {"Disponibelt", "Disponibelt"},
+    {"ForventetInnDato", "Forventet inn", true},
+    {"AntIBestilling", "I bestilling"},
+    {"TilBeholdning", "Beholdning til-lager"},
+    {"FaktiskIOrdre", "Faktisk i ordre"},
+    {"FaktiskDisponibelt", "Faktisk disponibelt"},
+    {"Reservert", "Reservert"},
+};
+
+} // namespace
+
+void TOrdreForm::ByggVareInfo()
+{
+    VareInfo = new TDataSet(this, QStringLiteral("VareInfo"));
+    VareInfo->SetConnectionName(kMainConnection);
+    VareInfo->SetSQL(QStringLiteral("select * from dbo.OrdrelinjeVareInfo(:Va_Id, :Ik_Ku_ID, :or_til_ik_ku_id, :or_ku_id)"));
+
+    pnlVareInfo = new QWidget(this);
+    pnlVareInfo->setObjectName(QStringLiteral("pnlVareInfo"));
+    auto* form = new QFormLayout(pnlVareInfo);
+    form->setContentsMargins(4, 0, 0, 0);
+    VisBildeCheckBox = new QCheckBox(QStringLiteral("Vis"), pnlVareInfo);
+    VisBildeCheckBox->setObjectName(QStringLiteral("VisBildeCheckBox"));
+    VisBildeCheckBox->setChecked(true);
+    form->addRow(VisBildeCheckBox);
+    for (const TVareInfoTall& t : kVareInfo) {
+        auto* verdi = new QLabel(pnlVareInfo);
+        verdi->setObjectName(QStringLiteral("dbtVareInfo_") + QString::fromLatin1(t.Kolonne));
+        verdi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        form->addRow(QString::fromUtf8(t.Tekst) + QLatin1Char(':'), verdi);
+        FVareInfoTall.append(verdi);
+    }
+    pnlVareInfo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+    // The grid and the panel side by side where the grid was.
+    auto* linjer = new QWidget(this);
+    linjer->setObjectName(QStringLiteral("pnlOrdrelinjer"));
+    auto* rad = new QHBoxLayout(linjer);
+    rad->setContentsMargins(0, 0, 0, 0);
+    const int plass = ui->layOrdreForm->indexOf(ui->dbgOrdrelinje);
+    const int strekk = ui->layOrdreForm->stretch(plass);
+    ui->layOrdreForm->removeWidget(ui->dbgOrdrelinje);
+    rad->addWidget(ui->dbgOrdrelinje, 1);
+    rad->addWidget(pnlVareInfo);
+    ui->layOrdreForm->insertWidget(plass, linjer, strekk);
+
+    // Several changes in a row (scrolling, a part article's lines) read the stock once.
+    FVareInfoTimer = new QTimer(this);
+    FVareInfoTimer->setSingleShot(true);
+    FVareInfoTimer->setInterval(0);
+    connect(FVareInfoTimer, &QTimer::timeout, this, Guarded([this] { LesVareInfo(); }));
+    connect(VisBildeCheckBox, &QCheckBox::toggled, this, [this] {
+        PrevOL_ID.reset();
+        OrdrelinjeDSDataChange();
+    });
+    ui->viewOrdrelinje->installEventFilter(this);
+}
+
+// The current line changed: its stock is read again when it is another line or another
+// article, not for every value typed on it.
+void TOrdreForm::OrdrelinjeDSDataChange()
+{
+    const bool har = Ordrelinje->Active() && !Ordrelinje->IsEmpty();
+    const QVariant olId = har ? Ordrelinje->FieldByName(QStringLiteral("Ol_ID"))->Value() : QVariant();
+    const QString vaId = har ? Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString().trimmed() : QString();
+    if (PrevOL_ID && *PrevOL_ID == olId && PrevOL_Va_ID == vaId)
+        return;
+    if (har) {
+        Last_Ol_Bestilt = Ordrelinje->FieldByName(QStringLiteral("Ol_Bestilt"))->Value();
+        Last_Ol_Levert = Ordrelinje->FieldByName(QStringLiteral("Ol_Levert"))->Value();
+    }
+    PrevOL_ID = olId;
+    PrevOL_Va_ID = vaId;
+    FVareInfoTimer->start();
+}
+
+// The stock location is the from-warehouse; the receiving department the to-warehouse, or the
+// customer when the goods pass the transit warehouse.
+void TOrdreForm::LesVareInfo(const QString& vaId)
+{
+    QString vare = vaId;
+    if (vare.isEmpty() && Ordrelinje->Active() && !Ordrelinje->IsEmpty())
+        vare = Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString().trimmed();
+    VareInfo->Close();
+    const bool vis = VisBildeCheckBox->isChecked() && bVareInfoEnabled && !vare.isEmpty() && Ordre->Active() &&
+                     !Ordre->IsEmpty();
+    if (vis) {
+        const std::optional<int> transitt = OptInt(Setting("In_Transitt_Ik_Ku_Id"));
+        const bool viaTransitt = transitt && IntOf("Or_Til_Ik_Ku_ID") == transitt;
+        VareInfo->ParamByName(QStringLiteral("Va_Id")).SetValue(vare);
+        VareInfo->ParamByName(QStringLiteral("Ik_Ku_ID")).SetValue(Val("Or_Fra_Ik_Ku_ID"));
+        VareInfo->ParamByName(QStringLiteral("or_til_ik_ku_id")).SetValue(viaTransitt ? Val("Or_Ku_ID") : Val("Or_Til_Ik_Ku_ID"));
+        VareInfo->ParamByName(QStringLiteral("or_ku_id")).SetValue(Val("Or_Ku_ID"));
+        VareInfo->Open();
+    }
+    for (int i = 0; i < FVareInfoTall.size(); ++i) {
+        const TVareInfoTall& t = kVareInfo[i];
+        const TField* f = vis ? VareInfo->FindField(QString::fromLatin1(t.Kolonne)) : nullptr;
+        QString tekst;
+        if (f && !f->IsNull())
+            tekst = t.Dato ? ostrel::FormatDateTime(QStringLiteral("dd.mm.yyyy"), f->Value().toDateTime())
+                           : ostrel::FormatFloat(QStringLiteral("#,##0.##"), f->AsCurrency());
+        FVareInfoTall[i]->setText(tekst);
+    }
+}
+
+// A from-warehouse chosen for the order: never the automated warehouse; the stock shown is
+// that of the new warehouse.
+void TOrdreForm::OrdreOr_Fra_Ik_Ku_IDChange()
+{
+    const std::optional<int> autostore = OptInt(Setting("In_Autostore_Ik_Ku_Id"));
+    if (autostore && IntOf("Or_Fra_Ik_Ku_ID") == autostore)
+        throw Exception(QStringLiteral("Du har ikke lov å velge Autostore som fra-lager"));
+    LesVareInfo();
+}
+
+// A saved line may change the weight the freight is computed from. An order being edited is
+// saved with its freight cleared, which computes it again; a saved order gets it in one
+// statement, and is read again only when it changed.
+void TOrdreForm::FraktEtterLinje()
+{
+    if (Val("Or_OverstyrPorto").toBool() || Inserting())
+        return;
+    if (Editing()) {
+        Set("Or_Porto", 0);
+        Ordre->Post();
+        return;
+    }
+    const QVariant ny = TDataSet::SelectValue(kMainConnection, QStringLiteral(R"(update Ordre set Or_Porto = f.Porto
+  from (select dbo.BeregnForsendelseKostnad(cast(:Or as integer), cast(0 as smallint)) as Porto) f
+ where Or_ID = :Or and Or_Status < 8 and Or_OverstyrPorto = 0 and Or_Porto is distinct from f.Porto
+returning Or_Porto)"),
+                                              {{QStringLiteral("Or"), Val("Or_ID")}});
+    if (!ny.isNull())
+        Ordre->Refresh();
 }
 
 // After a refresh of the order its lines are read again (keeping the current one) and the sums.
@@ -976,6 +1175,7 @@ void TOrdreForm::OrdreDSDataChange()
             KundeType = Kunde->Active() && !Kunde->IsEmpty() ? Kunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() : -1;
             LesVuForhold();
             SettValutaKolonner();
+            SettAutostoreKolonner();
             OrdreAfterScroll();
             // The lines of the orders collected into this one, grouped by their order.
             if (TGridColumn* ordre = ui->viewOrdrelinje->ColumnByFieldName(QStringLiteral("Ol_Or_ID"))) {
@@ -1371,6 +1571,22 @@ void TOrdreForm::SettValutaKolonner()
         if (TField* f = Ordrelinje->FindField(QString::fromLatin1(kolonne)))
             f->Visible = synlig;
     view->viewport()->update();
+}
+
+// The automated warehouse's columns: its counts for the orders it picks or fills, the picked
+// quantity of a replenishment order. Its pick status belongs to the order it was read for.
+void TOrdreForm::SettAutostoreKolonner()
+{
+    const bool installert = TApplicationContext::Instance().AutostoreInstalled;
+    const bool paafyll = EwcsReplenishMode();
+    const std::pair<const char*, bool> kolonner[] = {{"TilAutoPlukk", Val("AutoPlukk").toBool() || paafyll},
+                                                     {"AutoLevert", installert}};
+    for (const auto& [kolonne, synlig] : kolonner)
+        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(kolonne)))
+            f->Visible = synlig;
+    if (Linjeregler)
+        Linjeregler->TomPlukkstatus();
+    ui->viewOrdrelinje->viewport()->update();
 }
 
 void TOrdreForm::actiEffektuerExecute()

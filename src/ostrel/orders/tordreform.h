@@ -27,6 +27,9 @@ namespace Ui {
 class TOrdreForm;
 }
 class QAction;
+class QCheckBox;
+class QLabel;
+class QTimer;
 class QMenu;
 class QMenuBar;
 class TField;
@@ -54,6 +57,12 @@ public:
     TDataSet* qryDimensjoner;
     TDataSet* qryRekvisisjon;
     TDataSet* qrySalgskanal;
+    // The stock panel of the current line beside the line grid.
+    TDataSet* VareInfo = nullptr;
+    QWidget* pnlVareInfo = nullptr;
+    QCheckBox* VisBildeCheckBox = nullptr;
+    // Reads the stock of the current line's article, or of the article given.
+    void LesVareInfo(const QString& vaId = {});
 
     // Window state.
     bool CanEditAfterInvoiced = false;
@@ -69,6 +78,10 @@ public:
     bool bVareInfoEnabled = true;
     bool fBookingIsInstalled = false;
     bool PakkeAntallInstallasjon = false; // company name contains "Fennik" or "Tolvmar"
+    // The line that was current last, and its quantities when it became current.
+    std::optional<QVariant> PrevOL_ID;
+    QString PrevOL_Va_ID;
+    QVariant Last_Ol_Bestilt, Last_Ol_Levert;
 
     // Commands.
     QMenuBar* dxbmOrdre;
@@ -153,6 +166,12 @@ private:
     void OrdreAfterRefresh();
     void OrdreDSDataChange();
     void ReadTotals();
+    void FraktEtterLinje();
+    void ByggVareInfo();
+    void OrdrelinjeDSDataChange();
+    void OrdreOr_Fra_Ik_Ku_IDChange();
+    QList<QLabel*> FVareInfoTall;
+    QTimer* FVareInfoTimer = nullptr;
     void ShowTotals();
     void LesVuForhold();
     struct TPriskategori {
@@ -181,6 +200,7 @@ private:
     void actiFocusOr_PortoExecute();
     void SettBetingelser();
     void SettValutaKolonner();
+    void SettAutostoreKolonner();
     void LesKunde(const QVariant& kuId);
     void KundeNrEntered();
     void EierNrEntered();

@@ -37,6 +37,10 @@ TOrdreSaveDecision CheckOrdreBeforeSave(const TOrdreSaveInput& in)
                 QStringLiteral("Du kan ikke endre til-lager til Autostore når ordren allerede har ordrelinjer"),
                 QStringLiteral("Or_Til_Ik_Ku_ID"));
     }
+    if (!in.Inserting && in.FraIkKuId != in.PrevFraIkKuId && in.Wms) {
+        const QString nekt = FraLagerNekt(*in.Wms);
+        f.Check(nekt.isEmpty(), nekt, QStringLiteral("Or_Fra_Ik_Ku_ID"));
+    }
     f.Check(!in.BbId.trimmed().isEmpty(), QStringLiteral("Du må registrere en betalingsbetingelse før du kan lagre ordren."),
             QStringLiteral("Or_Bb_ID"));
     if (!f.isEmpty()) {
@@ -45,6 +49,18 @@ TOrdreSaveDecision CheckOrdreBeforeSave(const TOrdreSaveInput& in)
         d.Warning.clear();
     }
     return d;
+}
+
+QString FraLagerNekt(const TWmsStatus& wms)
+{
+    if (wms.IPlukkbolge)
+        return QStringLiteral("Du kan ikke endre \"Fra lager\" fordi ordren allerede er med på en plukkbølge i WMS");
+    if (wms.IOppdrag)
+        return QStringLiteral("Du kan ikke endre \"Fra lager\" fordi ordren allerede er med i et oppdrag i WMS");
+    if (wms.WmsLager && wms.HarLevert)
+        return QStringLiteral("Du kan ikke endre \"Fra lager\" fordi det er et WMS lager og ordren allerede har plukkede "
+                              "ordrelinjer");
+    return QString();
 }
 
 QString OrdreSlettNekt(int status, bool autostoreOrdre, bool harSamleordre)

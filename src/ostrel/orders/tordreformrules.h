@@ -15,6 +15,16 @@ namespace ostrel::orders {
 constexpr int kDirekteordre = 3;
 constexpr int kKommisjonsordre = 6;
 
+// What the warehouse-management system (WMS) holds of a saved order.
+struct TWmsStatus {
+    bool WmsLager = false;    // its from-warehouse is run by the WMS
+    bool IPlukkbolge = false; // on a pick wave
+    bool IOppdrag = false;    // in an open mission
+    bool HarLevert = false;   // a line has a delivered quantity
+};
+// Why the from-warehouse of a saved order may not change; empty when it may.
+QString FraLagerNekt(const TWmsStatus& wms);
+
 struct TOrdreSaveInput {
     bool KundeSperret = false;
     QString LbId;                         // delivery terms; empty when none
@@ -23,6 +33,8 @@ struct TOrdreSaveInput {
     int Ordretype = 0;
     std::optional<int> FraIkKuId;         // from-warehouse
     std::optional<int> EierIkKuId;        // owner department
+    std::optional<int> PrevFraIkKuId;     // from-warehouse when the edit began
+    std::optional<TWmsStatus> Wms;        // read when a saved order's from-warehouse changed
     std::optional<int> TilIkKuId;         // to-warehouse
     std::optional<int> PrevTilIkKuId;     // to-warehouse when the edit began
     std::optional<int> LeId;              // supplier of a direct order

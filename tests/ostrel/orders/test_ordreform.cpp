@@ -7,6 +7,7 @@
 #include "ostrel/orders/effektuering.h"
 #include "ostrel/orders/ordrelaas.h"
 #include "ostrel/orders/registerwindows.h"
+#include "ostrel/orders/tfrmleggvarepaaannenordre.h"
 #include "ostrel/orders/tordreform.h"
 
 #include "core/dataset.h"
@@ -642,6 +643,172 @@ TEST_F(OrdreFormTest, AnOrderBeingEditedIsLockedForOtherUsersUntilSavedCancelled
     EXPECT_EQ(Shown(), QStringLiteral("Ordren kan ikke endres, fordi den er effektuert."));
     EXPECT_TRUE(Child<QLabel>(form, "DBText1")->text().contains(QStringLiteral("Effektuert")));
     EXPECT_EQ(Child<QPushButton>(form, "EffektuerBtn")->text(), QStringLiteral("Opphev"));
+}
+
+// A saved line changes the weight of the order: its freight follows at once, unless it is
+// entered by hand.
+TEST_F(OrdreFormTest, TheFreightFollowsASavedLine)
+{
+    Sql(QStringLiteral("update Ordre set Or_Lb_ID = 1, Or_Porto = 99 where Or_ID in (1, 2011);"
+                       "update Ordre set Or_OverstyrPorto = 1, Or_Porto = 10 where Or_ID = 2011;"
+                       "insert into VareDimensjoner (Vd_Va_ID, Vd_BruttoVekt) values ('100002', 3000)"));
+    const struct {
+        int orId;
+        const char* porto;
+    } cases[] = {{1, "249"}, {2011, "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orId);
+        TOrdreForm* form = LocateOrder(c.orId);
+        ASSERT_TRUE(form);
+        form->Ordrelinje->Append();
+        form->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->SetValue(QStringLiteral("100002")); // saved at once
+        form->Ordrelinje->Edit();
+        form->Ordrelinje->FieldByName(QStringLiteral("Ol_Bestilt"))->SetValue(2); // 6 kg: above the 5 kg rate
+        form->Ordrelinje->CheckBrowseMode();
+        ASSERT_EQ(form->Ordrelinje->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+        EXPECT_EQ(OrderValue(QStringLiteral("Or_Porto::float8"), c.orId).toString().toStdString(), c.porto);
+        EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_Porto"))->AsString().toStdString(), c.porto);
+        EXPECT_EQ(form->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString(), QStringLiteral("100002"))
+            << "the saved line stays current";
+    }
+}
+
+// The stock panel beside the lines shows the current line's article in the order's
+// from-warehouse, follows the current line, and the from-warehouse.
+TEST_F(OrdreFormTest, TheStockPanelFollowsTheCurrentLineAndTheFromWarehouse)
+{
+    Sql(QStringLiteral(R"(
+        update Ordre set Or_Fra_Ik_Ku_ID = 1000, Or_Lb_ID = 1, Or_Bb_ID = 2, Or_An_ID = 'KN' where Or_ID = 1;
+        insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall, Bh_I_Ordre, Bh_VisningslagerAntall, Bh_Blokkert)
+          values ('100001', 1000, 40, 6, 1, 2), ('100010', 1000, 7, 0, 0, 0), ('100001', 1001, 12, 0, 0, 0)
+          on conflict (Bh_Va_Id, Bh_Ik_Ku_Id) do update set Bh_Antall = excluded.Bh_Antall, Bh_I_Ordre = excluded.Bh_I_Ordre,
+            Bh_VisningslagerAntall = excluded.Bh_VisningslagerAntall, Bh_Blokkert = excluded.Bh_Blokkert;
+        insert into Bestilling (Be_ID, Be_Status, Be_Ik_Ku_Id) values (9001, 1, 1000);
+        insert into Bestillingslinje (Bl_Id, Bl_Be_Id, Bl_Va_Id, Bl_Bestilt, Bl_Levert, Bl_ForventetInnDato)
+          values (9001, 9001, '100001', 10, 4, '2027-02-03');)"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    const auto vist = [&](const char* kolonne) {
+        Settle();
+        return Child<QLabel>(form, (QByteArray("dbtVareInfo_") + kolonne).constData())->text().toStdString();
+    };
+    ASSERT_TRUE(form->Ordrelinje->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100001")));
+    // 40 in stock, 6 in orders, 1 in the showroom, 2 blocked; order 1 holds 4 of it.
+    EXPECT_EQ(vist("bh_antall"), "40");
+    EXPECT_EQ(vist("Disponibelt"), "33");
+    EXPECT_EQ(vist("AntIBestilling"), "6");
+    EXPECT_EQ(vist("ForventetInnDato"), "03.02.2027");
+    EXPECT_EQ(vist("FaktiskIOrdre"), "4");
+    EXPECT_EQ(vist("FaktiskDisponibelt"), "34");
+    ASSERT_TRUE(form->Ordrelinje->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100010")));
+    EXPECT_EQ(vist("bh_antall"), "7");
+    EXPECT_EQ(vist("ForventetInnDato"), "");
+
+    ASSERT_TRUE(form->Ordrelinje->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100001")));
+    Choose(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID"), 1001);
+    EXPECT_EQ(vist("bh_antall"), "12");
+    EXPECT_EQ(vist("FaktiskIOrdre"), "0") << "order 1 is not saved from there yet";
+    form->Ordre->Cancel();
+
+    Child<QCheckBox>(form, "VisBildeCheckBox")->setChecked(false);
+    EXPECT_EQ(vist("bh_antall"), "");
+}
+
+TEST_F(OrdreFormTest, TheAutomatedWarehouseIsNoFromWarehouse)
+{
+    Sql(QStringLiteral("update Innstillinger set In_Autostore_Ik_Ku_Id = 1001"));
+    ConnectAs({});
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    (*Boxes)->Shown.clear();
+    Choose(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID"), 1001);
+    EXPECT_EQ(Shown(), QStringLiteral("Du har ikke lov å velge Autostore som fra-lager"));
+}
+
+// The warehouse-management system keeps an order it works on to its from-warehouse.
+TEST_F(OrdreFormTest, TheWarehouseManagementSystemKeepsTheFromWarehouse)
+{
+    Sql(QStringLiteral("update Ordre set Or_Fra_Ik_Ku_ID = 1000, Or_Lb_ID = 1, Or_Bb_ID = 2, Or_An_ID = 'KN' where Or_ID = 1;"
+                       "insert into wms_WarehouseSettings (Ws_Ik_Ku_Id) values (1000)"));
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* nekt;
+    } cases[] = {
+        {"on a pick wave", "insert into wms_PickWaveLine (Pwl_Or_Id) values (1)",
+         "Du kan ikke endre \"Fra lager\" fordi ordren allerede er med på en plukkbølge i WMS"},
+        {"in an open mission", "delete from wms_PickWaveLine; insert into wms_Mission (Mi_Or_Id) values (1)",
+         "Du kan ikke endre \"Fra lager\" fordi ordren allerede er med i et oppdrag i WMS"},
+        {"picked lines", "update wms_Mission set Mi_EndedDate = localtimestamp; update Ordrelinje set Ol_Levert = 1 where Ol_ID = 1",
+         "Du kan ikke endre \"Fra lager\" fordi det er et WMS lager og ordren allerede har plukkede ordrelinjer"},
+        {"nothing picked", "update Ordrelinje set Ol_Levert = 0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql(QString::fromUtf8(c.sql));
+        TOrdreForm* form = LocateOrder(1);
+        ASSERT_TRUE(form);
+        form->Ordre->Refresh();
+        Choose(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID"), 1001);
+        (*Boxes)->Shown.clear();
+        try {
+            form->MainDataSet()->Post();
+        } catch (...) {
+        }
+        EXPECT_EQ(Shown(), QString::fromUtf8(c.nekt));
+        EXPECT_EQ(OrderValue(QStringLiteral("Or_Fra_Ik_Ku_ID"), 1).toInt(), *c.nekt ? 1000 : 1001);
+        if (form->Ordre->State() != TDataSetState::dsBrowse)
+            form->Ordre->Cancel();
+    }
+}
+
+// A pack-quantity installation: the article the from-warehouse cannot deliver is put on an
+// order from the main warehouse through "Varen kan ikke leveres fra valgt lager".
+TEST_F(OrdreFormTest, AnArticleTheWarehouseCannotDeliverIsPutOnAnOrderFromAnother)
+{
+    Sql(QStringLiteral(R"(
+        update Innstillinger set In_Firmanavn = 'Fennik Engros AS';
+        insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer, Ik_Butikknavn) values (10001, 3, 'Sentrallager');
+        update Ordre set Or_Fra_Ik_Ku_ID = 10001 where Or_ID = 1;
+        update Vare set Va_MaksLager = 2, Va_AntPrEnhet = 6 where Va_ID = '100010';
+        insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('100010', 1000, 30)
+          on conflict (Bh_Va_Id, Bh_Ik_Ku_Id) do update set Bh_Antall = 30;)"));
+    ConnectAs({}); // the company name is read at the login
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    bool vist = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dlg = qobject_cast<TfrmLeggVarePaaAnnenOrdre*>(modal);
+        ASSERT_TRUE(dlg);
+        vist = true;
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Varen kan ikke leveres fra valgt lager"));
+        EXPECT_EQ(dlg->stVa_Id->text(), QStringLiteral("100010"));
+        EXPECT_EQ(dlg->dxmeAntall->text(), QStringLiteral("12"));
+        ASSERT_EQ(dlg->qryValidFromStock->RecordCount(), 1);
+        EXPECT_EQ(dlg->qryValidFromStock->FieldByName(QStringLiteral("ik_ku_id"))->AsInteger(), 1000);
+        EXPECT_TRUE(dlg->btnOK->isEnabled());
+        dlg->dxmeAntall->setText(QStringLiteral("tolv"));
+        dlg->btnOK->click();
+        EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Tast inn et gyldig antall"));
+        EXPECT_TRUE(dlg->isVisible()) << "the dialog stays open";
+        dlg->dxmeAntall->setText(QStringLiteral("12,5"));
+        dlg->btnOK->click();
+    });
+    (*Boxes)->Shown.clear();
+    const int linjer = form->Ordrelinje->RecordCount();
+    form->Ordrelinje->Append();
+    try {
+        form->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->SetValue(QStringLiteral("100010"));
+    } catch (const EAbort&) {
+    }
+    EXPECT_TRUE(vist);
+    EXPECT_EQ(form->Ordrelinje->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(form->Ordrelinje->RecordCount(), linjer) << "the line went to the other order";
+    EXPECT_EQ(Value(QStringLiteral("select o.Or_Fra_Ik_Ku_ID || ' ' || o.Or_Ku_ID || ' ' || l.Ol_Bestilt::float8 || ' ' || "
+                                   "l.Ol_Pris::float8 from Ordrelinje l join Ordre o on o.Or_ID = l.Ol_Or_ID "
+                                   "where l.Ol_Va_ID = '100010' and o.Or_ID <> 1 and o.Or_Status = 0 and o.Or_Ku_ID = 10002"))
+                  .toString(),
+              QStringLiteral("1000 10002 12.5 620"));
 }
 
 } // namespace

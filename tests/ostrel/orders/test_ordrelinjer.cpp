@@ -65,6 +65,12 @@ protected:
         o.Bruker = QStringLiteral("kjell");
         o.AdvarselVedNegativBeholdning = [advarsel] { return advarsel; };
         o.OppdaterTotaler = [this] { ++FTotaler; };
+        o.BookingInstallert = FBooking;
+        o.PakkeAntall = FPakke;
+        o.VelgAnnetLager = [this](int fra, const QString& vaId, TCurrency antall) {
+            FSpurt << QStringLiteral("%1 %2 %3").arg(fra).arg(vaId, antall.ToPlainString());
+            return FAnnetLager;
+        };
         FRegler = std::make_unique<TOrdrelinjeRegler>(FOrdre.get(), FLinjer.get(), o);
     }
     // Appends a line and types the article, as the grid does.
@@ -88,6 +94,10 @@ protected:
     std::unique_ptr<TDataSet> FOrdre, FLinjer;
     std::unique_ptr<TOrdrelinjeRegler> FRegler;
     int FTotaler = 0;
+    bool FBooking = false;
+    bool FPakke = false;
+    TAnnetLager FAnnetLager;
+    QStringList FSpurt; // the other-warehouse dialog: from-warehouse, article, suggested quantity
 };
 
 TEST_F(OrderLinesTest, ArticleByNumberOrAliasIsPricedAndSaved)
@@ -307,6 +317,137 @@ TEST_F(OrderLinesTest, LineCommands)
     Sql(QStringLiteral("update Pris set Ps_Prisen = 420 where Ps_Va_ID = 'L1' and Ps_Pi_ID = 2"));
     FRegler->OppdaterPriser();
     EXPECT_EQ(Linjer(600), std::string("L1 0/0 420 0, L2 2/2 150 0"));
+}
+
+TEST_F(OrderLinesTest, CostsInfoSymbolAndAutostoreCounts)
+{
+    Sql(QStringLiteral(R"(
+        insert into Produkt (P_Id, P_Navn, P_InfoIntern) values ('PL', 'Lamper', 'Kun mot forskudd');
+        update Vare set Va_P_ID = 'PL' where Va_ID = 'L1';
+        insert into Regnskapsenhet (Ren_ID, Ren_Navn) values (7, 'Lager AS');
+        update Internkunde set Ik_Ren_Id = 7 where Ik_Ku_ID = 1000;
+        insert into RegnskapsenhetKostpris (Rko_Id, Rko_Ren_Id, Rko_Va_Id, Rko_VektetKostpris, Rko_VektetFraktKost, Rko_VektetTollKost)
+          values (1, 7, 'L1', 12.5, 1.25, 0.4), (2, 8, 'L2', 99, 9, 9);)"));
+    Aapne(600);
+    NyLinje(QStringLiteral("L2"));
+    const int l2 = FLinjer->FieldByName(QStringLiteral("Ol_ID"))->AsInteger();
+    NyLinje(QStringLiteral("L1"));
+    const int l1 = FLinjer->FieldByName(QStringLiteral("Ol_ID"))->AsInteger();
+    FLinjer->Edit();
+    FLinjer->FieldByName(QStringLiteral("Ol_Bestilt"))->SetValue(4);
+    FLinjer->FieldByName(QStringLiteral("Ol_Levert"))->SetValue(2);
+    FLinjer->Post();
+    FLinjer->Close();
+    FLinjer->Open();
+    const auto felt = [this](int olId, const char* navn) {
+        EXPECT_TRUE(FLinjer->Locate(QStringLiteral("Ol_ID"), olId));
+        return F(navn).toStdString();
+    };
+    // L1 in the from-warehouse's accounting unit; L2's costs belong to another unit.
+    EXPECT_EQ(felt(l1, "VektetKostprisLinjesum"), "25");
+    EXPECT_EQ(felt(l1, "Ol_RegnskapsenhetFraktKostTotal"), "2.5");
+    EXPECT_EQ(felt(l1, "Ol_RegnskapsenhetTollKostTotal"), "0.8");
+    EXPECT_EQ(felt(l1, "WarningImageIndex"), "0");
+    EXPECT_EQ(felt(l2, "VektetKostprisLinjesum"), "");
+    EXPECT_EQ(felt(l2, "WarningImageIndex"), "-1");
+    EXPECT_EQ(felt(l1, "TilAutoPlukk"), "") << "no pick status read";
+
+    // The warehouse has confirmed 2 picked of L1 on a pick list.
+    Sql(QStringLiteral("insert into EwcsPlukkliste (Ewcs_Pl_Id, Ewcs_Pl_Original_Or_Id) values (1, 600);"
+                       "insert into EwcsPlukklisteLinje (Ewcs_Pll_Ewcs_Pl_Id, Ewcs_Pll_Original_Ol_Id, Ewcs_Pll_BekreftetAntall) "
+                       "values (1, :L, 2)"),
+        {{QStringLiteral("L"), l1}});
+    FLinjer->Close();
+    FLinjer->Open();
+    FRegler->SettPlukkstatus({{l1, 1, 1}, {l1, 2, 1}});
+    EXPECT_EQ(felt(l1, "TilAutoPlukk"), "3") << "two pick lists add up";
+    EXPECT_EQ(felt(l1, "AutoLevert"), "2");
+    EXPECT_EQ(felt(l2, "TilAutoPlukk"), "0") << "a line the warehouse does not list";
+
+    // Scheduled 3, confirmed 2: the delivered quantity stays the warehouse's.
+    ASSERT_TRUE(FLinjer->Locate(QStringLiteral("Ol_ID"), l1));
+    FLinjer->Edit();
+    FLinjer->FieldByName(QStringLiteral("Ol_Levert"))->SetValue(3);
+    Boxes->Shown.clear();
+    EXPECT_THROW(FLinjer->Post(), EAbort);
+    EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Kan ikke sette levert antall på ordre i AutoStore")});
+    FLinjer->Cancel();
+    FRegler->SettPlukkstatus({{l1, 2, 2}});
+    FLinjer->Edit();
+    FLinjer->FieldByName(QStringLiteral("Ol_Levert"))->SetValue(3);
+    EXPECT_NO_THROW(FLinjer->Post()) << "all scheduled picking confirmed";
+    EXPECT_EQ(Lagret(QStringLiteral("select Ol_Levert::float8 from Ordrelinje where Ol_ID = :L").replace(
+                  QStringLiteral(":L"), QString::number(l1))),
+              std::string("3"));
+    FRegler->TomPlukkstatus();
+    EXPECT_EQ(felt(l1, "AutoLevert"), "");
+}
+
+TEST_F(OrderLinesTest, ABookedLineAsksBeforeItGoes)
+{
+    FBooking = true;
+    Aapne(600);
+    NyLinje(QStringLiteral("L1"));
+    Sql(QStringLiteral("insert into Boo_Booking (Boo_Id, Boo_Ol_Id) select 1, Ol_ID from Ordrelinje where Ol_Or_ID = 600"));
+    const QString spoersmaal = QStringLiteral("Linjen du prøver å slette har en booking koblet til seg. Vil du likevel slette?");
+    for (const auto& [svar, igjen] : {std::pair(TModalResult::mrNo, 1), std::pair(TModalResult::mrYes, 0)}) {
+        Boxes->Shown.clear();
+        Boxes->Answers = {svar};
+        EXPECT_THROW(FLinjer->Delete(), EAbort);
+        EXPECT_EQ(Boxes->Texts().value(0), spoersmaal);
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordrelinje where Ol_Or_ID = 600")).toInt(), igjen);
+    }
+}
+
+// Pack-quantity installations: a new line orders the maximum stock in packs, and an article
+// the from-warehouse cannot deliver is put on an order from a warehouse that can.
+TEST_F(OrderLinesTest, AnArticleTheWarehouseCannotDeliverGoesOnAnotherOrder)
+{
+    Sql(QStringLiteral(R"(
+        insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer, Ik_Butikknavn) values (10001, 3, 'Sentrallager');
+        update Vare set Va_MaksLager = 3, Va_AntPrEnhet = 2 where Va_ID in ('L1', 'P1');
+        insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('P1', 10001, 5);
+        insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Vu_Kurs, Or_Status, Or_MvaSats)
+          values (602, 10002, 1000, 10001, 2, 'NOK', 1, 0, 25);)"));
+    FPakke = true;
+    Aapne(602);
+    const auto andre = [this] {
+        return Value(QStringLiteral("select coalesce(string_agg(o.Or_Fra_Ik_Ku_ID || ':' || l.Ol_Va_ID || ' ' || l.Ol_Bestilt::float8 "
+                                    "|| ' ' || l.Ol_Pris::float8, ', ' order by l.Ol_ID), '') from Ordre o join Ordrelinje l "
+                                    "on l.Ol_Or_ID = o.Or_ID where o.Or_ID <> 602 and o.Or_Ku_ID = 10002 and l.Ol_Va_ID = 'L1'"))
+            .toString()
+            .toStdString();
+    };
+    const struct {
+        const char* name;
+        const char* vare;
+        TAnnetLager svar;
+        bool spurt;
+        const char *her, *der;
+    } cases[] = {
+        {"in stock here: packs ordered", "P1", {}, false, "P1 6/0 20 0", ""},
+        {"cancelled: the line goes", "L1", {0, 0, {}}, true, "P1 6/0 20 0", ""},
+        {"added here all the same", "L1", {2, 0, {}}, true, "P1 6/0 20 0, L1 6/0 400 0", ""},
+        {"on an order from the main warehouse", "L1", {1, 1000, 4}, true, "P1 6/0 20 0, L1 6/0 400 0", "1000:L1 4 400"},
+        {"that order takes the next one too", "L1", {1, 1000, TCurrency::Parse(QStringLiteral("1.5"))}, true,
+         "P1 6/0 20 0, L1 6/0 400 0", "1000:L1 4 400, 1000:L1 1.5 400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FSpurt.clear();
+        FAnnetLager = c.svar;
+        try {
+            NyLinje(QString::fromLatin1(c.vare));
+        } catch (const EAbort&) {
+        }
+        EXPECT_EQ(FLinjer->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(FSpurt, c.spurt ? QStringList{QStringLiteral("10001 L1 6")} : QStringList{});
+        EXPECT_EQ(Linjer(602), std::string(c.her));
+        EXPECT_EQ(andre(), std::string(c.der));
+    }
+    EXPECT_EQ(Value(QStringLiteral("select count(distinct Ol_Or_ID) from Ordrelinje where Ol_Va_ID = 'L1' and Ol_Or_ID <> 602"))
+                  .toInt(),
+              1);
 }
 
 } // namespace

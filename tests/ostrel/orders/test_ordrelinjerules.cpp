@@ -64,6 +64,63 @@ TEST(OrderLineRules, CalculatedColumns)
     }
 }
 
+TEST(OrderLineRules, AccountingUnitCostsAndInfoSymbol)
+{
+    const struct {
+        const char* name;
+        std::optional<TCurrency> kost, frakt, toll;
+        const char *bestilt, *levert;
+        bool info;
+        std::optional<TCurrency> vektet, fraktTotal, tollTotal;
+        int symbol;
+    } cases[] = {
+        {"ordered counts for the weighted cost", C("12.5"), C("1.25"), C("0.4"), "4", "0", false, TCurrency(50), TCurrency(0),
+         TCurrency(0), -1},
+        {"freight and duty follow delivered only", C("12.5"), C("1.25"), C("0.4"), "4", "3", true, C("37.5"), C("3.75"),
+         C("1.2"), 0},
+        {"no weighted costs: empty", std::nullopt, std::nullopt, std::nullopt, "4", "3", false, std::nullopt, std::nullopt,
+         std::nullopt, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLinjeGrunnlag l;
+        l.Bestilt = C(c.bestilt);
+        l.Levert = C(c.levert);
+        l.RegnskapsenhetKostpris = c.kost;
+        l.RegnskapsenhetFraktKost = c.frakt;
+        l.RegnskapsenhetTollKost = c.toll;
+        l.HarInternInfo = c.info;
+        const TLinjeBeregning b = BeregnLinje(l);
+        EXPECT_EQ(b.VektetKostprisLinjesum, c.vektet);
+        EXPECT_EQ(b.RegnskapsenhetFraktKostTotal, c.fraktTotal);
+        EXPECT_EQ(b.RegnskapsenhetTollKostTotal, c.tollTotal);
+        EXPECT_EQ(b.WarningImageIndex, c.symbol);
+    }
+}
+
+TEST(OrderLineRules, AutostoreKeepsDeliveredQuantity)
+{
+    const struct {
+        const char* name;
+        TAutostoreLinje a;
+        const char* levert;
+        std::optional<TCurrency> forrige;
+        bool holdes;
+    } cases[] = {
+        {"nothing pending", {2, 2, 3, 3}, "5", TCurrency(0), false},
+        {"receipt pending", {2, 1, 0, 0}, "5", TCurrency(0), true},
+        {"picking pending", {0, 0, 3, 1}, "5", TCurrency(0), true},
+        {"picked without schedule read", {0, 0, 0, 2}, "2", std::nullopt, true},
+        {"unchanged delivered passes", {2, 1, 0, 0}, "5", TCurrency(5), false},
+        {"set to 0 passes", {2, 1, 0, 0}, "0", TCurrency(5), false},
+        {"negative passes", {2, 1, 0, 0}, "-1", TCurrency(0), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AutostoreHolderLinjen(c.a, C(c.levert), c.forrige), c.holdes);
+    }
+}
+
 TEST(OrderLineRules, CurrencyConversionAndFixedMargin)
 {
     // SEK at 98.50 per 100: 215 SEK is 211.775 NOK and back.

@@ -166,6 +166,39 @@ TEST(OrdreSave, ADirectOrderIsCompletedFromTheSettingsAndTheOwner)
     EXPECT_FALSE(CheckOrdreBeforeSave(in).LeId);
 }
 
+TEST(OrdreSave, TheWarehouseManagementSystemKeepsTheFromWarehouse)
+{
+    const QString boelge = QStringLiteral("Du kan ikke endre \"Fra lager\" fordi ordren allerede er med på en plukkbølge i WMS");
+    const QString oppdrag = QStringLiteral("Du kan ikke endre \"Fra lager\" fordi ordren allerede er med i et oppdrag i WMS");
+    const QString plukket =
+        QStringLiteral("Du kan ikke endre \"Fra lager\" fordi det er et WMS lager og ordren allerede har plukkede ordrelinjer");
+    const struct {
+        const char* name;
+        TWmsStatus wms;
+        QString nekt;
+    } cases[] = {
+        {"free", {}, {}},
+        {"pick wave first", {true, true, true, true}, boelge},
+        {"open mission", {false, false, true, false}, oppdrag},
+        {"picked in a WMS warehouse", {true, false, false, true}, plukket},
+        {"delivered outside WMS", {false, false, false, true}, {}},
+        {"WMS warehouse, nothing picked", {true, false, false, false}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FraLagerNekt(c.wms), c.nekt);
+        TOrdreSaveInput in = Gyldig();
+        in.PrevFraIkKuId = 1001;
+        in.Wms = c.wms;
+        const TFaultList faults = CheckOrdreBeforeSave(in).Faults;
+        const TFaultList forventet = c.nekt.isEmpty() ? TFaultList{} : TFaultList{{c.nekt, QStringLiteral("Or_Fra_Ik_Ku_ID")}};
+        EXPECT_EQ(faults, forventet);
+        // Only a change of a saved order's from-warehouse is checked.
+        in.PrevFraIkKuId = in.FraIkKuId;
+        EXPECT_TRUE(CheckOrdreBeforeSave(in).Faults.isEmpty());
+    }
+}
+
 TEST(OrdreDelete, RefusalsComeInTheirOrder)
 {
     const struct {
