@@ -827,8 +827,8 @@ on conflict (Olk_Ol_Id) do update set Olk_Opptalt = excluded.Olk_Opptalt, Olk_So
 
 void TOrdrelinjeRegler::EtterLinjeendring()
 {
-    if (FOppsett.OppdaterFrakt)
-        FOppsett.OppdaterFrakt();
+    if (FOppsett.LinjeLagret)
+        FOppsett.LinjeLagret();
     if (FOppsett.OppdaterTotaler)
         FOppsett.OppdaterTotaler();
 }

@@ -53,7 +53,7 @@ struct TOrdrelinjeOppsett {
     bool KanEndreEtterFakturert = false;           // In_KanEndreFakturertOrdre
     std::function<bool()> AdvarselVedNegativBeholdning; // "Vis advarsel når varen ikke er på lager"
     std::function<void()> OppdaterTotaler;          // re-open the totals
-    std::function<void()> OppdaterFrakt;            // the order's freight after a saved line
+    std::function<void()> LinjeLagret;              // the order's freight and weights after a saved line
     bool BookingInstallert = false;                 // lines may carry bookings
     // Pack-quantity installation: a new line orders the article's maximum stock in packs, and an
     // article the from-warehouse (department 10000 or 10001) cannot deliver is offered another.

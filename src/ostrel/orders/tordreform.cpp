@@ -519,7 +519,12 @@ void TOrdreForm::FormCreate()
             ReadTotals();
         ShowTotals();
     };
-    linjer.OppdaterFrakt = [this] { FraktEtterLinje(); };
+    linjer.LinjeLagret = [this] {
+        FraktEtterLinje();
+        // The weights shown follow the lines.
+        if (ui->pcOrdre->currentWidget() == ui->tsFlereDetaljer || ui->pcOrdre->currentWidget() == ui->tsVektOgMaal)
+            cxpcGenericTopChange();
+    };
     linjer.Bruker = dmDataModul ? dmDataModul->CurrentUser() : QString();
     fBookingIsInstalled = dmDataModul && dmDataModul->IsBookingInstalled();
     linjer.BookingInstallert = fBookingIsInstalled;

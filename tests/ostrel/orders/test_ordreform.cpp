@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <functional>
@@ -660,6 +661,7 @@ TEST_F(OrdreFormTest, TheFreightFollowsASavedLine)
         SCOPED_TRACE(c.orId);
         TOrdreForm* form = LocateOrder(c.orId);
         ASSERT_TRUE(form);
+        Child<QTabWidget>(form, "pcOrdre")->setCurrentWidget(Child<QWidget>(form, "tsVektOgMaal"));
         form->Ordrelinje->Append();
         form->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->SetValue(QStringLiteral("100002")); // saved at once
         form->Ordrelinje->Edit();
@@ -668,6 +670,9 @@ TEST_F(OrdreFormTest, TheFreightFollowsASavedLine)
         ASSERT_EQ(form->Ordrelinje->State(), TDataSetState::dsBrowse) << Shown().toStdString();
         EXPECT_EQ(OrderValue(QStringLiteral("Or_Porto::float8"), c.orId).toString().toStdString(), c.porto);
         EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_Porto"))->AsString().toStdString(), c.porto);
+        if (c.orId == 1) // its other lines weigh nothing
+            EXPECT_TRUE(Child<QLabel>(form, "cxDBLabel2")->text().startsWith(QLatin1Char('6')))
+                << "the gross weight shown: " << Child<QLabel>(form, "cxDBLabel2")->text().toStdString();
         EXPECT_EQ(form->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString(), QStringLiteral("100002"))
             << "the saved line stays current";
     }
