@@ -2,6 +2,7 @@
 
 #include "tfrmattributt.h"
 #include "tfrmbeholdningoversikt.h"
+#include "tproduktbeskrivelseform.h"
 #include "tslettvareform.h"
 #include "tvarebilderform.h"
 #include "tvareform.h"
@@ -22,6 +23,7 @@ void registerWindows()
     });
     TWindowRegistry::Register<TVarebilderForm>();
     TWindowRegistry::Register<TfrmBeholdningOversikt>();
+    TWindowRegistry::Register<TProduktbeskrivelseForm>();
 }
 
 } // namespace ostrel::articles
