@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,6 +67,30 @@ from (
   where pk.Psk_Vpk_Id = :Vpk_Id and pk.Psk_Pi_Id >= 0) x
 order by x.Sortering, x.Valuta, x.Psk_Pi_Id)";
 
+// One cost row per cost-price type: the stored values where the calculation has them, else
+// its purchase price and the rate of the relation from its currency to the type's; the
+// freight surcharge of the article's delivery terms in percent. Writing a row stores all its
+// values, inserting it when the calculation has none of that type yet.
+const char* const kKostradSql = R"(select k.Vpk_Id as Vkk_Vpk_Id, t.Vakt_ID as Vkk_Vakt_id, t.Vakt_Navn, t.Vakt_Vu_ID,
+  coalesce(c.Vkk_prisInn, k.Vpk_PrisInn) as Vkk_prisInn, coalesce(c.Vkk_Kurs, f.Vaf_Kurs) as Vkk_Kurs,
+  c.Vkk_Toll, c.Vkk_Diversekost, c.Vkk_Kostpris, c.Vkk_SalgsprisPaaslag, l.Lb_Kostprisfaktor * 100 as Fraktpaaslag
+from VarekostprisType t
+join VarePrisKalkyle2 k on k.Vpk_Id = :Vpk_Id
+join Vare v on v.Va_ID = k.Vpk_Va_ID
+left join Leveringsbetingelse l on l.Lb_ID = v.Va_Lb_ID
+left join VarekostprisKalkyle c on c.Vkk_Vpk_Id = k.Vpk_Id and c.Vkk_Vakt_id = t.Vakt_ID
+left join ValutaForhold f on f.Vaf_Fra_Vu_ID = k.Vpk_Vu_ID and f.Vaf_Til_Vu_ID = t.Vakt_Vu_ID
+order by t.Vakt_ID)";
+
+const char* const kKostradUpdateSql = R"(insert into VarekostprisKalkyle (Vkk_Vpk_Id, Vkk_Vakt_id, Vkk_prisInn, Vkk_Kurs, Vkk_Toll,
+  Vkk_Diversekost, Vkk_Kostpris, Vkk_SalgsprisPaaslag)
+select k.Vpk_Id, cast(:Vkk_Vakt_id as integer), cast(:Vkk_prisInn as numeric), cast(:Vkk_Kurs as numeric), cast(:Vkk_Toll as numeric),
+  cast(:Vkk_Diversekost as numeric), cast(:Vkk_Kostpris as numeric), cast(:Vkk_SalgsprisPaaslag as numeric)
+from VarePrisKalkyle2 k where k.Vpk_Id = cast(:Vkk_Vpk_Id as integer)
+on conflict (Vkk_Vpk_Id, Vkk_Vakt_id) do update set Vkk_prisInn = excluded.Vkk_prisInn, Vkk_Kurs = excluded.Vkk_Kurs,
+  Vkk_Toll = excluded.Vkk_Toll, Vkk_Diversekost = excluded.Vkk_Diversekost, Vkk_Kostpris = excluded.Vkk_Kostpris,
+  Vkk_SalgsprisPaaslag = excluded.Vkk_SalgsprisPaaslag)";
+
 } // namespace
 
 TfraKalkyle::TfraKalkyle(QWidget* parent) : TfraGeneric(parent)
@@ -90,9 +115,17 @@ TfraKalkyle::TfraKalkyle(QWidget* parent) : TfraGeneric(parent)
                                if (d.FieldByName(QStringLiteral("KalkylePris"))->IsNull())
                                    d.FieldByName(QStringLiteral("KalkylePris"))->SetValue(0);
                            },
-                           .AfterPost = [this](TDataSet&) { PlannedPriceWritten(); }}}});
+                           .AfterPost = [this](TDataSet&) { PlannedPriceWritten(); }}},
+               {.Name = "qryVarekostprisKalkyle",
+                .SQL = QString::fromUtf8(kKostradSql),
+                .KeyFields = {"Vkk_Vpk_Id", "Vkk_Vakt_id"},
+                .ReadOnlyFields = {"Vakt_Navn", "Vakt_Vu_ID", "Fraktpaaslag"},
+                .UpdateSQL = QString::fromUtf8(kKostradUpdateSql),
+                .Events = {.BeforePost = [this](TDataSet&) { BeforePostCostRow(); },
+                           .AfterPost = [this](TDataSet&) { Refresh(false); }}}});
     qryKalkyle = sets[0];
     qryPriskalkyle = sets[1];
+    qryVarekostprisKalkyle = sets[2];
     setProperty(ostrel::ui::kDataSetProperty, QStringLiteral("qryKalkyle"));
 
     auto* lay = new QHBoxLayout(this);
@@ -141,9 +174,39 @@ TfraKalkyle::TfraKalkyle(QWidget* parent) : TfraGeneric(parent)
     edtVpk_Kostpris = AddBoundEdit(form, "Vpk_Kostpris", QStringLiteral("Kostpris:"));
     edtVpk_Kostpris->setReadOnly(true);
 
-    auto* priceSide = new QVBoxLayout;
-    lay->addLayout(priceSide, 2);
-    viewPriskalkyle = AddGridView(this, priceSide, "grPriskalkyle", "viewPriskalkyle", qryPriskalkyle,
+    pcKalkylePriser = new QTabWidget(this);
+    pcKalkylePriser->setObjectName(QStringLiteral("pcKalkylePriser"));
+    lay->addWidget(pcKalkylePriser, 2);
+    tsKalkylePriser = new QWidget(pcKalkylePriser);
+    tsKalkylePriser->setObjectName(QStringLiteral("tsKalkylePriser"));
+    auto* priceSide = new QVBoxLayout(tsKalkylePriser);
+    pcKalkylePriser->addTab(tsKalkylePriser, QStringLiteral("Priser"));
+    tsValutakostpriser = new QWidget(pcKalkylePriser);
+    tsValutakostpriser->setObjectName(QStringLiteral("tsValutakostpriser"));
+    auto* costSide = new QVBoxLayout(tsValutakostpriser);
+    pcKalkylePriser->addTab(tsValutakostpriser, QStringLiteral("Valutakostpriser"));
+    viewVarekostprisKalkyle = AddGridView(tsValutakostpriser, costSide, "grVarekostprisKalkyle", "viewVarekostprisKalkyle",
+                                          qryVarekostprisKalkyle,
+                                          {{"Vkk_prisInn", QStringLiteral("Pris inn"), true},
+                                           {"Vkk_Kurs", QStringLiteral("Kurs"), true},
+                                           {"Vkk_Toll", QStringLiteral("Toll"), true},
+                                           {"Vkk_Diversekost", QStringLiteral("Diverse"), true},
+                                           {"Vakt_Navn", QStringLiteral("Kostpristype")},
+                                           {"Vkk_Kostpris", QStringLiteral("Kostpris")},
+                                           {"Vakt_Vu_ID", QStringLiteral("Valuta")},
+                                           {"Fraktpaaslag", QStringLiteral("Fraktpaaslag")}});
+    connect(pcKalkylePriser, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
+                if (pcKalkylePriser->currentWidget() == tsValutakostpriser)
+                    OpenCostRows();
+                else
+                    OpenSubDataSets();
+            }));
+    connect(qryVarekostprisKalkyle, &TDataSet::fieldChanged, this, [this](TField* f) {
+        static const QStringList inputs{"vkk_prisinn", "vkk_kurs", "vkk_toll", "vkk_diversekost"};
+        if (f && !FCalculatingRow && inputs.contains(f->FieldName().toLower()))
+            ostrel::ui::RunGuarded([this] { RecalculateCostRow(); });
+    });
+    viewPriskalkyle = AddGridView(tsKalkylePriser, priceSide, "grPriskalkyle", "viewPriskalkyle", qryPriskalkyle,
                                   {{"Pi_Navn", QStringLiteral("Priskategori")},
                                    {"KalkylePris", QStringLiteral("Kalkylepris"), true},
                                    {"Valuta", QStringLiteral("Valuta")},
@@ -263,12 +326,81 @@ void TfraKalkyle::OpenDataSets()
 void TfraKalkyle::OpenSubDataSets()
 {
     qryPriskalkyle->Close();
-    if (!HasOpenCalculation())
+    if (!HasOpenCalculation()) {
+        qryVarekostprisKalkyle->Close();
         return;
+    }
     const QString local = dmDataModul ? dmDataModul->SettingValue(QStringLiteral("In_Lokal_Vu_ID")).toString() : QString();
     qryPriskalkyle->ParamByName(QStringLiteral("Vpk_Id")).SetValue(qryKalkyle->FieldByName(QStringLiteral("Vpk_Id"))->Value());
     qryPriskalkyle->ParamByName(QStringLiteral("Lokal")).SetValue(local.isEmpty() ? QStringLiteral("NOK") : local);
     qryPriskalkyle->Open();
+    OpenCostRows();
+}
+
+// The cost rows of the current calculation, back on the type that was current.
+void TfraKalkyle::OpenCostRows()
+{
+    qryVarekostprisKalkyle->CheckBrowseMode();
+    const QVariant type = qryVarekostprisKalkyle->Active() && !qryVarekostprisKalkyle->IsEmpty()
+                              ? qryVarekostprisKalkyle->FieldByName(QStringLiteral("Vkk_Vakt_id"))->Value()
+                              : QVariant();
+    qryVarekostprisKalkyle->Close();
+    if (!HasOpenCalculation())
+        return;
+    qryVarekostprisKalkyle->ParamByName(QStringLiteral("Vpk_Id")).SetValue(qryKalkyle->FieldByName(QStringLiteral("Vpk_Id"))->Value());
+    qryVarekostprisKalkyle->Open();
+    if (type.isNull() || !qryVarekostprisKalkyle->Locate(QStringLiteral("Vkk_Vakt_id"), type))
+        qryVarekostprisKalkyle->First();
+}
+
+// The cost price of the row: misc + p × rate / ratio with the rate of the relation from the
+// calculation's currency to the type's when the row has none of its own.
+void TfraKalkyle::RecalculateCostRow()
+{
+    TDataSet* d = qryVarekostprisKalkyle;
+    if (FCalculatingRow || (d->State() != TDataSetState::dsEdit && d->State() != TDataSetState::dsInsert))
+        return;
+    const TOptCurrency prisInn = Opt(d, "Vkk_prisInn");
+    if (!prisInn || !HasOpenCalculation())
+        return;
+    FCalculatingRow = true;
+    const auto done = qScopeGuard([this] { FCalculatingRow = false; });
+    const QString from = qryKalkyle->FieldByName(QStringLiteral("Vpk_Vu_ID"))->AsString();
+    const QString to = d->FieldByName(QStringLiteral("Vakt_Vu_ID"))->AsString();
+    TDataSet relation(nullptr, QStringLiteral("qryKostradForhold"));
+    relation.SetConnectionName(kMainConnection);
+    relation.SetSQL(QStringLiteral("select Vaf_Kurs, Vaf_KursVedKalkyle, Vaf_Forhold from ValutaForhold\n"
+                                   "where Vaf_Fra_Vu_ID = :Fra and Vaf_Til_Vu_ID = :Til"));
+    relation.ParamByName(QStringLiteral("Fra")).SetValue(from);
+    relation.ParamByName(QStringLiteral("Til")).SetValue(to);
+    relation.Open();
+    if (relation.IsEmpty())
+        throw Exception(QStringLiteral("Finner ikke definisjon av valutaforholdet mellom %1 og %2. Sjekk Valutaforhold i innstillinger")
+                            .arg(from, to));
+    TOptCurrency rate = Opt(d, "Vkk_Kurs");
+    if (!rate)
+        rate = Opt(&relation, "Vaf_KursVedKalkyle") ? Opt(&relation, "Vaf_KursVedKalkyle") : Opt(&relation, "Vaf_Kurs");
+    const TCurrency zero(0);
+    const TKalkyleInput in{.PrisInn = prisInn,
+                           .Kurs = rate,
+                           .Toll = Opt(d, "Vkk_Toll").value_or(zero),
+                           .Diverse = Opt(d, "Vkk_Diversekost").value_or(zero),
+                           .FraktPaaslag = Opt(d, "Fraktpaaslag").value_or(zero),
+                           .VuId = to.isEmpty() ? from : to,
+                           .Forhold = Opt(&relation, "Vaf_Forhold")};
+    const TOptCurrency cost = KalkyleKostpris(in);
+    d->FieldByName(QStringLiteral("Vkk_Kostpris"))->SetValue(cost ? QVariant(cost->ToPlainString()) : QVariant());
+}
+
+void TfraKalkyle::BeforePostCostRow()
+{
+    TDataSet* d = qryVarekostprisKalkyle;
+    FCalculatingRow = true;
+    const auto done = qScopeGuard([this] { FCalculatingRow = false; });
+    for (const char* f : {"Vkk_Toll", "Vkk_Diversekost"})
+        if (d->FieldByName(QString::fromLatin1(f))->IsNull())
+            d->FieldByName(QString::fromLatin1(f))->SetValue(0);
+    d->FieldByName(QStringLiteral("Vkk_Vpk_Id"))->SetValue(qryKalkyle->FieldByName(QStringLiteral("Vpk_Id"))->Value());
 }
 
 void TfraKalkyle::FieldChanged(TField* field)

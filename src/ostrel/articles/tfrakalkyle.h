@@ -3,7 +3,8 @@
 // follows (tfrakalkylerules.h) and a planned price per price category with its margin.
 // Calculations are made, copied, deleted (with their prices, in one transaction), priced by
 // the database (UpdateKalkylePris2) and activated by hand, which copies them into the article
-// and its prices in one transaction (the replaced prices go to the price history).
+// and its prices in one transaction (the replaced prices go to the price history). The page
+// "Valutakostpriser" holds the calculation's cost price per cost-price type.
 #pragma once
 
 #include "core/ui/genericframe.h"
@@ -14,6 +15,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QTabWidget;
 class QToolButton;
 class TDataSet;
 class TField;
@@ -27,8 +29,13 @@ public:
 
     TDataSet* qryKalkyle;      // the article's open calculations
     TDataSet* qryPriskalkyle;  // the current calculation's planned prices
+    TDataSet* qryVarekostprisKalkyle; // its cost price per cost-price type
     TGridView* viewKalkyle;
     TGridView* viewPriskalkyle;
+    TGridView* viewVarekostprisKalkyle;
+    QTabWidget* pcKalkylePriser;
+    QWidget* tsKalkylePriser;
+    QWidget* tsValutakostpriser;
     QComboBox* cbVpk_Be_Id;
     QComboBox* cbVpk_Vu_Id;
     QLineEdit* edtVpk_Kostpris;
@@ -69,8 +76,12 @@ private:
     void BeforePostKalkyle();
     void PlannedPriceWritten();
     void FillPurchaseOrders();
+    void OpenCostRows();
+    void RecalculateCostRow();
+    void BeforePostCostRow();
 
     QPointer<TDataSet> FVare;
     QString FPrevVaId;
     bool FCalculating = false;
+    bool FCalculatingRow = false;
 };

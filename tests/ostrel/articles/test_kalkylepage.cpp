@@ -6,6 +6,7 @@
 #include "ostrel/articles/tvareform.h"
 
 #include "core/dataset.h"
+#include "core/ui/gridview.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -104,6 +105,58 @@ TEST_F(KalkylePageTest, ACalculationFromNewToActivated)
                   .toDouble(),
               80);
     EXPECT_FALSE(Stored(QStringLiteral("select Vpk_AktivertDato from VarePrisKalkyle2 where Vpk_Va_ID = '100001'")).isNull());
+}
+
+// "Valutakostpriser": a row per cost-price type with the calculation's purchase price and the
+// relation's rate; an edit computes the row's cost price and is stored (inserted the first
+// time); the rate the user typed stays; a type without a currency relation is refused.
+TEST_F(KalkylePageTest, CostPricesPerCostPriceType)
+{
+    Sql(QStringLiteral(R"(
+        insert into Valuta (Vu_ID, Vu_Navn, Vu_Kurs, Vu_Forhold) values ('KXS', 'Testkrone', 1, 1), ('KXT', 'Uten forhold', 1, 1);
+        insert into Varekostpristype (Vakt_ID, Vakt_Navn, Vakt_Vu_ID) values (99901, 'Sverige', 'KXS'), (99902, 'Uten', 'KXT');
+        insert into ValutaForhold (Vaf_Fra_Vu_ID, Vaf_Til_Vu_ID, Vaf_Kurs, Vaf_KursVedKalkyle, Vaf_Forhold) values ('KXE', 'KXS', 11, 10.5, 1);)"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    auto* prices = Child<QTabWidget>(form, "cxpcVareBottom");
+    prices->setCurrentWidget(Child<QWidget>(prices, "tsKalkyler"));
+    auto* frame = Child<TfraKalkyle>(form, "fraKalkyler");
+    frame->pmiNyKalkyle->trigger();
+    ASSERT_EQ(frame->qryKalkyle->RecordCount(), 1);
+    frame->pcKalkylePriser->setCurrentWidget(frame->tsValutakostpriser);
+    EXPECT_EQ(frame->pcKalkylePriser->tabText(1), QStringLiteral("Valutakostpriser"));
+    TDataSet* c = frame->qryVarekostprisKalkyle;
+    ASSERT_TRUE(c->Active());
+    ASSERT_TRUE(c->Locate(QStringLiteral("Vkk_Vakt_id"), 99901));
+    const auto f = [c](const char* name) { return c->FieldByName(QString::fromLatin1(name))->Value(); };
+    EXPECT_EQ(f("Vkk_prisInn").toDouble(), 100) << "the calculation's purchase price";
+    EXPECT_EQ(f("Vkk_Kurs").toDouble(), 11) << "the relation's rate";
+    EXPECT_EQ(f("Fraktpaaslag").toDouble(), 5) << "the terms' cost factor in per cent";
+    EXPECT_EQ(f("Vakt_Vu_ID").toString(), QStringLiteral("KXS"));
+
+    c->Edit();
+    c->FieldByName(QStringLiteral("Vkk_Toll"))->SetValue(10);
+    EXPECT_DOUBLE_EQ(f("Vkk_Kostpris").toDouble(), 1270.5) << "100 x 1.10 x 1.05 x 11";
+    c->FieldByName(QStringLiteral("Vkk_Kurs"))->SetValue(12);
+    EXPECT_DOUBLE_EQ(f("Vkk_Kostpris").toDouble(), 1386);
+    c->Post();
+    const QString stored = QStringLiteral("select Vkk_prisInn::float8 || '/' || Vkk_Kurs::float8 || '/' || Vkk_Toll::float8 || '/' || "
+                                          "Vkk_Diversekost::float8 || '/' || Vkk_Kostpris::float8 from VarekostprisKalkyle where Vkk_Vakt_id = 99901");
+    EXPECT_EQ(Value(stored).toString(), QStringLiteral("100/12/10/0/1386")) << "inserted, no costs stored as 0";
+    ASSERT_TRUE(c->Locate(QStringLiteral("Vkk_Vakt_id"), 99901)) << "read again";
+    EXPECT_EQ(f("Vkk_Kurs").toDouble(), 12) << "the rate typed stays";
+    c->Edit();
+    c->FieldByName(QStringLiteral("Vkk_Diversekost"))->SetValue(14);
+    c->Post();
+    EXPECT_EQ(Value(stored).toString(), QStringLiteral("100/12/10/14/1400")) << "updated";
+
+    ASSERT_TRUE(c->Locate(QStringLiteral("Vkk_Vakt_id"), 99902));
+    (*Boxes)->Shown.clear();
+    c->Edit();
+    c->FieldByName(QStringLiteral("Vkk_Toll"))->SetValue(10);
+    EXPECT_EQ((*Boxes)->Texts(),
+              QStringList{QStringLiteral("Finner ikke definisjon av valutaforholdet mellom KXE og KXT. Sjekk Valutaforhold i innstillinger")});
+    c->Cancel();
 }
 
 } // namespace
