@@ -7,13 +7,17 @@
 #include "core/rightsrows.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,3 +163,33 @@ void TPlainUserWindowTest::Choose(QComboBox* combo, const QVariant& key)
     ASSERT_GE(index, 0) << combo->objectName().toStdString();
     combo->setCurrentIndex(index);
 }
+
+bool TPlainUserWindowTest::DragOnto(TGridView* source, TGridView* target)
+{
+    std::unique_ptr<QMimeData> rows(TGridView::RowsMimeData(source));
+    const QPoint at = target->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+TPlainUserWindowTest::TSourceGrid::TSourceGrid(const QString& sql)
+    : Data(std::make_unique<TDataSet>(nullptr, QStringLiteral("qryKilde"))),
+      Grid(std::make_unique<TGrid>(nullptr, QStringLiteral("grdKilde"))),
+      View(Grid->AddView(QStringLiteral("viewKilde")))
+{
+    Data->SetConnectionName(ostrel::db::kMainConnection);
+    Data->SetSQL(sql);
+    Data->Open();
+    View->SetGridMode(false);
+    View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    View->SetRowDragEnabled(true);
+    View->SetDataSet(Data.get());
+    View->selectAll();
+}
+
+TPlainUserWindowTest::TSourceGrid::~TSourceGrid() = default;

@@ -16,6 +16,9 @@
 #include <memory>
 
 class QComboBox;
+class TDataSet;
+class TGrid;
+class TGridView;
 class QLineEdit;
 class QMainWindow;
 class QSettings;
@@ -56,6 +59,16 @@ protected:
     static void Type(QLineEdit* edit, const QString& text);
     // Picks the entry of combo whose data is key.
     static void Choose(QComboBox* combo, const QVariant& key);
+    // The rows of source dragged over target and, when it takes them, dropped there.
+    static bool DragOnto(TGridView* source, TGridView* target);
+    // A grid of the rows of sql, every row selected and draggable, as a search result would be.
+    struct TSourceGrid {
+        explicit TSourceGrid(const QString& sql);
+        ~TSourceGrid();
+        std::unique_ptr<TDataSet> Data;
+        std::unique_ptr<TGrid> Grid;
+        TGridView* View;
+    };
     // The data module logged in as the plain user.
     TdmDataModul* Module() const { return FModule.get(); }
     // Logs the data module in again as a new login of r_OstrelUser that is also a member of

@@ -2,6 +2,9 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/ui/uiutilities.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -96,6 +99,47 @@ void OpenDetail(TDataSet* detail, TDataSet* master, const QString& field)
     const TField* f = master->Active() && !master->IsEmpty() ? master->FindField(field) : nullptr;
     detail->ParamByName(field).SetValue(f ? f->Value() : QVariant());
     detail->Open();
+}
+
+void AcceptDroppedArticles(TGridView* view, TDataSet* dataSet, const QString& field, std::function<bool()> refused)
+{
+    view->SetDropHandler([dataSet, field, refused](TGridView* source, bool drop) {
+        if (!dataSet->Active() || dataSet->FieldsReadOnly())
+            return false;
+        // The shared routine reads the dragged numbers into a list of their own first, so each
+        // row can be written or refused by itself.
+        TDataSet dragged(nullptr, QStringLiteral("memDragged"));
+        dragged.DeclareField(field);
+        dragged.Open();
+        if (!DragDropFieldValue(dragged.FieldByName(field), source, false, true, false, false))
+            return false;
+        if (!drop)
+            return true;
+        DragDropFieldValue(dragged.FieldByName(field), source, true, true, false, false);
+        dragged.CheckBrowseMode();
+        dataSet->CheckBrowseMode();
+        const int column = dragged.FieldByName(field)->Index();
+        for (int r = 0; r < dragged.RecordCount(); ++r) {
+            const QString vaId = dragged.CellValue(r, column).toString().trimmed();
+            if (vaId.isEmpty() || dataSet->Locate(field, vaId, TDataSet::loCaseInsensitive))
+                continue;
+            dataSet->Append();
+            try {
+                dataSet->FieldByName(field)->SetValue(vaId);
+                if (refused && refused()) {
+                    dataSet->Cancel();
+                    continue;
+                }
+                dataSet->Post();
+            } catch (const EAbort&) {
+                dataSet->Cancel();
+            } catch (const Exception& e) {
+                dataSet->Cancel();
+                ShowError(e.Message());
+            }
+        }
+        return true;
+    });
 }
 
 } // namespace ostrel::articles

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <QHash>
+#include <functional>
 #include <QList>
 
 class QBoxLayout;
@@ -54,5 +55,11 @@ private:
 // Makes detail follow master's field (its parameter of the same name) and opens it on
 // master's current record.
 void OpenDetail(TDataSet* detail, TDataSet* master, const QString& field);
+
+// Articles dragged from another grid onto view become new rows of dataSet, one per article,
+// with field set to the article's number; an article already in the list is left out. A row
+// the frame refuses (refused() true once the number is set) or the database refuses is
+// dropped with its message, and the next article is taken.
+void AcceptDroppedArticles(TGridView* view, TDataSet* dataSet, const QString& field, std::function<bool()> refused = {});
 
 } // namespace ostrel::articles

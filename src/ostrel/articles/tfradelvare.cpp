@@ -77,6 +77,9 @@ TfraDelvare::TfraDelvare(QWidget* parent) : TfraGeneric(parent)
     rule->LookupItems = [] {
         return QList<std::pair<QVariant, QString>>{{0, QString()}, {16, QString::fromUtf8(kFlags[4])}};
     };
+    // Articles dragged from another grid become components; the structure check refuses a
+    // component that would contain the article.
+    AcceptDroppedArticles(viewDelvare, qryDelvare, QStringLiteral("Dv_Delvare_Va_ID"), [this] { return FRefused; });
     pmDelvare = new QMenu(this);
     pmDelvare->setObjectName(QStringLiteral("pmDelvare"));
     pmiAapneVare = pmDelvare->addAction(QStringLiteral("Åpne vare"));

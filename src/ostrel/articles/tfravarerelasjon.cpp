@@ -140,6 +140,8 @@ TfraVarerelasjon::TfraVarerelasjon(QWidget* parent) : TfraGeneric(parent)
                 }));
         TDataSet* ds = dataSet;
         view->installEventFilter(new TFocusWatch(view, [this, ds] { emit ListEntered(ds); }));
+        // Articles dragged from another grid become relations of the list's side.
+        AcceptDroppedArticles(view, dataSet, column);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "vareformkommandoer.h"
 
 #include "tfrmmottakutleveringinfo.h"
+#include "tfrmvaremarked.h"
+#include "tfrmvareplakat.h"
 #include "tvareform.h"
 #include "ui_tvareform.h"
 
@@ -58,6 +60,8 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
     dxsiFunksjoner = dxbmVare->addMenu(QStringLiteral("Funksjoner"));
     dxsiFunksjoner->setObjectName(QStringLiteral("dxsiFunksjoner"));
     dxBtnPrislapper = Command(dxsiFunksjoner, "dxBtnPrislapper", QStringLiteral("Prislapper..."), QStringLiteral("Prislapper"));
+    dxBtnVareplakat = Command(dxsiFunksjoner, "dxBtnVareplakat", QStringLiteral("Plakat/Diverse..."),
+                              QStringLiteral("Plakat/Diverse vareinfo"));
     btnFjernDistribusjonsregler = Command(dxsiFunksjoner, "btnFjernDistribusjonsregler",
                                           QStringLiteral("Fjern distribusjonsregler (faktorer) for denne vare"),
                                           QStringLiteral("Fjerner alle regler for kun denne varen"));
@@ -99,6 +103,9 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
     tbtnMottakUtlevInfo = new QPushButton(QStringLiteral("Ankomst:"), form);
     tbtnMottakUtlevInfo->setObjectName(QStringLiteral("tbtnMottakUtlevInfo"));
     form->ui->layVaId->addWidget(tbtnMottakUtlevInfo);
+    btnVareMarked = new QPushButton(QStringLiteral("Marked..."), form);
+    btnVareMarked->setObjectName(QStringLiteral("btnVareMarked"));
+    form->ui->layVaId->addWidget(btnVareMarked);
 
     connect(dxsiFunksjoner, &QMenu::aboutToShow, this, [this] { UpdateVisibility(); });
     connect(dxBtnPrislapper, &QAction::triggered, this, Guarded([this] {
@@ -108,6 +115,8 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
                     QMetaObject::invokeMethod(labels, "Execute", Q_ARG(QString, VaId()));
             }));
     connect(btnFjernDistribusjonsregler, &QAction::triggered, this, Guarded([this] { FjernDistribusjonsregler(); }));
+    connect(dxBtnVareplakat, &QAction::triggered, this, Guarded([this] { VisVareplakat(); }));
+    connect(btnVareMarked, &QPushButton::clicked, this, Guarded([this] { VisVareMarked(); }));
     const auto locateSupplier = [this](const char* field) {
         return Guarded([this, field] {
             const QVariant id = FForm->Vare->FieldByName(QString::fromLatin1(field))->Value();
@@ -177,6 +186,34 @@ void TVareFormKommandoer::FjernDistribusjonsregler()
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return;
     TDataSet::Exec(kMainConnection, QStringLiteral("delete from Distribusjonsregel where Dr_Va_ID = :Va"), {{QStringLiteral("Va"), va}});
+}
+
+void TVareFormKommandoer::VisVareplakat()
+{
+    const QString va = VaId();
+    if (va.isEmpty())
+        return;
+    bool saved = false;
+    {
+        std::unique_ptr<TfrmVarePlakat> plakat(CreateForm<TfrmVarePlakat>());
+        saved = plakat->Execute(va, false);
+    }
+    if (saved && FForm->Vare->State() == TDataSetState::dsBrowse)
+        FForm->Vare->Refresh();
+}
+
+void TVareFormKommandoer::VisVareMarked()
+{
+    const QString va = VaId();
+    if (va.isEmpty())
+        return;
+    {
+        std::unique_ptr<TfrmVareMarked> marked(CreateForm<TfrmVareMarked>());
+        marked->Execute(va);
+    }
+    // The markets carry the article's change stamp.
+    if (FForm->Vare->State() == TDataSetState::dsBrowse)
+        FForm->Vare->Refresh();
 }
 
 void TVareFormKommandoer::MerkForEksport()

@@ -20,6 +20,7 @@ public:
     QMenuBar* dxbmVare;
     QMenu* dxsiFunksjoner;
     QAction* dxBtnPrislapper;
+    QAction* dxBtnVareplakat;
     QAction* btnFjernDistribusjonsregler;
     QMenu* AndreRegistrePopupMenu;
     QAction* pmiVisProdusent;
@@ -31,9 +32,15 @@ public:
     QAction* pmiRedigerVaremerker;
     QPushButton* btnExportFlag;
     QPushButton* tbtnMottakUtlevInfo;
+    QPushButton* btnVareMarked;
 
     // "Fjern distribusjonsregler (faktorer) for denne vare".
     void FjernDistribusjonsregler();
+    // "Plakat/Diverse...": the poster text as a dialog; the shown article is read again when it
+    // was saved, so the docked text and a later save of the article carry it.
+    void VisVareplakat();
+    // "Marked...": the markets the article is kept out of; the article is read again after.
+    void VisVareMarked();
     // "Eksporter": marks the article for a new export to external systems.
     void MerkForEksport();
     // Opens the settings window on a register page and shows the article's row there.

@@ -236,4 +236,43 @@ TEST_F(ArticleStructurePagesTest, RelationsAreCopiedToTheOtherVariantsButNeverTo
     EXPECT_EQ(relations("RLA"), QStringLiteral("RLB:1,RLS:2"));
 }
 
+// Articles dragged from a search result become components and relations: one row each, the
+// article itself and a component leading back refused with their warning, an article already
+// listed left out.
+TEST_F(ArticleStructurePagesTest, ArticlesDroppedOntoComponentsAndRelations)
+{
+    Sql(QStringLiteral(R"(
+        insert into Vare (Va_ID, Va_Navn) values ('DDA', 'Sett'), ('DDB', 'Del B'), ('DDC', 'Del C'), ('DDK', 'Kjede');
+        insert into Delvare (Dv_Hoved_Va_ID, Dv_Delvare_Va_ID, Dv_Antall) values ('DDK', 'DDA', 1);
+        insert into VareRelasjonType (Vrt_ID, Vrt_Navn) values (71, 'Tilbehør') on conflict (Vrt_ID) do nothing;)"));
+    TVareForm* form = LocateArticle(QStringLiteral("DDA"));
+    ASSERT_TRUE(form);
+    auto* frame = ShowPage<TfraDelvare>(form, "tsDelVare", "fraDelvare");
+    TSourceGrid articles(QStringLiteral("select Va_ID, Va_Navn from Vare where Va_ID in ('DDA', 'DDB', 'DDC', 'DDK') order by Va_ID"));
+    TSourceGrid customers(QStringLiteral("select Ku_ID, Ku_Navn from Kunde order by Ku_ID limit 2"));
+    EXPECT_FALSE(DragOnto(customers.View, frame->viewDelvare)) << "no article numbers";
+    ASSERT_TRUE(DragOnto(articles.View, frame->viewDelvare));
+    Settle();
+    const QString components = QStringLiteral("select string_agg(Dv_Delvare_Va_ID, ',' order by Dv_Delvare_Va_ID) from Delvare "
+                                              "where Dv_Hoved_Va_ID = 'DDA'");
+    EXPECT_EQ(Value(components).toString(), QStringLiteral("DDB,DDC"));
+    EXPECT_EQ((*Boxes)->Texts(), QStringList({QStringLiteral("En vare kan ikke inneholde seg selv."),
+                                              QStringLiteral("Dette nummeret fører til en uendelig undervaregruppe kjede.\r(Rekursjon)")}));
+    EXPECT_EQ(frame->qryDelvare->State(), TDataSetState::dsBrowse);
+    ASSERT_TRUE(DragOnto(articles.View, frame->viewDelvare));
+    Settle();
+    EXPECT_EQ(Value(components).toString(), QStringLiteral("DDB,DDC")) << "no article twice";
+
+    auto* relations = ShowPage<TfraVarerelasjon>(form, "tsRelasjon", "fraVarerelasjon");
+    (*Boxes)->Shown.clear();
+    ASSERT_TRUE(DragOnto(articles.View, relations->viewFra));
+    ASSERT_TRUE(DragOnto(articles.View, relations->viewTil));
+    EXPECT_EQ(Value("select string_agg(Vrl_Fra_Va_ID || '>' || Vrl_Til_Va_ID, ',' order by Vrl_Fra_Va_ID, Vrl_Til_Va_ID) "
+                    "from Varerelasjon where 'DDA' in (Vrl_Fra_Va_ID, Vrl_Til_Va_ID)")
+                  .toString(),
+              QStringLiteral("DDA>DDB,DDA>DDC,DDA>DDK,DDB>DDA,DDC>DDA,DDK>DDA"));
+    EXPECT_EQ((*Boxes)->Texts(), QStringList({QStringLiteral("En vare kan ikke ha relasjon til seg selv."),
+                                              QStringLiteral("En vare kan ikke ha relasjon til seg selv.")}));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/ui/gridview.h"
 
 #include <QPlainTextEdit>
+#include <QAction>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -107,6 +108,45 @@ TEST_F(ArticleSuppliersTest, TheDockedPosterTextIsSavedWithTheArticle)
     form->MainDataSet()->Post();
     ASSERT_EQ(form->Vare->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Value("select Va_Plakat from Vare where Va_ID = '100001'").toString(), QStringLiteral("Sommertilbud"));
+}
+
+// The window's "Plakat/Diverse..." and "Marked..." work on the shown article, which is read
+// again afterwards: the docked poster shows the dialog's text and a save keeps it.
+TEST_F(ArticleSuppliersTest, TheWindowOpensPosterAndMarketsOnItsArticle)
+{
+    MakeSavable(QStringLiteral("100001"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    ShowBottomPage(form, "tsDiversePlakat");
+    auto* docked = Child<TfrmVarePlakat>(form, "frmVarePlakat");
+    ASSERT_TRUE(docked);
+    WhenModal([](QWidget* modal) {
+        auto* m = qobject_cast<TfrmVarePlakat*>(modal);
+        ASSERT_TRUE(m);
+        m->memPlakat->setPlainText(QStringLiteral("Fra dialogen"));
+        m->btnOK->click();
+    });
+    Child<QAction>(form, "dxBtnVareplakat")->trigger();
+    EXPECT_EQ(Value("select Va_Plakat from Vare where Va_ID = '100001'").toString(), QStringLiteral("Fra dialogen"));
+    EXPECT_EQ(docked->memPlakat->toPlainText(), QStringLiteral("Fra dialogen"));
+    form->Vare->Edit();
+    form->Vare->FieldByName(QStringLiteral("Va_Fritekst1"))->SetValue(QStringLiteral("lagret"));
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value("select Va_Plakat from Vare where Va_ID = '100001'").toString(), QStringLiteral("Fra dialogen"))
+        << "a later save of the article keeps it";
+
+    WhenModal([](QWidget* modal) {
+        auto* m = qobject_cast<TfrmVareMarked*>(modal);
+        ASSERT_TRUE(m);
+        ASSERT_TRUE(m->qryTilgjengelige->Locate(QStringLiteral("Ma_ID"), 9802));
+        m->btnLeggTil->click();
+        m->btnLukk->click();
+    });
+    Child<QPushButton>(form, "btnVareMarked")->click();
+    EXPECT_EQ(Count("select count(*) from VareMarked where Vm_Va_ID = '100001' and Vm_Ma_Id = 9802"), 1);
+    EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_UpdDato"))->Value(), Value("select Va_UpdDato from Vare where Va_ID = '100001'"))
+        << "the article read again with its change stamp";
 }
 
 TEST_F(ArticleSuppliersTest, ThePosterDialogStoresOnOkOnly)

@@ -76,36 +76,6 @@ protected:
     {
         return d->CellValue(row, d->FieldByName(QString::fromLatin1(field))->Index());
     }
-    // The rows of source dragged over target and, when it takes them, dropped there.
-    static bool DragOnto(TGridView* source, TGridView* target)
-    {
-        std::unique_ptr<QMimeData> rows(TGridView::RowsMimeData(source));
-        const QPoint at = target->viewport()->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target->viewport(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target->viewport(), &drop);
-        return drop.isAccepted();
-    }
-    // A grid of the rows of sql, every row selected, as the catalogue's result would be.
-    struct TSourceGrid {
-        TDataSet Data{nullptr, QStringLiteral("qryKilde")};
-        TGrid Grid{nullptr, QStringLiteral("grdKilde")};
-        TGridView* View = Grid.AddView(QStringLiteral("viewKilde"));
-        explicit TSourceGrid(const QString& sql)
-        {
-            Data.SetConnectionName(ostrel::db::kMainConnection);
-            Data.SetSQL(sql);
-            Data.Open();
-            View->SetGridMode(false);
-            View->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            View->SetRowDragEnabled(true);
-            View->SetDataSet(&Data);
-            View->selectAll();
-        }
-    };
 };
 
 TEST_F(KundeKortFanerTest, OrdersShowTheirSumsNewestFirstAndTheLineFilterReadsOnceTypingPauses)
