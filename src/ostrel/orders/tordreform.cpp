@@ -222,8 +222,10 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     Ordrelinje->AfterOpen = [this, tidligere = Ordrelinje->AfterOpen](TDataSet& d) {
         if (tidligere)
             tidligere(d);
-        if (TField* f = d.FindField(QStringLiteral("Ol_Plukket")))
+        if (TField* f = d.FindField(QStringLiteral("Ol_Plukket"))) {
+            f->DisplayLabel = QStringLiteral("Plukket");
             f->Visible = EwcsReplenishMode();
+        }
     };
     SetDescription({.MainDataSet = "Ordre", .MainTable = "Ordre", .IdFieldname = "Or_ID", .LookupFieldname = "Or_ID",
                     .Windowed = true, .KeptGridViews = {"viewOrdrelinje"}});
@@ -1582,7 +1584,7 @@ void TOrdreForm::SettValutaKolonner()
 // quantity of a replenishment order. Its pick status belongs to the order it was read for.
 void TOrdreForm::SettAutostoreKolonner()
 {
-    const bool installert = TApplicationContext::Instance().AutostoreInstalled;
+    const bool installert = OptInt(Setting("In_Autostore_Ik_Ku_Id")).has_value();
     const bool paafyll = EwcsReplenishMode();
     const std::pair<const char*, bool> kolonner[] = {{"TilAutoPlukk", Val("AutoPlukk").toBool() || paafyll},
                                                      {"AutoLevert", installert}};

@@ -728,6 +728,27 @@ TEST_F(OrdreFormTest, TheAutomatedWarehouseIsNoFromWarehouse)
     (*Boxes)->Shown.clear();
     Choose(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID"), 1001);
     EXPECT_EQ(Shown(), QStringLiteral("Du har ikke lov å velge Autostore som fra-lager"));
+    form->Ordre->Cancel();
+
+    // The warehouse's columns: its counts for an order it fills, what it has picked of each line.
+    Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Vu_ID, Or_Fra_Ik_Ku_ID, Or_Til_Ik_Ku_ID) values (8, 1000, 'NOK', 1000, 1001);"
+                       "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Plukket) values (800, 8, '100001', 5, 2)"));
+    const struct {
+        int orId;
+        bool tilAutoPlukk, plukket;
+    } cases[] = {{1, false, false}, {8, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orId);
+        form = LocateOrder(c.orId);
+        ASSERT_TRUE(form);
+        const auto synlig = [form](const char* felt) { return form->Ordrelinje->FieldByName(QString::fromLatin1(felt))->Visible; };
+        EXPECT_EQ(synlig("TilAutoPlukk"), c.tilAutoPlukk);
+        EXPECT_TRUE(synlig("AutoLevert"));
+        EXPECT_EQ(synlig("Ol_Plukket"), c.plukket);
+    }
+    EXPECT_EQ(form->Ordrelinje->FieldByName(QStringLiteral("Ol_Plukket"))->DisplayLabel, QStringLiteral("Plukket"));
+    EXPECT_EQ(form->Ordrelinje->FieldByName(QStringLiteral("Ol_Rest"))->AsString(), QStringLiteral("3"))
+        << "a replenishment order's rest is what is not picked yet";
 }
 
 // The warehouse-management system keeps an order it works on to its from-warehouse.
