@@ -240,6 +240,7 @@ TfraKundeVare::TfraKundeVare(QWidget* parent) : TfraGeneric(parent)
     actiFravelgAlle = action("actiFravelgAlle", QStringLiteral("Velg ingen"), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
     actiLeggTilVaregrp = action("actiLeggTilVaregrp", QStringLiteral("Legg til eller fjern  varegruppe(r)..."));
     actiLeggTilVaregrp->setEnabled(false);
+    pmiPristilbud = action("pmiPristilbud", QStringLiteral("Bruk pristilbudpriser"));
     pmiPostordre = action("pmiPostordre", QStringLiteral("Bruk postordrepriser"));
     viewKundeVare->SetPopupMenu(pmKundeVare);
     viewKundeVare->addActions({actiVelgAlle, actiFravelgAlle});
@@ -250,6 +251,7 @@ TfraKundeVare::TfraKundeVare(QWidget* parent) : TfraGeneric(parent)
     connect(actiFjernMerkede, &QAction::triggered, this, Guarded([this] { FjernMerkede(); }));
     connect(actiVelgAlle, &QAction::triggered, viewKundeVare, &QTableView::selectAll);
     connect(actiFravelgAlle, &QAction::triggered, viewKundeVare, &QTableView::clearSelection);
+    connect(pmiPristilbud, &QAction::triggered, this, Guarded([this] { BrukPristilbudpriser(); }));
     connect(pmiPostordre, &QAction::triggered, this, Guarded([this] { BrukPostordrepriser(); }));
     connect(pcRegler, &QTabWidget::currentChanged, this, Guarded([this](int) {
                 qryKundeVare->CheckBrowseMode();
@@ -335,6 +337,7 @@ void TfraKundeVare::UpdateActions()
     actiFjernMerkede->setEnabled(rows);
     const bool in2 = qryKundeVareType->Active() && !qryKundeVareType->IsEmpty() &&
                      qryKundeVareType->FieldByName(QStringLiteral("Kvt_Id"))->AsString().trimmed() == QLatin1String("IN2");
+    pmiPristilbud->setEnabled(in2);
     pmiPostordre->setEnabled(in2);
 }
 
@@ -359,17 +362,41 @@ void TfraKundeVare::LeggTilAlleAvd()
         qryKundeVare->Refresh();
 }
 
-// The current article's rules of type 'IN2' that hold now take the article's mail-order price
-// (price category 6).
-void TfraKundeVare::BrukPostordrepriser()
+// The current article's shop prices: its rules of type 'IN2' that hold now take the factor
+// the expression gives per rule (kv is the rule).
+void TfraKundeVare::SetShopPrices(const QString& factor)
 {
     if (fMode != moVare || CurrentVa_Id.isEmpty())
         return;
     qryKundeVare->CheckBrowseMode();
     TDataSet::Exec(kMainConnection,
-                   QStringLiteral("update KundeVare set Kv_Faktor = (select Ps_Prisen from Pris where Ps_Va_ID = :Va and "
-                                  "Ps_Pi_ID = 6) where Kv_Kvt_ID = 'IN2' and Kv_Va_ID = :Va and localtimestamp between "
-                                  "Kv_FraDato and Kv_TilDato"),
+                   QStringLiteral("update KundeVare kv set Kv_Faktor = %1\nwhere kv.Kv_Kvt_ID = 'IN2' and kv.Kv_Va_ID = :Va "
+                                  "and localtimestamp between kv.Kv_FraDato and kv.Kv_TilDato")
+                       .arg(factor),
                    {{QStringLiteral("Va"), CurrentVa_Id}});
     qryKundeVare->Refresh();
+}
+
+namespace {
+// The article's mail-order price (price category 6).
+const char* const kPostordrepris = "(select Ps_Prisen from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = 6)";
+} // namespace
+
+// Each rule gets the lowest price of the offers running now for its own department, else the
+// mail-order price.
+void TfraKundeVare::BrukPristilbudpriser()
+{
+    SetShopPrices(QStringLiteral("coalesce(\n"
+                                 "  (select min(pl.Pl_Pris) from Pristilbudlinje pl\n"
+                                 "     join Pristilbud p on p.Pr_Id = pl.Pl_Pr_Id\n"
+                                 "     join PristilbudInternkunde pb on pb.Pb_Pr_ID = p.Pr_Id\n"
+                                 "    where pl.Pl_Va_Id = :Va and pb.Pb_Ik_Ku_ID = kv.Kv_Ik_Ku_ID\n"
+                                 "      and localtimestamp between p.Pr_FraDato and p.Pr_TilDato),\n"
+                                 "  %1)")
+                      .arg(QLatin1String(kPostordrepris)));
+}
+
+void TfraKundeVare::BrukPostordrepriser()
+{
+    SetShopPrices(QLatin1String(kPostordrepris));
 }

@@ -53,6 +53,7 @@ public:
     QAction* actiVelgAlle;
     QAction* actiFravelgAlle;
     QAction* actiLeggTilVaregrp;
+    QAction* pmiPristilbud;
     QAction* pmiPostordre;
 
     // A rule's period as whole days: from the start of its first day to the last second of its
@@ -67,6 +68,8 @@ private:
     void UpdateActions();
     void FjernMerkede();
     void LeggTilAlleAvd();
+    void SetShopPrices(const QString& factor);
+    void BrukPristilbudpriser();
     void BrukPostordrepriser();
     TMode fMode = moUndefined;
 };

@@ -719,3 +719,42 @@ TEST_F(KundeKortFanerTest, TheDocumentTabKeepsTheCustomersDocumentsAndItsAddress
 }
 
 } // namespace
+
+// The shop prices of an article's rules from the price offers running now: each rule gets the
+// lowest price of its own department's offers, else the mail-order price; rules and offers not
+// running now are left alone. In a department's rules there is no article to price.
+TEST_F(KundeKortFanerTest, ShopPricesOfAnArticleComeFromItsDepartmentsRunningOffers)
+{
+    Sql(QStringLiteral(R"(
+        insert into Pris (Ps_Va_ID, Ps_Pi_ID, Ps_Prisen) values ('100001', 6, 99);
+        insert into Pristilbud (Pr_Id, Pr_Navn, Pr_FraDato, Pr_TilDato) values
+          (901, 'Vår', localtimestamp - interval '1 day', localtimestamp + interval '1 day'),
+          (902, 'Helg', localtimestamp - interval '1 day', localtimestamp + interval '1 day'),
+          (903, 'I fjor', localtimestamp - interval '400 days', localtimestamp - interval '300 days');
+        insert into Pristilbudlinje (Pl_Pr_Id, Pl_Va_Id, Pl_Pris) values (901, '100001', 80), (902, '100001', 75), (903, '100001', 50);
+        insert into PristilbudInternkunde (Pb_Pr_ID, Pb_Ik_Ku_ID) values (901, 1000), (902, 1000), (903, 1001);
+        insert into KundeVare (Kv_Kvt_ID, Kv_Va_ID, Kv_Ik_Ku_ID, Kv_FraDato, Kv_TilDato, Kv_Faktor) values
+          ('IN2', '100001', 1000, localtimestamp - interval '1 day', '9999-12-31', 1),
+          ('IN2', '100001', 1001, localtimestamp - interval '1 day', '9999-12-31', 1),
+          ('IN2', '100001', 1000, '2020-01-01', '2020-12-31 23:59:59', 1);)"));
+    const auto factors = [this] {
+        return Value(QStringLiteral("select string_agg(Kv_Ik_Ku_ID || ' ' || extract(year from Kv_FraDato) || ': ' || Kv_Faktor::numeric(10, 0), ', ' "
+                                    "order by Kv_Ik_Ku_ID, Kv_FraDato) from KundeVare where Kv_Va_ID = '100001'"))
+            .toString();
+    };
+    std::unique_ptr<TfraKundeVare> rules(CreateFrame<TfraKundeVare>());
+    rules->Execute(1000);
+    ASSERT_TRUE(rules->qryKundeVareType->Locate(QStringLiteral("Kvt_Id"), QStringLiteral("IN2")));
+    const QString before = factors();
+    rules->pmiPristilbud->trigger();
+    EXPECT_EQ(factors(), before);
+
+    rules->Execute(QStringLiteral("100001"));
+    ASSERT_TRUE(rules->qryKundeVareType->Locate(QStringLiteral("Kvt_Id"), QStringLiteral("IN2")));
+    EXPECT_TRUE(rules->pmiPristilbud->isEnabled());
+    rules->pmiPristilbud->trigger();
+    const QString year = QString::number(QDate::currentDate().addDays(-1).year());
+    EXPECT_EQ(factors(), QStringLiteral("1000 2020: 1, 1000 %1: 75, 1001 %1: 99").arg(year));
+    ASSERT_TRUE(rules->qryKundeVareType->Locate(QStringLiteral("Kvt_Id"), QStringLiteral("UT")));
+    EXPECT_FALSE(rules->pmiPristilbud->isEnabled());
+}
