@@ -169,6 +169,9 @@ function(ostrel_add_test name)
   if(OSTREL_SANITIZE)
     math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4") # the sanitizers slow every program down
   endif()
+  if(OSTREL_TEST_TIMEOUT_FACTOR GREATER 1)
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${OSTREL_TEST_TIMEOUT_FACTOR}") # a machine busy with other work
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set(env
     "QT_QPA_PLATFORM=offscreen"
