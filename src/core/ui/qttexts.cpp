@@ -169,6 +169,9 @@ bool InstallNorwegianQtTexts()
     if (installed || !QCoreApplication::instance())
         return catalogue;
     installed = true;
+    // Month and day names, dates and numbers of every widget made from now on (calendars, date
+    // editors) in Bokmål; a widget takes its locale when it is made, so this comes before the first.
+    QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
     // Installed first, asked last: Debian's catalogue wins where it has a text.
     QCoreApplication::installTranslator(new TQtTextsNb(QCoreApplication::instance()));
     auto* qtbase = new QTranslator(QCoreApplication::instance());

@@ -3,6 +3,7 @@
 #include "core/ui/qttexts.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +53,11 @@ TEST(QtTexts, EditMenusAndStandardButtonsSpeakNorwegian)
                    {QDialogButtonBox::Save, "Lagre"}, {QDialogButtonBox::Close, "Lukk"}};
     for (const auto& b : buttons)
         EXPECT_EQ(box.button(b.button)->text(), QString::fromUtf8(b.text)) << b.text;
+
+    // Calendars and date editors name months and days in Bokmål.
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().monthName(12), QStringLiteral("desember"));
+    EXPECT_EQ(calendar.locale().dayName(1), QStringLiteral("mandag"));
 
     QMessageBox message(QMessageBox::Question, QStringLiteral("Spørsmål"), QStringLiteral("Fortsette?"),
                         QMessageBox::Yes | QMessageBox::No);
