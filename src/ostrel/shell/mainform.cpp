@@ -268,6 +268,7 @@ void TMainForm::CreateActions()
     FileExitItem->setIcon(icon(QStyle::SP_DialogCloseButton));
     Command(QStringLiteral("actiKunde"))->setIcon(icon(QStyle::SP_DirHomeIcon));
     Command(QStringLiteral("actiVare"))->setIcon(icon(QStyle::SP_FileDialogDetailedView));
+    Command(QStringLiteral("actiOrdre"))->setIcon(icon(QStyle::SP_FileIcon));
     Command(QStringLiteral("Innstillinger1"))->setIcon(icon(QStyle::SP_FileDialogInfoView));
     Command(QStringLiteral("dxBarListWindows"))->setIcon(icon(QStyle::SP_FileDialogListView));
 
