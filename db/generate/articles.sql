@@ -5,6 +5,13 @@
 -- department for every article and in the web shop for every third, some articles phased
 -- out or discontinued. Article numbers are seven digits from 0000001, apart from the demo's
 -- six-digit numbers. Run by ostreldb --articles on a database with the demo data.
+-- Generated rows are no one's change: the change log and the stock history are switched off
+-- for them inside this transaction and switched on again before it ends.
+
+ALTER TABLE Produkt DISABLE TRIGGER Produkt_Audit;
+ALTER TABLE Vare DISABLE TRIGGER Vare_Audit;
+ALTER TABLE Pris DISABLE TRIGGER Pris_Audit;
+ALTER TABLE Beholdning DISABLE TRIGGER Beholdning_Historikk;
 
 CREATE TEMPORARY TABLE GenOrd (Nr integer, Ting text, Gruppe text) ;
 INSERT INTO GenOrd
@@ -86,6 +93,11 @@ SELECT Id, i.In_Postordre_Ik_Ku_ID, g % 7, 0
   FROM GenVare, (SELECT In_Postordre_Ik_Ku_ID FROM Innstillinger LIMIT 1) i
  WHERE g % 3 = 0 AND i.In_Postordre_Ik_Ku_ID IS NOT NULL
 ;
+
+ALTER TABLE Produkt ENABLE TRIGGER Produkt_Audit;
+ALTER TABLE Vare ENABLE TRIGGER Vare_Audit;
+ALTER TABLE Pris ENABLE TRIGGER Pris_Audit;
+ALTER TABLE Beholdning ENABLE TRIGGER Beholdning_Historikk;
 
 ANALYZE Varegruppe;
 ANALYZE Produkt;

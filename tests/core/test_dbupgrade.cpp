@@ -150,6 +150,18 @@ TEST(DatabaseUpgrade, OstreldbGeneratesArticlesOnTopOfTheDemoData)
     // The price-in history follows new articles again after the run.
     EXPECT_EQ(value("insert into vare (va_id, va_navn, va_prisinn) values ('X1', 'Etter', 10) returning 1"), 1);
     EXPECT_EQ(value("select count(*) from prisinnendring where pie_va_id = 'X1'"), 1);
+    // Generated rows leave no change log and no stock history; ordinary changes afterwards do.
+    EXPECT_EQ(value("select count(*) from audit where pk ~ '^(Va_Id=[0-9]{7}|P_Id=P[0-9]{7})(;|$)'"), 0);
+    EXPECT_EQ(value("select count(*) from beholdningshistorikk where bhh_va_id ~ '^[0-9]{7}$'"), 0);
+    EXPECT_EQ(value("update vare set va_navn = 'Endret' where va_id = '0000001' returning 1"), 1);
+    EXPECT_EQ(value("update produkt set p_navn = 'Endret' where p_id = 'P0000001' returning 1"), 1);
+    EXPECT_EQ(value("update pris set ps_prisen = ps_prisen + 1 where ps_va_id = '0000001' and ps_pi_id = 1 returning 1"), 1);
+    EXPECT_EQ(value("update beholdning set bh_antall = bh_antall + 1 where bh_va_id = '0000001' returning 1"), 1);
+    EXPECT_EQ(value("select count(*) from audit where pk = 'Va_Id=0000001' and fieldname = 'va_navn'"), 1);
+    EXPECT_EQ(value("select count(*) from audit where pk = 'P_Id=P0000001' and fieldname = 'p_navn'"), 1);
+    EXPECT_EQ(value("select count(*) from audit where pk = 'Va_Id=0000001;Pi_Id=1' and fieldname = 'ps_prisen'"), 1);
+    EXPECT_EQ(value("select count(*) from audit where pk = 'Va_Id=X1' and type = 'I'"), 1);
+    EXPECT_EQ(value("select count(*) from beholdningshistorikk where bhh_va_id = '0000001'"), 1);
     // A second run finds its numbers taken and adds nothing.
     run.start(tool, {QStringLiteral("--demo"), QStringLiteral("--articles"), QStringLiteral("400"), db.Name()});
     ASSERT_TRUE(run.waitForFinished(120000));
