@@ -30,6 +30,9 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSortFilterProxyModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -235,7 +238,7 @@ public:
             it = FHints.insert(key, QHeaderView::sizeHint());
         }
         QSize s = *it;
-        s.rheight() += BandHeight();
+        s.rheight() += BandHeight() + FView->FilterRowHeight();
         return s;
     }
 
@@ -248,7 +251,7 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override
     {
         const int band = BandOf(logical).isEmpty() ? 0 : BandHeight();
-        QHeaderView::paintSection(painter, rect.adjusted(0, band, 0, 0), logical);
+        QHeaderView::paintSection(painter, rect.adjusted(0, band, 0, -FView->FilterRowHeight()), logical);
     }
     void paintEvent(QPaintEvent* event) override
     {
@@ -447,6 +450,148 @@ private:
     QLabel* FText;
 };
 
+// The filter row: one cell under each shown column with the text that column must contain.
+class TGridFilterRow : public QWidget {
+public:
+    TGridFilterRow(TGridView* view, QWidget* parent) : QWidget(parent), FView(view)
+    {
+        setAutoFillBackground(false);
+        setCursor(Qt::IBeamCursor);
+        FEditor = new QLineEdit(this);
+        FEditor->setFrame(false);
+        FEditor->hide();
+        FEditor->installEventFilter(this);
+        const auto name = [this] {
+            setObjectName(FView->objectName() + QStringLiteral("_FilterRow"));
+            FEditor->setObjectName(FView->objectName() + QStringLiteral("_FilterRowEditor"));
+        };
+        connect(FView, &QObject::objectNameChanged, this, name);
+        name();
+        // The rows follow the typing once the user pauses, not at every keystroke.
+        FPause.setSingleShot(true);
+        FPause.setInterval(400);
+        connect(&FPause, &QTimer::timeout, this, [this] { Apply(); });
+        connect(FEditor, &QLineEdit::textEdited, this, [this] { FPause.start(); });
+        connect(FEditor, &QLineEdit::returnPressed, this, [this] { Apply(); });
+    }
+    int RowHeight() const { return fontMetrics().height() + 8; }
+    QLineEdit* Editor() const { return FEditor; }
+
+    // Opens the editor on the column's cell with its present text filter.
+    void Edit(TGridColumn* column)
+    {
+        const int section = FView->SectionOf(column);
+        if (!column || section < 0 || FView->horizontalHeader()->isSectionHidden(section))
+            return;
+        if (FEditor->isVisible() && FColumn != column)
+            Close(true);
+        FColumn = column;
+        FOriginal = FView->FFilters.value(column->FieldName().toLower()).Contains;
+        FEditor->setText(FOriginal);
+        Place();
+        FEditor->show();
+        FEditor->setFocus(Qt::MouseFocusReason);
+        update();
+    }
+    // Follows the columns' positions and widths.
+    void Place()
+    {
+        if (!FEditor->isVisible() && !FColumn)
+            return update();
+        const int section = FColumn ? FView->SectionOf(FColumn) : -1;
+        const QHeaderView* h = FView->horizontalHeader();
+        if (section < 0 || h->isSectionHidden(section)) {
+            Close(true);
+            return;
+        }
+        FEditor->setGeometry(h->sectionViewportPosition(section) + 1, 1, h->sectionSize(section) - 2, height() - 2);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().base());
+        const QHeaderView* h = FView->horizontalHeader();
+        bool any = false;
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, height() - 1, width(), height() - 1);
+        for (const TGridColumn* c : FView->FColumns) {
+            const int section = FView->SectionOf(c);
+            if (section < 0 || h->isSectionHidden(section))
+                continue;
+            const QRect cell(h->sectionViewportPosition(section), 0, h->sectionSize(section), height());
+            p.setPen(palette().color(QPalette::Midlight));
+            p.drawLine(cell.right(), 0, cell.right(), height() - 1);
+            const QString text = FView->FFilters.value(c->FieldName().toLower()).Contains;
+            if (text.isEmpty())
+                continue;
+            any = true;
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 8));
+        }
+        if (!any && !FEditor->isVisible() && !FView->FFilterRowHint.isEmpty()) {
+            p.fillRect(rect().adjusted(0, 0, 0, -1), palette().base());
+            p.setPen(palette().color(QPalette::PlaceholderText));
+            p.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, FView->FFilterRowHint);
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !FView->FColumnFiltering)
+            return;
+        const int logical = FView->horizontalHeader()->logicalIndexAt(event->position().toPoint().x());
+        if (logical >= 0)
+            Edit(FView->ColumnOfSection(logical));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FEditor) {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                Close(false);
+                return true;
+            }
+            if (event->type() == QEvent::FocusOut && FEditor->isVisible())
+                Close(true);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    // The editor's text becomes the column's text filter.
+    void Apply()
+    {
+        FPause.stop();
+        if (!FColumn)
+            return;
+        const QString text = FEditor->text().trimmed();
+        if (text != FView->FFilters.value(FColumn->FieldName().toLower()).Contains)
+            ostrel::ui::RunGuarded([&] { FView->SetFilter(FColumn->FieldName(), text); });
+    }
+    // Leaves the cell: keeping what was typed, or putting back the filter it had.
+    void Close(bool keep)
+    {
+        if (keep) {
+            Apply();
+        } else {
+            FPause.stop();
+            if (FColumn && FOriginal != FView->FFilters.value(FColumn->FieldName().toLower()).Contains)
+                FView->SetFilter(FColumn->FieldName(), FOriginal);
+        }
+        FColumn = nullptr;
+        FEditor->hide();
+        update();
+    }
+
+    TGridView* FView;
+    QLineEdit* FEditor;
+    QPointer<TGridColumn> FColumn;
+    QString FOriginal;
+    QTimer FPause;
+};
+
 // ---------------------------------------------------------------------------------------
 
 TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid(grid)
@@ -505,13 +650,21 @@ TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid
         if (TGridColumn* c = ColumnOfSection(section); c && size > 0)
             c->FWidth = size;
         FFooter->update();
+        if (FFilterRow)
+            FFilterRow->Place();
     });
     connect(h, &QHeaderView::sectionMoved, this, [this] {
         if (!FApplying)
             TakeHeaderState();
         FFooter->update();
+        if (FFilterRow)
+            FFilterRow->Place();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, FFooter.data(), qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (FFilterRow)
+            FFilterRow->Place();
+    });
     h->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(h, &QHeaderView::customContextMenuRequested, this, ostrel::ui::Guarded([this](const QPoint& pos) { ShowHeaderMenu(pos); }));
     // A header dragged down-and-out or up-and-out of the header starts a drag onto the group-by box.
@@ -547,6 +700,43 @@ TGridView::~TGridView()
 QWidget* TGridView::Footer() const { return FFooter; }
 QWidget* TGridView::GroupByBox() const { return FGroupByBox; }
 QWidget* TGridView::FilterBox() const { return FFilterBox; }
+QWidget* TGridView::FilterRow() const { return FFilterRow; }
+
+int TGridView::FilterRowHeight() const
+{
+    return FFilterRowVisible && FFilterRow ? FFilterRow->RowHeight() : 0;
+}
+
+void TGridView::SetFilterRowVisible(bool visible)
+{
+    if (visible && !FFilterRow)
+        FFilterRow = new TGridFilterRow(this, horizontalHeader());
+    FFilterRowVisible = visible;
+    if (FFilterRow)
+        FFilterRow->setVisible(visible);
+    horizontalHeader()->updateGeometry();
+    updateGeometries();
+}
+
+void TGridView::SetFilterRowHint(const QString& hint)
+{
+    FFilterRowHint = hint;
+    if (FFilterRow)
+        FFilterRow->update();
+}
+
+// The filter row lies in the header's lower part, which the header keeps free of captions.
+void TGridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (FFilterRow && FFilterRowVisible) {
+        const QHeaderView* h = horizontalHeader();
+        const int height = FFilterRow->RowHeight();
+        FFilterRow->setGeometry(0, h->height() - height, h->width(), height);
+        FFilterRow->raise();
+        FFilterRow->Place();
+    }
+}
 
 void TGridView::SetDataSet(TDataSet* dataSet)
 {
@@ -819,6 +1009,8 @@ void TGridView::FiltersChanged()
 {
     FetchAll(); // the filter holds for every row, not only those fetched
     FProxy->FilterChanged();
+    if (FFilterRow)
+        FFilterRow->update();
     InvalidateSummaries();
     UpdateFooter();
     UpdateBoxes();
@@ -1186,6 +1378,8 @@ void TGridView::UpdateRowHeight()
 
 void TGridView::UpdateBoxes()
 {
+    if (FFilterRow)
+        FFilterRow->Place();
     if (FGroupByBox && FGroupByBox->parentWidget())
         FGroupByBox->setVisible(FGroupByBoxVisible);
     if (FFilterBox) {

@@ -100,6 +100,15 @@ public:
     void SetFilterBoxMode(TFilterBoxMode mode);
     TFilterBoxMode FilterBoxMode() const { return FFilterBoxMode; }
     QWidget* FilterBox() const;
+    // The row under the column captions where the user types what a column's text must
+    // contain (the text filter of SetFilter): a click on a column's cell edits it, and the
+    // rows follow after a short pause, at Enter or when the cell is left; Escape puts the
+    // column's filter back as it was. With no text filter it shows the hint across the row.
+    void SetFilterRowVisible(bool visible);
+    bool FilterRowVisible() const { return FFilterRowVisible; }
+    void SetFilterRowHint(const QString& hint);
+    QString FilterRowHint() const { return FFilterRowHint; }
+    QWidget* FilterRow() const;
 
     void SortBy(TGridColumn* column, Qt::SortOrder order);
     // Sorts ascending by each column in turn (the first decides, the next breaks ties).
@@ -214,6 +223,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
 
 private:
     friend class TGridProxy;
@@ -221,6 +231,7 @@ private:
     friend class TGridHeader;
     friend class TGridGroupByBox;
     friend class TGridFilterBox;
+    friend class TGridFilterRow;
     struct TColumnState {
         QString Name;
         int Width = 0;
@@ -283,6 +294,10 @@ private:
     QPointer<QWidget> FFooter;     // placed in the grid's page, under the view
     QPointer<QWidget> FGroupByBox; // above the view
     QPointer<QWidget> FFilterBox;  // under the view
+    class TGridFilterRow* FFilterRow = nullptr; // in the header, under the captions
+    bool FFilterRowVisible = false;
+    QString FFilterRowHint;
+    int FilterRowHeight() const;
     QList<TGridColumn*> FColumns;
     QHash<QString, TColumnFilter> FFilters; // lower-case field name -> filter
     QPointer<TGridColumn> FSortColumn;

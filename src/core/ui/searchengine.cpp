@@ -140,6 +140,8 @@ void TfrmSearchEngine::Build()
     dbgResView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dbgResView->SetGridMode(false);
     dbgResView->SetFilterBoxMode(TGridView::fbNever);
+    dbgResView->SetFilterRowVisible(true);
+    dbgResView->SetFilterRowHint(QStringLiteral("Klikk her for å definere filter"));
     dbgResView->SetRowDragEnabled(true); // rows go onto the windows' grids
     dbgResView->installEventFilter(this);
     dbgResCardView = dbgRes->AddCardView(QStringLiteral("dbgResCardView"), dbgResView);

@@ -603,6 +603,73 @@ TEST_F(GridGrowthTest, ValueAndTextFiltersShowInTheFilterBoxUntilCleared)
     EXPECT_EQ(view->FilterText(), QStringLiteral("Status er Lukket"));
 }
 
+// The filter row under the captions: the hint while no text filter is set, the text typed into
+// a column's cell keeps the rows whose text contains it (after the pause, or at Enter), Escape
+// puts back the filter the cell had, leaving the cell keeps what it holds, and the cells
+// follow the columns.
+TEST_F(GridGrowthTest, TheFilterRowFiltersAColumnByTheTextTypedInItsCell)
+{
+    view->SetFilterRowVisible(true);
+    grid.show();
+    QHeaderView* header = view->horizontalHeader();
+    QWidget* row = view->FilterRow();
+    ASSERT_TRUE(row && row->isVisible());
+    EXPECT_EQ(row->objectName(), QStringLiteral("viewVare_FilterRow"));
+    // It lies under the captions, which keep their own height above it.
+    EXPECT_EQ(row->geometry().bottom(), header->height() - 1);
+    EXPECT_EQ(row->width(), header->width());
+    EXPECT_GE(header->height() - row->height(), header->fontMetrics().height());
+    const QImage plain = row->grab().toImage();
+    view->SetFilterRowHint(QStringLiteral("Klikk her for å definere filter"));
+    const QImage hinted = row->grab().toImage();
+    EXPECT_NE(plain, hinted) << "the hint is drawn";
+
+    const auto click = [&](int section) {
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(section) + 5, row->height() / 2));
+    };
+    auto* editor = row->findChild<QLineEdit*>(QStringLiteral("viewVare_FilterRowEditor"));
+    ASSERT_TRUE(editor);
+    click(1);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->x(), header->sectionViewportPosition(1) + 1);
+    QTest::keyClicks(editor, QStringLiteral("AN"));
+    EXPECT_EQ(view->VisibleRowCount(), 5) << "not at every keystroke";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->VisibleRowCount() == 2; }, 3000)); // banan, ananas
+    EXPECT_EQ(view->FilterText(), QStringLiteral("Navn inneholder «AN»"));
+    EXPECT_NE(row->grab().toImage(), hinted) << "the typed text replaces the hint";
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(view->VisibleRowCount(), 3) << "Enter filters at once";
+
+    // Another column's cell: the first keeps its filter; Escape puts back the empty one.
+    click(2);
+    EXPECT_EQ(editor->x(), header->sectionViewportPosition(2) + 1);
+    EXPECT_TRUE(editor->text().isEmpty());
+    QTest::keyClicks(editor, QStringLiteral("ny"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(view->VisibleRowCount(), 2);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(view->VisibleRowCount(), 3);
+    EXPECT_EQ(view->FilterText(), QStringLiteral("Navn inneholder «A»"));
+
+    // The name column moved first: its cell moves with it and holds its filter.
+    header->moveSection(header->visualIndex(1), 0);
+    click(1);
+    EXPECT_EQ(editor->x(), header->sectionViewportPosition(1) + 1);
+    EXPECT_EQ(editor->text(), QStringLiteral("A"));
+    editor->clear();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(editor, &out);
+    EXPECT_FALSE(view->HasFilter());
+    EXPECT_EQ(view->VisibleRowCount(), 5);
+
+    const int withRow = header->height();
+    view->SetFilterRowVisible(false);
+    EXPECT_FALSE(row->isVisible());
+    EXPECT_EQ(header->height(), withRow - row->height());
+}
+
 TEST_F(GridGrowthTest, SortingByColumnsInTurnAndThePreviewUnderEachRow)
 {
     view->SortByColumns({status, navn});

@@ -324,6 +324,30 @@ TEST_F(SearchEngineDb, ArticleStockAndTheResultGridBetweenSearches)
     EXPECT_EQ(panel->dbgResView->model()->rowCount(), 1);
 }
 
+// The result's filter row narrows the rows shown, and the keys taken from the result are
+// those of the rows it lets through.
+TEST_F(SearchEngineDb, TheResultsFilterRowNarrowsTheRowsAndTheKeys)
+{
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    panel->resize(800, 600);
+    panel->show();
+    ASSERT_EQ(Search(*panel, "9000", panel->VarenrRB), QStringList({"900001", "900002", "900003"}));
+    TGridView* view = panel->dbgResView;
+    QWidget* row = view->FilterRow();
+    ASSERT_TRUE(row && row->isVisible());
+    EXPECT_EQ(view->FilterRowHint(), "Klikk her for å definere filter");
+    QHeaderView* header = view->horizontalHeader();
+    const int name = view->DataSet()->FindField("va_navn")->Index();
+    ASSERT_FALSE(header->isSectionHidden(name));
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(name) + 5, row->height() / 2));
+    auto* editor = row->findChild<QLineEdit*>("dbgResView_FilterRowEditor");
+    ASSERT_TRUE(editor && editor->isVisible());
+    QTest::keyClicks(editor, "GRÅ");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(view->VisibleRowCount(), 1);
+    EXPECT_EQ(panel->GetPKList("va_id", false), "'900002'");
+}
+
 TEST_F(SearchEngineDb, CustomerPanelCriteriaGiveTheRowsTheyMean)
 {
     std::unique_ptr<TfrmSearchEngineKunde> panel(CreateForm<TfrmSearchEngineKunde>());
