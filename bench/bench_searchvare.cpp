@@ -133,12 +133,6 @@ void SameSqlWithLibpq(const TStatement& s)
     PQclear(r);
 }
 
-double Percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
-
 } // namespace
 
 int main(int argc, char** argv)

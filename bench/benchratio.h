@@ -43,6 +43,13 @@ inline double Median(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+// The value below which the share p (0 to 1) of the values lie; the largest for 1.
+inline double Percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+}
+
 // Milliseconds per call of a batch of calls.
 inline double TimeBatch(const TSide& side, int batch)
 {
