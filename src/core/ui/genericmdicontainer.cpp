@@ -244,6 +244,12 @@ void TfrmGenericMDIContainer::UpdateMessage(const QString& s)
 bool TfrmGenericMDIContainer::MayCloseTab(int index)
 {
     TfrmGenericMDIForm* form = index >= 0 ? GetMDIFromTabsheet(pcMain->widget(index)) : nullptr;
+    if (form) {
+        bool mayClose = false;
+        ostrel::ui::RunGuarded([&] { mayClose = form->FormCloseQuery(); });
+        if (!mayClose)
+            return false;
+    }
     if (!form || !form->IsEditing())
         return true;
     const QString caption = pcMain->tabText(index);

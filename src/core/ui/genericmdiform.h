@@ -190,6 +190,9 @@ public:
     // Asks the container to close this window once the current event has been handled.
     void PostCloseToContainer();
     bool IsEditing() const;
+    // Asked by the container before the window closes, ahead of its question about unsaved
+    // changes: false keeps the window open. A window may save its pending edit here.
+    virtual bool FormCloseQuery() { return true; }
 
 protected:
     bool fSimpleForm = false;

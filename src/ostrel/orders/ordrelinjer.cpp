@@ -56,12 +56,13 @@ const QString kLinjeSql = QStringLiteral(R"(select l.*,
        (select sum(m.Ewcs_Vml_AntallBekreftet) from EwcsVaremottakLinje m where m.Ewcs_Vml_Ol_Id = l.Ol_ID) as Mottatt,
        (select sum(pl.Ewcs_Pll_BekreftetAntall) from EwcsPlukklisteLinje pl where pl.Ewcs_Pll_Original_Ol_Id = l.Ol_ID) as Plukket,
        rk.Rko_VektetKostpris as Ol_RegnskapsenhetKostpris, rk.Rko_VektetFraktKost as Ol_RegnskapsenhetFraktKost,
-       rk.Rko_VektetTollKost as Ol_RegnskapsenhetTollKost
+       rk.Rko_VektetTollKost as Ol_RegnskapsenhetTollKost, ses.Ses_Navn as Sesong
   from Ordrelinje l
   join Ordre o on o.Or_ID = l.Ol_Or_ID
   left join Vare v on v.Va_ID = l.Ol_Va_ID
   left join Produkt p on p.P_ID = v.Va_P_ID
   left join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
+  left join Sesong ses on ses.Ses_Id = v.Va_Ses_Id
   left join OrdrelinjeKommisjon k on k.Olk_Ol_Id = l.Ol_ID
   left join Internkunde fra on fra.Ik_Ku_ID = o.Or_Fra_Ik_Ku_ID
   left join RegnskapsenhetKostpris rk on rk.Rko_Va_Id = l.Ol_Va_ID and rk.Rko_Ren_Id = fra.Ik_Ren_Id
@@ -84,6 +85,7 @@ const TLinjeKolonne kLinjeKolonner[] = {
     {"Ol_Plukket", nullptr},      {"P_InfoIntern", nullptr},      {"TilAutoMottak", nullptr},
     {"Mottatt", nullptr},         {"Plukket", nullptr},           {"Ol_RegnskapsenhetKostpris", "Vektet kostpris"},
     {"Ol_RegnskapsenhetFraktKost", "Vektet fraktkost"},           {"Ol_RegnskapsenhetTollKost", "Vektet tollkost"},
+    {"Sesong", "Sesong"},
 };
 
 // The calculated columns of a line, shown after the query's columns.

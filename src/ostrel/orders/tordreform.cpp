@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QDropEvent>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QSettings>
@@ -144,7 +146,7 @@ QString Firmanavn()
 
 bool Halvmark()
 {
-    return Firmanavn().contains(QStringLiteral("Halvmark"));
+    return HalvmarkInstallasjon(Firmanavn());
 }
 
 // The main window's current department, -1 when none.
@@ -169,6 +171,7 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
                 .Events = {.BeforeEdit = [this](TDataSet&) { OrdreBeforeEdit(); },
                            .BeforePost = [this](TDataSet&) { OrdreBeforePost(); },
                            .AfterPost = [this](TDataSet&) { OrdreAfterPost(); },
+                           .BeforeCancel = [this](TDataSet&) { OrdreBeforeCancel(); },
                            .AfterCancel = [this](TDataSet&) { OrdreAfterCancel(); },
                            .BeforeDelete = [this](TDataSet&) { OrdreBeforeDelete(); },
                            .OnNewRecord = [this](TDataSet&) { OrdreNewRecord(); },
@@ -190,7 +193,7 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
                 .Master = "Ordre",
                 .MasterFields = {"Or_ID"}},
                {.Name = "qryStatusFortolling",
-                .SQL = "select 'Fortollet ' || to_char(Oksd_InsDato, 'DD.MM.YYYY') || ' av ' || coalesce(Oksd_InsBruker, '') "
+                .SQL = "select 'Fortollet ' || to_char(Oksd_InsDato, 'DD.MM.YY') || ' av ' || coalesce(Oksd_InsBruker, '') "
                        "as Or_Statustekst\nfrom OrdreKSD\nwhere Oksd_Or_Id = :Or_ID",
                 .Master = "Ordre",
                 .MasterFields = {"Or_ID"}},
@@ -198,7 +201,16 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
                {.Name = "qryDimensjoner", .SQL = kDimensjonerSql},
                {.Name = "qryRekvisisjon",
                 .SQL = "select Rekv_Id, Rekv_Navn from Rekvisisjon where Rekv_Ku_Id = :Or_Ku_ID order by Rekv_Navn"},
-               {.Name = "qrySalgskanal", .SQL = "select Sk_Id, Sk_Navn from Salgskanal order by Sk_Navn"}});
+               {.Name = "qrySalgskanal", .SQL = "select Sk_Id, Sk_Navn from Salgskanal order by Sk_Navn"},
+               // Its master is set where it is used: elsewhere it stays closed.
+               {.Name = "OrdreLevering",
+                .SQL = "select * from Ordrelevering where Od_Or_ID = :Or_ID",
+                .UpdatingTable = "Ordrelevering",
+                .KeyFields = {"Od_Or_ID"},
+                .Events = {.BeforeInsert = [this](TDataSet&) { OrdreLeveringBeforeInsert(); },
+                           .BeforeEdit = [this](TDataSet&) { OrdreIntoEdit(); },
+                           .BeforePost = [this](TDataSet&) { OrdreLeveringBeforePost(); },
+                           .OnNewRecord = [this](TDataSet&) { OrdreLeveringNewRecord(); }}}});
     Ordre = sets[0];
     Ordre->AfterRefresh = [this](TDataSet&) { OrdreAfterRefresh(); };
     Ordrelinje = sets[1];
@@ -211,6 +223,15 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     qryDimensjoner = sets[8];
     qryRekvisisjon = sets[9];
     qrySalgskanal = sets[10];
+    OrdreLevering = sets[11];
+    for (const auto& [felt, tekst] : {std::pair{"Od_Leveringssted", "Leveringssted"}, std::pair{"Od_TidStart", "Fra"},
+                                      std::pair{"Od_Navn", "Navn"}}) {
+        TField* f = OrdreLevering->DeclareField(QString::fromLatin1(felt));
+        f->Required = true;
+        f->DisplayLabel = QString::fromUtf8(tekst);
+    }
+    for (int status = 0; status < OrdreleveringStatuser().size(); ++status)
+        ui->cbOd_Status->addItem(OrdreleveringStatuser().at(status), status);
     ostrel::orders::OppsettOrdrelinjeDataSet(*Ordrelinje);
     FLaas = std::make_unique<ostrel::orders::TOrdreLaas>(kMainConnection);
     // However an edit ends (also when the dataset is closed under it), the lock goes with it;
@@ -226,9 +247,19 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
             f->DisplayLabel = QStringLiteral("Plukket");
             f->Visible = EwcsReplenishMode();
         }
+        // Pack quantities and pickers are kept only by the pack-quantity installations.
+        for (const char* felt : {"Va_AntPrEnhet", "Ol_PlukketAv"})
+            if (TField* f = d.FindField(QString::fromLatin1(felt)))
+                f->Visible = PakkeAntallInstallasjon;
+        for (const auto& [felt, tekst] : {std::pair{"Olk_Opptalt", "Opptalt"}, std::pair{"Olk_Solgt", "Solgt"},
+                                          std::pair{"Olk_Retur", "Retur"}})
+            if (TField* f = d.FindField(QString::fromLatin1(felt)))
+                f->DisplayLabel = QString::fromLatin1(tekst);
+        SettKommisjonKolonner();
     };
     SetDescription({.MainDataSet = "Ordre", .MainTable = "Ordre", .IdFieldname = "Or_ID", .LookupFieldname = "Or_ID",
-                    .Windowed = true, .KeptGridViews = {"viewOrdrelinje"}});
+                    .Windowed = true, .ArticleNumbers = true, .KeptGridViews = {"viewOrdrelinje"}});
+    ui->edOr_Fakturanummer2->setToolTip(QStringLiteral("Ordren er fakturert på samlefaktura (høyreklikk)"));
 
     // Field rules of the header.
     const auto rule = [this](const char* field, void (TOrdreForm::*handler)()) {
@@ -344,6 +375,12 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     linjekommando(pmiKopierRabattTilAlleLinjer, &ostrel::orders::TOrdrelinjeRegler::KopierRabattTilAlleLinjer);
     linjekommando(actiOppgiPrisValuta, &ostrel::orders::TOrdrelinjeRegler::OppgiPrisIValuta);
     linjekommando(dxBtnSettLevertLikBestilt, &ostrel::orders::TOrdrelinjeRegler::SettLevertLikBestilt);
+    pmiGrupperSesong = action(pmOrdrelinje, "pmiGrupperSesong", QStringLiteral("Gruppèr linjene på sesong"));
+    pmiGrupperSesong->setCheckable(true);
+    connect(pmiGrupperSesong, &QAction::toggled, this, Guarded([this](bool on) { GrupperPaaSesong(on); }));
+    // Administrators arrange the line grid's columns for everybody's layout.
+    pmiTilpassKolonner = action(pmOrdrelinje, "pmiTilpassKolonner", QStringLiteral("Tilpass kolonner..."));
+    connect(pmiTilpassKolonner, &QAction::triggered, this, Guarded([this] { ui->viewOrdrelinje->CustomizeColumns(); }));
     ui->viewOrdrelinje->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->viewOrdrelinje, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmOrdrelinje->popup(ui->viewOrdrelinje->viewport()->mapToGlobal(p)); });
@@ -394,12 +431,16 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
                     TApplicationContext::Instance().MDILocate(QStringLiteral("TKundeForm"), *ku);
             }));
     connect(pmiVisKundeListe, &QAction::toggled, this, Guarded([this](bool on) { ViserKundeliste(on); }));
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->Or_Ku_IdEdit, ui->dbKu_Navn, ui->gbKunde}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->Or_Ku_IdEdit, ui->dbKu_Navn, ui->gbKunde, ui->Or_Eier_Ik_Ku_ID,
+                                                       ui->DBLookupComboBox1, ui->FraKundeNrDBEdit, ui->dbcbOr_Fra_Ik_Ku_ID}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) { pmKunde->popup(w->mapToGlobal(p)); });
     }
     ui->lcKunde->setVisible(false);
     ui->DBLookupComboBox3->installEventFilter(this);
+    // A customer dragged from a grid (a search result, a list) is dropped on the number.
+    ui->Or_Ku_IdEdit->setAcceptDrops(true);
+    ui->Or_Ku_IdEdit->installEventFilter(this);
     // The information box takes what room is left beside the header; it sets no minimum width.
     ui->gbInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
@@ -545,6 +586,7 @@ void TOrdreForm::FormCreate()
         return svar;
     };
     Linjeregler = std::make_unique<ostrel::orders::TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
+    pmiTilpassKolonner->setVisible(dmDataModul && dmDataModul->IsOstrelAdmin());
     FHovedVuId = TApplicationContext::Instance().MainServices().LoginFacts().Hoved_Vu_Id;
     if (FHovedVuId.isEmpty())
         FHovedVuId = Setting("In_Lokal_Vu_ID").toString();
@@ -572,9 +614,88 @@ void TOrdreForm::FormShow()
 {
     LesVindusinnstillinger();
     TfrmGenericMDIForm::FormShow();
-    if (!Halvmark())
-        ui->pcOrdre->setTabVisible(ui->pcOrdre->indexOf(ui->tsFlereDetaljer), true);
+    if (Halvmark())
+        HalvmarkOppsett();
+    else
+        ui->pcOrdre->setTabVisible(ui->pcOrdre->indexOf(ui->tsLevering), false);
     SettValutaKolonner();
+}
+
+// Halvmark installations: the delivery details sit on the record page under the order box,
+// across the customer column and the order box, with the work list (the order's project) in
+// them; the customer and reference boxes stand in one column beside the order box. The pages
+// "Levering" and "Flere detaljer" are hidden.
+void TOrdreForm::HalvmarkOppsett()
+{
+    if (ui->gbLeveringsdetaljer->parentWidget() == ui->tsOrdre)
+        return; // shown before
+    delete ui->tsOrdre->layout(); // the widgets stay, children of the page
+    auto* lay = new QGridLayout(ui->tsOrdre);
+    lay->setObjectName(QStringLiteral("layOrdreHalvmark"));
+    lay->setVerticalSpacing(2);
+    auto* venstre = new QVBoxLayout;
+    venstre->setSpacing(2);
+    venstre->addWidget(ui->gbKunde);
+    venstre->addWidget(ui->GroupBox4);
+    venstre->addStretch();
+    lay->addLayout(venstre, 0, 0);
+    lay->addWidget(ui->GroupBox3, 0, 1);
+    lay->addWidget(ui->gbInfo, 0, 2, 2, 1);
+    lay->addWidget(ui->gbLeveringsdetaljer, 1, 0, 1, 2);
+    lay->setColumnStretch(2, 1);
+    auto* detaljer = static_cast<QGridLayout*>(ui->gbLeveringsdetaljer->layout());
+    ui->lblOrdre37->setText(QStringLiteral("Arbeidsliste"));
+    detaljer->addWidget(ui->lblOrdre37, 5, 2);
+    detaljer->addWidget(ui->cxDBLookupComboBox1, 5, 3);
+    ui->lblOd_Leveringssted->setText(QStringLiteral("Merknader"));
+    ui->lblOd_Fritekst1->setText(QStringLiteral("Formål"));
+    ui->lblOd_Fritekst2->setText(QStringLiteral("Gjesteliste"));
+    for (QWidget* side : {ui->tsLevering, ui->tsFlereDetaljer})
+        ui->pcOrdre->setTabVisible(ui->pcOrdre->indexOf(side), false);
+    ui->pcOrdre->setCurrentWidget(ui->tsOrdre);
+    ui->pcOrdre->setFixedHeight(std::max(350, ui->pcOrdre->minimumSizeHint().height()));
+    OrdreLevering->SetMaster(Ordre, {QStringLiteral("Or_ID")});
+    LesOrdreLevering(Inserting() ? QVariant() : Val("Or_ID"));
+}
+
+// The delivery details of that order; none for an order not yet saved.
+void TOrdreForm::LesOrdreLevering(const QVariant& orId)
+{
+    OrdreLevering->Close();
+    OrdreLevering->ParamByName(QStringLiteral("Or_ID")).SetValue(orId.isNull() || !orId.isValid() ? QVariant(-1) : orId);
+    OrdreLevering->Open();
+}
+
+// A new order is saved first: its delivery details need it. Details of a saved order are a
+// change of the order.
+void TOrdreForm::OrdreLeveringBeforeInsert()
+{
+    if (Inserting())
+        Ordre->Post();
+    OrdreIntoEdit();
+}
+
+void TOrdreForm::OrdreLeveringNewRecord()
+{
+    OrdreLevering->FieldByName(QStringLiteral("Od_Or_ID"))->SetValue(Val("Or_ID"));
+    OrdreLevering->FieldByName(QStringLiteral("Od_Status"))->SetValue(0);
+}
+
+void TOrdreForm::OrdreLeveringBeforePost()
+{
+    const QString nekt = OrdreleveringLagreNekt(OrdreLevering->FieldByName(QStringLiteral("Od_Status"))->AsInteger(),
+                                                !Val("Or_Pkt_ID").isNull());
+    if (!nekt.isEmpty())
+        throw Exception(nekt);
+}
+
+bool TOrdreForm::FormCloseQuery()
+{
+    if (Halvmark() && Editing()) {
+        PromptBeforeSave = false;
+        Ordre->Post();
+    }
+    return true;
 }
 
 void TOrdreForm::FormClose()
@@ -593,12 +714,39 @@ bool TOrdreForm::eventFilter(QObject* watched, QEvent* event)
         PrevOL_ID.reset();
         OrdrelinjeDSDataChange();
     }
+    if (watched == ui->Or_Ku_IdEdit &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        const TField* kunde = KundeIDragning(TGridView::RowsSource(drag->mimeData()));
+        if (!kunde) {
+            drag->ignore();
+            return true;
+        }
+        drag->acceptProposedAction();
+        if (event->type() == QEvent::Drop)
+            ostrel::ui::RunGuarded([this, kuId = kunde->AsString()] {
+                ui->Or_Ku_IdEdit->setText(kuId);
+                KundeNrEntered();
+            });
+        return true;
+    }
     if (watched == ui->DBLookupComboBox3 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && Editing()) {
         Set("Or_Ka_ID", QVariant());
         return true;
     }
     return TfrmGenericMDIForm::eventFilter(watched, event);
+}
+
+// The customer number of the dragged grid's current row; nullptr when the grid holds no
+// customers or the order cannot take one.
+const TField* TOrdreForm::KundeIDragning(const TGridView* kilde) const
+{
+    if (!kilde || !kilde->DataSet() || !kilde->DataSet()->Active() || kilde->DataSet()->IsEmpty() || !Ordre->Active() ||
+        (Ordre->IsEmpty() && !Inserting()) || OrdreLaast())
+        return nullptr;
+    const TField* f = kilde->DataSet()->FindField(QStringLiteral("Ku_ID"));
+    return f && !f->IsNull() ? f : nullptr;
 }
 
 void TOrdreForm::resizeEvent(QResizeEvent* event)
@@ -708,6 +856,8 @@ void TOrdreForm::OrdreNewRecord()
         d->ParamByName(QStringLiteral("Or_ID")).SetValue(orId);
     }
     TDataSet::OpenAll({Ordrelinje, Total, TotalValuta});
+    if (OrdreLevering->Active())
+        LesOrdreLevering(QVariant());
     ui->Or_Ku_IdEdit->clear();
     ui->Or_Ku_IdEdit->setFocus();
 }
@@ -790,7 +940,16 @@ void TOrdreForm::OrdreBeforePost()
     // The line work of this edit goes with the order's row, in one transaction.
     FSaveTx.reset();
     FSaveTx = std::make_unique<TScopedTransaction>(kMainConnection);
-    LinjeOppdateringerVedLagring();
+    try {
+        LinjeOppdateringerVedLagring();
+        // The delivery details are saved with the order.
+        if (OrdreLevering->Active() && (OrdreLevering->State() == TDataSetState::dsEdit ||
+                                        OrdreLevering->State() == TDataSetState::dsInsert))
+            OrdreLevering->Post();
+    } catch (...) {
+        FSaveTx.reset();
+        throw;
+    }
 }
 
 // The lines of a saved order follow its header at the save: VAT when it was switched, the
@@ -856,6 +1015,13 @@ void TOrdreForm::OrdreAfterPost()
                        QStringLiteral("update Ordre set Or_Porto = dbo.BeregnForsendelseKostnad(Or_ID, cast(:Overstyr as smallint)) "
                                       "where Or_ID = :Or and Or_Status < 8"),
                        {{QStringLiteral("Or"), orId}, {QStringLiteral("Overstyr"), Val("Or_OverstyrPorto").toBool() ? 1 : 0}});
+    // An order that is no longer a commission order keeps no counts of its lines.
+    if (LastOrdreEditState == TDataSetState::dsEdit && PrevOrdretype == kKommisjonsordre &&
+        Val("Or_Ordretype").toInt() != kKommisjonsordre)
+        TDataSet::Exec(kMainConnection,
+                       QStringLiteral("delete from OrdrelinjeKommisjon where Olk_Ol_Id in "
+                                      "(select Ol_ID from Ordrelinje where Ol_Or_ID = :Or)"),
+                       {{QStringLiteral("Or"), orId}});
     if (FSaveTx) {
         FSaveTx->Commit();
         FSaveTx.reset();
@@ -1038,6 +1204,8 @@ void TOrdreForm::OrdreAfterRefresh()
     if (current.isValid())
         Ordrelinje->Locate(QStringLiteral("Ol_ID"), current);
     LinesNeedRefresh = false;
+    if (OrdreLevering->Active() && OrdreLevering->State() == TDataSetState::dsBrowse)
+        LesOrdreLevering(Val("Or_ID"));
 }
 
 void TOrdreForm::OrdreBeforeEdit()
@@ -1077,6 +1245,13 @@ void TOrdreForm::OrdreBeforeEdit()
     PrevOr_Fra_Ik_Ku_Id = IntOf("Or_Fra_Ik_Ku_ID");
     FSaveTx.reset();
     AvsluttLagring();
+}
+
+// The delivery details typed in this edit go with it.
+void TOrdreForm::OrdreBeforeCancel()
+{
+    if (OrdreLevering->Active())
+        OrdreLevering->Cancel();
 }
 
 // A cancelled edit leaves header and lines as they were: nothing of it was written.
@@ -1149,6 +1324,36 @@ void TOrdreForm::OrdreAfterScroll()
     ui->dbtxtEksternOrdre->setVisible(ekstern);
 }
 
+// The lines grouped by their article's season; the season column shows in the group rows.
+void TOrdreForm::GrupperPaaSesong(bool on)
+{
+    TGridView* view = ui->viewOrdrelinje;
+    TGridColumn* sesong = view->ColumnByFieldName(QStringLiteral("Sesong"));
+    if (!sesong)
+        return;
+    QList<TGridColumn*> grupper = view->GroupColumns();
+    if (on && !grupper.contains(sesong)) {
+        view->SetGroupColumns(grupper << sesong);
+        view->FullExpand();
+    } else if (!on && grupper.contains(sesong)) {
+        view->Ungroup(sesong);
+    }
+}
+
+// The counts of a commission order's lines are shown for commission orders only.
+void TOrdreForm::SettKommisjonKolonner()
+{
+    const bool kommisjon = Val("Or_Ordretype").toInt() == kKommisjonsordre;
+    bool endret = false;
+    for (const char* felt : {"Olk_Opptalt", "Olk_Solgt", "Olk_Retur"})
+        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(felt)); f && f->Visible != kommisjon) {
+            f->Visible = kommisjon;
+            endret = true;
+        }
+    if (endret)
+        ui->viewOrdrelinje->viewport()->update();
+}
+
 void TOrdreForm::LesVuForhold()
 {
     const std::optional<TValuta> vu = Valuta(Val("Or_Vu_ID").toString());
@@ -1167,6 +1372,7 @@ void TOrdreForm::OrdreDSDataChange()
     const bool direkte = Val("Or_Ordretype").toInt() == kDirekteordre;
     ui->lcLeverandor->setVisible(direkte);
     ui->lblLeverandor->setVisible(direkte);
+    SettKommisjonKolonner();
     const TEffektuerState eff = EffektuerState(status, Editing());
     actiEffektuer->setEnabled(has && !inserting && eff.Enabled);
     actiEffektuer->setText(eff.Caption);
@@ -1573,8 +1779,12 @@ void TOrdreForm::SettValutaKolonner()
 {
     const QString piVu = Priskategori().VuId;
     TGridView* view = ui->viewOrdrelinje;
-    const bool synlig = ValutaKolonnerSynlige(Val("Or_Vu_ID").toString(), FHovedVuId, piVu, true);
-    for (const char* kolonne : {"Ol_ValutaPris", "SumLinjeValuta"})
+    // "Pris" may be hidden by the user's layout or by a right.
+    const TGridColumn* pris = view->ColumnByFieldName(QStringLiteral("Ol_Pris"));
+    const TField* prisFelt = Ordrelinje->FindField(QStringLiteral("Ol_Pris"));
+    const bool prisSynlig = pris ? pris->Visible() : !prisFelt || prisFelt->Visible;
+    const bool synlig = ValutaKolonnerSynlige(Val("Or_Vu_ID").toString(), FHovedVuId, piVu, prisSynlig);
+    for (const char* kolonne : {"Ol_ValutaPris", "ValutaLinjeSum"})
         if (TField* f = Ordrelinje->FindField(QString::fromLatin1(kolonne)))
             f->Visible = synlig;
     view->viewport()->update();

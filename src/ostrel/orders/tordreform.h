@@ -33,6 +33,7 @@ class QTimer;
 class QMenu;
 class QMenuBar;
 class TField;
+class TGridView;
 class TScopedTransaction;
 namespace ostrel::orders {
 class TOrdreLaas;
@@ -57,6 +58,8 @@ public:
     TDataSet* qryDimensjoner;
     TDataSet* qryRekvisisjon;
     TDataSet* qrySalgskanal;
+    // The delivery details of the order (Halvmark installations; opened only there).
+    TDataSet* OrdreLevering;
     // The stock panel of the current line beside the line grid.
     TDataSet* VareInfo = nullptr;
     QWidget* pnlVareInfo = nullptr;
@@ -112,6 +115,8 @@ public:
     QAction* actiOppgiPrisValuta;          // "Oppgi pris i valuta"
     QAction* dxBtnSettLevertLikBestilt;    // "Sett levert lik bestilt antall"
     QAction* dxWarningOnNegBeholdning;     // "Vis advarsel når varen ikke er på lager"
+    QAction* pmiTilpassKolonner;           // "Tilpass kolonner...", administrators only
+    QAction* pmiGrupperSesong;             // "Gruppèr linjene på sesong"
     std::unique_ptr<ostrel::orders::TOrdrelinjeRegler> Linjeregler;
     // Effectuates the order, or takes the effectuation back while the caption is "Opphev".
     void actiEffektuerExecute();
@@ -122,6 +127,8 @@ public:
     void CheckRecord(TFaultCollector& faults) override;
     // The simple layout leaves out the EDI status command and the package and pallet counts.
     void OnSimpleForm() override;
+    // In Halvmark installations a pending edit of the order is saved before the window closes.
+    bool FormCloseQuery() override;
 
     // The order's status text (Or_Statustekst).
     QString Statustekst() const;
@@ -160,12 +167,19 @@ private:
     void OrdreBeforePost();
     void OrdreAfterPost();
     void OrdreBeforeEdit();
+    void OrdreBeforeCancel();
     void OrdreAfterCancel();
     void OrdreBeforeDelete();
     void OrdreAfterScroll();
     void OrdreAfterRefresh();
     void OrdreDSDataChange();
     void ReadTotals();
+    // The delivery details (Halvmark installations).
+    void HalvmarkOppsett();
+    void OrdreLeveringBeforeInsert();
+    void OrdreLeveringNewRecord();
+    void OrdreLeveringBeforePost();
+    void LesOrdreLevering(const QVariant& orId);
     void FraktEtterLinje();
     void ByggVareInfo();
     void OrdrelinjeDSDataChange();
@@ -186,6 +200,9 @@ private:
     QHash<int, TPriskategori> FPriskategorier;
     QHash<QString, TValuta> FValutaer;
     void ShowHeaderTexts();
+    const TField* KundeIDragning(const TGridView* kilde) const;
+    void SettKommisjonKolonner();
+    void GrupperPaaSesong(bool on);
 
     // Header rules.
     void OrdreOr_Ku_IDChange();

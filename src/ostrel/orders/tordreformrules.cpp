@@ -90,4 +90,22 @@ TCurrency ValutaSum(TCurrency sumInklMva, TCurrency kurs, TCurrency forhold)
     }
 }
 
+bool HalvmarkInstallasjon(const QString& firmanavn)
+{
+    return firmanavn.contains(QStringLiteral("Halvmark"));
+}
+
+const QStringList& OrdreleveringStatuser()
+{
+    static const QStringList statuser{QStringLiteral("Registrert"), QStringLiteral("Godkjent"), QStringLiteral("Avvist")};
+    return statuser;
+}
+
+QString OrdreleveringLagreNekt(int odStatus, bool harArbeidsliste)
+{
+    if (odStatus == kOrdreleveringGodkjent && !harArbeidsliste)
+        return QStringLiteral("Du kan ikke godkjenne en ordre uten at den tilhører en arbeidsliste");
+    return {};
+}
+
 } // namespace ostrel::orders

@@ -7,6 +7,7 @@
 #include "core/faults.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace ostrel::orders {
@@ -62,5 +63,15 @@ QString OrdreSlettSporsmaal(int orId);
 // The total including VAT in the order currency: the local amount divided by the rate and
 // multiplied by the currency's ratio; 0 when the rate is 0.
 TCurrency ValutaSum(TCurrency sumInklMva, TCurrency kurs, TCurrency forhold);
+
+// Installations whose company name contains "Halvmark" keep delivery details with their orders.
+bool HalvmarkInstallasjon(const QString& firmanavn);
+
+// The statuses of the delivery details, by their value 0, 1 and 2.
+const QStringList& OrdreleveringStatuser();
+constexpr int kOrdreleveringGodkjent = 1;
+// Why the delivery details may not be saved; empty when they may. An approval needs the
+// order's work list (project).
+QString OrdreleveringLagreNekt(int odStatus, bool harArbeidsliste);
 
 } // namespace ostrel::orders

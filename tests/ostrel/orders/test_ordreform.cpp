@@ -28,6 +28,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -286,11 +291,21 @@ TEST_F(OrdreFormTest, AnEffectuatedOrderRefusesEditsAndDeletesAndTheOfferSwitch)
 
 TEST_F(OrdreFormTest, TotalsAreTheLinesSumsInBothCurrencies)
 {
+    // The currency columns only for an order in another currency than the main one.
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    const auto valutakolonner = [&form] {
+        return QStringLiteral("%1 %2").arg(form->Ordrelinje->FieldByName(QStringLiteral("Ol_ValutaPris"))->Visible)
+            .arg(form->Ordrelinje->FieldByName(QStringLiteral("ValutaLinjeSum"))->Visible);
+    };
+    EXPECT_EQ(valutakolonner(), QStringLiteral("0 0"));
+    CloseWindows();
     // 4 x 199 less 5 % and 1 x 620, 25 % VAT; the order in SEK at 98.50 per 100.
     Sql(QStringLiteral("update Ordre set Or_Vu_ID = 'SEK', Or_Vu_Kurs = 98.5 where Or_ID = 1"));
     Sql(QStringLiteral("update Ordrelinje set Ol_Levert = Ol_Bestilt where Ol_ID = 2"));
-    TOrdreForm* form = LocateOrder(1);
+    form = LocateOrder(1);
     ASSERT_TRUE(form);
+    EXPECT_EQ(valutakolonner(), QStringLiteral("1 1"));
     const auto text = [form](const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
     EXPECT_EQ(text("lblSumBestiltEksMva"), QStringLiteral("1\u00a0376,20"));
     EXPECT_EQ(text("lblSumBestiltMva"), QStringLiteral("344,05"));
@@ -598,6 +613,11 @@ TEST_F(OrdreFormTest, AnOrderBeingEditedIsLockedForOtherUsersUntilSavedCancelled
     ASSERT_EQ(form->Ordre->State(), TDataSetState::dsEdit) << Shown().toStdString();
     const QString kariFaar = karisLaas->Laas(1).Melding;
     EXPECT_TRUE(kariFaar.startsWith(laastAv(FRole)) && kariFaar.endsWith(slutt)) << kariFaar.toStdString();
+    // A refused delete takes nothing with it: what it clears first stays as it was.
+    Sql(QStringLiteral("update Ordrelinje set Ol_Levert = 1 where Ol_ID = 1;"
+                       "insert into OrdreAlias (Ora_Or_Id, Ora_System, Ora_Alias) values (1, 'WEB', 'W-9')"));
+    const QString foerSletting = QStringLiteral("select (select Ol_Levert::int from Ordrelinje where Ol_ID = 1) || ' ' || "
+                                                "(select count(*) from OrdreAlias where Ora_Or_Id = 1)");
     for (const auto& [hva, skriv] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
              {"effectuate", [&] { ostrel::orders::EffektuerOrdre(annen, 1, false); }},
              {"delete", [&] { TDataSet::Exec(annen, QStringLiteral("select dbo.SlettOrdre(1)")); }}}) {
@@ -609,6 +629,7 @@ TEST_F(OrdreFormTest, AnOrderBeingEditedIsLockedForOtherUsersUntilSavedCancelled
         }
     }
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 0);
+    EXPECT_EQ(Value(foerSletting).toString(), QStringLiteral("1 1"));
     ASSERT_TRUE(karisLaas->Laas(2).Melding.isEmpty());
     karisLaas->Frigi();
 
@@ -802,6 +823,8 @@ TEST_F(OrdreFormTest, AnArticleTheWarehouseCannotDeliverIsPutOnAnOrderFromAnothe
     ConnectAs({}); // the company name is read at the login
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
+    for (const char* felt : {"Va_AntPrEnhet", "Ol_PlukketAv"})
+        EXPECT_TRUE(form->Ordrelinje->FieldByName(QString::fromLatin1(felt))->Visible) << felt;
     bool vist = false;
     WhenModal([&](QWidget* modal) {
         auto* dlg = qobject_cast<TfrmLeggVarePaaAnnenOrdre*>(modal);
@@ -835,6 +858,213 @@ TEST_F(OrdreFormTest, AnArticleTheWarehouseCannotDeliverIsPutOnAnOrderFromAnothe
                                    "where l.Ol_Va_ID = '100010' and o.Or_ID <> 1 and o.Or_Status = 0 and o.Or_Ku_ID = 10002"))
                   .toString(),
               QStringLiteral("1000 10002 12.5 620"));
+}
+
+TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThemWithTheOrder)
+{
+    // Elsewhere the page stays hidden and nothing reads the details.
+    TOrdreForm* annen = LocateOrder(1);
+    ASSERT_TRUE(annen);
+    auto* sider = Child<QTabWidget>(annen, "pcOrdre");
+    EXPECT_FALSE(sider->isTabVisible(sider->indexOf(Child<QWidget>(annen, "tsLevering"))));
+    EXPECT_TRUE(sider->isTabVisible(sider->indexOf(Child<QWidget>(annen, "tsFlereDetaljer"))));
+    EXPECT_FALSE(annen->OrdreLevering->Active());
+
+    Sql(QStringLiteral("update Innstillinger set In_Firmanavn = 'Halvmark Selskapsmat AS';"
+                       "update Ordre set Or_Lb_ID = 1, Or_Bb_ID = 2, Or_An_ID = 'KN' where Or_ID = 1;"
+                       "insert into Prosjekt (Pkt_ID, Pkt_Navn) values (7, 'Julebord')"));
+    ConnectAs({}); // the company name is read at the login
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    Settle();
+    sider = Child<QTabWidget>(form, "pcOrdre");
+    auto* detaljer = Child<QGroupBox>(form, "gbLeveringsdetaljer");
+    QWidget* ordreside = Child<QWidget>(form, "tsOrdre");
+    EXPECT_EQ(detaljer->parentWidget(), ordreside);
+    for (const char* side : {"tsLevering", "tsFlereDetaljer"})
+        EXPECT_FALSE(sider->isTabVisible(sider->indexOf(Child<QWidget>(form, side)))) << side;
+    // Under the order box, from the left edge to the order box's right edge.
+    const QRect ordreboks = Child<QGroupBox>(form, "GroupBox3")->geometry();
+    EXPECT_GT(detaljer->geometry().top(), ordreboks.bottom());
+    EXPECT_EQ(detaljer->geometry().left(), Child<QGroupBox>(form, "gbKunde")->geometry().left());
+    EXPECT_EQ(detaljer->geometry().right(), ordreboks.right());
+    EXPECT_LT(Child<QGroupBox>(form, "GroupBox4")->geometry().top(), ordreboks.bottom()) << "beside the order box";
+    EXPECT_GE(sider->height(), 350);
+    EXPECT_EQ(Child<QComboBox>(form, "cxDBLookupComboBox1")->parentWidget(), detaljer);
+    const struct {
+        const char* label;
+        const char* tekst;
+    } tekster[] = {{"lblOrdre37", "Arbeidsliste"}, {"lblOd_Leveringssted", "Merknader"}, {"lblOd_Fritekst1", "Formål"},
+                   {"lblOd_Fritekst2", "Gjesteliste"}};
+    for (const auto& t : tekster)
+        EXPECT_EQ(Child<QLabel>(form, t.label)->text(), QString::fromUtf8(t.tekst)) << t.label;
+
+    // An approval needs the work list; the details are written with the order, or not at all.
+    Child<QPlainTextEdit>(form, "dbOd_Leveringssted")->setPlainText(QStringLiteral("Festsalen, 2. etasje"));
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit) << "a change of the details is a change of the order";
+    Type(Child<QLineEdit>(form, "dbOd_Navn"), QStringLiteral("Kari Nordmann"));
+    Child<QDateTimeEdit>(form, "dbOd_TidStart")->setDateTime(QDateTime(QDate(2026, 12, 20), QTime(18, 0)));
+    Type(Child<QLineEdit>(form, "dbOd_AntallGjester"), QStringLiteral("40"));
+    Choose(Child<QComboBox>(form, "cbOd_Status"), 1);
+    const auto lagreFeil = [form] {
+        try {
+            form->MainDataSet()->Post();
+        } catch (const std::exception& e) {
+            return ExceptionMessage(e);
+        }
+        return QString();
+    };
+    EXPECT_EQ(lagreFeil(), QStringLiteral("Du kan ikke godkjenne en ordre uten at den tilhører en arbeidsliste"));
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    const QString lagret = QStringLiteral("select Od_Leveringssted || '|' || Od_Navn || '|' || Od_Status || '|' || "
+                                          "Od_AntallGjester || '|' || to_char(Od_TidStart, 'DD.MM.YYYY HH24:MI') || '|' || "
+                                          "coalesce(o.Or_Pkt_ID, 0) from Ordrelevering join Ordre o on o.Or_ID = Od_Or_ID "
+                                          "where Od_Or_ID = 1");
+    EXPECT_TRUE(Value(lagret).isNull());
+    Choose(Child<QComboBox>(form, "cxDBLookupComboBox1"), 7);
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    EXPECT_EQ(Value(lagret).toString(), QStringLiteral("Festsalen, 2. etasje|Kari Nordmann|1|40|20.12.2026 18:00|7"));
+
+    // A cancel drops a change of the details; the page change keeps them shown.
+    Type(Child<QLineEdit>(form, "dbOd_Navn"), QStringLiteral("Ola Nordmann"));
+    form->MainDataSet()->Cancel();
+    EXPECT_EQ(Value(lagret).toString(), QStringLiteral("Festsalen, 2. etasje|Kari Nordmann|1|40|20.12.2026 18:00|7"));
+    EXPECT_EQ(Child<QLineEdit>(form, "dbOd_Navn")->text(), QStringLiteral("Kari Nordmann"));
+    sider->setCurrentWidget(Child<QWidget>(form, "tsVektOgMaal"));
+    sider->setCurrentWidget(ordreside);
+    EXPECT_EQ(Child<QLineEdit>(form, "dbOd_Navn")->text(), QStringLiteral("Kari Nordmann"));
+
+    // A new order shows no details of the one before; its details save the order first.
+    form->MainDataSet()->Insert();
+    EXPECT_TRUE(Child<QLineEdit>(form, "dbOd_Navn")->text().isEmpty());
+    const int orId = form->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
+    Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10002"));
+    // The customer's terms are not taken over here.
+    EXPECT_EQ(Child<QComboBox>(form, "DBLookupComboBox4")->currentData(), QVariant());
+    Choose(Child<QComboBox>(form, "DBLookupComboBox4"), 2);
+    Choose(Child<QComboBox>(form, "DBLookupComboBox5"), 1);
+    Choose(Child<QComboBox>(form, "DBLookupComboBox2"), QStringLiteral("KN"));
+    Type(Child<QLineEdit>(form, "dbOd_Navn"), QStringLiteral("Per Hansen"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), orId).toInt(), 10002) << "the order was saved first";
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->OrdreLevering->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(form->OrdreLevering->FieldByName(QStringLiteral("Od_Or_ID"))->AsInteger(), orId);
+    EXPECT_EQ(Child<QComboBox>(form, "cbOd_Status")->currentText(), QStringLiteral("Registrert"));
+    EXPECT_EQ(lagreFeil(), QStringLiteral("Feltet 'Leveringssted' må fylles ut"));
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    Child<QPlainTextEdit>(form, "dbOd_Leveringssted")->setPlainText(QStringLiteral("Kantina"));
+    Child<QDateTimeEdit>(form, "dbOd_TidStart")->setDateTime(QDateTime(QDate(2026, 12, 21), QTime(11, 30)));
+    // Closing the window saves the pending edit without asking.
+    (*Boxes)->Shown.clear();
+    form->MDIContainer()->CloseWindow();
+    Settle();
+    EXPECT_TRUE((*Boxes)->Shown.isEmpty()) << Shown().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select Od_Navn || '|' || Od_Leveringssted || '|' || Od_Status from Ordrelevering "
+                                   "where Od_Or_ID = :Or"),
+                    {{QStringLiteral("Or"), orId}})
+                  .toString(),
+              QStringLiteral("Per Hansen|Kantina|0"));
+}
+
+TEST_F(OrdreFormTest, ACommissionOrderShowsItsCountsAndLosesThemWhenItBecomesAnotherType)
+{
+    Sql(QStringLiteral("insert into Ordretype (Ort_ID, Ort_Navn, Ort_Kode) values (6, 'Kommisjon', 'K');"
+                       "update Ordre set Or_Ordretype = 6, Or_Lb_ID = 1, Or_Bb_ID = 2, Or_An_ID = 'KN' where Or_ID = 1;"
+                       "insert into OrdrelinjeKommisjon (Olk_Ol_Id, Olk_Opptalt, Olk_Solgt, Olk_Retur) values (1, 4, 3, 1), (2, 1, 1, 0);"
+                       "insert into OrdreKSD (Oksd_Or_Id, Oksd_InsDato, Oksd_InsBruker) values (1, '2026-12-03 14:00', 'kari')"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    const auto kolonne = [form](const char* felt) { return form->Ordrelinje->FieldByName(QString::fromLatin1(felt)); };
+    for (const auto& [felt, tekst] : {std::pair{"Olk_Opptalt", "Opptalt"}, std::pair{"Olk_Solgt", "Solgt"}, std::pair{"Olk_Retur", "Retur"}}) {
+        EXPECT_TRUE(kolonne(felt)->Visible) << felt;
+        EXPECT_EQ(kolonne(felt)->DisplayLabel, QString::fromLatin1(tekst));
+    }
+    // Pack quantities and pickers belong to the pack-quantity installations.
+    EXPECT_FALSE(kolonne("Va_AntPrEnhet")->Visible);
+    EXPECT_FALSE(kolonne("Ol_PlukketAv")->Visible);
+    // The customs text shows the date as its first eight characters.
+    EXPECT_EQ(Child<QLabel>(form, "DBText11")->text(), QStringLiteral("Fortollet 03.12.26 av kari"));
+
+    const QString tellinger = QStringLiteral("select count(*) from OrdrelinjeKommisjon where Olk_Ol_Id in (1, 2)");
+    Choose(Child<QComboBox>(form, "cbOrdretype"), 1);
+    EXPECT_FALSE(kolonne("Olk_Opptalt")->Visible);
+    form->MainDataSet()->Cancel();
+    EXPECT_TRUE(kolonne("Olk_Opptalt")->Visible);
+    EXPECT_EQ(Value(tellinger).toInt(), 2) << "a cancelled change keeps them";
+    Choose(Child<QComboBox>(form, "cbOrdretype"), 1);
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    EXPECT_EQ(Value(tellinger).toInt(), 0);
+    EXPECT_FALSE(kolonne("Olk_Opptalt")->Visible);
+    // A change between other types leaves the counts alone.
+    Sql(QStringLiteral("insert into OrdrelinjeKommisjon (Olk_Ol_Id, Olk_Opptalt) values (1, 2)"));
+    Choose(Child<QComboBox>(form, "cbOrdretype"), 2);
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(tellinger).toInt(), 1);
+}
+
+TEST_F(OrdreFormTest, OnlyAdministratorsArrangeTheLineGridsColumns)
+{
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->pmiTilpassKolonner->isVisible());
+    ConnectAs({QStringLiteral("r_OstrelAdministrator")});
+    form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->pmiTilpassKolonner->isVisible());
+    bool vist = false;
+    WhenModal([&vist](QWidget* modal) {
+        vist = true;
+        modal->close();
+    });
+    form->pmiTilpassKolonner->trigger();
+    EXPECT_TRUE(vist);
+}
+
+TEST_F(OrdreFormTest, ACustomerDraggedFromAGridIsDroppedOnTheCustomerNumber)
+{
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    auto* kundenr = Child<QLineEdit>(form, "Or_Ku_IdEdit");
+    const auto slipp = [kundenr](TGridView* kilde) {
+        std::unique_ptr<QMimeData> rader(TGridView::RowsMimeData(kilde));
+        QDragEnterEvent inn(kundenr->rect().center(), Qt::CopyAction, rader.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(kundenr, &inn);
+        if (!inn.isAccepted())
+            return false;
+        QDropEvent slipp(kundenr->rect().center(), Qt::CopyAction, rader.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(kundenr, &slipp);
+        return true;
+    };
+    TSourceGrid varer(QStringLiteral("select Va_ID, Va_Navn from Vare where Va_ID = '100001'"));
+    EXPECT_FALSE(slipp(varer.View)) << "articles are no customers";
+    TSourceGrid kunder(QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_ID = 10003"));
+    ASSERT_TRUE(slipp(kunder.View));
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_Ku_ID"))->AsInteger(), 10003);
+    EXPECT_EQ(kundenr->text(), QStringLiteral("10003"));
+    EXPECT_EQ(Child<QLabel>(form, "dbKu_Navn")->text(),
+              Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 10003")).toString());
+}
+
+TEST_F(OrdreFormTest, TheLinesAreGroupedByTheirArticlesSeasonOnRequest)
+{
+    Sql(QStringLiteral("update Vare set Va_Ses_Id = 1 where Va_ID = '100001'; update Vare set Va_Ses_Id = 2 where Va_ID = '100010'"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    TGridView* view = Child<TGridView>(form, "viewOrdrelinje");
+    TGridColumn* sesong = view->ColumnByFieldName(QStringLiteral("Sesong"));
+    ASSERT_TRUE(sesong);
+    form->pmiGrupperSesong->trigger();
+    EXPECT_EQ(view->GroupColumns(), QList<TGridColumn*>{sesong});
+    QStringList grupper;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        if (view->GroupLevel(row) >= 0)
+            grupper << view->model()->index(row, 0).data().toString();
+    EXPECT_EQ(grupper.size(), 2) << grupper.join(QLatin1Char('|')).toStdString();
+    form->pmiGrupperSesong->trigger();
+    EXPECT_TRUE(view->GroupColumns().isEmpty());
 }
 
 } // namespace

@@ -236,6 +236,25 @@ TEST(OrdreTotals, CurrencySumIsTheLocalSumAtTheOrdersRate)
             << c.sum << " / " << c.kurs;
 }
 
+TEST(Ordrelevering, HalvmarkByCompanyNameAndApprovalOnlyWithAWorkList)
+{
+    const struct {
+        const char* firma;
+        bool halvmark;
+    } firmaer[] = {{"Halvmark Selskap AS", true}, {"Kantine Halvmark", true}, {"HALVMARK AS", false}, {"", false}};
+    for (const auto& c : firmaer)
+        EXPECT_EQ(HalvmarkInstallasjon(QString::fromUtf8(c.firma)), c.halvmark) << c.firma;
+    const struct {
+        int status;
+        bool arbeidsliste;
+        bool nekt;
+    } cases[] = {{0, false, false}, {1, false, true}, {1, true, false}, {2, false, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(OrdreleveringLagreNekt(c.status, c.arbeidsliste),
+                  c.nekt ? QStringLiteral("Du kan ikke godkjenne en ordre uten at den tilhører en arbeidsliste") : QString())
+            << c.status << c.arbeidsliste;
+}
+
 TEST(OrdreHeader, TermsComeFromTheCustomerOrTheSupplier)
 {
     const struct {
