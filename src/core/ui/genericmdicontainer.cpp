@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
@@ -124,7 +125,13 @@ TfrmGenericMDIForm* TfrmGenericMDIContainer::CreateNewTab()
     page->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(form);
+    // A window smaller than its fields scrolls instead of squeezing them over each other.
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("sbWindow"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(form);
+    layout->addWidget(scroll);
     // The record window takes the new-window tab's place; a new one follows it.
     const int newTab = NewTabIndex();
     if (newTab >= 0) {
@@ -197,17 +204,17 @@ QWidget* TfrmGenericMDIContainer::GetTabSheet(const TfrmGenericMDIForm* AGeneric
 
 TfrmGenericMDIForm* TfrmGenericMDIContainer::GetMDIFromTabsheet(QWidget* ATabsheet) const
 {
-    return ATabsheet ? ATabsheet->findChild<TfrmGenericMDIForm*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    const auto* scroll =
+        ATabsheet ? ATabsheet->findChild<QScrollArea*>(QStringLiteral("sbWindow"), Qt::FindDirectChildrenOnly) : nullptr;
+    return scroll ? qobject_cast<TfrmGenericMDIForm*>(scroll->widget()) : nullptr;
 }
 
 int TfrmGenericMDIContainer::GetGenericMDICount() const
 {
     int count = 0;
     for (int i = 0; i < pcMain->count(); ++i)
-        if (!IsNewTab(i))
-            for (const TfrmGenericMDIForm* form : pcMain->widget(i)->findChildren<TfrmGenericMDIForm*>(
-                     QString(), Qt::FindDirectChildrenOnly))
-                count += QString::fromLatin1(form->metaObject()->className()) == FGenericMDIClass ? 1 : 0;
+        if (const TfrmGenericMDIForm* form = IsNewTab(i) ? nullptr : GetMDIFromTabsheet(pcMain->widget(i)))
+            count += QString::fromLatin1(form->metaObject()->className()) == FGenericMDIClass ? 1 : 0;
     return count;
 }
 

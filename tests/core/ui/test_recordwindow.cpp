@@ -37,6 +37,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -297,6 +299,27 @@ TEST_F(RecordWindowTest, OpensAsATabWithTheHighest50AndTheRightsOfItsClass)
     EXPECT_EQ(Current(form).toInt(), 9951);
     EXPECT_EQ(vare->ui.edtNavn->text(), QStringLiteral("Vare 9951"));
     EXPECT_EQ(container->GetGenericMDICount(), 2);
+}
+
+TEST_F(RecordWindowTest, AWindowSmallerThanItsFieldsScrollsInsteadOfSqueezingThem)
+{
+    auto* vare = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    ASSERT_TRUE(vare);
+    QWidget* frame = vare->MDIContainer()->FrameWindow();
+    auto* scroll = vare->MDIContainer()->GetTabSheet(vare)->findChild<QScrollArea*>(QStringLiteral("sbWindow"));
+    ASSERT_TRUE(scroll);
+
+    frame->resize(260, 120);
+    Settle();
+    EXPECT_GE(vare->height(), vare->minimumSizeHint().height());
+    EXPECT_GE(vare->ui.edtNavn->height(), vare->ui.edtNavn->minimumSizeHint().height());
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+
+    // Given room, the window fills it and nothing scrolls.
+    frame->resize(900, 650);
+    Settle();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(vare->height(), scroll->viewport()->height());
 }
 
 TEST_F(RecordWindowTest, AnOpeningStartedDuringAnotherOpensNothing)
