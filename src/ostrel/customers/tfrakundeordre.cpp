@@ -2,6 +2,7 @@
 
 #include "kundegridhelpers.h"
 
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/dialogs.h"
@@ -60,6 +61,13 @@ const char* const kOrdrelinjeSql =
     "where l.Ol_Or_ID = :Or_ID\n"
     "order by l.Ol_ID";
 
+// Minutes as the clock shows them: the minute boundaries between from and to.
+const char* const kBookingSql =
+    "select b.Boo_ID, b.Boo_Ol_ID, b.Boo_Fra, b.Boo_Til,\n"
+    "  (extract(epoch from date_trunc('minute', b.Boo_Til) - date_trunc('minute', b.Boo_Fra)) / 60)::integer as Duration\n"
+    "from Boo_Booking b\n"
+    "where b.Boo_Ol_ID = :Ol_ID\n"
+    "order by b.Boo_Fra";
 
 } // namespace
 
@@ -80,9 +88,11 @@ TfraKundeOrdre::TfraKundeOrdre(QWidget* parent) : TfraGeneric(parent)
                                    ShowWarning(QStringLiteral("Du kan ikke slette ordre her. Du må åpne ordrevinduet og slette der."));
                                    Abort();
                                }}},
-               {.Name = "aqryOrdrelinje", .SQL = QString::fromLatin1(kOrdrelinjeSql), .Master = "aqryOrdre", .MasterFields = {"Or_ID"}}});
+               {.Name = "aqryOrdrelinje", .SQL = QString::fromLatin1(kOrdrelinjeSql), .Master = "aqryOrdre", .MasterFields = {"Or_ID"}},
+               {.Name = "qryBooking", .SQL = QString::fromLatin1(kBookingSql), .Master = "aqryOrdrelinje", .MasterFields = {"Ol_ID"}}});
     aqryOrdre = sets[0];
     aqryOrdrelinje = sets[1];
+    qryBooking = sets[2];
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -123,6 +133,12 @@ TfraKundeOrdre::TfraKundeOrdre(QWidget* parent) : TfraGeneric(parent)
                                 {"Ol_Rabatt", "Rabatt"},
                                 {"LinjeSumEksMva", "Sum eks. mva."}});
     viewOrdrelinje->SetDataSet(aqryOrdrelinje);
+    cxgBooking = new TGrid(splitter, QStringLiteral("cxgBooking"));
+    viewBooking = cxgBooking->AddView(QStringLiteral("viewBooking"));
+    viewBooking->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AddColumns(viewBooking, {{"Boo_Fra", "Fra"}, {"Boo_Til", "Til"}, {"Duration", "Ant. Minutter"}});
+    viewBooking->ColumnByFieldName(QStringLiteral("Duration"))->SetSummary(TGridColumn::skSum);
+    viewBooking->SetDataSet(qryBooking);
     layout->addWidget(splitter, 1);
     lblSum = new QLabel(this);
     lblSum->setObjectName(QStringLiteral("lblSum"));
@@ -183,11 +199,22 @@ TfraKundeOrdre::TfraKundeOrdre(QWidget* parent) : TfraGeneric(parent)
 
 void TfraKundeOrdre::Execute(int Ku_ID)
 {
+    BookingCheck();
     CurrentKu_Id = Ku_ID;
     aqryOrdre->Close();
     aqryOrdre->ParamByName(QStringLiteral("Ku_ID")).SetValue(Ku_ID);
     aqryOrdre->Open();
     aqryOrdre->First();
+}
+
+void TfraKundeOrdre::BookingCheck()
+{
+    if (!qryBooking)
+        return; // removed before
+    if (dmDataModul && dmDataModul->IsBookingInstalled())
+        return; // the bookings follow the focused line
+    delete cxgBooking.data();
+    delete qryBooking.data();
 }
 
 void TfraKundeOrdre::CloseOrders()

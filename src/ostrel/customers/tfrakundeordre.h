@@ -1,7 +1,8 @@
 // The customer's orders on the card's tab "Ordrer": newest first with their sums, the lines of
 // the focused order, and a filter on the lines ("Vis ordre med følgende vare:") that re-reads
-// the orders once typing has paused for about 0.9 s. Orders are opened, made and deleted in
-// the order window, never here.
+// the orders once typing has paused for about 0.9 s. Where the booking manager is installed
+// the bookings of the focused line show under the lines; elsewhere that level is removed for
+// good. Orders are opened, made and deleted in the order window, never here.
 #pragma once
 
 #include "core/ui/genericframe.h"
@@ -31,6 +32,8 @@ public:
 
     TDataSet* aqryOrdre;
     TDataSet* aqryOrdrelinje;
+    // The bookings of the focused line; null once the booking check has removed them.
+    QPointer<TDataSet> qryBooking;
     QLineEdit* edVareFilter;
     QTimer* tmrVareFilter;
     QLabel* lblSum;
@@ -38,6 +41,8 @@ public:
     TGridView* viewOrdre;
     TGrid* cxgOrdrelinje;
     TGridView* viewOrdrelinje;
+    QPointer<TGrid> cxgBooking;
+    QPointer<TGridView> viewBooking;
     QMenu* pmOrdre;
     QAction* actApneOrdre;
     QAction* actNyOrdre;
@@ -53,6 +58,9 @@ public:
     std::function<void()> OnVisIReskontro;
 
 private:
+    // Run each time the orders are shown: the bookings are read where the booking manager
+    // is installed, else their level is removed for the rest of the frame's life.
+    void BookingCheck();
     void FilterTick();
     void ApplyFilter();
     void ShowSums();

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -225,6 +226,8 @@ void TKundeKortFaner::CustomerMoved()
     const int ku = KuId();
     if (ku == FBoundKu_Id)
         return;
+    FCustomerMoving = true;
+    const auto moved = qScopeGuard([this] { FCustomerMoving = false; });
     PageControl1Change();
     pcTopChange();
 }
@@ -278,7 +281,7 @@ void TKundeKortFaner::PageControl1Change()
         ShowStatistikk();
         Navigator->Bind(nullptr);
     } else if (page == tsReskontro) {
-        ShowReskontro(!frmReskontro);
+        ShowReskontro(!frmReskontro, !FCustomerMoving);
         Navigator->Bind(nullptr);
     } else if (page == tsGrupper) {
         if (!qryKundegruppeListe->Active())
@@ -334,7 +337,7 @@ void TKundeKortFaner::ShowStatistikk()
 }
 
 // The ledger window of the receivables, embedded without its own frame and customer choice.
-void TKundeKortFaner::ShowReskontro(bool firstTime)
+void TKundeKortFaner::ShowReskontro(bool firstTime, bool expand)
 {
     if (!TWindowRegistry::Contains(QString::fromLatin1(kReskontroClass)))
         return;
@@ -355,6 +358,11 @@ void TKundeKortFaner::ShowReskontro(bool firstTime)
         for (const char* name : {"edKu_Id", "Label2"})
             if (auto* w = Named<QWidget>(frmReskontro, name))
                 w->setVisible(false);
+        // One customer's ledger is not filtered further.
+        if (auto* view = Named<TGridView>(frmReskontro, "viewPrKunde")) {
+            view->SetColumnFiltering(false);
+            view->SetFilterBoxMode(TGridView::fbNever);
+        }
         frmReskontro->show();
     }
     if (!frmReskontro)
@@ -365,6 +373,12 @@ void TKundeKortFaner::ShowReskontro(bool firstTime)
         intern->setChecked(true);
     if (auto* refresh = Named<QAbstractButton>(pnlReskontroTop, "btnRefresh"))
         refresh->click();
+    if (auto* view = Named<TGridView>(frmReskontro, "viewPrKunde")) {
+        if (expand)
+            view->FullExpand();
+        else
+            view->FullCollapse();
+    }
 }
 
 // The customer's documents in the archive, listed under the owner kind "Kunde".

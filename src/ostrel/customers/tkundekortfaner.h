@@ -86,7 +86,9 @@ protected:
 private:
     int KuId() const;
     void CustomerMoved();
-    void ShowReskontro(bool firstTime);
+    // The ledger for the customer: its rows expanded when the tab is shown, collapsed when
+    // the customer changes while it is shown.
+    void ShowReskontro(bool firstTime, bool expand);
     void ShowStatistikk();
     void PostPendingDetails();
     void ShowKundedokument();
@@ -97,4 +99,5 @@ private:
     QTabWidget* FTop;
     TDataSet* FKunde;
     int FBoundKu_Id = -1;
+    bool FCustomerMoving = false; // the tab shown is bound again to another customer
 };

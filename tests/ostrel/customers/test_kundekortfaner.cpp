@@ -51,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -138,6 +139,56 @@ TEST_F(KundeKortFanerTest, OrdersShowTheirSumsNewestFirstAndTheLineFilterReadsOn
     EXPECT_EQ((*Boxes)->Texts(),
               QStringList{QStringLiteral("Du kan ikke slette ordre her. Du må åpne ordrevinduet og slette der.")});
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordre where Or_Ku_ID = 10003")).toInt(), 3);
+}
+
+// Bookings are a level under the lines only where the booking manager is installed; elsewhere
+// the level goes when the orders are first shown and stays gone.
+TEST_F(KundeKortFanerTest, BookingsShowUnderTheOrderLinesOnlyWithTheBookingManager)
+{
+    Sql(QStringLiteral(
+        "insert into Ordre (Or_ID, Or_Ku_ID, Or_Status, Or_MvaSats) values (900011, 10003, 0, 25);"
+        "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Navn, Ol_Bestilt, Ol_Levert, Ol_Pris, Ol_Rabatt) values "
+        "(990011, 900011, '100001', 'Pute lin grå', 1, 0, 100, 0), (990012, 900011, '200001', 'Kaffe 500 g', 1, 0, 50, 0);"
+        "insert into Boo_Booking (Boo_Id, Boo_Ol_Id, Boo_Fra, Boo_Til) values "
+        "(1, 990011, '2026-12-18 10:00:50', '2026-12-18 10:45:10'), (2, 990011, '2026-12-18 09:00', '2026-12-18 10:30'),"
+        "(3, 990012, '2026-12-18 12:00', '2026-12-18 13:00')"));
+    TKundeForm* form = Card(10003);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->Faner->tsOrdrer);
+    TfraKundeOrdre* orders = form->Faner->fraOrdre;
+    ASSERT_TRUE(orders);
+    EXPECT_FALSE(orders->cxgBooking);
+    EXPECT_FALSE(orders->qryBooking);
+    EXPECT_FALSE(form->findChild<TDataSet*>(QStringLiteral("qryBooking")));
+    EXPECT_EQ(orders->aqryOrdrelinje->RecordCount(), 2); // the lines are there all the same
+
+    // Installed later, the bookings do not come back on this card.
+    Sql(QStringLiteral("alter table Innstillinger add column In_BookingManager smallint not null default 1"));
+    const auto dropColumn = qScopeGuard([this] { Sql(QStringLiteral("alter table Innstillinger drop column In_BookingManager")); });
+    ShowTab(form, form->Faner->tsKontakt);
+    ShowTab(form, form->Faner->tsOrdrer);
+    EXPECT_FALSE(orders->cxgBooking);
+
+    // With the booking manager the focused line shows its bookings, earliest first, in whole
+    // minutes of the clock, summed in the footer.
+    std::unique_ptr<TfraKundeOrdre> frame(CreateFrame<TfraKundeOrdre>());
+    frame->Execute(10003);
+    ASSERT_TRUE(frame->qryBooking);
+    ASSERT_TRUE(frame->viewBooking);
+    ASSERT_TRUE(frame->aqryOrdrelinje->Locate(QStringLiteral("Ol_ID"), 990011));
+    TDataSet* b = frame->qryBooking;
+    ASSERT_EQ(b->RecordCount(), 2);
+    EXPECT_EQ(Cell(b, 0, "Boo_ID").toInt(), 2);
+    EXPECT_EQ(Cell(b, 0, "Duration").toInt(), 90);
+    EXPECT_EQ(Cell(b, 1, "Duration").toInt(), 45);
+    const TGridColumn* minutes = frame->viewBooking->ColumnByFieldName(QStringLiteral("Duration"));
+    EXPECT_EQ(minutes->Caption(), QStringLiteral("Ant. Minutter"));
+    EXPECT_EQ(frame->viewBooking->SummaryValue(minutes).toLongLong(), 135);
+    ASSERT_TRUE(frame->aqryOrdrelinje->Locate(QStringLiteral("Ol_ID"), 990012));
+    ASSERT_EQ(b->RecordCount(), 1);
+    EXPECT_EQ(Cell(b, 0, "Duration").toInt(), 60);
+    frame.reset();
+    CloseWindows();
 }
 
 TEST_F(KundeKortFanerTest, RelationsAndAliasesAreKeptForTheCustomer)
@@ -621,8 +672,20 @@ public:
         refresh->setObjectName(QStringLiteral("btnRefresh"));
         connect(refresh, &QPushButton::clicked, this,
                 [this] { Refreshed << findChild<QLineEdit*>(QStringLiteral("edKu_Id"))->text(); });
+        // The per-customer view: entries grouped by customer.
+        Entries.SetConnectionName(ostrel::db::kMainConnection);
+        Entries.SetSQL(QStringLiteral("select * from (values (10002, 1), (10002, 2), (10003, 3)) v(Ku, Bilag)"));
+        Entries.Open();
+        auto* grid = new TGrid(this, QStringLiteral("grdPrKunde"));
+        PrKunde = grid->AddView(QStringLiteral("viewPrKunde"));
+        PrKunde->SetDataSet(&Entries);
+        PrKunde->SetColumnFiltering(true);
+        PrKunde->SetFilterBoxMode(TGridView::fbAlways);
+        PrKunde->SetGroupColumns({PrKunde->ColumnByFieldName(QStringLiteral("Ku"))});
     }
     QStringList Refreshed;
+    TDataSet Entries;
+    TGridView* PrKunde;
 };
 
 TEST_F(KundeKortFanerTest, TheLedgerTabShowsOnceItsWindowClassIsRegistered)
@@ -643,10 +706,21 @@ TEST_F(KundeKortFanerTest, TheLedgerTabShowsOnceItsWindowClassIsRegistered)
     EXPECT_EQ(form->Faner->pnlReskontroTop->findChild<QPushButton*>(QStringLiteral("btnRefresh"))->parentWidget(),
               form->Faner->pnlReskontroTop);
     EXPECT_FALSE(ledger->findChild<QLineEdit*>(QStringLiteral("edKu_Id"))->isVisible());
+    // One customer's ledger: no filtering, every group open; another customer shown on the
+    // tab starts with its groups closed.
+    EXPECT_FALSE(ledger->PrKunde->ColumnFiltering());
+    EXPECT_EQ(ledger->PrKunde->FilterBoxMode(), TGridView::fbNever);
+    ASSERT_TRUE(ledger->PrKunde->IsGroupRow(0));
+    EXPECT_TRUE(ledger->PrKunde->IsExpanded(0));
+    ASSERT_TRUE(form->FindByPK(10003, 0));
+    Settle();
+    EXPECT_EQ(ledger->Refreshed.last(), QStringLiteral("10003"));
+    EXPECT_FALSE(ledger->PrKunde->IsExpanded(0));
     ShowTab(form, form->Faner->tsOrdrer);
     ShowTab(form, form->Faner->tsReskontro); // made once, refreshed at every showing
     EXPECT_EQ(ledger, form->Faner->frmReskontro.data());
-    EXPECT_EQ(ledger->Refreshed.size(), 2);
+    EXPECT_EQ(ledger->Refreshed.size(), 3);
+    EXPECT_TRUE(ledger->PrKunde->IsExpanded(0));
 }
 
 TEST_F(KundeKortFanerTest, ContactPersonsComeFirstAndBelongToTheCustomerShown)
