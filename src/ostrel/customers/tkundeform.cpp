@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,10 +41,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QColor>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -169,6 +172,8 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
     ShowAddress(false);
 
     connect(ui->btnNyttPoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { NyttPoststed(); }));
+    connect(ui->dblcPoststed, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this](int index) { PoststedChosen(index); }));
+    ui->edtKu_Po_ID->installEventFilter(this);
     connect(ui->btnEniroNavn, &QToolButton::clicked, this,
             ostrel::ui::Guarded([this] { Katalogsok(true, ui->edtKu_Navn->text()); }));
     connect(ui->btnEniroTelefon, &QToolButton::clicked, this,
@@ -199,6 +204,21 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm)
 }
 
 TKundeForm::~TKundeForm() = default;
+
+// A postcode left blank is looked up by the place's name: leaving it moves on to the list.
+bool TKundeForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->edtKu_Po_ID && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            ui->edtKu_Po_ID->text().trimmed().isEmpty())
+            QTimer::singleShot(0, this, [list = QPointer<QComboBox>(ui->dblcPoststed)] {
+                if (list && list->isVisible() && list->isEnabled())
+                    list->setFocus(Qt::OtherFocusReason);
+            });
+    }
+    return TGenericBusinessForm::eventFilter(watched, event);
+}
 
 void TKundeForm::dragEnterEvent(QDragEnterEvent* event)
 {
@@ -299,11 +319,38 @@ QString TKundeForm::PoststedNavn() const
         .toString();
 }
 
-void TKundeForm::ShowPoststed()
+void TKundeForm::ShowPoststed(bool reread)
 {
-    ui->lblPo_Navn->setText(Kunde->Active() && (!Kunde->IsEmpty() || Kunde->State() == TDataSetState::dsInsert)
-                                ? PoststedNavn()
-                                : QString());
+    const bool shown = Kunde->Active() && (!Kunde->IsEmpty() || Kunde->State() == TDataSetState::dsInsert);
+    const QString la = shown ? Text(Kunde, "Ku_La_ID").trimmed() : QString();
+    QComboBox* list = ui->dblcPoststed;
+    const QSignalBlocker quiet(list);
+    if (reread || !FPoststedLoaded || la.compare(FPoststedLand, Qt::CaseInsensitive) != 0) {
+        list->clear();
+        if (!la.isEmpty())
+            ostrel::ui::FillLookupCombo(list, QStringLiteral("select Po_ID, Po_Navn from Poststed where Po_La_ID = :La order by Po_ID"),
+                                        {{QStringLiteral("La"), la}}, false);
+        FPoststedLand = la;
+        FPoststedLoaded = true;
+    }
+    const QString po = shown ? Text(Kunde, "Ku_Po_ID").trimmed() : QString();
+    int index = -1;
+    for (int i = 0; !po.isEmpty() && i < list->count(); ++i)
+        if (list->itemData(i).toString().trimmed().compare(po, Qt::CaseInsensitive) == 0) {
+            index = i;
+            break;
+        }
+    list->setCurrentIndex(index);
+}
+
+// A place chosen by its name gives the customer its postcode.
+void TKundeForm::PoststedChosen(int index)
+{
+    if (index < 0 || !Kunde->Active() || (Kunde->IsEmpty() && Kunde->State() != TDataSetState::dsInsert))
+        return;
+    if (Kunde->State() == TDataSetState::dsBrowse)
+        Kunde->Edit();
+    Kunde->FieldByName(QStringLiteral("Ku_Po_ID"))->SetValue(ui->dblcPoststed->itemData(index).toString().trimmed());
 }
 
 void TKundeForm::KundeDataChange()
@@ -349,8 +396,8 @@ void TKundeForm::ApplyRemoteUpdates()
     SetReadOnly(this, FReadOnlyCard);
     if (!FReadOnlyCard)
         GrantAccess();
-    // The owner, the opening hours and the markets are kept beside the fields.
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->btnAapningstid, ui->btnMarked})
+    // The owner, the place-name list, the opening hours and the markets are kept beside the fields.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->dblcPoststed, ui->btnAapningstid, ui->btnMarked})
         w->setEnabled(!FReadOnlyCard);
     Faner->Navigator->UpdateActions();
 }
@@ -543,7 +590,7 @@ void TKundeForm::NyttPoststed()
         Kunde->Edit();
     Kunde->FieldByName(QStringLiteral("Ku_La_ID"))->SetValue(dialog->LaId());
     Kunde->FieldByName(QStringLiteral("Ku_Po_ID"))->SetValue(dialog->PoId());
-    ShowPoststed();
+    ShowPoststed(true);
 }
 
 // --- new customers ---------------------------------------------------------------------------
@@ -554,7 +601,7 @@ void TKundeForm::KundeNewRecord()
         // A new customer is typed in whatever the customer shown before was.
         FReadOnlyCard = false;
         SetReadOnly(this, false);
-        for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->btnAapningstid, ui->btnMarked})
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->dblcPoststed, ui->btnAapningstid, ui->btnMarked})
             w->setEnabled(true);
     }
     const auto set = [this](const char* f, const QVariant& v) { Kunde->FieldByName(QString::fromLatin1(f))->SetValue(v); };
@@ -783,7 +830,7 @@ void TKundeForm::Katalogsok(bool byName, const QString& text)
     set("Ku_Telefon", hit.TelefonBedrift);
     set("Ku_Telefax", hit.Telefaks);
     set("Ku_Mobil", hit.TelefonMobil);
-    ShowPoststed();
+    ShowPoststed(!hit.Postnr.isEmpty());
 }
 
 // --- deleting -----------------------------------------------------------------------------------

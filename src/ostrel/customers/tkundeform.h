@@ -70,6 +70,7 @@ protected:
     // Whatever is dragged over the card is taken; its grids decide what a drop does.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void KundeDataChange();
@@ -79,7 +80,11 @@ private:
     void KundeBeforeDelete();
     void ApplyRemoteUpdates();
     void FieldChanged(TField* field);
-    void ShowPoststed();
+    // The place-name list holds the postcodes of the customer's country and stands on the
+    // customer's postcode (no name when the country has no such postcode); reread after a
+    // postcode was made.
+    void ShowPoststed(bool reread = false);
+    void PoststedChosen(int index);
     void NyttPoststed();
     QString PoststedNavn() const;
     QVariant StandardValue(const char* field) const;
@@ -105,4 +110,6 @@ private:
     bool FOwnerChanged = false;
     bool FHeadOfficeChanged = false;
     bool FReadOnlyCard = false;
+    QString FPoststedLand; // the country the place-name list holds
+    bool FPoststedLoaded = false;
 };

@@ -27,6 +27,7 @@
 #include "../../support/testdatabase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -88,7 +89,7 @@ TEST_F(KundeFormTest, ANewCustomerIsNumberedSavedShownAgainAndDeletedAfterTwoQue
     Type(Child<QLineEdit>(form, "edtKu_Navn"), QStringLiteral("Ola Nordmann"));
     Type(Child<QLineEdit>(form, "edtKu_Adresse1"), QStringLiteral("Kirkeveien 3"));
     Type(Child<QLineEdit>(form, "edtKu_Po_ID"), QStringLiteral("0150"));
-    EXPECT_EQ(Child<QLabel>(form, "lblPo_Navn")->text(), QStringLiteral("OSLO"));
+    EXPECT_EQ(Child<QComboBox>(form, "dblcPoststed")->currentText(), QStringLiteral("OSLO"));
     Choose(Child<QComboBox>(form, "cbKu_Pi_ID"), 1);
     Choose(Child<QComboBox>(form, "cbKu_Bb_ID"), 2);
     Choose(Child<QComboBox>(form, "cbKu_Lb_Id"), 1);
@@ -206,8 +207,53 @@ TEST_F(KundeFormTest, APostcodeMadeInTheDialogBecomesTheCustomers)
     EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
     EXPECT_EQ(Child<QComboBox>(form, "cbKu_La_ID")->currentData().toString(), QStringLiteral("SE"));
     EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Po_ID")->text(), QStringLiteral("0150"));
-    EXPECT_EQ(Child<QLabel>(form, "lblPo_Navn")->text(), QStringLiteral("Solna"));
+    EXPECT_EQ(Child<QComboBox>(form, "dblcPoststed")->currentText(), QStringLiteral("Solna"));
     form->Kunde->Cancel();
+}
+
+// The place-name list holds the postcodes of the customer's country; a place chosen by name
+// gives the postcode, and a postcode left blank sends the user to the list.
+TEST_F(KundeFormTest, APlaceChosenByNameGivesThePostcodeOfTheCustomersCountry)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    auto* places = Child<QComboBox>(form, "dblcPoststed");
+    auto* postcode = Child<QLineEdit>(form, "edtKu_Po_ID");
+    const auto codes = [places] {
+        QStringList c;
+        for (int i = 0; i < places->count(); ++i)
+            c << places->itemData(i).toString();
+        return c;
+    };
+    EXPECT_TRUE(codes().contains(QStringLiteral("5003")));
+    EXPECT_FALSE(codes().contains(QStringLiteral("11122")));
+
+    EXPECT_EQ(places->currentText(), QStringLiteral("BERGEN")); // where the customer is
+    Choose(places, QStringLiteral("0250"));
+    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(postcode->text(), QStringLiteral("0250"));
+    EXPECT_EQ(places->currentText(), QStringLiteral("OSLO"));
+
+    // Another country: its postcodes only, and a postcode it lacks shows no place.
+    Choose(Child<QComboBox>(form, "cbKu_La_ID"), QStringLiteral("SE"));
+    EXPECT_TRUE(codes().contains(QStringLiteral("11122")));
+    EXPECT_FALSE(codes().contains(QStringLiteral("0250")));
+    EXPECT_EQ(places->currentIndex(), -1);
+    Choose(places, QStringLiteral("11122"));
+    EXPECT_EQ(postcode->text(), QStringLiteral("11122"));
+
+    // Leaving a blank postcode moves on to the place names.
+    QApplication::setActiveWindow(form->window());
+    postcode->setFocus();
+    ASSERT_TRUE(postcode->hasFocus());
+    postcode->selectAll();
+    QTest::keyClick(postcode, Qt::Key_Delete);
+    Child<QLineEdit>(form, "edtKu_Navn")->setFocus(); // the user clicks elsewhere
+    Settle();
+    EXPECT_TRUE(form->Kunde->FieldByName(QStringLiteral("Ku_Po_ID"))->AsString().isEmpty());
+    EXPECT_TRUE(places->hasFocus());
+    form->Kunde->Cancel(); // the stored country's places again
+    EXPECT_TRUE(codes().contains(QStringLiteral("5003")));
 }
 
 TEST_F(KundeFormTest, CustomersSavedAtTheSameMomentNeverShareANumber)
@@ -468,7 +514,7 @@ TEST_F(KundeFormTest, ADirectoryHitFillsTheCustomerAndMakesItsPostcode)
               QStringLiteral("Qnumber=77000000&format=bigvcard&username=ostrel&password=k%26p"));
     EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
     EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Navn")->text(), QStringLiteral("Siri Fjellheim"));
-    EXPECT_EQ(Child<QLabel>(form, "lblPo_Navn")->text(), QStringLiteral("FJELLBYGD"));
+    EXPECT_EQ(Child<QComboBox>(form, "dblcPoststed")->currentText(), QStringLiteral("FJELLBYGD"));
     form->MainDataSet()->Post();
     ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Value(QStringLiteral("select concat_ws('|', Ku_Navn, Ku_Adresse1, Ku_Adresse2, Ku_Po_ID, Ku_La_ID, Ku_Telefon, "
@@ -499,7 +545,8 @@ TEST_F(KundeFormTest, ADepartmentKeptFromOutsideIsReadOnlyForAPlainUserOnly)
     auto* sperret = Child<QCheckBox>(form, "chkKu_Sperret");
     sperret->click();
     EXPECT_FALSE(sperret->isChecked());
-    EXPECT_FALSE(Child<QComboBox>(form, "dblcKundeEier")->isEnabled());
+    for (const char* kept : {"dblcKundeEier", "dblcPoststed"})
+        EXPECT_FALSE(Child<QComboBox>(form, kept)->isEnabled()) << kept;
     EXPECT_EQ(form->Kunde->State(), TDataSetState::dsBrowse);
     form->Faner->PageControl1->setCurrentWidget(form->Faner->tsGrupper);
     Settle();
