@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -53,11 +54,14 @@ struct TWord {
 TfrmSearchEngineVare* gPanel = nullptr;
 double gToResult = 0, gToDrawn = 0; // summed times of the panel's two parts
 int gPaints = 0, gUpdates = 0;
+std::map<std::string, int> gPaintsOf; // paint events per widget, by class and name
 struct TPaintCounter : QObject {
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++gPaints;
+            ++gPaintsOf[std::string(o->metaObject()->className()) + " " + o->objectName().toStdString()];
+        }
         if (e->type() == QEvent::UpdateRequest)
             ++gUpdates;
         return false;
@@ -205,6 +209,9 @@ int main(int argc, char** argv)
                 std::printf("  panel: %.3f ms to the result in its grid, %.3f ms more until drawn (means); "
                             "%.1f paint events, %.1f update requests per search\n",
                             gToResult / gSearches, gToDrawn / gSearches, double(gPaints) / gSearches, double(gUpdates) / gSearches);
+                for (const auto& [widget, paints] : gPaintsOf)
+                    if (double(paints) / gSearches >= 0.5)
+                        std::printf("    %.1f paint events per search: %s\n", double(paints) / gSearches, widget.c_str());
                 for (QWidget* part : {static_cast<QWidget*>(gPanel), static_cast<QWidget*>(gPanel->dbgRes)}) {
                     const double start = NowMs();
                     for (int i = 0; i < 20; ++i)

@@ -33,6 +33,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QApplication>
+#include <QTextLayout>
+#include <QtMath>
 #include <QComboBox>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -180,6 +183,7 @@ public:
     {
         setObjectName(view->objectName() + QStringLiteral("_Footer"));
         setFixedHeight(fontMetrics().height() + 6);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills itself: the grid under it is not drawn again
         setContextMenuPolicy(Qt::CustomContextMenu);
         connect(this, &QWidget::customContextMenuRequested, view, [view](const QPoint& pos) { view->ShowFooterMenu(pos); });
     }
@@ -296,12 +300,79 @@ private:
     mutable QHash<QString, QSize> FHints;
 };
 
+// The row numbers at the left. Its width is what the widest number needs: the view asks after
+// every reset of its rows, and measuring the numbers of a hundred rows each time was a good
+// part of showing a small result, so the measure is kept per font and number of digits.
+class TGridRowHeader : public QHeaderView {
+public:
+    explicit TGridRowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override
+    {
+        const QString key = font().key() + QLatin1Char('\n') + QString::number(QString::number(count()).size())
+                            + QLatin1Char('\n') + QString::number(defaultSectionSize());
+        auto it = FHints.constFind(key);
+        if (it == FHints.cend()) {
+            if (FHints.size() > 16)
+                FHints.clear();
+            it = FHints.insert(key, QHeaderView::sizeHint());
+        }
+        return *it;
+    }
+
+private:
+    mutable QHash<QString, QSize> FHints;
+};
+
 namespace {
 // Cell editors: the column's own, a drop-down for a column with a fixed choice, or the default
 // with the column's input mask.
 class TGridDelegate : public QStyledItemDelegate {
 public:
     TGridDelegate(TGridView* view) : QStyledItemDelegate(view), FView(view) {}
+    // A cell of plain text that fits its width is laid out once: the style lays the text out
+    // three times (to place it, to see whether it must be elided or wrapped, and to draw it),
+    // which was most of the time a small search result took to show. Other cells (with a
+    // picture or a check box, the focused cell with its frame, text that must be elided or
+    // wrapped) are drawn by the style.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        constexpr auto kStyled = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator;
+        if (opt.text.isEmpty() || (opt.features & kStyled) || opt.text.contains(QLatin1Char('\n'))
+            || opt.text.contains(QChar::LineSeparator) || (opt.state & (QStyle::State_Editing | QStyle::State_HasFocus))) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextLayout layout(opt.text, opt.font, painter->device());
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::NoWrap);
+        textOption.setTextDirection(opt.direction);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        if (line.naturalTextWidth() > area.width() || line.height() > area.height()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget); // background, selection, focus
+        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const QRect box = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                              QSize(qCeil(line.naturalTextWidth()), qCeil(line.height())), area);
+        painter->save();
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        layout.draw(painter, box.topLeft());
+        painter->restore();
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const TGridColumn* c = FView->FindColumnOfIndex(index);
@@ -455,7 +526,7 @@ class TGridFilterRow : public QWidget {
 public:
     TGridFilterRow(TGridView* view, QWidget* parent) : QWidget(parent), FView(view)
     {
-        setAutoFillBackground(false);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills itself: the header under it is not drawn again
         setCursor(Qt::IBeamCursor);
         FEditor = new QLineEdit(this);
         FEditor->setFrame(false);
@@ -623,6 +694,7 @@ TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid
         FFilterBox->setObjectName(name + QStringLiteral("_FilterBox"));
     });
     setHorizontalHeader(new TGridHeader(this));
+    setVerticalHeader(new TGridRowHeader(this));
     setModel(FGroups);
     setItemDelegate(new TGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -668,6 +669,24 @@ TEST_F(GridGrowthTest, TheFilterRowFiltersAColumnByTheTextTypedInItsCell)
     view->SetFilterRowVisible(false);
     EXPECT_FALSE(row->isVisible());
     EXPECT_EQ(header->height(), withRow - row->height());
+}
+
+// The grid draws the text of its cells itself where the text fits: the rows look exactly as
+// the style draws them (texts left and right, a selected row, a text too long for its column).
+TEST_F(GridGrowthTest, CellsLookAsTheStyleDrawsThem)
+{
+    grid.show();
+    navn->SetWidth(40); // "Appelsin" does not fit
+    view->setCurrentIndex(view->model()->index(1, 0));
+    view->selectRow(1);
+    QApplication::processEvents();
+    const QImage own = view->viewport()->grab().toImage();
+    QAbstractItemDelegate* ownDelegate = view->itemDelegate();
+    QStyledItemDelegate styled;
+    view->setItemDelegate(&styled);
+    const QImage byStyle = view->viewport()->grab().toImage();
+    view->setItemDelegate(ownDelegate);
+    EXPECT_EQ(own, byStyle);
 }
 
 TEST_F(GridGrowthTest, SortingByColumnsInTurnAndThePreviewUnderEachRow)
