@@ -26,9 +26,35 @@ TPrinterSetup& PrinterSetup()
     return setup;
 }
 
+namespace {
+// The printer the user chose in the set-up, when it is one of this machine's printers.
+QString ChosenPrinterName()
+{
+    const QPrinter& chosen = ApplicationPrinter();
+    if (chosen.outputFormat() != QPrinter::NativeFormat || chosen.printerName().isEmpty())
+        return {};
+    return QPrinterInfo::printerInfo(chosen.printerName()).isNull() ? QString() : chosen.printerName();
+}
+} // namespace
+
+QPrinter& ApplicationPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+bool SetUpApplicationPrinter(QWidget* parent)
+{
+    return PrinterSetup()(ApplicationPrinter(), parent);
+}
+
 TPrinterSetup& DefaultPrinter()
 {
     static TPrinterSetup setup = [](QPrinter& printer, QWidget*) {
+        if (const QString chosen = ChosenPrinterName(); !chosen.isEmpty()) {
+            printer.setPrinterName(chosen);
+            return true;
+        }
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())
             throw Exception(QStringLiteral("Det er ikke satt opp noen skriver"));
@@ -167,6 +193,8 @@ bool TfrmReportPreview::Print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(FDocument.Title);
     printer.setFromTo(1, FDocument.PageCount());
+    if (const QString chosen = ChosenPrinterName(); !chosen.isEmpty())
+        printer.setPrinterName(chosen);
     if (!PrinterSetup()(printer, this))
         return false;
     FDocument.Print(printer, printer.fromPage(), printer.toPage());

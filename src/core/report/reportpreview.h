@@ -21,6 +21,11 @@ TPrinterSetup& PrinterSetup();
 // The printer of a report printed without a dialog: the default printer. Raises when there
 // is none. Tests replace it (and put it back).
 TPrinterSetup& DefaultPrinter();
+// The program's printer, as the main window's "Skriver oppsett..." sets it up for this run:
+// reports printed without a dialog print on it, and the print dialog starts on it.
+QPrinter& ApplicationPrinter();
+// Runs the print dialog (PrinterSetup) on the program's printer; false when cancelled.
+bool SetUpApplicationPrinter(QWidget* parent);
 
 } // namespace ostrel::report
 

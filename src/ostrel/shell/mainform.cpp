@@ -1,4 +1,6 @@
 #include "mainform.h"
+#include "core/rightsrows.h"
+#include "printersetupdialog.h"
 #include "inputwatch.h"
 #include "lockkeypanel.h"
 #include "budgetimport.h"
@@ -318,6 +320,8 @@ void TMainForm::CreateActions()
         if (TfrmGenericMDIContainer* c = shell::ActiveContainer())
             c->CloseWindow();
     });
+    auto* printerSetup = new shell::TPrinterSetupDialog(this);
+    on("Skriveroppsett1", [printerSetup] { printerSetup->exec(); });
     on("dxBtnWhatsNew", [] { ShowChangeLog(); });
     on("Lagmenyliste1", [this] { WriteMenuList(QDir(GetApplicationFolder()).filePath(QStringLiteral("menus.txt"))); });
     on("actiOpenInternet", [this] { OpenWebShop(); });
@@ -328,12 +332,18 @@ void TMainForm::CreateActions()
     on("actiLesInnOmsetningsbudsjett", [this] { ImportBudget(shell::TBudgetKind::SalesBudget); });
     on("dxBtnAccumulatePosData", [this] { AccumulatePosData(); });
     actiFind->setVisible(false); // until the catalogue is part of the program
+    // "Test" moves the band into the window's title bar; the window manager draws that here.
+    Command(QStringLiteral("dxBarButton3"))->setVisible(false);
 }
 
 void TMainForm::CreateBand()
 {
     dxRibbon1 = new TRibbon(this);
     dxRibbon1->SetActionOwner(this);
+    QList<QAction*> commands;
+    for (const shell::TCommandDef& c : shell::CommandTable())
+        commands << Command(c.name());
+    dxRibbon1->SetCommands(commands);
     setMenuWidget(dxRibbon1);
 
     const auto place = [this](QWidget* bar, const QStringList& items) {
@@ -664,7 +674,8 @@ void TMainForm::FormShow()
     } catch (...) {
     }
     TGrantAccess().Execute(this);
-    UpdateWindowCommands(); // rights never bring back a window the program lacks
+    FRightsApplied = true;
+    UpdateWindowCommands(); // rights never bring back a window the program lacks, nor this what rights hid
     StatusPanel(kProgressPanel)->hide();
     UpdateActions();
 }
@@ -886,8 +897,21 @@ void TMainForm::UpdateWindowCommands()
                              : TWindowRegistry::Contains(className);
         if (action->objectName() == QLatin1String("dxBtnRunSingleReport"))
             visible = visible && StoredReports.LocateAndRunReport && StoredReports.ChooseReport;
-        action->setVisible(visible);
+        action->setVisible(visible && ShownByRights(action->objectName()));
     }
+}
+
+bool TMainForm::ShownByRights(const QString& name) const
+{
+    // As the rights apply them: the last row of this window that names the component wins.
+    if (!FRightsApplied)
+        return true;
+    const QString owner = QString::fromLatin1(metaObject()->className());
+    bool shown = true;
+    for (const TRightsRow& row : TRightsRows::Current())
+        if (row.Type != 1 && row.ObjektEier == owner && row.ObjektNavn.compare(name, Qt::CaseInsensitive) == 0)
+            shown = row.Synlig;
+    return shown;
 }
 
 TfrmGenericMDIForm* TMainForm::OpenWindowClass(const QString& className)
@@ -1127,7 +1151,7 @@ int TMainForm::UserButtonIndex(QAction* action, const QWidget* bar)
 
 void TMainForm::UserButtonClicked(QAction* action, QWidget* bar)
 {
-    const QString name = action->objectName();
+    const QString name = TRibbon::CommandName(action);
     const int index = UserButtonIndex(action, bar);
     if (index < 0)
         return;

@@ -177,6 +177,8 @@ public:
     void UpdateActions();
     // Shows every window command whose class is registered, hides the others.
     void UpdateWindowCommands();
+    // False when the role rights of the login hide the command of that name.
+    bool ShownByRights(const QString& name) const;
 
     // "&Søk": docks the search catalogue in the navigation bar and shows it.
     void EditFindItemClick();
@@ -241,6 +243,7 @@ private:
     bool FShown = false;
     bool FFirstDrawnPending = false; // shown, not yet drawn: Shown and the navigation bar wait
     bool FOpeningWindow = false;
+    bool FRightsApplied = false;
     bool FRestoringNavigation = false;
     bool FClosing = false;
     bool fCancelRequested = false;

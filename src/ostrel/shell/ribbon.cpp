@@ -1,4 +1,5 @@
 #include "ribbon.h"
+#include "bandcommand.h"
 #include "styles.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@ namespace {
 
 const QString kFormat = QStringLiteral("OstrelBand");
 const char* const kTabNameProperty = "ribbonTabName";
+const char* const kLinkProperty = "bandLinkOf"; // on a link: the name of its command
 
 QWidget* groupFrame(QToolBar* bar)
 {
@@ -46,15 +48,16 @@ QJsonArray barItems(const QToolBar* bar)
             items.append(kSeparator);
             continue;
         }
-        if (a->objectName().isEmpty())
+        const QString name = TRibbon::CommandName(a);
+        if (name.isEmpty())
             continue;
         const auto* button = qobject_cast<const QToolButton*>(bar->widgetForAction(a));
         if (!button || !a->menu()) {
-            items.append(a->objectName());
+            items.append(name);
             continue;
         }
         QJsonObject item;
-        item[QStringLiteral("name")] = a->objectName();
+        item[QStringLiteral("name")] = name;
         for (const auto& [mode, text] : popupModes())
             if (mode == button->popupMode())
                 item[QStringLiteral("popup")] = text;
@@ -310,9 +313,121 @@ QString TRibbon::CurrentTab() const
 
 QAction* TRibbon::FindAction(const QString& name) const
 {
-    if (!FActionOwner || name.isEmpty())
+    if (name.isEmpty())
         return nullptr;
-    return FActionOwner->findChild<QAction*>(name);
+    for (QAction* a : FCommands)
+        if (a->objectName() == name)
+            return a;
+    return FActionOwner ? FActionOwner->findChild<QAction*>(name) : nullptr;
+}
+
+QString TRibbon::CommandName(const QAction* item)
+{
+    if (!item)
+        return {};
+    const QVariant link = item->property(kLinkProperty);
+    return link.isValid() ? link.toString() : item->objectName();
+}
+
+QAction* TRibbon::MakeLink(QAction* command, QToolBar* bar)
+{
+    // The link looks and acts as its command and follows its state, so rights that hide or
+    // lock the command reach every place of it.
+    auto* link = new QAction(bar);
+    link->setObjectName(QStringLiteral("%1Link%2").arg(command->objectName()).arg(++FLinkCount));
+    link->setProperty(kLinkProperty, command->objectName());
+    const auto follow = [link, command] {
+        link->setText(command->text());
+        link->setIcon(command->icon());
+        link->setToolTip(command->toolTip());
+        link->setStatusTip(command->statusTip());
+        link->setCheckable(command->isCheckable());
+        link->setChecked(command->isChecked());
+        link->setEnabled(command->isEnabled());
+        link->setVisible(command->isVisible());
+    };
+    follow();
+    connect(command, &QAction::changed, link, follow);
+    connect(command, &QAction::toggled, link, follow);
+    connect(link, &QAction::triggered, command, [command] { command->trigger(); });
+    return link;
+}
+
+QAction* TRibbon::PlaceCommand(QToolBar* bar, QAction* command, QAction* before)
+{
+    if (!bar || !command)
+        return nullptr;
+    QAction* item = command;
+    if (bar->actions().contains(command)) {
+        if (command->menu())
+            return nullptr; // a drop-down keeps one place per bar
+        item = MakeLink(command, bar);
+    }
+    if (before && bar->actions().contains(before))
+        bar->insertAction(before, item);
+    else
+        bar->addAction(item);
+    return item;
+}
+
+void TRibbon::RemoveItem(QToolBar* bar, QAction* item)
+{
+    if (!bar || !item || !bar->actions().contains(item))
+        return;
+    bar->removeAction(item);
+    if (item->property(kLinkProperty).isValid())
+        item->deleteLater();
+    // No separator at either end or next to another.
+    const auto drop = [bar](QAction* separator) {
+        bar->removeAction(separator);
+        if (separator->parent() == bar)
+            separator->deleteLater();
+    };
+    QAction* previous = nullptr;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator() && (!previous || previous->isSeparator()))
+            drop(a);
+        else
+            previous = a;
+    }
+    if (!bar->actions().isEmpty() && bar->actions().constLast()->isSeparator())
+        drop(bar->actions().constLast());
+}
+
+bool TRibbon::HasSeparatorBefore(const QToolBar* bar, const QAction* item)
+{
+    const QList<QAction*> actions = bar->actions();
+    const qsizetype i = actions.indexOf(const_cast<QAction*>(item));
+    return i > 0 && actions.at(i - 1)->isSeparator();
+}
+
+void TRibbon::SetSeparatorBefore(QToolBar* bar, QAction* item, bool on)
+{
+    const QList<QAction*> actions = bar->actions();
+    const qsizetype i = actions.indexOf(item);
+    if (i <= 0 || HasSeparatorBefore(bar, item) == on)
+        return;
+    if (on)
+        bar->insertSeparator(item);
+    else {
+        QAction* separator = actions.at(i - 1);
+        bar->removeAction(separator);
+        if (separator->parent() == bar)
+            separator->deleteLater();
+    }
+}
+
+void TRibbon::AddCommandTo(QToolBar* bar, QAction* before)
+{
+    QList<QAction*> offered;
+    for (QAction* a : FCommands)
+        if (a->isVisible() && !a->objectName().isEmpty())
+            offered << a;
+    ostrel::shell::TfrmBandCommand dialog(offered, bar->windowTitle(), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Chosen())
+        return;
+    if (PlaceCommand(bar, dialog.Chosen(), before))
+        Q_EMIT LayoutChanged();
 }
 
 void TRibbon::AddToQuickAccess(QAction* action)
@@ -339,22 +454,55 @@ void TRibbon::ShowContextMenu(QWidget* source, const QPoint& pos)
     if (!FCustomizable)
         return;
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuBandCustomize"));
+    const auto add = [&menu](const char* name, const QString& caption) {
+        QAction* a = menu.addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
     auto* bar = qobject_cast<QToolBar*>(source);
     QAction* item = bar ? bar->actionAt(pos) : nullptr;
-    if (item && !item->objectName().isEmpty()) {
-        if (FQuickAccess->actions().contains(item)) {
-            menu.addAction(QStringLiteral("Fjern fra verktøylinjen for hurtigtilgang"), this, [this, item] {
-                RemoveFromQuickAccess(item);
-                Q_EMIT LayoutChanged();
-            });
+    if (item && item->isSeparator())
+        item = nullptr;
+    if (item && !CommandName(item).isEmpty()) {
+        if (bar == FQuickAccess) {
+            connect(add("actBandRemoveQuick", QStringLiteral("Fjern fra verktøylinjen for hurtigtilgang")),
+                    &QAction::triggered, this, [this, item] {
+                        RemoveItem(FQuickAccess, item);
+                        Q_EMIT LayoutChanged();
+                    });
         } else {
-            menu.addAction(QStringLiteral("Legg til på verktøylinjen for hurtigtilgang"), this, [this, item] {
-                AddToQuickAccess(item);
+            connect(add("actBandAddQuick", QStringLiteral("Legg til på verktøylinjen for hurtigtilgang")),
+                    &QAction::triggered, this, [this, item] {
+                        AddToQuickAccess(FindAction(CommandName(item)));
+                        Q_EMIT LayoutChanged();
+                    });
+            connect(add("actBandRemove", QStringLiteral("Fjern fra gruppen")), &QAction::triggered, this,
+                    [this, bar, item] {
+                        RemoveItem(bar, item);
+                        Q_EMIT LayoutChanged();
+                    });
+        }
+        if (bar->actions().indexOf(item) > 0) {
+            QAction* separator = add("actBandSeparator", QStringLiteral("Skillelinje foran"));
+            separator->setCheckable(true);
+            separator->setChecked(HasSeparatorBefore(bar, item));
+            connect(separator, &QAction::toggled, this, [this, bar, item](bool on) {
+                SetSeparatorBefore(bar, item, on);
                 Q_EMIT LayoutChanged();
             });
         }
     }
-    QAction* minimize = menu.addAction(QStringLiteral("Minimer båndet"));
+    if (bar) {
+        // Run after the menu has closed: the chooser is a dialog of its own.
+        connect(add("actBandAddCommand", QStringLiteral("Legg til kommando...")), &QAction::triggered, this,
+                [this, bar, item = QPointer<QAction>(item)] {
+                    QMetaObject::invokeMethod(
+                        this, [this, bar, item] { AddCommandTo(bar, item); }, Qt::QueuedConnection);
+                });
+        menu.addSeparator();
+    }
+    QAction* minimize = add("actBandMinimize", QStringLiteral("Minimer båndet"));
     minimize->setCheckable(true);
     minimize->setChecked(FMinimized);
     connect(minimize, &QAction::toggled, this, [this](bool on) {
@@ -405,7 +553,11 @@ bool TRibbon::LoadLayout(const QByteArray& data)
 
     // Fills a bar with the stored items, its separators and the drop-downs as they opened.
     const auto fill = [this](QToolBar* bar, const QJsonValue& list) {
+        const QList<QAction*> before = bar->actions();
         bar->clear();
+        for (QAction* a : before)
+            if (a->property(kLinkProperty).isValid() || (a->isSeparator() && a->parent() == bar))
+                delete a;
         for (const QJsonValue& v : list.toArray()) {
             if (v.toString() == kSeparator) {
                 if (!bar->actions().isEmpty() && !bar->actions().constLast()->isSeparator())
@@ -413,10 +565,9 @@ bool TRibbon::LoadLayout(const QByteArray& data)
                 continue;
             }
             const QJsonObject item = v.isObject() ? v.toObject() : QJsonObject{{QStringLiteral("name"), v}};
-            QAction* a = FindAction(item.value(QStringLiteral("name")).toString());
+            QAction* a = PlaceCommand(bar, FindAction(item.value(QStringLiteral("name")).toString()));
             if (!a)
                 continue;
-            bar->addAction(a);
             auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
             const QString popup = item.value(QStringLiteral("popup")).toString();
             for (const auto& [mode, text] : popupModes())

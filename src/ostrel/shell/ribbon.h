@@ -10,8 +10,14 @@
 //    "tabs": [{"name": "tabHjem", "visible": true,
 //              "groups": [{"name": "barPost", "visible": true, "items": ["actiFirst", ...]}]}]}
 // Items are action names, "-" for a separator, or for a command with a drop-down an object
-// with the way it opens ("instant", "menuButton" or "delayed"). Version 1 layouts (names
-// only) still load. Tabs and groups not named in a layout keep what they have.
+// with the way it opens ("instant", "menuButton" or "delayed"). A name may stand more than
+// once in a bar: each further place is a link to the same command (so a bar can hold several
+// user-defined buttons, each with a setting of its own). Version 1 layouts (names only) still
+// load. Tabs and groups not named in a layout keep what they have.
+//
+// On a band the user may customise, the context menu of a group or of the quick-access bar
+// places any command there ("Legg til kommando..."), removes a place and sets a separator
+// before it.
 #pragma once
 
 #include <QByteArray>
@@ -50,6 +56,21 @@ public:
 
     // Where the layout finds actions by object name (the main window).
     void SetActionOwner(QObject* owner) { FActionOwner = owner; }
+    // The commands that may be placed, in the order the chooser offers them; a layout finds
+    // its actions among them (else among the owner's children).
+    void SetCommands(const QList<QAction*>& commands) { FCommands = commands; }
+
+    // Places a command in a bar before another item (at the end for nullptr); a bar that
+    // holds it already gets a link to it. Returns what stands in the bar, or nullptr when
+    // nothing could be placed (a second place of a command with a drop-down).
+    QAction* PlaceCommand(QToolBar* bar, QAction* command, QAction* before = nullptr);
+    // Takes a place out of a bar, with a separator it leaves at an end or doubled.
+    void RemoveItem(QToolBar* bar, QAction* item);
+    // Sets or takes away the separator before an item (not before the first).
+    void SetSeparatorBefore(QToolBar* bar, QAction* item, bool on);
+    static bool HasSeparatorBefore(const QToolBar* bar, const QAction* item);
+    // The name of the command an item of a bar stands for (a link names its command).
+    static QString CommandName(const QAction* item);
 
     void AddToQuickAccess(QAction* action);
     void RemoveFromQuickAccess(QAction* action);
@@ -88,7 +109,9 @@ private:
     QList<QAction*> OverflowOfPage(const QWidget* page, int visibleWidth) const;
     int TabIndex(const QString& name) const;
     QAction* FindAction(const QString& name) const;
+    QAction* MakeLink(QAction* command, QToolBar* bar);
     void ShowContextMenu(QWidget* source, const QPoint& pos);
+    void AddCommandTo(QToolBar* bar, QAction* before);
     void ConnectContextMenu(QWidget* widget);
 
     QToolButton* FApplicationButton;
@@ -100,6 +123,8 @@ private:
     QMenu* FOverflowMenu;
     QHash<QAction*, QToolBar*> FOverflowBars; // the group of each command the menu offers
     QPointer<QObject> FActionOwner;
+    QList<QAction*> FCommands;
+    int FLinkCount = 0;
     bool FMinimized = false;
     bool FCustomizable = false;
     QString FScheme;

@@ -26,6 +26,9 @@
 #include "ostrel/shell/ribbon.h"
 #include "ostrel/shell/runexternalprogram.h"
 #include "ostrel/shell/userbuttons.h"
+#include "ostrel/shell/bandcommand.h"
+#include "ostrel/shell/commandtable.h"
+#include "core/report/reportpreview.h"
 #include "core/ui/searchengine.h"
 #include "ostrel/shell/splash.h"
 #include "ostrel/shell/startup.h"
@@ -57,6 +60,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QMenu>
 #include <functional>
 #include <stdexcept>
 
@@ -867,14 +871,47 @@ void AnswerNextModal(std::function<void(T*)> handler)
     timer->start();
 }
 
+// Clicks the button of an item of a bar, with the keyboard modifiers given.
+void ClickItem(QToolBar* bar, QAction* item, Qt::KeyboardModifiers modifiers = {})
+{
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(item));
+    for (int waited = 0; button && !button->isVisible() && waited < 2000; waited += 20)
+        QTest::qWait(20); // a command just shown is laid out on its bar first
+    ASSERT_TRUE(button && button->isVisible()) << (item ? item->objectName().toStdString() : "nothing") << " in "
+                                               << bar->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton, modifiers);
+}
+
 // Clicks the button of a command in a bar, with the keyboard modifiers given.
 void ClickIn(QToolBar* bar, const char* command, Qt::KeyboardModifiers modifiers = {})
 {
-    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(MainForm->Command(QString::fromLatin1(command))));
-    for (int waited = 0; button && !button->isVisible() && waited < 2000; waited += 20)
-        QTest::qWait(20); // a command just shown is laid out on its bar first
-    ASSERT_TRUE(button && button->isVisible()) << command << " in " << bar->objectName().toStdString();
-    QTest::mouseClick(button, Qt::LeftButton, modifiers);
+    ClickItem(bar, MainForm->Command(QString::fromLatin1(command)), modifiers);
+}
+
+// Opens the context menu of a bar on one of its items and chooses the entry named entry.
+void ChooseInBandMenu(QToolBar* bar, QAction* at, const char* entry)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, entry, waited] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu && (*waited += 10) < 5000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QAction* chosen = menu ? menu->findChild<QAction*>(QString::fromLatin1(entry)) : nullptr;
+        if (!chosen) {
+            ADD_FAILURE() << "no entry " << entry << " in the band's menu";
+            if (menu)
+                menu->close();
+            return;
+        }
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer->start();
+    Q_EMIT bar->customContextMenuRequested(bar->widgetForAction(at)->geometry().center());
 }
 
 // A layout that puts the user-defined buttons on the quick-access bar (the program button at
@@ -1033,6 +1070,152 @@ TEST_F(ShellTest, TheReportButtonKeepsAReportNamePerPlaceOnceTheReportsArePartOf
     ClickIn(kunde, "dxBtnRunSingleReport", Qt::ShiftModifier);
     EXPECT_EQ(chooser, (QStringList{QString(), QStringLiteral("Månedsrapport")}));
     EXPECT_EQ(run, QStringList{QStringLiteral("Månedsrapport")});
+}
+
+// An administrator puts the program button twice on a group of the band through its context
+// menu: each place asks for a program of its own, and both places come back in the next
+// main window, each running its own program.
+TEST_F(ShellTest, AnAdministratorPlacesTheProgramButtonTwiceOnAGroupEachWithItsOwnProgram)
+{
+    NewDatabase();
+    TWindowRegistry::Register(QStringLiteral("TKundeForm"), [] { return CreateForm<TfrmShellTestAvdeling>(); });
+    StartAndShowMainWindow();
+    ASSERT_TRUE(MainForm->dxRibbon1->IsCustomizable()) << "the test user is an administrator";
+    MainForm->dxRibbon1->SetCurrentTab(QStringLiteral("tabKunde"));
+    const auto kunde = [] { return MainForm->dxRibbon1->Group(QStringLiteral("barKunde")); };
+    QAction* kunder = MainForm->Command(QStringLiteral("actiKunde"));
+    const auto chooseProgramButton = [] {
+        AnswerNextModal<ostrel::shell::TfrmBandCommand>([](ostrel::shell::TfrmBandCommand* dialog) {
+            // Commands hidden (their window is not part of the program) are not offered.
+            QStringList offered;
+            for (int row = 0; row < dialog->lstKommandoer->count(); ++row)
+                offered << dialog->lstKommandoer->item(row)->toolTip();
+            EXPECT_TRUE(offered.contains(QStringLiteral("actiSave")));
+            for (const ostrel::shell::TCommandDef& c : ostrel::shell::CommandTable())
+                if (!MainForm->Command(c.name())->isVisible())
+                    EXPECT_FALSE(offered.contains(c.name())) << c.Name;
+            dialog->edtSok->setText(QStringLiteral("eksternt prog"));
+            ASSERT_TRUE(dialog->Chosen());
+            EXPECT_EQ(dialog->Chosen()->objectName(), QStringLiteral("dxBtnRunExternalProgram"));
+            dialog->btnOK->click();
+        });
+    };
+    for (int i = 0; i < 2; ++i) {
+        chooseProgramButton();
+        ChooseInBandMenu(kunde(), kunder, "actBandAddCommand");
+        QTRY_COMPARE_WITH_TIMEOUT(kunde()->actions().size(), i + 2, 5000);
+    }
+    QStringList names;
+    for (QAction* a : kunde()->actions())
+        names << TRibbon::CommandName(a);
+    ASSERT_EQ(names, (QStringList{"dxBtnRunExternalProgram", "dxBtnRunExternalProgram", "actiKunde"}));
+
+    // Two programs, each saying which one ran.
+    QDir folder(dir.path());
+    const auto program = [&folder](const QString& name) {
+        const QString file = folder.filePath(name + QStringLiteral(".sh"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\ntouch %1.txt\n").arg(name).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return file;
+    };
+    const QStringList programs = {program(QStringLiteral("en")), program(QStringLiteral("to"))};
+    for (int place = 0; place < 2; ++place) {
+        AnswerNextModal<TfrmRunExternalProgram>([&programs, place](TfrmRunExternalProgram* dialog) {
+            dialog->beProgram->setText(programs[place]);
+            dialog->btnOK->click();
+        });
+        ClickItem(kunde(), kunde()->actions().at(place));
+    }
+    const QString key = QStringLiteral("Windows/TMainForm/UserActions/RunExternalProgram/%1/ProgramName");
+    EXPECT_EQ(Registry().value(key.arg(0)).toString(), programs[0]);
+    EXPECT_EQ(Registry().value(key.arg(1)).toString(), programs[1]);
+
+    // The next main window has both places; the second runs the second program.
+    (*boxes)->Answers = {TModalResult::mrYes};
+    ASSERT_TRUE(MainForm->close());
+    ostrel::shell::FreeMainProgram();
+    StartAndShowMainWindow();
+    MainForm->dxRibbon1->SetCurrentTab(QStringLiteral("tabKunde"));
+    ASSERT_EQ(kunde()->actions().size(), 3);
+    ClickItem(kunde(), kunde()->actions().at(1));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("to.txt"))), 10000);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("en.txt"))));
+
+    // Taking a place out through the menu keeps the other.
+    ChooseInBandMenu(kunde(), kunde()->actions().at(0), "actBandRemove");
+    QTRY_COMPARE_WITH_TIMEOUT(kunde()->actions().size(), 2, 5000);
+    EXPECT_EQ(TRibbon::CommandName(kunde()->actions().at(0)), QStringLiteral("dxBtnRunExternalProgram"));
+}
+
+// Rights rows of the main window reach a command in every place it stands: a command they
+// hide stays hidden though its window is part of the program, and one they lock is locked in
+// each place.
+TEST_F(ShellTest, RightsHideOrLockACommandInEveryPlaceItStands)
+{
+    NewDatabase();
+    for (const char* windowClass : {"TKundeForm", "TfrmRegion"})
+        TWindowRegistry::Register(QString::fromLatin1(windowClass), [] { return CreateForm<TfrmShellTestAvdeling>(); });
+    Registry().setValue(QStringLiteral("Windows/TMainForm/Devex2/Layout"),
+                        QByteArray(R"({"format":"OstrelBand","version":2,"tabs":[)"
+                                   R"({"name":"tabKunde","groups":[{"name":"barKunde","items":["actiKunde","actiKunde"]}]},)"
+                                   R"({"name":"tabAvdeling","groups":[{"name":"barAvdeling","items":)"
+                                   R"(["actiRegion","actiTimeOversikt","actiRegion"]}]}]})"));
+    const auto reset = qScopeGuard([] { TRightsRows::SetLoader({}); });
+    ASSERT_TRUE(LoginAsOsUser());
+    ostrel::shell::StartMainProgram();
+    TRightsRows::SetLoader([] {
+        return QList<TRightsRow>{{QStringLiteral("TMainForm"), QStringLiteral("actiKunde"), 0, true, false},
+                                 {QStringLiteral("TMainForm"), QStringLiteral("ACTIREGION"), 0, false, true}};
+    });
+    QSignalSpy shown(MainForm, &TMainForm::Shown);
+    MainForm->resize(1200, 800);
+    MainForm->show();
+    ASSERT_TRUE(shown.wait(10000));
+
+    const auto places = [](const char* bar, const char* command) {
+        QList<QAction*> out;
+        for (QAction* a : MainForm->dxRibbon1->Group(QString::fromLatin1(bar))->actions())
+            if (TRibbon::CommandName(a) == QLatin1String(command))
+                out << a;
+        return out;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "shown" : "after the window commands are brought up to date");
+        ASSERT_EQ(places("barKunde", "actiKunde").size(), 2);
+        for (QAction* a : places("barKunde", "actiKunde"))
+            EXPECT_FALSE(a->isVisible());
+        ASSERT_EQ(places("barAvdeling", "actiRegion").size(), 2);
+        for (QAction* a : places("barAvdeling", "actiRegion")) {
+            EXPECT_TRUE(a->isVisible());
+            EXPECT_FALSE(a->isEnabled());
+        }
+        MainForm->UpdateWindowCommands();
+    }
+}
+
+// "Skriver oppsett..." and the windows that offer the printer set-up through the application
+// context run the print dialog on the program's printer, over the main window.
+TEST_F(ShellTest, ThePrinterSetUpRunsThePrintDialogOnTheProgramsPrinter)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    QList<QPair<QPrinter*, QWidget*>> runs;
+    const ostrel::report::TPrinterSetup keep = ostrel::report::PrinterSetup();
+    const auto restore = qScopeGuard([keep] { ostrel::report::PrinterSetup() = keep; });
+    ostrel::report::PrinterSetup() = [&runs](QPrinter& printer, QWidget* parent) {
+        runs.append({&printer, parent});
+        return false;
+    };
+    MainForm->Command(QStringLiteral("Skriveroppsett1"))->trigger();
+    TApplicationContext::Instance().PrinterSetup();
+    ASSERT_EQ(runs.size(), 2);
+    for (const auto& [printer, parent] : runs) {
+        EXPECT_EQ(printer, &ostrel::report::ApplicationPrinter());
+        EXPECT_EQ(parent, MainForm);
+    }
 }
 
 TEST_F(ShellTest, MenuLayoutsComeBackAsTheyWereFromTheEmployeeAndFromTheUser)

@@ -301,6 +301,86 @@ TEST(ShellRibbon, SeparatorsAndDropDownsComeBackAsSaved)
     EXPECT_EQ(three.ribbon->QuickAccessBar()->actions(), (QList<QAction*>{three.c, three.a}));
 }
 
+namespace {
+// A bar's items as a layout names them: command names and "-" for separators.
+QStringList ItemNames(const QToolBar* bar)
+{
+    QStringList names;
+    for (const QAction* a : bar->actions())
+        names << (a->isSeparator() ? QStringLiteral("-") : TRibbon::CommandName(a));
+    return names;
+}
+} // namespace
+
+// A command may stand several times in one bar (the user-defined buttons do): each further
+// place is a link that looks and acts as the command, follows its rights and comes back
+// from a layout at its place.
+TEST(ShellRibbon, ACommandPlacedTwiceInABarIsALinkThatFollowsItAndComesBack)
+{
+    Band one;
+    QToolBar* en = one.ribbon->Group(QStringLiteral("barEn"));
+    QAction* link = one.ribbon->PlaceCommand(en, one.a);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link, one.a);
+    EXPECT_EQ(ItemNames(en), (QStringList{"actiA", "actiB", "actiA"}));
+    int triggered = 0;
+    QObject::connect(one.a, &QAction::triggered, [&triggered] { ++triggered; });
+    link->trigger();
+    EXPECT_EQ(triggered, 1);
+    one.a->setText(QStringLiteral("Ny tekst"));
+    one.a->setEnabled(false);
+    EXPECT_EQ(link->text(), QStringLiteral("Ny tekst"));
+    EXPECT_FALSE(link->isEnabled());
+    one.a->setVisible(false);
+    EXPECT_FALSE(link->isVisible());
+    one.a->setVisible(true);
+    one.a->setEnabled(true);
+    // A drop-down keeps one place in a bar.
+    auto* menu = new QMenu(&one.owner);
+    menu->menuAction()->setObjectName(QStringLiteral("actiListe"));
+    EXPECT_NE(one.ribbon->PlaceCommand(en, menu->menuAction()), nullptr);
+    EXPECT_EQ(one.ribbon->PlaceCommand(en, menu->menuAction()), nullptr);
+    one.ribbon->RemoveItem(en, menu->menuAction());
+    // A place put before another, and a separator before the link.
+    EXPECT_NE(one.ribbon->PlaceCommand(en, one.b, one.a), nullptr);
+    one.ribbon->SetSeparatorBefore(en, link, true);
+    EXPECT_TRUE(TRibbon::HasSeparatorBefore(en, link));
+    EXPECT_EQ(ItemNames(en), (QStringList{"actiB", "actiA", "actiB", "-", "actiA"}));
+    const QByteArray layout = one.ribbon->SaveLayout();
+
+    Band two;
+    ASSERT_TRUE(two.ribbon->LoadLayout(layout));
+    QToolBar* to = two.ribbon->Group(QStringLiteral("barEn"));
+    EXPECT_EQ(ItemNames(to), (QStringList{"actiB", "actiA", "actiB", "-", "actiA"}));
+    EXPECT_EQ(to->actions().at(0), two.b);
+    EXPECT_EQ(to->actions().at(1), two.a);
+    EXPECT_EQ(two.ribbon->SaveLayout(), layout);
+    // Loading again does not pile links up.
+    ASSERT_TRUE(two.ribbon->LoadLayout(layout));
+    EXPECT_EQ(ItemNames(to), (QStringList{"actiB", "actiA", "actiB", "-", "actiA"}));
+    int made = 0;
+    for (const QAction* x : to->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        made += x->isSeparator() || TRibbon::CommandName(x) != x->objectName();
+    EXPECT_EQ(made, 3) << "two links and a separator";
+
+    // Taking places out leaves no separator at an end or doubled.
+    struct Case {
+        int remove;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {2, {"actiB", "actiA", "-", "actiA"}},
+        {0, {"actiA", "-", "actiA"}},
+        {0, {"actiA"}},
+    };
+    for (const Case& c : cases) {
+        two.ribbon->RemoveItem(to, to->actions().at(c.remove));
+        EXPECT_EQ(ItemNames(to), c.after);
+    }
+    two.ribbon->SetSeparatorBefore(to, to->actions().at(0), true);
+    EXPECT_EQ(ItemNames(to), QStringList{"actiA"}) << "no separator before the first";
+}
+
 TEST(ShellRibbon, ANarrowBandKeepsEveryCommandWithinReach)
 {
     Band band;
