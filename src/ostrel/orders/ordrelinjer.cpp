@@ -45,6 +45,25 @@ const QString kLinjeVareSql = QStringLiteral(R"(select v.Va_ID, v.Va_Navn, v.Va_
 
 const QString kLagreVareSql = QStringLiteral("select Va_MaksRabatt, Va_Le_ID from Vare where Va_ID = :Va_ID");
 
+// The packaging of the article's latest received purchase order when it differs from the
+// article's own: among the lines with a delivered quantity and a receipt above 0, on the
+// latest such purchase order, a line whose unit is a number and whose count per unit is set.
+const QString kNyForpakningSql = QStringLiteral(R"(select coalesce(v.Va_Enhet, '') as Va_Enhet, l.Bl_Enhet,
+       coalesce(trim_scale(v.Va_AntPrEnhet)::text, '') as Va_AntPrEnhet, trim_scale(l.Bl_AntPrEnhet)::text as Bl_AntPrEnhet
+  from Vare v
+  join Bestillingslinje l on l.Bl_Va_Id = v.Va_ID
+ where v.Va_ID = :Va_ID
+   and l.Bl_Levert > 0
+   and exists (select 1 from Bestillingslinjedetalj d where d.Bld_Bl_Id = l.Bl_Id and d.Bld_Antall > 0)
+   and l.Bl_Be_Id = (select max(s.Bl_Be_Id) from Bestillingslinje s
+                      where s.Bl_Va_Id = v.Va_ID and s.Bl_Levert > 0
+                        and exists (select 1 from Bestillingslinjedetalj d where d.Bld_Bl_Id = s.Bl_Id and d.Bld_Antall > 0))
+   and l.Bl_Enhet::text ~ '^\s*[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)\s*$'
+   and l.Bl_AntPrEnhet is not null
+   and (l.Bl_Enhet is distinct from v.Va_Enhet or l.Bl_AntPrEnhet is distinct from v.Va_AntPrEnhet)
+ order by l.Bl_Id
+ limit 1)");
+
 const QString kLinjeSql = QStringLiteral(R"(select l.*,
        (select vr.Vr_Ro_ID from VareReol vr
           join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
@@ -387,6 +406,7 @@ void TOrdrelinjeRegler::SjekkInnsetting()
     }
     FForrigeLevert = Valgfri(Linje("Ol_Levert"));
     FForrigeVare = Linje("Ol_Va_ID") ? Linje("Ol_Va_ID")->AsString() : QString();
+    FSisteLevert.reset();
 }
 
 void TOrdrelinjeRegler::NyLinje()
@@ -424,6 +444,7 @@ void TOrdrelinjeRegler::SjekkEndring()
     }
     FForrigeVare = Linje("Ol_Va_ID")->AsString();
     FForrigeLevert = Valgfri(Linje("Ol_Levert"));
+    FSisteLevert = FForrigeLevert;
 }
 
 std::optional<TLinePrice> TOrdrelinjeRegler::Prisoppslag(const QString& vaId, TCurrency antall)
@@ -712,9 +733,14 @@ void TOrdrelinjeRegler::AntallEndret(bool levert)
     if (levert && !autostore.isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt() &&
         (FLinjer->State() == TDataSetState::dsEdit || Beloep(Linje("Ol_Levert")) != TCurrency()))
         throw Exception(QStringLiteral("Du kan ikke endre \"Levert antall\" på ordre hvor til-lager er Autostore"));
+    if (levert)
+        SjekkForpakning();
     if (!levert && Setting("In_AutoOl_Levert").toInt() != 0) {
-        TStille stille(FIgnorerVareEndring);
-        Linje("Ol_Levert")->SetAsCurrency(Beloep(Linje("Ol_Bestilt")));
+        {
+            TStille stille(FIgnorerVareEndring);
+            Linje("Ol_Levert")->SetAsCurrency(Beloep(Linje("Ol_Bestilt")));
+        }
+        SjekkForpakning();
     }
     const TField* id = Linje("Ol_ID");
     if (FDelvareFlagg || id->IsNull())
@@ -735,6 +761,28 @@ void TOrdrelinjeRegler::AntallEndret(bool levert)
                            {QStringLiteral("Bestilt"), Beloep(Linje("Ol_Bestilt")).ToPlainString()}});
     FLinjer->Refresh();
     FinnLinje(olId);
+}
+
+void TOrdrelinjeRegler::SjekkForpakning()
+{
+    const TCurrency levert = Beloep(Linje("Ol_Levert"));
+    if (FSisteLevert && *FSisteLevert == levert)
+        return;
+    FSisteLevert = levert;
+    const QString vaId = Linje("Ol_Va_ID")->AsString().trimmed();
+    if (vaId.isEmpty())
+        return;
+    TDataSet q(nullptr, QStringLiteral("qryNyForpakning"));
+    q.SetConnectionName(FOppsett.Connection);
+    q.SetSQL(kNyForpakningSql);
+    q.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    const auto v = [&q](const char* f) { return q.FieldByName(QString::fromLatin1(f))->AsString().trimmed(); };
+    ShowInformation(QStringLiteral("Det finnes varer med ny forpakning. Enheten bør endres fra %1 til %2 og antall pr. "
+                                   "enhet bør endres fra %3 til %4")
+                        .arg(v("Va_Enhet"), v("Bl_Enhet"), v("Va_AntPrEnhet"), v("Bl_AntPrEnhet")));
 }
 
 void TOrdrelinjeRegler::FoerLagring()

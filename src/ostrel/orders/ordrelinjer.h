@@ -110,6 +110,9 @@ private:
     void FastDekningsgrad();
     void ValutaprisEndret();
     void AntallEndret(bool levert);
+    // Tells the user when the article's latest receipt came in another packaging; once per
+    // delivered quantity typed.
+    void SjekkForpakning();
 
     bool Stengt() const;
     int OrId() const;
@@ -130,6 +133,7 @@ private:
     bool FIgnorerVareEndring = false;
     bool FDelvareFlagg = false;
     std::optional<TCurrency> FForrigeLevert;
+    std::optional<TCurrency> FSisteLevert; // the delivered quantity last seen on the line
     QString FForrigeVare;
     QHash<QString, TCurrency> FForhold;
     int FSlettedeDelvarer = 0;

@@ -5,7 +5,9 @@
 
 #include "core/ui/genericdlg.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class TDataSet;
 class TGrid;
@@ -31,4 +33,6 @@ public:
     QPushButton* btnForandre;
     QPushButton* btnEffektuer;
     QPushButton* btnOK;
+    QMenu* pmLinjer;
+    QAction* pmiExcel; // "Åpne i Excel...": the grid through the grid-export dialog
 };

@@ -133,6 +133,76 @@ TEST_F(OrderEffectuationTest, EffectuationWithBackOrderAndBack)
     EXPECT_EQ(Status(500), 12);
 }
 
+TEST_F(OrderEffectuationTest, InOrdersFollowsTheLines)
+{
+    // What the test articles' stock rows hold in orders, by warehouse.
+    const auto reservert = [this] {
+        return Value(QStringLiteral("select coalesce(string_agg(Bh_Va_Id || '@' || Bh_Ik_Ku_Id || '=' || Bh_I_Ordre::float8, ',' "
+                                    "order by Bh_Va_Id, Bh_Ik_Ku_Id), '') from Beholdning "
+                                    "where Bh_Va_Id in ('E1', 'E2', 'E3', 'NEI') and Bh_I_Ordre <> 0"))
+            .toString()
+            .toStdString();
+    };
+    // Order 500 from warehouse 1000: E1 4 of 4 delivered, E2 2 of 5, E3 0 of 2.
+    EXPECT_EQ(reservert(), "E2@1000=3,E3@1000=2");
+    const struct {
+        const char* name;
+        const char* sql; // run by the plain user
+        const char* expected;
+    } steps[] = {
+        {"a new line", "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert) values (9100, 500, 'E1', 3, 1)",
+         "E1@1000=2,E2@1000=3,E3@1000=2"},
+        {"more delivered", "update Ordrelinje set Ol_Levert = 2 where Ol_ID = 9100", "E1@1000=1,E2@1000=3,E3@1000=2"},
+        {"more delivered than ordered", "update Ordrelinje set Ol_Levert = 5 where Ol_ID = 9100", "E2@1000=3,E3@1000=2"},
+        {"more ordered", "update Ordrelinje set Ol_Bestilt = 7 where Ol_ID = 9100", "E1@1000=2,E2@1000=3,E3@1000=2"},
+        {"another article", "update Ordrelinje set Ol_Va_ID = 'E3' where Ol_ID = 9100", "E2@1000=3,E3@1000=4"},
+        {"lines without a known article", "insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt) values (500, null, 5), (500, 'NEI', 5)",
+         "E2@1000=3,E3@1000=4"},
+        {"the line deleted", "delete from Ordrelinje where Ol_ID = 9100", "E2@1000=3,E3@1000=2"},
+        {"another from-warehouse", "update Ordre set Or_Fra_Ik_Ku_ID = 1001 where Or_ID = 500", "E2@1001=3,E3@1001=2"},
+        {"no from-warehouse", "update Ordre set Or_Fra_Ik_Ku_ID = null where Or_ID = 500", ""},
+        {"the warehouse back", "update Ordre set Or_Fra_Ik_Ku_ID = 1000 where Or_ID = 500", "E2@1000=3,E3@1000=2"},
+        {"a direct order", "update Ordre set Or_OrdreType = 3 where Or_ID = 500", ""},
+        {"an order again", "update Ordre set Or_OrdreType = 0 where Or_ID = 500", "E2@1000=3,E3@1000=2"},
+        {"an offer", "update Ordre set Or_Status = 64 where Or_ID = 500", ""},
+        {"open again, pick list printed", "update Ordre set Or_Status = 1 where Or_ID = 500", "E2@1000=3,E3@1000=2"},
+        {"effectuated", "select * from dbo.EffektuerOrdre(500, false)", ""},
+        {"taken back", "select dbo.OpphevEffektuering(500)", "E2@1000=3,E3@1000=2"},
+        {"effectuated with a back order", "select * from dbo.EffektuerOrdre(500, true)", "E2@1000=3,E3@1000=2"},
+        {"the back order deleted", "delete from Ordre where Or_ID in (select Reo_Rest_Or_ID from Restordre where Reo_Or_ID = 500)", ""},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        TDataSet::Exec(kConn, QString::fromLatin1(s.sql));
+        EXPECT_EQ(reservert(), s.expected);
+    }
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Beholdning where Bh_Va_Id = 'NEI'")), 0);
+    EXPECT_EQ(Stock("E1").toDouble(), 6) << "the figure leaves the stock itself alone";
+}
+
+TEST_F(OrderEffectuationTest, StockHistoryNamesTheOrder)
+{
+    const auto historikk = [this] {
+        return Value(QStringLiteral("select string_agg(h.Bhh_Va_ID || ' ' || h.Bhh_Antall::float8 || ' ' || "
+                                    "coalesce(t.Bht_RefType || ':' || t.Bht_Ref_Id, 'Saldo'), ',' order by h.Bhh_Id) "
+                                    "from Beholdningshistorikk h left join Beholdningstransaksjon t on t.Bht_Id = h.Bhh_Bht_Id "
+                                    "where h.Bhh_Va_ID in ('E1', 'E2') and h.Bhh_Ik_Ku_ID = 1000"))
+            .toString()
+            .toStdString();
+    };
+    {
+        TScopedTransaction tx(kConn);
+        EffektuerOrdre(kConn, 500, false);
+        // A change after the effectuation in the same transaction is not the order's.
+        TDataSet::Exec(kConn, QStringLiteral("update Beholdning set Bh_Antall = Bh_Antall + 1 where Bh_Va_Id = 'E1' and Bh_Ik_Ku_Id = 1000"));
+        tx.Commit();
+    }
+    OpphevEffektuering(kConn, 500);
+    // The balances before each change: the rows made by the set-up, effectuation (4 and 3 out),
+    // the change after it, and the taking back.
+    EXPECT_EQ(historikk(), "E1 0 Saldo,E2 0 Saldo,E1 10 1:500,E2 3 1:500,E1 6 Saldo,E1 7 1:500,E2 1 1:500");
+}
+
 TEST_F(OrderEffectuationTest, InvoiceFee)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "ostrel/orders/effektuering.h"
 #include "ostrel/orders/ordrelaas.h"
 #include "ostrel/orders/registerwindows.h"
+#include "ostrel/orders/tfrmcanbedelivered.h"
 #include "ostrel/orders/tfrmleggvarepaaannenordre.h"
 #include "ostrel/orders/tordreform.h"
 
@@ -14,6 +15,7 @@
 #include "core/exception.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
+#include "core/ui/searchenginesaveresult.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowsettings.h"
@@ -35,6 +37,8 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTabWidget>
@@ -1065,6 +1069,49 @@ TEST_F(OrdreFormTest, TheLinesAreGroupedByTheirArticlesSeasonOnRequest)
     EXPECT_EQ(grupper.size(), 2) << grupper.join(QLatin1Char('|')).toStdString();
     form->pmiGrupperSesong->trigger();
     EXPECT_TRUE(view->GroupColumns().isEmpty());
+}
+
+TEST_F(OrdreFormTest, EffectuationListsTheLinesTheStockCouldDeliverAndTheListCanBeSaved)
+{
+    Sql(QStringLiteral(R"(
+        update Ordre set Or_Fra_Ik_Ku_ID = 1000 where Or_ID = 1;
+        update Ordrelinje set Ol_Levert = Ol_Bestilt where Ol_Or_ID = 1;
+        insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Navn, Ol_Bestilt, Ol_Levert) values (1, '100010', 'Lagervare', 2, 0);
+        insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('100010', 1000, 30)
+          on conflict (Bh_Va_Id, Bh_Ik_Ku_Id) do update set Bh_Antall = 30;)"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("leverbare.txt"));
+    bool vist = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dlg = qobject_cast<TfrmCanBeDelivered*>(modal);
+        ASSERT_TRUE(dlg);
+        vist = true;
+        ASSERT_EQ(dlg->qryCanBeDelivered->RecordCount(), 1);
+        EXPECT_EQ(dlg->qryCanBeDelivered->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString(), QStringLiteral("100010"));
+        EXPECT_EQ(dlg->viewLinjer->PopupMenu(), dlg->pmLinjer);
+        EXPECT_EQ(dlg->pmiExcel->text(), QStringLiteral("Åpne i Excel..."));
+        WhenModal([&](QWidget* lagre) {
+            auto* d = qobject_cast<TfrmSearchEngineSaveResult*>(lagre);
+            ASSERT_TRUE(d);
+            d->edFileName->setText(file);
+            d->cbOpenAfterSave->setChecked(false);
+            d->OKBtn->click();
+        });
+        dlg->pmiExcel->trigger();
+        dlg->btnForandre->click();
+    });
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->actiEffektuer->trigger();
+    EXPECT_TRUE(vist);
+    EXPECT_EQ(Shown(), QStringLiteral("Skal ordren effektueres slik at den blir med på neste fakturering ?"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 0) << "changed first, not effectuated";
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("100010")) && text.contains(QStringLiteral("Lagervare"))) << text.toStdString();
 }
 
 } // namespace

@@ -319,6 +319,61 @@ TEST_F(OrderLinesTest, LineCommands)
     EXPECT_EQ(Linjer(600), std::string("L1 0/0 420 0, L2 2/2 150 0"));
 }
 
+TEST_F(OrderLinesTest, DeliveredQuantityTellsOfNewPackaging)
+{
+    // L1 is sold in unit 1 with 6 per unit. Purchase orders 91 (older) and 92 (newer); a line
+    // counts when it has a delivered quantity and a receipt above 0.
+    Sql(QStringLiteral(R"(
+        update Vare set Va_Enhet = '1', Va_AntPrEnhet = 6 where Va_ID = 'L1';
+        insert into Bestilling (Be_ID) values (91), (92);)"));
+    const auto melding = [](const char* enhet, const char* antall) {
+        return QStringLiteral("Det finnes varer med ny forpakning. Enheten bør endres fra 1 til %1 og antall pr. enhet bør "
+                              "endres fra 6 til %2")
+            .arg(QString::fromLatin1(enhet), QString::fromLatin1(antall));
+    };
+    const struct {
+        const char* name;
+        const char* linjer; // Bl_Id, Bl_Be_Id, Bl_Enhet, Bl_AntPrEnhet, Bl_Levert, received
+        const char* enhet;  // the unit and count the notice names, none when null
+        const char* antall;
+    } cases[] = {
+        {"received in a new packaging", "(1, 91, '2', 12.000, 5, 5)", "2", "12"},
+        {"the same packaging", "(1, 91, '1', 6, 5, 5)", nullptr, nullptr},
+        {"another count per unit alone", "(1, 91, '1', 12, 5, 5)", "1", "12"},
+        {"a newer order not received yet", "(1, 91, '2', 12, 5, 5), (2, 92, '1', 6, 0, 0)", "2", "12"},
+        {"the newer receipt is the old packaging", "(1, 91, '2', 12, 5, 5), (2, 92, '1', 6, 5, 5)", nullptr, nullptr},
+        {"received nothing", "(1, 91, '2', 12, 5, 0)", nullptr, nullptr},
+        {"a unit that is no number", "(1, 91, 'KART', 12, 5, 5)", nullptr, nullptr},
+        {"no count per unit", "(1, 91, '2', null, 5, 5)", nullptr, nullptr},
+    };
+    Aapne(600);
+    NyLinje(QStringLiteral("L1"));
+    int levert = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql(QStringLiteral("delete from Bestillingslinjedetalj; delete from Bestillingslinje;"
+                           "insert into Bestillingslinje (Bl_Id, Bl_Be_Id, Bl_Enhet, Bl_AntPrEnhet, Bl_Levert, Bl_Va_Id) "
+                           "select a, b, c, d::numeric, e, 'L1' from (values %1) t(a, b, c, d, e, f);"
+                           "insert into Bestillingslinjedetalj (Bld_Bl_Id, Bld_Antall) "
+                           "select a, f from (values %1) t(a, b, c, d, e, f);")
+                .arg(QString::fromLatin1(c.linjer)));
+        Boxes->Shown.clear();
+        FLinjer->Edit();
+        FLinjer->FieldByName(QStringLiteral("Ol_Levert"))->SetValue(++levert);
+        FLinjer->Post();
+        EXPECT_EQ(Boxes->Texts(), c.enhet ? QStringList{melding(c.enhet, c.antall)} : QStringList{});
+    }
+
+    // Once per quantity typed: the same delivered quantity again says nothing more.
+    Sql(QStringLiteral("update Bestillingslinje set Bl_Enhet = '2', Bl_AntPrEnhet = 12"));
+    Boxes->Shown.clear();
+    FLinjer->Edit();
+    FLinjer->FieldByName(QStringLiteral("Ol_Levert"))->SetValue(levert + 1);
+    FLinjer->FieldByName(QStringLiteral("Ol_Levert"))->SetValue(levert + 1);
+    FLinjer->Post();
+    EXPECT_EQ(Boxes->Texts(), QStringList{melding("2", "12")});
+}
+
 TEST_F(OrderLinesTest, CostsInfoSymbolAndAutostoreCounts)
 {
     Sql(QStringLiteral(R"(
