@@ -16,6 +16,8 @@
 #include "core/ui/uiutilities.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +28,7 @@
 
 using ostrel::customers::AddColumns;
 using ostrel::ui::Guarded;
+using ostrel::ui::RunGuarded;
 using ostrel::db::kMainConnection;
 
 namespace {
@@ -155,6 +158,8 @@ TfraKundeVare::TfraKundeVare(QWidget* parent) : TfraGeneric(parent)
     qryKundeVare = sets[1];
     qryKundeVareGruppe = sets[2];
     for (TDataSet* d : {qryKundeVare, qryKundeVareGruppe})
+        d->BeforeClose = [this](TDataSet& rules) { AutoSave(&rules, true); };
+    for (TDataSet* d : {qryKundeVare, qryKundeVareGruppe})
         for (const char* f : {"Kv_FraDato", "Kv_TilDato", "Kvg_FraDato", "Kvg_TilDato"})
             if (QString::fromLatin1(f).startsWith(d == qryKundeVare ? QLatin1String("Kv_") : QLatin1String("Kvg_")))
                 d->DeclareField(QString::fromLatin1(f))->DisplayFormat = QStringLiteral("dd.MM.yyyy");
@@ -253,6 +258,9 @@ TfraKundeVare::TfraKundeVare(QWidget* parent) : TfraGeneric(parent)
     connect(actiFravelgAlle, &QAction::triggered, viewKundeVare, &QTableView::clearSelection);
     connect(pmiPristilbud, &QAction::triggered, this, Guarded([this] { BrukPristilbudpriser(); }));
     connect(pmiPostordre, &QAction::triggered, this, Guarded([this] { BrukPostordrepriser(); }));
+    for (TGridView* v : {viewKundeVare, viewKundeVareGruppe})
+        v->installEventFilter(this);
+    FFocusLink = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { FocusMoved(old, now); });
     connect(pcRegler, &QTabWidget::currentChanged, this, Guarded([this](int) {
                 qryKundeVare->CheckBrowseMode();
                 qryKundeVareGruppe->CheckBrowseMode();
@@ -265,6 +273,57 @@ TfraKundeVare::TfraKundeVare(QWidget* parent) : TfraGeneric(parent)
         connect(d, &TDataSet::rowInserted, this, [this] { UpdateActions(); });
     }
     UpdateActions();
+}
+
+// Focus moves while the grids go are no longer the frame's.
+TfraKundeVare::~TfraKundeVare()
+{
+    disconnect(FFocusLink);
+}
+
+bool TfraKundeVare::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        TDataSet* rules = watched == viewKundeVare ? qryKundeVare : watched == viewKundeVareGruppe ? qryKundeVareGruppe : nullptr;
+        if (rules && rules->Active() && rules->IsEmpty() && rules->State() == TDataSetState::dsBrowse && !rules->FieldsReadOnly())
+            RunGuarded([rules] { rules->Append(); });
+    }
+    return TfraGeneric::eventFilter(watched, event);
+}
+
+// Focus leaving a rule grid for another place of the same window saves the grid's pending rule.
+void TfraKundeVare::FocusMoved(QWidget* old, QWidget* now)
+{
+    if (!old || !now || now->window() != window())
+        return;
+    for (auto [grid, rules] : {std::pair<TGrid*, TDataSet*>{grdKundeVare, qryKundeVare}, {grdKundeVareGruppe, qryKundeVareGruppe}})
+        if ((old == grid || grid->isAncestorOf(old)) && now != grid && !grid->isAncestorOf(now))
+            RunGuarded([this, rules] { AutoSave(rules, false); });
+}
+
+void TfraKundeVare::AutoSave(TDataSet* rules, bool closing)
+{
+    if (rules->State() != TDataSetState::dsEdit && rules->State() != TDataSetState::dsInsert)
+        return;
+    if (!rules->Modified()) {
+        rules->Cancel(); // a row the user has not touched
+        return;
+    }
+    const bool complete =
+        rules == qryKundeVare
+            ? Filled(*rules, "Kv_Kvt_ID") || Filled(*rules, "Kv_Va_ID") || Filled(*rules, "Kv_Ik_Ku_ID")
+            : Filled(*rules, "Kvg_Ik_Ku_ID") && Filled(*rules, "Kvg_Vg_ID") && Filled(*rules, "Kvg_Kvt_ID") &&
+                  Filled(*rules, "Kvg_FraDato") && Filled(*rules, "Kvg_TilDato");
+    if (!closing) {
+        if (complete)
+            rules->Post();
+        return; // an unfinished group rule waits for the rest
+    }
+    // Reading the rows again must go on: a rule that cannot be saved is shown and left.
+    if (complete)
+        RunGuarded([rules] { rules->Post(); });
+    if (rules->State() != TDataSetState::dsBrowse)
+        rules->Cancel();
 }
 
 void TfraKundeVare::SetMode(TMode mode)

@@ -24,6 +24,7 @@ public:
     enum TMode { moUndefined, moKunde, moVare };
 
     explicit TfraKundeVare(QWidget* parent = nullptr);
+    ~TfraKundeVare() override;
 
     void Execute(int ku_id);          // the rules of one department
     void Execute(const QString& va_id); // the rules of one article
@@ -61,7 +62,16 @@ public:
     static QDateTime DayStart(const QDateTime& d);
     static QDateTime DayEnd(const QDateTime& d);
 
+protected:
+    // Entering a rule grid that has no rows starts a new rule.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A pending rule is saved when the user leaves its grid or its rows are read again: an
+    // article rule once its type, article or department is filled, a group rule once its
+    // department, group, type and both dates are. Rows are read again without the rest.
+    void AutoSave(TDataSet* rules, bool closing);
+    void FocusMoved(QWidget* old, QWidget* now);
     void SetMode(TMode mode);
     void TellHost();
     void ReopenRules();
@@ -72,4 +82,5 @@ private:
     void BrukPristilbudpriser();
     void BrukPostordrepriser();
     TMode fMode = moUndefined;
+    QMetaObject::Connection FFocusLink;
 };

@@ -399,6 +399,72 @@ TEST_F(KundeKortFanerTest, ADepartmentsRulesAreWholeDaysAndCopyToOtherDepartment
     EXPECT_EQ(Value(QStringLiteral("select count(*) from KundeVareGruppe")).toInt(), 0);
 }
 
+// Rules are typed into their grids: entering an empty grid starts a rule, leaving the grid
+// saves it once it is complete enough, and reading the rows again saves a pending rule first.
+TEST_F(KundeKortFanerTest, ARuleIsSavedWhenTheUserLeavesItsGrid)
+{
+    Sql(QStringLiteral("update Kunde set Ku_Type = 0 where Ku_ID = 10001;"
+                       "insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (10001, 3)"));
+    TKundeForm* form = Card(10001);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->Faner->tsRegler);
+    TfraKundeVare* rules = form->Faner->fraKundeVare;
+    ASSERT_TRUE(rules);
+    ASSERT_TRUE(rules->qryKundeVareType->Locate(QStringLiteral("Kvt_Id"), QStringLiteral("UT")));
+    TDataSet* kv = rules->qryKundeVare;
+    TDataSet* kvg = rules->qryKundeVareGruppe;
+    QWidget* elsewhere = Child<QLineEdit>(form, "edtKu_Navn");
+    QApplication::setActiveWindow(form->window());
+    const auto enter = [](QWidget* grid) {
+        grid->setFocus();
+        Settle();
+    };
+    const auto leave = [elsewhere] {
+        elsewhere->setFocus();
+        Settle();
+    };
+    const auto stored = [this](const char* sql) { return Value(QString::fromLatin1(sql)).toInt(); };
+
+    // Entered and left untouched: nothing is kept.
+    enter(rules->viewKundeVare);
+    EXPECT_EQ(kv->State(), TDataSetState::dsInsert);
+    leave();
+    EXPECT_EQ(kv->State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(kv->IsEmpty());
+
+    enter(rules->viewKundeVare);
+    kv->FieldByName(QStringLiteral("Kv_Va_ID"))->SetValue(QStringLiteral("100003"));
+    leave();
+    EXPECT_EQ(kv->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(stored("select count(*) from KundeVare where Kv_Va_ID = '100003' and Kv_Ik_Ku_ID = 10001 and Kv_Kvt_ID = 'UT'"), 1);
+
+    // A group rule waits until department, group, type and both dates are there.
+    rules->pcRegler->setCurrentWidget(rules->tsVaregrupper);
+    enter(rules->viewKundeVareGruppe);
+    ASSERT_EQ(kvg->State(), TDataSetState::dsInsert);
+    kvg->FieldByName(QStringLiteral("Kvg_Vg_ID"))->SetValue(11);
+    leave();
+    EXPECT_EQ(kvg->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(stored("select count(*) from KundeVareGruppe"), 0);
+    enter(rules->viewKundeVareGruppe); // the pending rule stays the only row
+    EXPECT_EQ(kvg->RecordCount(), 1);
+    kvg->FieldByName(QStringLiteral("Kvg_FraDato"))->SetValue(QDateTime(QDate(2027, 2, 1), QTime(9, 0)));
+    kvg->FieldByName(QStringLiteral("Kvg_TilDato"))->SetValue(QDateTime(QDate(2027, 2, 28), QTime(9, 0)));
+    leave();
+    EXPECT_EQ(kvg->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(stored("select count(*) from KundeVareGruppe where Kvg_Ik_Ku_ID = 10001 and Kvg_Kvt_ID = 'UT' "
+                     "and Kvg_TilDato = '2027-02-28 23:59:59'"),
+              1);
+
+    // Read again for the department: a rule being typed is saved first.
+    rules->pcRegler->setCurrentWidget(rules->tsVarer);
+    kv->Append();
+    kv->FieldByName(QStringLiteral("Kv_Va_ID"))->SetValue(QStringLiteral("100004"));
+    rules->Execute(10001);
+    EXPECT_EQ(stored("select count(*) from KundeVare where Kv_Va_ID = '100004' and Kv_Ik_Ku_ID = 10001"), 1);
+    EXPECT_EQ(kv->RecordCount(), 2);
+}
+
 TEST_F(KundeKortFanerTest, StatisticsOfTheCustomerRunByYearWithAChartOfTheMonths)
 {
     Sql(QStringLiteral("insert into KundeVareStatistikk (st_ku_id, st_va_id, st_aar, st_oms1, st_db12, st_omstot, st_dbtot) values "
