@@ -1,13 +1,17 @@
 #include "tfrmimportbilde.h"
 
 #include "varebildeimport.h"
+#include "viewcolumns.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/datasetdecl.h"
 #include "core/ui/dialogbuttons.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/shellservice.h"
@@ -80,6 +84,45 @@ TfrmImportBilde::TfrmImportBilde(QWidget* parent) : TfrmGenericForm(parent)
     enkelt->addRow(QStringLiteral("Lite bilde:"), edtLiteBilde);
     enkelt->addRow(QString(), btnVelgBilder);
     pcImport->addTab(tsEnkelt, QStringLiteral("Hent enkelt bilde"));
+    // A type is written and removed by its old id and name together.
+    qryTyper = BuildDataSet(this, {.Name = "qryTyper",
+                                   .SQL = "select Vbt_Id, Vbt_Navn from VarebildeType order by Vbt_Id",
+                                   .UpdatingTable = "VarebildeType",
+                                   .KeyFields = {"Vbt_Id", "Vbt_Navn"},
+                                   .Events = {.AfterPost = [this](TDataSet&) { FillTypes(); },
+                                              .OnNewRecord = [](TDataSet& d) {
+                                       d.FieldByName(QStringLiteral("Vbt_Id"))
+                                           ->SetValue(TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                                                            QStringLiteral("select coalesce(max(Vbt_Id), 0) + 1 from VarebildeType")));
+                                   }}});
+    tsTyper = new QWidget(pcImport);
+    tsTyper->setObjectName(QStringLiteral("tsTyper"));
+    auto* typer = new QVBoxLayout(tsTyper);
+    auto* typeGrid = new TGrid(tsTyper, QStringLiteral("cxgrTyper"));
+    viewTyper = typeGrid->AddView(QStringLiteral("viewTyper"));
+    viewTyper->SetDataSet(qryTyper);
+    AddViewColumns(viewTyper, {{"Vbt_Id", "Id"}, {"Vbt_Navn", "Bildetype"}});
+    for (TGridColumn* c : viewTyper->Columns())
+        c->SetEditing(true);
+    typer->addWidget(typeGrid, 1);
+    auto* typeButtons = new QHBoxLayout;
+    btnNyType = ostrel::ui::AddButton(tsTyper, typeButtons, "btnNyType", QStringLiteral("Ny"));
+    btnSlettType = ostrel::ui::AddButton(tsTyper, typeButtons, "btnSlettType", QStringLiteral("Slett"));
+    typeButtons->addStretch();
+    typer->addLayout(typeButtons);
+    pcImport->addTab(tsTyper, QStringLiteral("Varebilde typer"));
+    qryTyper->Open();
+    connect(btnNyType, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
+                qryTyper->CheckBrowseMode();
+                qryTyper->Append();
+            }));
+    connect(btnSlettType, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
+                if (qryTyper->State() != TDataSetState::dsBrowse)
+                    qryTyper->Cancel();
+                else if (!qryTyper->IsEmpty())
+                    qryTyper->Delete();
+                FillTypes();
+            }));
     lay->addWidget(pcImport);
     auto* form = new QFormLayout;
     cbType = new QComboBox(this);
@@ -96,7 +139,7 @@ TfrmImportBilde::TfrmImportBilde(QWidget* parent) : TfrmGenericForm(parent)
     pbImport->setObjectName(QStringLiteral("pbImport"));
     lay->addWidget(pbImport);
     lay->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, true));
-    ostrel::ui::FillLookupCombo(cbType, QStringLiteral("select Vbt_Id, Vbt_Navn from VarebildeType order by Vbt_Navn"));
+    FillTypes();
     cbType->setCurrentIndex(-1);
     connect(btnVelgBilder, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { VelgBilder(); }));
     connect(btnOK, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
@@ -107,6 +150,14 @@ TfrmImportBilde::TfrmImportBilde(QWidget* parent) : TfrmGenericForm(parent)
 }
 
 TfrmImportBilde::~TfrmImportBilde() = default;
+
+// The type choice offers the register as it stands, keeping the chosen type.
+void TfrmImportBilde::FillTypes()
+{
+    const QVariant chosen = cbType->currentIndex() >= 0 ? cbType->currentData() : QVariant();
+    ostrel::ui::FillLookupCombo(cbType, QStringLiteral("select Vbt_Id, Vbt_Navn from VarebildeType order by Vbt_Navn"));
+    cbType->setCurrentIndex(chosen.isNull() ? -1 : cbType->findData(chosen));
+}
 
 QList<int> TfrmImportBilde::Execute(const QVariant& menuId, const QString& menuName)
 {
@@ -140,6 +191,7 @@ QList<int> TfrmImportBilde::Run()
 {
     TVarebildeImport import(ostrel::db::kMainConnection, dmDataModul->SettingValue(QStringLiteral("In_BildeSti")).toString(),
                             dmDataModul->SettingValue(QStringLiteral("In_BildeStiErKomplett")).toBool());
+    qryTyper->CheckBrowseMode();
     const QVariant type = cbType->currentData();
     if (pcImport->currentWidget() == tsKatalog) {
         if (type.isNull() || cbType->currentIndex() < 0) {

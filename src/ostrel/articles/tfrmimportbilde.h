@@ -1,12 +1,15 @@
 // "Import av varebilder til Ostrel bildearkiv": brings the pictures of a folder, or one picture,
 // into the archive menu the archive window shows. The sources are offered for deletion only
-// once the pictures are stored; a failed import shows why and leaves nothing behind.
+// once the pictures are stored; a failed import shows why and leaves nothing behind. The tab
+// "Varebilde typer" keeps the register of picture types.
 #pragma once
 
 #include "core/ui/genericform.h"
 
 #include <QVariant>
 
+class TDataSet;
+class TGridView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +26,11 @@ public:
     QTabWidget* pcImport;
     QWidget* tsKatalog;
     QWidget* tsEnkelt;
+    QWidget* tsTyper;
+    TDataSet* qryTyper;
+    TGridView* viewTyper;
+    QPushButton* btnNyType;
+    QPushButton* btnSlettType;
     QLineEdit* edtStorKatalog;
     QLineEdit* edtLitenKatalog;
     QLineEdit* edtStortBilde;
@@ -42,6 +50,7 @@ public:
 
 private:
     void VelgBilder();
+    void FillTypes();
     QVariant FMenuId;
     QList<int> FImported;
 };

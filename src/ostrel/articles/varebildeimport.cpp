@@ -121,4 +121,55 @@ TVarebildeImportResultat TVarebildeImport::Import(const QList<TVarebildeKilde>& 
     return result;
 }
 
+QString TVarebildeImport::Replace(int id, const QString& large, const QString& small)
+{
+    if (FBildeSti.trimmed().isEmpty())
+        throw Exception(QStringLiteral("Bildekatalogen er ikke satt i innstillingene."));
+    const QString oldName =
+        TDataSet::SelectValue(FConnection, QStringLiteral("select Vbl_FilNavn from Varebilde where Vbl_Id = :Id"), {{QStringLiteral("Id"), id}})
+            .toString();
+    const QString folder = PictureFolder(FBildeSti, FKomplett, id);
+    const QString thumbs = folder + QStringLiteral("thumb/");
+    MakeFolder(folder);
+    MakeFolder(thumbs);
+    const QString wanted = QFileInfo(large).fileName();
+    const bool sameName = !oldName.isEmpty() && wanted == oldName;
+    const QString name = sameName ? wanted : FreeFileName(folder, wanted);
+    // The small picture under the picture's own name, the first place it is looked for; names
+    // are one picture's each in a folder, so it takes no other picture's small one.
+    const QString thumbName = name;
+
+    // New files go in under names of their own first, and take their places only after the
+    // commit, so a failure leaves the picture as it was.
+    const QString stage = QStringLiteral(".erstatt-%1-").arg(id);
+    QStringList copied;
+    try {
+        TScopedTransaction tx(FConnection);
+        TDataSet::Exec(FConnection, QStringLiteral("update Varebilde set Vbl_FilNavn = :Navn where Vbl_Id = :Id"),
+                       {{QStringLiteral("Navn"), name}, {QStringLiteral("Id"), id}});
+        QFile::remove(folder + stage + name);
+        CopyFile(large, folder + stage + name, copied);
+        if (!small.isEmpty()) {
+            QFile::remove(thumbs + stage + thumbName);
+            CopyFile(small, thumbs + stage + thumbName, copied);
+        }
+        tx.Commit();
+    } catch (...) {
+        for (const QString& f : copied)
+            QFile::remove(f);
+        throw;
+    }
+    const auto place = [&stage](const QString& dir, const QString& file) {
+        QFile::remove(dir + file);
+        if (!QFile::rename(dir + stage + file, dir + file))
+            throw Exception(QStringLiteral("Klarte ikke å flytte %1 på plass.").arg(QDir::toNativeSeparators(dir + file)));
+    };
+    place(folder, name);
+    if (!small.isEmpty())
+        place(thumbs, thumbName);
+    if (!oldName.isEmpty() && oldName != name)
+        QFile::remove(folder + oldName);
+    return name;
+}
+
 } // namespace ostrel::articles

@@ -45,6 +45,13 @@ public:
     TVarebildeImportResultat Import(const QList<TVarebildeKilde>& pictures, const QVariant& menuId, const QVariant& typeId,
                                     const std::function<void(int done)>& progress = {});
 
+    // Gives the archive picture id the file large in place of its present one, and the small
+    // picture small (none when empty) in its "thumb" folder under the stored name, where it is
+    // looked for first. A file of the same name replaces the picture's own
+    // file; a name another file holds in the folder gets a free one. The row changes in one
+    // transaction; the old file is removed only once it has committed. Returns the stored name.
+    QString Replace(int id, const QString& large, const QString& small);
+
 private:
     QString FConnection;
     QString FBildeSti;
