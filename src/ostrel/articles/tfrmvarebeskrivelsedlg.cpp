@@ -1,5 +1,6 @@
 #include "tfrmvarebeskrivelsedlg.h"
 
+#include "tfrmendrevarebeskrivelserdlg.h"
 #include "varebeskrivelserules.h"
 #include "viewcolumns.h"
 
@@ -25,6 +26,8 @@
 #include <QSet>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using ostrel::db::kMainConnection;
 
@@ -57,6 +60,7 @@ TfrmVarebeskrivelseDlg::TfrmVarebeskrivelseDlg(QWidget* parent) : TfrmGenericFor
     auto* bar = new QHBoxLayout;
     btnLeggTil = ostrel::ui::AddButton(this, bar, "btnLeggTil", QStringLiteral("Legg til beskrivelse"));
     btnSlett = ostrel::ui::AddButton(this, bar, "btnSlett", QStringLiteral("Slett beskrivelse"));
+    btnEndreVarebeskrivelser = ostrel::ui::AddButton(this, bar, "btnEndreVarebeskrivelser", QStringLiteral("Endre varebeskrivelser"));
     chkEndreAlleVarianter = new QCheckBox(QStringLiteral("Endre alle varianter"), this);
     chkEndreAlleVarianter->setObjectName(QStringLiteral("chkEndreAlleVarianter"));
     bar->addWidget(chkEndreAlleVarianter);
@@ -108,6 +112,7 @@ TfrmVarebeskrivelseDlg::TfrmVarebeskrivelseDlg(QWidget* parent) : TfrmGenericFor
     connect(scDelete, &QShortcut::activated, this, ostrel::ui::Guarded([this] { Slett(); }));
     connect(btnLeggTil, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { LeggTil(); }));
     connect(btnSlett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Slett(); }));
+    connect(btnEndreVarebeskrivelser, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { EndreVarebeskrivelser(); }));
     connect(pmiKonverterTilHtml, &QAction::triggered, this, ostrel::ui::Guarded([this] { KonverterTilHtml(); }));
     connect(chkEndreAlleVarianter, &QCheckBox::clicked, this, ostrel::ui::Guarded([this](bool on) {
                 TDataSet* m = memVarebeskrivelse;
@@ -137,7 +142,17 @@ bool TfrmVarebeskrivelseDlg::Execute(const QString& vaId)
     return ShowModal() == TModalResult::mrOk;
 }
 
-void TfrmVarebeskrivelseDlg::Load(const QString& vaId)
+void TfrmVarebeskrivelseDlg::EndreVarebeskrivelser()
+{
+    {
+        std::unique_ptr<TfrmEndreVarebeskrivelserDlg> dlg(CreateForm<TfrmEndreVarebeskrivelserDlg>(this));
+        dlg->SetCurrentVA_ID(FVaId);
+        dlg->ShowModal();
+    }
+    Load(FVaId, false);
+}
+
+void TfrmVarebeskrivelseDlg::Load(const QString& vaId, bool placeholders)
 {
     FVaId = vaId;
     qryKategorier->Close();
@@ -168,7 +183,7 @@ void TfrmVarebeskrivelseDlg::Load(const QString& vaId)
              {QStringLiteral("B_Sortering"), f("B_Sortering")}});
     }
     // An empty line for each offered category without a value, to fill in.
-    for (int r = 0; r < qryKategorier->RecordCount(); ++r)
+    for (int r = 0; placeholders && r < qryKategorier->RecordCount(); ++r)
         if (!filled.contains(qryKategorier->CellValue(r, 0).toInt()))
             add({{QStringLiteral("Bk_Id"), qryKategorier->CellValue(r, 0)},
                  {QStringLiteral("Bk_Sortering"), qryKategorier->CellValue(r, 2)}});

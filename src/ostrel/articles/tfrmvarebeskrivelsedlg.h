@@ -28,6 +28,7 @@ public:
     QCheckBox* chkEndreAlleVarianter;
     QPushButton* btnLeggTil;
     QPushButton* btnSlett;
+    QPushButton* btnEndreVarebeskrivelser;
     QPushButton* btnLagre;
     QPushButton* btnAvbryt;
     QMenu* pmMemo;
@@ -35,7 +36,10 @@ public:
 
     // Loads the article's lines and shows the dialog; true when it was saved.
     bool Execute(const QString& vaId);
-    void Load(const QString& vaId);
+    // Reads the article's lines; with placeholders an empty line per offered category without one.
+    void Load(const QString& vaId, bool placeholders = true);
+    // The value editor for the article; afterwards the lines are read again as stored.
+    void EndreVarebeskrivelser();
     void LeggTil();
     void Slett();
     void KonverterTilHtml();
