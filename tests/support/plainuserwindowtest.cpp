@@ -136,11 +136,16 @@ void TPlainUserWindowTest::Settle()
 
 void TPlainUserWindowTest::WhenModal(const std::function<void(QWidget*)>& handler)
 {
+    WhenModalMatching([](QWidget*) { return true; }, handler);
+}
+
+void TPlainUserWindowTest::WhenModalMatching(const std::function<bool(QWidget*)>& accept, const std::function<void(QWidget*)>& handler)
+{
     auto* timer = new QTimer(qApp);
     timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, handler] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, accept, handler] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || !accept(modal))
             return;
         timer->stop();
         timer->deleteLater();

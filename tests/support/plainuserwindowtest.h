@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantHash>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,6 +47,15 @@ protected:
     static void Settle();
     // Runs handler with the next modal window once it is shown.
     static void WhenModal(const std::function<void(QWidget*)>& handler);
+    // Runs handler with the next modal window of class T, also while another modal window
+    // is open beneath it.
+    template <typename T>
+    static void WhenModalOf(const std::function<void(T*)>& handler)
+    {
+        WhenModalMatching([](QWidget* modal) { return qobject_cast<T*>(modal) != nullptr; },
+                          [handler](QWidget* modal) { handler(qobject_cast<T*>(modal)); });
+    }
+    static void WhenModalMatching(const std::function<bool(QWidget*)>& accept, const std::function<void(QWidget*)>& handler);
 
     // A widget of the window by its component name, as role rights and users know it.
     template <typename T>

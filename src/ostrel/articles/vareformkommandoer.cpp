@@ -6,6 +6,7 @@
 #include "tvareform.h"
 #include "ui_tvareform.h"
 
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFormLayout>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -106,6 +108,16 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
     btnVareMarked = new QPushButton(QStringLiteral("Marked..."), form);
     btnVareMarked->setObjectName(QStringLiteral("btnVareMarked"));
     form->ui->layVaId->addWidget(btnVareMarked);
+    SpeedButton2 = new QPushButton(QStringLiteral("Slett katalog..."), form);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setToolTip(QStringLiteral("Setter alle katalogsider til blank"));
+    {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->ui->layLager->getWidgetPosition(form->ui->edtVa_Katalogside, &row, &role);
+        form->ui->layLager->insertRow(row + 1, QString(), SpeedButton2);
+    }
+    connect(SpeedButton2, &QPushButton::clicked, this, Guarded([this] { SlettKatalog(); }));
 
     connect(dxsiFunksjoner, &QMenu::aboutToShow, this, [this] { UpdateVisibility(); });
     connect(dxBtnPrislapper, &QAction::triggered, this, Guarded([this] {
@@ -223,6 +235,19 @@ void TVareFormKommandoer::MerkForEksport()
         return;
     TDataSet::Exec(kMainConnection, QStringLiteral("update Vare set Va_UpdDato = localtimestamp where Va_ID = :Va"),
                    {{QStringLiteral("Va"), va}});
+}
+
+void TVareFormKommandoer::SlettKatalog()
+{
+    if (!Confirm(QStringLiteral("Vil du sette katalogside til blank på alle varer?"), TModalResult::mrNo))
+        return;
+    if (dmDataModul->PerformSQL(QStringLiteral("update Vare set Va_Katalogside = '' where coalesce(Va_Katalogside, '') <> ''"), false) == -1) {
+        ShowError(QStringLiteral("En feil oppstod under oppdatering"));
+        return;
+    }
+    ShowInformation(QStringLiteral("Oppdatering fullført"));
+    if (FForm->Vare->Active() && FForm->Vare->State() == TDataSetState::dsBrowse && !FForm->Vare->IsEmpty())
+        FForm->Vare->Refresh();
 }
 
 void TVareFormKommandoer::VisInnstillingSide(const QString& page, const QString& keyField, const QString& articleField,

@@ -33,6 +33,7 @@ public:
     QPushButton* btnExportFlag;
     QPushButton* tbtnMottakUtlevInfo;
     QPushButton* btnVareMarked;
+    QPushButton* SpeedButton2; // "Slett katalog..."
 
     // "Fjern distribusjonsregler (faktorer) for denne vare".
     void FjernDistribusjonsregler();
@@ -43,6 +44,8 @@ public:
     void VisVareMarked();
     // "Eksporter": marks the article for a new export to external systems.
     void MerkForEksport();
+    // Empties the catalogue page of every article that has one, after asking.
+    void SlettKatalog();
     // Opens the settings window on a register page and shows the article's row there.
     void VisInnstillingSide(const QString& page, const QString& keyField, const QString& articleField, const QString& busyText);
 

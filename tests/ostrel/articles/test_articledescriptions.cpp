@@ -6,6 +6,7 @@
 #include "ostrel/articles/tfravarebeskrivelse.h"
 #include "ostrel/articles/tfravarebeskrivelse2.h"
 #include "ostrel/articles/tfravarebilder.h"
+#include "ostrel/articles/tfrmendrevarebeskrivelserdlg.h"
 #include "ostrel/articles/tfrmimportbilde.h"
 #include "ostrel/articles/tfrmvarebeskrivelsedlg.h"
 #include "ostrel/articles/tvarebilderform.h"
@@ -34,6 +35,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QScopeGuard>
+#include "core/ui/grid.h"
+#include "core/ui/shellservice.h"
 
 using namespace ostrel::articles;
 
@@ -154,6 +163,72 @@ TEST_F(ArticleDescriptionsTest, TheValueDialogOffersEveryCategoryAndAppliesToAll
                     "where b.B_Navn = 'Lin' and v.Vgb_Vg_ID = 9801").toInt(), 1)
         << "offered for the article's group";
     EXPECT_EQ(frame->qryVarebeskrivelse->RecordCount(), 3) << "the panel reads the values again";
+}
+
+// The value editor opened from the article's dialog: narrowed to the article's own values, a
+// value added with its translation, a used value removed only after both questions; the
+// article's dialog then reads its lines again as stored.
+TEST_F(ArticleDescriptionsTest, TheValueEditorKeepsValuesAndTheirTranslations)
+{
+    Sql(QStringLiteral("insert into BeskrivelseSpraak (Bs_B_ID, Bs_Spr_Id, Bs_Navn) values (98011, 'EN', 'Red')"));
+    std::unique_ptr<TfrmVarebeskrivelseDlg> article(CreateForm<TfrmVarebeskrivelseDlg>(nullptr));
+    article->Load(QStringLiteral("BS2"));
+    ASSERT_EQ(article->memVarebeskrivelse->RecordCount(),
+              Value("select count(*) from BeskrivelseKategori where Bk_Bkt_Id = 1 and Bk_Sortering is not null").toInt())
+        << "Rød, and an empty line for every other offered category";
+    const int categories = Value("select count(*) from BeskrivelseKategori where Bk_Bkt_Id = 1").toInt();
+    WhenModalOf<TfrmEndreVarebeskrivelserDlg>([this, categories](TfrmEndreVarebeskrivelserDlg* dlg) {
+        const auto close = qScopeGuard([dlg] { dlg->btnLukk->click(); });
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Endre varebeskrivelser"));
+        EXPECT_EQ(dlg->lblGjeldendeVare->text(), QStringLiteral("BS2 Skjorte M"));
+        EXPECT_EQ(dlg->qryKategorier->RecordCount(), categories);
+        dlg->chkKunGjeldendeVare->click();
+        ASSERT_EQ(dlg->qryKategorier->RecordCount(), 1);
+        EXPECT_EQ(dlg->qryKategorier->FieldByName(QStringLiteral("Bk_Id"))->AsInteger(), 9801);
+        ASSERT_EQ(dlg->qryBeskrivelser->RecordCount(), 1);
+        EXPECT_EQ(dlg->qryVarer->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("BS2"));
+        ASSERT_TRUE(dlg->qrySpraak->Locate(QStringLiteral("Spr_Id"), QStringLiteral("EN")));
+        EXPECT_EQ(dlg->qrySpraak->FieldByName(QStringLiteral("Bs_Navn"))->AsString(), QStringLiteral("Red"));
+        dlg->chkKunGjeldendeVare->click();
+
+        // A new value of Farge, named in English too; a second name replaces the first.
+        ASSERT_TRUE(dlg->qryKategorier->Locate(QStringLiteral("Bk_Id"), 9801));
+        dlg->btnNy->click();
+        dlg->memBeskrivelse->setFocus();
+        QTest::keyClicks(dlg->memBeskrivelse, QStringLiteral("Blå"));
+        dlg->qryBeskrivelser->CheckBrowseMode();
+        const int id = dlg->qryBeskrivelser->FieldByName(QStringLiteral("B_Id"))->AsInteger();
+        EXPECT_EQ(Value("select B_Bk_Id || ':' || B_Navn from Beskrivelse where B_Id = :B", {{QStringLiteral("B"), id}}).toString(),
+                  QStringLiteral("9801:Blå"));
+        for (const char* name : {"Blue", "Navy"}) {
+            ASSERT_TRUE(dlg->qrySpraak->Locate(QStringLiteral("Spr_Id"), QStringLiteral("EN")));
+            dlg->memOversettelse->setFocus();
+            dlg->memOversettelse->selectAll();
+            QTest::keyClicks(dlg->memOversettelse, QString::fromLatin1(name));
+            dlg->qrySpraak->CheckBrowseMode();
+        }
+        EXPECT_EQ(Value("select string_agg(Bs_Spr_Id || ':' || Bs_Navn, ',') from BeskrivelseSpraak where Bs_B_ID = :B",
+                        {{QStringLiteral("B"), id}})
+                      .toString(),
+                  QStringLiteral("EN:Navy"));
+
+        // Rød is used by BS2: a No to the first question keeps it.
+        ASSERT_TRUE(dlg->qryBeskrivelser->Locate(QStringLiteral("B_Id"), 98011));
+        (*Boxes)->Answers = {TModalResult::mrNo};
+        dlg->btnSlett->click();
+        EXPECT_EQ(Value("select count(*) from Beskrivelse where B_Id = 98011").toInt(), 1);
+        (*Boxes)->Shown.clear();
+        (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+        dlg->btnSlett->click();
+        EXPECT_EQ((*Boxes)->Texts(), QStringList({QStringLiteral("Denne beskrivelsen er koblet til 1 varer, vil du likevel slette den?"),
+                                                  QStringLiteral("Er du helt sikker på at du vil slette beskrivelsen \"Rød\" ?")}));
+        EXPECT_EQ(Value("select count(*) from Beskrivelse where B_Id = 98011").toInt(), 0);
+        EXPECT_EQ(Value("select count(*) from BeskrivelseSpraak where Bs_B_ID = 98011").toInt(), 0);
+        EXPECT_EQ(Value("select count(*) from Varebeskrivelse where Vab_B_ID = 98011").toInt(), 0);
+        EXPECT_FALSE(dlg->qryBeskrivelser->Locate(QStringLiteral("B_Id"), 98011));
+    });
+    article->btnEndreVarebeskrivelser->click();
+    EXPECT_EQ(article->memVarebeskrivelse->RecordCount(), 0) << "read again as stored, without empty lines";
 }
 
 class ArticlePicturesTest : public ArticlesTest {
@@ -308,6 +383,154 @@ TEST_F(ArticlePicturesTest, TheArchiveImportsAFolderIntoItsMenu)
     EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Slettet 2 referanser uten bilde"));
     EXPECT_EQ(Value("select count(*) from Varebilde").toInt(), 0);
     EXPECT_TRUE(QFile::exists(Root + "0/a.jpg")) << "the files stay";
+}
+
+// The archive's searches, moving a picture onto another menu by dropping it there, and
+// replacing a picture's file: a name another picture holds in the folder is never taken over,
+// and a cancelled replacement changes nothing.
+TEST_F(ArticlePicturesTest, TheArchiveSearchesMovesAndReplacesPictures)
+{
+    Picture(Source + "lampe.jpg", Qt::red);
+    Picture(Source + "Lykt.jpg", Qt::green);
+    Picture(Source + "bord.jpg", Qt::blue);
+    const QList<int> ids = TVarebildeImport(ostrel::db::kMainConnection, Root, false)
+                               .Import({{Source + "lampe.jpg", {}}, {Source + "Lykt.jpg", {}}, {Source + "bord.jpg", {}}}, 9801, 1)
+                               .Ids;
+    ASSERT_EQ(ids, QList<int>({254, 255, 256})); // lampe in folder 0, Lykt and bord in folder 1
+    Sql(QStringLiteral("insert into VarebildeMeny (Vbm_Id, Vbm_Navn) values (9802, 'Møbler');"
+                       "insert into VareVarebilde (Vv_Va_Id, Vv_Vbl_Id) values ('100001', 254), ('200001', 255)"));
+    auto* form = qobject_cast<TVarebilderForm*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TVarebilderForm")));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->qryMeny->Locate(QStringLiteral("Vbm_Id"), 9801));
+    ASSERT_EQ(form->qryBilder->RecordCount(), 3);
+    auto* cxgrBilder = Child<QWidget>(form, "cxgrBilder");
+    auto* viewBilder = Child<TGridView>(form, "viewBilder");
+    auto* viewMeny = Child<TGridView>(form, "viewMeny");
+
+    const auto erase = [](QLineEdit* edit) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        edit->clearFocus();
+    };
+    const struct {
+        const char* text;
+        int rows;
+    } names[] = {{"L", 2}, {"ly", 1}, {"lampe.jpgx", 0}, {"%", 0}, {"", 3}};
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.text);
+        if (*c.text)
+            Type(form->edtSokFilnavn, QString::fromUtf8(c.text));
+        else
+            erase(form->edtSokFilnavn);
+        EXPECT_EQ(form->qryBilder->RecordCount(), c.rows);
+    }
+
+    Type(form->edtSokVarenr, QStringLiteral("1000"));
+    EXPECT_TRUE(form->cxgrSokVarenr->isVisibleTo(form));
+    EXPECT_FALSE(cxgrBilder->isVisibleTo(form));
+    ASSERT_EQ(form->qrySokVarenr->RecordCount(), 1);
+    EXPECT_EQ(form->qrySokVarenr->FieldByName(QStringLiteral("Vbl_FilNavn"))->AsString(), QStringLiteral("lampe.jpg"));
+    EXPECT_EQ(form->qryVarer->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("100001"))
+        << "the linked articles follow the result";
+    Type(form->edtSokVarenr, QStringLiteral("2"));
+    EXPECT_EQ(form->qrySokVarenr->FieldByName(QStringLiteral("Vbl_FilNavn"))->AsString(), QStringLiteral("Lykt.jpg"));
+    erase(form->edtSokFilnavn);
+    EXPECT_TRUE(cxgrBilder->isVisibleTo(form)) << "the filename search shows the menu's pictures again";
+
+    // bord.jpg dropped on the row of the other menu.
+    ASSERT_TRUE(form->qryBilder->Locate(QStringLiteral("Vbl_Id"), 256));
+    form->window()->resize(1200, 800);
+    form->window()->show();
+    Settle();
+    std::unique_ptr<QMimeData> rows(TGridView::RowsMimeData(viewBilder));
+    ASSERT_TRUE(form->qryMeny->Locate(QStringLiteral("Vbm_Id"), 9802));
+    const int menuRow = viewMeny->RowOfRecord(form->qryMeny->RecNo() - 1);
+    ASSERT_TRUE(form->qryMeny->Locate(QStringLiteral("Vbm_Id"), 9801));
+    ASSERT_TRUE(form->qryBilder->Locate(QStringLiteral("Vbl_Id"), 256));
+    const QPoint at = viewMeny->visualRect(viewMeny->model()->index(menuRow, viewMeny->horizontalHeader()->logicalIndexAt(2))).center();
+    ASSERT_EQ(viewMeny->indexAt(at).row(), menuRow);
+    QDragEnterEvent enter(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewMeny->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewMeny->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Value("select Vbl_Vbm_Id from Varebilde where Vbl_Id = 256").toInt(), 9802);
+    EXPECT_EQ(form->qryBilder->RecordCount(), 2);
+
+    // Lykt (folder 1) replaced by a file named as bord's file there.
+    const ostrel::ui::TShellService keep = ostrel::ui::Shell();
+    const auto restore = qScopeGuard([&keep] { ostrel::ui::Shell() = keep; });
+    QStringList answers;
+    ostrel::ui::Shell().OpenFileName = [&answers](QWidget*, const QString&, const QString&) -> std::optional<QString> {
+        if (answers.isEmpty() || answers.first().isEmpty()) {
+            if (!answers.isEmpty())
+                answers.removeFirst();
+            return std::nullopt;
+        }
+        return answers.takeFirst();
+    };
+    QDir().mkpath(Source + "ny");
+    Picture(Source + "ny/bord.jpg", Qt::yellow);
+    Picture(Source + "ny/bord_lite.jpg", Qt::cyan);
+    ASSERT_TRUE(form->qryBilder->Locate(QStringLiteral("Vbl_Id"), 255));
+    answers = {Source + "ny/bord.jpg", Source + "ny/bord_lite.jpg"};
+    form->btnErstattBilde->click();
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Value("select Vbl_FilNavn from Varebilde where Vbl_Id = 255").toString(), QStringLiteral("bord_2.jpg"));
+    EXPECT_EQ(QImage(Root + "1/bord.jpg").pixelColor(0, 0), QColor(Qt::blue)) << "the other picture keeps its file";
+    EXPECT_EQ(QImage(Root + "1/bord_2.jpg").pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(QImage(GetThumbnailPath(Root + "1/bord_2.jpg")).pixelColor(0, 0), QColor(Qt::cyan));
+    EXPECT_FALSE(QFile::exists(Root + "1/Lykt.jpg")) << "the old file goes once the change is stored";
+    EXPECT_TRUE(QFile::exists(Source + "ny/bord.jpg")) << "the source stays";
+
+    // lampe (folder 0) by a file of its own name: the first try is cancelled at the small picture.
+    Picture(Source + "ny/lampe.jpg", Qt::magenta);
+    ASSERT_TRUE(form->qryMeny->Locate(QStringLiteral("Vbm_Id"), 9801));
+    ASSERT_TRUE(form->qryBilder->Locate(QStringLiteral("Vbl_Id"), 254));
+    answers = {Source + "ny/lampe.jpg", QString()};
+    form->btnErstattBilde->click();
+    EXPECT_EQ(QImage(Root + "0/lampe.jpg").pixelColor(0, 0), QColor(Qt::red)) << "cancelled: nothing changes";
+    answers = {Source + "ny/lampe.jpg", Source + "ny/bord_lite.jpg"};
+    form->btnErstattBilde->click();
+    EXPECT_EQ(Value("select Vbl_FilNavn from Varebilde where Vbl_Id = 254").toString(), QStringLiteral("lampe.jpg"));
+    EXPECT_EQ(QImage(Root + "0/lampe.jpg").pixelColor(0, 0), QColor(Qt::magenta)) << "the picture's own file is replaced";
+    EXPECT_EQ(QDir(Root + "0").entryList(QDir::Files).size(), 1) << "no staged file is left behind";
+
+    // With a small picture in place, the question comes first; Cancel stops.
+    (*Boxes)->Answers = {TModalResult::mrCancel};
+    answers = {Source + "ny/lampe.jpg"};
+    form->btnErstattBilde->click();
+    EXPECT_TRUE((*Boxes)->Texts().contains(
+        QStringLiteral("Det er også funnet en liten representasjon av dette bildet. Skal dette også erstattes ?")));
+}
+
+// The picture types are kept on their tab of the import dialog, and a new type can be chosen at once.
+TEST_F(ArticlePicturesTest, PictureTypesAreKeptInTheImportDialog)
+{
+    auto* form = qobject_cast<TVarebilderForm*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TVarebilderForm")));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->qryMeny->Locate(QStringLiteral("Vbm_Id"), 9801));
+    WhenModal([this](QWidget* modal) {
+        auto* dlg = qobject_cast<TfrmImportBilde*>(modal);
+        ASSERT_TRUE(dlg);
+        dlg->pcImport->setCurrentWidget(dlg->tsTyper);
+        dlg->btnNyType->click();
+        EXPECT_EQ(dlg->qryTyper->FieldByName(QStringLiteral("Vbt_Id"))->AsInteger(), 2);
+        dlg->qryTyper->FieldByName(QStringLiteral("Vbt_Navn"))->SetValue(QStringLiteral("bakside"));
+        dlg->qryTyper->Post();
+        EXPECT_GE(dlg->cbType->findData(2), 0) << "the new type can be chosen";
+        ASSERT_TRUE(dlg->qryTyper->Locate(QStringLiteral("Vbt_Id"), 1));
+        dlg->qryTyper->Edit();
+        dlg->qryTyper->FieldByName(QStringLiteral("Vbt_Navn"))->SetValue(QStringLiteral("framside"));
+        dlg->qryTyper->Post();
+        dlg->btnCancel->click();
+    });
+    Child<QPushButton>(form, "btnHentBilder")->click();
+    EXPECT_EQ(Value("select string_agg(Vbt_Id || ':' || Vbt_Navn, ',' order by Vbt_Id) from VarebildeType").toString(),
+              QStringLiteral("1:framside,2:bakside"));
 }
 
 } // namespace

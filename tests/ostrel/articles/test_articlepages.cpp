@@ -566,6 +566,30 @@ TEST_F(ArticlePagesTest, TheArticleCommandsOfTheWindow)
     EXPECT_FALSE(Value(QStringLiteral("select Va_UpdDato from Vare where Va_ID = 'AT1'")).isNull());
 }
 
+// "Slett katalog..." empties the catalogue page of every article, only after a Yes.
+TEST_F(ArticlePagesTest, ClearingTheCataloguePagesOfAllArticles)
+{
+    Sql(QStringLiteral("update Vare set Va_Katalogside = 'K12' where Va_ID in ('AT1', 'AT2')"));
+    TVareForm* form = LocateArticle(QStringLiteral("AT1"));
+    ASSERT_TRUE(form);
+    auto* button = Child<QPushButton>(form, "SpeedButton2");
+    const auto pages = [this] { return Value(QStringLiteral("select count(*) from Vare where coalesce(Va_Katalogside, '') <> ''")).toInt(); };
+    const struct {
+        TModalResult answer;
+        int left;
+        QStringList shown;
+    } cases[] = {{TModalResult::mrNo, 2, {QStringLiteral("Vil du sette katalogside til blank på alle varer?")}},
+                 {TModalResult::mrYes, 0, {QStringLiteral("Vil du sette katalogside til blank på alle varer?"), QStringLiteral("Oppdatering fullført")}}};
+    for (const auto& c : cases) {
+        (*Boxes)->Shown.clear();
+        (*Boxes)->Answers = {c.answer};
+        button->click();
+        EXPECT_EQ((*Boxes)->Texts(), c.shown);
+        EXPECT_EQ(pages(), c.left);
+    }
+    EXPECT_TRUE(Child<QLineEdit>(form, "edtVa_Katalogside")->text().isEmpty()) << "the shown article is read again";
+}
+
 // The receipts and deliveries of an article: a receipt recorded both per line and by the
 // warehouse system is listed once per source; deliveries to all departments or to one.
 TEST_F(ArticlePagesTest, TheReceiptsAndDeliveriesOfAnArticle)
