@@ -4,6 +4,7 @@
 #include "tfrmvaremarked.h"
 #include "tfrmvareplakat.h"
 #include "tvareform.h"
+#include "vareformpages.h"
 #include "ui_tvareform.h"
 
 #include "core/datamodul.h"
@@ -118,6 +119,48 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
         form->ui->layLager->insertRow(row + 1, QString(), SpeedButton2);
     }
     connect(SpeedButton2, &QPushButton::clicked, this, Guarded([this] { SlettKatalog(); }));
+
+    const auto datasetAction = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* a = dxbmVare->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        a->setVisible(false);
+        return a;
+    };
+    actiNew = datasetAction("actiNew", QStringLiteral("&Ny"), QStringLiteral("Ny post"));
+    actiDelete = datasetAction("actiDelete", QStringLiteral("&Slett"), QStringLiteral("Slett"));
+    actiFirst = datasetAction("actiFirst", QStringLiteral("&Første"), QStringLiteral("Gå til første"));
+    actiLast = datasetAction("actiLast", QStringLiteral("&Siste"), QStringLiteral("Gå til siste"));
+    connect(actiNew, &QAction::triggered, this, Guarded([this] {
+                if (FActionsDataSet && FActionsDataSet->Active()) {
+                    FActionsDataSet->CheckBrowseMode();
+                    FActionsDataSet->Append();
+                }
+            }));
+    connect(actiDelete, &QAction::triggered, this, Guarded([this] {
+                if (!FActionsDataSet || !FActionsDataSet->Active() || FActionsDataSet->IsEmpty())
+                    return;
+                if (FActionsDataSet->State() == TDataSetState::dsInsert) {
+                    FActionsDataSet->Cancel();
+                    return;
+                }
+                if (Confirm(QStringLiteral("Vil du slette denne posten?"), TModalResult::mrNo))
+                    FActionsDataSet->Delete();
+            }));
+    connect(actiFirst, &QAction::triggered, this, Guarded([this] {
+                if (FActionsDataSet && FActionsDataSet->Active()) {
+                    FActionsDataSet->CheckBrowseMode();
+                    FActionsDataSet->First();
+                }
+            }));
+    connect(actiLast, &QAction::triggered, this, Guarded([this] {
+                if (FActionsDataSet && FActionsDataSet->Active()) {
+                    FActionsDataSet->CheckBrowseMode();
+                    FActionsDataSet->Last();
+                }
+            }));
+    connect(form->BottomPages, &ostrel::articles::TVarePageHost::PageLoaded, this,
+            [this](const QString& page, QWidget* frame) { PageLoaded(page, frame); });
 
     connect(dxsiFunksjoner, &QMenu::aboutToShow, this, [this] { UpdateVisibility(); });
     connect(dxBtnPrislapper, &QAction::triggered, this, Guarded([this] {
@@ -235,6 +278,39 @@ void TVareFormKommandoer::MerkForEksport()
         return;
     TDataSet::Exec(kMainConnection, QStringLiteral("update Vare set Va_UpdDato = localtimestamp where Va_ID = :Va"),
                    {{QStringLiteral("Va"), va}});
+}
+
+void TVareFormKommandoer::PageLoaded(const QString& page, QWidget* frame)
+{
+    // Pages whose frames keep their rows with the article, or show no rows, hide the actions;
+    // the component and relation lists take them; every other page leaves them as they were.
+    static const QStringList hiding{QStringLiteral("BeholdningTabSheet"), QStringLiteral("StatistikkTabSheet"),
+                                    QStringLiteral("BildeTabSheet"),      QStringLiteral("BeskrivelseTabSheet"),
+                                    QStringLiteral("InternettTabSheet"),  QStringLiteral("tsAttributter"),
+                                    QStringLiteral("tsLeverandor"),       QStringLiteral("tsDimensjoner"),
+                                    QStringLiteral("tsAlternativForpakning")};
+    if (page == QLatin1String("tsDelVare") && frame)
+        SetActionsDataSet(frame->findChild<TDataSet*>(QStringLiteral("qryDelvare")));
+    else if (page == QLatin1String("tsRelasjon") && frame)
+        SetActionsDataSet(frame->findChild<TDataSet*>(QStringLiteral("qryVareRelasjonFra")));
+    else if (hiding.contains(page))
+        SetActionsDataSet(nullptr);
+}
+
+void TVareFormKommandoer::SetActionsDataSet(TDataSet* dataSet)
+{
+    if (FActionsDataSet)
+        disconnect(FActionsDataSet, &QObject::destroyed, this, nullptr);
+    FActionsDataSet = dataSet;
+    // A page's frame that is freed takes its rows with it.
+    if (dataSet)
+        connect(dataSet, &QObject::destroyed, this, [this] {
+            FActionsDataSet = nullptr;
+            for (QAction* a : {actiNew, actiDelete, actiFirst, actiLast})
+                a->setVisible(false);
+        });
+    for (QAction* a : {actiNew, actiDelete, actiFirst, actiLast})
+        a->setVisible(dataSet != nullptr);
 }
 
 void TVareFormKommandoer::SlettKatalog()

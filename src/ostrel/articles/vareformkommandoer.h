@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+#include "core/dataset.h"
 
 class QAction;
 class QMenu;
@@ -34,6 +37,13 @@ public:
     QPushButton* tbtnMottakUtlevInfo;
     QPushButton* btnVareMarked;
     QPushButton* SpeedButton2; // "Slett katalog..."
+    // "&Ny", "&Slett", "&Første", "&Siste" on the rows of the shown lower page that has a list
+    // of its own to keep; hidden while no page has given one.
+    QAction* actiNew;
+    QAction* actiDelete;
+    QAction* actiFirst;
+    QAction* actiLast;
+    TDataSet* ActionsDataSet() const { return FActionsDataSet; }
 
     // "Fjern distribusjonsregler (faktorer) for denne vare".
     void FjernDistribusjonsregler();
@@ -52,5 +62,9 @@ public:
 private:
     QString VaId() const;
     void UpdateVisibility();
+    // The rows the dataset actions act on, chosen by the lower page just loaded.
+    void PageLoaded(const QString& page, QWidget* frame);
+    void SetActionsDataSet(TDataSet* dataSet);
     TVareForm* FForm;
+    QPointer<TDataSet> FActionsDataSet;
 };

@@ -60,6 +60,7 @@ void TVarePageHost::Load(const QString& vaId)
             frame = Make(row);
         if (row.Execute)
             row.Execute(frame, vaId);
+        emit PageLoaded(row.Page, frame);
     }
 }
 

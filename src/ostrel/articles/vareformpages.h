@@ -50,6 +50,8 @@ public:
 
 signals:
     void FrameMade(const QString& page, QWidget* frame);
+    // The shown page was loaded with its frame (nullptr for a page without one).
+    void PageLoaded(const QString& page, QWidget* frame);
 
 private:
     QWidget* Make(const TVarePage& row);

@@ -9,6 +9,7 @@
 #include "core/dataset.h"
 #include "core/ui/gridview.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -88,6 +89,60 @@ TEST_F(VareFormPagesTest, TheStockPageFollowsTheArticleAndTheUpperPage)
     top->setCurrentWidget(Child<QWidget>(form, "tsVariant"));
     EXPECT_TRUE(frame->qryBeholdning->Active());
     EXPECT_EQ(frame->VaId(), QStringLiteral("100001"));
+}
+
+// "&Ny", "&Slett", "&Første" and "&Siste" act on the component list while its page shows; the
+// pages whose frames keep their rows with the article hide them, and the component frame freed
+// on leaving takes them away.
+TEST_F(VareFormPagesTest, TheDatasetActionsActOnTheListOfTheShownPage)
+{
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn) values ('DAA', 'Sett'), ('DAB', 'Del B'), ('DAC', 'Del C');"
+                       "insert into Delvare (Dv_Hoved_Va_ID, Dv_Delvare_Va_ID, Dv_Antall) values ('DAA', 'DAB', 1), ('DAA', 'DAC', 2)"));
+    TVareForm* form = LocateArticle(QStringLiteral("DAA"));
+    ASSERT_TRUE(form);
+    auto* bottom = Child<QTabWidget>(form, "BottomPageControl");
+    const QList<QAction*> actions{Child<QAction>(form, "actiNew"), Child<QAction>(form, "actiDelete"), Child<QAction>(form, "actiFirst"),
+                                  Child<QAction>(form, "actiLast")};
+    const auto shown = [&actions] {
+        int n = 0;
+        for (QAction* a : actions)
+            n += a->isVisible() ? 1 : 0;
+        return n;
+    };
+    const auto show = [bottom, this](const char* page) { bottom->setCurrentWidget(Child<QWidget>(bottom, page)); };
+    const auto components = [this] { return Value(QStringLiteral("select count(*) from Delvare where Dv_Hoved_Va_ID = 'DAA'")).toInt(); };
+    EXPECT_EQ(shown(), 0) << "the stock page gives no list";
+
+    show("tsDelVare");
+    EXPECT_EQ(shown(), 4);
+    TDataSet* rows = form->BottomPages->Frame(QStringLiteral("tsDelVare"))->findChild<TDataSet*>(QStringLiteral("qryDelvare"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->RecordCount(), 2);
+    actions[3]->trigger();
+    EXPECT_EQ(rows->RecNo(), 2);
+    actions[2]->trigger();
+    EXPECT_EQ(rows->RecNo(), 1);
+    const struct {
+        TModalResult answer;
+        int left;
+    } deletes[] = {{TModalResult::mrNo, 2}, {TModalResult::mrYes, 1}};
+    for (const auto& c : deletes) {
+        (*Boxes)->Answers = {c.answer};
+        actions[1]->trigger();
+        EXPECT_EQ(components(), c.left);
+    }
+    actions[0]->trigger();
+    ASSERT_EQ(rows->State(), TDataSetState::dsInsert);
+    rows->FieldByName(QStringLiteral("Dv_Delvare_Va_ID"))->SetValue(QStringLiteral("DAB"));
+    rows->Post();
+    EXPECT_EQ(components(), 2);
+
+    show("tsVareKampanje");
+    EXPECT_EQ(shown(), 0) << "the component frame is freed with its list";
+    show("tsDelVare");
+    EXPECT_EQ(shown(), 4);
+    show("StatistikkTabSheet");
+    EXPECT_EQ(shown(), 0);
 }
 
 // F12 in the stock list opens the adjustment on the focused department and the article; the
