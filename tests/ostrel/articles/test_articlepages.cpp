@@ -10,6 +10,7 @@
 #include "ostrel/articles/tfrmmottakutleveringinfo.h"
 #include "ostrel/articles/tslettvareform.h"
 #include "ostrel/articles/tfravarestatistikk.h"
+#include "ostrel/articles/tfrmbestillingstatistikk.h"
 #include "ostrel/articles/tvareform.h"
 #include "ostrel/articles/vareattributter.h"
 #include "ostrel/articles/varestatistikk.h"
@@ -33,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -384,6 +386,38 @@ TEST_F(ArticlePagesTest, TheStatisticsPageShowsTheMonthsOfFiveYears)
     auto* yearBox = Child<QSpinBox>(frame, "seAar");
     yearBox->setValue(year + 1);
     EXPECT_EQ(yearBox->value(), year);
+}
+
+// The statistics in a window of their own: the article's months without moving the focus, the
+// choices hidden on request, and the owner told when the window closes, which frees it.
+TEST_F(ArticlePagesTest, TheStatisticsWindowShowsAnArticleAndTellsItsOwnerWhenClosed)
+{
+    const int year = QDate::currentDate().year();
+    Sql(QStringLiteral("delete from ButikKonsept;"
+                       "insert into Varestatistikk2 (V2_Va_Id, V2_Ik_Ku_Id, V2_Aar, V2_Mnd, V2_OmsEksMva, V2_Dekningsbidrag, V2_Antall)"
+                       " values ('AT1', (select min(Ik_Ku_ID) from Internkunde), :Y, 5, 200, 50, 3)"),
+        {{QStringLiteral("Y"), year}});
+    QPointer<TfrmBestillingStatistikk> window = CreateForm<TfrmBestillingStatistikk>();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Statistikk"));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    window->SetKunButikksalg(true);
+    window->HideUpperPanel();
+    window->show();
+    window->Execute(QStringLiteral("AT1"));
+    EXPECT_TRUE(window->fraVareStatistikk->KunButikksalg);
+    EXPECT_FALSE(Child<QGroupBox>(window, "gbVareStatistikk")->isVisible());
+    EXPECT_EQ(window->fraVareStatistikk->CurrentVa_ID(), QStringLiteral("AT1"));
+    TDataSet* mem = window->fraVareStatistikk->memStatistikk;
+    ASSERT_TRUE(mem->Locate(QStringLiteral("PK"), QStringLiteral("5")));
+    EXPECT_EQ(mem->FieldByName(QStringLiteral("ant1"))->AsFloat(), 3);
+    EXPECT_EQ(mem->FieldByName(QStringLiteral("dg1"))->AsFloat(), 25);
+    TfrmBestillingStatistikk* told = nullptr;
+    QObject::connect(window, &TfrmBestillingStatistikk::OnCloseWindow, [&told](TfrmBestillingStatistikk* w) { told = w; });
+    TfrmBestillingStatistikk* shown = window;
+    window->close();
+    EXPECT_EQ(told, shown);
+    Settle();
+    EXPECT_TRUE(window.isNull()) << "the closed window is freed";
 }
 
 // The producer page: the purchase orders of the article, newest first, with their producer and

@@ -1,0 +1,28 @@
+// "Statistikk": the article statistics in a window of their own, for the windows whose current
+// line names the article to show (purchase orders, purchase proposals, price offers). It stays
+// on top of them; closing it tells its owner through OnCloseWindow and frees it.
+#pragma once
+
+#include "core/ui/genericform.h"
+
+class TfraVareStatistikk;
+
+class TfrmBestillingStatistikk : public TfrmGenericForm {
+    Q_OBJECT
+public:
+    explicit TfrmBestillingStatistikk(QWidget* parent = nullptr);
+
+    TfraVareStatistikk* fraVareStatistikk;
+
+    // Shows the statistics of the article, leaving the focus where it is.
+    void Execute(const QString& vaId);
+    void SetKunButikksalg(bool on);
+    // Hides the year and measure choices, for owners that show the statistics as they are.
+    void HideUpperPanel();
+
+signals:
+    void OnCloseWindow(TfrmBestillingStatistikk* window);
+
+protected:
+    void FormClose() override;
+};
