@@ -50,6 +50,9 @@ public:
     virtual void VareSearch(QWidget* caller) = 0;
     virtual void KundeSearch(QWidget* caller) = 0;
     virtual void OrdreSearch(QWidget* caller) = 0;
+    // The search catalogue's order panel, while it is shown, reads its result again (an order
+    // in it was saved); no typed search starts meanwhile.
+    virtual void RefreshOrdreSearch() {}
     virtual TLoginFacts LoginFacts() const = 0;
     // The main window's look: the styles a user may choose (in menu order), the one shown,
     // and showing another at once (an empty name shows the default).

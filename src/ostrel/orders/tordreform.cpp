@@ -259,7 +259,9 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     };
     SetDescription({.MainDataSet = "Ordre", .MainTable = "Ordre", .IdFieldname = "Or_ID", .LookupFieldname = "Or_ID",
                     .Windowed = true, .ArticleNumbers = true, .KeptGridViews = {"viewOrdrelinje"}});
-    ui->edOr_Fakturanummer2->setToolTip(QStringLiteral("Ordren er fakturert på samlefaktura (høyreklikk)"));
+    // The order's sum in its currency is not shown: the totals panel has it.
+    ui->lblOrdrebelop->setVisible(false);
+    ui->dbtOrdreSumValuta->setVisible(false);
 
     // Field rules of the header.
     const auto rule = [this](const char* field, void (TOrdreForm::*handler)()) {
@@ -619,6 +621,7 @@ void TOrdreForm::FormShow()
     else
         ui->pcOrdre->setTabVisible(ui->pcOrdre->indexOf(ui->tsLevering), false);
     SettValutaKolonner();
+    ui->viewOrdrelinje->FullCollapse();
 }
 
 // Halvmark installations: the delivery details sit on the record page under the order box,
@@ -1029,6 +1032,9 @@ void TOrdreForm::OrdreAfterPost()
     FrigiLaas();
     AvsluttLagring();
     PrevOrdretype = Val("Or_Ordretype").toInt();
+    // Halvmark installations follow their orders in the search catalogue.
+    if (Halvmark())
+        TApplicationContext::Instance().MainServices().RefreshOrdreSearch();
     if (LastOrdreEditState == TDataSetState::dsInsert) {
         prevOrId = -1;
         FindByPK(Last_Or_Id, RecentSearchToken);

@@ -4,6 +4,10 @@
 #include "styles.h"
 
 #include "core/exception.h"
+#include "core/ui/katalog.h"
+#include "core/ui/searchengine.h"
+
+#include <QTimer>
 
 TMainFormServices::TMainFormServices(TMainForm* mainForm) : FMainForm(mainForm) {}
 
@@ -22,6 +26,19 @@ void TMainFormServices::UpdateProgress(bool& CancelRequested, double percent)
 void TMainFormServices::VareSearch(QWidget* caller)
 {
     Form().VareSearch(caller);
+}
+
+void TMainFormServices::RefreshOrdreSearch()
+{
+    auto* katalog = FMainForm ? qobject_cast<TKatalogForm*>(FMainForm->KatalogForm()) : nullptr;
+    TfrmSearchEngine* ordre = katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre")) : nullptr;
+    if (!ordre || !ordre->isVisible())
+        return;
+    const bool venter = ordre->timSearch->isActive();
+    ordre->timSearch->stop();
+    ordre->Reopen();
+    if (venter)
+        ordre->timSearch->start();
 }
 
 void TMainFormServices::KundeSearch(QWidget* caller)

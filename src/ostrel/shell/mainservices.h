@@ -17,6 +17,7 @@ public:
     void VareSearch(QWidget* caller) override;
     void KundeSearch(QWidget* caller) override;
     void OrdreSearch(QWidget* caller) override;
+    void RefreshOrdreSearch() override;
     TLoginFacts LoginFacts() const override;
     QStringList StyleNames() const override;
     QString CurrentStyle() const override;

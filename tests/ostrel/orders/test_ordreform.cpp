@@ -310,6 +310,7 @@ TEST_F(OrdreFormTest, TotalsAreTheLinesSumsInBothCurrencies)
     form = LocateOrder(1);
     ASSERT_TRUE(form);
     EXPECT_EQ(valutakolonner(), QStringLiteral("1 1"));
+    EXPECT_TRUE(Child<QLabel>(form, "dbtOrdreSumValuta")->isHidden());
     const auto text = [form](const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
     EXPECT_EQ(text("lblSumBestiltEksMva"), QStringLiteral("1\u00a0376,20"));
     EXPECT_EQ(text("lblSumBestiltMva"), QStringLiteral("344,05"));
@@ -864,18 +865,37 @@ TEST_F(OrdreFormTest, AnArticleTheWarehouseCannotDeliverIsPutOnAnOrderFromAnothe
               QStringLiteral("1000 10002 12.5 620"));
 }
 
+// Counts the times an order window asks the search catalogue to show its orders again.
+struct TTellendeHovedvindu : IMainServices {
+    int Oppfrisket = 0;
+    void UpdateProgress(bool&, double) override {}
+    void VareSearch(QWidget*) override {}
+    void KundeSearch(QWidget*) override {}
+    void OrdreSearch(QWidget*) override {}
+    TLoginFacts LoginFacts() const override { return TLoginFacts{}; }
+    void RefreshOrdreSearch() override { ++Oppfrisket; }
+};
+
 TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThemWithTheOrder)
 {
-    // Elsewhere the page stays hidden and nothing reads the details.
+    Sql(QStringLiteral("update Ordre set Or_Lb_ID = 1, Or_Bb_ID = 2, Or_An_ID = 'KN' where Or_ID = 1"));
+    const auto hovedvindu = std::make_shared<TTellendeHovedvindu>();
+    TApplicationContext::Instance().SetMainServices(hovedvindu);
+    const auto uten = qScopeGuard([] { TApplicationContext::Instance().SetMainServices(nullptr); });
+    // Elsewhere the page stays hidden, nothing reads the details and a save leaves the
+    // search catalogue alone.
     TOrdreForm* annen = LocateOrder(1);
     ASSERT_TRUE(annen);
+    Type(Child<QLineEdit>(annen, "DBEdit2"), QStringLiteral("Ref. 1"));
+    annen->MainDataSet()->Post();
+    ASSERT_EQ(annen->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    EXPECT_EQ(hovedvindu->Oppfrisket, 0);
     auto* sider = Child<QTabWidget>(annen, "pcOrdre");
     EXPECT_FALSE(sider->isTabVisible(sider->indexOf(Child<QWidget>(annen, "tsLevering"))));
     EXPECT_TRUE(sider->isTabVisible(sider->indexOf(Child<QWidget>(annen, "tsFlereDetaljer"))));
     EXPECT_FALSE(annen->OrdreLevering->Active());
 
     Sql(QStringLiteral("update Innstillinger set In_Firmanavn = 'Halvmark Selskapsmat AS';"
-                       "update Ordre set Or_Lb_ID = 1, Or_Bb_ID = 2, Or_An_ID = 'KN' where Or_ID = 1;"
                        "insert into Prosjekt (Pkt_ID, Pkt_Navn) values (7, 'Julebord')"));
     ConnectAs({}); // the company name is read at the login
     TOrdreForm* form = LocateOrder(1);
@@ -929,6 +949,7 @@ TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThem
     form->MainDataSet()->Post();
     ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
     EXPECT_EQ(Value(lagret).toString(), QStringLiteral("Festsalen, 2. etasje|Kari Nordmann|1|40|20.12.2026 18:00|7"));
+    EXPECT_EQ(hovedvindu->Oppfrisket, 1) << "the search catalogue shows the order as saved";
 
     // A cancel drops a change of the details; the page change keeps them shown.
     Type(Child<QLineEdit>(form, "dbOd_Navn"), QStringLiteral("Ola Nordmann"));

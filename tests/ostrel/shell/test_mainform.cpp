@@ -283,6 +283,38 @@ TEST_F(ShellTest, TheUsersLookAndLayoutComeFromTheEmployeeTheRegistryOrTheDataba
     EXPECT_EQ(MainForm->dxRibbon1->QuickAccessBar()->actions(), QList<QAction*>{MainForm->actiPrint});
 }
 
+// An order window asks the catalogue's order panel, while it is shown, to read its result
+// again; a typed search that was waiting still comes.
+TEST_F(ShellTest, TheOrderPanelReadsItsResultAgainWhenAnOrderWindowAsks)
+{
+    NewDatabase();
+    TMainForm::CatalogueFactory = [] { return static_cast<QWidget*>(CreateForm<TKatalogForm>()); };
+    const auto noCatalogue = qScopeGuard([] { TMainForm::CatalogueFactory = nullptr; });
+    StartAndShowMainWindow();
+    MainForm->EditFindItemClick();
+    auto* katalog = qobject_cast<TKatalogForm*>(MainForm->KatalogForm());
+    ASSERT_TRUE(katalog);
+    TfrmSearchEngine* ordre = katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre"));
+    TfrmSearchEngine* kunder = katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineKunde"));
+    ASSERT_TRUE(ordre && kunder);
+    const auto kunde = [ordre] {
+        ordre->WaitForSearch();
+        return ordre->qryResult->FieldByName(QStringLiteral("Or_Ku_ID"))->AsInteger();
+    };
+    katalog->ActivatePanel(ordre);
+    ordre->PerformQuery({QStringLiteral("select Or_ID, Or_Ku_ID from Ordre where Or_ID = 1")});
+    EXPECT_EQ(kunde(), 10002);
+    Sql(QStringLiteral("update Ordre set Or_Ku_ID = 10003 where Or_ID = 1"));
+    katalog->ActivatePanel(kunder);
+    TApplicationContext::Instance().MainServices().RefreshOrdreSearch();
+    EXPECT_EQ(kunde(), 10002) << "the panel is not shown";
+    katalog->ActivatePanel(ordre);
+    ordre->timSearch->start();
+    TApplicationContext::Instance().MainServices().RefreshOrdreSearch();
+    EXPECT_EQ(kunde(), 10003);
+    EXPECT_TRUE(ordre->timSearch->isActive());
+}
+
 TEST_F(ShellTest, TheCatalogueDocksAsWideAsItsPanelsKeepsItsWidthAndLocksBesideTheWorkArea)
 {
     NewDatabase();
