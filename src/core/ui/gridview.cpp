@@ -944,6 +944,15 @@ TGridColumn* TGridView::FindColumnOfIndex(const QModelIndex& index) const
     return ColumnOfSection(index.column());
 }
 
+void TGridView::MoveColumn(TGridColumn* column, int index)
+{
+    const int from = FColumns.indexOf(column);
+    if (from < 0)
+        return;
+    FColumns.move(from, std::clamp(index, 0, int(FColumns.size()) - 1));
+    ColumnChanged(nullptr);
+}
+
 void TGridView::ColumnChanged(TGridColumn*)
 {
     if (FApplying)

@@ -66,6 +66,8 @@ public:
     QList<TGridColumn*> Columns() const { return FColumns; } // in display order
     TGridColumn* ColumnByFieldName(const QString& fieldName) const; // case-insensitive
     TGridColumn* FindColumn(const QString& name) const;
+    // Puts column at index of the display order (the last place when index is past it).
+    void MoveColumn(TGridColumn* column, int index);
     // The column shown at an index of the view's model; nullptr for a field without column.
     TGridColumn* FindColumnOfIndex(const QModelIndex& index) const;
     // Makes one column per field of the open dataset, visible like the field (when the view

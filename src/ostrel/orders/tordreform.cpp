@@ -1793,6 +1793,11 @@ void TOrdreForm::SettValutaKolonner()
     for (const char* kolonne : {"Ol_ValutaPris", "ValutaLinjeSum"})
         if (TField* f = Ordrelinje->FindField(QString::fromLatin1(kolonne)))
             f->Visible = synlig;
+    // The currency price stands before its sum.
+    TGridColumn* valutapris = view->ColumnByFieldName(QStringLiteral("Ol_ValutaPris"));
+    const int sum = view->Columns().indexOf(view->ColumnByFieldName(QStringLiteral("ValutaLinjeSum")));
+    if (valutapris && sum >= 0 && view->Columns().indexOf(valutapris) > sum)
+        view->MoveColumn(valutapris, sum);
     view->viewport()->update();
 }
 

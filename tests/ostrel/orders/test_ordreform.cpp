@@ -311,6 +311,18 @@ TEST_F(OrdreFormTest, TotalsAreTheLinesSumsInBothCurrencies)
     ASSERT_TRUE(form);
     EXPECT_EQ(valutakolonner(), QStringLiteral("1 1"));
     EXPECT_TRUE(Child<QLabel>(form, "dbtOrdreSumValuta")->isHidden());
+    // A layout that put the currency price behind its sum gets it back before the sum.
+    TGridView* view = Child<TGridView>(form, "viewOrdrelinje");
+    const auto plass = [&view](const char* felt) {
+        return view->Columns().indexOf(view->ColumnByFieldName(QString::fromLatin1(felt)));
+    };
+    view->MoveColumn(view->ColumnByFieldName(QStringLiteral("Ol_ValutaPris")), view->Columns().size());
+    ASSERT_GT(plass("Ol_ValutaPris"), plass("ValutaLinjeSum"));
+    CloseWindows();
+    form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    view = Child<TGridView>(form, "viewOrdrelinje");
+    EXPECT_EQ(plass("Ol_ValutaPris") + 1, plass("ValutaLinjeSum"));
     const auto text = [form](const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
     EXPECT_EQ(text("lblSumBestiltEksMva"), QStringLiteral("1\u00a0376,20"));
     EXPECT_EQ(text("lblSumBestiltMva"), QStringLiteral("344,05"));
@@ -990,6 +1002,13 @@ TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThem
                     {{QStringLiteral("Or"), orId}})
                   .toString(),
               QStringLiteral("Per Hansen|Kantina|0"));
+    // The details go with their order.
+    form = LocateOrder(orId);
+    ASSERT_TRUE(form);
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->MainDataSet()->Delete();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordrelevering where Od_Or_ID = :Or"), {{QStringLiteral("Or"), orId}}).toInt(), 0);
+    EXPECT_EQ(OrderValue(QStringLiteral("count(*)"), orId).toInt(), 0);
 }
 
 TEST_F(OrdreFormTest, ACommissionOrderShowsItsCountsAndLosesThemWhenItBecomesAnotherType)
