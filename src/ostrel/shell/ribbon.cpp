@@ -19,6 +19,15 @@ namespace {
 
 const QString kFormat = QStringLiteral("OstrelBand");
 const char* const kTabNameProperty = "ribbonTabName";
+const char* const kUserHiddenProperty = "ribbonUserHidden"; // on a tab's page or a group's frame
+
+bool HoldsVisibleCommand(const QToolBar* bar)
+{
+    for (const QAction* a : bar->actions())
+        if (!a->isSeparator() && a->isVisible())
+            return true;
+    return false;
+}
 const char* const kLinkProperty = "bandLinkOf"; // on a link: the name of its command
 
 QWidget* groupFrame(QToolBar* bar)
@@ -217,6 +226,11 @@ bool TRibbon::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         // After the layouts have placed the buttons.
         QMetaObject::invokeMethod(this, &TRibbon::UpdateOverflow, Qt::QueuedConnection);
+        if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)
+            ScheduleShownParts();
+        break;
+    case QEvent::ActionChanged:
+        ScheduleShownParts();
         break;
     default:
         break;
@@ -289,14 +303,60 @@ QToolBar* TRibbon::Group(const QString& barName) const
 void TRibbon::SetTabVisible(const QString& name, bool visible)
 {
     const int i = TabIndex(name);
-    if (i >= 0)
-        FTabs->setTabVisible(i, visible);
+    if (i < 0)
+        return;
+    FPages->widget(i)->setProperty(kUserHiddenProperty, !visible);
+    UpdateShownParts();
 }
 
 bool TRibbon::IsTabVisible(const QString& name) const
 {
     const int i = TabIndex(name);
-    return i >= 0 && FTabs->isTabVisible(i);
+    return i >= 0 && !FPages->widget(i)->property(kUserHiddenProperty).toBool();
+}
+
+void TRibbon::SetGroupVisible(QToolBar* bar, bool visible)
+{
+    if (!bar)
+        return;
+    groupFrame(bar)->setProperty(kUserHiddenProperty, !visible);
+    UpdateShownParts();
+}
+
+void TRibbon::ScheduleShownParts()
+{
+    if (FShownPartsQueued)
+        return;
+    FShownPartsQueued = true;
+    QMetaObject::invokeMethod(this, &TRibbon::UpdateShownParts, Qt::QueuedConnection);
+}
+
+void TRibbon::UpdateShownParts()
+{
+    FShownPartsQueued = false;
+    const int current = FTabs->currentIndex();
+    for (int i = 0; i < FTabs->count(); ++i) {
+        QWidget* page = FPages->widget(i);
+        bool filled = false;
+        for (QToolBar* bar : page->findChildren<QToolBar*>()) {
+            QWidget* frame = groupFrame(bar);
+            const bool commands = HoldsVisibleCommand(bar);
+            filled = filled || commands;
+            const bool shown = commands && !frame->property(kUserHiddenProperty).toBool();
+            if (frame->isHidden() == shown)
+                frame->setVisible(shown);
+        }
+        const bool shown = filled && !page->property(kUserHiddenProperty).toBool();
+        if (FTabs->isTabVisible(i) != shown)
+            FTabs->setTabVisible(i, shown);
+    }
+    // The page shown follows a tab that went away.
+    if (current >= 0 && current < FTabs->count() && !FTabs->isTabVisible(current))
+        for (int i = 0; i < FTabs->count(); ++i)
+            if (FTabs->isTabVisible(i)) {
+                FTabs->setCurrentIndex(i);
+                break;
+            }
 }
 
 void TRibbon::SetCurrentTab(const QString& name)
@@ -524,12 +584,12 @@ QByteArray TRibbon::SaveLayout() const
     for (int i = 0; i < FTabs->count(); ++i) {
         QJsonObject tab;
         tab[QStringLiteral("name")] = FTabs->tabData(i).toString();
-        tab[QStringLiteral("visible")] = FTabs->isTabVisible(i);
+        tab[QStringLiteral("visible")] = !FPages->widget(i)->property(kUserHiddenProperty).toBool();
         QJsonArray groups;
         for (QToolBar* bar : FPages->widget(i)->findChildren<QToolBar*>()) {
             QJsonObject group;
             group[QStringLiteral("name")] = bar->objectName();
-            group[QStringLiteral("visible")] = !groupFrame(bar)->isHidden();
+            group[QStringLiteral("visible")] = !groupFrame(bar)->property(kUserHiddenProperty).toBool();
             group[QStringLiteral("items")] = barItems(bar);
             groups.append(group);
         }
@@ -588,7 +648,7 @@ bool TRibbon::LoadLayout(const QByteArray& data)
             QToolBar* bar = Group(group.value(QStringLiteral("name")).toString());
             if (!bar)
                 continue;
-            groupFrame(bar)->setVisible(group.value(QStringLiteral("visible")).toBool(true));
+            SetGroupVisible(bar, group.value(QStringLiteral("visible")).toBool(true));
             if (group.contains(QStringLiteral("items")))
                 fill(bar, group.value(QStringLiteral("items")));
         }

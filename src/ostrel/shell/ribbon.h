@@ -49,8 +49,12 @@ public:
     QToolBar* AddGroup(const QString& tabName, const QString& barName, const QString& caption);
     QWidget* Tab(const QString& name) const;
     QToolBar* Group(const QString& barName) const;
+    // Whether a tab or group is to be shown, as the layout keeps it. The band shows it only
+    // while it holds a command that is visible: a tab or group whose commands all wait for
+    // windows not built yet, or that rights hide, is left out.
     void SetTabVisible(const QString& name, bool visible);
     bool IsTabVisible(const QString& name) const;
+    void SetGroupVisible(QToolBar* bar, bool visible);
     void SetCurrentTab(const QString& name);
     QString CurrentTab() const;
 
@@ -106,6 +110,8 @@ protected:
 
 private:
     void UpdateOverflow();
+    void ScheduleShownParts();
+    void UpdateShownParts(); // tabs and groups with a visible command, as the layout wants them
     QList<QAction*> OverflowOfPage(const QWidget* page, int visibleWidth) const;
     int TabIndex(const QString& name) const;
     QAction* FindAction(const QString& name) const;
@@ -127,5 +133,6 @@ private:
     int FLinkCount = 0;
     bool FMinimized = false;
     bool FCustomizable = false;
+    bool FShownPartsQueued = false;
     QString FScheme;
 };

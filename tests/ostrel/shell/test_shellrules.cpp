@@ -10,6 +10,7 @@
 #include "core/exception.h"
 
 #include <QAction>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
@@ -157,6 +158,41 @@ TEST(ShellRibbon, ALayoutRoundTripsAndSkipsNamesThatAreGone)
     delete three.d;
     ASSERT_TRUE(three.ribbon->LoadLayout(QJsonDocument(root).toJson()));
     EXPECT_EQ(three.ribbon->QuickAccessBar()->actions(), QList<QAction*>{three.a});
+}
+
+TEST(ShellRibbon, TabsAndGroupsWithoutAVisibleCommandAreLeftOutAndComeBackWithIt)
+{
+    Band band;
+    QTabBar* tabs = band.ribbon->TabBar();
+    QWidget* groupTo = band.ribbon->Group(QStringLiteral("barTo"))->parentWidget();
+    band.ribbon->SetCurrentTab(QStringLiteral("tabTo"));
+
+    band.c->setVisible(false); // the only command of "To", say for a window not built yet
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    EXPECT_TRUE(groupTo->isHidden());
+    EXPECT_EQ(band.ribbon->CurrentTab(), QStringLiteral("tabEn"));
+    // What the layout keeps is the user's choice, not what the commands allow today.
+    EXPECT_TRUE(band.ribbon->IsTabVisible(QStringLiteral("tabTo")));
+    const QJsonObject saved = QJsonDocument::fromJson(band.ribbon->SaveLayout()).object();
+    EXPECT_TRUE(saved.value(QStringLiteral("tabs")).toArray().at(1).toObject().value(QStringLiteral("visible")).toBool());
+
+    band.c->setVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tabs->isTabVisible(1));
+    EXPECT_FALSE(groupTo->isHidden());
+
+    // A group the user hides stays hidden while it has commands; its tab stays.
+    QToolBar* barEn = band.ribbon->Group(QStringLiteral("barEn"));
+    band.ribbon->SetGroupVisible(barEn, false);
+    band.a->setVisible(false);
+    band.a->setVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(barEn->parentWidget()->isHidden());
+    EXPECT_TRUE(tabs->isTabVisible(0));
+    Band two;
+    ASSERT_TRUE(two.ribbon->LoadLayout(band.ribbon->SaveLayout()));
+    EXPECT_TRUE(two.ribbon->Group(QStringLiteral("barEn"))->parentWidget()->isHidden());
 }
 
 TEST(ShellRibbon, DataThatIsNoLayoutOfOursChangesNothing)
