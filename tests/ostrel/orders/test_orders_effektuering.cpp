@@ -203,6 +203,42 @@ TEST_F(OrderEffectuationTest, StockHistoryNamesTheOrder)
     EXPECT_EQ(historikk(), "E1 0 Saldo,E2 0 Saldo,E1 10 1:500,E2 3 1:500,E1 6 Saldo,E1 7 1:500,E2 1 1:500");
 }
 
+TEST_F(OrderEffectuationTest, ChangedDeliveriesOfAnEffectuatedOrderMoveTheStock)
+{
+    const auto lager = [this] {
+        return QStringLiteral("E1=%1,E2=%2").arg(Stock("E1").toDouble()).arg(Stock("E2").toDouble()).toStdString();
+    };
+    EffektuerOrdre(kConn, 500, false);
+    ASSERT_EQ(lager(), "E1=6,E2=1");
+    // Lines of an effectuated order may change where the installation allows changes after
+    // invoicing; the stock follows each change, and taking the effectuation back returns it all.
+    const struct {
+        const char* name;
+        const char* sql; // run by the plain user
+        const char* expected;
+    } steps[] = {
+        {"more delivered", "update Ordrelinje set Ol_Levert = 5 where Ol_Or_ID = 500 and Ol_Va_ID = 'E1'", "E1=5,E2=1"},
+        {"a new delivered line", "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert) values (9200, 500, 'E2', 1, 1)",
+         "E1=5,E2=0"},
+        {"the line takes another article", "update Ordrelinje set Ol_Va_ID = 'E1' where Ol_ID = 9200", "E1=4,E2=1"},
+        {"the line deleted", "delete from Ordrelinje where Ol_ID = 9200", "E1=5,E2=1"},
+        {"an invoice fee line", "insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert) values (500, 'GEB', 1, 1)",
+         "E1=5,E2=1"},
+        {"taken back", "select dbo.OpphevEffektuering(500)", "E1=10,E2=3"},
+        {"changed while not effectuated", "update Ordrelinje set Ol_Levert = 2 where Ol_Or_ID = 500 and Ol_Va_ID = 'E1'",
+         "E1=10,E2=3"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        TDataSet::Exec(kConn, QString::fromLatin1(s.sql));
+        EXPECT_EQ(lager(), s.expected);
+    }
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Beholdningshistorikk h join Beholdningstransaksjon t on t.Bht_Id = h.Bhh_Bht_Id "
+                                   "where h.Bhh_Va_ID = 'E1' and t.Bht_RefType = 1 and t.Bht_Ref_Id = '500'")),
+              5)
+        << "effectuation, the three changes of E1 and the taking back, each under the order";
+}
+
 TEST_F(OrderEffectuationTest, InvoiceFee)
 {
     struct Case {
