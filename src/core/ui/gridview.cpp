@@ -413,6 +413,14 @@ public:
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QColor c = FView->CellBackground(index); c.isValid())
+            option->backgroundBrush = c;
+    }
+
 private:
     bool IsLookup(const QModelIndex& index) const
     {
@@ -2207,4 +2215,13 @@ void TGridView::ResetToDesignLayout()
     FPendingLayout.reset();
     if (FDesignLayout)
         ApplyLayout(*FDesignLayout);
+}
+
+QColor TGridView::CellBackground(const QModelIndex& index) const
+{
+    if (!OnGetCellBackground || !index.isValid())
+        return {};
+    const int record = RecordOfIndex(index);
+    const TGridColumn* column = FindColumnOfIndex(index);
+    return record >= 0 && column ? OnGetCellBackground(record, column) : QColor();
 }

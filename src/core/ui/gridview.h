@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
+#include <QColor>
 #include <functional>
 #include <memory>
 
@@ -189,6 +190,12 @@ public:
     // group row under each column that has a summary.
     QString GroupSummaryText(int row, const TGridColumn* column) const;
     QVariant GroupSummaryValue(int row, const TGridColumn* column) const;
+
+    // --- cell colours ------------------------------------------------------------------
+    // The background of a record's cell under a column; an invalid colour keeps the view's.
+    std::function<QColor(int record, const TGridColumn* column)> OnGetCellBackground;
+    // The background a cell of the view's model is drawn with (invalid: the view's own).
+    QColor CellBackground(const QModelIndex& index) const;
 
     // --- popup menu and layout ---------------------------------------------------------
     // The row under the footer that shows the summaries; the grid places it.

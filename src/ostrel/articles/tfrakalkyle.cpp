@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -115,7 +116,8 @@ TfraKalkyle::TfraKalkyle(QWidget* parent) : TfraGeneric(parent)
                                if (d.FieldByName(QStringLiteral("KalkylePris"))->IsNull())
                                    d.FieldByName(QStringLiteral("KalkylePris"))->SetValue(0);
                            },
-                           .AfterPost = [this](TDataSet&) { PlannedPriceWritten(); }}},
+                           .AfterPost = [this](TDataSet&) { PlannedPriceWritten(); },
+                           .AfterCancel = [this](TDataSet&) { emit OpenCalculationsChanged(HasOpenCalculation()); }}},
                {.Name = "qryVarekostprisKalkyle",
                 .SQL = QString::fromUtf8(kKostradSql),
                 .KeyFields = {"Vkk_Vpk_Id", "Vkk_Vakt_id"},
@@ -127,6 +129,16 @@ TfraKalkyle::TfraKalkyle(QWidget* parent) : TfraGeneric(parent)
     qryPriskalkyle = sets[1];
     qryVarekostprisKalkyle = sets[2];
     setProperty(ostrel::ui::kDataSetProperty, QStringLiteral("qryKalkyle"));
+    // The tab page the frame sits on carries a mark while the article has open calculations.
+    connect(this, &TfraKalkyle::OpenCalculationsChanged, this, [this](bool any) {
+        QWidget* page = parentWidget();
+        for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+                if (const int index = tabs->indexOf(page); index >= 0)
+                    tabs->setTabIcon(index, any ? style()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon());
+                return;
+            }
+    });
 
     auto* lay = new QHBoxLayout(this);
     auto* listSide = new QVBoxLayout;

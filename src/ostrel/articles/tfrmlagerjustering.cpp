@@ -2,7 +2,9 @@
 
 #include "ui_tfrmlagerjustering.h"
 
+#include "articleframeparts.h"
 #include "lagerjustering.h"
+#include "tfrmlagerjusteringutvalgdlg.h"
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
@@ -12,9 +14,13 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/lagerframe.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
 
 using ostrel::db::kMainConnection;
@@ -51,7 +57,76 @@ TfrmLagerjustering::TfrmLagerjustering(QWidget* parent)
                     SetModalResult(TModalResult::mrOk);
             }));
     connect(ui->CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+    btnLeggTilFraUtvalg = new QPushButton(QStringLiteral("Legg til fra utvalg..."), this);
+    btnLeggTilFraUtvalg->setObjectName(QStringLiteral("btnLeggTilFraUtvalg"));
+    ui->layKnapper->insertWidget(0, btnLeggTilFraUtvalg);
+    ui->layKnapper->insertStretch(1);
+    connect(btnLeggTilFraUtvalg, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { LeggTilFraUtvalg(); }));
+
+    // The department is chosen among the departments, shown with its number and name.
+    TGridColumn* lager = ui->viewLinjer->ColumnByFieldName(QStringLiteral("Ik_ku_ID"));
+    lager->LookupItems = [] {
+        QList<std::pair<QVariant, QString>> items;
+        TDataSet q(nullptr);
+        q.SetConnectionName(kMainConnection);
+        q.SetSQL(QStringLiteral("select i.Ik_Ku_ID, concat_ws(' ', i.Ik_Avdelingsnummer, coalesce(nullif(i.Ik_Butikknavn, ''), k.Ku_Adresse1)) as Navn "
+                                "from Internkunde i join Kunde k on k.Ku_ID = i.Ik_Ku_ID order by i.Ik_Avdelingsnummer, i.Ik_Ku_ID"));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            items.append({q.FieldByName(QStringLiteral("Ik_Ku_ID"))->Value(), q.FieldByName(QStringLiteral("Navn"))->AsString()});
+        return items;
+    };
+    // Articles dragged from another list start new lines.
+    ostrel::articles::AcceptDroppedArticles(ui->viewLinjer, memLagerjusteringLinje, QStringLiteral("Va_ID"));
     memLagerjusteringLinje->Open();
+}
+
+void TfrmLagerjustering::LeggTilFraUtvalg()
+{
+    std::unique_ptr<TfrmLagerjusteringUtvalgDlg> dialog(CreateForm<TfrmLagerjusteringUtvalgDlg>(this));
+    if (!dialog->Execute())
+        return;
+    LeggTilLinjer(dialog->fraLager->SelectedDepartmentIds(), dialog->Varer(), dialog->teLjl_Beskrivelse->text());
+}
+
+void TfrmLagerjustering::LeggTilLinjer(const QList<int>& avdelinger, const QStringList& varer, const QString& merk)
+{
+    TDataSet* m = memLagerjusteringLinje;
+    // The grid lets go of the lines while they are added and shows them once at the end.
+    ui->viewLinjer->SetDataSet(nullptr);
+    const auto done = qScopeGuard([this, m] {
+        if (m->Active())
+            m->First();
+        ui->viewLinjer->SetDataSet(m);
+        btnLeggTilFraUtvalg->setText(QStringLiteral("Legg til fra utvalg..."));
+    });
+    if (Editing())
+        m->Cancel();
+    const int total = int(avdelinger.size() * varer.size());
+    const int ikCol = m->FieldByName(QStringLiteral("Ik_ku_ID"))->Index();
+    const int vaCol = m->FieldByName(QStringLiteral("Va_ID"))->Index();
+    const auto exists = [m, ikCol, vaCol](int ik, const QString& va) {
+        for (int row = 0; row < m->RecordCount(); ++row)
+            if (m->CellValue(row, ikCol).toInt() == ik && m->CellValue(row, vaCol).toString().compare(va, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    int done_ = 0;
+    for (int ik : avdelinger) {
+        for (const QString& va : varer) {
+            if (!exists(ik, va)) {
+                m->Append();
+                m->FieldByName(QStringLiteral("Ik_ku_ID"))->SetValue(ik);
+                m->FieldByName(QStringLiteral("Va_ID"))->SetValue(va);
+                m->FieldByName(QStringLiteral("Beskrivelse"))->SetValue(merk);
+                m->FieldByName(QStringLiteral("TilAntall"))->SetValue(0);
+                m->Post();
+            }
+            ++done_;
+            btnLeggTilFraUtvalg->setText(QStringLiteral("%1 prosent ...").arg(done_ * 100 / total));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
 }
 
 TfrmLagerjustering::~TfrmLagerjustering() = default;
@@ -150,5 +225,17 @@ bool TfrmLagerjustering::Execute(int ikKuId, const QString& vaId)
     form->memLagerjusteringLinje->Append();
     form->SetDefaultLager(ikKuId);
     form->SetDefaultVare(vaId);
+    // Once the window shows, the adjusted stock of the line takes the focus.
+    TfrmLagerjustering* shown = form.get();
+    QTimer::singleShot(1000, shown, [shown] {
+        TGridView* view = shown->ui->viewLinjer;
+        if (!shown->isVisible() || !view->isEnabled())
+            return;
+        const int record = shown->memLagerjusteringLinje->RecNo() - 1;
+        const QModelIndex index = view->RowsIndex(view->RowOfRecord(record), QStringLiteral("TilAntall"));
+        view->setFocus();
+        if (index.isValid())
+            view->setCurrentIndex(view->model()->index(index.row(), index.column()));
+    });
     return form->ShowModal() == TModalResult::mrOk;
 }

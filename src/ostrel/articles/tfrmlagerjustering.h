@@ -10,6 +10,7 @@
 namespace Ui {
 class TfrmLagerjustering;
 }
+class QPushButton;
 class TDataSet;
 class TField;
 
@@ -30,6 +31,14 @@ public:
     bool Confirm();
     // Opens the window modally on one department and article; true when stock was adjusted.
     static bool Execute(int ikKuId, const QString& vaId);
+    // "Legg til fra utvalg...": the selection dialog, then its lines added.
+    void LeggTilFraUtvalg();
+    // A line per department (outer, in order) and article (inner) that is not there yet, with
+    // the mark as its description and 0 as the adjusted stock; the button's caption shows the
+    // progress.
+    void LeggTilLinjer(const QList<int>& avdelinger, const QStringList& varer, const QString& merk);
+
+    QPushButton* btnLeggTilFraUtvalg;
 
 private:
     void LineChanged(TField* field);

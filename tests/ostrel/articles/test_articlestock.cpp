@@ -91,6 +91,158 @@ TEST_F(ArticleStockTest, StockPerDepartment)
     EXPECT_EQ(f("Short"), 1);
 }
 
+// The order point of a department without a last distribution is raised by running offers'
+// max-stock factors and by the department's customer-article rules; the list also shows the
+// lowest price of the offers running now.
+TEST_F(ArticleStockTest, OffersAndCustomerRulesInTheStockList)
+{
+    const char* offer = R"(
+        insert into Pristilbud (Pr_Id, Pr_FraDato, Pr_TilDato, Pr_MaksLagerFaktorFraDato, Pr_MaksLagerFaktorTilDato,
+                                Pr_Permanent, Pr_BrukKampanjeKode, Pr_Type, Pr_Pst_ID)
+          values (%1, localtimestamp - interval '1 day', localtimestamp + interval '%2 day',
+                  localtimestamp - interval '1 day', localtimestamp + interval '%3 day', %4, %5, %6, %7);
+        insert into Pristilbudlinje (Pl_Pr_Id, Pl_Va_Id, Pl_Pris, PL_MakslagerFaktor) values (%1, 'LJ1', %8, %9);
+        insert into PristilbudInternkunde (Pb_Pr_ID, Pb_Ik_Ku_ID) values (%1, %10);)";
+    // id, days the offer runs, days its max-stock period runs, permanent, campaign code, type,
+    // status, price, factor, department
+    const auto tilbud = [offer](int id, int days, int factorDays, int permanent, int code, int type, int status, const char* price,
+                                const char* factor, int ik) {
+        return QString::fromLatin1(offer).arg(id).arg(days).arg(factorDays).arg(permanent).arg(code).arg(type).arg(status)
+            .arg(QString::fromLatin1(price), QString::fromLatin1(factor)).arg(ik);
+    };
+    const auto regel = [](const char* factor, int fromDays, int toDays) {
+        return QStringLiteral("insert into KundeVare (Kv_Kvt_ID, Kv_Va_ID, Kv_Ik_Ku_ID, Kv_FraDato, Kv_TilDato, Kv_Faktor) "
+                              "values ('IN2', 'LJ1', 990001, localtimestamp + interval '%1 day', localtimestamp + interval '%2 day', %3)")
+            .arg(fromDays).arg(toDays).arg(QString::fromLatin1(factor));
+    };
+    const struct {
+        const char* name;
+        QString setup;
+        double orderPoint; // 3 x level 1.5 x offer x customer, rounded
+        QVariant price;
+        QVariant status;
+    } cases[] = {
+        {"nothing raises it", {}, 5, {}, {}},
+        {"a running offer of the department", tilbud(99001, 5, 5, 0, 0, 1, 1, "49.5", "2", 990001), 9, 49.5, 1},
+        {"the largest factor of two offers", tilbud(99001, 5, 5, 0, 0, 1, 3, "49.5", "2", 990001) + tilbud(99002, 5, 5, 0, 0, 1, 2, "39", "3", 990001),
+         14, 39.0, 2},
+        {"an offer of another department", tilbud(99001, 5, 5, 0, 0, 1, 1, "49.5", "2", 990002), 5, {}, {}},
+        {"a campaign-code offer", tilbud(99001, 5, 5, 0, 1, 1, 1, "49.5", "2", 990001), 5, {}, {}},
+        {"the max-stock period is over", tilbud(99001, 5, -1, 0, 0, 1, 1, "49.5", "2", 990001), 5, 49.5, 1},
+        {"an offer without a factor", tilbud(99001, 5, 5, 0, 0, 1, 1, "49.5", "null", 990001), 5, 49.5, 1},
+        {"a permanent offer has no offer price", tilbud(99001, 5, 5, 1, 0, 1, 1, "49.5", "2", 990001), 9, {}, {}},
+        {"an offer of type 5 has no offer price", tilbud(99001, 5, 5, 0, 0, 5, 1, "49.5", "1", 990001), 5, {}, {}},
+        {"an offer that has ended", tilbud(99001, -1, 5, 0, 0, 1, 1, "49.5", "1", 990001), 5, {}, {}},
+        {"a customer-article rule running now", regel("2", -1, 5), 9, {}, {}},
+        {"the largest of two rules", regel("2", -1, 5) + QStringLiteral(";") + regel("0.5", -2, 5), 9, {}, {}},
+        {"a rule that has ended", regel("2", -5, -1), 5, {}, {}},
+        {"offer and rule together", tilbud(99001, 5, 5, 0, 0, 1, 1, "49.5", "2", 990001) + regel("0.5", -1, 5), 5, 49.5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql(QStringLiteral("delete from Pristilbud where Pr_Id in (99001, 99002); delete from KundeVare where Kv_Va_ID = 'LJ1'"));
+        if (!c.setup.isEmpty())
+            Sql(c.setup);
+        TDataSet q(nullptr);
+        q.SetConnectionName(Conn());
+        q.SetSQL(QStringLiteral("select * from dbo.VareBeholdningListe(:Va_ID)"));
+        q.ParamByName(QStringLiteral("Va_ID")).SetValue(QStringLiteral("LJ1"));
+        q.Open();
+        ASSERT_TRUE(q.Locate(QStringLiteral("Bh_Ik_Ku_Id"), 990001));
+        EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Bestillingspunkt"))->AsFloat(), c.orderPoint);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Short"))->AsFloat(), 10 < c.orderPoint ? 1 : 0);
+        const QVariant price = q.FieldByName(QStringLiteral("Tilbudspris"))->Value();
+        EXPECT_EQ(price.isNull(), c.price.isNull());
+        if (!c.price.isNull())
+            EXPECT_DOUBLE_EQ(price.toDouble(), c.price.toDouble());
+        EXPECT_EQ(q.FieldByName(QStringLiteral("pr_pst_id"))->Value().toInt(), c.status.toInt());
+        ASSERT_TRUE(q.Locate(QStringLiteral("Bh_Ik_Ku_Id"), 990002));
+        EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Bestillingspunkt"))->AsFloat(), 12) << "the last distribution decides";
+    }
+}
+
+// Writing a department's minimum and maximum stock back: a rule is made when missing, both
+// emptied removes it.
+TEST_F(ArticleStockTest, TheDistributionRuleFollowsMinimumAndMaximum)
+{
+    const auto set = [this](const QVariant& factor, const QVariant& minLager, const QVariant& maksLager) {
+        Value(QStringLiteral("select dbo.SettDistribusjonsregel(990001, 'LJ1', cast(:F as numeric), cast(:Mi as numeric), cast(:Ma as numeric))"),
+              {{QStringLiteral("F"), factor}, {QStringLiteral("Mi"), minLager}, {QStringLiteral("Ma"), maksLager}});
+    };
+    const auto rule = [this] {
+        return Value(QStringLiteral("select format('%s/%s/%s/%s', count(*), min(Dr_Faktor), min(Dr_MinLager), min(Dr_MaksLager)) "
+                                    "from Distribusjonsregel where Dr_Ik_Ku_Id = 990001 and Dr_Va_Id = 'LJ1'"))
+            .toString();
+    };
+    const struct {
+        const char* name;
+        QVariant factor, minLager, maksLager;
+        const char* expected; // rows/factor/min/max
+    } cases[] = {
+        {"only the minimum on a department without a rule", {}, 4, {}, "1/0/4/"},
+        {"the maximum added, the factor kept", 3, 4, 9, "1/0/4/9"},
+        {"the minimum emptied keeps the rule", 0, {}, 9, "1/0//9"},
+        {"both emptied remove it", 0, {}, {}, "0///"},
+        {"a new rule takes the row's factor", 2, 1, 2, "1/2/1/2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set(c.factor, c.minLager, c.maksLager);
+        EXPECT_EQ(rule(), QString::fromLatin1(c.expected));
+    }
+}
+
+// The purchase-order lines still to come, with the status of their shipments: the line's own and
+// those of its purchase order.
+TEST_F(ArticleStockTest, OpenPurchaseOrderLinesWithTheirShipments)
+{
+    Sql(QStringLiteral(R"(
+        insert into SendingStatus (Ses_Id, Ses_Navn) values (99001, 'Lastet'), (99002, 'Ankommet');
+        insert into Bestilling (Be_ID, Be_Status, Be_Ik_Ku_Id, Be_Eier_Ik_Ku_Id) values
+          (99001, 1, 990002, 990001), (99002, 1, 990001, 990001), (99003, 1, 990001, 990001), (99004, 3, 990001, 990001);
+        insert into Sending (Se_ID, Se_ETA, Se_Be_ID, Se_Ses_Id) values
+          (99001, '2027-01-10', null, 99001),
+          (99002, '2027-01-10', 99002, 99001), (99003, '2027-01-12', 99002, 99002);
+        insert into Bestillingslinje (Bl_Id, Bl_Be_Id, Bl_Va_Id, Bl_Bestilt, Bl_Levert, Bl_Status, Bl_ForventetInnDato, Bl_Se_ID) values
+          (99001, 99001, 'LJ1', 10, 4, 1, '2027-01-10', 99001),
+          (99002, 99002, 'LJ1', 5, 0, 1, '2027-01-12', null),
+          (99003, 99003, 'LJ1', 3, 0, 1, '2027-01-14', null),
+          (99004, 99003, 'LJ1', 3, 3, 1, '2027-01-14', null),
+          (99005, 99003, 'LJ1', 3, 0, 3, '2027-01-14', null),
+          (99006, 99004, 'LJ1', 3, 0, 1, '2027-01-14', null);)"));
+    TDataSet q(nullptr);
+    q.SetConnectionName(Conn());
+    q.SetSQL(QStringLiteral("select * from dbo.VareBestillingListe(:Va_ID)"));
+    q.ParamByName(QStringLiteral("Va_ID")).SetValue(QStringLiteral("LJ1"));
+    q.Open();
+    const struct {
+        int line;
+        double toCome;
+        const char* status;
+        bool uniqueEta;
+        const char* owner;
+        const char* to;
+    } expected[] = {
+        {99001, 6, "Lastet", true, "901  Lager Nord", "902  Lager Sør"},
+        {99002, 5, "Flere", false, "901  Lager Nord", "901  Lager Nord"},
+        {99003, 3, "?", true, "901  Lager Nord", "901  Lager Nord"},
+    };
+    ASSERT_EQ(q.RecordCount(), 3) << "delivered, closed lines and closed orders are left out";
+    q.First();
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.line);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Bl_Id"))->AsInteger(), e.line);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("I bestilling"))->AsFloat(), e.toCome);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Se_StatusTekst"))->AsString(), QString::fromUtf8(e.status));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("UniqueETA"))->Value().toBool(), e.uniqueEta);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("EierAvdNrOgNavn"))->AsString(), QString::fromUtf8(e.owner));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("TilAvdNrOgNavn"))->AsString(), QString::fromUtf8(e.to));
+        q.Next();
+    }
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Se_Be_Id || ':' || Se_Id, ',') from dbo.VareBestillingSendinger('LJ1')")).toString(),
+              QStringLiteral("99001:99001,99002:99002,99002:99003"));
+}
+
 TEST_F(ArticleStockTest, AdjustedQuantityGuard)
 {
     const struct {

@@ -9,6 +9,7 @@
 #include "core/ui/gridview.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -47,8 +48,11 @@ TEST_F(KalkylePageTest, ACalculationFromNewToActivated)
     ASSERT_TRUE(k->Active());
     EXPECT_TRUE(k->IsEmpty());
 
+    const int page = prices->indexOf(Child<QWidget>(prices, "tsKalkyler"));
+    EXPECT_TRUE(prices->tabIcon(page).isNull()) << "no open calculation, no mark";
     frame->pmiNyKalkyle->trigger();
     ASSERT_EQ(k->RecordCount(), 1);
+    EXPECT_FALSE(prices->tabIcon(page).isNull()) << "the page is marked while calculations are open";
     const auto f = [k](const char* name) { return k->FieldByName(QString::fromLatin1(name))->AsString(); };
     EXPECT_EQ(f("Vpk_Navn"), QStringLiteral("Kalkyle 1"));
     EXPECT_EQ(f("Vpk_Kurs").toDouble(), 11.5) << "the calculation rate of the purchase currency";
@@ -97,6 +101,7 @@ TEST_F(KalkylePageTest, ACalculationFromNewToActivated)
     frame->pmiAktiver->trigger();
     EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Vil du aktivere kalkylen manuelt nå?")});
     EXPECT_TRUE(k->IsEmpty()) << "an activated calculation is no longer listed";
+    EXPECT_TRUE(prices->tabIcon(page).isNull()) << "the mark goes with the last open calculation";
     EXPECT_EQ(Stored(QStringLiteral("select Va_KostPris from Vare where Va_ID = '100001'")).toDouble(), 1335.6);
     EXPECT_EQ(Stored(QStringLiteral("select Va_Toll from Vare where Va_ID = '100001'")).toDouble(), 10);
     EXPECT_EQ(Stored(QStringLiteral("select Ps_Prisen from Pris where Ps_Va_ID = '100001' and Ps_Pi_ID = 99801")).toDouble(), 99.99);

@@ -3,15 +3,23 @@
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tfravarebeholdningframe.h"
+#include "ostrel/articles/tfrmlagerjustering.h"
+#include "ostrel/articles/tfrmlagerjusteringutvalgdlg.h"
 #include "ostrel/articles/tvareform.h"
 #include "ostrel/articles/vareformpages.h"
 
 #include "core/dataset.h"
+#include "core/exception.h"
 #include "core/ui/gridview.h"
+#include "core/ui/lagerframe.h"
 
 #include <QAction>
+#include <QColor>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -194,6 +202,205 @@ TEST_F(VareFormPagesTest, AdjustingTheStockFromTheStockPage)
         EXPECT_EQ(view->RecordValue(0, view->ColumnByFieldName(QStringLiteral("Beholdning"))).toDouble(), c.expectedStock)
             << "the list is read again";
     }
+}
+
+// The stock list's rows below their order point show light green and offer prices of offers with
+// a status below 2 light yellow; minimum and maximum stock are written into the department's
+// distribution rule; the list is grouped by at most one of region, store type and concept.
+TEST_F(VareFormPagesTest, TheStockListColoursRulesAndGroups)
+{
+    const QVariantHash k{{QStringLiteral("K"), Value(QStringLiteral("select min(Ik_Ku_ID) from Internkunde"))}};
+    Sql(QStringLiteral(R"(
+        update Internkunde set Ik_Sortering = -2, Ik_Reg_ID = 99001 where Ik_Ku_ID = :K;
+        insert into Region (Reg_ID, Reg_Navn) values (99001, 'Region Vest');
+        insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('100001', :K, 8)
+          on conflict (Bh_Va_Id, Bh_Ik_Ku_Id) do update set Bh_Antall = 8;
+        update Vare set Va_MinLager = 10 where Va_ID = '100001';
+        delete from Distribusjonsregel where Dr_Va_Id = '100001';
+        insert into Pristilbud (Pr_Id, Pr_FraDato, Pr_TilDato, Pr_Type, Pr_Pst_ID)
+          values (99001, localtimestamp - interval '1 day', localtimestamp + interval '1 day', 1, 1);
+        insert into Pristilbudlinje (Pl_Pr_Id, Pl_Va_Id, Pl_Pris) values (99001, '100001', 79.9);
+        insert into PristilbudInternkunde (Pb_Pr_ID, Pb_Ik_Ku_ID) values (99001, :K);
+        insert into Bestilling (Be_ID, Be_Status, Be_Ik_Ku_Id, Be_Eier_Ik_Ku_Id) values (99001, 1, :K, :K);
+        insert into Sending (Se_ID, Se_ETA, Se_Be_ID) values (99001, '2027-01-10', 99001), (99002, '2027-01-11', 99001);
+        insert into Bestillingslinje (Bl_Id, Bl_Be_Id, Bl_Va_Id, Bl_Bestilt, Bl_Levert, Bl_Status, Bl_ForventetInnDato)
+          values (99001, 99001, '100001', 6, 1, 1, '2027-01-12');)"),
+        k);
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    auto* frame = Child<TfraVarebeholdningFrame>(form, "fraVarebeholdningFrame");
+    TGridView* view = Child<TGridView>(frame, "viewBeholdning");
+    ASSERT_TRUE(frame->qryBeholdning->Locate(QStringLiteral("Bh_Ik_Ku_Id"), k.value(QStringLiteral("K"))));
+    const auto background = [view](int record, const char* field) {
+        return view->CellBackground(view->RowsIndex(view->RowOfRecord(record), QString::fromLatin1(field))).name();
+    };
+    const int rec = frame->qryBeholdning->RecNo() - 1;
+    EXPECT_EQ(background(rec, "Avdeling"), QStringLiteral("#c3f5af")) << "below the order point of 10";
+    EXPECT_EQ(background(rec, "Tilbudspris"), QStringLiteral("#ffffcc")) << "an offer of status 1";
+    EXPECT_DOUBLE_EQ(frame->qryBeholdning->FieldByName(QStringLiteral("Tilbudspris"))->AsFloat(), 79.9);
+    const struct {
+        QVariant shortfall;
+        QColor expected;
+        const char* why;
+    } colours[] = {
+        {QVariant(1.0), QColor(0xC3, 0xF5, 0xAF), "short"},
+        {QVariant(0.0), QColor(), "not short"},
+        {QVariant(QStringLiteral("x")), QColor(), "unreadable"},
+    };
+    for (const auto& c : colours)
+        EXPECT_EQ(TfraVarebeholdningFrame::CellFarge(c.shortfall, {}, false), c.expected) << c.why;
+    EXPECT_EQ(TfraVarebeholdningFrame::CellFarge(0.0, 2, true), QColor()) << "status 2 is not marked";
+    EXPECT_EQ(TfraVarebeholdningFrame::CellFarge(0.0, 1, false), QColor()) << "only the offer price is marked";
+
+    // The purchase-order lines beside the list, in their groups, with the shipments of the order.
+    TGridView* orders = Child<TGridView>(frame, "viewBestilling");
+    ASSERT_TRUE(frame->qryBestilling->Active());
+    EXPECT_EQ(orders->GroupColumns().size(), 2);
+    EXPECT_TRUE(orders->IsGroupRow(0));
+    EXPECT_EQ(frame->qryBestilling->FieldByName(QStringLiteral("I bestilling"))->AsFloat(), 5);
+    EXPECT_EQ(orders->OnGetCellBackground(0, orders->ColumnByFieldName(QStringLiteral("Forventet inn"))), QColor(0xFF, 0xFF, 0xD7))
+        << "two ETAs";
+    EXPECT_EQ(Child<TGridView>(frame, "viewSending")->VisibleRowCount(), 2);
+    EXPECT_EQ(TfraVarebeholdningFrame::ForventetFarge(true), QColor());
+    EXPECT_EQ(TfraVarebeholdningFrame::ForventetFarge(QVariant()), QColor()) << "unreadable";
+
+    // Minimum and maximum typed into the list.
+    const auto rule = [this, &k] {
+        return Value(QStringLiteral("select format('%s/%s/%s', count(*), min(Dr_MinLager), min(Dr_MaksLager)) "
+                                    "from Distribusjonsregel where Dr_Va_Id = '100001' and Dr_Ik_Ku_Id = :K"),
+                     k)
+            .toString();
+    };
+    const struct {
+        QVariant minLager, maksLager;
+        const char* expected;
+    } edits[] = {{4, {}, "1/4/"}, {4, 12, "1/4/12"}, {{}, {}, "0//"}};
+    for (const auto& e : edits) {
+        TDataSet* q = frame->qryBeholdning;
+        ASSERT_TRUE(q->Locate(QStringLiteral("Bh_Ik_Ku_Id"), k.value(QStringLiteral("K"))));
+        q->Edit();
+        q->FieldByName(QStringLiteral("Dr_MinLager"))->SetValue(e.minLager);
+        q->FieldByName(QStringLiteral("Dr_MaksLager"))->SetValue(e.maksLager);
+        q->Post();
+        EXPECT_EQ(rule(), QString::fromLatin1(e.expected));
+    }
+    EXPECT_THROW(frame->qryBeholdning->Append(), EAbort) << "no rows are added";
+
+    // Grouping: region, then region again.
+    QAction* region = frame->actiGrupperRegion;
+    QAction* type = frame->actiGrupperButikktype;
+    type->trigger();
+    ASSERT_EQ(view->GroupColumns().size(), 1);
+    EXPECT_EQ(view->GroupColumns().first()->FieldName(), QStringLiteral("But_Navn"));
+    region->trigger();
+    EXPECT_FALSE(type->isChecked());
+    ASSERT_EQ(view->GroupColumns().size(), 1);
+    EXPECT_EQ(view->GroupColumns().first()->FieldName(), QStringLiteral("Reg_Navn"));
+    EXPECT_TRUE(view->IsGroupRow(0));
+    EXPECT_EQ(view->GroupRowText(0).contains(QStringLiteral("Region Vest")), true) << view->GroupRowText(0).toStdString();
+    region->trigger();
+    EXPECT_TRUE(view->GroupColumns().isEmpty()) << "the second click clears its mark";
+    EXPECT_FALSE(view->ColumnByFieldName(QStringLiteral("Reg_Navn"))->Visible());
+
+    // The showroom order of a department that has none.
+    (*Boxes)->Shown.clear();
+    ASSERT_TRUE(frame->qryBeholdning->Locate(QStringLiteral("Bh_Ik_Ku_Id"), k.value(QStringLiteral("K"))));
+    frame->actiVisUtstillingsordre->trigger();
+    EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Det er ikke opprettet noen ordre for utstillingsvarer for denne avdelingen")))
+        << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// "Legg til fra utvalg...": every chosen article in every checked department becomes a line,
+// marked with the dialog's text, unless the pair is listed already; the dialog refuses an empty
+// choice and asks about a missing mark.
+TEST_F(VareFormPagesTest, AdjustmentLinesFromASelection)
+{
+    Sql(QStringLiteral("insert into Kunde (Ku_ID, Ku_Adresse1) values (99101, 'Lager Test');"
+                       "insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (99101, 9101)"));
+    std::unique_ptr<TfrmLagerjustering> form(CreateForm<TfrmLagerjustering>());
+    TDataSet* lines = form->memLagerjusteringLinje;
+    QList<int> departments;
+    WhenModal([this, &departments](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmLagerjusteringUtvalgDlg*>(modal);
+        ASSERT_TRUE(dialog);
+        bool chosen = false;
+        const auto closeOnFailure = qScopeGuard([dialog, &chosen] {
+            if (!chosen)
+                dialog->SetModalResult(TModalResult::mrCancel);
+        });
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Velg varer som skal lagerjusteres"));
+        QListWidget* list = Child<QListWidget>(dialog, "clbLager");
+        ASSERT_GE(list->count(), 3);
+        auto* ok = Child<QPushButton>(dialog, "OKBtn");
+        const struct {
+            std::function<void()> step;
+            const char* box; // what the OK that follows shows; the dialog stays open
+        } steps[] = {
+            {[] {}, "Du må velge minst 1 avdeling"},
+            {[list] {
+                 for (int i = 0; i < 3; ++i)
+                     list->item(i)->setCheckState(Qt::Checked);
+             },
+             "Du må velge minst 1 vare"},
+            {[dialog] {
+                 dialog->AddVarer({{QStringLiteral("100002"), QStringLiteral("To")},
+                                   {QStringLiteral("100001"), QStringLiteral("En")},
+                                   {QStringLiteral("100002"), QStringLiteral("To igjen")}});
+             },
+             "Vil du fortsette selv om du ikke har oppgitt noen beskrivelse for lagerjusteringen?"},
+        };
+        for (const auto& st : steps) {
+            SCOPED_TRACE(st.box);
+            (*Boxes)->Shown.clear();
+            (*Boxes)->Answers = {TModalResult::mrNo};
+            st.step();
+            ok->click();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ((*Boxes)->Texts(), QStringList{QString::fromUtf8(st.box)});
+        }
+        EXPECT_EQ(dialog->Varer(), (QStringList{QStringLiteral("100002"), QStringLiteral("100001")})) << "listed once";
+        Type(Child<QLineEdit>(dialog, "teLjl_Beskrivelse"), QStringLiteral("Telling 'vår'"));
+        departments = dialog->fraLager->SelectedDepartmentIds();
+        chosen = true;
+        ok->click();
+    });
+    // One of the pairs is there already.
+    const int first = Value(QStringLiteral("select i.Ik_Ku_ID from Internkunde i join Kunde k on k.Ku_ID = i.Ik_Ku_ID "
+                                           "order by i.Ik_Avdelingsnummer, i.Ik_Ku_ID limit 1"))
+                          .toInt();
+    lines->Append();
+    lines->FieldByName(QStringLiteral("Ik_ku_ID"))->SetValue(first);
+    lines->FieldByName(QStringLiteral("Va_ID"))->SetValue(QStringLiteral("100001"));
+    lines->FieldByName(QStringLiteral("TilAntall"))->SetValue(4);
+    lines->Post();
+    lines->Append(); // the empty line being edited is dropped
+    form->btnLeggTilFraUtvalg->click();
+    ASSERT_EQ(departments.size(), 3);
+    ASSERT_EQ(departments.first(), first);
+    ASSERT_EQ(lines->RecordCount(), 6) << "five pairs added to the one there";
+    EXPECT_EQ(form->btnLeggTilFraUtvalg->text(), QStringLiteral("Legg til fra utvalg..."));
+    EXPECT_EQ(lines->RecNo(), 1);
+    const QString mark = QStringLiteral("Telling 'vår'");
+    int marked = 0;
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+        if (lines->FieldByName(QStringLiteral("Beskrivelse"))->AsString() != mark)
+            continue;
+        ++marked;
+        EXPECT_EQ(lines->FieldByName(QStringLiteral("TilAntall"))->Value().toDouble(), 0.0);
+        EXPECT_FALSE(lines->FieldByName(QStringLiteral("FraAntall"))->IsNull()) << "the current stock is read";
+    }
+    EXPECT_EQ(marked, 5);
+
+    // Confirmed, the comment arrives as typed and the stock is set to 0.
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    EXPECT_TRUE(form->Confirm());
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from LagerjusteringLinje where Ljl_Kommentar = :M"), {{QStringLiteral("M"), mark}})
+                  .toInt(),
+              5);
+    EXPECT_EQ(Value(QStringLiteral("select Bh_Antall from Beholdning where Bh_Va_Id = '100002' and Bh_Ik_Ku_Id = :K"),
+                    {{QStringLiteral("K"), departments.last()}})
+                  .toDouble(),
+              0.0);
 }
 
 } // namespace
