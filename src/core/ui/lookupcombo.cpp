@@ -4,6 +4,8 @@
 #include "core/dbconnection.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace ostrel::ui {
@@ -23,7 +25,34 @@ void Refill(QComboBox* combo, bool withEmpty, Fill fill)
     combo->setCurrentIndex(index >= 0 ? index : (withEmpty ? 0 : -1));
 }
 
+class TClearKeyFilter : public QObject {
+public:
+    TClearKeyFilter(QComboBox* combo, int key) : QObject(combo), FKey(key) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (!combo || event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != FKey || !combo->isEnabled())
+            return false;
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemData(i).isNull()) {
+                combo->setCurrentIndex(i);
+                return true;
+            }
+        return false;
+    }
+
+private:
+    int FKey;
+};
+
 } // namespace
+
+void ClearWithKey(QComboBox* combo, int key)
+{
+    combo->installEventFilter(new TClearKeyFilter(combo, key));
+}
 
 void FillLookupCombo(QComboBox* combo, const TDataSet& source, const QString& keyField, const QString& textField,
                      bool withEmpty)

@@ -19,5 +19,9 @@ void FillLookupCombo(QComboBox* combo, const QString& sql, const QVariantHash& p
 // The same from an open dataset's fields.
 void FillLookupCombo(QComboBox* combo, const TDataSet& source, const QString& keyField, const QString& textField,
                      bool withEmpty = true);
+// The key (Qt::Key_Backspace, Qt::Key_Delete, ...) empties the choice: the combo goes to its
+// item without a value, which a binding stores as no value. A combo without such an item keeps
+// its choice.
+void ClearWithKey(QComboBox* combo, int key);
 
 } // namespace ostrel::ui

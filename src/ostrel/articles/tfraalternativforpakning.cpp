@@ -13,6 +13,7 @@
 #include "core/transaction.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/lookupcombo.h"
 #include "core/ui/formbinding.h"
 
 #include <QComboBox>
@@ -103,6 +104,7 @@ TfraAlternativForpakning::TfraAlternativForpakning(QWidget* parent) : TfraGeneri
     cbVfpk_Vk_Id->setObjectName(QStringLiteral("cbVfpk_Vk_Id"));
     cbVfpk_Vk_Id->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Vfpk_Vk_Id"));
     f->addRow(QStringLiteral("Alternativt sortiment:"), cbVfpk_Vk_Id);
+    ostrel::ui::ClearWithKey(cbVfpk_Vk_Id, Qt::Key_Backspace);
     btnHentStandardmaal = new QPushButton(QStringLiteral("Hent verdier fra standardmål i varekortet"), box);
     btnHentStandardmaal->setObjectName(QStringLiteral("btnHentStandardmaal"));
     f->addRow(btnHentStandardmaal);

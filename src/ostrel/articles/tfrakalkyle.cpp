@@ -153,6 +153,7 @@ TfraKalkyle::TfraKalkyle(QWidget* parent) : TfraGeneric(parent)
     cbVpk_Be_Id->setObjectName(QStringLiteral("cbVpk_Be_Id"));
     cbVpk_Be_Id->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Vpk_Be_ID"));
     form->addRow(QStringLiteral("Aktiveres av:"), cbVpk_Be_Id);
+    ostrel::ui::ClearWithKey(cbVpk_Be_Id, Qt::Key_Delete);
     AddBoundEdit(form, "Vpk_PrisInn", QStringLiteral("Pris inn:"));
     cbVpk_Vu_Id = new QComboBox(inputs);
     cbVpk_Vu_Id->setObjectName(QStringLiteral("cbVpk_Vu_Id"));

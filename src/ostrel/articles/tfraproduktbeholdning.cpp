@@ -16,7 +16,7 @@ TfraProduktBeholdning::TfraProduktBeholdning(QWidget* parent) : TfraGeneric(pare
     const QList<TDataSet*> sets =
         BuildDataSets(this, {{.Name = "qryProduktBeholdning", .SQL = "select * from dbo.ProduktBeholdningListe(:Va_ID)"},
                              {.Name = "Beholdning",
-                              .SQL = "select * from dbo.VareBeholdningListe(:va_id)",
+                              .SQL = "select * from dbo.ProduktVareBeholdningListe(:va_id)",
                               .Master = "qryProduktBeholdning",
                               .MasterFields = {"va_id"}}});
     qryProduktBeholdning = sets[0];

@@ -135,6 +135,7 @@ TfraVaredimensjoner::TfraVaredimensjoner(QWidget* parent) : TfraGeneric(parent)
         unit->setObjectName(QStringLiteral("cb") + unitField);
         unit->setProperty(ostrel::ui::kDataFieldProperty, unitField);
         FUnits[type] = unit;
+        ostrel::ui::ClearWithKey(unit, Qt::Key_Backspace);
         // The unit beside its value.
         const int row = f->rowCount() - 1;
         f->removeWidget(value);

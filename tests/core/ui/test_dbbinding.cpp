@@ -2,6 +2,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ui/dbbinding.h"
+#include "core/ui/lookupcombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +72,36 @@ TEST(DBBinding, RefusedEditShowsTheMessageAndTheStoredValue)
     EXPECT_EQ(boxes->Texts(), QStringList{QStringLiteral("Varen er låst")});
     EXPECT_EQ(navn.text(), QStringLiteral("Eple"));
     EXPECT_EQ(fx.ds.State(), TDataSetState::dsBrowse);
+}
+
+// A drop-down whose choice is emptied by a key goes to its item without a value.
+TEST(LookupCombo, AKeyEmptiesTheChoice)
+{
+    const struct {
+        const char* name;
+        bool withEmpty;
+        bool enabled;
+        int key;
+        int expectedIndex;
+    } cases[] = {
+        {"the key goes to the empty item", true, true, Qt::Key_Backspace, 0},
+        {"another key changes nothing", true, true, Qt::Key_Delete, 2},
+        {"without an empty item the choice stays", false, true, Qt::Key_Backspace, 1},
+        {"a disabled box keeps its choice", true, false, Qt::Key_Backspace, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QComboBox combo;
+        if (c.withEmpty)
+            combo.addItem(QString(), QVariant());
+        combo.addItem(QStringLiteral("Kg"), 1);
+        combo.addItem(QStringLiteral("Liter"), 2);
+        combo.setCurrentIndex(combo.count() - 1);
+        ostrel::ui::ClearWithKey(&combo, Qt::Key_Backspace);
+        combo.setEnabled(c.enabled);
+        QTest::keyClick(&combo, Qt::Key(c.key));
+        EXPECT_EQ(combo.currentIndex(), c.expectedIndex);
+    }
 }
 
 } // namespace

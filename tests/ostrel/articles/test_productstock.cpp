@@ -50,6 +50,8 @@ protected:
             insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall, Bh_I_Ordre, Bh_Blokkert) values
               ('PJ1-RS', 990101, 4, 1, 0), ('PJ1-RM', 990101, 5, 2, 1), ('PJ1-RM', 990102, -2, 0, 0),
               ('PJ1-RL', 990101, 0, 0, 0), ('PJ1-BM', 990101, 3, 0, 0), ('PJ1-X', 990101, 7, 0, 0);
+            update Vare set Va_MinLager = 4 where Va_ID = 'PJ1-RM';
+            insert into SisteDistribusjon (Sd_Ik_Ku_Id, Sd_Va_Id, Sd_BestPkt) values (990102, 'PJ1-RM', 100);
             insert into Varestatistikk2 (V2_Va_Id, V2_Ik_Ku_Id, V2_Aar, V2_Antall) values
               ('PJ1-RM', 990101, extract(year from localtimestamp), 12), ('PJ1-RM', 990101, extract(year from localtimestamp) - 1, 30);
             insert into Bestilling (Be_ID, Be_Status) values (990001, 1), (990002, 3);
@@ -110,6 +112,20 @@ TEST_F(ProductStockTest, TheProductSideShowsTheProductsStockAndItsMatrix)
     EXPECT_EQ(q->FieldByName(QStringLiteral("I år"))->AsFloat(), 12);
     EXPECT_EQ(q->FieldByName(QStringLiteral("I fjor"))->AsFloat(), 30);
     EXPECT_EQ(frame->Beholdning->RecordCount(), 2) << "the focused article's departments";
+    // Per department: the address line, the order point from the minimum stock alone (not the
+    // last distribution) and the shortfall against the minimum stock.
+    const struct {
+        int department;
+        const char* name;
+        double orderPoint, shortfall;
+    } perDepartment[] = {{990101, "Hovedlageret", 4, 0}, {990102, "Butikken", 4, 6}};
+    for (const auto& d : perDepartment) {
+        SCOPED_TRACE(d.name);
+        ASSERT_TRUE(frame->Beholdning->Locate(QStringLiteral("Bh_Ik_Ku_Id"), d.department));
+        EXPECT_EQ(frame->Beholdning->FieldByName(QStringLiteral("Avdeling"))->AsString(), QString::fromUtf8(d.name));
+        EXPECT_EQ(frame->Beholdning->FieldByName(QStringLiteral("Bestillingspunkt"))->AsFloat(), d.orderPoint);
+        EXPECT_EQ(frame->Beholdning->FieldByName(QStringLiteral("Short"))->AsFloat(), d.shortfall);
+    }
     TGridView* departments = Child<TGridView>(frame, "viewAvdelingBeholdning");
     EXPECT_EQ(departments->SummaryValue(departments->ColumnByFieldName(QStringLiteral("Beholdning"))).value<TCurrency>(),
               TCurrency::Parse(QStringLiteral("3")))
