@@ -798,6 +798,8 @@ void TDataSet::SetCellValue(int row, int col, const QVariant& value)
 
 void TDataSet::CheckBrowseMode()
 {
+    if (FCancelling)
+        return; // the row being given up is neither saved nor cancelled twice
     if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) {
         if (FModified)
             Post();
@@ -833,6 +835,7 @@ void TDataSet::InsertRow(bool atEnd)
     FireEvent(BeforeInsert);
     ReadAllRows(); // the rows move: each must be read from the result at its own place
     const int at = atEnd ? int(FRows.size()) : std::max(FCurrent, 0);
+    Q_EMIT rowAboutToBeInserted(at);
     FRows.insert(FRows.begin() + at, QVector<QVariant>(FActiveFields.size()));
     CalcRow(at);
     FOldRecord = FRows[size_t(at)];
@@ -848,11 +851,16 @@ void TDataSet::InsertRow(bool atEnd)
 
 void TDataSet::Cancel()
 {
-    if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+    if (FCancelling || (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert))
         return;
+    // A view moving its current row away from the new row as it goes asks for the browse
+    // mode again: that call must not take away a second row.
+    FCancelling = true;
+    const auto done = qScopeGuard([this] { FCancelling = false; });
     FireEvent(BeforeCancel);
     if (FState == TDataSetState::dsInsert) {
         const int row = FCurrent;
+        Q_EMIT rowAboutToBeRemoved(row);
         FRows.erase(FRows.begin() + row);
         Q_EMIT rowRemoved(row);
         FCurrent = std::min(row, int(FRows.size()) - 1);
@@ -903,6 +911,7 @@ void TDataSet::Delete()
     FOldRecord = FRows[size_t(FCurrent)];
     ApplyDelete();
     const int row = FCurrent;
+    Q_EMIT rowAboutToBeRemoved(row);
     FRows.erase(FRows.begin() + row);
     Q_EMIT rowRemoved(row);
     FCurrent = std::min(row, int(FRows.size()) - 1);

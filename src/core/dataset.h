@@ -262,7 +262,11 @@ Q_SIGNALS:
     void currentChanged(int row);   // moved to another record
     void recordChanged(int row);    // values of a record changed (edit buffer or after post)
     void fieldChanged(TField* field);
+    // A row comes or goes: the "about to" signal before the rows change, the other after, so
+    // that an item model can bracket the change as views expect.
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
 
 private:
@@ -326,6 +330,7 @@ private:
     bool FBof = true;
     TDataSetState FState = TDataSetState::dsInactive;
     bool FModified = false;
+    bool FCancelling = false; // views told of a cancelled new row may try to leave it again
     bool FQuietClose = false; // the rows are replaced at once: the reopening says so
     bool FFieldsReadOnly = false;
     int FRowsAffected = 0;

@@ -1,6 +1,8 @@
 #include "core/datasetmodel.h"
 #include "core/dataset.h"
 
+#include <utility>
+
 TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), FDataSet(dataSet)
 {
     connect(dataSet, &TDataSet::dataReset, this, &TDataSetModel::Rebuild);
@@ -8,17 +10,27 @@ TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent) : QAbstractTabl
         if (row >= 0 && row < FExposed)
             Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, int(FColumns.size()) - 1)));
     });
-    connect(dataSet, &TDataSet::rowInserted, this, [this](int row) {
-        if (row > FExposed)
+    // Rows beyond the exposed part are not the views' business; the rest are bracketed by the
+    // dataset's signals, so that views and proxies see the rows as they were until the change.
+    connect(dataSet, &TDataSet::rowAboutToBeInserted, this, [this](int row) {
+        FChanging = row <= FExposed;
+        if (FChanging)
+            beginInsertRows({}, row, row);
+    });
+    connect(dataSet, &TDataSet::rowInserted, this, [this] {
+        if (!std::exchange(FChanging, false))
             return;
-        beginInsertRows({}, row, row);
         ++FExposed;
         endInsertRows();
     });
-    connect(dataSet, &TDataSet::rowRemoved, this, [this](int row) {
-        if (row >= FExposed)
+    connect(dataSet, &TDataSet::rowAboutToBeRemoved, this, [this](int row) {
+        FChanging = row < FExposed;
+        if (FChanging)
+            beginRemoveRows({}, row, row);
+    });
+    connect(dataSet, &TDataSet::rowRemoved, this, [this] {
+        if (!std::exchange(FChanging, false))
             return;
-        beginRemoveRows({}, row, row);
         --FExposed;
         endRemoveRows();
     });

@@ -40,5 +40,6 @@ private:
     QPointer<TDataSet> FDataSet;
     QList<TField*> FColumns;
     int FExposed = 0;
+    bool FChanging = false; // a row change the views were told of is under way
     bool FReadOnly = false;
 };

@@ -153,6 +153,29 @@ TEST_F(VareFormPagesTest, TheDatasetActionsActOnTheListOfTheShownPage)
     EXPECT_EQ(shown(), 0);
 }
 
+// A new component row given up, then the page left: the frame goes with its list and grid.
+TEST_F(VareFormPagesTest, ANewComponentRowCancelledBeforeThePageIsLeftGoesWithTheFrame)
+{
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn) values ('DCA', 'Sett'), ('DCB', 'Del B');"
+                       "insert into Delvare (Dv_Hoved_Va_ID, Dv_Delvare_Va_ID, Dv_Antall) values ('DCA', 'DCB', 1)"));
+    TVareForm* form = LocateArticle(QStringLiteral("DCA"));
+    ASSERT_TRUE(form);
+    auto* bottom = Child<QTabWidget>(form, "BottomPageControl");
+    const auto show = [bottom, this](const char* page) { bottom->setCurrentWidget(Child<QWidget>(bottom, page)); };
+    show("tsDelVare");
+    TDataSet* rows = form->BottomPages->Frame(QStringLiteral("tsDelVare"))->findChild<TDataSet*>(QStringLiteral("qryDelvare"));
+    ASSERT_TRUE(rows);
+    Child<QAction>(form, "actiNew")->trigger();
+    ASSERT_EQ(rows->State(), TDataSetState::dsInsert);
+    rows->Cancel();
+    EXPECT_EQ(rows->RecordCount(), 1);
+    show("tsVareKampanje");
+    show("tsDelVare");
+    TDataSet* again = form->BottomPages->Frame(QStringLiteral("tsDelVare"))->findChild<TDataSet*>(QStringLiteral("qryDelvare"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->RecordCount(), 1);
+}
+
 // F12 in the stock list opens the adjustment on the focused department and the article; the
 // confirmed adjustment changes the stock and the list shows it.
 TEST_F(VareFormPagesTest, AdjustingTheStockFromTheStockPage)
