@@ -32,6 +32,17 @@
 #include <QShortcut>
 
 namespace {
+
+// Shows the record of className with the key and puts its lines on the article (taken by
+// value: opening the window may run events that change or free the caller).
+void ShowArticleLine(const QString& className, const QVariant& key, const QString& linesName, const QString& articleField,
+                     const QString vaId)
+{
+    if (TfrmGenericMDIForm* form = TApplicationContext::Instance().MDILocate(className, key))
+        if (TDataSet* lines = FindDataSetOf(form, linesName); lines && lines->Active())
+            lines->Locate(articleField, vaId);
+}
+
 // The columns that group the list; hidden while it is not grouped by them.
 const char* const kGroupFields[] = {"Reg_Navn", "But_Navn", "Buk_Navn"};
 } // namespace
@@ -187,10 +198,7 @@ void TfraVarebeholdningFrame::AapnePristilbud()
         ShowInformation(QStringLiteral("Det eksisterer ikke noe pristilbud for øyeblikket på denne avdelingen"));
         return;
     }
-    const QString vaId = FVaId;
-    if (TfrmGenericMDIForm* form = TApplicationContext::Instance().MDILocate(QStringLiteral("TPristilbudForm"), prId))
-        if (TDataSet* lines = FindDataSetOf(form, QStringLiteral("Pristilbudlinje")); lines && lines->Active())
-            lines->Locate(QStringLiteral("Pl_Va_Id"), vaId);
+    ShowArticleLine(QStringLiteral("TPristilbudForm"), prId, QStringLiteral("Pristilbudlinje"), QStringLiteral("Pl_Va_Id"), FVaId);
 }
 
 void TfraVarebeholdningFrame::VisUtstillingsordre()
@@ -205,10 +213,7 @@ void TfraVarebeholdningFrame::VisUtstillingsordre()
         {{QStringLiteral("Ik"), qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->Value()}});
     if (orId.isNull())
         throw Exception(QStringLiteral("Det er ikke opprettet noen ordre for utstillingsvarer for denne avdelingen"));
-    const QString vaId = FVaId;
-    if (TfrmGenericMDIForm* form = TApplicationContext::Instance().MDILocate(QStringLiteral("TOrdreForm"), orId))
-        if (TDataSet* lines = FindDataSetOf(form, QStringLiteral("Ordrelinje")); lines && lines->Active())
-            lines->Locate(QStringLiteral("Ol_Va_Id"), vaId);
+    ShowArticleLine(QStringLiteral("TOrdreForm"), orId, QStringLiteral("Ordrelinje"), QStringLiteral("Ol_Va_Id"), FVaId);
 }
 
 void TfraVarebeholdningFrame::VisVareutleveringer()

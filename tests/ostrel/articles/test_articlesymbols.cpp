@@ -82,7 +82,7 @@ TEST(SymbolKort, OnlyTheFileNameReachesTheSymbolFolder)
     } cases[] = {{"vask.png", folder + "vask.png"},
                  {"C:\\Program\\Symboler\\vask.png", folder + "vask.png"},
                  {"../../etc/passwd", folder + "passwd"},
-                 {"/tmp/ce.png", folder + "ce.png"},
+                 {"/symboler/ce.png", folder + "ce.png"},
                  {"..", QString()},
                  {"  ", QString()},
                  {"", QString()}};
