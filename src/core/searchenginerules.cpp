@@ -60,12 +60,19 @@ bool IsDigitsOnly(const QString& text)
 namespace {
 
 // The line that starts with "NAME=" (blanks before the equals sign allowed), or null.
+// Read line by line: the panel asks for several directives of every result it shows.
 QString DirectiveLine(const QString& sqlText, const QString& name)
 {
-    const QRegularExpression re(QStringLiteral("^%1\\s*=(.*)$").arg(QRegularExpression::escape(name)),
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    const auto m = re.match(sqlText);
-    return m.hasMatch() ? m.captured(1).remove(QLatin1Char('\r')) : QString();
+    for (QStringView line : QStringView(sqlText).tokenize(QLatin1Char('\n'))) {
+        if (!line.startsWith(name, Qt::CaseInsensitive))
+            continue;
+        QStringView rest = line.mid(name.size());
+        while (!rest.isEmpty() && rest.front().isSpace() && rest.front() != QLatin1Char('\r'))
+            rest = rest.mid(1);
+        if (rest.startsWith(QLatin1Char('=')))
+            return rest.mid(1).toString().remove(QLatin1Char('\r'));
+    }
+    return {};
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <QtMath>
 #include <QComboBox>
@@ -361,17 +362,24 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        opt.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget); // background, selection, focus
+        // The style draws a selected cell's highlight; an unselected one has at most its own
+        // background (the view has drawn the row under it).
+        if (opt.state & QStyle::State_Selected)
+            style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        else if (opt.backgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(opt.rect, opt.backgroundBrush);
         QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
         const QRect box = QStyle::alignedRect(opt.direction, opt.displayAlignment,
                                               QSize(qCeil(line.naturalTextWidth()), qCeil(line.height())), area);
-        painter->save();
-        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-        layout.draw(painter, box.topLeft());
-        painter->restore();
+        // The glyphs the layout shaped are drawn as they are: drawing the layout shapes again.
+        const QPen pen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        const QPen old = painter->pen();
+        painter->setPen(pen);
+        for (const QGlyphRun& run : layout.glyphRuns())
+            painter->drawGlyphRun(box.topLeft(), run);
+        painter->setPen(old);
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -981,6 +989,11 @@ void TGridView::EndUpdate()
         return;
     FColumnsPending = false;
     ColumnChanged(nullptr);
+}
+
+void TGridView::LayOutRowsNow()
+{
+    indexAt(QPoint()); // asking for an index carries out the pending layout and stops its timer
 }
 
 void TGridView::ApplyColumns()

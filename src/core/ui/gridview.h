@@ -80,6 +80,9 @@ public:
     // BeginUpdate and EndUpdate reach the header and the rows once, at EndUpdate.
     void BeginUpdate() { ++FUpdateDepth; }
     void EndUpdate();
+    // Lays the rows out now instead of on the zero timer Qt starts after a reset, which
+    // fires after the first paint and draws every row a second time.
+    void LayOutRowsNow();
 
     // --- behaviour ---------------------------------------------------------------------
     void SetGridMode(bool on); // on: rows are fetched in chunks while scrolling

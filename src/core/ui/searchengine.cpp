@@ -632,6 +632,7 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result)
     if (warn && gbRecordCount->isHidden())
         pmiVisAntallPoster->setChecked(true);
     BuildResultGrid();
+    dbgResView->LayOutRowsNow();
     UpdateResultActions();
     if (AfterSelect)
         AfterSelect();
