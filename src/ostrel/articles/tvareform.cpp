@@ -26,6 +26,7 @@
 #include "vareformkommandoer.h"
 #include "vareformextrapages.h"
 #include "vareformpages.h"
+#include "vareinternettsider.h"
 
 #include "api/client/apiwrapper.h"
 #include "api/models/productmodels.h"
@@ -247,6 +248,7 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
          Beskrivelse2Page(this),
          KonkurrentPage(this)});
 
+    pcInternett = TVareInternettSider::Place(this);
     new TVareFormKommandoer(this);
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
@@ -723,6 +725,7 @@ void TVareForm::VareAfterPost()
     }
     if (fraKalkyler)
         fraKalkyler->PostChanges();
+    pcInternett->SaveInternetTypes(Text(Vare, "Va_ID"));
     if (TDataSet::SelectValue(kMainConnection,
                               QStringLiteral("select count(*) from VarePrisKalkyle2 where Vpk_Va_ID = :Va and Vpk_Be_ID is null "
                                              "and Vpk_AktivertDato is null"),

@@ -24,6 +24,7 @@ class TfraPris;
 class TfraRegnskapsenhetKostpris;
 class TfraVarebeholdningFrame;
 class TfraProduktBeholdning;
+class TVareInternettSider;
 class QTabWidget;
 namespace ostrel::articles {
 class TVarePageHost;
@@ -47,6 +48,8 @@ public:
     ostrel::articles::TVarePageHost* BottomPages = nullptr;
     TfraVarebeholdningFrame* fraVarebeholdning = nullptr;
     TfraProduktBeholdning* fraProduktBeholdning = nullptr; // the stock page on the product side
+    // The sub-pages of "Internett" under the web-category frame.
+    TVareInternettSider* pcInternett = nullptr;
     // The upper page "Endringslogg": the change log of the article and its product and prices,
     // made when the page is first shown.
     QWidget* tsEndringslogg = nullptr;

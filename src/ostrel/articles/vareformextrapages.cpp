@@ -11,6 +11,9 @@
 #include "core/dataset.h"
 #include "tfrmvareplakat.h"
 #include "tvareform.h"
+#include "vareinternettsider.h"
+
+#include <QBoxLayout>
 
 namespace ostrel::articles {
 
@@ -118,16 +121,22 @@ TVarePage InternettPage(TVareForm* form)
             .FrameName = QStringLiteral("fraInternetVareKategori1"),
             .Create = [form](QWidget* page) {
                 auto* frame = CreateFrame<TfraInternetVareKategori>(page);
+                static_cast<QBoxLayout*>(page->layout())->insertWidget(0, frame, 1); // over the sub-pages
                 QObject::connect(frame, &TfraInternetVareKategori::Changed, form, [form] {
                     if (form->Vare->Active() && !form->Vare->IsEmpty() && form->Vare->State() == TDataSetState::dsBrowse)
                         form->Vare->Edit();
                 });
                 return frame;
             },
-            .Execute = [](QWidget* frame, const QString& vaId) { static_cast<TfraInternetVareKategori*>(frame)->Execute(vaId); },
+            .Execute = [form](QWidget* frame, const QString& vaId) {
+                static_cast<TfraInternetVareKategori*>(frame)->Execute(vaId);
+                form->pcInternett->ShowInternetType(vaId);
+            },
             .Save = [](QWidget* frame) { static_cast<TfraInternetVareKategori*>(frame)->Save(); },
             .Cancel = [form](QWidget* frame) {
-                static_cast<TfraInternetVareKategori*>(frame)->Execute(form->Vare->FieldByName(QStringLiteral("Va_ID"))->AsString());
+                const QString vaId = form->Vare->FieldByName(QStringLiteral("Va_ID"))->AsString();
+                static_cast<TfraInternetVareKategori*>(frame)->Execute(vaId);
+                form->pcInternett->ShowInternetType(vaId);
             }};
 }
 

@@ -5,6 +5,7 @@
 #include "tfrmvareplakat.h"
 #include "tvareform.h"
 #include "vareformpages.h"
+#include "vareinternettsider.h"
 #include "ui_tvareform.h"
 
 #include "core/datamodul.h"
@@ -112,12 +113,7 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
     SpeedButton2 = new QPushButton(QStringLiteral("Slett katalog..."), form);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setToolTip(QStringLiteral("Setter alle katalogsider til blank"));
-    {
-        int row = -1;
-        QFormLayout::ItemRole role;
-        form->ui->layLager->getWidgetPosition(form->ui->edtVa_Katalogside, &row, &role);
-        form->ui->layLager->insertRow(row + 1, QString(), SpeedButton2);
-    }
+    form->pcInternett->layAnnet->addRow(QString(), SpeedButton2);
     connect(SpeedButton2, &QPushButton::clicked, this, Guarded([this] { SlettKatalog(); }));
 
     const auto datasetAction = [this](const char* name, const QString& caption, const QString& hint) {

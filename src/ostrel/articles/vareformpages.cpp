@@ -27,7 +27,8 @@ QWidget* TVarePageHost::Make(const TVarePage& row)
     QWidget* page = FPages->findChild<QWidget*>(row.Page);
     QWidget* frame = row.Create(page);
     frame->setObjectName(row.FrameName);
-    page->layout()->addWidget(frame);
+    if (page->layout()->indexOf(frame) < 0) // a frame placed by its Create stays where it was put
+        page->layout()->addWidget(frame);
     FFrames.insert(row.Page, frame);
     emit FrameMade(row.Page, frame);
     return frame;
