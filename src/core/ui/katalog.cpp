@@ -5,6 +5,7 @@
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/mainimagelist.h"
 #include "core/ui/searchengineagent.h"
 #include "core/ui/searchenginebestilling.h"
 #include "core/ui/searchenginefakturakontroll.h"
@@ -29,7 +30,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSettings>
-#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -74,8 +74,9 @@ TKatalogForm::TKatalogForm(QWidget* parent) : TfrmGenericForm(parent)
     setWindowTitle(QStringLiteral("Katalog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    pcMain = new QTabWidget(this);
+    pcMain = new TPageControl(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
+    pcMain->setIconSize(QSize(16, 16));
     layout->addWidget(pcMain);
     pmKatalog = new QMenu(this);
     pmKatalog->setObjectName(QStringLiteral("pmKatalog"));
@@ -83,6 +84,12 @@ TKatalogForm::TKatalogForm(QWidget* parent) : TfrmGenericForm(parent)
     Skevinduvelgesutfraaktivtvindu1->setObjectName(QStringLiteral("Skevinduvelgesutfraaktivtvindu1"));
     Skevinduvelgesutfraaktivtvindu1->setCheckable(true);
     Skevinduvelgesutfraaktivtvindu1->setVisible(false);
+    pmiMultiLine = pmKatalog->addAction(QStringLiteral("Vis faneark over flere linjer"));
+    pmiMultiLine->setObjectName(QStringLiteral("pmiMultiLine"));
+    pmiMultiLine->setCheckable(true);
+    pmiShowTabImages = pmKatalog->addAction(QStringLiteral("Vis symboler på faneark"));
+    pmiShowTabImages->setObjectName(QStringLiteral("pmiShowTabImages"));
+    pmiShowTabImages->setCheckable(true);
     pmiExtendedSearch = pmKatalog->addAction(QStringLiteral("Utvidet søk"));
     pmiExtendedSearch->setObjectName(QStringLiteral("pmiExtendedSearch"));
     pmiExtendedSearch->setCheckable(true);
@@ -90,6 +97,7 @@ TKatalogForm::TKatalogForm(QWidget* parent) : TfrmGenericForm(parent)
     est1->setObjectName(QStringLiteral("est1"));
     est1->setCheckable(true);
     est1->setVisible(false); // offered while the catalogue floats or is locked
+    pmKatalog->insertAction(pmiMultiLine, est1);
     connect(est1, &QAction::toggled, this, [this](bool on) {
         if (on)
             SaveFloatRect = geometry();
@@ -101,12 +109,14 @@ TKatalogForm::TKatalogForm(QWidget* parent) : TfrmGenericForm(parent)
     pcMain->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pcMain->tabBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmKatalog->popup(pcMain->tabBar()->mapToGlobal(p)); });
+    connect(pmiMultiLine, &QAction::toggled, pcMain, &TPageControl::SetMultiLine);
+    connect(pmiShowTabImages, &QAction::toggled, this, [this] { ApplyTabImages(); });
     connect(pmiExtendedSearch, &QAction::toggled, this, [this] { ApplyExtendedSearch(); });
     connect(Skevinduvelgesutfraaktivtvindu1, &QAction::toggled, this, [this](bool on) {
         SearchWindowSelect = on;
         auto settings = ostrel::ui::UserSettings();
         settings->beginGroup(ostrel::ui::WindowKey(objectName()));
-        settings->setValue(QStringLiteral("SearchWindowSelect"), on);
+        ostrel::ui::StoreValue(*settings, QStringLiteral("SearchWindowSelect"), on);
     });
     connect(pcMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (auto* panel = qobject_cast<TfrmSearchEngine*>(pcMain->widget(index)))
@@ -118,9 +128,12 @@ TKatalogForm::~TKatalogForm()
 {
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(objectName()));
-    settings->setValue(QStringLiteral("Width"), width());
-    settings->setValue(QStringLiteral("Height"), height());
-    settings->setValue(QStringLiteral("ExtendedSearch"), pmiExtendedSearch->isChecked());
+    using ostrel::ui::StoreValue;
+    StoreValue(*settings, QStringLiteral("Width"), width());
+    StoreValue(*settings, QStringLiteral("Height"), height());
+    StoreValue(*settings, QStringLiteral("Multiline"), pmiMultiLine->isChecked());
+    StoreValue(*settings, QStringLiteral("ShowTabImages"), pmiShowTabImages->isChecked());
+    StoreValue(*settings, QStringLiteral("ExtendedSearch"), pmiExtendedSearch->isChecked());
 }
 
 void TKatalogForm::FormCreate()
@@ -147,15 +160,22 @@ void TKatalogForm::FormCreate()
         AddPanel(panel);
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(objectName()));
-    FStoredWidth = settings->value(QStringLiteral("Width"), 0).toInt();
-    resize(settings->value(QStringLiteral("Width"), width()).toInt(), settings->value(QStringLiteral("Height"), height()).toInt());
-    pmiExtendedSearch->setChecked(settings->value(QStringLiteral("ExtendedSearch"), false).toBool());
-    SearchWindowSelect = settings->value(QStringLiteral("SearchWindowSelect"), false).toBool();
+    // Each value on its own: a missing or unreadable one keeps what the window has.
+    using ostrel::ui::StoredBool;
+    using ostrel::ui::StoredInt;
+    FStoredWidth = StoredInt(*settings, QStringLiteral("Width")).value_or(0);
+    resize(StoredInt(*settings, QStringLiteral("Width")).value_or(width()),
+           StoredInt(*settings, QStringLiteral("Height")).value_or(height()));
+    for (const auto& [action, name] : {std::pair{pmiMultiLine, "MultiLine"}, std::pair{pmiExtendedSearch, "ExtendedSearch"},
+                                       std::pair{pmiShowTabImages, "ShowTabImages"}})
+        action->setChecked(StoredBool(*settings, QString::fromLatin1(name)).value_or(action->isChecked()));
+    SearchWindowSelect = StoredBool(*settings, QStringLiteral("SearchWindowSelect")).value_or(false);
     {
         const QSignalBlocker block(Skevinduvelgesutfraaktivtvindu1);
         Skevinduvelgesutfraaktivtvindu1->setChecked(SearchWindowSelect);
     }
     TfrmGenericForm::FormCreate();
+    ApplyTabImages();
     ApplyExtendedSearch();
 }
 
@@ -181,6 +201,15 @@ void TKatalogForm::AddPanel(TfrmSearchEngine* panel)
     pcMain->addTab(panel, panel->windowTitle());
     pcMain->widget(pcMain->count() - 1)->setObjectName(panel->objectName());
     FPanels << panel;
+}
+
+void TKatalogForm::ApplyTabImages()
+{
+    const bool on = pmiShowTabImages->isChecked();
+    for (int i = 0; i < pcMain->count(); ++i) {
+        auto* panel = qobject_cast<TfrmSearchEngine*>(pcMain->widget(i));
+        pcMain->setTabIcon(i, on && panel ? ostrel::ui::MainImage16(panel->ImageIndex) : QIcon());
+    }
 }
 
 void TKatalogForm::ApplyExtendedSearch()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/ui/genericform.h"
+#include "core/ui/pagecontrol.h"
 
 #include <QList>
 #include <QRect>
@@ -13,7 +14,6 @@
 
 class QAction;
 class QMenu;
-class QTabWidget;
 class TfrmSearchEngine;
 class TfrmSearchEngineAgent;
 class TfrmSearchEngineBestilling;
@@ -78,15 +78,19 @@ public:
     TfrmSearchEngineProdukt* SearchEngineProdukt = nullptr;
     bool SearchWindowSelect = false;
 
-    QTabWidget* pcMain;
+    TPageControl* pcMain;
     QMenu* pmKatalog;
     QAction* Skevinduvelgesutfraaktivtvindu1;
+    QAction* pmiMultiLine;     // "Vis faneark over flere linjer"
+    QAction* pmiShowTabImages; // "Vis symboler på faneark"
     QAction* pmiExtendedSearch;
     QAction* est1; // "Lås katalogen"
 
 private:
     void AddPanel(TfrmSearchEngine* panel);
     void ApplyExtendedSearch();
+    // Each tab shows its panel's symbol while "Vis symboler på faneark" is checked.
+    void ApplyTabImages();
     QList<TfrmSearchEngine*> FPanels;
     int FStoredWidth = 0;
 };

@@ -13,6 +13,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcardview.h"
 #include "core/ui/gridview.h"
+#include "core/ui/mainimagelist.h"
 #include "core/ui/searchengineparameters.h"
 #include "core/ui/searchenginequery.h"
 #include "core/ui/searchenginesaveresult.h"
@@ -864,7 +865,7 @@ void TfrmSearchEngine::QuickButtonClick(QPushButton* button, const QString& scri
     FLastButtonNameUsed = button->text();
     for (QPushButton* b : FQuickButtons)
         b->setIcon(QIcon());
-    button->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    button->setIcon(ostrel::ui::MainImage16(74));
     qryResult->Close();
     szWhere.clear();
     szOrderBy.clear();

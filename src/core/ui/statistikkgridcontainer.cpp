@@ -66,9 +66,7 @@ void TfrmStatistikkGridContainer::RestorePlacement()
     settings->beginGroup(ostrel::ui::WindowKey(QString::fromLatin1(kClassName)));
     // Each value on its own: a missing or unreadable one leaves the design value.
     const auto stored = [&settings](const char* name, int fallback) {
-        bool ok = false;
-        const int v = settings->value(QString::fromLatin1(name)).toInt(&ok);
-        return ok ? v : fallback;
+        return ostrel::ui::StoredInt(*settings, QString::fromLatin1(name)).value_or(fallback);
     };
     resize(std::max(stored("Width", width()), 1), std::max(stored("Height", height()), 1));
     QPoint at = pos();

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <memory>
+#include <optional>
 
 class QObject;
 class QSettings;
@@ -15,6 +17,18 @@ namespace ostrel::ui {
 QString WindowKey(const QString& className);
 // The current user's settings store.
 std::unique_ptr<QSettings> UserSettings();
+
+// Value names of the store are matched in any letter case, as the registry does: a value
+// of the current group read by a name spelt otherwise, the exact spelling first; invalid
+// when there is none.
+QVariant StoredValue(const QSettings& settings, const QString& name);
+// Writes a value of the current group, dropping the name's other spellings, so that the
+// next read finds this one.
+void StoreValue(QSettings& settings, const QString& name, const QVariant& value);
+// An integer or yes/no value (true/false, or a number: 0 is no); nothing when it is absent
+// or cannot be read as one, so that the caller keeps what it has.
+std::optional<int> StoredInt(const QSettings& settings, const QString& name);
+std::optional<bool> StoredBool(const QSettings& settings, const QString& name);
 
 // The integer tag of a window, tab page, grid view or toolbar (0 when unset). Tags carry
 // small flags: 1 marks a grid view whose layout is kept, 10 a window with a pending layout
