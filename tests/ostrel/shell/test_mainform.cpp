@@ -54,6 +54,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolBox>
 #include <QTest>
@@ -880,11 +881,14 @@ void AnswerNextModal(std::function<void(T*)> handler)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
-    auto waited = std::make_shared<int>(0);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, handler, waited] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
-            if ((*waited += 10) > 5000) {
+            // Real time, and long enough for a busy machine: a dialog that comes after the
+            // waiting stopped would wait for an answer for ever.
+            if (waited->elapsed() > 30000) {
                 ADD_FAILURE() << "no dialog " << T::staticMetaObject.className() << " came";
                 timer->stop();
                 timer->deleteLater();
