@@ -1,9 +1,12 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/logging.h"
 #include "core/pgquery.h"
 
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUuid>
 
 using ostrel::db::TPgResult;
@@ -1046,16 +1049,65 @@ void TDataSet::SetMaster(TDataSet* master, const QStringList& masterFields)
     for (const auto& c : FMasterConnections)
         disconnect(c);
     FMasterConnections.clear();
+    if (FMasterTimer)
+        FMasterTimer->stop();
     FMaster = master;
     FMasterFields = masterFields;
     if (!master)
         return;
-    FMasterConnections << connect(master, &TDataSet::currentChanged, this, [this] { MasterMoved(); })
-                       << connect(master, &TDataSet::dataReset, this, [this] { MasterMoved(); })
+    FMasterConnections << connect(master, &TDataSet::currentChanged, this, [this] { MasterChanged(); })
+                       << connect(master, &TDataSet::dataReset, this, [this] { MasterChanged(); })
                        << connect(master, &TDataSet::stateChanged, this, [this] {
                               if (FMaster && FMaster->State() == TDataSetState::dsBrowse)
-                                  MasterMoved();
+                                  MasterChanged();
                           });
+}
+
+void TDataSet::SetMasterDelay(int msec)
+{
+    FMasterDelay = qMax(0, msec);
+    if (FMasterDelay == 0 || FMasterTimer)
+        return;
+    FMasterTimer = new QTimer(this);
+    FMasterTimer->setSingleShot(true);
+    // The follow runs from the event loop, where no caller can take an error: it is shown
+    // and logged here, and the detail stays as the failed opening left it.
+    connect(FMasterTimer, &QTimer::timeout, this, [this] {
+        try {
+            MasterMoved();
+        } catch (const std::exception& e) {
+            const QString heading = QStringLiteral("Følgende er feil:");
+            try {
+                Logger().LogError(e, QStringLiteral("{Heading} {ErrorMessage}"), {heading, ExceptionMessage(e)});
+                ShowError(heading, ExceptionMessage(e));
+            } catch (...) {
+            }
+        }
+    });
+}
+
+bool TDataSet::MasterFollowPending() const
+{
+    return FMasterTimer && FMasterTimer->isActive();
+}
+
+void TDataSet::FollowMasterNow()
+{
+    if (!MasterFollowPending())
+        return;
+    FMasterTimer->stop();
+    MasterMoved();
+}
+
+void TDataSet::MasterChanged()
+{
+    if (FMasterDelay == 0 || !FMaster || !FMaster->Active()) {
+        if (FMasterTimer)
+            FMasterTimer->stop();
+        MasterMoved();
+        return;
+    }
+    FMasterTimer->start(FMasterDelay);
 }
 
 void TDataSet::MasterMoved()

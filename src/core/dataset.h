@@ -31,6 +31,8 @@
 //
 // Master-detail: SetMaster(master, {"Or_Id"}) fills the detail's parameters of those
 // names from the master's current record and reopens the detail whenever the master moves.
+// With a master delay the detail follows only once the master has kept still that long, so
+// that moving quickly through the master does not read the detail for every record passed.
 #pragma once
 
 #include "core/currency.h"
@@ -241,6 +243,13 @@ public:
     // --- master-detail ----------------------------------------------------------------
     void SetMaster(TDataSet* master, const QStringList& masterFields);
     TDataSet* Master() const { return FMaster; }
+    // Milliseconds the master must keep still before the detail follows it (0, the default:
+    // at once). A master that closes closes the detail at once.
+    void SetMasterDelay(int msec);
+    int MasterDelay() const { return FMasterDelay; }
+    // Whether a follow of the master waits for its delay; FollowMasterNow runs it at once.
+    bool MasterFollowPending() const;
+    void FollowMasterNow();
 
     // --- events -----------------------------------------------------------------------
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -301,6 +310,7 @@ private:
     void RefreshCurrentRecord();
     QVariant KeyValueOfCurrent() const;
     void MasterMoved();
+    void MasterChanged(); // now, or after the master delay
     QString GeneratedInsert() const;
     QString GeneratedUpdate() const;
     QString GeneratedDelete() const;
@@ -338,4 +348,6 @@ private:
     QStringList FMasterFields;
     QList<QMetaObject::Connection> FMasterConnections;
     QList<QPointer<TDataSet>> FDetails;
+    int FMasterDelay = 0;
+    class QTimer* FMasterTimer = nullptr; // made with the first delay
 };

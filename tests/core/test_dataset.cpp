@@ -203,6 +203,37 @@ TEST_F(DataSetTest, DetailFollowsMaster)
     EXPECT_FALSE(detail.Active());
 }
 
+// A delayed detail waits while the master moves on and then follows the record the master
+// stopped at, reading once; a master that closes takes the detail with it at once.
+TEST_F(DataSetTest, DelayedDetailFollowsOnlyWhereTheMasterStops)
+{
+    QObject owner;
+    TDataSet* master = vare(&owner);
+    master->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    TDataSet& detail = *linjer(&owner, master);
+    detail.SetMasterDelay(300);
+    int openings = 0;
+    detail.AfterOpen = [&openings](TDataSet&) { ++openings; };
+    master->Open();
+    EXPECT_FALSE(detail.Active());
+    ASSERT_TRUE(detail.MasterFollowPending());
+    detail.FollowMasterNow();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    master->Next();
+    master->Next();
+    EXPECT_TRUE(detail.MasterFollowPending());
+    EXPECT_EQ(detail.RecordCount(), 2) << "still the first article's lines";
+    detail.FollowMasterNow();
+    EXPECT_FALSE(detail.MasterFollowPending());
+    EXPECT_EQ(detail.RecordCount(), 0) << "C3 has no lines";
+    EXPECT_EQ(openings, 2);
+    master->Prior();
+    ASSERT_TRUE(detail.MasterFollowPending());
+    master->Close();
+    EXPECT_FALSE(detail.Active());
+    EXPECT_FALSE(detail.MasterFollowPending());
+}
+
 TEST_F(DataSetTest, DetailEditIsSavedWhenTheMasterMoves)
 {
     QObject owner;

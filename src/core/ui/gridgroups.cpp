@@ -122,6 +122,17 @@ void TGridGroupModel::SetGroupSections(const QList<int>& sections)
     endResetModel();
 }
 
+void TGridGroupModel::SetGroupFooters(bool on)
+{
+    if (on == FFooters)
+        return;
+    beginResetModel();
+    FFooters = on;
+    if (Grouped())
+        Flatten();
+    endResetModel();
+}
+
 void TGridGroupModel::Rebuild()
 {
     FNodes.clear();
@@ -200,6 +211,8 @@ void TGridGroupModel::AppendShown(int node, std::vector<TEntry>& out) const
     }
     for (int row : n.Rows)
         out.push_back({-1, row});
+    if (FFooters)
+        out.push_back({node, -1, true});
 }
 
 void TGridGroupModel::Flatten()
@@ -217,6 +230,8 @@ void TGridGroupModel::Reindex()
     FShownOfSource.assign(FNodeOfSource.size(), -1);
     FShownOfNode.assign(FNodes.size(), -1);
     for (size_t i = 0; i < FShown.size(); ++i) {
+        if (FShown[i].Footer)
+            continue;
         if (FShown[i].Node >= 0)
             FShownOfNode[size_t(FShown[i].Node)] = int(i);
         else
@@ -226,7 +241,17 @@ void TGridGroupModel::Reindex()
 
 bool TGridGroupModel::IsGroupRow(int row) const
 {
-    return Grouped() && row >= 0 && row < int(FShown.size()) && FShown[size_t(row)].Node >= 0;
+    return Grouped() && row >= 0 && row < int(FShown.size()) && FShown[size_t(row)].Node >= 0 && !FShown[size_t(row)].Footer;
+}
+
+bool TGridGroupModel::IsGroupFooterRow(int row) const
+{
+    return Grouped() && row >= 0 && row < int(FShown.size()) && FShown[size_t(row)].Footer;
+}
+
+int TGridGroupModel::NodeOfRow(int row) const
+{
+    return Grouped() && row >= 0 && row < int(FShown.size()) ? FShown[size_t(row)].Node : -1;
 }
 
 int TGridGroupModel::GroupLevel(int row) const
@@ -247,8 +272,16 @@ bool TGridGroupModel::IsExpanded(int row) const
 int TGridGroupModel::ShownDescendants(int row) const
 {
     const int level = GroupLevel(row);
+    // Up to the next group of the same level or above, or the footer of a group above; the
+    // group's own footer and those of its subgroups belong to it.
+    const auto ends = [&](const TEntry& e) {
+        if (e.Node < 0)
+            return false;
+        const int l = FNodes[size_t(e.Node)].Level;
+        return e.Footer ? l < level : l <= level;
+    };
     int end = row + 1;
-    while (end < int(FShown.size()) && !(FShown[size_t(end)].Node >= 0 && FNodes[size_t(FShown[size_t(end)].Node)].Level <= level))
+    while (end < int(FShown.size()) && !ends(FShown[size_t(end)]))
         ++end;
     return end - row - 1;
 }
@@ -353,7 +386,8 @@ QList<int> TGridGroupModel::SourceRowsInOrder() const
 std::vector<int> TGridGroupModel::GroupSourceRows(int row) const
 {
     std::vector<int> rows;
-    if (!IsGroupRow(row))
+    const int node = NodeOfRow(row);
+    if (node < 0)
         return rows;
     std::function<void(int)> walk = [&](int id) {
         const TNode& n = FNodes[size_t(id)];
@@ -361,7 +395,7 @@ std::vector<int> TGridGroupModel::GroupSourceRows(int row) const
             walk(child);
         rows.insert(rows.end(), n.Rows.begin(), n.Rows.end());
     };
-    walk(FShown[size_t(row)].Node);
+    walk(node);
     return rows;
 }
 
@@ -429,6 +463,8 @@ QVariant TGridGroupModel::data(const QModelIndex& index, int role) const
     }
     if (role == GroupLevelRole)
         return -1;
+    if (IsGroupFooterRow(index.row()))
+        return {};
     return QAbstractProxyModel::data(index, role);
 }
 
@@ -445,6 +481,8 @@ Qt::ItemFlags TGridGroupModel::flags(const QModelIndex& index) const
 {
     if (IsGroupRow(index.row()))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (IsGroupFooterRow(index.row()))
+        return Qt::ItemIsEnabled;
     return QAbstractProxyModel::flags(index);
 }
 

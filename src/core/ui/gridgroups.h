@@ -3,7 +3,8 @@
 // on, with the records of the last level under its rows. Groups come in ascending order of
 // their values (letter case aside, numbers as numbers); inside a group the records keep the
 // order of the model below (the view's sort). A group row is collapsed until it is expanded;
-// the state of each group is kept by its values while the rows are rebuilt.
+// the state of each group is kept by its values while the rows are rebuilt. With group footers
+// on, an expanded group ends in a footer row of its own, after its last row.
 //
 // Without group columns the model passes the rows below through one to one. A grouped
 // model rebuilds itself whenever the rows below change in number or order; it holds every
@@ -38,7 +39,12 @@ public:
     // The text of a group row from its section, its value and its record count.
     std::function<QString(int section, const QVariant& value, int count)> GroupText;
 
+    // A footer row under the rows of each expanded group (off by default).
+    void SetGroupFooters(bool on);
+    bool GroupFooters() const { return FFooters; }
+
     bool IsGroupRow(int row) const;
+    bool IsGroupFooterRow(int row) const;
     int GroupLevel(int row) const; // -1 for a record's row
     int GroupRecordCount(int row) const;
     bool IsExpanded(int row) const;
@@ -50,7 +56,8 @@ public:
     int ShownRowOf(int sourceRow) const;
     // The source rows in the order the grouping puts them (collapsed groups included).
     QList<int> SourceRowsInOrder() const;
-    // The source rows under a group row, at every level below it; empty for a record's row.
+    // The source rows under a group row (or of the group a footer row closes), at every level
+    // below it; empty for a record's row.
     std::vector<int> GroupSourceRows(int row) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -78,9 +85,11 @@ private:
         bool Expanded = false;
     };
     struct TEntry {
-        int Node = -1; // a group row
+        int Node = -1; // a group row, or the group a footer row closes
         int Row = -1;  // a record's source row
+        bool Footer = false;
     };
+    int NodeOfRow(int row) const; // the group of a group or footer row, else -1
     void Rebuild();   // nodes and rows from the source (grouped only)
     void Flatten();   // the rows shown from the nodes
     void AppendShown(int node, std::vector<TEntry>& out) const;
@@ -101,4 +110,5 @@ private:
     QModelIndexList FLayoutProxy;
     QList<QPersistentModelIndex> FLayoutSource;
     bool FResetting = false;
+    bool FFooters = false;
 };

@@ -1413,6 +1413,17 @@ void TGridView::ApplyGrouping()
 }
 
 bool TGridView::IsGroupRow(int row) const { return FGroups->IsGroupRow(row); }
+bool TGridView::IsGroupFooterRow(int row) const { return FGroups->IsGroupFooterRow(row); }
+bool TGridView::GroupFootersVisible() const { return FGroups->GroupFooters(); }
+
+void TGridView::SetGroupFootersVisible(bool visible)
+{
+    if (visible == FGroups->GroupFooters())
+        return;
+    FGroups->SetGroupFooters(visible);
+    FollowDataSet();
+    Q_EMIT GroupingChanged();
+}
 int TGridView::GroupLevel(int row) const { return FGroups->GroupLevel(row); }
 bool TGridView::IsExpanded(int row) const { return FGroups->IsExpanded(row); }
 
@@ -1747,7 +1758,7 @@ QVariant TGridView::SummaryValue(const TGridColumn* column) const
 
 QVariant TGridView::GroupSummaryValue(int row, const TGridColumn* column) const
 {
-    if (!column || column->Summary() == TGridColumn::skNone || !IsGroupRow(row))
+    if (!column || column->Summary() == TGridColumn::skNone || !(IsGroupRow(row) || IsGroupFooterRow(row)))
         return {};
     std::vector<int> records;
     for (int sourceRow : FGroups->GroupSourceRows(row))
@@ -2024,6 +2035,8 @@ void TGridView::mouseDoubleClickEvent(QMouseEvent* event)
         SetExpanded(index.row(), !IsExpanded(index.row()));
         return;
     }
+    if (index.isValid() && IsGroupFooterRow(index.row()))
+        return; // a footer stands for no record
     QTableView::mouseDoubleClickEvent(event);
     if (index.isValid())
         Q_EMIT RowDoubleClicked();
@@ -2108,6 +2121,20 @@ void TGridView::paintEvent(QPaintEvent* event)
             p.drawText(QRect(textLeft, top, textWidth, std::min(height, line + 6)), Qt::AlignVCenter | Qt::AlignLeft,
                        QFontMetrics(bold).elidedText(GroupRowText(row), Qt::ElideRight, textWidth));
             p.setFont(font());
+        } else if (IsGroupFooterRow(row)) {
+            // The group's summaries again, under their columns, closing the group.
+            const QRect rect(0, top, width, height - 1);
+            p.fillRect(rect, palette().brush(QPalette::AlternateBase));
+            p.setPen(palette().color(group, QPalette::Mid));
+            p.drawLine(rect.topLeft(), rect.topRight());
+            p.setPen(palette().color(group, QPalette::Text));
+            for (const TGridColumn* c : FColumns) {
+                const int section = SectionOf(c);
+                if (c->Summary() == TGridColumn::skNone || section < 0 || isColumnHidden(section))
+                    continue;
+                const QRect cell(columnViewportPosition(section) + 2, top, columnWidth(section) - 6, std::min(height, line + 6));
+                p.drawText(cell, Qt::AlignVCenter | Qt::AlignRight, GroupSummaryText(row, c));
+            }
         } else if (previewField) {
             const int record = RecordOfIndex(FGroups->index(row, 0));
             if (record < 0)

@@ -5,7 +5,8 @@
 // numbers as numbers; rows are fetched in chunks as the view scrolls (grid mode), or all
 // at once with grid mode off. A footer under the columns shows their summaries (count,
 // sum, minimum, maximum, average; numeric columns summed exactly); the user picks them from
-// the footer's popup menu. Grouped, each group row shows the same summaries of its records.
+// the footer's popup menu. Grouped, each group row shows the same summaries of its records,
+// and with group footers on they show again in a footer row that closes each expanded group.
 //
 // Grouping: group columns (from code, the header's popup menu or the group-by box above the
 // view) put the rows under collapsible group rows, one level per group column; a grouped
@@ -135,6 +136,11 @@ public:
     void SetExpanded(int row, bool expanded);
     void FullExpand();
     void FullCollapse();
+    // A footer row at the end of each expanded group with the group's summaries under their
+    // columns (off by default).
+    void SetGroupFootersVisible(bool visible);
+    bool GroupFootersVisible() const;
+    bool IsGroupFooterRow(int row) const;
     // The box above the view that shows the group columns and takes a dragged column header.
     void SetGroupByBoxVisible(bool visible);
     bool GroupByBoxVisible() const { return FGroupByBoxVisible; }
@@ -189,8 +195,8 @@ public:
     int VisibleRowCount() const;
     QString SummaryText(const TGridColumn* column) const;
     QVariant SummaryValue(const TGridColumn* column) const;
-    // The same summary over the records of one group row: the group's footer, shown in the
-    // group row under each column that has a summary.
+    // The same summary over the records of one group row (or of the group a footer row
+    // closes), shown in the group row and its footer row under each column with a summary.
     QString GroupSummaryText(int row, const TGridColumn* column) const;
     QVariant GroupSummaryValue(int row, const TGridColumn* column) const;
 

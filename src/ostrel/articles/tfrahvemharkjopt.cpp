@@ -82,6 +82,9 @@ TfraHvemHarKjopt::TfraHvemHarKjopt(QWidget* parent) : TfraGeneric(parent)
     pmiVisGruppePanel = pmHvemHarKjopt->addAction(QStringLiteral("Vis gruppe panel"));
     pmiVisGruppePanel->setObjectName(QStringLiteral("pmiVisGruppePanel"));
     pmiVisGruppePanel->setCheckable(true);
+    pmiVisGruppeTotaler = pmHvemHarKjopt->addAction(QStringLiteral("Vis gruppe totaler"));
+    pmiVisGruppeTotaler->setObjectName(QStringLiteral("pmiVisGruppeTotaler"));
+    pmiVisGruppeTotaler->setCheckable(true);
     viewOrdrelinje->SetPopupMenu(pmHvemHarKjopt);
     connect(pmHvemHarKjopt, &QMenu::aboutToShow, this, [this] {
         const bool row = Shown()->Active() && !Shown()->IsEmpty();
@@ -91,6 +94,7 @@ TfraHvemHarKjopt::TfraHvemHarKjopt(QWidget* parent) : TfraGeneric(parent)
     connect(pmiAapneOrdre, &QAction::triggered, this, ostrel::ui::Guarded([this] { Open("TOrdreForm", "Or_ID"); }));
     connect(pmiAapneKunde, &QAction::triggered, this, ostrel::ui::Guarded([this] { Open("TKundeForm", "Ku_ID"); }));
     connect(pmiVisGruppePanel, &QAction::toggled, viewOrdrelinje, &TGridView::SetGroupByBoxVisible);
+    connect(pmiVisGruppeTotaler, &QAction::toggled, viewOrdrelinje, &TGridView::SetGroupFootersVisible);
 }
 
 TfraHvemHarKjopt::~TfraHvemHarKjopt() = default;

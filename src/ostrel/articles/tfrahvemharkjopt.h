@@ -24,6 +24,7 @@ public:
     QAction* pmiAapneOrdre;
     QAction* pmiAapneKunde;
     QAction* pmiVisGruppePanel;
+    QAction* pmiVisGruppeTotaler;
 
     // The lists follow the article (field "Va_ID") and the product (field "P_Id").
     void SetMasters(TDataSet* vare, TDataSet* produkt);

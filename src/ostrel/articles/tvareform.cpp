@@ -24,6 +24,7 @@
 #include "tfrmvarekampanje.h"
 #include "tvareformrules.h"
 #include "vareformkommandoer.h"
+#include "vareformlagertall.h"
 #include "vareformextrapages.h"
 #include "vareformpages.h"
 #include "vareinternettsider.h"
@@ -250,6 +251,7 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
 
     pcInternett = TVareInternettSider::Place(this);
     new TVareFormKommandoer(this);
+    Lagertall = new TVareFormLagertall(this);
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
                 QWidget* page = ui->cxpcVareBottom->currentWidget();
@@ -312,6 +314,7 @@ void TVareForm::FormCreate()
     PrevVa_Id = kSentinel;
     if (!Vare->Active())
         Vare->Open();
+    Lagertall->Open(ProductMode);
     fraPriser->Execute(Vare);
     fraRegnskapsenhetKostpris->Execute(Vare);
     VareDataChange();

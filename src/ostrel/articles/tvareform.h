@@ -25,6 +25,7 @@ class TfraRegnskapsenhetKostpris;
 class TfraVarebeholdningFrame;
 class TfraProduktBeholdning;
 class TVareInternettSider;
+class TVareFormLagertall;
 class QTabWidget;
 namespace ostrel::articles {
 class TVarePageHost;
@@ -56,6 +57,8 @@ public:
     TfraAuditList* fraAuditList = nullptr;
     QMenu* pmProduktVare;
     QAction* pmiFjernLinkTilProdukt;
+    // The stock figures in the group "Lager:" (stock, open orders, available, reserved).
+    TVareFormLagertall* Lagertall = nullptr;
 
     // Set by a window that embeds this one to append a template article (new articles of
     // its own); every other insert asks what to create first.

@@ -84,6 +84,7 @@ TVareIOrdreForm::TVareIOrdreForm(QWidget* parent) : TGenericDlgForm(parent)
         viewIOrdre->ColumnByFieldName(QString::fromLatin1(summed))->SetSummary(TGridColumn::skSum);
     viewIOrdre->SetGroupColumns({viewIOrdre->ColumnByFieldName(QStringLiteral("Ordretypenavn")),
                                  viewIOrdre->ColumnByFieldName(QStringLiteral("Status"))});
+    viewIOrdre->SetGroupFootersVisible(true);
     auto* buttons = new QHBoxLayout;
     lay->addLayout(buttons);
     btnSePaaOrdre = new QPushButton(QStringLiteral("Se på ordre"), this);

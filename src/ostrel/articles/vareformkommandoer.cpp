@@ -3,6 +3,7 @@
 #include "tfrmmottakutleveringinfo.h"
 #include "tfrmvaremarked.h"
 #include "tfrmvareplakat.h"
+#include "tfravarerelasjon.h"
 #include "tvareform.h"
 #include "vareformpages.h"
 #include "vareinternettsider.h"
@@ -287,8 +288,11 @@ void TVareFormKommandoer::PageLoaded(const QString& page, QWidget* frame)
                                     QStringLiteral("tsAlternativForpakning")};
     if (page == QLatin1String("tsDelVare") && frame)
         SetActionsDataSet(frame->findChild<TDataSet*>(QStringLiteral("qryDelvare")));
-    else if (page == QLatin1String("tsRelasjon") && frame)
-        SetActionsDataSet(frame->findChild<TDataSet*>(QStringLiteral("qryVareRelasjonFra")));
+    else if (auto* relations = page == QLatin1String("tsRelasjon") ? qobject_cast<TfraVarerelasjon*>(frame) : nullptr) {
+        SetActionsDataSet(relations->qryVareRelasjonFra);
+        // Each of the two lists takes the actions over when the user enters it.
+        connect(relations, &TfraVarerelasjon::ListEntered, this, &TVareFormKommandoer::SetActionsDataSet, Qt::UniqueConnection);
+    }
     else if (hiding.contains(page))
         SetActionsDataSet(nullptr);
 }

@@ -520,6 +520,61 @@ TEST_F(GridGrowthTest, EachGroupRowSummarisesItsOwnRecordsAtEveryLevel)
     view->grab(); // the group rows paint their summaries
 }
 
+// Group footers close each expanded group with the group's own summaries, at every level; a
+// collapsed group takes its footers (and those of its subgroups) with it, and a footer row
+// neither moves the record nor counts as a row to open.
+TEST_F(GridGrowthTest, GroupFootersCloseEachExpandedGroupWithItsSummaries)
+{
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    antall->SetSummary(TGridColumn::skSum);
+    id->SetSummary(TGridColumn::skCount);
+    view->SortBy(navn, Qt::AscendingOrder);
+    grid.show();
+    view->SetGroupColumns({status});
+    view->SetGroupFootersVisible(true);
+    const auto rows = [this] {
+        QStringList out;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            out << (view->IsGroupFooterRow(r) ? QStringLiteral("= ") + view->GroupSummaryText(r, antall)
+                    : view->IsGroupRow(r)     ? QStringLiteral("# ") + view->GroupRowText(r)
+                                              : view->model()->index(r, 1).data().toString());
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{"# Status: (tom) (1)", "# Status: Lukket (2)", "# Status: Ny (2)"})) << "collapsed: no footers";
+    view->SetExpanded(1, true);
+    EXPECT_EQ(rows(), (QStringList{"# Status: (tom) (1)", "# Status: Lukket (2)", "Appelsin", "Eple", "= 12", "# Status: Ny (2)"}));
+    EXPECT_EQ(view->GroupSummaryText(4, id), QStringLiteral("2"));
+    EXPECT_FALSE(view->IsGroupRow(4));
+    EXPECT_FALSE(view->model()->flags(view->model()->index(4, 1)) & Qt::ItemIsSelectable);
+
+    view->setCurrentIndex(view->model()->index(3, 1));
+    view->setCurrentIndex(view->model()->index(4, 1));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Eple")) << "a footer moves no record";
+    int doubleClicks = 0;
+    QObject::connect(view, &TGridView::RowDoubleClicked, [&] { ++doubleClicks; });
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(4, 1)).center());
+    EXPECT_EQ(doubleClicks, 0);
+
+    // Two levels: each subgroup has its footer inside its group's.
+    view->GroupBy(id);
+    view->FullExpand();
+    const QStringList all = rows();
+    EXPECT_EQ(all.size(), 3 + 5 + 5 + 3 + 5);
+    EXPECT_EQ(all.mid(0, 5), (QStringList{"# Status: (tom) (1)", "# Va_ID: E5 (1)", "kiwi", "= 1", "= 1"}));
+    EXPECT_EQ(all.mid(5, 9),
+              (QStringList{"# Status: Lukket (2)", "# Va_ID: B2 (1)", "Appelsin", "= 10", "# Va_ID: D4 (1)", "Eple", "= 2", "= 12",
+                           "# Status: Ny (2)"}));
+    view->SetExpanded(5, false);
+    EXPECT_EQ(rows().mid(5, 2), (QStringList{"# Status: Lukket (2)", "# Status: Ny (2)"}));
+    view->SetExpanded(1, false); // a subgroup closed takes only its own footer
+    EXPECT_EQ(rows().mid(0, 4), (QStringList{"# Status: (tom) (1)", "# Va_ID: E5 (1)", "= 1", "# Status: Lukket (2)"}));
+    view->grab(); // the footer rows paint their summaries
+
+    view->SetGroupFootersVisible(false);
+    view->FullExpand();
+    EXPECT_EQ(rows().size(), 3 + 5 + 5);
+}
+
 // Rows dragged out of a view reach the view that takes them: its handler is asked while they
 // are over it and called on the drop, with the view they come from. Other drags, a view's own
 // rows and a refusal are left alone.

@@ -56,6 +56,19 @@ TEST_F(ArticleSubListsTest, WhoBoughtTheArticleOrItsProduct)
     }
     EXPECT_FALSE(lines->Locate(QStringLiteral("Or_ID"), 993004)) << "another variant's line";
 
+    // "Vis gruppe totaler": grouped by type, each type's lines end in a footer with their sum.
+    TGridView* lineView = frame->viewOrdrelinje;
+    lineView->SetGroupColumns({lineView->ColumnByFieldName(QStringLiteral("Ordretype2"))});
+    lineView->FullExpand();
+    const int plain = lineView->model()->rowCount();
+    frame->pmiVisGruppeTotaler->trigger();
+    ASSERT_EQ(lineView->model()->rowCount(), plain + 3);
+    EXPECT_TRUE(lineView->IsGroupFooterRow(2)) << "Forhåndsordre, its line, its footer";
+    EXPECT_EQ(lineView->GroupSummaryText(2, lineView->ColumnByFieldName(QStringLiteral("SumEksMva"))), QStringLiteral("180,00"));
+    frame->pmiVisGruppeTotaler->trigger();
+    EXPECT_EQ(lineView->model()->rowCount(), plain);
+    lineView->SetGroupColumns({});
+
     auto* top = Child<QTabWidget>(form, "cxpcVareTop");
     top->setCurrentWidget(Child<QWidget>(form, "tsProdukt"));
     EXPECT_TRUE(frame->ProduktMode());
@@ -112,6 +125,16 @@ TEST_F(ArticleSubListsTest, OrdersWaitingForTheArticle)
         EXPECT_EQ(q->FieldByName(QStringLiteral("Ordretypenavn"))->AsString(), QString::fromUtf8(c.kind));
         EXPECT_EQ(q->FieldByName(QStringLiteral("Kunde"))->AsString(), QString::fromUtf8(c.customer));
     }
+    // Every group ends in a footer with its ordered and delivered quantities.
+    TGridView* view = form->viewIOrdre;
+    int footers = 0;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        footers += view->IsGroupFooterRow(r) ? 1 : 0;
+    EXPECT_EQ(footers, 2 + 4) << "two kinds, four kinds and states";
+    const int closing = view->model()->rowCount() - 1; // closes "Ordre"
+    ASSERT_TRUE(view->IsGroupFooterRow(closing));
+    EXPECT_EQ(view->GroupSummaryText(closing, view->ColumnByFieldName(QStringLiteral("Ol_Bestilt"))), QStringLiteral("6"));
+    EXPECT_EQ(view->GroupSummaryText(closing, view->ColumnByFieldName(QStringLiteral("Ol_Levert"))), QStringLiteral("3"));
     ASSERT_TRUE(row(996001));
     EXPECT_EQ(q->FieldByName(QStringLiteral("IOrdre"))->AsFloat(), 3);
     EXPECT_EQ(q->FieldByName(QStringLiteral("FraLager"))->AsString(), QStringLiteral("95004 Torget 4"));

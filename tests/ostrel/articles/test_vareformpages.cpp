@@ -14,7 +14,9 @@
 #include "core/ui/lagerframe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColor>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,6 +153,44 @@ TEST_F(VareFormPagesTest, TheDatasetActionsActOnTheListOfTheShownPage)
     EXPECT_EQ(shown(), 4);
     show("StatistikkTabSheet");
     EXPECT_EQ(shown(), 0);
+}
+
+// On "Relasjon" the actions act on the list the user entered last: the upper list when the
+// page opens, the lower one once it takes the focus, the upper one again after it.
+TEST_F(VareFormPagesTest, TheDatasetActionsFollowTheRelationListEntered)
+{
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn) values ('RFA', 'Lampe'), ('RFB', 'Skjerm'), ('RFC', 'Pære'), ('RFD', 'Fot');"
+                       "insert into VareRelasjonType (Vrt_ID, Vrt_Navn) values (71, 'Tilbehør') on conflict (Vrt_ID) do nothing;"
+                       "insert into Varerelasjon (Vrl_Fra_Va_ID, Vrl_Til_Va_ID, Vrl_Vrt_ID, Vrl_Faktor) values"
+                       " ('RFA', 'RFB', 71, 1), ('RFA', 'RFC', 71, 1), ('RFB', 'RFA', 71, 1), ('RFC', 'RFA', 71, 1), ('RFD', 'RFA', 71, 1)"));
+    TVareForm* form = LocateArticle(QStringLiteral("RFA"));
+    ASSERT_TRUE(form);
+    auto* bottom = Child<QTabWidget>(form, "BottomPageControl");
+    bottom->setCurrentWidget(Child<QWidget>(bottom, "tsRelasjon"));
+    QWidget* frame = form->BottomPages->Frame(QStringLiteral("tsRelasjon"));
+    ASSERT_TRUE(frame);
+    auto* upper = frame->findChild<TDataSet*>(QStringLiteral("qryVareRelasjonFra"));
+    auto* lower = frame->findChild<TDataSet*>(QStringLiteral("qryVareRelasjonTil"));
+    ASSERT_TRUE(upper && lower);
+    ASSERT_EQ(lower->RecordCount(), 3);
+    QAction* last = Child<QAction>(form, "actiLast");
+    QAction* first = Child<QAction>(form, "actiFirst");
+    ASSERT_TRUE(last->isVisible());
+    const auto enter = [frame](const char* view) {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(frame->findChild<QWidget*>(QString::fromLatin1(view)), &in);
+    };
+    last->trigger();
+    EXPECT_EQ(upper->RecNo(), 2) << "the upper list when the page opens";
+    EXPECT_EQ(lower->RecNo(), 1);
+    enter("viewTil");
+    last->trigger();
+    EXPECT_EQ(lower->RecNo(), 3);
+    EXPECT_EQ(upper->RecNo(), 2);
+    enter("viewFra");
+    first->trigger();
+    EXPECT_EQ(upper->RecNo(), 1);
+    EXPECT_EQ(lower->RecNo(), 3);
 }
 
 // A new component row given up, then the page left: the frame goes with its list and grid.
