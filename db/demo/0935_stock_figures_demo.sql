@@ -1,7 +1,9 @@
 -- Stock, open orders from the main warehouse and a reservation for the coffee, so that the
 -- article window's stock figures show something: 48 in stock at the main warehouse, 7 in
 -- open orders (a direct order and an effectuated one do not count), 6 reserved.
-INSERT INTO Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) VALUES ('200001', 1000, 48);
+-- The sales orders of the demo have taken the coffee below zero already; it is counted again here.
+INSERT INTO Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) VALUES ('200001', 1000, 48)
+  ON CONFLICT (Bh_Va_Id, Bh_Ik_Ku_Id) DO UPDATE SET Bh_Antall = excluded.Bh_Antall;
 INSERT INTO Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Vu_Kurs, Or_Status,
                    Or_MvaSats, Or_OrdreType) VALUES
   (1901, 10002, 1000, 1000, 2, 'NOK', 1, 0, 25, 1),

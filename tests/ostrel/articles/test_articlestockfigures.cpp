@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -58,12 +57,11 @@ protected:
     // A figure as the user reads it; empty when none is shown.
     static QString Shown(TVareForm* form, const char* edit)
     {
-        const QString text = Child<QLineEdit>(form, edit)->text();
+        QString text = Child<QLineEdit>(form, edit)->text();
         if (text.isEmpty())
             return text;
-        bool ok = false;
-        const double value = QLocale(QLocale::Norwegian).toDouble(text, &ok);
-        return QString::number(ok ? value : text.toDouble());
+        text.remove(QChar(0x00A0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
+        return QString::number(text.toDouble());
     }
 };
 
