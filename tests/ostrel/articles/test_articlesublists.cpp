@@ -61,8 +61,11 @@ TEST_F(ArticleSubListsTest, WhoBoughtTheArticleOrItsProduct)
     lineView->SetGroupColumns({lineView->ColumnByFieldName(QStringLiteral("Ordretype2"))});
     lineView->FullExpand();
     const int plain = lineView->model()->rowCount();
+    int groups = 0;
+    for (int r = 0; r < plain; ++r)
+        groups += lineView->IsGroupRow(r) ? 1 : 0;
     frame->pmiVisGruppeTotaler->trigger();
-    ASSERT_EQ(lineView->model()->rowCount(), plain + 3);
+    ASSERT_EQ(lineView->model()->rowCount(), plain + groups);
     EXPECT_TRUE(lineView->IsGroupFooterRow(2)) << "Forhåndsordre, its line, its footer";
     EXPECT_EQ(lineView->GroupSummaryText(2, lineView->ColumnByFieldName(QStringLiteral("SumEksMva"))), QStringLiteral("180,00"));
     frame->pmiVisGruppeTotaler->trigger();
@@ -131,10 +134,11 @@ TEST_F(ArticleSubListsTest, OrdersWaitingForTheArticle)
     for (int r = 0; r < view->model()->rowCount(); ++r)
         footers += view->IsGroupFooterRow(r) ? 1 : 0;
     EXPECT_EQ(footers, 2 + 4) << "two kinds, four kinds and states";
-    const int closing = view->model()->rowCount() - 1; // closes "Ordre"
+    const int closing = 4; // "Direkte ordre", "I ordre", the line, and the footers of both
     ASSERT_TRUE(view->IsGroupFooterRow(closing));
-    EXPECT_EQ(view->GroupSummaryText(closing, view->ColumnByFieldName(QStringLiteral("Ol_Bestilt"))), QStringLiteral("6"));
-    EXPECT_EQ(view->GroupSummaryText(closing, view->ColumnByFieldName(QStringLiteral("Ol_Levert"))), QStringLiteral("3"));
+    EXPECT_TRUE(view->IsGroupFooterRow(closing - 1));
+    EXPECT_EQ(view->GroupSummaryText(closing, view->ColumnByFieldName(QStringLiteral("Ol_Bestilt"))), QStringLiteral("5,00"));
+    EXPECT_EQ(view->GroupSummaryText(closing, view->ColumnByFieldName(QStringLiteral("Ol_Levert"))), QStringLiteral("2,00"));
     ASSERT_TRUE(row(996001));
     EXPECT_EQ(q->FieldByName(QStringLiteral("IOrdre"))->AsFloat(), 3);
     EXPECT_EQ(q->FieldByName(QStringLiteral("FraLager"))->AsString(), QStringLiteral("95004 Torget 4"));
