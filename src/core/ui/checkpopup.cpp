@@ -44,8 +44,14 @@ void TCheckPopup::SetItems(const QList<QPair<int, QString>>& items)
         QAction* a = FMenu->addAction(name);
         a->setCheckable(true);
         a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id](bool checked) { Q_EMIT Toggled(id, checked); });
     }
     UpdateText();
+}
+
+QList<QAction*> TCheckPopup::Items() const
+{
+    return FMenu->actions();
 }
 
 QList<int> TCheckPopup::CheckedIds() const

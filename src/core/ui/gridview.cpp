@@ -2064,6 +2064,17 @@ void TGridView::keyPressEvent(QKeyEvent* event)
         default: break;
         }
     }
+    if (FAppendPastLastRow && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && FDataSet &&
+        FDataSet->Active() && !FGroups->Grouped() && (!FModel || !FModel->canFetchMore({})) &&
+        (FDataSet->IsEmpty() || (current.isValid() && current.row() == model()->rowCount() - 1))) {
+        ostrel::ui::RunGuarded([this] {
+            if (FDataSet->State() == TDataSetState::dsInsert && !FDataSet->Modified())
+                return;
+            FDataSet->CheckBrowseMode();
+            FDataSet->Append();
+        });
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

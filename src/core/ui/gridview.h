@@ -87,6 +87,10 @@ public:
 
     // --- behaviour ---------------------------------------------------------------------
     void SetGridMode(bool on); // on: rows are fetched in chunks while scrolling
+    // On: the down key on the last row appends a new row, after saving the row left (a new
+    // row nothing was typed into yet stays the only one).
+    void SetAppendPastLastRow(bool on) { FAppendPastLastRow = on; }
+    bool AppendPastLastRow() const { return FAppendPastLastRow; }
     bool GridMode() const { return FGridMode; }
     void SetColumnFiltering(bool on); // off also clears the filter
     bool ColumnFiltering() const { return FColumnFiltering; }
@@ -335,6 +339,7 @@ private:
     std::unique_ptr<TLayout> FPendingLayout; // restored before the columns existed
     bool FGridMode = true;
     bool FColumnFiltering = true;
+    bool FAppendPastLastRow = false;
     bool FApplying = false;
     bool FFollowing = false;
     int FUpdateDepth = 0;

@@ -27,7 +27,10 @@
 #include "vareformlagertall.h"
 #include "vareformextrapages.h"
 #include "vareformpages.h"
+#include "vareinternettdata.h"
 #include "vareinternettsider.h"
+#include "vareprodukttagger.h"
+#include "varespraak.h"
 
 #include "api/client/apiwrapper.h"
 #include "api/models/productmodels.h"
@@ -40,6 +43,7 @@
 #include "core/transaction.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/checkpopup.h"
 #include "core/ui/faultcollector.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
@@ -49,6 +53,8 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -99,7 +105,9 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
                 .Master = "Vare",
                 .MasterFields = {"Va_P_ID"},
                 .ReadOnlyFields = {"P_Ref_ID"},
-                .Events = {.BeforePost = [this](TDataSet&) { ProduktBeforePost(); }}},
+                .Events = {.BeforePost = [this](TDataSet&) { ProduktBeforePost(); },
+                           .AfterPost = [this](TDataSet&) { ProduktAfterPost(); },
+                           .AfterCancel = [this](TDataSet&) { ListProductTag(); }}},
                {.Name = "qryProduktVare",
                 .SQL = "select Va_ID, Va_Navn from Vare where Va_P_ID = :Va_P_ID order by Va_ID",
                 .Master = "Vare",
@@ -252,6 +260,16 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
     pcInternett = TVareInternettSider::Place(this);
     new TVareFormKommandoer(this);
     Lagertall = new TVareFormLagertall(this);
+    if (!ProductMode)
+        VareSpraak = new TVareSpraak(Vare, ui->tsVariant2);
+    {
+        auto* caption = new QLabel(QStringLiteral("Tagg:"), ui->tsProdukt);
+        caption->setObjectName(QStringLiteral("lblTagg"));
+        auto* tags = new TCheckPopup(QString(), ui->tsProdukt);
+        tags->setObjectName(QStringLiteral("ccmbTagg"));
+        ui->layProdukt->insertRow(3, caption, tags);
+        ProduktTagger = new TVareProduktTagger(qryProdukt, caption, tags);
+    }
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
                 QWidget* page = ui->cxpcVareBottom->currentWidget();
@@ -389,6 +407,7 @@ void TVareForm::TopPageChanged()
     if (ProductSide()) {
         SetMainDataSet(qryProdukt);
         LookupFieldname = QStringLiteral("P_NAVN");
+        ListProductTag();
     } else {
         SetMainDataSet(Vare);
         LookupFieldname = QStringLiteral("VA_NAVN");
@@ -486,6 +505,8 @@ void TVareForm::VareDataChange()
     BottomPageControlChange();
     if (fraAuditList)
         ShowChangeLog();
+    if (ProductSide())
+        ListProductTag(); // the ticks of the product now shown
 }
 
 // Suppliers offer types 0 (or none) and 1, producers 0 and 2; the article's own supplier and
@@ -891,6 +912,23 @@ void TVareForm::ProduktBeforePost()
         ShowInformation(note);
 }
 
+void TVareForm::ListProductTag()
+{
+    ProduktTagger->ListProductTag(Text(Vare, "Va_P_ID").trimmed());
+}
+
+// The product's tags and its name in the main department's language go with the product.
+void TVareForm::ProduktAfterPost()
+{
+    const QString product = Text(Vare, "Va_P_ID").trimmed();
+    if (product.isEmpty())
+        return;
+    TScopedTransaction tx(kMainConnection);
+    ProduktTagger->Save(product);
+    SettProduktnavnPaaHovedspraak(product, Text(qryProdukt, "P_Navn"));
+    tx.Commit();
+}
+
 void TVareForm::RemoveVariantFromProduct()
 {
     if (!qryProduktVare->Active() || qryProduktVare->IsEmpty())
@@ -928,6 +966,7 @@ void TVareForm::DeleteProduct()
             delete from Varekostpris where Vak_Va_Id in (select Va_ID from Vare where Va_P_ID = :P_Id);
             delete from Pris where Ps_Va_ID in (select Va_ID from Vare where Va_P_ID = :P_Id);
             delete from Vare where Va_P_ID = :P_Id;
+            delete from ProduktSpraak where Psr_P_Id = :P_Id;
             delete from Produkt where P_Id = :P_Id;)"),
                        {{QStringLiteral("P_Id"), product}});
     } catch (const std::exception&) {

@@ -26,6 +26,8 @@ class TfraVarebeholdningFrame;
 class TfraProduktBeholdning;
 class TVareInternettSider;
 class TVareFormLagertall;
+class TVareSpraak;
+class TVareProduktTagger;
 class QTabWidget;
 namespace ostrel::articles {
 class TVarePageHost;
@@ -51,6 +53,10 @@ public:
     TfraProduktBeholdning* fraProduktBeholdning = nullptr; // the stock page on the product side
     // The sub-pages of "Internett" under the web-category frame.
     TVareInternettSider* pcInternett = nullptr;
+    // The name translations on "Mer variant informasjon" (not in product mode) and the
+    // product's tags on "Produkt".
+    TVareSpraak* VareSpraak = nullptr;
+    TVareProduktTagger* ProduktTagger = nullptr;
     // The upper page "Endringslogg": the change log of the article and its product and prices,
     // made when the page is first shown.
     QWidget* tsEndringslogg = nullptr;
@@ -105,6 +111,8 @@ private:
     void FillStandardVariants();
     void ShowProductLists();
     void ProduktBeforePost();
+    void ProduktAfterPost();
+    void ListProductTag();
     void RemoveVariantFromProduct();
     void ShowStockPage(const QString& vaId);
     void ShowChangeLog();

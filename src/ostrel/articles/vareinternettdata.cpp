@@ -54,6 +54,40 @@ void LagreInternetVaretyper(const QString& vaId, const QList<int>& ivtIds)
             vaId, ivtIds);
 }
 
+QList<TValgPunkt> ProduktTagger(const QString& pId)
+{
+    return Punkter(QStringLiteral(R"(
+        select t.Pt_Id, t.Pt_Navn,
+               exists (select 1 from ProduktTaggProdukt p where p.Ptp_P_Id = :Key and p.Ptp_Pt_Id = t.Pt_Id)
+          from ProduktTagg t
+         order by t.Pt_Navn, t.Pt_Id)"),
+                   pId.isEmpty() ? QVariant() : QVariant(pId));
+}
+
+void LagreProduktTagger(const QString& pId, const QList<int>& ptIds)
+{
+    Erstatt(QStringLiteral("delete from ProduktTaggProdukt where Ptp_P_Id = :Key"),
+            QStringLiteral("insert into ProduktTaggProdukt (Ptp_P_Id, Ptp_Pt_Id)\n"
+                           "select :Key, Pt_Id from ProduktTagg where Pt_Id = any (cast(:Ids as integer[]))"),
+            pId, ptIds);
+}
+
+void SettProduktnavnPaaHovedspraak(const QString& pId, const QString& navn)
+{
+    TDataSet::Exec(kMainConnection, QStringLiteral(R"(
+        insert into ProduktSpraak (Psr_P_Id, Psr_Spr_Id, Psr_Navn)
+        select :P_Id, pr.Pro_Spr_Id, :Navn
+          from Innstillinger i
+          join Kunde k on k.Ku_ID = i.In_Hoved_Ik_Ku_ID
+          join Profil pr on pr.Pro_ID = k.Ku_Pro_ID
+         where pr.Pro_Spr_Id is not null
+         order by i.In_ID
+         limit 1
+        on conflict (Psr_P_Id, Psr_Spr_Id) do update set Psr_Navn = excluded.Psr_Navn
+         where ProduktSpraak.Psr_Navn is distinct from excluded.Psr_Navn)"),
+                   {{QStringLiteral("P_Id"), pId}, {QStringLiteral("Navn"), navn}});
+}
+
 void EditAsChanged(TDataSet* dataSet, const QString& keyField)
 {
     if (!dataSet->Active() || dataSet->IsEmpty() || dataSet->State() != TDataSetState::dsBrowse)

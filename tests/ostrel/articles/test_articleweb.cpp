@@ -1,11 +1,19 @@
-// The article window's web-shop sub-pages, as a plain user on a copy of the demo shop: the
-// web-shop article types ticked and saved with the article, and the web-shop texts.
+// The article window's web-shop sub-pages, product tags and name translations, as a plain user
+// on a copy of the demo shop: the web-shop article types ticked and saved with the article and
+// the web-shop texts; the product's tags saved with the product, and its name in the main
+// department's language; the article's names in other languages entered in their grid.
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tvareform.h"
 #include "ostrel/articles/vareinternettsider.h"
 
 #include "core/dataset.h"
+#include "core/ui/checkpopup.h"
+#include "core/ui/gridview.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QTest>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +45,29 @@ protected:
         const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << text.toStdString();
         items.first()->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    // The ids of the ticked rows of a check list.
+    static QList<int> TickedIds(const TCheckPopup* list) { return list->CheckedIds(); }
+    static QStringList Rows(const TCheckPopup* list)
+    {
+        QStringList texts;
+        for (const QAction* a : list->Items())
+            texts << a->text();
+        return texts;
+    }
+    // A row of a check list ticked or unticked by the user.
+    static void Click(TCheckPopup* list, int id)
+    {
+        for (QAction* a : list->Items())
+            if (a->data().toInt() == id) {
+                a->trigger();
+                return;
+            }
+        FAIL() << "no row " << id;
+    }
+    static void ShowTopPage(TVareForm* form, const char* page)
+    {
+        Child<QTabWidget>(form, "cxpcVareTop")->setCurrentWidget(Child<QWidget>(form, page));
     }
     void Save(TVareForm* form)
     {
@@ -113,6 +144,151 @@ TEST_F(ArticleWebTest, TheWebShopFieldsLiveOnTheInternetSubPages)
     EXPECT_EQ(Stored(QStringLiteral("select Va_InternettTittel || '|' || Va_InternettBeskrivelse || '|' || Va_InternettURL || '|' || "
                                     "Va_Katalogside from Vare where Va_ID = '100001'")),
               QStringLiteral("Myk pute i lin|Vasket lin.\nTåler 40 grader.|https://butikk.example/pute-lin|14"));
+}
+
+TEST_F(ArticleWebTest, ProductTagsAreListedAndWrittenWithTheProduct)
+{
+    Sql(QStringLiteral(R"(
+        insert into Produkt (P_Id, P_Navn) values ('PT1', 'Puter lin'), ('PT2', 'Pledd');
+        update Vare set Va_P_ID = 'PT1' where Va_ID in ('100001', '100002');
+        update Vare set Va_P_ID = 'PT2' where Va_ID = '100010';
+        delete from ProduktTagg;
+        insert into ProduktTagg (Pt_Id, Pt_Navn) values (9203, 'Sesong'), (9201, 'Miljøvalg'), (9202, 'Bestselger');
+        insert into ProduktTaggProdukt (Ptp_P_Id, Ptp_Pt_Id) values ('PT1', 9202), ('PT2', 9201);
+        insert into ProduktSpraak (Psr_P_Id, Psr_Spr_Id, Psr_Navn) values ('PT1', 'EN', 'Linen cushions');
+        update Kunde set Ku_Pro_ID = 2 where Ku_ID = 1000;)"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    ShowTopPage(form, "tsProdukt");
+    auto* tags = Child<TCheckPopup>(form, "ccmbTagg");
+    EXPECT_FALSE(tags->isHidden());
+    EXPECT_FALSE(Child<QLabel>(form, "lblTagg")->isHidden());
+    EXPECT_EQ(Rows(tags), (QStringList{QStringLiteral("Bestselger"), QStringLiteral("Miljøvalg"), QStringLiteral("Sesong")}));
+    EXPECT_EQ(TickedIds(tags), QList<int>{9202});
+
+    Click(tags, 9203);
+    EXPECT_EQ(form->qryProdukt->State(), TDataSetState::dsEdit) << "a tick edits the product";
+    Click(tags, 9202);
+    Type(Child<QLineEdit>(form, "edtP_Navn"), QStringLiteral("Puter i lin"));
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->qryProdukt->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    const QString stored = QStringLiteral("select string_agg(Ptp_P_Id || ':' || Ptp_Pt_Id, ',' order by Ptp_P_Id, Ptp_Pt_Id) from ProduktTaggProdukt");
+    EXPECT_EQ(Stored(stored), QStringLiteral("PT1:9203,PT2:9201"));
+    const QString names = QStringLiteral("select string_agg(Psr_Spr_Id || '=' || Psr_Navn, ',' order by Psr_Spr_Id) from ProduktSpraak where Psr_P_Id = 'PT1'");
+    EXPECT_EQ(Stored(names), QStringLiteral("EN=Linen cushions,SV=Puter i lin")) << "the main department's language";
+
+    // A tick given up with the product's edit is listed as stored.
+    Click(tags, 9201);
+    form->qryProdukt->Cancel();
+    EXPECT_EQ(TickedIds(tags), QList<int>{9203});
+
+    // A name changed elsewhere is set again by the next save; ticks alone are saved too.
+    Sql(QStringLiteral("update ProduktSpraak set Psr_Navn = 'Gammelt navn' where Psr_Spr_Id = 'SV'"));
+    Click(tags, 9201);
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Stored(stored), QStringLiteral("PT1:9201,PT1:9203,PT2:9201"));
+    EXPECT_EQ(Stored(names), QStringLiteral("EN=Linen cushions,SV=Puter i lin"));
+
+    // Another product shows its own ticks.
+    ShowTopPage(form, "tsVariant");
+    ASSERT_TRUE(form->FindByPK(QStringLiteral("100010"), 0));
+    ShowTopPage(form, "tsProdukt");
+    EXPECT_EQ(TickedIds(tags), QList<int>{9201});
+
+    // Without any tags the list and its caption are hidden.
+    Sql(QStringLiteral("delete from ProduktTagg"));
+    ShowTopPage(form, "tsVariant");
+    ShowTopPage(form, "tsProdukt");
+    EXPECT_TRUE(tags->isHidden());
+    EXPECT_TRUE(Child<QLabel>(form, "lblTagg")->isHidden());
+}
+
+TEST_F(ArticleWebTest, DeletingAProductRemovesItsNamesPerLanguage)
+{
+    Sql(QStringLiteral(R"(
+        insert into Produkt (P_Id, P_Navn) values ('PT3', 'Lampe');
+        insert into Vare (Va_ID, Va_Navn, Va_P_ID) values ('PT3-1', 'Lampe hvit', 'PT3');
+        insert into ProduktSpraak (Psr_P_Id, Psr_Spr_Id, Psr_Navn) values ('PT3', 'EN', 'Lamp'), ('PT3', 'SV', 'Lampa');
+        insert into ProduktTaggProdukt (Ptp_P_Id, Ptp_Pt_Id) select 'PT3', min(Pt_Id) from ProduktTagg;)"));
+    TVareForm* form = LocateArticle(QStringLiteral("PT3-1"));
+    ASSERT_TRUE(form);
+    ShowTopPage(form, "tsProdukt");
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    Child<QPushButton>(form, "btnSlettProdukt")->click();
+    EXPECT_EQ((*Boxes)->Texts().value(1), QStringLiteral("Produktet er slettet"));
+    EXPECT_EQ(Value("select count(*) from Produkt where P_Id = 'PT3'").toInt(), 0);
+    EXPECT_EQ(Value("select count(*) from ProduktSpraak where Psr_P_Id = 'PT3'").toInt(), 0);
+    EXPECT_EQ(Value("select count(*) from ProduktTaggProdukt where Ptp_P_Id = 'PT3'").toInt(), 0);
+}
+
+// The grid's cell of a record in the column of that caption.
+QModelIndex Cell(TGridView* view, int record, const QString& caption)
+{
+    QAbstractItemModel* model = view->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == caption)
+            return model->index(view->RowOfRecord(record), c);
+    ADD_FAILURE() << caption.toStdString();
+    return {};
+}
+
+TEST_F(ArticleWebTest, TranslationsAreWrittenAsTheGridsRowsAreLeft)
+{
+    TVareForm* form = LocateArticle(QStringLiteral("100010"));
+    ASSERT_TRUE(form);
+    ShowTopPage(form, "tsVariant2");
+    EXPECT_EQ(Child<QLabel>(form, "lblVareSpraak")->text(), QStringLiteral("Her kan du legge til oversettelser for varenavnet"));
+    auto* view = Child<TGridView>(form, "viewVareSpraak");
+    ASSERT_TRUE(view);
+    TDataSet* rows = view->DataSet();
+    ASSERT_EQ(rows->RecordCount(), 2); // the demo's English and Swedish names
+    Sql(QStringLiteral("update Vare set Va_UpdBruker = null where Va_ID = '100010'"));
+    const QString stored = QStringLiteral("select string_agg(Vas_Spr_Id || '=' || Vas_Navn, ',' order by Vas_Spr_Id) from VareSpraak "
+                                          "where Vas_Va_Id = '100010'");
+
+    // Changed, then left for another row: written at once.
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Vas_Spr_Id"), QStringLiteral("SV")));
+    const int sv = rows->RecNo() - 1;
+    ASSERT_TRUE(view->model()->setData(Cell(view, sv, QStringLiteral("Oversettelse")), QStringLiteral("Filt ull")));
+    view->setCurrentIndex(Cell(view, sv == 0 ? 1 : 0, QStringLiteral("Språk")));
+    EXPECT_EQ(Stored(stored), QStringLiteral("EN=Wool throw,SV=Filt ull"));
+    EXPECT_EQ(Stored(QStringLiteral("select Va_UpdBruker from Vare where Va_ID = '100010'")), FRole) << "the article is stamped";
+
+    // Down on the last row starts a new row; a new row nothing was typed into stays the only one.
+    view->setFocus();
+    view->setCurrentIndex(Cell(view, view->RecordOfRow(view->model()->rowCount() - 1), QStringLiteral("Språk")));
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(rows->State(), TDataSetState::dsInsert);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(rows->RecordCount(), 3);
+    const int added = rows->RecNo() - 1;
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Vas_Va_Id"))->AsString(), QStringLiteral("100010"));
+
+    // A row without its language is refused with the reason; one language is translated once.
+    ASSERT_TRUE(view->model()->setData(Cell(view, added, QStringLiteral("Oversettelse")), QStringLiteral("Villteppe")));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_TRUE((*Boxes)->Texts().join(QLatin1Char('|')).contains(QStringLiteral("Du må velge språk for oversettelsen")))
+        << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(view->model()->setData(Cell(view, added, QStringLiteral("Språk")), QStringLiteral("EN")));
+    (*Boxes)->Shown.clear();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_TRUE((*Boxes)->Texts().join(QLatin1Char('|')).contains(QStringLiteral("Varen har allerede en oversettelse på språket EN")));
+    ASSERT_TRUE(view->model()->setData(Cell(view, added, QStringLiteral("Språk")), QStringLiteral("NO")));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(Stored(stored), QStringLiteral("EN=Wool throw,NO=Villteppe,SV=Filt ull"));
+    ASSERT_EQ(rows->State(), TDataSetState::dsInsert) << "the next new row";
+    rows->Cancel();
+
+    // Delete removes the focused row after a Yes.
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Vas_Spr_Id"), QStringLiteral("EN")));
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrNo, TModalResult::mrYes};
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(rows->RecordCount(), 3);
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(rows->RecordCount(), 2);
+    EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Vil du slette oversettelsen?"));
+    EXPECT_EQ(Stored(stored), QStringLiteral("NO=Villteppe,SV=Filt ull"));
 }
 
 } // namespace

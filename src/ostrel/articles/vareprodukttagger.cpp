@@ -1,0 +1,42 @@
+#include "vareprodukttagger.h"
+
+#include "vareinternettdata.h"
+
+#include "core/dataset.h"
+#include "core/ui/checkpopup.h"
+#include "core/ui/eventguard.h"
+
+#include <QLabel>
+
+using namespace ostrel::articles;
+
+TVareProduktTagger::TVareProduktTagger(TDataSet* produkt, QLabel* caption, TCheckPopup* list)
+    : QObject(list), lblTagg(caption), ccmbTagg(list), FProdukt(produkt)
+{
+    connect(ccmbTagg, &TCheckPopup::Toggled, this, ostrel::ui::Guarded([this] { Ticked(); }));
+}
+
+void TVareProduktTagger::ListProductTag(const QString& pId)
+{
+    const QList<TValgPunkt> tags = ProduktTagger(pId);
+    QList<QPair<int, QString>> items;
+    for (const TValgPunkt& tag : tags)
+        items.append({tag.Id, tag.Navn});
+    ccmbTagg->SetItems(items);
+    for (const TValgPunkt& tag : tags)
+        ccmbTagg->SetChecked(tag.Id, tag.Valgt);
+    ccmbTagg->UpdateText();
+    ccmbTagg->setEnabled(!pId.isEmpty());
+    lblTagg->setVisible(!tags.isEmpty());
+    ccmbTagg->setVisible(!tags.isEmpty());
+}
+
+void TVareProduktTagger::Ticked()
+{
+    EditAsChanged(FProdukt, QStringLiteral("P_Id"));
+}
+
+void TVareProduktTagger::Save(const QString& pId)
+{
+    LagreProduktTagger(pId, ccmbTagg->CheckedIds());
+}
