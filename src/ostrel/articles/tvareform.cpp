@@ -30,6 +30,7 @@
 #include "vareinternettdata.h"
 #include "vareinternettsider.h"
 #include "vareprodukttagger.h"
+#include "varesertifisering.h"
 #include "varespraak.h"
 
 #include "api/client/apiwrapper.h"
@@ -40,6 +41,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/sertifisering.h"
 #include "core/transaction.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
@@ -95,6 +97,7 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
                            .BeforePost = [this](TDataSet&) { VareBeforePost(); },
                            .AfterPost = [this](TDataSet&) { VareAfterPost(); },
                            .BeforeCancel = [this](TDataSet&) { VareBeforeCancel(); },
+                           .AfterCancel = [this](TDataSet&) { Sertifisering->LoadVareSertifisering(Text(Vare, "Va_ID")); },
                            .BeforeDelete = [this](TDataSet&) { VareBeforeDelete(); },
                            .OnNewRecord = [this](TDataSet&) { VareNewRecord(); },
                            .AfterScroll = [this](TDataSet&) { VareAfterScroll(); }}},
@@ -270,6 +273,8 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
         ui->layProdukt->insertRow(3, caption, tags);
         ProduktTagger = new TVareProduktTagger(qryProdukt, caption, tags);
     }
+    Sertifisering = new TVareSertifisering(Vare, ui->layGenerelt, ui->txtVareInfo2);
+    Sertifisering->LoadSertifisering();
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
                 QWidget* page = ui->cxpcVareBottom->currentWidget();
@@ -496,6 +501,7 @@ void TVareForm::VareDataChange()
         return;
     PrevVa_Id = vaId;
     FillSupplierLists();
+    Sertifisering->LoadVareSertifisering(vaId);
     if (fraPriser)
         fraPriser->Refresh();
     if (fraRegnskapsenhetKostpris && ui->cxpcVareBottom->currentWidget() == ui->tsVektetKostpris)
@@ -740,6 +746,7 @@ void TVareForm::VareBeforePost()
 void TVareForm::VareAfterPost()
 {
     PromptBeforeSave = false;
+    const QList<int> certifications = Sertifisering->Ticked(); // before the article may be shown again
     ui->cxpcVareBottom->setVisible(true);
     try {
         BottomPages->SaveFrames();
@@ -763,9 +770,16 @@ void TVareForm::VareAfterPost()
         fraPriser->InsertPris(false);
         PrevVa_Id = kSentinel;
         FindByPK(LastInsertVa_Id, RecentSearchToken);
-    } else if (bPriceNeedsUpdate) {
-        fraPriser->UpdateAllCostprices();
     }
+    try {
+        dmSertifisering().SaveVareSertifisering(Text(Vare, "Va_ID"), certifications);
+    } catch (...) {
+        EditAsChanged(Vare, QStringLiteral("Va_ID")); // the article row is stored; the ticks wait for the next save
+        Sertifisering->SetTicked(certifications);
+        throw;
+    }
+    if (!RecentPostWasAnInsert && bPriceNeedsUpdate)
+        fraPriser->UpdateAllCostprices();
     bPriceNeedsUpdate = false;
     fraPriser->Refresh();
     PrevVa_Id = Text(Vare, "Va_ID");

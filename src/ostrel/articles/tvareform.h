@@ -28,6 +28,7 @@ class TVareInternettSider;
 class TVareFormLagertall;
 class TVareSpraak;
 class TVareProduktTagger;
+class TVareSertifisering;
 class QTabWidget;
 namespace ostrel::articles {
 class TVarePageHost;
@@ -57,6 +58,8 @@ public:
     // product's tags on "Produkt".
     TVareSpraak* VareSpraak = nullptr;
     TVareProduktTagger* ProduktTagger = nullptr;
+    // "Sertifisering:" beside article info 2.
+    TVareSertifisering* Sertifisering = nullptr;
     // The upper page "Endringslogg": the change log of the article and its product and prices,
     // made when the page is first shown.
     QWidget* tsEndringslogg = nullptr;

@@ -1,7 +1,8 @@
-// The article window's web-shop sub-pages, product tags and name translations, as a plain user
-// on a copy of the demo shop: the web-shop article types ticked and saved with the article and
-// the web-shop texts; the product's tags saved with the product, and its name in the main
-// department's language; the article's names in other languages entered in their grid.
+// The article window's web-shop sub-pages, product tags, name translations and certifications,
+// as a plain user on a copy of the demo shop: the web-shop article types ticked and saved with
+// the article and the web-shop texts; the product's tags saved with the product, and its name
+// in the main department's language; the article's names in other languages entered in their
+// grid; the certifications saved after the article, the old ones kept when that fails.
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tvareform.h"
@@ -9,9 +10,13 @@
 
 #include "core/dataset.h"
 #include "core/ui/checkpopup.h"
+#include "core/ui/eventguard.h"
 #include "core/ui/gridview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -289,6 +294,78 @@ TEST_F(ArticleWebTest, TranslationsAreWrittenAsTheGridsRowsAreLeft)
     EXPECT_EQ(rows->RecordCount(), 2);
     EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Vil du slette oversettelsen?"));
     EXPECT_EQ(Stored(stored), QStringLiteral("NO=Villteppe,SV=Filt ull"));
+}
+
+TEST_F(ArticleWebTest, CertificationsAreWrittenAfterTheArticleAndKeptWhenThatFails)
+{
+    Sql(QStringLiteral(R"(
+        delete from Sertifisering;
+        insert into Sertifisering (Ser_Id, Ser_Navn) values (9303, 'FSC'), (9301, 'Svanemerket'), (9302, 'Oeko-Tex');
+        insert into VareSertifisering (Vaser_Va_Id, Vaser_Ser_Id) values ('100001', 9302), ('100002', 9301);)"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    auto* list = Child<TCheckPopup>(form, "ccmbSertifisering");
+    EXPECT_EQ(Rows(list), (QStringList{QStringLiteral("Svanemerket"), QStringLiteral("Oeko-Tex"), QStringLiteral("FSC")}));
+    EXPECT_EQ(TickedIds(list), QList<int>{9302});
+    const QString stored = QStringLiteral("select string_agg(Vaser_Va_Id || ':' || Vaser_Ser_Id, ',' order by Vaser_Va_Id, Vaser_Ser_Id) "
+                                          "from VareSertifisering");
+
+    Click(list, 9303);
+    EXPECT_EQ(form->Vare->State(), TDataSetState::dsEdit) << "a tick edits the article";
+    Save(form);
+    EXPECT_EQ(Stored(stored), QStringLiteral("100001:9302,100001:9303,100002:9301"));
+    ASSERT_TRUE(form->FindByPK(QStringLiteral("100002"), 0));
+    EXPECT_EQ(TickedIds(list), QList<int>{9301});
+    ASSERT_TRUE(form->FindByPK(QStringLiteral("100001"), 0));
+    EXPECT_EQ(TickedIds(list), (QList<int>{9302, 9303}));
+
+    // The database refuses the new rows: the old ones stay, the article waits in edit with the ticks.
+    Sql(QStringLiteral(R"(
+        create function dbo.SertifiseringFeiler() returns trigger language plpgsql as $$
+        begin raise exception 'Sertifiseringen kan ikke lagres'; end $$;
+        create trigger SertifiseringFeiler before insert on VareSertifisering for each row execute function dbo.SertifiseringFeiler();)"));
+    const auto dropTrigger = [this] {
+        Sql(QStringLiteral("drop trigger if exists SertifiseringFeiler on VareSertifisering;"
+                           "drop function if exists dbo.SertifiseringFeiler()"));
+    };
+    auto dropped = qScopeGuard(dropTrigger);
+    Click(list, 9302);
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    EXPECT_FALSE(ostrel::ui::RunGuarded([form] { form->MainDataSet()->Post(); }));
+    EXPECT_TRUE((*Boxes)->Texts().join(QLatin1Char('|')).contains(QStringLiteral("Sertifiseringen kan ikke lagres")));
+    EXPECT_EQ(Stored(stored), QStringLiteral("100001:9302,100001:9303,100002:9301"));
+    EXPECT_EQ(form->Vare->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(TickedIds(list), QList<int>{9303});
+    dropTrigger();
+    Save(form);
+    EXPECT_EQ(Stored(stored), QStringLiteral("100001:9303,100002:9301"));
+
+    // A tick given up with the edit is shown as stored.
+    Click(list, 9301);
+    form->Vare->Cancel();
+    EXPECT_EQ(TickedIds(list), QList<int>{9303});
+}
+
+TEST_F(ArticleWebTest, ArticleInfoTwoTakesTheCertificationLineWhileFocused)
+{
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    auto* info = Child<QLineEdit>(form, "txtVareInfo2");
+    auto* caption = Child<QLabel>(form, "lblSertifisering");
+    auto* ownCaption = Child<QLabel>(form, "lbllayGenerelt3");
+    auto* list = Child<TCheckPopup>(form, "ccmbSertifisering");
+    const struct {
+        QEvent::Type event;
+        const char* caption;
+        bool listShown;
+    } cases[] = {{QEvent::FocusIn, "2:", false}, {QEvent::FocusOut, "Sertifisering:", true}};
+    for (const auto& c : cases) {
+        QFocusEvent focus(c.event);
+        QApplication::sendEvent(info, &focus);
+        EXPECT_EQ(caption->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(!list->isHidden(), c.listShown);
+        EXPECT_EQ(!ownCaption->isHidden(), c.listShown) << "the field's own caption shows when the line is shared";
+    }
 }
 
 } // namespace

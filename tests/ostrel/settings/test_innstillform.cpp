@@ -700,7 +700,8 @@ TEST_F(AdminSettingsTest, CustomerGroupDiscountsTakeTheBoxAndUpdateTheSelectedRo
 
 TEST_F(AdminSettingsTest, CertificationPropertiesAreChosenOnceAndRemoved)
 {
-    Sql(QStringLiteral("insert into Sertifisering (Ser_Navn) values ('Svanemerket');"
+    Sql(QStringLiteral("delete from Sertifisering;" // the demo's own
+                       "insert into Sertifisering (Ser_Navn) values ('Svanemerket');"
                        "insert into SertifiseringEgenskaper (Seg_Navn) values ('Resirkulerbar'), ('Vegansk')"));
     TInnstillForm* form = Open();
     ASSERT_TRUE(form);
