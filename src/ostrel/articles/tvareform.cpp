@@ -33,6 +33,8 @@
 #include "varesertifisering.h"
 #include "varespraak.h"
 
+#include "ostrel/customers/tfrakundevare.h"
+
 #include "api/client/apiwrapper.h"
 #include "api/models/productmodels.h"
 #include "core/datamodul.h"
@@ -186,6 +188,11 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
          BildePage(this),
          BeskrivelsePage(this),
          InternettPage(this),
+         {.Page = QStringLiteral("tsSesongvarer"),
+          .Caption = QStringLiteral("Regler"),
+          .FrameName = QStringLiteral("fraKundeVare"),
+          .Create = [](QWidget* page) { return CreateFrame<TfraKundeVare>(page); },
+          .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraKundeVare*>(f)->Execute(vaId); }},
          {.Page = QStringLiteral("tsDelVare"),
           .Caption = QStringLiteral("Undervare"),
           .FrameName = QStringLiteral("fraDelvare"),

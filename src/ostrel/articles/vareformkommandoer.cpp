@@ -9,6 +9,8 @@
 #include "vareinternettsider.h"
 #include "ui_tvareform.h"
 
+#include "ostrel/customers/tfrakundevare.h"
+
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -158,6 +160,12 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
             }));
     connect(form->BottomPages, &ostrel::articles::TVarePageHost::PageLoaded, this,
             [this](const QString& page, QWidget* frame) { PageLoaded(page, frame); });
+    // The rule frame says itself which of its lists (articles or article groups) the actions
+    // act on, when it loads and when the user turns to the other list.
+    connect(form->BottomPages, &ostrel::articles::TVarePageHost::FrameMade, this, [this](const QString& page, QWidget* frame) {
+        if (auto* rules = page == QLatin1String("tsSesongvarer") ? qobject_cast<TfraKundeVare*>(frame) : nullptr)
+            rules->OnDetailActionDataSourceChangeEvent = [this](TDataSet* dataSet) { SetActionsDataSet(dataSet); };
+    });
 
     connect(dxsiFunksjoner, &QMenu::aboutToShow, this, [this] { UpdateVisibility(); });
     connect(dxBtnPrislapper, &QAction::triggered, this, Guarded([this] {

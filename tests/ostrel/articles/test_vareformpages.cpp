@@ -193,6 +193,53 @@ TEST_F(VareFormPagesTest, TheDatasetActionsFollowTheRelationListEntered)
     EXPECT_EQ(lower->RecNo(), 3);
 }
 
+// "Regler" shows the department rules of the shown article for the chosen rule type, and the
+// actions act on the rule list the frame names (the article list, or the group list when the
+// user turns to it).
+TEST_F(VareFormPagesTest, TheRulePageShowsTheArticlesRulesAndTakesTheActions)
+{
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn, Va_Vg_ID) select 'RGA', 'Regelvare', min(Vg_ID) from Varegruppe;"
+                       "insert into Vare (Va_ID, Va_Navn) values ('RGB', 'Uten regler');"
+                       "insert into KundeVare (Kv_Kvt_ID, Kv_Va_ID, Kv_Ik_Ku_ID, Kv_Faktor) values"
+                       " ('UT', 'RGA', 1000, 1), ('UT', 'RGA', 1001, 1), ('IN2', 'RGA', 1000, 2)"));
+    TVareForm* form = LocateArticle(QStringLiteral("RGA"));
+    ASSERT_TRUE(form);
+    auto* bottom = Child<QTabWidget>(form, "BottomPageControl");
+    QWidget* page = Child<QWidget>(bottom, "tsSesongvarer");
+    EXPECT_EQ(bottom->tabText(bottom->indexOf(page)), QStringLiteral("Regler"));
+    bottom->setCurrentWidget(page);
+    QWidget* frame = form->BottomPages->Frame(QStringLiteral("tsSesongvarer"));
+    ASSERT_TRUE(frame);
+    auto* types = frame->findChild<TDataSet*>(QStringLiteral("qryKundeVareType"));
+    auto* rules = frame->findChild<TDataSet*>(QStringLiteral("qryKundeVare"));
+    ASSERT_TRUE(types && rules);
+    const struct {
+        const char* type;
+        int rules;
+    } cases[] = {{"UT", 2}, {"IN2", 1}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(types->Locate(QStringLiteral("Kvt_Id"), QString::fromLatin1(c.type)));
+        EXPECT_EQ(rules->RecordCount(), c.rules) << c.type;
+    }
+    ASSERT_TRUE(types->Locate(QStringLiteral("Kvt_Id"), QStringLiteral("UT")));
+    QAction* last = Child<QAction>(form, "actiLast");
+    ASSERT_TRUE(last->isVisible()) << "the rule list takes the record actions";
+    last->trigger();
+    EXPECT_EQ(rules->RecNo(), 2);
+
+    auto* groups = frame->findChild<TDataSet*>(QStringLiteral("qryKundeVareGruppe"));
+    auto* tabs = frame->findChild<QTabWidget*>(QStringLiteral("pcRegler"));
+    ASSERT_TRUE(groups && tabs);
+    tabs->setCurrentWidget(frame->findChild<QWidget*>(QStringLiteral("tsVaregrupper")));
+    Child<QAction>(form, "actiNew")->trigger();
+    EXPECT_EQ(groups->State(), TDataSetState::dsInsert) << "the group list took the actions";
+    groups->Cancel();
+
+    form = LocateArticle(QStringLiteral("RGB"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(rules->RecordCount(), 0) << "another article's rules";
+}
+
 // A new component row given up, then the page left: the frame goes with its list and grid.
 TEST_F(VareFormPagesTest, ANewComponentRowCancelledBeforeThePageIsLeftGoesWithTheFrame)
 {

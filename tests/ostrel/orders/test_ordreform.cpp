@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QScopeGuard>
+#include <libpq-fe.h>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -586,6 +587,18 @@ TEST_F(OrdreFormTest, TheLineGridShowsTheSumsOfEachLineAsItIsTyped)
               QStringLiteral("5/2 199 10"));
     ASSERT_TRUE(linjer->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100002")));
     expectShown({{"OL_Linjesum", "358,20"}, {"DB", "118,20"}, {"DG", "33,00"}});
+}
+
+// The edit lock holds in its own database: the same order number being edited in another
+// database of the server leaves this one's order free.
+TEST_F(OrdreFormTest, AnOrderEditedInAnotherDatabaseOfTheServerLeavesThisOrderFree)
+{
+    PGconn* other = PQconnectdb("dbname=postgres");
+    const auto done = qScopeGuard([other] { PQfinish(other); });
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
+    PQclear(PQexec(other, "select pg_advisory_lock(hashtext('OrdreLaas') & 2147483647, 1)"));
+    EXPECT_NO_THROW(Sql(QStringLiteral("update Ordre set Or_Lb_ID = 1 where Or_ID = 1")));
+    EXPECT_EQ(Value(QStringLiteral("select dbo.OrdreLaastAvAnnen(1)")).toString(), QString());
 }
 
 TEST_F(OrdreFormTest, AnOrderBeingEditedIsLockedForOtherUsersUntilSavedCancelledOrTheirSessionEnds)
