@@ -46,6 +46,6 @@ void TdmSertifisering::SaveVareSertifisering(const QString& vaId, const QList<in
     TDataSet::Exec(kMainConnection,
                    QStringLiteral("insert into VareSertifisering (Vaser_Va_Id, Vaser_Ser_Id)\n"
                                   "select :Va_Id, Ser_Id from Sertifisering where Ser_Id = any (cast(:Ids as integer[]))"),
-                   {{QStringLiteral("Va_Id"), vaId}, {QStringLiteral("Ids"), IntArrayParam(serIds)}});
+                   {{QStringLiteral("Va_Id"), vaId}, {QStringLiteral("Ids"), ArrayLiteral(serIds)}});
     tx.Commit();
 }

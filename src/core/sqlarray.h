@@ -1,15 +1,31 @@
-// Integer lists as one statement parameter: the array literal ("{1,2}") that the statement
-// turns into an array with cast(:x as integer[]).
+// Lists as one statement parameter: the PostgreSQL array literal ({"a","b"}, NULL for a null
+// value) that the statement turns into an array with = ANY(:x) or cast(:x as integer[]).
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
-inline QString IntArrayParam(const QList<int>& ids)
+inline QString ArrayLiteral(const QVariantList& values)
 {
-    QStringList texts;
+    QStringList items;
+    for (const QVariant& v : values) {
+        if (v.isNull()) {
+            items << QStringLiteral("NULL");
+            continue;
+        }
+        QString s = v.toString();
+        s.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        items << QLatin1Char('"') + s + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+inline QString ArrayLiteral(const QList<int>& ids)
+{
+    QVariantList values;
     for (int id : ids)
-        texts << QString::number(id);
-    return QLatin1Char('{') + texts.join(QLatin1Char(',')) + QLatin1Char('}');
+        values << id;
+    return ArrayLiteral(values);
 }

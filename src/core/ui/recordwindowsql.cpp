@@ -1,4 +1,5 @@
 #include "core/ui/recordwindowsql.h"
+#include "core/sqlarray.h"
 #include "core/dbconnection.h"
 
 namespace ostrel::recordwindow {
@@ -120,19 +121,5 @@ TSqlClause KeyInList(const QString& idField, const QVariantList& keys)
     return {QStringLiteral("WHERE %1 = ANY(:%2) ORDER BY %1").arg(k, kListParam), {{kListParam, ArrayLiteral(keys)}}};
 }
 
-QString ArrayLiteral(const QVariantList& values)
-{
-    QStringList items;
-    for (const QVariant& v : values) {
-        if (v.isNull()) {
-            items << QStringLiteral("NULL");
-            continue;
-        }
-        QString s = v.toString();
-        s.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        items << QLatin1Char('"') + s + QLatin1Char('"');
-    }
-    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
-}
 
 } // namespace ostrel::recordwindow

@@ -51,7 +51,5 @@ TSqlClause WindowAround(const QString& idField, const QString& table, const QVar
 TSqlClause KeyEquals(const QString& idField, const QVariant& key);
 // The keys of a list, in key order (an empty list selects nothing).
 TSqlClause KeyInList(const QString& idField, const QVariantList& keys);
-// A list as a PostgreSQL array literal ({"a","b"}), for = ANY(:list) parameters.
-QString ArrayLiteral(const QVariantList& values);
 
 } // namespace ostrel::recordwindow

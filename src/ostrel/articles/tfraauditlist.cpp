@@ -1,5 +1,6 @@
 #include "tfraauditlist.h"
 
+#include "core/sqlarray.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/ui/grid.h"
@@ -35,7 +36,6 @@ TfraAuditList::TfraAuditList(QWidget* parent) : TfraGeneric(parent)
 
 void TfraAuditList::Execute(const QStringList& tables, const QStringList& keys)
 {
-    using ostrel::recordwindow::ArrayLiteral;
     qryAudit->Close();
     qryAudit->ParamByName(QStringLiteral("Tabeller")).SetValue(ArrayLiteral(QVariant(tables).toList()));
     qryAudit->ParamByName(QStringLiteral("Nokler")).SetValue(ArrayLiteral(QVariant(keys).toList()));

@@ -30,7 +30,7 @@ void Erstatt(const QString& deleteSql, const QString& insertSql, const QString& 
     TScopedTransaction tx(kMainConnection);
     TDataSet::Exec(kMainConnection, deleteSql, {{QStringLiteral("Key"), key}});
     if (!ids.isEmpty())
-        TDataSet::Exec(kMainConnection, insertSql, {{QStringLiteral("Key"), key}, {QStringLiteral("Ids"), IntArrayParam(ids)}});
+        TDataSet::Exec(kMainConnection, insertSql, {{QStringLiteral("Key"), key}, {QStringLiteral("Ids"), ArrayLiteral(ids)}});
     tx.Commit();
 }
 

@@ -1,6 +1,7 @@
 // The rules of the window framework that need no window: line-wise SQL editing and the
 // selections of record windows, placement of containers, edit masks and article numbers,
 // and the observer list; lazily loaded icons.
+#include "core/sqlarray.h"
 #include "core/ui/editmask.h"
 #include "core/ui/lazyicon.h"
 #include "core/ui/observer.h"
@@ -87,7 +88,7 @@ TEST(RecordWindowSql, SelectionsQuoteNamesAndBindValues)
     const rw::TSqlClause list = rw::KeyInList(QStringLiteral("Va_ID"), {QStringLiteral("A\"1"), QStringLiteral("B\\2"), 3});
     EXPECT_EQ(list.Text, QStringLiteral("WHERE \"va_id\" = ANY(:Pk_List) ORDER BY \"va_id\""));
     EXPECT_EQ(list.Params.value(QStringLiteral("Pk_List")).toString(), QStringLiteral("{\"A\\\"1\",\"B\\\\2\",\"3\"}"));
-    EXPECT_EQ(rw::ArrayLiteral({}), QStringLiteral("{}"));
+    EXPECT_EQ(ArrayLiteral(QVariantList{}), QStringLiteral("{}"));
 }
 
 TEST(WindowPlacement, StoredValuesAreFittedIntoTheClientArea)
