@@ -12,16 +12,64 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QSslConfiguration>
-#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
 
 using ostrel::api::Verb;
+
+// The listener hands a connection on only once its TLS handshake is done. A handshake that
+// fails, ends or stalls beyond the time-out drops its socket; the time-out is a timer of the
+// socket's own, so it needs nothing of the listener, which may have closed meanwhile.
+class TTlsListener final : public QTcpServer {
+public:
+    TTlsListener(const QSslConfiguration& tls, int handshakeTimeoutMs) : FTls(tls), FTimeoutMs(handshakeTimeoutMs) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(FTls);
+        // Small answers leave at once: with Nagle's wait a TLS 1.3 answer sat behind the
+        // session ticket until the client's delayed acknowledgement, 40 ms.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        auto* handshake = new QTimer(socket);
+        handshake->setSingleShot(true);
+        const auto end = [socket, handshake] {
+            handshake->stop();
+            QObject::disconnect(socket, nullptr, handshake, nullptr);
+        };
+        const auto drop = [socket, end] {
+            end();
+            socket->abort();
+            socket->deleteLater();
+        };
+        connect(handshake, &QTimer::timeout, socket, drop);
+        connect(socket, &QAbstractSocket::errorOccurred, handshake, drop);
+        connect(socket, &QAbstractSocket::disconnected, handshake, drop);
+        connect(socket, &QSslSocket::encrypted, handshake, [this, socket, handshake, end] {
+            end();
+            handshake->deleteLater();
+            addPendingConnection(socket);
+        });
+        handshake->start(FTimeoutMs);
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslConfiguration FTls;
+    int FTimeoutMs;
+};
 
 std::optional<Verb> VerbOf(const QByteArray& method)
 {
@@ -114,7 +162,7 @@ public:
 // ticket checks and routes run on the pool and hand their results back here.
 class TApiService::Impl::Server final : public QObject {
 public:
-    Server(Impl* owner, QSslServer* listener) : FOwner(owner), FListener(listener)
+    Server(Impl* owner, QTcpServer* listener) : FOwner(owner), FListener(listener)
     {
         listener->setParent(this);
         connect(listener, &QTcpServer::pendingConnectionAvailable, this, [this] { Accept(); });
@@ -146,7 +194,7 @@ private:
     }
 
     Impl* FOwner;
-    QSslServer* FListener;
+    QTcpServer* FListener;
 };
 
 TApiTicketCheck TApiService::Impl::CheckTicket(const QByteArray& authorization)
@@ -242,15 +290,9 @@ quint16 TApiService::Start()
         tls.setPeerVerifyMode(QSslSocket::VerifyNone); // clients prove themselves with tickets
         // Our own listener: the default backlog of 50 makes a burst of clients wait for SYN
         // retransmissions, a second each.
-        auto* listener = new QSslServer();
-        listener->setSslConfiguration(tls);
+        auto* listener = new TTlsListener(tls, impl->Options.StallTimeoutMs);
         listener->setListenBacklogSize(1024);
         listener->setMaxPendingConnections(1024);
-        // Small answers leave at once: with Nagle's wait a TLS 1.3 answer sat behind the
-        // session ticket until the client's delayed acknowledgement, 40 ms.
-        QObject::connect(listener, &QSslServer::startedEncryptionHandshake, listener,
-                         [](QSslSocket* socket) { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
-        listener->setHandshakeTimeout(impl->Options.StallTimeoutMs); // a stalled handshake is dropped
         if (listener->listen(impl->Options.Address, impl->Options.Port)) {
             impl->HttpServer = new Impl::Server(impl, listener);
             impl->Port = listener->serverPort();

@@ -8,8 +8,14 @@
 
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace ostrel::api;
 
@@ -495,6 +501,87 @@ TEST_F(ApiServiceTest, StalledConnectionsAreClosed)
         raw.UntilClosed();
         EXPECT_TRUE(raw.Closed()) << stall.constData();
     }
+}
+
+// A client that opens the connection and never finishes its TLS handshake (says nothing, or
+// stops inside its hello) is dropped after the stall time-out, and the service goes on
+// answering: several such clients at once, and one that gives up by itself first.
+TEST_F(ApiServiceTest, HandshakesThatStallAreDropped)
+{
+    const QByteArray partialHello = QByteArray::fromHex("160301020001");
+    std::vector<std::unique_ptr<QTcpSocket>> stalled;
+    for (int i = 0; i < 6; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), service->Port());
+        ASSERT_TRUE(socket->waitForConnected(10000));
+        if (i % 2)
+            socket->write(partialHello);
+        socket->flush();
+        stalled.push_back(std::move(socket));
+    }
+    stalled.front()->abort(); // gone before the server's time-out
+    ASSERT_TRUE(WaitFor([&] {
+        for (auto& socket : stalled) {
+            socket->waitForReadyRead(10);
+            socket->readAll();
+        }
+        return std::all_of(stalled.begin(), stalled.end(), [](const auto& socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    }, 20000));
+    EXPECT_TRUE(TapiStatusClient(settings).BeginGetStatus()->WaitForResult(10000)->GetIsAvailable());
+}
+
+// The service stops while a client stalls its handshake and a request still waits for a lock:
+// the handshake's time-out falls after the listener has closed, and the service ends cleanly.
+TEST_F(ApiServiceTest, StopsWhileAHandshakeStalls)
+{
+    TApiServiceOptions options;
+    options.Certificate = certs->Server();
+    options.Key = certs->ServerKey();
+    options.Database = serviceLogin->Params(db->Name());
+    options.Threads = 2;
+    options.StallTimeoutMs = 200;
+    TApiService stopping(options);
+    const quint16 port = stopping.Start();
+
+    std::atomic<bool> locked{false};
+    std::thread locker([&] {
+        {
+            QSqlDatabase connection = db->Connection(QStringLiteral("locker"));
+            TScopedTransaction lock(QStringLiteral("locker"));
+            TDataSet::Exec(QStringLiteral("locker"),
+                           QStringLiteral("lock table dbo.ApiVareSlettemerke in access exclusive mode"));
+            locked = true;
+            QThread::msleep(1500);
+            lock.Commit();
+        }
+        RemoveConnection(QStringLiteral("locker"));
+    });
+    ASSERT_TRUE(WaitFor([&] { return locked.load(); }));
+
+    QSslSocket waiting;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({certs->Ca()});
+    waiting.setSslConfiguration(tls);
+    waiting.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(waiting.waitForEncrypted(10000));
+    waiting.write("GET /Product/GetMarkedForDeletion? HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: LoginTicket " +
+                  settings.TicketManager->Token().toLatin1() + "\r\nContent-Length: 0\r\n\r\n");
+    waiting.flush();
+    QThread::msleep(300); // the request is on the pool, waiting for the lock
+
+    QTcpSocket stalled;
+    stalled.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(stalled.waitForConnected(10000));
+    QThread::msleep(50); // accepted by the listener before it closes
+    stopping.Stop();     // waits for the request; the stalled handshake times out meanwhile
+    locker.join();
+    EXPECT_EQ(stopping.Port(), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        stalled.waitForReadyRead(10);
+        return stalled.state() == QAbstractSocket::UnconnectedState;
+    }));
 }
 
 // Two requests sent back to back on one connection are answered in that order, although the
