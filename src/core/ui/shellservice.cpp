@@ -1,8 +1,10 @@
 #include "core/ui/shellservice.h"
+#include "core/ui/openwith.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
+#include <memory>
 
 namespace ostrel::ui {
 
@@ -22,7 +24,11 @@ TShellService& Shell()
                 return std::nullopt;
             return chosen;
         },
-        [](const QString& url) { return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); }};
+        [](const QString& url) { return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+        [](QWidget* parent, const QString& fileName) {
+            std::unique_ptr<TfrmOpenWith> dialog(CreateForm<TfrmOpenWith>(fileName, parent));
+            return dialog->Execute();
+        }};
     return shell;
 }
 

@@ -1,5 +1,5 @@
 // What windows ask of the desktop: a file name to save under or to read, opening a written
-// file with the program the desktop has for it, and opening an address. Tests replace the members (and put them back)
+// file with the program the desktop has for it or with one the user picks, and opening an address. Tests replace the members (and put them back)
 // to answer the file dialog and to see what would have been opened.
 #pragma once
 
@@ -22,6 +22,9 @@ struct TShellService {
     std::function<std::optional<QString>(QWidget* parent, const QString& caption, const QString& filter)> OpenFileName;
     // Opens an address (web page, "mailto:") with the desktop; false when nothing could.
     std::function<bool(const QString& url)> OpenUrl;
+    // Lets the user pick the program that opens the file ("Åpne med") and starts it; false
+    // when the user gave up.
+    std::function<bool(QWidget* parent, const QString& fileName)> OpenWith;
 };
 
 TShellService& Shell();

@@ -74,6 +74,7 @@ TfrmVareDokument::TfrmVareDokument(QWidget* parent) : TfrmGenericForm(parent)
         return b;
     };
     btnLeggTil = button("btnLeggTil", QStringLiteral("Legg til..."));
+    btnApneMed = button("btnApneMed", QStringLiteral("Åpne med.."));
     btnApne = button("btnApne", QStringLiteral("Åpne.."));
     btnSlettReferanse = button("btnSlettReferanse", QStringLiteral("Slett referanse"));
     btnSynkroniser = new QToolButton(gbDokument);
@@ -103,6 +104,10 @@ TfrmVareDokument::TfrmVareDokument(QWidget* parent) : TfrmGenericForm(parent)
     connect(btnLeggTil, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { LeggTil(); }));
     connect(btnSlettReferanse, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { SlettReferanse(); }));
     connect(btnApne, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Apne(); }));
+    connect(btnApneMed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
+                if (!FCurrentFile.isEmpty())
+                    ostrel::ui::Shell().OpenWith(this, FCurrentFile);
+            }));
     connect(actSynkroniserFarge, &QAction::triggered, this, ostrel::ui::Guarded([this] { SynkroniserFarge(); }));
     connect(btnRot, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
                 if (!Root().isEmpty())
@@ -157,6 +162,7 @@ void TfrmVareDokument::ShowDocument()
     btnLeggTil->setVisible(!has || exists);
     btnSlettReferanse->setVisible(has);
     btnApne->setVisible(exists);
+    btnApneMed->setVisible(exists);
     btnSynkroniser->setVisible(FMode == 1);
     if (!exists)
         return;

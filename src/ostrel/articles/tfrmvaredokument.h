@@ -29,6 +29,7 @@ public:
     QPushButton* btnLeggTil;
     QPushButton* btnSlettReferanse;
     QPushButton* btnApne;
+    QPushButton* btnApneMed;
     QToolButton* btnSynkroniser;
     QAction* actSynkroniserFarge;
     QLabel* lblRot;

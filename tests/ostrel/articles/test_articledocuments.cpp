@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -123,6 +124,28 @@ TEST_F(ArticleDocumentsTest, AddingReplacingAndRemovingAnArticlesDocuments)
     EXPECT_EQ(p->gbDokument->title(), QStringLiteral("Dokument: a.pdf"));
     EXPECT_EQ(p->CurrentFile(), Root + "/a.pdf");
     EXPECT_TRUE(p->btnApne->isVisibleTo(p.get()));
+    EXPECT_TRUE(p->btnApneMed->isVisibleTo(p.get()));
+    {
+        // "Åpne med.." lets the user pick the program for the document's file.
+        const ostrel::ui::TShellService keep = ostrel::ui::Shell();
+        const auto restore = qScopeGuard([&keep] { ostrel::ui::Shell() = keep; });
+        QStringList asked;
+        ostrel::ui::Shell().OpenWith = [&asked](QWidget*, const QString& file) {
+            asked << file;
+            return true;
+        };
+        p->btnApneMed->click();
+        EXPECT_EQ(asked, QStringList{Root + "/a.pdf"});
+    }
+    // A file gone from the folder leaves only the removal of the reference.
+    ASSERT_TRUE(QFile::rename(Root + "/a.pdf", Root + "/a.bak"));
+    p->Execute(QStringLiteral("DV1"), 1);
+    EXPECT_TRUE(p->lblMangler->isVisibleTo(p.get()));
+    EXPECT_FALSE(p->btnApne->isVisibleTo(p.get()));
+    EXPECT_FALSE(p->btnApneMed->isVisibleTo(p.get()));
+    EXPECT_TRUE(p->btnSlettReferanse->isVisibleTo(p.get()));
+    ASSERT_TRUE(QFile::rename(Root + "/a.bak", Root + "/a.pdf"));
+    p->Execute(QStringLiteral("DV1"), 1);
     EXPECT_EQ(p->qryKategorier->FieldByName(QStringLiteral("Antall"))->AsInteger(), 1);
     EXPECT_EQ(Value("select Va_UpdBruker from Vare where Va_ID = 'DV1'").toString(), FRole);
 
