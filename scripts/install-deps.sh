@@ -15,7 +15,7 @@ PACKAGES=(
   libgmime-3.0-dev libgsf-1-dev libzip-dev
   openssl curl libcurl4-openssl-dev xvfb xauth
   libssl-dev python3-pyftpdlib
-  qt6-charts-dev libqt6opengl6-dev
+  qt6-charts-dev libqt6opengl6-dev shared-mime-info
 )
 
 if [[ ${1:-} == --list ]]; then
