@@ -9,6 +9,16 @@ QHash<QString, TWindowRegistry::Factory>& factories()
     static QHash<QString, TWindowRegistry::Factory> all;
     return all;
 }
+
+// The registered entry of a class, or the error that it is not registered.
+template <typename T>
+T Registered(const QHash<QString, T>& all, const QString& className)
+{
+    const auto it = all.constFind(className);
+    if (it == all.cend())
+        throw Exception(QStringLiteral("Vindusklassen %1 er ikke registrert").arg(className));
+    return it.value(); // a copy: the entry may register further classes meanwhile
+}
 } // namespace
 
 void TWindowRegistry::Register(const QString& className, Factory factory)
@@ -30,10 +40,7 @@ QStringList TWindowRegistry::ClassNames()
 
 TfrmGenericMDIForm* TWindowRegistry::Create(const QString& className)
 {
-    const auto it = factories().constFind(className);
-    if (it == factories().cend())
-        throw Exception(QStringLiteral("Vindusklassen %1 er ikke registrert").arg(className));
-    return it.value()();
+    return Registered(factories(), className)();
 }
 
 namespace {
@@ -63,9 +70,28 @@ QStringList TDialogRegistry::ClassNames()
 
 void TDialogRegistry::Run(const QString& className, QWidget* owner)
 {
-    const auto it = runners().constFind(className);
-    if (it == runners().cend())
-        throw Exception(QStringLiteral("Vindusklassen %1 er ikke registrert").arg(className));
-    const Runner runner = it.value(); // a runner may register further classes meanwhile
-    runner(owner);
+    Registered(runners(), className)(owner);
+}
+
+namespace {
+QHash<QString, TPartRegistry::Factory>& parts()
+{
+    static QHash<QString, TPartRegistry::Factory> all;
+    return all;
+}
+} // namespace
+
+void TPartRegistry::Register(const QString& className, Factory factory)
+{
+    parts().insert(className, std::move(factory));
+}
+
+bool TPartRegistry::Contains(const QString& className)
+{
+    return parts().contains(className);
+}
+
+QWidget* TPartRegistry::Create(const QString& className, QWidget* owner)
+{
+    return Registered(parts(), className)(owner);
 }

@@ -43,3 +43,17 @@ public:
     // Raises when the class is not registered.
     static void Run(const QString& className, QWidget* owner);
 };
+
+// Frames and hidden helper windows that one area makes by class name for another: the area
+// that owns the class registers how one is made for an owner widget; the caller drives it
+// through its invokable methods and signals, so neither area includes the other's headers.
+//
+//   TPartRegistry::Register("TfraKundeVare", [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
+class TPartRegistry {
+public:
+    using Factory = std::function<QWidget*(QWidget* owner)>;
+    static void Register(const QString& className, Factory factory);
+    static bool Contains(const QString& className);
+    // Raises when the class is not registered.
+    static QWidget* Create(const QString& className, QWidget* owner);
+};
