@@ -33,8 +33,6 @@
 #include "varesertifisering.h"
 #include "varespraak.h"
 
-#include "ostrel/customers/tfrakundevare.h"
-
 #include "api/client/apiwrapper.h"
 #include "api/models/productmodels.h"
 #include "core/datamodul.h"
@@ -51,6 +49,7 @@
 #include "core/ui/faultcollector.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/windowregistry.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -191,8 +190,11 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
          {.Page = QStringLiteral("tsSesongvarer"),
           .Caption = QStringLiteral("Regler"),
           .FrameName = QStringLiteral("fraKundeVare"),
-          .Create = [](QWidget* page) { return CreateFrame<TfraKundeVare>(page); },
-          .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraKundeVare*>(f)->Execute(vaId); }},
+          // The customers area's rule frame; without that area the page is not offered.
+          .Create = TPartRegistry::Contains(QStringLiteral("TfraKundeVare"))
+                        ? std::function([](QWidget* page) { return TPartRegistry::Create(QStringLiteral("TfraKundeVare"), page); })
+                        : nullptr,
+          .Execute = [](QWidget* f, const QString& vaId) { QMetaObject::invokeMethod(f, "Execute", Q_ARG(QString, vaId)); }},
          {.Page = QStringLiteral("tsDelVare"),
           .Caption = QStringLiteral("Undervare"),
           .FrameName = QStringLiteral("fraDelvare"),

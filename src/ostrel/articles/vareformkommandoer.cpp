@@ -9,8 +9,6 @@
 #include "vareinternettsider.h"
 #include "ui_tvareform.h"
 
-#include "ostrel/customers/tfrakundevare.h"
-
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -161,10 +159,11 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
     connect(form->BottomPages, &ostrel::articles::TVarePageHost::PageLoaded, this,
             [this](const QString& page, QWidget* frame) { PageLoaded(page, frame); });
     // The rule frame says itself which of its lists (articles or article groups) the actions
-    // act on, when it loads and when the user turns to the other list.
+    // act on, when it loads and when the user turns to the other list. The frame belongs to the
+    // customers area: its signal is named, its class is not seen here.
     connect(form->BottomPages, &ostrel::articles::TVarePageHost::FrameMade, this, [this](const QString& page, QWidget* frame) {
-        if (auto* rules = page == QLatin1String("tsSesongvarer") ? qobject_cast<TfraKundeVare*>(frame) : nullptr)
-            rules->OnDetailActionDataSourceChangeEvent = [this](TDataSet* dataSet) { SetActionsDataSet(dataSet); };
+        if (page == QLatin1String("tsSesongvarer"))
+            connect(frame, SIGNAL(DetailActionDataSourceChanged(TDataSet*)), this, SLOT(SetActionsDataSet(TDataSet*)));
     });
 
     connect(dxsiFunksjoner, &QMenu::aboutToShow, this, [this] { UpdateVisibility(); });

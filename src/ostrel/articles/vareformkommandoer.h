@@ -64,7 +64,8 @@ private:
     void UpdateVisibility();
     // The rows the dataset actions act on, chosen by the lower page just loaded.
     void PageLoaded(const QString& page, QWidget* frame);
-    void SetActionsDataSet(TDataSet* dataSet);
+    // A slot, so that frames of other areas can name it in their connections.
+    Q_SLOT void SetActionsDataSet(TDataSet* dataSet);
     TVareForm* FForm;
     QPointer<TDataSet> FActionsDataSet;
 };

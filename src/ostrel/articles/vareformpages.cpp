@@ -10,6 +10,7 @@ namespace ostrel::articles {
 TVarePageHost::TVarePageHost(QTabWidget* pages, QList<TVarePage> rows)
     : QObject(pages), FPages(pages), FRows(std::move(rows))
 {
+    FRows.removeIf([](const TVarePage& row) { return !row.Create; });
     for (const TVarePage& row : FRows) {
         auto* page = new QWidget(FPages);
         page->setObjectName(row.Page);

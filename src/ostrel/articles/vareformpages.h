@@ -2,7 +2,8 @@
 // of its page (or when the window is made, for the frames that must exist from the start), owned
 // by the window under its fixed component name (part of the rights data), and loaded for the
 // shown article on every visit and, while its page shows, on every change of article; a page
-// that is left lets its frame close its lists. A page whose frame has no row here has no tab.
+// that is left lets its frame close its lists. A page whose frame has no row here, or a row
+// without Create (its class is not in this program), has no tab.
 #pragma once
 
 #include <QHash>

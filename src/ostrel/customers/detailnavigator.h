@@ -8,12 +8,8 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 class QAction;
-
-// Raised by frames with more than one grid when their active grid changes.
-using TDetailActionDataSourceChangeEvent = std::function<void(TDataSet* dataSource)>;
 
 class TDetailNavigator : public QWidget {
     Q_OBJECT

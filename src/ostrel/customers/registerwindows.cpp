@@ -1,6 +1,7 @@
 #include "registerwindows.h"
 
 #include "tfrakundestatistikk.h"
+#include "tfrakundevare.h"
 #include "tkundeform.h"
 
 #include "core/ui/statistikkgridcontainer.h"
@@ -19,6 +20,8 @@ void registerWindows()
         std::unique_ptr<TfrmStatistikkGridContainer> window(CreateForm<TfrmStatistikkGridContainer>(owner));
         window->Execute([](QWidget* frameOwner) { return CreateFrame<TfraKundeStatistikk>(frameOwner); });
     });
+    // "Regler" on the article window: the department rules of one article.
+    TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
 }
 
 } // namespace ostrel::customers

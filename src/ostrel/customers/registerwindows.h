@@ -1,4 +1,5 @@
-// The record windows of the customers area, for the program's window registry.
+// The record windows of the customers area and the frames it makes for other areas, for the
+// program's window registries.
 #pragma once
 
 namespace ostrel::customers {

@@ -384,8 +384,7 @@ void TfraKundeVare::ReopenRules()
 
 void TfraKundeVare::TellHost()
 {
-    if (OnDetailActionDataSourceChangeEvent)
-        OnDetailActionDataSourceChangeEvent(pcRegler->currentWidget() == tsVaregrupper ? qryKundeVareGruppe : qryKundeVare);
+    emit DetailActionDataSourceChanged(pcRegler->currentWidget() == tsVaregrupper ? qryKundeVareGruppe : qryKundeVare);
 }
 
 void TfraKundeVare::UpdateActions()

@@ -3,8 +3,6 @@
 // article. The rules of the selected rule type are shown; dates are whole days.
 #pragma once
 
-#include "detailnavigator.h"
-
 #include "core/ui/genericframe.h"
 
 #include <QDateTime>
@@ -26,13 +24,12 @@ public:
     explicit TfraKundeVare(QWidget* parent = nullptr);
     ~TfraKundeVare() override;
 
-    void Execute(int ku_id);          // the rules of one department
-    void Execute(const QString& va_id); // the rules of one article
+    void Execute(int ku_id);                      // the rules of one department
+    Q_INVOKABLE void Execute(const QString& va_id); // the rules of one article
 
     TMode Mode() const { return fMode; }
     int CurrentKu_Id = -1;
     QString CurrentVa_Id;
-    TDetailActionDataSourceChangeEvent OnDetailActionDataSourceChangeEvent;
 
     QLabel* lblForklaring;
     TDataSet* qryKundeVareType;
@@ -61,6 +58,11 @@ public:
     // last day; an empty date stays empty.
     static QDateTime DayStart(const QDateTime& d);
     static QDateTime DayEnd(const QDateTime& d);
+
+signals:
+    // The rule list the host's record commands act on (articles or article groups): when the
+    // rules are loaded and when the user turns to the other list.
+    void DetailActionDataSourceChanged(TDataSet* dataSource);
 
 protected:
     // Entering a rule grid that has no rows starts a new rule.

@@ -299,7 +299,7 @@ void TKundeKortFaner::PageControl1Change()
     } else if (page == tsRegler) {
         if (!fraKundeVare) {
             fraKundeVare = CreateFrame<TfraKundeVare>(tsRegler);
-            fraKundeVare->OnDetailActionDataSourceChangeEvent = [this](TDataSet* d) { Navigator->Bind(d); };
+            connect(fraKundeVare, &TfraKundeVare::DetailActionDataSourceChanged, Navigator, &TDetailNavigator::Bind);
             tsRegler->layout()->addWidget(fraKundeVare);
         }
         fraKundeVare->Execute(ku);

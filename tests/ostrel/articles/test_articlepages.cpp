@@ -23,6 +23,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/windowregistry.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -845,6 +846,21 @@ TEST_F(ArticlePagesTest, TheAssortmentPlansOfAnArticle)
     EXPECT_EQ(plans->CellValue(1, plans->FieldByName(QStringLiteral("Status"))->Index()).toString(), QStringLiteral("Aktiv"));
     bottom->setCurrentWidget(Child<QWidget>(form, "StatistikkTabSheet"));
     EXPECT_FALSE(plans->Active()) << "a page left reads nothing";
+}
+
+// "Regler" shows a frame of the customers area; a program without that area offers no such page.
+TEST_F(ArticlePagesTest, WithoutTheCustomersAreaTheRulePageIsNotOffered)
+{
+    ASSERT_FALSE(TPartRegistry::Contains(QStringLiteral("TfraKundeVare"))) << "this program registers no customers area";
+    TVareForm* form = LocateArticle(QStringLiteral("AT1"));
+    ASSERT_TRUE(form);
+    auto* bottom = Child<QTabWidget>(form, "BottomPageControl");
+    EXPECT_FALSE(bottom->findChild<QWidget*>(QStringLiteral("tsSesongvarer")));
+    QStringList captions;
+    for (int i = 0; i < bottom->count(); ++i)
+        captions << bottom->tabText(i);
+    EXPECT_FALSE(captions.contains(QStringLiteral("Regler"))) << captions.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Undervare"))) << "the other pages stay";
 }
 
 } // namespace

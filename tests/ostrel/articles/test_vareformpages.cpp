@@ -7,6 +7,7 @@
 #include "ostrel/articles/tfrmlagerjusteringutvalgdlg.h"
 #include "ostrel/articles/tvareform.h"
 #include "ostrel/articles/vareformpages.h"
+#include "ostrel/customers/registerwindows.h"
 
 #include "core/dataset.h"
 #include "core/exception.h"
@@ -30,7 +31,15 @@ using ostrel::articles::TVarePageHost;
 
 namespace {
 
-class VareFormPagesTest : public ArticlesTest {};
+// The "Regler" page shows the customers area's rule frame: registered as the program does.
+class VareFormPagesTest : public ArticlesTest {
+protected:
+    void SetUp() override
+    {
+        ArticlesTest::SetUp();
+        ostrel::customers::registerWindows();
+    }
+};
 
 TEST_F(VareFormPagesTest, FramesAreMadeOnTheFirstVisitOfTheirPage)
 {
