@@ -14,7 +14,7 @@ PACKAGES=(
   libxlsxwriter-dev poppler-utils python3-openpyxl python3-xlrd fonts-dejavu-core
   libgmime-3.0-dev libgsf-1-dev libzip-dev
   openssl curl libcurl4-openssl-dev xvfb xauth
-  libssl-dev python3-pyftpdlib
+  libssl-dev python3-pyftpdlib mariadb-server libqt6sql6-mysql
   qt6-charts-dev libqt6opengl6-dev shared-mime-info
 )
 

@@ -45,6 +45,7 @@ int WatchTls(CURL*, curl_infotype type, char* data, size_t size, void* user)
 struct TFtpUpload::Impl {
     CURL* curl = nullptr;
     QString user, password, caFile;
+    bool passive = true;
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -66,6 +67,11 @@ TFtpUpload::~TFtpUpload()
 void TFtpUpload::SetCaFile(const QString& caFile)
 {
     FImpl->caFile = caFile;
+}
+
+void TFtpUpload::SetPassive(bool passive)
+{
+    FImpl->passive = passive;
 }
 
 QString TFtpUpload::Url(const QString& path) const
@@ -101,7 +107,10 @@ void TFtpUpload::Connect()
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, FImpl->error);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L); // passive mode
+    if (FImpl->passive)
+        curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);
+    else
+        curl_easy_setopt(c, CURLOPT_FTPPORT, "-"); // the address of the control connection
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -119,7 +128,7 @@ void TFtpUpload::Connect()
     Perform(QString(), "Tilkobling");
 }
 
-void TFtpUpload::ChangeDirectory(const QString& dir)
+void TFtpUpload::ChangeDirectory(const QString& dir, bool createMissing)
 {
     RequirePlainName(dir, QStringLiteral("katalognavnet"));
     QString d = dir;
@@ -128,8 +137,16 @@ void TFtpUpload::ChangeDirectory(const QString& dir)
     if (!d.isEmpty() && !d.endsWith(QLatin1Char('/')))
         d += QLatin1Char('/');
     curl_easy_setopt(FImpl->curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(FImpl->curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-    Perform(EncodePath(d), "Endring av katalog");
+    // Folders are made one by one, so the walk goes into each in turn.
+    curl_easy_setopt(FImpl->curl, CURLOPT_FTP_FILEMETHOD, long(createMissing ? CURLFTPMETHOD_MULTICWD : CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(FImpl->curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(createMissing ? CURLFTP_CREATE_DIR : CURLFTP_CREATE_DIR_NONE));
+    try {
+        Perform(EncodePath(d), "Endring av katalog");
+    } catch (...) {
+        curl_easy_setopt(FImpl->curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+        throw;
+    }
+    curl_easy_setopt(FImpl->curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
     FDir = d;
 }
 

@@ -18,10 +18,14 @@ public:
 
     // A certificate authority file trusted beside the system's (a site's own CA).
     void SetCaFile(const QString& caFile);
+    // Passive mode (the default: the client opens the data connections) or active mode (the
+    // server connects back to the client); set before Connect.
+    void SetPassive(bool passive);
 
     // Each step throws an Exception with the reason when it fails.
     void Connect();
-    void ChangeDirectory(const QString& dir);
+    // With createMissing the folders of the path that are missing are made on the way.
+    void ChangeDirectory(const QString& dir, bool createMissing = false);
     // Sends the local file under its own name into the current folder. Progress gets the
     // bytes sent so far; it returns false to cancel, which fails the upload with
     // "Avbrutt av brukeren".

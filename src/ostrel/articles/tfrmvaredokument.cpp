@@ -13,6 +13,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 #include "core/ui/shellservice.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,10 +25,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <memory>
 
 using ostrel::db::kMainConnection;
 using namespace ostrel::articles;
@@ -77,6 +80,7 @@ TfrmVareDokument::TfrmVareDokument(QWidget* parent) : TfrmGenericForm(parent)
     btnApneMed = button("btnApneMed", QStringLiteral("Åpne med.."));
     btnApne = button("btnApne", QStringLiteral("Åpne.."));
     btnSlettReferanse = button("btnSlettReferanse", QStringLiteral("Slett referanse"));
+    btnSendTilInternett = button("btnSendTilInternett", QStringLiteral("Send til internett"));
     btnSynkroniser = new QToolButton(gbDokument);
     btnSynkroniser->setObjectName(QStringLiteral("btnSynkroniser"));
     btnSynkroniser->setText(QStringLiteral("Synkroniser til ..."));
@@ -89,6 +93,10 @@ TfrmVareDokument::TfrmVareDokument(QWidget* parent) : TfrmGenericForm(parent)
     buttons->addWidget(btnSynkroniser);
     buttons->addStretch();
     doc->addLayout(buttons);
+    pbSend = new QProgressBar(gbDokument);
+    pbSend->setObjectName(QStringLiteral("pbSend"));
+    pbSend->hide();
+    doc->addWidget(pbSend);
     right->addWidget(gbDokument, 1);
     auto* rootRow = new QHBoxLayout;
     btnRot = new QPushButton(QStringLiteral("Dokumentplassering (rot)"), this);
@@ -104,6 +112,7 @@ TfrmVareDokument::TfrmVareDokument(QWidget* parent) : TfrmGenericForm(parent)
     connect(btnLeggTil, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { LeggTil(); }));
     connect(btnSlettReferanse, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { SlettReferanse(); }));
     connect(btnApne, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Apne(); }));
+    connect(btnSendTilInternett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { SendTilInternett(); }));
     connect(btnApneMed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
                 if (!FCurrentFile.isEmpty())
                     ostrel::ui::Shell().OpenWith(this, FCurrentFile);
@@ -145,6 +154,9 @@ int TfrmVareDokument::CurrentCategory() const
 void TfrmVareDokument::ShowDocument()
 {
     FCurrentFile.clear();
+    FCurrentRelative.clear();
+    pbSend->reset();
+    pbSend->hide();
     imgPreview->clear();
     const int category = CurrentCategory();
     QString relative;
@@ -154,8 +166,10 @@ void TfrmVareDokument::ShowDocument()
                        .toString();
     const bool has = !relative.isEmpty();
     gbDokument->setTitle(QStringLiteral("Dokument: %1").arg(has ? relative : QStringLiteral("Ingen dokument")));
-    if (has)
+    if (has) {
+        FCurrentRelative = relative;
         FCurrentFile = QDir::cleanPath(Root() + QLatin1Char('/') + relative);
+    }
     const bool exists = has && QFileInfo::exists(FCurrentFile);
     gbDokument->setToolTip(FCurrentFile);
     lblMangler->setVisible(has && !exists);
@@ -163,6 +177,10 @@ void TfrmVareDokument::ShowDocument()
     btnSlettReferanse->setVisible(has);
     btnApne->setVisible(exists);
     btnApneMed->setVisible(exists);
+    // Documents of a category for the web shop go there through the web-shop window, when
+    // this program has it.
+    btnSendTilInternett->setVisible(exists && TPartRegistry::Contains(QStringLiteral("TfrmCommerce"))
+                                    && qryKategorier->FieldByName(QStringLiteral("DK_TilInternett"))->AsInteger() == 1);
     btnSynkroniser->setVisible(FMode == 1);
     if (!exists)
         return;
@@ -207,6 +225,24 @@ void TfrmVareDokument::LeggTil()
         this, QStringLiteral("Velg en fil som skal kobles til den valgte dokumentkategorien"), QStringLiteral("Alle filer (*)"));
     if (file)
         AddFile(*file);
+}
+
+void TfrmVareDokument::SendTilInternett()
+{
+    const int category = CurrentCategory();
+    if (FCurrentRelative.isEmpty() || category <= 0)
+        return;
+    const QVariant document = TDataSet::SelectValue(
+        kMainConnection, QStringLiteral("select min(D_Id) from Dokument where D_Sti = :Sti"), {{QStringLiteral("Sti"), FCurrentRelative}});
+    if (document.isNull())
+        throw Exception(QStringLiteral("Fant ikke dokumentet %1").arg(FCurrentRelative));
+    pbSend->reset();
+    pbSend->show();
+    const std::unique_ptr<QWidget> commerce(TPartRegistry::Create(QStringLiteral("TfrmCommerce"), this));
+    QMetaObject::invokeMethod(commerce.get(), "LinkProgressBar", Q_ARG(QProgressBar*, pbSend));
+    bool sent = false;
+    QMetaObject::invokeMethod(commerce.get(), "FtpDocument", Q_RETURN_ARG(bool, sent), Q_ARG(int, document.toInt()),
+                              Q_ARG(int, category), Q_ARG(QString, FCurrentRelative), Q_ARG(QString, FVaId), Q_ARG(int, FMode));
 }
 
 void TfrmVareDokument::SlettReferanse()

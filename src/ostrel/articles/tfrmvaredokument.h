@@ -10,6 +10,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 class TDataSet;
@@ -30,6 +31,8 @@ public:
     QPushButton* btnSlettReferanse;
     QPushButton* btnApne;
     QPushButton* btnApneMed;
+    QPushButton* btnSendTilInternett;
+    QProgressBar* pbSend;
     QToolButton* btnSynkroniser;
     QAction* actSynkroniserFarge;
     QLabel* lblRot;
@@ -42,6 +45,7 @@ public:
     void LeggTil();
     void SlettReferanse();
     void Apne();
+    void SendTilInternett();
     void SynkroniserFarge();
     // The document of the focused category, full path; empty for none.
     const QString& CurrentFile() const { return FCurrentFile; }
@@ -56,4 +60,5 @@ private:
     QString FVaId;
     int FMode = 1;
     QString FCurrentFile;
+    QString FCurrentRelative; // the current file below the document folder
 };

@@ -13,11 +13,14 @@
 #include "core/exception.h"
 #include "core/formatfloat.h"
 #include "core/ui/shellservice.h"
+#include "core/ui/windowregistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -336,4 +339,55 @@ TEST_F(CompetitorPricesTest, TheAnalysesOpenToTheCompetitorsPrices)
     EXPECT_EQ(line(2)->text(12), ostrel::FormatFloat(QStringLiteral("#,##0.00"), -20.0));
 }
 
+// A stand-in of the web-shop window: keeps what the document page asks it to send.
+class TCommerceStandIn : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCommerceStandIn(QWidget* owner) : QWidget(owner) {}
+    static inline QStringList Calls;
+    static inline QPointer<QProgressBar> Bar;
+    static inline bool BarShown = false;
+    Q_INVOKABLE void LinkProgressBar(QProgressBar* bar) { Bar = bar; }
+    Q_INVOKABLE bool FtpDocument(int documentId, int categoryId, const QString& path, const QString& vaId, int mode)
+    {
+        BarShown = Bar && Bar->isVisibleTo(Bar->window());
+        Calls << QStringLiteral("%1 %2 %3 %4 %5").arg(documentId).arg(categoryId).arg(path, vaId).arg(mode);
+        return true;
+    }
+};
+
+TEST_F(ArticleDocumentsTest, DocumentsOfAWebShopCategoryGoThroughTheWebShopWindow)
+{
+    TPartRegistry::Register(QStringLiteral("TfrmCommerce"), [](QWidget* owner) -> QWidget* { return new TCommerceStandIn(owner); });
+    TCommerceStandIn::Calls.clear();
+    auto p = Panel("DV1", 1);
+    ASSERT_TRUE(p->qryKategorier->Locate(QStringLiteral("DK_Id"), 9802));
+    p->AddFile(Root + "/b.pdf");
+    EXPECT_FALSE(p->btnSendTilInternett->isVisibleTo(p.get())) << "the category is not for the web shop";
+    ASSERT_TRUE(p->qryKategorier->Locate(QStringLiteral("DK_Id"), 9801));
+    p->AddFile(Root + "/a.pdf");
+    ASSERT_TRUE(p->btnSendTilInternett->isVisibleTo(p.get()));
+    EXPECT_FALSE(p->pbSend->isVisibleTo(p.get()));
+    p->btnSendTilInternett->click();
+    const int a = Value("select D_Id from Dokument where D_Sti = 'a.pdf'").toInt();
+    EXPECT_EQ(TCommerceStandIn::Calls, QStringList{QStringLiteral("%1 9801 a.pdf DV1 1").arg(a)});
+    EXPECT_EQ(TCommerceStandIn::Bar, p->pbSend);
+    EXPECT_TRUE(TCommerceStandIn::BarShown) << "the bar is shown while the document is sent";
+
+    // From the product's documents the mode goes along: the web shop links the product.
+    auto product = Panel("DV3", 2);
+    ASSERT_TRUE(product->qryKategorier->Locate(QStringLiteral("DK_Id"), 9801));
+    product->AddFile(Root + "/c.pdf");
+    product->btnSendTilInternett->click();
+    const int c = Value("select D_Id from Dokument where D_Sti = 'c.pdf'").toInt();
+    EXPECT_EQ(TCommerceStandIn::Calls.value(1), QStringLiteral("%1 9801 c.pdf DV3 2").arg(c));
+
+    // A file gone from the folder is not offered.
+    ASSERT_TRUE(QFile::remove(Root + "/a.pdf"));
+    p->Execute(QStringLiteral("DV1"), 1);
+    EXPECT_FALSE(p->btnSendTilInternett->isVisibleTo(p.get()));
+}
+
 } // namespace
+
+#include "test_articledocuments.moc"

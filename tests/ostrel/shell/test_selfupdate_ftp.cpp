@@ -1,5 +1,6 @@
 // The self-update's rules (version list, signature, HTTPS download, unpacking) and the FTP
 // upload and its dialog against a loopback pyftpdlib server.
+#include "../../fakes/fakeftpserver.h"
 #include "../../fakes/fakehttpserver.h"
 #include "adminwindowtest.h"
 #include "../../support/testutil.h"
@@ -97,34 +98,15 @@ TEST(SelfUpdate, APackageReplacesTheProgramAndKeepsTheOldOne)
 
 namespace {
 
-// pyftpdlib on a free loopback port, serving a folder of its own.
-class TFtpServer {
+// The FTP server of these tests: one user, with the folders "inn" and "inn/ferdig".
+class TFtpServer : public TFakeFtpServer {
 public:
     explicit TFtpServer(const TTestCertificates* certs = nullptr)
+        : TFakeFtpServer(QStringLiteral("ftpbruker"), QStringLiteral("hemmelig-ftp"), certs ? certs->ServerCertFile() : QString(),
+                         certs ? certs->ServerKeyFile() : QString())
     {
         QDir().mkpath(Root() + QStringLiteral("/inn/ferdig"));
-        QStringList args{QStringLiteral(OSTREL_FAKES_DIR "/ftpserver.py"), Root(),
-                         QStringLiteral("ftpbruker"), QStringLiteral("hemmelig-ftp")};
-        if (certs)
-            args << certs->ServerCertFile() << certs->ServerKeyFile();
-        FProcess.start(QStringLiteral("/usr/bin/python3"), args); // Debian's, with pyftpdlib
-        if (!FProcess.waitForReadyRead(20000))
-            throw Exception(QStringLiteral("FTP-serveren startet ikke: ") + QString::fromLocal8Bit(FProcess.readAllStandardError()));
-        FPort = FProcess.readLine().trimmed().toInt();
     }
-    ~TFtpServer()
-    {
-        FProcess.kill();
-        FProcess.waitForFinished(5000);
-    }
-    QString Root() const { return FDir.filePath(QStringLiteral("root")); }
-    QString Server() const { return QStringLiteral("127.0.0.1:%1").arg(FPort); }
-    QByteArray CommandLog() const { return ReadFile(FDir.filePath(QStringLiteral("ftp-commands.log"))); }
-
-private:
-    QTemporaryDir FDir;
-    QProcess FProcess;
-    int FPort = 0;
 };
 
 } // namespace

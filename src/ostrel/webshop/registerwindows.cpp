@@ -1,0 +1,17 @@
+#include "registerwindows.h"
+
+#include "tfrmcommerce.h"
+
+#include "core/ui/windowregistry.h"
+
+namespace ostrel::webshop {
+
+void registerWindows()
+{
+    // The document page of the article window makes it, unshown, to send a document.
+    TPartRegistry::Register(QStringLiteral("TfrmCommerce"), [](QWidget* owner) -> QWidget* {
+        return CreateForm<TfrmCommerce>(owner);
+    });
+}
+
+} // namespace ostrel::webshop

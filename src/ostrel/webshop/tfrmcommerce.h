@@ -1,0 +1,37 @@
+// "OstrelCommerce": the web-shop window. The article window's document page makes it unshown
+// and sends a document through it: for each active web shop the document and its link to the
+// article (or to the article's product) are written into the shop's database, and the file is
+// put into the shop's FTP folder under the same folders as below the document folder.
+#pragma once
+
+#include "core/ui/genericform.h"
+
+#include <QPointer>
+
+class QLabel;
+class QProgressBar;
+
+class TfrmCommerce : public TfrmGenericForm {
+    Q_OBJECT
+public:
+    explicit TfrmCommerce(QWidget* parent = nullptr);
+    ~TfrmCommerce() override;
+
+    QLabel* lblStatus;
+
+    // Progress is reported in the caller's bar from now on.
+    Q_INVOKABLE void LinkProgressBar(QProgressBar* bar);
+    // Sends a document (its id, its category and its path below the document folder) with its
+    // link to the article vaId (mode 1) or to that article's product (mode 2) to every active
+    // web shop, telling the user how it went. True when every active shop got it.
+    Q_INVOKABLE bool FtpDocument(int documentId, int categoryId, const QString& relativePath, const QString& vaId, int mode);
+
+private:
+    struct TShop;
+    void SendToShop(const TShop& shop, int documentId, int categoryId, const QString& linkId, int mode,
+                    const QString& localFile, const QStringList& folders);
+    void Status(const QString& text);
+    void Progress(int value);
+    QPointer<QProgressBar> FProgress;
+    int FBase = 0; // the bar's value when the current shop began
+};
