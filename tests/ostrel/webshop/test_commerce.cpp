@@ -149,7 +149,13 @@ TEST_F(CommerceTest, TheDocumentGoesToEveryActiveShopWithItsLinkToTheArticle)
 
 TEST_F(CommerceTest, AProductsDocumentIsLinkedToTheProduct)
 {
+    // This shop's FTP server takes active mode: the server connects back for the file.
+    Sql(QStringLiteral("update InternetInnstillinger set Ii_Ftp_PassiveMode = 0 where Ii_Ik_Ku_ID = 9901"));
+    const auto activeTransfers = [] { return Ftp->CommandLog().count("EPRT ") + Ftp->CommandLog().count("PORT "); };
+    const qsizetype before = activeTransfers();
     ASSERT_TRUE(Commerce()->FtpDocument(72, 9802, QStringLiteral("manualer/2026/bruk og stell.pdf"), QStringLiteral("WV1"), 2));
+    EXPECT_GT(activeTransfers(), before);
+    EXPECT_EQ(ReadFile(Ftp->Root() + QStringLiteral("/dokumenter/manualer/2026/bruk og stell.pdf")), Content);
     EXPECT_EQ(Shop->Sql(QStringLiteral("select * from ACDOCUMENTPRODUCT")), QStringLiteral("WP1\t72\t9802\n"))
         << "the product's number, not the article's";
     EXPECT_TRUE(Shop->Sql(QStringLiteral("select * from ACDOCUMENTITEM")).isEmpty());
