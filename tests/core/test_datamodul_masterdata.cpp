@@ -15,8 +15,9 @@ TEST_F(DataModulTest, EverySharedDatasetOpens)
     const QList<TDataSet*> all = m.findChildren<TDataSet*>(QString(), Qt::FindDirectChildrenOnly);
     for (TDataSet* d : all) {
         SCOPED_TRACE(d->objectName().toStdString());
-        if (d != m.General && d != m.spGetId)
+        if (d != m.General && d != m.spGetId) {
             EXPECT_NO_THROW(d->Open());
+        }
     }
     EXPECT_GE(all.size(), 85);
 

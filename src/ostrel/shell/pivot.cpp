@@ -98,11 +98,11 @@ void TfrmPivot::Refresh()
     rows << QStringLiteral("Totalt");
     FModel->setVerticalHeaderLabels(rows);
     for (size_t r = 0; r < t.Cells.size(); ++r) {
-        for (size_t c = 0; c < t.Columns.size(); ++c)
+        for (qsizetype c = 0; c < t.Columns.size(); ++c)
             FModel->setItem(int(r), int(c), Amount(t.Cells[r][c]));
         FModel->setItem(int(r), int(t.Columns.size()), Amount(t.RowTotals[r]));
     }
-    for (size_t c = 0; c < t.Columns.size(); ++c)
+    for (qsizetype c = 0; c < t.Columns.size(); ++c)
         FModel->setItem(int(t.Rows.size()), int(c), Amount(t.ColumnTotals[c]));
     FModel->setItem(int(t.Rows.size()), int(t.Columns.size()), Amount(t.Total));
 }

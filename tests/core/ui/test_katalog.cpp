@@ -53,7 +53,8 @@ TEST(Katalog, HostsThePanelsAndKeepsItsOptions)
             tabs << katalog->pcMain->tabText(i);
         EXPECT_EQ(tabs, QStringList({"Kunde", "Vare", "Produkt", "Ordre", "Leverandør", "Agent", "Bestilling", "Pristilbud",
                                      "Innbetaling", "Kampanje", "Handelslisens", "Sortimentsplan", "Fakturakontroll", "Prosjekt"}));
-        for (const QString& id : {"VA_", "KU_", "OR_", "BE_", "LE_", "AG_", "PR_", "IB_", "KA_", "HL_", "SOP_", "FKH_", "P_", "PKT_"}) {
+        for (const char* name : {"VA_", "KU_", "OR_", "BE_", "LE_", "AG_", "PR_", "IB_", "KA_", "HL_", "SOP_", "FKH_", "P_", "PKT_"}) {
+            const QString id = QString::fromLatin1(name);
             TfrmSearchEngine* panel = katalog->SearchEngineById(id);
             ASSERT_TRUE(panel) << id.toStdString();
             EXPECT_EQ(KatalogSearchEngineIdOfField(panel->KeyFieldName), id) << id.toStdString();

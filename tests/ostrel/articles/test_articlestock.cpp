@@ -153,8 +153,9 @@ TEST_F(ArticleStockTest, OffersAndCustomerRulesInTheStockList)
         EXPECT_EQ(q.FieldByName(QStringLiteral("Short"))->AsFloat(), 10 < c.orderPoint ? 1 : 0);
         const QVariant price = q.FieldByName(QStringLiteral("Tilbudspris"))->Value();
         EXPECT_EQ(price.isNull(), c.price.isNull());
-        if (!c.price.isNull())
+        if (!c.price.isNull()) {
             EXPECT_DOUBLE_EQ(price.toDouble(), c.price.toDouble());
+        }
         EXPECT_EQ(q.FieldByName(QStringLiteral("pr_pst_id"))->Value().toInt(), c.status.toInt());
         ASSERT_TRUE(q.Locate(QStringLiteral("Bh_Ik_Ku_Id"), 990002));
         EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Bestillingspunkt"))->AsFloat(), 12) << "the last distribution decides";

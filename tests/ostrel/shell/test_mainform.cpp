@@ -1128,8 +1128,9 @@ TEST_F(ShellTest, AnAdministratorPlacesTheProgramButtonTwiceOnAGroupEachWithItsO
                 offered << dialog->lstKommandoer->item(row)->toolTip();
             EXPECT_TRUE(offered.contains(QStringLiteral("actiSave")));
             for (const ostrel::shell::TCommandDef& c : ostrel::shell::CommandTable())
-                if (!MainForm->Command(c.name())->isVisible())
+                if (!MainForm->Command(c.name())->isVisible()) {
                     EXPECT_FALSE(offered.contains(c.name())) << c.Name;
+                }
             dialog->edtSok->setText(QStringLiteral("eksternt prog"));
             ASSERT_TRUE(dialog->Chosen());
             EXPECT_EQ(dialog->Chosen()->objectName(), QStringLiteral("dxBtnRunExternalProgram"));

@@ -69,8 +69,9 @@ select concat_ws(' | ',
     // Runs the batch to its end; its outcome and error.
     static std::pair<TBatchOutcome, QString> Finish(TServerBatch& batch, QSignalSpy& finished)
     {
-        if (finished.isEmpty())
+        if (finished.isEmpty()) {
             EXPECT_TRUE(finished.wait(30000));
+        }
         if (finished.isEmpty())
             return {TBatchOutcome::Failed, QStringLiteral("no answer")};
         const QList<QVariant> args = finished.takeFirst();
