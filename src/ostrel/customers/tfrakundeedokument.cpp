@@ -1,13 +1,13 @@
 #include "tfrakundeedokument.h"
 
 #include "kundegridhelpers.h"
-#include "kundevareview.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/kundevareview.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -158,7 +158,7 @@ TfraKundeEDokument::TfraKundeEDokument(QWidget* parent, TDataSet* kunde) : QWidg
     for (QComboBox* c : {cbKu_Epp_ID, cbKu_Pakkseddel_Epp_ID, cbKu_Ordrebekreftelse_Epp_ID})
         FillLookupCombo(c, QStringLiteral("select Epp_ID, Epp_Navn from EpostProfil order by Epp_Navn"));
     cbKu_VareView->addItem(QString(), QVariant());
-    for (const QString& view : ostrel::customers::KundeVareViews(kMainConnection))
+    for (const QString& view : ostrel::KundeVareViews(kMainConnection))
         cbKu_VareView->addItem(view, view);
 
     const struct {
@@ -178,7 +178,7 @@ TfraKundeEDokument::TfraKundeEDokument(QWidget* parent, TDataSet* kunde) : QWidg
     const TDataSet::Event beforePost = FKunde->BeforePost;
     FKunde->BeforePost = [beforePost](TDataSet& d) {
         if (const TField* f = d.FindField(QStringLiteral("Ku_VareView")); f && !f->AsString().trimmed().isEmpty())
-            ostrel::customers::QuotedKundeVareView(d.ConnectionName(), f->AsString());
+            ostrel::QuotedKundeVareView(d.ConnectionName(), f->AsString());
         if (beforePost)
             beforePost(d);
     };

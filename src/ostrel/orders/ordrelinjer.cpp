@@ -8,9 +8,9 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/formatfloat.h"
+#include "core/kundevareview.h"
 #include "core/pricedecision.h"
 #include "core/transaction.h"
-#include "ostrel/customers/kundevareview.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -548,7 +548,7 @@ bool TOrdrelinjeRegler::FyllLinje(const TDataSet& vare)
 
     const int kuId = Ordre("Or_Ku_ID").toInt();
     if (!v("Ku_VareView")->AsString().trimmed().isEmpty() &&
-        !customers::VareIKundensSortiment(FOppsett.Connection, kuId, vaId)) {
+        !VareIKundensSortiment(FOppsett.Connection, kuId, vaId)) {
         if (!Confirm(QStringLiteral("Kunden har ikke adgang til å kjøpe denne varen: %1 %2. Vil du likevel legge den til?")
                          .arg(vaId, v("Va_Navn")->AsString()))) {
             FLinjer->Cancel();

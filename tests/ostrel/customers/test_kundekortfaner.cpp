@@ -4,7 +4,6 @@
 // the sales statistics with their chart, the ledger once its window class exists, the
 // opening-hours and market dialogs of a department, the contact persons, notes and documents.
 #include "ostrel/customers/detailnavigator.h"
-#include "ostrel/customers/kundevareview.h"
 #include "ostrel/customers/registerwindows.h"
 #include "ostrel/customers/taapningstidform.h"
 #include "ostrel/customers/tfrakundealiasframe.h"
@@ -21,6 +20,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/kundevareview.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdiform.h"
@@ -699,9 +699,9 @@ TEST_F(KundeKortFanerTest, EDocumentSettingsCopyBetweenKindsAndTheArticleRangeIs
                                    "from Kunde where Ku_ID = 10002")).toString(),
               QStringLiteral("faktura@example.no/1/vsortimentputer"));
     const QString main = ostrel::db::kMainConnection;
-    EXPECT_TRUE(ostrel::customers::VareIKundensSortiment(main, 10002, QStringLiteral("100001")));
-    EXPECT_FALSE(ostrel::customers::VareIKundensSortiment(main, 10002, QStringLiteral("200001")));
-    EXPECT_TRUE(ostrel::customers::VareIKundensSortiment(main, 10003, QStringLiteral("200001"))); // no range: all
+    EXPECT_TRUE(ostrel::VareIKundensSortiment(main, 10002, QStringLiteral("100001")));
+    EXPECT_FALSE(ostrel::VareIKundensSortiment(main, 10002, QStringLiteral("200001")));
+    EXPECT_TRUE(ostrel::VareIKundensSortiment(main, 10003, QStringLiteral("200001"))); // no range: all
 
     // A name that is not such a view is refused, at saving and where the range is read.
     form->Kunde->Edit();
@@ -710,7 +710,7 @@ TEST_F(KundeKortFanerTest, EDocumentSettingsCopyBetweenKindsAndTheArticleRangeIs
     form->Kunde->Cancel();
     Sql(QStringLiteral("update Kunde set Ku_VareView = 'vSortimentPuter\" where false; delete from Kunde; --' "
                        "where Ku_ID = 10003"));
-    EXPECT_THROW(ostrel::customers::VareIKundensSortiment(main, 10003, QStringLiteral("100001")), Exception);
+    EXPECT_THROW(ostrel::VareIKundensSortiment(main, 10003, QStringLiteral("100001")), Exception);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Kunde where Ku_ID = 10002")).toInt(), 1);
 
     // A new invoice code takes its number and the customer.

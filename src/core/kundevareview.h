@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ostrel::customers {
+namespace ostrel {
 
 // The views of the system's schema that have a text column vVa_ID, by name.
 QStringList KundeVareViews(const QString& connection);
@@ -18,4 +18,4 @@ QString QuotedKundeVareView(const QString& connection, const QString& viewName);
 // customer's view holds the article.
 bool VareIKundensSortiment(const QString& connection, int kuId, const QString& vaId);
 
-} // namespace ostrel::customers
+} // namespace ostrel

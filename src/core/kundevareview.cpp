@@ -1,10 +1,10 @@
-#include "kundevareview.h"
+#include "core/kundevareview.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
 
-namespace ostrel::customers {
+namespace ostrel {
 
 QStringList KundeVareViews(const QString& connection)
 {
@@ -47,4 +47,4 @@ bool VareIKundensSortiment(const QString& connection, int kuId, const QString& v
         .toBool();
 }
 
-} // namespace ostrel::customers
+} // namespace ostrel
