@@ -62,8 +62,15 @@ protected:
             handshake->deleteLater();
             addPendingConnection(socket);
         });
+        // The handshake starts with the client's first bytes, and from then on has the whole
+        // time-out again (a client that is slow to begin is not cut off in the middle).
+        const int timeout = FTimeoutMs;
+        connect(socket, &QIODevice::readyRead, handshake, [socket, handshake, timeout] {
+            QObject::disconnect(socket, &QIODevice::readyRead, handshake, nullptr);
+            handshake->start(timeout);
+            socket->startServerEncryption();
+        });
         handshake->start(FTimeoutMs);
-        socket->startServerEncryption();
     }
 
 private:
