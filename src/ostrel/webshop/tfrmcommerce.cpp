@@ -169,18 +169,19 @@ bool TfrmCommerce::FtpDocument(int documentId, int categoryId, const QString& re
         FProgress->setRange(0, int(shops.size()) * kStepsPerShop);
         FProgress->setValue(0);
     }
+    bool all = true;
     for (int i = 0; i < shops.size(); ++i) {
         FBase = i * kStepsPerShop;
         try {
-            SendToShop(shops[i], documentId, categoryId, linkId, mode, localFile, path.Folders);
+            all = SendToShop(shops[i], documentId, categoryId, linkId, mode, localFile, path.Folders) && all;
         } catch (const std::exception&) {
-            return false; // told the user already; the shops after it are not tried
+            return false; // a shop's database failed (the user was told): the shops after it are not tried
         }
     }
-    return true;
+    return all;
 }
 
-void TfrmCommerce::SendToShop(const TShop& shop, int documentId, int categoryId, const QString& linkId, int mode,
+bool TfrmCommerce::SendToShop(const TShop& shop, int documentId, int categoryId, const QString& linkId, int mode,
                               const QString& localFile, const QStringList& folders)
 {
     // The document's path as the shop keeps it: its folders and name, with forward slashes.
@@ -241,6 +242,7 @@ void TfrmCommerce::SendToShop(const TShop& shop, int documentId, int categoryId,
         Status(QStringLiteral("Problem med overføring av fil"));
         Logger().LogError(e, QStringLiteral("Problem med overføring av fil {File} til {Server}"), {localFile, shop.FtpServer});
         ShowError(QStringLiteral("Problem med overføring av fil\n") + e.Message());
-        throw;
+        return false;
     }
+    return true;
 }

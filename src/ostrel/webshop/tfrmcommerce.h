@@ -23,12 +23,15 @@ public:
     Q_INVOKABLE void LinkProgressBar(QProgressBar* bar);
     // Sends a document (its id, its category and its path below the document folder) with its
     // link to the article vaId (mode 1) or to that article's product (mode 2) to every active
-    // web shop, telling the user how it went. True when every active shop got it.
+    // web shop, telling the user how it went. A shop whose database fails stops the transfer; a
+    // failed upload goes on with the next shop. True when every active shop got it.
     Q_INVOKABLE bool FtpDocument(int documentId, int categoryId, const QString& relativePath, const QString& vaId, int mode);
 
 private:
     struct TShop;
-    void SendToShop(const TShop& shop, int documentId, int categoryId, const QString& linkId, int mode,
+    // False when the file could not be put into the shop's folder; raises when the shop's
+    // database could not be reached or written (the transfer stops there).
+    bool SendToShop(const TShop& shop, int documentId, int categoryId, const QString& linkId, int mode,
                     const QString& localFile, const QStringList& folders);
     void Status(const QString& text);
     void Progress(int value);

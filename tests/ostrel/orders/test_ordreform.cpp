@@ -721,9 +721,10 @@ TEST_F(OrdreFormTest, TheFreightFollowsASavedLine)
         ASSERT_EQ(form->Ordrelinje->State(), TDataSetState::dsBrowse) << Shown().toStdString();
         EXPECT_EQ(OrderValue(QStringLiteral("Or_Porto::float8"), c.orId).toString().toStdString(), c.porto);
         EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_Porto"))->AsString().toStdString(), c.porto);
-        if (c.orId == 1) // its other lines weigh nothing
+        if (c.orId == 1) { // its other lines weigh nothing
             EXPECT_TRUE(Child<QLabel>(form, "cxDBLabel2")->text().startsWith(QLatin1Char('6')))
                 << "the gross weight shown: " << Child<QLabel>(form, "cxDBLabel2")->text().toStdString();
+        }
         EXPECT_EQ(form->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString(), QStringLiteral("100002"))
             << "the saved line stays current";
     }

@@ -185,16 +185,26 @@ TEST_F(CommerceTest, AShopThatCannotBeReachedIsReportedAndStopsTheTransfer)
     EXPECT_FALSE(QFile::exists(Ftp->Root() + QStringLiteral("/dokumenter/manualer")));
 }
 
-TEST_F(CommerceTest, AFailedUploadIsReportedAsAProblem)
+TEST_F(CommerceTest, AFailedUploadIsReportedAndTheNextShopStillGetsTheFile)
 {
-    Sql(QStringLiteral("update InternetInnstillingerHemmelig set Ii_Ftp_Password = 'galt-passord-42' where Iih_Ik_Ku_ID = 9901"));
+    // Shop 9901 refuses the FTP login; shop 9902 (after it) works.
+    Sql(QStringLiteral("update InternetInnstillingerHemmelig set Ii_Ftp_Password = 'galt-passord-42' where Iih_Ik_Ku_ID = 9901;"
+                       "update InternetInnstillinger set Ii_Aktiv = 1, Ii_Http_Server = :Db, Ii_Ftp_Server = :Ftp,"
+                       "  Ii_FtpRootDir = 'andre' where Ii_Ik_Ku_ID = 9902;"
+                       "update InternetInnstillingerHemmelig set Ii_Http_Password = 'hemmelig-db', Ii_Ftp_Password = 'hemmelig-ftp'"
+                       "  where Iih_Ik_Ku_ID = 9902"),
+        {{QStringLiteral("Db"), Shop->Server()}, {QStringLiteral("Ftp"), Ftp->Server()}});
+    QDir().mkpath(Ftp->Root() + QStringLiteral("/andre"));
+    const QString path = QStringLiteral("manualer/2026/bruk og stell.pdf");
     auto commerce = Commerce();
-    EXPECT_FALSE(commerce->FtpDocument(74, 9801, QStringLiteral("manualer/2026/bruk og stell.pdf"), QStringLiteral("WV1"), 1));
-    ASSERT_EQ((*Boxes)->Shown.size(), 1);
+    EXPECT_FALSE(commerce->FtpDocument(74, 9801, path, QStringLiteral("WV1"), 1)) << "not every shop got it";
+    ASSERT_EQ((*Boxes)->Shown.size(), 2);
     EXPECT_EQ((*Boxes)->Shown[0].type, TMsgDlgType::mtError);
     EXPECT_TRUE((*Boxes)->Shown[0].text.startsWith(QStringLiteral("Problem med overføring av fil\n")));
     EXPECT_FALSE((*Boxes)->Shown[0].text.contains(QStringLiteral("galt-passord"))) << "no password in the message";
-    EXPECT_EQ(commerce->lblStatus->text(), QStringLiteral("Problem med overføring av fil"));
+    EXPECT_EQ((*Boxes)->Shown[1].text, QStringLiteral("Filen overført til internett"));
+    EXPECT_FALSE(QFile::exists(Ftp->Root() + QStringLiteral("/dokumenter/") + path));
+    EXPECT_EQ(ReadFile(Ftp->Root() + QStringLiteral("/andre/") + path), Content);
 }
 
 TEST_F(CommerceTest, NothingIsSentForAPathOutsideTheFolderOrWithoutAnActiveShop)
