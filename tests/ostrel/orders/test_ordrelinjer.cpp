@@ -176,6 +176,42 @@ TEST_F(OrderLinesTest, AgreementDiscontinuedAndStockChecks)
     }
 }
 
+// A customer limited to a range of articles (a view named on the customer) is asked about an
+// article outside it; declined, the line goes.
+TEST_F(OrderLinesTest, AnArticleOutsideTheCustomersRangeIsConfirmed)
+{
+    Sql(QStringLiteral("create view dbo.vOrdretestSortiment as select Va_ID as vVa_ID from Vare where Va_ID in ('L1', 'P2');"
+                       "grant select on dbo.vOrdretestSortiment to \"r_OstrelUser\";"
+                       "update Kunde set Ku_VareView = 'vOrdretestSortiment' where Ku_ID = 10002"));
+    Aapne(600);
+    const QString question = QStringLiteral("Kunden har ikke adgang til å kjøpe denne varen: P1 Pære. Vil du likevel legge den til?");
+    const struct {
+        const char* name;
+        const char* vare;
+        QList<TModalResult> answers;
+        QStringList boxes;
+        const char* lines;
+    } cases[] = {
+        {"in the range", "L1", {}, {}, "L1 0/0 400 0"},
+        {"outside, declined", "P1", {TModalResult::mrNo}, {question}, "L1 0/0 400 0"},
+        {"outside, taken", "P1", {TModalResult::mrYes}, {question}, "L1 0/0 400 0, P1 0/0 20 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes->Shown.clear();
+        Boxes->Answers = c.answers;
+        try {
+            NyLinje(QString::fromLatin1(c.vare));
+        } catch (const EAbort&) {
+        }
+        if (FLinjer->State() != TDataSetState::dsBrowse)
+            FLinjer->Cancel();
+        EXPECT_EQ(Boxes->Texts(), c.boxes);
+        EXPECT_EQ(Linjer(600), c.lines);
+    }
+    Sql(QStringLiteral("update Kunde set Ku_VareView = null where Ku_ID = 10002; drop view dbo.vOrdretestSortiment"));
+}
+
 TEST_F(OrderLinesTest, CurrencyOrderAndManualPrices)
 {
     Aapne(601);
