@@ -139,14 +139,9 @@ void TFtpUpload::ChangeDirectory(const QString& dir, bool createMissing)
     curl_easy_setopt(FImpl->curl, CURLOPT_NOBODY, 1L);
     // Folders are made one by one, so the walk goes into each in turn.
     curl_easy_setopt(FImpl->curl, CURLOPT_FTP_FILEMETHOD, long(createMissing ? CURLFTPMETHOD_MULTICWD : CURLFTPMETHOD_SINGLECWD));
+    // Set on every change of folder; the later steps only go into the folder reached here.
     curl_easy_setopt(FImpl->curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(createMissing ? CURLFTP_CREATE_DIR : CURLFTP_CREATE_DIR_NONE));
-    try {
-        Perform(EncodePath(d), "Endring av katalog");
-    } catch (...) {
-        curl_easy_setopt(FImpl->curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
-        throw;
-    }
-    curl_easy_setopt(FImpl->curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+    Perform(EncodePath(d), "Endring av katalog");
     FDir = d;
 }
 

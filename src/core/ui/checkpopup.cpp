@@ -70,6 +70,13 @@ void TCheckPopup::SetChecked(int id, bool checked)
             a->setChecked(checked);
 }
 
+void TCheckPopup::SetCheckedIds(const QList<int>& ids)
+{
+    for (QAction* a : FMenu->actions())
+        a->setChecked(ids.contains(a->data().toInt()));
+    UpdateText();
+}
+
 void TCheckPopup::UpdateText()
 {
     QStringList names;

@@ -19,6 +19,8 @@ public:
     void SetItems(const QList<QPair<int, QString>>& items);
     QList<int> CheckedIds() const;
     void SetChecked(int id, bool checked);
+    // Checks exactly the rows of ids (the others unchecked) and shows them.
+    void SetCheckedIds(const QList<int>& ids);
     QString DefaultText() const { return FDefaultText; }
     // Shows the checked names (or the default text) as text and hint.
     void UpdateText();

@@ -21,7 +21,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 namespace ostrel::ui {

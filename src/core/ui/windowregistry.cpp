@@ -2,96 +2,94 @@
 #include "core/exception.h"
 
 #include <QHash>
+#include <type_traits>
 
 namespace {
-QHash<QString, TWindowRegistry::Factory>& factories()
+
+// The registered entries of one registry; the entry types differ, so each registry has its own.
+template <typename T>
+QHash<QString, T>& Entries()
 {
-    static QHash<QString, TWindowRegistry::Factory> all;
+    static QHash<QString, T> all;
     return all;
+}
+
+template <typename T>
+QStringList SortedNames()
+{
+    QStringList names = Entries<T>().keys();
+    names.sort();
+    return names;
 }
 
 // The registered entry of a class, or the error that it is not registered.
 template <typename T>
-T Registered(const QHash<QString, T>& all, const QString& className)
+T Registered(const QString& className)
 {
-    const auto it = all.constFind(className);
-    if (it == all.cend())
+    const auto it = Entries<T>().constFind(className);
+    if (it == Entries<T>().cend())
         throw Exception(QStringLiteral("Vindusklassen %1 er ikke registrert").arg(className));
     return it.value(); // a copy: the entry may register further classes meanwhile
 }
+
+// One table per entry type: the registries must keep entry types of their own.
+static_assert(!std::is_same_v<TWindowRegistry::Factory, TDialogRegistry::Runner>
+              && !std::is_same_v<TWindowRegistry::Factory, TPartRegistry::Factory>
+              && !std::is_same_v<TDialogRegistry::Runner, TPartRegistry::Factory>);
+
 } // namespace
 
 void TWindowRegistry::Register(const QString& className, Factory factory)
 {
-    factories().insert(className, std::move(factory));
+    Entries<Factory>().insert(className, std::move(factory));
 }
 
 bool TWindowRegistry::Contains(const QString& className)
 {
-    return factories().contains(className);
+    return Entries<Factory>().contains(className);
 }
 
 QStringList TWindowRegistry::ClassNames()
 {
-    QStringList names = factories().keys();
-    names.sort();
-    return names;
+    return SortedNames<Factory>();
 }
 
 TfrmGenericMDIForm* TWindowRegistry::Create(const QString& className)
 {
-    return Registered(factories(), className)();
+    return Registered<Factory>(className)();
 }
-
-namespace {
-QHash<QString, TDialogRegistry::Runner>& runners()
-{
-    static QHash<QString, TDialogRegistry::Runner> all;
-    return all;
-}
-} // namespace
 
 void TDialogRegistry::Register(const QString& className, Runner runner)
 {
-    runners().insert(className, std::move(runner));
+    Entries<Runner>().insert(className, std::move(runner));
 }
 
 bool TDialogRegistry::Contains(const QString& className)
 {
-    return runners().contains(className);
+    return Entries<Runner>().contains(className);
 }
 
 QStringList TDialogRegistry::ClassNames()
 {
-    QStringList names = runners().keys();
-    names.sort();
-    return names;
+    return SortedNames<Runner>();
 }
 
 void TDialogRegistry::Run(const QString& className, QWidget* owner)
 {
-    Registered(runners(), className)(owner);
+    Registered<Runner>(className)(owner);
 }
-
-namespace {
-QHash<QString, TPartRegistry::Factory>& parts()
-{
-    static QHash<QString, TPartRegistry::Factory> all;
-    return all;
-}
-} // namespace
 
 void TPartRegistry::Register(const QString& className, Factory factory)
 {
-    parts().insert(className, std::move(factory));
+    Entries<Factory>().insert(className, std::move(factory));
 }
 
 bool TPartRegistry::Contains(const QString& className)
 {
-    return parts().contains(className);
+    return Entries<Factory>().contains(className);
 }
 
 QWidget* TPartRegistry::Create(const QString& className, QWidget* owner)
 {
-    return Registered(parts(), className)(owner);
+    return Registered<Factory>(className)(owner);
 }

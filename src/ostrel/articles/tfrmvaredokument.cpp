@@ -240,8 +240,8 @@ void TfrmVareDokument::SendTilInternett()
     pbSend->show();
     const std::unique_ptr<QWidget> commerce(TPartRegistry::Create(QStringLiteral("TfrmCommerce"), this));
     QMetaObject::invokeMethod(commerce.get(), "LinkProgressBar", Q_ARG(QProgressBar*, pbSend));
-    bool sent = false;
-    QMetaObject::invokeMethod(commerce.get(), "FtpDocument", Q_RETURN_ARG(bool, sent), Q_ARG(int, document.toInt()),
+    // The web-shop window tells the user how it went.
+    QMetaObject::invokeMethod(commerce.get(), "FtpDocument", Q_ARG(int, document.toInt()),
                               Q_ARG(int, category), Q_ARG(QString, FCurrentRelative), Q_ARG(QString, FVaId), Q_ARG(int, FMode));
 }
 

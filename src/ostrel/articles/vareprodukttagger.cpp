@@ -20,12 +20,14 @@ void TVareProduktTagger::ListProductTag(const QString& pId)
 {
     const QList<TValgPunkt> tags = ProduktTagger(pId);
     QList<QPair<int, QString>> items;
-    for (const TValgPunkt& tag : tags)
+    QList<int> chosen;
+    for (const TValgPunkt& tag : tags) {
         items.append({tag.Id, tag.Navn});
+        if (tag.Valgt)
+            chosen << tag.Id;
+    }
     ccmbTagg->SetItems(items);
-    for (const TValgPunkt& tag : tags)
-        ccmbTagg->SetChecked(tag.Id, tag.Valgt);
-    ccmbTagg->UpdateText();
+    ccmbTagg->SetCheckedIds(chosen);
     ccmbTagg->setEnabled(!pId.isEmpty());
     lblTagg->setVisible(!tags.isEmpty());
     ccmbTagg->setVisible(!tags.isEmpty());

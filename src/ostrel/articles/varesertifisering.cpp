@@ -59,9 +59,7 @@ QList<int> TVareSertifisering::Ticked() const
 
 void TVareSertifisering::SetTicked(const QList<int>& ids)
 {
-    for (QAction* item : ccmbSertifisering->Items())
-        item->setChecked(ids.contains(item->data().toInt()));
-    ccmbSertifisering->UpdateText();
+    ccmbSertifisering->SetCheckedIds(ids);
 }
 
 bool TVareSertifisering::eventFilter(QObject* watched, QEvent* event)

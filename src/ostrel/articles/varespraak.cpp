@@ -1,5 +1,7 @@
 #include "varespraak.h"
 
+#include "vareattributter.h"
+
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
@@ -39,15 +41,8 @@ TVareSpraak::TVareSpraak(TDataSet* vare, QWidget* page) : QObject(page), FVare(v
         {{"Vas_Va_Id", "Varenr."}, {"Vas_Spr_Id", "Språk"}, {"Vas_Navn", "Oversettelse"}}, true);
     columns[0]->SetEditing(false); // the article's own number
     columns[1]->LookupItems = [] {
-        QList<std::pair<QVariant, QString>> items;
-        TDataSet languages(nullptr, QStringLiteral("Spraak"));
-        languages.SetConnectionName(ostrel::db::kMainConnection);
-        languages.SetSQL(QStringLiteral("select Spr_ID, Spr_Navn from Spraak order by Spr_ID"));
-        languages.Open();
-        for (languages.First(); !languages.Eof(); languages.Next())
-            items.append({languages.Fields().at(0)->Value(), languages.Fields().at(0)->AsString() + QStringLiteral(" - ") +
-                                                                 languages.Fields().at(1)->AsString()});
-        return items;
+        return ostrel::articles::ValgListe(ostrel::db::kMainConnection,
+                                           QStringLiteral("select Spr_ID, Spr_ID || ' - ' || coalesce(Spr_Navn, '') from Spraak order by Spr_ID"));
     };
     viewVareSpraak->SetAppendPastLastRow(true);
     viewVareSpraak->SetDataSet(qryVareSpraak);

@@ -31,8 +31,8 @@ void Write(const QString& path, const QByteArray& text, bool executable = false)
 
 TEST(OpenWith, CommandLinesAreFilledInForTheFile)
 {
-    const QString file = QStringLiteral("/tmp/dok/Pris liste $(touch x).txt");
-    const QString url = QStringLiteral("file:///tmp/dok/Pris%20liste%20$(touch%20x).txt");
+    const QString file = QStringLiteral("/dokumenter/Pris liste $(touch x).txt");
+    const QString url = QStringLiteral("file:///dokumenter/Pris%20liste%20$(touch%20x).txt");
     const struct {
         const char* exec;
         QStringList expected; // program first; empty: refused

@@ -79,6 +79,20 @@ protected:
         FLinjer->Append();
         FLinjer->FieldByName(QStringLiteral("Ol_Va_ID"))->SetValue(vare);
     }
+    // Types the article on a new line with the answers given to its questions; a line given up
+    // is cancelled. Returns the boxes shown.
+    QStringList NyLinjeSvar(const char* vare, const QList<TModalResult>& answers)
+    {
+        Boxes->Shown.clear();
+        Boxes->Answers = answers;
+        try {
+            NyLinje(QString::fromLatin1(vare));
+        } catch (const EAbort&) {
+        }
+        if (FLinjer->State() != TDataSetState::dsBrowse)
+            FLinjer->Cancel();
+        return Boxes->Texts();
+    }
     QString F(const char* field) { return FLinjer->FieldByName(QString::fromLatin1(field))->AsString(); }
     std::string Lagret(const QString& sql) { return Value(sql).toString().toStdString(); }
     std::string Linjer(int orId)
@@ -164,14 +178,7 @@ TEST_F(OrderLinesTest, AgreementDiscontinuedAndStockChecks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Boxes->Shown.clear();
-        Boxes->Answers = c.answers;
-        try {
-            NyLinje(QString::fromLatin1(c.vare));
-        } catch (const EAbort&) {
-        }
-        FLinjer->Cancel();
-        EXPECT_EQ(Boxes->Texts(), c.boxes);
+        EXPECT_EQ(NyLinjeSvar(c.vare, c.answers), c.boxes);
         EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordrelinje where Ol_Or_ID = 600")).toInt(), c.kept ? 1 : 0);
     }
 }
@@ -198,15 +205,7 @@ TEST_F(OrderLinesTest, AnArticleOutsideTheCustomersRangeIsConfirmed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Boxes->Shown.clear();
-        Boxes->Answers = c.answers;
-        try {
-            NyLinje(QString::fromLatin1(c.vare));
-        } catch (const EAbort&) {
-        }
-        if (FLinjer->State() != TDataSetState::dsBrowse)
-            FLinjer->Cancel();
-        EXPECT_EQ(Boxes->Texts(), c.boxes);
+        EXPECT_EQ(NyLinjeSvar(c.vare, c.answers), c.boxes);
         EXPECT_EQ(Linjer(600), c.lines);
     }
     Sql(QStringLiteral("update Kunde set Ku_VareView = null where Ku_ID = 10002; drop view dbo.vOrdretestSortiment"));
