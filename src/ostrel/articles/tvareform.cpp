@@ -663,6 +663,7 @@ void TVareForm::VareNewRecord()
         set(zero, 0);
     set("Va_AntPrEnhet", 1);
     set("Va_KostprisFaktor", 1);
+    Sertifisering->SetTicked({}); // not the ticks of the article shown before
     if (FNewChoice == TfrmNyVareEllerProdukt::NewVariant && qryProdukt->Active() && !qryProdukt->IsEmpty())
         set("Va_P_ID", qryProdukt->FieldByName(QStringLiteral("P_Id"))->Value());
     if (ui->edtVa_ID->isVisible() && ui->edtVa_ID->isEnabled())
@@ -750,12 +751,17 @@ void TVareForm::VareBeforePost()
     if (Text(Vare, "Va_La_Id").trimmed().isEmpty() && dmDataModul)
         Vare->FieldByName(QStringLiteral("Va_La_Id"))->SetValue(dmDataModul->GetMainCountryCode());
     LastInsertVa_Id = Text(Vare, "Va_ID");
+    // Taken now: a new article's row is shown as stored, with no certifications yet, as the post
+    // ends.
+    FPostedCertifications = Sertifisering->Ticked();
 }
 
 void TVareForm::VareAfterPost()
 {
     PromptBeforeSave = false;
-    const QList<int> certifications = Sertifisering->Ticked(); // before the article may be shown again
+    // A new article's stored row was shown (ticks read from the database) before its
+    // certifications are saved below.
+    Sertifisering->SetTicked(FPostedCertifications);
     ui->cxpcVareBottom->setVisible(true);
     try {
         BottomPages->SaveFrames();
@@ -779,12 +785,12 @@ void TVareForm::VareAfterPost()
         fraPriser->InsertPris(false);
         PrevVa_Id = kSentinel;
         FindByPK(LastInsertVa_Id, RecentSearchToken);
+        Sertifisering->SetTicked(FPostedCertifications);
     }
     try {
-        dmSertifisering().SaveVareSertifisering(Text(Vare, "Va_ID"), certifications);
+        dmSertifisering().SaveVareSertifisering(Text(Vare, "Va_ID"), FPostedCertifications);
     } catch (...) {
         EditAsChanged(Vare, QStringLiteral("Va_ID")); // the article row is stored; the ticks wait for the next save
-        Sertifisering->SetTicked(certifications);
         throw;
     }
     if (!RecentPostWasAnInsert && bPriceNeedsUpdate)

@@ -123,6 +123,7 @@ private:
     QString PrevVa_Id;
     int FNewChoice = -1;   // what the user chose to create for the running insert
     bool FSaveAnswerYes = false;
+    QList<int> FPostedCertifications; // the ticks as the article was posted
     QVariant FCostBeforeEdit;
     bool FInFieldRule = false;
     bool FProductListsFilled = false;

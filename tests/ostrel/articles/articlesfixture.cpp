@@ -8,9 +8,11 @@
 #include "apiservice/apiservice.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
+#include "core/ui/checkpopup.h"
 #include "core/ui/applicationcontext.h"
 #include "../../support/tlsfixture.h"
 
+#include <QAction>
 #include <QTabWidget>
 
 ArticlesTest::ArticlesTest() = default;
@@ -74,6 +76,16 @@ QWidget* ArticlesTest::ShowBottomPage(TVareForm* form, const char* page)
     QWidget* w = Child<QWidget>(form, page);
     Child<QTabWidget>(form, "BottomPageControl")->setCurrentWidget(w);
     return w;
+}
+
+void ArticlesTest::Click(TCheckPopup* list, int id)
+{
+    for (QAction* a : list->Items())
+        if (a->data().toInt() == id) {
+            a->trigger();
+            return;
+        }
+    FAIL() << "no row " << id;
 }
 
 void ArticlesTest::MakeSavable(const QString& vaId)

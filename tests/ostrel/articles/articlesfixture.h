@@ -9,6 +9,7 @@
 #include <memory>
 
 class TApiService;
+class TCheckPopup;
 class TTestCertificates;
 class TVareForm;
 class TapiWrapper;
@@ -31,6 +32,8 @@ protected:
     TVareForm* LocateArticle(const QString& vaId);
     // Shows a lower page of the article window; returns the page.
     QWidget* ShowBottomPage(TVareForm* form, const char* page);
+    // A row of a check list (certifications, tags) ticked or unticked by the user.
+    static void Click(TCheckPopup* list, int id);
     // Gives an article of the demo shop the currency and terms that saving it requires.
     void MakeSavable(const QString& vaId);
 

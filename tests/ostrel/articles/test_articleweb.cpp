@@ -60,16 +60,6 @@ protected:
             texts << a->text();
         return texts;
     }
-    // A row of a check list ticked or unticked by the user.
-    static void Click(TCheckPopup* list, int id)
-    {
-        for (QAction* a : list->Items())
-            if (a->data().toInt() == id) {
-                a->trigger();
-                return;
-            }
-        FAIL() << "no row " << id;
-    }
     static void ShowTopPage(TVareForm* form, const char* page)
     {
         Child<QTabWidget>(form, "cxpcVareTop")->setCurrentWidget(Child<QWidget>(form, page));

@@ -9,6 +9,7 @@
 #include "ostrel/articles/tvareform.h"
 
 #include "core/dataset.h"
+#include "core/ui/checkpopup.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/gridview.h"
 
@@ -117,10 +118,15 @@ TEST_F(VareFormTest, ANewArticleIsSavedWithPricesInThreeCategoriesAndShownAgain)
     Type(Child<QLineEdit>(form, "edtPrisInn"), QStringLiteral("100"));
     Type(Child<QLineEdit>(form, "edtSalgsprisPaaslag"), QStringLiteral("1")); // 100 % on the cost price
     EXPECT_EQ(Child<QLineEdit>(form, "edtKostpris")->text().toDouble(), 100.0);
+    auto* certifications = Child<TCheckPopup>(form, "ccmbSertifisering");
+    EXPECT_TRUE(certifications->CheckedIds().isEmpty()) << "a new article starts with no certification";
+    Click(certifications, 3); // FSC
     form->MainDataSet()->Post(); // the ribbon's "Lagre"
     ASSERT_EQ(form->Vare->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Stored("select Va_Navn from Vare where Va_ID = :Va", QStringLiteral("500001")), QStringLiteral("Lampe messing"));
     EXPECT_EQ(Stored("select Va_InsBruker from Vare where Va_ID = :Va", QStringLiteral("500001")), FRole);
+    EXPECT_EQ(Stored("select string_agg(Vaser_Ser_Id::text, ',') from VareSertifisering where Vaser_Va_Id = :Va", "500001"), "3");
+    EXPECT_EQ(certifications->CheckedIds(), QList<int>{3});
     // The missing prices were made from the cost price: 200 net, with VAT where included.
     EXPECT_EQ(Stored("select Ps_Prisen::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 1), "250.0000");
     EXPECT_EQ(Stored("select Ps_Prisen::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 2), "200.0000");
@@ -146,6 +152,7 @@ TEST_F(VareFormTest, ANewArticleIsSavedWithPricesInThreeCategoriesAndShownAgain)
     ASSERT_TRUE(again);
     EXPECT_EQ(Child<QLineEdit>(again, "edtVa_Navn")->text(), QStringLiteral("Lampe messing"));
     EXPECT_EQ(Child<QComboBox>(again, "cbVa_Vg_ID")->currentData().toInt(), 11);
+    EXPECT_EQ(Child<TCheckPopup>(again, "ccmbSertifisering")->CheckedIds(), QList<int>{3});
     TDataSet* list = again->fraPriser->memPris;
     ASSERT_TRUE(list->Locate(QStringLiteral("Ps_Pi_ID"), 3));
     EXPECT_EQ(list->FieldByName(QStringLiteral("PrisUt"))->AsCurrency(), TCurrency(259));
@@ -173,6 +180,7 @@ TEST_F(VareFormTest, EveryMissingValueIsShownTogetherAndNothingIsSaved)
                              "Fast dekningsgrad skal oppgis i %, og må være > 0 hvis den oppgis."));
     EXPECT_EQ(form->Vare->State(), TDataSetState::dsInsert); // the user's values stay
     form->Vare->Cancel();
+    EXPECT_EQ(Child<TCheckPopup>(form, "ccmbSertifisering")->CheckedIds(), QList<int>{2}) << "the shown article's ticks are back";
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare")).toInt(), 4);
 }
 

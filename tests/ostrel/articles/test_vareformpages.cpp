@@ -316,8 +316,9 @@ TEST_F(VareFormPagesTest, AdjustingTheStockFromTheStockPage)
                   c.expectedStock);
         ASSERT_FALSE((*Boxes)->Texts().isEmpty());
         EXPECT_EQ((*Boxes)->Texts().first(), QStringLiteral("Vil du  oppdatere beholdningene i henhold til disse \r\njusteringene?"));
-        if (c.box)
+        if (c.box) {
             EXPECT_TRUE((*Boxes)->Texts().contains(QString::fromUtf8(c.box))) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+        }
         EXPECT_EQ(view->RecordValue(0, view->ColumnByFieldName(QStringLiteral("Beholdning"))).toDouble(), c.expectedStock)
             << "the list is read again";
     }
