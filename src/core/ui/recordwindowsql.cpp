@@ -121,5 +121,4 @@ TSqlClause KeyInList(const QString& idField, const QVariantList& keys)
     return {QStringLiteral("WHERE %1 = ANY(:%2) ORDER BY %1").arg(k, kListParam), {{kListParam, ArrayLiteral(keys)}}};
 }
 
-
 } // namespace ostrel::recordwindow

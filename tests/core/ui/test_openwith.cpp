@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/ui/openwith.h"
 #include "core/ui/shellservice.h"
+#include "../../support/shellstandin.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,8 +162,7 @@ TEST_F(OpenWithDialog, OffersTheProgramsForTheFilesTypeAndStartsTheChosenOne)
 
 TEST_F(OpenWithDialog, AnotherProgramIsStartedWithTheFileAlone)
 {
-    TShellService keep = Shell();
-    const auto restore = qScopeGuard([&keep] { Shell() = keep; });
+    const TShellStandIn shellStandIn;
     QString answer;
     Shell().OpenFileName = [&answer](QWidget*, const QString&, const QString&) -> std::optional<QString> {
         if (answer.isEmpty())

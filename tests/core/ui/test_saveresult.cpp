@@ -7,6 +7,7 @@
 #include "core/ui/gridview.h"
 #include "core/ui/searchenginesaveresult.h"
 #include "core/ui/shellservice.h"
+#include "../../support/shellstandin.h"
 #include "../../support/testutil.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ protected:
     TDataSet ds{nullptr, QStringLiteral("memKunde")};
     TGrid grid{nullptr, QStringLiteral("cxgrKunde")};
     TGridView* view = nullptr;
-    ostrel::ui::TShellService keep = ostrel::ui::Shell();
+    const TShellStandIn shellStandIn;
     QStringList opened;
 
     void SetUp() override
@@ -55,7 +56,6 @@ protected:
             return true;
         };
     }
-    void TearDown() override { ostrel::ui::Shell() = keep; }
 
     // Runs the dialog; work acts in it while it is shown.
     bool Run(const std::function<void(TfrmSearchEngineSaveResult&)>& work, const QString& fileName = QString())

@@ -43,6 +43,7 @@
 #include <QScopeGuard>
 #include "core/ui/grid.h"
 #include "core/ui/shellservice.h"
+#include "../../support/shellstandin.h"
 
 using namespace ostrel::articles;
 
@@ -461,8 +462,7 @@ TEST_F(ArticlePicturesTest, TheArchiveSearchesMovesAndReplacesPictures)
     EXPECT_EQ(form->qryBilder->RecordCount(), 2);
 
     // Lykt (folder 1) replaced by a file named as bord's file there.
-    const ostrel::ui::TShellService keep = ostrel::ui::Shell();
-    const auto restore = qScopeGuard([&keep] { ostrel::ui::Shell() = keep; });
+    const TShellStandIn shellStandIn;
     QStringList answers;
     ostrel::ui::Shell().OpenFileName = [&answers](QWidget*, const QString&, const QString&) -> std::optional<QString> {
         if (answers.isEmpty() || answers.first().isEmpty()) {

@@ -13,6 +13,7 @@
 #include "core/exception.h"
 #include "core/formatfloat.h"
 #include "core/ui/shellservice.h"
+#include "../../support/shellstandin.h"
 #include "core/ui/windowregistry.h"
 
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -130,8 +130,7 @@ TEST_F(ArticleDocumentsTest, AddingReplacingAndRemovingAnArticlesDocuments)
     EXPECT_TRUE(p->btnApneMed->isVisibleTo(p.get()));
     {
         // "Åpne med.." lets the user pick the program for the document's file.
-        const ostrel::ui::TShellService keep = ostrel::ui::Shell();
-        const auto restore = qScopeGuard([&keep] { ostrel::ui::Shell() = keep; });
+        const TShellStandIn shellStandIn;
         QStringList asked;
         ostrel::ui::Shell().OpenWith = [&asked](QWidget*, const QString& file) {
             asked << file;

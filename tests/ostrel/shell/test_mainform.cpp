@@ -16,6 +16,7 @@
 #include "core/ui/progress.h"
 #include "../../support/testdatabase.h"
 #include "core/ui/shellservice.h"
+#include "../../support/shellstandin.h"
 #include "core/ui/windowregistry.h"
 #include "ostrel/shell/exceptionhandler.h"
 #include "ostrel/shell/inputwatch.h"
@@ -669,8 +670,7 @@ TEST_F(ShellTest, TheSupportMailAndTheWebPagesOpenThroughTheDesktop)
     Sql(QStringLiteral("update Innstillinger set In_Firmanavn = 'Berg & Sønn?', In_SupportEpost = 'hjelp@produsent.no', "
                        "In_FaqUrl = 'https://produsent.no/faq', In_WebHjelpUrl = null, In_NettbutikkUrl = 'https://butikk.no'"));
     StartAndShowMainWindow();
-    const ostrel::ui::TShellService keep = ostrel::ui::Shell();
-    const auto restore = qScopeGuard([&keep] { ostrel::ui::Shell() = keep; });
+    const TShellStandIn shellStandIn;
     QStringList opened;
     ostrel::ui::Shell().OpenUrl = [&opened](const QString& url) {
         opened << url;
@@ -739,8 +739,7 @@ TEST_F(ShellTest, BudgetFilesAreStoredInOneTransaction)
                                               "order by ik_ku_id limit 1"));
     const QVariant kuId = Value(QStringLiteral("select ik_ku_id from internkunde order by ik_ku_id limit 1"));
     ASSERT_FALSE(avd.isNull());
-    const ostrel::ui::TShellService keep = ostrel::ui::Shell();
-    const auto restore = qScopeGuard([&keep] { ostrel::ui::Shell() = keep; });
+    const TShellStandIn shellStandIn;
     QString file;
     QStringList captions;
     ostrel::ui::Shell().OpenFileName = [&](QWidget*, const QString& caption, const QString&) -> std::optional<QString> {

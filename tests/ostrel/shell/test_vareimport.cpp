@@ -6,6 +6,7 @@
 
 #include "core/dialogs.h"
 #include "core/ui/shellservice.h"
+#include "../../support/shellstandin.h"
 #include "core/ui/windowregistry.h"
 #include "ostrel/shell/registerwindows.h"
 #include "ostrel/shell/vareimport.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -98,8 +98,7 @@ protected:
     // Opens the window as the main window's command does and works it through handler.
     void RunWindow(const std::function<void(TVareimportForm*)>& handler)
     {
-        const ostrel::ui::TShellService keep = ostrel::ui::Shell();
-        const auto restore = qScopeGuard([&keep] { ostrel::ui::Shell() = keep; });
+        const TShellStandIn shellStandIn;
         ostrel::ui::Shell().OpenFileName = [this](QWidget*, const QString&, const QString&) -> std::optional<QString> {
             return file;
         };
