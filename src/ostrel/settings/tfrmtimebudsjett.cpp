@@ -5,9 +5,9 @@
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ownconnection.h"
 #include "core/transaction.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
@@ -137,15 +137,18 @@ int TfrmTimebudsjett::Importer(QStringList lines, bool header, int year, const s
     if (lines.isEmpty())
         throw Exception(QStringLiteral("Filen er tom"));
     const QChar separator = VelgSkilletegn(lines.first());
-    TScopedTransaction tx(ostrel::db::kMainConnection);
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("delete from acf_WorkWeekHours where Wwh_Year = :Aar"),
+    // The user works on in other windows while the import runs: their saves on the main
+    // connection must neither join this transaction nor go with its rollback.
+    const TOwnConnection own(QStringLiteral("Timebudsjett"));
+    TScopedTransaction tx(own.Name());
+    TDataSet::Exec(own.Name(), QStringLiteral("delete from acf_WorkWeekHours where Wwh_Year = :Aar"),
                    {{QStringLiteral("Aar"), year}});
     int inserted = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNo = i + 1 + (header ? 1 : 0);
         const TTimebudsjettLinje row = TolkLinje(lines[i], separator, lineNo);
         TDataSet insert(nullptr);
-        insert.SetConnectionName(ostrel::db::kMainConnection);
+        insert.SetConnectionName(own.Name());
         insert.SetSQL(kInsertSql);
         insert.ParamByName(QStringLiteral("Aar")).SetValue(year);
         insert.ParamByName(QStringLiteral("Uke")).SetValue(row.Uke);

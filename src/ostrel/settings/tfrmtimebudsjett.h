@@ -22,8 +22,9 @@ public:
     TfrmTimebudsjett();
 
     // Replaces the budget of year by the lines (the first one dropped when header is set), in
-    // one transaction on the main connection. progress(line, lines) runs after each line and
-    // returns false to cancel. Returns the number of rows inserted.
+    // one transaction on a connection of its own, so that nothing other windows save meanwhile
+    // is part of it. progress(line, lines) runs after each line and returns false to cancel.
+    // Returns the number of rows inserted.
     static int Importer(QStringList lines, bool header, int year, const std::function<bool(int, int)>& progress);
 
     QTabWidget* pcTimebudsjett;

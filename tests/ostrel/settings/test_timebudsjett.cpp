@@ -11,7 +11,9 @@
 #include "../../support/testutil.h"
 
 #include "core/dataset.h"
+#include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/transaction.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/gridview.h"
 
@@ -189,6 +191,36 @@ TEST_F(TimebudsjettTest, ACancelledImportRollsBackAndAnEmptyOrMissingFileChanges
     form->edtFilnavn->setText(File("Avd;Uke\n1000;5;1;1\n"));
     form->btnImport->click();
     EXPECT_EQ(Budget(2027), before);
+}
+
+TEST_F(TimebudsjettTest, WhatOtherWindowsSaveDuringAnImportStaysWhenTheImportIsUndone)
+{
+    const QString before = Budget(2027);
+    const struct {
+        const char* Case;
+        QStringList Lines;
+        const char* Error;
+    } cases[] = {
+        {"avbrutt", {"1000;1;1;1", "1000;2;1;1", "1000;3;1;1"}, "Importen ble avbrutt av bruker"},
+        {"feil linje", {"1000;1;1;1", "1000;2;1;1", "1000;3;1"}, "Linje 3"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("Lagret under import (%1)").arg(QString::fromLatin1(c.Case));
+        const QString error = ErrorOf([&] {
+            TfrmTimebudsjett::Importer(c.Lines, false, 2027, [&](int line, int) {
+                if (line == 2) {
+                    // Another window saves on the main connection, outside any transaction of the import.
+                    EXPECT_FALSE(TScopedTransaction::InTransaction(ostrel::db::kMainConnection)) << c.Case;
+                    TDataSet::Exec(ostrel::db::kMainConnection, "update Kunde set Ku_Navn = :Navn where Ku_ID = 10002",
+                                   {{"Navn", name}});
+                }
+                return line < 3;
+            });
+        });
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.Error))) << c.Case << ": " << error.toStdString();
+        EXPECT_EQ(Budget(2027), before) << c.Case;
+        EXPECT_EQ(Value("select Ku_Navn from Kunde where Ku_ID = 10002").toString(), name) << c.Case;
+    }
 }
 
 TEST_F(TimebudsjettTest, APlainUserCannotReplaceTheBudget)
