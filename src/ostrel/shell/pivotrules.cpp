@@ -48,7 +48,7 @@ QString TPivotRules::OrderLineSql()
 {
     // An invoiced order (status 8 and up, offers aside) counts what was delivered.
     return QStringLiteral(R"(select o.or_id, o.or_fakturanummer, o.or_status,
-       extract(isoyear from o.or_dato)::integer as OrdreAar, extract(month from o.or_dato)::integer as OrdreMnd,
+       extract(year from o.or_dato)::integer as OrdreAar, extract(month from o.or_dato)::integer as OrdreMnd,
        extract(week from o.or_dato)::integer as OrdreUke,
        case when o.or_status & 1 <> 0 then 'Ja' else 'Nei' end as PlukklisteSkrevet,
        case when o.or_status & 2 <> 0 then 'Ja' else 'Nei' end as PakkseddelSkrevet,

@@ -6,6 +6,8 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/dataset.h"
+#include "core/ownconnection.h"
+#include "core/dialogs.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -57,6 +59,8 @@ TfrmQueryAnalyzer::TfrmQueryAnalyzer()
         return a;
     };
     actiExecute = action(QStringLiteral("actiExecute"), QStringLiteral("Kjør script"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    actiCancel = action(QStringLiteral("actiCancel"), QStringLiteral("Avbryt"), {});
+    actiCancel->setEnabled(false);
     actiOpen = action(QStringLiteral("actiOpen"), QStringLiteral("Åpne"), {});
     actiNew = action(QStringLiteral("actiNew"), QStringLiteral("Ny"), QKeySequence(Qt::CTRL | Qt::Key_N));
     top->addWidget(cbUpdateOK);
@@ -113,6 +117,7 @@ TfrmQueryAnalyzer::TfrmQueryAnalyzer()
     BodyLayout()->addWidget(sbBottom);
 
     connect(actiExecute, &QAction::triggered, this, Guarded([this] { Execute(); }));
+    connect(actiCancel, &QAction::triggered, this, Guarded([this] { CancelScript(); }));
     connect(actiNew, &QAction::triggered, this, Guarded([this] { NewScript(); }));
     connect(actiOpen, &QAction::triggered, this, Guarded([this] { OpenScript(); }));
     connect(miVelgAlleKunder, &QAction::triggered, this, Guarded([this] {
@@ -161,25 +166,50 @@ void TfrmQueryAnalyzer::Execute()
         throw Exception(QStringLiteral("Du må først skrive et script"));
     CloseQuery();
     if (!FRunner) {
-        FRunner = std::make_unique<TQueryRunner>(ostrel::db::kSecondConnection);
-        FRunner->Idle = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        FConnection = std::make_unique<TOwnConnection>(QStringLiteral("QueryAnalyzer"));
+        FRunner = std::make_unique<TQueryRunner>(FConnection->Name());
+        // User input too: "Avbryt" must reach the runner while the server works.
+        FRunner->Idle = [] { QCoreApplication::processEvents(); };
     }
-    dmDataModul->SecondConnection();
     TQueryOptions options;
     options.AllowChanges = cbUpdateOK->isVisible() && cbUpdateOK->isChecked();
     options.UpdateOnly = options.AllowChanges && cbUpdateOnly->isChecked();
     options.TimeoutSeconds = TimeoutSeconds;
-    actiExecute->setEnabled(false);
+    // Nothing that changes the script, the result or the options while the script runs.
+    const QList<QWidget*> locked{memQuery, cbUpdateOK, cbUpdateOnly, cxGrid1};
+    const QList<QAction*> lockedActions{actiExecute, actiOpen, actiNew, actiSaveToFile};
+    const auto running = [&](bool on) {
+        for (QWidget* w : locked)
+            w->setEnabled(!on);
+        for (QAction* a : lockedActions)
+            a->setEnabled(!on);
+        actiCancel->setEnabled(on);
+    };
+    running(true);
     try {
         const TQueryResult result = FRunner->Run(memQuery->toPlainText(), options);
-        actiExecute->setEnabled(true);
+        running(false);
         ShowResult(result);
         pcMain->setCurrentWidget(tsResults);
     } catch (const Exception&) {
-        actiExecute->setEnabled(true);
+        running(false);
         memMessages->setPlainText(FRunner->LastMessages().join(QLatin1Char('\n')));
         pcMain->setCurrentWidget(tsMessages);
     }
+}
+
+void TfrmQueryAnalyzer::CancelScript()
+{
+    if (FRunner && FRunner->Running())
+        FRunner->Cancel();
+}
+
+bool TfrmQueryAnalyzer::FormCloseQuery()
+{
+    if (!FRunner || !FRunner->Running())
+        return true;
+    ShowWarning(QStringLiteral("Scriptet kjører fortsatt. Trykk «Avbryt» og lukk vinduet når det har stoppet."));
+    return false;
 }
 
 void TfrmQueryAnalyzer::NewScript()

@@ -1,7 +1,8 @@
-// "Query Analyzer": a record page in which a user types or loads a SQL script, runs it on the
-// data module's second connection and sees its rows in a grid and the server's messages on a
+// "Query Analyzer": a record page in which a user types or loads a SQL script, runs it on a
+// connection of the page's own and sees its rows in a grid and the server's messages on a
 // tab of their own. What a script may do is decided by TQueryRunner (read-only for all but
-// administrators who ask for changes).
+// administrators who ask for changes). While a script runs the window answers the user, so
+// "Avbryt" can stop it.
 #pragma once
 
 #include "core/ui/genericmdiform.h"
@@ -16,6 +17,7 @@ class QTabWidget;
 class TDataSet;
 class TGrid;
 class TGridView;
+class TOwnConnection;
 namespace ostrel::shell {
 class TQueryRunner;
 struct TQueryResult;
@@ -29,7 +31,7 @@ public:
     void FormCreate() override;
 
     QCheckBox *cbUpdateOK, *cbUpdateOnly;
-    QAction *actiExecute, *actiOpen, *actiNew, *actiSaveToFile;
+    QAction *actiExecute, *actiCancel, *actiOpen, *actiNew, *actiSaveToFile;
     QAction *miVelgAlleKunder, *miVelgAlleVarer, *miVelgAlleOrdre;
     QPlainTextEdit* memQuery;
     QTabWidget* pcMain;
@@ -46,6 +48,10 @@ public:
     static inline std::function<QString()> ChooseScriptFile;
 
     void Execute();
+    // Asks the server to stop the running script ("Avbryt", enabled while one runs).
+    void CancelScript();
+    // A page with a running script stays open until the script has ended.
+    bool FormCloseQuery() override;
     void SaveResult();
     void NewScript();
     void OpenScript();
@@ -54,6 +60,9 @@ public:
 
 private:
     void CloseQuery();
+    // The page's own connection: a script that runs while the user works on must not hold up
+    // the data module's connections that other windows use.
+    std::unique_ptr<TOwnConnection> FConnection;
     std::unique_ptr<ostrel::shell::TQueryRunner> FRunner;
     void ShowResult(const ostrel::shell::TQueryResult& result);
 };

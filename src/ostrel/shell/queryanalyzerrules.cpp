@@ -3,7 +3,9 @@
 #include "core/exception.h"
 #include "core/pgnative.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -67,7 +69,7 @@ void Control(PGconn* conn, const char* sql)
         throw Exception(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
 }
 
-QString ErrorText(const PGresult* r, bool allowChanges)
+QString ErrorText(const PGresult* r, bool allowChanges, bool cancelled, int timeoutSeconds)
 {
     const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
     if (!allowChanges && state == QLatin1String("25006"))
@@ -76,7 +78,8 @@ QString ErrorText(const PGresult* r, bool allowChanges)
         QString::fromUtf8(PQresultErrorMessage(r)).contains(QLatin1String("multiple commands")))
         return QStringLiteral("Et script som ikke kan endre data kan bare ha én spørring.");
     if (state == QLatin1String("57014"))
-        return QStringLiteral("Spørringen ble avbrutt: ") + QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        return cancelled ? QStringLiteral("Spørringen ble avbrutt av brukeren.")
+                         : QStringLiteral("Spørringen ble avbrutt fordi den tok mer enn %1 sekunder.").arg(timeoutSeconds);
     return QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
 }
 
@@ -102,9 +105,13 @@ TQueryResult TQueryRunner::Run(const QString& script, const TQueryOptions& optio
         PQnoticeReceiver previous;
         ~Restore()
         {
-            // Whatever happened, the connection leaves without an open transaction.
+            // Whatever happened, the connection leaves without an open transaction, and without
+            // the session's advisory locks, which outlive a rollback: a script could otherwise
+            // keep an order locked for as long as the window is open.
             if (PQtransactionStatus(conn) != PQTRANS_IDLE)
                 PQclear(PQexec(conn, "ROLLBACK"));
+            if (PQstatus(conn) == CONNECTION_OK)
+                PQclear(PQexec(conn, "SELECT pg_catalog.pg_advisory_unlock_all()"));
             PQsetNoticeReceiver(conn, previous, nullptr);
             runner->FRunning = false;
         }
@@ -126,16 +133,18 @@ TQueryResult TQueryRunner::Run(const QString& script, const TQueryOptions& optio
 
     TQueryResult result;
     QString error;
-    bool cancelSent = false;
+    QElapsedTimer sinceCancel;
     for (;;) {
         while (PQisBusy(conn)) {
-            if (FCancelRequested && !cancelSent) {
+            // A cancel that reaches the server before the statement has started is dropped
+            // there: it is asked for again while the statement still runs.
+            if (FCancelRequested && (!sinceCancel.isValid() || sinceCancel.hasExpired(1000))) {
                 if (PGcancel* cancel = PQgetCancel(conn)) {
                     char buf[256];
                     PQcancel(cancel, buf, sizeof buf);
                     PQfreeCancel(cancel);
                 }
-                cancelSent = true;
+                sinceCancel.start();
             }
             pollfd fd{PQsocket(conn), POLLIN, 0};
             poll(&fd, 1, 50);
@@ -156,6 +165,7 @@ TQueryResult TQueryRunner::Run(const QString& script, const TQueryOptions& optio
                     result.Columns << QString::fromUtf8(PQfname(r.get(), c));
                     result.Kinds << KindOf(PQftype(r.get(), c));
                 }
+                result.Columns = UniqueColumnNames(result.Columns);
                 result.Rows.reserve(PQntuples(r.get()));
                 for (int row = 0; row < PQntuples(r.get()); ++row) {
                     QVector<QVariant> values(result.Columns.size());
@@ -174,7 +184,7 @@ TQueryResult TQueryRunner::Run(const QString& script, const TQueryOptions& optio
             break;
         default:
             if (error.isEmpty())
-                error = ErrorText(r.get(), changes);
+                error = ErrorText(r.get(), changes, FCancelRequested, qMax(1, options.TimeoutSeconds));
             break;
         }
     }
@@ -185,6 +195,27 @@ TQueryResult TQueryRunner::Run(const QString& script, const TQueryOptions& optio
     Control(conn, changes ? "COMMIT" : "ROLLBACK");
     result.Messages = FMessages;
     return result;
+}
+
+QStringList TQueryRunner::UniqueColumnNames(const QStringList& names)
+{
+    // Fields are found by name without regard to case, so "a" and "A" are one name too.
+    QSet<QString> taken;
+    for (const QString& name : names)
+        taken.insert(name.toLower());
+    QSet<QString> used;
+    QStringList unique;
+    for (const QString& name : names) {
+        QString candidate = name;
+        for (int n = 1; used.contains(candidate.toLower()); ++n) {
+            candidate = QStringLiteral("%1_%2").arg(name).arg(n);
+            if (taken.contains(candidate.toLower()))
+                candidate = name; // a later column has that name: try the next number
+        }
+        used.insert(candidate.toLower());
+        unique << candidate;
+    }
+    return unique;
 }
 
 QString TQueryRunner::SuggestedFileName(const QString& script)

@@ -1,6 +1,7 @@
 // The query analyzer page, the sales analysis, the about box, the intranet page and the
 // external-program dialog, used as a person would.
 #include "adminwindowtest.h"
+#include "pivotcell.h"
 #include "shellfixture.h"
 #include "../../fakes/fakehttpserver.h"
 #include "../../support/testutil.h"
@@ -169,14 +170,7 @@ TEST_F(ShellTest, TheSalesAnalysisCountsDeliveredQuantitiesOfInvoicedOrdersOnly)
     page->cbRader->setCurrentIndex(page->cbRader->findData(QStringLiteral("or_id")));
     page->cbKolonner->setCurrentIndex(page->cbKolonner->findData(QStringLiteral("OrdreFakturert")));
     QTest::mouseClick(page->btnOppfrisk, Qt::LeftButton);
-    const QAbstractItemModel* m = page->pgData->model();
-    const auto cell = [m](const QString& row, const QString& column) {
-        for (int r = 0; r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (m->headerData(r, Qt::Vertical).toString() == row && m->headerData(c, Qt::Horizontal).toString() == column)
-                    return m->index(r, c).data().toString();
-        return QStringLiteral("(ingen)");
-    };
+    const auto cell = [&page](const QString& row, const QString& column) { return PivotCell(page->pgData->model(), row, column); };
     EXPECT_EQ(cell(QStringLiteral("901"), QStringLiteral("Ja")), QStringLiteral("540.00"));
     EXPECT_EQ(cell(QStringLiteral("902"), QStringLiteral("Nei")), QStringLiteral("900.00"));
     EXPECT_EQ(cell(QStringLiteral("903"), QStringLiteral("Nei")), QStringLiteral("900.00"));
