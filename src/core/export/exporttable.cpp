@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -75,6 +76,40 @@ QString SpreadsheetFormat(const QString& displayFormat)
     if (displayFormat == QStringLiteral("#,##0.00;;''"))
         return QStringLiteral("#,##0.00;-#,##0.00;''");
     return displayFormat;
+}
+
+QString SheetName(const QString& title)
+{
+    QString name = title;
+    for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'})
+        name.replace(bad, u'_');
+    // A name that begins or ends with an apostrophe is refused by the spreadsheet programs.
+    name = name.left(31);
+    while (name.startsWith(u'\''))
+        name.remove(0, 1);
+    while (name.endsWith(u'\''))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("Ark1") : name;
+}
+
+void CheckTextLength(const TExportTable& table, int maxLength, const QString& formatName, const QString& advice)
+{
+    const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+    const auto check = [&](const QVector<QVariant>& values, const QString& rowName) {
+        for (int c = 0; c < values.size() && c < table.Columns.size(); ++c) {
+            const QVariant& v = values.at(c);
+            if (v.typeId() != QMetaType::QString)
+                continue;
+            const qsizetype length = v.toString().size();
+            if (length > maxLength)
+                throw Exception(QStringLiteral("%1, kolonne «%2»: teksten har %3 tegn, men %4 har plass til %5 tegn i en celle. %6")
+                                    .arg(rowName, table.Columns.at(c).Caption, norwegian.toString(length), formatName,
+                                         norwegian.toString(maxLength), advice));
+        }
+    };
+    for (size_t r = 0; r < table.Rows.size(); ++r)
+        check(table.Rows[r], QStringLiteral("Rad %1").arg(r + 1));
+    check(table.Totals, QStringLiteral("Summeringsraden"));
 }
 
 namespace {

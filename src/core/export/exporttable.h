@@ -50,4 +50,13 @@ QString DecodeTextOption(const QString& option);
 // A grid's number format for spreadsheets: a blank negative section becomes a minus sign.
 QString SpreadsheetFormat(const QString& displayFormat);
 
+// A sheet name a spreadsheet takes, from a title: at most 31 characters, no [ ] : * ? / or
+// backslash (each becomes "_"), no apostrophe at either end; "Ark1" when nothing is left.
+QString SheetName(const QString& title);
+
+// Raises, naming the row, the column and the length, when a text of the rows or the totals is
+// longer than a cell of the format holds (formatName as the user knows it, advice what to
+// choose instead). Nothing is cut without a word.
+void CheckTextLength(const TExportTable& table, int maxLength, const QString& formatName, const QString& advice);
+
 } // namespace ostrel::exporting

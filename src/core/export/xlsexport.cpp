@@ -114,11 +114,16 @@ QByteArray Font(bool bold)
     return b.Data;
 }
 
+// The text of a cell: a LABEL record holds at most 8224 bytes, and the rest of a longer text
+// would need records of its own.
+constexpr int kMaxCellText = 4000;
+
 QByteArray Workbook(const TExportTable& table)
 {
     const int rowCount = int(table.Rows.size()) + 1 + (table.Totals.isEmpty() ? 0 : 1);
     if (rowCount > 65536 || table.Columns.size() > 256)
         throw Exception(QStringLiteral("XLS-formatet har plass til 65 536 rader og 256 kolonner; velg XLSX"));
+    CheckTextLength(table, kMaxCellText, QStringLiteral("XLS-formatet"), QStringLiteral("Velg XLSX for å få med hele teksten."));
     // Cell formats: 15 = general, 16 = date, 17 = date and time, 18 = header, 19.. per custom format.
     QStringList customFormats;
     QHash<QString, quint16> xfOfFormat;
@@ -166,12 +171,7 @@ QByteArray Workbook(const TExportTable& table)
         b.U8(0xFF);
         globals.Record(0x0293, b.Data);
     }
-    QString sheetName = table.Title.left(31);
-    for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'})
-        sheetName.replace(bad, u'_');
-    if (sheetName.isEmpty())
-        sheetName = QStringLiteral("Ark1");
-    const QByteArray name = ShortString(sheetName);
+    const QByteArray name = ShortString(SheetName(table.Title));
     const int sheetOffset = int(globals.Data.size()) + 4 + 6 + int(name.size()) + 4; // + BOUNDSHEET + EOF
     {
         TBytes b;
@@ -211,7 +211,7 @@ QByteArray Workbook(const TExportTable& table)
         b.U16(quint16(r));
         b.U16(quint16(c));
         b.U16(xf);
-        b.Data.append(LongString(text.left(4000))); // a record holds at most 8224 bytes
+        b.Data.append(LongString(text.left(kMaxCellText))); // only captions can be longer (CheckTextLength)
         sheet.Record(0x0204, b.Data);
     };
     const auto number = [&](int r, int c, quint16 xf, double v) {
@@ -233,7 +233,14 @@ QByteArray Workbook(const TExportTable& table)
                 number(r, c, xfOfFormat.value(ExcelNumberFormat(table.Columns[c].DisplayFormat), 15), NumberOf(v));
             } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
                 const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-                const double serial = QDate(1899, 12, 30).daysTo(d.date()) + d.time().msecsSinceStartOfDay() / 86400000.0;
+                if (d.date() < QDate(1900, 1, 1)) {
+                    label(r, c, 15, CellText(table.Columns[c], v)); // no serial number reaches so far back
+                    continue;
+                }
+                // The format counts a 29 February 1900 that never was: serial 60. Days before
+                // it count from 31.12.1899, later ones from 30.12.1899.
+                const QDate epoch = d.date() < QDate(1900, 3, 1) ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
+                const double serial = epoch.daysTo(d.date()) + d.time().msecsSinceStartOfDay() / 86400000.0;
                 number(r, c, d.time() == QTime(0, 0) ? 16 : 17, serial);
             } else if (v.typeId() == QMetaType::Bool) {
                 label(r, c, 15, v.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nei"));

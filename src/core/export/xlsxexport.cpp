@@ -11,6 +11,10 @@
 
 namespace ostrel::exporting {
 
+namespace {
+constexpr int kMaxCellText = 32767; // characters of a cell's text in the format
+}
+
 // Classic formats quote literal text with apostrophes, spreadsheets with double quotes.
 QString ExcelNumberFormat(const QString& displayFormat)
 {
@@ -32,6 +36,8 @@ QString ExcelNumberFormat(const QString& displayFormat)
 
 void WriteXlsx(const TExportTable& table, const QString& fileName)
 {
+    CheckTextLength(table, kMaxCellText, QStringLiteral("XLSX-formatet"),
+                    QStringLiteral("Velg tekst, HTML eller XML for å få med hele teksten."));
     const QByteArray path = QFile::encodeName(fileName);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows are written in order: memory stays flat
@@ -39,10 +45,13 @@ void WriteXlsx(const TExportTable& table, const QString& fileName)
     lxw_workbook* book = workbook_new_opt(path.constData(), &options);
     if (!book)
         throw Exception(QStringLiteral("Klarte ikke å opprette filen %1").arg(fileName));
-    QByteArray sheetName = table.Title.left(31).toUtf8();
-    for (char bad : {'[', ']', ':', '*', '?', '/', '\\'})
-        sheetName.replace(bad, '_');
-    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    const QByteArray sheetName = SheetName(table.Title).toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
+    if (!sheet) {
+        workbook_close(book);
+        QFile::remove(fileName);
+        throw Exception(QStringLiteral("Klarte ikke å lage arket «%1» i filen %2").arg(QString::fromUtf8(sheetName), fileName));
+    }
     lxw_format* header = workbook_add_format(book);
     format_set_bold(header);
     lxw_format* date = workbook_add_format(book);

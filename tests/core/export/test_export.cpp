@@ -4,6 +4,7 @@
 #include "../../support/testutil.h"
 
 #include <QDate>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -120,6 +121,82 @@ TEST(Export, XlsOfManyRowsAndItsLimit)
     EXPECT_EQ(book[QStringLiteral("rows")].toArray()[1].toArray()[9].toInt(), 9);
     t.Rows.resize(65536);
     EXPECT_THROW(WriteXls(t, file), Exception);
+}
+
+TEST(Export, SheetNamesAreMadeValidForBothSpreadsheetFormats)
+{
+    const struct {
+        const char* Title;
+        const char* Sheet;
+    } cases[] = {
+        {"'Kunder'", "Kunder"},
+        {"''", "Ark1"},
+        {"Kunder 'A'", "Kunder 'A"},
+        {"Per's salg", "Per's salg"},
+        {"Salg 2026'", "Salg 2026"},
+        {"Salg pr. avdeling og uke i 202'6", "Salg pr. avdeling og uke i 202"}, // an apostrophe at the cut
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        TExportTable t = Sample();
+        t.Title = QString::fromUtf8(c.Title);
+        const QString xlsx = dir.filePath(QStringLiteral("ark.xlsx"));
+        const QString xls = dir.filePath(QStringLiteral("ark.xls"));
+        WriteXlsx(t, xlsx);
+        WriteXls(t, xls);
+        EXPECT_EQ(Read(kReadXlsx, xlsx)[QStringLiteral("title")].toString(), QString::fromUtf8(c.Sheet)) << c.Title;
+        EXPECT_EQ(Read(kReadXls, xls)[QStringLiteral("title")].toString(), QString::fromUtf8(c.Sheet)) << c.Title;
+    }
+}
+
+TEST(Export, ATextLongerThanACellHoldsIsRefusedWithTheLimitAndAFullOneIsWrittenWhole)
+{
+    const struct {
+        const char* Name;
+        void (*Write)(const TExportTable&, const QString&);
+        const char* Reader;
+        int Limit;
+        const char* LimitText;
+    } cases[] = {
+        {"lang.xlsx", WriteXlsx, kReadXlsx, 32767, "32\u00A0767"},
+        {"lang.xls", WriteXls, kReadXls, 4000, "4\u00A0000"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.Name));
+        TExportTable t = Sample();
+        t.Rows[1][0] = QString(c.Limit, u'ø');
+        c.Write(t, file);
+        EXPECT_EQ(Read(c.Reader, file)[QStringLiteral("rows")].toArray()[2].toArray()[0].toString().size(), c.Limit) << c.Name;
+
+        QFile::remove(file);
+        t.Rows[1][0] = QString(c.Limit + 1, u'x');
+        try {
+            c.Write(t, file);
+            ADD_FAILURE() << c.Name << ": written";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Rad 2, kolonne «Navn»"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.LimitText))) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(file)) << c.Name;
+    }
+}
+
+TEST(Export, XlsDatesBeforeMarch1900AreTheirOwnDays)
+{
+    TExportTable t;
+    t.Title = QStringLiteral("Datoer");
+    t.Columns = {{QStringLiteral("Dato"), QString(), 0}};
+    for (const QDate& d : {QDate(1900, 1, 1), QDate(1900, 2, 28), QDate(1900, 3, 1), QDate(1899, 12, 31), QDate(2026, 12, 17)})
+        t.Rows.push_back({d});
+    t.Rows.push_back({QDateTime(QDate(1900, 1, 2), QTime(12, 0))});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("datoer.xls"));
+    WriteXls(t, file);
+    const QJsonArray expected = QJsonDocument::fromJson(R"([
+        ["Dato"], ["1900-01-01T00:00:00"], ["1900-02-28T00:00:00"], ["1900-03-01T00:00:00"], ["31.12.1899"],
+        ["2026-12-17T00:00:00"], ["1900-01-02T12:00:00"]])").array();
+    EXPECT_EQ(Read(kReadXls, file)[QStringLiteral("rows")].toArray(), expected);
 }
 
 TEST(Export, TextHtmlAndXml)
