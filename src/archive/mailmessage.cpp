@@ -21,6 +21,14 @@ namespace {
 
 constexpr qsizetype kBodyChunk = 65536;
 constexpr qsizetype kBodyLimit = 262143;
+// Parts inside parts of one message; no mail program nests its parts anywhere near so deep.
+constexpr int kMaxPartDepth = 64;
+
+// Shown in place of an embedded message that lies deeper than kMaxMessageDepth.
+QString TooDeepName()
+{
+    return QStringLiteral("Innebygd melding i mer enn %1 nivåer (åpnes ikke)").arg(kMaxMessageDepth);
+}
 
 void InitLibraries()
 {
@@ -89,19 +97,22 @@ void AddAddresses(InternetAddressList* list, QList<TMailRecipient>& out)
     }
 }
 
-TMailMessage FromGMime(GMimeMessage* message);
+TMailMessage FromGMime(GMimeMessage* message, int depth);
 
 struct EmlWalk {
     TMailMessage& out;
+    int messageDepth; // of the message walked: 0 for the file's own
     QString html;
     int index = 0;
 
-    void Walk(GMimeObject* object)
+    void Walk(GMimeObject* object, int partDepth = 0)
     {
+        if (partDepth > kMaxPartDepth)
+            throw Exception(QStringLiteral("delene ligger mer enn %1 nivåer inni hverandre").arg(kMaxPartDepth));
         if (GMIME_IS_MULTIPART(object)) {
             GMimeMultipart* mp = GMIME_MULTIPART(object);
             for (int i = 0; i < g_mime_multipart_get_count(mp); ++i)
-                Walk(g_mime_multipart_get_part(mp, i));
+                Walk(g_mime_multipart_get_part(mp, i), partDepth + 1);
             return;
         }
         if (GMIME_IS_MESSAGE_PART(object)) {
@@ -109,8 +120,16 @@ struct EmlWalk {
             a.Index = index++;
             a.Method = TAttachMethod::amEmbeddedMessage;
             GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+            // Each level keeps its own copy of what it holds: the levels are limited, so a
+            // file costs at most that many times its size.
+            if (inner && messageDepth >= kMaxMessageDepth) {
+                a.DisplayName = TooDeepName();
+                a.FileName = a.DisplayName;
+                out.Attachments << a;
+                return;
+            }
             if (inner) {
-                a.Message = std::make_shared<TMailMessage>(FromGMime(inner));
+                a.Message = std::make_shared<TMailMessage>(FromGMime(inner, messageDepth + 1));
                 a.Size = a.Message->FileContent.size();
                 a.DisplayName = a.Message->Subject;
             }
@@ -157,7 +176,7 @@ struct EmlWalk {
     }
 };
 
-TMailMessage FromGMime(GMimeMessage* message)
+TMailMessage FromGMime(GMimeMessage* message, int depth)
 {
     TMailMessage m;
     m.Subject = QString::fromUtf8(g_mime_message_get_subject(message));
@@ -169,7 +188,7 @@ TMailMessage FromGMime(GMimeMessage* message)
     }
     AddAddresses(g_mime_message_get_to(message), m.Recipients);
     AddAddresses(g_mime_message_get_cc(message), m.Recipients);
-    EmlWalk walk{m, QString()};
+    EmlWalk walk{m, depth, QString()};
     if (GMimeObject* body = g_mime_message_get_mime_part(message))
         walk.Walk(body);
     if (m.Body.isEmpty() && !walk.html.isEmpty())
@@ -188,7 +207,12 @@ TMailMessage ReadEml(const QByteArray& content, const QString& name)
     if (!message)
         throw Exception(QStringLiteral("Klarte ikke å lese meldingen %1: ikke en e-postmelding").arg(name));
     GObjectPtr<GMimeMessage> owner(message);
-    TMailMessage m = FromGMime(message);
+    TMailMessage m;
+    try {
+        m = FromGMime(message, 0);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Klarte ikke å lese meldingen %1: %2").arg(name, e.Message()));
+    }
     m.FileContent = content; // the file as it came
     return m;
 }
@@ -307,7 +331,9 @@ TMailMessage FromMsg(GsfInfile* dir, bool embedded, int depth)
             break;
         case TAttachMethod::amEmbeddedMessage: {
             GObjectPtr<GsfInput> inner(gsf_infile_child_by_name(at, PropertyName(0x3701, 0x000D).toLatin1().constData()));
-            if (inner && GSF_IS_INFILE(inner.get()) && depth < 8) {
+            if (inner && GSF_IS_INFILE(inner.get()) && depth >= kMaxMessageDepth) {
+                a.DisplayName = TooDeepName();
+            } else if (inner && GSF_IS_INFILE(inner.get())) {
                 a.Message = std::make_shared<TMailMessage>(FromMsg(GSF_INFILE(inner.get()), true, depth + 1));
                 a.DisplayName = a.Message->Subject;
                 a.Size = attachSize > 0 ? attachSize : LongProperty(GSF_INFILE(inner.get()), 0x0E08, 24, 0);
@@ -352,10 +378,20 @@ TMailMessage ReadMsg(const QByteArray& content, const QString& name)
     return m;
 }
 
+QString TooLarge(const QString& name, qint64 size)
+{
+    return QStringLiteral("Klarte ikke å lese meldingen %1: filen er på %2 MB, og en melding kan være på høyst %3 MB")
+        .arg(name)
+        .arg((size + 1048575) / 1048576)
+        .arg(kMaxMailFileSize / 1048576);
+}
+
 } // namespace
 
 TMailMessage ReadMailBytes(const QByteArray& content, const QString& nameForMessages)
 {
+    if (content.size() > kMaxMailFileSize)
+        throw Exception(TooLarge(nameForMessages, content.size()));
     InitLibraries();
     static const QByteArray compoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     if (content.startsWith(compoundSignature))
@@ -373,7 +409,10 @@ TMailMessage ReadMailFile(const QString& fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Klarte ikke å lese meldingen %1: %2").arg(fileName, f.errorString()));
-    return ReadMailBytes(f.readAll(), fileName);
+    // Measured before anything is read: a large file is refused without filling the memory.
+    if (f.size() > kMaxMailFileSize)
+        throw Exception(TooLarge(fileName, f.size()));
+    return ReadMailBytes(f.read(kMaxMailFileSize + 1), fileName);
 }
 
 QByteArray NewMailDraft(const QString& recipient, const QString& subject, const QString& body)

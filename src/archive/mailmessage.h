@@ -47,8 +47,15 @@ struct TMailMessage {
     QString FileExtension;
 };
 
+// The largest message file that is read, and the deepest an embedded message is read (the
+// file's own message is level 0); one deeper is listed under the name "Innebygd melding i mer
+// enn 8 nivåer (åpnes ikke)" and not read.
+constexpr qint64 kMaxMailFileSize = 50 * 1048576;
+constexpr int kMaxMessageDepth = 8;
+
 // Reads a message file of either kind (by its content, not its name). Throws Exception
-// "Klarte ikke å lese meldingen <file>: <reason>" when it is neither.
+// "Klarte ikke å lese meldingen <file>: <reason>" when it is neither, when it is larger than
+// kMaxMailFileSize (checked before it is read) or when its parts nest deeper than 64 levels.
 TMailMessage ReadMailFile(const QString& fileName);
 TMailMessage ReadMailBytes(const QByteArray& content, const QString& nameForMessages);
 

@@ -2,6 +2,9 @@
 #include "core/exception.h"
 #include "msgfixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ostrel::archive;
@@ -156,6 +159,79 @@ TEST(MailMessage, OtherFilesAreRefusedWithTheReason)
             ADD_FAILURE() << "read " << bad.toStdString();
         } catch (const Exception& e) {
             EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Klarte ikke å lese meldingen x.eml"))) << e.Message().toStdString();
+        }
+    }
+}
+
+namespace {
+// A message holding a message holding a message ..., levels deep, each with its level as subject.
+QByteArray NestedMessages(int levels)
+{
+    QByteArray eml;
+    for (int i = 0; i < levels; ++i)
+        eml += "From: per@example.org\r\nSubject: Niva " + QByteArray::number(i) + "\r\nContent-Type: message/rfc822\r\n\r\n";
+    return eml + "From: per@example.org\r\nSubject: Innerst\r\nContent-Type: text/plain\r\n\r\nInnerst\r\n";
+}
+
+// Multiparts inside multiparts, levels deep.
+QByteArray NestedParts(int levels)
+{
+    QByteArray eml = "From: per@example.org\r\nSubject: Deler\r\n";
+    for (int i = 0; i < levels; ++i)
+        eml += "Content-Type: multipart/mixed; boundary=\"b" + QByteArray::number(i) + "\"\r\n\r\n--b" + QByteArray::number(i) + "\r\n";
+    eml += "Content-Type: text/plain\r\n\r\nInnerst\r\n";
+    for (int i = levels - 1; i >= 0; --i)
+        eml += "--b" + QByteArray::number(i) + "--\r\n";
+    return eml;
+}
+} // namespace
+
+TEST(MailMessage, EmbeddedMessagesAreReadEightLevelsDeepAndDeeperOnesAreNamedNotRead)
+{
+    for (const int levels : {8, 9, 300}) {
+        const TMailMessage top = ReadMailBytes(NestedMessages(levels), QStringLiteral("dyp.eml"));
+        const TMailMessage* m = &top;
+        int read = 0;
+        while (!m->Attachments.isEmpty() && m->Attachments[0].Message) {
+            m = m->Attachments[0].Message.get();
+            ++read;
+        }
+        EXPECT_EQ(read, std::min(levels, kMaxMessageDepth)) << levels;
+        if (levels > kMaxMessageDepth) {
+            ASSERT_EQ(m->Attachments.size(), 1) << levels;
+            EXPECT_EQ(m->Attachments[0].DisplayName, QStringLiteral("Innebygd melding i mer enn 8 nivåer (åpnes ikke)"));
+        } else {
+            EXPECT_EQ(m->Body.trimmed(), QStringLiteral("Innerst")) << levels;
+        }
+    }
+}
+
+TEST(MailMessage, PartsNestedTooDeepAndFilesTooLargeAreRefusedWithTheReason)
+{
+    EXPECT_EQ(ReadMailBytes(NestedParts(60), QStringLiteral("deler.eml")).Body.trimmed(), QStringLiteral("Innerst"));
+    QTemporaryDir dir;
+    const QString large = dir.filePath(QStringLiteral("stor.eml"));
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Eml());
+        ASSERT_TRUE(f.resize(kMaxMailFileSize + 1)); // sparse: nothing of it is written
+    }
+    const struct {
+        std::function<TMailMessage()> Read;
+        QString Reason;
+    } cases[] = {
+        {[] { return ReadMailBytes(NestedParts(200), QStringLiteral("deler.eml")); },
+         QStringLiteral("Klarte ikke å lese meldingen deler.eml: delene ligger mer enn 64 nivåer inni hverandre")},
+        {[&] { return ReadMailFile(large); },
+         QStringLiteral("Klarte ikke å lese meldingen %1: filen er på 51 MB, og en melding kan være på høyst 50 MB").arg(large)},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.Read();
+            ADD_FAILURE() << c.Reason.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.Reason);
         }
     }
 }
