@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QThread>
+#include <memory>
 #include <QTimer>
 
 using namespace ostrel::settings;
@@ -88,11 +90,24 @@ std::optional<QByteArray> TfraValuta::HentListe()
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A body larger than any rate list is not kept: the transfer stops as soon as it shows.
+    bool forStor = false;
+    connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+        if (!forStor && (received > kMaksListeStorrelse || total > kMaksListeStorrelse)) {
+            forStor = true;
+            reply->abort();
+        }
+    });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
-    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    const QByteArray body = forStor ? QByteArray() : reply->readAll();
+    const bool ok = !forStor && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
     reply->deleteLater();
+    if (forStor) {
+        ShowError(kCaption, QStringLiteral("Valutakurslisten er større enn %1 MB og blir ikke lest.")
+                                .arg(kMaksListeStorrelse / (1024 * 1024)));
+        return std::nullopt;
+    }
     if (!ok) {
         ShowError(kCaption, QStringLiteral("Kan ikke hente valutakurser fra Internett"));
         return std::nullopt;
@@ -109,7 +124,14 @@ void TfraValuta::pmGetCurrenciesClick()
     const std::optional<QByteArray> body = HentListe();
     if (!body)
         return;
-    const TValutakursListe liste = LesValutakursListe(*body);
+    // Read on a thread of its own while the window keeps drawing.
+    TValutakursListe liste;
+    std::unique_ptr<QThread> leser(QThread::create([&] { liste = LesValutakursListe(*body); }));
+    QEventLoop loop;
+    connect(leser.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    leser->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    leser->wait();
     if (liste.Kurser.isEmpty())
         ShowInformation(QStringLiteral("Ingen kurser funnet"));
 

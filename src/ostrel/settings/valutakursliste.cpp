@@ -10,28 +10,36 @@
 namespace ostrel::settings {
 
 namespace {
-// Reads the text of the current element's children named in path ("overforsel/kjop").
+// Reads the entry's children "kode", "navn", "overforsel/kjop" and "overforsel/forrige". Only
+// the depth below <valutakurs> and whether the open child is "overforsel" are kept, so a deep
+// nesting costs no more per element than a flat one; deeper than any list goes is an error.
 void readKurs(QXmlStreamReader& xml, TValutakurs& kurs)
 {
-    QStringList path;
+    int depth = 0;
+    bool overforsel = false;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            path << xml.name().toString();
-            const QString at = path.join(QLatin1Char('/'));
-            QString* target = at == QLatin1String("kode")              ? &kurs.Kode
-                              : at == QLatin1String("navn")            ? &kurs.Navn
-                              : at == QLatin1String("overforsel/kjop") ? &kurs.Kjop
-                              : at == QLatin1String("overforsel/forrige") ? &kurs.Forrige
-                                                                          : nullptr;
+            if (++depth > kMaksDybde) {
+                xml.raiseError(QStringLiteral("For dyp nesting"));
+                return;
+            }
+            const QStringView name = xml.name();
+            QString* target = nullptr;
+            if (depth == 1) {
+                overforsel = name == QLatin1String("overforsel");
+                target = name == QLatin1String("kode") ? &kurs.Kode : name == QLatin1String("navn") ? &kurs.Navn : nullptr;
+            } else if (depth == 2 && overforsel) {
+                target = name == QLatin1String("kjop") ? &kurs.Kjop : name == QLatin1String("forrige") ? &kurs.Forrige : nullptr;
+            }
             if (target) {
                 *target = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                path.removeLast();
+                --depth;
             }
         } else if (token == QXmlStreamReader::EndElement) {
-            if (path.isEmpty())
+            if (depth == 0)
                 return; // </valutakurs>
-            path.removeLast();
+            --depth;
         }
     }
 }
@@ -40,6 +48,8 @@ void readKurs(QXmlStreamReader& xml, TValutakurs& kurs)
 TValutakursListe LesValutakursListe(const QByteArray& text)
 {
     TValutakursListe liste;
+    if (text.size() > kMaksListeStorrelse)
+        return {};
     QXmlStreamReader xml(text);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("valuta"))
         return {};

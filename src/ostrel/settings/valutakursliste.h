@@ -23,7 +23,13 @@ struct TValutakursListe {
     QList<TValutakurs> Kurser;  // /valuta/valutakurs in document order; empty when the text is no such list
 };
 
-// Reads the list; a document that cannot be parsed gives an empty list.
+// The largest list that is fetched and read (a real one is a few kilobytes), and the deepest
+// nesting of elements below an entry that is read.
+constexpr qint64 kMaksListeStorrelse = 1024 * 1024;
+constexpr int kMaksDybde = 32;
+
+// Reads the list in time linear in its size; a document that cannot be parsed, is larger
+// than kMaksListeStorrelse or nests deeper than kMaksDybde gives an empty list.
 TValutakursListe LesValutakursListe(const QByteArray& xml);
 
 // The rate of an entry: the buying rate, or the previous rate when the buying rate is

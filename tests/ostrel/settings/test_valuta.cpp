@@ -13,6 +13,7 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <cmath>
 
@@ -81,6 +82,28 @@ TEST(ValutakursRules, TheListIsReadInDocumentOrderAndAnythingElseGivesNoRates)
     for (const char* other : {"", "<valuta><valutakurs><kode>EUR</kode>", "<html><body>Feil</body></html>", "ikke xml"})
         EXPECT_TRUE(LesValutakursListe(other).Kurser.isEmpty()) << other;
     EXPECT_TRUE(LesValutakursListe("<valuta><valutakurs><kode>EUR</kode></valutakurs></valuta>").Oppdatert.isEmpty());
+}
+
+TEST(ValutakursRules, DeepNestingAndAnOversizedListGiveNoRatesAndTakeNoLongerThanTheirSize)
+{
+    const auto nested = [](int depth) {
+        return QByteArray("<valuta><valutakurs><kode>EUR</kode><overforsel><kjop>11.62</kjop></overforsel><x>") +
+               QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) + "</x></valutakurs></valuta>";
+    };
+    // Within the limit the entry is read; beyond it the list is refused, as fast as a flat one
+    // of its size (reading 50,000 levels by their path took minutes).
+    const TValutakursListe flat = LesValutakursListe(nested(kMaksDybde - 2));
+    ASSERT_EQ(flat.Kurser.size(), 1);
+    EXPECT_EQ(flat.Kurser[0].Kjop, "11.62");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(LesValutakursListe(nested(50000)).Kurser.isEmpty());
+    EXPECT_LT(clock.elapsed(), 10000);
+
+    QByteArray large = ReadFile(qEnvironmentVariable("OSTREL_TEST_DATA") + "/settings/valutakurser.xml");
+    ASSERT_FALSE(LesValutakursListe(large).Kurser.isEmpty());
+    large.replace("</valuta>", QByteArray("<!-- ") + QByteArray(kMaksListeStorrelse, 'x') + " --></valuta>");
+    EXPECT_TRUE(LesValutakursListe(large).Kurser.isEmpty());
 }
 
 class ValutaDownloadTest : public SettingsWindowTest {
@@ -182,6 +205,17 @@ TEST_F(ValutaDownloadTest, AFailedRequestAnUntrustedServerOrAnotherDocumentChang
     Answer(200, "<html><body>Vedlikehold</body></html>");
     Frame(Server->BaseUrl() + "/valuta.xml")->pmGetCurrenciesClick();
     EXPECT_EQ((*Boxes)->Shown.last().text, "Ingen kurser funnet");
+    EXPECT_EQ(Value("select string_agg(Vu_ID || Vu_Kurs, ',' order by Vu_ID) from Valuta").toString(), before);
+}
+
+TEST_F(ValutaDownloadTest, AnAnswerLargerThanAnyListIsNotReadAndChangesNothing)
+{
+    const QString before = Value("select string_agg(Vu_ID || Vu_Kurs, ',' order by Vu_ID) from Valuta").toString();
+    QByteArray list = ReadFile(qEnvironmentVariable("OSTREL_TEST_DATA") + "/settings/valutakurser.xml");
+    list.replace("</valuta>", QByteArray("<!-- ") + QByteArray(2 * kMaksListeStorrelse, 'x') + " --></valuta>");
+    Answer(200, list);
+    Frame(Server->BaseUrl() + "/valuta.xml")->pmGetCurrenciesClick();
+    EXPECT_EQ((*Boxes)->Shown.last().text, "Valutakurslisten er større enn 1 MB og blir ikke lest.");
     EXPECT_EQ(Value("select string_agg(Vu_ID || Vu_Kurs, ',' order by Vu_ID) from Valuta").toString(), before);
 }
 
