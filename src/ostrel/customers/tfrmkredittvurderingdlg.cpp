@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/dialogs.h"
 #include "core/ui/dialogbuttons.h"
 
 #include <QDateEdit>
@@ -158,6 +159,12 @@ void TfrmKredittvurderingDlg::Confirm()
     if (!btnOK->isEnabled())
         return;
     const double limit = *Limit(ceNyKredittgrense->text());
+    // -1 is the answer of Avbryt, and no firm has a negative credit.
+    if (limit < 0) {
+        ShowError(QStringLiteral("Kredittgrensen kan ikke være negativ."));
+        ceNyKredittgrense->setFocus();
+        return;
+    }
     TDataSet::Exec(kMainConnection,
                    QStringLiteral("insert into KundeKredittVurdering (Kkv_Ku_Id, Kkv_Dato, Kkv_Bruker, Kkv_MaksKreditt, Kkv_GyldigTil, "
                                   "Kkv_Kilde, Kkv_Kommentar) values (:Ku, localtimestamp, GetCurrentUser(), :Maks, :GyldigTil, "

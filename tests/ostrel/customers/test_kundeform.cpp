@@ -12,6 +12,7 @@
 #include "ostrel/customers/tkundekortfaner.h"
 
 #include "core/dataset.h"
+#include "core/exception.h"
 #include "core/dbconnection.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/enirosearchresult.h"
@@ -289,6 +290,35 @@ TEST_F(KundeFormTest, CustomersSavedAtTheSameMomentNeverShareANumber)
     EXPECT_EQ(all.size(), 2 * kPerUser);
     EXPECT_FALSE(all.contains(20001)); // the typed-in number is passed over
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Kunde where Ku_ID between 20000 and 20100")).toInt(), 2 * kPerUser + 1);
+}
+
+TEST_F(KundeFormTest, ANegativeCreditLimitIsRefusedByTheDialogAndTheDatabase)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    const QVariantHash ku{{QStringLiteral("Ku"), 10002}};
+    const QString before = Value(QStringLiteral("select Fk_Kredittgrense::text from FirmaKunde where Fk_Ku_Id = :Ku"), ku).toString();
+    // -0.6 rounds to -1, the answer of "Avbryt"; none of them is a limit.
+    for (const char* typed : {"-0.6", "-1", "-2500"}) {
+        bool stayedOpen = false;
+        WhenModal([&](QWidget* dialog) {
+            Type(Child<QLineEdit>(dialog, "ceNyKredittgrense"), QString::fromLatin1(typed));
+            Child<QPushButton>(dialog, "btnOK")->click();
+            stayedOpen = dialog->isVisible();
+            Child<QPushButton>(dialog, "btnCancel")->click();
+        });
+        Child<QToolButton>(form, "btnKredittgrense")->click();
+        EXPECT_TRUE(stayedOpen) << typed;
+        EXPECT_EQ((*Boxes)->Shown.last().text, QStringLiteral("Kredittgrensen kan ikke være negativ.")) << typed;
+    }
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from KundeKredittVurdering where Kkv_Ku_Id = :Ku"), ku).toInt(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select Fk_Kredittgrense::text from FirmaKunde where Fk_Ku_Id = :Ku"), ku).toString(), before);
+
+    // The plain user's own connection cannot store one either.
+    for (const char* sql : {"insert into KundeKredittVurdering (Kkv_Ku_Id, Kkv_MaksKreditt) values (10002, -1)",
+                            "update FirmaKunde set Fk_Kredittgrense = -1 where Fk_Ku_Id = 10002"})
+        EXPECT_THROW(TDataSet::Exec(ostrel::db::kMainConnection, QString::fromLatin1(sql)), Exception) << sql;
+    EXPECT_EQ(Value(QStringLiteral("select Fk_Kredittgrense::text from FirmaKunde where Fk_Ku_Id = :Ku"), ku).toString(), before);
 }
 
 // Records what the desktop was asked to open.
