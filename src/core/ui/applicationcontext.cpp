@@ -25,7 +25,7 @@ bool SameKey(const QVariant& a, const QVariant& b)
 
 void ShowIfHidden(TfrmGenericMDIContainer* container)
 {
-    if (container && container->FrameWindow()->isHidden())
+    if (container && !container->IsClosed() && container->FrameWindow()->isHidden())
         container->FrameWindow()->show();
 }
 } // namespace

@@ -173,7 +173,16 @@ TfrmGenericMDIForm* TfrmGenericMDIContainer::GetMDIInstance(bool ForceNew, bool 
                 form = GetMDIFromTabsheet(pcMain->widget(i));
     }
     if (!form) {
-        form = CreateNewTab();
+        try {
+            form = CreateNewTab();
+        } catch (...) {
+            // A window that cannot be made leaves no empty "Åpner..." container behind.
+            if (GetGenericMDICount() == 0) {
+                FClosingAll = true;
+                FrameWindow()->close();
+            }
+            throw;
+        }
         if (form->MainDataSet())
             form->MainDataSet()->Cancel();
     }

@@ -30,10 +30,14 @@ struct TCommandDef {
     TCommandKind Kind;
     const char* ClassName; // the class opened, or that must be there (nullptr for none)
     int Flags = 0;
+    // The object of dbo the window reads or runs first (a function with its argument types):
+    // the command is shown only to logins the database lets use it.
+    const char* Needs = nullptr;
 
     QString name() const { return QString::fromLatin1(Name); }
     QString caption() const { return QString::fromUtf8(Caption); }
     QString className() const { return ClassName ? QString::fromLatin1(ClassName) : QString(); }
+    QString needs() const { return Needs ? QString::fromLatin1(Needs) : QString(); }
 };
 
 const QList<TCommandDef>& CommandTable();

@@ -530,9 +530,29 @@ void TMainForm::FormCreate()
     SetSecurity();
 }
 
+namespace {
+// Whether the login may read (a view or table) or run (a function, named with its argument
+// types) an object of dbo, as the database's own rights say; false when there is none.
+bool DatabaseAllows(const QString& object)
+{
+    return TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral(R"(
+select case when strpos(o, '(') > 0
+            then coalesce(has_function_privilege(to_regprocedure('dbo.' || o), 'EXECUTE'), false)
+            else coalesce(has_table_privilege(to_regclass('dbo.' || o), 'SELECT'), false) end
+  from (select :Objekt::text as o) x)"),
+                                 {{QStringLiteral("Objekt"), object}})
+        .toBool();
+}
+} // namespace
+
 void TMainForm::SetSecurity()
 {
     IsAdmin = dmDataModul->IsOstrelAdmin();
+    // A window the database would refuse the login is not offered at all.
+    if (FDatabaseAllows.isEmpty())
+        for (const shell::TCommandDef& c : shell::CommandTable())
+            if (c.Needs)
+                FDatabaseAllows.insert(c.name(), DatabaseAllows(c.needs()));
     // Only administrators may change the band and move the navigation bar.
     dxRibbon1->SetCustomizable(IsAdmin);
     for (const shell::TCommandDef& c : shell::CommandTable())
@@ -560,6 +580,11 @@ void TMainForm::BuildNavigationBar()
     katalogLayout->setContentsMargins(0, 0, 0, 0);
     nbarMainGroups->addItem(nbgKatalogControl, QStringLiteral("Katalog"));
     for (const shell::TNavGroupDef& g : shell::NavigationGroups()) {
+        // A group that stands for a window the program lacks is left out: the calendar
+        // waits for the planner it would open.
+        const shell::TCommandDef* runs = g.RunCommand ? shell::FindCommand(QString::fromLatin1(g.RunCommand)) : nullptr;
+        if (runs && runs->ClassName && !TWindowRegistry::Contains(runs->className()))
+            continue;
         auto* page = new QWidget(nbarMainGroups);
         page->setObjectName(QString::fromLatin1(g.Name));
         auto* column = new QVBoxLayout(page);
@@ -897,7 +922,7 @@ void TMainForm::UpdateWindowCommands()
                              : TWindowRegistry::Contains(className);
         if (action->objectName() == QLatin1String("dxBtnRunSingleReport"))
             visible = visible && StoredReports.LocateAndRunReport && StoredReports.ChooseReport;
-        action->setVisible(visible && ShownByRights(action->objectName()));
+        action->setVisible(visible && ShownByRights(action->objectName()) && AllowedByDatabase(action->objectName()));
     }
 }
 
@@ -960,7 +985,7 @@ void TMainForm::RunCommand(const QString& name)
 
 void TMainForm::DateNavigatorChanged()
 {
-    if (!TWindowRegistry::Contains(QStringLiteral("TPlanleggerForm")) || !OpenWindowClass(QStringLiteral("TPlanleggerForm")))
+    if (!OpenWindowClass(QStringLiteral("TPlanleggerForm")))
         throw Exception(QStringLiteral("En feil oppstod når kalenderen skulle opprettes."));
     dxRibbon1->SetCurrentTab(QStringLiteral("tabKalender"));
 }

@@ -179,6 +179,8 @@ public:
     void UpdateWindowCommands();
     // False when the role rights of the login hide the command of that name.
     bool ShownByRights(const QString& name) const;
+    // False when the database does not let the login use what the command's window needs.
+    bool AllowedByDatabase(const QString& name) const { return FDatabaseAllows.value(name, true); }
 
     // "&Søk": docks the search catalogue in the navigation bar and shows it.
     void EditFindItemClick();
@@ -252,6 +254,7 @@ private:
     QDockWidget* dpKatalog = nullptr; // holds the locked catalogue
     QList<QPair<QAction*, QString>> FWindowCommands;
     QHash<QString, QAction*> FCommands;
+    QHash<QString, bool> FDatabaseAllows; // by command, for the commands whose window needs an object
     QList<QWidget*> FPanels;
     QPointer<ostrel::db::TServerBatch> FPosAccumulation;
 };

@@ -367,6 +367,39 @@ TEST_F(RecordWindowTest, AHostWithoutAnMdiAreaGetsContainersAsWindowsOfTheirOwn)
     context.SetMDIMainForm(host.get());
 }
 
+// A record window that cannot be made (the database refuses what it reads first) leaves no
+// empty "Åpner..." container behind, whether it was opened or asked to show a record, in a
+// work area or beside a host without one.
+TEST_F(RecordWindowTest, AWindowThatCannotBeMadeLeavesNoEmptyContainer)
+{
+    const QString kaputt = QStringLiteral("TfrmTestNektet");
+    TWindowRegistry::Register(kaputt, []() -> TfrmGenericMDIForm* {
+        throw Exception(QStringLiteral("Du har ikke tilgang til denne funksjonen."));
+    });
+    TApplicationContext& context = TApplicationContext::Instance();
+    QWidget plain;
+    plain.show();
+    for (QWidget* hostWidget : {static_cast<QWidget*>(host.get()), &plain}) {
+        context.SetMDIMainForm(hostWidget);
+        for (const bool locate : {false, true}) {
+            SCOPED_TRACE(std::string(hostWidget == &plain ? "no work area" : "work area") + (locate ? ", locate" : ", open"));
+            if (locate)
+                EXPECT_THROW(context.MDILocate(kaputt, 1), Exception);
+            else
+                EXPECT_THROW(context.OpenMdiClass(kaputt), Exception);
+            Settle();
+            EXPECT_TRUE(context.Containers().isEmpty());
+            EXPECT_TRUE(area->subWindowList().isEmpty());
+            for (QWidget* w : QApplication::topLevelWidgets())
+                EXPECT_FALSE(qobject_cast<TfrmGenericMDIContainer*>(w) && w->isVisible()) << "an empty container is shown";
+            EXPECT_FALSE(context.IsOpeningWindow());
+        }
+    }
+    context.SetMDIMainForm(host.get());
+    // The next window of a class that can be made opens as ever.
+    EXPECT_TRUE(context.OpenMdiClass(kVare));
+}
+
 TEST_F(RecordWindowTest, PagesThroughWindowsOf50Keys)
 {
     TfrmGenericMDIForm* form = TApplicationContext::Instance().GetMDIContainer(kVare, true)->GetMDIInstance(false, false);

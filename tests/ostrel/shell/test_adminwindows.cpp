@@ -13,16 +13,21 @@
 #include "ostrel/shell/endrepassord.h"
 #include "ostrel/shell/endringsliste.h"
 #include "ostrel/shell/feilloggdlg.h"
+#include "ostrel/shell/mainform.h"
+#include "ostrel/shell/registerwindows.h"
 #include "ostrel/shell/hentostrelfranett.h"
 #include "ostrel/shell/newlogin.h"
 #include "ostrel/shell/onlineusers.h"
 #include "ostrel/shell/sendmessagedlg.h"
 #include "ostrel/shell/standardverdier.h"
 #include "ostrel/shell/sysusertilgang.h"
+#include "core/ui/applicationcontext.h"
 #include "core/ui/genericframe.h"
 #include "ostrel/shell/startup.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QMdiArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -422,3 +427,36 @@ TEST_F(ShellTest, ObjectRightsArePickedByPointingAndSavedPerChosenRole)
 }
 
 #include "test_adminwindows.moc"
+
+// The administrators' windows are offered by what the database lets a login use: a plain user
+// is not shown them, an administrator is; a window the database refuses, opened anyway,
+// leaves no empty window behind.
+TEST_F(ShellTest, AdministratorWindowsAreOfferedByTheDatabasesRightsAndARefusedOneLeavesNoWindow)
+{
+    ostrel::shell::registerWindows();
+    const QStringList adminCommands = {"actiBrukerOgRolleDB", "actiOnlineUsers", "dxBtnSysUserTilgang"};
+    for (const bool administrator : {false, true}) {
+        SCOPED_TRACE(administrator ? "administrator" : "plain user");
+        NewDatabase();
+        QString password;
+        const QString user = CreateLogin(password);
+        if (administrator)
+            Sql(QStringLiteral("grant \"r_OstrelAdministrator\" to ") + ostrel::db::QuoteIdent(user));
+        ASSERT_TRUE(ostrel::shell::LoginToDatabase({TcpServer(), DatabaseName(), user, password, QStringLiteral("AUTOLOGIN")}, false));
+        ostrel::shell::StartMainProgram();
+        MainForm->resize(1200, 800);
+        MainForm->show();
+        for (const QString& name : adminCommands)
+            EXPECT_EQ(MainForm->Command(name)->isVisible(), administrator) << name.toStdString();
+        // The plain users' read-only tool stays for everybody.
+        EXPECT_TRUE(MainForm->Command(QStringLiteral("actiQueryAnalyzer"))->isVisible());
+        if (!administrator) {
+            EXPECT_ANY_THROW(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmBrukerroller")));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(TApplicationContext::Instance().Containers().isEmpty());
+            EXPECT_TRUE(MainForm->MDIClient->subWindowList().isEmpty()) << "an empty window is left";
+        }
+        ostrel::shell::FreeMainProgram();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

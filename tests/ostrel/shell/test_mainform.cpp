@@ -52,6 +52,7 @@
 #include <QSqlQuery>
 #include <QDialog>
 #include <QDockWidget>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QListWidget>
@@ -228,6 +229,23 @@ TEST_F(ShellTest, TheNavigationBarAndTheCatalogueAreMadeOnceTheWindowHasBeenDraw
     EXPECT_FALSE(MainForm->nbarMainGroups->isEnabled());
     MainForm->EditFindItemClick();
     EXPECT_EQ(catalogues, 1) << "made once";
+}
+
+// The navigation bar's calendar opens the planner: while the program has no planner the
+// group and its calendar are not there, and the other groups are.
+TEST_F(ShellTest, TheCalendarWaitsForThePlanner)
+{
+    NewDatabase();
+    ASSERT_FALSE(TWindowRegistry::Contains(QStringLiteral("TPlanleggerForm")));
+    StartAndShowMainWindow();
+    QSignalSpy shown(MainForm, &TMainForm::Shown);
+    ASSERT_TRUE(MainForm->nbarMain || shown.wait(10000));
+    if (MainForm->DateNavigator) // a date picked shows the planner or nothing, never an error
+        MainForm->DateNavigator->setSelectedDate(MainForm->DateNavigator->selectedDate().addDays(1));
+    EXPECT_EQ(MainForm->DateNavigator, nullptr);
+    EXPECT_EQ(MainForm->nbarMainGroups->findChild<QWidget*>(QStringLiteral("nbgPlanlegger")), nullptr);
+    EXPECT_NE(MainForm->nbarMainGroups->findChild<QWidget*>(QStringLiteral("nbgArkiv")), nullptr);
+    EXPECT_TRUE((*boxes)->Texts().isEmpty()) << (*boxes)->Texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ShellTest, ClosingAsksFirstAndNoKeepsTheProgramWithNothingSaved)
