@@ -1,10 +1,10 @@
 #include "core/ui/katalog.h"
 
 #include "core/dataset.h"
+#include "core/ui/activecontrol.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
-#include "core/ui/gridcolumn.h"
-#include "core/ui/gridview.h"
+#include "core/ui/grantaccess.h"
 #include "core/ui/mainimagelist.h"
 #include "core/ui/searchengineagent.h"
 #include "core/ui/searchenginebestilling.h"
@@ -50,21 +50,6 @@ namespace {
 
 // The order in which a record window's class is matched against the panels.
 const QStringList kClassOrder = {"VA_", "KU_", "OR_", "LE_", "AG_", "BE_", "PR_", "IB_", "KA_", "HL_", "SOP_", "FKH_", "P_", "PKT_"};
-
-// The field behind a control: an editor's dataField, or the focused column of a grid view.
-QString FieldOfControl(QWidget* control)
-{
-    for (QWidget* w = control; w; w = w->parentWidget()) {
-        if (const QString field = w->property("dataField").toString(); !field.isEmpty())
-            return field;
-        if (auto* view = qobject_cast<TGridView*>(w)) {
-            if (TGridColumn* c = view->FindColumnOfIndex(view->currentIndex()))
-                return c->FieldName();
-            return QString();
-        }
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -175,6 +160,7 @@ void TKatalogForm::FormCreate()
         Skevinduvelgesutfraaktivtvindu1->setChecked(SearchWindowSelect);
     }
     TfrmGenericForm::FormCreate();
+    TGrantAccess().Execute(this);
     ApplyTabImages();
     ApplyExtendedSearch();
 }
@@ -251,9 +237,10 @@ void TKatalogForm::FormActivate()
         return;
     TfrmSearchEngine* chosen = nullptr;
     if (!SearchWindowSelect) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && child->isAncestorOf(focus))
-            if (const QString id = KatalogSearchEngineIdOfField(FieldOfControl(focus)); !id.isEmpty())
+        // The field the user works in, also when the focus has moved on into the catalogue.
+        QWidget* control = ostrel::ui::ActiveRecordControl();
+        if (control && child->isAncestorOf(control))
+            if (const QString id = KatalogSearchEngineIdOfField(ostrel::ui::BoundFieldOf(control).FieldName); !id.isEmpty())
                 chosen = SearchEngineById(id);
     }
     if (!chosen) {

@@ -6,10 +6,14 @@
 #include "core/exception.h"
 #include "core/pgquery.h"
 #include "core/searchrunner.h"
+#include "core/ui/activecontrol.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/customsearchenginesqltemplate.h"
+#include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/grantaccess.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcardview.h"
 #include "core/ui/gridview.h"
@@ -17,6 +21,7 @@
 #include "core/ui/searchengineparameters.h"
 #include "core/ui/searchenginequery.h"
 #include "core/ui/searchenginesaveresult.h"
+#include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
@@ -57,6 +62,16 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption, co
     if (!key.isEmpty())
         a->setShortcut(key);
     return a;
+}
+
+// The key values of the rows that pass the view's filter, at most kPKListCap of them.
+QVariantList VisibleKeys(const TGridView& view, const TGridColumn* column)
+{
+    QVariantList values;
+    for (int r = 0; r < view.RecordCount() && values.size() < kPKListCap; ++r)
+        if (view.RecordVisible(r))
+            values << view.RecordValue(r, column);
+    return values;
 }
 
 } // namespace
@@ -255,6 +270,7 @@ void TfrmSearchEngine::Build()
     connect(pmiTilbakestill, &QAction::triggered, this, Guarded([this] { ResetResultLayout(); }));
     connect(pmDbgResult, &QMenu::aboutToShow, this, [this] {
         actViewWithExcel->setEnabled(qryResult->Active() && qryResult->RecordCount() > 0);
+        UpdateResultActions();
     });
     UpdateResultActions();
 
@@ -280,10 +296,7 @@ void TfrmSearchEngine::Build()
     connect(actiOpenInNewWindow, &QAction::triggered, this, Guarded([this] { OpenRecord(true); }));
     connect(actiOpenRecordset, &QAction::triggered, this, Guarded([this] { actiOpenRecordsetExecute(); }));
     connect(actiNew, &QAction::triggered, this, Guarded([this] { actiNewExecute(); }));
-    connect(actiSetCurrentControlValue, &QAction::triggered, this, Guarded([this] {
-        if (QWidget* target = QApplication::focusWidget(); target && !isAncestorOf(target))
-            WriteKeyToControl(target);
-    }));
+    connect(actiSetCurrentControlValue, &QAction::triggered, this, Guarded([this] { SetCurrentControlValue(); }));
     connect(actViewWithExcel, &QAction::triggered, this, Guarded([this] {
         std::unique_ptr<TfrmSearchEngineSaveResult> dialog(CreateForm<TfrmSearchEngineSaveResult>());
         dialog->Execute(dbgRes);
@@ -353,6 +366,7 @@ void TfrmSearchEngine::FormCreate()
     actiQueries->setVisible(admin);
     actiSQLTemplate->setVisible(admin);
     TfrmGenericForm::FormCreate();
+    ApplyRights();
     actiNew->setText(QStringLiteral("Ny ") + windowTitle());
     timSearch->start();
 }
@@ -753,13 +767,40 @@ void TfrmSearchEngine::OpenCurrent()
         DoAfterOpenRecord();
 }
 
+void TfrmSearchEngine::ApplyRights()
+{
+    // The rights decide from all commands enabled and shown; what they lock stays so.
+    const QList<QAction*> commands = {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue,
+                                      actiNew, actiFullExpand, actiFullCollapse};
+    for (QAction* a : commands) {
+        a->setEnabled(true);
+        a->setVisible(true);
+    }
+    TGrantAccess().Execute(this);
+    FLockedByRights.clear();
+    FHiddenByRights.clear();
+    for (QAction* a : commands) {
+        if (!a->isEnabled())
+            FLockedByRights << a;
+        if (!a->isVisible())
+            FHiddenByRights << a;
+    }
+    UpdateResultActions();
+}
+
 void TfrmSearchEngine::UpdateResultActions()
 {
     UpdateDetails();
     const bool rows = qryResult->Active() && qryResult->RecordCount() > 0;
-    for (QAction* a : {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue, actiFullExpand,
-                       actiFullCollapse})
-        a->setEnabled(rows);
+    // A register whose record window the program lacks offers no command that opens it.
+    const bool window = TWindowRegistry::Contains(GenericMDIClass);
+    const QList<QAction*> opening = {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiNew};
+    for (QAction* a : {actiOpen, actiOpenInNewWindow, actiOpenRecordset, actiSetCurrentControlValue, actiNew,
+                       actiFullExpand, actiFullCollapse}) {
+        const bool opens = opening.contains(a);
+        a->setVisible(!FHiddenByRights.contains(a) && (window || !opens));
+        a->setEnabled(!FLockedByRights.contains(a) && (window || !opens) && (rows || a == actiNew));
+    }
     btnModalOK->setEnabled(rows);
 }
 
@@ -783,9 +824,7 @@ QString TfrmSearchEngine::GetPKList(const QString& SearchFieldName, bool Selecte
         for (int record : dbgResView->SelectedRecords())
             values << dbgResView->RecordValue(record, column);
     } else {
-        for (int r = 0; r < dbgResView->RecordCount() && values.size() < kPKListCap; ++r)
-            if (dbgResView->RecordVisible(r))
-                values << dbgResView->RecordValue(r, column);
+        values = VisibleKeys(*dbgResView, column);
     }
     const TField* field = qryResult->FindField(SearchFieldName);
     const bool text = !field || field->DataType() == TFieldType::ftString || field->DataType() == TFieldType::ftMemo
@@ -894,21 +933,48 @@ void TfrmSearchEngine::Activate()
 void TfrmSearchEngine::OpenRecord(bool ForceNew)
 {
     const QVariant key = KeyValue();
-    auto& context = TApplicationContext::Instance();
     TApplicationContext::TRedrawSuppression noRedraw;
-    TfrmGenericMDIForm* window = nullptr;
-    if (ForceNew) {
-        window = context.OpenMdiClass(GenericMDIClass);
-        if (window) {
-            if (OnBeforeLocate)
-                OnBeforeLocate(window);
-            window->LoadRecord(key);
-        }
-    } else {
-        window = context.MDILocate(GenericMDIClass, key, OnBeforeLocate);
+    TfrmGenericMDIContainer* container = TApplicationContext::Instance().GetMDIContainer(GenericMDIClass, true);
+    const QString failed = QStringLiteral("Klarte ikke å opprette et vindu for å vise posten");
+    TfrmGenericMDIForm* window = container ? container->GetMDIInstance(ForceNew, false) : nullptr;
+    if (window && !ForceNew && window->IsEditing()) {
+        // A pending edit of another record is left alone: the record opens on a new tab.
+        const TField* id = window->MainDataSet()->FindField(window->FormPrimaryId);
+        if (!id || id->AsString().compare(key.toString(), Qt::CaseInsensitive) != 0)
+            window = container->GetMDIInstance(true, false);
     }
     if (!window)
-        throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å vise posten"));
+        throw Exception(failed);
+    const auto shown = qScopeGuard([container] {
+        if (container->FrameWindow()->isHidden())
+            container->FrameWindow()->show();
+    });
+    window->ARegistry = TApplicationContext::Instance().Registry();
+    if (OnBeforeLocate)
+        OnBeforeLocate(window);
+    container->ActivateMDI(window);
+    // The window's records become the result's, so that its record commands walk the hits;
+    // a result larger than the window takes shows the chosen record alone.
+    const int limit = window->MaxRecordCountInNonLoadAllRecordsMode;
+    bool found = false;
+    if (!window->LoadAllRecords() && limit != -1 && qryResult->RecordCount() >= limit) {
+        if (!key.toString().isEmpty())
+            window->LoadRecord(key);
+        else
+            window->LoadRecords();
+    } else if (window->LoadAllRecords()) {
+        found = window->FindByPK(key, fSearchToken);
+    } else {
+        const TGridColumn* column = dbgResView->ColumnByFieldName(KeyFieldName);
+        if (!column)
+            throw Exception(QStringLiteral("Klarte ikke å finne kolonne for nøkkelfelt %1").arg(KeyFieldName));
+        found = window->FindbyPKList(VisibleKeys(*dbgResView, column), key, fSearchToken);
+    }
+    if (found) {
+        window->setFocus();
+        QCoreApplication::processEvents();
+        container->FrameWindow()->raise();
+    }
     if (OnAfterLocate)
         OnAfterLocate(window);
 }
@@ -945,25 +1011,36 @@ bool TfrmSearchEngine::ShowRecordPage(QWidget* window, const QString& pageName)
 
 void TfrmSearchEngine::WriteKeyToControl(QWidget* control)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && edit->property("dataField").toString().isEmpty()) {
-        edit->setText(KeyValue().toString());
+    const ostrel::ui::TBoundField bound = ostrel::ui::BoundFieldOf(control);
+    if (bound.IsEmpty()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->setText(KeyValue().toString());
         return;
     }
-    const QString fieldName = control->property("dataField").toString();
-    if (fieldName.isEmpty())
+    // The field in the dataset the control shows, which need not be the window's main one.
+    TDataSet* dataSet = bound.DataSet;
+    TField* field = dataSet ? dataSet->FindField(bound.FieldName) : nullptr;
+    if (!field)
         return;
-    TDataSet* dataSet = nullptr;
-    for (QWidget* w = control; w && !dataSet; w = w->parentWidget())
-        if (auto* form = qobject_cast<TfrmGenericForm*>(w))
-            dataSet = form->FormDataSet();
-    if (!dataSet)
-        return;
-    TField* field = dataSet->FieldByName(fieldName);
-    if (field->ReadOnly || !dataSet->Active())
+    if (field->ReadOnly || !dataSet->Active() || TDBBinding::RightsReadOnly(bound.Control))
         throw Exception(QStringLiteral("Datasettet %1 kan ikke oppdateres").arg(dataSet->objectName()));
     if (dataSet->State() == TDataSetState::dsBrowse)
         dataSet->Edit();
     field->SetValue(KeyValue());
+}
+
+void TfrmSearchEngine::SetCurrentControlValue()
+{
+    // The control of the record window the user works in, not the focus in this panel.
+    QWidget* control = ostrel::ui::ActiveRecordControl();
+    if (!control || isAncestorOf(control) || ostrel::ui::BoundFieldOf(control).IsEmpty())
+        return;
+    if (TfrmGenericMDIForm* window = ostrel::ui::ActiveRecordWindow(); window && window->MDIContainer())
+        window->MDIContainer()->FrameWindow()->raise();
+    QCoreApplication::processEvents();
+    control->setFocus();
+    WriteKeyToControl(control);
+    control->setFocus();
 }
 
 int TfrmSearchEngine::ExecuteModal()

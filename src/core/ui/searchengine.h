@@ -221,7 +221,14 @@ private:
     QString LayoutKey() const;
     void StoreResultLayout();
     void ResetResultLayout();
+    // Writes KeyValue into a control: an unbound text edit takes it as its text, a bound
+    // control's field takes it in the control's own dataset.
     void WriteKeyToControl(QWidget* control);
+    // "Bruk denne": the key into the field of the control the user works in.
+    void SetCurrentControlValue();
+    // The role rights of the panel, and the commands of a record window the program lacks
+    // hidden; the result's commands are enabled only where the rights allow.
+    void ApplyRights();
     QString SettingsKey() const;
     QString FSettingsKey;
 
@@ -234,6 +241,8 @@ private:
     QString FRunningSql; // SQL text of the search under way (directives are read from it)
     QVariantHash FRunningValues;
     QList<QPair<QLabel*, QStringList>> FDetails;
+    // Commands the role rights keep disabled, or hidden, whatever the result holds.
+    QList<QAction*> FLockedByRights, FHiddenByRights;
     void UpdateDetails();
     int FMinSearchLength = 2;
     int fMaxSelectCount = 25000;

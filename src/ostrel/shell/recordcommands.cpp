@@ -1,6 +1,7 @@
 #include "recordcommands.h"
 
 #include "core/dataset.h"
+#include "core/ui/activecontrol.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
@@ -79,10 +80,7 @@ TfrmGenericMDIContainer* ActiveContainer()
 
 TfrmGenericMDIForm* ActiveRecordWindow()
 {
-    TfrmGenericMDIContainer* container = ActiveContainer();
-    if (!container || container->GetGenericMDICount() == 0)
-        return nullptr;
-    return container->GetMDIInstance(false, false);
+    return ostrel::ui::ActiveRecordWindow();
 }
 
 bool RecordCommandEnabled(TRecordCommand command)

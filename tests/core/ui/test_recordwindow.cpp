@@ -19,6 +19,7 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/genericmdiprogress.h"
 #include "core/ui/grid.h"
+#include "core/ui/searchenginevare.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -37,6 +39,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -398,6 +402,60 @@ TEST_F(RecordWindowTest, AWindowThatCannotBeMadeLeavesNoEmptyContainer)
     context.SetMDIMainForm(host.get());
     // The next window of a class that can be made opens as ever.
     EXPECT_TRUE(context.OpenMdiClass(kVare));
+}
+
+// "Bruk denne" writes the chosen key into the field of the control the user works in, in the
+// dataset that control shows, while the focus is in the panel's result.
+TEST_F(RecordWindowTest, UseThisWritesTheKeyIntoTheFieldOfTheControlInUse)
+{
+    TDataSet::Exec(kMainConnection, QStringLiteral("insert into Varegruppe (Vg_ID, Vg_Navn) values (4242, 'Bruk denne');"
+                                                   "insert into Vare (Va_ID, Va_Navn, Va_Vg_ID) values ('0000000042', 'Bruk denne-vare', 4242)"));
+    const auto removed = qScopeGuard([] {
+        TDataSet::Exec(kMainConnection, QStringLiteral("delete from Vare where Va_ID = '0000000042'; delete from Varegruppe where Vg_ID = 4242"));
+    });
+    auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    ASSERT_TRUE(form);
+    // A field of a second dataset of the window, beside the main dataset's own.
+    auto* ekstra = new TDataSet(form, QStringLiteral("qryEkstra"));
+    ekstra->SetConnectionName(kMainConnection);
+    ekstra->SetSQL(QStringLiteral("select 1 as ex_id, 'tom'::citext as ex_va_id"));
+    ekstra->Open();
+    auto* edit = new QLineEdit(form);
+    edit->setObjectName(QStringLiteral("edtEx_Va_ID"));
+    form->BodyLayout()->addWidget(edit);
+    edit->show();
+    (new TDBBinding(ekstra, form))->Bind(edit, QStringLiteral("ex_va_id"));
+    auto* panel = CreateForm<TfrmSearchEngineVare>();
+    auto* dock = new QDockWidget(host.get());
+    dock->setWidget(panel);
+    host->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->show();
+    panel->edSearchText->setText(QStringLiteral("0000000042"));
+    panel->VarenrRB->setChecked(true);
+    panel->DoSelect(panel);
+    panel->WaitForSearch();
+    ASSERT_EQ(panel->qryResult->RecordCount(), 1);
+    const QString navn = form->MainDataSet()->FieldByName(QStringLiteral("tv_navn"))->AsString();
+    struct Case {
+        QWidget* Editor;
+        TDataSet* DataSet;
+        const char* Field;
+    };
+    for (const Case& c : {Case{edit, ekstra, "ex_va_id"}, Case{form->ui.edtVaId, form->MainDataSet(), "tv_va_id"}}) {
+        SCOPED_TRACE(c.Field);
+        QApplication::setActiveWindow(host.get());
+        c.Editor->setFocus();
+        panel->dbgResView->setFocus();
+        ASSERT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_TRUE(panel->actiSetCurrentControlValue->isEnabled());
+        panel->actiSetCurrentControlValue->trigger();
+        EXPECT_EQ(c.DataSet->FieldByName(QString::fromLatin1(c.Field))->AsString(), QStringLiteral("0000000042"));
+        EXPECT_EQ(QApplication::focusWidget(), c.Editor);
+        EXPECT_TRUE((*boxes)->Texts().isEmpty()) << (*boxes)->Texts().join(QLatin1Char('\n')).toStdString();
+    }
+    // The main record took only what was written into its own field.
+    EXPECT_EQ(form->MainDataSet()->FieldByName(QStringLiteral("tv_navn"))->AsString(), navn);
+    form->MainDataSet()->Cancel();
 }
 
 TEST_F(RecordWindowTest, PagesThroughWindowsOf50Keys)

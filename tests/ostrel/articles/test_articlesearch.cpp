@@ -7,9 +7,12 @@
 #include "core/dataset.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/katalog.h"
+#include "core/ui/searchengineagent.h"
+#include "core/ui/searchenginekampanje.h"
 #include "core/ui/searchengineprodukt.h"
 #include "core/ui/searchenginevare.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -85,6 +88,69 @@ TEST_F(ArticleSearchTest, TheCatalogueChoosesThePanelByTheFieldInFocusElseByTheW
         katalog->FormActivate();
         EXPECT_EQ(katalog->pcMain->currentWidget()->objectName(), c.Panel) << (c.Field ? c.Field : "-");
     }
+}
+
+// "Åpne" makes the whole result the article window's records, so that its record commands
+// walk the hits and nothing else, standing on the chosen hit.
+TEST_F(ArticleSearchTest, OpeningAHitGivesTheWindowTheWholeResult)
+{
+    Sql("insert into Vare (Va_ID, Va_Navn, Va_Vg_ID) select v.id, v.navn, (select min(Vg_ID) from Varegruppe) "
+        "from (values ('WH0001', 'Hittekopp blå'), ('WH0002', 'Annen kopp'), ('WH0003', 'Hittekopp rød')) v(id, navn)");
+    std::unique_ptr<TfrmSearchEngineVare> vare(CreateForm<TfrmSearchEngineVare>());
+    vare->edSearchText->setText(QStringLiteral("Hittekopp"));
+    vare->VareNavnRB->setChecked(true);
+    vare->DoSelect(vare.get());
+    vare->WaitForSearch();
+    ASSERT_EQ(vare->qryResult->RecordCount(), 2);
+    vare->qryResult->Last();
+    const QString chosen = vare->qryResult->FieldByName("Va_ID")->AsString();
+    TVareForm* form = nullptr;
+    vare->OnAfterLocate = [&form](TfrmGenericMDIForm* window) { form = qobject_cast<TVareForm*>(window); };
+    vare->OpenRecord(false);
+    Settle();
+    ASSERT_TRUE(form);
+    TDataSet* records = form->MainDataSet();
+    EXPECT_EQ(records->FieldByName("Va_ID")->AsString(), chosen);
+    QStringList walked;
+    for (records->First(); !records->Eof(); records->Next())
+        walked << records->FieldByName("Va_ID")->AsString();
+    walked.sort();
+    EXPECT_EQ(walked, (QStringList{"WH0001", "WH0003"}));
+}
+
+// The role rights of the login reach the panels and the catalogue; a register whose record
+// window the program lacks offers no command that would open it.
+TEST_F(ArticleSearchTest, PanelsTakeTheRoleRightsAndOfferNoWindowTheProgramLacks)
+{
+    Sql("insert into SysUserTilgang (Sutg_Navn, Sutg_ObjektEier, Sutg_ObjektNavn, Sutg_Tilgjengelig, Sutg_Synlig) values "
+        "('r_OstrelUser', 'TfrmSearchEngineVare', 'actiOpenInNewWindow', 1, 0), "
+        "('r_OstrelUser', 'TfrmSearchEngineVare', 'actiOpen', 0, 1), "
+        "('r_OstrelUser', 'TfrmSearchEngineVare', 'VareNavnRB', 0, 1), "
+        "('r_OstrelUser', 'TKatalogForm', 'frmSearchEngineKampanje', 1, 0);"
+        "insert into Vare (Va_ID, Va_Navn, Va_Vg_ID) select 'WR0001', 'Rettighetskopp', min(Vg_ID) from Varegruppe");
+    ConnectAs({}); // a login reads its rights rows
+    std::unique_ptr<TKatalogForm> katalog(CreateForm<TKatalogForm>());
+    TfrmSearchEngineVare* vare = katalog->SearchEngineVare;
+    EXPECT_FALSE(vare->actiOpenInNewWindow->isVisible());
+    EXPECT_FALSE(vare->VareNavnRB->isEnabled());
+    vare->edSearchText->setText(QStringLiteral("WR0001"));
+    vare->VarenrRB->setChecked(true);
+    vare->DoSelect(vare);
+    vare->WaitForSearch();
+    ASSERT_GT(vare->qryResult->RecordCount(), 0);
+    EXPECT_FALSE(vare->actiOpen->isEnabled()) << "the rights keep it locked whatever the result holds";
+    EXPECT_TRUE(vare->actiOpenRecordset->isEnabled());
+    EXPECT_FALSE(katalog->pcMain->isTabVisible(katalog->pcMain->indexOf(katalog->SearchEngineKampanje)));
+    EXPECT_TRUE(katalog->pcMain->isTabVisible(katalog->pcMain->indexOf(vare)));
+    // No agent window is part of the program.
+    TfrmSearchEngine* agent = katalog->SearchEngineAgent;
+    agent->edSearchText->setText(QStringLiteral("Agent"));
+    agent->DoSelect(agent);
+    agent->WaitForSearch();
+    for (QAction* a : {agent->actiOpen, agent->actiOpenInNewWindow, agent->actiOpenRecordset, agent->actiNew})
+        EXPECT_FALSE(a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : {vare->actiOpenRecordset, vare->actiNew})
+        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
 }
 
 } // namespace
