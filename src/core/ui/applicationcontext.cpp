@@ -136,7 +136,10 @@ TfrmGenericMDIContainer* TApplicationContext::GetMDIContainer(const QString& cla
         QCoreApplication::processEvents();
         container = new TfrmGenericMDIContainer(className);
         if (area) {
-            QMdiSubWindow* frame = area->addSubWindow(container);
+            // In a tabbed work area the tab is the window's one title: its frame draws none.
+            const Qt::WindowFlags flags =
+                area->viewMode() == QMdiArea::TabbedView ? Qt::WindowFlags(Qt::FramelessWindowHint) : Qt::WindowFlags();
+            QMdiSubWindow* frame = area->addSubWindow(container, flags);
             frame->setAttribute(Qt::WA_DeleteOnClose);
         } else {
             container->setParent(FMdiMainForm, Qt::Window);

@@ -1077,19 +1077,27 @@ void TOrdreForm::ByggVareInfo()
 
     pnlVareInfo = new QWidget(this);
     pnlVareInfo->setObjectName(QStringLiteral("pnlVareInfo"));
-    auto* form = new QFormLayout(pnlVareInfo);
+    // Two figures a row: in one column the panel was taller than the lines beside it and
+    // pushed the totals out of a 1000-pixel screen.
+    auto* form = new QGridLayout(pnlVareInfo);
     form->setContentsMargins(4, 0, 0, 0);
+    form->setVerticalSpacing(2);
+    form->setColumnMinimumWidth(2, 12);
     VisBildeCheckBox = new QCheckBox(QStringLiteral("Vis"), pnlVareInfo);
     VisBildeCheckBox->setObjectName(QStringLiteral("VisBildeCheckBox"));
     VisBildeCheckBox->setChecked(true);
-    form->addRow(VisBildeCheckBox);
+    form->addWidget(VisBildeCheckBox, 0, 0, 1, 5);
     for (const TVareInfoTall& t : kVareInfo) {
+        const int row = 1 + int(FVareInfoTall.size()) / 2;
+        const int column = int(FVareInfoTall.size()) % 2 * 3;
         auto* verdi = new QLabel(pnlVareInfo);
         verdi->setObjectName(QStringLiteral("dbtVareInfo_") + QString::fromLatin1(t.Kolonne));
         verdi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        form->addRow(QString::fromUtf8(t.Tekst) + QLatin1Char(':'), verdi);
+        form->addWidget(new QLabel(QString::fromUtf8(t.Tekst) + QLatin1Char(':'), pnlVareInfo), row, column);
+        form->addWidget(verdi, row, column + 1);
         FVareInfoTall.append(verdi);
     }
+    form->setRowStretch(form->rowCount(), 1);
     pnlVareInfo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     // The grid and the panel side by side where the grid was.

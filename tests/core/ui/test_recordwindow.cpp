@@ -404,6 +404,22 @@ TEST_F(RecordWindowTest, AWindowThatCannotBeMadeLeavesNoEmptyContainer)
     EXPECT_TRUE(context.OpenMdiClass(kVare));
 }
 
+// In a tabbed work area the tab is a window's one title: the container's frame has no title
+// bar and no buttons of its own above the record window.
+TEST_F(RecordWindowTest, InATabbedWorkAreaTheTabIsTheOnlyTitle)
+{
+    area->setViewMode(QMdiArea::TabbedView);
+    TfrmGenericMDIForm* form = TApplicationContext::Instance().OpenMdiClass(kVare);
+    ASSERT_TRUE(form);
+    Settle();
+    TfrmGenericMDIContainer* container = form->MDIContainer();
+    auto* frame = qobject_cast<QMdiSubWindow*>(container->FrameWindow());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(container->geometry().topLeft(), QPoint(0, 0)) << "a title bar stands above the window";
+    EXPECT_EQ(container->size(), frame->size());
+}
+
 // "Bruk denne" writes the chosen key into the field of the control the user works in, in the
 // dataset that control shows, while the focus is in the panel's result.
 TEST_F(RecordWindowTest, UseThisWritesTheKeyIntoTheFieldOfTheControlInUse)

@@ -384,16 +384,27 @@ TEST_F(OrdreFormTest, TheSimpleLayoutLeavesOutThePackageAndPalletCountsOfTheHead
     EXPECT_EQ(shown(), full);
 }
 
-TEST_F(OrdreFormTest, TheInformationBoxNeedsAWindowWiderThan949)
+// The order window fits the screen the windows were drawn for, 1600 x 1000, beside the search
+// catalogue and under the main window's band and tabs: header, lines and totals are all in
+// sight without scrolling. The information box needs a window wider than 949.
+TEST_F(OrdreFormTest, TheWindowFitsTheScreenAndTheInformationBoxNeedsAWindowWiderThan949)
 {
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
-    // The window sits on a tab of its container: size the container so the window gets the width.
-    const auto widthOf = [form](int width) {
+    // What the main window keeps of 1600 x 1000: the docked catalogue (about 510) beside the
+    // work area; the band, the work area's tabs, the container's tabs and the status bar
+    // (about 190) around it.
+    const QSize room(1600 - 540, 1000 - 210);
+    const QSize needed = form->minimumSizeHint().expandedTo(form->minimumSize());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height());
+    // The window sits on a tab of its container: size the container so the window gets the
+    // width, at the height it has on that screen.
+    const auto widthOf = [form, &room](int width) {
         QWidget* top = form;
         while (top->parentWidget() && !top->isWindow() && !qobject_cast<QMdiSubWindow*>(top))
             top = top->parentWidget();
-        top->resize(top->width() + width - form->width(), 700);
+        top->resize(top->width() + width - form->width(), room.height() + top->height() - form->height());
         Settle();
         return form->width();
     };
