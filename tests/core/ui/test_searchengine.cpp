@@ -7,6 +7,7 @@
 #include "core/searchrunner.h"
 #include "core/dialogs.h"
 #include "core/ui/customsearchenginesqltemplate.h"
+#include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcardview.h"
 #include "core/ui/gridview.h"
@@ -15,6 +16,7 @@
 #include "core/ui/searchenginequery.h"
 #include "core/ui/searchenginekunde.h"
 #include "core/ui/searchenginevare.h"
+#include "core/ui/windowregistry.h"
 #include "../../support/testdatabase.h"
 #include "searchpaneltest.h"
 
@@ -155,6 +157,8 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir->path());
         Db = new TTestDatabase;
         Db->Connection(ostrel::db::kMainConnection);
+        // The article window stands in: a panel offers "Åpne" only where the program has its window.
+        TWindowRegistry::Register(QStringLiteral("TVareForm"), [] { return CreateForm<TfrmGenericMDIForm>(); });
         TDataSet::Exec(ostrel::db::kMainConnection, R"(
           insert into Varegruppe (Vg_ID, Vg_Navn, Vg_Hoved_Vg_ID) values (910, 'Kjøkken', null), (911, 'Kopper', 910), (920, 'Kontor', null);
           insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt, Va_Internettbutikk, Va_Erstatningsnummer) values
