@@ -2,10 +2,14 @@
 #include "core/exception.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
-std::int64_t roundDiv(__int128 num, __int128 den)
+constexpr __int128 kMax = std::numeric_limits<std::int64_t>::max();
+
+// The quotient rounded half away from zero.
+__int128 roundDiv(__int128 num, __int128 den)
 {
     const bool neg = (num < 0) != (den < 0);
     if (num < 0)
@@ -15,14 +19,30 @@ std::int64_t roundDiv(__int128 num, __int128 den)
     __int128 q = num / den;
     if ((num % den) * 2 >= den)
         ++q;
-    return std::int64_t(neg ? -q : q);
+    return neg ? -q : q;
 }
 
 } // namespace
 
+void TCurrency::ThrowOutOfRange()
+{
+    throw Exception(QStringLiteral("Beløpet er for stort: største beløp som kan regnes med er 922 337 203 685 477"));
+}
+
+TCurrency TCurrency::FromWide(__int128 scaled)
+{
+    if (scaled > kMax || scaled < -kMax)
+        ThrowOutOfRange();
+    return FromScaled(std::int64_t(scaled));
+}
+
 TCurrency TCurrency::FromDouble(double value)
 {
-    return FromScaled(std::int64_t(std::llround(value * Scale)));
+    const double scaled = std::round(value * Scale);
+    // 2^63 is the first double past the range; NaN fails the test as well.
+    if (!(std::fabs(scaled) < 9223372036854775808.0))
+        ThrowOutOfRange();
+    return FromScaled(std::int64_t(scaled));
 }
 
 bool TCurrency::TryParse(const QString& input, TCurrency& out)
@@ -71,6 +91,8 @@ bool TCurrency::TryParse(const QString& input, TCurrency& out)
     for (int k = std::min(fracDigits, 4); k < 4; ++k)
         frac *= 10;
     __int128 scaled = whole * Scale + frac + (roundUp ? 1 : 0);
+    if (scaled > kMax)
+        return false;
     out = FromScaled(std::int64_t(neg ? -scaled : scaled));
     return true;
 }
@@ -94,7 +116,7 @@ TCurrency TCurrency::FromVariant(const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::Short:
-        return FromScaled(value.toLongLong() * Scale);
+        return FromWide(__int128(value.toLongLong()) * Scale);
     case QMetaType::Double:
     case QMetaType::Float:
         return FromDouble(value.toDouble());
@@ -109,7 +131,7 @@ TCurrency TCurrency::Rounded(int decimals) const
     std::int64_t unit = 1;
     for (int i = decimals; i < 4; ++i)
         unit *= 10;
-    return FromScaled(roundDiv(FScaled, unit) * unit);
+    return FromWide(roundDiv(FScaled, unit) * unit);
 }
 
 QString TCurrency::ToString(int decimals) const
@@ -139,12 +161,12 @@ QString TCurrency::ToPlainString() const
 
 TCurrency TCurrency::operator*(TCurrency o) const
 {
-    return FromScaled(roundDiv(__int128(FScaled) * o.FScaled, Scale));
+    return FromWide(roundDiv(__int128(FScaled) * o.FScaled, Scale));
 }
 
 TCurrency TCurrency::operator/(TCurrency o) const
 {
     if (o.FScaled == 0)
         throw Exception(QStringLiteral("Divisjon med null"));
-    return FromScaled(roundDiv(__int128(FScaled) * Scale, o.FScaled));
+    return FromWide(roundDiv(__int128(FScaled) * Scale, o.FScaled));
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 TEST(Currency, ParsesAndWritesExactly)
@@ -34,6 +37,46 @@ TEST(Currency, SumsWithoutBinaryDrift)
               QStringLiteral("4.9975"));
     EXPECT_EQ((TCurrency(10) / TCurrency(3)).ToPlainString(), QStringLiteral("3.3333"));
     EXPECT_THROW(TCurrency(1) / TCurrency(), Exception);
+}
+
+// Every operation whose result lies beyond the range throws; none wraps around into a wrong amount.
+TEST(Currency, OutOfRangeIsAnErrorNeverAWrongAmount)
+{
+    const TCurrency max = TCurrency::FromScaled(std::numeric_limits<std::int64_t>::max());
+    const TCurrency big = TCurrency::Parse(QStringLiteral("500000000000000")); // 5e14
+    const TCurrency tenth = TCurrency::Parse(QStringLiteral("0.1"));
+    const struct {
+        const char* what;
+        std::function<TCurrency()> run;
+    } cases[] = {
+        {"5e14 * 2", [&] { return big * TCurrency(2); }},
+        {"5e14 * -2", [&] { return big * TCurrency(-2); }},
+        {"5e14 * 5e14", [&] { return big * big; }},
+        {"5e14 / 0.1", [&] { return big / tenth; }},
+        {"-5e14 / 0.1", [&] { return -big / tenth; }},
+        {"max + 0.0001", [&] { return max + TCurrency::FromScaled(1); }},
+        {"-max - 0.0002", [&] { return -max - TCurrency::FromScaled(2); }},
+        {"max rounded to whole", [&] { return max.Rounded(0); }},
+        {"sum +=", [&] { TCurrency s = big; s += big; return s; }},
+        {"1e300 from double", [] { return TCurrency::FromDouble(1e300); }},
+        {"NaN from double", [] { return TCurrency::FromDouble(std::numeric_limits<double>::quiet_NaN()); }},
+        {"integer variant", [] { return TCurrency::FromVariant(QVariant(qlonglong(1) << 60)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const TCurrency wrong = c.run();
+            ADD_FAILURE() << "gave " << wrong.ToPlainString().toStdString();
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Beløpet er for stort"))) << e.what();
+        }
+    }
+    // Within the range the same operations are exact.
+    EXPECT_EQ((big * TCurrency(-1)).ToPlainString(), QStringLiteral("-500000000000000"));
+    EXPECT_EQ((big / TCurrency(2) * TCurrency(2)), big);
+    EXPECT_EQ((max - max + tenth), tenth);
+    TCurrency parsed;
+    EXPECT_FALSE(TCurrency::TryParse(QStringLiteral("922337203685477.9999"), parsed)) << parsed.ToPlainString().toStdString();
 }
 
 } // namespace
