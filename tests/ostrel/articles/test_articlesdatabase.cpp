@@ -1,8 +1,10 @@
-// The database procedures the article window calls by name, on a database of the test's own.
+// The database procedures the article window calls by name, on a database of the test's own;
+// the price rules are called as a plain user of r_OstrelUser.
 #include "ostrel/articles/ean13rules.h"
 
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/dbconnection.h"
 #include "../../support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +12,25 @@
 namespace {
 
 const QString kConn = QStringLiteral("articles_db");
+const QString kUser = QStringLiteral("articles_user");
 
 class ArticlesDatabaseTest : public ::testing::Test {
 protected:
     static inline TTestDatabase* db = nullptr;
+    static inline TPlainUser* user = nullptr;
     static void SetUpTestSuite()
     {
         db = new TTestDatabase();
         db->Connection(kConn);
+        user = new TPlainUser();
+        ostrel::db::Open(kUser, user->Params(db->Name()));
     }
     static void TearDownTestSuite()
     {
+        RemoveConnection(kUser);
         RemoveConnection(kConn);
+        delete user;
+        user = nullptr;
         delete db;
         db = nullptr;
     }
@@ -29,6 +38,7 @@ protected:
     {
         Sql(QStringLiteral(R"(
             begin;
+            delete from Priskalkyle; delete from VarePrisKalkyle2;
             delete from Pris; delete from Prishistorikk; delete from PrisInnEndring; delete from Vare;
             delete from Produkt; delete from Priskategori; delete from PsykologiskPris; delete from VareDimensjoner;
             delete from Varegruppe; delete from Mvakode; delete from Valuta; delete from Innstillinger;
@@ -49,6 +59,18 @@ protected:
         return TDataSet::SelectValue(kConn, sql, params);
     }
     static QString Text(const QString& sql, const QVariantHash& params = {}) { return Value(sql, params).toString(); }
+    // As the plain user.
+    static QVariant UserValue(const QString& sql, const QVariantHash& params = {})
+    {
+        return TDataSet::SelectValue(kUser, sql, params);
+    }
+    // A stored price of A1 as "local/currency".
+    static QString Price(int pi)
+    {
+        return Text(QStringLiteral("select coalesce(Ps_Prisen::text, '-') || '/' || coalesce(Ps_ValutaPris::text, '-') "
+                                   "from Pris where Ps_Va_ID = 'A1' and Ps_Pi_ID = :Pi"),
+                    {{QStringLiteral("Pi"), pi}});
+    }
 };
 
 TEST_F(ArticlesDatabaseTest, CheckDigitAgreesWithTheProgramsRule)
@@ -114,6 +136,65 @@ TEST_F(ArticlesDatabaseTest, MissingPricesAreMadeFromTheCostPriceAndFollowIt)
     Sql(QStringLiteral("select UpdatePris('A1', false, 200)"));
     EXPECT_EQ(price(2), QStringLiteral("150.0000/-"));
     EXPECT_THROW(Sql(QStringLiteral("select InsertPris('NIX', false)")), Exception);
+}
+
+// Every price the database computes follows one rule: re-pricing by proportion and the planned
+// prices of a calculation take the psychological bands as new prices do, a calculation of an
+// article priced by its surcharge is planned by the surcharge, and the bands are for currencies
+// other than the main currency (the main department's), which here need not be the local one.
+TEST_F(ArticlesDatabaseTest, OnePriceRuleForNewPricesRepricingAndCalculations)
+{
+    Sql(QStringLiteral(R"(
+        select LagPsykologiskPrisForslag('SEK');
+        delete from Kunde where Ku_ID = 99001; delete from Profil where Pro_ID = 99001;
+        insert into Profil (Pro_ID, Pro_Vu_ID) values (99001, 'NOK');
+        insert into Kunde (Ku_ID, Ku_Pro_ID) values (99001, 99001);
+        update Innstillinger set In_Hoved_Ik_Ku_ID = 99001;
+        insert into VarePrisKalkyle2 (Vpk_Id, Vpk_Va_ID, Vpk_Navn) values (7, 'A1', 'Kalkyle 1');)"));
+    struct Case {
+        const char* what;
+        const char* main;      // currency of the main department
+        const char* surcharge; // the article's; null: priced by proportion
+        bool calculation;      // UpdateKalkylePris2 of a calculation costing 120; else UpdatePris from 100 to 120
+        bool roundIt;
+        const char* sverige;   // the SEK category's (new or planned) price after it, "local/SEK"
+        const char* engros;    // the NOK category's
+    } cases[] = {
+        {"re-priced by proportion: 19.90 SEK x 120/100 = 23.88 goes to its band", "NOK", nullptr, false, false,
+         "24.5265/24.9000", "120.0000/-"},
+        {"the same with rounding: the band, not whole kroner", "NOK", nullptr, false, true, "24.5265/24.9000", "120/-"},
+        {"SEK the main currency: no bands (180 NOK = 182.74 SEK)", "SEK", "0.5", false, false, "180.0000/182.7411",
+         "180.0000/-"},
+        {"a calculation of an article priced by its surcharge: 180 NOK, SEK on its band", "NOK", "0.5", true, false,
+         "187.0515/189.9000", "180.0000/-"},
+        {"a calculation by proportion takes the band too", "NOK", nullptr, true, false, "24.5265/24.9000", "120.0000/-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sql(QStringLiteral(R"(
+            update Profil set Pro_Vu_ID = :Main where Pro_ID = 99001;
+            update Vare set Va_KostPris = :Kost, Va_SalgsprisPaaslag = cast(:Paaslag as numeric) where Va_ID = 'A1';
+            update VarePrisKalkyle2 set Vpk_Kostpris = 120 where Vpk_Id = 7;
+            delete from Priskalkyle; delete from Pris;
+            insert into Pris (Ps_Va_ID, Ps_Pi_ID, Ps_Prisen, Ps_ValutaPris) values ('A1', 2, 100, null), ('A1', 3, 19.60, 19.90);)"),
+            {{QStringLiteral("Main"), QString::fromLatin1(c.main)},
+             {QStringLiteral("Kost"), c.calculation ? 100 : 120},
+             {QStringLiteral("Paaslag"), c.surcharge ? QVariant(QString::fromLatin1(c.surcharge)) : QVariant()}});
+        const QVariantHash roundIt{{QStringLiteral("R"), c.roundIt}};
+        if (c.calculation)
+            UserValue(QStringLiteral("select UpdateKalkylePris2(7, :R)"), roundIt);
+        else
+            UserValue(QStringLiteral("select UpdatePris('A1', :R, 100)"), roundIt);
+        const auto price = [&c](int pi) {
+            if (!c.calculation)
+                return Price(pi);
+            return Text(QStringLiteral("select coalesce(Psk_KalkylePris::text, '-') || '/' || coalesce(Psk_KalkyleValutaPris::text, '-') "
+                                       "from Priskalkyle where Psk_Vpk_Id = 7 and Psk_Pi_Id = :Pi"),
+                        {{QStringLiteral("Pi"), pi}});
+        };
+        EXPECT_EQ(price(3).toStdString(), c.sverige);
+        EXPECT_EQ(price(2).toStdString(), c.engros);
+    }
 }
 
 TEST_F(ArticlesDatabaseTest, CopyingAnArticle)
