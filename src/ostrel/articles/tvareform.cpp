@@ -563,6 +563,28 @@ void TVareForm::CalculateKostPris()
     fraPriser->PostChanges();
 }
 
+void TVareForm::ResetPurchaseRate()
+{
+    TDataSet vu;
+    vu.SetConnectionName(kMainConnection);
+    vu.SetSQL(QStringLiteral("select Vu_KursVedKalkyle, Vu_SisteVaremottakKurs, Vu_Kurs from Valuta where Vu_ID = :Vu_ID"));
+    vu.ParamByName(QStringLiteral("Vu_ID")).SetValue(Vare->FieldByName(QStringLiteral("Va_Vu_ID"))->Value());
+    vu.Open();
+    TValutaKurser k;
+    k.Found = !vu.IsEmpty();
+    if (k.Found) {
+        const auto opt = [&vu](const char* f) -> std::optional<TCurrency> {
+            const TField* x = vu.FieldByName(QString::fromLatin1(f));
+            return x->IsNull() ? std::nullopt : std::optional<TCurrency>(x->AsCurrency());
+        };
+        k.KursVedKalkyle = opt("Vu_KursVedKalkyle");
+        k.SisteVaremottakKurs = opt("Vu_SisteVaremottakKurs");
+        k.Kurs = opt("Vu_Kurs");
+    }
+    const auto rate = RateForNewCurrency(k);
+    Vare->FieldByName(QStringLiteral("Va_SisteVaremottakKurs"))->SetValue(rate ? QVariant(rate->ToPlainString()) : QVariant());
+}
+
 void TVareForm::FieldChanged(TField* field)
 {
     if (FInFieldRule || Vare->State() == TDataSetState::dsBrowse || !field)
@@ -584,30 +606,14 @@ void TVareForm::FieldChanged(TField* field)
         }
         bPriceNeedsUpdate = true;
         CalculateKostPris();
-    } else if (name == QLatin1String("va_vu_id")) {
-        TDataSet vu;
-        vu.SetConnectionName(kMainConnection);
-        vu.SetSQL(QStringLiteral("select Vu_KursVedKalkyle, Vu_SisteVaremottakKurs, Vu_Kurs from Valuta where Vu_ID = :Vu_ID"));
-        vu.ParamByName(QStringLiteral("Vu_ID")).SetValue(field->Value());
-        vu.Open();
-        TValutaKurser k;
-        k.Found = !vu.IsEmpty();
-        if (k.Found) {
-            const auto opt = [&vu](const char* f) -> std::optional<TCurrency> {
-                const TField* x = vu.FieldByName(QString::fromLatin1(f));
-                return x->IsNull() ? std::nullopt : std::optional<TCurrency>(x->AsCurrency());
-            };
-            k.KursVedKalkyle = opt("Vu_KursVedKalkyle");
-            k.SisteVaremottakKurs = opt("Vu_SisteVaremottakKurs");
-            k.Kurs = opt("Vu_Kurs");
-        }
-        const auto rate = RateForNewCurrency(k);
-        set("Va_SisteVaremottakKurs", rate ? QVariant(rate->ToPlainString()) : QVariant());
+    } else if (name == QLatin1String("va_vu_id") || name == QLatin1String("va_prisinn") ||
+               name == QLatin1String("va_kvotekostnad") || name == QLatin1String("va_kostprisfaktor")) {
+        // A new purchase price is costed at the currency's present rate, not at the rate of
+        // the article's last receipt.
+        ResetPurchaseRate();
         bPriceNeedsUpdate = true;
         CalculateKostPris();
-    } else if (name == QLatin1String("va_prisinn") || name == QLatin1String("va_kvotekostnad") ||
-               name == QLatin1String("va_kostprisfaktor") || name == QLatin1String("va_toll") ||
-               name == QLatin1String("va_diversekost")) {
+    } else if (name == QLatin1String("va_toll") || name == QLatin1String("va_diversekost")) {
         bPriceNeedsUpdate = true;
         CalculateKostPris();
     } else if (name == QLatin1String("va_lb_id")) {

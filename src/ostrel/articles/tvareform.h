@@ -106,6 +106,8 @@ private:
     void VareAfterScroll();
     void TopPageChanged();
     void FieldChanged(TField* field);
+    // Va_SisteVaremottakKurs from the purchase currency's rates, as for a new currency.
+    void ResetPurchaseRate();
     bool ArticleSideInStep();
     void MarkAllVariantsDeleted();
     void DeleteProduct();

@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class VareFormTest : public ArticlesTest {
@@ -215,6 +217,40 @@ TEST_F(VareFormTest, NoToTheSaveQuestionWritesNothing)
               QStringLiteral("399"));
     EXPECT_EQ(Child<QLineEdit>(form, "edtVa_Navn")->text(), QStringLiteral("Pute lin grå"));
     EXPECT_FALSE(form->fraPriser->PriceChanged());
+}
+
+// A new purchase price, quota cost or cost factor is costed at the purchase currency's present
+// rate (its calculation rate first), as a new currency is, not at the rate of the last receipt.
+TEST_F(VareFormTest, ANewPurchasePriceIsCostedAtThePresentRateNotTheLastReceipts)
+{
+    MakeSavable(QStringLiteral("100001"));
+    Sql(QStringLiteral("update Valuta set Vu_KursVedKalkyle = 11.5, Vu_SisteVaremottakKurs = 11.2 where Vu_ID = 'EUR'"));
+    const struct {
+        const char* what;
+        std::function<void(TVareForm*)> change;
+        const char* cost; // factor x (misc 0 + quota + price x 11.5)
+    } cases[] = {
+        {"purchase price", [](TVareForm* f) { Type(Child<QLineEdit>(f->fraPriser, "edtPrisInn"), QStringLiteral("20")); },
+         "230.00"},
+        {"quota cost", [](TVareForm* f) { f->Vare->FieldByName(QStringLiteral("Va_Kvotekostnad"))->SetValue(5); }, "120.00"},
+        {"cost factor", [](TVareForm* f) { f->Vare->FieldByName(QStringLiteral("Va_KostprisFaktor"))->SetValue(2); },
+         "230.00"},
+    };
+    // Received last at 9.00 a euro.
+    Sql(QStringLiteral("update Vare set Va_Vu_ID = 'EUR', Va_PrisInn = 10, Va_Kvotekostnad = 0, Va_KostprisFaktor = 1, "
+                       "Va_DiverseKost = 0, Va_Toll = 0, Va_SisteVaremottakKurs = 9, Va_KostPris = 90 where Va_ID = '100001'"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->Vare->Edit();
+        c.change(form);
+        EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_SisteVaremottakKurs"))->AsCurrency(), TCurrency::Parse(QStringLiteral("11.5")));
+        EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_KostPris"))->AsCurrency().ToString(2), QString::fromLatin1(c.cost));
+        EXPECT_EQ(Child<QLineEdit>(form->fraPriser, "edtKurs")->text(), QStringLiteral("11.500"));
+        form->Vare->Cancel(); // back to the stored article for the next case
+        EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_SisteVaremottakKurs"))->AsCurrency(), TCurrency(9));
+    }
 }
 
 TEST_F(VareFormTest, AnArticleIsMarkedForDeletionThroughTheServiceAndLeavesItsProduct)
