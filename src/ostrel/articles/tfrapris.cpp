@@ -343,6 +343,8 @@ void TfraPris::FillPriceList()
     const QVariant current = memPris->Active() && !memPris->IsEmpty()
                                  ? memPris->FieldByName(QStringLiteral("Ps_Pi_ID"))->Value()
                                  : QVariant();
+    const QHash<int, TCurrency> typed = TypedPrices();
+    FListVaId = VaId();
     bInitializing = true;
     const auto done = qScopeGuard([this] { bInitializing = false; });
     const QString main = MainCurrency();
@@ -359,8 +361,9 @@ void TfraPris::FillPriceList()
             memPris->FieldByName(QString::fromLatin1(f))->SetValue(field(f)->Value());
         const TCurrency shown = ShownPrice(field("Pi_Vu_ID")->AsString(), main, Opt(field("Ps_Prisen")),
                                            Opt(field("Ps_ValutaPris")));
-        memPris->FieldByName(QStringLiteral("PrisUt"))->SetAsCurrency(shown);
         memPris->FieldByName(QStringLiteral("LagretPrisUt"))->SetAsCurrency(shown);
+        const auto kept = typed.constFind(field("Ps_Pi_ID")->AsInteger());
+        memPris->FieldByName(QStringLiteral("PrisUt"))->SetAsCurrency(kept != typed.cend() ? *kept : shown);
         ComputeMargin();
         memPris->Post();
     }
@@ -368,6 +371,24 @@ void TfraPris::FillPriceList()
     Q_EMIT memPris->dataReset();
     if (!current.isValid() || !memPris->Locate(QStringLiteral("Ps_Pi_ID"), current))
         memPris->First();
+}
+
+QHash<int, TCurrency> TfraPris::TypedPrices()
+{
+    QHash<int, TCurrency> typed;
+    if (!memPris->Active() || FListVaId != VaId())
+        return typed; // another article's prices stay with it
+    if (memPris->State() != TDataSetState::dsBrowse)
+        memPris->Post();
+    const int pi = memPris->FieldByName(QStringLiteral("Ps_Pi_ID"))->Index();
+    const int shown = memPris->FieldByName(QStringLiteral("PrisUt"))->Index();
+    const int stored = memPris->FieldByName(QStringLiteral("LagretPrisUt"))->Index();
+    for (int row = 0; row < memPris->RecordCount(); ++row) {
+        const TCurrency price = TCurrency::FromVariant(memPris->CellValue(row, shown));
+        if (price != TCurrency::FromVariant(memPris->CellValue(row, stored)))
+            typed.insert(memPris->CellValue(row, pi).toInt(), price);
+    }
+    return typed;
 }
 
 void TfraPris::ComputeMargin()
@@ -484,6 +505,7 @@ void TfraPris::SavePrices()
         qryPris->Post();
     }
     transaction.Commit();
+    FListVaId.clear(); // what was typed is stored now
     LoadPriceList();
 }
 
@@ -491,6 +513,7 @@ void TfraPris::CancelPriceChanges()
 {
     if (memPris->State() != TDataSetState::dsBrowse)
         memPris->Cancel();
+    FListVaId.clear(); // the typed prices go
     if (FVare)
         LoadPriceList();
 }

@@ -5,13 +5,15 @@
 // surcharge) with the resulting cost price and weighted cost price.
 //
 // Entered prices stay in the frame's list (memPris) until the window saves the article
-// (SavePrices) or cancels it (CancelPriceChanges). The rules are in tfraprisrules.h.
+// (SavePrices) or cancels it (CancelPriceChanges); reloading the list for the same article
+// (Execute, Refresh, a page switch) keeps them. The rules are in tfraprisrules.h.
 #pragma once
 
 #include "core/ui/genericframe.h"
 
 #include "tfraprisrules.h"
 
+#include <QHash>
 #include <QPointer>
 #include <memory>
 
@@ -62,6 +64,8 @@ private:
     void LoadPriceList();
     void SetPriceParams();
     void FillPriceList();
+    // The prices typed into the list of the shown article and not saved yet, by category.
+    QHash<int, TCurrency> TypedPrices();
     struct TCountryMargin {
         QString Land, Valuta;
         ostrel::articles::TMargin Margin;
@@ -78,5 +82,6 @@ private:
     QPointer<TDataSet> FVare;
     TDBBinding* FBinding = nullptr;
     bool bInitializing = false;
+    QString FListVaId; // the article the list was filled for; cleared when typed prices are saved or dropped
     std::optional<TCurrency> FCostBeforeEdit;
 };

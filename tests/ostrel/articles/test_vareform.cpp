@@ -219,6 +219,49 @@ TEST_F(VareFormTest, NoToTheSaveQuestionWritesNothing)
     EXPECT_FALSE(form->fraPriser->PriceChanged());
 }
 
+// Sales prices typed into the price list stay through everything that reloads the list of the
+// same article: other delivery terms ("Levering"), another supplier (who brings his terms) and
+// a switch of the price pages. Saving stores them; nothing typed is lost.
+TEST_F(VareFormTest, TypedSalesPricesAreKeptWhenTheTermsOrTheSupplierChange)
+{
+    Sql(QStringLiteral("update Leverandor set Le_Lb_ID = 2 where Le_ID = 2"));
+    MakeSavable(QStringLiteral("100001"));
+    Sql(QStringLiteral("update Vare set Va_Le_ID = 1, Va_Lb_ID = 1 where Va_ID = '100001'"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    EnterPrice(form->fraPriser, QStringLiteral("Utsalg"), QStringLiteral("449"));
+    EnterPrice(form->fraPriser, QStringLiteral("Sverige"), QStringLiteral("259.90"));
+    auto* pages = Child<QTabWidget>(form->fraPriser, "pcPris");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"another supplier, with other terms", [&] { Choose(Child<QComboBox>(form, "cbVa_Le_ID"), 2); }},
+        {"other delivery terms", [&] { Choose(Child<QComboBox>(form, "cbVa_Lb_ID"), 1); }},
+        {"the cost-price page and back", [&] {
+             pages->setCurrentWidget(Child<QWidget>(form->fraPriser, "tsValutakostpriser"));
+             pages->setCurrentWidget(Child<QWidget>(form->fraPriser, "tsPriser"));
+         }},
+    };
+    TDataSet* list = form->fraPriser->memPris;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        ASSERT_TRUE(list->Locate(QStringLiteral("Ps_Pi_ID"), 1));
+        EXPECT_EQ(list->FieldByName(QStringLiteral("PrisUt"))->AsCurrency(), TCurrency(449));
+        ASSERT_TRUE(list->Locate(QStringLiteral("Ps_Pi_ID"), 3));
+        EXPECT_EQ(list->FieldByName(QStringLiteral("PrisUt"))->AsCurrency(), TCurrency::Parse(QStringLiteral("259.9")));
+        EXPECT_TRUE(form->fraPriser->PriceChanged());
+    }
+    EXPECT_EQ(Child<QComboBox>(form, "cbVa_Lb_ID")->currentData().toInt(), 1);
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->MainDataSet()->Post();
+    ASSERT_EQ(form->Vare->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Stored("select Ps_Prisen::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "100001", 1), "449");
+    EXPECT_EQ(Stored("select Ps_ValutaPris::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "100001", 3), "259.9");
+    EXPECT_EQ(Stored("select Va_Le_ID || '/' || Va_Lb_ID from Vare where Va_ID = :Va", "100001"), "2/1");
+}
+
 // A new purchase price, quota cost or cost factor is costed at the purchase currency's present
 // rate (its calculation rate first), as a new currency is, not at the rate of the last receipt.
 TEST_F(VareFormTest, ANewPurchasePriceIsCostedAtThePresentRateNotTheLastReceipts)
