@@ -183,13 +183,13 @@ public:
     QString GetVaregruppeFromVarenr(const QString& Va_ID);
     QString GetVaIdFromVrId(const QString& Vr_ID);
     // Raises "Klarte ikke å finne momssatsen for varenummer %s for kunde %d".
-    double GetVATRate(const QString& Va_Id, int Ku_Id);
+    TCurrency GetVATRate(const QString& Va_Id, int Ku_Id);
     TCustomerInfo GetCustomerInfo(int Ku_Id, int Eier_Ku_Id);
     int GetCustomerOwner(int Ku_Id); // the main department when the customer has no owner
     int GetInventory(int Ku_Id);     // the main department when the department has no stock holder
     int GetMainDepartmentNo();       // -1 when unknown
     int GetMailOrderDepartmentNo();  // -1 when unknown
-    double GetDiscount(int Ku_Id, const QString& Va_Id, TCurrency Antall);
+    TCurrency GetDiscount(int Ku_Id, const QString& Va_Id, TCurrency Antall);
     // Amount converted between two active currencies; -1 when one of them is not found.
     TCurrency BeregnValuta(const QString& Fra, const QString& Til, TCurrency Belop);
     // Fills an order line's price, currency price (may be null) and discount from

@@ -98,13 +98,13 @@ int TdmDataModul::GetInventory(int Ku_Id)
     return RelatedDepartment(QStringLiteral("vLager"), Ku_Id, true);
 }
 
-double TdmDataModul::GetVATRate(const QString& Va_Id, int Ku_Id)
+TCurrency TdmDataModul::GetVATRate(const QString& Va_Id, int Ku_Id)
 {
     const QVariant rate = TDataSet::SelectValue(kMain, QStringLiteral("select dbo.GetMvaSats(:Va_Id, :Ku_Id)"),
                                                 {{QStringLiteral("Va_Id"), Va_Id}, {QStringLiteral("Ku_Id"), Ku_Id}});
     if (rate.isNull())
         throw Exception(QStringLiteral("Klarte ikke å finne momssatsen for varenummer %1 for kunde %2").arg(Va_Id).arg(Ku_Id));
-    return rate.toDouble();
+    return TCurrency::FromVariant(rate);
 }
 
 TCustomerInfo TdmDataModul::GetCustomerInfo(int Ku_Id, int Eier_Ku_Id)
@@ -136,7 +136,7 @@ TCustomerInfo TdmDataModul::GetCustomerInfo(int Ku_Id, int Eier_Ku_Id)
     });
 }
 
-double TdmDataModul::GetDiscount(int Ku_Id, const QString& Va_Id, TCurrency Antall)
+TCurrency TdmDataModul::GetDiscount(int Ku_Id, const QString& Va_Id, TCurrency Antall)
 {
     if (!DiscountDataset) {
         DiscountDataset = NewDataSet(QStringLiteral("DiscountDataset"));
@@ -147,7 +147,7 @@ double TdmDataModul::GetDiscount(int Ku_Id, const QString& Va_Id, TCurrency Anta
     DiscountDataset->ParamByName(QStringLiteral("Va_Id")).SetValue(Va_Id.trimmed());
     DiscountDataset->ParamByName(QStringLiteral("Antall")).SetValue(Antall.ToPlainString());
     DiscountDataset->Open();
-    const double discount = DiscountDataset->IsEmpty() ? 0.0 : DiscountDataset->Fields().first()->AsFloat();
+    const TCurrency discount = DiscountDataset->IsEmpty() ? TCurrency() : DiscountDataset->Fields().first()->AsCurrency();
     DiscountDataset->Close();
     return discount;
 }

@@ -224,10 +224,10 @@ TEST_F(DataModulTest, ArticleCustomerAndDepartmentLookups)
     struct VatCase {
         const char* article;
         int customer;
-        double rate;
+        int rate;
     };
     for (const VatCase& c : {VatCase{"100001", 10002, 25}, VatCase{"200001", 10002, 15}, VatCase{"100001", 10004, 0}})
-        EXPECT_DOUBLE_EQ(m.GetVATRate(QString::fromLatin1(c.article), c.customer), c.rate) << c.article << " " << c.customer;
+        EXPECT_EQ(m.GetVATRate(QString::fromLatin1(c.article), c.customer), TCurrency(c.rate)) << c.article << " " << c.customer;
     try {
         m.GetVATRate(QStringLiteral("999"), 10002);
         ADD_FAILURE() << "found a rate";
@@ -247,11 +247,11 @@ TEST_F(DataModulTest, ArticleCustomerAndDepartmentLookups)
         int customer;
         const char* article;
         int quantity;
-        double discount;
+        const char* discount;
     };
-    for (const DiscountCase& c : {DiscountCase{10002, "100001", 5, 5}, DiscountCase{10002, "100001 ", 12, 10},
-                                  DiscountCase{10001, "100001", 12, 0}, DiscountCase{10002, "200001", 12, 0}})
-        EXPECT_DOUBLE_EQ(m.GetDiscount(c.customer, QString::fromLatin1(c.article), c.quantity), c.discount)
+    for (const DiscountCase& c : {DiscountCase{10002, "100001", 5, "5"}, DiscountCase{10002, "100001 ", 12, "10"},
+                                  DiscountCase{10001, "100001", 12, "0"}, DiscountCase{10002, "200001", 12, "0"}})
+        EXPECT_EQ(m.GetDiscount(c.customer, QString::fromLatin1(c.article), c.quantity).ToPlainString(), QLatin1String(c.discount))
             << c.customer << " " << c.article << " " << c.quantity;
 }
 

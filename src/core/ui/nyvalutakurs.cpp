@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <cmath>
 
 TfrmNyValutaKurs::TfrmNyValutaKurs(QWidget* parent) : TGenericDlgForm(parent)
 {
@@ -43,11 +42,11 @@ TfrmNyValutaKurs::TfrmNyValutaKurs(QWidget* parent) : TGenericDlgForm(parent)
     connect(caKurs, &QLineEdit::returnPressed, this, [this] { Confirm(); });
 }
 
-double TfrmNyValutaKurs::Execute(const QString& ValutaNavn, double GammelKurs)
+TCurrency TfrmNyValutaKurs::Execute(const QString& ValutaNavn, std::optional<TCurrency> GammelKurs)
 {
     edValutaNavn->setText(ValutaNavn);
-    caKurs->setText(std::isfinite(GammelKurs) ? QLocale().toString(GammelKurs, 'g', QLocale::FloatingPointShortest)
-                                               : QStringLiteral("0"));
+    caKurs->setText(GammelKurs ? GammelKurs->ToPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint())
+                               : QStringLiteral("0"));
     caKurs->selectAll();
     caKurs->setFocus();
     FKurs = -1;
@@ -60,9 +59,13 @@ double TfrmNyValutaKurs::Execute(const QString& ValutaNavn, double GammelKurs)
 void TfrmNyValutaKurs::Confirm()
 {
     // A rate is a positive number; anything else keeps the dialog open.
-    bool ok = false;
-    const double kurs = QLocale().toDouble(caKurs->text().trimmed(), &ok);
-    if (!ok || !(kurs > 0)) {
+    // The user's number format: group separators go, the decimal point becomes ".".
+    const QLocale locale;
+    QString text = caKurs->text().trimmed();
+    text.remove(locale.groupSeparator()).remove(QChar(0xa0)).remove(QLatin1Char(' '));
+    text.replace(locale.decimalPoint(), QStringLiteral("."));
+    TCurrency kurs;
+    if (!TCurrency::TryParse(text, kurs) || !(kurs > TCurrency())) {
         ShowError(QStringLiteral("Kursen må være et tall større enn 0"));
         caKurs->setFocus();
         return;

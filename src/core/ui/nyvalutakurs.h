@@ -3,7 +3,10 @@
 // rate box's calculator.
 #pragma once
 
+#include "core/currency.h"
 #include "core/ui/genericdlg.h"
+
+#include <optional>
 
 class QLineEdit;
 class TCalcEdit;
@@ -14,9 +17,9 @@ class TfrmNyValutaKurs : public TGenericDlgForm {
 public:
     explicit TfrmNyValutaKurs(QWidget* parent = nullptr);
 
-    // Runs modally; the rate typed when the user confirms with OK, otherwise -1. "0" stands
-    // in the rate field when the old rate is no number.
-    double Execute(const QString& ValutaNavn, double GammelKurs);
+    // Runs modally; the rate typed (exact, as a fixed-point amount) when the user confirms with
+    // OK, otherwise -1. "0" stands in the rate field without an old rate.
+    TCurrency Execute(const QString& ValutaNavn, std::optional<TCurrency> GammelKurs);
 
     QLineEdit* edValutaNavn;
     TCalcEdit* caKurs;
@@ -25,5 +28,5 @@ public:
 
 private:
     void Confirm();
-    double FKurs = -1;
+    TCurrency FKurs = -1;
 };

@@ -180,7 +180,7 @@ QString ShowFilterDialog(TDataSet* DataSet)
     return dialog->ShowModal() == TModalResult::mrOk ? dialog->cxDBFilter->FilterText() : QString();
 }
 
-double AskExchangeRate(const QString& CurrencyId, double OldRate)
+TCurrency AskExchangeRate(const QString& CurrencyId, std::optional<TCurrency> OldRate)
 {
     std::unique_ptr<TfrmNyValutaKurs> dialog(CreateForm<TfrmNyValutaKurs>());
     return dialog->Execute(CurrencyId, OldRate);

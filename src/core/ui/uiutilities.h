@@ -4,8 +4,11 @@
 // as program resources.
 #pragma once
 
+#include "core/currency.h"
+
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class QListWidget;
 class QObject;
@@ -48,8 +51,9 @@ QVariant GetGridRowFieldValue(const TGridView* View, int Record, const QString& 
 // the filter the user built, or empty text when the dialog was not confirmed with OK.
 QString ShowFilterDialog(TDataSet* DataSet);
 
-// Asks a new exchange rate for a currency (TfrmNyValutaKurs); -1 when the user cancels.
-double AskExchangeRate(const QString& CurrencyId, double OldRate);
+// Asks a new exchange rate for a currency (TfrmNyValutaKurs), exactly as typed; -1 when the user
+// cancels. Without an old rate the box starts at 0.
+TCurrency AskExchangeRate(const QString& CurrencyId, std::optional<TCurrency> OldRate);
 
 int CheckedCount(const QListWidget* CheckListBox); // items whose check box is checked
 bool IsShiftDown();                                // a Shift key is held down now

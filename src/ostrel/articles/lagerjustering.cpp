@@ -3,25 +3,32 @@
 #include "core/dataset.h"
 #include "core/transaction.h"
 
-#include <cmath>
 
 namespace ostrel::articles {
 
-QString JustertAntallTekst(double tilAntall)
+QString JustertAntallTekst(TCurrency tilAntall)
 {
-    return QString::number(tilAntall, 'g', 17);
+    return tilAntall.ToPlainString();
 }
 
-TJustertAntallSjekk SjekkJustertAntall(double tilAntall)
+std::optional<TCurrency> JusteringsAntall(const QVariant& cell)
 {
-    if (std::fabs(std::round(tilAntall)) <= 1000000.0)
+    if (cell.isNull() || cell.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return TCurrency::FromVariant(cell);
+}
+
+TJustertAntallSjekk SjekkJustertAntall(TCurrency tilAntall)
+{
+    const TCurrency whole = tilAntall.Rounded(0);
+    if (whole <= TCurrency(1000000) && whole >= TCurrency(-1000000))
         return TJustertAntallSjekk::Ok;
     return JustertAntallTekst(tilAntall).size() < 13 ? TJustertAntallSjekk::VeldigStort : TJustertAntallSjekk::ForStort;
 }
 
 QString JustertAntallMelding(TJustertAntallSjekk sjekk, const TLagerjusteringLinje& linje)
 {
-    const QString antall = JustertAntallTekst(linje.TilAntall.toDouble());
+    const QString antall = JustertAntallTekst(linje.TilAntall.value_or(TCurrency()));
     if (sjekk == TJustertAntallSjekk::ForStort)
         return QStringLiteral("Justert antall for varenr %1 er for stort, du har scannet feil strekkode! %2, justeringen avbrytes!")
             .arg(linje.Va_ID, antall);
@@ -42,8 +49,8 @@ void SendBatch(const QString& conn, const QVector<TLagerjusteringLinje>& batch)
         const TLagerjusteringLinje& l = batch[i];
         params.insert(QStringLiteral("K") + n, l.Ik_Ku_ID ? QVariant(l.Ik_Ku_ID) : QVariant());
         params.insert(QStringLiteral("V") + n, l.Va_ID.isEmpty() ? QVariant() : QVariant(l.Va_ID));
-        params.insert(QStringLiteral("F") + n, l.FraAntall.isNull() ? QVariant() : QVariant(l.FraAntall.toDouble()));
-        params.insert(QStringLiteral("T") + n, l.TilAntall.isNull() ? QVariant() : QVariant(l.TilAntall.toDouble()));
+        params.insert(QStringLiteral("F") + n, l.FraAntall ? QVariant(l.FraAntall->ToPlainString()) : QVariant());
+        params.insert(QStringLiteral("T") + n, l.TilAntall ? QVariant(l.TilAntall->ToPlainString()) : QVariant());
         params.insert(QStringLiteral("B") + n, l.Beskrivelse);
     }
     TDataSet::Exec(conn, sql, params);
@@ -62,8 +69,8 @@ TLagerjusteringResultat LagLagerjustering(const QString& conn, const QVector<TLa
     TDataSet::Exec(conn, QStringLiteral("truncate pg_temp.lagerjustering"));
     QVector<TLagerjusteringLinje> batch;
     for (const TLagerjusteringLinje& linje : linjer) {
-        if (!linje.TilAntall.isNull()) {
-            const TJustertAntallSjekk sjekk = SjekkJustertAntall(linje.TilAntall.toDouble());
+        if (linje.TilAntall) {
+            const TJustertAntallSjekk sjekk = SjekkJustertAntall(*linje.TilAntall);
             if (sjekk != TJustertAntallSjekk::Ok && !(sjekk == TJustertAntallSjekk::VeldigStort && spoer && spoer(sjekk, linje))) {
                 if (sjekk == TJustertAntallSjekk::ForStort && spoer)
                     spoer(sjekk, linje);

@@ -2,26 +2,31 @@
 // into one adjustment by the database function LagLagerjusteringsordre in one transaction.
 #pragma once
 
+#include "core/currency.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace ostrel::articles {
 
 struct TLagerjusteringLinje {
     int Ik_Ku_ID = 0;
     QString Va_ID;
-    QVariant FraAntall;   // null while unknown
-    QVariant TilAntall;   // null while not typed
+    std::optional<TCurrency> FraAntall; // none while unknown
+    std::optional<TCurrency> TilAntall; // none while not typed
     QString Beskrivelse;
 };
 
 // An adjusted quantity above a million is questioned; one written with 13 characters or more
 // is a scanned barcode typed into the quantity and is refused.
 enum class TJustertAntallSjekk { Ok, VeldigStort, ForStort };
-TJustertAntallSjekk SjekkJustertAntall(double tilAntall);
-QString JustertAntallTekst(double tilAntall);
+TJustertAntallSjekk SjekkJustertAntall(TCurrency tilAntall);
+QString JustertAntallTekst(TCurrency tilAntall);
+// A quantity of a line's cell: none for an empty cell; a text that is no number raises.
+std::optional<TCurrency> JusteringsAntall(const QVariant& cell);
 // The question or refusal shown for a questioned line.
 QString JustertAntallMelding(TJustertAntallSjekk sjekk, const TLagerjusteringLinje& linje);
 

@@ -1,5 +1,6 @@
 #include "tfrakonkurrentanalyseframe.h"
 
+#include "core/currency.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/formatfloat.h"
@@ -17,23 +18,32 @@ using ostrel::db::kMainConnection;
 
 namespace {
 
-// Amounts as "#,##0.00;;''": zero and nothing show empty.
+// Amounts as "#,##0.00;;''": zero and nothing show empty. Read exactly, so that 2.675 shows
+// as 2,68 (as a double it is 2.67499...).
 QString Amount(const QVariant& v)
 {
-    if (v.isNull() || v.toDouble() == 0)
+    TCurrency amount;
+    if (v.isNull() || !TCurrency::TryParse(v.toString(), amount) || amount == TCurrency())
         return {};
-    return ostrel::FormatFloat(QStringLiteral("#,##0.00"), v.toDouble());
+    return ostrel::FormatFloat(QStringLiteral("#,##0.00"), amount);
+}
+
+QString Percent(const QVariant& v)
+{
+    TCurrency percent;
+    if (v.isNull() || !TCurrency::TryParse(v.toString(), percent))
+        return {};
+    return ostrel::FormatFloat(QStringLiteral("#,##0.00"), percent);
 }
 
 } // namespace
 
 QColor KonkurrentLinjeFarge(const QVariant& prisdifferanse)
 {
-    bool ok = false;
-    const double d = prisdifferanse.toString().toDouble(&ok);
-    if (prisdifferanse.isNull() || !ok || d == 0)
+    TCurrency d;
+    if (prisdifferanse.isNull() || !TCurrency::TryParse(prisdifferanse.toString(), d) || d == TCurrency())
         return {};
-    return d > 0 ? QColor(0xFF, 0x97, 0x97) : QColor(0xC1, 0xFF, 0xE0);
+    return d > TCurrency() ? QColor(0xFF, 0x97, 0x97) : QColor(0xC1, 0xFF, 0xE0);
 }
 
 TfraKonkurrentAnalyseFrame::TfraKonkurrentAnalyseFrame(QWidget* parent) : TfraGeneric(parent)
@@ -104,9 +114,8 @@ void TfraKonkurrentAnalyseFrame::Execute(const QString& vaId)
         item->setText(8, f("PaaLager").toString());
         item->setText(9, Amount(f("Prisdifferanse")));
         item->setText(10, Amount(f("PrisdifferanseInklFrakt")));
-        item->setText(11, f("Prosent").isNull() ? QString() : ostrel::FormatFloat(QStringLiteral("#,##0.00"), f("Prosent").toDouble()));
-        item->setText(12, f("ProsentInklFrakt").isNull() ? QString()
-                                                          : ostrel::FormatFloat(QStringLiteral("#,##0.00"), f("ProsentInklFrakt").toDouble()));
+        item->setText(11, Percent(f("Prosent")));
+        item->setText(12, Percent(f("ProsentInklFrakt")));
         if (const QColor c = KonkurrentLinjeFarge(f("Prisdifferanse")); c.isValid())
             for (int col = 0; col < tvAnalyser->columnCount(); ++col)
                 item->setBackground(col, c);

@@ -81,7 +81,7 @@ TfraVareStatistikk::TfraVareStatistikk(QWidget* parent) : TfraGeneric(parent)
     memStatistikk->DeclareField(QStringLiteral("mndnum"), TFieldType::ftInteger);
     for (int k = 1; k <= kStatistikkAar; ++k)
         for (const char* m : kMeasures)
-            memStatistikk->DeclareField(FieldOf(m, k), TFieldType::ftFloat)->DisplayFormat =
+            memStatistikk->DeclareField(FieldOf(m, k), TFieldType::ftBCD)->DisplayFormat =
                 QString::fromLatin1(m) == QLatin1String("dg") ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.00;;''");
 
     auto* layout = new QVBoxLayout(this);
@@ -137,7 +137,7 @@ TfraVareStatistikk::TfraVareStatistikk(QWidget* parent) : TfraGeneric(parent)
         cols[2]->OnGetSummaryText = [k](const TGridView* view) {
             const auto sumOf = [view](const QString& field) {
                 const TGridColumn* c = view->ColumnByFieldName(field);
-                return c ? view->SummaryValue(c).toDouble() : 0.0;
+                return c ? TCurrency::FromVariant(view->SummaryValue(c)) : TCurrency();
             };
             return FooterDekningsgrad(sumOf(FieldOf("db", k)), sumOf(FieldOf("oms", k)));
         };
@@ -237,10 +237,10 @@ void TfraVareStatistikk::Fill(const QList<TStatistikkRad>& rows)
         memStatistikk->FieldByName(QStringLiteral("mnd"))->SetValue(locale.monthName(r.Mnd, QLocale::ShortFormat));
         memStatistikk->FieldByName(QStringLiteral("mndnum"))->SetValue(r.Mnd);
         for (int y = 0; y < kStatistikkAar; ++y) {
-            memStatistikk->FieldByName(FieldOf("oms", y + 1))->SetValue(r.Oms[y]);
-            memStatistikk->FieldByName(FieldOf("db", y + 1))->SetValue(r.Db[y]);
-            memStatistikk->FieldByName(FieldOf("ant", y + 1))->SetValue(r.Ant[y]);
-            memStatistikk->FieldByName(FieldOf("dg", y + 1))->SetValue(r.Dg[y]);
+            memStatistikk->FieldByName(FieldOf("oms", y + 1))->SetAsCurrency(r.Oms[y]);
+            memStatistikk->FieldByName(FieldOf("db", y + 1))->SetAsCurrency(r.Db[y]);
+            memStatistikk->FieldByName(FieldOf("ant", y + 1))->SetAsCurrency(r.Ant[y]);
+            memStatistikk->FieldByName(FieldOf("dg", y + 1))->SetValue(r.Dg[y] ? QVariant(r.Dg[y]->ToPlainString()) : QVariant());
         }
         memStatistikk->Post();
     }
@@ -267,9 +267,9 @@ void TfraVareStatistikk::Execute(const QString& vaId, bool DoFocus)
             TStatistikkRad r;
             r.PK = qryStatistikk->FieldByName(QStringLiteral("PK"))->AsString();
             for (int y = 0; y < kStatistikkAar; ++y) {
-                r.Oms[y] = qryStatistikk->FieldByName(FieldOf("oms", y + 1))->AsFloat();
-                r.Db[y] = qryStatistikk->FieldByName(FieldOf("db", y + 1))->AsFloat();
-                r.Ant[y] = qryStatistikk->FieldByName(FieldOf("ant", y + 1))->AsFloat();
+                r.Oms[y] = qryStatistikk->FieldByName(FieldOf("oms", y + 1))->AsCurrency();
+                r.Db[y] = qryStatistikk->FieldByName(FieldOf("db", y + 1))->AsCurrency();
+                r.Ant[y] = qryStatistikk->FieldByName(FieldOf("ant", y + 1))->AsCurrency();
             }
             found.append(r);
         }

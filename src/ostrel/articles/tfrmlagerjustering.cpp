@@ -176,7 +176,7 @@ void TfrmLagerjustering::LineChanged(TField* field)
         {{QStringLiteral("K"), ik}, {QStringLiteral("V"), va}});
     FReading = true;
     const auto done = qScopeGuard([this] { FReading = false; });
-    memLagerjusteringLinje->FieldByName(QStringLiteral("FraAntall"))->SetValue(stock.isNull() ? QVariant(0.0) : QVariant(stock.toDouble()));
+    memLagerjusteringLinje->FieldByName(QStringLiteral("FraAntall"))->SetAsCurrency(TCurrency::FromVariant(stock));
 }
 
 bool TfrmLagerjustering::Confirm()
@@ -186,11 +186,9 @@ bool TfrmLagerjustering::Confirm()
     const auto cell = [m](int row, const char* f) { return m->CellValue(row, m->FieldByName(QString::fromLatin1(f))->Index()); };
     QVector<TLagerjusteringLinje> lines;
     for (int row = 0; row < m->RecordCount(); ++row)
-        lines.append({cell(row, "Ik_ku_ID").toInt(), cell(row, "Va_ID").toString(), cell(row, "FraAntall"),
-                      cell(row, "TilAntall").isNull() || cell(row, "TilAntall").toString().isEmpty() ? QVariant()
-                                                                                                      : QVariant(cell(row, "TilAntall").toDouble()),
-                      cell(row, "Beskrivelse").toString()});
-    if (lines.isEmpty() || (lines.size() == 1 && lines.first().TilAntall.isNull()))
+        lines.append({cell(row, "Ik_ku_ID").toInt(), cell(row, "Va_ID").toString(), JusteringsAntall(cell(row, "FraAntall")),
+                      JusteringsAntall(cell(row, "TilAntall")), cell(row, "Beskrivelse").toString()});
+    if (lines.isEmpty() || (lines.size() == 1 && !lines.first().TilAntall))
         return true;
     if (Dialogs().Ask(TMsgDlgType::mtConfirmation,
                       QStringLiteral("Vil du  oppdatere beholdningene i henhold til disse \r\njusteringene?"),

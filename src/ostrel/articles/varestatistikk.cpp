@@ -6,11 +6,11 @@
 
 namespace ostrel::articles {
 
-QVariant Dekningsgrad(double db, double oms)
+std::optional<TCurrency> Dekningsgrad(TCurrency db, TCurrency oms)
 {
-    if (oms == 0)
-        return {};
-    return db * 100.0 / oms;
+    if (oms == TCurrency())
+        return std::nullopt;
+    return db * TCurrency(100) / oms;
 }
 
 QList<TStatistikkRad> StatistikkSkjelett(const QList<std::pair<int, QString>>& konsepter)
@@ -42,10 +42,10 @@ void FyllStatistikk(QList<TStatistikkRad>& rader, const QList<TStatistikkRad>& s
     QHash<int, int> totalOfMonth;
     for (int i = 0; i < rader.size(); ++i) {
         TStatistikkRad& r = rader[i];
-        r.Oms.fill(0);
-        r.Db.fill(0);
-        r.Ant.fill(0);
-        r.Dg.fill(QVariant(0.0));
+        r.Oms.fill(TCurrency());
+        r.Db.fill(TCurrency());
+        r.Ant.fill(TCurrency());
+        r.Dg.fill(TCurrency());
         if (konsepter && r.Buk_Id == kTotaltBukId)
             totalOfMonth.insert(r.Mnd, i);
         else
@@ -61,7 +61,7 @@ void FyllStatistikk(QList<TStatistikkRad>& rader, const QList<TStatistikkRad>& s
             r.Oms[y] = q.Oms[y];
             r.Db[y] = q.Db[y];
             r.Ant[y] = q.Ant[y];
-            r.Dg[y] = q.Oms[y] == 0 ? QVariant(0.0) : Dekningsgrad(q.Db[y], q.Oms[y]);
+            r.Dg[y] = q.Oms[y] == TCurrency() ? TCurrency() : Dekningsgrad(q.Db[y], q.Oms[y]);
         }
         if (!konsepter || !totalOfMonth.contains(r.Mnd))
             continue;
@@ -78,10 +78,10 @@ void FyllStatistikk(QList<TStatistikkRad>& rader, const QList<TStatistikkRad>& s
             rader[i].Dg[y] = Dekningsgrad(rader[i].Db[y], rader[i].Oms[y]);
 }
 
-QString FooterDekningsgrad(double sumDb, double sumOms)
+QString FooterDekningsgrad(TCurrency sumDb, TCurrency sumOms)
 {
-    const QVariant dg = Dekningsgrad(sumDb, sumOms);
-    return dg.isNull() ? QStringLiteral("N/A") : ostrel::FormatFloat(QStringLiteral("0.00"), dg.toDouble());
+    const std::optional<TCurrency> dg = Dekningsgrad(sumDb, sumOms);
+    return dg ? ostrel::FormatFloat(QStringLiteral("0.00"), *dg) : QStringLiteral("N/A");
 }
 
 } // namespace ostrel::articles

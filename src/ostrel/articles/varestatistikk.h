@@ -3,10 +3,13 @@
 // or one row per month when the chain has no store concepts.
 #pragma once
 
+#include "core/currency.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace ostrel::articles {
@@ -20,12 +23,12 @@ struct TStatistikkRad {
     int Buk_Id = kUtenKonseptBukId;
     QString Buk_Navn;
     int Mnd = 0;         // 1-12
-    std::array<double, kStatistikkAar> Oms{}, Db{}, Ant{};
-    std::array<QVariant, kStatistikkAar> Dg{}; // percent; null where the turnover is 0
+    std::array<TCurrency, kStatistikkAar> Oms{}, Db{}, Ant{};
+    std::array<std::optional<TCurrency>, kStatistikkAar> Dg{}; // percent; none where the turnover is 0
 };
 
-// The contribution ratio in percent; null when there is no turnover.
-QVariant Dekningsgrad(double db, double oms);
+// The contribution ratio in percent; none when there is no turnover.
+std::optional<TCurrency> Dekningsgrad(TCurrency db, TCurrency oms);
 
 // The empty display rows: 12 per concept (id, name) and 12 TOTALT rows, or 12 plain rows.
 QList<TStatistikkRad> StatistikkSkjelett(const QList<std::pair<int, QString>>& konsepter);
@@ -36,6 +39,6 @@ QList<TStatistikkRad> StatistikkSkjelett(const QList<std::pair<int, QString>>& k
 void FyllStatistikk(QList<TStatistikkRad>& rader, const QList<TStatistikkRad>& sporring, bool konsepter);
 
 // The footer of a ratio column: the ratio of the sums, "N/A" without turnover.
-QString FooterDekningsgrad(double sumDb, double sumOms);
+QString FooterDekningsgrad(TCurrency sumDb, TCurrency sumOms);
 
 } // namespace ostrel::articles

@@ -573,7 +573,7 @@ bool TOrdrelinjeRegler::FyllLinje(const TDataSet& vare)
         ShowWarning(QStringLiteral("Varens beholdning er %1").arg(FormatFloat(QStringLiteral("0.00"), beholdning)));
 
     if (v("Ku_Type")->AsInteger() != 0 && mva)
-        Linje("Ol_Mvasats")->SetAsCurrency(TCurrency::FromDouble(dmDataModul->GetVATRate(vaId, kuId)));
+        Linje("Ol_Mvasats")->SetAsCurrency(dmDataModul->GetVATRate(vaId, kuId));
     else
         Linje("Ol_Mvasats")->SetAsCurrency(0);
 

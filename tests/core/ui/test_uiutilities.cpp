@@ -271,7 +271,7 @@ TEST(ExchangeRate, TheTypedRateOrMinusOne)
         dialog->caKurs->setText(QStringLiteral("11,62"));
         QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
     });
-    EXPECT_DOUBLE_EQ(AskExchangeRate(QStringLiteral("EUR"), 11.45), 11.62);
+    EXPECT_EQ(AskExchangeRate(QStringLiteral("EUR"), TCurrency::Parse(QStringLiteral("11.45"))), TCurrency::Parse(QStringLiteral("11.62")));
     ASSERT_EQ(boxes->Shown.size(), 1);
     EXPECT_EQ(boxes->Shown.first().text, QStringLiteral("Kursen må være et tall større enn 0"));
 
@@ -295,13 +295,23 @@ TEST(ExchangeRate, TheTypedRateOrMinusOne)
         EXPECT_EQ(dialog->caKurs->text(), QStringLiteral("0,985"));
         QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
     });
-    EXPECT_DOUBLE_EQ(AskExchangeRate(QStringLiteral("SEK"), 9.5), 0.985);
+    EXPECT_EQ(AskExchangeRate(QStringLiteral("SEK"), TCurrency::Parse(QStringLiteral("9.5"))), TCurrency::Parse(QStringLiteral("0.985")));
+
+    // The rate comes back as typed: 2,675 is 2.675 and shows with two decimals as 2.68 (as a
+    // double it was 2.67499..., which shows as 2.67).
+    WhenModal<TfrmNyValutaKurs>([](TfrmNyValutaKurs* dialog) {
+        dialog->caKurs->setText(QStringLiteral("2,675"));
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    const TCurrency typed = AskExchangeRate(QStringLiteral("EUR"), std::nullopt);
+    EXPECT_EQ(typed.ToPlainString(), QStringLiteral("2.675"));
+    EXPECT_EQ(typed.ToString(2), QStringLiteral("2.68"));
 
     WhenModal<TfrmNyValutaKurs>([](TfrmNyValutaKurs* dialog) {
         EXPECT_EQ(dialog->caKurs->text(), QStringLiteral("0"));
         QTest::mouseClick(dialog->btnAvbryt, Qt::LeftButton);
     });
-    EXPECT_EQ(AskExchangeRate(QStringLiteral("SEK"), std::numeric_limits<double>::quiet_NaN()), -1);
+    EXPECT_EQ(AskExchangeRate(QStringLiteral("SEK"), std::nullopt), TCurrency(-1));
     QLocale::setDefault(QLocale::c());
 }
 

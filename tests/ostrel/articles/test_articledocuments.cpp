@@ -312,7 +312,7 @@ TEST_F(CompetitorPricesTest, TheAnalysesOpenToTheCompetitorsPrices)
         insert into KonkurrentAnalyseKilde (Koak_Id, Koak_Navn) values (1, 'Prisjakt');
         insert into Konkurrent (Kon_Id, Kon_Navn) values (1, 'Butikk A'), (2, 'Butikk B'), (3, 'Butikk C');
         insert into KonkurrentAnalyseHode (Koah_Id, Koah_Va_Id, Koah_Koak_Id, Koah_Tidspunkt, Koah_Posisjon, Koah_Pris, Koah_VaarPris) values
-          (1, '100001', 1, '2026-01-02 10:30', 3, 95, 100), (2, '100001', 1, '2026-03-04 08:00', 1, 90, 100);
+          (1, '100001', 1, '2026-01-02 10:30', 3, 95, 100), (2, '100001', 1, '2026-03-04 08:00', 1, 2.675, 100);
         insert into KonkurrentAnalyselinje (Koal_Koah_Id, Koal_Kon_Id, Koal_Pris, Koal_PrisInklFrakt, Koal_PaaLager) values
           (2, 1, 80, 100, 'Ja'), (2, 2, 0, 0, 'Nei'), (2, 3, 100, 125, 'Ja');)"));
     TVareForm* form = LocateArticle(QStringLiteral("100001"));
@@ -325,6 +325,7 @@ TEST_F(CompetitorPricesTest, TheAnalysesOpenToTheCompetitorsPrices)
     QTreeWidgetItem* newest = tree->topLevelItem(0);
     EXPECT_EQ(newest->text(0), QStringLiteral("04.03.2026 08:00"));
     EXPECT_EQ(newest->text(4), QStringLiteral("Prisjakt"));
+    EXPECT_EQ(newest->text(2), QStringLiteral("2,68")) << "exact, not the 2.67499... of a double";
     ASSERT_EQ(newest->childCount(), 3);
     const auto line = [newest](int i) { return newest->child(i); };
     EXPECT_EQ(line(0)->text(5), QStringLiteral("Butikk B")) << "cheapest first";

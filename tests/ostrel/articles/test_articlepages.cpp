@@ -282,19 +282,24 @@ TEST(VareAttributterRules, RequiredAndPairs)
 
 // Sales of March in two concepts: a row per concept and a TOTALT row with their sums and
 // its own ratio; a department without concept is not shown; without concepts a row per month.
+// Sums and ratios are exact: 0.1 + 0.2 is 0.3 (its ratio 10, not 9.999...) and a ratio of 2.675 %
+// shows as 2,68 (in floating point 2.67499... showed as 2,67).
 TEST(VareStatistikkRules, FillingTheMonths)
 {
-    const auto row = [](const char* pk, double oms, double db, double ant) {
+    const auto row = [](const char* pk, const char* oms, const char* db, const char* ant) {
         TStatistikkRad r;
         r.PK = QString::fromUtf8(pk);
-        r.Oms[0] = oms;
-        r.Db[0] = db;
-        r.Ant[0] = ant;
+        r.Oms[0] = TCurrency::Parse(QString::fromLatin1(oms));
+        r.Db[0] = TCurrency::Parse(QString::fromLatin1(db));
+        r.Ant[0] = TCurrency::Parse(QString::fromLatin1(ant));
         return r;
     };
     QList<TStatistikkRad> rows = StatistikkSkjelett({{1, QStringLiteral("Kjede A ")}, {2, QStringLiteral("Kjede B")}});
     ASSERT_EQ(rows.size(), 36);
-    FyllStatistikk(rows, {row("Kjede A3", 100, 40, 2), row("Kjede B3", 300, 60, 4), row("3", 1000, 1000, 10)}, true);
+    FyllStatistikk(rows,
+                   {row("Kjede A3", "100", "40", "2"), row("Kjede B3", "300", "60", "4"), row("3", "1000", "1000", "10"),
+                    row("Kjede A5", "0.1", "0.01", "0.1"), row("Kjede B5", "0.2", "0.02", "0.2")},
+                   true);
     const auto find = [&rows](const QString& pk) {
         for (const TStatistikkRad& r : rows)
             if (r.PK == pk)
@@ -304,28 +309,27 @@ TEST(VareStatistikkRules, FillingTheMonths)
     };
     const struct {
         const char* pk;
-        double oms, ant;
-        QVariant dg;
-    } cases[] = {{"Kjede A3", 100, 2, 40.0}, {"Kjede B3", 300, 4, 20.0}, {"TOTALT3", 400, 6, 25.0},
-                 {"TOTALT4", 0, 0, 0.0}, {"Kjede A4", 0, 0, 0.0}};
+        const char* oms;
+        const char* ant;
+        const char* dg; // null: none
+    } cases[] = {{"Kjede A3", "100", "2", "40"},  {"Kjede B3", "300", "4", "20"}, {"TOTALT3", "400", "6", "25"},
+                 {"TOTALT4", "0", "0", "0"},      {"Kjede A4", "0", "0", "0"},    {"TOTALT5", "0.3", "0.3", "10"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pk);
         const TStatistikkRad r = find(QString::fromLatin1(c.pk));
-        EXPECT_EQ(r.Oms[0], c.oms);
-        EXPECT_EQ(r.Ant[0], c.ant);
-        EXPECT_EQ(r.Dg[0].isNull(), c.dg.isNull());
-        if (!c.dg.isNull()) {
-            EXPECT_DOUBLE_EQ(r.Dg[0].toDouble(), c.dg.toDouble());
-        }
-        EXPECT_EQ(r.Oms[1], 0) << "other years stay empty";
+        EXPECT_EQ(r.Oms[0].ToPlainString(), QLatin1String(c.oms));
+        EXPECT_EQ(r.Ant[0].ToPlainString(), QLatin1String(c.ant));
+        ASSERT_TRUE(r.Dg[0].has_value());
+        EXPECT_EQ(r.Dg[0]->ToPlainString(), QLatin1String(c.dg));
+        EXPECT_EQ(r.Oms[1], TCurrency()) << "other years stay empty";
     }
     QList<TStatistikkRad> plain = StatistikkSkjelett({});
     ASSERT_EQ(plain.size(), 12);
-    FyllStatistikk(plain, {row("3", 50, 5, 1)}, false);
-    EXPECT_EQ(plain[2].Oms[0], 50);
-    EXPECT_DOUBLE_EQ(plain[2].Dg[0].toDouble(), 10);
-    EXPECT_EQ(FooterDekningsgrad(5, 0), QStringLiteral("N/A"));
-    EXPECT_NE(FooterDekningsgrad(25, 100), QStringLiteral("N/A"));
+    FyllStatistikk(plain, {row("3", "50", "5", "1")}, false);
+    EXPECT_EQ(plain[2].Oms[0], TCurrency(50));
+    EXPECT_EQ(plain[2].Dg[0], TCurrency(10));
+    EXPECT_EQ(FooterDekningsgrad(TCurrency(5), TCurrency()), QStringLiteral("N/A"));
+    EXPECT_EQ(FooterDekningsgrad(TCurrency::Parse(QStringLiteral("2.675")), TCurrency(100)), QStringLiteral("2,68"));
 }
 
 // The statistics page of an article and, on the product page, of its product: the chosen

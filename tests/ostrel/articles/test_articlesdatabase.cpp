@@ -197,6 +197,29 @@ TEST_F(ArticlesDatabaseTest, OnePriceRuleForNewPricesRepricingAndCalculations)
     }
 }
 
+// A component's price and an alternative supplier's cost price are exact amounts: two rows of
+// 0.1 and 0.2 written by a plain user sum to 0.3 (in floating point 0.30000000000000004).
+TEST_F(ArticlesDatabaseTest, ComponentPricesAndSupplierCostPricesAreExactAmounts)
+{
+    Sql(QStringLiteral("delete from Delvare; delete from VareLeverandor;"));
+    const struct {
+        const char* column;
+        const char* write;
+        const char* sum;
+    } cases[] = {
+        {"Dv_Pris",
+         "insert into Delvare (Dv_Hoved_Va_ID, Dv_Delvare_Va_ID, Dv_Antall, Dv_Pris) values ('A1', 'K1', 1, 0.1), ('A1', 'K2', 1, 0.2)",
+         "select sum(Dv_Pris)::text from Delvare where Dv_Hoved_Va_ID = 'A1'"},
+        {"Val_Kostpris", "insert into VareLeverandor (Val_Le_ID, Val_Va_ID, Val_Kostpris) values (1, 'A1', 0.1), (2, 'A1', 0.2)",
+         "select sum(Val_Kostpris)::text from VareLeverandor where Val_Va_ID = 'A1'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        TDataSet::Exec(kUser, QString::fromLatin1(c.write));
+        EXPECT_EQ(UserValue(QString::fromLatin1(c.sum)).toString().toStdString(), "0.3");
+    }
+}
+
 TEST_F(ArticlesDatabaseTest, CopyingAnArticle)
 {
     Sql(QStringLiteral("insert into VareDimensjoner (Vd_Va_ID, Vd_h) values ('A1', 10)"));

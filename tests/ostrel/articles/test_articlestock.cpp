@@ -246,29 +246,33 @@ TEST_F(ArticleStockTest, OpenPurchaseOrderLinesWithTheirShipments)
 
 TEST_F(ArticleStockTest, AdjustedQuantityGuard)
 {
+    // Quantities are exact: 1100000.1 is nine characters, no scanned barcode (as a double it
+    // was written 1100000.1000000001 and refused).
     const struct {
-        double quantity;
+        const char* quantity;
         TJustertAntallSjekk expected;
     } cases[] = {
-        {1000000, TJustertAntallSjekk::Ok},
-        {-1000000.4, TJustertAntallSjekk::Ok},
-        {1000001, TJustertAntallSjekk::VeldigStort},
-        {-1500000, TJustertAntallSjekk::VeldigStort},
-        {7012345000001, TJustertAntallSjekk::ForStort},
-        {0, TJustertAntallSjekk::Ok},
+        {"1000000", TJustertAntallSjekk::Ok},
+        {"-1000000.4", TJustertAntallSjekk::Ok},
+        {"1000001", TJustertAntallSjekk::VeldigStort},
+        {"-1500000", TJustertAntallSjekk::VeldigStort},
+        {"1100000.1", TJustertAntallSjekk::VeldigStort},
+        {"7012345000001", TJustertAntallSjekk::ForStort},
+        {"0", TJustertAntallSjekk::Ok},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quantity);
-        EXPECT_EQ(SjekkJustertAntall(c.quantity), c.expected);
+        EXPECT_EQ(SjekkJustertAntall(TCurrency::Parse(QString::fromLatin1(c.quantity))), c.expected);
     }
-    EXPECT_EQ(JustertAntallMelding(TJustertAntallSjekk::VeldigStort, {990001, QStringLiteral("LJ1"), 0, -1500000, {}}),
-              QStringLiteral("Justert antall for varenr LJ1 er veldig stort, er du sikker på at -1500000 er riktig antall? "));
+    EXPECT_EQ(JustertAntallMelding(TJustertAntallSjekk::VeldigStort,
+                                   {990001, QStringLiteral("LJ1"), TCurrency(0), TCurrency::Parse(QStringLiteral("1234567.89")), {}}),
+              QStringLiteral("Justert antall for varenr LJ1 er veldig stort, er du sikker på at 1234567.89 er riktig antall? "));
 }
 
 TEST_F(ArticleStockTest, AdjustmentSetsTheStockAndRecordsTheLines)
 {
-    const QVector<TLagerjusteringLinje> lines = {{990001, QStringLiteral("LJ1"), 10, 0, QStringLiteral("Telt 'på nytt'")},
-                                                 {990002, QStringLiteral("LJ2"), 0, 4.5, {}}};
+    const QVector<TLagerjusteringLinje> lines = {{990001, QStringLiteral("LJ1"), TCurrency(10), TCurrency(0), QStringLiteral("Telt 'på nytt'")},
+                                                 {990002, QStringLiteral("LJ2"), TCurrency(0), TCurrency::Parse(QStringLiteral("4.5")), {}}};
     const TLagerjusteringResultat r = LagLagerjustering(Conn(), lines, {});
     EXPECT_GT(r.Lj_Id, 0);
     EXPECT_EQ(Stock("LJ1", 990001).toDouble(), 0) << "a quantity of 0 is not skipped";
@@ -289,7 +293,7 @@ TEST_F(ArticleStockTest, LinesAreSentInBatchesOf43)
         SCOPED_TRACE(n);
         QVector<TLagerjusteringLinje> lines;
         for (int i = 0; i < n; ++i)
-            lines.append({990001 + i % 2, i < n / 2 ? QStringLiteral("LJ1") : QStringLiteral("LJ2"), 0, i, {}});
+            lines.append({990001 + i % 2, i < n / 2 ? QStringLiteral("LJ1") : QStringLiteral("LJ2"), TCurrency(0), TCurrency(i), {}});
         const TLagerjusteringResultat r = LagLagerjustering(Conn(), lines, {});
         EXPECT_EQ(r.Batcher, (n + 42) / 43);
         EXPECT_EQ(Value(QStringLiteral("select count(*) from LagerjusteringLinje where Ljl_Lj_Id = :L"), {{QStringLiteral("L"), r.Lj_Id}})
@@ -306,7 +310,7 @@ TEST_F(ArticleStockTest, RefusedOrFailingAdjustmentsChangeNothing)
     // A scanned barcode in the quantity: the reading stops and no line reaches the database.
     int asked = 0;
     const TLagerjusteringResultat scanned = LagLagerjustering(
-        Conn(), {{990001, QStringLiteral("LJ1"), 10, 2, {}}, {990002, QStringLiteral("LJ1"), 3, 7012345000001.0, {}}},
+        Conn(), {{990001, QStringLiteral("LJ1"), 10, 2, {}}, {990002, QStringLiteral("LJ1"), 3, TCurrency::Parse(QStringLiteral("7012345000001")), {}}},
         [&asked](TJustertAntallSjekk s, const TLagerjusteringLinje&) {
             ++asked;
             EXPECT_EQ(s, TJustertAntallSjekk::ForStort);
