@@ -86,12 +86,20 @@ QByteArray textOf(const QVariant& v)
     }
 }
 
+// The server's "deadlock detected": two sessions waited for each other and this one's work
+// was undone.
+constexpr char kDeadlock[] = "40P01";
+
 QString errorText(PGconn* conn, const PGresult* result)
 {
     QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
     if (result) {
-        if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE))
+        if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE)) {
+            if (qstrcmp(state, kDeadlock) == 0)
+                text = QStringLiteral("Endringen ble ikke lagret fordi andre brukere endret de samme dataene samtidig. "
+                                      "Prøv igjen.");
             text += QLatin1Char('(') + QLatin1String(state) + QLatin1Char(')');
+        }
     }
     text = text.trimmed();
     return text.isEmpty() ? QStringLiteral("Ukjent databasefeil") : text;
@@ -304,14 +312,29 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
     if (statements.isEmpty())
         return TPgResult();
     if (statements.size() == 1) {
-        if (!sendStatement(conn, statements.first(), statements.first().Values.isEmpty()))
-            raise(conn, nullptr);
-        // The first result is kept; of a script, a later failure still counts.
-        TPgOutcome outcome;
-        readStatement(conn, outcome);
-        if (!outcome.Error.isEmpty())
+        const TPgStatement& statement = statements.first();
+        const bool simple = statement.Values.isEmpty();
+        // A deadlock undoes the statement. One that ran on its own, outside a transaction,
+        // is sent once more: the other session has gone on meanwhile. A text without
+        // parameters may be a script that commits part way, so only a single one is.
+        QString text = statement.Sql.trimmed();
+        if (text.endsWith(QLatin1Char(';')))
+            text.chop(1);
+        bool resend = !simple || !text.contains(QLatin1Char(';'));
+        for (;;) {
+            if (!sendStatement(conn, statement, simple))
+                raise(conn, nullptr);
+            // The first result is kept; of a script, a later failure still counts.
+            TPgOutcome outcome;
+            readStatement(conn, outcome);
+            if (outcome.Error.isEmpty())
+                return std::move(outcome.Result);
+            if (resend && outcome.State == QLatin1String(kDeadlock) && PQtransactionStatus(conn) == PQTRANS_IDLE) {
+                resend = false;
+                continue;
+            }
             throw EDatabaseError(outcome.Error, outcome.State);
-        return std::move(outcome.Result);
+        }
     }
     std::vector<TPgOutcome> outcomes = runPipeline(conn, statements, false);
     for (const TPgOutcome& o : outcomes)

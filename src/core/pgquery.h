@@ -50,7 +50,9 @@ struct TPgStatement {
 };
 
 // Runs the statements and returns the first one's result. Raises Exception with the
-// server's text (and the SQLSTATE in parentheses) when any of them fails.
+// server's text (and the SQLSTATE in parentheses) when any of them fails; a deadlock is told
+// in Norwegian. A single statement outside a transaction that a deadlock undid is run once
+// more before that.
 TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& statements);
 inline TPgResult Execute(const QSqlDatabase& connection, const QString& sql, const QVariantList& values = {})
 {

@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/transaction.h"
 #include "../support/testdatabase.h"
+#include "../support/testutil.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -10,7 +11,10 @@
 #include <QSqlQuery>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <libpq-fe.h>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -534,6 +538,90 @@ TEST_F(DataSetTest, ScopedTransactions)
         EXPECT_THROW(outer.Commit(), Exception);
     }
     EXPECT_EQ(count(QStringLiteral("true")), 1);
+}
+
+// Two sessions that wait for each other: the server undoes the work of one. A statement sent
+// on its own is sent once more and goes through; in a transaction the user is told why, in
+// Norwegian, and the SQLSTATE stays for callers that try again themselves.
+TEST_F(DataSetTest, ADeadlockIsToldInNorwegianAndALoneStatementIsSentOnceMore)
+{
+    const QString main = QStringLiteral("main");
+    // Locks one article, waits for an advisory lock, then writes both articles.
+    TDataSet::Exec(main, QStringLiteral(R"(create function dbo.TestKryss(p_Forste citext, p_Andre citext) returns void
+        language plpgsql as $$
+        begin
+          perform 1 from TestVare where Va_ID = p_Forste for update;
+          perform pg_advisory_xact_lock(4711);
+          update TestVare set Va_Pris = Va_Pris + 10 where Va_ID in (p_Forste, p_Andre);
+        end $$)"));
+    const auto venter = [&main](int antall) {
+        return WaitFor([&] {
+            return TDataSet::SelectValue(main, QStringLiteral("select count(*) from pg_stat_activity "
+                                                              "where datname = current_database() and wait_event_type = 'Lock'"))
+                       .toInt() == antall;
+        });
+    };
+    const struct {
+        bool alene;
+        const char* svar;
+        const char* priser; // A1 and B2 afterwards
+    } cases[] = {
+        {true, "ok", "11.1000 11.2000"},
+        {false, "Endringen ble ikke lagret fordi andre brukere endret de samme dataene samtidig. Prøv igjen.(40P01) 40P01",
+         "12.1000 12.2000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alene ? "on its own" : "in a transaction");
+        TDataSet::Exec(main, QStringLiteral("select pg_advisory_lock(4711)"));
+        std::atomic<bool> laast = false;
+        std::atomic<bool> videre = false;
+        QString svar;
+        // This one holds A1, then waits for B2; it never looks for a deadlock itself.
+        std::thread holder([&] {
+            db->Connection(QStringLiteral("holder"));
+            TDataSet::Exec(QStringLiteral("holder"), QStringLiteral("set deadlock_timeout = '1min'"));
+            {
+                TScopedTransaction tx(QStringLiteral("holder"));
+                TDataSet::Exec(QStringLiteral("holder"), QStringLiteral("update TestVare set Va_Pris = Va_Pris + 1 where Va_ID = 'A1'"));
+                laast = true;
+                WaitFor([&] { return videre.load(); });
+                TDataSet::Exec(QStringLiteral("holder"), QStringLiteral("update TestVare set Va_Pris = Va_Pris + 1 where Va_ID = 'B2'"));
+                tx.Commit();
+            }
+            RemoveConnection(QStringLiteral("holder"));
+        });
+        EXPECT_TRUE(WaitFor([&] { return laast.load(); }));
+        // This one holds B2, waits for the advisory lock, then for A1: it finds the deadlock.
+        std::thread krysser([&] {
+            db->Connection(QStringLiteral("krysser"));
+            TDataSet::Exec(QStringLiteral("krysser"), QStringLiteral("set deadlock_timeout = '10ms'"));
+            try {
+                std::optional<TScopedTransaction> tx;
+                if (!c.alene)
+                    tx.emplace(QStringLiteral("krysser"));
+                TDataSet::Exec(QStringLiteral("krysser"), QStringLiteral("select dbo.TestKryss(:Forste, :Andre)"),
+                               {{QStringLiteral("Forste"), QStringLiteral("B2")}, {QStringLiteral("Andre"), QStringLiteral("A1")}});
+                if (tx)
+                    tx->Commit();
+                svar = QStringLiteral("ok");
+            } catch (const EDatabaseError& e) {
+                svar = e.Message() + QLatin1Char(' ') + e.SqlState();
+            }
+            RemoveConnection(QStringLiteral("krysser"));
+        });
+        EXPECT_TRUE(venter(1));
+        videre = true;
+        EXPECT_TRUE(venter(2));
+        TDataSet::Exec(main, QStringLiteral("select pg_advisory_unlock(4711)"));
+        krysser.join();
+        holder.join();
+        EXPECT_EQ(svar, QString::fromUtf8(c.svar));
+        EXPECT_EQ(TDataSet::SelectValue(main, QStringLiteral("select string_agg(Va_Pris::text, ' ' order by Va_ID) from TestVare "
+                                                             "where Va_ID in ('A1', 'B2')"))
+                      .toString(),
+                  QString::fromLatin1(c.priser));
+    }
+    TDataSet::Exec(main, QStringLiteral("drop function dbo.TestKryss(citext, citext)"));
 }
 
 } // namespace
