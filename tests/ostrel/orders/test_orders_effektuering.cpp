@@ -88,6 +88,40 @@ TEST_F(OrderEffectuationTest, TwoSessionsEffectuatingOneOrderGiveOneEffectuation
     EXPECT_EQ(Stock("E1").toDouble(), 6) << "the delivered 4 left the stock once";
 }
 
+TEST_F(OrderEffectuationTest, UnEffectuationReturnsTheGoodsToTheWarehouseTheyLeft)
+{
+    Sql(QStringLiteral("update Innstillinger set In_KanEndreFakturertOrdre = 1"));
+    const auto lager = [this] {
+        return Value(QStringLiteral("select string_agg(v.Va_ID || '@' || k.k || '=' || coalesce(b.Bh_Antall, 0)::float8, ',' "
+                                    "order by v.Va_ID, k.k) from Vare v cross join (values (1000), (1001)) k (k) "
+                                    "left join Beholdning b on b.Bh_Va_Id = v.Va_ID and b.Bh_Ik_Ku_Id = k.k "
+                                    "where v.Va_ID in ('E1', 'E2')"))
+            .toString()
+            .toStdString();
+    };
+    // Where the installation lets effectuated orders be changed, the from-warehouse too: the
+    // goods that left warehouse 1000 go back there, and a changed delivery moves stock there.
+    const struct {
+        const char* name;
+        const char* sql; // by the plain user
+        const char* expected;
+    } steps[] = {
+        {"effectuated", "select * from dbo.EffektuerOrdre(500, false)", "E1@1000=6,E1@1001=0,E2@1000=1,E2@1001=0"},
+        {"another from-warehouse", "update Ordre set Or_Fra_Ik_Ku_ID = 1001 where Or_ID = 500",
+         "E1@1000=6,E1@1001=0,E2@1000=1,E2@1001=0"},
+        {"more delivered", "update Ordrelinje set Ol_Levert = 5 where Ol_Or_ID = 500 and Ol_Va_ID = 'E1'",
+         "E1@1000=5,E1@1001=0,E2@1000=1,E2@1001=0"},
+        {"taken back", "select dbo.OpphevEffektuering(500)", "E1@1000=10,E1@1001=0,E2@1000=3,E2@1001=0"},
+        {"effectuated from the new warehouse", "select * from dbo.EffektuerOrdre(500, false)",
+         "E1@1000=10,E1@1001=-5,E2@1000=3,E2@1001=-2"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        TDataSet::Exec(kConn, QString::fromLatin1(s.sql));
+        EXPECT_EQ(lager(), s.expected);
+    }
+}
+
 TEST_F(OrderEffectuationTest, EffectuationWithBackOrderAndBack)
 {
     const TEffektueringResultat r = EffektuerOrdre(kConn, 500, true);
