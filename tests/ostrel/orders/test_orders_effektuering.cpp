@@ -8,9 +8,9 @@
 #include "core/transaction.h"
 #include "../../support/plainuserfixture.h"
 #include "../../support/testdatabase.h"
+#include "../../support/testutil.h"
 
-#include <QElapsedTimer>
-#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -48,15 +48,17 @@ protected:
     {
         return Value(QStringLiteral("select Or_Status from Ordre where Or_ID = :I"), {{QStringLiteral("I"), orId}}).toInt();
     }
-};
-
-TEST_F(OrderEffectuationTest, TwoSessionsEffectuatingOneOrderGiveOneEffectuation)
-{
-    const QString db = Value(QStringLiteral("select current_database()")).toString();
-    QString second;
+    // Runs holder in a transaction of this session and waiter in a second session of the same
+    // plain user; the transaction commits once the second session waits on a lock (or has
+    // ended without waiting). Returns what the second session was told, "ok" when it went
+    // through.
+    QString ToSesjoner(const QString& holder, const QString& waiter)
     {
+        const QString db = Value(QStringLiteral("select current_database()")).toString();
+        QString svar;
+        std::atomic<bool> ferdig = false;
         TScopedTransaction tx(kConn);
-        EffektuerOrdre(kConn, 500, false);
+        TDataSet::Exec(kConn, holder);
         std::thread other([&] {
             auto p = ostrel::db::FromEnvironment();
             p.database = db;
@@ -64,28 +66,120 @@ TEST_F(OrderEffectuationTest, TwoSessionsEffectuatingOneOrderGiveOneEffectuation
             try {
                 TDataSet::SelectValue(QStringLiteral("annen"), QStringLiteral("select set_config('role', :R, false)"),
                                       {{QStringLiteral("R"), Role()}});
-                EffektuerOrdre(QStringLiteral("annen"), 500, false);
-                second = QStringLiteral("effektuert");
+                TDataSet::Exec(QStringLiteral("annen"), waiter);
+                svar = QStringLiteral("ok");
             } catch (const Exception& e) {
-                second = e.Message();
+                svar = e.Message();
             }
             RemoveConnection(QStringLiteral("annen"));
+            ferdig = true;
         });
-        // The other session waits on the order row until this one commits.
-        QElapsedTimer waited;
-        waited.start();
-        while (Count(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
-                                    "and wait_event_type = 'Lock'")) == 0 &&
-               waited.elapsed() < 10000)
-            QThread::msleep(20);
+        WaitFor([&] {
+            return ferdig || Count(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                                  "and wait_event_type = 'Lock'")) > 0;
+        });
         tx.Commit();
         other.join();
+        return svar;
     }
+};
+
+TEST_F(OrderEffectuationTest, TwoSessionsEffectuatingOneOrderGiveOneEffectuation)
+{
+    // The other session waits on the order until this one commits.
+    const QString second = ToSesjoner(QStringLiteral("select * from dbo.EffektuerOrdre(500, false)"),
+                                      QStringLiteral("select * from dbo.EffektuerOrdre(500, false)"));
     EXPECT_TRUE(second.contains(QStringLiteral("Kan ikke effektueres da noen har endret den i mellomtiden"))) << second.toStdString();
     EXPECT_EQ(Status(500), 4);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from OrdreEffektuert where Oe_Or_ID = 500")), 1);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from OrdreHistorikk where Ok_Or_ID = 500")), 1);
     EXPECT_EQ(Stock("E1").toDouble(), 6) << "the delivered 4 left the stock once";
+}
+
+TEST_F(OrderEffectuationTest, ALineWrittenBesideAnEffectuationIsSerialisedWithIt)
+{
+    // Order 500 from warehouse 1000: E1 4 of 4 delivered, E2 2 of 5, E3 0 of 2; stock E1 10, E2 3.
+    // Each case goes on from the one before. Effectuated orders are closed for lines.
+    Sql(QStringLiteral("update Innstillinger set In_KanEndreFakturertOrdre = 0"));
+    const struct {
+        const char* name;
+        const char* holder; // in a transaction that commits once the other waits
+        const char* waiter; // the other session
+        const char* told;
+        const char* expected; // status, stock and "in orders" afterwards
+    } cases[] = {
+        {"a line written first is effectuated with the rest",
+         "update Ordrelinje set Ol_Levert = 5 where Ol_Or_ID = 500 and Ol_Va_ID = 'E2'",
+         "select * from dbo.EffektuerOrdre(500, false)", "ok", "4: E1=6/0,E2=-2/0,E3=0/0"},
+        {"a new line during the un-effectuation is reserved after it", "select dbo.OpphevEffektuering(500)",
+         "insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert) values (500, 'E3', 3, 1)", "ok",
+         "0: E1=10/0,E2=3/0,E3=0/4"},
+        {"a line written during the effectuation finds the order effectuated",
+         "select * from dbo.EffektuerOrdre(500, false)",
+         "update Ordrelinje set Ol_Levert = 2 where Ol_Or_ID = 500 and Ol_Va_ID = 'E2'",
+         "Ordrelinjen kan ikke slettes/endres, fordi ordren er effektuert.", "4: E1=6/0,E2=-2/0,E3=-1/0"},
+    };
+    const auto tilstand = [this] {
+        return QStringLiteral("%1: %2").arg(Status(500)).arg(Value(QStringLiteral(
+            "select string_agg(v.Va_ID || '=' || coalesce(b.Bh_Antall, 0)::float8 || '/' || coalesce(b.Bh_I_Ordre, 0)::float8, ',' "
+            "order by v.Va_ID) from Vare v left join Beholdning b on b.Bh_Va_Id = v.Va_ID and b.Bh_Ik_Ku_Id = 1000 "
+            "where v.Va_ID in ('E1', 'E2', 'E3')")).toString()).toStdString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString told = ToSesjoner(QString::fromLatin1(c.holder), QString::fromLatin1(c.waiter));
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
+        EXPECT_EQ(tilstand(), c.expected);
+    }
+}
+
+TEST_F(OrderEffectuationTest, LinesOfAClosedOrderAreKeptByTheDatabase)
+{
+    // Closed from status 4, or from 16 where the installation lets effectuated and invoiced
+    // orders be changed; an offer stays open.
+    const struct {
+        int status;
+        int kanEndre; // In_KanEndreFakturertOrdre
+        bool open;
+    } cases[] = {
+        {0, 0, true},   {3, 0, true},   {4, 0, false},  {7, 0, false}, {12, 0, false}, {64, 0, true}, {65, 0, false},
+        {124, 0, false}, {4, 1, true},  {12, 1, true},  {15, 1, true}, {16, 1, false}, {64, 1, true}, {124, 1, false},
+    };
+    const struct {
+        const char* sql; // by the plain user
+        const char* refusal;
+    } writes[] = {
+        {"update Ordrelinje set Ol_Pris = Ol_Pris + 1 where Ol_Or_ID = 500 and Ol_Va_ID = 'E3'",
+         "Ordrelinjen kan ikke slettes/endres, fordi ordren er effektuert."},
+        {"insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt) values (500, 'E3', 1)",
+         "Du kan ikke legge til ordrelinjer, fordi ordren er effektuert."},
+        {"delete from Ordrelinje where Ol_Or_ID = 500 and Ol_Va_ID = 'E3'",
+         "Ordrelinjen kan ikke slettes/endres, fordi ordren er effektuert."},
+    };
+    for (const auto& c : cases) {
+        Sql(QStringLiteral("update Ordre set Or_Status = :S where Or_ID = 500"), {{QStringLiteral("S"), c.status}});
+        Sql(QStringLiteral("update Innstillinger set In_KanEndreFakturertOrdre = :K"), {{QStringLiteral("K"), c.kanEndre}});
+        for (const auto& w : writes) {
+            SCOPED_TRACE(QStringLiteral("status %1, setting %2: %3").arg(c.status).arg(c.kanEndre).arg(QString::fromLatin1(w.sql))
+                             .toStdString());
+            TScopedTransaction tx(kConn); // not committed: every write is tried on the same lines
+            QString told = QStringLiteral("ok");
+            try {
+                TDataSet::Exec(kConn, QString::fromLatin1(w.sql));
+            } catch (const Exception& e) {
+                told = e.Message();
+            }
+            if (c.open)
+                EXPECT_EQ(told, QStringLiteral("ok"));
+            else
+                EXPECT_TRUE(told.contains(QString::fromUtf8(w.refusal))) << told.toStdString();
+        }
+    }
+    // The database's own functions that run as their owner still move the lines of an invoiced
+    // order: an article deleted into its replacement.
+    Sql(QStringLiteral("update Ordre set Or_Status = 12 where Or_ID = 500; update Innstillinger set In_KanEndreFakturertOrdre = 0"));
+    TDataSet::Exec(kConn, QStringLiteral("select SlettVare('E3', 0, 'E2')"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Ordrelinje where Ol_Or_ID = 500 and Ol_Va_ID = 'E2'")), 2);
 }
 
 TEST_F(OrderEffectuationTest, UnEffectuationReturnsTheGoodsToTheWarehouseTheyLeft)
@@ -242,10 +336,11 @@ TEST_F(OrderEffectuationTest, ChangedDeliveriesOfAnEffectuatedOrderMoveTheStock)
     const auto lager = [this] {
         return QStringLiteral("E1=%1,E2=%2").arg(Stock("E1").toDouble()).arg(Stock("E2").toDouble()).toStdString();
     };
-    EffektuerOrdre(kConn, 500, false);
-    ASSERT_EQ(lager(), "E1=6,E2=1");
     // Lines of an effectuated order may change where the installation allows changes after
     // invoicing; the stock follows each change, and taking the effectuation back returns it all.
+    Sql(QStringLiteral("update Innstillinger set In_KanEndreFakturertOrdre = 1"));
+    EffektuerOrdre(kConn, 500, false);
+    ASSERT_EQ(lager(), "E1=6,E2=1");
     const struct {
         const char* name;
         const char* sql; // run by the plain user
