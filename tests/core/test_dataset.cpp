@@ -615,11 +615,12 @@ TEST_F(DataSetTest, ADeadlockIsToldInNorwegianAndALoneStatementIsSentOnceMore)
         TDataSet::Exec(main, QStringLiteral("select pg_advisory_unlock(4711)"));
         krysser.join();
         holder.join();
-        EXPECT_EQ(svar, QString::fromUtf8(c.svar));
+        EXPECT_EQ(svar.toStdString(), c.svar);
         EXPECT_EQ(TDataSet::SelectValue(main, QStringLiteral("select string_agg(Va_Pris::text, ' ' order by Va_ID) from TestVare "
                                                              "where Va_ID in ('A1', 'B2')"))
-                      .toString(),
-                  QString::fromLatin1(c.priser));
+                      .toString()
+                      .toStdString(),
+                  c.priser);
     }
     TDataSet::Exec(main, QStringLiteral("drop function dbo.TestKryss(citext, citext)"));
 }
