@@ -6,7 +6,6 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/transaction.h"
-#include "../../support/plainuserfixture.h"
 #include "../../support/testdatabase.h"
 
 #include <QStringList>
@@ -20,16 +19,28 @@ namespace {
 constexpr int kKlienter = 8;
 constexpr int kRunder = 40;
 const QString kArtikler = QStringLiteral("('SAMT1', 'SAMT2', 'SAMT3', 'SAMT4')");
+const QString kOppsett = QStringLiteral("oppsett");
 
-class OrderConcurrencyTest : public PlainUserTest {
+class OrderConcurrencyTest : public ::testing::Test {
 protected:
+    // A copy of the demo database of its own: the shared copy of the plain user's tests keeps
+    // each table before its first change under a lock of the table, which would line the
+    // clients up table by table.
+    static void SetUpTestSuite() { FDb = CopyTestDatabase(TDemoDatabase::Name()); }
+    static void TearDownTestSuite()
+    {
+        DropTestDatabase(FDb);
+        FDb.clear();
+    }
     void SetUp() override
     {
-        PlainUserTest::SetUp();
+        auto p = ostrel::db::FromEnvironment();
+        p.database = FDb;
+        ostrel::db::Open(kOppsett, p);
         // Four orders of the same four articles, each with its lines in another order of
         // articles, from warehouse 1000 that holds 1000 of each. Lines of effectuated orders
         // may be changed (the stock follows them at once); no invoice fee.
-        Sql(QStringLiteral(R"(
+        TDataSet::Exec(kOppsett, QStringLiteral(R"(
             insert into Vare (Va_ID, Va_Navn, Va_Vg_ID) values
               ('SAMT1', 'Samtidig 1', 10), ('SAMT2', 'Samtidig 2', 10), ('SAMT3', 'Samtidig 3', 10), ('SAMT4', 'Samtidig 4', 10);
             insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall)
@@ -41,6 +52,10 @@ protected:
             select o * 100 + n, o, 'SAMT' || (array[[1, 2, 3, 4], [4, 3, 2, 1], [2, 4, 1, 3], [3, 1, 4, 2]])[o - 699][n], 20, 5
               from generate_series(700, 703) o, generate_series(1, 4) n;)"));
     }
+    void TearDown() override { RemoveConnection(kOppsett); }
+    static std::string Value(const QString& sql) { return TDataSet::SelectValue(kOppsett, sql).toString().toStdString(); }
+
+    static inline QString FDb;
 };
 
 // One client's run: kRunder writes, chosen by its own seeded generator. Returns what the
@@ -114,7 +129,7 @@ QStringList Klient(const ostrel::db::ConnectionParams& params, int nr)
 TEST_F(OrderConcurrencyTest, ClientsOnSharedOrdersKeepStockAndReservationsRight)
 {
     const TPlainUser bruker;
-    const auto params = bruker.Params(Value(QStringLiteral("select current_database()")).toString());
+    const auto params = bruker.Params(FDb);
     std::vector<QStringList> nektet(kKlienter);
     {
         std::vector<std::thread> klienter;
@@ -129,7 +144,7 @@ TEST_F(OrderConcurrencyTest, ClientsOnSharedOrdersKeepStockAndReservationsRight)
     // Each article's stock and "in orders" figure, as they are and as the orders say.
     const std::string beholdning = Value(QStringLiteral(R"(
         select string_agg(Bh_Va_Id || ' ' || Bh_Antall::float8 || '/' || Bh_I_Ordre::float8, ', ' order by Bh_Va_Id)
-          from Beholdning where Bh_Ik_Ku_Id = 1000 and Bh_Va_Id in %1)").arg(kArtikler)).toString().toStdString();
+          from Beholdning where Bh_Ik_Ku_Id = 1000 and Bh_Va_Id in %1)").arg(kArtikler));
     const std::string ordrene = Value(QStringLiteral(R"(
         select string_agg(Va_ID || ' ' || (1000 - Ute)::float8 || '/' || Reservert::float8, ', ' order by Va_ID)
           from (select v.Va_ID,
@@ -139,7 +154,7 @@ TEST_F(OrderConcurrencyTest, ClientsOnSharedOrdersKeepStockAndReservationsRight)
                   left join Ordrelinje l on l.Ol_Va_ID = v.Va_ID
                   left join Ordre o on o.Or_ID = l.Ol_Or_ID
                  where v.Va_ID in %1
-                 group by v.Va_ID) t)").arg(kArtikler)).toString().toStdString();
+                 group by v.Va_ID) t)").arg(kArtikler));
     EXPECT_EQ(beholdning, ordrene) << "stock = start - effectuated deliveries, in orders = open rests";
 
     // What the stock history booked on each order (the change after each history row is the
@@ -155,13 +170,13 @@ TEST_F(OrderConcurrencyTest, ClientsOnSharedOrdersKeepStockAndReservationsRight)
         select string_agg(o.Or_ID || ' ' || coalesce((select sum(h.Endring) from h join Beholdningstransaksjon t on t.Bht_Id = h.Bhh_Bht_Id
                                                        where t.Bht_RefType = 1 and t.Bht_Ref_Id = o.Or_ID::text), 0)::float8
                           || ' ' || exists (select 1 from OrdreEffektuert e where e.Oe_Or_ID = o.Or_ID), ', ' order by o.Or_ID)
-          from Ordre o where o.Or_ID between 700 and 703)").arg(kArtikler)).toString().toStdString();
+          from Ordre o where o.Or_ID between 700 and 703)").arg(kArtikler));
     const std::string levert = Value(QStringLiteral(R"(
         select string_agg(o.Or_ID || ' ' || case when o.Or_Status & 4 = 4
                                                  then -(select coalesce(sum(l.Ol_Levert), 0) from Ordrelinje l where l.Ol_Or_ID = o.Or_ID)
                                                  else 0 end::float8
                           || ' ' || (o.Or_Status & 4 = 4), ', ' order by o.Or_ID)
-          from Ordre o where o.Or_ID between 700 and 703)")).toString().toStdString();
+          from Ordre o where o.Or_ID between 700 and 703)"));
     EXPECT_EQ(historikk, levert) << "the history of each order adds up to what it has delivered";
 }
 
