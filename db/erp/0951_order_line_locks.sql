@@ -101,7 +101,7 @@ CREATE TRIGGER Ordrelinje_Ordrelaas BEFORE INSERT OR UPDATE OR DELETE
 
 -- Before the first stock row a statement of line writes changes for an order (the triggers
 -- after it, Ordrelinje_IOrdre and Ordrelinje_Lager, change them row by row in line order):
--- the order's stock rows, once per transaction; the rows of the line's articles otherwise.
+-- the order's stock rows with those of the line's articles, once per order and transaction.
 CREATE FUNCTION OrdrelinjeBeholdningslaasTrigger() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 DECLARE
