@@ -14,13 +14,29 @@ namespace ostrel::shell {
 
 namespace {
 
+// The number of a field without the text around it ("kr") and the spaces and group separators
+// inside it. Anything else between its digits ("1e308", "12a5") leaves no number: it would
+// otherwise be read as the digits run together.
 QString NumberText(const QString& field, const QLocale& locale)
 {
     const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < field.size(); ++i)
+        if (field[i].isDigit()) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
     QString kept;
-    for (const QChar c : field)
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field[i];
         if (c.isDigit() || c == QLatin1Char('-') || decimal.contains(c))
             kept += c;
+        else if (i > first && i < last && !c.isSpace() && !group.contains(c))
+            return {};
+    }
     return kept;
 }
 

@@ -28,6 +28,10 @@ TEST(BudgetLines, FieldsConvertOrTheRestOfTheLineIsGiven)
         {TBudgetKind::SalesBudget, "7;05.01.2026;250,75;1000;800", {7, QDate(2026, 1, 5), 250.75, 1000.0, 800.0}, ""},
         {TBudgetKind::SalesBudget, "7;05.01.2026;250;;800", {}, ";800"},
         {TBudgetKind::SalesBudget, "7;05.01.2026;250;1000", {}, ""},
+        {TBudgetKind::Budget, "12;01.03.2026;1e308;20", {}, "1e308;20"},
+        {TBudgetKind::Budget, "12;01.03.2026;100;2E5", {}, "2E5"},
+        {TBudgetKind::Budget, "1x2;01.03.2026;100;20", {}, "1x2;01.03.2026;100;20"},
+        {TBudgetKind::Budget, "12;01.03.2026;100 kr;20", {12, QDate(2026, 3, 1), 100.0, 20.0}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -58,6 +62,10 @@ TEST(BudgetLines, AHeaderIsSkippedAndTheFirstFaultyLineStopsTheFile)
          0,
          3,
          "Kunne ikke lese inn rad nr. 3: \"I morgen;1;2;3\". Avbryter innlesningen."},
+        {{"7;05.01.2026;1;2;3", "8;06.01.2026;1e308;2;3"},
+         0,
+         2,
+         "Kunne ikke lese inn rad nr. 2: \"1e308;2;3\". Avbryter innlesningen."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.join(QLatin1Char('|')).toStdString());
