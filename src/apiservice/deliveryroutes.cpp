@@ -4,10 +4,22 @@
 
 #include <QMap>
 
+#include <cmath>
+
 using namespace ostrel::api;
 using namespace ostrel::apiservice;
 
 namespace {
+
+// Delivered quantities are counted to three decimals, from a thousandth up to below a billion.
+constexpr double kMinAntall = 0.001;
+constexpr double kMaksAntall = 1e9;
+
+bool GyldigAntall(double quantity)
+{
+    const double tusendeler = quantity * 1000;
+    return quantity >= kMinAntall && quantity < kMaksAntall && std::abs(tusendeler - std::round(tusendeler)) < 1e-6;
+}
 
 std::shared_ptr<IapiAddDeliveryResponse> AddDelivery(TApiServiceCall& call, const std::shared_ptr<IapiAddDeliveryRequest>& request)
 {
@@ -15,8 +27,20 @@ std::shared_ptr<IapiAddDeliveryResponse> AddDelivery(TApiServiceCall& call, cons
     if (!request)
         throw EApiHttpError(400, QStringLiteral("Mangler leveransen"));
     const qint32 orderId = request->GetProductOrderId();
-    if (!OrderExists(call.Connection, orderId)) {
+    // The order's status stays as read until the request's transaction ends: only open orders
+    // take deliveries, never offers or effectuated and invoiced orders.
+    const QVariant status = TDataSet::SelectValue(call.Connection,
+                                                  QStringLiteral("select Or_Status from dbo.Ordre where Or_ID = :Or_ID for share"),
+                                                  {{QStringLiteral("Or_ID"), orderId}});
+    if (status.isNull()) {
         answer->SetErrorMessage(QStringLiteral("Finner ikke ordre %1").arg(orderId));
+        return answer;
+    }
+    if (status.toInt() >= 4) {
+        answer->SetErrorMessage(status.toInt() == 64
+                                    ? QStringLiteral("Ordre %1 er et tilbud og kan ikke få leveranser").arg(orderId)
+                                    : QStringLiteral("Ordre %1 er effektuert, fakturert eller kansellert og kan ikke få leveranser")
+                                          .arg(orderId));
         return answer;
     }
     const auto lines = request->GetLines().value_or(QList<std::shared_ptr<IapiAddDeliveryRequestLine>>());
@@ -26,8 +50,9 @@ std::shared_ptr<IapiAddDeliveryResponse> AddDelivery(TApiServiceCall& call, cons
     QMap<qint32, double> quantities;
     for (const auto& line : lines) {
         const double quantity = line->GetDeliveredQuantity();
-        if (!(quantity > 0))
-            throw EApiHttpError(400, QStringLiteral("Levert antall på ordrelinje %1 må være større enn null")
+        if (!GyldigAntall(quantity))
+            throw EApiHttpError(400, QStringLiteral("Levert antall på ordrelinje %1 må være fra 0,001 og under 1 000 000 000, "
+                                                    "med høyst tre desimaler")
                                          .arg(line->GetProductOrderLineId()));
         quantities[line->GetProductOrderLineId()] += quantity;
     }

@@ -108,6 +108,16 @@ TEST_F(ApiServiceTest, RefusesRequestsWithoutAValidTicket)
             }
         }
     }
+    // A ticket of a role that is gone is refused as any unknown ticket.
+    Sql(QStringLiteral("insert into dbo.LoginTicket (Alt_TokenHash, Alt_Bruker, Alt_Utloper) "
+                       "values (sha256(convert_to('billett-uten-rolle', 'UTF8')), 'ostrel_finnes_ikke', localtimestamp + interval '1 hour')"));
+    http.SetAuthorization("LoginTicket billett-uten-rolle");
+    try {
+        http.Get(url);
+        ADD_FAILURE() << "a ticket of a missing role was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 401 Unauthorized"));
+    }
     // A deleted ticket is no longer accepted.
     const QString ticket = settings.TicketManager->Token();
     http.SetAuthorization("LoginTicket " + ticket.toLatin1());
@@ -268,6 +278,9 @@ TEST_F(ApiServiceTest, DeliveriesAreWrittenToTheOrderLinesOfTheirOrderOnly)
     } refused[] = {
         {{line(4201, 0)}, "HTTP/1.1 400 Bad Request"},
         {{line(4201, -1)}, "HTTP/1.1 400 Bad Request"},
+        {{line(4201, 1e-320)}, "HTTP/1.1 400 Bad Request"},
+        {{line(4201, 0.0005)}, "HTTP/1.1 400 Bad Request"},
+        {{line(4201, 0.1234)}, "HTTP/1.1 400 Bad Request"},
         {{line(4201, 1.6)}, "Ordrelinje 4201 har bare 1.5 igjen å levere"},
         {{line(4201, 1), line(4201, 1)}, "Ordrelinje 4201 har bare 1.5 igjen å levere"},
     };
@@ -283,6 +296,27 @@ TEST_F(ApiServiceTest, DeliveriesAreWrittenToTheOrderLinesOfTheirOrderOnly)
         EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from dbo.Ordrelinje where Ol_ID = 4201")).toString(),
                   QStringLiteral("1.5"));
     }
+    // Offers, effectuated, invoiced and cancelled orders take no deliveries.
+    request->SetLines(QList<std::shared_ptr<IapiAddDeliveryRequestLine>>{line(4201, 1)});
+    const struct {
+        int status;
+        const char* refusal;
+    } closed[] = {
+        {64, "Ordre 42 er et tilbud og kan ikke få leveranser"},
+        {4, "Ordre 42 er effektuert, fakturert eller kansellert og kan ikke få leveranser"},
+        {12, "Ordre 42 er effektuert, fakturert eller kansellert og kan ikke få leveranser"},
+        {72, "Ordre 42 er effektuert, fakturert eller kansellert og kan ikke få leveranser"},
+    };
+    for (const auto& c : closed) {
+        Sql(QStringLiteral("update dbo.Ordre set Or_Status = :S where Or_ID = 42"), {{QStringLiteral("S"), c.status}});
+        answer = deliveries.BeginAddDelivery(request)->WaitForResult(10000);
+        EXPECT_FALSE(answer->GetSuccess()) << c.status;
+        EXPECT_EQ(answer->GetErrorMessage(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from dbo.Ordrelinje where Ol_ID = 4201")).toString(),
+                  QStringLiteral("1.5"));
+    }
+    Sql(QStringLiteral("update dbo.Ordre set Or_Status = 0 where Or_ID = 42"));
+
     request->SetLines(QList<std::shared_ptr<IapiAddDeliveryRequestLine>>{line(4201, 1), line(4201, 0.5)});
     EXPECT_TRUE(deliveries.BeginAddDelivery(request)->WaitForResult(10000)->GetSuccess());
     EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from dbo.Ordrelinje where Ol_ID = 4201")).toString(), QStringLiteral("3.0"));
