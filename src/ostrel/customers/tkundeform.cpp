@@ -837,6 +837,15 @@ void TKundeForm::Katalogsok(bool byName, const QString& text)
 
 void TKundeForm::KundeBeforeDelete()
 {
+    // Orders, till sales, stock and the like keep their customer: the database refuses the
+    // delete while any point at it, and it is said here before anything is asked.
+    const QVariant kuId = Kunde->FieldByName(QStringLiteral("Ku_ID"))->Value();
+    const QVariant brukt =
+        TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.KundeReferanser(:Ku)"), {{QStringLiteral("Ku"), kuId}});
+    if (!brukt.isNull()) {
+        ShowInformation(QStringLiteral("Kunde %1 kan ikke slettes fordi den er brukt i %2").arg(kuId.toString(), brukt.toString()));
+        Abort();
+    }
     if (Dialogs().Ask(TMsgDlgType::mtConfirmation,
                       QStringLiteral("Vil du slette kunden ? NB! Data i alle tilhørende tabeller vil også slettes!"),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)

@@ -14,6 +14,7 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/dbconnection.h"
+#include "core/exception.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/enirosearchresult.h"
 #include "core/ui/genericmdicontainer.h"
@@ -140,6 +141,36 @@ TEST_F(KundeFormTest, ANewCustomerIsNumberedSavedShownAgainAndDeletedAfterTwoQue
                            QStringLiteral("ER DU HELT SIKKER ?")}));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Kunde where Ku_ID = :Ku"), ku).toInt(), 0);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from KundeAvtaleKunde where Kak_Ku_ID = :Ku"), ku).toInt(), 0);
+}
+
+// A customer that orders, stock or the settings point at stays, before any question and also
+// when the database is asked directly.
+TEST_F(KundeFormTest, ACustomerInUseIsNotDeleted)
+{
+    Sql(QStringLiteral("update Ordre set Or_Status = 12 where Or_ID = 1")); // the demo shop's order of 10002, invoiced
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+    EXPECT_ANY_THROW(form->MainDataSet()->Delete());
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Kunde 10002 kan ikke slettes fordi den er brukt i ordrer (1)")});
+    const struct {
+        int kuId;
+        const char* refusal;
+    } cases[] = {
+        {10002, "Kunde 10002 kan ikke slettes fordi den er brukt i ordrer (1)"},
+        {1000, "Kunde 1000 kan ikke slettes fordi den er brukt i "},
+    };
+    for (const auto& c : cases) {
+        try {
+            TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("delete from Kunde where Ku_ID = :Ku"),
+                           {{QStringLiteral("Ku"), c.kuId}});
+            ADD_FAILURE() << c.kuId << " was deleted";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.refusal))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from Kunde where Ku_ID = :Ku"), {{QStringLiteral("Ku"), c.kuId}}).toInt(), 1);
+    }
+    EXPECT_EQ(Value(QStringLiteral("select Or_Ku_ID from Ordre where Or_ID = 1")).toInt(), 10002);
 }
 
 TEST_F(KundeFormTest, MissingValuesAreShownTogetherAndAForeignCustomerIsAskedAboutVat)
