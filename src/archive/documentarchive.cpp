@@ -391,8 +391,8 @@ void TDocumentArchive::AddHistoryEntry(int documentId, const QString& status)
     if (id == -1)
         return;
     const int statusId = FindIdByName(QStringLiteral("Ds_ID"), QStringLiteral("Ds_Tekst"), QStringLiteral("DokumentStatus"), status);
-    Exec(QStringLiteral("insert into DokumentHistorikk (Dh_ID, Dh_D_ID, Dh_Ds_ID, Dh_InsBruker, Dh_InsDato) "
-                        "values (:Id, :D, :Ds, dbo.GetCurrentUser(), localtimestamp)"),
+    // The database records who and when.
+    Exec(QStringLiteral("insert into DokumentHistorikk (Dh_ID, Dh_D_ID, Dh_Ds_ID) values (:Id, :D, :Ds)"),
          {{QStringLiteral("Id"), id}, {QStringLiteral("D"), documentId}, {QStringLiteral("Ds"), statusId}});
 }
 
@@ -444,7 +444,7 @@ bool TDocumentArchive::DeleteDocument(int documentId, TDocDelete what, bool dele
                         .toInt();
         if (remaining == 0) {
             Exec(QStringLiteral("delete from DokumentVare where Dv_D_Id = :Id"), id);
-            Exec(QStringLiteral("delete from DokumentHistorikk where Dh_D_Id = :Id"), id);
+            // The history goes with the document (its rows are never deleted on their own).
             Exec(QStringLiteral("delete from DokumentTag where Dt_D_Id = :Id"), id);
             Exec(QStringLiteral("delete from Dokument where D_Id = :Id"), id);
         }

@@ -257,9 +257,7 @@ int TdmDataModul::GetNesteEan(int Vg_Id)
     try {
         return UsingGeneral([&] {
             // One statement takes the number and moves the counter, so two users never share one.
-            if (PerformSQL(QStringLiteral(R"(update varegruppe set vg_nesteva_id = vg_nesteva_id + 1
- where vg_id = :Vg_Id and vg_nesteva_id is not null
-returning vg_nesteva_id - 1 as vg_nesteva_id)"),
+            if (PerformSQL(QStringLiteral("select n as vg_nesteva_id from dbo.NesteLopenummer(:Vg_Id) n where n is not null"),
                            true, {{QStringLiteral("Vg_Id"), Vg_Id}}) < 1)
                 throw Exception(QStringLiteral("Klarte ikke å finne neste ledige løpenummer i varegruppe %1").arg(Vg_Id));
             return General->Fields().first()->AsInteger();

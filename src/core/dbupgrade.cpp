@@ -124,16 +124,23 @@ QStringList TDatabaseUpgrade::Applied(const QString& database, const QString& ki
 namespace {
 
 // What the declared rights are applied from: the objects of schema dbo with their owners and
-// rights, the programs' roles and the declaration itself, as one digest.
+// rights, their columns with the columns' rights (a right declared on some columns covers a
+// column added later), the programs' roles and the declaration itself, as one digest.
 const QByteArray kRightsInputs = R"(
 SELECT md5(concat_ws('|',
   (SELECT string_agg(c.oid::text || ':' || c.relowner::text || ':' || coalesce(c.relacl::text, ''), ',' ORDER BY c.oid)
      FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'dbo'),
+  (SELECT md5(string_agg(a.attrelid::text || ':' || a.attname || ':' || coalesce(a.attacl::text, ''), ','
+                         ORDER BY a.attrelid, a.attnum))
+     FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace
+    WHERE n.nspname = 'dbo' AND a.attnum > 0 AND NOT a.attisdropped),
   (SELECT string_agg(p.oid::text || ':' || p.proowner::text || ':' || coalesce(p.proacl::text, ''), ',' ORDER BY p.oid)
      FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'dbo'),
   (SELECT string_agg(oid::text || ':' || rolname, ',' ORDER BY oid) FROM pg_roles WHERE rolname LIKE 'r\_Ostrel%'),
   CASE WHEN to_regclass('dbo.dbrettighet') IS NOT NULL
-       THEN md5(query_to_xml('SELECT * FROM dbo.DbRettighet ORDER BY 1, 2', false, false, '')::text) END))
+       THEN md5(query_to_xml('SELECT * FROM dbo.DbRettighet ORDER BY 1, 2', false, false, '')::text) END,
+  CASE WHEN to_regclass('dbo.dbkolonneunntak') IS NOT NULL
+       THEN md5(query_to_xml('SELECT * FROM dbo.DbKolonneUnntak ORDER BY 1, 2, 3', false, false, '')::text) END))
 )";
 
 } // namespace

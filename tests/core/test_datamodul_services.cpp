@@ -120,11 +120,12 @@ TEST_F(DataModulTest, ErrorLogKeepsTextsAndNeverRaises)
 {
     ConnectModule();
     TdmDataModul& m = Module();
+    // A name that is not the login's is replaced by the login's in the database.
     m.SetsUserName(QStringLiteral(" en_svaert_lang_brukerkode"));
     m.LogToErrorLog(QStringLiteral("Kan ikke lagre 'Ordre' (\"1\"); --"), QStringLiteral("TOrdreForm"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from feillogg")).toInt(), 1);
     EXPECT_EQ(Value(QStringLiteral("select Fg_Tekst from feillogg")).toString(), QStringLiteral("Kan ikke lagre 'Ordre' (\"1\"); --"));
-    EXPECT_EQ(Value(QStringLiteral("select Fg_BrukerId from feillogg")).toString(), QStringLiteral("en_svaert_lang"));
+    EXPECT_EQ(Value(QStringLiteral("select Fg_BrukerId from feillogg")).toString(), PlainUser().Name().left(15));
     EXPECT_EQ(Value(QStringLiteral("select Fg_MaskinStatus from feillogg")).toString(), QStringLiteral("TOrdreForm"));
     EXPECT_EQ(Value(QStringLiteral("select Fg_MaskinNavn from feillogg")).toString(), m.WorkstationID());
     EXPECT_TRUE(Value(QStringLiteral("select Fg_DatoTid > localtimestamp - interval '1 minute' from feillogg")).toBool());

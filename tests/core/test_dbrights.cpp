@@ -69,8 +69,9 @@ TEST_F(DbRightsTest, EveryDeclarationNamesAnObject)
                                  << stray.join(QLatin1Char('\n')).toStdString();
 }
 
-// Each managed role holds exactly the declared rights (its own and PUBLIC's), and nothing of
-// what the declaration cannot express: TRUNCATE, REFERENCES, TRIGGER or column rights.
+// Each managed role holds exactly the declared rights (its own and PUBLIC's), a right declared
+// with column exceptions on exactly its other columns, and nothing of what the declaration
+// cannot express: TRUNCATE, REFERENCES, TRIGGER or other column rights.
 TEST_F(DbRightsTest, EveryRoleHasExactlyTheDeclaredRights)
 {
     const QStringList mismatches = Rows(kCheck, QStringLiteral(R"(
@@ -95,7 +96,9 @@ select f.rolle || ': ' || f.Objekt_Sql || ' ' || f.rettighet ||
   from faktisk f
  where f.har <> exists (select 1 from dbo.vDbRettighet v
                          where v.Objekt_Oid = f.Objekt_Oid and v.Rettighet = f.rettighet
-                           and v.Dbr_Rolle in (f.rolle, 'PUBLIC'))
+                           and v.Dbr_Rolle in (f.rolle, 'PUBLIC')
+                           and not exists (select 1 from dbo.vDbKolonneRettighet k
+                                            where k.Objekt_Oid = v.Objekt_Oid and k.Rettighet = v.Rettighet))
 union all
 -- PUBLIC, the rights of every role, as the objects' lists hold them (a function without a
 -- list may be executed by everybody).
@@ -111,10 +114,19 @@ select 'PUBLIC: ' || coalesce(a.Objekt_Sql, d.Objekt_Sql) || ' ' || coalesce(a.r
     on d.Objekt_Oid = a.Objekt_Oid and d.Rettighet = a.rettighet
  where a.Objekt_Oid is null or d.Objekt_Oid is null
 union all
-select 'column rights on ' || c.oid::regclass || '.' || a.attname || ' for ' || pg_get_userbyid(x.grantee)
-  from pg_attribute a
-  join pg_class c on c.oid = a.attrelid and c.relnamespace = 'dbo'::regnamespace
-  cross join lateral aclexplode(a.attacl) x
+select coalesce(g.rolle, d.rolle) || ': ' || coalesce(g.oid, d.oid)::regclass || '.' || coalesce(g.kolonne, d.kolonne) || ' ' ||
+       coalesce(g.rettighet, d.rettighet) ||
+       case when d.oid is null then ' is granted on the column but not declared' else ' is declared but not granted on the column' end
+  from (select case when x.grantee = 0 then 'PUBLIC' else pg_get_userbyid(x.grantee)::text end as rolle, c.oid,
+               a.attname::text as kolonne, x.privilege_type as rettighet
+          from pg_attribute a
+          join pg_class c on c.oid = a.attrelid and c.relnamespace = 'dbo'::regnamespace
+          cross join lateral aclexplode(a.attacl) x) g
+  full join (select v.Dbr_Rolle as rolle, v.Objekt_Oid as oid, k.Kolonne::text as kolonne, v.Rettighet as rettighet
+               from dbo.vDbRettighet v
+               join dbo.vDbKolonneRettighet k on k.Objekt_Oid = v.Objekt_Oid and k.Rettighet = v.Rettighet) d
+    on d.oid = g.oid and d.kolonne = g.kolonne and d.rettighet = g.rettighet and d.rolle = g.rolle
+ where g.oid is null or d.oid is null
 union all
 -- Nobody but the owner and the managed roles holds rights on the schema's objects.
 select 'rights of ' || pg_get_userbyid(a.grantee) || ' on ' || o.Objekt_Sql
@@ -200,6 +212,65 @@ TEST_F(PlainUserRightsTest, TicketsSettingsCountersLogAndEmployeesAreOutOfReach)
     };
     for (const char* sql : refused)
         EXPECT_EQ(Refusal(QString::fromUtf8(sql)), QStringLiteral("42501")) << sql;
+}
+
+// Order status, stock and the records of who did what: a plain user reads them and changes
+// them only through the database's functions; history and log rows only grow, and name the
+// user who wrote them.
+TEST_F(PlainUserRightsTest, StatusStockAndWhoDidWhatChangeOnlyThroughTheDatabase)
+{
+    // No write a plain user holds on them.
+    const QStringList held = Rows(kCheck, QStringLiteral(R"(
+select g.objekt || coalesce('.' || g.kolonne, '') || ' ' || g.rett
+  from (values ('Ordre', 'Or_Status', 'UPDATE'), ('OrdreEffektuert', null, 'INSERT'), ('OrdreEffektuert', null, 'UPDATE'),
+               ('OrdreEffektuert', null, 'DELETE'), ('Beholdning', null, 'INSERT'), ('Beholdning', null, 'UPDATE'),
+               ('Beholdning', null, 'DELETE'), ('Beholdningstransaksjon', null, 'INSERT'),
+               ('Beholdningshistorikk', null, 'INSERT'), ('Lagerjustering', null, 'INSERT'),
+               ('Lagerjustering', null, 'UPDATE'), ('Lagerjustering', null, 'DELETE'), ('LagerjusteringLinje', null, 'INSERT'),
+               ('LagerjusteringLinje', null, 'UPDATE'), ('LagerjusteringLinje', null, 'DELETE'),
+               ('OrdreHistorikk', null, 'UPDATE'), ('OrdreHistorikk', null, 'DELETE'), ('DokumentHistorikk', null, 'UPDATE'),
+               ('DokumentHistorikk', null, 'DELETE'), ('Varegruppe', 'Vg_NesteVa_Id', 'INSERT'),
+               ('Varegruppe', 'Vg_NesteVa_Id', 'UPDATE'), ('OrdreLaas', null, 'INSERT'), ('OrdreLaas', null, 'UPDATE'),
+               ('OrdreLaas', null, 'DELETE'), ('feillogg', null, 'UPDATE'), ('feillogg', null, 'DELETE')) g(objekt, kolonne, rett)
+ where case when g.kolonne is not null then has_column_privilege('r_OstrelUser', 'dbo.' || g.objekt, lower(g.kolonne), g.rett)
+            when g.rett = 'DELETE' then has_table_privilege('r_OstrelUser', 'dbo.' || g.objekt, g.rett)
+            else has_any_column_privilege('r_OstrelUser', 'dbo.' || g.objekt, g.rett) end
+union all
+select f from unnest(array['StartBeholdningstransaksjon(integer,text,integer)', 'OrdreLagerbevegelse(integer,integer)',
+                           'LagRestordre(integer)', 'OrdreFakturagebyr(integer)']) f
+ where has_function_privilege('r_OstrelUser', 'dbo.' || f, 'EXECUTE'))"));
+    EXPECT_TRUE(held.isEmpty()) << held.join(QLatin1Char('\n')).toStdString();
+
+    // What the guards of the tables refuse beside the rights, and the rights seen from a session.
+    TDataSet::Exec(kCheck, QStringLiteral("insert into dbo.Ordre (Or_ID, Or_Status) values (78, 4), (79, 12) "
+                                          "on conflict (Or_ID) do update set Or_Status = excluded.Or_Status"));
+    const char* const refused[] = {
+        "update dbo.Ordre set Or_Status = 4 where Or_ID = 77",
+        "insert into dbo.Ordre (Or_ID, Or_Status) values (80, 4)",
+        "delete from dbo.Ordre where Or_ID = 78",
+        "delete from dbo.Ordre where Or_ID = 79",
+        "update dbo.Ordre set Or_DeresRef = 'ny' where Or_ID = 79",
+        "insert into dbo.OrdreEffektuert (Oe_Or_ID, Oe_Bruker) values (77, 'en_annen')",
+        "update dbo.Beholdning set Bh_I_Ordre = 0",
+        "insert into dbo.Lagerjustering (Lj_Bruker) values ('en_annen')",
+        "delete from dbo.OrdreHistorikk",
+        "update dbo.Varegruppe set Vg_NesteVa_Id = 1",
+        "insert into dbo.OrdreLaas (Olaas_Or_ID, Olaas_Bruker, Olaas_Pid) values (77, 'en_annen', 1)",
+        "select dbo.StartBeholdningstransaksjon(1, '77', null)",
+    };
+    for (const char* sql : refused)
+        EXPECT_EQ(Refusal(QString::fromUtf8(sql)), QStringLiteral("42501")) << sql;
+
+    // New history and log rows name the writer, whatever it sent.
+    EXPECT_EQ(Refusal(QStringLiteral("insert into dbo.OrdreHistorikk (Ok_Or_ID, Ok_Type, Ok_Bruker) values (77, 'X', 'en_annen')")),
+              QString());
+    EXPECT_EQ(Refusal(QStringLiteral("insert into dbo.feillogg (Fg_ID, Fg_BrukerId, Fg_Tekst) "
+                                     "values (dbo.GetID('Fg_ID'), 'en_annen', 'navnet')")),
+              QString());
+    EXPECT_EQ(TDataSet::SelectValue(kCheck, QStringLiteral("select Ok_Bruker from dbo.OrdreHistorikk where Ok_Or_ID = 77")).toString(),
+              user->Name());
+    EXPECT_EQ(TDataSet::SelectValue(kCheck, QStringLiteral("select Fg_BrukerId from dbo.feillogg where Fg_Tekst = 'navnet'")).toString(),
+              user->Name().left(15));
 }
 
 TEST_F(PlainUserRightsTest, TheDailyWorkAndTheWaysInStillWork)

@@ -85,6 +85,29 @@ TEST(DatabaseUpgrade, ALaterFilesTablesHaveOnlyTheirDeclaredRights)
 
 }
 
+// A right declared on every column but some (an order's status) is granted column by column,
+// and a column a later file adds is covered by the next file's rights pass.
+TEST(DatabaseUpgrade, ARightOnSomeColumnsCoversAColumnAddedLater)
+{
+    TTestDatabase db(QStringLiteral("columns"));
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("0001_table.sql")),
+              "CREATE TABLE dbo.t_kol (x int, status int); "
+              "INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES ('t_kol', 'r_OstrelUser', '{SELECT,UPDATE}'); "
+              "INSERT INTO dbo.DbKolonneUnntak (Dbk_Objekt, Dbk_Rettighet, Dbk_Kolonne) VALUES ('t_kol', 'UPDATE', 'status');");
+    WriteFile(dir.filePath(QStringLiteral("0002_column.sql")), "ALTER TABLE dbo.t_kol ADD COLUMN y int;");
+    ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Apply(db.Name(), dir.path(), QStringLiteral("t"));
+    QSqlQuery q(db.Connection());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "SELECT has_table_privilege('r_OstrelUser', 'dbo.t_kol', 'SELECT'), has_table_privilege('r_OstrelUser', 'dbo.t_kol', 'UPDATE'), "
+        "has_column_privilege('r_OstrelUser', 'dbo.t_kol', 'x', 'UPDATE'), has_column_privilege('r_OstrelUser', 'dbo.t_kol', 'status', 'UPDATE'), "
+        "has_column_privilege('r_OstrelUser', 'dbo.t_kol', 'y', 'UPDATE')")));
+    ASSERT_TRUE(q.next());
+    const bool expected[] = {true, false, true, false, true};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(q.value(i).toBool(), expected[i]) << i;
+}
+
 // While another run upgrades the database, a second one waits, says so, and then applies
 // only what is left.
 TEST(DatabaseUpgrade, ASecondUpgradeWaitsForTheFirst)

@@ -872,6 +872,7 @@ void TOrdreForm::CheckRecord(TFaultCollector& faults)
     in.LbId = Val("Or_Lb_ID").toString();
     in.BbId = Val("Or_Bb_ID").toString();
     in.AnId = Val("Or_An_ID").toString();
+    in.HarKurs = !Val("Or_Vu_Kurs").isNull();
     in.Ordretype = Val("Or_Ordretype").toInt();
     in.FraIkKuId = IntOf("Or_Fra_Ik_Ku_ID");
     in.PrevFraIkKuId = PrevOr_Fra_Ik_Ku_Id;
@@ -1896,15 +1897,20 @@ void TOrdreForm::EndreStatus()
 {
     if (!Ordre->Active() || Ordre->IsEmpty())
         return;
-    const std::optional<int> ny = TilbudEndring(Val("Or_Status").toInt());
-    if (!ny) {
+    if (!TilbudEndring(Val("Or_Status").toInt())) {
         ShowInformation(kTilbudEndringNekt);
         return;
     }
-    OrdreIntoEdit();
-    Set("Or_Status", *ny);
+    // A pending edit is saved first under its rules; the switch itself is one guarded update
+    // in the database, from the status shown, so an effectuation by someone else since the
+    // order was read is never overwritten.
     if (Editing())
         Ordre->Post();
+    const QVariant ny = TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.EndreTilbudStatus(:Or, :Fra)"),
+                                              {{QStringLiteral("Or"), Val("Or_ID")}, {QStringLiteral("Fra"), Val("Or_Status")}});
+    Ordre->Refresh();
+    if (ny.isNull())
+        ShowInformation(kTilbudEndringNekt);
 }
 
 void TOrdreForm::LinjeKommandoer()

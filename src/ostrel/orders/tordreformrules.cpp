@@ -43,6 +43,8 @@ TOrdreSaveDecision CheckOrdreBeforeSave(const TOrdreSaveInput& in)
     }
     f.Check(!in.BbId.trimmed().isEmpty(), QStringLiteral("Du må registrere en betalingsbetingelse før du kan lagre ordren."),
             QStringLiteral("Or_Bb_ID"));
+    f.Check(in.HarKurs, QStringLiteral("Du må registrere en kunde eller en valutakurs før du kan lagre ordren."),
+            QStringLiteral("Or_Vu_Kurs"));
     if (!f.isEmpty()) {
         d.LeId.reset();
         d.FraIkKuId.reset();

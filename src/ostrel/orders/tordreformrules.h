@@ -28,6 +28,7 @@ QString FraLagerNekt(const TWmsStatus& wms);
 
 struct TOrdreSaveInput {
     bool KundeSperret = false;
+    bool HarKurs = true;                  // Or_Vu_Kurs set (clearing the customer clears it)
     QString LbId;                         // delivery terms; empty when none
     QString BbId;                         // payment terms; empty when none
     QString AnId;                         // user code

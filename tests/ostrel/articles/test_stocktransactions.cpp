@@ -8,7 +8,6 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
-#include "core/transaction.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowregistry.h"
 
@@ -17,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using ostrel::db::kMainConnection;
 
 namespace {
 
@@ -45,13 +43,12 @@ protected:
             begin;
             select dbo.StartBeholdningstransaksjon(3, '96301', 1);
             update Beholdning set Bh_Antall = 4 where Bh_Va_Id = 'BT1' and Bh_Ik_Ku_Id = 993001;
+            commit;
+            -- Under a document with a reference that is no number.
+            begin;
+            select dbo.StartBeholdningstransaksjon(1, 'WEB-17', 1);
+            update Beholdning set Bh_Antall = 3 where Bh_Va_Id = 'BT1' and Bh_Ik_Ku_Id = 993001;
             commit;)"));
-        // The plain user's own stock change, under a document with a reference that is no number.
-        TScopedTransaction tx(kMainConnection);
-        TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.StartBeholdningstransaksjon(1, 'WEB-17', 1)"));
-        TDataSet::Exec(kMainConnection,
-                       QStringLiteral("update Beholdning set Bh_Antall = 3 where Bh_Va_Id = 'BT1' and Bh_Ik_Ku_Id = 993001"));
-        tx.Commit();
         // A movement of last year, outside the period the stock page asks for.
         Sql(QStringLiteral("insert into Beholdningshistorikk (Bhh_Va_ID, Bhh_Ik_Ku_ID, Bhh_Dato, Bhh_Antall) values "
                            "('BT1', 993001, make_date(extract(year from localtimestamp)::int - 1, 6, 1), 1)"));

@@ -147,6 +147,13 @@ TEST_F(VareFormTest, ANewArticleIsSavedWithPricesInThreeCategoriesAndShownAgain)
     EXPECT_EQ(Stored("select Ps_ValutaPris::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 3), "259");
     EXPECT_EQ(Stored("select Ps_Prisen::text from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = :Pi", "500001", 3), "255.115");
     EXPECT_EQ(Stored("select count(*) from Prishistorikk where Psh_Ps_Va_Id = :Va", "500001"), "3");
+    // The histories name the user who changed the prices, not the owner their triggers run as.
+    EXPECT_EQ(Stored("select string_agg(distinct Psh_PS_InsBruker::text, ',') from Prishistorikk where Psh_Ps_Va_Id = :Va",
+                     "500001"),
+              FRole);
+    EXPECT_EQ(Stored("select string_agg(distinct Ps_UpdBruker::text, ',') from Pris where Ps_Va_ID = :Va", "500001"), FRole);
+    EXPECT_EQ(Stored("select string_agg(distinct Pie_InsBruker::text, ',') from PrisInnEndring where Pie_Va_Id = :Va", "500001"),
+              FRole);
 
     form->MDIContainer()->CloseWindow();
     Settle();

@@ -292,8 +292,8 @@ TEST_F(OrderEffectuationTest, InOrdersFollowsTheLines)
         {"the warehouse back", "update Ordre set Or_Fra_Ik_Ku_ID = 1000 where Or_ID = 500", "E2@1000=3,E3@1000=2"},
         {"a direct order", "update Ordre set Or_OrdreType = 3 where Or_ID = 500", ""},
         {"an order again", "update Ordre set Or_OrdreType = 0 where Or_ID = 500", "E2@1000=3,E3@1000=2"},
-        {"an offer", "update Ordre set Or_Status = 64 where Or_ID = 500", ""},
-        {"open again, pick list printed", "update Ordre set Or_Status = 1 where Or_ID = 500", "E2@1000=3,E3@1000=2"},
+        {"an offer", "select dbo.EndreTilbudStatus(500, 0)", ""},
+        {"an order again", "select dbo.EndreTilbudStatus(500, 64)", "E2@1000=3,E3@1000=2"},
         {"effectuated", "select * from dbo.EffektuerOrdre(500, false)", ""},
         {"taken back", "select dbo.OpphevEffektuering(500)", "E2@1000=3,E3@1000=2"},
         {"effectuated with a back order", "select * from dbo.EffektuerOrdre(500, true)", "E2@1000=3,E3@1000=2"},
@@ -321,8 +321,9 @@ TEST_F(OrderEffectuationTest, StockHistoryNamesTheOrder)
     {
         TScopedTransaction tx(kConn);
         EffektuerOrdre(kConn, 500, false);
-        // A change after the effectuation in the same transaction is not the order's.
-        TDataSet::Exec(kConn, QStringLiteral("update Beholdning set Bh_Antall = Bh_Antall + 1 where Bh_Va_Id = 'E1' and Bh_Ik_Ku_Id = 1000"));
+        // A change after the effectuation in the same transaction (a stock adjustment) is not the order's.
+        TDataSet::Exec(kConn, QStringLiteral("select dbo.BokforLagerjustering('[{\"id\": 1, \"ik_ku_id\": 1000, \"va_id\": \"E1\", "
+                                             "\"fra_bh_antall\": 6, \"til_bh_antall\": 7}]')"));
         tx.Commit();
     }
     OpphevEffektuering(kConn, 500);

@@ -11,6 +11,7 @@
 #include "ostrel/orders/tfrmleggvarepaaannenordre.h"
 #include "ostrel/orders/tordreform.h"
 
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/ui/applicationcontext.h"
@@ -180,6 +181,29 @@ TEST_F(OrdreFormTest, MissingValuesAreShownTogether)
     EXPECT_EQ(OrderCount(), orders);
 }
 
+TEST_F(OrdreFormTest, ClearingTheCustomerIsRefusedAtTheSaveAndKeepsTheEdit)
+{
+    Sql(QStringLiteral("update Ordre set Or_An_ID = 'ADM', Or_Bb_ID = 2, Or_Lb_ID = 1 where Or_ID = 1"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    auto* kundenr = Child<QLineEdit>(form, "Or_Ku_IdEdit");
+    kundenr->setFocus();
+    kundenr->selectAll();
+    QTest::keyClick(kundenr, Qt::Key_Delete);
+    kundenr->clearFocus();
+    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    (*Boxes)->Shown.clear();
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    EXPECT_EQ(Shown(), QStringLiteral("Du må registrere en kunde eller en valutakurs før du kan lagre ordren."));
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), 1).toInt(), 10002);
+    // The edit goes on: a customer again, and it is saved.
+    Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10001"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), 1).toInt(), 10001);
+}
+
 TEST_F(OrdreFormTest, ABlockedCustomerEndsTheNewOrder)
 {
     Sql(QStringLiteral("update Kunde set Ku_Sperret = 1 where Ku_ID = 10003"));
@@ -292,6 +316,25 @@ TEST_F(OrdreFormTest, AnEffectuatedOrderRefusesEditsAndDeletesAndTheOfferSwitch)
     EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Registrert,Tilbud"));
     form->StatusEndringmnuItem->trigger();
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 0);
+}
+
+// Where effectuated orders stay open for edits, the switch to an offer of an order another user
+// effectuated after the window read it is refused and the effectuation stays.
+TEST_F(OrdreFormTest, TheOfferSwitchKeepsAnotherUsersEffectuation)
+{
+    Sql(QStringLiteral("update Innstillinger set In_KanEndreFakturertOrdre = 1"));
+    Module()->Innstillinger->Close();
+    Module()->Innstillinger->Open();
+    Sql(QStringLiteral("update Ordre set Or_An_ID = 'ADM', Or_Bb_ID = 2, Or_Lb_ID = 1 where Or_ID = 1"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Registrert"));
+    Sql(QStringLiteral("select dbo.EffektuerOrdre(1, false)"));
+    (*Boxes)->Shown.clear();
+    form->StatusEndringmnuItem->trigger();
+    EXPECT_EQ(Shown(), QStringLiteral("Denne kan ikke endres fra ordre til tilbud eller omvendt"));
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 4);
+    EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Registrert,Effektuert"));
 }
 
 TEST_F(OrdreFormTest, TotalsAreTheLinesSumsInBothCurrencies)

@@ -98,6 +98,7 @@ TEST(OrdreSave, EachOrderShowsItsFaultsInOrder)
              i.AnId = QStringLiteral("   ");
          },
          {"Or_Lb_ID", "Or_An_ID", "Or_Bb_ID"}},
+        {"customer cleared, so no rate", [](TOrdreSaveInput& i) { i.HarKurs = false; }, {"Or_Vu_Kurs"}},
         {"direct order without supplier and no default",
          [](TOrdreSaveInput& i) { i.Ordretype = kDirekteordre; },
          {"Or_Le_Id"}},
