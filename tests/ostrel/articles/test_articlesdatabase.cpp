@@ -3,6 +3,7 @@
 #include "ostrel/articles/ean13rules.h"
 
 #include "core/dataset.h"
+#include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/dbconnection.h"
 #include "../../support/testdatabase.h"
@@ -260,10 +261,61 @@ TEST_F(ArticlesDatabaseTest, FreeProductNumbers)
     EXPECT_EQ(free("98", "102", true), (QStringList{"98", "99", "101", "102"}));
     EXPECT_THROW(free("9A", "102", true), Exception);
     EXPECT_THROW(free("102", "98", true), Exception);
-    EXPECT_EQ(Text(QStringLiteral("select P_Id from sp_GetNextProductNumber(0, 4)")), QStringLiteral("0001"));
-    Sql(QStringLiteral("insert into Produkt (P_Id) values ('0001'), ('0002')"));
-    EXPECT_EQ(Text(QStringLiteral("select P_Id from sp_GetNextProductNumber(0, 4)")), QStringLiteral("0003"));
-    EXPECT_EQ(Text(QStringLiteral("select P_Id from sp_GetNextProductNumber(0, 0)")), QStringLiteral("101"));
+}
+
+// The next free product number of a length, as a plain user asks for it: the lowest number of
+// that many digits from the start on that is no product yet (without a length, the highest
+// numeric product + 1), found without walking every number of the length.
+TEST_F(ArticlesDatabaseTest, TheNextFreeProductNumber)
+{
+    TPlainUser user;
+    const QString conn = QStringLiteral("articles_db_user");
+    ostrel::db::Open(conn, user.Params(db->Name()));
+    // A walk through every number of nine digits would never end: this is its guard.
+    TDataSet::Exec(conn, QStringLiteral("set statement_timeout = '10s'"));
+    struct Case {
+        const char* products; // in use before the call
+        int start, length;
+        const char* next; // "!" when there is none
+    } cases[] = {
+        {"", 0, 4, "0001"},
+        {"0001,0002", 0, 4, "0003"},
+        {"0001,0003", 0, 4, "0002"},
+        {"0001,0002,1,01,001,P0003", 0, 4, "0003"}, // other lengths and letters are other numbers
+        {"0005,0006", 5, 4, "0007"},
+        {"0005,0007", 5, 4, "0006"},
+        {"", -3, 2, "01"},
+        {"1,2,3,4,5,6,7,8,9", 0, 1, "!"},
+        {"", 10, 1, "!"},
+        {"", 0, 9, "000000001"},
+        {"000000001,000000002,000000004", 0, 9, "000000003"},
+        {"000000001,000000002,000000003", 0, 9, "000000004"},
+        {"", 999999998, 9, "999999998"},
+        {"999999998,999999999", 999999998, 9, "!"},
+        {"", 0, 16, "0000000000000001"},
+        {"0099,100", 0, 0, "101"},
+        {"0099,100", 500, 0, "501"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 from %2, length %3").arg(QString::fromLatin1(c.products)).arg(c.start).arg(c.length).toStdString());
+        Sql(QStringLiteral("delete from Produkt"));
+        for (const QString& p : QString::fromLatin1(c.products).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            Sql(QStringLiteral("insert into Produkt (P_Id) values (:P)"), {{QStringLiteral("P"), p}});
+        const QVariantHash params{{QStringLiteral("Start"), c.start}, {QStringLiteral("Length"), c.length}};
+        const QString sql = QStringLiteral("select P_Id from sp_GetNextProductNumber(:Start, :Length)");
+        if (QLatin1String(c.next) == QLatin1String("!")) {
+            try {
+                TDataSet::SelectValue(conn, sql, params);
+                ADD_FAILURE() << "a number was given";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("Det finnes ingen ledige produktnummer med %1 siffer").arg(c.length)))
+                    << e.Message().toStdString();
+            }
+        } else {
+            EXPECT_EQ(TDataSet::SelectValue(conn, sql, params).toString(), QString::fromLatin1(c.next));
+        }
+    }
+    RemoveConnection(conn);
 }
 
 } // namespace
