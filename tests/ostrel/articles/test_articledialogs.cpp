@@ -37,6 +37,22 @@ using ArticleDialogsTest = ArticlesTest;
 
 TEST_F(ArticleDialogsTest, CopyingAnArticleTakesItsPricesAndGivesItAnEanCode)
 {
+    // Symbols, description values and a market the source is kept out of, copied when ticked (as by default).
+    Sql(QStringLiteral(R"(
+        insert into Symbol (Sym_Id, Sym_Navn) values (9401, 'Vaskes på 40'), (9402, 'Tåler tørketrommel');
+        insert into VareSymbol (Vas_Va_Id, Vas_Sym_Id) values ('100001', 9401), ('100001', 9402);
+        insert into BeskrivelseKategori (Bk_Id, Bk_Navn) values (9401, 'Materiale');
+        insert into Beskrivelse (B_Id, B_Bk_Id, B_Navn) values (9401, 9401, 'Lin');
+        insert into Varebeskrivelse (Vab_Va_ID, Vab_B_ID, Vab_Info, Vab_Gruppe) values ('100001', 9401, '100 %', 'Trekk');
+        insert into Marked (Ma_ID, Ma_Navn) values (9401, 'Sverige');
+        insert into VareMarked (Vm_Ma_Id, Vm_Va_ID) values (9401, '100001');)"));
+    const auto copied = [this](const char* vaId) {
+        return Value(QStringLiteral("select (select coalesce(string_agg(Vas_Sym_Id::text, ',' order by Vas_Sym_Id), '-') from VareSymbol where Vas_Va_Id = :Va)"
+                                    " || '/' || (select coalesce(string_agg(Vab_B_ID || ':' || Vab_Info || ':' || Vab_Gruppe, ','), '-') from Varebeskrivelse where Vab_Va_ID = :Va)"
+                                    " || '/' || (select coalesce(string_agg(Vm_Ma_Id::text, ','), '-') from VareMarked where Vm_Va_ID = :Va)"),
+                     {{QStringLiteral("Va"), QString::fromLatin1(vaId)}})
+            .toString();
+    };
     Sql(QStringLiteral("update Innstillinger set In_EanStamme = '70123'"));
     Sql(QStringLiteral("update LedigID set LI_NesteLedigeID = 45 where LI_Attributt = 'EAN13'"));
     RefreshSettings();
@@ -59,12 +75,18 @@ TEST_F(ArticleDialogsTest, CopyingAnArticleTakesItsPricesAndGivesItAnEanCode)
     EXPECT_EQ(Value(QStringLiteral("select Vr_ID from Varealias where Vr_Va_ID = '100003' and Vr_Navn = 'EAN13'")).toString(),
               QStringLiteral("7012300000454"));
     EXPECT_EQ(Value(QStringLiteral("select LI_NesteLedigeID from LedigID where LI_Attributt = 'EAN13'")).toInt(), 46);
+    EXPECT_EQ(copied("100003"), QStringLiteral("9401,9402/9401:100 %:Trekk/9401"));
 
     // A prefix that leaves no room for the number gives no code, and says so; the copy stays.
+    // Symbols, descriptions and markets unticked: none of them are copied.
     Sql(QStringLiteral("update Innstillinger set In_EanStamme = '701234567890'"));
     RefreshSettings();
     WhenModal([](QWidget* dialog) {
         Type(Child<QLineEdit>(dialog, "NyVa_Id_Edit"), QStringLiteral("100004"));
+        for (const char* box : {"cbCopySymbols", "cbCopyDescriptions", "cbCopyMarkeds"}) {
+            EXPECT_TRUE(Child<QCheckBox>(dialog, box)->isChecked()) << box;
+            Child<QCheckBox>(dialog, box)->click();
+        }
         Child<QPushButton>(dialog, "OKBtn")->click();
     });
     form->LagKopiAvPost();
@@ -72,6 +94,7 @@ TEST_F(ArticleDialogsTest, CopyingAnArticleTakesItsPricesAndGivesItAnEanCode)
     EXPECT_TRUE((*Boxes)->Shown.first().text.startsWith(QStringLiteral("Det ble ikke opprettet strekkode. ")));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare where Va_ID = '100004'")).toInt(), 1);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Varealias where Vr_Va_ID = '100004'")).toInt(), 0);
+    EXPECT_EQ(copied("100004"), QStringLiteral("-/-/-"));
 }
 
 TEST_F(ArticleDialogsTest, CopyDialogChecksBeforeItCopies)
