@@ -96,14 +96,15 @@ void TfrmRegnskapsenhetKostPrisEndring::Load(const QString& vaId)
 void TfrmRegnskapsenhetKostPrisEndring::Ok()
 {
     memRko->CheckBrowseMode();
-    for (int row = 0; row < memRko->RecordCount(); ++row) {
-        const auto cell = [this, row](const char* f) {
-            return memRko->CellValue(row, memRko->FieldByName(QString::fromLatin1(f))->Index());
-        };
-        if (!cell("Changed").toBool())
-            continue;
-        try {
-            TScopedTransaction transaction(kMainConnection);
+    // All rows or none: after a failure nothing is written, so a second "OK" writes each row once.
+    try {
+        TScopedTransaction transaction(kMainConnection);
+        for (int row = 0; row < memRko->RecordCount(); ++row) {
+            const auto cell = [this, row](const char* f) {
+                return memRko->CellValue(row, memRko->FieldByName(QString::fromLatin1(f))->Index());
+            };
+            if (!cell("Changed").toBool())
+                continue;
             QVariant id = cell("Rko_Id");
             const QVariantHash values{{QStringLiteral("Kost"), cell("Rko_VektetKostpris")},
                                       {QStringLiteral("Frakt"), cell("Rko_VektetFraktKost")},
@@ -131,12 +132,12 @@ void TfrmRegnskapsenhetKostPrisEndring::Ok()
                                           "Rkh_Ny_VektetKostpris, Rkh_Ny_VektetFraktKost, Rkh_Ny_VektetTollKost) "
                                           "values (:Rkh, :Id, localtimestamp, :Kost, :Frakt, :Toll)"),
                            params);
-            transaction.Commit();
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw Exception(QStringLiteral("Kunne ikke lagre vektet kostpris: %1").arg(ExceptionMessage(e)));
         }
+        transaction.Commit();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Kunne ikke lagre vektet kostpris: %1").arg(ExceptionMessage(e)));
     }
     SetModalResult(TModalResult::mrOk);
 }

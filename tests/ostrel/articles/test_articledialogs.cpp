@@ -257,6 +257,42 @@ TEST_F(ArticleDialogsTest, AManualWeightedCostPriceIsStoredOnceWithItsLog)
     EXPECT_EQ(history->qryHistorikk->RecordCount(), 0);
 }
 
+TEST_F(ArticleDialogsTest, AWeightedCostPriceChangeThatFailsHalfWayWritesNothingAndASecondOkWritesEachRowOnce)
+{
+    Sql(QStringLiteral("insert into Regnskapsenhet (Ren_ID, Ren_Navn, Ren_Vu_Id) values (1, 'Norge', 'NOK'), (2, 'Sverige', 'SEK')"));
+    std::unique_ptr<TfrmRegnskapsenhetKostPrisEndring> form(CreateForm<TfrmRegnskapsenhetKostPrisEndring>());
+    form->Load(QStringLiteral("100001"));
+    form->show();
+    TDataSet* rows = form->memRko;
+    for (const auto& [unit, value] : {std::pair{"Norge", "118.5"}, std::pair{"Sverige", "77"}}) {
+        ASSERT_TRUE(rows->Locate(QStringLiteral("Ren_Navn"), QString::fromLatin1(unit)));
+        rows->Edit();
+        rows->FieldByName(QStringLiteral("Rko_VektetKostpris"))->SetValue(QString::fromLatin1(value));
+        rows->Post();
+    }
+    const auto stored = [this] {
+        return Value(QStringLiteral("select coalesce(string_agg(Rko_Ren_Id || ':' || Rko_VektetKostpris, ' ' order by Rko_Ren_Id), '') "
+                                    "from RegnskapsenhetKostpris where Rko_Va_Id = '100001'"))
+                   .toString();
+    };
+    const auto logged = [this] { return Value(QStringLiteral("select count(*) from RegnskapsenhetKostprisHistorikk")).toInt(); };
+    // Another user stores Sweden's row meanwhile: the second row fails, and Norway is not written either.
+    Sql(QStringLiteral("insert into RegnskapsenhetKostpris (Rko_Id, Rko_Ren_Id, Rko_Va_Id, Rko_VektetKostpris) values (990, 2, '100001', 50)"));
+    Child<QPushButton>(form.get(), "OKBtn")->click();
+    ASSERT_EQ((*Boxes)->Texts().size(), 1);
+    EXPECT_TRUE((*Boxes)->Texts().first().contains(QStringLiteral("Kunne ikke lagre vektet kostpris: "))) << (*Boxes)->Texts().first().toStdString();
+    EXPECT_NE(form->ModalResult(), TModalResult::mrOk);
+    EXPECT_EQ(stored(), QStringLiteral("2:50"));
+    EXPECT_EQ(logged(), 0);
+    // Once the other row is gone a second "OK" writes each row and its log once.
+    Sql(QStringLiteral("delete from RegnskapsenhetKostpris where Rko_Id = 990"));
+    Child<QPushButton>(form.get(), "OKBtn")->click();
+    EXPECT_EQ((*Boxes)->Texts().size(), 1) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->ModalResult(), TModalResult::mrOk);
+    EXPECT_EQ(stored(), QStringLiteral("1:118.5 2:77"));
+    EXPECT_EQ(logged(), 2);
+}
+
 TEST_F(ArticleDialogsTest, TheWeightedCostPriceLogShowsItsBandsTheDetailsOfARowAndIsSaved)
 {
     Sql(QStringLiteral(R"(
