@@ -998,6 +998,7 @@ void TVareForm::DeleteProduct()
         TDataSet::Exec(kMainConnection, QStringLiteral(R"(
             delete from Varealias where Vr_Va_ID in (select Va_ID from Vare where Va_P_ID = :P_Id);
             update Produkt set P_Default_Va_Id = null where P_Id = :P_Id;
+            delete from VareSymbol where Vas_Va_Id in (select Va_ID from Vare where Va_P_ID = :P_Id);
             delete from Varekostpris where Vak_Va_Id in (select Va_ID from Vare where Va_P_ID = :P_Id);
             delete from Pris where Ps_Va_ID in (select Va_ID from Vare where Va_P_ID = :P_Id);
             delete from Vare where Va_P_ID = :P_Id;

@@ -9,6 +9,7 @@
 #include "ostrel/articles/vareinternettsider.h"
 
 #include "core/dataset.h"
+#include "core/dbconnection.h"
 #include "core/ui/checkpopup.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridview.h"
@@ -198,13 +199,15 @@ TEST_F(ArticleWebTest, ProductTagsAreListedAndWrittenWithTheProduct)
     EXPECT_TRUE(Child<QLabel>(form, "lblTagg")->isHidden());
 }
 
-TEST_F(ArticleWebTest, DeletingAProductRemovesItsNamesPerLanguage)
+TEST_F(ArticleWebTest, DeletingAProductRemovesItsNamesPerLanguageAndItsArticlesSymbols)
 {
     Sql(QStringLiteral(R"(
         insert into Produkt (P_Id, P_Navn) values ('PT3', 'Lampe');
         insert into Vare (Va_ID, Va_Navn, Va_P_ID) values ('PT3-1', 'Lampe hvit', 'PT3');
         insert into ProduktSpraak (Psr_P_Id, Psr_Spr_Id, Psr_Navn) values ('PT3', 'EN', 'Lamp'), ('PT3', 'SV', 'Lampa');
-        insert into ProduktTaggProdukt (Ptp_P_Id, Ptp_Pt_Id) select 'PT3', min(Pt_Id) from ProduktTagg;)"));
+        insert into ProduktTaggProdukt (Ptp_P_Id, Ptp_Pt_Id) select 'PT3', min(Pt_Id) from ProduktTagg;
+        insert into Symbol (Sym_Id, Sym_Navn) values (9301, 'Vaskes på 40');
+        insert into VareSymbol (Vas_Va_Id, Vas_Sym_Id) values ('PT3-1', 9301), ('100001', 9301);)"));
     TVareForm* form = LocateArticle(QStringLiteral("PT3-1"));
     ASSERT_TRUE(form);
     ShowTopPage(form, "tsProdukt");
@@ -214,6 +217,13 @@ TEST_F(ArticleWebTest, DeletingAProductRemovesItsNamesPerLanguage)
     EXPECT_EQ(Value("select count(*) from Produkt where P_Id = 'PT3'").toInt(), 0);
     EXPECT_EQ(Value("select count(*) from ProduktSpraak where Psr_P_Id = 'PT3'").toInt(), 0);
     EXPECT_EQ(Value("select count(*) from ProduktTaggProdukt where Ptp_P_Id = 'PT3'").toInt(), 0);
+    EXPECT_EQ(Value("select string_agg(Vas_Va_Id, ',') from VareSymbol where Vas_Sym_Id = 9301").toString(), QStringLiteral("100001"));
+
+    // An article deleted on its own takes its symbols too.
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn) values ('PT3-2', 'Lampe sort');"
+                       "insert into VareSymbol (Vas_Va_Id, Vas_Sym_Id) values ('PT3-2', 9301)"));
+    EXPECT_TRUE(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select SlettVareHvisMulig('PT3-2')")).toBool());
+    EXPECT_EQ(Value("select count(*) from VareSymbol where Vas_Va_Id = 'PT3-2'").toInt(), 0);
 }
 
 // The grid's cell of a record in the column of that caption.
