@@ -3,6 +3,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/transaction.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -368,11 +369,17 @@ void TEniroSearch::Search(const QString& address)
 
 std::unique_ptr<TEniroSearch> EniroSearchFromSettings()
 {
+    // The password is handed out only to a search: against a ticket, fetched in a later
+    // statement of the same transaction.
+    TScopedTransaction transaction(ostrel::db::kMainConnection);
+    const QString ticket = TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.KatalogsokStart()")).toString();
     TDataSet settings(nullptr, QStringLiteral("qryKatalogsok"));
     settings.SetConnectionName(ostrel::db::kMainConnection);
-    settings.SetSQL(QStringLiteral("select In_KatalogsokUrl, In_KatalogsokBrukernavn, dbo.KatalogsokPassord() as Passord\n"
+    settings.SetSQL(QStringLiteral("select In_KatalogsokUrl, In_KatalogsokBrukernavn, dbo.KatalogsokPassord(:Billett) as Passord\n"
                                    "from Innstillinger order by In_ID limit 1"));
+    settings.ParamByName(QStringLiteral("Billett")).SetValue(ticket);
     settings.Open();
+    transaction.Commit();
     const QString url = settings.IsEmpty() ? QString() : settings.FieldByName(QStringLiteral("In_KatalogsokUrl"))->AsString().trimmed();
     if (url.isEmpty())
         throw Exception(QStringLiteral("Adressen til katalogtjenesten er ikke satt opp i innstillingene."));

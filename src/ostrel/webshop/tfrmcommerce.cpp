@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "core/ftpupload.h"
 #include "core/logging.h"
+#include "core/transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,27 +137,41 @@ bool TfrmCommerce::FtpDocument(int documentId, int categoryId, const QString& re
             if (linkId.isEmpty())
                 throw Exception(QStringLiteral("Varen %1 hører ikke til noe produkt").arg(vaId));
         }
+        // The shops' passwords are handed out only to this step: against a ticket for the
+        // document, fetched in a later statement of the same transaction.
+        TScopedTransaction transaction(kMainConnection);
+        const QString ticket = TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.InternetButikkSending(:D)"),
+                                                     {{QStringLiteral("D"), documentId}})
+                                   .toString();
         TDataSet q(nullptr);
         q.SetConnectionName(kMainConnection);
-        q.SetSQL(QStringLiteral("select b.Ii_Http_Server, b.Ii_Database, b.Ii_Http_UserName,\n"
-                                "  b.Ii_Ftp_Server, b.Ii_Ftp_UserName, b.Ii_Ftp_PassiveMode, b.Ii_FtpRootDir, p.Ii_Http_Password, p.Ii_Ftp_Password\n"
-                                "from vInternetButikk b cross join lateral dbo.InternetButikkPassord(b.Ii_Ik_Ku_ID) p\n"
-                                "where b.Ii_Aktiv = 1 order by b.Ii_Ik_Ku_ID"));
+        q.SetSQL(QStringLiteral("select b.Ii_Ik_Ku_ID, b.Ii_Http_Server, b.Ii_Database, b.Ii_Http_UserName,\n"
+                                "  b.Ii_Ftp_Server, b.Ii_Ftp_UserName, b.Ii_Ftp_PassiveMode, b.Ii_FtpRootDir\n"
+                                "from vInternetButikk b where b.Ii_Aktiv = 1 order by b.Ii_Ik_Ku_ID"));
         q.Open();
+        TDataSet passwords(nullptr);
+        passwords.SetConnectionName(kMainConnection);
+        passwords.SetSQL(QStringLiteral("select Ii_Http_Password, Ii_Ftp_Password from dbo.InternetButikkPassord(:Billett, :Ik)"));
         for (q.First(); !q.Eof(); q.Next()) {
             const auto text = [&q](const char* field) { return q.FieldByName(QString::fromLatin1(field))->AsString(); };
+            passwords.Close();
+            passwords.ParamByName(QStringLiteral("Billett")).SetValue(ticket);
+            passwords.ParamByName(QStringLiteral("Ik")).SetValue(q.FieldByName(QStringLiteral("Ii_Ik_Ku_ID"))->Value());
+            passwords.Open();
             TShop shop;
             shop.DbServer = text("Ii_Http_Server");
             shop.Database = text("Ii_Database");
             shop.DbUser = text("Ii_Http_UserName");
-            shop.DbPassword = text("Ii_Http_Password");
+            shop.DbPassword = passwords.FieldByName(QStringLiteral("Ii_Http_Password"))->AsString();
             shop.FtpServer = text("Ii_Ftp_Server");
             shop.FtpUser = text("Ii_Ftp_UserName");
-            shop.FtpPassword = text("Ii_Ftp_Password");
+            shop.FtpPassword = passwords.FieldByName(QStringLiteral("Ii_Ftp_Password"))->AsString();
             shop.FtpRoot = text("Ii_FtpRootDir");
             shop.Passive = q.FieldByName(QStringLiteral("Ii_Ftp_PassiveMode"))->AsInteger() != 0;
             shops << shop;
         }
+        passwords.Close();
+        transaction.Commit();
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
         return false;

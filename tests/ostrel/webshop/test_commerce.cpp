@@ -12,6 +12,7 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,11 @@ protected:
                      (9902, 0, '127.0.0.1:1', 'butikk', 'nett', '127.0.0.1:1', 'ftpnett', 1, 'dokumenter');
             insert into InternetInnstillingerHemmelig (Iih_Ik_Ku_ID, Ii_Http_Password, Ii_Ftp_Password)
               values (9901, 'hemmelig-db', 'hemmelig-ftp'), (9902, 'x', 'x');
+            insert into DokumentKategori (DK_Id, DK_Navn, DK_TilInternett) values (9801, 'Bruksanvisning', 1),
+                (9802, 'Datablad', 1), (9803, 'Internt', 0);
+            insert into Dokument (D_Id, D_Sti, D_Dk_ID)
+              select d, 'manualer/2026/bruk og stell.pdf', case d when 72 then 9802 when 76 then 9803 else 9801 end
+                from generate_series(71, 76) d;
             insert into Produkt (P_Id, P_Navn) values ('WP1', 'Regnjakke');
             insert into Vare (Va_ID, Va_Navn, Va_P_ID) values ('WV1', 'Regnjakke M', 'WP1');)"),
             {{QStringLiteral("Db"), Shop->Server()}, {QStringLiteral("Ftp"), Ftp->Server()}});
@@ -215,6 +221,64 @@ TEST_F(CommerceTest, NothingIsSentForAPathOutsideTheFolderOrWithoutAnActiveShop)
     (*Boxes)->Shown.clear();
     EXPECT_FALSE(Commerce()->FtpDocument(75, 9801, QStringLiteral("manualer/2026/bruk og stell.pdf"), QStringLiteral("WV1"), 1));
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Ingen nettbutikk er aktiv, så dokumentet ble ikke sendt.")});
+}
+
+// The shops' passwords, as a plain user could ask for them: never by a plain SELECT, only with
+// a ticket of a document to send, in a later statement of the transaction that got it, once a
+// shop; every ticket is recorded with its user.
+TEST_F(CommerceTest, TheShopsPasswordsAreHandedOutOnlyInsideTheSendStep)
+{
+    const QString conn = ostrel::db::kMainConnection;
+    const auto value = [&conn](const QString& sql, const QVariantHash& params = {}) { return TDataSet::SelectValue(conn, sql, params); };
+    const QString passwords = QStringLiteral("select Ii_Http_Password || '/' || Ii_Ftp_Password from dbo.InternetButikkPassord(:T, :Ik)");
+    const char* const refused[] = {
+        "select * from dbo.InternetButikkPassord(9901)",
+        "select Ii_Http_Password from InternetInnstillingerHemmelig",
+        "select * from dbo.InternetButikkPassord(dbo.InternetButikkSending(71), 9901)", // the ticket's own statement
+        "select * from dbo.InternetButikkPassord('gjettet', 9901)",
+        "select dbo.InternetButikkSending(76)", // a category not sent to the internet
+        "select dbo.HemmelighetBillett('Nettbutikk', 71)",
+        "select count(*) from HemmelighetUtlevering",
+        "select dbo.KatalogsokPassord(dbo.KatalogsokStart())",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        TScopedTransaction t(conn);
+        EXPECT_THROW(value(QString::fromLatin1(sql)), Exception);
+    }
+    {
+        // Another transaction's ticket, or a ticket used twice for a shop, gives nothing.
+        QString old;
+        {
+            TScopedTransaction t(conn);
+            old = value(QStringLiteral("select dbo.InternetButikkSending(71)")).toString();
+            t.Commit();
+        }
+        TScopedTransaction t(conn);
+        EXPECT_THROW(value(passwords, {{QStringLiteral("T"), old}, {QStringLiteral("Ik"), 9901}}), Exception);
+    }
+    {
+        TScopedTransaction t(conn);
+        const QString ticket = value(QStringLiteral("select dbo.InternetButikkSending(71)")).toString();
+        EXPECT_THROW(value(passwords, {{QStringLiteral("T"), ticket}, {QStringLiteral("Ik"), 9902}}), Exception) << "not active";
+    }
+    {
+        TScopedTransaction t(conn);
+        const QString ticket = value(QStringLiteral("select dbo.InternetButikkSending(71)")).toString();
+        EXPECT_EQ(value(passwords, {{QStringLiteral("T"), ticket}, {QStringLiteral("Ik"), 9901}}).toString(),
+                  QStringLiteral("hemmelig-db/hemmelig-ftp"));
+        EXPECT_THROW(value(passwords, {{QStringLiteral("T"), ticket}, {QStringLiteral("Ik"), 9901}}), Exception) << "once a shop";
+    }
+    // The step as the program takes it, recorded.
+    TScopedTransaction step(conn);
+    const QString ticket = value(QStringLiteral("select dbo.InternetButikkSending(71)")).toString();
+    EXPECT_EQ(value(passwords, {{QStringLiteral("T"), ticket}, {QStringLiteral("Ik"), 9901}}).toString(),
+              QStringLiteral("hemmelig-db/hemmelig-ftp"));
+    step.Commit();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Hu_Bruker || ':' || Hu_D_Id || ':' || array_to_string(Hu_Utlevert, ','), ' ' "
+                                   "order by Hu_Id) from HemmelighetUtlevering"))
+                  .toString(),
+              QStringLiteral("%1:71: %1:71:9901").arg(FRole));
 }
 
 } // namespace
