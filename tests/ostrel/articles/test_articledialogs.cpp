@@ -99,6 +99,7 @@ TEST_F(ArticleDialogsTest, CopyingAnArticleTakesItsPricesAndGivesItAnEanCode)
 
 TEST_F(ArticleDialogsTest, CopyDialogChecksBeforeItCopies)
 {
+    const int articles = Value(QStringLiteral("select count(*) from Vare")).toInt();
     TVareForm* form = LocateArticle(QStringLiteral("100001"));
     WhenModal([this](QWidget* dialog) {
         Child<QPushButton>(dialog, "OKBtn")->click(); // no number
@@ -112,7 +113,7 @@ TEST_F(ArticleDialogsTest, CopyDialogChecksBeforeItCopies)
         Child<QPushButton>(dialog, "CancelBtn")->click();
     });
     form->LagKopiAvPost();
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare")).toInt(), 4);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare")).toInt(), articles);
     EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("100001"));
 }
 

@@ -174,6 +174,7 @@ TEST_F(VareFormTest, ANewArticleIsSavedWithPricesInThreeCategoriesAndShownAgain)
 
 TEST_F(VareFormTest, EveryMissingValueIsShownTogetherAndNothingIsSaved)
 {
+    const int articles = Value(QStringLiteral("select count(*) from Vare")).toInt();
     TVareForm* form = OpenVareForm();
     StartNewArticle(form);
     Type(Child<QLineEdit>(form, "edtFastDG"), QStringLiteral("0"));
@@ -190,7 +191,7 @@ TEST_F(VareFormTest, EveryMissingValueIsShownTogetherAndNothingIsSaved)
     EXPECT_EQ(form->Vare->State(), TDataSetState::dsInsert); // the user's values stay
     form->Vare->Cancel();
     EXPECT_EQ(Child<TCheckPopup>(form, "ccmbSertifisering")->CheckedIds(), QList<int>{2}) << "the shown article's ticks are back";
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare")).toInt(), 4);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Vare")).toInt(), articles);
 }
 
 TEST_F(VareFormTest, AutomaticNumbersPutTheMainDepartmentInFront)
