@@ -1,15 +1,15 @@
 -- The demo shop as a new user meets it: every register saves as it is and new numbers come
 -- from the counters. The articles, customers and open orders get the currency and terms a
 -- save asks for, new customers are numbered by their type's counter, the login that loaded
--- the demo is an employee with standard values, and the archive has a document folder and
--- categories. The article register becomes a small shop's: some 280 articles in ten groups
--- under the two main groups, each from a supplier of its own with prices in the three price
--- categories and an EAN code, brought into stock by received purchase orders; the four first
--- articles, which the demo's sales orders took below zero, are filled up the same way.
+-- the demo is an employee with standard values, and the archive has a document folder. The
+-- article register becomes a small shop's: some 280 articles in ten groups under the two main
+-- groups, each group from a supplier of its own, with prices in the three price categories and
+-- an EAN code, brought into stock by received purchase orders; the four first articles, which
+-- the demo's sales orders took below zero, are filled up the same way.
 -- Written as if it had always been there: no change log of the articles and prices.
 
 -- Terms of the hand-made customers (the generated ones have theirs) and of the articles.
-UPDATE Kunde SET Ku_Bb_ID = coalesce(Ku_Bb_ID, CASE WHEN Ku_Type = 1 THEN 3 ELSE 1 END), Ku_Lb_Id = coalesce(Ku_Lb_Id, 1)
+UPDATE Kunde SET Ku_Bb_ID = coalesce(Ku_Bb_ID, 2), Ku_Lb_Id = coalesce(Ku_Lb_Id, 1)
  WHERE Ku_Bb_ID IS NULL OR Ku_Lb_Id IS NULL;
 ALTER TABLE Vare DISABLE TRIGGER Vare_Audit;
 ALTER TABLE Pris DISABLE TRIGGER Pris_Audit;
@@ -37,14 +37,10 @@ UPDATE Standardverdi SET Sv_La_Id = coalesce(Sv_La_Id, 'NO'), Sv_Pro_ID = coales
                          Sv_Bb_ID = coalesce(Sv_Bb_ID, 2), Sv_Lb_ID = coalesce(Sv_Lb_ID, 1),
                          Sv_Eier_Ik_ID = coalesce(Sv_Eier_Ik_ID, 1000), Sv_Fra_Ik_ID = coalesce(Sv_Fra_Ik_ID, 1000);
 
--- The archive: a document folder every user of this machine may make, and its categories.
+-- The archive: a document folder every user of this machine may make (the categories are
+-- made as users name them).
 UPDATE Innstillinger SET In_DokumentSti = '/var/tmp/ostrel-demo/Dokumenter'
  WHERE coalesce(btrim(In_DokumentSti), '') = '';
-UPDATE Innstillinger SET In_DokumentmalSti = '/var/tmp/ostrel-demo/Maler'
- WHERE coalesce(btrim(In_DokumentmalSti), '') = '';
-INSERT INTO DokumentKategori (DK_Id, DK_Navn, DK_TilInternett, dk_sortering) VALUES
-  (1, 'Produktbilde', 1, 1), (2, 'Produktark', 1, 2), (3, 'Avtale', 0, 3), (4, 'Korrespondanse', 0, 4)
-ON CONFLICT DO NOTHING;
 
 -- The article groups and what their articles are: kinds by variants, the supplier, the
 -- purchase price of the first variant in the supplier's currency, and the unit.
@@ -52,7 +48,7 @@ CREATE TEMPORARY TABLE DemoSortiment (
   Vg_ID integer, Vg_Navn text, Hoved integer, Mva integer, Le_ID integer, Enhet text, Pris numeric,
   Slag text[], Varianter text[]);
 INSERT INTO DemoSortiment VALUES
-  (11, NULL, NULL, NULL, 1, 'stk', 89, ARRAY['Pute lin', 'Pute bomull', 'Pute fløyel', 'Pute ull', 'Pute strikk'],
+  (11, NULL, NULL, NULL, 1, 'stk', 89, ARRAY['Pute linblanding', 'Pute bomull', 'Pute fløyel', 'Pute ull', 'Pute strikk'],
    ARRAY['hvit', 'grå', 'blå', 'grønn', 'rosa', 'sennep']),
   (12, 'Pledd og tepper', 10, 1, 2, 'stk', 240, ARRAY['Pledd ull', 'Pledd bomull', 'Pledd alpakka', 'Teppe fleece', 'Teppe mohair'],
    ARRAY['naturhvit', 'grå', 'rød', 'blå', 'brun', 'grønn']),

@@ -19,6 +19,8 @@ namespace {
 
 class DemoShopTest : public TPlainUserWindowTest {
 protected:
+    // The demo's employee of the login that loaded it, which the test support takes away.
+    void BeforeConnect() override { Sql(QStringLiteral("update Ansatt set An_Bruker_ID = session_user where An_ID = 'DEMO'")); }
     void SetUp() override
     {
         TPlainUserWindowTest::SetUp();
@@ -139,7 +141,7 @@ TEST_F(DemoShopTest, OrdersAreSavedAsTheyAreAndANewOneTakesItsCustomersTerms)
     EXPECT_EQ(Value(QStringLiteral("select Or_Ku_ID || '/' || Or_An_ID || '/' || Or_Bb_ID || '/' || Or_Lb_ID from Ordre where Or_ID = :Or"),
                     {{QStringLiteral("Or"), orId}})
                   .toString(),
-              QStringLiteral("10001/DEMO/1/1"));
+              QStringLiteral("10001/DEMO/2/1"));
 }
 
 } // namespace

@@ -74,12 +74,14 @@ QString TDemoDatabase::Name(const std::function<void(const QString&)>& prepare)
         const QString name = TDemoEnvironment::Database->Name();
         ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment())
             .Apply(name, QStringLiteral(OSTREL_DEMO_DIR), QStringLiteral("demo"));
-        if (prepare) {
-            const QString connection = QStringLiteral("demo_prepare");
-            TDemoEnvironment::Database->Connection(connection);
+        const QString connection = QStringLiteral("demo_prepare");
+        TDemoEnvironment::Database->Connection(connection);
+        // The demo makes the login that loaded it an employee; the tests log in as that login
+        // and give it an employee of their own where they want one.
+        TDataSet::Exec(connection, QStringLiteral("update Ansatt set An_Bruker_ID = null where An_ID = 'DEMO'"));
+        if (prepare)
             prepare(connection);
-            RemoveConnection(connection);
-        }
+        RemoveConnection(connection);
     }
     return TDemoEnvironment::Database->Name();
 }

@@ -41,7 +41,7 @@ const QString kSuper = QStringLiteral("search_panels_super");
 // Rows of the test's own beside the demo shop (suppliers 1-2, agent 1, campaign 1, project 1,
 // departments 1000-1001, articles 100001-200001, order 1 with lines 1-2).
 const char* const kRows = R"(
-delete from Bestilling; -- the purchase-order criteria are checked against the orders below
+delete from Bestillingslinje; delete from Bestilling; -- the purchase-order criteria are checked against the orders below
 update Leverandor set Le_Let_ID = 1, Le_Email = 'post@nordisk.no' where Le_ID = 1;
 insert into Leverandor (Le_ID, Le_Navn, Le_Email, Le_Let_ID, Le_Sperret) values
   (31, 'Nordlys Produksjon AS', 'ordre@nordlys.no', 2, 0), (32, 'Sperret Leverandør AS', 'post@sperret.no', 1, 1);

@@ -38,9 +38,13 @@ TEST_F(ArticleGroupsTest, TheFrameShowsTheGroupTreeAndMovesAGroupToTheTop)
     auto frame = Open();
     ASSERT_EQ(frame->tvVaregrupper->topLevelItemCount(), 2);
     QTreeWidgetItem* interior = frame->tvVaregrupper->topLevelItem(0);
-    ASSERT_EQ(interior->childCount(), 1);
-    EXPECT_EQ(interior->child(0)->text(0), "11 Puter");
-    frame->tvVaregrupper->setCurrentItem(interior->child(0));
+    ASSERT_EQ(interior->childCount(), Value("select count(*) from Varegruppe where Vg_Hoved_Vg_ID = 10").toInt());
+    QTreeWidgetItem* cushions = nullptr;
+    for (int i = 0; i < interior->childCount(); ++i)
+        if (interior->child(i)->text(0) == "11 Puter")
+            cushions = interior->child(i);
+    ASSERT_TRUE(cushions);
+    frame->tvVaregrupper->setCurrentItem(cushions);
     EXPECT_EQ(frame->MainDataSet()->FieldByName("Vg_ID")->AsInteger(), 11);
     frame->btnRotNivaa->click();
     EXPECT_EQ(frame->MainDataSet()->State(), TDataSetState::dsEdit);

@@ -25,14 +25,12 @@ QString ShellTestOsLogin()
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
 }
 
-// The demo shop, with an employee row of the tests' own for the operating-system account they
-// log in as (in place of the one the demo gives the login that loaded it).
+// The demo shop, with an employee row for the operating-system account the tests log in as.
 QString DemoDatabaseName()
 {
     return TDemoDatabase::Name([](const QString& connection) {
         TDataSet::Exec(connection,
-                       QStringLiteral("update Ansatt set An_Bruker_ID = null where An_Bruker_ID = :Bruker;"
-                                      "insert into Ansatt (An_ID, An_Navn, An_Bruker_ID, An_Ik_Ku_ID, An_Aktiv, "
+                       QStringLiteral("insert into Ansatt (An_ID, An_Navn, An_Bruker_ID, An_Ik_Ku_ID, An_Aktiv, "
                                       "An_Avtalebok) values ('TST', 'Test Testesen', :Bruker, 1000, 1, 1);"
                                       "insert into Standardverdi (Sv_An_ID, Sv_Kundetype, Sv_Ort_ID) "
                                       "values ('TST', 2, 3)"),
