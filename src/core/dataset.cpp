@@ -1079,7 +1079,7 @@ void TDataSet::SetMasterDelay(int msec)
             const QString heading = QStringLiteral("Følgende er feil:");
             try {
                 Logger().LogError(e, QStringLiteral("{Heading} {ErrorMessage}"), {heading, ExceptionMessage(e)});
-                ShowError(heading, ExceptionMessage(e));
+                ShowError(heading, ExceptionMessage(e), ExceptionDetail(e));
             } catch (...) {
             }
         }

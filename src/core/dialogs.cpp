@@ -46,6 +46,10 @@ void ShowInformation(const QString& text) { Dialogs().Show(TMsgDlgType::mtInform
 void ShowWarning(const QString& text) { Dialogs().Show(TMsgDlgType::mtWarning, text); }
 void ShowError(const QString& text) { Dialogs().Show(TMsgDlgType::mtError, text); }
 void ShowError(const QString& caption, const QString& text) { Dialogs().ShowCaptioned(TMsgDlgType::mtError, caption, text); }
+void ShowError(const QString& caption, const QString& text, const QString& detail)
+{
+    Dialogs().ShowDetailed(TMsgDlgType::mtError, caption, text, detail);
+}
 
 bool Confirm(const QString& text, TModalResult defaultButton)
 {
@@ -53,23 +57,29 @@ bool Confirm(const QString& text, TModalResult defaultButton)
            TModalResult::mrYes;
 }
 
-void TRecordingDialogService::Show(TMsgDlgType type, const QString& text) { Shown.append({type, text, QString()}); }
+void TRecordingDialogService::Show(TMsgDlgType type, const QString& text) { Shown.append({type, text, QString(), QString()}); }
 
 void TRecordingDialogService::ShowCaptioned(TMsgDlgType type, const QString& caption, const QString& text)
 {
-    Shown.append({type, text, caption});
+    Shown.append({type, text, caption, QString()});
+}
+
+void TRecordingDialogService::ShowDetailed(TMsgDlgType type, const QString& caption, const QString& text,
+                                           const QString& detail)
+{
+    Shown.append({type, text, caption, detail});
 }
 
 TModalResult TRecordingDialogService::Ask(TMsgDlgType type, const QString& text, const TMsgDlgButtons&,
                                           TModalResult)
 {
-    Shown.append({type, text, QString()});
+    Shown.append({type, text, QString(), QString()});
     return Answers.isEmpty() ? DefaultAnswer : Answers.takeFirst();
 }
 
 std::optional<QString> TRecordingDialogService::Input(const QString&, const QString& prompt, const QString&, bool)
 {
-    Shown.append({TMsgDlgType::mtConfirmation, prompt, QString()});
+    Shown.append({TMsgDlgType::mtConfirmation, prompt, QString(), QString()});
     return Inputs.isEmpty() ? std::nullopt : Inputs.takeFirst();
 }
 

@@ -30,6 +30,12 @@ public:
     {
         Show(type, caption + QLatin1Char('\n') + text);
     }
+    // A captioned box whose detail (the server's text of a database error, say) is there for
+    // whoever wants it, behind the box's "details"; services without that show it below.
+    virtual void ShowDetailed(TMsgDlgType type, const QString& caption, const QString& text, const QString& detail)
+    {
+        ShowCaptioned(type, caption, detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
+    }
 };
 
 // The installed service; without one, boxes go to the log and questions get their default.
@@ -42,6 +48,8 @@ void ShowWarning(const QString& text);
 void ShowError(const QString& text);
 // An error box captioned as given, such as "Følgende er feil:" above an exception's message.
 void ShowError(const QString& caption, const QString& text);
+// The same with a detail behind the message.
+void ShowError(const QString& caption, const QString& text, const QString& detail);
 bool Confirm(const QString& text, TModalResult defaultButton = TModalResult::mrYes); // Yes/No: true for Yes
 
 // A recorder for tests: keeps every box and answers questions from a queue (or a default).
@@ -51,6 +59,7 @@ public:
         TMsgDlgType type;
         QString text;
         QString caption; // empty: the standard caption of its type
+        QString detail;  // shown behind the box's details
     };
     QList<Box> Shown;
     QList<TModalResult> Answers;         // taken from the front, one per question
@@ -63,6 +72,7 @@ public:
     std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value,
                                  bool password) override;
     void ShowCaptioned(TMsgDlgType type, const QString& caption, const QString& text) override;
+    void ShowDetailed(TMsgDlgType type, const QString& caption, const QString& text, const QString& detail) override;
     QStringList Texts() const;
 };
 

@@ -17,16 +17,23 @@ private:
     QByteArray FUtf8;
 };
 
-// A statement the database refused, with the server's SQLSTATE code ("42501" for a missing
-// right), so callers can tell a refusal from a failure.
+// A statement the database refused. The message is a Norwegian sentence for the user (the
+// text of our own functions' RAISE EXCEPTION as it stands); the server's own text is the
+// detail, for the log and a box's details. The SQLSTATE code ("42501" for a missing right)
+// lets callers tell a refusal from a failure.
 class EDatabaseError : public Exception {
 public:
-    EDatabaseError(const QString& message, const QString& sqlState) : Exception(message), FSqlState(sqlState) {}
+    EDatabaseError(const QString& message, const QString& sqlState, const QString& detail = QString())
+        : Exception(message), FSqlState(sqlState), FDetail(detail)
+    {
+    }
     const QString& SqlState() const noexcept { return FSqlState; }
+    const QString& Detail() const noexcept { return FDetail; }
     bool IsPermissionDenied() const noexcept { return FSqlState == QLatin1String("42501"); }
 
 private:
     QString FSqlState;
+    QString FDetail;
 };
 
 // The silent exception: an operation cancelled on purpose (a refused insert, a declined
@@ -47,4 +54,20 @@ inline QString ExceptionMessage(const std::exception& e)
     if (auto* own = dynamic_cast<const Exception*>(&e))
         return own->Message();
     return QString::fromUtf8(e.what());
+}
+
+// What an exception carries beyond its message: the server's text of a database error.
+inline QString ExceptionDetail(const std::exception& e)
+{
+    if (auto* db = dynamic_cast<const EDatabaseError*>(&e))
+        return db->Detail();
+    return QString();
+}
+
+// The message with its detail, as the log keeps it.
+inline QString ExceptionLogText(const std::exception& e)
+{
+    const QString detail = ExceptionDetail(e);
+    const QString message = ExceptionMessage(e);
+    return detail.isEmpty() || detail == message ? message : message + QStringLiteral(" [") + detail + QLatin1Char(']');
 }

@@ -92,7 +92,7 @@ TLogEntry::TLogEntry(TLogLevel Level, const std::exception* E, const QString& Te
     : FTimestamp(QDateTime::currentDateTimeUtc()), FLevel(Level), FTemplate(Template)
 {
     if (E)
-        FExceptionText = ExceptionMessage(*E);
+        FExceptionText = ExceptionLogText(*E);
     Bind(Args);
 }
 

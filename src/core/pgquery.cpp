@@ -1,5 +1,6 @@
 #include "core/pgquery.h"
 #include "core/pgnative.h"
+#include "core/dberror.h"
 #include "core/exception.h"
 
 #include <QDateTime>
@@ -90,30 +91,9 @@ QByteArray textOf(const QVariant& v)
 // was undone.
 constexpr char kDeadlock[] = "40P01";
 
-QString errorText(PGconn* conn, const PGresult* result)
-{
-    QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
-    if (result) {
-        if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE)) {
-            if (qstrcmp(state, kDeadlock) == 0)
-                text = QStringLiteral("Endringen ble ikke lagret fordi andre brukere endret de samme dataene samtidig. "
-                                      "Prøv igjen.");
-            text += QLatin1Char('(') + QLatin1String(state) + QLatin1Char(')');
-        }
-    }
-    text = text.trimmed();
-    return text.isEmpty() ? QStringLiteral("Ukjent databasefeil") : text;
-}
-
-QString sqlState(const PGresult* result)
-{
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    return state ? QString::fromLatin1(state) : QString();
-}
-
 [[noreturn]] void raise(PGconn* conn, const PGresult* result)
 {
-    throw EDatabaseError(errorText(conn, result), sqlState(result));
+    throw DatabaseError(ServerErrorOf(conn, result));
 }
 
 bool failed(const PGresult* result)
@@ -246,16 +226,21 @@ int sendStatement(PGconn* conn, const TPgStatement& statement, bool simple)
 
 namespace {
 
+void setError(TPgOutcome& outcome, const EDatabaseError& e)
+{
+    outcome.Error = e.Message();
+    outcome.State = e.SqlState();
+    outcome.Detail = e.Detail();
+}
+
 // Reads one statement's results up to the empty result that ends them: the first result
 // and the first error.
 void readStatement(PGconn* conn, TPgOutcome& outcome)
 {
     PGresult* first = nullptr;
     while (PGresult* r = PQgetResult(conn)) {
-        if (failed(r) && outcome.Error.isEmpty()) {
-            outcome.Error = errorText(conn, r);
-            outcome.State = sqlState(r);
-        }
+        if (failed(r) && outcome.Error.isEmpty())
+            setError(outcome, DatabaseError(ServerErrorOf(conn, r)));
         else if (PQresultStatus(r) == PGRES_PIPELINE_ABORTED && outcome.Error.isEmpty())
             outcome.Error = QStringLiteral("Setningen ble ikke kjørt fordi en tidligere setning feilet");
         if (!first && PQresultStatus(r) != PGRES_PIPELINE_ABORTED)
@@ -265,7 +250,7 @@ void readStatement(PGconn* conn, TPgOutcome& outcome)
     }
     outcome.Result = TPgResult(first);
     if (!first && outcome.Error.isEmpty())
-        outcome.Error = errorText(conn, nullptr);
+        setError(outcome, DatabaseError(ServerErrorOf(conn, nullptr)));
 }
 
 // Statements sent together and their results read after: one round trip. With syncEach
@@ -293,7 +278,7 @@ std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& sta
     bool reading = sent;
     for (size_t i = 0; i < outcomes.size(); ++i) {
         if (!reading) {
-            outcomes[i].Error = errorText(conn, nullptr);
+            setError(outcomes[i], DatabaseError(ServerErrorOf(conn, nullptr)));
             continue;
         }
         readStatement(conn, outcomes[i]);
@@ -333,13 +318,13 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
                 resend = false;
                 continue;
             }
-            throw EDatabaseError(outcome.Error, outcome.State);
+            throw EDatabaseError(outcome.Error, outcome.State, outcome.Detail);
         }
     }
     std::vector<TPgOutcome> outcomes = runPipeline(conn, statements, false);
     for (const TPgOutcome& o : outcomes)
         if (!o.Error.isEmpty())
-            throw EDatabaseError(o.Error, o.State);
+            throw EDatabaseError(o.Error, o.State, o.Detail);
     return std::move(outcomes.front().Result);
 }
 

@@ -49,10 +49,9 @@ struct TPgStatement {
     QVariantList Values; // for $1, $2, ... in order
 };
 
-// Runs the statements and returns the first one's result. Raises Exception with the
-// server's text (and the SQLSTATE in parentheses) when any of them fails; a deadlock is told
-// in Norwegian. A single statement outside a transaction that a deadlock undid is run once
-// more before that.
+// Runs the statements and returns the first one's result. Raises EDatabaseError (core/dberror.h:
+// a Norwegian sentence, the server's text as detail) when any of them fails. A single statement
+// outside a transaction that a deadlock undid is run once more before that.
 TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& statements);
 inline TPgResult Execute(const QSqlDatabase& connection, const QString& sql, const QVariantList& values = {})
 {
@@ -61,8 +60,9 @@ inline TPgResult Execute(const QSqlDatabase& connection, const QString& sql, con
 
 struct TPgOutcome {
     TPgResult Result;
-    QString Error; // empty when the statement succeeded
-    QString State; // the error's SQLSTATE
+    QString Error;  // empty when the statement succeeded; else the Norwegian sentence
+    QString State;  // the error's SQLSTATE
+    QString Detail; // the server's text
 };
 
 // Runs statements that stand alone (each its own implicit transaction, as if sent one by

@@ -1,6 +1,8 @@
 #include "core/serverbatch.h"
 
+#include "core/dberror.h"
 #include "core/exception.h"
+#include "core/logging.h"
 #include "core/pgnative.h"
 
 #include <QMutex>
@@ -50,10 +52,12 @@ void NoticeReceiver(void* arg, const PGresult* r)
     QMetaObject::invokeMethod(batch, [batch, percent] { Q_EMIT batch->Progress(percent); }, Qt::QueuedConnection);
 }
 
+// The Norwegian sentence for the user; the server's own text goes to the log.
 QString ServerError(const PGresult* r, PGconn* conn)
 {
-    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    return QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
+    const EDatabaseError e = DatabaseError(ServerErrorOf(conn, r));
+    Logger().LogWarning(e, QStringLiteral("Jobben på serveren feilet"));
+    return e.Message();
 }
 
 } // namespace

@@ -38,7 +38,8 @@ public:
 
 Q_SIGNALS:
     void Progress(double percent);
-    // error is the server's (or the connection's) message when the batch failed; notices are
+    // error is the Norwegian sentence for the server's (or the connection's) failure, which
+    // goes to the log as the server said it; notices are
     // the server's other notices, in order.
     void Finished(ostrel::db::TBatchOutcome outcome, const QString& error, const QStringList& notices);
 

@@ -1,4 +1,5 @@
 #include "core/transaction.h"
+#include "core/dberror.h"
 #include "core/exception.h"
 
 #include <QHash>
@@ -26,7 +27,7 @@ TScopedTransaction::TScopedTransaction(const QString& connectionName) : FConnect
     if (s.depth == 0) {
         QSqlDatabase db = QSqlDatabase::database(FConnection, false);
         if (!db.transaction())
-            throw Exception(QStringLiteral("Kan ikke starte transaksjon: ") + db.lastError().text());
+            throw ostrel::db::DatabaseError(db.lastError());
         FOuter = true;
         s.doomed = false;
     }
@@ -66,7 +67,7 @@ void TScopedTransaction::Commit()
         throw Exception(QStringLiteral("Transaksjonen ble avbrutt og er rullet tilbake"));
     QSqlDatabase db = QSqlDatabase::database(FConnection, false);
     if (!db.commit())
-        throw Exception(QStringLiteral("Kan ikke lagre transaksjonen: ") + db.lastError().text());
+        throw ostrel::db::DatabaseError(db.lastError()); // a failed commit has undone the work
     FDone = true;
 }
 

@@ -1,4 +1,5 @@
 #include "core/utilities.h"
+#include "core/dberror.h"
 #include "core/applicationpath.h"
 #include "core/exception.h"
 
@@ -521,11 +522,11 @@ QSqlQuery runProbe(const QSqlDatabase& connection, const QString& sql,
     QSqlQuery q(connection);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Exception(q.lastError().text());
+        throw ostrel::db::DatabaseError(q.lastError());
     for (const auto& [name, value] : params)
         q.bindValue(QLatin1Char(':') + QLatin1String(name), value);
     if (!q.exec())
-        throw Exception(q.lastError().text());
+        throw ostrel::db::DatabaseError(q.lastError());
     return q;
 }
 

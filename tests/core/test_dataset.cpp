@@ -170,8 +170,9 @@ TEST_F(DataSetTest, FailedPostKeepsTheEditAndTheServersMessage)
     try {
         d->Post();
         FAIL() << "duplicate key accepted";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("duplicate key"))) << e.Message().toStdString();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), QStringLiteral("23505"));
+        EXPECT_TRUE(e.Detail().contains(QStringLiteral("duplicate key"))) << e.Detail().toStdString();
     }
     EXPECT_EQ(d->State(), TDataSetState::dsEdit);
     EXPECT_EQ(d->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("b2"));
@@ -567,7 +568,7 @@ TEST_F(DataSetTest, ADeadlockIsToldInNorwegianAndALoneStatementIsSentOnceMore)
         const char* priser; // A1 and B2 afterwards
     } cases[] = {
         {true, "ok", "11.1000 11.2000"},
-        {false, "Endringen ble ikke lagret fordi andre brukere endret de samme dataene samtidig. Prøv igjen.(40P01) 40P01",
+        {false, "Endringen ble ikke lagret fordi andre brukere endret de samme dataene samtidig. Prøv igjen. 40P01",
          "12.1000 12.2000"},
     };
     for (const auto& c : cases) {

@@ -16,8 +16,9 @@ TGuardReporter& reporter()
     return r;
 }
 
-void Report(const std::exception* e, const QString& message)
+void Report(const std::exception* e)
 {
+    const QString message = e ? ExceptionMessage(*e) : QStringLiteral("Ukjent feil");
     // Whatever the handler left half done in the database goes back first.
     TScopedTransaction::RollbackOpen(ostrel::db::kMainConnection);
     if (const TGuardReporter& r = reporter()) {
@@ -32,7 +33,7 @@ void Report(const std::exception* e, const QString& message)
             Logger().LogError(*e, QStringLiteral("{Heading} {ErrorMessage}"), {kHeading, message});
         else
             Logger().LogError(QStringLiteral("{Heading} {ErrorMessage}"), {kHeading, message});
-        ShowError(kHeading, message);
+        ShowError(kHeading, message, e ? ExceptionDetail(*e) : QString());
     } catch (...) {
         // Reporting must not raise a second error out of the handler.
     }
@@ -50,9 +51,9 @@ bool RunGuarded(const std::function<void()>& work)
         TScopedTransaction::RollbackOpen(ostrel::db::kMainConnection);
         return false;
     } catch (const std::exception& e) {
-        Report(&e, ExceptionMessage(e));
+        Report(&e);
     } catch (...) {
-        Report(nullptr, QStringLiteral("Ukjent feil"));
+        Report(nullptr);
     }
     return false;
 }

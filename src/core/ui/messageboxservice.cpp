@@ -62,8 +62,16 @@ void TMessageBoxService::Show(TMsgDlgType type, const QString& text)
 
 void TMessageBoxService::ShowCaptioned(TMsgDlgType type, const QString& caption, const QString& text)
 {
+    ShowDetailed(type, caption, text, QString());
+}
+
+void TMessageBoxService::ShowDetailed(TMsgDlgType type, const QString& caption, const QString& text,
+                                      const QString& detail)
+{
     QMessageBox box(iconOf(type), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
     box.exec();
 }
 

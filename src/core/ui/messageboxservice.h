@@ -8,6 +8,7 @@ class TMessageBoxService : public IDialogService {
 public:
     void Show(TMsgDlgType type, const QString& text) override;
     void ShowCaptioned(TMsgDlgType type, const QString& caption, const QString& text) override;
+    void ShowDetailed(TMsgDlgType type, const QString& caption, const QString& text, const QString& detail) override;
     TModalResult Ask(TMsgDlgType type, const QString& text, const TMsgDlgButtons& buttons,
                      TModalResult defaultButton) override;
     std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value,

@@ -201,12 +201,14 @@ void LogExceptionToDatabase(const QString& message, const QString& bugReport)
 void HandleApplicationException(const std::exception* e)
 {
     const QString message = e ? ExceptionMessage(*e) : QStringLiteral("Ukjent feil");
+    const QString detail = e ? ExceptionDetail(*e) : QString();
+    const QString logged = e ? ExceptionLogText(*e) : message;
     const QString cls = e ? demangled(typeid(*e).name()) : QStringLiteral("ukjent objekt");
     try {
         TScopedTransaction::RollbackOpen(ostrel::db::kMainConnection);
     } catch (...) {
     }
-    const QString report = ComposeCrashReport(cls, message, ActiveWindowClassForLog());
+    const QString report = ComposeCrashReport(cls, logged, ActiveWindowClassForLog());
     if (IsProgrammingError(e)) {
         const QString path = WriteCrashReport(report);
         LogExceptionToDatabase(message, report);
@@ -219,12 +221,12 @@ void HandleApplicationException(const std::exception* e)
     }
     QPointer<QWidget> active = QApplication::activeWindow();
     try {
-        ShowError(QStringLiteral("Følgende er feil:"), message);
+        ShowError(QStringLiteral("Følgende er feil:"), message, detail);
     } catch (...) {
     }
     if (active)
         active->activateWindow();
-    LogExceptionToDatabase(message, report);
+    LogExceptionToDatabase(logged, report);
 }
 
 void InstallGuardReporter()

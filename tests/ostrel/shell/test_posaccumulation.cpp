@@ -175,6 +175,6 @@ TEST_F(PosAccumulationTest, AFailingStepUndoesTheStepsBeforeIt)
     batch.Start({QStringLiteral("select AccumulatePosData(0)"), QStringLiteral("select UkjentFunksjon()")}, 600);
     const auto [outcome, error] = Finish(batch, finished);
     EXPECT_EQ(outcome, TBatchOutcome::Failed);
-    EXPECT_TRUE(error.contains(QStringLiteral("ukjentfunksjon"))) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Det oppstod en feil i en databasespørring.")); // the server's text is logged
     EXPECT_EQ(State(), before);
 }
