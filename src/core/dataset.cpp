@@ -2,9 +2,12 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/formatfloat.h"
 #include "core/logging.h"
 #include "core/pgquery.h"
+#include "core/valuetext.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUuid>
@@ -202,8 +205,35 @@ QString TField::DisplayTextOf(const QVariant& value) const
 {
     if (OnGetText)
         return OnGetText(value);
-    return value.isNull() ? QString() : value.toString();
+    if (value.isNull())
+        return QString();
+    if (!DisplayFormat.isEmpty()) {
+        switch (FType) {
+        case TFieldType::ftBCD: {
+            TCurrency c;
+            if (TCurrency::TryParse(value.toString(), c))
+                return ostrel::FormatFloat(DisplayFormat, c);
+            break;
+        }
+        case TFieldType::ftFloat: case TFieldType::ftSmallint: case TFieldType::ftInteger: case TFieldType::ftLargeint:
+            return ostrel::FormatFloat(DisplayFormat, value.toDouble());
+        case TFieldType::ftDate: case TFieldType::ftDateTime: {
+            // A two-digit year would hide the century.
+            QString format = DisplayFormat;
+            if (!format.contains(QStringLiteral("yyyy"), Qt::CaseInsensitive))
+                format.replace(QRegularExpression(QStringLiteral("y+"), QRegularExpression::CaseInsensitiveOption),
+                               QStringLiteral("yyyy"));
+            const QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
+            if (dt.isValid())
+                return ostrel::FormatDateTime(format, dt);
+            break;
+        }
+        default: break;
+        }
+    }
+    return ostrel::DisplayText(value, FType);
 }
+QString TField::EditText() const { return ostrel::EditText(Value(), FType); }
 int TField::AsInteger() const { return IsNull() ? 0 : Value().toInt(); }
 qint64 TField::AsLargeInt() const { return IsNull() ? 0 : Value().toLongLong(); }
 double TField::AsFloat() const { return IsNull() ? 0.0 : Value().toDouble(); }
@@ -246,6 +276,9 @@ void TField::SetValue(const QVariant& value)
     QVariant v = value;
     if (v.isValid() && isText(FType) && v.typeId() == QMetaType::QString)
         v = trimRight(v.toString());
+    // Typed text of a number, date or yes/no is read here, and refused before it reaches SQL.
+    if (v.typeId() == QMetaType::QString && ostrel::IsTypedText(FType))
+        v = ostrel::ValueFromText(v.toString(), FType, DisplayLabel);
     if (v.metaType() == QMetaType::fromType<TCurrency>())
         v = v.value<TCurrency>().ToPlainString();
     d->Row(d->FCurrent)[FIndex] = v;

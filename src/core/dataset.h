@@ -90,6 +90,8 @@ public:
     QByteArray AsBytes() const;
 
     // Only in edit or insert state; raises otherwise. A calculated field only in OnCalcFields.
+    // Text given to a number, date or yes/no field is read as typed Norwegian text (a point is
+    // taken for the decimal comma too); text that is no such value raises with a Norwegian message.
     void SetValue(const QVariant& value);
     void SetAsString(const QString& value) { SetValue(value); }
     void SetAsInteger(int value) { SetValue(value); }
@@ -113,9 +115,12 @@ public:
     // focus, grid cells); gets the current record's value or a grid row's. Unset: the value
     // as text.
     std::function<QString(const QVariant& value)> OnGetText;
-    // The current record's value as displayed; DisplayTextOf for any value of the field.
+    // The current record's value as displayed; DisplayTextOf for any value of the field. Without
+    // OnGetText: the DisplayFormat when set, else the Norwegian text of the value (core/valuetext.h).
     QString DisplayText() const { return DisplayTextOf(Value()); }
     QString DisplayTextOf(const QVariant& value) const;
+    // The current record's value as an editor shows it for typing (no thousands groups).
+    QString EditText() const;
 
 private:
     friend class TDataSet;

@@ -76,10 +76,9 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QVariant v = FDataSet->CellValue(index.row(), f->Index());
-    if (role == Qt::DisplayRole && v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    if (role == Qt::DisplayRole && v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    // Shown as the field shows it: Norwegian numbers, dates and yes/no whatever the locale.
+    if (role == Qt::DisplayRole)
+        return f->DisplayTextOf(v);
     return v;
 }
 

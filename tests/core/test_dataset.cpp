@@ -308,11 +308,12 @@ TEST_F(DataSetTest, CalculatedFieldsFollowTheirRecordAndAreNeverWritten)
     ASSERT_EQ(sumColumn, model.columnCount() - 2);
     EXPECT_EQ(model.headerData(sumColumn, Qt::Horizontal).toString(), QStringLiteral("Sum"));
     EXPECT_FALSE(model.flags(model.index(0, sumColumn)) & Qt::ItemIsEditable);
+    // Shown in Norwegian, as grids show it.
     const auto shown = [&](int row, const QString& field) {
         return model.data(model.index(row, model.ColumnOfField(field))).toString();
     };
-    EXPECT_EQ(shown(0, QStringLiteral("Linjesum")), QStringLiteral("0.1"));
-    EXPECT_EQ(shown(1, QStringLiteral("Linjesum")), QStringLiteral("0.2"));
+    EXPECT_EQ(shown(0, QStringLiteral("Linjesum")), QStringLiteral("0,10"));
+    EXPECT_EQ(shown(1, QStringLiteral("Linjesum")), QStringLiteral("0,20"));
     EXPECT_EQ(shown(2, QStringLiteral("Linjesum")), QStringLiteral("1"));
     EXPECT_EQ(shown(2, QStringLiteral("Tekst")), QStringLiteral("B2 x 5"));
 
@@ -338,13 +339,13 @@ TEST_F(DataSetTest, CalculatedFieldsFollowTheirRecordAndAreNeverWritten)
     d->Edit();
     d->FieldByName(QStringLiteral("Tl_Antall"))->SetValue(100);
     d->Cancel();
-    EXPECT_EQ(shown(2, QStringLiteral("Linjesum")), QStringLiteral("1.4"));
+    EXPECT_EQ(shown(2, QStringLiteral("Linjesum")), QStringLiteral("1,40"));
 
     // An input outside the records: every record read is calculated again.
     rabatt = 50;
     d->RecalcFields();
-    EXPECT_EQ(shown(0, QStringLiteral("Linjesum")), QStringLiteral("0.05"));
-    EXPECT_EQ(shown(2, QStringLiteral("Linjesum")), QStringLiteral("0.7"));
+    EXPECT_EQ(shown(0, QStringLiteral("Linjesum")), QStringLiteral("0,05"));
+    EXPECT_EQ(shown(2, QStringLiteral("Linjesum")), QStringLiteral("0,70"));
 
     // A new record is calculated and inserted without its calculated fields; a failing
     // calculation leaves the rest of that record's fields empty instead of breaking the grid.

@@ -1,9 +1,9 @@
 #include "core/ui/calcedit.h"
+#include "core/valuetext.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -13,10 +13,10 @@
 
 namespace {
 
+// Norwegian, whatever the process's locale (core/valuetext.h).
 QChar DecimalPoint()
 {
-    const QString p = QLocale().decimalPoint();
-    return p.isEmpty() ? QLatin1Char(',') : p.front();
+    return QLatin1Char(',');
 }
 
 // A small calculator drawn once: a case, its display and two rows of keys.
@@ -196,12 +196,8 @@ TCalcEdit::TCalcEdit(QWidget* parent) : QLineEdit(parent)
 
 bool TCalcEdit::TryAmount(TCurrency& amount) const
 {
-    QString t = text().trimmed();
-    t.remove(QLatin1Char(' ')).remove(QChar(0x00a0));
-    const QString group = QLocale().groupSeparator();
-    if (!group.isEmpty() && group != QLocale().decimalPoint() && group != QStringLiteral(".") && group != QStringLiteral(","))
-        t.remove(group);
-    return TCurrency::TryParse(t, amount);
+    const std::optional<QString> decimal = ostrel::ParseDecimal(text());
+    return decimal && TCurrency::TryParse(*decimal, amount);
 }
 
 QVariant TCalcEdit::Value() const

@@ -1,7 +1,7 @@
 // A number editor with a calculator: the user types an amount, or opens the calculator from
 // the button at the right (or F4, Alt+Down), works the amount out there and takes the result
 // into the editor with "=" or Enter (Escape leaves the editor as it was). The amount is an
-// exact decimal of four places shown in the user's number format; its value is the decimal
+// exact decimal of four places shown in Norwegian (decimal comma); its value is the decimal
 // text numeric columns hold ("12.5"), null when the editor is empty, so grid delegates and
 // bindings read and write it as the field's own value.
 #pragma once

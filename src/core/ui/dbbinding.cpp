@@ -2,6 +2,7 @@
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/valuetext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -75,6 +77,8 @@ void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
     auto store = [this, widget] { Store(widget); };
     if (auto* e = qobject_cast<QLineEdit*>(widget)) {
         connect(e, &QLineEdit::textEdited, this, store);
+        // A date is read when it has been typed whole.
+        connect(e, &QLineEdit::editingFinished, this, [this, widget] { Store(widget, true); });
         e->installEventFilter(this); // the text changes between display and editing with the focus
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget))
         connect(p, &QPlainTextEdit::textChanged, this, store);
@@ -83,11 +87,13 @@ void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
     else if (auto* cb = qobject_cast<QComboBox*>(widget)) {
         connect(cb, &QComboBox::currentIndexChanged, this, store);
         connect(cb, &QComboBox::editTextChanged, this, store);
-    } else if (auto* s = qobject_cast<QSpinBox*>(widget))
+    } else if (auto* s = qobject_cast<QSpinBox*>(widget)) {
+        s->setLocale(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         connect(s, &QSpinBox::valueChanged, this, store);
-    else if (auto* d = qobject_cast<QDoubleSpinBox*>(widget))
+    } else if (auto* d = qobject_cast<QDoubleSpinBox*>(widget)) {
+        d->setLocale(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)); // decimal comma whatever the locale
         connect(d, &QDoubleSpinBox::valueChanged, this, store);
-    else if (auto* dt = qobject_cast<QDateTimeEdit*>(widget)) {
+    } else if (auto* dt = qobject_cast<QDateTimeEdit*>(widget)) {
         // A blank special text in a form file reaches the widget as no text at all, and an
         // editor without one would keep the previous record's date for an empty field.
         if (dt->specialValueText().isEmpty())
@@ -144,7 +150,7 @@ void TDBBinding::Show(const Link& link)
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setReadOnly((f && f->ReadOnly) || RightsReadOnly(e));
         const bool editing = e->hasFocus() && !e->isReadOnly();
-        const QString text = !has ? QString() : editing ? f->AsString() : f->DisplayText();
+        const QString text = !has ? QString() : editing ? f->EditText() : f->DisplayText();
         if (e->text() != text)
             e->setText(text);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
@@ -177,7 +183,7 @@ void TDBBinding::Show(const Link& link)
     FUpdating = false;
 }
 
-void TDBBinding::Store(QWidget* w)
+void TDBBinding::Store(QWidget* w, bool finished)
 {
     if (FUpdating || !FDataSet || !FDataSet->Active())
         return;
@@ -192,8 +198,15 @@ void TDBBinding::Store(QWidget* w)
         return;
     }
     QVariant v;
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        v = e->text().isEmpty() ? QVariant() : QVariant(e->text());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const TFieldType type = f->DataType();
+        const bool dated = type == TFieldType::ftDate || type == TFieldType::ftDateTime || type == TFieldType::ftTime;
+        if (dated != finished)
+            return; // dates when typed whole; the rest as typed
+        if (finished && e->text() == f->EditText())
+            return;
+        v = e->text().isEmpty() ? QVariant() : QVariant(e->text()); // the field reads typed numbers and dates
+    }
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         v = p->toPlainText().isEmpty() ? QVariant() : QVariant(p->toPlainText());
     else if (auto* c = qobject_cast<QCheckBox*>(w))

@@ -3,8 +3,10 @@
 // QLineEdit, QPlainTextEdit, QCheckBox (1/0), QComboBox (the item data when items carry
 // data, else the text; an item whose data is a null value, such as nullptr, stands for an empty field), QSpinBox, QDoubleSpinBox, QDateEdit/QDateTimeEdit and QLabel
 // (display only). Labels, and line edits while they are not being edited (no focus, or
-// read-only), show the field's display text (TField::OnGetText); an edit with the focus shows
-// the value itself. The bound field's name is kept on the widget, so the rights engine can
+// read-only), show the field's display text (TField::DisplayText); an edit with the focus shows
+// the value as typed (TField::EditText: "1234,50"). A line edit's text is stored as it is typed,
+// a date's when the edit is left; the field reads it (core/valuetext.h) and text that is no
+// number or date is refused with the field's message. The bound field's name is kept on the widget, so the rights engine can
 // find widgets by data field.
 #pragma once
 
@@ -48,7 +50,8 @@ private:
         QString fieldName;
     };
     void Show(const Link& link);
-    void Store(QWidget* widget);
+    // finished: the editor was left (a line edit's editing finished), not a keystroke.
+    void Store(QWidget* widget, bool finished = false);
     TField* FieldFor(const Link& link) const;
 
     QPointer<TDataSet> FDataSet;

@@ -1,11 +1,11 @@
 #include "core/ui/filterdialog.h"
+#include "core/valuetext.h"
 #include "core/dataset.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -147,14 +147,11 @@ QString TFilterControl::ConditionText(const QString& fieldName, bool numericFiel
     if (op == opBeginsWith)
         return fieldName + QStringLiteral(" LIKE ") + Quoted(value + QLatin1Char('%'));
     static const char* const comparisons[] = {"=", "<>", "<", "<=", ">", ">="};
-    // A number typed in the user's format is written bare, with a decimal point.
+    // A number typed in Norwegian is written bare, as the exact decimal with a point.
     QString literal = Quoted(value);
-    if (numericField) {
-        bool ok = false;
-        const double number = QLocale().toDouble(value.trimmed(), &ok);
-        if (ok)
-            literal = QString::number(number, 'g', 17);
-    }
+    if (numericField)
+        if (const std::optional<QString> number = ostrel::ParseDecimal(value))
+            literal = *number;
     return fieldName + QLatin1Char(' ') + QLatin1String(comparisons[int(op)]) + QLatin1Char(' ') + literal;
 }
 

@@ -5,6 +5,7 @@
 #include "core/ui/editmask.h"
 #include "core/ui/eventguard.h"
 #include "core/formatfloat.h"
+#include "core/valuetext.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridgroups.h"
@@ -325,8 +326,8 @@ private:
 };
 
 namespace {
-// Cell editors: the column's own, a drop-down for a column with a fixed choice, or the default
-// with the column's input mask.
+// Cell editors: the column's own, a drop-down for a column with a fixed choice, a line of
+// Norwegian text for numbers, dates and yes/no, or the default with the column's input mask.
 class TGridDelegate : public QStyledItemDelegate {
 public:
     TGridDelegate(TGridView* view) : QStyledItemDelegate(view), FView(view) {}
@@ -393,7 +394,10 @@ public:
                 combo->addItem(text, value);
             return combo;
         }
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // Numbers, dates and yes/no are typed as Norwegian text and read by the field.
+        QWidget* editor = TypedField(index) ? new QLineEdit(parent) : QStyledItemDelegate::createEditor(parent, option, index);
+        if (c && TypedField(index))
+            editor->setObjectName(c->objectName() + QStringLiteral("_Editor"));
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && !c->EditMask.isEmpty())
             line->setInputMask(ostrel::ui::EditMaskToInputMask(c->EditMask));
         return editor;
@@ -409,6 +413,10 @@ public:
             combo->setCurrentIndex(found);
             return;
         }
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && TypedField(index)) {
+            line->setText(ostrel::EditText(index.data(Qt::EditRole), TypedField(index)->DataType()));
+            return;
+        }
         QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -416,6 +424,12 @@ public:
         if (auto* combo = qobject_cast<QComboBox*>(editor); combo && IsLookup(index)) {
             if (combo->currentIndex() >= 0)
                 model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && TypedField(index)) {
+            // Refused text leaves the cell as it was, with the field's message shown.
+            if (line->text() != ostrel::EditText(index.data(Qt::EditRole), TypedField(index)->DataType()))
+                model->setData(index, line->text(), Qt::EditRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -430,6 +444,16 @@ protected:
     }
 
 private:
+    // The field of a cell typed as a number, date or yes/no in the view's own editor.
+    const TField* TypedField(const QModelIndex& index) const
+    {
+        const TGridColumn* c = FView->FindColumnOfIndex(index);
+        const TDataSet* data = FView->DataSet();
+        if (!c || c->CreateEditor || c->LookupItems || !data || !data->Active())
+            return nullptr;
+        const TField* f = data->FindField(c->FieldName());
+        return f && ostrel::IsTypedText(f->DataType()) ? f : nullptr;
+    }
     bool IsLookup(const QModelIndex& index) const
     {
         const TGridColumn* c = FView->FindColumnOfIndex(index);

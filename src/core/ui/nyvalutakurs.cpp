@@ -1,11 +1,11 @@
 #include "core/ui/nyvalutakurs.h"
 #include "core/ui/calcedit.h"
 #include "core/dialogs.h"
+#include "core/valuetext.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -45,8 +45,8 @@ TfrmNyValutaKurs::TfrmNyValutaKurs(QWidget* parent) : TGenericDlgForm(parent)
 TCurrency TfrmNyValutaKurs::Execute(const QString& ValutaNavn, std::optional<TCurrency> GammelKurs)
 {
     edValutaNavn->setText(ValutaNavn);
-    caKurs->setText(GammelKurs ? GammelKurs->ToPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint())
-                               : QStringLiteral("0"));
+    // Norwegian, whatever the process's locale: the exact rate with a decimal comma.
+    caKurs->setText(GammelKurs ? GammelKurs->ToPlainString().replace(QLatin1Char('.'), QLatin1Char(',')) : QStringLiteral("0"));
     caKurs->selectAll();
     caKurs->setFocus();
     FKurs = -1;
@@ -59,13 +59,9 @@ TCurrency TfrmNyValutaKurs::Execute(const QString& ValutaNavn, std::optional<TCu
 void TfrmNyValutaKurs::Confirm()
 {
     // A rate is a positive number; anything else keeps the dialog open.
-    // The user's number format: group separators go, the decimal point becomes ".".
-    const QLocale locale;
-    QString text = caKurs->text().trimmed();
-    text.remove(locale.groupSeparator()).remove(QChar(0xa0)).remove(QLatin1Char(' '));
-    text.replace(locale.decimalPoint(), QStringLiteral("."));
+    const std::optional<QString> tekst = ostrel::ParseDecimal(caKurs->text());
     TCurrency kurs;
-    if (!TCurrency::TryParse(text, kurs) || !(kurs > TCurrency())) {
+    if (!tekst || !TCurrency::TryParse(*tekst, kurs) || !(kurs > TCurrency())) {
         ShowError(QStringLiteral("Kursen må være et tall større enn 0"));
         caKurs->setFocus();
         return;

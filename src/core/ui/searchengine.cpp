@@ -469,7 +469,7 @@ void TfrmSearchEngine::UpdateDetails()
         QStringList values;
         for (const QString& f : fields)
             if (const TField* field = row ? qryResult->FindField(f) : nullptr; field && !field->IsNull())
-                values << field->AsString().trimmed();
+                values << field->DisplayText().trimmed(); // Norwegian numbers, dates and yes/no
         label->setText(values.join(QLatin1Char(' ')));
     }
 }

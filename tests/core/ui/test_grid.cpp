@@ -145,6 +145,65 @@ TEST_F(GridTest, ColumnsWithoutEditingRefuseTheEditor)
     EXPECT_EQ(editors(), 1);
 }
 
+// Cells of numbers, dates and yes/no show Norwegian text and are typed the same way; text that
+// is no value of the column is refused with the field's message and leaves the cell as it was.
+TEST(GridTyping, CellsAreShownAndTypedInNorwegian)
+{
+    TDataSet ds(nullptr, QStringLiteral("memValuta"));
+    ds.DeclareField(QStringLiteral("Vu_Kurs"), TFieldType::ftBCD)->DisplayLabel = QStringLiteral("Kurs");
+    ds.DeclareField(QStringLiteral("Vu_Dato"), TFieldType::ftDateTime)->DisplayLabel = QStringLiteral("Dato");
+    ds.DeclareField(QStringLiteral("Vu_Aktiv"), TFieldType::ftBoolean)->DisplayLabel = QStringLiteral("Aktiv");
+    ds.Open();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Vu_Kurs"))->SetValue(QStringLiteral("10.5000"));
+    ds.FieldByName(QStringLiteral("Vu_Dato"))->SetValue(QDateTime(QDate(2025, 2, 1), QTime(14, 30)));
+    ds.FieldByName(QStringLiteral("Vu_Aktiv"))->SetValue(true);
+    ds.Post();
+    TGrid grid(nullptr, QStringLiteral("cxgrValuta"));
+    TGridView* view = grid.AddView(QStringLiteral("viewValuta"));
+    view->SetDataSet(&ds);
+    grid.resize(500, 200);
+    grid.show();
+    const auto index = [view](const char* field) {
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (view->FindColumnOfIndex(view->model()->index(0, c))->FieldName() == QLatin1String(field))
+                return view->model()->index(0, c);
+        return QModelIndex();
+    };
+    EXPECT_EQ(index("Vu_Kurs").data().toString(), QStringLiteral("10,50"));
+    EXPECT_EQ(index("Vu_Dato").data().toString(), QStringLiteral("01.02.2025 14:30"));
+    EXPECT_EQ(index("Vu_Aktiv").data().toString(), QStringLiteral("Ja"));
+
+    const struct {
+        const char* field;
+        const char* editing; // the editor's text when it opens
+        const char* typed;
+        QVariant stored;
+        const char* box; // nullptr: taken
+    } cases[] = {
+        {"Vu_Kurs", "10,50", "98,75", QStringLiteral("98.75"), nullptr},
+        {"Vu_Kurs", "98,75", "2a", QStringLiteral("98.75"),
+         "Kurs: «2a» er ikke et tall. Skriv tall med desimalkomma, for eksempel 98,75."},
+        {"Vu_Dato", "01.02.2025 14:30", "3.4.25", QDateTime(QDate(2025, 4, 3), QTime(0, 0)), nullptr},
+        {"Vu_Aktiv", "Ja", "nei", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        TDialogRecorderScope boxes;
+        const QModelIndex at = index(c.field);
+        view->edit(at);
+        auto* editor = view->viewport()->findChild<QLineEdit*>(view->FindColumnOfIndex(at)->objectName() + QStringLiteral("_Editor"));
+        ASSERT_NE(editor, nullptr) << c.field;
+        EXPECT_EQ(editor->text(), QString::fromUtf8(c.editing)) << c.typed;
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(); // the delegate commits from the event queue
+        EXPECT_EQ(ds.FieldByName(QString::fromLatin1(c.field))->Value(), c.stored) << c.typed;
+        EXPECT_EQ(boxes->Texts(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList()) << c.typed;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
+    }
+}
+
 // A frame with a kept view (tag 1) and a view that is never kept.
 class TfraGridTest : public TfraGeneric {
     Q_OBJECT
@@ -781,7 +840,7 @@ TEST_F(GridGrowthTest, TheCardViewShowsTheRowsOfItsTableAndFollowsTheRecord)
     view->SetFilter(QStringLiteral("Va_Navn"), QStringLiteral("an"));
     id->SetVisible(false);
     ASSERT_EQ(cards->model()->rowCount(), 2); // banan and ananas
-    EXPECT_EQ(cards->CardLines(0), (QStringList{"Navn: banan", "Status: Ny", "Va_Antall: 9", "Va_Pris: 0.10", "Va_Vekt: 0.1"}));
+    EXPECT_EQ(cards->CardLines(0), (QStringList{"Navn: banan", "Status: Ny", "Va_Antall: 9", "Va_Pris: 0,10", "Va_Vekt: 0,10"}));
     cards->setCurrentIndex(cards->model()->index(1, 0));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("ananas"));
     ds.SetRecNo(1); // banan

@@ -227,7 +227,8 @@ TEST(FilterDialog, ConditionsAsFilterText)
         {"Va_Antall", true, F::opIsNotEmpty, "9", "Va_Antall IS NOT NULL"},
         {"Va_Navn", false, F::opNotEqual, "", ""}, // no value: no condition
     };
-    QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    // Norwegian numbers whatever the process's locale: here one whose comma groups thousands.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const auto& c : cases)
         EXPECT_EQ(F::ConditionText(QString::fromLatin1(c.field), c.numeric, c.op, QString::fromLatin1(c.value)),
                   QString::fromLatin1(c.text))
@@ -258,7 +259,8 @@ TEST_F(UiUtilitiesTest, FilterDialogGivesTheFilterOnOkOnly)
 
 TEST(ExchangeRate, TheTypedRateOrMinusOne)
 {
-    QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    // The rate is shown and typed with a decimal comma whatever the process's locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TDialogRecorderScope boxes;
     WhenModal<TfrmNyValutaKurs>([](TfrmNyValutaKurs* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Oppgi valutakurs"));
