@@ -2,6 +2,7 @@
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ui/nullabledateedit.h"
 #include "core/valuetext.h"
 
 #include <QCheckBox>
@@ -94,10 +95,8 @@ void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
         d->setLocale(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)); // decimal comma whatever the locale
         connect(d, &QDoubleSpinBox::valueChanged, this, store);
     } else if (auto* dt = qobject_cast<QDateTimeEdit*>(widget)) {
-        // A blank special text in a form file reaches the widget as no text at all, and an
-        // editor without one would keep the previous record's date for an empty field.
-        if (dt->specialValueText().isEmpty())
-            dt->setSpecialValueText(QStringLiteral(" "));
+        // An empty field stays empty until a date is typed or picked.
+        ostrel::ui::TNullableDateEdit::Attach(dt);
         connect(dt, &QDateTimeEdit::dateTimeChanged, this, store);
     }
     connect(widget, &QObject::destroyed, this, [this, widget] {
@@ -175,8 +174,8 @@ void TDBBinding::Show(const Link& link)
             dt->setDate(f->AsDate()); // a day, whatever the time zones of program and server
         else if (has && !v.isNull())
             dt->setDateTime(f->AsDateTime().isValid() ? f->AsDateTime() : QDateTime(f->AsDate(), QTime()));
-        else if (!dt->specialValueText().isEmpty())
-            dt->setDateTime(dt->minimumDateTime()); // an editor that can be empty shows no date
+        else
+            ostrel::ui::TNullableDateEdit::SetEmpty(dt);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(has ? f->DisplayText() : QString());
     }
@@ -219,10 +218,13 @@ void TDBBinding::Store(QWidget* w, bool finished)
     else if (auto* d = qobject_cast<QDoubleSpinBox*>(w))
         v = d->value();
     else if (auto* dt = qobject_cast<QDateTimeEdit*>(w))
-        v = !dt->specialValueText().isEmpty() && dt->dateTime() == dt->minimumDateTime() ? QVariant()
+        v = ostrel::ui::TNullableDateEdit::IsEmpty(dt) ? QVariant()
             : f->DataType() == TFieldType::ftDate                                            ? QVariant(dt->date())
                                                                                              : QVariant(dt->dateTime());
     else
+        return;
+    // An editor that says again what the field holds (a date editor's Enter) changes nothing.
+    if ((v.isNull() && f->IsNull()) || (!v.isNull() && v == f->Value()))
         return;
     FUpdating = true;
     try {

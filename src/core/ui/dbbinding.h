@@ -6,7 +6,8 @@
 // read-only), show the field's display text (TField::DisplayText); an edit with the focus shows
 // the value as typed (TField::EditText: "1234,50"). A line edit's text is stored as it is typed,
 // a date's when the edit is left; the field reads it (core/valuetext.h) and text that is no
-// number or date is refused with the field's message. The bound field's name is kept on the widget, so the rights engine can
+// number or date is refused with the field's message. Date editors may be empty
+// (TNullableDateEdit). The bound field's name is kept on the widget, so the rights engine can
 // find widgets by data field.
 #pragma once
 

@@ -4,10 +4,14 @@
 #include "core/ui/dbbinding.h"
 #include "core/ui/lookupcombo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +76,155 @@ TEST(DBBinding, RefusedEditShowsTheMessageAndTheStoredValue)
     EXPECT_EQ(boxes->Texts(), QStringList{QStringLiteral("Varen er låst")});
     EXPECT_EQ(navn.text(), QStringLiteral("Eple"));
     EXPECT_EQ(fx.ds.State(), TDataSetState::dsBrowse);
+}
+
+// A date editor as record windows place them: a two-digit year in the form file, a blank
+// special text for the empty date, a calendar to pick from.
+struct DateFixture {
+    TDataSet ds{nullptr, QStringLiteral("memOrdre")};
+    QWidget form;
+    QDateTimeEdit* dato = new QDateTimeEdit(&form);
+    TDBBinding binding{&ds};
+    explicit DateFixture(const QDate& start)
+    {
+        ds.DeclareField(QStringLiteral("Or_LevDato"), TFieldType::ftDate);
+        ds.Open();
+        ds.Append();
+        ds.FieldByName(QStringLiteral("Or_LevDato"))->SetValue(start.isValid() ? QVariant(start) : QVariant());
+        ds.Post();
+        dato->setObjectName(QStringLiteral("wwDBEdit7"));
+        dato->setDisplayFormat(QStringLiteral("dd.MM.yy"));
+        dato->setCalendarPopup(true);
+        binding.Bind(dato, QStringLiteral("Or_LevDato"));
+        form.show();
+    }
+    QVariant Stored() const { return ds.FieldByName(QStringLiteral("Or_LevDato"))->Value(); }
+    QString Text() const { return dato->findChild<QLineEdit*>()->text(); }
+};
+
+void Wheel(QWidget* w, int delta)
+{
+    QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+void Leave(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+// An empty date stays empty until a date is typed or picked, a date can be emptied, and the
+// year shows with its century.
+TEST(DBBinding, DateEditorsKeepEmptyDatesEmptyAndCanBeEmptied)
+{
+    const QDate filled(2024, 5, 17);
+    const struct {
+        const char* what;
+        QDate start;
+        std::function<void(QDateTimeEdit*)> act;
+        QDate stored; // invalid: empty
+        const char* shown;
+        const char* box; // nullptr: none
+    } cases[] = {
+        {"wheel up over empty", QDate(), [](QDateTimeEdit* e) { Wheel(e, 120); }, QDate(), " ", nullptr},
+        {"wheel down over empty", QDate(), [](QDateTimeEdit* e) { Wheel(e, -120); }, QDate(), " ", nullptr},
+        {"Up over empty", QDate(), [](QDateTimeEdit* e) { QTest::keyClick(e, Qt::Key_Up); }, QDate(), " ", nullptr},
+        {"PageDown over empty", QDate(), [](QDateTimeEdit* e) { QTest::keyClick(e, Qt::Key_PageDown); }, QDate(), " ", nullptr},
+        {"Ctrl+A Backspace over empty", QDate(),
+         [](QDateTimeEdit* e) {
+             QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(e, Qt::Key_Backspace);
+         },
+         QDate(), " ", nullptr},
+        {"shown with four digits", filled, [](QDateTimeEdit*) {}, filled, "17.05.2024", nullptr},
+        {"Ctrl+A Backspace", filled,
+         [](QDateTimeEdit* e) {
+             QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(e, Qt::Key_Backspace);
+         },
+         QDate(), " ", nullptr},
+        {"Ctrl+A Delete", filled,
+         [](QDateTimeEdit* e) {
+             QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(e, Qt::Key_Delete);
+         },
+         QDate(), " ", nullptr},
+        {"1.2.25 Enter into empty", QDate(),
+         [](QDateTimeEdit* e) {
+             QTest::keyClicks(e, QStringLiteral("1.2.25"));
+             QTest::keyClick(e, Qt::Key_Return);
+         },
+         QDate(2025, 2, 1), "01.02.2025", nullptr},
+        {"010225 then left", QDate(), [](QDateTimeEdit* e) { QTest::keyClicks(e, QStringLiteral("010225")); Leave(e); },
+         QDate(2025, 2, 1), "01.02.2025", nullptr},
+        {"typed over a selected date", filled,
+         [](QDateTimeEdit* e) {
+             QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(e, QStringLiteral("01.02.2025"));
+             Leave(e);
+         },
+         QDate(2025, 2, 1), "01.02.2025", nullptr},
+        {"Escape while typing", filled,
+         [](QDateTimeEdit* e) {
+             QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(e, QStringLiteral("3.4"));
+             QTest::keyClick(e, Qt::Key_Escape);
+             Leave(e);
+         },
+         filled, "17.05.2024", nullptr},
+        {"no date typed", QDate(),
+         [](QDateTimeEdit* e) {
+             QTest::keyClicks(e, QStringLiteral("32.13.2025"));
+             QTest::keyClick(e, Qt::Key_Return);
+         },
+         QDate(), " ", "«32.13.2025» er ikke en dato. Skriv datoen som dd.mm.åååå."},
+        {"a stepped date is kept", filled, [](QDateTimeEdit* e) { QTest::keyClick(e, Qt::Key_Up); }, QDate(2024, 5, 18),
+         "18.05.2024", nullptr},
+    };
+    for (const auto& c : cases) {
+        DateFixture fx(c.start);
+        TDialogRecorderScope boxes;
+        c.act(fx.dato);
+        EXPECT_EQ(fx.Stored(), c.stored.isValid() ? QVariant(c.stored) : QVariant()) << c.what;
+        EXPECT_EQ(fx.Text(), QString::fromUtf8(c.shown)) << c.what;
+        EXPECT_EQ(boxes->Texts(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList()) << c.what;
+        if (c.stored == c.start)
+            EXPECT_EQ(fx.ds.State(), TDataSetState::dsBrowse) << c.what << ": nothing changed, nothing to save";
+    }
+}
+
+// Number editors read and show Norwegian numbers and refuse other text with the field's message.
+TEST(DBBinding, NumberEditorsReadNorwegianNumbersAndRefuseText)
+{
+    TDataSet ds(nullptr, QStringLiteral("memOrdre"));
+    ds.DeclareField(QStringLiteral("Or_Vu_Kurs"), TFieldType::ftBCD)->DisplayLabel = QStringLiteral("Kurs");
+    ds.Open();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Or_Vu_Kurs"))->SetValue(QStringLiteral("1234.5000"));
+    ds.Post();
+    QLineEdit kurs;
+    TDBBinding binding(&ds);
+    binding.Bind(&kurs, QStringLiteral("Or_Vu_Kurs"));
+    EXPECT_EQ(kurs.text(), QStringLiteral("1\u00a0234,50"));
+    TDialogRecorderScope boxes;
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* box;
+    } cases[] = {
+        {"98,75", "98.75", nullptr},
+        {"98.5", "98.5", nullptr},
+        {"2a", "2", "Kurs: «2a» er ikke et tall. Skriv tall med desimalkomma, for eksempel 98,75."},
+    };
+    for (const auto& c : cases) {
+        boxes->Shown.clear();
+        kurs.selectAll();
+        QTest::keyClicks(&kurs, QString::fromUtf8(c.typed));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("Or_Vu_Kurs"))->AsString(), QLatin1String(c.stored)) << c.typed;
+        EXPECT_EQ(boxes->Texts(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList()) << c.typed;
+    }
 }
 
 // A drop-down whose choice is emptied by a key goes to its item without a value.

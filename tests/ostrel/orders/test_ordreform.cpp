@@ -45,6 +45,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -160,6 +161,63 @@ TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted
                              "select count(*) from Posordre where Pos_Or_Kreditt_Or_Id = :Or"})
         EXPECT_EQ(Value(QString::fromLatin1(left), p).toInt(), 0) << left;
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Posordre")).toInt(), 1);
+}
+
+// The header's delivery date and rate as a user meets them: the wheel over the empty "Lev.dato"
+// leaves it empty, a typed date is saved with its century, Ctrl+A and Backspace empty it
+// again; the rate takes a decimal comma and refuses what is no number before it is saved.
+TEST_F(OrdreFormTest, TheDeliveryDateStaysEmptyUntilTypedAndTheRateTakesADecimalComma)
+{
+    const int orId = Value(QStringLiteral("select min(Or_ID) from Ordre where Or_Status = 0")).toInt();
+    ASSERT_GT(orId, 0);
+    Sql(QStringLiteral("update Ordre set Or_LevDato = null, Or_Vu_Kurs = 1 where Or_ID = :Or"), {{QStringLiteral("Or"), orId}});
+    TOrdreForm* form = LocateOrder(orId);
+    ASSERT_TRUE(form);
+    auto* levDato = Child<QDateTimeEdit>(form, "wwDBEdit7");
+    auto* kurs = Child<QLineEdit>(form, "DBEdit1");
+    const auto wheel = [levDato](int delta) {
+        QWheelEvent e(QPointF(5, 5), levDato->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(levDato, &e);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QDate levDato; // invalid: empty
+        double kurs;
+        const char* box; // part of the one box shown; nullptr: none
+    } steps[] = {
+        {"wheel over the empty date", [&] { wheel(120); wheel(-120); }, QDate(), 1, nullptr},
+        {"a date typed",
+         [&] {
+             QTest::keyClicks(levDato, QStringLiteral("1.2.25"));
+             QTest::keyClick(levDato, Qt::Key_Return);
+         },
+         QDate(2025, 2, 1), 1, nullptr},
+        {"the date emptied",
+         [&] {
+             QTest::keyClick(levDato, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(levDato, Qt::Key_Backspace);
+         },
+         QDate(), 1, nullptr},
+        {"a rate with a decimal comma", [&] { Type(kurs, QStringLiteral("98,75")); }, QDate(), 98.75, nullptr},
+        {"a rate that is no number", [&] { Type(kurs, QStringLiteral("x")); }, QDate(), 98.75, "«x» er ikke et tall."},
+    };
+    for (const auto& step : steps) {
+        (*Boxes)->Shown.clear();
+        step.act();
+        if (form->Ordre->State() != TDataSetState::dsBrowse)
+            form->MainDataSet()->Post(); // the ribbon's "Lagre"
+        ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << step.what << ": " << Shown().toStdString();
+        const QVariant stored = OrderValue(QStringLiteral("Or_LevDato"), orId);
+        EXPECT_EQ(stored.isNull() ? QDate() : stored.toDate(), step.levDato) << step.what;
+        EXPECT_DOUBLE_EQ(OrderValue(QStringLiteral("Or_Vu_Kurs"), orId).toDouble(), step.kurs) << step.what;
+        if (step.box)
+            EXPECT_TRUE(Shown().contains(QString::fromUtf8(step.box))) << step.what << ": " << Shown().toStdString();
+        else
+            EXPECT_EQ(Shown(), QString()) << step.what;
+    }
+    EXPECT_EQ(levDato->displayFormat(), QStringLiteral("dd.MM.yyyy"));
 }
 
 TEST_F(OrdreFormTest, MissingValuesAreShownTogether)
