@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/valuetext.h"
 
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -106,11 +107,28 @@ void TNullableDateEdit::FinishTyping()
     ShowStored();
 }
 
+void TNullableDateEdit::WatchCalendar()
+{
+    if (FCalendar || !FEdit->calendarPopup())
+        return;
+    FCalendar = FEdit->calendarWidget();
+    FCalendar->installEventFilter(this);
+}
+
 bool TNullableDateEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FCalendar && event->type() == QEvent::Show && IsEmpty(FEdit)) {
+        // The page of today, not of the empty date's 1752; nothing is chosen until a day is.
+        const QDate today = QDate::currentDate();
+        FCalendar->setCurrentPage(today.year(), today.month());
+    }
     if (watched != FEdit)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+        WatchCalendar();
+        break;
     case QEvent::Wheel:
         // A step over an empty date would invent one.
         return IsEmpty(FEdit) || FTyping;
@@ -120,6 +138,7 @@ bool TNullableDateEdit::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         if (FEdit->isReadOnly())
             break;
+        WatchCalendar();
         auto* key = static_cast<QKeyEvent*>(event);
         QLineEdit* line = Line();
         const bool allSelected = line && !line->text().isEmpty() && line->selectedText() == line->text();

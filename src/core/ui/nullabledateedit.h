@@ -3,13 +3,15 @@
 // empty until a date is typed or picked. The mouse wheel and the step keys never invent a date
 // in an empty editor; Ctrl+A then Backspace or Delete empties it; a date is typed freely into an
 // empty or wholly selected editor ("1.2.25", "010225", "01.02.2025") and read when the editor
-// is left or Enter is pressed; years show with four digits. The binding (TDBBinding) attaches
+// is left or Enter is pressed; years show with four digits; the calendar of an empty date opens
+// on this month (picking a day there is choosing it). The binding (TDBBinding) attaches
 // it to every date editor it binds.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
+class QCalendarWidget;
 class QDateTimeEdit;
 class QLineEdit;
 
@@ -35,8 +37,11 @@ private:
     // Reads what was typed into the editor; a text that is no date is refused with a message.
     void FinishTyping();
     void ShowStored();
+    // Watches the drop-down calendar once it exists, to open an empty date's on this month.
+    void WatchCalendar();
 
     QDateTimeEdit* FEdit;
+    QCalendarWidget* FCalendar = nullptr;
     bool FTyping = false;
     QString FTyped;
 };

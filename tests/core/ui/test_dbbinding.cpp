@@ -5,6 +5,7 @@
 #include "core/ui/lookupcombo.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -193,6 +194,21 @@ TEST(DBBinding, DateEditorsKeepEmptyDatesEmptyAndCanBeEmptied)
         if (c.stored == c.start)
             EXPECT_EQ(fx.ds.State(), TDataSetState::dsBrowse) << c.what << ": nothing changed, nothing to save";
     }
+}
+
+// The calendar of an empty date opens on this month, not on the empty date's 1752, and
+// choosing nothing there leaves the date empty.
+TEST(DBBinding, TheCalendarOfAnEmptyDateOpensOnThisMonth)
+{
+    DateFixture fx{QDate()};
+    QTest::mouseClick(fx.dato, Qt::LeftButton, {}, QPoint(fx.dato->width() - 4, fx.dato->height() / 2));
+    QCalendarWidget* calendar = fx.dato->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+    calendar->window()->hide();
+    EXPECT_FALSE(fx.Stored().isValid());
+    EXPECT_EQ(fx.ds.State(), TDataSetState::dsBrowse);
 }
 
 // Number editors read and show Norwegian numbers and refuse other text with the field's message.
