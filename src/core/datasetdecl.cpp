@@ -75,7 +75,7 @@ QString prepareOnly(const QSqlDatabase& db, const QString& sql)
             ostrel::db::Execute(db, QStringLiteral("deallocate ostrel_statement_check"));
         }
     } catch (const Exception& e) {
-        return e.Message();
+        return ExceptionLogText(e); // the sentence and the server's own words
     }
     return {};
 }
@@ -125,7 +125,7 @@ QStringList CheckDataSetStatements(const TDataSet& dataSet)
     try {
         db = dataSet.Database();
     } catch (const Exception& e) {
-        return {QStringLiteral("%1: %2").arg(dataSet.objectName(), e.Message())};
+        return {QStringLiteral("%1: %2").arg(dataSet.objectName(), ExceptionLogText(e))};
     }
     for (const QString& sql : statements) {
         const QString refused = prepareOnly(db, sql);

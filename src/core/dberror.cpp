@@ -29,6 +29,7 @@ constexpr TSentence kCodes[] = {
     {"40001", "En annen bruker endret de samme dataene samtidig. Ingenting ble lagret; prøv igjen."},
     {"40P01", "Endringen ble ikke lagret fordi andre brukere endret de samme dataene samtidig. Prøv igjen."},
     {"55P03", "Dataene er låst av en annen bruker. Prøv igjen om litt."},
+    {"25P02", "Transaksjonen ble avbrutt etter en tidligere feil. Ingenting av den ble lagret."},
     {"57014", "Spørringen ble avbrutt."},
     {"57P01", kConnectionLost},
     {"57P02", kConnectionLost},

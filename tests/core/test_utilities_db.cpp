@@ -111,6 +111,7 @@ TEST_F(UtilitiesDb, DbObjectExists)
             << c.name << " " << c.type;
 }
 
+// The user reads a sentence; the server's text is the detail.
 TEST_F(UtilitiesDb, ProbesRaiseTheServersText)
 {
     QSqlDatabase db = Erp();
@@ -119,8 +120,10 @@ TEST_F(UtilitiesDb, ProbesRaiseTheServersText)
     try {
         GetSystemUser(db);
         ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("aborted"))) << e.Message().toStdString();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), QStringLiteral("25P02"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Transaksjonen ble avbrutt etter en tidligere feil. Ingenting av den ble lagret."));
+        EXPECT_TRUE(e.Detail().contains(QStringLiteral("aborted"))) << e.Detail().toStdString();
     }
     db.rollback();
 

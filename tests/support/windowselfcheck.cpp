@@ -49,7 +49,7 @@ QStringList checkOne(const QString& className)
         form->show();
         QCoreApplication::processEvents();
     } catch (const std::exception& e) {
-        fault(ExceptionMessage(e));
+        fault(ExceptionLogText(e));
         return faults;
     }
     for (const TRecordingDialogService::Box& box : boxes->Shown)

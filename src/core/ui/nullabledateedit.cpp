@@ -27,7 +27,6 @@ bool hasTime(const QDateTimeEdit* edit)
 
 TNullableDateEdit::TNullableDateEdit(QDateTimeEdit* edit) : QObject(edit), FEdit(edit)
 {
-    setObjectName(QStringLiteral("ostrelNullableDateEdit"));
     // A blank special text in a form file reaches the widget as no text at all.
     if (edit->specialValueText().isEmpty())
         edit->setSpecialValueText(QStringLiteral(" "));
@@ -42,7 +41,7 @@ TNullableDateEdit::TNullableDateEdit(QDateTimeEdit* edit) : QObject(edit), FEdit
 
 TNullableDateEdit* TNullableDateEdit::Attach(QDateTimeEdit* edit)
 {
-    if (auto* own = edit->findChild<TNullableDateEdit*>(QStringLiteral("ostrelNullableDateEdit"), Qt::FindDirectChildrenOnly))
+    if (auto* own = edit->findChild<TNullableDateEdit*>(QString(), Qt::FindDirectChildrenOnly))
         return own;
     return new TNullableDateEdit(edit);
 }
