@@ -180,6 +180,13 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+namespace {
+bool isDated(TFieldType type)
+{
+    return type == TFieldType::ftDate || type == TFieldType::ftDateTime || type == TFieldType::ftTime;
+}
+} // namespace
+
 // ---------------------------------------------------------------------------------------
 
 QVariant TField::Value() const
@@ -276,9 +283,15 @@ void TField::SetValue(const QVariant& value)
     QVariant v = value;
     if (v.isValid() && isText(FType) && v.typeId() == QMetaType::QString)
         v = trimRight(v.toString());
-    // Typed text of a number, date or yes/no is read here, and refused before it reaches SQL.
-    if (v.typeId() == QMetaType::QString && ostrel::IsTypedText(FType))
-        v = ostrel::ValueFromText(v.toString(), FType, DisplayLabel);
+    // Typed text of a number, date or yes/no is read here. A number that is none is refused at
+    // once; a date that is none is kept as typed, for the form's check before the save and, at
+    // the latest, the save's own refusal (Post), so that nothing of it reaches SQL.
+    if (v.typeId() == QMetaType::QString && ostrel::IsTypedText(FType)) {
+        if (!isDated(FType))
+            v = ostrel::ValueFromText(v.toString(), FType, DisplayLabel);
+        else if (const std::optional<QVariant> date = ostrel::TryValueFromText(v.toString(), FType))
+            v = *date;
+    }
     if (v.metaType() == QMetaType::fromType<TCurrency>())
         v = v.value<TCurrency>().ToPlainString();
     d->Row(d->FCurrent)[FIndex] = v;
@@ -920,6 +933,18 @@ void TDataSet::Post()
     for (TField* f : FActiveFields)
         if (f->Required && f->IsNull())
             throw Exception(QStringLiteral("Feltet '%1' må fylles ut").arg(f->DisplayLabel.isEmpty() ? f->FName : f->DisplayLabel));
+    // A date kept as typed that is no date is refused here, all of them together.
+    QStringList faults;
+    for (TField* f : FActiveFields)
+        if (isDated(f->FType) && f->Value().typeId() == QMetaType::QString) {
+            try {
+                ostrel::ValueFromText(f->AsString(), f->FType, f->DisplayLabel);
+            } catch (const Exception& e) {
+                faults << e.Message();
+            }
+        }
+    if (!faults.isEmpty())
+        throw Exception(faults.join(QLatin1Char('\n')));
     if (FState == TDataSetState::dsInsert)
         ApplyInsert();
     else if (FModified)

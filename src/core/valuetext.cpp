@@ -231,6 +231,13 @@ QString valueText(const QVariant& value, TFieldType type, bool groups)
         return FormatNumber(value, false);
     if (isDecimal(type))
         return FormatNumber(value, groups);
+    if (isDate(type) && value.typeId() == QMetaType::QString) {
+        // A date kept as typed shows as typed until it is read or refused.
+        const std::optional<QDateTime> typed = ParseDateTime(value.toString());
+        if (!typed)
+            return value.toString();
+        return valueText(type == TFieldType::ftDate ? QVariant(typed->date()) : QVariant(*typed), type, groups);
+    }
     switch (type) {
     case TFieldType::ftDate:
         return FormatDate(value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate());
@@ -274,7 +281,8 @@ QVariant ValueFromText(const QString& text, TFieldType type, const QString& labe
         return QVariant();
     if (isWhole(type) || isDecimal(type)) {
         // A sign or separator alone is a number not yet typed.
-        if (withoutGroups(t).remove(QRegularExpression(QStringLiteral("[+\\-,.]"))).isEmpty())
+        static const QRegularExpression signs(QStringLiteral("^[+\\-,.]*$"));
+        if (signs.match(withoutGroups(t)).hasMatch())
             return QVariant();
         if (isWhole(type)) {
             if (const std::optional<qint64> v = ParseInteger(t))
@@ -309,6 +317,15 @@ QVariant ValueFromText(const QString& text, TFieldType type, const QString& labe
         throw Exception(who + QStringLiteral("«%1» er verken Ja eller Nei.").arg(t));
     }
     return text;
+}
+
+std::optional<QVariant> TryValueFromText(const QString& text, TFieldType type)
+{
+    try {
+        return ValueFromText(text, type, QString());
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace ostrel

@@ -53,5 +53,7 @@ bool IsTypedText(TFieldType type);
 // The value of typed text for a field of the type; null for empty text (or a sign alone).
 // Throws Exception with a Norwegian message naming the field (label) when it is no such value.
 QVariant ValueFromText(const QString& text, TFieldType type, const QString& label);
+// The same without a message: nothing when the text is no such value.
+std::optional<QVariant> TryValueFromText(const QString& text, TFieldType type);
 
 } // namespace ostrel

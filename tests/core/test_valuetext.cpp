@@ -119,7 +119,7 @@ TEST(ValueText, FieldsReadTypedTextAndRefuseTheRestInNorwegian)
         {TFieldType::ftInteger, "12", qint64(12), nullptr},
         {TFieldType::ftInteger, "2,5", QVariant(), "Kurs: «2,5» er ikke et helt tall."},
         {TFieldType::ftDate, "1.2.2025", QDate(2025, 2, 1), nullptr},
-        {TFieldType::ftDate, "32.1.2025", QVariant(), "Kurs: «32.1.2025» er ikke en dato. Skriv datoen som dd.mm.åååå."},
+        {TFieldType::ftDate, "32.1.2025", QStringLiteral("32.1.2025"), nullptr}, // kept as typed; refused by the save
         {TFieldType::ftBoolean, "Ja", true, nullptr},
         {TFieldType::ftBoolean, "kanskje", QVariant(), "Kurs: «kanskje» er verken Ja eller Nei."},
     };
@@ -138,6 +138,30 @@ TEST(ValueText, FieldsReadTypedTextAndRefuseTheRestInNorwegian)
             EXPECT_TRUE(f->IsNull());
         }
     }
+}
+
+// A date kept as typed that is no date never reaches SQL: the save refuses it with the others.
+TEST(ValueText, TheSaveRefusesDatesThatAreNone)
+{
+    TDataSet ds(nullptr, QStringLiteral("memTest"));
+    ds.DeclareField(QStringLiteral("Fra"), TFieldType::ftDate)->DisplayLabel = QStringLiteral("Fra");
+    ds.DeclareField(QStringLiteral("Til"), TFieldType::ftDate)->DisplayLabel = QStringLiteral("Til");
+    ds.Open();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Fra"))->SetValue(QStringLiteral("32.1.2025"));
+    ds.FieldByName(QStringLiteral("Til"))->SetValue(QStringLiteral("1.2"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Fra"))->DisplayText(), QStringLiteral("32.1.2025")); // shown as typed
+    try {
+        ds.Post();
+        ADD_FAILURE() << "saved";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Fra: «32.1.2025» er ikke en dato. Skriv datoen som dd.mm.åååå."));
+    }
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+    ds.FieldByName(QStringLiteral("Fra"))->SetValue(QStringLiteral("31.1.2025"));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Fra"))->Value(), QVariant(QDate(2025, 1, 31)));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Til"))->Value().toDate().day(), 1);
 }
 
 } // namespace

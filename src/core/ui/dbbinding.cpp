@@ -224,7 +224,7 @@ void TDBBinding::Store(QWidget* w, bool finished)
     else
         return;
     // An editor that says again what the field holds (a date editor's Enter) changes nothing.
-    if ((v.isNull() && f->IsNull()) || (!v.isNull() && v == f->Value()))
+    if (v.isNull() ? f->IsNull() : !f->IsNull() && v == f->Value())
         return;
     FUpdating = true;
     try {

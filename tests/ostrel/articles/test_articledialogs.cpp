@@ -231,7 +231,7 @@ TEST_F(ArticleDialogsTest, AManualWeightedCostPriceIsStoredOnceWithItsLog)
     ASSERT_TRUE(editor->Popup() && editor->Popup()->isVisible());
     QTest::keyClicks(editor->Popup(), QStringLiteral("+18,25%"));
     QTest::keyClick(editor->Popup(), Qt::Key_Return);
-    EXPECT_EQ(editor->text(), QStringLiteral("118") + QLocale().decimalPoint() + QStringLiteral("25")); // the user's number format
+    EXPECT_EQ(editor->text(), QStringLiteral("118,25")); // Norwegian, whatever the process's locale
     QTest::keyClick(editor, Qt::Key_Return); // the cell posted
     Settle();
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Rko_VektetKostpris"))->AsString(), QStringLiteral("118.25"));

@@ -383,7 +383,7 @@ TEST_F(KundeFormTest, AFirmKeepsItsCreditLimitHeadOfficeAndOwnerWithTheCustomer)
                     ku)
                   .toString(),
               QStringLiteral("1000.5 Regnskap 2025 ") + FRole);
-    EXPECT_EQ(Child<QLabel>(form, "lblFk_Kredittgrense")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(Child<QLabel>(form, "lblFk_Kredittgrense")->text(), QStringLiteral("1\u00a0000")); // in groups of thousands
 
     // A second one lists the first; "Gyldig til" must lie ahead, and Avbryt writes nothing.
     WhenModal([this](QWidget* dialog) {

@@ -170,7 +170,8 @@ TEST_F(OrdreFormTest, TheDeliveryDateStaysEmptyUntilTypedAndTheRateTakesADecimal
 {
     const int orId = Value(QStringLiteral("select min(Or_ID) from Ordre where Or_Status = 0")).toInt();
     ASSERT_GT(orId, 0);
-    Sql(QStringLiteral("update Ordre set Or_LevDato = null, Or_Vu_Kurs = 1 where Or_ID = :Or"), {{QStringLiteral("Or"), orId}});
+    Sql(QStringLiteral("update Ordre set Or_LevDato = null, Or_Vu_Kurs = 1, Or_An_ID = 'KN' where Or_ID = :Or"),
+        {{QStringLiteral("Or"), orId}});
     TOrdreForm* form = LocateOrder(orId);
     ASSERT_TRUE(form);
     auto* levDato = Child<QDateTimeEdit>(form, "wwDBEdit7");
