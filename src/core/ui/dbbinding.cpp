@@ -78,8 +78,6 @@ void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
     auto store = [this, widget] { Store(widget); };
     if (auto* e = qobject_cast<QLineEdit*>(widget)) {
         connect(e, &QLineEdit::textEdited, this, store);
-        // A date is read when it has been typed whole.
-        connect(e, &QLineEdit::editingFinished, this, [this, widget] { Store(widget, true); });
         e->installEventFilter(this); // the text changes between display and editing with the focus
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget))
         connect(p, &QPlainTextEdit::textChanged, this, store);
@@ -182,7 +180,7 @@ void TDBBinding::Show(const Link& link)
     FUpdating = false;
 }
 
-void TDBBinding::Store(QWidget* w, bool finished)
+void TDBBinding::Store(QWidget* w)
 {
     if (FUpdating || !FDataSet || !FDataSet->Active())
         return;
@@ -197,15 +195,8 @@ void TDBBinding::Store(QWidget* w, bool finished)
         return;
     }
     QVariant v;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        const TFieldType type = f->DataType();
-        const bool dated = type == TFieldType::ftDate || type == TFieldType::ftDateTime || type == TFieldType::ftTime;
-        if (dated != finished)
-            return; // dates when typed whole; the rest as typed
-        if (finished && e->text() == f->EditText())
-            return;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
         v = e->text().isEmpty() ? QVariant() : QVariant(e->text()); // the field reads typed numbers and dates
-    }
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         v = p->toPlainText().isEmpty() ? QVariant() : QVariant(p->toPlainText());
     else if (auto* c = qobject_cast<QCheckBox*>(w))

@@ -4,9 +4,9 @@
 // data, else the text; an item whose data is a null value, such as nullptr, stands for an empty field), QSpinBox, QDoubleSpinBox, QDateEdit/QDateTimeEdit and QLabel
 // (display only). Labels, and line edits while they are not being edited (no focus, or
 // read-only), show the field's display text (TField::DisplayText); an edit with the focus shows
-// the value as typed (TField::EditText: "1234,50"). A line edit's text is stored as it is typed,
-// a date's when the edit is left; the field reads it (core/valuetext.h) and text that is no
-// number or date is refused with the field's message. Date editors may be empty
+// the value as typed (TField::EditText: "1234,50"). A line edit's text is stored as it is typed;
+// the field reads it (core/valuetext.h): text that is no number is refused at once with the
+// field's message, a date that is none is kept as typed and refused by the save. Date editors may be empty
 // (TNullableDateEdit). The bound field's name is kept on the widget, so the rights engine can
 // find widgets by data field.
 #pragma once
@@ -51,8 +51,7 @@ private:
         QString fieldName;
     };
     void Show(const Link& link);
-    // finished: the editor was left (a line edit's editing finished), not a keystroke.
-    void Store(QWidget* widget, bool finished = false);
+    void Store(QWidget* widget);
     TField* FieldFor(const Link& link) const;
 
     QPointer<TDataSet> FDataSet;
