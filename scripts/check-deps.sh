@@ -67,7 +67,45 @@ closure=$(dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Depends}, ${Pre-D
 declare -A covered=()
 for p in $closure; do covered[$p]=1; done
 
+# The Python modules the test servers in tests/ import (Debian's python3 runs them): every
+# import statement of their scripts is run, and each module file it loads, the standard
+# library's included, must come from the packages too. An import that fails is a fault.
 faults=0
+declare -A reported=()
+mapfile -t scripts < <(find "$ROOT/tests" -name '*.py' | sort)
+if ((${#scripts[@]} > 0)); then
+  pyfiles=$(/usr/bin/python3 - "${scripts[@]}" <<'PY' || true
+import ast, importlib, sys
+before = set(sys.modules)
+for script in sys.argv[1:]:
+    for node in ast.walk(ast.parse(open(script, encoding="utf-8").read(), script)):
+        if isinstance(node, ast.Import):
+            stmt = "import " + ", ".join(a.name for a in node.names)
+        elif isinstance(node, ast.ImportFrom) and node.level == 0:
+            stmt = "from %s import %s" % (node.module, ", ".join(a.name for a in node.names))
+        else:
+            continue
+        try:
+            exec(stmt, {})
+        except Exception as e:
+            print("FEIL: %s: «%s» feiler: %s" % (script, stmt, e), file=sys.stderr)
+            print("!")
+for name in set(sys.modules) - before:
+    f = getattr(sys.modules[name], "__file__", None)
+    if f:
+        print(f)
+PY
+)
+  if grep -qx '!' <<<"$pyfiles"; then faults=$((faults + 1)); fi
+  mapfile -t pyfound < <(grep -v '^!$' <<<"$pyfiles" | grep '^/' | sort -u)
+  while IFS= read -r line; do
+    path=${line#*: }
+    pkgs=${line%%: /*}
+    ownersOf[$path]="${ownersOf[$path]:-} ${pkgs//,/ }"
+  done < <(dpkg-query -S "${pyfound[@]}" 2>/dev/null || true)
+  found+=("${pyfound[@]}")
+fi
+
 for p in "${found[@]}"; do
   owners=${ownersOf[$p]:-}
   [[ -n ${owners// /} ]] || owners=${ownersOf[$(readlink -f "$p")]:-}
@@ -82,9 +120,14 @@ for p in "${found[@]}"; do
     [[ -n ${covered[$o]:-} ]] && ok=1 && break
   done
   if ((ok == 0)); then
-    echo "FEIL: $p kommer fra $(echo "$owners" | xargs), som scripts/install-deps.sh ikke installerer" >&2
+    owners=$(echo "$owners" | xargs)
+    # One line per missing package is enough (a Python package brings many files).
+    if [[ -z ${reported[$owners]:-} ]]; then
+      echo "FEIL: $p kommer fra $owners, som scripts/install-deps.sh ikke installerer" >&2
+      reported[$owners]=1
+    fi
     faults=$((faults + 1))
   fi
 done
 if ((faults > 0)); then exit 1; fi
-echo "Alle ${#found[@]} stier bygget fant, kommer fra pakkene i scripts/install-deps.sh"
+echo "Alle ${#found[@]} stier bygget og testenes Python-moduler bruker, kommer fra pakkene i scripts/install-deps.sh"

@@ -11,10 +11,10 @@ PACKAGES=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib postgresql-client libpq-dev
-  libxlsxwriter-dev poppler-utils python3-openpyxl python3-xlrd fonts-dejavu-core
+  libxlsxwriter-dev poppler-utils python3-openpyxl python3-xlrd fonts-dejavu-core fonts-dejavu-extra
   libgmime-3.0-dev libgsf-1-dev libzip-dev
   openssl curl libcurl4-openssl-dev xvfb xauth
-  libssl-dev python3-pyftpdlib mariadb-server libqt6sql6-mysql
+  libssl-dev python3-pyftpdlib python3-openssl mariadb-server libqt6sql6-mysql
   qt6-charts-dev libqt6opengl6-dev shared-mime-info
 )
 
