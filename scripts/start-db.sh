@@ -29,7 +29,10 @@ else
   port=${OSTREL_PGPORT:-5433}
   mkdir -p "$host"
   if [[ ! -f "$data/PG_VERSION" ]]; then
-    "$PGBIN/initdb" -D "$data" -U "$(id -un)" -A peer --auth-host=scram-sha-256 -E UTF8 >/dev/null
+    # UTF-8 with Norwegian collation and case rules from ICU, whatever locale (if any) the
+    # user's session has; C.UTF-8 is on every Debian.
+    "$PGBIN/initdb" -D "$data" -U "$(id -un)" -A peer --auth-host=scram-sha-256 -E UTF8 \
+      --locale=C.UTF-8 --locale-provider=icu --icu-locale=nb-NO >/dev/null
   fi
   if ! "$PGBIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
     "$PGBIN/pg_ctl" -D "$data" -l "$ROOT/var/pg/server.log" -w \

@@ -17,6 +17,14 @@ QByteArray conninfoValue(const QString& v)
     return "'" + b + "'";
 }
 
+// A new ERP database brings its own locale rather than the server's, which may well be C
+// (initdb on a machine with no locale set): under C, lower(), citext and ILIKE leave æ, ø, å
+// as they are, so searches for Norwegian words would be case-sensitive, and sorting would put
+// å before æ. ICU's Norwegian collation orders and folds as users expect; C.UTF-8, which
+// every Debian has, gives the C library's functions a UTF-8 character set.
+const QByteArray kNewDatabaseLocale =
+    " TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8' LOCALE_PROVIDER icu ICU_LOCALE 'nb-NO'";
+
 } // namespace
 
 class TDatabaseUpgrade::Connection {
@@ -98,7 +106,7 @@ void TDatabaseUpgrade::Create(const QString& database, const QString& templateDa
     if (!templateDatabase.isEmpty())
         sql += " TEMPLATE " + QuoteIdent(templateDatabase).toUtf8();
     else
-        sql += " TEMPLATE template0 ENCODING 'UTF8'";
+        sql += kNewDatabaseLocale;
     c->Exec(sql);
     if (!templateDatabase.isEmpty()) {
         // Settings per database are not copied with the template.

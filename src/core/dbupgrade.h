@@ -22,6 +22,8 @@ public:
     void SetProgress(std::function<void(const QString&)> progress) { FProgress = std::move(progress); }
 
     bool Exists(const QString& database);
+    // Without a template the database is made from template0 with UTF-8 and Norwegian
+    // collation and case rules, whatever locale the server was set up with.
     void Create(const QString& database, const QString& templateDatabase = QString());
     void Drop(const QString& database); // does nothing when it does not exist
 
