@@ -5,6 +5,8 @@
 #include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QThread>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,19 +29,27 @@ QString Run(const QString& program, const QStringList& args, const QString& inpu
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The server runs as whoever runs the tests, in the test's own folder; as root it must be
+// told that root is meant.
+QString RunAsUser()
+{
+    const passwd* me = getpwuid(geteuid());
+    return QStringLiteral("--user=") + (me ? QString::fromLocal8Bit(me->pw_name) : QStringLiteral("root"));
+}
+
 } // namespace
 
 TFakeMariaDb::TFakeMariaDb(const QString& database, const QString& user, const QString& password) : FDatabase(database)
 {
     const QString data = FDir.filePath(QStringLiteral("data"));
     Run(QStringLiteral("mariadb-install-db"), {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-                                               QStringLiteral("--user=root"), QStringLiteral("--auth-root-authentication-method=normal"),
+                                               RunAsUser(), QStringLiteral("--auth-root-authentication-method=normal"),
                                                QStringLiteral("--skip-test-db")});
     FPort = FreePort();
     FServer.setProcessChannelMode(QProcess::MergedChannels);
     FServer.setStandardOutputFile(FDir.filePath(QStringLiteral("server.log")));
     FServer.start(QStringLiteral("mariadbd"),
-                  {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data, QStringLiteral("--user=root"),
+                  {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data, RunAsUser(),
                    QStringLiteral("--socket=") + FDir.filePath(QStringLiteral("sock")), QStringLiteral("--port=%1").arg(FPort),
                    QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
                    QStringLiteral("--innodb-buffer-pool-size=16M"), QStringLiteral("--pid-file=") + FDir.filePath(QStringLiteral("pid"))});
