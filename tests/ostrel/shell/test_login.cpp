@@ -60,6 +60,14 @@ private:
     }
 };
 
+// The server as a socket folder, the way a user types it: the one the tests run against
+// (a normal user's private cluster has its socket in its own folder).
+QString SocketServer()
+{
+    const QString host = ostrel::db::FromEnvironment().host;
+    return host.startsWith(QLatin1Char('/')) ? host : QStringLiteral("/var/run/postgresql");
+}
+
 TSplashForm* NewSplash()
 {
     SplashForm = new TSplashForm();
@@ -238,16 +246,16 @@ TEST_F(ShellTest, RecentServerAndDatabaseComeBackAndTheDatabaseStartsAsOstrel)
     EXPECT_EQ(splash->DatabaseComboBox->currentText(), QStringLiteral("Ostrel"));
     EXPECT_TRUE(splash->ServerComboBox->currentText().isEmpty());
     EXPECT_EQ(splash->VersjonLabel->text().left(9), QStringLiteral("Versjon: "));
-    ASSERT_TRUE(splash->Login(QStringLiteral("/var/run/postgresql"), DatabaseName(), QStringLiteral("AUTOLOGIN"), QString(), QString()));
+    ASSERT_TRUE(splash->Login(SocketServer(), DatabaseName(), QStringLiteral("AUTOLOGIN"), QString(), QString()));
     splash->SaveIni();
     EXPECT_EQ(splash->OstrelRegistry, nullptr);
     ostrel::shell::FreeMainProgram();
 
     QSettings settings(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
-    EXPECT_EQ(settings.value(QStringLiteral("Windows/SplashForm/Servers/RecentServer")).toString(), QStringLiteral("/var/run/postgresql"));
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/SplashForm/Servers/RecentServer")).toString(), SocketServer());
     EXPECT_EQ(settings.value(QStringLiteral("Windows/SplashForm/Databases/RecentDatabase")).toString(), DatabaseName());
     splash = NewSplash();
-    EXPECT_EQ(splash->ServerComboBox->currentText(), QStringLiteral("/var/run/postgresql"));
+    EXPECT_EQ(splash->ServerComboBox->currentText(), SocketServer());
     EXPECT_EQ(splash->DatabaseComboBox->currentText(), DatabaseName());
 }
 
@@ -271,7 +279,7 @@ TEST_F(ShellTest, TheServerListOffersTheRecentServers)
     {
         QSettings settings(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
         settings.setValue(QStringLiteral("Windows/SplashForm/Servers/RecentServers"),
-                          QStringList{QStringLiteral("db2"), QStringLiteral("/var/run/postgresql")});
+                          QStringList{QStringLiteral("db2"), SocketServer()});
     }
     TSplashForm* splash = NewSplash();
     splash->ServerComboBox->setEditText(QStringLiteral("skrevet"));
@@ -282,12 +290,12 @@ TEST_F(ShellTest, TheServerListOffersTheRecentServers)
     splash->ServerComboBox->hidePopup();
 
     // A login that gets in puts its server first.
-    ASSERT_TRUE(splash->Login(QStringLiteral("/var/run/postgresql"), DatabaseName(), QStringLiteral("AUTOLOGIN"), QString(), QString()));
+    ASSERT_TRUE(splash->Login(SocketServer(), DatabaseName(), QStringLiteral("AUTOLOGIN"), QString(), QString()));
     splash->SaveIni();
     ostrel::shell::FreeMainProgram();
     QSettings settings(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
     EXPECT_EQ(settings.value(QStringLiteral("Windows/SplashForm/Servers/RecentServers")).toStringList(),
-              (QStringList{QStringLiteral("/var/run/postgresql"), QStringLiteral("db2")}));
+              (QStringList{SocketServer(), QStringLiteral("db2")}));
 }
 
 TEST_F(ShellTest, TheDatabaseListComesFromTheChosenServersMaintenanceDatabase)
