@@ -144,7 +144,7 @@ endfunction()
 
 # ostrel_add_test(<name> [WIDGETS] [DATABASE] [AREA a] SOURCES ... [LIBS ...] [TIMEOUT s])
 # One ctest per test program, 60 s unless TIMEOUT says more. DATABASE tests get the run's
-# template database to copy (once per program or suite). AREA: a test of src/ostrel/<a>,
+# template database and its demo shop to copy (once per program or suite). AREA: a test of src/ostrel/<a>,
 # linked to it and including its headers as "ostrel/<a>/x.h".
 function(ostrel_add_test name)
   cmake_parse_arguments(A "WIDGETS;DATABASE" "TIMEOUT;AREA" "SOURCES;LIBS" ${ARGN})
@@ -176,11 +176,12 @@ function(ostrel_add_test name)
   set(env
     "QT_QPA_PLATFORM=offscreen"
     "OSTREL_TEST_TEMPLATE=${OSTREL_TEST_TEMPLATE}"
+    "OSTREL_TEST_DEMO=${OSTREL_TEST_DEMO}"
     "OSTREL_BIN_DIR=${PROJECT_BINARY_DIR}/bin"
     "OSTREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
   if(A_DATABASE)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED erp_template)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "erp_template;erp_demo")
   endif()
 endfunction()
 

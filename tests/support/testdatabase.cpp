@@ -6,16 +6,140 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <libpq-fe.h>
+#include <poll.h>
 #include <unistd.h>
 
-TTestDatabase::TTestDatabase(const QString& suffix)
+namespace {
+
+QByteArray ConninfoValue(const QString& v)
 {
-    const QString tmpl = QProcessEnvironment::systemEnvironment().value(QStringLiteral("OSTREL_TEST_TEMPLATE"));
-    if (tmpl.isEmpty())
-        throw Exception(QStringLiteral("OSTREL_TEST_TEMPLATE er ikke satt; kjør testene med ctest"));
+    QByteArray b = v.toUtf8();
+    b.replace("\\", "\\\\");
+    b.replace("'", "\\'");
+    return "'" + b + "'";
+}
+
+// The drops of a program's databases, one after the other over one connection of its own. A
+// drop makes the server wait for a checkpoint, which on a server busy with every test
+// program's copies takes many seconds. A test does not wait for its drop: it is sent when the
+// one before has ended, which the next drop waits for a little (the tests in between overlap
+// it). So a program holds one session of the server's limited number for its drops, and none
+// waits long. The last drop is left to the server when the program ends (the server finishes
+// a statement it has begun); what is still queued then, the run's clean-up drops.
+class TDropper {
+public:
+    void Drop(const QString& name)
+    {
+        FQueue << name;
+        if (FConn && !WaitForDrop(2000))
+            return;
+        Send();
+    }
+
+    // Drops what is queued and waits for it, at most ms in all.
+    void Finish(int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (FConn && WaitForDrop(int(deadline.remainingTime())) && !FQueue.isEmpty() && !deadline.hasExpired())
+            Send();
+        if (!FConn && !FQueue.isEmpty()) {
+            Send();
+            if (FConn)
+                WaitForDrop(int(deadline.remainingTime()));
+        }
+    }
+
+private:
+    void Connect()
+    {
+        const auto p = ostrel::db::FromEnvironment();
+        QByteArray info = "dbname=postgres connect_timeout=10 application_name=ostrel_test_drop";
+        if (!p.host.isEmpty())
+            info += " host=" + ConninfoValue(p.host);
+        if (p.port > 0)
+            info += " port=" + QByteArray::number(p.port);
+        if (!p.user.isEmpty())
+            info += " user=" + ConninfoValue(p.user);
+        if (!p.password.isEmpty())
+            info += " password=" + ConninfoValue(p.password);
+        FConn = PQconnectdb(info.constData());
+        if (PQstatus(FConn) != CONNECTION_OK) {
+            PQfinish(FConn);
+            FConn = nullptr;
+        }
+    }
+
+    void Send()
+    {
+        if (!FConn)
+            Connect();
+        const QByteArray sql =
+            "DROP DATABASE IF EXISTS " + ostrel::db::QuoteIdent(FQueue.takeFirst()).toUtf8() + " WITH (FORCE)";
+        if (FConn && !PQsendQuery(FConn, sql.constData())) {
+            PQfinish(FConn);
+            FConn = nullptr;
+        }
+    }
+
+    // True when the drop sent last has ended (its result read) within ms, or the connection
+    // broke (it is closed then).
+    bool WaitForDrop(int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        pollfd fd{PQsocket(FConn), POLLIN, 0};
+        while (PQisBusy(FConn) && !deadline.hasExpired()) {
+            if (poll(&fd, 1, int(deadline.remainingTime())) < 0 || !PQconsumeInput(FConn)) {
+                PQfinish(FConn);
+                FConn = nullptr;
+                return true;
+            }
+        }
+        if (PQisBusy(FConn))
+            return false;
+        while (PGresult* r = PQgetResult(FConn))
+            PQclear(r);
+        return true;
+    }
+
+    PGconn* FConn = nullptr;
+    QStringList FQueue;
+};
+
+// Never destroyed: the connection goes with the process, its last drop left to the server.
+TDropper& Dropper()
+{
+    static TDropper* dropper = new TDropper;
+    return *dropper;
+}
+
+void DropDatabase(const QString& name)
+{
+    Dropper().Drop(name);
+}
+
+} // namespace
+
+namespace {
+
+QString RunDatabase(const char* variable)
+{
+    const QString name = qEnvironmentVariable(variable);
+    if (name.isEmpty())
+        throw Exception(QStringLiteral("%1 er ikke satt; kjør testene med ctest").arg(QLatin1String(variable)));
+    return name;
+}
+
+} // namespace
+
+TTestDatabase::TTestDatabase(const QString& suffix, const char* sourceVariable)
+{
+    const QString tmpl = RunDatabase("OSTREL_TEST_TEMPLATE");
+    const QString source = RunDatabase(sourceVariable);
     QString base = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (!suffix.isEmpty())
         base += QLatin1Char('_') + suffix;
@@ -23,7 +147,7 @@ TTestDatabase::TTestDatabase(const QString& suffix)
     FName.replace(QLatin1Char('-'), QLatin1Char('_'));
     ostrel::db::TDatabaseUpgrade admin(ostrel::db::FromEnvironment());
     admin.Drop(FName);
-    admin.Create(FName, tmpl);
+    admin.Create(FName, source);
 }
 
 TTestDatabase::~TTestDatabase()
@@ -32,10 +156,7 @@ TTestDatabase::~TTestDatabase()
         if (QSqlDatabase::database(name, false).databaseName() == FName)
             QSqlDatabase::removeDatabase(name);
     }
-    try {
-        ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Drop(FName);
-    } catch (...) {
-    }
+    DropDatabase(FName);
 }
 
 ostrel::db::ConnectionParams TTestDatabase::Params() const
@@ -70,10 +191,7 @@ QString TDemoDatabase::Name(const std::function<void(const QString&)>& prepare)
 {
     if (!TDemoEnvironment::Database) {
         ::testing::AddGlobalTestEnvironment(new TDemoEnvironment);
-        TDemoEnvironment::Database = new TTestDatabase(QStringLiteral("demo"));
-        const QString name = TDemoEnvironment::Database->Name();
-        ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment())
-            .Apply(name, QStringLiteral(OSTREL_DEMO_DIR), QStringLiteral("demo"));
+        TDemoEnvironment::Database = new TTestDatabase(QStringLiteral("demo"), "OSTREL_TEST_DEMO");
         const QString connection = QStringLiteral("demo_prepare");
         TDemoEnvironment::Database->Connection(connection);
         // The demo makes the login that loaded it an employee; the tests log in as that login
@@ -179,10 +297,7 @@ QString CopySharedTestDatabase(const QString& source)
 
 void DropTestDatabase(const QString& name)
 {
-    try {
-        ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Drop(name);
-    } catch (...) {
-    }
+    DropDatabase(name);
 }
 
 TPlainUser::TPlainUser(const QStringList& extraRoles)
@@ -243,6 +358,8 @@ void DropTestRoles(const QStringList& roles)
 {
     if (roles.isEmpty())
         return;
+    // A role may own objects in a database whose drop is still under way.
+    Dropper().Finish(30000);
     const QString connection = QStringLiteral("test_roles");
     auto p = ostrel::db::FromEnvironment();
     p.database = QStringLiteral("postgres");

@@ -1,5 +1,8 @@
 // A database of the test program's own, copied from the run's template database
-// (OSTREL_TEST_TEMPLATE) and dropped when the object goes.
+// (OSTREL_TEST_TEMPLATE) and dropped when the object goes. A drop is not waited for (the
+// server finishes it; the next drop of the program waits for it; the run's clean-up fixture
+// removes whatever is left), so a server busy with other programs never holds a program at
+// its end.
 #pragma once
 
 #include "core/dbconnection.h"
@@ -11,7 +14,9 @@
 
 class TTestDatabase {
 public:
-    explicit TTestDatabase(const QString& suffix = QString());
+    // A copy of the database the environment variable names (the run's template, or its
+    // demo shop with OSTREL_TEST_DEMO).
+    explicit TTestDatabase(const QString& suffix = QString(), const char* sourceVariable = "OSTREL_TEST_TEMPLATE");
     ~TTestDatabase();
     TTestDatabase(const TTestDatabase&) = delete;
     TTestDatabase& operator=(const TTestDatabase&) = delete;
@@ -25,8 +30,9 @@ private:
     QString FName;
 };
 
-// The demo shop (db/demo) loaded into a database of the test program's own, made on first use
-// (prepare runs once on a connection to it) and dropped when the program ends. Tests copy it.
+// The demo shop (db/demo, loaded once per run into OSTREL_TEST_DEMO) copied into a database
+// of the test program's own, made on first use (prepare runs once on a connection to it) and
+// dropped when the program ends. Tests copy it.
 class TDemoDatabase {
 public:
     static QString Name(const std::function<void(const QString& connectionName)>& prepare = {});
