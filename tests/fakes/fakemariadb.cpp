@@ -48,7 +48,8 @@ TFakeMariaDb::TFakeMariaDb(const QString& database, const QString& user, const Q
     FPort = FreePort();
     FServer.setProcessChannelMode(QProcess::MergedChannels);
     FServer.setStandardOutputFile(FDir.filePath(QStringLiteral("server.log")));
-    FServer.start(QStringLiteral("mariadbd"),
+    // The server is in /usr/sbin, which is not on a normal user's PATH.
+    FServer.start(QStringLiteral("/usr/sbin/mariadbd"),
                   {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data, RunAsUser(),
                    QStringLiteral("--socket=") + FDir.filePath(QStringLiteral("sock")), QStringLiteral("--port=%1").arg(FPort),
                    QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
