@@ -190,7 +190,7 @@ TEST_F(RegistersTest, AdministratorsRegistersAreRefusedToAPlainUser)
 
 TEST_F(RegistersTest, TheGenericEditorShowsEveryColumnInTableOrderAndRowsByKey)
 {
-    Sql("insert into Spraak (Spr_ID, Spr_Navn) values ('ZZ', 'Siste'), ('AA', 'Første')");
+    Sql("insert into Spraak (Spr_ID, Spr_Navn) values ('ZZ', 'Siste'), ('AB', 'Første')");
     auto frame = std::make_unique<TfraGeneralEdit>();
     frame->FrameCreate();
     frame->Execute("SPRAAK");
@@ -200,7 +200,7 @@ TEST_F(RegistersTest, TheGenericEditorShowsEveryColumnInTableOrderAndRowsByKey)
     EXPECT_EQ(columns, QStringList({"spr_id", "spr_navn"}));
     EXPECT_EQ(frame->KeyFieldNames().toLower(), "spr_id");
     frame->tblTable->First();
-    EXPECT_EQ(frame->tblTable->FieldByName("Spr_ID")->AsString(), "AA");
+    EXPECT_EQ(frame->tblTable->FieldByName("Spr_ID")->AsString(), "AB");
     frame->tblTable->Last();
     EXPECT_EQ(frame->tblTable->FieldByName("Spr_ID")->AsString(), "ZZ");
     EXPECT_EQ(frame->pcLevels->tabText(0), "Liste");
