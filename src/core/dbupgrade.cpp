@@ -27,6 +27,23 @@ const QByteArray kNewDatabaseLocale =
 
 } // namespace
 
+QByteArray ConnInfo(const ConnectionParams& params, const QString& database, const QString& applicationName)
+{
+    QByteArray info;
+    auto add = [&info](const char* key, const QString& value) {
+        if (!value.isEmpty())
+            info += QByteArray(key) + "=" + conninfoValue(value) + " ";
+    };
+    add("host", params.host);
+    if (params.port > 0)
+        add("port", QString::number(params.port));
+    add("user", params.user);
+    add("password", params.password);
+    add("dbname", database.isEmpty() ? QStringLiteral("postgres") : database);
+    add("application_name", applicationName);
+    return info;
+}
+
 class TDatabaseUpgrade::Connection {
 public:
     explicit Connection(const QByteArray& conninfo) : FConn(PQconnectdb(conninfo.constData()))
@@ -78,19 +95,7 @@ TDatabaseUpgrade::~TDatabaseUpgrade() = default;
 
 std::unique_ptr<TDatabaseUpgrade::Connection> TDatabaseUpgrade::Connect(const QString& database)
 {
-    QByteArray info;
-    auto add = [&info](const char* key, const QString& value) {
-        if (!value.isEmpty())
-            info += QByteArray(key) + "=" + conninfoValue(value) + " ";
-    };
-    add("host", FParams.host);
-    if (FParams.port > 0)
-        add("port", QString::number(FParams.port));
-    add("user", FParams.user);
-    add("password", FParams.password);
-    add("dbname", database.isEmpty() ? QStringLiteral("postgres") : database);
-    add("application_name", QStringLiteral("ostreldb"));
-    return std::make_unique<Connection>(info);
+    return std::make_unique<Connection>(ConnInfo(FParams, database, QStringLiteral("ostreldb")));
 }
 
 bool TDatabaseUpgrade::Exists(const QString& database)

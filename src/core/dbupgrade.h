@@ -13,6 +13,9 @@
 
 namespace ostrel::db {
 
+// A libpq connection string for params, to database ("postgres" when empty), values quoted.
+QByteArray ConnInfo(const ConnectionParams& params, const QString& database, const QString& applicationName);
+
 class TDatabaseUpgrade {
 public:
     // params.database is the maintenance database used for CREATE/DROP (default "postgres").

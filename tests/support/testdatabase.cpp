@@ -16,14 +16,6 @@
 
 namespace {
 
-QByteArray ConninfoValue(const QString& v)
-{
-    QByteArray b = v.toUtf8();
-    b.replace("\\", "\\\\");
-    b.replace("'", "\\'");
-    return "'" + b + "'";
-}
-
 // The drops of a program's databases, one after the other over one connection of its own. A
 // drop makes the server wait for a checkpoint, which on a server busy with every test
 // program's copies takes many seconds. A test does not wait for its drop: it is sent when the
@@ -57,16 +49,9 @@ public:
 private:
     void Connect()
     {
-        const auto p = ostrel::db::FromEnvironment();
-        QByteArray info = "dbname=postgres connect_timeout=10 application_name=ostrel_test_drop";
-        if (!p.host.isEmpty())
-            info += " host=" + ConninfoValue(p.host);
-        if (p.port > 0)
-            info += " port=" + QByteArray::number(p.port);
-        if (!p.user.isEmpty())
-            info += " user=" + ConninfoValue(p.user);
-        if (!p.password.isEmpty())
-            info += " password=" + ConninfoValue(p.password);
+        const QByteArray info = ostrel::db::ConnInfo(ostrel::db::FromEnvironment(), QStringLiteral("postgres"),
+                                                     QStringLiteral("ostrel_test_drop")) +
+                                "connect_timeout=10";
         FConn = PQconnectdb(info.constData());
         if (PQstatus(FConn) != CONNECTION_OK) {
             PQfinish(FConn);
