@@ -33,6 +33,9 @@ public:
         Send();
     }
 
+    // A database of this name is made again: a queued drop must not take the new one.
+    void Forget(const QString& name) { FQueue.removeAll(name); }
+
     // Drops what is queued and waits for it, at most ms in all.
     void Finish(int ms)
     {
@@ -131,6 +134,7 @@ TTestDatabase::TTestDatabase(const QString& suffix, const char* sourceVariable)
     FName = (tmpl + QLatin1Char('_') + base + QLatin1Char('_') + QString::number(getpid())).toLower();
     FName.replace(QLatin1Char('-'), QLatin1Char('_'));
     ostrel::db::TDatabaseUpgrade admin(ostrel::db::FromEnvironment());
+    Dropper().Forget(FName);
     admin.Drop(FName);
     admin.Create(FName, source);
 }
