@@ -52,8 +52,11 @@ const char* const kOther = "Det oppstod en feil i databasen.";
 QString DatabaseErrorSentence(const TServerError& error)
 {
     const QString& state = error.SqlState;
-    // Our own functions speak Norwegian already.
-    if (state == QLatin1String("P0001") && !error.Primary.trimmed().isEmpty())
+    // Our own functions speak Norwegian already: their own errors, and the rules of integrity and
+    // access they check themselves, which name what was refused. Transient failures (40, 57, 08)
+    // get the standard sentence whoever raised them: the user's answer to them is the same.
+    const bool ownRule = error.Raised && (state.startsWith(QLatin1String("23")) || state.startsWith(QLatin1String("42")));
+    if ((state == QLatin1String("P0001") || ownRule) && !error.Primary.trimmed().isEmpty())
         return error.Primary.trimmed();
     if (state == QLatin1String("23502"))
         return error.Column.isEmpty() ? QString::fromUtf8(kNotNullNoColumn) : QString::fromUtf8(kNotNull).arg(error.Column);
@@ -86,6 +89,8 @@ TServerError ServerErrorOf(pg_conn* conn, const pg_result* result)
     };
     TServerError e{field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_COLUMN_NAME),
                    QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed()};
+    // PL/pgSQL's RAISE is the only place the server reports this function as the source.
+    e.Raised = field(PG_DIAG_SOURCE_FUNCTION) == QLatin1String("exec_stmt_raise");
     if (e.SqlState.isEmpty() && PQstatus(conn) == CONNECTION_BAD)
         e.SqlState = QStringLiteral("08006");
     if (e.ServerText.isEmpty() && e.Primary.isEmpty())

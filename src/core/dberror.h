@@ -19,6 +19,7 @@ struct TServerError {
     QString Primary;    // the primary message, without severity
     QString Column;     // the column a constraint is about, when the server names it
     QString ServerText; // the whole text as the server sent it (severity, detail, context)
+    bool Raised = false; // raised by a RAISE of one of our own functions, not by the server itself
 };
 
 // What a failed result says; without a result, what the connection says (a lost connection).

@@ -77,6 +77,11 @@ TEST_F(DbErrorTest, EachKindOfFailureGetsItsNorwegianSentenceAndKeepsTheServersT
         // Our own functions speak Norwegian: their message passes as it is.
         {"do $$ begin raise exception 'Ordren er låst av Kari'; end $$", "P0001", "Ordren er låst av Kari",
          "Ordren er låst av Kari"},
+        // So do the rules of integrity and access they check themselves.
+        {"do $$ begin raise exception using errcode = '23503', message = 'Kunde 7 kan ikke slettes fordi den er brukt i ordrer (1)'; end $$",
+         "23503", "Kunde 7 kan ikke slettes fordi den er brukt i ordrer (1)", "Kunde 7 kan ikke slettes"},
+        {"do $$ begin raise exception using errcode = '42501', message = 'Du kan ikke endre status på ordren'; end $$",
+         "42501", "Du kan ikke endre status på ordren", "Du kan ikke endre status"},
     };
     for (const auto& c : cases) {
         try {
