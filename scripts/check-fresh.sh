@@ -101,8 +101,10 @@ tail -n 15 "$SYS/../test.log"
 echo "== scripts/run.sh under Xvfb"
 # The wait for the main window and the screenshot's conversion are this check's own tools.
 chroot "$SYS" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends x11-utils >/dev/null
-as_user mkdir -p /tmp/fb
-as_user "$@" Xvfb ":$display" -screen 0 1280x800x24 -fbdir /tmp/fb -nolisten tcp >/dev/null 2>&1 &
+# The frame buffer and the screenshot stay in the test user's home inside the new system.
+screen="/home/$USERNAME/skjerm"
+as_user mkdir -p "$screen"
+as_user "$@" Xvfb ":$display" -screen 0 1280x800x24 -fbdir "$screen" -nolisten tcp >/dev/null 2>&1 &
 as_user "$@" DISPLAY=":$display" DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
   bash -c "cd $project && scripts/run.sh '' '' AUTOLOGIN" >"$SYS/../run.log" 2>&1 &
 runpid=$!
@@ -121,7 +123,7 @@ if ((shown == 0)); then
   exit 1
 fi
 sleep 5 # lets it draw
-as_user "$@" python3 - /tmp/fb/Xvfb_screen0 "/tmp/main-window.png" <<'PY'
+as_user "$@" python3 - "$screen/Xvfb_screen0" "$screen/main-window.png" <<'PY'
 # An XWD file (Xvfb's frame buffer, 32 bits a pixel) to a PNG.
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
@@ -140,7 +142,7 @@ png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, heigh
 png += chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b"")
 open(sys.argv[2], "wb").write(png)
 PY
-cp "$SYS/tmp/main-window.png" "$SYS/../main-window.png"
+cp "$SYS$screen/main-window.png" "$SYS/../main-window.png"
 echo "Hovedvinduet vises; skjermbilde: $(cd "$SYS/.." && pwd)/main-window.png"
 exit "$status"
 INSIDE
