@@ -16,6 +16,7 @@
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
+#include "core/sqlarray.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
@@ -531,17 +532,20 @@ void TMainForm::FormCreate()
 }
 
 namespace {
-// Whether the login may read (a view or table) or run (a function, named with its argument
-// types) an object of dbo, as the database's own rights say; false when there is none.
-bool DatabaseAllows(const QString& object)
+// Which of the given objects of dbo the login may read (a view or table) or run (a function,
+// named with its argument types), as the database's own rights say; one statement for all.
+QSet<QString> DatabaseAllows(const QStringList& objects)
 {
-    return TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral(R"(
-select case when strpos(o, '(') > 0
+    const QString allowed = TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral(R"(
+select coalesce(string_agg(o, E'\n'), '')
+  from unnest(cast(:Objekter as text[])) o
+ where case when strpos(o, '(') > 0
             then coalesce(has_function_privilege(to_regprocedure('dbo.' || o), 'EXECUTE'), false)
-            else coalesce(has_table_privilege(to_regclass('dbo.' || o), 'SELECT'), false) end
-  from (select :Objekt::text as o) x)"),
-                                 {{QStringLiteral("Objekt"), object}})
-        .toBool();
+            else coalesce(has_table_privilege(to_regclass('dbo.' || o), 'SELECT'), false) end)"),
+                                                    {{QStringLiteral("Objekter"), ArrayLiteral(QVariantList(objects.begin(), objects.end()))}})
+                                .toString();
+    const QStringList names = allowed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QSet<QString>(names.begin(), names.end());
 }
 } // namespace
 
@@ -549,10 +553,16 @@ void TMainForm::SetSecurity()
 {
     IsAdmin = dmDataModul->IsOstrelAdmin();
     // A window the database would refuse the login is not offered at all.
-    if (FDatabaseAllows.isEmpty())
+    if (FDatabaseAllows.isEmpty()) {
+        QStringList needed;
         for (const shell::TCommandDef& c : shell::CommandTable())
             if (c.Needs)
-                FDatabaseAllows.insert(c.name(), DatabaseAllows(c.needs()));
+                needed << c.needs();
+        const QSet<QString> allowed = DatabaseAllows(needed);
+        for (const shell::TCommandDef& c : shell::CommandTable())
+            if (c.Needs)
+                FDatabaseAllows.insert(c.name(), allowed.contains(c.needs()));
+    }
     // Only administrators may change the band and move the navigation bar.
     dxRibbon1->SetCustomizable(IsAdmin);
     for (const shell::TCommandDef& c : shell::CommandTable())
