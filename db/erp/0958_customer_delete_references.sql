@@ -66,14 +66,22 @@ BEGIN
 END
 $$;
 
+-- Why the customer cannot be deleted, said to the user; null when it can. The customer window
+-- says it before its questions, the delete trigger refuses with it.
+CREATE FUNCTION dbo.KundeSlettNekt(p_Ku_Id integer) RETURNS text
+LANGUAGE sql STABLE SET search_path = dbo, public, pg_temp AS $$
+  SELECT format('Kunde %s kan ikke slettes fordi den er brukt i %s', p_Ku_Id, r)
+    FROM dbo.KundeReferanser(p_Ku_Id) r
+   WHERE r IS NOT NULL
+$$;
+
 CREATE FUNCTION dbo.KundeSlettSjekk() RETURNS trigger
 LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
 DECLARE
-  v_Referanser text := dbo.KundeReferanser(OLD.Ku_ID);
+  v_Nekt text := dbo.KundeSlettNekt(OLD.Ku_ID);
 BEGIN
-  IF v_Referanser IS NOT NULL THEN
-    RAISE EXCEPTION USING ERRCODE = '23503',
-      MESSAGE = format('Kunde %s kan ikke slettes fordi den er brukt i %s', OLD.Ku_ID, v_Referanser);
+  IF v_Nekt IS NOT NULL THEN
+    RAISE EXCEPTION USING ERRCODE = '23503', MESSAGE = v_Nekt;
   END IF;
   RETURN OLD;
 END
@@ -82,8 +90,9 @@ $$;
 CREATE TRIGGER Kunde_Referanser BEFORE DELETE ON Kunde FOR EACH ROW EXECUTE FUNCTION dbo.KundeSlettSjekk();
 
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
-SELECT 'KundeReferanser(integer)', r, '{EXECUTE}'
-  FROM unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
+SELECT f, r, '{EXECUTE}'
+  FROM unnest(ARRAY['KundeReferanser(integer)', 'KundeSlettNekt(integer)']) f,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES
   ('KundeReferanse', 'r_OstrelUser', '{SELECT}'),
   ('KundeReferanse', 'r_OstrelPersonalController', '{SELECT}'),

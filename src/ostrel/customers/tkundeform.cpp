@@ -839,11 +839,10 @@ void TKundeForm::KundeBeforeDelete()
 {
     // Orders, till sales, stock and the like keep their customer: the database refuses the
     // delete while any point at it, and it is said here before anything is asked.
-    const QVariant kuId = Kunde->FieldByName(QStringLiteral("Ku_ID"))->Value();
-    const QVariant brukt =
-        TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.KundeReferanser(:Ku)"), {{QStringLiteral("Ku"), kuId}});
-    if (!brukt.isNull()) {
-        ShowInformation(QStringLiteral("Kunde %1 kan ikke slettes fordi den er brukt i %2").arg(kuId.toString(), brukt.toString()));
+    const QVariant nekt = TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.KundeSlettNekt(:Ku)"),
+                                                {{QStringLiteral("Ku"), Kunde->FieldByName(QStringLiteral("Ku_ID"))->Value()}});
+    if (!nekt.isNull()) {
+        ShowInformation(nekt.toString());
         Abort();
     }
     if (Dialogs().Ask(TMsgDlgType::mtConfirmation,
