@@ -548,12 +548,20 @@ TEST_F(DataSetTest, ScopedTransactions)
 TEST_F(DataSetTest, ADeadlockIsToldInNorwegianAndALoneStatementIsSentOnceMore)
 {
     const QString main = QStringLiteral("main");
-    // Locks one article, waits for an advisory lock, then writes both articles.
+    // The first call of a case locks one article, waits for an advisory lock, then writes both
+    // articles. A call sent once more takes the articles in the other session's order: the
+    // other session may not yet have taken the row the deadlock freed, and must not be crossed
+    // a second time. The counter is not undone by the deadlock's rollback.
+    TDataSet::Exec(main, QStringLiteral("create sequence dbo.TestKryssKall"));
     TDataSet::Exec(main, QStringLiteral(R"(create function dbo.TestKryss(p_Forste citext, p_Andre citext) returns void
         language plpgsql as $$
         begin
-          perform 1 from TestVare where Va_ID = p_Forste for update;
-          perform pg_advisory_xact_lock(4711);
+          if nextval('dbo.TestKryssKall') = 1 then
+            perform 1 from TestVare where Va_ID = p_Forste for update;
+            perform pg_advisory_xact_lock(4711);
+          else
+            perform 1 from TestVare where Va_ID in (p_Forste, p_Andre) order by Va_ID for update;
+          end if;
           update TestVare set Va_Pris = Va_Pris + 10 where Va_ID in (p_Forste, p_Andre);
         end $$)"));
     const auto venter = [&main](int antall) {
@@ -574,6 +582,7 @@ TEST_F(DataSetTest, ADeadlockIsToldInNorwegianAndALoneStatementIsSentOnceMore)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alene ? "on its own" : "in a transaction");
+        TDataSet::Exec(main, QStringLiteral("select setval('dbo.TestKryssKall', 1, false)"));
         TDataSet::Exec(main, QStringLiteral("select pg_advisory_lock(4711)"));
         std::atomic<bool> laast = false;
         std::atomic<bool> videre = false;
