@@ -50,6 +50,18 @@ TDataSet* build(QObject* owner, const TDataSetDecl& decl, const QList<TDataSet*>
     }
     for (const TCalcFieldDecl& c : decl.CalcFields)
         d->DeclareCalcField(c.Name, c.Type)->DisplayLabel = c.DisplayLabel;
+    for (const TFieldDecl& f : decl.Fields) {
+        TField* field = d->DeclareField(f.Name);
+        if (!f.DisplayLabel.isEmpty())
+            field->DisplayLabel = f.DisplayLabel;
+        field->Required = f.Required;
+        field->Visible = f.Visible;
+        field->ReadOnly = field->ReadOnly || f.ReadOnly;
+        if (!f.DisplayFormat.isEmpty())
+            field->DisplayFormat = f.DisplayFormat;
+        if (f.OnChange)
+            field->OnChange = f.OnChange;
+    }
     setEvents(*d, decl.Events);
     if (!decl.Master.isEmpty()) {
         TDataSet* master = nullptr;

@@ -8,7 +8,9 @@
 //        .Master = "qryOrdre", .MasterFields = {"Or_ID"},
 //        .CalcFields = {{.Name = "Linjesum", .DisplayLabel = "Linjesum"}},
 //        .Events = {.OnNewRecord = [](TDataSet& d) { ... },
-//                   .OnCalcFields = [](TDataSet& d) { d.FieldByName("Linjesum")->SetAsCurrency(...); }}},
+//                   .OnCalcFields = [](TDataSet& d) { d.FieldByName("Linjesum")->SetAsCurrency(...); }},
+//        .Fields = {{.Name = "Ol_Antall", .DisplayLabel = "Antall", .Required = true,
+//                    .OnChange = [](TField& f) { ... }}}},
 //   };
 //   BuildDataSets(this, kDataSets);   // children of this, named, linked to their masters
 //
@@ -23,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QObject;
 
@@ -41,6 +44,17 @@ struct TCalcFieldDecl {
     QString DisplayLabel;
 };
 
+// A field's presentation and rules, declared with its dataset; they survive reopening.
+struct TFieldDecl {
+    QString Name;
+    QString DisplayLabel;        // empty: the column name
+    bool Required = false;
+    bool Visible = true;
+    bool ReadOnly = false;
+    QString DisplayFormat;
+    std::function<void(TField&)> OnChange; // a value set through SetValue
+};
+
 struct TDataSetDecl {
     QString Name;                // component name
     QString SQL;                 // empty with UpdatingTable: "select * from <table> order by <keys>"
@@ -51,6 +65,7 @@ struct TDataSetDecl {
     QString Connection;          // empty: the main connection
     QStringList ReadOnlyFields;  // columns the query computes: shown, never written
     QList<TCalcFieldDecl> CalcFields; // filled by Events.OnCalcFields, after the query's columns
+    QList<TFieldDecl> Fields;    // presentation and rules of the query's fields
     QString InsertSQL, UpdateSQL, DeleteSQL, RefreshSQL; // explicit write statements, when not generated
     TDataSetEvents Events;
 };

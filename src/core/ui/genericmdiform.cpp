@@ -2,6 +2,7 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
+#include "core/recordmodel.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
@@ -205,7 +206,17 @@ void TfrmGenericMDIForm::ApplyDescription()
         SetVaFormat();
 }
 
-void TfrmGenericMDIForm::CheckRecord(TFaultCollector&) {}
+void TfrmGenericMDIForm::SetModel(TRecordModel* model)
+{
+    model->setParent(this);
+    FModel = model;
+}
+
+void TfrmGenericMDIForm::CheckRecord(TFaultCollector& faults)
+{
+    if (FModel)
+        faults.Add(FModel->Check());
+}
 
 void TfrmGenericMDIForm::CheckBeforeSave()
 {

@@ -50,6 +50,7 @@ class TGrid;
 class TGridView;
 class TfrmGenericMDIContainer;
 class TFaultCollector;
+class TRecordModel;
 
 // What a record window tells its base, once.
 struct TRecordWindowDesc {
@@ -84,8 +85,12 @@ public:
         ui.setupUi(page);
         FormPageReady(page);
     }
+    // The window's record model (core/recordmodel.h), made its child so its datasets are the
+    // window's: set it in the constructor before SetDescription names its main dataset.
+    void SetModel(TRecordModel* model);
+    TRecordModel* Model() const { return FModel; }
     // The faults of the main record before it is saved (by the window, the record commands
-    // or the container's close question). The base has none; descendants add their rules'.
+    // or the container's close question). The base gives the model's; descendants add theirs.
     // The base runs it from the main dataset's BeforePost, ahead of the BeforePost its
     // declaration gives: give the main dataset's events in its declaration, not afterwards.
     virtual void CheckRecord(TFaultCollector& faults);
@@ -196,6 +201,7 @@ public:
 
 protected:
     bool fSimpleForm = false;
+    TRecordModel* FModel = nullptr;
     virtual void FormShow();
     void FormClose() override;
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/faults.h"
 #include "core/listdecl.h"
+#include "core/recordmodel.h"
 #include "core/rightsrows.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/dbbinding.h"
@@ -42,27 +43,35 @@ TFaultList TestKundeRules(const QString& navn, int kredittdager)
     return faults;
 }
 
+// The customer model: datasets, field rules and the save chain, without widgets.
+class TTestKundeModel : public TRecordModel {
+    Q_OBJECT
+public:
+    TDataSet* const Kunde = Declare({.Name = "qryKunde", .SQL = "select * from tst_kunde\norder by ku_id",
+                                     .UpdatingTable = "tst_kunde", .KeyFields = {"ku_id"},
+                                     .Fields = {{.Name = "ku_navn", .DisplayLabel = "Navn", .Required = true}}});
+    TDataSet* const Kontakt = Declare({.Name = "qryKontakt", .SQL = "select * from tst_kontakt where kt_ku_id = :ku_id",
+                                       .UpdatingTable = "tst_kontakt", .KeyFields = {"kt_id"},
+                                       .Master = "qryKunde", .MasterFields = {"ku_id"}});
+    TFaultList Check() const override
+    {
+        return TestKundeRules(Kunde->FieldByName("ku_navn")->AsString(), Kunde->FieldByName("ku_felt01")->AsInteger());
+    }
+};
+
 // A record window of 50 fields on 10 tabs, drawn in tfrmtestkunde.ui.
 class TfrmTestKunde : public TfrmGenericMDIForm {
     Q_OBJECT
 public:
     Ui::TfrmTestKunde ui;
+    TTestKundeModel* const model = new TTestKundeModel;
     TfrmTestKunde()
     {
         SetupForm(ui);
-        BuildDataSets(this, {{.Name = "qryKunde", .SQL = "select * from tst_kunde\norder by ku_id",
-                              .UpdatingTable = "tst_kunde", .KeyFields = {"ku_id"}},
-                             {.Name = "qryKontakt", .SQL = "select * from tst_kontakt where kt_ku_id = :ku_id",
-                              .UpdatingTable = "tst_kontakt", .KeyFields = {"kt_id"},
-                              .Master = "qryKunde", .MasterFields = {"ku_id"}}});
+        SetModel(model);
         SetDescription({.MainDataSet = "qryKunde", .MainTable = "tst_kunde", .IdFieldname = "ku_id",
                         .LookupFieldname = "ku_navn", .Windowed = true, .KeptGridViews = {"viewKontakt"}});
-        connect(ui.btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { MainDataSet()->Post(); }));
-    }
-    void CheckRecord(TFaultCollector& faults) override
-    {
-        faults.Add(TestKundeRules(MainDataSet()->FieldByName("ku_navn")->AsString(),
-                                  MainDataSet()->FieldByName("ku_felt01")->AsInteger()));
+        connect(ui.btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { model->Save(); }));
     }
 };
 
@@ -161,6 +170,32 @@ protected:
                                      {{QStringLiteral("Id"), id}});
     }
 };
+
+TEST_F(KitExampleTest, TheModelRunsItsRulesAndSaveChainWithoutWidgets)
+{
+    TTestKundeModel model;
+    model.Kunde->SetSQL(QStringLiteral("select * from tst_kunde where ku_id = 79"));
+    model.Kunde->Open();
+    EXPECT_EQ(model.Kontakt->RecordCount(), 2); // the detail follows its master
+    EXPECT_EQ(model.Kunde->FieldByName(QStringLiteral("ku_navn"))->DisplayLabel, QStringLiteral("Navn"));
+    EXPECT_TRUE(model.Kunde->FieldByName(QStringLiteral("ku_navn"))->Required);
+
+    model.Kunde->Edit();
+    model.Kunde->FieldByName(QStringLiteral("ku_navn"))->SetValue(QString());
+    model.Kunde->FieldByName(QStringLiteral("ku_felt01"))->SetValue(121);
+    EXPECT_EQ(model.Check().Messages(), (QStringList{QStringLiteral("Navn må fylles ut."),
+                                                     QStringLiteral("Kredittdager må være mellom 0 og 120.")}));
+    model.Kunde->FieldByName(QStringLiteral("ku_navn"))->SetValue(QStringLiteral("Ny kunde"));
+    model.Kunde->FieldByName(QStringLiteral("ku_felt01"))->SetValue(14);
+    model.Kontakt->Edit();
+    model.Kontakt->FieldByName(QStringLiteral("kt_navn"))->SetValue(QStringLiteral("Ny kontakt"));
+    EXPECT_TRUE(model.Check().isEmpty());
+    model.Save();
+    EXPECT_FALSE(model.IsEditing());
+    EXPECT_EQ(Stored("ku_navn", 79).toString(), QStringLiteral("Ny kunde"));
+    EXPECT_EQ(TDataSet::SelectValue(kMainConnection, QStringLiteral("select count(*) from tst_kontakt where kt_ku_id = 79 "
+                                                                    "and kt_navn = 'Ny kontakt'")).toInt(), 1);
+}
 
 TEST_F(KitExampleTest, FiftyFieldsOnTenTabsAreBoundAndSavedAsTyped)
 {
