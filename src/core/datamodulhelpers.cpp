@@ -230,7 +230,7 @@ std::optional<ostrel::TLinePrice> TdmDataModul::LookUpLinePrice(const ostrel::TL
     price.ParamByName(QStringLiteral("Pi_Id")).SetValue(query.Pi_Id);
     price.ParamByName(QStringLiteral("Va_Id")).SetValue(query.Va_Id);
     price.ParamByName(QStringLiteral("Ku_Id")).SetValue(query.Ku_Id);
-    price.ParamByName(QStringLiteral("Antall")).SetValue(query.Antall.ToString(2));
+    price.ParamByName(QStringLiteral("Antall")).SetValue(QVariant::fromValue(query.Antall));
     price.ParamByName(QStringLiteral("Kav_Id")).SetValue(query.Kav_Id);
     price.Open();
     if (price.IsEmpty())

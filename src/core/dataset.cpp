@@ -155,22 +155,6 @@ QString trimRight(const QString& s)
     return end == s.size() ? s : s.left(end);
 }
 
-// Values as the driver binds them. Yes/no columns are smallint, so booleans travel as 0/1.
-QVariant bindable(const QVariant& v)
-{
-    if (!v.isValid())
-        return QVariant(QMetaType::fromType<QString>());
-    if (v.typeId() == QMetaType::Bool)
-        return QVariant(v.toBool() ? 1 : 0);
-    if (v.metaType() == QMetaType::fromType<TCurrency>())
-        return v.value<TCurrency>().ToPlainString();
-    if (v.typeId() == QMetaType::QDateTime) {
-        // Timestamps are stored as local time without zone.
-        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    }
-    return v;
-}
-
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
@@ -400,15 +384,12 @@ TPgResult TDataSet::ExecMainStatement() const
 
 QList<ostrel::db::TPgStatement> TDataSet::Bound(const QList<TSqlStatement>& statements, const QVariantList& values)
 {
-    QVariantList bound;
-    bound.reserve(values.size());
-    for (const QVariant& v : values)
-        bound << bindable(v);
+    // The values travel as they are: core/pgquery.cpp binds every statement's values one way.
     QList<ostrel::db::TPgStatement> script;
     for (const TSqlStatement& s : statements) {
         QVariantList own;
         for (int index : s.Params)
-            own << bound.value(index);
+            own << values.value(index);
         script.append({s.Text, own});
     }
     return script;

@@ -1,4 +1,5 @@
 #include "core/pgquery.h"
+#include "core/currency.h"
 #include "core/pgnative.h"
 #include "core/dberror.h"
 #include "core/exception.h"
@@ -43,28 +44,16 @@ PGconn* handleOf(const QSqlDatabase& connection)
     return ostrel::db::NativeHandle(connection);
 }
 
-// Null as Qt's driver sees it: an empty variant, or a null string, date, byte array...
-bool isNullValue(const QVariant& v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
-    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
-    case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
-    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
-    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
-    case QMetaType::QUuid: return static_cast<const QUuid*>(v.constData())->isNull();
-    default: return false;
-    }
-}
-
-// A parameter value in the server's text form.
+// A parameter value in the server's text form: the one binding of every statement, whichever
+// layer sends it. Amounts travel as exact decimal text; yes/no as 1/0, which smallint columns
+// and boolean parameters both read.
 QByteArray textOf(const QVariant& v)
 {
+    if (v.metaType() == QMetaType::fromType<TCurrency>())
+        return v.value<TCurrency>().ToPlainString().toLatin1();
     switch (v.typeId()) {
     case QMetaType::QString: return v.toString().toUtf8();
-    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
     case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
         return QByteArray::number(v.toLongLong());
     case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
@@ -79,8 +68,8 @@ QByteArray textOf(const QVariant& v)
     }
     case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toLatin1();
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).toLatin1();
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime: // stored as local time without zone
+        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
     case QMetaType::QByteArray: return QByteArrayLiteral("\\x") + v.toByteArray().toHex();
     case QMetaType::QUuid: return v.toUuid().toByteArray(QUuid::WithoutBraces);
     default: return v.toString().toUtf8();
@@ -103,6 +92,21 @@ bool failed(const PGresult* result)
 }
 
 } // namespace
+
+bool IsNullValue(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QUuid: return static_cast<const QUuid*>(v.constData())->isNull();
+    default: return false;
+    }
+}
 
 TPgResult::TPgResult(pg_result* result) : FResult(result) {}
 
@@ -213,7 +217,7 @@ int sendStatement(PGconn* conn, const TPgStatement& statement, bool simple)
     std::vector<const char*> pointers(count, nullptr);
     for (size_t i = 0; i < count; ++i) {
         const QVariant& v = statement.Values[qsizetype(i)];
-        if (isNullValue(v))
+        if (IsNullValue(v))
             continue;
         buffers[i] = textOf(v);
         pointers[i] = buffers[i].constData();

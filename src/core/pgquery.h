@@ -44,6 +44,9 @@ private:
     pg_result* FResult = nullptr;
 };
 
+// Whether a parameter value is sent as null: an empty variant, or a null string, date, bytes...
+bool IsNullValue(const QVariant& value);
+
 struct TPgStatement {
     QString Sql;
     QVariantList Values; // for $1, $2, ... in order

@@ -1,0 +1,193 @@
+#include "core/statements.h"
+
+#include "core/currency.h"
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+#include "core/pgquery.h"
+#include "../support/testdatabase.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// At namespace scope, as windows declare theirs: registered while the program starts.
+const TStatement kLagreBeloep{{.Name = "TestStatements.LagreBeloep",
+                               .SQL = "insert into TestBeloep (Tb_ID, Tb_Beloep) values (:Id, :Beloep)",
+                               .Params = {{"Id", TParamType::Integer}, {"Beloep", TParamType::Decimal}}}};
+const TStatement kBeloep{{.Name = "TestStatements.Beloep",
+                          .SQL = "select Tb_Beloep::text from TestBeloep where Tb_ID = :Id",
+                          .Params = {{"Id", TParamType::Integer}}}};
+const TStatement kBeloepene{{.Name = "TestStatements.Beloepene",
+                             .SQL = "select Tb_ID, Tb_Beloep from TestBeloep where Tb_ID = any(:Ider::int[]) order by Tb_ID",
+                             .Params = {{"Ider", TParamType::IntegerArray}}}};
+
+class StatementTest : public ::testing::Test {
+protected:
+    static inline TTestDatabase* db = nullptr;
+    static void SetUpTestSuite()
+    {
+        db = new TTestDatabase();
+        db->Connection(ostrel::db::kMainConnection);
+        TDataSet::Exec(ostrel::db::kMainConnection,
+                       QStringLiteral("create table dbo.TestBeloep (Tb_ID int primary key, Tb_Beloep numeric(18,4))"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override { TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("delete from TestBeloep")); }
+};
+
+const TCurrency kAmount = TCurrency::Parse(QStringLiteral("1234567.8912"));
+
+TEST_F(StatementTest, RunsByHandleAndByName)
+{
+    EXPECT_EQ(kLagreBeloep.Exec({{"Id", 1}, {"Beloep", QVariant::fromValue(kAmount)}}), 1);
+    EXPECT_EQ(TStatement::Named(QStringLiteral("teststatements.lagrebeloep"))
+                  .Exec({{"Id", 2}, {"Beloep", QStringLiteral("-0.0001")}}), 1);
+    EXPECT_EQ(kBeloep.Value({{"Id", 1}}).toString(), QStringLiteral("1234567.8912"));
+    EXPECT_EQ(TStatement::Named(QStringLiteral("TestStatements.Beloep")).Value({{"id", 2}}).toString(), QStringLiteral("-0.0001"));
+    EXPECT_TRUE(kBeloep.Value({{"Id", 3}}).isNull()); // no row
+
+    const auto rows = kBeloepene.Open({{"Ider", QVariant::fromValue(QList<int>{2, 1})}});
+    ASSERT_EQ(rows->RecordCount(), 2);
+    EXPECT_EQ(rows->objectName(), QStringLiteral("TestStatements.Beloepene"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Tb_Beloep"))->AsCurrency(), kAmount);
+    EXPECT_TRUE(rows->FieldByName(QStringLiteral("Tb_Beloep"))->ReadOnly);
+
+    const QList<const TStatement*> all = TStatement::Registered();
+    EXPECT_TRUE(all.contains(&kBeloep) && all.contains(&kLagreBeloep) && all.contains(&kBeloepene));
+}
+
+// An amount reaches the server with all four decimals whichever way it is sent: through a
+// statement, a dataset's parameter, or straight to the connection as the search runner does.
+TEST_F(StatementTest, AnAmountReachesTheServerExactEveryWay)
+{
+    const QVariant amount = QVariant::fromValue(kAmount);
+    kLagreBeloep.Exec({{"Id", 1}, {"Beloep", amount}});
+
+    TDataSet d(nullptr, QStringLiteral("qryBeloep"));
+    d.SetConnectionName(ostrel::db::kMainConnection);
+    d.SetSQL(QStringLiteral("insert into TestBeloep (Tb_ID, Tb_Beloep) values (2, :Beloep)"));
+    d.ParamByName(QStringLiteral("Beloep")).SetValue(amount);
+    d.ExecSQL();
+
+    const QSqlDatabase connection = QSqlDatabase::database(ostrel::db::kMainConnection);
+    ostrel::db::Execute(connection, QStringLiteral("insert into TestBeloep (Tb_ID, Tb_Beloep) values (3, $1)"), {amount});
+    const ostrel::db::TPgResult echoed = ostrel::db::Execute(connection, QStringLiteral("select $1::text"), {amount});
+    EXPECT_EQ(echoed.Value(0, 0).toString(), QStringLiteral("1234567.8912"));
+
+    for (int id : {1, 2, 3})
+        EXPECT_EQ(kBeloep.Value({{"Id", id}}).toString(), QStringLiteral("1234567.8912")) << id;
+}
+
+// Every declared type: what a caller gives and what the server reads back as text.
+TEST_F(StatementTest, EachTypeBindsAsDeclared)
+{
+    struct Case {
+        TParamType Type;
+        const char* Expr; // text of :V
+        QVariant Given;
+        QString Text;
+    };
+    const QList<Case> cases = {
+        {TParamType::Integer, "(:V::int)::text", 42, QStringLiteral("42")},
+        {TParamType::Integer, "(:V::int)::text", QStringLiteral(" 42 "), QStringLiteral("42")},
+        {TParamType::LargeInteger, "(:V::bigint)::text", qint64(9'000'000'000'000'000'000), QStringLiteral("9000000000000000000")},
+        {TParamType::Text, "(:V::text)::text", QStringLiteral("Blåbær 'sylte'"), QStringLiteral("Blåbær 'sylte'")},
+        {TParamType::Decimal, "(:V::numeric)::text", QVariant::fromValue(kAmount), QStringLiteral("1234567.8912")},
+        {TParamType::Decimal, "(:V::numeric)::text", QStringLiteral("0.123456789"), QStringLiteral("0.123456789")},
+        {TParamType::Decimal, "(:V::numeric)::text", 7, QStringLiteral("7")},
+        {TParamType::Float, "(:V::float8)::text", 0.25, QStringLiteral("0.25")},
+        {TParamType::Date, "(:V::date)::text", QDate(2026, 2, 28), QStringLiteral("2026-02-28")},
+        {TParamType::Timestamp, "(:V::timestamp)::text", QDateTime(QDate(2026, 2, 28), QTime(13, 45, 7, 120)),
+         QStringLiteral("2026-02-28 13:45:07.12")},
+        {TParamType::Boolean, "(:V::smallint)::text", true, QStringLiteral("1")},
+        {TParamType::Boolean, "(:V::boolean)::text", false, QStringLiteral("false")},
+        {TParamType::Bytes, "encode(:V::bytea, 'hex')", QByteArray("\x00\xff", 2), QStringLiteral("00ff")},
+        {TParamType::IntegerArray, "(:V::int[])::text", QVariantList{3, 1, 2}, QStringLiteral("{3,1,2}")},
+        {TParamType::Integer, "(:V::int)::text", QVariant(), QString()}, // null of any type
+    };
+    for (const Case& c : cases) {
+        const TStatement echo{{.Name = "TestStatements.Echo",
+                               .SQL = QStringLiteral("select ") + QLatin1String(c.Expr),
+                               .Params = {{"V", c.Type}}}};
+        const QVariant read = echo.Value({{"V", c.Given}});
+        EXPECT_EQ(read.toString(), c.Text) << c.Expr << " " << c.Given.toString().toStdString();
+        EXPECT_EQ(read.isNull(), c.Text.isNull()) << c.Expr;
+    }
+}
+
+TEST_F(StatementTest, AMismatchedParameterIsRaisedBeforeAnythingIsSent)
+{
+    const auto raises = [](const std::function<void()>& run, const char* part) {
+        try {
+            run();
+            ADD_FAILURE() << "no error for " << part;
+        } catch (const std::logic_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("TestStatements.LagreBeloep"), std::string::npos) << what;
+            EXPECT_NE(what.find(part), std::string::npos) << what;
+        }
+    };
+    raises([] { kLagreBeloep.Exec({{"Id", 1}}); }, "Beloep");                                     // missing
+    raises([] { kLagreBeloep.Exec({{"Id", 1}, {"Beloep", 1}, {"Antall", 2}}); }, "Antall");         // extra
+    raises([] { kLagreBeloep.Exec({{"Id", QStringLiteral("en")}, {"Beloep", 1}}); }, "Id");         // no integer
+    raises([] { kLagreBeloep.Exec({{"Id", 1}, {"Beloep", 1234567.8912}}); }, "Beloep");             // a double
+    raises([] { kLagreBeloep.Exec({{"Id", qint64(1) << 40}, {"Beloep", 1}}); }, "Id");              // beyond int
+    EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select count(*) from TestBeloep")).toInt(), 0);
+
+    // A declaration whose SQL and parameters disagree does not register.
+    EXPECT_THROW(TStatement({.Name = "TestStatements.Udeklarert", .SQL = "select :A, :B", .Params = {{"A", TParamType::Integer}}}),
+                 std::logic_error);
+    EXPECT_THROW(TStatement({.Name = "TestStatements.Ubrukt", .SQL = "select 1",
+                             .Params = {{"A", TParamType::Integer}}}),
+                 std::logic_error);
+    EXPECT_THROW(TStatement::Named(QStringLiteral("TestStatements.Udeklarert")), std::logic_error);
+}
+
+TEST_F(StatementTest, ANameIsTakenOnce)
+{
+    EXPECT_THROW(TStatement({.Name = "teststatements.BELOEP", .SQL = "select 1"}), std::logic_error);
+    EXPECT_EQ(&TStatement::Named(QStringLiteral("TestStatements.Beloep")), &kBeloep); // the first keeps it
+    {
+        const TStatement own{{.Name = "TestStatements.Kort", .SQL = "select 1"}};
+        EXPECT_EQ(own.Value().toInt(), 1);
+    }
+    const TStatement again{{.Name = "TestStatements.Kort", .SQL = "select 2"}}; // free once the first went
+    EXPECT_EQ(TStatement::Named(QStringLiteral("TestStatements.Kort")).Value().toInt(), 2);
+}
+
+TEST_F(StatementTest, AServerErrorIsTheNorwegianSentence)
+{
+    kLagreBeloep.Exec({{"Id", 1}, {"Beloep", 1}});
+    try {
+        kLagreBeloep.Exec({{"Id", 1}, {"Beloep", 2}});
+        FAIL() << "duplicate key accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), QStringLiteral("23505"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Det finnes allerede en post med den samme verdien. Verdien må være unik."));
+        EXPECT_TRUE(e.Detail().contains(QStringLiteral("duplicate key"))) << e.Detail().toStdString();
+    }
+}
+
+TEST_F(StatementTest, TheCheckPreparesWithoutRunningAndNamesATypo)
+{
+    EXPECT_TRUE(CheckStatement(kLagreBeloep).isEmpty()) << CheckStatement(kLagreBeloep).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(kBeloep.Value({{"Id", 1}}), QVariant()); // prepared, not run
+
+    const TStatement typo{{.Name = "TestStatements.Skrivefeil", .SQL = "select Tb_Beloepp from TestBeloep where Tb_ID = :Id",
+                           .Params = {{"Id", TParamType::Integer}}}};
+    const QStringList faults = CheckStatement(typo);
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.first().startsWith(QStringLiteral("TestStatements.Skrivefeil: "))) << faults.first().toStdString();
+    EXPECT_TRUE(faults.first().contains(QStringLiteral("tb_beloepp"))) << faults.first().toStdString();
+    EXPECT_TRUE(CheckRegisteredStatements().contains(faults.first()));
+}
+
+} // namespace
