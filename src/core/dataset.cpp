@@ -1,4 +1,5 @@
 #include "core/dataset.h"
+#include "core/lookups.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
@@ -926,6 +927,7 @@ void TDataSet::Post()
         }
     if (!faults.isEmpty())
         throw Exception(faults.join(QLatin1Char('\n')));
+    const bool written = FState == TDataSetState::dsInsert || FModified;
     if (FState == TDataSetState::dsInsert)
         ApplyInsert();
     else if (FModified)
@@ -934,6 +936,8 @@ void TDataSet::Post()
     FModified = false;
     SetState(TDataSetState::dsBrowse);
     Q_EMIT recordChanged(FCurrent);
+    if (written && !UpdatingTable.isEmpty())
+        ostrel::lookups::TablesChanged({UpdatingTable}); // the look-ups over it read again
     FireEvent(AfterPost);
 }
 
@@ -960,6 +964,8 @@ void TDataSet::Delete()
     FEof = FRows.empty();
     FBof = FRows.empty();
     Q_EMIT currentChanged(FCurrent);
+    if (!UpdatingTable.isEmpty())
+        ostrel::lookups::TablesChanged({UpdatingTable});
     FireEvent(AfterDelete);
     FireEvent(AfterScroll);
 }

@@ -77,21 +77,6 @@ TDataSet* build(QObject* owner, const TDataSetDecl& decl, const QList<TDataSet*>
     return d;
 }
 
-// Prepares each statement of the text under a name of its own and lets it go again; the
-// server's text when it refuses one.
-QString prepareOnly(const QSqlDatabase& db, const QString& sql)
-{
-    try {
-        for (const TSqlStatement& statement : TDataSet::SqlStatements(sql)) {
-            ostrel::db::Execute(db, QStringLiteral("prepare ostrel_statement_check as ") + statement.Text);
-            ostrel::db::Execute(db, QStringLiteral("deallocate ostrel_statement_check"));
-        }
-    } catch (const Exception& e) {
-        return ExceptionLogText(e); // the sentence and the server's own words
-    }
-    return {};
-}
-
 } // namespace
 
 TDataSet* BuildDataSet(QObject* owner, const TDataSetDecl& decl)
@@ -140,9 +125,24 @@ QStringList CheckDataSetStatements(const TDataSet& dataSet)
         return {QStringLiteral("%1: %2").arg(dataSet.objectName(), ExceptionLogText(e))};
     }
     for (const QString& sql : statements) {
-        const QString refused = prepareOnly(db, sql);
+        const QString refused = PrepareStatementsOnly(db, sql);
         if (!refused.isEmpty())
             faults << QStringLiteral("%1: %2").arg(dataSet.objectName(), refused.trimmed());
     }
     return faults;
+}
+
+// Prepares each statement of the text under a name of its own and lets it go again; the
+// server's text when it refuses one.
+QString PrepareStatementsOnly(const QSqlDatabase& db, const QString& sql)
+{
+    try {
+        for (const TSqlStatement& statement : TDataSet::SqlStatements(sql)) {
+            ostrel::db::Execute(db, QStringLiteral("prepare ostrel_statement_check as ") + statement.Text);
+            ostrel::db::Execute(db, QStringLiteral("deallocate ostrel_statement_check"));
+        }
+    } catch (const Exception& e) {
+        return ExceptionLogText(e); // the sentence and the server's own words
+    }
+    return {};
 }

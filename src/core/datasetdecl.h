@@ -84,3 +84,7 @@ TDataSet* FindDataSetOf(const QObject* owner, const QString& name);
 // and for generated writes the table and key columns) on its connection without running
 // them. Returns one line per statement the server refused: "<name>: <server text>".
 QStringList CheckDataSetStatements(const TDataSet& dataSet);
+
+// Prepares each statement of an SQL text on db without running it; the server's text when it
+// refuses one, else empty.
+QString PrepareStatementsOnly(const QSqlDatabase& db, const QString& sql);

@@ -30,6 +30,7 @@ int NullItem(const QComboBox* combo)
 }
 const char* const kFieldProperty = "ostrelDataField";
 const char* const kDataSetProperty = "ostrelDataSet";
+const char* const kBindingProperty = "ostrelBinding";
 const char* const kRightsReadOnlyProperty = "ostrelRightsReadOnly";
 } // namespace
 
@@ -74,6 +75,7 @@ void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
     Unbind(widget);
     widget->setProperty(kFieldProperty, fieldName);
     widget->setProperty(kDataSetProperty, QVariant::fromValue<QObject*>(FDataSet.data()));
+    widget->setProperty(kBindingProperty, QVariant::fromValue<QObject*>(this));
     FLinks.append({widget, fieldName});
     auto store = [this, widget] { Store(widget); };
     if (auto* e = qobject_cast<QLineEdit*>(widget)) {
@@ -103,8 +105,17 @@ void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
     Show(FLinks.last());
 }
 
+TDBBinding::~TDBBinding()
+{
+    for (const Link& l : FLinks)
+        if (l.widget && l.widget->property(kBindingProperty).value<QObject*>() == this)
+            l.widget->setProperty(kBindingProperty, QVariant());
+}
+
 void TDBBinding::Unbind(QWidget* widget)
 {
+    if (widget->property(kBindingProperty).value<QObject*>() == this)
+        widget->setProperty(kBindingProperty, QVariant());
     for (qsizetype i = FLinks.size() - 1; i >= 0; --i)
         if (FLinks[i].widget == widget) {
             disconnect(widget, nullptr, this, nullptr);
@@ -124,6 +135,16 @@ void TDBBinding::Refresh()
 {
     for (const Link& l : FLinks)
         Show(l);
+}
+
+void TDBBinding::ShowAgain(QWidget* widget)
+{
+    auto* binding = widget ? qobject_cast<TDBBinding*>(widget->property(kBindingProperty).value<QObject*>()) : nullptr;
+    if (!binding)
+        return;
+    for (const Link& l : binding->FLinks)
+        if (l.widget == widget)
+            binding->Show(l);
 }
 
 bool TDBBinding::eventFilter(QObject* watched, QEvent* event)

@@ -24,6 +24,7 @@ class TDBBinding : public QObject {
     Q_OBJECT
 public:
     explicit TDBBinding(TDataSet* dataSet, QObject* parent = nullptr);
+    ~TDBBinding() override;
 
     // Binds widget to fieldName (case-insensitive); the widget is updated at once when the
     // dataset is open.
@@ -41,6 +42,9 @@ public:
 
     // Re-reads every widget from the current record.
     void Refresh();
+    // Shows the current record's value in one bound widget again (a combo whose items were
+    // read again); nothing for a widget that is not bound.
+    static void ShowAgain(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

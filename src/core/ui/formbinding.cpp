@@ -5,7 +5,9 @@
 #include "core/ui/dbbinding.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/lookupcombo.h"
 
+#include <QComboBox>
 #include <QHash>
 #include <QWidget>
 
@@ -34,6 +36,22 @@ TDataSet* namedDataSet(QWidget* form, QObject* widget)
     return nullptr;
 }
 
+// A combo naming its look-up is filled before its field shows, so the value finds its item.
+void bindLookup(QWidget* form, QComboBox* combo, TDataSet* defaultDataSet)
+{
+    const QString name = combo->property(kLookupProperty).toString();
+    if (name.isEmpty() || !LookupOf(combo).isEmpty())
+        return;
+    const QString params = combo->property(kLookupParamsProperty).toString();
+    TDataSet* d = nullptr;
+    if (!params.isEmpty()) {
+        d = namedDataSet(form, combo);
+        if (!d)
+            d = defaultDataSet;
+    }
+    BindLookup(combo, name, {.ParamFields = params, .DataSet = d});
+}
+
 } // namespace
 
 QList<TDBBinding*> BindForm(QWidget* form, TDataSet* defaultDataSet)
@@ -47,6 +65,8 @@ QList<TDBBinding*> BindForm(QWidget* form, TDataSet* defaultDataSet)
                     view->SetDataSet(d);
             continue;
         }
+        if (auto* combo = qobject_cast<QComboBox*>(o))
+            bindLookup(form, combo, defaultDataSet);
         auto* w = qobject_cast<QWidget*>(o);
         const QString field = w ? w->property(kDataFieldProperty).toString() : QString();
         if (field.isEmpty() || TDBBinding::DataSetOf(w))

@@ -1,0 +1,254 @@
+#include "core/lookups.h"
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+
+#include <QHash>
+
+namespace ostrel::lookups {
+
+namespace {
+
+// Departments with their address, as the order and customer windows show them.
+const char* const kDepartmentsSql =
+    "select ik.Ik_Ku_ID, concat_ws('  ', ik.Ik_Avdelingsnummer, k.Ku_Adresse1) from Internkunde ik "
+    "join Kunde k on k.Ku_ID = ik.Ik_Ku_ID order by ik.Ik_Avdelingsnummer";
+// Currencies as "code name".
+const char* const kCurrencyCodeNameSql = "select Vu_ID, Vu_ID || ' ' || coalesce(Vu_Navn, '') from Valuta order by Vu_ID";
+
+TLookupDecl decl(const char* name, const char* sql, QStringList tables, bool withEmpty = true, QStringList params = {})
+{
+    return {.Name = QString::fromLatin1(name), .SQL = QString::fromUtf8(sql), .WithEmpty = withEmpty,
+            .Tables = std::move(tables), .Params = std::move(params)};
+}
+
+// One table, named as the look-up.
+TLookupDecl plain(const char* name, const char* sql, bool withEmpty = true)
+{
+    return decl(name, sql, {QString::fromLatin1(name)}, withEmpty);
+}
+
+QList<TLookupDecl> makeCatalogue()
+{
+    return {
+        // Places and money.
+        plain("Land", "select La_ID, La_Navn from Land order by La_Navn"),
+        decl("Poststed", "select Po_ID, Po_Navn from Poststed where Po_La_ID = :La order by Po_ID", {"Poststed"}, false, {"La"}),
+        plain("Valuta", "select Vu_ID, Vu_Navn from Valuta order by Vu_ID"),
+        decl("ValutaKode", "select Vu_ID, Vu_ID from Valuta order by Vu_ID", {"Valuta"}),
+        decl("ValutaKodeNavn", kCurrencyCodeNameSql, {"Valuta"}),
+        decl("ValutaKodeNavnUtenTom", kCurrencyCodeNameSql, {"Valuta"}, false),
+        decl("ValutaAktiv", "select Vu_ID, Vu_ID || ' ' || coalesce(Vu_Navn, '') from Valuta where Vu_Aktiv = 1 order by Vu_ID",
+             {"Valuta"}),
+        plain("Mvakode", "select Mva_ID, coalesce(Mva_Navn, Mva_Sats::text) from Mvakode order by Mva_ID"),
+        decl("MvakodeSats", "select Mva_ID, Mva_Sats from Mvakode order by Mva_ID", {"Mvakode"}),
+        plain("Tollomrade", "select To_ID, To_Navn from dbo.Tollomrade order by To_ID"),
+        plain("TolltariffGruppe", "select Ttg_Id, Ttg_Navn from TolltariffGruppe order by Ttg_Navn"),
+
+        // Terms and prices.
+        plain("Betalingsbetingelse", "select Bb_ID, Bb_Navn from Betalingsbetingelse order by Bb_Navn"),
+        plain("Leveringsbetingelse", "select Lb_ID, Lb_Navn from Leveringsbetingelse order by Lb_Navn"),
+        plain("Priskategori", "select Pi_ID, Pi_Navn from Priskategori order by Pi_Navn"),
+        decl("PriskategoriNr", "select Pi_ID, Pi_ID || '  ' || coalesce(Pi_Navn, '') from Priskategori order by Pi_ID",
+             {"Priskategori"}),
+        decl("PriskategoriSortert", "select Pi_ID, Pi_Navn from Priskategori order by coalesce(Pi_Sortering, 99999), Pi_ID",
+             {"Priskategori"}),
+        plain("Prisgruppe", "select Pg_ID, Pg_Navn from Prisgruppe order by Pg_Navn"),
+        plain("Prisrolle", "select Prr_Id, Prr_Navn from Prisrolle order by Prr_Navn"),
+        plain("Varekostpristype", "select Vakt_ID, Vakt_Navn from Varekostpristype order by Vakt_ID"),
+
+        // Suppliers.
+        plain("Leverandor", "select Le_ID, Le_Navn from Leverandor order by Le_Navn"),
+        decl("LeverandorNr", "select Le_ID, Le_ID || '  ' || coalesce(Le_Navn, '') from Leverandor order by Le_Navn",
+             {"Leverandor"}),
+        // An article's supplier (types 0 and 1) and producer (types 0 and 2); the one the article
+        // has (:Le_ID) stays in the list whatever its type.
+        decl("VareLeverandor",
+             "select Le_ID, Le_Navn from Leverandor where coalesce(Le_Let_ID, 0) in (0, 1) or Le_ID = :Le_ID order by Le_Navn",
+             {"Leverandor"}, true, {"Le_ID"}),
+        decl("VareProdusent",
+             "select Le_ID, Le_Navn from Leverandor where coalesce(Le_Let_ID, 0) in (0, 2) or Le_ID = :Le_ID order by Le_Navn",
+             {"Leverandor"}, true, {"Le_ID"}),
+
+        // Departments, employees and customers.
+        decl("Avdeling", kDepartmentsSql, {"Internkunde", "Kunde"}),
+        decl("AvdelingUtenTom", kDepartmentsSql, {"Internkunde", "Kunde"}, false),
+        // The settings show a department's shop name and keep the departments' own order.
+        decl("AvdelingButikk",
+             "select Ik_Ku_ID, Ik_Avdelingsnummer || '  ' || coalesce(Ik_Butikknavn, Ku_Adresse1, Ku_Navn, '') "
+             "from Internkunde join Kunde on Ku_ID = Ik_Ku_ID order by coalesce(Ik_Sortering, Ik_Avdelingsnummer), Ik_Avdelingsnummer",
+             {"Internkunde", "Kunde"}),
+        plain("Ansatt", "select An_ID, An_Navn from Ansatt order by An_Navn"),
+        decl("AnsattNr", "select An_ID, concat_ws('  ', An_ID, An_Navn) from Ansatt order by An_ID", {"Ansatt"}),
+        decl("AnsattNavnNr", "select An_ID, An_Navn || ' (' || An_ID || ')' from Ansatt order by An_Navn", {"Ansatt"}),
+        plain("InternkundeAnsatt", "select Ika_ID::text, Ika_Navn from InternkundeAnsatt order by Ika_Navn"),
+        decl("InternkundeAnsattAvdeling",
+             "select ika.Ika_Id, ik.Ik_Avdelingsnummer || '  ' || ika.Ika_Navn from InternkundeAnsatt ika "
+             "join Internkunde ik on ik.Ik_Ku_ID = ika.Ika_Ik_Ku_Id order by ik.Ik_Avdelingsnummer, ika.Ika_Navn",
+             {"InternkundeAnsatt", "Internkunde"}),
+        decl("Hovedkunde", "select Ku_ID, Ku_Navn from Kunde where Ku_Type = 1 order by Ku_Navn", {"Kunde"}),
+        // Customers with their address, for choosing one on an order.
+        decl("KundeAdresse",
+             "select k.Ku_ID, concat_ws(', ', k.Ku_Navn, k.Ku_Adresse1, k.Ku_Po_ID, p.Po_Navn, k.Ku_La_ID, k.Ku_ID) from Kunde k "
+             "left join Poststed p on p.Po_ID = k.Ku_Po_ID and p.Po_La_ID = k.Ku_La_ID order by k.Ku_Navn",
+             {"Kunde", "Poststed"}),
+        plain("KundeAvtale", "select Kav_Id, Kav_Navn from KundeAvtale order by Kav_Navn"),
+        plain("Profil", "select Pro_ID, Pro_Navn from Profil order by Pro_Navn"),
+        plain("Bransje", "select Br_Id, Br_Navn from Bransje order by Br_Navn"),
+        plain("Organisasjonsform", "select Orgf_Id::text, Orgf_Navn from Organisasjonsform order by Orgf_Navn"),
+        plain("Inkassoprofil", "select Inp_Id, Inp_Navn from Inkassoprofil order by Inp_Navn"),
+
+        // Orders and projects.
+        plain("Ordretype", "select Ort_ID, Ort_Navn from Ordretype order by Ort_ID", false),
+        plain("OrdreTypeEx", "select Ortex_ID, Ortex_Navn from OrdreTypeEx order by Ortex_ID"),
+        plain("Prosjekt", "select Pkt_ID, Pkt_Navn from Prosjekt order by Pkt_Navn"),
+        // The open purchase orders with an open line of the article.
+        decl("BestillingAapenForVare",
+             "select b.Be_ID, b.Be_ID || '  ' || to_char(b.Be_Dato, 'DD.MM.YYYY') from Bestilling b\n"
+             "where b.Be_Status < 3 and exists (select 1 from Bestillingslinje l where l.Bl_Be_ID = b.Be_ID\n"
+             "  and l.Bl_Va_ID = :Va_ID and l.Bl_Status < 3)\norder by b.Be_ID",
+             {"Bestilling", "Bestillingslinje"}, true, {"Va_ID"}),
+
+        // Articles.
+        plain("Varegruppe", "select Vg_ID, Vg_Navn from Varegruppe order by Vg_Navn"),
+        plain("Varemerke", "select Vme_ID, Vme_Navn from Varemerke order by Vme_Navn"),
+        plain("Varekategori", "select Vk_Id, Vk_Navn from Varekategori order by Vk_Navn"),
+        // The assortments proper: the negative ids are no assortment.
+        decl("VarekategoriSortiment", "select Vk_Id, Vk_Navn from Varekategori where Vk_Id >= 0 order by Vk_Navn", {"Varekategori"}),
+        plain("Sesong", "select Ses_Id, Ses_Navn from Sesong order by Ses_Navn"),
+        plain("Stil", "select Sti_Id, Sti_Navn from Stil order by Sti_Navn"),
+        plain("AttributtGruppe", "select Agr_ID, Agr_Navn from AttributtGruppe order by Agr_Navn"),
+        decl("AttributtGruppeNavnNr", "select Agr_ID, Agr_Navn || ' (' || Agr_ID || ')' from AttributtGruppe order by Agr_Navn",
+             {"AttributtGruppe"}),
+        plain("Produktlinje", "select Pl_Id, Pl_Navn from Produktlinje order by Pl_Navn"),
+        plain("ProduktAvvik", "select Pav_ID, Pav_Navn from ProduktAvvik order by Pav_Navn"),
+        plain("ProduktAvvikHandling", "select Pavh_ID, Pavh_Navn from ProduktAvvikHandling order by Pavh_Navn"),
+        plain("ProduktAvvikStatus", "select Pavs_Id, Pavs_Navn from ProduktAvvikStatus order by Pavs_Navn"),
+        plain("ProduktAvvikKilde", "select Pavki_Id, Pavki_Navn from ProduktAvvikKilde order by Pavki_Navn"),
+        plain("ProduktAvvikKompensasjon", "select Pavk_Id, Pavk_Navn from ProduktAvvikKompensasjon order by Pavk_Navn"),
+        // The active units of one kind (:T, 0-4: length, area, volume, weight, pieces).
+        decl("MaaleEnhet",
+             "select Me_Id, Me_Forkortelse || '  ' || Me_Navn from MaaleEnhet where Me_Aktiv = 1 and Me_Type = :T "
+             "order by Me_Forkortelse, Me_Id",
+             {"MaaleEnhet"}, true, {"T"}),
+        plain("VarebildeType", "select Vbt_Id, Vbt_Navn from VarebildeType order by Vbt_Navn"),
+        plain("Spraak", "select Spr_ID, Spr_ID || ' - ' || Spr_Navn from Spraak order by Spr_ID", false),
+        plain("ButikkOmraade", "select Bo_ID, Bo_Navn from ButikkOmraade order by Bo_Navn"),
+        plain("Symbolkategori", "select Syk_Id, Syk_Navn from Symbolkategori order by Syk_Navn"),
+
+        // Accounting, exchange and payment.
+        plain("Bilagsart", "select Ba_ID, Ba_Navn from Bilagsart order by Ba_ID"),
+        plain("Regnskapsenhet", "select Ren_ID, Ren_Navn from Regnskapsenhet order by Ren_Navn"),
+        plain("RegnskapsSystem", "select Rs_ID, Rs_Navn from RegnskapsSystem order by Rs_ID"),
+        plain("Betalingstilbyder", "select Bt_Id, Bt_Navn from Betalingstilbyder order by Bt_Navn"),
+        plain("EdiServer", "select Eds_ID, coalesce(Eds_Servernavn, Eds_ID) from EdiServer order by Eds_ID"),
+        decl("EdiServerId", "select Eds_ID, Eds_ID from EdiServer order by Eds_ID", {"EdiServer"}),
+        plain("EdiFilformat",
+              "select Eff_ID, coalesce(Eff_Kode, '') || ' ' || coalesce(Eff_Navn, '') from EdiFilformat order by Eff_ID"),
+        plain("KommunkasjonsProtokoll", "select Kom_ID, Kom_Navn from KommunkasjonsProtokoll order by Kom_ID"),
+        plain("EpostProfil", "select Epp_ID, Epp_Navn from EpostProfil order by Epp_Navn"),
+        // The ways a mail connection uses TLS; fixed, no table.
+        decl("EpostTls",
+             "select * from (values (0, 'Ingen TLS'), (1, 'Implisitt'), (2, 'Krev'), (3, 'Eksplisitt')) t(id, navn) order by id",
+             {}),
+    };
+}
+
+QString bareTable(const QString& table)
+{
+    const QString t = table.trimmed();
+    return t.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive) ? t.mid(4) : t;
+}
+
+} // namespace
+
+const QList<TLookupDecl>& Catalogue()
+{
+    static const QList<TLookupDecl> catalogue = makeCatalogue();
+    return catalogue;
+}
+
+const TLookupDecl* FindLookup(const QString& name)
+{
+    static const QHash<QString, const TLookupDecl*> byName = [] {
+        QHash<QString, const TLookupDecl*> h;
+        for (const TLookupDecl& d : Catalogue())
+            h.insert(d.Name.toLower(), &d);
+        return h;
+    }();
+    return byName.value(name.toLower());
+}
+
+const TLookupDecl& LookupByName(const QString& name)
+{
+    if (const TLookupDecl* d = FindLookup(name))
+        return *d;
+    throw Exception(QStringLiteral("Oppslaget %1 finnes ikke").arg(name));
+}
+
+QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params)
+{
+    TDataSet q;
+    q.SetConnectionName(ostrel::db::kMainConnection);
+    q.SetSQL(decl.SQL);
+    for (const QString& p : decl.Params)
+        q.ParamByName(p).SetValue(params.value(p));
+    q.Open();
+    QList<TLookupRow> rows;
+    rows.reserve(q.RecordCount());
+    for (int row = 0; row < q.RecordCount(); ++row)
+        rows.append({q.CellValue(row, 0), q.CellValue(row, 1).toString()});
+    return rows;
+}
+
+bool ReadsTable(const TLookupDecl& decl, const QString& table)
+{
+    const QString bare = bareTable(table);
+    for (const QString& t : decl.Tables)
+        if (bareTable(t).compare(bare, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+TLookupNotifier& TLookupNotifier::Instance()
+{
+    static TLookupNotifier notifier;
+    return notifier;
+}
+
+void TablesChanged(const QStringList& tables)
+{
+    if (!tables.isEmpty())
+        Q_EMIT TLookupNotifier::Instance().tablesChanged(tables);
+}
+
+QStringList CheckLookup(const TLookupDecl& decl, const QSqlDatabase& db)
+{
+    QStringList faults;
+    QStringList names;
+    TDataSet::SqlStatements(decl.SQL, &names);
+    QStringList declared;
+    for (const QString& p : decl.Params)
+        declared << p.toLower();
+    for (QString& n : names)
+        n = n.toLower();
+    names.removeDuplicates();
+    declared.sort();
+    names.sort();
+    if (names != declared)
+        faults << QStringLiteral("Oppslaget %1 har parameterne (%2), men erklærer (%3)")
+                      .arg(decl.Name, names.join(QStringLiteral(", ")), declared.join(QStringLiteral(", ")));
+    const QString refused = PrepareStatementsOnly(db, decl.SQL);
+    if (!refused.isEmpty())
+        faults << QStringLiteral("Oppslaget %1: %2").arg(decl.Name, refused.trimmed());
+    // A misspelt table would never tell the look-up to read again.
+    for (const QString& table : decl.Tables) {
+        const QString missing = PrepareStatementsOnly(db, QStringLiteral("select 1 from %1 where false").arg(table));
+        if (!missing.isEmpty())
+            faults << QStringLiteral("Oppslaget %1, tabellen %2: %3").arg(decl.Name, table, missing.trimmed());
+    }
+    return faults;
+}
+
+} // namespace ostrel::lookups

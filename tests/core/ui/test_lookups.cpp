@@ -1,0 +1,157 @@
+// Declared look-ups: a combo names its look-up in Designer, the form binding fills it from the
+// catalogue, stores the key through its field, fills it again when a table of the look-up
+// changes and, for a look-up with parameters, when the record's field changes. A plain user's
+// work on the demo database.
+#include "../../support/plainuserfixture.h"
+
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+#include "core/lookups.h"
+#include "core/ui/formbinding.h"
+#include "core/ui/lookupcombo.h"
+#include "ui_tfrmtestoppslag.h"
+
+#include <QComboBox>
+#include <QSqlDatabase>
+#include <QWidget>
+
+namespace {
+
+class LookupsTest : public PlainUserTest {
+protected:
+    void SetUp() override
+    {
+        PlainUserTest::SetUp();
+        ui.setupUi(&Form);
+        Kunde = new TDataSet(&Form, QStringLiteral("qryKunde"));
+        Kunde->SetConnectionName(ostrel::db::kMainConnection);
+        Kunde->SetSQL(QStringLiteral("select Ku_ID, Ku_Navn, Ku_La_ID, Ku_Po_ID from Kunde where Ku_ID = 11001"));
+        Kunde->UpdatingTable = QStringLiteral("Kunde");
+        Kunde->KeyFields = {QStringLiteral("Ku_ID")};
+        Kunde->Open();
+        ostrel::ui::BindForm(&Form, Kunde);
+    }
+    static void Choose(QComboBox* combo, const QString& text)
+    {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+    }
+    int Count(const QString& sql) { return Value(sql).toInt(); }
+
+    QWidget Form;
+    Ui::TfrmTestOppslag ui;
+    TDataSet* Kunde = nullptr;
+};
+
+TEST_F(LookupsTest, ComboIsFilledFromItsLookupAndStoresTheKey)
+{
+    EXPECT_EQ(ui.cbKu_La_ID->count(), 1 + Count(QStringLiteral("select count(*) from Land")));
+    EXPECT_TRUE(ui.cbKu_La_ID->itemText(0).isEmpty()); // "no value" first
+    EXPECT_EQ(ui.cbKu_La_ID->currentText(), QStringLiteral("Norge"));
+    EXPECT_EQ(ui.cbKu_Po_ID->count(), Count(QStringLiteral("select count(*) from Poststed where Po_La_ID = 'NO'")));
+    EXPECT_EQ(ui.cbKu_Po_ID->currentData().toString(), QStringLiteral("7010"));
+    // Without a field it is filled all the same; this look-up has no empty item.
+    EXPECT_EQ(ui.cbValuta->count(), Count(QStringLiteral("select count(*) from Valuta")));
+
+    Choose(ui.cbKu_La_ID, QStringLiteral("Sverige"));
+    EXPECT_EQ(Kunde->FieldByName(QStringLiteral("Ku_La_ID"))->AsString(), QStringLiteral("SE"));
+    // The places follow the country of the record.
+    EXPECT_EQ(ui.cbKu_Po_ID->count(), Count(QStringLiteral("select count(*) from Poststed where Po_La_ID = 'SE'")));
+    Choose(ui.cbKu_Po_ID, QStringLiteral("GÖTEBORG"));
+    Kunde->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Ku_La_ID || '/' || Ku_Po_ID from Kunde where Ku_ID = 11001")).toString(),
+              QStringLiteral("SE/41103"));
+    // Back on the stored record after a cancel of a new country, the places are Sweden's again.
+    Kunde->Edit();
+    Choose(ui.cbKu_La_ID, QStringLiteral("Danmark"));
+    EXPECT_EQ(ui.cbKu_Po_ID->findText(QStringLiteral("GÖTEBORG")), -1);
+    Kunde->Cancel();
+    EXPECT_EQ(ui.cbKu_Po_ID->currentText(), QStringLiteral("GÖTEBORG"));
+}
+
+TEST_F(LookupsTest, ChangedTableFillsTheComboAgainKeepingItsValue)
+{
+    // A write through a dataset over a look-up's table tells the look-up by itself.
+    TDataSet places(nullptr, QStringLiteral("qryPoststed"));
+    places.SetConnectionName(ostrel::db::kMainConnection);
+    places.SetSQL(QStringLiteral("select * from Poststed where false"));
+    places.UpdatingTable = QStringLiteral("Poststed");
+    places.KeyFields = {QStringLiteral("Po_ID"), QStringLiteral("Po_La_ID")};
+    places.Open();
+    places.Append();
+    places.FieldByName(QStringLiteral("Po_ID"))->SetValue(QStringLiteral("9999"));
+    places.FieldByName(QStringLiteral("Po_La_ID"))->SetValue(QStringLiteral("NO"));
+    places.FieldByName(QStringLiteral("Po_Navn"))->SetValue(QStringLiteral("TESTBY"));
+    places.Post();
+    EXPECT_GE(ui.cbKu_Po_ID->findText(QStringLiteral("TESTBY")), 0);
+    EXPECT_EQ(ui.cbKu_Po_ID->currentData().toString(), QStringLiteral("7010"));
+
+    // A write by a plain statement is told; a choice not yet saved stays chosen.
+    Choose(ui.cbKu_La_ID, QStringLiteral("Danmark"));
+    Sql(QStringLiteral("insert into Land (La_ID, La_Navn) values ('FI', 'Finland')"));
+    EXPECT_EQ(ui.cbKu_La_ID->findText(QStringLiteral("Finland")), -1);
+    ostrel::lookups::TablesChanged({QStringLiteral("dbo.land")});
+    EXPECT_GE(ui.cbKu_La_ID->findText(QStringLiteral("Finland")), 0);
+    EXPECT_EQ(ui.cbKu_La_ID->currentText(), QStringLiteral("Danmark"));
+    EXPECT_EQ(Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Kunde->FieldByName(QStringLiteral("Ku_La_ID"))->AsString(), QStringLiteral("DK"));
+}
+
+TEST_F(LookupsTest, AnUnknownOrIncompleteLookupFailsWhenBound)
+{
+    QWidget form;
+    auto* combo = new QComboBox(&form);
+    combo->setObjectName(QStringLiteral("cbFeil"));
+    combo->setProperty(ostrel::ui::kLookupProperty, QStringLiteral("Lannd"));
+    try {
+        ostrel::ui::BindForm(&form);
+        ADD_FAILURE() << "bound an unknown look-up";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Oppslaget Lannd til cbFeil finnes ikke"));
+    }
+    const struct {
+        const char* name;
+        ostrel::ui::TLookupArgs args;
+        const char* message;
+    } cases[] = {
+        {"Poststed", {}, "Oppslaget Poststed i cbFeil mangler parameteren La"},
+        {"Poststed", {.ParamFields = QStringLiteral("La=Ku_La_ID")}, "Oppslaget Poststed i cbFeil har ikke noe datasett for parameterne"},
+        {"Land", {.ParamFields = QStringLiteral("La=Ku_La_ID"), .DataSet = Kunde}, "Oppslaget Land i cbFeil har ingen parameter La"},
+        {"Poststed", {.ParamFields = QStringLiteral("La"), .DataSet = Kunde},
+         "Parameteren \"La\" til oppslaget Poststed i cbFeil er ikke \"Parameter=Felt\""},
+        {"Poststed", {.ParamFields = QStringLiteral("La=Ku_Lannd"), .DataSet = Kunde}, "Feltet 'Ku_Lannd' finnes ikke i qryKunde"},
+    };
+    for (const auto& c : cases)
+        try {
+            ostrel::ui::BindLookup(combo, QString::fromLatin1(c.name), c.args);
+            ADD_FAILURE() << c.message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+        }
+}
+
+TEST_F(LookupsTest, CheckFindsEveryFaultOfADeclaration)
+{
+    const QSqlDatabase db = QSqlDatabase::database(ostrel::db::kMainConnection);
+    const TLookupDecl sound{.Name = QStringLiteral("Sted"), .SQL = QStringLiteral("select Po_ID, Po_Navn from Poststed where Po_La_ID = :La"),
+                            .Tables = {QStringLiteral("Poststed")}, .Params = {QStringLiteral("La")}};
+    EXPECT_TRUE(ostrel::lookups::CheckLookup(sound, db).isEmpty()) << ostrel::lookups::CheckLookup(sound, db).join(QLatin1Char('\n')).toStdString();
+    const struct {
+        TLookupDecl decl;
+        const char* fault;
+    } cases[] = {
+        {{.Name = QStringLiteral("Sted"), .SQL = QStringLiteral("select Po_ID, Po_Nvn from Poststed"), .Tables = {QStringLiteral("Poststed")}}, "Oppslaget Sted: "},
+        {{.Name = QStringLiteral("Sted"), .SQL = QStringLiteral("select Po_ID, Po_Navn from Poststed where Po_La_ID = :La"), .Tables = {QStringLiteral("Poststed")}},
+         "Oppslaget Sted har parameterne (la), men erklærer ()"},
+        {{.Name = QStringLiteral("Sted"), .SQL = QStringLiteral("select Po_ID, Po_Navn from Poststed"), .Tables = {QStringLiteral("Postssted")}}, "Oppslaget Sted, tabellen Postssted: "},
+    };
+    for (const auto& c : cases) {
+        const QStringList faults = ostrel::lookups::CheckLookup(c.decl, db);
+        ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(faults.first().startsWith(QString::fromUtf8(c.fault))) << faults.first().toStdString();
+    }
+}
+
+} // namespace
