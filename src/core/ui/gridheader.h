@@ -1,0 +1,28 @@
+// The column captions of a grid view, with a row of band captions above them when columns
+// have bands: a band spans its neighbouring visible columns of the same band; a column
+// without a band shows its caption over both rows. The view's filter row lies in its lower part.
+#pragma once
+
+#include <QHash>
+#include <QHeaderView>
+
+class TGridView;
+
+class TGridHeader : public QHeaderView {
+public:
+    explicit TGridHeader(TGridView* view);
+    int BandHeight() const;
+    // The view asks after every reset of its rows; measuring each caption's text is then most
+    // of what a reload costs, so the measure is kept per set of captions and font (a reload
+    // closes to no columns and opens to the same ones again).
+    QSize sizeHint() const override;
+
+protected:
+    QString BandOf(int logical) const;
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TGridView* FView;
+    mutable QHash<QString, QSize> FHints;
+};

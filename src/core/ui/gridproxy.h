@@ -1,0 +1,24 @@
+// Sorting, filtering, captions and display texts of a grid view's columns over the dataset
+// model: the first model below the view's grouping.
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+class TGridView;
+
+class TGridProxy : public QSortFilterProxyModel {
+public:
+    explicit TGridProxy(TGridView* view);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void FilterChanged() { invalidateFilter(); }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    TGridView* FView;
+};
