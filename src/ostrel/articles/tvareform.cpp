@@ -26,7 +26,6 @@
 #include "vareformkommandoer.h"
 #include "vareformlagertall.h"
 #include "vareformextrapages.h"
-#include "vareformpages.h"
 #include "vareinternettdata.h"
 #include "vareinternettsider.h"
 #include "vareprodukttagger.h"
@@ -49,6 +48,7 @@
 #include "core/ui/faultcollector.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/recordpagehost.h"
 #include "core/ui/windowregistry.h"
 
 #include <QGuiApplication>
@@ -161,14 +161,14 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
     BottomPageControl = new QTabWidget(this);
     BottomPageControl->setObjectName(QStringLiteral("BottomPageControl"));
     ui->layVareForm->addWidget(BottomPageControl, 1);
-    BottomPages = new ostrel::articles::TVarePageHost(
+    BottomPages = new TRecordPageHost(
         BottomPageControl,
         {{.Page = QStringLiteral("BeholdningTabSheet"),
           .Caption = QStringLiteral("Beholdning- og bestillinger"),
           .FrameName = QStringLiteral("fraVarebeholdningFrame"),
           .MadeAtCreation = true,
           .Create = [this](QWidget* page) { return fraVarebeholdning = CreateFrame<TfraVarebeholdningFrame>(page); },
-          .Execute = [this](QWidget*, const QString& vaId) { ShowStockPage(vaId); },
+          .Load = [this](QWidget*, const QVariant& vaId) { ShowStockPage(vaId.toString()); },
           .Leave = [this](QWidget*) {
               fraVarebeholdning->Close();
               if (fraProduktBeholdning)
@@ -178,11 +178,11 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .Caption = QStringLiteral("Statistikk"),
           .FrameName = QStringLiteral("fraVareStatistikk"),
           .Create = [](QWidget* page) { return CreateFrame<TfraVareStatistikk>(page); },
-          .Execute =
-              [this](QWidget* f, const QString& vaId) {
+          .Load =
+              [this](QWidget* f, const QVariant& vaId) {
                   auto* frame = static_cast<TfraVareStatistikk*>(f);
                   frame->ProduktMode = ProductSide();
-                  frame->Execute(vaId, true);
+                  frame->Execute(vaId.toString(), true);
               }},
          BildePage(this),
          BeskrivelsePage(this),
@@ -191,10 +191,9 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .Caption = QStringLiteral("Regler"),
           .FrameName = QStringLiteral("fraKundeVare"),
           // The customers area's rule frame; without that area the page is not offered.
-          .Create = TPartRegistry::Contains(QStringLiteral("TfraKundeVare"))
-                        ? std::function([](QWidget* page) { return TPartRegistry::Create(QStringLiteral("TfraKundeVare"), page); })
-                        : nullptr,
-          .Execute = [](QWidget* f, const QString& vaId) { QMetaObject::invokeMethod(f, "Execute", Q_ARG(QString, vaId)); }},
+          .Offered = TPartRegistry::Contains(QStringLiteral("TfraKundeVare")),
+          .Create = [](QWidget* page) { return TPartRegistry::Create(QStringLiteral("TfraKundeVare"), page); },
+          .Load = [](QWidget* f, const QVariant& vaId) { QMetaObject::invokeMethod(f, "Execute", Q_ARG(QString, vaId.toString())); }},
          {.Page = QStringLiteral("tsDelVare"),
           .Caption = QStringLiteral("Undervare"),
           .FrameName = QStringLiteral("fraDelvare"),
@@ -205,32 +204,32 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           .Caption = QStringLiteral("Attributt"),
           .FrameName = QStringLiteral("fraVareAttributt"),
           .Create = [](QWidget* page) { return CreateFrame<TfraVareAttributt>(page); },
-          .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraVareAttributt*>(f)->Execute(vaId); },
+          .Load = [](QWidget* f, const QVariant& vaId) { static_cast<TfraVareAttributt*>(f)->Execute(vaId.toString()); },
           .Leave = [](QWidget* f) { static_cast<TfraVareAttributt*>(f)->Close(); }},
          LeverandorPage(this),
          {.Page = QStringLiteral("tsProdusent"),
           .Caption = QStringLiteral("Produsent"),
           .FrameName = QStringLiteral("fraProdusent"),
           .Create = [](QWidget* page) { return CreateFrame<TfraProdusent>(page); },
-          .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraProdusent*>(f)->Execute(vaId); }},
+          .Load = [](QWidget* f, const QVariant& vaId) { static_cast<TfraProdusent*>(f)->Execute(vaId.toString()); }},
          {.Page = QStringLiteral("tsSortimentsplan"),
           .Caption = QStringLiteral("Sortimentsplan"),
           .FrameName = QStringLiteral("fraVareSortimentsplan"),
           .Create = [](QWidget* page) { return CreateFrame<TfraVareSortimentsplan>(page); },
-          .Execute = [](QWidget* f, const QString& vaId) { static_cast<TfraVareSortimentsplan*>(f)->Execute(vaId); },
+          .Load = [](QWidget* f, const QVariant& vaId) { static_cast<TfraVareSortimentsplan*>(f)->Execute(vaId.toString()); },
           .Leave = [](QWidget* f) { static_cast<TfraVareSortimentsplan*>(f)->Close(); }},
          {.Page = QStringLiteral("tsDimensjoner"),
           .Caption = QStringLiteral("Mål"),
           .FrameName = QStringLiteral("fraVaredimensjonerFrame"),
           .Create = [](QWidget* page) { return CreateFrame<TfraVaredimensjoner>(page); },
-          .Execute = [this](QWidget* f, const QString&) { static_cast<TfraVaredimensjoner*>(f)->Execute(Vare, QStringLiteral("Va_Id")); },
+          .Load = [this](QWidget* f, const QVariant&) { static_cast<TfraVaredimensjoner*>(f)->Execute(Vare, QStringLiteral("Va_Id")); },
           .Save = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->Save(); },
           .Cancel = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->CancelChanges(); }},
          {.Page = QStringLiteral("tsAlternativForpakning"),
           .Caption = QStringLiteral("Alternativ Forpakning"),
           .FrameName = QStringLiteral("fraAlternativForpakning"),
           .Create = [](QWidget* page) { return CreateFrame<TfraAlternativForpakning>(page); },
-          .Execute = [this](QWidget* f, const QString&) { static_cast<TfraAlternativForpakning*>(f)->Execute(Vare, QStringLiteral("Va_Id")); },
+          .Load = [this](QWidget* f, const QVariant&) { static_cast<TfraAlternativForpakning*>(f)->Execute(Vare, QStringLiteral("Va_Id")); },
           .Save = [](QWidget* f) { static_cast<TfraAlternativForpakning*>(f)->Save(); },
           .Cancel = [](QWidget* f) { static_cast<TfraAlternativForpakning*>(f)->CancelChanges(); }},
          {.Page = QStringLiteral("tsRelasjon"),
@@ -258,12 +257,12 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
               tabs->addTab(form, QStringLiteral("Kampanje"));
               return tabs;
           },
-          .Execute = [](QWidget* f, const QString& vaId) { f->findChild<TfrmVareKampanje*>()->Execute(vaId); }},
+          .Load = [](QWidget* f, const QVariant& vaId) { f->findChild<TfrmVareKampanje*>()->Execute(vaId.toString()); }},
          {.Page = QStringLiteral("tsHvemHarKjopt"),
           .Caption = QStringLiteral("Hvem har kjøpt"),
           .FrameName = QStringLiteral("fraHvemHarKjopt"),
           .Create = [this](QWidget* page) { auto* f = CreateFrame<TfraHvemHarKjopt>(page); f->SetMasters(Vare, qryProdukt); return f; },
-          .Execute = [this](QWidget* f, const QString&) { static_cast<TfraHvemHarKjopt*>(f)->SetProduktMode(ProductSide()); },
+          .Load = [this](QWidget* f, const QVariant&) { static_cast<TfraHvemHarKjopt*>(f)->SetProduktMode(ProductSide()); },
           .FreeOnLeave = true},
          PlakatPage(this),
          Beskrivelse2Page(this),

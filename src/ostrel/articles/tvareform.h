@@ -30,9 +30,7 @@ class TVareSpraak;
 class TVareProduktTagger;
 class TVareSertifisering;
 class QTabWidget;
-namespace ostrel::articles {
-class TVarePageHost;
-}
+class TRecordPageHost;
 
 class TVareForm : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -47,9 +45,9 @@ public:
     TfraPris* fraPriser = nullptr;
     TfraRegnskapsenhetKostpris* fraRegnskapsenhetKostpris = nullptr;
     TfraKalkyle* fraKalkyler = nullptr; // made when the page "Kalkyler" is first shown
-    // The lower pages (vareformpages.h); the stock page's frame exists from the start.
+    // The lower pages (core/ui/recordpagehost.h); the stock page's frame exists from the start.
     QTabWidget* BottomPageControl = nullptr;
-    ostrel::articles::TVarePageHost* BottomPages = nullptr;
+    TRecordPageHost* BottomPages = nullptr;
     TfraVarebeholdningFrame* fraVarebeholdning = nullptr;
     TfraProduktBeholdning* fraProduktBeholdning = nullptr; // the stock page on the product side
     // The sub-pages of "Internett" under the web-category frame.

@@ -17,43 +17,43 @@
 
 namespace ostrel::articles {
 
-TVarePage LeverandorPage(TVareForm*)
+TRecordPage LeverandorPage(TVareForm*)
 {
     return {.Page = QStringLiteral("tsLeverandor"),
             .Caption = QStringLiteral("Leverandør"),
             .FrameName = QStringLiteral("fraVareLeverandor"),
             .Create = [](QWidget* page) { return CreateFrame<TfraVareLeverandor>(page); },
-            .Execute = [](QWidget* frame, const QString& vaId) { static_cast<TfraVareLeverandor*>(frame)->Execute(vaId); },
+            .Load = [](QWidget* frame, const QVariant& vaId) { static_cast<TfraVareLeverandor*>(frame)->Execute(vaId.toString()); },
             .Leave = [](QWidget* frame) { static_cast<TfraVareLeverandor*>(frame)->Close(); }};
 }
 
 // Docked, the text is the article's own field: it follows the shown article and is saved with it.
-TVarePage PlakatPage(TVareForm* form)
+TRecordPage PlakatPage(TVareForm* form)
 {
     return {.Page = QStringLiteral("tsDiversePlakat"),
             .Caption = QStringLiteral("Diverse/Plakat"),
             .FrameName = QStringLiteral("frmVarePlakat"),
             .Create = [](QWidget* page) { return CreateForm<TfrmVarePlakat>(page); },
-            .Execute = [form](QWidget* frame, const QString& vaId) {
+            .Load = [form](QWidget* frame, const QVariant& vaId) {
                 auto* plakat = static_cast<TfrmVarePlakat*>(frame);
-                plakat->Execute(vaId, true);
+                plakat->Execute(vaId.toString(), true);
                 if (!plakat->Datasource())
                     plakat->SetDatasource(form->Vare);
             }};
 }
 
-TVarePage BildePage(TVareForm*)
+TRecordPage BildePage(TVareForm*)
 {
     return {.Page = QStringLiteral("BildeTabSheet"),
             .Caption = QStringLiteral("Bilde"),
             .FrameName = QStringLiteral("fraVarebilder"),
             .Create = [](QWidget* page) { return CreateFrame<TfraVarebilder>(page); },
-            .Execute = [](QWidget* frame, const QString& vaId) { static_cast<TfraVarebilder*>(frame)->Execute(vaId); }};
+            .Load = [](QWidget* frame, const QVariant& vaId) { static_cast<TfraVarebilder*>(frame)->Execute(vaId.toString()); }};
 }
 
 // The article's own text is written after the article is saved, and read again; a cancelled
 // edit reads it again too.
-TVarePage BeskrivelsePage(TVareForm* form)
+TRecordPage BeskrivelsePage(TVareForm* form)
 {
     return {.Page = QStringLiteral("BeskrivelseTabSheet"),
             .Caption = QStringLiteral("Beskrivelse"),
@@ -63,7 +63,7 @@ TVarePage BeskrivelsePage(TVareForm* form)
                 frame->ArticleDataSet = form->Vare;
                 return frame;
             },
-            .Execute = [](QWidget* frame, const QString& vaId) { static_cast<TfraVarebeskrivelse*>(frame)->Execute(vaId); },
+            .Load = [](QWidget* frame, const QVariant& vaId) { static_cast<TfraVarebeskrivelse*>(frame)->Execute(vaId.toString()); },
             .Save = [](QWidget* frame) {
                 auto* f = static_cast<TfraVarebeskrivelse*>(frame);
                 f->SavememVareProduktbeskrivelse();
@@ -75,46 +75,46 @@ TVarePage BeskrivelsePage(TVareForm* form)
             }};
 }
 
-TVarePage Beskrivelse2Page(TVareForm*)
+TRecordPage Beskrivelse2Page(TVareForm*)
 {
     return {.Page = QStringLiteral("tsVarebeskrivelse2"),
             .Caption = QStringLiteral("Beskrivelse"),
             .FrameName = QStringLiteral("fraVarebeskrivelse2"),
             .Create = [](QWidget* page) { return CreateFrame<TfraVarebeskrivelse2>(page); },
-            .Execute = [](QWidget* frame, const QString& vaId) { static_cast<TfraVarebeskrivelse2*>(frame)->Execute(vaId); },
+            .Load = [](QWidget* frame, const QVariant& vaId) { static_cast<TfraVarebeskrivelse2*>(frame)->Execute(vaId.toString()); },
             .Leave = [](QWidget* frame) { static_cast<TfraVarebeskrivelse2*>(frame)->Close(); }};
 }
 
 // The document archive of the article, or of its product while the product page shows.
-TVarePage DokumentPage(TVareForm* form)
+TRecordPage DokumentPage(TVareForm* form)
 {
     return {.Page = QStringLiteral("tsVaredokument"),
             .Caption = QStringLiteral("Dokument"),
             .FrameName = QStringLiteral("frmDocumentInfo"),
             .Create = [](QWidget* page) { return CreateForm<TfrmDocumentInfo>(page); },
-            .Execute = [form](QWidget* frame, const QString& vaId) {
+            .Load = [form](QWidget* frame, const QVariant& vaId) {
                 auto* info = static_cast<TfrmDocumentInfo*>(frame);
                 if (form->ProductSide())
                     info->SetIds(form->Vare->FieldByName(QStringLiteral("Va_P_ID"))->Value(), QStringLiteral("Produkt"),
                                  QStringLiteral("DokumentEierProdukt"), QStringLiteral("P_Id"));
                 else
-                    info->SetIds(vaId, QStringLiteral("Vare"), QStringLiteral("DokumentEierVare"), QStringLiteral("Va_Id"));
+                    info->SetIds(vaId.toString(), QStringLiteral("Vare"), QStringLiteral("DokumentEierVare"), QStringLiteral("Va_Id"));
             }};
 }
 
-TVarePage InternettDokumentPage(TVareForm* form)
+TRecordPage InternettDokumentPage(TVareForm* form)
 {
     return {.Page = QStringLiteral("tsInternetDokument"),
             .Caption = QStringLiteral("Internett Dokument"),
             .FrameName = QStringLiteral("frmVareDokument"),
             .Create = [](QWidget* page) { return CreateForm<TfrmVareDokument>(page); },
-            .Execute = [form](QWidget* frame, const QString& vaId) {
-                static_cast<TfrmVareDokument*>(frame)->Execute(vaId, form->ProductSide() ? 2 : 1);
+            .Load = [form](QWidget* frame, const QVariant& vaId) {
+                static_cast<TfrmVareDokument*>(frame)->Execute(vaId.toString(), form->ProductSide() ? 2 : 1);
             }};
 }
 
 // A changed choice puts the article in edit mode; the choices are written after the article.
-TVarePage InternettPage(TVareForm* form)
+TRecordPage InternettPage(TVareForm* form)
 {
     return {.Page = QStringLiteral("InternettTabSheet"),
             .Caption = QStringLiteral("Internett"),
@@ -128,9 +128,9 @@ TVarePage InternettPage(TVareForm* form)
                 });
                 return frame;
             },
-            .Execute = [form](QWidget* frame, const QString& vaId) {
-                static_cast<TfraInternetVareKategori*>(frame)->Execute(vaId);
-                form->pcInternett->ShowInternetType(vaId);
+            .Load = [form](QWidget* frame, const QVariant& vaId) {
+                static_cast<TfraInternetVareKategori*>(frame)->Execute(vaId.toString());
+                form->pcInternett->ShowInternetType(vaId.toString());
             },
             .Save = [](QWidget* frame) { static_cast<TfraInternetVareKategori*>(frame)->Save(); },
             .Cancel = [form](QWidget* frame) {
@@ -140,13 +140,13 @@ TVarePage InternettPage(TVareForm* form)
             }};
 }
 
-TVarePage KonkurrentPage(TVareForm*)
+TRecordPage KonkurrentPage(TVareForm*)
 {
     return {.Page = QStringLiteral("tsKonkurrentAnalyse"),
             .Caption = QStringLiteral("Konkurrentpris"),
             .FrameName = QStringLiteral("fraKonkurrentAnalyseFrame"),
             .Create = [](QWidget* page) { return CreateFrame<TfraKonkurrentAnalyseFrame>(page); },
-            .Execute = [](QWidget* frame, const QString& vaId) { static_cast<TfraKonkurrentAnalyseFrame*>(frame)->Execute(vaId); }};
+            .Load = [](QWidget* frame, const QVariant& vaId) { static_cast<TfraKonkurrentAnalyseFrame*>(frame)->Execute(vaId.toString()); }};
 }
 
 } // namespace ostrel::articles

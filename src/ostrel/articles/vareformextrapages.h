@@ -1,21 +1,21 @@
 // Rows of the article window's lower pages for the suppliers, the poster text and the other
-// frames kept in their own files (see vareformpages.h).
+// frames kept in their own files (core/ui/recordpagehost.h).
 #pragma once
 
-#include "vareformpages.h"
+#include "core/ui/recordpagehost.h"
 
 class TVareForm;
 
 namespace ostrel::articles {
 
-TVarePage LeverandorPage(TVareForm* form);
-TVarePage PlakatPage(TVareForm* form);
-TVarePage BildePage(TVareForm* form);
-TVarePage BeskrivelsePage(TVareForm* form);
-TVarePage Beskrivelse2Page(TVareForm* form);
-TVarePage DokumentPage(TVareForm* form);
-TVarePage InternettPage(TVareForm* form);
-TVarePage KonkurrentPage(TVareForm* form);
-TVarePage InternettDokumentPage(TVareForm* form);
+TRecordPage LeverandorPage(TVareForm* form);
+TRecordPage PlakatPage(TVareForm* form);
+TRecordPage BildePage(TVareForm* form);
+TRecordPage BeskrivelsePage(TVareForm* form);
+TRecordPage Beskrivelse2Page(TVareForm* form);
+TRecordPage DokumentPage(TVareForm* form);
+TRecordPage InternettPage(TVareForm* form);
+TRecordPage KonkurrentPage(TVareForm* form);
+TRecordPage InternettDokumentPage(TVareForm* form);
 
 } // namespace ostrel::articles

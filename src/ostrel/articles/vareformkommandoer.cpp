@@ -5,7 +5,7 @@
 #include "tfrmvareplakat.h"
 #include "tfravarerelasjon.h"
 #include "tvareform.h"
-#include "vareformpages.h"
+#include "core/ui/recordpagehost.h"
 #include "vareinternettsider.h"
 #include "ui_tvareform.h"
 
@@ -156,12 +156,12 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
                     FActionsDataSet->Last();
                 }
             }));
-    connect(form->BottomPages, &ostrel::articles::TVarePageHost::PageLoaded, this,
+    connect(form->BottomPages, &TRecordPageHost::PageLoaded, this,
             [this](const QString& page, QWidget* frame) { PageLoaded(page, frame); });
     // The rule frame says itself which of its lists (articles or article groups) the actions
     // act on, when it loads and when the user turns to the other list. The frame belongs to the
     // customers area: its signal is named, its class is not seen here.
-    connect(form->BottomPages, &ostrel::articles::TVarePageHost::FrameMade, this, [this](const QString& page, QWidget* frame) {
+    connect(form->BottomPages, &TRecordPageHost::FrameMade, this, [this](const QString& page, QWidget* frame) {
         if (page == QLatin1String("tsSesongvarer"))
             connect(frame, SIGNAL(DetailActionDataSourceChanged(TDataSet*)), this, SLOT(SetActionsDataSet(TDataSet*)));
     });

@@ -21,6 +21,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/kontaktperson.h"
+#include "core/ui/recordpagehost.h"
 #include "core/ui/windowregistry.h"
 
 #include <QAbstractButton>
@@ -43,16 +44,6 @@ const char* const TKundeKortFaner::kReskontroClass = "TfrmReskontro2";
 namespace {
 
 enum { ktIntern = 0, ktFirma = 1, ktInternett = 2 };
-
-QWidget* NewPage(QTabWidget* tabs, const char* name, const QString& caption, int at = -1)
-{
-    auto* page = new QWidget(tabs);
-    page->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    tabs->insertTab(at, page, caption);
-    return page;
-}
 
 TGridView* NewGrid(QWidget* page, const char* grid, const char* view, TDataSet* dataSet,
                    const QList<std::pair<const char*, const char*>>& columns)
@@ -110,11 +101,10 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
     Navigator = new TDetailNavigator(this);
     layout->addWidget(Navigator);
     // The business-partner window's page control: "Kontaktpersoner", "Reskontro", the hidden
-    // "Korrespodanse" and "Statistikk"; the orders come third.
+    // "Korrespodanse" and "Statistikk"; the orders come third, the notes after the web shops.
     PageControl1 = card->PageControl1;
     layout->addWidget(PageControl1, 1);
     tsKontakt = card->KontaktTab;
-    tsOrdrer = NewPage(PageControl1, "tsOrdrer", QStringLiteral("Ordrer"), 2);
     tsReskontro = card->ReskontroTab;
     tsReskontro->layout()->setContentsMargins(0, 0, 0, 0);
     pnlReskontroTop = new QWidget(tsReskontro);
@@ -128,7 +118,117 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
     static_cast<QVBoxLayout*>(tsReskontro->layout())->addWidget(pnlReskontroClient, 1);
     tsStatistikk = card->StatistikkTab;
     tsStatistikk->layout()->setContentsMargins(0, 0, 0, 0);
-    tsGrupper = NewPage(PageControl1, "tsGrupper", QStringLiteral("Grupper"));
+    tsDiverse = FTop->findChild<QWidget*>(QStringLiteral("tsDiverse"));
+    if (tsDiverse) {
+        FTop->removeTab(FTop->indexOf(tsDiverse));
+        PageControl1->addTab(tsDiverse, QStringLiteral("Diverse"));
+    }
+    const auto unbound = [this](QWidget*, const QVariant&) { Navigator->Bind(nullptr); };
+    Pages = new TRecordPageHost(
+        PageControl1,
+        {{.Page = QStringLiteral("KontaktTab"),
+          .Load = [this](QWidget*, const QVariant&) {
+              Navigator->Bind(FCard->fraKontaktPerson ? FCard->fraKontaktPerson->Person : nullptr);
+          }},
+         {.Page = QStringLiteral("tsOrdrer"),
+          .Caption = QStringLiteral("Ordrer"),
+          .Position = 2,
+          .Create = [this](QWidget* page) {
+              fraOrdre = CreateFrame<TfraKundeOrdre>(page);
+              fraOrdre->OnVisIReskontro = [this] { PageControl1->setCurrentWidget(tsReskontro); };
+              return fraOrdre;
+          },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              fraOrdre->Execute(ku.toInt());
+              fraOrdre->edVareFilter->setFocus();
+              Navigator->Bind(fraOrdre->aqryOrdre);
+          },
+          .Leave = [this](QWidget*) { fraOrdre->CloseOrders(); }},
+         {.Page = QStringLiteral("ReskontroTab"),
+          .Load = [this](QWidget*, const QVariant&) {
+              ShowReskontro(!frmReskontro, !FCustomerMoving);
+              Navigator->Bind(nullptr);
+          },
+          .Visible = [] { return TWindowRegistry::Contains(QString::fromLatin1(kReskontroClass)); }},
+         {.Page = QStringLiteral("KorrespondanseTab"), .Load = unbound},
+         {.Page = QStringLiteral("StatistikkTab"),
+          .Create = [this](QWidget* page) {
+              // The statistics of this customer alone, by year: the frame's own customer criteria hidden.
+              fraStatistikk = CreateFrame<TfraKundeStatistikk>(page);
+              for (QWidget* w : QList<QWidget*>{fraStatistikk->lblKu_Id, fraStatistikk->edKu_Id, fraStatistikk->cbFirma,
+                                                fraStatistikk->cbPostordre, fraStatistikk->cbIntern})
+                  w->setVisible(false);
+              return fraStatistikk;
+          },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              fraStatistikk->lbGroup->item(0)->setCheckState(Qt::Checked);
+              fraStatistikk->cbIntern->setChecked(true);
+              fraStatistikk->edKu_Id->setText(QString::number(ku.toInt()));
+              fraStatistikk->btnStart->click();
+              Navigator->Bind(nullptr);
+          }},
+         {.Page = QStringLiteral("tsGrupper"),
+          .Caption = QStringLiteral("Grupper"),
+          .Position = 5,
+          .Load = [this](QWidget*, const QVariant& ku) {
+              if (!qryKundegruppeListe->Active())
+                  qryKundegruppeListe->Open();
+              KundeKundegruppe->Close();
+              KundeKundegruppe->ParamByName(QStringLiteral("Ku_ID")).SetValue(ku);
+              KundeKundegruppe->Open();
+              Navigator->Bind(KundeKundegruppe);
+          }},
+         {.Page = QStringLiteral("tsInternett"),
+          .Caption = QStringLiteral("Internett"),
+          .Position = 6,
+          .Load = [this](QWidget*, const QVariant& ku) {
+              if (!qryNettbutikkListe->Active())
+                  qryNettbutikkListe->Open();
+              qryInternetKunde->Close();
+              qryInternetKunde->ParamByName(QStringLiteral("Ku_ID")).SetValue(ku);
+              qryInternetKunde->Open();
+              Navigator->Bind(qryInternetKunde);
+          },
+          .Leave = [this](QWidget*) { qryInternetKunde->Close(); }},
+         {.Page = QStringLiteral("tsDiverse"), .Offered = tsDiverse != nullptr, .Load = unbound},
+         {.Page = QStringLiteral("tsRegler"),
+          .Caption = QStringLiteral("Regler"),
+          .Create = [this](QWidget* page) {
+              fraKundeVare = CreateFrame<TfraKundeVare>(page);
+              connect(fraKundeVare, &TfraKundeVare::DetailActionDataSourceChanged, Navigator, &TDetailNavigator::Bind);
+              return fraKundeVare;
+          },
+          .Load = [this](QWidget*, const QVariant& ku) { fraKundeVare->Execute(ku.toInt()); },
+          .Visible = [this] { return CustomerType() == ktIntern && !SimpleLayout; }},
+         {.Page = QStringLiteral("tsRelasjoner"),
+          .Caption = QStringLiteral("Relasjoner"),
+          .Create = [this](QWidget* page) { return fraRelasjon = CreateFrame<TfraKundeRelasjon>(page); },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              fraRelasjon->Execute(ku.toInt());
+              Navigator->Bind(fraRelasjon->qryKundeRelasjon);
+          },
+          .Visible = [this] { return (CustomerType() == ktIntern || CustomerType() == ktFirma) && !SimpleLayout; }},
+         {.Page = QStringLiteral("tsKundedokument"),
+          .Caption = QStringLiteral("Kundedokument"),
+          .Create = [this](QWidget* page) {
+              // The customer's documents in the archive, listed under the owner kind "Kunde".
+              frmKundedokument = CreateForm<TfrmDocumentInfo>(page);
+              frmKundedokument->OnBeforeCreateDataFile = [this](QStringList& lines) { AddressLines(lines); };
+              return frmKundedokument;
+          },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              frmKundedokument->SetIds(ku.toInt(), QStringLiteral("Kunde"), QStringLiteral("DokumentEier"), QStringLiteral("Ku_Id"));
+              Navigator->Bind(nullptr);
+          }}},
+        false);
+    Pages->SetKeySource([this] { return KuId(); });
+    tsOrdrer = Pages->Page(QStringLiteral("tsOrdrer"));
+    tsGrupper = Pages->Page(QStringLiteral("tsGrupper"));
+    tsInternett = Pages->Page(QStringLiteral("tsInternett"));
+    tsRegler = Pages->Page(QStringLiteral("tsRegler"));
+    tsRelasjoner = Pages->Page(QStringLiteral("tsRelasjoner"));
+    tsKundedokument = Pages->Page(QStringLiteral("tsKundedokument"));
+
     viewGrupper = NewGrid(tsGrupper, "grdGrupper", "viewGrupper", KundeKundegruppe,
                           {{"Kk_Kg_Id", "Kundegruppe"}, {"Kk_Info", "Info"}});
     viewGrupper->ColumnByFieldName(QStringLiteral("Kk_Kg_Id"))->OnGetDisplayText = [this](const QVariant& v) {
@@ -138,7 +238,6 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
     viewGrupper->ColumnByFieldName(QStringLiteral("Kk_Kg_Id"))->LookupItems =
         ostrel::customers::ChoiceOf(qryKundegruppeListe, QStringLiteral("Kg_Id"), QStringLiteral("Kg_Navn"));
     viewGrupper->installEventFilter(this);
-    tsInternett = NewPage(PageControl1, "tsInternett", QStringLiteral("Internett"));
     viewInternett = NewGrid(tsInternett, "grdInternett", "viewInternett", qryInternetKunde,
                             {{"Ink_Ik_Ku_ID", "Nettbutikk (avdeling)"},
                              {"Ink_Iku_Id", "Kundenr. i nettbutikk"},
@@ -150,27 +249,33 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
         return ostrel::customers::NameInList(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"), v);
     };
     nettbutikk->LookupItems = ostrel::customers::ChoiceOf(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"));
-    tsDiverse = FTop->findChild<QWidget*>(QStringLiteral("tsDiverse"));
-    if (tsDiverse) {
-        FTop->removeTab(FTop->indexOf(tsDiverse));
-        PageControl1->addTab(tsDiverse, QStringLiteral("Diverse"));
-    }
-    tsRegler = NewPage(PageControl1, "tsRegler", QStringLiteral("Regler"));
-    tsRelasjoner = NewPage(PageControl1, "tsRelasjoner", QStringLiteral("Relasjoner"));
-    tsKundedokument = NewPage(PageControl1, "tsKundedokument", QStringLiteral("Kundedokument"));
 
     tsAlias = new QWidget(FTop);
     tsAlias->setObjectName(QStringLiteral("tsAlias"));
     new QVBoxLayout(tsAlias);
     FTop->addTab(tsAlias, QStringLiteral("Alias"));
     tsOvrige = FTop->findChild<QWidget*>(QStringLiteral("tsOvrige"));
-    if (tsOvrige) {
-        fraEDokument = new TfraKundeEDokument(tsOvrige, FKunde);
-        if (auto* form = qobject_cast<QFormLayout*>(tsOvrige->layout()))
-            form->addRow(fraEDokument);
-        else if (tsOvrige->layout())
-            tsOvrige->layout()->addWidget(fraEDokument);
-    }
+    TopPages = new TRecordPageHost(
+        FTop,
+        {{.Page = QStringLiteral("tsAlias"),
+          .Create = [this](QWidget* page) { return fraAlias = CreateFrame<TfraKundeAliasFrame>(page); },
+          .Load = [this](QWidget*, const QVariant&) { fraAlias->Execute(FKunde); }},
+         {.Page = QStringLiteral("tsOvrige"),
+          .Offered = tsOvrige != nullptr,
+          .MadeAtCreation = true,
+          .Create = [this](QWidget* page) {
+              fraEDokument = new TfraKundeEDokument(page, FKunde);
+              if (auto* form = qobject_cast<QFormLayout*>(page->layout()))
+                  form->addRow(fraEDokument);
+              return fraEDokument;
+          },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              fraEDokument->Lukk();
+              fraEDokument->Vis(ku.toInt());
+          },
+          .Leave = [this](QWidget*) { fraEDokument->Lukk(); }}},
+        false);
+    TopPages->SetKeySource([this] { return KuId(); });
 
     connect(PageControl1, &QTabWidget::currentChanged, this, Guarded([this](int) { PageControl1Change(); }));
     connect(FTop, &QTabWidget::currentChanged, this, Guarded([this](int) { pcTopChange(); }));
@@ -209,13 +314,14 @@ int TKundeKortFaner::KuId() const
     return FKunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger();
 }
 
+int TKundeKortFaner::CustomerType() const
+{
+    return FKunde->Active() && !FKunde->IsEmpty() ? FKunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() : -1;
+}
+
 void TKundeKortFaner::ApplyTypeVisibility()
 {
-    const int type = FKunde->Active() && !FKunde->IsEmpty() ? FKunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() : -1;
-    PageControl1->setTabVisible(PageControl1->indexOf(tsRegler), type == ktIntern && !SimpleLayout);
-    PageControl1->setTabVisible(PageControl1->indexOf(tsRelasjoner), (type == ktIntern || type == ktFirma) && !SimpleLayout);
-    PageControl1->setTabVisible(PageControl1->indexOf(tsReskontro),
-                                TWindowRegistry::Contains(QString::fromLatin1(kReskontroClass)));
+    Pages->UpdateVisibility();
 }
 
 void TKundeKortFaner::CustomerMoved()
@@ -242,98 +348,17 @@ void TKundeKortFaner::PostPendingDetails()
 
 void TKundeKortFaner::pcTopChange()
 {
-    if (fraEDokument) {
-        fraEDokument->Lukk();
-        if (FTop->currentWidget() == tsOvrige)
-            fraEDokument->Vis(KuId());
-    }
-    if (FTop->currentWidget() == tsAlias) {
-        if (!fraAlias) {
-            fraAlias = CreateFrame<TfraKundeAliasFrame>(tsAlias);
-            tsAlias->layout()->addWidget(fraAlias);
-        }
-        fraAlias->Execute(FKunde);
-    }
+    TopPages->Reload();
     if (OnPageShown)
         OnPageShown();
 }
 
 void TKundeKortFaner::PageControl1Change()
 {
-    const int ku = KuId();
-    FBoundKu_Id = ku;
-    if (fraOrdre)
-        fraOrdre->CloseOrders();
-    qryInternetKunde->Close();
-    QWidget* page = PageControl1->currentWidget();
-    if (page == tsKontakt) {
-        Navigator->Bind(FCard->fraKontaktPerson ? FCard->fraKontaktPerson->Person : nullptr);
-    } else if (page == tsOrdrer) {
-        if (!fraOrdre) {
-            fraOrdre = CreateFrame<TfraKundeOrdre>(tsOrdrer);
-            fraOrdre->OnVisIReskontro = [this] { PageControl1->setCurrentWidget(tsReskontro); };
-            tsOrdrer->layout()->addWidget(fraOrdre);
-        }
-        fraOrdre->Execute(ku);
-        fraOrdre->edVareFilter->setFocus();
-        Navigator->Bind(fraOrdre->aqryOrdre);
-    } else if (page == tsStatistikk) {
-        ShowStatistikk();
-        Navigator->Bind(nullptr);
-    } else if (page == tsReskontro) {
-        ShowReskontro(!frmReskontro, !FCustomerMoving);
-        Navigator->Bind(nullptr);
-    } else if (page == tsGrupper) {
-        if (!qryKundegruppeListe->Active())
-            qryKundegruppeListe->Open();
-        KundeKundegruppe->Close();
-        KundeKundegruppe->ParamByName(QStringLiteral("Ku_ID")).SetValue(ku);
-        KundeKundegruppe->Open();
-        Navigator->Bind(KundeKundegruppe);
-    } else if (page == tsInternett) {
-        if (!qryNettbutikkListe->Active())
-            qryNettbutikkListe->Open();
-        qryInternetKunde->ParamByName(QStringLiteral("Ku_ID")).SetValue(ku);
-        qryInternetKunde->Open();
-        Navigator->Bind(qryInternetKunde);
-    } else if (page == tsRegler) {
-        if (!fraKundeVare) {
-            fraKundeVare = CreateFrame<TfraKundeVare>(tsRegler);
-            connect(fraKundeVare, &TfraKundeVare::DetailActionDataSourceChanged, Navigator, &TDetailNavigator::Bind);
-            tsRegler->layout()->addWidget(fraKundeVare);
-        }
-        fraKundeVare->Execute(ku);
-    } else if (page == tsRelasjoner) {
-        if (!fraRelasjon) {
-            fraRelasjon = CreateFrame<TfraKundeRelasjon>(tsRelasjoner);
-            tsRelasjoner->layout()->addWidget(fraRelasjon);
-        }
-        fraRelasjon->Execute(ku);
-        Navigator->Bind(fraRelasjon->qryKundeRelasjon);
-    } else if (page == tsKundedokument) {
-        ShowKundedokument();
-        Navigator->Bind(nullptr);
-    } else {
-        Navigator->Bind(nullptr);
-    }
+    FBoundKu_Id = KuId();
+    Pages->Reload();
     if (OnPageShown)
         OnPageShown();
-}
-
-// The statistics of this customer alone, by year: the frame's own customer criteria hidden.
-void TKundeKortFaner::ShowStatistikk()
-{
-    if (!fraStatistikk) {
-        fraStatistikk = CreateFrame<TfraKundeStatistikk>(tsStatistikk);
-        tsStatistikk->layout()->addWidget(fraStatistikk);
-        for (QWidget* w : QList<QWidget*>{fraStatistikk->lblKu_Id, fraStatistikk->edKu_Id, fraStatistikk->cbFirma,
-                                          fraStatistikk->cbPostordre, fraStatistikk->cbIntern})
-            w->setVisible(false);
-    }
-    fraStatistikk->lbGroup->item(0)->setCheckState(Qt::Checked);
-    fraStatistikk->cbIntern->setChecked(true);
-    fraStatistikk->edKu_Id->setText(QString::number(KuId()));
-    fraStatistikk->btnStart->click();
 }
 
 // The ledger window of the receivables, embedded without its own frame and customer choice.
@@ -379,17 +404,6 @@ void TKundeKortFaner::ShowReskontro(bool firstTime, bool expand)
         else
             view->FullCollapse();
     }
-}
-
-// The customer's documents in the archive, listed under the owner kind "Kunde".
-void TKundeKortFaner::ShowKundedokument()
-{
-    if (!frmKundedokument) {
-        frmKundedokument = CreateForm<TfrmDocumentInfo>(tsKundedokument);
-        frmKundedokument->OnBeforeCreateDataFile = [this](QStringList& lines) { AddressLines(lines); };
-        tsKundedokument->layout()->addWidget(frmKundedokument);
-    }
-    frmKundedokument->SetIds(KuId(), QStringLiteral("Kunde"), QStringLiteral("DokumentEier"), QStringLiteral("Ku_Id"));
 }
 
 void TKundeKortFaner::AddressLines(QStringList& lines) const

@@ -1,10 +1,11 @@
 // The customer card's tabs beyond the customer's own fields: the business-partner window's lower
 // page control with its contact persons, ledger, correspondence and statistics, to which the
 // card adds "Ordrer" (third), "Grupper", "Internett", "Diverse", "Regler", "Relasjoner" and
-// "Kundedokument"; and the upper tab "Alias" with the electronic documents on "Øvrige". Each
-// tab's frame is made the first time the tab is shown and lives as long as the card; it is
-// bound to the current customer whenever its tab is shown and whenever the customer changes
-// while it is shown. The record commands above the lower tabs act on the rows of the tab shown.
+// "Kundedokument"; and the upper tab "Alias" with the electronic documents on "Øvrige". Both
+// page controls stand on record-page hosts (core/ui/recordpagehost.h): each tab's frame is made
+// the first time the tab is shown and lives as long as the card; it is bound to the current
+// customer whenever its tab is shown and whenever the customer changes while it is shown. The
+// record commands above the lower tabs act on the rows of the tab shown.
 #pragma once
 
 #include <QPointer>
@@ -26,6 +27,7 @@ class TfraKundeVare;
 class TfrmDocumentInfo;
 class TfrmGenericMDIForm;
 class TGenericBusinessForm;
+class TRecordPageHost;
 
 class TKundeKortFaner : public QWidget {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
     TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TDataSet* kunde);
 
     QTabWidget* PageControl1;
+    TRecordPageHost* Pages;    // of PageControl1
+    TRecordPageHost* TopPages; // of the card's upper page control
     TDetailNavigator* Navigator;
     QWidget* tsReskontro;
     QWidget* pnlReskontroTop;
@@ -85,13 +89,12 @@ protected:
 
 private:
     int KuId() const;
+    int CustomerType() const;
     void CustomerMoved();
     // The ledger for the customer: its rows expanded when the tab is shown, collapsed when
     // the customer changes while it is shown.
     void ShowReskontro(bool firstTime, bool expand);
-    void ShowStatistikk();
     void PostPendingDetails();
-    void ShowKundedokument();
     // The mail-merge line of the customer: name, address, postcode and place, tab-separated.
     void AddressLines(QStringList& lines) const;
 

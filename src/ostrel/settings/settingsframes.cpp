@@ -16,19 +16,19 @@
 
 namespace ostrel::settings {
 
-const QList<TSettingsFrame>& SettingsFrames()
+const QList<TRecordPage>& SettingsFrames()
 {
     // The generic table editor on the pages of a register table.
     const auto tableEditor = [](const char* page, const char* name, const char* table) {
-        return TSettingsFrame{.Page = QString::fromLatin1(page),
-                              .Name = QString::fromLatin1(name),
-                              .Create = [](TInnstillForm&, QWidget* parent) -> QWidget* { return CreateFrame<TfraGeneralEdit>(parent); },
-                              .Execute = [table](TInnstillForm&, QWidget* frame) {
-                                  static_cast<TfraGeneralEdit*>(frame)->Execute(QString::fromLatin1(table));
-                              },
-                              .MainDataSet = [](QWidget* frame) -> TDataSet* { return static_cast<TfraGeneralEdit*>(frame)->tblTable; }};
+        return TRecordPage{.Page = QString::fromLatin1(page),
+                           .FrameName = QString::fromLatin1(name),
+                           .Create = [](QWidget* parent) -> QWidget* { return CreateFrame<TfraGeneralEdit>(parent); },
+                           .Load = [table](QWidget* frame, const QVariant&) {
+                               static_cast<TfraGeneralEdit*>(frame)->Execute(QString::fromLatin1(table));
+                           },
+                           .DataSet = [](QWidget* frame) -> TDataSet* { return static_cast<TfraGeneralEdit*>(frame)->tblTable; }};
     };
-    static const QList<TSettingsFrame> frames = {
+    static const QList<TRecordPage> frames = {
         SettingsFrame<TfraValuta>("tsCurrency", ""),
         SettingsFrame<TfraLand>("tsLand", "fraLand"),
         tableEditor("tsSpraak", "fraSpraak", "SPRAAK"),
@@ -62,14 +62,6 @@ const QList<TSettingsFrame>& SettingsFrames()
         tableEditor("tsMottakskontrollAvvik", "BestillingslinjedetaljAvvik", "BestillingslinjedetaljAvvik"),
     };
     return frames;
-}
-
-const TSettingsFrame* SettingsFrameOfPage(const QString& page)
-{
-    for (const TSettingsFrame& f : SettingsFrames())
-        if (f.Page == page)
-            return &f;
-    return nullptr;
 }
 
 } // namespace ostrel::settings

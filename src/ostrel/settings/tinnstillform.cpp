@@ -212,6 +212,17 @@ TInnstillForm::TInnstillForm()
     BuildGeneral(Page(QStringLiteral("tsGeneral")));
     FBuiltPages << QStringLiteral("tsGeneral");
     BuildRegisters();
+    // The frames of the register pages; the window's own page switch loads them (ShowFrame).
+    const auto rowsOn = [](QTabWidget* tabs) {
+        QList<TRecordPage> rows;
+        for (const TRecordPage& row : SettingsFrames())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->objectName() == row.Page)
+                    rows << row;
+        return rows;
+    };
+    FFramePages = new TRecordPageHost(pcMain, rowsOn(pcMain), false);
+    FChildFramePages = new TRecordPageHost(pcMainChild, rowsOn(pcMainChild), false);
 
     SetDescription({.MainDataSet = "Innstillinger", .MainTable = "dbo.Innstillinger", .IdFieldname = "IN_ID",
                     .LookupFieldname = "IN_NAVN"});
@@ -227,12 +238,12 @@ void TInnstillForm::FormCreate()
     // Pages with nothing on them yet are not shown.
     for (int i = 0; i < pcMain->count(); ++i) {
         const QString name = pcMain->widget(i)->objectName();
-        pcMain->setTabVisible(i, FBuiltPages.contains(name) || SettingsFrameOfPage(name));
+        pcMain->setTabVisible(i, FBuiltPages.contains(name) || FFramePages->HasPage(name));
     }
     for (int i = 0; i < pcMainChild->count(); ++i) {
         const QString name = pcMainChild->widget(i)->objectName();
         if (name == QLatin1String("tsFraktOgGebyr"))
-            pcMainChild->setTabVisible(i, SettingsFrameOfPage(name));
+            pcMainChild->setTabVisible(i, FChildFramePages->HasPage(name));
     }
 
     TDataSet::OpenAll({tblEdiServer, tblEdiProfil});
@@ -341,29 +352,20 @@ void TInnstillForm::FocusOnNew(TDataSet* dataSet, QWidget* editor)
     };
 }
 
-bool TInnstillForm::ShowFrame(QWidget* page)
+QWidget* TInnstillForm::Frame(const QString& page, const QString& name) const
 {
+    if (QWidget* frame = FFramePages->Frame(page, name))
+        return frame;
+    return FChildFramePages->Frame(page, name);
+}
+
+void TInnstillForm::ShowFrame(QWidget* page)
+{
+    TRecordPageHost* host = pcMainChild->indexOf(page) >= 0 ? FChildFramePages : FFramePages;
+    host->Reload();
     // A page may hold more than one frame; the first one's list is the main dataset.
-    TDataSet* main = nullptr;
-    bool any = false;
-    for (const TSettingsFrame& row : SettingsFrames()) {
-        if (row.Page != page->objectName())
-            continue;
-        any = true;
-        QPointer<QWidget>& frame = FFrames[row.Page + QLatin1Char('/') + row.Name];
-        if (!frame) {
-            frame = row.Create(*this, page);
-            if (!row.Name.isEmpty())
-                frame->setObjectName(row.Name);
-            PageLayout(page)->addWidget(frame, 1);
-        }
-        row.Execute(*this, frame);
-        if (!main && row.MainDataSet)
-            main = row.MainDataSet(frame);
-    }
-    if (main)
+    if (TDataSet* main = host->ShownDataSet())
         Use(main);
-    return any;
 }
 
 void TInnstillForm::MainPageChanged()

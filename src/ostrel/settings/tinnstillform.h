@@ -1,6 +1,6 @@
 // The general settings window ("Generelle innstillinger"): the settings row on the sub-pages
 // of "Generelt", and one top page per register. Pages are filled when first shown; register
-// frames are made on the first visit of their page (settingsframes.h). The page shown decides
+// frames are made on the first visit of their page (settingsframes.h, on record-page hosts). The page shown decides
 // the window's main dataset, on which the record commands act.
 #pragma once
 
@@ -20,6 +20,7 @@ class QTabWidget;
 class QVBoxLayout;
 class TGridView;
 class TfraKundegruppeRabatt;
+class TRecordPageHost;
 
 namespace ostrel::settings {
 class TBitSetBox;
@@ -56,10 +57,7 @@ public:
     QWidget* Page(const QString& name) const;
     // The frame of that component name made on a page (the page's only frame when name is
     // empty), nullptr before the page's first visit.
-    QWidget* Frame(const QString& page, const QString& name = QString()) const
-    {
-        return FFrames.value(page + QLatin1Char('/') + name);
-    }
+    QWidget* Frame(const QString& page, const QString& name = QString()) const;
     // Shows a page (a sub-page of "Generelt" shows "Generelt" first), as a click on its tab would.
     void ShowPage(const QString& name);
 
@@ -96,13 +94,14 @@ private:
     void ChildPageChanged();
     void EdiPageChanged();
     void AccountingSystemChanged();
-    // Makes the frame of a page on its first visit, loads it and takes its main dataset.
-    bool ShowFrame(QWidget* page);
+    // Makes the frames of a page on its first visit, loads them and takes their main dataset.
+    void ShowFrame(QWidget* page);
     void Use(TDataSet* dataSet, bool open = true);
     void AppendWhenEmpty(TDataSet* dataSet);
     void FocusOnNew(TDataSet* dataSet, QWidget* editor);
 
-    QHash<QString, QPointer<QWidget>> FFrames;
+    TRecordPageHost* FFramePages = nullptr;      // the frames on pcMain's pages
+    TRecordPageHost* FChildFramePages = nullptr; // the frames on the pages of "Generelt"
     QSet<QString> FBuiltPages; // top pages whose content the window builds itself
     TDataSet* FSettings = nullptr;
 

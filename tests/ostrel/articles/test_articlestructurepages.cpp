@@ -7,7 +7,7 @@
 #include "ostrel/articles/tfravaredimensjoner.h"
 #include "ostrel/articles/tfravarerelasjon.h"
 #include "ostrel/articles/tvareform.h"
-#include "ostrel/articles/vareformpages.h"
+#include "core/ui/recordpagehost.h"
 
 #include "core/dataset.h"
 #include "core/exception.h"

@@ -6,7 +6,7 @@
 #include "ostrel/articles/tfrmvarekampanje.h"
 #include "ostrel/articles/tvareiordreform.h"
 #include "ostrel/articles/tvareform.h"
-#include "ostrel/articles/vareformpages.h"
+#include "core/ui/recordpagehost.h"
 
 #include "core/dataset.h"
 #include "core/ui/gridview.h"

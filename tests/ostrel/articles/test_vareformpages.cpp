@@ -1,12 +1,12 @@
-// The article window's lower pages: frames made on the first visit of their page and loaded on
-// every visit, and the stock page following the shown article and the upper page.
+// The article window's lower pages on the record-page host: the stock page following the shown
+// article and the upper page, the actions on the shown page's list, the customers' rule page.
 #include "articlesfixture.h"
 
 #include "ostrel/articles/tfravarebeholdningframe.h"
 #include "ostrel/articles/tfrmlagerjustering.h"
 #include "ostrel/articles/tfrmlagerjusteringutvalgdlg.h"
 #include "ostrel/articles/tvareform.h"
-#include "ostrel/articles/vareformpages.h"
+#include "core/ui/recordpagehost.h"
 #include "ostrel/customers/registerwindows.h"
 
 #include "core/dataset.h"
@@ -26,9 +26,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 
-using ostrel::articles::TVarePage;
-using ostrel::articles::TVarePageHost;
-
 namespace {
 
 // The "Regler" page shows the customers area's rule frame: registered as the program does.
@@ -40,43 +37,6 @@ protected:
         ostrel::customers::registerWindows();
     }
 };
-
-TEST_F(VareFormPagesTest, FramesAreMadeOnTheFirstVisitOfTheirPage)
-{
-    QTabWidget pages;
-    QHash<QString, int> made, loaded, left;
-    QStringList loadedFor;
-    auto row = [&](const char* page, bool atCreation) {
-        const QString name = QString::fromLatin1(page);
-        return TVarePage{.Page = name,
-                         .Caption = name,
-                         .FrameName = QStringLiteral("fra") + name,
-                         .MadeAtCreation = atCreation,
-                         .Create = [&made, name](QWidget* parent) { ++made[name]; return new QLabel(parent); },
-                         .Execute = [&loaded, &loadedFor, name](QWidget*, const QString& vaId) { ++loaded[name]; loadedFor << vaId; },
-                         .Leave = [&left, name](QWidget*) { ++left[name]; }};
-    };
-    TVarePageHost host(&pages, {row("tsA", true), row("tsB", false), row("tsC", false)});
-    ASSERT_EQ(pages.count(), 3);
-    EXPECT_EQ(made.value("tsA"), 1) << "made with the window";
-    EXPECT_FALSE(host.Frame(QStringLiteral("tsB")));
-
-    host.Load(QStringLiteral("100001"));
-    EXPECT_EQ(loaded.value("tsA"), 1);
-    pages.setCurrentIndex(1); // first visit of B
-    EXPECT_EQ(made.value("tsB"), 1);
-    EXPECT_EQ(host.Frame(QStringLiteral("tsB"))->objectName(), QStringLiteral("fratsB"));
-    EXPECT_EQ(left.value("tsA"), 1) << "the page left closes its lists";
-    pages.setCurrentIndex(0);
-    pages.setCurrentIndex(1); // second visit of B: loaded again, not made again
-    EXPECT_EQ(made.value("tsB"), 1);
-    EXPECT_EQ(loaded.value("tsB"), 2);
-    host.Load(QStringLiteral("100002")); // another article while B shows
-    EXPECT_EQ(loaded.value("tsB"), 3);
-    EXPECT_EQ(loadedFor.last(), QStringLiteral("100002"));
-    EXPECT_EQ(made.value("tsC"), 0) << "a page never shown has no frame";
-    EXPECT_EQ(loaded.value("tsC"), 0);
-}
 
 TEST_F(VareFormPagesTest, TheStockPageFollowsTheArticleAndTheUpperPage)
 {

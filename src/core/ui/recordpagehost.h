@@ -1,0 +1,97 @@
+// The pages of a record window's page control whose frames are made on the first visit of
+// their page. A window hands the host its page table, one row per page; the host makes each
+// frame when its page is first shown (or with the window, for frames needed from the start),
+// gives it its component name (part of the rights data), and loads it for the current record
+// on every visit and, while its page shows, whenever the record changes. Pages not shown are
+// left (their lists closed) and read nothing until they are visited again.
+//
+//   new TRecordPageHost(ui->pcBottom,
+//       {{.Page = "tsNotes", .Caption = "Notater", .FrameName = "fraNotes",
+//         .Create = [](QWidget* page) { return CreateFrame<TfraNotes>(page); },
+//         .Load = [](QWidget* f, const QVariant& key) { static_cast<TfraNotes*>(f)->Execute(key); }}});
+//   ...
+//   host->Load(recordKey); // when the record changes
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QTabWidget;
+class QWidget;
+class TDataSet;
+
+struct TRecordPage {
+    QString Page;      // component name of the page; the host makes the page when the page control has none
+    QString Caption;   // tab caption of a page the host makes
+    QString FrameName; // component name given to the frame; empty: the frame keeps its own
+    int Position = -1; // where a page the host makes goes; -1: after the others
+    // false: the page is left out (its frame's class is not in this program).
+    bool Offered = true;
+    bool MadeAtCreation = false;
+    // Makes the frame on the page; a frame it places itself stays where it was put. Empty: the
+    // page has no frame of its own and Load gets nullptr.
+    std::function<QWidget*(QWidget* page)> Create;
+    // Loads the shown page for the record's key.
+    std::function<void(QWidget* frame, const QVariant& key)> Load;
+    // Run when another page is shown, so that hidden pages read nothing: for a made frame, or
+    // with nullptr for a page without a frame.
+    std::function<void(QWidget* frame)> Leave;
+    // A frame made again on every visit: freed when another page is shown.
+    bool FreeOnLeave = false;
+    // Run for a made frame after the record was saved (its pending rows are written; an
+    // exception stops the save chain) and before the record's edit is cancelled.
+    std::function<void(QWidget* frame)> Save;
+    std::function<void(QWidget* frame)> Cancel;
+    // Whether the tab shows now; empty: always. Asked again by UpdateVisibility().
+    std::function<bool()> Visible;
+    // The list the window's record commands act on while the page shows.
+    std::function<TDataSet*(QWidget* frame)> DataSet;
+};
+
+class TRecordPageHost : public QObject {
+    Q_OBJECT
+public:
+    // FollowPages: the host loads the page the user turns to by itself; a window that must run
+    // its own page switch first passes false and calls Reload() from it.
+    TRecordPageHost(QTabWidget* pages, QList<TRecordPage> rows, bool followPages = true);
+
+    QTabWidget* PageControl() const { return FPages; }
+    const QList<TRecordPage>& Rows() const { return FRows; }
+    bool HasPage(const QString& page) const;
+    // The page of a row, by component name.
+    QWidget* Page(const QString& page) const;
+    // The frame of a page (of that component name when the page holds several); nullptr before
+    // the page's first visit.
+    QWidget* Frame(const QString& page, const QString& frameName = QString()) const;
+    QString ShownPage() const;
+    // The first list the shown page's frames name for the record commands; nullptr when none.
+    TDataSet* ShownDataSet() const;
+
+    // Asked on every load instead of the key last given to Load().
+    void SetKeySource(std::function<QVariant()> source) { FKeySource = std::move(source); }
+    QVariant Key() const { return FKeySource ? FKeySource() : FKey; }
+    // The record changed (or is to be read again): loads the shown page for it.
+    void Load(const QVariant& key);
+    void Reload();
+    void UpdateVisibility();
+    // The frames' own save and cancel, in page order, for the frames that exist.
+    void SaveFrames();
+    void CancelFrames();
+
+signals:
+    void FrameMade(const QString& page, QWidget* frame);
+    // The shown page was loaded with its frame (nullptr for a page without one).
+    void PageLoaded(const QString& page, QWidget* frame);
+
+private:
+    QWidget* Make(int row);
+    QTabWidget* FPages;
+    QList<TRecordPage> FRows;
+    QList<QPointer<QWidget>> FFrames; // by row
+    std::function<QVariant()> FKeySource;
+    QVariant FKey;
+};
