@@ -171,6 +171,17 @@ QWidget* TfrmGenericMDIForm::NewFormPage()
     return page;
 }
 
+void TfrmGenericMDIForm::SetupFrame(QWidget* frame, const QString& caption)
+{
+    QWidget* page = NewFormPage();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    frame->setParent(page);
+    layout->addWidget(frame);
+    page->setWindowTitle(caption);
+    FormPageReady(page);
+}
+
 void TfrmGenericMDIForm::FormPageReady(QWidget* page)
 {
     if (!page->windowTitle().isEmpty())

@@ -89,6 +89,9 @@ public:
     // window's: set it in the constructor before SetDescription names its main dataset.
     void SetModel(TRecordModel* model);
     TRecordModel* Model() const { return FModel; }
+    // Puts a widget made in code (a frame, as TfrmFrameWindow does) on the details page as the
+    // whole form, without a Designer form; caption becomes the window's caption.
+    void SetupFrame(QWidget* frame, const QString& caption);
     // The faults of the main record before it is saved (by the window, the record commands
     // or the container's close question). The base gives the model's; descendants add theirs.
     // The base runs it from the main dataset's BeforePost, ahead of the BeforePost its

@@ -24,7 +24,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace ostrel::settings;
 using namespace ostrel::ui;
 
 namespace {
@@ -220,7 +219,7 @@ struct TVaregruppeUi {
         auto* grid = new TGrid(page, QStringLiteral("grdVarer"));
         f.viewVarer = grid->AddView(QStringLiteral("viewVarer"));
         f.viewVarer->SetDataSet(f.qryVarer);
-        AddColumns(f.viewVarer, {{"Va_ID", "Varenr"}, {"Va_Navn", "Varenavn"}, {"Vk_navn", "Sortiment"}, {"Le_ID", "Lev.nr"},
+        f.viewVarer->AddColumns({{"Va_ID", "Varenr"}, {"Va_Navn", "Varenavn"}, {"Vk_navn", "Sortiment"}, {"Le_ID", "Lev.nr"},
                                  {"Le_Navn", "Leverandør"}, {"Va_La_ID", "Land"}});
         f.viewVarer->setAcceptDrops(true);
         f.viewVarer->viewport()->setAcceptDrops(true);

@@ -5,7 +5,7 @@
 // on that list into the group.
 #pragma once
 
-#include "registerframe.h"
+#include "core/ui/registerframe.h"
 
 #include "core/ui/genericmdiform.h"
 

@@ -3,7 +3,7 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 
-using namespace ostrel::settings;
+using namespace ostrel::ui;
 
 namespace {
 

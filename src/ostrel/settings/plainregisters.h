@@ -3,7 +3,7 @@
 // files of their own.
 #pragma once
 
-#include "registerframe.h"
+#include "core/ui/registerframe.h"
 
 class TfraLand : public TfraRegister {
     Q_OBJECT

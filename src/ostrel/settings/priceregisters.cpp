@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace ostrel::settings;
+using namespace ostrel::ui;
 
 namespace {
 const QString kPriskategorier = QStringLiteral("select Pi_ID, Pi_Navn from Priskategori order by coalesce(Pi_Sortering, 99999), Pi_ID");
@@ -167,7 +167,7 @@ TfraInternkundeKalkylePriskategori::TfraInternkundeKalkylePriskategori(QWidget* 
         auto* grid = new TGrid(this, QStringLiteral("grd") + QString::fromLatin1(name));
         TGridView* v = grid->AddView(QStringLiteral("view") + QString::fromLatin1(name));
         v->SetDataSet(d);
-        AddColumns(v, columns);
+        v->AddColumns(columns);
         layout->addWidget(grid, 0, column);
         return v;
     };

@@ -2,7 +2,7 @@
 // types, currency relations, and the price categories each department calculates.
 #pragma once
 
-#include "registerframe.h"
+#include "core/ui/registerframe.h"
 
 class QPushButton;
 

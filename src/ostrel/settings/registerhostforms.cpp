@@ -6,62 +6,17 @@
 
 #include "core/dataset.h"
 
-#include <QVBoxLayout>
-
-using namespace ostrel::settings;
-
 namespace {
-struct THostedFrame {
-    QWidget* Frame;
-    QString Caption;
-    QWidget* Page = nullptr;
-    void setupUi(QWidget* page)
-    {
-        Page = page;
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        page->setWindowTitle(Caption);
-        if (Frame)
-            Place(Frame);
-    }
-    void Place(QWidget* frame)
-    {
-        frame->setParent(Page);
-        Page->layout()->addWidget(frame);
-    }
-};
 
-class TfraVaremerke : public TfraRegister {
-public:
-    TfraVaremerke()
-        : TfraRegister({.DataSet = QStringLiteral("aqryVaremerke"),
-                        .Fields = {{.Field = QStringLiteral("Vme_ID"), .Caption = QStringLiteral("ID"), .ReadOnly = true},
-                                   {.Field = QStringLiteral("Vme_Navn"), .Caption = QStringLiteral("Varemerke")},
-                                   {.Field = QStringLiteral("Vme_Le_ID"), .Caption = QStringLiteral("Leverandør"),
-                                    .Editor = TFieldEditor::Lookup,
-                                    .LookupSql = QStringLiteral("select Le_ID, Le_Navn from Leverandor order by Le_Navn")}}},
-                       QStringLiteral("fraVaremerke"), nullptr)
-    {
-    }
-};
+// Brands: id (from its counter), name and supplier.
+const TRegisterDecl kVaremerke = {
+    .DataSet = QStringLiteral("aqryVaremerke"),
+    .Fields = {{.Field = QStringLiteral("Vme_ID"), .Caption = QStringLiteral("ID"), .ReadOnly = true},
+               {.Field = QStringLiteral("Vme_Navn"), .Caption = QStringLiteral("Varemerke")},
+               {.Field = QStringLiteral("Vme_Le_ID"), .Caption = QStringLiteral("Leverandør"), .Editor = TFieldEditor::Lookup,
+                .LookupSql = QStringLiteral("select Le_ID, Le_Navn from Leverandor order by Le_Navn")}}};
+
 } // namespace
-
-void TfrmRegisterHost::Host(TfraRegister* frame, const QString& caption, const QString& table, const QString& idField,
-                            const QString& lookupField)
-{
-    FFrame = frame;
-    THostedFrame ui{frame, caption};
-    SetupForm(ui);
-    SetDescription({.MainDataSet = frame->DataSet()->objectName(), .MainTable = table, .IdFieldname = idField,
-                    .LookupFieldname = lookupField});
-}
-
-void TfrmRegisterHost::FormCreate()
-{
-    FFrame->FrameCreate();
-    TfrmGenericMDIForm::FormCreate();
-    FFrame->Execute();
-}
 
 TSesongGenericForm::TSesongGenericForm()
 {
@@ -86,7 +41,7 @@ TPrisrolleGenericForm::TPrisrolleGenericForm()
 
 TfrmVaremerke::TfrmVaremerke()
 {
-    Host(new TfraVaremerke, QStringLiteral("Varemerke"), QStringLiteral("Varemerke"), QStringLiteral("Vme_ID"),
+    Host(new TfraRegister(kVaremerke, QStringLiteral("fraVaremerke"), nullptr), QStringLiteral("Varemerke"), QStringLiteral("Varemerke"), QStringLiteral("Vme_ID"),
          QStringLiteral("Vme_Navn"));
 }
 
@@ -105,16 +60,7 @@ TValutaforholdGenericForm::TValutaforholdGenericForm()
 TSkipningsstedGenericForm::TSkipningsstedGenericForm()
 {
     fraSkipningssted = new TfraSkipningssted;
-    THostedFrame ui{nullptr, QStringLiteral("Skipningssted")};
-    SetupForm(ui);
-    ui.Place(fraSkipningssted);
+    HostFrame(fraSkipningssted, QStringLiteral("Skipningssted"), [this] { fraSkipningssted->Execute(); });
     SetDescription({.MainDataSet = QStringLiteral("Skipningssted"), .MainTable = QStringLiteral("Skipningssted"),
                     .IdFieldname = QStringLiteral("Ss_ID"), .LookupFieldname = QStringLiteral("Ss_Navn")});
-}
-
-void TSkipningsstedGenericForm::FormCreate()
-{
-    fraSkipningssted->FrameCreate();
-    TfrmGenericMDIForm::FormCreate();
-    fraSkipningssted->Execute();
 }

@@ -1,7 +1,9 @@
-// Building blocks of the settings window's pages: a form of labelled fields bound to one
-// dataset, folder, file and font choices, bit sets stored as one integer, grids with given
-// columns, and write-only fields for passwords and keys.
+// Building blocks of the settings window's pages beside the code-laid field form
+// (core/ui/fieldform.h): tab pages, the OCR font choice, bit sets stored as one integer, grids
+// with given columns, and write-only fields for passwords and keys.
 #pragma once
+
+#include "core/ui/fieldform.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -36,13 +38,8 @@ QWidget* AddPagePanel(QWidget* page);
 // pages decide what the window's record commands act on).
 void SetHostMainDataSet(QWidget* widget, TDataSet* dataSet);
 
-// Writes value into the field of the dataset a bound editor shows (editing first).
-void WriteBoundField(QWidget* editor, const QVariant& value);
-
-// The dialogs behind the "..." of folder, file and font fields; each returns an empty text
-// (nothing changes) when cancelled. Dialogs are named dlgFolder, dlgFile and dlgFont.
-QString ChooseFolder(QWidget* parent, const QString& current);
-QString ChooseFile(QWidget* parent, const QString& current);
+// The font dialog behind the "..." of an OCR font field (TFieldForm::Chooser), named dlgFont;
+// returns an empty text (nothing changes) when cancelled.
 QString ChooseOcrFont(QWidget* parent, const QString& current);
 
 // A column of a grid: field and caption (empty: the field's label).
@@ -111,34 +108,6 @@ private:
     QPointer<QLabel> FConfirmationLabel;
     QString FPending;
     bool FStored = false;
-};
-
-// A form of labelled fields bound to one dataset (by its component name), on a page that
-// scrolls. Editors are named after their column: edt<column>, chk<column>, cb<column>,
-// mem<column>; the "..." buttons btn<column>.
-class TFieldForm {
-public:
-    TFieldForm(QWidget* page, const QString& dataSet);
-    TFieldForm(QWidget* page, QVBoxLayout* layout, const QString& dataSet); // into a layout of the page
-
-    QLineEdit* Text(const QString& column, const QString& caption, int maxLength = 0);
-    QCheckBox* Check(const QString& column, const QString& caption);
-    QComboBox* Lookup(const QString& column, const QString& caption, const QString& sql);
-    QPlainTextEdit* Memo(const QString& column, const QString& caption);
-    QLineEdit* Folder(const QString& column, const QString& caption);
-    QLineEdit* File(const QString& column, const QString& caption);
-    QLineEdit* Font(const QString& column, const QString& caption);
-    QLabel* Note(const QString& text);
-    void Row(const QString& caption, QWidget* widget, const QString& column = QString());
-    QWidget* Panel() const { return FPanel; }
-    QFormLayout* Layout() const { return FForm; }
-    // The label of the row of a widget.
-    QLabel* LabelOf(QWidget* widget) const;
-
-private:
-    QLineEdit* Chooser(const QString& column, const QString& caption, QString (*choose)(QWidget*, const QString&));
-    QWidget* FPanel;
-    QFormLayout* FForm;
 };
 
 } // namespace ostrel::settings

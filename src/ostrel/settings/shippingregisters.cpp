@@ -20,7 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using namespace ostrel::settings;
+using namespace ostrel::ui;
 
 namespace {
 const QString kSteder = QStringLiteral(R"(select Ss_ID, Ss_Navn, Ss_Kode from Skipningssted
@@ -91,7 +91,7 @@ TfraSkipningssted::TfraSkipningssted(QWidget* parent) : TfraGeneric(parent)
         auto* g = new TGrid(box, QStringLiteral("grd") + QString::fromLatin1(name));
         TGridView* view = g->AddView(QStringLiteral("view") + QString::fromLatin1(name));
         view->SetDataSet(d);
-        AddColumns(view, {{"Ss_Navn", "Navn"}, {"Ss_Kode", "Kode"}});
+        view->AddColumns({{"Ss_Navn", "Navn"}, {"Ss_Kode", "Kode"}});
         v->addWidget(g);
         grid->addWidget(box, 0, column);
         connect(used, &QCheckBox::toggled, this, ostrel::ui::Guarded([this, d](bool on) { ReadPlaces(d, on); }));

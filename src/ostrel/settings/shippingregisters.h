@@ -4,7 +4,7 @@
 // licence.
 #pragma once
 
-#include "registerframe.h"
+#include "core/ui/registerframe.h"
 
 class QCheckBox;
 class QLineEdit;

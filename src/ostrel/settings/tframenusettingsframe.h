@@ -3,7 +3,7 @@
 // employees are linked to a set-up on the employee page and listed here.
 #pragma once
 
-#include "registerframe.h"
+#include "core/ui/registerframe.h"
 
 class QPushButton;
 

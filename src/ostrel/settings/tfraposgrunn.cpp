@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using namespace ostrel::settings;
+using namespace ostrel::ui;
 
 namespace {
 // Every language with the row's translation when it has one; saving writes or replaces it.
@@ -170,7 +170,7 @@ TfraPosGrunn::TfraPosGrunn(QWidget* parent) : TfraGeneric(parent)
         view->SetDataSet(d);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        AddColumns(view, columns);
+        view->AddColumns(columns);
         v->addWidget(grid);
         g->addWidget(box, 1, column);
         return view;

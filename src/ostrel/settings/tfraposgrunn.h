@@ -4,7 +4,7 @@
 // removes the chosen members.
 #pragma once
 
-#include "registerframe.h"
+#include "core/ui/registerframe.h"
 
 class QPushButton;
 class QTabWidget;

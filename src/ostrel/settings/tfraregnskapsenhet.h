@@ -3,7 +3,7 @@
 // the departments linked to it ("Åpne kunde" opens the department's customer).
 #pragma once
 
-#include "registerframe.h"
+#include "core/ui/registerframe.h"
 
 class QAction;
 class QLabel;

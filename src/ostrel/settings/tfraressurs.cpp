@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace ostrel::settings;
 
 namespace {
 TRegisterDecl ressurs()

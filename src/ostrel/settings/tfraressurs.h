@@ -2,7 +2,7 @@
 // picker; a resource without a colour reads "Ingen farge valgt".
 #pragma once
 
-#include "registerframe.h"
+#include "core/ui/registerframe.h"
 
 class QLabel;
 class QPushButton;

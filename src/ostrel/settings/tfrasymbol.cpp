@@ -83,7 +83,7 @@ void TPictureBox::contextMenuEvent(QContextMenuEvent* event)
     QAction* chosen = menu.exec(event->globalPos());
     ostrel::ui::RunGuarded([&] {
         if (chosen == load) {
-            const QString path = ChooseFile(window(), QString());
+            const QString path = ostrel::ui::ChooseFile(window(), QString());
             if (!path.isEmpty())
                 LoadFile(path);
         } else if (chosen == clear) {

@@ -4,7 +4,7 @@
 // save re-reads the data module's list of active currencies.
 #pragma once
 
-#include "registerframe.h"
+#include "core/ui/registerframe.h"
 
 #include <optional>
 

@@ -1,7 +1,5 @@
 #include "tfrmregion.h"
 
-#include "registerframe.h"
-
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
@@ -69,7 +67,7 @@ struct TRegionUi {
         auto* grid = new TGrid(page, QStringLiteral("grdAvdelinger"));
         f.viewAvdelinger = grid->AddView(QStringLiteral("viewAvdelinger"));
         f.viewAvdelinger->SetDataSet(f.qryAvdelinger);
-        ostrel::settings::AddColumns(f.viewAvdelinger, {{"Ik_Avdelingsnummer", "Avd. nr."}, {"Navn", "Navn"},
+        f.viewAvdelinger->AddColumns({{"Ik_Avdelingsnummer", "Avd. nr."}, {"Navn", "Navn"},
                                                         {"Ik_Butikknavn", "Butikknavn"}, {"Ku_Po_ID", "Postnr."}, {"Po_Navn", "Poststed"}});
         auto* menu = new QMenu(page);
         menu->setObjectName(QStringLiteral("pmAvdelinger"));

@@ -1,6 +1,5 @@
 #include "tfrmtimebudsjett.h"
 
-#include "registerframe.h"
 #include "timebudsjettfil.h"
 
 #include "core/dataset.h"
@@ -63,9 +62,9 @@ struct TTimebudsjettUi {
         auto* grid = new TGrid(f.pcTimebudsjett, QStringLiteral("grdTimebudsjett"));
         TGridView* view = grid->AddView(QStringLiteral("viewTimebudsjett"));
         view->SetDataSet(f.qryTimebudsjett);
-        AddColumns(view, {{"Ik_Avdelingsnummer", "Avd. nr."}, {"Avdelingsnavn", "Navn"}, {"Wwh_Ik_Ku_Id", "Internkunde id"},
+        view->AddColumns({{"Ik_Avdelingsnummer", "Avd. nr."}, {"Avdelingsnavn", "Navn"}, {"Wwh_Ik_Ku_Id", "Internkunde id"},
                           {"Wwh_Year", "År"}, {"Wwh_Week", "Uke"}});
-        AddColumns(view, {{"Wwh_BudgetThisMonth", "Budsjett denne mnd."}, {"Wwh_BudgetNextMonth", "Budsjett neste mnd."}}, true);
+        view->AddColumns({{"Wwh_BudgetThisMonth", "Budsjett denne mnd."}, {"Wwh_BudgetNextMonth", "Budsjett neste mnd."}}, true);
         f.pcTimebudsjett->addTab(grid, QStringLiteral("Liste"));
 
         auto* import = new QWidget(f.pcTimebudsjett);

@@ -757,7 +757,7 @@ void TInnstillForm::BuildOther(QWidget* page)
     f.Folder("In_BildeSti", QStringLiteral("Bilde katalog:"));
     f.Text("In_Mvasats", QStringLiteral("M.v.a. sats:"));
     f.Text("In_EanStamme", QStringLiteral("EAN stamme:"), 6);
-    f.Font("In_OCRFont", QStringLiteral("OCR Font:"));
+    f.Chooser(QStringLiteral("In_OCRFont"), QStringLiteral("OCR Font:"), &ChooseOcrFont);
     f.Text("In_OCRFelter", QStringLiteral("Felter i KID:"));
     f.Text("In_OCRLengdeInklSjekk", QStringLiteral("Lengde på KID inkl. kontrollsiffer:"));
     f.Text("In_OCR_FaktNr_Start", QStringLiteral("Fakturanummerets startposisjon i KID:"));

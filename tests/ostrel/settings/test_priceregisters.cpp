@@ -156,7 +156,7 @@ TEST_F(PriceRegistersTest, TheHostWindowsShowTheirRegisterAndAPlainUserCannotCha
 {
     ostrel::settings::registerWindows();
     for (const char* name : {"TPriskategoriGenericForm", "TValutaforholdGenericForm"}) {
-        auto* form = qobject_cast<TfrmRegisterHost*>(TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(name)));
+        auto* form = qobject_cast<TfrmRegisterWindow*>(TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(name)));
         ASSERT_TRUE(form) << name;
         EXPECT_TRUE(form->MainDataSet()->Active()) << name;
     }

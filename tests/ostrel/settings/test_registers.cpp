@@ -257,7 +257,7 @@ TEST_F(RegistersTest, TheHostWindowsShowTheirFrameAndSaveThroughIt)
                                {"TfrmVaremerke", "Varemerke", "aqryVaremerke", "Vme_ID"}};
     for (const THostCase& c : cases) {
         SCOPED_TRACE(c.Class);
-        auto* form = qobject_cast<TfrmRegisterHost*>(TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(c.Class)));
+        auto* form = qobject_cast<TfrmRegisterWindow*>(TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(c.Class)));
         ASSERT_TRUE(form);
         EXPECT_EQ(form->windowTitle().remove("* "), QString::fromUtf8(c.Caption));
         ASSERT_TRUE(form->MainDataSet());
@@ -268,7 +268,7 @@ TEST_F(RegistersTest, TheHostWindowsShowTheirFrameAndSaveThroughIt)
 
     // A new brand is numbered from its counter and saved with its supplier.
     Sql("update LedigID set LI_NesteLedigeID = 300 where LI_Attributt = 'Vme_ID'");
-    auto* merke = qobject_cast<TfrmRegisterHost*>(TApplicationContext::Instance().OpenMdiClass("TfrmVaremerke"));
+    auto* merke = qobject_cast<TfrmRegisterWindow*>(TApplicationContext::Instance().OpenMdiClass("TfrmVaremerke"));
     ASSERT_TRUE(merke);
     merke->MainDataSet()->Insert();
     EXPECT_EQ(Child<QLineEdit>(merke, "edtVme_ID")->text(), "300");

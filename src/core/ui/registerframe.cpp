@@ -20,8 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-using namespace ostrel::settings;
-
 namespace {
 QString fieldName(const char* prefix, const QString& field)
 {
@@ -43,7 +41,7 @@ TfraRegister::TfraRegister(const TRegisterDecl& decl, const QString& name, QWidg
     cxGrid = new TGrid(this, QStringLiteral("cxGrid"));
     view = cxGrid->AddView(QStringLiteral("view"));
     view->SetDataSet(FDataSet);
-    cxGrid->setVisible(!FDecl.Columns.isEmpty()); // a settings-row frame has fields only
+    cxGrid->setVisible(!FDecl.Columns.isEmpty()); // a register of one row has fields only
     for (const TRegisterColumn& c : FDecl.Columns) {
         TGridColumn* column = view->CreateColumn(QStringLiteral("view") + c.Field, c.Field);
         column->SetCaption(c.Caption);
@@ -148,7 +146,7 @@ void TfraRegister::Execute()
         binding->Refresh();
 }
 
-namespace ostrel::settings {
+namespace ostrel::ui {
 
 TRegisterField TextField(const char* field, const char* caption, int maxLength, bool readOnly)
 {
@@ -185,13 +183,4 @@ TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegi
     return nullptr;
 }
 
-void AddColumns(TGridView* view, const QList<QPair<const char*, const char*>>& columns, bool editing)
-{
-    for (const auto& [field, caption] : columns) {
-        TGridColumn* c = view->CreateColumn(view->objectName() + QString::fromLatin1(field), QString::fromLatin1(field));
-        c->SetCaption(QString::fromUtf8(caption));
-        c->SetEditing(editing);
-    }
-}
-
-} // namespace ostrel::settings
+} // namespace ostrel::ui

@@ -1,9 +1,23 @@
-// Base of the plain register frames: a list of the register's rows and, beside it, edit
-// fields for the chosen row, all stated as data. A frame names its dataset (its own, declared
-// with it, or the data module's shared one), the list's columns and the fields; the base
-// builds the widgets with their component names ("cxGrid", "view", "edt<Field>", "cb<Field>",
-// "chk<Field>", "mem<Field>"), binds them when the frame is created and fills the look-ups on
-// every Execute. A register without fields edits in place in its list.
+// A register declared as data: a list of the register's rows and, beside it, edit fields for
+// the chosen row. A declaration names its dataset (its own, declared with it, or one its owner
+// or the data module shares), the list's columns with their look-ups and the fields; the
+// register frame builds the widgets with their component names ("cxGrid", "view",
+// "edt<Field>", "cb<Field>", "chk<Field>", "mem<Field>"), binds them when it is created and
+// fills the look-ups on every Execute. A register without fields edits in place in its list.
+// Its rules are the dataset's events, declared with its own dataset.
+//
+//   const TRegisterDecl kSesong = {
+//       .DataSet = "tblSesong",
+//       .Own = {{.Name = "tblSesong", .UpdatingTable = "Sesong", .KeyFields = {"Ses_Id"}}},
+//       .Columns = {{"Ses_Id", "Id"}, {"Ses_Navn", "Navn"}},
+//       .Fields = {ostrel::ui::TextField("Ses_Id", "Id", 0, true), ostrel::ui::TextField("Ses_Navn", "Navn", 30)}};
+//
+//   // On a page of a window or frame:
+//   TfraRegister* seasons = ostrel::ui::NewRegisterFrame(page, "fraSesong", kSesong);
+//   // As a record window of its own (registerwindow.h):
+//   class TfrmSesong : public TfrmRegisterWindow {
+//       TfrmSesong() { Host(new TfraRegister(kSesong, "fraSesong", nullptr), "Sesong", "Sesong", "Ses_Id", "Ses_Navn"); }
+//   };
 #pragma once
 
 #include "core/datasetdecl.h"
@@ -18,8 +32,6 @@ class TDataSet;
 class TGrid;
 class TGridView;
 class TfrmGenericMDIForm;
-
-namespace ostrel::settings {
 
 enum class TFieldEditor { Text, Memo, Check, Lookup };
 
@@ -39,19 +51,17 @@ struct TRegisterColumn {
 };
 
 struct TRegisterDecl {
-    QString DataSet;               // component name: one of Own, else the data module's
+    QString DataSet;               // component name: one of Own, else the owner's or the data module's
     QList<TDataSetDecl> Own;       // the frame's own datasets
     QList<TRegisterColumn> Columns;
     QList<TRegisterField> Fields;  // empty: the list edits in place
     bool OpenOnCreate = false;     // opened when the frame is made (Execute then only fills)
 };
 
-} // namespace ostrel::settings
-
 class TfraRegister : public TfraGeneric {
     Q_OBJECT
 public:
-    TfraRegister(const ostrel::settings::TRegisterDecl& decl, const QString& name, QWidget* parent);
+    TfraRegister(const TRegisterDecl& decl, const QString& name, QWidget* parent);
     ~TfraRegister() override;
 
     // Re-reads the look-ups and opens the register when it is closed.
@@ -68,29 +78,27 @@ public:
 protected:
     // Where descendants add their own controls, below the fields.
     QFormLayout* FieldsLayout() const { return FFields; }
-    const ostrel::settings::TRegisterDecl& Decl() const { return FDecl; }
+    const TRegisterDecl& Decl() const { return FDecl; }
     void FillLookups();
 
 private:
-    ostrel::settings::TRegisterDecl FDecl;
+    TRegisterDecl FDecl;
     TDataSet* FDataSet = nullptr;
     QFormLayout* FFields = nullptr;
     QHash<QString, QHash<QString, QString>> FColumnTexts; // field (lower case) -> key -> text
 };
 
-namespace ostrel::settings {
+namespace ostrel::ui {
 
 // The fields of a declaration.
 TRegisterField TextField(const char* field, const char* caption, int maxLength = 0, bool readOnly = false);
 TRegisterField MemoField(const char* field, const char* caption, int maxLength = 0);
 TRegisterField CheckField(const char* field, const char* caption);
 TRegisterField LookupField(const char* field, const char* caption, const QString& sql);
-// A register frame on a page of another frame, created at once.
+// A register frame on a page of another window or frame, created at once.
 TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl);
-// The record window a frame sits in (the settings window), whose record commands follow the
-// frame's page; nullptr outside one.
+// The record window a frame sits in, whose record commands follow the frame's page; nullptr
+// outside one.
 ::TfrmGenericMDIForm* HostWindowOf(QWidget* widget);
-// Columns (field, caption) named "<view name><field>", not edited unless editing.
-void AddColumns(TGridView* view, const QList<QPair<const char*, const char*>>& columns, bool editing = false);
 
-} // namespace ostrel::settings
+} // namespace ostrel::ui
