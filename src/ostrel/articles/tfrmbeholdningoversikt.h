@@ -3,15 +3,14 @@
 // window of its own, opened from the main window.
 #pragma once
 
-#include "core/ui/genericmdiform.h"
+#include "core/ui/framewindow.h"
 
 class TfraBeholdningFrame;
 
-class TfrmBeholdningOversikt : public TfrmGenericMDIForm {
+class TfrmBeholdningOversikt : public TfrmFrameWindow {
     Q_OBJECT
 public:
     TfrmBeholdningOversikt();
-    void FormCreate() override;
 
     TfraBeholdningFrame* fraBeholdningFrame1;
 };

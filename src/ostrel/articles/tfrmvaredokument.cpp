@@ -12,6 +12,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/partinterfaces.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/windowregistry.h"
 
@@ -239,10 +240,10 @@ void TfrmVareDokument::SendTilInternett()
     pbSend->reset();
     pbSend->show();
     const std::unique_ptr<QWidget> commerce(TPartRegistry::Create(QStringLiteral("TfrmCommerce"), this));
-    QMetaObject::invokeMethod(commerce.get(), "LinkProgressBar", Q_ARG(QProgressBar*, pbSend));
+    auto& publisher = dynamic_cast<IDocumentPublisher&>(*commerce);
+    publisher.LinkProgressBar(pbSend);
     // The web-shop window tells the user how it went.
-    QMetaObject::invokeMethod(commerce.get(), "FtpDocument", Q_ARG(int, document.toInt()),
-                              Q_ARG(int, category), Q_ARG(QString, FCurrentRelative), Q_ARG(QString, FVaId), Q_ARG(int, FMode));
+    publisher.FtpDocument(document.toInt(), category, FCurrentRelative, FVaId, FMode);
 }
 
 void TfrmVareDokument::SlettReferanse()

@@ -48,6 +48,7 @@
 #include "core/ui/faultcollector.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/partinterfaces.h"
 #include "core/ui/recordpagehost.h"
 #include "core/ui/windowregistry.h"
 
@@ -193,7 +194,7 @@ TVareForm::TVareForm(bool productMode) : ui(new Ui::TVareForm), ProductMode(prod
           // The customers area's rule frame; without that area the page is not offered.
           .Offered = TPartRegistry::Contains(QStringLiteral("TfraKundeVare")),
           .Create = [](QWidget* page) { return TPartRegistry::Create(QStringLiteral("TfraKundeVare"), page); },
-          .Load = [](QWidget* f, const QVariant& vaId) { QMetaObject::invokeMethod(f, "Execute", Q_ARG(QString, vaId.toString())); }},
+          .Load = [](QWidget* f, const QVariant& vaId) { dynamic_cast<IExecuteByKey&>(*f).Execute(vaId); }},
          {.Page = QStringLiteral("tsDelVare"),
           .Caption = QStringLiteral("Undervare"),
           .FrameName = QStringLiteral("fraDelvare"),

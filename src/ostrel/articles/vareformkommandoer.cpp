@@ -5,6 +5,7 @@
 #include "tfrmvareplakat.h"
 #include "tfravarerelasjon.h"
 #include "tvareform.h"
+#include "core/ui/partinterfaces.h"
 #include "core/ui/recordpagehost.h"
 #include "vareinternettsider.h"
 #include "ui_tvareform.h"
@@ -160,18 +161,18 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
             [this](const QString& page, QWidget* frame) { PageLoaded(page, frame); });
     // The rule frame says itself which of its lists (articles or article groups) the actions
     // act on, when it loads and when the user turns to the other list. The frame belongs to the
-    // customers area: its signal is named, its class is not seen here.
-    connect(form->BottomPages, &TRecordPageHost::FrameMade, this, [this](const QString& page, QWidget* frame) {
-        if (page == QLatin1String("tsSesongvarer"))
-            connect(frame, SIGNAL(DetailActionDataSourceChanged(TDataSet*)), this, SLOT(SetActionsDataSet(TDataSet*)));
+    // customers area: it is reached through its interface, its class is not seen here.
+    connect(form->BottomPages, &TRecordPageHost::FrameMade, this, [this](const QString&, QWidget* frame) {
+        if (auto* lists = dynamic_cast<IDetailListSource*>(frame))
+            lists->ConnectDetailListChanged(this, [this](TDataSet* d) { SetActionsDataSet(d); });
     });
 
     connect(dxsiFunksjoner, &QMenu::aboutToShow, this, [this] { UpdateVisibility(); });
     connect(dxBtnPrislapper, &QAction::triggered, this, Guarded([this] {
                 TfrmGenericMDIForm* labels = TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmPrislapp"));
                 // The price-label window takes the article when it is one.
-                if (labels && labels->metaObject()->indexOfMethod("Execute(QString)") >= 0)
-                    QMetaObject::invokeMethod(labels, "Execute", Q_ARG(QString, VaId()));
+                if (auto* target = dynamic_cast<IExecuteByKey*>(labels))
+                    target->Execute(VaId());
             }));
     connect(btnFjernDistribusjonsregler, &QAction::triggered, this, Guarded([this] { FjernDistribusjonsregler(); }));
     connect(dxBtnVareplakat, &QAction::triggered, this, Guarded([this] { VisVareplakat(); }));

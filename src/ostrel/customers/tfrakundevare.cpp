@@ -356,6 +356,11 @@ void TfraKundeVare::Execute(int ku_id)
     TellHost();
 }
 
+void TfraKundeVare::ConnectDetailListChanged(QObject* receiver, std::function<void(TDataSet*)> changed)
+{
+    connect(this, &TfraKundeVare::DetailActionDataSourceChanged, receiver, std::move(changed));
+}
+
 void TfraKundeVare::Execute(const QString& va_id)
 {
     TellHost();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ui/genericframe.h"
+#include "core/ui/partinterfaces.h"
 
 #include <QDateTime>
 
@@ -16,7 +17,9 @@ class TDataSet;
 class TGrid;
 class TGridView;
 
-class TfraKundeVare : public TfraGeneric {
+// Made by class name for the article window, which reaches it through IExecuteByKey (the
+// article's rules) and IDetailListSource.
+class TfraKundeVare : public TfraGeneric, public IExecuteByKey, public IDetailListSource {
     Q_OBJECT
 public:
     enum TMode { moUndefined, moKunde, moVare };
@@ -25,7 +28,9 @@ public:
     ~TfraKundeVare() override;
 
     void Execute(int ku_id);                      // the rules of one department
-    Q_INVOKABLE void Execute(const QString& va_id); // the rules of one article
+    void Execute(const QString& va_id); // the rules of one article
+    void Execute(const QVariant& va_id) override { Execute(va_id.toString()); }
+    void ConnectDetailListChanged(QObject* receiver, std::function<void(TDataSet*)> changed) override;
 
     TMode Mode() const { return fMode; }
     int CurrentKu_Id = -1;

@@ -12,6 +12,7 @@
 
 #include "core/datasetdecl.h"
 #include "core/ui/genericbusinessform.h"
+#include "core/ui/partinterfaces.h"
 
 #include <QDateTime>
 #include <memory>
@@ -24,7 +25,7 @@ class QToolButton;
 class TField;
 class TKundeKortFaner;
 
-class TKundeForm : public TGenericBusinessForm {
+class TKundeForm : public TGenericBusinessForm, public IOwnDepartmentsList {
     Q_OBJECT
 public:
     TKundeForm();
@@ -53,7 +54,8 @@ public:
     static const char* const kSamleordreClass;
 
     // The company's own departments as the card's list ("Butikker"), the first one shown.
-    Q_INVOKABLE void LagEgneAvdelingerListe();
+    void LagEgneAvdelingerListe();
+    void ListOwnDepartments() override { LagEgneAvdelingerListe(); }
     QToolButton* btnFunksjoner; // "Funksjoner": "Statistikk", "Lag samleordre..."
     QAction* miLagSamleordre;
 

@@ -34,6 +34,7 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grantaccess.h"
 #include "core/ui/lazyicon.h"
+#include "core/ui/partinterfaces.h"
 #include "core/ui/progress.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/shellservice.h"
@@ -984,8 +985,8 @@ void TMainForm::RunCommand(const QString& name)
     } else if (name == QLatin1String("actiButikker")) {
         dxRibbon1->SetCurrentTab(QStringLiteral("tabKunde"));
         // The customer window lists the own departments where it offers that.
-        if (window->metaObject()->indexOfMethod("LagEgneAvdelingerListe()") >= 0)
-            QMetaObject::invokeMethod(window, "LagEgneAvdelingerListe");
+        if (auto* departments = dynamic_cast<IOwnDepartmentsList*>(window))
+            departments->ListOwnDepartments();
     } else if (name == QLatin1String("actiInternettKategori")) {
         for (TfrmGenericMDIContainer* container : TApplicationContext::Instance().Containers())
             if (container->GenericMDIClass() == className)

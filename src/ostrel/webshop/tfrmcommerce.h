@@ -5,13 +5,14 @@
 #pragma once
 
 #include "core/ui/genericform.h"
+#include "core/ui/partinterfaces.h"
 
 #include <QPointer>
 
 class QLabel;
 class QProgressBar;
 
-class TfrmCommerce : public TfrmGenericForm {
+class TfrmCommerce : public TfrmGenericForm, public IDocumentPublisher {
     Q_OBJECT
 public:
     explicit TfrmCommerce(QWidget* parent = nullptr);
@@ -20,12 +21,12 @@ public:
     QLabel* lblStatus;
 
     // Progress is reported in the caller's bar from now on.
-    Q_INVOKABLE void LinkProgressBar(QProgressBar* bar);
+    void LinkProgressBar(QProgressBar* bar) override;
     // Sends a document (its id, its category and its path below the document folder) with its
     // link to the article vaId (mode 1) or to that article's product (mode 2) to every active
     // web shop, telling the user how it went. A shop whose database fails stops the transfer; a
     // failed upload goes on with the next shop. True when every active shop got it.
-    Q_INVOKABLE bool FtpDocument(int documentId, int categoryId, const QString& relativePath, const QString& vaId, int mode);
+    bool FtpDocument(int documentId, int categoryId, const QString& relativePath, const QString& vaId, int mode) override;
 
 private:
     struct TShop;
