@@ -1,5 +1,6 @@
 // The self-check of Ostrel: every window class the areas register is created and shown
-// offscreen, its component names are unique, and every statement of its datasets is
+// offscreen with every page of its record-page hosts visited, and every dialog and part class
+// they register is made; component names are unique, and every statement of their datasets is
 // accepted by PostgreSQL on the test database. It grows with the areas by itself.
 #include "core/datamodul.h"
 #include "core/dbconnection.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 
 TEST(OstrelSelfCheck, EveryRegisteredWindowOpensWithUniqueNamesAndValidSql)
 {
@@ -25,6 +27,10 @@ TEST(OstrelSelfCheck, EveryRegisteredWindowOpensWithUniqueNamesAndValidSql)
     module.Connect();
     TRightsRows::SetLoader({});
     RegisterOstrelWindows();
-    const QStringList faults = CheckRegisteredWindows();
+    TSelfCheckCounts counts;
+    const QStringList faults = CheckRegisteredWindows({}, &counts) + CheckRegisteredParts({}, &counts);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    std::cout << counts.Windows << " windows, " << counts.Parts << " dialogs and parts, " << counts.Pages << " pages, "
+              << counts.DataSets << " datasets checked\n";
+    EXPECT_GT(counts.Pages, 0);
 }

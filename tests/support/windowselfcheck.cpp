@@ -6,11 +6,15 @@
 #include "core/ui/components.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/recordpagehost.h"
 #include "core/ui/windowregistry.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <QTabWidget>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -37,7 +41,57 @@ QStringList duplicateNames(QObject* owner)
     return twice;
 }
 
-QStringList checkOne(const QString& className)
+// Shows every page of every record-page host below top, the hosts of frames made on a visit
+// included; returns how many pages were shown.
+int visitPages(QWidget* top)
+{
+    QSet<TRecordPageHost*> visited;
+    int pages = 0;
+    for (bool more = true; more;) {
+        more = false;
+        for (TRecordPageHost* host : top->findChildren<TRecordPageHost*>()) {
+            if (visited.contains(host))
+                continue;
+            visited.insert(host);
+            more = true;
+            QStringList shown;
+            for (const TRecordPage& row : host->Rows()) {
+                QWidget* page = host->Page(row.Page);
+                if (!page || shown.contains(row.Page))
+                    continue;
+                shown << row.Page;
+                host->PageControl()->setCurrentWidget(page);
+                QCoreApplication::processEvents();
+                ++pages;
+            }
+        }
+    }
+    return pages;
+}
+
+// Visits the pages of top, then checks the names of top and its frames and the statements of
+// every dataset below it.
+void checkMade(QWidget* top, const std::function<void(const QString&)>& fault, TSelfCheckCounts* counts)
+{
+    const int pages = visitPages(top);
+    QList<QObject*> owners{top};
+    for (TfraGeneric* frame : top->findChildren<TfraGeneric*>())
+        owners << frame;
+    for (QObject* owner : owners)
+        for (const QString& name : duplicateNames(owner))
+            fault(QStringLiteral("komponentnavnet %1 finnes flere ganger i %2")
+                      .arg(name, QString::fromLatin1(owner->metaObject()->className())));
+    const QList<TDataSet*> dataSets = top->findChildren<TDataSet*>();
+    for (const TDataSet* d : dataSets)
+        for (const QString& refused : CheckDataSetStatements(*d))
+            fault(refused);
+    if (counts) {
+        counts->Pages += pages;
+        counts->DataSets += dataSets.size();
+    }
+}
+
+QStringList checkOne(const QString& className, TSelfCheckCounts* counts)
 {
     QStringList faults;
     const auto fault = [&](const QString& text) { faults << className + QStringLiteral(": ") + text; };
@@ -48,32 +102,61 @@ QStringList checkOne(const QString& className)
         form->resize(1000, 700);
         form->show();
         QCoreApplication::processEvents();
+        checkMade(form.get(), fault, counts);
     } catch (const std::exception& e) {
         fault(ExceptionLogText(e));
         return faults;
     }
     for (const TRecordingDialogService::Box& box : boxes->Shown)
         fault(QStringLiteral("viser \"%1\"").arg(box.text));
-    QList<QObject*> owners{form.get()};
-    for (TfraGeneric* frame : form->findChildren<TfraGeneric*>())
-        owners << frame;
-    for (QObject* owner : owners)
-        for (const QString& name : duplicateNames(owner))
-            fault(QStringLiteral("komponentnavnet %1 finnes flere ganger i %2")
-                      .arg(name, QString::fromLatin1(owner->metaObject()->className())));
-    for (const TDataSet* d : form->findChildren<TDataSet*>())
-        for (const QString& refused : CheckDataSetStatements(*d))
-            fault(refused);
     form->close();
+    if (counts)
+        ++counts->Windows;
+    return faults;
+}
+
+QStringList checkPart(const QString& className, TSelfCheckCounts* counts)
+{
+    QStringList faults;
+    const auto fault = [&](const QString& text) { faults << className + QStringLiteral(": ") + text; };
+    TDialogRecorderScope boxes;
+    QWidget owner;
+    owner.resize(1000, 700);
+    try {
+        QWidget* part = TPartRegistry::Create(className, &owner);
+        if (!part->isWindow() && !part->parentWidget())
+            part->setParent(&owner);
+        owner.show();
+        part->show();
+        QCoreApplication::processEvents();
+        checkMade(part, fault, counts);
+        part->close();
+        delete part;
+    } catch (const std::exception& e) {
+        fault(ExceptionLogText(e));
+        return faults;
+    }
+    for (const TRecordingDialogService::Box& box : boxes->Shown)
+        fault(QStringLiteral("viser \"%1\"").arg(box.text));
+    if (counts)
+        ++counts->Parts;
     return faults;
 }
 
 } // namespace
 
-QStringList CheckRegisteredWindows(const QStringList& classNames)
+QStringList CheckRegisteredWindows(const QStringList& classNames, TSelfCheckCounts* counts)
 {
     QStringList faults;
     for (const QString& className : classNames.isEmpty() ? TWindowRegistry::ClassNames() : classNames)
-        faults << checkOne(className);
+        faults << checkOne(className, counts);
+    return faults;
+}
+
+QStringList CheckRegisteredParts(const QStringList& classNames, TSelfCheckCounts* counts)
+{
+    QStringList faults;
+    for (const QString& className : classNames.isEmpty() ? TPartRegistry::ClassNames() : classNames)
+        faults << checkPart(className, counts);
     return faults;
 }

@@ -1,11 +1,22 @@
-// The self-check of registered windows: each class is created and shown offscreen, its
-// component names are unique (rights rows and layouts address components by name), and
-// every statement of its datasets is prepared on the database of its connection (prepared,
-// not run), so a typo in any window's SQL fails the tests.
+// The self-check of registered classes: each window class is created and shown offscreen and
+// every page of its record-page hosts visited (so the frames made on a first visit are made
+// too); each dialog and part class is made for an owner and shown. Component names must be
+// unique per owner (rights rows and layouts address components by name), and every statement
+// of every dataset is prepared on the database of its connection (prepared, not run), so a
+// typo in any window's, page's, dialog's or part's SQL fails the tests.
 #pragma once
 
 #include <QStringList>
 
-// Checks the classes (all registered ones when empty); one line per fault, "<class>: ...".
-// Needs the datasets' connections open on a test database.
-QStringList CheckRegisteredWindows(const QStringList& classNames = {});
+struct TSelfCheckCounts {
+    int Windows = 0;
+    int Parts = 0; // dialogs, frames and tool windows made by class name
+    int Pages = 0; // pages of record-page hosts visited
+    int DataSets = 0;
+};
+
+// Checks the window classes (all registered ones when empty); one line per fault,
+// "<class>: ...". Needs the datasets' connections open on a test database.
+QStringList CheckRegisteredWindows(const QStringList& classNames = {}, TSelfCheckCounts* counts = nullptr);
+// The same for the dialog and part classes of TPartRegistry (all when empty).
+QStringList CheckRegisteredParts(const QStringList& classNames = {}, TSelfCheckCounts* counts = nullptr);

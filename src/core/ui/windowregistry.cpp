@@ -89,6 +89,11 @@ bool TPartRegistry::Contains(const QString& className)
     return Entries<Factory>().contains(className);
 }
 
+QStringList TPartRegistry::ClassNames()
+{
+    return SortedNames<Factory>();
+}
+
 QWidget* TPartRegistry::Create(const QString& className, QWidget* owner)
 {
     return Registered<Factory>(className)(owner);

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "core/ui/genericform.h"
+#include "core/ui/genericframe.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <type_traits>
 
 class TfrmGenericMDIForm;
 
@@ -44,16 +46,30 @@ public:
     static void Run(const QString& className, QWidget* owner);
 };
 
-// Frames and hidden helper windows that one area makes by class name for another: the area
-// that owns the class registers how one is made for an owner widget; the caller drives it
-// through its invokable methods and signals, so neither area includes the other's headers.
+// Frames, dialogs and hidden helper windows made by class name: those one area makes for
+// another (the caller drives one through the small interfaces of core/ui/partinterfaces.h,
+// so neither area includes the other's headers), and every other frame and dialog class of
+// an area, registered so that the self-check makes each one. The area that owns a class
+// registers how one is made for an owner widget.
 //
 //   TPartRegistry::Register("TfraKundeVare", [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
+//   TPartRegistry::Register<TfraKalkyle>(); // made with its owner as parent
 class TPartRegistry {
 public:
     using Factory = std::function<QWidget*(QWidget* owner)>;
     static void Register(const QString& className, Factory factory);
+    template <typename T>
+    static void Register()
+    {
+        Register(QString::fromLatin1(T::staticMetaObject.className()), [](QWidget* owner) -> QWidget* {
+            if constexpr (std::is_base_of_v<TfraGeneric, T>)
+                return CreateFrame<T>(owner);
+            else
+                return CreateForm<T>(owner);
+        });
+    }
     static bool Contains(const QString& className);
+    static QStringList ClassNames();
     // Raises when the class is not registered.
     static QWidget* Create(const QString& className, QWidget* owner);
 };

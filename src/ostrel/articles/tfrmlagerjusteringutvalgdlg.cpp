@@ -33,13 +33,14 @@ TfrmLagerjusteringUtvalgDlg::TfrmLagerjusteringUtvalgDlg(QWidget* parent) : TGen
     top->addLayout(left, 2);
     cxgrVare = new TGrid(this, QStringLiteral("cxgrVare"));
     viewVare = cxgrVare->AddView(QStringLiteral("viewVare"));
-    viewVare->SetDataSet(memVare);
     viewVare->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (const auto& [field, caption] : {std::pair{"Va_ID", "Varenummer"}, std::pair{"Va_Navn", "Varenavn"}}) {
         TGridColumn* c = viewVare->CreateColumn(QStringLiteral("viewVare") + QString::fromLatin1(field), QString::fromLatin1(field));
         c->SetCaption(QString::fromLatin1(caption));
         c->SetEditing(false);
     }
+    // After the columns: an open dataset given to a view without columns would add one per field.
+    viewVare->SetDataSet(memVare);
     left->addWidget(cxgrVare, 1);
     auto* vareKnapper = new QHBoxLayout;
     btnLeggTilVarer = new QPushButton(QStringLiteral("Legg til varer..."), this);

@@ -1,7 +1,15 @@
 #include "registerwindows.h"
 
+#include "taapningstidform.h"
+#include "tfrakundealiasframe.h"
+#include "tfrakundeordre.h"
+#include "tfrakunderelasjon.h"
 #include "tfrakundestatistikk.h"
 #include "tfrakundevare.h"
+#include "tfrminternkundemarked.h"
+#include "tfrmkopiavregel.h"
+#include "tfrmkredittvurderingdlg.h"
+#include "tfrmnyttpoststed.h"
 #include "tkundeform.h"
 
 #include "core/ui/statistikkgridcontainer.h"
@@ -22,6 +30,17 @@ void registerWindows()
     });
     // "Regler" on the article window: the department rules of one article.
     TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
+
+    // Every frame and dialog class of the area, so that the self-check makes each one.
+    TPartRegistry::Register<TAapningstidForm>();
+    TPartRegistry::Register<TfraKundeAliasFrame>();
+    TPartRegistry::Register<TfraKundeOrdre>();
+    TPartRegistry::Register<TfraKundeRelasjon>();
+    TPartRegistry::Register<TfraKundeStatistikk>();
+    TPartRegistry::Register<TfrmInternkundeMarked>();
+    TPartRegistry::Register<TfrmKopiAvRegel>();
+    TPartRegistry::Register<TfrmKredittvurderingDlg>();
+    TPartRegistry::Register<TfrmNyttpoststed>();
 }
 
 } // namespace ostrel::customers

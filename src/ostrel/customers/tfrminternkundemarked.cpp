@@ -40,8 +40,8 @@ TfrmInternkundeMarked::TfrmInternkundeMarked(QWidget* parent) : TfrmGenericForm(
         TGridView* v = g->AddView(QString::fromLatin1(view));
         v->SetGridMode(false);
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        v->CreateColumn(QStringLiteral("colMa_ID"), QStringLiteral("Ma_ID"))->SetCaption(QStringLiteral("Ma_ID"));
-        v->CreateColumn(QStringLiteral("colMa_Navn"), QStringLiteral("Ma_Navn"))->SetCaption(QStringLiteral("Marked"));
+        v->CreateColumn(v->objectName() + QStringLiteral("Ma_ID"), QStringLiteral("Ma_ID"))->SetCaption(QStringLiteral("Ma_ID"));
+        v->CreateColumn(v->objectName() + QStringLiteral("Ma_Navn"), QStringLiteral("Ma_Navn"))->SetCaption(QStringLiteral("Marked"));
         v->SetDataSet(data);
         return std::pair{g, v};
     };
