@@ -1,6 +1,7 @@
 // The kit's example windows, as the README of core/ui shows them: a customer record window of
-// 50 fields on 10 tabs and a customer list, each a Designer form or a declaration and a few
-// lines of C++. The tests use them as a user would.
+// 50 fields on 10 tabs with a page of notes made on its first visit, a customer list and a
+// register of customer groups, each a Designer form or a declaration and a few lines of C++.
+// The tests use them as a user would.
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
@@ -13,11 +14,15 @@
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
+#include "core/ui/genericframe.h"
 #include "core/ui/genericlistform.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/partinterfaces.h"
+#include "core/ui/recordpagehost.h"
+#include "core/ui/registerwindow.h"
 #include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 #include "../../support/testdatabase.h"
@@ -30,6 +35,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 // --- the example, as in core/ui/README.md ----------------------------------------------------
@@ -59,12 +65,38 @@ public:
     }
 };
 
-// A record window of 50 fields on 10 tabs, drawn in tfrmtestkunde.ui.
+// A frame: the customer's notes, loaded for the key its window gives.
+class TfraTestNotater : public TfraGeneric, public IExecuteByKey {
+    Q_OBJECT
+public:
+    TDataSet* qryNotat;
+    TGridView* viewNotat;
+    explicit TfraTestNotater(QWidget* parent = nullptr) : TfraGeneric(parent)
+    {
+        qryNotat = BuildDataSet(this, {.Name = "qryNotat", .SQL = "select * from tst_notat where nt_ku_id = :ku_id order by nt_id",
+                                       .UpdatingTable = "tst_notat", .KeyFields = {"nt_id"}});
+        auto* grid = new TGrid(this, QStringLiteral("grdNotat"));
+        viewNotat = grid->AddView(QStringLiteral("viewNotat"));
+        viewNotat->SetDataSet(qryNotat);
+        viewNotat->AddColumns({{"nt_tekst", "Notat"}});
+        (new QVBoxLayout(this))->addWidget(grid);
+    }
+    void Execute(const QVariant& kuId) override
+    {
+        qryNotat->Close();
+        qryNotat->ParamByName("ku_id").SetValue(kuId);
+        qryNotat->Open();
+    }
+};
+
+// A record window of 50 fields on 10 tabs, drawn in tfrmtestkunde.ui, with the notes on a page
+// of its lower page control, made on the page's first visit.
 class TfrmTestKunde : public TfrmGenericMDIForm {
     Q_OBJECT
 public:
     Ui::TfrmTestKunde ui;
     TTestKundeModel* const model = new TTestKundeModel;
+    TRecordPageHost* Pages;
     TfrmTestKunde()
     {
         SetupForm(ui);
@@ -72,6 +104,13 @@ public:
         SetDescription({.MainDataSet = "qryKunde", .MainTable = "tst_kunde", .IdFieldname = "ku_id",
                         .LookupFieldname = "ku_navn", .Windowed = true, .KeptGridViews = {"viewKontakt"}});
         connect(ui.btnLagre, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { model->Save(); }));
+        Pages = new TRecordPageHost(ui.pcTillegg, {{.Page = "tsNotater", .Caption = "Notater", .FrameName = "fraNotater",
+                                                    .Create = [](QWidget* page) { return CreateFrame<TfraTestNotater>(page); },
+                                                    .Load = [](QWidget* frame, const QVariant& kuId) {
+                                                        dynamic_cast<IExecuteByKey&>(*frame).Execute(kuId);
+                                                    }}});
+        connect(model->Kunde, &TDataSet::currentChanged, this,
+                ostrel::ui::Guarded([this] { Pages->Load(model->Kunde->FieldByName("ku_id")->Value()); }));
     }
 };
 
@@ -90,12 +129,53 @@ public:
     TfrmTestKundeliste() { SetList(kTestKundeliste); }
 };
 
+// A register declared in a few lines: the customer groups, a list and the fields of the chosen
+// row, as a record window of its own.
+const TRegisterDecl kTestKundegruppe = {
+    .DataSet = "tblKundegruppe",
+    .Own = {{.Name = "tblKundegruppe", .UpdatingTable = "tst_kundegruppe", .KeyFields = {"kg_id"}}},
+    .Columns = {{"kg_id", "Id"}, {"kg_navn", "Navn"}},
+    .Fields = {ostrel::ui::TextField("kg_id", "Id"), ostrel::ui::TextField("kg_navn", "Navn", 30)}};
+
+class TfrmTestKundegruppe : public TfrmRegisterWindow {
+    Q_OBJECT
+public:
+    TfrmTestKundegruppe()
+    {
+        Host(new TfraRegister(kTestKundegruppe, "fraKundegruppe", nullptr), "Kundegrupper", "tst_kundegruppe", "kg_id", "kg_navn");
+    }
+};
+
 // An area's registerWindows().
 void registerTestWindows()
 {
     TWindowRegistry::Register<TfrmTestKunde>();
     TWindowRegistry::Register<TfrmTestKundeliste>();
+    TWindowRegistry::Register<TfrmTestKundegruppe>();
+    TPartRegistry::Register<TfraTestNotater>();
 }
+
+// A frame with a misspelt column, on a page made on its first visit: the self-check finds it.
+class TfraTestFeil : public TfraGeneric {
+    Q_OBJECT
+public:
+    explicit TfraTestFeil(QWidget* parent = nullptr) : TfraGeneric(parent)
+    {
+        BuildDataSet(this, {.Name = "qryFeil", .SQL = "select nt_tekts from tst_notat"});
+    }
+};
+
+class TfrmTestFeilSide : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TfrmTestFeilSide()
+    {
+        auto* pages = new QTabWidget;
+        SetupFrame(pages, QStringLiteral("Feil"));
+        new TRecordPageHost(pages, {{.Page = "tsStart", .Caption = "Start"},
+                                    {.Page = "tsFeil", .Caption = "Feil", .Create = [](QWidget* page) { return CreateFrame<TfraTestFeil>(page); }}});
+    }
+};
 
 // --- the tests ---------------------------------------------------------------------------------
 
@@ -128,9 +208,14 @@ protected:
                                                        "insert into tst_kunde select %2 from generate_series(1, 200) g;"
                                                        "create table tst_kontakt (kt_id serial primary key, kt_ku_id integer, kt_navn citext);"
                                                        "insert into tst_kontakt (kt_ku_id, kt_navn) select g / 2, 'Kontakt ' || g "
-                                                       "from generate_series(1, 400) g;")
+                                                       "from generate_series(1, 400) g;"
+                                                       "create table tst_notat (nt_id serial primary key, nt_ku_id integer, nt_tekst citext);"
+                                                       "insert into tst_notat (nt_ku_id, nt_tekst) values (77, 'Ringer om våren'), (78, 'Betaler sent');"
+                                                       "create table tst_kundegruppe (kg_id integer primary key, kg_navn citext);")
                                             .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
         registerTestWindows();
+        TWindowRegistry::Register<TfrmTestFeilSide>();
+        TPartRegistry::Register<TfraTestFeil>();
     }
     static void TearDownTestSuite()
     {
@@ -259,10 +344,64 @@ TEST_F(KitExampleTest, TheListOpensARowInTheRecordWindow)
     EXPECT_EQ(kunde->GetMDIInstance(false, false)->MainDataSet()->FieldByName(QStringLiteral("ku_id"))->AsInteger(), 10);
 }
 
-TEST_F(KitExampleTest, TheExampleWindowsPassTheSelfCheck)
+// The notes page is made on its first visit and loaded for the customer shown, again when the
+// customer changes while it shows.
+TEST_F(KitExampleTest, ThePageOfNotesIsMadeOnItsFirstVisitAndFollowsTheCustomer)
 {
-    const QStringList faults = CheckRegisteredWindows({QStringLiteral("TfrmTestKunde"), QStringLiteral("TfrmTestKundeliste")});
+    auto* form = qobject_cast<TfrmTestKunde*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TfrmTestKunde"), 77));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->ui.pcTillegg->tabText(1), QStringLiteral("Notater"));
+    EXPECT_FALSE(form->findChild<TfraTestNotater*>()) << "not before its page is shown";
+    form->ui.pcTillegg->setCurrentIndex(1);
+    auto* notes = form->findChild<TfraTestNotater*>(QStringLiteral("fraNotater"));
+    ASSERT_TRUE(notes);
+    ASSERT_EQ(notes->viewNotat->VisibleRowCount(), 1);
+    EXPECT_EQ(notes->viewNotat->RecordValue(0, notes->viewNotat->ColumnByFieldName(QStringLiteral("nt_tekst"))).toString(),
+              QStringLiteral("Ringer om våren"));
+    ASSERT_TRUE(form->FindByPK(78, 0));
+    EXPECT_EQ(notes->viewNotat->RecordValue(0, notes->viewNotat->ColumnByFieldName(QStringLiteral("nt_tekst"))).toString(),
+              QStringLiteral("Betaler sent"));
+}
+
+TEST_F(KitExampleTest, ARegisterDeclaredInAFewLinesSavesWhatIsTypedIntoItsFields)
+{
+    auto* form = qobject_cast<TfrmTestKundegruppe*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmTestKundegruppe")));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kundegrupper"));
+    EXPECT_EQ(form->MainDataSet(), form->Frame()->DataSet());
+    form->Frame()->DataSet()->Append();
+    QTest::keyClicks(form->Frame()->Editor(QStringLiteral("kg_id")), QStringLiteral("5"));
+    QTest::keyClicks(form->Frame()->Editor(QStringLiteral("kg_navn")), QStringLiteral("Storkunder"));
+    form->Frame()->DataSet()->Post();
+    EXPECT_TRUE((*boxes)->Shown.isEmpty()) << (*boxes)->Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(TDataSet::SelectValue(kMainConnection, QStringLiteral("select kg_navn from tst_kundegruppe where kg_id = 5")).toString(),
+              QStringLiteral("Storkunder"));
+    EXPECT_EQ(form->Frame()->view->RecordCount(), 1);
+}
+
+TEST_F(KitExampleTest, TheExampleWindowsPassTheSelfCheckWithTheirPagesVisited)
+{
+    TSelfCheckCounts counts;
+    const QStringList faults = CheckRegisteredWindows({QStringLiteral("TfrmTestKunde"), QStringLiteral("TfrmTestKundeliste"),
+                                                       QStringLiteral("TfrmTestKundegruppe")},
+                                                      &counts) +
+                               CheckRegisteredParts({QStringLiteral("TfraTestNotater")}, &counts);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(counts.Windows, 3);
+    EXPECT_EQ(counts.Parts, 1);
+    EXPECT_EQ(counts.Pages, 1);
+}
+
+// The misspelt column sits in a frame made only when its page is first shown, and in a part made
+// by class name: the self-check makes both and names the dataset.
+TEST_F(KitExampleTest, TheSelfCheckFindsATypoOnAPageMadeOnItsFirstVisitAndInAPart)
+{
+    const QStringList pageFaults = CheckRegisteredWindows({QStringLiteral("TfrmTestFeilSide")});
+    ASSERT_EQ(pageFaults.size(), 1) << pageFaults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(pageFaults.first().startsWith(QStringLiteral("TfrmTestFeilSide: qryFeil"))) << pageFaults.first().toStdString();
+    const QStringList partFaults = CheckRegisteredParts({QStringLiteral("TfraTestFeil")});
+    ASSERT_EQ(partFaults.size(), 1);
+    EXPECT_TRUE(partFaults.first().startsWith(QStringLiteral("TfraTestFeil: qryFeil"))) << partFaults.first().toStdString();
 }
 
 } // namespace
