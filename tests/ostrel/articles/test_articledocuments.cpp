@@ -12,6 +12,7 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/formatfloat.h"
+#include "core/ui/partinterfaces.h"
 #include "core/ui/shellservice.h"
 #include "../../support/shellstandin.h"
 #include "core/ui/windowregistry.h"
@@ -340,15 +341,15 @@ TEST_F(CompetitorPricesTest, TheAnalysesOpenToTheCompetitorsPrices)
 }
 
 // A stand-in of the web-shop window: keeps what the document page asks it to send.
-class TCommerceStandIn : public QWidget {
+class TCommerceStandIn : public QWidget, public IDocumentPublisher {
     Q_OBJECT
 public:
     explicit TCommerceStandIn(QWidget* owner) : QWidget(owner) {}
     static inline QStringList Calls;
     static inline QPointer<QProgressBar> Bar;
     static inline bool BarShown = false;
-    Q_INVOKABLE void LinkProgressBar(QProgressBar* bar) { Bar = bar; }
-    Q_INVOKABLE bool FtpDocument(int documentId, int categoryId, const QString& path, const QString& vaId, int mode)
+    void LinkProgressBar(QProgressBar* bar) override { Bar = bar; }
+    bool FtpDocument(int documentId, int categoryId, const QString& path, const QString& vaId, int mode) override
     {
         BarShown = Bar && Bar->isVisibleTo(Bar->window());
         Calls << QStringLiteral("%1 %2 %3 %4 %5").arg(documentId).arg(categoryId).arg(path, vaId).arg(mode);
