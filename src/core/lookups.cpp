@@ -152,6 +152,17 @@ QList<TLookupDecl> makeCatalogue()
         decl("EpostTls",
              "select * from (values (0, 'Ingen TLS'), (1, 'Implisitt'), (2, 'Krev'), (3, 'Eksplisitt')) t(id, navn) order by id",
              {}),
+
+        // The shell and the window kit.
+        decl("AnsattAktivKode", "select An_ID, An_ID from Ansatt where An_Aktiv = 1 order by An_ID", {"Ansatt"}, false),
+        decl("SpraakNavn", "select Spr_ID, Spr_Navn from Spraak order by Spr_Navn", {"Spraak"}),
+        decl("ValutaNavn", "select Vu_ID, Vu_Navn from Valuta order by Vu_Navn", {"Valuta"}),
+        decl("PriskategoriIkkeNegativ", "select Pi_ID, Pi_Navn from Priskategori where Pi_ID >= 0 order by Pi_Navn", {"Priskategori"}),
+        plain("Kundegruppe", "select Kg_ID, Kg_Navn from Kundegruppe order by Kg_Navn"),
+        decl("AvdelingNavnAdresse",
+             "select Ku_ID, rtrim(Ku_Navn) || ',' || rtrim(coalesce(Ku_Adresse1, '')) from Kunde, Internkunde "
+             "where Ku_ID = Ik_Ku_ID order by Ku_Navn, Ku_Adresse1",
+             {"Internkunde", "Kunde"}),
     };
 }
 
