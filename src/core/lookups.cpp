@@ -163,6 +163,11 @@ QList<TLookupDecl> makeCatalogue()
              "select Ku_ID, rtrim(Ku_Navn) || ',' || rtrim(coalesce(Ku_Adresse1, '')) from Kunde, Internkunde "
              "where Ku_ID = Ik_Ku_ID order by Ku_Navn, Ku_Adresse1",
              {"Internkunde", "Kunde"}),
+        decl("VarekategoriUtenTom", "select Vk_Id, Vk_Navn from Varekategori order by Vk_Navn", {"Varekategori"}, false),
+        decl("AttributtNavn", "select distinct A_ID, A_Navn from Attributt order by A_Navn", {"Attributt"}, false),
+        decl("AttributtVerdiNavn", "select distinct Av_Id, Av_Navn from AttributtVerdi where Av_A_ID = :A_Id order by Av_Navn",
+             {"AttributtVerdi"}, false, {"A_Id"}),
+        decl("VaregruppeNr", "select Vg_ID, Vg_ID || ' ' || coalesce(Vg_Navn, '') from Varegruppe order by Vg_ID", {"Varegruppe"}),
     };
 }
 
