@@ -93,6 +93,16 @@ QComboBox* TFieldForm::Lookup(const QString& column, const QString& caption, con
     return combo;
 }
 
+QComboBox* TFieldForm::CatalogueLookup(const QString& column, const QString& caption, const QString& lookup)
+{
+    auto* combo = new QComboBox(FPanel);
+    combo->setObjectName(QStringLiteral("cb") + column);
+    combo->setProperty(ostrel::ui::kDataFieldProperty, column);
+    combo->setProperty(ostrel::ui::kLookupProperty, lookup);
+    Row(caption, combo, column);
+    return combo;
+}
+
 QPlainTextEdit* TFieldForm::Memo(const QString& column, const QString& caption)
 {
     auto* memo = new QPlainTextEdit(FPanel);

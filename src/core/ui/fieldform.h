@@ -7,7 +7,7 @@
 //
 //   TFieldForm f(page, "Innstillinger");
 //   f.Text("In_Firmanavn", "Firmanavn:", 50);
-//   f.Lookup("In_La_ID", "Land:", "select La_ID, La_Navn from Land order by La_Navn");
+//   f.CatalogueLookup("In_La_ID", "Land:", "Land");   // a look-up of the catalogue
 //   f.Folder("In_Eksportkatalog", "Eksportkatalog:");
 #pragma once
 
@@ -33,7 +33,10 @@ public:
 
     QLineEdit* Text(const QString& column, const QString& caption, int maxLength = 0);
     QCheckBox* Check(const QString& column, const QString& caption);
+    // A choice among the rows of sql (key, shown text).
     QComboBox* Lookup(const QString& column, const QString& caption, const QString& sql);
+    // A choice among the rows of the catalogue's look-up of that name (core/lookups.h).
+    QComboBox* CatalogueLookup(const QString& column, const QString& caption, const QString& lookup);
     QPlainTextEdit* Memo(const QString& column, const QString& caption);
     // A text with a "..." button that writes what choose returns into the field.
     QLineEdit* Chooser(const QString& column, const QString& caption, Choose choose);

@@ -2,8 +2,8 @@
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/lookups.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/genericmdiform.h"
@@ -46,7 +46,7 @@ TfraRegister::TfraRegister(const TRegisterDecl& decl, const QString& name, QWidg
         TGridColumn* column = view->CreateColumn(QStringLiteral("view") + c.Field, c.Field);
         column->SetCaption(c.Caption);
         column->SetEditing(FDecl.Fields.isEmpty());
-        if (!c.LookupSql.isEmpty()) {
+        if (!c.LookupSql.isEmpty() || !c.Lookup.isEmpty()) {
             const QString key = c.Field.toLower();
             column->OnGetDisplayText = [this, key](const QVariant& v) {
                 return FColumnTexts.value(key).value(v.toString(), v.toString());
@@ -120,19 +120,21 @@ void TfraRegister::FillLookups()
 {
     for (const TRegisterField& f : FDecl.Fields)
         if (f.Editor == TFieldEditor::Lookup)
-            if (auto* combo = qobject_cast<QComboBox*>(Editor(f.Field)))
-                ostrel::ui::FillLookupCombo(combo, f.LookupSql);
+            if (auto* combo = qobject_cast<QComboBox*>(Editor(f.Field))) {
+                if (!f.Lookup.isEmpty())
+                    ostrel::ui::BindLookup(combo, f.Lookup);
+                else
+                    ostrel::ui::FillLookupCombo(combo, f.LookupSql);
+            }
     for (const TRegisterColumn& c : FDecl.Columns) {
-        if (c.LookupSql.isEmpty())
+        if (c.LookupSql.isEmpty() && c.Lookup.isEmpty())
             continue;
-        TDataSet lookup(nullptr);
-        lookup.SetConnectionName(ostrel::db::kMainConnection);
-        lookup.SetSQL(c.LookupSql);
-        lookup.Open();
+        const TLookupDecl decl = c.Lookup.isEmpty() ? TLookupDecl{.Name = c.Field, .SQL = c.LookupSql}
+                                                    : ostrel::lookups::LookupByName(c.Lookup);
         QHash<QString, QString>& texts = FColumnTexts[c.Field.toLower()];
         texts.clear();
-        for (lookup.First(); !lookup.Eof(); lookup.Next())
-            texts.insert(lookup.Fields().at(0)->AsString(), lookup.Fields().at(1)->AsString());
+        for (const TLookupRow& row : ostrel::lookups::ReadLookup(decl))
+            texts.insert(row.Key.toString(), row.Text);
     }
 }
 
@@ -166,6 +168,12 @@ TRegisterField CheckField(const char* field, const char* caption)
 TRegisterField LookupField(const char* field, const char* caption, const QString& sql)
 {
     return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup, .LookupSql = sql};
+}
+
+TRegisterField CatalogueField(const char* field, const char* caption, const char* lookup)
+{
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup,
+            .Lookup = QString::fromLatin1(lookup)};
 }
 
 TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl)

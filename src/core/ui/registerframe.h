@@ -39,15 +39,17 @@ struct TRegisterField {
     QString Field;
     QString Caption;
     TFieldEditor Editor = TFieldEditor::Text;
-    QString LookupSql;   // Lookup: key and shown text, in that order
+    QString LookupSql;   // Lookup: key and shown text, in that order (where Lookup is not given)
     bool ReadOnly = false;
     int MaxLength = 0;   // 0: what the column takes
+    QString Lookup;      // Lookup: the look-up of the catalogue (core/lookups.h) by name
 };
 
 struct TRegisterColumn {
     QString Field;
     QString Caption;
     QString LookupSql;   // shows the text of the key (key, text) instead of the key
+    QString Lookup;      // the same from the look-up of the catalogue by that name
 };
 
 struct TRegisterDecl {
@@ -95,6 +97,8 @@ TRegisterField TextField(const char* field, const char* caption, int maxLength =
 TRegisterField MemoField(const char* field, const char* caption, int maxLength = 0);
 TRegisterField CheckField(const char* field, const char* caption);
 TRegisterField LookupField(const char* field, const char* caption, const QString& sql);
+// A choice among the rows of the catalogue's look-up of that name.
+TRegisterField CatalogueField(const char* field, const char* caption, const char* lookup);
 // A register frame on a page of another window or frame, created at once.
 TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl);
 // The record window a frame sits in, whose record commands follow the frame's page; nullptr
