@@ -82,7 +82,8 @@
 
 namespace {
 
-const TStatement kDateStyle{{.Name = "TMainForm.Datostil", .SQL = "set datestyle to 'ISO, DMY'"}};
+// As "set datestyle", in a form the statement check can prepare.
+const TStatement kDateStyle{{.Name = "TMainForm.Datostil", .SQL = "select set_config('datestyle', 'ISO, DMY', false)"}};
 const TStatement kDatabaseAllows{{.Name = "TMainForm.DatabaseTillater", .SQL = R"(
 select coalesce(string_agg(o, E'\n'), '')
   from unnest(cast(:Objekter as text[])) o
