@@ -101,6 +101,8 @@ const TStatement kLayout{
     {.Name = "TMainForm.Menyoppsett",
      .SQL = "select Min_Data from Ansatt join MenyInnstillinger on An_Min_Id = Min_Id where An_Id = :An_Id",
      .Params = {{"An_Id", TParamType::Text}}}};
+const TStatement kAccumulatePosData{{.Name = "TMainForm.AkkumulerPosData", .SQL = "select AccumulatePosData(0)"}};
+const TStatement kUpdateArticleStatistics{{.Name = "TMainForm.OppdaterVarestatistikk", .SQL = "select UpdateVarestatistikk()"}};
 
 } // namespace
 
@@ -1133,9 +1135,10 @@ void TMainForm::AccumulatePosData()
                       {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes);
     if (statistics != TModalResult::mrYes && statistics != TModalResult::mrNo)
         return;
-    QStringList statements{QStringLiteral("select AccumulatePosData(0)")};
+    // The batch runs them on a connection of its own, off this thread.
+    QStringList statements{kAccumulatePosData.Decl().SQL};
     if (statistics == TModalResult::mrYes)
-        statements << QStringLiteral("select UpdateVarestatistikk()");
+        statements << kUpdateArticleStatistics.Decl().SQL;
 
     auto* batch = new ostrel::db::TServerBatch(ostrel::db::kMainConnection, this);
     batch->setObjectName(QStringLiteral("AccumulatePosData"));
