@@ -163,6 +163,21 @@ QList<TLookupDecl> makeCatalogue()
         plain("PosGrunnType", "select POS_GT_ID, POS_GT_NAVN from PosGrunnType order by POS_GT_NAVN"),
         plain("PosGrunnTilbakebetalingType",
               "select Pos_Gr_Tt_Id, Pos_Gr_Tt_Navn from PosGrunnTilbakebetalingType order by Pos_Gr_Tt_Id"),
+
+        // The shell and the window kit.
+        decl("AnsattAktivKode", "select An_ID, An_ID from Ansatt where An_Aktiv = 1 order by An_ID", {"Ansatt"}, false),
+        decl("ValutaNavn", "select Vu_ID, Vu_Navn from Valuta order by Vu_Navn", {"Valuta"}),
+        decl("PriskategoriIkkeNegativ", "select Pi_ID, Pi_Navn from Priskategori where Pi_ID >= 0 order by Pi_Navn", {"Priskategori"}),
+        plain("Kundegruppe", "select Kg_ID, Kg_Navn from Kundegruppe order by Kg_Navn"),
+        decl("AvdelingNavnAdresse",
+             "select Ku_ID, rtrim(Ku_Navn) || ',' || rtrim(coalesce(Ku_Adresse1, '')) from Kunde, Internkunde "
+             "where Ku_ID = Ik_Ku_ID order by Ku_Navn, Ku_Adresse1",
+             {"Internkunde", "Kunde"}),
+        decl("VarekategoriUtenTom", "select Vk_Id, Vk_Navn from Varekategori order by Vk_Navn", {"Varekategori"}, false),
+        decl("AttributtNavn", "select distinct A_ID, A_Navn from Attributt order by A_Navn", {"Attributt"}, false),
+        decl("AttributtVerdiNavn", "select distinct Av_Id, Av_Navn from AttributtVerdi where Av_A_ID = :A_Id order by Av_Navn",
+             {"AttributtVerdi"}, false, {"A_Id"}),
+        decl("VaregruppeNr", "select Vg_ID, Vg_ID || ' ' || coalesce(Vg_Navn, '') from Varegruppe order by Vg_ID", {"Varegruppe"}),
     };
 }
 

@@ -1,9 +1,11 @@
 #include "core/ui/genericbusinessform.h"
 
 #include "core/dataset.h"
+#include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/utilities.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
@@ -21,6 +23,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const TStatement kDocumentFolder{
+    {.Name = "TGenericBusinessForm.Dokumentmappe", .SQL = "select In_DokumentSti from Innstillinger order by 1 limit 1"}};
+const TStatement kDeleteDocument{{.Name = "TGenericBusinessForm.SlettDokument",
+                                  .SQL = "delete from Korrespondanse where Do_Id = :Id and Do_Maldokument = :Mal",
+                                  .Params = {{"Id", TParamType::Integer}, {"Mal", TParamType::Text}}}};
 
 // A name part taken from the database, kept to one plain folder or file name.
 QString NamePart(const QString& text)
@@ -81,14 +89,14 @@ TGenericBusinessForm::TGenericBusinessForm(QWidget* parent) : TfrmGenericMDIForm
         top->addWidget(b);
     top->addStretch();
     korrLayout->addLayout(top);
-    Dokument = new TDataSet(this, QStringLiteral("Dokument"));
-    Dokument->SetConnectionName(ostrel::db::kMainConnection);
-    Dokument->SetSQL(QStringLiteral("select * from Korrespondanse order by Do_Dato desc limit 1000"));
-    for (auto [field, label] : {std::pair{"Do_Maldokument", "Maldokument"}, std::pair{"Do_Dato", "Dato"},
-                                std::pair{"Do_An_Id", "Opprettet av"}, std::pair{"Do_Emne", "Opp"}})
-        Dokument->DeclareField(QLatin1String(field))->DisplayLabel = QString::fromUtf8(label);
-    for (const char* hidden : {"Do_Id", "Do_Eier_ID"})
-        Dokument->DeclareField(QLatin1String(hidden))->Visible = false;
+    Dokument = BuildDataSet(this, {.Name = QStringLiteral("Dokument"),
+                                   .SQL = QStringLiteral("select * from Korrespondanse order by Do_Dato desc limit 1000"),
+                                   .Fields = {{.Name = QStringLiteral("Do_Maldokument"), .DisplayLabel = QStringLiteral("Maldokument")},
+                                              {.Name = QStringLiteral("Do_Dato"), .DisplayLabel = QStringLiteral("Dato")},
+                                              {.Name = QStringLiteral("Do_An_Id"), .DisplayLabel = QStringLiteral("Opprettet av")},
+                                              {.Name = QStringLiteral("Do_Emne"), .DisplayLabel = QStringLiteral("Opp")},
+                                              {.Name = QStringLiteral("Do_Id"), .Visible = false},
+                                              {.Name = QStringLiteral("Do_Eier_ID"), .Visible = false}}});
     KorrespodanseDBGrid = new TGrid(KorrespondanseTab, QStringLiteral("KorrespodanseDBGrid"));
     KorrespodanseDBGridDBBandedTableView1 = KorrespodanseDBGrid->AddView(QStringLiteral("KorrespodanseDBGridDBBandedTableView1"));
     for (const char* f : {"Do_Maldokument", "Do_Dato", "Do_An_Id", "Do_Emne"}) {
@@ -154,9 +162,7 @@ bool TGenericBusinessForm::CurrentKorrespondanse(int& id, QString& path) const
         return false;
     }
     id = Dokument->FieldByName(QStringLiteral("Do_Id"))->AsInteger();
-    const QString folder = TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                                 QStringLiteral("select In_DokumentSti from Innstillinger order by 1 limit 1"))
-                               .toString();
+    const QString folder = kDocumentFolder.Value().toString();
     path = KorrespondanseFile(folder, Dokument->FieldByName(QStringLiteral("Do_Maldokument"))->AsString(),
                               Dokument->FieldByName(QStringLiteral("Do_Dato"))->AsDateTime(), id);
     return true;
@@ -188,8 +194,7 @@ void TGenericBusinessForm::KorrespondanseDelete()
         return;
     if (!Confirm(QStringLiteral("Vil du slette det markerte dokumentet ?"), TModalResult::mrNo))
         return;
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("delete from Korrespondanse where Do_Id = :Id and Do_Maldokument = :Mal"),
-                   {{QStringLiteral("Id"), id}, {QStringLiteral("Mal"), Dokument->FieldByName(QStringLiteral("Do_Maldokument"))->AsString()}});
+    kDeleteDocument.Exec({{QStringLiteral("Id"), id}, {QStringLiteral("Mal"), Dokument->FieldByName(QStringLiteral("Do_Maldokument"))->AsString()}});
     if (QFileInfo::exists(path) && !QFile::remove(path))
         ShowError(QStringLiteral("Klarte ikke å slette filen: %1").arg(path));
     Dokument->Close();

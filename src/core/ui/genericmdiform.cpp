@@ -126,8 +126,7 @@ TfrmGenericMDIForm::TfrmGenericMDIForm(QWidget* parent) : TfrmGenericForm(parent
     pmcxGrid = new QMenu(this);
     pmcxGrid->setObjectName(QStringLiteral("pmcxGrid"));
 
-    FindQ = new TDataSet(this, QStringLiteral("FindQ"));
-    FindQ->SetConnectionName(ostrel::db::kMainConnection);
+    FindQ = BuildDataSet(this, {.Name = QStringLiteral("FindQ"), .SQL = kKeyTableSql});
 
     actiGenericToggleView = new QAction(QStringLiteral("Vis som liste"), this);
     actiGenericToggleView->setObjectName(QStringLiteral("actiGenericToggleView"));
@@ -245,18 +244,12 @@ void TfrmGenericMDIForm::SetIdFieldname(const QString& name)
     const QSqlDatabase db = QSqlDatabase::database(ostrel::db::kMainConnection, false);
     if (name.trimmed().isEmpty() || !db.isOpen())
         return;
-    const QString kept = FindQ->SQL();
-    FindQ->SetSQL(kKeyTableSql);
+    FindQ->Close();
     FindQ->ParamByName(QStringLiteral("Column_Name")).SetValue(name.trimmed());
-    try {
-        FindQ->Open();
-        if (!FindQ->IsEmpty())
-            FMainTable = FindQ->FieldByName(QStringLiteral("tablename"))->AsString();
-    } catch (...) {
-        FindQ->SetSQL(kept);
-        throw;
-    }
-    FindQ->SetSQL(kept);
+    FindQ->Open();
+    if (!FindQ->IsEmpty())
+        FMainTable = FindQ->FieldByName(QStringLiteral("tablename"))->AsString();
+    FindQ->Close();
 }
 
 void TfrmGenericMDIForm::SetMainDataSet(TDataSet* dataSet)

@@ -5,6 +5,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -19,6 +20,19 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+const TStatement kPersonRoles{{.Name = "TfraKontaktperson.Roller",
+                               .SQL = "select R_ID, R_Navn, R_Reservert, Pro_Pe_ID, Pro_R_ID, (Pro_R_ID is not null) as Valgt "
+                                      "from Rolle left join PersonRolle on R_ID = Pro_R_ID and Pro_Pe_ID = :Pe_ID order by R_Navn",
+                               .Params = {{"Pe_ID", TParamType::Integer}}}};
+const TStatement kPersonConsents{{.Name = "TfraKontaktperson.Samtykker",
+                                  .SQL = "select Stt_ID, Stt_Navn, (Pst_Pe_id is not null) as Gitt from SamtykkeType "
+                                         "left join PersonSamtykke on Pst_stt_id = Stt_ID and Pst_Pe_id = :Pe_ID order by Stt_Navn",
+                                  .Params = {{"Pe_ID", TParamType::Integer}}}};
+
+} // namespace
 
 using namespace ostrel::kontaktperson;
 
@@ -131,29 +145,19 @@ void TfraKontaktperson::RefreshPersonDetails()
     lstSamtykke->clear();
     const int personId = CurrentPersonId();
     if (personId > 0) {
-        TDataSet roles(nullptr, QStringLiteral("qryPersonRolle"));
-        roles.SetConnectionName(ostrel::db::kMainConnection);
-        roles.SetSQL(QStringLiteral("select R_ID, R_Navn, R_Reservert, Pro_Pe_ID, Pro_R_ID, (Pro_R_ID is not null) as Valgt "
-                                    "from Rolle left join PersonRolle on R_ID = Pro_R_ID and Pro_Pe_ID = :Pe_ID order by R_Navn"));
-        roles.ParamByName(QStringLiteral("Pe_ID")).SetValue(personId);
-        roles.Open();
-        for (roles.First(); !roles.Eof(); roles.Next()) {
-            auto* item = new QTreeWidgetItem(grdPersonRolle, {roles.FieldByName(QStringLiteral("R_Navn"))->AsString()});
-            item->setData(0, Qt::UserRole, roles.FieldByName(QStringLiteral("R_ID"))->AsInteger());
+        const std::unique_ptr<TDataSet> roles = kPersonRoles.Open({{QStringLiteral("Pe_ID"), personId}});
+        for (roles->First(); !roles->Eof(); roles->Next()) {
+            auto* item = new QTreeWidgetItem(grdPersonRolle, {roles->FieldByName(QStringLiteral("R_Navn"))->AsString()});
+            item->setData(0, Qt::UserRole, roles->FieldByName(QStringLiteral("R_ID"))->AsInteger());
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, roles.FieldByName(QStringLiteral("Valgt"))->AsBoolean() ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(0, roles->FieldByName(QStringLiteral("Valgt"))->AsBoolean() ? Qt::Checked : Qt::Unchecked);
         }
-        TDataSet consents(nullptr, QStringLiteral("qryPersonSamtykke"));
-        consents.SetConnectionName(ostrel::db::kMainConnection);
-        consents.SetSQL(QStringLiteral("select Stt_ID, Stt_Navn, (Pst_Pe_id is not null) as Gitt from SamtykkeType "
-                                       "left join PersonSamtykke on Pst_stt_id = Stt_ID and Pst_Pe_id = :Pe_ID order by Stt_Navn"));
-        consents.ParamByName(QStringLiteral("Pe_ID")).SetValue(personId);
-        consents.Open();
-        for (consents.First(); !consents.Eof(); consents.Next()) {
-            auto* item = new QListWidgetItem(consents.FieldByName(QStringLiteral("Stt_Navn"))->AsString(), lstSamtykke);
-            item->setData(Qt::UserRole, consents.FieldByName(QStringLiteral("Stt_ID"))->AsInteger());
+        const std::unique_ptr<TDataSet> consents = kPersonConsents.Open({{QStringLiteral("Pe_ID"), personId}});
+        for (consents->First(); !consents->Eof(); consents->Next()) {
+            auto* item = new QListWidgetItem(consents->FieldByName(QStringLiteral("Stt_Navn"))->AsString(), lstSamtykke);
+            item->setData(Qt::UserRole, consents->FieldByName(QStringLiteral("Stt_ID"))->AsInteger());
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(consents.FieldByName(QStringLiteral("Gitt"))->AsBoolean() ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(consents->FieldByName(QStringLiteral("Gitt"))->AsBoolean() ? Qt::Checked : Qt::Unchecked);
         }
     }
     lstSamtykke->setToolTip(lstSamtykke->count() == 0 ? QStringLiteral("<Ingen samtykker gitt>") : QString());

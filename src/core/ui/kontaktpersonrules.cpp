@@ -1,11 +1,31 @@
 #include "core/ui/kontaktpersonrules.h"
 
 #include "core/datamodul.h"
-#include "core/dataset.h"
-#include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/statements.h"
 
 namespace ostrel::kontaktperson {
+
+namespace {
+
+const TStatement kAddPersonRole{{.Name = "Kontaktperson.LeggTilRolle",
+                                 .SQL = "insert into PersonRolle (Pro_Pe_ID, Pro_R_ID) values (:Pe, :R) on conflict do nothing",
+                                 .Params = {{"Pe", TParamType::Integer}, {"R", TParamType::Integer}}}};
+const TStatement kRemovePersonRole{{.Name = "Kontaktperson.FjernRolle",
+                                    .SQL = "delete from PersonRolle where Pro_Pe_ID = :Pe and Pro_R_ID = :R",
+                                    .Params = {{"Pe", TParamType::Integer}, {"R", TParamType::Integer}}}};
+const TStatement kAddPersonConsent{{.Name = "Kontaktperson.GiSamtykke",
+                                    .SQL = "insert into PersonSamtykke (Pst_Pe_id, Pst_stt_id) values (:Pe, :Stt) on conflict do nothing",
+                                    .Params = {{"Pe", TParamType::Integer}, {"Stt", TParamType::Integer}}}};
+const TStatement kRemovePersonConsent{{.Name = "Kontaktperson.TrekkSamtykke",
+                                       .SQL = "delete from PersonSamtykke where Pst_Pe_id = :Pe and Pst_stt_id = :Stt",
+                                       .Params = {{"Pe", TParamType::Integer}, {"Stt", TParamType::Integer}}}};
+const TStatement kNewRole{{.Name = "Kontaktperson.NyRolle", .SQL = "insert into Rolle (R_ID, R_Navn) values (:Id, :Navn)",
+                           .Params = {{"Id", TParamType::Integer}, {"Navn", TParamType::Text}}}};
+const TStatement kDeleteRole{{.Name = "Kontaktperson.SlettRolle", .SQL = "delete from Rolle where R_ID = :R_ID and R_ID >= 100",
+                              .Params = {{"R_ID", TParamType::Integer}}}};
+
+} // namespace
 
 void CheckInitialize(const TDataSet* masterSource, const QString& tabellId, const QString& primaryId)
 {
@@ -37,22 +57,13 @@ bool CanDeleteRole(int roleId)
 void SetPersonRole(int personId, int roleId, bool chosen)
 {
     const QVariantHash p{{QStringLiteral("Pe"), personId}, {QStringLiteral("R"), roleId}};
-    if (chosen)
-        TDataSet::Exec(ostrel::db::kMainConnection,
-                       QStringLiteral("insert into PersonRolle (Pro_Pe_ID, Pro_R_ID) values (:Pe, :R) on conflict do nothing"), p);
-    else
-        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("delete from PersonRolle where Pro_Pe_ID = :Pe and Pro_R_ID = :R"), p);
+    (chosen ? kAddPersonRole : kRemovePersonRole).Exec(p);
 }
 
 void SetPersonConsent(int personId, int consentTypeId, bool given)
 {
     const QVariantHash p{{QStringLiteral("Pe"), personId}, {QStringLiteral("Stt"), consentTypeId}};
-    if (given)
-        TDataSet::Exec(ostrel::db::kMainConnection,
-                       QStringLiteral("insert into PersonSamtykke (Pst_Pe_id, Pst_stt_id) values (:Pe, :Stt) on conflict do nothing"), p);
-    else
-        TDataSet::Exec(ostrel::db::kMainConnection,
-                       QStringLiteral("delete from PersonSamtykke where Pst_Pe_id = :Pe and Pst_stt_id = :Stt"), p);
+    (given ? kAddPersonConsent : kRemovePersonConsent).Exec(p);
 }
 
 int NewRole(const QString& name)
@@ -63,8 +74,7 @@ int NewRole(const QString& name)
     if (n.size() > 50)
         throw Exception(QStringLiteral("Navnet på rollen kan ha høyst 50 tegn"));
     const int id = dmDataModul->GetID(QStringLiteral("R_ID"));
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("insert into Rolle (R_ID, R_Navn) values (:Id, :Navn)"),
-                   {{QStringLiteral("Id"), id}, {QStringLiteral("Navn"), n}});
+    kNewRole.Exec({{QStringLiteral("Id"), id}, {QStringLiteral("Navn"), n}});
     return id;
 }
 
@@ -72,8 +82,7 @@ bool DeleteRole(int roleId)
 {
     if (!CanDeleteRole(roleId))
         return false;
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("delete from Rolle where R_ID = :R_ID and R_ID >= 100"),
-                   {{QStringLiteral("R_ID"), roleId}});
+    kDeleteRole.Exec({{QStringLiteral("R_ID"), roleId}});
     return true;
 }
 

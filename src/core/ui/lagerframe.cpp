@@ -1,7 +1,7 @@
 #include "core/ui/lagerframe.h"
 
 #include "core/dataset.h"
-#include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 
 #include <QAction>
@@ -10,6 +10,18 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QVBoxLayout>
+
+namespace {
+
+const TStatement kDepartments{
+    {.Name = "TfraLager.Avdelinger",
+     .SQL = "select i.Ik_Ku_ID, i.Ik_Avdelingsnummer, coalesce(nullif(i.Ik_Butikknavn, ''), k.Ku_Adresse1) as Navn\n"
+            "from Internkunde i join Kunde k on k.Ku_ID = i.Ik_Ku_ID\n"
+            "where k.Ku_Sperret in (:Sperret1, :Sperret2)\n"
+            "order by i.Ik_Avdelingsnummer, i.Ik_Ku_ID",
+     .Params = {{"Sperret1", TParamType::Integer}, {"Sperret2", TParamType::Integer}}}};
+
+} // namespace
 
 TfraLager::TfraLager(QWidget* parent) : TfraGeneric(parent)
 {
@@ -50,19 +62,12 @@ void TfraLager::Execute()
 {
     clbLager->clear();
     FRecords.clear();
-    TDataSet q(nullptr, QStringLiteral("qryLager"));
-    q.SetConnectionName(ostrel::db::kMainConnection);
-    q.SetSQL(QStringLiteral("select i.Ik_Ku_ID, i.Ik_Avdelingsnummer, coalesce(nullif(i.Ik_Butikknavn, ''), k.Ku_Adresse1) as Navn\n"
-                            "from Internkunde i join Kunde k on k.Ku_ID = i.Ik_Ku_ID\n"
-                            "where k.Ku_Sperret in (:Sperret1, :Sperret2)\n"
-                            "order by i.Ik_Avdelingsnummer, i.Ik_Ku_ID"));
-    q.ParamByName(QStringLiteral("Sperret1")).SetValue(0);
-    q.ParamByName(QStringLiteral("Sperret2")).SetValue(cbAktiveAvdelinger->isChecked() ? 0 : 1);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString no = q.FieldByName(QStringLiteral("Ik_Avdelingsnummer"))->AsString();
-        const QString name = q.FieldByName(QStringLiteral("Navn"))->AsString();
-        FRecords.append({q.FieldByName(QStringLiteral("Ik_Ku_ID"))->AsInteger(), name.trimmed(), no.trimmed()});
+    const std::unique_ptr<TDataSet> q =
+        kDepartments.Open({{QStringLiteral("Sperret1"), 0}, {QStringLiteral("Sperret2"), cbAktiveAvdelinger->isChecked() ? 0 : 1}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString no = q->FieldByName(QStringLiteral("Ik_Avdelingsnummer"))->AsString();
+        const QString name = q->FieldByName(QStringLiteral("Navn"))->AsString();
+        FRecords.append({q->FieldByName(QStringLiteral("Ik_Ku_ID"))->AsInteger(), name.trimmed(), no.trimmed()});
         auto* item = new QListWidgetItem(no + QLatin1Char(' ') + name, clbLager);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

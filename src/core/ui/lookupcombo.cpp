@@ -25,13 +25,13 @@ namespace {
 const char* const kLinkProperty = "ostrelLookupLink";
 
 template <typename Fill>
-void Refill(QComboBox* combo, bool withEmpty, Fill fill)
+void Refill(QComboBox* combo, bool withEmpty, Fill fill, const QString& emptyText = {})
 {
     const QVariant current = combo->currentData();
     const QSignalBlocker block(combo);
     combo->clear();
     if (withEmpty)
-        combo->addItem(QString(), QVariant());
+        combo->addItem(emptyText, QVariant());
     fill();
     const int index = current.isValid() ? combo->findData(current) : -1;
     combo->setCurrentIndex(index >= 0 ? index : (withEmpty ? 0 : -1));
@@ -64,7 +64,7 @@ private:
 class TLookupLink : public QObject {
 public:
     TLookupLink(QComboBox* combo, const TLookupDecl& decl, const TLookupArgs& args)
-        : QObject(combo), FCombo(combo), FDecl(decl), FValues(args.Values), FDataSet(args.DataSet)
+        : QObject(combo), FCombo(combo), FDecl(decl), FValues(args.Values), FDataSet(args.DataSet), FEmptyText(args.EmptyText)
     {
         for (const QString& pair : args.ParamFields.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
             const QString param = pair.section(QLatin1Char('='), 0, 0).trimmed();
@@ -113,10 +113,13 @@ public:
         for (auto it = FFields.cbegin(); it != FFields.cend(); ++it)
             empty = empty || params.value(it.key()).isNull();
         const QList<TLookupRow> rows = empty ? QList<TLookupRow>() : ostrel::lookups::ReadLookup(FDecl, params);
-        Refill(FCombo, FDecl.WithEmpty, [&] {
-            for (const TLookupRow& r : rows)
-                FCombo->addItem(r.Text, r.Key);
-        });
+        Refill(
+            FCombo, FDecl.WithEmpty,
+            [&] {
+                for (const TLookupRow& r : rows)
+                    FCombo->addItem(r.Text, r.Key);
+            },
+            FEmptyText);
         FFilledWith = params;
         TDBBinding::ShowAgain(FCombo); // the record's value among the new items
     }
@@ -136,6 +139,7 @@ private:
     QVariantHash FValues;
     QHash<QString, QString> FFields; // parameter -> field
     QPointer<TDataSet> FDataSet;
+    QString FEmptyText;
     QVariantHash FFilledWith;
 };
 

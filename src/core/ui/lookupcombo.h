@@ -29,6 +29,7 @@ struct TLookupArgs {
     QVariantHash Values;         // parameters of fixed value
     QString ParamFields;         // "Param=Field, ...": parameters from the current record
     TDataSet* DataSet = nullptr; // whose record; the combo's bound dataset when not given
+    QString EmptyText;           // shown by the item for "no value" ("Alle varegrupper")
 };
 
 // Fills combo from the look-up of that name and keeps it filled. Raises when the catalogue has

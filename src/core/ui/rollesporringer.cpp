@@ -1,7 +1,8 @@
 #include "core/ui/rollesporringer.h"
 
 #include "core/dataset.h"
-#include "core/dbconnection.h"
+#include "core/datasetdecl.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -12,25 +13,37 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+const TStatement kAddRole{{.Name = "TfrmRolleSporringer.LeggTilRolle",
+                           .SQL = "insert into sysusersporringer values (:Navn, :HovedTabell, :Rolle)",
+                           .Params = {{"Navn", TParamType::Text}, {"HovedTabell", TParamType::Text}, {"Rolle", TParamType::Text}}}};
+const TStatement kRemoveRole{{.Name = "TfrmRolleSporringer.FjernRolle",
+                              .SQL = "delete from sysusersporringer where Sursp_Sp_Navn = :Navn and Sursp_Sp_HovedTabell = :HovedTabell "
+                                     "and Sursp_Navn = :Rolle",
+                              .Params = {{"Navn", TParamType::Text}, {"HovedTabell", TParamType::Text}, {"Rolle", TParamType::Text}}}};
+
+} // namespace
+
 using ostrel::ui::Guarded;
 
 TfrmRolleSporringer::TfrmRolleSporringer(QWidget* parent) : TGenericDlgForm(parent)
 {
     setObjectName(QStringLiteral("frmRolleSporringer"));
     setWindowTitle(QStringLiteral("Knytte hurtigknapp mot roller"));
-    qryRolleSporringer = new TDataSet(this, QStringLiteral("qryRolleSporringer"));
-    qryRolleSporringer->SetConnectionName(ostrel::db::kMainConnection);
-    qryRolleSporringer->SetSQL(QStringLiteral(
-        "select * from sysusersporringer where Sursp_Sp_Navn = :Sursp_Sp_Navn and Sursp_Sp_HovedTabell = :Sursp_Sp_HovedTabell\n"
-        "order by Sursp_Navn"));
+    qryRolleSporringer = BuildDataSet(
+        this, {.Name = QStringLiteral("qryRolleSporringer"),
+               .SQL = QStringLiteral("select * from sysusersporringer where Sursp_Sp_Navn = :Sursp_Sp_Navn and "
+                                     "Sursp_Sp_HovedTabell = :Sursp_Sp_HovedTabell\n"
+                                     "order by Sursp_Navn")});
     // The roles of the programs and those an administrator made: group roles, not logins.
-    qryRolle = new TDataSet(this, QStringLiteral("qryRolle"));
-    qryRolle->SetConnectionName(ostrel::db::kMainConnection);
-    qryRolle->SetSQL(QStringLiteral(
-        "select oid as uid, rolname::text as name from pg_roles r where not rolcanlogin and rolname !~ '^pg_'\n"
-        "and not exists (select 1 from sysusersporringer where Sursp_Sp_Navn = :Sursp_Sp_Navn and "
-        "Sursp_Sp_HovedTabell = :Sursp_Sp_HovedTabell and lower(Sursp_Navn::text) = lower(r.rolname::text))\n"
-        "order by name"));
+    qryRolle = BuildDataSet(
+        this, {.Name = QStringLiteral("qryRolle"),
+               .SQL = QStringLiteral(
+                   "select oid as uid, rolname::text as name from pg_roles r where not rolcanlogin and rolname !~ '^pg_'\n"
+                   "and not exists (select 1 from sysusersporringer where Sursp_Sp_Navn = :Sursp_Sp_Navn and "
+                   "Sursp_Sp_HovedTabell = :Sursp_Sp_HovedTabell and lower(Sursp_Navn::text) = lower(r.rolname::text))\n"
+                   "order by name")});
     auto* layout = new QGridLayout(this);
     auto* left = new QLabel(QStringLiteral("&Vises for brukere som er medlem i følgende roller:"), this);
     auto* right = new QLabel(QStringLiteral("&Vises IKKE for brukere som er medlem i følgende roller:"), this);
@@ -106,10 +119,8 @@ void TfrmRolleSporringer::sBtnSelectClick()
 {
     if (qryRolle->IsEmpty())
         return;
-    TDataSet::Exec(ostrel::db::kMainConnection,
-                   QStringLiteral("insert into sysusersporringer values (:Navn, :HovedTabell, :Rolle)"),
-                   {{QStringLiteral("Navn"), FNavn}, {QStringLiteral("HovedTabell"), FHovedTabell},
-                    {QStringLiteral("Rolle"), qryRolle->FieldByName(QStringLiteral("name"))->AsString()}});
+    kAddRole.Exec({{QStringLiteral("Navn"), FNavn}, {QStringLiteral("HovedTabell"), FHovedTabell},
+                   {QStringLiteral("Rolle"), qryRolle->FieldByName(QStringLiteral("name"))->AsString()}});
     Reopen();
 }
 
@@ -117,11 +128,8 @@ void TfrmRolleSporringer::sBtnDeSelectClick()
 {
     if (qryRolleSporringer->IsEmpty())
         return;
-    TDataSet::Exec(ostrel::db::kMainConnection,
-                   QStringLiteral("delete from sysusersporringer where Sursp_Sp_Navn = :Navn and Sursp_Sp_HovedTabell = :HovedTabell "
-                                  "and Sursp_Navn = :Rolle"),
-                   {{QStringLiteral("Navn"), qryRolleSporringer->FieldByName(QStringLiteral("Sursp_Sp_Navn"))->AsString()},
-                    {QStringLiteral("HovedTabell"), qryRolleSporringer->FieldByName(QStringLiteral("Sursp_Sp_HovedTabell"))->AsString().trimmed()},
-                    {QStringLiteral("Rolle"), qryRolleSporringer->FieldByName(QStringLiteral("Sursp_Navn"))->AsString().trimmed()}});
+    kRemoveRole.Exec({{QStringLiteral("Navn"), qryRolleSporringer->FieldByName(QStringLiteral("Sursp_Sp_Navn"))->AsString()},
+                      {QStringLiteral("HovedTabell"), qryRolleSporringer->FieldByName(QStringLiteral("Sursp_Sp_HovedTabell"))->AsString().trimmed()},
+                      {QStringLiteral("Rolle"), qryRolleSporringer->FieldByName(QStringLiteral("Sursp_Navn"))->AsString().trimmed()}});
     Reopen();
 }

@@ -6,6 +6,7 @@
 #include "core/exception.h"
 #include "core/pgquery.h"
 #include "core/searchrunner.h"
+#include "core/statements.h"
 #include "core/ui/activecontrol.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/customsearchenginesqltemplate.h"
@@ -52,6 +53,18 @@ using namespace ostrel::search;
 using ostrel::ui::Guarded;
 
 namespace {
+
+// A query shows when a grant names a role with members that the current login belongs to.
+const TStatement kQuickButtons{{.Name = "TfrmSearchEngine.Hurtigknapper", .SQL = R"(select s.Sp_Navn, s.Sp_Sql, coalesce(s.Sp_Sortering, 99999) as SortNull
+  from sporringer s
+ where s.Sp_HovedTabell = :Id
+   and exists (select 1 from sysusersporringer g
+                 join pg_roles r on lower(r.rolname) = lower(g.Sursp_Navn::text)
+                where g.Sursp_Sp_Navn = s.Sp_Navn and g.Sursp_Sp_HovedTabell = s.Sp_HovedTabell
+                  and exists (select 1 from pg_auth_members m where m.roleid = r.oid)
+                  and pg_has_role(current_user, r.oid, 'MEMBER'))
+ order by SortNull, s.Sp_Sortering, s.Sp_Navn)",
+                                .Params = {{"Id", TParamType::Text}}}};
 
 constexpr int kPKListCap = 25000;
 
@@ -845,24 +858,11 @@ void TfrmSearchEngine::LoadQuickButtons()
     qDeleteAll(FQuickButtons);
     FQuickButtons.clear();
     FQuickScripts.clear();
-    TDataSet q(nullptr, QStringLiteral("qrySporringer"));
-    q.SetConnectionName(qryResult->ConnectionName());
-    // A query shows when a grant names a role with members that the current login belongs to.
-    q.SetSQL(QStringLiteral(R"(select s.Sp_Navn, s.Sp_Sql, coalesce(s.Sp_Sortering, 99999) as SortNull
-  from sporringer s
- where s.Sp_HovedTabell = :Id
-   and exists (select 1 from sysusersporringer g
-                 join pg_roles r on lower(r.rolname) = lower(g.Sursp_Navn::text)
-                where g.Sursp_Sp_Navn = s.Sp_Navn and g.Sursp_Sp_HovedTabell = s.Sp_HovedTabell
-                  and exists (select 1 from pg_auth_members m where m.roleid = r.oid)
-                  and pg_has_role(current_user, r.oid, 'MEMBER'))
- order by SortNull, s.Sp_Sortering, s.Sp_Navn)"));
-    q.ParamByName(QStringLiteral("Id")).SetValue(fSearchEngineID);
-    q.Open();
+    const std::unique_ptr<TDataSet> q = kQuickButtons.Open({{QStringLiteral("Id"), fSearchEngineID}}, qryResult->ConnectionName());
     auto* host = btnScrollArea->widget();
     auto* layout = static_cast<QVBoxLayout*>(host->layout());
-    for (q.First(); !q.Eof(); q.Next()) {
-        auto* button = new QPushButton(q.FieldByName(QStringLiteral("Sp_Navn"))->AsString().trimmed(), host);
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto* button = new QPushButton(q->FieldByName(QStringLiteral("Sp_Navn"))->AsString().trimmed(), host);
         button->setObjectName(QStringLiteral("btnHurtigknapp%1").arg(FQuickButtons.size()));
         button->setFixedHeight(20);
         button->setProperty("Tag", int(FQuickButtons.size()));
@@ -872,7 +872,7 @@ void TfrmSearchEngine::LoadQuickButtons()
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(button, &QWidget::customContextMenuRequested, this,
                 [this, button](const QPoint& pos) { pmButtons->popup(button->mapToGlobal(pos)); });
-        const QString script = q.FieldByName(QStringLiteral("Sp_Sql"))->AsString();
+        const QString script = q->FieldByName(QStringLiteral("Sp_Sql"))->AsString();
         connect(button, &QPushButton::clicked, this, Guarded([this, button, script] { QuickButtonClick(button, script); }));
         layout->insertWidget(layout->count() - 1, button);
         FQuickButtons << button;

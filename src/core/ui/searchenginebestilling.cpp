@@ -1,12 +1,20 @@
 #include "core/ui/searchenginebestilling.h"
 
 #include "core/dataset.h"
+#include "core/statements.h"
 #include "core/ui/checkpopup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
+
+namespace {
+
+const TStatement kOrderTypes{
+    {.Name = "TfrmSearchEngineBestilling.Bestillingstyper", .SQL = "select bet_id as Id, bet_navn as Navn from bestillingstype order by bet_id"}};
+
+} // namespace
 
 using ostrel::search::BuildCheckedIdFilter;
 using ostrel::search::IsDigitsOnly;
@@ -34,13 +42,10 @@ void TfrmSearchEngineBestilling::FormCreate()
         row->addWidget(popup, 1);
         connect(popup, &TCheckPopup::Closed, this, [this, popup] { SelectionChanged(popup); });
     }
-    TDataSet types(nullptr, QStringLiteral("qryBestillingstype"));
-    types.SetConnectionName(qryResult->ConnectionName());
-    types.SetSQL(QStringLiteral("select bet_id as Id, bet_navn as Navn from bestillingstype order by bet_id"));
-    types.Open();
+    const std::unique_ptr<TDataSet> types = kOrderTypes.Open({}, qryResult->ConnectionName());
     QList<QPair<int, QString>> items = {{-1, QStringLiteral("Bestillinger uten type")}};
-    for (types.First(); !types.Eof(); types.Next())
-        items << qMakePair(types.FieldByName(QStringLiteral("Id"))->AsInteger(), types.FieldByName(QStringLiteral("Navn"))->AsString());
+    for (types->First(); !types->Eof(); types->Next())
+        items << qMakePair(types->FieldByName(QStringLiteral("Id"))->AsInteger(), types->FieldByName(QStringLiteral("Navn"))->AsString());
     pedBestillingstype->SetItems(items);
     TfrmSearchEngine::FormCreate();
     SetSearchEngineID(QStringLiteral("BE_"));

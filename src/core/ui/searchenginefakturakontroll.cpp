@@ -1,6 +1,7 @@
 #include "core/ui/searchenginefakturakontroll.h"
 
 #include "core/dataset.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridview.h"
 
@@ -19,6 +20,16 @@ namespace {
 // zero the invoice is without deviation. The "Kontroll" column and the approval use it both.
 const QString kAvvik = QStringLiteral(
     "fkh_FakturaTotal - coalesce(Fkh_SumMva, 0) - coalesce(Fkh_Gebyr, 0) - coalesce(Fkh_Frakt, 0) - coalesce(Fkh_LevertTotal, 0)");
+// The received invoices among the given ones without deviation that are not yet approved.
+const QString kApprovable = QStringLiteral("where Fkh_Id = any(cast(:Ids as integer[])) and abs(%1) < 0.5 and Fkh_Status & 2 = 2 "
+                                           "and Fkh_Status & 8 = 0")
+                                .arg(kAvvik);
+const TStatement kCountApprovable{{.Name = "TfrmSearchEngineFakturakontroll.AntallUtenAvvik",
+                                   .SQL = QStringLiteral("select count(*) from Fakturakontrollhode ") + kApprovable,
+                                   .Params = {{"Ids", TParamType::IntegerArray}}}};
+const TStatement kApprove{{.Name = "TfrmSearchEngineFakturakontroll.GodkjennUtenAvvik",
+                           .SQL = QStringLiteral("update Fakturakontrollhode set Fkh_Status = Fkh_Status | 8 ") + kApprovable,
+                           .Params = {{"Ids", TParamType::IntegerArray}}}};
 
 } // namespace
 
@@ -102,20 +113,14 @@ void TfrmSearchEngineFakturakontroll::GodkjennFakturaerUtenAvvik()
         if (dbgResView->RecordVisible(r))
             if (const QVariant id = dbgResView->RecordValue(r, column); !id.isNull())
                 ids << QString::number(id.toLongLong());
-    const QString where = QStringLiteral("where Fkh_Id = any(cast(:Ids as integer[])) and abs(%1) < 0.5 and Fkh_Status & 2 = 2 "
-                                         "and Fkh_Status & 8 = 0").arg(kAvvik);
-    const QVariantHash params = {{QStringLiteral("Ids"), QStringLiteral("{%1}").arg(ids.join(QLatin1Char(',')))}};
-    const int count = ids.isEmpty() ? 0
-                                    : TDataSet::SelectValue(qryResult->ConnectionName(),
-                                                            QStringLiteral("select count(*) from Fakturakontrollhode ") + where, params)
-                                          .toInt();
+    const QVariantHash params = {{QStringLiteral("Ids"), ids}};
+    const int count = ids.isEmpty() ? 0 : kCountApprovable.Value(params, qryResult->ConnectionName()).toInt();
     if (count == 0) {
         ShowInformation(QStringLiteral("Resultatet har ingen mottatte fakturaer uten avvik som ikke er godkjent."));
         return;
     }
     if (!Confirm(QStringLiteral("Vil du godkjenne %1 faktura(er) uten avvik i resultatet?").arg(count), TModalResult::mrNo))
         return;
-    TDataSet::Exec(qryResult->ConnectionName(),
-                   QStringLiteral("update Fakturakontrollhode set Fkh_Status = Fkh_Status | 8 ") + where, params);
+    kApprove.Exec(params, qryResult->ConnectionName());
     Reopen();
 }

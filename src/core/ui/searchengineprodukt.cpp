@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/lookupcombo.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
@@ -47,8 +48,8 @@ void TfrmSearchEngineProdukt::FormCreate()
     lcAttributt = addLookup("lcAttributt", QStringLiteral("Attributt:"));
     lcAttributtverdi = addLookup("lcAttributtverdi", QStringLiteral("Attributtverdi:"));
     FReading = true;
-    Fill(lcSortiment, QStringLiteral("select Vk_Id as Id, Vk_Navn as Navn from Varekategori order by Vk_Navn"));
-    Fill(lcAttributt, QStringLiteral("select distinct A_Navn as Navn, A_ID as Id from attributt order by A_Navn"));
+    Fill(lcSortiment, QStringLiteral("VarekategoriUtenTom"));
+    Fill(lcAttributt, QStringLiteral("AttributtNavn"));
     FReading = false;
     TfrmSearchEngine::FormCreate();
     LimitRows = false;
@@ -63,19 +64,12 @@ void TfrmSearchEngineProdukt::FormCreate()
     OnBeforeLocate = [](TfrmGenericMDIForm* window) { ShowRecordPage(window, QStringLiteral("tsProdukt")); };
 }
 
-void TfrmSearchEngineProdukt::Fill(QComboBox* box, const QString& sql, const QVariantHash& params)
+void TfrmSearchEngineProdukt::Fill(QComboBox* box, const QString& lookup, const QVariantHash& params)
 {
-    TDataSet q(nullptr, QStringLiteral("qryLookup"));
-    q.SetConnectionName(qryResult->ConnectionName());
-    q.SetSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.ParamByName(it.key()).SetValue(it.value());
-    q.Open();
+    // The box chooses by its text: what was typed stays.
     const QSignalBlocker block(box);
     const QString text = box->currentText();
-    box->clear();
-    for (q.First(); !q.Eof(); q.Next())
-        box->addItem(q.FieldByName(QStringLiteral("Navn"))->AsString(), q.FieldByName(QStringLiteral("Id"))->AsInteger());
+    ostrel::ui::BindLookup(box, lookup, {.Values = params});
     box->setCurrentIndex(-1);
     box->setEditText(text);
 }
@@ -99,9 +93,7 @@ void TfrmSearchEngineProdukt::SelectionChanged(QObject* sender)
     if (sender == edSearchText)
         ChooseByFirstCharacter(ProduktNrRB, ProduktNavnRB);
     if (sender == lcAttributt && !lcAttributt->currentText().trimmed().isEmpty())
-        Fill(lcAttributtverdi, QStringLiteral("select distinct Av_Navn as Navn, Av_Id as Id from AttributtVerdi where Av_A_ID = :A_Id "
-                                              "order by Av_Navn"),
-             {{QStringLiteral("A_Id"), ChosenId(lcAttributt)}});
+        Fill(lcAttributtverdi, QStringLiteral("AttributtVerdiNavn"), {{QStringLiteral("A_Id"), ChosenId(lcAttributt)}});
     TfrmSearchEngine::SelectionChanged(sender);
 }
 

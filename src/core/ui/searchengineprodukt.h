@@ -29,7 +29,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Fill(QComboBox* box, const QString& sql, const QVariantHash& params = {});
+    void Fill(QComboBox* box, const QString& lookup, const QVariantHash& params = {});
     void ReadCriteria();
     bool FReading = false;
     bool FRestored = false;

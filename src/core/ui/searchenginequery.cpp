@@ -1,7 +1,7 @@
 #include "core/ui/searchenginequery.h"
 
 #include "core/dataset.h"
-#include "core/dbconnection.h"
+#include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/searchenginerules.h"
 #include "core/ui/dialogbuttons.h"
@@ -27,26 +27,25 @@ TfrmSearchEngineQuery::TfrmSearchEngineQuery(QWidget* parent) : TGenericDlgForm(
 {
     setObjectName(QStringLiteral("frmSearchEngineQuery"));
     setWindowTitle(QStringLiteral("Hurtigknapper"));
-    qrySporringer = new TDataSet(this, QStringLiteral("qrySporringer"));
-    qrySporringer->SetConnectionName(ostrel::db::kMainConnection);
-    qrySporringer->SetSQL(QStringLiteral("select * from sporringer\nwhere sp_hovedtabell = :sp_hovedtabell\norder by Sp_Navn"));
-    qrySporringer->InsertSQL = QStringLiteral(
-        "INSERT INTO sporringer (Sp_Navn, Sp_HovedTabell, Sp_An_ID, Sp_Sql, Sp_Sortering)\n"
-        "VALUES (:Sp_Navn, :Sp_HovedTabell, :Sp_An_ID, :Sp_Sql, :Sp_Sortering)");
-    // A renamed query keeps its grants: they follow the new name in the same transaction.
-    qrySporringer->UpdateSQL = QStringLiteral(
-        "UPDATE sysusersporringer SET Sursp_Sp_Navn = :Sp_Navn, Sursp_Sp_HovedTabell = :Sp_HovedTabell\n"
-        "WHERE Sursp_Sp_Navn = :Old_Sp_Navn AND Sursp_Sp_HovedTabell = :Old_Sp_HovedTabell;\n"
-        "UPDATE sporringer SET Sp_Navn = :Sp_Navn, Sp_HovedTabell = :Sp_HovedTabell, Sp_An_ID = :Sp_An_ID, Sp_Sql = :Sp_Sql, "
-        "Sp_Sortering = :Sp_Sortering\n"
-        "WHERE Sp_Navn = :Old_Sp_Navn AND Sp_HovedTabell = :Old_Sp_HovedTabell");
-    qrySporringer->DeleteSQL = QStringLiteral(
-        "DELETE FROM sysusersporringer WHERE Sursp_Sp_Navn = :Old_Sp_Navn AND Sursp_Sp_HovedTabell = :Old_Sp_HovedTabell;\n"
-        "DELETE FROM sporringer WHERE Sp_Navn = :Old_Sp_Navn AND Sp_HovedTabell = :Old_Sp_HovedTabell");
-    qrySporringer->RefreshSQL = QStringLiteral(
-        "SELECT Sp_Navn, Sp_HovedTabell, Sp_An_ID, Sp_Sql, Sp_Sortering FROM sporringer\n"
-        "WHERE Sp_Navn = :Sp_Navn AND Sp_HovedTabell = :Sp_HovedTabell");
-    qrySporringer->KeyFields = {QStringLiteral("Sp_Navn"), QStringLiteral("Sp_HovedTabell")};
+    qrySporringer = BuildDataSet(
+        this,
+        {.Name = QStringLiteral("qrySporringer"),
+         .SQL = QStringLiteral("select * from sporringer\nwhere sp_hovedtabell = :sp_hovedtabell\norder by Sp_Navn"),
+         .KeyFields = {QStringLiteral("Sp_Navn"), QStringLiteral("Sp_HovedTabell")},
+         .InsertSQL = QStringLiteral("INSERT INTO sporringer (Sp_Navn, Sp_HovedTabell, Sp_An_ID, Sp_Sql, Sp_Sortering)\n"
+                                     "VALUES (:Sp_Navn, :Sp_HovedTabell, :Sp_An_ID, :Sp_Sql, :Sp_Sortering)"),
+         // A renamed query keeps its grants: they follow the new name in the same transaction.
+         .UpdateSQL = QStringLiteral(
+             "UPDATE sysusersporringer SET Sursp_Sp_Navn = :Sp_Navn, Sursp_Sp_HovedTabell = :Sp_HovedTabell\n"
+             "WHERE Sursp_Sp_Navn = :Old_Sp_Navn AND Sursp_Sp_HovedTabell = :Old_Sp_HovedTabell;\n"
+             "UPDATE sporringer SET Sp_Navn = :Sp_Navn, Sp_HovedTabell = :Sp_HovedTabell, Sp_An_ID = :Sp_An_ID, Sp_Sql = :Sp_Sql, "
+             "Sp_Sortering = :Sp_Sortering\n"
+             "WHERE Sp_Navn = :Old_Sp_Navn AND Sp_HovedTabell = :Old_Sp_HovedTabell"),
+         .DeleteSQL = QStringLiteral(
+             "DELETE FROM sysusersporringer WHERE Sursp_Sp_Navn = :Old_Sp_Navn AND Sursp_Sp_HovedTabell = :Old_Sp_HovedTabell;\n"
+             "DELETE FROM sporringer WHERE Sp_Navn = :Old_Sp_Navn AND Sp_HovedTabell = :Old_Sp_HovedTabell"),
+         .RefreshSQL = QStringLiteral("SELECT Sp_Navn, Sp_HovedTabell, Sp_An_ID, Sp_Sql, Sp_Sortering FROM sporringer\n"
+                                      "WHERE Sp_Navn = :Sp_Navn AND Sp_HovedTabell = :Sp_HovedTabell")});
 
     auto* layout = new QHBoxLayout(this);
     grdSporringer = new TGrid(this, QStringLiteral("grdSporringer"));

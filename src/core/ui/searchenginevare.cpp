@@ -2,7 +2,9 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/ui/genericmdiform.h"
+#include "core/ui/lookupcombo.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
@@ -17,6 +19,15 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
+
+namespace {
+
+const TStatement kAliasColumn{
+    {.Name = "TfrmSearchEngineVare.Aliaskolonne", .SQL = "select In_VareAliasKolonneNavn from Innstillinger limit 1"}};
+const TStatement kDistribution{
+    {.Name = "TfrmSearchEngineVare.Distribusjon", .SQL = "select In_Distribusjon_Ik_Ku_ID from Innstillinger limit 1"}};
+
+} // namespace
 
 using ostrel::search::LikeCondition;
 using ostrel::search::LowerLikeCondition;
@@ -126,16 +137,14 @@ void TfrmSearchEngineVare::Build()
 
 void TfrmSearchEngineVare::FormCreate()
 {
-    const QVariant alias = TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                                 QStringLiteral("select In_VareAliasKolonneNavn from Innstillinger limit 1"));
+    const QVariant alias = kAliasColumn.Value();
     FVareAliasColumnName = alias.toString().remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
     TfrmSearchEngine::FormCreate();
     SetSearchEngineID(QStringLiteral("VA_"));
     KeyFieldName = QStringLiteral("VA_ID");
     GenericMDIClass = QStringLiteral("TVareForm");
     VisibleGridFieldNames = {QStringLiteral("va_id"), QStringLiteral("va_navn"), QStringLiteral("vg_navn")};
-    const QString dist = TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                               QStringLiteral("select In_Distribusjon_Ik_Ku_ID from Innstillinger limit 1")).toString();
+    const QString dist = kDistribution.Value().toString();
     TitlesMap = {QStringLiteral("va_id=Varenummer"), QStringLiteral("vg_navn=Varegruppe"), QStringLiteral("va_navn=Navn"),
                  QStringLiteral("p_id=Produktnr"), QStringLiteral("BeholdningHL_AS_Dist=Beh. Tot"),
                  QStringLiteral("BeholdningHovedlager=Beh. hovedlager"), QStringLiteral("BeholdningAutostore=Beh. AS"),
@@ -152,15 +161,7 @@ void TfrmSearchEngineVare::FormCreate()
 
 void TfrmSearchEngineVare::LoadGroups()
 {
-    TDataSet q(nullptr, QStringLiteral("qryVaregruppe"));
-    q.SetConnectionName(ostrel::db::kMainConnection);
-    q.SetSQL(QStringLiteral("select vg_id as ID, vg_id || ' ' || coalesce(vg_navn, '') as Navn from varegruppe order by vg_id"));
-    q.Open();
-    const QSignalBlocker block(ltwVaregruppe);
-    ltwVaregruppe->clear();
-    ltwVaregruppe->addItem(QStringLiteral("Alle varegrupper"), QVariant());
-    for (q.First(); !q.Eof(); q.Next())
-        ltwVaregruppe->addItem(q.FieldByName(QStringLiteral("Navn"))->AsString(), q.FieldByName(QStringLiteral("ID"))->AsInteger());
+    ostrel::ui::BindLookup(ltwVaregruppe, QStringLiteral("VaregruppeNr"), {.EmptyText = QStringLiteral("Alle varegrupper")});
 }
 
 void TfrmSearchEngineVare::ApplyVareStatus(int bits)

@@ -4,12 +4,50 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/pgnative.h"
+#include "core/statements.h"
 
 #include <QUuid>
 #include <libpq-fe.h>
 #include <memory>
 
 namespace ostrel::shell {
+
+namespace {
+
+const TStatement kUsers{{.Name = "TRoleAdmin.Brukere", .SQL = "select name from dbo.vDatabaseBrukere order by name"}};
+const TStatement kRoles{{.Name = "TRoleAdmin.Roller", .SQL = "select name from dbo.vDatabaseRoller order by name"}};
+const TStatement kLogins{{.Name = "TRoleAdmin.Logins", .SQL = "select name from dbo.vLogins order by name"}};
+const TStatement kRolesOfUser{{.Name = "TRoleAdmin.RollerTilBruker",
+                               .SQL = "select Rolle from dbo.vRollemedlemmer where Bruker = :uid order by Rolle",
+                               .Params = {{"uid", TParamType::Text}}}};
+const TStatement kRolesNotOfUser{{.Name = "TRoleAdmin.RollerIkkeTilBruker", .SQL = R"(select name from dbo.vDatabaseRoller
+ where name not in (select Rolle from dbo.vRollemedlemmer where Bruker = :uid)
+ order by name)",
+                                  .Params = {{"uid", TParamType::Text}}}};
+const TStatement kUsersOfRole{{.Name = "TRoleAdmin.BrukereIRolle",
+                               .SQL = "select Bruker from dbo.vRollemedlemmer where Rolle = :uid order by Bruker",
+                               .Params = {{"uid", TParamType::Text}}}};
+const TStatement kUsersNotInRole{{.Name = "TRoleAdmin.BrukereIkkeIRolle", .SQL = R"(select name from dbo.vDatabaseBrukere
+ where name not in (select Bruker from dbo.vRollemedlemmer where Rolle = :uid)
+ order by name)",
+                                  .Params = {{"uid", TParamType::Text}}}};
+const TStatement kAddRoleMember{{.Name = "TRoleAdmin.LeggTilRollemedlem", .SQL = "select dbo.LeggTilRollemedlem(:rolle, :bruker)",
+                                 .Params = {{"rolle", TParamType::Text}, {"bruker", TParamType::Text}}}};
+const TStatement kDropRoleMember{{.Name = "TRoleAdmin.FjernRollemedlem", .SQL = "select dbo.FjernRollemedlem(:rolle, :bruker)",
+                                  .Params = {{"rolle", TParamType::Text}, {"bruker", TParamType::Text}}}};
+const TStatement kCreateLogin{{.Name = "TRoleAdmin.OpprettLogin", .SQL = "select dbo.OpprettLogin(:navn, :verifier)",
+                               .Params = {{"navn", TParamType::Text}, {"verifier", TParamType::Text}}}};
+const TStatement kDropLogin{{.Name = "TRoleAdmin.SlettLogin", .SQL = "select dbo.SlettLogin(:navn)",
+                             .Params = {{"navn", TParamType::Text}}}};
+const TStatement kGrantDatabaseAccess{{.Name = "TRoleAdmin.GiDatabasetilgang", .SQL = "select dbo.GiDatabasetilgang(:navn)",
+                                       .Params = {{"navn", TParamType::Text}}}};
+const TStatement kRevokeDatabaseAccess{{.Name = "TRoleAdmin.FjernDatabasetilgang", .SQL = "select dbo.FjernDatabasetilgang(:navn)",
+                                        .Params = {{"navn", TParamType::Text}}}};
+const TStatement kSessionUser{{.Name = "TRoleAdmin.Innlogging", .SQL = "select session_user::text"}};
+const TStatement kChangeOwnPassword{{.Name = "TRoleAdmin.EndreEgetPassord", .SQL = "select dbo.EndreEgetPassord(:verifier)",
+                                     .Params = {{"verifier", TParamType::Text}}}};
+
+} // namespace
 
 QString ScramVerifier(const QSqlDatabase& connection, const QString& userName, const QString& password)
 {
@@ -23,101 +61,85 @@ QString ScramVerifier(const QSqlDatabase& connection, const QString& userName, c
     return QString::fromUtf8(verifier.get());
 }
 
-QStringList TRoleAdmin::Names(const QString& sql, const QVariantHash& params) const
+QStringList TRoleAdmin::Names(const TStatement& statement, const QVariantHash& params) const
 {
-    TDataSet q(nullptr, QStringLiteral("qryNames"));
-    q.SetConnectionName(FConnection);
-    q.SetSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.ParamByName(it.key()).SetValue(it.value());
-    q.Open();
+    const std::unique_ptr<TDataSet> q = statement.Open(params, FConnection);
     QStringList names;
-    for (q.First(); !q.Eof(); q.Next())
-        names << q.Fields().first()->AsString();
+    for (q->First(); !q->Eof(); q->Next())
+        names << q->Fields().first()->AsString();
     return names;
 }
 
 QStringList TRoleAdmin::Users() const
 {
-    return Names(QStringLiteral("select name from dbo.vDatabaseBrukere order by name"));
+    return Names(kUsers);
 }
 
 QStringList TRoleAdmin::Roles() const
 {
-    return Names(QStringLiteral("select name from dbo.vDatabaseRoller order by name"));
+    return Names(kRoles);
 }
 
 QStringList TRoleAdmin::Logins() const
 {
-    return Names(QStringLiteral("select name from dbo.vLogins order by name"));
+    return Names(kLogins);
 }
 
 QStringList TRoleAdmin::RolesOfUser(const QString& user) const
 {
-    return Names(QStringLiteral("select Rolle from dbo.vRollemedlemmer where Bruker = :uid order by Rolle"),
-                 {{QStringLiteral("uid"), user}});
+    return Names(kRolesOfUser, {{QStringLiteral("uid"), user}});
 }
 
 QStringList TRoleAdmin::RolesNotOfUser(const QString& user) const
 {
-    return Names(QStringLiteral(R"(select name from dbo.vDatabaseRoller
- where name not in (select Rolle from dbo.vRollemedlemmer where Bruker = :uid)
- order by name)"),
-                 {{QStringLiteral("uid"), user}});
+    return Names(kRolesNotOfUser, {{QStringLiteral("uid"), user}});
 }
 
 QStringList TRoleAdmin::UsersOfRole(const QString& role) const
 {
-    return Names(QStringLiteral("select Bruker from dbo.vRollemedlemmer where Rolle = :uid order by Bruker"),
-                 {{QStringLiteral("uid"), role}});
+    return Names(kUsersOfRole, {{QStringLiteral("uid"), role}});
 }
 
 QStringList TRoleAdmin::UsersNotInRole(const QString& role) const
 {
-    return Names(QStringLiteral(R"(select name from dbo.vDatabaseBrukere
- where name not in (select Bruker from dbo.vRollemedlemmer where Rolle = :uid)
- order by name)"),
-                 {{QStringLiteral("uid"), role}});
+    return Names(kUsersNotInRole, {{QStringLiteral("uid"), role}});
 }
 
 void TRoleAdmin::AddRoleMember(const QString& role, const QString& user)
 {
-    TDataSet::Exec(FConnection, QStringLiteral("select dbo.LeggTilRollemedlem(:rolle, :bruker)"),
-                   {{QStringLiteral("rolle"), role}, {QStringLiteral("bruker"), user}});
+    kAddRoleMember.Exec({{QStringLiteral("rolle"), role}, {QStringLiteral("bruker"), user}}, FConnection);
 }
 
 void TRoleAdmin::DropRoleMember(const QString& role, const QString& user)
 {
-    TDataSet::Exec(FConnection, QStringLiteral("select dbo.FjernRollemedlem(:rolle, :bruker)"),
-                   {{QStringLiteral("rolle"), role}, {QStringLiteral("bruker"), user}});
+    kDropRoleMember.Exec({{QStringLiteral("rolle"), role}, {QStringLiteral("bruker"), user}}, FConnection);
 }
 
 void TRoleAdmin::CreateLogin(const QString& name, const QString& password)
 {
     const QString verifier = ScramVerifier(QSqlDatabase::database(FConnection, false), name, password);
-    TDataSet::Exec(FConnection, QStringLiteral("select dbo.OpprettLogin(:navn, :verifier)"),
-                   {{QStringLiteral("navn"), name}, {QStringLiteral("verifier"), verifier}});
+    kCreateLogin.Exec({{QStringLiteral("navn"), name}, {QStringLiteral("verifier"), verifier}}, FConnection);
 }
 
 void TRoleAdmin::DropLogin(const QString& name)
 {
-    TDataSet::Exec(FConnection, QStringLiteral("select dbo.SlettLogin(:navn)"), {{QStringLiteral("navn"), name}});
+    kDropLogin.Exec({{QStringLiteral("navn"), name}}, FConnection);
 }
 
 void TRoleAdmin::GrantDatabaseAccess(const QString& name)
 {
-    TDataSet::Exec(FConnection, QStringLiteral("select dbo.GiDatabasetilgang(:navn)"), {{QStringLiteral("navn"), name}});
+    kGrantDatabaseAccess.Exec({{QStringLiteral("navn"), name}}, FConnection);
 }
 
 void TRoleAdmin::RevokeDatabaseAccess(const QString& name)
 {
-    TDataSet::Exec(FConnection, QStringLiteral("select dbo.FjernDatabasetilgang(:navn)"), {{QStringLiteral("navn"), name}});
+    kRevokeDatabaseAccess.Exec({{QStringLiteral("navn"), name}}, FConnection);
 }
 
 void TRoleAdmin::ChangeOwnPassword(const QString& oldPassword, const QString& newPassword)
 {
     const QSqlDatabase db = QSqlDatabase::database(FConnection, false);
-    const QString login = TDataSet::SelectValue(FConnection, QStringLiteral("select session_user::text")).toString();
+    const QString login = kSessionUser.Value({}, FConnection).toString();
 
     // The old password must open a connection of its own to the same server and database.
     ostrel::db::ConnectionParams test;
@@ -142,8 +164,7 @@ void TRoleAdmin::ChangeOwnPassword(const QString& oldPassword, const QString& ne
                                        "kan ikke kontrolleres. Passordet er ikke endret."));
 
     const QString verifier = ScramVerifier(db, login, newPassword);
-    TDataSet::Exec(FConnection, QStringLiteral("select dbo.EndreEgetPassord(:verifier)"),
-                   {{QStringLiteral("verifier"), verifier}});
+    kChangeOwnPassword.Exec({{QStringLiteral("verifier"), verifier}}, FConnection);
 }
 
 } // namespace ostrel::shell

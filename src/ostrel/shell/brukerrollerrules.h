@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class TStatement;
+
 namespace ostrel::shell {
 
 // The SCRAM-SHA-256 verifier of a password as the server stores it, computed here with a
@@ -42,7 +44,7 @@ public:
     void ChangeOwnPassword(const QString& oldPassword, const QString& newPassword);
 
 private:
-    QStringList Names(const QString& sql, const QVariantHash& params = {}) const;
+    QStringList Names(const TStatement& statement, const QVariantHash& params = {}) const;
     QString FConnection;
 };
 

@@ -1,9 +1,9 @@
 #include "budgetimport.h"
 #include "vareimportrules.h"
 
-#include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 
 #include <QFile>
@@ -52,6 +52,20 @@ std::optional<QDate> DateOf(const QString& field, const QLocale& locale)
     return std::nullopt;
 }
 
+// The parameters in the order of a line's fields.
+const TStatement kUpdateBudget{{.Name = "Budsjett.Oppdater", .SQL = "select UpdateBudget(:Avd, :Dato, :Belop, :DG)",
+                                .Params = {{"Avd", TParamType::Integer},
+                                           {"Dato", TParamType::Date},
+                                           {"Belop", TParamType::Decimal},
+                                           {"DG", TParamType::Decimal}}}};
+const TStatement kUpdateSalesBudget{{.Name = "Budsjett.OppdaterOmsetning",
+                                     .SQL = "select UpdateSalesBudget(:Ik_Ku_ID, :Dato, :DB, :Belop, :BelopEksMva)",
+                                     .Params = {{"Ik_Ku_ID", TParamType::Integer},
+                                                {"Dato", TParamType::Date},
+                                                {"DB", TParamType::Decimal},
+                                                {"Belop", TParamType::Decimal},
+                                                {"BelopEksMva", TParamType::Decimal}}}};
+
 } // namespace
 
 std::optional<QVariantList> ParseBudgetLine(TBudgetKind kind, const QString& line, const QLocale& locale, QString* rest)
@@ -74,8 +88,10 @@ std::optional<QVariantList> ParseBudgetLine(TBudgetKind kind, const QString& lin
             ok = date.has_value();
             values << date.value_or(QDate());
         } else if (ok) {
-            const double number = locale.toDouble(NumberText(field, locale), &ok);
-            values << number;
+            // The locale decides what reads as a number; the amount travels as its exact text.
+            const QString number = NumberText(field, locale);
+            locale.toDouble(number, &ok);
+            values << QString(number).replace(locale.decimalPoint(), QStringLiteral("."));
         }
         if (!ok) {
             if (rest)
@@ -115,18 +131,14 @@ TBudgetImportResult ImportBudgetFile(TBudgetKind kind, const QString& fileName, 
         return {0, parsed.LinesRead, parsed.Error};
 
     TScopedTransaction tx(ostrel::db::kMainConnection);
-    const QString sql = kind == TBudgetKind::Budget
-                            ? QStringLiteral("select UpdateBudget(:Avd, :Dato, :Belop, :DG)")
-                            : QStringLiteral("select UpdateSalesBudget(:Ik_Ku_ID, :Dato, :DB, :Belop, :BelopEksMva)");
-    const QStringList names = kind == TBudgetKind::Budget
-                                  ? QStringList{"Avd", "Dato", "Belop", "DG"}
-                                  : QStringList{"Ik_Ku_ID", "Dato", "DB", "Belop", "BelopEksMva"};
+    const TStatement& statement = kind == TBudgetKind::Budget ? kUpdateBudget : kUpdateSalesBudget;
+    const QList<TStatementParam>& names = statement.Decl().Params;
     for (const TBudgetLine& line : parsed.Lines) {
         QVariantHash params;
         for (int i = 0; i < names.size(); ++i)
-            params.insert(names[i], line.Values[i]);
+            params.insert(names[i].Name, line.Values[i]);
         try {
-            TDataSet::SelectValue(ostrel::db::kMainConnection, sql, params);
+            statement.Value(params);
         } catch (const Exception& e) {
             // Leaving the scope rolls back every line stored before.
             return {0, parsed.LinesRead,

@@ -21,7 +21,7 @@ enum class TBudgetKind {
 
 struct TBudgetLine {
     int LineNo = 0;      // 1-based
-    QVariantList Values; // int, QDate, then doubles
+    QVariantList Values; // int, QDate, then the amounts as exact decimal text ("15000.50")
 };
 
 // One line read as its kind's fields; nothing when a field does not convert, with the text

@@ -1,11 +1,11 @@
 #include "feilloggdlg.h"
 
 #include "core/datamodul.h"
-#include "core/dataset.h"
-#include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/lookupcombo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,6 +13,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+namespace {
+
+const TStatement kInsertComment{{.Name = "TFeilloggDlgForm.Lagre", .SQL = R"(insert into feillogg (Fg_ID, Fg_BrukerId, Fg_Tekst, Fg_DatoTid)
+values (:Fg_ID, :Fg_BrukerId, :Fg_Tekst, localtimestamp))",
+                                 .Params = {{"Fg_ID", TParamType::Integer},
+                                            {"Fg_BrukerId", TParamType::Text},
+                                            {"Fg_Tekst", TParamType::Text}}}};
+
+} // namespace
 
 TFeilloggDlgForm::TFeilloggDlgForm(QWidget* parent) : TGenericDlgForm(parent)
 {
@@ -36,12 +46,7 @@ TFeilloggDlgForm::TFeilloggDlgForm(QWidget* parent) : TGenericDlgForm(parent)
 void TFeilloggDlgForm::FormCreate()
 {
     TGenericDlgForm::FormCreate();
-    TDataSet ansatt(nullptr, QStringLiteral("qryAnsatt"));
-    ansatt.SetConnectionName(ostrel::db::kMainConnection);
-    ansatt.SetSQL(QStringLiteral("select an_id from ansatt where an_aktiv = 1 order by an_id"));
-    ansatt.Open();
-    for (ansatt.First(); !ansatt.Eof(); ansatt.Next())
-        cbBrukerkode->addItem(ansatt.Fields().first()->AsString());
+    ostrel::ui::BindLookup(cbBrukerkode, QStringLiteral("AnsattAktivKode"));
     cbBrukerkode->setCurrentText(dmDataModul ? dmDataModul->Bruker_ID : QString());
     cbBrukerkode->setFocus();
 }
@@ -57,10 +62,8 @@ void TFeilloggDlgForm::Save()
         (faults.first().startsWith(QLatin1String("Brukerkode")) ? static_cast<QWidget*>(cbBrukerkode) : meBeskrivelse)->setFocus();
         throw Exception(faults.join(QLatin1Char('\n')));
     }
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral(R"(insert into feillogg (Fg_ID, Fg_BrukerId, Fg_Tekst, Fg_DatoTid)
-values (:Fg_ID, :Fg_BrukerId, :Fg_Tekst, localtimestamp))"),
-                   {{QStringLiteral("Fg_ID"), dmDataModul->GetID(QStringLiteral("FG_ID"))},
-                    {QStringLiteral("Fg_BrukerId"), cbBrukerkode->currentText().trimmed().left(10)},
-                    {QStringLiteral("Fg_Tekst"), meBeskrivelse->toPlainText().left(255)}});
+    kInsertComment.Exec({{QStringLiteral("Fg_ID"), dmDataModul->GetID(QStringLiteral("FG_ID"))},
+                         {QStringLiteral("Fg_BrukerId"), cbBrukerkode->currentText().trimmed().left(10)},
+                         {QStringLiteral("Fg_Tekst"), meBeskrivelse->toPlainText().left(255)}});
     SetModalResult(TModalResult::mrOk);
 }

@@ -7,6 +7,7 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/utilities.h"
 #include "core/verinfo.h"
 #include "core/ui/eventguard.h"
@@ -23,6 +24,12 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 #include <memory>
+
+namespace {
+
+const TStatement kUpdateUrl{{.Name = "TfrmHentOstrelFraNett.Oppdateringsadresse", .SQL = "select In_OppdateringUrl from Innstillinger"}};
+
+} // namespace
 
 using namespace ostrel::shell;
 
@@ -91,8 +98,7 @@ TfrmHentOstrelFraNett::TfrmHentOstrelFraNett(QWidget* parent)
 
 QString TfrmHentOstrelFraNett::BaseUrl() const
 {
-    QString url = TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                        QStringLiteral("select In_OppdateringUrl from Innstillinger"))
+    QString url = kUpdateUrl.Value()
                       .toString()
                       .trimmed();
     if (url.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 
 #include <QDesktopServices>
@@ -10,6 +11,12 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QTextBrowser>
+
+namespace {
+
+const TStatement kStartUrl{{.Name = "TIntranetForm.Startadresse", .SQL = "select In_IntranettUrl from Innstillinger"}};
+
+} // namespace
 
 TIntranetForm::TIntranetForm()
 {
@@ -42,9 +49,7 @@ void TIntranetForm::Navigate(const QUrl& url)
 {
     QUrl target = url;
     if (target.isEmpty()) {
-        const QString start = TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                                    QStringLiteral("select In_IntranettUrl from Innstillinger"))
-                                  .toString()
+        const QString start = kStartUrl.Value().toString()
                                   .trimmed();
         if (start.isEmpty()) {
             wbBrowser->setPlainText(QStringLiteral("Adressen til intranettet er ikke satt i innstillingene."));

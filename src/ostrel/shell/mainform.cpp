@@ -24,6 +24,7 @@
 #include "core/applicationpath.h"
 #include "core/report/reportstore.h"
 #include "core/serverbatch.h"
+#include "core/statements.h"
 #include "core/utilities.h"
 #include "core/wts.h"
 #include "core/ui/katalog.h"
@@ -78,6 +79,32 @@
 
 #include <malloc.h>
 #include <algorithm>
+
+namespace {
+
+// As "set datestyle", in a form the statement check can prepare.
+const TStatement kDateStyle{{.Name = "TMainForm.Datostil", .SQL = "select set_config('datestyle', 'ISO, DMY', false)"}};
+const TStatement kDatabaseAllows{{.Name = "TMainForm.DatabaseTillater", .SQL = R"(
+select coalesce(string_agg(o, E'\n'), '')
+  from unnest(cast(:Objekter as text[])) o
+ where case when strpos(o, '(') > 0
+            then coalesce(has_function_privilege(to_regprocedure('dbo.' || o), 'EXECUTE'), false)
+            else coalesce(has_table_privilege(to_regclass('dbo.' || o), 'SELECT'), false) end)",
+                                  .Params = {{"Objekter", TParamType::Text}}}};
+const TStatement kFormCount{{.Name = "TMainForm.AntallFormular", .SQL = "select count(*) AntallFormular from formular"}};
+// Whether the database keeps menu layouts per employee.
+const TStatement kHasLayouts{{.Name = "TMainForm.HarMenyoppsett", .SQL = R"(
+select to_regclass('dbo.menyinnstillinger') is not null
+   and exists (select 1 from information_schema.columns
+                where table_schema = 'dbo' and table_name = 'ansatt' and column_name = 'an_min_id'))"}};
+const TStatement kLayout{
+    {.Name = "TMainForm.Menyoppsett",
+     .SQL = "select Min_Data from Ansatt join MenyInnstillinger on An_Min_Id = Min_Id where An_Id = :An_Id",
+     .Params = {{"An_Id", TParamType::Text}}}};
+const TStatement kAccumulatePosData{{.Name = "TMainForm.AkkumulerPosData", .SQL = "select AccumulatePosData(0)"}};
+const TStatement kUpdateArticleStatistics{{.Name = "TMainForm.OppdaterVarestatistikk", .SQL = "select UpdateVarestatistikk()"}};
+
+} // namespace
 
 TMainForm* MainForm = nullptr;
 
@@ -522,7 +549,7 @@ void TMainForm::FormCreate()
     FPersonalcontroller = dm->IsPersonelController();
 
     // Dates typed as day-month-year, as users write them.
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("set datestyle to 'ISO, DMY'"));
+    kDateStyle.Exec();
     QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
 
     OstrelRegistry = ostrel::ui::UserSettings();
@@ -537,14 +564,8 @@ namespace {
 // named with its argument types), as the database's own rights say; one statement for all.
 QSet<QString> DatabaseAllows(const QStringList& objects)
 {
-    const QString allowed = TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral(R"(
-select coalesce(string_agg(o, E'\n'), '')
-  from unnest(cast(:Objekter as text[])) o
- where case when strpos(o, '(') > 0
-            then coalesce(has_function_privilege(to_regprocedure('dbo.' || o), 'EXECUTE'), false)
-            else coalesce(has_table_privilege(to_regclass('dbo.' || o), 'SELECT'), false) end)"),
-                                                    {{QStringLiteral("Objekter"), ArrayLiteral(QVariantList(objects.begin(), objects.end()))}})
-                                .toString();
+    const QString allowed =
+        kDatabaseAllows.Value({{QStringLiteral("Objekter"), ArrayLiteral(QVariantList(objects.begin(), objects.end()))}}).toString();
     const QStringList names = allowed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return QSet<QString>(names.begin(), names.end());
 }
@@ -730,7 +751,7 @@ void TMainForm::SeedAdministratorData()
     // The built-in layouts; a faulty layout file is shown and the start goes on.
     try {
         ostrel::report::LoadReportsFromResourceIntoDatabase();
-        if (TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select count(*) AntallFormular from formular")).toInt() == 0)
+        if (kFormCount.Value().toInt() == 0)
             ostrel::report::LoadPrintJobFormIntoDatabase(QDir(GetApplicationFolder()).filePath(QStringLiteral("Formular")));
     } catch (const Exception& e) {
         ShowError(e.Message());
@@ -747,17 +768,9 @@ void TMainForm::LoadGUISettings()
     QSettings& reg = *OstrelRegistry;
     bool fromDatabase = false;
     // The employee's own layout, where the database keeps menu layouts.
-    const bool hasLayouts =
-        TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral(R"(
-select to_regclass('dbo.menyinnstillinger') is not null
-   and exists (select 1 from information_schema.columns
-                where table_schema = 'dbo' and table_name = 'ansatt' and column_name = 'an_min_id'))"))
-            .toBool();
+    const bool hasLayouts = kHasLayouts.Value().toBool();
     if (hasLayouts) {
-        const QVariant data = TDataSet::SelectValue(
-            ostrel::db::kMainConnection,
-            QStringLiteral("select Min_Data from Ansatt join MenyInnstillinger on An_Min_Id = Min_Id where An_Id = :An_Id"),
-            {{QStringLiteral("An_Id"), dm->Bruker_ID}});
+        const QVariant data = kLayout.Value({{QStringLiteral("An_Id"), dm->Bruker_ID}});
         if (!data.isNull() && !data.toByteArray().isEmpty()) {
             dxRibbon1->LoadLayout(data.toByteArray()); // a layout that does not load is ignored
             fromDatabase = true;
@@ -1122,9 +1135,10 @@ void TMainForm::AccumulatePosData()
                       {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes);
     if (statistics != TModalResult::mrYes && statistics != TModalResult::mrNo)
         return;
-    QStringList statements{QStringLiteral("select AccumulatePosData(0)")};
+    // The batch runs them on a connection of its own, off this thread.
+    QStringList statements{kAccumulatePosData.Decl().SQL};
     if (statistics == TModalResult::mrYes)
-        statements << QStringLiteral("select UpdateVarestatistikk()");
+        statements << kUpdateArticleStatistics.Decl().SQL;
 
     auto* batch = new ostrel::db::TServerBatch(ostrel::db::kMainConnection, this);
     batch->setObjectName(QStringLiteral("AccumulatePosData"));

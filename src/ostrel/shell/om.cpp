@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/utilities.h"
 #include "core/ui/eventguard.h"
 
@@ -17,6 +18,12 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+const TStatement kMakerUrl{{.Name = "TOmForm.ProdusentUrl", .SQL = "select In_ProdusentUrl from Innstillinger"}};
+
+} // namespace
 
 TOmForm::TOmForm(QWidget* parent) : TfrmGenericForm(parent)
 {
@@ -103,7 +110,7 @@ QString TOmForm::MakerUrl() const
 {
     if (!dmDataModul || !dmDataModul->Connected())
         return {};
-    return TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select In_ProdusentUrl from Innstillinger"))
+    return kMakerUrl.Value()
         .toString()
         .trimmed();
 }

@@ -1,8 +1,8 @@
 #include "onlineusers.h"
 
 #include "core/dataset.h"
+#include "core/datasetdecl.h"
 #include "core/datasetmodel.h"
-#include "core/dbconnection.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -14,9 +14,8 @@ TfrmOnlineusers::TfrmOnlineusers(QWidget* parent) : TGenericDlgForm(parent)
     setObjectName(QStringLiteral("frmOnlineusers"));
     setWindowTitle(QStringLiteral("Online brukere:"));
     auto* layout = new QVBoxLayout(this);
-    qryOnline = new TDataSet(this, QStringLiteral("qryOnline"));
-    qryOnline->SetConnectionName(ostrel::db::kMainConnection);
-    qryOnline->SetSQL(QStringLiteral("select Login, DbNavn, Status from dbo.OnlineBrukere()"));
+    qryOnline = BuildDataSet(this, {.Name = QStringLiteral("qryOnline"),
+                                    .SQL = QStringLiteral("select Login, DbNavn, Status from dbo.OnlineBrukere()")});
     grdOnline = new QTableView(this);
     grdOnline->setObjectName(QStringLiteral("grdOnline"));
     grdOnline->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 #include "core/utilities.h"
 
@@ -9,24 +10,32 @@
 
 namespace ostrel::shell {
 
-QList<TAnsatt> TMessageRules::Recipients(bool onlyLoggedIn) const
-{
-    TDataSet q(nullptr, QStringLiteral("qryData"));
-    q.SetConnectionName(FConnection);
-    q.SetSQL(onlyLoggedIn ? QStringLiteral(R"(select an_id, an_navn
+namespace {
+
+const TStatement kRecipients{{.Name = "TMessageRules.Mottakere", .SQL = R"(select an_id, an_navn
+  from ansatt
+ where an_aktiv = 1 and an_bruker_id is not null
+ order by an_navn)"}};
+const TStatement kLoggedInRecipients{{.Name = "TMessageRules.MottakereInnlogget", .SQL = R"(select an_id, an_navn
   from ansatt
  where an_aktiv = 1 and an_bruker_id is not null
    and an_id in (select l.An_Id from dbo.BrukereLoggetInn() l)
- order by an_navn)")
-                          : QStringLiteral(R"(select an_id, an_navn
-  from ansatt
- where an_aktiv = 1 and an_bruker_id is not null
- order by an_navn)"));
-    q.Open();
+ order by an_navn)"}};
+const TStatement kSend{{.Name = "TMessageRules.Send", .SQL = R"(insert into melding (Me_Til_An_Id, Me_Fra_An_Id, Me_Tekst, Me_Tidspunkt)
+values (:Me_Til_An_Id, :Me_Fra_An_Id, :Me_Tekst, localtimestamp))",
+                        .Params = {{"Me_Til_An_Id", TParamType::Text},
+                                   {"Me_Fra_An_Id", TParamType::Text},
+                                   {"Me_Tekst", TParamType::Bytes}}}};
+
+} // namespace
+
+QList<TAnsatt> TMessageRules::Recipients(bool onlyLoggedIn) const
+{
+    const std::unique_ptr<TDataSet> q = (onlyLoggedIn ? kLoggedInRecipients : kRecipients).Open({}, FConnection);
     QList<TAnsatt> list;
-    for (q.First(); !q.Eof(); q.Next())
-        list << TAnsatt{q.FieldByName(QStringLiteral("an_id"))->AsString().trimmed(),
-                        q.FieldByName(QStringLiteral("an_navn"))->AsString().trimmed()};
+    for (q->First(); !q->Eof(); q->Next())
+        list << TAnsatt{q->FieldByName(QStringLiteral("an_id"))->AsString().trimmed(),
+                        q->FieldByName(QStringLiteral("an_navn"))->AsString().trimmed()};
     return list;
 }
 
@@ -43,11 +52,10 @@ void TMessageRules::Send(const QString& fromAnId, const QStringList& toAnIds, co
         if (done.contains(to.toUpper()))
             continue;
         done.insert(to.toUpper());
-        TDataSet::Exec(FConnection, QStringLiteral(R"(insert into melding (Me_Til_An_Id, Me_Fra_An_Id, Me_Tekst, Me_Tidspunkt)
-values (:Me_Til_An_Id, :Me_Fra_An_Id, :Me_Tekst, localtimestamp))"),
-                       {{QStringLiteral("Me_Til_An_Id"), to},
-                        {QStringLiteral("Me_Fra_An_Id"), fromAnId},
-                        {QStringLiteral("Me_Tekst"), scrambled}});
+        kSend.Exec({{QStringLiteral("Me_Til_An_Id"), to},
+                    {QStringLiteral("Me_Fra_An_Id"), fromAnId},
+                    {QStringLiteral("Me_Tekst"), scrambled}},
+                   FConnection);
     }
     tx.Commit();
 }

@@ -6,6 +6,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 #include "core/ui/eventguard.h"
 #include "core/utilities.h"
@@ -22,6 +23,13 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+const TStatement kFinish{{.Name = "TfrmSetupWizard.FullforOppsett", .SQL = "select dbo.FullforOppsett(:An_Id, :An_Navn)",
+                          .Params = {{"An_Id", TParamType::Text}, {"An_Navn", TParamType::Text}}}};
+
+} // namespace
 
 using ostrel::ui::Guarded;
 
@@ -310,8 +318,7 @@ void TfrmSetupWizard::Finish()
         TScopedTransaction tx(ostrel::db::kMainConnection);
         if (settings->State() == TDataSetState::dsEdit || settings->State() == TDataSetState::dsInsert)
             settings->Post();
-        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("select dbo.FullforOppsett(:An_Id, :An_Navn)"),
-                       {{QStringLiteral("An_Id"), edAn_Id->text().trimmed()}, {QStringLiteral("An_Navn"), edAn_Navn->text().trimmed()}});
+        kFinish.Exec({{QStringLiteral("An_Id"), edAn_Id->text().trimmed()}, {QStringLiteral("An_Navn"), edAn_Navn->text().trimmed()}});
         tx.Commit();
     }
     settings->Refresh();

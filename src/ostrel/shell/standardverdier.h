@@ -1,5 +1,6 @@
 // "Standardverdier": the default values of one employee, used when new records are made.
-// The form (tfrmstandardverdier.ui) binds each choice box to its column of Standardverdi;
+// The form (tfrmstandardverdier.ui) binds each choice box to its column of Standardverdi and
+// names its look-up;
 // Backspace in a box clears that default.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericform.h"
@@ -19,6 +20,23 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const TStatement kDeleteRights{
+    {.Name = "TfrmSysUserTilgang.SlettTilgang",
+     .SQL = "delete from sysusertilgang where Sutg_ObjektNavn = :Objekt and Sutg_ObjektEier = :Eier",
+     .Params = {{"Objekt", TParamType::Text}, {"Eier", TParamType::Text}}}};
+const TStatement kInsertRight{{.Name = "TfrmSysUserTilgang.LagreTilgang", .SQL = R"(insert into sysusertilgang
+  (Sutg_Navn, Sutg_ObjektEier, Sutg_ObjektNavn, Sutg_Type, Sutg_Tilgjengelig, Sutg_Synlig)
+values (:Navn, :Eier, :Objekt, 0, :Tilgjengelig, :Synlig))",
+                               .Params = {{"Navn", TParamType::Text},
+                                          {"Eier", TParamType::Text},
+                                          {"Objekt", TParamType::Text},
+                                          {"Tilgjengelig", TParamType::Integer},
+                                          {"Synlig", TParamType::Integer}}}};
+
+} // namespace
 
 TfrmSysUserTilgang::TfrmSysUserTilgang(QWidget* parent) : QWidget(parent)
 {
@@ -106,20 +124,15 @@ void TfrmSysUserTilgang::SaveRights(const QString& owner, const QString& object,
                                     bool visible)
 {
     TScopedTransaction tx(ostrel::db::kMainConnection);
-    TDataSet::Exec(ostrel::db::kMainConnection,
-                   QStringLiteral("delete from sysusertilgang where Sutg_ObjektNavn = :Objekt and Sutg_ObjektEier = :Eier"),
-                   {{QStringLiteral("Objekt"), object.trimmed()}, {QStringLiteral("Eier"), owner.trimmed()}});
+    kDeleteRights.Exec({{QStringLiteral("Objekt"), object.trimmed()}, {QStringLiteral("Eier"), owner.trimmed()}});
     for (const QString& role : roles) {
         if (role.trimmed().isEmpty())
             continue;
-        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral(R"(insert into sysusertilgang
-  (Sutg_Navn, Sutg_ObjektEier, Sutg_ObjektNavn, Sutg_Type, Sutg_Tilgjengelig, Sutg_Synlig)
-values (:Navn, :Eier, :Objekt, 0, :Tilgjengelig, :Synlig))"),
-                       {{QStringLiteral("Navn"), role.trimmed()},
-                        {QStringLiteral("Eier"), owner.trimmed()},
-                        {QStringLiteral("Objekt"), object.trimmed()},
-                        {QStringLiteral("Tilgjengelig"), enabled ? 1 : 0},
-                        {QStringLiteral("Synlig"), visible ? 1 : 0}});
+        kInsertRight.Exec({{QStringLiteral("Navn"), role.trimmed()},
+                           {QStringLiteral("Eier"), owner.trimmed()},
+                           {QStringLiteral("Objekt"), object.trimmed()},
+                           {QStringLiteral("Tilgjengelig"), enabled ? 1 : 0},
+                           {QStringLiteral("Synlig"), visible ? 1 : 0}});
     }
     tx.Commit();
 }

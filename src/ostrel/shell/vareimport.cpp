@@ -2,6 +2,7 @@
 #include "vareimportrules.h"
 
 #include "core/dataset.h"
+#include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
@@ -122,9 +123,9 @@ TVareimportForm::TVareimportForm(QWidget* parent) : TfrmGenericForm(parent)
     custom->addWidget(btnTilbake, 0, Qt::AlignRight);
     pcMain->addWidget(tsTilpass);
 
-    qryProcedure = new TDataSet(this, QStringLiteral("qryProcedure"));
-    qryProcedure->SetConnectionName(ostrel::db::kMainConnection);
-    qryProcedure->SetSQL(QStringLiteral("select pg_get_functiondef(to_regprocedure('ImporterVarer(text)')) as Tekst"));
+    qryProcedure =
+        BuildDataSet(this, {.Name = QStringLiteral("qryProcedure"),
+                            .SQL = QStringLiteral("select pg_get_functiondef(to_regprocedure('ImporterVarer(text)')) as Tekst")});
 
     connect(btnVelgFil, &QPushButton::clicked, this, Guarded([this] { VelgFil(); }));
     connect(cbOverskrift, &QCheckBox::toggled, this, Guarded([this] { LoadPreview(); }));

@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 
 #include <QFile>
@@ -36,6 +37,37 @@ const QList<TVareImportField>& VareImportFields()
     return fields;
 }
 
+namespace {
+
+// The staging table has a text column for each field of the file, named as the field.
+QString stagingColumns(const QString& format)
+{
+    QStringList columns;
+    for (const TVareImportField& f : VareImportFields())
+        columns << format.arg(QString::fromLatin1(f.Column));
+    return columns.join(QStringLiteral(", "));
+}
+
+QList<TStatementParam> stagingParams()
+{
+    QList<TStatementParam> params;
+    for (const TVareImportField& f : VareImportFields())
+        params.append({QString::fromLatin1(f.Column), TParamType::Text});
+    return params;
+}
+
+const TStatement kCreateStaging{{.Name = "Vareimport.LagMellomtabell",
+                                 .SQL = QStringLiteral("create temp table if not exists TempVareImport (%1)")
+                                            .arg(stagingColumns(QStringLiteral("%1 text")))}};
+const TStatement kClearStaging{{.Name = "Vareimport.TomMellomtabell", .SQL = "truncate pg_temp.TempVareImport"}};
+const TStatement kStage{{.Name = "Vareimport.Mellomlagre",
+                         .SQL = QStringLiteral("insert into pg_temp.TempVareImport (%1) values (%2)")
+                                    .arg(stagingColumns(QStringLiteral("%1")), stagingColumns(QStringLiteral(":%1"))),
+                         .Params = stagingParams()}};
+const TStatement kImport{{.Name = "Vareimport.Importer", .SQL = "select Varenr, Varenavn, Status from ImporterVarer('')"}};
+
+} // namespace
+
 TVareImportFile ParseVareImportLines(const QStringList& lines, bool header)
 {
     TVareImportFile file;
@@ -61,36 +93,26 @@ TVareImportResult RunVareImport(const QString& connection, const QList<QStringLi
                                 const std::function<bool(int, int)>& progress)
 {
     TScopedTransaction tx(connection);
-    QStringList columns, typed, params;
-    for (const TVareImportField& f : VareImportFields()) {
-        columns << QString::fromLatin1(f.Column);
-        typed << QString::fromLatin1(f.Column) + QStringLiteral(" text");
-        params << QLatin1Char(':') + QString::fromLatin1(f.Column);
-    }
-    TDataSet::Exec(connection, QStringLiteral("create temp table if not exists TempVareImport (%1)").arg(typed.join(QStringLiteral(", "))));
-    TDataSet::Exec(connection, QStringLiteral("truncate pg_temp.TempVareImport"));
-    const QString insert = QStringLiteral("insert into pg_temp.TempVareImport (%1) values (%2)")
-                               .arg(columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    kCreateStaging.Exec({}, connection);
+    kClearStaging.Exec({}, connection);
+    const QList<TVareImportField>& fields = VareImportFields();
     const int total = int(rows.size());
     for (int i = 0; i < total; ++i) {
         QVariantHash values;
-        for (int c = 0; c < columns.size(); ++c)
-            values.insert(columns[c], rows[i].value(c));
-        TDataSet::Exec(connection, insert, values);
+        for (int c = 0; c < fields.size(); ++c)
+            values.insert(QString::fromLatin1(fields[c].Column), rows[i].value(c));
+        kStage.Exec(values, connection);
         const int done = i + 1;
         if (progress && (done % 50 == 0 || done == total) && !progress(done, total))
             return {{}, true}; // leaving the scope rolls back
     }
-    TDataSet result(nullptr, QStringLiteral("qryImporterVarer"));
-    result.SetConnectionName(connection);
-    result.SetSQL(QStringLiteral("select Varenr, Varenavn, Status from ImporterVarer('')"));
-    result.Open();
+    const std::unique_ptr<TDataSet> result = kImport.Open({}, connection);
     TVareImportResult answer;
-    for (result.First(); !result.Eof(); result.Next())
-        answer.Rows << QStringList{result.FieldByName(QStringLiteral("Varenr"))->AsString(),
-                                   result.FieldByName(QStringLiteral("Varenavn"))->AsString(),
-                                   result.FieldByName(QStringLiteral("Status"))->AsString()};
-    result.Close();
+    for (result->First(); !result->Eof(); result->Next())
+        answer.Rows << QStringList{result->FieldByName(QStringLiteral("Varenr"))->AsString(),
+                                   result->FieldByName(QStringLiteral("Varenavn"))->AsString(),
+                                   result->FieldByName(QStringLiteral("Status"))->AsString()};
+    result->Close();
     tx.Commit();
     return answer;
 }

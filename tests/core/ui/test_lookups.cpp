@@ -8,12 +8,17 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/lookups.h"
+#include "core/ui/fieldform.h"
 #include "core/ui/formbinding.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/registerframe.h"
 #include "ui_tfrmtestoppslag.h"
 
 #include <QComboBox>
 #include <QSqlDatabase>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -97,6 +102,33 @@ TEST_F(LookupsTest, ChangedTableFillsTheComboAgainKeepingItsValue)
     EXPECT_EQ(ui.cbKu_La_ID->currentText(), QStringLiteral("Danmark"));
     EXPECT_EQ(Kunde->State(), TDataSetState::dsEdit);
     EXPECT_EQ(Kunde->FieldByName(QStringLiteral("Ku_La_ID"))->AsString(), QStringLiteral("DK"));
+}
+
+// The code-laid forms name a look-up of the catalogue as a Designer form does: a register's
+// field and column, and a field form's choice.
+TEST_F(LookupsTest, CodeLaidFormsNameTheirLookupsInTheCatalogue)
+{
+    const TRegisterDecl decl = {
+        .DataSet = QStringLiteral("tblKunde"),
+        .Own = {{.Name = QStringLiteral("tblKunde"), .SQL = QStringLiteral("select Ku_ID, Ku_La_ID from Kunde where Ku_ID = 11001"),
+                 .UpdatingTable = QStringLiteral("Kunde"), .KeyFields = {QStringLiteral("Ku_ID")}}},
+        .Columns = {{.Field = QStringLiteral("Ku_La_ID"), .Caption = QStringLiteral("Land"), .Lookup = QStringLiteral("Land")}},
+        .Fields = {ostrel::ui::LookupField("Ku_La_ID", "Land", "Land")}};
+    TfraRegister* frame = ostrel::ui::NewRegisterFrame(&Form, QStringLiteral("fraKunde"), decl);
+    frame->Execute();
+    auto* combo = qobject_cast<QComboBox*>(frame->Editor(QStringLiteral("Ku_La_ID")));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(ostrel::ui::LookupOf(combo), QStringLiteral("Land"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Norge"));
+    EXPECT_EQ(frame->view->ColumnByFieldName(QStringLiteral("Ku_La_ID"))->OnGetDisplayText(QStringLiteral("SE")),
+              QStringLiteral("Sverige"));
+
+    auto* page = new QWidget(&Form);
+    TFieldForm fields(page, new QVBoxLayout(page), QStringLiteral("qryKunde"));
+    QComboBox* land = fields.Lookup(QStringLiteral("Ku_La_ID"), QStringLiteral("Land:"), QStringLiteral("Land"));
+    ostrel::ui::BindForm(&Form, Kunde);
+    EXPECT_EQ(ostrel::ui::LookupOf(land), QStringLiteral("Land"));
+    EXPECT_EQ(land->currentText(), QStringLiteral("Norge"));
 }
 
 TEST_F(LookupsTest, AnUnknownOrIncompleteLookupFailsWhenBound)

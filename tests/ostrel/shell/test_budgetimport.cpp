@@ -1,5 +1,5 @@
 // The budget files' lines: fields in order, numbers cleaned of everything but digits, "-" and
-// the decimal comma, a header first line, and the 1-based number of the first faulty line.
+// the decimal comma and kept as exact decimal text, a header first line, and the 1-based number of the first faulty line.
 #include "ostrel/shell/budgetimport.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +19,19 @@ TEST(BudgetLines, FieldsConvertOrTheRestOfTheLineIsGiven)
         const char* rest;
     };
     const Case cases[] = {
-        {TBudgetKind::Budget, "12;01.03.2026;15 000,50;42,5", {12, QDate(2026, 3, 1), 15000.5, 42.5}, ""},
-        {TBudgetKind::Budget, "12;1.3.2026;kr 1 500,00;-3\r", {12, QDate(2026, 3, 1), 1500.0, -3.0}, ""},
-        {TBudgetKind::Budget, "12;2026-03-01;100;20;ekstra", {12, QDate(2026, 3, 1), 100.0, 20.0}, ""},
+        {TBudgetKind::Budget, "12;01.03.2026;15 000,50;42,5", {12, QDate(2026, 3, 1), "15000.50", "42.5"}, ""},
+        {TBudgetKind::Budget, "12;1.3.2026;kr 1 500,00;-3\r", {12, QDate(2026, 3, 1), "1500.00", "-3"}, ""},
+        {TBudgetKind::Budget, "12;2026-03-01;100;20;ekstra", {12, QDate(2026, 3, 1), "100", "20"}, ""},
         {TBudgetKind::Budget, "12;31.02.2026;100;20", {}, "31.02.2026;100;20"},
         {TBudgetKind::Budget, "12;01.03.2026;100", {}, ""},
         {TBudgetKind::Budget, "Avd;Dato;Belop;DG", {}, "Avd;Dato;Belop;DG"},
-        {TBudgetKind::SalesBudget, "7;05.01.2026;250,75;1000;800", {7, QDate(2026, 1, 5), 250.75, 1000.0, 800.0}, ""},
+        {TBudgetKind::SalesBudget, "7;05.01.2026;250,75;1000;800", {7, QDate(2026, 1, 5), "250.75", "1000", "800"}, ""},
         {TBudgetKind::SalesBudget, "7;05.01.2026;250;;800", {}, ";800"},
         {TBudgetKind::SalesBudget, "7;05.01.2026;250;1000", {}, ""},
         {TBudgetKind::Budget, "12;01.03.2026;1e308;20", {}, "1e308;20"},
         {TBudgetKind::Budget, "12;01.03.2026;100;2E5", {}, "2E5"},
         {TBudgetKind::Budget, "1x2;01.03.2026;100;20", {}, "1x2;01.03.2026;100;20"},
-        {TBudgetKind::Budget, "12;01.03.2026;100 kr;20", {12, QDate(2026, 3, 1), 100.0, 20.0}, ""},
+        {TBudgetKind::Budget, "12;01.03.2026;100 kr;20", {12, QDate(2026, 3, 1), "100", "20"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

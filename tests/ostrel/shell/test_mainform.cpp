@@ -748,7 +748,7 @@ TEST_F(ShellTest, TheThemeDialogAppliesAtOnceAndCancelPutsTheOldStyleBack)
 }
 
 // A budget file is stored whole or not at all: a faulty line or a department that does not
-// exist leaves the budgets as they were.
+// exist leaves the budgets as they were; an amount is stored with every digit of the file.
 TEST_F(ShellTest, BudgetFilesAreStoredInOneTransaction)
 {
     NewDatabase();
@@ -785,6 +785,9 @@ TEST_F(ShellTest, BudgetFilesAreStoredInOneTransaction)
          {QStringLiteral("Oppdatert 2 av 2 innleste budsjettposter (eventuell Header medregnet).")}},
         {"actiLesInnBudsjett", a + ";03.02.2031;1000;40\n99999;04.02.2031;1000;40\n", 0,
          {QStringLiteral("Kunne ikke lagre rad nr. 2: "), QStringLiteral("Oppdatert 0 av 2 innleste")}},
+        // More digits than a double holds.
+        {"actiLesInnBudsjett", a + ";07.02.2031;12345678901234,5678;40,123456789\n", 1,
+         {QStringLiteral("Oppdatert 1 av 1 innleste budsjettposter (eventuell Header medregnet).")}},
         {"actiLesInnOmsetningsbudsjett", "Kunde;Dato;DB;Belop;EksMva\n" + k + ";05.02.2031;1;2;3\n" + k + ";06.02.2031;x;;\n", 0,
          {QStringLiteral("Kunne ikke lese inn rad nr. 3: \"x;;\". Avbryter innlesningen."),
           QStringLiteral("Oppdatert 0 av 3 innleste budsjettposter (eventuell Header medregnet).")}},
@@ -809,6 +812,11 @@ TEST_F(ShellTest, BudgetFilesAreStoredInOneTransaction)
                     {{QStringLiteral("Avd"), avd}})
                   .toDouble(),
               2000.0);
+    EXPECT_EQ(Value(QStringLiteral("select Bud_Belop::text || ' ' || Bud_DG::text from Budsjett b join Internkunde i "
+                                   "on i.ik_ku_id = b.bud_ik_ku_id where i.ik_avdelingsnummer = :Avd and bud_dato = '2031-02-07'"),
+                    {{QStringLiteral("Avd"), avd}})
+                  .toString(),
+              QStringLiteral("12345678901234.5678 40.123456789"));
     EXPECT_EQ(captions.first(), QStringLiteral("Åpne budsjettfil"));
     EXPECT_EQ(captions.last(), QStringLiteral("Åpne omsetningsbudsjettfil"));
 }
@@ -1047,6 +1055,9 @@ TEST_F(ShellTest, TheExternalProgramButtonAsksOnceKeepsItsProgramPerPlaceAndRuns
 TEST_F(ShellTest, TheCatalogueQuickButtonOpensItsPanelAndRunsItsQuickButton)
 {
     NewDatabase();
+    // A grant counts only for a role with members. Roles are the whole server's: the test brings
+    // a member of its own instead of counting on the users other programs happen to have made.
+    const TPlainUser member;
     Sql(QStringLiteral("insert into sporringer (Sp_Navn, Sp_HovedTabell, Sp_Sql, Sp_Sortering) values "
                        "('Kopper', 'VA_', 'select va_id, va_navn from vare where va_navn ilike ''%kopp%''', 1), "
                        "('Tallerkener', 'VA_', 'select va_id, va_navn from vare where va_navn ilike ''%tallerk%''', 2); "
