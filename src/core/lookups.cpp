@@ -163,6 +163,16 @@ QList<TLookupDecl> makeCatalogue()
         plain("PosGrunnType", "select POS_GT_ID, POS_GT_NAVN from PosGrunnType order by POS_GT_NAVN"),
         plain("PosGrunnTilbakebetalingType",
               "select Pos_Gr_Tt_Id, Pos_Gr_Tt_Navn from PosGrunnTilbakebetalingType order by Pos_Gr_Tt_Id"),
+
+        // Customers: the views of articles a customer's assortment can be (a text column vVa_ID),
+        // named by themselves; schema views, no table to follow.
+        decl("KundeVareView",
+             "select c.table_name::text, c.table_name::text from information_schema.columns c\n"
+             "join information_schema.views v on v.table_schema = c.table_schema and v.table_name = c.table_name\n"
+             "where c.table_schema = 'dbo' and lower(c.column_name) = 'vva_id'\n"
+             "  and (c.data_type in ('character', 'character varying', 'text') or c.udt_name = 'citext')\n"
+             "order by 1",
+             {}),
     };
 }
 
