@@ -3,23 +3,20 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/lookups.h"
 
 namespace ostrel {
 
 QStringList KundeVareViews(const QString& connection)
 {
+    // The customer card's list of them, read on this connection.
     TDataSet q(nullptr);
     q.SetConnectionName(connection);
-    q.SetSQL(QStringLiteral(
-        "select c.table_name::text as Navn from information_schema.columns c\n"
-        "join information_schema.views v on v.table_schema = c.table_schema and v.table_name = c.table_name\n"
-        "where c.table_schema = 'dbo' and lower(c.column_name) = 'vva_id'\n"
-        "  and (c.data_type in ('character', 'character varying', 'text') or c.udt_name = 'citext')\n"
-        "order by 1"));
+    q.SetSQL(ostrel::lookups::LookupByName(QStringLiteral("KundeVareView")).SQL);
     q.Open();
     QStringList names;
-    for (q.First(); !q.Eof(); q.Next())
-        names << q.FieldByName(QStringLiteral("Navn"))->AsString();
+    for (int row = 0; row < q.RecordCount(); ++row)
+        names << q.CellValue(row, 0).toString();
     return names;
 }
 

@@ -178,6 +178,16 @@ QList<TLookupDecl> makeCatalogue()
         decl("AttributtVerdiNavn", "select distinct Av_Id, Av_Navn from AttributtVerdi where Av_A_ID = :A_Id order by Av_Navn",
              {"AttributtVerdi"}, false, {"A_Id"}),
         decl("VaregruppeNr", "select Vg_ID, Vg_ID || ' ' || coalesce(Vg_Navn, '') from Varegruppe order by Vg_ID", {"Varegruppe"}),
+
+        // Customers: the views of articles a customer's assortment can be (a text column vVa_ID),
+        // named by themselves; schema views, no table to follow.
+        decl("KundeVareView",
+             "select c.table_name::text, c.table_name::text from information_schema.columns c\n"
+             "join information_schema.views v on v.table_schema = c.table_schema and v.table_name = c.table_name\n"
+             "where c.table_schema = 'dbo' and lower(c.column_name) = 'vva_id'\n"
+             "  and (c.data_type in ('character', 'character varying', 'text') or c.udt_name = 'citext')\n"
+             "order by 1",
+             {}),
     };
 }
 

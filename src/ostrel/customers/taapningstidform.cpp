@@ -7,6 +7,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace ostrel::customers;
 using ostrel::db::kMainConnection;
@@ -30,6 +32,18 @@ namespace {
 
 const QString kTidMaske = QStringLiteral("00:00;_"); // every position optional, "_" when empty
 const QString kTomTid = QStringLiteral("__:__");
+
+const TStatement kUke{{.Name = "TAapningstidForm.Uke",
+                       .SQL = "select Aa_Ukedag, Aa_Fra, Aa_Til from Aapningstid where Aa_Ik_Ku_ID = :Ku order by Aa_Ukedag",
+                       .Params = {{"Ku", TParamType::Integer}}}};
+const TStatement kSlettUke{{.Name = "TAapningstidForm.SlettUke", .SQL = "delete from Aapningstid where Aa_Ik_Ku_ID = :Ku",
+                            .Params = {{"Ku", TParamType::Integer}}}};
+const TStatement kNyDag{{.Name = "TAapningstidForm.NyDag",
+                         .SQL = "insert into Aapningstid (Aa_Ik_Ku_ID, Aa_Ukedag, Aa_Fra, Aa_Til) values (:Ku, :Dag, :Fra, :Til)",
+                         .Params = {{"Ku", TParamType::Integer},
+                                    {"Dag", TParamType::Integer},
+                                    {"Fra", TParamType::Text},
+                                    {"Til", TParamType::Text}}}};
 
 void CheckTimeField(TDataSet& d, const char* field)
 {
@@ -150,17 +164,13 @@ void TAapningstidForm::Load(int ku_id)
     iKu_ID = ku_id;
     for (QLineEdit* e : edFra + edTil)
         e->clear();
-    TDataSet uke(nullptr);
-    uke.SetConnectionName(kMainConnection);
-    uke.SetSQL(QStringLiteral("select Aa_Ukedag, Aa_Fra, Aa_Til from Aapningstid where Aa_Ik_Ku_ID = :Ku order by Aa_Ukedag"));
-    uke.ParamByName(QStringLiteral("Ku")).SetValue(ku_id);
-    uke.Open();
-    for (uke.First(); !uke.Eof(); uke.Next()) {
-        const int day = uke.FieldByName(QStringLiteral("Aa_Ukedag"))->AsInteger();
+    const std::unique_ptr<TDataSet> uke = kUke.Open({{QStringLiteral("Ku"), ku_id}});
+    for (uke->First(); !uke->Eof(); uke->Next()) {
+        const int day = uke->FieldByName(QStringLiteral("Aa_Ukedag"))->AsInteger();
         if (day < 1 || day > 7)
             continue;
-        edFra[day - 1]->setText(uke.FieldByName(QStringLiteral("Aa_Fra"))->AsString());
-        edTil[day - 1]->setText(uke.FieldByName(QStringLiteral("Aa_Til"))->AsString());
+        edFra[day - 1]->setText(uke->FieldByName(QStringLiteral("Aa_Fra"))->AsString());
+        edTil[day - 1]->setText(uke->FieldByName(QStringLiteral("Aa_Til"))->AsString());
     }
     qryAapningstidSpesial->Close();
     qryAapningstidSpesial->ParamByName(QStringLiteral("Ku_ID")).SetValue(ku_id);
@@ -177,14 +187,11 @@ bool TAapningstidForm::Execute(int ku_id)
 void TAapningstidForm::SaveAapningstid()
 {
     TScopedTransaction transaction(kMainConnection);
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from Aapningstid where Aa_Ik_Ku_ID = :Ku"),
-                   {{QStringLiteral("Ku"), iKu_ID}});
+    kSlettUke.Exec({{QStringLiteral("Ku"), iKu_ID}});
     for (int day = 0; day < 7; ++day)
-        TDataSet::Exec(kMainConnection,
-                       QStringLiteral("insert into Aapningstid (Aa_Ik_Ku_ID, Aa_Ukedag, Aa_Fra, Aa_Til) values (:Ku, :Dag, :Fra, :Til)"),
-                       {{QStringLiteral("Ku"), iKu_ID},
-                        {QStringLiteral("Dag"), day + 1},
-                        {QStringLiteral("Fra"), edFra[day]->displayText().isEmpty() ? kTomTid : edFra[day]->displayText()},
-                        {QStringLiteral("Til"), edTil[day]->displayText().isEmpty() ? kTomTid : edTil[day]->displayText()}});
+        kNyDag.Exec({{QStringLiteral("Ku"), iKu_ID},
+                     {QStringLiteral("Dag"), day + 1},
+                     {QStringLiteral("Fra"), edFra[day]->displayText().isEmpty() ? kTomTid : edFra[day]->displayText()},
+                     {QStringLiteral("Til"), edTil[day]->displayText().isEmpty() ? kTomTid : edTil[day]->displayText()}});
     transaction.Commit();
 }

@@ -1,11 +1,12 @@
 #include "tfrakundealiasframe.h"
 
 #include "kundegridhelpers.h"
+#include "kundestatements.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 using ostrel::ui::Guarded;
-using ostrel::db::kMainConnection;
 
 TfraKundeAliasFrame::TfraKundeAliasFrame(QWidget* parent) : TfraGeneric(parent)
 {
@@ -38,9 +38,9 @@ TfraKundeAliasFrame::TfraKundeAliasFrame(QWidget* parent) : TfraGeneric(parent)
                                  ->SetValue(fMasterSource ? fMasterSource->FieldByName(QStringLiteral("Ku_Id"))->Value()
                                                           : QVariant());
                              d.FieldByName(QStringLiteral("Kua_UpdBruker"))
-                                 ->SetValue(TDataSet::SelectValue(kMainConnection, QStringLiteral("select GetCurrentUser()")));
+                                 ->SetValue(ostrel::customers::kGjeldendeBruker.Value());
                              d.FieldByName(QStringLiteral("Kua_UpdDato"))
-                                 ->SetValue(TDataSet::SelectValue(kMainConnection, QStringLiteral("select localtimestamp")));
+                                 ->SetValue(ostrel::customers::kTidspunkt.Value());
                          }}},
          {.Name = "qryKundeAliasType",
           .SQL = "select Kuat_Id, Kuat_Navn, Kuat_UpdBruker, Kuat_UpdDato from KundeAliasType order by Kuat_Navn",
@@ -51,9 +51,9 @@ TfraKundeAliasFrame::TfraKundeAliasFrame(QWidget* parent) : TfraGeneric(parent)
               if (d.FieldByName(QStringLiteral("Kuat_Id"))->IsNull())
                   d.FieldByName(QStringLiteral("Kuat_Id"))->SetValue(dmDataModul->GetID(QStringLiteral("Kuat_Id")));
               d.FieldByName(QStringLiteral("Kuat_UpdBruker"))
-                  ->SetValue(TDataSet::SelectValue(kMainConnection, QStringLiteral("select GetCurrentUser()")));
+                  ->SetValue(ostrel::customers::kGjeldendeBruker.Value());
               d.FieldByName(QStringLiteral("Kuat_UpdDato"))
-                  ->SetValue(TDataSet::SelectValue(kMainConnection, QStringLiteral("select localtimestamp")));
+                  ->SetValue(ostrel::customers::kTidspunkt.Value());
           }}}});
     qryKundeAlias = sets[0];
     qryKundeAliasType = sets[1];

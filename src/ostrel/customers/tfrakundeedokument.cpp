@@ -5,7 +5,6 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/kundevareview.h"
 #include "core/ui/eventguard.h"
@@ -21,7 +20,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
 
 namespace {
@@ -153,13 +151,10 @@ TfraKundeEDokument::TfraKundeEDokument(QWidget* parent, TDataSet* kunde) : QWidg
     ordreRow->addStretch();
 
     // The lists the combos offer; an empty entry clears the choice.
-    using ostrel::ui::FillLookupCombo;
-    FillLookupCombo(cbKu_Eds_ID, QStringLiteral("select Eds_ID, coalesce(Eds_Servernavn, Eds_ID) from EdiServer order by Eds_ID"));
+    ostrel::ui::BindLookup(cbKu_Eds_ID, QStringLiteral("EdiServer"));
     for (QComboBox* c : {cbKu_Epp_ID, cbKu_Pakkseddel_Epp_ID, cbKu_Ordrebekreftelse_Epp_ID})
-        FillLookupCombo(c, QStringLiteral("select Epp_ID, Epp_Navn from EpostProfil order by Epp_Navn"));
-    cbKu_VareView->addItem(QString(), QVariant());
-    for (const QString& view : ostrel::KundeVareViews(kMainConnection))
-        cbKu_VareView->addItem(view, view);
+        ostrel::ui::BindLookup(c, QStringLiteral("EpostProfil"));
+    ostrel::ui::BindLookup(cbKu_VareView, QStringLiteral("KundeVareView"));
 
     const struct {
         QPushButton* button;

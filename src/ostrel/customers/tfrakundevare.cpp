@@ -1,13 +1,14 @@
 #include "tfrakundevare.h"
 
 #include "kundegridhelpers.h"
+#include "kundestatements.h"
 #include "tfrmkopiavregel.h"
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericform.h"
 #include "core/ui/grid.h"
@@ -29,9 +30,30 @@
 using ostrel::customers::AddColumns;
 using ostrel::ui::Guarded;
 using ostrel::ui::RunGuarded;
-using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kVaregruppe{{.Name = "TfraKundeVare.Varegruppe", .SQL = "select Va_Vg_ID from Vare where Va_ID = :Va",
+                              .Params = {{"Va", TParamType::Text}}}};
+// The shop prices of the article's rules of type 'IN2' that hold now: the mail-order price
+// (price category 6), or the lowest price of the offers running now for the rule's department.
+const TStatement kPostordrepriser{
+    {.Name = "TfraKundeVare.Postordrepriser",
+     .SQL = "update KundeVare kv set Kv_Faktor = (select Ps_Prisen from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = 6)\n"
+            "where kv.Kv_Kvt_ID = 'IN2' and kv.Kv_Va_ID = :Va and localtimestamp between kv.Kv_FraDato and kv.Kv_TilDato",
+     .Params = {{"Va", TParamType::Text}}}};
+const TStatement kPristilbudpriser{
+    {.Name = "TfraKundeVare.Pristilbudpriser",
+     .SQL = "update KundeVare kv set Kv_Faktor = coalesce(\n"
+            "  (select min(pl.Pl_Pris) from Pristilbudlinje pl\n"
+            "     join Pristilbud p on p.Pr_Id = pl.Pl_Pr_Id\n"
+            "     join PristilbudInternkunde pb on pb.Pb_Pr_ID = p.Pr_Id\n"
+            "    where pl.Pl_Va_Id = :Va and pb.Pb_Ik_Ku_ID = kv.Kv_Ik_Ku_ID\n"
+            "      and localtimestamp between p.Pr_FraDato and p.Pr_TilDato),\n"
+            "  (select Ps_Prisen from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = 6))\n"
+            "where kv.Kv_Kvt_ID = 'IN2' and kv.Kv_Va_ID = :Va and localtimestamp between kv.Kv_FraDato and kv.Kv_TilDato",
+     .Params = {{"Va", TParamType::Text}}}};
+
 
 const char* const kKundeVareSql =
     "select kv.Kv_Kvt_ID, kv.Kv_Va_ID, kv.Kv_Ik_Ku_ID, kv.Kv_FraDato, kv.Kv_TilDato, kv.Kv_Faktor, v.Va_Navn, "
@@ -103,7 +125,7 @@ TfraKundeVare::TfraKundeVare(QWidget* parent) : TfraGeneric(parent)
                              // What the rule leaves empty: from now, for ever, factor 1.
                              if (d.FieldByName(QStringLiteral("Kv_FraDato"))->IsNull())
                                  d.FieldByName(QStringLiteral("Kv_FraDato"))
-                                     ->SetValue(TDataSet::SelectValue(kMainConnection, QStringLiteral("select localtimestamp")));
+                                     ->SetValue(ostrel::customers::kTidspunkt.Value());
                              if (d.FieldByName(QStringLiteral("Kv_TilDato"))->IsNull())
                                  d.FieldByName(QStringLiteral("Kv_TilDato"))
                                      ->SetValue(QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
@@ -376,8 +398,7 @@ void TfraKundeVare::ReopenRules()
     qryKundeVareGruppe->Close();
     if (fMode == moVare) {
         qryKundeVare->ParamByName(QStringLiteral("Filter")).SetValue(CurrentVa_Id);
-        const QVariant vg = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Va_Vg_ID from Vare where Va_ID = :Va"),
-                                                  {{QStringLiteral("Va"), CurrentVa_Id}});
+        const QVariant vg = kVaregruppe.Value({{QStringLiteral("Va"), CurrentVa_Id}});
         qryKundeVareGruppe->ParamByName(QStringLiteral("Filter")).SetValue(vg);
     } else {
         qryKundeVare->ParamByName(QStringLiteral("Filter")).SetValue(CurrentKu_Id);
@@ -426,40 +447,24 @@ void TfraKundeVare::LeggTilAlleAvd()
 }
 
 // The current article's shop prices: its rules of type 'IN2' that hold now take the factor
-// the expression gives per rule (kv is the rule).
-void TfraKundeVare::SetShopPrices(const QString& factor)
+// the statement gives per rule.
+void TfraKundeVare::SetShopPrices(const TStatement& prices)
 {
     if (fMode != moVare || CurrentVa_Id.isEmpty())
         return;
     qryKundeVare->CheckBrowseMode();
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("update KundeVare kv set Kv_Faktor = %1\nwhere kv.Kv_Kvt_ID = 'IN2' and kv.Kv_Va_ID = :Va "
-                                  "and localtimestamp between kv.Kv_FraDato and kv.Kv_TilDato")
-                       .arg(factor),
-                   {{QStringLiteral("Va"), CurrentVa_Id}});
+    prices.Exec({{QStringLiteral("Va"), CurrentVa_Id}});
     qryKundeVare->Refresh();
 }
-
-namespace {
-// The article's mail-order price (price category 6).
-const char* const kPostordrepris = "(select Ps_Prisen from Pris where Ps_Va_ID = :Va and Ps_Pi_ID = 6)";
-} // namespace
 
 // Each rule gets the lowest price of the offers running now for its own department, else the
 // mail-order price.
 void TfraKundeVare::BrukPristilbudpriser()
 {
-    SetShopPrices(QStringLiteral("coalesce(\n"
-                                 "  (select min(pl.Pl_Pris) from Pristilbudlinje pl\n"
-                                 "     join Pristilbud p on p.Pr_Id = pl.Pl_Pr_Id\n"
-                                 "     join PristilbudInternkunde pb on pb.Pb_Pr_ID = p.Pr_Id\n"
-                                 "    where pl.Pl_Va_Id = :Va and pb.Pb_Ik_Ku_ID = kv.Kv_Ik_Ku_ID\n"
-                                 "      and localtimestamp between p.Pr_FraDato and p.Pr_TilDato),\n"
-                                 "  %1)")
-                      .arg(QLatin1String(kPostordrepris)));
+    SetShopPrices(kPristilbudpriser);
 }
 
 void TfraKundeVare::BrukPostordrepriser()
 {
-    SetShopPrices(QLatin1String(kPostordrepris));
+    SetShopPrices(kPostordrepriser);
 }

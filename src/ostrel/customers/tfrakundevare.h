@@ -16,6 +16,7 @@ class QTabWidget;
 class TDataSet;
 class TGrid;
 class TGridView;
+class TStatement;
 
 // Made by class name for the article window, which reaches it through IExecuteByKey (the
 // article's rules) and IDetailListSource.
@@ -85,7 +86,7 @@ private:
     void UpdateActions();
     void FjernMerkede();
     void LeggTilAlleAvd();
-    void SetShopPrices(const QString& factor);
+    void SetShopPrices(const TStatement& prices);
     void BrukPristilbudpriser();
     void BrukPostordrepriser();
     TMode fMode = moUndefined;

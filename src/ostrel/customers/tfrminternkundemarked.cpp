@@ -2,7 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -13,8 +13,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
+
+namespace {
+
+const TStatement kEkskluder{{.Name = "TfrmInternkundeMarked.Ekskluder",
+                             .SQL = "insert into InternkundeMarked (Im_Ma_ID, Im_Ik_Ku_ID) values (:Ma, :Ku) on conflict do nothing",
+                             .Params = {{"Ma", TParamType::Integer}, {"Ku", TParamType::Integer}}}};
+const TStatement kInkluder{{.Name = "TfrmInternkundeMarked.Inkluder",
+                            .SQL = "delete from InternkundeMarked where Im_Ma_ID = :Ma and Im_Ik_Ku_ID = :Ku",
+                            .Params = {{"Ma", TParamType::Integer}, {"Ku", TParamType::Integer}}}};
+
+} // namespace
 
 TfrmInternkundeMarked::TfrmInternkundeMarked(QWidget* parent) : TfrmGenericForm(parent)
 {
@@ -103,10 +113,8 @@ void TfrmInternkundeMarked::Ekskluder()
 {
     if (!qryTilgjengelig->Active() || qryTilgjengelig->IsEmpty())
         return;
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("insert into InternkundeMarked (Im_Ma_ID, Im_Ik_Ku_ID) values (:Ma, :Ku) on conflict do nothing"),
-                   {{QStringLiteral("Ma"), qryTilgjengelig->FieldByName(QStringLiteral("Ma_ID"))->Value()},
-                    {QStringLiteral("Ku"), CurrentIk_Ku_Id}});
+    kEkskluder.Exec({{QStringLiteral("Ma"), qryTilgjengelig->FieldByName(QStringLiteral("Ma_ID"))->Value()},
+                     {QStringLiteral("Ku"), CurrentIk_Ku_Id}});
     Reload();
 }
 
@@ -114,8 +122,7 @@ void TfrmInternkundeMarked::Inkluder()
 {
     if (!qryEkskludert->Active() || qryEkskludert->IsEmpty())
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from InternkundeMarked where Im_Ma_ID = :Ma and Im_Ik_Ku_ID = :Ku"),
-                   {{QStringLiteral("Ma"), qryEkskludert->FieldByName(QStringLiteral("Ma_ID"))->Value()},
+    kInkluder.Exec({{QStringLiteral("Ma"), qryEkskludert->FieldByName(QStringLiteral("Ma_ID"))->Value()},
                     {QStringLiteral("Ku"), CurrentIk_Ku_Id}});
     Reload();
 }

@@ -4,6 +4,7 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
@@ -14,9 +15,36 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
+
+namespace {
+
+// Departments of customers that are not blocked; active: with an active till.
+const TStatement kAvdelinger{
+    {.Name = "TfrmKopiAvRegel.Avdelinger",
+     .SQL = "select i.Ik_Ku_ID, i.Ik_Avdelingsnummer, k.Ku_Adresse1,\n"
+            "  exists (select 1 from InternkundeKasse t where t.Ikk_Ik_Ku_ID = i.Ik_Ku_ID and t.Ikk_Aktiv = 1) as Ik_Aktiv\n"
+            "from Internkunde i join Kunde k on k.Ku_ID = i.Ik_Ku_ID\n"
+            "where coalesce(k.Ku_Sperret, 0) <> 1\norder by i.Ik_Sortering, i.Ik_Avdelingsnummer"}};
+// One rule copied to the departments that have no such rule yet, leaving out its own.
+const TStatement kKopierRegel{
+    {.Name = "TfrmKopiAvRegel.KopierRegel",
+     .SQL = "insert into KundeVare (Kv_Kvt_ID, Kv_Va_ID, Kv_Ik_Ku_ID, Kv_Faktor, Kv_FraDato, Kv_TilDato)\n"
+            "select :Kvt, :Va, d, :Faktor, :Fra, :Til from unnest(cast(:Avdelinger as integer[])) d\n"
+            "where d <> :Egen and not exists (select 1 from KundeVare x where x.Kv_Kvt_ID = :Kvt and x.Kv_Va_ID = :Va\n"
+            "  and x.Kv_Ik_Ku_ID = d and x.Kv_FraDato = :Fra and x.Kv_TilDato = :Til)",
+     .Params = {{"Kvt", TParamType::Text},
+                {"Va", TParamType::Text},
+                {"Faktor", TParamType::Float},
+                {"Fra", TParamType::Timestamp},
+                {"Til", TParamType::Timestamp},
+                {"Egen", TParamType::Integer},
+                {"Avdelinger", TParamType::IntegerArray}}}};
+
+} // namespace
 
 TfrmKopiAvRegel::TfrmKopiAvRegel(QWidget* parent) : TGenericDlgForm(parent)
 {
@@ -37,24 +65,16 @@ TfrmKopiAvRegel::TfrmKopiAvRegel(QWidget* parent) : TGenericDlgForm(parent)
     layout->addLayout(choose);
     layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnAvbryt, true));
 
-    // Departments of customers that are not blocked; active: with an active till.
-    TDataSet avdelinger(nullptr);
-    avdelinger.SetConnectionName(kMainConnection);
-    avdelinger.SetSQL(QStringLiteral(
-        "select i.Ik_Ku_ID, i.Ik_Avdelingsnummer, k.Ku_Adresse1,\n"
-        "  exists (select 1 from InternkundeKasse t where t.Ikk_Ik_Ku_ID = i.Ik_Ku_ID and t.Ikk_Aktiv = 1) as Ik_Aktiv\n"
-        "from Internkunde i join Kunde k on k.Ku_ID = i.Ik_Ku_ID\n"
-        "where coalesce(k.Ku_Sperret, 0) <> 1\norder by i.Ik_Sortering, i.Ik_Avdelingsnummer"));
-    avdelinger.Open();
-    for (avdelinger.First(); !avdelinger.Eof(); avdelinger.Next()) {
+    const std::unique_ptr<TDataSet> avdelinger = kAvdelinger.Open();
+    for (avdelinger->First(); !avdelinger->Eof(); avdelinger->Next()) {
         auto* item = new QListWidgetItem(
-            QStringLiteral("%1  %2").arg(avdelinger.FieldByName(QStringLiteral("Ik_Avdelingsnummer"))->AsString(),
-                                         avdelinger.FieldByName(QStringLiteral("Ku_Adresse1"))->AsString()),
+            QStringLiteral("%1  %2").arg(avdelinger->FieldByName(QStringLiteral("Ik_Avdelingsnummer"))->AsString(),
+                                         avdelinger->FieldByName(QStringLiteral("Ku_Adresse1"))->AsString()),
             clbAvdelinger);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, avdelinger.FieldByName(QStringLiteral("Ik_Ku_ID"))->AsInteger());
-        item->setData(Qt::UserRole + 1, avdelinger.FieldByName(QStringLiteral("Ik_Aktiv"))->AsBoolean());
+        item->setData(Qt::UserRole, avdelinger->FieldByName(QStringLiteral("Ik_Ku_ID"))->AsInteger());
+        item->setData(Qt::UserRole + 1, avdelinger->FieldByName(QStringLiteral("Ik_Aktiv"))->AsBoolean());
     }
     const auto checkAll = [this](const std::function<bool(QListWidgetItem*)>& on) {
         for (int i = 0; i < clbAvdelinger->count(); ++i)
@@ -90,10 +110,10 @@ bool TfrmKopiAvRegel::Execute(TfraKundeVare* AfraKundeVare)
 
 int TfrmKopiAvRegel::KopierRegler()
 {
-    QStringList departments;
+    QList<int> departments;
     for (int i = 0; i < clbAvdelinger->count(); ++i)
         if (clbAvdelinger->item(i)->checkState() == Qt::Checked)
-            departments << clbAvdelinger->item(i)->data(Qt::UserRole).toString();
+            departments << clbAvdelinger->item(i)->data(Qt::UserRole).toInt();
     if (!FFrame || departments.isEmpty())
         return 0;
     TDataSet* rules = FFrame->qryKundeVare;
@@ -104,21 +124,13 @@ int TfrmKopiAvRegel::KopierRegler()
     int made = 0;
     TScopedTransaction transaction(kMainConnection);
     for (int record : records) {
-        TDataSet insert(nullptr);
-        insert.SetConnectionName(kMainConnection);
-        insert.SetSQL(QStringLiteral(
-            "insert into KundeVare (Kv_Kvt_ID, Kv_Va_ID, Kv_Ik_Ku_ID, Kv_Faktor, Kv_FraDato, Kv_TilDato)\n"
-            "select :Kvt, :Va, d, :Faktor, :Fra, :Til from unnest(cast(:Avdelinger as integer[])) d\n"
-            "where d <> :Egen and not exists (select 1 from KundeVare x where x.Kv_Kvt_ID = :Kvt and x.Kv_Va_ID = :Va\n"
-            "  and x.Kv_Ik_Ku_ID = d and x.Kv_FraDato = :Fra and x.Kv_TilDato = :Til)"));
-        insert.ParamByName(QStringLiteral("Kvt")).SetValue(cell(record, "Kv_Kvt_ID"));
-        insert.ParamByName(QStringLiteral("Va")).SetValue(cell(record, "Kv_Va_ID"));
-        insert.ParamByName(QStringLiteral("Faktor")).SetValue(cell(record, "Kv_Faktor"));
-        insert.ParamByName(QStringLiteral("Fra")).SetValue(cell(record, "Kv_FraDato"));
-        insert.ParamByName(QStringLiteral("Til")).SetValue(cell(record, "Kv_TilDato"));
-        insert.ParamByName(QStringLiteral("Egen")).SetValue(cell(record, "Kv_Ik_Ku_ID"));
-        insert.ParamByName(QStringLiteral("Avdelinger")).SetValue(QLatin1Char('{') + departments.join(QLatin1Char(',')) + QLatin1Char('}'));
-        made += insert.ExecSQL();
+        made += kKopierRegel.Exec({{QStringLiteral("Kvt"), cell(record, "Kv_Kvt_ID")},
+                                   {QStringLiteral("Va"), cell(record, "Kv_Va_ID")},
+                                   {QStringLiteral("Faktor"), cell(record, "Kv_Faktor")},
+                                   {QStringLiteral("Fra"), cell(record, "Kv_FraDato")},
+                                   {QStringLiteral("Til"), cell(record, "Kv_TilDato")},
+                                   {QStringLiteral("Egen"), cell(record, "Kv_Ik_Ku_ID")},
+                                   {QStringLiteral("Avdelinger"), QVariant::fromValue(departments)}});
     }
     transaction.Commit();
     return made;

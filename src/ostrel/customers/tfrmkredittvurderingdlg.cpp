@@ -1,8 +1,9 @@
 #include "tfrmkredittvurderingdlg.h"
 
+#include "core/currency.h"
 #include "core/dataset.h"
-#include "core/dbconnection.h"
 #include "core/dialogs.h"
+#include "core/statements.h"
 #include "core/ui/dialogbuttons.h"
 
 #include <QDateEdit>
@@ -16,10 +17,25 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 
-using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kHistorikk{{.Name = "TfrmKredittvurderingDlg.Historikk",
+                             .SQL = "select Kkv_Dato, Kkv_Bruker, Kkv_MaksKreditt, Kkv_GyldigTil, Kkv_Kilde, Kkv_Kommentar\n"
+                                    "from KundeKredittVurdering where Kkv_Ku_Id = :Ku order by Kkv_Dato desc, Kkv_Id desc",
+                             .Params = {{"Ku", TParamType::Integer}}}};
+const TStatement kNyVurdering{
+    {.Name = "TfrmKredittvurderingDlg.NyVurdering",
+     .SQL = "insert into KundeKredittVurdering (Kkv_Ku_Id, Kkv_Dato, Kkv_Bruker, Kkv_MaksKreditt, Kkv_GyldigTil, "
+            "Kkv_Kilde, Kkv_Kommentar) values (:Ku, localtimestamp, GetCurrentUser(), :Maks, :GyldigTil, "
+            ":Kilde, :Kommentar)",
+     .Params = {{"Ku", TParamType::Integer},
+                {"Maks", TParamType::Decimal},
+                {"GyldigTil", TParamType::Date},
+                {"Kilde", TParamType::Text},
+                {"Kommentar", TParamType::Text}}}};
 // The empty "Gyldig til" is the lowest date the box takes, shown blank.
 const QDate kNoDate(1900, 1, 1);
 
@@ -116,25 +132,20 @@ double TfrmKredittvurderingDlg::Execute(int Ku_Id, double Kredittgrense)
 
 void TfrmKredittvurderingDlg::LoadHistory()
 {
-    TDataSet q(nullptr, QStringLiteral("qryHistorikk"));
-    q.SetConnectionName(kMainConnection);
-    q.SetSQL(QStringLiteral("select Kkv_Dato, Kkv_Bruker, Kkv_MaksKreditt, Kkv_GyldigTil, Kkv_Kilde, Kkv_Kommentar\n"
-                            "from KundeKredittVurdering where Kkv_Ku_Id = :Ku order by Kkv_Dato desc, Kkv_Id desc"));
-    q.ParamByName(QStringLiteral("Ku")).SetValue(FKuId);
-    q.Open();
+    const std::unique_ptr<TDataSet> q = kHistorikk.Open({{QStringLiteral("Ku"), FKuId}});
     FHistory.clear();
     cxGridHistorikk->setRowCount(0);
-    for (q.First(); !q.Eof(); q.Next()) {
+    for (q->First(); !q->Eof(); q->Next()) {
         const int row = cxGridHistorikk->rowCount();
         cxGridHistorikk->insertRow(row);
-        const QStringList cells = {q.FieldByName(QStringLiteral("Kkv_Dato"))->DisplayText(),
-                                   q.FieldByName(QStringLiteral("Kkv_Bruker"))->AsString(),
-                                   q.FieldByName(QStringLiteral("Kkv_MaksKreditt"))->DisplayText(),
-                                   q.FieldByName(QStringLiteral("Kkv_GyldigTil"))->DisplayText()};
+        const QStringList cells = {q->FieldByName(QStringLiteral("Kkv_Dato"))->DisplayText(),
+                                   q->FieldByName(QStringLiteral("Kkv_Bruker"))->AsString(),
+                                   q->FieldByName(QStringLiteral("Kkv_MaksKreditt"))->DisplayText(),
+                                   q->FieldByName(QStringLiteral("Kkv_GyldigTil"))->DisplayText()};
         for (int c = 0; c < cells.size(); ++c)
             cxGridHistorikk->setItem(row, c, new QTableWidgetItem(cells[c]));
-        FHistory << Row{q.FieldByName(QStringLiteral("Kkv_Kilde"))->AsString(),
-                        q.FieldByName(QStringLiteral("Kkv_Kommentar"))->AsString()};
+        FHistory << Row{q->FieldByName(QStringLiteral("Kkv_Kilde"))->AsString(),
+                        q->FieldByName(QStringLiteral("Kkv_Kommentar"))->AsString()};
     }
     if (!FHistory.isEmpty())
         cxGridHistorikk->setCurrentCell(0, 0);
@@ -165,15 +176,11 @@ void TfrmKredittvurderingDlg::Confirm()
         ceNyKredittgrense->setFocus();
         return;
     }
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("insert into KundeKredittVurdering (Kkv_Ku_Id, Kkv_Dato, Kkv_Bruker, Kkv_MaksKreditt, Kkv_GyldigTil, "
-                                  "Kkv_Kilde, Kkv_Kommentar) values (:Ku, localtimestamp, GetCurrentUser(), :Maks, :GyldigTil, "
-                                  ":Kilde, :Kommentar)"),
-                   {{QStringLiteral("Ku"), FKuId},
-                    {QStringLiteral("Maks"), limit},
-                    {QStringLiteral("GyldigTil"), GyldigTilSet() ? QVariant(deGyldigTil->date()) : QVariant()},
-                    {QStringLiteral("Kilde"), memKilde->toPlainText()},
-                    {QStringLiteral("Kommentar"), memKommentar->toPlainText()}});
+    kNyVurdering.Exec({{QStringLiteral("Ku"), FKuId},
+                       {QStringLiteral("Maks"), QVariant::fromValue(TCurrency::FromDouble(limit))},
+                       {QStringLiteral("GyldigTil"), GyldigTilSet() ? QVariant(deGyldigTil->date()) : QVariant()},
+                       {QStringLiteral("Kilde"), memKilde->toPlainText()},
+                       {QStringLiteral("Kommentar"), memKommentar->toPlainText()}});
     FResult = std::nearbyint(limit); // the default rounding: halves to even
     SetModalResult(TModalResult::mrOk);
 }

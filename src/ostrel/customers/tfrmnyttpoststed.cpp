@@ -5,21 +5,30 @@
 #include "tfrmnyttpoststedrules.h"
 
 #include "core/dataset.h"
-#include "core/dbconnection.h"
+#include "core/lookups.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
-#include "core/ui/lookupcombo.h"
 
 #include <QPushButton>
 
 using namespace ostrel::customers;
-using ostrel::db::kMainConnection;
+
+namespace {
+
+const TStatement kFinnes{{.Name = "TfrmNyttpoststed.Finnes",
+                          .SQL = "select count(*) from Poststed where Po_ID = :Po and Po_La_ID = :La",
+                          .Params = {{"Po", TParamType::Text}, {"La", TParamType::Text}}}};
+const TStatement kNytt{{.Name = "TfrmNyttpoststed.Nytt",
+                        .SQL = "insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values (:Po, :La, :Navn)",
+                        .Params = {{"Po", TParamType::Text}, {"La", TParamType::Text}, {"Navn", TParamType::Text}}}};
+
+} // namespace
 
 TfrmNyttpoststed::TfrmNyttpoststed(QWidget* parent) : TfrmGenericForm(parent), ui(new Ui::TfrmNyttpoststed)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Dialog);
-    ostrel::ui::FillLookupCombo(ui->dblcLand, QStringLiteral("select La_ID, La_Navn from Land order by La_Navn"));
     connect(ui->btnOK, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Ok(); }));
     connect(ui->btnAvbryt, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
 }
@@ -53,9 +62,7 @@ void TfrmNyttpoststed::Ok()
     const QVariantHash key{{QStringLiteral("Po"), p.PoId}, {QStringLiteral("La"), p.LaId}};
     const bool exists =
         !p.PoId.isEmpty() && !p.LaId.isEmpty() &&
-        TDataSet::SelectValue(kMainConnection,
-                              QStringLiteral("select count(*) from Poststed where Po_ID = :Po and Po_La_ID = :La"), key)
-                .toInt() > 0;
+        kFinnes.Value(key).toInt() > 0;
     TFaultCollector faults(this);
     for (const TFault& f : CheckNewPostcode(p, exists)) {
         QWidget* widget = f.FieldName == QLatin1String("Po_La_Id") ? static_cast<QWidget*>(ui->dblcLand)
@@ -65,8 +72,7 @@ void TfrmNyttpoststed::Ok()
     }
     if (!faults.Show())
         return; // the dialog stays open with what was typed
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values (:Po, :La, :Navn)"),
-                   {{QStringLiteral("Po"), p.PoId}, {QStringLiteral("La"), p.LaId}, {QStringLiteral("Navn"), p.PoNavn}});
+    kNytt.Exec({{QStringLiteral("Po"), p.PoId}, {QStringLiteral("La"), p.LaId}, {QStringLiteral("Navn"), p.PoNavn}});
+    ostrel::lookups::TablesChanged({QStringLiteral("Poststed")});
     SetModalResult(TModalResult::mrOk);
 }

@@ -7,14 +7,13 @@
 // department, the map address, and fills a customer from a hit of the telephone directory.
 // With the special setting on, a department's card is read-only for all but administrators.
 // The card is a business-partner window: its lower tabs start with the customer's contact
-// persons. The simple layout leaves out the owner, the rules and the relations.
+// persons. The simple layout leaves out the owner, the rules and the relations. The record
+// itself, its rules and what is saved with it are the model's (customermodel.h).
 #pragma once
 
-#include "core/datasetdecl.h"
 #include "core/ui/genericbusinessform.h"
 #include "core/ui/partinterfaces.h"
 
-#include <QDateTime>
 #include <memory>
 
 namespace Ui {
@@ -22,6 +21,7 @@ class TKundeForm;
 }
 class QAction;
 class QToolButton;
+class TCustomerModel;
 class TField;
 class TKundeKortFaner;
 
@@ -32,19 +32,10 @@ public:
     ~TKundeForm() override;
 
     std::unique_ptr<Ui::TKundeForm> ui;
-    TDataSet* Kunde;
+    TCustomerModel* const model;
     TKundeKortFaner* Faner; // the tabs of what belongs to the customer (tkundekortfaner.h)
-    TDataSet* Firmakunde;
-    TDataSet* Postordrekunde;
-    TDataSet* qryGeografi;
-
-    int Prev_Ku_Id = -1;
-    int LastInsertKu_Id = -1;
-    QString Last_La_Id_Modified; // country of the next new customer
-    bool LastPostWasInsert = false;
 
     void FormCreate() override;
-    void CheckRecord(TFaultCollector& faults) override;
     void OnSimpleForm() override;
     // "Skriv ut": the customer report dialog, once its class is registered.
     void Print() override;
@@ -58,9 +49,6 @@ public:
     void ListOwnDepartments() override { LagEgneAvdelingerListe(); }
     QToolButton* btnFunksjoner; // "Funksjoner": "Statistikk", "Lag samleordre..."
     QAction* miLagSamleordre;
-
-    // Whether the card is read-only because the customer is kept from outside (tkundeformrules.h).
-    bool ReadOnlyCard() const { return FReadOnlyCard; }
 
     QAction* miFakturaadresse;
     QAction* miLeveringsadresse;
@@ -76,31 +64,20 @@ protected:
 
 private:
     void KundeDataChange();
-    void KundeNewRecord();
-    void KundeBeforePost();
-    void KundeAfterPost();
-    void KundeBeforeDelete();
+    void KundeNewRecord(bool wasReadOnly);
+    void KundeAfterPost(bool inserted, int kuId);
+    void KundeAfterCancel();
     void ApplyRemoteUpdates();
     void FieldChanged(TField* field);
-    // The place-name list holds the postcodes of the customer's country and stands on the
-    // customer's postcode (no name when the country has no such postcode); reread after a
-    // postcode was made.
-    void ShowPoststed(bool reread = false);
+    // The place-name list holds the postcodes of the customer's country (its look-up) and
+    // stands on the customer's postcode; no name when the country has no such postcode.
+    void ShowPoststed();
     void PoststedChosen(int index);
     void NyttPoststed();
-    QString PoststedNavn() const;
-    QVariant StandardValue(const char* field) const;
-
-    // Detail rows and relations.
-    void KundeAfterCancel();
-    void CustomerIntoEdit();
-    TDataSetDecl CustomerDetail(const char* name, const char* table, const char* key, TDataSet::Event newRow);
-    void ShowTypeDetails(int type, bool inserting);
+    void ShowTypeDetails();
     void ShowInsertHidden(bool hidden);
-    void LoadRelations(int kuId);
-    void SaveRelations(int kuId);
-    void PostDetails();
-    void PostordreBeforePost(TDataSet& d);
+    // The owner and the head office as the model holds them, without counting as a change.
+    void ShowRelations();
     void OpenMap();
     void Kredittvurdering();
     // A department's opening hours and market exclusions ("Intern kunde:").
@@ -108,10 +85,4 @@ private:
     void Markeder();
     // Directory lookup from the name, phone or fax edit.
     void Katalogsok(bool byName, const QString& text);
-    bool FLoadingRelations = false;
-    bool FOwnerChanged = false;
-    bool FHeadOfficeChanged = false;
-    bool FReadOnlyCard = false;
-    QString FPoststedLand; // the country the place-name list holds
-    bool FPoststedLoaded = false;
 };

@@ -2,6 +2,7 @@
 
 #include "detailnavigator.h"
 #include "kundegridhelpers.h"
+#include "kundestatements.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeedokument.h"
 #include "tfrakundeordre.h"
@@ -11,8 +12,8 @@
 
 #include "archive/documentinfo.h"
 #include "core/dataset.h"
+#include "core/statements.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericbusinessform.h"
 #include "core/ui/genericframe.h"
@@ -411,10 +412,8 @@ void TKundeKortFaner::AddressLines(QStringList& lines) const
     if (KuId() < 0)
         return;
     const auto text = [this](const char* f) { return FKunde->FieldByName(QString::fromLatin1(f))->AsString(); };
-    const QString place = TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                                QStringLiteral("select Po_Navn from Poststed where Po_ID = :Po and Po_La_ID = :La"),
-                                                {{QStringLiteral("Po"), text("Ku_Po_ID").trimmed()},
-                                                 {QStringLiteral("La"), text("Ku_La_ID").trimmed()}})
+    const QString place = ostrel::customers::kPoststedNavn
+                              .Value({{QStringLiteral("Po"), text("Ku_Po_ID").trimmed()}, {QStringLiteral("La"), text("Ku_La_ID").trimmed()}})
                               .toString();
     lines << QStringList{text("Ku_Navn"), text("Ku_Adresse1"), text("Ku_Po_ID"), place}.join(QLatin1Char('\t'));
 }

@@ -8,6 +8,7 @@
 #include "ostrel/customers/tfrakunderelasjon.h"
 #include "ostrel/customers/tfrakundestatistikk.h"
 #include "ostrel/customers/tfrminternkundemarked.h"
+#include "ostrel/customers/customermodel.h"
 #include "ostrel/customers/tkundeform.h"
 #include "ostrel/customers/tkundekortfaner.h"
 
@@ -82,7 +83,7 @@ TEST_F(KundeFormTest, ANewCustomerIsNumberedSavedShownAgainAndDeletedAfterTwoQue
     TKundeForm* form = OpenKundeForm();
     ASSERT_TRUE(form);
     form->MainDataSet()->Insert(); // the ribbon's "Ny"
-    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsInsert);
+    ASSERT_EQ(form->model->Kunde->State(), TDataSetState::dsInsert);
     // The user has no default values: an internet customer in the main department's country.
     EXPECT_EQ(Child<QComboBox>(form, "rgKu_Type")->currentData().toInt(), 2);
     EXPECT_EQ(Child<QComboBox>(form, "cbKu_La_ID")->currentData().toString(), QStringLiteral("NO"));
@@ -99,7 +100,7 @@ TEST_F(KundeFormTest, ANewCustomerIsNumberedSavedShownAgainAndDeletedAfterTwoQue
     Choose(Child<QComboBox>(form, "cbKu_Kav_Id"), 5);
     Type(Child<QLineEdit>(form, "edtKu_Epost_Faktura"), QStringLiteral("faktura@example.no ; regnskap@example.no"));
     form->MainDataSet()->Post(); // the ribbon's "Lagre"
-    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE((*Boxes)->Texts().isEmpty()); // a customer at home with VAT on gets no question
 
     const QVariantHash ku{{QStringLiteral("Ku"), 500000}};
@@ -188,7 +189,7 @@ TEST_F(KundeFormTest, MissingValuesAreShownTogetherAndAForeignCustomerIsAskedAbo
                              "Du må legge inn en betalingsbetingelse for denne kunden.\n"
                              "Du må legge inn en leveringsbetingelse for denne kunden.\nDu må oppgi en profil"))
         << (*Boxes)->Shown.first().text.toStdString();
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsInsert); // what was typed stays
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsInsert); // what was typed stays
 
     Type(Child<QLineEdit>(form, "edtKu_ID"), QStringLiteral("777")); // a typed number is kept
     Type(Child<QLineEdit>(form, "edtKu_Navn"), QStringLiteral("Stockholm Hem AB"));
@@ -203,11 +204,11 @@ TEST_F(KundeFormTest, MissingValuesAreShownTogetherAndAForeignCustomerIsAskedAbo
     EXPECT_ANY_THROW(form->MainDataSet()->Post());
     EXPECT_EQ((*Boxes)->Texts(),
               QStringList{QStringLiteral("Vil du slå AV moms for denne kunden siden den har adresse i utlandet?")});
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsInsert);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Kunde where Ku_ID = 777")).toInt(), 0);
     (*Boxes)->Answers = {TModalResult::mrYes};
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse);
+    ASSERT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Value(QStringLiteral("select Ku_MvaBeregnes from Kunde where Ku_ID = 777")).toInt(), 0);
     EXPECT_EQ(Value(QStringLiteral("select Ku_La_ID from Kunde where Ku_ID = 777")).toString(), QStringLiteral("SE"));
 }
@@ -236,11 +237,11 @@ TEST_F(KundeFormTest, APostcodeMadeInTheDialogBecomesTheCustomers)
               QStringLiteral("Solna"));
     EXPECT_EQ(Value(QStringLiteral("select Po_Navn from Poststed where Po_ID = '0150' and Po_La_ID = 'NO'")).toString(),
               QStringLiteral("OSLO"));
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsEdit);
     EXPECT_EQ(Child<QComboBox>(form, "cbKu_La_ID")->currentData().toString(), QStringLiteral("SE"));
     EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Po_ID")->text(), QStringLiteral("0150"));
     EXPECT_EQ(Child<QComboBox>(form, "dblcPoststed")->currentText(), QStringLiteral("Solna"));
-    form->Kunde->Cancel();
+    form->model->Kunde->Cancel();
 }
 
 // The place-name list holds the postcodes of the customer's country; a place chosen by name
@@ -262,7 +263,7 @@ TEST_F(KundeFormTest, APlaceChosenByNameGivesThePostcodeOfTheCustomersCountry)
 
     EXPECT_EQ(places->currentText(), QStringLiteral("BERGEN")); // where the customer is
     Choose(places, QStringLiteral("0250"));
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsEdit);
     EXPECT_EQ(postcode->text(), QStringLiteral("0250"));
     EXPECT_EQ(places->currentText(), QStringLiteral("OSLO"));
 
@@ -282,9 +283,9 @@ TEST_F(KundeFormTest, APlaceChosenByNameGivesThePostcodeOfTheCustomersCountry)
     QTest::keyClick(postcode, Qt::Key_Delete);
     Child<QLineEdit>(form, "edtKu_Navn")->setFocus(); // the user clicks elsewhere
     Settle();
-    EXPECT_TRUE(form->Kunde->FieldByName(QStringLiteral("Ku_Po_ID"))->AsString().isEmpty());
+    EXPECT_TRUE(form->model->Kunde->FieldByName(QStringLiteral("Ku_Po_ID"))->AsString().isEmpty());
     EXPECT_TRUE(places->hasFocus());
-    form->Kunde->Cancel(); // the stored country's places again
+    form->model->Kunde->Cancel(); // the stored country's places again
     EXPECT_TRUE(codes().contains(QStringLiteral("5003")));
 }
 
@@ -410,13 +411,13 @@ TEST_F(KundeFormTest, AFirmKeepsItsCreditLimitHeadOfficeAndOwnerWithTheCustomer)
     // Head office and owner are saved with the customer; a cleared head office removes every
     // head-office relation of the customer.
     Sql(QStringLiteral("insert into KundeRelasjon (Krl_Fra_Ku_ID, Krl_Til_Ku_ID, Krl_Krt_ID) values (10002, 10004, 'HQ')"));
-    if (form->Kunde->State() != TDataSetState::dsBrowse)
-        form->Kunde->Post();
+    if (form->model->Kunde->State() != TDataSetState::dsBrowse)
+        form->model->Kunde->Post();
     Choose(Child<QComboBox>(form, "dblcHovedkunde"), 10003);
     Choose(Child<QComboBox>(form, "dblcKundeEier"), 1001);
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsEdit);
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Value(QStringLiteral("select string_agg(Krl_Til_Ku_ID::text, ',') from KundeRelasjon where Krl_Fra_Ku_ID = :Ku "
                                    "and Krl_Krt_ID = 'HQ'"),
                     ku)
@@ -448,7 +449,7 @@ TEST_F(KundeFormTest, AnInternetCustomersRowIsSavedWithTheCustomerAndShowsItsRet
     // Typing into the row starts it and puts the customer in edit; a date that is none is refused
     // before anything is saved.
     Type(Child<QLineEdit>(form, "edtPk_TelefonPrivat"), QStringLiteral("900 11 222"));
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsEdit);
     Type(Child<QLineEdit>(form, "edtPk_Fodseldato"), QStringLiteral("31.02.1980"));
     Child<QCheckBox>(form, "chkPk_SendeKatalog")->click();
     (*Boxes)->Shown.clear();
@@ -458,7 +459,7 @@ TEST_F(KundeFormTest, AnInternetCustomersRowIsSavedWithTheCustomerAndShowsItsRet
     EXPECT_EQ(Value(QStringLiteral("select count(*) from PostordreKunde where Pk_Ku_Id = 500100")).toInt(), 0);
     Type(Child<QLineEdit>(form, "edtPk_Fodseldato"), QStringLiteral("17.05.1980"));
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Value(QStringLiteral("select Pk_TelefonPrivat || ' ' || Pk_Fodseldato::text || ' ' || Pk_SendeKatalog "
                                    "from PostordreKunde where Pk_Ku_Id = 500100"))
                   .toString(),
@@ -491,7 +492,7 @@ TEST_F(KundeFormTest, TheMapAddressOpensOnlyAsAWebAddressAndABlankOneIsRemoved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
         Type(Child<QLineEdit>(form, "edtGeo_KartURL"), c.address);
-        EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+        EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsEdit);
         form->MainDataSet()->Post();
         EXPECT_EQ(Value(QStringLiteral("select Geo_KartURL from Geografi where Geo_Ku_ID = 10003")).toString(), c.address);
         (*Boxes)->Shown.clear();
@@ -573,11 +574,11 @@ TEST_F(KundeFormTest, ADirectoryHitFillsTheCustomerAndMakesItsPostcode)
     ASSERT_EQ(directory.Requests().size(), 1);
     EXPECT_EQ(directory.Requests().first().rawQuery,
               QStringLiteral("Qnumber=77000000&format=bigvcard&username=ostrel&password=k%26p"));
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsEdit);
     EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Navn")->text(), QStringLiteral("Siri Fjellheim"));
     EXPECT_EQ(Child<QComboBox>(form, "dblcPoststed")->currentText(), QStringLiteral("FJELLBYGD"));
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Value(QStringLiteral("select concat_ws('|', Ku_Navn, Ku_Adresse1, Ku_Adresse2, Ku_Po_ID, Ku_La_ID, Ku_Telefon, "
                                    "Ku_Telefax, Ku_Mobil) from Kunde where Ku_ID = 10003"))
                   .toString(),
@@ -599,7 +600,7 @@ TEST_F(KundeFormTest, ADepartmentKeptFromOutsideIsReadOnlyForAPlainUserOnly)
     ConnectAs({});
     TKundeForm* form = LocateCustomer(1000);
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->ReadOnlyCard());
+    EXPECT_TRUE(form->model->ReadOnlyCard());
     auto* navn = Child<QLineEdit>(form, "edtKu_Navn");
     EXPECT_TRUE(navn->isReadOnly());
     QTest::keyClicks(navn, QStringLiteral("x"));
@@ -608,7 +609,7 @@ TEST_F(KundeFormTest, ADepartmentKeptFromOutsideIsReadOnlyForAPlainUserOnly)
     EXPECT_FALSE(sperret->isChecked());
     for (const char* kept : {"dblcKundeEier", "dblcPoststed"})
         EXPECT_FALSE(Child<QComboBox>(form, kept)->isEnabled()) << kept;
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse);
     form->Faner->PageControl1->setCurrentWidget(form->Faner->tsGrupper);
     Settle();
     EXPECT_TRUE(form->Faner->KundeKundegruppe->FieldByName(QStringLiteral("Kk_Info"))->ReadOnly);
@@ -616,7 +617,7 @@ TEST_F(KundeFormTest, ADepartmentKeptFromOutsideIsReadOnlyForAPlainUserOnly)
 
     // A firm shown in the same window is writable again; the related names stay computed.
     ASSERT_EQ(LocateCustomer(10002), form);
-    EXPECT_FALSE(form->ReadOnlyCard());
+    EXPECT_FALSE(form->model->ReadOnlyCard());
     EXPECT_FALSE(navn->isReadOnly());
     EXPECT_TRUE(form->Faner->Navigator->actDataSetInsert->isEnabled());
     form->Faner->PageControl1->setCurrentWidget(form->Faner->tsRelasjoner);
@@ -629,7 +630,7 @@ TEST_F(KundeFormTest, ADepartmentKeptFromOutsideIsReadOnlyForAPlainUserOnly)
     ConnectAs({QStringLiteral("r_OstrelAdministrator")});
     form = LocateCustomer(1000);
     ASSERT_TRUE(form);
-    EXPECT_FALSE(form->ReadOnlyCard());
+    EXPECT_FALSE(form->model->ReadOnlyCard());
     Type(Child<QLineEdit>(form, "edtKu_Navn"), QStringLiteral("Ostrel Oslo"));
     form->MainDataSet()->Post();
     EXPECT_EQ(Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 1000")).toString(), QStringLiteral("Ostrel Oslo"));
@@ -682,13 +683,13 @@ TEST_F(KundeFormTest, TheDepartmentsListAndTheStatisticsWindowOpenFromTheCard)
     ASSERT_TRUE(form);
     form->LagEgneAvdelingerListe();
     QStringList shown;
-    for (int row = 0; row < form->Kunde->RecordCount(); ++row)
-        shown << form->Kunde->CellValue(row, form->Kunde->FieldByName(QStringLiteral("Ku_ID"))->Index()).toString() +
+    for (int row = 0; row < form->model->Kunde->RecordCount(); ++row)
+        shown << form->model->Kunde->CellValue(row, form->model->Kunde->FieldByName(QStringLiteral("Ku_ID"))->Index()).toString() +
                      QLatin1Char('/') +
-                     form->Kunde->CellValue(row, form->Kunde->FieldByName(QStringLiteral("Ku_Type"))->Index()).toString();
+                     form->model->Kunde->CellValue(row, form->model->Kunde->FieldByName(QStringLiteral("Ku_Type"))->Index()).toString();
     shown.sort();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("1000/0"), QStringLiteral("1001/0")}));
-    EXPECT_EQ(form->Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 1000);
+    EXPECT_EQ(form->model->Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 1000);
 
     WhenModal([this](QWidget* window) {
         EXPECT_EQ(window->objectName(), QStringLiteral("frmStatistikkGridContainer"));
@@ -730,7 +731,7 @@ TEST_F(KundeFormTest, TheCustomerPanelOpensTheFoundCustomerOnTheCard)
     TKundeForm* form = qobject_cast<TKundeForm*>(
         TApplicationContext::Instance().GetMDIContainer(QStringLiteral("TKundeForm"), false)->GetMDIInstance(false, false));
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 10003);
+    EXPECT_EQ(form->model->Kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 10003);
     EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Navn")->text(), QStringLiteral("Svalbard Handel AS"));
 }
 
@@ -821,7 +822,7 @@ TEST_F(KundeFormTest, TheOtherDetailsOfACustomerAreSavedFromTheirTab)
     EXPECT_TRUE(sistAktiv->isReadOnly());
     EXPECT_TRUE(sistAktiv->text().startsWith(QStringLiteral("30.11.2026"))) << sistAktiv->text().toStdString();
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
 
     const auto stored = [this](const char* column) {
         return Value(QStringLiteral("select %1::text from Kunde where Ku_ID = 10002").arg(QLatin1String(column))).toString();

@@ -13,6 +13,7 @@
 #include "ostrel/customers/tfrakundestatistikk.h"
 #include "ostrel/customers/tfrakundevare.h"
 #include "ostrel/customers/tfrminternkundemarked.h"
+#include "ostrel/customers/customermodel.h"
 #include "ostrel/customers/tkundeform.h"
 #include "ostrel/customers/tkundekortfaner.h"
 
@@ -235,7 +236,7 @@ TEST_F(KundeKortFanerTest, RelationsAndAliasesAreKeptForTheCustomer)
     EXPECT_GT(type, 0);
     alias->pcAlias->setCurrentWidget(alias->tsAlias);
     alias->btnNy->click();
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit); // the customer goes into edit
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsEdit); // the customer goes into edit
     // The type is chosen by name in the grid.
     TGridView* view = alias->viewAlias;
     QModelIndex typeCell;
@@ -682,7 +683,7 @@ TEST_F(KundeKortFanerTest, EDocumentSettingsCopyBetweenKindsAndTheArticleRangeIs
     EXPECT_TRUE(e->btnEFakturaTilPakkseddel->isEnabled());
     EXPECT_FALSE(e->btnEOrdrebekrTilPakkseddel->isEnabled()); // nothing to copy from the order confirmation
     e->btnEFakturaTilPakkseddel->click();
-    EXPECT_EQ(form->Kunde->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsEdit);
     EXPECT_EQ(e->spnKu_Epost_Pakkseddel_Format->value(), 1);
     EXPECT_TRUE(e->btnEPakkseddelTilOrdreBekr->isEnabled());
 
@@ -694,7 +695,7 @@ TEST_F(KundeKortFanerTest, EDocumentSettingsCopyBetweenKindsAndTheArticleRangeIs
     EXPECT_FALSE(views.contains(QStringLiteral("vikkesortiment")));
     Choose(e->cbKu_VareView, QStringLiteral("vsortimentputer"));
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Value(QStringLiteral("select Ku_Epost_Pakkseddel || '/' || Ku_Epost_Pakkseddel_Format || '/' || Ku_VareView "
                                    "from Kunde where Ku_ID = 10002")).toString(),
               QStringLiteral("faktura@example.no/1/vsortimentputer"));
@@ -704,10 +705,10 @@ TEST_F(KundeKortFanerTest, EDocumentSettingsCopyBetweenKindsAndTheArticleRangeIs
     EXPECT_TRUE(ostrel::VareIKundensSortiment(main, 10003, QStringLiteral("200001"))); // no range: all
 
     // A name that is not such a view is refused, at saving and where the range is read.
-    form->Kunde->Edit();
-    form->Kunde->FieldByName(QStringLiteral("Ku_VareView"))->SetValue(QStringLiteral("Kunde"));
-    EXPECT_ANY_THROW(form->Kunde->Post());
-    form->Kunde->Cancel();
+    form->model->Kunde->Edit();
+    form->model->Kunde->FieldByName(QStringLiteral("Ku_VareView"))->SetValue(QStringLiteral("Kunde"));
+    EXPECT_ANY_THROW(form->model->Kunde->Post());
+    form->model->Kunde->Cancel();
     Sql(QStringLiteral("update Kunde set Ku_VareView = 'vSortimentPuter\" where false; delete from Kunde; --' "
                        "where Ku_ID = 10003"));
     EXPECT_THROW(ostrel::VareIKundensSortiment(main, 10003, QStringLiteral("100001")), Exception);
@@ -819,7 +820,7 @@ TEST_F(KundeKortFanerTest, ContactPersonsComeFirstAndBelongToTheCustomerShown)
     EXPECT_EQ(tabs->tabText(diverse), QStringLiteral("Diverse"));
     form->findChild<QPlainTextEdit*>(QStringLiteral("memKu_DivInfo"))->setPlainText(QStringLiteral("Ring før levering\nPorten er bak"));
     EXPECT_EQ(tabs->tabText(diverse), QStringLiteral("Diverse (2)"));
-    form->Kunde->Cancel();
+    form->model->Kunde->Cancel();
     EXPECT_EQ(tabs->tabText(diverse), QStringLiteral("Diverse"));
 }
 
