@@ -5,6 +5,8 @@
 #include "core/exception.h"
 
 #include <QHash>
+#include <QSet>
+#include <stdexcept>
 
 namespace ostrel::lookups {
 
@@ -197,11 +199,25 @@ QString bareTable(const QString& table)
     return t.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive) ? t.mid(4) : t;
 }
 
+// A name declared twice would leave one of the two lists unreachable: the catalogue refuses it.
+QList<TLookupDecl> checkedCatalogue()
+{
+    QList<TLookupDecl> catalogue = makeCatalogue();
+    QSet<QString> names;
+    for (const TLookupDecl& decl : catalogue) {
+        const QString name = decl.Name.toLower();
+        if (names.contains(name))
+            throw std::logic_error("look-up declared twice: " + decl.Name.toStdString());
+        names.insert(name);
+    }
+    return catalogue;
+}
+
 } // namespace
 
 const QList<TLookupDecl>& Catalogue()
 {
-    static const QList<TLookupDecl> catalogue = makeCatalogue();
+    static const QList<TLookupDecl> catalogue = checkedCatalogue();
     return catalogue;
 }
 
