@@ -176,15 +176,15 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
                            .BeforeDelete = [this](TDataSet&) { OrdreBeforeDelete(); },
                            .OnNewRecord = [this](TDataSet&) { OrdreNewRecord(); },
                            .AfterScroll = [this](TDataSet&) { OrdreAfterScroll(); }}},
-               {.Name = "Ordrelinje",
-                .SQL = kOrdrelinjeSql,
-                .UpdatingTable = "Ordrelinje",
-                .KeyFields = {"Ol_ID"},
-                .Master = "Ordre",
-                .MasterFields = {"Or_ID"},
-                .Events = {.BeforeInsert = [this](TDataSet&) { EnsureOrdreEdit(); },
-                           .BeforeEdit = [this](TDataSet&) { EnsureOrdreEdit(); },
-                           .BeforeDelete = [this](TDataSet&) { EnsureOrdreEdit(); }}},
+               [this] {
+                   TDataSetDecl d = ostrel::orders::OrdrelinjeDataSet();
+                   d.Master = "Ordre";
+                   d.MasterFields = {"Or_ID"};
+                   d.Events.BeforeInsert = [this](TDataSet&) { EnsureOrdreEdit(); };
+                   d.Events.BeforeEdit = [this](TDataSet&) { EnsureOrdreEdit(); };
+                   d.Events.BeforeDelete = [this](TDataSet&) { EnsureOrdreEdit(); };
+                   return d;
+               }(),
                {.Name = "Kunde", .SQL = kKundeSql, .Master = "Ordre", .MasterFields = {"Or_Ku_ID"}},
                {.Name = "FraKunde", .SQL = kFraKundeSql},
                {.Name = "Total", .SQL = TotalSql(QStringLiteral("vOrdreSUM")), .Master = "Ordre", .MasterFields = {"Or_ID"}},
@@ -232,7 +232,6 @@ TOrdreForm::TOrdreForm() : ui(new Ui::TOrdreForm)
     }
     for (int status = 0; status < OrdreleveringStatuser().size(); ++status)
         ui->cbOd_Status->addItem(OrdreleveringStatuser().at(status), status);
-    ostrel::orders::OppsettOrdrelinjeDataSet(*Ordrelinje);
     FLaas = std::make_unique<ostrel::orders::TOrdreLaas>(kMainConnection);
     // However an edit ends (also when the dataset is closed under it), the lock goes with it;
     // a save gives it back once its transaction is committed.
