@@ -567,7 +567,7 @@ TEST_F(OrdreFormTest, TheVatCheckBeforeEffectuationAsksAndSetsTheAnswer)
         ASSERT_TRUE(form);
         (*Boxes)->Shown.clear();
         (*Boxes)->Answers = {c.answer};
-        EXPECT_EQ(form->SjekkMvaFoerEffektuering(), c.goesOn);
+        EXPECT_EQ(form->model->CheckVatBeforeEffectuation(), c.goesOn);
         EXPECT_EQ(Shown(), QStringLiteral("Vil du slå på moms på denne ordren?"));
         EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaBeregnes"))->AsInteger(), c.mva);
         EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), c.sats);
@@ -579,11 +579,11 @@ TEST_F(OrdreFormTest, TheVatCheckBeforeEffectuationAsksAndSetsTheAnswer)
     TOrdreForm* form = LocateOrder(1);
     form->Ordre->Refresh();
     (*Boxes)->Shown.clear();
-    EXPECT_TRUE(form->SjekkMvaFoerEffektuering());
+    EXPECT_TRUE(form->model->CheckVatBeforeEffectuation());
     EXPECT_TRUE((*Boxes)->Shown.isEmpty());
     Sql(QStringLiteral("update Kunde set Ku_MvaBeregnes = 0 where Ku_ID = 10002"));
     (*Boxes)->Answers = {TModalResult::mrYes};
-    EXPECT_TRUE(form->SjekkMvaFoerEffektuering());
+    EXPECT_TRUE(form->model->CheckVatBeforeEffectuation());
     EXPECT_EQ(Shown(), QStringLiteral("Vil du slå AV moms på denne ordren?"));
     EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaBeregnes"))->AsInteger(), 0);
     EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 0);
