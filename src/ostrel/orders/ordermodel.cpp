@@ -1,6 +1,9 @@
 #include "ordermodel.h"
 
 #include "effektuering.h"
+#include "orderdelivery.h"
+#include "orderlinework.h"
+#include "ordertotals.h"
 #include "ordrelaas.h"
 #include "ordrestatus.h"
 #include "tordreformrules.h"
@@ -39,10 +42,6 @@ left join Internkunde ik on ik.Ik_Ku_ID = Ordre.Or_Ku_ID
 where 1=2
 order by Ordre.Or_ID)");
 
-// The order and every order collected into it.
-const QString kOrdreOgSamlede =
-    QStringLiteral("any(array(select cast(:Or_ID as integer) union all select o.Or_ID from Ordre o where o.Or_Or_Id = :Or_ID))");
-
 const QString kKundeSql = QStringLiteral(R"(select Kunde.*, Poststed.*, Internkunde.Ik_Avdelingsnummer
 from Kunde
 left join Poststed on Po_ID = Ku_Po_ID and Po_La_ID = Ku_La_ID
@@ -55,23 +54,6 @@ from Internkunde ik
 join Kunde k on k.Ku_ID = ik.Ik_Ku_ID
 left join Poststed p on p.Po_ID = k.Ku_Po_ID and p.Po_La_ID = k.Ku_La_ID
 order by ik.Ik_Avdelingsnummer)");
-
-const QStringList kSummer = {QStringLiteral("SumEksMva"),        QStringLiteral("SumMva"),
-                             QStringLiteral("SumMvaFritt"),      QStringLiteral("SumMvaPliktig"),
-                             QStringLiteral("SumInklMva"),       QStringLiteral("SumBestiltEksMva"),
-                             QStringLiteral("SumBestiltMva"),    QStringLiteral("SumBestiltMvaFritt"),
-                             QStringLiteral("SumBestiltMvaPliktig"), QStringLiteral("SumBestiltInklMva"),
-                             QStringLiteral("SumLevertEksMva"),  QStringLiteral("SumLevertMva"),
-                             QStringLiteral("SumLevertMvaFritt"), QStringLiteral("SumLevertMvaPliktig"),
-                             QStringLiteral("SumLevertInklMva")};
-
-QString TotalSql(const QString& view)
-{
-    QStringList cols;
-    for (const QString& s : kSummer)
-        cols << QStringLiteral("coalesce(sum(%1), 0) as %1").arg(s);
-    return QStringLiteral("select %1\nfrom %2\nwhere vOl_Or_Id = %3").arg(cols.join(QStringLiteral(", ")), view, kOrdreOgSamlede);
-}
 
 // Volume (dm³), net and gross weight (kg) of the order's lines: the delivered quantity, the
 // ordered one while nothing is delivered.
@@ -92,31 +74,6 @@ const TParamType kInt = TParamType::Integer;
 
 const TStatement kDatabase{{.Name = "TOrdreForm.Database", .SQL = "select current_database()"}};
 const TStatement kBruker{{.Name = "TOrdreForm.Bruker", .SQL = "select GetCurrentUser()"}};
-const TStatement kWmsStatus{{.Name = "TOrdreForm.WmsStatus", .SQL = "select * from dbo.OrdreWmsStatus(:Or_ID)", .Params = {{"Or_ID", kInt}}}};
-const TStatement kLinjerMvaPaa{{.Name = "TOrdreForm.LinjerMvaPaa",
-                                .SQL = "update Ordrelinje set Ol_MvaBeregnes = 1, "
-                                       "Ol_MvaSats = coalesce(dbo.GetMvaSats(Ol_Va_ID, :Ku), 0) where Ol_Or_ID = :Or",
-                                .Params = {{"Ku", kInt}, {"Or", kInt}}}};
-const TStatement kHoyesteMva{{.Name = "TOrdreForm.HoyesteMva", .SQL = "select max(Ol_MvaSats) from Ordrelinje where Ol_Or_ID = :Or",
-                              .Params = {{"Or", kInt}}}};
-const TStatement kLinjerMvaAv{{.Name = "TOrdreForm.LinjerMvaAv",
-                               .SQL = "update Ordrelinje set Ol_MvaBeregnes = 0, Ol_MvaSats = 0 where Ol_Or_ID = :Or",
-                               .Params = {{"Or", kInt}}}};
-const TStatement kLinjerRabattFraKunde{{.Name = "TOrdreForm.LinjerRabattFraKunde", .SQL = R"(update Ordrelinje l
-   set Ol_Rabatt = dbo.GetDiscount(:Ku, l.Ol_Va_ID, l.Ol_Bestilt)
- where l.Ol_Or_ID = :Or
-   and exists (select 1 from Rabattmatrise rm
-                 join KundeKundeGruppe kk on kk.Kk_Kg_Id = rm.Rm_Kg_Id
-                 join Vare v on v.Va_Vg_ID = rm.Rm_Vg_ID
-                where v.Va_ID = l.Ol_Va_ID and kk.Kk_Ku_ID = :Ku))",
-                                        .Params = {{"Ku", kInt}, {"Or", kInt}}}};
-const TStatement kLinjerPriserFraKategori{{.Name = "TOrdreForm.LinjerPriserFraKategori", .SQL = R"(update Ordrelinje l
-   set Ol_Pris = round(ps.Ps_Prisen / case when pk.Pi_InklMva = 1 then 1 + coalesce(l.Ol_MvaSats, 0) / 100 else 1 end, 4),
-       Ol_ValutaPris = round(ps.Ps_ValutaPris / case when pk.Pi_InklMva = 1 then 1 + coalesce(l.Ol_MvaSats, 0) / 100 else 1 end, 4)
-  from Pris ps
-  join Priskategori pk on pk.Pi_ID = ps.Ps_Pi_ID
- where l.Ol_Or_ID = :Or and ps.Ps_Va_ID = l.Ol_Va_ID and ps.Ps_Pi_ID = :Pi)",
-                                           .Params = {{"Or", kInt}, {"Pi", kInt}}}};
 const TStatement kFrakt{{.Name = "TOrdreForm.Frakt",
                          .SQL = "update Ordre set Or_Porto = dbo.BeregnForsendelseKostnad(Or_ID, cast(:Overstyr as smallint)) "
                                 "where Or_ID = :Or and Or_Status < 8",
@@ -125,35 +82,12 @@ const TStatement kSlettKommisjon{{.Name = "TOrdreForm.SlettKommisjon",
                                   .SQL = "delete from OrdrelinjeKommisjon where Olk_Ol_Id in "
                                          "(select Ol_ID from Ordrelinje where Ol_Or_ID = :Or)",
                                   .Params = {{"Or", kInt}}}};
+const TStatement kEndreTilbudStatus{{.Name = "TOrdreForm.EndreTilbudStatus", .SQL = "select dbo.EndreTilbudStatus(:Or, :Fra)",
+                                     .Params = {{"Or", kInt}, {"Fra", kInt}}}};
 const TStatement kFraktEtterLinje{{.Name = "TOrdreForm.FraktEtterLinje", .SQL = R"(update Ordre set Or_Porto = f.Porto
   from (select dbo.BeregnForsendelseKostnad(cast(:Or as integer), cast(0 as smallint)) as Porto) f
  where Or_ID = :Or and Or_Status < 8 and Or_OverstyrPorto = 0 and Or_Porto is distinct from f.Porto
 returning Or_Porto)",
-                                   .Params = {{"Or", kInt}}}};
-const TStatement kEdiSendt{{.Name = "TOrdreForm.EdiSendt",
-                            .SQL = "select exists (select 1 from EdiOrdreListe where Eol_Or_Id = :Or and "
-                                   "Eol_SendtTidspunkt is not null)",
-                            .Params = {{"Or", kInt}}}};
-const TStatement kHarSamlede{{.Name = "TOrdreForm.HarSamlede",
-                              .SQL = "select exists (select 1 from Ordre where Or_Or_Id = :Or and Or_ID <> :Or)",
-                              .Params = {{"Or", kInt}}}};
-const TStatement kHarBooking{{.Name = "TOrdreForm.HarBooking",
-                              .SQL = "select exists (select 1 from Boo_Booking b join Ordrelinje l on l.Ol_ID = b.Boo_Ol_Id "
-                                     "where l.Ol_Or_ID = :Or)",
-                              .Params = {{"Or", kInt}}}};
-const TStatement kHarLevert{{.Name = "TOrdreForm.HarLevert",
-                             .SQL = "select coalesce(sum(Ol_Levert), 0) <> 0 from Ordrelinje where Ol_Or_ID = :Or",
-                             .Params = {{"Or", kInt}}}};
-const TStatement kHarAlias{{.Name = "TOrdreForm.HarAlias",
-                            .SQL = "select exists (select 1 from OrdreAlias where Ora_Or_Id = :Or) or exists "
-                                   "(select 1 from OrdrelinjeAlias a join Ordrelinje l on l.Ol_ID = a.Ola_Ol_Id "
-                                   "where l.Ol_Or_ID = :Or)",
-                            .Params = {{"Or", kInt}}}};
-const TStatement kEndreTilbudStatus{{.Name = "TOrdreForm.EndreTilbudStatus", .SQL = "select dbo.EndreTilbudStatus(:Or, :Fra)",
-                                     .Params = {{"Or", kInt}, {"Fra", kInt}}}};
-const TStatement kKreditReferanse{{.Name = "TOrdreForm.KreditReferanse",
-                                   .SQL = "select case when Kr_Or_ID = :Or then Kr_KrOr_ID else Kr_Or_ID end as Annen, Kr_Info "
-                                          "from KreditReferanse where Kr_Or_ID = :Or or Kr_KrOr_ID = :Or order by 1",
                                    .Params = {{"Or", kInt}}}};
 
 std::optional<int> OptInt(const QVariant& v)
@@ -236,9 +170,8 @@ TOrderModel::TOrderModel(QObject* parent)
       }())),
       Kunde(Declare({.Name = "Kunde", .SQL = kKundeSql, .Master = "Ordre", .MasterFields = {"Or_Ku_ID"}})),
       FraKunde(Declare({.Name = "FraKunde", .SQL = kFraKundeSql})),
-      Total(Declare({.Name = "Total", .SQL = TotalSql(QStringLiteral("vOrdreSUM")), .Master = "Ordre", .MasterFields = {"Or_ID"}})),
-      TotalValuta(Declare({.Name = "TotalValuta", .SQL = TotalSql(QStringLiteral("vOrdreSUMValuta")), .Master = "Ordre",
-                           .MasterFields = {"Or_ID"}})),
+      Total(Declare(TOrderTotals::DataSet(QStringLiteral("Total"), QStringLiteral("vOrdreSUM"), QStringLiteral("Ordre")))),
+      TotalValuta(Declare(TOrderTotals::DataSet(QStringLiteral("TotalValuta"), QStringLiteral("vOrdreSUMValuta"), QStringLiteral("Ordre")))),
       qryStatusFortolling(Declare(
           {.Name = "qryStatusFortolling",
            .SQL = "select 'Fortollet ' || to_char(Oksd_InsDato, 'DD.MM.YY') || ' av ' || coalesce(Oksd_InsBruker, '') "
@@ -254,12 +187,14 @@ TOrderModel::TOrderModel(QObject* parent)
                              .Fields = {{.Name = "Od_Leveringssted", .DisplayLabel = "Leveringssted", .Required = true},
                                         {.Name = "Od_TidStart", .DisplayLabel = "Fra", .Required = true},
                                         {.Name = "Od_Navn", .DisplayLabel = "Navn", .Required = true}},
-                             .Events = {.BeforeInsert = [this](TDataSet&) { OrdreLeveringBeforeInsert(); },
+                             .Events = {.BeforeInsert = [this](TDataSet&) { FDelivery.BeforeInsert(); },
                                         .BeforeEdit = [this](TDataSet&) { IntoEdit(); },
-                                        .BeforePost = [this](TDataSet&) { OrdreLeveringBeforePost(); },
-                                        .OnNewRecord = [this](TDataSet&) { OrdreLeveringNewRecord(); }}})),
+                                        .BeforePost = [this](TDataSet&) { FDelivery.BeforePost(); },
+                                        .OnNewRecord = [this](TDataSet&) { FDelivery.NewRecord(); }}})),
       VareInfo(Declare({.Name = "VareInfo",
                         .SQL = "select * from dbo.OrdrelinjeVareInfo(:Va_Id, :Ik_Ku_ID, :or_til_ik_ku_id, :or_ku_id)"})),
+      FTotals(Total, TotalValuta),
+      FDelivery(Ordre, OrdreLevering),
       FLaas(std::make_unique<TOrdreLaas>(kMainConnection))
 {
     // The lines pending are saved before the order; the delivery details go with the order's row.
@@ -284,8 +219,8 @@ void TOrderModel::Prepare(const TOrderModelHooks& hooks)
     linjer.AdvarselVedNegativBeholdning = [this] { return FHooks.WarnOnNegativeStock && FHooks.WarnOnNegativeStock(); };
     // A saved or deleted line changes the sums: they are read again.
     linjer.OppdaterTotaler = [this] {
-        if (Total->Active() || TotalValuta->Active())
-            ReadTotals();
+        if (FTotals.Active())
+            FTotals.Read();
         Q_EMIT totalsChanged();
     };
     linjer.LinjeLagret = [this] {
@@ -414,8 +349,7 @@ void TOrderModel::EditEnded()
 
 void TOrderModel::OrdreNewRecord()
 {
-    FPrisKategoriEndret = FRabattFraKunde = false;
-    FMvaBytte.reset();
+    FLineWork.Clear();
     const int orId = dmDataModul->GetID(QStringLiteral("OR_ID"));
     Set("Or_ID", orId);
     Last_Or_Id = orId;
@@ -449,7 +383,7 @@ void TOrderModel::OrdreNewRecord()
     if (AktivAvdeling() != -1)
         Set("Or_Fra_Ik_Ku_ID", AktivAvdeling());
     // A new order has no VAT question pending: the switch above is its default.
-    FMvaBytte.reset();
+    FLineWork.Clear();
     KundeType = -1;
     // Nothing of the order shown before: no customer, no lines, no sums.
     ReadCustomer(QVariant());
@@ -458,8 +392,7 @@ void TOrderModel::OrdreNewRecord()
         d->ParamByName(QStringLiteral("Or_ID")).SetValue(orId);
     }
     TDataSet::OpenAll({Ordrelinje, Total, TotalValuta});
-    if (OrdreLevering->Active())
-        ReadDelivery(QVariant());
+    FDelivery.ClearForNewOrder();
     Q_EMIT newOrder();
 }
 
@@ -477,11 +410,7 @@ TOrdreSaveInput SaveInput(const TOrderModel& m, std::optional<int> prevFra, std:
     in.FraIkKuId = m.IntValue("Or_Fra_Ik_Ku_ID");
     in.PrevFraIkKuId = prevFra;
     if (!m.Inserting() && in.FraIkKuId != prevFra) {
-        const std::unique_ptr<TDataSet> wms = kWmsStatus.Open({{QStringLiteral("Or_ID"), m.Value("Or_ID")}});
-        if (!wms->IsEmpty()) {
-            const auto b = [&wms](const char* f) { return wms->FieldByName(QString::fromLatin1(f))->AsBoolean(); };
-            in.Wms = TWmsStatus{b("WmsLager"), b("IPlukkbolge"), b("IOppdrag"), b("HarLevert")};
-        }
+        in.Wms = TOrderFacts::WmsStatus(m.Value("Or_ID"));
     }
     in.EierIkKuId = m.IntValue("Or_Eier_Ik_Ku_ID");
     in.TilIkKuId = m.IntValue("Or_Til_Ik_Ku_ID");
@@ -544,46 +473,22 @@ void TOrderModel::OrdreBeforePost()
     FSaveTx = std::make_unique<TScopedTransaction>(kMainConnection);
     try {
         LinjeOppdateringerVedLagring();
-        if (OrdreLevering->Active() &&
-            (OrdreLevering->State() == TDataSetState::dsEdit || OrdreLevering->State() == TDataSetState::dsInsert))
-            OrdreLevering->Post();
+        FDelivery.SaveWithOrder();
     } catch (...) {
         FSaveTx.reset();
         throw;
     }
 }
 
-// VAT when it was switched, the customer's discounts, and the prices of a new price category.
 void TOrderModel::LinjeOppdateringerVedLagring()
 {
     if (Inserting())
         return;
-    const QVariantHash p{{QStringLiteral("Or"), Value("Or_ID")}};
-    const QVariantHash pKu{{QStringLiteral("Or"), Value("Or_ID")}, {QStringLiteral("Ku"), Value("Or_Ku_ID")}};
-    if (FMvaBytte) {
-        if (*FMvaBytte) {
-            kLinjerMvaPaa.Exec(pKu);
-            if (const QVariant hoyest = kHoyesteMva.Value(p); !hoyest.isNull())
-                Set("Or_MvaSats", hoyest);
-        } else {
-            kLinjerMvaAv.Exec(p);
-        }
+    const TOrderLineWork::TResult r = FLineWork.Write(Value("Or_ID"), Value("Or_Ku_ID"), Value("Or_Pi_ID"));
+    if (!r.HighestVat.isNull())
+        Set("Or_MvaSats", r.HighestVat);
+    if (r.LinesChanged)
         LinesNeedRefresh = true;
-    }
-    if (FRabattFraKunde && !Value("Or_Ku_ID").isNull()) {
-        kLinjerRabattFraKunde.Exec(pKu);
-        LinesNeedRefresh = true;
-    }
-    if (FPrisKategoriEndret && !Value("Or_Pi_ID").isNull()) {
-        kLinjerPriserFraKategori.Exec({{QStringLiteral("Or"), Value("Or_ID")}, {QStringLiteral("Pi"), Value("Or_Pi_ID")}});
-        LinesNeedRefresh = true;
-    }
-}
-
-void TOrderModel::EndSave()
-{
-    FMvaBytte.reset();
-    FPrisKategoriEndret = FRabattFraKunde = false;
 }
 
 void TOrderModel::OrdreAfterPost()
@@ -601,7 +506,7 @@ void TOrderModel::OrdreAfterPost()
         FSaveTx.reset();
     }
     ReleaseLock();
-    EndSave();
+    FLineWork.Clear();
     PrevOrdretype = Value("Or_Ordretype").toInt();
     // Halvmark installations follow their orders in the search catalogue.
     if (Halvmark())
@@ -609,7 +514,7 @@ void TOrderModel::OrdreAfterPost()
     if (LastOrdreEditState == TDataSetState::dsInsert) {
         FShownOrId = -1;
         Q_EMIT savedNewOrder(Last_Or_Id);
-        ReadTotals();
+        FTotals.Read();
     } else {
         Ordre->Refresh(); // the freight; the lines and sums follow the refresh
     }
@@ -644,8 +549,7 @@ void TOrderModel::OrdreAfterRefresh()
     if (current.isValid())
         Ordrelinje->Locate(QStringLiteral("Ol_ID"), current);
     LinesNeedRefresh = false;
-    if (OrdreLevering->Active() && OrdreLevering->State() == TDataSetState::dsBrowse)
-        ReadDelivery(Value("Or_ID"));
+    FDelivery.ReadAgain();
 }
 
 void TOrderModel::OrdreBeforeEdit()
@@ -654,7 +558,7 @@ void TOrderModel::OrdreBeforeEdit()
         ShowInformation(kOrdreLaastTekst);
         Abort();
     }
-    if (kEdiSendt.Value({{QStringLiteral("Or"), Value("Or_ID")}}).toBool() &&
+    if (TOrderFacts::EdiSent(Value("Or_ID")) &&
         Dialogs().Ask(TMsgDlgType::mtConfirmation,
                       QStringLiteral("Det er allerede sendt EDI melding på denne ordren. Vil du endre den likevel?"),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
@@ -680,14 +584,13 @@ void TOrderModel::OrdreBeforeEdit()
     PrevOr_Til_Ik_Ku_Id = IntValue("Or_Til_Ik_Ku_ID");
     PrevOr_Fra_Ik_Ku_Id = IntValue("Or_Fra_Ik_Ku_ID");
     FSaveTx.reset();
-    EndSave();
+    FLineWork.Clear();
 }
 
 // The delivery details typed in this edit go with it.
 void TOrderModel::OrdreBeforeCancel()
 {
-    if (OrdreLevering->Active())
-        OrdreLevering->Cancel();
+    FDelivery.CancelWithOrder();
 }
 
 // A cancelled edit leaves header and lines as they were: nothing of it was written.
@@ -695,7 +598,7 @@ void TOrderModel::OrdreAfterCancel()
 {
     FSaveTx.reset();
     ReleaseLock();
-    EndSave();
+    FLineWork.Clear();
     LinesNeedRefresh = false;
     ReadCustomer(Value("Or_Ku_ID"));
     FShownOrId = -1;
@@ -704,9 +607,9 @@ void TOrderModel::OrdreAfterCancel()
 
 void TOrderModel::OrdreBeforeDelete()
 {
-    const QVariantHash p{{QStringLiteral("Or"), Value("Or_ID")}};
+    const QVariant orId = Value("Or_ID");
     // Now, not as read: another user may have collected orders into it.
-    const bool samleordre = kHarSamlede.Value(p).toBool();
+    const bool samleordre = TOrderFacts::HasCollectedOrders(orId);
     const QString nekt = OrdreSlettNekt(Value("Or_Status").toInt(), AutostoreOrder(), samleordre);
     if (!nekt.isEmpty()) {
         ShowInformation(nekt);
@@ -716,14 +619,14 @@ void TOrderModel::OrdreBeforeDelete()
         if (Dialogs().Ask(type, text, {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
             Abort();
     };
-    if (fBookingIsInstalled && kHarBooking.Value(p).toBool())
+    if (fBookingIsInstalled && TOrderFacts::HasBookings(orId))
         ask(TMsgDlgType::mtWarning,
             QStringLiteral("Ordren du prøver å slette har en eller flere bookinger koblet til seg. Vil du likevel slette?"));
-    const bool levert = kHarLevert.Value(p).toBool();
-    if (kHarAlias.Value(p).toBool())
+    const bool levert = TOrderFacts::HasDeliveredLines(orId);
+    if (TOrderFacts::HasAliases(orId))
         ask(TMsgDlgType::mtConfirmation,
             QStringLiteral("Det eksisterer koblinger til eksterne systemer (alias). Vil du slette ordren likevel?"));
-    ask(TMsgDlgType::mtConfirmation, OrdreSlettSporsmaal(Value("Or_ID").toInt()));
+    ask(TMsgDlgType::mtConfirmation, OrdreSlettSporsmaal(orId.toInt()));
     if (levert)
         ask(TMsgDlgType::mtWarning, QStringLiteral("Ordren du prøver å slette har linjer med levert antall. Vil du likevel slette?"));
     // The dataset's delete runs dbo.SlettOrdre: delivered quantities, planner entries,
@@ -750,45 +653,6 @@ void TOrderModel::OrdrelinjeAfterOpen()
 bool TOrderModel::HalvmarkInstallation() const
 {
     return Halvmark();
-}
-
-// --- the delivery details (Halvmark installations) ---------------------------------------------
-
-void TOrderModel::AttachDelivery()
-{
-    OrdreLevering->SetMaster(Ordre, {QStringLiteral("Or_ID")});
-    ReadDelivery(Inserting() ? QVariant() : Value("Or_ID"));
-}
-
-// The delivery details of that order; none for an order not yet saved.
-void TOrderModel::ReadDelivery(const QVariant& orId)
-{
-    OrdreLevering->Close();
-    OrdreLevering->ParamByName(QStringLiteral("Or_ID")).SetValue(orId.isNull() || !orId.isValid() ? QVariant(-1) : orId);
-    OrdreLevering->Open();
-}
-
-// A new order is saved first: its delivery details need it. Details of a saved order are a
-// change of the order.
-void TOrderModel::OrdreLeveringBeforeInsert()
-{
-    if (Inserting())
-        Ordre->Post();
-    IntoEdit();
-}
-
-void TOrderModel::OrdreLeveringNewRecord()
-{
-    OrdreLevering->FieldByName(QStringLiteral("Od_Or_ID"))->SetValue(Value("Or_ID"));
-    OrdreLevering->FieldByName(QStringLiteral("Od_Status"))->SetValue(0);
-}
-
-void TOrderModel::OrdreLeveringBeforePost()
-{
-    const QString nekt = OrdreleveringLagreNekt(OrdreLevering->FieldByName(QStringLiteral("Od_Status"))->AsInteger(),
-                                                !Value("Or_Pkt_ID").isNull());
-    if (!nekt.isEmpty())
-        throw Exception(nekt);
 }
 
 // --- what the window shows of the order ----------------------------------------------------------
@@ -846,23 +710,19 @@ bool TOrderModel::ShowCommissionColumns()
     return endret;
 }
 
+void TOrderModel::AttachDelivery()
+{
+    FDelivery.Attach();
+}
+
 TCurrency TOrderModel::Sum(const QString& column) const
 {
-    const TField* f = Total->Active() && !Total->IsEmpty() ? Total->FindField(column) : nullptr;
-    return f ? f->AsCurrency() : TCurrency();
+    return FTotals.Sum(column);
 }
 
 TCurrency TOrderModel::SumInCurrency(const QString& column) const
 {
     return ValutaSum(Sum(column), TCurrency::FromVariant(Value("Or_Vu_Kurs")), Vu_Forhold);
-}
-
-// The sums in both currencies read again in one round trip; their reset shows them.
-void TOrderModel::ReadTotals()
-{
-    Total->Close();
-    TotalValuta->Close();
-    TDataSet::OpenAll({Total, TotalValuta});
 }
 
 void TOrderModel::ReadDimensions()
@@ -890,11 +750,7 @@ void TOrderModel::ReadArticleStock(const QString& vaId)
 
 QList<std::pair<int, QString>> TOrderModel::CreditReferences() const
 {
-    QList<std::pair<int, QString>> refs;
-    const std::unique_ptr<TDataSet> q = kKreditReferanse.Open({{QStringLiteral("Or"), Value("Or_ID").toInt()}});
-    for (q->First(); !q->Eof(); q->Next())
-        refs.append({q->FieldByName(QStringLiteral("Annen"))->AsInteger(), q->FieldByName(QStringLiteral("Kr_Info"))->AsString()});
-    return refs;
+    return TOrderFacts::CreditReferences(Value("Or_ID").toInt());
 }
 
 // --- the header ------------------------------------------------------------------------------------
@@ -934,7 +790,7 @@ bool TOrderModel::EnterCustomerNumber(const QString& typed)
     if (!Ordre->Active() || text == Value("Or_Ku_ID").toString())
         return false;
     const std::optional<int> kuId = TypedNumber(text);
-    if (kuId && *kuId > 0 && !TOrderHeaderFacts::CustomerExists(*kuId))
+    if (kuId && *kuId > 0 && !TOrderFacts::CustomerExists(*kuId))
         throw Exception(QStringLiteral("Kunde %1 finnes ikke").arg(*kuId));
     IntoEdit();
     LinesNeedRefresh = true;
@@ -987,13 +843,13 @@ void TOrderModel::OrdreOr_Ku_IDChange()
         Set("Or_Vu_ID", QVariant());
         Set("Or_Vu_Kurs", QVariant());
         Set("Or_Pi_ID", 0);
-    } else if (const std::optional<TCustomerFacts> kunde = TOrderHeaderFacts::Customer(kuId)) {
+    } else if (const std::optional<TCustomerFacts> kunde = TOrderFacts::Customer(kuId)) {
         if (!kunde->AgreementId.isNull())
             Set("Or_Kav_Id", kunde->AgreementId);
         FDagerKreditt = kunde->CreditDays;
         if (OptInt(kunde->PriceCategoryId) != IntValue("Or_Pi_ID")) {
             Set("Or_Pi_ID", kunde->PriceCategoryId);
-            FPrisKategoriEndret = true;
+            FLineWork.PriceCategoryChanged();
         }
         KundeType = kunde->Type;
     }
@@ -1010,14 +866,14 @@ void TOrderModel::OrdreOr_Ku_IDChange()
         Set("Or_MvaSats", mva.Sats.ToPlainString());
         Set("Or_MvaBeregnes", mva.Beregnes ? 1 : 0);
         // The credit warning while a new order is registered.
-        if (VisKredittAdvarsel(FDagerKreditt, TOrderHeaderFacts::AvailableCredit(kuId), Inserting(), avdeling,
+        if (VisKredittAdvarsel(FDagerKreditt, TOrderFacts::AvailableCredit(kuId), Inserting(), avdeling,
                                Setting("In_IkkeVisKredittgrenseVarsel").toInt() != 0))
             ShowWarning(kKredittAdvarsel);
     }
     if (!Inserting()) {
         if (Ordrelinje->Active())
             Ordrelinje->CheckBrowseMode();
-        FRabattFraKunde = true;
+        FLineWork.CustomerChanged();
         LinesNeedRefresh = true;
     }
     SetTerms();
@@ -1040,7 +896,7 @@ void TOrderModel::SetTerms()
             Set("Or_Lb_ID", Kunde->FieldByName(QStringLiteral("Ku_Lb_Id"))->Value());
         }
     } else if (fra == TBetingelserFra::Leverandor) {
-        if (const std::optional<TSupplierTerms> terms = TOrderHeaderFacts::SupplierTerms(Value("Or_Le_Id"))) {
+        if (const std::optional<TSupplierTerms> terms = TOrderFacts::SupplierTerms(Value("Or_Le_Id"))) {
             if (!terms->DeliveryTermsId.isNull())
                 Set("Or_Lb_ID", terms->DeliveryTermsId);
             if (!terms->PaymentTermsId.isNull())
@@ -1111,7 +967,7 @@ void TOrderModel::OrdreOr_MvaBeregnesChange()
     const TCurrency sats = TCurrency::FromVariant(Value("Or_MvaSats"));
     if (const TCurrency ny = MvaSatsVedBytte(paa, sats, generell); ny != sats)
         SetQuietly("Or_MvaSats", ny.ToPlainString());
-    FMvaBytte = paa;
+    FLineWork.VatSwitched(paa);
 }
 
 void TOrderModel::OrdreOr_Lb_IDChange()

@@ -14,8 +14,11 @@
 // the cancel or the close (and with the session, should the program die).
 #pragma once
 
+#include "orderdelivery.h"
+#include "orderfacts.h"
+#include "orderlinework.h"
+#include "ordertotals.h"
 #include "ordrelinjer.h"
-#include "orderheaderfacts.h"
 
 #include "core/currency.h"
 #include "core/recordmodel.h"
@@ -124,7 +127,6 @@ public:
     // The sum of the totals' column; 0 when there are none. InCurrency: at the order's rate.
     TCurrency Sum(const QString& column) const;
     TCurrency SumInCurrency(const QString& column) const;
-    void ReadTotals();
     void ReadDimensions();
     // The stock of that article; closed for none.
     void ReadArticleStock(const QString& vaId);
@@ -174,13 +176,7 @@ private:
     void CompleteBeforeSave();
     // The lines of a saved order follow its header at the save.
     void LinjeOppdateringerVedLagring();
-    void EndSave();
     void FraktEtterLinje();
-    // The delivery details (Halvmark installations).
-    void ReadDelivery(const QVariant& orId);
-    void OrdreLeveringBeforeInsert();
-    void OrdreLeveringNewRecord();
-    void OrdreLeveringBeforePost();
 
     // Header rules.
     void ReadCustomer(const QVariant& kuId);
@@ -198,7 +194,9 @@ private:
 
     std::unique_ptr<TOrdrelinjeRegler> FLineRules;
     TOrderModelHooks FHooks;
-    TOrderHeaderFacts FFacts;
+    TOrderFacts FFacts;
+    TOrderTotals FTotals;
+    TOrderDelivery FDelivery;
     bool FCanEditAfterInvoiced = false;
     bool fBookingIsInstalled = false;
     bool PakkeAntallInstallasjon = false; // company name contains "Fennik" or "Tolvmar"
@@ -212,9 +210,7 @@ private:
     std::unique_ptr<TScopedTransaction> FSaveTx;
     // The order is locked in the database while it is edited here.
     std::unique_ptr<TOrdreLaas> FLaas;
-    bool FPrisKategoriEndret = false;
-    bool FRabattFraKunde = false;
-    std::optional<bool> FMvaBytte; // switched on or off during this edit
+    TOrderLineWork FLineWork; // kept for the order's save
     bool FSetter = false;          // a rule is setting fields: field rules stay quiet
     bool FVuIdSetter = false;
     int FDagerKreditt = 0;

@@ -2,6 +2,7 @@
 
 #include "ui_tordreform.h"
 
+#include "orderstockpanel.h"
 #include "ordrestatus.h"
 #include "tfrmcanbedelivered.h"
 #include "tfrmleggvarepaaannenordre.h"
@@ -46,25 +47,6 @@ QString Penger(TCurrency c)
 {
     return ostrel::FormatFloat(QStringLiteral("#,##0.00"), c);
 }
-
-// The panel's figures: the column of VareInfo, its caption, and whether it is a date.
-struct TVareInfoTall {
-    const char* Kolonne;
-    const char* Tekst;
-    bool Dato = false;
-};
-const TVareInfoTall kVareInfo[] = {
-    {"va_prisinn", "Innpris"},
-    {"bh_antall", "Beholdning"},
-    {"bh_i_ordre", "I ordre"},
-    {"Disponibelt", "Disponibelt"},
-    {"ForventetInnDato", "Forventet inn", true},
-    {"AntIBestilling", "I bestilling"},
-    {"TilBeholdning", "Beholdning til-lager"},
-    {"FaktiskIOrdre", "Faktisk i ordre"},
-    {"FaktiskDisponibelt", "Faktisk disponibelt"},
-    {"Reservert", "Reservert"},
-};
 
 } // namespace
 
@@ -112,8 +94,8 @@ TOrdreForm::TOrdreForm()
     each(Ordre, Guarded([this] { OrdreDSDataChange(); }), &TDataSet::recordChanged, &TDataSet::currentChanged,
          &TDataSet::stateChanged, &TDataSet::dataReset);
     // The stock panel follows the current line.
-    each(Ordrelinje, [this] { OrdrelinjeDSDataChange(); }, &TDataSet::currentChanged, &TDataSet::recordChanged, &TDataSet::dataReset);
-    each(Ordrelinje, [this] { LinjeKommandoer(); }, &TDataSet::dataReset, &TDataSet::stateChanged, &TDataSet::rowInserted,
+    each(Ordrelinje, [this] { pnlVareInfo->LineChanged(); }, &TDataSet::currentChanged, &TDataSet::recordChanged, &TDataSet::dataReset);
+    each(Ordrelinje, [this] { Lines->UpdateCommands(); }, &TDataSet::dataReset, &TDataSet::stateChanged, &TDataSet::rowInserted,
          &TDataSet::rowRemoved);
     for (TDataSet* d : {Total, TotalValuta})
         connect(d, &TDataSet::dataReset, this, [this] { ShowTotals(); });
@@ -123,7 +105,7 @@ TOrdreForm::TOrdreForm()
     // What the model tells.
     connect(model, &TOrderModel::newOrder, this, [this] {
         ui->pcOrdre->setCurrentWidget(ui->tsOrdre);
-        bVareInfoEnabled = false;
+        pnlVareInfo->Enabled = false;
         ui->Or_Ku_IdEdit->clear();
         ui->Or_Ku_IdEdit->setFocus();
     });
@@ -134,7 +116,7 @@ TOrdreForm::TOrdreForm()
     });
     connect(model, &TOrderModel::fromWarehouseChanged, this, [this] { LesVareInfo(); });
     connect(model, &TOrderModel::totalsChanged, this, [this] { ShowTotals(); });
-    connect(model, &TOrderModel::currencyChanged, this, [this] { SettValutaKolonner(); });
+    connect(model, &TOrderModel::currencyChanged, this, [this] { Lines->ShowCurrencyColumns(); });
     connect(model, &TOrderModel::editCancelled, this, [this] { OrdreDSDataChange(); });
     connect(model, &TOrderModel::scrolled, this, [this] { OrdreAfterScroll(); });
     connect(model, &TOrderModel::savedNewOrder, this, [this](int orId) { FindByPK(orId, RecentSearchToken); });
@@ -151,34 +133,39 @@ void TOrdreForm::BuildMenus()
     ui->layOrdreForm->insertWidget(0, dxbmOrdre);
     Ordre1 = dxbmOrdre->addMenu(QStringLiteral("Ordre"));
     Ordre1->setObjectName(QStringLiteral("Ordre1"));
-    const auto action = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys = {}) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(keys);
+    // The window's commands, the "Ordre" menu's first. Toggles are kept per user; those of the
+    // line grid's other tools are read by them.
+    const struct {
+        QAction* TOrdreForm::*Member;
+        const char* Name;
+        const char* Caption;
+        QMenu* Menu;
+        int Keys = 0;
+        bool Toggle = false, On = false;
+    } commands[] = {
+        {&TOrdreForm::StatusEndringmnuItem, "StatusEndringmnuItem", "Endre ordre til tilbud", Ordre1},
+        {&TOrdreForm::actiEffektuer, "actiEffektuer", "Effektuer", Ordre1, (Qt::CTRL | Qt::Key_E).toCombined()},
+        {&TOrdreForm::actiFocusOr_Porto, "actiFocusOr_Porto", "Gå til porto felt", Ordre1, (Qt::CTRL | Qt::Key_R).toCombined()},
+        {&TOrdreForm::actiSkjulOrdredetaljer, "actiSkjulOrdredetaljer", "Skjul ordredetaljer", Ordre1, Qt::Key_F7},
+        {&TOrdreForm::dxBtnVisOrdrelinjeFooter, "dxBtnVisOrdrelinjeFooter", "Vis ordrelinje totaler", Ordre1, 0, true, true},
+        {&TOrdreForm::dxBtnReklamasjonVedRetur, "dxBtnReklamasjonVedRetur", "Oppgi reklamasjonsdetaljer ved retur", Ordre1, 0, true},
+        {&TOrdreForm::dxBtnUthevTomReolVare, "dxBtnUthevTomReolVare", "Uthev linjer med tomme plukk reoler", nullptr, 0, true},
+        {&TOrdreForm::mmiVisInfo, "mmiVisInfo", "Vis infofelt", nullptr, 0, true},
+        {&TOrdreForm::actiMatrise, "actiMatrise", "Matrise", nullptr, 0, true},
+        {&TOrdreForm::pmiMiljoGebyrEgenKolonne, "pmiMiljoGebyrEgenKolonne", "Vis miljøgebyr som egen kolonne", nullptr, 0, true},
+    };
+    for (const auto& c : commands) {
+        auto* a = new QAction(QString::fromUtf8(c.Caption), this);
+        a->setObjectName(QString::fromLatin1(c.Name));
+        a->setShortcut(QKeySequence(c.Keys));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setCheckable(c.Toggle);
+        a->setChecked(c.On);
         addAction(a);
-        if (menu)
-            menu->addAction(a);
-        return a;
-    };
-    StatusEndringmnuItem = action(Ordre1, "StatusEndringmnuItem", QStringLiteral("Endre ordre til tilbud"));
-    actiEffektuer = action(Ordre1, "actiEffektuer", QStringLiteral("Effektuer"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    actiFocusOr_Porto = action(Ordre1, "actiFocusOr_Porto", QStringLiteral("Gå til porto felt"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    actiSkjulOrdredetaljer = action(Ordre1, "actiSkjulOrdredetaljer", QStringLiteral("Skjul ordredetaljer"), QKeySequence(Qt::Key_F7));
-    // Toggles kept per user; those of the line grid's other tools are read by them.
-    const auto toggle = [&](QMenu* menu, const char* name, const QString& caption, bool on) {
-        QAction* a = action(menu, name, caption);
-        a->setCheckable(true);
-        a->setChecked(on);
-        return a;
-    };
-    dxBtnVisOrdrelinjeFooter = toggle(Ordre1, "dxBtnVisOrdrelinjeFooter", QStringLiteral("Vis ordrelinje totaler"), true);
-    dxBtnReklamasjonVedRetur =
-        toggle(Ordre1, "dxBtnReklamasjonVedRetur", QStringLiteral("Oppgi reklamasjonsdetaljer ved retur"), false);
-    dxBtnUthevTomReolVare = toggle(nullptr, "dxBtnUthevTomReolVare", QStringLiteral("Uthev linjer med tomme plukk reoler"), false);
-    mmiVisInfo = toggle(nullptr, "mmiVisInfo", QStringLiteral("Vis infofelt"), false);
-    actiMatrise = toggle(nullptr, "actiMatrise", QStringLiteral("Matrise"), false);
-    pmiMiljoGebyrEgenKolonne = toggle(nullptr, "pmiMiljoGebyrEgenKolonne", QStringLiteral("Vis miljøgebyr som egen kolonne"), false);
+        if (c.Menu)
+            c.Menu->addAction(a);
+        this->*c.Member = a;
+    }
     connect(StatusEndringmnuItem, &QAction::triggered, this, Guarded([this] { model->SwitchOrderOffer(); }));
     connect(actiFocusOr_Porto, &QAction::triggered, this, Guarded([this] {
                 if (model->OfferPortoOverride()) {
@@ -206,49 +193,11 @@ void TOrdreForm::BuildMenus()
     connect(ui->EffektuerBtn, &QPushButton::clicked, actiEffektuer, &QAction::trigger);
     connect(actiEffektuer, &QAction::triggered, this, Guarded([this] { model->Effectuate(); }));
 
-    // The line grid's menu.
-    pmOrdrelinje = new QMenu(this);
-    pmOrdrelinje->setObjectName(QStringLiteral("pmOrdrelinje"));
-    OppdaterPriser = action(pmOrdrelinje, "OppdaterPriser", QStringLiteral("Oppdater priser"));
-    pmiKopierRabattTilAlleLinjer = action(pmOrdrelinje, "pmiKopierRabattTilAlleLinjer", QStringLiteral("Kopier rabatt til alle linjer"));
-    actiOppgiPrisValuta = action(pmOrdrelinje, "actiOppgiPrisValuta", QStringLiteral("Oppgi pris i valuta"));
-    dxBtnSettLevertLikBestilt = action(pmOrdrelinje, "dxBtnSettLevertLikBestilt", QStringLiteral("Sett levert lik bestilt antall"));
-    dxWarningOnNegBeholdning = action(pmOrdrelinje, "dxWarningOnNegBeholdning", QStringLiteral("Vis advarsel når varen ikke er på lager"));
-    dxWarningOnNegBeholdning->setCheckable(true);
-    const auto linjekommando = [this](QAction* a, void (TOrdrelinjeRegler::*kommando)()) {
-        connect(a, &QAction::triggered, this, Guarded([this, kommando] {
-                    if (model->LineRules() && Ordre->Active() && !Ordre->IsEmpty())
-                        (model->LineRules()->*kommando)();
-                }));
-    };
-    linjekommando(OppdaterPriser, &TOrdrelinjeRegler::OppdaterPriser);
-    linjekommando(pmiKopierRabattTilAlleLinjer, &TOrdrelinjeRegler::KopierRabattTilAlleLinjer);
-    linjekommando(actiOppgiPrisValuta, &TOrdrelinjeRegler::OppgiPrisIValuta);
-    linjekommando(dxBtnSettLevertLikBestilt, &TOrdrelinjeRegler::SettLevertLikBestilt);
-    pmiGrupperSesong = action(pmOrdrelinje, "pmiGrupperSesong", QStringLiteral("Gruppèr linjene på sesong"));
-    pmiGrupperSesong->setCheckable(true);
-    connect(pmiGrupperSesong, &QAction::toggled, this, Guarded([this](bool on) { GrupperPaaSesong(on); }));
-    // Administrators arrange the line grid's columns for everybody's layout.
-    pmiTilpassKolonner = action(pmOrdrelinje, "pmiTilpassKolonner", QStringLiteral("Tilpass kolonner..."));
-    connect(pmiTilpassKolonner, &QAction::triggered, this, Guarded([this] { ui->viewOrdrelinje->CustomizeColumns(); }));
-    ui->viewOrdrelinje->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->viewOrdrelinje, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { pmOrdrelinje->popup(ui->viewOrdrelinje->viewport()->mapToGlobal(p)); });
+    Lines = new TOrderLineGrid(this, model, ui->layOrdreForm, ui->dbgOrdrelinje, ui->viewOrdrelinje);
+    pnlVareInfo = Lines->StockPanel;
+    VisBildeCheckBox = pnlVareInfo->VisBildeCheckBox;
+    ui->viewOrdrelinje->installEventFilter(this);
 
-    // The line commands.
-    auto* tbOrdrelinje = new QToolBar(this);
-    tbOrdrelinje->setObjectName(QStringLiteral("tbOrdrelinje"));
-    actiNew = action(nullptr, "actiNew", QStringLiteral("Ny"));
-    actiDelete = action(nullptr, "actiDelete", QStringLiteral("Slett"));
-    actiFirst = action(nullptr, "actiFirst", QStringLiteral("Første"));
-    actiLast = action(nullptr, "actiLast", QStringLiteral("Siste"));
-    tbOrdrelinje->addActions({actiNew, actiDelete, actiFirst, actiLast});
-    ui->layOrdreForm->insertWidget(ui->layOrdreForm->indexOf(ui->dbgOrdrelinje), tbOrdrelinje);
-    ByggVareInfo();
-    connect(actiNew, &QAction::triggered, this, Guarded([this] { Ordrelinje->Append(); }));
-    connect(actiDelete, &QAction::triggered, this, Guarded([this] { Ordrelinje->Delete(); }));
-    connect(actiFirst, &QAction::triggered, this, Guarded([this] { Ordrelinje->First(); }));
-    connect(actiLast, &QAction::triggered, this, Guarded([this] { Ordrelinje->Last(); }));
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.
@@ -289,7 +238,7 @@ void TOrdreForm::BuildMenus()
 void TOrdreForm::FormCreate()
 {
     TfrmGenericMDIForm::FormCreate();
-    model->Prepare({.WarnOnNegativeStock = [this] { return dxWarningOnNegBeholdning->isChecked(); },
+    model->Prepare({.WarnOnNegativeStock = [this] { return Lines->dxWarningOnNegBeholdning->isChecked(); },
                     .ChooseOtherWarehouse = [this](int fraLager, const QString& vaId, TCurrency antall) {
                         TfrmLeggVarePaaAnnenOrdre dlg(this);
                         TAnnetLager svar;
@@ -303,7 +252,7 @@ void TOrdreForm::FormCreate()
                         ui->pcOrdre->setCurrentWidget(ui->tsVektOgMaal);
                         ui->cxDBLookupComboBox3->setFocus();
                     }});
-    pmiTilpassKolonner->setVisible(dmDataModul && dmDataModul->IsOstrelAdmin());
+    Lines->pmiTilpassKolonner->setVisible(dmDataModul && dmDataModul->IsOstrelAdmin());
     if (!Ordre->Active())
         Ordre->Open();
     ui->pcOrdre->setCurrentWidget(ui->tsOrdre);
@@ -341,7 +290,7 @@ void TOrdreForm::FormShow()
         HalvmarkOppsett();
     else
         ui->pcOrdre->setTabVisible(ui->pcOrdre->indexOf(ui->tsLevering), false);
-    SettValutaKolonner();
+    Lines->ShowCurrencyColumns();
     ui->viewOrdrelinje->FullCollapse();
 }
 
@@ -400,11 +349,8 @@ void TOrdreForm::FormClose()
 bool TOrdreForm::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering the line grid of an order open for lines shows the stock of its lines.
-    if (watched == ui->viewOrdrelinje && event->type() == QEvent::FocusIn && !bVareInfoEnabled && !model->OrdreLaast()) {
-        bVareInfoEnabled = true;
-        PrevOL_ID.reset();
-        OrdrelinjeDSDataChange();
-    }
+    if (watched == ui->viewOrdrelinje && event->type() == QEvent::FocusIn && !pnlVareInfo->Enabled && !model->OrdreLaast())
+        pnlVareInfo->Enable();
     if (watched == ui->Or_Ku_IdEdit &&
         (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
         auto* drag = static_cast<QDropEvent*>(event);
@@ -450,7 +396,7 @@ void TOrdreForm::resizeEvent(QResizeEvent* event)
 
 QList<QAction*> TOrdreForm::Vindusinnstillinger() const
 {
-    return {dxWarningOnNegBeholdning, dxBtnVisOrdrelinjeFooter, dxBtnUthevTomReolVare, mmiVisInfo,
+    return {Lines->dxWarningOnNegBeholdning, dxBtnVisOrdrelinjeFooter, dxBtnUthevTomReolVare, mmiVisInfo,
             pmiVisKundeListe,         actiMatrise,              dxBtnReklamasjonVedRetur, pmiMiljoGebyrEgenKolonne};
 }
 
@@ -501,87 +447,9 @@ void TOrdreForm::KundeNrEntered()
 
 // --- the stock panel of the current line ------------------------------------------------------------
 
-void TOrdreForm::ByggVareInfo()
-{
-    pnlVareInfo = new QWidget(this);
-    pnlVareInfo->setObjectName(QStringLiteral("pnlVareInfo"));
-    // Two figures a row: in one column the panel was taller than the lines beside it and
-    // pushed the totals out of a 1000-pixel screen.
-    auto* form = new QGridLayout(pnlVareInfo);
-    form->setContentsMargins(4, 0, 0, 0);
-    form->setVerticalSpacing(2);
-    form->setColumnMinimumWidth(2, 12);
-    VisBildeCheckBox = new QCheckBox(QStringLiteral("Vis"), pnlVareInfo);
-    VisBildeCheckBox->setObjectName(QStringLiteral("VisBildeCheckBox"));
-    VisBildeCheckBox->setChecked(true);
-    form->addWidget(VisBildeCheckBox, 0, 0, 1, 5);
-    for (const TVareInfoTall& t : kVareInfo) {
-        const int row = 1 + int(FVareInfoTall.size()) / 2;
-        const int column = int(FVareInfoTall.size()) % 2 * 3;
-        auto* verdi = new QLabel(pnlVareInfo);
-        verdi->setObjectName(QStringLiteral("dbtVareInfo_") + QString::fromLatin1(t.Kolonne));
-        verdi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        form->addWidget(new QLabel(QString::fromUtf8(t.Tekst) + QLatin1Char(':'), pnlVareInfo), row, column);
-        form->addWidget(verdi, row, column + 1);
-        FVareInfoTall.append(verdi);
-    }
-    form->setRowStretch(form->rowCount(), 1);
-    pnlVareInfo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-
-    // The grid and the panel side by side where the grid was.
-    auto* linjer = new QWidget(this);
-    linjer->setObjectName(QStringLiteral("pnlOrdrelinjer"));
-    auto* rad = new QHBoxLayout(linjer);
-    rad->setContentsMargins(0, 0, 0, 0);
-    const int plass = ui->layOrdreForm->indexOf(ui->dbgOrdrelinje);
-    const int strekk = ui->layOrdreForm->stretch(plass);
-    ui->layOrdreForm->removeWidget(ui->dbgOrdrelinje);
-    rad->addWidget(ui->dbgOrdrelinje, 1);
-    rad->addWidget(pnlVareInfo);
-    ui->layOrdreForm->insertWidget(plass, linjer, strekk);
-
-    // Several changes in a row (scrolling, a part article's lines) read the stock once.
-    FVareInfoTimer = new QTimer(this);
-    FVareInfoTimer->setSingleShot(true);
-    FVareInfoTimer->setInterval(0);
-    connect(FVareInfoTimer, &QTimer::timeout, this, Guarded([this] { LesVareInfo(); }));
-    connect(VisBildeCheckBox, &QCheckBox::toggled, this, [this] {
-        PrevOL_ID.reset();
-        OrdrelinjeDSDataChange();
-    });
-    ui->viewOrdrelinje->installEventFilter(this);
-}
-
-// The current line changed: its stock is read again when it is another line or another
-// article, not for every value typed on it.
-void TOrdreForm::OrdrelinjeDSDataChange()
-{
-    const bool har = Ordrelinje->Active() && !Ordrelinje->IsEmpty();
-    const QVariant olId = har ? Ordrelinje->FieldByName(QStringLiteral("Ol_ID"))->Value() : QVariant();
-    const QString vaId = har ? Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString().trimmed() : QString();
-    if (PrevOL_ID && *PrevOL_ID == olId && PrevOL_Va_ID == vaId)
-        return;
-    PrevOL_ID = olId;
-    PrevOL_Va_ID = vaId;
-    FVareInfoTimer->start();
-}
-
 void TOrdreForm::LesVareInfo(const QString& vaId)
 {
-    QString vare = vaId;
-    if (vare.isEmpty() && Ordrelinje->Active() && !Ordrelinje->IsEmpty())
-        vare = Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString().trimmed();
-    const bool vis = VisBildeCheckBox->isChecked() && bVareInfoEnabled && !vare.isEmpty() && Ordre->Active() && !Ordre->IsEmpty();
-    model->ReadArticleStock(vis ? vare : QString());
-    for (int i = 0; i < FVareInfoTall.size(); ++i) {
-        const TVareInfoTall& t = kVareInfo[i];
-        const TField* f = vis ? VareInfo->FindField(QString::fromLatin1(t.Kolonne)) : nullptr;
-        QString tekst;
-        if (f && !f->IsNull())
-            tekst = t.Dato ? ostrel::FormatDateTime(QStringLiteral("dd.mm.yyyy"), f->Value().toDateTime())
-                           : ostrel::FormatFloat(QStringLiteral("#,##0.##"), f->AsCurrency());
-        FVareInfoTall[i]->setText(tekst);
-    }
+    pnlVareInfo->Read(vaId);
 }
 
 // --- the order shown ----------------------------------------------------------------------------------
@@ -597,7 +465,7 @@ void TOrdreForm::OrdreDSDataChange()
     const bool direkte = model->Value("Or_Ordretype").toInt() == kDirekteordre;
     ui->lcLeverandor->setVisible(direkte);
     ui->lblLeverandor->setVisible(direkte);
-    SettKommisjonKolonner();
+    Lines->ShowCommissionColumns();
     const TEffektuerState eff = EffektuerState(model->Value("Or_Status").toInt(), model->Editing());
     actiEffektuer->setEnabled(has && !inserting && eff.Enabled);
     actiEffektuer->setText(eff.Caption);
@@ -605,7 +473,7 @@ void TOrdreForm::OrdreDSDataChange()
     ui->EffektuerBtn->setVisible(actiEffektuer->isEnabled());
     ui->EffektuerBtn->setEnabled(actiEffektuer->isEnabled());
     ShowHeaderTexts();
-    LinjeKommandoer();
+    Lines->UpdateCommands();
     if (!inserting)
         ShowOrder(has ? model->Value("Or_ID").toInt() : -1);
     ShowTotals();
@@ -616,19 +484,11 @@ void TOrdreForm::ShowOrder(int orId)
 {
     if (!model->TakeShownOrder(orId))
         return;
-    SettValutaKolonner();
+    Lines->ShowCurrencyColumns();
     model->ShowAutostoreColumns();
     ui->viewOrdrelinje->viewport()->update();
     OrdreAfterScroll();
-    // The lines of the orders collected into this one, grouped by their order.
-    if (TGridColumn* ordre = ui->viewOrdrelinje->ColumnByFieldName(QStringLiteral("Ol_Or_ID"))) {
-        if (model->Value("HarSamlede").toBool()) {
-            ui->viewOrdrelinje->SetGroupColumns({ordre});
-            ui->viewOrdrelinje->FullExpand();
-        } else if (ui->viewOrdrelinje->GroupColumns().contains(ordre)) {
-            ui->viewOrdrelinje->Ungroup(ordre);
-        }
-    }
+    Lines->GroupByOrder(model->Value("HarSamlede").toBool());
     // An order that the automated warehouse delivers is kept by it, not here.
     for (QWidget* w : std::initializer_list<QWidget*>{ui->pcOrdre, ui->dbgOrdrelinje, ui->pnlBunn, dxbmOrdre})
         w->setEnabled(!model->AutostoreOrder());
@@ -682,51 +542,6 @@ void TOrdreForm::ShowTotals()
             label->setText(Penger(model->SumInCurrency(QStringLiteral("Sum%1InklMva").arg(kind))));
     }
     ui->dbtOrdreSumValuta->setText(Penger(model->SumInCurrency(QStringLiteral("SumInklMva"))));
-}
-
-// The currency price stands before its sum; "Pris" may be hidden by the user's layout or by a right.
-void TOrdreForm::SettValutaKolonner()
-{
-    TGridView* view = ui->viewOrdrelinje;
-    const TGridColumn* pris = view->ColumnByFieldName(QStringLiteral("Ol_Pris"));
-    const TField* prisFelt = Ordrelinje->FindField(QStringLiteral("Ol_Pris"));
-    model->ShowCurrencyColumns(pris ? pris->Visible() : !prisFelt || prisFelt->Visible);
-    TGridColumn* valutapris = view->ColumnByFieldName(QStringLiteral("Ol_ValutaPris"));
-    const int sum = view->Columns().indexOf(view->ColumnByFieldName(QStringLiteral("ValutaLinjeSum")));
-    if (valutapris && sum >= 0 && view->Columns().indexOf(valutapris) > sum)
-        view->MoveColumn(valutapris, sum);
-    view->viewport()->update();
-}
-
-void TOrdreForm::SettKommisjonKolonner()
-{
-    if (model->ShowCommissionColumns())
-        ui->viewOrdrelinje->viewport()->update();
-}
-
-// The lines grouped by their article's season; the season column shows in the group rows.
-void TOrdreForm::GrupperPaaSesong(bool on)
-{
-    TGridView* view = ui->viewOrdrelinje;
-    TGridColumn* sesong = view->ColumnByFieldName(QStringLiteral("Sesong"));
-    if (!sesong)
-        return;
-    QList<TGridColumn*> grupper = view->GroupColumns();
-    if (on && !grupper.contains(sesong)) {
-        view->SetGroupColumns(grupper << sesong);
-        view->FullExpand();
-    } else if (!on && grupper.contains(sesong)) {
-        view->Ungroup(sesong);
-    }
-}
-
-void TOrdreForm::LinjeKommandoer()
-{
-    const bool lagret = model->HasOrder();
-    const bool linjer = lagret && Ordrelinje->Active() && !Ordrelinje->IsEmpty();
-    actiNew->setEnabled(lagret && Ordrelinje->Active());
-    for (QAction* a : {actiDelete, actiFirst, actiLast})
-        a->setEnabled(linjer);
 }
 
 void TOrdreForm::ByggKreditReferanseMeny()

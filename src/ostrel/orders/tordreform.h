@@ -6,6 +6,8 @@
 #pragma once
 
 #include "ordermodel.h"
+#include "orderlinegrid.h"
+#include "orderstockpanel.h"
 
 #include "core/ui/genericmdiform.h"
 
@@ -45,7 +47,7 @@ public:
     TDataSet* const OrdreLevering;
     TDataSet* const VareInfo;
     // The stock panel of the current line beside the line grid.
-    QWidget* pnlVareInfo = nullptr;
+    ostrel::orders::TOrderStockPanel* pnlVareInfo = nullptr;
     QCheckBox* VisBildeCheckBox = nullptr;
     // Shows the stock of the current line's article, or of the article given.
     void LesVareInfo(const QString& vaId = {});
@@ -65,24 +67,12 @@ public:
     QAction* mmiVisInfo;
     QAction* actiMatrise;
     QAction* pmiMiljoGebyrEgenKolonne;
-    // The line commands of the toolbar: "Ny", "Slett", "Første", "Siste".
-    QAction* actiNew;
-    QAction* actiDelete;
-    QAction* actiFirst;
-    QAction* actiLast;
     QAction* miApneKunde;          // "Åpne kunde"
     QMenu* pmKunde;
-    // The line grid's menu with the line commands (ordrelinjer.h).
-    QMenu* pmOrdrelinje;
-    QAction* OppdaterPriser;               // "Oppdater priser"
-    QAction* pmiKopierRabattTilAlleLinjer; // "Kopier rabatt til alle linjer"
-    QAction* actiOppgiPrisValuta;          // "Oppgi pris i valuta"
-    QAction* dxBtnSettLevertLikBestilt;    // "Sett levert lik bestilt antall"
-    QAction* dxWarningOnNegBeholdning;     // "Vis advarsel når varen ikke er på lager"
-    QAction* pmiTilpassKolonner;           // "Tilpass kolonner...", administrators only
-    QAction* pmiGrupperSesong;             // "Gruppèr linjene på sesong"
     QMenu* pmKreditReferanse;      // built when it opens
     void ByggKreditReferanseMeny();
+    // The line grid's commands and its stock panel.
+    ostrel::orders::TOrderLineGrid* Lines;
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.
@@ -101,17 +91,12 @@ protected:
 private:
     void BuildMenus();
     void HalvmarkOppsett();
-    void ByggVareInfo();
     void OrdreDSDataChange();
-    void OrdrelinjeDSDataChange();
     void ShowOrder(int orId);
     void OrdreAfterScroll();
     void ShowHeaderTexts();
     void ShowTotals();
     void ShowPorto(bool overridden);
-    void SettValutaKolonner();
-    void SettKommisjonKolonner();
-    void GrupperPaaSesong(bool on);
     void KundeNrEntered();
     void cxpcGenericTopChange();
     const TField* KundeIDragning(const TGridView* kilde) const;
@@ -119,12 +104,4 @@ private:
     void LesVindusinnstillinger();
     void SkrivVindusinnstillinger();
     void ViserKundeliste(bool on);
-    void LinjeKommandoer();
-
-    QList<QLabel*> FVareInfoTall;
-    QTimer* FVareInfoTimer = nullptr;
-    bool bVareInfoEnabled = true;
-    // The line that was current last.
-    std::optional<QVariant> PrevOL_ID;
-    QString PrevOL_Va_ID;
 };

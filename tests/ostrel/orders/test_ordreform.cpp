@@ -541,16 +541,16 @@ TEST_F(OrdreFormTest, LineCommandsActOnTheLinesOfASavedOrder)
 {
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->actiNew->isEnabled());
-    form->actiLast->trigger();
+    EXPECT_TRUE(form->Lines->actiNew->isEnabled());
+    form->Lines->actiLast->trigger();
     EXPECT_EQ(form->Ordrelinje->RecNo(), 2);
-    form->actiFirst->trigger();
+    form->Lines->actiFirst->trigger();
     EXPECT_EQ(form->Ordrelinje->RecNo(), 1);
     form->MainDataSet()->Insert();
-    EXPECT_FALSE(form->actiNew->isEnabled()); // the order is not saved yet
-    EXPECT_FALSE(form->actiDelete->isEnabled());
+    EXPECT_FALSE(form->Lines->actiNew->isEnabled()); // the order is not saved yet
+    EXPECT_FALSE(form->Lines->actiDelete->isEnabled());
     form->Ordre->Cancel();
-    EXPECT_TRUE(form->actiDelete->isEnabled());
+    EXPECT_TRUE(form->Lines->actiDelete->isEnabled());
 }
 
 TEST_F(OrdreFormTest, TheVatCheckBeforeEffectuationAsksAndSetsTheAnswer)
@@ -1179,17 +1179,17 @@ TEST_F(OrdreFormTest, OnlyAdministratorsArrangeTheLineGridsColumns)
 {
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
-    EXPECT_FALSE(form->pmiTilpassKolonner->isVisible());
+    EXPECT_FALSE(form->Lines->pmiTilpassKolonner->isVisible());
     ConnectAs({QStringLiteral("r_OstrelAdministrator")});
     form = LocateOrder(1);
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->pmiTilpassKolonner->isVisible());
+    EXPECT_TRUE(form->Lines->pmiTilpassKolonner->isVisible());
     bool vist = false;
     WhenModal([&vist](QWidget* modal) {
         vist = true;
         modal->close();
     });
-    form->pmiTilpassKolonner->trigger();
+    form->Lines->pmiTilpassKolonner->trigger();
     EXPECT_TRUE(vist);
 }
 
@@ -1227,14 +1227,14 @@ TEST_F(OrdreFormTest, TheLinesAreGroupedByTheirArticlesSeasonOnRequest)
     TGridView* view = Child<TGridView>(form, "viewOrdrelinje");
     TGridColumn* sesong = view->ColumnByFieldName(QStringLiteral("Sesong"));
     ASSERT_TRUE(sesong);
-    form->pmiGrupperSesong->trigger();
+    form->Lines->pmiGrupperSesong->trigger();
     EXPECT_EQ(view->GroupColumns(), QList<TGridColumn*>{sesong});
     QStringList grupper;
     for (int row = 0; row < view->model()->rowCount(); ++row)
         if (view->GroupLevel(row) >= 0)
             grupper << view->model()->index(row, 0).data().toString();
     EXPECT_EQ(grupper.size(), 2) << grupper.join(QLatin1Char('|')).toStdString();
-    form->pmiGrupperSesong->trigger();
+    form->Lines->pmiGrupperSesong->trigger();
     EXPECT_TRUE(view->GroupColumns().isEmpty());
 }
 

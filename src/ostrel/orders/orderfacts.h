@@ -1,14 +1,19 @@
-// What the order header's rules read of the database: the price categories and currencies
-// (read once per window, shown on every change of order), a customer's facts when the order
-// takes the customer, the credit left, and a supplier's terms.
+// What the order's rules read of the database besides the order: the price categories and
+// currencies (read once per window, shown on every change of order), a customer's facts when
+// the order takes the customer, the credit left, a supplier's terms, and what points at a
+// saved order when it is edited or deleted.
 #pragma once
+
+#include "tordreformrules.h"
 
 #include "core/currency.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 namespace ostrel::orders {
 
@@ -32,7 +37,7 @@ struct TSupplierTerms {
     QVariant DeliveryTermsId, PaymentTermsId;
 };
 
-class TOrderHeaderFacts {
+class TOrderFacts {
 public:
     // Reads the price categories and currencies again.
     void Read();
@@ -46,6 +51,17 @@ public:
     // Nothing when the customer has no credit limit.
     static std::optional<TCurrency> AvailableCredit(int kuId);
     static std::optional<TSupplierTerms> SupplierTerms(const QVariant& leId);
+    // What the warehouse-management system holds of a saved order; nothing when it holds none.
+    static std::optional<TWmsStatus> WmsStatus(const QVariant& orId);
+
+    // Of a saved order, as it is in the database now.
+    static bool EdiSent(const QVariant& orId);            // an EDI message was sent
+    static bool HasCollectedOrders(const QVariant& orId); // other orders are collected into it
+    static bool HasBookings(const QVariant& orId);
+    static bool HasDeliveredLines(const QVariant& orId);
+    static bool HasAliases(const QVariant& orId);         // links to outside systems
+    // The orders that credit or are credited by it, with their text.
+    static QList<std::pair<int, QString>> CreditReferences(int orId);
 
 private:
     QHash<int, TPriceCategoryFacts> FPriceCategories;
