@@ -784,10 +784,15 @@ QVariant OrNull(std::optional<int> v)
 
 } // namespace
 
+bool TOrderModel::Retyped(const QString& text, const char* field) const
+{
+    return Ordre->Active() && text != Value(field).toString();
+}
+
 bool TOrderModel::EnterCustomerNumber(const QString& typed)
 {
     const QString text = typed.trimmed();
-    if (!Ordre->Active() || text == Value("Or_Ku_ID").toString())
+    if (!Retyped(text, "Or_Ku_ID"))
         return false;
     const std::optional<int> kuId = TypedNumber(text);
     if (kuId && *kuId > 0 && !TOrderFacts::CustomerExists(*kuId))
@@ -801,7 +806,7 @@ bool TOrderModel::EnterCustomerNumber(const QString& typed)
 bool TOrderModel::EnterOwnerNumber(const QString& typed)
 {
     const QString text = typed.trimmed();
-    if (!Ordre->Active() || text == Value("Or_Eier_Ik_Ku_ID").toString())
+    if (!Retyped(text, "Or_Eier_Ik_Ku_ID"))
         return false;
     const std::optional<int> id = TypedNumber(text);
     IntoEdit();
@@ -812,7 +817,7 @@ bool TOrderModel::EnterOwnerNumber(const QString& typed)
 bool TOrderModel::EnterFromWarehouseNumber(const QString& typed)
 {
     const QString text = typed.trimmed();
-    if (!Ordre->Active() || text == Value("Or_Fra_Ik_Ku_ID").toString())
+    if (!Retyped(text, "Or_Fra_Ik_Ku_ID"))
         return false;
     IntoEdit();
     if (!Editing())

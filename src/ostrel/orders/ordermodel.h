@@ -161,6 +161,8 @@ Q_SIGNALS:
 
 private:
     void Set(const char* field, const QVariant& value);
+    // The text typed into a number field of the header is not the order's value.
+    bool Retyped(const QString& text, const char* field) const;
     void SetQuietly(const char* field, const QVariant& value);
 
     // Record rules.

@@ -14,17 +14,14 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
-#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +32,6 @@
 #include <QResizeEvent>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTimer>
-#include <QToolBar>
 
 using namespace ostrel::orders;
 using ostrel::ui::Guarded;
@@ -51,10 +46,7 @@ QString Penger(TCurrency c)
 } // namespace
 
 TOrdreForm::TOrdreForm()
-    : ui(new Ui::TOrdreForm), model(new TOrderModel), Ordre(model->Ordre), Ordrelinje(model->Ordrelinje), Kunde(model->Kunde),
-      FraKunde(model->FraKunde), Total(model->Total), TotalValuta(model->TotalValuta),
-      qryStatusFortolling(model->qryStatusFortolling), qryDimensjoner(model->qryDimensjoner),
-      OrdreLevering(model->OrdreLevering), VareInfo(model->VareInfo)
+    : ui(new Ui::TOrdreForm), model(new TOrderModel)
 {
     SetupForm(*ui);
     SetModel(model);
@@ -89,17 +81,17 @@ TOrdreForm::TOrdreForm()
             }));
     connect(ui->pcOrdre, &QTabWidget::currentChanged, this, Guarded([this] { cxpcGenericTopChange(); }));
 
-    connect(Ordre, &TDataSet::stateChanged, this, Guarded([this] { model->EditEnded(); }));
+    connect(model->Ordre, &TDataSet::stateChanged, this, Guarded([this] { model->EditEnded(); }));
     const auto each = [this](TDataSet* d, const auto& handler, auto... sigs) { (connect(d, sigs, this, handler), ...); };
-    each(Ordre, Guarded([this] { OrdreDSDataChange(); }), &TDataSet::recordChanged, &TDataSet::currentChanged,
+    each(model->Ordre, Guarded([this] { OrdreDSDataChange(); }), &TDataSet::recordChanged, &TDataSet::currentChanged,
          &TDataSet::stateChanged, &TDataSet::dataReset);
     // The stock panel follows the current line.
-    each(Ordrelinje, [this] { pnlVareInfo->LineChanged(); }, &TDataSet::currentChanged, &TDataSet::recordChanged, &TDataSet::dataReset);
-    each(Ordrelinje, [this] { Lines->UpdateCommands(); }, &TDataSet::dataReset, &TDataSet::stateChanged, &TDataSet::rowInserted,
+    each(model->Ordrelinje, [this] { pnlVareInfo->LineChanged(); }, &TDataSet::currentChanged, &TDataSet::recordChanged, &TDataSet::dataReset);
+    each(model->Ordrelinje, [this] { Lines->UpdateCommands(); }, &TDataSet::dataReset, &TDataSet::stateChanged, &TDataSet::rowInserted,
          &TDataSet::rowRemoved);
-    for (TDataSet* d : {Total, TotalValuta})
+    for (TDataSet* d : {model->Total, model->TotalValuta})
         connect(d, &TDataSet::dataReset, this, [this] { ShowTotals(); });
-    connect(Kunde, &TDataSet::dataReset, this,
+    connect(model->Kunde, &TDataSet::dataReset, this,
             [this] { ui->dbKu_Navn->setStyleSheet(model->CustomerBlocked() ? QStringLiteral("color: red") : QString()); });
 
     // What the model tells.
@@ -187,7 +179,7 @@ void TOrdreForm::BuildMenus()
     connect(Ordre1, &QMenu::aboutToShow, this, [this] {
         const int status = model->Value("Or_Status").toInt();
         StatusEndringmnuItem->setText(TilbudEndringCaption(status));
-        StatusEndringmnuItem->setEnabled(Ordre->Active() && !Ordre->IsEmpty() && TilbudEndringEnabled(status));
+        StatusEndringmnuItem->setEnabled(model->Ordre->Active() && !model->Ordre->IsEmpty() && TilbudEndringEnabled(status));
     });
     ui->EffektuerBtn->addAction(actiEffektuer);
     connect(ui->EffektuerBtn, &QPushButton::clicked, actiEffektuer, &QAction::trigger);
@@ -197,7 +189,6 @@ void TOrdreForm::BuildMenus()
     pnlVareInfo = Lines->StockPanel;
     VisBildeCheckBox = pnlVareInfo->VisBildeCheckBox;
     ui->viewOrdrelinje->installEventFilter(this);
-
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.
@@ -253,8 +244,8 @@ void TOrdreForm::FormCreate()
                         ui->cxDBLookupComboBox3->setFocus();
                     }});
     Lines->pmiTilpassKolonner->setVisible(dmDataModul && dmDataModul->IsOstrelAdmin());
-    if (!Ordre->Active())
-        Ordre->Open();
+    if (!model->Ordre->Active())
+        model->Ordre->Open();
     ui->pcOrdre->setCurrentWidget(ui->tsOrdre);
     OrdreDSDataChange();
 }
@@ -334,7 +325,7 @@ bool TOrdreForm::FormCloseQuery()
 {
     if (model->HalvmarkInstallation() && model->Editing()) {
         PromptBeforeSave = false;
-        Ordre->Post();
+        model->Ordre->Post();
     }
     return true;
 }
@@ -380,8 +371,8 @@ bool TOrdreForm::eventFilter(QObject* watched, QEvent* event)
 // customers or the order cannot take one.
 const TField* TOrdreForm::KundeIDragning(const TGridView* kilde) const
 {
-    if (!kilde || !kilde->DataSet() || !kilde->DataSet()->Active() || kilde->DataSet()->IsEmpty() || !Ordre->Active() ||
-        (Ordre->IsEmpty() && !model->Inserting()) || model->OrdreLaast())
+    if (!kilde || !kilde->DataSet() || !kilde->DataSet()->Active() || kilde->DataSet()->IsEmpty() || !model->Ordre->Active() ||
+        (model->Ordre->IsEmpty() && !model->Inserting()) || model->OrdreLaast())
         return nullptr;
     const TField* f = kilde->DataSet()->FindField(QStringLiteral("Ku_ID"));
     return f && !f->IsNull() ? f : nullptr;
@@ -456,10 +447,10 @@ void TOrdreForm::LesVareInfo(const QString& vaId)
 
 void TOrdreForm::OrdreDSDataChange()
 {
-    if (!Ordre->Active())
+    if (!model->Ordre->Active())
         return;
     const bool inserting = model->Inserting();
-    const bool has = inserting || !Ordre->IsEmpty();
+    const bool has = inserting || !model->Ordre->IsEmpty();
     if (has)
         SetCaption(inserting ? QStringLiteral("<Ny>") : QStringLiteral("Ordre: %1").arg(model->Value("Or_ID").toInt()));
     const bool direkte = model->Value("Or_Ordretype").toInt() == kDirekteordre;
@@ -509,7 +500,7 @@ void TOrdreForm::OrdreAfterScroll()
 
 void TOrdreForm::ShowHeaderTexts()
 {
-    const QString text = Ordre->IsEmpty() && !model->Inserting() ? QString() : model->Statustekst();
+    const QString text = model->Ordre->IsEmpty() && !model->Inserting() ? QString() : model->Statustekst();
     ui->DBText1->setText(text);
     if (model->Value("Or_Status").toInt() < kOrdreKansellert)
         ui->DBText1->setToolTip(text);

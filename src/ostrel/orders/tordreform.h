@@ -20,8 +20,6 @@ class TOrdreForm;
 }
 class QAction;
 class QCheckBox;
-class QLabel;
-class QTimer;
 class QMenu;
 class QMenuBar;
 class TField;
@@ -34,18 +32,8 @@ public:
     ~TOrdreForm() override;
 
     std::unique_ptr<Ui::TOrdreForm> ui;
+    // The order's datasets, rules and save.
     ostrel::orders::TOrderModel* const model;
-    // The model's datasets.
-    TDataSet* const Ordre;
-    TDataSet* const Ordrelinje;
-    TDataSet* const Kunde;
-    TDataSet* const FraKunde;
-    TDataSet* const Total;
-    TDataSet* const TotalValuta;
-    TDataSet* const qryStatusFortolling;
-    TDataSet* const qryDimensjoner;
-    TDataSet* const OrdreLevering;
-    TDataSet* const VareInfo;
     // The stock panel of the current line beside the line grid.
     ostrel::orders::TOrderStockPanel* pnlVareInfo = nullptr;
     QCheckBox* VisBildeCheckBox = nullptr;
