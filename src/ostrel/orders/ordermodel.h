@@ -91,8 +91,6 @@ public:
     bool AutostoreOrder() const;
     bool CustomerBlocked() const;
     QString PriceCategoryName() const;
-    bool CanEditAfterInvoiced() const { return FCanEditAfterInvoiced; }
-    bool PackQuantityInstallation() const { return PakkeAntallInstallasjon; }
 
     // The faults that stop the save of the order; what the save completes it completes
     // before the order is written.
@@ -122,7 +120,6 @@ public:
     void ShowCurrencyColumns(bool priceShown);
     void ShowAutostoreColumns();
     bool ShowCommissionColumns(); // true when one changed
-    bool CurrencyColumnsFollowCategory() const;
 
     // The sum of the totals' column; 0 when there are none. InCurrency: at the order's rate.
     TCurrency Sum(const QString& column) const;

@@ -2,6 +2,7 @@
 
 #include "ui_tordreform.h"
 
+#include "ordercustomerbox.h"
 #include "orderstockpanel.h"
 #include "ordrestatus.h"
 #include "tfrmcanbedelivered.h"
@@ -15,19 +16,15 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
 #include "core/ui/gridview.h"
-#include "core/ui/lookupcombo.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QDropEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSettings>
@@ -59,16 +56,11 @@ TOrdreForm::TOrdreForm()
     ui->dbtOrdreSumValuta->setVisible(false);
     BuildMenus();
 
-    ui->lcKunde->setVisible(false);
     ui->DBLookupComboBox3->installEventFilter(this);
-    // A customer dragged from a grid (a search result, a list) is dropped on the number.
-    ui->Or_Ku_IdEdit->setAcceptDrops(true);
-    ui->Or_Ku_IdEdit->installEventFilter(this);
     // The information box takes what room is left beside the header; it sets no minimum width.
     ui->gbInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // Number edits: the value is taken when the user leaves the edit.
-    connect(ui->Or_Ku_IdEdit, &QLineEdit::editingFinished, this, Guarded([this] { KundeNrEntered(); }));
     connect(ui->Or_Eier_Ik_Ku_ID, &QLineEdit::editingFinished, this, Guarded([this] {
                 if (model->EnterOwnerNumber(ui->Or_Eier_Ik_Ku_ID->text()))
                     ShowHeaderTexts();
@@ -189,6 +181,7 @@ void TOrdreForm::BuildMenus()
     pnlVareInfo = Lines->StockPanel;
     VisBildeCheckBox = pnlVareInfo->VisBildeCheckBox;
     ui->viewOrdrelinje->installEventFilter(this);
+    Customer = new TOrderCustomerBox(this, *ui, model, actiSkjulOrdredetaljer, [this] { ShowHeaderTexts(); });
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.
@@ -203,25 +196,6 @@ void TOrdreForm::BuildMenus()
                 }));
     }
 
-    // The customer's popup: "Åpne kunde", "Vis kundeliste", "Skjul ordredetaljer".
-    pmKunde = new QMenu(this);
-    pmKunde->setObjectName(QStringLiteral("pmKunde"));
-    miApneKunde = pmKunde->addAction(QStringLiteral("Åpne kunde"));
-    miApneKunde->setObjectName(QStringLiteral("miApneKunde"));
-    pmiVisKundeListe = pmKunde->addAction(QStringLiteral("Vis kundeliste"));
-    pmiVisKundeListe->setObjectName(QStringLiteral("pmiVisKundeListe"));
-    pmiVisKundeListe->setCheckable(true);
-    pmKunde->addAction(actiSkjulOrdredetaljer);
-    connect(miApneKunde, &QAction::triggered, this, Guarded([this] {
-                if (const std::optional<int> ku = model->IntValue("Or_Ku_ID"))
-                    TApplicationContext::Instance().MDILocate(QStringLiteral("TKundeForm"), *ku);
-            }));
-    connect(pmiVisKundeListe, &QAction::toggled, this, Guarded([this](bool on) { ViserKundeliste(on); }));
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->Or_Ku_IdEdit, ui->dbKu_Navn, ui->gbKunde, ui->Or_Eier_Ik_Ku_ID,
-                                                       ui->DBLookupComboBox1, ui->FraKundeNrDBEdit, ui->dbcbOr_Fra_Ik_Ku_ID}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) { pmKunde->popup(w->mapToGlobal(p)); });
-    }
 }
 
 // --- creation, showing, closing -----------------------------------------------------------------
@@ -342,22 +316,6 @@ bool TOrdreForm::eventFilter(QObject* watched, QEvent* event)
     // Entering the line grid of an order open for lines shows the stock of its lines.
     if (watched == ui->viewOrdrelinje && event->type() == QEvent::FocusIn && !pnlVareInfo->Enabled && !model->OrdreLaast())
         pnlVareInfo->Enable();
-    if (watched == ui->Or_Ku_IdEdit &&
-        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
-        auto* drag = static_cast<QDropEvent*>(event);
-        const TField* kunde = KundeIDragning(TGridView::RowsSource(drag->mimeData()));
-        if (!kunde) {
-            drag->ignore();
-            return true;
-        }
-        drag->acceptProposedAction();
-        if (event->type() == QEvent::Drop)
-            ostrel::ui::RunGuarded([this, kuId = kunde->AsString()] {
-                ui->Or_Ku_IdEdit->setText(kuId);
-                KundeNrEntered();
-            });
-        return true;
-    }
     // The Delete key in the campaign box takes the campaign off an order being edited.
     if (watched == ui->DBLookupComboBox3 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && model->Editing()) {
@@ -365,17 +323,6 @@ bool TOrdreForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return TfrmGenericMDIForm::eventFilter(watched, event);
-}
-
-// The customer number of the dragged grid's current row; nullptr when the grid holds no
-// customers or the order cannot take one.
-const TField* TOrdreForm::KundeIDragning(const TGridView* kilde) const
-{
-    if (!kilde || !kilde->DataSet() || !kilde->DataSet()->Active() || kilde->DataSet()->IsEmpty() || !model->Ordre->Active() ||
-        (model->Ordre->IsEmpty() && !model->Inserting()) || model->OrdreLaast())
-        return nullptr;
-    const TField* f = kilde->DataSet()->FindField(QStringLiteral("Ku_ID"));
-    return f && !f->IsNull() ? f : nullptr;
 }
 
 void TOrdreForm::resizeEvent(QResizeEvent* event)
@@ -388,7 +335,7 @@ void TOrdreForm::resizeEvent(QResizeEvent* event)
 QList<QAction*> TOrdreForm::Vindusinnstillinger() const
 {
     return {Lines->dxWarningOnNegBeholdning, dxBtnVisOrdrelinjeFooter, dxBtnUthevTomReolVare, mmiVisInfo,
-            pmiVisKundeListe,         actiMatrise,              dxBtnReklamasjonVedRetur, pmiMiljoGebyrEgenKolonne};
+            Customer->pmiVisKundeListe, actiMatrise,              dxBtnReklamasjonVedRetur, pmiMiljoGebyrEgenKolonne};
 }
 
 // Each value on its own: one that is missing or unreadable leaves its toggle as it is.
@@ -411,29 +358,6 @@ void TOrdreForm::SkrivVindusinnstillinger()
     s->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TOrdreForm")));
     for (const QAction* a : Vindusinnstillinger())
         s->setValue(a->objectName(), a->isChecked());
-}
-
-// Customer-list mode: a drop-down of the customers replaces the number edit; the list is read
-// the first time it is shown.
-void TOrdreForm::ViserKundeliste(bool on)
-{
-    if (on && ostrel::ui::LookupOf(ui->lcKunde).isEmpty())
-        ostrel::ui::BindLookup(ui->lcKunde, QStringLiteral("KundeAdresse"));
-    ui->lcKunde->setVisible(on);
-    ui->Or_Ku_IdEdit->setVisible(!on);
-    if (on) {
-        ui->lcKunde->setCurrentIndex(std::max(0, ui->lcKunde->findData(model->Value("Or_Ku_ID"))));
-        connect(ui->lcKunde, &QComboBox::activated, this, Guarded([this] {
-                    ui->Or_Ku_IdEdit->setText(ui->lcKunde->currentData().toString());
-                    KundeNrEntered();
-                }), Qt::UniqueConnection);
-    }
-}
-
-void TOrdreForm::KundeNrEntered()
-{
-    if (model->EnterCustomerNumber(ui->Or_Ku_IdEdit->text()))
-        ShowHeaderTexts();
 }
 
 // --- the stock panel of the current line ------------------------------------------------------------

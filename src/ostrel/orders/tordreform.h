@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ordermodel.h"
+#include "ordercustomerbox.h"
 #include "orderlinegrid.h"
 #include "orderstockpanel.h"
 
@@ -48,15 +49,14 @@ public:
     QAction* actiFocusOr_Porto;    // Ctrl+R
     QAction* actiSkjulOrdredetaljer; // F7
     QAction* dxBtnVisOrdrelinjeFooter;
-    QAction* pmiVisKundeListe;
     // Kept per user for the line tools that read them.
     QAction* dxBtnReklamasjonVedRetur;
     QAction* dxBtnUthevTomReolVare;
     QAction* mmiVisInfo;
     QAction* actiMatrise;
     QAction* pmiMiljoGebyrEgenKolonne;
-    QAction* miApneKunde;          // "Åpne kunde"
-    QMenu* pmKunde;
+    // The customer box of the header, with its popup.
+    ostrel::orders::TOrderCustomerBox* Customer;
     QMenu* pmKreditReferanse;      // built when it opens
     void ByggKreditReferanseMeny();
     // The line grid's commands and its stock panel.
@@ -85,11 +85,8 @@ private:
     void ShowHeaderTexts();
     void ShowTotals();
     void ShowPorto(bool overridden);
-    void KundeNrEntered();
     void cxpcGenericTopChange();
-    const TField* KundeIDragning(const TGridView* kilde) const;
     QList<QAction*> Vindusinnstillinger() const;
     void LesVindusinnstillinger();
     void SkrivVindusinnstillinger();
-    void ViserKundeliste(bool on);
 };
