@@ -1,8 +1,8 @@
 #include "ordermodel.h"
 
-#include "effektuering.h"
 #include "orderdelivery.h"
 #include "orderlinework.h"
+#include "orderstatuscommands.h"
 #include "ordertotals.h"
 #include "ordrelaas.h"
 #include "ordrestatus.h"
@@ -82,8 +82,6 @@ const TStatement kSlettKommisjon{{.Name = "TOrdreForm.SlettKommisjon",
                                   .SQL = "delete from OrdrelinjeKommisjon where Olk_Ol_Id in "
                                          "(select Ol_ID from Ordrelinje where Ol_Or_ID = :Or)",
                                   .Params = {{"Or", kInt}}}};
-const TStatement kEndreTilbudStatus{{.Name = "TOrdreForm.EndreTilbudStatus", .SQL = "select dbo.EndreTilbudStatus(:Or, :Fra)",
-                                     .Params = {{"Or", kInt}, {"Fra", kInt}}}};
 const TStatement kFraktEtterLinje{{.Name = "TOrdreForm.FraktEtterLinje", .SQL = R"(update Ordre set Or_Porto = f.Porto
   from (select dbo.BeregnForsendelseKostnad(cast(:Or as integer), cast(0 as smallint)) as Porto) f
  where Or_ID = :Or and Or_Status < 8 and Or_OverstyrPorto = 0 and Or_Porto is distinct from f.Porto
@@ -195,6 +193,7 @@ TOrderModel::TOrderModel(QObject* parent)
                         .SQL = "select * from dbo.OrdrelinjeVareInfo(:Va_Id, :Ik_Ku_ID, :or_til_ik_ku_id, :or_ku_id)"})),
       FTotals(Total, TotalValuta),
       FDelivery(Ordre, OrdreLevering),
+      FStatusCommands(*this),
       FLaas(std::make_unique<TOrdreLaas>(kMainConnection))
 {
     // The lines pending are saved before the order; the delivery details go with the order's row.
@@ -1019,85 +1018,17 @@ void TOrderModel::ClearCampaign()
 
 void TOrderModel::Effectuate()
 {
-    if (!HasOrder())
-        return;
-    const int orId = Value("Or_ID").toInt();
-    TEffektueringVindu vindu;
-    vindu.SjekkMva = [this] { return CheckVatBeforeEffectuation(); };
-    vindu.LagreVentende = [this] {
-        Ordrelinje->CheckBrowseMode();
-        if (Editing())
-            Ordre->Post();
-    };
-    vindu.VisPakketAv = FHooks.ShowPackedBy;
-    vindu.VarerSomKanLeveres = FHooks.DeliverableArticles;
-    TOrdreEffektuering effektuering(kMainConnection, vindu);
-    const bool opphev = (Value("Or_Status").toInt() & osEffektuert) != 0;
-    // The order and its lines are read again whatever happened: another user may have been first.
-    const auto lesIgjen = [this] {
-        if (Editing())
-            Ordre->Cancel();
-        Ordre->Refresh();
-        Ordrelinje->Close();
-        Ordrelinje->Open();
-        Q_EMIT totalsChanged();
-    };
-    try {
-        if (opphev)
-            effektuering.Opphev(orId);
-        else
-            effektuering.Effektuer(orId);
-    } catch (...) {
-        lesIgjen();
-        throw;
-    }
-    lesIgjen();
+    FStatusCommands.Effectuate(FHooks);
 }
 
 bool TOrderModel::CheckVatBeforeEffectuation()
 {
-    if (KundeType == 0 || !dmDataModul || Value("Or_Ku_ID").isNull())
-        return true;
-    const TCustomerInfo info = dmDataModul->GetCustomerInfo(Value("Or_Ku_ID").toInt(), IntValue("Or_Eier_Ik_Ku_ID").value_or(0));
-    const bool mva = Value("Or_MvaBeregnes").toBool();
-    if (mva == info.BeregnMVA)
-        return true;
-    const TModalResult svar = Dialogs().Ask(
-        TMsgDlgType::mtConfirmation,
-        mva ? QStringLiteral("Vil du slå AV moms på denne ordren?") : QStringLiteral("Vil du slå på moms på denne ordren?"),
-        {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes);
-    if (svar == TModalResult::mrAbort)
-        return false;
-    IntoEdit();
-    if (mva && svar == TModalResult::mrYes) {
-        Set("Or_MvaBeregnes", 0);
-        Set("Or_MvaSats", 0);
-    } else if (!mva && svar == TModalResult::mrYes) {
-        Set("Or_MvaBeregnes", 1);
-        Set("Or_MvaSats", TCurrency::FromDouble(info.Mvasats).ToPlainString());
-    } else if (!mva && TCurrency::FromVariant(Value("Or_MvaSats")) != TCurrency()) {
-        Set("Or_MvaSats", 0);
-    }
-    return true;
+    return FStatusCommands.CheckVatBeforeEffectuation();
 }
 
 void TOrderModel::SwitchOrderOffer()
 {
-    if (!Ordre->Active() || Ordre->IsEmpty())
-        return;
-    if (!TilbudEndring(Value("Or_Status").toInt())) {
-        ShowInformation(kTilbudEndringNekt);
-        return;
-    }
-    // A pending edit is saved first under its rules; the switch itself is one guarded update
-    // in the database, from the status shown, so an effectuation by someone else since the
-    // order was read is never overwritten.
-    if (Editing())
-        Ordre->Post();
-    const QVariant ny = kEndreTilbudStatus.Value({{QStringLiteral("Or"), Value("Or_ID")}, {QStringLiteral("Fra"), Value("Or_Status")}});
-    Ordre->Refresh();
-    if (ny.isNull())
-        ShowInformation(kTilbudEndringNekt);
+    FStatusCommands.SwitchOrderOffer();
 }
 
 } // namespace ostrel::orders

@@ -17,6 +17,7 @@
 #include "orderdelivery.h"
 #include "orderfacts.h"
 #include "orderlinework.h"
+#include "orderstatuscommands.h"
 #include "ordertotals.h"
 #include "ordrelinjer.h"
 
@@ -196,6 +197,7 @@ private:
     TOrderFacts FFacts;
     TOrderTotals FTotals;
     TOrderDelivery FDelivery;
+    TOrderStatusCommands FStatusCommands;
     bool FCanEditAfterInvoiced = false;
     bool fBookingIsInstalled = false;
     bool PakkeAntallInstallasjon = false; // company name contains "Fennik" or "Tolvmar"
