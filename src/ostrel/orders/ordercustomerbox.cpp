@@ -23,7 +23,7 @@ using ostrel::ui::Guarded;
 
 TOrderCustomerBox::TOrderCustomerBox(QWidget* window, Ui::TOrdreForm& form, TOrderModel* model, QAction* hideDetails,
                                      std::function<void()> entered)
-    : QObject(window), ui(form), FModel(model), FEntered(std::move(entered))
+    : QObject(window), FUi(form), FModel(model), FEntered(std::move(entered))
 {
     pmKunde = new QMenu(window);
     pmKunde->setObjectName(QStringLiteral("pmKunde"));
@@ -38,41 +38,41 @@ TOrderCustomerBox::TOrderCustomerBox(QWidget* window, Ui::TOrdreForm& form, TOrd
                     TApplicationContext::Instance().MDILocate(QStringLiteral("TKundeForm"), *ku);
             }));
     connect(pmiVisKundeListe, &QAction::toggled, this, Guarded([this](bool on) { ViserKundeliste(on); }));
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.Or_Ku_IdEdit, ui.dbKu_Navn, ui.gbKunde, ui.Or_Eier_Ik_Ku_ID,
-                                                       ui.DBLookupComboBox1, ui.FraKundeNrDBEdit, ui.dbcbOr_Fra_Ik_Ku_ID}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{FUi.Or_Ku_IdEdit, FUi.dbKu_Navn, FUi.gbKunde, FUi.Or_Eier_Ik_Ku_ID,
+                                                       FUi.DBLookupComboBox1, FUi.FraKundeNrDBEdit, FUi.dbcbOr_Fra_Ik_Ku_ID}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) { pmKunde->popup(w->mapToGlobal(p)); });
     }
-    ui.lcKunde->setVisible(false);
-    connect(ui.lcKunde, &QComboBox::activated, this, Guarded([this] {
-                ui.Or_Ku_IdEdit->setText(ui.lcKunde->currentData().toString());
+    FUi.lcKunde->setVisible(false);
+    connect(FUi.lcKunde, &QComboBox::activated, this, Guarded([this] {
+                FUi.Or_Ku_IdEdit->setText(FUi.lcKunde->currentData().toString());
                 KundeNrEntered();
             }));
-    ui.Or_Ku_IdEdit->setAcceptDrops(true);
-    ui.Or_Ku_IdEdit->installEventFilter(this);
-    connect(ui.Or_Ku_IdEdit, &QLineEdit::editingFinished, this, Guarded([this] { KundeNrEntered(); }));
+    FUi.Or_Ku_IdEdit->setAcceptDrops(true);
+    FUi.Or_Ku_IdEdit->installEventFilter(this);
+    connect(FUi.Or_Ku_IdEdit, &QLineEdit::editingFinished, this, Guarded([this] { KundeNrEntered(); }));
 }
 
 void TOrderCustomerBox::KundeNrEntered()
 {
-    if (FModel->EnterCustomerNumber(ui.Or_Ku_IdEdit->text()) && FEntered)
+    if (FModel->EnterCustomerNumber(FUi.Or_Ku_IdEdit->text()) && FEntered)
         FEntered();
 }
 
 // The list is read the first time it is shown.
 void TOrderCustomerBox::ViserKundeliste(bool on)
 {
-    if (on && ostrel::ui::LookupOf(ui.lcKunde).isEmpty())
-        ostrel::ui::BindLookup(ui.lcKunde, QStringLiteral("KundeAdresse"));
-    ui.lcKunde->setVisible(on);
-    ui.Or_Ku_IdEdit->setVisible(!on);
+    if (on && ostrel::ui::LookupOf(FUi.lcKunde).isEmpty())
+        ostrel::ui::BindLookup(FUi.lcKunde, QStringLiteral("KundeAdresse"));
+    FUi.lcKunde->setVisible(on);
+    FUi.Or_Ku_IdEdit->setVisible(!on);
     if (on)
-        ui.lcKunde->setCurrentIndex(std::max(0, ui.lcKunde->findData(FModel->Value("Or_Ku_ID"))));
+        FUi.lcKunde->setCurrentIndex(std::max(0, FUi.lcKunde->findData(FModel->Value("Or_Ku_ID"))));
 }
 
 bool TOrderCustomerBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != ui.Or_Ku_IdEdit ||
+    if (watched != FUi.Or_Ku_IdEdit ||
         (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop))
         return QObject::eventFilter(watched, event);
     auto* drag = static_cast<QDropEvent*>(event);
@@ -84,7 +84,7 @@ bool TOrderCustomerBox::eventFilter(QObject* watched, QEvent* event)
     drag->acceptProposedAction();
     if (event->type() == QEvent::Drop)
         ostrel::ui::RunGuarded([this, kuId = kunde->AsString()] {
-            ui.Or_Ku_IdEdit->setText(kuId);
+            FUi.Or_Ku_IdEdit->setText(kuId);
             KundeNrEntered();
         });
     return true;

@@ -42,7 +42,7 @@ private:
     // customers or the order cannot take one.
     const TField* KundeIDragning(const TGridView* kilde) const;
 
-    Ui::TOrdreForm& ui;
+    Ui::TOrdreForm& FUi;
     TOrderModel* FModel;
     std::function<void()> FEntered;
 };

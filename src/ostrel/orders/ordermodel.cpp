@@ -227,12 +227,12 @@ void TOrderModel::Prepare(const TOrderModelHooks& hooks)
         Q_EMIT lineSaved();
     };
     linjer.Bruker = dmDataModul ? dmDataModul->CurrentUser() : QString();
-    fBookingIsInstalled = dmDataModul && dmDataModul->IsBookingInstalled();
-    linjer.BookingInstallert = fBookingIsInstalled;
+    FBookingInstalled = dmDataModul && dmDataModul->IsBookingInstalled();
+    linjer.BookingInstallert = FBookingInstalled;
     const QString firma = Setting("In_Firmanavn").toString();
-    PakkeAntallInstallasjon = firma.contains(QStringLiteral("Fennik")) || firma.contains(QStringLiteral("Tolvmar"));
+    FPackQuantities = firma.contains(QStringLiteral("Fennik")) || firma.contains(QStringLiteral("Tolvmar"));
     // One database of those installations keeps to its own quantities.
-    linjer.PakkeAntall = PakkeAntallInstallasjon && kDatabase.Value().toString() != QLatin1String("OstrelSverige");
+    linjer.PakkeAntall = FPackQuantities && kDatabase.Value().toString() != QLatin1String("OstrelSverige");
     if (FHooks.ChooseOtherWarehouse)
         linjer.VelgAnnetLager = FHooks.ChooseOtherWarehouse;
     FLineRules = std::make_unique<TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
@@ -353,7 +353,7 @@ void TOrderModel::OrdreNewRecord()
     Set("Or_ID", orId);
     Last_Or_Id = orId;
     Set("Or_Status", 0);
-    Set("Or_AntKolli", PakkeAntallInstallasjon ? 0 : 1);
+    Set("Or_AntKolli", FPackQuantities ? 0 : 1);
     const QVariant hoved = Setting("In_Hoved_Ik_Ku_ID");
     Set("Or_Fra_Ik_Ku_ID", hoved);
     Set("Or_Eier_Ik_Ku_ID", hoved);
@@ -426,13 +426,13 @@ TOrdreSaveInput SaveInput(const TOrderModel& m, std::optional<int> prevFra, std:
 
 TFaultList TOrderModel::Check() const
 {
-    return CheckOrdreBeforeSave(SaveInput(*this, PrevOr_Fra_Ik_Ku_Id, PrevOr_Til_Ik_Ku_Id)).Faults;
+    return CheckOrdreBeforeSave(SaveInput(*this, FFromWarehouseBefore, FToWarehouseBefore)).Faults;
 }
 
 // A direct order without from-warehouse or supplier takes the owner's and the default one.
 void TOrderModel::CompleteBeforeSave()
 {
-    const TOrdreSaveDecision d = CheckOrdreBeforeSave(SaveInput(*this, PrevOr_Fra_Ik_Ku_Id, PrevOr_Til_Ik_Ku_Id));
+    const TOrdreSaveDecision d = CheckOrdreBeforeSave(SaveInput(*this, FFromWarehouseBefore, FToWarehouseBefore));
     if (!d.Faults.isEmpty())
         throw Exception(d.Faults.Messages().join(QLatin1Char('\n')));
     if (d.FraIkKuId)
@@ -467,7 +467,7 @@ void TOrderModel::OrdreBeforePost()
     }
     Set("Or_UpdDato", now);
     Set("Or_UpdBruker", user.left(15));
-    LastOrdreEditState = Ordre->State();
+    FStateSaved = Ordre->State();
     FSaveTx.reset();
     FSaveTx = std::make_unique<TScopedTransaction>(kMainConnection);
     try {
@@ -497,7 +497,7 @@ void TOrderModel::OrdreAfterPost()
     if (orId > 0 && Value("Or_Status").toInt() < osFakturert)
         kFrakt.Exec({{QStringLiteral("Or"), orId}, {QStringLiteral("Overstyr"), Value("Or_OverstyrPorto").toBool() ? 1 : 0}});
     // An order that is no longer a commission order keeps no counts of its lines.
-    if (LastOrdreEditState == TDataSetState::dsEdit && PrevOrdretype == kKommisjonsordre &&
+    if (FStateSaved == TDataSetState::dsEdit && FOrderTypeBefore == kKommisjonsordre &&
         Value("Or_Ordretype").toInt() != kKommisjonsordre)
         kSlettKommisjon.Exec({{QStringLiteral("Or"), orId}});
     if (FSaveTx) {
@@ -506,11 +506,11 @@ void TOrderModel::OrdreAfterPost()
     }
     ReleaseLock();
     FLineWork.Clear();
-    PrevOrdretype = Value("Or_Ordretype").toInt();
+    FOrderTypeBefore = Value("Or_Ordretype").toInt();
     // Halvmark installations follow their orders in the search catalogue.
     if (Halvmark())
         TApplicationContext::Instance().MainServices().RefreshOrdreSearch();
-    if (LastOrdreEditState == TDataSetState::dsInsert) {
+    if (FStateSaved == TDataSetState::dsInsert) {
         FShownOrId = -1;
         Q_EMIT savedNewOrder(Last_Or_Id);
         FTotals.Read();
@@ -579,9 +579,9 @@ void TOrderModel::OrdreBeforeEdit()
         ShowInformation(laas.Melding);
         Abort();
     }
-    PrevOrdretype = Value("Or_Ordretype").toInt();
-    PrevOr_Til_Ik_Ku_Id = IntValue("Or_Til_Ik_Ku_ID");
-    PrevOr_Fra_Ik_Ku_Id = IntValue("Or_Fra_Ik_Ku_ID");
+    FOrderTypeBefore = Value("Or_Ordretype").toInt();
+    FToWarehouseBefore = IntValue("Or_Til_Ik_Ku_ID");
+    FFromWarehouseBefore = IntValue("Or_Fra_Ik_Ku_ID");
     FSaveTx.reset();
     FLineWork.Clear();
 }
@@ -618,7 +618,7 @@ void TOrderModel::OrdreBeforeDelete()
         if (Dialogs().Ask(type, text, {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
             Abort();
     };
-    if (fBookingIsInstalled && TOrderFacts::HasBookings(orId))
+    if (FBookingInstalled && TOrderFacts::HasBookings(orId))
         ask(TMsgDlgType::mtWarning,
             QStringLiteral("Ordren du prøver å slette har en eller flere bookinger koblet til seg. Vil du likevel slette?"));
     const bool levert = TOrderFacts::HasDeliveredLines(orId);
@@ -641,7 +641,7 @@ void TOrderModel::OrdrelinjeAfterOpen()
     // Pack quantities and pickers are kept only by the pack-quantity installations.
     for (const char* felt : {"Va_AntPrEnhet", "Ol_PlukketAv"})
         if (TField* f = Ordrelinje->FindField(QString::fromLatin1(felt)))
-            f->Visible = PakkeAntallInstallasjon;
+            f->Visible = FPackQuantities;
     for (const auto& [felt, tekst] :
          {std::pair{"Olk_Opptalt", "Opptalt"}, std::pair{"Olk_Solgt", "Solgt"}, std::pair{"Olk_Retur", "Retur"}})
         if (TField* f = Ordrelinje->FindField(QString::fromLatin1(felt)))
@@ -911,7 +911,7 @@ void TOrderModel::SetTerms()
 
 void TOrderModel::OrdreOr_Eier_Ik_Ku_IDChange()
 {
-    if (PakkeAntallInstallasjon && Value("Or_Ordretype").toInt() == 2)
+    if (FPackQuantities && Value("Or_Ordretype").toInt() == 2)
         Set("Or_Fra_Ik_Ku_ID", Setting("In_Postordre_Ik_Ku_ID"));
     else if (AktivAvdeling() == -1 && dmDataModul) {
         if (const std::optional<int> eier = IntValue("Or_Eier_Ik_Ku_ID"))

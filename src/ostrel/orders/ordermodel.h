@@ -140,7 +140,7 @@ public:
     // a save gives it back once its transaction is committed.
     void EditEnded();
 
-    // Window state.
+    // The state of the order shown, as the window and the rules read it.
     int KundeType = -1;       // Ku_Type of the current customer (0: a department)
     TCurrency Vu_Forhold = 1; // units per rate of the order currency
     int Last_Or_Id = -1;      // number given to the order inserted last
@@ -199,13 +199,13 @@ private:
     TOrderDelivery FDelivery;
     TOrderStatusCommands FStatusCommands;
     bool FCanEditAfterInvoiced = false;
-    bool fBookingIsInstalled = false;
-    bool PakkeAntallInstallasjon = false; // company name contains "Fennik" or "Tolvmar"
+    bool FBookingInstalled = false;
+    bool FPackQuantities = false; // company name contains "Fennik" or "Tolvmar"
     QString FHovedVuId;
-    TDataSetState LastOrdreEditState = TDataSetState::dsBrowse;
-    int PrevOrdretype = 0;
-    std::optional<int> PrevOr_Til_Ik_Ku_Id;
-    std::optional<int> PrevOr_Fra_Ik_Ku_Id;
+    TDataSetState FStateSaved = TDataSetState::dsBrowse;
+    int FOrderTypeBefore = 0;
+    std::optional<int> FToWarehouseBefore;
+    std::optional<int> FFromWarehouseBefore;
     int FShownOrId = -1;
     // The line work of this edit goes with the order's row, in one transaction.
     std::unique_ptr<TScopedTransaction> FSaveTx;

@@ -78,7 +78,8 @@ TOrdreForm::TOrdreForm()
     each(model->Ordre, Guarded([this] { OrdreDSDataChange(); }), &TDataSet::recordChanged, &TDataSet::currentChanged,
          &TDataSet::stateChanged, &TDataSet::dataReset);
     // The stock panel follows the current line.
-    each(model->Ordrelinje, [this] { pnlVareInfo->LineChanged(); }, &TDataSet::currentChanged, &TDataSet::recordChanged, &TDataSet::dataReset);
+    each(model->Ordrelinje, [this] { pnlVareInfo->LineChanged(); }, &TDataSet::currentChanged, &TDataSet::recordChanged,
+         &TDataSet::dataReset);
     each(model->Ordrelinje, [this] { Lines->UpdateCommands(); }, &TDataSet::dataReset, &TDataSet::stateChanged, &TDataSet::rowInserted,
          &TDataSet::rowRemoved);
     for (TDataSet* d : {model->Total, model->TotalValuta})
@@ -195,7 +196,6 @@ void TOrdreForm::BuildMenus()
                     pmKreditReferanse->popup(w->mapToGlobal(p));
                 }));
     }
-
 }
 
 // --- creation, showing, closing -----------------------------------------------------------------
@@ -335,7 +335,7 @@ void TOrdreForm::resizeEvent(QResizeEvent* event)
 QList<QAction*> TOrdreForm::Vindusinnstillinger() const
 {
     return {Lines->dxWarningOnNegBeholdning, dxBtnVisOrdrelinjeFooter, dxBtnUthevTomReolVare, mmiVisInfo,
-            Customer->pmiVisKundeListe, actiMatrise,              dxBtnReklamasjonVedRetur, pmiMiljoGebyrEgenKolonne};
+            Customer->pmiVisKundeListe,      actiMatrise,              dxBtnReklamasjonVedRetur, pmiMiljoGebyrEgenKolonne};
 }
 
 // Each value on its own: one that is missing or unreadable leaves its toggle as it is.
