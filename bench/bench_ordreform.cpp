@@ -41,7 +41,7 @@ void ShowOrder()
 {
     if (!gForm->FindByPK(KeyOf(gIteration++), ++gToken))
         std::abort();
-    benchmark::DoNotOptimize(gForm->Ordrelinje->RecordCount());
+    benchmark::DoNotOptimize(gForm->model->Ordrelinje->RecordCount());
 }
 
 QList<ostrel::bench::TCapturedStatement> gStatements;
@@ -49,8 +49,8 @@ QList<ostrel::bench::TCapturedStatement> gStatements;
 // The statements of the datasets that follow the shown order, with $n for their parameters.
 void CaptureStatements()
 {
-    for (TDataSet* d : {gForm->Ordre, gForm->Ordrelinje, gForm->Kunde, gForm->Total, gForm->TotalValuta,
-                        gForm->qryStatusFortolling})
+    for (TDataSet* d : {gForm->model->Ordre, gForm->model->Ordrelinje, gForm->model->Kunde, gForm->model->Total, gForm->model->TotalValuta,
+                        gForm->model->qryStatusFortolling})
         gStatements << ostrel::bench::CaptureStatements(d->SQL());
 }
 
@@ -100,8 +100,8 @@ int main(int argc, char** argv)
         gForm->resize(1200, 900);
         gForm->show();
         gForm->FindByPK(KeyOf(0), ++gToken);
-        if (gForm->Ordrelinje->RecordCount() != kLines) {
-            std::fprintf(stderr, "Ordren har %d linjer, ikke %d\n", gForm->Ordrelinje->RecordCount(), kLines);
+        if (gForm->model->Ordrelinje->RecordCount() != kLines) {
+            std::fprintf(stderr, "Ordren har %d linjer, ikke %d\n", gForm->model->Ordrelinje->RecordCount(), kLines);
             return 1;
         }
         CaptureStatements();

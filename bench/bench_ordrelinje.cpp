@@ -118,9 +118,7 @@ int main(int argc, char** argv)
         ordre->SetSQL(QStringLiteral("select * from Ordre where Or_ID = :Or_ID"));
         ordre->ParamByName(QStringLiteral("Or_ID")).SetValue(kOrder);
         ordre->Open();
-        auto linjer = std::make_unique<TDataSet>(nullptr, QStringLiteral("Ordrelinje"));
-        linjer->SetConnectionName(kMainConnection);
-        ostrel::orders::OppsettOrdrelinjeDataSet(*linjer);
+        std::unique_ptr<TDataSet> linjer(BuildDataSet(nullptr, ostrel::orders::OrdrelinjeDataSet()));
         linjer->ParamByName(QStringLiteral("Or_ID")).SetValue(kOrder);
         linjer->Open();
         gOrdre = ordre.get();

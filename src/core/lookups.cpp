@@ -139,6 +139,12 @@ QList<TLookupDecl> makeCatalogue()
         plain("ButikkOmraade", "select Bo_ID, Bo_Navn from ButikkOmraade order by Bo_Navn"),
         plain("Symbolkategori", "select Syk_Id, Syk_Navn from Symbolkategori order by Syk_Navn"),
 
+        // Orders: the active campaigns, newest first, a customer's requisitions and the sales channels.
+        decl("KampanjeAktiv", "select Ka_ID, Ka_Beskrivelse from Kampanje where Ka_Aktiv = 1 order by Ka_ID desc", {"Kampanje"}),
+        decl("Rekvisisjon", "select Rekv_Id, Rekv_Navn from Rekvisisjon where Rekv_Ku_Id = :Ku order by Rekv_Navn", {"Rekvisisjon"},
+             true, {"Ku"}),
+        plain("Salgskanal", "select Sk_Id, Sk_Navn from Salgskanal order by Sk_Navn"),
+
         // Accounting, exchange and payment.
         plain("Bilagsart", "select Ba_ID, Ba_Navn from Bilagsart order by Ba_ID"),
         plain("Regnskapsenhet", "select Ren_ID, Ren_Navn from Regnskapsenhet order by Ren_Navn"),

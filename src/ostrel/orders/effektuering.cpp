@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "ordrelinjerules.h"
 
 #include <utility>
@@ -13,6 +14,30 @@ namespace ostrel::orders {
 namespace {
 
 const QString kEndreStatusNekt = QStringLiteral("Du kan ikke endre effektuert-status på denne ordren");
+
+const TStatement kOrdre{{.Name = "Effektuering.Ordre", .SQL = "select o.* from Ordre o where o.Or_ID = :Or_Id",
+                         .Params = {{"Or_Id", TParamType::Integer}}}};
+// The database's boolean from a yes/no parameter.
+const TStatement kEffektuer{{.Name = "Effektuering.Effektuer",
+                             .SQL = "select * from dbo.EffektuerOrdre(:Or_Id, cast(:LagRestordre as integer) = 1)",
+                             .Params = {{"Or_Id", TParamType::Integer}, {"LagRestordre", TParamType::Boolean}}}};
+const TStatement kOpphev{{.Name = "Effektuering.Opphev", .SQL = "select dbo.OpphevEffektuering(:Or_Id)",
+                          .Params = {{"Or_Id", TParamType::Integer}}}};
+const TStatement kValutakontroll{{.Name = "Effektuering.Valutakontroll", .SQL = R"(select l.Ol_Pris, l.Ol_ValutaPris, o.Or_Vu_Kurs,
+       coalesce(o.Or_Vu_ID = p.Pro_Vu_ID, o.Or_Vu_ID = i.In_Lokal_Vu_ID, true) as IProfilValuta
+  from Ordre o
+  join Ordrelinje l on l.Ol_Or_ID = o.Or_ID
+  cross join (select In_Hoved_Ik_Ku_ID, In_Lokal_Vu_ID from Innstillinger limit 1) i
+  left join Kunde h on h.Ku_ID = i.In_Hoved_Ik_Ku_ID
+  left join Profil p on p.Pro_ID = h.Ku_Pro_ID
+ where o.Or_ID = :Or_Id)",
+    .Params = {{"Or_Id", TParamType::Integer}}}};
+const TStatement kUleverte{{.Name = "Effektuering.Uleverte", .SQL = R"(select exists (select 1 from Ordrelinje
+ where Ol_Or_ID = :Or_Id and Ol_Bestilt > Ol_Levert and Ol_Bestilt > 0))",
+    .Params = {{"Or_Id", TParamType::Integer}}}};
+const TStatement kTotal{{.Name = "Effektuering.Total",
+                         .SQL = "select coalesce(sum(SumBestiltInklMva), 0) from vOrdresum where vOl_Or_Id = :Or_Id",
+                         .Params = {{"Or_Id", TParamType::Integer}}}};
 
 QVariantHash OrId(int orId)
 {
@@ -37,11 +62,8 @@ struct TOrdreNaa {
 
 TOrdreNaa LesOrdre(const QString& conn, int orId)
 {
-    TDataSet q(nullptr, QStringLiteral("qryEffektuerOrdre"));
-    q.SetConnectionName(conn);
-    q.SetSQL(QStringLiteral("select o.* from Ordre o where o.Or_ID = :Or_Id"));
-    q.ParamByName(QStringLiteral("Or_Id")).SetValue(orId);
-    q.Open();
+    const std::unique_ptr<TDataSet> rad = kOrdre.Open(OrId(orId), conn);
+    const TDataSet& q = *rad;
     if (q.IsEmpty())
         throw Exception(QStringLiteral("Finner ikke ordre %1").arg(orId));
     TOrdreNaa o;
@@ -61,12 +83,9 @@ TOrdreNaa LesOrdre(const QString& conn, int orId)
 
 TEffektueringResultat EffektuerOrdre(const QString& connectionName, int orId, bool lagRestordre)
 {
-    TDataSet q(nullptr, QStringLiteral("spEffektuerOrdre"));
-    q.SetConnectionName(connectionName);
-    q.SetSQL(QStringLiteral("select * from dbo.EffektuerOrdre(:Or_Id, :LagRestordre)"));
-    q.ParamByName(QStringLiteral("Or_Id")).SetValue(orId);
-    q.ParamByName(QStringLiteral("LagRestordre")).SetValue(lagRestordre);
-    q.Open();
+    const std::unique_ptr<TDataSet> rad =
+        kEffektuer.Open({{QStringLiteral("Or_Id"), orId}, {QStringLiteral("LagRestordre"), lagRestordre}}, connectionName);
+    const TDataSet& q = *rad;
     TEffektueringResultat r;
     r.NyStatus = q.FieldByName(QStringLiteral("Ny_Status"))->AsInteger();
     if (const TField* f = q.FieldByName(QStringLiteral("Restordre_Or_Id")); !f->IsNull())
@@ -79,8 +98,7 @@ TEffektueringResultat EffektuerOrdre(const QString& connectionName, int orId, bo
 
 std::optional<int> OpphevEffektuering(const QString& connectionName, int orId)
 {
-    const QVariant v =
-        TDataSet::SelectValue(connectionName, QStringLiteral("select dbo.OpphevEffektuering(:Or_Id)"), OrId(orId));
+    const QVariant v = kOpphev.Value(OrId(orId), connectionName);
     if (v.isNull())
         return std::nullopt;
     return v.toInt();
@@ -108,18 +126,8 @@ TOrdreEffektuering::TOrdreEffektuering(const QString& connectionName, TEffektuer
 
 bool TOrdreEffektuering::SjekkValutapriser(int orId)
 {
-    TDataSet q(nullptr, QStringLiteral("qryValutaKontroll"));
-    q.SetConnectionName(FConnection);
-    q.SetSQL(QStringLiteral(R"(select l.Ol_Pris, l.Ol_ValutaPris, o.Or_Vu_Kurs,
-       coalesce(o.Or_Vu_ID = p.Pro_Vu_ID, o.Or_Vu_ID = i.In_Lokal_Vu_ID, true) as IProfilValuta
-  from Ordre o
-  join Ordrelinje l on l.Ol_Or_ID = o.Or_ID
-  cross join (select In_Hoved_Ik_Ku_ID, In_Lokal_Vu_ID from Innstillinger limit 1) i
-  left join Kunde h on h.Ku_ID = i.In_Hoved_Ik_Ku_ID
-  left join Profil p on p.Pro_ID = h.Ku_Pro_ID
- where o.Or_ID = :Or_Id)"));
-    q.ParamByName(QStringLiteral("Or_Id")).SetValue(orId);
-    q.Open();
+    const std::unique_ptr<TDataSet> rader = kValutakontroll.Open(OrId(orId), FConnection);
+    TDataSet& q = *rader;
     bool avvik = false;
     bool iProfilValuta = true;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -171,9 +179,7 @@ std::optional<TEffektueringResultat> TOrdreEffektuering::Effektuer(int orId)
             if (valg == 2)
                 return std::nullopt;
         }
-        const bool uleverte = TDataSet::SelectValue(FConnection, QStringLiteral(R"(select exists (select 1 from Ordrelinje
- where Ol_Or_ID = :Or_Id and Ol_Bestilt > Ol_Levert and Ol_Bestilt > 0))"),
-                                                    OrId(orId)).toBool();
+        const bool uleverte = kUleverte.Value(OrId(orId), FConnection).toBool();
         if (uleverte) {
             const TModalResult svar =
                 Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Skal det lages restordre på uleverte varer ?"),
@@ -187,9 +193,7 @@ std::optional<TEffektueringResultat> TOrdreEffektuering::Effektuer(int orId)
     o = LesOrdre(FConnection, orId);
     if (dmDataModul && o.HarPakketAv && o.PakketAv.isEmpty() &&
         dmDataModul->SettingValue(QStringLiteral("In_PakketAvKreves")).toInt() != 0) {
-        const QVariant total = TDataSet::SelectValue(
-            FConnection, QStringLiteral("select coalesce(sum(SumBestiltInklMva), 0) from vOrdresum where vOl_Or_Id = :Or_Id"),
-            OrId(orId));
+        const QVariant total = kTotal.Value(OrId(orId), FConnection);
         if (TCurrency::FromVariant(total) >= TCurrency()) {
             if (FVindu.VisPakketAv)
                 FVindu.VisPakketAv();

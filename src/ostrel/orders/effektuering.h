@@ -27,7 +27,7 @@ std::optional<int> OpphevEffektuering(const QString& connectionName, int orId);
 // What the user is told about the invoice fee; empty when nothing changed.
 QString FakturagebyrMelding(const TEffektueringResultat& r);
 
-// What the order window lends the effectuation.
+// What the order model lends the effectuation.
 struct TEffektueringVindu {
     // Asks when the order's VAT disagrees with the customer's and puts the answer into the
     // order; false when the user aborted.

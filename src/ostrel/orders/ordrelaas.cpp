@@ -2,10 +2,19 @@
 
 #include "core/dataset.h"
 #include "core/logging.h"
+#include "core/statements.h"
 
 #include <utility>
 
 namespace ostrel::orders {
+
+namespace {
+
+const TStatement kLaas{{.Name = "Ordrelaas.Laas", .SQL = "select Melding, Or_Status from dbo.LaasOrdre(:Or_Id)",
+                        .Params = {{"Or_Id", TParamType::Integer}}}};
+const TStatement kFrigi{{.Name = "Ordrelaas.Frigi", .SQL = "select dbo.FrigiOrdre(:Or_Id)", .Params = {{"Or_Id", TParamType::Integer}}}};
+
+} // namespace
 
 TOrdreLaas::TOrdreLaas(QString connectionName) : FConnection(std::move(connectionName)) {}
 
@@ -23,11 +32,8 @@ TOrdreLaas::TResultat TOrdreLaas::Laas(int orId)
 {
     if (FOrId && *FOrId != orId)
         Frigi();
-    TDataSet q(nullptr, QStringLiteral("spLaasOrdre"));
-    q.SetConnectionName(FConnection);
-    q.SetSQL(QStringLiteral("select Melding, Or_Status from dbo.LaasOrdre(:Or_Id)"));
-    q.ParamByName(QStringLiteral("Or_Id")).SetValue(orId);
-    q.Open();
+    const std::unique_ptr<TDataSet> rad = kLaas.Open({{QStringLiteral("Or_Id"), orId}}, FConnection);
+    const TDataSet& q = *rad;
     TResultat r;
     r.Melding = q.FieldByName(QStringLiteral("Melding"))->AsString();
     r.Status = q.FieldByName(QStringLiteral("Or_Status"))->AsInteger();
@@ -42,7 +48,7 @@ void TOrdreLaas::Frigi()
         return;
     const int orId = *FOrId;
     FOrId.reset();
-    TDataSet::Exec(FConnection, QStringLiteral("select dbo.FrigiOrdre(:Or_Id)"), {{QStringLiteral("Or_Id"), orId}});
+    kFrigi.Exec({{QStringLiteral("Or_Id"), orId}}, FConnection);
 }
 
 } // namespace ostrel::orders

@@ -10,6 +10,7 @@
 #include "core/formatfloat.h"
 #include "core/kundevareview.h"
 #include "core/pricedecision.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 
 #include <QDateTime>
@@ -28,7 +29,7 @@ const char* const kKolonner[] = {"Ol_Or_ID",    "Ol_Va_ID",     "Ol_Navn",      
                                  "Ol_Mvasats",  "Ol_Utskrift",  "Ol_Status",      "Ol_Hoved_Ol_ID", "Ol_PlukketAv",
                                  "Ol_InsBruker", "Ol_UpdBruker"};
 
-const QString kLinjeVareSql = QStringLiteral(R"(select v.Va_ID, v.Va_Navn, v.Va_AntPrEnhet, v.Va_Le_ID, v.Va_OppgiSerienr, v.Va_Utgaatt,
+const TStatement kLinjeVare{{.Name = "Ordrelinje.Vare", .SQL = R"(select v.Va_ID, v.Va_Navn, v.Va_AntPrEnhet, v.Va_Le_ID, v.Va_OppgiSerienr, v.Va_Utgaatt,
        v.Va_FastDekningsgrad, v.Va_KostPris, v.Va_EksternLager, v.Va_MaksLager, g.Vg_Navn,
        coalesce((select b.Bh_Antall from Beholdning b where b.Bh_Va_Id = v.Va_ID and b.Bh_Ik_Ku_Id = :Lager), 0) as Lagerbeholdning,
        (select vr.Vr_Ro_ID from VareReol vr
@@ -41,14 +42,16 @@ const QString kLinjeVareSql = QStringLiteral(R"(select v.Va_ID, v.Va_Navn, v.Va_
   left join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
   left join Kunde k on k.Ku_ID = :Ku_Id
   left join KundeAvtaleVare a on a.Kava_Kav_Id = :Kav_Id and a.Kava_Va_ID = v.Va_ID
- where v.Va_ID = :Va_ID)");
+ where v.Va_ID = :Va_ID)",
+    .Params = {{"Lager", TParamType::Integer}, {"Ku_Id", TParamType::Integer}, {"Kav_Id", TParamType::Integer}, {"Va_ID", TParamType::Text}}}};
 
-const QString kLagreVareSql = QStringLiteral("select Va_MaksRabatt, Va_Le_ID from Vare where Va_ID = :Va_ID");
+const TStatement kLagreVare{{.Name = "Ordrelinje.LagreVare", .SQL = "select Va_MaksRabatt, Va_Le_ID from Vare where Va_ID = :Va_ID",
+                             .Params = {{"Va_ID", TParamType::Text}}}};
 
 // The packaging of the article's latest received purchase order when it differs from the
 // article's own: among the lines with a delivered quantity and a receipt above 0, on the
 // latest such purchase order, a line whose unit is a number and whose count per unit is set.
-const QString kNyForpakningSql = QStringLiteral(R"(select coalesce(v.Va_Enhet, '') as Va_Enhet, l.Bl_Enhet,
+const TStatement kNyForpakning{{.Name = "Ordrelinje.NyForpakning", .SQL = R"(select coalesce(v.Va_Enhet, '') as Va_Enhet, l.Bl_Enhet,
        coalesce(trim_scale(v.Va_AntPrEnhet)::text, '') as Va_AntPrEnhet, trim_scale(l.Bl_AntPrEnhet)::text as Bl_AntPrEnhet
   from Vare v
   join Bestillingslinje l on l.Bl_Va_Id = v.Va_ID
@@ -62,7 +65,60 @@ const QString kNyForpakningSql = QStringLiteral(R"(select coalesce(v.Va_Enhet, '
    and l.Bl_AntPrEnhet is not null
    and (l.Bl_Enhet is distinct from v.Va_Enhet or l.Bl_AntPrEnhet is distinct from v.Va_AntPrEnhet)
  order by l.Bl_Id
- limit 1)");
+ limit 1)",
+    .Params = {{"Va_ID", TParamType::Text}}}};
+
+const TStatement kForhold{{.Name = "Ordrelinje.Forhold", .SQL = "select Vu_Forhold from Valuta where Vu_ID = :Vu",
+                           .Params = {{"Vu", TParamType::Text}}}};
+// Lines of an order that other orders are collected into are not changed or deleted here.
+const TStatement kHarSamlede{{.Name = "Ordrelinje.HarSamlede", .SQL = "select exists (select 1 from Ordre where Or_Or_Id = :Or_Id)",
+                              .Params = {{"Or_Id", TParamType::Integer}}}};
+const TStatement kHarDelvarer{{.Name = "Ordrelinje.HarDelvarer",
+                               .SQL = "select exists (select 1 from Ordrelinje where Ol_Hoved_Ol_ID = :Ol_ID)",
+                               .Params = {{"Ol_ID", TParamType::Integer}}}};
+const TStatement kOppdaterDelvarer{{.Name = "Ordrelinje.OppdaterDelvarer",
+                                    .SQL = "select dbo.OppdaterDelvarelinjer(:Ol_ID, :Levert, :Bestilt)",
+                                    .Params = {{"Ol_ID", TParamType::Integer}, {"Levert", TParamType::Decimal},
+                                               {"Bestilt", TParamType::Decimal}}}};
+const TStatement kSlettKommisjon{{.Name = "Ordrelinje.SlettKommisjon", .SQL = "delete from OrdrelinjeKommisjon where Olk_Ol_Id = :Ol_ID",
+                                  .Params = {{"Ol_ID", TParamType::Integer}}}};
+const TStatement kLagreKommisjon{{.Name = "Ordrelinje.LagreKommisjon", .SQL = R"(insert into OrdrelinjeKommisjon (Olk_Ol_Id, Olk_Opptalt, Olk_Solgt, Olk_Retur)
+values (:Ol_ID, :Opptalt, :Solgt, :Retur)
+on conflict (Olk_Ol_Id) do update set Olk_Opptalt = excluded.Olk_Opptalt, Olk_Solgt = excluded.Olk_Solgt,
+                                      Olk_Retur = excluded.Olk_Retur)",
+    .Params = {{"Ol_ID", TParamType::Integer}, {"Opptalt", TParamType::Decimal}, {"Solgt", TParamType::Decimal},
+               {"Retur", TParamType::Decimal}}}};
+const TStatement kHarBooking{{.Name = "Ordrelinje.HarBooking", .SQL = "select exists (select 1 from Boo_Booking where Boo_Ol_Id = :Ol_ID)",
+                              .Params = {{"Ol_ID", TParamType::Integer}}}};
+const TStatement kSlett{{.Name = "Ordrelinje.Slett", .SQL = "select dbo.SlettOrdrelinje(:Ol_ID)",
+                         .Params = {{"Ol_ID", TParamType::Integer}}}};
+const TStatement kKopierRabatt{{.Name = "Ordrelinje.KopierRabatt", .SQL = R"(update Ordrelinje l set Ol_Rabatt = :Rabatt
+  from Vare v
+ where v.Va_ID = l.Ol_Va_ID and l.Ol_Or_ID = :Or_Id and coalesce(v.Va_MaksRabatt, 100) >= :Rabatt)",
+    .Params = {{"Rabatt", TParamType::Decimal}, {"Or_Id", TParamType::Integer}}}};
+// One statement checks and sets, so a delivered quantity written meanwhile still refuses it.
+const TStatement kLevertLikBestilt{{.Name = "Ordrelinje.LevertLikBestilt", .SQL = R"(with sjekk as (
+  select exists (select 1 from Ordrelinje where Ol_Or_ID = :Or_Id and Ol_Levert <> 0) as levert
+), oppdatert as (
+  update Ordrelinje set Ol_Levert = Ol_Bestilt
+   where Ol_Or_ID = :Or_Id and not (select levert from sjekk)
+  returning 1
+)
+select case when (select levert from sjekk) then -1 else (select count(*) from oppdatert) end)",
+    .Params = {{"Or_Id", TParamType::Integer}}}};
+const TStatement kVareKanLeveres{{.Name = "Ordrelinje.VareKanLeveres", .SQL = "select dbo.VareKanLeveres(:Va_Id, :Lager)",
+                                  .Params = {{"Va_Id", TParamType::Text}, {"Lager", TParamType::Integer}}}};
+const TStatement kLeggTilOrdre{{.Name = "Ordrelinje.LeggTilOrdre", .SQL = "select dbo.LeggTilOrdre(:Or_Id, :Lager, :Va_Id, :Antall)",
+                                .Params = {{"Or_Id", TParamType::Integer}, {"Lager", TParamType::Integer},
+                                           {"Va_Id", TParamType::Text}, {"Antall", TParamType::Decimal}}}};
+const TStatement kPrisAnnenOrdre{{.Name = "Ordrelinje.PrisAnnenOrdre", .SQL = R"(update Ordrelinje
+   set Ol_Pris = :Pris, Ol_ValutaPris = cast(:Valuta as numeric), Ol_Rabatt = :Rabatt,
+       Ol_Kostpris = coalesce(cast(:Kost as numeric), Ol_Kostpris)
+ where Ol_ID = :Ol_ID)",
+    .Params = {{"Pris", TParamType::Decimal}, {"Valuta", TParamType::Decimal}, {"Rabatt", TParamType::Decimal},
+               {"Kost", TParamType::Decimal}, {"Ol_ID", TParamType::Integer}}}};
+const TStatement kDelvarer{{.Name = "Ordrelinje.Delvarer", .SQL = "select * from dbo.DelvareUtvidelse(:Va_ID, :M, :Kav_Id)",
+                            .Params = {{"Va_ID", TParamType::Text}, {"M", TParamType::Decimal}, {"Kav_Id", TParamType::Integer}}}};
 
 const QString kLinjeSql = QStringLiteral(R"(select l.*,
        (select vr.Vr_Ro_ID from VareReol vr
@@ -177,14 +233,11 @@ private:
 
 QStringList LinjeinnleggingSql()
 {
-    return {kLinjeVareSql, QStringLiteral("select dbo.GetMvaSats(:Va_Id, :Ku_Id)"), kLagreVareSql};
+    return {kLinjeVare.Decl().SQL, QStringLiteral("select dbo.GetMvaSats(:Va_Id, :Ku_Id)"), kLagreVare.Decl().SQL};
 }
 
-void OppsettOrdrelinjeDataSet(TDataSet& linjer)
+TDataSetDecl OrdrelinjeDataSet()
 {
-    linjer.SetSQL(kLinjeSql + QStringLiteral(
-                                  " where l.Ol_Or_ID = :Or_ID or l.Ol_Or_ID in (select s.Or_ID from Ordre s where s.Or_Or_Id = :Or_ID)\n"
-                                  " order by l.Ol_ID desc"));
     // The audit times are the server's clock.
     QStringList kolonner{QStringLiteral("Ol_InsDato"), QStringLiteral("Ol_UpdDato")};
     QStringList verdier{QStringLiteral("localtimestamp"), QStringLiteral("localtimestamp")};
@@ -195,38 +248,41 @@ void OppsettOrdrelinjeDataSet(TDataSet& linjer)
         verdier << QLatin1Char(':') + navn;
         sett << navn + QStringLiteral(" = :") + navn;
     }
-    linjer.UpdatingTable = QStringLiteral("Ordrelinje");
-    linjer.KeyFields = {QStringLiteral("Ol_ID")};
-    // The number comes from the line's default; the insert hands it back.
-    linjer.InsertSQL = QStringLiteral("insert into Ordrelinje (%1) values (%2) returning Ol_ID")
-                           .arg(kolonner.join(QStringLiteral(", ")), verdier.join(QStringLiteral(", ")));
-    linjer.UpdateSQL = QStringLiteral("update Ordrelinje set %1 where Ol_ID = :Old_Ol_ID").arg(sett.join(QStringLiteral(", ")));
-    linjer.DeleteSQL = QStringLiteral("delete from Ordrelinje where Ol_ID = :Old_Ol_ID");
-    linjer.RefreshSQL = kLinjeSql + QStringLiteral(" where l.Ol_ID = :Ol_ID");
+    TDataSetDecl decl{
+        .Name = QStringLiteral("Ordrelinje"),
+        .SQL = kLinjeSql + QStringLiteral(
+                               " where l.Ol_Or_ID = :Or_ID or l.Ol_Or_ID in (select s.Or_ID from Ordre s where s.Or_Or_Id = :Or_ID)\n"
+                               " order by l.Ol_ID desc"),
+        .UpdatingTable = QStringLiteral("Ordrelinje"),
+        .KeyFields = {QStringLiteral("Ol_ID")},
+        // The number comes from the line's default; the insert hands it back.
+        .InsertSQL = QStringLiteral("insert into Ordrelinje (%1) values (%2) returning Ol_ID")
+                         .arg(kolonner.join(QStringLiteral(", ")), verdier.join(QStringLiteral(", "))),
+        .UpdateSQL = QStringLiteral("update Ordrelinje set %1 where Ol_ID = :Old_Ol_ID").arg(sett.join(QStringLiteral(", "))),
+        .DeleteSQL = QStringLiteral("delete from Ordrelinje where Ol_ID = :Old_Ol_ID"),
+        .RefreshSQL = kLinjeSql + QStringLiteral(" where l.Ol_ID = :Ol_ID"),
+    };
+    for (const TBeregnetKolonne& k : kBeregnet) {
+        const QString navn = QString::fromLatin1(k.Navn);
+        decl.CalcFields.append({.Name = navn, .Type = Heltall(navn) ? TFieldType::ftInteger : TFieldType::ftBCD,
+                                .DisplayLabel = QString::fromUtf8(k.Tekst)});
+        // The automated warehouse's counts are shown by the window for the orders it picks.
+        decl.Fields.append({.Name = navn, .DisplayLabel = QString::fromUtf8(k.Tekst),
+                            .Visible = navn != QLatin1String("TilAutoPlukk") && navn != QLatin1String("AutoLevert"),
+                            .DisplayFormat = k.Format ? QString::fromLatin1(k.Format) : QString()});
+    }
     // The query's fields are made when the lines open: they get their captions before the grid paints.
-    linjer.AfterOpen = [tidligere = linjer.AfterOpen](TDataSet& d) {
+    decl.Events.AfterOpen = [](TDataSet& d) {
         for (const TLinjeKolonne& k : kLinjeKolonner)
             if (TField* f = d.FindField(QString::fromLatin1(k.Navn))) {
                 f->Visible = k.Tekst != nullptr;
                 if (k.Tekst)
                     f->DisplayLabel = QString::fromUtf8(k.Tekst);
             }
-        if (tidligere)
-            tidligere(d);
-    };
-    for (const TBeregnetKolonne& k : kBeregnet) {
-        const QString navn = QString::fromLatin1(k.Navn);
-        TField* f = linjer.DeclareCalcField(navn, Heltall(navn) ? TFieldType::ftInteger : TFieldType::ftBCD);
-        f->DisplayLabel = QString::fromUtf8(k.Tekst);
-        // The automated warehouse's counts are shown by the window for the orders it picks.
-        f->Visible = navn != QLatin1String("TilAutoPlukk") && navn != QLatin1String("AutoLevert");
-        if (navn == QLatin1String("WarningImageIndex"))
+        if (TField* f = d.FindField(QStringLiteral("WarningImageIndex")); f && !f->OnGetText)
             f->OnGetText = [](const QVariant& v) { return v.toInt() == 0 ? QStringLiteral("⚠") : QString(); };
-        else if (k.Format)
-            f->OnGetText = [format = QString::fromLatin1(k.Format)](const QVariant& v) {
-                return v.isNull() ? QString() : FormatFloat(format, TCurrency::FromVariant(v));
-            };
-    }
+    };
+    return decl;
 }
 
 TOrdrelinjeRegler::TOrdrelinjeRegler(TDataSet* ordre, TDataSet* linjer, TOrdrelinjeOppsett oppsett)
@@ -388,8 +444,7 @@ TCurrency TOrdrelinjeRegler::Forhold()
     const QString valuta = Ordre("Or_Vu_ID").toString().trimmed().toUpper();
     if (auto it = FForhold.constFind(valuta); it != FForhold.constEnd())
         return *it;
-    TCurrency forhold = TCurrency::FromVariant(TDataSet::SelectValue(
-        FOppsett.Connection, QStringLiteral("select Vu_Forhold from Valuta where Vu_ID = :Vu"), {{QStringLiteral("Vu"), valuta}}));
+    TCurrency forhold = TCurrency::FromVariant(kForhold.Value({{QStringLiteral("Vu"), valuta}}, FOppsett.Connection));
     if (forhold == TCurrency())
         forhold = 1;
     FForhold.insert(valuta, forhold);
@@ -436,9 +491,7 @@ void TOrdrelinjeRegler::SjekkEndring()
         ShowInformation(kOrdrelinjeLaastTekst);
         Abort();
     }
-    if (TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select exists (select 1 from Ordre where Or_Or_Id = :Or_Id)"),
-                              {{QStringLiteral("Or_Id"), OrId()}})
-            .toBool()) {
+    if (kHarSamlede.Value({{QStringLiteral("Or_Id"), OrId()}}, FOppsett.Connection).toBool()) {
         ShowInformation(kSamleordre);
         Abort();
     }
@@ -490,26 +543,23 @@ void TOrdrelinjeRegler::VareEndret()
     if (skrevet.isEmpty())
         return;
 
-    TDataSet vare(nullptr, QStringLiteral("qryLinjeVare"));
-    vare.SetConnectionName(FOppsett.Connection);
-    vare.SetSQL(kLinjeVareSql);
-    vare.ParamByName(QStringLiteral("Lager")).SetValue(Ordre("Or_Fra_Ik_Ku_ID"));
-    vare.ParamByName(QStringLiteral("Ku_Id")).SetValue(Ordre("Or_Ku_ID"));
-    vare.ParamByName(QStringLiteral("Kav_Id")).SetValue(Ordre("Or_Kav_Id"));
-    vare.ParamByName(QStringLiteral("Va_ID")).SetValue(skrevet);
-    vare.Open();
-    if (vare.IsEmpty()) {
+    QVariantHash args{{QStringLiteral("Lager"), Ordre("Or_Fra_Ik_Ku_ID")},
+                      {QStringLiteral("Ku_Id"), Ordre("Or_Ku_ID")},
+                      {QStringLiteral("Kav_Id"), Ordre("Or_Kav_Id")},
+                      {QStringLiteral("Va_ID"), skrevet}};
+    std::unique_ptr<TDataSet> funnet = kLinjeVare.Open(args, FOppsett.Connection);
+    if (funnet->IsEmpty()) {
         const QString alias = dmDataModul->GetVaIdFromVrId(skrevet);
         if (!alias.isEmpty()) {
             {
                 TStille stille(FIgnorerVareEndring);
                 vareFelt->SetValue(alias);
             }
-            vare.Close();
-            vare.ParamByName(QStringLiteral("Va_ID")).SetValue(alias);
-            vare.Open();
+            args.insert(QStringLiteral("Va_ID"), alias);
+            funnet = kLinjeVare.Open(args, FOppsett.Connection);
         }
     }
+    const TDataSet& vare = *funnet;
     if (vare.IsEmpty())
         throw Exception(QStringLiteral("Varen finnes ikke"));
     const auto v = [&vare](const char* name) { return vare.FieldByName(QString::fromLatin1(name)); };
@@ -608,9 +658,7 @@ bool TOrdrelinjeRegler::FyllLinje(const TDataSet& vare)
 void TOrdrelinjeRegler::SjekkLeverbar(const TDataSet& vare, int fraLager)
 {
     const QString vaId = vare.FieldByName(QStringLiteral("Va_ID"))->AsString();
-    if (TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select dbo.VareKanLeveres(:Va_Id, :Lager)"),
-                              {{QStringLiteral("Va_Id"), vaId}, {QStringLiteral("Lager"), fraLager}})
-                .toInt() == 1 ||
+    if (kVareKanLeveres.Value({{QStringLiteral("Va_Id"), vaId}, {QStringLiteral("Lager"), fraLager}}, FOppsett.Connection).toInt() == 1 ||
         !FOppsett.VelgAnnetLager)
         return;
     const TCurrency forslag =
@@ -638,36 +686,30 @@ void TOrdrelinjeRegler::LeggPaaAnnenOrdre(const TDataSet& vare, const TAnnetLage
 {
     const QString vaId = vare.FieldByName(QStringLiteral("Va_ID"))->AsString();
     TScopedTransaction tx(FOppsett.Connection);
-    const QVariant olId = TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select dbo.LeggTilOrdre(:Or_Id, :Lager, :Va_Id, :Antall)"),
-                                                {{QStringLiteral("Or_Id"), OrId()},
-                                                 {QStringLiteral("Lager"), valg.Lager},
-                                                 {QStringLiteral("Va_Id"), vaId},
-                                                 {QStringLiteral("Antall"), valg.Antall.ToPlainString()}});
+    const QVariant olId = kLeggTilOrdre.Value({{QStringLiteral("Or_Id"), OrId()},
+                                               {QStringLiteral("Lager"), valg.Lager},
+                                               {QStringLiteral("Va_Id"), vaId},
+                                               {QStringLiteral("Antall"), valg.Antall.ToPlainString()}},
+                                              FOppsett.Connection);
     if (const std::optional<TLinePrice> pris = Prisoppslag(vaId, valg.Antall)) {
         const TCurrency dg = vare.FieldByName(QStringLiteral("Va_FastDekningsgrad"))->AsCurrency();
-        TDataSet::Exec(FOppsett.Connection, QStringLiteral(R"(update Ordrelinje
-   set Ol_Pris = :Pris, Ol_ValutaPris = cast(:Valuta as numeric), Ol_Rabatt = :Rabatt,
-       Ol_Kostpris = coalesce(cast(:Kost as numeric), Ol_Kostpris)
- where Ol_ID = :Ol_ID)"),
-                       {{QStringLiteral("Ol_ID"), olId},
-                        {QStringLiteral("Pris"), pris->Pris.ToPlainString()},
-                        {QStringLiteral("Valuta"), pris->ValutaPris ? QVariant(pris->ValutaPris->ToPlainString()) : QVariant()},
-                        {QStringLiteral("Rabatt"), pris->Rabatt.ToPlainString()},
-                        {QStringLiteral("Kost"), dg != TCurrency() ? QVariant(KostprisVedFastDekningsgrad(pris->Pris, dg).ToPlainString())
-                                                                   : QVariant()}});
+        kPrisAnnenOrdre.Exec({{QStringLiteral("Ol_ID"), olId},
+                              {QStringLiteral("Pris"), pris->Pris.ToPlainString()},
+                              {QStringLiteral("Valuta"), pris->ValutaPris ? QVariant(pris->ValutaPris->ToPlainString()) : QVariant()},
+                              {QStringLiteral("Rabatt"), pris->Rabatt.ToPlainString()},
+                              {QStringLiteral("Kost"), dg != TCurrency() ? QVariant(KostprisVedFastDekningsgrad(pris->Pris, dg).ToPlainString())
+                                                                         : QVariant()}},
+                             FOppsett.Connection);
     }
     tx.Commit();
 }
 
 void TOrdrelinjeRegler::UtvidDelvarer(int hovedOlId, const QString& vaId, TCurrency multiplikator)
 {
-    TDataSet deler(nullptr, QStringLiteral("qryDelvare"));
-    deler.SetConnectionName(FOppsett.Connection);
-    deler.SetSQL(QStringLiteral("select * from dbo.DelvareUtvidelse(:Va_ID, :M, :Kav_Id)"));
-    deler.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-    deler.ParamByName(QStringLiteral("M")).SetValue(multiplikator.ToPlainString());
-    deler.ParamByName(QStringLiteral("Kav_Id")).SetValue(Ordre("Or_Kav_Id"));
-    deler.Open();
+    const std::unique_ptr<TDataSet> rader = kDelvarer.Open(
+        {{QStringLiteral("Va_ID"), vaId}, {QStringLiteral("M"), multiplikator.ToPlainString()}, {QStringLiteral("Kav_Id"), Ordre("Or_Kav_Id")}},
+        FOppsett.Connection);
+    TDataSet& deler = *rader;
     if (deler.IsEmpty())
         return;
     TStille delvarer(FDelvareFlagg);
@@ -746,19 +788,16 @@ void TOrdrelinjeRegler::AntallEndret(bool levert)
     if (FDelvareFlagg || id->IsNull())
         return;
     const int olId = id->AsInteger();
-    const bool harDeler =
-        TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select exists (select 1 from Ordrelinje where Ol_Hoved_Ol_ID = :Ol_ID)"),
-                              {{QStringLiteral("Ol_ID"), olId}})
-            .toBool();
+    const bool harDeler = kHarDelvarer.Value({{QStringLiteral("Ol_ID"), olId}}, FOppsett.Connection).toBool();
     if (!harDeler)
         return;
     // The part lines follow the head's quantities; the head is saved first so that they agree.
     TStille stille(FIgnorerVareEndring);
     FLinjer->Post();
-    TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select dbo.OppdaterDelvarelinjer(:Ol_ID, :Levert, :Bestilt)"),
-                          {{QStringLiteral("Ol_ID"), olId},
-                           {QStringLiteral("Levert"), Beloep(Linje("Ol_Levert")).ToPlainString()},
-                           {QStringLiteral("Bestilt"), Beloep(Linje("Ol_Bestilt")).ToPlainString()}});
+    kOppdaterDelvarer.Value({{QStringLiteral("Ol_ID"), olId},
+                             {QStringLiteral("Levert"), Beloep(Linje("Ol_Levert")).ToPlainString()},
+                             {QStringLiteral("Bestilt"), Beloep(Linje("Ol_Bestilt")).ToPlainString()}},
+                            FOppsett.Connection);
     FLinjer->Refresh();
     FinnLinje(olId);
 }
@@ -772,11 +811,8 @@ void TOrdrelinjeRegler::SjekkForpakning()
     const QString vaId = Linje("Ol_Va_ID")->AsString().trimmed();
     if (vaId.isEmpty())
         return;
-    TDataSet q(nullptr, QStringLiteral("qryNyForpakning"));
-    q.SetConnectionName(FOppsett.Connection);
-    q.SetSQL(kNyForpakningSql);
-    q.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-    q.Open();
+    const std::unique_ptr<TDataSet> rad = kNyForpakning.Open({{QStringLiteral("Va_ID"), vaId}}, FOppsett.Connection);
+    const TDataSet& q = *rad;
     if (q.IsEmpty())
         return;
     const auto v = [&q](const char* f) { return q.FieldByName(QString::fromLatin1(f))->AsString().trimmed(); };
@@ -788,11 +824,8 @@ void TOrdrelinjeRegler::SjekkForpakning()
 void TOrdrelinjeRegler::FoerLagring()
 {
     TField* vareFelt = Linje("Ol_Va_ID");
-    TDataSet vare(nullptr, QStringLiteral("qryLagreVare"));
-    vare.SetConnectionName(FOppsett.Connection);
-    vare.SetSQL(kLagreVareSql);
-    vare.ParamByName(QStringLiteral("Va_ID")).SetValue(vareFelt->AsString().trimmed());
-    vare.Open();
+    const std::unique_ptr<TDataSet> rad = kLagreVare.Open({{QStringLiteral("Va_ID"), vareFelt->AsString().trimmed()}}, FOppsett.Connection);
+    const TDataSet& vare = *rad;
     if (vare.IsEmpty())
         throw Exception(QStringLiteral("Finner ikke varenummer %1").arg(vareFelt->AsString()));
 
@@ -862,14 +895,9 @@ void TOrdrelinjeRegler::EtterLagring()
                              {QStringLiteral("Solgt"), solgt.ToPlainString()},
                              {QStringLiteral("Retur"), retur.ToPlainString()}};
         if (opptalt == TCurrency() && solgt == TCurrency() && retur == TCurrency())
-            TDataSet::Exec(FOppsett.Connection, QStringLiteral("delete from OrdrelinjeKommisjon where Olk_Ol_Id = :Ol_ID"),
-                           {{QStringLiteral("Ol_ID"), p.value(QStringLiteral("Ol_ID"))}});
+            kSlettKommisjon.Exec({{QStringLiteral("Ol_ID"), p.value(QStringLiteral("Ol_ID"))}}, FOppsett.Connection);
         else
-            TDataSet::Exec(FOppsett.Connection, QStringLiteral(R"(insert into OrdrelinjeKommisjon (Olk_Ol_Id, Olk_Opptalt, Olk_Solgt, Olk_Retur)
-values (:Ol_ID, :Opptalt, :Solgt, :Retur)
-on conflict (Olk_Ol_Id) do update set Olk_Opptalt = excluded.Olk_Opptalt, Olk_Solgt = excluded.Olk_Solgt,
-                                      Olk_Retur = excluded.Olk_Retur)"),
-                           p);
+            kLagreKommisjon.Exec(p, FOppsett.Connection);
     }
     if (!FDelvareFlagg)
         EtterLinjeendring();
@@ -886,9 +914,7 @@ void TOrdrelinjeRegler::EtterLinjeendring()
 void TOrdrelinjeRegler::FoerSletting()
 {
     SjekkInnsetting();
-    if (TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select exists (select 1 from Ordre where Or_Or_Id = :Or_Id)"),
-                              {{QStringLiteral("Or_Id"), OrId()}})
-            .toBool()) {
+    if (kHarSamlede.Value({{QStringLiteral("Or_Id"), OrId()}}, FOppsett.Connection).toBool()) {
         ShowInformation(kSamleordre);
         Abort();
     }
@@ -900,18 +926,14 @@ void TOrdrelinjeRegler::FoerSletting()
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         Abort();
     if (FOppsett.BookingInstallert &&
-        TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select exists (select 1 from Boo_Booking where Boo_Ol_Id = :Ol_ID)"),
-                              {{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()}})
-            .toBool() &&
+        kHarBooking.Value({{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()}}, FOppsett.Connection).toBool() &&
         Dialogs().Ask(TMsgDlgType::mtWarning,
                       QStringLiteral("Linjen du prøver å slette har en booking koblet til seg. Vil du likevel slette?"),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         Abort();
     // The line goes with its part lines at every level in one statement; the dataset's own
     // delete then has nothing left to do.
-    FSlettedeDelvarer = TDataSet::SelectValue(FOppsett.Connection, QStringLiteral("select dbo.SlettOrdrelinje(:Ol_ID)"),
-                                              {{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()}})
-                            .toInt();
+    FSlettedeDelvarer = kSlett.Value({{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()}}, FOppsett.Connection).toInt();
     const int rad = FLinjer->RecNo();
     FLinjer->Close();
     FLinjer->Open();
@@ -945,10 +967,7 @@ void TOrdrelinjeRegler::KopierRabattTilAlleLinjer()
     const int olId = Linje("Ol_ID")->AsInteger();
     const TCurrency rabatt = Beloep(Linje("Ol_Rabatt"));
     try {
-        TDataSet::Exec(FOppsett.Connection, QStringLiteral(R"(update Ordrelinje l set Ol_Rabatt = :Rabatt
-  from Vare v
- where v.Va_ID = l.Ol_Va_ID and l.Ol_Or_ID = :Or_Id and coalesce(v.Va_MaksRabatt, 100) >= :Rabatt)"),
-                       {{QStringLiteral("Rabatt"), rabatt.ToPlainString()}, {QStringLiteral("Or_Id"), OrId()}});
+        kKopierRabatt.Exec({{QStringLiteral("Rabatt"), rabatt.ToPlainString()}, {QStringLiteral("Or_Id"), OrId()}}, FOppsett.Connection);
     } catch (...) {
         FLinjer->Refresh();
         FinnLinje(olId);
@@ -997,16 +1016,7 @@ void TOrdrelinjeRegler::SettLevertLikBestilt()
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         Abort();
     FLinjer->CheckBrowseMode();
-    // One statement checks and sets, so a delivered quantity written meanwhile still refuses it.
-    const QVariant endret = TDataSet::SelectValue(FOppsett.Connection, QStringLiteral(R"(with sjekk as (
-  select exists (select 1 from Ordrelinje where Ol_Or_ID = :Or_Id and Ol_Levert <> 0) as levert
-), oppdatert as (
-  update Ordrelinje set Ol_Levert = Ol_Bestilt
-   where Ol_Or_ID = :Or_Id and not (select levert from sjekk)
-  returning 1
-)
-select case when (select levert from sjekk) then -1 else (select count(*) from oppdatert) end)"),
-                                                  {{QStringLiteral("Or_Id"), OrId()}});
+    const QVariant endret = kLevertLikBestilt.Value({{QStringLiteral("Or_Id"), OrId()}}, FOppsett.Connection);
     if (endret.toInt() < 0)
         throw Exception(QStringLiteral("Du kan ikke bruke denne funksjonen, fordi noen av varene allerede har levert antall"));
     FLinjer->Close();

@@ -1,12 +1,13 @@
-// The order lines of an order window: the line dataset's SQL and writes, and the rules that
+// The order lines of the order model: the line dataset's SQL and writes, and the rules that
 // run when a line is inserted, its article entered, its prices or quantities changed, and when
 // it is saved or deleted (a price or currency price the user types converts the other; the
 // rules' own writes do not); with the line commands (update prices, copy the discount, a price in
-// the order's currency, delivered equal to ordered). Works on the window's two datasets, so it
-// runs the same with or without the window.
+// the order's currency, delivered equal to ordered). Works on two datasets, the order and its
+// lines; the order model (ordermodel.h) holds it on its own.
 #pragma once
 
 #include "core/currency.h"
+#include "core/datasetdecl.h"
 #include "core/pricedecision.h"
 
 #include <QHash>
@@ -23,10 +24,11 @@ class TField;
 
 namespace ostrel::orders {
 
-// Gives the line dataset its SQL (the lines of the order and of the orders collected under
-// it, with the article's facts, newest first), its key, its writes and its calculated columns
-// (line sums, price with VAT, margin, rest, pick status; the rules fill them). Parameter :Or_ID.
-void OppsettOrdrelinjeDataSet(TDataSet& linjer);
+// The declaration of the line dataset "Ordrelinje": its SQL (the lines of the order and of the
+// orders collected under it, with the article's facts, newest first), its key, its writes and
+// its calculated columns (line sums, price with VAT, margin, rest, pick status; the rules fill
+// them). Parameter :Or_ID; the order model gives it its master.
+TDataSetDecl OrdrelinjeDataSet();
 // The statements of entering an article on a line besides the price look-up and the writes:
 // the article's facts, its VAT rate and the save check.
 QStringList LinjeinnleggingSql();

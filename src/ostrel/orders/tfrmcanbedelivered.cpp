@@ -1,7 +1,7 @@
 #include "tfrmcanbedelivered.h"
 
 #include "core/dataset.h"
-#include "core/dbconnection.h"
+#include "core/datasetdecl.h"
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/ui/grid.h"
@@ -24,15 +24,13 @@ TfrmCanBeDelivered::TfrmCanBeDelivered(QWidget* parent) : TGenericDlgForm(parent
     lblTekst = new QLabel(QStringLiteral("Varene nedenfor er ikke levert, men kan leveres utfra bokført beholdning på lageret."), this);
     lblTekst->setObjectName(QStringLiteral("lblTekst"));
     layout->addWidget(lblTekst);
-    qryCanBeDelivered = new TDataSet(this, QStringLiteral("qryCanBeDelivered"));
-    qryCanBeDelivered->SetConnectionName(ostrel::db::kMainConnection);
-    qryCanBeDelivered->SetSQL(QStringLiteral(R"(select l.Ol_Va_ID, l.Ol_Navn, l.Ol_Bestilt, l.Ol_Levert,
+    qryCanBeDelivered = BuildDataSet(this, {.Name = "qryCanBeDelivered", .SQL = R"(select l.Ol_Va_ID, l.Ol_Navn, l.Ol_Bestilt, l.Ol_Levert,
        l.Ol_Bestilt - l.Ol_Levert as Underlevert, b.Bh_Antall
   from Ordrelinje l
   join Ordre o on o.Or_ID = l.Ol_Or_ID
   join Beholdning b on b.Bh_Va_Id = l.Ol_Va_ID and b.Bh_Ik_Ku_Id = o.Or_Fra_Ik_Ku_ID
  where l.Ol_Or_ID = :Or_ID and l.Ol_Levert = 0 and l.Ol_Bestilt > 0 and b.Bh_Antall > l.Ol_Bestilt - l.Ol_Levert
- order by l.Ol_Va_ID)"));
+ order by l.Ol_Va_ID)"});
     grLinjer = new TGrid(this, QStringLiteral("grLinjer"));
     viewLinjer = grLinjer->AddView(QStringLiteral("viewLinjer"));
     viewLinjer->AddColumns({{"Ol_Va_ID", "Varenr"},

@@ -1,7 +1,7 @@
 #include "tfrmleggvarepaaannenordre.h"
 
 #include "core/dataset.h"
-#include "core/dbconnection.h"
+#include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/formatfloat.h"
 #include "core/ui/dialogbuttons.h"
@@ -41,10 +41,9 @@ TfrmLeggVarePaaAnnenOrdre::TfrmLeggVarePaaAnnenOrdre(QWidget* parent) : TGeneric
     felt->addRow(QStringLiteral("Antall:"), dxmeAntall);
     layout->addLayout(felt);
 
-    qryValidFromStock = new TDataSet(this, QStringLiteral("qryValidFromStock"));
-    qryValidFromStock->SetConnectionName(ostrel::db::kMainConnection);
-    qryValidFromStock->SetSQL(QStringLiteral("select ik_ku_id, ku_adresse1, bh_antall from dbo.VareGyldigeFraLager(:Va_Id) "
-                                             "where ik_ku_id is distinct from :Fra"));
+    qryValidFromStock = BuildDataSet(this, {.Name = "qryValidFromStock",
+                                            .SQL = "select ik_ku_id, ku_adresse1, bh_antall from dbo.VareGyldigeFraLager(:Va_Id) "
+                                                   "where ik_ku_id is distinct from :Fra"});
     grLager = new TGrid(this, QStringLiteral("grLager"));
     viewLager = grLager->AddView(QStringLiteral("viewLager"));
     viewLager->AddColumns({{"ik_ku_id", "Kundenr"}, {"ku_adresse1", "Lager"}, {"bh_antall", "Beholdning"}});

@@ -1,6 +1,6 @@
 // The rules of the order record: what a save needs and completes, what refuses a delete, and
-// the currency totals under the order. Plain values in, plain values out; the order window
-// (tordreform.h) reads its record into these and acts on the answer.
+// the currency totals under the order. Plain values in, plain values out; the order model
+// (ordermodel.h) reads its record into these and acts on the answer.
 #pragma once
 
 #include "core/currency.h"

@@ -86,14 +86,14 @@ TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted
     TOrdreForm* form = OpenOrdreForm();
     ASSERT_TRUE(form);
     form->MainDataSet()->Insert(); // the ribbon's "Ny"
-    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsInsert);
-    const int orId = form->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
+    ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsInsert);
+    const int orId = form->model->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
     EXPECT_EQ(orId, Value(QStringLiteral("select max(Or_ID) from Ordre")).toInt() + 1); // after the demo shop's orders
     EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Under registrering"));
     EXPECT_EQ(form->windowTitle().remove(QStringLiteral("* ")), QStringLiteral("<Ny>"));
     // Nothing of the order shown before it.
     EXPECT_TRUE(Child<QLabel>(form, "dbKu_Navn")->text().isEmpty());
-    EXPECT_TRUE(form->Ordrelinje->IsEmpty());
+    EXPECT_TRUE(form->model->Ordrelinje->IsEmpty());
     EXPECT_EQ(Child<QLabel>(form, "lblSumBestiltInklMva")->text(), QStringLiteral("0,00"));
     // The main department owns and delivers a new order.
     EXPECT_EQ(Child<QComboBox>(form, "DBLookupComboBox1")->currentData().toInt(), 1000);
@@ -109,7 +109,7 @@ TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted
     Choose(Child<QComboBox>(form, "DBLookupComboBox2"), QStringLiteral("KN"));
     Type(Child<QLineEdit>(form, "DBEdit2"), QStringLiteral("Innkjøp 77"));
     form->MainDataSet()->Post(); // the ribbon's "Lagre"
-    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
 
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), orId).toInt(), 10002);
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Pi_ID"), orId).toInt(), 2);
@@ -207,9 +207,9 @@ TEST_F(OrdreFormTest, TheDeliveryDateStaysEmptyUntilTypedAndTheRateTakesADecimal
     for (const auto& step : steps) {
         (*Boxes)->Shown.clear();
         step.act();
-        if (form->Ordre->State() != TDataSetState::dsBrowse)
+        if (form->model->Ordre->State() != TDataSetState::dsBrowse)
             form->MainDataSet()->Post(); // the ribbon's "Lagre"
-        ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << step.what << ": " << Shown().toStdString();
+        ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse) << step.what << ": " << Shown().toStdString();
         const QVariant stored = OrderValue(QStringLiteral("Or_LevDato"), orId);
         EXPECT_EQ(stored.isNull() ? QDate() : stored.toDate(), step.levDato) << step.what;
         EXPECT_DOUBLE_EQ(OrderValue(QStringLiteral("Or_Vu_Kurs"), orId).toDouble(), step.kurs) << step.what;
@@ -236,7 +236,7 @@ TEST_F(OrdreFormTest, MissingValuesAreShownTogether)
     EXPECT_EQ((*Boxes)->Shown.first().text, QStringLiteral("Du må registrere en leveringsbetingelse før du kan lagre ordren.\n"
                                                           "Brukerkode må fylles ut\n"
                                                           "Du må registrere en betalingsbetingelse før du kan lagre ordren."));
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsInsert);
     EXPECT_EQ(OrderCount(), orders);
 }
 
@@ -250,16 +250,16 @@ TEST_F(OrdreFormTest, ClearingTheCustomerIsRefusedAtTheSaveAndKeepsTheEdit)
     kundenr->selectAll();
     QTest::keyClick(kundenr, Qt::Key_Delete);
     kundenr->clearFocus();
-    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit);
     (*Boxes)->Shown.clear();
     EXPECT_ANY_THROW(form->MainDataSet()->Post());
     EXPECT_EQ(Shown(), QStringLiteral("Du må registrere en kunde eller en valutakurs før du kan lagre ordren."));
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit);
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), 1).toInt(), 10002);
     // The edit goes on: a customer again, and it is saved.
     Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10001"));
     form->MainDataSet()->Post();
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), 1).toInt(), 10001);
 }
 
@@ -271,7 +271,7 @@ TEST_F(OrdreFormTest, ABlockedCustomerEndsTheNewOrder)
     form->MainDataSet()->Insert();
     Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10003"));
     EXPECT_EQ(Shown(), QStringLiteral("Denne kunden er sperret og kan derfor ikke få varer."));
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(OrderCount(), orders);
 }
 
@@ -281,7 +281,7 @@ TEST_F(OrdreFormTest, ACustomerChangeRepricesTheLinesWithTheSaveAndACancelKeepsT
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
     Sql(QStringLiteral("update Ordre set Or_An_ID = 'ADM', Or_Bb_ID = 2, Or_Lb_ID = 1 where Or_ID = 1"));
-    form->Ordre->Refresh();
+    form->model->Ordre->Refresh();
     const auto lines = [this] {
         return Value(QStringLiteral("select string_agg(concat_ws('/', trim_scale(Ol_Pris), trim_scale(Ol_Rabatt), trim_scale(Ol_MvaSats)), ' ' order by Ol_ID) "
                                     "from Ordrelinje where Ol_Or_ID = 1"))
@@ -294,15 +294,15 @@ TEST_F(OrdreFormTest, ACustomerChangeRepricesTheLinesWithTheSaveAndACancelKeepsT
     Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10001"));
     EXPECT_EQ(Child<QLabel>(form, "DBText4")->text(), QStringLiteral("Utsalg"));
     EXPECT_EQ(lines(), before); // nothing written before the save
-    form->Ordre->Cancel();
+    form->model->Ordre->Cancel();
     EXPECT_EQ(lines(), before);
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), 1).toInt(), 10002);
     EXPECT_EQ(Child<QLineEdit>(form, "Or_Ku_IdEdit")->text(), QStringLiteral("10002"));
     EXPECT_EQ(Child<QLabel>(form, "dbKu_Navn")->text(), QStringLiteral("Butikk Bergen AS"));
 
     Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10001"));
-    form->Ordre->Post();
-    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    form->model->Ordre->Post();
+    ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
     // 399 and 1249 including 25 % VAT; Kari is in no customer group, so the discounts stay.
     EXPECT_EQ(lines(), QStringLiteral("319.2/5/25 999.2/0/25"));
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Pi_ID"), 1).toInt(), 1);
@@ -320,14 +320,14 @@ TEST_F(OrdreFormTest, SwitchingVatOffReachesTheLinesOnlyWithTheSave)
             .toString();
     };
     Child<QCheckBox>(form, "Or_MvaBeregnesEdit")->click();
-    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 0);
+    EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 0);
     EXPECT_EQ(vat(), QStringLiteral("1/25 1/25"));
-    form->Ordre->Cancel();
+    form->model->Ordre->Cancel();
     EXPECT_EQ(vat(), QStringLiteral("1/25 1/25"));
     EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaSats"), 1).toInt(), 25);
 
     Child<QCheckBox>(form, "Or_MvaBeregnesEdit")->click();
-    form->Ordre->Post();
+    form->model->Ordre->Post();
     EXPECT_EQ(vat(), QStringLiteral("0/0 0/0"));
     EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaBeregnes"), 1).toInt(), 0);
     EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaSats"), 1).toInt(), 0);
@@ -335,8 +335,8 @@ TEST_F(OrdreFormTest, SwitchingVatOffReachesTheLinesOnlyWithTheSave)
     // On again: each line gets its article group's rate, the order the highest.
     Sql(QStringLiteral("update Ordrelinje set Ol_Va_ID = '200001' where Ol_ID = 2"));
     Child<QCheckBox>(form, "Or_MvaBeregnesEdit")->click();
-    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 25); // the general rate first
-    form->Ordre->Post();
+    EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 25); // the general rate first
+    form->model->Ordre->Post();
     EXPECT_EQ(vat(), QStringLiteral("1/25 1/15"));
     EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaSats"), 1).toInt(), 25);
 }
@@ -349,11 +349,11 @@ TEST_F(OrdreFormTest, AnEffectuatedOrderRefusesEditsAndDeletesAndTheOfferSwitch)
     EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Registrert,Plukkliste,Effektuert"));
     EXPECT_EQ(Child<QPushButton>(form, "EffektuerBtn")->text(), QStringLiteral("Opphev"));
     Child<QCheckBox>(form, "DBCheckBox2")->click();
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse);
     EXPECT_TRUE(Child<QCheckBox>(form, "DBCheckBox2")->isChecked());
     EXPECT_EQ(Shown(), QStringLiteral("Ordren kan ikke endres, fordi den er effektuert."));
     (*Boxes)->Shown.clear();
-    EXPECT_ANY_THROW(form->Ordrelinje->Edit());
+    EXPECT_ANY_THROW(form->model->Ordrelinje->Edit());
     EXPECT_EQ(Shown(), QStringLiteral("Ordrelinjen kan ikke slettes/endres, fordi ordren er effektuert."));
     (*Boxes)->Shown.clear();
     EXPECT_ANY_THROW(form->MainDataSet()->Delete());
@@ -366,10 +366,10 @@ TEST_F(OrdreFormTest, AnEffectuatedOrderRefusesEditsAndDeletesAndTheOfferSwitch)
 
     // Invoiced orders that may be changed stay open until the journal.
     Sql(QStringLiteral("update Ordre set Or_Status = 0 where Or_ID = 1"));
-    form->Ordre->Refresh();
+    form->model->Ordre->Refresh();
     (*Boxes)->Shown.clear();
     Sql(QStringLiteral("update Ordre set Or_An_ID = 'ADM', Or_Bb_ID = 2, Or_Lb_ID = 1 where Or_ID = 1"));
-    form->Ordre->Refresh();
+    form->model->Ordre->Refresh();
     form->StatusEndringmnuItem->trigger();
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 64);
     EXPECT_EQ(Child<QLabel>(form, "DBText1")->text(), QStringLiteral("Registrert,Tilbud"));
@@ -402,8 +402,8 @@ TEST_F(OrdreFormTest, TotalsAreTheLinesSumsInBothCurrencies)
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
     const auto valutakolonner = [&form] {
-        return QStringLiteral("%1 %2").arg(form->Ordrelinje->FieldByName(QStringLiteral("Ol_ValutaPris"))->Visible)
-            .arg(form->Ordrelinje->FieldByName(QStringLiteral("ValutaLinjeSum"))->Visible);
+        return QStringLiteral("%1 %2").arg(form->model->Ordrelinje->FieldByName(QStringLiteral("Ol_ValutaPris"))->Visible)
+            .arg(form->model->Ordrelinje->FieldByName(QStringLiteral("ValutaLinjeSum"))->Visible);
     };
     EXPECT_EQ(valutakolonner(), QStringLiteral("0 0"));
     CloseWindows();
@@ -532,7 +532,7 @@ TEST_F(OrdreFormTest, CreditReferencesAndTheExternalInvoiceAreOfferedOnTheOrderN
                                   QStringLiteral("Kreditreferanse. 8 / Retur av to puter"), QStringLiteral("-"),
                                   QStringLiteral("Eksternfaktura-ordre 1")}));
     form->pmKreditReferanse->actions().at(1)->trigger();
-    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger(), 8);
+    EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger(), 8);
     form->ByggKreditReferanseMeny();
     EXPECT_EQ(form->pmKreditReferanse->actions().size(), 2); // order 7, and the separator
 }
@@ -541,16 +541,16 @@ TEST_F(OrdreFormTest, LineCommandsActOnTheLinesOfASavedOrder)
 {
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->actiNew->isEnabled());
-    form->actiLast->trigger();
-    EXPECT_EQ(form->Ordrelinje->RecNo(), 2);
-    form->actiFirst->trigger();
-    EXPECT_EQ(form->Ordrelinje->RecNo(), 1);
+    EXPECT_TRUE(form->Lines->actiNew->isEnabled());
+    form->Lines->actiLast->trigger();
+    EXPECT_EQ(form->model->Ordrelinje->RecNo(), 2);
+    form->Lines->actiFirst->trigger();
+    EXPECT_EQ(form->model->Ordrelinje->RecNo(), 1);
     form->MainDataSet()->Insert();
-    EXPECT_FALSE(form->actiNew->isEnabled()); // the order is not saved yet
-    EXPECT_FALSE(form->actiDelete->isEnabled());
-    form->Ordre->Cancel();
-    EXPECT_TRUE(form->actiDelete->isEnabled());
+    EXPECT_FALSE(form->Lines->actiNew->isEnabled()); // the order is not saved yet
+    EXPECT_FALSE(form->Lines->actiDelete->isEnabled());
+    form->model->Ordre->Cancel();
+    EXPECT_TRUE(form->Lines->actiDelete->isEnabled());
 }
 
 TEST_F(OrdreFormTest, TheVatCheckBeforeEffectuationAsksAndSetsTheAnswer)
@@ -567,26 +567,26 @@ TEST_F(OrdreFormTest, TheVatCheckBeforeEffectuationAsksAndSetsTheAnswer)
         ASSERT_TRUE(form);
         (*Boxes)->Shown.clear();
         (*Boxes)->Answers = {c.answer};
-        EXPECT_EQ(form->SjekkMvaFoerEffektuering(), c.goesOn);
+        EXPECT_EQ(form->model->CheckVatBeforeEffectuation(), c.goesOn);
         EXPECT_EQ(Shown(), QStringLiteral("Vil du slå på moms på denne ordren?"));
-        EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaBeregnes"))->AsInteger(), c.mva);
-        EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), c.sats);
-        if (form->Ordre->State() != TDataSetState::dsBrowse)
-            form->Ordre->Cancel();
+        EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_MvaBeregnes"))->AsInteger(), c.mva);
+        EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), c.sats);
+        if (form->model->Ordre->State() != TDataSetState::dsBrowse)
+            form->model->Ordre->Cancel();
     }
     // The other way round, and no question where the order agrees with the customer.
     Sql(QStringLiteral("update Ordre set Or_MvaBeregnes = 1, Or_MvaSats = 25 where Or_ID = 1"));
     TOrdreForm* form = LocateOrder(1);
-    form->Ordre->Refresh();
+    form->model->Ordre->Refresh();
     (*Boxes)->Shown.clear();
-    EXPECT_TRUE(form->SjekkMvaFoerEffektuering());
+    EXPECT_TRUE(form->model->CheckVatBeforeEffectuation());
     EXPECT_TRUE((*Boxes)->Shown.isEmpty());
     Sql(QStringLiteral("update Kunde set Ku_MvaBeregnes = 0 where Ku_ID = 10002"));
     (*Boxes)->Answers = {TModalResult::mrYes};
-    EXPECT_TRUE(form->SjekkMvaFoerEffektuering());
+    EXPECT_TRUE(form->model->CheckVatBeforeEffectuation());
     EXPECT_EQ(Shown(), QStringLiteral("Vil du slå AV moms på denne ordren?"));
-    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaBeregnes"))->AsInteger(), 0);
-    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 0);
+    EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_MvaBeregnes"))->AsInteger(), 0);
+    EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_MvaSats"))->AsInteger(), 0);
 }
 
 TEST_F(OrdreFormTest, TheDeleteKeyTakesTheCampaignOffAnOrderBeingEdited)
@@ -597,10 +597,10 @@ TEST_F(OrdreFormTest, TheDeleteKeyTakesTheCampaignOffAnOrderBeingEdited)
     ASSERT_TRUE(form);
     auto* kampanje = Child<QComboBox>(form, "DBLookupComboBox3");
     QTest::keyClick(kampanje, Qt::Key_Delete); // not being edited: nothing happens
-    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_Ka_ID"))->AsInteger(), 1);
-    form->Ordre->Edit();
+    EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_Ka_ID"))->AsInteger(), 1);
+    form->model->Ordre->Edit();
     QTest::keyClick(kampanje, Qt::Key_Delete);
-    EXPECT_TRUE(form->Ordre->FieldByName(QStringLiteral("Or_Ka_ID"))->IsNull());
+    EXPECT_TRUE(form->model->Ordre->FieldByName(QStringLiteral("Or_Ka_ID"))->IsNull());
     EXPECT_TRUE(kampanje->currentText().isEmpty());
 }
 
@@ -610,7 +610,7 @@ TEST_F(OrdreFormTest, ACollectiveOrderShowsItsOrdersLinesGroupedAndCannotBeDelet
     Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Pris) values (70, 7, '200001', 3, 52)"));
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->Ordrelinje->RecordCount(), 3); // its own two and the collected order's one
+    EXPECT_EQ(form->model->Ordrelinje->RecordCount(), 3); // its own two and the collected order's one
     const QList<TGridColumn*> groups = form->findChild<TGridView*>(QStringLiteral("viewOrdrelinje"))->GroupColumns();
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups.first()->FieldName().toLower(), QStringLiteral("ol_or_id"));
@@ -648,7 +648,7 @@ TEST_F(OrdreFormTest, TheLineGridShowsTheSumsOfEachLineAsItIsTyped)
     ASSERT_TRUE(form);
     TGridView* view = Child<TGridView>(form, "viewOrdrelinje");
     QAbstractItemModel* rows = view->RowsModel();
-    TDataSet* linjer = form->Ordrelinje;
+    TDataSet* linjer = form->model->Ordrelinje;
     const auto cell = [&](const char* field) {
         return view->RowsIndex(view->RowOfRecord(linjer->RecNo() - 1), QString::fromLatin1(field));
     };
@@ -744,7 +744,7 @@ TEST_F(OrdreFormTest, AnOrderBeingEditedIsLockedForOtherUsersUntilSavedCancelled
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
     EXPECT_ANY_THROW(form->MainDataSet()->Edit());
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse);
     EXPECT_TRUE(Shown().startsWith(laastAv(QStringLiteral("Kari Nordmann (%1)").arg(kari))) && Shown().endsWith(slutt))
         << Shown().toStdString();
 
@@ -753,7 +753,7 @@ TEST_F(OrdreFormTest, AnOrderBeingEditedIsLockedForOtherUsersUntilSavedCancelled
     karisLaas->Frigi();
     (*Boxes)->Shown.clear();
     form->MainDataSet()->Edit();
-    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsEdit) << Shown().toStdString();
+    ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit) << Shown().toStdString();
     const QString kariFaar = karisLaas->Laas(1).Melding;
     EXPECT_TRUE(kariFaar.startsWith(laastAv(FRole)) && kariFaar.endsWith(slutt)) << kariFaar.toStdString();
     // A refused delete takes nothing with it: what it clears first stays as it was.
@@ -779,7 +779,7 @@ TEST_F(OrdreFormTest, AnOrderBeingEditedIsLockedForOtherUsersUntilSavedCancelled
     // Saved here: Kari may edit again; the same after a cancel.
     Type(Child<QLineEdit>(form, "DBEdit2"), QStringLiteral("Låst prøve"));
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
     ASSERT_TRUE(karisLaas->Laas(1).Melding.isEmpty());
     karisLaas->Frigi();
     form->MainDataSet()->Edit();
@@ -798,7 +798,7 @@ TEST_F(OrdreFormTest, AnOrderBeingEditedIsLockedForOtherUsersUntilSavedCancelled
         QThread::msleep(20);
     (*Boxes)->Shown.clear();
     form->MainDataSet()->Edit();
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit) << Shown().toStdString();
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit) << Shown().toStdString();
     form->MainDataSet()->Cancel();
 
     // Effectuated by someone else since it was read: the edit is refused on the status as it is now.
@@ -826,19 +826,19 @@ TEST_F(OrdreFormTest, TheFreightFollowsASavedLine)
         TOrdreForm* form = LocateOrder(c.orId);
         ASSERT_TRUE(form);
         Child<QTabWidget>(form, "pcOrdre")->setCurrentWidget(Child<QWidget>(form, "tsVektOgMaal"));
-        form->Ordrelinje->Append();
-        form->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->SetValue(QStringLiteral("100002")); // saved at once
-        form->Ordrelinje->Edit();
-        form->Ordrelinje->FieldByName(QStringLiteral("Ol_Bestilt"))->SetValue(2); // 6 kg: above the 5 kg rate
-        form->Ordrelinje->CheckBrowseMode();
-        ASSERT_EQ(form->Ordrelinje->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+        form->model->Ordrelinje->Append();
+        form->model->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->SetValue(QStringLiteral("100002")); // saved at once
+        form->model->Ordrelinje->Edit();
+        form->model->Ordrelinje->FieldByName(QStringLiteral("Ol_Bestilt"))->SetValue(2); // 6 kg: above the 5 kg rate
+        form->model->Ordrelinje->CheckBrowseMode();
+        ASSERT_EQ(form->model->Ordrelinje->State(), TDataSetState::dsBrowse) << Shown().toStdString();
         EXPECT_EQ(OrderValue(QStringLiteral("Or_Porto::float8"), c.orId).toString().toStdString(), c.porto);
-        EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_Porto"))->AsString().toStdString(), c.porto);
+        EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_Porto"))->AsString().toStdString(), c.porto);
         if (c.orId == 1) { // its other lines weigh nothing
             EXPECT_TRUE(Child<QLabel>(form, "cxDBLabel2")->text().startsWith(QLatin1Char('6')))
                 << "the gross weight shown: " << Child<QLabel>(form, "cxDBLabel2")->text().toStdString();
         }
-        EXPECT_EQ(form->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString(), QStringLiteral("100002"))
+        EXPECT_EQ(form->model->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString(), QStringLiteral("100002"))
             << "the saved line stays current";
     }
 }
@@ -862,7 +862,7 @@ TEST_F(OrdreFormTest, TheStockPanelFollowsTheCurrentLineAndTheFromWarehouse)
         Settle();
         return Child<QLabel>(form, (QByteArray("dbtVareInfo_") + kolonne).constData())->text().toStdString();
     };
-    ASSERT_TRUE(form->Ordrelinje->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100001")));
+    ASSERT_TRUE(form->model->Ordrelinje->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100001")));
     // 40 in stock, 6 in orders, 1 in the showroom, 2 blocked; order 1 holds 4 of it.
     EXPECT_EQ(vist("bh_antall"), "40");
     EXPECT_EQ(vist("Disponibelt"), "33");
@@ -870,15 +870,15 @@ TEST_F(OrdreFormTest, TheStockPanelFollowsTheCurrentLineAndTheFromWarehouse)
     EXPECT_EQ(vist("ForventetInnDato"), "03.02.2027");
     EXPECT_EQ(vist("FaktiskIOrdre"), "4");
     EXPECT_EQ(vist("FaktiskDisponibelt"), "34");
-    ASSERT_TRUE(form->Ordrelinje->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100010")));
+    ASSERT_TRUE(form->model->Ordrelinje->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100010")));
     EXPECT_EQ(vist("bh_antall"), "7");
     EXPECT_EQ(vist("ForventetInnDato"), "");
 
-    ASSERT_TRUE(form->Ordrelinje->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100001")));
+    ASSERT_TRUE(form->model->Ordrelinje->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100001")));
     Choose(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID"), 1001);
     EXPECT_EQ(vist("bh_antall"), "12");
     EXPECT_EQ(vist("FaktiskIOrdre"), "0") << "order 1 is not saved from there yet";
-    form->Ordre->Cancel();
+    form->model->Ordre->Cancel();
 
     Child<QCheckBox>(form, "VisBildeCheckBox")->setChecked(false);
     EXPECT_EQ(vist("bh_antall"), "");
@@ -893,7 +893,7 @@ TEST_F(OrdreFormTest, TheAutomatedWarehouseIsNoFromWarehouse)
     (*Boxes)->Shown.clear();
     Choose(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID"), 1001);
     EXPECT_EQ(Shown(), QStringLiteral("Du har ikke lov å velge Autostore som fra-lager"));
-    form->Ordre->Cancel();
+    form->model->Ordre->Cancel();
 
     // The warehouse's columns: its counts for an order it fills, what it has picked of each line.
     Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Vu_ID, Or_Fra_Ik_Ku_ID, Or_Til_Ik_Ku_ID) values (8, 1000, 'NOK', 1000, 1001);"
@@ -906,13 +906,13 @@ TEST_F(OrdreFormTest, TheAutomatedWarehouseIsNoFromWarehouse)
         SCOPED_TRACE(c.orId);
         form = LocateOrder(c.orId);
         ASSERT_TRUE(form);
-        const auto synlig = [form](const char* felt) { return form->Ordrelinje->FieldByName(QString::fromLatin1(felt))->Visible; };
+        const auto synlig = [form](const char* felt) { return form->model->Ordrelinje->FieldByName(QString::fromLatin1(felt))->Visible; };
         EXPECT_EQ(synlig("TilAutoPlukk"), c.tilAutoPlukk);
         EXPECT_TRUE(synlig("AutoLevert"));
         EXPECT_EQ(synlig("Ol_Plukket"), c.plukket);
     }
-    EXPECT_EQ(form->Ordrelinje->FieldByName(QStringLiteral("Ol_Plukket"))->DisplayLabel, QStringLiteral("Plukket"));
-    EXPECT_EQ(form->Ordrelinje->FieldByName(QStringLiteral("Ol_Rest"))->AsString(), QStringLiteral("3"))
+    EXPECT_EQ(form->model->Ordrelinje->FieldByName(QStringLiteral("Ol_Plukket"))->DisplayLabel, QStringLiteral("Plukket"));
+    EXPECT_EQ(form->model->Ordrelinje->FieldByName(QStringLiteral("Ol_Rest"))->AsString(), QStringLiteral("3"))
         << "a replenishment order's rest is what is not picked yet";
 }
 
@@ -939,7 +939,7 @@ TEST_F(OrdreFormTest, TheWarehouseManagementSystemKeepsTheFromWarehouse)
         Sql(QString::fromUtf8(c.sql));
         TOrdreForm* form = LocateOrder(1);
         ASSERT_TRUE(form);
-        form->Ordre->Refresh();
+        form->model->Ordre->Refresh();
         Choose(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID"), 1001);
         (*Boxes)->Shown.clear();
         try {
@@ -948,8 +948,8 @@ TEST_F(OrdreFormTest, TheWarehouseManagementSystemKeepsTheFromWarehouse)
         }
         EXPECT_EQ(Shown(), QString::fromUtf8(c.nekt));
         EXPECT_EQ(OrderValue(QStringLiteral("Or_Fra_Ik_Ku_ID"), 1).toInt(), *c.nekt ? 1000 : 1001);
-        if (form->Ordre->State() != TDataSetState::dsBrowse)
-            form->Ordre->Cancel();
+        if (form->model->Ordre->State() != TDataSetState::dsBrowse)
+            form->model->Ordre->Cancel();
     }
 }
 
@@ -968,7 +968,7 @@ TEST_F(OrdreFormTest, AnArticleTheWarehouseCannotDeliverIsPutOnAnOrderFromAnothe
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
     for (const char* felt : {"Va_AntPrEnhet", "Ol_PlukketAv"})
-        EXPECT_TRUE(form->Ordrelinje->FieldByName(QString::fromLatin1(felt))->Visible) << felt;
+        EXPECT_TRUE(form->model->Ordrelinje->FieldByName(QString::fromLatin1(felt))->Visible) << felt;
     bool vist = false;
     WhenModal([&](QWidget* modal) {
         auto* dlg = qobject_cast<TfrmLeggVarePaaAnnenOrdre*>(modal);
@@ -988,15 +988,15 @@ TEST_F(OrdreFormTest, AnArticleTheWarehouseCannotDeliverIsPutOnAnOrderFromAnothe
         dlg->btnOK->click();
     });
     (*Boxes)->Shown.clear();
-    const int linjer = form->Ordrelinje->RecordCount();
-    form->Ordrelinje->Append();
+    const int linjer = form->model->Ordrelinje->RecordCount();
+    form->model->Ordrelinje->Append();
     try {
-        form->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->SetValue(QStringLiteral("100010"));
+        form->model->Ordrelinje->FieldByName(QStringLiteral("Ol_Va_ID"))->SetValue(QStringLiteral("100010"));
     } catch (const EAbort&) {
     }
     EXPECT_TRUE(vist);
-    EXPECT_EQ(form->Ordrelinje->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(form->Ordrelinje->RecordCount(), linjer) << "the line went to the other order";
+    EXPECT_EQ(form->model->Ordrelinje->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(form->model->Ordrelinje->RecordCount(), linjer) << "the line went to the other order";
     EXPECT_EQ(Value(QStringLiteral("select o.Or_Fra_Ik_Ku_ID || ' ' || o.Or_Ku_ID || ' ' || l.Ol_Bestilt::float8 || ' ' || "
                                    "l.Ol_Pris::float8 from Ordrelinje l join Ordre o on o.Or_ID = l.Ol_Or_ID "
                                    "where l.Ol_Va_ID = '100010' and o.Or_ID <> 1 and o.Or_Status = 0 and o.Or_Ku_ID = 10002"))
@@ -1027,12 +1027,12 @@ TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThem
     ASSERT_TRUE(annen);
     Type(Child<QLineEdit>(annen, "DBEdit2"), QStringLiteral("Ref. 1"));
     annen->MainDataSet()->Post();
-    ASSERT_EQ(annen->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    ASSERT_EQ(annen->model->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
     EXPECT_EQ(hovedvindu->Oppfrisket, 0);
     auto* sider = Child<QTabWidget>(annen, "pcOrdre");
     EXPECT_FALSE(sider->isTabVisible(sider->indexOf(Child<QWidget>(annen, "tsLevering"))));
     EXPECT_TRUE(sider->isTabVisible(sider->indexOf(Child<QWidget>(annen, "tsFlereDetaljer"))));
-    EXPECT_FALSE(annen->OrdreLevering->Active());
+    EXPECT_FALSE(annen->model->OrdreLevering->Active());
 
     Sql(QStringLiteral("update Innstillinger set In_Firmanavn = 'Halvmark Selskapsmat AS';"
                        "insert into Prosjekt (Pkt_ID, Pkt_Navn) values (7, 'Julebord')"));
@@ -1064,7 +1064,7 @@ TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThem
 
     // An approval needs the work list; the details are written with the order, or not at all.
     Child<QPlainTextEdit>(form, "dbOd_Leveringssted")->setPlainText(QStringLiteral("Festsalen, 2. etasje"));
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit) << "a change of the details is a change of the order";
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit) << "a change of the details is a change of the order";
     Type(Child<QLineEdit>(form, "dbOd_Navn"), QStringLiteral("Kari Nordmann"));
     Child<QDateTimeEdit>(form, "dbOd_TidStart")->setDateTime(QDateTime(QDate(2026, 12, 20), QTime(18, 0)));
     Type(Child<QLineEdit>(form, "dbOd_AntallGjester"), QStringLiteral("40"));
@@ -1078,7 +1078,7 @@ TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThem
         return QString();
     };
     EXPECT_EQ(lagreFeil(), QStringLiteral("Du kan ikke godkjenne en ordre uten at den tilhører en arbeidsliste"));
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit);
     const QString lagret = QStringLiteral("select Od_Leveringssted || '|' || Od_Navn || '|' || Od_Status || '|' || "
                                           "Od_AntallGjester || '|' || to_char(Od_TidStart, 'DD.MM.YYYY HH24:MI') || '|' || "
                                           "coalesce(o.Or_Pkt_ID, 0) from Ordrelevering join Ordre o on o.Or_ID = Od_Or_ID "
@@ -1086,7 +1086,7 @@ TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThem
     EXPECT_TRUE(Value(lagret).isNull());
     Choose(Child<QComboBox>(form, "cxDBLookupComboBox1"), 7);
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
     EXPECT_EQ(Value(lagret).toString(), QStringLiteral("Festsalen, 2. etasje|Kari Nordmann|1|40|20.12.2026 18:00|7"));
     EXPECT_EQ(hovedvindu->Oppfrisket, 1) << "the search catalogue shows the order as saved";
 
@@ -1102,7 +1102,7 @@ TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThem
     // A new order shows no details of the one before; its details save the order first.
     form->MainDataSet()->Insert();
     EXPECT_TRUE(Child<QLineEdit>(form, "dbOd_Navn")->text().isEmpty());
-    const int orId = form->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
+    const int orId = form->model->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
     Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10002"));
     // The customer's terms are not taken over here.
     EXPECT_EQ(Child<QComboBox>(form, "DBLookupComboBox4")->currentData(), QVariant());
@@ -1111,12 +1111,12 @@ TEST_F(OrdreFormTest, HalvmarkKeepsTheDeliveryDetailsOnTheRecordPageAndSavesThem
     Choose(Child<QComboBox>(form, "DBLookupComboBox2"), QStringLiteral("KN"));
     Type(Child<QLineEdit>(form, "dbOd_Navn"), QStringLiteral("Per Hansen"));
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Ku_ID"), orId).toInt(), 10002) << "the order was saved first";
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
-    EXPECT_EQ(form->OrdreLevering->State(), TDataSetState::dsInsert);
-    EXPECT_EQ(form->OrdreLevering->FieldByName(QStringLiteral("Od_Or_ID"))->AsInteger(), orId);
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->OrdreLevering->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(form->model->OrdreLevering->FieldByName(QStringLiteral("Od_Or_ID"))->AsInteger(), orId);
     EXPECT_EQ(Child<QComboBox>(form, "cbOd_Status")->currentText(), QStringLiteral("Registrert"));
     EXPECT_EQ(lagreFeil(), QStringLiteral("Feltet 'Leveringssted' må fylles ut"));
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit);
     Child<QPlainTextEdit>(form, "dbOd_Leveringssted")->setPlainText(QStringLiteral("Kantina"));
     Child<QDateTimeEdit>(form, "dbOd_TidStart")->setDateTime(QDateTime(QDate(2026, 12, 21), QTime(11, 30)));
     // Closing the window saves the pending edit without asking.
@@ -1146,7 +1146,7 @@ TEST_F(OrdreFormTest, ACommissionOrderShowsItsCountsAndLosesThemWhenItBecomesAno
                        "insert into OrdreKSD (Oksd_Or_Id, Oksd_InsDato, Oksd_InsBruker) values (1, '2026-12-03 14:00', 'kari')"));
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
-    const auto kolonne = [form](const char* felt) { return form->Ordrelinje->FieldByName(QString::fromLatin1(felt)); };
+    const auto kolonne = [form](const char* felt) { return form->model->Ordrelinje->FieldByName(QString::fromLatin1(felt)); };
     for (const auto& [felt, tekst] : {std::pair{"Olk_Opptalt", "Opptalt"}, std::pair{"Olk_Solgt", "Solgt"}, std::pair{"Olk_Retur", "Retur"}}) {
         EXPECT_TRUE(kolonne(felt)->Visible) << felt;
         EXPECT_EQ(kolonne(felt)->DisplayLabel, QString::fromLatin1(tekst));
@@ -1165,7 +1165,7 @@ TEST_F(OrdreFormTest, ACommissionOrderShowsItsCountsAndLosesThemWhenItBecomesAno
     EXPECT_EQ(Value(tellinger).toInt(), 2) << "a cancelled change keeps them";
     Choose(Child<QComboBox>(form, "cbOrdretype"), 1);
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
     EXPECT_EQ(Value(tellinger).toInt(), 0);
     EXPECT_FALSE(kolonne("Olk_Opptalt")->Visible);
     // A change between other types leaves the counts alone.
@@ -1179,17 +1179,17 @@ TEST_F(OrdreFormTest, OnlyAdministratorsArrangeTheLineGridsColumns)
 {
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
-    EXPECT_FALSE(form->pmiTilpassKolonner->isVisible());
+    EXPECT_FALSE(form->Lines->pmiTilpassKolonner->isVisible());
     ConnectAs({QStringLiteral("r_OstrelAdministrator")});
     form = LocateOrder(1);
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->pmiTilpassKolonner->isVisible());
+    EXPECT_TRUE(form->Lines->pmiTilpassKolonner->isVisible());
     bool vist = false;
     WhenModal([&vist](QWidget* modal) {
         vist = true;
         modal->close();
     });
-    form->pmiTilpassKolonner->trigger();
+    form->Lines->pmiTilpassKolonner->trigger();
     EXPECT_TRUE(vist);
 }
 
@@ -1212,8 +1212,8 @@ TEST_F(OrdreFormTest, ACustomerDraggedFromAGridIsDroppedOnTheCustomerNumber)
     EXPECT_FALSE(slipp(varer.View)) << "articles are no customers";
     TSourceGrid kunder(QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_ID = 10003"));
     ASSERT_TRUE(slipp(kunder.View));
-    EXPECT_EQ(form->Ordre->State(), TDataSetState::dsEdit);
-    EXPECT_EQ(form->Ordre->FieldByName(QStringLiteral("Or_Ku_ID"))->AsInteger(), 10003);
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_Ku_ID"))->AsInteger(), 10003);
     EXPECT_EQ(kundenr->text(), QStringLiteral("10003"));
     EXPECT_EQ(Child<QLabel>(form, "dbKu_Navn")->text(),
               Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 10003")).toString());
@@ -1227,14 +1227,14 @@ TEST_F(OrdreFormTest, TheLinesAreGroupedByTheirArticlesSeasonOnRequest)
     TGridView* view = Child<TGridView>(form, "viewOrdrelinje");
     TGridColumn* sesong = view->ColumnByFieldName(QStringLiteral("Sesong"));
     ASSERT_TRUE(sesong);
-    form->pmiGrupperSesong->trigger();
+    form->Lines->pmiGrupperSesong->trigger();
     EXPECT_EQ(view->GroupColumns(), QList<TGridColumn*>{sesong});
     QStringList grupper;
     for (int row = 0; row < view->model()->rowCount(); ++row)
         if (view->GroupLevel(row) >= 0)
             grupper << view->model()->index(row, 0).data().toString();
     EXPECT_EQ(grupper.size(), 2) << grupper.join(QLatin1Char('|')).toStdString();
-    form->pmiGrupperSesong->trigger();
+    form->Lines->pmiGrupperSesong->trigger();
     EXPECT_TRUE(view->GroupColumns().isEmpty());
 }
 

@@ -55,9 +55,7 @@ protected:
         FOrdre->KeyFields = {QStringLiteral("Or_ID")};
         FOrdre->ParamByName(QStringLiteral("Or_ID")).SetValue(orId);
         FOrdre->Open();
-        FLinjer = std::make_unique<TDataSet>(nullptr, QStringLiteral("Ordrelinje"));
-        FLinjer->SetConnectionName(kConn);
-        OppsettOrdrelinjeDataSet(*FLinjer);
+        FLinjer.reset(BuildDataSet(nullptr, OrdrelinjeDataSet()));
         FLinjer->ParamByName(QStringLiteral("Or_ID")).SetValue(orId);
         FLinjer->Open();
         TOrdrelinjeOppsett o;

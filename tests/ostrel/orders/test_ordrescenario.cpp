@@ -59,7 +59,7 @@ protected:
     }
     void Line(TOrdreForm* form, const char* vare, int bestilt, int levert)
     {
-        TDataSet* l = form->Ordrelinje;
+        TDataSet* l = form->model->Ordrelinje;
         l->Append();
         l->FieldByName(QStringLiteral("Ol_Va_ID"))->SetValue(QString::fromLatin1(vare));
         l->Edit();
@@ -74,11 +74,11 @@ TEST_F(OrdreScenarioTest, OrderPricedSavedEffectuatedWithBackOrderAndTakenBack)
     auto* form = qobject_cast<TOrdreForm*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TOrdreForm")));
     ASSERT_TRUE(form);
     form->MainDataSet()->Insert();
-    const int orId = form->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
+    const int orId = form->model->Ordre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
     Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10002"));
     Choose(Child<QComboBox>(form, "DBLookupComboBox2"), QStringLiteral("KN"));
     form->MainDataSet()->Post();
-    ASSERT_EQ(form->Ordre->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
 
     // Lines priced by GetPriceAndDiscount: the firm's group has 5% on group 11 in the demo shop.
     Line(form, "S1", 4, 4);
@@ -110,7 +110,7 @@ TEST_F(OrdreScenarioTest, OrderPricedSavedEffectuatedWithBackOrderAndTakenBack)
     EXPECT_EQ(Lines(rest), "S3 3/0 250 5");
     EXPECT_EQ(Value(QStringLiteral("select count(*) from OrdreEffektuert where Oe_Or_ID = :Or"), {{QStringLiteral("Or"), orId}}).toInt(), 1);
     EXPECT_EQ(form->actiEffektuer->text(), QStringLiteral("Opphev"));
-    EXPECT_THROW(form->Ordrelinje->Edit(), EAbort) << "an effectuated order takes no line changes";
+    EXPECT_THROW(form->model->Ordrelinje->Edit(), EAbort) << "an effectuated order takes no line changes";
 
     // Taken back: the stock returns, the back order stays.
     (*Boxes)->Shown.clear();

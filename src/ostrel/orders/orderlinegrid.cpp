@@ -1,0 +1,143 @@
+#include "orderlinegrid.h"
+
+#include "ordermodel.h"
+#include "orderstockpanel.h"
+
+#include "core/dataset.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QToolBar>
+
+namespace ostrel::orders {
+
+using ostrel::ui::Guarded;
+
+TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* layout, QWidget* grid, TGridView* view)
+    : QObject(window), FModel(model), FView(view)
+{
+    pmOrdrelinje = new QMenu(window);
+    pmOrdrelinje->setObjectName(QStringLiteral("pmOrdrelinje"));
+    const auto action = [window](QMenu* menu, const char* name, const char* caption, bool toggle = false) {
+        auto* a = new QAction(QString::fromUtf8(caption), window);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setCheckable(toggle);
+        window->addAction(a);
+        if (menu)
+            menu->addAction(a);
+        return a;
+    };
+    OppdaterPriser = action(pmOrdrelinje, "OppdaterPriser", "Oppdater priser");
+    pmiKopierRabattTilAlleLinjer = action(pmOrdrelinje, "pmiKopierRabattTilAlleLinjer", "Kopier rabatt til alle linjer");
+    actiOppgiPrisValuta = action(pmOrdrelinje, "actiOppgiPrisValuta", "Oppgi pris i valuta");
+    dxBtnSettLevertLikBestilt = action(pmOrdrelinje, "dxBtnSettLevertLikBestilt", "Sett levert lik bestilt antall");
+    dxWarningOnNegBeholdning = action(pmOrdrelinje, "dxWarningOnNegBeholdning", "Vis advarsel når varen ikke er på lager", true);
+    pmiGrupperSesong = action(pmOrdrelinje, "pmiGrupperSesong", "Gruppèr linjene på sesong", true);
+    // Administrators arrange the line grid's columns for everybody's layout.
+    pmiTilpassKolonner = action(pmOrdrelinje, "pmiTilpassKolonner", "Tilpass kolonner...");
+    actiNew = action(nullptr, "actiNew", "Ny");
+    actiDelete = action(nullptr, "actiDelete", "Slett");
+    actiFirst = action(nullptr, "actiFirst", "Første");
+    actiLast = action(nullptr, "actiLast", "Siste");
+
+    const auto linjekommando = [this](QAction* a, void (TOrdrelinjeRegler::*kommando)()) {
+        connect(a, &QAction::triggered, this, Guarded([this, kommando] {
+                    if (FModel->LineRules() && FModel->Ordre->Active() && !FModel->Ordre->IsEmpty())
+                        (FModel->LineRules()->*kommando)();
+                }));
+    };
+    linjekommando(OppdaterPriser, &TOrdrelinjeRegler::OppdaterPriser);
+    linjekommando(pmiKopierRabattTilAlleLinjer, &TOrdrelinjeRegler::KopierRabattTilAlleLinjer);
+    linjekommando(actiOppgiPrisValuta, &TOrdrelinjeRegler::OppgiPrisIValuta);
+    linjekommando(dxBtnSettLevertLikBestilt, &TOrdrelinjeRegler::SettLevertLikBestilt);
+    connect(pmiGrupperSesong, &QAction::toggled, this, Guarded([this](bool on) { GroupBySeason(on); }));
+    connect(pmiTilpassKolonner, &QAction::triggered, this, Guarded([this] { FView->CustomizeColumns(); }));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmOrdrelinje->popup(FView->viewport()->mapToGlobal(p)); });
+
+    auto* tbOrdrelinje = new QToolBar(window);
+    tbOrdrelinje->setObjectName(QStringLiteral("tbOrdrelinje"));
+    tbOrdrelinje->addActions({actiNew, actiDelete, actiFirst, actiLast});
+    layout->insertWidget(layout->indexOf(grid), tbOrdrelinje);
+    TDataSet* lines = model->Ordrelinje;
+    connect(actiNew, &QAction::triggered, this, Guarded([lines] { lines->Append(); }));
+    connect(actiDelete, &QAction::triggered, this, Guarded([lines] { lines->Delete(); }));
+    connect(actiFirst, &QAction::triggered, this, Guarded([lines] { lines->First(); }));
+    connect(actiLast, &QAction::triggered, this, Guarded([lines] { lines->Last(); }));
+
+    // The grid and the stock panel side by side where the grid was.
+    StockPanel = new TOrderStockPanel(model, window);
+    auto* linjer = new QWidget(window);
+    linjer->setObjectName(QStringLiteral("pnlOrdrelinjer"));
+    auto* rad = new QHBoxLayout(linjer);
+    rad->setContentsMargins(0, 0, 0, 0);
+    const int plass = layout->indexOf(grid);
+    const int strekk = layout->stretch(plass);
+    layout->removeWidget(grid);
+    rad->addWidget(grid, 1);
+    rad->addWidget(StockPanel);
+    layout->insertWidget(plass, linjer, strekk);
+}
+
+void TOrderLineGrid::UpdateCommands()
+{
+    const bool lagret = FModel->HasOrder();
+    const bool linjer = lagret && FModel->Ordrelinje->Active() && !FModel->Ordrelinje->IsEmpty();
+    actiNew->setEnabled(lagret && FModel->Ordrelinje->Active());
+    for (QAction* a : {actiDelete, actiFirst, actiLast})
+        a->setEnabled(linjer);
+}
+
+// "Pris" may be hidden by the user's layout or by a right.
+void TOrderLineGrid::ShowCurrencyColumns()
+{
+    const TGridColumn* pris = FView->ColumnByFieldName(QStringLiteral("Ol_Pris"));
+    const TField* prisFelt = FModel->Ordrelinje->FindField(QStringLiteral("Ol_Pris"));
+    FModel->ShowCurrencyColumns(pris ? pris->Visible() : !prisFelt || prisFelt->Visible);
+    TGridColumn* valutapris = FView->ColumnByFieldName(QStringLiteral("Ol_ValutaPris"));
+    const int sum = FView->Columns().indexOf(FView->ColumnByFieldName(QStringLiteral("ValutaLinjeSum")));
+    if (valutapris && sum >= 0 && FView->Columns().indexOf(valutapris) > sum)
+        FView->MoveColumn(valutapris, sum);
+    FView->viewport()->update();
+}
+
+void TOrderLineGrid::ShowCommissionColumns()
+{
+    if (FModel->ShowCommissionColumns())
+        FView->viewport()->update();
+}
+
+void TOrderLineGrid::GroupByOrder(bool collected)
+{
+    TGridColumn* ordre = FView->ColumnByFieldName(QStringLiteral("Ol_Or_ID"));
+    if (!ordre)
+        return;
+    if (collected) {
+        FView->SetGroupColumns({ordre});
+        FView->FullExpand();
+    } else if (FView->GroupColumns().contains(ordre)) {
+        FView->Ungroup(ordre);
+    }
+}
+
+void TOrderLineGrid::GroupBySeason(bool on)
+{
+    TGridColumn* sesong = FView->ColumnByFieldName(QStringLiteral("Sesong"));
+    if (!sesong)
+        return;
+    QList<TGridColumn*> grupper = FView->GroupColumns();
+    if (on && !grupper.contains(sesong)) {
+        FView->SetGroupColumns(grupper << sesong);
+        FView->FullExpand();
+    } else if (!on && grupper.contains(sesong)) {
+        FView->Ungroup(sesong);
+    }
+}
+
+} // namespace ostrel::orders

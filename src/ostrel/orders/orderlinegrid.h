@@ -1,0 +1,56 @@
+// The order window's line grid as the window lays it out: its menu of line commands, the
+// toolbar of line commands above it, the stock panel beside it, the season grouping and the
+// columns that follow the order shown. The commands are the window's actions (rights and
+// shortcuts find them there); the work is the order model's and its line rules'.
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QBoxLayout;
+class QMenu;
+class QWidget;
+class TGridView;
+
+namespace ostrel::orders {
+
+class TOrderModel;
+class TOrderStockPanel;
+
+class TOrderLineGrid : public QObject {
+    Q_OBJECT
+public:
+    // The toolbar goes above grid and the stock panel beside it, in layout.
+    TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* layout, QWidget* grid, TGridView* view);
+
+    QMenu* pmOrdrelinje;
+    QAction* OppdaterPriser;               // "Oppdater priser"
+    QAction* pmiKopierRabattTilAlleLinjer; // "Kopier rabatt til alle linjer"
+    QAction* actiOppgiPrisValuta;          // "Oppgi pris i valuta"
+    QAction* dxBtnSettLevertLikBestilt;    // "Sett levert lik bestilt antall"
+    QAction* dxWarningOnNegBeholdning;     // "Vis advarsel når varen ikke er på lager"
+    QAction* pmiGrupperSesong;             // "Gruppèr linjene på sesong"
+    QAction* pmiTilpassKolonner;           // "Tilpass kolonner...", administrators only
+    // The toolbar: "Ny", "Slett", "Første", "Siste".
+    QAction* actiNew;
+    QAction* actiDelete;
+    QAction* actiFirst;
+    QAction* actiLast;
+    TOrderStockPanel* StockPanel;
+
+    // The commands that need a saved order or a line.
+    void UpdateCommands();
+    // The currency columns for the order; the currency price stands before its sum.
+    void ShowCurrencyColumns();
+    void ShowCommissionColumns();
+    // The lines of the orders collected into this one, grouped by their order.
+    void GroupByOrder(bool collected);
+    // The lines grouped by their article's season; the season column shows in the group rows.
+    void GroupBySeason(bool on);
+
+private:
+    TOrderModel* FModel;
+    TGridView* FView;
+};
+
+} // namespace ostrel::orders

@@ -1,0 +1,1034 @@
+#include "ordermodel.h"
+
+#include "orderdelivery.h"
+#include "orderlinework.h"
+#include "orderstatuscommands.h"
+#include "ordertotals.h"
+#include "ordrelaas.h"
+#include "ordrestatus.h"
+#include "tordreformrules.h"
+#include "tordreheaderrules.h"
+
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/statements.h"
+#include "core/transaction.h"
+#include "core/ui/applicationcontext.h"
+
+#include <QDateTime>
+#include <QScopeGuard>
+
+namespace ostrel::orders {
+
+namespace {
+
+using ostrel::db::kMainConnection;
+
+// Every column of the order, the invoice number of its collective order, whether it has pick
+// lists of the automated warehouse, and the price category's name. No rows until the base
+// loads a window of orders by key.
+const QString kOrdreSql = QStringLiteral(R"(select Ordre.*,
+       case when (Ordre.Or_Status & 8) = 8 and Ordre.Or_Fakturanummer is null
+            then (select min(s.Or_Fakturanummer) from Ordre s where s.Or_ID = Ordre.Or_Or_Id) end as Or_Fakturanummer2,
+       exists (select 1 from EwcsPlukkliste p where p.Ewcs_Pl_Original_Or_Id = Ordre.Or_ID) as AutoPlukk,
+       exists (select 1 from Ordre s where s.Or_Or_Id = Ordre.Or_ID and s.Or_ID <> Ordre.Or_ID) as HarSamlede,
+       pk.Pi_Navn as Priskategoritekst, pk.Pi_InklMva as PriskategoriInklMva, ik.Ik_MaksPalleHoyde
+from Ordre
+left join Priskategori pk on pk.Pi_ID = Ordre.Or_Pi_ID
+left join Internkunde ik on ik.Ik_Ku_ID = Ordre.Or_Ku_ID
+where 1=2
+order by Ordre.Or_ID)");
+
+const QString kKundeSql = QStringLiteral(R"(select Kunde.*, Poststed.*, Internkunde.Ik_Avdelingsnummer
+from Kunde
+left join Poststed on Po_ID = Ku_Po_ID and Po_La_ID = Ku_La_ID
+left join Internkunde on Ik_Ku_ID = Ku_ID
+where Ku_ID = :Or_Ku_ID)");
+
+const QString kFraKundeSql = QStringLiteral(R"(select k.Ku_Pi_ID, ik.Ik_Ku_ID, k.Ku_ID, k.Ku_Navn, k.Ku_Adresse1, k.Ku_Adresse2,
+       ik.Ik_Avdelingsnummer, p.Po_Navn
+from Internkunde ik
+join Kunde k on k.Ku_ID = ik.Ik_Ku_ID
+left join Poststed p on p.Po_ID = k.Ku_Po_ID and p.Po_La_ID = k.Ku_La_ID
+order by ik.Ik_Avdelingsnummer)");
+
+// Volume (dm³), net and gross weight (kg) of the order's lines: the delivered quantity, the
+// ordered one while nothing is delivered.
+const QString kDimensjonerSql = QStringLiteral(R"(select
+  round(coalesce(sum(case when v.Va_StableVare = 1 then ceiling(x.q / x.n) else x.q / x.n end
+                     * coalesce(d.Vd_Dpak_h * d.Vd_Dpak_b * d.Vd_Dpak_l, d.Vd_h_kartong * d.Vd_b_kartong * d.Vd_l_kartong,
+                                d.Vd_h * d.Vd_b * d.Vd_l)), 0) / 1000, 1) as Volum,
+  coalesce(sum(coalesce(d.Vd_Nettovekt, 0) * x.q), 0) / 1000.0 as NettoVekt,
+  coalesce(sum(coalesce(d.Vd_BruttoVekt, 0) * x.q), 0) / 1000.0 as BruttoVekt
+from Ordrelinje l
+join Vare v on v.Va_ID = l.Ol_Va_ID
+join VareDimensjoner d on d.Vd_Va_ID = l.Ol_Va_ID
+cross join lateral (select coalesce(nullif(l.Ol_Levert, 0), l.Ol_Bestilt) as q,
+                           nullif(case when coalesce(d.Vd_Dpak_l, 0) = 0 then v.Va_MengdePrKartong else v.Va_AntPrEnhet end, 0) as n) x
+where l.Ol_Or_ID = :Or_ID)");
+
+const TParamType kInt = TParamType::Integer;
+
+const TStatement kDatabase{{.Name = "TOrdreForm.Database", .SQL = "select current_database()"}};
+const TStatement kBruker{{.Name = "TOrdreForm.Bruker", .SQL = "select GetCurrentUser()"}};
+const TStatement kFrakt{{.Name = "TOrdreForm.Frakt",
+                         .SQL = "update Ordre set Or_Porto = dbo.BeregnForsendelseKostnad(Or_ID, cast(:Overstyr as smallint)) "
+                                "where Or_ID = :Or and Or_Status < 8",
+                         .Params = {{"Overstyr", kInt}, {"Or", kInt}}}};
+const TStatement kSlettKommisjon{{.Name = "TOrdreForm.SlettKommisjon",
+                                  .SQL = "delete from OrdrelinjeKommisjon where Olk_Ol_Id in "
+                                         "(select Ol_ID from Ordrelinje where Ol_Or_ID = :Or)",
+                                  .Params = {{"Or", kInt}}}};
+const TStatement kFraktEtterLinje{{.Name = "TOrdreForm.FraktEtterLinje", .SQL = R"(update Ordre set Or_Porto = f.Porto
+  from (select dbo.BeregnForsendelseKostnad(cast(:Or as integer), cast(0 as smallint)) as Porto) f
+ where Or_ID = :Or and Or_Status < 8 and Or_OverstyrPorto = 0 and Or_Porto is distinct from f.Porto
+returning Or_Porto)",
+                                   .Params = {{"Or", kInt}}}};
+
+std::optional<int> OptInt(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int i = v.toString().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(i) : std::nullopt;
+}
+
+QVariant Setting(const char* column)
+{
+    return dmDataModul ? dmDataModul->SettingValue(QString::fromLatin1(column)) : QVariant();
+}
+
+bool Halvmark()
+{
+    return HalvmarkInstallasjon(Setting("In_Firmanavn").toString());
+}
+
+// The main window's current department, -1 when none.
+int AktivAvdeling()
+{
+    return TApplicationContext::Instance().MainServices().LoginFacts().Ik_Ku_ID;
+}
+
+std::optional<int> AutostoreWarehouse()
+{
+    return OptInt(Setting("In_Autostore_Ik_Ku_Id"));
+}
+
+// A rule's field runs it when the field is set by anything but another rule.
+TFieldDecl FieldRule(const char* field, bool& quiet, std::function<void()> rule)
+{
+    return {.Name = QString::fromLatin1(field), .OnChange = [&quiet, rule = std::move(rule)](TField&) {
+                if (!quiet)
+                    rule();
+            }};
+}
+
+} // namespace
+
+TOrderModel::TOrderModel(QObject* parent)
+    : TRecordModel(parent),
+      Ordre(Declare({.Name = "Ordre",
+                     .SQL = kOrdreSql,
+                     .UpdatingTable = "Ordre",
+                     .KeyFields = {"Or_ID"},
+                     .ReadOnlyFields = {"Or_Fakturanummer2", "AutoPlukk", "HarSamlede", "Priskategoritekst",
+                                        "PriskategoriInklMva", "Ik_MaksPalleHoyde"},
+                     .Fields = {FieldRule("Or_Ku_ID", FSetter, [this] { OrdreOr_Ku_IDChange(); }),
+                                FieldRule("Or_Eier_Ik_Ku_ID", FSetter, [this] { OrdreOr_Eier_Ik_Ku_IDChange(); }),
+                                FieldRule("Or_Le_Id", FSetter, [this] { OrdreOr_Le_IdChange(); }),
+                                FieldRule("Or_Pi_ID", FSetter, [this] { OrdreOr_Pi_IDChange(); }),
+                                FieldRule("Or_Vu_ID", FSetter, [this] { OrdreOr_Vu_IDChange(); }),
+                                FieldRule("Or_MvaBeregnes", FSetter, [this] { OrdreOr_MvaBeregnesChange(); }),
+                                FieldRule("Or_Lb_ID", FSetter, [this] { OrdreOr_Lb_IDChange(); }),
+                                FieldRule("Or_OverstyrPorto", FSetter, [this] { OrdreOr_OverstyrPortoChange(); }),
+                                FieldRule("Or_Fra_Ik_Ku_ID", FSetter, [this] { OrdreOr_Fra_Ik_Ku_IDChange(); })},
+                     .DeleteSQL = "select dbo.SlettOrdre(:Old_Or_ID)",
+                     .Events = {.BeforeEdit = [this](TDataSet&) { OrdreBeforeEdit(); },
+                                .BeforePost = [this](TDataSet&) { OrdreBeforePost(); },
+                                .AfterPost = [this](TDataSet&) { OrdreAfterPost(); },
+                                .BeforeCancel = [this](TDataSet&) { OrdreBeforeCancel(); },
+                                .AfterCancel = [this](TDataSet&) { OrdreAfterCancel(); },
+                                .BeforeDelete = [this](TDataSet&) { OrdreBeforeDelete(); },
+                                .OnNewRecord = [this](TDataSet&) { OrdreNewRecord(); },
+                                .AfterScroll = [this](TDataSet&) { Q_EMIT scrolled(); }}})),
+      Ordrelinje(Declare([this] {
+          TDataSetDecl d = OrdrelinjeDataSet();
+          d.Master = QStringLiteral("Ordre");
+          d.MasterFields = {QStringLiteral("Or_ID")};
+          d.Events.BeforeInsert = d.Events.BeforeEdit = d.Events.BeforeDelete = [this](TDataSet&) { EnsureOrdreEdit(); };
+          d.Events.AfterOpen = [this, lines = d.Events.AfterOpen](TDataSet& set) {
+              lines(set);
+              OrdrelinjeAfterOpen();
+          };
+          return d;
+      }())),
+      Kunde(Declare({.Name = "Kunde", .SQL = kKundeSql, .Master = "Ordre", .MasterFields = {"Or_Ku_ID"}})),
+      FraKunde(Declare({.Name = "FraKunde", .SQL = kFraKundeSql})),
+      Total(Declare(TOrderTotals::DataSet(QStringLiteral("Total"), QStringLiteral("vOrdreSUM"), QStringLiteral("Ordre")))),
+      TotalValuta(Declare(TOrderTotals::DataSet(QStringLiteral("TotalValuta"), QStringLiteral("vOrdreSUMValuta"), QStringLiteral("Ordre")))),
+      qryStatusFortolling(Declare(
+          {.Name = "qryStatusFortolling",
+           .SQL = "select 'Fortollet ' || to_char(Oksd_InsDato, 'DD.MM.YY') || ' av ' || coalesce(Oksd_InsBruker, '') "
+                  "as Or_Statustekst\nfrom OrdreKSD\nwhere Oksd_Or_Id = :Or_ID",
+           .Master = "Ordre",
+           .MasterFields = {"Or_ID"}})),
+      qryDimensjoner(Declare({.Name = "qryDimensjoner", .SQL = kDimensjonerSql})),
+      // Its master is set where it is used: elsewhere it stays closed.
+      OrdreLevering(Declare({.Name = "OrdreLevering",
+                             .SQL = "select * from Ordrelevering where Od_Or_ID = :Or_ID",
+                             .UpdatingTable = "Ordrelevering",
+                             .KeyFields = {"Od_Or_ID"},
+                             .Fields = {{.Name = "Od_Leveringssted", .DisplayLabel = "Leveringssted", .Required = true},
+                                        {.Name = "Od_TidStart", .DisplayLabel = "Fra", .Required = true},
+                                        {.Name = "Od_Navn", .DisplayLabel = "Navn", .Required = true}},
+                             .Events = {.BeforeInsert = [this](TDataSet&) { FDelivery.BeforeInsert(); },
+                                        .BeforeEdit = [this](TDataSet&) { IntoEdit(); },
+                                        .BeforePost = [this](TDataSet&) { FDelivery.BeforePost(); },
+                                        .OnNewRecord = [this](TDataSet&) { FDelivery.NewRecord(); }}})),
+      VareInfo(Declare({.Name = "VareInfo",
+                        .SQL = "select * from dbo.OrdrelinjeVareInfo(:Va_Id, :Ik_Ku_ID, :or_til_ik_ku_id, :or_ku_id)"})),
+      FTotals(Total, TotalValuta),
+      FDelivery(Ordre, OrdreLevering),
+      FStatusCommands(*this),
+      FLaas(std::make_unique<TOrdreLaas>(kMainConnection))
+{
+    // The lines pending are saved before the order; the delivery details go with the order's row.
+    SetSaveChain({Ordrelinje, Ordre});
+    Ordre->AfterRefresh = [this](TDataSet&) { OrdreAfterRefresh(); };
+}
+
+TOrderModel::~TOrderModel()
+{
+    FLineRules.reset();
+    FSaveTx.reset();
+    FLaas.reset();
+}
+
+void TOrderModel::Prepare(const TOrderModelHooks& hooks)
+{
+    FHooks = hooks;
+    FCanEditAfterInvoiced = Setting("In_KanEndreFakturertOrdre").toInt() != 0;
+    TOrdrelinjeOppsett linjer;
+    linjer.Connection = kMainConnection;
+    linjer.KanEndreEtterFakturert = FCanEditAfterInvoiced;
+    linjer.AdvarselVedNegativBeholdning = [this] { return FHooks.WarnOnNegativeStock && FHooks.WarnOnNegativeStock(); };
+    // A saved or deleted line changes the sums: they are read again.
+    linjer.OppdaterTotaler = [this] {
+        if (FTotals.Active())
+            FTotals.Read();
+        Q_EMIT totalsChanged();
+    };
+    linjer.LinjeLagret = [this] {
+        FraktEtterLinje();
+        Q_EMIT lineSaved();
+    };
+    linjer.Bruker = dmDataModul ? dmDataModul->CurrentUser() : QString();
+    FBookingInstalled = dmDataModul && dmDataModul->IsBookingInstalled();
+    linjer.BookingInstallert = FBookingInstalled;
+    const QString firma = Setting("In_Firmanavn").toString();
+    FPackQuantities = firma.contains(QStringLiteral("Fennik")) || firma.contains(QStringLiteral("Tolvmar"));
+    // One database of those installations keeps to its own quantities.
+    linjer.PakkeAntall = FPackQuantities && kDatabase.Value().toString() != QLatin1String("OstrelSverige");
+    if (FHooks.ChooseOtherWarehouse)
+        linjer.VelgAnnetLager = FHooks.ChooseOtherWarehouse;
+    FLineRules = std::make_unique<TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
+    FHovedVuId = TApplicationContext::Instance().MainServices().LoginFacts().Hoved_Vu_Id;
+    if (FHovedVuId.isEmpty())
+        FHovedVuId = Setting("In_Lokal_Vu_ID").toString();
+    FFacts.Read();
+    FraKunde->Open();
+}
+
+// --- the record's values -------------------------------------------------------------------
+
+QVariant TOrderModel::Value(const char* field) const
+{
+    if (!Ordre->Active() || (Ordre->IsEmpty() && Ordre->State() != TDataSetState::dsInsert))
+        return {};
+    const TField* f = Ordre->FindField(QString::fromLatin1(field));
+    return f ? f->Value() : QVariant();
+}
+
+std::optional<int> TOrderModel::IntValue(const char* field) const
+{
+    return OptInt(Value(field));
+}
+
+void TOrderModel::Set(const char* field, const QVariant& value)
+{
+    Ordre->FieldByName(QString::fromLatin1(field))->SetValue(value);
+}
+
+void TOrderModel::SetQuietly(const char* field, const QVariant& value)
+{
+    const bool before = FSetter;
+    FSetter = true;
+    const auto done = qScopeGuard([this, before] { FSetter = before; });
+    Set(field, value);
+}
+
+void TOrderModel::IntoEdit()
+{
+    if (Ordre->Active() && Ordre->State() == TDataSetState::dsBrowse && !Ordre->IsEmpty())
+        Ordre->Edit();
+}
+
+bool TOrderModel::Inserting() const
+{
+    return Ordre->State() == TDataSetState::dsInsert;
+}
+
+bool TOrderModel::Editing() const
+{
+    return Ordre->State() == TDataSetState::dsInsert || Ordre->State() == TDataSetState::dsEdit;
+}
+
+bool TOrderModel::HasOrder() const
+{
+    return Ordre->Active() && !Ordre->IsEmpty() && !Inserting();
+}
+
+QString TOrderModel::Statustekst() const
+{
+    return OrdreStatusTekst(Value("Or_Status").toInt(), Inserting());
+}
+
+bool TOrderModel::OrdreLaast() const
+{
+    return OrdreErLaast(Value("Or_Status").toInt(), FCanEditAfterInvoiced);
+}
+
+void TOrderModel::EnsureOrdreEdit()
+{
+    if (OrdreLaast()) {
+        ShowInformation(kOrdrelinjeLaastTekst);
+        Abort();
+    }
+}
+
+bool TOrderModel::EwcsReplenishMode() const
+{
+    const std::optional<int> autostore = AutostoreWarehouse();
+    return autostore && IntValue("Or_Til_Ik_Ku_ID") == autostore;
+}
+
+bool TOrderModel::AutostoreOrder() const
+{
+    const std::optional<int> autostore = AutostoreWarehouse();
+    return autostore && IntValue("Or_Fra_Ik_Ku_ID") == autostore;
+}
+
+bool TOrderModel::CustomerBlocked() const
+{
+    return Kunde->Active() && !Kunde->IsEmpty() && Kunde->FieldByName(QStringLiteral("Ku_Sperret"))->AsBoolean();
+}
+
+QString TOrderModel::PriceCategoryName() const
+{
+    return FFacts.PriceCategory(IntValue("Or_Pi_ID")).Name;
+}
+
+void TOrderModel::ReleaseLock()
+{
+    if (FLaas)
+        FLaas->Frigi();
+}
+
+void TOrderModel::EditEnded()
+{
+    if (!Editing() && !FSaveTx)
+        ReleaseLock();
+}
+
+// --- the record ------------------------------------------------------------------------------
+
+void TOrderModel::OrdreNewRecord()
+{
+    FLineWork.Clear();
+    const int orId = dmDataModul->GetID(QStringLiteral("OR_ID"));
+    Set("Or_ID", orId);
+    Last_Or_Id = orId;
+    Set("Or_Status", 0);
+    Set("Or_AntKolli", FPackQuantities ? 0 : 1);
+    const QVariant hoved = Setting("In_Hoved_Ik_Ku_ID");
+    Set("Or_Fra_Ik_Ku_ID", hoved);
+    Set("Or_Eier_Ik_Ku_ID", hoved);
+    const TLoginFacts facts = TApplicationContext::Instance().MainServices().LoginFacts();
+    Set("Or_Ordretype", facts.An_Forslag_OrdreType);
+    {
+        FVuIdSetter = true;
+        const auto done = qScopeGuard([this] { FVuIdSetter = false; });
+        Set("Or_Vu_ID", FHovedVuId.isEmpty() ? QVariant() : QVariant(FHovedVuId));
+    }
+    Set("Or_Vu_Kurs", 1);
+    Set("Or_Dato", QDateTime::currentDateTime());
+    for (const char* f : {"Or_Porto", "Or_Rabatt"})
+        Set(f, 0);
+    Set("Or_OrdretypeEx", 1);
+    Set("Or_MvaBeregnes", 1);
+    for (const char* f : {"Or_OverstyrPorto", "Or_Suppleringsordre", "Or_AntPaller", "Or_AntPlastPaller", "Or_AntPlastKasser"})
+        Set(f, 0);
+    Set("Or_Prislapp", 1);
+    try {
+        if (dmDataModul && !dmDataModul->Bruker_ID.isEmpty())
+            Set("Or_An_ID", dmDataModul->Bruker_ID);
+    } catch (const std::exception&) {
+        // The save asks for the user code.
+    }
+    if (AktivAvdeling() != -1)
+        Set("Or_Fra_Ik_Ku_ID", AktivAvdeling());
+    // A new order has no VAT question pending: the switch above is its default.
+    FLineWork.Clear();
+    KundeType = -1;
+    // Nothing of the order shown before: no customer, no lines, no sums.
+    ReadCustomer(QVariant());
+    for (TDataSet* d : {Ordrelinje, Total, TotalValuta}) {
+        d->Close();
+        d->ParamByName(QStringLiteral("Or_ID")).SetValue(orId);
+    }
+    TDataSet::OpenAll({Ordrelinje, Total, TotalValuta});
+    FDelivery.ClearForNewOrder();
+    Q_EMIT newOrder();
+}
+
+namespace {
+
+TOrdreSaveInput SaveInput(const TOrderModel& m, std::optional<int> prevFra, std::optional<int> prevTil)
+{
+    TOrdreSaveInput in;
+    in.KundeSperret = m.CustomerBlocked();
+    in.LbId = m.Value("Or_Lb_ID").toString();
+    in.BbId = m.Value("Or_Bb_ID").toString();
+    in.AnId = m.Value("Or_An_ID").toString();
+    in.HarKurs = !m.Value("Or_Vu_Kurs").isNull();
+    in.Ordretype = m.Value("Or_Ordretype").toInt();
+    in.FraIkKuId = m.IntValue("Or_Fra_Ik_Ku_ID");
+    in.PrevFraIkKuId = prevFra;
+    if (!m.Inserting() && in.FraIkKuId != prevFra) {
+        in.Wms = TOrderFacts::WmsStatus(m.Value("Or_ID"));
+    }
+    in.EierIkKuId = m.IntValue("Or_Eier_Ik_Ku_ID");
+    in.TilIkKuId = m.IntValue("Or_Til_Ik_Ku_ID");
+    in.PrevTilIkKuId = prevTil;
+    in.LeId = m.IntValue("Or_Le_Id");
+    in.DirekteordreLeId = OptInt(Setting("In_Direkteordre_Le_ID"));
+    in.AutostoreIkKuId = AutostoreWarehouse();
+    in.Inserting = m.Inserting();
+    in.HarLinjer = m.Ordrelinje->Active() && !m.Ordrelinje->IsEmpty();
+    return in;
+}
+
+} // namespace
+
+TFaultList TOrderModel::Check() const
+{
+    return CheckOrdreBeforeSave(SaveInput(*this, FFromWarehouseBefore, FToWarehouseBefore)).Faults;
+}
+
+// A direct order without from-warehouse or supplier takes the owner's and the default one.
+void TOrderModel::CompleteBeforeSave()
+{
+    const TOrdreSaveDecision d = CheckOrdreBeforeSave(SaveInput(*this, FFromWarehouseBefore, FToWarehouseBefore));
+    if (!d.Faults.isEmpty())
+        throw Exception(d.Faults.Messages().join(QLatin1Char('\n')));
+    if (d.FraIkKuId)
+        SetQuietly("Or_Fra_Ik_Ku_ID", *d.FraIkKuId);
+    if (d.LeId) {
+        SetQuietly("Or_Le_Id", *d.LeId);
+        ShowWarning(d.Warning);
+    }
+}
+
+void TOrderModel::OrdreBeforePost()
+{
+    CompleteBeforeSave();
+    FSetter = true;
+    const auto done = qScopeGuard([this] { FSetter = false; });
+    // The database computes the freight after the save unless it is entered by hand.
+    if (!Value("Or_OverstyrPorto").toBool())
+        Set("Or_Porto", 0);
+    for (const char* f : {"Or_Porto", "Or_Rabatt", "Or_AntPaller", "Or_AntPlastPaller", "Or_AntPlastKasser", "Or_OverstyrPorto",
+                          "Or_Suppleringsordre"})
+        if (Value(f).isNull())
+            Set(f, 0);
+    if (KundeType == 0) {
+        Set("Or_MvaBeregnes", 0);
+        Set("Or_MvaSats", 0);
+    }
+    const QString user = kBruker.Value().toString();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (Inserting()) {
+        Set("Or_InsDato", now);
+        Set("Or_InsBruker", user.left(15));
+    }
+    Set("Or_UpdDato", now);
+    Set("Or_UpdBruker", user.left(15));
+    FStateSaved = Ordre->State();
+    FSaveTx.reset();
+    FSaveTx = std::make_unique<TScopedTransaction>(kMainConnection);
+    try {
+        LinjeOppdateringerVedLagring();
+        FDelivery.SaveWithOrder();
+    } catch (...) {
+        FSaveTx.reset();
+        throw;
+    }
+}
+
+void TOrderModel::LinjeOppdateringerVedLagring()
+{
+    if (Inserting())
+        return;
+    const TOrderLineWork::TResult r = FLineWork.Write(Value("Or_ID"), Value("Or_Ku_ID"), Value("Or_Pi_ID"));
+    if (!r.HighestVat.isNull())
+        Set("Or_MvaSats", r.HighestVat);
+    if (r.LinesChanged)
+        LinesNeedRefresh = true;
+}
+
+void TOrderModel::OrdreAfterPost()
+{
+    const int orId = Value("Or_ID").toInt();
+    // The freight of an order that is not yet invoiced comes from the database.
+    if (orId > 0 && Value("Or_Status").toInt() < osFakturert)
+        kFrakt.Exec({{QStringLiteral("Or"), orId}, {QStringLiteral("Overstyr"), Value("Or_OverstyrPorto").toBool() ? 1 : 0}});
+    // An order that is no longer a commission order keeps no counts of its lines.
+    if (FStateSaved == TDataSetState::dsEdit && FOrderTypeBefore == kKommisjonsordre &&
+        Value("Or_Ordretype").toInt() != kKommisjonsordre)
+        kSlettKommisjon.Exec({{QStringLiteral("Or"), orId}});
+    if (FSaveTx) {
+        FSaveTx->Commit();
+        FSaveTx.reset();
+    }
+    ReleaseLock();
+    FLineWork.Clear();
+    FOrderTypeBefore = Value("Or_Ordretype").toInt();
+    // Halvmark installations follow their orders in the search catalogue.
+    if (Halvmark())
+        TApplicationContext::Instance().MainServices().RefreshOrdreSearch();
+    if (FStateSaved == TDataSetState::dsInsert) {
+        FShownOrId = -1;
+        Q_EMIT savedNewOrder(Last_Or_Id);
+        FTotals.Read();
+    } else {
+        Ordre->Refresh(); // the freight; the lines and sums follow the refresh
+    }
+}
+
+// A saved line may change the weight the freight is computed from. An order being edited is
+// saved with its freight cleared, which computes it again; a saved order gets it in one
+// statement, and is read again only when it changed.
+void TOrderModel::FraktEtterLinje()
+{
+    if (Value("Or_OverstyrPorto").toBool() || Inserting())
+        return;
+    if (Editing()) {
+        Set("Or_Porto", 0);
+        Ordre->Post();
+        return;
+    }
+    if (!kFraktEtterLinje.Value({{QStringLiteral("Or"), Value("Or_ID")}}).isNull())
+        Ordre->Refresh();
+}
+
+// After a refresh of the order its lines are read again (keeping the current one) and the sums.
+void TOrderModel::OrdreAfterRefresh()
+{
+    if (Ordrelinje->Active())
+        Ordrelinje->CheckBrowseMode();
+    const QVariant current =
+        Ordrelinje->Active() && !Ordrelinje->IsEmpty() ? Ordrelinje->FieldByName(QStringLiteral("Ol_ID"))->Value() : QVariant();
+    for (TDataSet* d : {Ordrelinje, Total, TotalValuta})
+        d->Close();
+    TDataSet::OpenAll({Ordrelinje, Total, TotalValuta});
+    if (current.isValid())
+        Ordrelinje->Locate(QStringLiteral("Ol_ID"), current);
+    LinesNeedRefresh = false;
+    FDelivery.ReadAgain();
+}
+
+void TOrderModel::OrdreBeforeEdit()
+{
+    if (OrdreLaast()) {
+        ShowInformation(kOrdreLaastTekst);
+        Abort();
+    }
+    if (TOrderFacts::EdiSent(Value("Or_ID")) &&
+        Dialogs().Ask(TMsgDlgType::mtConfirmation,
+                      QStringLiteral("Det er allerede sendt EDI melding på denne ordren. Vil du endre den likevel?"),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+        Abort();
+    // Locked for this edit. When another user changed the status since the order was read, it
+    // is read again and the status as it is now decides.
+    const int orId = Value("Or_ID").toInt();
+    TOrdreLaas::TResultat laas = FLaas->Laas(orId);
+    if (laas.Melding.isEmpty() && laas.Status != Value("Or_Status").toInt()) {
+        FLaas->Frigi();
+        Ordre->Refresh();
+        if (OrdreLaast()) {
+            ShowInformation(kOrdreLaastTekst);
+            Abort();
+        }
+        laas = FLaas->Laas(orId);
+    }
+    if (!laas.Melding.isEmpty()) {
+        ShowInformation(laas.Melding);
+        Abort();
+    }
+    FOrderTypeBefore = Value("Or_Ordretype").toInt();
+    FToWarehouseBefore = IntValue("Or_Til_Ik_Ku_ID");
+    FFromWarehouseBefore = IntValue("Or_Fra_Ik_Ku_ID");
+    FSaveTx.reset();
+    FLineWork.Clear();
+}
+
+// The delivery details typed in this edit go with it.
+void TOrderModel::OrdreBeforeCancel()
+{
+    FDelivery.CancelWithOrder();
+}
+
+// A cancelled edit leaves header and lines as they were: nothing of it was written.
+void TOrderModel::OrdreAfterCancel()
+{
+    FSaveTx.reset();
+    ReleaseLock();
+    FLineWork.Clear();
+    LinesNeedRefresh = false;
+    ReadCustomer(Value("Or_Ku_ID"));
+    FShownOrId = -1;
+    Q_EMIT editCancelled();
+}
+
+void TOrderModel::OrdreBeforeDelete()
+{
+    const QVariant orId = Value("Or_ID");
+    // Now, not as read: another user may have collected orders into it.
+    const bool samleordre = TOrderFacts::HasCollectedOrders(orId);
+    const QString nekt = OrdreSlettNekt(Value("Or_Status").toInt(), AutostoreOrder(), samleordre);
+    if (!nekt.isEmpty()) {
+        ShowInformation(nekt);
+        Abort();
+    }
+    const auto ask = [](TMsgDlgType type, const QString& text) {
+        if (Dialogs().Ask(type, text, {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+            Abort();
+    };
+    if (FBookingInstalled && TOrderFacts::HasBookings(orId))
+        ask(TMsgDlgType::mtWarning,
+            QStringLiteral("Ordren du prøver å slette har en eller flere bookinger koblet til seg. Vil du likevel slette?"));
+    const bool levert = TOrderFacts::HasDeliveredLines(orId);
+    if (TOrderFacts::HasAliases(orId))
+        ask(TMsgDlgType::mtConfirmation,
+            QStringLiteral("Det eksisterer koblinger til eksterne systemer (alias). Vil du slette ordren likevel?"));
+    ask(TMsgDlgType::mtConfirmation, OrdreSlettSporsmaal(orId.toInt()));
+    if (levert)
+        ask(TMsgDlgType::mtWarning, QStringLiteral("Ordren du prøver å slette har linjer med levert antall. Vil du likevel slette?"));
+    // The dataset's delete runs dbo.SlettOrdre: delivered quantities, planner entries,
+    // payments, aliases, receipt links and the order go together.
+}
+
+void TOrderModel::OrdrelinjeAfterOpen()
+{
+    if (TField* f = Ordrelinje->FindField(QStringLiteral("Ol_Plukket"))) {
+        f->DisplayLabel = QStringLiteral("Plukket");
+        f->Visible = EwcsReplenishMode();
+    }
+    // Pack quantities and pickers are kept only by the pack-quantity installations.
+    for (const char* felt : {"Va_AntPrEnhet", "Ol_PlukketAv"})
+        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(felt)))
+            f->Visible = FPackQuantities;
+    for (const auto& [felt, tekst] :
+         {std::pair{"Olk_Opptalt", "Opptalt"}, std::pair{"Olk_Solgt", "Solgt"}, std::pair{"Olk_Retur", "Retur"}})
+        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(felt)))
+            f->DisplayLabel = QString::fromLatin1(tekst);
+    ShowCommissionColumns();
+}
+
+bool TOrderModel::HalvmarkInstallation() const
+{
+    return Halvmark();
+}
+
+// --- what the window shows of the order ----------------------------------------------------------
+
+bool TOrderModel::TakeShownOrder(int orId)
+{
+    if (orId == FShownOrId)
+        return false;
+    // The details of the order followed it already (they are linked to it).
+    KundeType = Kunde->Active() && !Kunde->IsEmpty() ? Kunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() : -1;
+    ReadCurrencyRatio();
+    FShownOrId = orId;
+    return true;
+}
+
+void TOrderModel::ReadCurrencyRatio()
+{
+    const std::optional<TCurrencyFacts> vu = FFacts.Currency(Value("Or_Vu_ID").toString());
+    Vu_Forhold = VuForhold(vu ? std::optional<TCurrency>(vu->Ratio) : std::nullopt);
+}
+
+void TOrderModel::ShowCurrencyColumns(bool priceShown)
+{
+    const bool synlig = ValutaKolonnerSynlige(Value("Or_Vu_ID").toString(), FHovedVuId,
+                                              FFacts.PriceCategory(IntValue("Or_Pi_ID")).CurrencyId, priceShown);
+    for (const char* kolonne : {"Ol_ValutaPris", "ValutaLinjeSum"})
+        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(kolonne)))
+            f->Visible = synlig;
+}
+
+// The automated warehouse's columns: its counts for the orders it picks or fills, the picked
+// quantity of a replenishment order. Its pick status belongs to the order it was read for.
+void TOrderModel::ShowAutostoreColumns()
+{
+    const bool installert = AutostoreWarehouse().has_value();
+    const std::pair<const char*, bool> kolonner[] = {{"TilAutoPlukk", Value("AutoPlukk").toBool() || EwcsReplenishMode()},
+                                                     {"AutoLevert", installert}};
+    for (const auto& [kolonne, synlig] : kolonner)
+        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(kolonne)))
+            f->Visible = synlig;
+    if (FLineRules)
+        FLineRules->TomPlukkstatus();
+}
+
+// The counts of a commission order's lines are shown for commission orders only.
+bool TOrderModel::ShowCommissionColumns()
+{
+    const bool kommisjon = Value("Or_Ordretype").toInt() == kKommisjonsordre;
+    bool endret = false;
+    for (const char* felt : {"Olk_Opptalt", "Olk_Solgt", "Olk_Retur"})
+        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(felt)); f && f->Visible != kommisjon) {
+            f->Visible = kommisjon;
+            endret = true;
+        }
+    return endret;
+}
+
+void TOrderModel::AttachDelivery()
+{
+    FDelivery.Attach();
+}
+
+TCurrency TOrderModel::Sum(const QString& column) const
+{
+    return FTotals.Sum(column);
+}
+
+TCurrency TOrderModel::SumInCurrency(const QString& column) const
+{
+    return ValutaSum(Sum(column), TCurrency::FromVariant(Value("Or_Vu_Kurs")), Vu_Forhold);
+}
+
+void TOrderModel::ReadDimensions()
+{
+    qryDimensjoner->Close();
+    qryDimensjoner->ParamByName(QStringLiteral("Or_ID")).SetValue(Value("Or_ID"));
+    qryDimensjoner->Open();
+}
+
+// The stock location is the from-warehouse; the receiving department the to-warehouse, or the
+// customer when the goods pass the transit warehouse.
+void TOrderModel::ReadArticleStock(const QString& vaId)
+{
+    VareInfo->Close();
+    if (vaId.isEmpty())
+        return;
+    const std::optional<int> transitt = OptInt(Setting("In_Transitt_Ik_Ku_Id"));
+    const bool viaTransitt = transitt && IntValue("Or_Til_Ik_Ku_ID") == transitt;
+    VareInfo->ParamByName(QStringLiteral("Va_Id")).SetValue(vaId);
+    VareInfo->ParamByName(QStringLiteral("Ik_Ku_ID")).SetValue(Value("Or_Fra_Ik_Ku_ID"));
+    VareInfo->ParamByName(QStringLiteral("or_til_ik_ku_id")).SetValue(viaTransitt ? Value("Or_Ku_ID") : Value("Or_Til_Ik_Ku_ID"));
+    VareInfo->ParamByName(QStringLiteral("or_ku_id")).SetValue(Value("Or_Ku_ID"));
+    VareInfo->Open();
+}
+
+QList<std::pair<int, QString>> TOrderModel::CreditReferences() const
+{
+    return TOrderFacts::CreditReferences(Value("Or_ID").toInt());
+}
+
+// --- the header ------------------------------------------------------------------------------------
+
+void TOrderModel::ReadCustomer(const QVariant& kuId)
+{
+    Kunde->Close();
+    Kunde->ParamByName(QStringLiteral("Or_Ku_ID")).SetValue(kuId.isNull() ? QVariant(-1) : kuId);
+    Kunde->Open();
+    KundeType = !Kunde->IsEmpty() ? Kunde->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() : -1;
+}
+
+namespace {
+
+// A number typed into a header field; nothing for an empty one.
+std::optional<int> TypedNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("'%1' er ikke et gyldig kundenummer").arg(text));
+    return id;
+}
+
+QVariant OrNull(std::optional<int> v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+} // namespace
+
+bool TOrderModel::Retyped(const QString& text, const char* field) const
+{
+    return Ordre->Active() && text != Value(field).toString();
+}
+
+bool TOrderModel::EnterCustomerNumber(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (!Retyped(text, "Or_Ku_ID"))
+        return false;
+    const std::optional<int> kuId = TypedNumber(text);
+    if (kuId && *kuId > 0 && !TOrderFacts::CustomerExists(*kuId))
+        throw Exception(QStringLiteral("Kunde %1 finnes ikke").arg(*kuId));
+    IntoEdit();
+    LinesNeedRefresh = true;
+    Set("Or_Ku_ID", OrNull(kuId));
+    return true;
+}
+
+bool TOrderModel::EnterOwnerNumber(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (!Retyped(text, "Or_Eier_Ik_Ku_ID"))
+        return false;
+    const std::optional<int> id = TypedNumber(text);
+    IntoEdit();
+    Set("Or_Eier_Ik_Ku_ID", OrNull(id));
+    return true;
+}
+
+bool TOrderModel::EnterFromWarehouseNumber(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (!Retyped(text, "Or_Fra_Ik_Ku_ID"))
+        return false;
+    IntoEdit();
+    if (!Editing())
+        return false;
+    if (text.size() == 2)
+        Set("Or_Fra_Ik_Ku_ID", FraKunde->Locate(QStringLiteral("Ik_Avdelingsnummer"), text.toInt())
+                                   ? FraKunde->FieldByName(QStringLiteral("Ik_Ku_ID"))->Value()
+                                   : QVariant(0));
+    else
+        Set("Or_Fra_Ik_Ku_ID", OrNull(TypedNumber(text)));
+    return true;
+}
+
+void TOrderModel::OrdreOr_Ku_IDChange()
+{
+    const QVariant kuValue = Value("Or_Ku_ID");
+    ReadCustomer(kuValue);
+    if (CustomerBlocked()) {
+        ShowWarning(QStringLiteral("Denne kunden er sperret og kan derfor ikke få varer."));
+        Ordre->Cancel();
+        Abort();
+    }
+    const int kuId = kuValue.isNull() ? 0 : kuValue.toInt();
+    if (kuId < 1) {
+        FSetter = true;
+        const auto done = qScopeGuard([this] { FSetter = false; });
+        Set("Or_Kav_Id", QVariant());
+        Set("Or_Vu_ID", QVariant());
+        Set("Or_Vu_Kurs", QVariant());
+        Set("Or_Pi_ID", 0);
+    } else if (const std::optional<TCustomerFacts> kunde = TOrderFacts::Customer(kuId)) {
+        if (!kunde->AgreementId.isNull())
+            Set("Or_Kav_Id", kunde->AgreementId);
+        FDagerKreditt = kunde->CreditDays;
+        if (OptInt(kunde->PriceCategoryId) != IntValue("Or_Pi_ID")) {
+            Set("Or_Pi_ID", kunde->PriceCategoryId);
+            FLineWork.PriceCategoryChanged();
+        }
+        KundeType = kunde->Type;
+    }
+    const bool avdeling = KundeType == 0;
+    SetQuietly("Or_Til_Ik_Ku_ID", avdeling && dmDataModul ? QVariant(dmDataModul->GetInventory(kuId)) : QVariant());
+    if (AktivAvdeling() == -1 && kuId > 0 && dmDataModul)
+        Set("Or_Eier_Ik_Ku_ID", dmDataModul->GetCustomerOwner(kuId));
+    IntoEdit();
+    if (kuId > 0) {
+        const TCustomerInfo info = avdeling || !dmDataModul
+                                       ? TCustomerInfo{}
+                                       : dmDataModul->GetCustomerInfo(kuId, IntValue("Or_Eier_Ik_Ku_ID").value_or(0));
+        const TKundeMva mva = KundeMva(avdeling, info.BeregnMVA, TCurrency::FromDouble(info.Mvasats));
+        Set("Or_MvaSats", mva.Sats.ToPlainString());
+        Set("Or_MvaBeregnes", mva.Beregnes ? 1 : 0);
+        // The credit warning while a new order is registered.
+        if (VisKredittAdvarsel(FDagerKreditt, TOrderFacts::AvailableCredit(kuId), Inserting(), avdeling,
+                               Setting("In_IkkeVisKredittgrenseVarsel").toInt() != 0))
+            ShowWarning(kKredittAdvarsel);
+    }
+    if (!Inserting()) {
+        if (Ordrelinje->Active())
+            Ordrelinje->CheckBrowseMode();
+        FLineWork.CustomerChanged();
+        LinesNeedRefresh = true;
+    }
+    SetTerms();
+    if (!Kunde->IsEmpty()) {
+        const QString lev1 = Kunde->FieldByName(QStringLiteral("Ku_LevAdresse1"))->AsString();
+        if (!lev1.trimmed().isEmpty()) {
+            Set("Or_LevAdr1", lev1);
+            Set("Or_LevAdr2", Kunde->FieldByName(QStringLiteral("Ku_LevAdresse2"))->Value());
+        }
+    }
+}
+
+void TOrderModel::SetTerms()
+{
+    const TBetingelserFra fra = OrdreBetingelserFra(Halvmark(), Value("Or_Ordretype").toInt(), IntValue("Or_Le_Id"),
+                                                    OptInt(Setting("In_Direkteordre_Le_ID")));
+    if (fra == TBetingelserFra::Kunde) {
+        if (Kunde->Active() && !Kunde->IsEmpty()) {
+            Set("Or_Bb_ID", Kunde->FieldByName(QStringLiteral("Ku_Bb_ID"))->Value());
+            Set("Or_Lb_ID", Kunde->FieldByName(QStringLiteral("Ku_Lb_Id"))->Value());
+        }
+    } else if (fra == TBetingelserFra::Leverandor) {
+        if (const std::optional<TSupplierTerms> terms = TOrderFacts::SupplierTerms(Value("Or_Le_Id"))) {
+            if (!terms->DeliveryTermsId.isNull())
+                Set("Or_Lb_ID", terms->DeliveryTermsId);
+            if (!terms->PaymentTermsId.isNull())
+                Set("Or_Bb_ID", terms->PaymentTermsId);
+        }
+    }
+}
+
+void TOrderModel::OrdreOr_Eier_Ik_Ku_IDChange()
+{
+    if (FPackQuantities && Value("Or_Ordretype").toInt() == 2)
+        Set("Or_Fra_Ik_Ku_ID", Setting("In_Postordre_Ik_Ku_ID"));
+    else if (AktivAvdeling() == -1 && dmDataModul) {
+        if (const std::optional<int> eier = IntValue("Or_Eier_Ik_Ku_ID"))
+            Set("Or_Fra_Ik_Ku_ID", dmDataModul->GetInventory(*eier));
+    }
+    IntoEdit();
+}
+
+void TOrderModel::OrdreOr_Le_IdChange()
+{
+    SetTerms();
+}
+
+void TOrderModel::OrdreOr_Pi_IDChange()
+{
+    const QString piVu = FFacts.PriceCategory(IntValue("Or_Pi_ID")).CurrencyId;
+    const std::optional<TCurrencyFacts> vu = FFacts.Currency(piVu);
+    const TValutaValg valg = ValutaForPriskategori(piVu, FHovedVuId, vu ? std::optional<TCurrency>(vu->Rate) : std::nullopt);
+    {
+        FVuIdSetter = true;
+        const auto done = qScopeGuard([this] { FVuIdSetter = false; });
+        Set("Or_Vu_ID", valg.VuId.isEmpty() ? QVariant() : QVariant(valg.VuId));
+        Set("Or_Vu_Kurs", valg.Kurs.ToPlainString());
+    }
+    if (valg.Feil)
+        throw Exception(kValutaFeil);
+    Q_EMIT currencyChanged();
+}
+
+// A currency chosen by hand gives way to the price category's.
+void TOrderModel::OrdreOr_Vu_IDChange()
+{
+    if (FVuIdSetter)
+        return;
+    FVuIdSetter = true;
+    const auto done = qScopeGuard([this] { FVuIdSetter = false; });
+    QString vu = FFacts.PriceCategory(IntValue("Or_Pi_ID")).CurrencyId;
+    if (vu.isEmpty())
+        vu = Setting("In_Lokal_Vu_ID").toString().trimmed();
+    IntoEdit();
+    Set("Or_Vu_ID", vu.isEmpty() ? QVariant() : QVariant(vu));
+    const std::optional<TCurrencyFacts> valuta = FFacts.Currency(vu);
+    Set("Or_Vu_Kurs", valuta ? valuta->Rate.ToPlainString() : QStringLiteral("1"));
+    ReadCurrencyRatio();
+    Q_EMIT currencyChanged();
+}
+
+// The VAT switch: the order's rate at once, the lines with the order's save.
+void TOrderModel::OrdreOr_MvaBeregnesChange()
+{
+    LinesNeedRefresh = true;
+    const bool paa = Value("Or_MvaBeregnes").toBool();
+    TCurrency generell;
+    if (paa && dmDataModul && !Value("Or_Ku_ID").isNull())
+        generell = TCurrency::FromDouble(
+            dmDataModul->GetCustomerInfo(Value("Or_Ku_ID").toInt(), IntValue("Or_Eier_Ik_Ku_ID").value_or(0)).GenerellMvasats);
+    const TCurrency sats = TCurrency::FromVariant(Value("Or_MvaSats"));
+    if (const TCurrency ny = MvaSatsVedBytte(paa, sats, generell); ny != sats)
+        SetQuietly("Or_MvaSats", ny.ToPlainString());
+    FLineWork.VatSwitched(paa);
+}
+
+void TOrderModel::OrdreOr_Lb_IDChange()
+{
+    if (!Value("Or_OverstyrPorto").toBool())
+        SetQuietly("Or_Porto", 0);
+}
+
+void TOrderModel::OrdreOr_OverstyrPortoChange()
+{
+    if (Ordrelinje->Active())
+        Ordrelinje->CheckBrowseMode();
+    Q_EMIT portoOverrideChanged(Value("Or_OverstyrPorto").toBool());
+}
+
+// A from-warehouse chosen for the order: never the automated warehouse; the stock shown is
+// that of the new warehouse.
+void TOrderModel::OrdreOr_Fra_Ik_Ku_IDChange()
+{
+    if (AutostoreOrder())
+        throw Exception(QStringLiteral("Du har ikke lov å velge Autostore som fra-lager"));
+    Q_EMIT fromWarehouseChanged();
+}
+
+bool TOrderModel::OfferPortoOverride()
+{
+    if (!Ordre->Active() || (Ordre->IsEmpty() && !Inserting()))
+        return false;
+    if (!Value("Or_OverstyrPorto").toBool()) {
+        const bool ja = Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du overstyre portoen?"),
+                                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrYes) == TModalResult::mrYes;
+        IntoEdit();
+        Set("Or_OverstyrPorto", ja ? 1 : 0);
+    }
+    return true;
+}
+
+void TOrderModel::ClearCampaign()
+{
+    Set("Or_Ka_ID", QVariant());
+}
+
+// --- effectuation and the offer switch -----------------------------------------------------------
+
+void TOrderModel::Effectuate()
+{
+    FStatusCommands.Effectuate(FHooks);
+}
+
+bool TOrderModel::CheckVatBeforeEffectuation()
+{
+    return FStatusCommands.CheckVatBeforeEffectuation();
+}
+
+void TOrderModel::SwitchOrderOffer()
+{
+    FStatusCommands.SwitchOrderOffer();
+}
+
+} // namespace ostrel::orders
