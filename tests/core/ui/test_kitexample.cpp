@@ -10,6 +10,7 @@
 #include "core/listdecl.h"
 #include "core/recordmodel.h"
 #include "core/rightsrows.h"
+#include "core/statements.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
@@ -49,6 +50,11 @@ TFaultList TestKundeRules(const QString& navn, int kredittdager)
     return faults;
 }
 
+// A statement that is no dataset: declared once beside the code that runs it, run by handle.
+const TStatement kTestKundeKontakter{{.Name = "TTestKundeModel.Kontakter",
+                                      .SQL = "select count(*) from tst_kontakt where kt_ku_id = :Ku",
+                                      .Params = {{"Ku", TParamType::Integer}}}};
+
 // The customer model: datasets, field rules and the save chain, without widgets.
 class TTestKundeModel : public TRecordModel {
     Q_OBJECT
@@ -63,6 +69,7 @@ public:
     {
         return TestKundeRules(Kunde->FieldByName("ku_navn")->AsString(), Kunde->FieldByName("ku_felt01")->AsInteger());
     }
+    int ContactCount() const { return kTestKundeKontakter.Value({{"Ku", Kunde->FieldByName("ku_id")->Value()}}).toInt(); }
 };
 
 // A frame: the customer's notes, loaded for the key its window gives.
@@ -198,6 +205,11 @@ protected:
         QStringList columns{QStringLiteral("ku_id integer primary key"), QStringLiteral("ku_navn citext not null")};
         QStringList values{QStringLiteral("g"), QStringLiteral("'Kunde ' || g")};
         for (int i = 1; i <= 48; ++i) {
+            if (i == 46) { // the country, chosen from the catalogue's look-up
+                columns << QStringLiteral("ku_la_id citext");
+                values << QStringLiteral("'NO'");
+                continue;
+            }
             const QString name = QStringLiteral("ku_felt%1").arg(i, 2, 10, QLatin1Char('0'));
             const char* type = i % 8 == 0 ? "smallint not null default 0" : i % 8 == 1 ? "integer" : i % 8 == 2 ? "date" : "citext";
             columns << name + QLatin1Char(' ') + QString::fromLatin1(type);
@@ -211,7 +223,8 @@ protected:
                                                        "from generate_series(1, 400) g;"
                                                        "create table tst_notat (nt_id serial primary key, nt_ku_id integer, nt_tekst citext);"
                                                        "insert into tst_notat (nt_ku_id, nt_tekst) values (77, 'Ringer om våren'), (78, 'Betaler sent');"
-                                                       "create table tst_kundegruppe (kg_id integer primary key, kg_navn citext);")
+                                                       "create table tst_kundegruppe (kg_id integer primary key, kg_navn citext);"
+                                                       "insert into Land (La_ID, La_Navn) values ('NO', 'Norge'), ('SE', 'Sverige');")
                                             .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
         registerTestWindows();
         TWindowRegistry::Register<TfrmTestFeilSide>();
@@ -262,6 +275,7 @@ TEST_F(KitExampleTest, TheModelRunsItsRulesAndSaveChainWithoutWidgets)
     model.Kunde->SetSQL(QStringLiteral("select * from tst_kunde where ku_id = 79"));
     model.Kunde->Open();
     EXPECT_EQ(model.Kontakt->RecordCount(), 2); // the detail follows its master
+    EXPECT_EQ(model.ContactCount(), 2);
     EXPECT_EQ(model.Kunde->FieldByName(QStringLiteral("ku_navn"))->DisplayLabel, QStringLiteral("Navn"));
     EXPECT_TRUE(model.Kunde->FieldByName(QStringLiteral("ku_navn"))->Required);
 
@@ -300,12 +314,16 @@ TEST_F(KitExampleTest, FiftyFieldsOnTenTabsAreBoundAndSavedAsTyped)
     QTest::keyClicks(form->ui.edtFelt47, QStringLiteral("Ny tekst"));
     QTest::keyClick(form->ui.chkFelt48, Qt::Key_Space);
     form->ui.spnFelt41->setValue(45);
+    // The country combo shows the catalogue's countries by name and stores the key.
+    EXPECT_EQ(form->ui.cbLand->currentText(), QStringLiteral("Norge"));
+    form->ui.cbLand->setCurrentIndex(form->ui.cbLand->findText(QStringLiteral("Sverige")));
     QTest::mouseClick(form->ui.btnLagre, Qt::LeftButton);
     EXPECT_TRUE((*boxes)->Shown.isEmpty()) << (*boxes)->Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(form->IsEditing());
     EXPECT_EQ(Stored("ku_felt47", 77).toString(), QStringLiteral("Ny tekst"));
     EXPECT_EQ(Stored("ku_felt48", 77).toInt(), 1);
     EXPECT_EQ(Stored("ku_felt41", 77).toInt(), 45);
+    EXPECT_EQ(Stored("ku_la_id", 77).toString(), QStringLiteral("SE"));
 }
 
 TEST_F(KitExampleTest, TheRulesFaultsAreShownTogetherWithTheFocusOnTheFirstFaultyField)
@@ -387,6 +405,7 @@ TEST_F(KitExampleTest, TheExampleWindowsPassTheSelfCheckWithTheirPagesVisited)
                                                       &counts) +
                                CheckRegisteredParts({QStringLiteral("TfraTestNotater")}, &counts);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(CheckStatement(kTestKundeKontakter).isEmpty());
     EXPECT_EQ(counts.Windows, 3);
     EXPECT_EQ(counts.Parts, 1);
     EXPECT_EQ(counts.Pages, 1);
