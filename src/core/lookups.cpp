@@ -152,6 +152,10 @@ QList<TLookupDecl> makeCatalogue()
         decl("EpostTls",
              "select * from (values (0, 'Ingen TLS'), (1, 'Implisitt'), (2, 'Krev'), (3, 'Eksplisitt')) t(id, navn) order by id",
              {}),
+
+        // The articles area: the product's articles, the article types.
+        decl("VareIProdukt", "select Va_ID, Va_Navn from Vare where Va_P_ID = :P_Id order by Va_ID", {"Vare"}, true, {"P_Id"}),
+        decl("Varetype", "select * from (values (0, 'A vare'), (1, 'B vare'), (2, 'C vare')) t(id, navn) order by id", {}),
     };
 }
 

@@ -15,6 +15,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/lookups.h"
 #include "core/transaction.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
@@ -200,8 +201,7 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
             }));
     connect(pmiRedigerVaremerker, &QAction::triggered, this, Guarded([this] {
                 TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmVaremerke"));
-                ostrel::ui::FillLookupCombo(FForm->ui->cbVa_Vme_ID,
-                                            QStringLiteral("select Vme_ID, Vme_Navn from Varemerke order by Vme_Navn"));
+                ostrel::lookups::TablesChanged({QStringLiteral("Varemerke")}); // the brands read again
             }));
     connect(btnExportFlag, &QPushButton::clicked, this, Guarded([this] { MerkForEksport(); }));
     connect(tbtnMottakUtlevInfo, &QPushButton::clicked, this, Guarded([this] {
