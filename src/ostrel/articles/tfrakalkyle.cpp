@@ -158,7 +158,7 @@ TfraKalkyle::TfraKalkyle(QWidget* parent) : TfraGeneric(parent)
     cbVpk_Vu_Id = new QComboBox(inputs);
     cbVpk_Vu_Id->setObjectName(QStringLiteral("cbVpk_Vu_Id"));
     cbVpk_Vu_Id->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Vpk_Vu_ID"));
-    ostrel::ui::FillLookupCombo(cbVpk_Vu_Id, QStringLiteral("select Vu_ID, Vu_Navn from Valuta order by Vu_ID"));
+    ostrel::ui::BindLookup(cbVpk_Vu_Id, QStringLiteral("Valuta"));
     form->addRow(QStringLiteral("Valuta:"), cbVpk_Vu_Id);
     auto* rateRow = new QHBoxLayout;
     auto* rate = new QLineEdit(inputs);
@@ -309,11 +309,7 @@ void TfraKalkyle::Refresh(bool onlyWhenScrolled)
 
 void TfraKalkyle::FillPurchaseOrders()
 {
-    ostrel::ui::FillLookupCombo(cbVpk_Be_Id,
-                                QStringLiteral("select b.Be_ID, b.Be_ID || '  ' || to_char(b.Be_Dato, 'DD.MM.YYYY') from Bestilling b\n"
-                                               "where b.Be_Status < 3 and exists (select 1 from Bestillingslinje l where l.Bl_Be_ID = b.Be_ID\n"
-                                               "  and l.Bl_Va_ID = :Va_ID and l.Bl_Status < 3)\norder by b.Be_ID"),
-                                {{QStringLiteral("Va_ID"), VaId()}});
+    ostrel::ui::BindLookup(cbVpk_Be_Id, QStringLiteral("BestillingAapenForVare"), {.Values = {{QStringLiteral("Va_ID"), VaId()}}});
 }
 
 void TfraKalkyle::OpenDataSets()

@@ -246,7 +246,6 @@ TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
                     OpenDataSets();
             }));
     ui->btnVisIWeb->setEnabled(false); // the retail web application is not part of this installation
-    ostrel::ui::FillLookupCombo(ui->cbValuta, QStringLiteral("select Vu_ID, Vu_Navn from Valuta order by Vu_ID"));
 }
 
 TfraPris::~TfraPris() = default;

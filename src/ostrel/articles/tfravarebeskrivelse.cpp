@@ -10,6 +10,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/lookupcombo.h"
 #include "core/ui/windowregistry.h"
 
 #include <QComboBox>
@@ -50,17 +51,15 @@ TfraVarebeskrivelse::TfraVarebeskrivelse(QWidget* parent) : TfraGeneric(parent)
 {
     setObjectName(QStringLiteral("fraVarebeskrivelse"));
     const QList<TDataSet*> sets = BuildDataSets(
-        this, {{.Name = "qrySpraak", .SQL = "select Spr_ID, Spr_Navn from Spraak order by Spr_Navn"},
-               {.Name = "qryTilgjengelig",
+        this, {{.Name = "qryTilgjengelig",
                 .SQL = "select Pbs_ID, Pbs_Navn, Pbs_Spr_ID, Pbs_Tekst from Produktbeskrivelse where Pbs_Type = 0 "
                        "order by Pbs_Navn, Pbs_ID"},
                {.Name = "qryValgte",
                 .SQL = "select pv.Pv_Pbs_Id, p.Pbs_Navn, p.Pbs_Tekst, p.Pbs_Spr_ID from ProduktVare pv\n"
                        "join Produktbeskrivelse p on p.Pbs_ID = pv.Pv_Pbs_Id and p.Pbs_Spr_ID = pv.Pv_Pbs_Spr_Id\n"
                        "where pv.Pv_Va_Id = :Va_ID and p.Pbs_Type = 0 and p.Pbs_Spr_ID = :Spr_ID order by p.Pbs_Navn"}});
-    qrySpraak = sets[0];
-    qryTilgjengelig = sets[1];
-    qryValgte = sets[2];
+    qryTilgjengelig = sets[0];
+    qryValgte = sets[1];
 
     auto* lay = new QGridLayout(this);
     lay->addWidget(Label(this, "lblSpraak", QStringLiteral("Språk:")), 0, 0);
@@ -120,11 +119,9 @@ TfraVarebeskrivelse::~TfraVarebeskrivelse() = default;
 void TfraVarebeskrivelse::Execute(const QString& vaId)
 {
     FVaId = vaId;
-    if (!qrySpraak->Active()) {
-        qrySpraak->Open();
+    if (ostrel::ui::LookupOf(cbSpraak).isEmpty()) {
         const QSignalBlocker block(cbSpraak);
-        for (int r = 0; r < qrySpraak->RecordCount(); ++r)
-            cbSpraak->addItem(qrySpraak->CellValue(r, 1).toString(), qrySpraak->CellValue(r, 0));
+        ostrel::ui::BindLookup(cbSpraak, QStringLiteral("SpraakNavn"));
         cbSpraak->setCurrentIndex(cbSpraak->findData(kStartSpraak, Qt::UserRole, Qt::MatchFixedString));
     }
     Load();

@@ -173,8 +173,7 @@ void TfraVarerelasjon::SetActive(bool active)
     if (!active || !FMaster)
         return;
     qryVareRelasjonType->Open();
-    ostrel::ui::FillLookupCombo(lcVareRelasjonType, *qryVareRelasjonType, QStringLiteral("Vrt_ID"), QStringLiteral("Vrt_Navn"),
-                                false);
+    ostrel::ui::BindLookup(lcVareRelasjonType, QStringLiteral("VareRelasjonType"));
     if (lcVareRelasjonType->currentIndex() < 0 && lcVareRelasjonType->count() > 0)
         lcVareRelasjonType->setCurrentIndex(0);
     for (TDataSet* d : {qryVareRelasjonFra, qryVareRelasjonTil})

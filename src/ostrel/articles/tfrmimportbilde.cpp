@@ -155,7 +155,7 @@ TfrmImportBilde::~TfrmImportBilde() = default;
 void TfrmImportBilde::FillTypes()
 {
     const QVariant chosen = cbType->currentIndex() >= 0 ? cbType->currentData() : QVariant();
-    ostrel::ui::FillLookupCombo(cbType, QStringLiteral("select Vbt_Id, Vbt_Navn from VarebildeType order by Vbt_Navn"));
+    ostrel::ui::BindLookup(cbType, QStringLiteral("VarebildeType"));
     cbType->setCurrentIndex(chosen.isNull() ? -1 : cbType->findData(chosen));
 }
 

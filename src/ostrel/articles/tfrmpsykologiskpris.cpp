@@ -42,8 +42,8 @@ TfrmPsykologiskPris::TfrmPsykologiskPris(QWidget* parent) : TfrmGenericForm(pare
         ui->viewPsykologiskPris
             ->CreateColumn(QStringLiteral("viewPsykologiskPris") + QString::fromLatin1(field), QString::fromLatin1(field))
             ->SetCaption(QString::fromUtf8(caption));
-    ostrel::ui::FillLookupCombo(ui->cbValuta, QStringLiteral("select Vu_ID, Vu_ID || ' ' || coalesce(Vu_Navn, '') from Valuta order by Vu_ID"),
-                                {}, false);
+    // Filled at once: the dialog opens on the first currency.
+    ostrel::ui::BindLookup(ui->cbValuta, QStringLiteral("ValutaKodeNavnUtenTom"));
     connect(ui->cbValuta, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this] { ShowCurrency(); }));
     connect(ui->btnForslag, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { LagForslag(); }));
     connect(ui->OKBtn, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
