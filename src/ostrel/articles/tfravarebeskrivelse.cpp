@@ -12,6 +12,7 @@
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/windowregistry.h"
+#include "core/statements.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +26,23 @@
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kText{{.Name = "TfraVarebeskrivelse.Tekst",
+                        .SQL = "select p.Pbs_Tekst from Produktbeskrivelse p join ProduktVare pv on pv.Pv_Pbs_Id = p.Pbs_ID "
+                               "and pv.Pv_Pbs_Spr_Id = p.Pbs_Spr_ID where pv.Pv_Va_Id = :Va and p.Pbs_Type = 1 and "
+                               "p.Pbs_Spr_ID = :Spr order by p.Pbs_ID limit 1",
+                        .Params = {{"Va", TParamType::Text}, {"Spr", TParamType::Text}}}};
+const TStatement kSaveText{{.Name = "TfraVarebeskrivelse.LagreTekst",
+                            .SQL = "select dbo.LagreVareProduktbeskrivelse(:Va, :Spr, :Tekst, :Id)",
+                            .Params = {{"Va", TParamType::Text}, {"Spr", TParamType::Text}, {"Tekst", TParamType::Text},
+                                       {"Id", TParamType::Integer}}}};
+const TStatement kChoose{{.Name = "TfraVarebeskrivelse.Velg",
+                          .SQL = "insert into ProduktVare (Pv_Va_Id, Pv_Pbs_Id, Pv_Pbs_Spr_Id) values (:Va, :Pbs, :Spr) on "
+                                 "conflict do nothing",
+                          .Params = {{"Va", TParamType::Text}, {"Pbs", TParamType::Integer}, {"Spr", TParamType::Text}}}};
+const TStatement kRemove{{.Name = "TfraVarebeskrivelse.Fjern",
+                          .SQL = "delete from ProduktVare where Pv_Va_Id = :Va and Pv_Pbs_Id = :Pbs and Pv_Pbs_Spr_Id = :Spr",
+                          .Params = {{"Va", TParamType::Text}, {"Pbs", TParamType::Integer}, {"Spr", TParamType::Text}}}};
 
 const QString kStartSpraak = QStringLiteral("NO"); // the programs' language
 
@@ -140,12 +158,7 @@ void TfraVarebeskrivelse::Load()
         qryValgte->ParamByName(QStringLiteral("Va_ID")).SetValue(FVaId);
         qryValgte->ParamByName(QStringLiteral("Spr_ID")).SetValue(spraak);
         qryValgte->Open();
-        FLoadedText = TDataSet::SelectValue(
-                          kMainConnection,
-                          QStringLiteral("select p.Pbs_Tekst from Produktbeskrivelse p join ProduktVare pv on pv.Pv_Pbs_Id = p.Pbs_ID "
-                                         "and pv.Pv_Pbs_Spr_Id = p.Pbs_Spr_ID where pv.Pv_Va_Id = :Va and p.Pbs_Type = 1 "
-                                         "and p.Pbs_Spr_ID = :Spr order by p.Pbs_ID limit 1"),
-                          {{QStringLiteral("Va"), FVaId}, {QStringLiteral("Spr"), spraak}})
+        FLoadedText = kText.Value({{QStringLiteral("Va"), FVaId}, {QStringLiteral("Spr"), spraak}})
                           .toString();
     }
     memVareProduktbeskrivelse->setPlainText(FLoadedText);
@@ -156,8 +169,7 @@ void TfraVarebeskrivelse::SavememVareProduktbeskrivelse()
     const QString text = memVareProduktbeskrivelse->toPlainText();
     if (FVaId.isEmpty() || text == FLoadedText)
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.LagreVareProduktbeskrivelse(:Va, :Spr, :Tekst, :Id)"),
-                   {{QStringLiteral("Va"), FVaId},
+    kSaveText.Exec({{QStringLiteral("Va"), FVaId},
                     {QStringLiteral("Spr"), cbSpraak->currentData().toString()},
                     {QStringLiteral("Tekst"), text},
                     {QStringLiteral("Id"), dmDataModul->GetID(QStringLiteral("Pbs_ID"))}});
@@ -168,10 +180,7 @@ void TfraVarebeskrivelse::Velg()
 {
     if (FVaId.isEmpty() || !qryTilgjengelig->Active() || qryTilgjengelig->IsEmpty())
         return;
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("insert into ProduktVare (Pv_Va_Id, Pv_Pbs_Id, Pv_Pbs_Spr_Id) values (:Va, :Pbs, :Spr) "
-                                  "on conflict do nothing"),
-                   {{QStringLiteral("Va"), FVaId},
+    kChoose.Exec({{QStringLiteral("Va"), FVaId},
                     {QStringLiteral("Pbs"), qryTilgjengelig->FieldByName(QStringLiteral("Pbs_ID"))->Value()},
                     {QStringLiteral("Spr"), qryTilgjengelig->FieldByName(QStringLiteral("Pbs_Spr_ID"))->Value()}});
     qryValgte->Refresh();
@@ -181,9 +190,7 @@ void TfraVarebeskrivelse::Fjern()
 {
     if (FVaId.isEmpty() || !qryValgte->Active() || qryValgte->IsEmpty())
         return;
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("delete from ProduktVare where Pv_Va_Id = :Va and Pv_Pbs_Id = :Pbs and Pv_Pbs_Spr_Id = :Spr"),
-                   {{QStringLiteral("Va"), FVaId},
+    kRemove.Exec({{QStringLiteral("Va"), FVaId},
                     {QStringLiteral("Pbs"), qryValgte->FieldByName(QStringLiteral("Pv_Pbs_Id"))->Value()},
                     {QStringLiteral("Spr"), qryValgte->FieldByName(QStringLiteral("Pbs_Spr_ID"))->Value()}});
     qryValgte->Refresh();

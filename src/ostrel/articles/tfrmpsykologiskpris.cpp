@@ -10,11 +10,20 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/statements.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 using ostrel::db::kMainConnection;
+
+namespace {
+
+const TStatement kMakeProposal{{.Name = "TfrmPsykologiskPris.LagForslag",
+                                .SQL = "select LagPsykologiskPrisForslag(:Vu_ID)",
+                                .Params = {{"Vu_ID", TParamType::Text}}}};
+
+} // namespace
 
 TfrmPsykologiskPris::TfrmPsykologiskPris(QWidget* parent) : TfrmGenericForm(parent), ui(new Ui::TfrmPsykologiskPris)
 {
@@ -79,8 +88,7 @@ void TfrmPsykologiskPris::LagForslag()
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return;
     qryPsykologiskPris->CheckBrowseMode();
-    TDataSet::SelectValue(kMainConnection, QStringLiteral("select LagPsykologiskPrisForslag(:Vu_ID)"),
-                          {{QStringLiteral("Vu_ID"), Currency()}});
+    kMakeProposal.Value({{QStringLiteral("Vu_ID"), Currency()}});
     ShowCurrency();
 }
 

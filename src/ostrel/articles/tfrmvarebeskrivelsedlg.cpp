@@ -15,6 +15,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,6 +33,26 @@
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kValues{{.Name = "TfrmVarebeskrivelseDlg.Verdier",
+                          .SQL = "select * from dbo.VareBeskrivelseVerdier(:Va_ID)",
+                          .Params = {{"Va_ID", TParamType::Text}}}};
+const TStatement kProduct{{.Name = "TfrmVarebeskrivelseDlg.Produkt",
+                           .SQL = "select Va_P_ID from Vare where Va_ID = :Va",
+                           .Params = {{"Va", TParamType::Text}}}};
+const TStatement kMakeStaging{{.Name = "TfrmVarebeskrivelseDlg.LagStaging", .SQL = "select dbo.LagVarebeskrivelseStaging()"}};
+const TStatement kEmptyStaging{{.Name = "TfrmVarebeskrivelseDlg.TomStaging",
+                                .SQL = "delete from pg_temp.insVarebeskrivelse where Vab_P_ID = :P or Vab_Va_Id = :Va",
+                                .Params = {{"P", TParamType::Text}, {"Va", TParamType::Text}}}};
+const TStatement kLine{{.Name = "TfrmVarebeskrivelseDlg.Linje",
+                        .SQL = "insert into pg_temp.insVarebeskrivelse (Vab_P_ID, Vab_Va_Id, B_Bk_Id, B_Navn, Vab_Info, "
+                               "Vab_Gruppe, Vab_EndreAlleVarianter) values (:P, :Va, :Bk, :Navn, :Info, :Gruppe, :Alle)",
+                        .Params = {{"P", TParamType::Text}, {"Va", TParamType::Text}, {"Bk", TParamType::Integer},
+                                   {"Navn", TParamType::Text}, {"Info", TParamType::Text}, {"Gruppe", TParamType::Text},
+                                   {"Alle", TParamType::Boolean}}}};
+const TStatement kSave{{.Name = "TfrmVarebeskrivelseDlg.Lagre",
+                        .SQL = "select dbo.sp_EditVarebeskrivelse(:Va)",
+                        .Params = {{"Va", TParamType::Text}}}};
 
 const char* const kFields[] = {"Bk_Id", "P_Vab_Info", "B_Navn", "Vab_Gruppe", "Bk_Sortering", "B_Sortering",
                                "EndreAlleVarianter"};
@@ -159,11 +180,8 @@ void TfrmVarebeskrivelseDlg::Load(const QString& vaId, bool placeholders)
     qryKategorier->Open();
     memVarebeskrivelse->Close();
     memVarebeskrivelse->Open();
-    TDataSet values(nullptr);
-    values.SetConnectionName(kMainConnection);
-    values.SetSQL(QStringLiteral("select * from dbo.VareBeskrivelseVerdier(:Va_ID)"));
-    values.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-    values.Open();
+    const std::unique_ptr<TDataSet> valuesRows = kValues.Open({{QStringLiteral("Va_ID"), vaId}});
+    TDataSet& values = *valuesRows;
     QSet<int> filled;
     const auto add = [this](const QVariantHash& v) {
         memVarebeskrivelse->Append();
@@ -231,21 +249,16 @@ void TfrmVarebeskrivelseDlg::Lagre()
 {
     TDataSet* m = memVarebeskrivelse;
     m->CheckBrowseMode();
-    const QVariant product = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Va_P_ID from Vare where Va_ID = :Va"),
-                                                   {{QStringLiteral("Va"), FVaId}});
+    const QVariant product = kProduct.Value({{QStringLiteral("Va"), FVaId}});
     TScopedTransaction tx(kMainConnection);
     // The lines go to this connection's own staging table, which no other user sees.
-    TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.LagVarebeskrivelseStaging()"));
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from pg_temp.insVarebeskrivelse where Vab_P_ID = :P or Vab_Va_Id = :Va"),
-                   {{QStringLiteral("P"), product}, {QStringLiteral("Va"), FVaId}});
+    kMakeStaging.Exec();
+    kEmptyStaging.Exec({{QStringLiteral("P"), product}, {QStringLiteral("Va"), FVaId}});
     for (int r = 0; r < m->RecordCount(); ++r) {
         const auto cell = [m, r](const char* name) { return m->CellValue(r, m->FieldByName(QString::fromLatin1(name))->Index()); };
         if (cell("B_Navn").toString().trimmed().isEmpty())
             continue;
-        TDataSet::Exec(kMainConnection,
-                       QStringLiteral("insert into pg_temp.insVarebeskrivelse (Vab_P_ID, Vab_Va_Id, B_Bk_Id, B_Navn, Vab_Info, "
-                                      "Vab_Gruppe, Vab_EndreAlleVarianter) values (:P, :Va, :Bk, :Navn, :Info, :Gruppe, :Alle)"),
-                       {{QStringLiteral("P"), product},
+        kLine.Exec({{QStringLiteral("P"), product},
                         {QStringLiteral("Va"), FVaId},
                         {QStringLiteral("Bk"), cell("Bk_Id")},
                         {QStringLiteral("Navn"), cell("B_Navn")},
@@ -254,7 +267,7 @@ void TfrmVarebeskrivelseDlg::Lagre()
                         {QStringLiteral("Alle"), cell("EndreAlleVarianter").toBool()}});
     }
     try {
-        TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.sp_EditVarebeskrivelse(:Va)"), {{QStringLiteral("Va"), FVaId}});
+        kSave.Exec({{QStringLiteral("Va"), FVaId}});
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("Feil ved lagring (%1)").arg(e.Message()));
     }

@@ -22,6 +22,7 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/windowregistry.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,6 +37,16 @@ using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
 
 namespace {
+
+const TStatement kDistributionRules{{.Name = "TVareForm.Distribusjonsregler",
+                                     .SQL = "select count(*) from Distribusjonsregel where Dr_Va_ID = :Va",
+                                     .Params = {{"Va", TParamType::Text}}}};
+const TStatement kRemoveDistributionRules{{.Name = "TVareForm.FjernDistribusjonsregler",
+                                           .SQL = "delete from Distribusjonsregel where Dr_Va_ID = :Va",
+                                           .Params = {{"Va", TParamType::Text}}}};
+const TStatement kMarkForExport{{.Name = "TVareForm.MerkForEksport",
+                                 .SQL = "update Vare set Va_UpdDato = localtimestamp where Va_ID = :Va",
+                                 .Params = {{"Va", TParamType::Text}}}};
 
 QAction* Command(QMenu* menu, const char* name, const QString& text, const QString& hint = QString())
 {
@@ -236,8 +247,7 @@ void TVareFormKommandoer::FjernDistribusjonsregler()
     const QString va = VaId();
     if (va.isEmpty())
         return;
-    const int count = TDataSet::SelectValue(kMainConnection, QStringLiteral("select count(*) from Distribusjonsregel where Dr_Va_ID = :Va"),
-                                            {{QStringLiteral("Va"), va}})
+    const int count = kDistributionRules.Value({{QStringLiteral("Va"), va}})
                           .toInt();
     if (count < 1)
         throw Exception(QStringLiteral("Det er ingen distribusjonsregler på denne varen."));
@@ -245,7 +255,7 @@ void TVareFormKommandoer::FjernDistribusjonsregler()
                       QStringLiteral("Er du sikker på at du vil fjerne alle (%1) distribusjonsregler for denne varen?").arg(count),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from Distribusjonsregel where Dr_Va_ID = :Va"), {{QStringLiteral("Va"), va}});
+    kRemoveDistributionRules.Exec({{QStringLiteral("Va"), va}});
 }
 
 void TVareFormKommandoer::VisVareplakat()
@@ -281,8 +291,7 @@ void TVareFormKommandoer::MerkForEksport()
     const QString va = VaId();
     if (va.isEmpty())
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("update Vare set Va_UpdDato = localtimestamp where Va_ID = :Va"),
-                   {{QStringLiteral("Va"), va}});
+    kMarkForExport.Exec({{QStringLiteral("Va"), va}});
 }
 
 void TVareFormKommandoer::PageLoaded(const QString& page, QWidget* frame)
