@@ -153,12 +153,23 @@ QList<TLookupDecl> makeCatalogue()
              "select * from (values (0, 'Ingen TLS'), (1, 'Implisitt'), (2, 'Krev'), (3, 'Eksplisitt')) t(id, navn) order by id",
              {}),
 
+        // Settings: the registers' look-ups that no entry above reads.
+        decl("ValutaNr", "select Vu_ID, Vu_ID || '  ' || coalesce(Vu_Navn, '') from Valuta order by Vu_ID", {"Valuta"}),
+        decl("LeveringsbetingelseEtterNr", "select Lb_ID, Lb_Navn from Leveringsbetingelse order by Lb_ID", {"Leveringsbetingelse"}),
+        decl("TollomradeNavnNr", "select To_ID, To_Navn || ' (' || To_ID || ')' from Tollomrade order by To_ID", {"Tollomrade"}),
+        plain("Kvoteenhet", "select Kve_ID, Kve_Navn from dbo.Kvoteenhet order by Kve_ID"),
+        decl("SpraakNavn", "select Spr_ID, Spr_Navn from Spraak order by Spr_Navn", {"Spraak"}),
+        plain("Formular", "select Fo_ID, Fo_Beskrivelse from Formular order by Fo_Beskrivelse"),
+        plain("PosGrunnType", "select POS_GT_ID, POS_GT_NAVN from PosGrunnType order by POS_GT_NAVN"),
+        plain("PosGrunnTilbakebetalingType",
+              "select Pos_Gr_Tt_Id, Pos_Gr_Tt_Navn from PosGrunnTilbakebetalingType order by Pos_Gr_Tt_Id"),
+
         // The articles area: the product's articles, the article types, the kinds of relation, the
-        // languages by name.
+        // languages by name without an empty choice.
         decl("VareIProdukt", "select Va_ID, Va_Navn from Vare where Va_P_ID = :P_Id order by Va_ID", {"Vare"}, true, {"P_Id"}),
         decl("Varetype", "select * from (values (0, 'A vare'), (1, 'B vare'), (2, 'C vare')) t(id, navn) order by id", {}),
         plain("VareRelasjonType", "select Vrt_ID, Vrt_Navn from VareRelasjonType order by Vrt_ID", false),
-        decl("SpraakNavn", "select Spr_ID, Spr_Navn from Spraak order by Spr_Navn", {"Spraak"}, false),
+        decl("SpraakNavnUtenTom", "select Spr_ID, Spr_Navn from Spraak order by Spr_Navn", {"Spraak"}, false),
     };
 }
 

@@ -1,8 +1,11 @@
 #include "windowselfcheck.h"
 #include "core/datasetdecl.h"
 #include "core/dialogs.h"
+#include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/lookups.h"
 #include "core/rightsrows.h"
+#include "core/statements.h"
 #include "core/ui/components.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdiform.h"
@@ -158,5 +161,22 @@ QStringList CheckRegisteredParts(const QStringList& classNames, TSelfCheckCounts
     QStringList faults;
     for (const QString& className : classNames.isEmpty() ? TPartRegistry::ClassNames() : classNames)
         faults << checkPart(className, counts);
+    return faults;
+}
+
+QStringList CheckDeclaredStatements(TSelfCheckCounts* counts)
+{
+    QStringList faults;
+    const QSqlDatabase db = QSqlDatabase::database(ostrel::db::kMainConnection);
+    for (const TLookupDecl& decl : ostrel::lookups::Catalogue()) {
+        faults << ostrel::lookups::CheckLookup(decl, db);
+        if (counts)
+            ++counts->Lookups;
+    }
+    const QList<const TStatement*> statements = TStatement::Registered();
+    for (const TStatement* statement : statements)
+        faults << CheckStatement(*statement);
+    if (counts)
+        counts->Statements += statements.size();
     return faults;
 }

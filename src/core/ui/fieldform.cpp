@@ -83,12 +83,12 @@ QCheckBox* TFieldForm::Check(const QString& column, const QString& caption)
     return box;
 }
 
-QComboBox* TFieldForm::Lookup(const QString& column, const QString& caption, const QString& sql)
+QComboBox* TFieldForm::Lookup(const QString& column, const QString& caption, const QString& lookup)
 {
     auto* combo = new QComboBox(FPanel);
     combo->setObjectName(QStringLiteral("cb") + column);
     combo->setProperty(ostrel::ui::kDataFieldProperty, column);
-    ostrel::ui::FillLookupCombo(combo, sql);
+    ostrel::ui::BindLookup(combo, lookup);
     Row(caption, combo, column);
     return combo;
 }

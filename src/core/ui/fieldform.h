@@ -7,7 +7,7 @@
 //
 //   TFieldForm f(page, "Innstillinger");
 //   f.Text("In_Firmanavn", "Firmanavn:", 50);
-//   f.Lookup("In_La_ID", "Land:", "select La_ID, La_Navn from Land order by La_Navn");
+//   f.Lookup("In_La_ID", "Land:", "Land");       // a look-up of the catalogue (core/lookups.h)
 //   f.Folder("In_Eksportkatalog", "Eksportkatalog:");
 #pragma once
 
@@ -33,7 +33,8 @@ public:
 
     QLineEdit* Text(const QString& column, const QString& caption, int maxLength = 0);
     QCheckBox* Check(const QString& column, const QString& caption);
-    QComboBox* Lookup(const QString& column, const QString& caption, const QString& sql);
+    // A combo filled from the look-up of that name in the catalogue, and kept filled.
+    QComboBox* Lookup(const QString& column, const QString& caption, const QString& lookup);
     QPlainTextEdit* Memo(const QString& column, const QString& caption);
     // A text with a "..." button that writes what choose returns into the field.
     QLineEdit* Chooser(const QString& column, const QString& caption, Choose choose);

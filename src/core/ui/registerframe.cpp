@@ -2,8 +2,8 @@
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/lookups.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/genericmdiform.h"
@@ -43,10 +43,12 @@ TfraRegister::TfraRegister(const TRegisterDecl& decl, const QString& name, QWidg
     view->SetDataSet(FDataSet);
     cxGrid->setVisible(!FDecl.Columns.isEmpty()); // a register of one row has fields only
     for (const TRegisterColumn& c : FDecl.Columns) {
+        if (!c.Lookup.isEmpty())
+            ostrel::lookups::LookupByName(c.Lookup); // a misspelt look-up fails when the frame is made, not on first use
         TGridColumn* column = view->CreateColumn(QStringLiteral("view") + c.Field, c.Field);
         column->SetCaption(c.Caption);
         column->SetEditing(FDecl.Fields.isEmpty());
-        if (!c.LookupSql.isEmpty()) {
+        if (!c.Lookup.isEmpty()) {
             const QString key = c.Field.toLower();
             column->OnGetDisplayText = [this, key](const QVariant& v) {
                 return FColumnTexts.value(key).value(v.toString(), v.toString());
@@ -88,6 +90,7 @@ TfraRegister::TfraRegister(const TRegisterDecl& decl, const QString& name, QWidg
             break;
         }
         case TFieldEditor::Lookup: {
+            ostrel::lookups::LookupByName(f.Lookup);
             auto* e = new QComboBox(panel);
             e->setObjectName(fieldName("cb", f.Field));
             e->setEnabled(!f.ReadOnly);
@@ -118,21 +121,18 @@ QWidget* TfraRegister::Editor(const QString& field) const
 
 void TfraRegister::FillLookups()
 {
+    // Bound again on every Execute: the lists are read anew, as another program may have changed them.
     for (const TRegisterField& f : FDecl.Fields)
         if (f.Editor == TFieldEditor::Lookup)
             if (auto* combo = qobject_cast<QComboBox*>(Editor(f.Field)))
-                ostrel::ui::FillLookupCombo(combo, f.LookupSql);
+                ostrel::ui::BindLookup(combo, f.Lookup);
     for (const TRegisterColumn& c : FDecl.Columns) {
-        if (c.LookupSql.isEmpty())
+        if (c.Lookup.isEmpty())
             continue;
-        TDataSet lookup(nullptr);
-        lookup.SetConnectionName(ostrel::db::kMainConnection);
-        lookup.SetSQL(c.LookupSql);
-        lookup.Open();
         QHash<QString, QString>& texts = FColumnTexts[c.Field.toLower()];
         texts.clear();
-        for (lookup.First(); !lookup.Eof(); lookup.Next())
-            texts.insert(lookup.Fields().at(0)->AsString(), lookup.Fields().at(1)->AsString());
+        for (const TLookupRow& row : ostrel::lookups::ReadLookup(ostrel::lookups::LookupByName(c.Lookup)))
+            texts.insert(row.Key.toString(), row.Text);
     }
 }
 
@@ -163,9 +163,10 @@ TRegisterField CheckField(const char* field, const char* caption)
     return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Check};
 }
 
-TRegisterField LookupField(const char* field, const char* caption, const QString& sql)
+TRegisterField LookupField(const char* field, const char* caption, const char* lookup)
 {
-    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup, .LookupSql = sql};
+    return {.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .Editor = TFieldEditor::Lookup,
+            .Lookup = QString::fromLatin1(lookup)};
 }
 
 TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl)

@@ -39,7 +39,7 @@ struct TRegisterField {
     QString Field;
     QString Caption;
     TFieldEditor Editor = TFieldEditor::Text;
-    QString LookupSql;   // Lookup: key and shown text, in that order
+    QString Lookup;      // Lookup: the look-up of the catalogue (core/lookups.h) the combo shows
     bool ReadOnly = false;
     int MaxLength = 0;   // 0: what the column takes
 };
@@ -47,7 +47,7 @@ struct TRegisterField {
 struct TRegisterColumn {
     QString Field;
     QString Caption;
-    QString LookupSql;   // shows the text of the key (key, text) instead of the key
+    QString Lookup;      // a look-up of the catalogue: shows the key's text instead of the key
 };
 
 struct TRegisterDecl {
@@ -94,7 +94,7 @@ namespace ostrel::ui {
 TRegisterField TextField(const char* field, const char* caption, int maxLength = 0, bool readOnly = false);
 TRegisterField MemoField(const char* field, const char* caption, int maxLength = 0);
 TRegisterField CheckField(const char* field, const char* caption);
-TRegisterField LookupField(const char* field, const char* caption, const QString& sql);
+TRegisterField LookupField(const char* field, const char* caption, const char* lookup);
 // A register frame on a page of another window or frame, created at once.
 TfraRegister* NewRegisterFrame(QWidget* parent, const QString& name, const TRegisterDecl& decl);
 // The record window a frame sits in, whose record commands follow the frame's page; nullptr

@@ -139,7 +139,7 @@ void TfraVarebeskrivelse::Execute(const QString& vaId)
     FVaId = vaId;
     if (ostrel::ui::LookupOf(cbSpraak).isEmpty()) {
         const QSignalBlocker block(cbSpraak);
-        ostrel::ui::BindLookup(cbSpraak, QStringLiteral("SpraakNavn"));
+        ostrel::ui::BindLookup(cbSpraak, QStringLiteral("SpraakNavnUtenTom"));
         cbSpraak->setCurrentIndex(cbSpraak->findData(kStartSpraak, Qt::UserRole, Qt::MatchFixedString));
     }
     Load();

@@ -6,6 +6,7 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/grid.h"
@@ -27,9 +28,13 @@
 using namespace ostrel::ui;
 
 namespace {
-const QString kMvakoder = QStringLiteral("select Mva_ID, coalesce(Mva_Navn, Mva_Sats::text) from Mvakode order by Mva_ID");
-
-
+const TStatement kStempleVarer{
+    {.Name = "TfraVaregruppe.StempleVarer",
+     .SQL = "update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = dbo.GetCurrentUser() where Va_Vg_ID = :Vg",
+     .Params = {{"Vg", TParamType::Integer}}}};
+const TStatement kFlyttVare{{.Name = "TfrmVaregruppe.FlyttVare",
+                             .SQL = "update Vare set Va_Vg_ID = :Vg where Va_ID = :Va",
+                             .Params = {{"Vg", TParamType::Integer}, {"Va", TParamType::Text}}}};
 
 // A change of a group's VAT codes abroad changes what its articles cost there.
 void stampArticles(TDataSet& d)
@@ -37,9 +42,7 @@ void stampArticles(TDataSet& d)
     const TField* vg = d.FindField(QStringLiteral("Vgla_Vg_Id"));
     if (!vg || vg->IsNull())
         return;
-    TDataSet::Exec(d.ConnectionName(),
-                   QStringLiteral("update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = dbo.GetCurrentUser() where Va_Vg_ID = :Vg"),
-                   {{QStringLiteral("Vg"), vg->Value()}});
+    kStempleVarer.Exec({{QStringLiteral("Vg"), vg->Value()}}, d.ConnectionName());
 }
 } // namespace
 
@@ -65,19 +68,18 @@ TfraVaregruppe::TfraVaregruppe(QWidget* parent) : QFrame(parent)
         {.DataSet = QStringLiteral("Varegruppe"),
          .Fields = {TextField("Vg_ID", "Id"), TextField("Vg_Navn", "Navn"), TextField("Vg_Hoved_Vg_ID", "Hovedgruppe Id"), TextField("Vg_Bits", "Bits"),
                     TextField("Vg_SalgskontoPliktig", "Salgskonto pliktig"), TextField("Vg_SalgskontoFritt", "Salgskonto fritt"),
-                    TextField("Vg_Varekostnadkonto", "Varekostnad"), LookupField("Vg_Mva_Id", "M.v.a. kode:", kMvakoder),
-                    LookupField("Vg_TaMedHjem_Mva_Id", "M.v.a. kode ta med hjem:", kMvakoder),
+                    TextField("Vg_Varekostnadkonto", "Varekostnad"), LookupField("Vg_Mva_Id", "M.v.a. kode:", "Mvakode"),
+                    LookupField("Vg_TaMedHjem_Mva_Id", "M.v.a. kode ta med hjem:", "Mvakode"),
                     TextField("Vg_RapportFlagg", "Rapportering"),
-                    LookupField("Vg_Bor_ID", "Butikkområde:", QStringLiteral("select Bo_ID, Bo_Navn from ButikkOmraade order by Bo_Navn")),
+                    LookupField("Vg_Bor_ID", "Butikkområde:", "ButikkOmraade"),
                     CheckField("Vg_Internett", "Internett"), TextField("Vg_Fargekode", "Fargekode"),
-                    LookupField("Vg_Agr_Id", "Attributtgruppe:",
-                           QStringLiteral("select Agr_ID, Agr_Navn || ' (' || Agr_ID || ')' from AttributtGruppe order by Agr_Navn")),
+                    LookupField("Vg_Agr_Id", "Attributtgruppe:", "AttributtGruppeNavnNr"),
                     TextField("Vg_Varenavn", "Navn ved varenavn oppbygging:"), TextField("Vg_VareflyttFraKonto", "Vareflytting fra konto"),
                     TextField("Vg_VareflyttTilKonto", "Vareflytting til konto"), CheckField("Vg_IkkeKonterVareflytt", "Ikke konter vareflytting"),
-                    LookupField("Vg_Ba_id", "Bilagsart", QStringLiteral("select Ba_ID, Ba_Navn from Bilagsart order by Ba_ID")),
+                    LookupField("Vg_Ba_id", "Bilagsart", "Bilagsart"),
                     TextField("Vg_MerkelappMalDokument", "Maldokument for merkelapp:"),
                     CheckField("Vg_SynligSalgsbudsjett", "Synlig i salgsbudsjett"), CheckField("Vg_IkkeSalgsvare", "Ikke salgsvare"),
-                    LookupField("Vg_Ttg_Id", "Tolltariff-gruppe:", QStringLiteral("select Ttg_Id, Ttg_Navn from TolltariffGruppe order by Ttg_Navn")),
+                    LookupField("Vg_Ttg_Id", "Tolltariff-gruppe:", "TolltariffGruppe"),
                     CheckField("Vg_Miljogebyr", "Varer i denne gruppen er miljøgebyr"),
                     CheckField("Vg_Visningsvare", "Varer i denne gruppen er visningsvarer")}});
     pcVaregruppe->addTab(fraDetaljer, QStringLiteral("Detaljer"));
@@ -106,8 +108,8 @@ TfraVaregruppe::TfraVaregruppe(QWidget* parent) : QFrame(parent)
                                  d.FieldByName(QStringLiteral("Vgla_Vg_Id"))
                                      ->SetValue(dmDataModul->Varegruppe->FieldByName(QStringLiteral("Vg_ID"))->Value());
                              }}}},
-         .Columns = {{QStringLiteral("Vgla_La_Id"), QStringLiteral("Land"), QStringLiteral("select La_ID, La_Navn from Land order by La_ID")},
-                     {QStringLiteral("Vgla_Mva_Id"), QStringLiteral("Mva"), kMvakoder}}});
+         .Columns = {{QStringLiteral("Vgla_La_Id"), QStringLiteral("Land"), QStringLiteral("Land")},
+                     {QStringLiteral("Vgla_Mva_Id"), QStringLiteral("Mva"), QStringLiteral("Mvakode")}}});
     pcVaregruppe->addTab(fraAndreMvaKoder, QStringLiteral("Andre mva-koder"));
     fraInternetKategorier = new TfraInternetVaregruppeKategori(pcVaregruppe);
     fraInternetKategorier->FrameCreate();
@@ -199,19 +201,17 @@ struct TVaregruppeUi {
             e->setProperty(ostrel::ui::kDataFieldProperty, QString::fromLatin1(field));
             return e;
         };
-        const auto combo = [page](const char* field, const QString& sql, bool none) {
+        const auto combo = [page](const char* field, const char* lookup) {
             auto* c = new QComboBox(page);
             c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(field));
             c->setProperty(ostrel::ui::kDataFieldProperty, QString::fromLatin1(field));
-            ostrel::ui::FillLookupCombo(c, sql, {}, !none);
-            if (none)
-                c->insertItem(0, QStringLiteral("<Ingen>"), QVariant());
+            ostrel::ui::BindLookup(c, QString::fromLatin1(lookup));
             return c;
         };
         fields->addRow(QStringLiteral("Id"), edit("Vg_ID"));
         fields->addRow(QStringLiteral("Navn"), edit("Vg_Navn"));
         fields->addRow(QStringLiteral("Hovedgruppe"), edit("Vg_Hoved_Vg_ID"));
-        fields->addRow(QStringLiteral("M.v.a. kode"), combo("Vg_Mva_Id", QStringLiteral("select Mva_ID, Mva_Sats from Mvakode order by Mva_ID"), false));
+        fields->addRow(QStringLiteral("M.v.a. kode"), combo("Vg_Mva_Id", "MvakodeSats"));
         fields->addRow(QStringLiteral("Salgskonto pliktig"), edit("Vg_SalgskontoPliktig"));
         fields->addRow(QStringLiteral("Salgskonto fritt"), edit("Vg_SalgskontoFritt"));
         fields->addRow(QStringLiteral("Varekostnad"), edit("Vg_Varekostnadkonto"));
@@ -263,8 +263,7 @@ void TfrmVaregruppe::FlyttVarer(const QStringList& vaIds)
     const QVariant vg = qryVaregruppe->FieldByName(QStringLiteral("Vg_ID"))->Value();
     for (const QString& va : vaIds)
         if (!va.trimmed().isEmpty())
-            TDataSet::Exec(qryVarer->ConnectionName(), QStringLiteral("update Vare set Va_Vg_ID = :Vg where Va_ID = :Va"),
-                           {{QStringLiteral("Vg"), vg}, {QStringLiteral("Va"), va}});
+            kFlyttVare.Exec({{QStringLiteral("Vg"), vg}, {QStringLiteral("Va"), va}}, qryVarer->ConnectionName());
     qryVarer->Close();
     qryVarer->Open();
 }

@@ -7,9 +7,6 @@ using namespace ostrel::ui;
 
 namespace {
 
-const QString kTollomrader = QStringLiteral("select To_ID, To_Navn || ' (' || To_ID || ')' from Tollomrade order by To_ID");
-const QString kLand = QStringLiteral("select La_ID, La_Navn from Land order by La_Navn");
-
 TDataSetDecl ownTable(const char* name, const QString& table, const QString& key, const QString& order = {})
 {
     return {.Name = QString::fromLatin1(name),
@@ -27,13 +24,12 @@ TRegisterDecl profil()
             .Columns = {{QStringLiteral("Pro_ID"), QStringLiteral("Id")},
                         {QStringLiteral("Pro_Navn"), QStringLiteral("Navn")},
                         {QStringLiteral("Pro_Vu_ID"), QStringLiteral("Valuta")},
-                        {QStringLiteral("Pro_Spr_Id"), QStringLiteral("Språk"),
-                         QStringLiteral("select Spr_ID, Spr_Navn from Spraak order by Spr_Navn")},
+                        {QStringLiteral("Pro_Spr_Id"), QStringLiteral("Språk"), QStringLiteral("SpraakNavn")},
                         {QStringLiteral("Pro_La_Id"), QStringLiteral("Land")},
                         {QStringLiteral("Pro_Datoformat"), QStringLiteral("Datoformat")},
                         {QStringLiteral("Pro_Tegnsett"), QStringLiteral("Tegnsett")},
                         {QStringLiteral("Pro_StdBeting_Fo_Id"), QStringLiteral("Formular for standard betingelser"),
-                         QStringLiteral("select Fo_ID, Fo_Beskrivelse from Formular order by Fo_Beskrivelse")}}};
+                         QStringLiteral("Formular")}}};
 }
 
 TRegisterColumn column(const char* field, const char* caption)
@@ -59,7 +55,7 @@ TRegisterDecl namedRegister(const char* dataSet, const char* prefix)
 TfraLand::TfraLand(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qryLand"),
                     .Columns = {column("La_ID", "Landskode"), column("La_Navn", "Land"), column("La_EU", "EU medlem"),
-                                {QStringLiteral("La_To_ID"), QStringLiteral("Tollområde"), kTollomrader}}},
+                                {QStringLiteral("La_To_ID"), QStringLiteral("Tollområde"), QStringLiteral("TollomradeNavnNr")}}},
                    QStringLiteral("fraLand"), parent)
 {
 }
@@ -135,7 +131,7 @@ TfraBank::TfraBank(QWidget* parent)
                     .Columns = {column("Ban_Id", "Id"), column("Ban_Navn", "Navn")},
                     .Fields = {TextField("Ban_Id", "Id", 0, true), TextField("Ban_Kode", "Kode"), TextField("Ban_Navn", "Navn"),
                                TextField("Ban_Swift", "BIC", 11), TextField("Ban_Adresse", "Adresse"), TextField("Ban_Telefon", "Telefon"),
-                               LookupField("Ban_La_Id", "Land", kLand)},
+                               LookupField("Ban_La_Id", "Land", "Land")},
                     .OpenOnCreate = true},
                    QStringLiteral("fraBank"), parent)
 {
@@ -145,8 +141,7 @@ TfraVareForpakningType::TfraVareForpakningType(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qryVareforpakningType"),
                     .Columns = {column("Vfpt_ID", "ID"), column("Vfpt_Navn", "Navn")},
                     .Fields = {TextField("Vfpt_ID", "Id"), TextField("Vfpt_Navn", "Navn"),
-                               LookupField("Vfpt_Vk_ID", "Sortiment",
-                                      QStringLiteral("select Vk_Id, Vk_Navn from Varekategori where Vk_Id >= 0 order by Vk_Navn"))}},
+                               LookupField("Vfpt_Vk_ID", "Sortiment", "VarekategoriSortiment")}},
                    QStringLiteral("fraVareForpakningType"), parent)
 {
 }

@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -18,9 +19,20 @@
 using namespace ostrel::ui;
 
 namespace {
-const QString kPriskategorier = QStringLiteral("select Pi_ID, Pi_Navn from Priskategori order by coalesce(Pi_Sortering, 99999), Pi_ID");
-const QString kValutaer = QStringLiteral("select Vu_ID, Vu_ID || ' ' || coalesce(Vu_Navn, '') from Valuta order by Vu_ID");
 
+const TStatement kEnesteStandardLand{
+    {.Name = "TfraPriskategori.EnesteStandardLand",
+     .SQL = "update PriskategoriLand set Pila_Dg_StandardValg = 0 "
+            "where Pila_Pi_Id = :Pi and Pila_La_Id <> :La and Pila_Dg_StandardValg <> 0",
+     .Params = {{"Pi", TParamType::Integer}, {"La", TParamType::Text}}}};
+const TStatement kLeggTilKalkylePriskategori{
+    {.Name = "TfraInternkundeKalkylePriskategori.LeggTil",
+     .SQL = "insert into InternkundeKalkylePriskategori (Ikp_Ik_Ku_Id, Ikp_Pi_ID) values (:Avd, :Pi)",
+     .Params = {{"Avd", TParamType::Integer}, {"Pi", TParamType::Integer}}}};
+const TStatement kFjernKalkylePriskategori{
+    {.Name = "TfraInternkundeKalkylePriskategori.Fjern",
+     .SQL = "delete from InternkundeKalkylePriskategori where Ikp_Ik_Ku_Id = :Avd and Ikp_Pi_ID = :Pi",
+     .Params = {{"Avd", TParamType::Integer}, {"Pi", TParamType::Integer}}}};
 
 // Other windows price with the shared lists: they see a saved category at once.
 void rereadSharedCategories(TDataSet&)
@@ -50,14 +62,14 @@ TRegisterDecl priskategori()
                      .ReadOnlyFields = {QStringLiteral("La_Navn"), QStringLiteral("Pi_Navn")}}},
             .Columns = {{QStringLiteral("Pi_ID"), QStringLiteral("Id")}, {QStringLiteral("Pi_Navn"), QStringLiteral("Navn")}},
             .Fields = {TextField("Pi_ID", "Id"), TextField("Pi_Navn", "Navn"), TextField("Pi_KostprisPaaslag", "Kostpris multiplikator"),
-                       LookupField("Pi_Grunn_Pi_ID", "Prisen følger priskategori:", kPriskategorier),
+                       LookupField("Pi_Grunn_Pi_ID", "Prisen følger priskategori:", "PriskategoriSortert"),
                        TextField("Pi_GrunnPaaslag", "Påslag på priskategorien den er basert på"),
-                       LookupField("Pi_Db_Sammenligne_Pi_ID", "Sammenligne DB med følgende priskategori:", kPriskategorier),
-                       LookupField("Pi_Vu_ID", "Valutakode", kValutaer),
-                       LookupField("Pi_Vakt_ID", "Kostpris type", QStringLiteral("select Vakt_ID, Vakt_Navn from Varekostpristype order by Vakt_ID")),
+                       LookupField("Pi_Db_Sammenligne_Pi_ID", "Sammenligne DB med følgende priskategori:", "PriskategoriSortert"),
+                       LookupField("Pi_Vu_ID", "Valutakode", "ValutaKodeNavn"),
+                       LookupField("Pi_Vakt_ID", "Kostpris type", "Varekostpristype"),
                        TextField("Pi_Sortering", "Sortering"), TextField("Pi_TPP", "Internpris-påslag"),
                        CheckField("Pi_InklMva", "Prisen er inkl. mva."), CheckField("Pi_BrukPsykologiskPris", "Bruk psykologisk pris"),
-                       LookupField("Pi_Mal_Pi_Id", "Priskategori:", kPriskategorier),
+                       LookupField("Pi_Mal_Pi_Id", "Priskategori:", "PriskategoriSortert"),
                        TextField("Pi_Mal_Forhold", "Forhold mellom mal og denne priskategorien"),
                        TextField("Pi_Mal_FastDesimalverdi", "Fast desmalverdi")}};
 }
@@ -91,11 +103,9 @@ TfraPriskategori::TfraPriskategori(QWidget* parent) : TfraRegister(priskategori(
     qryPriskategoriLand->AfterPost = [](TDataSet& d) {
         if (d.FieldByName(QStringLiteral("Pila_Dg_StandardValg"))->AsInteger() == 0)
             return;
-        TDataSet::Exec(d.ConnectionName(),
-                       QStringLiteral("update PriskategoriLand set Pila_Dg_StandardValg = 0 "
-                                      "where Pila_Pi_Id = :Pi and Pila_La_Id <> :La and Pila_Dg_StandardValg <> 0"),
-                       {{QStringLiteral("Pi"), d.FieldByName(QStringLiteral("Pila_Pi_Id"))->Value()},
-                        {QStringLiteral("La"), d.FieldByName(QStringLiteral("Pila_La_Id"))->Value()}});
+        kEnesteStandardLand.Exec({{QStringLiteral("Pi"), d.FieldByName(QStringLiteral("Pila_Pi_Id"))->Value()},
+                                  {QStringLiteral("La"), d.FieldByName(QStringLiteral("Pila_La_Id"))->Value()}},
+                                 d.ConnectionName());
         const QVariant current = d.FieldByName(QStringLiteral("Pila_La_Id"))->Value();
         d.Refresh();
         d.Locate(QStringLiteral("Pila_La_Id"), current);
@@ -106,12 +116,9 @@ TfraKostprisType::TfraKostprisType(QWidget* parent)
     : TfraRegister({.DataSet = QStringLiteral("qryKostprisType"),
                     .Columns = {{QStringLiteral("Vakt_ID"), QStringLiteral("ID")}, {QStringLiteral("Vakt_Navn"), QStringLiteral("Navn")}},
                     .Fields = {TextField("Vakt_ID", "Id"), TextField("Vakt_Navn", "Navn"),
-                               LookupField("Vakt_Vu_ID", "Valuta",
-                                      QStringLiteral("select Vu_ID, Vu_ID || ' ' || coalesce(Vu_Navn, '') from Valuta "
-                                                     "where Vu_Aktiv = 1 order by Vu_ID")),
-                               LookupField("Vakt_Lb_ID", "Leveringsbetingelse",
-                                      QStringLiteral("select Lb_ID, Lb_Navn from Leveringsbetingelse order by Lb_ID")),
-                               LookupField("Vakt_To_ID", "Tollområde", QStringLiteral("select To_ID, To_Navn from dbo.Tollomrade order by To_ID"))}},
+                               LookupField("Vakt_Vu_ID", "Valuta", "ValutaAktiv"),
+                               LookupField("Vakt_Lb_ID", "Leveringsbetingelse", "LeveringsbetingelseEtterNr"),
+                               LookupField("Vakt_To_ID", "Tollområde", "Tollomrade")}},
                    QStringLiteral("fraKostpristype"), parent)
 {
 }
@@ -127,8 +134,8 @@ TfraValutaForhold::TfraValutaForhold(QWidget* parent)
                                  if (forhold->IsNull() || forhold->AsFloat() == 0)
                                      forhold->SetValue(1);
                              }}}},
-                    .Columns = {{QStringLiteral("Vaf_Fra_Vu_ID"), QStringLiteral("Fra Valuta"), kValutaer},
-                                {QStringLiteral("Vaf_Til_Vu_ID"), QStringLiteral("Til Valuta"), kValutaer},
+                    .Columns = {{QStringLiteral("Vaf_Fra_Vu_ID"), QStringLiteral("Fra Valuta"), QStringLiteral("ValutaKodeNavn")},
+                                {QStringLiteral("Vaf_Til_Vu_ID"), QStringLiteral("Til Valuta"), QStringLiteral("ValutaKodeNavn")},
                                 {QStringLiteral("Vaf_Forhold"), QStringLiteral("Forhold")},
                                 {QStringLiteral("Vaf_Kurs"), QStringLiteral("Kurs")},
                                 {QStringLiteral("Vaf_KursVedKalkyle"), QStringLiteral("Kurs ved kalkyle")}}},
@@ -193,18 +200,16 @@ TfraInternkundeKalkylePriskategori::TfraInternkundeKalkylePriskategori(QWidget* 
     };
     connect(btnAdd, &QPushButton::clicked, this, ostrel::ui::Guarded([this, require] {
                 require(qryTilgjengelige);
-                TDataSet::Exec(qryTilgjengelige->ConnectionName(),
-                               QStringLiteral("insert into InternkundeKalkylePriskategori (Ikp_Ik_Ku_Id, Ikp_Pi_ID) values (:Avd, :Pi)"),
-                               {{QStringLiteral("Avd"), Avdeling()},
-                                {QStringLiteral("Pi"), qryTilgjengelige->FieldByName(QStringLiteral("Pi_ID"))->Value()}});
+                kLeggTilKalkylePriskategori.Exec({{QStringLiteral("Avd"), Avdeling()},
+                                                  {QStringLiteral("Pi"), qryTilgjengelige->FieldByName(QStringLiteral("Pi_ID"))->Value()}},
+                                                 qryTilgjengelige->ConnectionName());
                 Reread();
             }));
     connect(btnDelete, &QPushButton::clicked, this, ostrel::ui::Guarded([this, require] {
                 require(qryValgte);
-                TDataSet::Exec(qryValgte->ConnectionName(),
-                               QStringLiteral("delete from InternkundeKalkylePriskategori where Ikp_Ik_Ku_Id = :Avd and Ikp_Pi_ID = :Pi"),
-                               {{QStringLiteral("Avd"), Avdeling()},
-                                {QStringLiteral("Pi"), qryValgte->FieldByName(QStringLiteral("Ikp_Pi_ID"))->Value()}});
+                kFjernKalkylePriskategori.Exec({{QStringLiteral("Avd"), Avdeling()},
+                                                {QStringLiteral("Pi"), qryValgte->FieldByName(QStringLiteral("Ikp_Pi_ID"))->Value()}},
+                                               qryValgte->ConnectionName());
                 Reread();
             }));
     connect(qryAvdelinger, &TDataSet::currentChanged, this, [this] { ostrel::ui::RunGuarded([this] { Reread(); }); });

@@ -14,7 +14,7 @@ const TRegisterDecl kVaremerke = {
     .Fields = {{.Field = QStringLiteral("Vme_ID"), .Caption = QStringLiteral("ID"), .ReadOnly = true},
                {.Field = QStringLiteral("Vme_Navn"), .Caption = QStringLiteral("Varemerke")},
                {.Field = QStringLiteral("Vme_Le_ID"), .Caption = QStringLiteral("Leverandør"), .Editor = TFieldEditor::Lookup,
-                .LookupSql = QStringLiteral("select Le_ID, Le_Navn from Leverandor order by Le_Navn")}}};
+                .Lookup = QStringLiteral("Leverandor")}}};
 
 } // namespace
 

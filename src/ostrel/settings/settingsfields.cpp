@@ -4,8 +4,8 @@
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
@@ -21,19 +21,42 @@
 namespace ostrel::settings {
 
 namespace {
-// The tables a secret may be written to, with their key and value columns.
-bool AllowedSecret(const TSecretTarget& t)
+// The tables a secret may be written to, with their key and value columns, and the two
+// statements on each: whether a value is stored for a key, and writing one.
+struct TSecretTable {
+    TSecretTable(const char* name, const char* table, const char* keyColumn, const char* valueColumn, TParamType keyType)
+        : Table(table), KeyColumn(keyColumn), ValueColumn(valueColumn),
+          Stored({.Name = QStringLiteral("TSecretEdit.%1Lagret").arg(QString::fromLatin1(name)),
+                  .SQL = QStringLiteral("select exists (select 1 from %1 where %2 = :Key and coalesce(%3, '') <> '')")
+                             .arg(QString::fromLatin1(table), QString::fromLatin1(keyColumn), QString::fromLatin1(valueColumn)),
+                  .Params = {{"Key", keyType}}}),
+          Write({.Name = QStringLiteral("TSecretEdit.%1Skriv").arg(QString::fromLatin1(name)),
+                 .SQL = QStringLiteral("insert into %1 (%2, %3) values (:Key, :Value) on conflict (%2) do update set %3 = excluded.%3")
+                            .arg(QString::fromLatin1(table), QString::fromLatin1(keyColumn), QString::fromLatin1(valueColumn)),
+                 .Params = {{"Key", keyType}, {"Value", TParamType::Text}}})
+    {
+    }
+    const char* Table;
+    const char* KeyColumn;
+    const char* ValueColumn;
+    TStatement Stored;
+    TStatement Write;
+};
+
+const TSecretTable kSecretTables[] = {
+    {"Innstillinger", "InnstillingerHemmelig", "Inh_ID", "In_Cargonizer_Key", TParamType::Integer},
+    {"EdiServer", "EdiServerHemmelig", "Eds_ID", "Eds_Passord", TParamType::Text},
+    {"EpostProfil", "EpostProfilHemmelig", "Epp_ID", "Epp_Passord", TParamType::Integer},
+    {"Betalingstilbyder", "BetalingstilbyderForekomstHemmelig", "Btf_Id", "Btf_Passord", TParamType::Integer},
+};
+
+// The table of a target; nullptr when it is none of the list.
+const TSecretTable* secretTable(const TSecretTarget& t)
 {
-    static const QList<std::array<const char*, 3>> allowed = {
-        {"InnstillingerHemmelig", "Inh_ID", "In_Cargonizer_Key"},
-        {"EdiServerHemmelig", "Eds_ID", "Eds_Passord"},
-        {"EpostProfilHemmelig", "Epp_ID", "Epp_Passord"},
-        {"BetalingstilbyderForekomstHemmelig", "Btf_Id", "Btf_Passord"},
-    };
-    for (const auto& a : allowed)
-        if (qstrcmp(a[0], t.Table) == 0 && qstrcmp(a[1], t.KeyColumn) == 0 && qstrcmp(a[2], t.ValueColumn) == 0)
-            return true;
-    return false;
+    for (const TSecretTable& a : kSecretTables)
+        if (qstrcmp(a.Table, t.Table) == 0 && qstrcmp(a.KeyColumn, t.KeyColumn) == 0 && qstrcmp(a.ValueColumn, t.ValueColumn) == 0)
+            return &a;
+    return nullptr;
 }
 
 // Runs after what the dataset's event already does.
@@ -175,7 +198,7 @@ const QString TSecretEdit::kNotAllowedText = QStringLiteral("(kun for administra
 TSecretEdit::TSecretEdit(QWidget* parent, const QString& name, TDataSet* owner, const TSecretTarget& target)
     : QLineEdit(parent), FOwner(owner), FTarget(target)
 {
-    if (!AllowedSecret(target))
+    if (!secretTable(target))
         throw Exception(QStringLiteral("Ukjent sted for hemmelig verdi: %1").arg(QString::fromLatin1(target.Table)));
     setObjectName(name);
     setEchoMode(QLineEdit::Password);
@@ -232,13 +255,7 @@ void TSecretEdit::Reload()
         return;
     }
     try {
-        FStored = TDataSet::SelectValue(
-                      ostrel::db::kMainConnection,
-                      QStringLiteral("select exists (select 1 from %1 where %2 = :Key and coalesce(%3, '') <> '')")
-                          .arg(QString::fromLatin1(FTarget.Table), QString::fromLatin1(FTarget.KeyColumn),
-                               QString::fromLatin1(FTarget.ValueColumn)),
-                      {{QStringLiteral("Key"), key}})
-                      .toBool();
+        FStored = secretTable(FTarget)->Stored.Value({{QStringLiteral("Key"), key}}).toBool();
         setEnabled(true);
         setPlaceholderText(FStored ? kStoredText : kEmptyText);
     } catch (const Exception&) {
@@ -277,14 +294,7 @@ void TSecretEdit::Write()
     const QVariant key = Key();
     if (key.isNull())
         return;
-    const QString table = QString::fromLatin1(FTarget.Table);
-    const QString keyColumn = QString::fromLatin1(FTarget.KeyColumn);
-    const QString valueColumn = QString::fromLatin1(FTarget.ValueColumn);
-    TDataSet::Exec(ostrel::db::kMainConnection,
-                   QStringLiteral("insert into %1 (%2, %3) values (:Key, :Value) "
-                                  "on conflict (%2) do update set %3 = excluded.%3")
-                       .arg(table, keyColumn, valueColumn),
-                   {{QStringLiteral("Key"), key}, {QStringLiteral("Value"), FPending}});
+    secretTable(FTarget)->Write.Exec({{QStringLiteral("Key"), key}, {QStringLiteral("Value"), FPending}});
     Reload();
 }
 

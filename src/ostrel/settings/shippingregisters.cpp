@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/dialogs.h"
+#include "core/statements.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
@@ -27,6 +28,20 @@ const QString kSteder = QStringLiteral(R"(select Ss_ID, Ss_Navn, Ss_Kode from Sk
  where length(rtrim(Ss_Kode)) >= 5
    and (not :KunBenyttede or exists (select 1 from Sending where %1 = Ss_ID))
  order by Ss_Navn)");
+
+const TStatement kOpprettFrakttid{
+    {.Name = "TfraSkipningssted.OpprettFrakttid",
+     .SQL = "insert into Frakttid (Frt_POL_Ss_Id, Frt_POD_Ss_Id, Frt_AntDager) select :POL, :POD, 0 "
+            "where not exists (select 1 from Frakttid where Frt_POL_Ss_Id = :POL and Frt_POD_Ss_Id = :POD)",
+     .Params = {{"POL", TParamType::Integer}, {"POD", TParamType::Integer}}}};
+// Whole days from departure (actual, else estimated) to arrival; the whole-number average.
+const TStatement kFrakttidFraSendinger{{.Name = "TfraSkipningssted.FrakttidFraSendinger",
+                                        .SQL = R"(select count(*) as Antall, coalesce(sum(d) / nullif(count(*), 0), 0) as Dager
+  from (select coalesce(Se_ATA, Se_ETA)::date - coalesce(Se_ATD, Se_ETD)::date as d
+          from Sending
+         where Se_POL_Ss_ID = :POL and Se_POD_Ss_ID = :POD
+           and coalesce(Se_ATD, Se_ETD) is not null and coalesce(Se_ATA, Se_ETA) is not null) s)",
+                                        .Params = {{"POL", TParamType::Integer}, {"POD", TParamType::Integer}}}};
 
 template <typename T>
 T* inPage(QTabWidget* tabs, T* content, const QString& caption)
@@ -165,10 +180,7 @@ void TfraSkipningssted::PairChanged()
     if (!pair)
         return;
     qryFrakttid->CheckBrowseMode();
-    TDataSet::Exec(qryFrakttid->ConnectionName(),
-                   QStringLiteral("insert into Frakttid (Frt_POL_Ss_Id, Frt_POD_Ss_Id, Frt_AntDager) select :POL, :POD, 0 "
-                                  "where not exists (select 1 from Frakttid where Frt_POL_Ss_Id = :POL and Frt_POD_Ss_Id = :POD)"),
-                   {{QStringLiteral("POL"), POL}, {QStringLiteral("POD"), POD}});
+    kOpprettFrakttid.Exec({{QStringLiteral("POL"), POL}, {QStringLiteral("POD"), POD}}, qryFrakttid->ConnectionName());
     qryFrakttid->Close();
     qryFrakttid->ParamByName(QStringLiteral("POL")).SetValue(POL);
     qryFrakttid->ParamByName(QStringLiteral("POD")).SetValue(POD);
@@ -179,25 +191,16 @@ void TfraSkipningssted::BeregnFraSendinger()
 {
     if (POL < 0 || POD < 0)
         return;
-    TDataSet avg(nullptr);
-    avg.SetConnectionName(qryFrakttid->ConnectionName());
-    // Whole days from departure (actual, else estimated) to arrival; the whole-number average.
-    avg.SetSQL(QStringLiteral(R"(select count(*) as Antall, coalesce(sum(d) / nullif(count(*), 0), 0) as Dager
-  from (select coalesce(Se_ATA, Se_ETA)::date - coalesce(Se_ATD, Se_ETD)::date as d
-          from Sending
-         where Se_POL_Ss_ID = :POL and Se_POD_Ss_ID = :POD
-           and coalesce(Se_ATD, Se_ETD) is not null and coalesce(Se_ATA, Se_ETA) is not null) s)"));
-    avg.ParamByName(QStringLiteral("POL")).SetValue(POL);
-    avg.ParamByName(QStringLiteral("POD")).SetValue(POD);
-    avg.Open();
-    if (avg.FieldByName(QStringLiteral("Antall"))->AsInteger() == 0) {
+    const std::unique_ptr<TDataSet> avg =
+        kFrakttidFraSendinger.Open({{QStringLiteral("POL"), POL}, {QStringLiteral("POD"), POD}}, qryFrakttid->ConnectionName());
+    if (avg->FieldByName(QStringLiteral("Antall"))->AsInteger() == 0) {
         ShowInformation(QStringLiteral("Det finnes ingen tidligere sendinger mellom disse skipningsstedene."));
         edtAntDager->setFocus();
         return;
     }
     if (qryFrakttid->State() == TDataSetState::dsBrowse)
         qryFrakttid->Edit();
-    qryFrakttid->FieldByName(QStringLiteral("Frt_AntDager"))->SetValue(avg.FieldByName(QStringLiteral("Dager"))->AsInteger());
+    qryFrakttid->FieldByName(QStringLiteral("Frt_AntDager"))->SetValue(avg->FieldByName(QStringLiteral("Dager"))->AsInteger());
     qryFrakttid->Post();
 }
 
@@ -210,7 +213,6 @@ TfraTollOgKvote::TfraTollOgKvote(QWidget* parent) : TfraGeneric(parent)
     pcTollOgKvote = new QTabWidget(this);
     pcTollOgKvote->setObjectName(QStringLiteral("pcTollOgKvote"));
     layout->addWidget(pcTollOgKvote);
-    const QString tollomrader = QStringLiteral("select To_ID, To_Navn from dbo.Tollomrade order by To_ID");
     fraTollomrade = inPage(pcTollOgKvote,
                            NewRegisterFrame(pcTollOgKvote, QStringLiteral("fraTollomrade"),
                                          {.DataSet = QStringLiteral("tblTollomrade"),
@@ -227,9 +229,8 @@ TfraTollOgKvote::TfraTollOgKvote(QWidget* parent) : TfraGeneric(parent)
                        .Columns = {{QStringLiteral("Kvk_ID"), QStringLiteral("Id")},
                                    {QStringLiteral("Kvk_Kategori"), QStringLiteral("Kategori nr.")},
                                    {QStringLiteral("Kvk_Navn"), QStringLiteral("Navn")},
-                                   {QStringLiteral("Kvk_To_ID"), QStringLiteral("Tollområde"), tollomrader},
-                                   {QStringLiteral("Kvk_Kve_ID"), QStringLiteral("Kvote enhet"),
-                                    QStringLiteral("select Kve_ID, Kve_Navn from dbo.Kvoteenhet order by Kve_ID")},
+                                   {QStringLiteral("Kvk_To_ID"), QStringLiteral("Tollområde"), QStringLiteral("Tollomrade")},
+                                   {QStringLiteral("Kvk_Kve_ID"), QStringLiteral("Kvote enhet"), QStringLiteral("Kvoteenhet")},
                                    {QStringLiteral("Kvk_Kvote"), QStringLiteral("Kvote kreves")}}}),
         QStringLiteral("Kvotekategori"));
     fraKvoteenhet = inPage(pcTollOgKvote,

@@ -47,16 +47,14 @@ TfraBetalingstilbyder::TfraBetalingstilbyder(QWidget* parent) : TfraGeneric(pare
     TFieldForm f(instances, instancesLayout, QStringLiteral("tblBetalingstilbyderForekomst"));
     f.Text(QStringLiteral("Btf_Id"), QStringLiteral("Id"))->setReadOnly(true);
     f.Text(QStringLiteral("Btf_Navn"), QStringLiteral("Navn"));
-    f.Lookup(QStringLiteral("Btf_Bt_Id"), QStringLiteral("Betalingstilbyder"),
-             QStringLiteral("select Bt_Id, Bt_Navn from Betalingstilbyder order by Bt_Navn"));
+    f.Lookup(QStringLiteral("Btf_Bt_Id"), QStringLiteral("Betalingstilbyder"), QStringLiteral("Betalingstilbyder"));
     f.Text(QStringLiteral("Btf_Endepunkt"), QStringLiteral("Endepunkt"));
     f.Text(QStringLiteral("Btf_Brukernavn"), QStringLiteral("Brukernavn"));
     edtBtf_Passord = new TSecretEdit(f.Panel(), QStringLiteral("edtBtf_Passord"), tblForekomst,
                                      {.Table = "BetalingstilbyderForekomstHemmelig", .KeyColumn = "Btf_Id",
                                       .ValueColumn = "Btf_Passord", .OwnerKeyField = QStringLiteral("Btf_Id")});
     f.Row(QStringLiteral("Passord"), edtBtf_Passord, QStringLiteral("Btf_Passord"));
-    f.Lookup(QStringLiteral("Btf_Ren_Id"), QStringLiteral("Regnskapsenhet"),
-             QStringLiteral("select Ren_ID, Ren_Navn from Regnskapsenhet order by Ren_Navn"));
+    f.Lookup(QStringLiteral("Btf_Ren_Id"), QStringLiteral("Regnskapsenhet"), QStringLiteral("Regnskapsenhet"));
     FMainDataSet = qryProdukter;
     connect(pcBetalingstilbyder, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] { PageChanged(); }));
 }
@@ -67,7 +65,7 @@ void TfraBetalingstilbyder::Execute()
     qryProdukter->Close();
     qryProdukter->Open();
     for (QComboBox* c : findChildren<QComboBox*>(QStringLiteral("cbBtf_Ren_Id")))
-        ostrel::ui::FillLookupCombo(c, QStringLiteral("select Ren_ID, Ren_Navn from Regnskapsenhet order by Ren_Navn"));
+        ostrel::ui::BindLookup(c, QStringLiteral("Regnskapsenhet")); // read anew
     pcBetalingstilbyder->setCurrentIndex(0);
     FMainDataSet = qryProdukter;
 }
@@ -83,7 +81,7 @@ void TfraBetalingstilbyder::PageChanged()
         FMainDataSet = tblForekomst;
     } else {
         for (QComboBox* c : findChildren<QComboBox*>(QStringLiteral("cbBtf_Bt_Id")))
-            ostrel::ui::FillLookupCombo(c, QStringLiteral("select Bt_Id, Bt_Navn from Betalingstilbyder order by Bt_Navn"));
+            ostrel::ui::BindLookup(c, QStringLiteral("Betalingstilbyder")); // read anew
         if (tblForekomst->Active() && tblForekomst->State() == TDataSetState::dsBrowse)
             tblForekomst->Refresh();
         FMainDataSet = qryProdukter;

@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
@@ -19,6 +20,17 @@
 using namespace ostrel::ui;
 
 namespace {
+const TStatement kLeggTilMedlemmer{{.Name = "TfraPosGrunn.LeggTilMedlemmer",
+                                    .SQL = "insert into PosGrunnGruppeGrunn (Pos_Ggg_Ggrp_ID, Pos_Ggg_Gr_Id)\n"
+                                           "select :Gruppe, pg.Pos_Gr_Id from PosGrunn pg\n"
+                                           "where pg.Pos_Gr_Id = any(string_to_array(:Ids, ',')::integer[])\n"
+                                           "on conflict do nothing",
+                                    .Params = {{"Gruppe", TParamType::Integer}, {"Ids", TParamType::Text}}}};
+const TStatement kFjernMedlemmer{{.Name = "TfraPosGrunn.FjernMedlemmer",
+                                  .SQL = "delete from PosGrunnGruppeGrunn where Pos_Ggg_Ggrp_ID = :Gruppe\n"
+                                         "and Pos_Ggg_Gr_Id = any(string_to_array(:Ids, ',')::integer[])",
+                                  .Params = {{"Gruppe", TParamType::Integer}, {"Ids", TParamType::Text}}}};
+
 // Every language with the row's translation when it has one; saving writes or replaces it.
 TDataSetDecl translations(const char* name, const char* table, const char* prefix, const char* masterKey,
                           const QStringList& texts)
@@ -87,13 +99,12 @@ TfraPosGrunn::TfraPosGrunn(QWidget* parent) : TfraGeneric(parent)
     pcPosGrunn->setObjectName(QStringLiteral("pcPosGrunn"));
     layout->addWidget(pcPosGrunn);
 
-    const QString typer = QStringLiteral("select POS_GT_ID, POS_GT_NAVN from PosGrunnType order by POS_GT_NAVN");
     fraGrunner = NewRegisterFrame(
         pcPosGrunn, QStringLiteral("fraGrunner"),
         {.DataSet = QStringLiteral("qryPosGrunn"),
          .Own = {table("qryPosGrunn", "PosGrunn", "Pos_Gr_Id")},
          .Columns = {{QStringLiteral("Pos_Gr_Id"), QStringLiteral("GrunnID")},
-                     {QStringLiteral("Pos_Gr_Gt_Id"), QStringLiteral("Type"), typer},
+                     {QStringLiteral("Pos_Gr_Gt_Id"), QStringLiteral("Type"), QStringLiteral("PosGrunnType")},
                      {QStringLiteral("Pos_Gr_Navn"), QStringLiteral("Navn")},
                      {QStringLiteral("Pos_Gr_Utskriftsflagg"), QStringLiteral("Utskriftsflagg")},
                      {QStringLiteral("Pos_Gr_Farge"), QStringLiteral("Farge")},
@@ -109,7 +120,7 @@ TfraPosGrunn::TfraPosGrunn(QWidget* parent) : TfraGeneric(parent)
                      {QStringLiteral("Pos_Gr_Synlig_Kasse_AvbrytOrdre"), QStringLiteral("Synlig ved avbrutt salg")},
                      {QStringLiteral("Pos_Gr_Foraarsaker_Erstattnings_Ordre"), QStringLiteral("Erstattnings ordre")},
                      {QStringLiteral("Pos_Gr_TilbakebetalingTypeId"), QStringLiteral("Refunderes"),
-                      QStringLiteral("select Pos_Gr_Tt_Id, Pos_Gr_Tt_Navn from PosGrunnTilbakebetalingType order by Pos_Gr_Tt_Id")}}});
+                      QStringLiteral("PosGrunnTilbakebetalingType")}}});
     fraGrunnSpraak = NewRegisterFrame(
         pcPosGrunn, QStringLiteral("fraGrunnSpraak"),
         {.DataSet = QStringLiteral("qryPosGrunnSpraak"),
@@ -238,18 +249,7 @@ void TfraPosGrunn::Medlemmer(bool add)
         return;
     const QVariantHash params{{QStringLiteral("Gruppe"), group->FieldByName(QStringLiteral("Pos_Ggrp_id"))->Value()},
                               {QStringLiteral("Ids"), ids}};
-    if (add)
-        TDataSet::Exec(group->ConnectionName(),
-                       QStringLiteral("insert into PosGrunnGruppeGrunn (Pos_Ggg_Ggrp_ID, Pos_Ggg_Gr_Id)\n"
-                                      "select :Gruppe, pg.Pos_Gr_Id from PosGrunn pg\n"
-                                      "where pg.Pos_Gr_Id = any(string_to_array(:Ids, ',')::integer[])\n"
-                                      "on conflict do nothing"),
-                       params);
-    else
-        TDataSet::Exec(group->ConnectionName(),
-                       QStringLiteral("delete from PosGrunnGruppeGrunn where Pos_Ggg_Ggrp_ID = :Gruppe\n"
-                                      "and Pos_Ggg_Gr_Id = any(string_to_array(:Ids, ',')::integer[])"),
-                       params);
+    (add ? kLeggTilMedlemmer : kFjernMedlemmer).Exec(params, group->ConnectionName());
     qryTilgjengelige->Refresh();
     qryMedlemmer->Refresh();
 }

@@ -4,7 +4,7 @@
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
-#include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
@@ -19,14 +19,14 @@
 using namespace ostrel::settings;
 
 namespace {
+const TStatement kKundenavn{{.Name = "TfraRegnskapsenhet.Kundenavn",
+                             .SQL = "select Ku_Navn from Kunde where Ku_ID = :Ku_ID",
+                             .Params = {{"Ku_ID", TParamType::Integer}}}};
+
 TRegisterDecl UnitDecl()
 {
     const auto text = [](const char* field, const char* caption, bool readOnly = false) {
         return TRegisterField{.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption), .ReadOnly = readOnly};
-    };
-    const auto lookup = [](const char* field, const char* caption, const char* sql) {
-        return TRegisterField{.Field = QString::fromLatin1(field), .Caption = QString::fromUtf8(caption),
-                              .Editor = TFieldEditor::Lookup, .LookupSql = QString::fromLatin1(sql)};
     };
     return {.DataSet = QStringLiteral("qryRegnskapsenhetListe"),
             .Own = {{.Name = QStringLiteral("qryRegnskapsenhetListe"),
@@ -47,8 +47,8 @@ TRegisterDecl UnitDecl()
                      .MasterFields = {QStringLiteral("Ren_ID")}}},
             .Columns = {{QStringLiteral("Ren_ID"), QStringLiteral("Id")}, {QStringLiteral("Ren_Navn"), QStringLiteral("Navn")}},
             .Fields = {text("Ren_ID", "Id", true), text("Ren_Navn", "Navn"), text("Ren_OrgNr", "Org. nr."),
-                       lookup("Ren_Vakt_Id", "Varekostpris-type", "select Vakt_ID, Vakt_Navn from Varekostpristype order by Vakt_ID"),
-                       lookup("Ren_Vu_Id", "Valuta", "select Vu_ID, Vu_ID || '  ' || coalesce(Vu_Navn, '') from Valuta order by Vu_ID"),
+                       ostrel::ui::LookupField("Ren_Vakt_Id", "Varekostpris-type", "Varekostpristype"),
+                       ostrel::ui::LookupField("Ren_Vu_Id", "Valuta", "ValutaNr"),
                        text("Ren_EksternKlientId", "Ekstern klient-id"),
                        text("Ren_FakturaMottaker_Ku_Id", "Fakturamottaker, kundenummer")}};
 }
@@ -108,9 +108,7 @@ void TfraRegnskapsenhet::ShowRecipient()
         bool number = false;
         const int kuId = f->AsString().trimmed().toInt(&number);
         if (number)
-            name = TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select Ku_Navn from Kunde where Ku_ID = :Ku_ID"),
-                                         {{QStringLiteral("Ku_ID"), kuId}})
-                       .toString();
+            name = kKundenavn.Value({{QStringLiteral("Ku_ID"), kuId}}).toString();
     }
     lblFakturamottaker->setText(name);
 }

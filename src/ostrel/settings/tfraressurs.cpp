@@ -25,7 +25,7 @@ TRegisterDecl ressurs()
             .Fields = {{.Field = QStringLiteral("Res_ID"), .Caption = QStringLiteral("Id")},
                        {.Field = QStringLiteral("Res_Navn"), .Caption = QStringLiteral("Navn"), .MaxLength = 255},
                        {.Field = QStringLiteral("Res_An_ID"), .Caption = QStringLiteral("Ansatt"), .Editor = TFieldEditor::Lookup,
-                        .LookupSql = QStringLiteral("select An_ID, An_Navn || ' (' || An_ID || ')' from Ansatt order by An_Navn")}}};
+                        .Lookup = QStringLiteral("AnsattNavnNr")}}};
 }
 } // namespace
 

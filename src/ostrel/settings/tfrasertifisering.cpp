@@ -4,7 +4,7 @@
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridview.h"
 
@@ -16,6 +16,19 @@
 
 using namespace ostrel::settings;
 
+namespace {
+// Only when both exist and the link is not there yet.
+const TStatement kLeggTilEgenskap{{.Name = "TfraSertifisering.LeggTilEgenskap",
+                                   .SQL = R"(insert into dbo.SertifiseringSertifiseringEgenskaper (SerSeg_Ser_Id, SerSeg_Seg_Id)
+select s.Ser_Id, e.Seg_Id from dbo.Sertifisering s, dbo.SertifiseringEgenskaper e
+ where s.Ser_Id = :Ser_Id and e.Seg_Id = :Seg_Id
+on conflict do nothing)",
+                                   .Params = {{"Ser_Id", TParamType::Integer}, {"Seg_Id", TParamType::Integer}}}};
+const TStatement kFjernEgenskap{
+    {.Name = "TfraSertifisering.FjernEgenskap",
+     .SQL = "delete from dbo.SertifiseringSertifiseringEgenskaper where SerSeg_Ser_Id = :Ser_Id and SerSeg_Seg_Id = :Seg_Id",
+     .Params = {{"Ser_Id", TParamType::Integer}, {"Seg_Id", TParamType::Integer}}}};
+} // namespace
 
 TfraSertifisering::TfraSertifisering(QWidget* parent) : TfraGeneric(parent)
 {
@@ -135,13 +148,8 @@ void TfraSertifisering::AddProperty()
 {
     if (tblSertifisering->IsEmpty() || qryIkkeValgteEgenskaper->IsEmpty())
         return;
-    // Only when both exist and the link is not there yet.
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral(R"(insert into dbo.SertifiseringSertifiseringEgenskaper (SerSeg_Ser_Id, SerSeg_Seg_Id)
-select s.Ser_Id, e.Seg_Id from dbo.Sertifisering s, dbo.SertifiseringEgenskaper e
- where s.Ser_Id = :Ser_Id and e.Seg_Id = :Seg_Id
-on conflict do nothing)"),
-                   {{QStringLiteral("Ser_Id"), tblSertifisering->FieldByName(QStringLiteral("Ser_Id"))->AsInteger()},
-                    {QStringLiteral("Seg_Id"), qryIkkeValgteEgenskaper->FieldByName(QStringLiteral("Seg_Id"))->AsInteger()}});
+    kLeggTilEgenskap.Exec({{QStringLiteral("Ser_Id"), tblSertifisering->FieldByName(QStringLiteral("Ser_Id"))->AsInteger()},
+                           {QStringLiteral("Seg_Id"), qryIkkeValgteEgenskaper->FieldByName(QStringLiteral("Seg_Id"))->AsInteger()}});
     ReadPropertyLists();
 }
 
@@ -149,9 +157,7 @@ void TfraSertifisering::RemoveProperty()
 {
     if (tblSertifisering->IsEmpty() || qryValgteEgenskaper->IsEmpty())
         return;
-    TDataSet::Exec(ostrel::db::kMainConnection,
-                   QStringLiteral("delete from dbo.SertifiseringSertifiseringEgenskaper where SerSeg_Ser_Id = :Ser_Id and SerSeg_Seg_Id = :Seg_Id"),
-                   {{QStringLiteral("Ser_Id"), tblSertifisering->FieldByName(QStringLiteral("Ser_Id"))->AsInteger()},
-                    {QStringLiteral("Seg_Id"), qryValgteEgenskaper->FieldByName(QStringLiteral("Seg_Id"))->AsInteger()}});
+    kFjernEgenskap.Exec({{QStringLiteral("Ser_Id"), tblSertifisering->FieldByName(QStringLiteral("Ser_Id"))->AsInteger()},
+                         {QStringLiteral("Seg_Id"), qryValgteEgenskaper->FieldByName(QStringLiteral("Seg_Id"))->AsInteger()}});
     ReadPropertyLists();
 }

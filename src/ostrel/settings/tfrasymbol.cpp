@@ -123,8 +123,7 @@ TfraSymbol::TfraSymbol(QWidget* parent) : TfraGeneric(parent)
              {QStringLiteral("Sym_Navn"), QStringLiteral("Navn"), true}});
     TFieldForm f(symbols, symbolsLayout, QStringLiteral("tblSymbol"));
     f.Text(QStringLiteral("Sym_Id"), QStringLiteral("Id"))->setReadOnly(true);
-    f.Lookup(QStringLiteral("Sym_Syk_Id"), QStringLiteral("Kategori"),
-             QStringLiteral("select Syk_Id, Syk_Navn from Symbolkategori order by Syk_Navn"));
+    f.Lookup(QStringLiteral("Sym_Syk_Id"), QStringLiteral("Kategori"), QStringLiteral("Symbolkategori"));
     f.Text(QStringLiteral("Sym_Navn"), QStringLiteral("Navn"));
     f.File(QStringLiteral("Sym_Filnavn"), QStringLiteral("Filnavn"));
     imgSym_Bilde = new TPictureBox(f.Panel(), QStringLiteral("imgSym_Bilde"), tblSymbol, QStringLiteral("Sym_Bilde"));

@@ -5,6 +5,7 @@
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/formbinding.h"
@@ -29,16 +30,30 @@
 using namespace ostrel::ui;
 
 namespace {
+const TStatement kKategorier{
+    {.Name = "TfrmInternettKategori.Kategorier",
+     .SQL = "select Ikat_Id, Ikat_Hoved_Id, Ikat_Navn from InternetKategori order by Ikat_Sortering, Ikat_Id"}};
+const TStatement kNesteId{{.Name = "TfrmInternettKategori.NesteId",
+                           .SQL = "select coalesce(max(Ikat_Id), 0) + 1 from InternetKategori"}};
+const TStatement kValgteKategorier{
+    {.Name = "TfraInternetVaregruppeKategori.Valgte",
+     .SQL = "select Ivgk_Ikat_Id from InternetVaregruppeKategori where Ivgk_Vg_ID = :Vg order by Ivgk_Ikat_Id",
+     .Params = {{"Vg", TParamType::Integer}}}};
+const TStatement kSlettValgte{{.Name = "TfraInternetVaregruppeKategori.SlettValgte",
+                               .SQL = "delete from InternetVaregruppeKategori where Ivgk_Vg_ID = :Vg",
+                               .Params = {{"Vg", TParamType::Integer}}}};
+const TStatement kSettInnValgte{{.Name = "TfraInternetVaregruppeKategori.SettInnValgte",
+                                 .SQL = "insert into InternetVaregruppeKategori (Ivgk_Ikat_Id, Ivgk_Vg_ID) "
+                                        "select unnest(string_to_array(:Ids, ',')::integer[]), :Vg",
+                                 .Params = {{"Ids", TParamType::Text}, {"Vg", TParamType::Integer}}}};
+
 QList<TKategoriRad> kategorier(const QString& connection)
 {
-    TDataSet q(nullptr);
-    q.SetConnectionName(connection);
-    q.SetSQL(QStringLiteral("select Ikat_Id, Ikat_Hoved_Id, Ikat_Navn from InternetKategori order by Ikat_Sortering, Ikat_Id"));
-    q.Open();
+    const std::unique_ptr<TDataSet> q = kKategorier.Open({}, connection);
     QList<TKategoriRad> rows;
-    for (q.First(); !q.Eof(); q.Next())
-        rows << TKategoriRad{q.FieldByName(QStringLiteral("Ikat_Id"))->AsInteger(), q.FieldByName(QStringLiteral("Ikat_Hoved_Id"))->Value(),
-                             q.FieldByName(QStringLiteral("Ikat_Navn"))->AsString()};
+    for (q->First(); !q->Eof(); q->Next())
+        rows << TKategoriRad{q->FieldByName(QStringLiteral("Ikat_Id"))->AsInteger(),
+                             q->FieldByName(QStringLiteral("Ikat_Hoved_Id"))->Value(), q->FieldByName(QStringLiteral("Ikat_Navn"))->AsString()};
     return rows;
 }
 
@@ -96,8 +111,7 @@ TfrmInternettKategori::TfrmInternettKategori()
                           .AfterDelete = [this](TDataSet&) { ByggTre(); },
                           .OnNewRecord = [](TDataSet& d) {
                               d.FieldByName(QStringLiteral("Ikat_Id"))
-                                  ->SetValue(TDataSet::SelectValue(d.ConnectionName(),
-                                                                   QStringLiteral("select coalesce(max(Ikat_Id), 0) + 1 from InternetKategori")));
+                                  ->SetValue(kNesteId.Value({}, d.ConnectionName()));
                               d.FieldByName(QStringLiteral("Ikat_Aktiv"))->SetValue(1);
                           },
                           .AfterScroll = [this](TDataSet&) { VisBilde(); }}});
@@ -178,14 +192,10 @@ void TfraInternetVaregruppeKategori::Execute(int vgId)
         ByggKategoriTre(tvKategorier, kategorier(ostrel::db::kMainConnection));
         FBuilt = true;
     }
-    TDataSet links(nullptr);
-    links.SetConnectionName(ostrel::db::kMainConnection);
-    links.SetSQL(QStringLiteral("select Ivgk_Ikat_Id from InternetVaregruppeKategori where Ivgk_Vg_ID = :Vg order by Ivgk_Ikat_Id"));
-    links.ParamByName(QStringLiteral("Vg")).SetValue(vgId);
-    links.Open();
+    const std::unique_ptr<TDataSet> links = kValgteKategorier.Open({{QStringLiteral("Vg"), vgId}});
     QSet<int> chosen;
-    for (links.First(); !links.Eof(); links.Next())
-        chosen.insert(links.Fields().at(0)->AsInteger());
+    for (links->First(); !links->Eof(); links->Next())
+        chosen.insert(links->Fields().at(0)->AsInteger());
     tvKategorier->collapseAll();
     for (QTreeWidgetItemIterator it(tvKategorier); *it; ++it) {
         const bool on = chosen.contains((*it)->data(0, Qt::UserRole).toInt());
@@ -230,12 +240,8 @@ void TfraInternetVaregruppeKategori::Save()
     for (const QVariant& id : chosen)
         ids << QString::number(id.toInt());
     TScopedTransaction tx(ostrel::db::kMainConnection);
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("delete from InternetVaregruppeKategori where Ivgk_Vg_ID = :Vg"),
-                   {{QStringLiteral("Vg"), Vg_ID}});
-    TDataSet::Exec(ostrel::db::kMainConnection,
-                   QStringLiteral("insert into InternetVaregruppeKategori (Ivgk_Ikat_Id, Ivgk_Vg_ID) "
-                                  "select unnest(string_to_array(:Ids, ',')::integer[]), :Vg"),
-                   {{QStringLiteral("Vg"), Vg_ID}, {QStringLiteral("Ids"), ids.join(QLatin1Char(','))}});
+    kSlettValgte.Exec({{QStringLiteral("Vg"), Vg_ID}});
+    kSettInnValgte.Exec({{QStringLiteral("Vg"), Vg_ID}, {QStringLiteral("Ids"), ids.join(QLatin1Char(','))}});
     tx.Commit();
     Modified = false;
 }

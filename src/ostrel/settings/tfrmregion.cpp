@@ -49,9 +49,7 @@ struct TRegionUi {
         auto* leder = new QComboBox(page);
         leder->setObjectName(QStringLiteral("cbReg_Ika_Id"));
         leder->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Reg_Ika_Id"));
-        ostrel::ui::FillLookupCombo(leder, QStringLiteral("select ika.Ika_Id, ik.Ik_Avdelingsnummer || '  ' || ika.Ika_Navn "
-                                                          "from InternkundeAnsatt ika join Internkunde ik on ik.Ik_Ku_ID = ika.Ika_Ik_Ku_Id "
-                                                          "order by ik.Ik_Avdelingsnummer, ika.Ika_Navn"));
+        ostrel::ui::BindLookup(leder, QStringLiteral("InternkundeAnsattAvdeling"));
         fields->addRow(QStringLiteral("Regionsleder"), leder);
         fields->addRow(QStringLiteral("Kode"), edit("Reg_Kode", 5, false));
         fields->addRow(QStringLiteral("Navn"), edit("Reg_Navn", 30, false));

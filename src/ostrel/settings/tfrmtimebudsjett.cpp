@@ -7,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ownconnection.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
@@ -39,14 +40,23 @@ const QString kListeSql = QStringLiteral(R"(select w.*, ik.Ik_Avdelingsnummer,
   join Kunde ku on ku.Ku_ID = ik.Ik_Ku_ID
  order by w.Wwh_Year, w.Wwh_Week, ik.Ik_Avdelingsnummer)");
 
+const TStatement kSlettAar{{.Name = "TfrmTimebudsjett.SlettAar",
+                            .SQL = "delete from acf_WorkWeekHours where Wwh_Year = :Aar",
+                            .Params = {{"Aar", TParamType::Integer}}}};
 // Only a department's first line for a week counts; an id that is no department adds nothing.
-const QString kInsertSql = QStringLiteral(R"(insert into acf_WorkWeekHours
+const TStatement kImporter{{.Name = "TfrmTimebudsjett.Importer",
+                            .SQL = R"(insert into acf_WorkWeekHours
   (Wwh_Ik_Ku_Id, Wwh_Year, Wwh_Week, Wwh_BudgetThisMonth, Wwh_BudgetNextMonth)
 select Ik_Ku_ID, :Aar, :Uke, cast(:DenneMnd as numeric), cast(:NesteMnd as numeric)
   from Internkunde
  where Ik_Ku_ID = :Avdeling
    and not exists (select 1 from acf_WorkWeekHours
-                    where Wwh_Ik_Ku_Id = :Avdeling and Wwh_Year = :Aar and Wwh_Week = :Uke))");
+                    where Wwh_Ik_Ku_Id = :Avdeling and Wwh_Year = :Aar and Wwh_Week = :Uke))",
+                            .Params = {{"Aar", TParamType::Integer},
+                                       {"Uke", TParamType::Integer},
+                                       {"Avdeling", TParamType::Integer},
+                                       {"DenneMnd", TParamType::Decimal},
+                                       {"NesteMnd", TParamType::Decimal}}}};
 
 struct TTimebudsjettUi {
     TfrmTimebudsjett* Form;
@@ -140,21 +150,17 @@ int TfrmTimebudsjett::Importer(QStringList lines, bool header, int year, const s
     // connection must neither join this transaction nor go with its rollback.
     const TOwnConnection own(QStringLiteral("Timebudsjett"));
     TScopedTransaction tx(own.Name());
-    TDataSet::Exec(own.Name(), QStringLiteral("delete from acf_WorkWeekHours where Wwh_Year = :Aar"),
-                   {{QStringLiteral("Aar"), year}});
+    kSlettAar.Exec({{QStringLiteral("Aar"), year}}, own.Name());
     int inserted = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNo = i + 1 + (header ? 1 : 0);
         const TTimebudsjettLinje row = TolkLinje(lines[i], separator, lineNo);
-        TDataSet insert(nullptr);
-        insert.SetConnectionName(own.Name());
-        insert.SetSQL(kInsertSql);
-        insert.ParamByName(QStringLiteral("Aar")).SetValue(year);
-        insert.ParamByName(QStringLiteral("Uke")).SetValue(row.Uke);
-        insert.ParamByName(QStringLiteral("Avdeling")).SetValue(row.Avdeling);
-        insert.ParamByName(QStringLiteral("DenneMnd")).SetValue(row.DenneMnd);
-        insert.ParamByName(QStringLiteral("NesteMnd")).SetValue(row.NesteMnd);
-        inserted += insert.ExecSQL();
+        inserted += kImporter.Exec({{QStringLiteral("Aar"), year},
+                                    {QStringLiteral("Uke"), row.Uke},
+                                    {QStringLiteral("Avdeling"), row.Avdeling},
+                                    {QStringLiteral("DenneMnd"), row.DenneMnd},
+                                    {QStringLiteral("NesteMnd"), row.NesteMnd}},
+                                   own.Name());
         if (progress && !progress(i + 1, int(lines.size())))
             throw Exception(QStringLiteral("Importen ble avbrutt av bruker"));
     }

@@ -9,6 +9,7 @@
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/grid.h"
@@ -106,16 +107,16 @@ const TPageDecl kChildPages[] = {
     {"tsVare", "Varer"},
 };
 
+const TStatement kMenynavn{{.Name = "TInnstillForm.Menynavn",
+                            .SQL = "select Min_Id, Min_Navn from MenyInnstillinger order by Min_Id"}};
+
 // The accounting system whose link names a client and a BAPI instead of an export folder.
 constexpr int kClientSystem = 5;
 
-const QString kDepartments = QStringLiteral(
-    "select Ik_Ku_ID, Ik_Avdelingsnummer || '  ' || coalesce(Ik_Butikknavn, Ku_Adresse1, Ku_Navn, '') "
-    "from Internkunde join Kunde on Ku_ID = Ik_Ku_ID order by coalesce(Ik_Sortering, Ik_Avdelingsnummer), Ik_Avdelingsnummer");
-const QString kEmployees =
-    QStringLiteral("select An_ID, An_ID || '  ' || coalesce(An_Navn, '') from Ansatt order by An_ID");
-const QString kPriceCategories =
-    QStringLiteral("select Pi_ID, Pi_ID || '  ' || coalesce(Pi_Navn, '') from Priskategori order by Pi_ID");
+// Look-ups of the catalogue (core/lookups.h).
+const QString kDepartments = QStringLiteral("AvdelingButikk");
+const QString kEmployees = QStringLiteral("AnsattNr");
+const QString kPriceCategories = QStringLiteral("PriskategoriNr");
 
 QWidget* NewPage(QTabWidget* tabs, const TPageDecl& decl)
 {
@@ -411,12 +412,9 @@ void TInnstillForm::MainPageChanged()
         Use(FSettings);
     } else if (name == QLatin1String("tsEmployees")) {
         MenuSetUpNames.clear();
-        TDataSet names(nullptr);
-        names.SetConnectionName(ostrel::db::kMainConnection);
-        names.SetSQL(QStringLiteral("select Min_Id, Min_Navn from MenyInnstillinger order by Min_Id"));
-        names.Open();
-        for (; !names.Eof(); names.Next())
-            MenuSetUpNames.insert(names.FieldByName("Min_Id")->AsString(), names.FieldByName("Min_Navn")->AsString());
+        const std::unique_ptr<TDataSet> names = kMenynavn.Open();
+        for (; !names->Eof(); names->Next())
+            MenuSetUpNames.insert(names->FieldByName("Min_Id")->AsString(), names->FieldByName("Min_Navn")->AsString());
     } else if (name == QLatin1String("tsCustomerGroup")) {
         // The discounts of the focused group fill the lower half of the page.
         if (!fraKundegruppeRabatt) {
@@ -576,8 +574,7 @@ void TInnstillForm::BuildAccounting(QWidget* page)
     auto* linkLayout = new QVBoxLayout(link);
     PageLayout(page)->addWidget(link);
     TFieldForm l(link, linkLayout, QStringLiteral("qryInternkundeTilRegnskap"));
-    cbItr_Rs_ID = l.Lookup("Itr_Rs_ID", QStringLiteral("System:"),
-                           QStringLiteral("select Rs_ID, Rs_Navn from RegnskapsSystem order by Rs_ID"));
+    cbItr_Rs_ID = l.Lookup("Itr_Rs_ID", QStringLiteral("System:"), QStringLiteral("RegnskapsSystem"));
     edtItr_EksportKatalog = l.Folder("Itr_EksportKatalog", QStringLiteral("Eksportkatalog"));
     pnlItr_EksportKatalog = edtItr_EksportKatalog->parentWidget();
     lblItr_EksportKatalog = l.LabelOf(pnlItr_EksportKatalog);
@@ -593,7 +590,7 @@ void TInnstillForm::BuildAccounting(QWidget* page)
     TFieldForm f(settings, PageLayout(settings), QStringLiteral("Innstillinger"));
     f.Folder("In_RegnskapEksportSti", QStringLiteral("Eksportkatalog for regnskapsfiler:"))
         ->setToolTip(QStringLiteral("Filene legges alltid her. Blank betyr at du blir spurt."));
-    f.Lookup("In_BankOppgjor_Eds_ID", QStringLiteral("Bankserver"), QStringLiteral("select Eds_ID, Eds_ID from EdiServer order by Eds_ID"));
+    f.Lookup("In_BankOppgjor_Eds_ID", QStringLiteral("Bankserver"), QStringLiteral("EdiServerId"));
     f.Text("In_Nets_KundeEnhetID", QStringLiteral("Nets KundeEnhet ID"), 8);
     f.Text("In_Nets_AvtaleID", QStringLiteral("Nets Avtale ID"), 9);
     f.Check("In_EkstraKostnadsBaerer", QStringLiteral("Benytt ekstra kostnadsbærer ved overføring til Visma"));
@@ -675,10 +672,8 @@ void TInnstillForm::BuildEdi(QWidget* page)
     s.Text("Eds_EMailFraAdresse", QStringLiteral("E-post fra"));
     s.Text("Eds_Portnr", QStringLiteral("FTP Portnummer"));
     s.Check("Eds_Passiv", QStringLiteral("Passiv FTP"));
-    s.Lookup("Eds_Eff_ID", QStringLiteral("Edi Filformat"),
-             QStringLiteral("select Eff_ID, coalesce(Eff_Kode, '') || ' ' || coalesce(Eff_Navn, '') from EdiFilformat order by Eff_ID"));
-    s.Lookup("Eds_Kom_ID", QStringLiteral("Protokoll"),
-             QStringLiteral("select Kom_ID, Kom_Navn from KommunkasjonsProtokoll order by Kom_ID"));
+    s.Lookup("Eds_Eff_ID", QStringLiteral("Edi Filformat"), QStringLiteral("EdiFilformat"));
+    s.Lookup("Eds_Kom_ID", QStringLiteral("Protokoll"), QStringLiteral("KommunkasjonsProtokoll"));
     FocusOnNew(tblEdiServer, edtEds_ID);
 
     QWidget* profiles = NewPage(pcEdi, {"tsEdiProfiler", "Edi profiler"});
@@ -778,8 +773,7 @@ void TInnstillForm::BuildOther(QWidget* page)
     f.Lookup("In_Kredittsalg_An_ID", QStringLiteral("Ansatt ved kredittsalg:"), kEmployees);
     f.Lookup("In_Beholdningsendring_An_ID", QStringLiteral("Ansatt ved beholdningsendring:"), kEmployees);
     f.Lookup("In_Reklamasjon_An_ID", QStringLiteral("Ansatt ved reklamasjon:"), kEmployees);
-    f.Lookup("In_Direkteordre_Le_ID", QStringLiteral("Leverandør for direkteordre:"),
-             QStringLiteral("select Le_ID, Le_ID || '  ' || coalesce(Le_Navn, '') from Leverandor order by Le_Navn"))
+    f.Lookup("In_Direkteordre_Le_ID", QStringLiteral("Leverandør for direkteordre:"), QStringLiteral("LeverandorNr"))
         ->setToolTip(QStringLiteral("Direkteordre der alle varer kan velges."));
     f.Check("In_SjekkForpakningsenhet", QStringLiteral("Sjekk forpakningsenhet"));
     f.Check("In_AutoOl_Levert", QStringLiteral("Sett ordrelinjer automatisk levert"));
@@ -814,9 +808,7 @@ void TInnstillForm::BuildEmail(QWidget* page)
     f.Text("Epp_Mailserver", QStringLiteral("E-postserver"))
         ->setToolTip(QStringLiteral("\"Outlook\" betyr den lokale e-postklienten."));
     f.Text("Epp_Port", QStringLiteral("Port"));
-    QComboBox* tls = f.Lookup("Epp_TLS", QStringLiteral("TLS"),
-                              QStringLiteral("select * from (values (0, 'Ingen TLS'), (1, 'Implisitt'), (2, 'Krev'), "
-                                             "(3, 'Eksplisitt')) t(id, navn) order by id"));
+    QComboBox* tls = f.Lookup("Epp_TLS", QStringLiteral("TLS"), QStringLiteral("EpostTls"));
     tls->setToolTip(QStringLiteral("0 ingen TLS, 1 implisitt, 2 krev, 3 eksplisitt"));
     f.Text("Epp_Brukernavn", QStringLiteral("Brukernavn"));
     edtEpp_Passord = new TSecretEdit(f.Panel(), QStringLiteral("edtEpp_Passord"), dmDataModul->tblEpostProfil,

@@ -10,6 +10,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
@@ -35,6 +36,10 @@ namespace {
 
 const QString kActiveEmployees = QStringLiteral("select * from ansatt where an_aktiv = 1 order by an_id");
 const QString kAllEmployees = QStringLiteral("select * from ansatt order by an_id");
+
+const TStatement kRapportDokumentkategori{{.Name = "TInnstillForm.RapportDokumentkategori",
+                                           .SQL = "update Innstillinger set In_Rapport_Dk_Id = :Dk_Id",
+                                           .Params = {{"Dk_Id", TParamType::Integer}}}};
 
 QPushButton* Button(QWidget* page, QBoxLayout* layout, const char* name, const QString& caption)
 {
@@ -436,7 +441,6 @@ void TInnstillForm::UseCategoryForPictures()
 {
     if (!DokumentKategori->Active() || DokumentKategori->IsEmpty())
         return;
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Innstillinger set In_Rapport_Dk_Id = :Dk_Id"),
-                   {{QStringLiteral("Dk_Id"), DokumentKategori->FieldByName("DK_Id")->AsInteger()}});
+    kRapportDokumentkategori.Exec({{QStringLiteral("Dk_Id"), DokumentKategori->FieldByName("DK_Id")->AsInteger()}});
     ShowInformation(QStringLiteral("Oppdatert"));
 }

@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "core/ftpupload.h"
 #include "core/logging.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,26 @@ using namespace ostrel::webshop;
 
 namespace {
 
+const TStatement kProdukt{{.Name = "TfrmCommerce.Produkt",
+                           .SQL = "select Va_P_ID from Vare where Va_ID = :Va",
+                           .Params = {{"Va", TParamType::Text}}}};
+// A ticket for handing out the shops' passwords for the document.
+const TStatement kSending{{.Name = "TfrmCommerce.Sending",
+                           .SQL = "select dbo.InternetButikkSending(:D)",
+                           .Params = {{"D", TParamType::Integer}}}};
+const TStatement kButikker{{.Name = "TfrmCommerce.Butikker",
+                            .SQL = "select b.Ii_Ik_Ku_ID, b.Ii_Http_Server, b.Ii_Database, b.Ii_Http_UserName,\n"
+                                   "  b.Ii_Ftp_Server, b.Ii_Ftp_UserName, b.Ii_Ftp_PassiveMode, b.Ii_FtpRootDir\n"
+                                   "from vInternetButikk b where b.Ii_Aktiv = 1 order by b.Ii_Ik_Ku_ID"}};
+const TStatement kPassord{{.Name = "TfrmCommerce.Passord",
+                           .SQL = "select Ii_Http_Password, Ii_Ftp_Password from dbo.InternetButikkPassord(:Billett, :Ik)",
+                           .Params = {{"Billett", TParamType::Text}, {"Ik", TParamType::Integer}}}};
+
 // Each shop takes this share of the bar: its database, then its file.
 constexpr int kStepsPerShop = 100;
 
-// A connection of its own to a shop's database, closed and forgotten when it goes.
+// A connection of its own to a shop's database, closed and forgotten when it goes. The shops'
+// databases are MariaDB, not the ERP's: what is written there is no named statement of the ERP.
 class TShopDatabase {
 public:
     TShopDatabase() : FName(QStringLiteral("webshop-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
@@ -131,46 +148,31 @@ bool TfrmCommerce::FtpDocument(int documentId, int categoryId, const QString& re
             throw Exception(QStringLiteral("Finner ikke filen %1").arg(localFile));
         // A product's documents are linked to the product in the shop, not to this one article.
         if (mode == 2) {
-            linkId = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Va_P_ID from Vare where Va_ID = :Va"),
-                                           {{QStringLiteral("Va"), vaId}})
-                         .toString();
+            linkId = kProdukt.Value({{QStringLiteral("Va"), vaId}}).toString();
             if (linkId.isEmpty())
                 throw Exception(QStringLiteral("Varen %1 hører ikke til noe produkt").arg(vaId));
         }
         // The shops' passwords are handed out only to this step: against a ticket for the
         // document, fetched in a later statement of the same transaction.
         TScopedTransaction transaction(kMainConnection);
-        const QString ticket = TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.InternetButikkSending(:D)"),
-                                                     {{QStringLiteral("D"), documentId}})
-                                   .toString();
-        TDataSet q(nullptr);
-        q.SetConnectionName(kMainConnection);
-        q.SetSQL(QStringLiteral("select b.Ii_Ik_Ku_ID, b.Ii_Http_Server, b.Ii_Database, b.Ii_Http_UserName,\n"
-                                "  b.Ii_Ftp_Server, b.Ii_Ftp_UserName, b.Ii_Ftp_PassiveMode, b.Ii_FtpRootDir\n"
-                                "from vInternetButikk b where b.Ii_Aktiv = 1 order by b.Ii_Ik_Ku_ID"));
-        q.Open();
-        TDataSet passwords(nullptr);
-        passwords.SetConnectionName(kMainConnection);
-        passwords.SetSQL(QStringLiteral("select Ii_Http_Password, Ii_Ftp_Password from dbo.InternetButikkPassord(:Billett, :Ik)"));
-        for (q.First(); !q.Eof(); q.Next()) {
-            const auto text = [&q](const char* field) { return q.FieldByName(QString::fromLatin1(field))->AsString(); };
-            passwords.Close();
-            passwords.ParamByName(QStringLiteral("Billett")).SetValue(ticket);
-            passwords.ParamByName(QStringLiteral("Ik")).SetValue(q.FieldByName(QStringLiteral("Ii_Ik_Ku_ID"))->Value());
-            passwords.Open();
+        const QString ticket = kSending.Value({{QStringLiteral("D"), documentId}}).toString();
+        const std::unique_ptr<TDataSet> q = kButikker.Open();
+        for (q->First(); !q->Eof(); q->Next()) {
+            const auto text = [&q](const char* field) { return q->FieldByName(QString::fromLatin1(field))->AsString(); };
+            const std::unique_ptr<TDataSet> passwords = kPassord.Open(
+                {{QStringLiteral("Billett"), ticket}, {QStringLiteral("Ik"), q->FieldByName(QStringLiteral("Ii_Ik_Ku_ID"))->Value()}});
             TShop shop;
             shop.DbServer = text("Ii_Http_Server");
             shop.Database = text("Ii_Database");
             shop.DbUser = text("Ii_Http_UserName");
-            shop.DbPassword = passwords.FieldByName(QStringLiteral("Ii_Http_Password"))->AsString();
+            shop.DbPassword = passwords->FieldByName(QStringLiteral("Ii_Http_Password"))->AsString();
             shop.FtpServer = text("Ii_Ftp_Server");
             shop.FtpUser = text("Ii_Ftp_UserName");
-            shop.FtpPassword = passwords.FieldByName(QStringLiteral("Ii_Ftp_Password"))->AsString();
+            shop.FtpPassword = passwords->FieldByName(QStringLiteral("Ii_Ftp_Password"))->AsString();
             shop.FtpRoot = text("Ii_FtpRootDir");
-            shop.Passive = q.FieldByName(QStringLiteral("Ii_Ftp_PassiveMode"))->AsInteger() != 0;
+            shop.Passive = q->FieldByName(QStringLiteral("Ii_Ftp_PassiveMode"))->AsInteger() != 0;
             shops << shop;
         }
-        passwords.Close();
         transaction.Commit();
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));

@@ -223,6 +223,13 @@ TEST_F(TimebudsjettTest, WhatOtherWindowsSaveDuringAnImportStaysWhenTheImportIsU
     }
 }
 
+TEST_F(TimebudsjettTest, TheBudgetHoursArriveWithEveryDecimalTheFileGives)
+{
+    // More digits than a double keeps: the hours travel as exact decimal text.
+    EXPECT_EQ(TfrmTimebudsjett::Importer({"1000;3;12345678901234,5678;0,0001"}, false, 2028, {}), 1);
+    EXPECT_EQ(Budget(2028), "1000/3/12345678901234.5678/0.0001");
+}
+
 TEST_F(TimebudsjettTest, APlainUserCannotReplaceTheBudget)
 {
     ConnectAs(false);
