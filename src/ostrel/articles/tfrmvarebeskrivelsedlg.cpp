@@ -41,15 +41,6 @@ const TStatement kProduct{{.Name = "TfrmVarebeskrivelseDlg.Produkt",
                            .SQL = "select Va_P_ID from Vare where Va_ID = :Va",
                            .Params = {{"Va", TParamType::Text}}}};
 const TStatement kMakeStaging{{.Name = "TfrmVarebeskrivelseDlg.LagStaging", .SQL = "select dbo.LagVarebeskrivelseStaging()"}};
-const TStatement kEmptyStaging{{.Name = "TfrmVarebeskrivelseDlg.TomStaging",
-                                .SQL = "delete from pg_temp.insVarebeskrivelse where Vab_P_ID = :P or Vab_Va_Id = :Va",
-                                .Params = {{"P", TParamType::Text}, {"Va", TParamType::Text}}}};
-const TStatement kLine{{.Name = "TfrmVarebeskrivelseDlg.Linje",
-                        .SQL = "insert into pg_temp.insVarebeskrivelse (Vab_P_ID, Vab_Va_Id, B_Bk_Id, B_Navn, Vab_Info, "
-                               "Vab_Gruppe, Vab_EndreAlleVarianter) values (:P, :Va, :Bk, :Navn, :Info, :Gruppe, :Alle)",
-                        .Params = {{"P", TParamType::Text}, {"Va", TParamType::Text}, {"Bk", TParamType::Integer},
-                                   {"Navn", TParamType::Text}, {"Info", TParamType::Text}, {"Gruppe", TParamType::Text},
-                                   {"Alle", TParamType::Boolean}}}};
 const TStatement kSave{{.Name = "TfrmVarebeskrivelseDlg.Lagre",
                         .SQL = "select dbo.sp_EditVarebeskrivelse(:Va)",
                         .Params = {{"Va", TParamType::Text}}}};
@@ -253,12 +244,18 @@ void TfrmVarebeskrivelseDlg::Lagre()
     TScopedTransaction tx(kMainConnection);
     // The lines go to this connection's own staging table, which no other user sees.
     kMakeStaging.Exec();
-    kEmptyStaging.Exec({{QStringLiteral("P"), product}, {QStringLiteral("Va"), FVaId}});
+    // The staging table exists only on this connection once made, so its two statements stay
+    // beside the code: the self-check could not prepare them as named statements.
+    TDataSet::Exec(kMainConnection, QStringLiteral("delete from pg_temp.insVarebeskrivelse where Vab_P_ID = :P or Vab_Va_Id = :Va"),
+                   {{QStringLiteral("P"), product}, {QStringLiteral("Va"), FVaId}});
     for (int r = 0; r < m->RecordCount(); ++r) {
         const auto cell = [m, r](const char* name) { return m->CellValue(r, m->FieldByName(QString::fromLatin1(name))->Index()); };
         if (cell("B_Navn").toString().trimmed().isEmpty())
             continue;
-        kLine.Exec({{QStringLiteral("P"), product},
+        TDataSet::Exec(kMainConnection,
+                       QStringLiteral("insert into pg_temp.insVarebeskrivelse (Vab_P_ID, Vab_Va_Id, B_Bk_Id, B_Navn, Vab_Info, "
+                                      "Vab_Gruppe, Vab_EndreAlleVarianter) values (:P, :Va, :Bk, :Navn, :Info, :Gruppe, :Alle)"),
+                       {{QStringLiteral("P"), product},
                         {QStringLiteral("Va"), FVaId},
                         {QStringLiteral("Bk"), cell("Bk_Id")},
                         {QStringLiteral("Navn"), cell("B_Navn")},

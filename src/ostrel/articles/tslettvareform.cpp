@@ -35,9 +35,6 @@ namespace {
 const TStatement kArticleName{{.Name = "TSlettVareForm.Varenavn",
                                .SQL = "select coalesce(Va_Navn, '') from Vare where Va_ID = :Va",
                                .Params = {{"Va", TParamType::Text}}}};
-const TStatement kDeleteCheck{{.Name = "TSlettVareForm.Sjekk",
-                               .SQL = "select dbo.SlettVareSjekk(:Va)",
-                               .Params = {{"Va", TParamType::Text}}}};
 const TStatement kLogRow{{.Name = "TSlettVareForm.Logg",
                           .SQL = R"(insert into VarerTilSletting (Vts_Va_Id, Vts_User_Id, Vts_DatoTid, Vts_SlettetDatoTid)
 values (:Va, left(session_user, 50), localtimestamp, case when cast(:Slettet as boolean) then localtimestamp end))",
@@ -187,7 +184,10 @@ void TSlettvareForm::OKBtnClick()
     // The installation's own check may refuse the deletion.
     const bool hasCheck = DbObjectExists(QStringLiteral("SlettVareSjekk"), QStringLiteral("P"), QSqlDatabase::database(kMainConnection));
     if (hasCheck) {
-        const QString veto = kDeleteCheck.Value({{QStringLiteral("Va"), nr}})
+        // The installation's own function, absent elsewhere: no named statement, which the
+        // self-check would prepare on a database without it.
+        const QString veto = TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.SlettVareSjekk(:Va)"),
+                                                   {{QStringLiteral("Va"), nr}})
                                  .toString();
         if (!veto.isEmpty()) {
             ShowInformation(veto);
