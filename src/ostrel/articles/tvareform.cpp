@@ -5,22 +5,16 @@
 #include "tandrevarenrform.h"
 #include "tfrapris.h"
 #include "tfraregnskapsenhetkostpris.h"
-#include "tfraalternativforpakning.h"
 #include "tfraauditlist.h"
-#include "tfradelvare.h"
 #include "tfrakalkyle.h"
-#include "tfrahvemharkjopt.h"
 #include "tfraprodusent.h"
 #include "tfrasortimentsplan.h"
 #include "tfraproduktbeholdning.h"
 #include "tfravareattributt.h"
 #include "tfravarestatistikk.h"
 #include "tfravarebeholdningframe.h"
-#include "tfravaredimensjoner.h"
-#include "tfravarerelasjon.h"
 #include "tfrmnyvareellerprodukt.h"
 #include "tkopivareform.h"
-#include "tfrmvarekampanje.h"
 #include "tvareformrules.h"
 #include "vareformkommandoer.h"
 #include "vareformlagertall.h"
@@ -121,12 +115,7 @@ TVareForm::TVareForm(bool productMode)
           .Offered = TPartRegistry::Contains(QStringLiteral("TfraKundeVare")),
           .Create = [](QWidget* page) { return TPartRegistry::Create(QStringLiteral("TfraKundeVare"), page); },
           .Load = [](QWidget* f, const QVariant& vaId) { dynamic_cast<IExecuteByKey&>(*f).Execute(vaId); }},
-         {.Page = QStringLiteral("tsDelVare"),
-          .Caption = QStringLiteral("Undervare"),
-          .FrameName = QStringLiteral("fraDelvare"),
-          .Create = [this](QWidget* page) { auto* f = CreateFrame<TfraDelvare>(page); f->SetMaster(Vare); return f; },
-          .FreeOnLeave = true,
-          .Save = [](QWidget* f) { static_cast<TfraDelvare*>(f)->qryDelvare->CheckBrowseMode(); }},
+         DelvarePage(this),
          {.Page = QStringLiteral("tsAttributter"),
           .Caption = QStringLiteral("Attributt"),
           .FrameName = QStringLiteral("fraVareAttributt"),
@@ -145,52 +134,13 @@ TVareForm::TVareForm(bool productMode)
           .Create = [](QWidget* page) { return CreateFrame<TfraVareSortimentsplan>(page); },
           .Load = [](QWidget* f, const QVariant& vaId) { static_cast<TfraVareSortimentsplan*>(f)->Execute(vaId.toString()); },
           .Leave = [](QWidget* f) { static_cast<TfraVareSortimentsplan*>(f)->Close(); }},
-         {.Page = QStringLiteral("tsDimensjoner"),
-          .Caption = QStringLiteral("Mål"),
-          .FrameName = QStringLiteral("fraVaredimensjonerFrame"),
-          .Create = [](QWidget* page) { return CreateFrame<TfraVaredimensjoner>(page); },
-          .Load = [this](QWidget* f, const QVariant&) { static_cast<TfraVaredimensjoner*>(f)->Execute(Vare, QStringLiteral("Va_Id")); },
-          .Save = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->Save(); },
-          .Cancel = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->CancelChanges(); }},
-         {.Page = QStringLiteral("tsAlternativForpakning"),
-          .Caption = QStringLiteral("Alternativ Forpakning"),
-          .FrameName = QStringLiteral("fraAlternativForpakning"),
-          .Create = [](QWidget* page) { return CreateFrame<TfraAlternativForpakning>(page); },
-          .Load = [this](QWidget* f, const QVariant&) { static_cast<TfraAlternativForpakning*>(f)->Execute(Vare, QStringLiteral("Va_Id")); },
-          .Save = [](QWidget* f) { static_cast<TfraAlternativForpakning*>(f)->Save(); },
-          .Cancel = [](QWidget* f) { static_cast<TfraAlternativForpakning*>(f)->CancelChanges(); }},
-         {.Page = QStringLiteral("tsRelasjon"),
-          .Caption = QStringLiteral("Relasjon"),
-          .FrameName = QStringLiteral("fraVarerelasjon"),
-          .Create = [this](QWidget* page) {
-              auto* f = CreateFrame<TfraVarerelasjon>(page);
-              f->SetMasterSource(Vare);
-              f->SetMasterField(QStringLiteral("Va_ID"));
-              f->OwnerForm = this;
-              return f;
-          },
-          .FreeOnLeave = true,
-          .Save = [](QWidget* f) { static_cast<TfraVarerelasjon*>(f)->qryVareRelasjonFra->CheckBrowseMode(); }},
+         DimensjonerPage(this),
+         AlternativForpakningPage(this),
+         RelasjonPage(this),
          DokumentPage(this),
          InternettDokumentPage(this),
-         {.Page = QStringLiteral("tsVareKampanje"),
-          .Caption = QStringLiteral("Kampanje m.m"),
-          .FrameName = QStringLiteral("pcKampanjeOgPrisEffekt"),
-          .Create = [this](QWidget* page) {
-              auto* tabs = new QTabWidget(page);
-              tabs->setTabPosition(QTabWidget::West);
-              auto* form = CreateForm<TfrmVareKampanje>(tabs);
-              form->BindArticle(Vare);
-              tabs->addTab(form, QStringLiteral("Kampanje"));
-              return tabs;
-          },
-          .Load = [](QWidget* f, const QVariant& vaId) { f->findChild<TfrmVareKampanje*>()->Execute(vaId.toString()); }},
-         {.Page = QStringLiteral("tsHvemHarKjopt"),
-          .Caption = QStringLiteral("Hvem har kjøpt"),
-          .FrameName = QStringLiteral("fraHvemHarKjopt"),
-          .Create = [this](QWidget* page) { auto* f = CreateFrame<TfraHvemHarKjopt>(page); f->SetMasters(Vare, qryProdukt); return f; },
-          .Load = [this](QWidget* f, const QVariant&) { static_cast<TfraHvemHarKjopt*>(f)->SetProduktMode(ProductSide()); },
-          .FreeOnLeave = true},
+         KampanjePage(this),
+         HvemHarKjoptPage(this),
          PlakatPage(this),
          Beskrivelse2Page(this),
          KonkurrentPage(this)});
@@ -241,7 +191,10 @@ TVareForm::TVareForm(bool productMode)
     connect(pmiFjernLinkTilProdukt, &QAction::triggered, this, Guarded([this] { model->RemoveVariantFromProduct(); }));
 }
 
-TVareForm::~TVareForm() = default;
+TVareForm::~TVareForm()
+{
+    model->SetParts(nullptr); // the frames go before the model's datasets
+}
 
 void TVareForm::FormCreate()
 {
