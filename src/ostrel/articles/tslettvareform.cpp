@@ -240,7 +240,8 @@ void TSlettvareForm::btnIkkeAktivClick()
     if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du i stedet for å slette varen sette den til IKKE AKTIV."),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return;
-    // The number goes to the server as a parameter, never inside the statement's text.
+    // The number goes to the server as a parameter, never inside the statement's text. The data
+    // module's runner sends it, as it retries a failed write and shows the failure itself.
     if (dmDataModul->PerformSQL(QStringLiteral("update Vare set Va_Utgaatt = 1 where Va_ID = :Va"), false,
                                 {{QStringLiteral("Va"), Varenr()}}) == -1)
         ShowError(QStringLiteral("Et problem oppstod når varen skulle markeres som utgått"));

@@ -334,6 +334,7 @@ void TVareFormKommandoer::SlettKatalog()
 {
     if (!Confirm(QStringLiteral("Vil du sette katalogside til blank på alle varer?"), TModalResult::mrNo))
         return;
+    // Through the data module's runner, which retries a failed write and shows the failure itself.
     if (dmDataModul->PerformSQL(QStringLiteral("update Vare set Va_Katalogside = '' where coalesce(Va_Katalogside, '') <> ''"), false) == -1) {
         ShowError(QStringLiteral("En feil oppstod under oppdatering"));
         return;
