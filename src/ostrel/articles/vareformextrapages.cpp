@@ -166,30 +166,32 @@ TRecordPage DelvarePage(TVareForm* form)
             .Save = [](QWidget* f) { static_cast<TfraDelvare*>(f)->qryDelvare->CheckBrowseMode(); }};
 }
 
+namespace {
+
+// A page whose frame edits rows of the shown article, saved and cancelled with it.
+template <typename TFrame>
+TRecordPage ArticleRowsPage(TVareForm* form, const char* page, const QString& caption, const char* frameName)
+{
+    return {.Page = QString::fromLatin1(page),
+            .Caption = caption,
+            .FrameName = QString::fromLatin1(frameName),
+            .Create = [](QWidget* p) { return CreateFrame<TFrame>(p); },
+            .Load = [form](QWidget* f, const QVariant&) { static_cast<TFrame*>(f)->Execute(form->Vare, QStringLiteral("Va_Id")); },
+            .Save = [](QWidget* f) { static_cast<TFrame*>(f)->Save(); },
+            .Cancel = [](QWidget* f) { static_cast<TFrame*>(f)->CancelChanges(); }};
+}
+
+} // namespace
+
 TRecordPage DimensjonerPage(TVareForm* form)
 {
-    return {.Page = QStringLiteral("tsDimensjoner"),
-            .Caption = QStringLiteral("Mål"),
-            .FrameName = QStringLiteral("fraVaredimensjonerFrame"),
-            .Create = [](QWidget* page) { return CreateFrame<TfraVaredimensjoner>(page); },
-            .Load = [form](QWidget* f, const QVariant&) {
-                static_cast<TfraVaredimensjoner*>(f)->Execute(form->Vare, QStringLiteral("Va_Id"));
-            },
-            .Save = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->Save(); },
-            .Cancel = [](QWidget* f) { static_cast<TfraVaredimensjoner*>(f)->CancelChanges(); }};
+    return ArticleRowsPage<TfraVaredimensjoner>(form, "tsDimensjoner", QStringLiteral("Mål"), "fraVaredimensjonerFrame");
 }
 
 TRecordPage AlternativForpakningPage(TVareForm* form)
 {
-    return {.Page = QStringLiteral("tsAlternativForpakning"),
-            .Caption = QStringLiteral("Alternativ Forpakning"),
-            .FrameName = QStringLiteral("fraAlternativForpakning"),
-            .Create = [](QWidget* page) { return CreateFrame<TfraAlternativForpakning>(page); },
-            .Load = [form](QWidget* f, const QVariant&) {
-                static_cast<TfraAlternativForpakning*>(f)->Execute(form->Vare, QStringLiteral("Va_Id"));
-            },
-            .Save = [](QWidget* f) { static_cast<TfraAlternativForpakning*>(f)->Save(); },
-            .Cancel = [](QWidget* f) { static_cast<TfraAlternativForpakning*>(f)->CancelChanges(); }};
+    return ArticleRowsPage<TfraAlternativForpakning>(form, "tsAlternativForpakning", QStringLiteral("Alternativ Forpakning"),
+                                                     "fraAlternativForpakning");
 }
 
 TRecordPage RelasjonPage(TVareForm* form)
