@@ -196,6 +196,13 @@ QList<TLookupDecl> makeCatalogue()
              "  and (c.data_type in ('character', 'character varying', 'text') or c.udt_name = 'citext')\n"
              "order by 1",
              {}),
+
+        // The articles area: the product's articles, the article types, the kinds of relation, the
+        // languages by name without an empty choice.
+        decl("VareIProdukt", "select Va_ID, Va_Navn from Vare where Va_P_ID = :P_Id order by Va_ID", {"Vare"}, true, {"P_Id"}),
+        decl("Varetype", "select * from (values (0, 'A vare'), (1, 'B vare'), (2, 'C vare')) t(id, navn) order by id", {}),
+        plain("VareRelasjonType", "select Vrt_ID, Vrt_Navn from VareRelasjonType order by Vrt_ID", false),
+        decl("SpraakNavnUtenTom", "select Spr_ID, Spr_Navn from Spraak order by Spr_Navn", {"Spraak"}, false),
     };
 }
 

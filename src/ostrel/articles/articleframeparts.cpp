@@ -9,6 +9,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -16,6 +17,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+
+namespace {
+
+const TStatement kArticleName{{.Name = "Vareramme.Varenavn",
+                               .SQL = "select trim(Va_Navn) from Vare where Va_ID = :V",
+                               .Params = {{"V", TParamType::Text}}}};
+
+} // namespace
 
 namespace ostrel::articles {
 
@@ -85,9 +94,7 @@ QString TArticleNames::Name(const QString& vaId)
         return QString();
     auto it = FNames.find(key);
     if (it == FNames.end())
-        it = FNames.insert(key, TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                                      QStringLiteral("select trim(Va_Navn) from Vare where Va_ID = :V"),
-                                                      {{QStringLiteral("V"), key}})
+        it = FNames.insert(key, kArticleName.Value({{QStringLiteral("V"), key}})
                                     .toString());
     return *it;
 }

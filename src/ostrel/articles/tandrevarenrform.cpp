@@ -14,12 +14,30 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QPushButton>
 
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kDuplicate{{.Name = "TAndreVarenrForm.Duplikat",
+                             .SQL = R"(select a.Vr_Va_ID
+from Varealias a
+where a.Vr_ID = :Vr_ID
+  and not (a.Vr_Va_ID = :Va_ID and a.Vr_ID = coalesce(:Old_Vr_ID, ''))
+  and ((a.Vr_Navn = 'LEVNR' and a.Vr_Va_ID <> :Va_ID
+        and exists (select 1 from Vare x join Vare y on y.Va_Le_ID = x.Va_Le_ID
+                     where x.Va_ID = a.Vr_Va_ID and y.Va_ID = :Va_ID))
+       or a.Vr_Navn is distinct from 'LEVNR')
+order by a.Vr_Va_ID
+limit 1)",
+                             .Params = {{"Vr_ID", TParamType::Text}, {"Va_ID", TParamType::Text}, {"Old_Vr_ID", TParamType::Text}}}};
+const TStatement kStamp{{.Name = "TAndreVarenrForm.Endringsstempel",
+                         .SQL = "update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = GetCurrentUser() where Va_ID = "
+                                ":Va_ID",
+                         .Params = {{"Va_ID", TParamType::Text}}}};
 
 const QString kAliasSql =
     QStringLiteral("select Vr_Va_ID, Vr_ID, Vr_Navn, Vr_UpdBruker, Vr_UpdDato from Varealias where Vr_Va_ID = :Va_ID order by Vr_ID");
@@ -33,16 +51,6 @@ const QString kDeleteSql = QStringLiteral("delete from Varealias where Vr_Va_ID 
 
 // The article that already has the number: a supplier number of another article of the same
 // supplier, or any other kind of code on any article. The row being edited is left out.
-const QString kDuplicateSql = QStringLiteral(R"(select a.Vr_Va_ID
-from Varealias a
-where a.Vr_ID = :Vr_ID
-  and not (a.Vr_Va_ID = :Va_ID and a.Vr_ID = coalesce(:Old_Vr_ID, ''))
-  and ((a.Vr_Navn = 'LEVNR' and a.Vr_Va_ID <> :Va_ID
-        and exists (select 1 from Vare x join Vare y on y.Va_Le_ID = x.Va_Le_ID
-                     where x.Va_ID = a.Vr_Va_ID and y.Va_ID = :Va_ID))
-       or a.Vr_Navn is distinct from 'LEVNR')
-order by a.Vr_Va_ID
-limit 1)");
 
 } // namespace
 
@@ -103,9 +111,8 @@ void TAndreVarenrForm::BeforePost()
     const QVariant old = qryVareAlias->State() == TDataSetState::dsInsert
                              ? QVariant()
                              : qryVareAlias->FieldByName(QStringLiteral("Vr_ID"))->OldValue();
-    const QVariant other = TDataSet::SelectValue(
-        kMainConnection, kDuplicateSql,
-        {{QStringLiteral("Vr_ID"), number}, {QStringLiteral("Va_ID"), FVa_Id}, {QStringLiteral("Old_Vr_ID"), old}});
+    const QVariant other = kDuplicate.Value({{QStringLiteral("Vr_ID"), number}, {QStringLiteral("Va_ID"), FVa_Id},
+                                             {QStringLiteral("Old_Vr_ID"), old}});
     if (other.isNull())
         return;
     if (Dialogs().Ask(TMsgDlgType::mtWarning,
@@ -118,9 +125,7 @@ void TAndreVarenrForm::BeforePost()
 
 void TAndreVarenrForm::MarkArticleChanged()
 {
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = GetCurrentUser() where Va_ID = :Va_ID"),
-                   {{QStringLiteral("Va_ID"), FVa_Id}});
+    kStamp.Exec({{QStringLiteral("Va_ID"), FVa_Id}});
 }
 
 void TAndreVarenrForm::Generer()

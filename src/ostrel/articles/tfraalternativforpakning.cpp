@@ -15,6 +15,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/formbinding.h"
+#include "core/statements.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -33,6 +34,25 @@ using namespace ostrel::articles;
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kCategories{{.Name = "TfraAlternativForpakning.Varekategorier",
+                              .SQL = "select Vk_Id, Vk_Navn, Vk_Hoved_Vk_Id from Varekategori"}};
+const TStatement kHas{{.Name = "TfraAlternativForpakning.Har",
+                       .SQL = "select count(*) from Vareforpakning where Vfpk_Vfpt_ID = :T and Vfpk_Va_ID = :V",
+                       .Params = {{"T", TParamType::Integer}, {"V", TParamType::Text}}}};
+const TStatement kRemove{{.Name = "TfraAlternativForpakning.Fjern",
+                          .SQL = "delete from Vareforpakning where Vfpk_Vfpt_ID = :T and Vfpk_Va_ID = :V",
+                          .Params = {{"T", TParamType::Integer}, {"V", TParamType::Text}}}};
+const TStatement kAdd{{.Name = "TfraAlternativForpakning.Legg",
+                       .SQL = "insert into Vareforpakning (Vfpk_Vfpt_ID, Vfpk_Va_ID) values (:T, :V)",
+                       .Params = {{"T", TParamType::Integer}, {"V", TParamType::Text}}}};
+const TStatement kStamp{{.Name = "TfraAlternativForpakning.Endringsstempel",
+                         .SQL = "update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = GetCurrentUser() where Va_ID = :V",
+                         .Params = {{"V", TParamType::Text}}}};
+const TStatement kStandardMeasures{{.Name = "TfraAlternativForpakning.Standardmaal",
+                                    .SQL = R"(select v.Va_AntPrEnhet, v.Va_MengdePrKartong, v.Va_FullBehIButikk, v.Va_Vk_Id, d.*
+from Vare v join VareDimensjoner d on d.Vd_Va_ID = v.Va_ID where v.Va_ID = :V)",
+                                    .Params = {{"V", TParamType::Text}}}};
 
 enum Computed { KartongDm3, KartongM3, DpakDm3, DpakM3, DpakKg };
 
@@ -175,10 +195,8 @@ void TfraAlternativForpakning::Execute(TDataSet* masterSource, const QString& ke
     FKeyField = keyField;
     if (cbVfpk_Vk_Id->count() == 0) {
         // The assortment is chosen among the leaves of the category tree.
-        TDataSet rows(nullptr, QStringLiteral("qryVarekategori"));
-        rows.SetConnectionName(kMainConnection);
-        rows.SetSQL(QStringLiteral("select Vk_Id, Vk_Navn, Vk_Hoved_Vk_Id from Varekategori"));
-        rows.Open();
+        const std::unique_ptr<TDataSet> rowsRows = kCategories.Open();
+        TDataSet& rows = *rowsRows;
         QList<TKategoriRad> all;
         for (rows.First(); !rows.Eof(); rows.Next())
             all.append({rows.FieldByName(QStringLiteral("Vk_Id"))->AsInteger(), rows.FieldByName(QStringLiteral("Vk_Navn"))->AsString(),
@@ -254,8 +272,7 @@ void TfraAlternativForpakning::TypeChecked(QListWidgetItem* item)
     const int type = item->data(Qt::UserRole).toInt();
     const QVariantHash keys{{QStringLiteral("T"), type}, {QStringLiteral("V"), Article()}};
     const bool hasRow =
-        TDataSet::SelectValue(kMainConnection,
-                              QStringLiteral("select count(*) from Vareforpakning where Vfpk_Vfpt_ID = :T and Vfpk_Va_ID = :V"), keys)
+        kHas.Value(keys)
             .toInt() > 0;
     if (item->checkState() == Qt::Unchecked && hasRow) {
         if (Dialogs().Ask(TMsgDlgType::mtWarning,
@@ -268,11 +285,11 @@ void TfraAlternativForpakning::TypeChecked(QListWidgetItem* item)
         if (Editing(qryVareforpakning))
             qryVareforpakning->Cancel();
         TScopedTransaction tx(kMainConnection);
-        TDataSet::Exec(kMainConnection, QStringLiteral("delete from Vareforpakning where Vfpk_Vfpt_ID = :T and Vfpk_Va_ID = :V"), keys);
+        kRemove.Exec(keys);
         StampArticle();
         tx.Commit();
     } else if (item->checkState() == Qt::Checked && !hasRow) {
-        TDataSet::Exec(kMainConnection, QStringLiteral("insert into Vareforpakning (Vfpk_Vfpt_ID, Vfpk_Va_ID) values (:T, :V)"), keys);
+        kAdd.Exec(keys);
     }
     ShowType();
     if (ExternalDataset && ExternalDataset->Active())
@@ -281,9 +298,7 @@ void TfraAlternativForpakning::TypeChecked(QListWidgetItem* item)
 
 void TfraAlternativForpakning::StampArticle()
 {
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = GetCurrentUser() where Va_ID = :V"),
-                   {{QStringLiteral("V"), Article()}});
+    kStamp.Exec({{QStringLiteral("V"), Article()}});
 }
 
 void TfraAlternativForpakning::Compute()
@@ -330,12 +345,8 @@ void TfraAlternativForpakning::KgTyped()
 
 void TfraAlternativForpakning::HentStandardmaal()
 {
-    TDataSet std(nullptr, QStringLiteral("qryStandardmaal"));
-    std.SetConnectionName(kMainConnection);
-    std.SetSQL(QStringLiteral("select v.Va_AntPrEnhet, v.Va_MengdePrKartong, v.Va_FullBehIButikk, v.Va_Vk_Id, d.*\n"
-                              "from Vare v join VareDimensjoner d on d.Vd_Va_ID = v.Va_ID where v.Va_ID = :V"));
-    std.ParamByName(QStringLiteral("V")).SetValue(Article());
-    std.Open();
+    const std::unique_ptr<TDataSet> stdRows = kStandardMeasures.Open({{QStringLiteral("V"), Article()}});
+    TDataSet& std = *stdRows;
     if (std.IsEmpty() || !qryVareforpakning->Active() || qryVareforpakning->IsEmpty())
         return;
     qryVareforpakning->Edit();

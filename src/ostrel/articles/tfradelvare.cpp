@@ -12,6 +12,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QHash>
@@ -24,6 +25,13 @@ using namespace ostrel::articles;
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kTree{{.Name = "TfraDelvare.Tre",
+                        .SQL = R"(with recursive e(h, d) as (
+  select Dv_Hoved_Va_ID, Dv_Delvare_Va_ID from Delvare where Dv_Hoved_Va_ID = :C
+  union select d.Dv_Hoved_Va_ID, d.Dv_Delvare_Va_ID from Delvare d join e on d.Dv_Hoved_Va_ID = e.d)
+select upper(h) as h, upper(d) as d from e)",
+                        .Params = {{"C", TParamType::Text}}}};
 
 const char* const kFlags[] = {"Ikke i bruk", "Ikke i bruk", "Ikke i bruk", "Ikke i bruk", "Skal ikke skrives ut"};
 
@@ -113,14 +121,8 @@ void TfraDelvare::ComponentChanged(TField& field)
     TDelvareSjekk result = TDelvareSjekk::Ok;
     try {
         // Every component row below the new component, read in one statement.
-        TDataSet edges(nullptr, QStringLiteral("qryDelvareTre"));
-        edges.SetConnectionName(kMainConnection);
-        edges.SetSQL(QStringLiteral("with recursive e(h, d) as (\n"
-                                    "  select Dv_Hoved_Va_ID, Dv_Delvare_Va_ID from Delvare where Dv_Hoved_Va_ID = :C\n"
-                                    "  union select d.Dv_Hoved_Va_ID, d.Dv_Delvare_Va_ID from Delvare d join e on d.Dv_Hoved_Va_ID = e.d)\n"
-                                    "select upper(h) as h, upper(d) as d from e"));
-        edges.ParamByName(QStringLiteral("C")).SetValue(component);
-        edges.Open();
+        const std::unique_ptr<TDataSet> edgesRows = kTree.Open({{QStringLiteral("C"), component}});
+        TDataSet& edges = *edgesRows;
         QHash<QString, QStringList> below;
         for (edges.First(); !edges.Eof(); edges.Next())
             below[edges.FieldByName(QStringLiteral("h"))->AsString()] << edges.FieldByName(QStringLiteral("d"))->AsString();

@@ -6,6 +6,7 @@
 #include "core/transaction.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/kategoritre.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -20,6 +21,29 @@
 #include <functional>
 
 using ostrel::db::kMainConnection;
+
+namespace {
+
+const TStatement kCategories{{.Name = "TfraInternetVareKategori.Kategorier",
+                              .SQL = "select Ikat_Id, Ikat_Hoved_Id, Ikat_Navn, Ikat_Beskrivelse, Ikat_Aktiv from "
+                                     "InternetKategori order by Ikat_Hoved_Id nulls first, Ikat_Id"}};
+const TStatement kMainCategory{{.Name = "TfraInternetVareKategori.Hovedkategori",
+                                .SQL = "select Va_Hoved_Ikat_Id from Vare where Va_ID = :Va",
+                                .Params = {{"Va", TParamType::Text}}}};
+const TStatement kChosen{{.Name = "TfraInternetVareKategori.Valgte",
+                          .SQL = "select Ivt_Ikat_Id from InternetVareKategori where Ivk_Va_ID = :Va order by Ivt_Ikat_Id",
+                          .Params = {{"Va", TParamType::Text}}}};
+const TStatement kSave{{.Name = "TfraInternetVareKategori.Lagre",
+                        .SQL = "select dbo.LagreVareInternettKategorier(:Va, cast(:Ids as integer[]), :Hoved)",
+                        .Params = {{"Va", TParamType::Text}, {"Ids", TParamType::Text}, {"Hoved", TParamType::Integer}}}};
+const TStatement kRemove{{.Name = "TfraInternetVareKategori.Fjern",
+                          .SQL = "delete from InternetVareKategori where Ivk_Va_ID = :Va",
+                          .Params = {{"Va", TParamType::Text}}}};
+const TStatement kSyncAll{{.Name = "TfraInternetVareKategori.SynkroniserAlle",
+                           .SQL = "select dbo.SynkroniserVareInternettKategorier(:Va)",
+                           .Params = {{"Va", TParamType::Text}}}};
+
+} // namespace
 
 TfraInternetVareKategori::TfraInternetVareKategori(QWidget* parent) : TfraGeneric(parent)
 {
@@ -81,11 +105,8 @@ TfraInternetVareKategori::~TfraInternetVareKategori() = default;
 
 void TfraInternetVareKategori::Build()
 {
-    TDataSet q(nullptr);
-    q.SetConnectionName(kMainConnection);
-    q.SetSQL(QStringLiteral("select Ikat_Id, Ikat_Hoved_Id, Ikat_Navn, Ikat_Beskrivelse, Ikat_Aktiv from InternetKategori "
-                            "order by Ikat_Hoved_Id nulls first, Ikat_Id"));
-    q.Open();
+    const std::unique_ptr<TDataSet> qRows = kCategories.Open();
+    TDataSet& q = *qRows;
     QList<ostrel::ui::TKategoriRad> rows;
     QHash<int, QStringList> more;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -117,14 +138,10 @@ void TfraInternetVareKategori::Execute(const QString& vaId)
     }
     tlKategorier->collapseAll();
     if (!vaId.isEmpty()) {
-        const int main = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Va_Hoved_Ikat_Id from Vare where Va_ID = :Va"),
-                                               {{QStringLiteral("Va"), vaId}})
+        const int main = kMainCategory.Value({{QStringLiteral("Va"), vaId}})
                              .toInt();
-        TDataSet q(nullptr);
-        q.SetConnectionName(kMainConnection);
-        q.SetSQL(QStringLiteral("select Ivt_Ikat_Id from InternetVareKategori where Ivk_Va_ID = :Va order by Ivt_Ikat_Id"));
-        q.ParamByName(QStringLiteral("Va")).SetValue(vaId);
-        q.Open();
+        const std::unique_ptr<TDataSet> qRows = kChosen.Open({{QStringLiteral("Va"), vaId}});
+        TDataSet& q = *qRows;
         for (q.First(); !q.Eof(); q.Next()) {
             const int id = q.FieldByName(QStringLiteral("Ivt_Ikat_Id"))->AsInteger();
             QTreeWidgetItem* item = FItems.value(id);
@@ -196,8 +213,8 @@ void TfraInternetVareKategori::Save()
             if ((*it)->data(0, MainRole).toBool())
                 main = (*it)->data(0, Qt::UserRole).toInt();
         }
-    TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.LagreVareInternettKategorier(:Va, cast(:Ids as integer[]), :Hoved)"),
-                   {{QStringLiteral("Va"), FVaId}, {QStringLiteral("Ids"), QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}')},
+    kSave.Exec({{QStringLiteral("Va"), FVaId},
+                {QStringLiteral("Ids"), QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}')},
                     {QStringLiteral("Hoved"), main}});
     FModified = false;
 }
@@ -207,14 +224,13 @@ void TfraInternetVareKategori::SlettLinker()
     if (FVaId.isEmpty())
         return;
     const auto reload = qScopeGuard([this] { ostrel::ui::RunGuarded([this] { Execute(FVaId); }); });
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from InternetVareKategori where Ivk_Va_ID = :Va"),
-                   {{QStringLiteral("Va"), FVaId}});
+    kRemove.Exec({{QStringLiteral("Va"), FVaId}});
 }
 
 void TfraInternetVareKategori::SynkroniserAlle()
 {
     if (FVaId.isEmpty())
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.SynkroniserVareInternettKategorier(:Va)"), {{QStringLiteral("Va"), FVaId}});
+    kSyncAll.Exec({{QStringLiteral("Va"), FVaId}});
     ShowInformation(QStringLiteral("Fullført synkronisering til alle varianter"));
 }

@@ -16,6 +16,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,6 +35,83 @@ using namespace ostrel::articles;
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kArticleRates{{.Name = "TfraKalkyle.Varekurser",
+                                .SQL = "select u.Vu_SisteVaremottakKurs, u.Vu_KursVedKalkyle, u.Vu_Kurs from Vare v "
+                                       "join Valuta u on u.Vu_ID = v.Va_Vu_ID where v.Va_ID = :V",
+                                .Params = {{"V", TParamType::Text}}}};
+const TStatement kCurrencyRelation{{.Name = "TfraKalkyle.Valutaforhold",
+                                    .SQL = R"(select Vaf_Kurs, Vaf_KursVedKalkyle, Vaf_Forhold from ValutaForhold
+where Vaf_Fra_Vu_ID = :Fra and Vaf_Til_Vu_ID = :Til)",
+                                    .Params = {{"Fra", TParamType::Text}, {"Til", TParamType::Text}}}};
+const TStatement kCurrencyRatio{{.Name = "TfraKalkyle.Valutaforholdstall",
+                                 .SQL = "select Vu_Forhold from Valuta where Vu_ID = :V",
+                                 .Params = {{"V", TParamType::Text}}}};
+const TStatement kUser{{.Name = "TfraKalkyle.Bruker", .SQL = "select GetCurrentUser()"}};
+const TStatement kNow{{.Name = "TfraKalkyle.Tidspunkt", .SQL = "select localtimestamp"}};
+const TStatement kArticle{{.Name = "TfraKalkyle.Vare",
+                           .SQL = R"(select v.Va_PrisInn, v.Va_Vu_ID, v.Va_DiverseKost, u.Vu_ID, u.Vu_KursVedKalkyle, u.Vu_SisteVaremottakKurs,
+  u.Vu_Kurs, l.Lb_ID, l.Lb_FraktPaaslagVedKalkyle, l.Lb_Kostprisfaktor
+from Vare v left join Valuta u on u.Vu_ID = v.Va_Vu_ID left join Leveringsbetingelse l on l.Lb_ID = v.Va_Lb_ID
+where v.Va_ID = :V)",
+                           .Params = {{"V", TParamType::Text}}}};
+const TStatement kNameTaken{{.Name = "TfraKalkyle.NavnBrukt",
+                             .SQL = "select count(*) from VarePrisKalkyle2 where Vpk_Va_ID = :V and Vpk_Navn = :N and "
+                                    "Vpk_AktivertDato is null",
+                             .Params = {{"V", TParamType::Text}, {"N", TParamType::Text}}}};
+const TStatement kSource{{.Name = "TfraKalkyle.Kilde",
+                          .SQL = R"(select k.*, u.Vu_ID as Funnet, u.Vu_KursVedKalkyle, u.Vu_SisteVaremottakKurs, u.Vu_Kurs
+from VarePrisKalkyle2 k left join Valuta u on u.Vu_ID = k.Vpk_Vu_ID where k.Vpk_Id = :Id)",
+                          .Params = {{"Id", TParamType::Integer}}}};
+const TStatement kCopyRows{{.Name = "TfraKalkyle.KopierRader",
+                            .SQL = R"(
+        update VarekostprisKalkyle t set Vkk_Kurs = s.Vkk_Kurs, Vkk_prisInn = s.Vkk_prisInn, Vkk_Kostpris = s.Vkk_Kostpris,
+               Vkk_Toll = s.Vkk_Toll
+          from VarekostprisKalkyle s where s.Vkk_Vpk_Id = :Kilde and t.Vkk_Vpk_Id = :Ny and t.Vkk_Vakt_id = s.Vkk_Vakt_id;
+        update Priskalkyle t set Psk_KalkylePris = s.Psk_KalkylePris, Psk_KalkyleValutaPris = s.Psk_KalkyleValutaPris
+          from Priskalkyle s where s.Psk_Vpk_Id = :Kilde and t.Psk_Vpk_Id = :Ny and t.Psk_Pi_Id = s.Psk_Pi_Id;)",
+                            .Params = {{"Kilde", TParamType::Integer}, {"Ny", TParamType::Integer}}}};
+const TStatement kDelete{{.Name = "TfraKalkyle.Slett",
+                          .SQL = R"(
+        delete from Priskalkyle where Psk_Vpk_Id = :Id;
+        delete from VarekostprisKalkyle where Vkk_Vpk_Id = :Id;
+        delete from VarePrisKalkyle2 where Vpk_Id = :Id;)",
+                          .Params = {{"Id", TParamType::Integer}}}};
+const TStatement kUpdatePrices{{.Name = "TfraKalkyle.OppdaterPriser",
+                                .SQL = "select UpdateKalkylePris2(:Id, :Round)",
+                                .Params = {{"Id", TParamType::Integer}, {"Round", TParamType::Boolean}}}};
+const TStatement kActivate{{.Name = "TfraKalkyle.Aktiver",
+                            .SQL = R"(
+        update Vare v set Va_PrisInn = coalesce(k.Vpk_PrisInn, v.Va_PrisInn), Va_Vu_ID = coalesce(k.Vpk_Vu_ID, v.Va_Vu_ID),
+               Va_Toll = coalesce(k.Vpk_Toll, v.Va_Toll), Va_DiverseKost = coalesce(k.Vpk_Diverse, v.Va_DiverseKost),
+               Va_KostPris = coalesce(k.Vpk_Kostpris, v.Va_KostPris)
+          from VarePrisKalkyle2 k where k.Vpk_Id = :Id and v.Va_ID = :Va;
+        update Pris p set Ps_Prisen = coalesce(pk.Psk_KalkylePris, p.Ps_Prisen),
+               Ps_ValutaPris = coalesce(pk.Psk_KalkyleValutaPris, p.Ps_ValutaPris)
+          from Priskalkyle pk join VarePrisKalkyle2 k on k.Vpk_Id = pk.Psk_Vpk_Id
+         where pk.Psk_Vpk_Id = :Id and p.Ps_Va_ID = :Va and p.Ps_Pi_ID = pk.Psk_Pi_Id and k.Vpk_AktivertDato is null;
+        update VarePrisKalkyle2 set Vpk_AktivertDato = localtimestamp where Vpk_Id = :Id;)",
+                            .Params = {{"Id", TParamType::Integer}, {"Va", TParamType::Text}}}};
+const TStatement kTemplatePrices{{.Name = "TfraKalkyle.MalPriser",
+                                  .SQL = R"(select t.Psk_Pi_Id, tp.Pi_Mal_Forhold, tp.Pi_Mal_FastDesimalverdi,
+  case when sp.Pi_Vu_ID is null or sp.Pi_Vu_ID = :Lokal then s.Psk_KalkylePris else s.Psk_KalkyleValutaPris end as Kilde,
+  (tp.Pi_Vu_ID is null or tp.Pi_Vu_ID = :Lokal) as TLokal,
+  rl.Vaf_KursVedKalkyle as LKursVedKalkyle, rl.Vaf_Kurs as LKurs, rl.Vaf_Forhold as LForhold,
+  rt.Vaf_KursVedKalkyle as TKursVedKalkyle, rt.Vaf_Kurs as TKurs, rt.Vaf_Forhold as TForhold
+from Priskalkyle s
+join Priskategori sp on sp.Pi_ID = s.Psk_Pi_Id
+join Priskalkyle t on t.Psk_Vpk_Id = s.Psk_Vpk_Id
+join Priskategori tp on tp.Pi_ID = t.Psk_Pi_Id and tp.Pi_Mal_Pi_Id = s.Psk_Pi_Id
+left join ValutaForhold rl on rl.Vaf_Fra_Vu_ID = coalesce(sp.Pi_Vu_ID, :Lokal) and rl.Vaf_Til_Vu_ID = :Lokal
+left join ValutaForhold rt on rt.Vaf_Fra_Vu_ID = coalesce(sp.Pi_Vu_ID, :Lokal) and rt.Vaf_Til_Vu_ID = coalesce(tp.Pi_Vu_ID, :Lokal)
+where s.Psk_Vpk_Id = :Vpk and s.Psk_Pi_Id = :Pi)",
+                                  .Params = {{"Lokal", TParamType::Text}, {"Vpk", TParamType::Integer},
+                                             {"Pi", TParamType::Integer}}}};
+const TStatement kSetTemplatePrice{{.Name = "TfraKalkyle.SettMalPris",
+                                    .SQL = "update Priskalkyle set Psk_KalkylePris = :L, Psk_KalkyleValutaPris = cast(:V as "
+                                           "numeric) where Psk_Vpk_Id = :Vpk and Psk_Pi_Id = :Pi",
+                                    .Params = {{"L", TParamType::Decimal}, {"V", TParamType::Decimal},
+                                               {"Vpk", TParamType::Integer}, {"Pi", TParamType::Integer}}}};
 
 TOptCurrency Opt(const TDataSet* d, const char* field)
 {
@@ -158,7 +236,7 @@ TfraKalkyle::TfraKalkyle(QWidget* parent) : TfraGeneric(parent)
     cbVpk_Vu_Id = new QComboBox(inputs);
     cbVpk_Vu_Id->setObjectName(QStringLiteral("cbVpk_Vu_Id"));
     cbVpk_Vu_Id->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Vpk_Vu_ID"));
-    ostrel::ui::FillLookupCombo(cbVpk_Vu_Id, QStringLiteral("select Vu_ID, Vu_Navn from Valuta order by Vu_ID"));
+    ostrel::ui::BindLookup(cbVpk_Vu_Id, QStringLiteral("Valuta"));
     form->addRow(QStringLiteral("Valuta:"), cbVpk_Vu_Id);
     auto* rateRow = new QHBoxLayout;
     auto* rate = new QLineEdit(inputs);
@@ -309,11 +387,7 @@ void TfraKalkyle::Refresh(bool onlyWhenScrolled)
 
 void TfraKalkyle::FillPurchaseOrders()
 {
-    ostrel::ui::FillLookupCombo(cbVpk_Be_Id,
-                                QStringLiteral("select b.Be_ID, b.Be_ID || '  ' || to_char(b.Be_Dato, 'DD.MM.YYYY') from Bestilling b\n"
-                                               "where b.Be_Status < 3 and exists (select 1 from Bestillingslinje l where l.Bl_Be_ID = b.Be_ID\n"
-                                               "  and l.Bl_Va_ID = :Va_ID and l.Bl_Status < 3)\norder by b.Be_ID"),
-                                {{QStringLiteral("Va_ID"), VaId()}});
+    ostrel::ui::BindLookup(cbVpk_Be_Id, QStringLiteral("BestillingAapenForVare"), {.Values = {{QStringLiteral("Va_ID"), VaId()}}});
 }
 
 void TfraKalkyle::OpenDataSets()
@@ -380,13 +454,9 @@ void TfraKalkyle::RecalculateCostRow()
     const auto done = qScopeGuard([this] { FCalculatingRow = false; });
     const QString from = qryKalkyle->FieldByName(QStringLiteral("Vpk_Vu_ID"))->AsString();
     const QString to = d->FieldByName(QStringLiteral("Vakt_Vu_ID"))->AsString();
-    TDataSet relation(nullptr, QStringLiteral("qryKostradForhold"));
-    relation.SetConnectionName(kMainConnection);
-    relation.SetSQL(QStringLiteral("select Vaf_Kurs, Vaf_KursVedKalkyle, Vaf_Forhold from ValutaForhold\n"
-                                   "where Vaf_Fra_Vu_ID = :Fra and Vaf_Til_Vu_ID = :Til"));
-    relation.ParamByName(QStringLiteral("Fra")).SetValue(from);
-    relation.ParamByName(QStringLiteral("Til")).SetValue(to);
-    relation.Open();
+    const std::unique_ptr<TDataSet> relationRows = kCurrencyRelation.Open({{QStringLiteral("Fra"), from},
+                                                                           {QStringLiteral("Til"), to}});
+    TDataSet& relation = *relationRows;
     if (relation.IsEmpty())
         throw Exception(QStringLiteral("Finner ikke definisjon av valutaforholdet mellom %1 og %2. Sjekk Valutaforhold i innstillinger")
                             .arg(from, to));
@@ -438,8 +508,7 @@ void TfraKalkyle::RecalculateCostPrice()
                      .FraktPaaslag = Opt(qryKalkyle, "Vpk_FraktPaaslag"),
                      .VuId = qryKalkyle->FieldByName(QStringLiteral("Vpk_Vu_ID"))->AsString()};
     if (in.PrisInn && in.Kurs && in.Toll && in.Diverse && in.FraktPaaslag && !in.VuId.trimmed().isEmpty()) {
-        const QVariant forhold = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Vu_Forhold from Valuta where Vu_ID = :V"),
-                                                       {{QStringLiteral("V"), in.VuId}});
+        const QVariant forhold = kCurrencyRatio.Value({{QStringLiteral("V"), in.VuId}});
         if (!forhold.isValid()) // no such currency
             throw Exception(QStringLiteral("Finner ikke valuta %1 i valuta tabellen").arg(in.VuId));
         in.Forhold = forhold.isNull() ? std::nullopt : TOptCurrency(TCurrency::FromVariant(forhold));
@@ -450,8 +519,8 @@ void TfraKalkyle::RecalculateCostPrice()
 
 void TfraKalkyle::BeforePostKalkyle()
 {
-    const QString user = TDataSet::SelectValue(kMainConnection, QStringLiteral("select GetCurrentUser()")).toString();
-    const QVariant now = TDataSet::SelectValue(kMainConnection, QStringLiteral("select localtimestamp"));
+    const QString user = kUser.Value().toString();
+    const QVariant now = kNow.Value();
     if (qryKalkyle->State() == TDataSetState::dsInsert) {
         qryKalkyle->FieldByName(QStringLiteral("Vpk_InsBruker"))->SetValue(user);
         qryKalkyle->FieldByName(QStringLiteral("Vpk_InsDato"))->SetValue(now);
@@ -466,22 +535,13 @@ void TfraKalkyle::NyKalkyle()
     if (vaId.isEmpty() || !qryKalkyle->Active())
         return;
     qryKalkyle->CheckBrowseMode();
-    TDataSet vare(nullptr, QStringLiteral("qryKalkyleVare"));
-    vare.SetConnectionName(kMainConnection);
-    vare.SetSQL(QStringLiteral("select v.Va_PrisInn, v.Va_Vu_ID, v.Va_DiverseKost, u.Vu_ID, u.Vu_KursVedKalkyle, u.Vu_SisteVaremottakKurs,\n"
-                               "  u.Vu_Kurs, l.Lb_ID, l.Lb_FraktPaaslagVedKalkyle, l.Lb_Kostprisfaktor\n"
-                               "from Vare v left join Valuta u on u.Vu_ID = v.Va_Vu_ID left join Leveringsbetingelse l on l.Lb_ID = v.Va_Lb_ID\n"
-                               "where v.Va_ID = :V"));
-    vare.ParamByName(QStringLiteral("V")).SetValue(vaId);
-    vare.Open();
+    const std::unique_ptr<TDataSet> vareRows = kArticle.Open({{QStringLiteral("V"), vaId}});
+    TDataSet& vare = *vareRows;
     const QString currency = vare.FieldByName(QStringLiteral("Va_Vu_ID"))->AsString();
     if (!currency.trimmed().isEmpty() && vare.FieldByName(QStringLiteral("Vu_ID"))->IsNull())
         throw Exception(QStringLiteral("Finner ikke valuta %1 i valuta tabellen").arg(currency));
     const QString name = NyKalkyleNavn(qryKalkyle->RecordCount(), [&vaId](const QString& candidate) {
-        return TDataSet::SelectValue(kMainConnection,
-                                     QStringLiteral("select count(*) from VarePrisKalkyle2 where Vpk_Va_ID = :V and Vpk_Navn = :N "
-                                                    "and Vpk_AktivertDato is null"),
-                                     {{QStringLiteral("V"), vaId}, {QStringLiteral("N"), candidate}})
+        return kNameTaken.Value({{QStringLiteral("V"), vaId}, {QStringLiteral("N"), candidate}})
                    .toInt() > 0;
     });
     const TOptCurrency rate = KalkyleStartKurs(Opt(&vare, "Vu_KursVedKalkyle"), Opt(&vare, "Vu_SisteVaremottakKurs"), Opt(&vare, "Vu_Kurs"));
@@ -518,12 +578,8 @@ void TfraKalkyle::KopierKalkyle()
         throw Exception(QStringLiteral("Du må første velge kalkylen som den nye kalkylen skal ta utgangspunkt i"));
     const QVariant source = qryKalkyle->FieldByName(QStringLiteral("Vpk_Id"))->Value();
     NyKalkyle();
-    TDataSet src(nullptr, QStringLiteral("qryKildeKalkyle"));
-    src.SetConnectionName(kMainConnection);
-    src.SetSQL(QStringLiteral("select k.*, u.Vu_ID as Funnet, u.Vu_KursVedKalkyle, u.Vu_SisteVaremottakKurs, u.Vu_Kurs\n"
-                              "from VarePrisKalkyle2 k left join Valuta u on u.Vu_ID = k.Vpk_Vu_ID where k.Vpk_Id = :Id"));
-    src.ParamByName(QStringLiteral("Id")).SetValue(source);
-    src.Open();
+    const std::unique_ptr<TDataSet> srcRows = kSource.Open({{QStringLiteral("Id"), source}});
+    TDataSet& src = *srcRows;
     if (src.IsEmpty())
         throw Exception(QStringLiteral("Klarte ikke å finne priskalkylen som skulle brukes som utgangspunkt for den nye kalkylen"));
     const QString currency = src.FieldByName(QStringLiteral("Vpk_Vu_ID"))->AsString();
@@ -542,13 +598,7 @@ void TfraKalkyle::KopierKalkyle()
     qryKalkyle->Post();
     const QVariant target = qryKalkyle->FieldByName(QStringLiteral("Vpk_Id"))->Value();
     TScopedTransaction tx(kMainConnection);
-    TDataSet::Exec(kMainConnection, QStringLiteral(R"(
-        update VarekostprisKalkyle t set Vkk_Kurs = s.Vkk_Kurs, Vkk_prisInn = s.Vkk_prisInn, Vkk_Kostpris = s.Vkk_Kostpris,
-               Vkk_Toll = s.Vkk_Toll
-          from VarekostprisKalkyle s where s.Vkk_Vpk_Id = :Kilde and t.Vkk_Vpk_Id = :Ny and t.Vkk_Vakt_id = s.Vkk_Vakt_id;
-        update Priskalkyle t set Psk_KalkylePris = s.Psk_KalkylePris, Psk_KalkyleValutaPris = s.Psk_KalkyleValutaPris
-          from Priskalkyle s where s.Psk_Vpk_Id = :Kilde and t.Psk_Vpk_Id = :Ny and t.Psk_Pi_Id = s.Psk_Pi_Id;)"),
-                   {{QStringLiteral("Kilde"), source}, {QStringLiteral("Ny"), target}});
+    kCopyRows.Exec({{QStringLiteral("Kilde"), source}, {QStringLiteral("Ny"), target}});
     tx.Commit();
     qryKalkyle->Locate(QStringLiteral("Vpk_Id"), target);
     OpenSubDataSets();
@@ -567,11 +617,7 @@ void TfraKalkyle::SlettKalkyle()
     const QVariant id = qryKalkyle->FieldByName(QStringLiteral("Vpk_Id"))->Value();
     // The calculation and its prices go together or not at all.
     TScopedTransaction tx(kMainConnection);
-    TDataSet::Exec(kMainConnection, QStringLiteral(R"(
-        delete from Priskalkyle where Psk_Vpk_Id = :Id;
-        delete from VarekostprisKalkyle where Vkk_Vpk_Id = :Id;
-        delete from VarePrisKalkyle2 where Vpk_Id = :Id;)"),
-                   {{QStringLiteral("Id"), id}});
+    kDelete.Exec({{QStringLiteral("Id"), id}});
     tx.Commit();
     OpenDataSets();
 }
@@ -583,8 +629,7 @@ void TfraKalkyle::UpdateKalkylePris(bool doRounding)
     qryKalkyle->CheckBrowseMode();
     qryPriskalkyle->CheckBrowseMode();
     qryPriskalkyle->Close();
-    TDataSet::SelectValue(kMainConnection, QStringLiteral("select UpdateKalkylePris2(:Id, :Round)"),
-                          {{QStringLiteral("Id"), qryKalkyle->FieldByName(QStringLiteral("Vpk_Id"))->Value()},
+    kUpdatePrices.Value({{QStringLiteral("Id"), qryKalkyle->FieldByName(QStringLiteral("Vpk_Id"))->Value()},
                            {QStringLiteral("Round"), doRounding}});
     OpenSubDataSets();
 }
@@ -608,17 +653,7 @@ void TfraKalkyle::AktiverManuelt()
     });
     // The price trigger keeps each replaced price in the price history.
     TScopedTransaction tx(kMainConnection);
-    TDataSet::Exec(kMainConnection, QStringLiteral(R"(
-        update Vare v set Va_PrisInn = coalesce(k.Vpk_PrisInn, v.Va_PrisInn), Va_Vu_ID = coalesce(k.Vpk_Vu_ID, v.Va_Vu_ID),
-               Va_Toll = coalesce(k.Vpk_Toll, v.Va_Toll), Va_DiverseKost = coalesce(k.Vpk_Diverse, v.Va_DiverseKost),
-               Va_KostPris = coalesce(k.Vpk_Kostpris, v.Va_KostPris)
-          from VarePrisKalkyle2 k where k.Vpk_Id = :Id and v.Va_ID = :Va;
-        update Pris p set Ps_Prisen = coalesce(pk.Psk_KalkylePris, p.Ps_Prisen),
-               Ps_ValutaPris = coalesce(pk.Psk_KalkyleValutaPris, p.Ps_ValutaPris)
-          from Priskalkyle pk join VarePrisKalkyle2 k on k.Vpk_Id = pk.Psk_Vpk_Id
-         where pk.Psk_Vpk_Id = :Id and p.Ps_Va_ID = :Va and p.Ps_Pi_ID = pk.Psk_Pi_Id and k.Vpk_AktivertDato is null;
-        update VarePrisKalkyle2 set Vpk_AktivertDato = localtimestamp where Vpk_Id = :Id;)"),
-                   {{QStringLiteral("Id"), id}, {QStringLiteral("Va"), vaId}});
+    kActivate.Exec({{QStringLiteral("Id"), id}, {QStringLiteral("Va"), vaId}});
     tx.Commit();
 }
 
@@ -627,10 +662,8 @@ void TfraKalkyle::SetRate(const char* rateColumn)
     if (!HasOpenCalculation())
         return;
     // The rates of the article's purchase currency.
-    const QVariant rate = TDataSet::SelectValue(
-        kMainConnection,
-        QStringLiteral("select u.%1 from Vare v join Valuta u on u.Vu_ID = v.Va_Vu_ID where v.Va_ID = :V").arg(QString::fromLatin1(rateColumn)),
-        {{QStringLiteral("V"), VaId()}});
+    const std::unique_ptr<TDataSet> rates = kArticleRates.Open({{QStringLiteral("V"), VaId()}});
+    const QVariant rate = rates->IsEmpty() ? QVariant() : rates->FieldByName(QString::fromLatin1(rateColumn))->Value();
     if (rate.isNull())
         return;
     qryKalkyle->Edit();
@@ -643,25 +676,10 @@ void TfraKalkyle::PlannedPriceWritten()
     // Categories that follow the written one as their template get their price from it.
     const QVariant vpk = qryPriskalkyle->FieldByName(QStringLiteral("Psk_Vpk_Id"))->Value();
     const QVariant source = qryPriskalkyle->FieldByName(QStringLiteral("Psk_Pi_Id"))->Value();
-    TDataSet rows(nullptr, QStringLiteral("qryMalPriser"));
-    rows.SetConnectionName(kMainConnection);
-    rows.SetSQL(QStringLiteral(R"(select t.Psk_Pi_Id, tp.Pi_Mal_Forhold, tp.Pi_Mal_FastDesimalverdi,
-  case when sp.Pi_Vu_ID is null or sp.Pi_Vu_ID = :Lokal then s.Psk_KalkylePris else s.Psk_KalkyleValutaPris end as Kilde,
-  (tp.Pi_Vu_ID is null or tp.Pi_Vu_ID = :Lokal) as TLokal,
-  rl.Vaf_KursVedKalkyle as LKursVedKalkyle, rl.Vaf_Kurs as LKurs, rl.Vaf_Forhold as LForhold,
-  rt.Vaf_KursVedKalkyle as TKursVedKalkyle, rt.Vaf_Kurs as TKurs, rt.Vaf_Forhold as TForhold
-from Priskalkyle s
-join Priskategori sp on sp.Pi_ID = s.Psk_Pi_Id
-join Priskalkyle t on t.Psk_Vpk_Id = s.Psk_Vpk_Id
-join Priskategori tp on tp.Pi_ID = t.Psk_Pi_Id and tp.Pi_Mal_Pi_Id = s.Psk_Pi_Id
-left join ValutaForhold rl on rl.Vaf_Fra_Vu_ID = coalesce(sp.Pi_Vu_ID, :Lokal) and rl.Vaf_Til_Vu_ID = :Lokal
-left join ValutaForhold rt on rt.Vaf_Fra_Vu_ID = coalesce(sp.Pi_Vu_ID, :Lokal) and rt.Vaf_Til_Vu_ID = coalesce(tp.Pi_Vu_ID, :Lokal)
-where s.Psk_Vpk_Id = :Vpk and s.Psk_Pi_Id = :Pi)"));
     const QString local = qryPriskalkyle->ParamByName(QStringLiteral("Lokal")).AsString();
-    rows.ParamByName(QStringLiteral("Lokal")).SetValue(local);
-    rows.ParamByName(QStringLiteral("Vpk")).SetValue(vpk);
-    rows.ParamByName(QStringLiteral("Pi")).SetValue(source);
-    rows.Open();
+    const std::unique_ptr<TDataSet> templateRows = kTemplatePrices.Open({{QStringLiteral("Lokal"), local},
+                                                                     {QStringLiteral("Vpk"), vpk}, {QStringLiteral("Pi"), source}});
+    TDataSet& rows = *templateRows;
     if (!rows.IsEmpty()) {
         TScopedTransaction tx(kMainConnection);
         for (rows.First(); !rows.Eof(); rows.Next()) {
@@ -675,10 +693,7 @@ where s.Psk_Vpk_Id = :Vpk and s.Psk_Pi_Id = :Pi)"));
                                                            MalKurs(Opt(&rows, "TKursVedKalkyle"), Opt(&rows, "TKurs"), Opt(&rows, "TForhold")),
                                                            fixed)
                                                        .ToPlainString());
-            TDataSet::Exec(kMainConnection,
-                           QStringLiteral("update Priskalkyle set Psk_KalkylePris = :L, Psk_KalkyleValutaPris = cast(:V as numeric) "
-                                          "where Psk_Vpk_Id = :Vpk and Psk_Pi_Id = :Pi"),
-                           {{QStringLiteral("L"), local.ToPlainString()}, {QStringLiteral("V"), valuta},
+            kSetTemplatePrice.Exec({{QStringLiteral("L"), local.ToPlainString()}, {QStringLiteral("V"), valuta},
                             {QStringLiteral("Vpk"), vpk}, {QStringLiteral("Pi"), rows.FieldByName(QStringLiteral("Psk_Pi_Id"))->Value()}});
         }
         tx.Commit();

@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/formatfloat.h"
+#include "core/statements.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -17,6 +18,15 @@
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kAnalyses{{.Name = "TfraKonkurrentAnalyseFrame.Analyser",
+                            .SQL = R"(select h.Koah_Id, h.Koah_Tidspunkt, h.Koah_Posisjon, h.Koah_Pris, h.Koah_VaarPris, k.Koak_Navn
+from KonkurrentAnalyseHode h left join KonkurrentAnalyseKilde k on k.Koak_Id = h.Koah_Koak_Id
+where h.Koah_Va_Id = :Va_ID order by h.Koah_Tidspunkt desc, h.Koah_Id desc)",
+                            .Params = {{"Va_ID", TParamType::Text}}}};
+const TStatement kLines{{.Name = "TfraKonkurrentAnalyseFrame.Linjer",
+                         .SQL = "select * from dbo.KonkurrentAnalyseLinjer(:Va_ID)",
+                         .Params = {{"Va_ID", TParamType::Text}}}};
 
 // Amounts as "#,##0.00;;''": zero and nothing show empty. Read exactly, so that 2.675 shows
 // as 2,68 (as a double it is 2.67499...).
@@ -78,13 +88,8 @@ void TfraKonkurrentAnalyseFrame::Execute(const QString& vaId)
     tvAnalyser->clear();
     if (vaId.isEmpty())
         return;
-    TDataSet heads(nullptr);
-    heads.SetConnectionName(kMainConnection);
-    heads.SetSQL(QStringLiteral("select h.Koah_Id, h.Koah_Tidspunkt, h.Koah_Posisjon, h.Koah_Pris, h.Koah_VaarPris, k.Koak_Navn\n"
-                                "from KonkurrentAnalyseHode h left join KonkurrentAnalyseKilde k on k.Koak_Id = h.Koah_Koak_Id\n"
-                                "where h.Koah_Va_Id = :Va_ID order by h.Koah_Tidspunkt desc, h.Koah_Id desc"));
-    heads.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-    heads.Open();
+    const std::unique_ptr<TDataSet> headsRows = kAnalyses.Open({{QStringLiteral("Va_ID"), vaId}});
+    TDataSet& heads = *headsRows;
     QHash<int, QTreeWidgetItem*> byId;
     for (heads.First(); !heads.Eof(); heads.Next()) {
         const auto f = [&heads](const char* name) { return heads.FieldByName(QString::fromLatin1(name)); };
@@ -96,11 +101,8 @@ void TfraKonkurrentAnalyseFrame::Execute(const QString& vaId)
         item->setText(4, f("Koak_Navn")->AsString());
         byId.insert(f("Koah_Id")->AsInteger(), item);
     }
-    TDataSet lines(nullptr);
-    lines.SetConnectionName(kMainConnection);
-    lines.SetSQL(QStringLiteral("select * from dbo.KonkurrentAnalyseLinjer(:Va_ID)"));
-    lines.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-    lines.Open();
+    const std::unique_ptr<TDataSet> linesRows = kLines.Open({{QStringLiteral("Va_ID"), vaId}});
+    TDataSet& lines = *linesRows;
     for (lines.First(); !lines.Eof(); lines.Next()) {
         const auto f = [&lines](const char* name) { return lines.FieldByName(QString::fromLatin1(name))->Value(); };
         QTreeWidgetItem* head = byId.value(f("Koal_Koah_Id").toInt());

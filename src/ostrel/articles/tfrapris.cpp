@@ -18,6 +18,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QMenu>
@@ -28,6 +29,28 @@ using namespace ostrel::articles;
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kFreightFactor{{.Name = "TfraPris.Fraktfaktor",
+                                 .SQL = "select Lb_Kostprisfaktor from Leveringsbetingelse where Lb_ID = :Lb_ID",
+                                 .Params = {{"Lb_ID", TParamType::Integer}}}};
+const TStatement kCurrency{{.Name = "TfraPris.Valuta",
+                            .SQL = "select Vu_Kurs, Vu_Forhold, Vu_KursVedKalkyle, Vu_SisteVaremottakKurs from Valuta where "
+                                   "Vu_ID = :Vu_ID",
+                            .Params = {{"Vu_ID", TParamType::Text}}}};
+const TStatement kCurrencyRelation{{.Name = "TfraPris.Valutaforhold",
+                                    .SQL = "select Vaf_Forhold from ValutaForhold where Vaf_Fra_Vu_ID = :Fra and Vaf_Til_Vu_ID "
+                                           "= :Til",
+                                    .Params = {{"Fra", TParamType::Text}, {"Til", TParamType::Text}}}};
+const TStatement kInsertPris{{.Name = "TfraPris.InsertPris",
+                              .SQL = "select InsertPris(:Va_ID, :RoundIt)",
+                              .Params = {{"Va_ID", TParamType::Text}, {"RoundIt", TParamType::Boolean}}}};
+const TStatement kUpdatePris{{.Name = "TfraPris.UpdatePris",
+                              .SQL = "select UpdatePris(:Va_ID, :RoundIt, :Kost)",
+                              .Params = {{"Va_ID", TParamType::Text}, {"RoundIt", TParamType::Boolean},
+                                         {"Kost", TParamType::Decimal}}}};
+const TStatement kRates{{.Name = "TfraPris.Kurser",
+                         .SQL = "select Vu_SisteVaremottakKurs, Vu_KursVedKalkyle, Vu_Kurs from Valuta where Vu_ID = :Vu_ID",
+                         .Params = {{"Vu_ID", TParamType::Text}}}};
 
 const QString kPrisSql = QStringLiteral(R"(select p.Ps_Pi_ID, p.Ps_Va_ID, p.Ps_Prisen, p.Ps_ValutaPris, pk.Pi_Navn, pk.Pi_Vu_ID,
        pk.Pi_Vakt_ID, pk.Pi_InklMva, coalesce(m.Mva_Sats, 0) as Mva_Sats,
@@ -124,9 +147,7 @@ std::optional<TCurrency> FreightFactor(const TDataSet& vare)
     const TField* lb = vare.FindField(QStringLiteral("Va_Lb_ID"));
     if (!lb || lb->IsNull())
         return std::nullopt;
-    return OptValue(TDataSet::SelectValue(
-        kMainConnection, QStringLiteral("select Lb_Kostprisfaktor from Leveringsbetingelse where Lb_ID = :Lb_ID"),
-        {{QStringLiteral("Lb_ID"), lb->Value()}}));
+    return OptValue(kFreightFactor.Value({{QStringLiteral("Lb_ID"), lb->Value()}}));
 }
 
 QVariant Stored(const std::optional<TCurrency>& v) { return v ? QVariant(v->ToPlainString()) : QVariant(); }
@@ -246,7 +267,6 @@ TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
                     OpenDataSets();
             }));
     ui->btnVisIWeb->setEnabled(false); // the retail web application is not part of this installation
-    ostrel::ui::FillLookupCombo(ui->cbValuta, QStringLiteral("select Vu_ID, Vu_Navn from Valuta order by Vu_ID"));
 }
 
 TfraPris::~TfraPris() = default;
@@ -542,11 +562,8 @@ void TfraPris::CalculateCostPrice()
     if (currency.isEmpty()) {
         in.Kurs = TCurrency(1); // without a purchase currency the price is in the local currency
     } else {
-        TDataSet vu;
-        vu.SetConnectionName(kMainConnection);
-        vu.SetSQL(QStringLiteral("select Vu_Kurs, Vu_Forhold, Vu_KursVedKalkyle, Vu_SisteVaremottakKurs from Valuta where Vu_ID = :Vu_ID"));
-        vu.ParamByName(QStringLiteral("Vu_ID")).SetValue(currency);
-        vu.Open();
+        const std::unique_ptr<TDataSet> vuRows = kCurrency.Open({{QStringLiteral("Vu_ID"), currency}});
+        TDataSet& vu = *vuRows;
         if (vu.IsEmpty())
             throw Exception(QStringLiteral("Finner ikke valuta %1 i valuta tabellen").arg(currency));
         in.Kurs = Opt(vu.FieldByName(QStringLiteral("Vu_Kurs")));
@@ -570,12 +587,9 @@ void TfraPris::RecalculateTypeCostPrice()
     const auto k = [this](const char* name) { return qryVarekostpris->FieldByName(QString::fromLatin1(name)); };
     const QString from = vare->FieldByName(QStringLiteral("Va_Vu_ID"))->AsString();
     const QString to = k("Vakt_Vu_ID")->AsString();
-    TDataSet rel;
-    rel.SetConnectionName(kMainConnection);
-    rel.SetSQL(QStringLiteral("select Vaf_Forhold from ValutaForhold where Vaf_Fra_Vu_ID = :Fra and Vaf_Til_Vu_ID = :Til"));
-    rel.ParamByName(QStringLiteral("Fra")).SetValue(from);
-    rel.ParamByName(QStringLiteral("Til")).SetValue(to);
-    rel.Open();
+    const std::unique_ptr<TDataSet> relRows =
+        kCurrencyRelation.Open({{QStringLiteral("Fra"), from}, {QStringLiteral("Til"), to}});
+    TDataSet& rel = *relRows;
     if (rel.IsEmpty())
         throw Exception(QStringLiteral("Finner ikke forholdet mellom %1 og %2. Definer valutaforholdet i innstillinger.")
                             .arg(from, to));
@@ -609,8 +623,7 @@ void TfraPris::InsertPris(bool roundIt)
 {
     const QString vaId = VaId();
     try {
-        TDataSet::SelectValue(kMainConnection, QStringLiteral("select InsertPris(:Va_ID, :RoundIt)"),
-                              {{QStringLiteral("Va_ID"), vaId}, {QStringLiteral("RoundIt"), roundIt}});
+        kInsertPris.Value({{QStringLiteral("Va_ID"), vaId}, {QStringLiteral("RoundIt"), roundIt}});
     } catch (const std::exception&) {
         ShowInformation(QStringLiteral("Klarte ikke å opprette priser automatisk."));
         return;
@@ -624,8 +637,7 @@ void TfraPris::UpdatePris(bool doRounding)
     const QVariant costBefore = vare->FieldByName(QStringLiteral("Va_KostPris"))->OldValue();
     if (vare->State() != TDataSetState::dsBrowse)
         vare->Post();
-    TDataSet::SelectValue(kMainConnection, QStringLiteral("select UpdatePris(:Va_ID, :RoundIt, :Kost)"),
-                          {{QStringLiteral("Va_ID"), VaId()}, {QStringLiteral("RoundIt"), doRounding},
+    kUpdatePris.Value({{QStringLiteral("Va_ID"), VaId()}, {QStringLiteral("RoundIt"), doRounding},
                            {QStringLiteral("Kost"), costBefore}});
     LoadPriceList();
 }
@@ -680,11 +692,9 @@ void TfraPris::BuildRateMenu()
 {
     pmKurs->clear();
     TDataSet* vare = VareDataSet();
-    TDataSet vu;
-    vu.SetConnectionName(kMainConnection);
-    vu.SetSQL(QStringLiteral("select Vu_SisteVaremottakKurs, Vu_KursVedKalkyle, Vu_Kurs from Valuta where Vu_ID = :Vu_ID"));
-    vu.ParamByName(QStringLiteral("Vu_ID")).SetValue(vare->FieldByName(QStringLiteral("Va_Vu_ID"))->Value());
-    vu.Open();
+    const std::unique_ptr<TDataSet> vuRows =
+        kRates.Open({{QStringLiteral("Vu_ID"), vare->FieldByName(QStringLiteral("Va_Vu_ID"))->Value()}});
+    TDataSet& vu = *vuRows;
     const struct {
         const char* name;
         const char* field;

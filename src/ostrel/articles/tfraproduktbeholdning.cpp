@@ -10,6 +10,15 @@
 #include "core/dbconnection.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
+
+namespace {
+
+const TStatement kProduct{{.Name = "TfraProduktBeholdning.Produkt",
+                           .SQL = "select Va_P_Id from Vare where Va_ID = :Va_ID",
+                           .Params = {{"Va_ID", TParamType::Text}}}};
+
+} // namespace
 
 TfraProduktBeholdning::TfraProduktBeholdning(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraProduktBeholdning)
 {
@@ -54,9 +63,7 @@ void TfraProduktBeholdning::Execute(const QString& vaId, bool focus)
             ui->viewProduktBeholdning->setFocus();
         return;
     }
-    const QString pId = TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                              QStringLiteral("select Va_P_Id from Vare where Va_ID = :Va_ID"),
-                                              {{QStringLiteral("Va_ID"), vaId}})
+    const QString pId = kProduct.Value({{QStringLiteral("Va_ID"), vaId}})
                             .toString();
     if (!fraBeholdningFrame) {
         fraBeholdningFrame = CreateFrame<TfraBeholdningFrame>(ui->tsMatrise);

@@ -6,6 +6,7 @@
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/ui/eventguard.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -17,6 +18,14 @@
 
 using namespace ostrel::articles;
 using ostrel::db::kMainConnection;
+
+namespace {
+
+const TStatement kSave{{.Name = "TfraSymbolVelger.Lagre",
+                        .SQL = "select dbo.LagreVareSymboler(:Va, cast(:Ids as integer[]))",
+                        .Params = {{"Va", TParamType::Text}, {"Ids", TParamType::Text}}}};
+
+} // namespace
 
 TfraSymbolVelger::TfraSymbolVelger(QWidget* parent) : TfraGeneric(parent)
 {
@@ -155,6 +164,6 @@ void TfraSymbolVelger::SaveVare()
     const int id = memSymbolValgt->FieldByName(QStringLiteral("Sym_Id"))->Index();
     for (int r = 0; r < memSymbolValgt->RecordCount(); ++r)
         ids << QString::number(memSymbolValgt->CellValue(r, id).toInt());
-    TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.LagreVareSymboler(:Va, cast(:Ids as integer[]))"),
-                   {{QStringLiteral("Va"), FVaId}, {QStringLiteral("Ids"), QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}')}});
+    kSave.Exec({{QStringLiteral("Va"), FVaId},
+                {QStringLiteral("Ids"), QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}')}});
 }

@@ -11,6 +11,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -24,6 +25,14 @@
 using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
 using ostrel::articles::SlettVerdiFraVare;
+
+namespace {
+
+const TStatement kArticle{{.Name = "TfraVareAttributt.Vare",
+                           .SQL = "select Va_Navn, Va_P_ID from Vare where Va_ID = :Va",
+                           .Params = {{"Va", TParamType::Text}}}};
+
+} // namespace
 
 TfraVareAttributt::TfraVareAttributt(QWidget* parent) : TfraGeneric(parent)
 {
@@ -150,11 +159,8 @@ bool TfraVareAttributt::btnAttributtEndringClick()
 {
     if (FVaId.isEmpty())
         return false;
-    TDataSet vare(nullptr);
-    vare.SetConnectionName(kMainConnection);
-    vare.SetSQL(QStringLiteral("select Va_Navn, Va_P_ID from Vare where Va_ID = :Va"));
-    vare.ParamByName(QStringLiteral("Va")).SetValue(FVaId);
-    vare.Open();
+    const std::unique_ptr<TDataSet> vareRows = kArticle.Open({{QStringLiteral("Va"), FVaId}});
+    TDataSet& vare = *vareRows;
     const QString navn = vare.IsEmpty() ? QString() : vare.FieldByName(QStringLiteral("Va_Navn"))->AsString();
     const QString pId = vare.IsEmpty() ? QString() : vare.FieldByName(QStringLiteral("Va_P_ID"))->AsString();
     std::unique_ptr<TfrmAttributtEndringDlg> dlg(CreateForm<TfrmAttributtEndringDlg>(this));

@@ -21,6 +21,7 @@
 #include "core/ui/searchenginesaveresult.h"
 #include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QColor>
@@ -32,6 +33,23 @@
 #include <QShortcut>
 
 namespace {
+
+const TStatement kPriceOffer{{.Name = "TfraVarebeholdningFrame.Pristilbud",
+                              .SQL = R"(
+        select min(pr.Pr_Id) from Pristilbud pr
+          join Pristilbudlinje pl on pl.Pl_Pr_Id = pr.Pr_Id and pl.Pl_Va_Id = :Va
+          join PristilbudInternkunde pb on pb.Pb_Pr_ID = pr.Pr_Id and pb.Pb_Ik_Ku_ID = :Ik
+         where pr.Pr_Permanent = 0 and localtimestamp between pr.Pr_FraDato and pr.Pr_TilDato)",
+                              .Params = {{"Va", TParamType::Text}, {"Ik", TParamType::Integer}}}};
+const TStatement kDisplayOrder{{.Name = "TfraVarebeholdningFrame.Utstillingsordre",
+                                .SQL = R"(
+        select max(o.Or_ID) from Ordre o
+         where o.Or_Fra_Ik_Ku_Id = :Ik
+           and o.Or_Til_Ik_Ku_ID = (select In_Visningslager_Ik_Ku_ID from Innstillinger limit 1))",
+                                .Params = {{"Ik", TParamType::Integer}}}};
+const TStatement kSupplier{{.Name = "TfraVarebeholdningFrame.Leverandor",
+                            .SQL = "select Va_Le_Id from Vare where Va_ID = :Va",
+                            .Params = {{"Va", TParamType::Text}}}};
 
 // Shows the record of className with the key and puts its lines on the article (taken by
 // value: opening the window may run events that change or free the caller).
@@ -187,13 +205,8 @@ void TfraVarebeholdningFrame::AapnePristilbud()
 {
     if (FVaId.isEmpty() || !qryBeholdning->Active() || qryBeholdning->IsEmpty())
         return;
-    const QVariant prId = TDataSet::SelectValue(
-        ostrel::db::kMainConnection, QStringLiteral(R"(
-        select min(pr.Pr_Id) from Pristilbud pr
-          join Pristilbudlinje pl on pl.Pl_Pr_Id = pr.Pr_Id and pl.Pl_Va_Id = :Va
-          join PristilbudInternkunde pb on pb.Pb_Pr_ID = pr.Pr_Id and pb.Pb_Ik_Ku_ID = :Ik
-         where pr.Pr_Permanent = 0 and localtimestamp between pr.Pr_FraDato and pr.Pr_TilDato)"),
-        {{QStringLiteral("Va"), FVaId}, {QStringLiteral("Ik"), qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->Value()}});
+    const QVariant prId = kPriceOffer.Value({{QStringLiteral("Va"), FVaId},
+                                             {QStringLiteral("Ik"), qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->Value()}});
     if (prId.isNull()) {
         ShowInformation(QStringLiteral("Det eksisterer ikke noe pristilbud for øyeblikket på denne avdelingen"));
         return;
@@ -205,12 +218,8 @@ void TfraVarebeholdningFrame::VisUtstillingsordre()
 {
     if (FVaId.isEmpty() || !qryBeholdning->Active() || qryBeholdning->IsEmpty())
         return;
-    const QVariant orId = TDataSet::SelectValue(
-        ostrel::db::kMainConnection, QStringLiteral(R"(
-        select max(o.Or_ID) from Ordre o
-         where o.Or_Fra_Ik_Ku_Id = :Ik
-           and o.Or_Til_Ik_Ku_ID = (select In_Visningslager_Ik_Ku_ID from Innstillinger limit 1))"),
-        {{QStringLiteral("Ik"), qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->Value()}});
+    const QVariant orId =
+        kDisplayOrder.Value({{QStringLiteral("Ik"), qryBeholdning->FieldByName(QStringLiteral("Bh_Ik_Ku_Id"))->Value()}});
     if (orId.isNull())
         throw Exception(QStringLiteral("Det er ikke opprettet noen ordre for utstillingsvarer for denne avdelingen"));
     ShowArticleLine(QStringLiteral("TOrdreForm"), orId, QStringLiteral("Ordrelinje"), QStringLiteral("Ol_Va_Id"), FVaId);
@@ -304,9 +313,7 @@ void TfraVarebeholdningFrame::BuildBestillinger()
             [this] { actiNyBestilling->setVisible(TWindowRegistry::Contains(QStringLiteral("TBestillingForm"))); });
     connect(actiNyBestilling, &QAction::triggered, this, ostrel::ui::Guarded([this] {
                 // A new purchase order from the article's main supplier.
-                const QVariant supplier = TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                                                QStringLiteral("select Va_Le_Id from Vare where Va_ID = :Va"),
-                                                                {{QStringLiteral("Va"), FVaId}});
+                const QVariant supplier = kSupplier.Value({{QStringLiteral("Va"), FVaId}});
                 TfrmGenericMDIForm* form = TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TBestillingForm"));
                 TDataSet* order = form ? FindDataSetOf(form, QStringLiteral("Bestilling")) : nullptr;
                 if (!order)

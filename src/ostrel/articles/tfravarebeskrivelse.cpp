@@ -10,7 +10,9 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/lookupcombo.h"
 #include "core/ui/windowregistry.h"
+#include "core/statements.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,6 +26,23 @@
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kText{{.Name = "TfraVarebeskrivelse.Tekst",
+                        .SQL = "select p.Pbs_Tekst from Produktbeskrivelse p join ProduktVare pv on pv.Pv_Pbs_Id = p.Pbs_ID "
+                               "and pv.Pv_Pbs_Spr_Id = p.Pbs_Spr_ID where pv.Pv_Va_Id = :Va and p.Pbs_Type = 1 and "
+                               "p.Pbs_Spr_ID = :Spr order by p.Pbs_ID limit 1",
+                        .Params = {{"Va", TParamType::Text}, {"Spr", TParamType::Text}}}};
+const TStatement kSaveText{{.Name = "TfraVarebeskrivelse.LagreTekst",
+                            .SQL = "select dbo.LagreVareProduktbeskrivelse(:Va, :Spr, :Tekst, :Id)",
+                            .Params = {{"Va", TParamType::Text}, {"Spr", TParamType::Text}, {"Tekst", TParamType::Text},
+                                       {"Id", TParamType::Integer}}}};
+const TStatement kChoose{{.Name = "TfraVarebeskrivelse.Velg",
+                          .SQL = "insert into ProduktVare (Pv_Va_Id, Pv_Pbs_Id, Pv_Pbs_Spr_Id) values (:Va, :Pbs, :Spr) on "
+                                 "conflict do nothing",
+                          .Params = {{"Va", TParamType::Text}, {"Pbs", TParamType::Integer}, {"Spr", TParamType::Text}}}};
+const TStatement kRemove{{.Name = "TfraVarebeskrivelse.Fjern",
+                          .SQL = "delete from ProduktVare where Pv_Va_Id = :Va and Pv_Pbs_Id = :Pbs and Pv_Pbs_Spr_Id = :Spr",
+                          .Params = {{"Va", TParamType::Text}, {"Pbs", TParamType::Integer}, {"Spr", TParamType::Text}}}};
 
 const QString kStartSpraak = QStringLiteral("NO"); // the programs' language
 
@@ -50,17 +69,15 @@ TfraVarebeskrivelse::TfraVarebeskrivelse(QWidget* parent) : TfraGeneric(parent)
 {
     setObjectName(QStringLiteral("fraVarebeskrivelse"));
     const QList<TDataSet*> sets = BuildDataSets(
-        this, {{.Name = "qrySpraak", .SQL = "select Spr_ID, Spr_Navn from Spraak order by Spr_Navn"},
-               {.Name = "qryTilgjengelig",
+        this, {{.Name = "qryTilgjengelig",
                 .SQL = "select Pbs_ID, Pbs_Navn, Pbs_Spr_ID, Pbs_Tekst from Produktbeskrivelse where Pbs_Type = 0 "
                        "order by Pbs_Navn, Pbs_ID"},
                {.Name = "qryValgte",
                 .SQL = "select pv.Pv_Pbs_Id, p.Pbs_Navn, p.Pbs_Tekst, p.Pbs_Spr_ID from ProduktVare pv\n"
                        "join Produktbeskrivelse p on p.Pbs_ID = pv.Pv_Pbs_Id and p.Pbs_Spr_ID = pv.Pv_Pbs_Spr_Id\n"
                        "where pv.Pv_Va_Id = :Va_ID and p.Pbs_Type = 0 and p.Pbs_Spr_ID = :Spr_ID order by p.Pbs_Navn"}});
-    qrySpraak = sets[0];
-    qryTilgjengelig = sets[1];
-    qryValgte = sets[2];
+    qryTilgjengelig = sets[0];
+    qryValgte = sets[1];
 
     auto* lay = new QGridLayout(this);
     lay->addWidget(Label(this, "lblSpraak", QStringLiteral("Språk:")), 0, 0);
@@ -120,11 +137,9 @@ TfraVarebeskrivelse::~TfraVarebeskrivelse() = default;
 void TfraVarebeskrivelse::Execute(const QString& vaId)
 {
     FVaId = vaId;
-    if (!qrySpraak->Active()) {
-        qrySpraak->Open();
+    if (ostrel::ui::LookupOf(cbSpraak).isEmpty()) {
         const QSignalBlocker block(cbSpraak);
-        for (int r = 0; r < qrySpraak->RecordCount(); ++r)
-            cbSpraak->addItem(qrySpraak->CellValue(r, 1).toString(), qrySpraak->CellValue(r, 0));
+        ostrel::ui::BindLookup(cbSpraak, QStringLiteral("SpraakNavnUtenTom"));
         cbSpraak->setCurrentIndex(cbSpraak->findData(kStartSpraak, Qt::UserRole, Qt::MatchFixedString));
     }
     Load();
@@ -143,12 +158,7 @@ void TfraVarebeskrivelse::Load()
         qryValgte->ParamByName(QStringLiteral("Va_ID")).SetValue(FVaId);
         qryValgte->ParamByName(QStringLiteral("Spr_ID")).SetValue(spraak);
         qryValgte->Open();
-        FLoadedText = TDataSet::SelectValue(
-                          kMainConnection,
-                          QStringLiteral("select p.Pbs_Tekst from Produktbeskrivelse p join ProduktVare pv on pv.Pv_Pbs_Id = p.Pbs_ID "
-                                         "and pv.Pv_Pbs_Spr_Id = p.Pbs_Spr_ID where pv.Pv_Va_Id = :Va and p.Pbs_Type = 1 "
-                                         "and p.Pbs_Spr_ID = :Spr order by p.Pbs_ID limit 1"),
-                          {{QStringLiteral("Va"), FVaId}, {QStringLiteral("Spr"), spraak}})
+        FLoadedText = kText.Value({{QStringLiteral("Va"), FVaId}, {QStringLiteral("Spr"), spraak}})
                           .toString();
     }
     memVareProduktbeskrivelse->setPlainText(FLoadedText);
@@ -159,8 +169,7 @@ void TfraVarebeskrivelse::SavememVareProduktbeskrivelse()
     const QString text = memVareProduktbeskrivelse->toPlainText();
     if (FVaId.isEmpty() || text == FLoadedText)
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.LagreVareProduktbeskrivelse(:Va, :Spr, :Tekst, :Id)"),
-                   {{QStringLiteral("Va"), FVaId},
+    kSaveText.Exec({{QStringLiteral("Va"), FVaId},
                     {QStringLiteral("Spr"), cbSpraak->currentData().toString()},
                     {QStringLiteral("Tekst"), text},
                     {QStringLiteral("Id"), dmDataModul->GetID(QStringLiteral("Pbs_ID"))}});
@@ -171,10 +180,7 @@ void TfraVarebeskrivelse::Velg()
 {
     if (FVaId.isEmpty() || !qryTilgjengelig->Active() || qryTilgjengelig->IsEmpty())
         return;
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("insert into ProduktVare (Pv_Va_Id, Pv_Pbs_Id, Pv_Pbs_Spr_Id) values (:Va, :Pbs, :Spr) "
-                                  "on conflict do nothing"),
-                   {{QStringLiteral("Va"), FVaId},
+    kChoose.Exec({{QStringLiteral("Va"), FVaId},
                     {QStringLiteral("Pbs"), qryTilgjengelig->FieldByName(QStringLiteral("Pbs_ID"))->Value()},
                     {QStringLiteral("Spr"), qryTilgjengelig->FieldByName(QStringLiteral("Pbs_Spr_ID"))->Value()}});
     qryValgte->Refresh();
@@ -184,9 +190,7 @@ void TfraVarebeskrivelse::Fjern()
 {
     if (FVaId.isEmpty() || !qryValgte->Active() || qryValgte->IsEmpty())
         return;
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("delete from ProduktVare where Pv_Va_Id = :Va and Pv_Pbs_Id = :Pbs and Pv_Pbs_Spr_Id = :Spr"),
-                   {{QStringLiteral("Va"), FVaId},
+    kRemove.Exec({{QStringLiteral("Va"), FVaId},
                     {QStringLiteral("Pbs"), qryValgte->FieldByName(QStringLiteral("Pv_Pbs_Id"))->Value()},
                     {QStringLiteral("Spr"), qryValgte->FieldByName(QStringLiteral("Pbs_Spr_ID"))->Value()}});
     qryValgte->Refresh();

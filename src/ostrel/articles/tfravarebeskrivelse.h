@@ -17,7 +17,6 @@ public:
     explicit TfraVarebeskrivelse(QWidget* parent = nullptr);
     ~TfraVarebeskrivelse() override;
 
-    TDataSet* qrySpraak;
     TDataSet* qryTilgjengelig;
     TDataSet* qryValgte;
     QComboBox* cbSpraak;

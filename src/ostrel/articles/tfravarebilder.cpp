@@ -9,6 +9,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/windowregistry.h"
 #include "core/utilities.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,6 +27,19 @@ using ostrel::db::kMainConnection;
 const char* const kVarebildeMime = "application/x-ostrel-varebilde";
 
 namespace {
+
+const TStatement kPictures{{.Name = "TfraVarebilder.Bilder",
+                            .SQL = R"(select b.Vbl_Id, b.Vbl_FilNavn, t.Vbt_Navn from Varebilde b
+join VareVarebilde v on v.Vv_Vbl_Id = b.Vbl_Id
+left join VarebildeType t on t.Vbt_Id = b.Vbl_Vbt_Id
+where v.Vv_Va_Id = :Va_ID order by b.Vbl_Id)",
+                            .Params = {{"Va_ID", TParamType::Text}}}};
+const TStatement kAdd{{.Name = "TfraVarebilder.Legg",
+                       .SQL = "insert into VareVarebilde (Vv_Va_Id, Vv_Vbl_Id) values (:Va, :Vbl)",
+                       .Params = {{"Va", TParamType::Text}, {"Vbl", TParamType::Integer}}}};
+const TStatement kRemove{{.Name = "TfraVarebilder.Fjern",
+                          .SQL = "delete from VareVarebilde where Vv_Va_Id = :Va and Vv_Vbl_Id = :Vbl",
+                          .Params = {{"Va", TParamType::Text}, {"Vbl", TParamType::Integer}}}};
 
 constexpr int kCard = 160; // card picture size unless the actual size is asked for
 
@@ -81,14 +95,8 @@ void TfraVarebilder::Execute(const QString& vaId)
     if (vaId.isEmpty() || root.isEmpty() || !QDir(root).exists())
         return;
     const bool komplett = dmDataModul->SettingValue(QStringLiteral("In_BildeStiErKomplett")).toBool();
-    TDataSet q(nullptr);
-    q.SetConnectionName(kMainConnection);
-    q.SetSQL(QStringLiteral("select b.Vbl_Id, b.Vbl_FilNavn, t.Vbt_Navn from Varebilde b\n"
-                            "join VareVarebilde v on v.Vv_Vbl_Id = b.Vbl_Id\n"
-                            "left join VarebildeType t on t.Vbt_Id = b.Vbl_Vbt_Id\n"
-                            "where v.Vv_Va_Id = :Va_ID order by b.Vbl_Id"));
-    q.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-    q.Open();
+    const std::unique_ptr<TDataSet> qRows = kPictures.Open({{QStringLiteral("Va_ID"), vaId}});
+    TDataSet& q = *qRows;
     lvBilder->clear();
     const bool actual = pmiVisFaktiskStorrelse->isChecked();
     for (q.First(); !q.Eof(); q.Next()) {
@@ -115,8 +123,7 @@ void TfraVarebilder::LinkPicture(int vblId)
     if (FVaId.isEmpty() || vblId <= 0)
         return;
     try {
-        TDataSet::Exec(kMainConnection, QStringLiteral("insert into VareVarebilde (Vv_Va_Id, Vv_Vbl_Id) values (:Va, :Vbl)"),
-                       {{QStringLiteral("Va"), FVaId}, {QStringLiteral("Vbl"), vblId}});
+        kAdd.Exec({{QStringLiteral("Va"), FVaId}, {QStringLiteral("Vbl"), vblId}});
     } catch (const Exception& e) {
         ShowError(e.Message());
     }
@@ -130,8 +137,7 @@ void TfraVarebilder::SlettBilde()
         return;
     if (!Confirm(QStringLiteral("Vil du fjerne referansen til dette bildet for denne varen ?"), TModalResult::mrNo))
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from VareVarebilde where Vv_Va_Id = :Va and Vv_Vbl_Id = :Vbl"),
-                   {{QStringLiteral("Va"), FVaId}, {QStringLiteral("Vbl"), item->data(Qt::UserRole)}});
+    kRemove.Exec({{QStringLiteral("Va"), FVaId}, {QStringLiteral("Vbl"), item->data(Qt::UserRole)}});
     Execute(FVaId);
 }
 

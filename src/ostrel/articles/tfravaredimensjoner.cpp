@@ -185,11 +185,7 @@ void TfraVaredimensjoner::Execute(TDataSet* master, const QString& keyField)
         typing = false;
     for (int type = 0; type < 5; ++type)
         if (FUnits[type]->count() == 0)
-            ostrel::ui::FillLookupCombo(
-                FUnits[type],
-                QStringLiteral("select Me_Id, Me_Forkortelse || '  ' || Me_Navn from MaaleEnhet "
-                               "where Me_Aktiv = 1 and Me_Type = :T order by Me_Forkortelse, Me_Id"),
-                {{QStringLiteral("T"), type}});
+            ostrel::ui::BindLookup(FUnits[type], QStringLiteral("MaaleEnhet"), {.Values = {{QStringLiteral("T"), type}}});
     Reload();
     edNettoVektIKg->setEnabled(false);
     if (dmDataModul && dmDataModul->SpecialReadOnly()) {

@@ -5,12 +5,24 @@
 #include "viewcolumns.h"
 
 #include "core/dataset.h"
+#include "core/statements.h"
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridview.h"
 
 #include <QPushButton>
+
+namespace {
+
+const TStatement kAddSupplier{{.Name = "TfraVareLeverandor.Legg",
+                               .SQL = "insert into VareLeverandor (Val_Le_ID, Val_Va_ID) values (:Le_ID, :Va_ID)",
+                               .Params = {{"Le_ID", TParamType::Integer}, {"Va_ID", TParamType::Text}}}};
+const TStatement kRemoveSupplier{{.Name = "TfraVareLeverandor.Fjern",
+                                  .SQL = "delete from VareLeverandor where Val_Le_ID = :Le_ID and Val_Va_ID = :Va_ID",
+                                  .Params = {{"Le_ID", TParamType::Integer}, {"Va_ID", TParamType::Text}}}};
+
+} // namespace
 
 TfraVareLeverandor::TfraVareLeverandor(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraVareLeverandor)
 {
@@ -88,9 +100,6 @@ void TfraVareLeverandor::Move(bool add)
         return;
     qryVareLeverandor->CheckBrowseMode();
     const QVariant leId = from->FieldByName(add ? QStringLiteral("Le_ID") : QStringLiteral("Val_Le_ID"))->Value();
-    TDataSet::Exec(ostrel::db::kMainConnection,
-                   add ? QStringLiteral("insert into VareLeverandor (Val_Le_ID, Val_Va_ID) values (:Le_ID, :Va_ID)")
-                       : QStringLiteral("delete from VareLeverandor where Val_Le_ID = :Le_ID and Val_Va_ID = :Va_ID"),
-                   {{QStringLiteral("Le_ID"), leId}, {QStringLiteral("Va_ID"), FVaId}});
+    (add ? kAddSupplier : kRemoveSupplier).Exec({{QStringLiteral("Le_ID"), leId}, {QStringLiteral("Va_ID"), FVaId}});
     Refresh();
 }

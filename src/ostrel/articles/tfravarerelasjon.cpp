@@ -13,6 +13,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,6 +28,18 @@ using namespace ostrel::articles;
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kCopyToVariants{{.Name = "TfraVarerelasjon.KopierTilVarianter",
+                                  .SQL = R"(
+            delete from Varerelasjon r using Vare a, Vare v
+              where a.Va_ID = :A and a.Va_P_ID is not null and v.Va_P_ID = a.Va_P_ID and v.Va_ID <> a.Va_ID
+                and r.Vrl_Fra_Va_ID = v.Va_ID;
+            insert into Varerelasjon (Vrl_Fra_Va_ID, Vrl_Til_Va_ID, Vrl_Vrt_ID, Vrl_Faktor)
+              select v.Va_ID, r.Vrl_Til_Va_ID, r.Vrl_Vrt_ID, r.Vrl_Faktor
+                from Vare a join Vare v on v.Va_P_ID = a.Va_P_ID and v.Va_ID <> a.Va_ID
+                join Varerelasjon r on r.Vrl_Fra_Va_ID = a.Va_ID
+               where a.Va_ID = :A and r.Vrl_Til_Va_ID <> v.Va_ID;)",
+                                  .Params = {{"A", TParamType::Text}}}};
 
 const QString kRelasjonSql = QStringLiteral(
     "select * from Varerelasjon where %1 = :Va_ID order by %2, Vrl_Fra_Va_ID, Vrl_Til_Va_ID, Vrl_Vrt_ID");
@@ -173,8 +186,7 @@ void TfraVarerelasjon::SetActive(bool active)
     if (!active || !FMaster)
         return;
     qryVareRelasjonType->Open();
-    ostrel::ui::FillLookupCombo(lcVareRelasjonType, *qryVareRelasjonType, QStringLiteral("Vrt_ID"), QStringLiteral("Vrt_Navn"),
-                                false);
+    ostrel::ui::BindLookup(lcVareRelasjonType, QStringLiteral("VareRelasjonType"));
     if (lcVareRelasjonType->currentIndex() < 0 && lcVareRelasjonType->count() > 0)
         lcVareRelasjonType->setCurrentIndex(0);
     for (TDataSet* d : {qryVareRelasjonFra, qryVareRelasjonTil})
@@ -216,16 +228,7 @@ void TfraVarerelasjon::SynkroniserAlleVarianter()
         TScopedTransaction tx(kMainConnection);
         // The product's other variants get the article's relations; a relation to the variant
         // itself is left out.
-        TDataSet::Exec(kMainConnection, QStringLiteral(R"(
-            delete from Varerelasjon r using Vare a, Vare v
-              where a.Va_ID = :A and a.Va_P_ID is not null and v.Va_P_ID = a.Va_P_ID and v.Va_ID <> a.Va_ID
-                and r.Vrl_Fra_Va_ID = v.Va_ID;
-            insert into Varerelasjon (Vrl_Fra_Va_ID, Vrl_Til_Va_ID, Vrl_Vrt_ID, Vrl_Faktor)
-              select v.Va_ID, r.Vrl_Til_Va_ID, r.Vrl_Vrt_ID, r.Vrl_Faktor
-                from Vare a join Vare v on v.Va_P_ID = a.Va_P_ID and v.Va_ID <> a.Va_ID
-                join Varerelasjon r on r.Vrl_Fra_Va_ID = a.Va_ID
-               where a.Va_ID = :A and r.Vrl_Til_Va_ID <> v.Va_ID;)"),
-                       {{QStringLiteral("A"), article}});
+        kCopyToVariants.Exec({{QStringLiteral("A"), article}});
         tx.Commit();
         qryVareRelasjonTil->Refresh();
     }

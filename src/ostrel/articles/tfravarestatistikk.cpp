@@ -8,6 +8,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/searchenginesaveresult.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -35,6 +36,9 @@ using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
 
 namespace {
+
+const TStatement kConcepts{{.Name = "TfraVareStatistikk.Butikkonsepter",
+                            .SQL = "select Buk_Id, Buk_Navn from ButikKonsept order by Buk_Sortering, Buk_Navn, Buk_Id"}};
 
 const char* const kMeasures[] = {"oms", "db", "ant", "dg"};
 
@@ -176,10 +180,8 @@ TfraVareStatistikk::TfraVareStatistikk(QWidget* parent) : TfraGeneric(parent)
             }));
 
     // The skeleton: the concepts the chain has, read once.
-    TDataSet concepts(nullptr);
-    concepts.SetConnectionName(kMainConnection);
-    concepts.SetSQL(QStringLiteral("select Buk_Id, Buk_Navn from ButikKonsept order by Buk_Sortering, Buk_Navn, Buk_Id"));
-    concepts.Open();
+    const std::unique_ptr<TDataSet> conceptsRows = kConcepts.Open();
+    TDataSet& concepts = *conceptsRows;
     QList<std::pair<int, QString>> list;
     for (concepts.First(); !concepts.Eof(); concepts.Next())
         list.append({concepts.FieldByName(QStringLiteral("Buk_Id"))->AsInteger(),

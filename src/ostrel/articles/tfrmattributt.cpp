@@ -13,6 +13,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QEvent>
@@ -27,6 +28,34 @@ using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
 
 namespace {
+
+const TStatement kStampArticlesWithValue{{.Name = "TfrmAttributt.EndringsstempelVarerMedVerdi",
+                                          .SQL = "update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = dbo.GetCurrentUser()\n"
+                                                 "where Va_ID in (select Vat_Va_Id from VareAttributt where Vat_Av_ID = :V)",
+                                          .Params = {{"V", TParamType::Integer}}}};
+const TStatement kAttributeChoices{{.Name = "TfrmAttributt.Attributtvalg",
+                                    .SQL = "select A_Id, A_Navn from Attributt order by A_Navn"}};
+const TStatement kValueChoices{{.Name = "TfrmAttributt.Verdivalg",
+                                .SQL = "select Av_Id, Av_Navn from AttributtVerdi where Av_A_Id = :A order by Av_Sortering, Av_Navn",
+                                .Params = {{"A", TParamType::Integer}}}};
+const TStatement kAttributeMainLanguage{{.Name = "TfrmAttributt.NavnPaaHovedspraak",
+                                         .SQL = "insert into AttributtSpraak (As_A_ID, As_Spr_Id, As_Navn) values (:A, :S, :N) "
+                                                "on conflict do nothing",
+                                         .Params = {{"A", TParamType::Integer}, {"S", TParamType::Text}, {"N", TParamType::Text}}}};
+const TStatement kAttributeName{{.Name = "TfrmAttributt.Attributtnavn",
+                                 .SQL = "select A_Navn from Attributt where A_Id = :A",
+                                 .Params = {{"A", TParamType::Integer}}}};
+const TStatement kValueName{{.Name = "TfrmAttributt.Verdinavn",
+                             .SQL = "select Av_Navn from AttributtVerdi where Av_Id = :V",
+                             .Params = {{"V", TParamType::Integer}}}};
+const TStatement kLanguages{{.Name = "TfrmAttributt.Spraak", .SQL = "select Spr_ID, Spr_Navn from Spraak order by Spr_ID"}};
+const TStatement kArticlesWithValue{{.Name = "TfrmAttributt.VarerMedVerdi",
+                                     .SQL = "select count(*) from VareAttributt where Vat_Av_ID = :V",
+                                     .Params = {{"V", TParamType::Integer}}}};
+const TStatement kValueMainLanguage{{.Name = "TfrmAttributt.VerdinavnPaaHovedspraak",
+                                     .SQL = R"(insert into AttributtverdiSpraak (Avs_Av_ID, Avs_Spr_Id, Avs_Navn) values (:V, :S, left(:N, 30))
+on conflict (Avs_Av_ID, Avs_Spr_Id) do update set Avs_Navn = excluded.Avs_Navn)",
+                                     .Params = {{"V", TParamType::Integer}, {"S", TParamType::Text}, {"N", TParamType::Text}}}};
 
 // The language of the main department's profile.
 QString MainLanguage()
@@ -169,9 +198,7 @@ TfrmAttributt::TfrmAttributt()
     tblAttributt->AfterPost = [this](TDataSet& d) {
         if (!FVerdiNy || MainLanguage().isEmpty())
             return;
-        TDataSet::Exec(kMainConnection,
-                       QStringLiteral("insert into AttributtSpraak (As_A_ID, As_Spr_Id, As_Navn) values (:A, :S, :N) on conflict do nothing"),
-                       {{QStringLiteral("A"), d.FieldByName(QStringLiteral("A_Id"))->Value()},
+        kAttributeMainLanguage.Exec({{QStringLiteral("A"), d.FieldByName(QStringLiteral("A_Id"))->Value()},
                         {QStringLiteral("S"), MainLanguage()},
                         {QStringLiteral("N"), d.FieldByName(QStringLiteral("A_Navn"))->Value()}});
         if (qryAttributtSpraak->Active())
@@ -265,12 +292,11 @@ void TfrmAttributt::Build(QWidget* page)
                                      true);
     TGridColumn* attribute = viewAttributtGruppeMedlem->ColumnByFieldName(QStringLiteral("Agm_A_Id"));
     attribute->LookupItems = [] {
-        return ostrel::articles::ValgListe(kMainConnection, QStringLiteral("select A_Id, A_Navn from Attributt order by A_Navn"));
+        return ostrel::articles::ValgListe(kAttributeChoices);
     };
     attribute->OnGetDisplayText = [](const QVariant& v) {
         return v.isNull() ? QString()
-                          : TDataSet::SelectValue(kMainConnection, QStringLiteral("select A_Navn from Attributt where A_Id = :A"),
-                                                  {{QStringLiteral("A"), v}})
+                          : kAttributeName.Value({{QStringLiteral("A"), v}})
                                 .toString();
     };
     TGridColumn* type = viewAttributtGruppeMedlem->ColumnByFieldName(QStringLiteral("Agm_Type"));
@@ -291,8 +317,7 @@ void TfrmAttributt::Build(QWidget* page)
     standard->LookupItems = [this] { return VerdierAv(tblAttributtGruppeMedlem->FieldByName(QStringLiteral("Agm_A_Id"))->Value()); };
     standard->OnGetDisplayText = [](const QVariant& v) {
         return v.isNull() ? QString()
-                          : TDataSet::SelectValue(kMainConnection, QStringLiteral("select Av_Navn from AttributtVerdi where Av_Id = :V"),
-                                                  {{QStringLiteral("V"), v}})
+                          : kValueName.Value({{QStringLiteral("V"), v}})
                                 .toString();
     };
     Label(members, membersLayout, "lblMatrisevisning",
@@ -316,10 +341,8 @@ void TfrmAttributt::Build(QWidget* page)
 void TfrmAttributt::FormCreate()
 {
     TfrmGenericMDIForm::FormCreate();
-    TDataSet languages(nullptr);
-    languages.SetConnectionName(kMainConnection);
-    languages.SetSQL(QStringLiteral("select Spr_ID, Spr_Navn from Spraak order by Spr_ID"));
-    languages.Open();
+    const std::unique_ptr<TDataSet> languagesRows = kLanguages.Open();
+    TDataSet& languages = *languagesRows;
     for (languages.First(); !languages.Eof(); languages.Next())
         FSpraak.append({languages.FieldByName(QStringLiteral("Spr_ID"))->Value(), languages.FieldByName(QStringLiteral("Spr_Navn"))->AsString()});
     TDataSet::OpenAll({tblAttributt, tblAttributtGruppe});
@@ -333,8 +356,8 @@ void TfrmAttributt::SetAttributtGruppe(int groupId)
     tblAttributt->Close();
     if (groupId > 0) {
         tblAttributt->SetSQL(QStringLiteral("select a.* from Attributt a join AttributtGruppeMedlem m on m.Agm_A_Id = a.A_Id\n"
-                                            "where m.Agm_Agr_Id = %1 order by a.A_Id")
-                                 .arg(groupId));
+                                            "where m.Agm_Agr_Id = :Agr_Id order by a.A_Id"));
+        tblAttributt->ParamByName(QStringLiteral("Agr_Id")).SetValue(groupId);
         pcMain->setCurrentWidget(tsAttributt);
     } else {
         tblAttributt->SetSQL(QStringLiteral("select * from Attributt order by A_Id"));
@@ -355,9 +378,7 @@ QList<std::pair<QVariant, QString>> TfrmAttributt::VerdierAv(const QVariant& att
 {
     if (attribute.isNull())
         return {};
-    return ostrel::articles::ValgListe(
-        kMainConnection, QStringLiteral("select Av_Id, Av_Navn from AttributtVerdi where Av_A_Id = :A order by Av_Sortering, Av_Navn"),
-        {{QStringLiteral("A"), attribute}});
+    return ostrel::articles::ValgListe(kValueChoices, {{QStringLiteral("A"), attribute}});
 }
 
 // The grid the user works in acts for the window; its master is stored first.
@@ -374,8 +395,8 @@ void TfrmAttributt::WorkIn(TDataSet* dataSet)
 void TfrmAttributt::VerdiBeforeEdit()
 {
     FNavnForEndring = tblAttributtverdi->FieldByName(QStringLiteral("Av_Navn"))->AsString().trimmed();
-    const int linked = TDataSet::SelectValue(kMainConnection, QStringLiteral("select count(*) from VareAttributt where Vat_Av_ID = :V"),
-                                             {{QStringLiteral("V"), tblAttributtverdi->FieldByName(QStringLiteral("Av_Id"))->Value()}})
+    const int linked =
+        kArticlesWithValue.Value({{QStringLiteral("V"), tblAttributtverdi->FieldByName(QStringLiteral("Av_Id"))->Value()}})
                            .toInt();
     if (linked > 0 &&
         Dialogs().Ask(TMsgDlgType::mtInformation,
@@ -390,22 +411,14 @@ void TfrmAttributt::VerdiAfterPost(bool inserted)
     const QString name = tblAttributtverdi->FieldByName(QStringLiteral("Av_Navn"))->AsString();
     if (inserted) {
         if (!MainLanguage().isEmpty())
-            TDataSet::Exec(kMainConnection,
-                           QStringLiteral("insert into AttributtverdiSpraak (Avs_Av_ID, Avs_Spr_Id, Avs_Navn) values (:V, :S, left(:N, 30))\n"
-                                          "on conflict (Avs_Av_ID, Avs_Spr_Id) do update set Avs_Navn = excluded.Avs_Navn"),
-                           {{QStringLiteral("V"), id}, {QStringLiteral("S"), MainLanguage()}, {QStringLiteral("N"), name}});
+            kValueMainLanguage.Exec({{QStringLiteral("V"), id}, {QStringLiteral("S"), MainLanguage()}, {QStringLiteral("N"), name}});
         if (qryVerdiSpraak->Active())
             qryVerdiSpraak->Refresh();
         return;
     }
     if (name.trimmed() == FNavnForEndring)
         return;
-    TDataSet update(nullptr);
-    update.SetConnectionName(kMainConnection);
-    update.SetSQL(QStringLiteral("update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = dbo.GetCurrentUser()\n"
-                                 "where Va_ID in (select Vat_Va_Id from VareAttributt where Vat_Av_ID = :V)"));
-    update.ParamByName(QStringLiteral("V")).SetValue(id);
-    const int changed = update.ExecSQL();
+    const int changed = kStampArticlesWithValue.Exec({{QStringLiteral("V"), id}});
     if (changed > 0)
         ShowInformation(QStringLiteral("Det er oppdatert %1 varer som er koblet til denne attributtverdien").arg(changed));
 }

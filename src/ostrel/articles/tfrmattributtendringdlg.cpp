@@ -9,6 +9,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,6 +25,28 @@ using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
 
 namespace {
+
+const TStatement kValues{{.Name = "TfrmAttributtEndringDlg.Verdier",
+                          .SQL = R"(select av.Av_Id, av.Av_A_Id, av.Av_Navn, a.A_Navn from AttributtVerdi av
+join Attributt a on a.A_Id = av.Av_A_Id order by av.Av_A_Id, av.Av_Id)"}};
+const TStatement kSeveralValues{{.Name = "TfrmAttributtEndringDlg.FlereVerdier",
+                                 .SQL = R"(select av.Av_A_Id, vat.Vat_Va_Id, vat.Vat_Av_ID, vat.Vat_DesimaltallVerdi
+from VareAttributt vat join AttributtVerdi av on av.Av_Id = vat.Vat_Av_ID
+join Attributt a on a.A_Id = av.Av_A_Id
+where vat.Vat_Va_Id = :Va and a.A_TillatFlereVerdier <> 0
+order by av.Av_A_Id, av.Av_Navn)",
+                                 .Params = {{"Va", TParamType::Text}}}};
+const TStatement kMembers{{.Name = "TfrmAttributtEndringDlg.Medlemmer",
+                           .SQL = R"(select a.A_Id, a.A_Navn, m.Agm_Paakrevd, m.Agm_Type, a.A_TillatFlereVerdier, x.Vat_Av_ID, x.Vat_DesimaltallVerdi
+from Produkt p
+join AttributtGruppeMedlem m on m.Agm_Agr_Id = p.P_Agr_Id
+join Attributt a on a.A_Id = m.Agm_A_Id
+left join lateral (select vat.Vat_Av_ID, vat.Vat_DesimaltallVerdi from VareAttributt vat
+                   join AttributtVerdi av on av.Av_Id = vat.Vat_Av_ID
+                   where vat.Vat_Va_Id = :Va and av.Av_A_Id = a.A_Id order by vat.Vat_Av_ID limit 1) x on true
+where p.P_Id = :P
+order by a.A_Navn)",
+                           .Params = {{"Va", TParamType::Text}, {"P", TParamType::Text}}}};
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 {
@@ -182,11 +205,8 @@ void TfrmAttributtEndringDlg::Load(const QString& Va_ID, const QString& AVat_Va_
     FVerdier.clear();
     FVerdiNavn.clear();
     FAttributtNavn.clear();
-    TDataSet values(nullptr);
-    values.SetConnectionName(kMainConnection);
-    values.SetSQL(QStringLiteral("select av.Av_Id, av.Av_A_Id, av.Av_Navn, a.A_Navn from AttributtVerdi av\n"
-                                 "join Attributt a on a.A_Id = av.Av_A_Id order by av.Av_A_Id, av.Av_Id"));
-    values.Open();
+    const std::unique_ptr<TDataSet> valuesRows = kValues.Open();
+    TDataSet& values = *valuesRows;
     for (int row = 0; row < values.RecordCount(); ++row) {
         const int id = Cell(&values, row, "Av_Id").toInt();
         const int attribute = Cell(&values, row, "Av_A_Id").toInt();
@@ -202,15 +222,8 @@ void TfrmAttributtEndringDlg::Load(const QString& Va_ID, const QString& AVat_Va_
 
     memVareAttributtMulti->Close();
     memVareAttributtMulti->Open();
-    TDataSet multi(nullptr);
-    multi.SetConnectionName(kMainConnection);
-    multi.SetSQL(QStringLiteral("select av.Av_A_Id, vat.Vat_Va_Id, vat.Vat_Av_ID, vat.Vat_DesimaltallVerdi\n"
-                                "from VareAttributt vat join AttributtVerdi av on av.Av_Id = vat.Vat_Av_ID\n"
-                                "join Attributt a on a.A_Id = av.Av_A_Id\n"
-                                "where vat.Vat_Va_Id = :Va and a.A_TillatFlereVerdier <> 0\n"
-                                "order by av.Av_A_Id, av.Av_Navn"));
-    multi.ParamByName(QStringLiteral("Va")).SetValue(AVat_Va_Id);
-    multi.Open();
+    const std::unique_ptr<TDataSet> multiRows = kSeveralValues.Open({{QStringLiteral("Va"), AVat_Va_Id}});
+    TDataSet& multi = *multiRows;
     for (int row = 0; row < multi.RecordCount(); ++row) {
         memVareAttributtMulti->Append();
         memVareAttributtMulti->FieldByName(QStringLiteral("Av_A_ID"))->SetValue(Cell(&multi, row, "Av_A_Id"));
@@ -226,21 +239,9 @@ void TfrmAttributtEndringDlg::Load(const QString& Va_ID, const QString& AVat_Va_
     // smallest id when it holds several).
     memVareAttributt->Close();
     memVareAttributt->Open();
-    TDataSet members(nullptr);
-    members.SetConnectionName(kMainConnection);
-    members.SetSQL(QStringLiteral(
-        "select a.A_Id, a.A_Navn, m.Agm_Paakrevd, m.Agm_Type, a.A_TillatFlereVerdier, x.Vat_Av_ID, x.Vat_DesimaltallVerdi\n"
-        "from Produkt p\n"
-        "join AttributtGruppeMedlem m on m.Agm_Agr_Id = p.P_Agr_Id\n"
-        "join Attributt a on a.A_Id = m.Agm_A_Id\n"
-        "left join lateral (select vat.Vat_Av_ID, vat.Vat_DesimaltallVerdi from VareAttributt vat\n"
-        "                   join AttributtVerdi av on av.Av_Id = vat.Vat_Av_ID\n"
-        "                   where vat.Vat_Va_Id = :Va and av.Av_A_Id = a.A_Id order by vat.Vat_Av_ID limit 1) x on true\n"
-        "where p.P_Id = :P\n"
-        "order by a.A_Navn"));
-    members.ParamByName(QStringLiteral("Va")).SetValue(AVat_Va_Id);
-    members.ParamByName(QStringLiteral("P")).SetValue(AP_Id);
-    members.Open();
+    const std::unique_ptr<TDataSet> membersRows =
+        kMembers.Open({{QStringLiteral("Va"), AVat_Va_Id}, {QStringLiteral("P"), AP_Id}});
+    TDataSet& members = *membersRows;
     for (int row = 0; row < members.RecordCount(); ++row) {
         const bool several = Cell(&members, row, "A_TillatFlereVerdier").toInt() != 0;
         memVareAttributt->Append();

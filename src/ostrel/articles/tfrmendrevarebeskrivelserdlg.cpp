@@ -13,6 +13,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -26,6 +27,22 @@
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kArticleName{{.Name = "TfrmEndreVarebeskrivelserDlg.Varenavn",
+                               .SQL = "select Va_Navn from Vare where Va_ID = :Va",
+                               .Params = {{"Va", TParamType::Text}}}};
+const TStatement kLinked{{.Name = "TfrmEndreVarebeskrivelserDlg.Koblede",
+                          .SQL = "select count(distinct Vab_Va_ID) from Varebeskrivelse where Vab_B_ID = :B",
+                          .Params = {{"B", TParamType::Integer}}}};
+const TStatement kDeleteLinks{{.Name = "TfrmEndreVarebeskrivelserDlg.SlettKoblinger",
+                               .SQL = "delete from Varebeskrivelse where Vab_B_ID = :B",
+                               .Params = {{"B", TParamType::Integer}}}};
+const TStatement kDeleteLanguages{{.Name = "TfrmEndreVarebeskrivelserDlg.SlettSpraak",
+                                   .SQL = "delete from BeskrivelseSpraak where Bs_B_ID = :B",
+                                   .Params = {{"B", TParamType::Integer}}}};
+const TStatement kDelete{{.Name = "TfrmEndreVarebeskrivelserDlg.Slett",
+                          .SQL = "delete from Beskrivelse where B_Id = :B",
+                          .Params = {{"B", TParamType::Integer}}}};
 
 TGridView* MakeView(QWidget* owner, const char* grid, const char* view, TDataSet* data,
                     std::initializer_list<TViewColumn> columns, bool editable)
@@ -164,8 +181,7 @@ void TfrmEndreVarebeskrivelserDlg::SetCurrentVA_ID(const QString& vaId)
     QString shown;
     if (!FVaId.isEmpty())
         shown = FVaId + QLatin1Char(' ') +
-                TDataSet::SelectValue(kMainConnection, QStringLiteral("select Va_Navn from Vare where Va_ID = :Va"),
-                                      {{QStringLiteral("Va"), FVaId}})
+                kArticleName.Value({{QStringLiteral("Va"), FVaId}})
                     .toString();
     lblGjeldendeVare->setText(shown);
     Reload();
@@ -206,8 +222,7 @@ void TfrmEndreVarebeskrivelserDlg::SlettBeskrivelse()
     b->CheckBrowseMode();
     const QVariant id = b->FieldByName(QStringLiteral("B_Id"))->Value();
     const QVariantHash params{{QStringLiteral("B"), id}};
-    const int linked = TDataSet::SelectValue(kMainConnection,
-                                             QStringLiteral("select count(distinct Vab_Va_ID) from Varebeskrivelse where Vab_B_ID = :B"), params)
+    const int linked = kLinked.Value(params)
                            .toInt();
     if (linked > 0 &&
         Dialogs().Ask(TMsgDlgType::mtWarning, QStringLiteral("Denne beskrivelsen er koblet til %1 varer, vil du likevel slette den?").arg(linked),
@@ -219,9 +234,9 @@ void TfrmEndreVarebeskrivelserDlg::SlettBeskrivelse()
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return;
     TScopedTransaction tx(kMainConnection);
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from Varebeskrivelse where Vab_B_ID = :B"), params);
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from BeskrivelseSpraak where Bs_B_ID = :B"), params);
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from Beskrivelse where B_Id = :B"), params);
+    kDeleteLinks.Exec(params);
+    kDeleteLanguages.Exec(params);
+    kDelete.Exec(params);
     tx.Commit();
     b->Refresh();
 }

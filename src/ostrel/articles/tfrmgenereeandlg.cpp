@@ -10,19 +10,32 @@
 #include "core/exception.h"
 #include "core/transaction.h"
 #include "core/ui/eventguard.h"
+#include "core/statements.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 using ostrel::db::kMainConnection;
 
+namespace {
+
+const TStatement kNext{{.Name = "TfrmGenererEanDlg.Neste",
+                        .SQL = "select LI_NesteLedigeID from LedigID where LI_Attributt = 'EAN13'"}};
+const TStatement kSetStem{{.Name = "TfrmGenererEanDlg.SettStamme",
+                           .SQL = "update Innstillinger set In_EanStamme = :Stamme",
+                           .Params = {{"Stamme", TParamType::Text}}}};
+const TStatement kSetNext{{.Name = "TfrmGenererEanDlg.SettNeste",
+                           .SQL = "update LedigID set LI_NesteLedigeID = :Neste where LI_Attributt = 'EAN13'",
+                           .Params = {{"Neste", TParamType::Integer}}}};
+
+} // namespace
+
 TfrmGenererEanDlg::TfrmGenererEanDlg(QWidget* parent) : TfrmGenericForm(parent), ui(new Ui::TfrmGenererEanDlg)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Dialog);
     ui->teIn_EanStamme->setText(dmDataModul ? dmDataModul->SettingValue(QStringLiteral("In_EanStamme")).toString() : QString());
-    const QVariant next = TDataSet::SelectValue(
-        kMainConnection, QStringLiteral("select LI_NesteLedigeID from LedigID where LI_Attributt = 'EAN13'"));
+    const QVariant next = kNext.Value();
     ui->meNeste->setText(next.isNull() ? QStringLiteral("1") : next.toString());
     connect(ui->teIn_EanStamme, &QLineEdit::textChanged, this, [this] { UpdateSample(); });
     connect(ui->meNeste, &QLineEdit::textChanged, this, [this] { UpdateSample(); });
@@ -50,11 +63,8 @@ void TfrmGenererEanDlg::Ok()
     if (!ok || next < 0)
         throw Exception(QStringLiteral("Neste løpenummer må være et heltall"));
     TScopedTransaction transaction(kMainConnection);
-    TDataSet::Exec(kMainConnection, QStringLiteral("update Innstillinger set In_EanStamme = :Stamme"),
-                   {{QStringLiteral("Stamme"), ui->teIn_EanStamme->text().trimmed()}});
-    TDataSet::Exec(kMainConnection,
-                   QStringLiteral("update LedigID set LI_NesteLedigeID = :Neste where LI_Attributt = 'EAN13'"),
-                   {{QStringLiteral("Neste"), next}});
+    kSetStem.Exec({{QStringLiteral("Stamme"), ui->teIn_EanStamme->text().trimmed()}});
+    kSetNext.Exec({{QStringLiteral("Neste"), next}});
     transaction.Commit();
     if (dmDataModul && dmDataModul->Innstillinger && dmDataModul->Innstillinger->Active())
         dmDataModul->Innstillinger->Refresh();

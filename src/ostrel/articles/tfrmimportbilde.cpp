@@ -15,6 +15,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/shellservice.h"
+#include "core/statements.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,6 +34,8 @@
 using namespace ostrel::articles;
 
 namespace {
+
+const TStatement kNewType{{.Name = "TfrmImportBilde.NyType", .SQL = "select coalesce(max(Vbt_Id), 0) + 1 from VarebildeType"}};
 
 const QString kFilter = QStringLiteral("Alle JPEG og GIF filer (*.jpg *.jpeg *.gif);;JPEG Bildefiler (*.jpg *.jpeg);;GIF Filer (*.gif);;Alle filer (*)");
 
@@ -92,8 +95,7 @@ TfrmImportBilde::TfrmImportBilde(QWidget* parent) : TfrmGenericForm(parent)
                                    .Events = {.AfterPost = [this](TDataSet&) { FillTypes(); },
                                               .OnNewRecord = [](TDataSet& d) {
                                        d.FieldByName(QStringLiteral("Vbt_Id"))
-                                           ->SetValue(TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                                                            QStringLiteral("select coalesce(max(Vbt_Id), 0) + 1 from VarebildeType")));
+                                           ->SetValue(kNewType.Value());
                                    }}});
     tsTyper = new QWidget(pcImport);
     tsTyper->setObjectName(QStringLiteral("tsTyper"));
@@ -155,7 +157,7 @@ TfrmImportBilde::~TfrmImportBilde() = default;
 void TfrmImportBilde::FillTypes()
 {
     const QVariant chosen = cbType->currentIndex() >= 0 ? cbType->currentData() : QVariant();
-    ostrel::ui::FillLookupCombo(cbType, QStringLiteral("select Vbt_Id, Vbt_Navn from VarebildeType order by Vbt_Navn"));
+    ostrel::ui::BindLookup(cbType, QStringLiteral("VarebildeType"));
     cbType->setCurrentIndex(chosen.isNull() ? -1 : cbType->findData(chosen));
 }
 

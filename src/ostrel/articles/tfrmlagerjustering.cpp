@@ -15,6 +15,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lagerframe.h"
+#include "core/statements.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -25,6 +26,18 @@
 
 using ostrel::db::kMainConnection;
 using namespace ostrel::articles;
+
+namespace {
+
+const TStatement kDepartments{{.Name = "TfrmLagerjustering.Avdelinger",
+                               .SQL = "select i.Ik_Ku_ID, concat_ws(' ', i.Ik_Avdelingsnummer, "
+                                      "coalesce(nullif(i.Ik_Butikknavn, ''), k.Ku_Adresse1)) as Navn from Internkunde i join "
+                                      "Kunde k on k.Ku_ID = i.Ik_Ku_ID order by i.Ik_Avdelingsnummer, i.Ik_Ku_ID"}};
+const TStatement kStock{{.Name = "TfrmLagerjustering.Beholdning",
+                         .SQL = "select Bh_Antall from Beholdning where Bh_Ik_Ku_Id = :K and Bh_Va_Id = :V",
+                         .Params = {{"K", TParamType::Integer}, {"V", TParamType::Text}}}};
+
+} // namespace
 
 TfrmLagerjustering::TfrmLagerjustering(QWidget* parent)
     : TfrmGenericForm(parent), ui(new Ui::TfrmLagerjustering)
@@ -67,11 +80,8 @@ TfrmLagerjustering::TfrmLagerjustering(QWidget* parent)
     TGridColumn* lager = ui->viewLinjer->ColumnByFieldName(QStringLiteral("Ik_ku_ID"));
     lager->LookupItems = [] {
         QList<std::pair<QVariant, QString>> items;
-        TDataSet q(nullptr);
-        q.SetConnectionName(kMainConnection);
-        q.SetSQL(QStringLiteral("select i.Ik_Ku_ID, concat_ws(' ', i.Ik_Avdelingsnummer, coalesce(nullif(i.Ik_Butikknavn, ''), k.Ku_Adresse1)) as Navn "
-                                "from Internkunde i join Kunde k on k.Ku_ID = i.Ik_Ku_ID order by i.Ik_Avdelingsnummer, i.Ik_Ku_ID"));
-        q.Open();
+        const std::unique_ptr<TDataSet> qRows = kDepartments.Open();
+        TDataSet& q = *qRows;
         for (q.First(); !q.Eof(); q.Next())
             items.append({q.FieldByName(QStringLiteral("Ik_Ku_ID"))->Value(), q.FieldByName(QStringLiteral("Navn"))->AsString()});
         return items;
@@ -171,9 +181,7 @@ void TfrmLagerjustering::LineChanged(TField* field)
     const QString va = memLagerjusteringLinje->FieldByName(QStringLiteral("Va_ID"))->AsString();
     if (ik == 0 || va.isEmpty())
         return;
-    const QVariant stock = TDataSet::SelectValue(
-        kMainConnection, QStringLiteral("select Bh_Antall from Beholdning where Bh_Ik_Ku_Id = :K and Bh_Va_Id = :V"),
-        {{QStringLiteral("K"), ik}, {QStringLiteral("V"), va}});
+    const QVariant stock = kStock.Value({{QStringLiteral("K"), ik}, {QStringLiteral("V"), va}});
     FReading = true;
     const auto done = qScopeGuard([this] { FReading = false; });
     memLagerjusteringLinje->FieldByName(QStringLiteral("FraAntall"))->SetAsCurrency(TCurrency::FromVariant(stock));

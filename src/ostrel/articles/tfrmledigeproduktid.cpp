@@ -5,9 +5,18 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/ui/eventguard.h"
+#include "core/statements.h"
 
 #include <QListWidget>
 #include <QPushButton>
+
+namespace {
+
+const TStatement kFree{{.Name = "TfrmLedigeProduktID.Ledige",
+                        .SQL = "select tp_Id from LedigeProduktNummer(:Fra, :Til, :MatchVa_ID)",
+                        .Params = {{"Fra", TParamType::Text}, {"Til", TParamType::Text}, {"MatchVa_ID", TParamType::Boolean}}}};
+
+} // namespace
 
 TfrmLedigeProduktID::TfrmLedigeProduktID(QWidget* parent) : TfrmGenericForm(parent), ui(new Ui::TfrmLedigeProduktID)
 {
@@ -34,13 +43,10 @@ void TfrmLedigeProduktID::Search()
     ui->OKBtn->setEnabled(false);
     ui->lbP_Id->clear();
     SelectedP_ID.clear();
-    TDataSet q;
-    q.SetConnectionName(ostrel::db::kMainConnection);
-    q.SetSQL(QStringLiteral("select tp_Id from LedigeProduktNummer(:Fra, :Til, :MatchVa_ID)"));
-    q.ParamByName(QStringLiteral("Fra")).SetValue(ui->ed_Fra_P_Id->text().trimmed());
-    q.ParamByName(QStringLiteral("Til")).SetValue(ui->ed_Til_P_Id->text().trimmed());
-    q.ParamByName(QStringLiteral("MatchVa_ID")).SetValue(ui->chMatchVa_ID->isChecked());
-    q.Open();
+    const std::unique_ptr<TDataSet> qRows = kFree.Open({{QStringLiteral("Fra"), ui->ed_Fra_P_Id->text().trimmed()},
+                                                        {QStringLiteral("Til"), ui->ed_Til_P_Id->text().trimmed()},
+                                                        {QStringLiteral("MatchVa_ID"), ui->chMatchVa_ID->isChecked()}});
+    TDataSet& q = *qRows;
     for (; !q.Eof(); q.Next())
         ui->lbP_Id->addItem(q.Fields().first()->AsString());
     ui->lbP_Id->setFocus();

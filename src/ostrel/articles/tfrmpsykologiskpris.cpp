@@ -10,11 +10,20 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/statements.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 using ostrel::db::kMainConnection;
+
+namespace {
+
+const TStatement kMakeProposal{{.Name = "TfrmPsykologiskPris.LagForslag",
+                                .SQL = "select LagPsykologiskPrisForslag(:Vu_ID)",
+                                .Params = {{"Vu_ID", TParamType::Text}}}};
+
+} // namespace
 
 TfrmPsykologiskPris::TfrmPsykologiskPris(QWidget* parent) : TfrmGenericForm(parent), ui(new Ui::TfrmPsykologiskPris)
 {
@@ -42,8 +51,8 @@ TfrmPsykologiskPris::TfrmPsykologiskPris(QWidget* parent) : TfrmGenericForm(pare
         ui->viewPsykologiskPris
             ->CreateColumn(QStringLiteral("viewPsykologiskPris") + QString::fromLatin1(field), QString::fromLatin1(field))
             ->SetCaption(QString::fromUtf8(caption));
-    ostrel::ui::FillLookupCombo(ui->cbValuta, QStringLiteral("select Vu_ID, Vu_ID || ' ' || coalesce(Vu_Navn, '') from Valuta order by Vu_ID"),
-                                {}, false);
+    // Filled at once: the dialog opens on the first currency.
+    ostrel::ui::BindLookup(ui->cbValuta, QStringLiteral("ValutaKodeNavnUtenTom"));
     connect(ui->cbValuta, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this] { ShowCurrency(); }));
     connect(ui->btnForslag, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { LagForslag(); }));
     connect(ui->OKBtn, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
@@ -79,8 +88,7 @@ void TfrmPsykologiskPris::LagForslag()
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return;
     qryPsykologiskPris->CheckBrowseMode();
-    TDataSet::SelectValue(kMainConnection, QStringLiteral("select LagPsykologiskPrisForslag(:Vu_ID)"),
-                          {{QStringLiteral("Vu_ID"), Currency()}});
+    kMakeProposal.Value({{QStringLiteral("Vu_ID"), Currency()}});
     ShowCurrency();
 }
 

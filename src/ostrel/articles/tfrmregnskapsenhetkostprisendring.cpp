@@ -12,12 +12,36 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QPushButton>
 
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kCostPrices{{.Name = "TfrmRegnskapsenhetKostprisEndring.Kostpriser",
+                              .SQL = "select k.Rko_Id, r.Ren_ID, r.Ren_Navn, r.Ren_Vu_Id, k.Rko_VektetKostpris, "
+                                     "k.Rko_VektetFraktKost, k.Rko_VektetTollKost from Regnskapsenhet r left join "
+                                     "RegnskapsenhetKostpris k on k.Rko_Ren_Id = r.Ren_ID and k.Rko_Va_Id = :Va_ID order by "
+                                     "r.Ren_Navn, r.Ren_ID",
+                              .Params = {{"Va_ID", TParamType::Text}}}};
+const TStatement kAdd{{.Name = "TfrmRegnskapsenhetKostprisEndring.Legg",
+                       .SQL = "insert into RegnskapsenhetKostpris (Rko_Id, Rko_Ren_Id, Rko_Va_Id, Rko_VektetKostpris, "
+                              "Rko_VektetFraktKost, Rko_VektetTollKost) values (:Id, :Ren, :Va, :Kost, :Frakt, :Toll)",
+                       .Params = {{"Id", TParamType::Integer}, {"Ren", TParamType::Integer}, {"Va", TParamType::Text},
+                                  {"Kost", TParamType::Decimal}, {"Frakt", TParamType::Decimal}, {"Toll", TParamType::Decimal}}}};
+const TStatement kChange{{.Name = "TfrmRegnskapsenhetKostprisEndring.Endre",
+                          .SQL = "update RegnskapsenhetKostpris set Rko_VektetKostpris = :Kost, Rko_VektetFraktKost = :Frakt, "
+                                 "Rko_VektetTollKost = :Toll where Rko_Id = :Id",
+                          .Params = {{"Kost", TParamType::Decimal}, {"Frakt", TParamType::Decimal}, {"Toll", TParamType::Decimal},
+                                     {"Id", TParamType::Integer}}}};
+const TStatement kHistory{{.Name = "TfrmRegnskapsenhetKostprisEndring.Historikk",
+                           .SQL = "insert into RegnskapsenhetKostprisHistorikk (Rkh_Id, Rkh_Rko_Id, Rkh_Dato, "
+                                  "Rkh_Ny_VektetKostpris, Rkh_Ny_VektetFraktKost, Rkh_Ny_VektetTollKost) values (:Rkh, :Id, "
+                                  "localtimestamp, :Kost, :Frakt, :Toll)",
+                           .Params = {{"Rkh", TParamType::Integer}, {"Id", TParamType::Integer}, {"Kost", TParamType::Decimal},
+                                      {"Frakt", TParamType::Decimal}, {"Toll", TParamType::Decimal}}}};
 const char* const kValues[] = {"Rko_VektetKostpris", "Rko_VektetFraktKost", "Rko_VektetTollKost"};
 }
 
@@ -72,13 +96,8 @@ TfrmRegnskapsenhetKostPrisEndring::~TfrmRegnskapsenhetKostPrisEndring() = defaul
 
 void TfrmRegnskapsenhetKostPrisEndring::Load(const QString& vaId)
 {
-    TDataSet q;
-    q.SetConnectionName(kMainConnection);
-    q.SetSQL(QStringLiteral("select k.Rko_Id, r.Ren_ID, r.Ren_Navn, r.Ren_Vu_Id, k.Rko_VektetKostpris, k.Rko_VektetFraktKost, "
-                            "k.Rko_VektetTollKost from Regnskapsenhet r left join RegnskapsenhetKostpris k "
-                            "on k.Rko_Ren_Id = r.Ren_ID and k.Rko_Va_Id = :Va_ID order by r.Ren_Navn, r.Ren_ID"));
-    q.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-    q.Open();
+    const std::unique_ptr<TDataSet> qRows = kCostPrices.Open({{QStringLiteral("Va_ID"), vaId}});
+    TDataSet& q = *qRows;
     memRko->Close();
     memRko->Open();
     for (; !q.Eof(); q.Next()) {
@@ -114,24 +133,14 @@ void TfrmRegnskapsenhetKostPrisEndring::Ok()
                 id = dmDataModul->GetID(QStringLiteral("Rko_ID"));
                 params.insert({{QStringLiteral("Id"), id}, {QStringLiteral("Ren"), cell("Rko_Ren_Id")},
                                {QStringLiteral("Va"), cell("Rko_Va_Id")}});
-                TDataSet::Exec(kMainConnection,
-                               QStringLiteral("insert into RegnskapsenhetKostpris (Rko_Id, Rko_Ren_Id, Rko_Va_Id, Rko_VektetKostpris, "
-                                              "Rko_VektetFraktKost, Rko_VektetTollKost) values (:Id, :Ren, :Va, :Kost, :Frakt, :Toll)"),
-                               params);
+                kAdd.Exec(params);
             } else {
                 params.insert(QStringLiteral("Id"), id);
-                TDataSet::Exec(kMainConnection,
-                               QStringLiteral("update RegnskapsenhetKostpris set Rko_VektetKostpris = :Kost, "
-                                              "Rko_VektetFraktKost = :Frakt, Rko_VektetTollKost = :Toll where Rko_Id = :Id"),
-                               params);
+                kChange.Exec(params);
             }
             params = values;
             params.insert({{QStringLiteral("Rkh"), dmDataModul->GetID(QStringLiteral("Rkh_Id"))}, {QStringLiteral("Id"), id}});
-            TDataSet::Exec(kMainConnection,
-                           QStringLiteral("insert into RegnskapsenhetKostprisHistorikk (Rkh_Id, Rkh_Rko_Id, Rkh_Dato, "
-                                          "Rkh_Ny_VektetKostpris, Rkh_Ny_VektetFraktKost, Rkh_Ny_VektetTollKost) "
-                                          "values (:Rkh, :Id, localtimestamp, :Kost, :Frakt, :Toll)"),
-                           params);
+            kHistory.Exec(params);
         }
         transaction.Commit();
     } catch (const EAbort&) {

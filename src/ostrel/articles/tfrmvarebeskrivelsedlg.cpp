@@ -15,6 +15,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,6 +33,17 @@
 using ostrel::db::kMainConnection;
 
 namespace {
+
+const TStatement kValues{{.Name = "TfrmVarebeskrivelseDlg.Verdier",
+                          .SQL = "select * from dbo.VareBeskrivelseVerdier(:Va_ID)",
+                          .Params = {{"Va_ID", TParamType::Text}}}};
+const TStatement kProduct{{.Name = "TfrmVarebeskrivelseDlg.Produkt",
+                           .SQL = "select Va_P_ID from Vare where Va_ID = :Va",
+                           .Params = {{"Va", TParamType::Text}}}};
+const TStatement kMakeStaging{{.Name = "TfrmVarebeskrivelseDlg.LagStaging", .SQL = "select dbo.LagVarebeskrivelseStaging()"}};
+const TStatement kSave{{.Name = "TfrmVarebeskrivelseDlg.Lagre",
+                        .SQL = "select dbo.sp_EditVarebeskrivelse(:Va)",
+                        .Params = {{"Va", TParamType::Text}}}};
 
 const char* const kFields[] = {"Bk_Id", "P_Vab_Info", "B_Navn", "Vab_Gruppe", "Bk_Sortering", "B_Sortering",
                                "EndreAlleVarianter"};
@@ -159,11 +171,8 @@ void TfrmVarebeskrivelseDlg::Load(const QString& vaId, bool placeholders)
     qryKategorier->Open();
     memVarebeskrivelse->Close();
     memVarebeskrivelse->Open();
-    TDataSet values(nullptr);
-    values.SetConnectionName(kMainConnection);
-    values.SetSQL(QStringLiteral("select * from dbo.VareBeskrivelseVerdier(:Va_ID)"));
-    values.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-    values.Open();
+    const std::unique_ptr<TDataSet> valuesRows = kValues.Open({{QStringLiteral("Va_ID"), vaId}});
+    TDataSet& values = *valuesRows;
     QSet<int> filled;
     const auto add = [this](const QVariantHash& v) {
         memVarebeskrivelse->Append();
@@ -231,11 +240,12 @@ void TfrmVarebeskrivelseDlg::Lagre()
 {
     TDataSet* m = memVarebeskrivelse;
     m->CheckBrowseMode();
-    const QVariant product = TDataSet::SelectValue(kMainConnection, QStringLiteral("select Va_P_ID from Vare where Va_ID = :Va"),
-                                                   {{QStringLiteral("Va"), FVaId}});
+    const QVariant product = kProduct.Value({{QStringLiteral("Va"), FVaId}});
     TScopedTransaction tx(kMainConnection);
     // The lines go to this connection's own staging table, which no other user sees.
-    TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.LagVarebeskrivelseStaging()"));
+    kMakeStaging.Exec();
+    // The staging table exists only on this connection once made, so its two statements stay
+    // beside the code: the self-check could not prepare them as named statements.
     TDataSet::Exec(kMainConnection, QStringLiteral("delete from pg_temp.insVarebeskrivelse where Vab_P_ID = :P or Vab_Va_Id = :Va"),
                    {{QStringLiteral("P"), product}, {QStringLiteral("Va"), FVaId}});
     for (int r = 0; r < m->RecordCount(); ++r) {
@@ -254,7 +264,7 @@ void TfrmVarebeskrivelseDlg::Lagre()
                         {QStringLiteral("Alle"), cell("EndreAlleVarianter").toBool()}});
     }
     try {
-        TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.sp_EditVarebeskrivelse(:Va)"), {{QStringLiteral("Va"), FVaId}});
+        kSave.Exec({{QStringLiteral("Va"), FVaId}});
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("Feil ved lagring (%1)").arg(e.Message()));
     }

@@ -15,6 +15,7 @@
 #include "core/ui/partinterfaces.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/windowregistry.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,6 +36,27 @@
 
 using ostrel::db::kMainConnection;
 using namespace ostrel::articles;
+
+namespace {
+
+const TStatement kDocumentPath{{.Name = "TfrmVareDokument.Sti",
+                                .SQL = "select dbo.VareDokumentSti(:Va, :Modus, :Dk)",
+                                .Params = {{"Va", TParamType::Text}, {"Modus", TParamType::Integer}, {"Dk", TParamType::Integer}}}};
+const TStatement kLink{{.Name = "TfrmVareDokument.Koble",
+                        .SQL = "select dbo.VareDokumentKoble(:Va, :Modus, :Dk, :Sti, :Erstatt)",
+                        .Params = {{"Va", TParamType::Text}, {"Modus", TParamType::Integer}, {"Dk", TParamType::Integer},
+                                   {"Sti", TParamType::Text}, {"Erstatt", TParamType::Boolean}}}};
+const TStatement kDocument{{.Name = "TfrmVareDokument.Dokument",
+                            .SQL = "select min(D_Id) from Dokument where D_Sti = :Sti",
+                            .Params = {{"Sti", TParamType::Text}}}};
+const TStatement kRemove{{.Name = "TfrmVareDokument.Fjern",
+                          .SQL = "select dbo.VareDokumentFjern(:Va, :Modus, :Dk)",
+                          .Params = {{"Va", TParamType::Text}, {"Modus", TParamType::Integer}, {"Dk", TParamType::Integer}}}};
+const TStatement kSyncColour{{.Name = "TfrmVareDokument.SynkroniserFarge",
+                              .SQL = "select dbo.VareDokumentSynkroniserFarge(:Va)",
+                              .Params = {{"Va", TParamType::Text}}}};
+
+} // namespace
 
 TfrmVareDokument::TfrmVareDokument(QWidget* parent) : TfrmGenericForm(parent)
 {
@@ -162,8 +184,8 @@ void TfrmVareDokument::ShowDocument()
     const int category = CurrentCategory();
     QString relative;
     if (category > 0 && !FVaId.isEmpty())
-        relative = TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.VareDokumentSti(:Va, :Modus, :Dk)"),
-                                         {{QStringLiteral("Va"), FVaId}, {QStringLiteral("Modus"), FMode}, {QStringLiteral("Dk"), category}})
+        relative = kDocumentPath.Value({{QStringLiteral("Va"), FVaId}, {QStringLiteral("Modus"), FMode},
+                                        {QStringLiteral("Dk"), category}})
                        .toString();
     const bool has = !relative.isEmpty();
     gbDokument->setTitle(QStringLiteral("Dokument: %1").arg(has ? relative : QStringLiteral("Ingen dokument")));
@@ -205,13 +227,12 @@ void TfrmVareDokument::AddFile(const QString& file)
     const QString relative = RelativeDocumentPath(Root(), file);
     const QVariantHash params{{QStringLiteral("Va"), FVaId}, {QStringLiteral("Modus"), FMode}, {QStringLiteral("Dk"), category},
                               {QStringLiteral("Sti"), relative}, {QStringLiteral("Erstatt"), false}};
-    const QString sql = QStringLiteral("select dbo.VareDokumentKoble(:Va, :Modus, :Dk, :Sti, :Erstatt)");
-    if (TDataSet::SelectValue(kMainConnection, sql, params).toString() == QLatin1String("finnes")) {
+    if (kLink.Value(params).toString() == QLatin1String("finnes")) {
         if (!Confirm(QStringLiteral("Denne dokumentkategorien har allerede et dokument. Vil du erstatte?"), TModalResult::mrNo))
             return;
         QVariantHash replace = params;
         replace.insert(QStringLiteral("Erstatt"), true);
-        TDataSet::SelectValue(kMainConnection, sql, replace);
+        kLink.Value(replace);
     }
     Execute(FVaId, FMode);
 }
@@ -233,8 +254,7 @@ void TfrmVareDokument::SendTilInternett()
     const int category = CurrentCategory();
     if (FCurrentRelative.isEmpty() || category <= 0)
         return;
-    const QVariant document = TDataSet::SelectValue(
-        kMainConnection, QStringLiteral("select min(D_Id) from Dokument where D_Sti = :Sti"), {{QStringLiteral("Sti"), FCurrentRelative}});
+    const QVariant document = kDocument.Value({{QStringLiteral("Sti"), FCurrentRelative}});
     if (document.isNull())
         throw Exception(QStringLiteral("Fant ikke dokumentet %1").arg(FCurrentRelative));
     pbSend->reset();
@@ -251,8 +271,7 @@ void TfrmVareDokument::SlettReferanse()
     const int category = CurrentCategory();
     if (category <= 0 || FVaId.isEmpty())
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.VareDokumentFjern(:Va, :Modus, :Dk)"),
-                   {{QStringLiteral("Va"), FVaId}, {QStringLiteral("Modus"), FMode}, {QStringLiteral("Dk"), category}});
+    kRemove.Exec({{QStringLiteral("Va"), FVaId}, {QStringLiteral("Modus"), FMode}, {QStringLiteral("Dk"), category}});
     ShowInformation(QStringLiteral("Referansen til dette dokumentet er slettet"));
     Execute(FVaId, FMode);
 }
@@ -267,7 +286,7 @@ void TfrmVareDokument::SynkroniserFarge()
 {
     if (FVaId.isEmpty() || FMode != 1)
         return;
-    TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.VareDokumentSynkroniserFarge(:Va)"), {{QStringLiteral("Va"), FVaId}});
+    kSyncColour.Value({{QStringLiteral("Va"), FVaId}});
     ShowInformation(QStringLiteral("Fullført synkronisering til samme farge"));
     Execute(FVaId, FMode);
 }

@@ -9,6 +9,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -18,6 +19,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const TStatement kSet{{.Name = "TfrmVareMarked.Sett",
+                       .SQL = "select dbo.VareMarkedSett(:Va_ID, :Ma_ID, :Ut)",
+                       .Params = {{"Va_ID", TParamType::Text}, {"Ma_ID", TParamType::Integer}, {"Ut", TParamType::Boolean}}}};
 
 TGridView* MakeGrid(QWidget* owner, const char* grid, const char* view, TDataSet* data)
 {
@@ -109,8 +114,7 @@ void TfrmVareMarked::Move(bool out)
     TDataSet* from = out ? qryTilgjengelige : qryValgte;
     if (!from->Active() || from->IsEmpty())
         return;
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("select dbo.VareMarkedSett(:Va_ID, :Ma_ID, :Ut)"),
-                   {{QStringLiteral("Va_ID"), FVaId},
+    kSet.Exec({{QStringLiteral("Va_ID"), FVaId},
                     {QStringLiteral("Ma_ID"), from->FieldByName(QStringLiteral("Ma_ID"))->Value()},
                     {QStringLiteral("Ut"), out}});
     Load(FVaId);

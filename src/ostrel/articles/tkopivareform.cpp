@@ -16,6 +16,7 @@
 #include "core/exception.h"
 #include "core/transaction.h"
 #include "core/ui/eventguard.h"
+#include "core/statements.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,18 +30,20 @@ using ostrel::db::kMainConnection;
 
 namespace {
 
-// Values of the attribute group of the article's product, per member type (0 colour, 1 size);
-// read only where the attribute register is part of the database.
-const QString kAttributtVerdiSql = QStringLiteral(R"(select distinct av.Av_Id as ID, av.Av_Navn as Navn,
+const TStatement kAttributeRegister{{.Name = "TKopiVareForm.AttributtregisterFinnes",
+                                     .SQL = "select to_regclass('AttributtGruppeMedlem')"}};
+const TStatement kAttributeValues{{.Name = "TKopiVareForm.Attributtverdier",
+                                   .SQL = R"(select distinct av.Av_Id as ID, av.Av_Navn as Navn,
        av.Av_VarenrTekst as Kode, agm.Agm_VarenavnPrioriet as Prioritet
 from Vare va
 join Produkt p on p.P_Id = va.Va_P_ID
 join AttributtGruppeMedlem agm on agm.Agm_Agr_Id = p.P_Agr_Id and agm.Agm_Type = :Type
 join AttributtVerdi av on av.Av_A_Id = agm.Agm_A_Id
 where va.Va_ID = :Va_ID
-order by av.Av_Navn)");
-
-const QString kAttributtSql = QStringLiteral(R"(select distinct a.A_ID, a.A_Navn
+order by av.Av_Navn)",
+                                   .Params = {{"Type", TParamType::Integer}, {"Va_ID", TParamType::Text}}}};
+const TStatement kAttributes{{.Name = "TKopiVareForm.Attributter",
+                              .SQL = R"(select distinct a.A_ID, a.A_Navn
 from VareAttributt vat
 join AttributtVerdi av on av.Av_Id = vat.Vat_Av_ID
 join Attributt a on a.A_ID = av.Av_A_Id
@@ -48,10 +51,23 @@ join Vare va on va.Va_ID = vat.Vat_Va_Id
 left join Produkt p on p.P_Id = va.Va_P_ID
 left join AttributtGruppeMedlem agm on agm.Agm_Agr_Id = p.P_Agr_Id and agm.Agm_A_Id = a.A_ID
 where vat.Vat_Va_Id = :Va_ID and coalesce(agm.Agm_Type, 2) = 2
-order by a.A_Navn)");
-
-// Prices of the source the new article lacks, then every shared category takes the source's.
-const QString kKopierPriserSql = QStringLiteral(R"(
+order by a.A_Navn)",
+                              .Params = {{"Va_ID", TParamType::Text}}}};
+const TStatement kNextProductNumber{{.Name = "TKopiVareForm.NesteProduktnummer",
+                                     .SQL = "select P_Id from sp_GetNextProductNumber(0, :Lengde)",
+                                     .Params = {{"Lengde", TParamType::Integer}}}};
+const TStatement kCopyArticle{{.Name = "TKopiVareForm.KopierVare",
+                               .SQL = "select KopierVare(:Va_ID, :Ny_Va_Id, :KopierDimensjoner, :KopierBeskrivelser, :Farge, "
+                                      ":Storrelse, :KopierAttributter, :KopierSymboler, :Ny_P_ID, :Ny_P_Navn, :KopierTollinfo, "
+                                      ":KopierVaremarked)",
+                               .Params = {{"Va_ID", TParamType::Text}, {"Ny_Va_Id", TParamType::Text},
+                                          {"KopierDimensjoner", TParamType::Boolean}, {"KopierBeskrivelser", TParamType::Boolean},
+                                          {"Farge", TParamType::Integer}, {"Storrelse", TParamType::Integer},
+                                          {"KopierAttributter", TParamType::Text}, {"KopierSymboler", TParamType::Boolean},
+                                          {"Ny_P_ID", TParamType::Text}, {"Ny_P_Navn", TParamType::Text},
+                                          {"KopierTollinfo", TParamType::Boolean}, {"KopierVaremarked", TParamType::Boolean}}}};
+const TStatement kCopyPrices{{.Name = "TKopiVareForm.KopierPriser",
+                              .SQL = R"(
 insert into Varekostpris (Vak_Va_Id, Vak_Vakt_id, Vak_Prisinn, Vak_Kostpris, Vak_Kurs, Vak_Toll, Vak_Diversekost,
                           Vak_SalgsprisPaaslag)
 select :Ny_Va_Id, k.Vak_Vakt_id, k.Vak_Prisinn, k.Vak_Kostpris, k.Vak_Kurs, k.Vak_Toll, k.Vak_Diversekost,
@@ -70,15 +86,26 @@ update Pris n
        PS_KalkyleValutaPris = p.PS_KalkyleValutaPris, PS_KalkyleValutaPris2 = p.PS_KalkyleValutaPris2,
        PS_KalkyleValutaPris3 = p.PS_KalkyleValutaPris3
   from Pris p
- where p.Ps_Va_ID = :Va_ID and n.Ps_Va_ID = :Ny_Va_Id and n.Ps_Pi_ID = p.Ps_Pi_ID;)");
+ where p.Ps_Va_ID = :Va_ID and n.Ps_Va_ID = :Ny_Va_Id and n.Ps_Pi_ID = p.Ps_Pi_ID;)",
+                              .Params = {{"Ny_Va_Id", TParamType::Text}, {"Va_ID", TParamType::Text}}}};
+const TStatement kHasEan{{.Name = "TKopiVareForm.HarEan",
+                          .SQL = "select exists (select 1 from Varealias where Vr_Va_ID = :Va_ID and Vr_Navn = 'EAN13')",
+                          .Params = {{"Va_ID", TParamType::Text}}}};
+const TStatement kCreateEan{{.Name = "TKopiVareForm.LagEan",
+                             .SQL = "insert into Varealias (Vr_Va_ID, Vr_ID, Vr_Navn, Vr_UpdBruker, Vr_UpdDato) values "
+                                    "(:Va_ID, :Vr_ID, 'EAN13', GetCurrentUser(), localtimestamp)",
+                             .Params = {{"Va_ID", TParamType::Text}, {"Vr_ID", TParamType::Text}}}};
 
-const QString kKopierVareSql = QStringLiteral(
-    "select KopierVare(:Va_ID, :Ny_Va_Id, :KopierDimensjoner, :KopierBeskrivelser, :Farge, :Storrelse, "
-    ":KopierAttributter, :KopierSymboler, :Ny_P_ID, :Ny_P_Navn, :KopierTollinfo, :KopierVaremarked)");
+// Values of the attribute group of the article's product, per member type (0 colour, 1 size);
+// read only where the attribute register is part of the database.
+
+
+// Prices of the source the new article lacks, then every shared category takes the source's.
+
 
 bool AttributeRegisterPresent()
 {
-    return !TDataSet::SelectValue(kMainConnection, QStringLiteral("select to_regclass('AttributtGruppeMedlem')")).isNull();
+    return !kAttributeRegister.Value().isNull();
 }
 
 void FillChoices(QComboBox* combo, const QString& vaId, int type)
@@ -86,12 +113,9 @@ void FillChoices(QComboBox* combo, const QString& vaId, int type)
     combo->clear();
     if (!AttributeRegisterPresent())
         return;
-    TDataSet q;
-    q.SetConnectionName(kMainConnection);
-    q.SetSQL(kAttributtVerdiSql);
-    q.ParamByName(QStringLiteral("Type")).SetValue(type);
-    q.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-    q.Open();
+    const std::unique_ptr<TDataSet> qRows =
+        kAttributeValues.Open({{QStringLiteral("Type"), type}, {QStringLiteral("Va_ID"), vaId}});
+    TDataSet& q = *qRows;
     for (; !q.Eof(); q.Next()) {
         combo->addItem(q.FieldByName(QStringLiteral("Navn"))->AsString(), q.FieldByName(QStringLiteral("ID"))->Value());
         const int i = combo->count() - 1;
@@ -145,11 +169,8 @@ void TKopiVareForm::SetVa_ID(const QString& vaId)
     ui->lcbSize->setVisible(ui->lcbSize->count() > 0);
     ui->clbAttributes->clear();
     if (AttributeRegisterPresent()) {
-        TDataSet q;
-        q.SetConnectionName(kMainConnection);
-        q.SetSQL(kAttributtSql);
-        q.ParamByName(QStringLiteral("Va_ID")).SetValue(vaId);
-        q.Open();
+        const std::unique_ptr<TDataSet> qRows = kAttributes.Open({{QStringLiteral("Va_ID"), vaId}});
+        TDataSet& q = *qRows;
         for (; !q.Eof(); q.Next()) {
             auto* item = new QListWidgetItem(q.FieldByName(QStringLiteral("A_Navn"))->AsString(), ui->clbAttributes);
             item->setData(Qt::UserRole, q.FieldByName(QStringLiteral("A_ID"))->Value());
@@ -179,8 +200,7 @@ void TKopiVareForm::NewProductToggled(bool checked)
         return;
     if (dmDataModul && dmDataModul->SettingValue(QStringLiteral("In_AutoP_ID")).toBool())
         ui->edProductNumber->setText(
-            TDataSet::SelectValue(kMainConnection, QStringLiteral("select P_Id from sp_GetNextProductNumber(0, :Lengde)"),
-                                  {{QStringLiteral("Lengde"), dmDataModul->SettingValue(QStringLiteral("In_AutoP_ID_Lengde"))}})
+            kNextProductNumber.Value({{QStringLiteral("Lengde"), dmDataModul->SettingValue(QStringLiteral("In_AutoP_ID_Lengde"))}})
                 .toString());
     else
         ui->edProductNumber->clear();
@@ -231,8 +251,7 @@ void TKopiVareForm::KopierVare(const QString& fraVaId, const QString& tilVaId)
             attributes << ui->clbAttributes->item(i)->data(Qt::UserRole).toString();
     {
         TScopedTransaction transaction(kMainConnection);
-        TDataSet::SelectValue(kMainConnection, kKopierVareSql,
-                              {{QStringLiteral("Va_ID"), fraVaId},
+        kCopyArticle.Value({{QStringLiteral("Va_ID"), fraVaId},
                                {QStringLiteral("Ny_Va_Id"), tilVaId},
                                {QStringLiteral("KopierDimensjoner"), ui->cbCopyDimensions->isChecked()},
                                {QStringLiteral("KopierBeskrivelser"), ui->cbCopyDescriptions->isChecked()},
@@ -245,8 +264,7 @@ void TKopiVareForm::KopierVare(const QString& fraVaId, const QString& tilVaId)
                                {QStringLiteral("KopierTollinfo"), ui->cbCopyCustomsTarif->isChecked()},
                                {QStringLiteral("KopierVaremarked"), ui->cbCopyMarkeds->isChecked()}});
         if (ui->cbCopyPrices->isChecked())
-            TDataSet::Exec(kMainConnection, kKopierPriserSql,
-                           {{QStringLiteral("Va_ID"), fraVaId}, {QStringLiteral("Ny_Va_Id"), tilVaId}});
+            kCopyPrices.Exec({{QStringLiteral("Va_ID"), fraVaId}, {QStringLiteral("Ny_Va_Id"), tilVaId}});
         transaction.Commit();
     }
     if (ui->cbCreateEan->isChecked())
@@ -258,8 +276,7 @@ void TKopiVareForm::KopierVare(const QString& fraVaId, const QString& tilVaId, c
                                bool copyDescriptions, bool copyDimensions)
 {
     SetVa_ID(fraVaId);
-    TDataSet::SelectValue(kMainConnection, kKopierVareSql,
-                          {{QStringLiteral("Va_ID"), fraVaId},
+    kCopyArticle.Value({{QStringLiteral("Va_ID"), fraVaId},
                            {QStringLiteral("Ny_Va_Id"), tilVaId},
                            {QStringLiteral("KopierDimensjoner"), copyDimensions},
                            {QStringLiteral("KopierBeskrivelser"), copyDescriptions},
@@ -277,19 +294,14 @@ void TKopiVareForm::KopierVare(const QString& fraVaId, const QString& tilVaId, c
 void TKopiVareForm::CreateEan(const QString& vaId)
 {
     try {
-        if (TDataSet::SelectValue(kMainConnection,
-                                  QStringLiteral("select exists (select 1 from Varealias where Vr_Va_ID = :Va_ID and Vr_Navn = 'EAN13')"),
-                                  {{QStringLiteral("Va_ID"), vaId}})
+        if (kHasEan.Value({{QStringLiteral("Va_ID"), vaId}})
                 .toBool())
             return;
         const int n = dmDataModul->GetID(QStringLiteral("EAN13"));
         const QString code = Ean13Code(dmDataModul->SettingValue(QStringLiteral("In_EanStamme")).toString(), n);
         if (code.isEmpty())
             throw Exception(QStringLiteral("Prefiks og løpenummer gir mer enn 12 siffer foran sjekksifferet."));
-        TDataSet::Exec(kMainConnection,
-                       QStringLiteral("insert into Varealias (Vr_Va_ID, Vr_ID, Vr_Navn, Vr_UpdBruker, Vr_UpdDato) "
-                                      "values (:Va_ID, :Vr_ID, 'EAN13', GetCurrentUser(), localtimestamp)"),
-                       {{QStringLiteral("Va_ID"), vaId}, {QStringLiteral("Vr_ID"), code}});
+        kCreateEan.Exec({{QStringLiteral("Va_ID"), vaId}, {QStringLiteral("Vr_ID"), code}});
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("Det ble ikke opprettet strekkode. %1").arg(ExceptionMessage(e)));
     }

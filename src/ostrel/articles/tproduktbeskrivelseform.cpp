@@ -97,8 +97,7 @@ void TProduktbeskrivelseForm::Build(QWidget* page)
 
 void TProduktbeskrivelseForm::FormCreate()
 {
-    ostrel::ui::FillLookupCombo(cbSpraak, QStringLiteral("select Spr_ID, Spr_ID || ' - ' || Spr_Navn from Spraak order by Spr_ID"), {},
-                                false);
+    ostrel::ui::BindLookup(cbSpraak, QStringLiteral("Spraak"));
     TfrmGenericMDIForm::FormCreate();
 }
 

@@ -15,6 +15,7 @@
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/statements.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -30,6 +31,20 @@ using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
 
 namespace {
+
+const TStatement kArticleName{{.Name = "TSlettVareForm.Varenavn",
+                               .SQL = "select coalesce(Va_Navn, '') from Vare where Va_ID = :Va",
+                               .Params = {{"Va", TParamType::Text}}}};
+const TStatement kLogRow{{.Name = "TSlettVareForm.Logg",
+                          .SQL = R"(insert into VarerTilSletting (Vts_Va_Id, Vts_User_Id, Vts_DatoTid, Vts_SlettetDatoTid)
+values (:Va, left(session_user, 50), localtimestamp, case when cast(:Slettet as boolean) then localtimestamp end))",
+                          .Params = {{"Va", TParamType::Text}, {"Slettet", TParamType::Boolean}}}};
+const TStatement kDelete{{.Name = "TSlettVareForm.Slett",
+                          .SQL = "select dbo.SlettVare(:Va, 0, :Erstatning)",
+                          .Params = {{"Va", TParamType::Text}, {"Erstatning", TParamType::Text}}}};
+const TStatement kUndoDeletion{{.Name = "TSlettVareForm.AngreSletting",
+                                .SQL = "delete from VarerTilSletting where Vts_Id = :Id and Vts_SlettetDatoTid is null",
+                                .Params = {{"Id", TParamType::Integer}}}};
 
 const char* const kForklaring =
     "Sletter varen og alle poster som viser til den, blant annet i tabellene:\n"
@@ -153,8 +168,7 @@ void TSlettvareForm::ValidateVarenr()
 {
     const QVariant name = Varenr().isEmpty()
                               ? QVariant()
-                              : TDataSet::SelectValue(kMainConnection, QStringLiteral("select coalesce(Va_Navn, '') from Vare where Va_ID = :Va"),
-                                                      {{QStringLiteral("Va"), Varenr()}});
+                              : kArticleName.Value({{QStringLiteral("Va"), Varenr()}});
     const bool found = !name.isNull();
     OKBtn->setEnabled(found);
     btnIkkeAktiv->setEnabled(found);
@@ -170,6 +184,8 @@ void TSlettvareForm::OKBtnClick()
     // The installation's own check may refuse the deletion.
     const bool hasCheck = DbObjectExists(QStringLiteral("SlettVareSjekk"), QStringLiteral("P"), QSqlDatabase::database(kMainConnection));
     if (hasCheck) {
+        // The installation's own function, absent elsewhere: no named statement, which the
+        // self-check would prepare on a database without it.
         const QString veto = TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.SlettVareSjekk(:Va)"),
                                                    {{QStringLiteral("Va"), nr}})
                                  .toString();
@@ -185,21 +201,17 @@ void TSlettvareForm::OKBtnClick()
     if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("ER DU HELT SIKKER PÅ AT VAREN SKAL SLETTES ?"),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return;
-    const QString logRow = QStringLiteral(
-        "insert into VarerTilSletting (Vts_Va_Id, Vts_User_Id, Vts_DatoTid, Vts_SlettetDatoTid)\n"
-        "values (:Va, left(session_user, 50), localtimestamp, case when cast(:Slettet as boolean) then localtimestamp end)");
     if (cbSlettNesteNatt->isChecked()) {
-        TDataSet::Exec(kMainConnection, logRow, {{QStringLiteral("Va"), nr}, {QStringLiteral("Slettet"), false}});
+        kLogRow.Exec({{QStringLiteral("Va"), nr}, {QStringLiteral("Slettet"), false}});
         ShowInformation(QStringLiteral("Vare er satt til sletting"));
     } else {
         const QString replacement = dmDataModul->SettingValue(QStringLiteral("In_Slett_Va_ID")).toString().trimmed();
         try {
             // The deletion and its log row stand or fall together.
             TScopedTransaction transaction(kMainConnection);
-            TDataSet::Exec(kMainConnection, QStringLiteral("select dbo.SlettVare(:Va, 0, :Erstatning)"),
-                           {{QStringLiteral("Va"), nr},
+            kDelete.Exec({{QStringLiteral("Va"), nr},
                             {QStringLiteral("Erstatning"), replacement.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(replacement)}});
-            TDataSet::Exec(kMainConnection, logRow, {{QStringLiteral("Va"), nr}, {QStringLiteral("Slettet"), true}});
+            kLogRow.Exec({{QStringLiteral("Va"), nr}, {QStringLiteral("Slettet"), true}});
             transaction.Commit();
         } catch (const EAbort&) {
             throw;
@@ -228,7 +240,8 @@ void TSlettvareForm::btnIkkeAktivClick()
     if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du i stedet for å slette varen sette den til IKKE AKTIV."),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return;
-    // The number goes to the server as a parameter, never inside the statement's text.
+    // The number goes to the server as a parameter, never inside the statement's text. The data
+    // module's runner sends it, as it retries a failed write and shows the failure itself.
     if (dmDataModul->PerformSQL(QStringLiteral("update Vare set Va_Utgaatt = 1 where Va_ID = :Va"), false,
                                 {{QStringLiteral("Va"), Varenr()}}) == -1)
         ShowError(QStringLiteral("Et problem oppstod når varen skulle markeres som utgått"));
@@ -253,7 +266,6 @@ void TSlettvareForm::sBtnOpphevSlettingClick()
     if (!qryLogg->FieldByName(QStringLiteral("Vts_SlettetDatoTid"))->IsNull())
         throw Exception(QStringLiteral("Denne varen er allerede slettet"));
     // A row deleted by the night meanwhile stays.
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from VarerTilSletting where Vts_Id = :Id and Vts_SlettetDatoTid is null"),
-                   {{QStringLiteral("Id"), qryLogg->FieldByName(QStringLiteral("Vts_Id"))->Value()}});
+    kUndoDeletion.Exec({{QStringLiteral("Id"), qryLogg->FieldByName(QStringLiteral("Vts_Id"))->Value()}});
     qryLogg->Refresh();
 }

@@ -18,6 +18,7 @@
 #include "core/ui/gridview.h"
 #include "core/ui/shellservice.h"
 #include "core/utilities.h"
+#include "core/statements.h"
 
 #include <QCheckBox>
 #include <QDropEvent>
@@ -32,6 +33,16 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+
+namespace {
+
+const TStatement kMoveToMenu{{.Name = "TVarebilderForm.FlyttTilMeny",
+                              .SQL = "update Varebilde set Vbl_Vbm_Id = :Meny where Vbl_Id = :Id",
+                              .Params = {{"Meny", TParamType::Integer}, {"Id", TParamType::Integer}}}};
+const TStatement kDeleteOrphans{{.Name = "TVarebilderForm.SlettReferanserUtenVare",
+                                 .SQL = "select dbo.SlettBildereferanserUtenVare()"}};
+
+} // namespace
 
 TVarebilderForm::TVarebilderForm() : ui(new Ui::TVarebilderForm)
 {
@@ -207,8 +218,7 @@ void TVarebilderForm::SokVarenr()
 
 void TVarebilderForm::FlyttTilMeny(int vblId, const QVariant& vbmId)
 {
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Varebilde set Vbl_Vbm_Id = :Meny where Vbl_Id = :Id"),
-                   {{QStringLiteral("Meny"), vbmId}, {QStringLiteral("Id"), vblId}});
+    kMoveToMenu.Exec({{QStringLiteral("Meny"), vbmId}, {QStringLiteral("Id"), vblId}});
     if (qryBilder->Active())
         qryBilder->Refresh();
     if (qrySokVarenr->Active())
@@ -299,7 +309,7 @@ void TVarebilderForm::HentBilder()
 
 void TVarebilderForm::SlettUtenVare()
 {
-    const int n = TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.SlettBildereferanserUtenVare()")).toInt();
+    const int n = kDeleteOrphans.Value().toInt();
     ShowInformation(QStringLiteral("Slettet %1 referanser uten bilde").arg(n));
     qryBilder->Refresh();
 }

@@ -3,15 +3,17 @@
 // price frame; "Produkt" shows the article's product with its variants. The main dataset is
 // Vare while "Variant" shows and qryProdukt while "Produkt" shows.
 //
-// The rules (checks before saving, new numbers, rates) are in tvareformrules.h; the price
-// rules in tfraprisrules.h. Deletion marks the article through the REST API service.
+// The record (datasets, field rules, defaults, checks, the save chain and its statements) is
+// TArticleModel (articlemodel.h); the window gives it its frames and pages as TArticleParts.
+// The rules are in tvareformrules.h; the price rules in tfraprisrules.h. Deletion marks the
+// article through the REST API service.
 #pragma once
 
+#include "articlemodel.h"
 #include "core/ui/genericmdiform.h"
 
 #include <QPointer>
 #include <memory>
-
 namespace Ui {
 class TVareForm;
 }
@@ -32,16 +34,17 @@ class TVareSertifisering;
 class QTabWidget;
 class TRecordPageHost;
 
-class TVareForm : public TfrmGenericMDIForm {
+class TVareForm : public TfrmGenericMDIForm, private TArticleParts {
     Q_OBJECT
 public:
     explicit TVareForm(bool productMode = false);
     ~TVareForm() override;
 
     std::unique_ptr<Ui::TVareForm> ui;
-    TDataSet* Vare;
-    TDataSet* qryProdukt;
-    TDataSet* qryProduktVare;
+    TArticleModel* const model;
+    TDataSet* const Vare;
+    TDataSet* const qryProdukt;
+    TDataSet* const qryProduktVare;
     TfraPris* fraPriser = nullptr;
     TfraRegnskapsenhetKostpris* fraRegnskapsenhetKostpris = nullptr;
     TfraKalkyle* fraKalkyler = nullptr; // made when the page "Kalkyler" is first shown
@@ -67,14 +70,7 @@ public:
     // The stock figures in the group "Lager:" (stock, open orders, available, reserved).
     TVareFormLagertall* Lagertall = nullptr;
 
-    // Set by a window that embeds this one to append a template article (new articles of
-    // its own); every other insert asks what to create first.
-    bool TemplateMark = false;
     const bool ProductMode;
-    QString LastInsertVa_Id;
-    bool RecentPostWasAnInsert = false;
-    bool UpdateAllVariants = false;
-    bool bPriceNeedsUpdate = false;
 
     void FormCreate() override;
     void CheckRecord(TFaultCollector& faults) override;
@@ -92,39 +88,30 @@ public:
     void BottomPageControlChange();
 
 private:
-    void VareBeforeInsert();
-    void VareNewRecord();
-    void VareBeforeEdit();
-    void VareBeforePost();
-    void VareAfterPost();
-    void VareBeforeCancel();
-    void VareBeforeDelete();
-    void VareDataChange();
-    void FillSupplierLists();
-    void VareAfterScroll();
+    // TArticleParts: the frames and pages at the steps of the article's record.
+    int AskNewChoice(bool hasArticle) override;
+    void NewArticleStarted() override;
+    void NewArticleFilled() override;
+    QList<int> Certifications() const override;
+    void ShowCertifications(const QList<int>& ids) override;
+    void LoadCertifications(const QString& vaId) override;
+    void SavePages() override;
+    void SaveCalculationsAndWeb(const QString& vaId) override;
+    void SavePrices(bool typedPrices) override;
+    void NewArticleSaved(const QString& vaId) override;
+    void UpdateCostPrices() override;
+    void RefreshPrices() override;
+    void CancelParts() override;
+    void CostInputChanged(bool newTerms) override;
+    void ArticleShown(const QString& vaId) override;
+    void ArticleStateChanged() override;
+    void ListProductTags(const QString& pId) override;
+    void SaveProductTags(const QString& pId) override;
+
     void TopPageChanged();
-    void FieldChanged(TField* field);
-    // Va_SisteVaremottakKurs from the purchase currency's rates, as for a new currency.
-    void ResetPurchaseRate();
     bool ArticleSideInStep();
-    void MarkAllVariantsDeleted();
-    void DeleteProduct();
     void ShowVariantOfList();
     void OpenAlternativeNumbers();
-    void FillStandardVariants();
-    void ShowProductLists();
-    void ProduktBeforePost();
-    void ProduktAfterPost();
-    void ListProductTag();
-    void RemoveVariantFromProduct();
     void ShowStockPage(const QString& vaId);
     void ShowChangeLog();
-
-    QString PrevVa_Id;
-    int FNewChoice = -1;   // what the user chose to create for the running insert
-    bool FSaveAnswerYes = false;
-    QList<int> FPostedCertifications; // the ticks as the article was posted
-    QVariant FCostBeforeEdit;
-    bool FInFieldRule = false;
-    bool FProductListsFilled = false;
 };

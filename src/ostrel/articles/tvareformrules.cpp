@@ -82,6 +82,13 @@ QString ArticleCaption(bool inserting, const QString& vaId, bool slettet)
     return caption;
 }
 
+TArticleLayout ArticleLayoutOf(const QString& company)
+{
+    const bool rightGroup = company.contains(QLatin1String("Fennik")) || company.contains(QLatin1String("Sorvex")) ||
+                            company.contains(QLatin1String("Glodvik"));
+    return {.TakeHome = !rightGroup, .AmountPerUnit = company.contains(QLatin1String("tarnox"), Qt::CaseInsensitive)};
+}
+
 QStringList ProductDeviationNotes(const std::optional<QDateTime>& opened, const std::optional<QDateTime>& closed,
                                   const QDateTime& now)
 {

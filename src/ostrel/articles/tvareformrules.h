@@ -61,4 +61,13 @@ QStringList ProductDeviationNotes(const std::optional<QDateTime>& opened, const 
 // The window's caption for the shown article.
 QString ArticleCaption(bool inserting, const QString& vaId, bool slettet);
 
+// What the company's name shows of the article page: "Ta med hjem" (not for the group of
+// Fennik, Sorvex and Glodvik, written as they write themselves) and the amount per unit
+// (Tarnox, in any letter case).
+struct TArticleLayout {
+    bool TakeHome = true;
+    bool AmountPerUnit = false;
+};
+TArticleLayout ArticleLayoutOf(const QString& company);
+
 } // namespace ostrel::articles

@@ -1,6 +1,7 @@
 #include "vareattributter.h"
 
 #include "core/dataset.h"
+#include "core/statements.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/transaction.h"
@@ -10,6 +11,22 @@
 namespace ostrel::articles {
 
 namespace {
+
+const TStatement kPairUsed{{.Name = "VareAttributter.FargeOgStorrelseBrukt",
+                            .SQL = R"(select v.Va_ID, v.Va_Navn from Vare v
+where v.Va_P_ID = :P and v.Va_ID <> :Va
+  and exists (select 1 from VareAttributt a where a.Vat_Va_Id = v.Va_ID and a.Vat_Av_ID = :Farge)
+  and exists (select 1 from VareAttributt a where a.Vat_Va_Id = v.Va_ID and a.Vat_Av_ID = :Storrelse)
+order by v.Va_ID limit 1)",
+                            .Params = {{"P", TParamType::Text}, {"Va", TParamType::Text}, {"Farge", TParamType::Integer},
+                                       {"Storrelse", TParamType::Integer}}}};
+const TStatement kDeleteValue{{.Name = "VareAttributter.SlettVerdi",
+                               .SQL = "delete from VareAttributt where Vat_Va_Id = :Va and Vat_Av_ID = :Av",
+                               .Params = {{"Va", TParamType::Text}, {"Av", TParamType::Integer}}}};
+const TStatement kStamp{{.Name = "VareAttributter.Endringsstempel",
+                         .SQL = "update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = dbo.GetCurrentUser() where Va_ID "
+                                "= :Va",
+                         .Params = {{"Va", TParamType::Text}}}};
 
 QString IntArray(const QList<int>& ids)
 {
@@ -26,6 +43,42 @@ QVariant Decimal(const QVariant& v)
         return QVariant(QMetaType(QMetaType::Double));
     return DesimaltallAvTekst(v.toString());
 }
+
+// The writes of an article's values, for the article alone (:Va) or for every article of its
+// product (:P).
+QString ForArticles(const char* sql, bool allVariants)
+{
+    return QString::fromUtf8(sql).arg(allVariants ? QStringLiteral("select Va_ID from Vare where Va_P_ID = :P")
+                                                  : QStringLiteral("select cast(:Va as citext)"));
+}
+
+const char* const kDeleteValuesSql = "delete from VareAttributt v using AttributtVerdi av\n"
+                                     "where av.Av_Id = v.Vat_Av_ID and av.Av_A_Id = any (cast(:Attr as integer[]))\n"
+                                     "  and v.Vat_Va_Id in (%1)";
+const char* const kInsertValueSql = "insert into VareAttributt (Vat_Va_Id, Vat_Av_ID, Vat_DesimaltallVerdi)\n"
+                                    "select a.Va_ID, :Av, :D from (%1) a (Va_ID)\n"
+                                    "where not exists (select 1 from VareAttributt x where x.Vat_Va_Id = a.Va_ID and x.Vat_Av_ID = :Av)";
+const char* const kStampSql = "update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = dbo.GetCurrentUser()\n"
+                              "where Va_ID in (%1)";
+
+struct TValueWrites {
+    TStatement Delete, Insert, Stamp;
+};
+
+TValueWrites ValueWrites(bool allVariants)
+{
+    const QString who = allVariants ? QStringLiteral("AlleVarianter") : QStringLiteral("Varen");
+    const TStatementParam key = allVariants ? TStatementParam{"P", TParamType::Text} : TStatementParam{"Va", TParamType::Text};
+    return {TStatement({.Name = "VareAttributter.Slett" + who, .SQL = ForArticles(kDeleteValuesSql, allVariants),
+                        .Params = {{"Attr", TParamType::Text}, key}}),
+            TStatement({.Name = "VareAttributter.Legg" + who, .SQL = ForArticles(kInsertValueSql, allVariants),
+                        .Params = {{"Av", TParamType::Integer}, {"D", TParamType::Float}, key}}),
+            TStatement({.Name = "VareAttributter.Endringsstempel" + who, .SQL = ForArticles(kStampSql, allVariants),
+                        .Params = {key}})};
+}
+
+const TValueWrites kForArticle = ValueWrites(false);
+const TValueWrites kForAllVariants = ValueWrites(true);
 
 } // namespace
 
@@ -80,18 +133,10 @@ std::optional<std::pair<QString, QString>> FargeOgStorrelseBruktAv(const QString
     // member without value matches no article.
     if (farge <= 0 || storrelse <= 0 || pId.isEmpty())
         return std::nullopt;
-    TDataSet q(nullptr);
-    q.SetConnectionName(connection);
-    q.SetSQL(QStringLiteral("select v.Va_ID, v.Va_Navn from Vare v\n"
-                            "where v.Va_P_ID = :P and v.Va_ID <> :Va\n"
-                            "  and exists (select 1 from VareAttributt a where a.Vat_Va_Id = v.Va_ID and a.Vat_Av_ID = :Farge)\n"
-                            "  and exists (select 1 from VareAttributt a where a.Vat_Va_Id = v.Va_ID and a.Vat_Av_ID = :Storrelse)\n"
-                            "order by v.Va_ID limit 1"));
-    q.ParamByName(QStringLiteral("P")).SetValue(pId);
-    q.ParamByName(QStringLiteral("Va")).SetValue(vaId);
-    q.ParamByName(QStringLiteral("Farge")).SetValue(farge);
-    q.ParamByName(QStringLiteral("Storrelse")).SetValue(storrelse);
-    q.Open();
+    const std::unique_ptr<TDataSet> qRows = kPairUsed.Open({{QStringLiteral("P"), pId}, {QStringLiteral("Va"), vaId},
+                                                            {QStringLiteral("Farge"), farge},
+                                                            {QStringLiteral("Storrelse"), storrelse}}, connection);
+    TDataSet& q = *qRows;
     if (q.IsEmpty())
         return std::nullopt;
     return std::make_pair(q.FieldByName(QStringLiteral("Va_ID"))->AsString(), q.FieldByName(QStringLiteral("Va_Navn"))->AsString());
@@ -108,41 +153,27 @@ void LagreVareAttributter(const QString& connection, const QString& vaId, const 
     if (attributes.isEmpty())
         attributes.append(-1); // matches nothing
     // The articles written: the one, or every article of the product.
-    const QString articles = alleVarianter ? QStringLiteral("select Va_ID from Vare where Va_P_ID = :P")
-                                           : QStringLiteral("select cast(:Va as citext)");
-    const QVariantHash keys = {{QStringLiteral("Va"), vaId}, {QStringLiteral("P"), pId}};
-    const auto exec = [&](const QString& sql, QVariantHash params) {
-        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-            if (sql.contains(QLatin1Char(':') + it.key()) && !params.contains(it.key()))
-                params.insert(it.key(), it.value());
-        TDataSet::Exec(connection, sql, params);
+    const TValueWrites& writes = alleVarianter ? kForAllVariants : kForArticle;
+    const QVariantHash keys = alleVarianter ? QVariantHash{{QStringLiteral("P"), pId}} : QVariantHash{{QStringLiteral("Va"), vaId}};
+    const auto exec = [&](const TStatement& statement, QVariantHash params) {
+        params.insert(keys);
+        statement.Exec(params, connection);
     };
     const auto insert = [&](const QVariant& av, const QVariant& decimal) {
         if (av.isNull())
             return;
-        exec(QStringLiteral("insert into VareAttributt (Vat_Va_Id, Vat_Av_ID, Vat_DesimaltallVerdi)\n"
-                            "select a.Va_ID, :Av, :D from (%1) a (Va_ID)\n"
-                            "where not exists (select 1 from VareAttributt x where x.Vat_Va_Id = a.Va_ID and x.Vat_Av_ID = :Av)")
-                 .arg(articles),
-             {{QStringLiteral("Av"), av.toInt()}, {QStringLiteral("D"), Decimal(decimal)}});
+        exec(writes.Insert, {{QStringLiteral("Av"), av.toInt()}, {QStringLiteral("D"), Decimal(decimal)}});
     };
 
     TScopedTransaction transaction(connection);
-    exec(QStringLiteral("delete from VareAttributt v using AttributtVerdi av\n"
-                        "where av.Av_Id = v.Vat_Av_ID and av.Av_A_Id = any (cast(:Attr as integer[]))\n"
-                        "  and v.Vat_Va_Id in (%1)")
-             .arg(articles),
-         {{QStringLiteral("Attr"), IntArray(attributes)}});
+    exec(writes.Delete, {{QStringLiteral("Attr"), IntArray(attributes)}});
     for (const TAttributtRad& r : rader)
         if (!r.FlereVerdier && (!alleVarianter || !isColourOrSize(r.Agm_Type)))
             insert(r.Av_Id, r.Desimal);
     for (const TAttributtMultiRad& m : multi)
         if (attributes.contains(m.A_Id))
             insert(m.Av_Id, m.Desimal);
-    exec(QStringLiteral("update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = dbo.GetCurrentUser()\n"
-                        "where Va_ID in (%1)")
-             .arg(articles),
-         {});
+    exec(writes.Stamp, {});
     transaction.Commit();
 }
 
@@ -152,26 +183,18 @@ bool SlettVerdiFraVare(const QString& connection, const QString& vaId, const QVa
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return false;
     TScopedTransaction transaction(connection);
-    TDataSet::Exec(connection, QStringLiteral("delete from VareAttributt where Vat_Va_Id = :Va and Vat_Av_ID = :Av"),
-                   {{QStringLiteral("Va"), vaId}, {QStringLiteral("Av"), avId}});
-    TDataSet::Exec(connection,
-                   QStringLiteral("update Vare set Va_UpdDato = localtimestamp, Va_UpdBruker = dbo.GetCurrentUser() where Va_ID = :Va"),
-                   {{QStringLiteral("Va"), vaId}});
+    kDeleteValue.Exec({{QStringLiteral("Va"), vaId}, {QStringLiteral("Av"), avId}}, connection);
+    kStamp.Exec({{QStringLiteral("Va"), vaId}}, connection);
     transaction.Commit();
     return true;
 }
 
-QList<std::pair<QVariant, QString>> ValgListe(const QString& connection, const QString& sql, const QVariantHash& params)
+QList<std::pair<QVariant, QString>> ValgListe(const TStatement& statement, const QVariantHash& params)
 {
-    TDataSet list(nullptr);
-    list.SetConnectionName(connection);
-    list.SetSQL(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        list.ParamByName(it.key()).SetValue(it.value());
-    list.Open();
+    const std::unique_ptr<TDataSet> list = statement.Open(params);
     QList<std::pair<QVariant, QString>> items;
-    for (int row = 0; row < list.RecordCount(); ++row)
-        items.append({list.CellValue(row, 0), list.CellValue(row, 1).toString()});
+    for (int row = 0; row < list->RecordCount(); ++row)
+        items.append({list->CellValue(row, 0), list->CellValue(row, 1).toString()});
     return items;
 }
 

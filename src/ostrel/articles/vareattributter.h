@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+class TStatement;
+
 namespace ostrel::articles {
 
 // Member types of an attribute group.
@@ -63,7 +65,7 @@ void LagreVareAttributter(const QString& connection, const QString& vaId, const 
 bool SlettVerdiFraVare(const QString& connection, const QString& vaId, const QVariant& avId);
 
 // The (key, name) pairs of the first two columns of a query, for a drop-down in a grid cell.
-QList<std::pair<QVariant, QString>> ValgListe(const QString& connection, const QString& sql, const QVariantHash& params = {});
+QList<std::pair<QVariant, QString>> ValgListe(const TStatement& statement, const QVariantHash& params = {});
 
 // The decimal value as typed: comma or full stop as decimal separator; null when empty.
 // Raises with a Norwegian message when it is no number.

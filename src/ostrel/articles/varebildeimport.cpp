@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/transaction.h"
 #include "core/utilities.h"
+#include "core/statements.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,19 @@ TVarebildeImport::TVarebildeImport(const QString& connectionName, const QString&
 
 namespace {
 
+const TStatement kNewId{{.Name = "TVarebildeImport.NyId", .SQL = "select GetID('Vbl_Id')"}};
+const TStatement kAdd{{.Name = "TVarebildeImport.Legg",
+                       .SQL = "insert into Varebilde (Vbl_Id, Vbl_FilNavn, Vbl_Vbm_Id, Vbl_Vbt_Id) values (:Id, :Navn, :Meny, "
+                              ":Type)",
+                       .Params = {{"Id", TParamType::Integer}, {"Navn", TParamType::Text}, {"Meny", TParamType::Integer},
+                                  {"Type", TParamType::Integer}}}};
+const TStatement kFileName{{.Name = "TVarebildeImport.Filnavn",
+                            .SQL = "select Vbl_FilNavn from Varebilde where Vbl_Id = :Id",
+                            .Params = {{"Id", TParamType::Integer}}}};
+const TStatement kSetFileName{{.Name = "TVarebildeImport.SettFilnavn",
+                               .SQL = "update Varebilde set Vbl_FilNavn = :Navn where Vbl_Id = :Id",
+                               .Params = {{"Navn", TParamType::Text}, {"Id", TParamType::Integer}}}};
+
 void MakeFolder(const QString& folder)
 {
     if (!QDir().mkpath(folder))
@@ -88,7 +102,7 @@ TVarebildeImportResultat TVarebildeImport::Import(const QList<TVarebildeKilde>& 
     try {
         TScopedTransaction tx(FConnection);
         for (const TVarebildeKilde& p : pictures) {
-            const int id = TDataSet::SelectValue(FConnection, QStringLiteral("select GetID('Vbl_Id')")).toInt();
+            const int id = kNewId.Value({}, FConnection).toInt();
             const QString folder = PictureFolder(FBildeSti, FKomplett, id);
             MakeFolder(folder);
             MakeFolder(folder + QStringLiteral("thumb"));
@@ -103,10 +117,8 @@ TVarebildeImportResultat TVarebildeImport::Import(const QList<TVarebildeKilde>& 
                                            : QFileInfo(name).completeBaseName() + QLatin1Char('.') + QFileInfo(smallName).suffix();
                 CopyFile(p.Small, thumb + FreeFileName(thumb, wanted), copied);
             }
-            TDataSet::Exec(FConnection,
-                           QStringLiteral("insert into Varebilde (Vbl_Id, Vbl_FilNavn, Vbl_Vbm_Id, Vbl_Vbt_Id) values (:Id, :Navn, :Meny, :Type)"),
-                           {{QStringLiteral("Id"), id}, {QStringLiteral("Navn"), name},
-                            {QStringLiteral("Meny"), menuId}, {QStringLiteral("Type"), typeId}});
+            kAdd.Exec({{QStringLiteral("Id"), id}, {QStringLiteral("Navn"), name},
+                            {QStringLiteral("Meny"), menuId}, {QStringLiteral("Type"), typeId}}, FConnection);
             result.Ids << id;
             result.FileNames << name;
             if (progress)
@@ -126,7 +138,7 @@ QString TVarebildeImport::Replace(int id, const QString& large, const QString& s
     if (FBildeSti.trimmed().isEmpty())
         throw Exception(QStringLiteral("Bildekatalogen er ikke satt i innstillingene."));
     const QString oldName =
-        TDataSet::SelectValue(FConnection, QStringLiteral("select Vbl_FilNavn from Varebilde where Vbl_Id = :Id"), {{QStringLiteral("Id"), id}})
+        kFileName.Value({{QStringLiteral("Id"), id}}, FConnection)
             .toString();
     const QString folder = PictureFolder(FBildeSti, FKomplett, id);
     const QString thumbs = folder + QStringLiteral("thumb/");
@@ -145,8 +157,7 @@ QString TVarebildeImport::Replace(int id, const QString& large, const QString& s
     QStringList copied;
     try {
         TScopedTransaction tx(FConnection);
-        TDataSet::Exec(FConnection, QStringLiteral("update Varebilde set Vbl_FilNavn = :Navn where Vbl_Id = :Id"),
-                       {{QStringLiteral("Navn"), name}, {QStringLiteral("Id"), id}});
+        kSetFileName.Exec({{QStringLiteral("Navn"), name}, {QStringLiteral("Id"), id}}, FConnection);
         QFile::remove(folder + stage + name);
         CopyFile(large, folder + stage + name, copied);
         if (!small.isEmpty()) {

@@ -1,11 +1,17 @@
 #include "vareformextrapages.h"
 
+#include "tfraalternativforpakning.h"
+#include "tfradelvare.h"
+#include "tfrahvemharkjopt.h"
 #include "tfrainternetvarekategori.h"
 #include "tfrakonkurrentanalyseframe.h"
 #include "tfravarebeskrivelse.h"
 #include "tfravarebeskrivelse2.h"
 #include "tfravarebilder.h"
+#include "tfravaredimensjoner.h"
 #include "tfravareleverandor.h"
+#include "tfravarerelasjon.h"
+#include "tfrmvarekampanje.h"
 #include "tfrmvaredokument.h"
 #include "archive/documentinfo.h"
 #include "core/dataset.h"
@@ -14,6 +20,7 @@
 #include "vareinternettsider.h"
 
 #include <QBoxLayout>
+#include <QTabWidget>
 
 namespace ostrel::articles {
 
@@ -147,6 +154,86 @@ TRecordPage KonkurrentPage(TVareForm*)
             .FrameName = QStringLiteral("fraKonkurrentAnalyseFrame"),
             .Create = [](QWidget* page) { return CreateFrame<TfraKonkurrentAnalyseFrame>(page); },
             .Load = [](QWidget* frame, const QVariant& vaId) { static_cast<TfraKonkurrentAnalyseFrame*>(frame)->Execute(vaId.toString()); }};
+}
+
+TRecordPage DelvarePage(TVareForm* form)
+{
+    return {.Page = QStringLiteral("tsDelVare"),
+            .Caption = QStringLiteral("Undervare"),
+            .FrameName = QStringLiteral("fraDelvare"),
+            .Create = [form](QWidget* page) { auto* f = CreateFrame<TfraDelvare>(page); f->SetMaster(form->Vare); return f; },
+            .FreeOnLeave = true,
+            .Save = [](QWidget* f) { static_cast<TfraDelvare*>(f)->qryDelvare->CheckBrowseMode(); }};
+}
+
+namespace {
+
+// A page whose frame edits rows of the shown article, saved and cancelled with it.
+template <typename TFrame>
+TRecordPage ArticleRowsPage(TVareForm* form, const char* page, const QString& caption, const char* frameName)
+{
+    return {.Page = QString::fromLatin1(page),
+            .Caption = caption,
+            .FrameName = QString::fromLatin1(frameName),
+            .Create = [](QWidget* p) { return CreateFrame<TFrame>(p); },
+            .Load = [form](QWidget* f, const QVariant&) { static_cast<TFrame*>(f)->Execute(form->Vare, QStringLiteral("Va_Id")); },
+            .Save = [](QWidget* f) { static_cast<TFrame*>(f)->Save(); },
+            .Cancel = [](QWidget* f) { static_cast<TFrame*>(f)->CancelChanges(); }};
+}
+
+} // namespace
+
+TRecordPage DimensjonerPage(TVareForm* form)
+{
+    return ArticleRowsPage<TfraVaredimensjoner>(form, "tsDimensjoner", QStringLiteral("Mål"), "fraVaredimensjonerFrame");
+}
+
+TRecordPage AlternativForpakningPage(TVareForm* form)
+{
+    return ArticleRowsPage<TfraAlternativForpakning>(form, "tsAlternativForpakning", QStringLiteral("Alternativ Forpakning"),
+                                                     "fraAlternativForpakning");
+}
+
+TRecordPage RelasjonPage(TVareForm* form)
+{
+    return {.Page = QStringLiteral("tsRelasjon"),
+            .Caption = QStringLiteral("Relasjon"),
+            .FrameName = QStringLiteral("fraVarerelasjon"),
+            .Create = [form](QWidget* page) {
+                auto* f = CreateFrame<TfraVarerelasjon>(page);
+                f->SetMasterSource(form->Vare);
+                f->SetMasterField(QStringLiteral("Va_ID"));
+                f->OwnerForm = form;
+                return f;
+            },
+            .FreeOnLeave = true,
+            .Save = [](QWidget* f) { static_cast<TfraVarerelasjon*>(f)->qryVareRelasjonFra->CheckBrowseMode(); }};
+}
+
+TRecordPage KampanjePage(TVareForm* form)
+{
+    return {.Page = QStringLiteral("tsVareKampanje"),
+            .Caption = QStringLiteral("Kampanje m.m"),
+            .FrameName = QStringLiteral("pcKampanjeOgPrisEffekt"),
+            .Create = [form](QWidget* page) {
+                auto* tabs = new QTabWidget(page);
+                tabs->setTabPosition(QTabWidget::West);
+                auto* campaign = CreateForm<TfrmVareKampanje>(tabs);
+                campaign->BindArticle(form->Vare);
+                tabs->addTab(campaign, QStringLiteral("Kampanje"));
+                return tabs;
+            },
+            .Load = [](QWidget* f, const QVariant& vaId) { f->findChild<TfrmVareKampanje*>()->Execute(vaId.toString()); }};
+}
+
+TRecordPage HvemHarKjoptPage(TVareForm* form)
+{
+    return {.Page = QStringLiteral("tsHvemHarKjopt"),
+            .Caption = QStringLiteral("Hvem har kjøpt"),
+            .FrameName = QStringLiteral("fraHvemHarKjopt"),
+            .Create = [form](QWidget* page) { auto* f = CreateFrame<TfraHvemHarKjopt>(page); f->SetMasters(form->Vare, form->qryProdukt); return f; },
+            .Load = [form](QWidget* f, const QVariant&) { static_cast<TfraHvemHarKjopt*>(f)->SetProduktMode(form->ProductSide()); },
+            .FreeOnLeave = true};
 }
 
 } // namespace ostrel::articles

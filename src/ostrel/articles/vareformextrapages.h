@@ -17,5 +17,13 @@ TRecordPage DokumentPage(TVareForm* form);
 TRecordPage InternettPage(TVareForm* form);
 TRecordPage KonkurrentPage(TVareForm* form);
 TRecordPage InternettDokumentPage(TVareForm* form);
+// The article's structure: its components, measures, other packagings and relations.
+TRecordPage DelvarePage(TVareForm* form);
+TRecordPage DimensjonerPage(TVareForm* form);
+TRecordPage AlternativForpakningPage(TVareForm* form);
+TRecordPage RelasjonPage(TVareForm* form);
+// Its campaigns and its buyers.
+TRecordPage KampanjePage(TVareForm* form);
+TRecordPage HvemHarKjoptPage(TVareForm* form);
 
 } // namespace ostrel::articles

@@ -15,12 +15,14 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/lookups.h"
 #include "core/transaction.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/windowregistry.h"
+#include "core/statements.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,6 +37,16 @@ using ostrel::db::kMainConnection;
 using ostrel::ui::Guarded;
 
 namespace {
+
+const TStatement kDistributionRules{{.Name = "TVareForm.Distribusjonsregler",
+                                     .SQL = "select count(*) from Distribusjonsregel where Dr_Va_ID = :Va",
+                                     .Params = {{"Va", TParamType::Text}}}};
+const TStatement kRemoveDistributionRules{{.Name = "TVareForm.FjernDistribusjonsregler",
+                                           .SQL = "delete from Distribusjonsregel where Dr_Va_ID = :Va",
+                                           .Params = {{"Va", TParamType::Text}}}};
+const TStatement kMarkForExport{{.Name = "TVareForm.MerkForEksport",
+                                 .SQL = "update Vare set Va_UpdDato = localtimestamp where Va_ID = :Va",
+                                 .Params = {{"Va", TParamType::Text}}}};
 
 QAction* Command(QMenu* menu, const char* name, const QString& text, const QString& hint = QString())
 {
@@ -200,8 +212,7 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
             }));
     connect(pmiRedigerVaremerker, &QAction::triggered, this, Guarded([this] {
                 TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmVaremerke"));
-                ostrel::ui::FillLookupCombo(FForm->ui->cbVa_Vme_ID,
-                                            QStringLiteral("select Vme_ID, Vme_Navn from Varemerke order by Vme_Navn"));
+                ostrel::lookups::TablesChanged({QStringLiteral("Varemerke")}); // the brands read again
             }));
     connect(btnExportFlag, &QPushButton::clicked, this, Guarded([this] { MerkForEksport(); }));
     connect(tbtnMottakUtlevInfo, &QPushButton::clicked, this, Guarded([this] {
@@ -236,8 +247,7 @@ void TVareFormKommandoer::FjernDistribusjonsregler()
     const QString va = VaId();
     if (va.isEmpty())
         return;
-    const int count = TDataSet::SelectValue(kMainConnection, QStringLiteral("select count(*) from Distribusjonsregel where Dr_Va_ID = :Va"),
-                                            {{QStringLiteral("Va"), va}})
+    const int count = kDistributionRules.Value({{QStringLiteral("Va"), va}})
                           .toInt();
     if (count < 1)
         throw Exception(QStringLiteral("Det er ingen distribusjonsregler på denne varen."));
@@ -245,7 +255,7 @@ void TVareFormKommandoer::FjernDistribusjonsregler()
                       QStringLiteral("Er du sikker på at du vil fjerne alle (%1) distribusjonsregler for denne varen?").arg(count),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("delete from Distribusjonsregel where Dr_Va_ID = :Va"), {{QStringLiteral("Va"), va}});
+    kRemoveDistributionRules.Exec({{QStringLiteral("Va"), va}});
 }
 
 void TVareFormKommandoer::VisVareplakat()
@@ -281,8 +291,7 @@ void TVareFormKommandoer::MerkForEksport()
     const QString va = VaId();
     if (va.isEmpty())
         return;
-    TDataSet::Exec(kMainConnection, QStringLiteral("update Vare set Va_UpdDato = localtimestamp where Va_ID = :Va"),
-                   {{QStringLiteral("Va"), va}});
+    kMarkForExport.Exec({{QStringLiteral("Va"), va}});
 }
 
 void TVareFormKommandoer::PageLoaded(const QString& page, QWidget* frame)
@@ -325,6 +334,7 @@ void TVareFormKommandoer::SlettKatalog()
 {
     if (!Confirm(QStringLiteral("Vil du sette katalogside til blank på alle varer?"), TModalResult::mrNo))
         return;
+    // Through the data module's runner, which retries a failed write and shows the failure itself.
     if (dmDataModul->PerformSQL(QStringLiteral("update Vare set Va_Katalogside = '' where coalesce(Va_Katalogside, '') <> ''"), false) == -1) {
         ShowError(QStringLiteral("En feil oppstod under oppdatering"));
         return;

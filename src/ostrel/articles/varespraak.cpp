@@ -7,6 +7,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -14,6 +15,13 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QKeyEvent>
+
+namespace {
+
+const TStatement kLanguages{{.Name = "TVareSpraak.Spraak",
+                             .SQL = "select Spr_ID, Spr_ID || ' - ' || coalesce(Spr_Navn, '') from Spraak order by Spr_ID"}};
+
+} // namespace
 
 TVareSpraak::TVareSpraak(TDataSet* vare, QWidget* page) : QObject(page), FVare(vare)
 {
@@ -41,8 +49,7 @@ TVareSpraak::TVareSpraak(TDataSet* vare, QWidget* page) : QObject(page), FVare(v
         {{"Vas_Va_Id", "Varenr."}, {"Vas_Spr_Id", "Språk"}, {"Vas_Navn", "Oversettelse"}}, true);
     columns[0]->SetEditing(false); // the article's own number
     columns[1]->LookupItems = [] {
-        return ostrel::articles::ValgListe(ostrel::db::kMainConnection,
-                                           QStringLiteral("select Spr_ID, Spr_ID || ' - ' || coalesce(Spr_Navn, '') from Spraak order by Spr_ID"));
+        return ostrel::articles::ValgListe(kLanguages);
     };
     viewVareSpraak->SetAppendPastLastRow(true);
     viewVareSpraak->SetDataSet(qryVareSpraak);
