@@ -118,6 +118,36 @@ QString FormatNumber(const QVariant& value, bool groups)
     return join(*d, groups, d->Fraction.isEmpty() ? 0 : 2);
 }
 
+QString FormatFixed(const QVariant& value, int decimals, bool groups)
+{
+    std::optional<TDecimal> d = decimalOf(value);
+    if (!d)
+        return value.isNull() ? QString() : value.toString();
+    if (d->Fraction.size() > decimals) {
+        // Half away from zero, on the digits themselves.
+        const bool up = d->Fraction.at(decimals) >= QLatin1Char('5');
+        QString digits = d->Whole + d->Fraction.left(decimals);
+        for (qsizetype i = digits.size() - 1; up && i >= 0; --i) {
+            if (digits[i] == QLatin1Char('9')) {
+                digits[i] = QLatin1Char('0');
+                if (i == 0)
+                    digits.prepend(QLatin1Char('1'));
+                continue;
+            }
+            digits[i] = QChar(digits[i].unicode() + 1);
+            break;
+        }
+        d->Whole = digits.left(digits.size() - decimals);
+        d->Fraction = digits.right(decimals);
+        if (d->Whole.isEmpty())
+            d->Whole = QStringLiteral("0");
+        if (!d->Whole.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
+            !d->Fraction.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+            d->Negative = false;
+    }
+    return join(*d, groups, decimals);
+}
+
 std::optional<QString> ParseDecimal(const QString& text)
 {
     QString t = withoutGroups(text);

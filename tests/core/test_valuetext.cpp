@@ -79,6 +79,25 @@ TEST(ValueText, ValuesAreShownInNorwegian)
     }
 }
 
+TEST(ValueText, AmountsAndRatesKeepTheirNumberOfDecimals)
+{
+    const struct {
+        const char* value;
+        int decimals;
+        const char* shown;
+    } cases[] = {
+        {"540.00", 2, "540,00"},   {"0", 2, "0,00"},          {"11.5", 3, "11,500"},         {"1234567.5", 2, "1\u00a0234\u00a0567,50"},
+        {"0.125", 2, "0,13"},      {"-0.125", 2, "-0,13"},    {"9.996", 2, "10,00"},          {"-0.004", 2, "0,00"},
+        {"99.95", 1, "100,0"},     {"12.3456", 0, "12"},      {"-7.25", 1, "-7,3"},
+    };
+    for (const QLocale& locale : kLocales) {
+        LocaleScope scope(locale);
+        for (const auto& c : cases)
+            EXPECT_EQ(FormatFixed(QString::fromLatin1(c.value), c.decimals), QString::fromUtf8(c.shown)) << c.value << " " << c.decimals;
+    }
+    EXPECT_EQ(FormatFixed(QVariant::fromValue(TCurrency::FromScaled(115000)), 3), QStringLiteral("11,500"));
+}
+
 TEST(ValueText, TypedDatesGetFourDigitYears)
 {
     const QDate today(2026, 12, 18);

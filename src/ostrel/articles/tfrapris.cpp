@@ -5,6 +5,7 @@
 #include "tfrmpsykologiskpris.h"
 #include "tvareformrules.h"
 
+#include "core/valuetext.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
@@ -671,7 +672,7 @@ void TfraPris::ShowPurchaseFacts(bool reopen)
     }
     const auto fact = [&facts](const char* name) { return facts.FieldByName(QString::fromLatin1(name)); };
     const auto freight = Opt(fact("Lb_Kostprisfaktor"));
-    ui->edtFraktpaaslag->setText(freight ? (*freight * TCurrency(100)).ToString(2) : QString());
+    ui->edtFraktpaaslag->setText(freight ? ostrel::FormatFixed((*freight * TCurrency(100)).ToString(2), 2) : QString());
     TEffectiveRateInput rate;
     rate.SisteVaremottakKurs = Opt(f("Va_SisteVaremottakKurs"));
     rate.Kostprisfaktor = freight;
@@ -682,10 +683,10 @@ void TfraPris::ShowPurchaseFacts(bool reopen)
     rate.Toll = f("Va_Toll")->AsCurrency();
     rate.PrisInn = f("Va_PrisInn")->AsCurrency();
     rate.KursVedKalkyle = fact("Vu_KursVedKalkyle")->AsCurrency();
-    ui->edtKurs->setText(EffectiveRate(rate).ToString(3));
+    ui->edtKurs->setText(ostrel::FormatFixed(EffectiveRate(rate).ToString(3), 3));
     const auto weighted = WeightedCostPrice(!fact("Rko_Id")->IsNull(), Opt(fact("Rko_VektetKostpris")),
                                             Opt(fact("Va_VektetKostpris")), Opt(f("Va_KostPris")));
-    ui->edtVektetKostpris->setText(weighted ? weighted->ToString(2) : QString());
+    ui->edtVektetKostpris->setText(weighted ? ostrel::FormatFixed(weighted->ToString(2), 2) : QString());
 }
 
 void TfraPris::BuildRateMenu()
@@ -704,7 +705,7 @@ void TfraPris::BuildRateMenu()
                    {"pmiGenerellKurs", "Vu_Kurs", "Generell kurs: %1"}};
     for (const auto& e : entries) {
         const std::optional<TCurrency> rate = vu.IsEmpty() ? std::nullopt : Opt(vu.FieldByName(QString::fromLatin1(e.field)));
-        QAction* a = pmKurs->addAction(QString::fromUtf8(e.caption).arg(rate ? rate->ToString(3) : QStringLiteral("N/A")));
+        QAction* a = pmKurs->addAction(QString::fromUtf8(e.caption).arg(rate ? ostrel::FormatFixed(rate->ToString(3), 3) : QStringLiteral("N/A")));
         a->setObjectName(QString::fromLatin1(e.name));
         connect(a, &QAction::triggered, this, ostrel::ui::Guarded([this, rate] {
                     if (!rate)

@@ -2,6 +2,7 @@
 
 #include "pivotrules.h"
 
+#include "core/valuetext.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/ui/eventguard.h"
@@ -27,7 +28,7 @@ void FillFields(QComboBox* box, const QList<ostrel::shell::TPivotField>& fields,
 
 QStandardItem* Amount(TCurrency value)
 {
-    auto* item = new QStandardItem(value.ToString(2));
+    auto* item = new QStandardItem(ostrel::FormatFixed(value.ToString(2), 2));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }

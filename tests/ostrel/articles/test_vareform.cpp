@@ -298,7 +298,7 @@ TEST_F(VareFormTest, ANewPurchasePriceIsCostedAtThePresentRateNotTheLastReceipts
         c.change(form);
         EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_SisteVaremottakKurs"))->AsCurrency(), TCurrency::Parse(QStringLiteral("11.5")));
         EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_KostPris"))->AsCurrency().ToString(2), QString::fromLatin1(c.cost));
-        EXPECT_EQ(Child<QLineEdit>(form->fraPriser, "edtKurs")->text(), QStringLiteral("11.500"));
+        EXPECT_EQ(Child<QLineEdit>(form->fraPriser, "edtKurs")->text(), QStringLiteral("11,500"));
         form->Vare->Cancel(); // back to the stored article for the next case
         EXPECT_EQ(form->Vare->FieldByName(QStringLiteral("Va_SisteVaremottakKurs"))->AsCurrency(), TCurrency(9));
     }

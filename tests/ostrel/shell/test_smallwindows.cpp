@@ -171,8 +171,8 @@ TEST_F(ShellTest, TheSalesAnalysisCountsDeliveredQuantitiesOfInvoicedOrdersOnly)
     page->cbKolonner->setCurrentIndex(page->cbKolonner->findData(QStringLiteral("OrdreFakturert")));
     QTest::mouseClick(page->btnOppfrisk, Qt::LeftButton);
     const auto cell = [&page](const QString& row, const QString& column) { return PivotCell(page->pgData->model(), row, column); };
-    EXPECT_EQ(cell(QStringLiteral("901"), QStringLiteral("Ja")), QStringLiteral("540.00"));
-    EXPECT_EQ(cell(QStringLiteral("902"), QStringLiteral("Nei")), QStringLiteral("900.00"));
-    EXPECT_EQ(cell(QStringLiteral("903"), QStringLiteral("Nei")), QStringLiteral("900.00"));
-    EXPECT_EQ(cell(QStringLiteral("903"), QStringLiteral("Ja")), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(QStringLiteral("901"), QStringLiteral("Ja")), QStringLiteral("540,00"));
+    EXPECT_EQ(cell(QStringLiteral("902"), QStringLiteral("Nei")), QStringLiteral("900,00"));
+    EXPECT_EQ(cell(QStringLiteral("903"), QStringLiteral("Nei")), QStringLiteral("900,00"));
+    EXPECT_EQ(cell(QStringLiteral("903"), QStringLiteral("Ja")), QStringLiteral("0,00"));
 }
