@@ -72,8 +72,8 @@ void TOrderCustomerBox::ViserKundeliste(bool on)
 
 bool TOrderCustomerBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != FUi.Or_Ku_IdEdit ||
-        (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop))
+    if ((event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop) ||
+        watched != FUi.Or_Ku_IdEdit)
         return QObject::eventFilter(watched, event);
     auto* drag = static_cast<QDropEvent*>(event);
     const TField* kunde = KundeIDragning(TGridView::RowsSource(drag->mimeData()));

@@ -109,7 +109,13 @@ TOrdreForm::TOrdreForm()
     connect(model, &TOrderModel::lineSaved, this, [this] { cxpcGenericTopChange(); });
 }
 
-TOrdreForm::~TOrdreForm() = default;
+TOrdreForm::~TOrdreForm()
+{
+    // The customer box reads the form's widgets through ui, which goes before the widgets do:
+    // it goes first, so that no event of a widget being destroyed reaches it afterwards.
+    delete Customer;
+    Customer = nullptr;
+}
 
 void TOrdreForm::BuildMenus()
 {
