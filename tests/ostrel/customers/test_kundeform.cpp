@@ -397,6 +397,20 @@ TEST_F(KundeFormTest, TheCreditDialogShowsAndReadsNorwegianNumbersAndKeepsAnEmpt
     }
 }
 
+// The card fits the screen the windows were drawn for, 1600 x 1000, beside the search catalogue
+// and under the main window's band and tabs: its record page needs no scrolling.
+TEST_F(KundeFormTest, TheCardFitsTheScreenBesideTheCatalogue)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    // What the main window keeps of 1600 x 1000, as for the order window: the docked catalogue
+    // beside the work area; the band, the tabs and the status bar around it.
+    const QSize room(1600 - 540, 1000 - 210);
+    const QSize needed = form->minimumSizeHint().expandedTo(form->minimumSize());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height());
+}
+
 // Records what the desktop was asked to open.
 class TOpenedUrls : public QObject {
     Q_OBJECT
