@@ -13,6 +13,7 @@
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/utilities.h"
+#include "core/valuetext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -95,7 +96,7 @@ TfrmDocumentInfo::TfrmDocumentInfo(QWidget* parent) : TfrmGenericForm(parent)
         return QFileInfo(v.toString()).suffix().toUpper();
     };
     tvDocuments->FindColumn(QStringLiteral("tvDocumentsDato"))->OnGetDisplayText = [](const QVariant& v) {
-        return v.toDateTime().toString(QStringLiteral("hh:mm:ss dd.MM.yy"));
+        return ostrel::FormatTimestamp(v.toDateTime());
     };
     tvDocuments->SetDataSet(qryDokument);
     layout->addWidget(grDocuments, 1);

@@ -6,6 +6,7 @@
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/valuetext.h"
 #include "core/ui/eventguard.h"
 
 #include <QComboBox>
@@ -115,7 +116,7 @@ void TfrmDocumentProperties::Load(const TDocument& document)
     for (history.First(); !history.Eof(); history.Next())
         new QTreeWidgetItem(grHistory, {history.FieldByName(QStringLiteral("Ds_Tekst"))->AsString(),
                                         history.FieldByName(QStringLiteral("Dh_InsBruker"))->AsString(),
-                                        history.FieldByName(QStringLiteral("Dh_InsDato"))->AsDateTime().toString(QStringLiteral("hh:mm:ss dd.MM.yy"))});
+                                        ostrel::FormatTimestamp(history.FieldByName(QStringLiteral("Dh_InsDato"))->AsDateTime())});
     edFilename->setFocus();
 }
 

@@ -190,6 +190,12 @@ QString FormatTimestamp(const QDateTime& dateTime)
     return dateTime.isValid() ? dateTime.toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QString();
 }
 
+QString MonthName(int month, bool shortForm)
+{
+    static const QLocale norsk(QLocale::NorwegianBokmal, QLocale::Norway);
+    return norsk.monthName(month, shortForm ? QLocale::ShortFormat : QLocale::LongFormat);
+}
+
 std::optional<QDate> ParseDate(const QString& text, const QDate& today)
 {
     const QString t = text.trimmed();

@@ -35,6 +35,8 @@ std::optional<qint64> ParseInteger(const QString& text);
 // Dates: dd.MM.yyyy, and dd.MM.yyyy HH:mm with a time.
 QString FormatDate(const QDate& date);
 QString FormatTimestamp(const QDateTime& dateTime);
+// A month's name (1 = "januar"), or its short form ("jan.") as axes and columns show it.
+QString MonthName(int month, bool shortForm = false);
 // A typed date: d.M.yyyy, d.M.yy, d.M (this year), ddMMyy, ddMMyyyy, yyyy-MM-dd, with '.', '/',
 // '-' or a space between the parts; a two-digit year falls in the hundred years that end
 // nineteen years after today's. Nothing when it is no date.

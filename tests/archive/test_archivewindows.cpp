@@ -12,6 +12,7 @@
 #include "core/exception.h"
 #include "core/dataset.h"
 #include "core/utilities.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "../support/testutil.h"
 
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -171,11 +173,20 @@ TEST_F(ArchiveWindowsTest, PropertiesRenameRetagAndCountOnlyRealChanges)
         Page->actProperties->trigger();
         EXPECT_EQ(history(2), 0);
     }
+    // Times with four-digit years, as dates are shown everywhere else.
+    const QRegularExpression timestamp(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"));
+    QString added;
+    for (int c = 0; c < Page->tvDocuments->model()->columnCount(); ++c)
+        if (const TGridColumn* column = Page->tvDocuments->FindColumnOfIndex(Page->tvDocuments->model()->index(0, c));
+            column && column->FieldName() == QLatin1String("De_InsDato"))
+            added = Page->tvDocuments->model()->index(0, c).data().toString();
+    EXPECT_TRUE(timestamp.match(added).hasMatch()) << added.toStdString();
     {
-        TModalHandlerScope handler([](TfrmGenericForm& f) {
+        TModalHandlerScope handler([&timestamp](TfrmGenericForm& f) {
             auto& p = dynamic_cast<TfrmDocumentProperties&>(f);
             EXPECT_EQ(p.edFilename->text(), QStringLiteral("brev.txt"));
             EXPECT_EQ(p.grHistory->topLevelItemCount(), 1);
+            EXPECT_TRUE(timestamp.match(p.grHistory->topLevelItem(0)->text(2)).hasMatch()) << p.grHistory->topLevelItem(0)->text(2).toStdString();
             p.edFilename->setText(QStringLiteral("../kontrakt.txt"));
             p.ddCategory->setCurrentText(QStringLiteral("Kontrakt"));
             p.TagEditor->SetTagsAsCommaList(QStringLiteral("signert,viktig"));

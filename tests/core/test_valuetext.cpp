@@ -98,6 +98,22 @@ TEST(ValueText, AmountsAndRatesKeepTheirNumberOfDecimals)
     EXPECT_EQ(FormatFixed(QVariant::fromValue(TCurrency::FromScaled(115000)), 3), QStringLiteral("11,500"));
 }
 
+TEST(ValueText, MonthsAreNamedInNorwegian)
+{
+    const struct {
+        int month;
+        const char* name;
+        const char* shortName;
+    } cases[] = {{1, "januar", "jan."}, {5, "mai", "mai"}, {10, "oktober", "okt."}, {12, "desember", "des."}};
+    for (const QLocale& locale : kLocales) {
+        LocaleScope scope(locale);
+        for (const auto& c : cases) {
+            EXPECT_EQ(MonthName(c.month), QString::fromUtf8(c.name)) << locale.name().toStdString();
+            EXPECT_EQ(MonthName(c.month, true), QString::fromUtf8(c.shortName)) << locale.name().toStdString();
+        }
+    }
+}
+
 TEST(ValueText, TypedDatesGetFourDigitYears)
 {
     const QDate today(2026, 12, 18);

@@ -51,6 +51,13 @@ bool TNullableDateEdit::IsEmpty(const QDateTimeEdit* edit)
     return !edit->specialValueText().isEmpty() && edit->dateTime() == edit->minimumDateTime();
 }
 
+void SetRequiredDate(QDateTimeEdit* edit)
+{
+    edit->setMinimumDate(QDate(1900, 1, 1));
+    edit->setDisplayFormat(hasTime(edit) ? QStringLiteral("dd.MM.yyyy HH:mm") : QStringLiteral("dd.MM.yyyy"));
+    edit->setLocale(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+}
+
 void TNullableDateEdit::SetEmpty(QDateTimeEdit* edit)
 {
     edit->setDateTime(edit->minimumDateTime());

@@ -46,4 +46,9 @@ private:
     QString FTyped;
 };
 
+// Makes a QDateEdit/QDateTimeEdit an editor of a date that is always set: years with four
+// digits, Norwegian, and no earlier than 1900, so neither the wheel nor the step keys reach
+// the editor's own lowest date of 1752.
+void SetRequiredDate(QDateTimeEdit* edit);
+
 } // namespace ostrel::ui

@@ -2,6 +2,7 @@
 
 #include "core/exception.h"
 #include "core/searchenginerules.h"
+#include "core/ui/nullabledateedit.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -72,6 +73,7 @@ void TfrmSearchEngineParameters::Prepare(const QString& sqlText, const QStringLi
         case TParamControl::DateTime: {
             auto* e = new QDateTimeEdit(QDateTime::currentDateTime(), this);
             e->setCalendarPopup(true);
+            ostrel::ui::SetRequiredDate(e);
             control = e;
             break;
         }

@@ -10,6 +10,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/statements.h"
+#include "core/ui/nullabledateedit.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -67,6 +68,7 @@ void AddKontrollGroup(QWidget* parent, const QString& prefix)
     checked->setSpecialValueText(QStringLiteral(" "));
     checked->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
     checked->setCalendarPopup(true);
+    ostrel::ui::TNullableDateEdit::Attach(checked);
     f->addRow(QStringLiteral("Målene er kontrollert den"), checked);
     AddBoundEdit(f, (prefix + QStringLiteral("KontrollertAvBruker")).toLatin1().constData(), QStringLiteral("av"));
 }

@@ -16,6 +16,7 @@
 #include "core/ui/lookupcombo.h"
 #include "core/ui/formbinding.h"
 #include "core/statements.h"
+#include "core/valuetext.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -317,7 +318,7 @@ void TfraAlternativForpakning::Compute()
     if (!FTyping) {
         const QVariant gram = Val(d, "Vfpk_Dpak_Vekt");
         const QSignalBlocker quiet(edDPakVektIKg);
-        edDPakVektIKg->setText(gram.isNull() ? QString() : QLocale().toString(GramTilKg(gram), 'g', 12));
+        edDPakVektIKg->setText(gram.isNull() ? QString() : ostrel::FormatNumber(GramTilKg(gram)));
     }
 }
 

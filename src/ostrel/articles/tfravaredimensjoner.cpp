@@ -12,6 +12,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/lookupcombo.h"
+#include "core/valuetext.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -237,7 +238,7 @@ void TfraVaredimensjoner::Compute()
     for (int i = 0; i < 3; ++i)
         if (!FTyping[i]) {
             const QSignalBlocker quiet(boxes[i]);
-            boxes[i]->setText(QLocale().toString(GramTilKg(Val(d, kGramFields[i])), 'g', 12));
+            boxes[i]->setText(ostrel::FormatNumber(GramTilKg(Val(d, kGramFields[i]))));
         }
 }
 

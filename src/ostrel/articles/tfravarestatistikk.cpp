@@ -9,6 +9,7 @@
 #include "core/ui/gridview.h"
 #include "core/ui/searchenginesaveresult.h"
 #include "core/statements.h"
+#include "core/valuetext.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -22,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -230,13 +230,12 @@ void TfraVareStatistikk::Fill(const QList<TStatistikkRad>& rows)
     const int current = memStatistikk->Active() ? memStatistikk->RecNo() : 0;
     memStatistikk->Close();
     memStatistikk->Open();
-    const QLocale locale;
     for (const TStatistikkRad& r : rows) {
         memStatistikk->Append();
         memStatistikk->FieldByName(QStringLiteral("PK"))->SetValue(r.PK);
         memStatistikk->FieldByName(QStringLiteral("Buk_Id"))->SetValue(r.Buk_Id);
         memStatistikk->FieldByName(QStringLiteral("Buk_Navn"))->SetValue(r.Buk_Navn);
-        memStatistikk->FieldByName(QStringLiteral("mnd"))->SetValue(locale.monthName(r.Mnd, QLocale::ShortFormat));
+        memStatistikk->FieldByName(QStringLiteral("mnd"))->SetValue(ostrel::MonthName(r.Mnd, true));
         memStatistikk->FieldByName(QStringLiteral("mndnum"))->SetValue(r.Mnd);
         for (int y = 0; y < kStatistikkAar; ++y) {
             memStatistikk->FieldByName(FieldOf("oms", y + 1))->SetAsCurrency(r.Oms[y]);
@@ -331,9 +330,8 @@ void TfraVareStatistikk::UpdateChart()
     }
     chart->addSeries(series);
     auto* months = new QBarCategoryAxis(chart);
-    const QLocale locale;
     for (int m = 1; m <= 12; ++m)
-        months->append(locale.monthName(m, QLocale::ShortFormat));
+        months->append(ostrel::MonthName(m, true));
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     auto* values = new QValueAxis(chart);

@@ -12,6 +12,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/nullabledateedit.h"
 #include "core/ui/searchenginesaveresult.h"
 #include "core/ui/windowregistry.h"
 
@@ -61,7 +62,7 @@ QDateEdit* DateEdit(QWidget* parent, const char* name)
     auto* d = new QDateEdit(parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    ostrel::ui::SetRequiredDate(d);
     return d;
 }
 

@@ -10,6 +10,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/valuetext.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -75,7 +76,7 @@ TfrmVareKampanje::TfrmVareKampanje(QWidget* parent) : TfrmGenericForm(parent)
                                 {"Pkt_Beskrivelse", QStringLiteral("Endelig kategori")}});
     for (const char* date : {"Pr_FraDato", "Pr_TilDato"})
         viewKampanje->ColumnByFieldName(QString::fromLatin1(date))->OnGetDisplayText = [](const QVariant& v) {
-            return v.toDateTime().toString(QStringLiteral("dd.MM.yy"));
+            return ostrel::FormatDate(v.toDate());
         };
     auto* details = new QTabWidget(this);
     details->setObjectName(QStringLiteral("pcKampanjeDetaljer"));

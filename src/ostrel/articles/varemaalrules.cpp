@@ -1,6 +1,7 @@
 #include "varemaalrules.h"
 
 #include "core/formatfloat.h"
+#include "core/valuetext.h"
 
 #include <cmath>
 
@@ -42,13 +43,11 @@ QString MaalTekst(double value, int decimals)
     return ostrel::FormatFloat(QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')), value);
 }
 
-std::optional<double> KgTekstTilGram(const QString& text, const QLocale& locale)
+std::optional<double> KgTekstTilGram(const QString& text)
 {
+    const std::optional<QString> typed = ostrel::ParseDecimal(text);
     bool ok = false;
-    QString t = text.trimmed();
-    // Thousands separators as the boxes show them.
-    t.remove(QChar(0x00A0));
-    const double kg = locale.toDouble(t, &ok);
+    const double kg = typed ? typed->toDouble(&ok) : 0.0;
     if (!ok || !std::isfinite(kg))
         return std::nullopt;
     return std::round(kg * 1000.0 * 10000.0) / 10000.0;

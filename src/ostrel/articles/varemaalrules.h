@@ -3,7 +3,6 @@
 // that must not lead back to an article on its own path.
 #pragma once
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,9 +19,9 @@ double GramTilKg(const QVariant& gram);
 // A measure as the measure boxes show it: "#,##0.00" (or the given decimals), zero empty.
 QString MaalTekst(double value, int decimals = 2);
 
-// The text of a kilogram box read in the user's number format: the grams it stands for, or
+// The text of a kilogram box read as a Norwegian number (decimal comma, space groups): the grams it stands for, or
 // nothing when it is no number.
-std::optional<double> KgTekstTilGram(const QString& text, const QLocale& locale = QLocale());
+std::optional<double> KgTekstTilGram(const QString& text);
 
 // Which measure groups the settings require before a save, and the values of the three
 // lengths of each group; returns the message of the first required group not filled, else empty.

@@ -5,13 +5,14 @@
 #include "core/dialogs.h"
 #include "core/statements.h"
 #include "core/ui/dialogbuttons.h"
+#include "core/ui/nullabledateedit.h"
+#include "core/valuetext.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -41,12 +42,10 @@ const QDate kNoDate(1900, 1, 1);
 
 std::optional<double> Limit(const QString& text)
 {
+    const std::optional<QString> typed = ostrel::ParseDecimal(text);
     bool ok = false;
-    const double v = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok && std::isfinite(v))
-        return v;
-    const double c = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(c) ? std::optional<double>(c) : std::nullopt;
+    const double v = typed ? typed->toDouble(&ok) : 0.0;
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 } // namespace
 
@@ -94,6 +93,7 @@ TfrmKredittvurderingDlg::TfrmKredittvurderingDlg(QWidget* parent) : TGenericDlgF
     deGyldigTil->setMinimumDate(kNoDate);
     deGyldigTil->setSpecialValueText(QStringLiteral(" "));
     deGyldigTil->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    ostrel::ui::TNullableDateEdit::Attach(deGyldigTil);
     memKilde = new QPlainTextEdit(fresh);
     memKilde->setObjectName(QStringLiteral("memKilde"));
     memKilde->setPlaceholderText(QStringLiteral("Grunnlag for vurderingen"));
@@ -121,7 +121,7 @@ double TfrmKredittvurderingDlg::Execute(int Ku_Id, double Kredittgrense)
 {
     FKuId = Ku_Id;
     FResult = -1;
-    ceNyKredittgrense->setText(std::isfinite(Kredittgrense) ? QLocale().toString(Kredittgrense, 'f', 0) : QString());
+    ceNyKredittgrense->setText(std::isfinite(Kredittgrense) ? ostrel::FormatNumber(qint64(std::nearbyint(Kredittgrense))) : QString());
     deGyldigTil->setDate(kNoDate);
     LoadHistory();
     UpdateOk();

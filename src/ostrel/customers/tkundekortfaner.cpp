@@ -28,7 +28,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,8 +265,9 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
           .MadeAtCreation = true,
           .Create = [this](QWidget* page) {
               fraEDokument = new TfraKundeEDokument(page, FKunde);
-              if (auto* form = qobject_cast<QFormLayout*>(page->layout()))
-                  form->addRow(fraEDokument);
+              // The electronic documents stand as the page's last column, beside its fields.
+              if (auto* columns = qobject_cast<QBoxLayout*>(page->layout()))
+                  columns->addWidget(fraEDokument);
               return fraEDokument;
           },
           .Load = [this](QWidget*, const QVariant& ku) {

@@ -7,11 +7,11 @@
 #include "core/exception.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridview.h"
+#include "core/valuetext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,8 +58,9 @@ TfraKundegruppeRabatt::TfraKundegruppeRabatt(QWidget* parent) : TfraGeneric(pare
 
 bool TfraKundegruppeRabatt::ReadDiscount(const QString& text, double& discount)
 {
+    const std::optional<QString> typed = ostrel::ParseDecimal(text);
     bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    const double value = typed ? typed->toDouble(&ok) : 0.0;
     if (!ok || !(value >= 0 && value <= 100))
         return false;
     discount = value;

@@ -7,6 +7,7 @@
 #include "core/transaction.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -68,8 +69,10 @@ const TStatement kUpdateSalesBudget{{.Name = "Budsjett.OppdaterOmsetning",
 
 } // namespace
 
-std::optional<QVariantList> ParseBudgetLine(TBudgetKind kind, const QString& line, const QLocale& locale, QString* rest)
+std::optional<QVariantList> ParseBudgetLine(TBudgetKind kind, const QString& line, QString* rest)
 {
+    // Budget files are written with Norwegian numbers and dates, whatever the locale of the machine reading them.
+    static const QLocale locale(QLocale::NorwegianBokmal, QLocale::Norway);
     const int count = kind == TBudgetKind::Budget ? 4 : 5;
     QString text = line;
     while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
@@ -103,7 +106,7 @@ std::optional<QVariantList> ParseBudgetLine(TBudgetKind kind, const QString& lin
     return values;
 }
 
-TBudgetFile ParseBudgetFile(TBudgetKind kind, const QStringList& lines, const QLocale& locale)
+TBudgetFile ParseBudgetFile(TBudgetKind kind, const QStringList& lines)
 {
     TBudgetFile file;
     for (int i = 0; i < lines.size(); ++i) {
@@ -111,7 +114,7 @@ TBudgetFile ParseBudgetFile(TBudgetKind kind, const QStringList& lines, const QL
         if (lines[i].trimmed().isEmpty())
             continue;
         QString rest;
-        std::optional<QVariantList> values = ParseBudgetLine(kind, lines[i], locale, &rest);
+        std::optional<QVariantList> values = ParseBudgetLine(kind, lines[i], &rest);
         if (values) {
             file.Lines.append({i + 1, *values});
         } else if (i > 0) {
@@ -123,10 +126,10 @@ TBudgetFile ParseBudgetFile(TBudgetKind kind, const QStringList& lines, const QL
     return file;
 }
 
-TBudgetImportResult ImportBudgetFile(TBudgetKind kind, const QString& fileName, const QLocale& locale)
+TBudgetImportResult ImportBudgetFile(TBudgetKind kind, const QString& fileName)
 {
     const QStringList lines = ReadTextFileLines(fileName);
-    const TBudgetFile parsed = ParseBudgetFile(kind, lines, locale);
+    const TBudgetFile parsed = ParseBudgetFile(kind, lines);
     if (!parsed.Error.isEmpty())
         return {0, parsed.LinesRead, parsed.Error};
 

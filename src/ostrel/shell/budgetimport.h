@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -25,9 +24,9 @@ struct TBudgetLine {
 };
 
 // One line read as its kind's fields; nothing when a field does not convert, with the text
-// from that field on in rest. Numbers keep only digits, "-" and the locale's decimal sign.
-std::optional<QVariantList> ParseBudgetLine(TBudgetKind kind, const QString& line, const QLocale& locale,
-                                            QString* rest = nullptr);
+// from that field on in rest. Numbers keep only digits, "-" and the decimal comma;
+// numbers and dates are read the Norwegian way whatever the process's locale.
+std::optional<QVariantList> ParseBudgetLine(TBudgetKind kind, const QString& line, QString* rest = nullptr);
 
 struct TBudgetFile {
     QList<TBudgetLine> Lines;
@@ -35,7 +34,7 @@ struct TBudgetFile {
     QString Error;     // "Kunne ikke lese inn rad nr. N: ..." for the first faulty line
 };
 // Reads up to the first line (other than a header first line) that does not read.
-TBudgetFile ParseBudgetFile(TBudgetKind kind, const QStringList& lines, const QLocale& locale);
+TBudgetFile ParseBudgetFile(TBudgetKind kind, const QStringList& lines);
 
 // Reads the file and stores its lines through UpdateBudget or UpdateSalesBudget in one
 // transaction on the main connection; returns the number of lines stored and read, and
@@ -45,7 +44,7 @@ struct TBudgetImportResult {
     int Read = 0;
     QString Error;
 };
-TBudgetImportResult ImportBudgetFile(TBudgetKind kind, const QString& fileName, const QLocale& locale);
+TBudgetImportResult ImportBudgetFile(TBudgetKind kind, const QString& fileName);
 
 // The message shown at the end.
 QString BudgetImportSummary(const TBudgetImportResult& result);

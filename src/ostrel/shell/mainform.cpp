@@ -1090,7 +1090,7 @@ void TMainForm::ImportBudget(shell::TBudgetKind kind)
         ostrel::ui::Shell().OpenFileName(this, caption, QStringLiteral("CSV (Semikolondelt) (*.CSV *.csv)"));
     if (!fileName)
         return;
-    const shell::TBudgetImportResult result = shell::ImportBudgetFile(kind, *fileName, QLocale());
+    const shell::TBudgetImportResult result = shell::ImportBudgetFile(kind, *fileName);
     if (!result.Error.isEmpty())
         ShowError(result.Error);
     ShowInformation(shell::BudgetImportSummary(result));

@@ -575,6 +575,24 @@ TEST_F(SearchEngineDb, PercentAloneAsksFirstAndParametersAreAskedFor)
     EXPECT_THROW(panel->PerformQuery({"select finnes_ikke from vare"}), Exception);
 }
 
+TEST_F(SearchEngineDb, ADateParameterShowsFourDigitYearsAndNeverStepsBackTo1752)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
+    TfrmSearchEngineParameters dialog;
+    dialog.Prepare(QStringLiteral("select :Fra\n/*\nPARAM=TcxDateEdit\n*/"), {QStringLiteral("Fra")});
+    auto* date = qobject_cast<QDateTimeEdit*>(dialog.Controls().value(0));
+    ASSERT_TRUE(date);
+    date->setDateTime(QDateTime(QDate(2025, 2, 1), QTime(14, 30)));
+    EXPECT_EQ(date->text(), QStringLiteral("01.02.2025 14:30"));
+    date->setDate(QDate(1900, 1, 1));
+    date->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(date, Qt::Key_Down);
+    QTest::keyClick(date, Qt::Key_PageDown);
+    EXPECT_EQ(date->date(), QDate(1900, 1, 1));
+}
+
 TEST_F(SearchEngineDb, TheEditorRenamesAndDeletesAQueryWithItsGrants)
 {
     TDialogRecorderScope dialogs;

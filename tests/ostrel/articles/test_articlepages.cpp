@@ -25,6 +25,7 @@
 #include "core/ui/gridview.h"
 #include "core/ui/windowregistry.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -35,7 +36,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -336,6 +339,10 @@ TEST(VareStatistikkRules, FillingTheMonths)
 // year and the four before it, sums per concept and month with the totals, and the chart.
 TEST_F(ArticlePagesTest, TheStatisticsPageShowsTheMonthsOfFiveYears)
 {
+    // Month names in Norwegian on a machine set up otherwise too.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
     const int year = QDate::currentDate().year();
     Sql(QStringLiteral(R"(
         delete from ButikKonsept;
@@ -367,6 +374,14 @@ TEST_F(ArticlePagesTest, TheStatisticsPageShowsTheMonthsOfFiveYears)
     EXPECT_EQ(value("TOTALT3", "dg1"), 25);
     EXPECT_EQ(value("Kjede A3", "ant5"), 7);
     EXPECT_EQ(value("Kjede A4", "oms1"), 0);
+    const struct {
+        const char* pk;
+        const char* month;
+    } months[] = {{"Kjede A3", "mar."}, {"TOTALT5", "mai"}, {"Kjede B12", "des."}};
+    for (const auto& m : months) {
+        ASSERT_TRUE(mem->Locate(QStringLiteral("PK"), QString::fromLatin1(m.pk))) << m.pk;
+        EXPECT_EQ(mem->FieldByName(QStringLiteral("mnd"))->AsString(), QString::fromUtf8(m.month));
+    }
 
     // The chart of one concept: the quantities of its months per year.
     auto* pages = Child<QTabWidget>(frame, "pcStatistikk");
@@ -380,6 +395,9 @@ TEST_F(ArticlePagesTest, TheStatisticsPageShowsTheMonthsOfFiveYears)
     EXPECT_EQ(sets[0]->label(), QString::number(year));
     ASSERT_EQ(sets[0]->count(), 12);
     EXPECT_EQ(sets[0]->at(2), 6);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->categories().value(2), QStringLiteral("mar."));
     pages->setCurrentWidget(Child<QWidget>(frame, "tsStatistikk"));
 
     // The product: every variant's sales.

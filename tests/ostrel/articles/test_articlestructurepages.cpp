@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -105,6 +107,16 @@ TEST_F(ArticleStructurePagesTest, MeasuresAreSavedWithTheArticle)
     }
     Type(frame->edDPakVektIKg, QStringLiteral("ikke tall"));
     EXPECT_EQ(frame->edDPakVektIKg->text(), QStringLiteral("0")) << "text that is no number shows the stored weight again";
+
+    // Kilograms show and read the Norwegian way whatever the process's locale.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
+    Sql(QStringLiteral("update VareDimensjoner set Vd_bruttovekt = 1234500 where Vd_Va_ID = '100001'"));
+    Type(frame->edDPakVektIKg, QStringLiteral("ikke tall"));
+    EXPECT_EQ(frame->edBruttoVektIKg->text(), QStringLiteral("1\u00a0234,50"));
+    Type(frame->edDPakVektIKg, QStringLiteral("1,25"));
+    EXPECT_EQ(frame->qryVareDimensjoner->FieldByName(QStringLiteral("Vd_Dpak_Vekt"))->AsFloat(), 1250);
 }
 
 TEST_F(ArticleStructurePagesTest, ARequiredMeasureGroupStopsTheSaveAndKeepsTheEdit)

@@ -3,6 +3,8 @@
 #include "ostrel/articles/varemaalrules.h"
 
 #include <QHash>
+#include <QLocale>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace ostrel::articles;
@@ -35,25 +37,29 @@ TEST(VareMaalRules, VolumesAndWeights)
 
 TEST(VareMaalRules, KilogramBoxes)
 {
-    const QLocale nb(QLocale::NorwegianBokmal, QLocale::Norway);
-    const QLocale c(QLocale::C);
+    // Read the Norwegian way whatever the process's locale.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
     const struct {
         const char* text;
-        QLocale locale;
         std::optional<double> gram;
     } cases[] = {
-        {"1,5", nb, 1500},
-        {"2,5", nb, 2500},
-        {"0,001", nb, 1},
-        {"2.5", c, 2500},
-        {"35", nb, 35000},
-        {"", nb, std::nullopt},
-        {"tre", nb, std::nullopt},
-        {"1,5 kg", nb, std::nullopt},
+        {"1,5", 1500},
+        {"2,5", 2500},
+        {"0,001", 1},
+        {"2.5", 2500},
+        {"35", 35000},
+        {"1 234,5", 1234500},
+        {"1\u00a0234,5", 1234500},
+        {"1,234", 1234},
+        {"", std::nullopt},
+        {"tre", std::nullopt},
+        {"1,5 kg", std::nullopt},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.text);
-        const auto g = KgTekstTilGram(QString::fromUtf8(k.text), k.locale);
+        const auto g = KgTekstTilGram(QString::fromUtf8(k.text));
         ASSERT_EQ(g.has_value(), k.gram.has_value());
         if (g) {
             EXPECT_DOUBLE_EQ(*g, *k.gram);

@@ -9,6 +9,7 @@
 #include "core/ui/recordpagehost.h"
 
 #include "core/dataset.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 
 #include <QCheckBox>
@@ -195,6 +196,17 @@ TEST_F(ArticleSubListsTest, CampaignsWithTheArticle)
     EXPECT_EQ(offers->FieldByName(QStringLiteral("Pr_Navn"))->AsString(), QStringLiteral("Vårsalg")) << "newest first";
     EXPECT_EQ(offers->FieldByName(QStringLiteral("Kostpris"))->AsFloat(), 55) << "the article's cost price when the line has none";
     EXPECT_EQ(offers->FieldByName(QStringLiteral("Pst_Beskrivelse"))->AsString(), QStringLiteral("Aktiv"));
+    const struct {
+        const char* field;
+        const char* shown; // with four-digit years
+    } dates[] = {{"Pr_FraDato", "01.03.2026"}, {"Pr_TilDato", "31.03.2026"}};
+    TGridView* view = page->viewKampanje;
+    for (const auto& d : dates)
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (const TGridColumn* column = view->FindColumnOfIndex(view->model()->index(0, c));
+                column && column->FieldName() == QLatin1String(d.field)) {
+                EXPECT_EQ(view->model()->index(0, c).data().toString(), QString::fromLatin1(d.shown));
+            }
     EXPECT_EQ(page->qryKampanjeAvdeling->RecordCount(), 1);
     EXPECT_EQ(page->qryKampanjeVare->RecordCount(), 2);
     offers->Next();

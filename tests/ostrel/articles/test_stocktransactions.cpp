@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -120,6 +121,15 @@ TEST_F(StockTransactionsTest, ThePeriodIsCheckedAndAPastPeriodIsMeasuredAgainstT
     refresh->click();
     EXPECT_EQ(Rows(dlg.get()), (QStringList{QStringLiteral("Beholdning nå  3 0 3"), QStringLiteral("Saldo  1 2 3")}));
     EXPECT_FALSE(refresh->isEnabled());
+
+    // The step keys and the wheel never take a date back to the editor's own 1752.
+    for (QDateEdit* edit : {from, to}) {
+        edit->setDate(QDate(1900, 1, 1));
+        edit->setCurrentSection(QDateTimeEdit::YearSection);
+        QTest::keyClick(edit, Qt::Key_Down);
+        QTest::keyClick(edit, Qt::Key_PageDown);
+        EXPECT_EQ(edit->date(), QDate(1900, 1, 1)) << edit->objectName().toStdString();
+    }
 }
 
 TEST_F(StockTransactionsTest, ShowingTheDocumentOfARow)

@@ -18,6 +18,7 @@
 #include "core/exception.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/enirosearchresult.h"
+#include "core/ui/genericform.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/searchenginekunde.h"
 #include "core/ui/statistikkgridcontainer.h"
@@ -43,6 +44,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
@@ -351,6 +353,62 @@ TEST_F(KundeFormTest, ANegativeCreditLimitIsRefusedByTheDialogAndTheDatabase)
                             "update FirmaKunde set Fk_Kredittgrense = -1 where Fk_Ku_Id = 10002"})
         EXPECT_THROW(TDataSet::Exec(ostrel::db::kMainConnection, QString::fromLatin1(sql)), Exception) << sql;
     EXPECT_EQ(Value(QStringLiteral("select Fk_Kredittgrense::text from FirmaKunde where Fk_Ku_Id = :Ku"), ku).toString(), before);
+}
+
+TEST_F(KundeFormTest, TheCreditDialogShowsAndReadsNorwegianNumbersAndKeepsAnEmptyDateEmpty)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
+    const QVariantHash ku{{QStringLiteral("Ku"), 10002}};
+    const struct {
+        const char* typed;
+        const char* shownNext; // the limit the next assessment starts from
+        int stored;
+    } cases[] = {{"12 500,4", "12\u00a0500", 12500}, {"2\u00a0000,5", "2\u00a0000", 2000}, {"1000.5", "1\u00a0000", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        WhenModal([&](QWidget* dialog) {
+            auto* gyldigTil = Child<QDateEdit>(dialog, "deGyldigTil");
+            QWheelEvent wheel(QPointF(5, 5), gyldigTil->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(gyldigTil, &wheel);
+            QTest::keyClick(gyldigTil, Qt::Key_Up);
+            EXPECT_EQ(gyldigTil->text().trimmed(), QString()) << "the wheel and the step keys invent no date";
+            Type(Child<QLineEdit>(dialog, "ceNyKredittgrense"), QString::fromUtf8(c.typed));
+            Child<QPushButton>(dialog, "btnOK")->click();
+            auto* assessment = qobject_cast<TfrmGenericForm*>(dialog);
+            if (assessment && assessment->ModalResult() != TModalResult::mrOk) { // the limit was not read
+                ADD_FAILURE() << "OK refused " << c.typed;
+                Child<QPushButton>(dialog, "btnCancel")->click();
+            }
+        });
+        Child<QToolButton>(form, "btnKredittgrense")->click();
+        EXPECT_EQ(Value(QStringLiteral("select Fk_Kredittgrense from FirmaKunde where Fk_Ku_Id = :Ku"), ku).toInt(), c.stored);
+        QString shown;
+        WhenModal([&](QWidget* dialog) {
+            shown = Child<QLineEdit>(dialog, "ceNyKredittgrense")->text();
+            Child<QPushButton>(dialog, "btnCancel")->click();
+        });
+        Child<QToolButton>(form, "btnKredittgrense")->click();
+        EXPECT_EQ(shown, QString::fromUtf8(c.shownNext));
+    }
+}
+
+// The card fits the screen the windows were drawn for, 1600 x 1000, beside the search catalogue
+// and under the main window's band and tabs: its record page needs no scrolling.
+TEST_F(KundeFormTest, TheCardFitsTheScreenBesideTheCatalogue)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    // What the main window keeps of 1600 x 1000, as for the order window: the docked catalogue
+    // beside the work area; the band, the tabs and the status bar around it.
+    const QSize room(1600 - 540, 1000 - 210);
+    const QSize needed = form->minimumSizeHint().expandedTo(form->minimumSize());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height());
 }
 
 // Records what the desktop was asked to open.

@@ -645,7 +645,8 @@ TEST_F(AdminSettingsTest, MenuSetUpsAreSavedFromAndAppliedToTheMainWindow)
 
 TEST_F(AdminSettingsTest, CustomerGroupDiscountsTakeTheBoxAndUpdateTheSelectedRows)
 {
-    QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    // The box reads Norwegian numbers on a machine set up otherwise too.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Sql(QStringLiteral("insert into Kundegruppe (Kg_Id, Kg_Navn) values (50, 'Skoler'), (51, 'Lag')"));
     Sql(QStringLiteral("insert into KundegruppeVareRabatt values (50, '100001', 5), (50, '100010', 5), (51, '100001', 9)"));
     TInnstillForm* form = Open();
@@ -668,7 +669,7 @@ TEST_F(AdminSettingsTest, CustomerGroupDiscountsTakeTheBoxAndUpdateTheSelectedRo
     }
     EXPECT_EQ(Value(QStringLiteral("select sum(Kgvar_Rabatt) from KundegruppeVareRabatt where Kgvar_Kg_Id = 50")).toDouble(), 10);
 
-    // 12,5 in the user's number format goes to every selected row of this group only.
+    // 12,5 goes to every selected row of this group only.
     Type(frame->edtRabatt, QStringLiteral("12,5"));
     frame->viewRabatt->selectAll();
     QTest::mouseClick(frame->btnOppdater, Qt::LeftButton);

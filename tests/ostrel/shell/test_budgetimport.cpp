@@ -7,10 +7,18 @@
 using namespace ostrel::shell;
 
 namespace {
-const QLocale kNorsk(QLocale::NorwegianBokmal, QLocale::Norway);
-}
+// A machine that is not set up in Norwegian reads the files all the same.
+class BudgetLines : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(FSaved); }
 
-TEST(BudgetLines, FieldsConvertOrTheRestOfTheLineIsGiven)
+private:
+    QLocale FSaved = QLocale();
+};
+} // namespace
+
+TEST_F(BudgetLines, FieldsConvertOrTheRestOfTheLineIsGiven)
 {
     struct Case {
         TBudgetKind kind;
@@ -36,7 +44,7 @@ TEST(BudgetLines, FieldsConvertOrTheRestOfTheLineIsGiven)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         QString rest = QStringLiteral("?");
-        const std::optional<QVariantList> values = ParseBudgetLine(c.kind, QString::fromUtf8(c.line), kNorsk, &rest);
+        const std::optional<QVariantList> values = ParseBudgetLine(c.kind, QString::fromUtf8(c.line), &rest);
         if (c.values.isEmpty()) {
             ASSERT_FALSE(values.has_value());
             EXPECT_EQ(rest, QString::fromUtf8(c.rest));
@@ -47,7 +55,7 @@ TEST(BudgetLines, FieldsConvertOrTheRestOfTheLineIsGiven)
     }
 }
 
-TEST(BudgetLines, AHeaderIsSkippedAndTheFirstFaultyLineStopsTheFile)
+TEST_F(BudgetLines, AHeaderIsSkippedAndTheFirstFaultyLineStopsTheFile)
 {
     struct Case {
         QStringList lines;
@@ -69,7 +77,7 @@ TEST(BudgetLines, AHeaderIsSkippedAndTheFirstFaultyLineStopsTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.join(QLatin1Char('|')).toStdString());
-        const TBudgetFile file = ParseBudgetFile(TBudgetKind::SalesBudget, c.lines, kNorsk);
+        const TBudgetFile file = ParseBudgetFile(TBudgetKind::SalesBudget, c.lines);
         EXPECT_EQ(file.Lines.size(), c.stored);
         EXPECT_EQ(file.LinesRead, c.read);
         EXPECT_EQ(file.Error, QString::fromUtf8(c.error));
