@@ -289,17 +289,16 @@ void DropTestRoles(const QStringList& roles)
     p.database = QStringLiteral("postgres");
     ostrel::db::Open(connection, p);
     for (const QString& role : roles) {
-        // A role that owns objects or holds grants in a database (one the dropper may not have
-        // dropped yet) goes after the databases handed to the dropper.
-        if (TDataSet::SelectValue(connection, QStringLiteral("select exists (select 1 from pg_shdepend d "
-                                                             "join pg_roles r on r.oid = d.refobjid "
-                                                             "where d.refclassid = 'pg_authid'::regclass "
-                                                             "and r.rolname = :Rolle)"),
-                                  {{QStringLiteral("Rolle"), role}})
-                .toBool() &&
-            HandToDropper(QStringLiteral("role.") + role))
-            continue;
-        TDataSet::Exec(connection, QStringLiteral("drop role if exists ") + ostrel::db::QuoteIdent(role));
+        try {
+            TDataSet::Exec(connection, QStringLiteral("drop role if exists ") + ostrel::db::QuoteIdent(role));
+        } catch (...) {
+            // Objects or grants of the role are still in a database handed to the dropper,
+            // which drops the role after it; without the dropper the refusal stands.
+            if (!HandToDropper(QStringLiteral("role.") + role)) {
+                RemoveConnection(connection);
+                throw;
+            }
+        }
     }
     RemoveConnection(connection);
 }
