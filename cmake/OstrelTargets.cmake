@@ -177,11 +177,12 @@ function(ostrel_add_test name)
     "QT_QPA_PLATFORM=offscreen"
     "OSTREL_TEST_TEMPLATE=${OSTREL_TEST_TEMPLATE}"
     "OSTREL_TEST_DEMO=${OSTREL_TEST_DEMO}"
+    "OSTREL_TEST_DROPS=${OSTREL_TEST_DROPS}"
     "OSTREL_BIN_DIR=${PROJECT_BINARY_DIR}/bin"
     "OSTREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
   if(A_DATABASE)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "erp_template;erp_demo")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "erp_template;erp_demo;erp_dropper")
   endif()
 endfunction()
 

@@ -189,14 +189,8 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        ApiServiceFixture::TearDownTestSuite(); // the database goes first, with the role's grants
-        auto params = ostrel::db::FromEnvironment();
-        params.database = QStringLiteral("postgres");
-        {
-            ostrel::db::Open(QStringLiteral("roles"), params);
-            TDataSet::Exec(QStringLiteral("roles"), QStringLiteral("drop role if exists %1").arg(role));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("roles"));
+        ApiServiceFixture::TearDownTestSuite();
+        DropTestRoles({role}); // after the database, which holds its grants
     }
 };
 
@@ -687,7 +681,8 @@ TEST_F(ApiServiceTest, TheWrapperFindsTheServiceAvailable)
 {
     TapiWrapper wrapper(settings);
     wrapper.StartCheckAvailable();
-    EXPECT_TRUE(WaitFor([&] { return wrapper.Available(); }));
+    // Each read starts a check of its own; the first that answers decides.
+    EXPECT_TRUE(WaitPatiently([&] { return wrapper.Available(); }));
 }
 
 } // namespace

@@ -2,20 +2,74 @@
 # The databases a test run shares, named after the run's template database:
 #   run-databases.sh demo <ostreldb> <template>     the demo shop, loaded once into
 #       <template>_demo, for the test programs to copy (loading it takes long)
-#   run-databases.sh cleanup <ostreldb> <template>  drops the template and every database
-#       named after it that is left: the demo shop, and copies whose drop a test program
-#       stopped waiting for or that a killed program left behind
+#   run-databases.sh dropper <ostreldb> <template> <folder>  starts the run's dropper: the test
+#       programs leave a file db.<name> (or role.<name>) in the folder for each database (or role)
+#       they are done with, and it drops them, a few side by side, so that the checkpoint a
+#       drop makes the server wait for is waited for here, by one process for the whole run,
+#       and not by the programs (nor by as many sessions as there are programs)
+#   run-databases.sh cleanup <ostreldb> <template> <folder>  stops the dropper and drops the
+#       template and every database named after it that is left: the demo shop, and copies
+#       whose drop is still queued or that a killed program left behind; then the roles left
 set -euo pipefail
 action=$1
 ostreldb=$2
 template=$3
+folder=${4:-}
 [[ $template =~ ^[a-z0-9_]+$ ]] || { echo "Ugyldig malnavn: $template" >&2; exit 2; }
+
+# Drops what the folder lists now, databases before roles (a role may hold grants in one).
+drop_listed() {
+  local dbs=() roles=() f name
+  for f in "$folder"/db.* "$folder"/role.*; do
+    [[ -e $f ]] || continue
+    name=${f##*/}
+    case $name in
+      db.*) [[ ${name#db.} =~ ^[a-z0-9_]+$ ]] && dbs+=("${name#db.}") ;;
+      role.*) [[ ${name#role.} =~ ^[A-Za-z0-9_]+$ ]] && roles+=("${name#role.}") ;;
+    esac
+  done
+  if ((${#dbs[@]})); then
+    printf '%s\n' "${dbs[@]}" | xargs -r -P 4 -I{} "$ostreldb" --drop {} >/dev/null 2>&1 || true
+    for name in "${dbs[@]}"; do rm -f "$folder/db.$name"; done
+  fi
+  for name in "${roles[@]}"; do
+    # A role still holding grants in a database not dropped yet stays listed for the next round.
+    psql -X -q -d postgres -c "drop role if exists \"$name\"" >/dev/null 2>&1 && rm -f "$folder/role.$name"
+  done
+}
+
 case $action in
   demo)
     "$ostreldb" --recreate --copy-from "$template" "${template}_demo"
     "$ostreldb" --demo "${template}_demo"
     ;;
+  dropper)
+    [[ -n $folder ]] || { echo "Mappe mangler" >&2; exit 2; }
+    mkdir -p "$folder"
+    rm -f "$folder"/stop
+    # Its own session, its output to a file, so that ctest does not wait for it. It stops
+    # when the clean-up asks, or after a day if no clean-up ever ran.
+    setsid bash -c '
+      folder=$1; shift
+      end=$((SECONDS + 86400))
+      while [[ ! -e $folder/stop ]] && ((SECONDS < end)); do
+        "$@"
+        sleep 0.2
+      done' dropper "$folder" bash "$0" drop-listed "$ostreldb" "$template" "$folder" \
+      </dev/null >"$folder/dropper.log" 2>&1 &
+    echo $! >"$folder/dropper.pid"
+    ;;
+  drop-listed)
+    drop_listed
+    ;;
   cleanup)
+    if [[ -n $folder && -d $folder ]]; then
+      touch "$folder/stop"
+      if [[ -f $folder/dropper.pid ]]; then
+        pid=$(<"$folder/dropper.pid")
+        for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      fi
+    fi
     mapfile -t left < <(psql -X -q -d postgres -At -v ON_ERROR_STOP=1 <<SQL
 select datname from pg_database where starts_with(datname, '${template}_') order by datname;
 SQL
@@ -23,6 +77,10 @@ SQL
     # Side by side: each drop waits for a checkpoint, which the server makes once for all.
     printf '%s\n' "${left[@]}" | xargs -r -P 8 -I{} "$ostreldb" --drop {} >/dev/null
     "$ostreldb" --drop "$template"
+    if [[ -n $folder && -d $folder ]]; then
+      rm -f "$folder"/db.*
+      drop_listed
+    fi
     ;;
   *)
     echo "Ukjent handling: $action" >&2

@@ -6,113 +6,53 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
-#include <libpq-fe.h>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
-// The drops of a program's databases, one after the other over one connection of its own. A
-// drop makes the server wait for a checkpoint, which on a server busy with every test
-// program's copies takes many seconds. A test does not wait for its drop: it is sent when the
-// one before has ended, which the next drop waits for a little (the tests in between overlap
-// it). So a program holds one session of the server's limited number for its drops, and none
-// waits long. The last drop is left to the server when the program ends (the server finishes
-// a statement it has begun); what is still queued then, the run's clean-up drops.
-class TDropper {
-public:
-    void Drop(const QString& name)
-    {
-        FQueue << name;
-        if (FConn && !WaitForDrop(2000))
-            return;
-        Send();
-    }
-
-    // A database of this name is made again: a queued drop must not take the new one.
-    void Forget(const QString& name) { FQueue.removeAll(name); }
-
-    // Drops what is queued and waits for it, at most ms in all.
-    void Finish(int ms)
-    {
-        const QDeadlineTimer deadline(ms);
-        while (FConn && WaitForDrop(int(deadline.remainingTime())) && !FQueue.isEmpty() && !deadline.hasExpired())
-            Send();
-        if (!FConn && !FQueue.isEmpty()) {
-            Send();
-            if (FConn)
-                WaitForDrop(int(deadline.remainingTime()));
-        }
-    }
-
-private:
-    void Connect()
-    {
-        const QByteArray info = ostrel::db::ConnInfo(ostrel::db::FromEnvironment(), QStringLiteral("postgres"),
-                                                     QStringLiteral("ostrel_test_drop")) +
-                                "connect_timeout=10";
-        FConn = PQconnectdb(info.constData());
-        if (PQstatus(FConn) != CONNECTION_OK) {
-            PQfinish(FConn);
-            FConn = nullptr;
-        }
-    }
-
-    void Send()
-    {
-        if (!FConn)
-            Connect();
-        const QByteArray sql =
-            "DROP DATABASE IF EXISTS " + ostrel::db::QuoteIdent(FQueue.takeFirst()).toUtf8() + " WITH (FORCE)";
-        if (FConn && !PQsendQuery(FConn, sql.constData())) {
-            PQfinish(FConn);
-            FConn = nullptr;
-        }
-    }
-
-    // True when the drop sent last has ended (its result read) within ms, or the connection
-    // broke (it is closed then).
-    bool WaitForDrop(int ms)
-    {
-        const QDeadlineTimer deadline(ms);
-        pollfd fd{PQsocket(FConn), POLLIN, 0};
-        while (PQisBusy(FConn) && !deadline.hasExpired()) {
-            if (poll(&fd, 1, int(deadline.remainingTime())) < 0 || !PQconsumeInput(FConn)) {
-                PQfinish(FConn);
-                FConn = nullptr;
-                return true;
-            }
-        }
-        if (PQisBusy(FConn))
-            return false;
-        while (PGresult* r = PQgetResult(FConn))
-            PQclear(r);
-        return true;
-    }
-
-    PGconn* FConn = nullptr;
-    QStringList FQueue;
-};
-
-// Never destroyed: the connection goes with the process, its last drop left to the server.
-TDropper& Dropper()
+// The run's dropper (tests/support/run-databases.sh) drops what the programs are done with:
+// a drop makes the server wait for a checkpoint, which on a server busy with every program's
+// copies takes many seconds, and no program waits for one. Its folder lists what is to drop,
+// a file a name. A program run without it drops at once.
+QString DropFolder()
 {
-    static TDropper* dropper = new TDropper;
-    return *dropper;
+    return qEnvironmentVariable("OSTREL_TEST_DROPS");
+}
+
+bool HandToDropper(const QString& entry)
+{
+    const QString folder = DropFolder();
+    if (folder.isEmpty())
+        return false;
+    QFile file(folder + QLatin1Char('/') + entry);
+    return file.open(QIODevice::WriteOnly);
 }
 
 void DropDatabase(const QString& name)
 {
-    Dropper().Drop(name);
+    if (!HandToDropper(QStringLiteral("db.") + name))
+        ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Drop(name);
 }
 
 } // namespace
 
 namespace {
+
+// A name no database of the program had before: the drop of that one may still be under way,
+// and a copy of the name would wait for it (or a copy of a copy take its source's name). The
+// server cuts names at 63 bytes, so the stem gives way to the process number and the count.
+QString NewDatabaseName(const QString& stem)
+{
+    static int copies = 0;
+    const QString unique = QStringLiteral("_%1_%2").arg(getpid()).arg(++copies);
+    QString name = (stem.left(63 - unique.size()) + unique).toLower();
+    name.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return name;
+}
 
 QString RunDatabase(const char* variable)
 {
@@ -131,11 +71,9 @@ TTestDatabase::TTestDatabase(const QString& suffix, const char* sourceVariable)
     QString base = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (!suffix.isEmpty())
         base += QLatin1Char('_') + suffix;
-    FName = (tmpl + QLatin1Char('_') + base + QLatin1Char('_') + QString::number(getpid())).toLower();
-    FName.replace(QLatin1Char('-'), QLatin1Char('_'));
+    FName = NewDatabaseName(tmpl + QLatin1Char('_') + base);
     ostrel::db::TDatabaseUpgrade admin(ostrel::db::FromEnvironment());
-    Dropper().Forget(FName);
-    admin.Drop(FName);
+    admin.Drop(FName); // one a killed program of the same process number left
     admin.Create(FName, source);
 }
 
@@ -195,8 +133,7 @@ QString TDemoDatabase::Name(const std::function<void(const QString&)>& prepare)
 
 QString CopyTestDatabase(const QString& source)
 {
-    static int copies = 0;
-    const QString name = QStringLiteral("%1_%2_%3").arg(source.left(40)).arg(getpid()).arg(++copies);
+    const QString name = NewDatabaseName(source.left(40));
     ostrel::db::TDatabaseUpgrade admin(ostrel::db::FromEnvironment());
     admin.Drop(name);
     admin.Create(name, source);
@@ -347,14 +284,22 @@ void DropTestRoles(const QStringList& roles)
 {
     if (roles.isEmpty())
         return;
-    // A role may own objects in a database whose drop is still under way.
-    Dropper().Finish(30000);
     const QString connection = QStringLiteral("test_roles");
     auto p = ostrel::db::FromEnvironment();
     p.database = QStringLiteral("postgres");
     ostrel::db::Open(connection, p);
-    for (const QString& role : roles)
-        TDataSet::Exec(connection, QStringLiteral("drop role if exists ") + ostrel::db::QuoteIdent(role));
+    for (const QString& role : roles) {
+        try {
+            TDataSet::Exec(connection, QStringLiteral("drop role if exists ") + ostrel::db::QuoteIdent(role));
+        } catch (...) {
+            // Objects or grants of the role are still in a database handed to the dropper,
+            // which drops the role after it; without the dropper the refusal stands.
+            if (!HandToDropper(QStringLiteral("role.") + role)) {
+                RemoveConnection(connection);
+                throw;
+            }
+        }
+    }
     RemoveConnection(connection);
 }
 

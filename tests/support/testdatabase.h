@@ -1,8 +1,7 @@
 // A database of the test program's own, copied from the run's template database
-// (OSTREL_TEST_TEMPLATE) and dropped when the object goes. A drop is not waited for (the
-// server finishes it; the next drop of the program waits for it; the run's clean-up fixture
-// removes whatever is left), so a server busy with other programs never holds a program at
-// its end.
+// (OSTREL_TEST_TEMPLATE) and dropped when the object goes. A drop is handed to the run's
+// dropper (OSTREL_TEST_DROPS, see tests/support/run-databases.sh) and never waited for, so the
+// checkpoint the server makes for every drop never holds a program.
 #pragma once
 
 #include "core/dbconnection.h"

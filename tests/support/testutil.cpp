@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <algorithm>
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -17,6 +18,16 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
+    }
+    return true;
+}
+
+bool WaitPatiently(const std::function<bool()>& condition)
+{
+    int pauseMs = 5;
+    while (!condition()) {
+        WaitFor([] { return false; }, pauseMs); // events only
+        pauseMs = std::min(2 * pauseMs, 200);
     }
     return true;
 }
