@@ -142,12 +142,17 @@ QString CopyTestDatabase(const QString& source)
 
 namespace {
 
-// Keeps a table as it was before its first change of the test (in the schema
-// ostrel_test_keep, listed in ostrel_test_keep.kept) and puts kept tables back at the end.
+// Keeps what a test changes so that it can be put back: of a table with a primary key each
+// changed row as it was before its first change (null for a row the test added), in
+// ostrel_test_keep.rows; of a table without one the whole table before its first change, in
+// the schema ostrel_test_keep (listed in ostrel_test_keep.kept). Putting back rows, not
+// whole tables, keeps a test of the demo shop from rewriting thousands of rows (and leaving
+// them dead for the next test's scans) for the one order it touched.
 const char* const kKeepSql = R"(
 create schema ostrel_test_keep;
 grant usage on schema ostrel_test_keep to public;
 create table ostrel_test_keep.kept (tbl oid primary key, copy text not null);
+create table ostrel_test_keep.rows (tbl oid not null, pk jsonb not null, old jsonb, primary key (tbl, pk));
 create table ostrel_test_keep.seqs as
   select format('%I.%I', schemaname, sequencename) as seq, coalesce(last_value, start_value) as v,
          last_value is not null as called
@@ -162,15 +167,56 @@ begin
   end if;
   return null;
 end $$;
+-- After the row's change, so that a row an insert ... on conflict did not add is not taken
+-- for a new one. The first state kept of a key is the one before the test.
+create function ostrel_test_keep.keep_row() returns trigger language plpgsql security definer
+  set search_path = pg_catalog as $$
+declare
+  r jsonb;
+begin
+  if TG_OP <> 'INSERT' then
+    r := to_jsonb(OLD);
+    insert into ostrel_test_keep.rows
+      select TG_RELID, jsonb_object_agg(c, r -> c), r from unnest(TG_ARGV) c
+      on conflict do nothing;
+  end if;
+  if TG_OP <> 'DELETE' then
+    r := to_jsonb(NEW);
+    insert into ostrel_test_keep.rows
+      select TG_RELID, jsonb_object_agg(c, r -> c), null from unnest(TG_ARGV) c
+      on conflict do nothing;
+  end if;
+  return null;
+end $$;
+create function ostrel_test_keep.keep_all_rows() returns trigger language plpgsql security definer
+  set search_path = pg_catalog as $$
+begin
+  execute format('insert into ostrel_test_keep.rows
+                    select $1, (select jsonb_object_agg(c, to_jsonb(t) -> c) from unnest($2) c), to_jsonb(t)
+                    from %I.%I t on conflict do nothing', TG_TABLE_SCHEMA, TG_TABLE_NAME)
+    using TG_RELID, TG_ARGV;
+  return null;
+end $$;
 do $$
 declare r record;
 begin
-  for r in select c.oid::regclass as t from pg_class c join pg_namespace n on n.oid = c.relnamespace
+  for r in select c.oid::regclass as t,
+                  (select string_agg(quote_literal(a.attname), ', ' order by array_position(i.indkey, a.attnum))
+                     from pg_index i join pg_attribute a on a.attrelid = i.indrelid and a.attnum = any(i.indkey)
+                    where i.indrelid = c.oid and i.indisprimary) as keys
+           from pg_class c join pg_namespace n on n.oid = c.relnamespace
            where c.relkind = 'r' and n.nspname not in ('information_schema', 'ostrel_test_keep')
              and n.nspname not like 'pg\_%'
   loop
-    execute format('create trigger ostrel_test_keep before insert or update or delete or truncate on %s '
-                   'for each statement execute function ostrel_test_keep.keep()', r.t);
+    if r.keys is null then
+      execute format('create trigger ostrel_test_keep before insert or update or delete or truncate on %s '
+                     'for each statement execute function ostrel_test_keep.keep()', r.t);
+    else
+      execute format('create trigger ostrel_test_keep after insert or update or delete on %s '
+                     'for each row execute function ostrel_test_keep.keep_row(%s)', r.t, r.keys);
+      execute format('create trigger ostrel_test_keep_truncate before truncate on %s '
+                     'for each statement execute function ostrel_test_keep.keep_all_rows(%s)', r.t, r.keys);
+    end if;
   end loop;
 end $$;
 )";
@@ -180,6 +226,8 @@ do $$
 declare
   r record;
   cols text;
+  keys text;
+  picked text;
 begin
   set local session_replication_role = replica;
   for r in select k.tbl::regclass as t, k.copy from ostrel_test_keep.kept k
@@ -189,10 +237,31 @@ begin
     execute format('delete from %s', r.t);
     execute format('insert into %s (%s) overriding system value select %s from ostrel_test_keep.%I', r.t, cols, cols, r.copy);
   end loop;
-  for r in select copy from ostrel_test_keep.kept loop
+  for r in select k.copy from ostrel_test_keep.kept k loop
     execute format('drop table ostrel_test_keep.%I', r.copy);
   end loop;
   delete from ostrel_test_keep.kept;
+  for r in select distinct k.tbl, k.tbl::regclass as t from ostrel_test_keep.rows k
+           where exists (select 1 from pg_class where oid = k.tbl) loop
+    select string_agg(quote_ident(a.attname), ', ' order by array_position(i.indkey, a.attnum)),
+           string_agg('p.' || quote_ident(a.attname), ', ' order by array_position(i.indkey, a.attnum))
+      into keys, picked
+      from pg_index i join pg_attribute a on a.attrelid = i.indrelid and a.attnum = any(i.indkey)
+     where i.indrelid = r.tbl and i.indisprimary;
+    execute format('delete from %1$s where (%2$s) in (select %3$s from ostrel_test_keep.rows k, '
+                   'jsonb_populate_record(null::%1$s, k.pk) p where k.tbl = $1)', r.t, keys, picked)
+      using r.tbl;
+    select string_agg(quote_ident(attname), ', ' order by attnum),
+           string_agg('p.' || quote_ident(attname), ', ' order by attnum)
+      into cols, picked
+      from pg_attribute
+     where attrelid = r.tbl and attnum > 0 and not attisdropped and attgenerated = '';
+    execute format('insert into %1$s (%2$s) overriding system value select %3$s from ostrel_test_keep.rows k, '
+                   'jsonb_populate_record(null::%1$s, k.old) p where k.tbl = $1 and k.old is not null',
+                   r.t, cols, picked)
+      using r.tbl;
+  end loop;
+  delete from ostrel_test_keep.rows;
   perform setval(to_regclass(seq), v, called) from ostrel_test_keep.seqs where to_regclass(seq) is not null;
 end $$;
 )";

@@ -42,10 +42,11 @@ QString CopyTestDatabase(const QString& source);
 void DropTestDatabase(const QString& name);
 
 // Tests that share one copy of a database put back what each test changed. Once per copy,
-// KeepTablesForRestore gives every table a statement trigger that keeps a copy of the table as
-// it was before its first change; RestoreKeptTables (at the end of each test, with no other
-// session writing) puts every changed table and every sequence back as it was. Both run as a superuser on
-// connection. A change of the schema is for the test to undo first.
+// KeepTablesForRestore gives every table triggers that keep each changed row as it was before
+// its first change (a table without a primary key: the whole table); RestoreKeptTables (at the
+// end of each test, with no other session writing) puts those rows and every sequence back as
+// they were. Both run as a superuser on connection. A change of the schema is for the test to
+// undo first.
 void KeepTablesForRestore(const QString& connection);
 void RestoreKeptTables(const QString& connection);
 // A new copy of source for the tests of a suite, its tables kept for RestoreKeptTables.

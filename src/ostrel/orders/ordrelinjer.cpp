@@ -248,10 +248,12 @@ TDataSetDecl OrdrelinjeDataSet()
         verdier << QLatin1Char(':') + navn;
         sett << navn + QStringLiteral(" = :") + navn;
     }
+    // The lines of the order and of the orders collected into it; one list of order numbers,
+    // so that the lines are found through their order's index however many lines there are.
     TDataSetDecl decl{
         .Name = QStringLiteral("Ordrelinje"),
         .SQL = kLinjeSql + QStringLiteral(
-                               " where l.Ol_Or_ID = :Or_ID or l.Ol_Or_ID in (select s.Or_ID from Ordre s where s.Or_Or_Id = :Or_ID)\n"
+                               " where l.Ol_Or_ID in (select :Or_ID union all select s.Or_ID from Ordre s where s.Or_Or_Id = :Or_ID)\n"
                                " order by l.Ol_ID desc"),
         .UpdatingTable = QStringLiteral("Ordrelinje"),
         .KeyFields = {QStringLiteral("Ol_ID")},

@@ -297,7 +297,7 @@ TEST_F(OrdreFormTest, TheWarehouseManagementSystemKeepsTheFromWarehouse)
          "Du kan ikke endre \"Fra lager\" fordi ordren allerede er med i et oppdrag i WMS"},
         {"picked lines", "update wms_Mission set Mi_EndedDate = localtimestamp; update Ordrelinje set Ol_Levert = 1 where Ol_ID = 1",
          "Du kan ikke endre \"Fra lager\" fordi det er et WMS lager og ordren allerede har plukkede ordrelinjer"},
-        {"nothing picked", "update Ordrelinje set Ol_Levert = 0", ""},
+        {"nothing picked", "update Ordrelinje set Ol_Levert = 0 where Ol_ID = 1", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
