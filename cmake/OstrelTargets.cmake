@@ -179,7 +179,10 @@ function(ostrel_add_test name)
     "OSTREL_TEST_DEMO=${OSTREL_TEST_DEMO}"
     "OSTREL_TEST_DROPS=${OSTREL_TEST_DROPS}"
     "OSTREL_BIN_DIR=${PROJECT_BINARY_DIR}/bin"
-    "OSTREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    "OSTREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    # The test databases are thrown away: a commit need not wait for the disk to have its
+    # WAL, which on a disk busy with other work takes longer than the test's own work.
+    "PGOPTIONS=-c synchronous_commit=off")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
   if(A_DATABASE)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "erp_template;erp_demo;erp_dropper")

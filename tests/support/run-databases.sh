@@ -28,8 +28,16 @@ drop_listed() {
       role.*) [[ ${name#role.} =~ ^[A-Za-z0-9_]+$ ]] && roles+=("${name#role.}") ;;
     esac
   done
+  # Each drop makes the server wait for a checkpoint, and drops waiting at the same time share
+  # the next one: so the dropper gathers a batch (a dozen, or what has waited 20 s) and drops
+  # it side by side, a couple of checkpoints a batch instead of one or more a database.
+  if ((${#dbs[@]} && ${#dbs[@]} < 12)); then
+    local oldest
+    oldest=$(for name in "${dbs[@]}"; do stat -c %Y "$folder/db.$name"; done | sort -n | head -1)
+    (($(date +%s) - oldest < 20)) && dbs=()
+  fi
   if ((${#dbs[@]})); then
-    printf '%s\n' "${dbs[@]}" | xargs -r -P 4 -I{} "$ostreldb" --drop {} >/dev/null 2>&1 || true
+    printf '%s\n' "${dbs[@]}" | xargs -r -P 8 -I{} "$ostreldb" --drop {} >/dev/null 2>&1 || true
     for name in "${dbs[@]}"; do rm -f "$folder/db.$name"; done
   fi
   for name in "${roles[@]}"; do

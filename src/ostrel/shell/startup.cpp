@@ -133,12 +133,12 @@ void HidePasswordArgument(int argc, char** argv)
         std::memset(argv[4], 'x', std::strlen(argv[4]));
 }
 
-bool LoginToDatabase(const QStringList& arguments, bool unattended)
+bool LoginToDatabase(const QStringList& arguments, bool unattended, std::optional<int> waitMs)
 {
     const TDriverPreload driver;
     SplashForm = new TSplashForm();
     SplashForm->Unattended = unattended;
-    SplashForm->Timer1->setInterval(AutoLoginWaitMs(unattended, qEnvironmentVariable("OSTREL_AUTOLOGIN_WAIT_MS")));
+    SplashForm->Timer1->setInterval(waitMs ? *waitMs : AutoLoginWaitMs(unattended, qEnvironmentVariable("OSTREL_AUTOLOGIN_WAIT_MS")));
     SplashForm->FormCreate(); // makes the data module
     const TLoginArguments a = TLoginArguments::FromCommandLine(arguments);
     if (SplashForm->Login(a.Server, a.Database, a.Username, a.Password, a.AutoLogin))

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -25,7 +26,9 @@ void HidePasswordArgument(int argc, char** argv);
 
 // Shows the login window with arguments 1 to 5 of the command line. False when the login
 // failed or was cancelled: the login window and the data module are gone again.
-bool LoginToDatabase(const QStringList& arguments, bool unattended);
+// waitMs, when given, replaces the wait before the automatic login (callers in the program
+// that log in without anyone to see the login window).
+bool LoginToDatabase(const QStringList& arguments, bool unattended, std::optional<int> waitMs = std::nullopt);
 
 // After a successful login: the splash screen, the main window, the shared datasets, the
 // employee defaults and the application context. The main window is not shown yet.

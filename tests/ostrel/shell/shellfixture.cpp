@@ -174,7 +174,8 @@ QString ShellTest::OsLogin()
 
 bool ShellTest::LoginAsOsUser()
 {
-    return ostrel::shell::LoginToDatabase({QString(), FDbName, QStringLiteral("AUTOLOGIN")}, false);
+    // Nobody watches the login window here: no second's wait before the automatic login.
+    return ostrel::shell::LoginToDatabase({QString(), FDbName, QStringLiteral("AUTOLOGIN")}, false, 0);
 }
 
 void ShellTest::StartAndShowMainWindow()
