@@ -368,13 +368,15 @@ void TMainForm::CreateBand()
 
     const auto place = [this](QWidget* bar, const QStringList& items) {
         for (const QString& item : items) {
-            if (item == QLatin1String("-")) {
+            const shell::TMenuItemRef ref = shell::ParseMenuItem(item);
+            if (ref.Kind == shell::TMenuItemRef::Separator) {
                 if (auto* menu = qobject_cast<QMenu*>(bar))
                     menu->addSeparator();
                 else if (auto* tools = qobject_cast<QToolBar*>(bar))
                     tools->addSeparator();
-            } else if (QAction* a = Command(item)) {
-                bar->addAction(a);
+            } else if (ref.Kind == shell::TMenuItemRef::Command) {
+                if (QAction* a = Command(ref.Name))
+                    bar->addAction(a);
             }
         }
     };
@@ -407,11 +409,14 @@ void TMainForm::CreateBand()
     for (const shell::TMenuDef& m : shell::ClassicMenus()) {
         QMenu* menu = menus.value(QString::fromLatin1(m.Name));
         for (const QString& item : shell::SplitItems(m.Items)) {
-            if (item.startsWith(QLatin1Char('>')))
-                menu->addMenu(menus.value(item.mid(1)));
-            else if (QAction* a = Command(item))
+            const shell::TMenuItemRef ref = shell::ParseMenuItem(item);
+            if (ref.Kind == shell::TMenuItemRef::SubMenu)
+                menu->addMenu(menus.value(ref.Name));
+            else if (ref.Kind == shell::TMenuItemRef::Separator)
+                continue; // the hidden classic menu draws no lines
+            else if (QAction* a = Command(ref.Name))
                 menu->addAction(a);
-            else if (auto* only = findChild<QAction*>(item, Qt::FindDirectChildrenOnly))
+            else if (auto* only = findChild<QAction*>(ref.Name, Qt::FindDirectChildrenOnly))
                 menu->addAction(only);
         }
         if (m.TopLevel)
@@ -1100,14 +1105,14 @@ void TMainForm::AccumulatePosData()
     if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du utføre akkumulering av Pos data?"), yesNo,
                       TModalResult::mrYes) != TModalResult::mrYes)
         return;
-    const TModalResult statistics =
+    const std::optional<bool> statistics = shell::PosAccumulationWithStatistics(
         Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du også oppdatere varestatistikk nå?"),
-                      {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes);
-    if (statistics != TModalResult::mrYes && statistics != TModalResult::mrNo)
+                      {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes));
+    if (!statistics)
         return;
     // The batch runs them on a connection of its own, off this thread.
     QStringList statements{kAccumulatePosData.Decl().SQL};
-    if (statistics == TModalResult::mrYes)
+    if (*statistics)
         statements << kUpdateArticleStatistics.Decl().SQL;
 
     auto* batch = new ostrel::db::TServerBatch(ostrel::db::kMainConnection, this);
@@ -1115,7 +1120,7 @@ void TMainForm::AccumulatePosData()
     auto* progress = new TfrmProgress(this);
     progress->setObjectName(QStringLiteral("frmAkkumulerPosData"));
     progress->setWindowTitle(QStringLiteral("Akkumulere Pos data"));
-    progress->lblStatus->setText(shell::PosAccumulationText(statistics == TModalResult::mrYes));
+    progress->lblStatus->setText(shell::PosAccumulationText(*statistics));
     progress->sbProgress->setRange(0, 100);
     progress->sbProgress->setValue(0);
     connect(progress->btnCancel, &QPushButton::clicked, batch, [batch, progress] {

@@ -74,6 +74,15 @@ int NavigationWidthForCatalogue(int barWidth, int shownWidth, int preferredWidth
     return missing > 0 ? barWidth + missing : barWidth;
 }
 
+TMenuItemRef ParseMenuItem(const QString& item)
+{
+    if (item == QLatin1String("-"))
+        return {TMenuItemRef::Separator, QString()};
+    if (item.startsWith(QLatin1Char('>')))
+        return {TMenuItemRef::SubMenu, item.mid(1)};
+    return {TMenuItemRef::Command, item};
+}
+
 QHash<QString, QKeySequence> CommandShortcuts(const QList<TCommandDef>& commands)
 {
     QHash<QString, QKeySequence> keys;
@@ -297,6 +306,15 @@ QString MissingAddressText(const QString& what)
 QString BudgetFileCaption(TBudgetKind kind)
 {
     return kind == TBudgetKind::Budget ? QStringLiteral("Åpne budsjettfil") : QStringLiteral("Åpne omsetningsbudsjettfil");
+}
+
+std::optional<bool> PosAccumulationWithStatistics(TModalResult answer)
+{
+    if (answer == TModalResult::mrYes)
+        return true;
+    if (answer == TModalResult::mrNo)
+        return false;
+    return std::nullopt;
 }
 
 QString PosAccumulationText(bool withStatistics)

@@ -7,6 +7,7 @@
 #include "budgetimport.h"
 #include "commandtable.h"
 
+#include "core/dialogs.h"
 #include "core/rightsrows.h"
 #include "core/serverbatch.h"
 
@@ -21,6 +22,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 namespace ostrel::shell {
 
@@ -59,6 +61,15 @@ inline constexpr qint64 kIdleTrimAfterMs = 120000;
 bool ShouldTrimWorkingSet(qint64 nowMs, qint64 lastInputMs, bool minimised);
 
 // --- commands --------------------------------------------------------------------------------
+
+// An item of a bar or menu as the command table writes it: "-" a separator, ">name" the
+// sub-menu of that name, anything else the name of a command.
+struct TMenuItemRef {
+    enum TKind { Separator, SubMenu, Command };
+    TKind Kind = Command;
+    QString Name;
+};
+TMenuItemRef ParseMenuItem(const QString& item);
 
 // The shortcut of each command that gets one: a key already taken by an earlier command
 // stays with that one.
@@ -162,6 +173,8 @@ QString MissingAddressText(const QString& what);
 
 // The file dialog's caption of a budget import.
 QString BudgetFileCaption(TBudgetKind kind);
+// The answer to "also the article statistics?": with them (Ja), without (Nei), or not at all.
+std::optional<bool> PosAccumulationWithStatistics(TModalResult answer);
 // The progress window's text while the accumulation runs.
 QString PosAccumulationText(bool withStatistics);
 // What the user is told when the accumulation ends: the server's error when it failed.

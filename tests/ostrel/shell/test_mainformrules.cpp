@@ -404,3 +404,44 @@ TEST(MainFormRules, TheMenuListNamesEveryItemButSeparatorsAndNamelessOnes)
     for (const auto& c : cases)
         EXPECT_EQ(MenuListNames(c.menus), c.names) << c.what;
 }
+
+TEST(MainFormRules, ItemsOfBarsAndMenusAreSeparatorsSubMenusOrCommands)
+{
+    using R = TMenuItemRef;
+    const struct {
+        const char* item;
+        R::TKind kind;
+        const char* name;
+    } cases[] = {{"-", R::Separator, ""},        {">mnuStil", R::SubMenu, "mnuStil"}, {"actiKunde", R::Command, "actiKunde"},
+                 {"--", R::Command, "--"},        {"a>b", R::Command, "a>b"}};
+    for (const auto& c : cases) {
+        const TMenuItemRef ref = ParseMenuItem(S(c.item));
+        EXPECT_EQ(ref.Kind, c.kind) << c.item;
+        EXPECT_EQ(ref.Name, S(c.name)) << c.item;
+    }
+    // Every sub-menu the classic menus place is one of them.
+    QStringList menus;
+    for (const TMenuDef& m : ClassicMenus())
+        menus << QString::fromLatin1(m.Name);
+    for (const TMenuDef& m : ClassicMenus())
+        for (const QString& item : SplitItems(m.Items))
+            if (const TMenuItemRef ref = ParseMenuItem(item); ref.Kind == R::SubMenu) {
+                EXPECT_TRUE(menus.contains(ref.Name)) << m.Name << " " << ref.Name.toStdString();
+            }
+}
+
+TEST(MainFormRules, TheStatisticsQuestionRunsWithThemWithoutThemOrNotAtAll)
+{
+    const struct {
+        TModalResult answer;
+        int statistics; // -1: nothing runs
+    } cases[] = {{TModalResult::mrYes, 1}, {TModalResult::mrNo, 0}, {TModalResult::mrAbort, -1}, {TModalResult::mrCancel, -1},
+                 {TModalResult::mrNone, -1}};
+    for (const auto& c : cases) {
+        const std::optional<bool> statistics = PosAccumulationWithStatistics(c.answer);
+        ASSERT_EQ(statistics.has_value(), c.statistics >= 0) << int(c.answer);
+        if (statistics) {
+            EXPECT_EQ(*statistics, c.statistics == 1) << int(c.answer);
+        }
+    }
+}
