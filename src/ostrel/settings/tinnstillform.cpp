@@ -137,12 +137,10 @@ TInnstillForm::TInnstillForm()
     BuildRegisters();
     // The frames of the register pages; the window's own page switch loads them (ShowFrame).
     const auto rowsOn = [](QTabWidget* tabs) {
-        QList<TRecordPage> rows;
-        for (const TRecordPage& row : SettingsFrames())
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i)->objectName() == row.Page)
-                    rows << row;
-        return rows;
+        QStringList pages;
+        for (int i = 0; i < tabs->count(); ++i)
+            pages << tabs->widget(i)->objectName();
+        return FramesOnPages(SettingsFrames(), pages);
     };
     FFramePages = new TRecordPageHost(pcMain, rowsOn(pcMain), false);
     FChildFramePages = new TRecordPageHost(pcMainChild, rowsOn(pcMainChild), false);

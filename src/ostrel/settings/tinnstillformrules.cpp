@@ -88,6 +88,15 @@ const QList<TPageDecl>& SettingsEdiPages()
     return pages;
 }
 
+QList<TRecordPage> FramesOnPages(const QList<TRecordPage>& frames, const QStringList& pageNames)
+{
+    QList<TRecordPage> on;
+    for (const TRecordPage& frame : frames)
+        if (pageNames.contains(frame.Page))
+            on << frame;
+    return on;
+}
+
 std::optional<bool> SettingsPageShown(TPageLevel level, const QString& name, bool built, bool hasFrame)
 {
     if (level == TPageLevel::Main)

@@ -3,6 +3,8 @@
 // accounting link names a client instead of an export folder.
 #pragma once
 
+#include "core/ui/recordpagehost.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,10 @@ struct TPageDecl {
 const QList<TPageDecl>& SettingsMainPages();
 const QList<TPageDecl>& SettingsGeneralPages();
 const QList<TPageDecl>& SettingsEdiPages();
+
+// The register frames that stand on the given pages, in the frames' order (a page may hold
+// more than one).
+QList<TRecordPage> FramesOnPages(const QList<TRecordPage>& frames, const QStringList& pageNames);
 
 // A top page is shown when it holds something: fields built on it or a register frame. Of
 // the sub-pages of "Generelt", "Frakt og gebyr" is shown only with its frame; the others keep

@@ -187,3 +187,27 @@ TEST(InnstillFormRules, OnlyTheClientSystemsLinkNamesAClientAndABapi)
     for (const auto& c : cases)
         EXPECT_EQ(AccountingLinkNamesClient(c.hasLink, c.system), c.client) << c.hasLink << " " << c.system;
 }
+
+TEST(InnstillFormRules, TheFramesOfAPageControlAreThoseOnItsPagesInTheirOwnOrder)
+{
+    const auto frame = [](const char* page, const char* name) {
+        return TRecordPage{.Page = QString::fromLatin1(page), .FrameName = QString::fromLatin1(name)};
+    };
+    const QList<TRecordPage> frames = {frame("tsCurrency", "fraValuta"), frame("tsFraktOgGebyr", "fraFrakt"),
+                                       frame("tsLand", "fraLand"), frame("tsCurrency", "fraKurs")};
+    const struct {
+        QStringList pages;
+        QStringList frames;
+    } cases[] = {
+        {{QStringLiteral("tsLand"), QStringLiteral("tsCurrency")},
+         {QStringLiteral("fraValuta"), QStringLiteral("fraLand"), QStringLiteral("fraKurs")}},
+        {{QStringLiteral("tsCompany"), QStringLiteral("tsFraktOgGebyr")}, {QStringLiteral("fraFrakt")}},
+        {{QStringLiteral("tsGeneral")}, {}},
+    };
+    for (const auto& c : cases) {
+        QStringList names;
+        for (const TRecordPage& f : FramesOnPages(frames, c.pages))
+            names << f.FrameName;
+        EXPECT_EQ(names, c.frames) << c.pages.join(QLatin1Char(' ')).toStdString();
+    }
+}
