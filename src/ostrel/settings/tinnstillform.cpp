@@ -3,6 +3,7 @@
 #include "settingsfields.h"
 #include "settingsframes.h"
 #include "tfrakundegrupperabatt.h"
+#include "tinnstillformrules.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -31,87 +32,8 @@ using ostrel::ui::Guarded;
 
 namespace {
 
-struct TPageDecl {
-    const char* Name;
-    const char* Caption;
-};
-
-// The top pages, in tab order.
-const TPageDecl kMainPages[] = {
-    {"tsGeneral", "Generelt"},
-    {"tsCurrency", "Valuta"},
-    {"tsColors", "Farger"},
-    {"tsCommodity", "Varegrupper"},
-    {"tsPriceCategory", "Priskategorier"},
-    {"tsEmployees", "Ansatte"},
-    {"tsPostage", "Portotakster"},
-    {"tsShelf", "Reoler"},
-    {"tsZipcodes", "Poststeder"},
-    {"tsConditions", "Betalingsbetingelser"},
-    {"tsDeliveranceConditions", "Leveringsbetingelse"},
-    {"tsAccountPlan", "Kontoplan"},
-    {"tsCustomerGroup", "Kundegrupper"},
-    {"tsLand", "Land"},
-    {"tsSpraak", "Språk"},
-    {"tsProfil", "Profiler"},
-    {"tsVareRelasjonType", "Varerelasjonstyper"},
-    {"tsRegions", "Regioner"},
-    {"tsMottakskontrollAvvik", "Varemottak"},
-    {"tsMvakoder", "M.v.a. koder"},
-    {"tsPlanlegger", "Planlegger"},
-    {"tsTollOgKvoter", "Toll og kvoter"},
-    {"tsVareKategori", "Sortimentskategorier"},
-    {"tsPrisgruppe", "Prisgrupper"},
-    {"tsDokumentkategori", "Dokumentkategori"},
-    {"tsButikkType", "Butikktyper"},
-    {"tsMarked", "Markeder"},
-    {"tsSkipningssted", "Skipningssted"},
-    {"tsBefraktere", "Speditører"},
-    {"tsKlausuler", "Klausuler"},
-    {"tsSesong", "Sesong"},
-    {"tsVareStil", "Stil"},
-    {"tsSertifisering", "Sertifisering"},
-    {"tsTransportoer", "Transportør"},
-    {"tsPrisrolle", "Prisrolle"},
-    {"tsBetalingstilbyder", "Betalingstilbyder"},
-    {"tsVirksomhet", "Virksomhet"},
-    {"tsOrganisasjonsform", "Organisasjonsform"},
-    {"tsKostpristype", "Kostpristype"},
-    {"tsValutaforhold", "Valutaforhold"},
-    {"tsButikKonsept", "Butikkonsept"},
-    {"tsInternkundeKalkylePriskategori", "Kalkylepriskategorier"},
-    {"tsSymbol", "Symboler"},
-    {"tsForpakningType", "Forpakningstype"},
-    {"tsMenuConfiguration", "Menyoppsett"},
-    {"tsSalgskanal", "Salgskanal"},
-    {"tsBank", "Bank"},
-    {"tsPosGrunn", "POS Årsaker"},
-    {"tsRegnskapsenhet", "Regnskapsenhet"},
-};
-
-// The sub-pages of "Generelt", in tab order.
-const TPageDecl kChildPages[] = {
-    {"tsCompany", "Firma"},
-    {"tsStoreData", "Butikkdata"},
-    {"tsAccounting", "Regnskap"},
-    {"tsNumbers", "Nummerserier"},
-    {"tsPaths", "Korrespondanse/dokument"},
-    {"tsEdi", "Edi"},
-    {"tsDistribusjon", "Distribusjon"},
-    {"tsBestilling", "Bestilling"},
-    {"tsOther", "Annet"},
-    {"tsEpost", "E-post profil"},
-    {"tsBetalingsformidler", "Betalingsformidler"},
-    {"tsCargonizer", "Cargonizer"},
-    {"tsFraktOgGebyr", "Frakt og gebyr"},
-    {"tsVare", "Varer"},
-};
-
 const TStatement kMenynavn{{.Name = "TInnstillForm.Menynavn",
                             .SQL = "select Min_Id, Min_Navn from MenyInnstillinger order by Min_Id"}};
-
-// The accounting system whose link names a client and a BAPI instead of an export folder.
-constexpr int kClientSystem = 5;
 
 // Look-ups of the catalogue (core/lookups.h).
 const QString kDepartments = QStringLiteral("AvdelingButikk");
@@ -139,7 +61,7 @@ struct TInnstillUi {
         Form->pcMain->setObjectName(QStringLiteral("pcMain"));
         Form->pcMain->setUsesScrollButtons(true);
         layout->addWidget(Form->pcMain);
-        for (const TPageDecl& d : kMainPages)
+        for (const TPageDecl& d : SettingsMainPages())
             NewPage(Form->pcMain, d);
     }
 };
@@ -215,12 +137,10 @@ TInnstillForm::TInnstillForm()
     BuildRegisters();
     // The frames of the register pages; the window's own page switch loads them (ShowFrame).
     const auto rowsOn = [](QTabWidget* tabs) {
-        QList<TRecordPage> rows;
-        for (const TRecordPage& row : SettingsFrames())
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i)->objectName() == row.Page)
-                    rows << row;
-        return rows;
+        QStringList pages;
+        for (int i = 0; i < tabs->count(); ++i)
+            pages << tabs->widget(i)->objectName();
+        return FramesOnPages(SettingsFrames(), pages);
     };
     FFramePages = new TRecordPageHost(pcMain, rowsOn(pcMain), false);
     FChildFramePages = new TRecordPageHost(pcMainChild, rowsOn(pcMainChild), false);
@@ -239,12 +159,13 @@ void TInnstillForm::FormCreate()
     // Pages with nothing on them yet are not shown.
     for (int i = 0; i < pcMain->count(); ++i) {
         const QString name = pcMain->widget(i)->objectName();
-        pcMain->setTabVisible(i, FBuiltPages.contains(name) || FFramePages->HasPage(name));
+        if (const auto shown = SettingsPageShown(TPageLevel::Main, name, FBuiltPages.contains(name), FFramePages->HasPage(name)))
+            pcMain->setTabVisible(i, *shown);
     }
     for (int i = 0; i < pcMainChild->count(); ++i) {
         const QString name = pcMainChild->widget(i)->objectName();
-        if (name == QLatin1String("tsFraktOgGebyr"))
-            pcMainChild->setTabVisible(i, FChildFramePages->HasPage(name));
+        if (const auto shown = SettingsPageShown(TPageLevel::General, name, true, FChildFramePages->HasPage(name)))
+            pcMainChild->setTabVisible(i, *shown);
     }
 
     TDataSet::OpenAll({tblEdiServer, tblEdiProfil});
@@ -281,8 +202,8 @@ void TInnstillForm::FormClose()
     // An accounting link the user never filled in is not saved.
     if (qryInternkundeTilRegnskap->State() == TDataSetState::dsInsert) {
         bool touched = false;
-        for (const char* f : {"Itr_Rs_ID", "Itr_Navn", "Itr_Bapi", "Itr_EksportKatalog"})
-            touched = touched || !qryInternkundeTilRegnskap->FieldByName(QString::fromLatin1(f))->IsNull();
+        for (const QString& f : AccountingLinkFields())
+            touched = touched || !qryInternkundeTilRegnskap->FieldByName(f)->IsNull();
         if (!touched)
             qryInternkundeTilRegnskap->Cancel();
     }
@@ -372,8 +293,8 @@ void TInnstillForm::ShowFrame(QWidget* page)
 void TInnstillForm::MainPageChanged()
 {
     QWidget* page = pcMain->currentWidget();
-    const QString name = page->objectName();
-    if (name == QLatin1String("tsGeneral")) {
+    const TMainPagePlan plan = MainPagePlan(page->objectName());
+    if (plan.General) {
         ChildPageChanged();
         return;
     }
@@ -388,35 +309,44 @@ void TInnstillForm::MainPageChanged()
                 first = first ? first : d;
             }
     Use(first);
-    if (name == QLatin1String("tsDeliveranceConditions") || name == QLatin1String("tsTransportoer"))
-        if (!dm->qryTransportoer->Active())
-            dm->qryTransportoer->Open();
-    if (name == QLatin1String("tsZipcodes")) {
+    if (plan.Transporters && !dm->qryTransportoer->Active())
+        dm->qryTransportoer->Open();
+    switch (plan.Work) {
+    case TMainPageWork::ZipCodes: {
         TDataSet::OpenAll({dm->qryLand, dm->qryFylke, dm->xPoststed});
         auto* tabs = findChild<QTabWidget*>(QStringLiteral("pcPoststeder"));
         Use(tabs->currentIndex() == 0 ? dm->xPoststed : dm->qryFylke);
-    } else if (name == QLatin1String("tsConditions")) {
+        break;
+    }
+    case TMainPageWork::PaymentProviders:
         if (!dm->qryBetalingstilbyder->Active())
             dm->qryBetalingstilbyder->Open();
-    } else if (name == QLatin1String("tsBefraktere")) {
+        break;
+    case TMainPageWork::Carriers:
         TDataSet::OpenAll({tblEdiProfil, tblEdiServer, dm->qryLeveringsmodus});
-    } else if (name == QLatin1String("tsKlausuler")) {
+        break;
+    case TMainPageWork::RefreshClauses:
         if (dm->tblKlausul->State() == TDataSetState::dsBrowse)
             dm->tblKlausul->Refresh();
-    } else if (name == QLatin1String("tsVareKategori")) {
+        break;
+    case TMainPageWork::Categories:
         Use(dm->qryVareKategori);
         FillCategoryTree();
-    } else if (name == QLatin1String("tsPrisgruppe")) {
+        break;
+    case TMainPageWork::PriceGroups:
         Use(dm->qryPrisGruppe);
-    } else if (name == QLatin1String("tsMottakskontrollAvvik")) {
+        break;
+    case TMainPageWork::Settings:
         Use(FSettings);
-    } else if (name == QLatin1String("tsEmployees")) {
+        break;
+    case TMainPageWork::MenuNames: {
         MenuSetUpNames.clear();
         const std::unique_ptr<TDataSet> names = kMenynavn.Open();
         for (; !names->Eof(); names->Next())
             MenuSetUpNames.insert(names->FieldByName("Min_Id")->AsString(), names->FieldByName("Min_Navn")->AsString());
-    } else if (name == QLatin1String("tsCustomerGroup")) {
-        // The discounts of the focused group fill the lower half of the page.
+        break;
+    }
+    case TMainPageWork::CustomerGroupDiscounts:
         if (!fraKundegruppeRabatt) {
             fraKundegruppeRabatt = CreateFrame<TfraKundegruppeRabatt>(page);
             PageLayout(page)->addWidget(fraKundegruppeRabatt, 1);
@@ -426,9 +356,12 @@ void TInnstillForm::MainPageChanged()
                     }));
         }
         fraKundegruppeRabatt->Execute(dm->KundeGruppe->IsEmpty() ? QVariant() : dm->KundeGruppe->FieldByName("Kg_Id")->Value());
+        break;
+    case TMainPageWork::None:
+        break;
     }
 
-    if (name == QLatin1String("tsRegions")) {
+    if (plan.Regions) {
         TDataSet::OpenAll({qryInternkundeAnsatt, tblRegion});
         Use(tblRegion);
     } else {
@@ -436,11 +369,11 @@ void TInnstillForm::MainPageChanged()
         if (tblRegion->State() == TDataSetState::dsBrowse)
             tblRegion->Close();
     }
-    if (name == QLatin1String("tsCommodity"))
+    if (plan.Vouchers)
         tblBilagsart->Open();
     else
         tblBilagsart->Close();
-    if (name == QLatin1String("tsDokumentkategori"))
+    if (plan.DocumentCategories)
         Use(DokumentKategori);
 
     ShowFrame(page);
@@ -449,49 +382,61 @@ void TInnstillForm::MainPageChanged()
 void TInnstillForm::ChildPageChanged()
 {
     QWidget* page = pcMainChild->currentWidget();
-    const QString name = page->objectName();
+    const TGeneralPageData data = GeneralPageData(page->objectName());
     TDataSet* kasseType = dmDataModul->KasseType;
-    if (name == QLatin1String("tsStoreData")) {
+    if (data == TGeneralPageData::StoreData) {
         if (!dmDataModul->Internkunde->Active())
             dmDataModul->Internkunde->Open();
         Use(kasseType);
     } else if (kasseType->Active() && kasseType->State() == TDataSetState::dsBrowse) {
         kasseType->Close();
     }
-    if (name == QLatin1String("tsCompany") || name == QLatin1String("tsPaths") || name == QLatin1String("tsOther") ||
-        name == QLatin1String("tsDistribusjon") || name == QLatin1String("tsCargonizer") || name == QLatin1String("tsVare")) {
+    switch (data) {
+    case TGeneralPageData::Settings:
         Use(FSettings);
-    } else if (name == QLatin1String("tsAccounting")) {
+        break;
+    case TGeneralPageData::Accounting:
         TDataSet::OpenAll({dmDataModul->tblEpostProfil, dmDataModul->tblFactoringProfil});
         Use(dmDataModul->tblFactoringProfil);
-    } else if (name == QLatin1String("tsNumbers")) {
+        break;
+    case TGeneralPageData::Numbers:
         Use(dmDataModul->LedigID);
-    } else if (name == QLatin1String("tsEdi")) {
+        break;
+    case TGeneralPageData::Edi:
         TDataSet::OpenAll({tblEdiFilfomrat, tblKommunkasjonsProtokoll, tblEdiServer, tblEdiProfil});
         EdiPageChanged();
-    } else if (name == QLatin1String("tsBestilling")) {
+        break;
+    case TGeneralPageData::Ordering:
         Use(dmDataModul->tblBestillingAvvik);
-    } else if (name == QLatin1String("tsEpost")) {
+        break;
+    case TGeneralPageData::Email:
         Use(dmDataModul->tblEpostProfil);
         if (dmDataModul->tblEpostProfil->State() == TDataSetState::dsBrowse)
             dmDataModul->tblEpostProfil->First();
-    } else if (name == QLatin1String("tsBetalingsformidler")) {
+        break;
+    case TGeneralPageData::PaymentIntermediaries:
         TDataSet::OpenAll({tblBetalingsformidler, qryAvdeling, tblBetalingsFormidlerInternkunde});
         Use(tblBetalingsformidler);
-    } else if (name == QLatin1String("tsFraktOgGebyr")) {
+        break;
+    case TGeneralPageData::Frame:
         ShowFrame(page);
+        break;
+    case TGeneralPageData::StoreData:
+    case TGeneralPageData::None:
+        break;
     }
 }
 
 void TInnstillForm::EdiPageChanged()
 {
-    Use(pcEdi->currentWidget()->objectName() == QLatin1String("tsEdiProfiler") ? tblEdiProfil : tblEdiServer);
+    Use(EdiPageShowsProfiles(pcEdi->currentWidget()->objectName()) ? tblEdiProfil : tblEdiServer);
 }
 
 void TInnstillForm::AccountingSystemChanged()
 {
-    const bool client = qryInternkundeTilRegnskap->Active() && !qryInternkundeTilRegnskap->IsEmpty() &&
-                        qryInternkundeTilRegnskap->FieldByName("Itr_Rs_ID")->AsInteger() == kClientSystem;
+    const bool hasLink = qryInternkundeTilRegnskap->Active() && !qryInternkundeTilRegnskap->IsEmpty();
+    const bool client =
+        AccountingLinkNamesClient(hasLink, hasLink ? qryInternkundeTilRegnskap->FieldByName("Itr_Rs_ID")->AsInteger() : 0);
     for (QWidget* w : {static_cast<QWidget*>(edtItr_Navn), static_cast<QWidget*>(lblItr_Navn),
                        static_cast<QWidget*>(edtItr_Bapi), static_cast<QWidget*>(lblItr_Bapi)})
         w->setVisible(client);
@@ -508,7 +453,7 @@ void TInnstillForm::BuildGeneral(QWidget* general)
     pcMainChild->setUsesScrollButtons(true);
     PageLayout(general)->addWidget(pcMainChild);
     QHash<QString, QWidget*> pages;
-    for (const TPageDecl& d : kChildPages)
+    for (const TPageDecl& d : SettingsGeneralPages())
         pages.insert(QString::fromLatin1(d.Name), NewPage(pcMainChild, d));
     BuildCompany(pages.value("tsCompany"));
     BuildStoreData(pages.value("tsStoreData"));
@@ -651,7 +596,11 @@ void TInnstillForm::BuildEdi(QWidget* page)
     pcEdi->setObjectName(QStringLiteral("pcEdi"));
     PageLayout(page)->addWidget(pcEdi);
 
-    QWidget* servers = NewPage(pcEdi, {"tsEdiServere", "Edi servere"});
+    QHash<QString, QWidget*> pages;
+    for (const TPageDecl& d : SettingsEdiPages())
+        pages.insert(QString::fromLatin1(d.Name), NewPage(pcEdi, d));
+
+    QWidget* servers = pages.value("tsEdiServere");
     TGridView* serverList = AddGrid(servers, PageLayout(servers), QStringLiteral("EdiServer"), QStringLiteral("tblEdiServer"),
                                     {{"Eds_ID", QStringLiteral("ID (unikt navn)"), true}});
     serverList->Grid()->setMaximumHeight(160);
@@ -676,7 +625,7 @@ void TInnstillForm::BuildEdi(QWidget* page)
     s.Lookup("Eds_Kom_ID", QStringLiteral("Protokoll"), QStringLiteral("KommunkasjonsProtokoll"));
     FocusOnNew(tblEdiServer, edtEds_ID);
 
-    QWidget* profiles = NewPage(pcEdi, {"tsEdiProfiler", "Edi profiler"});
+    QWidget* profiles = pages.value("tsEdiProfiler");
     TGridView* profileList =
         AddGrid(profiles, PageLayout(profiles), QStringLiteral("EdiProfil"), QStringLiteral("tblEdiProfil"),
                 {{"Edp_ID", QStringLiteral("ID"), true}, {"Edp_LevKode", QStringLiteral("Lev.kode"), true},

@@ -55,7 +55,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSet>
-#include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -226,7 +225,7 @@ void TMainForm::CreateActions()
 {
     // Every command from the one table; a shortcut already taken by an earlier command stays
     // with that one (F2 opens the customers, not the archive card).
-    QSet<QKeySequence> usedKeys;
+    const QHash<QString, QKeySequence> keys = shell::CommandShortcuts(shell::CommandTable());
     for (const shell::TCommandDef& c : shell::CommandTable()) {
         QAction* a;
         if (c.name() == QLatin1String("dxBarListWindows")) {
@@ -237,24 +236,16 @@ void TMainForm::CreateActions()
             a = NewAction(c.Name, c.caption());
         }
         FCommands.insert(c.name(), a);
-        if (*c.Key) {
-            const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(c.Key), QKeySequence::PortableText);
-            if (!usedKeys.contains(key)) {
-                a->setShortcut(key);
-                usedKeys.insert(key);
-            }
-        }
-        switch (c.Kind) {
-        case shell::TCommandKind::Tab:
-        case shell::TCommandKind::Modal:
-        case shell::TCommandKind::Report:
-        case shell::TCommandKind::Statistics:
+        if (const auto key = keys.constFind(c.name()); key != keys.cend())
+            a->setShortcut(*key);
+        switch (shell::CommandWiring(c.Kind)) {
+        case shell::TCommandWiring::Runner:
             connect(a, &QAction::triggered, this, Guarded([this, name = c.name()] { RunCommand(name); }));
             break;
-        case shell::TCommandKind::Disabled:
+        case shell::TCommandWiring::Disabled:
             a->setEnabled(false);
             break;
-        default:
+        case shell::TCommandWiring::Own:
             break;
         }
         if (c.ClassName)
@@ -377,13 +368,15 @@ void TMainForm::CreateBand()
 
     const auto place = [this](QWidget* bar, const QStringList& items) {
         for (const QString& item : items) {
-            if (item == QLatin1String("-")) {
+            const shell::TMenuItemRef ref = shell::ParseMenuItem(item);
+            if (ref.Kind == shell::TMenuItemRef::Separator) {
                 if (auto* menu = qobject_cast<QMenu*>(bar))
                     menu->addSeparator();
                 else if (auto* tools = qobject_cast<QToolBar*>(bar))
                     tools->addSeparator();
-            } else if (QAction* a = Command(item)) {
-                bar->addAction(a);
+            } else if (ref.Kind == shell::TMenuItemRef::Command) {
+                if (QAction* a = Command(ref.Name))
+                    bar->addAction(a);
             }
         }
     };
@@ -416,11 +409,14 @@ void TMainForm::CreateBand()
     for (const shell::TMenuDef& m : shell::ClassicMenus()) {
         QMenu* menu = menus.value(QString::fromLatin1(m.Name));
         for (const QString& item : shell::SplitItems(m.Items)) {
-            if (item.startsWith(QLatin1Char('>')))
-                menu->addMenu(menus.value(item.mid(1)));
-            else if (QAction* a = Command(item))
+            const shell::TMenuItemRef ref = shell::ParseMenuItem(item);
+            if (ref.Kind == shell::TMenuItemRef::SubMenu)
+                menu->addMenu(menus.value(ref.Name));
+            else if (ref.Kind == shell::TMenuItemRef::Separator)
+                continue; // the hidden classic menu draws no lines
+            else if (QAction* a = Command(ref.Name))
                 menu->addAction(a);
-            else if (auto* only = findChild<QAction*>(item, Qt::FindDirectChildrenOnly))
+            else if (auto* only = findChild<QAction*>(ref.Name, Qt::FindDirectChildrenOnly))
                 menu->addAction(only);
         }
         if (m.TopLevel)
@@ -517,7 +513,7 @@ void TMainForm::SetStatusPanelText(int index, const QString& text)
         return;
     }
     label->setText(text);
-    if (index >= 1 && index <= 3) // sized to their text
+    if (shell::StatusPanelFitsText(index))
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 5 + 2 * label->margin());
 }
 
@@ -575,21 +571,14 @@ void TMainForm::SetSecurity()
 {
     IsAdmin = dmDataModul->IsOstrelAdmin();
     // A window the database would refuse the login is not offered at all.
-    if (FDatabaseAllows.isEmpty()) {
-        QStringList needed;
-        for (const shell::TCommandDef& c : shell::CommandTable())
-            if (c.Needs)
-                needed << c.needs();
-        const QSet<QString> allowed = DatabaseAllows(needed);
-        for (const shell::TCommandDef& c : shell::CommandTable())
-            if (c.Needs)
-                FDatabaseAllows.insert(c.name(), allowed.contains(c.needs()));
-    }
+    if (FDatabaseAllows.isEmpty())
+        FDatabaseAllows = shell::CommandsAllowedByDatabase(
+            shell::CommandTable(), DatabaseAllows(shell::NeededDatabaseObjects(shell::CommandTable())));
     // Only administrators may change the band and move the navigation bar.
     dxRibbon1->SetCustomizable(IsAdmin);
-    for (const shell::TCommandDef& c : shell::CommandTable())
-        if (c.Flags & shell::kAdminOnly)
-            Command(c.name())->setEnabled(IsAdmin);
+    const QHash<QString, bool> enabled = shell::CommandsEnabledByRights(shell::CommandTable(), IsAdmin);
+    for (auto c = enabled.cbegin(); c != enabled.cend(); ++c)
+        Command(c.key())->setEnabled(c.value());
     if (QMenu* admin = findChild<QMenu*>(QStringLiteral("Administrator1")))
         admin->setEnabled(IsAdmin);
     if (nbarMain)
@@ -612,10 +601,8 @@ void TMainForm::BuildNavigationBar()
     katalogLayout->setContentsMargins(0, 0, 0, 0);
     nbarMainGroups->addItem(nbgKatalogControl, QStringLiteral("Katalog"));
     for (const shell::TNavGroupDef& g : shell::NavigationGroups()) {
-        // A group that stands for a window the program lacks is left out: the calendar
-        // waits for the planner it would open.
-        const shell::TCommandDef* runs = g.RunCommand ? shell::FindCommand(QString::fromLatin1(g.RunCommand)) : nullptr;
-        if (runs && runs->ClassName && !TWindowRegistry::Contains(runs->className()))
+        // The calendar waits for the planner it would open.
+        if (!shell::NavigationGroupOffered(g, [](const QString& c) { return TWindowRegistry::Contains(c); }))
             continue;
         auto* page = new QWidget(nbarMainGroups);
         page->setObjectName(QString::fromLatin1(g.Name));
@@ -643,10 +630,11 @@ void TMainForm::BuildNavigationBar()
                 if (FRestoringNavigation)
                     return;
                 const QWidget* page = nbarMainGroups->widget(index);
-                for (const shell::TNavGroupDef& g : shell::NavigationGroups())
-                    if (page && g.RunCommand && page->objectName() == QLatin1String(g.Name))
-                        if (QAction* a = Command(QString::fromLatin1(g.RunCommand)); a->isVisible() && a->isEnabled())
-                            a->trigger();
+                if (!page)
+                    return;
+                if (const QString run = shell::NavigationGroupCommand(page->objectName()); !run.isEmpty())
+                    if (QAction* a = Command(run); a->isVisible() && a->isEnabled())
+                        a->trigger();
             }));
     nbarMain->setWidget(nbarMainGroups);
     nbarMain->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -743,7 +731,7 @@ void TMainForm::ReadMainDepartmentProfile()
     dm->SetMainCountryAndLanguage();
     Hoved_La_Id = dm->Hoved_La_Id;
     Hoved_Spr_Id = dm->Hoved_Spr_Id;
-    Hoved_Vu_Id = dm->Hoved_Vu_Id.trimmed().isEmpty() ? QStringLiteral("NOK") : dm->Hoved_Vu_Id;
+    Hoved_Vu_Id = shell::MainCurrency(dm->Hoved_Vu_Id);
 }
 
 void TMainForm::SeedAdministratorData()
@@ -836,8 +824,9 @@ bool TMainForm::event(QEvent* event)
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    StatusPanel(kProgressPanel)->setVisible(sbarMain->width() > 800 && cxProgressBar1->isVisibleTo(StatusPanel(kProgressPanel)));
-    SetStatusPanelText(6, QStringLiteral("H:%1 B:%2").arg(height()).arg(width()));
+    StatusPanel(kProgressPanel)->setVisible(
+        shell::ProgressPanelShown(sbarMain->width(), cxProgressBar1->isVisibleTo(StatusPanel(kProgressPanel))));
+    SetStatusPanelText(6, shell::WindowSizePanelText(height(), width()));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -936,17 +925,16 @@ QAction* TMainForm::AddWindowCommand(const QString& actionName, const QString& c
 void TMainForm::UpdateWindowCommands()
 {
     for (const auto& [action, className] : FWindowCommands) {
-        const shell::TCommandDef* c = shell::FindCommand(action->objectName());
-        const bool dialog = c && (c->Kind == shell::TCommandKind::Modal || c->Kind == shell::TCommandKind::Report
-                                  || c->Kind == shell::TCommandKind::Statistics);
-        const bool own = c && c->Kind == shell::TCommandKind::Own;
-        bool visible = className == QLatin1String("TKatalogForm") ? bool(CatalogueFactory)
-                       : dialog                                    ? TDialogRegistry::Contains(className)
-                       : own ? TWindowRegistry::Contains(className) || TDialogRegistry::Contains(className)
-                             : TWindowRegistry::Contains(className);
-        if (action->objectName() == QLatin1String("dxBtnRunSingleReport"))
-            visible = visible && StoredReports.LocateAndRunReport && StoredReports.ChooseReport;
-        action->setVisible(visible && ShownByRights(action->objectName()) && AllowedByDatabase(action->objectName()));
+        const QString name = action->objectName();
+        action->setVisible(shell::WindowCommandVisible(
+            {.Name = name,
+             .ClassName = className,
+             .CatalogueAvailable = bool(CatalogueFactory),
+             .WindowRegistered = TWindowRegistry::Contains(className),
+             .DialogRegistered = TDialogRegistry::Contains(className),
+             .ReportsRunnable = StoredReports.LocateAndRunReport && StoredReports.ChooseReport,
+             .ShownByRights = ShownByRights(name),
+             .AllowedByDatabase = AllowedByDatabase(name)}));
     }
 }
 
@@ -955,12 +943,7 @@ bool TMainForm::ShownByRights(const QString& name) const
     // As the rights apply them: the last row of this window that names the component wins.
     if (!FRightsApplied)
         return true;
-    const QString owner = QString::fromLatin1(metaObject()->className());
-    bool shown = true;
-    for (const TRightsRow& row : TRightsRows::Current())
-        if (row.Type != 1 && row.ObjektEier == owner && row.ObjektNavn.compare(name, Qt::CaseInsensitive) == 0)
-            shown = row.Synlig;
-    return shown;
+    return shell::ShownByRightsRows(TRightsRows::Current(), QString::fromLatin1(metaObject()->className()), name);
 }
 
 TfrmGenericMDIForm* TMainForm::OpenWindowClass(const QString& className)
@@ -972,39 +955,36 @@ TfrmGenericMDIForm* TMainForm::OpenWindowClass(const QString& className)
 
 void TMainForm::RunCommand(const QString& name)
 {
-    const shell::TCommandDef* c = shell::FindCommand(name);
-    if (!c || !c->ClassName)
+    const shell::TCommandPlan plan = shell::PlanCommand(shell::FindCommand(name), FPersonalcontroller);
+    switch (plan.Step) {
+    case shell::TCommandPlan::Nothing:
         return;
-    const QString className = c->className();
-    if (c->Kind != shell::TCommandKind::Tab) {
-        TDialogRegistry::Run(className, this);
+    case shell::TCommandPlan::RunDialog:
+        TDialogRegistry::Run(plan.ClassName, this);
         return;
-    }
-    if (name == QLatin1String("actiVedlikeholdePersondata") && !FPersonalcontroller) {
-        ShowError(QStringLiteral("Du har ikke tilgang til denne funksjonen."));
+    case shell::TCommandPlan::Refuse:
+        ShowError(plan.Message);
         return;
-    }
-    if (name == QLatin1String("actiMifareKonto")) {
-        // The one container of the class brought forward with its current window.
-        if (TfrmGenericMDIContainer* container = TApplicationContext::Instance().GetMDIContainer(className, true))
+    case shell::TCommandPlan::BringForward:
+        if (TfrmGenericMDIContainer* container = TApplicationContext::Instance().GetMDIContainer(plan.ClassName, true))
             container->GetMDIInstance(false, true);
         return;
+    case shell::TCommandPlan::OpenTab:
+        break;
     }
-    TfrmGenericMDIForm* window = OpenWindowClass(className);
+    TfrmGenericMDIForm* window = OpenWindowClass(plan.ClassName);
     if (!window)
         return;
-    if (name == QLatin1String("actiVare")) {
-        dxRibbon1->SetCurrentTab(QStringLiteral("tabVare"));
-    } else if (name == QLatin1String("actiButikker")) {
-        dxRibbon1->SetCurrentTab(QStringLiteral("tabKunde"));
-        // The customer window lists the own departments where it offers that.
+    if (!plan.BandTab.isEmpty())
+        dxRibbon1->SetCurrentTab(plan.BandTab);
+    // The customer window lists the own departments where it offers that.
+    if (plan.ListOwnDepartments)
         if (auto* departments = dynamic_cast<IOwnDepartmentsList*>(window))
             departments->ListOwnDepartments();
-    } else if (name == QLatin1String("actiInternettKategori")) {
+    if (plan.HideNewTab)
         for (TfrmGenericMDIContainer* container : TApplicationContext::Instance().Containers())
-            if (container->GenericMDIClass() == className)
+            if (container->GenericMDIClass() == plan.ClassName)
                 container->SetNewTabVisible(false);
-    }
 }
 
 void TMainForm::DateNavigatorChanged()
@@ -1019,15 +999,17 @@ void TMainForm::WriteMenuList(const QString& fileName) const
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw Exception(QStringLiteral("Kan ikke skrive %1: %2").arg(fileName, file.errorString()));
+    QList<QList<shell::TMenuEntry>> menus;
     for (const QMenu* menu : findChildren<QMenu*>()) {
-        for (const QAction* a : menu->actions()) {
-            if (a->isSeparator())
-                continue;
-            const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
-            if (!name.isEmpty())
-                file.write(name.toUtf8() + '\n');
-        }
+        QList<shell::TMenuEntry>& entries = menus.emplace_back();
+        for (const QAction* a : menu->actions())
+            entries.append({.Separator = a->isSeparator(),
+                            .OpensSubMenu = a->menu() != nullptr,
+                            .SubMenu = a->menu() ? a->menu()->objectName() : QString(),
+                            .Action = a->objectName()});
     }
+    for (const QString& name : shell::MenuListNames(menus))
+        file.write(name.toUtf8() + '\n');
     if (!file.commit())
         throw Exception(QStringLiteral("Kan ikke skrive %1: %2").arg(fileName, file.errorString()));
 }
@@ -1054,9 +1036,8 @@ void TMainForm::OpenWebShop()
     const QString key = QStringLiteral("ECommerce/Shop1URL");
     if (!OstrelRegistry->contains(key))
         OstrelRegistry->setValue(key, QString());
-    QString url = OstrelRegistry->value(key).toString().trimmed();
-    if (url.isEmpty())
-        url = InstallationSetting(QStringLiteral("In_NettbutikkUrl"));
+    const QString url =
+        shell::WebShopAddress(OstrelRegistry->value(key).toString(), InstallationSetting(QStringLiteral("In_NettbutikkUrl")));
     if (url.isEmpty())
         throw Exception(QStringLiteral("Adressen til nettbutikken er ikke satt i innstillingene."));
     OpenAddress(url);
@@ -1067,27 +1048,21 @@ void TMainForm::MailToSupport()
     const QString mailbox = InstallationSetting(QStringLiteral("In_SupportEpost"));
     if (mailbox.isEmpty())
         throw Exception(QStringLiteral("Support-adressen er ikke satt i innstillingene."));
-    // The company name may hold "&" or "?": every part is percent-encoded.
-    const QString subject = QStringLiteral("Ostrel hos ") + InstallationSetting(QStringLiteral("In_Firmanavn"));
-    const QString url = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(mailbox, "@"))
-                        + QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
-    OpenAddress(url);
+    OpenAddress(shell::SupportMailAddress(mailbox, InstallationSetting(QStringLiteral("In_Firmanavn"))));
 }
 
 void TMainForm::OpenInstallationAddress(const QString& column, const QString& what)
 {
     const QString url = InstallationSetting(column);
     if (url.isEmpty())
-        throw Exception(QStringLiteral("Adressen til «%1» er ikke satt i innstillingene.").arg(what));
+        throw Exception(shell::MissingAddressText(what));
     OpenAddress(url);
 }
 
 void TMainForm::ImportBudget(shell::TBudgetKind kind)
 {
-    const QString caption = kind == shell::TBudgetKind::Budget ? QStringLiteral("Åpne budsjettfil")
-                                                               : QStringLiteral("Åpne omsetningsbudsjettfil");
-    const std::optional<QString> fileName =
-        ostrel::ui::Shell().OpenFileName(this, caption, QStringLiteral("CSV (Semikolondelt) (*.CSV *.csv)"));
+    const std::optional<QString> fileName = ostrel::ui::Shell().OpenFileName(this, shell::BudgetFileCaption(kind),
+                                                                             QStringLiteral("CSV (Semikolondelt) (*.CSV *.csv)"));
     if (!fileName)
         return;
     const shell::TBudgetImportResult result = shell::ImportBudgetFile(kind, *fileName);
@@ -1130,14 +1105,14 @@ void TMainForm::AccumulatePosData()
     if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du utføre akkumulering av Pos data?"), yesNo,
                       TModalResult::mrYes) != TModalResult::mrYes)
         return;
-    const TModalResult statistics =
+    const std::optional<bool> statistics = shell::PosAccumulationWithStatistics(
         Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du også oppdatere varestatistikk nå?"),
-                      {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes);
-    if (statistics != TModalResult::mrYes && statistics != TModalResult::mrNo)
+                      {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes));
+    if (!statistics)
         return;
     // The batch runs them on a connection of its own, off this thread.
     QStringList statements{kAccumulatePosData.Decl().SQL};
-    if (statistics == TModalResult::mrYes)
+    if (*statistics)
         statements << kUpdateArticleStatistics.Decl().SQL;
 
     auto* batch = new ostrel::db::TServerBatch(ostrel::db::kMainConnection, this);
@@ -1145,9 +1120,7 @@ void TMainForm::AccumulatePosData()
     auto* progress = new TfrmProgress(this);
     progress->setObjectName(QStringLiteral("frmAkkumulerPosData"));
     progress->setWindowTitle(QStringLiteral("Akkumulere Pos data"));
-    progress->lblStatus->setText(statistics == TModalResult::mrYes
-                                     ? QStringLiteral("Akkumulerer Pos data og oppdaterer varestatistikk...")
-                                     : QStringLiteral("Akkumulerer Pos data..."));
+    progress->lblStatus->setText(shell::PosAccumulationText(*statistics));
     progress->sbProgress->setRange(0, 100);
     progress->sbProgress->setValue(0);
     connect(progress->btnCancel, &QPushButton::clicked, batch, [batch, progress] {
@@ -1167,17 +1140,11 @@ void TMainForm::AccumulatePosData()
                 FPosAccumulation = nullptr;
                 command->setEnabled(true);
                 ostrel::ui::RunGuarded([&] {
-                    switch (outcome) {
-                    case ostrel::db::TBatchOutcome::Done:
-                        ShowInformation(QStringLiteral("Fullført"));
-                        break;
-                    case ostrel::db::TBatchOutcome::Cancelled:
-                        ShowInformation(QStringLiteral("Akkumuleringen ble avbrutt. Ingenting er endret."));
-                        break;
-                    case ostrel::db::TBatchOutcome::Failed:
-                        ShowError(error);
-                        break;
-                    }
+                    const shell::TOutcomeMessage message = shell::PosAccumulationOutcome(outcome, error);
+                    if (message.IsError)
+                        ShowError(message.Text);
+                    else
+                        ShowInformation(message.Text);
                 });
             });
     FPosAccumulation = batch;
@@ -1189,36 +1156,40 @@ void TMainForm::AccumulatePosData()
 int TMainForm::UserButtonIndex(QAction* action, const QWidget* bar)
 {
     // Separators do not count: a button keeps its number when the bar is grouped anew.
-    int index = 0;
-    for (QAction* a : bar->actions()) {
-        if (a == action)
-            return index;
-        if (!a->isSeparator())
-            ++index;
-    }
-    return -1;
+    const QList<QAction*> actions = bar->actions();
+    QList<bool> separatorAt;
+    for (const QAction* a : actions)
+        separatorAt << a->isSeparator();
+    return shell::UserButtonNumber(separatorAt, int(actions.indexOf(action)));
 }
 
 void TMainForm::UserButtonClicked(QAction* action, QWidget* bar)
 {
-    const QString name = TRibbon::CommandName(action);
+    const shell::TUserButton button = shell::UserButtonOf(TRibbon::CommandName(action));
     const int index = UserButtonIndex(action, bar);
     if (index < 0)
         return;
     const bool configure = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    if (name == QLatin1String("dxBtnRunExternalProgram"))
+    switch (button) {
+    case shell::TUserButton::ExternalProgram:
         RunExternalProgramButton(index, configure);
-    else if (name == QLatin1String("dxBtnRunSingleReport"))
+        break;
+    case shell::TUserButton::SingleReport:
         RunSingleReportButton(index, configure);
-    else if (name == QLatin1String("dxBtnSearchCatalogBtn"))
+        break;
+    case shell::TUserButton::SearchCatalogue:
         SearchCatalogButton(index, configure);
+        break;
+    case shell::TUserButton::None:
+        break;
+    }
 }
 
 void TMainForm::RunExternalProgramButton(int index, bool configure)
 {
-    const QString key = RegistryKey(QStringLiteral("UserActions/RunExternalProgram/%1/ProgramName").arg(index));
+    const QString key = RegistryKey(shell::UserButtonKey(shell::TUserButton::ExternalProgram, index));
     const QString program = OstrelRegistry->value(key).toString().trimmed();
-    if (!configure && !program.isEmpty()) {
+    if (!shell::UserButtonAsks(configure, program)) {
         shell::StartExternalProgram(program);
         return;
     }
@@ -1232,9 +1203,9 @@ void TMainForm::RunSingleReportButton(int index, bool configure)
 {
     if (!StoredReports.LocateAndRunReport || !StoredReports.ChooseReport)
         throw Exception(QStringLiteral("Rapportene kan ikke kjøres herfra."));
-    const QString key = RegistryKey(QStringLiteral("UserActions/Reports/%1/ReportName").arg(index));
+    const QString key = RegistryKey(shell::UserButtonKey(shell::TUserButton::SingleReport, index));
     const QString report = OstrelRegistry->value(key).toString().trimmed();
-    if (!configure && !report.isEmpty()) {
+    if (!shell::UserButtonAsks(configure, report)) {
         StoredReports.LocateAndRunReport(report, this);
         return;
     }
@@ -1244,7 +1215,7 @@ void TMainForm::RunSingleReportButton(int index, bool configure)
 
 void TMainForm::SearchCatalogButton(int index, bool configure)
 {
-    const QString key = RegistryKey(QStringLiteral("UserActions/QuickButton/%1/").arg(index));
+    const QString key = RegistryKey(shell::UserButtonKey(shell::TUserButton::SearchCatalogue, index));
     const shell::TCatalogueButton stored{OstrelRegistry->value(key + QStringLiteral("ButtonName")).toString(),
                                          OstrelRegistry->value(key + QStringLiteral("SearchEngineClassName")).toString()};
     if (!CatalogueFactory)
@@ -1253,7 +1224,7 @@ void TMainForm::SearchCatalogButton(int index, bool configure)
     auto* katalog = qobject_cast<TKatalogForm*>(FKatalogForm.data());
     if (!katalog)
         return;
-    if (configure || stored.SearchEngineClassName.isEmpty()) {
+    if (shell::UserButtonAsks(configure, stored.SearchEngineClassName)) {
         shell::TfrmSearchCatalogButton dialog(katalog, stored, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
@@ -1272,21 +1243,16 @@ void TMainForm::SearchCatalogButton(int index, bool configure)
 
 void TMainForm::TileWindows(Qt::Orientation orientation)
 {
-    // Horizontal: the windows lie in bands one above the other; vertical: side by side.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : MDIClient->subWindowList())
         if (!w->isMinimized() && !w->isHidden())
             windows << w;
     if (windows.isEmpty())
         return;
-    const QSize area = MDIClient->viewport()->size();
-    const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
+    const QList<QRect> places = shell::TiledGeometries(MDIClient->viewport()->size(), int(windows.size()), orientation);
+    for (int i = 0; i < windows.size(); ++i) {
         windows[i]->showNormal();
-        if (orientation == Qt::Horizontal)
-            windows[i]->setGeometry(0, i * area.height() / n, area.width(), area.height() / n);
-        else
-            windows[i]->setGeometry(i * area.width() / n, 0, area.width() / n, area.height());
+        windows[i]->setGeometry(places[i]);
     }
 }
 
@@ -1324,7 +1290,8 @@ void TMainForm::EditFindItemClick()
     auto* katalog = qobject_cast<TKatalogForm*>(FKatalogForm.data());
     if (first && katalog)
         katalog->LockHandler = [this](bool lock) { LockCatalogue(lock); };
-    if (!nbarMain->isHidden()) {
+    switch (shell::CataloguePlace(!nbarMain->isHidden(), katalog && katalog->Locked(), dpKatalog != nullptr)) {
+    case shell::TCataloguePlace::NavigationBar:
         nbarMainGroups->setCurrentWidget(nbgKatalogControl);
         if (FKatalogForm->parentWidget() != nbgKatalogControl) {
             if (katalog && katalog->Locked())
@@ -1340,11 +1307,13 @@ void TMainForm::EditFindItemClick()
         }
         FKatalogForm->show();
         FKatalogForm->setFocus();
-    } else if (katalog && katalog->Locked() && dpKatalog) {
+        break;
+    case shell::TCataloguePlace::LockedDock:
         dpKatalog->show();
         dpKatalog->raise();
         FKatalogForm->show();
-    } else {
+        break;
+    case shell::TCataloguePlace::Floating:
         if (FKatalogForm->parentWidget() != this || !FKatalogForm->isWindow()) {
             FKatalogForm->setParent(this, Qt::Tool);
             if (katalog && katalog->SaveFloatRect.isValid())
@@ -1355,6 +1324,7 @@ void TMainForm::EditFindItemClick()
         FKatalogForm->show();
         FKatalogForm->raise();
         FKatalogForm->activateWindow();
+        break;
     }
     if (katalog)
         katalog->FormActivate();
@@ -1372,10 +1342,10 @@ void TMainForm::FitNavigationToCatalogue()
     for (QWidget* w = nbgKatalogControl->parentWidget(); w && w != nbarMain && !area; w = w->parentWidget())
         area = qobject_cast<QScrollArea*>(w);
     const int shown = area ? area->viewport()->width() : nbgKatalogControl->width();
-    const int needed = std::max(katalog->PreferredWidth(), nbgKatalogControl->minimumSizeHint().width());
-    const int missing = needed - shown;
-    if (missing > 0)
-        resizeDocks({nbarMain}, {nbarMain->width() + missing}, Qt::Horizontal);
+    const int width = shell::NavigationWidthForCatalogue(nbarMain->width(), shown, katalog->PreferredWidth(),
+                                                         nbgKatalogControl->minimumSizeHint().width());
+    if (width != nbarMain->width())
+        resizeDocks({nbarMain}, {width}, Qt::Horizontal);
 }
 
 void TMainForm::LockCatalogue(bool lock)
