@@ -6,6 +6,8 @@
 // lines; the order model (ordermodel.h) holds it on its own.
 #pragma once
 
+#include "tordreformrules.h"
+
 #include "core/currency.h"
 #include "core/datasetdecl.h"
 #include "core/pricedecision.h"
@@ -126,6 +128,10 @@ private:
     void LeggPaaAnnenOrdre(const TDataSet& vare, const TAnnetLager& valg);
     TCurrency Forhold();
     bool Utenlandsk() const;
+    // The order's to-warehouse is the automated warehouse (as typed: no to-warehouse is 0).
+    bool ToAutostore() const;
+    // A rule's values into the current line, in their order; a field the lines lack is passed.
+    void Write(const TFieldValues& verdier);
     void UtvidDelvarer(int hovedOlId, const QString& vaId, TCurrency multiplikator);
     void FinnLinje(int olId);
 
