@@ -220,16 +220,13 @@ void TOrderModel::Prepare(const TOrderModelHooks& hooks)
     linjer.Bruker = dmDataModul ? dmDataModul->CurrentUser() : QString();
     FBookingInstalled = dmDataModul && dmDataModul->IsBookingInstalled();
     linjer.BookingInstallert = FBookingInstalled;
-    const QString firma = Setting("In_Firmanavn").toString();
-    FPackQuantities = firma.contains(QStringLiteral("Fennik")) || firma.contains(QStringLiteral("Tolvmar"));
-    // One database of those installations keeps to its own quantities.
-    linjer.PakkeAntall = FPackQuantities && kDatabase.Value().toString() != QLatin1String("OstrelSverige");
+    FPackQuantities = PackQuantityInstallation(Setting("In_Firmanavn").toString());
+    linjer.PakkeAntall = FPackQuantities && LinesInPacks(kDatabase.Value().toString());
     if (FHooks.ChooseOtherWarehouse)
         linjer.VelgAnnetLager = FHooks.ChooseOtherWarehouse;
     FLineRules = std::make_unique<TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
-    FHovedVuId = TApplicationContext::Instance().MainServices().LoginFacts().Hoved_Vu_Id;
-    if (FHovedVuId.isEmpty())
-        FHovedVuId = Setting("In_Lokal_Vu_ID").toString();
+    FHovedVuId = MainCurrencyOfOrders(TApplicationContext::Instance().MainServices().LoginFacts().Hoved_Vu_Id,
+                                      Setting("In_Lokal_Vu_ID").toString());
     FFacts.Read();
     FraKunde->Open();
 }

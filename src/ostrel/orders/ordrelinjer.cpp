@@ -15,7 +15,6 @@
 #include "core/transaction.h"
 
 #include <QDateTime>
-#include <QVector>
 #include <utility>
 
 namespace ostrel::orders {
@@ -386,12 +385,7 @@ void TOrdrelinjeRegler::OrdreEndret()
 
 void TOrdrelinjeRegler::SettPlukkstatus(const QList<TPlukkstatusLinje>& linjer)
 {
-    FPlukkstatus.emplace();
-    for (const TPlukkstatusLinje& l : linjer) {
-        TPlukkstatus& s = (*FPlukkstatus)[l.OlId];
-        s.Planlagt += l.Planlagt;
-        s.Bekreftet += l.Bekreftet;
-    }
+    FPlukkstatus = SumPickStatus(linjer);
     FLinjer->RecalcFields();
 }
 
@@ -551,12 +545,13 @@ void TOrdrelinjeRegler::VareEndret()
     const auto v = [&vare](const char* name) { return vare.FieldByName(QString::fromLatin1(name)); };
     const QString vaId = v("Va_ID")->AsString();
 
-    if (v("Kava_SperretForSalg")->AsInteger() != 0) {
+    const TAgreementSale avtale = AgreementSale(v("Kava_SperretForSalg")->AsInteger(), v("Kava_AdvarselVedSalg")->AsInteger());
+    if (avtale == TAgreementSale::Blocked) {
         ShowWarning(QStringLiteral("Denne varen kan ikke selges på denne kundeavtalen"));
         FLinjer->Cancel();
         Abort();
     }
-    if (v("Kava_AdvarselVedSalg")->AsInteger() != 0 &&
+    if (avtale == TAgreementSale::Confirm &&
         !Confirm(QStringLiteral("Du måbekrefte at denne varene skal legges til på denne ordren siden den er knyttet til denne "
                                 "kundeavtalen. Vil du legge til varen?"))) {
         FLinjer->Cancel();
@@ -596,17 +591,12 @@ bool TOrdrelinjeRegler::FyllLinje(const TDataSet& vare)
     if (AskDiscontinued(v("Va_Utgaatt")->AsInteger(), beholdning)) {
         if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Denne varen er utgått. Vil du allikevel registrere den ?"),
                           {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes) {
-            vareFelt->Clear();
-            for (const char* f : {"Ol_Navn", "Va_le_Id", "Va_AntPrEnhet", "Varegruppe", "Va_OppgiSerienr", "Ol_ValutaPris"})
-                if (TField* felt = Linje(f))
-                    felt->Clear();
-            Linje("Ol_Pris")->SetAsCurrency(0);
-            Linje("Ol_Kostpris")->SetAsCurrency(0);
+            Write(DeclinedArticleValues());
             return false;
         }
     }
     if (beholdning <= TCurrency() && FOppsett.AdvarselVedNegativBeholdning && FOppsett.AdvarselVedNegativBeholdning())
-        ShowWarning(QStringLiteral("Varens beholdning er %1").arg(FormatFloat(QStringLiteral("0.00"), beholdning)));
+        ShowWarning(StockWarningText(beholdning));
 
     if (LineVatFromArticle(v("Ku_Type")->AsInteger(), mva))
         Linje("Ol_Mvasats")->SetAsCurrency(dmDataModul->GetVATRate(vaId, kuId));
@@ -677,13 +667,13 @@ void TOrdrelinjeRegler::LeggPaaAnnenOrdre(const TDataSet& vare, const TAnnetLage
                                                {QStringLiteral("Antall"), valg.Antall.ToPlainString()}},
                                               FOppsett.Connection);
     if (const std::optional<TLinePrice> pris = Prisoppslag(vaId, valg.Antall)) {
-        const TCurrency dg = vare.FieldByName(QStringLiteral("Va_FastDekningsgrad"))->AsCurrency();
+        const std::optional<TCurrency> kost =
+            FixedMarginCostPrice(pris->Pris, vare.FieldByName(QStringLiteral("Va_FastDekningsgrad"))->AsCurrency());
         kPrisAnnenOrdre.Exec({{QStringLiteral("Ol_ID"), olId},
                               {QStringLiteral("Pris"), pris->Pris.ToPlainString()},
                               {QStringLiteral("Valuta"), pris->ValutaPris ? QVariant(pris->ValutaPris->ToPlainString()) : QVariant()},
                               {QStringLiteral("Rabatt"), pris->Rabatt.ToPlainString()},
-                              {QStringLiteral("Kost"), dg != TCurrency() ? QVariant(KostprisVedFastDekningsgrad(pris->Pris, dg).ToPlainString())
-                                                                         : QVariant()}},
+                              {QStringLiteral("Kost"), kost ? QVariant(kost->ToPlainString()) : QVariant()}},
                              FOppsett.Connection);
     }
     tx.Commit();
@@ -698,10 +688,9 @@ void TOrdrelinjeRegler::UtvidDelvarer(int hovedOlId, const QString& vaId, TCurre
     if (deler.IsEmpty())
         return;
     TStille delvarer(FDelvareFlagg);
-    QVector<int> hoder{hovedOlId};
+    TPartLineHeads hoder(hovedOlId);
     for (deler.First(); !deler.Eof(); deler.Next()) {
-        const int nivaa = deler.FieldByName(QStringLiteral("Nivaa"))->AsInteger();
-        hoder.resize(nivaa);
+        const int hoved = hoder.HeadFor(deler.FieldByName(QStringLiteral("Nivaa"))->AsInteger());
         FLinjer->Append();
         Linje("Ol_Va_ID")->SetValue(deler.FieldByName(QStringLiteral("Va_Id"))->Value());
         {
@@ -710,9 +699,9 @@ void TOrdrelinjeRegler::UtvidDelvarer(int hovedOlId, const QString& vaId, TCurre
         }
         if (const TField* pris = deler.FieldByName(QStringLiteral("Pris")); !pris->IsNull())
             Linje("Ol_Pris")->SetAsCurrency(pris->AsCurrency());
-        Linje("Ol_Hoved_Ol_ID")->SetValue(hoder.value(nivaa - 1));
+        Linje("Ol_Hoved_Ol_ID")->SetValue(hoved);
         FLinjer->Post();
-        hoder.append(Linje("Ol_ID")->AsInteger());
+        hoder.Added(Linje("Ol_ID")->AsInteger());
     }
     FinnLinje(hovedOlId);
     // The part lines were saved quietly: the freight and the sums follow them once.
@@ -726,8 +715,8 @@ void TOrdrelinjeRegler::FinnLinje(int olId)
 
 void TOrdrelinjeRegler::FastDekningsgrad()
 {
-    if (const TCurrency dg = Beloep(Linje("Va_FastDekningsgrad")); dg != TCurrency())
-        Linje("Ol_Kostpris")->SetAsCurrency(KostprisVedFastDekningsgrad(Beloep(Linje("Ol_Pris")), dg));
+    if (const std::optional<TCurrency> kost = FixedMarginCostPrice(Beloep(Linje("Ol_Pris")), Beloep(Linje("Va_FastDekningsgrad"))))
+        Linje("Ol_Kostpris")->SetAsCurrency(*kost);
 }
 
 void TOrdrelinjeRegler::PrisEndret()
@@ -916,11 +905,12 @@ void TOrdrelinjeRegler::FoerSletting()
     const int rad = FLinjer->RecNo();
     FLinjer->Close();
     FLinjer->Open();
-    if (FSlettedeDelvarer > 0)
+    const TRowAfterDelete etter = RowAfterLineDelete(rad, FLinjer->IsEmpty() ? 0 : FLinjer->RecordCount(), FSlettedeDelvarer);
+    if (etter.PartsWent)
         ShowInformation(QStringLiteral("Slettingen medførte at relaterte linjer også ble slettet. Du må derforgå manuelt til "
                                        "linjen der du var før slettingen."));
-    else if (!FLinjer->IsEmpty())
-        FLinjer->SetRecNo(std::min(rad, FLinjer->RecordCount()));
+    else if (etter.Row)
+        FLinjer->SetRecNo(*etter.Row);
     if (FOppsett.OppdaterTotaler)
         FOppsett.OppdaterTotaler();
     Abort();

@@ -6,6 +6,7 @@
 // lines; the order model (ordermodel.h) holds it on its own.
 #pragma once
 
+#include "ordrelinjerules.h"
 #include "tordreformrules.h"
 
 #include "core/currency.h"
@@ -34,15 +35,6 @@ TDataSetDecl OrdrelinjeDataSet();
 // The statements of entering an article on a line besides the price look-up and the writes:
 // the article's facts, its VAT rate and the save check.
 QStringList LinjeinnleggingSql();
-
-// One line of the automated warehouse's pick status: scheduled and confirmed quantities.
-struct TPlukkstatusLinje {
-    int OlId = 0;
-    TCurrency Planlagt, Bekreftet;
-};
-struct TPlukkstatus {
-    TCurrency Planlagt, Bekreftet;
-};
 
 // The answer of "Varen kan ikke leveres fra valgt lager": 0 cancelled, 1 on an order from the
 // chosen department with the quantity, 2 on this order all the same.

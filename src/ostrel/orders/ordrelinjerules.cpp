@@ -4,6 +4,8 @@
 
 #include "core/formatfloat.h"
 
+#include <algorithm>
+
 namespace ostrel::orders {
 
 namespace {
@@ -117,6 +119,60 @@ bool ValutaprisAvviker(bool ordreIProfilValuta, TCurrency pris, std::optional<TC
         return true;
     const TCurrency deler = pris == TCurrency() ? TCurrency(1) : pris;
     return Abs((pris - *valutaPris * kurs) * kHundre / deler) > TCurrency(20);
+}
+
+QHash<int, TPlukkstatus> SumPickStatus(const QList<TPlukkstatusLinje>& linjer)
+{
+    QHash<int, TPlukkstatus> status;
+    for (const TPlukkstatusLinje& l : linjer) {
+        TPlukkstatus& s = status[l.OlId];
+        s.Planlagt += l.Planlagt;
+        s.Bekreftet += l.Bekreftet;
+    }
+    return status;
+}
+
+int TPartLineHeads::HeadFor(int level)
+{
+    FHeads.resize(std::max(level, 0));
+    return FHeads.value(level - 1);
+}
+
+TAgreementSale AgreementSale(int sperretForSalg, int advarselVedSalg)
+{
+    if (sperretForSalg != 0)
+        return TAgreementSale::Blocked;
+    return advarselVedSalg != 0 ? TAgreementSale::Confirm : TAgreementSale::Allowed;
+}
+
+std::optional<TCurrency> FixedMarginCostPrice(TCurrency pris, TCurrency dekningsgrad)
+{
+    if (dekningsgrad == TCurrency())
+        return std::nullopt;
+    return KostprisVedFastDekningsgrad(pris, dekningsgrad);
+}
+
+TFieldValues DeclinedArticleValues()
+{
+    TFieldValues v{{"Ol_Va_ID", QVariant()}};
+    for (const char* f : {"Ol_Navn", "Va_le_Id", "Va_AntPrEnhet", "Varegruppe", "Va_OppgiSerienr", "Ol_ValutaPris"})
+        v.append({f, QVariant()});
+    v << TFieldValue{"Ol_Pris", LineAmount(0)} << TFieldValue{"Ol_Kostpris", LineAmount(0)};
+    return v;
+}
+
+QString StockWarningText(TCurrency beholdning)
+{
+    return QStringLiteral("Varens beholdning er %1").arg(FormatFloat(QStringLiteral("0.00"), beholdning));
+}
+
+TRowAfterDelete RowAfterLineDelete(int row, int rows, int deletedParts)
+{
+    if (deletedParts > 0)
+        return {true, std::nullopt};
+    if (rows == 0)
+        return {};
+    return {false, std::min(row, rows)};
 }
 
 QVariant LineAmount(TCurrency v)

@@ -9,9 +9,12 @@
 #include "core/currency.h"
 #include "core/pricedecision.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <optional>
 
 namespace ostrel::orders {
@@ -82,6 +85,53 @@ inline const QString kAutostoreLevert = QStringLiteral("Kan ikke sette levert an
 // without a currency price or whose local price is more than 20 percent away from the currency
 // price times the rate; in an order in the profile currency a line with a currency price.
 bool ValutaprisAvviker(bool ordreIProfilValuta, TCurrency pris, std::optional<TCurrency> valutaPris, TCurrency kurs);
+
+// One line of the automated warehouse's pick status: scheduled and confirmed quantities.
+struct TPlukkstatusLinje {
+    int OlId = 0;
+    TCurrency Planlagt, Bekreftet;
+};
+struct TPlukkstatus {
+    TCurrency Planlagt, Bekreftet;
+    bool operator==(const TPlukkstatus&) const = default;
+};
+// The pick status by line: a line listed more than once adds up.
+QHash<int, TPlukkstatus> SumPickStatus(const QList<TPlukkstatusLinje>& linjer);
+
+// The line each part line hangs under while a part article is expanded: a part of level n
+// under the line of level n - 1 added last, level 1 under the article's own line; a level
+// that skips one hangs under none (0).
+class TPartLineHeads {
+public:
+    explicit TPartLineHeads(int headOlId) : FHeads{headOlId} {}
+    // The head of the next part line of that level; the deeper levels are done with.
+    int HeadFor(int level);
+    void Added(int olId) { FHeads.append(olId); }
+
+private:
+    QVector<int> FHeads;
+};
+
+// A sale agreement may block an article or want the user to confirm it.
+enum class TAgreementSale { Allowed, Blocked, Confirm };
+TAgreementSale AgreementSale(int sperretForSalg, int advarselVedSalg);
+
+// The cost price of an article with a fixed margin at that price; nothing without one.
+std::optional<TCurrency> FixedMarginCostPrice(TCurrency pris, TCurrency dekningsgrad);
+
+// The line as it is left when the user declines a discontinued article: no article, no price.
+TFieldValues DeclinedArticleValues();
+// "Varens beholdning er <n>".
+QString StockWarningText(TCurrency beholdning);
+
+// Where the grid stands after a line was deleted: on the same row, or the last when that one
+// went; told to find its place itself when part lines went with it.
+struct TRowAfterDelete {
+    bool PartsWent = false;
+    std::optional<int> Row;
+    bool operator==(const TRowAfterDelete&) const = default;
+};
+TRowAfterDelete RowAfterLineDelete(int row, int rows, int deletedParts);
 
 // An amount as a line field takes it.
 QVariant LineAmount(TCurrency v);

@@ -180,6 +180,21 @@ bool HalvmarkInstallasjon(const QString& firmanavn)
     return firmanavn.contains(QStringLiteral("Halvmark"));
 }
 
+bool PackQuantityInstallation(const QString& firmanavn)
+{
+    return firmanavn.contains(QStringLiteral("Fennik")) || firmanavn.contains(QStringLiteral("Tolvmar"));
+}
+
+bool LinesInPacks(const QString& database)
+{
+    return database != QLatin1String("OstrelSverige");
+}
+
+QString MainCurrencyOfOrders(const QString& loginCurrency, const QString& lokalVuId)
+{
+    return loginCurrency.isEmpty() ? lokalVuId : loginCurrency;
+}
+
 const QStringList& OrdreleveringStatuser()
 {
     static const QStringList statuser{QStringLiteral("Registrert"), QStringLiteral("Godkjent"), QStringLiteral("Avvist")};

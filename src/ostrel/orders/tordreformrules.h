@@ -138,6 +138,14 @@ TCurrency ValutaSum(TCurrency sumInklMva, TCurrency kurs, TCurrency forhold);
 
 // Installations whose company name contains "Halvmark" keep delivery details with their orders.
 bool HalvmarkInstallasjon(const QString& firmanavn);
+// Installations whose company name contains "Fennik" or "Tolvmar" keep pack quantities and
+// pickers; a new order counts no parcels there.
+bool PackQuantityInstallation(const QString& firmanavn);
+// Their new lines order the article's maximum stock in packs, but in the one database of theirs
+// that keeps to its own quantities.
+bool LinesInPacks(const QString& database);
+// The orders' main currency: the main department's of the login, else the local one.
+QString MainCurrencyOfOrders(const QString& loginCurrency, const QString& lokalVuId);
 
 // The statuses of the delivery details, by their value 0, 1 and 2.
 const QStringList& OrdreleveringStatuser();

@@ -433,4 +433,91 @@ TEST(OrderLineRules, CommissionCountsAndTexts)
                              "endres fra 1 til 12"));
 }
 
+TEST(OrderLineRules, PickStatusAddsUpByLine)
+{
+    const struct {
+        const char* name;
+        QList<TPlukkstatusLinje> linjer;
+        QHash<int, TPlukkstatus> status;
+    } cases[] = {
+        {"none", {}, {}},
+        {"one list", {{7, 2, 1}}, {{7, {2, 1}}}},
+        {"a line on two lists", {{7, 1, 1}, {8, 3, 0}, {7, 2, C("0.5")}}, {{7, {3, C("1.5")}}, {8, {3, 0}}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SumPickStatus(c.linjer), c.status) << c.name;
+}
+
+TEST(OrderLineRules, PartLinesHangUnderTheirHeads)
+{
+    const struct {
+        const char* name;
+        QList<int> levels;
+        QList<int> heads; // the n-th part line is number 101 + n
+    } cases[] = {
+        {"one level", {1, 1, 1}, {100, 100, 100}},
+        {"a part of a part", {1, 2, 2, 1}, {100, 101, 101, 100}},
+        {"back up two levels", {1, 2, 3, 1, 2}, {100, 101, 102, 100, 104}},
+        {"a skipped level hangs under none", {1, 3}, {100, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPartLineHeads heads(100);
+        QList<int> got;
+        int olId = 101;
+        for (int level : c.levels) {
+            got << heads.HeadFor(level);
+            heads.Added(olId++);
+        }
+        EXPECT_EQ(got, c.heads);
+    }
+}
+
+TEST(OrderLineRules, AgreementAndStockAtEntry)
+{
+    const struct {
+        int sperret, advarsel;
+        TAgreementSale sale;
+    } agreements[] = {{0, 0, TAgreementSale::Allowed}, {1, 0, TAgreementSale::Blocked}, {1, 1, TAgreementSale::Blocked},
+                      {0, 1, TAgreementSale::Confirm}};
+    for (const auto& c : agreements)
+        EXPECT_EQ(AgreementSale(c.sperret, c.advarsel), c.sale) << c.sperret << c.advarsel;
+
+    const struct {
+        const char *pris, *dg;
+        std::optional<TCurrency> kost;
+    } margins[] = {{"200", "35", TCurrency(130)}, {"200", "0", std::nullopt}, {"0", "35", TCurrency(0)}};
+    for (const auto& c : margins)
+        EXPECT_EQ(FixedMarginCostPrice(C(c.pris), C(c.dg)), c.kost) << c.pris << " " << c.dg;
+
+    // Declined: no article and no price are left on the line; every other field stays.
+    const TFieldValues declined = DeclinedArticleValues();
+    for (const TFieldValue& f : declined)
+        EXPECT_EQ(TCurrency::FromVariant(f.Value), TCurrency()) << f.Field.toStdString();
+    QStringList fields;
+    for (const TFieldValue& f : declined)
+        fields << f.Field;
+    EXPECT_EQ(fields.first(), QStringLiteral("Ol_Va_ID"));
+    for (const char* f : {"Ol_Navn", "Ol_Pris", "Ol_ValutaPris", "Ol_Kostpris"})
+        EXPECT_TRUE(fields.contains(f)) << f;
+    EXPECT_FALSE(fields.contains("Ol_Bestilt"));
+
+    EXPECT_EQ(StockWarningText(C("-3")), QStringLiteral("Varens beholdning er -3,00"));
+}
+
+TEST(OrderLineRules, RowAfterADelete)
+{
+    const struct {
+        int row, rows, parts;
+        TRowAfterDelete after;
+    } cases[] = {
+        {3, 5, 0, {false, 3}},
+        {5, 4, 0, {false, 4}}, // the last went: the new last
+        {1, 0, 0, {false, std::nullopt}},
+        {3, 5, 2, {true, std::nullopt}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RowAfterLineDelete(c.row, c.rows, c.parts), c.after) << c.row << " " << c.rows << " " << c.parts;
+}
+
 } // namespace

@@ -258,6 +258,20 @@ TEST(Ordrelevering, HalvmarkByCompanyNameAndApprovalOnlyWithAWorkList)
             << c.status << c.arbeidsliste;
 }
 
+TEST(OrdreInstallation, PackQuantitiesAndTheMainCurrency)
+{
+    const struct {
+        const char* firma;
+        bool pack;
+    } firmaer[] = {{"Fennik Engros AS", true}, {"Tolvmar Handel", true}, {"FENNIK AS", false}, {"Halvmark AS", false}};
+    for (const auto& c : firmaer)
+        EXPECT_EQ(PackQuantityInstallation(QString::fromUtf8(c.firma)), c.pack) << c.firma;
+    EXPECT_TRUE(LinesInPacks(QStringLiteral("OstrelNorge")));
+    EXPECT_FALSE(LinesInPacks(QStringLiteral("OstrelSverige")));
+    EXPECT_EQ(MainCurrencyOfOrders(QStringLiteral("SEK"), QStringLiteral("NOK")), QStringLiteral("SEK"));
+    EXPECT_EQ(MainCurrencyOfOrders(QString(), QStringLiteral("NOK")), QStringLiteral("NOK"));
+}
+
 TEST(OrdreHeader, TermsComeFromTheCustomerOrTheSupplier)
 {
     const struct {
