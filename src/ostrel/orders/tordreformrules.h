@@ -59,7 +59,7 @@ struct TSaveCompletionInput {
     QStringList EmptyFields;      // those of ZeroWhenEmptyFields() without a value
     bool Department = false;      // the customer is a department
     bool Inserting = false;
-    QString User;                 // the database's user, cut to 15 characters
+    QString User;                 // the database's user; the audit fields take its first 15 characters
     QDateTime Now;
 };
 const QStringList& ZeroWhenEmptyFields();
