@@ -88,15 +88,6 @@ const TStatement kFraktEtterLinje{{.Name = "TOrdreForm.FraktEtterLinje", .SQL = 
 returning Or_Porto)",
                                    .Params = {{"Or", kInt}}}};
 
-std::optional<int> OptInt(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const int i = v.toString().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(i) : std::nullopt;
-}
-
 QVariant Setting(const char* column)
 {
     return dmDataModul ? dmDataModul->SettingValue(QString::fromLatin1(column)) : QVariant();
@@ -115,7 +106,7 @@ int AktivAvdeling()
 
 std::optional<int> AutostoreWarehouse()
 {
-    return OptInt(Setting("In_Autostore_Ik_Ku_Id"));
+    return OptionalInt(Setting("In_Autostore_Ik_Ku_Id"));
 }
 
 // A rule's field runs it when the field is set by anything but another rule.
@@ -229,16 +220,13 @@ void TOrderModel::Prepare(const TOrderModelHooks& hooks)
     linjer.Bruker = dmDataModul ? dmDataModul->CurrentUser() : QString();
     FBookingInstalled = dmDataModul && dmDataModul->IsBookingInstalled();
     linjer.BookingInstallert = FBookingInstalled;
-    const QString firma = Setting("In_Firmanavn").toString();
-    FPackQuantities = firma.contains(QStringLiteral("Fennik")) || firma.contains(QStringLiteral("Tolvmar"));
-    // One database of those installations keeps to its own quantities.
-    linjer.PakkeAntall = FPackQuantities && kDatabase.Value().toString() != QLatin1String("OstrelSverige");
+    FPackQuantities = PackQuantityInstallation(Setting("In_Firmanavn").toString());
+    linjer.PakkeAntall = FPackQuantities && LinesInPacks(kDatabase.Value().toString());
     if (FHooks.ChooseOtherWarehouse)
         linjer.VelgAnnetLager = FHooks.ChooseOtherWarehouse;
     FLineRules = std::make_unique<TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
-    FHovedVuId = TApplicationContext::Instance().MainServices().LoginFacts().Hoved_Vu_Id;
-    if (FHovedVuId.isEmpty())
-        FHovedVuId = Setting("In_Lokal_Vu_ID").toString();
+    FHovedVuId = MainCurrencyOfOrders(TApplicationContext::Instance().MainServices().LoginFacts().Hoved_Vu_Id,
+                                      Setting("In_Lokal_Vu_ID").toString());
     FFacts.Read();
     FraKunde->Open();
 }
@@ -255,12 +243,23 @@ QVariant TOrderModel::Value(const char* field) const
 
 std::optional<int> TOrderModel::IntValue(const char* field) const
 {
-    return OptInt(Value(field));
+    return OptionalInt(Value(field));
 }
 
 void TOrderModel::Set(const char* field, const QVariant& value)
 {
     Ordre->FieldByName(QString::fromLatin1(field))->SetValue(value);
+}
+
+void TOrderModel::Write(const TFieldValues& values)
+{
+    for (const TFieldValue& v : values) {
+        const QByteArray field = v.Field.toLatin1();
+        if (v.Quiet)
+            SetQuietly(field.constData(), v.Value);
+        else
+            Set(field.constData(), v.Value);
+    }
 }
 
 void TOrderModel::SetQuietly(const char* field, const QVariant& value)
@@ -349,38 +348,27 @@ void TOrderModel::EditEnded()
 void TOrderModel::OrdreNewRecord()
 {
     FLineWork.Clear();
-    const int orId = dmDataModul->GetID(QStringLiteral("OR_ID"));
-    Set("Or_ID", orId);
+    TNewOrderInput in;
+    in.OrId = dmDataModul->GetID(QStringLiteral("OR_ID"));
+    in.PackQuantities = FPackQuantities;
+    in.MainWarehouse = Setting("In_Hoved_Ik_Ku_ID");
+    in.ProposedType = TApplicationContext::Instance().MainServices().LoginFacts().An_Forslag_OrdreType;
+    in.MainCurrency = FHovedVuId;
+    in.Now = QDateTime::currentDateTime();
+    in.UserCode = dmDataModul ? dmDataModul->Bruker_ID : QString();
+    in.ActiveDepartment = AktivAvdeling();
+    const int orId = in.OrId;
     Last_Or_Id = orId;
-    Set("Or_Status", 0);
-    Set("Or_AntKolli", FPackQuantities ? 0 : 1);
-    const QVariant hoved = Setting("In_Hoved_Ik_Ku_ID");
-    Set("Or_Fra_Ik_Ku_ID", hoved);
-    Set("Or_Eier_Ik_Ku_ID", hoved);
-    const TLoginFacts facts = TApplicationContext::Instance().MainServices().LoginFacts();
-    Set("Or_Ordretype", facts.An_Forslag_OrdreType);
-    {
-        FVuIdSetter = true;
-        const auto done = qScopeGuard([this] { FVuIdSetter = false; });
-        Set("Or_Vu_ID", FHovedVuId.isEmpty() ? QVariant() : QVariant(FHovedVuId));
-    }
-    Set("Or_Vu_Kurs", 1);
-    Set("Or_Dato", QDateTime::currentDateTime());
-    for (const char* f : {"Or_Porto", "Or_Rabatt"})
-        Set(f, 0);
-    Set("Or_OrdretypeEx", 1);
-    Set("Or_MvaBeregnes", 1);
-    for (const char* f : {"Or_OverstyrPorto", "Or_Suppleringsordre", "Or_AntPaller", "Or_AntPlastPaller", "Or_AntPlastKasser"})
-        Set(f, 0);
-    Set("Or_Prislapp", 1);
+    const TNewOrder n = NewOrderValues(in);
+    Write(n.Values);
     try {
-        if (dmDataModul && !dmDataModul->Bruker_ID.isEmpty())
-            Set("Or_An_ID", dmDataModul->Bruker_ID);
+        if (!n.UserCode.isEmpty())
+            Set("Or_An_ID", n.UserCode);
     } catch (const std::exception&) {
         // The save asks for the user code.
     }
-    if (AktivAvdeling() != -1)
-        Set("Or_Fra_Ik_Ku_ID", AktivAvdeling());
+    if (n.FromWarehouse)
+        Set("Or_Fra_Ik_Ku_ID", *n.FromWarehouse);
     // A new order has no VAT question pending: the switch above is its default.
     FLineWork.Clear();
     KundeType = -1;
@@ -415,7 +403,7 @@ TOrdreSaveInput SaveInput(const TOrderModel& m, std::optional<int> prevFra, std:
     in.TilIkKuId = m.IntValue("Or_Til_Ik_Ku_ID");
     in.PrevTilIkKuId = prevTil;
     in.LeId = m.IntValue("Or_Le_Id");
-    in.DirekteordreLeId = OptInt(Setting("In_Direkteordre_Le_ID"));
+    in.DirekteordreLeId = OptionalInt(Setting("In_Direkteordre_Le_ID"));
     in.AutostoreIkKuId = AutostoreWarehouse();
     in.Inserting = m.Inserting();
     in.HarLinjer = m.Ordrelinje->Active() && !m.Ordrelinje->IsEmpty();
@@ -448,25 +436,16 @@ void TOrderModel::OrdreBeforePost()
     CompleteBeforeSave();
     FSetter = true;
     const auto done = qScopeGuard([this] { FSetter = false; });
-    // The database computes the freight after the save unless it is entered by hand.
-    if (!Value("Or_OverstyrPorto").toBool())
-        Set("Or_Porto", 0);
-    for (const char* f : {"Or_Porto", "Or_Rabatt", "Or_AntPaller", "Or_AntPlastPaller", "Or_AntPlastKasser", "Or_OverstyrPorto",
-                          "Or_Suppleringsordre"})
-        if (Value(f).isNull())
-            Set(f, 0);
-    if (KundeType == 0) {
-        Set("Or_MvaBeregnes", 0);
-        Set("Or_MvaSats", 0);
-    }
-    const QString user = kBruker.Value().toString();
-    const QDateTime now = QDateTime::currentDateTime();
-    if (Inserting()) {
-        Set("Or_InsDato", now);
-        Set("Or_InsBruker", user.left(15));
-    }
-    Set("Or_UpdDato", now);
-    Set("Or_UpdBruker", user.left(15));
+    TSaveCompletionInput in;
+    in.PortoOverridden = Value("Or_OverstyrPorto").toBool();
+    for (const QString& f : ZeroWhenEmptyFields())
+        if (Value(f.toLatin1().constData()).isNull())
+            in.EmptyFields << f;
+    in.Department = KundeType == 0;
+    in.Inserting = Inserting();
+    in.User = kBruker.Value().toString();
+    in.Now = QDateTime::currentDateTime();
+    Write(SaveCompletions(in));
     FStateSaved = Ordre->State();
     FSaveTx.reset();
     FSaveTx = std::make_unique<TScopedTransaction>(kMainConnection);
@@ -493,12 +472,11 @@ void TOrderModel::LinjeOppdateringerVedLagring()
 void TOrderModel::OrdreAfterPost()
 {
     const int orId = Value("Or_ID").toInt();
-    // The freight of an order that is not yet invoiced comes from the database.
-    if (orId > 0 && Value("Or_Status").toInt() < osFakturert)
+    const TAfterSave after = AfterOrderSave(orId, Value("Or_Status").toInt(), FStateSaved == TDataSetState::dsEdit,
+                                            FOrderTypeBefore, Value("Or_Ordretype").toInt());
+    if (after.Freight)
         kFrakt.Exec({{QStringLiteral("Or"), orId}, {QStringLiteral("Overstyr"), Value("Or_OverstyrPorto").toBool() ? 1 : 0}});
-    // An order that is no longer a commission order keeps no counts of its lines.
-    if (FStateSaved == TDataSetState::dsEdit && FOrderTypeBefore == kKommisjonsordre &&
-        Value("Or_Ordretype").toInt() != kKommisjonsordre)
+    if (after.DropCommissionCounts)
         kSlettKommisjon.Exec({{QStringLiteral("Or"), orId}});
     if (FSaveTx) {
         FSaveTx->Commit();
@@ -524,15 +502,18 @@ void TOrderModel::OrdreAfterPost()
 // statement, and is read again only when it changed.
 void TOrderModel::FraktEtterLinje()
 {
-    if (Value("Or_OverstyrPorto").toBool() || Inserting())
+    switch (FreightAfterLine(Value("Or_OverstyrPorto").toBool(), Inserting(), Editing())) {
+    case TFreightAfterLine::None:
         return;
-    if (Editing()) {
+    case TFreightAfterLine::SaveOrder:
         Set("Or_Porto", 0);
         Ordre->Post();
         return;
+    case TFreightAfterLine::Compute:
+        if (!kFraktEtterLinje.Value({{QStringLiteral("Or"), Value("Or_ID")}}).isNull())
+            Ordre->Refresh();
+        return;
     }
-    if (!kFraktEtterLinje.Value({{QStringLiteral("Or"), Value("Or_ID")}}).isNull())
-        Ordre->Refresh();
 }
 
 // After a refresh of the order its lines are read again (keeping the current one) and the sums.
@@ -614,39 +595,48 @@ void TOrderModel::OrdreBeforeDelete()
         ShowInformation(nekt);
         Abort();
     }
-    const auto ask = [](TMsgDlgType type, const QString& text) {
-        if (Dialogs().Ask(type, text, {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
-            Abort();
-    };
-    if (FBookingInstalled && TOrderFacts::HasBookings(orId))
-        ask(TMsgDlgType::mtWarning,
-            QStringLiteral("Ordren du prøver å slette har en eller flere bookinger koblet til seg. Vil du likevel slette?"));
+    const bool bookinger = FBookingInstalled && TOrderFacts::HasBookings(orId);
     const bool levert = TOrderFacts::HasDeliveredLines(orId);
-    if (TOrderFacts::HasAliases(orId))
-        ask(TMsgDlgType::mtConfirmation,
-            QStringLiteral("Det eksisterer koblinger til eksterne systemer (alias). Vil du slette ordren likevel?"));
-    ask(TMsgDlgType::mtConfirmation, OrdreSlettSporsmaal(orId.toInt()));
-    if (levert)
-        ask(TMsgDlgType::mtWarning, QStringLiteral("Ordren du prøver å slette har linjer med levert antall. Vil du likevel slette?"));
+    for (const TDeleteQuestion& q : DeleteQuestions(orId.toInt(), bookinger, TOrderFacts::HasAliases(orId), levert))
+        if (Dialogs().Ask(q.Warning ? TMsgDlgType::mtWarning : TMsgDlgType::mtConfirmation, q.Text,
+                          {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+            Abort();
     // The dataset's delete runs dbo.SlettOrdre: delivered quantities, planner entries,
     // payments, aliases, receipt links and the order go together.
 }
 
 void TOrderModel::OrdrelinjeAfterOpen()
 {
-    if (TField* f = Ordrelinje->FindField(QStringLiteral("Ol_Plukket"))) {
+    if (TField* f = Ordrelinje->FindField(QStringLiteral("Ol_Plukket")))
         f->DisplayLabel = QStringLiteral("Plukket");
-        f->Visible = EwcsReplenishMode();
-    }
-    // Pack quantities and pickers are kept only by the pack-quantity installations.
-    for (const char* felt : {"Va_AntPrEnhet", "Ol_PlukketAv"})
-        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(felt)))
-            f->Visible = FPackQuantities;
+    ShowLineColumns(TLineColumns::Picked);
+    ShowLineColumns(TLineColumns::PackQuantities);
     for (const auto& [felt, tekst] :
          {std::pair{"Olk_Opptalt", "Opptalt"}, std::pair{"Olk_Solgt", "Solgt"}, std::pair{"Olk_Retur", "Retur"}})
         if (TField* f = Ordrelinje->FindField(QString::fromLatin1(felt)))
             f->DisplayLabel = QString::fromLatin1(tekst);
     ShowCommissionColumns();
+}
+
+bool TOrderModel::ShowLineColumns(TLineColumns which, bool priceShown)
+{
+    TLineColumnInput in;
+    in.Replenishment = EwcsReplenishMode();
+    in.PackQuantities = FPackQuantities;
+    in.AutostorePicked = Value("AutoPlukk").toBool();
+    in.AutostoreInstalled = AutostoreWarehouse().has_value();
+    in.Ordretype = Value("Or_Ordretype").toInt();
+    in.OrderCurrency = Value("Or_Vu_ID").toString();
+    in.MainCurrency = FHovedVuId;
+    in.PriceCategoryCurrency = FFacts.PriceCategory(IntValue("Or_Pi_ID")).CurrencyId;
+    in.PriceShown = priceShown;
+    bool endret = false;
+    for (const TColumnVisibility& c : LineColumns(which, in))
+        if (TField* f = Ordrelinje->FindField(c.Field); f && f->Visible != c.Visible) {
+            f->Visible = c.Visible;
+            endret = true;
+        }
+    return endret;
 }
 
 bool TOrderModel::HalvmarkInstallation() const
@@ -675,38 +665,20 @@ void TOrderModel::ReadCurrencyRatio()
 
 void TOrderModel::ShowCurrencyColumns(bool priceShown)
 {
-    const bool synlig = ValutaKolonnerSynlige(Value("Or_Vu_ID").toString(), FHovedVuId,
-                                              FFacts.PriceCategory(IntValue("Or_Pi_ID")).CurrencyId, priceShown);
-    for (const char* kolonne : {"Ol_ValutaPris", "ValutaLinjeSum"})
-        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(kolonne)))
-            f->Visible = synlig;
+    ShowLineColumns(TLineColumns::Currency, priceShown);
 }
 
-// The automated warehouse's columns: its counts for the orders it picks or fills, the picked
-// quantity of a replenishment order. Its pick status belongs to the order it was read for.
+// The automated warehouse's pick status belongs to the order it was read for.
 void TOrderModel::ShowAutostoreColumns()
 {
-    const bool installert = AutostoreWarehouse().has_value();
-    const std::pair<const char*, bool> kolonner[] = {{"TilAutoPlukk", Value("AutoPlukk").toBool() || EwcsReplenishMode()},
-                                                     {"AutoLevert", installert}};
-    for (const auto& [kolonne, synlig] : kolonner)
-        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(kolonne)))
-            f->Visible = synlig;
+    ShowLineColumns(TLineColumns::Autostore);
     if (FLineRules)
         FLineRules->TomPlukkstatus();
 }
 
-// The counts of a commission order's lines are shown for commission orders only.
 bool TOrderModel::ShowCommissionColumns()
 {
-    const bool kommisjon = Value("Or_Ordretype").toInt() == kKommisjonsordre;
-    bool endret = false;
-    for (const char* felt : {"Olk_Opptalt", "Olk_Solgt", "Olk_Retur"})
-        if (TField* f = Ordrelinje->FindField(QString::fromLatin1(felt)); f && f->Visible != kommisjon) {
-            f->Visible = kommisjon;
-            endret = true;
-        }
-    return endret;
+    return ShowLineColumns(TLineColumns::Commission);
 }
 
 void TOrderModel::AttachDelivery()
@@ -738,7 +710,7 @@ void TOrderModel::ReadArticleStock(const QString& vaId)
     VareInfo->Close();
     if (vaId.isEmpty())
         return;
-    const std::optional<int> transitt = OptInt(Setting("In_Transitt_Ik_Ku_Id"));
+    const std::optional<int> transitt = OptionalInt(Setting("In_Transitt_Ik_Ku_Id"));
     const bool viaTransitt = transitt && IntValue("Or_Til_Ik_Ku_ID") == transitt;
     VareInfo->ParamByName(QStringLiteral("Va_Id")).SetValue(vaId);
     VareInfo->ParamByName(QStringLiteral("Ik_Ku_ID")).SetValue(Value("Or_Fra_Ik_Ku_ID"));
@@ -765,15 +737,12 @@ void TOrderModel::ReadCustomer(const QVariant& kuId)
 namespace {
 
 // A number typed into a header field; nothing for an empty one.
-std::optional<int> TypedNumber(const QString& text)
+std::optional<int> TypedNumberOrRefuse(const QString& text)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const int id = text.toInt(&ok);
-    if (!ok)
-        throw Exception(QStringLiteral("'%1' er ikke et gyldig kundenummer").arg(text));
-    return id;
+    const TTypedNumber n = TypedNumber(text);
+    if (!n.Fault.isEmpty())
+        throw Exception(n.Fault);
+    return n.Number;
 }
 
 QVariant OrNull(std::optional<int> v)
@@ -793,7 +762,7 @@ bool TOrderModel::EnterCustomerNumber(const QString& typed)
     const QString text = typed.trimmed();
     if (!Retyped(text, "Or_Ku_ID"))
         return false;
-    const std::optional<int> kuId = TypedNumber(text);
+    const std::optional<int> kuId = TypedNumberOrRefuse(text);
     if (kuId && *kuId > 0 && !TOrderFacts::CustomerExists(*kuId))
         throw Exception(QStringLiteral("Kunde %1 finnes ikke").arg(*kuId));
     IntoEdit();
@@ -807,7 +776,7 @@ bool TOrderModel::EnterOwnerNumber(const QString& typed)
     const QString text = typed.trimmed();
     if (!Retyped(text, "Or_Eier_Ik_Ku_ID"))
         return false;
-    const std::optional<int> id = TypedNumber(text);
+    const std::optional<int> id = TypedNumberOrRefuse(text);
     IntoEdit();
     Set("Or_Eier_Ik_Ku_ID", OrNull(id));
     return true;
@@ -821,12 +790,12 @@ bool TOrderModel::EnterFromWarehouseNumber(const QString& typed)
     IntoEdit();
     if (!Editing())
         return false;
-    if (text.size() == 2)
-        Set("Or_Fra_Ik_Ku_ID", FraKunde->Locate(QStringLiteral("Ik_Avdelingsnummer"), text.toInt())
+    if (const std::optional<int> avdeling = TypedDepartmentNumber(text))
+        Set("Or_Fra_Ik_Ku_ID", FraKunde->Locate(QStringLiteral("Ik_Avdelingsnummer"), *avdeling)
                                    ? FraKunde->FieldByName(QStringLiteral("Ik_Ku_ID"))->Value()
                                    : QVariant(0));
     else
-        Set("Or_Fra_Ik_Ku_ID", OrNull(TypedNumber(text)));
+        Set("Or_Fra_Ik_Ku_ID", OrNull(TypedNumberOrRefuse(text)));
     return true;
 }
 
@@ -840,23 +809,15 @@ void TOrderModel::OrdreOr_Ku_IDChange()
         Abort();
     }
     const int kuId = kuValue.isNull() ? 0 : kuValue.toInt();
-    if (kuId < 1) {
-        FSetter = true;
-        const auto done = qScopeGuard([this] { FSetter = false; });
-        Set("Or_Kav_Id", QVariant());
-        Set("Or_Vu_ID", QVariant());
-        Set("Or_Vu_Kurs", QVariant());
-        Set("Or_Pi_ID", 0);
-    } else if (const std::optional<TCustomerFacts> kunde = TOrderFacts::Customer(kuId)) {
-        if (!kunde->AgreementId.isNull())
-            Set("Or_Kav_Id", kunde->AgreementId);
-        FDagerKreditt = kunde->CreditDays;
-        if (OptInt(kunde->PriceCategoryId) != IntValue("Or_Pi_ID")) {
-            Set("Or_Pi_ID", kunde->PriceCategoryId);
-            FLineWork.PriceCategoryChanged();
-        }
-        KundeType = kunde->Type;
-    }
+    const TCustomerChange c =
+        CustomerChangeValues(kuId, kuId < 1 ? std::nullopt : TOrderFacts::Customer(kuId), IntValue("Or_Pi_ID"));
+    if (c.CreditDays)
+        FDagerKreditt = *c.CreditDays;
+    Write(c.Values);
+    if (c.PriceCategoryChanged)
+        FLineWork.PriceCategoryChanged();
+    if (c.Type)
+        KundeType = *c.Type;
     const bool avdeling = KundeType == 0;
     SetQuietly("Or_Til_Ik_Ku_ID", avdeling && dmDataModul ? QVariant(dmDataModul->GetInventory(kuId)) : QVariant());
     if (AktivAvdeling() == -1 && kuId > 0 && dmDataModul)
@@ -881,41 +842,37 @@ void TOrderModel::OrdreOr_Ku_IDChange()
         LinesNeedRefresh = true;
     }
     SetTerms();
-    if (!Kunde->IsEmpty()) {
-        const QString lev1 = Kunde->FieldByName(QStringLiteral("Ku_LevAdresse1"))->AsString();
-        if (!lev1.trimmed().isEmpty()) {
-            Set("Or_LevAdr1", lev1);
-            Set("Or_LevAdr2", Kunde->FieldByName(QStringLiteral("Ku_LevAdresse2"))->Value());
-        }
-    }
+    if (!Kunde->IsEmpty())
+        Write(DeliveryAddressValues(Kunde->FieldByName(QStringLiteral("Ku_LevAdresse1"))->AsString(),
+                                    Kunde->FieldByName(QStringLiteral("Ku_LevAdresse2"))->Value()));
 }
 
 void TOrderModel::SetTerms()
 {
     const TBetingelserFra fra = OrdreBetingelserFra(Halvmark(), Value("Or_Ordretype").toInt(), IntValue("Or_Le_Id"),
-                                                    OptInt(Setting("In_Direkteordre_Le_ID")));
-    if (fra == TBetingelserFra::Kunde) {
-        if (Kunde->Active() && !Kunde->IsEmpty()) {
-            Set("Or_Bb_ID", Kunde->FieldByName(QStringLiteral("Ku_Bb_ID"))->Value());
-            Set("Or_Lb_ID", Kunde->FieldByName(QStringLiteral("Ku_Lb_Id"))->Value());
-        }
-    } else if (fra == TBetingelserFra::Leverandor) {
-        if (const std::optional<TSupplierTerms> terms = TOrderFacts::SupplierTerms(Value("Or_Le_Id"))) {
-            if (!terms->DeliveryTermsId.isNull())
-                Set("Or_Lb_ID", terms->DeliveryTermsId);
-            if (!terms->PaymentTermsId.isNull())
-                Set("Or_Bb_ID", terms->PaymentTermsId);
-        }
-    }
+                                                    OptionalInt(Setting("In_Direkteordre_Le_ID")));
+    std::optional<TSupplierTerms> terms;
+    if (fra == TBetingelserFra::Kunde && Kunde->Active() && !Kunde->IsEmpty())
+        terms = TSupplierTerms{.DeliveryTermsId = Kunde->FieldByName(QStringLiteral("Ku_Lb_Id"))->Value(),
+                               .PaymentTermsId = Kunde->FieldByName(QStringLiteral("Ku_Bb_ID"))->Value()};
+    else if (fra == TBetingelserFra::Leverandor)
+        terms = TOrderFacts::SupplierTerms(Value("Or_Le_Id"));
+    Write(TermsValues(fra, terms));
 }
 
 void TOrderModel::OrdreOr_Eier_Ik_Ku_IDChange()
 {
-    if (FPackQuantities && Value("Or_Ordretype").toInt() == 2)
+    const std::optional<int> eier = IntValue("Or_Eier_Ik_Ku_ID");
+    switch (FromWarehouseAfterOwner(FPackQuantities, Value("Or_Ordretype").toInt(), AktivAvdeling(), eier)) {
+    case TFromWarehouseAfterOwner::MailOrderWarehouse:
         Set("Or_Fra_Ik_Ku_ID", Setting("In_Postordre_Ik_Ku_ID"));
-    else if (AktivAvdeling() == -1 && dmDataModul) {
-        if (const std::optional<int> eier = IntValue("Or_Eier_Ik_Ku_ID"))
+        break;
+    case TFromWarehouseAfterOwner::OwnersInventory:
+        if (dmDataModul)
             Set("Or_Fra_Ik_Ku_ID", dmDataModul->GetInventory(*eier));
+        break;
+    case TFromWarehouseAfterOwner::Keep:
+        break;
     }
     IntoEdit();
 }
@@ -948,9 +905,8 @@ void TOrderModel::OrdreOr_Vu_IDChange()
         return;
     FVuIdSetter = true;
     const auto done = qScopeGuard([this] { FVuIdSetter = false; });
-    QString vu = FFacts.PriceCategory(IntValue("Or_Pi_ID")).CurrencyId;
-    if (vu.isEmpty())
-        vu = Setting("In_Lokal_Vu_ID").toString().trimmed();
+    const QString vu =
+        CurrencyOfOrder(FFacts.PriceCategory(IntValue("Or_Pi_ID")).CurrencyId, Setting("In_Lokal_Vu_ID").toString());
     IntoEdit();
     Set("Or_Vu_ID", vu.isEmpty() ? QVariant() : QVariant(vu));
     const std::optional<TCurrencyFacts> valuta = FFacts.Currency(vu);

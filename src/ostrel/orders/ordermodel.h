@@ -20,6 +20,8 @@
 #include "orderstatuscommands.h"
 #include "ordertotals.h"
 #include "ordrelinjer.h"
+#include "tordreformrules.h"
+#include "tordreheaderrules.h"
 
 #include "core/currency.h"
 #include "core/recordmodel.h"
@@ -162,6 +164,10 @@ private:
     // The text typed into a number field of the header is not the order's value.
     bool Retyped(const QString& text, const char* field) const;
     void SetQuietly(const char* field, const QVariant& value);
+    // The columns of the line grid that rule shows for the current order; true when one changed.
+    bool ShowLineColumns(TLineColumns which, bool priceShown = false);
+    // A rule's values into the order, in their order.
+    void Write(const TFieldValues& values);
 
     // Record rules.
     void OrdreNewRecord();

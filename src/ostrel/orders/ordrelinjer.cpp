@@ -2,6 +2,7 @@
 
 #include "ordrelinjerules.h"
 #include "ordrestatus.h"
+#include "tordreheaderrules.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -14,7 +15,6 @@
 #include "core/transaction.h"
 
 #include <QDateTime>
-#include <QVector>
 #include <utility>
 
 namespace ostrel::orders {
@@ -209,15 +209,6 @@ QVariant Setting(const char* name)
     return dmDataModul ? dmDataModul->SettingValue(QString::fromLatin1(name)) : QVariant();
 }
 
-// The units per pack as a whole number; 1 when it is none.
-int HeleEnheter(const QVariant& antPrEnhet)
-{
-    TCurrency n;
-    if (antPrEnhet.isNull() || !TCurrency::TryParse(antPrEnhet.toString().trimmed(), n) || n.Rounded(0) != n)
-        return 1;
-    return int(n.ToDouble());
-}
-
 // Runs the rules' own writes to fields without setting off the change rules again.
 class TStille {
 public:
@@ -396,12 +387,7 @@ void TOrdrelinjeRegler::OrdreEndret()
 
 void TOrdrelinjeRegler::SettPlukkstatus(const QList<TPlukkstatusLinje>& linjer)
 {
-    FPlukkstatus.emplace();
-    for (const TPlukkstatusLinje& l : linjer) {
-        TPlukkstatus& s = (*FPlukkstatus)[l.OlId];
-        s.Planlagt += l.Planlagt;
-        s.Bekreftet += l.Bekreftet;
-    }
+    FPlukkstatus = SumPickStatus(linjer);
     FLinjer->RecalcFields();
 }
 
@@ -434,11 +420,15 @@ bool TOrdrelinjeRegler::Stengt() const
     return OrdreErLaast(Ordre("Or_Status").toInt(), FOppsett.KanEndreEtterFakturert);
 }
 
+bool TOrdrelinjeRegler::ToAutostore() const
+{
+    const QVariant autostore = Setting("In_Autostore_Ik_Ku_Id");
+    return !autostore.isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt();
+}
+
 bool TOrdrelinjeRegler::Utenlandsk() const
 {
-    const QString lokal = Setting("In_Lokal_Vu_ID").toString().trimmed();
-    const QString valuta = Ordre("Or_Vu_ID").toString().trimmed();
-    return !valuta.isEmpty() && valuta.compare(lokal, Qt::CaseInsensitive) != 0;
+    return ForeignCurrency(Ordre("Or_Vu_ID").toString(), Setting("In_Lokal_Vu_ID").toString());
 }
 
 TCurrency TOrdrelinjeRegler::Forhold()
@@ -446,9 +436,8 @@ TCurrency TOrdrelinjeRegler::Forhold()
     const QString valuta = Ordre("Or_Vu_ID").toString().trimmed().toUpper();
     if (auto it = FForhold.constFind(valuta); it != FForhold.constEnd())
         return *it;
-    TCurrency forhold = TCurrency::FromVariant(kForhold.Value({{QStringLiteral("Vu"), valuta}}, FOppsett.Connection));
-    if (forhold == TCurrency())
-        forhold = 1;
+    const TCurrency forhold =
+        VuForhold(TCurrency::FromVariant(kForhold.Value({{QStringLiteral("Vu"), valuta}}, FOppsett.Connection)));
     FForhold.insert(valuta, forhold);
     return forhold;
 }
@@ -471,20 +460,14 @@ void TOrdrelinjeRegler::NyLinje()
     TStille stille(FIgnorerVareEndring);
     FForrigeLevert.reset();
     FForrigeVare.clear();
-    const bool mva = Ordre("Or_MvaBeregnes").toBool();
-    Linje("Ol_Or_ID")->SetValue(OrId());
-    Linje("Ol_MvaBeregnes")->SetValue(mva ? 1 : 0);
-    Linje("Ol_Mvasats")->SetAsCurrency(TCurrency::FromVariant(Ordre("Or_MvaSats")));
-    Linje("Ol_Utskrift")->SetValue(1);
-    Linje("Ol_Status")->SetValue(0);
-    for (const char* f : {"Ol_Kostpris", "Ol_Pris", "Ol_Rabatt", "Ol_Bestilt", "Ol_Levert"})
-        Linje(f)->SetAsCurrency(0);
-    Linje("Ol_ValutaPris")->Clear();
-    Linje("Ol_InsBruker")->SetValue(FOppsett.Bruker);
-    Linje("Ol_UpdDato")->Clear();
-    Linje("Ol_UpdBruker")->Clear();
-    if (TField* f = Linje("Va_FastDekningsgrad"))
-        f->Clear();
+    Write(NewLineValues(OrId(), Ordre("Or_MvaBeregnes").toBool(), TCurrency::FromVariant(Ordre("Or_MvaSats")), FOppsett.Bruker));
+}
+
+void TOrdrelinjeRegler::Write(const TFieldValues& verdier)
+{
+    for (const TFieldValue& v : verdier)
+        if (TField* f = FLinjer->FindField(v.Field))
+            f->SetValue(v.Value);
 }
 
 void TOrdrelinjeRegler::SjekkEndring()
@@ -511,12 +494,9 @@ std::optional<TLinePrice> TOrdrelinjeRegler::Prisoppslag(const QString& vaId, TC
     q.Kav_Id = Ordre("Or_Kav_Id");
     q.Va_Id = vaId;
     q.Antall = antall;
-    q.Order.Foreign = Utenlandsk();
-    q.Order.Kurs = TCurrency::FromVariant(Ordre("Or_Vu_Kurs"));
-    if (q.Order.Kurs == TCurrency())
-        q.Order.Kurs = 1;
-    q.Order.Forhold = q.Order.Foreign ? Forhold() : TCurrency(1);
-    q.Order.HasAgreement = !q.Kav_Id.isNull();
+    const bool utenlandsk = Utenlandsk();
+    q.Order = LinePriceCurrency(utenlandsk, TCurrency::FromVariant(Ordre("Or_Vu_Kurs")), utenlandsk ? Forhold() : TCurrency(1),
+                                !q.Kav_Id.isNull());
     return dmDataModul->LookUpLinePrice(q);
 }
 
@@ -567,12 +547,13 @@ void TOrdrelinjeRegler::VareEndret()
     const auto v = [&vare](const char* name) { return vare.FieldByName(QString::fromLatin1(name)); };
     const QString vaId = v("Va_ID")->AsString();
 
-    if (v("Kava_SperretForSalg")->AsInteger() != 0) {
+    const TAgreementSale avtale = AgreementSale(v("Kava_SperretForSalg")->AsInteger(), v("Kava_AdvarselVedSalg")->AsInteger());
+    if (avtale == TAgreementSale::Blocked) {
         ShowWarning(QStringLiteral("Denne varen kan ikke selges på denne kundeavtalen"));
         FLinjer->Cancel();
         Abort();
     }
-    if (v("Kava_AdvarselVedSalg")->AsInteger() != 0 &&
+    if (avtale == TAgreementSale::Confirm &&
         !Confirm(QStringLiteral("Du måbekrefte at denne varene skal legges til på denne ordren siden den er knyttet til denne "
                                 "kundeavtalen. Vil du legge til varen?"))) {
         FLinjer->Cancel();
@@ -609,22 +590,17 @@ bool TOrdrelinjeRegler::FyllLinje(const TDataSet& vare)
     }
 
     const TCurrency beholdning = v("Lagerbeholdning")->AsCurrency();
-    if (v("Va_Utgaatt")->AsInteger() == 1 && beholdning <= TCurrency()) {
+    if (AskDiscontinued(v("Va_Utgaatt")->AsInteger(), beholdning)) {
         if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Denne varen er utgått. Vil du allikevel registrere den ?"),
                           {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes) {
-            vareFelt->Clear();
-            for (const char* f : {"Ol_Navn", "Va_le_Id", "Va_AntPrEnhet", "Varegruppe", "Va_OppgiSerienr", "Ol_ValutaPris"})
-                if (TField* felt = Linje(f))
-                    felt->Clear();
-            Linje("Ol_Pris")->SetAsCurrency(0);
-            Linje("Ol_Kostpris")->SetAsCurrency(0);
+            Write(DeclinedArticleValues());
             return false;
         }
     }
     if (beholdning <= TCurrency() && FOppsett.AdvarselVedNegativBeholdning && FOppsett.AdvarselVedNegativBeholdning())
-        ShowWarning(QStringLiteral("Varens beholdning er %1").arg(FormatFloat(QStringLiteral("0.00"), beholdning)));
+        ShowWarning(StockWarningText(beholdning));
 
-    if (v("Ku_Type")->AsInteger() != 0 && mva)
+    if (LineVatFromArticle(v("Ku_Type")->AsInteger(), mva))
         Linje("Ol_Mvasats")->SetAsCurrency(dmDataModul->GetVATRate(vaId, kuId));
     else
         Linje("Ol_Mvasats")->SetAsCurrency(0);
@@ -641,17 +617,16 @@ bool TOrdrelinjeRegler::FyllLinje(const TDataSet& vare)
     kopier("Lokasjon", v("Plukkplass"));
     TCurrency bestilt;
     if (FOppsett.PakkeAntall) {
-        const QVariant fra = Ordre("Or_Fra_Ik_Ku_ID");
-        if (!v("Va_EksternLager")->AsBoolean() && !fra.isNull() && (fra.toInt() == 10000 || fra.toInt() == 10001))
-            SjekkLeverbar(vare, fra.toInt());
-        bestilt = v("Va_MaksLager")->AsCurrency() * HeleEnheter(v("Va_AntPrEnhet")->Value());
+        const std::optional<int> fra = OptionalInt(Ordre("Or_Fra_Ik_Ku_ID"));
+        if (CheckDeliverableFrom(v("Va_EksternLager")->AsBoolean(), fra))
+            SjekkLeverbar(vare, *fra);
+        bestilt = PackOrderedQuantity(v("Va_MaksLager")->AsCurrency(), v("Va_AntPrEnhet")->Value());
     }
     Linje("Ol_Bestilt")->SetAsCurrency(bestilt);
     kopier("Va_FastDekningsgrad", v("Va_FastDekningsgrad"));
     Linje("Ol_Kostpris")->SetAsCurrency(v("Va_KostPris")->AsCurrency());
 
-    const TCurrency levert = Beloep(Linje("Ol_Levert"));
-    SettPris(vaId, levert != TCurrency() ? levert : Beloep(Linje("Ol_Bestilt")));
+    SettPris(vaId, PriceQuantity(Beloep(Linje("Ol_Levert")), Beloep(Linje("Ol_Bestilt"))));
     return true;
 }
 
@@ -663,8 +638,8 @@ void TOrdrelinjeRegler::SjekkLeverbar(const TDataSet& vare, int fraLager)
     if (kVareKanLeveres.Value({{QStringLiteral("Va_Id"), vaId}, {QStringLiteral("Lager"), fraLager}}, FOppsett.Connection).toInt() == 1 ||
         !FOppsett.VelgAnnetLager)
         return;
-    const TCurrency forslag =
-        vare.FieldByName(QStringLiteral("Va_AntPrEnhet"))->AsCurrency() * vare.FieldByName(QStringLiteral("Va_MaksLager"))->AsCurrency();
+    const TCurrency forslag = OtherWarehouseQuantity(vare.FieldByName(QStringLiteral("Va_AntPrEnhet"))->AsCurrency(),
+                                                     vare.FieldByName(QStringLiteral("Va_MaksLager"))->AsCurrency());
     const TAnnetLager valg = FOppsett.VelgAnnetLager(fraLager, vaId, forslag);
     if (valg.Resultat == 2)
         return;
@@ -694,13 +669,13 @@ void TOrdrelinjeRegler::LeggPaaAnnenOrdre(const TDataSet& vare, const TAnnetLage
                                                {QStringLiteral("Antall"), valg.Antall.ToPlainString()}},
                                               FOppsett.Connection);
     if (const std::optional<TLinePrice> pris = Prisoppslag(vaId, valg.Antall)) {
-        const TCurrency dg = vare.FieldByName(QStringLiteral("Va_FastDekningsgrad"))->AsCurrency();
+        const std::optional<TCurrency> kost =
+            FixedMarginCostPrice(pris->Pris, vare.FieldByName(QStringLiteral("Va_FastDekningsgrad"))->AsCurrency());
         kPrisAnnenOrdre.Exec({{QStringLiteral("Ol_ID"), olId},
                               {QStringLiteral("Pris"), pris->Pris.ToPlainString()},
                               {QStringLiteral("Valuta"), pris->ValutaPris ? QVariant(pris->ValutaPris->ToPlainString()) : QVariant()},
                               {QStringLiteral("Rabatt"), pris->Rabatt.ToPlainString()},
-                              {QStringLiteral("Kost"), dg != TCurrency() ? QVariant(KostprisVedFastDekningsgrad(pris->Pris, dg).ToPlainString())
-                                                                         : QVariant()}},
+                              {QStringLiteral("Kost"), kost ? QVariant(kost->ToPlainString()) : QVariant()}},
                              FOppsett.Connection);
     }
     tx.Commit();
@@ -715,10 +690,9 @@ void TOrdrelinjeRegler::UtvidDelvarer(int hovedOlId, const QString& vaId, TCurre
     if (deler.IsEmpty())
         return;
     TStille delvarer(FDelvareFlagg);
-    QVector<int> hoder{hovedOlId};
+    TPartLineHeads hoder(hovedOlId);
     for (deler.First(); !deler.Eof(); deler.Next()) {
-        const int nivaa = deler.FieldByName(QStringLiteral("Nivaa"))->AsInteger();
-        hoder.resize(nivaa);
+        const int hoved = hoder.HeadFor(deler.FieldByName(QStringLiteral("Nivaa"))->AsInteger());
         FLinjer->Append();
         Linje("Ol_Va_ID")->SetValue(deler.FieldByName(QStringLiteral("Va_Id"))->Value());
         {
@@ -727,9 +701,9 @@ void TOrdrelinjeRegler::UtvidDelvarer(int hovedOlId, const QString& vaId, TCurre
         }
         if (const TField* pris = deler.FieldByName(QStringLiteral("Pris")); !pris->IsNull())
             Linje("Ol_Pris")->SetAsCurrency(pris->AsCurrency());
-        Linje("Ol_Hoved_Ol_ID")->SetValue(hoder.value(nivaa - 1));
+        Linje("Ol_Hoved_Ol_ID")->SetValue(hoved);
         FLinjer->Post();
-        hoder.append(Linje("Ol_ID")->AsInteger());
+        hoder.Added(Linje("Ol_ID")->AsInteger());
     }
     FinnLinje(hovedOlId);
     // The part lines were saved quietly: the freight and the sums follow them once.
@@ -743,8 +717,8 @@ void TOrdrelinjeRegler::FinnLinje(int olId)
 
 void TOrdrelinjeRegler::FastDekningsgrad()
 {
-    if (const TCurrency dg = Beloep(Linje("Va_FastDekningsgrad")); dg != TCurrency())
-        Linje("Ol_Kostpris")->SetAsCurrency(KostprisVedFastDekningsgrad(Beloep(Linje("Ol_Pris")), dg));
+    if (const std::optional<TCurrency> kost = FixedMarginCostPrice(Beloep(Linje("Ol_Pris")), Beloep(Linje("Va_FastDekningsgrad"))))
+        Linje("Ol_Kostpris")->SetAsCurrency(*kost);
 }
 
 void TOrdrelinjeRegler::PrisEndret()
@@ -773,10 +747,9 @@ void TOrdrelinjeRegler::AntallEndret(bool levert)
 {
     if (FIgnorerVareEndring)
         return;
-    const QVariant autostore = Setting("In_Autostore_Ik_Ku_Id");
-    if (levert && !autostore.isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt() &&
-        (FLinjer->State() == TDataSetState::dsEdit || Beloep(Linje("Ol_Levert")) != TCurrency()))
-        throw Exception(QStringLiteral("Du kan ikke endre \"Levert antall\" på ordre hvor til-lager er Autostore"));
+    if (levert &&
+        DeliveredRefusedByAutostore(ToAutostore(), FLinjer->State() == TDataSetState::dsEdit, Beloep(Linje("Ol_Levert"))))
+        throw Exception(kDeliveredToAutostoreRefused);
     if (levert)
         SjekkForpakning();
     if (!levert && Setting("In_AutoOl_Levert").toInt() != 0) {
@@ -818,9 +791,7 @@ void TOrdrelinjeRegler::SjekkForpakning()
     if (q.IsEmpty())
         return;
     const auto v = [&q](const char* f) { return q.FieldByName(QString::fromLatin1(f))->AsString().trimmed(); };
-    ShowInformation(QStringLiteral("Det finnes varer med ny forpakning. Enheten bør endres fra %1 til %2 og antall pr. "
-                                   "enhet bør endres fra %3 til %4")
-                        .arg(v("Va_Enhet"), v("Bl_Enhet"), v("Va_AntPrEnhet"), v("Bl_AntPrEnhet")));
+    ShowInformation(NewPackagingText(v("Va_Enhet"), v("Bl_Enhet"), v("Va_AntPrEnhet"), v("Bl_AntPrEnhet")));
 }
 
 void TOrdrelinjeRegler::FoerLagring()
@@ -831,27 +802,23 @@ void TOrdrelinjeRegler::FoerLagring()
     if (vare.IsEmpty())
         throw Exception(QStringLiteral("Finner ikke varenummer %1").arg(vareFelt->AsString()));
 
-    if (Ordre("Or_Ordretype").toInt() == 3) {
-        const QVariant leverandoer = Ordre("Or_Le_Id");
-        if (leverandoer.toInt() != Setting("In_Direkteordre_Le_ID").toInt() &&
-            vare.FieldByName(QStringLiteral("Va_Le_ID"))->AsInteger() != leverandoer.toInt() &&
-            Dialogs().Ask(TMsgDlgType::mtWarning,
-                          QStringLiteral("Denne varen tilhører en annen leverandør. Vil du likevel legge den på ordren?"),
-                          {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes) {
-            FLinjer->Cancel();
-            Abort();
-        }
+    if (AskOtherSupplier(Ordre("Or_Ordretype").toInt(), Ordre("Or_Le_Id").toInt(), Setting("In_Direkteordre_Le_ID").toInt(),
+                         vare.FieldByName(QStringLiteral("Va_Le_ID"))->AsInteger()) &&
+        Dialogs().Ask(TMsgDlgType::mtWarning,
+                      QStringLiteral("Denne varen tilhører en annen leverandør. Vil du likevel legge den på ordren?"),
+                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes) {
+        FLinjer->Cancel();
+        Abort();
     }
 
     TStille stille(FIgnorerVareEndring);
-    for (const char* f : {"Ol_Rabatt", "Ol_Bestilt", "Ol_Levert", "Ol_Kostpris"})
-        if (Linje(f)->IsNull())
-            Linje(f)->SetAsCurrency(0);
+    QStringList tomme;
+    for (const QString& f : LineZeroWhenEmptyFields())
+        if (FLinjer->FieldByName(f)->IsNull())
+            tomme << f;
+    // An empty delivered quantity counts 0, as it is saved.
     const TCurrency levert = Beloep(Linje("Ol_Levert"));
-    TField* plukket = Linje("Ol_PlukketAv");
-    const QString plukker = Plukker(levert, FForrigeLevert, plukket->AsString(), FOppsett.Bruker);
-    if (plukker != plukket->AsString())
-        plukket->SetValue(plukker.isEmpty() ? QVariant() : QVariant(plukker));
+    Write(LineSaveCompletions(tomme, levert, FForrigeLevert, Linje("Ol_PlukketAv")->AsString(), FOppsett.Bruker));
 
     if (StortLevertAntall(levert) &&
         Dialogs().Ask(TMsgDlgType::mtWarning, StortLevertAntallSpoersmaal(levert), {TModalResult::mrYes, TModalResult::mrNo},
@@ -888,18 +855,22 @@ void TOrdrelinjeRegler::EtterLagring()
 {
     FForrigeLevert = Valgfri(Linje("Ol_Levert"));
     FForrigeVare = Linje("Ol_Va_ID")->AsString();
-    if (Ordre("Or_Ordretype").toInt() == 6) {
-        const TCurrency opptalt = Beloep(Linje("Olk_Opptalt"));
-        const TCurrency solgt = Beloep(Linje("Olk_Solgt"));
-        const TCurrency retur = Beloep(Linje("Olk_Retur"));
-        const QVariantHash p{{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()},
-                             {QStringLiteral("Opptalt"), opptalt.ToPlainString()},
-                             {QStringLiteral("Solgt"), solgt.ToPlainString()},
-                             {QStringLiteral("Retur"), retur.ToPlainString()}};
-        if (opptalt == TCurrency() && solgt == TCurrency() && retur == TCurrency())
-            kSlettKommisjon.Exec({{QStringLiteral("Ol_ID"), p.value(QStringLiteral("Ol_ID"))}}, FOppsett.Connection);
-        else
-            kLagreKommisjon.Exec(p, FOppsett.Connection);
+    const TCurrency opptalt = Beloep(Linje("Olk_Opptalt"));
+    const TCurrency solgt = Beloep(Linje("Olk_Solgt"));
+    const TCurrency retur = Beloep(Linje("Olk_Retur"));
+    switch (CommissionCountsAfterSave(Ordre("Or_Ordretype").toInt(), opptalt, solgt, retur)) {
+    case TCommissionCounts::None:
+        break;
+    case TCommissionCounts::Delete:
+        kSlettKommisjon.Exec({{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()}}, FOppsett.Connection);
+        break;
+    case TCommissionCounts::Save:
+        kLagreKommisjon.Exec({{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()},
+                              {QStringLiteral("Opptalt"), opptalt.ToPlainString()},
+                              {QStringLiteral("Solgt"), solgt.ToPlainString()},
+                              {QStringLiteral("Retur"), retur.ToPlainString()}},
+                             FOppsett.Connection);
+        break;
     }
     if (!FDelvareFlagg)
         EtterLinjeendring();
@@ -920,12 +891,9 @@ void TOrdrelinjeRegler::FoerSletting()
         ShowInformation(kSamleordre);
         Abort();
     }
-    const TCurrency levert = Beloep(Linje("Ol_Levert"));
-    if (levert != TCurrency() &&
-        Dialogs().Ask(TMsgDlgType::mtWarning,
-                      QStringLiteral("Linjen du prøver å slette har levert antall %1. Vil du likevel slette ?")
-                          .arg(FormatFloat(QStringLiteral("0.00"), levert)),
-                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
+    if (const QString spoersmaal = DeleteDeliveredLineQuestion(Beloep(Linje("Ol_Levert")));
+        !spoersmaal.isEmpty() && Dialogs().Ask(TMsgDlgType::mtWarning, spoersmaal, {TModalResult::mrYes, TModalResult::mrNo},
+                                               TModalResult::mrNo) != TModalResult::mrYes)
         Abort();
     if (FOppsett.BookingInstallert &&
         kHarBooking.Value({{QStringLiteral("Ol_ID"), Linje("Ol_ID")->AsInteger()}}, FOppsett.Connection).toBool() &&
@@ -939,11 +907,12 @@ void TOrdrelinjeRegler::FoerSletting()
     const int rad = FLinjer->RecNo();
     FLinjer->Close();
     FLinjer->Open();
-    if (FSlettedeDelvarer > 0)
+    const TRowAfterDelete etter = RowAfterLineDelete(rad, FLinjer->IsEmpty() ? 0 : FLinjer->RecordCount(), FSlettedeDelvarer);
+    if (etter.PartsWent)
         ShowInformation(QStringLiteral("Slettingen medførte at relaterte linjer også ble slettet. Du må derforgå manuelt til "
                                        "linjen der du var før slettingen."));
-    else if (!FLinjer->IsEmpty())
-        FLinjer->SetRecNo(std::min(rad, FLinjer->RecordCount()));
+    else if (etter.Row)
+        FLinjer->SetRecNo(*etter.Row);
     if (FOppsett.OppdaterTotaler)
         FOppsett.OppdaterTotaler();
     Abort();
@@ -955,8 +924,7 @@ void TOrdrelinjeRegler::OppdaterPriser()
     const int olId = Linje("Ol_ID") ? Linje("Ol_ID")->AsInteger() : 0;
     for (FLinjer->First(); !FLinjer->Eof(); FLinjer->Next()) {
         FLinjer->Edit();
-        const TCurrency levert = Beloep(Linje("Ol_Levert"));
-        SettPris(Linje("Ol_Va_ID")->AsString(), levert != TCurrency() ? levert : Beloep(Linje("Ol_Bestilt")));
+        SettPris(Linje("Ol_Va_ID")->AsString(), PriceQuantity(Beloep(Linje("Ol_Levert")), Beloep(Linje("Ol_Bestilt"))));
         if (FLinjer->State() == TDataSetState::dsEdit)
             FLinjer->Post();
     }
@@ -986,10 +954,10 @@ void TOrdrelinjeRegler::OppgiPrisIValuta()
         Dialogs().Input(QStringLiteral("Oppgi pris i valuta."),
                         QStringLiteral("Angi ny pris pr. enhet i ") + Ordre("Or_Vu_ID").toString().trimmed() + QStringLiteral(": "),
                         FormatFloat(QStringLiteral("0.00"), Beloep(Linje("Ol_ValutaPris"))), false);
-    TCurrency verdi;
-    if (!svar || !TCurrency::TryParse(svar->trimmed().remove(QChar(0xa0)).remove(QLatin1Char(' ')), verdi) ||
-        verdi == TCurrency())
+    const std::optional<TCurrency> skrevet = svar ? TypedCurrencyPrice(*svar) : std::nullopt;
+    if (!skrevet)
         return;
+    const TCurrency verdi = *skrevet;
     if (FLinjer->State() == TDataSetState::dsBrowse)
         FLinjer->Edit();
     {
@@ -1005,14 +973,10 @@ void TOrdrelinjeRegler::OppgiPrisIValuta()
 
 void TOrdrelinjeRegler::SettLevertLikBestilt()
 {
-    if (FOrdre->State() == TDataSetState::dsInsert)
-        throw Exception(QStringLiteral("Du må lagre ordren først."));
-    const QVariant autostore = Setting("In_Autostore_Ik_Ku_Id");
-    if (!autostore.isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt())
-        throw Exception(QStringLiteral("Du kan ikke endre \"Levert antall\" på ordre hvor til-lager er Autostore"));
-    const int status = Ordre("Or_Status").toInt();
-    if (status > 3 && status != osTilbud)
-        throw Exception(QStringLiteral("Ordren kan ikke endres, fordi den er effektuert."));
+    if (const QString nekt =
+            DeliveredAsOrderedRefusal(FOrdre->State() == TDataSetState::dsInsert, ToAutostore(), Ordre("Or_Status").toInt());
+        !nekt.isEmpty())
+        throw Exception(nekt);
     if (Dialogs().Ask(TMsgDlgType::mtWarning,
                       QStringLiteral("Vil du sette levert antall til samme verdi som bestilt antall for alle ordrelinjene ?"),
                       {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)

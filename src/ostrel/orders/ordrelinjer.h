@@ -6,6 +6,9 @@
 // lines; the order model (ordermodel.h) holds it on its own.
 #pragma once
 
+#include "ordrelinjerules.h"
+#include "tordreformrules.h"
+
 #include "core/currency.h"
 #include "core/datasetdecl.h"
 #include "core/pricedecision.h"
@@ -32,15 +35,6 @@ TDataSetDecl OrdrelinjeDataSet();
 // The statements of entering an article on a line besides the price look-up and the writes:
 // the article's facts, its VAT rate and the save check.
 QStringList LinjeinnleggingSql();
-
-// One line of the automated warehouse's pick status: scheduled and confirmed quantities.
-struct TPlukkstatusLinje {
-    int OlId = 0;
-    TCurrency Planlagt, Bekreftet;
-};
-struct TPlukkstatus {
-    TCurrency Planlagt, Bekreftet;
-};
 
 // The answer of "Varen kan ikke leveres fra valgt lager": 0 cancelled, 1 on an order from the
 // chosen department with the quantity, 2 on this order all the same.
@@ -126,6 +120,10 @@ private:
     void LeggPaaAnnenOrdre(const TDataSet& vare, const TAnnetLager& valg);
     TCurrency Forhold();
     bool Utenlandsk() const;
+    // The order's to-warehouse is the automated warehouse (as typed: no to-warehouse is 0).
+    bool ToAutostore() const;
+    // A rule's values into the current line, in their order; a field the lines lack is passed.
+    void Write(const TFieldValues& verdier);
     void UtvidDelvarer(int hovedOlId, const QString& vaId, TCurrency multiplikator);
     void FinnLinje(int olId);
 

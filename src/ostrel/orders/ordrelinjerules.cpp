@@ -4,6 +4,8 @@
 
 #include "core/formatfloat.h"
 
+#include <algorithm>
+
 namespace ostrel::orders {
 
 namespace {
@@ -117,6 +119,203 @@ bool ValutaprisAvviker(bool ordreIProfilValuta, TCurrency pris, std::optional<TC
         return true;
     const TCurrency deler = pris == TCurrency() ? TCurrency(1) : pris;
     return Abs((pris - *valutaPris * kurs) * kHundre / deler) > TCurrency(20);
+}
+
+QHash<int, TPlukkstatus> SumPickStatus(const QList<TPlukkstatusLinje>& linjer)
+{
+    QHash<int, TPlukkstatus> status;
+    for (const TPlukkstatusLinje& l : linjer) {
+        TPlukkstatus& s = status[l.OlId];
+        s.Planlagt += l.Planlagt;
+        s.Bekreftet += l.Bekreftet;
+    }
+    return status;
+}
+
+int TPartLineHeads::HeadFor(int level)
+{
+    FHeads.resize(std::max(level, 0));
+    return FHeads.value(level - 1);
+}
+
+TAgreementSale AgreementSale(int sperretForSalg, int advarselVedSalg)
+{
+    if (sperretForSalg != 0)
+        return TAgreementSale::Blocked;
+    return advarselVedSalg != 0 ? TAgreementSale::Confirm : TAgreementSale::Allowed;
+}
+
+std::optional<TCurrency> FixedMarginCostPrice(TCurrency pris, TCurrency dekningsgrad)
+{
+    if (dekningsgrad == TCurrency())
+        return std::nullopt;
+    return KostprisVedFastDekningsgrad(pris, dekningsgrad);
+}
+
+TFieldValues DeclinedArticleValues()
+{
+    TFieldValues v{{"Ol_Va_ID", QVariant()}};
+    for (const char* f : {"Ol_Navn", "Va_le_Id", "Va_AntPrEnhet", "Varegruppe", "Va_OppgiSerienr", "Ol_ValutaPris"})
+        v.append({f, QVariant()});
+    v << TFieldValue{"Ol_Pris", LineAmount(0)} << TFieldValue{"Ol_Kostpris", LineAmount(0)};
+    return v;
+}
+
+QString StockWarningText(TCurrency beholdning)
+{
+    return QStringLiteral("Varens beholdning er %1").arg(FormatFloat(QStringLiteral("0.00"), beholdning));
+}
+
+TRowAfterDelete RowAfterLineDelete(int row, int rows, int deletedParts)
+{
+    if (deletedParts > 0)
+        return {true, std::nullopt};
+    if (rows == 0)
+        return {};
+    return {false, std::min(row, rows)};
+}
+
+QVariant LineAmount(TCurrency v)
+{
+    return v.ToPlainString();
+}
+
+TFieldValues NewLineValues(int orId, bool mvaBeregnes, TCurrency mvaSats, const QString& bruker)
+{
+    TFieldValues v{{"Ol_Or_ID", orId},     {"Ol_MvaBeregnes", mvaBeregnes ? 1 : 0}, {"Ol_Mvasats", LineAmount(mvaSats)},
+                   {"Ol_Utskrift", 1},     {"Ol_Status", 0}};
+    for (const char* f : {"Ol_Kostpris", "Ol_Pris", "Ol_Rabatt", "Ol_Bestilt", "Ol_Levert"})
+        v.append({f, LineAmount(0)});
+    v << TFieldValue{"Ol_ValutaPris", QVariant()} << TFieldValue{"Ol_InsBruker", bruker}
+      << TFieldValue{"Ol_UpdDato", QVariant()} << TFieldValue{"Ol_UpdBruker", QVariant()}
+      << TFieldValue{"Va_FastDekningsgrad", QVariant()};
+    return v;
+}
+
+TCurrency PriceQuantity(TCurrency levert, TCurrency bestilt)
+{
+    return levert != TCurrency() ? levert : bestilt;
+}
+
+int WholeUnitsPerPack(const QVariant& antPrEnhet)
+{
+    TCurrency n;
+    if (antPrEnhet.isNull() || !TCurrency::TryParse(antPrEnhet.toString().trimmed(), n) || n.Rounded(0) != n)
+        return 1;
+    return int(n.ToDouble());
+}
+
+TCurrency PackOrderedQuantity(TCurrency maksLager, const QVariant& antPrEnhet)
+{
+    return maksLager * WholeUnitsPerPack(antPrEnhet);
+}
+
+TCurrency OtherWarehouseQuantity(TCurrency antPrEnhet, TCurrency maksLager)
+{
+    return antPrEnhet * maksLager;
+}
+
+bool CheckDeliverableFrom(bool eksternLager, std::optional<int> fraLager)
+{
+    return !eksternLager && fraLager && (*fraLager == 10000 || *fraLager == 10001);
+}
+
+bool AskDiscontinued(int utgaatt, TCurrency beholdning)
+{
+    return utgaatt == 1 && beholdning <= TCurrency();
+}
+
+bool LineVatFromArticle(int kuType, bool mvaBeregnes)
+{
+    return kuType != 0 && mvaBeregnes;
+}
+
+TOrderCurrency LinePriceCurrency(bool foreign, TCurrency kurs, TCurrency forhold, bool hasAgreement)
+{
+    TOrderCurrency c;
+    c.Foreign = foreign;
+    c.Kurs = kurs == TCurrency() ? TCurrency(1) : kurs;
+    c.Forhold = foreign ? forhold : TCurrency(1);
+    c.HasAgreement = hasAgreement;
+    return c;
+}
+
+bool ForeignCurrency(const QString& ordreVuId, const QString& lokalVuId)
+{
+    const QString valuta = ordreVuId.trimmed();
+    return !valuta.isEmpty() && valuta.compare(lokalVuId.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+std::optional<TCurrency> TypedCurrencyPrice(const QString& text)
+{
+    TCurrency verdi;
+    if (!TCurrency::TryParse(text.trimmed().remove(QChar(0xa0)).remove(QLatin1Char(' ')), verdi) || verdi == TCurrency())
+        return std::nullopt;
+    return verdi;
+}
+
+bool AskOtherSupplier(int ordretype, int ordreLeId, int direkteordreLeId, int vareLeId)
+{
+    return ordretype == kDirekteordre && ordreLeId != direkteordreLeId && vareLeId != ordreLeId;
+}
+
+const QStringList& LineZeroWhenEmptyFields()
+{
+    static const QStringList felter{"Ol_Rabatt", "Ol_Bestilt", "Ol_Levert", "Ol_Kostpris"};
+    return felter;
+}
+
+TFieldValues LineSaveCompletions(const QStringList& emptyFields, TCurrency levert, std::optional<TCurrency> forrigeLevert,
+                                 const QString& plukketAv, const QString& bruker)
+{
+    TFieldValues v;
+    for (const QString& f : LineZeroWhenEmptyFields())
+        if (emptyFields.contains(f))
+            v.append({f, LineAmount(0)});
+    if (const QString plukker = Plukker(levert, forrigeLevert, plukketAv, bruker); plukker != plukketAv)
+        v.append({"Ol_PlukketAv", plukker.isEmpty() ? QVariant() : QVariant(plukker)});
+    return v;
+}
+
+bool DeliveredRefusedByAutostore(bool tilAutostore, bool editing, TCurrency levert)
+{
+    return tilAutostore && (editing || levert != TCurrency());
+}
+
+QString DeliveredAsOrderedRefusal(bool inserting, bool tilAutostore, int status)
+{
+    if (inserting)
+        return QStringLiteral("Du må lagre ordren først.");
+    if (tilAutostore)
+        return kDeliveredToAutostoreRefused;
+    if (status > 3 && status != osTilbud)
+        return kOrdreLaastTekst;
+    return {};
+}
+
+TCommissionCounts CommissionCountsAfterSave(int ordretype, TCurrency opptalt, TCurrency solgt, TCurrency retur)
+{
+    if (ordretype != kKommisjonsordre)
+        return TCommissionCounts::None;
+    if (opptalt == TCurrency() && solgt == TCurrency() && retur == TCurrency())
+        return TCommissionCounts::Delete;
+    return TCommissionCounts::Save;
+}
+
+QString DeleteDeliveredLineQuestion(TCurrency levert)
+{
+    if (levert == TCurrency())
+        return {};
+    return QStringLiteral("Linjen du prøver å slette har levert antall %1. Vil du likevel slette ?")
+        .arg(FormatFloat(QStringLiteral("0.00"), levert));
+}
+
+QString NewPackagingText(const QString& vaEnhet, const QString& blEnhet, const QString& vaAntPrEnhet,
+                          const QString& blAntPrEnhet)
+{
+    return QStringLiteral("Det finnes varer med ny forpakning. Enheten bør endres fra %1 til %2 og antall pr. "
+                          "enhet bør endres fra %3 til %4")
+        .arg(vaEnhet, blEnhet, vaAntPrEnhet, blAntPrEnhet);
 }
 
 } // namespace ostrel::orders

@@ -1,10 +1,20 @@
-// The rules of an order line that need no database: the line's calculated columns, price conversion between local and order currency, the fixed
-// margin, and the checks and texts of saving a line. Money is exact (TCurrency).
+// The rules of an order line that need no database: the line's calculated columns, price
+// conversion between local and order currency, the fixed margin, the quantities an article is
+// ordered and priced in, what a new line starts with, and the checks and texts of entering,
+// saving and deleting a line. Money is exact (TCurrency).
 #pragma once
 
-#include "core/currency.h"
+#include "tordreformrules.h"
 
+#include "core/currency.h"
+#include "core/pricedecision.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 #include <optional>
 
 namespace ostrel::orders {
@@ -75,5 +85,114 @@ inline const QString kAutostoreLevert = QStringLiteral("Kan ikke sette levert an
 // without a currency price or whose local price is more than 20 percent away from the currency
 // price times the rate; in an order in the profile currency a line with a currency price.
 bool ValutaprisAvviker(bool ordreIProfilValuta, TCurrency pris, std::optional<TCurrency> valutaPris, TCurrency kurs);
+
+// One line of the automated warehouse's pick status: scheduled and confirmed quantities.
+struct TPlukkstatusLinje {
+    int OlId = 0;
+    TCurrency Planlagt, Bekreftet;
+};
+struct TPlukkstatus {
+    TCurrency Planlagt, Bekreftet;
+    bool operator==(const TPlukkstatus&) const = default;
+};
+// The pick status by line: a line listed more than once adds up.
+QHash<int, TPlukkstatus> SumPickStatus(const QList<TPlukkstatusLinje>& linjer);
+
+// The line each part line hangs under while a part article is expanded: a part of level n
+// under the line of level n - 1 added last, level 1 under the article's own line; a level
+// that skips one hangs under none (0).
+class TPartLineHeads {
+public:
+    explicit TPartLineHeads(int headOlId) : FHeads{headOlId} {}
+    // The head of the next part line of that level; the deeper levels are done with.
+    int HeadFor(int level);
+    void Added(int olId) { FHeads.append(olId); }
+
+private:
+    QVector<int> FHeads;
+};
+
+// A sale agreement may block an article or want the user to confirm it.
+enum class TAgreementSale { Allowed, Blocked, Confirm };
+TAgreementSale AgreementSale(int sperretForSalg, int advarselVedSalg);
+
+// The cost price of an article with a fixed margin at that price; nothing without one.
+std::optional<TCurrency> FixedMarginCostPrice(TCurrency pris, TCurrency dekningsgrad);
+
+// The line as it is left when the user declines a discontinued article: no article, no price.
+TFieldValues DeclinedArticleValues();
+// "Varens beholdning er <n>".
+QString StockWarningText(TCurrency beholdning);
+
+// Where the grid stands after a line was deleted: on the same row, or the last when that one
+// went; told to find its place itself when part lines went with it.
+struct TRowAfterDelete {
+    bool PartsWent = false;
+    std::optional<int> Row;
+    bool operator==(const TRowAfterDelete&) const = default;
+};
+TRowAfterDelete RowAfterLineDelete(int row, int rows, int deletedParts);
+
+// An amount as a line field takes it.
+QVariant LineAmount(TCurrency v);
+
+// What a new line of the order starts with: the order's VAT switch and rate, printed, status
+// 0, no amounts, no currency price, registered by the user, not yet changed.
+TFieldValues NewLineValues(int orId, bool mvaBeregnes, TCurrency mvaSats, const QString& bruker);
+
+// The quantity a line is priced at: the delivered one once delivery has begun.
+TCurrency PriceQuantity(TCurrency levert, TCurrency bestilt);
+// The units per pack as a whole number; 1 when it is none, not a number or not whole.
+int WholeUnitsPerPack(const QVariant& antPrEnhet);
+// A new line of the pack-quantity installations orders the article's maximum stock in packs.
+TCurrency PackOrderedQuantity(TCurrency maksLager, const QVariant& antPrEnhet);
+// What the other warehouse is proposed to deliver when the from-warehouse cannot.
+TCurrency OtherWarehouseQuantity(TCurrency antPrEnhet, TCurrency maksLager);
+// Of the pack-quantity installations, the departments 10000 and 10001 are asked whether they
+// can deliver an article not kept in an outside warehouse.
+bool CheckDeliverableFrom(bool eksternLager, std::optional<int> fraLager);
+
+// A discontinued article with no stock is entered only when the user says so.
+bool AskDiscontinued(int utgaatt, TCurrency beholdning);
+// The line's VAT rate is the article's for the customer when the order has VAT and the customer
+// is no department; else 0.
+bool LineVatFromArticle(int kuType, bool mvaBeregnes);
+
+// The currency facts the price look-up of a line is made with: rate 1 when the order has none,
+// the ratio only for a foreign currency.
+TOrderCurrency LinePriceCurrency(bool foreign, TCurrency kurs, TCurrency forhold, bool hasAgreement);
+// The order's currency is foreign: set, and not the local one.
+bool ForeignCurrency(const QString& ordreVuId, const QString& lokalVuId);
+
+// A price typed in the order's currency (Norwegian, blanks aside); nothing for none or 0.
+std::optional<TCurrency> TypedCurrencyPrice(const QString& text);
+
+// A direct order's line of another supplier's article is kept only when the user says so; the
+// default supplier of direct orders takes any article.
+bool AskOtherSupplier(int ordretype, int ordreLeId, int direkteordreLeId, int vareLeId);
+
+// What the save of a line writes beside the user's values: the empty amounts become 0, and the
+// picker follows the delivered quantity (Plukker).
+TFieldValues LineSaveCompletions(const QStringList& emptyFields, TCurrency levert, std::optional<TCurrency> forrigeLevert,
+                                 const QString& plukketAv, const QString& bruker);
+const QStringList& LineZeroWhenEmptyFields();
+
+// An order to the automated warehouse keeps its delivered quantities: a delivered quantity is
+// not typed into a saved line, nor into a new line once one is set.
+bool DeliveredRefusedByAutostore(bool tilAutostore, bool editing, TCurrency levert);
+inline const QString kDeliveredToAutostoreRefused =
+    QStringLiteral("Du kan ikke endre \"Levert antall\" på ordre hvor til-lager er Autostore");
+// Why "delivered as ordered" may not run on the order; empty when it may.
+QString DeliveredAsOrderedRefusal(bool inserting, bool tilAutostore, int status);
+
+// What the save of a commission order's line does with its counts.
+enum class TCommissionCounts { None, Delete, Save };
+TCommissionCounts CommissionCountsAfterSave(int ordretype, TCurrency opptalt, TCurrency solgt, TCurrency retur);
+
+// The question before a line with a delivered quantity is deleted; empty for none.
+QString DeleteDeliveredLineQuestion(TCurrency levert);
+// The word that the article's latest receipt came in another packaging.
+QString NewPackagingText(const QString& vaEnhet, const QString& blEnhet, const QString& vaAntPrEnhet,
+                          const QString& blAntPrEnhet);
 
 } // namespace ostrel::orders

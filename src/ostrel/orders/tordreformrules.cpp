@@ -4,6 +4,75 @@
 
 namespace ostrel::orders {
 
+std::optional<int> OptionalInt(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int i = v.toString().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(i) : std::nullopt;
+}
+
+TNewOrder NewOrderValues(const TNewOrderInput& in)
+{
+    TNewOrder n;
+    TFieldValues& v = n.Values;
+    v << TFieldValue{"Or_ID", in.OrId} << TFieldValue{"Or_Status", 0} << TFieldValue{"Or_AntKolli", in.PackQuantities ? 0 : 1}
+      << TFieldValue{"Or_Fra_Ik_Ku_ID", in.MainWarehouse} << TFieldValue{"Or_Eier_Ik_Ku_ID", in.MainWarehouse}
+      << TFieldValue{"Or_Ordretype", in.ProposedType}
+      // The main currency is the order's as it stands: it does not give way to a price category's.
+      << TFieldValue{"Or_Vu_ID", in.MainCurrency.isEmpty() ? QVariant() : QVariant(in.MainCurrency), true}
+      << TFieldValue{"Or_Vu_Kurs", 1} << TFieldValue{"Or_Dato", in.Now};
+    for (const char* f : {"Or_Porto", "Or_Rabatt"})
+        v << TFieldValue{f, 0};
+    v << TFieldValue{"Or_OrdretypeEx", 1} << TFieldValue{"Or_MvaBeregnes", 1};
+    for (const char* f : {"Or_OverstyrPorto", "Or_Suppleringsordre", "Or_AntPaller", "Or_AntPlastPaller", "Or_AntPlastKasser"})
+        v << TFieldValue{f, 0};
+    v << TFieldValue{"Or_Prislapp", 1};
+    n.UserCode = in.UserCode;
+    if (in.ActiveDepartment != -1)
+        n.FromWarehouse = in.ActiveDepartment;
+    return n;
+}
+
+const QStringList& ZeroWhenEmptyFields()
+{
+    static const QStringList felter{"Or_Porto",         "Or_Rabatt",        "Or_AntPaller",       "Or_AntPlastPaller",
+                                    "Or_AntPlastKasser", "Or_OverstyrPorto", "Or_Suppleringsordre"};
+    return felter;
+}
+
+TFieldValues SaveCompletions(const TSaveCompletionInput& in)
+{
+    TFieldValues v;
+    const QString porto = QStringLiteral("Or_Porto");
+    if (!in.PortoOverridden)
+        v << TFieldValue{porto, 0, true};
+    for (const QString& f : ZeroWhenEmptyFields())
+        if (in.EmptyFields.contains(f) && !(f == porto && !in.PortoOverridden))
+            v << TFieldValue{f, 0, true};
+    if (in.Department)
+        v << TFieldValue{"Or_MvaBeregnes", 0, true} << TFieldValue{"Or_MvaSats", 0, true};
+    const QString user = in.User.left(15);
+    if (in.Inserting)
+        v << TFieldValue{"Or_InsDato", in.Now, true} << TFieldValue{"Or_InsBruker", user, true};
+    v << TFieldValue{"Or_UpdDato", in.Now, true} << TFieldValue{"Or_UpdBruker", user, true};
+    return v;
+}
+
+TAfterSave AfterOrderSave(int orId, int status, bool wasEdit, int typeBefore, int typeNow)
+{
+    return {.Freight = orId > 0 && status < osFakturert,
+            .DropCommissionCounts = wasEdit && typeBefore == kKommisjonsordre && typeNow != kKommisjonsordre};
+}
+
+TFreightAfterLine FreightAfterLine(bool portoOverridden, bool inserting, bool editing)
+{
+    if (portoOverridden || inserting)
+        return TFreightAfterLine::None;
+    return editing ? TFreightAfterLine::SaveOrder : TFreightAfterLine::Compute;
+}
+
 TOrdreSaveDecision CheckOrdreBeforeSave(const TOrdreSaveInput& in)
 {
     TOrdreSaveDecision d;
@@ -81,6 +150,20 @@ QString OrdreSlettSporsmaal(int orId)
     return QStringLiteral("Er du sikker på at du vil slette ordrenr %1 ?").arg(orId);
 }
 
+QList<TDeleteQuestion> DeleteQuestions(int orId, bool harBookinger, bool harAlias, bool harLevert)
+{
+    QList<TDeleteQuestion> q;
+    if (harBookinger)
+        q.append({true, QStringLiteral("Ordren du prøver å slette har en eller flere bookinger koblet til seg. Vil du likevel "
+                                       "slette?")});
+    if (harAlias)
+        q.append({false, QStringLiteral("Det eksisterer koblinger til eksterne systemer (alias). Vil du slette ordren likevel?")});
+    q.append({false, OrdreSlettSporsmaal(orId)});
+    if (harLevert)
+        q.append({true, QStringLiteral("Ordren du prøver å slette har linjer med levert antall. Vil du likevel slette?")});
+    return q;
+}
+
 TCurrency ValutaSum(TCurrency sumInklMva, TCurrency kurs, TCurrency forhold)
 {
     if (kurs == TCurrency())
@@ -95,6 +178,21 @@ TCurrency ValutaSum(TCurrency sumInklMva, TCurrency kurs, TCurrency forhold)
 bool HalvmarkInstallasjon(const QString& firmanavn)
 {
     return firmanavn.contains(QStringLiteral("Halvmark"));
+}
+
+bool PackQuantityInstallation(const QString& firmanavn)
+{
+    return firmanavn.contains(QStringLiteral("Fennik")) || firmanavn.contains(QStringLiteral("Tolvmar"));
+}
+
+bool LinesInPacks(const QString& database)
+{
+    return database != QLatin1String("OstrelSverige");
+}
+
+QString MainCurrencyOfOrders(const QString& loginCurrency, const QString& lokalVuId)
+{
+    return loginCurrency.isEmpty() ? lokalVuId : loginCurrency;
 }
 
 const QStringList& OrdreleveringStatuser()

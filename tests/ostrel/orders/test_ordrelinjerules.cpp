@@ -1,7 +1,11 @@
-// The line rules that need no database, as tables of cases.
+// The line rules that need no database, as tables of cases: the calculated columns, prices in
+// the order's currency, the quantities an article is ordered and priced in, what a new line
+// starts with, and the checks and texts of entering, saving and deleting a line.
 #include "ostrel/orders/ordrelinjerules.h"
 
 #include <gtest/gtest.h>
+
+#include <QHash>
 
 using namespace ostrel::orders;
 
@@ -205,6 +209,315 @@ TEST(OrderLineRules, CurrencyPriceDeviation)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ValutaprisAvviker(c.profilValuta, C(c.pris), c.valuta, C(c.kurs)), c.avviker);
     }
+}
+
+TEST(OrderLineRules, ANewLineStartsFromTheOrder)
+{
+    const struct {
+        bool mva;
+        const char* sats;
+        int mvaBeregnes;
+        const char* mvasats;
+    } cases[] = {{true, "25", 1, "25"}, {false, "0", 0, "0"}, {true, "15.5", 1, "15.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sats);
+        const TFieldValues v = NewLineValues(77, c.mva, C(c.sats), QStringLiteral("kari"));
+        QHash<QString, QVariant> given;
+        for (const TFieldValue& f : v) {
+            EXPECT_FALSE(given.contains(f.Field)) << f.Field.toStdString();
+            given.insert(f.Field, f.Value);
+        }
+        EXPECT_EQ(given.value("Ol_Or_ID"), 77);
+        EXPECT_EQ(given.value("Ol_MvaBeregnes"), c.mvaBeregnes);
+        EXPECT_EQ(TCurrency::FromVariant(given.value("Ol_Mvasats")), C(c.mvasats));
+        EXPECT_EQ(given.value("Ol_Utskrift"), 1);
+        EXPECT_EQ(given.value("Ol_Status"), 0);
+        for (const char* f : {"Ol_Kostpris", "Ol_Pris", "Ol_Rabatt", "Ol_Bestilt", "Ol_Levert"}) {
+            ASSERT_TRUE(given.contains(f)) << f;
+            EXPECT_EQ(TCurrency::FromVariant(given.value(f)), TCurrency()) << f;
+            EXPECT_FALSE(given.value(f).isNull()) << f;
+        }
+        // No currency price until one is looked up; no fixed margin of an article before it is entered.
+        for (const char* f : {"Ol_ValutaPris", "Ol_UpdDato", "Ol_UpdBruker", "Va_FastDekningsgrad"}) {
+            ASSERT_TRUE(given.contains(f)) << f;
+            EXPECT_TRUE(given.value(f).isNull()) << f;
+        }
+        EXPECT_EQ(given.value("Ol_InsBruker"), QStringLiteral("kari"));
+    }
+}
+
+TEST(OrderLineRules, QuantitiesAndPacks)
+{
+    const struct {
+        const char *levert, *bestilt, *pris;
+    } priced[] = {{"0", "12", "12"}, {"5", "12", "5"}, {"-2", "12", "-2"}, {"0", "0", "0"}};
+    for (const auto& c : priced)
+        EXPECT_EQ(PriceQuantity(C(c.levert), C(c.bestilt)), C(c.pris)) << c.levert << " " << c.bestilt;
+
+    const struct {
+        QVariant antPrEnhet;
+        int hele;
+        const char* maksLager;
+        const char* bestilt;
+    } packs[] = {
+        {QStringLiteral("12"), 12, "4", "48"},    {QStringLiteral(" 6.000 "), 6, "4", "24"},
+        {QStringLiteral("2.5"), 1, "4", "4"},     {QStringLiteral("kartong"), 1, "4", "4"},
+        {QVariant(), 1, "4", "4"},                {QStringLiteral("0"), 0, "4", "0"},
+    };
+    for (const auto& c : packs) {
+        SCOPED_TRACE(c.antPrEnhet.toString().toStdString());
+        EXPECT_EQ(WholeUnitsPerPack(c.antPrEnhet), c.hele);
+        EXPECT_EQ(PackOrderedQuantity(C(c.maksLager), c.antPrEnhet), C(c.bestilt));
+    }
+    // The other warehouse is proposed the maximum stock in packs, a part pack counting.
+    EXPECT_EQ(OtherWarehouseQuantity(C("2.5"), C("4")), C("10"));
+}
+
+TEST(OrderLineRules, EnteringAnArticle)
+{
+    const struct {
+        bool ekstern;
+        std::optional<int> fra;
+        bool sjekk;
+    } deliverable[] = {{false, 10000, true}, {false, 10001, true}, {true, 10000, false},
+                       {false, 10002, false}, {false, std::nullopt, false}};
+    for (const auto& c : deliverable)
+        EXPECT_EQ(CheckDeliverableFrom(c.ekstern, c.fra), c.sjekk) << c.ekstern << " " << c.fra.value_or(-1);
+
+    const struct {
+        int utgaatt;
+        const char* beholdning;
+        bool spoer;
+    } discontinued[] = {{1, "0", true}, {1, "-3", true}, {1, "0.5", false}, {0, "0", false}, {2, "0", false}};
+    for (const auto& c : discontinued)
+        EXPECT_EQ(AskDiscontinued(c.utgaatt, C(c.beholdning)), c.spoer) << c.utgaatt << " " << c.beholdning;
+
+    const struct {
+        int kuType;
+        bool mva, artikkel;
+    } vat[] = {{1, true, true}, {0, true, false}, {1, false, false}, {2, true, true}};
+    for (const auto& c : vat)
+        EXPECT_EQ(LineVatFromArticle(c.kuType, c.mva), c.artikkel) << c.kuType << c.mva;
+
+    const struct {
+        int ordretype, ordreLe, direkteLe, vareLe;
+        bool spoer;
+    } suppliers[] = {
+        {kDirekteordre, 5, 9, 6, true},  {kDirekteordre, 5, 9, 5, false}, {kDirekteordre, 9, 9, 6, false},
+        {1, 5, 9, 6, false},
+    };
+    for (const auto& c : suppliers)
+        EXPECT_EQ(AskOtherSupplier(c.ordretype, c.ordreLe, c.direkteLe, c.vareLe), c.spoer)
+            << c.ordretype << " " << c.ordreLe << " " << c.vareLe;
+}
+
+TEST(OrderLineRules, PriceLookUpCurrency)
+{
+    const struct {
+        bool foreign;
+        const char *kurs, *forhold;
+        bool avtale;
+        const char *vKurs, *vForhold;
+    } cases[] = {
+        {true, "98.5", "100", true, "98.5", "100"},
+        {true, "0", "100", false, "1", "100"}, // no rate counts 1
+        {false, "1", "100", false, "1", "1"},  // the ratio of a local order is 1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kurs);
+        const ostrel::TOrderCurrency o = LinePriceCurrency(c.foreign, C(c.kurs), C(c.forhold), c.avtale);
+        EXPECT_EQ(o.Foreign, c.foreign);
+        EXPECT_EQ(o.Kurs, C(c.vKurs));
+        EXPECT_EQ(o.Forhold, C(c.vForhold));
+        EXPECT_EQ(o.HasAgreement, c.avtale);
+    }
+    const struct {
+        const char *ordre, *lokal;
+        bool foreign;
+    } currencies[] = {{"SEK", "NOK", true}, {" nok ", "NOK", false}, {"", "NOK", false}, {"NOK", "", true}};
+    for (const auto& c : currencies)
+        EXPECT_EQ(ForeignCurrency(QString::fromLatin1(c.ordre), QString::fromLatin1(c.lokal)), c.foreign) << c.ordre;
+}
+
+TEST(OrderLineRules, TypedCurrencyPrice)
+{
+    const struct {
+        QString text;
+        std::optional<TCurrency> pris;
+    } cases[] = {
+        {QStringLiteral("12,50"), C("12.5")},
+        {QStringLiteral(" 1 234,5 "), C("1234.5")},
+        {QStringLiteral("1\u00a0234,50"), C("1234.5")},
+        {QStringLiteral("-3"), TCurrency(-3)},
+        {QStringLiteral("0,00"), std::nullopt},
+        {QStringLiteral(""), std::nullopt},
+        {QStringLiteral("tolv"), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypedCurrencyPrice(c.text), c.pris) << c.text.toStdString();
+}
+
+TEST(OrderLineRules, SaveCompletions)
+{
+    const QString bruker = QStringLiteral("lagermedarbeider_1");
+    const struct {
+        const char* name;
+        QStringList tomme;
+        const char* levert;
+        std::optional<TCurrency> forrige;
+        const char* plukketAv;
+        TFieldValues verdier;
+    } cases[] = {
+        {"nothing to do", {}, "2", TCurrency(2), "ola", {}},
+        {"empty amounts become 0", {"Ol_Kostpris", "Ol_Rabatt"}, "2", TCurrency(2), "ola",
+         {{"Ol_Rabatt", QStringLiteral("0")}, {"Ol_Kostpris", QStringLiteral("0")}}},
+        {"delivered now: the user picked it", {}, "2", TCurrency(0), "", {{"Ol_PlukketAv", QStringLiteral("lagermedarbeide")}}},
+        {"delivered empty: nobody picked it", {"Ol_Levert"}, "0", TCurrency(2), "ola",
+         {{"Ol_Levert", QStringLiteral("0")}, {"Ol_PlukketAv", QVariant()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LineSaveCompletions(c.tomme, C(c.levert), c.forrige, QString::fromLatin1(c.plukketAv), bruker), c.verdier);
+    }
+}
+
+TEST(OrderLineRules, AutomatedWarehouseKeepsDeliveredQuantities)
+{
+    const struct {
+        bool tilAutostore, endring;
+        const char* levert;
+        bool nekt;
+    } typed[] = {
+        {true, true, "0", true},    {true, false, "2", true}, {true, false, "0", false},
+        {false, true, "2", false},
+    };
+    for (const auto& c : typed)
+        EXPECT_EQ(DeliveredRefusedByAutostore(c.tilAutostore, c.endring, C(c.levert)), c.nekt)
+            << c.tilAutostore << c.endring << c.levert;
+
+    const QString lagre = QStringLiteral("Du må lagre ordren først.");
+    const QString autostore = QStringLiteral("Du kan ikke endre \"Levert antall\" på ordre hvor til-lager er Autostore");
+    const QString effektuert = QStringLiteral("Ordren kan ikke endres, fordi den er effektuert.");
+    const struct {
+        bool inserting, tilAutostore;
+        int status;
+        QString nekt;
+    } asOrdered[] = {
+        {true, true, 4, lagre}, {false, true, 4, autostore}, {false, false, 4, effektuert}, {false, false, 3, {}},
+        {false, false, 64, {}}, {false, false, 65, effektuert}, {false, false, 0, {}},
+    };
+    for (const auto& c : asOrdered)
+        EXPECT_EQ(DeliveredAsOrderedRefusal(c.inserting, c.tilAutostore, c.status), c.nekt) << c.status;
+}
+
+TEST(OrderLineRules, CommissionCountsAndTexts)
+{
+    const struct {
+        int ordretype;
+        const char *opptalt, *solgt, *retur;
+        TCommissionCounts counts;
+    } cases[] = {
+        {kKommisjonsordre, "0", "0", "0", TCommissionCounts::Delete},
+        {kKommisjonsordre, "0", "0", "1", TCommissionCounts::Save},
+        {kKommisjonsordre, "5", "2", "0", TCommissionCounts::Save},
+        {1, "5", "2", "0", TCommissionCounts::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommissionCountsAfterSave(c.ordretype, C(c.opptalt), C(c.solgt), C(c.retur)), c.counts) << c.ordretype;
+
+    EXPECT_EQ(DeleteDeliveredLineQuestion(C("1.5")),
+              QStringLiteral("Linjen du prøver å slette har levert antall 1,50. Vil du likevel slette ?"));
+    EXPECT_TRUE(DeleteDeliveredLineQuestion(TCurrency()).isEmpty());
+    EXPECT_EQ(NewPackagingText("STK", "KRT", "1", "12"),
+              QStringLiteral("Det finnes varer med ny forpakning. Enheten bør endres fra STK til KRT og antall pr. enhet bør "
+                             "endres fra 1 til 12"));
+}
+
+TEST(OrderLineRules, PickStatusAddsUpByLine)
+{
+    const struct {
+        const char* name;
+        QList<TPlukkstatusLinje> linjer;
+        QHash<int, TPlukkstatus> status;
+    } cases[] = {
+        {"none", {}, {}},
+        {"one list", {{7, 2, 1}}, {{7, {2, 1}}}},
+        {"a line on two lists", {{7, 1, 1}, {8, 3, 0}, {7, 2, C("0.5")}}, {{7, {3, C("1.5")}}, {8, {3, 0}}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SumPickStatus(c.linjer), c.status) << c.name;
+}
+
+TEST(OrderLineRules, PartLinesHangUnderTheirHeads)
+{
+    const struct {
+        const char* name;
+        QList<int> levels;
+        QList<int> heads; // the n-th part line is number 101 + n
+    } cases[] = {
+        {"one level", {1, 1, 1}, {100, 100, 100}},
+        {"a part of a part", {1, 2, 2, 1}, {100, 101, 101, 100}},
+        {"back up two levels", {1, 2, 3, 1, 2}, {100, 101, 102, 100, 104}},
+        {"a skipped level hangs under none", {1, 3}, {100, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPartLineHeads heads(100);
+        QList<int> got;
+        int olId = 101;
+        for (int level : c.levels) {
+            got << heads.HeadFor(level);
+            heads.Added(olId++);
+        }
+        EXPECT_EQ(got, c.heads);
+    }
+}
+
+TEST(OrderLineRules, AgreementAndStockAtEntry)
+{
+    const struct {
+        int sperret, advarsel;
+        TAgreementSale sale;
+    } agreements[] = {{0, 0, TAgreementSale::Allowed}, {1, 0, TAgreementSale::Blocked}, {1, 1, TAgreementSale::Blocked},
+                      {0, 1, TAgreementSale::Confirm}};
+    for (const auto& c : agreements)
+        EXPECT_EQ(AgreementSale(c.sperret, c.advarsel), c.sale) << c.sperret << c.advarsel;
+
+    const struct {
+        const char *pris, *dg;
+        std::optional<TCurrency> kost;
+    } margins[] = {{"200", "35", TCurrency(130)}, {"200", "0", std::nullopt}, {"0", "35", TCurrency(0)}};
+    for (const auto& c : margins)
+        EXPECT_EQ(FixedMarginCostPrice(C(c.pris), C(c.dg)), c.kost) << c.pris << " " << c.dg;
+
+    // Declined: no article and no price are left on the line; every other field stays.
+    const TFieldValues declined = DeclinedArticleValues();
+    for (const TFieldValue& f : declined)
+        EXPECT_EQ(TCurrency::FromVariant(f.Value), TCurrency()) << f.Field.toStdString();
+    QStringList fields;
+    for (const TFieldValue& f : declined)
+        fields << f.Field;
+    EXPECT_EQ(fields.first(), QStringLiteral("Ol_Va_ID"));
+    for (const char* f : {"Ol_Navn", "Ol_Pris", "Ol_ValutaPris", "Ol_Kostpris"})
+        EXPECT_TRUE(fields.contains(f)) << f;
+    EXPECT_FALSE(fields.contains("Ol_Bestilt"));
+
+    EXPECT_EQ(StockWarningText(C("-3")), QStringLiteral("Varens beholdning er -3,00"));
+}
+
+TEST(OrderLineRules, RowAfterADelete)
+{
+    const struct {
+        int row, rows, parts;
+        TRowAfterDelete after;
+    } cases[] = {
+        {3, 5, 0, {false, 3}},
+        {5, 4, 0, {false, 4}}, // the last went: the new last
+        {1, 0, 0, {false, std::nullopt}},
+        {3, 5, 2, {true, std::nullopt}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RowAfterLineDelete(c.row, c.rows, c.parts), c.after) << c.row << " " << c.rows << " " << c.parts;
 }
 
 } // namespace
