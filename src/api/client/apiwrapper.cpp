@@ -1,6 +1,8 @@
 #include "api/client/apiwrapper.h"
 #include "core/dataset.h"
 
+#include <algorithm>
+
 namespace {
 TapiWrapper* gInstance = nullptr;
 }
@@ -82,6 +84,11 @@ void TapiWrapper::StartCheckAvailable()
             self->CallbackDone = true;
             SetAvailable(false);
         });
+}
+
+bool TapiWrapper::Checking() const
+{
+    return std::any_of(FChecks.begin(), FChecks.end(), [](const Check& check) { return !check.CallbackDone; });
 }
 
 void TapiWrapper::SetAvailable(bool value)

@@ -49,6 +49,8 @@ public:
     // Starts a check without waiting for it. A blank base address makes Available false at
     // once and sends nothing.
     void StartCheckAvailable();
+    // Whether a check started has not answered yet.
+    bool Checking() const;
 
     // The program's wrapper (set by its start-up; nullptr before and after), so that every
     // window reaches the service through the same clients.

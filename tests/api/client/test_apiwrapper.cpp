@@ -13,7 +13,7 @@ protected:
     // Available once the checks started so far have answered.
     static bool Settled(TapiWrapper& w)
     {
-        WaitFor([] { return false; }, 300);
+        EXPECT_TRUE(WaitFor([&w] { return !w.Checking(); }, 10000));
         return w.Available();
     }
 };
@@ -36,7 +36,7 @@ TEST_F(ApiWrapperTest, AvailableOnlyWhenTheServiceAndTheUserAre)
         const int before = int(server->Requests().size());
         EXPECT_FALSE(w.Available()) << "the first read answers before any check completed";
         ASSERT_TRUE(server->WaitForRequests(before + 1));
-        WaitFor([] { return false; }, 300); // the callback arrives through the event loop
+        ASSERT_TRUE(WaitFor([&w] { return !w.Checking(); }, 10000)); // the callback arrives through the event loop
         EXPECT_EQ(w.Available(), c.available);
     }
 }
@@ -66,9 +66,10 @@ TEST_F(ApiWrapperTest, DestroyingTheWrapperDuringACheckEndsItAtOnce)
     QElapsedTimer t;
     {
         TapiWrapper w(settings);
+        const int before = int(server->Requests().size());
         w.StartCheckAvailable();
         w.StartCheckAvailable();
-        WaitFor([] { return false; }, 200); // the requests are on their way
+        ASSERT_TRUE(server->WaitForRequests(before + 2)); // the requests are on their way
         t.start();
     } // cancels both checks and waits for their threads
     EXPECT_LT(t.elapsed(), 2000);
