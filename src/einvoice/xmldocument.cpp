@@ -89,20 +89,22 @@ QString xmlText(const QString& s)
 void writeElement(QXmlStreamWriter& w, const TXMLElement& e, bool emptyNamespace)
 {
     if (e.IsText()) {
-        w.writeCharacters(xmlText(e.Text));
+        // A carriage return written as it is would reach a reader as a line feed.
+        const QStringList pieces = xmlText(e.Text).split(u'\r');
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                w.writeEntityReference(QStringLiteral("#13"));
+            w.writeCharacters(pieces[i]);
+        }
         return;
     }
-    if (e.Children.empty())
-        w.writeEmptyElement(e.Name);
-    else
-        w.writeStartElement(e.Name);
+    // An element without content ends as an empty element ("<a/>") at its end tag.
+    w.writeStartElement(e.Name);
     // The declaration comes first, as on an element made outside the parent's namespace.
     if (emptyNamespace && std::none_of(e.Attributes.begin(), e.Attributes.end(), [](const auto& a) { return a.first == kXmlns; }))
         w.writeAttribute(kXmlns, QString());
     for (const auto& [name, value] : e.Attributes)
         w.writeAttribute(name, xmlText(value));
-    if (e.Children.empty())
-        return;
     for (const auto& c : e.Children)
         writeElement(w, *c, false);
     w.writeEndElement();
