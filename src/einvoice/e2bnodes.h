@@ -20,7 +20,8 @@
 
 #include "xmldocument.h"
 
-#define E2B_LISTTYPE(L, IL, T)
+// First the declarations of every node type and the list types over them.
+#define E2B_LISTTYPE(L, IL, T) class T; using L = TXMLNodeList<T>; using IL = L;
 #define E2B_TYPE(T, I) class T;
 #define E2B_COLLECTION(T, I, Tag, ItemT) class T;
 #define E2B_END()
@@ -34,28 +35,9 @@
 #define E2B_STRINGS(N)
 #define E2B_DECIMALS(N)
 #include "e2bschema.inc"
-#undef E2B_LISTTYPE
-#undef E2B_TYPE
-#undef E2B_COLLECTION
+#include "e2bschemaend.inc"
 
-#define E2B_LISTTYPE(L, IL, T) using L = TXMLNodeList<T>; using IL = L;
-#define E2B_TYPE(T, I)
-#define E2B_COLLECTION(T, I, Tag, ItemT)
-#include "e2bschema.inc"
-#undef E2B_LISTTYPE
-#undef E2B_TYPE
-#undef E2B_COLLECTION
-#undef E2B_END
-#undef E2B_TEXT
-#undef E2B_INT
-#undef E2B_UINT
-#undef E2B_ATTR
-#undef E2B_UATTR
-#undef E2B_NODE
-#undef E2B_LIST
-#undef E2B_STRINGS
-#undef E2B_DECIMALS
-
+// Then the node types with their accessors.
 #define E2B_LISTTYPE(L, IL, T)
 #define E2B_TYPE(T, I) \
     using I = T; \
@@ -95,18 +77,4 @@
 #define E2B_DECIMALS(N) \
     TXMLDecimalList N() const { return TXMLDecimalList(FElement, QStringLiteral(#N)); }
 #include "e2bschema.inc"
-#undef E2B_LISTTYPE
-#undef E2B_TYPE
-#undef E2B_COLLECTION
-#undef E2B_END
-#undef E2B_TEXT
-#undef E2B_INT
-#undef E2B_UINT
-#undef E2B_ATTR
-#undef E2B_UATTR
-#undef E2B_NODE
-#undef E2B_LIST
-#undef E2B_STRINGS
-#undef E2B_DECIMALS
-#undef E2B_LINE_MEMBERS
-#undef E2B_HEADER_MEMBERS
+#include "e2bschemaend.inc"

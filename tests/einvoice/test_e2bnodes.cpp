@@ -101,7 +101,7 @@ QList<NodeTypeInfo> AllNodeTypes()
 {
     QList<NodeTypeInfo> out;
 #define E2B_LISTTYPE(L, IL, T)
-#define E2B_TYPE(T, I) { using Self = T; NodeTypeInfo info{QStringLiteral(#T), {}};
+#define E2B_TYPE(T, I) { using Self [[maybe_unused]] = T; NodeTypeInfo info{QStringLiteral(#T), {}};
 #define E2B_COLLECTION(T, I, Tag, ItemT) { using Self = T; NodeTypeInfo info{QStringLiteral(#T), {itemsMember<Self>(#Tag)}};
 #define E2B_END() out << info; }
 #define E2B_TEXT(N) info.Members << textMember(Kind::Text, #N, &Self::N, &Self::Set##N);
@@ -114,19 +114,7 @@ QList<NodeTypeInfo> AllNodeTypes()
 #define E2B_STRINGS(N) info.Members << stringsMember(#N, &Self::N);
 #define E2B_DECIMALS(N) info.Members << stringsMember(#N, &Self::N);
 #include "einvoice/e2bschema.inc"
-#undef E2B_LISTTYPE
-#undef E2B_TYPE
-#undef E2B_COLLECTION
-#undef E2B_END
-#undef E2B_TEXT
-#undef E2B_INT
-#undef E2B_UINT
-#undef E2B_ATTR
-#undef E2B_UATTR
-#undef E2B_NODE
-#undef E2B_LIST
-#undef E2B_STRINGS
-#undef E2B_DECIMALS
+#include "einvoice/e2bschemaend.inc"
     return out;
 }
 
