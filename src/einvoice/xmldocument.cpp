@@ -15,8 +15,18 @@ struct TXMLElement {
     QList<QPair<QString, QString>> Attributes;
     std::vector<std::unique_ptr<TXMLElement>> Children;
     TXMLElement* Parent = nullptr;
+    // Where the last look-up of a list's item left off and the last count, so that walking a
+    // list by index stays linear; any change of the children forgets them.
+    mutable QString CursorTag, CountTag;
+    mutable int CursorOrdinal = -1, CachedCount = -1;
+    mutable size_t CursorPos = 0;
 
     bool IsText() const { return Name.isEmpty(); }
+    void Changed()
+    {
+        CursorOrdinal = -1;
+        CachedCount = -1;
+    }
 };
 
 namespace {
@@ -168,6 +178,7 @@ QString TXMLNode::NodeValue() const
 void TXMLNode::SetNodeValue(const QString& value) const
 {
     FElement->Children.clear();
+    FElement->Changed();
     if (!value.isEmpty()) {
         auto t = newElement(QString(), FElement);
         t->Text = value;
@@ -180,6 +191,7 @@ TXMLNode TXMLNode::ChildNode(const QString& name) const
     if (TXMLElement* c = findChild(FElement, name))
         return TXMLNode(c);
     FElement->Children.push_back(newElement(name, FElement));
+    FElement->Changed();
     return TXMLNode(FElement->Children.back().get());
 }
 
@@ -280,9 +292,13 @@ void TXMLNode::SetAttributeUInt32(const char16_t* name, quint32 value) const
 
 int TXMLNodeCollection::Count() const
 {
+    if (FElement->CachedCount >= 0 && FElement->CountTag == FItemTag)
+        return FElement->CachedCount;
     int n = 0;
     for (const auto& c : FElement->Children)
         n += !c->IsText() && c->Name == FItemTag;
+    FElement->CountTag = FItemTag;
+    FElement->CachedCount = n;
     return n;
 }
 
@@ -290,12 +306,14 @@ void TXMLNodeCollection::Clear() const
 {
     auto& children = FElement->Children;
     std::erase_if(children, [this](const auto& c) { return !c->IsText() && c->Name == FItemTag; });
+    FElement->Changed();
 }
 
 void TXMLNodeCollection::Delete(int index) const
 {
     TXMLElement* item = ItemAt(index);
     FElement->Children.erase(FElement->Children.begin() + indexInParent(item));
+    FElement->Changed();
 }
 
 int TXMLNodeCollection::Remove(const TXMLNode& item) const
@@ -317,16 +335,32 @@ TXMLElement* TXMLNodeCollection::AddItem(int index) const
         children.push_back(std::move(item));
     else
         children.insert(children.begin() + indexInParent(ItemAt(index)), std::move(item));
+    FElement->Changed();
     return added;
 }
 
 TXMLElement* TXMLNodeCollection::ItemAt(int index) const
 {
+    const TXMLElement& e = *FElement;
+    size_t pos = 0;
     int n = 0;
-    for (const auto& c : FElement->Children)
-        if (!c->IsText() && c->Name == FItemTag && n++ == index)
-            return c.get();
-    throw Exception(QStringLiteral("Indeks %1 er utenfor listen %2 (%3 elementer).").arg(index).arg(FItemTag).arg(n));
+    if (e.CursorOrdinal >= 0 && e.CursorTag == FItemTag && index >= e.CursorOrdinal) {
+        pos = e.CursorPos;
+        n = e.CursorOrdinal;
+    }
+    for (; index >= 0 && pos < e.Children.size(); ++pos) {
+        const TXMLElement* c = e.Children[pos].get();
+        if (c->IsText() || c->Name != FItemTag)
+            continue;
+        if (n == index) {
+            e.CursorTag = FItemTag;
+            e.CursorOrdinal = n;
+            e.CursorPos = pos;
+            return e.Children[pos].get();
+        }
+        ++n;
+    }
+    throw Exception(QStringLiteral("Indeks %1 er utenfor listen %2 (%3 elementer).").arg(index).arg(FItemTag).arg(Count()));
 }
 
 TXMLNode TXMLString_List::Add(const QString& value) const

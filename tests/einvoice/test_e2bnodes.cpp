@@ -287,6 +287,50 @@ TEST(NodeTypes, CountsAndIndexesOfListsAndCollections)
     EXPECT_EQ(envelope.TestIndicator(), 1);
 }
 
+// Lists remember where the last look-up left off: any mix of look-ups and changes, among other
+// children of the same parent, must give what a plain list of the values would.
+TEST(NodeTypes, ListLookupsFollowEveryChange)
+{
+    TXMLDocument doc;
+    const TXMLPartyType party(doc.GetDocBinding(QStringLiteral("Party")).Element());
+    const TXMLContactPersonTypeList list = party.ContactPerson();
+    std::vector<QString> model;
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 n) { seed = seed * 1103515245u + 12345u; return (seed >> 8) % n; };
+    for (int step = 0; step < 3000; ++step) {
+        const QString value = QString::number(step);
+        const int count = int(model.size());
+        switch (next(7)) {
+        case 0: list.Add().SetName(value); model.push_back(value); break;
+        case 1: {
+            const int at = int(next(quint32(count + 1)));
+            list.Insert(at).SetName(value);
+            model.insert(model.begin() + at, value);
+            break;
+        }
+        case 2:
+            if (count > 0) {
+                const int at = int(next(quint32(count)));
+                list.Delete(at);
+                model.erase(model.begin() + at);
+            }
+            break;
+        case 3: party.Ref().Add().SetCode(value); break; // another list under the same parent
+        case 4: party.SetName(value); break;
+        default:
+            ASSERT_EQ(list.Count(), count) << step;
+            for (int i = 0; i < count; i += 1 + int(next(3)))
+                ASSERT_EQ(list.Items(i).Name(), model[size_t(i)]) << step << " " << i;
+            if (count > 0) {
+                ASSERT_EQ(list.Items(int(next(quint32(count)))).Name().isEmpty(), false);
+            }
+        }
+    }
+    ASSERT_EQ(list.Count(), int(model.size()));
+    for (int i = int(model.size()) - 1; i >= 0; --i)
+        EXPECT_EQ(list.Items(i).Name(), model[size_t(i)]);
+}
+
 // Reads of files from outside: each bad one ends with its own Norwegian error, quickly.
 TEST(XmlRead, MalformedAndHostileFilesEndWithAClearError)
 {
