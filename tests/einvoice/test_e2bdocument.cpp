@@ -327,6 +327,9 @@ TEST(BuilderRules, ColumnValuesBecomeTextByTheirType)
     const auto ds = MemorySet(QStringLiteral("qValue"), {{{"V", T::ftString, QStringLiteral("x")}}});
     EXPECT_EQ(E2bValueText(ds.get(), QStringLiteral("Missing")), QString());
     EXPECT_EQ(E2bValueText(nullptr, QStringLiteral("V")), QStringLiteral("ERROR: Dataset not assigned"));
+    // An amount beyond what can be formatted exactly is written as an error text, not as a wrong number.
+    const auto huge = MemorySet(QStringLiteral("qValue"), {{{"V", T::ftBCD, QStringLiteral("12345678901234567890")}}});
+    EXPECT_TRUE(E2bValueText(huge.get(), QStringLiteral("V")).startsWith(QStringLiteral("ERROR: "))) << qPrintable(E2bValueText(huge.get(), QStringLiteral("V")));
     EXPECT_EQ(E2bTimestamp(QDateTime(QDate(2025, 7, 3), QTime(14, 5, 9))), QStringLiteral("2025-07-03T14:05:09"));
 }
 
