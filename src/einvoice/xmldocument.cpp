@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <vector>
@@ -16,16 +17,22 @@ struct TXMLElement {
     std::vector<std::unique_ptr<TXMLElement>> Children;
     TXMLElement* Parent = nullptr;
     // Where the last look-up of a list's item left off and the last count, so that walking a
-    // list by index stays linear; any change of the children forgets them.
-    mutable QString CursorTag, CountTag;
-    mutable int CursorOrdinal = -1, CachedCount = -1;
-    mutable size_t CursorPos = 0;
+    // list by index stays linear; made by the first look-up, forgotten at any change of the
+    // children.
+    struct TCursor {
+        QString Tag, CountTag;
+        int Ordinal = -1, Count = -1;
+        size_t Pos = 0;
+    };
+    mutable std::unique_ptr<TCursor> Cursor;
 
     bool IsText() const { return Name.isEmpty(); }
-    void Changed()
+    void Changed() { Cursor.reset(); }
+    TCursor& Look() const
     {
-        CursorOrdinal = -1;
-        CachedCount = -1;
+        if (!Cursor)
+            Cursor = std::make_unique<TCursor>();
+        return *Cursor;
     }
 };
 
@@ -292,13 +299,13 @@ void TXMLNode::SetAttributeUInt32(const char16_t* name, quint32 value) const
 
 int TXMLNodeCollection::Count() const
 {
-    if (FElement->CachedCount >= 0 && FElement->CountTag == FItemTag)
-        return FElement->CachedCount;
+    if (FElement->Cursor && FElement->Cursor->Count >= 0 && FElement->Cursor->CountTag == FItemTag)
+        return FElement->Cursor->Count;
     int n = 0;
     for (const auto& c : FElement->Children)
         n += !c->IsText() && c->Name == FItemTag;
-    FElement->CountTag = FItemTag;
-    FElement->CachedCount = n;
+    FElement->Look().CountTag = FItemTag;
+    FElement->Look().Count = n;
     return n;
 }
 
@@ -344,18 +351,19 @@ TXMLElement* TXMLNodeCollection::ItemAt(int index) const
     const TXMLElement& e = *FElement;
     size_t pos = 0;
     int n = 0;
-    if (e.CursorOrdinal >= 0 && e.CursorTag == FItemTag && index >= e.CursorOrdinal) {
-        pos = e.CursorPos;
-        n = e.CursorOrdinal;
+    if (e.Cursor && e.Cursor->Ordinal >= 0 && e.Cursor->Tag == FItemTag && index >= e.Cursor->Ordinal) {
+        pos = e.Cursor->Pos;
+        n = e.Cursor->Ordinal;
     }
     for (; index >= 0 && pos < e.Children.size(); ++pos) {
         const TXMLElement* c = e.Children[pos].get();
         if (c->IsText() || c->Name != FItemTag)
             continue;
         if (n == index) {
-            e.CursorTag = FItemTag;
-            e.CursorOrdinal = n;
-            e.CursorPos = pos;
+            TXMLElement::TCursor& c = e.Look();
+            c.Tag = FItemTag;
+            c.Ordinal = n;
+            c.Pos = pos;
             return e.Children[pos].get();
         }
         ++n;
@@ -434,7 +442,13 @@ void TXMLDocument::LoadFromXML(const QByteArray& data, const TXMLReadLimits& lim
     std::unique_ptr<TXMLElement> root;
     TXMLElement* current = nullptr;
     int depth = 0;
-    qint64 elements = 0;
+    qint64 nodes = 0;
+    // Names repeat: one shared copy of each keeps a large document small.
+    QSet<QString> names;
+    const auto shared = [&names](QStringView name) {
+        const auto it = names.constFind(name.toString());
+        return it != names.cend() ? *it : *names.insert(name.toString());
+    };
     auto checkLength = [&](qsizetype length) {
         if (length > limits.MaxTextLength)
             readError(r, QStringLiteral("en tekst er på %1 tegn, mer enn de %2 et element kan ha").arg(length).arg(limits.MaxTextLength));
@@ -448,15 +462,15 @@ void TXMLDocument::LoadFromXML(const QByteArray& data, const TXMLReadLimits& lim
         case QXmlStreamReader::StartElement: {
             if (++depth > limits.MaxDepth)
                 readError(r, QStringLiteral("elementene ligger mer enn %1 nivåer dypt").arg(limits.MaxDepth));
-            if (++elements > limits.MaxElements)
-                readError(r, QStringLiteral("filen har mer enn %1 elementer").arg(limits.MaxElements));
-            auto e = newElement(r.qualifiedName().toString(), current);
+            if (++nodes > limits.MaxNodes)
+                readError(r, QStringLiteral("filen har mer enn %1 elementer og tekster").arg(limits.MaxNodes));
+            auto e = newElement(shared(r.qualifiedName()), current);
             const bool rootChild = current && current == root.get() && !defaultNamespace(*root).isEmpty();
             for (const QXmlStreamAttribute& a : r.attributes()) {
                 checkLength(a.value().size());
                 if (rootChild && a.qualifiedName() == kXmlns && a.value().isEmpty())
                     continue;
-                e->Attributes.append({a.qualifiedName().toString(), a.value().toString()});
+                e->Attributes.append({shared(a.qualifiedName()), a.value().toString()});
             }
             TXMLElement* added = e.get();
             if (current)
@@ -483,6 +497,8 @@ void TXMLDocument::LoadFromXML(const QByteArray& data, const TXMLReadLimits& lim
                 children.back()->Text += r.text();
             } else {
                 checkLength(r.text().size());
+                if (++nodes > limits.MaxNodes)
+                    readError(r, QStringLiteral("filen har mer enn %1 elementer og tekster").arg(limits.MaxNodes));
                 auto t = newElement(QString(), current);
                 t->Text = r.text().toString();
                 children.push_back(std::move(t));

@@ -134,7 +134,7 @@ using IXMLDecimalList = TXMLDecimalList;
 struct TXMLReadLimits {
     qint64 MaxBytes = 64LL * 1024 * 1024; // the whole input
     int MaxDepth = 128;                   // element nesting
-    qint64 MaxElements = 2000000;         // elements in the document
+    qint64 MaxNodes = 2000000;            // elements and texts in the document
     qint64 MaxTextLength = 32LL * 1024 * 1024; // characters of one text or attribute value
 };
 

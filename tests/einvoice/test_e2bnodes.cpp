@@ -342,6 +342,7 @@ TEST(XmlRead, MalformedAndHostileFilesEndWithAClearError)
     const QByteArray huge = "<Interchange><Text>" + QByteArray(33 * 1024 * 1024, 'x') + "</Text></Interchange>";
     const QByteArray hugeAttribute = "<Interchange a=\"" + QByteArray(33 * 1024 * 1024, 'x') + "\"/>";
     const QByteArray tooBig = "<Interchange>" + QByteArray(65 * 1024 * 1024, ' ') + "</Interchange>";
+    const QByteArray tooMany = "<Interchange>" + QByteArray("<b/>").repeated(2000001) + "</Interchange>";
     struct Case {
         const char* What;
         QByteArray Data;
@@ -355,6 +356,7 @@ TEST(XmlRead, MalformedAndHostileFilesEndWithAClearError)
         {"huge text", huge, "mer enn de 33554432 et element kan ha"},
         {"huge attribute", hugeAttribute, "mer enn de 33554432 et element kan ha"},
         {"too big", tooBig, "mer enn de 67108864 en XML-fil kan være"},
+        {"too many elements", tooMany, "mer enn 2000000 elementer og tekster"},
         {"unclosed", "<Interchange><Invoice>", "slutter før dokumentet er ferdig"},
         {"crossed tags", "<Interchange><a></Interchange></a>", "ikke gyldig XML"},
         {"two roots", "<a/><b/>", "ikke gyldig XML"},
