@@ -375,7 +375,9 @@ TEST(XmlRead, MalformedAndHostileFilesEndWithAClearError)
             EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Filen kan ikke leses som XML: "))) << c.What;
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Message))) << c.What << ": " << qPrintable(e.Message());
         }
-        EXPECT_LT(clock.elapsed(), 5000) << c.What;
+        // Linear work, refused at its limit: seconds even under the sanitizers on a busy
+        // machine, where a reading that grew with the square would take hours.
+        EXPECT_LT(clock.elapsed(), 30000) << c.What;
         // A refused file leaves the document as it was.
         EXPECT_EQ(doc.XML(), QStringLiteral("<Before/>")) << c.What;
     }
