@@ -81,7 +81,7 @@ TVareForm::TVareForm(bool productMode)
 
     BottomPageControl = new QTabWidget(this);
     BottomPageControl->setObjectName(QStringLiteral("BottomPageControl"));
-    ui->layVareForm->addWidget(BottomPageControl, 1);
+    ui->layVareBunn->addWidget(BottomPageControl, 1);
     BottomPages = new TRecordPageHost(
         BottomPageControl,
         {{.Page = QStringLiteral("BeholdningTabSheet"),
@@ -262,6 +262,10 @@ void TVareForm::TopPageChanged()
     LookupFieldname = model->ProductSide ? QStringLiteral("P_NAVN") : QStringLiteral("VA_NAVN");
     if (model->ProductSide)
         ListProductTags(model->ProductId());
+    // The prices are the variant's: they stand beside the lower pages while its page shows
+    // (and, as the rest of it, not while a new article is entered).
+    ui->cxpcVareBottom->setVisible(ui->cxpcVareTop->currentWidget() == ui->tsVariant &&
+                                   Vare->State() != TDataSetState::dsInsert);
     BottomPageControlChange();
     ShowChangeLog();
 }
