@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
@@ -29,7 +30,11 @@ QSize SizeInItsContainer(QWidget* form, QSize size)
     QWidget* top = form;
     while (top->parentWidget() && !top->isWindow() && !qobject_cast<QMdiSubWindow*>(top))
         top = top->parentWidget();
-    top->resize(top->width() + size.width() - form->width(), top->height() + size.height() - form->height());
+    // In a scroll area the window is given its viewport's size (or its own least size).
+    QWidget* parent = form->parentWidget();
+    const bool scrolled = parent && qobject_cast<QScrollArea*>(parent->parentWidget());
+    const QSize given = scrolled ? parent->size() : form->size();
+    top->resize(top->size() + size - given);
     QApplication::sendPostedEvents();
     QApplication::processEvents();
     return form->size();

@@ -19,8 +19,8 @@ inline constexpr QSize kRoomBesideTheCatalogue(1600 - 540, 1000 - 210);
 QSize NeededSize(const QWidget* form);
 // Succeeds when the window needs no more than the room beside the catalogue.
 ::testing::AssertionResult FitsBesideTheCatalogue(const QWidget* form);
-// Sizes the window's container (the tab or sub-window it sits on) so the window itself gets
-// size, and lays it out; returns the size the window got.
+// Sizes the window's container (the tab or sub-window it sits on) so the window itself is given
+// size, and lays it out; returns the size the window got (its least size where that is more).
 QSize SizeInItsContainer(QWidget* form, QSize size);
 // Succeeds when the box's title, as its font measures it, stands whole within the box's width.
 ::testing::AssertionResult TitleFits(const QGroupBox* box);
