@@ -5,7 +5,6 @@
 #include "core/exception.h"
 
 #include <QHash>
-#include <QSet>
 #include <stdexcept>
 
 namespace ostrel::lookups {
@@ -212,37 +211,43 @@ QString bareTable(const QString& table)
     return t.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive) ? t.mid(4) : t;
 }
 
+// The declarations in their order, and where each name stands in them.
+struct TCatalogue {
+    QList<TLookupDecl> Decls;
+    QHash<QString, qsizetype> IndexByLowerName;
+};
+
 // A name declared twice would leave one of the two lists unreachable: the catalogue refuses it.
-QList<TLookupDecl> checkedCatalogue()
+TCatalogue checkedCatalogue()
 {
-    QList<TLookupDecl> catalogue = makeCatalogue();
-    QSet<QString> names;
-    for (const TLookupDecl& decl : catalogue) {
-        const QString name = decl.Name.toLower();
-        if (names.contains(name))
-            throw std::logic_error("look-up declared twice: " + decl.Name.toStdString());
-        names.insert(name);
+    TCatalogue catalogue{.Decls = makeCatalogue(), .IndexByLowerName = {}};
+    for (qsizetype i = 0; i < catalogue.Decls.size(); ++i) {
+        const QString name = catalogue.Decls.at(i).Name.toLower();
+        if (catalogue.IndexByLowerName.contains(name))
+            throw std::logic_error("look-up declared twice: " + catalogue.Decls.at(i).Name.toStdString());
+        catalogue.IndexByLowerName.insert(name, i);
     }
     return catalogue;
+}
+
+const TCatalogue& catalogue()
+{
+    static const TCatalogue instance = checkedCatalogue();
+    return instance;
 }
 
 } // namespace
 
 const QList<TLookupDecl>& Catalogue()
 {
-    static const QList<TLookupDecl> catalogue = checkedCatalogue();
-    return catalogue;
+    return catalogue().Decls;
 }
 
 const TLookupDecl* FindLookup(const QString& name)
 {
-    static const QHash<QString, const TLookupDecl*> byName = [] {
-        QHash<QString, const TLookupDecl*> h;
-        for (const TLookupDecl& d : Catalogue())
-            h.insert(d.Name.toLower(), &d);
-        return h;
-    }();
-    return byName.value(name.toLower());
+    const TCatalogue& c = catalogue();
+    const auto it = c.IndexByLowerName.constFind(name.toLower());
+    return it == c.IndexByLowerName.cend() ? nullptr : &c.Decls.at(*it);
 }
 
 const TLookupDecl& LookupByName(const QString& name)

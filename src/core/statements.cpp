@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
+#include "core/exception.h"
 #include "core/pgquery.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <optional>
 #include <stdexcept>
 
@@ -326,8 +328,36 @@ QStringList CheckStatement(const TStatement& statement)
 
 QStringList CheckRegisteredStatements()
 {
+    // The server prepares no utility statement. Those on the session's temporary tables (the
+    // staging tables of imports) are run instead, the tables made first, so that the statements
+    // that use them can be prepared too; the tables go again at the end.
+    static const QRegularExpression makesTemp(QStringLiteral("^\\s*create\\s+temp(orary)?\\s+table\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression onTemp(QStringLiteral("^\\s*truncate\\s+(table\\s+)?pg_temp\\."),
+                                           QRegularExpression::CaseInsensitiveOption);
     QStringList faults;
-    for (const TStatement* s : TStatement::Registered())
-        faults << CheckStatement(*s);
+    QSet<QString> madeTemp; // the connections whose session holds the tables
+    const auto run = [&](const TStatement& statement) {
+        try {
+            statement.Exec();
+        } catch (const std::exception& e) {
+            faults << statement.Name() + QStringLiteral(": ") + ExceptionLogText(e);
+        }
+    };
+    const QList<const TStatement*> statements = TStatement::Registered();
+    for (const TStatement* statement : statements)
+        if (makesTemp.match(statement->Decl().SQL).hasMatch()) {
+            run(*statement);
+            madeTemp.insert(statement->ConnectionName());
+        }
+    for (const TStatement* statement : statements) {
+        const QString& sql = statement->Decl().SQL;
+        if (onTemp.match(sql).hasMatch())
+            run(*statement);
+        else if (!makesTemp.match(sql).hasMatch())
+            faults << CheckStatement(*statement);
+    }
+    for (const QString& connection : madeTemp)
+        TDataSet::Exec(connection, QStringLiteral("discard temp"));
     return faults;
 }

@@ -101,5 +101,7 @@ private:
 // Prepares the statement on its connection without running it; one line per refusal,
 // "<name>: <server text>". Needs the connection open.
 QStringList CheckStatement(const TStatement& statement);
-// The same for every registered statement.
+// The same for every registered statement. The server prepares no "create temp table" or
+// "truncate pg_temp.x": those are run, the creating ones first, so the statements on the
+// session's temporary tables prepare too; the tables are discarded at the end.
 QStringList CheckRegisteredStatements();

@@ -80,6 +80,13 @@ QString join(const TDecimal& d, bool groups, int minFraction)
     return out;
 }
 
+// The decimal as exact text with a point ("-12.5").
+QString plainText(const TDecimal& d)
+{
+    const QString whole = d.Negative ? QStringLiteral("-") + d.Whole : d.Whole;
+    return d.Fraction.isEmpty() ? whole : whole + QLatin1Char('.') + d.Fraction;
+}
+
 // A typed number without its group separators.
 QString withoutGroups(const QString& text)
 {
@@ -123,28 +130,10 @@ QString FormatFixed(const QVariant& value, int decimals, bool groups)
     std::optional<TDecimal> d = decimalOf(value);
     if (!d)
         return value.isNull() ? QString() : value.toString();
-    if (d->Fraction.size() > decimals) {
-        // Half away from zero, on the digits themselves.
-        const bool up = d->Fraction.at(decimals) >= QLatin1Char('5');
-        QString digits = d->Whole + d->Fraction.left(decimals);
-        for (qsizetype i = digits.size() - 1; up && i >= 0; --i) {
-            if (digits[i] == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
-                if (i == 0)
-                    digits.prepend(QLatin1Char('1'));
-                continue;
-            }
-            digits[i] = QChar(digits[i].unicode() + 1);
-            break;
-        }
-        d->Whole = digits.left(digits.size() - decimals);
-        d->Fraction = digits.right(decimals);
-        if (d->Whole.isEmpty())
-            d->Whole = QStringLiteral("0");
-        if (!d->Whole.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
-            !d->Fraction.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-            d->Negative = false;
-    }
+    // Callers give TCurrency::ToString(decimals); a value with more decimals is rounded as it rounds.
+    TCurrency rounded;
+    if (d->Fraction.size() > decimals && TCurrency::TryParse(plainText(*d), rounded))
+        d = decimalOfText(rounded.ToString(decimals));
     return join(*d, groups, decimals);
 }
 
@@ -163,10 +152,7 @@ std::optional<QString> ParseDecimal(const QString& text)
     const std::optional<TDecimal> d = decimalOfText(t);
     if (!d)
         return std::nullopt;
-    QString out = d->Negative ? QStringLiteral("-") + d->Whole : d->Whole;
-    if (!d->Fraction.isEmpty())
-        out += QLatin1Char('.') + d->Fraction;
-    return out;
+    return plainText(*d);
 }
 
 std::optional<qint64> ParseInteger(const QString& text)

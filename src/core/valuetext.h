@@ -24,8 +24,9 @@ namespace ostrel {
 // ("-1234.5"), as numeric columns hold it; doubles, integers and TCurrency are taken too. A
 // fraction shows at least two decimals ("12,50").
 QString FormatNumber(const QVariant& value, bool groups = true);
-// The same with exactly that many decimals, as an amount or a rate is shown ("540,00", "11,500");
-// the value is rounded half away from zero where it has more.
+// The same with exactly that many decimals, as an amount or a rate is shown ("540,00", "11,500"):
+// the value is given rounded, as TCurrency::ToString(decimals) writes it, and only grouped and
+// padded; one with more decimals is rounded as TCurrency rounds (half away from zero).
 QString FormatFixed(const QVariant& value, int decimals, bool groups = true);
 // Typed text as exact decimal text: an optional sign, digits in groups of spaces, one decimal
 // comma (a point is taken as well). Nothing when the text is no number.

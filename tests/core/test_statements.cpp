@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -188,6 +189,24 @@ TEST_F(StatementTest, TheCheckPreparesWithoutRunningAndNamesATypo)
     EXPECT_TRUE(faults.first().startsWith(QStringLiteral("TestStatements.Skrivefeil: "))) << faults.first().toStdString();
     EXPECT_TRUE(faults.first().contains(QStringLiteral("tb_beloepp"))) << faults.first().toStdString();
     EXPECT_TRUE(CheckRegisteredStatements().contains(faults.first()));
+}
+
+// The server prepares no utility statement: the check runs those that make or empty a temporary
+// table, the making ones first whatever their names, so that the statements on the table
+// prepare (and a typo in one is still named); the table is gone afterwards.
+TEST_F(StatementTest, TheCheckMakesTheTemporaryTablesThatStatementsUse)
+{
+    const TStatement use{{.Name = "TestStatements.A_BrukTemp", .SQL = "insert into TestTemp (Tt_ID) values (:Id)",
+                          .Params = {{"Id", TParamType::Integer}}}};
+    const TStatement typo{{.Name = "TestStatements.A_BrukTempFeil", .SQL = "select Tt_Idd from TestTemp"}};
+    const TStatement empty{{.Name = "TestStatements.A_TomTemp", .SQL = "truncate pg_temp.TestTemp"}};
+    const TStatement make{{.Name = "TestStatements.B_LagTemp", .SQL = "create temp table if not exists TestTemp (Tt_ID int)"}};
+    const QStringList faults = CheckRegisteredStatements();
+    const QStringList ours = faults.filter(QRegularExpression(QStringLiteral("^TestStatements\\.")));
+    ASSERT_EQ(ours.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ours.first().startsWith(QStringLiteral("TestStatements.A_BrukTempFeil: "))) << ours.first().toStdString();
+    const TStatement gone{{.Name = "TestStatements.TempBorte", .SQL = "select to_regclass('pg_temp.testtemp') is null"}};
+    EXPECT_TRUE(gone.Value().toBool());
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <functional>
@@ -174,33 +173,8 @@ QStringList CheckDeclaredStatements(TSelfCheckCounts* counts)
         if (counts)
             ++counts->Lookups;
     }
-    // The server prepares no utility statement. Those on the session's temporary tables (the
-    // staging tables of imports) are run instead, the tables made first, so that the statements
-    // that use them can be prepared too; the tables go again at the end.
-    const QList<const TStatement*> statements = TStatement::Registered();
-    static const QRegularExpression makesTemp(QStringLiteral("^\\s*create\\s+temp(orary)?\\s+table\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression onTemp(QStringLiteral("^\\s*truncate\\s+(table\\s+)?pg_temp\\."),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const auto run = [&](const TStatement& statement) {
-        try {
-            statement.Exec();
-        } catch (const std::exception& e) {
-            faults << statement.Name() + QStringLiteral(": ") + ExceptionLogText(e);
-        }
-    };
-    for (const TStatement* statement : statements)
-        if (makesTemp.match(statement->Decl().SQL).hasMatch())
-            run(*statement);
-    for (const TStatement* statement : statements) {
-        const QString& sql = statement->Decl().SQL;
-        if (onTemp.match(sql).hasMatch())
-            run(*statement);
-        else if (!makesTemp.match(sql).hasMatch())
-            faults << CheckStatement(*statement);
-    }
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("discard temp"));
+    faults << CheckRegisteredStatements();
     if (counts)
-        counts->Statements += statements.size();
+        counts->Statements += TStatement::Registered().size();
     return faults;
 }

@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/lookups.h"
 #include "core/ui/dbbinding.h"
+#include "core/ui/eventguard.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
@@ -121,19 +122,40 @@ QWidget* TfraRegister::Editor(const QString& field) const
 
 void TfraRegister::FillLookups()
 {
-    // Bound again on every Execute: the lists are read anew, as another program may have changed them.
+    // Once: the bound combos and the columns' texts are read again when a table of their
+    // look-up is written, so an Execute need not ask again.
+    if (FLookupsFilled)
+        return;
+    FLookupsFilled = true;
     for (const TRegisterField& f : FDecl.Fields)
         if (f.Editor == TFieldEditor::Lookup)
             if (auto* combo = qobject_cast<QComboBox*>(Editor(f.Field)))
                 ostrel::ui::BindLookup(combo, f.Lookup);
+    ReadColumnTexts({});
+    connect(&ostrel::lookups::TLookupNotifier::Instance(), &ostrel::lookups::TLookupNotifier::tablesChanged, this,
+            ostrel::ui::Guarded([this](const QStringList& tables) { ReadColumnTexts(tables); }));
+}
+
+void TfraRegister::ReadColumnTexts(const QStringList& changedTables)
+{
+    bool read = false;
     for (const TRegisterColumn& c : FDecl.Columns) {
         if (c.Lookup.isEmpty())
             continue;
+        const TLookupDecl& lookup = ostrel::lookups::LookupByName(c.Lookup);
+        bool changed = changedTables.isEmpty();
+        for (const QString& t : changedTables)
+            changed = changed || ostrel::lookups::ReadsTable(lookup, t);
+        if (!changed)
+            continue;
         QHash<QString, QString>& texts = FColumnTexts[c.Field.toLower()];
         texts.clear();
-        for (const TLookupRow& row : ostrel::lookups::ReadLookup(ostrel::lookups::LookupByName(c.Lookup)))
+        for (const TLookupRow& row : ostrel::lookups::ReadLookup(lookup))
             texts.insert(row.Key.toString(), row.Text);
+        read = true;
     }
+    if (read)
+        view->viewport()->update();
 }
 
 void TfraRegister::Execute()

@@ -3,7 +3,8 @@
 // or the data module shares), the list's columns with their look-ups and the fields; the
 // register frame builds the widgets with their component names ("cxGrid", "view",
 // "edt<Field>", "cb<Field>", "chk<Field>", "mem<Field>"), binds them when it is created and
-// fills the look-ups on every Execute. A register without fields edits in place in its list.
+// fills the look-ups on the first Execute; they are read again when a table of theirs is
+// written (core/lookups.h). A register without fields edits in place in its list.
 // Its rules are the dataset's events, declared with its own dataset.
 //
 //   const TRegisterDecl kSesong = {
@@ -64,7 +65,7 @@ public:
     TfraRegister(const TRegisterDecl& decl, const QString& name, QWidget* parent);
     ~TfraRegister() override;
 
-    // Re-reads the look-ups and opens the register when it is closed.
+    // Fills the look-ups the first time and opens the register when it is closed.
     virtual void Execute();
     TDataSet* DataSet() const { return FDataSet; }
     // The dataset the hosting window's record commands act on while the frame shows.
@@ -82,6 +83,10 @@ protected:
     void FillLookups();
 
 private:
+    // The columns' texts of the look-ups reading one of the tables (all when none is given).
+    void ReadColumnTexts(const QStringList& changedTables);
+
+    bool FLookupsFilled = false;
     TRegisterDecl FDecl;
     TDataSet* FDataSet = nullptr;
     QFormLayout* FFields = nullptr;

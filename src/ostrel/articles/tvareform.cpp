@@ -81,7 +81,7 @@ TVareForm::TVareForm(bool productMode)
 
     BottomPageControl = new QTabWidget(this);
     BottomPageControl->setObjectName(QStringLiteral("BottomPageControl"));
-    ui->layVareForm->addWidget(BottomPageControl, 1);
+    ui->layVareBunn->addWidget(BottomPageControl, 1);
     BottomPages = new TRecordPageHost(
         BottomPageControl,
         {{.Page = QStringLiteral("BeholdningTabSheet"),
@@ -178,6 +178,8 @@ TVareForm::TVareForm(bool productMode)
     (new QVBoxLayout(tsEndringslogg))->setContentsMargins(0, 0, 0, 0);
     ui->cxpcVareTop->addTab(tsEndringslogg, QStringLiteral("Endringslogg"));
     connect(ui->cxpcVareTop, &QTabWidget::currentChanged, this, Guarded([this] { TopPageChanged(); }));
+    // A lower page is made on its first visit and may want more width than is left beside the prices.
+    BottomPageControl->installEventFilter(this);
 
     connect(ui->SpeedButton1, &QPushButton::clicked, this, Guarded([this] { OpenAlternativeNumbers(); }));
     connect(ui->btnMerkAlleSlettet, &QPushButton::clicked, this, Guarded([this] { model->MarkAllVariantsDeleted(); }));
@@ -262,8 +264,50 @@ void TVareForm::TopPageChanged()
     LookupFieldname = model->ProductSide ? QStringLiteral("P_NAVN") : QStringLiteral("VA_NAVN");
     if (model->ProductSide)
         ListProductTags(model->ProductId());
+    // The prices are the variant's: they stand beside the lower pages while its page shows
+    // (and, as the rest of it, not while a new article is entered).
+    ui->cxpcVareBottom->setVisible(ui->cxpcVareTop->currentWidget() == ui->tsVariant &&
+                                   Vare->State() != TDataSetState::dsInsert);
     BottomPageControlChange();
     ShowChangeLog();
+}
+
+void TVareForm::showEvent(QShowEvent* event)
+{
+    TfrmGenericMDIForm::showEvent(event);
+    // The scroll area's viewport: the width the window is given, also below its least width.
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+    ArrangePricesAndPages();
+}
+
+void TVareForm::resizeEvent(QResizeEvent* event)
+{
+    TfrmGenericMDIForm::resizeEvent(event);
+    ArrangePricesAndPages();
+}
+
+bool TVareForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == BottomPageControl && event->type() == QEvent::LayoutRequest) ||
+        (watched == parentWidget() && event->type() == QEvent::Resize))
+        ArrangePricesAndPages();
+    return TfrmGenericMDIForm::eventFilter(watched, event);
+}
+
+void TVareForm::ArrangePricesAndPages()
+{
+    const int given = parentWidget() ? parentWidget()->width() : width();
+    int margins = 0;
+    for (QWidget* w = BottomPageControl->parentWidget(); w; w = w->parentWidget()) {
+        if (const QLayout* layout = w->layout())
+            margins += layout->contentsMargins().left() + layout->contentsMargins().right();
+        if (w == this)
+            break;
+    }
+    const int beside = ui->cxpcVareBottom->minimumSizeHint().width() + ui->layVareBunn->spacing() +
+                       BottomPageControl->minimumSizeHint().width() + margins;
+    ui->layVareBunn->setDirection(beside <= given ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 // The change log of the shown article's rows and prices and of its product's row, while its

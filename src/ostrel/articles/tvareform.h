@@ -108,6 +108,11 @@ private:
     void ListProductTags(const QString& pId) override;
     void SaveProductTags(const QString& pId) override;
 
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The prices beside the lower pages where the window has the width for both, else above them.
+    void ArrangePricesAndPages();
     void TopPageChanged();
     bool ArticleSideInStep();
     void ShowVariantOfList();

@@ -57,8 +57,6 @@ TOrdreForm::TOrdreForm()
     BuildMenus();
 
     ui->DBLookupComboBox3->installEventFilter(this);
-    // The information box takes what room is left beside the header; it sets no minimum width.
-    ui->gbInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // Number edits: the value is taken when the user leaves the edit.
     connect(ui->Or_Eier_Ik_Ku_ID, &QLineEdit::editingFinished, this, Guarded([this] {

@@ -104,17 +104,19 @@ TEST_F(LookupsTest, ChangedTableFillsTheComboAgainKeepingItsValue)
     EXPECT_EQ(Kunde->FieldByName(QStringLiteral("Ku_La_ID"))->AsString(), QStringLiteral("DK"));
 }
 
+// A register of the customer's country: a column and a field on the look-up of countries.
+const TRegisterDecl kKundeLand = {
+    .DataSet = QStringLiteral("tblKunde"),
+    .Own = {{.Name = QStringLiteral("tblKunde"), .SQL = QStringLiteral("select Ku_ID, Ku_La_ID from Kunde where Ku_ID = 11001"),
+             .UpdatingTable = QStringLiteral("Kunde"), .KeyFields = {QStringLiteral("Ku_ID")}}},
+    .Columns = {{.Field = QStringLiteral("Ku_La_ID"), .Caption = QStringLiteral("Land"), .Lookup = QStringLiteral("Land")}},
+    .Fields = {ostrel::ui::LookupField("Ku_La_ID", "Land", "Land")}};
+
 // The code-laid forms name a look-up of the catalogue as a Designer form does: a register's
 // field and column, and a field form's choice.
 TEST_F(LookupsTest, CodeLaidFormsNameTheirLookupsInTheCatalogue)
 {
-    const TRegisterDecl decl = {
-        .DataSet = QStringLiteral("tblKunde"),
-        .Own = {{.Name = QStringLiteral("tblKunde"), .SQL = QStringLiteral("select Ku_ID, Ku_La_ID from Kunde where Ku_ID = 11001"),
-                 .UpdatingTable = QStringLiteral("Kunde"), .KeyFields = {QStringLiteral("Ku_ID")}}},
-        .Columns = {{.Field = QStringLiteral("Ku_La_ID"), .Caption = QStringLiteral("Land"), .Lookup = QStringLiteral("Land")}},
-        .Fields = {ostrel::ui::LookupField("Ku_La_ID", "Land", "Land")}};
-    TfraRegister* frame = ostrel::ui::NewRegisterFrame(&Form, QStringLiteral("fraKunde"), decl);
+    TfraRegister* frame = ostrel::ui::NewRegisterFrame(&Form, QStringLiteral("fraKunde"), kKundeLand);
     frame->Execute();
     auto* combo = qobject_cast<QComboBox*>(frame->Editor(QStringLiteral("Ku_La_ID")));
     ASSERT_TRUE(combo);
@@ -129,6 +131,25 @@ TEST_F(LookupsTest, CodeLaidFormsNameTheirLookupsInTheCatalogue)
     ostrel::ui::BindForm(&Form, Kunde);
     EXPECT_EQ(ostrel::ui::LookupOf(land), QStringLiteral("Land"));
     EXPECT_EQ(land->currentText(), QStringLiteral("Norge"));
+}
+
+// A register reads its look-ups on its first Execute only; a written table of a look-up still
+// reaches its combo and its column, the combo keeping its value.
+TEST_F(LookupsTest, ARegisterReadsItsLookupsOnceAndAgainWhenTheirTableIsWritten)
+{
+    TfraRegister* frame = ostrel::ui::NewRegisterFrame(&Form, QStringLiteral("fraKunde"), kKundeLand);
+    frame->Execute();
+    auto* combo = qobject_cast<QComboBox*>(frame->Editor(QStringLiteral("Ku_La_ID")));
+    ASSERT_TRUE(combo);
+    const TGridColumn* column = frame->view->ColumnByFieldName(QStringLiteral("Ku_La_ID"));
+    Sql(QStringLiteral("insert into Land (La_ID, La_Navn) values ('FI', 'Finland')"));
+    frame->Execute(); // nobody told the look-up: it is not asked again
+    EXPECT_EQ(combo->findText(QStringLiteral("Finland")), -1);
+    EXPECT_EQ(column->OnGetDisplayText(QStringLiteral("FI")), QStringLiteral("FI"));
+    ostrel::lookups::TablesChanged({QStringLiteral("Land")});
+    EXPECT_GE(combo->findText(QStringLiteral("Finland")), 0);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Norge"));
+    EXPECT_EQ(column->OnGetDisplayText(QStringLiteral("FI")), QStringLiteral("Finland"));
 }
 
 TEST_F(LookupsTest, AnUnknownOrIncompleteLookupFailsWhenBound)

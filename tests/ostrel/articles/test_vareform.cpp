@@ -12,6 +12,7 @@
 #include "core/ui/checkpopup.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/gridview.h"
+#include "../../support/windowfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -360,6 +361,30 @@ TEST_F(VareFormTest, TheCompanyNameChoosesTheLayout)
         std::unique_ptr<TVareForm> form(CreateForm<TVareForm>());
         EXPECT_EQ(!Child<QCheckBox>(form.get(), "chkVa_TaMedHjem")->isHidden(), c.takeHome);
         EXPECT_EQ(!Child<QLineEdit>(form.get(), "edtVa_MengdePrEnhet")->isHidden(), c.amountPerUnit);
+    }
+}
+
+// The article window fits the screen the windows were drawn for beside the search catalogue: its
+// record page needs no scrolling, in the layout with the most fields as in the plainest. A lower
+// page wider than the room beside the prices, made on its first visit, puts the prices above the
+// lower pages rather than making the window wider than the screen.
+TEST_F(VareFormTest, TheWindowFitsTheScreenBesideTheCatalogue)
+{
+    using namespace ostrel::test;
+    for (const char* company : {"Demo AS", "TARNOX Norge"}) {
+        SCOPED_TRACE(company);
+        Sql(QStringLiteral("update Innstillinger set In_Firmanavn = :Navn"), {{QStringLiteral("Navn"), QString::fromUtf8(company)}});
+        RefreshSettings();
+        TVareForm* form = LocateArticle(QStringLiteral("100001"));
+        ASSERT_TRUE(form);
+        SizeInItsContainer(form, kRoomBesideTheCatalogue);
+        EXPECT_TRUE(FitsBesideTheCatalogue(form));
+        for (int page = 0; page < form->BottomPageControl->count(); ++page) {
+            form->BottomPageControl->setCurrentIndex(page);
+            SizeInItsContainer(form, kRoomBesideTheCatalogue);
+            EXPECT_LE(NeededSize(form).width(), kRoomBesideTheCatalogue.width()) << form->BottomPageControl->tabText(page).toStdString();
+        }
+        CloseWindows();
     }
 }
 

@@ -28,6 +28,7 @@
 #include "../../core/ui/searchpaneltest.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/tlsfixture.h"
+#include "../../support/windowfit.h"
 #include "../../support/testdatabase.h"
 
 #include <QAction>
@@ -403,12 +404,7 @@ TEST_F(KundeFormTest, TheCardFitsTheScreenBesideTheCatalogue)
 {
     TKundeForm* form = LocateCustomer(10002);
     ASSERT_TRUE(form);
-    // What the main window keeps of 1600 x 1000, as for the order window: the docked catalogue
-    // beside the work area; the band, the tabs and the status bar around it.
-    const QSize room(1600 - 540, 1000 - 210);
-    const QSize needed = form->minimumSizeHint().expandedTo(form->minimumSize());
-    EXPECT_LE(needed.width(), room.width());
-    EXPECT_LE(needed.height(), room.height());
+    EXPECT_TRUE(ostrel::test::FitsBesideTheCatalogue(form));
 }
 
 // Records what the desktop was asked to open.

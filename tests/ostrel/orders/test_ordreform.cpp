@@ -4,6 +4,7 @@
 // it; a customer change re-prices the lines with the save, and a cancel leaves header and
 // lines as they were; effectuated orders refuse edits and deletes.
 #include "ordreformtest.h"
+#include "../../support/windowfit.h"
 
 namespace {
 
@@ -414,32 +415,31 @@ TEST_F(OrdreFormTest, TheSimpleLayoutLeavesOutThePackageAndPalletCountsOfTheHead
 
 // The order window fits the screen the windows were drawn for, 1600 x 1000, beside the search
 // catalogue and under the main window's band and tabs: header, lines and totals are all in
-// sight without scrolling. The information box needs a window wider than 949.
+// sight without scrolling. The information box needs a window wider than 949; where it shows,
+// from there to the room beside the catalogue, it and every other box of the header have room
+// for their titles.
 TEST_F(OrdreFormTest, TheWindowFitsTheScreenAndTheInformationBoxNeedsAWindowWiderThan949)
 {
+    using namespace ostrel::test;
+    // Effectuated, invoiced and journalled: the longest status text.
+    Sql(QStringLiteral("update Ordre set Or_Status = 31 where Or_ID = 1"));
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
-    // What the main window keeps of 1600 x 1000: the docked catalogue (about 510) beside the
-    // work area; the band, the work area's tabs, the container's tabs and the status bar
-    // (about 190) around it.
-    const QSize room(1600 - 540, 1000 - 210);
-    const QSize needed = form->minimumSizeHint().expandedTo(form->minimumSize());
-    EXPECT_LE(needed.width(), room.width());
-    EXPECT_LE(needed.height(), room.height());
-    // The window sits on a tab of its container: size the container so the window gets the
-    // width, at the height it has on that screen.
-    const auto widthOf = [form, &room](int width) {
-        QWidget* top = form;
-        while (top->parentWidget() && !top->isWindow() && !qobject_cast<QMdiSubWindow*>(top))
-            top = top->parentWidget();
-        top->resize(top->width() + width - form->width(), room.height() + top->height() - form->height());
-        Settle();
-        return form->width();
-    };
-    ASSERT_EQ(widthOf(949), 949);
-    EXPECT_TRUE(Child<QGroupBox>(form, "gbInfo")->isHidden());
-    ASSERT_EQ(widthOf(950), 950);
-    EXPECT_FALSE(Child<QGroupBox>(form, "gbInfo")->isHidden());
+    EXPECT_TRUE(FitsBesideTheCatalogue(form));
+    auto* info = Child<QGroupBox>(form, "gbInfo");
+    // The window sits on a tab of its container, at the height it has on that screen.
+    const int height = kRoomBesideTheCatalogue.height();
+    ASSERT_EQ(SizeInItsContainer(form, {949, height}).width(), 949);
+    EXPECT_TRUE(info->isHidden());
+    for (const int width : {950, kRoomBesideTheCatalogue.width()}) {
+        SCOPED_TRACE(width);
+        ASSERT_EQ(SizeInItsContainer(form, {width, height}).width(), width);
+        EXPECT_FALSE(info->isHidden());
+        EXPECT_TRUE(TitleFits(info));
+        for (const QGroupBox* box : Child<QWidget>(form, "tsOrdre")->findChildren<QGroupBox*>())
+            if (!box->isHidden())
+                EXPECT_TRUE(TitleFits(box));
+    }
 }
 
 TEST_F(OrdreFormTest, CreditReferencesAndTheExternalInvoiceAreOfferedOnTheOrderNumber)
