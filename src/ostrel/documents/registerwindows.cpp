@@ -1,0 +1,9 @@
+#include "registerwindows.h"
+
+namespace ostrel::documents {
+
+void registerWindows()
+{
+}
+
+} // namespace ostrel::documents
