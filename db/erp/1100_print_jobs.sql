@@ -95,6 +95,26 @@ INSERT INTO FormularType (Fot_ID, Fot_Navn) VALUES
   ('BST', 'Bestilling'), ('OTI', 'Tilbud'), ('SPL', 'Samleplukkliste')
 ON CONFLICT DO NOTHING;
 
+-- Workstations ("*" names the standard setting of all workstations) and the printer, bin and
+-- copies of each form on each of them.
+CREATE TABLE IF NOT EXISTS Klient (
+  Klt_Navn citext NOT NULL CHECK (char_length(Klt_Navn) <= 255),
+  Klt_Domain citext NOT NULL DEFAULT '' CHECK (char_length(Klt_Domain) <= 255),
+  PRIMARY KEY (Klt_Navn, Klt_Domain)
+);
+CREATE TABLE IF NOT EXISTS FormularUtskrift (
+  FoU_Fo_ID integer NOT NULL REFERENCES Formular ON DELETE CASCADE,
+  FoU_Klt_Navn citext NOT NULL,
+  FoU_Klt_Domain citext NOT NULL,
+  FoU_SkriverNavn citext CHECK (char_length(FoU_SkriverNavn) <= 255),
+  FoU_Skuff citext CHECK (char_length(FoU_Skuff) <= 50),
+  FoU_SkuffID integer,
+  FoU_AntEks integer CHECK (FoU_AntEks BETWEEN 0 AND 254),
+  FoU_Skriverinstillinger bytea,
+  PRIMARY KEY (FoU_Fo_ID, FoU_Klt_Navn, FoU_Klt_Domain),
+  FOREIGN KEY (FoU_Klt_Navn, FoU_Klt_Domain) REFERENCES Klient ON DELETE CASCADE ON UPDATE CASCADE
+);
+
 -- The forms whose rules fit an order. Each rule table binds a form to values of one property
 -- of the order (payment terms, delivery terms, owning department, the customer's profile,
 -- order type); a table that holds no row for a form does not limit it, one that does must
@@ -122,11 +142,11 @@ SELECT f.Fo_ID, f.Fo_Fot_ID, f.Fo_Filnavn, f.Fo_Beskrivelse, f.Fo_TilFil, o.Or_I
 
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, CASE WHEN o IN ('KundeAdresse') THEN '{SELECT,INSERT,UPDATE,DELETE}'::text[]
-                  WHEN o IN ('Adressetype', 'FormularType') AND r = 'r_OstrelAdministrator'
+                  WHEN o IN ('Adressetype', 'FormularType', 'Klient', 'FormularUtskrift') AND r = 'r_OstrelAdministrator'
                   THEN '{SELECT,INSERT,UPDATE,DELETE}'::text[]
                   ELSE '{SELECT}' END
   FROM unnest(ARRAY['Adressetype', 'KundeAdresse', 'vHQKunde', 'vOrdreMomsPrSats', 'FormularType',
-                    'vOrdreFormular']) o,
+                    'vOrdreFormular', 'Klient', 'FormularUtskrift']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT 'JsonTekst(text,text[])', r, '{EXECUTE}'

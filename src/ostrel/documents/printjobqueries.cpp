@@ -32,6 +32,8 @@ const QStringList kWarehouseColumns = {
     QStringLiteral("Ku_Adresse2"), QStringLiteral("Ku_Telefon"), QStringLiteral("Ku_Telefax"), QStringLiteral("Ku_Epost"),
     QStringLiteral("Ku_www"), QStringLiteral("Ku_Pro_ID")};
 
+// Callers may sort the order and line queries (SetOrderBy replaces every line that holds
+// ORDER BY), so neither holds one of its own.
 QString OrdreSql()
 {
     return QStringLiteral(
@@ -87,7 +89,8 @@ QString OrdreSql()
                "left join Ansatt selger on selger.An_ID = k.Ku_An_Id\n"
                "left join Kunde til on til.Ku_ID = ordre.Or_Til_Ik_Ku_Id\n"
                "left join Poststed tilpo on tilpo.Po_Id = til.Ku_Po_ID and tilpo.Po_La_Id = til.Ku_La_Id\n"
-               "left join lateral (select * from vHQKunde h where h.Krl_Fra_Ku_Id = k.Ku_ID order by h.Ku_ID limit 1) hq on true\n"
+               "left join vHQKunde hq on hq.Krl_Fra_Ku_Id = k.Ku_ID\n"
+               "  and hq.Ku_ID = (select min(h.Ku_ID) from vHQKunde h where h.Krl_Fra_Ku_Id = k.Ku_ID)\n"
                "left join Internkunde utik on utik.Ik_Ku_ID = ordre.Or_Utlevering_Ik_Ku_Id\n"
                "left join Kunde utku on utku.Ku_ID = ordre.Or_Utlevering_Ik_Ku_Id\n"
                "left join Leverandor le on le.Le_Id = ordre.Or_Le_Id\n"
@@ -129,10 +132,11 @@ const QString kLinjeSql = QStringLiteral(
     "                           case when o.Or_Status < 4 then l.Ol_Bestilt else l.Ol_Levert end AS KostAntall) q\n"
     "left join Vare v on v.Va_ID = l.Ol_Va_ID\n"
     "left join Varegruppe vg on vg.Vg_ID = v.Va_Vg_ID\n"
-    "left join lateral (select r.Vr_Ro_ID, case when ro.Ro_Ret_ID = 2 then '' else 'Støt' end AS ReolType\n"
+    "left join lateral (select coalesce(min(r.Vr_Ro_ID) filter (where ro.Ro_Ret_ID = 2),\n"
+    "                                    min(r.Vr_Ro_ID) filter (where ro.Ro_Ret_ID = 1)) AS Vr_Ro_ID,\n"
+    "                           case when bool_or(ro.Ro_Ret_ID = 2) then '' when bool_or(ro.Ro_Ret_ID = 1) then 'Støt' end AS ReolType\n"
     "                     from VareReol r join Reoler ro on ro.Ro_ID = r.Vr_Ro_ID and ro.Ro_Ik_Ku_ID = r.Vr_Ro_Ik_Ku_ID\n"
-    "                    where r.Vr_Va_ID = l.Ol_Va_ID and ro.Ro_Ret_ID in (1, 2)\n"
-    "                    order by ro.Ro_Ret_ID desc, r.Vr_Ro_ID limit 1) reol on true\n"
+    "                    where r.Vr_Va_ID = l.Ol_Va_ID and ro.Ro_Ret_ID in (1, 2)) reol on true\n"
     "left join Beholdning bh on bh.Bh_Va_ID = l.Ol_Va_ID and bh.Bh_Ik_Ku_ID = o.Or_Fra_Ik_Ku_Id\n"
     "left join lateral (select min(b.Bl_ForventetInnDato) AS Dato from Bestillingslinje b\n"
     "                    where b.Bl_Va_ID = l.Ol_Va_ID and b.Bl_Bestilt - b.Bl_Levert > 0) inn on true\n"

@@ -1,6 +1,7 @@
 #include "printjobrender.h"
 
 #include "core/exception.h"
+#include "core/utilities.h"
 #include "core/report/reportdocument.h"
 
 #include <QFile>
@@ -37,6 +38,14 @@ QString FreeExportName(const QString& base, TOstrelInvoiceExportFormats format)
     for (int n = 0; QFile::exists(name + Extension(format)); ++n)
         name = stem + QStringLiteral("(%1)").arg(n);
     return name + QStringLiteral(".temp");
+}
+
+QString FilterExportPath(const QString& path)
+{
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (QString& part : parts)
+        part = FilterPathChars(part);
+    return parts.join(QLatin1Char('/'));
 }
 
 void SaveDocumentAsCsv(const ostrel::report::TReportDocument& document, const QString& fileName)

@@ -463,7 +463,7 @@ void TfrmPrintJob::PrintDocument(TRun& run)
         const bool byOrder = job <= 3 || job == 8 || qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"))->IsNull();
         name += QStringLiteral("%1.temp").arg(byOrder ? orderId : qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"))->AsInteger(),
                                               6, 10, QLatin1Char('0'));
-        const QString base = FilterPathChars(exportDir + name);
+        const QString base = FilterExportPath(exportDir + name);
         QDir().mkpath(QFileInfo(base).absolutePath());
         for (const TDocumentPlan::TRender& render : plan.Renders) {
             QString target = base;

@@ -10,8 +10,8 @@
 // qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
 // qryLeveringsadresse, qryOrdreTransportoer) with the fields they expect.
 //
-// Conditions travel with their parameters: SetWhereClause("AND or_id = any(:Ids)",
-// {{"Ids", ids}}). The condition text is the caller's own SQL, never outside input.
+// Conditions travel with their parameters: SetWhereClause("AND or_id = any(cast(:Ids as integer[]))",
+// {{"Ids", ArrayLiteral(ids)}}). The condition text is the caller's own SQL, never outside input.
 #pragma once
 
 #include "printjobrules.h"
