@@ -2,6 +2,7 @@
 // selection and its datasets, the forms the rules choose, the files, the run log and the
 // error summary, and the picking list reported to the REST API service.
 #include "ostrel/documents/tfrmprintjob.h"
+#include "ostrel/documents/currentuser.h"
 
 #include "../../core/report/referencefiles.h"
 #include "../../support/plainuserwindowtest.h"
@@ -12,6 +13,7 @@
 #include "api/client/apiwrapper.h"
 #include "apiservice/apiservice.h"
 #include "core/dataset.h"
+#include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/sqlarray.h"
@@ -73,7 +75,8 @@ protected:
             Printed.append(doc.PageText(0));
             Requests.append(request);
         };
-        Sql(QStringLiteral("update Innstillinger set In_FakturaSti = :Sti"), {{QStringLiteral("Sti"), FOut.path()}});
+        Sql(QStringLiteral("update Innstillinger set In_FakturaSti = :Sti, In_DokumentSti = :Arkiv"),
+            {{QStringLiteral("Sti"), FOut.path()}, {QStringLiteral("Arkiv"), FArchive.path()}});
         RefreshSettings();
     }
     void TearDown() override
@@ -153,7 +156,7 @@ protected:
         TapiWrapper::SetInstance(FWrapper.get());
     }
 
-    QTemporaryDir FOut;
+    QTemporaryDir FOut, FArchive;
     QStringList Printed;
     QList<TPrintRequest> Requests;
     std::unique_ptr<TapiWrapper> FWrapper;
@@ -349,4 +352,94 @@ TEST_F(PrintJobTest, EachPickingListIsReportedToTheServiceAndAFailedExportDoesNo
     const QString logged = sink->Lines().join(QLatin1Char('\n'));
     EXPECT_TRUE(logged.contains(QStringLiteral("An error occured while exporting pick list to external system")))
         << logged.toStdString();
+}
+
+TEST_F(PrintJobTest, AnInvoiceIsArchivedAndUploadedToTheCustomersEdiServerWithItsPasswordAndNotPrinted)
+{
+    AddOrder(900061, 15);
+    Sql(QStringLiteral("update Ordre set Or_Fakturanummer = 700061 where Or_ID = 900061"));
+    Sql(QStringLiteral("insert into EdiServer (Eds_ID, Eds_Servernavn, Eds_Brukernavn, Eds_OpplastKatalog, Eds_EndeligKatalog) "
+                       "values ('TESTEDI', '127.0.0.1:2121', 'edi', 'inn', 'ferdig')"));
+    Sql(QStringLiteral("insert into EdiServerHemmelig (Eds_ID, Eds_Passord) values ('TESTEDI', 'hemmelig')"));
+    Sql(QStringLiteral("update Kunde set Ku_Eds_ID = 'TESTEDI', Ku_Epost_Faktura = 'faktura@bergen.no', "
+                       "Ku_Epost_Faktura_Format = 1, Ku_Epp_ID = null where Ku_ID = 10002"));
+    Sql(QStringLiteral("update EpostProfil set Epp_Standard = 0"));
+    Sql(QStringLiteral("insert into EpostProfil (Epp_Id, Epp_Navn, Epp_Epost, Epp_Standard, Epp_TilDokumentArkiv, Epp_Utskrift) "
+                       "values (9001, 'Faktura', 1, 1, 1, 0)"));
+    AddForm(QStringLiteral("OEF"), kLayout);
+    QList<TEdiUpload> uploads;
+    const TEdiUploader keep = EdiUploader();
+    EdiUploader() = [&](const TEdiUpload& u) { uploads.append(u); };
+    auto job = Job(TPrintJobType::pjtEksternfaktura, {900061});
+    Run(*job);
+    EdiUploader() = keep;
+
+    // The PDF is named by the invoice number, filed under the order and sent to the EDI server.
+    const QString pdf = FOut.path() + QStringLiteral("/700061.pdf");
+    ASSERT_EQ(job->GeneratedFiles.Count(), 1);
+    EXPECT_EQ(job->GeneratedFiles[0].FileName, pdf);
+    EXPECT_TRUE(job->GeneratedFiles[0].SavedToDocumentArchive);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from DokumentEier e join Objekt o on o.Ob_ID = e.De_Ob_ID "
+                                   "where o.Ob_Navn = 'Ordre' and e.De_Id = 900061")).toInt(),
+              1);
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads[0].File, pdf);
+    EXPECT_EQ(uploads[0].Server, QStringLiteral("127.0.0.1:2121"));
+    EXPECT_EQ(uploads[0].Password, QStringLiteral("hemmelig"));
+    EXPECT_EQ(uploads[0].UploadDir, QStringLiteral("inn"));
+    EXPECT_EQ(uploads[0].FinalDir, QStringLiteral("ferdig"));
+    EXPECT_TRUE(Printed.isEmpty());
+    // No e-mail can be sent yet: the run says where the document lies instead.
+    EXPECT_TRUE(job->GetLog().last().contains(
+        QStringLiteral("Ordre 900061 skulle vært sendt pr. e-post til faktura@bergen.no, men e-post kan ikke sendes")))
+        << job->GetLog().join(QLatin1Char('\n')).toStdString();
+    // The password is handed out to an upload of the order's documents only.
+    EXPECT_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.EdiServerPassord('x', 900061)")),
+                 Exception);
+}
+
+TEST_F(PrintJobTest, TheWorkstationsOwnSettingComesBeforeTheStandardOneAndTheJobsCopiesWin)
+{
+    AddOrder(900071, 0);
+    const int form = AddForm(QStringLiteral("OBK"), kLayout);
+    const QString computer = TCurrentUser::Instance().ComputerName();
+    Sql(QStringLiteral("insert into Klient (Klt_Navn, Klt_Domain) values ('*', ''), (:Maskin, 'KONTOR')"),
+        {{QStringLiteral("Maskin"), computer}});
+    Sql(QStringLiteral("insert into FormularUtskrift (FoU_Fo_ID, FoU_Klt_Navn, FoU_Klt_Domain, FoU_SkriverNavn, FoU_Skuff, "
+                       "FoU_SkuffID, FoU_AntEks) values (:Fo, '*', '', 'Felles', null, -1, 2)"),
+        {{QStringLiteral("Fo"), form}});
+    struct Case {
+        bool own;
+        int defaultCopies;
+        QString printer, bin;
+        int copies;
+    } cases[] = {
+        {false, 0, QStringLiteral("Felles"), QString(), 2},
+        {true, 0, QStringLiteral("Lager"), QStringLiteral("Lower"), 3},
+        {true, 1, QStringLiteral("Lager"), QStringLiteral("Lower"), 1},
+    };
+    for (const Case& c : cases) {
+        if (c.own)
+            Sql(QStringLiteral("insert into FormularUtskrift (FoU_Fo_ID, FoU_Klt_Navn, FoU_Klt_Domain, FoU_SkriverNavn, FoU_Skuff, "
+                               "FoU_SkuffID, FoU_AntEks) values (:Fo, :Maskin, 'KONTOR', 'Lager', 'Lower', null, 3) "
+                               "on conflict do nothing"),
+                {{QStringLiteral("Fo"), form}, {QStringLiteral("Maskin"), computer}});
+        Requests.clear();
+        auto job = Job(TPrintJobType::pjtOrdrebekreftelse, {900071});
+        job->DefaultPrint = true;
+        job->DefaultCopies = c.defaultCopies;
+        Run(*job);
+        ASSERT_EQ(Requests.size(), 1);
+        EXPECT_EQ(Requests[0].PrinterName, c.printer);
+        EXPECT_EQ(Requests[0].Bin, c.bin);
+        EXPECT_EQ(Requests[0].Copies, c.copies);
+    }
+    // The job's own printer overrides the workstation's.
+    Requests.clear();
+    auto job = Job(TPrintJobType::pjtOrdrebekreftelse, {900071});
+    job->DefaultPrint = true;
+    job->PrinterName = QStringLiteral("Valgt");
+    Run(*job);
+    ASSERT_EQ(Requests.size(), 1);
+    EXPECT_EQ(Requests[0].PrinterName, QStringLiteral("Valgt"));
 }
