@@ -1,9 +1,15 @@
 #include "registerwindows.h"
 
+#include "tfrmvelgformularmanueltdlg.h"
+
+#include "core/ui/windowregistry.h"
+
 namespace ostrel::documents {
 
 void registerWindows()
 {
+    // Every dialog of the area, so that the self-check makes each one.
+    TPartRegistry::Register<TfrmVelgFormularManueltDlg>();
 }
 
 } // namespace ostrel::documents

@@ -3,6 +3,7 @@
 #include "currentuser.h"
 #include "printjobqueries.h"
 #include "printjobrender.h"
+#include "tfrmvelgformularmanueltdlg.h"
 
 #include "api/client/apiwrapper.h"
 #include "archive/documentinfo.h"
@@ -15,6 +16,7 @@
 #include "core/exception.h"
 #include "core/ftpupload.h"
 #include "core/logging.h"
+#include "core/sqlarray.h"
 #include "core/statements.h"
 #include "core/transaction.h"
 #include "core/utilities.h"
@@ -23,6 +25,7 @@
 #include "core/report/reportpreview.h"
 #include "core/report/reportstore.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -131,6 +134,12 @@ const TStatement kWorkstationSetting{
                 {"KlientLoginNavn", TParamType::Text},
                 {"LoginNavn", TParamType::Text}}}};
 
+// The forms of the job's type that the operator chose for the order.
+const QString kManualFormSql = QStringLiteral(
+    "select f.Fo_ID, f.Fo_Fot_ID, f.Fo_Filnavn, f.Fo_Beskrivelse, f.Fo_TilFil, cast(:Or_ID as integer) AS Or_Id, f.Fo_SendEpost\n"
+    "from Formular f where f.Fo_Fot_ID = :PrintJobType and f.Fo_ID = any(cast(:Fo_Ids as integer[]))\n"
+    "order by 1");
+
 enum { kInformation, kWarning, kError };
 
 QString Setting(const char* column)
@@ -167,6 +176,7 @@ TfrmPrintJob::TfrmPrintJob(QObject* owner) : QObject(owner)
     if (dmDataModul)
         qryOrdrelinje->DeclareField(QStringLiteral("OL_Va_ID"))->EditMask = Setting("In_Va_Id_Mask");
     SetPrintJobType(TPrintJobType::pjtOrdrebekreftelse);
+    FRulesFormSql = qryFormular->SQL();
 }
 
 TfrmPrintJob::~TfrmPrintJob() = default;
@@ -240,10 +250,7 @@ void TfrmPrintJob::Execute()
     const auto finish = [this] { Logger().LogInformation(QStringLiteral("Fullført fakturering")); };
     try {
         if (FPrintJobType == TPrintJobType::pjtSamlePlukkliste) {
-            qryFormular->Close();
-            qryFormular->ParamByName(QStringLiteral("Or_ID")).SetValue(QVariant());
-            qryFormular->ParamByName(QStringLiteral("PrintJobType")).SetValue(FCurrentFotId);
-            qryFormular->Open();
+            OpenFormQuery(QVariant());
             if (!qryFormular->IsEmpty())
                 PrintDocument(run);
         } else {
@@ -310,10 +317,9 @@ void TfrmPrintJob::ProcessOrder(TRun& run)
     FLog.append(QStringLiteral("--- Behandler fakturanr. %1, kunde %2").arg(invoiceNo).arg(customer));
     Logger().LogDebug(QStringLiteral("Behandler fakturanr. {InvoiceNo} for kunde {CustomerName}"), {invoiceNo, customer});
 
-    qryFormular->Close();
-    qryFormular->ParamByName(QStringLiteral("Or_ID")).SetValue(orderId);
-    qryFormular->ParamByName(QStringLiteral("PrintJobType")).SetValue(FCurrentFotId);
-    qryFormular->Open();
+    if (FManualFormSelection && FChooseForms)
+        ChooseFormsManually();
+    OpenFormQuery(orderId);
     try {
         const int status = qryOrdre->FieldByName(QStringLiteral("Or_Status"))->AsInteger();
         if (FPrintJobType == TPrintJobType::pjtPakkseddel && (status & 2) && !Silent
@@ -350,6 +356,31 @@ void TfrmPrintJob::ProcessOrder(TRun& run)
         if (AbortOnException)
             throw;
     }
+}
+
+void TfrmPrintJob::OpenFormQuery(const QVariant& orderId)
+{
+    qryFormular->Close();
+    qryFormular->ParamByName(QStringLiteral("Or_ID")).SetValue(orderId);
+    qryFormular->ParamByName(QStringLiteral("PrintJobType")).SetValue(FCurrentFotId);
+    if (TParam* ids = qryFormular->FindParam(QStringLiteral("Fo_Ids")))
+        ids->SetValue(ArrayLiteral(FManualFormIds));
+    qryFormular->Open();
+}
+
+void TfrmPrintJob::ChooseFormsManually()
+{
+    TfrmVelgFormularManueltDlg dialog;
+    const TModalResult result = dialog.Execute(FCurrentFotId);
+    if (result == TModalResult::mrAbort)
+        Abort();
+    if (result == TModalResult::mrOk) {
+        FManualFormIds = dialog.ChosenIds();
+        qryFormular->SetSQL(kManualFormSql);
+    } else {
+        qryFormular->SetSQL(FRulesFormSql);
+    }
+    FChooseForms = !dialog.cbApplyToAll->isChecked();
 }
 
 void TfrmPrintJob::ExportPickList(int orderId)

@@ -119,6 +119,14 @@ public:
     bool BeforePrintOncePerOrderOnly = false;
     QString PrinterName;
 
+    // Ask the operator per order which forms to print (until "for all orders" is ticked).
+    bool ManualFormSelection() const { return FManualFormSelection; }
+    void SetManualFormSelection(bool value)
+    {
+        FManualFormSelection = value;
+        FChooseForms = value;
+    }
+
     bool ExcludeNonProducedProducts() const { return FExcludeNonProduced; }
     void SetExcludeNonProducedProducts(bool value);
 
@@ -150,6 +158,8 @@ private:
     void ApplyWhere(TDataSet* query, const QString& condition, const QVariantHash& params);
     void ProcessOrder(TRun& run);
     void ExportPickList(int orderId);
+    void ChooseFormsManually();
+    void OpenFormQuery(const QVariant& orderId);
     void PrintDocument(TRun& run);
     QString ExportDocument(const QString& baseName, ostrel::documents::TOstrelInvoiceExportFormats format,
                            const ostrel::report::TReportDocument& document, int orderId);
@@ -165,6 +175,10 @@ private:
     QString FWhereClause, FWhereClauseLinje;
     QString FOrdreSql, FLinjeSql;
     bool FExcludeNonProduced = false;
+    bool FManualFormSelection = false;
+    bool FChooseForms = false;  // the choice dialog is shown for the next order
+    QString FRulesFormSql;      // the form query by the rules
+    QList<int> FManualFormIds;  // the forms chosen by hand, while the form query holds them
     QStringList FLog;
     std::unique_ptr<TfrmDocumentInfo> FDocumentInfo;
 };
