@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "tfrmformularutskrift.h"
 #include "tfrmvelgformularmanueltdlg.h"
 
 #include "core/ui/windowregistry.h"
@@ -9,6 +10,7 @@ namespace ostrel::documents {
 void registerWindows()
 {
     // Every dialog of the area, so that the self-check makes each one.
+    TPartRegistry::Register<TfrmFormularUtskrift>();
     TPartRegistry::Register<TfrmVelgFormularManueltDlg>();
 }
 

@@ -3,6 +3,11 @@
 // printer settings, and the forms the operator chooses by hand.
 #include "printjobtest.h"
 
+#include "ostrel/documents/tfrmformularutskrift.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+
 #include "../../core/report/referencefiles.h"
 
 TEST_F(PrintJobTest, FilesRenderedToFileOnlyPinTheTextAndTakeFreeNames)
@@ -202,4 +207,97 @@ TEST_F(PrintJobTest, TheStandardChoiceIsKeptPerUserForAllTypesTogether)
     dlg.SaveStandard();
     dlg.Fill(QStringLiteral("OBK"));
     EXPECT_TRUE(dlg.ChosenIds().isEmpty());
+}
+
+// The workstation settings window, as an administrator sets up a form's printer, bin and copies.
+class FormularUtskriftTest : public PrintJobTest {
+protected:
+    void SetUp() override
+    {
+        PrintJobTest::SetUp();
+        ConnectAs({QStringLiteral("r_OstrelAdministrator")});
+        FKeep = Printers();
+        Printers().Names = [] { return QStringList({QStringLiteral("Skriver A"), QStringLiteral("Skriver B")}); };
+        Printers().Default = [] { return QStringLiteral("Skriver A"); };
+        Printers().Bins = [](const QString& printer) {
+            return printer == QLatin1String("Skriver B")
+                       ? QList<std::pair<QString, int>>({{QStringLiteral("Upper"), 1}, {QStringLiteral("Lower"), 2}})
+                       : QList<std::pair<QString, int>>();
+        };
+        FForm = AddForm(QStringLiteral("OPS"), kLayout);
+        Sql(QStringLiteral("insert into Klient (Klt_Navn, Klt_Domain) values ('*', '')"));
+    }
+    void TearDown() override
+    {
+        Printers() = FKeep;
+        PrintJobTest::TearDown();
+    }
+    static void Pick(QComboBox* combo, const QString& text)
+    {
+        const int i = combo->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    QVariantList Row()
+    {
+        return {Value(QStringLiteral("select FoU_SkriverNavn from FormularUtskrift where FoU_Fo_ID = :Fo"), {{QStringLiteral("Fo"), FForm}}),
+                Value(QStringLiteral("select FoU_Skuff from FormularUtskrift where FoU_Fo_ID = :Fo"), {{QStringLiteral("Fo"), FForm}}),
+                Value(QStringLiteral("select FoU_SkuffID from FormularUtskrift where FoU_Fo_ID = :Fo"), {{QStringLiteral("Fo"), FForm}}),
+                Value(QStringLiteral("select FoU_AntEks from FormularUtskrift where FoU_Fo_ID = :Fo"), {{QStringLiteral("Fo"), FForm}}),
+                Value(QStringLiteral("select encode(FoU_Skriverinstillinger, 'hex') from FormularUtskrift where FoU_Fo_ID = :Fo"),
+                      {{QStringLiteral("Fo"), FForm}})};
+    }
+    int FForm = 0;
+
+private:
+    TPrinters FKeep;
+};
+
+TEST_F(FormularUtskriftTest, ASettingIsSavedWithTheChosenPrinterBinAndCopies)
+{
+    {
+        TfrmFormularUtskrift window;
+        EXPECT_TRUE(window.Execute(FForm, false));
+        EXPECT_EQ(window.cbFormular->currentData().toInt(), FForm);
+        EXPECT_EQ(window.cbSkuff->currentText(), QStringLiteral("<Ikke angitt>"));
+    }
+    // Prepared but not shown, the window leaves no trace.
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from FormularUtskrift")).toInt(), 0);
+
+    TfrmFormularUtskrift window;
+    window.Execute(FForm, false);
+    Pick(window.cbSkriver, QStringLiteral("Skriver B"));
+    Pick(window.cbSkuff, QStringLiteral("Lower"));
+    window.udAntall->setValue(3);
+    window.btnLagre->click();
+    EXPECT_EQ(Row(), QVariantList({QStringLiteral("Skriver B"), QStringLiteral("Lower"), 2, 3, QStringLiteral("0103")}));
+
+    // No bin and no copies.
+    Pick(window.cbSkriver, QStringLiteral("Skriver A"));
+    window.cbSkuff->setCurrentIndex(-1);
+    window.udAntall->setValue(0);
+    window.btnLagre->click();
+    EXPECT_EQ(Row(), QVariantList({QStringLiteral("Skriver A"), QString(), -1, 0, QStringLiteral("0000")}));
+
+    // "Slett" asks first; No keeps the setting.
+    (*Boxes)->Answers = {TModalResult::mrNo, TModalResult::mrYes};
+    window.btnSlett->click();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from FormularUtskrift")).toInt(), 1);
+    window.btnSlett->click();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from FormularUtskrift")).toInt(), 0);
+    EXPECT_EQ((*Boxes)->Texts().count(QStringLiteral("Vil du slette de valgte innstillingene ?")), 2);
+}
+
+TEST_F(FormularUtskriftTest, TheColumnsWinOverALongerStoredBlob)
+{
+    Sql(QStringLiteral("insert into FormularUtskrift (FoU_Fo_ID, FoU_Klt_Navn, FoU_Klt_Domain, FoU_SkriverNavn, FoU_Skuff, "
+                       "FoU_SkuffID, FoU_AntEks, FoU_Skriverinstillinger) "
+                       "values (:Fo, '*', '', 'Skriver B', 'Lower', 2, 5, '\\x00090909'::bytea)"),
+        {{QStringLiteral("Fo"), FForm}});
+    TfrmFormularUtskrift window;
+    window.Execute(FForm, false);
+    EXPECT_EQ(window.cbSkriver->currentText(), QStringLiteral("Skriver B"));
+    EXPECT_EQ(window.cbSkuff->currentText(), QStringLiteral("Lower"));
+    EXPECT_EQ(window.udAntall->value(), 5);
 }
