@@ -58,9 +58,7 @@ TfrmFormularUtskrift::TfrmFormularUtskrift(QWidget* parent) : TfrmGenericForm(pa
                 .SQL = "select * from FormularUtskrift where FoU_Klt_Navn = :Klt_Navn and FoU_Klt_Domain = :Klt_Domain "
                        "and FoU_Fo_ID = :Fo_ID",
                 .UpdatingTable = "FormularUtskrift",
-                .KeyFields = {"FoU_Fo_ID", "FoU_Klt_Navn", "FoU_Klt_Domain"},
-                .Master = "tblKlient",
-                .MasterFields = {"Klt_Navn", "Klt_Domain"}}});
+                .KeyFields = {"FoU_Fo_ID", "FoU_Klt_Navn", "FoU_Klt_Domain"}}});
     qryFormular = sets[0];
     tblKlient = sets[1];
     tblFormularUtskrift = sets[2];
@@ -108,7 +106,7 @@ TfrmFormularUtskrift::TfrmFormularUtskrift(QWidget* parent) : TfrmGenericForm(pa
         cbSkuff->addItem(name, number);
 
     connect(btnNyKlient, &QPushButton::clicked, this, Guarded([this] {
-                tblFormularUtskrift->CheckBrowseMode();
+                KeepPendingEdit();
                 tblKlient->Append();
             }));
     connect(btnSlettKlient, &QPushButton::clicked, this, Guarded([this] {
@@ -167,13 +165,26 @@ int TfrmFormularUtskrift::CurrentForm() const
 
 void TfrmFormularUtskrift::ChooseForm(int foId)
 {
-    tblFormularUtskrift->CheckBrowseMode();
+    KeepPendingEdit();
     cbFormular->setCurrentIndex(cbFormular->findData(foId));
     FollowWorkstation();
 }
 
+// A setting the user changed is saved before another workstation or form is shown; a new
+// row nobody touched is dropped.
+void TfrmFormularUtskrift::KeepPendingEdit()
+{
+    if (!tblFormularUtskrift->Active() || tblFormularUtskrift->State() == TDataSetState::dsBrowse)
+        return;
+    if (FEdited)
+        SaveSetting();
+    else
+        tblFormularUtskrift->Cancel();
+}
+
 void TfrmFormularUtskrift::FollowWorkstation()
 {
+    KeepPendingEdit();
     const bool real = tblKlient->Active() && !tblKlient->IsEmpty() && tblKlient->State() != TDataSetState::dsInsert;
     pnlInnstillinger->setVisible(real);
     if (!real) {
@@ -243,6 +254,7 @@ void TfrmFormularUtskrift::Edited()
     EnsureSettingRow();
     if (tblFormularUtskrift->State() == TDataSetState::dsBrowse)
         tblFormularUtskrift->Edit();
+    FEdited = true;
 }
 
 void TfrmFormularUtskrift::SaveSetting()
@@ -264,6 +276,7 @@ void TfrmFormularUtskrift::SaveSetting()
     s.FieldByName(QStringLiteral("FoU_Skriverinstillinger"))
         ->SetValue(WriteInnstillinger({std::max(0, cbSkuff->currentIndex()), copies}));
     s.Post();
+    FEdited = false;
 }
 
 void TfrmFormularUtskrift::DeleteSetting()
@@ -273,6 +286,7 @@ void TfrmFormularUtskrift::DeleteSetting()
     if (!Confirm(QStringLiteral("Vil du slette de valgte innstillingene ?"), TModalResult::mrNo))
         return;
     tblFormularUtskrift->Delete();
+    FEdited = false;
     EnsureSettingRow();
     ShowSetting();
 }

@@ -66,9 +66,11 @@ public:
 private:
     int CurrentForm() const;
     void FollowWorkstation();
+    void KeepPendingEdit();
     void EnsureSettingRow();
     void ShowSetting();
     void LoadPrinterBins(const QString& printer);
     void Edited();
     bool FShowing = false; // the widgets are being filled from the row
+    bool FEdited = false;  // the user changed the setting shown
 };

@@ -3,6 +3,7 @@
 #include "currentuser.h"
 #include "printjobqueries.h"
 #include "printjobrender.h"
+#include "tfrmformularutskrift.h"
 #include "tfrmvelgformularmanueltdlg.h"
 
 #include "api/client/apiwrapper.h"
@@ -35,7 +36,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStringConverter>
-#include <typeinfo>
 
 using namespace ostrel::documents;
 using ostrel::report::TReportDocument;
@@ -147,6 +147,15 @@ QString Setting(const char* column)
     return dmDataModul ? dmDataModul->SettingValue(QString::fromLatin1(column)).toString().trimmed() : QString();
 }
 
+QString ErrorClassName(const std::exception& e)
+{
+    if (dynamic_cast<const EDatabaseError*>(&e))
+        return QStringLiteral("EDatabaseError");
+    if (dynamic_cast<const Exception*>(&e))
+        return QStringLiteral("Exception");
+    return QStringLiteral("std::exception");
+}
+
 QString WithSeparator(const QString& folder)
 {
     return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('/');
@@ -180,6 +189,12 @@ TfrmPrintJob::TfrmPrintJob(QObject* owner) : QObject(owner)
 }
 
 TfrmPrintJob::~TfrmPrintJob() = default;
+
+void TfrmPrintJob::FormularUtskrift(int Fo_ID, bool ShowWindow)
+{
+    TfrmFormularUtskrift window;
+    window.Execute(Fo_ID, ShowWindow);
+}
 
 void TfrmPrintJob::SetPrintJobType(TPrintJobType type)
 {
@@ -606,7 +621,7 @@ void TfrmPrintJob::UploadFiles(const QStringList& files)
             upload.File = file;
             EdiUploader()(upload);
         } catch (const std::exception& e) {
-            Report(kWarning, QStringLiteral("%1: %2 ( Fil: %3;").arg(QString::fromLatin1(typeid(e).name()), ExceptionMessage(e), file));
+            Report(kWarning, QStringLiteral("%1: %2 ( Fil: %3;").arg(ErrorClassName(e), ExceptionMessage(e), file));
         }
         upload.Password.clear();
     }

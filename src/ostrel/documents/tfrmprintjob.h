@@ -135,6 +135,8 @@ public:
 
     void Execute();
     const QStringList& GetLog() const { return FLog; }
+    // The workstation print settings of a form, shown or only prepared.
+    void FormularUtskrift(int Fo_ID, bool ShowWindow);
 
     // The engine's datasets, by the names layouts use.
     TDataSet* qryOrdre = nullptr;

@@ -9,12 +9,11 @@
 
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testutil.h"
-#include "../../support/tlsfixture.h"
+#include "../../support/inprocessapi.h"
+#include "../../support/loglines.h"
 #include "core/datamodul.h"
 
-#include "api/client/apiloginticket.h"
 #include "api/client/apiwrapper.h"
-#include "apiservice/apiservice.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
@@ -26,7 +25,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QFile>
-#include <QMutex>
 #include <QTemporaryDir>
 
 using namespace ostrel::documents;
@@ -49,25 +47,6 @@ band kind=summary name=Sum height=12
 end
 )orl");
 
-class TLinesSink : public ILogSink {
-public:
-    void Write(const ILogEntryPtr& entry) override
-    {
-        QMutexLocker lock(&FLock);
-        FLines << entry->FormatTemplate();
-    }
-    void SyncAndClose() override {}
-    QStringList Lines()
-    {
-        QMutexLocker lock(&FLock);
-        return FLines;
-    }
-
-private:
-    QMutex FLock;
-    QStringList FLines;
-};
-
 class PrintJobTest : public TPlainUserWindowTest {
 protected:
     void SetUp() override
@@ -89,10 +68,7 @@ protected:
     }
     void BeforeDisconnect() override
     {
-        TapiWrapper::SetInstance(nullptr);
-        FWrapper.reset();
-        FService.reset();
-        FCerts.reset();
+        FApi.reset();
     }
     void RefreshSettings()
     {
@@ -145,33 +121,20 @@ protected:
             ADD_FAILURE() << ExceptionMessage(e).toStdString() << "\n" << ExceptionDetail(e).toStdString();
         }
     }
-    void StartService()
+    // The REST API service on the test's database, reached as the plain user.
+    TapiWrapper& StartService()
     {
-        FCerts = std::make_unique<TTestCertificates>();
-        TApiServiceOptions options;
-        options.Certificate = FCerts->Server();
-        options.Key = FCerts->ServerKey();
-        options.Database = FParams;
-        options.Threads = 2;
-        FService = std::make_unique<TApiService>(options);
-        FService->Start();
-        TapiClientSettings s;
-        s.BaseUrl = QStringLiteral("https://127.0.0.1:%1/").arg(FService->Port());
-        s.TicketManager = std::make_shared<TapiLoginTicketManager>(options.Database, FRole);
-        s.CaCertificates = {FCerts->Ca()};
-        FWrapper = std::make_unique<TapiWrapper>(s);
-        TapiWrapper::SetInstance(FWrapper.get());
+        FApi = std::make_unique<TInProcessApi>(FParams, FRole);
+        return FApi->Wrapper();
     }
 
     QTemporaryDir FOut, FArchive;
     QStringList Printed;
     QList<TPrintRequest> Requests;
-    std::unique_ptr<TapiWrapper> FWrapper;
 
 private:
     TDocumentPrinter FKeepPrinter;
-    std::unique_ptr<TTestCertificates> FCerts;
-    std::unique_ptr<TApiService> FService;
+    std::unique_ptr<TInProcessApi> FApi;
 };
 
 

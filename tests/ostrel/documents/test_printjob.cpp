@@ -141,8 +141,8 @@ TEST_F(PrintJobTest, TheOrderRowCarriesItsPaymentReferenceAndTheLinesTheirQuanti
 
 TEST_F(PrintJobTest, EachPickingListIsReportedToTheServiceAndAFailedExportDoesNotStopThePrinting)
 {
-    StartService();
-    ASSERT_TRUE(WaitPatiently([&] { return FWrapper->Available(); }));
+    TapiWrapper& api = StartService();
+    ASSERT_TRUE(WaitPatiently([&] { return api.Available(); }));
     AddOrder(900051, 0);
     AddForm(QStringLiteral("OPL"), kLayout);
     auto sink = std::make_shared<TLinesSink>();

@@ -301,3 +301,16 @@ TEST_F(FormularUtskriftTest, TheColumnsWinOverALongerStoredBlob)
     EXPECT_EQ(window.cbSkuff->currentText(), QStringLiteral("Lower"));
     EXPECT_EQ(window.udAntall->value(), 5);
 }
+
+TEST_F(FormularUtskriftTest, MovingToAnotherWorkstationKeepsTheChangedSettingAndDropsUntouchedOnes)
+{
+    Sql(QStringLiteral("insert into Klient (Klt_Navn, Klt_Domain) values ('KASSE1', 'BUTIKK'), ('KASSE2', 'BUTIKK')"));
+    TfrmFormularUtskrift window;
+    window.Execute(FForm, false);
+    ASSERT_TRUE(window.tblKlient->Locate(QStringLiteral("Klt_Navn"), QStringLiteral("*")));
+    window.udAntall->setValue(4);
+    ASSERT_TRUE(window.tblKlient->Locate(QStringLiteral("Klt_Navn"), QStringLiteral("KASSE1")));
+    ASSERT_TRUE(window.tblKlient->Locate(QStringLiteral("Klt_Navn"), QStringLiteral("KASSE2")));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(FoU_Klt_Navn || ':' || FoU_AntEks, ',') from FormularUtskrift")).toString(),
+              QStringLiteral("*:4"));
+}
