@@ -457,8 +457,13 @@ void TfrmPrintJob::PrintDocument(TRun& run)
     }
     const int settingCopies = hasSetting ? setting->FieldByName(QStringLiteral("FoU_AntEks"))->AsInteger() : 0;
     request.Copies = DefaultCopies < 1 && settingCopies > 0 ? settingCopies : (DefaultCopies > 0 ? DefaultCopies : 1);
-    if (!PrinterName.isEmpty())
+    if (!PrinterName.isEmpty()) {
         request.PrinterName = PrinterName;
+        if (!Printers().Names().contains(PrinterName)) {
+            FLog.append(QStringLiteral("Klarte ikke sette printerindeks til %1 (%2)").arg(-1).arg(PrinterName));
+            Logger().LogWarning(QStringLiteral("Klarte ikke å sette printerindeks til {PrinterIndex} {PrinterName}"), {-1, PrinterName});
+        }
+    }
 
     QCoreApplication::processEvents();
     const TReportDocument document = engine.Prepare();

@@ -122,6 +122,9 @@ TEST_F(PrintJobTest, TheWorkstationsOwnSettingComesBeforeTheStandardOneAndTheJob
     Run(*job);
     ASSERT_EQ(Requests.size(), 1);
     EXPECT_EQ(Requests[0].PrinterName, QStringLiteral("Valgt"));
+    // A printer the system does not know is tried all the same, and the run log says so.
+    EXPECT_TRUE(job->GetLog().contains(QStringLiteral("Klarte ikke sette printerindeks til -1 (Valgt)")))
+        << job->GetLog().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(PrintJobTest, FormsChosenByHandArePrintedInsteadOfTheRulesChoice)
