@@ -69,7 +69,8 @@ TfrmFormularUtskrift::TfrmFormularUtskrift(QWidget* parent) : TfrmGenericForm(pa
     layout->addWidget(hint);
     grKlient = new TGrid(this, QStringLiteral("grKlient"));
     viewKlient = grKlient->AddView(QStringLiteral("viewKlient"));
-    viewKlient->AddColumns({{"Klt_Navn", "Maskinnavn"}, {"Klt_Domain", "Domene/Arbeidsgruppe"}}, true);
+    for (TGridColumn* c : viewKlient->AddColumns({{"Klt_Navn", "Maskinnavn"}, {"Klt_Domain", "Domene/Arbeidsgruppe"}}, true))
+        c->SetWidth(230);
     viewKlient->SetDataSet(tblKlient);
     layout->addWidget(grKlient, 1);
     auto* klientRow = new QHBoxLayout;

@@ -44,6 +44,8 @@ TfrmVelgFormularManueltDlg::TfrmVelgFormularManueltDlg(QWidget* parent) : TGener
     grFormular = new TGrid(this, QStringLiteral("grFormular"));
     viewFormular = grFormular->AddView(QStringLiteral("viewFormular"));
     const QList<TGridColumn*> cols = viewFormular->AddColumns({{"Fo_Beskrivelse", "Formular"}, {"Fo_Valgt", "Skriv ut"}});
+    cols[0]->SetWidth(300);
+    cols[1]->SetWidth(80);
     cols[1]->SetEditing(true);
     viewFormular->SetDataSet(memFormular);
     layout->addWidget(grFormular, 1);
