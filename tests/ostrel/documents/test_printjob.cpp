@@ -157,3 +157,62 @@ TEST_F(PrintJobTest, EachPickingListIsReportedToTheServiceAndAFailedExportDoesNo
     EXPECT_TRUE(logged.contains(QStringLiteral("An error occured while exporting pick list to external system")))
         << logged.toStdString();
 }
+
+// The invoice and delivery addresses a layout prints, by what the order and its customer hold.
+TEST_F(PrintJobTest, TheAddressesComeFromTheOrderTheHeadOfficeOrTheCustomer)
+{
+    AddOrder(900091, 0);
+    const auto address = [&](int id, int type, const char* line1, bool ofOrder) {
+        Sql(QStringLiteral("insert into Adresse (Adr_Id, Adr_At_Id, Adr_Adresse1, Adr_Adresse2, Adr_Po_Id, Adr_La_Id) "
+                           "values (:Id, :Type, :Linje, 'Linje to', '5003', 'NO')"),
+            {{QStringLiteral("Id"), id}, {QStringLiteral("Type"), type}, {QStringLiteral("Linje"), QString::fromUtf8(line1)}});
+        Sql(ofOrder ? QStringLiteral("insert into OrdreAdresse (Oad_Or_Id, Oad_Adr_Id) values (900091, :Id)")
+                    : QStringLiteral("insert into KundeAdresse (Kad_Ku_Id, Kad_Adr_Id) values (10002, :Id)"),
+            {{QStringLiteral("Id"), id}});
+    };
+    const auto lines = [&](const char* dataSet) {
+        auto job = Job(TPrintJobType::pjtEksternfaktura, {900091});
+        job->qryOrdre->Open();
+        TDataSet* d = job->findChild<TDataSet*>(QString::fromLatin1(dataSet));
+        EXPECT_EQ(d->RecordCount(), 1) << dataSet;
+        return QStringList({d->FieldByName(QStringLiteral("Linje1"))->AsString(), d->FieldByName(QStringLiteral("Linje2"))->AsString(),
+                            d->FieldByName(QStringLiteral("Linje4"))->IsNull() ? QStringLiteral("null") : QStringLiteral("set")});
+    };
+    // The customer itself: three lines, the fourth null.
+    const QString kunde = Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 10002")).toString();
+    const QString adresse1 = Value(QStringLiteral("select Ku_Adresse1 from Kunde where Ku_ID = 10002")).toString();
+    EXPECT_EQ(lines("qryFakturaAdresse"), QStringList({kunde, adresse1, QStringLiteral("null")}));
+    EXPECT_EQ(lines("qryLeveringsadresse"), QStringList({kunde, adresse1, QStringLiteral("null")}));
+
+    // A head office takes the invoices; the customer's delivery line and addresses take the goods.
+    Sql(QStringLiteral("insert into KundeRelasjon (Krl_Fra_Ku_Id, Krl_Til_Ku_Id, Krl_Krt_ID) values (10002, 10003, 'HQ')"));
+    Sql(QStringLiteral("update Kunde set Ku_LevAdresse1 = 'Lagerveien 1' where Ku_ID = 10002"));
+    EXPECT_EQ(lines("qryFakturaAdresse")[0], Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 10003")).toString());
+    EXPECT_EQ(lines("qryLeveringsadresse"), QStringList({kunde, QStringLiteral("Lagerveien 1"), QStringLiteral("null")}));
+    address(990001, 2, "Kundens levering", false);
+    address(990002, 4, "Kundens alternative", false);
+    EXPECT_EQ(lines("qryLeveringsadresse")[0], QStringLiteral("Kundens alternative"));
+    // The order's own addresses come first.
+    address(990003, 2, "Ordrens levering", true);
+    address(990004, 3, "Ordrens faktura", true);
+    EXPECT_EQ(lines("qryLeveringsadresse")[0], QStringLiteral("Ordrens levering"));
+    EXPECT_EQ(lines("qryFakturaAdresse")[0], QStringLiteral("Ordrens faktura"));
+}
+
+TEST_F(PrintJobTest, ALineOutOfStockShowsWhenMoreIsExpected)
+{
+    AddOrder(900101, 0);
+    Sql(QStringLiteral("update Beholdning set Bh_Antall = 0 where Bh_Va_ID = '100001' and Bh_Ik_Ku_ID = 1000"));
+    Sql(QStringLiteral("update Beholdning set Bh_Antall = -2 where Bh_Va_ID = '100002' and Bh_Ik_Ku_ID = 1000"));
+    Sql(QStringLiteral("insert into Bestilling (Be_ID, Be_Dato, Be_Status) values (990101, localtimestamp, 1)"));
+    Sql(QStringLiteral("insert into Bestillingslinje (Bl_ID, Bl_Be_ID, Bl_Va_ID, Bl_Bestilt, Bl_Levert, Bl_ForventetInnDato) values "
+                       "(990101, 990101, '100001', 10, 0, '2027-03-14'), (990102, 990101, '100001', 5, 0, '2027-02-01'), "
+                       "(990103, 990101, '100001', 5, 5, '2027-01-01')"));
+    auto job = Job(TPrintJobType::pjtPlukkliste, {900101});
+    job->qryOrdre->Open();
+    TDataSet* l = job->qryOrdrelinje;
+    ASSERT_TRUE(l->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100001")));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("ol_status_1"))->AsString(), QStringLiteral("Forventet inn 01.02.27"));
+    ASSERT_TRUE(l->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100002")));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("ol_status_1"))->AsString(), QStringLiteral("Utsolgt"));
+}
