@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,6 +57,7 @@ protected:
         DocumentPrinter() = [this](const ostrel::report::TReportDocument& doc, const TPrintRequest& request) {
             Printed.append(doc.PageText(0));
             Requests.append(request);
+            Pictures.append(int(doc.Images.size()));
         };
         Sql(QStringLiteral("update Innstillinger set In_FakturaSti = :Sti, In_DokumentSti = :Arkiv"),
             {{QStringLiteral("Sti"), FOut.path()}, {QStringLiteral("Arkiv"), FArchive.path()}});
@@ -131,6 +133,7 @@ protected:
     QTemporaryDir FOut, FArchive;
     QStringList Printed;
     QList<TPrintRequest> Requests;
+    QList<int> Pictures; // pictures drawn in each printed document
 
 private:
     TDocumentPrinter FKeepPrinter;

@@ -216,3 +216,23 @@ TEST_F(PrintJobTest, ALineOutOfStockShowsWhenMoreIsExpected)
     ASSERT_TRUE(l->Locate(QStringLiteral("Ol_Va_ID"), QStringLiteral("100002")));
     EXPECT_EQ(l->FieldByName(QStringLiteral("ol_status_1"))->AsString(), QStringLiteral("Utsolgt"));
 }
+
+TEST_F(PrintJobTest, APictureBoundToATextFieldIsLoadedFromTheFileItNames)
+{
+    AddOrder(900111, 0);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = FOut.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(picture.save(file));
+    AddForm(QStringLiteral("OBK"), QStringLiteral("ostrel-rapport 1\nreport title=\"Bilde\"\nband kind=title name=Tittel height=20\n"
+                                                  "  image x=0 y=0 w=20 h=20 source=field:qryOrdre.Or_Info\nend\n"));
+    for (const QString& info : {file, FOut.filePath(QStringLiteral("finnes-ikke.png"))}) {
+        Sql(QStringLiteral("update Ordre set Or_Info = :Info where Or_ID = 900111"), {{QStringLiteral("Info"), info}});
+        Pictures.clear();
+        auto job = Job(TPrintJobType::pjtOrdrebekreftelse, {900111});
+        job->DefaultPrint = true;
+        Run(*job);
+        ASSERT_EQ(Pictures.size(), 1);
+        EXPECT_EQ(Pictures[0], info == file ? 1 : 0) << info.toStdString();
+    }
+}
