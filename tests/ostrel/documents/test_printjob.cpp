@@ -236,3 +236,29 @@ TEST_F(PrintJobTest, APictureBoundToATextFieldIsLoadedFromTheFileItNames)
         EXPECT_EQ(Pictures[0], info == file ? 1 : 0) << info.toStdString();
     }
 }
+
+TEST_F(PrintJobTest, AnOrderWithoutFormsIsCountedAndNamedAndAPreviewRendersNoFiles)
+{
+    AddOrder(900121, 0);
+    auto job = Job(TPrintJobType::pjtTilbud, {900121});
+    Run(*job);
+    EXPECT_EQ(job->GetLog(), QStringList({QStringLiteral("--- Behandler fakturanr. 0, kunde Butikk Bergen AS"),
+                                          QStringLiteral("Ordre 900121 er behandlet men ikke skrevet ut, fordi ingen formular var "
+                                                         "tilgjengelige"),
+                                          QStringLiteral("Det er skrevet ut totalt 1 ordrer")}));
+
+    AddForm(QStringLiteral("OTI"), kLayout);
+    int previewed = 0;
+    const TDocumentPreviewer keep = DocumentPreviewer();
+    DocumentPreviewer() = [&](const ostrel::report::TReportDocument& doc) {
+        ++previewed;
+        EXPECT_TRUE(doc.PageText(0).contains(QStringLiteral("Ordre 900121")));
+    };
+    auto preview = Job(TPrintJobType::pjtTilbud, {900121});
+    preview->DefaultPreview = true;
+    Run(*preview);
+    DocumentPreviewer() = keep;
+    EXPECT_EQ(previewed, 1);
+    EXPECT_TRUE(Printed.isEmpty());
+    EXPECT_TRUE(QDir(FOut.path()).entryList(QDir::Files).isEmpty());
+}
