@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/formatfloat.h"
 
+#include <QFileInfo>
 #include <deque>
 #include <functional>
 
@@ -317,7 +318,12 @@ void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top)
             if (ci.ImageDataSet) {
                 const TField* f = ci.ImageDataSet->FindField(ci.ImageField);
                 QImage image;
-                if (!f || f->IsNull() || !image.loadFromData(f->AsBytes()))
+                if (!f || f->IsNull())
+                    continue;
+                // A text field names the picture's file; other fields hold the picture.
+                const bool text = f->DataType() == TFieldType::ftString || f->DataType() == TFieldType::ftMemo;
+                if (text ? !QFileInfo::exists(f->AsString().trimmed()) || !image.load(f->AsString().trimmed())
+                         : !image.loadFromData(f->AsBytes()))
                     continue;
                 run.Doc.Images.push_back(image);
                 op.image = int(run.Doc.Images.size() - 1);

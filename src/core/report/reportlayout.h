@@ -41,7 +41,8 @@ struct TReportItem {
     QString Expression;     // Expression: the expression
     QString Format;         // numbers and dates of Field and Expression
     QString PrintIf;        // expression; the item prints only when it is true
-    // Image: "company" (the company logo the host supplies), "field:<Dataset.Field>" or
+    // Image: "company" (the company logo the host supplies), "field:<Dataset.Field>" (the
+    // picture's bytes, or for a text field the name of the picture's file) or
     // empty with the picture in ImageData (PNG or JPEG bytes).
     QString ImageSource;
     QByteArray ImageData;

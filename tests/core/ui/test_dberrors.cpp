@@ -1,5 +1,6 @@
 // Database errors reach a plain user as Norwegian sentences; the server's text is the detail
 // of the box and goes to the log.
+#include "../../support/loglines.h"
 #include "../../support/plainuserfixture.h"
 
 #include "core/dataset.h"
@@ -9,29 +10,9 @@
 #include "core/logging.h"
 #include "core/ui/eventguard.h"
 
-#include <QMutex>
 #include <QSqlError>
 
 namespace {
-
-class TLinesSink : public ILogSink {
-public:
-    void Write(const ILogEntryPtr& entry) override
-    {
-        QMutexLocker lock(&FLock);
-        FLines << entry->FormatTemplate();
-    }
-    void SyncAndClose() override {}
-    QStringList Lines()
-    {
-        QMutexLocker lock(&FLock);
-        return FLines;
-    }
-
-private:
-    QMutex FLock;
-    QStringList FLines;
-};
 
 class DbErrorTest : public PlainUserTest {};
 

@@ -3,14 +3,12 @@
 #include "ostrel/articles/registerwindows.h"
 #include "ostrel/articles/tvareform.h"
 
-#include "api/client/apiloginticket.h"
 #include "api/client/apiwrapper.h"
-#include "apiservice/apiservice.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/ui/checkpopup.h"
 #include "core/ui/applicationcontext.h"
-#include "../../support/tlsfixture.h"
+#include "../../support/inprocessapi.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -31,10 +29,7 @@ void ArticlesTest::BeforeConnect()
 
 void ArticlesTest::BeforeDisconnect()
 {
-    TapiWrapper::SetInstance(nullptr);
-    FWrapper.reset();
-    FService.reset();
-    FCerts.reset();
+    FApi.reset();
 }
 
 void ArticlesTest::RefreshSettings()
@@ -45,20 +40,7 @@ void ArticlesTest::RefreshSettings()
 
 void ArticlesTest::StartService()
 {
-    FCerts = std::make_unique<TTestCertificates>();
-    TApiServiceOptions options;
-    options.Certificate = FCerts->Server();
-    options.Key = FCerts->ServerKey();
-    options.Database = FParams;
-    options.Threads = 2;
-    FService = std::make_unique<TApiService>(options);
-    FService->Start();
-    TapiClientSettings s;
-    s.BaseUrl = QStringLiteral("https://127.0.0.1:%1/").arg(FService->Port());
-    s.TicketManager = std::make_shared<TapiLoginTicketManager>(options.Database, FRole);
-    s.CaCertificates = {FCerts->Ca()};
-    FWrapper = std::make_unique<TapiWrapper>(s);
-    TapiWrapper::SetInstance(FWrapper.get());
+    FApi = std::make_unique<TInProcessApi>(FParams, FRole);
 }
 
 TVareForm* ArticlesTest::OpenVareForm()

@@ -8,11 +8,9 @@
 #include <QString>
 #include <memory>
 
-class TApiService;
 class TCheckPopup;
-class TTestCertificates;
+class TInProcessApi;
 class TVareForm;
-class TapiWrapper;
 
 class ArticlesTest : public TPlainUserWindowTest {
 protected:
@@ -38,7 +36,5 @@ protected:
     void MakeSavable(const QString& vaId);
 
 private:
-    std::unique_ptr<TTestCertificates> FCerts;
-    std::unique_ptr<TApiService> FService;
-    std::unique_ptr<TapiWrapper> FWrapper;
+    std::unique_ptr<TInProcessApi> FApi;
 };

@@ -1,0 +1,17 @@
+#include "registerwindows.h"
+
+#include "tfrmformularutskrift.h"
+#include "tfrmvelgformularmanueltdlg.h"
+
+#include "core/ui/windowregistry.h"
+
+namespace ostrel::documents {
+
+void registerWindows()
+{
+    // Every dialog of the area, so that the self-check makes each one.
+    TPartRegistry::Register<TfrmFormularUtskrift>();
+    TPartRegistry::Register<TfrmVelgFormularManueltDlg>();
+}
+
+} // namespace ostrel::documents

@@ -1,0 +1,6 @@
+// The windows and dialogs of the documents area, for the program's window registry.
+#pragma once
+
+namespace ostrel::documents {
+void registerWindows();
+}

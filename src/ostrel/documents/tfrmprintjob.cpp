@@ -1,0 +1,633 @@
+#include "tfrmprintjob.h"
+
+#include "currentuser.h"
+#include "printjobqueries.h"
+#include "printjobrender.h"
+#include "tfrmformularutskrift.h"
+#include "tfrmvelgformularmanueltdlg.h"
+
+#include "api/client/apiwrapper.h"
+#include "archive/documentinfo.h"
+#include "core/applicationpath.h"
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/ftpupload.h"
+#include "core/logging.h"
+#include "core/sqlarray.h"
+#include "core/statements.h"
+#include "core/transaction.h"
+#include "core/utilities.h"
+#include "core/report/reportengine.h"
+#include "core/report/reportlayoutformat.h"
+#include "core/report/reportpreview.h"
+#include "core/report/reportstore.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStringConverter>
+
+using namespace ostrel::documents;
+using ostrel::report::TReportDocument;
+
+TGeneratedFile& TGeneratedFiles::AddFile(const QString& fileName)
+{
+    FItems.append(TGeneratedFile{fileName, false});
+    return FItems.last();
+}
+
+namespace ostrel::documents {
+
+namespace {
+
+// Paper bins by the names the workstation settings store.
+const QStringList kBinNames = {
+    QStringLiteral("First"),    QStringLiteral("Upper"),       QStringLiteral("Lower"),       QStringLiteral("Middle"),
+    QStringLiteral("Manual"),   QStringLiteral("Envelope"),    QStringLiteral("EnvManual"),   QStringLiteral("Auto"),
+    QStringLiteral("Tractor"),  QStringLiteral("SmallFormat"), QStringLiteral("LargeFormat"), QStringLiteral("LargeCapacity"),
+    QStringLiteral("Cassette"), QStringLiteral("Last")};
+
+void PrintOnPrinter(const TReportDocument& document, const TPrintRequest& request)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!request.PrinterName.isEmpty() && QPrinterInfo::printerInfo(request.PrinterName).isNull() == false)
+        printer.setPrinterName(request.PrinterName);
+    else if (QPrinterInfo::defaultPrinter().isNull())
+        throw Exception(QStringLiteral("Det er ingen skriver å skrive ut på"));
+    printer.setCopyCount(request.Copies);
+    const int bin = kBinNames.indexOf(request.Bin);
+    if (bin > 0 && bin != 7) // "Auto" leaves the bin to the printer
+        printer.setPaperSource(QPrinter::PaperSource(bin == 13 ? QPrinter::FormSource : bin - 1));
+    printer.setDocName(request.Title);
+    document.Print(printer);
+}
+
+void PreviewModally(const TReportDocument& document)
+{
+    TfrmReportPreview preview(document);
+    preview.resize(preview.screen() ? preview.screen()->availableSize() : QSize(1600, 1000));
+    preview.FitWidth();
+    preview.ShowModal();
+}
+
+void UploadWithFtp(const TEdiUpload& u)
+{
+    TFtpUpload ftp(u.Server, u.UserName, u.Password);
+    ftp.SetPassive(true);
+    ftp.Connect();
+    ftp.ChangeDirectory(u.UploadDir);
+    ftp.Upload(u.File, {});
+    if (!u.FinalDir.isEmpty())
+        ftp.MoveTo(QFileInfo(u.File).fileName(), u.FinalDir);
+    ftp.Disconnect();
+}
+
+} // namespace
+
+TDocumentPrinter& DocumentPrinter()
+{
+    static TDocumentPrinter printer = PrintOnPrinter;
+    return printer;
+}
+
+TDocumentPreviewer& DocumentPreviewer()
+{
+    static TDocumentPreviewer previewer = PreviewModally;
+    return previewer;
+}
+
+TEdiUploader& EdiUploader()
+{
+    static TEdiUploader uploader = UploadWithFtp;
+    return uploader;
+}
+
+} // namespace ostrel::documents
+
+namespace {
+
+const TStatement kEdiTicket{{.Name = "TfrmPrintJob.EdiTicket",
+                             .SQL = "select dbo.EdiServerOpplasting(:Or_ID)",
+                             .Params = {{"Or_ID", TParamType::Integer}}}};
+const TStatement kEdiPassword{{.Name = "TfrmPrintJob.EdiPassword",
+                               .SQL = "select dbo.EdiServerPassord(:Billett, :Or_ID)",
+                               .Params = {{"Billett", TParamType::Text}, {"Or_ID", TParamType::Integer}}}};
+// The workstation's setting of a form: its own row, its row for this login, the login's, or
+// the standard one ("*"), in that order.
+const TStatement kWorkstationSetting{
+    {.Name = "TfrmPrintJob.FormularUtskrift",
+     .SQL = "select FoU_SkriverNavn, FoU_Skuff, FoU_SkuffID, FoU_AntEks from FormularUtskrift "
+            "where FoU_Fo_ID = :Fo_ID and FoU_Klt_Navn in (:KlientNavn, :KlientLoginNavn, :LoginNavn, '*') "
+            "order by FoU_Klt_Navn desc limit 1",
+     .Params = {{"Fo_ID", TParamType::Integer},
+                {"KlientNavn", TParamType::Text},
+                {"KlientLoginNavn", TParamType::Text},
+                {"LoginNavn", TParamType::Text}}}};
+
+// The forms of the job's type that the operator chose for the order.
+const QString kManualFormSql = QStringLiteral(
+    "select f.Fo_ID, f.Fo_Fot_ID, f.Fo_Filnavn, f.Fo_Beskrivelse, f.Fo_TilFil, cast(:Or_ID as integer) AS Or_Id, f.Fo_SendEpost\n"
+    "from Formular f where f.Fo_Fot_ID = :PrintJobType and f.Fo_ID = any(cast(:Fo_Ids as integer[]))\n"
+    "order by 1");
+
+enum { kInformation, kWarning, kError };
+
+QString Setting(const char* column)
+{
+    return dmDataModul ? dmDataModul->SettingValue(QString::fromLatin1(column)).toString().trimmed() : QString();
+}
+
+QString ErrorClassName(const std::exception& e)
+{
+    if (dynamic_cast<const EDatabaseError*>(&e))
+        return QStringLiteral("EDatabaseError");
+    if (dynamic_cast<const Exception*>(&e))
+        return QStringLiteral("Exception");
+    return QStringLiteral("std::exception");
+}
+
+QString WithSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+struct TfrmPrintJob::TRun {
+    QString Errors;
+    int Passed = 0;
+    int Skipped = 0;
+    int Total = 0;
+    QStringList BatchLines, ReturnLines;
+    TBatchFileNames Files;
+    bool FiredForOrder = false;
+};
+
+TfrmPrintJob::TfrmPrintJob(QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("frmPrintJob"));
+    const QList<TDataSet*> sets = BuildDataSets(this, PrintJobDataSets());
+    TDataSet** targets[] = {&qryOrdre, &qryOrdrelinje, &qryTotal, &qryMva, &qryVaredimensjoner, &qryOrdreAdresse,
+                          &qryFakturaAdresse, &qryLeveringsadresse, &qryOrdreTransportoer, &qryFormular,
+                          &qryEpostProfil, &qryEDIserver};
+    for (int i = 0; i < sets.size(); ++i)
+        *targets[i] = sets[i];
+    if (dmDataModul)
+        qryOrdrelinje->DeclareField(QStringLiteral("OL_Va_ID"))->EditMask = Setting("In_Va_Id_Mask");
+    SetPrintJobType(TPrintJobType::pjtOrdrebekreftelse);
+    FRulesFormSql = qryFormular->SQL();
+}
+
+TfrmPrintJob::~TfrmPrintJob() = default;
+
+void TfrmPrintJob::FormularUtskrift(int Fo_ID, bool ShowWindow)
+{
+    TfrmFormularUtskrift window;
+    window.Execute(Fo_ID, ShowWindow);
+}
+
+void TfrmPrintJob::SetPrintJobType(TPrintJobType type)
+{
+    FPrintJobType = type;
+    FCurrentFotId = FormTypeCode(type);
+}
+
+void TfrmPrintJob::ApplyWhere(TDataSet* query, const QString& condition, const QVariantHash& params)
+{
+    query->SetSQL(PlaceCondition(query->SQL(), condition));
+    for (auto it = params.begin(); it != params.end(); ++it)
+        query->ParamByName(it.key()).SetValue(it.value());
+}
+
+void TfrmPrintJob::SetWhereClause(const QString& clause, const QVariantHash& params)
+{
+    if (const auto stored = StoredCondition(clause)) {
+        FWhereClause = *stored;
+        ApplyWhere(qryOrdre, FWhereClause, params);
+    }
+}
+
+void TfrmPrintJob::SetWhereClauseLinje(const QString& clause, const QVariantHash& params)
+{
+    if (const auto stored = StoredCondition(clause)) {
+        FWhereClauseLinje = *stored;
+        ApplyWhere(qryOrdrelinje, FWhereClauseLinje, params);
+    }
+}
+
+void TfrmPrintJob::SetExcludeNonProducedProducts(bool value)
+{
+    FExcludeNonProduced = value;
+    if (value)
+        SetWhereClauseLinje(FWhereClauseLinje + QStringLiteral(" and ( p_ikkeprodusert is null or p_ikkeprodusert=0)"));
+}
+
+void TfrmPrintJob::SetOrderBy(TDataSet* query, const QString& orderClause)
+{
+    query->SetSQL(PlaceOrderBy(query->SQL(), orderClause));
+}
+
+void TfrmPrintJob::Report(int kind, const QString& text)
+{
+    if (Silent)
+        FLog.append(text);
+    else if (kind == kInformation)
+        ShowInformation(text);
+    else if (kind == kWarning)
+        ShowWarning(text);
+    else
+        ShowError(text);
+}
+
+QString TfrmPrintJob::OrderText(const QString& field) const
+{
+    const TField* f = qryOrdre->FindField(field);
+    return f ? f->AsString() : QString();
+}
+
+void TfrmPrintJob::Execute()
+{
+    TRun run;
+    const QString folder = WithSeparator(OutputDir.isEmpty() ? GetApplicationFolder() : OutputDir) + QStringLiteral("PrintJob/");
+    QDir().mkpath(folder);
+    run.Files = BatchFileNames(folder, TCurrentUser::Instance().UserName(),
+                               BatchTime.isValid() ? BatchTime : QDateTime::currentDateTime());
+    const auto finish = [this] { Logger().LogInformation(QStringLiteral("Fullført fakturering")); };
+    try {
+        if (FPrintJobType == TPrintJobType::pjtSamlePlukkliste) {
+            OpenFormQuery(QVariant());
+            if (!qryFormular->IsEmpty())
+                PrintDocument(run);
+        } else {
+            qryOrdre->Close();
+            qryOrdre->Open();
+            run.Total = qryOrdre->RecordCount();
+            Logger().LogInformation(QStringLiteral("Starter fakturering for {Count} fakturaer"), {run.Total});
+            qryEpostProfil->Close();
+            qryEpostProfil->ParamByName(QStringLiteral("Pakkseddel")).SetValue(FPrintJobType == TPrintJobType::pjtPakkseddel);
+            qryEpostProfil->ParamByName(QStringLiteral("Ordrebekreftelse"))
+                .SetValue(FPrintJobType == TPrintJobType::pjtOrdrebekreftelse);
+            qryEpostProfil->ParamByName(QStringLiteral("DirekteOrdre"))
+                .SetValue(FPrintJobType == TPrintJobType::pjtPlukklisteksternlager);
+            qryEpostProfil->ParamByName(QStringLiteral("ManualSettingsEpp_Id"))
+                .SetValue(ManualSettings && ManualSettings->Epp_Id != -1 ? QVariant(ManualSettings->Epp_Id) : QVariant());
+            for (qryOrdre->First(); !qryOrdre->Eof();) {
+                ProcessOrder(run);
+                qryOrdre->Next();
+                ++run.Passed;
+                if (OnPrintProgress)
+                    OnPrintProgress(this, run.Passed, run.Total);
+            }
+            if (DisplayProcessedCount) {
+                Report(kInformation, QStringLiteral("Det er skrevet ut totalt %1 ordrer").arg(run.Total - run.Skipped));
+                if (!run.Errors.trimmed().isEmpty())
+                    Report(kError, QStringLiteral("Følgende feil oppstod: %1").arg(run.Errors));
+            }
+        }
+        WriteBatchFiles(run);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TfrmPrintJob::WriteBatchFiles(TRun& run)
+{
+    const auto write = [this](const QStringList& lines, const QString& fileName) {
+        if (lines.isEmpty())
+            return;
+        try {
+            if (QFile::exists(fileName) && !QFile::remove(fileName))
+                return;
+            QSaveFile f(fileName);
+            const QByteArray bytes = QStringEncoder(QStringConverter::Latin1).encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
+                throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, f.errorString()));
+        } catch (const Exception& e) {
+            if (AbortOnException)
+                throw;
+            Report(kError, e.Message());
+        }
+    };
+    write(run.BatchLines, run.Files.Batch);
+    write(run.ReturnLines, run.Files.Return);
+}
+
+void TfrmPrintJob::ProcessOrder(TRun& run)
+{
+    const int orderId = qryOrdre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
+    const int invoiceNo = qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"))->AsInteger();
+    const QString customer = OrderText(QStringLiteral("Kunde_Ku_Navn"));
+    FLog.append(QStringLiteral("--- Behandler fakturanr. %1, kunde %2").arg(invoiceNo).arg(customer));
+    Logger().LogDebug(QStringLiteral("Behandler fakturanr. {InvoiceNo} for kunde {CustomerName}"), {invoiceNo, customer});
+
+    if (FManualFormSelection && FChooseForms)
+        ChooseFormsManually();
+    OpenFormQuery(orderId);
+    try {
+        const int status = qryOrdre->FieldByName(QStringLiteral("Or_Status"))->AsInteger();
+        if (FPrintJobType == TPrintJobType::pjtPakkseddel && (status & 2) && !Silent
+            && Dialogs().Ask(TMsgDlgType::mtConfirmation,
+                             QStringLiteral("Pakkseddel for ordrenr %1 er skrevet ut tidligere. Ønsker du å skrive den ut på nytt?")
+                                 .arg(orderId),
+                             {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrYes)
+                   != TModalResult::mrYes) {
+            ++run.Skipped;
+            return;
+        }
+        run.FiredForOrder = false;
+        ExportPickList(orderId);
+        if (qryFormular->IsEmpty()) {
+            FLog.append(QStringLiteral("Ordre %1 er behandlet men ikke skrevet ut, fordi ingen formular var tilgjengelige").arg(orderId));
+            Logger().LogWarning(QStringLiteral("Ingen formular tilgjengelige for ordrenr. {OrderId}, fakturanr. {InvoiceNo}"),
+                                {orderId, invoiceNo});
+        }
+        for (qryFormular->First(); !qryFormular->Eof(); qryFormular->Next()) {
+            if (BeforeOrdrePrint && (!BeforePrintOncePerOrderOnly || !run.FiredForOrder)) {
+                BeforeOrdrePrint(this);
+                run.FiredForOrder = true;
+            }
+            if (qryFormular->FieldByName(QStringLiteral("Fo_TilFil"))->AsBoolean())
+                throw Exception(QStringLiteral("Formularet %1 skriver til fil, og filformularer kan ikke lages ennå")
+                                    .arg(qryFormular->FieldByName(QStringLiteral("Fo_Beskrivelse"))->AsString()));
+            PrintDocument(run);
+        }
+    } catch (const std::exception& e) {
+        const QString message = ExceptionMessage(e);
+        Logger().LogError(e, QStringLiteral("En feil oppstod ved behandling av ordre {OrderId}, feilmelding: {ErrorMessage}"),
+                          {orderId, message});
+        run.Errors += message + QLatin1Char('\r');
+        if (AbortOnException)
+            throw;
+    }
+}
+
+void TfrmPrintJob::OpenFormQuery(const QVariant& orderId)
+{
+    qryFormular->Close();
+    qryFormular->ParamByName(QStringLiteral("Or_ID")).SetValue(orderId);
+    qryFormular->ParamByName(QStringLiteral("PrintJobType")).SetValue(FCurrentFotId);
+    if (TParam* ids = qryFormular->FindParam(QStringLiteral("Fo_Ids")))
+        ids->SetValue(ArrayLiteral(FManualFormIds));
+    qryFormular->Open();
+}
+
+void TfrmPrintJob::ChooseFormsManually()
+{
+    TfrmVelgFormularManueltDlg dialog;
+    const TModalResult result = dialog.Execute(FCurrentFotId);
+    if (result == TModalResult::mrAbort)
+        Abort();
+    if (result == TModalResult::mrOk) {
+        FManualFormIds = dialog.ChosenIds();
+        qryFormular->SetSQL(kManualFormSql);
+    } else {
+        qryFormular->SetSQL(FRulesFormSql);
+    }
+    FChooseForms = !dialog.cbApplyToAll->isChecked();
+}
+
+void TfrmPrintJob::ExportPickList(int orderId)
+{
+    if (FPrintJobType != TPrintJobType::pjtPlukkliste)
+        return;
+    TapiWrapper* api = TapiWrapper::Instance();
+    if (!api || !api->Available())
+        return;
+    QString error;
+    try {
+        const auto response = api->ProductOrder().BeginExportProductOrderPicklist(orderId)->WaitForResultWithProcessMessages(30000);
+        if (response && !response->GetSuccess())
+            error = response->GetErrorMessage().GetValueOrDefault();
+    } catch (const std::exception& e) {
+        error = ExceptionMessage(e);
+    }
+    if (!error.isNull())
+        Logger().LogError(QStringLiteral("An error occured while exporting pick list to external system {ErrorMessage}"), {error});
+}
+
+void TfrmPrintJob::PrintDocument(TRun& run)
+{
+    using namespace ostrel::report;
+    const int foId = qryFormular->FieldByName(QStringLiteral("Fo_ID"))->AsInteger();
+    const QString description = qryFormular->FieldByName(QStringLiteral("Fo_Beskrivelse"))->AsString();
+    const bool forOrder = FPrintJobType != TPrintJobType::pjtSamlePlukkliste;
+    const int orderId = forOrder ? qryOrdre->FieldByName(QStringLiteral("Or_ID"))->AsInteger() : 0;
+
+    TReportLayout layout;
+    try {
+        layout = ParseLayout(LoadFormular(foId));
+    } catch (const ELayoutError&) {
+        if (Silent)
+            Abort();
+        throw Exception(QStringLiteral("Klarte ikke å laste formularet %1").arg(description));
+    }
+    TReportEngine engine(std::move(layout));
+    for (TDataSet* d : {qryOrdre, qryOrdrelinje, qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
+                        qryLeveringsadresse, qryOrdreTransportoer, qryFormular})
+        engine.AddDataSet(d);
+    engine.SetTitle(QStringLiteral("%1 for ordre nr %2").arg(description).arg(orderId));
+    if (dmDataModul)
+        engine.SetCompanyLogo(QImage::fromData(dmDataModul->CompanyIcon()));
+
+    // The workstation's printer, copies and bin, then the job's own printer.
+    TPrintRequest request;
+    request.Title = engine.Title();
+    const QString computer = TCurrentUser::Instance().ComputerName();
+    const QString login = dmDataModul ? dmDataModul->sUserName() : QString();
+    const auto setting = kWorkstationSetting.Open(
+        {{"Fo_ID", foId}, {"KlientNavn", computer}, {"KlientLoginNavn", computer + QLatin1Char('\\') + login}, {"LoginNavn", login}});
+    const bool hasSetting = !setting->IsEmpty();
+    if (hasSetting) {
+        request.PrinterName = setting->FieldByName(QStringLiteral("FoU_SkriverNavn"))->AsString();
+        request.Bin = setting->FieldByName(QStringLiteral("FoU_Skuff"))->AsString();
+        const TField* binId = setting->FieldByName(QStringLiteral("FoU_SkuffID"));
+        request.BinId = binId->IsNull() ? -1 : binId->AsInteger();
+    }
+    const int settingCopies = hasSetting ? setting->FieldByName(QStringLiteral("FoU_AntEks"))->AsInteger() : 0;
+    request.Copies = DefaultCopies < 1 && settingCopies > 0 ? settingCopies : (DefaultCopies > 0 ? DefaultCopies : 1);
+    if (!PrinterName.isEmpty()) {
+        request.PrinterName = PrinterName;
+        if (!Printers().Names().contains(PrinterName)) {
+            FLog.append(QStringLiteral("Klarte ikke sette printerindeks til %1 (%2)").arg(-1).arg(PrinterName));
+            Logger().LogWarning(QStringLiteral("Klarte ikke å sette printerindeks til {PrinterIndex} {PrinterName}"), {-1, PrinterName});
+        }
+    }
+
+    QCoreApplication::processEvents();
+    const TReportDocument document = engine.Prepare();
+
+    TDocumentFacts facts;
+    facts.Job = FPrintJobType;
+    facts.DefaultPreview = DefaultPreview;
+    facts.DefaultPrint = DefaultPrint;
+    facts.MailTheDocument = MailTheDocument;
+    facts.RenderToFileOnly = RenderToFileOnly;
+    facts.ExportFormats = ExportFormats;
+    facts.HasManualSettings = ManualSettings != nullptr;
+    if (ManualSettings)
+        facts.ManualRecipient = ManualSettings->EmailReceipient;
+    if (forOrder) {
+        facts.InvoiceAddress = OrderText(QStringLiteral("Kunde_Ku_epost_faktura"));
+        facts.CustomerAddress = OrderText(QStringLiteral("Kunde_Ku_Epost"));
+        facts.PackingSlipAddress = OrderText(QStringLiteral("Kunde_Ku_Epost_Pakkseddel"));
+        facts.OrderPackingSlipAddress = OrderText(QStringLiteral("Or_Epost_Pakkseddel"));
+        facts.ConfirmationAddress = OrderText(QStringLiteral("Ku_Epost_Ordrebekreftelse"));
+        facts.SupplierAddress = OrderText(QStringLiteral("Le_Email"));
+        facts.SupplierAddressNull = qryOrdre->FieldByName(QStringLiteral("Le_Email"))->IsNull();
+        facts.InvoiceFormats = qryOrdre->FieldByName(QStringLiteral("Kunde_Ku_Epost_Faktura_Format"))->AsInteger();
+        facts.PackingSlipFormats = qryOrdre->FieldByName(QStringLiteral("Kunde_Ku_Epost_Pakkseddel_Fmt"))->AsInteger();
+        facts.ConfirmationFormats = qryOrdre->FieldByName(QStringLiteral("Ku_Epost_Ordrebekreftelse_Format"))->AsInteger();
+        qryEpostProfil->Close();
+        qryEpostProfil->ParamByName(QStringLiteral("Or_Id")).SetValue(orderId);
+        qryEpostProfil->Open();
+        facts.HasProfile = !qryEpostProfil->IsEmpty();
+        facts.ProfileEpost = facts.HasProfile && qryEpostProfil->FieldByName(QStringLiteral("Epp_Epost"))->AsBoolean();
+        facts.ProfilePrint = facts.HasProfile && qryEpostProfil->FieldByName(QStringLiteral("Epp_Utskrift"))->AsBoolean();
+        facts.HasEdiServer = qryEDIserver->Active() && !qryEDIserver->IsEmpty();
+    }
+    const TDocumentPlan plan = PlanDocument(facts);
+    MailTheDocument = plan.MailTheDocument;
+    if (plan.ExportFormatsBecamePdf)
+        ExportFormats = {TOstrelInvoiceExportFormats::efPDF};
+
+    QStringList files, attachments;
+    if (plan.RenderFiles) {
+        const QString sti = Setting("In_FakturaSti");
+        const QString exportDir = sti.isEmpty() ? GetTempFolder() + QStringLiteral("InvoiceExport/") : WithSeparator(sti);
+        QString name;
+        const QString prefixField = RenderFileNameFieldName;
+        if (!prefixField.isEmpty() && qryOrdre->FindField(prefixField))
+            name = OrderText(prefixField).trimmed() + QLatin1Char('_');
+        const int job = int(FPrintJobType);
+        const bool byOrder = job <= 3 || job == 8 || qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"))->IsNull();
+        name += QStringLiteral("%1.temp").arg(byOrder ? orderId : qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"))->AsInteger(),
+                                              6, 10, QLatin1Char('0'));
+        const QString base = FilterExportPath(exportDir + name);
+        QDir().mkpath(QFileInfo(base).absolutePath());
+        for (const TDocumentPlan::TRender& render : plan.Renders) {
+            QString target = base;
+            if (RenderToFileOnly)
+                target = FreeExportName(base, render.Format);
+            const QString file = ExportDocument(target, render.Format, document, orderId);
+            if (file != target && QFile::exists(file)) {
+                files << file;
+                if (render.Attach)
+                    attachments << file;
+            }
+        }
+    }
+
+    if (plan.SendMail && plan.MailWanted) {
+        if (attachments.isEmpty()) {
+            Logger().LogWarning(QStringLiteral("Ordre {OrderId} skulle vært sendt pr. e-post, men hadde ikke noe vedlegg"), {orderId});
+        } else {
+            // No e-mail dispatch yet: the files stay where they were rendered, and the run
+            // tells so instead of reporting the document as sent.
+            const QString text = QStringLiteral("Ordre %1 skulle vært sendt pr. e-post til %2, men e-post kan ikke sendes "
+                                                "herfra ennå. Dokumentet er lagret som %3")
+                                     .arg(orderId)
+                                     .arg(plan.Recipient, attachments.join(QStringLiteral("; ")));
+            FLog.append(text);
+            run.Errors += text + QLatin1Char('\r');
+        }
+    }
+
+    if (!files.isEmpty()) {
+        try {
+            if (forOrder && facts.HasProfile && qryEpostProfil->FieldByName(QStringLiteral("Epp_TilDokumentArkiv"))->AsBoolean()) {
+                AddToDocumentArchive(orderId, files);
+                for (const QString& f : files)
+                    GeneratedFiles.AddFile(f).SavedToDocumentArchive = true;
+            } else if (RenderToFileOnly) {
+                for (const QString& f : files)
+                    GeneratedFiles.AddFile(f);
+            }
+        } catch (const std::exception& e) {
+            Report(kWarning, ExceptionMessage(e));
+        }
+    }
+
+    if (forOrder && !RenderToFileOnly && !DefaultPreview && !DefaultPrint && plan.EdiWanted
+        && !qryOrdre->FieldByName(QStringLiteral("Kunde_Ku_EDS_ID"))->IsNull())
+        UploadFiles(files);
+
+    QCoreApplication::processEvents();
+    if (plan.Paper) {
+        if (plan.Preview)
+            DocumentPreviewer()(document);
+        else
+            DocumentPrinter()(document, request);
+        QCoreApplication::processEvents();
+    }
+}
+
+QString TfrmPrintJob::ExportDocument(const QString& baseName, TOstrelInvoiceExportFormats format,
+                                     const TReportDocument& document, int orderId)
+{
+    const QFileInfo base(baseName);
+    const QString stem = base.path() + QLatin1Char('/') + base.completeBaseName();
+    if (format == TOstrelInvoiceExportFormats::efXML) {
+        Logger().LogWarning(QStringLiteral("Faktura i XML-format er ikke støttet. Lager ikke filen {FileName} for ordrenummer {OrderId}"),
+                            {base.path() + QStringLiteral("/Invoice ") + base.completeBaseName() + QStringLiteral(".xml"), orderId});
+        return baseName;
+    }
+    const QString file = stem + (format == TOstrelInvoiceExportFormats::efCSV ? QStringLiteral(".csv") : QStringLiteral(".pdf"));
+    try {
+        if (format == TOstrelInvoiceExportFormats::efCSV)
+            SaveDocumentAsCsv(document, file);
+        else
+            document.SaveToPdf(file);
+        return file;
+    } catch (const std::exception& e) {
+        Logger().LogError(e, QStringLiteral("En feil oppstod ved produksjon av filen {FileName}, feilmelding {ErrorMessage}"),
+                          {file, ExceptionMessage(e)});
+        Report(kError, QStringLiteral("En feil oppstod ved eksport av dokument: %1").arg(ExceptionMessage(e)));
+        return baseName;
+    }
+}
+
+void TfrmPrintJob::AddToDocumentArchive(int orderId, const QStringList& files)
+{
+    if (!FDocumentInfo)
+        FDocumentInfo = std::make_unique<TfrmDocumentInfo>();
+    FDocumentInfo->SetSilent(Silent);
+    FDocumentInfo->SetIds(orderId, QStringLiteral("Ordre"), QString(), QStringLiteral("Or_id"));
+    FDocumentInfo->AddFiles(files, false, QString());
+}
+
+void TfrmPrintJob::UploadFiles(const QStringList& files)
+{
+    const int orderId = qryOrdre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
+    TEdiUpload upload;
+    upload.Server = qryEDIserver->FieldByName(QStringLiteral("Eds_Servernavn"))->AsString();
+    upload.UserName = qryEDIserver->FieldByName(QStringLiteral("Eds_Brukernavn"))->AsString();
+    upload.UploadDir = qryEDIserver->FieldByName(QStringLiteral("Eds_OpplastKatalog"))->AsString();
+    upload.FinalDir = qryEDIserver->FieldByName(QStringLiteral("Eds_EndeligKatalog"))->AsString();
+    for (const QString& file : files) {
+        try {
+            {
+                TScopedTransaction tx(ostrel::db::kMainConnection);
+                const QString ticket = kEdiTicket.Value({{"Or_ID", orderId}}).toString();
+                upload.Password = kEdiPassword.Value({{"Billett", ticket}, {"Or_ID", orderId}}).toString();
+                tx.Commit();
+            }
+            upload.File = file;
+            EdiUploader()(upload);
+        } catch (const std::exception& e) {
+            Report(kWarning, QStringLiteral("%1: %2 ( Fil: %3;").arg(ErrorClassName(e), ExceptionMessage(e), file));
+        }
+        upload.Password.clear();
+    }
+}

@@ -1,0 +1,186 @@
+// The print-job engine: one object per batch of orders. The caller sets the job type, the
+// conditions of the selection and the output options, runs Execute, reads the run log and
+// frees the engine. Execute walks the orders of the selection; for each it reports the
+// picking list to the REST API service (picking lists), chooses the print forms by the rules
+// and renders each form to files, the document archive, the customer's EDI server and
+// paper or the preview. It writes no order status: the caller adds the job's status bit
+// after the run.
+//
+// The engine's datasets carry the names that stored layouts read (qryOrdre, qryOrdrelinje,
+// qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
+// qryLeveringsadresse, qryOrdreTransportoer) with the fields they expect.
+//
+// Conditions travel with their parameters: SetWhereClause("AND or_id = any(cast(:Ids as integer[]))",
+// {{"Ids", ArrayLiteral(ids)}}). The condition text is the caller's own SQL, never outside input.
+#pragma once
+
+#include "printjobrules.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+#include <functional>
+#include <memory>
+
+class TDataSet;
+class TfrmDocumentInfo;
+
+namespace ostrel::report {
+class TReportDocument;
+}
+
+// The files of a run that were archived or rendered with RenderToFileOnly.
+struct TGeneratedFile {
+    QString FileName;
+    bool SavedToDocumentArchive = false;
+};
+class TGeneratedFiles {
+public:
+    TGeneratedFile& AddFile(const QString& fileName);
+    int Count() const { return int(FItems.size()); }
+    const TGeneratedFile& operator[](int i) const { return FItems[i]; }
+    void Clear() { FItems.clear(); }
+
+private:
+    QList<TGeneratedFile> FItems;
+};
+
+// The manual e-mail recipient and profile of a run (owned by the caller).
+struct TManualSettings {
+    QString EmailReceipient;
+    QString MessageSubject;
+    QString MessageBody;
+    int Epp_Id = -1; // -1: no profile chosen
+};
+
+namespace ostrel::documents {
+
+// How a rendered report reaches paper: printer (empty: the default), copies and bin.
+struct TPrintRequest {
+    QString PrinterName;
+    int Copies = 1;
+    QString Bin;     // FoU_Skuff, empty when none
+    int BinId = -1;  // FoU_SkuffID, -1 when none
+    QString Title;
+};
+using TDocumentPrinter = std::function<void(const ostrel::report::TReportDocument&, const TPrintRequest&)>;
+using TDocumentPreviewer = std::function<void(const ostrel::report::TReportDocument&)>;
+// The printer and the preview of print jobs; tests replace them (and put them back).
+TDocumentPrinter& DocumentPrinter();
+TDocumentPreviewer& DocumentPreviewer();
+
+// Uploads one file to an EDI server; tests may replace it (and put it back).
+struct TEdiUpload {
+    QString Server, UserName, Password, File, UploadDir, FinalDir;
+};
+using TEdiUploader = std::function<void(const TEdiUpload&)>;
+TEdiUploader& EdiUploader();
+
+} // namespace ostrel::documents
+
+class TfrmPrintJob : public QObject {
+    Q_OBJECT
+public:
+    using TPrintJobType = ostrel::documents::TPrintJobType;
+    using TPrintProgress = std::function<void(TfrmPrintJob* sender, int currentCount, int totalCount)>;
+
+    explicit TfrmPrintJob(QObject* owner = nullptr);
+    ~TfrmPrintJob() override;
+
+    TPrintJobType PrintJobType() const { return FPrintJobType; }
+    void SetPrintJobType(TPrintJobType type);
+    const QString& Current_Fot_ID() const { return FCurrentFotId; }
+
+    // Conditions of the order selection and the line query: a blank text keeps the earlier
+    // condition; one not beginning with AND gets "AND " in front. params bind the
+    // condition's :named parameters.
+    void SetWhereClause(const QString& clause, const QVariantHash& params = {});
+    void SetWhereClauseLinje(const QString& clause, const QVariantHash& params = {});
+    const QString& WhereClause() const { return FWhereClause; }
+    const QString& WhereClauseLinje() const { return FWhereClauseLinje; }
+    // Replaces the ORDER BY lines of one of the engine's queries (or appends the clause).
+    void SetOrderBy(TDataSet* query, const QString& orderClause);
+
+    QString OutputDir;
+    bool DefaultPreview = false;
+    bool DefaultPrint = false;
+    int DefaultCopies = 0;
+    bool MailTheDocument = false;
+    ostrel::documents::TSetOfOstrelInvoiceExportFormats ExportFormats;
+    bool RenderToFileOnly = false;
+    QString RenderFileNameFieldName;
+    TGeneratedFiles GeneratedFiles;
+    TManualSettings* ManualSettings = nullptr;
+    bool DisplayProcessedCount = true;
+    bool Silent = false;
+    bool AbortOnException = false;
+    bool BeforePrintOncePerOrderOnly = false;
+    QString PrinterName;
+
+    // Ask the operator per order which forms to print (until "for all orders" is ticked).
+    bool ManualFormSelection() const { return FManualFormSelection; }
+    void SetManualFormSelection(bool value)
+    {
+        FManualFormSelection = value;
+        FChooseForms = value;
+    }
+
+    bool ExcludeNonProducedProducts() const { return FExcludeNonProduced; }
+    void SetExcludeNonProducedProducts(bool value);
+
+    std::function<void(TfrmPrintJob* sender)> BeforeOrdrePrint;
+    TPrintProgress OnPrintProgress;
+
+    void Execute();
+    const QStringList& GetLog() const { return FLog; }
+    // The workstation print settings of a form, shown or only prepared.
+    void FormularUtskrift(int Fo_ID, bool ShowWindow);
+
+    // The engine's datasets, by the names layouts use.
+    TDataSet* qryOrdre = nullptr;
+    TDataSet* qryOrdrelinje = nullptr;
+    TDataSet* qryTotal = nullptr;
+    TDataSet* qryMva = nullptr;
+    TDataSet* qryVaredimensjoner = nullptr;
+    TDataSet* qryOrdreAdresse = nullptr;
+    TDataSet* qryFakturaAdresse = nullptr;
+    TDataSet* qryLeveringsadresse = nullptr;
+    TDataSet* qryOrdreTransportoer = nullptr;
+    TDataSet* qryFormular = nullptr;
+    TDataSet* qryEpostProfil = nullptr;
+    TDataSet* qryEDIserver = nullptr;
+
+    // The time the batch file names carry; now when not set (tests set it).
+    QDateTime BatchTime;
+
+private:
+    struct TRun;
+    void ApplyWhere(TDataSet* query, const QString& condition, const QVariantHash& params);
+    void ProcessOrder(TRun& run);
+    void ExportPickList(int orderId);
+    void ChooseFormsManually();
+    void OpenFormQuery(const QVariant& orderId);
+    void PrintDocument(TRun& run);
+    QString ExportDocument(const QString& baseName, ostrel::documents::TOstrelInvoiceExportFormats format,
+                           const ostrel::report::TReportDocument& document, int orderId);
+    void AddToDocumentArchive(int orderId, const QStringList& files);
+    void UploadFiles(const QStringList& files);
+    // A box, or a run-log line when Silent.
+    void Report(int kind, const QString& text);
+    QString OrderText(const QString& field) const;
+    void WriteBatchFiles(TRun& run);
+
+    TPrintJobType FPrintJobType = TPrintJobType::pjtOrdrebekreftelse;
+    QString FCurrentFotId;
+    QString FWhereClause, FWhereClauseLinje;
+    QString FOrdreSql, FLinjeSql;
+    bool FExcludeNonProduced = false;
+    bool FManualFormSelection = false;
+    bool FChooseForms = false;  // the choice dialog is shown for the next order
+    QString FRulesFormSql;      // the form query by the rules
+    QList<int> FManualFormIds;  // the forms chosen by hand, while the form query holds them
+    QStringList FLog;
+    std::unique_ptr<TfrmDocumentInfo> FDocumentInfo;
+};
