@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -58,46 +59,30 @@ public:
         }
     }
 
-    void Run(int search, const QString& sql, const QVariantHash& values)
+    void Run(int search, const QString& sql, const QVariantHash& values, const QString& firstRowsSql,
+             const QVariantHash& firstRowsValues)
     {
         std::shared_ptr<db::TPgResult> result;
         QString error;
         if (search == Newest.load()) {
             try {
                 QSqlDatabase connection = Connection();
-                QStringList names;
-                const QList<TSqlStatement> statements = TDataSet::SqlStatements(sql, &names);
-                QList<db::TPgStatement> bound;
-                for (const TSqlStatement& s : statements) {
-                    db::TPgStatement b{s.Text, {}};
-                    for (int p : s.Params)
-                        b.Values << values.value(names.value(p));
-                    bound << b;
-                }
-                {
-                    // From here a newer search cancels this one on the server; one that came
-                    // while the connection opened supersedes it before it is sent.
-                    QMutexLocker lock(&FCancelLock);
+                if (!firstRowsSql.isEmpty()) {
+                    // The first rows are a foretaste: the whole result stands in for them
+                    // when they fail.
+                    std::shared_ptr<db::TPgResult> first;
+                    try {
+                        first = Execute(connection, search, firstRowsSql, firstRowsValues);
+                    } catch (const std::exception&) {
+                    }
                     if (search != Newest.load())
                         return;
-                    FRunning = true;
+                    if (first)
+                        Q_EMIT FirstRowsAnswered(search, first);
                 }
-                try {
-                    try {
-                        result = std::make_shared<db::TPgResult>(db::Execute(connection, bound));
-                    } catch (const Exception& e) {
-                        // A cancel meant for the older search may land on this one.
-                        if (search != Newest.load() || !QString::fromUtf8(e.what()).contains(QStringLiteral("57014")))
-                            throw;
-                        result = std::make_shared<db::TPgResult>(db::Execute(connection, bound));
-                    }
-                } catch (...) {
-                    QMutexLocker lock(&FCancelLock);
-                    FRunning = false;
-                    throw;
-                }
-                QMutexLocker lock(&FCancelLock);
-                FRunning = false;
+                result = Execute(connection, search, sql, values);
+                if (!result)
+                    return;
             } catch (const std::exception& e) {
                 error = QString::fromUtf8(e.what());
                 if (error.isEmpty())
@@ -117,9 +102,44 @@ public:
     }
 
 Q_SIGNALS:
+    void FirstRowsAnswered(int search, std::shared_ptr<ostrel::db::TPgResult> result);
     void Answered(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
 
 private:
+    // Runs one statement of the search; null when a newer search came before it was sent.
+    std::shared_ptr<db::TPgResult> Execute(QSqlDatabase& connection, int search, const QString& sql, const QVariantHash& values)
+    {
+        QStringList names;
+        const QList<TSqlStatement> statements = TDataSet::SqlStatements(sql, &names);
+        QList<db::TPgStatement> bound;
+        for (const TSqlStatement& s : statements) {
+            db::TPgStatement b{s.Text, {}};
+            for (int p : s.Params)
+                b.Values << values.value(names.value(p));
+            bound << b;
+        }
+        {
+            // From here a newer search cancels this one on the server; one that came
+            // while the connection opened supersedes it before it is sent.
+            QMutexLocker lock(&FCancelLock);
+            if (search != Newest.load())
+                return nullptr;
+            FRunning = true;
+        }
+        const auto done = qScopeGuard([this] {
+            QMutexLocker lock(&FCancelLock);
+            FRunning = false;
+        });
+        try {
+            return std::make_shared<db::TPgResult>(db::Execute(connection, bound));
+        } catch (const Exception& e) {
+            // A cancel meant for the older search may land on this one.
+            if (search != Newest.load() || !QString::fromUtf8(e.what()).contains(QStringLiteral("57014")))
+                throw;
+            return std::make_shared<db::TPgResult>(db::Execute(connection, bound));
+        }
+    }
+
     QSqlDatabase Connection()
     {
         if (QSqlDatabase::contains(FOwn)) {
@@ -153,6 +173,13 @@ TSearchRunner::TSearchRunner(const QString& sourceConnection, QObject* parent)
     static std::atomic<int> counter{0};
     FWorker = new TSearchWorker(sourceConnection, QStringLiteral("search_%1").arg(++counter));
     FWorker->moveToThread(&FThread);
+    connect(FWorker, &TSearchWorker::FirstRowsAnswered, this, [this](int search, std::shared_ptr<db::TPgResult> result) {
+        // Only the newest search shows its first rows, and never after its whole result.
+        if (search != FPending || FFirstRowsOf == search)
+            return;
+        FFirstRowsOf = search;
+        Q_EMIT FirstRows(search, std::move(result));
+    });
     connect(FWorker, &TSearchWorker::Answered, this,
             [this](int search, std::shared_ptr<db::TPgResult> result, const QString& error) {
                 Deliver(search, std::move(result), error);
@@ -171,14 +198,19 @@ TSearchRunner::~TSearchRunner()
     delete FWorker;
 }
 
-int TSearchRunner::Start(const QString& sql, const QVariantHash& values)
+int TSearchRunner::Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql,
+                         const QVariantHash& firstRowsValues)
 {
     const int search = ++FLast;
     FWorker->Newest.store(search);
     FWorker->CancelRunning();
     FPending = search;
-    QMetaObject::invokeMethod(FWorker, [w = FWorker, search, sql, values] { w->Run(search, sql, values); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        FWorker,
+        [w = FWorker, search, sql, values, firstRowsSql, firstRowsValues] {
+            w->Run(search, sql, values, firstRowsSql, firstRowsValues);
+        },
+        Qt::QueuedConnection);
     return search;
 }
 
@@ -216,6 +248,8 @@ void TSearchRunner::Deliver(int search, std::shared_ptr<db::TPgResult> result, c
     if (search != FPending)
         return;
     FPending = 0;
+    // A waiting caller took the whole result: first rows still queued for it are dropped.
+    FFirstRowsOf = search;
     if (error.isEmpty())
         Q_EMIT Finished(search, std::move(result));
     else

@@ -40,17 +40,23 @@ public:
     ~TSearchRunner() override;
 
     // Starts a search of SQL text with named parameters (":name") and their values; cancels
-    // the one still running. Returns the search's number.
-    int Start(const QString& sql, const QVariantHash& values);
+    // the one still running. Returns the search's number. A firstRowsSql (with its values)
+    // that reads the first rows of the same result quickly runs before it: its rows come
+    // through FirstRows, then the whole result through Finished.
+    int Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql = {},
+              const QVariantHash& firstRowsValues = {});
     // Cancels the running search; nothing is reported for it.
     void Cancel();
     bool Busy() const { return FPending != 0; }
+    // The first rows of the newest search have come; the whole result has not yet.
+    bool ReadingRest() const { return FPending != 0 && FFirstRowsOf == FPending; }
     // Waits (processing no events) until the newest search has reported; for tests and for
     // callers that need the result at once (pick mode, callers that set SQL and search).
     // Returns false when none is pending.
     bool WaitForResult();
 
 Q_SIGNALS:
+    void FirstRows(int search, std::shared_ptr<ostrel::db::TPgResult> result);
     void Finished(int search, std::shared_ptr<ostrel::db::TPgResult> result);
     void Failed(int search, const QString& message);
 
@@ -60,6 +66,7 @@ private:
     TSearchWorker* FWorker;
     int FLast = 0;
     int FPending = 0; // the search whose answer is awaited; 0 when none
+    int FFirstRowsOf = 0; // the search whose first rows were reported
     struct TAnswer {
         int Search = 0;
         std::shared_ptr<ostrel::db::TPgResult> Result;
