@@ -59,27 +59,13 @@ public:
         }
     }
 
-    void Run(int search, const QString& sql, const QVariantHash& values, const QString& firstRowsSql,
-             const QVariantHash& firstRowsValues)
+    void Run(int search, const QString& sql, const QVariantHash& values)
     {
         std::shared_ptr<db::TPgResult> result;
         QString error;
         if (search == Newest.load()) {
             try {
                 QSqlDatabase connection = Connection();
-                if (!firstRowsSql.isEmpty()) {
-                    // The first rows are a foretaste: the whole result stands in for them
-                    // when they fail.
-                    std::shared_ptr<db::TPgResult> first;
-                    try {
-                        first = Execute(connection, search, firstRowsSql, firstRowsValues);
-                    } catch (const std::exception&) {
-                    }
-                    if (search != Newest.load())
-                        return;
-                    if (first)
-                        Q_EMIT FirstRowsAnswered(search, first);
-                }
                 result = Execute(connection, search, sql, values);
                 if (!result)
                     return;
@@ -102,7 +88,6 @@ public:
     }
 
 Q_SIGNALS:
-    void FirstRowsAnswered(int search, std::shared_ptr<ostrel::db::TPgResult> result);
     void Answered(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
 
 private:
@@ -167,19 +152,15 @@ private:
     bool FRunning = false;
 };
 
+namespace {
+std::atomic<int> gConnections{0};
+}
+
 TSearchRunner::TSearchRunner(const QString& sourceConnection, QObject* parent)
-    : QObject(parent)
+    : QObject(parent), FSource(sourceConnection)
 {
-    static std::atomic<int> counter{0};
-    FWorker = new TSearchWorker(sourceConnection, QStringLiteral("search_%1").arg(++counter));
+    FWorker = new TSearchWorker(sourceConnection, QStringLiteral("search_%1").arg(++gConnections));
     FWorker->moveToThread(&FThread);
-    connect(FWorker, &TSearchWorker::FirstRowsAnswered, this, [this](int search, std::shared_ptr<db::TPgResult> result) {
-        // Only the newest search shows its first rows, and never after its whole result.
-        if (search != FPending || FFirstRowsOf == search)
-            return;
-        FFirstRowsOf = search;
-        Q_EMIT FirstRows(search, std::move(result));
-    });
     connect(FWorker, &TSearchWorker::Answered, this,
             [this](int search, std::shared_ptr<db::TPgResult> result, const QString& error) {
                 Deliver(search, std::move(result), error);
@@ -190,12 +171,43 @@ TSearchRunner::TSearchRunner(const QString& sourceConnection, QObject* parent)
 
 TSearchRunner::~TSearchRunner()
 {
-    FWorker->Newest.store(-1);
-    FWorker->CancelRunning();
-    QMetaObject::invokeMethod(FWorker, [w = FWorker] { w->Close(); }, Qt::BlockingQueuedConnection);
-    FThread.quit();
-    FThread.wait();
+    for (TSearchWorker* w : {FWorker, FFirstWorker})
+        if (w) {
+            w->Newest.store(-1);
+            w->CancelRunning();
+            QMetaObject::invokeMethod(w, [w] { w->Close(); }, Qt::BlockingQueuedConnection);
+        }
+    for (QThread* t : {&FThread, &FFirstThread}) {
+        t->quit();
+        t->wait();
+    }
     delete FWorker;
+    delete FFirstWorker;
+}
+
+void TSearchRunner::StartFirstRows(int search, const QString& sql, const QVariantHash& values)
+{
+    if (!FFirstWorker) {
+        // A connection of its own, so that the whole result is read at the same time and
+        // never waits for the first rows.
+        FFirstWorker = new TSearchWorker(FSource, QStringLiteral("search_%1").arg(++gConnections));
+        FFirstWorker->moveToThread(&FFirstThread);
+        connect(FFirstWorker, &TSearchWorker::Answered, this,
+                [this](int search, std::shared_ptr<db::TPgResult> result, const QString& error) {
+                    // Only the newest search shows its first rows, and never after its whole
+                    // result; first rows that failed are left out (the whole result tells).
+                    if (!error.isEmpty() || !result || search != FPending || FFirstRowsOf == search)
+                        return;
+                    FFirstRowsOf = search;
+                    Q_EMIT FirstRows(search, std::move(result));
+                });
+        FFirstThread.setObjectName(QStringLiteral("search first rows"));
+        FFirstThread.start();
+    }
+    FFirstWorker->Newest.store(search);
+    FFirstWorker->CancelRunning();
+    QMetaObject::invokeMethod(FFirstWorker, [w = FFirstWorker, search, sql, values] { w->Run(search, sql, values); },
+                              Qt::QueuedConnection);
 }
 
 int TSearchRunner::Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql,
@@ -205,12 +217,12 @@ int TSearchRunner::Start(const QString& sql, const QVariantHash& values, const Q
     FWorker->Newest.store(search);
     FWorker->CancelRunning();
     FPending = search;
-    QMetaObject::invokeMethod(
-        FWorker,
-        [w = FWorker, search, sql, values, firstRowsSql, firstRowsValues] {
-            w->Run(search, sql, values, firstRowsSql, firstRowsValues);
-        },
-        Qt::QueuedConnection);
+    if (!firstRowsSql.isEmpty())
+        StartFirstRows(search, firstRowsSql, firstRowsValues);
+    else if (FFirstWorker)
+        CancelFirstRows();
+    QMetaObject::invokeMethod(FWorker, [w = FWorker, search, sql, values] { w->Run(search, sql, values); },
+                              Qt::QueuedConnection);
     return search;
 }
 
@@ -218,7 +230,16 @@ void TSearchRunner::Cancel()
 {
     FWorker->Newest.store(++FLast);
     FWorker->CancelRunning();
+    CancelFirstRows();
     FPending = 0;
+}
+
+void TSearchRunner::CancelFirstRows()
+{
+    if (FFirstWorker) {
+        FFirstWorker->Newest.store(FLast);
+        FFirstWorker->CancelRunning();
+    }
 }
 
 bool TSearchRunner::WaitForResult()

@@ -1,5 +1,6 @@
 // Runs the searches of a search panel off the user-interface thread, on a connection of its
-// own to the same database as the same login (a copy of the main connection's settings).
+// own to the same database as the same login (a copy of the main connection's settings); a
+// search that reads its first rows first reads them on a second such connection.
 // A newer search supersedes the older one: the running statement is cancelled on the server
 // and only the newest search reports back, through Finished or Failed on the thread that
 // made the runner.
@@ -41,8 +42,9 @@ public:
 
     // Starts a search of SQL text with named parameters (":name") and their values; cancels
     // the one still running. Returns the search's number. A firstRowsSql (with its values)
-    // that reads the first rows of the same result quickly runs before it: its rows come
-    // through FirstRows, then the whole result through Finished.
+    // that reads the first rows of the same result quickly runs beside it, on a second
+    // connection: its rows come through FirstRows unless the whole result (Finished) came
+    // first.
     int Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql = {},
               const QVariantHash& firstRowsValues = {});
     // Cancels the running search; nothing is reported for it.
@@ -62,8 +64,12 @@ Q_SIGNALS:
 
 private:
     void Deliver(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
-    QThread FThread;
+    void StartFirstRows(int search, const QString& sql, const QVariantHash& values);
+    void CancelFirstRows();
+    QString FSource;
+    QThread FThread, FFirstThread;
     TSearchWorker* FWorker;
+    TSearchWorker* FFirstWorker = nullptr; // made for the first search that reads first rows
     int FLast = 0;
     int FPending = 0; // the search whose answer is awaited; 0 when none
     int FFirstRowsOf = 0; // the search whose first rows were reported

@@ -452,6 +452,18 @@ TEST_F(SearchEngineDb, TypingCancelsTheOlderSearch)
     EXPECT_FALSE(panel->Searching());
 }
 
+// The article panel with a template whose every row costs the server a pause, so that the
+// first rows of a result of many rows are surely read before the whole result.
+struct TSlowRowsPanel {
+    std::unique_ptr<TfrmSearchEngineVare> Panel{CreateForm<TfrmSearchEngineVare>()};
+    TSlowRowsPanel()
+    {
+        Panel->timSearch->stop(); // no search of its own after a keystroke
+        Panel->SetCustomSQLTemplate("select va_id, va_navn, pg_sleep(0.003)::text as pause from vare");
+    }
+    ~TSlowRowsPanel() { Panel->SetCustomSQLTemplate(""); }
+};
+
 // A name search of many rows shows its first rows at once, then the whole result in the
 // same order (the database's collation: æ, ø and å after z), under the row the user went to;
 // the commands that take the whole result wait for it.
@@ -477,8 +489,8 @@ TEST_F(SearchEngineDb, TheFirstRowsComeFirstThenTheWholeResultInTheSameOrder)
     ASSERT_LT(inOrder.indexOf("S-AE"), inOrder.indexOf("S-OE"));
     ASSERT_LT(inOrder.indexOf("S-OE"), inOrder.indexOf("S-AA"));
 
-    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
-    panel->timSearch->stop();
+    TSlowRowsPanel slow;
+    TfrmSearchEngineVare* panel = slow.Panel.get();
     panel->resize(900, 700);
     QStringList first, whole;
     QString title, chosen, keys, wholeKey;
@@ -529,8 +541,8 @@ TEST_F(SearchEngineDb, AStoppedOrReplacedSearchLeavesNoHalfResult)
       insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt)
         select 'S' || lpad(g::text, 3, '0'), 'Serie ' || g, 920, 0 from generate_series(1, 150) g;)");
     const auto drop = qScopeGuard([] { TDataSet::Exec(ostrel::db::kMainConnection, "delete from Vare where Va_ID like 'S%'"); });
-    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
-    panel->timSearch->stop(); // no search of its own after the keystroke
+    TSlowRowsPanel slow;
+    TfrmSearchEngineVare* panel = slow.Panel.get();
     int firstRows = 0, results = 0;
     const auto wait = [&] {
         QElapsedTimer clock;
