@@ -618,14 +618,18 @@ void TfrmSearchEngine::StartSearch(const QString& sql, const QVariantHash& value
     FRunningFirstRowsSql = wait ? QString() : firstRowsSql;
     FRunningFirstRowsValues = firstRowsValues;
     FRunner->Start(sql, values, FRunningFirstRowsSql, firstRowsValues);
-    if (wait) {
-        FWaiting = true;
-        FWaitedError.clear();
-        FRunner->WaitForResult();
-        FWaiting = false;
-        if (!FWaitedError.isEmpty())
-            throw Exception(FWaitedError);
-    }
+    if (wait)
+        AwaitResult();
+}
+
+void TfrmSearchEngine::AwaitResult()
+{
+    FWaiting = true;
+    FWaitedError.clear();
+    FRunner->WaitForResult();
+    FWaiting = false;
+    if (!FWaitedError.isEmpty())
+        throw Exception(FWaitedError);
 }
 
 void TfrmSearchEngine::CancelSearch()
@@ -640,14 +644,8 @@ void TfrmSearchEngine::CancelSearch()
 
 void TfrmSearchEngine::CompleteResult()
 {
-    if (FRunner && FRunner->ReadingRest()) {
-        FWaiting = true;
-        FWaitedError.clear();
-        FRunner->WaitForResult();
-        FWaiting = false;
-        if (!FWaitedError.isEmpty())
-            throw Exception(FWaitedError);
-    }
+    if (FRunner && FRunner->ReadingRest())
+        AwaitResult();
 }
 
 void TfrmSearchEngine::WaitForSearch()

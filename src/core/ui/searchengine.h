@@ -218,6 +218,8 @@ private:
     void TimerTick();
     void StartSearch(const QString& sql, const QVariantHash& values, bool wait, const QString& firstRowsSql = {},
                      const QVariantHash& firstRowsValues = {});
+    // Waits for the search's result; its failure is raised here.
+    void AwaitResult();
     // Stops the search under way; first rows shown of it go, as they are not its result.
     void CancelSearch();
     // Waits for the rest of a result whose first rows are shown (commands that take the
