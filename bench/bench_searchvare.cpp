@@ -77,6 +77,7 @@ struct TPaintCounter : QObject {
 };
 int gSearches = 0;
 PGconn* gConn = nullptr;
+PGconn* gFirstConn = nullptr; // with the session of the panel's first-rows connection
 
 double NowMs()
 {
@@ -140,12 +141,12 @@ TStatement Bound(const QString& sql, const QVariantHash& values)
     return s;
 }
 
-void SameSqlWithLibpq(const TStatement& s)
+void SameSqlWithLibpq(const TStatement& s, PGconn* conn = gConn)
 {
     std::vector<const char*> values;
     for (const QByteArray& v : s.Values)
         values.push_back(v.constData());
-    PGresult* r = PQexecParams(gConn, s.Sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(conn, s.Sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
         std::abort();
@@ -187,8 +188,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", PQerrorMessage(gConn));
             return 1;
         }
-        // The same session as the panel's search connection.
+        // The same sessions as the panel's search connections.
         PQclear(PQexec(gConn, ostrel::search::kSearchSessionSettings));
+        gFirstConn = PQconnectdb(info.constData());
+        PQclear(PQexec(gFirstConn, ostrel::search::kSearchSessionSettings));
+        PQclear(PQexec(gFirstConn, ostrel::search::kFirstRowsSessionSettings));
         gPanel = CreateForm<TfrmSearchEngineVare>();
         gPanel->resize(900, 700);
         gPanel->show();
@@ -218,7 +222,8 @@ int main(int argc, char** argv)
             const bool hasFirst = !gPanel->FirstRowsSQL().isEmpty();
             const TStatement first = hasFirst ? Bound(gPanel->FirstRowsSQL(), gPanel->FirstRowsValues()) : whole;
             SearchInPanel(w); // warm-up of each side, not counted
-            SameSqlWithLibpq(first);
+            PGconn* const firstConn = hasFirst ? gFirstConn : gConn;
+            SameSqlWithLibpq(first, firstConn);
             SameSqlWithLibpq(whole);
             // The three take turns, in an order that changes from round to round.
             std::vector<double> panelFirst, panelWhole, pgFirst, pgWhole;
@@ -233,15 +238,15 @@ int main(int argc, char** argv)
                 panelFirst.push_back(f / batch);
                 panelWhole.push_back(a / batch);
             };
-            const auto pgRound = [&](const TStatement& st, std::vector<double>& into) {
+            const auto pgRound = [&](const TStatement& st, PGconn* conn, std::vector<double>& into) {
                 const double start = NowMs();
                 for (int i = 0; i < batch; ++i)
-                    SameSqlWithLibpq(st);
+                    SameSqlWithLibpq(st, conn);
                 into.push_back((NowMs() - start) / batch);
             };
             for (int r = 0; r < rounds; ++r) {
-                const std::function<void()> sides[] = {panelRound, [&] { pgRound(first, pgFirst); },
-                                                       [&] { pgRound(whole, pgWhole); }};
+                const std::function<void()> sides[] = {panelRound, [&] { pgRound(first, firstConn, pgFirst); },
+                                                       [&] { pgRound(whole, gConn, pgWhole); }};
                 for (int k = 0; k < 3; ++k)
                     sides[(r + k) % 3]();
             }
@@ -261,12 +266,13 @@ int main(int argc, char** argv)
             if (!only.isEmpty()) {
                 // The server's plans of the two statements, as they ran.
                 for (const TStatement* st : {&first, &whole}) {
+                    PGconn* const conn = st == &first ? firstConn : gConn;
                     TStatement explain = *st;
                     explain.Sql.prepend("explain (analyze, buffers off, timing off, summary on) ");
                     std::vector<const char*> values;
                     for (const QByteArray& v : explain.Values)
                         values.push_back(v.constData());
-                    PGresult* r = PQexecParams(gConn, explain.Sql.constData(), int(values.size()), nullptr, values.data(),
+                    PGresult* r = PQexecParams(conn, explain.Sql.constData(), int(values.size()), nullptr, values.data(),
                                                nullptr, nullptr, 0);
                     std::printf("  plan of %s:\n", st == &first ? "the first rows" : "the whole statement");
                     for (int row = 0; row < PQntuples(r); ++row)
@@ -295,6 +301,7 @@ int main(int argc, char** argv)
         status = met ? 0 : 1;
         delete gPanel;
         PQfinish(gConn);
+        PQfinish(gFirstConn);
     }
     QSqlDatabase::removeDatabase(ostrel::db::kMainConnection);
     if (given.isEmpty())

@@ -19,7 +19,10 @@ namespace ostrel::search {
 class TSearchWorker : public QObject {
     Q_OBJECT
 public:
-    TSearchWorker(QString source, QString own) : FSource(std::move(source)), FOwn(std::move(own)) {}
+    TSearchWorker(QString source, QString own, QString settings = {})
+        : FSource(std::move(source)), FOwn(std::move(own)), FSettings(std::move(settings))
+    {
+    }
     ~TSearchWorker() override
     {
         QMutexLocker lock(&FCancelLock);
@@ -138,6 +141,8 @@ private:
         const QVariant v = db.driver()->handle();
         PGconn* conn = *static_cast<PGconn* const*>(v.constData());
         db::Execute(db, QString::fromLatin1(kSearchSessionSettings));
+        if (!FSettings.isEmpty())
+            db::Execute(db, FSettings);
         QMutexLocker lock(&FCancelLock);
         if (FCancel)
             PQfreeCancel(FCancel);
@@ -147,6 +152,7 @@ private:
 
     QString FSource;
     QString FOwn;
+    QString FSettings; // besides the search settings
     QMutex FCancelLock;
     PGcancel* FCancel = nullptr;
     bool FRunning = false;
@@ -190,7 +196,8 @@ void TSearchRunner::StartFirstRows(int search, const QString& sql, const QVarian
     if (!FFirstWorker) {
         // A connection of its own, so that the whole result is read at the same time and
         // never waits for the first rows.
-        FFirstWorker = new TSearchWorker(FSource, QStringLiteral("search_%1").arg(++gConnections));
+        FFirstWorker = new TSearchWorker(FSource, QStringLiteral("search_%1").arg(++gConnections),
+                                         QString::fromLatin1(kFirstRowsSessionSettings));
         FFirstWorker->moveToThread(&FFirstThread);
         connect(FFirstWorker, &TSearchWorker::Answered, this,
                 [this](int search, std::shared_ptr<db::TPgResult> result, const QString& error) {
@@ -237,7 +244,7 @@ void TSearchRunner::Cancel()
 void TSearchRunner::CancelFirstRows()
 {
     if (FFirstWorker) {
-        FFirstWorker->Newest.store(FLast);
+        FFirstWorker->Newest.store(0); // no search's number
         FFirstWorker->CancelRunning();
     }
 }
@@ -269,7 +276,8 @@ void TSearchRunner::Deliver(int search, std::shared_ptr<db::TPgResult> result, c
     if (search != FPending)
         return;
     FPending = 0;
-    // A waiting caller took the whole result: first rows still queued for it are dropped.
+    // First rows not read yet are of no use any more; those still queued are dropped.
+    CancelFirstRows();
     FFirstRowsOf = search;
     if (error.isEmpty())
         Q_EMIT Finished(search, std::move(result));
