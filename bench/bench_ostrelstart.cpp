@@ -6,8 +6,9 @@
 // nothing (OSTREL_AUTOLOGIN_WAIT_MS=0), since it is no work.
 //
 // The baseline: one run of the program with libsqlcapture preloaded writes every statement it
-// sends, with its parameters as literals; psql then runs that file on one connection (and
-// must run it without an error), its process timed the same way. The two take turns; goal: a ratio of at most 2.
+// sends before it says its main window is shown, with its parameters as literals; psql then
+// runs that file on one connection (and must run it without an error), its process timed the
+// same way. The two take turns; goal: a ratio of at most 1.5.
 //
 // Run with PGHOST/PGPORT set (var/pgenv.sh): xvfb-run -a build/bench/bench_ostrelstart
 #include "benchratio.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
         c.SubjectMs = Median(shown);
         c.Ratio = c.SubjectMs / c.BaselineMs;
         const TSide toShown{"ostrel: start to main window shown", {}};
-        const bool met = Report("Start of Ostrel under an X server", toShown, psql, c, 2.0, rounds, 1);
+        const bool met = Report("Start of Ostrel under an X server", toShown, psql, c, 1.5, rounds, 1);
         std::printf("  ostrel to its end (closing at once): %.3f ms, ratio %.2f\n", whole.SubjectMs, whole.Ratio);
         if (!ok)
             std::fprintf(stderr, "En av kjøringene feilet\n");

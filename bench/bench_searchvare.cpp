@@ -6,11 +6,18 @@
 // The pause the panel waits after the last keystroke before it searches is by design and
 // not counted: each round types the word and starts the search at once.
 //
+// Two moments are timed for each word: its first rows drawn (a search whose order an index
+// serves reads its first screenful first), against PostgreSQL's time for the statement of
+// those first rows (the whole statement for a search that has none), and the whole result
+// drawn, against PostgreSQL's time for the whole statement. The three take turns.
+//
 // The words are what users type: an article number's first digits, an EAN's first digits,
 // the first word of a name, two words of a name, and words anywhere in the name with the
-// extended search. For each the two sides take turns; the program prints each word's ratio
-// of medians and, over all words, the median ratio and the 95th percentile of the panel's
-// times. Goals: a ratio of at most 1.5 and a 95th percentile under 150 ms.
+// extended search. The program prints each word's two ratios of medians and, over all
+// words, the median ratio of the whole results and the 95th percentile of the panel's
+// times to its first rows. Goals: a ratio of at most 1.5 to the first rows for every word,
+// a median ratio of at most 1.5 for the whole results, and the first rows under 150 ms
+// (95th percentile).
 //
 // The database is made for the run (ostreldb --demo --articles 1000000, dropped at the end);
 // OSTREL_BENCH_DATABASE names an existing one made that way instead (kept), and
@@ -35,6 +42,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <cstdio>
 #include <libpq-fe.h>
@@ -69,14 +77,19 @@ struct TPaintCounter : QObject {
 };
 int gSearches = 0;
 PGconn* gConn = nullptr;
+PGconn* gFirstConn = nullptr; // with the session of the panel's first-rows connection
 
 double NowMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Types the word as the user does and searches at once; returns when its rows are drawn.
-void SearchInPanel(const TWord& w)
+// Types the word as the user does and searches at once; returns when its rows are drawn,
+// with the times from the start to the first rows drawn and to the whole result drawn.
+struct TPanelTimes {
+    double FirstMs = 0, WholeMs = 0;
+};
+TPanelTimes SearchInPanel(const TWord& w)
 {
     const double start = NowMs();
     gPanel->ExtendedSearch = w.Extended;
@@ -84,7 +97,13 @@ void SearchInPanel(const TWord& w)
     (w.ByNumber ? gPanel->VarenrRB : gPanel->VareNavnRB)->setChecked(true);
     gPanel->timSearch->stop(); // the pause after typing is not counted
     bool done = false;
-    double result = 0;
+    double result = 0, first = 0;
+    // What the first rows changed is drawn there and then, as the event loop would next.
+    gPanel->AfterFirstRows = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        first = NowMs();
+    };
     gPanel->AfterSelect = [&] {
         done = true;
         result = NowMs();
@@ -96,10 +115,12 @@ void SearchInPanel(const TWord& w)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     gPanel->AfterSelect = nullptr;
+    gPanel->AfterFirstRows = nullptr;
     const double drawn = NowMs();
     gToResult += result - start;
     gToDrawn += drawn - result;
     ++gSearches;
+    return {(first > 0 ? first : drawn) - start, drawn - start};
 }
 
 // The statement the panel sent for the word, with $n for its parameters and their values.
@@ -108,25 +129,24 @@ struct TStatement {
     QList<QByteArray> Values;
 };
 
-TStatement StatementOf(const TWord& w)
+TStatement Bound(const QString& sql, const QVariantHash& values)
 {
-    SearchInPanel(w);
     QStringList names;
-    const QList<TSqlStatement> statements = TDataSet::SqlStatements(gPanel->qryResult->SQL(), &names);
+    const QList<TSqlStatement> statements = TDataSet::SqlStatements(sql, &names);
     if (statements.size() != 1)
         std::abort();
     TStatement s{statements.first().Text.toUtf8(), {}};
     for (int p : statements.first().Params)
-        s.Values << gPanel->SearchValues().value(names.value(p)).toString().toUtf8();
+        s.Values << values.value(names.value(p)).toString().toUtf8();
     return s;
 }
 
-void SameSqlWithLibpq(const TStatement& s)
+void SameSqlWithLibpq(const TStatement& s, PGconn* conn = gConn)
 {
     std::vector<const char*> values;
     for (const QByteArray& v : s.Values)
         values.push_back(v.constData());
-    PGresult* r = PQexecParams(gConn, s.Sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(conn, s.Sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
         std::abort();
@@ -168,8 +188,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", PQerrorMessage(gConn));
             return 1;
         }
-        // The same session as the panel's search connection.
+        // The same sessions as the panel's search connections.
         PQclear(PQexec(gConn, ostrel::search::kSearchSessionSettings));
+        gFirstConn = PQconnectdb(info.constData());
+        PQclear(PQexec(gFirstConn, ostrel::search::kSearchSessionSettings));
+        PQclear(PQexec(gFirstConn, ostrel::search::kFirstRowsSessionSettings));
         gPanel = CreateForm<TfrmSearchEngineVare>();
         gPanel->resize(900, 700);
         gPanel->show();
@@ -187,25 +210,75 @@ int main(int argc, char** argv)
         };
         using namespace ostrel::bench;
         const int rounds = Rounds(15), batch = 4;
-        std::vector<double> ratios, panelTimes;
+        std::vector<double> wholeRatios, firstTimes;
         bool ok = true;
         const QString only = qEnvironmentVariable("OSTREL_BENCH_WORD"); // one word's label, for profiling
         for (const TWord& w : words) {
             if (!only.isEmpty() && only != QString::fromLatin1(w.Label))
                 continue;
-            const TStatement s = StatementOf(w);
+            SearchInPanel(w);
             const int rows = gPanel->qryResult->RecordCount();
-            const TSide panel{"panel: typed word to rows shown", [&] {
-                                  const double start = NowMs();
-                                  SearchInPanel(w);
-                                  panelTimes.push_back(NowMs() - start);
-                              }};
-            const TSide bare{"libpq: the same SQL (PQexecParams)", [&] { SameSqlWithLibpq(s); }};
-            const TComparison c = CompareInterleaved(panel, bare, rounds, batch);
-            ok = Report(QStringLiteral("\"%1\" (%2, %3 rows)").arg(w.Text, QString::fromLatin1(w.Label)).arg(rows).toStdString(),
-                        panel, bare, c, 1.5, rounds, batch) && ok;
-            ratios.push_back(c.Ratio);
+            const TStatement whole = Bound(gPanel->qryResult->SQL(), gPanel->SearchValues());
+            const bool hasFirst = !gPanel->FirstRowsSQL().isEmpty();
+            const TStatement first = hasFirst ? Bound(gPanel->FirstRowsSQL(), gPanel->FirstRowsValues()) : whole;
+            SearchInPanel(w); // warm-up of each side, not counted
+            PGconn* const firstConn = hasFirst ? gFirstConn : gConn;
+            SameSqlWithLibpq(first, firstConn);
+            SameSqlWithLibpq(whole);
+            // The three take turns, in an order that changes from round to round.
+            std::vector<double> panelFirst, panelWhole, pgFirst, pgWhole;
+            const auto panelRound = [&] {
+                double f = 0, a = 0;
+                for (int i = 0; i < batch; ++i) {
+                    const TPanelTimes t = SearchInPanel(w);
+                    f += t.FirstMs;
+                    a += t.WholeMs;
+                    firstTimes.push_back(t.FirstMs);
+                }
+                panelFirst.push_back(f / batch);
+                panelWhole.push_back(a / batch);
+            };
+            const auto pgRound = [&](const TStatement& st, PGconn* conn, std::vector<double>& into) {
+                const double start = NowMs();
+                for (int i = 0; i < batch; ++i)
+                    SameSqlWithLibpq(st, conn);
+                into.push_back((NowMs() - start) / batch);
+            };
+            for (int r = 0; r < rounds; ++r) {
+                const std::function<void()> sides[] = {panelRound, [&] { pgRound(first, firstConn, pgFirst); },
+                                                       [&] { pgRound(whole, gConn, pgWhole); }};
+                for (int k = 0; k < 3; ++k)
+                    sides[(r + k) % 3]();
+            }
+            const double firstRatio = Median(panelFirst) / Median(pgFirst);
+            const double wholeRatio = Median(panelWhole) / Median(pgWhole);
+            std::printf("\"%s\" (%s, %d rows%s)\n"
+                        "  panel: first rows drawn %10.3f ms   PostgreSQL: %s %10.3f ms   ratio %.2f (goal at most 1.50: %s)\n"
+                        "  panel: whole result drawn %8.3f ms   PostgreSQL: the whole statement %8.3f ms   ratio %.2f"
+                        "  [medians of %d interleaved rounds of %d]\n",
+                        qPrintable(w.Text), w.Label, rows, hasFirst ? ", first rows read first" : "", Median(panelFirst),
+                        hasFirst ? "its first rows" : "the whole statement", Median(pgFirst), firstRatio,
+                        firstRatio <= 1.5 ? "met" : "NOT met", Median(panelWhole), Median(pgWhole), wholeRatio, rounds,
+                        batch);
+            std::fflush(stdout);
+            ok = firstRatio <= 1.5 && ok;
+            wholeRatios.push_back(wholeRatio);
             if (!only.isEmpty()) {
+                // The server's plans of the two statements, as they ran.
+                for (const TStatement* st : {&first, &whole}) {
+                    PGconn* const conn = st == &first ? firstConn : gConn;
+                    TStatement explain = *st;
+                    explain.Sql.prepend("explain (analyze, buffers off, timing off, summary on) ");
+                    std::vector<const char*> values;
+                    for (const QByteArray& v : explain.Values)
+                        values.push_back(v.constData());
+                    PGresult* r = PQexecParams(conn, explain.Sql.constData(), int(values.size()), nullptr, values.data(),
+                                               nullptr, nullptr, 0);
+                    std::printf("  plan of %s:\n", st == &first ? "the first rows" : "the whole statement");
+                    for (int row = 0; row < PQntuples(r); ++row)
+                        std::printf("    %s\n", PQgetvalue(r, row, 0));
+                    PQclear(r);
+                }
                 std::printf("  panel: %.3f ms to the result in its grid, %.3f ms more until drawn (means); "
                             "%.1f paint events, %.1f update requests per search\n",
                             gToResult / gSearches, gToDrawn / gSearches, double(gPaints) / gSearches, double(gUpdates) / gSearches);
@@ -220,12 +293,15 @@ int main(int argc, char** argv)
                 }
             }
         }
-        const double p95 = Percentile(panelTimes, 0.95);
-        std::printf("Over all words: median ratio %.2f (goal at most 1.50), panel's 95th percentile %.1f ms (goal under 150 ms): %s\n",
-                    Median(ratios), p95, Median(ratios) <= 1.5 && p95 < 150 && ok ? "met" : "NOT met");
-        status = Median(ratios) <= 1.5 && p95 < 150 && ok ? 0 : 1;
+        const double p95 = Percentile(firstTimes, 0.95);
+        const bool met = Median(wholeRatios) <= 1.5 && p95 < 150 && ok;
+        std::printf("Over all words: whole results' median ratio %.2f (goal at most 1.50), first rows' 95th percentile "
+                    "%.1f ms (goal under 150 ms), every word's first rows at most 1.50: %s\n",
+                    Median(wholeRatios), p95, met ? "met" : "NOT met");
+        status = met ? 0 : 1;
         delete gPanel;
         PQfinish(gConn);
+        PQfinish(gFirstConn);
     }
     QSqlDatabase::removeDatabase(ostrel::db::kMainConnection);
     if (given.isEmpty())

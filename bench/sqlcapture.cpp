@@ -1,6 +1,9 @@
 // Preloaded into a program by bench_ostrelstart (LD_PRELOAD): writes every statement the
 // program sends through libpq to the file OSTREL_SQL_CAPTURE names, as psql can run it (the
-// parameters written in as literals), then passes the call on to libpq.
+// parameters written in as literals), then passes the call on to libpq. It stops writing
+// when the program says on its standard output that its main window is shown, so the file
+// holds what the program sent before that moment.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,10 +11,12 @@
 #include <libpq-fe.h>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace {
 
 std::mutex gLock;
+std::atomic<bool> gShown{false}; // the main window has been shown: nothing more is written
 thread_local int gDepth = 0; // libpq's own calls of the functions below are not written twice
 
 struct TEnter {
@@ -36,7 +41,7 @@ std::string Literal(const char* value)
 void Write(const char* command, int nParams, const char* const* values)
 {
     const char* file = std::getenv("OSTREL_SQL_CAPTURE");
-    if (!file || !command || gDepth > 1)
+    if (!file || !command || gDepth > 1 || gShown.load())
         return;
     std::string sql = command;
     for (int n = nParams; n >= 1; --n) {
@@ -57,6 +62,8 @@ void Write(const char* command, int nParams, const char* const* values)
         std::fclose(f);
     }
 }
+
+constexpr char kShownLine[] = "Hovedvinduet vises";
 
 template <typename F>
 F Next(const char* name)
@@ -104,6 +111,25 @@ int PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid*
     static auto next = Next<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*,
                                     const int*, int)>("PQsendQueryParams");
     return next(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
+}
+
+// The line the program writes when its main window is shown (fputs of a constant may reach
+// the library as fwrite).
+size_t fwrite(const void* data, size_t size, size_t count, FILE* stream)
+{
+    if (stream == stdout && size * count >= sizeof kShownLine - 1
+        && std::string_view(static_cast<const char*>(data), size * count).find(kShownLine) != std::string_view::npos)
+        gShown.store(true);
+    static auto next = Next<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
+    return next(data, size, count, stream);
+}
+
+int fputs(const char* text, FILE* stream)
+{
+    if (stream == stdout && std::strstr(text, kShownLine))
+        gShown.store(true);
+    static auto next = Next<int (*)(const char*, FILE*)>("fputs");
+    return next(text, stream);
 }
 
 } // extern "C"

@@ -30,6 +30,22 @@ QString LowerLikeCondition(TSqlBuilder& sql, const QString& text, const QString&
     return QStringLiteral("(lower(%1) like lower(%2))").arg(column, sql.Bind(text + QLatin1Char('%')));
 }
 
+QString TSqlBuilder::BindFirstRows(const QVariant& value)
+{
+    const QString name = QStringLiteral("f%1").arg(FirstRowsValues.size() + 1);
+    FirstRowsValues.insert(name, value);
+    return QLatin1Char(':') + name;
+}
+
+QString LikePrefix(const QString& pattern)
+{
+    qsizetype end = 0;
+    while (end < pattern.size() && pattern.at(end) != QLatin1Char('%') && pattern.at(end) != QLatin1Char('_')
+           && pattern.at(end) != QLatin1Char('\\'))
+        ++end;
+    return pattern.left(end);
+}
+
 QString NumberEquals(TSqlBuilder& sql, const QString& column, const QString& text)
 {
     if (IsDigitsOnly(text) && text.size() <= 9)
@@ -142,6 +158,22 @@ void PlaceClause(QStringList& lines, const QString& keyword, const QString& clau
     }
     if (!placed)
         lines << clause;
+}
+
+QString FirstRowsText(const QStringList& lines, const QString& bound, int count)
+{
+    qsizetype orderBy = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).trimmed().startsWith(QStringLiteral("order by"), Qt::CaseInsensitive))
+            orderBy = i;
+    if (orderBy < 0)
+        return QString();
+    QStringList first = lines;
+    if (!bound.isEmpty())
+        first.insert(orderBy, QStringLiteral(" and ") + bound);
+    const QString text = first.join(QLatin1Char('\n'));
+    const QString limited = WithRowLimit(text, count);
+    return limited == text ? QString() : limited; // a text that limits itself: its rows are few
 }
 
 QString WithRowLimit(const QString& sqlText, int maxRows)

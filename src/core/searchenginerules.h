@@ -17,7 +17,16 @@ public:
     QStringList Lines;
     QVariantHash Values; // parameter name (without colon) -> value
 
+    // The panel's order is served by an index, so the first rows of the result can be read
+    // at once: FirstRowsBound, when set, is a condition that every row of the result's first
+    // rows meets and that lets the index start near them; its own values are bound with
+    // BindFirstRows (":f1", ...), apart from the result's.
+    bool FirstRows = false;
+    QString FirstRowsBound;
+    QVariantHash FirstRowsValues;
+
     QString Bind(const QVariant& value);
+    QString BindFirstRows(const QVariant& value);
     void Add(const QString& line) { Lines << line; }
     QString Text() const { return Lines.join(QLatin1Char('\n')); }
 
@@ -34,6 +43,10 @@ QString LikeCondition(TSqlBuilder& sql, const QString& text, const QString& colu
 // a start of the column (no extended search) can then be found through a pattern index on
 // the lowered column. Words anywhere stay ILIKE, for a trigram index of the column.
 QString LowerLikeCondition(TSqlBuilder& sql, const QString& text, const QString& column, bool extendedSearch);
+
+// The start of a LIKE pattern that every match begins with: the text up to its first "%",
+// "_" or escape character.
+QString LikePrefix(const QString& pattern);
 
 // A text made of the digits 0 to 9 alone (may be compared with a number column as a number).
 bool IsDigitsOnly(const QString& text);
@@ -63,6 +76,12 @@ QString WithOptionShowAllFields(const QString& sqlText, bool showAll);
 // Puts a WHERE (or ORDER BY) line into the SQL lines: every line holding the keyword (upper
 // case compare) is replaced by it; with no such line, or an empty clause, it is added last.
 void PlaceClause(QStringList& lines, const QString& keyword, const QString& clause);
+
+// The statement of a result's first rows: the text with the bound (a condition, may be
+// empty) added to its WHERE just before its last ORDER BY line, and the rows limited to
+// count. Empty when the text has no ORDER BY line of its own (its first rows are not known
+// without reading them all) or limits its rows itself.
+QString FirstRowsText(const QStringList& lines, const QString& bound, int count);
 
 // A row limit of the text's query: a trailing "limit n" line unless the text already limits
 // itself or is not a single select.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,7 +19,10 @@ namespace ostrel::search {
 class TSearchWorker : public QObject {
     Q_OBJECT
 public:
-    TSearchWorker(QString source, QString own) : FSource(std::move(source)), FOwn(std::move(own)) {}
+    TSearchWorker(QString source, QString own, QString settings = {})
+        : FSource(std::move(source)), FOwn(std::move(own)), FSettings(std::move(settings))
+    {
+    }
     ~TSearchWorker() override
     {
         QMutexLocker lock(&FCancelLock);
@@ -65,39 +69,9 @@ public:
         if (search == Newest.load()) {
             try {
                 QSqlDatabase connection = Connection();
-                QStringList names;
-                const QList<TSqlStatement> statements = TDataSet::SqlStatements(sql, &names);
-                QList<db::TPgStatement> bound;
-                for (const TSqlStatement& s : statements) {
-                    db::TPgStatement b{s.Text, {}};
-                    for (int p : s.Params)
-                        b.Values << values.value(names.value(p));
-                    bound << b;
-                }
-                {
-                    // From here a newer search cancels this one on the server; one that came
-                    // while the connection opened supersedes it before it is sent.
-                    QMutexLocker lock(&FCancelLock);
-                    if (search != Newest.load())
-                        return;
-                    FRunning = true;
-                }
-                try {
-                    try {
-                        result = std::make_shared<db::TPgResult>(db::Execute(connection, bound));
-                    } catch (const Exception& e) {
-                        // A cancel meant for the older search may land on this one.
-                        if (search != Newest.load() || !QString::fromUtf8(e.what()).contains(QStringLiteral("57014")))
-                            throw;
-                        result = std::make_shared<db::TPgResult>(db::Execute(connection, bound));
-                    }
-                } catch (...) {
-                    QMutexLocker lock(&FCancelLock);
-                    FRunning = false;
-                    throw;
-                }
-                QMutexLocker lock(&FCancelLock);
-                FRunning = false;
+                result = Execute(connection, search, sql, values);
+                if (!result)
+                    return;
             } catch (const std::exception& e) {
                 error = QString::fromUtf8(e.what());
                 if (error.isEmpty())
@@ -120,6 +94,40 @@ Q_SIGNALS:
     void Answered(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
 
 private:
+    // Runs one statement of the search; null when a newer search came before it was sent.
+    std::shared_ptr<db::TPgResult> Execute(QSqlDatabase& connection, int search, const QString& sql, const QVariantHash& values)
+    {
+        QStringList names;
+        const QList<TSqlStatement> statements = TDataSet::SqlStatements(sql, &names);
+        QList<db::TPgStatement> bound;
+        for (const TSqlStatement& s : statements) {
+            db::TPgStatement b{s.Text, {}};
+            for (int p : s.Params)
+                b.Values << values.value(names.value(p));
+            bound << b;
+        }
+        {
+            // From here a newer search cancels this one on the server; one that came
+            // while the connection opened supersedes it before it is sent.
+            QMutexLocker lock(&FCancelLock);
+            if (search != Newest.load())
+                return nullptr;
+            FRunning = true;
+        }
+        const auto done = qScopeGuard([this] {
+            QMutexLocker lock(&FCancelLock);
+            FRunning = false;
+        });
+        try {
+            return std::make_shared<db::TPgResult>(db::Execute(connection, bound));
+        } catch (const Exception& e) {
+            // A cancel meant for the older search may land on this one.
+            if (search != Newest.load() || !QString::fromUtf8(e.what()).contains(QStringLiteral("57014")))
+                throw;
+            return std::make_shared<db::TPgResult>(db::Execute(connection, bound));
+        }
+    }
+
     QSqlDatabase Connection()
     {
         if (QSqlDatabase::contains(FOwn)) {
@@ -133,6 +141,8 @@ private:
         const QVariant v = db.driver()->handle();
         PGconn* conn = *static_cast<PGconn* const*>(v.constData());
         db::Execute(db, QString::fromLatin1(kSearchSessionSettings));
+        if (!FSettings.isEmpty())
+            db::Execute(db, FSettings);
         QMutexLocker lock(&FCancelLock);
         if (FCancel)
             PQfreeCancel(FCancel);
@@ -142,16 +152,20 @@ private:
 
     QString FSource;
     QString FOwn;
+    QString FSettings; // besides the search settings
     QMutex FCancelLock;
     PGcancel* FCancel = nullptr;
     bool FRunning = false;
 };
 
+namespace {
+std::atomic<int> gConnections{0};
+}
+
 TSearchRunner::TSearchRunner(const QString& sourceConnection, QObject* parent)
-    : QObject(parent)
+    : QObject(parent), FSource(sourceConnection)
 {
-    static std::atomic<int> counter{0};
-    FWorker = new TSearchWorker(sourceConnection, QStringLiteral("search_%1").arg(++counter));
+    FWorker = new TSearchWorker(sourceConnection, QStringLiteral("search_%1").arg(++gConnections));
     FWorker->moveToThread(&FThread);
     connect(FWorker, &TSearchWorker::Answered, this,
             [this](int search, std::shared_ptr<db::TPgResult> result, const QString& error) {
@@ -163,20 +177,57 @@ TSearchRunner::TSearchRunner(const QString& sourceConnection, QObject* parent)
 
 TSearchRunner::~TSearchRunner()
 {
-    FWorker->Newest.store(-1);
-    FWorker->CancelRunning();
-    QMetaObject::invokeMethod(FWorker, [w = FWorker] { w->Close(); }, Qt::BlockingQueuedConnection);
-    FThread.quit();
-    FThread.wait();
+    for (TSearchWorker* w : {FWorker, FFirstWorker})
+        if (w) {
+            w->Newest.store(-1);
+            w->CancelRunning();
+            QMetaObject::invokeMethod(w, [w] { w->Close(); }, Qt::BlockingQueuedConnection);
+        }
+    for (QThread* t : {&FThread, &FFirstThread}) {
+        t->quit();
+        t->wait();
+    }
     delete FWorker;
+    delete FFirstWorker;
 }
 
-int TSearchRunner::Start(const QString& sql, const QVariantHash& values)
+void TSearchRunner::StartFirstRows(int search, const QString& sql, const QVariantHash& values)
+{
+    if (!FFirstWorker) {
+        // A connection of its own, so that the whole result is read at the same time and
+        // never waits for the first rows.
+        FFirstWorker = new TSearchWorker(FSource, QStringLiteral("search_%1").arg(++gConnections),
+                                         QString::fromLatin1(kFirstRowsSessionSettings));
+        FFirstWorker->moveToThread(&FFirstThread);
+        connect(FFirstWorker, &TSearchWorker::Answered, this,
+                [this](int search, std::shared_ptr<db::TPgResult> result, const QString& error) {
+                    // Only the newest search shows its first rows, and never after its whole
+                    // result; first rows that failed are left out (the whole result tells).
+                    if (!error.isEmpty() || !result || search != FPending || FFirstRowsOf == search)
+                        return;
+                    FFirstRowsOf = search;
+                    Q_EMIT FirstRows(search, std::move(result));
+                });
+        FFirstThread.setObjectName(QStringLiteral("search first rows"));
+        FFirstThread.start();
+    }
+    FFirstWorker->Newest.store(search);
+    FFirstWorker->CancelRunning();
+    QMetaObject::invokeMethod(FFirstWorker, [w = FFirstWorker, search, sql, values] { w->Run(search, sql, values); },
+                              Qt::QueuedConnection);
+}
+
+int TSearchRunner::Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql,
+                         const QVariantHash& firstRowsValues)
 {
     const int search = ++FLast;
     FWorker->Newest.store(search);
     FWorker->CancelRunning();
     FPending = search;
+    if (!firstRowsSql.isEmpty())
+        StartFirstRows(search, firstRowsSql, firstRowsValues);
+    else if (FFirstWorker)
+        CancelFirstRows();
     QMetaObject::invokeMethod(FWorker, [w = FWorker, search, sql, values] { w->Run(search, sql, values); },
                               Qt::QueuedConnection);
     return search;
@@ -186,7 +237,16 @@ void TSearchRunner::Cancel()
 {
     FWorker->Newest.store(++FLast);
     FWorker->CancelRunning();
+    CancelFirstRows();
     FPending = 0;
+}
+
+void TSearchRunner::CancelFirstRows()
+{
+    if (FFirstWorker) {
+        FFirstWorker->Newest.store(0); // no search's number
+        FFirstWorker->CancelRunning();
+    }
 }
 
 bool TSearchRunner::WaitForResult()
@@ -216,6 +276,9 @@ void TSearchRunner::Deliver(int search, std::shared_ptr<db::TPgResult> result, c
     if (search != FPending)
         return;
     FPending = 0;
+    // First rows not read yet are of no use any more; those still queued are dropped.
+    CancelFirstRows();
+    FFirstRowsOf = search;
     if (error.isEmpty())
         Q_EMIT Finished(search, std::move(result));
     else

@@ -1,5 +1,6 @@
 // Runs the searches of a search panel off the user-interface thread, on a connection of its
-// own to the same database as the same login (a copy of the main connection's settings).
+// own to the same database as the same login (a copy of the main connection's settings); a
+// search that reads its first rows first reads them on a second such connection.
 // A newer search supersedes the older one: the running statement is cancelled on the server
 // and only the newest search reports back, through Finished or Failed on the thread that
 // made the runner.
@@ -30,6 +31,13 @@ inline constexpr char kSearchSessionSettings[] =
     "SET work_mem = '32MB'; SET jit = off; SET random_page_cost = 1.1; SET max_parallel_workers_per_gather = 4; "
     "SET min_parallel_table_scan_size = '1MB'; SET join_collapse_limit = 1";
 
+// Set besides on the connection that reads a search's first rows: its statement is a limit
+// over an order an index holds, and a sort is the plan to avoid there (the planner, guessing
+// too few matches, would rather join and sort all of a name's 2,000 rows than read the
+// first 100 in order from the index); starting the server's helper workers costs more than
+// reading 100 rows.
+inline constexpr char kFirstRowsSessionSettings[] = "SET enable_sort = off; SET max_parallel_workers_per_gather = 0";
+
 class TSearchWorker;
 
 class TSearchRunner : public QObject {
@@ -40,26 +48,38 @@ public:
     ~TSearchRunner() override;
 
     // Starts a search of SQL text with named parameters (":name") and their values; cancels
-    // the one still running. Returns the search's number.
-    int Start(const QString& sql, const QVariantHash& values);
+    // the one still running. Returns the search's number. A firstRowsSql (with its values)
+    // that reads the first rows of the same result quickly runs beside it, on a second
+    // connection: its rows come through FirstRows unless the whole result (Finished) came
+    // first.
+    int Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql = {},
+              const QVariantHash& firstRowsValues = {});
     // Cancels the running search; nothing is reported for it.
     void Cancel();
     bool Busy() const { return FPending != 0; }
+    // The first rows of the newest search have come; the whole result has not yet.
+    bool ReadingRest() const { return FPending != 0 && FFirstRowsOf == FPending; }
     // Waits (processing no events) until the newest search has reported; for tests and for
     // callers that need the result at once (pick mode, callers that set SQL and search).
     // Returns false when none is pending.
     bool WaitForResult();
 
 Q_SIGNALS:
+    void FirstRows(int search, std::shared_ptr<ostrel::db::TPgResult> result);
     void Finished(int search, std::shared_ptr<ostrel::db::TPgResult> result);
     void Failed(int search, const QString& message);
 
 private:
     void Deliver(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
-    QThread FThread;
+    void StartFirstRows(int search, const QString& sql, const QVariantHash& values);
+    void CancelFirstRows();
+    QString FSource;
+    QThread FThread, FFirstThread;
     TSearchWorker* FWorker;
+    TSearchWorker* FFirstWorker = nullptr; // made for the first search that reads first rows
     int FLast = 0;
     int FPending = 0; // the search whose answer is awaited; 0 when none
+    int FFirstRowsOf = 0; // the search whose first rows were reported
     struct TAnswer {
         int Search = 0;
         std::shared_ptr<ostrel::db::TPgResult> Result;

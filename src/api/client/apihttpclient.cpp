@@ -10,6 +10,30 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+QSslConfiguration SharedTlsConfiguration(const QList<QSslCertificate>& extraCas)
+{
+    // Built once for each set of extra authorities and handed out as implicitly shared
+    // copies: the system's store is read once for the process, not once for each request.
+    static QMutex lock;
+    static QList<std::pair<QList<QSslCertificate>, QSslConfiguration>> made;
+    QMutexLocker locked(&lock);
+    for (const auto& [cas, tls] : std::as_const(made))
+        if (cas == extraCas)
+            return tls;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!extraCas.isEmpty()) {
+        auto cas = tls.caCertificates();
+        cas += extraCas;
+        tls.setCaCertificates(cas);
+    }
+    if (made.size() >= 8) // settings made and dropped again and again keep no more than a few
+        made.removeFirst();
+    made.append({extraCas, tls});
+    return tls;
+}
+
 TapiHttpClient::TapiHttpClient(const TapiClientSettings& settings)
     : FSettings(settings), FManager(std::make_unique<QNetworkAccessManager>())
 {
@@ -47,15 +71,7 @@ TapiHttpReply TapiHttpClient::Send(const QByteArray& verb, const QString& url, c
     request.setRawHeader("Content-Type", "application/json; charset=utf-8");
     if (!FAuthorization.isEmpty())
         request.setRawHeader("Authorization", FAuthorization);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::TlsV1_2);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!FSettings.CaCertificates.isEmpty()) {
-        auto cas = tls.caCertificates();
-        cas += FSettings.CaCertificates;
-        tls.setCaCertificates(cas);
-    }
-    request.setSslConfiguration(tls);
+    request.setSslConfiguration(SharedTlsConfiguration(FSettings.CaCertificates));
 
     QNetworkReply* reply;
     {

@@ -9,7 +9,10 @@
 #include "api/client/apiclientsettings.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMutex>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 #include <memory>
 
@@ -48,6 +51,11 @@ private:
     QNetworkReply* FCurrent = nullptr;
     bool FDisconnected = false;
 };
+
+// The TLS configuration of every request: TLS 1.2, the peer checked against the system's
+// authorities and extraCas. One configuration (and certificate list) is shared by every
+// worker's requests with the same extra authorities.
+QSslConfiguration SharedTlsConfiguration(const QList<QSslCertificate>& extraCas);
 
 // The file name of a Content-Disposition header ("attachment; filename=a.pdf").
 QString ContentDispositionFileName(const QByteArray& header);

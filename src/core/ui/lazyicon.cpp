@@ -1,6 +1,7 @@
 #include "core/ui/lazyicon.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 
@@ -43,11 +44,24 @@ private:
     const QIcon& Icon()
     {
         if (!FLoaded) {
-            FIcon = !FThemeName.isEmpty() && QIcon::hasThemeIcon(FThemeName) ? QIcon::fromTheme(FThemeName)
-                                                                             : QApplication::style()->standardIcon(FPixmap);
+            FIcon = SharedIcon(FPixmap, FThemeName);
             FLoaded = true;
         }
         return FIcon;
+    }
+
+    // One icon for each picture (and style), shared by every engine that shows it, so that
+    // its files are read and decoded once however many commands carry it.
+    static QIcon SharedIcon(QStyle::StandardPixmap pixmap, const QString& themeName)
+    {
+        static QHash<QString, QIcon> loaded;
+        const QStyle* style = QApplication::style();
+        const QString key = QStringLiteral("%1/%2/%3").arg(quintptr(style)).arg(int(pixmap)).arg(themeName);
+        auto found = loaded.find(key);
+        if (found == loaded.end())
+            found = loaded.insert(key, !themeName.isEmpty() && QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName)
+                                                                                              : style->standardIcon(pixmap));
+        return found.value();
     }
 
     QStyle::StandardPixmap FPixmap;

@@ -1,6 +1,7 @@
 // A style's standard icon that is loaded when it is first drawn, not when it is assigned:
 // the first standard icon makes the style read the icon theme, which a window can do after
-// it is on the screen. Each icon loads once and is kept.
+// it is on the screen. Each picture loads once for the process and is shared by every icon
+// that shows it.
 #pragma once
 
 #include <QIcon>

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
@@ -363,10 +364,13 @@ void TfrmSearchEngine::FormCreate()
     settings.reset();
     InitSelectSQLTemplate();
     FRunner = std::make_unique<TSearchRunner>(qryResult->ConnectionName());
+    connect(FRunner.get(), &TSearchRunner::FirstRows, this,
+            Guarded([this](int, std::shared_ptr<ostrel::db::TPgResult> result) { SearchDone(std::move(result), true); }));
     connect(FRunner.get(), &TSearchRunner::Finished, this,
-            Guarded([this](int, std::shared_ptr<ostrel::db::TPgResult> result) { SearchDone(std::move(result)); }));
+            Guarded([this](int, std::shared_ptr<ostrel::db::TPgResult> result) { SearchDone(std::move(result), false); }));
     connect(FRunner.get(), &TSearchRunner::Failed, this, [this](int, const QString& message) {
         // The rows of the search before do not stand in for a failed one.
+        FShowingFirstRows = false;
         qryResult->Close();
         UpdateResultActions();
         if (FWaiting)
@@ -503,7 +507,7 @@ void TfrmSearchEngine::UserSelectionChange()
 {
     // The older search is of no use any more: stop it on the server at once.
     if (FRunner)
-        FRunner->Cancel();
+        CancelSearch();
     fTimeSinceKeyPress = 0;
     fSearched = false;
     Activate();
@@ -542,7 +546,7 @@ void TfrmSearchEngine::DoSelect(QObject* sender)
         return;
     const bool isButton = qobject_cast<QPushButton*>(sender) != nullptr;
     FOptionsShowAllFields = false;
-    FRunner->Cancel();
+    CancelSearch();
     const QString text = SearchText();
     const bool tooShort = text.isEmpty() || text.size() < FMinSearchLength;
     if (tooShort && !isButton) {
@@ -574,13 +578,21 @@ void TfrmSearchEngine::DoSelect(QObject* sender)
     if (!szOrderBy.isEmpty())
         PlaceClause(sql.Lines, QStringLiteral("ORDER BY"), szOrderBy);
     QString text2 = sql.Text();
-    if (!isButton && LimitRows)
+    // A typed search whose order an index serves reads its first screenful first.
+    constexpr int kFirstRows = 100;
+    QString firstRows;
+    if (!isButton && LimitRows) {
         text2 = WithRowLimit(text2, MaxSelectCount());
+        if (sql.FirstRows && szWhere.isEmpty() && szOrderBy.isEmpty() && MaxSelectCount() > kFirstRows)
+            firstRows = FirstRowsText(sql.Lines, sql.FirstRowsBound, kFirstRows);
+    }
     QVariantHash values = sql.Values;
     if (!AskParameters(text2, values))
         return;
+    QVariantHash firstValues = values;
+    firstValues.insert(sql.FirstRowsValues);
     // The rows of the last search stay in sight until the new ones replace them.
-    StartSearch(text2, values, isButton);
+    StartSearch(text2, values, isButton, firstRows, firstValues);
 }
 
 bool TfrmSearchEngine::AskParameters(const QString& sql, QVariantHash& values)
@@ -598,19 +610,42 @@ bool TfrmSearchEngine::AskParameters(const QString& sql, QVariantHash& values)
     return dialog->Execute(values);
 }
 
-void TfrmSearchEngine::StartSearch(const QString& sql, const QVariantHash& values, bool wait)
+void TfrmSearchEngine::StartSearch(const QString& sql, const QVariantHash& values, bool wait, const QString& firstRowsSql,
+                                   const QVariantHash& firstRowsValues)
 {
     FRunningSql = sql;
     FRunningValues = values;
-    FRunner->Start(sql, values);
-    if (wait) {
-        FWaiting = true;
-        FWaitedError.clear();
-        FRunner->WaitForResult();
-        FWaiting = false;
-        if (!FWaitedError.isEmpty())
-            throw Exception(FWaitedError);
+    FRunningFirstRowsSql = wait ? QString() : firstRowsSql;
+    FRunningFirstRowsValues = firstRowsValues;
+    FRunner->Start(sql, values, FRunningFirstRowsSql, firstRowsValues);
+    if (wait)
+        AwaitResult();
+}
+
+void TfrmSearchEngine::AwaitResult()
+{
+    FWaiting = true;
+    FWaitedError.clear();
+    FRunner->WaitForResult();
+    FWaiting = false;
+    if (!FWaitedError.isEmpty())
+        throw Exception(FWaitedError);
+}
+
+void TfrmSearchEngine::CancelSearch()
+{
+    FRunner->Cancel();
+    if (FShowingFirstRows) {
+        FShowingFirstRows = false;
+        qryResult->Close();
+        UpdateResultActions();
     }
+}
+
+void TfrmSearchEngine::CompleteResult()
+{
+    if (FRunner && FRunner->ReadingRest())
+        AwaitResult();
 }
 
 void TfrmSearchEngine::WaitForSearch()
@@ -623,7 +658,7 @@ void TfrmSearchEngine::Reopen()
 {
     if (FRunningSql.isEmpty())
         return;
-    FRunner->Cancel();
+    CancelSearch();
     qryResult->Close();
     UpdateResultActions();
     StartSearch(FRunningSql, FRunningValues, true);
@@ -634,9 +669,11 @@ bool TfrmSearchEngine::Searching() const
     return FRunner && FRunner->Busy();
 }
 
-void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result)
+void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result, bool firstRows)
 {
     fSearchToken = int(QRandomGenerator::global()->bounded(10000000));
+    const bool rest = !firstRows && FShowingFirstRows;
+    FShowingFirstRows = firstRows;
     // The same fields again keep the grid's columns as they are (widths, order): only the
     // rows change, in one reset, in the order the statement gave them.
     const QList<TField*> fields = qryResult->Fields();
@@ -644,6 +681,10 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result)
                       && fields.size() == result->ColumnCount();
     for (int c = 0; sameFields && c < result->ColumnCount(); ++c)
         sameFields = fields.at(c)->FieldName().compare(result->ColumnName(c), Qt::CaseInsensitive) == 0;
+    if (rest && sameFields) {
+        ShowRest(std::move(result));
+        return;
+    }
     if (!sameFields) {
         dbgResView->SetDataSet(nullptr);
         dbgResView->RemoveColumns();
@@ -653,14 +694,42 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result)
             dbgResView->SortBy(nullptr, Qt::AscendingOrder);
     }
     qryResult->OpenWithResult(FRunningSql, result);
-    const int count = qryResult->RecordCount();
-    const bool warn = count >= MaxSelectCount();
-    lblRecordCountWarning->setVisible(warn);
-    gbRecordCount->setTitle(QStringLiteral("Antall poster (%1)").arg(count));
-    if (warn && gbRecordCount->isHidden())
-        pmiVisAntallPoster->setChecked(true);
+    ShowRecordCount(firstRows);
     BuildResultGrid();
     dbgResView->LayOutRowsNow();
+    UpdateResultActions();
+    if (firstRows) {
+        if (AfterFirstRows)
+            AfterFirstRows();
+    } else if (AfterSelect) {
+        AfterSelect();
+    }
+}
+
+void TfrmSearchEngine::ShowRecordCount(bool firstRows)
+{
+    const int count = qryResult->RecordCount();
+    const bool warn = !firstRows && count >= MaxSelectCount();
+    lblRecordCountWarning->setVisible(warn);
+    gbRecordCount->setTitle(firstRows ? QStringLiteral("Antall poster (%1, henter resten …)").arg(count)
+                                      : QStringLiteral("Antall poster (%1)").arg(count));
+    if (warn && gbRecordCount->isHidden())
+        pmiVisAntallPoster->setChecked(true);
+}
+
+void TfrmSearchEngine::ShowRest(std::shared_ptr<ostrel::db::TPgResult> result)
+{
+    const QVariant key = qryResult->IsEmpty() ? QVariant() : KeyValue();
+    const int column = std::max(dbgResView->currentIndex().column(), 0);
+    const int scrolled = dbgResView->verticalScrollBar()->value();
+    qryResult->OpenWithResult(FRunningSql, result);
+    ShowRecordCount(false);
+    dbgResView->LayOutRowsNow();
+    if (key.isValid() && !KeyFieldName.isEmpty() && qryResult->FindField(KeyFieldName))
+        qryResult->Locate(KeyFieldName, key);
+    if (const int row = dbgResView->RowOfRecord(qryResult->RecNo() - 1); row >= 0)
+        dbgResView->setCurrentIndex(dbgResView->model()->index(row, column));
+    dbgResView->verticalScrollBar()->setValue(scrolled);
     UpdateResultActions();
     if (AfterSelect)
         AfterSelect();
@@ -833,6 +902,8 @@ QString TfrmSearchEngine::GetPKList(const QString& SearchFieldName, bool Selecte
         throw Exception(QStringLiteral("Klarte ikke å finne kolonne for nøkkelfelt %1").arg(SearchFieldName));
     }
     QVariantList values;
+    if (FRunner && FRunner->ReadingRest()) // the keys of the whole result
+        FRunner->WaitForResult();
     if (SelectedOnly) {
         for (int record : dbgResView->SelectedRecords())
             values << dbgResView->RecordValue(record, column);
@@ -932,6 +1003,7 @@ void TfrmSearchEngine::Activate()
 
 void TfrmSearchEngine::OpenRecord(bool ForceNew)
 {
+    CompleteResult(); // the record window walks the whole result
     const QVariant key = KeyValue();
     TApplicationContext::TRedrawSuppression noRedraw;
     TfrmGenericMDIContainer* container = TApplicationContext::Instance().GetMDIContainer(GenericMDIClass, true);
@@ -981,6 +1053,7 @@ void TfrmSearchEngine::OpenRecord(bool ForceNew)
 
 void TfrmSearchEngine::actiOpenRecordsetExecute()
 {
+    CompleteResult();
     TfrmGenericMDIForm* window = TApplicationContext::Instance().MDILocate(GenericMDIClass, dbgResView, KeyFieldName, OnBeforeLocate);
     if (!window)
         throw Exception(QStringLiteral("Klarte ikke å opprette et vindu for å vise listen"));

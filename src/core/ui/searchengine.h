@@ -119,6 +119,12 @@ public:
     void actiNewExecute();
 
     std::function<void()> AfterSelect;
+    // Called when the first rows of a search are in the grid and the rest is being read.
+    std::function<void()> AfterFirstRows;
+    // The statement of the first rows of the search under way or last made; empty when it
+    // had none.
+    const QString& FirstRowsSQL() const { return FRunningFirstRowsSql; }
+    const QVariantHash& FirstRowsValues() const { return FRunningFirstRowsValues; }
     std::function<void()> DoAfterOpenRecord;
     // The record window before a record of the result is looked for in it (opening, the
     // whole list, a new record), and after it was.
@@ -210,8 +216,20 @@ protected:
 private:
     void Build();
     void TimerTick();
-    void StartSearch(const QString& sql, const QVariantHash& values, bool wait);
-    void SearchDone(std::shared_ptr<ostrel::db::TPgResult> result);
+    void StartSearch(const QString& sql, const QVariantHash& values, bool wait, const QString& firstRowsSql = {},
+                     const QVariantHash& firstRowsValues = {});
+    // Waits for the search's result; its failure is raised here.
+    void AwaitResult();
+    // Stops the search under way; first rows shown of it go, as they are not its result.
+    void CancelSearch();
+    // Waits for the rest of a result whose first rows are shown (commands that take the
+    // whole result).
+    void CompleteResult();
+    void SearchDone(std::shared_ptr<ostrel::db::TPgResult> result, bool firstRows);
+    // The whole result of the search whose first rows are shown: the rows follow under the
+    // user's current row, scroll position, sorting and filter.
+    void ShowRest(std::shared_ptr<ostrel::db::TPgResult> result);
+    void ShowRecordCount(bool firstRows);
     void BuildResultGrid();
     void UpdateResultActions();
     bool AskParameters(const QString& sql, QVariantHash& values);
@@ -240,6 +258,8 @@ private:
     QString FLastButtonNameUsed;
     QString FRunningSql; // SQL text of the search under way (directives are read from it)
     QVariantHash FRunningValues;
+    QString FRunningFirstRowsSql;
+    QVariantHash FRunningFirstRowsValues;
     QList<QPair<QLabel*, QStringList>> FDetails;
     // Commands the role rights keep disabled, or hidden, whatever the result holds.
     QList<QAction*> FLockedByRights, FHiddenByRights;
@@ -253,5 +273,6 @@ private:
     bool FOptionsShowAllFields = false;
     bool FWaiting = false;     // a caller waits for the search: its failure goes to the caller
     bool FBuildingGrid = false;
+    bool FShowingFirstRows = false; // the grid holds the first rows of the search under way
     QString FWaitedError;
 };

@@ -299,7 +299,17 @@ void TfrmSearchEngineVare::ModifySQL(TSqlBuilder& sql)
         if (!types.isEmpty())
             sql.Add(QStringLiteral(" and va_varetype in (%1)").arg(types.join(QLatin1Char(','))));
     }
-    sql.Add(QStringLiteral(" order by lower(%1::text)").arg(column));
+    if (VaregruppeRB->isChecked()) {
+        sql.Add(QStringLiteral(" order by lower(%1::text)").arg(column));
+    } else {
+        // The name's index (db/erp/0990) holds this order, the key breaking ties, so the
+        // first screenful is read from it before the rest; a name typed from its start
+        // lets the index begin there.
+        sql.Add(QStringLiteral(" order by lower(va_navn::text), lower(va_id::text)"));
+        sql.FirstRows = true;
+        if (const QString start = ostrel::search::LikePrefix(text); !ExtendedSearch && !start.isEmpty())
+            sql.FirstRowsBound = QStringLiteral("lower(va_navn::text) >= lower(%1)").arg(sql.BindFirstRows(start));
+    }
     if (VaregruppeRB->isChecked())
         sql.Lines = QStringList{QStringLiteral("/*"), QStringLiteral("GROUP=vg_navn"), QStringLiteral("*/")} + sql.Lines;
 }

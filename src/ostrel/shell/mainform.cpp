@@ -674,6 +674,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::AfterFirstDrawn()
 {
     Q_EMIT Shown();
+    if (TSplashForm* splash = SplashForm) {
+        splash->SaveIni();
+        delete splash;
+    }
     ostrel::ui::RunGuarded([this] {
         BuildNavigationBar();
         if (CatalogueFactory) {
@@ -689,13 +693,11 @@ void TMainForm::AfterFirstDrawn()
 
 void TMainForm::FormShow()
 {
-    // The login window goes whatever happens below.
-    const auto freeSplash = qScopeGuard([] {
-        if (TSplashForm* splash = SplashForm) {
-            splash->SaveIni();
+    // The login window goes whatever happens below; what it remembers is written once the
+    // main window has been drawn (writing the settings file waits for the disk).
+    const auto hideSplash = qScopeGuard([] {
+        if (TSplashForm* splash = SplashForm)
             splash->hide();
-            delete splash;
-        }
     });
     TdmDataModul* dm = dmDataModul;
     qApp->installEventFilter(ApplicationEvents1);

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QDialog>
+#include <QGroupBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -72,6 +73,26 @@ TEST(SearchEngineRules, LikeConditionBindsTheTypedText)
             EXPECT_EQ(sql.Values.value(QStringLiteral("s%1").arg(i + 1)), c.Values[i]);
         EXPECT_EQ(sql.Values.size(), c.Values.size());
     }
+}
+
+// The first rows of a result: the bound goes into the WHERE before the last ORDER BY and the
+// rows are limited; a text without an order of its own or with a limit of its own has none.
+TEST(SearchEngineRules, FirstRowsStatement)
+{
+    const QStringList lines = {"select * from vare", " where (lower(va_navn::text) like lower(:s1))",
+                               " and (va_slettet is null or va_slettet = 0)", " order by lower(va_navn::text), lower(va_id::text)"};
+    EXPECT_EQ(FirstRowsText(lines, "lower(va_navn::text) >= lower(:s2)", 100),
+              "select * from vare\n where (lower(va_navn::text) like lower(:s1))\n and (va_slettet is null or va_slettet = 0)\n"
+              " and lower(va_navn::text) >= lower(:s2)\n order by lower(va_navn::text), lower(va_id::text)\nlimit 100");
+    EXPECT_EQ(FirstRowsText(lines, "", 50), lines.join('\n') + "\nlimit 50");
+    EXPECT_EQ(FirstRowsText({"select * from vare", "where true"}, "x > 1", 100), "");
+    EXPECT_EQ(FirstRowsText({"select * from vare", "order by 1", "limit 10"}, "", 100), "");
+    const struct {
+        const char* Pattern;
+        const char* Prefix;
+    } prefixes[] = {{"lysestake%", "lysestake"}, {"gen_er%", "gen"}, {"%ull%", ""}, {"50\\%%", "50"}, {"grå", "grå"}};
+    for (const auto& c : prefixes)
+        EXPECT_EQ(LikePrefix(QString::fromUtf8(c.Pattern)), QString::fromUtf8(c.Prefix)) << c.Pattern;
 }
 
 TEST(SearchEngineRules, DirectivesStartTheLineAndIgnoreCase)
@@ -236,28 +257,37 @@ TEST_F(SearchEngineDb, ArticleSearchesCanUseTheRegisterIndexes)
     for (const auto& c : cases) {
         panel->ExtendedSearch = c.Extended;
         Search(*panel, c.Text, c.Criterion);
-        TDataSet plan(nullptr, "plan");
-        plan.SetConnectionName(connection);
-        plan.SetSQL("explain (format json) " + panel->qryResult->SQL());
-        for (auto it = panel->SearchValues().begin(); it != panel->SearchValues().end(); ++it)
-            plan.ParamByName(it.key()).SetValue(it.value());
-        plan.Open();
-        const QString text = plan.Fields().first()->AsString();
-        // Every read of the two tables goes through an index with a condition (a whole-index
-        // scan is a sequential scan in disguise).
-        QStringList unindexed;
-        std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
-            const QString table = node.value("Relation Name").toString().toLower();
-            const QString type = node.value("Node Type").toString();
-            if ((table == "vare" || table == "varealias") && type != "Bitmap Heap Scan"
-                && !((type == "Index Scan" || type == "Index Only Scan") && node.contains("Index Cond")))
-                unindexed << type + " on " + table;
-            for (const QJsonValue& child : node.value("Plans").toArray())
-                walk(child.toObject());
-        };
-        walk(QJsonDocument::fromJson(text.toUtf8()).array().first().toObject().value("Plan").toObject());
-        EXPECT_TRUE(unindexed.isEmpty())
-            << c.Text << (c.Extended ? " (extended)" : "") << ": " << unindexed.join(", ").toStdString();
+        // The whole result and the first rows read before it.
+        const std::pair<QString, QVariantHash> statements[] = {{panel->qryResult->SQL(), panel->SearchValues()},
+                                                               {panel->FirstRowsSQL(), panel->FirstRowsValues()}};
+        for (const auto& [sql, values] : statements) {
+            if (sql.isEmpty())
+                continue;
+            TDataSet plan(nullptr, "plan");
+            plan.SetConnectionName(connection);
+            plan.SetSQL("explain (format json) " + sql);
+            QStringList names;
+            TDataSet::SqlStatements(sql, &names);
+            for (const QString& name : names)
+                plan.ParamByName(name).SetValue(values.value(name));
+            plan.Open();
+            const QString text = plan.Fields().first()->AsString();
+            // Every read of the two tables goes through an index with a condition (a whole-index
+            // scan is a sequential scan in disguise).
+            QStringList unindexed;
+            std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+                const QString table = node.value("Relation Name").toString().toLower();
+                const QString type = node.value("Node Type").toString();
+                if ((table == "vare" || table == "varealias") && type != "Bitmap Heap Scan"
+                    && !((type == "Index Scan" || type == "Index Only Scan") && node.contains("Index Cond")))
+                    unindexed << type + " on " + table;
+                for (const QJsonValue& child : node.value("Plans").toArray())
+                    walk(child.toObject());
+            };
+            walk(QJsonDocument::fromJson(text.toUtf8()).array().first().toObject().value("Plan").toObject());
+            EXPECT_TRUE(unindexed.isEmpty())
+                << c.Text << (c.Extended ? " (extended)" : "") << ": " << unindexed.join(", ").toStdString();
+        }
     }
 }
 
@@ -420,6 +450,134 @@ TEST_F(SearchEngineDb, TypingCancelsTheOlderSearch)
     EXPECT_TRUE(panel->Searching());
     panel->edSearchText->setText("90001");
     EXPECT_FALSE(panel->Searching());
+}
+
+// The article panel with a template whose every row costs the server a pause, so that the
+// first rows of a result of many rows are surely read before the whole result.
+struct TSlowRowsPanel {
+    std::unique_ptr<TfrmSearchEngineVare> Panel{CreateForm<TfrmSearchEngineVare>()};
+    TSlowRowsPanel()
+    {
+        Panel->timSearch->stop(); // no search of its own after a keystroke
+        Panel->SetCustomSQLTemplate("select va_id, va_navn, pg_sleep(0.003)::text as pause from vare");
+    }
+    ~TSlowRowsPanel() { Panel->SetCustomSQLTemplate(""); }
+};
+
+// A name search of many rows shows its first rows at once, then the whole result in the
+// same order (the database's collation: æ, ø and å after z), under the row the user went to;
+// the commands that take the whole result wait for it.
+TEST_F(SearchEngineDb, TheFirstRowsComeFirstThenTheWholeResultInTheSameOrder)
+{
+    // 180 articles of one name start (in no order), a name ending in each of æ, ø, å and e, é.
+    TDataSet::Exec(ostrel::db::kMainConnection, R"(
+      insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt)
+        select 'S' || lpad(((g * 37) % 180)::text, 3, '0'), 'Serie ' || chr(97 + g % 26) || ' ' || (g % 7), 920, 0
+        from generate_series(0, 175) g;
+      insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt) values
+        ('S-AE', 'Serie æ', 920, 0), ('S-OE', 'Serie ø', 920, 0), ('S-AA', 'Serie å', 920, 0), ('S-E', 'Serie é', 920, 0);)");
+    const auto drop = qScopeGuard([] { TDataSet::Exec(ostrel::db::kMainConnection, "delete from Vare where Va_ID like 'S%'"); });
+    TDataSet byDatabase(nullptr, "byDatabase");
+    byDatabase.SetConnectionName(ostrel::db::kMainConnection);
+    byDatabase.SetSQL("select va_id from vare where va_id like 'S%' order by lower(va_navn::text), lower(va_id::text)");
+    byDatabase.Open();
+    QStringList inOrder;
+    for (byDatabase.First(); !byDatabase.Eof(); byDatabase.Next())
+        inOrder << byDatabase.Fields().first()->AsString();
+    ASSERT_EQ(inOrder.size(), 180);
+    ASSERT_LT(inOrder.indexOf("S-E"), inOrder.indexOf("S-AE")); // é beside e, æ after z
+    ASSERT_LT(inOrder.indexOf("S-AE"), inOrder.indexOf("S-OE"));
+    ASSERT_LT(inOrder.indexOf("S-OE"), inOrder.indexOf("S-AA"));
+
+    TSlowRowsPanel slow;
+    TfrmSearchEngineVare* panel = slow.Panel.get();
+    panel->resize(900, 700);
+    QStringList first, whole;
+    QString title, chosen, keys, wholeKey;
+    int wholeRow = -1;
+    panel->AfterFirstRows = [&] {
+        first = Keys(*panel);
+        title = panel->gbRecordCount->title();
+        panel->dbgResView->setCurrentIndex(panel->dbgResView->model()->index(42, 1));
+        chosen = panel->KeyValue().toString();
+    };
+    panel->AfterSelect = [&] {
+        wholeKey = panel->KeyValue().toString();
+        wholeRow = panel->dbgResView->currentIndex().row();
+        whole = Keys(*panel);
+    };
+    const auto searchFor = [&](const QString& text) {
+        first.clear();
+        whole.clear();
+        panel->edSearchText->setText(text);
+        panel->VareNavnRB->setChecked(true);
+        panel->DoSelect(panel->timSearch);
+        QElapsedTimer clock;
+        clock.start();
+        while (panel->Searching() && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    searchFor("serie");
+    EXPECT_EQ(first, inOrder.mid(0, 100));
+    EXPECT_EQ(title, "Antall poster (100, henter resten …)");
+    EXPECT_EQ(whole, inOrder);
+    EXPECT_EQ(panel->gbRecordCount->title(), "Antall poster (180)");
+    EXPECT_EQ(wholeKey, chosen);
+    EXPECT_EQ(chosen, inOrder.value(42));
+    EXPECT_EQ(wholeRow, 42);
+
+    // The keys of the whole result, asked for while only its first rows are in.
+    panel->AfterFirstRows = [&] { keys = panel->GetPKList("va_id", false); };
+    searchFor("serie");
+    EXPECT_EQ(keys.count(','), 179);
+    EXPECT_EQ(whole, inOrder);
+}
+
+// A search stopped or replaced after its first rows were shown leaves no half result: the
+// stopped one's rows go, and the rows of the one replaced never come back over the new one's.
+TEST_F(SearchEngineDb, AStoppedOrReplacedSearchLeavesNoHalfResult)
+{
+    TDataSet::Exec(ostrel::db::kMainConnection, R"(
+      insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt)
+        select 'S' || lpad(g::text, 3, '0'), 'Serie ' || g, 920, 0 from generate_series(1, 150) g;)");
+    const auto drop = qScopeGuard([] { TDataSet::Exec(ostrel::db::kMainConnection, "delete from Vare where Va_ID like 'S%'"); });
+    TSlowRowsPanel slow;
+    TfrmSearchEngineVare* panel = slow.Panel.get();
+    int firstRows = 0, results = 0;
+    const auto wait = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (panel->Searching() && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QTest::qWait(100); // what else was on its way has come
+    };
+    panel->AfterSelect = [&] { ++results; };
+    const auto search = [&](const QString& text) {
+        panel->edSearchText->setText(text);
+        panel->VareNavnRB->setChecked(true);
+        panel->DoSelect(panel->timSearch);
+    };
+    // Stopped: a keystroke after the first rows.
+    panel->AfterFirstRows = [&] {
+        ++firstRows;
+        panel->edSearchText->setText("serie 1");
+    };
+    search("serie");
+    wait();
+    EXPECT_EQ(firstRows, 1);
+    EXPECT_EQ(results, 0);
+    EXPECT_FALSE(panel->qryResult->Active());
+    EXPECT_EQ(panel->dbgResView->model()->rowCount(), 0);
+    // Replaced: a new search after the first rows of the one before.
+    panel->AfterFirstRows = [&] {
+        if (++firstRows == 2)
+            search("serie 12");
+    };
+    search("serie");
+    wait();
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(Keys(*panel), QStringList({"S012", "S120", "S121", "S122", "S123", "S124", "S125", "S126", "S127", "S128",
+                                         "S129"}));
 }
 
 TEST_F(SearchEngineDb, PickModeHandsTheKeyToTheCallingControl)

@@ -175,7 +175,10 @@ TEST_F(ShellTest, TheShownMainWindowShowsTheLoginAndFreesTheSplash)
 {
     NewDatabase();
     StartAndShowMainWindow();
-    EXPECT_EQ(SplashForm, nullptr);
+    // The login window is out of sight at once; it is freed, and what it remembers written,
+    // once the main window has been drawn.
+    EXPECT_TRUE(!SplashForm || SplashForm->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([] { return SplashForm == nullptr; }, 10000));
     EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Ostrel Enterprise - Ostrel Demo AS"));
     EXPECT_EQ(MainForm->StatusPanelText(1), QStringLiteral("Bruker: ") + OsLogin());
     EXPECT_EQ(MainForm->StatusPanelText(3), QStringLiteral("Database: ") + DatabaseName());
