@@ -1,6 +1,7 @@
 #include "registerwindows.h"
 
 #include "taapningstidform.h"
+#include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
 #include "tfrakunderelasjon.h"
@@ -29,6 +30,11 @@ void registerWindows()
         window->Execute([](QWidget* frameOwner) { return CreateFrame<TfraKundeStatistikk>(frameOwner); });
     });
     // "Regler" on the article window: the department rules of one article.
+    // "Endring av kundenummer", from the main window's menu.
+    TDialogRegistry::Register(QStringLiteral("TEndreKundenrForm"), [](QWidget* owner) {
+        std::unique_ptr<TEndreKundenrForm> dialog(CreateForm<TEndreKundenrForm>(owner));
+        dialog->ShowModal();
+    });
     TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
 
     // Every frame and dialog class of the area, so that the self-check makes each one.
