@@ -12,6 +12,8 @@
 #include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
 #include "tkundeform.h"
+#include "tkundegruppeform.h"
+#include "tqrkundegruppeetiketterform.h"
 
 #include "core/ui/statistikkgridcontainer.h"
 
@@ -35,6 +37,11 @@ void registerWindows()
         std::unique_ptr<TEndreKundenrForm> dialog(CreateForm<TEndreKundenrForm>(owner));
         dialog->ShowModal();
     });
+    // "Kundegruppefunksjoner", from the main window's menu.
+    TDialogRegistry::Register(QStringLiteral("TKundeGruppeForm"), [](QWidget* owner) {
+        std::unique_ptr<TKundeGruppeForm> dialog(CreateForm<TKundeGruppeForm>(owner));
+        dialog->ShowModal();
+    });
     TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
 
     // Every frame and dialog class of the area, so that the self-check makes each one.
@@ -47,6 +54,7 @@ void registerWindows()
     TPartRegistry::Register<TfrmKopiAvRegel>();
     TPartRegistry::Register<TfrmKredittvurderingDlg>();
     TPartRegistry::Register<TfrmNyttpoststed>();
+    TPartRegistry::Register<TQRKundeGruppeEtiketterForm>();
 }
 
 } // namespace ostrel::customers
