@@ -23,6 +23,18 @@
 
 namespace ostrel::customers {
 
+namespace {
+// A dialog made owned by the window that runs the command, shown modally and freed.
+template <typename T>
+void registerModal()
+{
+    TDialogRegistry::Register(QString::fromLatin1(T::staticMetaObject.className()), [](QWidget* owner) {
+        std::unique_ptr<T> dialog(CreateForm<T>(owner));
+        dialog->ShowModal();
+    });
+}
+} // namespace
+
 void registerWindows()
 {
     TWindowRegistry::Register<TKundeForm>();
@@ -32,16 +44,9 @@ void registerWindows()
         window->Execute([](QWidget* frameOwner) { return CreateFrame<TfraKundeStatistikk>(frameOwner); });
     });
     // "Regler" on the article window: the department rules of one article.
-    // "Endring av kundenummer", from the main window's menu.
-    TDialogRegistry::Register(QStringLiteral("TEndreKundenrForm"), [](QWidget* owner) {
-        std::unique_ptr<TEndreKundenrForm> dialog(CreateForm<TEndreKundenrForm>(owner));
-        dialog->ShowModal();
-    });
-    // "Kundegruppefunksjoner", from the main window's menu.
-    TDialogRegistry::Register(QStringLiteral("TKundeGruppeForm"), [](QWidget* owner) {
-        std::unique_ptr<TKundeGruppeForm> dialog(CreateForm<TKundeGruppeForm>(owner));
-        dialog->ShowModal();
-    });
+    // "Endring av kundenummer" and "Kundegruppefunksjoner", from the main window's menu.
+    registerModal<TEndreKundenrForm>();
+    registerModal<TKundeGruppeForm>();
     TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
 
     // Every frame and dialog class of the area, so that the self-check makes each one.
