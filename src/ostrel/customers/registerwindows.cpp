@@ -1,6 +1,7 @@
 #include "registerwindows.h"
 
 #include "taapningstidform.h"
+#include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
 #include "tfrakunderelasjon.h"
@@ -11,6 +12,8 @@
 #include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
 #include "tkundeform.h"
+#include "tkundegruppeform.h"
+#include "tqrkundegruppeetiketterform.h"
 
 #include "core/ui/statistikkgridcontainer.h"
 
@@ -19,6 +22,18 @@
 #include <memory>
 
 namespace ostrel::customers {
+
+namespace {
+// A dialog made owned by the window that runs the command, shown modally and freed.
+template <typename T>
+void registerModal()
+{
+    TDialogRegistry::Register(QString::fromLatin1(T::staticMetaObject.className()), [](QWidget* owner) {
+        std::unique_ptr<T> dialog(CreateForm<T>(owner));
+        dialog->ShowModal();
+    });
+}
+} // namespace
 
 void registerWindows()
 {
@@ -29,6 +44,9 @@ void registerWindows()
         window->Execute([](QWidget* frameOwner) { return CreateFrame<TfraKundeStatistikk>(frameOwner); });
     });
     // "Regler" on the article window: the department rules of one article.
+    // "Endring av kundenummer" and "Kundegruppefunksjoner", from the main window's menu.
+    registerModal<TEndreKundenrForm>();
+    registerModal<TKundeGruppeForm>();
     TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
 
     // Every frame and dialog class of the area, so that the self-check makes each one.
@@ -41,6 +59,7 @@ void registerWindows()
     TPartRegistry::Register<TfrmKopiAvRegel>();
     TPartRegistry::Register<TfrmKredittvurderingDlg>();
     TPartRegistry::Register<TfrmNyttpoststed>();
+    TPartRegistry::Register<TQRKundeGruppeEtiketterForm>();
 }
 
 } // namespace ostrel::customers
