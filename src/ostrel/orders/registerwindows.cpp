@@ -4,6 +4,7 @@
 #include "tfrmcanbedelivered.h"
 #include "tfrmekstralevertdlg.h"
 #include "tfrmfeilkvantumlevertdlg.h"
+#include "tfrmhentibutikkordrelinkdlg.h"
 #include "tfrmleggvarepaaannenordre.h"
 #include "tfrmnumpad.h"
 #include "tfrmvelgvare2.h"
@@ -23,6 +24,7 @@ void registerWindows()
     TPartRegistry::Register<TfraOrdrePlukkScanner>();
     TPartRegistry::Register<TfrmEkstraLevertDlg>();
     TPartRegistry::Register<TfrmFeilKvantumLevertDlg>();
+    TPartRegistry::Register<TfrmHentIButikkOrdreLinkDlg>();
     TPartRegistry::Register<TfrmNumPad>();
     TPartRegistry::Register<TfrmVelgVare2>();
 }

@@ -5,6 +5,7 @@
 #include "tdecodeean128.h"
 #include "tfrmekstralevertdlg.h"
 #include "tfrmfeilkvantumlevertdlg.h"
+#include "tfrmhentibutikkordrelinkdlg.h"
 #include "tfrmnumpad.h"
 #include "tfrmvelgvare2.h"
 
@@ -391,6 +392,10 @@ void TfraOrdrePlukkScanner::ProcessScan(const QString& scanned)
         return;
     if (const std::optional<QString> lang = LangKode(kode))
         kode = ResolveLongCode(*lang);
+    if (ErPakkenummer(kode)) {
+        LinkPackage(kode);
+        return;
+    }
     if (kode.size() < 20 && ADecodeEAN128 && ADecodeEAN128->Decode(kode)) {
         kode = ADecodeEAN128->DecodedEAN13();
         edLevert->setText(ostrel::FormatFloat(QStringLiteral("0.00"), ADecodeEAN128->CountOfItems()));
@@ -406,7 +411,8 @@ void TfraOrdrePlukkScanner::ProcessScan(const QString& scanned)
     if (const std::optional<qint64> nr = ostrel::ParseInteger(boks); nr && *nr >= 0 && *nr <= std::numeric_limits<qint32>::max() &&
                                                                  IsAutoStorePickList(int(*nr))) {
         const QString navn = QString::fromLatin1(kAutostoreNavn) + QString::number(*nr);
-        for (Ordrelinje->First(); !Ordrelinje->Eof(); Ordrelinje->Next())
+        for (int r = 0; r < Ordrelinje->RecordCount(); ++r) {
+            Ordrelinje->SetRecNo(r + 1);
             if (Linjefelt(QStringLiteral("OL_Va_ID"))->AsString() == QLatin1String(kAutostoreVaId) &&
                 Linjefelt(QStringLiteral("OL_Navn"))->AsString() == navn) {
                 FEgenSkriving = true;
@@ -416,6 +422,7 @@ void TfraOrdrePlukkScanner::ProcessScan(const QString& scanned)
                 Ordrelinje->Post();
                 break;
             }
+        }
         teStrekkode->clear();
         FocusAndSelect(teStrekkode);
         return;
@@ -490,6 +497,45 @@ void TfraOrdrePlukkScanner::ProcessScan(const QString& scanned)
     }
     if (Ordrelinje->State() == TDataSetState::dsEdit || Ordrelinje->State() == TDataSetState::dsInsert)
         Ordrelinje->Post();
+}
+
+// An internet order's package scanned into the store order that takes it to the store: once
+// confirmed, one line of the miscellaneous article named by the package number.
+void TfraOrdrePlukkScanner::LinkPackage(const QString& kolId)
+{
+    const TField* orId = Linjefelt(QStringLiteral("Ol_Or_Id"));
+    TfrmHentIButikkOrdreLinkDlg dlg(this);
+    if (!orId || Ordrelinje->IsEmpty() || !dlg.Execute(orId->AsInteger(), kolId)) {
+        teStrekkode->clear();
+        Va_Id_Changed = false;
+        return;
+    }
+    const QString diverse = dmDataModul->Innstillinger->FieldByName(QStringLiteral("In_Diverse_Va_ID"))->AsString();
+    FEgenSkriving = true;
+    const auto ferdig = qScopeGuard([this] { FEgenSkriving = false; });
+    Ordrelinje->CheckBrowseMode();
+    bool funnet = false;
+    for (int r = 0; r < Ordrelinje->RecordCount() && !funnet; ++r) {
+        Ordrelinje->SetRecNo(r + 1);
+        funnet = Linjefelt(QStringLiteral("OL_Va_ID"))->AsString().compare(diverse, Qt::CaseInsensitive) == 0 &&
+                 Linjefelt(QStringLiteral("OL_Navn"))->AsString() == kolId;
+    }
+    if (!funnet) {
+        Ordrelinje->Append();
+        Linjefelt(QStringLiteral("OL_Va_ID"))->SetValue(diverse);
+        if (Ordrelinje->State() == TDataSetState::dsBrowse)
+            Ordrelinje->Edit();
+        Linjefelt(QStringLiteral("OL_Navn"))->SetValue(kolId);
+        for (const char* felt : {"OL_Pris", "OL_Kostpris", "OL_Mvasats", "OL_Mvaberegnes"})
+            Linjefelt(QString::fromLatin1(felt))->SetValue(0);
+    } else {
+        Ordrelinje->Edit();
+    }
+    Linjefelt(Antallfelt())->SetValue(1);
+    Ordrelinje->Post();
+    teStrekkode->clear();
+    Va_Id_Changed = false;
+    FocusAndSelect(teStrekkode);
 }
 
 void TfraOrdrePlukkScanner::CommitQuantity()

@@ -104,6 +104,7 @@ private:
     void OppdaterRedigering();
     void VisNumPad(QLineEdit* edit);
     QString ResolveLongCode(const QString& kode);
+    void LinkPackage(const QString& kolId);
     // Pick-list numbers are integers: a longer number (a barcode) is none.
     bool IsAutoStorePickList(int nummer);
     void ShowQuantityChange(const QString& vaId, TCurrency lagret, TCurrency verdi);

@@ -10,6 +10,7 @@
 #include "ostrel/orders/tfraordreplukkscanner.h"
 #include "ostrel/orders/tfrmekstralevertdlg.h"
 #include "ostrel/orders/tfrmfeilkvantumlevertdlg.h"
+#include "ostrel/orders/tfrmhentibutikkordrelinkdlg.h"
 #include "ostrel/orders/tfrmnumpad.h"
 
 namespace {
@@ -18,6 +19,14 @@ using namespace ostrel::orders;
 
 class PlukkScannerTest : public OrdreFormTest {
 protected:
+    void BeforeConnect() override
+    {
+        OrdreFormTest::BeforeConnect();
+        // Packages linked to a store order become lines of the miscellaneous article; linked
+        // internet orders go through the transit department.
+        Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn) values ('DIV', 'Diverse');"
+                           "update Innstillinger set In_Diverse_Va_ID = 'DIV', In_Transitt_Ik_Ku_Id = 1001"));
+    }
     void SetUp() override
     {
         OrdreFormTest::SetUp();
@@ -229,6 +238,76 @@ TEST_F(PlukkScannerTest, TheKeypadTypesIntoTheBoxAndItsEnterCommits)
     Settle();
     EXPECT_FALSE(frame->aNumPad->isVisible());
     EXPECT_EQ(Levert(1), QStringLiteral("3")) << Shown().toStdString();
+}
+
+TEST_F(PlukkScannerTest, APackageOfAnInternetOrderIsLinkedOnlyToTheStoreOrderOfItsStore)
+{
+    // Store order 9001 to department 1000; internet orders 9002 (fetched at 1000) and 9003 (at 1001).
+    Sql(QStringLiteral(R"(insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Vu_Kurs, Or_Status, Or_MvaSats,
+                                            Or_Utlevering_Ik_Ku_Id, Or_AntKolli)
+        values (9001, 1000, 1000, 2, 'NOK', 1, 0, 25, null, null), (9002, 10004, 1001, 2, 'NOK', 1, 0, 25, 1000, 2),
+               (9003, 10004, 1001, 2, 'NOK', 1, 0, 25, 1001, 1);
+        insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values (9001, '100001', 1, 0, 199);
+        insert into Kolli (Kol_ID, Kol_Or_Id) values ('PK00000000000000000021', 9002), ('PK00000000000000000031', 9003))"));
+    TfraOrdrePlukkScanner* frame = OpenPicking(9001);
+    ASSERT_TRUE(frame);
+    const auto historikk = [&] {
+        return Value(QStringLiteral("select string_agg(Ok_Or_ID || ' ' || Ok_Type || ' ' || Ok_Beskrivelse, '|' order by Ok_Or_ID) "
+                                    "from OrdreHistorikk where Ok_Or_ID in (9001, 9002, 9003)"))
+            .toString();
+    };
+    const auto linjer = [&] {
+        return Value(QStringLiteral("select string_agg(Ol_Va_ID || ' ' || Ol_Navn || ' ' || trim_scale(Ol_Levert) || ' ' || "
+                                    "trim_scale(Ol_Pris), ',' order by Ol_ID) from Ordrelinje where Ol_Or_ID = 9001 and Ol_Va_ID = 'DIV'"))
+            .toString();
+    };
+
+    // Bound for another store: OK is disabled and the stop panel shows; nothing is written.
+    bool okTilgjengelig = true, stopp = false;
+    WhenModalOf<TfrmHentIButikkOrdreLinkDlg>([&](TfrmHentIButikkOrdreLinkDlg* dlg) {
+        okTilgjengelig = dlg->btnOK->isEnabled();
+        stopp = dlg->pnlFeil->isVisibleTo(dlg);
+        dlg->btnAvbryt->click();
+    });
+    Scan(frame, QStringLiteral("PK00000000000000000031"));
+    EXPECT_FALSE(okTilgjengelig);
+    EXPECT_TRUE(stopp);
+    EXPECT_TRUE(historikk().isEmpty());
+    EXPECT_TRUE(linjer().isEmpty());
+    EXPECT_TRUE(frame->teStrekkode->text().isEmpty());
+
+    // Its own store: confirmed, linked both ways, and the package is a line delivered once.
+    QString butikk;
+    WhenModalOf<TfrmHentIButikkOrdreLinkDlg>([&](TfrmHentIButikkOrdreLinkDlg* dlg) {
+        butikk = dlg->lblOrdrenummer->text() + " / " + dlg->lblButikk->text() + " / " + dlg->lblAntallKolli->text();
+        EXPECT_FALSE(dlg->pnlFeil->isVisibleTo(dlg));
+        dlg->btnOK->click();
+    });
+    Scan(frame, QStringLiteral("PK00000000000000000021"));
+    EXPECT_EQ(butikk, QStringLiteral("9002 / 1 Ostrel Oslo / 2"));
+    EXPECT_EQ(historikk(), QStringLiteral("9001 LINK_KOLLI PK00000000000000000021 tilhører internettordre 9002|"
+                                          "9002 LINK_KOLLI PK00000000000000000021 på ordre 9001 til 1 Ostrel Oslo"))
+        << Shown().toStdString();
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Til_Ik_Ku_ID"), 9002).toInt(), 1001);
+    EXPECT_EQ(linjer(), QStringLiteral("DIV PK00000000000000000021 1 0"));
+}
+
+TEST_F(PlukkScannerTest, AnAutoStorePickListNumberConfirmsItsLine)
+{
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn) values ('4241100199', 'AutoStore');"
+                       "insert into EwcsPlukkliste (Ewcs_Pl_Id, Ewcs_Pl_Original_Or_Id) values (55, 1);"
+                       "insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Navn, Ol_Bestilt, Ol_Levert, Ol_Pris) "
+                       "values (1, '4241100199', 'AUTOSTORE 55', 1, 0, 0)"));
+    TfraOrdrePlukkScanner* frame = OpenPicking();
+    ASSERT_TRUE(frame);
+    Scan(frame, QStringLiteral("55"));
+    EXPECT_EQ(Value(QStringLiteral("select trim_scale(Ol_Levert)::text from Ordrelinje where Ol_Navn = 'AUTOSTORE 55'")).toString(),
+              QStringLiteral("1"))
+        << Shown().toStdString();
+    EXPECT_TRUE(Sounds.isEmpty());
+    // Another number is no pick list of this order: looked up as an article, and unknown.
+    Scan(frame, QStringLiteral("56"));
+    EXPECT_EQ(Sounds, QStringList{QStringLiteral("item_not_found")});
 }
 
 TEST_F(PlukkScannerTest, ADeliveryScannedHereMeetsAnotherUsersEffectuationInTheDatabase)
