@@ -1,6 +1,7 @@
 #include "tfrmekstralevertdlg.h"
 
-#include <QHBoxLayout>
+#include "core/ui/dialogbuttons.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -23,23 +24,17 @@ TfrmEkstraLevertDlg::TfrmEkstraLevertDlg(QWidget* parent) : TGenericDlgForm(pare
     auto* spoersmaal = new QLabel(QStringLiteral("Vil du legge den til?"), this);
     spoersmaal->setObjectName(QStringLiteral("lblSpoersmaal"));
     layout->addWidget(spoersmaal);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    btnOK = new QPushButton(QStringLiteral("&OK, Legg til!"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAvbryt = new QPushButton(QStringLiteral("&Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
-    knapper->addWidget(btnOK);
-    knapper->addWidget(btnAvbryt);
-    layout->addLayout(knapper);
+    layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, false));
+    btnOK->setText(QStringLiteral("&OK, Legg til!"));
+    btnCancel->setText(QStringLiteral("&Avbryt"));
     connect(btnOK, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrOk); });
-    connect(btnAvbryt, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
 }
 
 bool TfrmEkstraLevertDlg::Execute(const QString& vaId, const QString& skille, const QString& navn)
 {
     lblVare->setText(vaId + skille + navn);
-    btnAvbryt->setFocus();
+    btnCancel->setFocus();
     return ShowModal() == TModalResult::mrOk;
 }
 

@@ -17,7 +17,7 @@ public:
 
     QLabel* lblVare;
     QPushButton* btnOK;
-    QPushButton* btnAvbryt;
+    QPushButton* btnCancel;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,10 +4,10 @@
 #include "core/datasetdecl.h"
 #include "core/statements.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/dialogbuttons.h"
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -72,15 +72,7 @@ TfrmHentIButikkOrdreLinkDlg::TfrmHentIButikkOrdreLinkDlg(QWidget* parent) : TGen
     pnlFeil = label("pnlFeil", QStringLiteral("Denne pakken skal ikke til denne butikken!"));
     pnlFeil->setStyleSheet(QStringLiteral("background-color: red; color: white; font-weight: bold; padding: 6px"));
     layout->addWidget(pnlFeil);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
-    knapper->addWidget(btnOK);
-    knapper->addWidget(btnAvbryt);
-    layout->addLayout(knapper);
+    layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, false));
     connect(btnOK, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
                 if (!msqryData->IsEmpty())
                     kKoble.Value({{QStringLiteral("Kol_ID"), FKolId},
@@ -88,7 +80,7 @@ TfrmHentIButikkOrdreLinkDlg::TfrmHentIButikkOrdreLinkDlg(QWidget* parent) : TGen
                                   {QStringLiteral("Butikk"), ButikkTekst()}});
                 SetModalResult(TModalResult::mrOk);
             }));
-    connect(btnAvbryt, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
 }
 
 QString TfrmHentIButikkOrdreLinkDlg::ButikkTekst() const

@@ -25,7 +25,7 @@ public:
     QLabel* imgStopp;
     QLabel* pnlFeil;
     QPushButton* btnOK;
-    QPushButton* btnAvbryt;
+    QPushButton* btnCancel;
 
 private:
     bool Riktig() const;

@@ -4,8 +4,8 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/dialogbuttons.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,17 +23,9 @@ TfrmVelgVare2::TfrmVelgVare2(QWidget* parent) : TGenericDlgForm(parent)
     for (TGridColumn* c : viewVarer->AddColumns({{"va_id", "Varenr"}, {"va_navn", "Navn"}}))
         c->SetEditing(false);
     layout->addWidget(grVarer, 1);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
-    knapper->addWidget(btnOK);
-    knapper->addWidget(btnAvbryt);
-    layout->addLayout(knapper);
+    layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, false));
     connect(btnOK, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrOk); });
-    connect(btnAvbryt, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
     connect(viewVarer, &TGridView::RowDoubleClicked, this, [this] { SetModalResult(TModalResult::mrOk); });
     resize(420, 300);
 }

@@ -19,7 +19,7 @@ public:
     TGrid* grVarer;
     TGridView* viewVarer;
     QPushButton* btnOK;
-    QPushButton* btnAvbryt;
+    QPushButton* btnCancel;
 
 private:
     TDataSet* FVarer = nullptr;

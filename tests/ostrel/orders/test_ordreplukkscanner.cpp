@@ -267,7 +267,7 @@ TEST_F(PlukkScannerTest, APackageOfAnInternetOrderIsLinkedOnlyToTheStoreOrderOfI
     WhenModalOf<TfrmHentIButikkOrdreLinkDlg>([&](TfrmHentIButikkOrdreLinkDlg* dlg) {
         okTilgjengelig = dlg->btnOK->isEnabled();
         stopp = dlg->pnlFeil->isVisibleTo(dlg);
-        dlg->btnAvbryt->click();
+        dlg->btnCancel->click();
     });
     Scan(frame, QStringLiteral("PK00000000000000000031"));
     EXPECT_FALSE(okTilgjengelig);
