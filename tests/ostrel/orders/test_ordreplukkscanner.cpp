@@ -220,6 +220,30 @@ TEST_F(PlukkScannerTest, UnknownLongAndMistypedCodes)
     EXPECT_EQ(Levert(olId), QStringLiteral("3"));
 }
 
+TEST_F(PlukkScannerTest, AQuantityTypedInTheGridIsSavedAtOnceUnlessItIsAScan)
+{
+    TfraOrdrePlukkScanner* frame = OpenPicking();
+    ASSERT_TRUE(frame);
+    TGridView* view = frame->viewMain;
+    TDataSet* linjer = Form->model->Ordrelinje;
+    ASSERT_TRUE(linjer->Locate(QStringLiteral("Ol_ID"), 1));
+    const auto type = [&](const QString& text) {
+        const QModelIndex cell = view->RowsIndex(view->RowOfRecord(linjer->RecNo() - 1), QStringLiteral("OL_Levert"));
+        ASSERT_TRUE(view->RowsModel()->setData(cell, text));
+        Settle();
+    };
+    type(QStringLiteral("3"));
+    EXPECT_EQ(linjer->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Levert(1), QStringLiteral("3")) << Shown().toStdString();
+    // A barcode scanned into the cell: the quantity before it stays.
+    ASSERT_TRUE(linjer->Locate(QStringLiteral("Ol_ID"), 1));
+    type(QStringLiteral("7038010012345"));
+    EXPECT_EQ(linjer->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Levert(1), QStringLiteral("3")) << Shown().toStdString();
+    ASSERT_TRUE(linjer->Locate(QStringLiteral("Ol_ID"), 1));
+    EXPECT_EQ(linjer->FieldByName(QStringLiteral("Ol_Levert"))->AsCurrency(), TCurrency(3));
+}
+
 TEST_F(PlukkScannerTest, TheKeypadTypesIntoTheBoxAndItsEnterCommits)
 {
     TfraOrdrePlukkScanner* frame = OpenPicking();
