@@ -2,6 +2,7 @@
 
 #include "ordermodel.h"
 #include "orderstockpanel.h"
+#include "tfraordreplukkscanner.h"
 
 #include "core/dataset.h"
 #include "core/ui/eventguard.h"
@@ -18,7 +19,7 @@ namespace ostrel::orders {
 using ostrel::ui::Guarded;
 
 TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* layout, QWidget* grid, TGridView* view)
-    : QObject(window), FModel(model), FView(view)
+    : QObject(window), FWindow(window), FGrid(grid), FModel(model), FView(view)
 {
     pmOrdrelinje = new QMenu(window);
     pmOrdrelinje->setObjectName(QStringLiteral("pmOrdrelinje"));
@@ -44,6 +45,7 @@ TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* 
     actiDelete = action(nullptr, "actiDelete", "Slett");
     actiFirst = action(nullptr, "actiFirst", "Første");
     actiLast = action(nullptr, "actiLast", "Siste");
+    actiPlukkMedScanner = action(nullptr, "actiPlukkMedScanner", "Plukk med scanner", true);
 
     const auto linjekommando = [this](QAction* a, void (TOrdrelinjeRegler::*kommando)()) {
         connect(a, &QAction::triggered, this, Guarded([this, kommando] {
@@ -64,6 +66,13 @@ TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* 
     auto* tbOrdrelinje = new QToolBar(window);
     tbOrdrelinje->setObjectName(QStringLiteral("tbOrdrelinje"));
     tbOrdrelinje->addActions({actiNew, actiDelete, actiFirst, actiLast});
+    tbOrdrelinje->addSeparator();
+    tbOrdrelinje->addAction(actiPlukkMedScanner);
+    connect(actiPlukkMedScanner, &QAction::toggled, this, Guarded([this](bool on) { ShowScannerPicking(on); }));
+    connect(model, &TOrderModel::scrolled, this, Guarded([this] {
+                if (fraPlukkScanner)
+                    fraPlukkScanner->Load();
+            }));
     layout->insertWidget(layout->indexOf(grid), tbOrdrelinje);
     TDataSet* lines = model->Ordrelinje;
     connect(actiNew, &QAction::triggered, this, Guarded([lines] { lines->Append(); }));
@@ -83,6 +92,32 @@ TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* 
     rad->addWidget(grid, 1);
     rad->addWidget(StockPanel);
     layout->insertWidget(plass, linjer, strekk);
+}
+
+void TOrderLineGrid::ShowScannerPicking(bool on)
+{
+    if (on && !fraPlukkScanner) {
+        fraPlukkScanner = CreateFrame<TfraOrdrePlukkScanner>(FGrid->parentWidget());
+        fraPlukkScanner->Ordrelinje = FModel->Ordrelinje;
+        static_cast<QBoxLayout*>(FGrid->parentWidget()->layout())->insertWidget(0, fraPlukkScanner, 1);
+        fraPlukkScanner->Initialize(FModel->PackQuantities());
+        if (const QAction* tomReol = FWindow->findChild<QAction*>(QStringLiteral("dxBtnUthevTomReolVare")))
+            fraPlukkScanner->MarkEmptyLocation = tomReol->isChecked();
+        fraPlukkScanner->viewMain->SetPopupMenu(pmOrdrelinje);
+        fraPlukkScanner->ParentForm = FWindow;
+        if (QAction* skjul = FWindow->findChild<QAction*>(QStringLiteral("actiSkjulOrdredetaljer")))
+            fraPlukkScanner->OnHideDetails = [skjul] { skjul->trigger(); };
+    }
+    if (!fraPlukkScanner)
+        return;
+    FGrid->setVisible(!on);
+    fraPlukkScanner->setVisible(on);
+    if (!on)
+        return;
+    fraPlukkScanner->SetEwcsReplenishMode(FModel->EwcsReplenishMode());
+    fraPlukkScanner->SetEwcsAutoPickMode(FModel->Ordre->Active() && !FModel->Ordre->IsEmpty() && FModel->Value("AutoPlukk").toBool());
+    fraPlukkScanner->Load();
+    fraPlukkScanner->teStrekkode->setFocus();
 }
 
 void TOrderLineGrid::UpdateCommands()

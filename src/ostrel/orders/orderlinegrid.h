@@ -11,6 +11,7 @@ class QBoxLayout;
 class QMenu;
 class QWidget;
 class TGridView;
+class TfraOrdrePlukkScanner;
 
 namespace ostrel::orders {
 
@@ -37,6 +38,10 @@ public:
     QAction* actiFirst;
     QAction* actiLast;
     TOrderStockPanel* StockPanel;
+    // "Plukk med scanner": the scanner-picking frame in the grid's place while checked; made
+    // on first use.
+    QAction* actiPlukkMedScanner;
+    TfraOrdrePlukkScanner* fraPlukkScanner = nullptr;
 
     // The commands that need a saved order or a line.
     void UpdateCommands();
@@ -49,6 +54,9 @@ public:
     void GroupBySeason(bool on);
 
 private:
+    void ShowScannerPicking(bool on);
+    QWidget* FWindow;
+    QWidget* FGrid;
     TOrderModel* FModel;
     TGridView* FView;
 };

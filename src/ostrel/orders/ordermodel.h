@@ -92,6 +92,8 @@ public:
     bool EwcsReplenishMode() const;
     // The order's from-warehouse is the automated warehouse: the order is kept by it.
     bool AutostoreOrder() const;
+    // The pack-quantity installation (company name with "Fennik" or "Tolvmar"), read once.
+    bool PackQuantities() const { return FPackQuantities; }
     bool CustomerBlocked() const;
     QString PriceCategoryName() const;
 

@@ -27,7 +27,7 @@ const QString kSamleordre = QStringLiteral("Ordrelinjen kan ikke slettes/endres,
 const char* const kKolonner[] = {"Ol_Or_ID",    "Ol_Va_ID",     "Ol_Navn",        "Ol_Bestilt",   "Ol_Levert",
                                  "Ol_Pris",     "Ol_ValutaPris", "Ol_Rabatt",      "Ol_Kostpris",  "Ol_MvaBeregnes",
                                  "Ol_Mvasats",  "Ol_Utskrift",  "Ol_Status",      "Ol_Hoved_Ol_ID", "Ol_PlukketAv",
-                                 "Ol_InsBruker", "Ol_UpdBruker"};
+                                 "Ol_InsBruker", "Ol_UpdBruker", "Ol_Plukket"};
 
 const TStatement kLinjeVare{{.Name = "Ordrelinje.Vare", .SQL = R"(select v.Va_ID, v.Va_Navn, v.Va_AntPrEnhet, v.Va_Le_ID, v.Va_OppgiSerienr, v.Va_Utgaatt,
        v.Va_FastDekningsgrad, v.Va_KostPris, v.Va_EksternLager, v.Va_MaksLager, g.Vg_Navn,
@@ -125,7 +125,7 @@ const QString kLinjeSql = QStringLiteral(R"(select l.*,
           join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
          where vr.Vr_Va_ID = l.Ol_Va_ID and vr.Vr_Ro_Ik_Ku_Id = o.Or_Fra_Ik_Ku_ID and r.Ro_Ret_ID = 2
          order by vr.Vr_Ro_ID limit 1) as Lokasjon,
-       v.Va_AntPrEnhet, g.Vg_Navn as Varegruppe, v.Va_FastDekningsgrad, v.Va_Le_ID as Va_le_Id, v.Va_OppgiSerienr,
+       v.Va_AntPrEnhet, v.Va_MengdePrKartong, g.Vg_Navn as Varegruppe, v.Va_FastDekningsgrad, v.Va_Le_ID as Va_le_Id, v.Va_OppgiSerienr,
        k.Olk_Opptalt, k.Olk_Solgt, k.Olk_Retur, p.P_InfoIntern,
        (select sum(m.Ewcs_Vml_AntallForventet) from EwcsVaremottakLinje m where m.Ewcs_Vml_Ol_Id = l.Ol_ID) as TilAutoMottak,
        (select sum(m.Ewcs_Vml_AntallBekreftet) from EwcsVaremottakLinje m where m.Ewcs_Vml_Ol_Id = l.Ol_ID) as Mottatt,
@@ -160,7 +160,7 @@ const TLinjeKolonne kLinjeKolonner[] = {
     {"Ol_Plukket", nullptr},      {"P_InfoIntern", nullptr},      {"TilAutoMottak", nullptr},
     {"Mottatt", nullptr},         {"Plukket", nullptr},           {"Ol_RegnskapsenhetKostpris", "Vektet kostpris"},
     {"Ol_RegnskapsenhetFraktKost", "Vektet fraktkost"},           {"Ol_RegnskapsenhetTollKost", "Vektet tollkost"},
-    {"Sesong", "Sesong"},
+    {"Sesong", "Sesong"},         {"Va_MengdePrKartong", nullptr},
 };
 
 // The calculated columns of a line, shown after the query's columns.
@@ -236,8 +236,10 @@ TDataSetDecl OrdrelinjeDataSet()
     for (const char* k : kKolonner) {
         const QString navn = QString::fromLatin1(k);
         kolonner << navn;
-        verdier << QLatin1Char(':') + navn;
-        sett << navn + QStringLiteral(" = :") + navn;
+        // Counted in the automated warehouse's replenishment; a new line has counted none.
+        const QString verdi = navn == QLatin1String("Ol_Plukket") ? QStringLiteral("coalesce(:Ol_Plukket, 0)") : QLatin1Char(':') + navn;
+        verdier << verdi;
+        sett << navn + QStringLiteral(" = ") + verdi;
     }
     // The lines of the order and of the orders collected into it; one list of order numbers,
     // so that the lines are found through their order's index however many lines there are.

@@ -1,7 +1,13 @@
 #include "registerwindows.h"
 
+#include "tfraordreplukkscanner.h"
 #include "tfrmcanbedelivered.h"
+#include "tfrmekstralevertdlg.h"
+#include "tfrmfeilkvantumlevertdlg.h"
+#include "tfrmhentibutikkordrelinkdlg.h"
 #include "tfrmleggvarepaaannenordre.h"
+#include "tfrmnumpad.h"
+#include "tfrmvelgvare2.h"
 #include "tordreform.h"
 
 #include "core/ui/windowregistry.h"
@@ -15,6 +21,12 @@ void registerWindows()
     // Every frame and dialog class of the area, so that the self-check makes each one.
     TPartRegistry::Register<TfrmCanBeDelivered>();
     TPartRegistry::Register<TfrmLeggVarePaaAnnenOrdre>();
+    TPartRegistry::Register<TfraOrdrePlukkScanner>();
+    TPartRegistry::Register<TfrmEkstraLevertDlg>();
+    TPartRegistry::Register<TfrmFeilKvantumLevertDlg>();
+    TPartRegistry::Register<TfrmHentIButikkOrdreLinkDlg>();
+    TPartRegistry::Register<TfrmNumPad>();
+    TPartRegistry::Register<TfrmVelgVare2>();
 }
 
 } // namespace ostrel::orders
