@@ -29,6 +29,7 @@ INSERT INTO dbo.KundenummerKolonne (Knk_Tabell, Knk_Kolonne, Knk_Behandling, Knk
   ('kunderelasjon', 'krl_fra_ku_id', 'flytt', NULL, 'relasjoner'),
   ('kunderelasjon', 'krl_til_ku_id', 'flytt', NULL, 'relasjoner'),
   ('kundealias', 'kua_ku_id', 'flytt', NULL, 'alias'),
+  ('kundeadresse', 'kad_ku_id', 'flytt', NULL, 'adresser'),
   ('kundeavtalekunde', 'kak_ku_id', 'flytt', NULL, 'avtaler'),
   ('kundekredittvurdering', 'kkv_ku_id', 'flytt', NULL, 'kredittvurderinger'),
   ('kundevarestatistikk', 'st_ku_id', 'summer', NULL, 'salgsstatistikk'),
