@@ -345,7 +345,54 @@ void CalcOrdre(TDataSet& d)
     d.FieldByName(QStringLiteral("Oppkravsbelop"))->SetAsCurrency(cashOnDelivery && sum > TCurrency() ? sum : TCurrency());
 }
 
+// The head of an e2b invoice: its payment reference is the order's own or one made of the
+// invoice and customer numbers.
+void CalcE2bFaktura(TDataSet& d)
+{
+    const TField* zod = d.FieldByName(QStringLiteral("Or_Zod"));
+    d.FieldByName(QStringLiteral("ZodNumber"))
+        ->SetValue(!zod->IsNull() ? zod->AsString()
+                                  : ZodVismaGlobal(d.FieldByName(QStringLiteral("InvoiceNumber"))->AsLargeInt(),
+                                                   d.FieldByName(QStringLiteral("Kunde_Ku_Type"))->AsInteger(),
+                                                   d.FieldByName(QStringLiteral("Kunde_Ku_ID"))->AsLargeInt()));
+}
+
 } // namespace
+
+QList<TDataSetDecl> E2bDataSets()
+{
+    return {
+        {.Name = "qryE2bProfil", .SQL = QStringLiteral("select * from ediprofil where Edp_Id = 'e2b'")},
+        {.Name = "qryE2bFaktura",
+         .SQL = QStringLiteral("SELECT * FROM vdox_Faktura\nWHERE 1=1\n and ( or_id = :Or_ID )"),
+         .CalcFields = {{.Name = "ZodNumber", .Type = TFieldType::ftString},
+                        {.Name = "ZodVismaGlobal", .Type = TFieldType::ftString}},
+         .Events = {.OnCalcFields = CalcE2bFaktura}},
+        {.Name = "qryE2bFakturalinje",
+         .SQL = QStringLiteral("select l.* from vdox_Fakturalinje l\n"
+                               "where l.ol_or_id = :Or_ID or (l.Or_Or_Id is not null and l.Or_Or_Id = :Or_ID)\n"
+                               "order by l.Ol_Or_ID, l.Ol_ID")},
+        {.Name = "qryE2bFakturasum",
+         .SQL = QStringLiteral("select (select Or_ID from Ordre where Or_ID = :Or_ID) as vOl_Or_Id,\n"
+                               "  sum(s.LineItemTotalsAmount) as LineItemTotalsAmount, sum(s.DiscountTotalsAmount) as DiscountTotalsAmount,\n"
+                               "  sum(s.VatBaseAmount) as VatBaseAmount, sum(s.GrossAmount) as GrossAmount,\n"
+                               "  sum(s.VatTotalsAmount) as VatTotalsAmount, sum(s.NetAmount) as NetAmount\n"
+                               "from vdox_Fakturasum s join Ordre o on o.Or_Id = s.vol_or_id\n"
+                               "where " UNDER_ORDER)},
+        {.Name = "qryE2bFakturaMvaSum",
+         .SQL = QStringLiteral("select cast(:Or_ID as integer) as vOl_Or_Id, s.VatPercent,\n"
+                               "  sum(s.VatBaseAmount) as VatBaseAmount, sum(s.VatTotalsAmount) as VatTotalsAmount\n"
+                               "from vdox_FakturaMvaSum s join Ordre o on o.Or_Id = s.vol_or_id\n"
+                               "where " UNDER_ORDER "\n"
+                               "group by s.VatPercent order by s.VatPercent")},
+        {.Name = "qryE2bFakturaRef",
+         .SQL = QStringLiteral("select a.Efa_Kode as RefCode, e.Efao_Verdi as RefText\n"
+                               "from eFakturaKundeAttributt a\n"
+                               "join Ordre o on o.Or_ID = :Or_ID and a.Efa_Ku_Id = o.Or_Ku_ID\n"
+                               "left join eFakturaOrdre e on e.Efao_Or_Id = o.Or_ID and e.Efao_Efa_ID = a.Efa_ID\n"
+                               "order by a.Efa_ID")},
+    };
+}
 
 QList<TDataSetDecl> PrintJobDataSets()
 {

@@ -11,5 +11,8 @@
 namespace ostrel::documents {
 
 QList<TDataSetDecl> PrintJobDataSets();
+// The datasets the e2b builder reads for one invoice: the sender's EDI profile, the head
+// (with ZodNumber), lines, totals, VAT per rate and the buyer's references, each bound to :Or_ID.
+QList<TDataSetDecl> E2bDataSets();
 
 } // namespace ostrel::documents

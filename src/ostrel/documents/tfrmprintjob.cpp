@@ -8,6 +8,7 @@
 
 #include "api/client/apiwrapper.h"
 #include "archive/documentinfo.h"
+#include "einvoice/e2bdocument.h"
 #include "core/applicationpath.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -134,6 +135,15 @@ const TStatement kWorkstationSetting{
                 {"KlientLoginNavn", TParamType::Text},
                 {"LoginNavn", TParamType::Text}}}};
 
+// The balance of an order and the orders under it: delivered total less authorised payments.
+const TStatement kInvoiceBalance{
+    {.Name = "TfrmPrintJob.InvoiceBalance",
+     .SQL = "select coalesce((select sum(s.SumLevertInklMva) from vOrdreSUM s join Ordre o on o.Or_Id = s.vol_or_id "
+            "where o.Or_ID = :Or_ID or o.Or_Or_Id = :Or_ID), 0) "
+            "- coalesce((select sum(b.Orb_AutorisertBelop) from OrdreBetaling b join Ordre o on b.Orb_Or_ID = o.Or_Id "
+            "where o.Or_ID = :Or_ID or o.Or_Or_Id = :Or_ID), 0)",
+     .Params = {{"Or_ID", TParamType::Integer}}}};
+
 // The forms of the job's type that the operator chose for the order.
 const QString kManualFormSql = QStringLiteral(
     "select f.Fo_ID, f.Fo_Fot_ID, f.Fo_Filnavn, f.Fo_Beskrivelse, f.Fo_TilFil, cast(:Or_ID as integer) AS Or_Id, f.Fo_SendEpost\n"
@@ -184,6 +194,11 @@ TfrmPrintJob::TfrmPrintJob(QObject* owner) : QObject(owner)
         *targets[i] = sets[i];
     if (dmDataModul)
         qryOrdrelinje->DeclareField(QStringLiteral("OL_Va_ID"))->EditMask = Setting("In_Va_Id_Mask");
+    const QList<TDataSet*> e2b = BuildDataSets(this, E2bDataSets());
+    TDataSet** e2bTargets[] = {&qryE2bProfil, &qryE2bFaktura, &qryE2bFakturalinje, &qryE2bFakturasum, &qryE2bFakturaMvaSum,
+                               &qryE2bFakturaRef};
+    for (int i = 0; i < e2b.size(); ++i)
+        *e2bTargets[i] = e2b[i];
     SetPrintJobType(TPrintJobType::pjtOrdrebekreftelse);
     FRulesFormSql = qryFormular->SQL();
 }
@@ -529,6 +544,13 @@ void TfrmPrintJob::PrintDocument(TRun& run)
         }
     }
 
+    if (forOrder && IsInvoiceJob(FPrintJobType) && !DefaultPreview && !DefaultPrint && (facts.InvoiceFormats & 8)
+        && !RenderToFileOnly) {
+        const QString e2bFile = E2bFileOfInvoice(run, orderId);
+        if (!e2bFile.isEmpty() && QFile::exists(e2bFile))
+            files << e2bFile;
+    }
+
     if (plan.SendMail && plan.MailWanted) {
         if (attachments.isEmpty()) {
             Logger().LogWarning(QStringLiteral("Ordre {OrderId} skulle vært sendt pr. e-post, men hadde ikke noe vedlegg"), {orderId});
@@ -596,6 +618,139 @@ QString TfrmPrintJob::ExportDocument(const QString& baseName, TOstrelInvoiceExpo
         Report(kError, QStringLiteral("En feil oppstod ved eksport av dokument: %1").arg(ExceptionMessage(e)));
         return baseName;
     }
+}
+
+QString TfrmPrintJob::E2bFileOfInvoice(TRun& run, int orderId)
+{
+    const int invoiceNo = qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"))->AsInteger();
+    if (qryOrdre->FieldByName(QStringLiteral("DagerKreditt"))->AsInteger() == 0) {
+        Logger().LogDebug(QStringLiteral("Lager ikke e2b-fil for faktura {InvoiceNo} fordi ordren betales kontant"), {invoiceNo});
+        return {};
+    }
+    if (IsInvoicePaid(orderId) && qryTotal->FieldByName(QStringLiteral("SumLevertInklMva"))->AsCurrency() > TCurrency()) {
+        Logger().LogDebug(QStringLiteral("Lager ikke e2b-fil for faktura {InvoiceNo} fordi ordren er fullt ut betalt"), {invoiceNo});
+        return {};
+    }
+    FE2bErrors.clear();
+    const QString file = WriteE2bFile(orderId);
+    for (const QString& error : std::as_const(FE2bErrors))
+        run.Errors += QStringLiteral("Ordre %1: %2").arg(orderId).arg(error) + QLatin1Char('\r');
+    FE2bErrors.clear();
+    return file;
+}
+
+void TfrmPrintJob::E2bFailed(const QString& text)
+{
+    Report(kError, text);
+    FE2bErrors.append(text);
+}
+
+bool TfrmPrintJob::IsInvoicePaid(int orderId)
+{
+    const QVariant balance = kInvoiceBalance.Value({{"Or_ID", orderId}});
+    return balance.isValid() && TCurrency::FromVariant(balance) <= TCurrency::Parse(QStringLiteral("0.5"));
+}
+
+namespace {
+
+// The builder's text as the e-invoice operator reads it: CR LF line breaks, one after the
+// last line, no empty namespace declaration on an Invoice, UTF-8 with a byte-order mark.
+QByteArray E2bFileBytes(QString xml)
+{
+    xml.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    xml.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    xml.replace(QStringLiteral("Invoice xmlns=\"\""), QStringLiteral("Invoice"));
+    if (!xml.endsWith(QLatin1Char('\n')))
+        xml += QLatin1Char('\n');
+    xml.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return QByteArrayLiteral("\xEF\xBB\xBF") + xml.toUtf8();
+}
+
+// Replaces the file at once or leaves the old one: a failed write never leaves half a file.
+void SaveE2bFile(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, f.errorString()));
+}
+
+} // namespace
+
+QString TfrmPrintJob::WriteE2bFile(int orderId)
+{
+    QString result;
+    qryE2bProfil->Close();
+    qryE2bProfil->Open();
+    if (qryE2bProfil->IsEmpty()) {
+        if (!Silent)
+            ShowWarning(QStringLiteral("Det lages ikke e2b faktura av faktura %1, fordi ediprofilen med Edp_Id=e2b mangler")
+                            .arg(OrderText(QStringLiteral("Or_Fakturanummer"))));
+        return result;
+    }
+    Te2bDocument e2b;
+    QString outgoing, backup, invoiceNo;
+    try {
+        e2b.SetInterchangeId(qryE2bProfil->FieldByName(QStringLiteral("Edp_Adresse1"))->AsString().trimmed());
+        for (TDataSet* d : {qryE2bFaktura, qryE2bFakturalinje, qryE2bFakturasum, qryE2bFakturaMvaSum, qryE2bFakturaRef}) {
+            d->Close();
+            d->ParamByName(QStringLiteral("Or_ID")).SetValue(orderId);
+            d->Open();
+        }
+        if (qryE2bFaktura->IsEmpty())
+            throw Exception(QStringLiteral("Ordre %1 har ingen faktura").arg(orderId));
+        invoiceNo = qryE2bFaktura->FieldByName(QStringLiteral("InvoiceNumber"))->AsString();
+        e2b.SetDatasetInvoice(qryE2bFaktura);
+        e2b.SetDatasetInvoiceDetails(qryE2bFakturalinje);
+        e2b.SetDatasetInvoiceTotals(qryE2bFakturasum);
+        e2b.SetDatasetInvoiceVatTotals(qryE2bFakturaMvaSum);
+        e2b.SetDatasetPreferences(qryE2bProfil);
+        e2b.SetDatasetInvoiceRef(qryE2bFakturaRef);
+        const QString folder = WithSeparator(OutputDir.isEmpty() ? GetApplicationFolder() : OutputDir);
+        e2b.SetPdfDirectory(folder);
+        e2b.SetXmlDirectory(folder);
+        e2b.SetZipDirectory(folder);
+        e2b.SetTestOnly(true);
+        e2b.SetUseMessageHeader(false);
+        if (E2bClock)
+            e2b.SetClock(E2bClock);
+        const QString outDir = folder + QStringLiteral("E2BNets/TilNets/");
+        const QString backupDir = folder + QStringLiteral("E2BNets/TilNetsBackup/");
+        QDir().mkpath(outDir);
+        QDir().mkpath(backupDir);
+        const QString name = QStringLiteral("PRODEFAKTB2B_%1_e2b.xml")
+                                 .arg(qryE2bFaktura->FieldByName(QStringLiteral("InvoiceNumber"))->AsLargeInt());
+        outgoing = outDir + name;
+        backup = backupDir + name;
+        e2b.Generate();
+    } catch (const std::exception& e) {
+        const QString message = ExceptionMessage(e);
+        Logger().LogError(e, QStringLiteral("En feil oppstod ved lagring av e2b-xml fil for faktura {InvoiceNo}, errormessage: {ErrorMessage}"),
+                          {invoiceNo, message});
+        E2bFailed(QStringLiteral("En feil oppstod ved oppretting av dokumentet: %1").arg(message));
+        return result;
+    }
+    const QByteArray bytes = E2bFileBytes(e2b.XML());
+    // An earlier file of the same name is not this invoice's file when the write failed.
+    bool written = false;
+    try {
+        SaveE2bFile(outgoing, bytes);
+        written = true;
+        Logger().LogInformation(QStringLiteral("e2b-xml-filen {FileName} ble opprettet for fakturanr. {InvoiceNo}"), {outgoing, invoiceNo});
+    } catch (const std::exception& e) {
+        const QString message = ExceptionMessage(e);
+        E2bFailed(QStringLiteral("En feil oppstod ved lagring av dokumentet (%1): %2").arg(outgoing, message));
+        Logger().LogWarning(QStringLiteral("En feil oppstod ved lagring av e2b-xml filen {Filename}, error: {ErrorMessage}"),
+                            {outgoing, message});
+    }
+    try {
+        SaveE2bFile(backup, bytes);
+    } catch (const std::exception& e) {
+        Logger().LogError(e, QStringLiteral("En feil oppstod ved lagring av e2b-xml filen {Filename} til backup-katalogen, error: {ErrorMessage}"),
+                          {backup, ExceptionMessage(e)});
+    }
+    if (written)
+        result = outgoing;
+    return result;
 }
 
 void TfrmPrintJob::AddToDocumentArchive(int orderId, const QStringList& files)

@@ -152,8 +152,27 @@ public:
     TDataSet* qryEpostProfil = nullptr;
     TDataSet* qryEDIserver = nullptr;
 
+    // The e2b datasets of one invoice (WriteE2bFile); they stay open after the call.
+    TDataSet* qryE2bProfil = nullptr;
+    TDataSet* qryE2bFaktura = nullptr;
+    TDataSet* qryE2bFakturalinje = nullptr;
+    TDataSet* qryE2bFakturasum = nullptr;
+    TDataSet* qryE2bFakturaMvaSum = nullptr;
+    TDataSet* qryE2bFakturaRef = nullptr;
+
+    // Writes the e2b file of the order's invoice into E2BNets/TilNets/ and a copy into
+    // E2BNets/TilNetsBackup/ (under OutputDir, else the application folder). Returns the
+    // outgoing file's name, or empty when no document was built. Failures are reported and
+    // logged, never raised; during Execute they also go into the run's error summary.
+    QString WriteE2bFile(int orderId);
+    // Whether the delivered total of the order and the orders under it is covered, to 0.50,
+    // by their authorised payments.
+    bool IsInvoicePaid(int orderId);
+
     // The time the batch file names carry; now when not set (tests set it).
     QDateTime BatchTime;
+    // The clock of the e2b timestamps; now when not set (tests set it).
+    std::function<QDateTime()> E2bClock;
 
 private:
     struct TRun;
@@ -171,6 +190,11 @@ private:
     void Report(int kind, const QString& text);
     QString OrderText(const QString& field) const;
     void WriteBatchFiles(TRun& run);
+    // The e2b file of the current invoice unless it is paid in cash or in full; its name
+    // when one was made. Failures go into the run's error summary.
+    QString E2bFileOfInvoice(TRun& run, int orderId);
+    // A failed e2b file: reported like the engine's other errors and kept for the summary.
+    void E2bFailed(const QString& text);
 
     TPrintJobType FPrintJobType = TPrintJobType::pjtOrdrebekreftelse;
     QString FCurrentFotId;
@@ -182,5 +206,6 @@ private:
     QString FRulesFormSql;      // the form query by the rules
     QList<int> FManualFormIds;  // the forms chosen by hand, while the form query holds them
     QStringList FLog;
+    QStringList FE2bErrors;     // e2b failures of the current order, for the run's summary
     std::unique_ptr<TfrmDocumentInfo> FDocumentInfo;
 };
