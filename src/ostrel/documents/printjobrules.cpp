@@ -226,4 +226,15 @@ TDocumentPlan PlanDocument(const TDocumentFacts& f)
     return p;
 }
 
+QByteArray E2bFileBytes(QString xml)
+{
+    xml.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    xml.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    xml.replace(QStringLiteral("Invoice xmlns=\"\""), QStringLiteral("Invoice"));
+    if (!xml.endsWith(QLatin1Char('\n')))
+        xml += QLatin1Char('\n');
+    xml.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return QByteArrayLiteral("\xEF\xBB\xBF") + xml.toUtf8();
+}
+
 } // namespace ostrel::documents

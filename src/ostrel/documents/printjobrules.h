@@ -1,11 +1,13 @@
 // The rules of the print-job engine as plain values in and out: job types and their
 // print-form codes, where the callers' conditions and sort orders go in the engine's SQL, the
 // batch file names, the payment references of the order query, the placeholders of e-mail
-// texts, and what one document of an order is rendered to (files, mail, EDI, paper).
+// texts, what one document of an order is rendered to (files, mail, EDI, paper) and the bytes
+// of an e2b file.
 #pragma once
 
 #include "core/currency.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -120,5 +122,11 @@ struct TDocumentPlan {
     bool Preview = false;
 };
 TDocumentPlan PlanDocument(const TDocumentFacts& facts);
+
+// --- e2b files -------------------------------------------------------------------------------
+
+// The bytes of an e2b file from the builder's text: CR LF line breaks with one after the last
+// line, no empty namespace declaration on an Invoice element, UTF-8 with a byte-order mark.
+QByteArray E2bFileBytes(QString xml);
 
 } // namespace ostrel::documents

@@ -653,19 +653,6 @@ bool TfrmPrintJob::IsInvoicePaid(int orderId)
 
 namespace {
 
-// The builder's text as the e-invoice operator reads it: CR LF line breaks, one after the
-// last line, no empty namespace declaration on an Invoice, UTF-8 with a byte-order mark.
-QByteArray E2bFileBytes(QString xml)
-{
-    xml.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    xml.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    xml.replace(QStringLiteral("Invoice xmlns=\"\""), QStringLiteral("Invoice"));
-    if (!xml.endsWith(QLatin1Char('\n')))
-        xml += QLatin1Char('\n');
-    xml.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return QByteArrayLiteral("\xEF\xBB\xBF") + xml.toUtf8();
-}
-
 // Replaces the file at once or leaves the old one: a failed write never leaves half a file.
 void SaveE2bFile(const QString& fileName, const QByteArray& bytes)
 {

@@ -209,3 +209,19 @@ TEST(PrintJobRules, DocumentPlans)
 }
 
 } // namespace
+
+TEST(PrintJobRules, E2bFileBytes)
+{
+    const struct {
+        QString Xml;
+        QByteArray File;
+    } cases[] = {
+        {QStringLiteral("<a/>"), QByteArray("\xEF\xBB\xBF<a/>\r\n")},
+        {QStringLiteral("<a>\n<b/>\r\n</a>\n"), QByteArray("\xEF\xBB\xBF<a>\r\n<b/>\r\n</a>\r\n")},
+        {QStringLiteral("<I><Invoice xmlns=\"\" n=\"1\">Æ</Invoice></I>"),
+         QByteArray("\xEF\xBB\xBF<I><Invoice n=\"1\">\xC3\x86</Invoice></I>\r\n")},
+        {QStringLiteral("<Invoice xmlns=\"urn:x\"/>"), QByteArray("\xEF\xBB\xBF<Invoice xmlns=\"urn:x\"/>\r\n")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(E2bFileBytes(c.Xml), c.File) << c.Xml.toStdString();
+}
