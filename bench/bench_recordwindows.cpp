@@ -23,6 +23,7 @@
 
 #include "benchdatabase.h"
 #include "benchratio.h"
+#include "pqinterpose.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,7 +32,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <dlfcn.h>
 #include <libpq-fe.h>
 #include <mutex>
 #include <optional>
@@ -54,17 +54,11 @@ struct TSent {
 std::mutex gLock;
 bool gCapturing = false;
 std::vector<TSent> gSent;
-thread_local int gDepth = 0; // libpq's own calls of the functions below are not written twice
 
-struct TEnter {
-    TEnter() { ++gDepth; }
-    ~TEnter() { --gDepth; }
-};
+} // namespace
 
-void Write(PGconn* conn, const char* sql, bool simple, int n, const char* const* values)
+void ostrel::bench::OnSent(PGconn* conn, const char* sql, bool simple, int n, const char* const* values)
 {
-    if (gDepth > 1 || !sql)
-        return;
     std::lock_guard lock(gLock);
     if (!gCapturing)
         return;
@@ -73,56 +67,6 @@ void Write(PGconn* conn, const char* sql, bool simple, int n, const char* const*
         s.Values.push_back(values && values[i] ? std::optional<std::string>(values[i]) : std::nullopt);
     gSent.push_back(std::move(s));
 }
-
-template <typename F>
-F Next(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-extern "C" {
-
-PGresult* PQexec(PGconn* conn, const char* query)
-{
-    const TEnter enter;
-    Write(conn, query, true, 0, nullptr);
-    static auto next = Next<PGresult* (*)(PGconn*, const char*)>("PQexec");
-    return next(conn, query);
-}
-
-int PQsendQuery(PGconn* conn, const char* query)
-{
-    const TEnter enter;
-    Write(conn, query, true, 0, nullptr);
-    static auto next = Next<int (*)(PGconn*, const char*)>("PQsendQuery");
-    return next(conn, query);
-}
-
-PGresult* PQexecParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
-                       const char* const* paramValues, const int* paramLengths, const int* paramFormats,
-                       int resultFormat)
-{
-    const TEnter enter;
-    Write(conn, command, false, nParams, paramValues);
-    static auto next = Next<PGresult* (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*,
-                                          const int*, int)>("PQexecParams");
-    return next(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
-}
-
-int PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
-                      const char* const* paramValues, const int* paramLengths, const int* paramFormats,
-                      int resultFormat)
-{
-    const TEnter enter;
-    Write(conn, command, false, nParams, paramValues);
-    static auto next = Next<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*,
-                                    const int*, int)>("PQsendQueryParams");
-    return next(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
-}
-
-} // extern "C"
 
 namespace {
 
