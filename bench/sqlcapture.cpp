@@ -7,23 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <libpq-fe.h>
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "pqinterpose.h"
 
 namespace {
 
 std::mutex gLock;
 std::atomic<bool> gShown{false}; // the main window has been shown: nothing more is written
-thread_local int gDepth = 0; // libpq's own calls of the functions below are not written twice
-
-struct TEnter {
-    TEnter() { ++gDepth; }
-    ~TEnter() { --gDepth; }
-};
-
 std::string Literal(const char* value)
 {
     if (!value)
@@ -41,7 +34,7 @@ std::string Literal(const char* value)
 void Write(const char* command, int nParams, const char* const* values)
 {
     const char* file = std::getenv("OSTREL_SQL_CAPTURE");
-    if (!file || !command || gDepth > 1 || gShown.load())
+    if (!file || !command || gShown.load())
         return;
     std::string sql = command;
     for (int n = nParams; n >= 1; --n) {
@@ -65,53 +58,16 @@ void Write(const char* command, int nParams, const char* const* values)
 
 constexpr char kShownLine[] = "Hovedvinduet vises";
 
-template <typename F>
-F Next(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
+using ostrel::bench::interpose::Next;
 
 } // namespace
 
+void ostrel::bench::OnSent(PGconn*, const char* sql, bool, int nParams, const char* const* values)
+{
+    Write(sql, nParams, values);
+}
+
 extern "C" {
-
-PGresult* PQexec(PGconn* conn, const char* query)
-{
-    const TEnter enter;
-    Write(query, 0, nullptr);
-    static auto next = Next<PGresult* (*)(PGconn*, const char*)>("PQexec");
-    return next(conn, query);
-}
-
-int PQsendQuery(PGconn* conn, const char* query)
-{
-    const TEnter enter;
-    Write(query, 0, nullptr);
-    static auto next = Next<int (*)(PGconn*, const char*)>("PQsendQuery");
-    return next(conn, query);
-}
-
-PGresult* PQexecParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
-                       const char* const* paramValues, const int* paramLengths, const int* paramFormats,
-                       int resultFormat)
-{
-    const TEnter enter;
-    Write(command, nParams, paramValues);
-    static auto next = Next<PGresult* (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*,
-                                          const int*, int)>("PQexecParams");
-    return next(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
-}
-
-int PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
-                      const char* const* paramValues, const int* paramLengths, const int* paramFormats,
-                      int resultFormat)
-{
-    const TEnter enter;
-    Write(command, nParams, paramValues);
-    static auto next = Next<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*,
-                                    const int*, int)>("PQsendQueryParams");
-    return next(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
-}
 
 // The line the program writes when its main window is shown (fputs of a constant may reach
 // the library as fwrite).

@@ -257,7 +257,56 @@ const TLookupDecl& LookupByName(const QString& name)
     throw Exception(QStringLiteral("Oppslaget %1 finnes ikke").arg(name));
 }
 
+namespace {
+
+struct TSharedReads {
+    int Scopes = 0;
+    QHash<QString, QList<TLookupRow>> Rows; // by look-up name and parameters
+};
+
+thread_local TSharedReads tSharedReads;
+
+QString sharedKey(const TLookupDecl& decl, const QVariantHash& params)
+{
+    QString key = decl.Name;
+    for (const QString& p : decl.Params) {
+        const QVariant v = params.value(p);
+        // The type keeps a null apart from an empty text.
+        key += QChar(0) + QString::number(v.typeId()) + QChar(1) + v.toString();
+    }
+    return key;
+}
+
+QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params);
+
+} // namespace
+
+TSharedLookupReads::TSharedLookupReads()
+{
+    ++tSharedReads.Scopes;
+}
+
+TSharedLookupReads::~TSharedLookupReads()
+{
+    if (--tSharedReads.Scopes == 0)
+        tSharedReads.Rows.clear();
+}
+
 QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params)
+{
+    if (tSharedReads.Scopes == 0)
+        return readRows(decl, params);
+    const QString key = sharedKey(decl, params);
+    if (const auto it = tSharedReads.Rows.constFind(key); it != tSharedReads.Rows.cend())
+        return *it;
+    QList<TLookupRow> rows = readRows(decl, params);
+    tSharedReads.Rows.insert(key, rows);
+    return rows;
+}
+
+namespace {
+
+QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params)
 {
     TDataSet q;
     q.SetConnectionName(ostrel::db::kMainConnection);
@@ -271,6 +320,8 @@ QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params
         rows.append({q.CellValue(row, 0), q.CellValue(row, 1).toString()});
     return rows;
 }
+
+} // namespace
 
 bool ReadsTable(const TLookupDecl& decl, const QString& table)
 {
@@ -289,6 +340,7 @@ TLookupNotifier& TLookupNotifier::Instance()
 
 void TablesChanged(const QStringList& tables)
 {
+    tSharedReads.Rows.clear();
     if (!tables.isEmpty())
         Q_EMIT TLookupNotifier::Instance().tablesChanged(tables);
 }

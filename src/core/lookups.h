@@ -46,6 +46,17 @@ const TLookupDecl& LookupByName(const QString& name);
 // The rows of a look-up on the main connection; params gives every declared parameter.
 QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params = {});
 
+// While one lives (on this thread), ReadLookup reads each look-up once for the same
+// parameters and gives the later combos the same rows: a window's combos over one
+// register fill from one statement while it is made. TablesChanged forgets what was read.
+class TSharedLookupReads {
+public:
+    TSharedLookupReads();
+    ~TSharedLookupReads();
+    TSharedLookupReads(const TSharedLookupReads&) = delete;
+    TSharedLookupReads& operator=(const TSharedLookupReads&) = delete;
+};
+
 // Whether the look-up reads table ("dbo." and case do not matter).
 bool ReadsTable(const TLookupDecl& decl, const QString& table);
 

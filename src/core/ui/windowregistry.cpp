@@ -1,5 +1,6 @@
 #include "core/ui/windowregistry.h"
 #include "core/exception.h"
+#include "core/lookups.h"
 
 #include <QHash>
 #include <type_traits>
@@ -56,6 +57,7 @@ QStringList TWindowRegistry::ClassNames()
 
 TfrmGenericMDIForm* TWindowRegistry::Create(const QString& className)
 {
+    const ostrel::lookups::TSharedLookupReads shared;
     return Registered<Factory>(className)();
 }
 

@@ -17,6 +17,7 @@
 #include "ui_tfrmtestoppslag.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QSqlDatabase>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -150,6 +151,34 @@ TEST_F(LookupsTest, ARegisterReadsItsLookupsOnceAndAgainWhenTheirTableIsWritten)
     EXPECT_GE(combo->findText(QStringLiteral("Finland")), 0);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Norge"));
     EXPECT_EQ(column->OnGetDisplayText(QStringLiteral("FI")), QStringLiteral("Finland"));
+}
+
+// While a window is made, combos over the same look-up and parameters share one read; a
+// told write, other parameters and the end of the making read again.
+TEST_F(LookupsTest, ReadsWhileAWindowIsMadeAreSharedUntilATableIsTold)
+{
+    using ostrel::lookups::LookupByName;
+    using ostrel::lookups::ReadLookup;
+    const auto has = [](const QList<TLookupRow>& rows, const QString& text) {
+        return std::any_of(rows.cbegin(), rows.cend(), [&](const TLookupRow& r) { return r.Text == text; });
+    };
+    const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
+    const TLookupDecl& places = LookupByName(QStringLiteral("Poststed"));
+    {
+        const ostrel::lookups::TSharedLookupReads shared;
+        const int countries = int(ReadLookup(land).size());
+        const int norwegian = int(ReadLookup(places, {{QStringLiteral("La"), QStringLiteral("NO")}}).size());
+        Sql(QStringLiteral("insert into Land (La_ID, La_Navn) values ('FI', 'Finland')"));
+        Sql(QStringLiteral("insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values ('9999', 'NO', 'TESTBY'), ('9999', 'SE', 'TESTSTAD')"));
+        EXPECT_EQ(ReadLookup(land).size(), countries);
+        EXPECT_EQ(ReadLookup(places, {{QStringLiteral("La"), QStringLiteral("NO")}}).size(), norwegian);
+        EXPECT_TRUE(has(ReadLookup(places, {{QStringLiteral("La"), QStringLiteral("SE")}}), QStringLiteral("TESTSTAD")));
+        ostrel::lookups::TablesChanged({QStringLiteral("Land")});
+        EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Finland")));
+        Sql(QStringLiteral("insert into Land (La_ID, La_Navn) values ('IS', 'Island')"));
+    }
+    EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Island")));
+    EXPECT_TRUE(has(ReadLookup(places, {{QStringLiteral("La"), QStringLiteral("NO")}}), QStringLiteral("TESTBY")));
 }
 
 TEST_F(LookupsTest, AnUnknownOrIncompleteLookupFailsWhenBound)

@@ -1,0 +1,235 @@
+// Opening each record window as the user does (made by its class name, shown, until its first
+// paint), against the statements that opening sends, sent with libpq on the same connections.
+// The statements are captured once, with their parameter values, by this program's own
+// PQexec/PQsendQuery/PQsendQueryParams, which write down each call between making a window
+// and its first paint and pass it on to libpq (the executable's definitions come before
+// libpq's). The baseline sends each one with PQexec or PQexecParams and reads every value.
+// Both sides take turns in one process; the program prints each window's ratio, whose goal is
+// at most 2, and exits with 1 when one misses it. The first opening in the process (look-ups
+// and pictures not yet read) is printed beside it.
+//
+// OSTREL_BENCH_DATABASE names an existing database to use instead of a new demo database
+// (for one made with `ostreldb --demo --articles 1000000 <name>`, which takes minutes);
+// OSTREL_BENCH_WINDOWS a comma-separated list of window classes; OSTREL_BENCH_COUNT=1 prints
+// the statements each opening sends. Needs the PostgreSQL of the project (source
+// var/pgenv.sh) and runs offscreen.
+#include "core/datamodul.h"
+#include "core/dbconnection.h"
+#include "core/dbupgrade.h"
+#include "core/rightsrows.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/windowregistry.h"
+#include "ostrelwindows.h"
+
+#include "benchdatabase.h"
+#include "benchratio.h"
+#include "pqinterpose.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+using ostrel::db::kMainConnection;
+
+namespace {
+
+// One call sent to the server while capturing: the text, its parameter values (none for a
+// simple query) and the connection it went on.
+struct TSent {
+    PGconn* Conn = nullptr;
+    std::string Sql;
+    bool Simple = false;
+    std::vector<std::optional<std::string>> Values;
+};
+
+std::mutex gLock;
+bool gCapturing = false;
+std::vector<TSent> gSent;
+
+} // namespace
+
+void ostrel::bench::OnSent(PGconn* conn, const char* sql, bool simple, int n, const char* const* values)
+{
+    std::lock_guard lock(gLock);
+    if (!gCapturing)
+        return;
+    TSent s{conn, sql, simple, {}};
+    for (int i = 0; i < n; ++i)
+        s.Values.push_back(values && values[i] ? std::optional<std::string>(values[i]) : std::nullopt);
+    gSent.push_back(std::move(s));
+}
+
+namespace {
+
+// Notes the first paint of any widget of one window.
+class TFirstPaint : public QObject {
+public:
+    QWidget* Window = nullptr;
+    bool Painted = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!Painted && Window && e->type() == QEvent::Paint && o->isWidgetType()
+            && (o == Window || Window->isAncestorOf(static_cast<QWidget*>(o))))
+            Painted = true;
+        return false;
+    }
+};
+
+TFirstPaint* gPaint = nullptr;
+
+// Makes the window, shows it and runs the event loop until it has painted; gives the window.
+TfrmGenericMDIForm* OpenUntilPainted(const QString& className)
+{
+    gPaint->Painted = false;
+    gPaint->Window = nullptr;
+    TfrmGenericMDIForm* form = TWindowRegistry::Create(className);
+    gPaint->Window = form;
+    form->resize(1200, 900);
+    form->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!gPaint->Painted) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (waited.elapsed() > 60000) {
+            std::fprintf(stderr, "%s ble aldri tegnet\n", qPrintable(className));
+            std::abort();
+        }
+    }
+    return form;
+}
+
+void OpenAndClose(const QString& className)
+{
+    TfrmGenericMDIForm* form = OpenUntilPainted(className);
+    gPaint->Window = nullptr;
+    delete form;
+    // Deferred deletes and the like of the closed window are part of its cost, not the next's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::vector<TSent> Capture(const QString& className)
+{
+    {
+        std::lock_guard lock(gLock);
+        gSent.clear();
+        gCapturing = true;
+    }
+    TfrmGenericMDIForm* form = OpenUntilPainted(className);
+    std::vector<TSent> sent;
+    {
+        std::lock_guard lock(gLock);
+        gCapturing = false;
+        sent.swap(gSent);
+    }
+    gPaint->Window = nullptr;
+    delete form;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return sent;
+}
+
+// Sends the captured statements one by one; a statement the window sent inside its own
+// transaction or pipeline goes here on its own.
+void Replay(const std::vector<TSent>& sent)
+{
+    for (const TSent& s : sent) {
+        PGresult* r = nullptr;
+        if (s.Simple) {
+            r = PQexec(s.Conn, s.Sql.c_str());
+        } else {
+            std::vector<const char*> values;
+            for (const auto& v : s.Values)
+                values.push_back(v ? v->c_str() : nullptr);
+            r = PQexecParams(s.Conn, s.Sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        }
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            std::fprintf(stderr, "%s\n%s\n", PQresultErrorMessage(r), s.Sql.c_str());
+            std::abort();
+        }
+        for (int row = 0; row < PQntuples(r); ++row)
+            for (int c = 0; c < PQnfields(r); ++c)
+                benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+        PQclear(r);
+    }
+}
+
+// The record windows measured: the area's main window of each kind.
+const char* const kWindows[] = {"TVareForm", "TKundeForm", "TOrdreForm", "TInnstillForm"};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    // The windows' remembered layouts go to a folder of the run's own.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+
+    const QString given = qEnvironmentVariable("OSTREL_BENCH_DATABASE");
+    const QString database =
+        given.isEmpty() ? ostrel::bench::CreateDemoDatabase("recordwindows", QStringLiteral("analyze;")) : given;
+    if (database.isEmpty())
+        return 1;
+    QStringList windows;
+    for (const char* w : kWindows)
+        windows << QString::fromLatin1(w);
+    if (const QString only = qEnvironmentVariable("OSTREL_BENCH_WINDOWS"); !only.isEmpty())
+        windows = only.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const bool count = !qEnvironmentVariableIsEmpty("OSTREL_BENCH_COUNT");
+
+    bool allMet = true;
+    {
+        TdmDataModul module;
+        module.WindowsAuthentication = true;
+        module.SetsDatabase(database);
+        module.Connect();
+        TRightsRows::SetLoader({});
+        RegisterOstrelWindows();
+        TFirstPaint paint;
+        gPaint = &paint;
+        app.installEventFilter(&paint);
+
+        using namespace ostrel::bench;
+        const int rounds = Rounds(11), batch = 3;
+        for (const QString& className : windows) {
+            if (!TWindowRegistry::Contains(className)) {
+                std::fprintf(stderr, "%s er ikke registrert\n", qPrintable(className));
+                return 1;
+            }
+            QElapsedTimer first;
+            first.start();
+            const std::vector<TSent> firstSent = Capture(className);
+            const double firstMs = first.nsecsElapsed() / 1e6;
+            const std::vector<TSent> sent = Capture(className);
+            std::printf("%s: the first opening %.1f ms, %zu statements; then %zu statements\n", qPrintable(className),
+                        firstMs, firstSent.size(), sent.size());
+            if (count)
+                for (const TSent& s : sent)
+                    std::printf("  %s\n", QByteArray::fromStdString(s.Sql).left(110).replace('\n', ' ').constData());
+            const TSide window{"open " + className.toStdString() + " to its first paint",
+                               [&className] { OpenAndClose(className); }};
+            const TSide bare{"libpq: the statements it sends", [&sent] { Replay(sent); }};
+            const TComparison c = CompareInterleaved(window, bare, rounds, batch);
+            allMet = Report(className.toStdString(), window, bare, c, 2.0, rounds, batch) && allMet;
+        }
+        app.removeEventFilter(&paint);
+        gPaint = nullptr;
+    }
+    QSqlDatabase::removeDatabase(kMainConnection);
+    if (given.isEmpty())
+        ostrel::db::TDatabaseUpgrade(ostrel::db::FromEnvironment()).Drop(database);
+    return allMet ? 0 : 1;
+}
