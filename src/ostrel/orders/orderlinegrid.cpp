@@ -6,6 +6,7 @@
 #include "tfraordretekstil2.h"
 
 #include "core/dialogs.h"
+#include "core/statements.h"
 
 #include "core/dataset.h"
 #include "core/ui/eventguard.h"
@@ -21,6 +22,17 @@
 namespace ostrel::orders {
 
 using ostrel::ui::Guarded;
+
+namespace {
+
+// An article on more than one line of the order: the matrix shows it in one cell.
+const TStatement kSammenslaas{{.Name = "OrderLineGrid.MatriseSammenslaas",
+                               .SQL = "select l.Ol_Va_ID from Ordrelinje l where l.Ol_Or_ID = :Or_Id and l.Ol_Va_ID is "
+                                      "distinct from (select i.In_Diverse_Va_ID from Innstillinger i limit 1) "
+                                      "group by l.Ol_Va_ID having count(*) > 1 order by l.Ol_Va_ID limit 1",
+                               .Params = {{"Or_Id", TParamType::Integer}}}};
+
+} // namespace
 
 TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* layout, QWidget* grid, TGridView* view)
     : QObject(window), FWindow(window), FGrid(grid), FModel(model), FView(view)
@@ -164,6 +176,18 @@ void TOrderLineGrid::ShowMatrix(bool on)
     }
     if (!FrameOrdreTekstil2)
         return;
+    if (on && FModel->HasOrder()) {
+        const QString vaId = kSammenslaas.Open({{QStringLiteral("Or_Id"), FModel->Value("Or_ID").toInt()}}, FModel->Ordrelinje->ConnectionName())
+                                 ->FieldByName(QStringLiteral("Ol_Va_ID"))
+                                 ->AsString();
+        if (!vaId.isEmpty() &&
+            !Confirm(QStringLiteral("Hvis du viser denne ordren i matrisevisning, så vil en eller flere varelinjer bli slått sammen "
+                                    "(bl.a. varenr: %1). Er du sikker på at du vil fortsette likevel?")
+                         .arg(vaId))) {
+            actiMatrise->setChecked(false);
+            return;
+        }
+    }
     if (on) {
         FrameOrdreTekstil2->fWarningOnInsufficentStock = dxWarningOnNegBeholdning->isChecked();
         try {

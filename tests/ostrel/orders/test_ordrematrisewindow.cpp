@@ -84,3 +84,20 @@ TEST_F(OrdreFormTest, TheMatrixOfAnEffectuatedOrderIsReadOnly)
     EXPECT_EQ(Value(QStringLiteral("select sum(Ol_Bestilt)::float8 from Ordrelinje where Ol_Va_ID = 'JK-G-M'")).toString(),
               QStringLiteral("1"));
 }
+
+// An article on two lines would be merged into one cell: the user is asked first, and "No"
+// leaves the line grid shown.
+TEST_F(OrdreFormTest, TheMatrixAsksBeforeItMergesTheLinesOfOneArticle)
+{
+    Sql(kJakke);
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt) values (1, 'JK-G-M', 1), (1, 'JK-G-M', 2)"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    QAction* matrise = form->findChild<QAction*>(QStringLiteral("actiMatrise"));
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    matrise->setChecked(true);
+    EXPECT_TRUE(Shown().contains(QStringLiteral("slått sammen (bl.a. varenr: JK-G-M)"))) << Shown().toStdString();
+    EXPECT_FALSE(matrise->isChecked());
+    auto* frame = form->findChild<ostrel::orders::TfraOrdreTekstil2*>(QStringLiteral("FrameOrdreTekstil2"));
+    EXPECT_FALSE(frame && frame->isVisibleTo(form));
+}
