@@ -3,6 +3,10 @@
 #include "ordermodel.h"
 #include "orderstockpanel.h"
 #include "tfraordreplukkscanner.h"
+#include "tfraordretekstil2.h"
+
+#include "core/dialogs.h"
+#include "core/statements.h"
 
 #include "core/dataset.h"
 #include "core/ui/eventguard.h"
@@ -12,11 +16,23 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QMenu>
+#include <QTableWidget>
 #include <QToolBar>
 
 namespace ostrel::orders {
 
 using ostrel::ui::Guarded;
+
+namespace {
+
+// An article on more than one line of the order: the matrix shows it in one cell.
+const TStatement kSammenslaas{{.Name = "OrderLineGrid.MatriseSammenslaas",
+                               .SQL = "select l.Ol_Va_ID from Ordrelinje l where l.Ol_Or_ID = :Or_Id and l.Ol_Va_ID is "
+                                      "distinct from (select i.In_Diverse_Va_ID from Innstillinger i limit 1) "
+                                      "group by l.Ol_Va_ID having count(*) > 1 order by l.Ol_Va_ID limit 1",
+                               .Params = {{"Or_Id", TParamType::Integer}}}};
+
+} // namespace
 
 TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* layout, QWidget* grid, TGridView* view)
     : QObject(window), FWindow(window), FGrid(grid), FModel(model), FView(view)
@@ -46,6 +62,10 @@ TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* 
     actiFirst = action(nullptr, "actiFirst", "Første");
     actiLast = action(nullptr, "actiLast", "Siste");
     actiPlukkMedScanner = action(nullptr, "actiPlukkMedScanner", "Plukk med scanner", true);
+    // The window's own toggle when it has one (it keeps its state per user).
+    actiMatrise = window->findChild<QAction*>(QStringLiteral("actiMatrise"));
+    if (!actiMatrise)
+        actiMatrise = action(nullptr, "actiMatrise", "Matrise", true);
 
     const auto linjekommando = [this](QAction* a, void (TOrdrelinjeRegler::*kommando)()) {
         connect(a, &QAction::triggered, this, Guarded([this, kommando] {
@@ -67,18 +87,31 @@ TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* 
     tbOrdrelinje->setObjectName(QStringLiteral("tbOrdrelinje"));
     tbOrdrelinje->addActions({actiNew, actiDelete, actiFirst, actiLast});
     tbOrdrelinje->addSeparator();
+    tbOrdrelinje->addAction(actiMatrise);
     tbOrdrelinje->addAction(actiPlukkMedScanner);
+    connect(actiMatrise, &QAction::toggled, this, Guarded([this](bool on) { ShowMatrix(on); }));
+    connect(dxWarningOnNegBeholdning, &QAction::toggled, this, [this](bool on) {
+        if (FrameOrdreTekstil2)
+            FrameOrdreTekstil2->fWarningOnInsufficentStock = on;
+    });
     connect(actiPlukkMedScanner, &QAction::toggled, this, Guarded([this](bool on) { ShowScannerPicking(on); }));
     connect(model, &TOrderModel::scrolled, this, Guarded([this] {
                 if (fraPlukkScanner)
                     fraPlukkScanner->Load();
+                if (MatrixShown())
+                    FrameOrdreTekstil2->LoadOrder(FModel->HasOrder() ? FModel->Value("Or_ID").toInt() : -1);
             }));
     layout->insertWidget(layout->indexOf(grid), tbOrdrelinje);
     TDataSet* lines = model->Ordrelinje;
-    connect(actiNew, &QAction::triggered, this, Guarded([lines] { lines->Append(); }));
-    connect(actiDelete, &QAction::triggered, this, Guarded([lines] { lines->Delete(); }));
-    connect(actiFirst, &QAction::triggered, this, Guarded([lines] { lines->First(); }));
-    connect(actiLast, &QAction::triggered, this, Guarded([lines] { lines->Last(); }));
+    // While the matrix shows, the four commands work on its rows.
+    const auto matriserad = [this](int rad) {
+        FrameOrdreTekstil2->viewData->setCurrentCell(rad < 0 ? FrameOrdreTekstil2->viewData->rowCount() - 1 : rad, 0);
+    };
+    connect(actiNew, &QAction::triggered, this, Guarded([this, lines, matriserad] { MatrixShown() ? matriserad(-1) : lines->Append(); }));
+    connect(actiDelete, &QAction::triggered, this,
+            Guarded([this, lines] { MatrixShown() ? FrameOrdreTekstil2->DeleteCurrentRow() : lines->Delete(); }));
+    connect(actiFirst, &QAction::triggered, this, Guarded([this, lines, matriserad] { MatrixShown() ? matriserad(0) : lines->First(); }));
+    connect(actiLast, &QAction::triggered, this, Guarded([this, lines, matriserad] { MatrixShown() ? matriserad(-1) : lines->Last(); }));
 
     // The grid and the stock panel side by side where the grid was.
     StockPanel = new TOrderStockPanel(model, window);
@@ -118,6 +151,58 @@ void TOrderLineGrid::ShowScannerPicking(bool on)
     fraPlukkScanner->SetEwcsAutoPickMode(FModel->Ordre->Active() && !FModel->Ordre->IsEmpty() && FModel->Value("AutoPlukk").toBool());
     fraPlukkScanner->Load();
     fraPlukkScanner->teStrekkode->setFocus();
+}
+
+bool TOrderLineGrid::MatrixShown() const
+{
+    return FrameOrdreTekstil2 && actiMatrise->isChecked();
+}
+
+void TOrderLineGrid::ShowMatrix(bool on)
+{
+    if (on && !FrameOrdreTekstil2) {
+        FrameOrdreTekstil2 = CreateFrame<TfraOrdreTekstil2>(FGrid->parentWidget(), FModel->Ordrelinje->ConnectionName());
+        static_cast<QBoxLayout*>(FGrid->parentWidget()->layout())->insertWidget(0, FrameOrdreTekstil2, 1);
+        // A closed order keeps its lines (offers stay open).
+        FrameOrdreTekstil2->OnBeforeSave = [this] {
+            if (!FModel->OrdreLaast())
+                return true;
+            ShowWarning(QStringLiteral("Endringer i ordrematrisen vil ikke lagres fordi ordren er effektuert"));
+            return false;
+        };
+        // An edit of the matrix edits the order, which takes its lock.
+        FrameOrdreTekstil2->OnChange = [this] { FModel->IntoEdit(); };
+        FrameOrdreTekstil2->hide();
+    }
+    if (!FrameOrdreTekstil2)
+        return;
+    if (on && FModel->HasOrder()) {
+        const QString vaId = kSammenslaas.Open({{QStringLiteral("Or_Id"), FModel->Value("Or_ID").toInt()}}, FModel->Ordrelinje->ConnectionName())
+                                 ->FieldByName(QStringLiteral("Ol_Va_ID"))
+                                 ->AsString();
+        if (!vaId.isEmpty() &&
+            !Confirm(QStringLiteral("Hvis du viser denne ordren i matrisevisning, så vil en eller flere varelinjer bli slått sammen "
+                                    "(bl.a. varenr: %1). Er du sikker på at du vil fortsette likevel?")
+                         .arg(vaId))) {
+            actiMatrise->setChecked(false);
+            return;
+        }
+    }
+    if (on) {
+        FrameOrdreTekstil2->fWarningOnInsufficentStock = dxWarningOnNegBeholdning->isChecked();
+        try {
+            FrameOrdreTekstil2->LoadOrder(FModel->HasOrder() ? FModel->Value("Or_ID").toInt() : -1);
+        } catch (const std::exception& e) {
+            actiMatrise->setChecked(false);
+            ShowError(QStringLiteral("Denne ordren mangler data for å vise den i matrise visning (%1)").arg(QString::fromUtf8(e.what())));
+            return;
+        }
+        FrameOrdreTekstil2->SetEnableEdit(!FModel->OrdreLaast());
+    } else if (FrameOrdreTekstil2->Modified() && FrameOrdreTekstil2->Save(false)) {
+        FModel->Ordrelinje->Refresh();
+    }
+    FGrid->setVisible(!on);
+    FrameOrdreTekstil2->setVisible(on);
 }
 
 void TOrderLineGrid::UpdateCommands()

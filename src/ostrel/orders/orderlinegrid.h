@@ -12,6 +12,9 @@ class QMenu;
 class QWidget;
 class TGridView;
 class TfraOrdrePlukkScanner;
+namespace ostrel::orders {
+class TfraOrdreTekstil2;
+}
 
 namespace ostrel::orders {
 
@@ -42,6 +45,10 @@ public:
     // on first use.
     QAction* actiPlukkMedScanner;
     TfraOrdrePlukkScanner* fraPlukkScanner = nullptr;
+    // "Matrise": the size and colour matrix in the grid's place while checked; made on first
+    // use, its changes saved when it is left.
+    QAction* actiMatrise;
+    TfraOrdreTekstil2* FrameOrdreTekstil2 = nullptr;
 
     // The commands that need a saved order or a line.
     void UpdateCommands();
@@ -55,6 +62,8 @@ public:
 
 private:
     void ShowScannerPicking(bool on);
+    void ShowMatrix(bool on);
+    bool MatrixShown() const;
     QWidget* FWindow;
     QWidget* FGrid;
     TOrderModel* FModel;
