@@ -189,6 +189,20 @@ function(ostrel_add_test name)
   endif()
 endfunction()
 
+# ostrel_add_fuzz_target(<name> SOURCES ... LIBS ... SEEDS <folder>) - a libFuzzer program (with
+# OSTREL_FUZZ, in a tree configured with clang), run by ctest for a minute from the seed files;
+# a crash, a hang or unbounded memory fails it.
+function(ostrel_add_fuzz_target name)
+  cmake_parse_arguments(A "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=60 -rss_limit_mb=1024 -timeout=5 ${corpus} ${A_SEEDS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+endfunction()
+
 # ostrel_add_benchmark(<name> SOURCES ... [LIBS ...]) - a Google Benchmark program, not a test.
 function(ostrel_add_benchmark name)
   cmake_parse_arguments(A "WIDGETS" "" "SOURCES;LIBS" ${ARGN})

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 class TfrmGenericMDIForm;
@@ -40,6 +41,15 @@ class TDialogRegistry {
 public:
     using Runner = std::function<void(QWidget* owner)>;
     static void Register(const QString& className, Runner runner);
+    // A dialog made owned by the window that runs the command, shown modally and freed.
+    template <typename T>
+    static void RegisterModal()
+    {
+        Register(QString::fromLatin1(T::staticMetaObject.className()), [](QWidget* owner) {
+            std::unique_ptr<T> dialog(CreateForm<T>(owner));
+            dialog->ShowModal();
+        });
+    }
     static bool Contains(const QString& className);
     static QStringList ClassNames();
     // Raises when the class is not registered.

@@ -23,18 +23,6 @@
 
 namespace ostrel::customers {
 
-namespace {
-// A dialog made owned by the window that runs the command, shown modally and freed.
-template <typename T>
-void registerModal()
-{
-    TDialogRegistry::Register(QString::fromLatin1(T::staticMetaObject.className()), [](QWidget* owner) {
-        std::unique_ptr<T> dialog(CreateForm<T>(owner));
-        dialog->ShowModal();
-    });
-}
-} // namespace
-
 void registerWindows()
 {
     TWindowRegistry::Register<TKundeForm>();
@@ -45,8 +33,8 @@ void registerWindows()
     });
     // "Regler" on the article window: the department rules of one article.
     // "Endring av kundenummer" and "Kundegruppefunksjoner", from the main window's menu.
-    registerModal<TEndreKundenrForm>();
-    registerModal<TKundeGruppeForm>();
+    TDialogRegistry::RegisterModal<TEndreKundenrForm>();
+    TDialogRegistry::RegisterModal<TKundeGruppeForm>();
     TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
 
     // Every frame and dialog class of the area, so that the self-check makes each one.

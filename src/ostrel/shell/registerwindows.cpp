@@ -24,18 +24,6 @@
 
 namespace ostrel::shell {
 
-namespace {
-// A dialog made owned by the window that runs the command, shown modally and freed.
-template <typename T>
-void registerModal()
-{
-    TDialogRegistry::Register(QString::fromLatin1(T::staticMetaObject.className()), [](QWidget* owner) {
-        std::unique_ptr<T> dialog(CreateForm<T>(owner));
-        dialog->ShowModal();
-    });
-}
-} // namespace
-
 void registerWindows()
 {
     // The shell's own record windows; the start-up, the login, the main window and the
@@ -44,11 +32,11 @@ void registerWindows()
     TWindowRegistry::Register<TfrmBrukerroller>();
     TWindowRegistry::Register<TIntranetForm>();
     TWindowRegistry::Register<TfrmPivot>();
-    registerModal<TfrmOnlineusers>();
-    registerModal<TOmForm>();
-    registerModal<TFeilloggDlgForm>();
-    registerModal<TfrmSendMessageDlg>();
-    registerModal<TfrmHentOstrelFraNett>();
+    TDialogRegistry::RegisterModal<TfrmOnlineusers>();
+    TDialogRegistry::RegisterModal<TOmForm>();
+    TDialogRegistry::RegisterModal<TFeilloggDlgForm>();
+    TDialogRegistry::RegisterModal<TfrmSendMessageDlg>();
+    TDialogRegistry::RegisterModal<TfrmHentOstrelFraNett>();
     // "Import av varer": "Tilpass..." shows the server function to administrators only.
     TDialogRegistry::Register(QStringLiteral("TVareimportForm"), [](QWidget* owner) {
         std::unique_ptr<TVareimportForm> form(CreateForm<TVareimportForm>(owner));
