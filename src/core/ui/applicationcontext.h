@@ -93,6 +93,14 @@ public:
     QPointer<TfrmMDIGenericProgress> AfrmMDIGenericProgress;
     void HideProgressWindow();
     bool AutostoreInstalled = false;
+    // The planner's listener of invitations and messages: an area lends its start, and the
+    // main window starts it once shown for an employee who keeps an appointment book.
+    void SetListenerStart(std::function<void()> start) { FListenerStart = std::move(start); }
+    void StartListener() const
+    {
+        if (FListenerStart)
+            FListenerStart();
+    }
     TSubject& ObservedObject() { return *FObservedObject; }
     // The main window's services (see IMainServices); the shell lends them, nullptr takes them back.
     IMainServices& MainServices() const;
@@ -148,4 +156,5 @@ private:
     QPointer<QObject> FEditRepository;
     std::shared_ptr<IMainServices> FMainServices;
     bool OpenMdiClassBusy = false;
+    std::function<void()> FListenerStart;
 };

@@ -7,6 +7,7 @@
 //       target->Execute(vaId);
 #pragma once
 
+#include <QDate>
 #include <QVariant>
 #include <functional>
 
@@ -46,4 +47,17 @@ class IOwnDepartmentsList {
 public:
     virtual ~IOwnDepartmentsList() = default;
     virtual void ListOwnDepartments() = 0;
+};
+
+// The planner window as the main window's calendar commands and the order window reach it.
+class IPlannerWindow {
+public:
+    enum class TView { Day, WorkWeek, Week, Month };
+    virtual ~IPlannerWindow() = default;
+    // Shows the view holding date.
+    virtual void ShowView(TView view, const QDate& date) = 0;
+    // New events belong to the order (-1: none).
+    virtual void SetOr_Id(int orId) = 0;
+    // Shows the event and selects it; false when it is not found.
+    virtual bool FindEventById(int plaId) = 0;
 };

@@ -9,8 +9,18 @@
 #include "tfrmnumpad.h"
 #include "tfrmvelgvare2.h"
 #include "tordreform.h"
+#include "planleggerdata.h"
+#include "tfrmmeldingdlg.h"
+#include "tfrmplanleggerevent.h"
+#include "tfrmplanleggergjentagelse.h"
+#include "tfrmplanleggerinvitasjon.h"
+#include "tplanleggerform.h"
 
+#include "core/ui/applicationcontext.h"
+#include "core/ui/schedulerview.h"
 #include "core/ui/windowregistry.h"
+
+#include <memory>
 
 namespace ostrel::orders {
 
@@ -27,6 +37,33 @@ void registerWindows()
     TPartRegistry::Register<TfrmHentIButikkOrdreLinkDlg>();
     TPartRegistry::Register<TfrmNumPad>();
     TPartRegistry::Register<TfrmVelgVare2>();
+
+    // The planner: its window and dialogs, its editors for every calendar of the program, and
+    // its listener, which the main window starts.
+    TWindowRegistry::Register<TPlanleggerForm>();
+    TPartRegistry::Register<TfraPlanlegger>();
+    TPartRegistry::Register<TfrmPlanleggerEvent>();
+    TPartRegistry::Register<TfrmPlanleggerGjentagelse>();
+    TPartRegistry::Register<TfrmPlanleggerInvitasjon>();
+    TPartRegistry::Register<TfrmPlanleggerInvitasjonSvar>();
+    TPartRegistry::Register<TfrmMeldingDlg>();
+    ostrel::ui::TSchedulerView::SetEventEditor([](QWidget* parent, ostrel::ui::TSchedulerEvent& event, bool& deleted) {
+        const std::unique_ptr<TfrmPlanleggerEvent> dialog(CreateForm<TfrmPlanleggerEvent>(event, parent));
+        if (dialog->ShowModal() != TModalResult::mrOk)
+            return false;
+        deleted = dialog->DeleteRequested();
+        event = dialog->Event();
+        return true;
+    });
+    ostrel::ui::TSchedulerView::SetRecurrenceEditor([](QWidget* parent, QString& rule, const QDateTime& start, bool& removed) {
+        const std::unique_ptr<TfrmPlanleggerGjentagelse> dialog(CreateForm<TfrmPlanleggerGjentagelse>(rule, start, parent));
+        if (dialog->ShowModal() != TModalResult::mrOk)
+            return false;
+        removed = dialog->Removed();
+        rule = removed ? QString() : dialog->Rule().ToRule();
+        return true;
+    });
+    TApplicationContext::Instance().SetListenerStart([] { TdmPlanleggerData::Instance().StartListener(); });
 }
 
 } // namespace ostrel::orders

@@ -254,6 +254,16 @@ void TMainForm::CreateActions()
     for (const shell::TMenuOnlyItem& item : shell::MenuOnlyItems())
         NewAction(item.Name, QString::fromUtf8(item.Caption));
 
+    // The planner's views, each on the day chosen in the date navigator.
+    for (const auto& [name, view] : {std::pair{"actiPlanleggerIdag", IPlannerWindow::TView::Day},
+                                     std::pair{"actiPlanleggerArbUke", IPlannerWindow::TView::WorkWeek},
+                                     std::pair{"actiPlanleggerUke", IPlannerWindow::TView::Week},
+                                     std::pair{"actiPlanleggerMnd", IPlannerWindow::TView::Month}})
+        connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, Guarded([this, view] {
+                    const QDate today = QDate::currentDate();
+                    ShowPlanner(view, view == IPlannerWindow::TView::Day || !DateNavigator ? today : DateNavigator->selectedDate());
+                }));
+
     actiNew = Command(QStringLiteral("actiNew"));
     actiSave = Command(QStringLiteral("actiSave"));
     actiAbort = Command(QStringLiteral("actiAbort"));
@@ -722,6 +732,8 @@ void TMainForm::FormShow()
     }
     TGrantAccess().Execute(this);
     FRightsApplied = true;
+    if (An_Avtalebok)
+        TApplicationContext::Instance().StartListener();
     UpdateWindowCommands(); // rights never bring back a window the program lacks, nor this what rights hid
     StatusPanel(kProgressPanel)->hide();
     UpdateActions();
@@ -991,9 +1003,16 @@ void TMainForm::RunCommand(const QString& name)
 
 void TMainForm::DateNavigatorChanged()
 {
-    if (!OpenWindowClass(QStringLiteral("TPlanleggerForm")))
+    ShowPlanner(IPlannerWindow::TView::Day, DateNavigator->selectedDate());
+}
+
+void TMainForm::ShowPlanner(IPlannerWindow::TView view, const QDate& date)
+{
+    auto* planner = dynamic_cast<IPlannerWindow*>(OpenWindowClass(QStringLiteral("TPlanleggerForm")));
+    if (!planner)
         throw Exception(QStringLiteral("En feil oppstod når kalenderen skulle opprettes."));
     dxRibbon1->SetCurrentTab(QStringLiteral("tabKalender"));
+    planner->ShowView(view, date);
 }
 
 void TMainForm::WriteMenuList(const QString& fileName) const

@@ -9,6 +9,8 @@
 // is registered (see AddWindowCommand), so nothing leads to a window the program lacks.
 #pragma once
 
+#include "core/ui/partinterfaces.h"
+
 #include "editrepository.h"
 
 #include "core/serverbatch.h"
@@ -238,6 +240,8 @@ private:
     void FillWindowList();
     void TileWindows(Qt::Orientation orientation);
     void DateNavigatorChanged();
+    // Opens the planner on a view of the day date.
+    void ShowPlanner(IPlannerWindow::TView view, const QDate& date);
     void ToggleExtensiveLogging();
     QString RegistryKey(const QString& sub) const;
 
