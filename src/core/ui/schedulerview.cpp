@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
@@ -92,6 +93,11 @@ TSchedulerView::TSchedulerView(QWidget* parent) : QWidget(parent), FDate(QDate::
     FScroll->setWidget(FCanvas);
     layout->addWidget(FScroll, 1);
     Relayout();
+    // The hours before the working day are scrolled away until the user wants them.
+    QTimer::singleShot(0, this, [this] {
+        if (FKind != TSchedulerViewKind::Month)
+            FScroll->verticalScrollBar()->setValue((kWorkStartHour * 2 - 1) * kSlotHeight);
+    });
 }
 
 void TSchedulerView::SetEventEditor(TEventEditor editor) { eventEditor() = std::move(editor); }
@@ -357,9 +363,10 @@ void TSchedulerCanvas::paintEvent(QPaintEvent*)
         const bool selected = v.FSelected.contains(i);
         const QColor fill = item.Colour.isValid() ? item.Colour : pal.color(QPalette::AlternateBase);
         p.setPen(selected ? QPen(pal.color(QPalette::Highlight), 2) : QPen(pal.color(QPalette::Mid)));
-        p.setBrush(fill.lighter(item.Colour.isValid() ? 150 : 100));
+        p.setBrush(fill);
         p.drawRect(r);
-        p.setPen(pal.color(QPalette::Text));
+        // Dark colours take light text.
+        p.setPen(item.Colour.isValid() && item.Colour.lightness() < 110 ? QColor(Qt::white) : pal.color(QPalette::Text));
         QString text = item.Caption;
         if (!item.AllDay && !month)
             text = item.Start.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + text;
@@ -367,7 +374,12 @@ void TSchedulerCanvas::paintEvent(QPaintEvent*)
             text = item.Start.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + text;
         if (item.Recurring)
             text += QStringLiteral(" ⟳");
-        p.drawText(r.adjusted(3, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        const QRect inner = r.adjusted(3, 1, -2, -1);
+        // A block of one line shows its text on that line, cut off, rather than its first word.
+        if (inner.height() < 2 * p.fontMetrics().height())
+            p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
+        else
+            p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     };
 
     if (FHeader) {
