@@ -23,4 +23,13 @@ QHBoxLayout* OkCancelButtons(QWidget* owner, QPushButton*& ok, QPushButton*& can
     return buttons;
 }
 
+QHBoxLayout* OkButton(QWidget* owner, QPushButton*& ok)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ok = AddButton(owner, buttons, "btnOK", QStringLiteral("OK"));
+    ok->setDefault(true);
+    return buttons;
+}
+
 } // namespace ostrel::ui

@@ -17,4 +17,7 @@ QPushButton* AddButton(QWidget* owner, QBoxLayout* row, const char* name, const 
 // okIsDefault: Enter presses OK.
 QHBoxLayout* OkCancelButtons(QWidget* owner, QPushButton*& ok, QPushButton*& cancel, bool okIsDefault);
 
+// One OK button, right-aligned and pressed by Enter, named btnOK.
+QHBoxLayout* OkButton(QWidget* owner, QPushButton*& ok);
+
 } // namespace ostrel::ui

@@ -60,4 +60,8 @@ public:
     virtual void SetOr_Id(int orId) = 0;
     // Shows the event and selects it; false when it is not found.
     virtual bool FindEventById(int plaId) = 0;
+    // The exchange with other calendar programs through iCalendar files: imported events get
+    // the user's own resource; the user's events are written. Each returns how many.
+    virtual int ImportCalendar(const QString& fileName) = 0;
+    virtual int ExportCalendar(const QString& fileName) = 0;
 };

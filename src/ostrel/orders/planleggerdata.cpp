@@ -50,6 +50,15 @@ const TStatement kEvents{{.Name = "TPlanlegger.Avtaler",
 const TStatement kEvent{{.Name = "TPlanlegger.Avtale",
                          .SQL = kEventColumns + QStringLiteral(" where p.Pla_ID = :Pla and p.Pla_Type in (0, 1)"),
                          .Params = {{"Pla", TParamType::Integer}}}};
+const TStatement kEventsOfResource{{.Name = "TPlanlegger.RessursAvtaler",
+                                    .SQL = kEventColumns + QStringLiteral(R"( where p.Pla_Type in (0, 1) and p.Pla_Res_ID = :Res
+ order by p.Pla_Start, p.Pla_ID)"),
+                                    .Params = {{"Res", TParamType::Integer}}}};
+const TStatement kSameEvent{{.Name = "TPlanlegger.SammeAvtale", .SQL = R"(select count(*) from Planlegger
+ where Pla_Type in (0, 1) and Pla_Start = :Start and Pla_Slutt = :Slutt
+   and coalesce(Pla_Overskrift, '') = coalesce(:Tema, '') and Pla_Res_ID is not distinct from :Res)",
+                             .Params = {{"Res", TParamType::Integer}, {"Start", TParamType::Timestamp},
+                                        {"Slutt", TParamType::Timestamp}, {"Tema", TParamType::Text}}}};
 const TStatement kSave{{.Name = "TPlanlegger.Lagre",
                         .SQL = R"(select dbo.LagreAvtale(:Pla, :Res, :Start, :Slutt, :Overskrift, :Sted, :Melding, :Type, :Opsjoner,
                        :Gjentagelse, :Paaminnelse, :Tilstand, :Etikett, :Inviterte, :Or))",
@@ -257,6 +266,26 @@ int TPlanleggerRules::Save(const TAvtale& a)
 int TPlanleggerRules::Delete(const QList<int>& plaIds)
 {
     return kDelete.Value({{QStringLiteral("Ider"), QVariant::fromValue(plaIds)}}).toInt();
+}
+
+QList<TAvtale> TPlanleggerRules::EventsOfResource(const QVariant& resource)
+{
+    QList<TAvtale> list;
+    const std::unique_ptr<TDataSet> q = kEventsOfResource.Open({{QStringLiteral("Res"), resource}});
+    for (q->First(); !q->Eof(); q->Next())
+        list.append(readEvent(*q));
+    return list;
+}
+
+bool TPlanleggerRules::HasSameEvent(const QVariant& resource, const QDateTime& start, const QDateTime& finish, const QString& caption)
+{
+    return kSameEvent
+               .Value({{QStringLiteral("Res"), orNull(resource)},
+                       {QStringLiteral("Start"), start},
+                       {QStringLiteral("Slutt"), finish},
+                       {QStringLiteral("Tema"), caption}})
+               .toInt()
+           > 0;
 }
 
 void TPlanleggerRules::DeleteOccurrence(int plaId, int index)

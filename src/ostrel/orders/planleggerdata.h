@@ -65,6 +65,10 @@ public:
     // Saves the event and sends its invitations again; returns its id.
     static int Save(const TAvtale& event);
     static int Delete(const QList<int>& plaIds);
+    // Every event of a resource (single events and patterns).
+    static QList<TAvtale> EventsOfResource(const QVariant& resource);
+    // True when the resource has an event of that subject over exactly that time.
+    static bool HasSameEvent(const QVariant& resource, const QDateTime& start, const QDateTime& finish, const QString& caption);
     static void DeleteOccurrence(int plaId, int index);
     // Employees that can be invited to an event of a resource: those owning another resource.
     static QList<QPair<QString, QString>> Invitable(const QVariant& resource);

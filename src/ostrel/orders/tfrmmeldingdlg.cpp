@@ -1,5 +1,6 @@
 #include "tfrmmeldingdlg.h"
 
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/mainimagelist.h"
 #include "core/valuetext.h"
@@ -41,13 +42,7 @@ TfrmMeldingDlg::TfrmMeldingDlg(const QList<TMelding>& messages, QWidget* parent)
     memMeldingstekst->setReadOnly(true);
     memMeldingstekst->setPlaceholderText(QStringLiteral("Velg en melding i listen for å velge denne."));
     layout->addWidget(memMeldingstekst);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    row->addWidget(btnOK);
-    layout->addLayout(row);
+    layout->addLayout(ostrel::ui::OkButton(this, btnOK));
 
     connect(lvMeldinger, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         const int row = item ? lvMeldinger->indexOfTopLevelItem(item) : -1;

@@ -1,6 +1,7 @@
 #include "tfrmplanleggerinvitasjon.h"
 
 #include "core/dialogs.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 
 #include <QFormLayout>
@@ -101,13 +102,7 @@ TfrmPlanleggerInvitasjonSvar::TfrmPlanleggerInvitasjonSvar(const TInvitasjon& an
     form->addRow(QStringLiteral("Svar"), readOnlyLine(this, "edtSvar", answer.Svar));
     AddInvitationFields(this, form, answer);
     layout->addLayout(form);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    row->addWidget(btnOK);
-    layout->addLayout(row);
+    layout->addLayout(ostrel::ui::OkButton(this, btnOK));
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] {
                 TPlanleggerRules::AnswerShown(FAnswer.Pla_Id, FAnswer.An_Id);
                 SetModalResult(TModalResult::mrOk);

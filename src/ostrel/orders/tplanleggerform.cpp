@@ -2,7 +2,12 @@
 
 #include "tfrmplanleggerevent.h"
 
+#include "core/datamodul.h"
 #include "core/datasetdecl.h"
+#include "core/dbconnection.h"
+#include "core/icalendar.h"
+#include "core/recurrence.h"
+#include "core/transaction.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/report/reportdocument.h"
@@ -16,6 +21,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -249,6 +257,60 @@ bool TPlanleggerForm::FindEventById(int plaId)
     FFrame->Scheduler->SetDate(event->Event.Start.date());
     LoadData();
     return FFrame->Scheduler->SelectItem(plaId);
+}
+
+int TPlanleggerForm::ImportCalendar(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Kan ikke lese %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    const QList<TCalendarEvent> read = ReadICalendar(file.read(16 * 1024 * 1024 + 1));
+    int imported = 0;
+    {
+        // One file, one transaction: a failing event stores none of them.
+        TScopedTransaction tx(ostrel::db::kMainConnection);
+        for (const TCalendarEvent& c : read) {
+            if (TPlanleggerRules::HasSameEvent(FOwnResource, c.Start, c.Finish, c.Summary))
+                continue; // imported before
+            TAvtale event;
+            event.Event.Start = c.Start;
+            event.Event.Finish = c.Finish;
+            event.Event.AllDay = c.AllDay;
+            event.Event.Caption = c.Summary.left(255);
+            event.Event.Location = c.Location.left(255);
+            event.Event.Message = c.Description;
+            event.Event.Resource = FOwnResource;
+            // A rule the planner cannot show keeps the first occurrence only.
+            if (!c.RRule.isEmpty() && TRecurrence::FromRule(c.RRule))
+                event.Event.Recurrence = TRecurrence::FromRule(c.RRule)->ToRule();
+            TPlanleggerRules::Save(event);
+            ++imported;
+        }
+        tx.Commit();
+    }
+    LoadData();
+    return imported;
+}
+
+int TPlanleggerForm::ExportCalendar(const QString& fileName)
+{
+    // The user's own events; without a resource of one's own, the events shown.
+    QList<TAvtale> events = FOwnResource.isNull() ? FEvents : TPlanleggerRules::EventsOfResource(FOwnResource);
+    QList<TCalendarEvent> out;
+    const QString database = dmDataModul ? dmDataModul->sDatabase() : QString();
+    for (const TAvtale& a : events)
+        out.append({.Uid = QStringLiteral("ostrel-planlegger-%1@%2").arg(a.Pla_Id).arg(database),
+                    .Start = a.Event.Start,
+                    .Finish = a.Event.Finish,
+                    .AllDay = a.Event.AllDay,
+                    .Summary = TPlanleggerRules::EventText(a),
+                    .Location = a.Event.Location,
+                    .Description = a.Event.Message,
+                    .RRule = a.Event.Recurrence});
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(WriteICalendar(out)) < 0 || !file.commit())
+        throw Exception(QStringLiteral("Kan ikke skrive %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return int(out.size());
 }
 
 void TPlanleggerForm::NewEvent()

@@ -38,6 +38,8 @@ public:
     void ShowView(TView view, const QDate& date) override;
     void SetOr_Id(int orId) override { fOr_Id = orId; }
     bool FindEventById(int plaId) override;
+    int ImportCalendar(const QString& fileName) override;
+    int ExportCalendar(const QString& fileName) override;
     // Reads the visible days' events again, keeping the view and the selection.
     void LoadData();
     // A new event over the selected time of the view, opened in the event dialog.

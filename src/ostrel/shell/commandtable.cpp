@@ -209,10 +209,8 @@ const QList<TCommandDef>& CommandTable()
     {"dxBtnMomsrapport", "Momsrapport", "", K::Report, "TQRMomsrapportForm"},
     {"Plukkfeilstatistikk", "Plukkfeilstatistikk", "", K::Report, "TQRPlukkfeilstatistikkForm"},
     {"dxBtnRunSingleReport", "Start rapport", "", K::Own, "TfrmRapport"},
-    // The exchange with the desktop mail program's calendar has no counterpart here: no
-    // window class stands behind these two, so they stay hidden.
-    {"dxBtnImportFromOutlook", "Hent fra Outlook", "", K::Own, "TPlanleggerOutlookExchange"},
-    {"dxBtnExportToOutlook", "Skriv til Outlook", "", K::Own, "TPlanleggerOutlookExchange"},
+    {"dxBtnImportFromOutlook", "Hent fra Outlook", "", K::Own, "TPlanleggerForm"},
+    {"dxBtnExportToOutlook", "Skriv til Outlook", "", K::Own, "TPlanleggerForm"},
     };
     return table;
 }

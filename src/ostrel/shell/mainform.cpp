@@ -47,6 +47,7 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QDialog>
 #include <QDockWidget>
 #include <QFile>
@@ -263,6 +264,27 @@ void TMainForm::CreateActions()
                     const QDate today = QDate::currentDate();
                     ShowPlanner(view, view == IPlannerWindow::TView::Day || !DateNavigator ? today : DateNavigator->selectedDate());
                 }));
+
+    // The calendar exchange with the users' mail and calendar programs, through iCalendar files.
+    connect(Command(QStringLiteral("dxBtnImportFromOutlook")), &QAction::triggered, this, Guarded([this] {
+                const QString file = ChooseCalendarFile ? ChooseCalendarFile(false)
+                                                        : QFileDialog::getOpenFileName(this, QStringLiteral("Hent fra kalenderfil"), QString(),
+                                                                                       QStringLiteral("Kalenderfiler (*.ics)"));
+                if (file.isEmpty())
+                    return;
+                const int n = Planner()->ImportCalendar(file);
+                ShowInformation(QStringLiteral("%1 avtaler er hentet fra %2.").arg(n).arg(QDir::toNativeSeparators(file)));
+            }));
+    connect(Command(QStringLiteral("dxBtnExportToOutlook")), &QAction::triggered, this, Guarded([this] {
+                const QString file = ChooseCalendarFile ? ChooseCalendarFile(true)
+                                                        : QFileDialog::getSaveFileName(this, QStringLiteral("Skriv til kalenderfil"),
+                                                                                       QStringLiteral("Planlegger.ics"),
+                                                                                       QStringLiteral("Kalenderfiler (*.ics)"));
+                if (file.isEmpty())
+                    return;
+                const int n = Planner()->ExportCalendar(file);
+                ShowInformation(QStringLiteral("%1 avtaler er skrevet til %2.").arg(n).arg(QDir::toNativeSeparators(file)));
+            }));
 
     actiNew = Command(QStringLiteral("actiNew"));
     actiSave = Command(QStringLiteral("actiSave"));
@@ -1006,13 +1028,18 @@ void TMainForm::DateNavigatorChanged()
     ShowPlanner(IPlannerWindow::TView::Day, DateNavigator->selectedDate());
 }
 
-void TMainForm::ShowPlanner(IPlannerWindow::TView view, const QDate& date)
+IPlannerWindow* TMainForm::Planner()
 {
     auto* planner = dynamic_cast<IPlannerWindow*>(OpenWindowClass(QStringLiteral("TPlanleggerForm")));
     if (!planner)
         throw Exception(QStringLiteral("En feil oppstod når kalenderen skulle opprettes."));
     dxRibbon1->SetCurrentTab(QStringLiteral("tabKalender"));
-    planner->ShowView(view, date);
+    return planner;
+}
+
+void TMainForm::ShowPlanner(IPlannerWindow::TView view, const QDate& date)
+{
+    Planner()->ShowView(view, date);
 }
 
 void TMainForm::WriteMenuList(const QString& fileName) const

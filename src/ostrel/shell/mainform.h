@@ -242,6 +242,12 @@ private:
     void DateNavigatorChanged();
     // Opens the planner on a view of the day date.
     void ShowPlanner(IPlannerWindow::TView view, const QDate& date);
+    // The planner window, opened or brought forward.
+    IPlannerWindow* Planner();
+public:
+    // Tests choose the calendar file instead of the file dialog (true: a file to write).
+    static inline std::function<QString(bool save)> ChooseCalendarFile;
+private:
     void ToggleExtensiveLogging();
     QString RegistryKey(const QString& sub) const;
 

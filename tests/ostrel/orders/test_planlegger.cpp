@@ -20,6 +20,8 @@
 #include "../../support/testdatabase.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QRadioButton>
@@ -316,6 +318,44 @@ TEST_F(PlanleggerTest, TheWindowMakesShowsPrintsAndDeletesEvents)
     (*Boxes)->Answers = {TModalResult::mrYes};
     planner->DeleteSelected();
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Planlegger where Pla_ID = :P"), {{QStringLiteral("P"), plaId}}).toInt(), 0);
+}
+
+TEST_F(PlanleggerTest, CalendarFilesAreExchangedWithTheUsersOwnResource)
+{
+    TPlanleggerForm* planner = OpenPlanner();
+    ASSERT_TRUE(planner);
+    Event(902, QString(), QStringLiteral("Kundebesøk"));
+    Event(901, QString(), QStringLiteral("Pers avtale"));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("ut.ics"));
+    EXPECT_EQ(planner->ExportCalendar(out), 1) << "only the user's own events";
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("SUMMARY:Kundebesøk"));
+
+    const QString in = dir.filePath(QStringLiteral("inn.ics"));
+    QFile file(in);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20270401T120000\r\nDTEND:20270401T130000\r\nSUMMARY:Lunsj\r\n"
+               "RRULE:FREQ=WEEKLY;BYDAY=TH\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nDTSTART:20270402T120000\r\n"
+               "SUMMARY:Uvanlig\r\nRRULE:FREQ=MONTHLY;BYDAY=1MO\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    EXPECT_EQ(planner->ImportCalendar(in), 2);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Planlegger where Pla_Res_ID = 902 and Pla_Overskrift in ('Lunsj', 'Uvanlig')")).toInt(), 2);
+    EXPECT_EQ(Value(QStringLiteral("select Pla_GjentagelseInfo from Planlegger where Pla_Overskrift = 'Lunsj'")).toString(),
+              QStringLiteral("FREQ=WEEKLY;BYDAY=TH"));
+    EXPECT_EQ(Value(QStringLiteral("select Pla_Type from Planlegger where Pla_Overskrift = 'Uvanlig'")).toInt(), 0)
+        << "a rule the planner cannot show keeps its first occurrence";
+    EXPECT_EQ(planner->ImportCalendar(in), 0) << "imported before";
+
+    // A user without a resource of his own imports events without one.
+    Sql(QStringLiteral("delete from Ressurs where Res_ID = 902"));
+    CloseWindows();
+    TPlanleggerForm* fresh = OpenPlanner();
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->OwnResource().isNull());
+    EXPECT_EQ(fresh->ImportCalendar(in), 2);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Planlegger where Pla_Res_ID is null and Pla_Overskrift = 'Lunsj'")).toInt(), 1);
 }
 
 } // namespace
