@@ -217,10 +217,10 @@ TExportTable TfrmSearchEngineSaveResult::TableOf(TGridView* view, bool withTotal
     return table;
 }
 
-void TfrmSearchEngineSaveResult::Save(TGridView* view)
+void TfrmSearchEngineSaveResult::Save(const TTableSource& source)
 {
     const QString file = edFileName->text();
-    const TExportTable table = TableOf(view, cbShowTotals->isChecked());
+    const TExportTable table = source(cbShowTotals->isChecked());
     switch (TFileFormat(cbFileFormat->currentIndex())) {
     case ffXls: WriteXls(table, file); break;
     case ffXlsx: WriteXlsx(table, file); break;
@@ -238,6 +238,11 @@ bool TfrmSearchEngineSaveResult::Execute(TGrid* AGrid, const QString& AFileName)
     TGridView* view = AGrid ? AGrid->ActiveView() : nullptr;
     if (!view)
         return false;
+    return Execute([view](bool withTotals) { return TableOf(view, withTotals); }, AFileName);
+}
+
+bool TfrmSearchEngineSaveResult::Execute(const TTableSource& source, const QString& AFileName)
+{
     FAdjusting = true;
     cbFileFormat->setCurrentIndex(ffXlsx);
     {
@@ -261,7 +266,7 @@ bool TfrmSearchEngineSaveResult::Execute(TGrid* AGrid, const QString& AFileName)
         return false;
     const QString file = edFileName->text();
     try {
-        Save(view);
+        Save(source);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("Klarte ikke å opprette filen: %1 (%2)").arg(file, ExceptionMessage(e)));
         return false;

@@ -4,6 +4,8 @@
 // way round; the last format is remembered per user.
 #pragma once
 
+#include <functional>
+
 #include "core/export/exporttable.h"
 #include "core/ui/genericform.h"
 
@@ -26,6 +28,9 @@ public:
     // Shows the dialog for the grid's active view; true when the file was written. A file
     // name whose folder exists is offered instead of a new name in the documents folder.
     bool Execute(TGrid* AGrid, const QString& AFileName = QString());
+    // The same for a table that is no grid view: source gives its rows (with the totals when asked).
+    using TTableSource = std::function<ostrel::exporting::TExportTable(bool withTotals)>;
+    bool Execute(const TTableSource& source, const QString& AFileName = QString());
 
     // The rows of a view as an export table: visible columns in display order, the records
     // the view shows in its order, the footer's summaries as totals when asked.
@@ -49,6 +54,6 @@ private:
     void FileNameChanged();
     void FileFormatChanged();
     void ChooseFile();
-    void Save(TGridView* view);
+    void Save(const TTableSource& source);
     bool FAdjusting = false;
 };

@@ -105,7 +105,7 @@ TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* 
     TDataSet* lines = model->Ordrelinje;
     // While the matrix shows, the four commands work on its rows.
     const auto matriserad = [this](int rad) {
-        FrameOrdreTekstil2->viewData->setCurrentCell(rad < 0 ? FrameOrdreTekstil2->viewData->rowCount() - 1 : rad, 0);
+        FrameOrdreTekstil2->viewData->setCurrentCell(rad < 0 ? FrameOrdreTekstil2->NewRow() : rad, 0);
     };
     connect(actiNew, &QAction::triggered, this, Guarded([this, lines, matriserad] { MatrixShown() ? matriserad(-1) : lines->Append(); }));
     connect(actiDelete, &QAction::triggered, this,
@@ -172,6 +172,11 @@ void TOrderLineGrid::ShowMatrix(bool on)
         };
         // An edit of the matrix edits the order, which takes its lock.
         FrameOrdreTekstil2->OnChange = [this] { FModel->IntoEdit(); };
+        // The stock panel shows the focused size's article.
+        FrameOrdreTekstil2->OnVa_IdChange = [this](const QString& vaId) {
+            if (!vaId.isEmpty())
+                StockPanel->Read(vaId);
+        };
         FrameOrdreTekstil2->hide();
     }
     if (!FrameOrdreTekstil2)

@@ -5,9 +5,16 @@
 #include "ostrel/orders/orderlinegrid.h"
 #include "ostrel/orders/tfraordretekstil2.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QTableWidget>
 
+using Frame = ostrel::orders::TfraOrdreTekstil2;
+
 namespace {
+
+// The ordered column of a size position (0-based).
+int Ordered(int position) { return Frame::Column(position, Frame::Bestilt); }
 
 // A product of one colour and the sizes S and M with an article in M only.
 const QString kJakke = QStringLiteral(R"(
@@ -27,7 +34,7 @@ ostrel::orders::TfraOrdreTekstil2* ShowWithJacket(TOrdreForm* form)
     form->findChild<QAction*>(QStringLiteral("actiMatrise"))->setChecked(true);
     auto* frame = form->findChild<ostrel::orders::TfraOrdreTekstil2*>(QStringLiteral("FrameOrdreTekstil2"));
     if (frame)
-        frame->viewData->item(frame->viewData->rowCount() - 1, 0)->setText(QStringLiteral("jk"));
+        frame->viewData->item(frame->NewRow(), 0)->setText(QStringLiteral("jk"));
     return frame;
 }
 
@@ -42,14 +49,16 @@ TEST_F(OrdreFormTest, AProductAndAQuantityTypedIntoTheMatrixBecomeALineWhenTheMa
     ASSERT_TRUE(frame && frame->isVisibleTo(form)) << Shown().toStdString();
     QAction* matrise = form->findChild<QAction*>(QStringLiteral("actiMatrise"));
     QTableWidget* grid = frame->viewData;
-    // The group's row with its sizes, then the product's green row: S has no article.
-    ASSERT_EQ(grid->rowCount(), 3);
-    EXPECT_EQ(grid->item(0, 4)->text(), QString());
-    EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("M"));
+    // The group's row with its sizes, the product's green row (S has no article), the new row
+    // and the sums.
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->item(0, Ordered(0))->text(), QString());
+    EXPECT_EQ(grid->item(0, Ordered(1))->text(), QStringLiteral("M"));
     EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("Grønn"));
-    EXPECT_FALSE(grid->item(1, 4)->flags() & Qt::ItemIsEditable);
-    ASSERT_TRUE(grid->item(1, 5)->flags() & Qt::ItemIsEditable);
-    grid->item(1, 5)->setText(QStringLiteral("1,5"));
+    EXPECT_FALSE(grid->item(1, Ordered(0))->flags() & Qt::ItemIsEditable);
+    ASSERT_TRUE(grid->item(1, Ordered(1))->flags() & Qt::ItemIsEditable);
+    grid->item(1, Ordered(1))->setText(QStringLiteral("1,5"));
+    EXPECT_EQ(grid->item(3, Ordered(1))->text(), QStringLiteral("1,5")) << "the sum row";
     matrise->setChecked(false);
     EXPECT_FALSE(frame->isVisibleTo(form));
     EXPECT_EQ(Value(QStringLiteral("select Ol_Bestilt::float8 || ' ' || Ol_Pris::float8 from Ordrelinje where Ol_Or_ID = 1 "
@@ -76,10 +85,10 @@ TEST_F(OrdreFormTest, TheMatrixOfAnEffectuatedOrderIsReadOnly)
     while (rad < grid->rowCount() && grid->item(rad, 0)->text() != QStringLiteral("JK"))
         ++rad;
     ASSERT_LT(rad, grid->rowCount());
-    EXPECT_EQ(grid->item(rad, 5)->text(), QStringLiteral("1"));
-    EXPECT_FALSE(grid->item(rad, 5)->flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(grid->item(grid->rowCount() - 1, 0)->flags() & Qt::ItemIsEditable);
-    grid->item(rad, 5)->setText(QStringLiteral("5"));
+    EXPECT_EQ(grid->item(rad, Ordered(1))->text(), QStringLiteral("1"));
+    EXPECT_FALSE(grid->item(rad, Ordered(1))->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->item(grid->rowCount() - 2, 0)->flags() & Qt::ItemIsEditable) << "the new row";
+    grid->item(rad, Ordered(1))->setText(QStringLiteral("5"));
     matrise->setChecked(false);
     EXPECT_EQ(Value(QStringLiteral("select sum(Ol_Bestilt)::float8 from Ordrelinje where Ol_Va_ID = 'JK-G-M'")).toString(),
               QStringLiteral("1"));
@@ -100,4 +109,63 @@ TEST_F(OrdreFormTest, TheMatrixAsksBeforeItMergesTheLinesOfOneArticle)
     EXPECT_FALSE(matrise->isChecked());
     auto* frame = form->findChild<ostrel::orders::TfraOrdreTekstil2*>(QStringLiteral("FrameOrdreTekstil2"));
     EXPECT_FALSE(frame && frame->isVisibleTo(form));
+}
+
+// Every value of a size shows on demand; with delivery as typed, the ordered quantity is also
+// delivered; the panel beside the grid edits the focused size's price and text; the export
+// holds what shows.
+TEST_F(OrdreFormTest, TheMatrixShowsAndEditsEveryValueOfASize)
+{
+    Sql(kJakke);
+    Sql(QStringLiteral("update Innstillinger set In_AutoOl_Levert = 1"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    auto* frame = ShowWithJacket(form);
+    ASSERT_TRUE(frame) << Shown().toStdString();
+    QTableWidget* grid = frame->viewData;
+    const int m = 1;
+    EXPECT_FALSE(grid->isColumnHidden(Ordered(m)));
+    for (Frame::TKind k : {Frame::Levert, Frame::Beholdning, Frame::Rabatt, Frame::Pris, Frame::ValutaPris})
+        EXPECT_TRUE(grid->isColumnHidden(Frame::Column(m, k)));
+    frame->actVis[Frame::Levert]->setChecked(true);
+    frame->actVis[Frame::Beholdning]->setChecked(true);
+    frame->actVis[Frame::Pris]->setChecked(true);
+    EXPECT_FALSE(grid->isColumnHidden(Frame::Column(m, Frame::Levert)));
+    EXPECT_EQ(grid->item(0, Frame::Column(m, Frame::Beholdning))->text(), QStringLiteral("M")) << "the header row";
+    EXPECT_EQ(grid->item(1, Frame::Column(m, Frame::Beholdning))->text(), QStringLiteral("2"));
+    EXPECT_FALSE(grid->item(1, Frame::Column(m, Frame::Beholdning))->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(grid->item(1, Frame::Column(m, Frame::Pris))->text(), QStringLiteral("800,00"));
+
+    grid->item(1, Ordered(m))->setText(QStringLiteral("4"));
+    EXPECT_EQ(grid->item(1, Frame::Column(m, Frame::Levert))->text(), QStringLiteral("4"));
+    grid->setCurrentCell(1, Ordered(m));
+    EXPECT_EQ(frame->CurrentVa_Id(), QStringLiteral("JK-G-M"));
+    EXPECT_EQ(frame->ceBestilt->text(), QStringLiteral("4"));
+    frame->cePris->setText(QStringLiteral("750"));
+    emit frame->cePris->editingFinished();
+    frame->ceOl_Navn->setText(QStringLiteral("Jakke grønn M, lang"));
+    emit frame->ceOl_Navn->editingFinished();
+    EXPECT_EQ(grid->item(1, Frame::Column(m, Frame::Pris))->text(), QStringLiteral("750,00"));
+    // A text that is no number is refused and the cell keeps its value.
+    grid->item(1, Frame::Column(m, Frame::Levert))->setText(QStringLiteral("fire"));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("«fire» er ikke et gyldig tall"))) << Shown().toStdString();
+    EXPECT_EQ(grid->item(1, Frame::Column(m, Frame::Levert))->text(), QStringLiteral("4"));
+
+    const ostrel::exporting::TExportTable table = frame->ExportTable(true);
+    QStringList captions;
+    for (const auto& c : table.Columns)
+        captions << c.Caption;
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Produktnr"), QStringLiteral("Produktnavn"), QStringLiteral("Fritekst"),
+                                     QStringLiteral("Farge"), QStringLiteral("Bestilt"), QStringLiteral("Levert"),
+                                     QStringLiteral("Beholdning"), QStringLiteral("Pris")}))
+        << "the shown values of M, the one size the group's articles use";
+    ASSERT_EQ(table.Rows.size(), 2u); // the header row and the product row
+    EXPECT_EQ(table.Rows[1][4].value<TCurrency>(), TCurrency(4));
+    EXPECT_EQ(table.Rows[1][7].value<TCurrency>(), TCurrency(750));
+
+    form->findChild<QAction*>(QStringLiteral("actiMatrise"))->setChecked(false);
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Bestilt::float8 || ' ' || Ol_Levert::float8 || ' ' || Ol_Pris::float8 || ' ' || Ol_Navn "
+                                   "from Ordrelinje where Ol_Or_ID = 1 and Ol_Va_ID = 'JK-G-M'"))
+                  .toString(),
+              QStringLiteral("4 4 750 Jakke grønn M, lang"));
 }
