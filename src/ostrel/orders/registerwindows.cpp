@@ -1,10 +1,12 @@
 #include "registerwindows.h"
 
+#include "tdlgkopierordre.h"
 #include "tfraordreplukkscanner.h"
 #include "tfrmcanbedelivered.h"
 #include "tfrmekstralevertdlg.h"
 #include "tfrmfeilkvantumlevertdlg.h"
 #include "tfrmhentibutikkordrelinkdlg.h"
+#include "tfrmkopierordretilkunder.h"
 #include "tfrmleggvarepaaannenordre.h"
 #include "tfrmnumpad.h"
 #include "tfrmvelgvare2.h"
@@ -27,6 +29,9 @@ void registerWindows()
     TPartRegistry::Register<TfrmHentIButikkOrdreLinkDlg>();
     TPartRegistry::Register<TfrmNumPad>();
     TPartRegistry::Register<TfrmVelgVare2>();
+    // The copies of an order.
+    TPartRegistry::Register<TdlgKopierOrdre>();
+    TPartRegistry::Register<TfrmKopierOrdreTilKunder>();
 }
 
 } // namespace ostrel::orders

@@ -2,6 +2,7 @@
 
 #include "ui_tordreform.h"
 
+#include "ordercopycommands.h"
 #include "ordercustomerbox.h"
 #include "orderstockpanel.h"
 #include "ordrestatus.h"
@@ -187,6 +188,7 @@ void TOrdreForm::BuildMenus()
     VisBildeCheckBox = pnlVareInfo->VisBildeCheckBox;
     ui->viewOrdrelinje->installEventFilter(this);
     Customer = new TOrderCustomerBox(this, *ui, model, actiSkjulOrdredetaljer, [this] { ShowHeaderTexts(); });
+    Copies = new TOrderCopyCommands(this, model, Ordre1);
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.
@@ -226,6 +228,11 @@ void TOrdreForm::FormCreate()
         model->Ordre->Open();
     ui->pcOrdre->setCurrentWidget(ui->tsOrdre);
     OrdreDSDataChange();
+}
+
+void TOrdreForm::LagKopiAvPost()
+{
+    Copies->LagKopiAvPost();
 }
 
 void TOrdreForm::CheckRecord(TFaultCollector& faults)

@@ -19,6 +19,9 @@
 namespace Ui {
 class TOrdreForm;
 }
+namespace ostrel::orders {
+class TOrderCopyCommands;
+}
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -61,6 +64,9 @@ public:
     void ByggKreditReferanseMeny();
     // The line grid's commands and its stock panel.
     ostrel::orders::TOrderLineGrid* Lines;
+    // The copies of the order: the record copy and the copy to departments.
+    ostrel::orders::TOrderCopyCommands* Copies = nullptr;
+    void LagKopiAvPost() override;
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.
