@@ -18,7 +18,7 @@
 using namespace ostrel::orders;
 using ostrel::ui::Guarded;
 
-TfrmKopierOrdreTilKunder::TfrmKopierOrdreTilKunder(QWidget* parent) : TfrmGenericForm(parent)
+TfrmKopierOrdreTilKunder::TfrmKopierOrdreTilKunder(QWidget* parent) : TGenericDlgForm(parent)
 {
     setObjectName(QStringLiteral("frmKopierOrdreTilKunder"));
     setWindowTitle(QStringLiteral("Kopiere ordre til flere Avdelinger"));

@@ -4,7 +4,7 @@
 
 #include "ordercopy.h"
 
-#include "core/ui/genericform.h"
+#include "core/ui/genericdlg.h"
 
 class QAction;
 class QListWidget;
@@ -13,7 +13,7 @@ class QPushButton;
 class QTreeWidget;
 class QWidget;
 
-class TfrmKopierOrdreTilKunder : public TfrmGenericForm {
+class TfrmKopierOrdreTilKunder : public TGenericDlgForm {
     Q_OBJECT
 public:
     explicit TfrmKopierOrdreTilKunder(QWidget* parent = nullptr);
