@@ -2,6 +2,7 @@
 
 #include "ui_tordreform.h"
 
+#include "orderaddressbox.h"
 #include "ordercopycommands.h"
 #include "ordercustomerbox.h"
 #include "orderstockpanel.h"
@@ -189,6 +190,7 @@ void TOrdreForm::BuildMenus()
     ui->viewOrdrelinje->installEventFilter(this);
     Customer = new TOrderCustomerBox(this, *ui, model, actiSkjulOrdredetaljer, [this] { ShowHeaderTexts(); });
     Copies = new TOrderCopyCommands(this, model, Ordre1);
+    Addresses = new TOrderAddressBox(this, *ui, model);
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.

@@ -20,6 +20,7 @@ namespace Ui {
 class TOrdreForm;
 }
 namespace ostrel::orders {
+class TOrderAddressBox;
 class TOrderCopyCommands;
 }
 class QAction;
@@ -67,6 +68,8 @@ public:
     // The copies of the order: the record copy and the copy to departments.
     ostrel::orders::TOrderCopyCommands* Copies = nullptr;
     void LagKopiAvPost() override;
+    // The address boxes of "Flere detaljer".
+    ostrel::orders::TOrderAddressBox* Addresses = nullptr;
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.
