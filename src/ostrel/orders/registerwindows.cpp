@@ -12,6 +12,7 @@
 #include "tfrmvelgvare2.h"
 #include "tordreform.h"
 
+#include "core/ui/tfrmnysms.h"
 #include "core/ui/windowregistry.h"
 
 namespace ostrel::orders {
@@ -32,6 +33,7 @@ void registerWindows()
     // The copies of an order.
     TPartRegistry::Register<TdlgKopierOrdre>();
     TPartRegistry::Register<TfrmKopierOrdreTilKunder>();
+    TPartRegistry::Register<TfrmNySMS>();
 }
 
 } // namespace ostrel::orders

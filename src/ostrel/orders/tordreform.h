@@ -22,6 +22,7 @@ class TOrdreForm;
 namespace ostrel::orders {
 class TOrderAddressBox;
 class TOrderCopyCommands;
+class TOrderMessageCommands;
 }
 class QAction;
 class QCheckBox;
@@ -70,6 +71,8 @@ public:
     void LagKopiAvPost() override;
     // The address boxes of "Flere detaljer".
     ostrel::orders::TOrderAddressBox* Addresses = nullptr;
+    // The messages to the customer: the pick-up SMS.
+    ostrel::orders::TOrderMessageCommands* Messages = nullptr;
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.
