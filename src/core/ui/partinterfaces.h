@@ -7,6 +7,7 @@
 //       target->Execute(vaId);
 #pragma once
 
+#include <QList>
 #include <QVariant>
 #include <functional>
 
@@ -46,4 +47,12 @@ class IOwnDepartmentsList {
 public:
     virtual ~IOwnDepartmentsList() = default;
     virtual void ListOwnDepartments() = 0;
+};
+
+// The order print dialog's rendering of one order's confirmation to PDF without showing
+// anything: the files it wrote, first the confirmation.
+class IOrderConfirmationPdf {
+public:
+    virtual ~IOrderConfirmationPdf() = default;
+    virtual QList<QString> PrintOrdrebekreftelse2(int orId) = 0;
 };

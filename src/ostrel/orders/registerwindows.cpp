@@ -13,6 +13,7 @@
 #include "tordreform.h"
 
 #include "core/ui/tfrmnysms.h"
+#include "core/ui/tfrmsendbyemail.h"
 #include "core/ui/windowregistry.h"
 
 namespace ostrel::orders {
@@ -34,6 +35,7 @@ void registerWindows()
     TPartRegistry::Register<TdlgKopierOrdre>();
     TPartRegistry::Register<TfrmKopierOrdreTilKunder>();
     TPartRegistry::Register<TfrmNySMS>();
+    TPartRegistry::Register<TfrmSendByEMail>();
 }
 
 } // namespace ostrel::orders

@@ -5,6 +5,7 @@
 #include "orderaddressbox.h"
 #include "ordercopycommands.h"
 #include "ordercustomerbox.h"
+#include "ordermail.h"
 #include "ordermessages.h"
 #include "orderstockpanel.h"
 #include "ordrestatus.h"
@@ -193,6 +194,7 @@ void TOrdreForm::BuildMenus()
     Copies = new TOrderCopyCommands(this, model, Ordre1);
     Addresses = new TOrderAddressBox(this, *ui, model);
     Messages = new TOrderMessageCommands(this, model, Ordre1, ui->gbLeveringsdetaljer);
+    Mail = new TOrderMailCommands(this, model, ui->gbLeveringsdetaljer);
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.

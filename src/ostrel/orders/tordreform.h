@@ -22,6 +22,7 @@ class TOrdreForm;
 namespace ostrel::orders {
 class TOrderAddressBox;
 class TOrderCopyCommands;
+class TOrderMailCommands;
 class TOrderMessageCommands;
 }
 class QAction;
@@ -73,6 +74,7 @@ public:
     ostrel::orders::TOrderAddressBox* Addresses = nullptr;
     // The messages to the customer: the pick-up SMS.
     ostrel::orders::TOrderMessageCommands* Messages = nullptr;
+    ostrel::orders::TOrderMailCommands* Mail = nullptr; // the delivery details' e-mail
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.
