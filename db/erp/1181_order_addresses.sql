@@ -6,12 +6,14 @@
 
 -- Saves the order's address p_Adr_Id (-1: none yet) with its seven lines, postcode, country
 -- and type; p_Slett removes it from the order (and the row, when nothing else refers to it).
--- An empty text is stored as null. Returns the id of a row made, -1 when none was made.
+-- An empty text is stored as null. Returns the id of the order's row when it is another than
+-- p_Adr_Id (made, or found), else -1.
 CREATE FUNCTION dbo.LagreOrdreadresse(p_Or_Id integer, p_Adr_Id integer, p_Slett boolean, p_Linjer text[],
                                       p_Po_Id text, p_La_Id text, p_At_Id integer, p_Poststed text)
 RETURNS integer
 LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
 DECLARE
+  v_Adr integer := p_Adr_Id;
   v_Egen boolean;
   v_Delt boolean;
   v_Ny integer;
@@ -27,15 +29,24 @@ BEGIN
   IF EXISTS (SELECT 1 FROM unnest(v_L) x WHERE length(x) > 100) OR length(v_Po) > 10 OR length(v_La) > 5 THEN
     RAISE EXCEPTION 'Adresselinjer har høyst 100 tegn, postnummer 10 og landkode 5';
   END IF;
-  v_Egen := EXISTS (SELECT 1 FROM OrdreAdresse WHERE Oad_Or_Id = p_Or_Id AND Oad_Adr_Id = p_Adr_Id);
-  v_Delt := v_Egen AND (EXISTS (SELECT 1 FROM KundeAdresse WHERE Kad_Adr_Id = p_Adr_Id)
-                        OR EXISTS (SELECT 1 FROM OrdreAdresse WHERE Oad_Adr_Id = p_Adr_Id AND Oad_Or_Id <> p_Or_Id));
+  v_Egen := EXISTS (SELECT 1 FROM OrdreAdresse WHERE Oad_Or_Id = p_Or_Id AND Oad_Adr_Id = v_Adr);
+  -- An address typed as new while another session gave the order one of that type: that one
+  -- is the order's address, so the order never ends up with two.
+  IF NOT v_Egen AND NOT coalesce(p_Slett, false) THEN
+    SELECT a.Adr_Id INTO v_Adr
+      FROM OrdreAdresse oa JOIN Adresse a ON a.Adr_Id = oa.Oad_Adr_Id
+     WHERE oa.Oad_Or_Id = p_Or_Id AND a.Adr_At_Id = p_At_Id
+     ORDER BY a.Adr_Id LIMIT 1;
+    v_Egen := FOUND;
+  END IF;
+  v_Delt := v_Egen AND (EXISTS (SELECT 1 FROM KundeAdresse WHERE Kad_Adr_Id = v_Adr)
+                        OR EXISTS (SELECT 1 FROM OrdreAdresse WHERE Oad_Adr_Id = v_Adr AND Oad_Or_Id <> p_Or_Id));
 
   IF coalesce(p_Slett, false) THEN
     IF v_Egen THEN
-      DELETE FROM OrdreAdresse WHERE Oad_Or_Id = p_Or_Id AND Oad_Adr_Id = p_Adr_Id;
+      DELETE FROM OrdreAdresse WHERE Oad_Or_Id = p_Or_Id AND Oad_Adr_Id = v_Adr;
       IF NOT v_Delt THEN
-        DELETE FROM Adresse WHERE Adr_Id = p_Adr_Id;
+        DELETE FROM Adresse WHERE Adr_Id = v_Adr;
       END IF;
     END IF;
     RETURN -1;
@@ -51,8 +62,8 @@ BEGIN
        SET Adr_Adresse1 = v_L[1], Adr_Adresse2 = v_L[2], Adr_Adresse3 = v_L[3], Adr_Adresse4 = v_L[4],
            Adr_Adresse5 = v_L[5], Adr_Adresse6 = v_L[6], Adr_Adresse7 = v_L[7], Adr_Po_Id = v_Po, Adr_La_Id = v_La,
            Adr_At_Id = p_At_Id
-     WHERE Adr_Id = p_Adr_Id;
-    RETURN -1;
+     WHERE Adr_Id = v_Adr;
+    RETURN CASE WHEN v_Adr IS DISTINCT FROM p_Adr_Id THEN v_Adr ELSE -1 END;
   END IF;
   -- Nothing typed into an order without an address: nothing to keep.
   IF NOT v_Egen AND v_Po IS NULL AND v_La IS NULL AND NOT EXISTS (SELECT 1 FROM unnest(v_L) x WHERE x IS NOT NULL) THEN
@@ -63,7 +74,7 @@ BEGIN
                        Adr_Adresse7, Adr_Po_Id, Adr_La_Id, Adr_At_Id)
   VALUES (v_Ny, v_L[1], v_L[2], v_L[3], v_L[4], v_L[5], v_L[6], v_L[7], v_Po, v_La, p_At_Id);
   IF v_Delt THEN
-    DELETE FROM OrdreAdresse WHERE Oad_Or_Id = p_Or_Id AND Oad_Adr_Id = p_Adr_Id;
+    DELETE FROM OrdreAdresse WHERE Oad_Or_Id = p_Or_Id AND Oad_Adr_Id = v_Adr;
   END IF;
   INSERT INTO OrdreAdresse (Oad_Or_Id, Oad_Adr_Id) VALUES (p_Or_Id, v_Ny);
   RETURN v_Ny;
