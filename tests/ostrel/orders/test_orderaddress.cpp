@@ -6,11 +6,9 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "../../support/plainuserfixture.h"
-#include "../../support/testdatabase.h"
+#include "plainsessions.h"
 
 #include <gtest/gtest.h>
-#include <thread>
-#include <vector>
 
 using namespace ostrel::orders;
 
@@ -148,26 +146,13 @@ TEST_F(OrderAddressTest, AFailedSaveKeepsTheBufferChanged)
 
 TEST_F(OrderAddressTest, TwoSessionsGivingAnOrderItsFirstAddressLeaveItOne)
 {
-    const QString db = Value(QStringLiteral("select current_database()")).toString();
-    std::vector<std::thread> sessions;
-    std::atomic<int> refused = 0;
-    for (int s = 0; s < 4; ++s)
-        sessions.emplace_back([&, s] {
-            const QString conn = QStringLiteral("adresse%1").arg(s);
-            auto p = ostrel::db::FromEnvironment();
-            p.database = db;
-            ostrel::db::Open(conn, p);
-            try {
-                TDataSet::SelectValue(conn, QStringLiteral("select set_config('role', :R, false)"), {{QStringLiteral("R"), Role()}});
-                TDataSet::SelectValue(conn, QStringLiteral("select dbo.LagreOrdreadresse(610, -1, false, array[:A]::text[], '5003', 'NO', 2, null)"),
-                                      {{QStringLiteral("A"), QStringLiteral("Vei %1").arg(s)}});
-            } catch (const Exception&) {
-                ++refused;
-            }
-            RemoveConnection(conn);
-        });
-    for (auto& t : sessions)
-        t.join();
+    const int refused = InPlainSessions(4, Value(QStringLiteral("select current_database()")).toString(), Role(),
+                                        [](const QString& conn, int s) {
+                                            TDataSet::SelectValue(conn,
+                                                                  QStringLiteral("select dbo.LagreOrdreadresse(610, -1, false, array[:A]::text[], "
+                                                                                 "'5003', 'NO', 2, null)"),
+                                                                  {{QStringLiteral("A"), QStringLiteral("Vei %1").arg(s)}});
+                                        });
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(Count("select count(*) from OrdreAdresse where Oad_Or_Id = 610"), 1);
     EXPECT_EQ(Count("select count(*) from Adresse where Adr_Id >= 1000"), 1);

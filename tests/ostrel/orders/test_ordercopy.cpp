@@ -9,9 +9,9 @@
 #include "core/exception.h"
 #include "../../support/plainuserfixture.h"
 #include "../../support/testdatabase.h"
+#include "plainsessions.h"
 
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace ostrel::orders;
 
@@ -214,26 +214,11 @@ TEST_F(OrderCopyTest, TwoSessionsSplittingOneOrderNeverCountALineTwice)
     // Each session takes half of what is left of order 600, four times; together the orders
     // keep exactly what the original held.
     Sql(QStringLiteral("update Ordrelinje set Ol_Bestilt = 64, Ol_Levert = 0 where Ol_Or_ID = 600"));
-    const QString db = Value(QStringLiteral("select current_database()")).toString();
-    std::vector<std::thread> sessions;
-    std::atomic<int> refused = 0;
-    for (int s = 0; s < 2; ++s)
-        sessions.emplace_back([&, s] {
-            const QString conn = QStringLiteral("deling%1").arg(s);
-            auto p = ostrel::db::FromEnvironment();
-            p.database = db;
-            ostrel::db::Open(conn, p);
-            try {
-                TDataSet::SelectValue(conn, QStringLiteral("select set_config('role', :R, false)"), {{QStringLiteral("R"), Role()}});
-                for (int i = 0; i < 4; ++i)
-                    TDataSet::SelectValue(conn, QStringLiteral("select dbo.KopierOrdre(600, true, 50, true, false, true)"));
-            } catch (const Exception&) {
-                ++refused;
-            }
-            RemoveConnection(conn);
-        });
-    for (auto& t : sessions)
-        t.join();
+    const int refused = InPlainSessions(2, Value(QStringLiteral("select current_database()")).toString(), Role(),
+                                        [](const QString& conn, int) {
+                                            for (int i = 0; i < 4; ++i)
+                                                TDataSet::SelectValue(conn, QStringLiteral("select dbo.KopierOrdre(600, true, 50, true, false, true)"));
+                                        });
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(Lines(600), QStringLiteral("K1=0/0 K2=0/0 K3=0/0"));
     EXPECT_EQ(Value(QStringLiteral("select sum(Ol_Bestilt)::float8 from Ordrelinje where Ol_Va_ID = 'K1'")).toDouble(), 64);
