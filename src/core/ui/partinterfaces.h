@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QVariant>
 #include <functional>
 
@@ -64,4 +65,12 @@ public:
     // the user's own resource; the user's events are written. Each returns how many.
     virtual int ImportCalendar(const QString& fileName) = 0;
     virtual int ExportCalendar(const QString& fileName) = 0;
+};
+
+// The order print dialog's rendering of one order's confirmation to PDF without showing
+// anything: the files it wrote, first the confirmation.
+class IOrderConfirmationPdf {
+public:
+    virtual ~IOrderConfirmationPdf() = default;
+    virtual QList<QString> PrintOrdrebekreftelse2(int orId) = 0;
 };

@@ -478,6 +478,8 @@ void TOrderModel::OrdreAfterPost()
         kFrakt.Exec({{QStringLiteral("Or"), orId}, {QStringLiteral("Overstyr"), Value("Or_OverstyrPorto").toBool() ? 1 : 0}});
     if (after.DropCommissionCounts)
         kSlettKommisjon.Exec({{QStringLiteral("Or"), orId}});
+    for (const auto& save : SaveWithOrder)
+        save(orId);
     if (FSaveTx) {
         FSaveTx->Commit();
         FSaveTx.reset();

@@ -144,6 +144,10 @@ public:
     // a save gives it back once its transaction is committed.
     void EditEnded();
 
+    // What the window's parts save with the order, in its transaction, after its row (the
+    // order's own address).
+    QList<std::function<void(int orId)>> SaveWithOrder;
+
     // The state of the order shown, as the window and the rules read it.
     int KundeType = -1;       // Ku_Type of the current customer (0: a department)
     TCurrency Vu_Forhold = 1; // units per rate of the order currency

@@ -1,10 +1,12 @@
 #include "registerwindows.h"
 
+#include "tdlgkopierordre.h"
 #include "tfraordreplukkscanner.h"
 #include "tfrmcanbedelivered.h"
 #include "tfrmekstralevertdlg.h"
 #include "tfrmfeilkvantumlevertdlg.h"
 #include "tfrmhentibutikkordrelinkdlg.h"
+#include "tfrmkopierordretilkunder.h"
 #include "tfrmleggvarepaaannenordre.h"
 #include "tfrmnumpad.h"
 #include "tfrmvelgvare2.h"
@@ -18,6 +20,8 @@
 
 #include "core/ui/applicationcontext.h"
 #include "core/ui/schedulerview.h"
+#include "core/ui/tfrmnysms.h"
+#include "core/ui/tfrmsendbyemail.h"
 #include "core/ui/windowregistry.h"
 
 #include <memory>
@@ -64,6 +68,12 @@ void registerWindows()
         return true;
     });
     TApplicationContext::Instance().SetListenerStart([] { TdmPlanleggerData::Instance().StartListener(); });
+
+    // The copies of an order.
+    TPartRegistry::Register<TdlgKopierOrdre>();
+    TPartRegistry::Register<TfrmKopierOrdreTilKunder>();
+    TPartRegistry::Register<TfrmNySMS>();
+    TPartRegistry::Register<TfrmSendByEMail>();
 }
 
 } // namespace ostrel::orders

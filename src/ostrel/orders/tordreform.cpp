@@ -2,7 +2,11 @@
 
 #include "ui_tordreform.h"
 
+#include "orderaddressbox.h"
+#include "ordercopycommands.h"
 #include "ordercustomerbox.h"
+#include "ordermail.h"
+#include "ordermessages.h"
 #include "orderstockpanel.h"
 #include "ordrestatus.h"
 #include "tfrmcanbedelivered.h"
@@ -187,6 +191,10 @@ void TOrdreForm::BuildMenus()
     VisBildeCheckBox = pnlVareInfo->VisBildeCheckBox;
     ui->viewOrdrelinje->installEventFilter(this);
     Customer = new TOrderCustomerBox(this, *ui, model, actiSkjulOrdredetaljer, [this] { ShowHeaderTexts(); });
+    Copies = new TOrderCopyCommands(this, model, Ordre1);
+    Addresses = new TOrderAddressBox(this, *ui, model);
+    Messages = new TOrderMessageCommands(this, model, Ordre1, ui->gbLeveringsdetaljer);
+    Mail = new TOrderMailCommands(this, model, ui->gbLeveringsdetaljer);
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.
@@ -226,6 +234,11 @@ void TOrdreForm::FormCreate()
         model->Ordre->Open();
     ui->pcOrdre->setCurrentWidget(ui->tsOrdre);
     OrdreDSDataChange();
+}
+
+void TOrdreForm::LagKopiAvPost()
+{
+    Copies->LagKopiAvPost();
 }
 
 void TOrdreForm::CheckRecord(TFaultCollector& faults)

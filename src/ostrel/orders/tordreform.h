@@ -19,6 +19,12 @@
 namespace Ui {
 class TOrdreForm;
 }
+namespace ostrel::orders {
+class TOrderAddressBox;
+class TOrderCopyCommands;
+class TOrderMailCommands;
+class TOrderMessageCommands;
+}
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -61,6 +67,14 @@ public:
     void ByggKreditReferanseMeny();
     // The line grid's commands and its stock panel.
     ostrel::orders::TOrderLineGrid* Lines;
+    // The copies of the order: the record copy and the copy to departments.
+    ostrel::orders::TOrderCopyCommands* Copies = nullptr;
+    void LagKopiAvPost() override;
+    // The address boxes of "Flere detaljer".
+    ostrel::orders::TOrderAddressBox* Addresses = nullptr;
+    // The messages to the customer: the pick-up SMS.
+    ostrel::orders::TOrderMessageCommands* Messages = nullptr;
+    ostrel::orders::TOrderMailCommands* Mail = nullptr; // the delivery details' e-mail
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.

@@ -1,0 +1,236 @@
+#include "smtpsender.h"
+
+#include "exception.h"
+#include "logging.h"
+
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <memory>
+
+namespace ostrel::mail {
+
+namespace {
+
+const QRegularExpression& PlainAddress()
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?$"));
+    return re;
+}
+
+// A header value of any text: ASCII as it is, anything else as UTF-8 base64 words.
+QByteArray EncodedWord(const QString& text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() >= 32 && c.unicode() < 127;
+    if (ascii)
+        return text.toLatin1();
+    // Words of at most 45 bytes of UTF-8, never splitting a character.
+    QByteArray out;
+    QByteArray chunk;
+    for (char32_t c : text.toUcs4()) {
+        const QByteArray bytes = QString::fromUcs4(&c, 1).toUtf8();
+        if (chunk.size() + bytes.size() > 45) {
+            out += (out.isEmpty() ? "" : "\r\n ") + QByteArray("=?UTF-8?B?") + chunk.toBase64() + "?=";
+            chunk.clear();
+        }
+        // Line breaks and other control characters never reach a header.
+        chunk += c < 32 ? QByteArray(" ") : bytes;
+    }
+    if (!chunk.isEmpty())
+        out += (out.isEmpty() ? "" : "\r\n ") + QByteArray("=?UTF-8?B?") + chunk.toBase64() + "?=";
+    return out;
+}
+
+// "Name <address>" with the name encoded.
+QByteArray MailboxHeader(const QString& text)
+{
+    const QString address = MailAddress(text);
+    const int lt = text.lastIndexOf(QLatin1Char('<'));
+    QString name = lt > 0 ? text.left(lt).trimmed() : QString();
+    if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')) && name.size() >= 2)
+        name = name.mid(1, name.size() - 2);
+    if (name.isEmpty())
+        return address.toLatin1();
+    QByteArray shown = EncodedWord(name);
+    if (shown == name.toLatin1()) {
+        shown.replace('\\', "\\\\").replace('"', "\\\"");
+        shown = '"' + shown + '"';
+    }
+    return shown + " <" + address.toLatin1() + '>';
+}
+
+QByteArray Base64Lines(const QByteArray& data)
+{
+    const QByteArray b = data.toBase64();
+    QByteArray out;
+    for (qsizetype i = 0; i < b.size(); i += 76)
+        out += b.mid(i, 76) + "\r\n";
+    return out;
+}
+
+struct TReadState {
+    QByteArray Data;
+    qsizetype Pos = 0;
+};
+
+size_t ReadChunk(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* s = static_cast<TReadState*>(user);
+    const size_t n = std::min<size_t>(size * count, size_t(s->Data.size() - s->Pos));
+    std::memcpy(buffer, s->Data.constData() + s->Pos, n);
+    s->Pos += qsizetype(n);
+    return n;
+}
+
+size_t Discard(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+QString Masked(QString text, const QString& password)
+{
+    if (!password.isEmpty())
+        text.replace(password, QStringLiteral("****"));
+    return text;
+}
+
+} // namespace
+
+QString MailAddress(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n')))
+        throw Exception(QStringLiteral("E-postadressen \"%1\" inneholder linjeskift").arg(t.simplified()));
+    const int lt = t.lastIndexOf(QLatin1Char('<'));
+    if (lt >= 0) {
+        if (!t.endsWith(QLatin1Char('>')))
+            throw Exception(QStringLiteral("Ugyldig e-postadresse: %1").arg(t));
+        t = t.mid(lt + 1, t.size() - lt - 2).trimmed();
+    }
+    if (!PlainAddress().match(t).hasMatch())
+        throw Exception(QStringLiteral("Ugyldig e-postadresse: %1").arg(text.trimmed()));
+    return t;
+}
+
+QByteArray ComposeMessage(const TMailMessage& message, const QDateTime& date, const QByteArray& boundary)
+{
+    QByteArray m;
+    const auto header = [&m](const char* name, const QByteArray& value) { m += QByteArray(name) + ": " + value + "\r\n"; };
+    header("From", MailboxHeader(message.From));
+    QList<QByteArray> to, cc;
+    for (const QString& t : message.To)
+        to << MailboxHeader(t);
+    for (const QString& c : message.Cc)
+        cc << MailboxHeader(c);
+    header("To", to.join(",\r\n "));
+    if (!cc.isEmpty())
+        header("Cc", cc.join(",\r\n "));
+    if (!message.ReplyTo.trimmed().isEmpty())
+        header("Reply-To", MailboxHeader(message.ReplyTo));
+    header("Subject", EncodedWord(message.Subject));
+    header("Date", QLocale::c().toString(date.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1() + " +0000");
+    header("MIME-Version", "1.0");
+    QByteArray body = message.Body.toUtf8();
+    body.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    if (message.Attachments.isEmpty()) {
+        header("Content-Type", "text/plain; charset=UTF-8");
+        header("Content-Transfer-Encoding", "base64");
+        m += "\r\n" + Base64Lines(body);
+        return m;
+    }
+    header("Content-Type", "multipart/mixed; boundary=\"" + boundary + '"');
+    m += "\r\n--" + boundary + "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+         Base64Lines(body);
+    for (const TMailAttachment& a : message.Attachments) {
+        const QByteArray name = EncodedWord(a.FileName).replace('"', "'");
+        m += "--" + boundary + "\r\nContent-Type: " + a.MimeType.toLatin1() + "; name=\"" + name +
+             "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + name + "\"\r\n\r\n" +
+             Base64Lines(a.Content);
+    }
+    m += "--" + boundary + "--\r\n";
+    return m;
+}
+
+void SendMail(const TSmtpServer& server, const TMailMessage& message)
+{
+    const auto fail = [&](const QString& reason) {
+        const QString why = Masked(reason, server.Password);
+        Logger().LogError(QStringLiteral("E-post til {To} ble ikke sendt: {Reason}"), {message.To.join(QStringLiteral(", ")), why});
+        return Exception(QStringLiteral("Kunne ikke sende e-post: ") + why);
+    };
+    if (server.Host.trimmed().isEmpty())
+        throw fail(QStringLiteral("e-postprofilen har ingen e-postserver"));
+    if (message.To.isEmpty())
+        throw fail(QStringLiteral("mottaker mangler"));
+    QString from;
+    QStringList recipients;
+    TReadState data;
+    try {
+        from = MailAddress(message.From);
+        for (const QStringList& list : {message.To, message.Cc})
+            for (const QString& t : list)
+                recipients << MailAddress(t);
+        const QByteArray boundary = "=_ostrel_" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        data.Data = ComposeMessage(message, QDateTime::currentDateTime(), boundary);
+    } catch (const Exception& e) {
+        throw fail(e.Message());
+    }
+
+    const bool implicit = server.Tls == 1;
+    const int port = server.Port > 0 ? server.Port : (implicit ? 465 : 25);
+    const QByteArray url = QStringLiteral("%1://%2:%3").arg(implicit ? QStringLiteral("smtps") : QStringLiteral("smtp"),
+                                                            server.Host.trimmed()).arg(port).toUtf8();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl)
+        throw fail(QStringLiteral("libcurl kunne ikke startes"));
+    CURL* c = curl.get();
+    char error[CURL_ERROR_SIZE] = {0};
+    const QByteArray fromBytes = '<' + from.toLatin1() + '>';
+    curl_slist* rcpt = nullptr;
+    for (const QString& r : recipients)
+        rcpt = curl_slist_append(rcpt, ('<' + r.toLatin1() + '>').constData());
+    const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcptGuard(rcpt, &curl_slist_free_all);
+    const QByteArray user = server.UserName.toUtf8();
+    const QByteArray password = server.Password.toUtf8();
+    const QByteArray ca = server.CaFile.toLocal8Bit();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(server.TimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, fromBytes.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadChunk);
+    curl_easy_setopt(c, CURLOPT_READDATA, &data);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(data.Data.size()));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
+    // Credentials only over TLS; without them TLS whenever the server offers it.
+    const bool credentials = !server.UserName.isEmpty() || !server.Password.isEmpty();
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(server.Tls >= 2 || credentials ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (credentials) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    }
+    if (!ca.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK) {
+        QString reason = QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc));
+        if (rc == CURLE_USE_SSL_FAILED)
+            reason = QStringLiteral("e-postserveren %1 tilbyr ikke kryptert forbindelse (TLS)").arg(server.Host.trimmed());
+        else if (rc == CURLE_LOGIN_DENIED)
+            reason = QStringLiteral("e-postserveren avviste brukernavn eller passord");
+        throw fail(reason);
+    }
+    Logger().LogInformation(QStringLiteral("E-post sendt til {To}: {Subject}"), {recipients.join(QStringLiteral(", ")), message.Subject});
+}
+
+} // namespace ostrel::mail

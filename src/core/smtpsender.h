@@ -1,0 +1,54 @@
+// Sends one e-mail over SMTP through libcurl. TLS is used whenever the server offers it
+// (STARTTLS), or from the start on the implicit-TLS port; a user name and password travel only
+// over TLS, so a server that offers none is refused before they are sent. The password never
+// reaches a message or the log. Header values are encoded for their header (RFC 2047 for
+// names and subject) and addresses that could carry a header of their own are refused.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ostrel::mail {
+
+// The e-mail profile's server (Epp_Mailserver, Epp_Port, Epp_TLS, Epp_Brukernavn, password).
+struct TSmtpServer {
+    QString Host;
+    int Port = 0;  // 0: 25, or 465 with implicit TLS
+    int Tls = 0;   // 0 when offered, 1 implicit (from the start), 2 and 3 required (STARTTLS)
+    QString UserName;
+    QString Password;
+    QString CaFile; // a site's own certificate authority beside the system's
+    int TimeoutSeconds = 60;
+};
+
+struct TMailAttachment {
+    QString FileName;
+    QByteArray Content;
+    QString MimeType = QStringLiteral("application/octet-stream");
+};
+
+struct TMailMessage {
+    QString From;     // "Name <address>" or an address
+    QStringList To;
+    QStringList Cc;
+    QString ReplyTo;
+    QString Subject;
+    QString Body;     // plain text
+    QList<TMailAttachment> Attachments;
+};
+
+// The address of "Name <address>" or "address"; raises an Exception naming it when it is no
+// single plain address (a line break, a second address, no "@").
+QString MailAddress(const QString& text);
+
+// The message as it goes over the wire (CRLF lines, dot-stuffing left to the transport).
+QByteArray ComposeMessage(const TMailMessage& message, const QDateTime& date, const QByteArray& boundary);
+
+// Sends the message; raises an Exception "Kunne ikke sende e-post: <reason>" when the server
+// did not take it.
+void SendMail(const TSmtpServer& server, const TMailMessage& message);
+
+} // namespace ostrel::mail
