@@ -12,7 +12,6 @@
 #include "core/utilities.h"
 
 #include <QDate>
-#include <QDirIterator>
 
 #include "../../core/report/referencefiles.h"
 
