@@ -1,5 +1,5 @@
 // Order routes. The order module's tables hold orders, lines and delivered quantities, but
-// not yet order statuses, payments, returns or invoicing: routes that would write those answer
+// not yet order statuses, payments or returns: routes that would write those answer
 // without doing it (no content, false, or Success false), and the query routes, whose request
 // fields are not defined yet, find nothing. See the REST API service section of README.md.
 #include "apihandlers.h"
@@ -78,9 +78,13 @@ void RegisterProductOrderRoutes(TApiRouteRegistry& registry)
     // No order statuses for cancelled orders yet: nothing is cancelled.
     registry.Add<routes::ProductOrderCancelOrder>(
         [](TApiServiceCall&, qint32, const TNullable<QString>&, const TNullable<QString>&) { return false; });
-    // No outside system listens for finished orders: the notice is taken for a known order.
-    registry.Add<routes::ProductOrderFinalizedOrder>(
-        [](TApiServiceCall& call, qint32 productOrderId) { return OrderExists(call.Connection, productOrderId); });
+    // A finished (invoiced) order is kept for the outside systems that collect them; any other
+    // order is refused.
+    registry.Add<routes::ProductOrderFinalizedOrder>([](TApiServiceCall& call, qint32 productOrderId) {
+        return TDataSet::SelectValue(call.Connection, QStringLiteral("select dbo.MeldOrdreFerdig(:Or_ID)"),
+                                     {{QStringLiteral("Or_ID"), productOrderId}})
+            .toBool();
+    });
     registry.Add<routes::ProductOrderPaymentUpdated>([](TApiServiceCall& call, qint32 productOrderId) {
         OrderPtr order = LoadOrder(call.Connection, productOrderId);
         if (!order)

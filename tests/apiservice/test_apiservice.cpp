@@ -349,7 +349,15 @@ TEST_F(ApiServiceTest, OrderRoutesReadAndDeleteTheOrder)
     EXPECT_EQ(invoice->GetMimeType(), QStringLiteral("application/pdf"));
     EXPECT_TRUE(invoice->GetStream().contains("(V-42  Bl\xE5 genser  0  199.5  0) Tj"));
 
+    // Only an invoiced order is finished; its notice is kept for the outside systems.
+    EXPECT_FALSE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
+    Sql(QStringLiteral("update dbo.Ordre set Or_Status = 12, Or_Fakturanummer = 4242 where Or_ID = 42"));
     EXPECT_TRUE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
+    EXPECT_TRUE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
+    EXPECT_EQ(Value(QStringLiteral("select Ofm_Fakturanummer || '/' || Ofm_Antall from dbo.OrdreFerdigmelding where Ofm_Or_ID = 42"))
+                  .toString(),
+              QStringLiteral("4242/2"));
+    Sql(QStringLiteral("update dbo.Ordre set Or_Status = 0, Or_Fakturanummer = null where Or_ID = 42"));
     EXPECT_TRUE(orders.BeginDeleteOrder(42)->WaitForResult(10000));
     EXPECT_FALSE(orders.BeginDeleteOrder(42)->WaitForResult(10000));
     EXPECT_FALSE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));

@@ -204,4 +204,38 @@ void LoadReportsFromResourceIntoDatabase(const QString& connection)
                    {{QStringLiteral("Tekst"), text}});
 }
 
+QString BuiltInLayout(const QString& name)
+{
+    initLayoutResources();
+    QFile f(QStringLiteral(":/ostrel/report/%1.orl").arg(name));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Programmet mangler rapportoppsettet %1").arg(name));
+    const QString text = QString::fromUtf8(f.readAll());
+    CheckLayout(text, QStringLiteral("Rapportoppsettet %1").arg(name));
+    return text;
+}
+
+void LoadInvoiceFormsFromResourceIntoDatabase(const QString& connection)
+{
+    const QString text = BuiltInLayout(QStringLiteral("Faktura"));
+    TScopedTransaction tx(connection);
+    for (const TStandardLayout& f : kForms) {
+        const QString code = QString::fromUtf8(f.Code);
+        const bool invoice = code == QLatin1String("OIF") || code == QLatin1String("OEF") || code == QLatin1String("OPF");
+        if (!invoice
+            || TDataSet::SelectValue(connection, QStringLiteral("select count(*) from Formular where Fo_Fot_ID = :Fot"),
+                                     {{QStringLiteral("Fot"), code}})
+                       .toInt()
+                   > 0)
+            continue;
+        const int id = TDataSet::SelectValue(connection, QStringLiteral("select dbo.GetID('Fo_ID')")).toInt();
+        TDataSet::Exec(connection,
+                       QStringLiteral("insert into Formular (Fo_ID, Fo_Formular, Fo_Fot_ID, Fo_TilFil, Fo_Beskrivelse) "
+                                      "values (:Fo_ID, :Tekst, :Fot, 0, :Beskrivelse)"),
+                       {{QStringLiteral("Fo_ID"), id}, {QStringLiteral("Tekst"), text}, {QStringLiteral("Fot"), code},
+                        {QStringLiteral("Beskrivelse"), QString::fromUtf8(f.Description)}});
+    }
+    tx.Commit();
+}
+
 } // namespace ostrel::report

@@ -45,5 +45,10 @@ void ExportRapportToFile(const QString& name, const QString& fileName, const QSt
 void LoadPrintJobFormIntoDatabase(const QString& folder, const QString& connection = db::kMainConnection);
 // The report "Ansatt kort" that the program carries, unless a report of that name exists.
 void LoadReportsFromResourceIntoDatabase(const QString& connection = db::kMainConnection);
+// The standard invoice form the program carries, for each invoice kind (internal, external,
+// mail-order) that has no print form yet; one transaction.
+void LoadInvoiceFormsFromResourceIntoDatabase(const QString& connection = db::kMainConnection);
+// A layout the program carries, by its file's name without extension ("Fakturajournal").
+QString BuiltInLayout(const QString& name);
 
 } // namespace ostrel::report

@@ -777,6 +777,7 @@ void TMainForm::SeedAdministratorData()
         ostrel::report::LoadReportsFromResourceIntoDatabase();
         if (kFormCount.Value().toInt() == 0)
             ostrel::report::LoadPrintJobFormIntoDatabase(QDir(GetApplicationFolder()).filePath(QStringLiteral("Formular")));
+        ostrel::report::LoadInvoiceFormsFromResourceIntoDatabase();
     } catch (const Exception& e) {
         ShowError(e.Message());
     }
