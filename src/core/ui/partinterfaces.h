@@ -7,6 +7,7 @@
 //       target->Execute(vaId);
 #pragma once
 
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -46,4 +47,28 @@ class IOwnDepartmentsList {
 public:
     virtual ~IOwnDepartmentsList() = default;
     virtual void ListOwnDepartments() = 0;
+};
+
+// New products and variants (the new-products area) as the article window starts them.
+// The product wizard: an empty product number builds a new product, whose articles copy the
+// template article (templateVaId, may be empty); a product's number adds variants to it, new
+// ones copying copyVaId. Returns the product number after a save, else empty text.
+class IProductWizard {
+public:
+    virtual ~IProductWizard() = default;
+    virtual QString ExecuteWizard(const QString& productNumber, const QString& templateVaId, const QString& copyVaId) = 0;
+    // The articles of the variant matrix in its order (memVare's Va_Id).
+    virtual QStringList MatrixArticles() const = 0;
+};
+// The attribute register limited to one attribute group (1 or more), as the wizard opens it.
+class IAttributeGroupLimit {
+public:
+    virtual ~IAttributeGroupLimit() = default;
+    virtual void SetAttributtGruppe(int groupId) = 0;
+};
+// A dialog that hands back the text the user chose (the free product numbers).
+class ITextChoice {
+public:
+    virtual ~ITextChoice() = default;
+    virtual QString ChosenText() const = 0;
 };
