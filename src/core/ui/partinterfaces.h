@@ -72,3 +72,12 @@ public:
     virtual ~ITextChoice() = default;
     virtual QString ChosenText() const = 0;
 };
+// The article's customs tariff numbers from the integrated catalogue: the article, then its
+// country of origin, then shown modally; true when saved.
+class ICustomsTariffDialog {
+public:
+    virtual ~ICustomsTariffDialog() = default;
+    virtual void SetVa_ID(const QString& va_Id) = 0;
+    virtual void SetOriginatingCountry(const QString& la_Id) = 0;
+    virtual bool ShowDialog() = 0;
+};

@@ -1,6 +1,7 @@
 #include "registerwindows.h"
 
 #include "tfrmproduktwizard.h"
+#include "tfrmvaretolltariffnummer2.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -10,6 +11,8 @@ void registerWindows()
 {
     // The article window makes the wizard by class name for a new product or a product's variants.
     TPartRegistry::Register<TfrmProduktWizard>();
+    // The article window's customs tariff numbers from the integrated catalogue.
+    TPartRegistry::Register<TfrmVaretolltariffnummer2>();
 }
 
 } // namespace ostrel::newproducts
