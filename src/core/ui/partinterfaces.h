@@ -81,3 +81,10 @@ public:
     virtual void SetOriginatingCountry(const QString& la_Id) = 0;
     virtual bool ShowDialog() = 0;
 };
+// "Endring av varianter": chosen data of the shown article copied to other variants of its
+// product; true when the user confirmed and the copy ran.
+class IVariantCopy {
+public:
+    virtual ~IVariantCopy() = default;
+    virtual bool ExecuteVariantCopy(const QString& va_Id, const QString& p_Id) = 0;
+};

@@ -339,6 +339,9 @@ void TArticleModel::VareAfterPost()
     if (kUnlinkedCalculations.Value({{QStringLiteral("Va"), VaId()}}).toInt() > 0)
         ShowWarning(QStringLiteral("Denne varen har kalkyler som mangler kobling til bestilling!"));
     FParts->SavePrices(FSaveAnswerYes);
+    if (UpdateAllVariants && FParts->RunVariantCopy(VaId(), ProductId()))
+        Vare->Refresh();
+    UpdateAllVariants = false;
     if (RecentPostWasAnInsert) {
         FShownVaId.reset();
         FParts->NewArticleSaved(LastInsertVa_Id);

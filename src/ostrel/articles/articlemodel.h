@@ -58,6 +58,12 @@ public:
         Q_UNUSED(productNumber); Q_UNUSED(templateVaId); Q_UNUSED(copyVaId); Q_UNUSED(articles);
         return {};
     }
+    // "Endring av varianter" for the article, where the program has it; true when it copied.
+    virtual bool RunVariantCopy(const QString& vaId, const QString& pId)
+    {
+        Q_UNUSED(vaId); Q_UNUSED(pId);
+        return false;
+    }
     // Shows that article on the article page once the running step is over.
     virtual void ShowArticleLater(const QString& vaId) { Q_UNUSED(vaId); }
     // The product's tags: listed for the product, saved with it.

@@ -430,6 +430,13 @@ QString TVareForm::RunProductWizard(const QString& productNumber, const QString&
     return product;
 }
 
+bool TVareForm::RunVariantCopy(const QString& vaId, const QString& pId)
+{
+    std::unique_ptr<QWidget> made(TPartRegistry::Create(QStringLiteral("TfrmVareVariantEndring"), this));
+    auto* copy = dynamic_cast<IVariantCopy*>(made.get());
+    return copy && !pId.isEmpty() && copy->ExecuteVariantCopy(vaId, pId);
+}
+
 void TVareForm::ShowArticleLater(const QString& vaId)
 {
     QTimer::singleShot(0, this, Guarded([this, vaId] {

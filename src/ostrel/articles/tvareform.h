@@ -94,6 +94,7 @@ private:
     QString RunProductWizard(const QString& productNumber, const QString& templateVaId, const QString& copyVaId,
                              QStringList* articles) override;
     void ShowArticleLater(const QString& vaId) override;
+    bool RunVariantCopy(const QString& vaId, const QString& pId) override;
     void NewArticleStarted() override;
     void NewArticleFilled() override;
     QList<int> Certifications() const override;

@@ -2,6 +2,7 @@
 
 #include "tfrmproduktwizard.h"
 #include "tfrmvaretolltariffnummer2.h"
+#include "tfrmvarevariantendring.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -13,6 +14,8 @@ void registerWindows()
     TPartRegistry::Register<TfrmProduktWizard>();
     // The article window's customs tariff numbers from the integrated catalogue.
     TPartRegistry::Register<TfrmVaretolltariffnummer2>();
+    // The article window's copy of the shown article's data to other variants of its product.
+    TPartRegistry::Register<TfrmVareVariantEndring>();
 }
 
 } // namespace ostrel::newproducts

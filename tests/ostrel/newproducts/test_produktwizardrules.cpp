@@ -1,6 +1,7 @@
 // The product wizard's rules as tables of cases: number and name pieces, the fitting of
 // numbers to the mask, the mask check, the variant matrix and the checks of the matrix page.
 #include "ostrel/newproducts/tfrmproduktwizardrules.h"
+#include "ostrel/newproducts/tfrmvarevariantendringrules.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,47 @@ TEST(ProduktWizardRules, MatrixChecksInTheirOrder)
     QStringList asked;
     CheckMatrix(rows(), {"OLD1"}, "", true, [&asked](const QStringList& n) { asked = n; return QStringList(); });
     EXPECT_EQ(asked, (QStringList{"1234R", "1234B"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(VareVariantEndringRules, TheFieldListAndThePlanOfACopy)
+{
+    const QList<TUpdateItem>& items = UpdateItems();
+    ASSERT_EQ(items.size(), 59);
+    EXPECT_EQ(items.first().Caption, "Navn");
+    EXPECT_EQ(items.last().Caption, "Dokumenter");
+    EXPECT_EQ(SplitColumnNames("Va_Vu_Id, Va_SisteVaremottakKurs;Va_Toll  Va_Navn"),
+              (QStringList{"Va_Vu_Id", "Va_SisteVaremottakKurs", "Va_Toll", "Va_Navn"}));
+    const auto index = [&items](const char* caption) {
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].Caption == QString::fromUtf8(caption))
+                return i;
+        return -1;
+    };
+    struct Case {
+        QStringList ticked;
+        QStringList columns, groups;
+    } cases[] = {
+        {{}, {}, {}},
+        {{"Valuta og kurs"}, {"Va_Vu_Id", "Va_SisteVaremottakKurs"}, {}},
+        {{"Priser", "Navn", "Dokumenter", "Tolltariffnummer"}, {"Va_Navn"}, {"VareTollTariff", "Pris", "DokumentVare"}},
+        {{"Mål og vekt", "Partinummer", "Plassering", "Internetvaretype", "Varebilder"}, {"Va_PartiNr"},
+         {"VareVarebilde", "VareDimensjoner", "VareReol", "InternetVareVaretype"}},
+    };
+    for (const Case& c : cases) {
+        QList<bool> ticked(items.size(), false);
+        for (const QString& caption : c.ticked) {
+            ASSERT_GE(index(caption.toUtf8().constData()), 0) << caption.toStdString();
+            ticked[index(caption.toUtf8().constData())] = true;
+        }
+        const TCopyPlan plan = PlanCopy(ticked);
+        EXPECT_EQ(plan.Columns, c.columns) << c.ticked.join(',').toStdString();
+        EXPECT_EQ(plan.Groups, c.groups) << c.ticked.join(',').toStdString();
+        EXPECT_EQ(plan.IsEmpty(), c.ticked.isEmpty());
+    }
 }
 
 } // namespace

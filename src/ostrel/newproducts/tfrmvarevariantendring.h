@@ -1,0 +1,36 @@
+// "Endring av varianter": copies the ticked fields and data groups ("Felter") and customer-
+// article rule types ("Regler") of one article to the variants of its product selected in the
+// grid, in one transaction of the database (dbo.KopierTilVarianter).
+#pragma once
+
+#include "core/ui/genericform.h"
+#include "core/ui/partinterfaces.h"
+
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+class TfrmVareVariantEndring : public TfrmGenericForm, public IVariantCopy {
+    Q_OBJECT
+public:
+    explicit TfrmVareVariantEndring(QWidget* parent = nullptr);
+
+    bool ExecuteVariantCopy(const QString& va_Id, const QString& p_Id) override;
+    // Loads the product's variants, every one selected.
+    void Load(const QString& va_Id, const QString& p_Id);
+    // OK: asks about copying the name, then copies; false when the user said no.
+    bool Copy();
+
+    QTabWidget* pcFelterRegler;
+    QListWidget *lbFelt, *cbLbRegler;
+    QTableWidget* grdVariant;
+    QGroupBox* gbVarianter;
+    QPushButton *btnVelgAlleFelt, *btnVelgIngenFelt, *btnVelgAlleVarianter, *btnVelgIngenVarianter, *OKBtn, *CancelBtn;
+
+private:
+    void TickAll(bool ticked);
+    void UpdateCaptions();
+    QString FVa_Id;
+};
