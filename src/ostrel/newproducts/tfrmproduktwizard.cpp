@@ -219,6 +219,9 @@ void TfrmProduktWizard::BuildPageThree()
     lay->addWidget(lblOpprettet);
     grdVarer = Grid(tsStepThree, "grdVarer", {QStringLiteral("Varenummer"), QStringLiteral("Varenavn"), QStringLiteral("Attributter"),
                                               QStringLiteral("Standard"), QStringLiteral("Kan slettes"), QStringLiteral("Slett")});
+    grdVarer->horizontalHeader()->setStretchLastSection(false);
+    grdVarer->horizontalHeader()->setSectionResizeMode(cVaNavn, QHeaderView::Stretch);
+    grdVarer->horizontalHeader()->setSectionResizeMode(cAttributter, QHeaderView::Stretch);
     grdVarer->setContextMenuPolicy(Qt::ActionsContextMenu);
     actSlettLinje = Named(new QAction(QStringLiteral("&Slett linje"), grdVarer), "actSlettLinje");
     actSlettMerkede = Named(new QAction(QStringLiteral("Slett alle som er merket som 'Slett'"), grdVarer), "actSlettMerkede");

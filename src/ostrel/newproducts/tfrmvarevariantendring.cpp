@@ -7,13 +7,16 @@
 #include "core/statements.h"
 #include "core/ui/eventguard.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -38,6 +41,18 @@ from Vare v left join Produkt p on p.P_Id = v.Va_P_ID
 where v.Va_P_ID = :P_Id
 order by v.Va_ID)",
                               .Params = {{"P_Id", TParamType::Text}}}};
+// The names of the group's colour (type 0) or size (type 1) values the product's articles carry.
+const TStatement kVerdinavn{{.Name = "TfrmVareVariantEndring.Verdinavn", .SQL = R"(
+select trim(av.Av_Navn) as Navn
+from Vare v
+join Produkt p on p.P_Id = v.Va_P_ID
+join VareAttributt a on a.Vat_Va_Id = v.Va_ID
+join AttributtVerdi av on av.Av_Id = a.Vat_Av_ID
+join AttributtGruppeMedlem m on m.Agm_A_Id = av.Av_A_Id and m.Agm_Agr_Id = p.P_Agr_Id and m.Agm_Type = :Type
+where v.Va_P_ID = :P_Id
+group by trim(av.Av_Navn)
+order by min(av.Av_Sortering), min(av.Av_Navn))",
+                             .Params = {{"Type", TParamType::Integer}, {"P_Id", TParamType::Text}}}};
 const TStatement kRegeltyper{{.Name = "TfrmVareVariantEndring.Regeltyper",
                               .SQL = "select Kvt_Id, Kvt_Navn from KundeVareType order by Kvt_Id"}};
 const TStatement kKopier{{.Name = "TfrmVareVariantEndring.Kopier", .SQL = R"(
@@ -124,6 +139,16 @@ TfrmVareVariantEndring::TfrmVareVariantEndring(QWidget* parent) : TfrmGenericFor
     btnVelgIngenVarianter = Button(gbVarianter, "btnVelgIngenVarianter", QStringLiteral("Velg ingen"));
     variantButtons->addWidget(btnVelgAlleVarianter);
     variantButtons->addWidget(btnVelgIngenVarianter);
+    btnVelgFarge = Button(gbVarianter, "btnVelgFarge", QStringLiteral("Velg alle med farge..."));
+    pmFarge = new QMenu(btnVelgFarge);
+    pmFarge->setObjectName(QStringLiteral("pmFarge"));
+    btnVelgFarge->setMenu(pmFarge);
+    btnVelgStorrelse = Button(gbVarianter, "btnVelgStorrelse", QStringLiteral("Velg alle med størrelse"));
+    pmStorrelse = new QMenu(btnVelgStorrelse);
+    pmStorrelse->setObjectName(QStringLiteral("pmStorrelse"));
+    btnVelgStorrelse->setMenu(pmStorrelse);
+    variantButtons->addWidget(btnVelgFarge);
+    variantButtons->addWidget(btnVelgStorrelse);
     variantButtons->addStretch();
     right->addLayout(variantButtons);
     grdVariant = new QTableWidget(0, 4, gbVarianter);
@@ -177,6 +202,41 @@ void TfrmVareVariantEndring::Load(const QString& va_Id, const QString& p_Id)
         for (int c = 0; c < 4; ++c)
             grdVariant->setItem(row, c, new QTableWidgetItem(v->Fields().at(c)->AsString()));
     grdVariant->selectAll();
+    FillMenu(pmFarge, 0, p_Id, 2);
+    FillMenu(pmStorrelse, 1, p_Id, 3);
+    UpdateCaptions();
+}
+
+void TfrmVareVariantEndring::FillMenu(QMenu* menu, int type, const QString& p_Id, int column)
+{
+    menu->clear();
+    const auto names = kVerdinavn.Open({{QStringLiteral("Type"), type}, {QStringLiteral("P_Id"), p_Id}});
+    for (names->First(); !names->Eof(); names->Next()) {
+        const QString name = names->Fields().at(0)->AsString();
+        connect(menu->addAction(name), &QAction::triggered, this, [this, column, name] { SelectWhere(column, name); });
+    }
+}
+
+void TfrmVareVariantEndring::SelectColour(const QString& name)
+{
+    SelectWhere(2, name);
+}
+
+void TfrmVareVariantEndring::SelectSize(const QString& name)
+{
+    SelectWhere(3, name);
+}
+
+void TfrmVareVariantEndring::SelectWhere(int column, const QString& name)
+{
+    grdVariant->clearSelection();
+    const QString wanted = QString(name).remove(QLatin1Char('&')).trimmed();
+    for (int row = 0; row < grdVariant->rowCount(); ++row) {
+        const QString value = grdVariant->item(row, column)->text().trimmed();
+        if (!value.isEmpty() && QString::compare(value, wanted, Qt::CaseInsensitive) == 0)
+            grdVariant->selectionModel()->select(grdVariant->model()->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     UpdateCaptions();
 }
 

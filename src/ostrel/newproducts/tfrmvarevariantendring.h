@@ -7,6 +7,7 @@
 #include "core/ui/partinterfaces.h"
 
 class QGroupBox;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -22,15 +23,22 @@ public:
     void Load(const QString& va_Id, const QString& p_Id);
     // OK: asks about copying the name, then copies; false when the user said no.
     bool Copy();
+    // "Velg alle med farge..." / "Velg alle med størrelse": the rows of that colour (size) only.
+    void SelectColour(const QString& name);
+    void SelectSize(const QString& name);
 
     QTabWidget* pcFelterRegler;
     QListWidget *lbFelt, *cbLbRegler;
     QTableWidget* grdVariant;
     QGroupBox* gbVarianter;
+    QMenu *pmFarge, *pmStorrelse;
+    QPushButton *btnVelgFarge, *btnVelgStorrelse;
     QPushButton *btnVelgAlleFelt, *btnVelgIngenFelt, *btnVelgAlleVarianter, *btnVelgIngenVarianter, *OKBtn, *CancelBtn;
 
 private:
     void TickAll(bool ticked);
     void UpdateCaptions();
+    void SelectWhere(int column, const QString& name);
+    void FillMenu(QMenu* menu, int type, const QString& p_Id, int column);
     QString FVa_Id;
 };

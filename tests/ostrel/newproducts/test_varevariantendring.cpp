@@ -6,7 +6,9 @@
 
 #include "../../support/plainuserwindowtest.h"
 
+#include <QAction>
 #include <QGroupBox>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
@@ -73,6 +75,42 @@ TEST_F(VareVariantEndringTest, TickedDataReachTheSelectedVariantsOnly)
                     "where Kv_Va_ID in ('V2', 'V3')")
                   .toString(),
               "V3:UT");
+}
+
+TEST_F(VareVariantEndringTest, TheColourAndSizeMenusSelectTheirRowsOnly)
+{
+    Sql(QStringLiteral(R"(
+        insert into Attributt (A_Id, A_Navn) values (801, 'Farge'), (802, 'Str');
+        insert into AttributtVerdi (Av_Id, Av_A_Id, Av_Navn, Av_Sortering) values
+          (8011, 801, 'Rød', 2), (8012, 801, 'Blå', 1), (8021, 802, 'S', 1);
+        insert into AttributtGruppe (Agr_ID, Agr_Navn) values (800, 'Klær');
+        insert into AttributtGruppeMedlem (Agm_Agr_Id, Agm_A_Id, Agm_Type) values (800, 801, 0), (800, 802, 1);
+        update Produkt set P_Agr_Id = 800 where P_Id = 'VP';
+        insert into VareAttributt (Vat_Va_Id, Vat_Av_ID) values ('V1', 8011), ('V1', 8021), ('V2', 8012), ('V3', 8011);)"));
+    std::unique_ptr<TfrmVareVariantEndring> w(CreateForm<TfrmVareVariantEndring>());
+    w->Load("V1", "VP");
+    QStringList colours;
+    for (QAction* a : w->pmFarge->actions())
+        colours << a->text();
+    EXPECT_EQ(colours, (QStringList{"Blå", "Rød"})); // by the values' order
+    EXPECT_EQ(w->grdVariant->item(0, 2)->text(), "Rød");
+    EXPECT_EQ(w->grdVariant->item(0, 3)->text(), "S");
+    struct Case {
+        std::function<void()> choose;
+        QStringList rows;
+    } cases[] = {
+        {[&w] { w->pmFarge->actions().at(1)->trigger(); }, {"V1", "V3"}},
+        {[&w] { w->SelectColour("&Blå"); }, {"V2"}},
+        {[&w] { w->pmStorrelse->actions().at(0)->trigger(); }, {"V1"}},
+    };
+    for (const Case& c : cases) {
+        c.choose();
+        QStringList rows;
+        for (int row = 0; row < w->grdVariant->rowCount(); ++row)
+            if (w->grdVariant->selectionModel()->isRowSelected(row, QModelIndex()))
+                rows << w->grdVariant->item(row, 0)->text();
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 TEST_F(VareVariantEndringTest, CopyingTheNameAsksAndNoChangesNothing)
