@@ -6,9 +6,12 @@
 #include "core/dialogs.h"
 #include "core/statements.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/windowsettings.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QSettings>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -67,6 +70,13 @@ select dbo.KopierTilVarianter(:Fra,
                                      {"Grupper", TParamType::Text},
                                      {"Regler", TParamType::Text}}}};
 
+const QString kPlaceholder = QStringLiteral("<Oppgi navn>");
+
+QString SetupKey()
+{
+    return ostrel::ui::WindowKey(QStringLiteral("TfrmVareVariantEndring")) + QStringLiteral("/SetupList");
+}
+
 QString Json(const QStringList& list)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
@@ -109,6 +119,17 @@ TfrmVareVariantEndring::TfrmVareVariantEndring(QWidget* parent) : TfrmGenericFor
     listButtons->addWidget(btnVelgIngenFelt);
     listButtons->addStretch();
     left->addLayout(listButtons);
+    auto* setups = new QHBoxLayout;
+    cbOppsett = new QComboBox(this);
+    cbOppsett->setObjectName(QStringLiteral("cbOppsett"));
+    cbOppsett->setEditable(true);
+    cbOppsett->setInsertPolicy(QComboBox::NoInsert);
+    btnLagreOppsett = Button(this, "btnLagreOppsett", QStringLiteral("Lagre oppsett"));
+    btnSlettOppsett = Button(this, "btnSlettOppsett", QStringLiteral("Slett oppsett"));
+    setups->addWidget(cbOppsett, 1);
+    setups->addWidget(btnLagreOppsett);
+    setups->addWidget(btnSlettOppsett);
+    left->addLayout(setups);
     pcFelterRegler = new QTabWidget(this);
     pcFelterRegler->setObjectName(QStringLiteral("pcFelterRegler"));
     lbFelt = CheckList(pcFelterRegler, "lbFelt");
@@ -182,6 +203,20 @@ TfrmVareVariantEndring::TfrmVareVariantEndring(QWidget* parent) : TfrmGenericFor
                     SetModalResult(TModalResult::mrOk);
             }));
     connect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+    connect(cbOppsett, &QComboBox::currentTextChanged, this, [this] { UpdateSetupButtons(); });
+    connect(cbOppsett, &QComboBox::activated, this, Guarded([this] {
+                const QString name = cbOppsett->currentText().trimmed();
+                if (!name.isEmpty() && name != kPlaceholder)
+                    LoadSetup(name);
+            }));
+    connect(btnLagreOppsett, &QPushButton::clicked, this, Guarded([this] { SaveSetup(cbOppsett->currentText().trimmed()); }));
+    connect(btnSlettOppsett, &QPushButton::clicked, this, Guarded([this] {
+                const QString name = cbOppsett->currentText().trimmed();
+                if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du slette det lagrede oppsettet %1 ?").arg(name),
+                                  {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) == TModalResult::mrYes)
+                    DeleteSetup(name);
+            }));
+    ShowSetupNames();
     UpdateCaptions();
     resize(1000, 600);
 }
@@ -215,6 +250,73 @@ void TfrmVareVariantEndring::FillMenu(QMenu* menu, int type, const QString& p_Id
         const QString name = names->Fields().at(0)->AsString();
         connect(menu->addAction(name), &QAction::triggered, this, [this, column, name] { SelectWhere(column, name); });
     }
+}
+
+QStringList TfrmVareVariantEndring::SetupNames() const
+{
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(SetupKey());
+    QStringList names = settings->childGroups();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+void TfrmVareVariantEndring::ShowSetupNames()
+{
+    cbOppsett->clear();
+    cbOppsett->addItems(SetupNames());
+    cbOppsett->setCurrentIndex(-1);
+    cbOppsett->setEditText(kPlaceholder);
+    UpdateSetupButtons();
+}
+
+void TfrmVareVariantEndring::UpdateSetupButtons()
+{
+    const QString name = cbOppsett->currentText().trimmed();
+    btnLagreOppsett->setEnabled(!name.isEmpty() && name != kPlaceholder);
+    btnSlettOppsett->setEnabled(name != kPlaceholder && SetupNames().contains(name));
+}
+
+void TfrmVareVariantEndring::SaveSetup(const QString& name)
+{
+    if (name.isEmpty() || name == kPlaceholder)
+        return;
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(SetupKey() + QLatin1Char('/') + name);
+    for (int i = 0; i < lbFelt->count(); ++i)
+        settings->setValue(QStringLiteral("fields_") + lbFelt->item(i)->text(), lbFelt->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < cbLbRegler->count(); ++i)
+        settings->setValue(QStringLiteral("rules_") + cbLbRegler->item(i)->text(), cbLbRegler->item(i)->checkState() == Qt::Checked);
+    settings->endGroup();
+    settings->sync();
+    ShowSetupNames();
+    cbOppsett->setEditText(name);
+    UpdateSetupButtons();
+}
+
+void TfrmVareVariantEndring::LoadSetup(const QString& name)
+{
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(SetupKey() + QLatin1Char('/') + name);
+    // An entry without a stored value is unticked.
+    for (int i = 0; i < lbFelt->count(); ++i)
+        lbFelt->item(i)->setCheckState(settings->value(QStringLiteral("fields_") + lbFelt->item(i)->text()).toBool() ? Qt::Checked
+                                                                                                                   : Qt::Unchecked);
+    for (int i = 0; i < cbLbRegler->count(); ++i)
+        cbLbRegler->item(i)->setCheckState(
+            settings->value(QStringLiteral("rules_") + cbLbRegler->item(i)->text()).toBool() ? Qt::Checked : Qt::Unchecked);
+    UpdateCaptions();
+}
+
+void TfrmVareVariantEndring::DeleteSetup(const QString& name)
+{
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(SetupKey());
+    settings->remove(name);
+    settings->endGroup();
+    settings->sync();
+    ShowSetupNames();
+    cbOppsett->setEditText(QString());
 }
 
 void TfrmVareVariantEndring::SelectColour(const QString& name)

@@ -6,6 +6,7 @@
 #include "core/ui/genericform.h"
 #include "core/ui/partinterfaces.h"
 
+class QComboBox;
 class QGroupBox;
 class QMenu;
 class QListWidget;
@@ -26,12 +27,19 @@ public:
     // "Velg alle med farge..." / "Velg alle med størrelse": the rows of that colour (size) only.
     void SelectColour(const QString& name);
     void SelectSize(const QString& name);
+    // Saved setups of the ticked fields and rules, per user under a name.
+    void SaveSetup(const QString& name);
+    void LoadSetup(const QString& name);
+    void DeleteSetup(const QString& name);
+    QStringList SetupNames() const;
 
     QTabWidget* pcFelterRegler;
     QListWidget *lbFelt, *cbLbRegler;
     QTableWidget* grdVariant;
     QGroupBox* gbVarianter;
     QMenu *pmFarge, *pmStorrelse;
+    QComboBox* cbOppsett;
+    QPushButton *btnLagreOppsett, *btnSlettOppsett;
     QPushButton *btnVelgFarge, *btnVelgStorrelse;
     QPushButton *btnVelgAlleFelt, *btnVelgIngenFelt, *btnVelgAlleVarianter, *btnVelgIngenVarianter, *OKBtn, *CancelBtn;
 
@@ -39,6 +47,8 @@ private:
     void TickAll(bool ticked);
     void UpdateCaptions();
     void SelectWhere(int column, const QString& name);
+    void ShowSetupNames();
+    void UpdateSetupButtons();
     void FillMenu(QMenu* menu, int type, const QString& p_Id, int column);
     QString FVa_Id;
 };

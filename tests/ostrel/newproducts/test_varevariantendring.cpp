@@ -7,6 +7,7 @@
 #include "../../support/plainuserwindowtest.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QItemSelectionModel>
@@ -111,6 +112,40 @@ TEST_F(VareVariantEndringTest, TheColourAndSizeMenusSelectTheirRowsOnly)
                 rows << w->grdVariant->item(row, 0)->text();
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+TEST_F(VareVariantEndringTest, ASavedSetupTicksItsFieldsAndRulesAgain)
+{
+    std::unique_ptr<TfrmVareVariantEndring> w(CreateForm<TfrmVareVariantEndring>());
+    EXPECT_EQ(w->cbOppsett->currentText(), "<Oppgi navn>");
+    EXPECT_FALSE(w->btnLagreOppsett->isEnabled());
+    for (const char* field : {"Pris inn", "Toll", "Priser"})
+        Tick(w->lbFelt, QString::fromUtf8(field));
+    Tick(w->cbLbRegler, "Pris i butikk");
+    w->cbOppsett->setEditText("Innkjøp");
+    EXPECT_TRUE(w->btnLagreOppsett->isEnabled());
+    EXPECT_FALSE(w->btnSlettOppsett->isEnabled()); // no such setup yet
+    w->btnLagreOppsett->click();
+    EXPECT_EQ(w->SetupNames(), QStringList{"Innkjøp"});
+    w->btnVelgIngenFelt->click();
+    w->pcFelterRegler->setCurrentIndex(1);
+    w->btnVelgIngenFelt->click();
+    EXPECT_EQ(w->pcFelterRegler->tabText(0), "Felter");
+    EXPECT_EQ(w->pcFelterRegler->tabText(1), "Regler");
+
+    std::unique_ptr<TfrmVareVariantEndring> again(CreateForm<TfrmVareVariantEndring>());
+    again->LoadSetup("Innkjøp");
+    QStringList ticked;
+    for (QListWidget* list : {again->lbFelt, again->cbLbRegler})
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                ticked << list->item(i)->text();
+    EXPECT_EQ(ticked, (QStringList{"Pris inn", "Toll", "Priser", "Pris i butikk"}));
+    again->cbOppsett->setEditText("Innkjøp");
+    EXPECT_TRUE(again->btnSlettOppsett->isEnabled());
+    again->btnSlettOppsett->click(); // the recorder says yes
+    EXPECT_EQ((*Boxes)->Texts().last(), "Vil du slette det lagrede oppsettet Innkjøp ?");
+    EXPECT_TRUE(again->SetupNames().isEmpty());
 }
 
 TEST_F(VareVariantEndringTest, CopyingTheNameAsksAndNoChangesNothing)
