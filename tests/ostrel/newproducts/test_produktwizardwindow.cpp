@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -149,6 +150,45 @@ TEST_F(ProduktWizardWindowTest, PageChecksStopTheMoveWithTheirMessage)
         EXPECT_EQ((*Boxes)->Shown.last().text, c.message) << c.what;
     }
     EXPECT_EQ(Value("select count(*) from Produkt where P_Id = 'NY1'").toInt(), 0); // nothing written before the save
+}
+
+TEST_F(ProduktWizardWindowTest, TheMatrixRowCommandsKeepTheProductsOwnArticles)
+{
+    Sql(QStringLiteral(R"(
+        insert into Produkt (P_Id, P_Navn, P_Agr_Id, P_Default_Va_Id) values ('SKJORTE', 'Skjorte', 800, 'SKJORTERS');
+        insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_P_ID) values ('SKJORTERS', 'Skjorte Rød S', 11, 'SKJORTE');
+        insert into VareAttributt (Vat_Va_Id, Vat_Av_ID) values ('SKJORTERS', 8011), ('SKJORTERS', 8021);)"));
+    std::unique_ptr<TfrmProduktWizard> w(CreateForm<TfrmProduktWizard>());
+    w->model->Open("SKJORTE");
+    w->edtP_Id->setText("SKJORTE");
+    w->edtP_Navn->setText("Skjorte");
+    Choose(w->lcbVariantgruppe, 800);
+    w->Next();
+    w->btnVelgAlle->click();
+    w->Next();
+    auto* grid = w->grdVarer;
+    ASSERT_EQ(grid->rowCount(), 4); // SKJORTEBM, SKJORTEBS, SKJORTERM, SKJORTERS
+    // The product's own article: deletion and "Slett" refused.
+    grid->setCurrentCell(3, 0);
+    w->actSlettLinje->trigger();
+    EXPECT_EQ((*Boxes)->Shown.last().text, "Denne kan ikke slettes, fordi den er koblet til produktet");
+    grid->item(3, 5)->setCheckState(Qt::Checked);
+    EXPECT_EQ((*Boxes)->Shown.last().text, "Denne varianten kan ikke slettes");
+    EXPECT_EQ(grid->item(3, 5)->checkState(), Qt::Unchecked);
+    // New rows marked "Slett" go when asked; a new row is deleted alone.
+    grid->item(0, 5)->setCheckState(Qt::Checked);
+    grid->item(1, 5)->setCheckState(Qt::Checked);
+    w->actSlettMerkede->trigger();
+    EXPECT_EQ((*Boxes)->Shown.last().text, "Vil du slette alle varianter som er merket for dette?");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), "SKJORTERM");
+    w->actVariantnavnLikProduktnavn->trigger();
+    EXPECT_EQ((*Boxes)->Shown.last().text, "Vil du sette variantnavnet til Skjorte på alle varianter?");
+    EXPECT_EQ(w->model->Matrix[0].Va_Navn, "Skjorte");
+    grid->setCurrentCell(0, 0);
+    w->actSlettLinje->trigger();
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(w->lblAntallVarianter->text(), "1 varianter");
 }
 
 TEST_F(ProduktWizardWindowTest, EditProductFromTheArticleWindowAddsAVariantCopiedFromTheShownArticle)
