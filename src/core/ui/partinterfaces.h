@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -73,4 +74,44 @@ class IOrderConfirmationPdf {
 public:
     virtual ~IOrderConfirmationPdf() = default;
     virtual QList<QString> PrintOrdrebekreftelse2(int orId) = 0;
+};
+
+// New products and variants (the new-products area) as the article window starts them.
+// The product wizard: an empty product number builds a new product, whose articles copy the
+// template article (templateVaId, may be empty); a product's number adds variants to it, new
+// ones copying copyVaId. Returns the product number after a save, else empty text.
+class IProductWizard {
+public:
+    virtual ~IProductWizard() = default;
+    virtual QString ExecuteWizard(const QString& productNumber, const QString& templateVaId, const QString& copyVaId) = 0;
+    // The articles of the variant matrix in its order (memVare's Va_Id).
+    virtual QStringList MatrixArticles() const = 0;
+};
+// The attribute register limited to one attribute group (1 or more), as the wizard opens it.
+class IAttributeGroupLimit {
+public:
+    virtual ~IAttributeGroupLimit() = default;
+    virtual void SetAttributtGruppe(int groupId) = 0;
+};
+// A dialog that hands back the text the user chose (the free product numbers).
+class ITextChoice {
+public:
+    virtual ~ITextChoice() = default;
+    virtual QString ChosenText() const = 0;
+};
+// The article's customs tariff numbers from the integrated catalogue: the article, then its
+// country of origin, then shown modally; true when saved.
+class ICustomsTariffDialog {
+public:
+    virtual ~ICustomsTariffDialog() = default;
+    virtual void SetVa_ID(const QString& va_Id) = 0;
+    virtual void SetOriginatingCountry(const QString& la_Id) = 0;
+    virtual bool ShowDialog() = 0;
+};
+// "Endring av varianter": chosen data of the shown article copied to other variants of its
+// product; true when the user confirmed and the copy ran.
+class IVariantCopy {
+public:
+    virtual ~IVariantCopy() = default;
+    virtual bool ExecuteVariantCopy(const QString& va_Id, const QString& p_Id) = 0;
 };

@@ -215,12 +215,25 @@ void TArticleModel::VareBeforeInsert()
         return;
     const bool hasArticle = Vare->Active() && !Vare->IsEmpty();
     const int choice = FParts->AskNewChoice(hasArticle);
-    // The product wizard and the new-product windows are not part of this program yet: a
-    // new product starts as its first article here.
     if (choice == TfrmNyVareEllerProdukt::Cancelled)
         Abort();
     if (choice == TfrmNyVareEllerProdukt::NewProductFromCurrent && !hasArticle)
         throw Exception(QStringLiteral("Du kan ikke lage produkt av gjeldende vare, fordi du har ingen vare"));
+    // With the product wizard a new product or variant is made there, and this insert ends;
+    // without it a new product starts as its first article here.
+    if (FParts->HasProductWizard()) {
+        if (choice == TfrmNyVareEllerProdukt::NewProduct || choice == TfrmNyVareEllerProdukt::NewProductFromCurrent) {
+            QStringList articles;
+            const QString templateVaId = choice == TfrmNyVareEllerProdukt::NewProductFromCurrent ? VaId() : QString();
+            if (!FParts->RunProductWizard(QString(), templateVaId, QString(), &articles).isEmpty() && !articles.isEmpty())
+                FParts->ShowArticleLater(articles.first());
+            Abort();
+        }
+        if (choice == TfrmNyVareEllerProdukt::NewVariant) {
+            EditProduct();
+            Abort();
+        }
+    }
     FNewChoice = choice;
 }
 
@@ -326,6 +339,9 @@ void TArticleModel::VareAfterPost()
     if (kUnlinkedCalculations.Value({{QStringLiteral("Va"), VaId()}}).toInt() > 0)
         ShowWarning(QStringLiteral("Denne varen har kalkyler som mangler kobling til bestilling!"));
     FParts->SavePrices(FSaveAnswerYes);
+    if (UpdateAllVariants && FParts->RunVariantCopy(VaId(), ProductId()))
+        Vare->Refresh();
+    UpdateAllVariants = false;
     if (RecentPostWasAnInsert) {
         FShownVaId.reset();
         FParts->NewArticleSaved(LastInsertVa_Id);
@@ -496,6 +512,22 @@ void TArticleModel::MarkAllVariantsDeleted()
         return;
     kMarkVariantsDeleted.Exec({{QStringLiteral("P_Id"), product}});
     Vare->Refresh();
+}
+
+void TArticleModel::EditProduct()
+{
+    const QString product = FParts->RunProductWizard(ProductId(), QString(), VaId(), nullptr);
+    if (product.isEmpty())
+        return;
+    Vare->Refresh();
+    if (qryProdukt->Active())
+        qryProdukt->Close();
+    qryProdukt->Open();
+    if (qryProdukt->IsEmpty() || QString::compare(Text(qryProdukt, "P_Id"), product, Qt::CaseInsensitive) != 0)
+        throw Exception(QStringLiteral("Finner ikke %1").arg(product));
+    if (qryProduktVare->Active())
+        qryProduktVare->Close();
+    qryProduktVare->Open();
 }
 
 void TArticleModel::RemoveVariantFromProduct()

@@ -8,6 +8,7 @@
 #include "core/recordmodel.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -48,6 +49,23 @@ public:
     virtual void ArticleShown(const QString& vaId) { Q_UNUSED(vaId); }
     // The shown article's state or values changed (caption, typed number).
     virtual void ArticleStateChanged() {}
+    // The product wizard, where the program has one (articles: the matrix's articles in
+    // order); its product number after a save, else empty text.
+    virtual bool HasProductWizard() const { return false; }
+    virtual QString RunProductWizard(const QString& productNumber, const QString& templateVaId, const QString& copyVaId,
+                                     QStringList* articles)
+    {
+        Q_UNUSED(productNumber); Q_UNUSED(templateVaId); Q_UNUSED(copyVaId); Q_UNUSED(articles);
+        return {};
+    }
+    // "Endring av varianter" for the article, where the program has it; true when it copied.
+    virtual bool RunVariantCopy(const QString& vaId, const QString& pId)
+    {
+        Q_UNUSED(vaId); Q_UNUSED(pId);
+        return false;
+    }
+    // Shows that article on the article page once the running step is over.
+    virtual void ShowArticleLater(const QString& vaId) { Q_UNUSED(vaId); }
     // The product's tags: listed for the product, saved with it.
     virtual void ListProductTags(const QString& pId) { Q_UNUSED(pId); }
     virtual void SaveProductTags(const QString& pId) { Q_UNUSED(pId); }
@@ -109,6 +127,9 @@ public:
     void MarkAllVariantsDeleted();
     void DeleteProduct();
     void RemoveVariantFromProduct();
+    // "Endre på produkt/attributter/varianter": the product wizard on the shown product, new
+    // variants copying the shown article; the product is read again afterwards.
+    void EditProduct();
 
 private:
     void VareBeforeInsert();

@@ -48,6 +48,10 @@ const TStatement kCurrencyRatio{{.Name = "TfraKalkyle.Valutaforholdstall",
                                  .SQL = "select Vu_Forhold from Valuta where Vu_ID = :V",
                                  .Params = {{"V", TParamType::Text}}}};
 const TStatement kUser{{.Name = "TfraKalkyle.Bruker", .SQL = "select GetCurrentUser()"}};
+// The duty of the article's Norwegian tariff number in the customs tariff catalogue.
+const TStatement kCustomsTariff{{.Name = "TfraKalkyle.Tollsats",
+                                 .SQL = "select dbo.GetCustomsTariff(:Va_ID, 'NO')",
+                                 .Params = {{"Va_ID", TParamType::Text}}}};
 const TStatement kNow{{.Name = "TfraKalkyle.Tidspunkt", .SQL = "select localtimestamp"}};
 const TStatement kArticle{{.Name = "TfraKalkyle.Vare",
                            .SQL = R"(select v.Va_PrisInn, v.Va_Vu_ID, v.Va_DiverseKost, u.Vu_ID, u.Vu_KursVedKalkyle, u.Vu_SisteVaremottakKurs,
@@ -563,7 +567,7 @@ void TfraKalkyle::NyKalkyle()
         set("Vpk_PrisInn", vare.FieldByName(QStringLiteral("Va_PrisInn"))->Value());
         set("Vpk_Vu_ID", currency.isEmpty() ? QVariant() : QVariant(currency));
         set("Vpk_Kurs", rate ? QVariant(rate->ToPlainString()) : QVariant());
-        set("Vpk_Toll", 0); // the duty of the customs tariff catalogue, which this installation does not keep
+        set("Vpk_Toll", kCustomsTariff.Value({{QStringLiteral("Va_ID"), vaId}}));
         set("Vpk_Diverse", vare.FieldByName(QStringLiteral("Va_DiverseKost"))->Value());
         set("Vpk_FraktPaaslag", freight.ToPlainString());
     }

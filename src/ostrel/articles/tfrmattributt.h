@@ -6,13 +6,14 @@
 #pragma once
 
 #include "core/ui/genericmdiform.h"
+#include "core/ui/partinterfaces.h"
 
 class QAction;
 class QTabWidget;
 class QWidget;
 class TGridView;
 
-class TfrmAttributt : public TfrmGenericMDIForm {
+class TfrmAttributt : public TfrmGenericMDIForm, public IAttributeGroupLimit {
     Q_OBJECT
 public:
     TfrmAttributt();
@@ -20,7 +21,7 @@ public:
 
     // 0 or less: every attribute; a group id: only the group's attributes, and the group page
     // cannot be chosen.
-    void SetAttributtGruppe(int groupId);
+    void SetAttributtGruppe(int groupId) override;
     // Re-reads the values the default-value column offers (values added meanwhile).
     void pcMainChange();
 

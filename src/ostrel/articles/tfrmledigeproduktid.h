@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ui/genericform.h"
+#include "core/ui/partinterfaces.h"
 
 #include <memory>
 
@@ -9,7 +10,7 @@ namespace Ui {
 class TfrmLedigeProduktID;
 }
 
-class TfrmLedigeProduktID : public TfrmGenericForm {
+class TfrmLedigeProduktID : public TfrmGenericForm, public ITextChoice {
     Q_OBJECT
 public:
     explicit TfrmLedigeProduktID(QWidget* parent = nullptr);
@@ -17,6 +18,7 @@ public:
 
     std::unique_ptr<Ui::TfrmLedigeProduktID> ui;
     QString SelectedP_ID;
+    QString ChosenText() const override { return SelectedP_ID; }
 
     // Lists the free numbers of the range; the list shows only this search's numbers.
     void Search();

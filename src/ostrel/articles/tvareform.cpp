@@ -42,6 +42,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <tuple>
@@ -184,6 +185,7 @@ TVareForm::TVareForm(bool productMode)
     connect(ui->SpeedButton1, &QPushButton::clicked, this, Guarded([this] { OpenAlternativeNumbers(); }));
     connect(ui->btnMerkAlleSlettet, &QPushButton::clicked, this, Guarded([this] { model->MarkAllVariantsDeleted(); }));
     connect(ui->btnSlettProdukt, &QPushButton::clicked, this, Guarded([this] { model->DeleteProduct(); }));
+    connect(ui->btnEditProduct, &QPushButton::clicked, this, Guarded([this] { model->EditProduct(); }));
     connect(ui->viewProduktVare, &QAbstractItemView::doubleClicked, this, Guarded([this] { ShowVariantOfList(); }));
     pmProduktVare = new QMenu(this);
     pmProduktVare->setObjectName(QStringLiteral("pmProduktVare"));
@@ -408,6 +410,40 @@ void TVareForm::CheckRecord(TFaultCollector& faults)
 int TVareForm::AskNewChoice(bool hasArticle)
 {
     return TfrmNyVareEllerProdukt::Execute(hasArticle);
+}
+
+bool TVareForm::HasProductWizard() const
+{
+    return TPartRegistry::Contains(QStringLiteral("TfrmProduktWizard"));
+}
+
+QString TVareForm::RunProductWizard(const QString& productNumber, const QString& templateVaId, const QString& copyVaId,
+                                    QStringList* articles)
+{
+    std::unique_ptr<QWidget> made(TPartRegistry::Create(QStringLiteral("TfrmProduktWizard"), this));
+    auto* wizard = dynamic_cast<IProductWizard*>(made.get());
+    if (!wizard)
+        return {};
+    const QString product = wizard->ExecuteWizard(productNumber, templateVaId, copyVaId);
+    if (articles)
+        *articles = wizard->MatrixArticles();
+    return product;
+}
+
+bool TVareForm::RunVariantCopy(const QString& vaId, const QString& pId)
+{
+    std::unique_ptr<QWidget> made(TPartRegistry::Create(QStringLiteral("TfrmVareVariantEndring"), this));
+    auto* copy = dynamic_cast<IVariantCopy*>(made.get());
+    return copy && !pId.isEmpty() && copy->ExecuteVariantCopy(vaId, pId);
+}
+
+void TVareForm::ShowArticleLater(const QString& vaId)
+{
+    QTimer::singleShot(0, this, Guarded([this, vaId] {
+                           ui->cxpcVareTop->setCurrentWidget(ui->tsVariant);
+                           if (!FindByPK(vaId, 0))
+                               throw Exception(QStringLiteral("Finner ikke %1").arg(vaId));
+                       }));
 }
 
 void TVareForm::NewArticleStarted()

@@ -90,6 +90,11 @@ public:
 private:
     // TArticleParts: the frames and pages at the steps of the article's record.
     int AskNewChoice(bool hasArticle) override;
+    bool HasProductWizard() const override;
+    QString RunProductWizard(const QString& productNumber, const QString& templateVaId, const QString& copyVaId,
+                             QStringList* articles) override;
+    void ShowArticleLater(const QString& vaId) override;
+    bool RunVariantCopy(const QString& vaId, const QString& pId) override;
     void NewArticleStarted() override;
     void NewArticleFilled() override;
     QList<int> Certifications() const override;

@@ -124,6 +124,12 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
     btnVareMarked = new QPushButton(QStringLiteral("Marked..."), form);
     btnVareMarked->setObjectName(QStringLiteral("btnVareMarked"));
     form->ui->layVaId->addWidget(btnVareMarked);
+    // The customs tariff numbers from the integrated catalogue, where the installation keeps it.
+    btnTolltariffnummer = new QPushButton(QStringLiteral("Tolltariffnr..."), form);
+    btnTolltariffnummer->setObjectName(QStringLiteral("btnTolltariffnummer"));
+    btnTolltariffnummer->setVisible(dmDataModul && TPartRegistry::Contains(QStringLiteral("TfrmVaretolltariffnummer2")) &&
+                                    dmDataModul->UseIntegratedCustomsTariff());
+    form->ui->layVaId->addWidget(btnTolltariffnummer);
     SpeedButton2 = new QPushButton(QStringLiteral("Slett katalog..."), form);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setToolTip(QStringLiteral("Setter alle katalogsider til blank"));
@@ -189,6 +195,7 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
     connect(btnFjernDistribusjonsregler, &QAction::triggered, this, Guarded([this] { FjernDistribusjonsregler(); }));
     connect(dxBtnVareplakat, &QAction::triggered, this, Guarded([this] { VisVareplakat(); }));
     connect(btnVareMarked, &QPushButton::clicked, this, Guarded([this] { VisVareMarked(); }));
+    connect(btnTolltariffnummer, &QPushButton::clicked, this, Guarded([this] { VisTolltariffnummer(); }));
     const auto locateSupplier = [this](const char* field) {
         return Guarded([this, field] {
             const QVariant id = FForm->Vare->FieldByName(QString::fromLatin1(field))->Value();
@@ -269,6 +276,22 @@ void TVareFormKommandoer::VisVareplakat()
         saved = plakat->Execute(va, false);
     }
     if (saved && FForm->Vare->State() == TDataSetState::dsBrowse)
+        FForm->Vare->Refresh();
+}
+
+void TVareFormKommandoer::VisTolltariffnummer()
+{
+    const QString va = VaId();
+    if (va.isEmpty())
+        return;
+    std::unique_ptr<QWidget> made(TPartRegistry::Create(QStringLiteral("TfrmVaretolltariffnummer2"), FForm));
+    auto* dialog = dynamic_cast<ICustomsTariffDialog*>(made.get());
+    if (!dialog)
+        return;
+    dialog->SetVa_ID(va);
+    dialog->SetOriginatingCountry(FForm->Vare->FieldByName(QStringLiteral("Va_La_Id"))->AsString());
+    // The rates reach the article's duty and cost prices.
+    if (dialog->ShowDialog() && FForm->Vare->State() == TDataSetState::dsBrowse)
         FForm->Vare->Refresh();
 }
 

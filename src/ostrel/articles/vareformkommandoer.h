@@ -36,6 +36,7 @@ public:
     QPushButton* btnExportFlag;
     QPushButton* tbtnMottakUtlevInfo;
     QPushButton* btnVareMarked;
+    QPushButton* btnTolltariffnummer;
     QPushButton* SpeedButton2; // "Slett katalog..."
     // "&Ny", "&Slett", "&Første", "&Siste" on the rows of the shown lower page that has a list
     // of its own to keep; hidden while no page has given one.
@@ -52,6 +53,7 @@ public:
     void VisVareplakat();
     // "Marked...": the markets the article is kept out of; the article is read again after.
     void VisVareMarked();
+    void VisTolltariffnummer();
     // "Eksporter": marks the article for a new export to external systems.
     void MerkForEksport();
     // Empties the catalogue page of every article that has one, after asking.

@@ -36,6 +36,24 @@ protected:
     QVariant Stored(const QString& sql) { return Value(sql); }
 };
 
+TEST_F(KalkylePageTest, ANewCalculationTakesTheDutyOfTheArticlesNorwegianTariffNumber)
+{
+    Sql(QStringLiteral(R"(
+        insert into TolltariffKatalog (ttk_id, ttk_nummer, ttk_navn, ttk_tollsats, ttk_la_id) values
+          (9901, '6109.1000', 'T-skjorter', 3, 'SE'), (9902, '6109.1001', 'T-skjorter av bomull', 12.5, 'NO');
+        insert into VareTolltariffKatalog (Vttk_Va_Id, Vttk_Ttk_Id) values ('100001', 9901), ('100001', 9902);)"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    auto* prices = Child<QTabWidget>(form, "cxpcVareBottom");
+    prices->setCurrentWidget(Child<QWidget>(prices, "tsKalkyler"));
+    auto* frame = Child<TfraKalkyle>(form, "fraKalkyler");
+    frame->pmiNyKalkyle->trigger();
+    TDataSet* k = frame->qryKalkyle;
+    ASSERT_EQ(k->RecordCount(), 1);
+    EXPECT_EQ(k->FieldByName(QStringLiteral("Vpk_Toll"))->AsString().toDouble(), 12.5);
+    EXPECT_EQ(k->FieldByName(QStringLiteral("Vpk_Kostpris"))->AsString().toDouble(), 1365.5) << "20 + 100 x 1.125 x 1.04 x 11.5";
+}
+
 TEST_F(KalkylePageTest, ACalculationFromNewToActivated)
 {
     TVareForm* form = LocateArticle(QStringLiteral("100001"));
