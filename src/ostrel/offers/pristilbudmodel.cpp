@@ -1,0 +1,418 @@
+#include "pristilbudmodel.h"
+
+#include "pristilbudrules.h"
+
+#include "core/dataset.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/statements.h"
+
+#include <QDateTime>
+
+using namespace ostrel::offers;
+
+namespace {
+
+const TStatement kNyId{{.Name = "TPristilbudForm.NyId", .SQL = "select dbo.GetID('PR_ID')"}};
+const TStatement kBruker{{.Name = "TPristilbudForm.Bruker", .SQL = "select dbo.GetCurrentUser()"}};
+const TStatement kUtsalgspris1{
+    {.Name = "TPristilbudForm.Utsalgspris1", .SQL = "select min(Pi_ID) from Priskategori where Pi_Navn = 'Utsalgspris 1'"}};
+const TStatement kKundeavtaler{{.Name = "TPristilbudForm.Kundeavtaler",
+                                .SQL = "select count(*) from KundeAvtalePristilbud where Kapt_Pr_Id = :Pr",
+                                .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kKopier{{.Name = "TPristilbudForm.Kopier", .SQL = "select dbo.KopierPristilbud(:Pr)",
+                          .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kSlett{{.Name = "TPristilbudForm.Slett", .SQL = "select dbo.SlettPristilbud(:Pr)",
+                         .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kAntallLinjer{{.Name = "TPristilbudForm.AntallLinjer",
+                                .SQL = "select count(*) from Pristilbudlinje where Pl_Pr_Id = :Pr",
+                                .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kLeggTilAlleAvd{{.Name = "TPristilbudForm.LeggTilAlleAvd", .SQL = R"(
+insert into PristilbudInternkunde (Pb_Pr_ID, Pb_Ik_Ku_ID)
+select cast(:Pr as integer), ik.Ik_Ku_ID
+  from Internkunde ik join Kunde k on k.Ku_ID = ik.Ik_Ku_ID
+ where k.Ku_Sperret = 0 and ik.Ik_PristilbudKandidat = 1
+   and (not exists (select 1 from PristilbudLand where Prl_Pr_ID = :Pr)
+        or k.Ku_La_ID in (select Prl_La_ID from PristilbudLand where Prl_Pr_ID = :Pr))
+on conflict do nothing)",
+                                  .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kLeggTilAlleLand{{.Name = "TPristilbudForm.LeggTilAlleLand", .SQL = R"(
+insert into PristilbudLand (Prl_Pr_ID, Prl_La_ID)
+select distinct cast(:Pr as integer), k.Ku_La_ID
+  from Internkunde ik join Kunde k on k.Ku_ID = ik.Ik_Ku_ID
+ where k.Ku_Sperret = 0 and k.Ku_La_ID is not null
+on conflict do nothing)",
+                                   .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kRensAvdelinger{{.Name = "TPristilbudForm.RensAvdelinger", .SQL = R"(
+delete from PristilbudInternkunde pb
+ using Internkunde ik, Kunde k
+ where pb.Pb_Pr_ID = :Pr and ik.Ik_Ku_ID = pb.Pb_Ik_Ku_ID and k.Ku_ID = ik.Ik_Ku_ID
+   and (ik.Ik_PristilbudKandidat <> 1
+        or (exists (select 1 from PristilbudLand where Prl_Pr_ID = :Pr)
+            and k.Ku_La_ID not in (select Prl_La_ID from PristilbudLand where Prl_Pr_ID = :Pr))))",
+                                  .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kSlettAvdelinger{{.Name = "TPristilbudForm.SlettAvdelinger",
+                                   .SQL = "delete from PristilbudInternkunde where Pb_Pr_ID = :Pr",
+                                   .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kOppdaterGruppe{{.Name = "TPristilbudForm.OppdaterGruppe", .SQL = "select dbo.UpdateBundledPristilbud(:Pr)",
+                                  .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kNyPriskategori{{.Name = "TPristilbudForm.NyPriskategori",
+                                  .SQL = "select dbo.InsertBundledPristilbud(:Pr, :Pi)",
+                                  .Params = {{"Pr", TParamType::Integer}, {"Pi", TParamType::Integer}}}};
+const TStatement kSlettPriskategori{{.Name = "TPristilbudForm.SlettPriskategori",
+                                     .SQL = "select dbo.DeleteBundledPristilbud(:Pr, :Pi)",
+                                     .Params = {{"Pr", TParamType::Integer}, {"Pi", TParamType::Integer}}}};
+const TStatement kPlanlegging{{.Name = "TPristilbudForm.Planlegging", .SQL = "select dbo.OppdaterPristilbudPlanlegging(:Pr)",
+                               .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kAnalyse{{.Name = "TPristilbudForm.Analyse", .SQL = "select dbo.OppdaterPristilbudAnalyse(:Pr)",
+                           .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kDynamiske{{.Name = "TPristilbudForm.DynamiskeLinjer",
+                             .SQL = "select dbo.OppdaterDynamiskePristilbudlinjer(:Pr)",
+                             .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kPermanentMedSamme{{.Name = "TPristilbudForm.PermanentMedSamme", .SQL = R"(
+select count(*) from Pristilbudlinje l join Pristilbud p on p.Pr_Id = l.Pl_Pr_Id
+ where l.Pl_Va_Id = :Va and p.Pr_Id <> :Pr and p.Pr_Permanent = 1 and p.Pr_Pi_ID = :Pi
+   and p.Pr_FraDato >= current_date)",
+                                     .Params = {{"Va", TParamType::Text}, {"Pr", TParamType::Integer}, {"Pi", TParamType::Integer}}}};
+
+// The line query: the line with its article's name, the ordinary price of the offer's category
+// and the change of the offer price against it.
+const char* const kLinjeSql = R"(select l.*, v.Va_Navn, o.OpprinneligPris,
+       case when coalesce(o.OpprinneligPris, 0) = 0 then 0
+            else round((coalesce(l.Pl_ValutaPris, l.Pl_Pris) - o.OpprinneligPris) * 100 / o.OpprinneligPris, 2) end as Prisendring
+  from Pristilbudlinje l
+  join Pristilbud p on p.Pr_Id = l.Pl_Pr_Id
+  left join Vare v on v.Va_ID = l.Pl_Va_Id
+  cross join lateral (select dbo.PristilbudOrdinarpris(l.Pl_Va_Id, p.Pr_Pi_ID) as OpprinneligPris) o
+ where l.Pl_Pr_Id = :Pr_Id
+ order by l.Pl_Va_Id)";
+
+// A second line for an article already on the offer is left out.
+const char* const kLinjeInsert = R"(insert into Pristilbudlinje
+  (Pl_Pr_Id, Pl_Va_Id, Pl_Pris, Pl_ValutaPris, Pl_KostPris, Pl_FastRabattProsent, Pl_BrukNettoPris,
+   Pl_Endelig_Pkt_ID, Pl_Planlagt_Pkt_ID, PL_EstSalgsvolum, PL_MinLager, Pl_Ordinarpris, PL_InsDato, PL_InsBruker)
+select cast(:Pl_Pr_Id as integer), cast(:Pl_Va_Id as citext), coalesce(cast(:Pl_Pris as numeric), 0),
+       cast(:Pl_ValutaPris as numeric),
+       coalesce(cast(:Pl_KostPris as numeric), (select Va_KostPris from Vare where Va_ID = cast(:Pl_Va_Id as citext))),
+       cast(:Pl_FastRabattProsent as numeric), coalesce(cast(:Pl_BrukNettoPris as smallint), 0),
+       cast(:Pl_Endelig_Pkt_ID as integer), cast(:Pl_Planlagt_Pkt_ID as integer), cast(:PL_EstSalgsvolum as numeric),
+       cast(:PL_MinLager as numeric), cast(:OpprinneligPris as numeric), localtimestamp, dbo.GetCurrentUser()
+on conflict do nothing)";
+
+bool Editing(const TDataSet* d)
+{
+    return d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert;
+}
+
+TDataSetDecl Detail(const char* name, const char* sql, const char* table, QStringList keys, const char* keyField,
+                    const char* insertSql = "")
+{
+    return {.Name = name, .SQL = sql, .UpdatingTable = table, .KeyFields = keys, .Master = "Pristilbud",
+            .MasterFields = {"Pr_Id"}, .InsertSQL = insertSql,
+            .Events = {.OnNewRecord = [field = QString::fromLatin1(keyField)](TDataSet& d) {
+                auto* master = d.parent()->findChild<TDataSet*>(QStringLiteral("Pristilbud"));
+                d.FieldByName(field)->SetValue(master->FieldByName(QStringLiteral("Pr_Id"))->Value());
+            }}};
+}
+
+} // namespace
+
+TPristilbudModel::TPristilbudModel(QObject* parent)
+    : TRecordModel(parent),
+      Pristilbud(Declare({.Name = "Pristilbud",
+                          .SQL = "select * from Pristilbud\norder by Pr_Id",
+                          .UpdatingTable = "Pristilbud",
+                          .KeyFields = {"Pr_Id"},
+                          .ReadOnlyFields = {"Pr_SisteStatistikkDato", "Pr_TotOmsetning", "Pr_Prg_ID"},
+                          .Fields = {{.Name = "Pr_Permanent", .OnChange = [this](TField& f) {
+                              if (Pristilbud->State() == TDataSetState::dsBrowse)
+                                  return;
+                              if (f.AsInteger() == 1) {
+                                  Pristilbud->FieldByName(QStringLiteral("Pr_TilDato"))->SetValue(EndOfDay(QDate(2020, 12, 31)));
+                                  ShowInformation(QStringLiteral("Merk også at følgende opplysninger oppdateres på varen:\r\n"
+                                                             "Kampanje settes på\r\nUtgått settes på\r\n"
+                                                             "Me på lister settes på\r\nSend til kasse settes på"));
+                                  if (PrId() > 0)
+                                      kSlettAvdelinger.Exec({{QStringLiteral("Pr"), PrId()}});
+                              } else {
+                                  Pristilbud->FieldByName(QStringLiteral("Pr_TilDato"))->Clear();
+                              }}}},
+                          .Events = {.BeforeEdit = [this](TDataSet& d) {
+                                         FTypeBeforeEdit = d.FieldByName(QStringLiteral("Pr_Type"))->IsNull()
+                                                               ? -1 : d.FieldByName(QStringLiteral("Pr_Type"))->AsInteger();
+                                     },
+                                     .BeforePost = [this](TDataSet&) { BeforePost(); },
+                                     .AfterPost = [this](TDataSet&) { AfterPost(); },
+                                     .OnNewRecord = [this](TDataSet&) { NewRecord(); }}})),
+      qryPristilbudlinje(Declare({.Name = "qryPristilbudlinje",
+                                  .SQL = kLinjeSql,
+                                  .UpdatingTable = "Pristilbudlinje",
+                                  .KeyFields = {"Pl_Pr_Id", "Pl_Va_Id"},
+                                  .Master = "Pristilbud",
+                                  .MasterFields = {"Pr_Id"},
+                                  .ReadOnlyFields = {"Va_Navn", "OpprinneligPris", "Prisendring"},
+                                  .Fields = {{.Name = "Pl_Va_Id", .DisplayLabel = "Varenr", .Required = true},
+                                             {.Name = "Va_Navn", .DisplayLabel = "Varenavn"},
+                                             {.Name = "OpprinneligPris", .DisplayLabel = "Opprinnelig"},
+                                             {.Name = "Pl_Pris", .DisplayLabel = "Tilbud"},
+                                             {.Name = "Prisendring", .DisplayLabel = "Endring (%)"},
+                                             {.Name = "Pl_FastRabattProsent", .DisplayLabel = "Fast rabatt (%)"},
+                                             {.Name = "Pl_KostPris", .DisplayLabel = "Kostpris"}},
+                                  .InsertSQL = kLinjeInsert,
+                                  .Events = {.BeforePost = [this](TDataSet& d) { LineBeforePost(d); },
+                                             .AfterPost = [this](TDataSet&) { AfterLineChange(); },
+                                             .AfterDelete = [this](TDataSet&) { AfterLineChange(); },
+                                             .OnNewRecord = [this](TDataSet& d) {
+                                                 d.FieldByName(QStringLiteral("Pl_Pr_Id"))->SetValue(PrId());
+                                             }}})),
+      qryPristilbudInternkunde(Declare(Detail(
+          "qryPristilbudInternkunde",
+          "select pb.*, ik.Ik_Avdelingsnummer, coalesce(ik.Ik_Butikknavn, k.Ku_Adresse1) as Ik_Butikknavn\n"
+          "from PristilbudInternkunde pb join Internkunde ik on ik.Ik_Ku_ID = pb.Pb_Ik_Ku_ID\n"
+          "join Kunde k on k.Ku_ID = pb.Pb_Ik_Ku_ID where pb.Pb_Pr_ID = :Pr_Id order by ik.Ik_Avdelingsnummer",
+          "PristilbudInternkunde", {"Pb_Pr_ID", "Pb_Ik_Ku_ID"}, "Pb_Pr_ID"))),
+      qryPristilbudLand(Declare(Detail("qryPristilbudLand",
+                                       "select pl.*, l.La_Navn from PristilbudLand pl left join Land l on l.La_ID = pl.Prl_La_ID\n"
+                                       "where pl.Prl_Pr_ID = :Pr_Id order by pl.Prl_La_ID",
+                                       "PristilbudLand", {"Prl_Pr_ID", "Prl_La_ID"}, "Prl_Pr_ID"))),
+      qryKampanjeKode(Declare(Detail("qryKampanjeKode",
+                                     "select * from PristilbudKampanjeKode where Prk_Pr_Id = :Pr_Id order by Prk_Id",
+                                     "PristilbudKampanjeKode", {"Prk_Id"}, "Prk_Pr_Id",
+                                     // the code's id is the table's own
+                                     "insert into PristilbudKampanjeKode (Prk_Pr_Id, Prk_Kode, Prk_Aktiv, Prk_EngangsKode) "
+                                     "values (:Prk_Pr_Id, :Prk_Kode, :Prk_Aktiv, :Prk_EngangsKode) returning *"))),
+      qryPristilbudlogg(Declare(
+          {.Name = "qryPristilbudlogg",
+           .SQL = "select g.Ptl_Dato, g.Ptl_Pl_Va_ID, v.Va_Navn, ik.Ik_Avdelingsnummer || ' ' || coalesce(ik.Ik_Butikknavn, '') as Avdeling,\n"
+                  "g.Ptl_Ikk_kassenummer, g.Ptl_Insbruker from Pristilbudlogg g left join Vare v on v.Va_ID = g.Ptl_Pl_Va_ID\n"
+                  "left join Internkunde ik on ik.Ik_Ku_ID = g.Ptl_Ikk_Ik_Ku_ID where g.Ptl_Pl_Pr_ID = :Pr_Id order by g.Ptl_Dato desc\n"
+                  "limit 5000",
+           .Master = "Pristilbud",
+           .MasterFields = {"Pr_Id"}}))
+{
+    // The code row: a code must be given and the offer must take codes.
+    qryKampanjeKode->BeforePost = [this](TDataSet& d) {
+        if (d.FieldByName(QStringLiteral("Prk_Kode"))->AsString().trimmed().isEmpty())
+            throw Exception(QStringLiteral("Du må fylle ut en kode før du kan lagre"));
+        if (Pristilbud->FieldByName(QStringLiteral("Pr_BrukKampanjeKode"))->AsInteger() != 1)
+            throw Exception(QStringLiteral("Feltet \"Kun med kampanjekode\" må slåes på for å få bruke kampanjekoder."));
+        if (d.FieldByName(QStringLiteral("Prk_Aktiv"))->IsNull())
+            d.FieldByName(QStringLiteral("Prk_Aktiv"))->SetValue(0);
+        if (d.FieldByName(QStringLiteral("Prk_EngangsKode"))->IsNull())
+            d.FieldByName(QStringLiteral("Prk_EngangsKode"))->SetValue(0);
+    };
+    qryPristilbudInternkunde->BeforePost = [this](TDataSet&) {
+        if (Pristilbud->FieldByName(QStringLiteral("Pr_Permanent"))->AsInteger() == 1)
+            throw Exception(QStringLiteral("Permanente nedprisinger gjelder alltid alle avdelinger"));
+    };
+    qryPristilbudInternkunde->AfterPost = [this](TDataSet&) { CleanDepartments(); };
+    qryPristilbudLand->AfterPost = [this](TDataSet&) { CleanDepartments(); };
+    qryPristilbudLand->AfterDelete = [this](TDataSet&) { CleanDepartments(); };
+    SetSaveChain({Pristilbud});
+}
+
+int TPristilbudModel::PrId() const
+{
+    if (!Pristilbud->Active() || Pristilbud->IsEmpty() || Pristilbud->State() == TDataSetState::dsInsert)
+        return -1;
+    const TField* f = Pristilbud->FieldByName(QStringLiteral("Pr_Id"));
+    return f->IsNull() ? -1 : f->AsInteger();
+}
+
+bool TPristilbudModel::Inserting() const
+{
+    return Pristilbud->State() == TDataSetState::dsInsert;
+}
+
+void TPristilbudModel::NewRecord()
+{
+    TDataSet& d = *Pristilbud;
+    d.FieldByName(QStringLiteral("Pr_Id"))->SetValue(kNyId.Value());
+    d.FieldByName(QStringLiteral("Pr_Type"))->SetValue(0);
+    d.FieldByName(QStringLiteral("Pr_InsBruker"))->SetValue(kBruker.Value());
+    d.FieldByName(QStringLiteral("Pr_InsDato"))->SetValue(QDateTime::currentDateTime());
+    d.FieldByName(QStringLiteral("Pr_BrukKampanjeKode"))->SetValue(0);
+    d.FieldByName(QStringLiteral("Pr_Permanent"))->SetValue(0);
+    d.FieldByName(QStringLiteral("Pr_Pst_ID"))->SetValue(0);
+    d.FieldByName(QStringLiteral("Pr_GjelderAlleAvd"))->SetValue(0);
+    const QVariant pi = kUtsalgspris1.Value();
+    if (!pi.isNull())
+        d.FieldByName(QStringLiteral("Pr_Pi_ID"))->SetValue(pi);
+    FTypeBeforeEdit = 0;
+}
+
+TFaultList TPristilbudModel::Check() const
+{
+    const TDataSet& d = *Pristilbud;
+    TOfferHeader h;
+    h.Navn = d.FieldByName(QStringLiteral("Pr_Navn"))->AsString();
+    h.Type = d.FieldByName(QStringLiteral("Pr_Type"))->Value();
+    h.PiId = d.FieldByName(QStringLiteral("Pr_Pi_ID"))->Value();
+    h.FraDato = d.FieldByName(QStringLiteral("Pr_FraDato"))->AsDate();
+    h.TilDato = d.FieldByName(QStringLiteral("Pr_TilDato"))->AsDate();
+    h.Metode = d.FieldByName(QStringLiteral("Pr_Beregningsmetode"))->Value();
+    h.FastRabatt = d.FieldByName(QStringLiteral("Pr_Fast_Rabatt"))->Value();
+    h.TypeWasAgreement = FTypeBeforeEdit == 6;
+    const QVariant id = d.FieldByName(QStringLiteral("Pr_Id"))->Value();
+    h.HasAgreements = h.TypeWasAgreement && !id.isNull() && kKundeavtaler.Value({{QStringLiteral("Pr"), id}}).toInt() > 0;
+    TOfferCheck check = CheckOffer(h);
+    if (check.ClearMethod)
+        const_cast<TDataSet&>(d).FieldByName(QStringLiteral("Pr_Beregningsmetode"))->Clear();
+    return check.Faults;
+}
+
+void TPristilbudModel::BeforePost()
+{
+    TDataSet& d = *Pristilbud;
+    for (const char* start : {"Pr_FraDato", "Pr_MaksLagerFaktorFraDato"}) {
+        TField* f = d.FieldByName(QString::fromLatin1(start));
+        if (!f->IsNull())
+            f->SetValue(StartOfDay(f->AsDate()));
+    }
+    for (const char* end : {"Pr_TilDato", "Pr_MaksLagerFaktorTilDato"}) {
+        TField* f = d.FieldByName(QString::fromLatin1(end));
+        if (!f->IsNull())
+            f->SetValue(EndOfDay(f->AsDate()));
+    }
+    d.FieldByName(QStringLiteral("Pr_UpdDato"))->SetValue(QDateTime::currentDateTime());
+    d.FieldByName(QStringLiteral("Pr_UpdBruker"))->SetValue(kBruker.Value());
+    TField* periode = d.FieldByName(QStringLiteral("Pr_Periode"));
+    const QString code = PeriodCode(d.FieldByName(QStringLiteral("Pr_FraDato"))->AsDate());
+    if (periode->AsString().trimmed().isEmpty())
+        periode->SetValue(code);
+    else if (periode->AsString().trimmed() != code &&
+             Confirm(QStringLiteral("Startdatoen for tilbudsperioden ligger utenfor valgte periode. Vil du endre perioden fra %1 til %2?")
+                         .arg(periode->AsString().trimmed(), code)))
+        periode->SetValue(code);
+}
+
+void TPristilbudModel::AfterPost()
+{
+    const int id = Pristilbud->FieldByName(QStringLiteral("Pr_Id"))->AsInteger();
+    kDynamiske.Exec({{QStringLiteral("Pr"), id}});
+    kOppdaterGruppe.Exec({{QStringLiteral("Pr"), id}});
+    qryPristilbudlinje->Refresh();
+}
+
+void TPristilbudModel::LineBeforePost(TDataSet& d)
+{
+    const TField* pct = d.FieldByName(QStringLiteral("Pl_FastRabattProsent"));
+    if (!pct->IsNull() && (pct->AsFloat() < 0 || pct->AsFloat() > 100))
+        throw Exception(QStringLiteral("Hvis du oppgir fast rabattprosent så må denne være mellom 0 og 100%"));
+    if (d.FieldByName(QStringLiteral("Pl_Pris"))->IsNull())
+        d.FieldByName(QStringLiteral("Pl_Pris"))->SetValue(d.FieldByName(QStringLiteral("OpprinneligPris"))->Value());
+    if (d.FieldByName(QStringLiteral("PL_Omsetning"))->IsNull())
+        d.FieldByName(QStringLiteral("PL_Omsetning"))->SetValue(0);
+    const QVariant va = d.FieldByName(QStringLiteral("Pl_Va_Id"))->Value();
+    if (kPermanentMedSamme.Value({{QStringLiteral("Va"), va}, {QStringLiteral("Pr"), PrId()},
+                                  {QStringLiteral("Pi"), Pristilbud->FieldByName(QStringLiteral("Pr_Pi_ID"))->Value()}})
+            .toInt() > 0)
+        ShowWarning(QStringLiteral("Dette varenummeret eksisterer allerede på en permanent nedprising med samme priskategori."));
+}
+
+void TPristilbudModel::AfterLineChange()
+{
+    if (PrId() > 0 && !Pristilbud->FieldByName(QStringLiteral("Pr_Prg_ID"))->IsNull())
+        kOppdaterGruppe.Exec({{QStringLiteral("Pr"), PrId()}});
+    qryPristilbudlinje->Refresh();
+}
+
+void TPristilbudModel::EnsureSaved()
+{
+    if (Editing(Pristilbud))
+        Pristilbud->Post();
+}
+
+int TPristilbudModel::Copy()
+{
+    if (PrId() < 0) {
+        ShowInformation(QStringLiteral("Du må først vise det pristilbudet du ønsker å kopiere."));
+        return -1;
+    }
+    if (!Confirm(QStringLiteral("Vil du kopiere pristilbud nummer %1 ?").arg(PrId())))
+        return -1;
+    const int copy = kKopier.Value({{QStringLiteral("Pr"), PrId()}}).toInt();
+    kDynamiske.Exec({{QStringLiteral("Pr"), copy}});
+    return copy;
+}
+
+bool TPristilbudModel::DeleteOffer()
+{
+    const int id = PrId();
+    if (id < 0)
+        return false;
+    if (!Confirm(QStringLiteral("Vil du slette pristilbudet ?")))
+        return false;
+    const int lines = kAntallLinjer.Value({{QStringLiteral("Pr"), id}}).toInt();
+    if (lines > 0 &&
+        !Confirm(QStringLiteral("NB! Dette pristilbudet inneholder %1 varelinjer. Vil du virkelig slette det likevel?").arg(lines)))
+        return false;
+    kSlett.Exec({{QStringLiteral("Pr"), id}});
+    return true;
+}
+
+void TPristilbudModel::ReopenDetails()
+{
+    for (TDataSet* d : {qryPristilbudInternkunde, qryPristilbudLand})
+        if (d->Active())
+            d->Refresh();
+}
+
+void TPristilbudModel::AddAllDepartments()
+{
+    EnsureSaved();
+    if (Pristilbud->FieldByName(QStringLiteral("Pr_Permanent"))->AsInteger() == 1)
+        throw Exception(QStringLiteral("Permanente nedprisinger gjelder alltid alle avdelinger"));
+    kLeggTilAlleAvd.Exec({{QStringLiteral("Pr"), PrId()}});
+    CleanDepartments();
+}
+
+void TPristilbudModel::AddAllCountries()
+{
+    EnsureSaved();
+    kLeggTilAlleLand.Exec({{QStringLiteral("Pr"), PrId()}});
+    CleanDepartments();
+}
+
+void TPristilbudModel::CleanDepartments()
+{
+    if (PrId() < 0)
+        return;
+    kRensAvdelinger.Exec({{QStringLiteral("Pr"), PrId()}});
+    ReopenDetails();
+}
+
+void TPristilbudModel::AddPriceCategory(int piId)
+{
+    EnsureSaved();
+    kNyPriskategori.Exec({{QStringLiteral("Pr"), PrId()}, {QStringLiteral("Pi"), piId}});
+    Pristilbud->Refresh();
+}
+
+void TPristilbudModel::RemovePriceCategory(int piId)
+{
+    kSlettPriskategori.Exec({{QStringLiteral("Pr"), PrId()}, {QStringLiteral("Pi"), piId}});
+    Pristilbud->Refresh();
+}
+
+void TPristilbudModel::UpdateStatistics(bool planning)
+{
+    EnsureSaved();
+    if (!Confirm(planning ? QStringLiteral("Oppdater Statistikk? \r\nDenne operasjonen kan ta flere minutter, og beregner dagens "
+                                           "beholdning,\r\nsalget de siste 14 og 90 dager, samt varer i bestilling fra idag og "
+                                           "fram til\r\nkampanjeslutt. Øvrige tall er relative til kampanjeperioden")
+                          : QStringLiteral("Oppdater Statistikk? \r\nDenne operasjonen kan ta flere minutter, og beregner "
+                                           "oppnådde\r\nresultater i kampanjeperioden")))
+        return;
+    (planning ? kPlanlegging : kAnalyse).Exec({{QStringLiteral("Pr"), PrId()}});
+    Pristilbud->Refresh();
+    qryPristilbudlinje->Refresh();
+}
+
+int TPristilbudModel::UpdateDynamicLines()
+{
+    EnsureSaved();
+    const int changed = kDynamiske.Value({{QStringLiteral("Pr"), PrId()}}).toInt();
+    qryPristilbudlinje->Refresh();
+    return changed;
+}

@@ -1,0 +1,55 @@
+// The price-offer window's record without its widgets: the offer, its lines, departments,
+// countries, campaign codes and till log; what a new offer starts with, the checks and the
+// question of a save, the copy, the delete of an offer (and of its group), the department and
+// country helpers, the group's price categories, the statistics and the dynamic lines.
+#pragma once
+
+#include "core/recordmodel.h"
+
+#include <QVariant>
+
+class TPristilbudModel : public TRecordModel {
+    Q_OBJECT
+public:
+    explicit TPristilbudModel(QObject* parent = nullptr);
+
+    TDataSet* const Pristilbud;
+    TDataSet* const qryPristilbudlinje;
+    TDataSet* const qryPristilbudInternkunde;
+    TDataSet* const qryPristilbudLand;
+    TDataSet* const qryKampanjeKode;
+    TDataSet* const qryPristilbudlogg;
+
+    TFaultList Check() const override;
+
+    int PrId() const; // -1 when no saved offer is shown
+    bool Inserting() const;
+    // The offer copied in the database after the question; returns the copy's id, or -1 when
+    // declined or no offer is shown (told).
+    int Copy();
+    // The offer deleted after its questions, with its group; true when deleted.
+    bool DeleteOffer();
+    // "Legg til alle avd" and "Legg til alle land"; both clean the departments afterwards.
+    void AddAllDepartments();
+    void AddAllCountries();
+    // Departments outside the offer's countries or no offer candidates leave it.
+    void CleanDepartments();
+    // The same campaign in one more price category, or one less.
+    void AddPriceCategory(int piId);
+    void RemovePriceCategory(int piId);
+    // "Oppdater": the planning figures, or the achieved results.
+    void UpdateStatistics(bool planning);
+    // Brings the dynamic lines in step with the stored filter; returns the lines changed.
+    int UpdateDynamicLines();
+    // Saves the offer when it is new, so that rows can hang on it.
+    void EnsureSaved();
+
+private:
+    void NewRecord();
+    void BeforePost();
+    void AfterPost();
+    void LineBeforePost(TDataSet& d);
+    void AfterLineChange();
+    void ReopenDetails();
+    int FTypeBeforeEdit = -1;
+};

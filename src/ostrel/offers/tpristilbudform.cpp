@@ -1,0 +1,251 @@
+#include "tpristilbudform.h"
+
+#include "pristilbudmodel.h"
+
+#include "core/dataset.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/fieldform.h"
+#include "core/ui/formbinding.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+#include "core/ui/lookupcombo.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QJsonValue>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* Page(QTabWidget* tabs, const char* name, const char* caption, const char* dataSet = nullptr)
+{
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QLatin1String(name));
+    if (dataSet)
+        page->setProperty(ostrel::ui::kDataSetProperty, QLatin1String(dataSet));
+    new QVBoxLayout(page);
+    tabs->addTab(page, QString::fromUtf8(caption));
+    return page;
+}
+
+TGridView* GridOn(QWidget* page, const char* grid, const char* view, TDataSet* data,
+                  const QList<std::pair<const char*, const char*>>& columns, bool editing)
+{
+    auto* g = new TGrid(page, QLatin1String(grid));
+    TGridView* v = g->AddView(QLatin1String(view));
+    v->SetDataSet(data);
+    v->AddColumns(columns, editing);
+    page->layout()->addWidget(g);
+    return v;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QDateEdit* DateField(QFormLayout* form, QWidget* parent, const char* column, const char* caption)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QStringLiteral("edt%1").arg(QLatin1String(column)));
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setCalendarPopup(true);
+    d->setProperty(ostrel::ui::kDataFieldProperty, QLatin1String(column));
+    form->addRow(QString::fromUtf8(caption), d);
+    return d;
+}
+
+// The filter's operators a user picks from, with their captions.
+const std::pair<const char*, const char*> kOperators[] = {
+    {"foEqual", "er lik"}, {"foNotEqual", "er ulik"}, {"foLess", "er mindre enn"}, {"foGreater", "er større enn"},
+    {"foContains", "inneholder"}, {"foNotContains", "inneholder ikke"}, {"foBeginsWith", "begynner med"},
+    {"foEndsWith", "slutter med"}, {"foToday", "er i dag"}, {"foLast30Days", "de siste 30 dager"}};
+
+} // namespace
+
+TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
+{
+    SetModel(model);
+    SetDescription({.MainDataSet = "Pristilbud", .MainTable = "Pristilbud", .IdFieldname = "Pr_Id",
+                    .LookupFieldname = "Pr_Id", .Windowed = true, .KeptGridViews = {"viewLinjer"}});
+
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("pnlPristilbud"));
+    form->setProperty(ostrel::ui::kDataSetProperty, QStringLiteral("Pristilbud"));
+    auto* layout = new QVBoxLayout(form);
+    auto* top = new QHBoxLayout;
+    auto* header = new QWidget(form);
+    header->setObjectName(QStringLiteral("pnlHode"));
+    TFieldForm f(header, QStringLiteral("Pristilbud"));
+    f.Text(QStringLiteral("Pr_Id"), QStringLiteral("Nummer:"))->setReadOnly(true);
+    f.Text(QStringLiteral("Pr_Navn"), QStringLiteral("Navn:"), 100);
+    f.Lookup(QStringLiteral("Pr_Type"), QStringLiteral("Type:"), QStringLiteral("PristilbudType"));
+    f.Lookup(QStringLiteral("Pr_Pst_ID"), QStringLiteral("Status:"), QStringLiteral("PristilbudStatus"));
+    f.Lookup(QStringLiteral("Pr_Pi_ID"), QStringLiteral("Priskategori:"), QStringLiteral("Priskategori"));
+    DateField(f.Layout(), header, "Pr_FraDato", "Fra dato:");
+    DateField(f.Layout(), header, "Pr_TilDato", "Til dato:");
+    f.Text(QStringLiteral("Pr_Periode"), QStringLiteral("Periode:"), 4)->setToolTip(QStringLiteral("År (to siffer) + uke (1-52) ÅÅUU"));
+    f.Lookup(QStringLiteral("Pr_Beregningsmetode"), QStringLiteral("Beregning:"), QStringLiteral("PristilbudBeregningsmetode"));
+    f.Text(QStringLiteral("Pr_Fast_Rabatt"), QStringLiteral("Fast rabatt:"));
+    f.Text(QStringLiteral("Pr_Avrunding"), QStringLiteral("Avrunding:"));
+    f.Check(QStringLiteral("Pr_Permanent"), QStringLiteral("Permanent nedprising"));
+    f.Check(QStringLiteral("Pr_BrukKampanjeKode"), QStringLiteral("Kun med kampanjekode"));
+    f.Memo(QStringLiteral("Pr_Info"), QStringLiteral("Diverse info:"));
+    top->addWidget(header, 1);
+
+    pcInternkunde = new QTabWidget(form);
+    pcInternkunde->setObjectName(QStringLiteral("pcInternkunde"));
+    QWidget* land = Page(pcInternkunde, "tsLand", "Land");
+    viewLand = GridOn(land, "grdLand", "viewLand", model->qryPristilbudLand, {{"Prl_La_ID", "Land"}, {"La_Navn", "Navn"}}, true);
+    btnLeggTilAlleLand = Button(land, "btnLeggTilAlleLand", "Legg til alle land");
+    land->layout()->addWidget(btnLeggTilAlleLand);
+    QWidget* avd = Page(pcInternkunde, "tsAvdelinger", "Avdelinger");
+    TFieldForm alle(avd, qobject_cast<QVBoxLayout*>(avd->layout()), QStringLiteral("Pristilbud"));
+    alle.Check(QStringLiteral("Pr_GjelderAlleAvd"), QStringLiteral("Gjelder alle avdelinger"));
+    viewAvdelinger = GridOn(avd, "grdAvdelinger", "viewAvdelinger", model->qryPristilbudInternkunde,
+                            {{"Pb_Ik_Ku_ID", "Avdeling"}, {"Ik_Avdelingsnummer", "Avd.nr"}, {"Ik_Butikknavn", "Navn"}}, true);
+    btnLeggTilAlleAvd = Button(avd, "btnLeggTilAlleAvd", "Legg til alle avd");
+    avd->layout()->addWidget(btnLeggTilAlleAvd);
+    top->addWidget(pcInternkunde, 1);
+    layout->addLayout(top);
+
+    pcBottom = new QTabWidget(form);
+    pcBottom->setObjectName(QStringLiteral("pcBottom"));
+    QWidget* linjer = Page(pcBottom, "tsLinjer", "Varer på tilbud/kampanje");
+    viewLinjer = GridOn(linjer, "grdLinjer", "viewLinjer", model->qryPristilbudlinje,
+                        {{"Pl_Va_Id", "Varenr"}, {"Va_Navn", "Varenavn"}, {"OpprinneligPris", "Opprinnelig"},
+                         {"Pl_Pris", "Tilbud"}, {"Prisendring", "Endring (%)"}, {"Pl_FastRabattProsent", "Fast rabatt"},
+                         {"Pl_KostPris", "Kostpris"}, {"PL_EstSalgsvolum", "Est. salgsvolum"},
+                         {"PL_Beholdning", "Beholdning"}, {"PL_SalgSiste90dager", "Salg 90 dager"},
+                         {"Pl_OppnaaddOmsetning", "Oppnådd omsetning"}},
+                        true);
+    viewLinjer->SetAppendPastLastRow(true);
+    cxbOppdater = Button(linjer, "cxbOppdater", "Oppdater");
+    linjer->layout()->addWidget(cxbOppdater);
+    QWidget* logg = Page(pcBottom, "tsPristilbudlogg", "Pristilbudlogg");
+    viewLogg = GridOn(logg, "grdLogg", "viewLogg", model->qryPristilbudlogg,
+                      {{"Ptl_Dato", "Dato"}, {"Ptl_Pl_Va_ID", "Varenr"}, {"Va_Navn", "Varenavn"}, {"Avdeling", "Avdeling"},
+                       {"Ptl_Ikk_kassenummer", "Kasse"}},
+                      false);
+    QWidget* koder = Page(pcBottom, "tsKampanjekoder", "Kampanjekoder");
+    viewKampanjeKode = GridOn(koder, "grdKampanjeKode", "viewKampanjeKode", model->qryKampanjeKode,
+                              {{"Prk_Kode", "Kode"}, {"Prk_Aktiv", "Aktiv"}, {"Prk_EngangsKode", "Engangskode"}}, true);
+
+    QWidget* dyn = Page(pcBottom, "tsDynamiskUtvalg", "Dynamisk utvalg");
+    TFieldForm fast(dyn, qobject_cast<QVBoxLayout*>(dyn->layout()), QStringLiteral("Pristilbud"));
+    fast.Note(QStringLiteral("Skriv inn enten en fast %-rabatt eller en fast nettopris som skal brukes på alle varer i "
+                             "pristilbudet. Nettopris vil overstyre dersom begge er satt"));
+    fast.Text(QStringLiteral("Pr_FastPris"), QStringLiteral("Nettopris"));
+    cbFilterBinding = new QComboBox(dyn);
+    cbFilterBinding->setObjectName(QStringLiteral("cbFilterBinding"));
+    cbFilterBinding->addItem(QStringLiteral("Alle vilkår"), QStringLiteral("fboAnd"));
+    cbFilterBinding->addItem(QStringLiteral("Minst ett vilkår"), QStringLiteral("fboOr"));
+    lstFilter = new QListWidget(dyn);
+    lstFilter->setObjectName(QStringLiteral("lstFilter"));
+    auto* add = new QHBoxLayout;
+    cbFilterFelt = new QComboBox(dyn);
+    cbFilterFelt->setObjectName(QStringLiteral("cbFilterFelt"));
+    ostrel::ui::BindLookup(cbFilterFelt, QStringLiteral("VareFilterFelt"));
+    cbFilterOperator = new QComboBox(dyn);
+    cbFilterOperator->setObjectName(QStringLiteral("cbFilterOperator"));
+    for (const auto& [op, caption] : kOperators)
+        cbFilterOperator->addItem(QString::fromUtf8(caption), QLatin1String(op));
+    edFilterVerdi = new QLineEdit(dyn);
+    edFilterVerdi->setObjectName(QStringLiteral("edFilterVerdi"));
+    btnLeggTilVilkaar = Button(dyn, "btnLeggTilVilkaar", "Legg til");
+    btnFjernVilkaar = Button(dyn, "btnFjernVilkaar", "Fjern");
+    for (QWidget* w : std::initializer_list<QWidget*>{cbFilterFelt, cbFilterOperator, edFilterVerdi, btnLeggTilVilkaar, btnFjernVilkaar})
+        add->addWidget(w);
+    btnOppdaterDynamisk = Button(dyn, "btnOppdaterDynamisk", "Oppdater varelinjer");
+    for (QWidget* w : std::initializer_list<QWidget*>{cbFilterBinding, lstFilter})
+        dyn->layout()->addWidget(w);
+    qobject_cast<QVBoxLayout*>(dyn->layout())->addLayout(add);
+    dyn->layout()->addWidget(btnOppdaterDynamisk);
+    layout->addWidget(pcBottom, 1);
+
+    btnSlettPristilbud = Button(form, "btnSlettPristilbud", "Slett pristilbud");
+    layout->addWidget(btnSlettPristilbud, 0, Qt::AlignLeft);
+    SetupFrame(form, QStringLiteral("Kampanje"));
+
+    using ostrel::ui::Guarded;
+    connect(btnLeggTilAlleAvd, &QPushButton::clicked, this, Guarded([this] { model->AddAllDepartments(); }));
+    connect(btnLeggTilAlleLand, &QPushButton::clicked, this, Guarded([this] { model->AddAllCountries(); }));
+    connect(btnSlettPristilbud, &QPushButton::clicked, this, Guarded([this] { DeleteClick(); }));
+    connect(cxbOppdater, &QPushButton::clicked, this, Guarded([this] { model->UpdateStatistics(true); }));
+    connect(btnOppdaterDynamisk, &QPushButton::clicked, this, Guarded([this] {
+        StoreFilter();
+        model->Save();
+        model->UpdateDynamicLines();
+    }));
+    connect(btnLeggTilVilkaar, &QPushButton::clicked, this, Guarded([this] { AddCondition(); }));
+    connect(btnFjernVilkaar, &QPushButton::clicked, this, Guarded([this] { RemoveCondition(); }));
+    connect(cbFilterBinding, &QComboBox::activated, this, Guarded([this] {
+        FFilter.SetRootOperator(cbFilterBinding->currentData().toString());
+        StoreFilter();
+    }));
+    connect(model->Pristilbud, &TDataSet::currentChanged, this, Guarded([this] { ShowFilter(); }));
+}
+
+void TPristilbudForm::LagKopiAvPost()
+{
+    const int copy = model->Copy();
+    if (copy > 0)
+        FindByPK(copy, ++RecentSearchToken);
+}
+
+void TPristilbudForm::DeleteClick()
+{
+    if (model->DeleteOffer()) {
+        model->Pristilbud->Close();
+        model->Pristilbud->Open();
+    }
+}
+
+void TPristilbudForm::ShowFilter()
+{
+    if (model->Inserting())
+        return;
+    FFilter.FromJsonStr(model->Pristilbud->Active() && !model->Pristilbud->IsEmpty()
+                            ? model->Pristilbud->FieldByName(QStringLiteral("Pr_DynamiskFilter"))->AsString()
+                            : QString());
+    lstFilter->clear();
+    lstFilter->addItems(FFilter.Describe());
+    cbFilterBinding->setCurrentIndex(qMax(0, cbFilterBinding->findData(FFilter.RootOperator())));
+}
+
+void TPristilbudForm::StoreFilter()
+{
+    TDataSet& d = *model->Pristilbud;
+    if (d.State() == TDataSetState::dsBrowse)
+        d.Edit();
+    const QString json = FFilter.ToJsonStr();
+    d.FieldByName(QStringLiteral("Pr_DynamiskFilter"))->SetValue(json.isEmpty() ? QVariant() : QVariant(json));
+    lstFilter->clear();
+    lstFilter->addItems(FFilter.Describe());
+}
+
+void TPristilbudForm::AddCondition()
+{
+    if (cbFilterFelt->currentData().isNull())
+        return;
+    const QString text = edFilterVerdi->text().trimmed();
+    bool number = false;
+    const int n = text.toInt(&number);
+    FFilter.AddCondition(cbFilterFelt->currentData().toString(), cbFilterOperator->currentData().toString(),
+                         number ? QJsonValue(n) : QJsonValue(text), text);
+    StoreFilter();
+}
+
+void TPristilbudForm::RemoveCondition()
+{
+    FFilter.RemoveAt(lstFilter->currentRow());
+    StoreFilter();
+}
