@@ -8,6 +8,9 @@
 #include "core/statements.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
+
+#include <memory>
 
 using namespace ostrel::offers;
 
@@ -75,6 +78,21 @@ select count(*) from Pristilbudlinje l join Pristilbud p on p.Pr_Id = l.Pl_Pr_Id
    and p.Pr_FraDato >= current_date)",
                                      .Params = {{"Va", TParamType::Text}, {"Pr", TParamType::Integer}, {"Pi", TParamType::Integer}}}};
 
+// An article typed on a line: its name, the ordinary price of the offer's category, and whether
+// it is distributed to every department of the offer (no markets; no market rows of the article;
+// or a market without a row of the article that none of the offer's departments belongs to).
+const TStatement kLinjeVare{{.Name = "TPristilbudForm.LinjeVare", .SQL = R"(
+select v.Va_Navn, dbo.PristilbudOrdinarpris(v.Va_ID, :Pi) as Ordinarpris,
+       (not exists (select 1 from Marked)
+        or not exists (select 1 from VareMarked where Vm_Va_ID = v.Va_ID)
+        or exists (select 1 from Marked m
+                    where not exists (select 1 from VareMarked vm where vm.Vm_Ma_Id = m.Ma_ID and vm.Vm_Va_ID = v.Va_ID)
+                      and not exists (select 1 from InternkundeMarked im join PristilbudInternkunde pb
+                                        on pb.Pb_Ik_Ku_ID = im.Im_Ik_Ku_ID and pb.Pb_Pr_ID = :Pr
+                                       where im.Im_Ma_ID = m.Ma_ID)))::integer as Distribueres
+  from Vare v where v.Va_ID = :Va)",
+                             .Params = {{"Va", TParamType::Text}, {"Pi", TParamType::Integer}, {"Pr", TParamType::Integer}}}};
+
 // The line query: the line with its article's name, the ordinary price of the offer's category
 // and the change of the offer price against it.
 const char* const kLinjeSql = R"(select l.*, v.Va_Navn, o.OpprinneligPris,
@@ -98,6 +116,17 @@ select cast(:Pl_Pr_Id as integer), cast(:Pl_Va_Id as citext), coalesce(cast(:Pl_
        cast(:Pl_Endelig_Pkt_ID as integer), cast(:Pl_Planlagt_Pkt_ID as integer), cast(:PL_EstSalgsvolum as numeric),
        cast(:PL_MinLager as numeric), cast(:OpprinneligPris as numeric), localtimestamp, dbo.GetCurrentUser()
 on conflict do nothing)";
+
+// A column the line query computes, set while the line is typed so that it shows at once.
+void SetShown(TField* f, const QVariant& value)
+{
+    f->ReadOnly = false;
+    const auto back = qScopeGuard([f] { f->ReadOnly = true; });
+    f->SetValue(value);
+}
+
+// A permanent reduction has no end: its end date lies beyond any start a user gives.
+const QDate kPermanentEnd(2099, 12, 31);
 
 bool Editing(const TDataSet* d)
 {
@@ -128,7 +157,7 @@ TPristilbudModel::TPristilbudModel(QObject* parent)
                               if (Pristilbud->State() == TDataSetState::dsBrowse)
                                   return;
                               if (f.AsInteger() == 1) {
-                                  Pristilbud->FieldByName(QStringLiteral("Pr_TilDato"))->SetValue(EndOfDay(QDate(2020, 12, 31)));
+                                  Pristilbud->FieldByName(QStringLiteral("Pr_TilDato"))->SetValue(EndOfDay(kPermanentEnd));
                                   ShowInformation(QStringLiteral("Merk også at følgende opplysninger oppdateres på varen:\r\n"
                                                              "Kampanje settes på\r\nUtgått settes på\r\n"
                                                              "Me på lister settes på\r\nSend til kasse settes på"));
@@ -151,10 +180,12 @@ TPristilbudModel::TPristilbudModel(QObject* parent)
                                   .Master = "Pristilbud",
                                   .MasterFields = {"Pr_Id"},
                                   .ReadOnlyFields = {"Va_Navn", "OpprinneligPris", "Prisendring"},
-                                  .Fields = {{.Name = "Pl_Va_Id", .DisplayLabel = "Varenr", .Required = true},
+                                  .Fields = {{.Name = "Pl_Va_Id", .DisplayLabel = "Varenr", .Required = true,
+                                              .OnChange = [this](TField& f) { LineArticleChanged(f); }},
                                              {.Name = "Va_Navn", .DisplayLabel = "Varenavn"},
                                              {.Name = "OpprinneligPris", .DisplayLabel = "Opprinnelig"},
-                                             {.Name = "Pl_Pris", .DisplayLabel = "Tilbud"},
+                                             {.Name = "Pl_Pris", .DisplayLabel = "Tilbud",
+                                              .OnChange = [this](TField& f) { LinePriceChanged(f); }},
                                              {.Name = "Prisendring", .DisplayLabel = "Endring (%)"},
                                              {.Name = "Pl_FastRabattProsent", .DisplayLabel = "Fast rabatt (%)"},
                                              {.Name = "Pl_KostPris", .DisplayLabel = "Kostpris"}},
@@ -188,7 +219,14 @@ TPristilbudModel::TPristilbudModel(QObject* parent)
                   "left join Internkunde ik on ik.Ik_Ku_ID = g.Ptl_Ikk_Ik_Ku_ID where g.Ptl_Pl_Pr_ID = :Pr_Id order by g.Ptl_Dato desc\n"
                   "limit 5000",
            .Master = "Pristilbud",
-           .MasterFields = {"Pr_Id"}}))
+           .MasterFields = {"Pr_Id"}})),
+      qryGruppe(Declare(
+          {.Name = "qryGruppe",
+           .SQL = "select p.Pr_Id, p.Pr_Pi_ID, pi.Pi_Navn, coalesce(pi.Pi_Vu_ID, (select In_Lokal_Vu_ID from Innstillinger limit 1)) "
+                  "as Valuta,\np.Pr_Avrunding, p.Pr_Prg_ID from Pristilbud p left join Priskategori pi on pi.Pi_ID = p.Pr_Pi_ID\n"
+                  "where p.Pr_Prg_ID = :Pr_Prg_ID and p.Pr_Id <> :Pr_Id order by p.Pr_Id",
+           .Master = "Pristilbud",
+           .MasterFields = {"Pr_Prg_ID", "Pr_Id"}}))
 {
     // The code row: a code must be given and the offer must take codes.
     qryKampanjeKode->BeforePost = [this](TDataSet& d) {
@@ -206,6 +244,9 @@ TPristilbudModel::TPristilbudModel(QObject* parent)
             throw Exception(QStringLiteral("Permanente nedprisinger gjelder alltid alle avdelinger"));
     };
     qryPristilbudInternkunde->AfterPost = [this](TDataSet&) { CleanDepartments(); };
+    // Rows hang on a saved offer: a new one is saved first.
+    for (TDataSet* d : {qryPristilbudlinje, qryPristilbudInternkunde, qryPristilbudLand, qryKampanjeKode})
+        d->BeforeInsert = [this](TDataSet&) { EnsureSaved(); };
     qryPristilbudLand->AfterPost = [this](TDataSet&) { CleanDepartments(); };
     qryPristilbudLand->AfterDelete = [this](TDataSet&) { CleanDepartments(); };
     SetSaveChain({Pristilbud});
@@ -256,6 +297,9 @@ TFaultList TPristilbudModel::Check() const
     const QVariant id = d.FieldByName(QStringLiteral("Pr_Id"))->Value();
     h.HasAgreements = h.TypeWasAgreement && !id.isNull() && kKundeavtaler.Value({{QStringLiteral("Pr"), id}}).toInt() > 0;
     TOfferCheck check = CheckOffer(h);
+    const QString periode = d.FieldByName(QStringLiteral("Pr_Periode"))->AsString().trimmed();
+    if (!periode.isEmpty() && !PeriodCodeValid(periode))
+        check.Faults.Add(PeriodCodeFault(QDate::currentDate()), QStringLiteral("Pr_Periode"));
     if (check.ClearMethod)
         const_cast<TDataSet&>(d).FieldByName(QStringLiteral("Pr_Beregningsmetode"))->Clear();
     return check.Faults;
@@ -308,6 +352,54 @@ void TPristilbudModel::LineBeforePost(TDataSet& d)
                                   {QStringLiteral("Pi"), Pristilbud->FieldByName(QStringLiteral("Pr_Pi_ID"))->Value()}})
             .toInt() > 0)
         ShowWarning(QStringLiteral("Dette varenummeret eksisterer allerede på en permanent nedprising med samme priskategori."));
+}
+
+std::optional<int> TPristilbudModel::RoundingDigit() const
+{
+    const TField* f = Pristilbud->FieldByName(QStringLiteral("Pr_Avrunding"));
+    return f->IsNull() ? std::nullopt : std::optional<int>(f->AsInteger());
+}
+
+// An article typed on a line: refused when it is not distributed to the offer's departments;
+// else its name and ordinary price, and the ordinary price as the offer price to start from.
+void TPristilbudModel::LineArticleChanged(TField& f)
+{
+    TDataSet& d = *qryPristilbudlinje;
+    if (d.State() == TDataSetState::dsBrowse || FLineUpdating)
+        return;
+    FLineUpdating = true;
+    const auto done = qScopeGuard([this] { FLineUpdating = false; });
+    std::unique_ptr<TDataSet> vare = kLinjeVare.Open(
+        {{QStringLiteral("Va"), f.AsString().trimmed()},
+         {QStringLiteral("Pi"), Pristilbud->FieldByName(QStringLiteral("Pr_Pi_ID"))->Value()},
+         {QStringLiteral("Pr"), PrId()}});
+    if (vare->IsEmpty()) {
+        SetShown(d.FieldByName(QStringLiteral("Va_Navn")), QVariant());
+        for (const char* zero : {"OpprinneligPris", "Prisendring"})
+            SetShown(d.FieldByName(QLatin1String(zero)), 0);
+        d.FieldByName(QStringLiteral("Pl_Pris"))->SetValue(0);
+        return;
+    }
+    if (vare->FieldByName(QStringLiteral("Distribueres"))->AsInteger() != 1)
+        throw Exception(QStringLiteral("Denne varen distribueres ikke til alle avdelingene dette pristilbudet gjelder"));
+    SetShown(d.FieldByName(QStringLiteral("Va_Navn")), vare->FieldByName(QStringLiteral("Va_Navn"))->Value());
+    const QVariant ordinary = vare->FieldByName(QStringLiteral("Ordinarpris"))->Value();
+    SetShown(d.FieldByName(QStringLiteral("OpprinneligPris")), ordinary);
+    const TCurrency price = OfferPrice(TCurrency::FromVariant(ordinary), 0, RoundingDigit());
+    d.FieldByName(QStringLiteral("Pl_Pris"))->SetAsCurrency(price);
+    SetShown(d.FieldByName(QStringLiteral("Prisendring")), PriceChange(price, TCurrency::FromVariant(ordinary)).ToPlainString());
+}
+
+// A typed offer price shows its change against the ordinary price.
+void TPristilbudModel::LinePriceChanged(TField& f)
+{
+    TDataSet& d = *qryPristilbudlinje;
+    if (d.State() == TDataSetState::dsBrowse || FLineUpdating)
+        return;
+    FLineUpdating = true;
+    const auto done = qScopeGuard([this] { FLineUpdating = false; });
+    SetShown(d.FieldByName(QStringLiteral("Prisendring")),
+             PriceChange(f.AsCurrency(), d.FieldByName(QStringLiteral("OpprinneligPris"))->AsCurrency()).ToPlainString());
 }
 
 void TPristilbudModel::AfterLineChange()
@@ -387,12 +479,15 @@ void TPristilbudModel::AddPriceCategory(int piId)
     EnsureSaved();
     kNyPriskategori.Exec({{QStringLiteral("Pr"), PrId()}, {QStringLiteral("Pi"), piId}});
     Pristilbud->Refresh();
+    qryGruppe->Refresh();
+    qryPristilbudlinje->Refresh();
 }
 
 void TPristilbudModel::RemovePriceCategory(int piId)
 {
     kSlettPriskategori.Exec({{QStringLiteral("Pr"), PrId()}, {QStringLiteral("Pi"), piId}});
     Pristilbud->Refresh();
+    qryGruppe->Refresh();
 }
 
 void TPristilbudModel::UpdateStatistics(bool planning)

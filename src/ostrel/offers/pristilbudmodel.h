@@ -8,6 +8,10 @@
 
 #include <QVariant>
 
+#include <optional>
+
+class TField;
+
 class TPristilbudModel : public TRecordModel {
     Q_OBJECT
 public:
@@ -19,6 +23,7 @@ public:
     TDataSet* const qryPristilbudLand;
     TDataSet* const qryKampanjeKode;
     TDataSet* const qryPristilbudlogg;
+    TDataSet* const qryGruppe; // the other offers of the group, one per price category
 
     TFaultList Check() const override;
 
@@ -50,6 +55,10 @@ private:
     void AfterPost();
     void LineBeforePost(TDataSet& d);
     void AfterLineChange();
+    void LineArticleChanged(TField& f);
+    void LinePriceChanged(TField& f);
+    std::optional<int> RoundingDigit() const;
+    bool FLineUpdating = false;
     void ReopenDetails();
     int FTypeBeforeEdit = -1;
 };

@@ -83,4 +83,31 @@ QDateTime EndOfDay(const QDate& d)
     return QDateTime(d, QTime(23, 59, 59));
 }
 
+TCurrency RoundToDigit(TCurrency price, std::optional<int> digit)
+{
+    if (!digit)
+        return price;
+    if (*digit <= 0)
+        return price.Rounded(-*digit);
+    std::int64_t unit = TCurrency::Scale;
+    for (int i = 0; i < *digit; ++i)
+        unit *= 10;
+    const std::int64_t v = price.Scaled();
+    const std::int64_t half = unit / 2;
+    const std::int64_t q = (v >= 0 ? v + half : v - half) / unit;
+    return TCurrency::FromScaled(q * unit);
+}
+
+TCurrency PriceChange(TCurrency price, TCurrency ordinary)
+{
+    if (ordinary == TCurrency(0))
+        return 0;
+    return ((price - ordinary) * TCurrency(100) / ordinary).Rounded(2);
+}
+
+TCurrency OfferPrice(TCurrency ordinary, TCurrency percentOff, std::optional<int> digit)
+{
+    return RoundToDigit(ordinary - ordinary * percentOff / TCurrency(100), digit);
+}
+
 } // namespace ostrel::offers

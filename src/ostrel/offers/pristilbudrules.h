@@ -1,12 +1,15 @@
 // The rules of a price offer's header and of its article filter, plain values in and out.
 #pragma once
 
+#include "core/currency.h"
 #include "core/faults.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace ostrel::offers {
 
@@ -42,5 +45,14 @@ bool FixedDiscountShown(const QVariant& type, const QVariant& method);
 // The dates a save stores: the first day from 00:00:00, the last day until 23:59:59.
 QDateTime StartOfDay(const QDate& d);
 QDateTime EndOfDay(const QDate& d);
+
+// An offer price rounded to a multiple of 10 to the power of the offer's rounding digit (-2
+// hundredths, 0 whole numbers, 1 tens); no digit leaves it as it is.
+TCurrency RoundToDigit(TCurrency price, std::optional<int> digit);
+// The change of an offer price against the ordinary price in percent, to two decimals; 0 when
+// there is no ordinary price.
+TCurrency PriceChange(TCurrency price, TCurrency ordinary);
+// The offer price of a line: the ordinary price less a percentage, rounded to the digit.
+TCurrency OfferPrice(TCurrency ordinary, TCurrency percentOff, std::optional<int> digit);
 
 } // namespace ostrel::offers

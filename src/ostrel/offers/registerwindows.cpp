@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "tfrmpristilbudimport.h"
 #include "tpristilbudform.h"
 
 #include "core/ui/windowregistry.h"
@@ -9,6 +10,8 @@ namespace ostrel::offers {
 void registerWindows()
 {
     TWindowRegistry::Register<TPristilbudForm>();
+    // Every dialog of the area, so that the self-check makes each one.
+    TPartRegistry::Register<TfrmPristilbudImport>();
 }
 
 } // namespace ostrel::offers

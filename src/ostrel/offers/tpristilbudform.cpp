@@ -1,6 +1,10 @@
 #include "tpristilbudform.h"
 
 #include "pristilbudmodel.h"
+#include "pristilbudrules.h"
+#include "tfrmpristilbudimport.h"
+
+#include "core/dialogs.h"
 
 #include "core/dataset.h"
 #include "core/ui/eventguard.h"
@@ -20,6 +24,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -114,6 +120,22 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
                             {{"Pb_Ik_Ku_ID", "Avdeling"}, {"Ik_Avdelingsnummer", "Avd.nr"}, {"Ik_Butikknavn", "Navn"}}, true);
     btnLeggTilAlleAvd = Button(avd, "btnLeggTilAlleAvd", "Legg til alle avd");
     avd->layout()->addWidget(btnLeggTilAlleAvd);
+    QWidget* kategorier = Page(pcInternkunde, "tsPriskategorier", "Flere priskategorier");
+    TFieldForm(kategorier, qobject_cast<QVBoxLayout*>(kategorier->layout()), QStringLiteral("Pristilbud"))
+        .Note(QStringLiteral("Her kan du legge til flere priskategorier for kampanjen"));
+    viewPriskategorier = GridOn(kategorier, "grdPriskategorier", "viewPriskategorier", model->qryGruppe,
+                                {{"Pi_Navn", "Priskategori"}, {"Pr_Pi_ID", "Id"}, {"Valuta", "Valuta"},
+                                 {"Pr_Avrunding", "Avrunding"}, {"Pr_Prg_ID", "Gruppe"}},
+                                false);
+    auto* kategoriKnapper = new QHBoxLayout;
+    cbNyPriskategori = new QComboBox(kategorier);
+    cbNyPriskategori->setObjectName(QStringLiteral("cbNyPriskategori"));
+    ostrel::ui::BindLookup(cbNyPriskategori, QStringLiteral("Priskategori"));
+    btnNyPriskategori = Button(kategorier, "btnNyPriskategori", "&Ny");
+    btnSlettPriskategori = Button(kategorier, "btnSlettPriskategori", "&Slett");
+    for (QWidget* w : std::initializer_list<QWidget*>{cbNyPriskategori, btnNyPriskategori, btnSlettPriskategori})
+        kategoriKnapper->addWidget(w);
+    qobject_cast<QVBoxLayout*>(kategorier->layout())->addLayout(kategoriKnapper);
     top->addWidget(pcInternkunde, 1);
     layout->addLayout(top);
 
@@ -128,8 +150,13 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
                          {"Pl_OppnaaddOmsetning", "Oppnådd omsetning"}},
                         true);
     viewLinjer->SetAppendPastLastRow(true);
+    auto* linjeKnapper = new QHBoxLayout;
     cxbOppdater = Button(linjer, "cxbOppdater", "Oppdater");
-    linjer->layout()->addWidget(cxbOppdater);
+    pmiImport = Button(linjer, "pmiImport", "Importer fra tabulator separert tekstfil...");
+    linjeKnapper->addWidget(cxbOppdater);
+    linjeKnapper->addWidget(pmiImport);
+    linjeKnapper->addStretch();
+    qobject_cast<QVBoxLayout*>(linjer->layout())->addLayout(linjeKnapper);
     QWidget* logg = Page(pcBottom, "tsPristilbudlogg", "Pristilbudlogg");
     viewLogg = GridOn(logg, "grdLogg", "viewLogg", model->qryPristilbudlogg,
                       {{"Ptl_Dato", "Dato"}, {"Ptl_Pl_Va_ID", "Varenr"}, {"Va_Navn", "Varenavn"}, {"Avdeling", "Avdeling"},
@@ -179,6 +206,7 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     connect(btnLeggTilAlleAvd, &QPushButton::clicked, this, Guarded([this] { model->AddAllDepartments(); }));
     connect(btnLeggTilAlleLand, &QPushButton::clicked, this, Guarded([this] { model->AddAllCountries(); }));
     connect(btnSlettPristilbud, &QPushButton::clicked, this, Guarded([this] { DeleteClick(); }));
+    connect(pmiImport, &QPushButton::clicked, this, Guarded([this] { ImportClick(); }));
     connect(cxbOppdater, &QPushButton::clicked, this, Guarded([this] { model->UpdateStatistics(true); }));
     connect(btnOppdaterDynamisk, &QPushButton::clicked, this, Guarded([this] {
         StoreFilter();
@@ -191,7 +219,44 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
         FFilter.SetRootOperator(cbFilterBinding->currentData().toString());
         StoreFilter();
     }));
-    connect(model->Pristilbud, &TDataSet::currentChanged, this, Guarded([this] { ShowFilter(); }));
+    connect(btnNyPriskategori, &QPushButton::clicked, this, Guarded([this] {
+        if (!cbNyPriskategori->currentData().isNull())
+            model->AddPriceCategory(cbNyPriskategori->currentData().toInt());
+    }));
+    connect(btnSlettPriskategori, &QPushButton::clicked, this, Guarded([this] {
+        if (model->qryGruppe->Active() && !model->qryGruppe->IsEmpty())
+            model->RemovePriceCategory(model->qryGruppe->FieldByName(QStringLiteral("Pr_Pi_ID"))->AsInteger());
+    }));
+    connect(model->Pristilbud, &TDataSet::currentChanged, this, Guarded([this] {
+        ShowFilter();
+        UpdateControls();
+    }));
+    connect(model->Pristilbud, &TDataSet::stateChanged, this, Guarded([this] { UpdateControls(); }));
+    connect(model->Pristilbud, &TDataSet::fieldChanged, this, Guarded([this] { UpdateControls(); }));
+}
+
+void TPristilbudForm::UpdateControls()
+{
+    TDataSet& d = *model->Pristilbud;
+    if (!d.Active() || (d.IsEmpty() && !model->Inserting()))
+        return;
+    const QVariant type = d.FieldByName(QStringLiteral("Pr_Type"))->Value();
+    const QVariant method = d.FieldByName(QStringLiteral("Pr_Beregningsmetode"))->Value();
+    const bool permanent = d.FieldByName(QStringLiteral("Pr_Permanent"))->AsInteger() == 1;
+    const bool allDepartments = d.FieldByName(QStringLiteral("Pr_GjelderAlleAvd"))->AsInteger() == 1;
+    const auto show = [this](const char* name, bool visible) {
+        if (auto* w = findChild<QWidget*>(QLatin1String(name))) {
+            w->setVisible(visible);
+            if (auto* label = findChild<QWidget*>(QStringLiteral("lbl") + QLatin1String(name).mid(name[0] == 'c' ? 2 : 3)))
+                label->setVisible(visible);
+        }
+    };
+    show("cbPr_Beregningsmetode", type.isNull() || type.toInt() < 6);
+    show("edtPr_Fast_Rabatt", ostrel::offers::FixedDiscountShown(type, method));
+    if (auto* end = findChild<QWidget*>(QStringLiteral("edtPr_TilDato")))
+        end->setEnabled(!permanent);
+    btnLeggTilAlleAvd->setEnabled(!model->Inserting() && !permanent && !allDepartments);
+    viewAvdelinger->Grid()->setEnabled(!permanent && !allDepartments);
 }
 
 void TPristilbudForm::LagKopiAvPost()
@@ -207,6 +272,17 @@ void TPristilbudForm::DeleteClick()
         model->Pristilbud->Close();
         model->Pristilbud->Open();
     }
+}
+
+void TPristilbudForm::ImportClick()
+{
+    if (model->PrId() < 0 || model->Inserting()) {
+        ShowInformation(QStringLiteral("Du må lage og lagre pristilbudet før du kan importere linjer til det"));
+        return;
+    }
+    std::unique_ptr<TfrmPristilbudImport> dialog(CreateForm<TfrmPristilbudImport>(this));
+    if (dialog->Execute(model->PrId()))
+        model->qryPristilbudlinje->Refresh();
 }
 
 void TPristilbudForm::ShowFilter()

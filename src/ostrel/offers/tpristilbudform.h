@@ -25,14 +25,18 @@ public:
     TPristilbudModel* const model;
     QTabWidget *pcInternkunde, *pcBottom;
     QPushButton *btnLeggTilAlleAvd, *btnLeggTilAlleLand, *btnSlettPristilbud, *cxbOppdater, *btnOppdaterDynamisk,
-        *btnLeggTilVilkaar, *btnFjernVilkaar;
-    TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewKampanjeKode, *viewLogg;
-    QComboBox *cbFilterFelt, *cbFilterOperator, *cbFilterBinding;
+        *btnLeggTilVilkaar, *btnFjernVilkaar, *btnNyPriskategori, *btnSlettPriskategori,
+        *pmiImport;
+    TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewKampanjeKode, *viewLogg, *viewPriskategorier;
+    QComboBox *cbFilterFelt, *cbFilterOperator, *cbFilterBinding, *cbNyPriskategori;
     QLineEdit* edFilterVerdi;
     QListWidget* lstFilter;
 
 private:
     void DeleteClick();
+    void ImportClick();
+    // What the offer's type, method, permanence and state allow.
+    void UpdateControls();
     void AddCondition();
     void RemoveCondition();
     void ShowFilter();

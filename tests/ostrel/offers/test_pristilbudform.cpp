@@ -6,18 +6,26 @@
 #include "offersfixture.h"
 
 #include "ostrel/offers/pristilbudmodel.h"
+#include "ostrel/offers/pristilbudrules.h"
+#include "ostrel/offers/tfrmpristilbudimport.h"
 #include "ostrel/offers/tpristilbudform.h"
 
 #include "core/ui/applicationcontext.h"
 #include "core/ui/gridview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+
+using ostrel::offers::PeriodCode;
 
 namespace {
 
@@ -119,7 +127,12 @@ TEST_F(PristilbudFormTest, LinesTypedIntoTheGridKeepTheGroupInStep)
     Offer(950, 2);
     TPristilbudForm* form = Open(950);
     ASSERT_TRUE(form);
-    form->model->AddPriceCategory(1); // the same campaign in "Utsalg"
+    Choose(form->cbNyPriskategori, 1); // the same campaign in "Utsalg"
+    form->btnNyPriskategori->click();
+    ASSERT_EQ(form->model->qryGruppe->RecordCount(), 1) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    form->btnNyPriskategori->click(); // a category once per group
+    EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Priskategorien er allerede med i kampanjen."));
+    EXPECT_EQ(form->model->qryGruppe->RecordCount(), 1);
     const int companion = Value(QStringLiteral("select Pr_Id from Pristilbud where Pr_Pi_ID = 1 and Pr_Prg_ID is not null")).toInt();
     TDataSet& lines = *form->model->qryPristilbudlinje;
     for (const char* va : {"100001", "100001"}) { // a second line for the article is left out
@@ -216,4 +229,106 @@ TEST_F(PristilbudFormTest, StatisticsAndTheDynamicSelection)
     form->btnOppdaterDynamisk->click();
     EXPECT_TRUE(Of("Pr_DynamiskFilter", 970).isNull());
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Pristilbudlinje where Pl_Pr_Id = 970")).toInt(), 1);
+}
+
+TEST_F(PristilbudFormTest, AnArticleTypedOnALineTakesItsNameAndOrdinaryPrice)
+{
+    Offer(980, 2);
+    Sql(QStringLiteral("update Pristilbud set Pr_Avrunding = 0 where Pr_Id = 980"));
+    TPristilbudForm* form = Open(980);
+    ASSERT_TRUE(form);
+    TDataSet& lines = *form->model->qryPristilbudlinje;
+    lines.Append();
+    lines.FieldByName(QStringLiteral("Pl_Va_Id"))->SetValue(QStringLiteral("200001"));
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Kaffe 500 g"));
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("OpprinneligPris"))->AsCurrency(), TCurrency(52));
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("Pl_Pris"))->AsCurrency(), TCurrency(52));
+    lines.FieldByName(QStringLiteral("Pl_Pris"))->SetValue(39);
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("Prisendring"))->AsCurrency(), TCurrency(-25));
+    lines.Post();
+    EXPECT_EQ(TCurrency::FromVariant(Value(QStringLiteral("select Pl_Pris from Pristilbudlinje where Pl_Pr_Id = 980"))), TCurrency(39));
+    EXPECT_EQ(TCurrency::FromVariant(Value(QStringLiteral("select Pl_KostPris from Pristilbudlinje where Pl_Pr_Id = 980"))),
+              TCurrency(45));
+
+    // An article kept out of the only market the offer's department is in cannot be added.
+    Sql(QStringLiteral("insert into Marked (Ma_ID, Ma_Navn) values (1, 'Norge'); "
+                       "insert into InternkundeMarked (Im_Ik_Ku_ID, Im_Ma_ID) values (1000, 1); "
+                       "insert into VareMarked (Vm_Ma_Id, Vm_Va_ID) values (1, '100010')"));
+    lines.Append();
+    EXPECT_ANY_THROW(lines.FieldByName(QStringLiteral("Pl_Va_Id"))->SetValue(QStringLiteral("100010")));
+    lines.Cancel();
+}
+
+TEST_F(PristilbudFormTest, WhatTheTypeMethodAndPermanenceAllow)
+{
+    Offer(990, 2);
+    TPristilbudForm* form = Open(990);
+    ASSERT_TRUE(form);
+    form->show();
+    auto* discount = Child<QLineEdit>(form, "edtPr_Fast_Rabatt");
+    EXPECT_FALSE(discount->isVisible());
+    form->MainDataSet()->Edit();
+    Choose(Child<QComboBox>(form, "cbPr_Type"), 4);
+    Choose(Child<QComboBox>(form, "cbPr_Beregningsmetode"), 1);
+    EXPECT_TRUE(discount->isVisible());
+    Choose(Child<QComboBox>(form, "cbPr_Type"), 6);
+    EXPECT_FALSE(Child<QComboBox>(form, "cbPr_Beregningsmetode")->isVisible());
+    Choose(Child<QComboBox>(form, "cbPr_Type"), 0);
+    Choose(Child<QComboBox>(form, "cbPr_Beregningsmetode"), 0); // an ordinary offer may be a quantity offer
+    Type(Child<QLineEdit>(form, "edtPr_Periode"), QStringLiteral("5301"));
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    Type(Child<QLineEdit>(form, "edtPr_Periode"), PeriodCode(QDate::currentDate()));
+
+    // A permanent reduction holds every department, and its end date is not typed.
+    Child<QCheckBox>(form, "chkPr_Permanent")->setChecked(true);
+    EXPECT_FALSE(Child<QDateEdit>(form, "edtPr_TilDato")->isEnabled());
+    EXPECT_FALSE(form->btnLeggTilAlleAvd->isEnabled());
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Of("Pr_TilDato", 990).toDateTime(), QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from PristilbudInternkunde where Pb_Pr_ID = 990")).toInt(), 0);
+}
+
+TEST_F(PristilbudFormTest, LinesImportedFromAFileAllOrNothing)
+{
+    Offer(985, 2);
+    Line(985, "100001", 150);
+    Sql(QStringLiteral("update Pristilbudlinje set PL_EstSalgsvolum = 40 where Pl_Pr_Id = 985"));
+    TPristilbudForm* form = Open(985);
+    ASSERT_TRUE(form);
+    QTemporaryDir dir;
+    const auto importFile = [&](const QByteArray& content, const char* format, bool deleteFirst) {
+        const QString name = dir.path() + QStringLiteral("/import.txt");
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        WhenModalOf<TfrmPristilbudImport>([&](TfrmPristilbudImport* dialog) {
+            Type(dialog->beFileName, name);
+            Child<QRadioButton>(dialog, format)->setChecked(true);
+            dialog->cbDeleteFirst->setChecked(deleteFirst);
+            dialog->btnOK->click();
+            if (dialog->ModalResult() == TModalResult::mrNone) // the import was refused
+                dialog->btnCancel->click();
+        });
+        form->pmiImport->click();
+    };
+    const auto lines = [this] {
+        return Value(QStringLiteral("select string_agg(Pl_Va_Id || '=' || Pl_Pris::numeric(12,2) || '/' || coalesce(PL_EstSalgsvolum, 0), "
+                                    "' ' order by Pl_Va_Id) from Pristilbudlinje where Pl_Pr_Id = 985"))
+            .toString();
+    };
+    // Windows-1252 text, a price with a comma, an article twice (the lower price wins), an
+    // unknown article left out; the existing line keeps its other columns.
+    importFile(QByteArray("100001\t120,50\n100002\t99\n100002\t95\nUKJENT\t1\n"), "rbFileFormat3", false);
+    EXPECT_EQ(lines(), QStringLiteral("100001=120.50/40 100002=95.00/0")) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->model->qryPristilbudlinje->RecordCount(), 2);
+
+    // A bad line anywhere: the box names it and nothing changes.
+    importFile(QByteArray("100001\t10\n100010\ttolv\n"), "rbFileFormat3", true);
+    EXPECT_TRUE((*Boxes)->Texts().join(QLatin1Char('|')).contains(QStringLiteral("Linje 2: «tolv» er ikke et tall.")));
+    EXPECT_EQ(lines(), QStringLiteral("100001=120.50/40 100002=95.00/0"));
+
+    // Discounts against the category's prices, after the old lines are deleted.
+    importFile(QByteArray("100010\t10\n"), "rbFileFormat2", true);
+    EXPECT_EQ(lines(), QStringLiteral("100010=558.00/0"));
 }

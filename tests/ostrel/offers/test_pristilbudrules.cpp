@@ -1,4 +1,5 @@
 // The rules of an offer's save and its period code, and the filter's JSON, as tables of cases.
+#include "ostrel/offers/pristilbudimportrules.h"
 #include "ostrel/offers/pristilbudrules.h"
 #include "ostrel/offers/varefilter.h"
 
@@ -115,5 +116,82 @@ TEST(VareFilter, TextThatIsNoListIsRefused)
         TVareFilter f;
         EXPECT_THROW(f.FromJsonStr(QLatin1String(bad)), Exception) << bad;
         EXPECT_TRUE(f.IsEmpty()) << bad;
+    }
+}
+
+TEST(PristilbudRules, OfferPricesRoundToTheOffersDigit)
+{
+    const struct {
+        const char* price;
+        std::optional<int> digit;
+        const char* rounded;
+    } cases[] = {{"99.6", 0, "100"}, {"99.6", -1, "99.6"}, {"99.6", 1, "100"}, {"104", 1, "100"}, {"105", 1, "110"},
+                 {"99.6", std::nullopt, "99.6"}, {"12.345", -2, "12.35"}, {"1234", 2, "1200"}, {"-104", 1, "-100"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundToDigit(TCurrency::Parse(QLatin1String(c.price)), c.digit), TCurrency::Parse(QLatin1String(c.rounded)))
+            << c.price << " " << c.digit.value_or(99);
+}
+
+TEST(PristilbudRules, PriceChangeAgainstTheOrdinaryPrice)
+{
+    EXPECT_EQ(PriceChange(80, 100), TCurrency(-20));
+    EXPECT_EQ(PriceChange(TCurrency::Parse(QStringLiteral("159.20")), 199), TCurrency(-20));
+    EXPECT_EQ(PriceChange(50, 0), TCurrency(0)); // a line without an ordinary price keeps its typed price
+    EXPECT_EQ(OfferPrice(199, 20, 0), TCurrency(159));
+    EXPECT_EQ(OfferPrice(199, 0, std::nullopt), TCurrency(199));
+}
+
+TEST(PristilbudImport, RowsOfEachFormat)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        TImportFormat format;
+        int group;
+        QStringList rows; // "line:article:values"
+    } cases[] = {
+        {"prices, cost and quantity", "100001\t12,50\t7.25\t3\n", TImportFormat::PrisKostprisMengde, 0, {"1:100001:12.5;7.25;3"}},
+        {"comma and point alike", "A\t12,50\nB\t12.50\r\n", TImportFormat::Pris, 0, {"1:A:12.5", "2:B:12.5"}},
+        {"thousands blank", "A\t1 250,00\n", TImportFormat::Pris, 0, {"1:A:1250"}},
+        {"empty first field skipped", "\t5\n  \t6\nA\t20\n", TImportFormat::Rabatt, 0, {"3:A:20"}},
+        {"article kept as written", " A \t1\n", TImportFormat::Pris, 0, {"1: A :1"}},
+        {"one price per group offer", "A\t10\t20\t30\n", TImportFormat::Gruppe, 3, {"1:A:10;20;30"}},
+        {"extra fields ignored", "A\t10\tx\n", TImportFormat::Pris, 0, {"1:A:10"}},
+    };
+    for (const auto& c : cases) {
+        QStringList rows;
+        for (const TImportRow& r : ParseImportFile(QString::fromUtf8(c.text), c.format, c.group)) {
+            QStringList values;
+            for (const TCurrency& v : r.Values)
+                values << v.ToPlainString();
+            rows << QStringLiteral("%1:%2:%3").arg(r.Line).arg(r.VaId, values.join(QLatin1Char(';')));
+        }
+        EXPECT_EQ(rows, c.rows) << c.what;
+    }
+}
+
+TEST(PristilbudImport, AFaultNamesItsLine)
+{
+    const struct {
+        const char* text;
+        TImportFormat format;
+        int group;
+        const char* message;
+    } cases[] = {
+        {"A\t1 250,00\t1\t1\n", TImportFormat::PrisKostprisMengde, 0, "Linje 1: «1 250,00» er ikke et tall."},
+        {"A\t1\nB\t1\t2\n", TImportFormat::PrisKostprisMengde, 0, "Linje 1: linjen har 1 felt etter varenummeret, filformatet krever 3."},
+        {"A\t1\n\nB\tfem\n", TImportFormat::Pris, 0, "Linje 3: «fem» er ikke et tall."},
+        {"A\t1e5\n", TImportFormat::Pris, 0, "Linje 1: «1e5» er ikke et tall."},
+        {"A\t99999999999999999999\n", TImportFormat::Pris, 0, "Linje 1: «99999999999999999999» er ikke et tall."},
+        {"A\t10\t20\n", TImportFormat::Gruppe, 3, "Linje 1: linjen har 2 felt etter varenummeret, filformatet krever 3."},
+        {"A\t10\n", TImportFormat::Gruppe, 0, "Pristilbudet har ingen andre pristilbud i gruppen å importere priser til."},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseImportFile(QString::fromUtf8(c.text), c.format, c.group);
+            ADD_FAILURE() << c.text;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message)) << c.text;
+        }
     }
 }
