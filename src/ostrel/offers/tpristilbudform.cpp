@@ -13,6 +13,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/nullabledateedit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,14 +60,41 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption)
     return b;
 }
 
-QDateEdit* DateField(QFormLayout* form, QWidget* parent, const char* column, const char* caption)
+// A day of the offer: shown as the field's date, written as its first or last second, so
+// that no time zone of program or server moves it to another day.
+QDateEdit* DateField(QFormLayout* form, QWidget* parent, TDataSet* data, const char* column, const char* caption, bool endOfDay)
 {
     auto* d = new QDateEdit(parent);
     d->setObjectName(QStringLiteral("edt%1").arg(QLatin1String(column)));
     d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     d->setCalendarPopup(true);
-    d->setProperty(ostrel::ui::kDataFieldProperty, QLatin1String(column));
+    ostrel::ui::TNullableDateEdit::Attach(d);
     form->addRow(QString::fromUtf8(caption), d);
+    const QString name = QLatin1String(column);
+    const auto show = [d, data, name] {
+        const QSignalBlocker block(d);
+        const TField* f = data->Active() && (!data->IsEmpty() || data->State() == TDataSetState::dsInsert)
+                              ? data->FieldByName(name) : nullptr;
+        if (f && !f->IsNull())
+            d->setDate(f->AsDate());
+        else
+            ostrel::ui::TNullableDateEdit::SetEmpty(d);
+    };
+    QObject::connect(data, &TDataSet::currentChanged, d, show);
+    QObject::connect(data, &TDataSet::stateChanged, d, show);
+    QObject::connect(data, &TDataSet::fieldChanged, d, [show, name](TField* f) {
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            show();
+    });
+    QObject::connect(d, &QDateEdit::dateChanged, d, ostrel::ui::Guarded([d, data, name, endOfDay](const QDate& day) {
+        if (!data->Active())
+            return;
+        if (data->State() == TDataSetState::dsBrowse)
+            data->Edit();
+        const bool empty = ostrel::ui::TNullableDateEdit::IsEmpty(d);
+        data->FieldByName(name)->SetValue(empty ? QVariant()
+                                                : QVariant(endOfDay ? ostrel::offers::EndOfDay(day) : ostrel::offers::StartOfDay(day)));
+    }));
     return d;
 }
 
@@ -96,8 +125,8 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     f.Lookup(QStringLiteral("Pr_Type"), QStringLiteral("Type:"), QStringLiteral("PristilbudType"));
     f.Lookup(QStringLiteral("Pr_Pst_ID"), QStringLiteral("Status:"), QStringLiteral("PristilbudStatus"));
     f.Lookup(QStringLiteral("Pr_Pi_ID"), QStringLiteral("Priskategori:"), QStringLiteral("Priskategori"));
-    DateField(f.Layout(), header, "Pr_FraDato", "Fra dato:");
-    DateField(f.Layout(), header, "Pr_TilDato", "Til dato:");
+    DateField(f.Layout(), header, model->Pristilbud, "Pr_FraDato", "Fra dato:", false);
+    DateField(f.Layout(), header, model->Pristilbud, "Pr_TilDato", "Til dato:", true);
     f.Text(QStringLiteral("Pr_Periode"), QStringLiteral("Periode:"), 4)->setToolTip(QStringLiteral("År (to siffer) + uke (1-52) ÅÅUU"));
     f.Lookup(QStringLiteral("Pr_Beregningsmetode"), QStringLiteral("Beregning:"), QStringLiteral("PristilbudBeregningsmetode"));
     f.Text(QStringLiteral("Pr_Fast_Rabatt"), QStringLiteral("Fast rabatt:"));

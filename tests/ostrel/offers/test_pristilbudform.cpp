@@ -265,6 +265,9 @@ TEST_F(PristilbudFormTest, WhatTheTypeMethodAndPermanenceAllow)
     TPristilbudForm* form = Open(990);
     ASSERT_TRUE(form);
     form->show();
+    // The stored days, whatever the time zones of program and server.
+    EXPECT_EQ(Child<QDateEdit>(form, "edtPr_FraDato")->date(), Value(QStringLiteral("select current_date")).toDate());
+    EXPECT_EQ(Child<QDateEdit>(form, "edtPr_TilDato")->date(), Value(QStringLiteral("select current_date")).toDate());
     auto* discount = Child<QLineEdit>(form, "edtPr_Fast_Rabatt");
     EXPECT_FALSE(discount->isVisible());
     form->MainDataSet()->Edit();
