@@ -78,6 +78,22 @@ select count(*) from Pristilbudlinje l join Pristilbud p on p.Pr_Id = l.Pl_Pr_Id
    and p.Pr_FraDato >= current_date)",
                                      .Params = {{"Va", TParamType::Text}, {"Pr", TParamType::Integer}, {"Pi", TParamType::Integer}}}};
 
+const TStatement kSettProsent{{.Name = "TPristilbudForm.SettProsent", .SQL = "select dbo.SettPristilbudProsent(:Pr, :Prosent)",
+                               .Params = {{"Pr", TParamType::Integer}, {"Prosent", TParamType::Decimal}}}};
+const TStatement kNettopris{{.Name = "TPristilbudForm.Nettopris", .SQL = R"(
+update Pristilbudlinje l set Pl_BrukNettoPris = 1
+  from Pristilbud p
+ where p.Pr_Id in (select dbo.PristilbudGruppeIder(:Pr)) and l.Pl_Pr_Id = p.Pr_Id
+   and exists (select 1 from Pris ps where ps.Ps_Va_ID = l.Pl_Va_Id and ps.Ps_Pi_ID = p.Pr_Pi_ID))",
+                             .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kFjernUtgatte{{.Name = "TPristilbudForm.FjernUtgatte", .SQL = R"(
+delete from Pristilbudlinje l using Vare v
+ where l.Pl_Pr_Id in (select dbo.PristilbudGruppeIder(:Pr)) and v.Va_ID = l.Pl_Va_Id and v.Va_Utgaatt = 1)",
+                                .Params = {{"Pr", TParamType::Integer}}}};
+const TStatement kAvrundHeltall{{.Name = "TPristilbudForm.AvrundHeltall",
+                                 .SQL = "update Pristilbudlinje set Pl_Pris = round(Pl_Pris) where Pl_Pr_Id = :Pr",
+                                 .Params = {{"Pr", TParamType::Integer}}}};
+
 // An article typed on a line: its name, the ordinary price of the offer's category, and whether
 // it is distributed to every department of the offer (no markets; no market rows of the article;
 // or a market without a row of the article that none of the offer's departments belongs to).
@@ -280,6 +296,7 @@ void TPristilbudModel::NewRecord()
     if (!pi.isNull())
         d.FieldByName(QStringLiteral("Pr_Pi_ID"))->SetValue(pi);
     FTypeBeforeEdit = 0;
+    FLinePercent = 0;
 }
 
 TFaultList TPristilbudModel::Check() const
@@ -385,7 +402,7 @@ void TPristilbudModel::LineArticleChanged(TField& f)
     SetShown(d.FieldByName(QStringLiteral("Va_Navn")), vare->FieldByName(QStringLiteral("Va_Navn"))->Value());
     const QVariant ordinary = vare->FieldByName(QStringLiteral("Ordinarpris"))->Value();
     SetShown(d.FieldByName(QStringLiteral("OpprinneligPris")), ordinary);
-    const TCurrency price = OfferPrice(TCurrency::FromVariant(ordinary), 0, RoundingDigit());
+    const TCurrency price = OfferPrice(TCurrency::FromVariant(ordinary), FLinePercent, RoundingDigit());
     d.FieldByName(QStringLiteral("Pl_Pris"))->SetAsCurrency(price);
     SetShown(d.FieldByName(QStringLiteral("Prisendring")), PriceChange(price, TCurrency::FromVariant(ordinary)).ToPlainString());
 }
@@ -502,6 +519,46 @@ void TPristilbudModel::UpdateStatistics(bool planning)
     (planning ? kPlanlegging : kAnalyse).Exec({{QStringLiteral("Pr"), PrId()}});
     Pristilbud->Refresh();
     qryPristilbudlinje->Refresh();
+}
+
+bool TPristilbudModel::SetPercentForAllLines(TCurrency percent)
+{
+    if (!Confirm(QStringLiteral("Skal prosenten endre seg for linjene som allerede er lagt inn ?")))
+        return false;
+    EnsureSaved();
+    if (Editing(qryPristilbudlinje))
+        qryPristilbudlinje->Post();
+    kSettProsent.Exec({{QStringLiteral("Pr"), PrId()}, {QStringLiteral("Prosent"), QVariant::fromValue(percent)}});
+    qryPristilbudlinje->Refresh();
+    return true;
+}
+
+bool TPristilbudModel::MarkNetPrices()
+{
+    if (!Confirm(QStringLiteral("Vil du merke alle linjene for Nettopris?")))
+        return false;
+    kNettopris.Exec({{QStringLiteral("Pr"), PrId()}});
+    qryPristilbudlinje->Refresh();
+    return true;
+}
+
+bool TPristilbudModel::RemoveDiscontinued()
+{
+    if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du fjerne utgåtte varer fra pristilbudet?"),
+                      {TModalResult::mrOk, TModalResult::mrCancel}, TModalResult::mrOk) != TModalResult::mrOk)
+        return false;
+    kFjernUtgatte.Exec({{QStringLiteral("Pr"), PrId()}});
+    qryPristilbudlinje->Refresh();
+    return true;
+}
+
+bool TPristilbudModel::RoundToWholeNumbers()
+{
+    if (!Confirm(QStringLiteral("Vil du avrunde alle tilbudspriser til nærmeste hele tall?")))
+        return false;
+    kAvrundHeltall.Exec({{QStringLiteral("Pr"), PrId()}});
+    qryPristilbudlinje->Refresh();
+    return true;
 }
 
 int TPristilbudModel::UpdateDynamicLines()

@@ -4,6 +4,7 @@
 // country helpers, the group's price categories, the statistics and the dynamic lines.
 #pragma once
 
+#include "core/currency.h"
 #include "core/recordmodel.h"
 
 #include <QVariant>
@@ -44,6 +45,14 @@ public:
     void RemovePriceCategory(int piId);
     // "Oppdater": the planning figures, or the achieved results.
     void UpdateStatistics(bool planning);
+    // The tools of the line grid, each after its question, on the offer and its whole group
+    // (whole-number prices on the offer alone); false when declined.
+    bool SetPercentForAllLines(TCurrency percent);
+    // The window's percentage off the ordinary price that a newly typed article starts with.
+    void SetLinePercent(TCurrency percent) { FLinePercent = percent; }
+    bool MarkNetPrices();
+    bool RemoveDiscontinued();
+    bool RoundToWholeNumbers();
     // Brings the dynamic lines in step with the stored filter; returns the lines changed.
     int UpdateDynamicLines();
     // Saves the offer when it is new, so that rows can hang on it.
@@ -59,6 +68,7 @@ private:
     void LinePriceChanged(TField& f);
     std::optional<int> RoundingDigit() const;
     bool FLineUpdating = false;
+    TCurrency FLinePercent;
     void ReopenDetails();
     int FTypeBeforeEdit = -1;
 };

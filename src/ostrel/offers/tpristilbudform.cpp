@@ -5,6 +5,7 @@
 #include "tfrmpristilbudimport.h"
 
 #include "core/dialogs.h"
+#include "core/exception.h"
 
 #include "core/dataset.h"
 #include "core/ui/eventguard.h"
@@ -182,8 +183,17 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     auto* linjeKnapper = new QHBoxLayout;
     cxbOppdater = Button(linjer, "cxbOppdater", "Oppdater");
     pmiImport = Button(linjer, "pmiImport", "Importer fra tabulator separert tekstfil...");
-    linjeKnapper->addWidget(cxbOppdater);
-    linjeKnapper->addWidget(pmiImport);
+    cxceProsent = new QLineEdit(linjer);
+    cxceProsent->setObjectName(QStringLiteral("cxceProsent"));
+    cxceProsent->setToolTip(QStringLiteral("Prosentsats rabatt på alle filtrerte linjer"));
+    cxceProsent->setMaximumWidth(80);
+    cxbProsent = Button(linjer, "cxbProsent", "Sett prosentrabatt for alle linjer");
+    cxbNettoPris = Button(linjer, "cxbNettoPris", "Sett nettopris for alle linjer");
+    btnFjernUtgatteVarer = Button(linjer, "btnFjernUtgatteVarer", "Fjern utgåtte varer");
+    pmiAvrundHeltall = Button(linjer, "pmiAvrundHeltall", "Avrund alle priser til nærmeste heltall");
+    for (QWidget* w : std::initializer_list<QWidget*>{cxbOppdater, pmiImport, cxceProsent, cxbProsent, cxbNettoPris,
+                                                      btnFjernUtgatteVarer, pmiAvrundHeltall})
+        linjeKnapper->addWidget(w);
     linjeKnapper->addStretch();
     qobject_cast<QVBoxLayout*>(linjer->layout())->addLayout(linjeKnapper);
     QWidget* logg = Page(pcBottom, "tsPristilbudlogg", "Pristilbudlogg");
@@ -236,6 +246,11 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     connect(btnLeggTilAlleLand, &QPushButton::clicked, this, Guarded([this] { model->AddAllCountries(); }));
     connect(btnSlettPristilbud, &QPushButton::clicked, this, Guarded([this] { DeleteClick(); }));
     connect(pmiImport, &QPushButton::clicked, this, Guarded([this] { ImportClick(); }));
+    connect(cxceProsent, &QLineEdit::editingFinished, this, Guarded([this] { model->SetLinePercent(LinePercent()); }));
+    connect(cxbProsent, &QPushButton::clicked, this, Guarded([this] { model->SetPercentForAllLines(LinePercent()); }));
+    connect(cxbNettoPris, &QPushButton::clicked, this, Guarded([this] { model->MarkNetPrices(); }));
+    connect(btnFjernUtgatteVarer, &QPushButton::clicked, this, Guarded([this] { model->RemoveDiscontinued(); }));
+    connect(pmiAvrundHeltall, &QPushButton::clicked, this, Guarded([this] { model->RoundToWholeNumbers(); }));
     connect(cxbOppdater, &QPushButton::clicked, this, Guarded([this] { model->UpdateStatistics(true); }));
     connect(btnOppdaterDynamisk, &QPushButton::clicked, this, Guarded([this] {
         StoreFilter();
@@ -301,6 +316,17 @@ void TPristilbudForm::DeleteClick()
         model->Pristilbud->Close();
         model->Pristilbud->Open();
     }
+}
+
+TCurrency TPristilbudForm::LinePercent() const
+{
+    const QString text = cxceProsent->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.isEmpty())
+        return 0;
+    TCurrency percent;
+    if (!TCurrency::TryParse(text, percent) || percent < TCurrency(0) || percent > TCurrency(100))
+        throw Exception(QStringLiteral("Prosenten må være mellom 0 og 100."));
+    return percent;
 }
 
 void TPristilbudForm::ImportClick()

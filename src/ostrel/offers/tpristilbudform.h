@@ -3,6 +3,7 @@
 // article selection; its rules live in the model (pristilbudmodel.h).
 #pragma once
 
+#include "core/currency.h"
 #include "core/ui/genericmdiform.h"
 
 #include "varefilter.h"
@@ -26,7 +27,8 @@ public:
     QTabWidget *pcInternkunde, *pcBottom;
     QPushButton *btnLeggTilAlleAvd, *btnLeggTilAlleLand, *btnSlettPristilbud, *cxbOppdater, *btnOppdaterDynamisk,
         *btnLeggTilVilkaar, *btnFjernVilkaar, *btnNyPriskategori, *btnSlettPriskategori,
-        *pmiImport;
+        *pmiImport, *cxbProsent, *cxbNettoPris, *btnFjernUtgatteVarer, *pmiAvrundHeltall;
+    QLineEdit* cxceProsent; // percentage off the ordinary price
     TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewKampanjeKode, *viewLogg, *viewPriskategorier;
     QComboBox *cbFilterFelt, *cbFilterOperator, *cbFilterBinding, *cbNyPriskategori;
     QLineEdit* edFilterVerdi;
@@ -35,6 +37,7 @@ public:
 private:
     void DeleteClick();
     void ImportClick();
+    TCurrency LinePercent() const;
     // What the offer's type, method, permanence and state allow.
     void UpdateControls();
     void AddCondition();

@@ -335,3 +335,43 @@ TEST_F(PristilbudFormTest, LinesImportedFromAFileAllOrNothing)
     importFile(QByteArray("100010\t10\n"), "rbFileFormat2", true);
     EXPECT_EQ(lines(), QStringLiteral("100010=558.00/0"));
 }
+
+TEST_F(PristilbudFormTest, TheLineToolsWorkOnTheWholeGroup)
+{
+    Offer(995, 2);
+    Line(995, "100001", 150);
+    Line(995, "100010", 500);
+    TPristilbudForm* form = Open(995);
+    ASSERT_TRUE(form);
+    form->model->AddPriceCategory(3); // "Sverige", in SEK
+    const int companion = Value(QStringLiteral("select Pr_Id from Pristilbud where Pr_Pi_ID = 3")).toInt();
+    const auto prices = [this](int prId) {
+        return Value(QStringLiteral("select string_agg(Pl_Va_Id || '=' || Pl_Pris::numeric(12,2) || '/' || "
+                                    "coalesce(Pl_ValutaPris::numeric(12,2)::text, '-') || '/' || Pl_BrukNettoPris, ' ' "
+                                    "order by Pl_Va_Id) from Pristilbudlinje where Pl_Pr_Id = :Pr"),
+                     {{QStringLiteral("Pr"), prId}})
+            .toString();
+    };
+    Type(form->cxceProsent, QStringLiteral("10"));
+    form->cxbProsent->click();
+    EXPECT_EQ(prices(995), QStringLiteral("100001=179.10/-/0 100010=558.00/-/0"));
+    EXPECT_EQ(prices(companion), QStringLiteral("100001=189.00/193.50/0 100010=585.00/594.00/0"));
+    form->cxbNettoPris->click();
+    EXPECT_EQ(prices(companion), QStringLiteral("100001=189.00/193.50/1 100010=585.00/594.00/1"));
+    form->pmiAvrundHeltall->click();
+    EXPECT_EQ(prices(995), QStringLiteral("100001=179.00/-/1 100010=558.00/-/1"));
+
+    // A newly typed article starts at the percentage off its ordinary price.
+    TDataSet& lines = *form->model->qryPristilbudlinje;
+    lines.Append();
+    lines.FieldByName(QStringLiteral("Pl_Va_Id"))->SetValue(QStringLiteral("200001"));
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("Pl_Pris"))->AsCurrency(), TCurrency::Parse(QStringLiteral("46.8")));
+    lines.Cancel();
+
+    Sql(QStringLiteral("update Vare set Va_Utgaatt = 1 where Va_ID = '100010'"));
+    (*Boxes)->Answers = {TModalResult::mrOk};
+    form->btnFjernUtgatteVarer->click();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(distinct Pl_Va_Id, ',') from Pristilbudlinje")).toString(),
+              QStringLiteral("100001"));
+    EXPECT_EQ(form->model->qryPristilbudlinje->RecordCount(), 1);
+}

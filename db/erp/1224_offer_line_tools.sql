@@ -1,0 +1,40 @@
+-- The tools of an offer's line grid that work on every line of the offer and of the other
+-- offers of its group at once: a percentage off the ordinary prices, the net-price mark, the
+-- removal of discontinued articles and whole-number prices.
+
+-- The offer and the other offers of its group.
+CREATE FUNCTION dbo.PristilbudGruppeIder(p_Pr_Id integer) RETURNS SETOF integer
+LANGUAGE sql STABLE SET search_path = dbo, public, pg_temp AS $$
+  SELECT p_Pr_Id
+  UNION
+  SELECT g.Pr_Id FROM Pristilbud o JOIN Pristilbud g ON g.Pr_Prg_ID = o.Pr_Prg_ID WHERE o.Pr_Id = p_Pr_Id
+$$;
+
+-- Every line of the offer and its group priced at the ordinary price of its offer's category
+-- less p_Prosent; the currency price likewise for categories in another currency (empty when
+-- it comes to 0). No rounding. Returns the lines priced.
+CREATE FUNCTION dbo.SettPristilbudProsent(p_Pr_Id integer, p_Prosent numeric) RETURNS integer
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+DECLARE
+  n integer;
+BEGIN
+  IF p_Prosent IS NULL OR p_Prosent < 0 OR p_Prosent > 100 THEN
+    RAISE EXCEPTION 'Prosenten må være mellom 0 og 100.';
+  END IF;
+  UPDATE Pristilbudlinje l
+     SET Pl_Pris = coalesce(ps.Ps_Prisen, 0) * (100 - p_Prosent) / 100,
+         Pl_ValutaPris = CASE WHEN NOT dbo.PriskategoriErLokal(p.Pr_Pi_ID)
+                              THEN nullif(ps.Ps_ValutaPris * (100 - p_Prosent) / 100, 0) END,
+         PL_UpdDato = localtimestamp, PL_UpdBruker = GetCurrentUser()
+    FROM Pristilbud p, Pris ps
+   WHERE p.Pr_Id IN (SELECT dbo.PristilbudGruppeIder(p_Pr_Id)) AND l.Pl_Pr_Id = p.Pr_Id
+     AND ps.Ps_Va_ID = l.Pl_Va_Id AND ps.Ps_Pi_ID = p.Pr_Pi_ID;
+  GET DIAGNOSTICS n = ROW_COUNT;
+  RETURN n;
+END
+$$;
+
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+SELECT f, r, '{EXECUTE}'
+  FROM unnest(ARRAY['PristilbudGruppeIder(integer)', 'SettPristilbudProsent(integer,numeric)']) f,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
