@@ -242,7 +242,11 @@ TPristilbudModel::TPristilbudModel(QObject* parent)
                   "as Valuta,\np.Pr_Avrunding, p.Pr_Prg_ID from Pristilbud p left join Priskategori pi on pi.Pi_ID = p.Pr_Pi_ID\n"
                   "where p.Pr_Prg_ID = :Pr_Prg_ID and p.Pr_Id <> :Pr_Id order by p.Pr_Id",
            .Master = "Pristilbud",
-           .MasterFields = {"Pr_Prg_ID", "Pr_Id"}}))
+           .MasterFields = {"Pr_Prg_ID", "Pr_Id"}})),
+      qryForhandsvisning(Declare(
+          {.Name = "qryForhandsvisning",
+           .SQL = "select * from dbo.PristilbudDynamiskePriser(:Pr, :Filter, cast(:Rabatt as numeric), cast(:FastPris as numeric), false)\n"
+                  "limit 2000"}))
 {
     // The code row: a code must be given and the offer must take codes.
     qryKampanjeKode->BeforePost = [this](TDataSet& d) {
@@ -559,6 +563,20 @@ bool TPristilbudModel::RoundToWholeNumbers()
     kAvrundHeltall.Exec({{QStringLiteral("Pr"), PrId()}});
     qryPristilbudlinje->Refresh();
     return true;
+}
+
+void TPristilbudModel::RefreshPreview()
+{
+    qryForhandsvisning->Close();
+    const QString filter = Pristilbud->Active() && !Pristilbud->IsEmpty()
+                               ? Pristilbud->FieldByName(QStringLiteral("Pr_DynamiskFilter"))->AsString() : QString();
+    if (filter.trimmed().isEmpty() || PrId() < 0)
+        return;
+    qryForhandsvisning->ParamByName(QStringLiteral("Pr")).SetValue(PrId());
+    qryForhandsvisning->ParamByName(QStringLiteral("Filter")).SetValue(filter);
+    qryForhandsvisning->ParamByName(QStringLiteral("Rabatt")).SetValue(Pristilbud->FieldByName(QStringLiteral("Pr_Fast_Rabatt"))->Value());
+    qryForhandsvisning->ParamByName(QStringLiteral("FastPris")).SetValue(Pristilbud->FieldByName(QStringLiteral("Pr_FastPris"))->Value());
+    qryForhandsvisning->Open();
 }
 
 int TPristilbudModel::UpdateDynamicLines()

@@ -25,6 +25,7 @@ public:
     TDataSet* const qryKampanjeKode;
     TDataSet* const qryPristilbudlogg;
     TDataSet* const qryGruppe; // the other offers of the group, one per price category
+    TDataSet* const qryForhandsvisning; // the articles of the dynamic filter with their prices
 
     TFaultList Check() const override;
 
@@ -53,6 +54,9 @@ public:
     bool MarkNetPrices();
     bool RemoveDiscontinued();
     bool RoundToWholeNumbers();
+    // The preview of the dynamic selection for the filter, discount and net price as they stand
+    // in the record (also unsaved); closed when the filter is empty.
+    void RefreshPreview();
     // Brings the dynamic lines in step with the stored filter; returns the lines changed.
     int UpdateDynamicLines();
     // Saves the offer when it is new, so that rows can hang on it.

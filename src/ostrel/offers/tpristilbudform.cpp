@@ -209,6 +209,10 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     TFieldForm fast(dyn, qobject_cast<QVBoxLayout*>(dyn->layout()), QStringLiteral("Pristilbud"));
     fast.Note(QStringLiteral("Skriv inn enten en fast %-rabatt eller en fast nettopris som skal brukes på alle varer i "
                              "pristilbudet. Nettopris vil overstyre dersom begge er satt"));
+    auto* rabatt = new QLineEdit(dyn);
+    rabatt->setObjectName(QStringLiteral("edPr_Fast_Rabatt"));
+    rabatt->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Pr_Fast_Rabatt"));
+    fast.Row(QStringLiteral("Rabatt %"), rabatt);
     fast.Text(QStringLiteral("Pr_FastPris"), QStringLiteral("Nettopris"));
     cbFilterBinding = new QComboBox(dyn);
     cbFilterBinding->setObjectName(QStringLiteral("cbFilterBinding"));
@@ -231,6 +235,10 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     for (QWidget* w : std::initializer_list<QWidget*>{cbFilterFelt, cbFilterOperator, edFilterVerdi, btnLeggTilVilkaar, btnFjernVilkaar})
         add->addWidget(w);
     btnOppdaterDynamisk = Button(dyn, "btnOppdaterDynamisk", "Oppdater varelinjer");
+    viewForhandsvisning = GridOn(dyn, "grdForhandsvisning", "viewForhandsvisning", model->qryForhandsvisning,
+                                 {{"Va_Id", "Varenummer"}, {"Va_Navn", "Vare"}, {"Ps_Prisen", "Pris"}, {"Tilbudspris", "Tilbudspris"},
+                                  {"Ps_ValutaPris", "Valutapris"}, {"Valutatilbudspris", "Valutatilbudspris"}},
+                                 false);
     for (QWidget* w : std::initializer_list<QWidget*>{cbFilterBinding, lstFilter})
         dyn->layout()->addWidget(w);
     qobject_cast<QVBoxLayout*>(dyn->layout())->addLayout(add);
@@ -350,6 +358,7 @@ void TPristilbudForm::ShowFilter()
     lstFilter->clear();
     lstFilter->addItems(FFilter.Describe());
     cbFilterBinding->setCurrentIndex(qMax(0, cbFilterBinding->findData(FFilter.RootOperator())));
+    model->RefreshPreview();
 }
 
 void TPristilbudForm::StoreFilter()
@@ -361,6 +370,7 @@ void TPristilbudForm::StoreFilter()
     d.FieldByName(QStringLiteral("Pr_DynamiskFilter"))->SetValue(json.isEmpty() ? QVariant() : QVariant(json));
     lstFilter->clear();
     lstFilter->addItems(FFilter.Describe());
+    model->RefreshPreview();
 }
 
 void TPristilbudForm::AddCondition()

@@ -29,7 +29,7 @@ public:
         *btnLeggTilVilkaar, *btnFjernVilkaar, *btnNyPriskategori, *btnSlettPriskategori,
         *pmiImport, *cxbProsent, *cxbNettoPris, *btnFjernUtgatteVarer, *pmiAvrundHeltall;
     QLineEdit* cxceProsent; // percentage off the ordinary price
-    TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewKampanjeKode, *viewLogg, *viewPriskategorier;
+    TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewKampanjeKode, *viewLogg, *viewPriskategorier, *viewForhandsvisning;
     QComboBox *cbFilterFelt, *cbFilterOperator, *cbFilterBinding, *cbNyPriskategori;
     QLineEdit* edFilterVerdi;
     QListWidget* lstFilter;

@@ -213,6 +213,9 @@ TEST_F(PristilbudFormTest, StatisticsAndTheDynamicSelection)
     condition("Vare_va_navn", "foEndsWith", QStringLiteral("blå"));
     condition("Vare_va_id", "foBeginsWith", QStringLiteral("10000"));
     EXPECT_EQ(form->lstFilter->count(), 2);
+    // The preview shows the articles of the filter before the lines are made.
+    EXPECT_EQ(form->model->qryForhandsvisning->RecordCount(), 1);
+    EXPECT_EQ(form->model->qryForhandsvisning->FieldByName(QStringLiteral("Va_Id"))->AsString(), QStringLiteral("100002"));
     (*Boxes)->Shown.clear();
     form->btnOppdaterDynamisk->click();
     EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
