@@ -94,6 +94,14 @@ const TStatement kAvrundHeltall{{.Name = "TPristilbudForm.AvrundHeltall",
                                  .SQL = "update Pristilbudlinje set Pl_Pris = round(Pl_Pris) where Pl_Pr_Id = :Pr",
                                  .Params = {{"Pr", TParamType::Integer}}}};
 
+const TStatement kKonverterPriser{{.Name = "TPristilbudForm.KonverterPriser",
+                                   .SQL = "select dbo.KonverterPristilbudPriser(:Pr, :Fra, :Til)",
+                                   .Params = {{"Pr", TParamType::Integer}, {"Fra", TParamType::Integer}, {"Til", TParamType::Integer}}}};
+const TStatement kKategoriIGruppen{{.Name = "TPristilbudForm.KategoriIGruppen", .SQL = R"(
+select count(*) from Pristilbud g join Pristilbud p on p.Pr_Prg_ID = g.Pr_Prg_ID
+ where p.Pr_Id = :Pr and g.Pr_Id <> :Pr and g.Pr_Pi_ID = :Pi)",
+                                    .Params = {{"Pr", TParamType::Integer}, {"Pi", TParamType::Integer}}}};
+
 // An article typed on a line: its name, the ordinary price of the offer's category, and whether
 // it is distributed to every department of the offer (no markets; no market rows of the article;
 // or a market without a row of the article that none of the offer's departments belongs to).
@@ -169,7 +177,8 @@ TPristilbudModel::TPristilbudModel(QObject* parent)
                           .UpdatingTable = "Pristilbud",
                           .KeyFields = {"Pr_Id"},
                           .ReadOnlyFields = {"Pr_SisteStatistikkDato", "Pr_TotOmsetning", "Pr_Prg_ID"},
-                          .Fields = {{.Name = "Pr_Permanent", .OnChange = [this](TField& f) {
+                          .Fields = {{.Name = "Pr_Pi_ID", .OnChange = [this](TField& f) { CategoryChanged(f); }},
+                                     {.Name = "Pr_Permanent", .OnChange = [this](TField& f) {
                               if (Pristilbud->State() == TDataSetState::dsBrowse)
                                   return;
                               if (f.AsInteger() == 1) {
@@ -185,6 +194,8 @@ TPristilbudModel::TPristilbudModel(QObject* parent)
                           .Events = {.BeforeEdit = [this](TDataSet& d) {
                                          FTypeBeforeEdit = d.FieldByName(QStringLiteral("Pr_Type"))->IsNull()
                                                                ? -1 : d.FieldByName(QStringLiteral("Pr_Type"))->AsInteger();
+                                         FPiBeforeEdit = d.FieldByName(QStringLiteral("Pr_Pi_ID"))->Value();
+                                         FConvertPrices = false;
                                      },
                                      .BeforePost = [this](TDataSet&) { BeforePost(); },
                                      .AfterPost = [this](TDataSet&) { AfterPost(); },
@@ -318,6 +329,10 @@ TFaultList TPristilbudModel::Check() const
     const QVariant id = d.FieldByName(QStringLiteral("Pr_Id"))->Value();
     h.HasAgreements = h.TypeWasAgreement && !id.isNull() && kKundeavtaler.Value({{QStringLiteral("Pr"), id}}).toInt() > 0;
     TOfferCheck check = CheckOffer(h);
+    if (!id.isNull() && !h.PiId.isNull() &&
+        kKategoriIGruppen.Value({{QStringLiteral("Pr"), id}, {QStringLiteral("Pi"), h.PiId}}).toInt() > 0)
+        check.Faults.Add(QStringLiteral("Du kan ikke endre til en priskategori som er valgt under pristkategori-fanen."),
+                         QStringLiteral("Pr_Pi_ID"));
     const QString periode = d.FieldByName(QStringLiteral("Pr_Periode"))->AsString().trimmed();
     if (!periode.isEmpty() && !PeriodCodeValid(periode))
         check.Faults.Add(PeriodCodeFault(QDate::currentDate()), QStringLiteral("Pr_Periode"));
@@ -351,9 +366,30 @@ void TPristilbudModel::BeforePost()
         periode->SetValue(code);
 }
 
+// A new price category of an offer with lines: the lines may follow it, converted when the
+// offer is saved in the new category.
+void TPristilbudModel::CategoryChanged(TField& f)
+{
+    if (Pristilbud->State() != TDataSetState::dsEdit || PrId() < 0 || f.IsNull() || FPiBeforeEdit.isNull())
+        return;
+    FConvertPrices = false;
+    if (f.AsInteger() != FPiBeforeEdit.toInt() && kAntallLinjer.Value({{QStringLiteral("Pr"), PrId()}}).toInt() > 0)
+        FConvertPrices = Confirm(QStringLiteral("Endring av priskategori kan påvirke prisene. Vil du oppdatere disse nå?"));
+}
+
 void TPristilbudModel::AfterPost()
 {
     const int id = Pristilbud->FieldByName(QStringLiteral("Pr_Id"))->AsInteger();
+    if (FConvertPrices) {
+        FConvertPrices = false;
+        try {
+            kKonverterPriser.Exec({{QStringLiteral("Pr"), id}, {QStringLiteral("Fra"), FPiBeforeEdit},
+                                   {QStringLiteral("Til"), Pristilbud->FieldByName(QStringLiteral("Pr_Pi_ID"))->Value()}});
+        } catch (const Exception& e) {
+            qryPristilbudlinje->Refresh();
+            throw Exception(QStringLiteral("Kunne ikke oppdatere priser: ") + e.Message());
+        }
+    }
     kDynamiske.Exec({{QStringLiteral("Pr"), id}});
     kOppdaterGruppe.Exec({{QStringLiteral("Pr"), id}});
     qryPristilbudlinje->Refresh();

@@ -74,5 +74,8 @@ private:
     bool FLineUpdating = false;
     TCurrency FLinePercent;
     void ReopenDetails();
+    void CategoryChanged(TField& f);
     int FTypeBeforeEdit = -1;
+    QVariant FPiBeforeEdit;
+    bool FConvertPrices = false;
 };

@@ -378,3 +378,29 @@ TEST_F(PristilbudFormTest, TheLineToolsWorkOnTheWholeGroup)
               QStringLiteral("100001"));
     EXPECT_EQ(form->model->qryPristilbudlinje->RecordCount(), 1);
 }
+
+TEST_F(PristilbudFormTest, LinesFollowANewPriceCategoryWithTheirChange)
+{
+    Offer(996, 2);
+    Line(996, "100001", QStringLiteral("159.20")); // 20 % off 199
+    TPristilbudForm* form = Open(996);
+    ASSERT_TRUE(form);
+    form->MainDataSet()->Edit();
+    Choose(Child<QComboBox>(form, "cbPr_Pi_ID"), 3); // "Sverige": 210 kroner, 215 in SEK
+    EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Endring av priskategori kan påvirke prisene. Vil du oppdatere disse nå?"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Pl_Pris::numeric(12,2) || '/' || Pl_ValutaPris::numeric(12,2) || '/' || "
+                                   "Pl_Ordinarpris::numeric(12,2) from Pristilbudlinje where Pl_Pr_Id = 996"))
+                  .toString(),
+              QStringLiteral("168.00/172.00/215.00"));
+
+    // A category that another offer of the group has is refused.
+    form->model->AddPriceCategory(1);
+    form->MainDataSet()->Edit();
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    Choose(Child<QComboBox>(form, "cbPr_Pi_ID"), 1);
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    EXPECT_TRUE((*Boxes)->Texts().join(QLatin1Char('|')).contains(
+        QStringLiteral("Du kan ikke endre til en priskategori som er valgt under pristkategori-fanen.")));
+    form->MainDataSet()->Cancel();
+}
