@@ -214,6 +214,7 @@ QList<TLookupDecl> makeCatalogue()
              "(4, 'Mengdetilbud (2 for 1)')) t(id, navn) order by id",
              {}),
         decl("VareFilterFelt", "select Navn, Tekst from dbo.VareFilterFelter()", {"Attributt"}, false),
+        decl("PristilbudAnnonseFarger", "select * from (values (0, '4F'), (1, 'SH')) t(id, navn) order by id", {}, false),
     };
 }
 

@@ -257,7 +257,9 @@ TPristilbudModel::TPristilbudModel(QObject* parent)
       qryForhandsvisning(Declare(
           {.Name = "qryForhandsvisning",
            .SQL = "select * from dbo.PristilbudDynamiskePriser(:Pr, :Filter, cast(:Rabatt as numeric), cast(:FastPris as numeric), false)\n"
-                  "limit 2000"}))
+                  "limit 2000"})),
+      qryAnnonse(Declare(Detail("qryAnnonse", "select * from PristilbudAnnonse where Pta_Pr_ID = :Pr_Id", "PristilbudAnnonse",
+                                {"Pta_Pr_ID"}, "Pta_Pr_ID")))
 {
     // The code row: a code must be given and the offer must take codes.
     qryKampanjeKode->BeforePost = [this](TDataSet& d) {
@@ -280,7 +282,8 @@ TPristilbudModel::TPristilbudModel(QObject* parent)
         d->BeforeInsert = [this](TDataSet&) { EnsureSaved(); };
     qryPristilbudLand->AfterPost = [this](TDataSet&) { CleanDepartments(); };
     qryPristilbudLand->AfterDelete = [this](TDataSet&) { CleanDepartments(); };
-    SetSaveChain({Pristilbud});
+    qryAnnonse->AfterInsert = [](TDataSet& d) { d.FieldByName(QStringLiteral("Pta_Farger"))->SetValue(0); };
+    SetSaveChain({Pristilbud, qryAnnonse});
 }
 
 int TPristilbudModel::PrId() const
@@ -393,6 +396,8 @@ void TPristilbudModel::AfterPost()
     kDynamiske.Exec({{QStringLiteral("Pr"), id}});
     kOppdaterGruppe.Exec({{QStringLiteral("Pr"), id}});
     qryPristilbudlinje->Refresh();
+    if (Editing(qryAnnonse) && !qryAnnonse->FieldByName(QStringLiteral("Pta_Pr_ID"))->IsNull())
+        qryAnnonse->Post();
 }
 
 void TPristilbudModel::LineBeforePost(TDataSet& d)
@@ -464,6 +469,12 @@ void TPristilbudModel::AfterLineChange()
     if (PrId() > 0 && !Pristilbud->FieldByName(QStringLiteral("Pr_Prg_ID"))->IsNull())
         kOppdaterGruppe.Exec({{QStringLiteral("Pr"), PrId()}});
     qryPristilbudlinje->Refresh();
+}
+
+void TPristilbudModel::EnsureAdvertisement()
+{
+    if (PrId() > 0 && qryAnnonse->Active() && qryAnnonse->IsEmpty() && qryAnnonse->State() == TDataSetState::dsBrowse)
+        qryAnnonse->Append();
 }
 
 void TPristilbudModel::EnsureSaved()

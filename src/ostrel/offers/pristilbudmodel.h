@@ -26,6 +26,7 @@ public:
     TDataSet* const qryPristilbudlogg;
     TDataSet* const qryGruppe; // the other offers of the group, one per price category
     TDataSet* const qryForhandsvisning; // the articles of the dynamic filter with their prices
+    TDataSet* const qryAnnonse;         // the advertisement of the offer, at most one row
 
     TFaultList Check() const override;
 
@@ -59,6 +60,8 @@ public:
     void RefreshPreview();
     // Brings the dynamic lines in step with the stored filter; returns the lines changed.
     int UpdateDynamicLines();
+    // The advertisement row of the shown offer, started when it has none.
+    void EnsureAdvertisement();
     // Saves the offer when it is new, so that rows can hang on it.
     void EnsureSaved();
 

@@ -196,6 +196,13 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
         linjeKnapper->addWidget(w);
     linjeKnapper->addStretch();
     qobject_cast<QVBoxLayout*>(linjer->layout())->addLayout(linjeKnapper);
+    QWidget* annonse = Page(pcBottom, "tsAnnonseinfo", "Annonseinfo", "qryAnnonse");
+    TFieldForm a(annonse, qobject_cast<QVBoxLayout*>(annonse->layout()), QStringLiteral("qryAnnonse"));
+    a.Text(QStringLiteral("Pta_DatoInnrykk"), QStringLiteral("Innrykk:"), 200);
+    DateField(a.Layout(), annonse, model->qryAnnonse, "Pta_MateriellFrist", "Materiellfrist:", false);
+    a.Text(QStringLiteral("Pta_Storrelse"), QStringLiteral("Størrelse:"), 100);
+    a.Lookup(QStringLiteral("Pta_Farger"), QStringLiteral("Farger:"), QStringLiteral("PristilbudAnnonseFarger"));
+    a.Text(QStringLiteral("Pta_AnnonseMedium"), QStringLiteral("Medium:"), 100);
     QWidget* logg = Page(pcBottom, "tsPristilbudlogg", "Pristilbudlogg");
     viewLogg = GridOn(logg, "grdLogg", "viewLogg", model->qryPristilbudlogg,
                       {{"Ptl_Dato", "Dato"}, {"Ptl_Pl_Va_ID", "Varenr"}, {"Va_Navn", "Varenavn"}, {"Avdeling", "Avdeling"},
@@ -284,6 +291,11 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
         UpdateControls();
     }));
     connect(model->Pristilbud, &TDataSet::stateChanged, this, Guarded([this] { UpdateControls(); }));
+    // The advertisement page holds one row per offer, started when the page is shown.
+    connect(pcBottom, &QTabWidget::currentChanged, this, Guarded([this] {
+        if (pcBottom->currentWidget()->objectName() == QLatin1String("tsAnnonseinfo"))
+            model->EnsureAdvertisement();
+    }));
     connect(model->Pristilbud, &TDataSet::fieldChanged, this, Guarded([this] { UpdateControls(); }));
 }
 

@@ -404,3 +404,25 @@ TEST_F(PristilbudFormTest, LinesFollowANewPriceCategoryWithTheirChange)
         QStringLiteral("Du kan ikke endre til en priskategori som er valgt under pristkategori-fanen.")));
     form->MainDataSet()->Cancel();
 }
+
+TEST_F(PristilbudFormTest, OneAdvertisementPerOffer)
+{
+    Offer(997, 2);
+    TPristilbudForm* form = Open(997);
+    ASSERT_TRUE(form);
+    form->pcBottom->setCurrentWidget(form->findChild<QWidget*>(QStringLiteral("tsAnnonseinfo")));
+    Type(Child<QLineEdit>(form, "edtPta_Storrelse"), QStringLiteral("1/2 side"));
+    Type(Child<QLineEdit>(form, "edtPta_AnnonseMedium"), QStringLiteral("Avis"));
+    form->model->Save();
+    EXPECT_EQ(Value(QStringLiteral("select Pta_Storrelse || '/' || Pta_AnnonseMedium || '/' || Pta_Farger from PristilbudAnnonse "
+                                   "where Pta_Pr_ID = 997"))
+                  .toString(),
+              QStringLiteral("1/2 side/Avis/0"));
+    // Shown again, the page edits the same row.
+    form->pcBottom->setCurrentIndex(0);
+    form->pcBottom->setCurrentWidget(form->findChild<QWidget*>(QStringLiteral("tsAnnonseinfo")));
+    Type(Child<QLineEdit>(form, "edtPta_AnnonseMedium"), QStringLiteral("Nett"));
+    form->model->Save();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) || Pta_AnnonseMedium from PristilbudAnnonse group by Pta_AnnonseMedium")).toString(),
+              QStringLiteral("1Nett"));
+}
