@@ -115,6 +115,9 @@ CREATE TABLE IF NOT EXISTS Pristilbudlogg (
   Ptl_Insbruker citext
 );
 CREATE INDEX IF NOT EXISTS Pristilbudlogg_Pr ON Pristilbudlogg (Ptl_Pl_Pr_ID);
+-- A department's new number carries its till log.
+INSERT INTO dbo.KundenummerKolonne (Knk_Tabell, Knk_Kolonne, Knk_Behandling, Knk_Navn)
+VALUES ('pristilbudlogg', 'ptl_ikk_ik_ku_id', 'avdeling', 'pristilbudlogg');
 -- Customer agreements that include an offer (offers of type 6).
 CREATE TABLE IF NOT EXISTS KundeAvtalePristilbud (
   Kapt_Kav_Id integer NOT NULL REFERENCES KundeAvtale ON DELETE CASCADE,
