@@ -202,6 +202,19 @@ QList<TLookupDecl> makeCatalogue()
         decl("Varetype", "select * from (values (0, 'A vare'), (1, 'B vare'), (2, 'C vare')) t(id, navn) order by id", {}),
         plain("VareRelasjonType", "select Vrt_ID, Vrt_Navn from VareRelasjonType order by Vrt_ID", false),
         decl("SpraakNavnUtenTom", "select Spr_ID, Spr_Navn from Spraak order by Spr_Navn", {"Spraak"}, false),
+
+        // Price offers: the visible offer types, the statuses, the calculation methods and the
+        // fields of the article filter.
+        decl("PristilbudType", "select Prt_Id, Prt_Navn from Pristilbudtype where Prt_Synlig = 1 order by Prt_Id",
+             {"Pristilbudtype"}),
+        plain("PristilbudStatus", "select Pst_ID, Pst_Beskrivelse from PristilbudStatus order by Pst_ID"),
+        decl("PristilbudBeregningsmetode",
+             "select * from (values (0, 'Mengdetilbud (3 for 2)'), (1, 'Fast rabatt (overstyrer linjer)'),\n"
+             "(2, 'Fast rabatt på èn vare (best uttelling)'), (3, 'Pris som oppgitt på hver linje'),\n"
+             "(4, 'Mengdetilbud (2 for 1)')) t(id, navn) order by id",
+             {}),
+        decl("VareFilterFelt", "select Navn, Tekst from dbo.VareFilterFelter()", {"Attributt"}, false),
+        decl("PristilbudAnnonseFarger", "select * from (values (0, '4F'), (1, 'SH')) t(id, navn) order by id", {}, false),
     };
 }
 

@@ -3,11 +3,11 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/statements.h"
+#include "core/textfiledecode.h"
 #include "core/transaction.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace ostrel::shell {
 
@@ -122,11 +122,7 @@ QStringList ReadTextFileLines(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Kan ikke åpne %1: %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QStringDecoder("windows-1252").decode(bytes);
+    const QString text = DecodeTextFileBytes(file.readAll());
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the line end of the last line

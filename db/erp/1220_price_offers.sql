@@ -1,0 +1,419 @@
+-- Price offers and campaigns: the offer's header with its departments, countries, campaign
+-- codes, advertisement and till log; its lines with prices and planning figures; groups of
+-- offers that are one campaign in several price categories; the copy and the delete of an
+-- offer; and the statistics of its lines.
+
+ALTER TABLE Pristilbud
+  ADD COLUMN IF NOT EXISTS Pr_Pi_ID integer,
+  ADD COLUMN IF NOT EXISTS Pr_Beregningsmetode integer,
+  ADD COLUMN IF NOT EXISTS Pr_Fast_Rabatt numeric,
+  ADD COLUMN IF NOT EXISTS Pr_FastPris numeric,
+  ADD COLUMN IF NOT EXISTS Pr_Avrunding integer CHECK (Pr_Avrunding BETWEEN -4 AND 4),
+  ADD COLUMN IF NOT EXISTS Pr_DynamiskFilter text,
+  ADD COLUMN IF NOT EXISTS pr_OppdaterPrisVedPrisendring smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Pr_EksternKundeklubb smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Pr_Oppdater_Va_Utgaatt smallint,
+  ADD COLUMN IF NOT EXISTS Pr_Oppdater_Va_MedPaaLister smallint,
+  ADD COLUMN IF NOT EXISTS Pr_Oppdater_Va_Kampanje smallint,
+  ADD COLUMN IF NOT EXISTS Pr_Oppdater_Va_Varetype integer,
+  ADD COLUMN IF NOT EXISTS Pr_Omsetningskrav numeric,
+  ADD COLUMN IF NOT EXISTS Pr_AntSider integer,
+  ADD COLUMN IF NOT EXISTS Pr_SisteStatistikkDato timestamp,
+  ADD COLUMN IF NOT EXISTS Pr_TotOmsetning numeric,
+  ADD COLUMN IF NOT EXISTS Pr_Koak_Id integer,
+  ADD COLUMN IF NOT EXISTS Pr_Koa_Aktiv smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Pr_Koa_PrisUnderLavesteKonkurrent numeric,
+  ADD COLUMN IF NOT EXISTS Pr_Koa_PrisOverLavesteKonkurrent numeric,
+  ADD COLUMN IF NOT EXISTS Pr_Koa_Minimum_DG numeric,
+  ADD COLUMN IF NOT EXISTS Pr_InsDato timestamp,
+  ADD COLUMN IF NOT EXISTS Pr_InsBruker citext,
+  ADD COLUMN IF NOT EXISTS Pr_UpdDato timestamp,
+  ADD COLUMN IF NOT EXISTS Pr_UpdBruker citext;
+ALTER TABLE Pristilbud ADD CONSTRAINT Pristilbud_Fast_Rabatt CHECK (Pr_Fast_Rabatt BETWEEN 0 AND 100);
+CREATE INDEX IF NOT EXISTS Pristilbud_Prg_ID ON Pristilbud (Pr_Prg_ID);
+
+ALTER TABLE Pristilbudtype ADD COLUMN IF NOT EXISTS Prt_Synlig smallint NOT NULL DEFAULT 1;
+INSERT INTO Pristilbudtype (Prt_Id, Prt_Navn) VALUES
+  (0, 'Tilbud'), (1, 'Kampanje'), (2, 'Nedprising'), (3, 'Eksponering'), (4, 'Medlemstilbud'),
+  (5, 'Medlemstilbud, kundeklubb'), (6, 'Kundeavtale')
+ON CONFLICT DO NOTHING;
+INSERT INTO PristilbudStatus (Pst_ID, Pst_Beskrivelse) VALUES
+  (0, 'I arbeid innkjøp'), (1, 'Godkjent innkjøp'), (2, 'Endelig godkjent')
+ON CONFLICT DO NOTHING;
+INSERT INTO LedigID (LI_Attributt, LI_NesteLedigeID)
+SELECT 'PR_ID', coalesce(max(Pr_Id), 0) + 1 FROM Pristilbud
+ON CONFLICT DO NOTHING;
+INSERT INTO LedigID (LI_Attributt, LI_NesteLedigeID) VALUES ('PRG_ID', 1) ON CONFLICT DO NOTHING;
+
+ALTER TABLE Pristilbudlinje
+  ADD COLUMN IF NOT EXISTS Pl_ValutaPris numeric,
+  ADD COLUMN IF NOT EXISTS Pl_Ordinarpris numeric,
+  ADD COLUMN IF NOT EXISTS Pl_FastRabattProsent numeric CHECK (Pl_FastRabattProsent BETWEEN 0 AND 100),
+  ADD COLUMN IF NOT EXISTS Pl_BrukNettoPris smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Pl_Dynamisk smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS PL_Plakat1 smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS PL_Plakat2 smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Pl_Hoved_Vg_ID integer,
+  ADD COLUMN IF NOT EXISTS Pl_Planlagt_Pkt_ID integer,
+  ADD COLUMN IF NOT EXISTS PL_SideIKatalog citext,
+  ADD COLUMN IF NOT EXISTS PL_Introduksjonstilbud smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS PL_SalgSiste90dager numeric,
+  ADD COLUMN IF NOT EXISTS Pl_SalgSiste14Dager numeric,
+  ADD COLUMN IF NOT EXISTS PL_Beholdning numeric,
+  ADD COLUMN IF NOT EXISTS PL_IBestilling numeric,
+  ADD COLUMN IF NOT EXISTS PL_Be_ID integer,
+  ADD COLUMN IF NOT EXISTS PL_EstSalgsvolum numeric,
+  ADD COLUMN IF NOT EXISTS PL_MinLager numeric,
+  ADD COLUMN IF NOT EXISTS Pl_JustertAntPrEnhet numeric,
+  ADD COLUMN IF NOT EXISTS PL_BestillAntallForslag numeric,
+  ADD COLUMN IF NOT EXISTS PL_Omsetning numeric,
+  ADD COLUMN IF NOT EXISTS PL_Antall numeric,
+  ADD COLUMN IF NOT EXISTS Pl_OppnaaddAntall numeric,
+  ADD COLUMN IF NOT EXISTS Pl_OppnaaddOmsetning numeric,
+  ADD COLUMN IF NOT EXISTS Pl_OppnaaddDb numeric,
+  ADD COLUMN IF NOT EXISTS PL_OppnaaddDG numeric,
+  ADD COLUMN IF NOT EXISTS PL_InsDato timestamp,
+  ADD COLUMN IF NOT EXISTS PL_InsBruker citext,
+  ADD COLUMN IF NOT EXISTS PL_UpdDato timestamp,
+  ADD COLUMN IF NOT EXISTS PL_UpdBruker citext;
+
+-- Offers that may be chosen for a department; every department is one until told otherwise.
+ALTER TABLE Internkunde ADD COLUMN IF NOT EXISTS Ik_PristilbudKandidat smallint NOT NULL DEFAULT 1;
+
+CREATE TABLE IF NOT EXISTS Pristilbudgruppe (
+  Prg_ID integer PRIMARY KEY
+);
+CREATE TABLE IF NOT EXISTS PristilbudLand (
+  Prl_Pr_ID integer NOT NULL REFERENCES Pristilbud ON DELETE CASCADE,
+  Prl_La_ID citext NOT NULL,
+  PRIMARY KEY (Prl_Pr_ID, Prl_La_ID)
+);
+CREATE TABLE IF NOT EXISTS PristilbudKampanjeKode (
+  Prk_Id integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,
+  Prk_Pr_Id integer NOT NULL REFERENCES Pristilbud ON DELETE CASCADE,
+  Prk_Kode citext NOT NULL CHECK (btrim(Prk_Kode) <> ''),
+  Prk_Aktiv smallint NOT NULL DEFAULT 0,
+  Prk_EngangsKode smallint NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS PristilbudKampanjeKode_Pr ON PristilbudKampanjeKode (Prk_Pr_Id);
+CREATE TABLE IF NOT EXISTS PristilbudAnnonse (
+  Pta_Pr_ID integer PRIMARY KEY REFERENCES Pristilbud ON DELETE CASCADE,
+  Pta_DatoInnrykk citext,
+  Pta_MateriellFrist timestamp,
+  Pta_Storrelse citext,
+  Pta_Farger smallint NOT NULL DEFAULT 0,
+  Pta_AnnonseMedium citext
+);
+-- Which till received which offer line when; written by the till synchronisation.
+CREATE TABLE IF NOT EXISTS Pristilbudlogg (
+  Ptl_Id integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,
+  Ptl_Ikk_Ik_Ku_ID integer,
+  Ptl_Ikk_kassenummer citext,
+  Ptl_Pl_Pr_ID integer NOT NULL,
+  Ptl_Pl_Va_ID citext,
+  Ptl_Dato timestamp NOT NULL DEFAULT localtimestamp,
+  Ptl_Insbruker citext
+);
+CREATE INDEX IF NOT EXISTS Pristilbudlogg_Pr ON Pristilbudlogg (Ptl_Pl_Pr_ID);
+-- A department's new number carries its till log.
+INSERT INTO dbo.KundenummerKolonne (Knk_Tabell, Knk_Kolonne, Knk_Behandling, Knk_Navn)
+VALUES ('pristilbudlogg', 'ptl_ikk_ik_ku_id', 'avdeling', 'pristilbudlogg');
+-- Customer agreements that include an offer (offers of type 6).
+CREATE TABLE IF NOT EXISTS KundeAvtalePristilbud (
+  Kapt_Kav_Id integer NOT NULL REFERENCES KundeAvtale ON DELETE CASCADE,
+  Kapt_Pr_Id integer NOT NULL REFERENCES Pristilbud ON DELETE CASCADE,
+  Kapt_Aktiv smallint NOT NULL DEFAULT 1,
+  PRIMARY KEY (Kapt_Kav_Id, Kapt_Pr_Id)
+);
+
+-- The copy of an offer with its departments, countries, codes, advertisement and lines, as a
+-- new offer outside any group. Returns the new offer's id.
+CREATE FUNCTION dbo.KopierPristilbud(p_Pr_Id integer) RETURNS integer
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+DECLARE
+  o Pristilbud%ROWTYPE;
+  v_Ny integer;
+BEGIN
+  SELECT * INTO o FROM Pristilbud WHERE Pr_Id = p_Pr_Id FOR SHARE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'Pristilbud nummer % finnes ikke.', p_Pr_Id;
+  END IF;
+  v_Ny := GetID('PR_ID');
+  o.Pr_Id := v_Ny;
+  o.Pr_Prg_ID := NULL;
+  o.Pr_SisteStatistikkDato := NULL;
+  o.Pr_InsDato := localtimestamp;
+  o.Pr_InsBruker := GetCurrentUser();
+  o.Pr_UpdDato := NULL;
+  o.Pr_UpdBruker := NULL;
+  INSERT INTO Pristilbud SELECT (o).*;
+  INSERT INTO PristilbudInternkunde (Pb_Pr_ID, Pb_Ik_Ku_ID)
+  SELECT v_Ny, Pb_Ik_Ku_ID FROM PristilbudInternkunde WHERE Pb_Pr_ID = p_Pr_Id;
+  INSERT INTO PristilbudLand (Prl_Pr_ID, Prl_La_ID)
+  SELECT v_Ny, Prl_La_ID FROM PristilbudLand WHERE Prl_Pr_ID = p_Pr_Id;
+  INSERT INTO PristilbudKampanjeKode (Prk_Pr_Id, Prk_Kode, Prk_Aktiv, Prk_EngangsKode)
+  SELECT v_Ny, Prk_Kode, Prk_Aktiv, Prk_EngangsKode FROM PristilbudKampanjeKode WHERE Prk_Pr_Id = p_Pr_Id ORDER BY Prk_Id;
+  INSERT INTO PristilbudAnnonse (Pta_Pr_ID, Pta_DatoInnrykk, Pta_MateriellFrist, Pta_Storrelse, Pta_Farger, Pta_AnnonseMedium)
+  SELECT v_Ny, Pta_DatoInnrykk, Pta_MateriellFrist, Pta_Storrelse, Pta_Farger, Pta_AnnonseMedium
+    FROM PristilbudAnnonse WHERE Pta_Pr_ID = p_Pr_Id;
+  CREATE TEMP TABLE IF NOT EXISTS tmpKopiLinje (LIKE Pristilbudlinje) ON COMMIT DROP;
+  DELETE FROM tmpKopiLinje;
+  INSERT INTO tmpKopiLinje SELECT * FROM Pristilbudlinje WHERE Pl_Pr_Id = p_Pr_Id;
+  UPDATE tmpKopiLinje SET Pl_Pr_Id = v_Ny, PL_InsDato = localtimestamp, PL_InsBruker = GetCurrentUser(),
+                          PL_UpdDato = NULL, PL_UpdBruker = NULL;
+  INSERT INTO Pristilbudlinje SELECT * FROM tmpKopiLinje;
+  DELETE FROM tmpKopiLinje;
+  RETURN v_Ny;
+END
+$$;
+
+-- Deletes an offer with its departments, lines and log; an offer of a group takes every offer
+-- of the group and the group with it. Returns the number of offers deleted.
+CREATE FUNCTION dbo.SlettPristilbud(p_Pr_Id integer) RETURNS integer
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+DECLARE
+  v_Prg integer;
+  v_Ids integer[];
+BEGIN
+  SELECT Pr_Prg_ID INTO v_Prg FROM Pristilbud WHERE Pr_Id = p_Pr_Id FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN 0;
+  END IF;
+  SELECT array_agg(Pr_Id ORDER BY Pr_Id) INTO v_Ids
+    FROM (SELECT Pr_Id FROM Pristilbud
+           WHERE Pr_Id = p_Pr_Id OR (v_Prg IS NOT NULL AND Pr_Prg_ID = v_Prg)
+           ORDER BY Pr_Id FOR UPDATE) s;
+  DELETE FROM Pristilbudlogg WHERE Ptl_Pl_Pr_ID = ANY (v_Ids);
+  DELETE FROM Pristilbudlinje WHERE Pl_Pr_Id = ANY (v_Ids);
+  DELETE FROM PristilbudInternkunde WHERE Pb_Pr_ID = ANY (v_Ids);
+  DELETE FROM Pristilbud WHERE Pr_Id = ANY (v_Ids);
+  IF v_Prg IS NOT NULL THEN
+    DELETE FROM Pristilbudgruppe WHERE Prg_ID = v_Prg;
+  END IF;
+  RETURN cardinality(v_Ids);
+END
+$$;
+
+-- Whether a price category is kept in the local currency (no currency, or the local one).
+CREATE FUNCTION dbo.PriskategoriErLokal(p_Pi_Id integer) RETURNS boolean
+LANGUAGE sql STABLE SET search_path = dbo, public, pg_temp AS $$
+  SELECT coalesce((SELECT p.Pi_Vu_ID IS NULL OR p.Pi_Vu_ID = (SELECT In_Lokal_Vu_ID FROM Innstillinger LIMIT 1)
+                     FROM Priskategori p WHERE p.Pi_ID = p_Pi_Id), true)
+$$;
+
+-- The ordinary price of an article in a price category: the currency price for a category in
+-- another currency than the local one, else the local price.
+CREATE FUNCTION dbo.PristilbudOrdinarpris(p_Va_Id citext, p_Pi_Id integer) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = dbo, public, pg_temp AS $$
+  SELECT CASE WHEN dbo.PriskategoriErLokal(p_Pi_Id) THEN ps.Ps_Prisen ELSE coalesce(ps.Ps_ValutaPris, ps.Ps_Prisen) END
+    FROM Pris ps WHERE ps.Ps_Va_ID = p_Va_Id AND ps.Ps_Pi_ID = p_Pi_Id
+$$;
+
+-- Brings the other offers of an offer's group in step with it: the header they share, the
+-- departments and countries, and the articles of the lines. A line new to a companion offer
+-- takes the same change against its own category's ordinary price (rounded to the companion's
+-- digit: 10 to its power, else to hundredths); a line whose article has
+-- left the offer leaves the companions too. Prices already on a companion's lines stay.
+CREATE FUNCTION dbo.UpdateBundledPristilbud(p_Pr_Id integer) RETURNS void
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+DECLARE
+  o Pristilbud%ROWTYPE;
+  c record;
+BEGIN
+  SELECT * INTO o FROM Pristilbud WHERE Pr_Id = p_Pr_Id;
+  IF NOT FOUND OR o.Pr_Prg_ID IS NULL THEN
+    RETURN;
+  END IF;
+  FOR c IN SELECT Pr_Id, Pr_Pi_ID, Pr_Avrunding FROM Pristilbud
+            WHERE Pr_Prg_ID = o.Pr_Prg_ID AND Pr_Id <> p_Pr_Id ORDER BY Pr_Id FOR UPDATE LOOP
+    UPDATE Pristilbud SET Pr_Navn = o.Pr_Navn, Pr_Type = o.Pr_Type, Pr_Pst_ID = o.Pr_Pst_ID,
+                          Pr_FraDato = o.Pr_FraDato, Pr_TilDato = o.Pr_TilDato, Pr_Periode = o.Pr_Periode,
+                          Pr_Permanent = o.Pr_Permanent, Pr_GjelderAlleAvd = o.Pr_GjelderAlleAvd,
+                          Pr_Beregningsmetode = o.Pr_Beregningsmetode, Pr_Fast_Rabatt = o.Pr_Fast_Rabatt,
+                          Pr_BrukKampanjeKode = o.Pr_BrukKampanjeKode,
+                          Pr_MaksLagerFaktorFraDato = o.Pr_MaksLagerFaktorFraDato,
+                          Pr_MaksLagerFaktorTilDato = o.Pr_MaksLagerFaktorTilDato,
+                          Pr_UpdDato = localtimestamp, Pr_UpdBruker = GetCurrentUser()
+     WHERE Pr_Id = c.Pr_Id;
+    DELETE FROM PristilbudInternkunde WHERE Pb_Pr_ID = c.Pr_Id
+       AND Pb_Ik_Ku_ID NOT IN (SELECT Pb_Ik_Ku_ID FROM PristilbudInternkunde WHERE Pb_Pr_ID = p_Pr_Id);
+    INSERT INTO PristilbudInternkunde (Pb_Pr_ID, Pb_Ik_Ku_ID)
+    SELECT c.Pr_Id, Pb_Ik_Ku_ID FROM PristilbudInternkunde WHERE Pb_Pr_ID = p_Pr_Id ON CONFLICT DO NOTHING;
+    DELETE FROM PristilbudLand WHERE Prl_Pr_ID = c.Pr_Id
+       AND Prl_La_ID NOT IN (SELECT Prl_La_ID FROM PristilbudLand WHERE Prl_Pr_ID = p_Pr_Id);
+    INSERT INTO PristilbudLand (Prl_Pr_ID, Prl_La_ID)
+    SELECT c.Pr_Id, Prl_La_ID FROM PristilbudLand WHERE Prl_Pr_ID = p_Pr_Id ON CONFLICT DO NOTHING;
+
+    DELETE FROM Pristilbudlinje l WHERE l.Pl_Pr_Id = c.Pr_Id
+       AND NOT EXISTS (SELECT 1 FROM Pristilbudlinje s WHERE s.Pl_Pr_Id = p_Pr_Id AND s.Pl_Va_Id = l.Pl_Va_Id);
+    INSERT INTO Pristilbudlinje (Pl_Pr_Id, Pl_Va_Id, Pl_Pris, Pl_ValutaPris, Pl_Ordinarpris, Pl_KostPris,
+                                 Pl_FastRabattProsent, Pl_BrukNettoPris, Pl_Dynamisk, Pl_Hoved_Vg_ID,
+                                 Pl_Planlagt_Pkt_ID, Pl_Endelig_Pkt_ID, PL_MinLager, PL_InsDato, PL_InsBruker)
+    SELECT c.Pr_Id, s.Pl_Va_Id,
+           coalesce(round(ps.Ps_Prisen * f.r, coalesce(-c.Pr_Avrunding, 2)), 0),
+           CASE WHEN NOT dbo.PriskategoriErLokal(c.Pr_Pi_ID) THEN nullif(round(ps.Ps_ValutaPris * f.r, coalesce(-c.Pr_Avrunding, 2)), 0) END,
+           dbo.PristilbudOrdinarpris(s.Pl_Va_Id, c.Pr_Pi_ID), s.Pl_KostPris, s.Pl_FastRabattProsent,
+           s.Pl_BrukNettoPris, s.Pl_Dynamisk, s.Pl_Hoved_Vg_ID, s.Pl_Planlagt_Pkt_ID, s.Pl_Endelig_Pkt_ID, s.PL_MinLager,
+           localtimestamp, GetCurrentUser()
+      FROM Pristilbudlinje s
+      LEFT JOIN Pris ps ON ps.Ps_Va_ID = s.Pl_Va_Id AND ps.Ps_Pi_ID = c.Pr_Pi_ID
+      CROSS JOIN LATERAL (SELECT coalesce(coalesce(s.Pl_ValutaPris, s.Pl_Pris)
+                                          / nullif(dbo.PristilbudOrdinarpris(s.Pl_Va_Id, o.Pr_Pi_ID), 0), 1) AS r) f
+     WHERE s.Pl_Pr_Id = p_Pr_Id
+       AND NOT EXISTS (SELECT 1 FROM Pristilbudlinje x WHERE x.Pl_Pr_Id = c.Pr_Id AND x.Pl_Va_Id = s.Pl_Va_Id);
+    -- Everything but the prices follows the offer's lines.
+    UPDATE Pristilbudlinje l
+       SET Pl_KostPris = s.Pl_KostPris, Pl_FastRabattProsent = s.Pl_FastRabattProsent,
+           Pl_BrukNettoPris = s.Pl_BrukNettoPris, Pl_Hoved_Vg_ID = s.Pl_Hoved_Vg_ID,
+           Pl_Planlagt_Pkt_ID = s.Pl_Planlagt_Pkt_ID, Pl_Endelig_Pkt_ID = s.Pl_Endelig_Pkt_ID,
+           PL_MinLager = s.PL_MinLager, PL_EstSalgsvolum = s.PL_EstSalgsvolum, PL_SideIKatalog = s.PL_SideIKatalog,
+           PL_BestillAntallForslag = s.PL_BestillAntallForslag,
+           Pl_Ordinarpris = dbo.PristilbudOrdinarpris(l.Pl_Va_Id, c.Pr_Pi_ID)
+      FROM Pristilbudlinje s
+     WHERE s.Pl_Pr_Id = p_Pr_Id AND l.Pl_Pr_Id = c.Pr_Id AND l.Pl_Va_Id = s.Pl_Va_Id;
+  END LOOP;
+END
+$$;
+
+-- The offer price of one article on a companion offer: local, or in the category's currency.
+CREATE FUNCTION dbo.UpdateBundledPristilbudlinje(p_Pr_Id integer, p_Va_Id citext, p_Pris numeric, p_Lokal smallint)
+RETURNS void
+LANGUAGE sql SET search_path = dbo, public, pg_temp AS $$
+  UPDATE Pristilbudlinje
+     SET Pl_Pris = CASE WHEN p_Lokal = 1 THEN coalesce(p_Pris, 0) ELSE Pl_Pris END,
+         Pl_ValutaPris = CASE WHEN p_Lokal = 1 THEN Pl_ValutaPris ELSE nullif(p_Pris, 0) END,
+         PL_UpdDato = localtimestamp, PL_UpdBruker = GetCurrentUser()
+   WHERE Pl_Pr_Id = p_Pr_Id AND Pl_Va_Id = p_Va_Id
+$$;
+
+-- The same campaign in one more price category: a new offer of the offer's group (the group
+-- is made when the offer has none), brought in step at once. Returns the new offer's id.
+CREATE FUNCTION dbo.InsertBundledPristilbud(p_Pr_Id integer, p_Pi_Id integer) RETURNS integer
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+DECLARE
+  o Pristilbud%ROWTYPE;
+  v_Ny integer;
+BEGIN
+  SELECT * INTO o FROM Pristilbud WHERE Pr_Id = p_Pr_Id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'Pristilbud nummer % finnes ikke.', p_Pr_Id;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM Priskategori WHERE Pi_ID = p_Pi_Id AND Pi_ID > 0) THEN
+    RAISE EXCEPTION 'Priskategorien finnes ikke.';
+  END IF;
+  IF o.Pr_Prg_ID IS NULL THEN
+    o.Pr_Prg_ID := GetID('PRG_ID');
+    INSERT INTO Pristilbudgruppe (Prg_ID) VALUES (o.Pr_Prg_ID);
+    UPDATE Pristilbud SET Pr_Prg_ID = o.Pr_Prg_ID WHERE Pr_Id = p_Pr_Id;
+  END IF;
+  IF EXISTS (SELECT 1 FROM Pristilbud WHERE Pr_Prg_ID = o.Pr_Prg_ID AND Pr_Pi_ID = p_Pi_Id) THEN
+    RAISE EXCEPTION 'Priskategorien er allerede med i kampanjen.';
+  END IF;
+  v_Ny := GetID('PR_ID');
+  o.Pr_Id := v_Ny;
+  o.Pr_Pi_ID := p_Pi_Id;
+  o.Pr_InsDato := localtimestamp;
+  o.Pr_InsBruker := GetCurrentUser();
+  INSERT INTO Pristilbud SELECT (o).*;
+  PERFORM dbo.UpdateBundledPristilbud(p_Pr_Id);
+  RETURN v_Ny;
+END
+$$;
+
+-- Takes the offer in one price category out of a group; the last companion gone, the group
+-- goes and the offer stands alone.
+CREATE FUNCTION dbo.DeleteBundledPristilbud(p_Pr_Id integer, p_Pi_Id integer) RETURNS void
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+DECLARE
+  v_Prg integer;
+BEGIN
+  SELECT Pr_Prg_ID INTO v_Prg FROM Pristilbud WHERE Pr_Id = p_Pr_Id FOR UPDATE;
+  IF v_Prg IS NULL THEN
+    RETURN;
+  END IF;
+  DELETE FROM Pristilbudlogg WHERE Ptl_Pl_Pr_ID IN
+    (SELECT Pr_Id FROM Pristilbud WHERE Pr_Prg_ID = v_Prg AND Pr_Pi_ID = p_Pi_Id AND Pr_Id <> p_Pr_Id);
+  DELETE FROM Pristilbud WHERE Pr_Prg_ID = v_Prg AND Pr_Pi_ID = p_Pi_Id AND Pr_Id <> p_Pr_Id;
+  IF NOT EXISTS (SELECT 1 FROM Pristilbud WHERE Pr_Prg_ID = v_Prg AND Pr_Id <> p_Pr_Id) THEN
+    UPDATE Pristilbud SET Pr_Prg_ID = NULL WHERE Pr_Id = p_Pr_Id;
+    DELETE FROM Pristilbudgruppe WHERE Prg_ID = v_Prg;
+  END IF;
+END
+$$;
+
+-- Planning figures of an offer's lines as of now: stock, open purchase orders and the units
+-- sold in the last 90 and 14 days (delivered order lines).
+CREATE FUNCTION dbo.OppdaterPristilbudPlanlegging(p_Pr_Id integer) RETURNS void
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+BEGIN
+  PERFORM 1 FROM Pristilbud WHERE Pr_Id = p_Pr_Id FOR UPDATE;
+  UPDATE Pristilbudlinje l
+     SET PL_Beholdning = coalesce((SELECT sum(b.Bh_Antall) FROM Beholdning b WHERE b.Bh_Va_Id = l.Pl_Va_Id), 0),
+         PL_IBestilling = coalesce((SELECT sum(bl.Bl_Bestilt - bl.Bl_Levert) FROM Bestillingslinje bl
+                                     WHERE bl.Bl_Va_ID = l.Pl_Va_Id AND bl.Bl_Status < 3 AND bl.Bl_Bestilt > bl.Bl_Levert), 0),
+         PL_SalgSiste90dager = coalesce((SELECT sum(ol.Ol_Levert) FROM Ordrelinje ol JOIN Ordre o ON o.Or_ID = ol.Ol_Or_ID
+                                          WHERE ol.Ol_Va_ID = l.Pl_Va_Id AND o.Or_Dato >= localtimestamp - interval '90 days'), 0),
+         Pl_SalgSiste14Dager = coalesce((SELECT sum(ol.Ol_Levert) FROM Ordrelinje ol JOIN Ordre o ON o.Or_ID = ol.Ol_Or_ID
+                                          WHERE ol.Ol_Va_ID = l.Pl_Va_Id AND o.Or_Dato >= localtimestamp - interval '14 days'), 0)
+   WHERE l.Pl_Pr_Id = p_Pr_Id;
+  UPDATE Pristilbud SET Pr_SisteStatistikkDato = localtimestamp WHERE Pr_Id = p_Pr_Id;
+END
+$$;
+
+-- Achieved results of an offer's lines in its period: units, turnover without VAT, contribution
+-- and margin of the delivered order lines, and the offer's total.
+CREATE FUNCTION dbo.OppdaterPristilbudAnalyse(p_Pr_Id integer) RETURNS void
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+DECLARE
+  o Pristilbud%ROWTYPE;
+BEGIN
+  SELECT * INTO o FROM Pristilbud WHERE Pr_Id = p_Pr_Id FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  UPDATE Pristilbudlinje l
+     SET Pl_OppnaaddAntall = s.antall, Pl_OppnaaddOmsetning = s.oms,
+         Pl_OppnaaddDb = s.oms - s.kost,
+         PL_OppnaaddDG = CASE WHEN s.oms <> 0 THEN round((s.oms - s.kost) * 100 / s.oms, 2) ELSE 0 END
+    FROM (SELECT l2.Pl_Va_Id,
+                 coalesce(sum(ol.Ol_Levert), 0) AS antall,
+                 coalesce(sum(round(ol.Ol_Levert * ol.Ol_Pris * (100 - ol.Ol_Rabatt) / 100, 2)), 0) AS oms,
+                 coalesce(sum(ol.Ol_Levert * coalesce(l2.Pl_KostPris, v.Va_KostPris, 0)), 0) AS kost
+            FROM Pristilbudlinje l2
+            JOIN Vare v ON v.Va_ID = l2.Pl_Va_Id
+            LEFT JOIN (Ordrelinje ol JOIN Ordre od ON od.Or_ID = ol.Ol_Or_ID
+                         AND od.Or_Dato BETWEEN o.Pr_FraDato AND coalesce(o.Pr_TilDato, localtimestamp)
+                         AND (o.Pr_GjelderAlleAvd = 1 OR od.Or_Eier_Ik_Ku_ID IN
+                              (SELECT Pb_Ik_Ku_ID FROM PristilbudInternkunde WHERE Pb_Pr_ID = p_Pr_Id)))
+              ON ol.Ol_Va_ID = l2.Pl_Va_Id
+           WHERE l2.Pl_Pr_Id = p_Pr_Id
+           GROUP BY l2.Pl_Va_Id) s
+   WHERE l.Pl_Pr_Id = p_Pr_Id AND l.Pl_Va_Id = s.Pl_Va_Id;
+  UPDATE Pristilbud
+     SET Pr_TotOmsetning = (SELECT coalesce(sum(Pl_OppnaaddOmsetning), 0) FROM Pristilbudlinje WHERE Pl_Pr_Id = p_Pr_Id),
+         Pr_SisteStatistikkDato = localtimestamp
+   WHERE Pr_Id = p_Pr_Id;
+END
+$$;
+
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+SELECT o, r, '{SELECT,INSERT,UPDATE,DELETE}'
+  FROM unnest(ARRAY['PristilbudLand', 'PristilbudKampanjeKode', 'PristilbudAnnonse', 'KundeAvtalePristilbud']) o,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
+-- A group is only its number; the till log is written by the till synchronisation, and an
+-- offer's log goes with the offer through the deleting functions below.
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+SELECT o, r, CASE WHEN r = 'r_OstrelAdministrator' THEN '{SELECT,INSERT,UPDATE,DELETE}'::text[]
+                  WHEN o = 'Pristilbudgruppe' THEN '{SELECT,INSERT,DELETE}' ELSE '{SELECT}' END
+  FROM unnest(ARRAY['Pristilbudgruppe', 'Pristilbudlogg']) o,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
+ALTER FUNCTION dbo.SlettPristilbud(integer) SECURITY DEFINER;
+ALTER FUNCTION dbo.DeleteBundledPristilbud(integer, integer) SECURITY DEFINER;
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+SELECT f, r, '{EXECUTE}'
+  FROM unnest(ARRAY['KopierPristilbud(integer)', 'SlettPristilbud(integer)', 'PristilbudOrdinarpris(citext,integer)',
+                    'PriskategoriErLokal(integer)', 'UpdateBundledPristilbud(integer)',
+                    'UpdateBundledPristilbudlinje(integer,citext,numeric,smallint)',
+                    'InsertBundledPristilbud(integer,integer)', 'DeleteBundledPristilbud(integer,integer)',
+                    'OppdaterPristilbudPlanlegging(integer)', 'OppdaterPristilbudAnalyse(integer)']) f,
+       unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;

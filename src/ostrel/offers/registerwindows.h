@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ostrel::offers {
+
+// The price-offer window.
+void registerWindows();
+
+} // namespace ostrel::offers

@@ -1,0 +1,404 @@
+#include "tpristilbudform.h"
+
+#include "pristilbudmodel.h"
+#include "pristilbudrules.h"
+#include "tfrmpristilbudimport.h"
+
+#include "core/dialogs.h"
+#include "core/exception.h"
+
+#include "core/dataset.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/fieldform.h"
+#include "core/ui/formbinding.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+#include "core/ui/lookupcombo.h"
+#include "core/ui/nullabledateedit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QJsonValue>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QWidget* Page(QTabWidget* tabs, const char* name, const char* caption, const char* dataSet = nullptr)
+{
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QLatin1String(name));
+    if (dataSet)
+        page->setProperty(ostrel::ui::kDataSetProperty, QLatin1String(dataSet));
+    new QVBoxLayout(page);
+    tabs->addTab(page, QString::fromUtf8(caption));
+    return page;
+}
+
+TGridView* GridOn(QWidget* page, const char* grid, const char* view, TDataSet* data,
+                  const QList<std::pair<const char*, const char*>>& columns, bool editing)
+{
+    auto* g = new TGrid(page, QLatin1String(grid));
+    TGridView* v = g->AddView(QLatin1String(view));
+    v->SetDataSet(data);
+    v->AddColumns(columns, editing);
+    page->layout()->addWidget(g);
+    return v;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// A day of the offer: shown as the field's date, written as its first or last second, so
+// that no time zone of program or server moves it to another day.
+QDateEdit* DateField(QFormLayout* form, QWidget* parent, TDataSet* data, const char* column, const char* caption, bool endOfDay)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QStringLiteral("edt%1").arg(QLatin1String(column)));
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setCalendarPopup(true);
+    ostrel::ui::TNullableDateEdit::Attach(d);
+    form->addRow(QString::fromUtf8(caption), d);
+    const QString name = QLatin1String(column);
+    const auto show = [d, data, name] {
+        const QSignalBlocker block(d);
+        const TField* f = data->Active() && (!data->IsEmpty() || data->State() == TDataSetState::dsInsert)
+                              ? data->FieldByName(name) : nullptr;
+        if (f && !f->IsNull())
+            d->setDate(f->AsDate());
+        else
+            ostrel::ui::TNullableDateEdit::SetEmpty(d);
+    };
+    QObject::connect(data, &TDataSet::currentChanged, d, show);
+    QObject::connect(data, &TDataSet::stateChanged, d, show);
+    QObject::connect(data, &TDataSet::fieldChanged, d, [show, name](TField* f) {
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            show();
+    });
+    QObject::connect(d, &QDateEdit::dateChanged, d, ostrel::ui::Guarded([d, data, name, endOfDay](const QDate& day) {
+        if (!data->Active())
+            return;
+        if (data->State() == TDataSetState::dsBrowse)
+            data->Edit();
+        const bool empty = ostrel::ui::TNullableDateEdit::IsEmpty(d);
+        data->FieldByName(name)->SetValue(empty ? QVariant()
+                                                : QVariant(endOfDay ? ostrel::offers::EndOfDay(day) : ostrel::offers::StartOfDay(day)));
+    }));
+    return d;
+}
+
+// The filter's operators a user picks from, with their captions.
+const std::pair<const char*, const char*> kOperators[] = {
+    {"foEqual", "er lik"}, {"foNotEqual", "er ulik"}, {"foLess", "er mindre enn"}, {"foGreater", "er større enn"},
+    {"foContains", "inneholder"}, {"foNotContains", "inneholder ikke"}, {"foBeginsWith", "begynner med"},
+    {"foEndsWith", "slutter med"}, {"foToday", "er i dag"}, {"foLast30Days", "de siste 30 dager"}};
+
+} // namespace
+
+TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
+{
+    SetModel(model);
+    SetDescription({.MainDataSet = "Pristilbud", .MainTable = "Pristilbud", .IdFieldname = "Pr_Id",
+                    .LookupFieldname = "Pr_Id", .Windowed = true, .KeptGridViews = {"viewLinjer"}});
+
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("pnlPristilbud"));
+    form->setProperty(ostrel::ui::kDataSetProperty, QStringLiteral("Pristilbud"));
+    auto* layout = new QVBoxLayout(form);
+    auto* top = new QHBoxLayout;
+    auto* header = new QWidget(form);
+    header->setObjectName(QStringLiteral("pnlHode"));
+    TFieldForm f(header, QStringLiteral("Pristilbud"));
+    f.Text(QStringLiteral("Pr_Id"), QStringLiteral("Nummer:"))->setReadOnly(true);
+    f.Text(QStringLiteral("Pr_Navn"), QStringLiteral("Navn:"), 100);
+    f.Lookup(QStringLiteral("Pr_Type"), QStringLiteral("Type:"), QStringLiteral("PristilbudType"));
+    f.Lookup(QStringLiteral("Pr_Pst_ID"), QStringLiteral("Status:"), QStringLiteral("PristilbudStatus"));
+    f.Lookup(QStringLiteral("Pr_Pi_ID"), QStringLiteral("Priskategori:"), QStringLiteral("Priskategori"));
+    DateField(f.Layout(), header, model->Pristilbud, "Pr_FraDato", "Fra dato:", false);
+    DateField(f.Layout(), header, model->Pristilbud, "Pr_TilDato", "Til dato:", true);
+    f.Text(QStringLiteral("Pr_Periode"), QStringLiteral("Periode:"), 4)->setToolTip(QStringLiteral("År (to siffer) + uke (1-52) ÅÅUU"));
+    f.Lookup(QStringLiteral("Pr_Beregningsmetode"), QStringLiteral("Beregning:"), QStringLiteral("PristilbudBeregningsmetode"));
+    f.Text(QStringLiteral("Pr_Fast_Rabatt"), QStringLiteral("Fast rabatt:"));
+    f.Text(QStringLiteral("Pr_Avrunding"), QStringLiteral("Avrunding:"));
+    f.Check(QStringLiteral("Pr_Permanent"), QStringLiteral("Permanent nedprising"));
+    f.Check(QStringLiteral("Pr_BrukKampanjeKode"), QStringLiteral("Kun med kampanjekode"));
+    f.Memo(QStringLiteral("Pr_Info"), QStringLiteral("Diverse info:"));
+    top->addWidget(header, 1);
+
+    pcInternkunde = new QTabWidget(form);
+    pcInternkunde->setObjectName(QStringLiteral("pcInternkunde"));
+    QWidget* land = Page(pcInternkunde, "tsLand", "Land");
+    viewLand = GridOn(land, "grdLand", "viewLand", model->qryPristilbudLand, {{"Prl_La_ID", "Land"}, {"La_Navn", "Navn"}}, true);
+    btnLeggTilAlleLand = Button(land, "btnLeggTilAlleLand", "Legg til alle land");
+    land->layout()->addWidget(btnLeggTilAlleLand);
+    QWidget* avd = Page(pcInternkunde, "tsAvdelinger", "Avdelinger");
+    TFieldForm alle(avd, qobject_cast<QVBoxLayout*>(avd->layout()), QStringLiteral("Pristilbud"));
+    alle.Check(QStringLiteral("Pr_GjelderAlleAvd"), QStringLiteral("Gjelder alle avdelinger"));
+    viewAvdelinger = GridOn(avd, "grdAvdelinger", "viewAvdelinger", model->qryPristilbudInternkunde,
+                            {{"Pb_Ik_Ku_ID", "Avdeling"}, {"Ik_Avdelingsnummer", "Avd.nr"}, {"Ik_Butikknavn", "Navn"}}, true);
+    btnLeggTilAlleAvd = Button(avd, "btnLeggTilAlleAvd", "Legg til alle avd");
+    avd->layout()->addWidget(btnLeggTilAlleAvd);
+    QWidget* kategorier = Page(pcInternkunde, "tsPriskategorier", "Flere priskategorier");
+    TFieldForm(kategorier, qobject_cast<QVBoxLayout*>(kategorier->layout()), QStringLiteral("Pristilbud"))
+        .Note(QStringLiteral("Her kan du legge til flere priskategorier for kampanjen"));
+    viewPriskategorier = GridOn(kategorier, "grdPriskategorier", "viewPriskategorier", model->qryGruppe,
+                                {{"Pi_Navn", "Priskategori"}, {"Pr_Pi_ID", "Id"}, {"Valuta", "Valuta"},
+                                 {"Pr_Avrunding", "Avrunding"}, {"Pr_Prg_ID", "Gruppe"}},
+                                false);
+    auto* kategoriKnapper = new QHBoxLayout;
+    cbNyPriskategori = new QComboBox(kategorier);
+    cbNyPriskategori->setObjectName(QStringLiteral("cbNyPriskategori"));
+    ostrel::ui::BindLookup(cbNyPriskategori, QStringLiteral("Priskategori"));
+    btnNyPriskategori = Button(kategorier, "btnNyPriskategori", "&Ny");
+    btnSlettPriskategori = Button(kategorier, "btnSlettPriskategori", "&Slett");
+    for (QWidget* w : std::initializer_list<QWidget*>{cbNyPriskategori, btnNyPriskategori, btnSlettPriskategori})
+        kategoriKnapper->addWidget(w);
+    qobject_cast<QVBoxLayout*>(kategorier->layout())->addLayout(kategoriKnapper);
+    top->addWidget(pcInternkunde, 1);
+    layout->addLayout(top);
+
+    pcBottom = new QTabWidget(form);
+    pcBottom->setObjectName(QStringLiteral("pcBottom"));
+    QWidget* linjer = Page(pcBottom, "tsLinjer", "Varer på tilbud/kampanje");
+    viewLinjer = GridOn(linjer, "grdLinjer", "viewLinjer", model->qryPristilbudlinje,
+                        {{"Pl_Va_Id", "Varenr"}, {"Va_Navn", "Varenavn"}, {"OpprinneligPris", "Opprinnelig"},
+                         {"Pl_Pris", "Tilbud"}, {"Prisendring", "Endring (%)"}, {"Pl_FastRabattProsent", "Fast rabatt"},
+                         {"Pl_KostPris", "Kostpris"}, {"PL_EstSalgsvolum", "Est. salgsvolum"},
+                         {"PL_Beholdning", "Beholdning"}, {"PL_SalgSiste90dager", "Salg 90 dager"},
+                         {"Pl_OppnaaddOmsetning", "Oppnådd omsetning"}},
+                        true);
+    viewLinjer->SetAppendPastLastRow(true);
+    auto* linjeKnapper = new QHBoxLayout;
+    cxbOppdater = Button(linjer, "cxbOppdater", "Oppdater");
+    pmiImport = Button(linjer, "pmiImport", "Importer fra tabulator separert tekstfil...");
+    cxceProsent = new QLineEdit(linjer);
+    cxceProsent->setObjectName(QStringLiteral("cxceProsent"));
+    cxceProsent->setToolTip(QStringLiteral("Prosentsats rabatt på alle filtrerte linjer"));
+    cxceProsent->setMaximumWidth(80);
+    cxbProsent = Button(linjer, "cxbProsent", "Sett prosentrabatt for alle linjer");
+    cxbNettoPris = Button(linjer, "cxbNettoPris", "Sett nettopris for alle linjer");
+    btnFjernUtgatteVarer = Button(linjer, "btnFjernUtgatteVarer", "Fjern utgåtte varer");
+    pmiAvrundHeltall = Button(linjer, "pmiAvrundHeltall", "Avrund alle priser til nærmeste heltall");
+    for (QWidget* w : std::initializer_list<QWidget*>{cxbOppdater, pmiImport, cxceProsent, cxbProsent, cxbNettoPris,
+                                                      btnFjernUtgatteVarer, pmiAvrundHeltall})
+        linjeKnapper->addWidget(w);
+    linjeKnapper->addStretch();
+    qobject_cast<QVBoxLayout*>(linjer->layout())->addLayout(linjeKnapper);
+    QWidget* annonse = Page(pcBottom, "tsAnnonseinfo", "Annonseinfo", "qryAnnonse");
+    TFieldForm a(annonse, qobject_cast<QVBoxLayout*>(annonse->layout()), QStringLiteral("qryAnnonse"));
+    a.Text(QStringLiteral("Pta_DatoInnrykk"), QStringLiteral("Innrykk:"), 200);
+    DateField(a.Layout(), annonse, model->qryAnnonse, "Pta_MateriellFrist", "Materiellfrist:", false);
+    a.Text(QStringLiteral("Pta_Storrelse"), QStringLiteral("Størrelse:"), 100);
+    a.Lookup(QStringLiteral("Pta_Farger"), QStringLiteral("Farger:"), QStringLiteral("PristilbudAnnonseFarger"));
+    a.Text(QStringLiteral("Pta_AnnonseMedium"), QStringLiteral("Medium:"), 100);
+    QWidget* logg = Page(pcBottom, "tsPristilbudlogg", "Pristilbudlogg");
+    viewLogg = GridOn(logg, "grdLogg", "viewLogg", model->qryPristilbudlogg,
+                      {{"Ptl_Dato", "Dato"}, {"Ptl_Pl_Va_ID", "Varenr"}, {"Va_Navn", "Varenavn"}, {"Avdeling", "Avdeling"},
+                       {"Ptl_Ikk_kassenummer", "Kasse"}},
+                      false);
+    QWidget* koder = Page(pcBottom, "tsKampanjekoder", "Kampanjekoder");
+    viewKampanjeKode = GridOn(koder, "grdKampanjeKode", "viewKampanjeKode", model->qryKampanjeKode,
+                              {{"Prk_Kode", "Kode"}, {"Prk_Aktiv", "Aktiv"}, {"Prk_EngangsKode", "Engangskode"}}, true);
+
+    QWidget* dyn = Page(pcBottom, "tsDynamiskUtvalg", "Dynamisk utvalg");
+    TFieldForm fast(dyn, qobject_cast<QVBoxLayout*>(dyn->layout()), QStringLiteral("Pristilbud"));
+    fast.Note(QStringLiteral("Skriv inn enten en fast %-rabatt eller en fast nettopris som skal brukes på alle varer i "
+                             "pristilbudet. Nettopris vil overstyre dersom begge er satt"));
+    auto* rabatt = new QLineEdit(dyn);
+    rabatt->setObjectName(QStringLiteral("edPr_Fast_Rabatt"));
+    rabatt->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Pr_Fast_Rabatt"));
+    fast.Row(QStringLiteral("Rabatt %"), rabatt);
+    fast.Text(QStringLiteral("Pr_FastPris"), QStringLiteral("Nettopris"));
+    cbFilterBinding = new QComboBox(dyn);
+    cbFilterBinding->setObjectName(QStringLiteral("cbFilterBinding"));
+    cbFilterBinding->addItem(QStringLiteral("Alle vilkår"), QStringLiteral("fboAnd"));
+    cbFilterBinding->addItem(QStringLiteral("Minst ett vilkår"), QStringLiteral("fboOr"));
+    lstFilter = new QListWidget(dyn);
+    lstFilter->setObjectName(QStringLiteral("lstFilter"));
+    auto* add = new QHBoxLayout;
+    cbFilterFelt = new QComboBox(dyn);
+    cbFilterFelt->setObjectName(QStringLiteral("cbFilterFelt"));
+    ostrel::ui::BindLookup(cbFilterFelt, QStringLiteral("VareFilterFelt"));
+    cbFilterOperator = new QComboBox(dyn);
+    cbFilterOperator->setObjectName(QStringLiteral("cbFilterOperator"));
+    for (const auto& [op, caption] : kOperators)
+        cbFilterOperator->addItem(QString::fromUtf8(caption), QLatin1String(op));
+    edFilterVerdi = new QLineEdit(dyn);
+    edFilterVerdi->setObjectName(QStringLiteral("edFilterVerdi"));
+    btnLeggTilVilkaar = Button(dyn, "btnLeggTilVilkaar", "Legg til");
+    btnFjernVilkaar = Button(dyn, "btnFjernVilkaar", "Fjern");
+    for (QWidget* w : std::initializer_list<QWidget*>{cbFilterFelt, cbFilterOperator, edFilterVerdi, btnLeggTilVilkaar, btnFjernVilkaar})
+        add->addWidget(w);
+    btnOppdaterDynamisk = Button(dyn, "btnOppdaterDynamisk", "Oppdater varelinjer");
+    viewForhandsvisning = GridOn(dyn, "grdForhandsvisning", "viewForhandsvisning", model->qryForhandsvisning,
+                                 {{"Va_Id", "Varenummer"}, {"Va_Navn", "Vare"}, {"Ps_Prisen", "Pris"}, {"Tilbudspris", "Tilbudspris"},
+                                  {"Ps_ValutaPris", "Valutapris"}, {"Valutatilbudspris", "Valutatilbudspris"}},
+                                 false);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbFilterBinding, lstFilter})
+        dyn->layout()->addWidget(w);
+    qobject_cast<QVBoxLayout*>(dyn->layout())->addLayout(add);
+    dyn->layout()->addWidget(btnOppdaterDynamisk);
+    layout->addWidget(pcBottom, 1);
+
+    btnSlettPristilbud = Button(form, "btnSlettPristilbud", "Slett pristilbud");
+    layout->addWidget(btnSlettPristilbud, 0, Qt::AlignLeft);
+    SetupFrame(form, QStringLiteral("Kampanje"));
+
+    using ostrel::ui::Guarded;
+    connect(btnLeggTilAlleAvd, &QPushButton::clicked, this, Guarded([this] { model->AddAllDepartments(); }));
+    connect(btnLeggTilAlleLand, &QPushButton::clicked, this, Guarded([this] { model->AddAllCountries(); }));
+    connect(btnSlettPristilbud, &QPushButton::clicked, this, Guarded([this] { DeleteClick(); }));
+    connect(pmiImport, &QPushButton::clicked, this, Guarded([this] { ImportClick(); }));
+    connect(cxceProsent, &QLineEdit::editingFinished, this, Guarded([this] { model->SetLinePercent(LinePercent()); }));
+    connect(cxbProsent, &QPushButton::clicked, this, Guarded([this] { model->SetPercentForAllLines(LinePercent()); }));
+    connect(cxbNettoPris, &QPushButton::clicked, this, Guarded([this] { model->MarkNetPrices(); }));
+    connect(btnFjernUtgatteVarer, &QPushButton::clicked, this, Guarded([this] { model->RemoveDiscontinued(); }));
+    connect(pmiAvrundHeltall, &QPushButton::clicked, this, Guarded([this] { model->RoundToWholeNumbers(); }));
+    connect(cxbOppdater, &QPushButton::clicked, this, Guarded([this] { model->UpdateStatistics(true); }));
+    connect(btnOppdaterDynamisk, &QPushButton::clicked, this, Guarded([this] {
+        StoreFilter();
+        model->Save();
+        model->UpdateDynamicLines();
+    }));
+    connect(btnLeggTilVilkaar, &QPushButton::clicked, this, Guarded([this] { AddCondition(); }));
+    connect(btnFjernVilkaar, &QPushButton::clicked, this, Guarded([this] { RemoveCondition(); }));
+    connect(cbFilterBinding, &QComboBox::activated, this, Guarded([this] {
+        FFilter.SetRootOperator(cbFilterBinding->currentData().toString());
+        StoreFilter();
+    }));
+    connect(btnNyPriskategori, &QPushButton::clicked, this, Guarded([this] {
+        if (!cbNyPriskategori->currentData().isNull())
+            model->AddPriceCategory(cbNyPriskategori->currentData().toInt());
+    }));
+    connect(btnSlettPriskategori, &QPushButton::clicked, this, Guarded([this] {
+        if (model->qryGruppe->Active() && !model->qryGruppe->IsEmpty())
+            model->RemovePriceCategory(model->qryGruppe->FieldByName(QStringLiteral("Pr_Pi_ID"))->AsInteger());
+    }));
+    connect(model->Pristilbud, &TDataSet::currentChanged, this, Guarded([this] {
+        ShowFilter();
+        UpdateControls();
+    }));
+    connect(model->Pristilbud, &TDataSet::stateChanged, this, Guarded([this] { UpdateControls(); }));
+    // The advertisement page holds one row per offer, started when the page is shown.
+    connect(pcBottom, &QTabWidget::currentChanged, this, Guarded([this] {
+        if (pcBottom->currentWidget()->objectName() == QLatin1String("tsAnnonseinfo"))
+            model->EnsureAdvertisement();
+    }));
+    connect(model->Pristilbud, &TDataSet::fieldChanged, this, Guarded([this] { UpdateControls(); }));
+}
+
+void TPristilbudForm::UpdateControls()
+{
+    TDataSet& d = *model->Pristilbud;
+    if (!d.Active() || (d.IsEmpty() && !model->Inserting()))
+        return;
+    const QVariant type = d.FieldByName(QStringLiteral("Pr_Type"))->Value();
+    const QVariant method = d.FieldByName(QStringLiteral("Pr_Beregningsmetode"))->Value();
+    const bool permanent = d.FieldByName(QStringLiteral("Pr_Permanent"))->AsInteger() == 1;
+    const bool allDepartments = d.FieldByName(QStringLiteral("Pr_GjelderAlleAvd"))->AsInteger() == 1;
+    const auto show = [this](const char* name, bool visible) {
+        if (auto* w = findChild<QWidget*>(QLatin1String(name))) {
+            w->setVisible(visible);
+            if (auto* label = findChild<QWidget*>(QStringLiteral("lbl") + QLatin1String(name).mid(name[0] == 'c' ? 2 : 3)))
+                label->setVisible(visible);
+        }
+    };
+    show("cbPr_Beregningsmetode", type.isNull() || type.toInt() < 6);
+    show("edtPr_Fast_Rabatt", ostrel::offers::FixedDiscountShown(type, method));
+    if (auto* end = findChild<QWidget*>(QStringLiteral("edtPr_TilDato")))
+        end->setEnabled(!permanent);
+    btnLeggTilAlleAvd->setEnabled(!model->Inserting() && !permanent && !allDepartments);
+    viewAvdelinger->Grid()->setEnabled(!permanent && !allDepartments);
+}
+
+void TPristilbudForm::LagKopiAvPost()
+{
+    const int copy = model->Copy();
+    if (copy > 0)
+        FindByPK(copy, ++RecentSearchToken);
+}
+
+void TPristilbudForm::DeleteClick()
+{
+    if (model->DeleteOffer()) {
+        model->Pristilbud->Close();
+        model->Pristilbud->Open();
+    }
+}
+
+TCurrency TPristilbudForm::LinePercent() const
+{
+    const QString text = cxceProsent->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.isEmpty())
+        return 0;
+    TCurrency percent;
+    if (!TCurrency::TryParse(text, percent) || percent < TCurrency(0) || percent > TCurrency(100))
+        throw Exception(QStringLiteral("Prosenten må være mellom 0 og 100."));
+    return percent;
+}
+
+void TPristilbudForm::ImportClick()
+{
+    if (model->PrId() < 0 || model->Inserting()) {
+        ShowInformation(QStringLiteral("Du må lage og lagre pristilbudet før du kan importere linjer til det"));
+        return;
+    }
+    std::unique_ptr<TfrmPristilbudImport> dialog(CreateForm<TfrmPristilbudImport>(this));
+    if (dialog->Execute(model->PrId()))
+        model->qryPristilbudlinje->Refresh();
+}
+
+void TPristilbudForm::ShowFilter()
+{
+    if (model->Inserting())
+        return;
+    FFilter.FromJsonStr(model->Pristilbud->Active() && !model->Pristilbud->IsEmpty()
+                            ? model->Pristilbud->FieldByName(QStringLiteral("Pr_DynamiskFilter"))->AsString()
+                            : QString());
+    lstFilter->clear();
+    lstFilter->addItems(FFilter.Describe());
+    cbFilterBinding->setCurrentIndex(qMax(0, cbFilterBinding->findData(FFilter.RootOperator())));
+    model->RefreshPreview();
+}
+
+void TPristilbudForm::StoreFilter()
+{
+    TDataSet& d = *model->Pristilbud;
+    if (d.State() == TDataSetState::dsBrowse)
+        d.Edit();
+    const QString json = FFilter.ToJsonStr();
+    d.FieldByName(QStringLiteral("Pr_DynamiskFilter"))->SetValue(json.isEmpty() ? QVariant() : QVariant(json));
+    lstFilter->clear();
+    lstFilter->addItems(FFilter.Describe());
+    model->RefreshPreview();
+}
+
+void TPristilbudForm::AddCondition()
+{
+    if (cbFilterFelt->currentData().isNull())
+        return;
+    const QString text = edFilterVerdi->text().trimmed();
+    bool number = false;
+    const int n = text.toInt(&number);
+    FFilter.AddCondition(cbFilterFelt->currentData().toString(), cbFilterOperator->currentData().toString(),
+                         number ? QJsonValue(n) : QJsonValue(text), text);
+    StoreFilter();
+}
+
+void TPristilbudForm::RemoveCondition()
+{
+    FFilter.RemoveAt(lstFilter->currentRow());
+    StoreFilter();
+}

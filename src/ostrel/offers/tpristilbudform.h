@@ -1,0 +1,48 @@
+// "Kampanje": the record window of price offers and campaigns. The header with its
+// departments and countries, the lines, the campaign codes, the till log and the dynamic
+// article selection; its rules live in the model (pristilbudmodel.h).
+#pragma once
+
+#include "core/currency.h"
+#include "core/ui/genericmdiform.h"
+
+#include "varefilter.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class TGridView;
+class TPristilbudModel;
+
+class TPristilbudForm : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TPristilbudForm();
+
+    void LagKopiAvPost() override;
+
+    TPristilbudModel* const model;
+    QTabWidget *pcInternkunde, *pcBottom;
+    QPushButton *btnLeggTilAlleAvd, *btnLeggTilAlleLand, *btnSlettPristilbud, *cxbOppdater, *btnOppdaterDynamisk,
+        *btnLeggTilVilkaar, *btnFjernVilkaar, *btnNyPriskategori, *btnSlettPriskategori,
+        *pmiImport, *cxbProsent, *cxbNettoPris, *btnFjernUtgatteVarer, *pmiAvrundHeltall;
+    QLineEdit* cxceProsent; // percentage off the ordinary price
+    TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewKampanjeKode, *viewLogg, *viewPriskategorier, *viewForhandsvisning;
+    QComboBox *cbFilterFelt, *cbFilterOperator, *cbFilterBinding, *cbNyPriskategori;
+    QLineEdit* edFilterVerdi;
+    QListWidget* lstFilter;
+
+private:
+    void DeleteClick();
+    void ImportClick();
+    TCurrency LinePercent() const;
+    // What the offer's type, method, permanence and state allow.
+    void UpdateControls();
+    void AddCondition();
+    void RemoveCondition();
+    void ShowFilter();
+    void StoreFilter();
+    ostrel::offers::TVareFilter FFilter;
+};
