@@ -7,7 +7,9 @@
 #include "tfrakunderelasjon.h"
 #include "tfrakundestatistikk.h"
 #include "tfrakundevare.h"
+#include "tfrainternkunde.h"
 #include "tfrminternkundemarked.h"
+#include "tfrmostrelposteknisk.h"
 #include "tfrmkopiavregel.h"
 #include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
@@ -48,6 +50,8 @@ void registerWindows()
     TPartRegistry::Register<TfrmKredittvurderingDlg>();
     TPartRegistry::Register<TfrmNyttpoststed>();
     TPartRegistry::Register<TQRKundeGruppeEtiketterForm>();
+    TPartRegistry::Register<TfraInternkunde>();
+    TPartRegistry::Register<TfrmOstrelPosTeknisk>();
 }
 
 } // namespace ostrel::customers
