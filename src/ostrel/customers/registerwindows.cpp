@@ -15,6 +15,7 @@
 #include "tfrmnyttpoststed.h"
 #include "tkundeform.h"
 #include "tkundegruppeform.h"
+#include "tnypokundeform.h"
 #include "tqrkundegruppeetiketterform.h"
 
 #include "core/ui/statistikkgridcontainer.h"
@@ -52,6 +53,8 @@ void registerWindows()
     TPartRegistry::Register<TQRKundeGruppeEtiketterForm>();
     TPartRegistry::Register<TfraInternkunde>();
     TPartRegistry::Register<TfrmOstrelPosTeknisk>();
+    // "Opprett ny postordre kunde" of the order window.
+    TPartRegistry::Register<TNyPoKundeForm>();
 }
 
 } // namespace ostrel::customers
