@@ -15,6 +15,7 @@
 #include "core/ui/genericform.h"
 #include "core/ui/grid.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/partinterfaces.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowregistry.h"
@@ -171,7 +172,7 @@ void TfraInternkunde::BuildGenerelt()
     btnInternettButikk = new QPushButton(QStringLiteral("Internett butikk"), tsGenerelt);
     btnInternettButikk->setObjectName(QStringLiteral("btnInternettButikk"));
     // The web shop's settings of a department open once their dialog exists.
-    btnInternettButikk->setVisible(TDialogRegistry::Contains(QString::fromLatin1(kInternetInnstillClass)));
+    btnInternettButikk->setVisible(TPartRegistry::Contains(QString::fromLatin1(kInternetInnstillClass)));
     buttons->addWidget(btnAapningstid);
     buttons->addWidget(btnInternettButikk);
     buttons->addStretch();
@@ -694,7 +695,9 @@ void TfraInternkunde::Aapningstider()
 
 void TfraInternkunde::InternettButikk()
 {
-    TDialogRegistry::Run(QString::fromLatin1(kInternetInnstillClass), this);
+    std::unique_ptr<QWidget> dialog(TPartRegistry::Create(QString::fromLatin1(kInternetInnstillClass), this));
+    if (auto* settings = dynamic_cast<IExecuteByKey*>(dialog.get()))
+        settings->Execute(model->KuId());
 }
 
 void TfraInternkunde::LoadLogo(int type)

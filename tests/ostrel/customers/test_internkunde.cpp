@@ -7,6 +7,7 @@
 #include "ostrel/customers/registerwindows.h"
 #include "ostrel/customers/tfrainternkunde.h"
 #include "ostrel/customers/tkundeform.h"
+#include "ostrel/webshop/registerwindows.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -400,6 +401,31 @@ TEST_F(InternkundeTest, TheTillConfigurationFileAndAMissingSetupFile)
     Save(form);
     EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Kasseoppsett filen %1 finnes ikke.").arg(dir.filePath(QStringLiteral("borte.txt")))});
     EXPECT_EQ(Ik("Ik_KasseoppsettFil").toString(), dir.filePath(QStringLiteral("borte.txt")));
+}
+
+// "Internett butikk" opens the department's web-shop settings, made when missing; the
+// password typed goes to the administrators' table only, and "Avbryt" writes nothing.
+TEST_F(InternkundeTest, TheWebShopSettingsOfADepartment)
+{
+    ostrel::webshop::registerWindows();
+    ConnectAs({QStringLiteral("r_OstrelAdministrator")});
+    TKundeForm* form = Department();
+    ASSERT_TRUE(form);
+    TfraInternkunde* frame = Frame(form);
+    QPushButton* button = Child<QPushButton>(frame, "btnInternettButikk");
+    ASSERT_FALSE(button->isHidden());
+    for (const bool ok : {false, true}) {
+        WhenModal([ok](QWidget* dialog) {
+            Type(Child<QLineEdit>(dialog, "edtIi_Http_Server"), QStringLiteral("shop.example.no"));
+            Type(Child<QLineEdit>(dialog, "edtHttpPassord"), QStringLiteral("Butikk!"));
+            Child<QPushButton>(dialog, ok ? "btnOK" : "btnCancel")->click();
+        });
+        button->click();
+        EXPECT_EQ(Value(QStringLiteral("select Ii_Http_Server from InternetInnstillinger where Ii_Ik_Ku_ID = 1000")).toString(),
+                  ok ? QStringLiteral("shop.example.no") : QString()) << ok;
+        EXPECT_EQ(Value(QStringLiteral("select Ii_Http_Password from InternetInnstillingerHemmelig where Iih_Ik_Ku_ID = 1000")).toString(),
+                  ok ? QStringLiteral("Butikk!") : QString()) << ok;
+    }
 }
 
 // A new department gets its department row when it is saved, for its frame to fill in.
