@@ -4,6 +4,7 @@
 #include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
+#include "tfrakunderabatt.h"
 #include "tfrakunderelasjon.h"
 #include "tfrakundestatistikk.h"
 #include "tfrakundevare.h"
@@ -53,6 +54,7 @@ void registerWindows()
     TPartRegistry::Register<TQRKundeGruppeEtiketterForm>();
     TPartRegistry::Register<TfraInternkunde>();
     TPartRegistry::Register<TfrmOstrelPosTeknisk>();
+    TPartRegistry::Register<TfraKundeRabatt>();
     // "Opprett ny postordre kunde" of the order window.
     TPartRegistry::Register<TNyPoKundeForm>();
 }

@@ -1,7 +1,8 @@
 // The department frame's rules as plain values: the till configuration file against its
 // reference file and in its edge cases, what a save does without an accounting unit, and the
-// bit sets of the department row.
+// bit sets of the department row; and the percentage a customer's article discount takes.
 #include "ostrel/customers/tfrainternkunderules.h"
+#include "ostrel/customers/tfrakunderabattrules.h"
 
 #include "core/exception.h"
 
@@ -86,4 +87,13 @@ TEST(Internkunde, BitsOfABitSet)
     EXPECT_EQ(WithBit(7, 2, false), 5);
     EXPECT_EQ(WithBit(5, 1, true), 5);
     EXPECT_EQ(WithBit(1, 4, false), 1);
+}
+
+TEST(KundeRabatt, ATypedPercentageFrom0To100)
+{
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"100", 100.0}, {"0", 0.0}, {" 12,5 ", 12.5}, {"100,5", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt},
+        {"ti", std::nullopt}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(RabattProsent(QString::fromLatin1(text)), expected) << text;
 }
