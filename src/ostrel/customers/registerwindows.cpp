@@ -9,6 +9,7 @@
 #include "tfrakundestatistikk.h"
 #include "tfrakundevare.h"
 #include "tfrainternkunde.h"
+#include "tfrmendrepoststed.h"
 #include "tfrminternkundemarked.h"
 #include "tfrmostrelposteknisk.h"
 #include "tfrmkopiavregel.h"
@@ -55,6 +56,7 @@ void registerWindows()
     TPartRegistry::Register<TfraInternkunde>();
     TPartRegistry::Register<TfrmOstrelPosTeknisk>();
     TPartRegistry::Register<TfraKundeRabatt>();
+    TPartRegistry::Register<TfrmEndrePoststed>();
     // "Opprett ny postordre kunde" of the order window.
     TPartRegistry::Register<TNyPoKundeForm>();
 }

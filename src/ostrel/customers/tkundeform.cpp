@@ -6,6 +6,7 @@
 #include "detailnavigator.h"
 #include "internkundemodel.h"
 #include "tfrainternkunde.h"
+#include "tfrmendrepoststed.h"
 #include "tfrminternkundemarked.h"
 #include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
@@ -107,6 +108,7 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm), model(new TCustomerModel)
     ShowAddress(false);
 
     connect(ui->btnNyttPoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { NyttPoststed(); }));
+    connect(ui->btnEndrePoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { EndrePoststed(); }));
     connect(ui->dblcPoststed, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this](int index) { PoststedChosen(index); }));
     ui->edtKu_Po_ID->installEventFilter(this);
     connect(ui->btnEniroNavn, &QToolButton::clicked, this,
@@ -373,6 +375,17 @@ void TKundeForm::NyttPoststed()
         return;
     model->SetPlace(dialog->LaId(), dialog->PoId());
     ShowPoststed();
+}
+
+// The name of the customer's postcode, renamed for everyone who has it.
+void TKundeForm::EndrePoststed()
+{
+    const QString po = model->Kunde->FieldByName(QStringLiteral("Ku_Po_ID"))->AsString().trimmed();
+    if (po.isEmpty())
+        return;
+    std::unique_ptr<TfrmEndrePoststed> dialog(CreateForm<TfrmEndrePoststed>(this));
+    if (dialog->Execute(model->Kunde->FieldByName(QStringLiteral("Ku_La_ID"))->AsString(), po, model->PoststedNavn()))
+        ShowPoststed();
 }
 
 // --- new, saved and cancelled customers ------------------------------------------------------

@@ -76,6 +76,7 @@ private:
     void ShowPoststed();
     void PoststedChosen(int index);
     void NyttPoststed();
+    void EndrePoststed();
     void ShowTypeDetails();
     void ShowInsertHidden(bool hidden);
     // The owner and the head office as the model holds them, without counting as a change.
