@@ -215,6 +215,17 @@ QList<TLookupDecl> makeCatalogue()
              {}),
         decl("VareFilterFelt", "select Navn, Tekst from dbo.VareFilterFelter()", {"Attributt"}, false),
         decl("PristilbudAnnonseFarger", "select * from (values (0, '4F'), (1, 'SH')) t(id, navn) order by id", {}, false),
+
+        // The departments frame: regions by name, store types and concepts, till types, reason
+        // groups of the tills, shipping places, holiday calendars and packaging types.
+        plain("Region", "select Reg_ID, Reg_Navn from Region order by Reg_Navn"),
+        plain("ButikkType", "select But_ID, But_Navn from ButikkType order by But_ID"),
+        plain("ButikKonsept", "select Buk_Id, Buk_Navn from ButikKonsept order by Buk_Sortering, Buk_Navn"),
+        plain("KasseType", "select Kt_Id, Kt_Navn from KasseType order by Kt_Navn"),
+        plain("PosGrunnGruppe", "select Pos_Ggrp_id, Pos_Ggrp_navn from PosGrunnGruppe order by Pos_Ggrp_navn"),
+        plain("Skipningssted", "select Ss_ID, concat_ws(' ', Ss_Kode, Ss_Navn) from Skipningssted order by Ss_Navn"),
+        plain("HelligdagKalender", "select Hdk_Id, Hdk_Navn from HelligdagKalender order by Hdk_Navn"),
+        plain("Vareforpakningtype", "select Vfpt_ID, Vfpt_Navn from Vareforpakningtype order by Vfpt_Navn"),
     };
 }
 

@@ -18,6 +18,14 @@ class QProgressBar;
 class QString;
 class TDataSet;
 
+// A dialog that makes or picks a record: shown modally, the key of the record after OK, null
+// when cancelled.
+class IChooseKey {
+public:
+    virtual ~IChooseKey() = default;
+    virtual QVariant ChooseKey() = 0;
+};
+
 // Loads itself for the caller's record key.
 class IExecuteByKey {
 public:

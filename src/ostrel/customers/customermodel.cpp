@@ -452,6 +452,9 @@ void TCustomerModel::BeforePost()
         }
     }
     FLastKuId = field("Ku_ID")->AsInteger();
+    FLastPostType = type;
+    if (type == ktIntern && !inserting && FDepartmentRows)
+        FDepartmentRows->BeforeCustomerPost();
     for (const char* list : {"Ku_Epost_Faktura", "Ku_Epost_Pakkseddel", "Ku_Epost_Ordrebekreftelse"})
         if (!field(list)->IsNull())
             field(list)->SetValue(WithoutSpaces(field(list)->AsString()));
@@ -485,6 +488,8 @@ void TCustomerModel::AfterPost()
         FPrevKuId = -1;
     else
         PostDetails();
+    if (FLastPostType == ktIntern && FDepartmentRows)
+        FDepartmentRows->AfterCustomerPost(FLastPostWasInsert, FLastKuId);
     Q_EMIT customerSaved(FLastPostWasInsert, FLastKuId);
 }
 
@@ -522,6 +527,8 @@ void TCustomerModel::AfterCancel()
     for (TDataSet* d : {Firmakunde, Postordrekunde, qryGeografi})
         if (Editing(d))
             d->Cancel();
+    if (FDepartmentRows)
+        FDepartmentRows->CustomerCancelled();
     FPrevKuId = -1;
     Q_EMIT customerCancelled();
 }

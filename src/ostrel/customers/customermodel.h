@@ -15,6 +15,16 @@
 struct TEniroHit;
 class TField;
 
+// The rows a department keeps beside its customer row: checked before the customer is saved
+// (a refusal aborts the save), saved after it, cancelled with it.
+class IDepartmentRows {
+public:
+    virtual ~IDepartmentRows() = default;
+    virtual void BeforeCustomerPost() = 0;
+    virtual void AfterCustomerPost(bool inserted, int kuId) = 0;
+    virtual void CustomerCancelled() = 0;
+};
+
 class TCustomerModel : public TRecordModel {
     Q_OBJECT
 public:
@@ -78,6 +88,8 @@ public:
     QUrl MapUrl() const;
     // The keys of the company's own departments; raises when there are none.
     QVariantList OwnDepartments() const;
+    // The department's rows, saved and cancelled with a department customer.
+    void SetDepartmentRows(IDepartmentRows* rows) { FDepartmentRows = rows; }
 
 Q_SIGNALS:
     // A new customer has its defaults; the card was read-only for the customer shown before.
@@ -112,4 +124,6 @@ private:
     bool FReadOnlyCard = false;
     QString FReturnCount;
     QString FLastReturn;
+    IDepartmentRows* FDepartmentRows = nullptr;
+    int FLastPostType = -1;
 };

@@ -4,15 +4,20 @@
 #include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
+#include "tfrakunderabatt.h"
 #include "tfrakunderelasjon.h"
 #include "tfrakundestatistikk.h"
 #include "tfrakundevare.h"
+#include "tfrainternkunde.h"
+#include "tfrmendrepoststed.h"
 #include "tfrminternkundemarked.h"
+#include "tfrmostrelposteknisk.h"
 #include "tfrmkopiavregel.h"
 #include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
 #include "tkundeform.h"
 #include "tkundegruppeform.h"
+#include "tnypokundeform.h"
 #include "tqrkundegruppeetiketterform.h"
 
 #include "core/ui/statistikkgridcontainer.h"
@@ -48,6 +53,12 @@ void registerWindows()
     TPartRegistry::Register<TfrmKredittvurderingDlg>();
     TPartRegistry::Register<TfrmNyttpoststed>();
     TPartRegistry::Register<TQRKundeGruppeEtiketterForm>();
+    TPartRegistry::Register<TfraInternkunde>();
+    TPartRegistry::Register<TfrmOstrelPosTeknisk>();
+    TPartRegistry::Register<TfraKundeRabatt>();
+    TPartRegistry::Register<TfrmEndrePoststed>();
+    // "Opprett ny postordre kunde" of the order window.
+    TPartRegistry::Register<TNyPoKundeForm>();
 }
 
 } // namespace ostrel::customers

@@ -4,7 +4,9 @@
 
 #include "customermodel.h"
 #include "detailnavigator.h"
-#include "taapningstidform.h"
+#include "internkundemodel.h"
+#include "tfrainternkunde.h"
+#include "tfrmendrepoststed.h"
 #include "tfrminternkundemarked.h"
 #include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
@@ -106,6 +108,7 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm), model(new TCustomerModel)
     ShowAddress(false);
 
     connect(ui->btnNyttPoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { NyttPoststed(); }));
+    connect(ui->btnEndrePoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { EndrePoststed(); }));
     connect(ui->dblcPoststed, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this](int index) { PoststedChosen(index); }));
     ui->edtKu_Po_ID->installEventFilter(this);
     connect(ui->btnEniroNavn, &QToolButton::clicked, this,
@@ -116,7 +119,11 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm), model(new TCustomerModel)
             ostrel::ui::Guarded([this] { Katalogsok(false, ui->edtKu_Telefax->text()); }));
     connect(ui->lblKart, &QLabel::linkActivated, this, ostrel::ui::Guarded([this] { OpenMap(); }));
     connect(ui->btnKredittgrense, &QToolButton::clicked, this, ostrel::ui::Guarded([this] { Kredittvurdering(); }));
-    connect(ui->btnAapningstid, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Aapningstider(); }));
+    // The department's own rows, saved and cancelled with the customer.
+    fraInternkunde = CreateFrame<TfraInternkunde>(ui->gbInternKunde);
+    ui->layInternKunde->addWidget(fraInternkunde, 1);
+    fraInternkunde->SetMasterDataSource(model->Kunde);
+    model->SetDepartmentRows(fraInternkunde->model);
     connect(ui->btnMarked, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Markeder(); }));
     connect(ui->dblcKundeEier, &QComboBox::currentIndexChanged, this,
             ostrel::ui::Guarded([this] { model->SetOwner(ui->dblcKundeEier->currentData()); }));
@@ -278,7 +285,7 @@ void TKundeForm::ApplyRemoteUpdates()
     if (!readOnly)
         GrantAccess();
     // The owner, the place-name list, the opening hours and the markets are kept beside the fields.
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->dblcPoststed, ui->btnAapningstid, ui->btnMarked})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->dblcPoststed, ui->btnMarked})
         w->setEnabled(!readOnly);
     Faner->Navigator->UpdateActions();
 }
@@ -314,6 +321,14 @@ void TKundeForm::ShowTypeDetails()
     const int type = model->CustomerType();
     const bool inserting = model->Inserting();
     ui->gbInternKunde->setVisible(type == ktIntern && !inserting);
+    // The department's rows are read only for a department.
+    TDataSet* department = fraInternkunde->model->tblInternkunde;
+    if (type == ktIntern && !inserting) {
+        if (fraInternkunde->model->KuId() != model->KuId())
+            fraInternkunde->Execute(model->KuId());
+    } else if (fraInternkunde->model->KuId() != -1 && department->State() == TDataSetState::dsBrowse) {
+        fraInternkunde->Execute(-1);
+    }
     ui->gbEksternKunde->setVisible(type == ktEkstern && !inserting);
     ui->gbInternett->setVisible(type == ktInternett && !inserting);
 }
@@ -362,13 +377,24 @@ void TKundeForm::NyttPoststed()
     ShowPoststed();
 }
 
+// The name of the customer's postcode, renamed for everyone who has it.
+void TKundeForm::EndrePoststed()
+{
+    const QString po = model->Kunde->FieldByName(QStringLiteral("Ku_Po_ID"))->AsString().trimmed();
+    if (po.isEmpty())
+        return;
+    std::unique_ptr<TfrmEndrePoststed> dialog(CreateForm<TfrmEndrePoststed>(this));
+    if (dialog->Execute(model->Kunde->FieldByName(QStringLiteral("Ku_La_ID"))->AsString(), po, model->PoststedNavn()))
+        ShowPoststed();
+}
+
 // --- new, saved and cancelled customers ------------------------------------------------------
 
 void TKundeForm::KundeNewRecord(bool wasReadOnly)
 {
     if (wasReadOnly) {
         SetReadOnly(this, false);
-        for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->dblcPoststed, ui->btnAapningstid, ui->btnMarked})
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->dblcKundeEier, ui->dblcPoststed, ui->btnMarked})
             w->setEnabled(true);
     }
     ui->cxpcKundeTop->setCurrentWidget(ui->tsKundeOpplysninger);
@@ -401,15 +427,6 @@ void TKundeForm::Kredittvurdering()
     const double limit = dialog->Execute(model->KuId(), model->CreditLimit());
     if (limit != -1)
         model->SetCreditLimit(limit);
-}
-
-// A department's weekly opening hours are saved when the dialog ends with OK; its special
-// hours as they are entered.
-void TKundeForm::Aapningstider()
-{
-    std::unique_ptr<TAapningstidForm> dialog(CreateForm<TAapningstidForm>());
-    if (dialog->Execute(model->KuId()))
-        dialog->SaveAapningstid();
 }
 
 // The markets the department is excluded from, written as they are moved.

@@ -3,7 +3,7 @@
 // employee, firms and internet customers their number from their counter; the save rules are
 // in tkundeformrules.h. Deleting asks twice; the database removes what belongs to the
 // customer. Beside the customer row the card keeps the firm's row (credit limit, head office),
-// a department's opening hours and market exclusions, the internet customer's row, the owning
+// a department's rows (its frame, tfrainternkunde.h) and market exclusions, the internet customer's row, the owning
 // department, the map address, and fills a customer from a hit of the telephone directory.
 // With the special setting on, a department's card is read-only for all but administrators.
 // The card is a business-partner window: its lower tabs start with the customer's contact
@@ -24,6 +24,7 @@ class QToolButton;
 class TCustomerModel;
 class TField;
 class TKundeKortFaner;
+class TfraInternkunde;
 
 class TKundeForm : public TGenericBusinessForm, public IOwnDepartmentsList {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
     std::unique_ptr<Ui::TKundeForm> ui;
     TCustomerModel* const model;
     TKundeKortFaner* Faner; // the tabs of what belongs to the customer (tkundekortfaner.h)
+    TfraInternkunde* fraInternkunde; // a department's rows, in the box of departments
 
     void FormCreate() override;
     void OnSimpleForm() override;
@@ -74,14 +76,14 @@ private:
     void ShowPoststed();
     void PoststedChosen(int index);
     void NyttPoststed();
+    void EndrePoststed();
     void ShowTypeDetails();
     void ShowInsertHidden(bool hidden);
     // The owner and the head office as the model holds them, without counting as a change.
     void ShowRelations();
     void OpenMap();
     void Kredittvurdering();
-    // A department's opening hours and market exclusions ("Intern kunde:").
-    void Aapningstider();
+    // A department's market exclusions ("Intern kunde:"); its opening hours are on its frame.
     void Markeder();
     // Directory lookup from the name, phone or fax edit.
     void Katalogsok(bool byName, const QString& text);

@@ -8,6 +8,7 @@
 #include "tfrakundeordre.h"
 #include "tfrakunderelasjon.h"
 #include "tfrakundestatistikk.h"
+#include "tfrakunderabatt.h"
 #include "tfrakundevare.h"
 
 #include "archive/documentinfo.h"
@@ -208,6 +209,13 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
               Navigator->Bind(fraRelasjon->qryKundeRelasjon);
           },
           .Visible = [this] { return (CustomerType() == ktIntern || CustomerType() == ktFirma) && !SimpleLayout; }},
+         {.Page = QStringLiteral("tsRabatt"),
+          .Caption = QStringLiteral("Rabatt"),
+          .Create = [this](QWidget* page) { return fraKundeRabatt = CreateFrame<TfraKundeRabatt>(page); },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              fraKundeRabatt->Execute(ku.toInt());
+              Navigator->Bind(fraKundeRabatt->qryKundeRabatt);
+          }},
          {.Page = QStringLiteral("tsKundedokument"),
           .Caption = QStringLiteral("Kundedokument"),
           .Create = [this](QWidget* page) {
@@ -226,6 +234,7 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
     tsGrupper = Pages->Page(QStringLiteral("tsGrupper"));
     tsInternett = Pages->Page(QStringLiteral("tsInternett"));
     tsRegler = Pages->Page(QStringLiteral("tsRegler"));
+    tsRabatt = Pages->Page(QStringLiteral("tsRabatt"));
     tsRelasjoner = Pages->Page(QStringLiteral("tsRelasjoner"));
     tsKundedokument = Pages->Page(QStringLiteral("tsKundedokument"));
 

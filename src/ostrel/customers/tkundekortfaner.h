@@ -1,6 +1,6 @@
 // The customer card's tabs beyond the customer's own fields: the business-partner window's lower
 // page control with its contact persons, ledger, correspondence and statistics, to which the
-// card adds "Ordrer" (third), "Grupper", "Internett", "Diverse", "Regler", "Relasjoner" and
+// card adds "Ordrer" (third), "Grupper", "Internett", "Diverse", "Regler", "Relasjoner", "Rabatt" and
 // "Kundedokument"; and the upper tab "Alias" with the electronic documents on "Øvrige". Both
 // page controls stand on record-page hosts (core/ui/recordpagehost.h): each tab's frame is made
 // the first time the tab is shown and lives as long as the card; it is bound to the current
@@ -23,6 +23,7 @@ class TfraKundeEDokument;
 class TfraKundeOrdre;
 class TfraKundeRelasjon;
 class TfraKundeStatistikk;
+class TfraKundeRabatt;
 class TfraKundeVare;
 class TfrmDocumentInfo;
 class TfrmGenericMDIForm;
@@ -48,6 +49,7 @@ public:
     QWidget* tsGrupper;
     QWidget* tsInternett;
     QWidget* tsRegler;
+    QWidget* tsRabatt; // the customer's discounts on single articles
     QWidget* tsRelasjoner;
     QWidget* tsKontakt;       // the contact persons of the business-partner window
     QWidget* tsDiverse;       // the notes, moved here from the card's upper tabs
@@ -69,6 +71,7 @@ public:
     TfraKundeAliasFrame* fraAlias = nullptr;
     TfraKundeStatistikk* fraStatistikk = nullptr;
     TfraKundeVare* fraKundeVare = nullptr;
+    TfraKundeRabatt* fraKundeRabatt = nullptr;
     QPointer<TfrmGenericMDIForm> frmReskontro;
     TfrmDocumentInfo* frmKundedokument = nullptr;
 

@@ -20,6 +20,8 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
 #include "core/ui/gridview.h"
+#include "core/ui/partinterfaces.h"
+#include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
@@ -33,6 +35,7 @@
 #include <QResizeEvent>
 #include <QSettings>
 #include <QTabWidget>
+#include <memory>
 
 using namespace ostrel::orders;
 using ostrel::ui::Guarded;
@@ -182,6 +185,27 @@ void TOrdreForm::BuildMenus()
         StatusEndringmnuItem->setText(TilbudEndringCaption(status));
         StatusEndringmnuItem->setEnabled(model->Ordre->Active() && !model->Ordre->IsEmpty() && TilbudEndringEnabled(status));
     });
+    // "Opprett ny postordre kunde": the internet customer made or chosen in the customers'
+    // dialog becomes the customer of the order being edited, else of a new one.
+    actiNyPostordreKunde = new QAction(QStringLiteral("Opprett ny postordre kunde"), this);
+    actiNyPostordreKunde->setObjectName(QStringLiteral("actiNyPostordreKunde"));
+    actiNyPostordreKunde->setShortcut(QKeySequence(Qt::Key_F11));
+    actiNyPostordreKunde->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    actiNyPostordreKunde->setVisible(TPartRegistry::Contains(QStringLiteral("TNyPoKundeForm")));
+    addAction(actiNyPostordreKunde);
+    Ordre1->addAction(actiNyPostordreKunde);
+    connect(actiNyPostordreKunde, &QAction::triggered, this, Guarded([this] {
+                std::unique_ptr<QWidget> dialog(TPartRegistry::Create(QStringLiteral("TNyPoKundeForm"), this));
+                auto* chooser = dynamic_cast<IChooseKey*>(dialog.get());
+                const QVariant ku = chooser ? chooser->ChooseKey() : QVariant();
+                if (ku.isNull())
+                    return;
+                if (!model->Editing())
+                    model->Ordre->Insert();
+                if (model->EnterCustomerNumber(ku.toString()))
+                    ShowHeaderTexts();
+                ui->DBLookupComboBox2->setFocus();
+            }));
     ui->EffektuerBtn->addAction(actiEffektuer);
     connect(ui->EffektuerBtn, &QPushButton::clicked, actiEffektuer, &QAction::trigger);
     connect(actiEffektuer, &QAction::triggered, this, Guarded([this] { model->Effectuate(); }));

@@ -61,6 +61,7 @@ public:
     QAction* mmiVisInfo;
     QAction* actiMatrise;
     QAction* pmiMiljoGebyrEgenKolonne;
+    QAction* actiNyPostordreKunde;   // F11, while the customers' dialog is there
     // The customer box of the header, with its popup.
     ostrel::orders::TOrderCustomerBox* Customer;
     QMenu* pmKreditReferanse;      // built when it opens

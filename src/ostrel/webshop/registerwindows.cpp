@@ -1,6 +1,7 @@
 #include "registerwindows.h"
 
 #include "tfrmcommerce.h"
+#include "tfrminternetinnstill.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -12,6 +13,8 @@ void registerWindows()
     TPartRegistry::Register(QStringLiteral("TfrmCommerce"), [](QWidget* owner) -> QWidget* {
         return CreateForm<TfrmCommerce>(owner);
     });
+    // "Internett butikk" of a department's card.
+    TPartRegistry::Register<TfrmInternetInnstill>();
 }
 
 } // namespace ostrel::webshop

@@ -889,3 +889,27 @@ TEST_F(KundeFormTest, TheOtherDetailsOfACustomerAreSavedFromTheirTab)
     EXPECT_EQ(stored("Ku_Renteberegnes"), QStringLiteral("1"));
     EXPECT_EQ(stored("Ku_SistAktiv"), QStringLiteral("2026-11-30 10:00:00"));
 }
+
+// "Endre..." beside the place renames the customer's postcode: a blank name is refused and the
+// dialog stays; a name is stored as typed and the card shows it.
+TEST_F(KundeFormTest, ThePostcodesNameIsRenamedFromTheCard)
+{
+    Sql(QStringLiteral("update Kunde set Ku_Po_ID = '5003', Ku_La_ID = 'NO' where Ku_ID = 10002"));
+    Sql(QStringLiteral("insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values ('5003', 'NO', 'BERGEN') on conflict do nothing"));
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    WhenModal([this](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Endring av poststed navn"));
+        auto* name = Child<QLineEdit>(dialog, "edtPoststed");
+        name->setText(QStringLiteral("   "));
+        Child<QPushButton>(dialog, "btnOK")->click();
+        EXPECT_TRUE(dialog->isVisible());
+        name->setText(QStringLiteral("Bergen sentrum "));
+        Child<QPushButton>(dialog, "btnOK")->click();
+    });
+    Child<QPushButton>(form, "btnEndrePoststed")->click();
+    EXPECT_TRUE((*Boxes)->Texts().join(QLatin1Char('|')).contains(QStringLiteral("Du må skrive inn navn på poststedet")));
+    EXPECT_EQ(Value(QStringLiteral("select Po_Navn || '|' from Poststed where Po_ID = '5003' and Po_La_ID = 'NO'")).toString(),
+              QStringLiteral("Bergen sentrum |")); // as typed
+    EXPECT_EQ(Child<QComboBox>(form, "dblcPoststed")->currentText().trimmed(), QStringLiteral("Bergen sentrum"));
+}

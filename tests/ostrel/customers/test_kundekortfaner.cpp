@@ -6,6 +6,7 @@
 #include "ostrel/customers/detailnavigator.h"
 #include "ostrel/customers/registerwindows.h"
 #include "ostrel/customers/taapningstidform.h"
+#include "ostrel/customers/tfrakunderabatt.h"
 #include "ostrel/customers/tfrakundealiasframe.h"
 #include "ostrel/customers/tfrakundeedokument.h"
 #include "ostrel/customers/tfrakundeordre.h"
@@ -898,4 +899,36 @@ TEST_F(KundeKortFanerTest, ShopPricesOfAnArticleComeFromItsDepartmentsRunningOff
     EXPECT_EQ(factors(), QStringLiteral("1000 2020: 1, 1000 %1: 75, 1001 %1: 99").arg(year));
     ASSERT_TRUE(rules->qryKundeVareType->Locate(QStringLiteral("Kvt_Id"), QStringLiteral("UT")));
     EXPECT_FALSE(rules->pmiPristilbud->isEnabled());
+}
+
+// "Rabatt": a new discount takes the percentage typed beside the list and is read back with the
+// article's name; "Oppdater" sets a valid percentage on the selected rows and refuses another
+// before changing anything.
+TEST_F(KundeKortFanerTest, ArticleDiscountsOfACustomer)
+{
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->Faner->tsRabatt);
+    TfraKundeRabatt* frame = form->Faner->fraKundeRabatt;
+    ASSERT_TRUE(frame);
+    Type(Child<QLineEdit>(frame, "meRabatt"), QStringLiteral("15"));
+    TDataSet* rows = frame->qryKundeRabatt;
+    for (const char* va : {"100001", "200001"}) {
+        rows->Append();
+        rows->FieldByName(QStringLiteral("Kuvar_Va_ID"))->SetValue(QString::fromLatin1(va));
+        rows->Post();
+    }
+    const QString discounts = QStringLiteral("select string_agg(Kuvar_Va_ID || '=' || Kuvar_Rabatt::numeric(5,1), ',' order by Kuvar_Va_ID) "
+                                             "from KundeVareRabatt where Kuvar_Ku_ID = 10002");
+    EXPECT_EQ(Value(discounts).toString(), QStringLiteral("100001=15.0,200001=15.0"));
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Kuvar_Va_ID"), QStringLiteral("100001")));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Pute lin grå"));
+    frame->viewKundeRabatt->selectAll();
+    Type(Child<QLineEdit>(frame, "meRabatt"), QStringLiteral("100,5"));
+    Child<QPushButton>(frame, "btnOppdater")->click();
+    EXPECT_TRUE((*Boxes)->Texts().join(QLatin1Char('|')).contains(QStringLiteral("Du må oppgi en gyldig rabatt først")));
+    EXPECT_EQ(Value(discounts).toString(), QStringLiteral("100001=15.0,200001=15.0"));
+    Type(Child<QLineEdit>(frame, "meRabatt"), QStringLiteral("100"));
+    Child<QPushButton>(frame, "btnOppdater")->click();
+    EXPECT_EQ(Value(discounts).toString(), QStringLiteral("100001=100.0,200001=100.0"));
 }
