@@ -23,8 +23,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using ostrel::db::kMainConnection;
@@ -71,11 +69,9 @@ void EffectuateAndTakeBack()
 
 int main(int argc, char** argv)
 {
-    if (!getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ostrel::bench::OffscreenUnlessSet();
     QApplication app(argc, argv);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const ostrel::bench::TRunSettings settings;
 
     const QString database = ostrel::bench::CreateDemoDatabase("effectuation", QStringLiteral(R"(
             insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Vu_Kurs, Or_Status,

@@ -27,8 +27,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -108,12 +106,9 @@ const char* const kWindows[] = {"TVareForm", "TKundeForm", "TOrdreForm", "TInnst
 
 int main(int argc, char** argv)
 {
-    if (!getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ostrel::bench::OffscreenUnlessSet();
     QApplication app(argc, argv);
-    // The windows' remembered layouts go to a folder of the run's own.
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const ostrel::bench::TRunSettings settings;
 
     const QString given = qEnvironmentVariable("OSTREL_BENCH_DATABASE");
     const QString database =

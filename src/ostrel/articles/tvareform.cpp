@@ -212,7 +212,8 @@ void TVareForm::FormCreate()
     // articles asked for as before.
     if (!Vare->Active())
         OpenWithClause(ostrel::recordwindow::FirstWindow(IdFieldname(), MainTable()), true);
-    model->Open();
+    else
+        model->Open();
     Lagertall->Open(ProductMode);
     fraPriser->Execute(Vare);
     fraRegnskapsenhetKostpris->Execute(Vare);
