@@ -23,12 +23,10 @@
 
 #include "benchdatabase.h"
 #include "benchratio.h"
-#include "pqinterpose.h"
+#include "statementcapture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -39,34 +37,6 @@
 #include <vector>
 
 using ostrel::db::kMainConnection;
-
-namespace {
-
-// One call sent to the server while capturing: the text, its parameter values (none for a
-// simple query) and the connection it went on.
-struct TSent {
-    PGconn* Conn = nullptr;
-    std::string Sql;
-    bool Simple = false;
-    std::vector<std::optional<std::string>> Values;
-};
-
-std::mutex gLock;
-bool gCapturing = false;
-std::vector<TSent> gSent;
-
-} // namespace
-
-void ostrel::bench::OnSent(PGconn* conn, const char* sql, bool simple, int n, const char* const* values)
-{
-    std::lock_guard lock(gLock);
-    if (!gCapturing)
-        return;
-    TSent s{conn, sql, simple, {}};
-    for (int i = 0; i < n; ++i)
-        s.Values.push_back(values && values[i] ? std::optional<std::string>(values[i]) : std::nullopt);
-    gSent.push_back(std::move(s));
-}
 
 namespace {
 
@@ -118,50 +88,15 @@ void OpenAndClose(const QString& className)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-std::vector<TSent> Capture(const QString& className)
+std::vector<ostrel::bench::TSent> Capture(const QString& className)
 {
-    {
-        std::lock_guard lock(gLock);
-        gSent.clear();
-        gCapturing = true;
-    }
+    ostrel::bench::StartCapture();
     TfrmGenericMDIForm* form = OpenUntilPainted(className);
-    std::vector<TSent> sent;
-    {
-        std::lock_guard lock(gLock);
-        gCapturing = false;
-        sent.swap(gSent);
-    }
+    std::vector<ostrel::bench::TSent> sent = ostrel::bench::StopCapture();
     gPaint->Window = nullptr;
     delete form;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return sent;
-}
-
-// Sends the captured statements one by one; a statement the window sent inside its own
-// transaction or pipeline goes here on its own.
-void Replay(const std::vector<TSent>& sent)
-{
-    for (const TSent& s : sent) {
-        PGresult* r = nullptr;
-        if (s.Simple) {
-            r = PQexec(s.Conn, s.Sql.c_str());
-        } else {
-            std::vector<const char*> values;
-            for (const auto& v : s.Values)
-                values.push_back(v ? v->c_str() : nullptr);
-            r = PQexecParams(s.Conn, s.Sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-        }
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            std::fprintf(stderr, "%s\n%s\n", PQresultErrorMessage(r), s.Sql.c_str());
-            std::abort();
-        }
-        for (int row = 0; row < PQntuples(r); ++row)
-            for (int c = 0; c < PQnfields(r); ++c)
-                benchmark::DoNotOptimize(PQgetvalue(r, row, c));
-        PQclear(r);
-    }
 }
 
 // The record windows measured: the area's main window of each kind.
@@ -171,12 +106,9 @@ const char* const kWindows[] = {"TVareForm", "TKundeForm", "TOrdreForm", "TInnst
 
 int main(int argc, char** argv)
 {
-    if (!getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ostrel::bench::OffscreenUnlessSet();
     QApplication app(argc, argv);
-    // The windows' remembered layouts go to a folder of the run's own.
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const ostrel::bench::TRunSettings settings;
 
     const QString given = qEnvironmentVariable("OSTREL_BENCH_DATABASE");
     const QString database =
@@ -217,8 +149,7 @@ int main(int argc, char** argv)
             std::printf("%s: the first opening %.1f ms, %zu statements; then %zu statements\n", qPrintable(className),
                         firstMs, firstSent.size(), sent.size());
             if (count)
-                for (const TSent& s : sent)
-                    std::printf("  %s\n", QByteArray::fromStdString(s.Sql).left(110).replace('\n', ' ').constData());
+                PrintStatements(sent);
             const TSide window{"open " + className.toStdString() + " to its first paint",
                                [&className] { OpenAndClose(className); }};
             const TSide bare{"libpq: the statements it sends", [&sent] { Replay(sent); }};

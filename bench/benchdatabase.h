@@ -9,8 +9,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,22 @@
 #include <vector>
 
 namespace ostrel::bench {
+
+// Windows draw offscreen unless a platform is named; called before the application is made.
+inline void OffscreenUnlessSet()
+{
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// The windows' remembered layouts go to a folder of the run's own while this lives.
+class TRunSettings {
+public:
+    TRunSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FDir.path()); }
+
+private:
+    QTemporaryDir FDir;
+};
 
 // "ostrel_bench_<name>_<pid>" made afresh with the demo data and then fill run on it as the
 // superuser; empty (with the reason printed) when it could not be made.

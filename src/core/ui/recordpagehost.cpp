@@ -1,6 +1,10 @@
 #include "recordpagehost.h"
 
 #include "core/ui/eventguard.h"
+#include "core/ui/formbinding.h"
+#include "core/ui/genericmdiform.h"
+#include "core/ui/grantaccess.h"
+#include "core/ui/gridsupport.h"
 
 #include <QBoxLayout>
 #include <QTabWidget>
@@ -27,6 +31,25 @@ bool Placed(QLayout* layout, QWidget* widget)
     return false;
 }
 
+// Widgets a page's Build made after its window was created get what the window's creation gave
+// the others: normalised, bound, their grid commands, kept layouts and rights (given again,
+// harmlessly, when the window is first shown).
+void AdoptBuiltPage(QWidget* page)
+{
+    TfrmGenericForm* window = nullptr;
+    for (QObject* o = page; o && !window; o = o->parent())
+        window = qobject_cast<TfrmGenericForm*>(o);
+    if (!window || !window->IsCreated())
+        return; // its creation binds the page with the rest
+    TfrmGenericForm::PrepareComponents(page);
+    ostrel::ui::BindForm(window, window->FormDataSet()); // binds what is not bound yet
+    if (auto* record = qobject_cast<TfrmGenericMDIForm*>(window)) {
+        ostrel::ui::AddStandardGridCommands(page);
+        ostrel::ui::RestoreGridViews(page, QString::fromLatin1(record->metaObject()->className()));
+        TGrantAccess().ExecuteOnPart(record, page);
+    }
+}
+
 } // namespace
 
 TRecordPageHost::TRecordPageHost(QTabWidget* pages, QList<TRecordPage> rows, bool followPages)
@@ -34,6 +57,7 @@ TRecordPageHost::TRecordPageHost(QTabWidget* pages, QList<TRecordPage> rows, boo
 {
     FRows.removeIf([](const TRecordPage& row) { return !row.Offered; });
     FFrames.resize(FRows.size());
+    FBuilt.resize(FRows.size());
     for (const TRecordPage& row : FRows) {
         if (PageOf(FPages, row.Page))
             continue;
@@ -53,9 +77,21 @@ TRecordPageHost::TRecordPageHost(QTabWidget* pages, QList<TRecordPage> rows, boo
 QWidget* TRecordPageHost::Make(int row)
 {
     const TRecordPage& r = FRows[row];
-    if (!r.Create)
-        return nullptr;
     QWidget* page = Page(r.Page);
+    if (r.Build && !FBuilt[row]) {
+        FBuilt[row] = true;
+        // Made while its page is hidden, what Build makes shows with the page (a widget added
+        // to a page already shown would stay hidden until shown by hand).
+        const bool shown = page->isVisible();
+        if (shown)
+            page->hide();
+        r.Build(page);
+        AdoptBuiltPage(page);
+        if (shown)
+            page->show();
+    }
+    if (!r.Create || FFrames[row])
+        return FFrames[row];
     QWidget* frame = r.Create(page);
     if (!r.FrameName.isEmpty())
         frame->setObjectName(r.FrameName);
@@ -108,6 +144,13 @@ TDataSet* TRecordPageHost::ShownDataSet() const
     return nullptr;
 }
 
+void TRecordPageHost::MakePage(const QString& page)
+{
+    for (int i = 0; i < FRows.size(); ++i)
+        if (FRows[i].Page == page)
+            Make(i);
+}
+
 void TRecordPageHost::Load(const QVariant& key)
 {
     FKey = key;
@@ -132,7 +175,7 @@ void TRecordPageHost::Reload()
         const TRecordPage& row = FRows[i];
         if (row.Page != shown)
             continue;
-        QWidget* frame = FFrames[i] ? FFrames[i].data() : Make(i);
+        QWidget* frame = Make(i);
         if (row.Load)
             row.Load(frame, key);
         first = first ? first : frame;

@@ -32,6 +32,9 @@ struct TRecordPage {
     // false: the page is left out (its frame's class is not in this program).
     bool Offered = true;
     bool MadeAtCreation = false;
+    // Fills the page with widgets of the window's own on its first visit, before Create; the
+    // window binds them and gives them their rights as it did its other widgets.
+    std::function<void(QWidget* page)> Build;
     // Makes the frame on the page; a frame it places itself stays where it was put. Empty: the
     // page has no frame of its own and Load gets nullptr.
     std::function<QWidget*(QWidget* page)> Create;
@@ -74,6 +77,9 @@ public:
     // Asked on every load instead of the key last given to Load().
     void SetKeySource(std::function<QVariant()> source) { FKeySource = std::move(source); }
     QVariant Key() const { return FKeySource ? FKeySource() : FKey; }
+    // Makes what a page holds (its widgets and frames) now, without loading it; for a window
+    // that reads its page's widgets in its own page switch before Reload().
+    void MakePage(const QString& page);
     // The record changed (or is to be read again): loads the shown page for it.
     void Load(const QVariant& key);
     void Reload();
@@ -92,6 +98,7 @@ private:
     QTabWidget* FPages;
     QList<TRecordPage> FRows;
     QList<QPointer<QWidget>> FFrames; // by row
+    QList<bool> FBuilt;               // by row: Build has run
     std::function<QVariant()> FKeySource;
     QVariant FKey;
 };

@@ -209,7 +209,13 @@ void TVareForm::FormCreate()
     ui->chkVa_TaMedHjem->setVisible(layout.TakeHome);
     ui->lblVa_MengdePrEnhet->setVisible(layout.AmountPerUnit);
     ui->edtVa_MengdePrEnhet->setVisible(layout.AmountPerUnit);
-    model->Open();
+    // Opened without an article, the window reads the first 50 articles, not the whole
+    // register (a second or more and gigabytes on a large one); a search or a key shows the
+    // articles asked for as before.
+    if (!Vare->Active())
+        OpenWithClause(ostrel::recordwindow::FirstWindow(IdFieldname(), MainTable()), true);
+    else
+        model->Open();
     Lagertall->Open(ProductMode);
     fraPriser->Execute(Vare);
     fraRegnskapsenhetKostpris->Execute(Vare);

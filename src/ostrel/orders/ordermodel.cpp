@@ -525,9 +525,13 @@ void TOrderModel::OrdreAfterRefresh()
         Ordrelinje->CheckBrowseMode();
     const QVariant current =
         Ordrelinje->Active() && !Ordrelinje->IsEmpty() ? Ordrelinje->FieldByName(QStringLiteral("Ol_ID"))->Value() : QVariant();
+    // The refresh's own open has read the open lines and sums again with the order; those
+    // closed are opened here.
+    QList<TDataSet*> closed;
     for (TDataSet* d : {Ordrelinje, Total, TotalValuta})
-        d->Close();
-    TDataSet::OpenAll({Ordrelinje, Total, TotalValuta});
+        if (!d->Active())
+            closed << d;
+    TDataSet::OpenAll(closed);
     if (current.isValid())
         Ordrelinje->Locate(QStringLiteral("Ol_ID"), current);
     LinesNeedRefresh = false;

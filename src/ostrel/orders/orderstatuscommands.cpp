@@ -44,9 +44,7 @@ void TOrderStatusCommands::Effectuate(const TOrderModelHooks& hooks)
     const auto lesIgjen = [this] {
         if (FModel.Editing())
             FModel.Ordre->Cancel();
-        FModel.Ordre->Refresh();
-        FModel.Ordrelinje->Close();
-        FModel.Ordrelinje->Open();
+        FModel.Ordre->Refresh(); // its lines and sums are read again with it
         Q_EMIT FModel.totalsChanged();
     };
     try {

@@ -15,6 +15,7 @@
 #include "core/ui/formbinding.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/recordpagehost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,14 @@ const QString kPriceCategories = QStringLiteral("PriskategoriNr");
 QWidget* NewPage(QTabWidget* tabs, const TPageDecl& decl)
 {
     return AddTabPage(tabs, QString::fromLatin1(decl.Name), QString::fromUtf8(decl.Caption));
+}
+
+bool IsEdiPage(const QString& name)
+{
+    for (const TPageDecl& d : SettingsEdiPages())
+        if (name == QLatin1String(d.Name))
+            return true;
+    return false;
 }
 
 bool Has(TDataSet* d, const char* field)
@@ -132,18 +141,21 @@ TInnstillForm::TInnstillForm()
     qryAvdeling = sets[12];
     FSettings = dmDataModul->Innstillinger;
 
-    BuildGeneral(Page(QStringLiteral("tsGeneral")));
+    const QList<TRecordPage> general = BuildGeneral(Page(QStringLiteral("tsGeneral")));
     FBuiltPages << QStringLiteral("tsGeneral");
-    BuildRegisters();
-    // The frames of the register pages; the window's own page switch loads them (ShowFrame).
+    const QList<TRecordPage> registers = RegisterPages();
+    for (const TRecordPage& row : registers)
+        FBuiltPages << row.Page;
+    // The widgets and frames of every page are made on its first visit; the window's own page
+    // switch makes and loads them (MainPageChanged, ChildPageChanged, ShowFrame).
     const auto rowsOn = [](QTabWidget* tabs) {
         QStringList pages;
         for (int i = 0; i < tabs->count(); ++i)
             pages << tabs->widget(i)->objectName();
         return FramesOnPages(SettingsFrames(), pages);
     };
-    FFramePages = new TRecordPageHost(pcMain, rowsOn(pcMain), false);
-    FChildFramePages = new TRecordPageHost(pcMainChild, rowsOn(pcMainChild), false);
+    FFramePages = new TRecordPageHost(pcMain, registers + rowsOn(pcMain), false);
+    FChildFramePages = new TRecordPageHost(pcMainChild, general + rowsOn(pcMainChild), false);
 
     SetDescription({.MainDataSet = "Innstillinger", .MainTable = "dbo.Innstillinger", .IdFieldname = "IN_ID",
                     .LookupFieldname = "IN_NAVN"});
@@ -188,11 +200,11 @@ void TInnstillForm::FormCreate()
         FSettings->FieldByName("IN_ID")->SetValue(1);
     }
     for (TSecretEdit* s : {edtEds_Passord, edtEpp_Passord, edtIn_Cargonizer_Key})
-        s->Reload();
+        if (s)
+            s->Reload();
 
     connect(pcMain, &QTabWidget::currentChanged, this, Guarded([this] { MainPageChanged(); }));
     connect(pcMainChild, &QTabWidget::currentChanged, this, Guarded([this] { ChildPageChanged(); }));
-    connect(pcEdi, &QTabWidget::currentChanged, this, Guarded([this] { EdiPageChanged(); }));
     ChildPageChanged();
 }
 
@@ -209,7 +221,7 @@ void TInnstillForm::FormClose()
     }
     FSettings->CheckBrowseMode();
     qryInternkundeTilRegnskap->CheckBrowseMode();
-    if (chkVisIkkeAktive->isChecked())
+    if (chkVisIkkeAktive && chkVisIkkeAktive->isChecked())
         ShowInactiveEmployees(false); // the shared list holds active employees for everybody else
 }
 
@@ -221,12 +233,16 @@ QWidget* TInnstillForm::Page(const QString& name) const
 void TInnstillForm::ShowPage(const QString& name)
 {
     QWidget* page = Page(name);
+    if (!page && IsEdiPage(name)) { // made with the page of "Edi"
+        ShowPage(QStringLiteral("tsEdi"));
+        page = Page(name);
+    }
     if (!page)
         throw Exception(QStringLiteral("Siden %1 finnes ikke.").arg(name));
     if (pcMainChild->indexOf(page) >= 0) {
         pcMain->setCurrentWidget(Page(QStringLiteral("tsGeneral")));
         pcMainChild->setCurrentWidget(page);
-    } else if (pcEdi->indexOf(page) >= 0) {
+    } else if (pcEdi && pcEdi->indexOf(page) >= 0) {
         ShowPage(QStringLiteral("tsEdi"));
         pcEdi->setCurrentWidget(page);
     } else {
@@ -293,6 +309,7 @@ void TInnstillForm::ShowFrame(QWidget* page)
 void TInnstillForm::MainPageChanged()
 {
     QWidget* page = pcMain->currentWidget();
+    FFramePages->MakePage(page->objectName());
     const TMainPagePlan plan = MainPagePlan(page->objectName());
     if (plan.General) {
         ChildPageChanged();
@@ -382,6 +399,7 @@ void TInnstillForm::MainPageChanged()
 void TInnstillForm::ChildPageChanged()
 {
     QWidget* page = pcMainChild->currentWidget();
+    FChildFramePages->MakePage(page->objectName());
     const TGeneralPageData data = GeneralPageData(page->objectName());
     TDataSet* kasseType = dmDataModul->KasseType;
     if (data == TGeneralPageData::StoreData) {
@@ -434,6 +452,8 @@ void TInnstillForm::EdiPageChanged()
 
 void TInnstillForm::AccountingSystemChanged()
 {
+    if (!edtItr_Navn)
+        return; // its page is not made yet
     const bool hasLink = qryInternkundeTilRegnskap->Active() && !qryInternkundeTilRegnskap->IsEmpty();
     const bool client =
         AccountingLinkNamesClient(hasLink, hasLink ? qryInternkundeTilRegnskap->FieldByName("Itr_Rs_ID")->AsInteger() : 0);
@@ -446,28 +466,33 @@ void TInnstillForm::AccountingSystemChanged()
 
 // --- "Generelt" ------------------------------------------------------------------------------
 
-void TInnstillForm::BuildGeneral(QWidget* general)
+QList<TRecordPage> TInnstillForm::BuildGeneral(QWidget* general)
 {
     pcMainChild = new QTabWidget(general);
     pcMainChild->setObjectName(QStringLiteral("pcMainChild"));
     pcMainChild->setUsesScrollButtons(true);
     PageLayout(general)->addWidget(pcMainChild);
-    QHash<QString, QWidget*> pages;
     for (const TPageDecl& d : SettingsGeneralPages())
-        pages.insert(QString::fromLatin1(d.Name), NewPage(pcMainChild, d));
-    BuildCompany(pages.value("tsCompany"));
-    BuildStoreData(pages.value("tsStoreData"));
-    BuildAccounting(pages.value("tsAccounting"));
-    BuildNumbers(pages.value("tsNumbers"));
-    BuildPaths(pages.value("tsPaths"));
-    BuildEdi(pages.value("tsEdi"));
-    BuildDistribution(pages.value("tsDistribusjon"));
-    BuildOrdering(pages.value("tsBestilling"));
-    BuildOther(pages.value("tsOther"));
-    BuildEmail(pages.value("tsEpost"));
-    BuildPaymentIntermediaries(pages.value("tsBetalingsformidler"));
-    BuildCargonizer(pages.value("tsCargonizer"));
-    BuildArticles(pages.value("tsVare"));
+        NewPage(pcMainChild, d);
+    using TBuild = void (TInnstillForm::*)(QWidget*);
+    const std::pair<const char*, TBuild> built[] = {
+        {"tsCompany", &TInnstillForm::BuildCompany},
+        {"tsStoreData", &TInnstillForm::BuildStoreData},
+        {"tsAccounting", &TInnstillForm::BuildAccounting},
+        {"tsNumbers", &TInnstillForm::BuildNumbers},
+        {"tsPaths", &TInnstillForm::BuildPaths},
+        {"tsEdi", &TInnstillForm::BuildEdi},
+        {"tsDistribusjon", &TInnstillForm::BuildDistribution},
+        {"tsBestilling", &TInnstillForm::BuildOrdering},
+        {"tsOther", &TInnstillForm::BuildOther},
+        {"tsEpost", &TInnstillForm::BuildEmail},
+        {"tsBetalingsformidler", &TInnstillForm::BuildPaymentIntermediaries},
+        {"tsCargonizer", &TInnstillForm::BuildCargonizer},
+        {"tsVare", &TInnstillForm::BuildArticles}};
+    QList<TRecordPage> rows;
+    for (const auto& [name, build] : built)
+        rows << TRecordPage{.Page = QString::fromLatin1(name), .Build = [this, build = build](QWidget* page) { (this->*build)(page); }};
+    return rows;
 }
 
 void TInnstillForm::BuildCompany(QWidget* page)
@@ -530,6 +555,7 @@ void TInnstillForm::BuildAccounting(QWidget* page)
     connect(qryInternkundeTilRegnskap, &TDataSet::recordChanged, this, [this] { AccountingSystemChanged(); });
     connect(qryInternkundeTilRegnskap, &TDataSet::currentChanged, this, [this] { AccountingSystemChanged(); });
     connect(cbItr_Rs_ID, &QComboBox::currentIndexChanged, this, [this] { AccountingSystemChanged(); });
+    AccountingSystemChanged();
 
     QWidget* settings = AddPagePanel(page);
     TFieldForm f(settings, PageLayout(settings), QStringLiteral("Innstillinger"));
@@ -612,6 +638,8 @@ void TInnstillForm::BuildEdi(QWidget* page)
                                      {.Table = "EdiServerHemmelig", .KeyColumn = "Eds_ID", .ValueColumn = "Eds_Passord",
                                       .OwnerKeyField = QStringLiteral("Eds_ID")});
     s.Row(QStringLiteral("Passord"), edtEds_Passord, QStringLiteral("Eds_Passord"));
+    if (IsCreated())
+        edtEds_Passord->Reload();
     s.Text("Eds_OpplastKatalog", QStringLiteral("Opplastkatalog"));
     s.Text("Eds_EndeligKatalog", QStringLiteral("Endelig katalog"));
     s.Text("Eds_NedlastKatalog", QStringLiteral("Nedlastkatalog"));
@@ -656,6 +684,7 @@ void TInnstillForm::BuildEdi(QWidget* page)
     p.Text("Edp_SisteUNHNr", QStringLiteral("Siste UNH nr"));
     FocusOnNew(tblEdiProfil, edtEdp_ID);
 
+    connect(pcEdi, &QTabWidget::currentChanged, this, Guarded([this] { EdiPageChanged(); }));
     // Entering a list with an empty table starts its first row.
     for (auto [view, dataSet] : {std::pair{serverList, tblEdiServer}, std::pair{profileList, tblEdiProfil}}) {
         view->installEventFilter(this);
@@ -764,6 +793,8 @@ void TInnstillForm::BuildEmail(QWidget* page)
                                      {.Table = "EpostProfilHemmelig", .KeyColumn = "Epp_ID", .ValueColumn = "Epp_Passord",
                                       .OwnerKeyField = QStringLiteral("Epp_ID")});
     f.Row(QStringLiteral("Passord"), edtEpp_Passord, QStringLiteral("Epp_Passord"));
+    if (IsCreated())
+        edtEpp_Passord->Reload();
     auto* confirm = new QLineEdit(f.Panel());
     confirm->setObjectName(QStringLiteral("edtEpp_PassordBekreft"));
     f.Row(QStringLiteral("Bekreft"), confirm, QStringLiteral("Epp_PassordBekreft"));
@@ -791,6 +822,8 @@ void TInnstillForm::BuildCargonizer(QWidget* page)
                                            {.Table = "InnstillingerHemmelig", .KeyColumn = "Inh_ID",
                                             .ValueColumn = "In_Cargonizer_Key", .FixedKey = 1});
     f.Row(QStringLiteral("Nøkkel:"), edtIn_Cargonizer_Key, QStringLiteral("In_Cargonizer_Key"));
+    if (IsCreated())
+        edtIn_Cargonizer_Key->Reload();
     f.Text("In_Cargonizer_SenderId", QStringLiteral("Avsender-id:"));
     f.Text("In_Cargonizer_Endpoint", QStringLiteral("Adresse:"));
 }

@@ -21,6 +21,7 @@ class QVBoxLayout;
 class TGridView;
 class TfraKundegruppeRabatt;
 class TRecordPageHost;
+struct TRecordPage;
 
 namespace ostrel::settings {
 class TBitSetBox;
@@ -66,7 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildGeneral(QWidget* general);
+    // The tabs of "Generelt"; each sub-page's widgets are made on its first visit.
+    QList<TRecordPage> BuildGeneral(QWidget* general);
     void BuildCompany(QWidget* page);
     void BuildStoreData(QWidget* page);
     void BuildAccounting(QWidget* page);
@@ -80,8 +82,8 @@ private:
     void BuildPaymentIntermediaries(QWidget* page);
     void BuildCargonizer(QWidget* page);
     void BuildArticles(QWidget* page);
-    // The registers on their own top pages (tinnstillregisters.cpp).
-    void BuildRegisters();
+    // The registers on their own top pages, made on their first visit (tinnstillregisters.cpp).
+    QList<TRecordPage> RegisterPages();
     void ShowInactiveEmployees(bool on);
     void EmployeeTheme();
     void FillCategoryTree();
@@ -102,7 +104,7 @@ private:
 
     TRecordPageHost* FFramePages = nullptr;      // the frames on pcMain's pages
     TRecordPageHost* FChildFramePages = nullptr; // the frames on the pages of "Generelt"
-    QSet<QString> FBuiltPages; // top pages whose content the window builds itself
+    QSet<QString> FBuiltPages; // top pages whose content the window makes itself
     TDataSet* FSettings = nullptr;
 
     QComboBox* cbItr_Rs_ID = nullptr;

@@ -16,6 +16,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/recordpagehost.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -51,23 +52,24 @@ QPushButton* Button(QWidget* page, QBoxLayout* layout, const char* name, const Q
 
 } // namespace
 
-void TInnstillForm::BuildRegisters()
+QList<TRecordPage> TInnstillForm::RegisterPages()
 {
     TdmDataModul* dm = dmDataModul;
-    const auto page = [this](const char* name) {
-        FBuiltPages << QString::fromLatin1(name);
-        return Page(QString::fromLatin1(name));
+    QList<TRecordPage> rows;
+    // Each register's widgets are made on the first visit of its page.
+    const auto page = [&rows](const char* name, std::function<void(QWidget*)> build) {
+        rows << TRecordPage{.Page = QString::fromLatin1(name), .Build = std::move(build)};
     };
 
-    QWidget* p = page("tsColors");
-    AddGrid(p, PageLayout(p), QStringLiteral("Farge"), QStringLiteral("Farge"),
-            {{"Fa_ID", QStringLiteral("Id")},
-             {"Fa_Navn", QStringLiteral("Fargenavn")},
-             {"Fa_NavnEngelsk", QStringLiteral("Fargenavn på engelsk")},
-             {"Fa_NavnSvensk", QStringLiteral("Fargenavn på svensk")}});
+    page("tsColors", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Farge"), QStringLiteral("Farge"),
+                {{"Fa_ID", QStringLiteral("Id")},
+                 {"Fa_Navn", QStringLiteral("Fargenavn")},
+                 {"Fa_NavnEngelsk", QStringLiteral("Fargenavn på engelsk")},
+                 {"Fa_NavnSvensk", QStringLiteral("Fargenavn på svensk")}});
+    });
 
-    p = page("tsEmployees");
-    {
+    page("tsEmployees", [this](QWidget* p) {
         auto* bar = new QHBoxLayout;
         chkVisIkkeAktive = new QCheckBox(QStringLiteral("Vis også ikke aktive brukere"), p);
         chkVisIkkeAktive->setObjectName(QStringLiteral("chkVisIkkeAktive"));
@@ -90,14 +92,14 @@ void TInnstillForm::BuildRegisters()
             menu->OnGetDisplayText = [this](const QVariant& v) { return MenuSetUpNames.value(v.toString(), v.toString()); };
         connect(chkVisIkkeAktive, &QCheckBox::toggled, this, Guarded([this](bool on) { ShowInactiveEmployees(on); }));
         connect(btnTemanavn, &QPushButton::clicked, this, Guarded([this] { EmployeeTheme(); }));
-    }
+    });
 
-    p = page("tsPostage");
-    AddGrid(p, PageLayout(p), QStringLiteral("Portotakst"), QStringLiteral("Portotakst"),
-            {{"Pt_Id", QStringLiteral("Id")}, {"Pt_Takst", QStringLiteral("Takst")}});
+    page("tsPostage", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Portotakst"), QStringLiteral("Portotakst"),
+                {{"Pt_Id", QStringLiteral("Id")}, {"Pt_Takst", QStringLiteral("Takst")}});
+    });
 
-    p = page("tsShelf");
-    {
+    page("tsShelf", [this, dm](QWidget* p) {
         TGridView* shelves = AddGrid(p, PageLayout(p), QStringLiteral("Reoler"), QStringLiteral("Reoler"),
                                      {{"Ro_ID", QStringLiteral("Reol")},
                                       {"Ro_Ik_Ku_ID", QStringLiteral("Avdeling")},
@@ -115,10 +117,9 @@ void TInnstillForm::BuildRegisters()
             d.FieldByName("Vr_Ro_ID")->SetValue(dm->Reoler->FieldByName("Ro_ID")->Value());
             d.FieldByName("Vr_Ro_Ik_Ku_Id")->SetValue(dm->Reoler->FieldByName("Ro_Ik_Ku_ID")->Value());
         };
-    }
+    });
 
-    p = page("tsZipcodes");
-    {
+    page("tsZipcodes", [this](QWidget* p) {
         auto* tabs = new QTabWidget(p);
         tabs->setObjectName(QStringLiteral("pcPoststeder"));
         PageLayout(p)->addWidget(tabs);
@@ -138,68 +139,72 @@ void TInnstillForm::BuildRegisters()
         connect(tabs, &QTabWidget::currentChanged, this, Guarded([this, tabs] {
                     Use(tabs->currentIndex() == 0 ? dmDataModul->xPoststed : dmDataModul->qryFylke);
                 }));
-    }
+    });
 
-    p = page("tsConditions");
-    AddGrid(p, PageLayout(p), QStringLiteral("Betalingsbetingelse"), QStringLiteral("Betalingsbetingelse"),
-            {{"Bb_ID", QStringLiteral("Id")},
-             {"Bb_Navn", QStringLiteral("Navn")},
-             {"Bb_DagerKreditt", QStringLiteral("Dager kreditt")},
-             {"Bb_FriMaaned", QStringLiteral("Fri måned")},
-             {"Bb_Oppkrav", QStringLiteral("Oppkrav")},
-             {"Bb_Bits", QStringLiteral("Diverse")},
-             {"Bb_Factoring", QStringLiteral("Factoring")},
-             {"Bb_TidligRabatt", QStringLiteral("Tidligrabatt")},
-             {"Bb_TidligDager", QStringLiteral("Dager før Forfall")},
-             {"Bb_Regnskap_Id", QStringLiteral("Id i regnskap")},
-             {"Bb_Btp_Id", QStringLiteral("Tilbyder")},
-             {"Bb_Konto", QStringLiteral("Konto")}});
-    AddGrid(p, PageLayout(p), QStringLiteral("BetalingsbetingelseSpraak"), QStringLiteral("BetalingsbetingelseSpraak"),
-            {{"Bbs_Spr_Id", QStringLiteral("Språk")}, {"Bbs_Navn", QStringLiteral("Navn")}});
+    page("tsConditions", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Betalingsbetingelse"), QStringLiteral("Betalingsbetingelse"),
+                {{"Bb_ID", QStringLiteral("Id")},
+                 {"Bb_Navn", QStringLiteral("Navn")},
+                 {"Bb_DagerKreditt", QStringLiteral("Dager kreditt")},
+                 {"Bb_FriMaaned", QStringLiteral("Fri måned")},
+                 {"Bb_Oppkrav", QStringLiteral("Oppkrav")},
+                 {"Bb_Bits", QStringLiteral("Diverse")},
+                 {"Bb_Factoring", QStringLiteral("Factoring")},
+                 {"Bb_TidligRabatt", QStringLiteral("Tidligrabatt")},
+                 {"Bb_TidligDager", QStringLiteral("Dager før Forfall")},
+                 {"Bb_Regnskap_Id", QStringLiteral("Id i regnskap")},
+                 {"Bb_Btp_Id", QStringLiteral("Tilbyder")},
+                 {"Bb_Konto", QStringLiteral("Konto")}});
+        AddGrid(p, PageLayout(p), QStringLiteral("BetalingsbetingelseSpraak"), QStringLiteral("BetalingsbetingelseSpraak"),
+                {{"Bbs_Spr_Id", QStringLiteral("Språk")}, {"Bbs_Navn", QStringLiteral("Navn")}});
+    });
 
-    p = page("tsDeliveranceConditions");
-    AddGrid(p, PageLayout(p), QStringLiteral("Leveringsbetingelse"), QStringLiteral("Leveringsbetingelse"),
-            {{"Lb_ID", QStringLiteral("Id")},
-             {"Lb_Navn", QStringLiteral("Navn")},
-             {"Lb_Kostprisfaktor", QStringLiteral("Kostprisfaktor")},
-             {"Lb_Prioritet", QStringLiteral("Prioritet")},
-             {"Lb_Fraktkode", QStringLiteral("Fraktkode")},
-             {"Lb_Bits", QStringLiteral("Diverse")},
-             {"Lb_Ft_Navn", QStringLiteral("Forsendelsestype"), true},
-             {"Lb_TVINN_Kode", QStringLiteral("TVINN Kode")},
-             {"Lb_Edp_ID", QStringLiteral("Edi profil")},
-             {"Lb_Eds_ID", QStringLiteral("Edi server")},
-             {"Lb_FraktPaaslagVedKalkyle", QStringLiteral("Fraktpåslag ved kalkyle")},
-             {"Lb_Tra_Id", QStringLiteral("Transportør")},
-             {"Lb_Ss_ID_POL", QStringLiteral("POL")},
-             {"Lb_Ss_ID_POD", QStringLiteral("POD")},
-             {"Lb_Incoterm", QStringLiteral("Incoterm")},
-             {"Lb_FraktkodeRetur", QStringLiteral("Fraktkode ved retur")},
-             {"Lb_KreverPOL", QStringLiteral("Krever POL")},
-             {"Lb_Produkt", QStringLiteral("Produkt")},
-             {"Lb_Pakning", QStringLiteral("Pakning")},
-             {"Lb_Tjenester", QStringLiteral("Tjenester")}});
-    AddGrid(p, PageLayout(p), QStringLiteral("LeveringsbetingelseSpraak"), QStringLiteral("LeveringsbetingelseSpraak"),
-            {{"Lbs_Spr_Id", QStringLiteral("Språk")}, {"Lbs_Navn", QStringLiteral("Navn")}});
+    page("tsDeliveranceConditions", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Leveringsbetingelse"), QStringLiteral("Leveringsbetingelse"),
+                {{"Lb_ID", QStringLiteral("Id")},
+                 {"Lb_Navn", QStringLiteral("Navn")},
+                 {"Lb_Kostprisfaktor", QStringLiteral("Kostprisfaktor")},
+                 {"Lb_Prioritet", QStringLiteral("Prioritet")},
+                 {"Lb_Fraktkode", QStringLiteral("Fraktkode")},
+                 {"Lb_Bits", QStringLiteral("Diverse")},
+                 {"Lb_Ft_Navn", QStringLiteral("Forsendelsestype"), true},
+                 {"Lb_TVINN_Kode", QStringLiteral("TVINN Kode")},
+                 {"Lb_Edp_ID", QStringLiteral("Edi profil")},
+                 {"Lb_Eds_ID", QStringLiteral("Edi server")},
+                 {"Lb_FraktPaaslagVedKalkyle", QStringLiteral("Fraktpåslag ved kalkyle")},
+                 {"Lb_Tra_Id", QStringLiteral("Transportør")},
+                 {"Lb_Ss_ID_POL", QStringLiteral("POL")},
+                 {"Lb_Ss_ID_POD", QStringLiteral("POD")},
+                 {"Lb_Incoterm", QStringLiteral("Incoterm")},
+                 {"Lb_FraktkodeRetur", QStringLiteral("Fraktkode ved retur")},
+                 {"Lb_KreverPOL", QStringLiteral("Krever POL")},
+                 {"Lb_Produkt", QStringLiteral("Produkt")},
+                 {"Lb_Pakning", QStringLiteral("Pakning")},
+                 {"Lb_Tjenester", QStringLiteral("Tjenester")}});
+        AddGrid(p, PageLayout(p), QStringLiteral("LeveringsbetingelseSpraak"), QStringLiteral("LeveringsbetingelseSpraak"),
+                {{"Lbs_Spr_Id", QStringLiteral("Språk")}, {"Lbs_Navn", QStringLiteral("Navn")}});
+    });
 
-    p = page("tsAccountPlan");
-    AddGrid(p, PageLayout(p), QStringLiteral("Kontoplan"), QStringLiteral("Kontoplan"),
-            {{"Kp_Id", QStringLiteral("ID")}, {"Kp_Konto", QStringLiteral("Konto")}});
+    page("tsAccountPlan", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Kontoplan"), QStringLiteral("Kontoplan"),
+                {{"Kp_Id", QStringLiteral("ID")}, {"Kp_Konto", QStringLiteral("Konto")}});
+    });
 
-    p = page("tsCustomerGroup");
-    AddGrid(p, PageLayout(p), QStringLiteral("Kundegruppe"), QStringLiteral("KundeGruppe"),
-            {{"Kg_Id", QStringLiteral("ID")}, {"Kg_Navn", QStringLiteral("Navn")}});
+    page("tsCustomerGroup", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Kundegruppe"), QStringLiteral("KundeGruppe"),
+                {{"Kg_Id", QStringLiteral("ID")}, {"Kg_Navn", QStringLiteral("Navn")}});
+    });
 
-    p = page("tsRegions");
-    AddGrid(p, PageLayout(p), QStringLiteral("Region"), QStringLiteral("tblRegion"),
-            {{"Reg_ID", QStringLiteral("ID"), true},
-             {"Reg_Ika_Id", QStringLiteral("Regionsjef")},
-             {"Reg_Kode", QStringLiteral("Kode")},
-             {"Reg_Navn", QStringLiteral("Navn")},
-             {"Reg_Status", QStringLiteral("Status")}});
+    page("tsRegions", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Region"), QStringLiteral("tblRegion"),
+                {{"Reg_ID", QStringLiteral("ID"), true},
+                 {"Reg_Ika_Id", QStringLiteral("Regionsjef")},
+                 {"Reg_Kode", QStringLiteral("Kode")},
+                 {"Reg_Navn", QStringLiteral("Navn")},
+                 {"Reg_Status", QStringLiteral("Status")}});
+    });
 
-    p = page("tsMottakskontrollAvvik");
-    {
+    page("tsMottakskontrollAvvik", [this](QWidget* p) {
         TFieldForm f(AddPagePanel(p), QStringLiteral("Innstillinger"));
         f.Text("in_EndreDagerMottak", QStringLiteral("Antall dager mottaksstatus kan endres tilbake:"));
         f.Text("in_MottakLinjeAvvikTittel", QStringLiteral("Ledetekst for avviksgrunner på mottakslinjene:"));
@@ -207,10 +212,9 @@ void TInnstillForm::BuildRegisters()
             w->installEventFilter(this);
             w->setProperty("mainOnFocus", QVariant::fromValue<QObject*>(FSettings));
         }
-    }
+    });
 
-    p = page("tsMvakoder");
-    {
+    page("tsMvakoder", [](QWidget* p) {
         auto* note = new QLabel(QStringLiteral("M.v.a. koder knyttes til varegruppene. Eksport-id er koden som "
                                                "enkelte regnskapssystemer bruker."),
                                 p);
@@ -221,10 +225,9 @@ void TInnstillForm::BuildRegisters()
                  {"Mva_Navn", QStringLiteral("Navn")},
                  {"Mva_Sats", QStringLiteral("Mvasats")},
                  {"Mva_EksportID", QStringLiteral("Eksport-id")}});
-    }
+    });
 
-    p = page("tsVareKategori");
-    {
+    page("tsVareKategori", [this, dm](QWidget* p) {
         auto* split = new QSplitter(p);
         PageLayout(p)->addWidget(split, 1);
         tvVareKategori = new QTreeWidget(split);
@@ -254,10 +257,9 @@ void TInnstillForm::BuildRegisters()
             if (dmDataModul->qryVareKategori->State() == TDataSetState::dsBrowse)
                 FillCategoryTree();
         });
-    }
+    });
 
-    p = page("tsPrisgruppe");
-    {
+    page("tsPrisgruppe", [this](QWidget* p) {
         AddGrid(p, PageLayout(p), QStringLiteral("Prisgruppe"), QStringLiteral("qryPrisGruppe"),
                 {{"Pg_ID", QStringLiteral("Id")}, {"Pg_Navn", QStringLiteral("Navn")}, {"Pg_Fargekode", QStringLiteral("Fargekode")}});
         auto* bar = new QHBoxLayout;
@@ -265,10 +267,9 @@ void TInnstillForm::BuildRegisters()
         bar->addStretch();
         PageLayout(p)->addLayout(bar);
         connect(btnPg_Fargekode, &QPushButton::clicked, this, Guarded([this] { ChoosePriceGroupColour(); }));
-    }
+    });
 
-    p = page("tsDokumentkategori");
-    {
+    page("tsDokumentkategori", [this](QWidget* p) {
         AddGrid(p, PageLayout(p), QStringLiteral("DokumentKategori"), QStringLiteral("DokumentKategori"),
                 {{"DK_Navn", QStringLiteral("Navn")}});
         QWidget* panel = AddPagePanel(p);
@@ -279,45 +280,49 @@ void TInnstillForm::BuildRegisters()
         btnBrukKategoriTilBilder = Button(panel, PageLayout(panel), "btnBrukKategoriTilBilder",
                                           QStringLiteral("Bruk valgt kategori til varebilder i rapporter"));
         connect(btnBrukKategoriTilBilder, &QPushButton::clicked, this, Guarded([this] { UseCategoryForPictures(); }));
-    }
+    });
 
-    p = page("tsButikkType");
-    AddGrid(p, PageLayout(p), QStringLiteral("ButikkType"), QStringLiteral("Butikktype"),
-            {{"But_ID", QStringLiteral("Id")}, {"But_Navn", QStringLiteral("Navn")}, {"But_Beskrivelse", QStringLiteral("Beskrivelse")}});
+    page("tsButikkType", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("ButikkType"), QStringLiteral("Butikktype"),
+                {{"But_ID", QStringLiteral("Id")}, {"But_Navn", QStringLiteral("Navn")}, {"But_Beskrivelse", QStringLiteral("Beskrivelse")}});
+    });
 
-    p = page("tsBefraktere");
-    AddGrid(p, PageLayout(p), QStringLiteral("Befrakter"), QStringLiteral("Befrakter"),
-            {{"Bfr_Navn", QStringLiteral("Navn")},
-             {"Bfr_Adresse", QStringLiteral("Adresse")},
-             {"Bfr_Telefon", QStringLiteral("Telefon")},
-             {"Bfr_Telefax", QStringLiteral("Telefax")},
-             {"Bfr_Epost", QStringLiteral("E-post")},
-             {"Bfr_www", QStringLiteral("URL")},
-             {"Bfr_OrgNr", QStringLiteral("Org.nummer")},
-             {"Bfr_Kontaktperson", QStringLiteral("Kontaktperson")},
-             {"Bfr_Tekst", QStringLiteral("Tekst")},
-             {"Bfr_Eds_ID", QStringLiteral("Edi server")},
-             {"Bfr_Lm_Id", QStringLiteral("Lev. modus/måte")}});
+    page("tsBefraktere", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Befrakter"), QStringLiteral("Befrakter"),
+                {{"Bfr_Navn", QStringLiteral("Navn")},
+                 {"Bfr_Adresse", QStringLiteral("Adresse")},
+                 {"Bfr_Telefon", QStringLiteral("Telefon")},
+                 {"Bfr_Telefax", QStringLiteral("Telefax")},
+                 {"Bfr_Epost", QStringLiteral("E-post")},
+                 {"Bfr_www", QStringLiteral("URL")},
+                 {"Bfr_OrgNr", QStringLiteral("Org.nummer")},
+                 {"Bfr_Kontaktperson", QStringLiteral("Kontaktperson")},
+                 {"Bfr_Tekst", QStringLiteral("Tekst")},
+                 {"Bfr_Eds_ID", QStringLiteral("Edi server")},
+                 {"Bfr_Lm_Id", QStringLiteral("Lev. modus/måte")}});
+    });
 
-    p = page("tsKlausuler");
-    {
+    page("tsKlausuler", [](QWidget* p) {
         AddGrid(p, PageLayout(p), QStringLiteral("Klausul"), QStringLiteral("tblKlausul"),
                 {{"Klu_ID", QStringLiteral("ID"), true}, {"Klu_Navn", QStringLiteral("Navn"), true}});
         TFieldForm f(AddPagePanel(p), QStringLiteral("tblKlausul"));
         f.Text("Klu_ID", QStringLiteral("ID"));
         f.Text("Klu_Navn", QStringLiteral("Navn"));
         f.Memo("Klu_Tekst", QStringLiteral("Tekst"))->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
+    });
 
-    p = page("tsVirksomhet");
-    AddGrid(p, PageLayout(p), QStringLiteral("Virksomhet"), QStringLiteral("qryVirksomhet"),
-            {{"Vi_Id", QStringLiteral("Id")}, {"Vi_Navn", QStringLiteral("Virksomhet")}});
+    page("tsVirksomhet", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Virksomhet"), QStringLiteral("qryVirksomhet"),
+                {{"Vi_Id", QStringLiteral("Id")}, {"Vi_Navn", QStringLiteral("Virksomhet")}});
+    });
 
-    p = page("tsOrganisasjonsform");
-    AddGrid(p, PageLayout(p), QStringLiteral("Organisasjonsform"), QStringLiteral("qryOrganisasjonsform"),
-            {{"Orgf_Id", QStringLiteral("Id")}, {"Orgf_Navn", QStringLiteral("Navn")}, {"Orgf_Aktiv", QStringLiteral("Aktiv")}});
-    AddGrid(p, PageLayout(p), QStringLiteral("OrganisasjonsformVirksomhet"), QStringLiteral("qryVirksomhet"),
-            {{"Vi_Id", QStringLiteral("Id")}, {"Vi_Navn", QStringLiteral("Virksomhet")}});
+    page("tsOrganisasjonsform", [](QWidget* p) {
+        AddGrid(p, PageLayout(p), QStringLiteral("Organisasjonsform"), QStringLiteral("qryOrganisasjonsform"),
+                {{"Orgf_Id", QStringLiteral("Id")}, {"Orgf_Navn", QStringLiteral("Navn")}, {"Orgf_Aktiv", QStringLiteral("Aktiv")}});
+        AddGrid(p, PageLayout(p), QStringLiteral("OrganisasjonsformVirksomhet"), QStringLiteral("qryVirksomhet"),
+                {{"Vi_Id", QStringLiteral("Id")}, {"Vi_Navn", QStringLiteral("Virksomhet")}});
+    });
+    return rows;
 }
 
 // --- employees -------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
+#include "core/ui/fieldform.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericlistform.h"
 #include "core/ui/genericmdicontainer.h"
@@ -31,6 +32,7 @@
 #include "ui_tfrmtestkunde.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSettings>
@@ -184,6 +186,29 @@ public:
     }
 };
 
+// A window whose second page is filled with its own widgets on that page's first visit.
+class TfrmTestSider : public TfrmGenericMDIForm {
+    Q_OBJECT
+public:
+    TTestKundeModel* const model = new TTestKundeModel;
+    QTabWidget* pages = new QTabWidget;
+    int built = 0;
+    TfrmTestSider()
+    {
+        SetupFrame(pages, QStringLiteral("Sider"));
+        SetModel(model);
+        SetDescription({.MainDataSet = "qryKunde", .MainTable = "tst_kunde", .IdFieldname = "ku_id",
+                        .LookupFieldname = "ku_navn", .Windowed = true});
+        new TRecordPageHost(pages, {{.Page = "tsStart", .Caption = "Start"},
+                                    {.Page = "tsAdresse", .Caption = "Adresse", .Build = [this](QWidget* page) {
+                                         ++built;
+                                         TFieldForm f(page, QStringLiteral("qryKunde"));
+                                         f.Text("ku_felt03", QStringLiteral("Adresse:"));
+                                         f.Text("ku_felt04", QStringLiteral("Sted:"));
+                                     }}});
+    }
+};
+
 // --- the tests ---------------------------------------------------------------------------------
 
 namespace {
@@ -228,6 +253,7 @@ protected:
                                             .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
         registerTestWindows();
         TWindowRegistry::Register<TfrmTestFeilSide>();
+        TWindowRegistry::Register<TfrmTestSider>();
         TPartRegistry::Register<TfraTestFeil>();
     }
     static void TearDownTestSuite()
@@ -379,6 +405,33 @@ TEST_F(KitExampleTest, ThePageOfNotesIsMadeOnItsFirstVisitAndFollowsTheCustomer)
     ASSERT_TRUE(form->FindByPK(78, 0));
     EXPECT_EQ(notes->viewNotat->RecordValue(0, notes->viewNotat->ColumnByFieldName(QStringLiteral("nt_tekst"))).toString(),
               QStringLiteral("Betaler sent"));
+}
+
+// A page filled on its first visit is bound, normalised and given its rights like the widgets
+// made with the window, and filled once.
+TEST_F(KitExampleTest, APageFilledOnItsFirstVisitIsBoundAndGivenItsRights)
+{
+    TRightsRows::SetLoader([] {
+        return QList<TRightsRow>{{QStringLiteral("TfrmTestSider"), QStringLiteral("edtku_felt04"), 0, true, false}};
+    });
+    auto* form = qobject_cast<TfrmTestSider*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TfrmTestSider"), 77));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->built, 0);
+    EXPECT_FALSE(form->findChild<QLineEdit*>(QStringLiteral("edtku_felt03"))) << "nothing made before the page shows";
+    form->pages->setCurrentIndex(1);
+    auto* address = form->findChild<QLineEdit*>(QStringLiteral("edtku_felt03"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), QStringLiteral("Tekst 3 77"));
+    EXPECT_FALSE(form->findChild<QLineEdit*>(QStringLiteral("edtku_felt04"))->isVisibleTo(form)) << "the rights hide it";
+    form->pages->setCurrentIndex(0);
+    form->pages->setCurrentIndex(1);
+    EXPECT_EQ(form->built, 1);
+    ASSERT_TRUE(form->FindByPK(78, 0));
+    EXPECT_EQ(address->text(), QStringLiteral("Tekst 3 78"));
+    address->selectAll();
+    QTest::keyClicks(address, QStringLiteral("Storgata 1"));
+    form->model->Save();
+    EXPECT_EQ(Stored("ku_felt03", 78).toString(), QStringLiteral("Storgata 1"));
 }
 
 TEST_F(KitExampleTest, ARegisterDeclaredInAFewLinesSavesWhatIsTypedIntoItsFields)

@@ -165,10 +165,16 @@ TEST_F(AdminSettingsTest, SettingsRowFieldsAreSavedAndShownAgain)
     dmDataModul->Innstillinger->Close();
     form = Open();
     ASSERT_TRUE(form);
-    for (const Case& c : texts)
+    // Each page's fields are made when the page is first shown.
+    for (const Case& c : texts) {
+        form->ShowPage(QString::fromLatin1(c.page));
         EXPECT_EQ(Child<QLineEdit>(form, c.editor)->text(), QString::fromUtf8(c.typed)) << c.editor;
-    for (const Case& c : checks)
+    }
+    for (const Case& c : checks) {
+        form->ShowPage(QString::fromLatin1(c.page));
         EXPECT_TRUE(Child<QCheckBox>(form, c.editor)->isChecked()) << c.editor;
+    }
+    form->ShowPage(QStringLiteral("tsCompany"));
     EXPECT_EQ(Child<QComboBox>(form, "cbIn_Defektlager_Ik_Ku_ID")->currentData().toInt(), 1001);
 }
 
@@ -404,7 +410,9 @@ TEST_F(AdminSettingsTest, PasswordsAndKeysAreWrittenButNeverShown)
     CloseAll();
     form = Open();
     ASSERT_TRUE(form);
-    for (const char* name : {"edtIn_Cargonizer_Key", "edtEds_Passord", "edtEpp_Passord"}) {
+    for (auto [page, name] : {std::pair{"tsCargonizer", "edtIn_Cargonizer_Key"}, std::pair{"tsEdiServere", "edtEds_Passord"},
+                              std::pair{"tsEpost", "edtEpp_Passord"}}) {
+        form->ShowPage(QString::fromLatin1(page));
         auto* s = Child<TSecretEdit>(form, name);
         EXPECT_TRUE(s->text().isEmpty()) << name;
         EXPECT_EQ(s->placeholderText(), TSecretEdit::kStoredText) << name;
@@ -833,6 +841,7 @@ TEST_F(PlainSettingsTest, APlainUserCannotChangeTheSettings)
     EXPECT_EQ(Setting("In_Firmanavn"), QStringLiteral("Ostrel Demo AS"));
     form->MainDataSet()->Cancel();
 
+    form->ShowPage(QStringLiteral("tsCargonizer"));
     auto* key = Child<TSecretEdit>(form, "edtIn_Cargonizer_Key");
     EXPECT_FALSE(key->isEnabled());
     EXPECT_EQ(key->placeholderText(), TSecretEdit::kNotAllowedText);
