@@ -9,6 +9,19 @@
 #include "tfrmnumpad.h"
 #include "tfrmvelgvare2.h"
 #include "tordreform.h"
+// The small dialogs and the detail pages.
+#include "tfraordrehistorikkframe.h"
+#include "tfraordrerelasjon.h"
+#include "tfrmedistatus.h"
+#include "tfrmendreantkolli.h"
+#include "tfrmendreordreetterfakturering.h"
+#include "tfrmoppdateror_inngfaktgodkjentdlg.h"
+#include "tfrmordrealiasdlg.h"
+#include "tfrmposvaremottak.h"
+#include "tfrmprisinklmva.h"
+#include "tfrmvisbeholdninger.h"
+#include "tpakkenummerform.h"
+#include "tvisbildeform.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -27,6 +40,19 @@ void registerWindows()
     TPartRegistry::Register<TfrmHentIButikkOrdreLinkDlg>();
     TPartRegistry::Register<TfrmNumPad>();
     TPartRegistry::Register<TfrmVelgVare2>();
+    // The small dialogs and the detail pages of the order window.
+    TPartRegistry::Register<TPakkeNummerForm>();
+    TPartRegistry::Register<TfrmEndreAntKolli>();
+    TPartRegistry::Register<TfrmEndreOrdreEtterFakturering>();
+    TPartRegistry::Register<TfrmEdiStatus>();
+    TPartRegistry::Register<TfrmPosVaremottak>();
+    TPartRegistry::Register<TfrmPrisInklMva>();
+    TPartRegistry::Register<TVisBildeForm>();
+    TPartRegistry::Register<TfrmVisBeholdninger>();
+    TPartRegistry::Register<TfraOrdrehistorikkFrame>();
+    TPartRegistry::Register<TfraOrdrerelasjon>();
+    TPartRegistry::Register<TfrmOrdreAliasDlg>();
+    TPartRegistry::Register<TfrmOppdaterOr_InngFaktGodkjentDlg>();
 }
 
 } // namespace ostrel::orders

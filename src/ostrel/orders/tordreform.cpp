@@ -187,6 +187,10 @@ void TOrdreForm::BuildMenus()
     VisBildeCheckBox = pnlVareInfo->VisBildeCheckBox;
     ui->viewOrdrelinje->installEventFilter(this);
     Customer = new TOrderCustomerBox(this, *ui, model, actiSkjulOrdredetaljer, [this] { ShowHeaderTexts(); });
+    // The small dialogs' commands and the detail pages.
+    DialogCommands = new TOrderDialogCommands(this, *ui, model, Ordre1, pnlVareInfo,
+                                              [this](int orId) { FindByPK(orId, ++RecentSearchToken); });
+    DetailPages = new TOrderDetailPages(this, *ui, model);
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.

@@ -7,6 +7,8 @@
 
 #include "ordermodel.h"
 #include "ordercustomerbox.h"
+#include "orderdetailpages.h"
+#include "orderdialogcommands.h"
 #include "orderlinegrid.h"
 #include "orderstockpanel.h"
 
@@ -61,6 +63,9 @@ public:
     void ByggKreditReferanseMeny();
     // The line grid's commands and its stock panel.
     ostrel::orders::TOrderLineGrid* Lines;
+    // The small dialogs' commands and the detail pages.
+    ostrel::orders::TOrderDialogCommands* DialogCommands = nullptr;
+    ostrel::orders::TOrderDetailPages* DetailPages = nullptr;
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.
