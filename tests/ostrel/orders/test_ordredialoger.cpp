@@ -14,6 +14,7 @@
 #include "ostrel/orders/tfrmendreantkolli.h"
 #include "ostrel/orders/tfrmendreordreetterfakturering.h"
 #include "ostrel/orders/tfrmoppdateror_inngfaktgodkjentdlg.h"
+#include "ostrel/orders/tfrmordrealiasdlg.h"
 #include "ostrel/orders/tfrmposvaremottak.h"
 #include "ostrel/orders/tfrmprisinklmva.h"
 #include "ostrel/orders/tfrmvisbeholdninger.h"
@@ -515,6 +516,38 @@ TEST_F(OrdreSiderTest, TheIncomingInvoiceDateOfAnEffectuatedDirectOrderIsSetByTh
     });
     Child<QPushButton>(form, "btnOppdaterDato")->click();
     EXPECT_EQ(OrderValue(QStringLiteral("Or_InngFaktGodkjent"), 8001).toDate(), QDate(2025, 5, 20));
+}
+
+TEST_F(OrdreSiderTest, TheComputedWeightsGoIntoTheOrderAndTheHeaderShowsCalendarAndAliases)
+{
+    NewOrder(8101);
+    Sql(QStringLiteral("update Ordre set Or_An_ID = 'ADM' where Or_ID = 8101"));
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values (810101, 8101, '100001', 4, 0, 10)"));
+    Sql(QStringLiteral("insert into VareDimensjoner (Vd_Va_ID, Vd_Nettovekt, Vd_BruttoVekt) values ('100001', 250, 300) "
+                       "on conflict (Vd_Va_ID) do update set Vd_Nettovekt = 250, Vd_BruttoVekt = 300"));
+    Sql(QStringLiteral("insert into Ressurs (Res_ID, Res_Navn) values (81, ' Montør ')"));
+    Sql(QStringLiteral("insert into Planlegger (Pla_ID, Pla_Or_Id, Pla_Res_ID, Pla_Start) values (811, 8101, 81, '2025-03-07 09:05'), "
+                       "(812, 8101, 81, '2025-03-08 13:00')"));
+    Sql(QStringLiteral("insert into OrdreAliasType (Orat_Id, Orat_Navn) values (1, 'Nettbutikk')"));
+    Sql(QStringLiteral("insert into OrdreAlias (Ora_Or_Id, Ora_System, Ora_Alias, Ora_Orat_Id) values (8101, 'WEB', 'W-81', 1)"));
+    TOrdreForm* form = LocateOrder(8101);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Child<QLabel>(form, "lblKalender")->text(), QStringLiteral("07.03 09:05 Montør \n08.03 13:00 Montør "));
+
+    Child<QTabWidget>(form, "pcOrdre")->setCurrentWidget(Child<QWidget>(form, "tsVektOgMaal"));
+    Settle();
+    Child<QPushButton>(form, "btnBrukBeregnet")->click();
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Nettovekt"), 8101).toDouble(), 1.0);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Bruttovekt"), 8101).toDouble(), 1.2);
+
+    WhenModalOf<TfrmOrdreAliasDlg>([](TfrmOrdreAliasDlg* dlg) {
+        ASSERT_EQ(dlg->qryOrdreAlias->RecordCount(), 1);
+        EXPECT_EQ(dlg->qryOrdreAlias->FieldByName(QStringLiteral("Ora_Alias"))->AsString(), QStringLiteral("W-81"));
+        EXPECT_EQ(dlg->qryOrdreAlias->FieldByName(QStringLiteral("Orat_Navn"))->AsString(), QStringLiteral("Nettbutikk"));
+        dlg->btnLukk->click();
+    });
+    Child<QPushButton>(form, "btnOrdreAlias")->click();
 }
 
 } // namespace
