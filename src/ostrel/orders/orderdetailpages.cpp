@@ -20,6 +20,7 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/ui/mainimagelist.h"
 #include "core/ui/recordpagehost.h"
 #include "core/ui/windowregistry.h"
 
@@ -314,6 +315,9 @@ void TOrderDetailPages::OrderChanged()
     btnKalender->setEnabled(!inserting);
     btnOrdreAlias->setEnabled(FModel->HasOrder() && !inserting);
     Pages->UpdateVisibility();
+    // A direct order whose supplier invoice is not approved yet is marked on its page's tab.
+    const int faktura = FUi.pcOrdre->indexOf(Pages->Page(QStringLiteral("tsInngaaendeFaktura")));
+    FUi.pcOrdre->setTabIcon(faktura, FModel->HasOrder() && FModel->Value("Or_InngFaktGodkjent").isNull() ? ostrel::ui::MainImage16(2) : QIcon());
     const int orId = FModel->HasOrder() && !inserting ? FModel->Value("Or_ID").toInt() : -1;
     if (orId == FShownOrId)
         return;

@@ -20,6 +20,7 @@
 #include "ostrel/orders/tfrmvisbeholdninger.h"
 #include "ostrel/orders/tpakkenummerform.h"
 
+#include "archive/documentinfo.h"
 #include "core/ui/nullabledateedit.h"
 #include "core/ui/recordpagehost.h"
 #include "core/ui/shellservice.h"
@@ -375,6 +376,12 @@ TEST_F(OrdreSiderTest, TheHistoryPageIsMadeOnItsFirstVisitAndTakesNewRowsOnly)
     EXPECT_EQ(frame->aqryOrdreHistorikk->RecordCount(), 2);
     // The history only grows.
     EXPECT_ANY_THROW(TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("delete from OrdreHistorikk where Ok_Or_ID = 7601")));
+
+    // The order's documents in the archive, on a page of their own.
+    EXPECT_FALSE(form->DetailPages->frmOrdreDokument);
+    Show(form, "tsDokument");
+    ASSERT_TRUE(form->DetailPages->frmOrdreDokument);
+    EXPECT_EQ(form->DetailPages->frmOrdreDokument->objectName(), QStringLiteral("frmOrdreDokument"));
 }
 
 TEST_F(OrdreSiderTest, ErrorsAreAcknowledgedOnceAndTheButtonWaitsForAnOpenOne)
@@ -500,6 +507,7 @@ TEST_F(OrdreSiderTest, TheIncomingInvoiceDateOfAnEffectuatedDirectOrderIsSetByTh
     form = LocateOrder(8001);
     ASSERT_TRUE(form);
     EXPECT_TRUE(pages->isTabVisible(index));
+    EXPECT_FALSE(pages->tabIcon(index).isNull()) << "not approved yet";
     Show(form, "tsInngaaendeFaktura");
     WhenModalOf<TfrmOppdaterOr_InngFaktGodkjentDlg>([](TfrmOppdaterOr_InngFaktGodkjentDlg* dlg) {
         EXPECT_EQ(dlg->deDato->date(), QDate::currentDate()) << "none set yet";
@@ -509,6 +517,7 @@ TEST_F(OrdreSiderTest, TheIncomingInvoiceDateOfAnEffectuatedDirectOrderIsSetByTh
     Child<QPushButton>(form, "btnOppdaterDato")->click();
     EXPECT_EQ(OrderValue(QStringLiteral("Or_InngFaktGodkjent"), 8001).toDate(), QDate(2025, 5, 20)) << Shown().toStdString();
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 8001).toInt(), 4);
+    EXPECT_TRUE(pages->tabIcon(index).isNull());
     WhenModalOf<TfrmOppdaterOr_InngFaktGodkjentDlg>([](TfrmOppdaterOr_InngFaktGodkjentDlg* dlg) {
         EXPECT_EQ(dlg->deDato->date(), QDate(2025, 5, 20));
         dlg->deDato->setDate(QDate(2025, 6, 1));
