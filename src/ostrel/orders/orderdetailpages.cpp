@@ -2,6 +2,7 @@
 
 #include "ui_tordreform.h"
 
+#include "ordergrids.h"
 #include "ordermodel.h"
 #include "orderpagerules.h"
 #include "tfraordrehistorikkframe.h"
@@ -41,17 +42,6 @@ const char* const TOrderDetailPages::kPlanleggerClass = "TPlanleggerForm";
 const char* const TOrderDetailPages::kProsjektClass = "TfrmProsjekt";
 
 namespace {
-
-TGridView* NewGrid(QWidget* parent, QLayout* layout, const char* grid, const char* view, TDataSet* data,
-                   const QList<std::pair<const char*, const char*>>& columns, bool editing = false)
-{
-    auto* g = new TGrid(parent, QString::fromLatin1(grid));
-    TGridView* v = g->AddView(QString::fromLatin1(view));
-    v->SetDataSet(data);
-    v->AddColumns(columns, editing);
-    layout->addWidget(g);
-    return v;
-}
 
 void Reopen(TDataSet* data, const char* param, const QVariant& key)
 {
@@ -124,7 +114,7 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
                                              }}});
               auto* layout = new QVBoxLayout(page);
               layout->addWidget(Text(page, QStringLiteral("Oversikt over sending- og kolli nummer.")));
-              NewGrid(page, layout, "grKolli", "viewKolli", qryKolli, {{"Kol_ID", "Kollinr."}, {"Kol_SendingsID", "Sendingsnr."}}, true);
+              NewGridView(page, layout, "grKolli", "viewKolli", qryKolli, {{"Kol_ID", "Kollinr."}, {"Kol_SendingsID", "Sendingsnr."}}, true);
               auto* buttons = new QHBoxLayout;
               QPushButton* ny = ostrel::ui::AddButton(page, buttons, "btnNyKolli", QStringLiteral("Ny"));
               QPushButton* lagre = ostrel::ui::AddButton(page, buttons, "btnLagreKolli", QStringLiteral("Lagre"));
@@ -166,7 +156,7 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
               auto* box = new QGroupBox(QStringLiteral("Betalinger på ordre (ordrebetaling)"), page);
               box->setObjectName(QStringLiteral("gbOrdrebetaling"));
               auto* boxLayout = new QVBoxLayout(box);
-              NewGrid(box, boxLayout, "grOrdreBetaling", "viewOrdreBetaling", qryOrdreBetaling,
+              NewGridView(box, boxLayout, "grOrdreBetaling", "viewOrdreBetaling", qryOrdreBetaling,
                       {{"Orb_InsDato", "Tidspunkt"},
                        {"Orbt_Navn", "Type"},
                        {"Orb_AutorisertBelop", "Autorisert"},
@@ -203,7 +193,7 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
               koder->setObjectName(QStringLiteral("tsFakturakoder"));
               auto* koderLayout = new QVBoxLayout(koder);
               koderLayout->addWidget(Text(koder, QStringLiteral("Skriv inn evt. koder som må fylles ut med verdier før fakturering:")));
-              TGridView* view = NewGrid(koder, koderLayout, "grEFakturaOrdre", "viewEFakturaOrdre", msqryeFakturaOrdre,
+              TGridView* view = NewGridView(koder, koderLayout, "grEFakturaOrdre", "viewEFakturaOrdre", msqryeFakturaOrdre,
                                         {{"Efa_Kode", "Kode"}, {"Efao_Verdi", "Verdi"}}, true);
               view->ColumnByFieldName(QStringLiteral("Efa_Kode"))->SetEditing(false);
               pages->addTab(koder, QStringLiteral("Faktura"));
@@ -258,7 +248,7 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
               buttons->addStretch();
               layout->addLayout(buttons);
               connect(oppdater, &QPushButton::clicked, page, Guarded([this] { OppdaterDato(); }));
-              NewGrid(page, layout, "grFakturakontroll", "viewFakturakontroll", qryFakturakontroll,
+              NewGridView(page, layout, "grFakturakontroll", "viewFakturakontroll", qryFakturakontroll,
                       {{"Fkh_Fakturanr", "Fakturanr"},
                        {"Fkh_Fakturadato", "Fakturadato"},
                        {"Fkh_Forfallsdato", "Forfallsdato"},

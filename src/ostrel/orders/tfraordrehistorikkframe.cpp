@@ -1,5 +1,6 @@
 #include "tfraordrehistorikkframe.h"
 
+#include "ordergrids.h"
 #include "orderpagerules.h"
 
 #include "core/dataset.h"
@@ -23,17 +24,6 @@
 using ostrel::ui::Guarded;
 
 namespace {
-
-TGridView* Grid(QWidget* page, const char* grid, const char* view, TDataSet* data,
-                const QList<std::pair<const char*, const char*>>& columns, bool editing = false)
-{
-    auto* g = new TGrid(page, QString::fromLatin1(grid));
-    TGridView* v = g->AddView(QString::fromLatin1(view));
-    v->SetDataSet(data);
-    v->AddColumns(columns, editing);
-    page->layout()->addWidget(g);
-    return v;
-}
 
 QWidget* Page(QTabWidget* pages, const char* name, const QString& caption)
 {
@@ -128,7 +118,7 @@ TfraOrdrehistorikkFrame::TfraOrdrehistorikkFrame(QWidget* parent) : TfraGeneric(
 
     QWidget* meldinger = Page(pcHistorikk, "tsMeldinger", QStringLiteral("Meldinger"));
     meldinger->layout()->addWidget(new QLabel(QStringLiteral("Oversikt over ordre-meldinger"), meldinger));
-    viewMelding = Grid(meldinger, "grMelding", "viewMelding", qryOrdremelding,
+    viewMelding = ostrel::orders::NewGridView(meldinger, meldinger->layout(), "grMelding", "viewMelding", qryOrdremelding,
                        {{"Omt_Navn", "Meldingstype"},
                         {"Om_InsDato", "Tidspunkt"},
                         {"Om_Tekst", "Melding"},
@@ -143,7 +133,7 @@ TfraOrdrehistorikkFrame::TfraOrdrehistorikkFrame(QWidget* parent) : TfraGeneric(
                              feil);
     tekst->setWordWrap(true);
     feil->layout()->addWidget(tekst);
-    viewFeilmelding = Grid(feil, "grFeilmelding", "viewFeilmelding", qryOrdrefeilmelding,
+    viewFeilmelding = ostrel::orders::NewGridView(feil, feil->layout(), "grFeilmelding", "viewFeilmelding", qryOrdrefeilmelding,
                            {{"Of_Id", "Id"},
                             {"Of_Handling", "Handling"},
                             {"Of_InsDato", "Opprettet dato"},
@@ -159,7 +149,7 @@ TfraOrdrehistorikkFrame::TfraOrdrehistorikkFrame(QWidget* parent) : TfraGeneric(
 
     QWidget* handlinger = Page(pcHistorikk, "tsHandlinger", QStringLiteral("Handlinger"));
     handlinger->layout()->addWidget(new QLabel(QStringLiteral("Oversikt over automatiske handlinger"), handlinger));
-    viewHandling = Grid(handlinger, "grHandling", "viewHandling", qryOrdrehandling,
+    viewHandling = ostrel::orders::NewGridView(handlinger, handlinger->layout(), "grHandling", "viewHandling", qryOrdrehandling,
                         {{"Oh_Id", "Id"},
                          {"Oh_Handling", "Handling"},
                          {"Oh_InsDato", "Opprettet dato"},
@@ -171,7 +161,7 @@ TfraOrdrehistorikkFrame::TfraOrdrehistorikkFrame(QWidget* parent) : TfraGeneric(
 
     QWidget* eksport = Page(pcHistorikk, "tsEksport", QStringLiteral("Eksport til eksterne systemer"));
     eksport->layout()->addWidget(new QLabel(QStringLiteral("Oversikt over eksport til eksterne systemer"), eksport));
-    viewEksport = Grid(eksport, "grEksport", "viewEksport", qryOrdreEksport,
+    viewEksport = ostrel::orders::NewGridView(eksport, eksport->layout(), "grEksport", "viewEksport", qryOrdreEksport,
                        {{"Oe_Id", "Id"}, {"Oe_MaalSystem", "Målsystem"}, {"Oe_StartDato", "Starttid"}, {"Oe_FullfortDato", "Fullført tid"}});
 
     connect(pcHistorikk, &QTabWidget::currentChanged, this, Guarded([this] { PageChange(); }));

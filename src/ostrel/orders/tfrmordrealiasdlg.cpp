@@ -1,9 +1,10 @@
 #include "tfrmordrealiasdlg.h"
 
+#include "ordergrids.h"
+
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/ui/dialogbuttons.h"
-#include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 
 #include <QHBoxLayout>
@@ -20,11 +21,9 @@ TfrmOrdreAliasDlg::TfrmOrdreAliasDlg(QWidget* parent) : TGenericDlgForm(parent)
                                                "left join OrdreAliasType t on t.Orat_Id = a.Ora_Orat_Id "
                                                "where a.Ora_Or_Id = :Or_Id order by a.Ora_Id"});
     auto* layout = new QVBoxLayout(this);
-    auto* gr = new TGrid(this, QStringLiteral("grAlias"));
-    viewAlias = gr->AddView(QStringLiteral("viewAlias"));
-    viewAlias->SetDataSet(qryOrdreAlias);
-    viewAlias->AddColumns({{"Ora_Alias", "Id"}, {"Orat_Navn", "Eksternt system"}, {"Ora_UpdBruker", "Oppdatert av"}, {"Ora_UpdDato", "Oppdatert tid"}});
-    layout->addWidget(gr, 1);
+    viewAlias = ostrel::orders::NewGridView(
+        this, layout, "grAlias", "viewAlias", qryOrdreAlias,
+        {{"Ora_Alias", "Id"}, {"Orat_Navn", "Eksternt system"}, {"Ora_UpdBruker", "Oppdatert av"}, {"Ora_UpdDato", "Oppdatert tid"}});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     btnLukk = ostrel::ui::AddButton(this, buttons, "btnLukk", QStringLiteral("Lukk"));

@@ -1,5 +1,7 @@
 #include "tfrmvisbeholdninger.h"
 
+#include "ordergrids.h"
+
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/ui/grid.h"
@@ -21,14 +23,13 @@ TfrmVisBeholdninger::TfrmVisBeholdninger(QWidget* parent) : TGenericDlgForm(pare
                                                "join Kunde k on k.Ku_ID = ik.Ik_Ku_ID\n"
                                                "where b.Bh_Va_ID = :Va_Id order by ik.Ik_Avdelingsnummer"});
     auto* layout = new QVBoxLayout(this);
-    grBeholdning = new TGrid(this, QStringLiteral("grBeholdning"));
-    viewBeholdning = grBeholdning->AddView(QStringLiteral("viewBeholdning"));
-    viewBeholdning->SetDataSet(qryBeholdning);
-    viewBeholdning->AddColumns({{"Ik_Avdelingsnummer", "Avd."}, {"Ku_ID", "Kundenr"}, {"Ku_Adresse1", "Avdeling"}, {"Bh_Antall", "Beholdning"}});
+    viewBeholdning = ostrel::orders::NewGridView(
+        this, layout, "grBeholdning", "viewBeholdning", qryBeholdning,
+        {{"Ik_Avdelingsnummer", "Avd."}, {"Ku_ID", "Kundenr"}, {"Ku_Adresse1", "Avdeling"}, {"Bh_Antall", "Beholdning"}});
+    grBeholdning = viewBeholdning->Grid();
     viewBeholdning->ColumnByFieldName(QStringLiteral("Bh_Antall"))->OnGetDisplayText = [](const QVariant& v) {
         return v.isNull() ? QString() : ostrel::FormatFixed(v, 2);
     };
-    layout->addWidget(grBeholdning);
     viewBeholdning->installEventFilter(this);
     viewBeholdning->viewport()->installEventFilter(this);
     resize(460, 360);
