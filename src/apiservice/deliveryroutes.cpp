@@ -84,6 +84,22 @@ std::shared_ptr<IapiAddDeliveryResponse> AddDelivery(TApiServiceCall& call, cons
     return answer; // the order is not effectuated here
 }
 
+// The package is recorded as missing on its order; no message goes to the customer (there is
+// no channel to them), so only the event is reported.
+std::shared_ptr<IapiProductOrderParcelStatusDto> ParcelMissing(TApiServiceCall& call,
+                                                               const std::shared_ptr<IapiProductOrderParcelStatusRequest>& request)
+{
+    auto answer = std::make_shared<TapiProductOrderParcelStatusDto>();
+    if (!request || !request->GetParcelId().HasValue() || request->GetParcelId().Value().trimmed().isEmpty())
+        return answer; // no package named: none marked
+    const int marked = TDataSet::SelectValue(call.Connection, QStringLiteral("select dbo.MeldKolliSavnet(:Kol_Id, :Or_Id)"),
+                                             {{QStringLiteral("Kol_Id"), request->GetParcelId().Value()},
+                                              {QStringLiteral("Or_Id"), request->GetProductOrderId()}})
+                           .toInt();
+    answer->SetEventTriggered(marked > 0);
+    return answer;
+}
+
 } // namespace
 
 void RegisterDeliveryRoutes(TApiRouteRegistry& registry)
@@ -109,8 +125,8 @@ void RegisterDeliveryRoutes(TApiRouteRegistry& registry)
         answer->SetEntries(QList<std::shared_ptr<IapiQueryCustomerOrderResponseEntry>>());
         return answer;
     });
-    // No parcel register and no channel to the customers: nothing is triggered.
-    const auto parcel = [](TApiServiceCall&, const auto&) { return std::make_shared<TapiProductOrderParcelStatusDto>(); };
-    registry.Add<routes::ProductOrderParcelArrivedAtStore>(parcel);
-    registry.Add<routes::ProductOrderParcelMissing>(parcel);
+    // No channel to the customers: arrival triggers nothing.
+    registry.Add<routes::ProductOrderParcelArrivedAtStore>(
+        [](TApiServiceCall&, const auto&) { return std::make_shared<TapiProductOrderParcelStatusDto>(); });
+    registry.Add<routes::ProductOrderParcelMissing>(ParcelMissing);
 }

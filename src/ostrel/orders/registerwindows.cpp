@@ -17,6 +17,19 @@
 #include "tfrmplanleggergjentagelse.h"
 #include "tfrmplanleggerinvitasjon.h"
 #include "tplanleggerform.h"
+// The small dialogs and the detail pages.
+#include "tfraordrehistorikkframe.h"
+#include "tfraordrerelasjon.h"
+#include "tfrmedistatus.h"
+#include "tfrmendreantkolli.h"
+#include "tfrmendreordreetterfakturering.h"
+#include "tfrmoppdateror_inngfaktgodkjentdlg.h"
+#include "tfrmordrealiasdlg.h"
+#include "tfrmposvaremottak.h"
+#include "tfrmprisinklmva.h"
+#include "tfrmvisbeholdninger.h"
+#include "tpakkenummerform.h"
+#include "tvisbildeform.h"
 
 #include "core/ui/applicationcontext.h"
 #include "core/ui/schedulerview.h"
@@ -74,6 +87,20 @@ void registerWindows()
     TPartRegistry::Register<TfrmKopierOrdreTilKunder>();
     TPartRegistry::Register<TfrmNySMS>();
     TPartRegistry::Register<TfrmSendByEMail>();
+
+    // The small dialogs and the detail pages of the order window.
+    TPartRegistry::Register<TPakkeNummerForm>();
+    TPartRegistry::Register<TfrmEndreAntKolli>();
+    TPartRegistry::Register<TfrmEndreOrdreEtterFakturering>();
+    TPartRegistry::Register<TfrmEdiStatus>();
+    TPartRegistry::Register<TfrmPosVaremottak>();
+    TPartRegistry::Register<TfrmPrisInklMva>();
+    TPartRegistry::Register<TVisBildeForm>();
+    TPartRegistry::Register<TfrmVisBeholdninger>();
+    TPartRegistry::Register<TfraOrdrehistorikkFrame>();
+    TPartRegistry::Register<TfraOrdrerelasjon>();
+    TPartRegistry::Register<TfrmOrdreAliasDlg>();
+    TPartRegistry::Register<TfrmOppdaterOr_InngFaktGodkjentDlg>();
 }
 
 } // namespace ostrel::orders

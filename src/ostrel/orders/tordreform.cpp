@@ -219,6 +219,10 @@ void TOrdreForm::BuildMenus()
     Addresses = new TOrderAddressBox(this, *ui, model);
     Messages = new TOrderMessageCommands(this, model, Ordre1, ui->gbLeveringsdetaljer);
     Mail = new TOrderMailCommands(this, model, ui->gbLeveringsdetaljer);
+    // The small dialogs' commands and the detail pages.
+    DialogCommands = new TOrderDialogCommands(this, *ui, model, Ordre1, pnlVareInfo,
+                                              [this](int orId) { FindByPK(orId, ++RecentSearchToken); });
+    DetailPages = new TOrderDetailPages(this, *ui, model);
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.

@@ -7,6 +7,8 @@
 
 #include "ordermodel.h"
 #include "ordercustomerbox.h"
+#include "orderdetailpages.h"
+#include "orderdialogcommands.h"
 #include "orderlinegrid.h"
 #include "orderstockpanel.h"
 
@@ -76,6 +78,9 @@ public:
     // The messages to the customer: the pick-up SMS.
     ostrel::orders::TOrderMessageCommands* Messages = nullptr;
     ostrel::orders::TOrderMailCommands* Mail = nullptr; // the delivery details' e-mail
+    // The small dialogs' commands and the detail pages.
+    ostrel::orders::TOrderDialogCommands* DialogCommands = nullptr;
+    ostrel::orders::TOrderDetailPages* DetailPages = nullptr;
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.
