@@ -5,9 +5,13 @@
 #include "printjobtest.h"
 
 #include "ostrel/documents/tordreutskriftform.h"
+#include "ostrel/documents/registerwindows.h"
 #include "ostrel/documents/tordreutskriftformrules.h"
+#include "ostrel/orders/registerwindows.h"
+#include "ostrel/orders/tordreform.h"
 
 #include "core/report/reportstore.h"
+#include "core/ui/applicationcontext.h"
 #include "core/transaction.h"
 #include "../../support/testdatabase.h"
 
@@ -211,6 +215,34 @@ TEST_F(OrdreUtskriftTest, TheCallingOrderFillsTheSelectionsAndItsStatusChoosesTh
     d->cbPrint->click();
     EXPECT_TRUE(d->VisPaaSkjermCheck->isEnabled());
     EXPECT_TRUE(d->cbMailTheDocument->isEnabled());
+}
+
+// "Skriv ut" of the order window opens the dialog on its effectuated order with the packing
+// slip chosen; printing it gives the order bit 2 and the window shows the new status.
+TEST_F(OrdreUtskriftTest, TheOrderWindowsPrintOpensTheDialogOnItsOrder)
+{
+    ostrel::orders::registerWindows();
+    ostrel::documents::registerWindows();
+    AddForm(QStringLiteral("OPS"), kLayout);
+    AddOrder(900181, 4);
+    Sql(QStringLiteral("update Kunde set Ku_Bb_ID = 2, Ku_Lb_Id = 1 where Ku_ID = 10002"));
+    auto* form = qobject_cast<TOrdreForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TOrdreForm"), 900181));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->CanPrint());
+    bool shown = false;
+    WhenModalOf<TOrdreUtskriftForm>([&](TOrdreUtskriftForm* d) {
+        shown = true;
+        EXPECT_EQ(d->JobIndex(), jobPakkseddel);
+        EXPECT_EQ(d->psOrdrenummerEdit->text(), QStringLiteral("900181"));
+        EXPECT_EQ(d->psOrdrenummerTilEdit->text(), QStringLiteral("900181"));
+        d->cbPrint->click();
+        d->Button1->click();
+    });
+    form->Print();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Printed.size(), 1);
+    EXPECT_EQ(Status(900181), 6);
+    EXPECT_EQ(form->model->Ordre->FieldByName(QStringLiteral("Or_Status"))->AsInteger(), 6);
 }
 
 // A second session marks the first three orders while the dialog's run marks four: the run
