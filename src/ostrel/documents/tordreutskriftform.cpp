@@ -228,8 +228,10 @@ void TOrdreUtskriftForm::BuildPanels()
     auto* options = Named(new QGroupBox(QStringLiteral("Manuell overstyring av e-post/utskrift profiler"), this), "gbOverstyring");
     {
         auto* g = new QGridLayout(options);
-        g->addWidget(new QLabel(QStringLiteral("A&ntall eksemplar"), options), 0, 0);
+        auto* copiesLabel = new QLabel(QStringLiteral("A&ntall eksemplar"), options);
+        g->addWidget(copiesLabel, 0, 0);
         AntEksEdit = Named(new QLineEdit(QStringLiteral("1"), options), "AntEksEdit");
+        copiesLabel->setBuddy(AntEksEdit);
         g->addWidget(AntEksEdit, 0, 1);
         g->addWidget(new QLabel(QStringLiteral("Sett 0 for å bruke forhåndsdefinerte definerte regler."), options), 0, 2);
         VisPaaSkjermCheck = Named(new QCheckBox(QStringLiteral("&Vis på skjerm"), options), "VisPaaSkjermCheck");
@@ -543,6 +545,11 @@ void Check(const QString& fault)
         throw Exception(fault);
 }
 
+bool PickListsInOrder()
+{
+    return Confirm(QStringLiteral("Er plukklisten(e) i orden ? "));
+}
+
 bool TplLogin()
 {
     return dmDataModul && IsTplLogin(dmDataModul->sUserName());
@@ -731,10 +738,7 @@ void TOrdreUtskriftForm::PrintPlukklister()
         APrintJob->Execute();
         if (APrintJob->qryOrdre->IsEmpty())
             return;
-        if (ConfirmPlukkListeOK
-            && Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Er plukklisten(e) i orden ? "),
-                             {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrYes)
-                   != TModalResult::mrYes)
+        if (ConfirmPlukkListeOK && !PickListsInOrder())
             return;
         MarkPrinted(QStringLiteral("OPL"));
     } catch (const EAbort&) {
@@ -753,9 +757,7 @@ void TOrdreUtskriftForm::PrintPlukklisterEksternlager()
     APrintJob->SetWhereClause(c.Clause, c.Params);
     APrintJob->SetPrintJobType(TPrintJobType::pjtPlukklisteksternlager);
     APrintJob->Execute();
-    if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Er plukklisten(e) i orden ? "),
-                      {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrYes)
-        != TModalResult::mrYes)
+    if (!PickListsInOrder())
         return;
     try {
         MarkPrinted(QStringLiteral("OPE"));

@@ -217,6 +217,62 @@ TEST_F(OrdreUtskriftTest, TheCallingOrderFillsTheSelectionsAndItsStatusChoosesTh
     EXPECT_TRUE(d->cbMailTheDocument->isEnabled());
 }
 
+// External-warehouse picking lists mark only direct orders of internal customers; offers and
+// order confirmations print and mark nothing.
+TEST_F(OrdreUtskriftTest, OtherJobsMarkOnlyWhatTheirGuardsLet)
+{
+    for (const char* fot : {"OPE", "OTI", "OBK"})
+        AddForm(QString::fromLatin1(fot), kLayout);
+    struct Case {
+        const char* name;
+        int job;
+        int customer, ordretype;
+        int after;
+    } cases[] = {
+        {"direct order of a department", jobPlukklisteEksternlager, 1001, 3, 1},
+        {"direct order of a firm", jobPlukklisteEksternlager, 10002, 3, 0},
+        {"offer", jobTilbud, 10002, 1, 0},
+        {"order confirmation", jobOrdrebekreftelse, 10002, 1, 0},
+    };
+    int id = 900190;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddOrder(++id, 0);
+        Sql(QStringLiteral("update Ordre set Or_Ku_ID = :K, Or_Ordretype = :T where Or_ID = :I"),
+            {{QStringLiteral("K"), c.customer}, {QStringLiteral("T"), c.ordretype}, {QStringLiteral("I"), id}});
+        TOrderPrintFacts order;
+        order.Or_ID = id;
+        order.Or_Ku_ID = c.customer;
+        order.Or_Ordretype = c.ordretype;
+        auto d = std::unique_ptr<TOrdreUtskriftForm>(CreateForm<TOrdreUtskriftForm>());
+        d->Execute(&order, false);
+        d->cbPrint->click();
+        d->SetJobIndex(c.job);
+        Printed.clear();
+        d->Button1->click();
+        EXPECT_EQ(Printed.size(), 1) << (*Boxes)->Texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Status(id), c.after) << (*Boxes)->Texts().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The order window's mailed confirmation: every file of the order's confirmation forms.
+TEST_F(OrdreUtskriftTest, AConfirmationRenderedForMailAddsEachFileToTheCallersList)
+{
+    AddForm(QStringLiteral("OBK"), kLayout);
+    AddForm(QStringLiteral("OBK"), kLayout);
+    AddOrder(900199, 0);
+    auto d = std::unique_ptr<TOrdreUtskriftForm>(CreateForm<TOrdreUtskriftForm>());
+    d->APrintJob->OutputDir = FOut.path();
+    TGeneratedFiles files;
+    d->PrintOrdrebekreftelse2(900199, files);
+    ASSERT_EQ(files.Count(), 2);
+    EXPECT_NE(files[0].FileName, files[1].FileName);
+    for (int i = 0; i < files.Count(); ++i)
+        EXPECT_TRUE(QFile::exists(files[i].FileName)) << files[i].FileName.toStdString();
+    EXPECT_TRUE(Printed.isEmpty());
+    EXPECT_EQ(Status(900199), 0);
+}
+
 // "Skriv ut" of the order window opens the dialog on its effectuated order with the packing
 // slip chosen; printing it gives the order bit 2 and the window shows the new status.
 TEST_F(OrdreUtskriftTest, TheOrderWindowsPrintOpensTheDialogOnItsOrder)
