@@ -633,6 +633,8 @@ void TOrdreUtskriftForm::RunPrintJob()
                 Include(APrintJob->ExportFormats, TOstrelInvoiceExportFormats(i));
     APrintJob->RenderToFileOnly = false;
     APrintJob->RenderFileNameFieldName.clear();
+    // The engine keeps a line condition until another replaces it: each job starts from none.
+    APrintJob->SetWhereClauseLinje(QStringLiteral("AND true"));
     switch (job) {
     case jobOrdrebekreftelse:
         PrintOrdrebekreftelser();

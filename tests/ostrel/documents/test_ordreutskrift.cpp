@@ -217,6 +217,27 @@ TEST_F(OrdreUtskriftTest, TheCallingOrderFillsTheSelectionsAndItsStatusChoosesTh
     EXPECT_TRUE(d->cbMailTheDocument->isEnabled());
 }
 
+// "Bare vis leverte varer" limits that packing-slip run only: a picking list printed next from
+// the same dialog shows the undelivered line again.
+TEST_F(OrdreUtskriftTest, DeliveredLinesOnlyHoldsForThePackingSlipRunAlone)
+{
+    AddForm(QStringLiteral("OPS"), kLayout);
+    AddForm(QStringLiteral("OPL"), kLayout);
+    AddOrder(900185, 4);
+    Sql(QStringLiteral("update Ordrelinje set Ol_Levert = 0 where Ol_Or_ID = 900185 and Ol_Va_ID = '100002'"));
+    auto d = Dialog();
+    PackingRange(*d, 900185, 900185);
+    d->cbPakkseddelVisBareLeverte->setChecked(true);
+    d->Button1->click();
+    d->SetJobIndex(jobPlukkliste);
+    d->rbPlukklisteOrdrenr->click();
+    Type(d->PlukkListeOrdrenrEdit, QStringLiteral("900185"));
+    d->Button1->click();
+    ASSERT_EQ(Printed.size(), 2);
+    EXPECT_FALSE(Printed[0].contains(QStringLiteral("100002")));
+    EXPECT_TRUE(Printed[1].contains(QStringLiteral("100002")));
+}
+
 // External-warehouse picking lists mark only direct orders of internal customers; offers and
 // order confirmations print and mark nothing.
 TEST_F(OrdreUtskriftTest, OtherJobsMarkOnlyWhatTheirGuardsLet)
