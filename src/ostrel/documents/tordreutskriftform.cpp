@@ -8,6 +8,7 @@
 #include "core/exception.h"
 #include "core/sqlarray.h"
 #include "core/statements.h"
+#include "core/ui/applicationcontext.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/lookupcombo.h"
@@ -32,6 +33,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace ostrel::documents;
@@ -74,6 +76,31 @@ QLineEdit* NumberEdit(QWidget* owner, const char* name)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
+}
+
+// An order or customer number field with the main window's search behind its "..." button,
+// which writes the chosen number into the field.
+enum class TSearch { Ordre, Kunde };
+QWidget* WithSearch(QLineEdit* edit, TSearch search)
+{
+    auto* box = new QWidget(edit->parentWidget());
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(edit, 1);
+    auto* button = new QToolButton(box);
+    button->setObjectName(QStringLiteral("btn") + edit->objectName());
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(button);
+    QObject::connect(button, &QToolButton::clicked, edit, ostrel::ui::Guarded([edit, search] {
+                         IMainServices& main = TApplicationContext::Instance().MainServices();
+                         if (search == TSearch::Ordre)
+                             main.OrdreSearch(edit);
+                         else
+                             main.KundeSearch(edit);
+                     }));
+    return box;
 }
 
 template <typename T>
@@ -150,8 +177,8 @@ void TOrdreUtskriftForm::BuildPanels()
         cbIkkeProduserte = Named(new QCheckBox(QStringLiteral("Ikke ta med produkter som ikke er produsert"), pnlOrdrebekreftelse),
                                  "cbIkkeProduserte");
         g->addWidget(rbOrdrebekreftelseIntervall, 0, 0);
-        g->addWidget(edOrdrebekreftelseFra, 0, 1);
-        g->addWidget(edOrdrebekreftelseTil, 0, 2);
+        g->addWidget(WithSearch(edOrdrebekreftelseFra, TSearch::Ordre), 0, 1);
+        g->addWidget(WithSearch(edOrdrebekreftelseTil, TSearch::Ordre), 0, 2);
         g->addWidget(cbIkkeProduserte, 1, 0, 1, 3);
     }
     pnlPlukkliste = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[1]), this), "pnlPlukkliste");
@@ -173,9 +200,9 @@ void TOrdreUtskriftForm::BuildPanels()
         cbPlukklisteKunInternett->setEnabled(false);
         lcPlukkListeLager = Named(new QComboBox(pnlPlukkliste), "lcPlukkListeLager");
         g->addWidget(rbPlukklisteKundenr, 1, 0);
-        g->addWidget(PlukkListeKundenrEdit, 1, 1);
+        g->addWidget(WithSearch(PlukkListeKundenrEdit, TSearch::Kunde), 1, 1);
         g->addWidget(rbPlukklisteOrdrenr, 2, 0);
-        g->addWidget(PlukkListeOrdrenrEdit, 2, 1);
+        g->addWidget(WithSearch(PlukkListeOrdrenrEdit, TSearch::Ordre), 2, 1);
         g->addWidget(rbPlukklisteEtAntallOrdrer, 3, 0);
         g->addWidget(PlukkListeAntallEdit, 3, 1);
         g->addWidget(new QLabel(QStringLiteral("kunder (antall)"), pnlPlukkliste), 3, 2);
@@ -198,10 +225,10 @@ void TOrdreUtskriftForm::BuildPanels()
         psFakturanummerTilEdit = NumberEdit(pnlPakkseddel, "psFakturanummerTilEdit");
         cbPakkseddelVisBareLeverte = Named(new QCheckBox(QStringLiteral("Bare vis leverte varer"), pnlPakkseddel), "cbPakkseddelVisBareLeverte");
         g->addWidget(rbPakkseddelOrdrenr, 0, 0);
-        g->addWidget(psOrdrenummerEdit, 0, 1);
-        g->addWidget(psOrdrenummerTilEdit, 0, 2);
+        g->addWidget(WithSearch(psOrdrenummerEdit, TSearch::Ordre), 0, 1);
+        g->addWidget(WithSearch(psOrdrenummerTilEdit, TSearch::Ordre), 0, 2);
         g->addWidget(rbPakkseddelKundenummer, 1, 0);
-        g->addWidget(psKundenummerEdit, 1, 1);
+        g->addWidget(WithSearch(psKundenummerEdit, TSearch::Kunde), 1, 1);
         g->addWidget(new QLabel(QStringLiteral("Velg lager hvis kunde"), pnlPakkseddel), 2, 0);
         g->addWidget(lcPakkseddelEnKunde_Lager, 2, 1, 1, 2);
         g->addWidget(rbFakturanummer, 3, 0);
@@ -217,7 +244,7 @@ void TOrdreUtskriftForm::BuildPanels()
         auto* g = new QHBoxLayout(pnlTilbud);
         g->addWidget(new QLabel(QStringLiteral("Følgende ordrenummer:"), pnlTilbud));
         TilbudOrdrenrEdit = NumberEdit(pnlTilbud, "TilbudOrdrenrEdit");
-        g->addWidget(TilbudOrdrenrEdit);
+        g->addWidget(WithSearch(TilbudOrdrenrEdit, TSearch::Ordre));
     }
     for (QGroupBox* p : {pnlOrdrebekreftelse, pnlPlukkliste, pnlPakkseddel, pnlTilbud}) {
         panels->addWidget(p);

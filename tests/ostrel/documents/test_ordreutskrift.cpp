@@ -19,7 +19,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QToolButton>
 #include <atomic>
 #include <thread>
 
@@ -236,6 +238,40 @@ TEST_F(OrdreUtskriftTest, DeliveredLinesOnlyHoldsForThePackingSlipRunAlone)
     ASSERT_EQ(Printed.size(), 2);
     EXPECT_FALSE(Printed[0].contains(QStringLiteral("100002")));
     EXPECT_TRUE(Printed[1].contains(QStringLiteral("100002")));
+}
+
+// The main window's searches, answering with a number of their own and noting who asked.
+struct TSearchingMainWindow : IMainServices {
+    QStringList Asked;
+    void UpdateProgress(bool&, double) override {}
+    void VareSearch(QWidget*) override {}
+    void KundeSearch(QWidget* caller) override
+    {
+        Asked << QStringLiteral("kunde:") + caller->objectName();
+        qobject_cast<QLineEdit*>(caller)->setText(QStringLiteral("10003"));
+    }
+    void OrdreSearch(QWidget* caller) override
+    {
+        Asked << QStringLiteral("ordre:") + caller->objectName();
+        qobject_cast<QLineEdit*>(caller)->setText(QStringLiteral("900001"));
+    }
+    TLoginFacts LoginFacts() const override { return TLoginFacts{}; }
+};
+
+TEST_F(OrdreUtskriftTest, TheSearchBehindANumberFieldWritesTheChosenNumberIntoIt)
+{
+    const auto main = std::make_shared<TSearchingMainWindow>();
+    TApplicationContext::Instance().SetMainServices(main);
+    const auto restore = qScopeGuard([] { TApplicationContext::Instance().SetMainServices(nullptr); });
+    auto d = Dialog();
+    d->SetJobIndex(jobPakkseddel);
+    Child<QToolButton>(d.get(), "btnpsOrdrenummerEdit")->click();
+    d->SetJobIndex(jobPlukkliste);
+    Child<QToolButton>(d.get(), "btnPlukkListeKundenrEdit")->click();
+    EXPECT_EQ(main->Asked, QStringList({QStringLiteral("ordre:psOrdrenummerEdit"), QStringLiteral("kunde:PlukkListeKundenrEdit")}));
+    EXPECT_EQ(d->psOrdrenummerEdit->text(), QStringLiteral("900001"));
+    EXPECT_EQ(d->psOrdrenummerTilEdit->text(), QStringLiteral("900001"));
+    EXPECT_EQ(d->PlukkListeKundenrEdit->text(), QStringLiteral("10003"));
 }
 
 // External-warehouse picking lists mark only direct orders of internal customers; offers and
