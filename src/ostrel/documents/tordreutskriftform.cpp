@@ -174,12 +174,18 @@ void TOrdreUtskriftForm::BuildPanels()
         rbOrdrebekreftelseIntervall->setChecked(true);
         edOrdrebekreftelseFra = NumberEdit(pnlOrdrebekreftelse, "edOrdrebekreftelseFra");
         edOrdrebekreftelseTil = NumberEdit(pnlOrdrebekreftelse, "edOrdrebekreftelseTil");
+        rbOrdrebekreftelseKatalog = Named(new QRadioButton(QStringLiteral("Utvalget i søkekatalogen"), pnlOrdrebekreftelse),
+                                          "rbOrdrebekreftelseKatalog");
+        lblKatalogAntall = Named(new QLabel(pnlOrdrebekreftelse), "lblKatalogAntall");
+        lblKatalogAntall->hide();
         cbIkkeProduserte = Named(new QCheckBox(QStringLiteral("Ikke ta med produkter som ikke er produsert"), pnlOrdrebekreftelse),
                                  "cbIkkeProduserte");
         g->addWidget(rbOrdrebekreftelseIntervall, 0, 0);
         g->addWidget(WithSearch(edOrdrebekreftelseFra, TSearch::Ordre), 0, 1);
         g->addWidget(WithSearch(edOrdrebekreftelseTil, TSearch::Ordre), 0, 2);
-        g->addWidget(cbIkkeProduserte, 1, 0, 1, 3);
+        g->addWidget(rbOrdrebekreftelseKatalog, 1, 0);
+        g->addWidget(lblKatalogAntall, 1, 1, 1, 2);
+        g->addWidget(cbIkkeProduserte, 2, 0, 1, 3);
     }
     pnlPlukkliste = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[1]), this), "pnlPlukkliste");
     {
@@ -357,6 +363,11 @@ void TOrdreUtskriftForm::ConnectFieldHelpers()
     connect(rbPlukklisteKundenr, &QRadioButton::clicked, PlukkListeKundenrEdit, qOverload<>(&QWidget::setFocus));
     connect(rbPlukklisteOrdrenr, &QRadioButton::clicked, PlukkListeOrdrenrEdit, qOverload<>(&QWidget::setFocus));
     connect(cbCurrentOrder, &QCheckBox::clicked, this, Guarded([this] { SelectCurrentOrder(); }));
+    connect(rbOrdrebekreftelseKatalog, &QRadioButton::clicked, this, Guarded([this] { CatalogueChosen(); }));
+    connect(rbOrdrebekreftelseIntervall, &QRadioButton::toggled, lblKatalogAntall, [this](bool on) {
+        if (on)
+            lblKatalogAntall->hide();
+    });
 }
 
 bool TOrdreUtskriftForm::eventFilter(QObject* watched, QEvent* event)
@@ -370,6 +381,20 @@ bool TOrdreUtskriftForm::eventFilter(QObject* watched, QEvent* event)
             rbFakturanummer->setChecked(true);
     }
     return TGenericDlgForm::eventFilter(watched, event);
+}
+
+// The order panel of the search catalogue must show orders to be chosen.
+void TOrdreUtskriftForm::CatalogueChosen()
+{
+    const QList<int> orders = TApplicationContext::Instance().MainServices().OrderCatalogueSelection();
+    if (orders.isEmpty()) {
+        lblKatalogAntall->hide();
+        rbOrdrebekreftelseIntervall->setChecked(true);
+        ShowWarning(QStringLiteral("Du må først gjøre et utvalg i katalogen"));
+        return;
+    }
+    lblKatalogAntall->setText(QStringLiteral("Antall ordre i katalogen: %1").arg(orders.size()));
+    lblKatalogAntall->show();
 }
 
 void TOrdreUtskriftForm::EmptyPackingSelection()
@@ -590,7 +615,8 @@ void TOrdreUtskriftForm::ValidateSelection()
     case jobOrdrebekreftelse:
         if (CallingOrder && CallingOrder->Inserting)
             throw Exception(QStringLiteral("Du må lagre ordren før du kan skrive ordrebekreftelse"));
-        Check(CheckOrdreIntervall(edOrdrebekreftelseFra->text(), edOrdrebekreftelseTil->text()));
+        if (rbOrdrebekreftelseIntervall->isChecked())
+            Check(CheckOrdreIntervall(edOrdrebekreftelseFra->text(), edOrdrebekreftelseTil->text()));
         break;
     case jobPlukkliste:
     case jobPlukklisteEksternlager: {
@@ -687,12 +713,20 @@ void TOrdreUtskriftForm::PrintOrdrebekreftelser()
 {
     if (!CallingOrder)
         throw Exception(QStringLiteral("Ordrebekreftelse kan ikke skrives ut"));
-    if (!rbOrdrebekreftelseIntervall->isChecked())
-        throw Exception(QStringLiteral("Ugyldig utvalg"));
     APrintJob->SetPrintJobType(TPrintJobType::pjtOrdrebekreftelse);
-    APrintJob->SetWhereClause(QStringLiteral("and or_id between :FraOrdre and :TilOrdre"),
-                              {{QStringLiteral("FraOrdre"), edOrdrebekreftelseFra->text().trimmed().toInt()},
-                               {QStringLiteral("TilOrdre"), edOrdrebekreftelseTil->text().trimmed().toInt()}});
+    if (rbOrdrebekreftelseIntervall->isChecked()) {
+        APrintJob->SetWhereClause(QStringLiteral("and or_id between :FraOrdre and :TilOrdre"),
+                                  {{QStringLiteral("FraOrdre"), edOrdrebekreftelseFra->text().trimmed().toInt()},
+                                   {QStringLiteral("TilOrdre"), edOrdrebekreftelseTil->text().trimmed().toInt()}});
+    } else if (rbOrdrebekreftelseKatalog->isChecked()) {
+        const QList<int> orders = TApplicationContext::Instance().MainServices().OrderCatalogueSelection();
+        if (orders.isEmpty())
+            throw Exception(QStringLiteral("Du må først gjøre et utvalg i katalogen"));
+        APrintJob->SetWhereClause(QStringLiteral("and or_id = any(cast(:Ordrer as integer[]))"),
+                                  {{QStringLiteral("Ordrer"), ArrayLiteral(orders)}});
+    } else {
+        throw Exception(QStringLiteral("Ugyldig utvalg"));
+    }
     APrintJob->SetExcludeNonProducedProducts(cbIkkeProduserte->isChecked());
     APrintJob->Execute();
 }

@@ -70,6 +70,8 @@ public:
     QGroupBox* pnlTilbud;
     // Order confirmation.
     QRadioButton* rbOrdrebekreftelseIntervall;
+    QRadioButton* rbOrdrebekreftelseKatalog;
+    QLabel* lblKatalogAntall;
     QLineEdit* edOrdrebekreftelseFra;
     QLineEdit* edOrdrebekreftelseTil;
     QCheckBox* cbIkkeProduserte;
@@ -118,6 +120,7 @@ private:
     void ConnectFieldHelpers();
     void JobChanged();
     void SelectCurrentOrder();
+    void CatalogueChosen();
     void OutputOptionClicked(QCheckBox* box);
     void EmptyPackingSelection();
     void LoadSettings();

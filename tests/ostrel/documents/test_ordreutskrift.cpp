@@ -255,7 +255,9 @@ struct TSearchingMainWindow : IMainServices {
         Asked << QStringLiteral("ordre:") + caller->objectName();
         qobject_cast<QLineEdit*>(caller)->setText(QStringLiteral("900001"));
     }
+    QList<int> OrderCatalogueSelection() override { return Catalogue; }
     TLoginFacts LoginFacts() const override { return TLoginFacts{}; }
+    QList<int> Catalogue; // the orders the catalogue's order panel shows
 };
 
 TEST_F(OrdreUtskriftTest, TheSearchBehindANumberFieldWritesTheChosenNumberIntoIt)
@@ -272,6 +274,39 @@ TEST_F(OrdreUtskriftTest, TheSearchBehindANumberFieldWritesTheChosenNumberIntoIt
     EXPECT_EQ(d->psOrdrenummerEdit->text(), QStringLiteral("900001"));
     EXPECT_EQ(d->psOrdrenummerTilEdit->text(), QStringLiteral("900001"));
     EXPECT_EQ(d->PlukkListeKundenrEdit->text(), QStringLiteral("10003"));
+}
+
+// Order confirmations of the orders the search catalogue shows; with none shown the choice
+// goes back to the order range.
+TEST_F(OrdreUtskriftTest, ConfirmationsOfTheCataloguesOrders)
+{
+    AddForm(QStringLiteral("OBK"), kLayout);
+    AddOrder(900211, 0);
+    AddOrder(900212, 0);
+    AddOrder(900213, 0);
+    const auto main = std::make_shared<TSearchingMainWindow>();
+    TApplicationContext::Instance().SetMainServices(main);
+    const auto restore = qScopeGuard([] { TApplicationContext::Instance().SetMainServices(nullptr); });
+    TOrderPrintFacts order;
+    order.Or_ID = 900212;
+    order.Or_Ku_ID = 10002;
+    order.Or_Status = 64; // job chosen below
+    auto d = std::unique_ptr<TOrdreUtskriftForm>(CreateForm<TOrdreUtskriftForm>());
+    d->Execute(&order, false);
+    d->cbPrint->click();
+    d->SetJobIndex(jobOrdrebekreftelse);
+
+    d->rbOrdrebekreftelseKatalog->click();
+    EXPECT_TRUE(d->rbOrdrebekreftelseIntervall->isChecked());
+    EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Du må først gjøre et utvalg i katalogen")));
+
+    main->Catalogue = {900211, 900213};
+    d->rbOrdrebekreftelseKatalog->click();
+    EXPECT_EQ(d->lblKatalogAntall->text(), QStringLiteral("Antall ordre i katalogen: 2"));
+    d->Button1->click();
+    ASSERT_EQ(Printed.size(), 2) << (*Boxes)->Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Printed[0].contains(QStringLiteral("Ordre 900211")));
+    EXPECT_TRUE(Printed[1].contains(QStringLiteral("Ordre 900213")));
 }
 
 // External-warehouse picking lists mark only direct orders of internal customers; offers and
