@@ -12,13 +12,17 @@
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/shellservice.h"
 #include "core/ui/windowsettings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -185,7 +189,9 @@ void TOrdreUtskriftForm::BuildPanels()
         g->addWidget(WithSearch(edOrdrebekreftelseTil, TSearch::Ordre), 0, 2);
         g->addWidget(rbOrdrebekreftelseKatalog, 1, 0);
         g->addWidget(lblKatalogAntall, 1, 1, 1, 2);
+        cbSkrivKunTilPdf = Named(new QCheckBox(QStringLiteral("Skriv kun til PDF"), pnlOrdrebekreftelse), "cbSkrivKunTilPdf");
         g->addWidget(cbIkkeProduserte, 2, 0, 1, 3);
+        g->addWidget(cbSkrivKunTilPdf, 3, 0, 1, 3);
     }
     pnlPlukkliste = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[1]), this), "pnlPlukkliste");
     {
@@ -364,6 +370,13 @@ void TOrdreUtskriftForm::ConnectFieldHelpers()
     connect(rbPlukklisteOrdrenr, &QRadioButton::clicked, PlukkListeOrdrenrEdit, qOverload<>(&QWidget::setFocus));
     connect(cbCurrentOrder, &QCheckBox::clicked, this, Guarded([this] { SelectCurrentOrder(); }));
     connect(rbOrdrebekreftelseKatalog, &QRadioButton::clicked, this, Guarded([this] { CatalogueChosen(); }));
+    // Files only go with the catalogue's orders.
+    connect(cbSkrivKunTilPdf, &QCheckBox::clicked, this, Guarded([this](bool on) {
+                if (on) {
+                    rbOrdrebekreftelseKatalog->setChecked(true);
+                    CatalogueChosen();
+                }
+            }));
     connect(rbOrdrebekreftelseIntervall, &QRadioButton::toggled, lblKatalogAntall, [this](bool on) {
         if (on)
             lblKatalogAntall->hide();
@@ -728,7 +741,23 @@ void TOrdreUtskriftForm::PrintOrdrebekreftelser()
         throw Exception(QStringLiteral("Ugyldig utvalg"));
     }
     APrintJob->SetExcludeNonProducedProducts(cbIkkeProduserte->isChecked());
+    if (!cbSkrivKunTilPdf->isChecked()) {
+        APrintJob->Execute();
+        return;
+    }
+    const auto folder = ostrel::ui::Shell().ExistingFolder(this, QStringLiteral("Velg en mappe hvor ordrebekreftelsene skal lagres"));
+    if (!folder)
+        return;
+    RenderPdfOnly();
+    APrintJob->RenderFileNameFieldName = QStringLiteral("Kunde_Ku_Navn");
+    APrintJob->GeneratedFiles.Clear();
     APrintJob->Execute();
+    // Each file goes into the chosen folder under its own name; one that will not move stays.
+    const QDir target(*folder);
+    for (int i = 0; i < APrintJob->GeneratedFiles.Count(); ++i) {
+        const QString file = APrintJob->GeneratedFiles[i].FileName;
+        QFile::rename(file, target.filePath(QFileInfo(file).fileName()));
+    }
 }
 
 void TOrdreUtskriftForm::PrintOrdrebekreftelse2(int orId, TGeneratedFiles& files)
@@ -737,13 +766,21 @@ void TOrdreUtskriftForm::PrintOrdrebekreftelse2(int orId, TGeneratedFiles& files
         FormCreate();
     APrintJob->SetWhereClause(QStringLiteral("and or_id = :Or_ID"), {{QStringLiteral("Or_ID"), orId}});
     APrintJob->SetPrintJobType(TPrintJobType::pjtOrdrebekreftelse);
-    APrintJob->ExportFormats = {TOstrelInvoiceExportFormats::efPDF};
-    APrintJob->DisplayProcessedCount = false;
-    APrintJob->RenderToFileOnly = true;
+    RenderPdfOnly();
     APrintJob->GeneratedFiles.Clear();
     APrintJob->Execute();
     for (int i = 0; i < APrintJob->GeneratedFiles.Count(); ++i)
         files.AddFile(APrintJob->GeneratedFiles[i].FileName);
+}
+
+void TOrdreUtskriftForm::RenderPdfOnly()
+{
+    APrintJob->ExportFormats = {TOstrelInvoiceExportFormats::efPDF};
+    APrintJob->DisplayProcessedCount = false;
+    APrintJob->RenderToFileOnly = true;
+    APrintJob->DefaultPrint = false;
+    APrintJob->DefaultPreview = false;
+    APrintJob->MailTheDocument = false;
 }
 
 void TOrdreUtskriftForm::PrintTilbud()

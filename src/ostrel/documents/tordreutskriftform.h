@@ -75,6 +75,7 @@ public:
     QLineEdit* edOrdrebekreftelseFra;
     QLineEdit* edOrdrebekreftelseTil;
     QCheckBox* cbIkkeProduserte;
+    QCheckBox* cbSkrivKunTilPdf;
     // Picking lists.
     QRadioButton* rbPlukklisteKundenr;
     QLineEdit* PlukkListeKundenrEdit;
@@ -131,6 +132,8 @@ private:
     void PrintPlukklisterEksternlager();
     void PrintPakksedler();
     void PrintTilbud();
+    // Renders to PDF files only: no paper, preview or mail, no boxes.
+    void RenderPdfOnly();
     // Gives the orders of the engine's last selection the job's bit; nothing is lost when
     // another session prints them at the same time.
     void MarkPrinted(const QString& fotId);

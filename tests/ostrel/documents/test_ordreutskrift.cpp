@@ -13,6 +13,8 @@
 #include "core/report/reportstore.h"
 #include "core/ui/applicationcontext.h"
 #include "core/transaction.h"
+#include "core/ui/shellservice.h"
+#include "../../support/shellstandin.h"
 #include "../../support/testdatabase.h"
 
 #include <QComboBox>
@@ -307,6 +309,27 @@ TEST_F(OrdreUtskriftTest, ConfirmationsOfTheCataloguesOrders)
     ASSERT_EQ(Printed.size(), 2) << (*Boxes)->Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Printed[0].contains(QStringLiteral("Ordre 900211")));
     EXPECT_TRUE(Printed[1].contains(QStringLiteral("Ordre 900213")));
+
+    // "Skriv kun til PDF": a file per order, named by its customer, in the folder chosen; a
+    // cancelled choice makes none.
+    TShellStandIn shell;
+    QTemporaryDir folder;
+    QList<std::optional<QString>> answers = {std::nullopt, folder.path()};
+    ostrel::ui::Shell().ExistingFolder = [&](QWidget*, const QString& caption) {
+        EXPECT_EQ(caption, QStringLiteral("Velg en mappe hvor ordrebekreftelsene skal lagres"));
+        return answers.takeFirst();
+    };
+    Printed.clear();
+    for (int run = 0; run < 2; ++run) {
+        d->cbSkrivKunTilPdf->setChecked(false);
+        d->cbSkrivKunTilPdf->click();
+        EXPECT_TRUE(d->rbOrdrebekreftelseKatalog->isChecked());
+        d->Button1->click();
+    }
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_TRUE(Printed.isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("Butikk Bergen AS_900211.pdf"), QStringLiteral("Butikk Bergen AS_900213.pdf")}));
 }
 
 // External-warehouse picking lists mark only direct orders of internal customers; offers and
