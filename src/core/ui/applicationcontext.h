@@ -53,6 +53,9 @@ public:
     // The search catalogue's order panel, while it is shown, reads its result again (an order
     // in it was saved); no typed search starts meanwhile.
     virtual void RefreshOrdreSearch() {}
+    // Opens the search catalogue and gives the orders of its order panel's result (every row
+    // its filter lets through); none while the panel shows no result.
+    virtual QList<int> OrderCatalogueSelection() { return {}; }
     virtual TLoginFacts LoginFacts() const = 0;
     // The main window's look: the styles a user may choose (in menu order), the one shown,
     // and showing another at once (an empty name shows the default).

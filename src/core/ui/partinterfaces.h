@@ -123,3 +123,24 @@ public:
     virtual ~IVariantCopy() = default;
     virtual bool ExecuteVariantCopy(const QString& va_Id, const QString& p_Id) = 0;
 };
+
+// The order print dialog (the documents area) as an order window runs it: the order it is
+// opened for, read from the window, and the packing slip printed without the dialog.
+struct TOrderPrintFacts {
+    int Or_ID = 0;
+    int Or_Ku_ID = 0;
+    QString Or_Fakturanummer; // empty when the order has no invoice
+    int Or_Status = 0;
+    int Or_Ordretype = 0;
+    int Or_Eier_Ik_Ku_ID = 0;
+    int Ku_Type = 0;         // the order's customer's type
+    bool Inserting = false;  // the order is not saved yet
+};
+class IOrderPrintDialog {
+public:
+    virtual ~IOrderPrintDialog() = default;
+    // Preselects from the order (none: no calling order) and shows the dialog when display is set.
+    virtual void Execute(const TOrderPrintFacts* order, bool display) = 0;
+    // Prints the packing slip of one order and gives it status bit 2.
+    virtual void PrintPakkseddel(int orId) = 0;
+};

@@ -28,6 +28,12 @@ TShellService& Shell()
         [](QWidget* parent, const QString& fileName) {
             std::unique_ptr<TfrmOpenWith> dialog(CreateForm<TfrmOpenWith>(fileName, parent));
             return dialog->Execute();
+        },
+        [](QWidget* parent, const QString& caption) -> std::optional<QString> {
+            const QString chosen = QFileDialog::getExistingDirectory(parent, caption);
+            if (chosen.isEmpty())
+                return std::nullopt;
+            return chosen;
         }};
     return shell;
 }

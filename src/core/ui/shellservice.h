@@ -25,6 +25,8 @@ struct TShellService {
     // Lets the user pick the program that opens the file ("Åpne med") and starts it; false
     // when the user gave up.
     std::function<bool(QWidget* parent, const QString& fileName)> OpenWith;
+    // The chosen existing folder, or nothing when the user cancelled.
+    std::function<std::optional<QString>(QWidget* parent, const QString& caption)> ExistingFolder;
 };
 
 TShellService& Shell();

@@ -532,3 +532,36 @@ void TOrdreForm::cxpcGenericTopChange()
     if (page == ui->tsFlereDetaljer || page == ui->tsVektOgMaal)
         model->ReadDimensions();
 }
+
+// --- printing --------------------------------------------------------------------------------
+
+namespace {
+const char* const kOrdreUtskriftClass = "TOrdreUtskriftForm";
+}
+
+void TOrdreForm::Print()
+{
+    model->Ordrelinje->CheckBrowseMode();
+    model->Ordre->CheckBrowseMode();
+    TOrderPrintFacts facts;
+    const auto field = [this](const char* name) { return model->Ordre->FieldByName(QString::fromLatin1(name)); };
+    facts.Or_ID = field("Or_ID")->AsInteger();
+    facts.Or_Ku_ID = field("Or_Ku_ID")->AsInteger();
+    facts.Or_Fakturanummer = field("Or_Fakturanummer")->IsNull() ? QString() : field("Or_Fakturanummer")->AsString();
+    facts.Or_Status = field("Or_Status")->AsInteger();
+    facts.Or_Ordretype = field("Or_Ordretype")->AsInteger();
+    facts.Or_Eier_Ik_Ku_ID = field("Or_Eier_Ik_Ku_ID")->AsInteger();
+    facts.Ku_Type = qMax(0, model->KundeType);
+    facts.Inserting = model->Inserting();
+    std::unique_ptr<QWidget> dialog(TPartRegistry::Create(QString::fromLatin1(kOrdreUtskriftClass), this));
+    if (auto* print = dynamic_cast<IOrderPrintDialog*>(dialog.get()))
+        print->Execute(&facts, true);
+    if (model->Ordre->Active() && !model->Inserting())
+        model->Ordre->Refresh();
+}
+
+bool TOrdreForm::CanPrint() const
+{
+    return TPartRegistry::Contains(QString::fromLatin1(kOrdreUtskriftClass)) && model->Ordre->Active()
+           && !model->Ordre->IsEmpty();
+}

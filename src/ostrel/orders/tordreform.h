@@ -89,6 +89,9 @@ public:
     void OnSimpleForm() override;
     // In Halvmark installations a pending edit of the order is saved before the window closes.
     bool FormCloseQuery() override;
+    // "Skriv ut": pending edits are posted and the order print dialog opens for the order.
+    void Print() override;
+    bool CanPrint() const override;
 
 protected:
     void FormShow() override;

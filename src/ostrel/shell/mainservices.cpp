@@ -3,6 +3,7 @@
 #include "ribbon.h"
 #include "styles.h"
 
+#include "core/dataset.h"
 #include "core/exception.h"
 #include "core/ui/katalog.h"
 #include "core/ui/searchengine.h"
@@ -39,6 +40,24 @@ void TMainFormServices::RefreshOrdreSearch()
     ordre->Reopen();
     if (venter)
         ordre->timSearch->start();
+}
+
+QList<int> TMainFormServices::OrderCatalogueSelection()
+{
+    TMainForm& form = Form();
+    form.actiFind->trigger();
+    auto* katalog = qobject_cast<TKatalogForm*>(form.KatalogForm());
+    TfrmSearchEngine* ordre = katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre")) : nullptr;
+    QList<int> ids;
+    if (!ordre || !ordre->qryResult->Active() || ordre->qryResult->IsEmpty())
+        return ids;
+    for (QString key : ordre->GetPKList(QStringLiteral("Or_Id"), false).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = key.remove(QLatin1Char('\'')).trimmed().toInt(&ok);
+        if (ok)
+            ids << id;
+    }
+    return ids;
 }
 
 void TMainFormServices::KundeSearch(QWidget* caller)

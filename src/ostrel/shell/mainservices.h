@@ -18,6 +18,7 @@ public:
     void KundeSearch(QWidget* caller) override;
     void OrdreSearch(QWidget* caller) override;
     void RefreshOrdreSearch() override;
+    QList<int> OrderCatalogueSelection() override;
     TLoginFacts LoginFacts() const override;
     QStringList StyleNames() const override;
     QString CurrentStyle() const override;

@@ -338,6 +338,30 @@ TEST_F(ShellTest, TheOrderPanelReadsItsResultAgainWhenAnOrderWindowAsks)
     EXPECT_TRUE(ordre->timSearch->isActive());
 }
 
+// The order print dialog's "Utvalget i søkekatalogen": the orders of the order panel's result,
+// none before it shows one.
+TEST_F(ShellTest, TheOrderCatalogueSelectionIsTheOrderPanelsResult)
+{
+    NewDatabase();
+    TMainForm::CatalogueFactory = [] { return static_cast<QWidget*>(CreateForm<TKatalogForm>()); };
+    const auto noCatalogue = qScopeGuard([] { TMainForm::CatalogueFactory = nullptr; });
+    StartAndShowMainWindow();
+    EXPECT_TRUE(TApplicationContext::Instance().MainServices().OrderCatalogueSelection().isEmpty());
+    auto* katalog = qobject_cast<TKatalogForm*>(MainForm->KatalogForm());
+    ASSERT_TRUE(katalog) << "the selection opens the catalogue";
+    TfrmSearchEngine* ordre = katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre"));
+    ASSERT_TRUE(ordre);
+    katalog->ActivatePanel(ordre);
+    ordre->PerformQuery({QStringLiteral("select Or_ID, Or_Ku_ID from Ordre order by Or_ID limit 3")});
+    ordre->WaitForSearch();
+    QList<int> shown;
+    for (const QString& id : Value(QStringLiteral("select string_agg(Or_ID::text, ',') from "
+                                                  "(select Or_ID from Ordre order by Or_ID limit 3) o")).toString().split(QLatin1Char(',')))
+        shown << id.toInt();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(TApplicationContext::Instance().MainServices().OrderCatalogueSelection(), shown);
+}
+
 TEST_F(ShellTest, TheCatalogueDocksAsWideAsItsPanelsKeepsItsWidthAndLocksBesideTheWorkArea)
 {
     NewDatabase();

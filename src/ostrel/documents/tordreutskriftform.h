@@ -1,0 +1,146 @@
+// "Utskrifter fra ordre": the dialog from which the document jobs of sales orders run. It
+// turns the chosen job's selection into the print-job engine's condition and options, runs
+// the engine and then gives the printed orders the job's status bit: picking lists bit 1,
+// packing slips bit 2 (in the database, guarded, so an order gets its bit once). The options
+// of each job are kept per user under Windows/OrdreUtskriftForm/<job caption>.
+//
+// The order window opens it for its order (Execute with the order and display true) and
+// prints a packing slip without it (PrintPakkseddel); callers may also fill the selection
+// and call Button1Click without showing the dialog. The invoicing jobs and the invoice
+// journal are listed but not offered here.
+#pragma once
+
+#include "core/ui/genericdlg.h"
+#include "core/ui/partinterfaces.h"
+
+#include <QList>
+#include <memory>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TfrmPrintJob;
+class TGeneratedFiles;
+
+class TOrdreUtskriftForm : public TGenericDlgForm, public IOrderPrintDialog {
+    Q_OBJECT
+public:
+    explicit TOrdreUtskriftForm(QWidget* parent = nullptr);
+    ~TOrdreUtskriftForm() override;
+
+    void FormCreate() override;
+
+    // IOrderPrintDialog.
+    void Execute(const TOrderPrintFacts* order, bool display) override;
+    void PrintPakkseddel(int orId) override;
+    // Renders the order confirmation of one order to PDF only and adds each file to files.
+    void PrintOrdrebekreftelse2(int orId, TGeneratedFiles& files);
+
+    // "&Skriv ut": checks the selection and runs the chosen job with progress.
+    void Button1Click();
+    // Raises Exception with the first fault of the chosen job's selection.
+    void ValidateSelection();
+
+    int JobIndex() const;
+    void SetJobIndex(int job);
+
+    // False: the picking-list job does not ask whether the lists are in order.
+    bool ConfirmPlukkListeOK = true;
+
+    // The engine, reused by every run of the dialog.
+    TfrmPrintJob* APrintJob = nullptr;
+    // The orders that got the status bit in the last run.
+    QList<int> MarkedOrders;
+
+    // The job chooser and its panels.
+    QGroupBox* rbPrintJob;
+    QList<QRadioButton*> rbPrintJobItems;
+    QGroupBox* pnlOrdrebekreftelse;
+    QGroupBox* pnlPlukkliste;
+    QGroupBox* pnlPakkseddel;
+    QGroupBox* pnlTilbud;
+    // Order confirmation.
+    QRadioButton* rbOrdrebekreftelseIntervall;
+    QRadioButton* rbOrdrebekreftelseKatalog;
+    QLabel* lblKatalogAntall;
+    QLineEdit* edOrdrebekreftelseFra;
+    QLineEdit* edOrdrebekreftelseTil;
+    QCheckBox* cbIkkeProduserte;
+    QCheckBox* cbSkrivKunTilPdf;
+    // Picking lists.
+    QRadioButton* rbPlukklisteKundenr;
+    QLineEdit* PlukkListeKundenrEdit;
+    QRadioButton* rbPlukklisteOrdrenr;
+    QLineEdit* PlukkListeOrdrenrEdit;
+    QRadioButton* rbPlukklisteEtAntallOrdrer;
+    QSpinBox* PlukkListeAntallEdit;
+    QCheckBox* cbPlukklisteKunInternett;
+    QComboBox* lcPlukkListeLager;
+    // Packing slips.
+    QRadioButton* rbPakkseddelOrdrenr;
+    QLineEdit* psOrdrenummerEdit;
+    QLineEdit* psOrdrenummerTilEdit;
+    QRadioButton* rbPakkseddelKundenummer;
+    QLineEdit* psKundenummerEdit;
+    QComboBox* lcPakkseddelEnKunde_Lager;
+    QRadioButton* rbFakturanummer;
+    QLineEdit* psFakturanummerEdit;
+    QLineEdit* psFakturanummerTilEdit;
+    QCheckBox* cbPakkseddelVisBareLeverte;
+    // Offers.
+    QLineEdit* TilbudOrdrenrEdit;
+    // Output options of every job.
+    QLineEdit* AntEksEdit;
+    QCheckBox* VisPaaSkjermCheck;
+    QCheckBox* cbPrint;
+    QCheckBox* cbMailTheDocument;
+    QListWidget* cbMailFileFormats;
+    QComboBox* cbSort;
+    QCheckBox* cbManualFormSelection;
+    QCheckBox* cbIkkeVisMeldinger;
+    QCheckBox* cbCurrentOrder;
+    QPushButton* Button1;
+    QPushButton* btnAvbryt;
+    QProgressBar* ProgressBar;
+    QLabel* lblStatus;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildPanels();
+    void ConnectFieldHelpers();
+    void JobChanged();
+    void SelectCurrentOrder();
+    void CatalogueChosen();
+    void OutputOptionClicked(QCheckBox* box);
+    void EmptyPackingSelection();
+    void LoadSettings();
+    void SaveSettings();
+    void RunPrintJob();
+    void PrintOrdrebekreftelser();
+    void PrintPlukklister();
+    void PrintPlukklisterEksternlager();
+    void PrintPakksedler();
+    void PrintTilbud();
+    // Renders to PDF files only: no paper, preview or mail, no boxes.
+    void RenderPdfOnly();
+    // Gives the orders of the engine's last selection the job's bit; nothing is lost when
+    // another session prints them at the same time.
+    void MarkPrinted(const QString& fotId);
+    void PrintProgress(int current, int total);
+    int MainDepartment() const;
+
+    std::optional<TOrderPrintFacts> CallingOrder;
+    QButtonGroup* FJobGroup;
+    int FLoadedJob = -1; // the job whose settings the controls hold
+};
