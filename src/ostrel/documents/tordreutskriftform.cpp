@@ -773,6 +773,16 @@ void TOrdreUtskriftForm::PrintOrdrebekreftelse2(int orId, TGeneratedFiles& files
         files.AddFile(APrintJob->GeneratedFiles[i].FileName);
 }
 
+QList<QString> TOrdreUtskriftForm::PrintOrdrebekreftelse2(int orId)
+{
+    TGeneratedFiles files;
+    PrintOrdrebekreftelse2(orId, files);
+    QList<QString> names;
+    for (int i = 0; i < files.Count(); ++i)
+        names << files[i].FileName;
+    return names;
+}
+
 void TOrdreUtskriftForm::RenderPdfOnly()
 {
     APrintJob->ExportFormats = {TOstrelInvoiceExportFormats::efPDF};

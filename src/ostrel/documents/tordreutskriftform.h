@@ -31,7 +31,7 @@ class QSpinBox;
 class TfrmPrintJob;
 class TGeneratedFiles;
 
-class TOrdreUtskriftForm : public TGenericDlgForm, public IOrderPrintDialog {
+class TOrdreUtskriftForm : public TGenericDlgForm, public IOrderPrintDialog, public IOrderConfirmationPdf {
     Q_OBJECT
 public:
     explicit TOrdreUtskriftForm(QWidget* parent = nullptr);
@@ -44,6 +44,8 @@ public:
     void PrintPakkseddel(int orId) override;
     // Renders the order confirmation of one order to PDF only and adds each file to files.
     void PrintOrdrebekreftelse2(int orId, TGeneratedFiles& files);
+    // IOrderConfirmationPdf: the same, as the files written (the order e-mail attaches them).
+    QList<QString> PrintOrdrebekreftelse2(int orId) override;
 
     // "&Skriv ut": checks the selection and runs the chosen job with progress.
     void Button1Click();

@@ -210,6 +210,12 @@ void TOrderLineGrid::ShowMatrix(bool on)
     FrameOrdreTekstil2->setVisible(on);
 }
 
+void TOrderLineGrid::SaveMatrixBeforePrint()
+{
+    if (FrameOrdreTekstil2 && FrameOrdreTekstil2->Modified() && FrameOrdreTekstil2->Save(true))
+        FModel->Ordrelinje->Refresh();
+}
+
 void TOrderLineGrid::UpdateCommands()
 {
     const bool lagret = FModel->HasOrder();

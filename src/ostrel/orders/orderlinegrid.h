@@ -24,6 +24,9 @@ class TOrderStockPanel;
 class TOrderLineGrid : public QObject {
     Q_OBJECT
 public:
+    // Before printing: a matrix with unsaved changes is saved while the order may change, else
+    // the user is told the changes will not be kept.
+    void SaveMatrixBeforePrint();
     // The toolbar goes above grid and the stock panel beside it, in layout.
     TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* layout, QWidget* grid, TGridView* view);
 

@@ -541,6 +541,7 @@ const char* const kOrdreUtskriftClass = "TOrdreUtskriftForm";
 
 void TOrdreForm::Print()
 {
+    Lines->SaveMatrixBeforePrint();
     model->Ordrelinje->CheckBrowseMode();
     model->Ordre->CheckBrowseMode();
     TOrderPrintFacts facts;

@@ -386,6 +386,13 @@ TEST_F(OrdreUtskriftTest, AConfirmationRenderedForMailAddsEachFileToTheCallersLi
         EXPECT_TRUE(QFile::exists(files[i].FileName)) << files[i].FileName.toStdString();
     EXPECT_TRUE(Printed.isEmpty());
     EXPECT_EQ(Status(900199), 0);
+    // The order e-mail reaches the same through the dialog's interface, by class name.
+    auto* pdf = dynamic_cast<IOrderConfirmationPdf*>(d.get());
+    ASSERT_TRUE(pdf);
+    const QList<QString> names = pdf->PrintOrdrebekreftelse2(900199);
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_TRUE(names.first().endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) << names.first().toStdString();
+    EXPECT_TRUE(QFile::exists(names.first()));
 }
 
 // "Skriv ut" of the order window opens the dialog on its effectuated order with the packing

@@ -169,3 +169,19 @@ TEST_F(OrdreFormTest, TheMatrixShowsAndEditsEveryValueOfASize)
                   .toString(),
               QStringLiteral("4 4 750 Jakke grønn M, lang"));
 }
+
+// Printing saves a changed matrix first, so the printout shows what was typed.
+TEST_F(OrdreFormTest, PrintingSavesTheChangedMatrixFirst)
+{
+    Sql(kJakke);
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    auto* frame = ShowWithJacket(form);
+    ASSERT_TRUE(frame) << Shown().toStdString();
+    frame->viewData->item(1, Ordered(1))->setText(QStringLiteral("3"));
+    ASSERT_TRUE(frame->Modified());
+    form->Lines->SaveMatrixBeforePrint();
+    EXPECT_FALSE(frame->Modified());
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Bestilt::float8 from Ordrelinje where Ol_Or_ID = 1 and Ol_Va_ID = 'JK-G-M'")).toString(),
+              QStringLiteral("3"));
+}
