@@ -56,6 +56,8 @@ const char* const kCommandNames[] = {
     "dxBtnSysUserTilgang", "dxBtnRunExternalProgram", "dxBtnSearchCatalogBtn", "dxBarListWindows", "HelpAboutItem",
     "dxBtnPlukkeStatistikk", "dxBtnMomsrapport", "Plukkfeilstatistikk", "dxBtnRunSingleReport",
     "dxBtnImportFromOutlook", "dxBtnExportToOutlook",
+    // The calendar tab's drop-down of the planner's grouping.
+    "dxBarGruppering",
 };
 
 } // namespace

@@ -68,6 +68,8 @@ public:
     virtual void ShowView(TView view, const QDate& date) = 0;
     // New events belong to the order (-1: none).
     virtual void SetOr_Id(int orId) = 0;
+    // The day and week views' grouping: 0 standard, 1 none, 2 by date, 3 by resource.
+    virtual void SetGrouping(int grouping) = 0;
     // Shows the event and selects it; false when it is not found.
     virtual bool FindEventById(int plaId) = 0;
     // The exchange with other calendar programs through iCalendar files: imported events get

@@ -150,6 +150,51 @@ void TSchedulerView::SetDate(const QDate& date)
         emit visibleDaysChanged();
 }
 
+void TSchedulerView::SetGrouping(TSchedulerGrouping grouping)
+{
+    FGrouping = grouping;
+    Relayout();
+}
+
+void TSchedulerView::SetResources(QList<TSchedulerResource> resources)
+{
+    FResources = std::move(resources);
+    Relayout();
+}
+
+bool TSchedulerView::Grouped() const
+{
+    return FKind != TSchedulerViewKind::Month && (FGrouping == TSchedulerGrouping::Date || FGrouping == TSchedulerGrouping::Resource)
+           && !FResources.isEmpty();
+}
+
+int TSchedulerView::Lanes() const { return Grouped() ? int(FResources.size()) + (FOtherLane ? 1 : 0) : 1; }
+
+int TSchedulerView::ColumnOf(int day, int lane) const
+{
+    return FGrouping == TSchedulerGrouping::Resource && Grouped() ? lane * DayCount() + day : day * Lanes() + lane;
+}
+
+int TSchedulerView::LaneOf(const QVariant& resource) const
+{
+    if (!Grouped())
+        return 0;
+    for (int i = 0; i < FResources.size(); ++i)
+        if (!resource.isNull() && FResources[i].Id == resource)
+            return i;
+    return int(FResources.size());
+}
+
+QString TSchedulerView::LaneName(int lane) const
+{
+    return lane < FResources.size() ? FResources[lane].Name : QStringLiteral("Ingen ressurs");
+}
+
+QVariant TSchedulerView::SelectedResource() const
+{
+    return FSpanStart.isValid() && Grouped() && FSpanLane >= 0 && FSpanLane < FResources.size() ? FResources[FSpanLane].Id : QVariant();
+}
+
 int TSchedulerView::DayCount() const
 {
     switch (FKind) {
@@ -236,9 +281,15 @@ QWidget* TSchedulerView::Canvas() const { return FCanvas; }
 
 QDateTime TSchedulerView::TimeAt(const QPoint& p) const
 {
-    const int days = FKind == TSchedulerViewKind::Month ? 7 : DayCount();
+    const int days = FKind == TSchedulerViewKind::Month ? 7 : DayCount() * Lanes();
     const int width = std::max(1, FCanvas->width() - kTimeColumn);
-    const int column = std::clamp((p.x() - kTimeColumn) * days / width, 0, days - 1);
+    int column = std::clamp((p.x() - kTimeColumn) * days / width, 0, days - 1);
+    if (FKind != TSchedulerViewKind::Month && Grouped()) {
+        // The day of a column; the lane goes to the selected span.
+        const bool byResource = FGrouping == TSchedulerGrouping::Resource;
+        const_cast<TSchedulerView*>(this)->FSpanLane = byResource ? column / DayCount() : column % Lanes();
+        column = byResource ? column % DayCount() : column / Lanes();
+    }
     if (FKind == TSchedulerViewKind::Month) {
         const int cell = std::max(1, FCanvas->height() / 6);
         const int row = std::clamp(p.y() / cell, 0, 5);
@@ -254,10 +305,17 @@ void TSchedulerView::Relayout()
 {
     auto* header = findChild<QWidget*>(QStringLiteral("SchedulerHeader"));
     const bool month = FKind == TSchedulerViewKind::Month;
+    FOtherLane = false;
+    if (!month && (FGrouping == TSchedulerGrouping::Date || FGrouping == TSchedulerGrouping::Resource))
+        for (const TSchedulerItem& item : FItems)
+            if (std::none_of(FResources.cbegin(), FResources.cend(), [&](const TSchedulerResource& r) { return !item.Resource.isNull() && r.Id == item.Resource; }))
+                FOtherLane = true;
     const int columns = month ? 7 : DayCount();
+    const int lanes = month ? 1 : Lanes();
     const QDate first = FirstDay();
     const int width = std::max(FCanvas->width(), 200);
-    const double colWidth = double(width - kTimeColumn) / columns;
+    const double colWidth = double(width - kTimeColumn) / (columns * lanes);
+    const int headerRow = Grouped() ? 2 * kHeaderRow : kHeaderRow;
     FRects = QList<QRect>(FItems.size());
 
     QList<int> order(FItems.size());
@@ -295,18 +353,22 @@ void TSchedulerView::Relayout()
             const int to = std::min(columns, int(first.daysTo(item.Finish.addSecs(-1).date())) + 1);
             if (to <= from)
                 continue;
-            FRects[i] = QRect(kTimeColumn + int(from * colWidth) + 2, kHeaderRow + allDayRows * kAllDayRow + 1,
-                              int((to - from) * colWidth) - 4, kAllDayRow - 2);
+            // Grouped by date a resource's days are not side by side: the item shows on its first.
+            const int lane = LaneOf(item.Resource);
+            const int span = Grouped() && FGrouping == TSchedulerGrouping::Date ? 1 : to - from;
+            FRects[i] = QRect(kTimeColumn + int(ColumnOf(from, lane) * colWidth) + 2, headerRow + allDayRows * kAllDayRow + 1,
+                              int(span * colWidth) - 4, kAllDayRow - 2);
             ++allDayRows;
         }
-        header->setFixedHeight(kHeaderRow + allDayRows * kAllDayRow + (allDayRows ? 2 : 0));
-        // Timed items per day, in clusters of overlapping ones.
-        for (int day = 0; day < columns; ++day) {
+        header->setFixedHeight(headerRow + allDayRows * kAllDayRow + (allDayRows ? 2 : 0));
+        // Timed items per day (and lane), in clusters of overlapping ones.
+        for (int column = 0; column < columns * lanes; ++column) {
+            const int day = column / lanes, lane = column % lanes;
             const QDateTime dayStart(first.addDays(day), QTime(0, 0));
             const QDateTime dayEnd = dayStart.addDays(1);
             QList<int> todays;
             for (int i : order)
-                if (!FItems[i].AllDay && FItems[i].Start < dayEnd && FItems[i].Finish > dayStart)
+                if (!FItems[i].AllDay && FItems[i].Start < dayEnd && FItems[i].Finish > dayStart && LaneOf(FItems[i].Resource) == lane)
                     todays.append(i);
             int c = 0;
             while (c < todays.size()) {
@@ -333,7 +395,8 @@ void TSchedulerView::Relayout()
                     const int top = int(dayStart.secsTo(s) * kSlotHeight / 1800);
                     const int bottom = std::max(top + kSlotHeight / 2, int(dayStart.secsTo(f) * kSlotHeight / 1800));
                     if (!FRects[i].isValid())
-                        FRects[i] = QRect(kTimeColumn + int(day * colWidth + slot * w) + 1, top + 1, int(w) - 3, bottom - top - 2);
+                        FRects[i] = QRect(kTimeColumn + int(ColumnOf(day, lane) * colWidth + slot * w) + 1, top + 1, int(w) - 3,
+                                          bottom - top - 2);
                 }
                 c = k;
             }
@@ -349,7 +412,8 @@ void TSchedulerCanvas::paintEvent(QPaintEvent*)
     const TSchedulerView& v = *FView;
     const bool month = v.FKind == TSchedulerViewKind::Month;
     const int columns = month ? 7 : v.DayCount();
-    const double colWidth = double(v.FCanvas->width() - kTimeColumn) / columns;
+    const int lanes = month ? 1 : v.Lanes();
+    const double colWidth = double(v.FCanvas->width() - kTimeColumn) / (columns * lanes);
     const QDate first = v.FirstDay();
     const QDate today = QDate::currentDate();
     const QPalette& pal = palette();
@@ -385,16 +449,25 @@ void TSchedulerCanvas::paintEvent(QPaintEvent*)
     if (FHeader) {
         p.fillRect(rect(), pal.button());
         if (!month) {
-            for (int day = 0; day < columns; ++day) {
-                const QDate d = first.addDays(day);
-                const QRect cell(kTimeColumn + int(day * colWidth), 0, int(colWidth), kHeaderRow);
-                if (d == today)
-                    p.fillRect(cell, pal.highlight().color().lighter(170));
-                p.setPen(pal.color(QPalette::ButtonText));
-                p.drawText(cell, Qt::AlignCenter, dayCaption(d));
-                p.setPen(pal.color(QPalette::Mid));
-                p.drawLine(cell.topLeft(), cell.bottomLeft());
-            }
+            const bool grouped = v.Grouped();
+            for (int day = 0; day < columns; ++day)
+                for (int lane = 0; lane < lanes; ++lane) {
+                    const QDate d = first.addDays(day);
+                    const QRect cell(kTimeColumn + int(v.ColumnOf(day, lane) * colWidth), 0, int(colWidth), grouped ? 2 * kHeaderRow : kHeaderRow);
+                    if (d == today)
+                        p.fillRect(cell, pal.highlight().color().lighter(170));
+                    p.setPen(pal.color(QPalette::ButtonText));
+                    if (grouped) {
+                        const QRect top = cell.adjusted(1, 0, -1, -kHeaderRow), bottom = cell.adjusted(1, kHeaderRow, -1, 0);
+                        const bool dayFirst = v.FGrouping == TSchedulerGrouping::Date;
+                        p.drawText(top, Qt::AlignCenter, p.fontMetrics().elidedText(dayFirst ? dayCaption(d) : v.LaneName(lane), Qt::ElideRight, top.width()));
+                        p.drawText(bottom, Qt::AlignCenter, p.fontMetrics().elidedText(dayFirst ? v.LaneName(lane) : dayCaption(d), Qt::ElideRight, bottom.width()));
+                    } else {
+                        p.drawText(cell, Qt::AlignCenter, dayCaption(d));
+                    }
+                    p.setPen(pal.color(QPalette::Mid));
+                    p.drawLine(cell.topLeft(), cell.bottomLeft());
+                }
             for (int i = 0; i < v.FItems.size(); ++i)
                 if (v.FItems[i].AllDay)
                     drawItem(i);
@@ -452,13 +525,14 @@ void TSchedulerCanvas::paintEvent(QPaintEvent*)
             if (day >= 0 && day < columns) {
                 const int top = s.time().msecsSinceStartOfDay() / 1000 * kSlotHeight / 1800;
                 const int bottom = f.time().msecsSinceStartOfDay() / 1000 * kSlotHeight / 1800 + kSlotHeight;
-                p.fillRect(QRect(kTimeColumn + int(day * colWidth), top, int(colWidth), bottom - top),
+                const int column = v.ColumnOf(day, v.Grouped() ? std::max(0, v.FSpanLane) : 0);
+                p.fillRect(QRect(kTimeColumn + int(column * colWidth), top, int(colWidth), bottom - top),
                            pal.highlight().color().lighter(170));
             }
         }
         p.setPen(pal.color(QPalette::Mid));
-        for (int day = 0; day <= columns; ++day)
-            p.drawLine(kTimeColumn + int(day * colWidth), 0, kTimeColumn + int(day * colWidth), height());
+        for (int column = 0; column <= columns * lanes; ++column)
+            p.drawLine(kTimeColumn + int(column * colWidth), 0, kTimeColumn + int(column * colWidth), height());
     }
     for (int i = 0; i < v.FItems.size(); ++i)
         if (month || !v.FItems[i].AllDay)

@@ -46,6 +46,14 @@ struct TSchedulerEvent {
 };
 
 enum class TSchedulerViewKind { Day, WorkWeek, Week, Month };
+// How the day and week views split their days: not at all (Default, None), per day into one
+// column per resource (Date), or per resource into its days (Resource).
+enum class TSchedulerGrouping { Default, None, Date, Resource };
+
+struct TSchedulerResource {
+    QVariant Id;
+    QString Name;
+};
 
 class TSchedulerView : public QWidget {
     Q_OBJECT
@@ -56,6 +64,13 @@ public:
     const QList<TSchedulerItem>& Items() const { return FItems; }
     void SetViewKind(TSchedulerViewKind kind);
     TSchedulerViewKind ViewKind() const { return FKind; }
+    void SetGrouping(TSchedulerGrouping grouping);
+    TSchedulerGrouping Grouping() const { return FGrouping; }
+    // The resources the grouped views give a column each, in this order; items of another or
+    // no resource share a last column "Ingen ressurs".
+    void SetResources(QList<TSchedulerResource> resources);
+    // The resource of the selected time cells in a grouped view (null otherwise).
+    QVariant SelectedResource() const;
     // Shows the day, week or six weeks holding date.
     void SetDate(const QDate& date);
     QDate Date() const { return FDate; }
@@ -101,6 +116,16 @@ private:
     friend class TSchedulerCanvas;
     void Relayout();
     int DayCount() const;
+    // The columns of the time views: days times lanes (a lane per resource when grouped).
+    bool Grouped() const;
+    int Lanes() const;
+    int ColumnOf(int day, int lane) const;
+    int LaneOf(const QVariant& resource) const;
+    QString LaneName(int lane) const;
+    QList<TSchedulerResource> FResources;
+    bool FOtherLane = false; // items without one of the resources exist
+    TSchedulerGrouping FGrouping = TSchedulerGrouping::Default;
+    int FSpanLane = -1;
 
     QList<TSchedulerItem> FItems;
     QList<QRect> FRects;

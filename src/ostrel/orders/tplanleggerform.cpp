@@ -233,9 +233,13 @@ void TPlanleggerForm::LoadData()
     const QDateTime from(v->FirstDay(), QTime(0, 0)), to(v->EndDay(), QTime(0, 0));
     FEvents = TPlanleggerRules::Events(from, to);
     FColours.clear();
-    for (const TPlanleggerRules::TRessurs& r : TPlanleggerRules::Resources())
+    QList<ostrel::ui::TSchedulerResource> resources;
+    for (const TPlanleggerRules::TRessurs& r : TPlanleggerRules::Resources()) {
         if (r.Farge.isValid())
             FColours.insert(r.Id, r.Farge);
+        resources.append({r.Id, r.Navn});
+    }
+    v->SetResources(resources);
     v->SetItems(TPlanleggerRules::Items(FEvents, from, to, FColours));
     UpdatePeriod();
 }
@@ -247,6 +251,11 @@ void TPlanleggerForm::ShowView(TView view, const QDate& date)
     FFrame->Scheduler->SetViewKind(kindOf(view));
     FFrame->Scheduler->SetDate(date.isValid() ? date : QDate::currentDate());
     LoadData();
+}
+
+void TPlanleggerForm::SetGrouping(int grouping)
+{
+    FFrame->Scheduler->SetGrouping(ostrel::ui::TSchedulerGrouping(std::clamp(grouping, 0, 3)));
 }
 
 bool TPlanleggerForm::FindEventById(int plaId)
@@ -320,7 +329,9 @@ void TPlanleggerForm::NewEvent()
     event.Event.Start = v->SelectedStart();
     event.Event.Finish = v->SelectedFinish();
     event.Event.AllDay = v->ViewKind() == TSchedulerViewKind::Month;
-    event.Event.Resource = FOwnResource;
+    // Grouped by resource, the resource of the chosen column; else the user's own.
+    const QVariant chosen = v->SelectedResource();
+    event.Event.Resource = chosen.isNull() ? FOwnResource : chosen;
     // A new event belongs to the window's order, when it has one.
     if (fOr_Id > 0)
         event.Or_Id = fOr_Id;

@@ -37,6 +37,7 @@ public:
 
     void ShowView(TView view, const QDate& date) override;
     void SetOr_Id(int orId) override { fOr_Id = orId; }
+    void SetGrouping(int grouping) override;
     bool FindEventById(int plaId) override;
     int ImportCalendar(const QString& fileName) override;
     int ExportCalendar(const QString& fileName) override;

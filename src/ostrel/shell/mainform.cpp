@@ -46,6 +46,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QActionGroup>
 #include <QDir>
 #include <QFileDialog>
 #include <QDialog>
@@ -265,6 +266,22 @@ void TMainForm::CreateActions()
                     ShowPlanner(view, view == IPlannerWindow::TView::Day || !DateNavigator ? today : DateNavigator->selectedDate());
                 }));
 
+    // The planner's grouping: standard, none, by date, by resource.
+    {
+        auto* grouping = new QMenu(QStringLiteral("Gruppering"), this);
+        grouping->setObjectName(QStringLiteral("mnuGruppering"));
+        auto* choices = new QActionGroup(grouping);
+        const QStringList names{QStringLiteral("Standard"), QStringLiteral("Ingen"), QStringLiteral("Dato"), QStringLiteral("Ressurs")};
+        for (int i = 0; i < names.size(); ++i) {
+            QAction* choice = grouping->addAction(names[i]);
+            choice->setObjectName(QStringLiteral("dxBarGruppering%1").arg(i));
+            choice->setCheckable(true);
+            choice->setChecked(i == 0);
+            choices->addAction(choice);
+            connect(choice, &QAction::triggered, this, Guarded([this, i] { Planner()->SetGrouping(i); }));
+        }
+        Command(QStringLiteral("dxBarGruppering"))->setMenu(grouping);
+    }
     // The calendar exchange with the users' mail and calendar programs, through iCalendar files.
     connect(Command(QStringLiteral("dxBtnImportFromOutlook")), &QAction::triggered, this, Guarded([this] {
                 const QString file = ChooseCalendarFile ? ChooseCalendarFile(false)

@@ -20,6 +20,8 @@
 #include "../../support/testdatabase.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QDateTimeEdit>
@@ -318,6 +320,50 @@ TEST_F(PlanleggerTest, TheWindowMakesShowsPrintsAndDeletesEvents)
     (*Boxes)->Answers = {TModalResult::mrYes};
     planner->DeleteSelected();
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Planlegger where Pla_ID = :P"), {{QStringLiteral("P"), plaId}}).toInt(), 0);
+}
+
+TEST_F(PlanleggerTest, GroupedViewsGiveEachResourceItsColumns)
+{
+    TPlanleggerForm* planner = OpenPlanner();
+    ASSERT_TRUE(planner);
+    planner->resize(1400, 900);
+    planner->show();
+    Event(901, QString(), QStringLiteral("Pers møte"));
+    Event(902, QString(), QStringLiteral("Karis møte"));
+    planner->ShowView(IPlannerWindow::TView::Week, kStart.date());
+    TSchedulerView* view = planner->Frame()->Scheduler;
+    Settle();
+    const auto x = [view](const QString& caption) {
+        for (int i = 0; i < view->Items().size(); ++i)
+            if (view->Items()[i].Caption == caption)
+                return view->ItemRect(i).x();
+        return -1;
+    };
+    // Ungrouped, the two meetings at the same time share their day's column side by side.
+    const int sameDay = std::abs(x(QStringLiteral("Pers møte")) - x(QStringLiteral("Karis møte")));
+    // By resource: Kari, Møterom, Per (by name), each with its seven days.
+    planner->SetGrouping(3);
+    const int kari = x(QStringLiteral("Karis møte")), per = x(QStringLiteral("Pers møte"));
+    EXPECT_LT(kari, per);
+    EXPECT_GT(per - kari, 5 * sameDay) << "two resources' weeks apart";
+    // By date: the resources of one day side by side.
+    planner->SetGrouping(2);
+    EXPECT_LT(x(QStringLiteral("Karis møte")), x(QStringLiteral("Pers møte")));
+    EXPECT_LT(x(QStringLiteral("Pers møte")) - x(QStringLiteral("Karis møte")), 3 * view->Canvas()->width() / 21);
+
+    // A time chosen in Per's column makes Per's event.
+    const int i = int(std::find_if(view->Items().cbegin(), view->Items().cend(),
+                                   [](const TSchedulerItem& it) { return it.Caption == QStringLiteral("Pers møte"); })
+                      - view->Items().cbegin());
+    const QPoint at(view->ItemRect(i).center().x(), view->ItemRect(i).top() - 30);
+    QTest::mousePress(view->Canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->Canvas(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(view->SelectedResource().toInt(), 901);
+    WhenModalOf<TfrmPlanleggerEvent>([](TfrmPlanleggerEvent* dialog) {
+        EXPECT_EQ(dialog->cbRessurs->currentText(), QStringLiteral("Per"));
+        dialog->btnCancel->click();
+    });
+    planner->NewEvent();
 }
 
 TEST_F(PlanleggerTest, CalendarFilesAreExchangedWithTheUsersOwnResource)
