@@ -458,10 +458,23 @@ void TSchedulerCanvas::paintEvent(QPaintEvent*)
                         p.fillRect(cell, pal.highlight().color().lighter(170));
                     p.setPen(pal.color(QPalette::ButtonText));
                     if (grouped) {
-                        const QRect top = cell.adjusted(1, 0, -1, -kHeaderRow), bottom = cell.adjusted(1, kHeaderRow, -1, 0);
+                        // The upper row names each group once over its columns, the lower row each column.
                         const bool dayFirst = v.FGrouping == TSchedulerGrouping::Date;
-                        p.drawText(top, Qt::AlignCenter, p.fontMetrics().elidedText(dayFirst ? dayCaption(d) : v.LaneName(lane), Qt::ElideRight, top.width()));
-                        p.drawText(bottom, Qt::AlignCenter, p.fontMetrics().elidedText(dayFirst ? v.LaneName(lane) : dayCaption(d), Qt::ElideRight, bottom.width()));
+                        const bool firstOfGroup = dayFirst ? lane == 0 : day == 0;
+                        if (firstOfGroup) {
+                            const int span = dayFirst ? lanes : columns;
+                            const QRect top(cell.left(), 0, int(span * colWidth), kHeaderRow);
+                            const QString text = dayFirst ? dayCaption(d) : v.LaneName(lane);
+                            p.drawText(top.adjusted(2, 0, -2, 0), Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, top.width() - 4));
+                            p.setPen(pal.color(QPalette::Dark));
+                            p.drawLine(top.topLeft(), QPoint(top.left(), 2 * kHeaderRow));
+                            p.setPen(pal.color(QPalette::ButtonText));
+                        }
+                        const QRect bottom = cell.adjusted(1, kHeaderRow, -1, 0);
+                        static const QLocale norsk(QLocale::NorwegianBokmal, QLocale::Norway);
+                        const QString text = dayFirst ? v.LaneName(lane) : norsk.dayName(d.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') + QString::number(d.day());
+                        p.drawText(bottom, Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, bottom.width()));
+                        continue;
                     } else {
                         p.drawText(cell, Qt::AlignCenter, dayCaption(d));
                     }
