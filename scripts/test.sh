@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, starts PostgreSQL and runs ctest
 # offscreen. Extra arguments go to ctest (such as -R logging). OSTREL_JOBS limits the
-# parallel build and test jobs (default: one per core).
+# parallel build and test jobs (default: one build job per core, at most 8 test programs).
 #
 # With --sanitize as the first argument the suite is built into build-asan/ with
 # AddressSanitizer and UndefinedBehaviorSanitizer and run there; a report fails its test.
@@ -23,4 +23,7 @@ fi
 # shellcheck disable=SC1091
 source "$ROOT/var/pgenv.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD" --output-on-failure -j "${OSTREL_JOBS:-$(nproc)}" "$@"
+# At most 8 programs at once by default: each copies the demo database when it starts, and
+# more copies at once than that keep the server's disk busy past the programs' time-outs.
+JOBS=${OSTREL_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" "$@"
