@@ -1,5 +1,5 @@
 // The invoice journal: every invoice made since the previous journal, with totals per owner,
-// warehouse and customer type, the VAT specification and the sales per article group. Once
+// warehouse and customer type, the VAT per rate and the sales per article group. Once
 // the operator confirms the printout, the journalled invoices get status bit 16, so each
 // invoice is journalled once. With "Utvalg" the same list shows the invoices journalled within
 // a period of invoice dates and nothing changes.
