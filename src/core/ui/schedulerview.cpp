@@ -284,12 +284,8 @@ QDateTime TSchedulerView::TimeAt(const QPoint& p) const
     const int days = FKind == TSchedulerViewKind::Month ? 7 : DayCount() * Lanes();
     const int width = std::max(1, FCanvas->width() - kTimeColumn);
     int column = std::clamp((p.x() - kTimeColumn) * days / width, 0, days - 1);
-    if (FKind != TSchedulerViewKind::Month && Grouped()) {
-        // The day of a column; the lane goes to the selected span.
-        const bool byResource = FGrouping == TSchedulerGrouping::Resource;
-        const_cast<TSchedulerView*>(this)->FSpanLane = byResource ? column / DayCount() : column % Lanes();
-        column = byResource ? column % DayCount() : column / Lanes();
-    }
+    if (FKind != TSchedulerViewKind::Month && Grouped())
+        column = FGrouping == TSchedulerGrouping::Resource ? column % DayCount() : column / Lanes();
     if (FKind == TSchedulerViewKind::Month) {
         const int cell = std::max(1, FCanvas->height() / 6);
         const int row = std::clamp(p.y() / cell, 0, 5);
@@ -297,6 +293,16 @@ QDateTime TSchedulerView::TimeAt(const QPoint& p) const
     }
     const int slot = std::clamp(p.y() / kSlotHeight, 0, 47);
     return QDateTime(FirstDay().addDays(column), QTime(slot / 2, (slot % 2) * 30));
+}
+
+int TSchedulerView::LaneAt(const QPoint& p) const
+{
+    if (FKind == TSchedulerViewKind::Month || !Grouped())
+        return -1;
+    const int columns = DayCount() * Lanes();
+    const int width = std::max(1, FCanvas->width() - kTimeColumn);
+    const int column = std::clamp((p.x() - kTimeColumn) * columns / width, 0, columns - 1);
+    return FGrouping == TSchedulerGrouping::Resource ? column / DayCount() : column % Lanes();
 }
 
 // Places every item: timed ones side by side where they overlap within a day; all-day ones
@@ -579,6 +585,7 @@ void TSchedulerCanvas::mousePressEvent(QMouseEvent* e)
         v.FSelected.clear();
         if (!FHeader) {
             v.FSpanStart = v.FSpanFinish = v.TimeAt(e->position().toPoint());
+            v.FSpanLane = v.LaneAt(e->position().toPoint());
             FPressTime = v.FSpanStart;
         }
     }
@@ -610,8 +617,10 @@ void TSchedulerCanvas::mouseDoubleClickEvent(QMouseEvent* e)
     }
     if (FHeader)
         return;
-    if (!v.FSpanStart.isValid())
+    if (!v.FSpanStart.isValid()) {
         v.FSpanStart = v.FSpanFinish = v.TimeAt(e->position().toPoint());
+        v.FSpanLane = v.LaneAt(e->position().toPoint());
+    }
     emit v.newItemRequested(v.SelectedStart(), v.SelectedFinish());
 }
 

@@ -103,6 +103,8 @@ public:
     QRect ItemRect(int index) const;
     QWidget* Canvas() const;
     QDateTime TimeAt(const QPoint& canvasPoint) const;
+    // The lane (resource column) at a point of a grouped time view, -1 otherwise.
+    int LaneAt(const QPoint& canvasPoint) const;
 
 signals:
     void itemActivated(const ostrel::ui::TSchedulerItem& item);
