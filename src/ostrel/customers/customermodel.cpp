@@ -198,16 +198,22 @@ QString TCustomerModel::PoststedNavn() const
 }
 
 // The firm's row is open only for a saved firm, the internet customer's only for a saved
-// internet customer. A detail left open follows the customer.
+// internet customer. A detail left open follows the customer; a closed one lets go of it, or
+// every move, edit and save of the customer would read its rows again only to close them.
 void TCustomerModel::FollowType()
 {
     const int type = CustomerType();
     const bool inserting = Inserting();
-    const auto follow = [](TDataSet* d, bool open) {
-        if (open && !d->Active())
+    const QStringList key{QStringLiteral("Ku_ID")};
+    const auto follow = [this, &key](TDataSet* d, bool open) {
+        if (open && !d->Active()) {
+            d->ParamByName(key.first()).SetValue(Kunde->FieldByName(key.first())->Value());
+            d->SetMaster(Kunde, key);
             d->Open();
-        else if (!open && d->Active() && d->State() == TDataSetState::dsBrowse)
+        } else if (!open && d->Active() && d->State() == TDataSetState::dsBrowse) {
             d->Close();
+            d->SetMaster(nullptr, {});
+        }
     };
     follow(Firmakunde, type == ktEkstern && !inserting);
     follow(Postordrekunde, type == ktInternett && !inserting);

@@ -167,9 +167,14 @@ void TKundeForm::FormCreate()
     if (IsCreated())
         return;
     TGenericBusinessForm::FormCreate();
+    TDataSet* kunde = model->Kunde;
+    // Opened without a customer, the card reads the first 50 customers, not the whole register;
+    // the record commands read further windows as the user moves on. Before the card follows
+    // the customer, which it does once below.
+    if (!kunde->Active())
+        OpenWithClause(ostrel::recordwindow::FirstWindow(IdFieldname(), MainTable()), true);
     // After the form's binding, so that the look-ups have followed the customer when the card
     // shows it.
-    TDataSet* kunde = model->Kunde;
     connect(kunde, &TDataSet::recordChanged, this, [this] { KundeDataChange(); });
     connect(kunde, &TDataSet::currentChanged, this, [this] { KundeDataChange(); });
     connect(kunde, &TDataSet::stateChanged, this, [this] { KundeDataChange(); });

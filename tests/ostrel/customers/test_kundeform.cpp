@@ -913,3 +913,38 @@ TEST_F(KundeFormTest, ThePostcodesNameIsRenamedFromTheCard)
               QStringLiteral("Bergen sentrum |")); // as typed
     EXPECT_EQ(Child<QComboBox>(form, "dblcPoststed")->currentText().trimmed(), QStringLiteral("Bergen sentrum"));
 }
+
+// Opened without a customer, the card reads the first window of customers, not the register;
+// moving through it, each kind of customer shows its own row, read again after a customer of
+// another kind.
+TEST_F(KundeFormTest, OpenedWithoutACustomerTheCardReadsTheFirstWindowAndShowsEachKindsRow)
+{
+    Sql(QStringLiteral("insert into Kunde (Ku_ID, Ku_Navn, Ku_Type, Ku_La_ID, Ku_Po_ID, Ku_Pi_ID, Ku_Bb_ID, Ku_Lb_Id, Ku_Pro_ID) "
+                       "select 600000 + g, 'Kunde ' || g, 1, 'NO', '0150', 1, 2, 1, 1 from generate_series(1, 60) g;"
+                       "update FirmaKunde set Fk_Kredittgrense = 2000 where Fk_Ku_Id = 10002;"
+                       "update FirmaKunde set Fk_Kredittgrense = 3000 where Fk_Ku_Id = 10003"));
+    // Made and shown as the window registry makes it, before any window of customers is loaded.
+    std::unique_ptr<TKundeForm> form(qobject_cast<TKundeForm*>(TWindowRegistry::Create(QStringLiteral("TKundeForm"))));
+    ASSERT_TRUE(form);
+    form->show();
+    Settle();
+    TDataSet* kunde = form->model->Kunde;
+    EXPECT_EQ(kunde->RecordCount(), 50);
+    EXPECT_EQ(kunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 1000);
+    EXPECT_TRUE(Child<QGroupBox>(form.get(), "gbEksternKunde")->isHidden());
+
+    const auto show = [&](int kuId) {
+        ASSERT_TRUE(kunde->Locate(QStringLiteral("Ku_ID"), kuId));
+        Settle();
+    };
+    show(10002);
+    EXPECT_FALSE(Child<QGroupBox>(form.get(), "gbEksternKunde")->isHidden());
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFk_Kredittgrense")->text(), QStringLiteral("2\u00a0000"));
+    show(10001);
+    EXPECT_FALSE(Child<QGroupBox>(form.get(), "gbInternett")->isHidden());
+    EXPECT_FALSE(form->model->Firmakunde->Active());
+    show(10003);
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFk_Kredittgrense")->text(), QStringLiteral("3\u00a0000"));
+    show(10002);
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFk_Kredittgrense")->text(), QStringLiteral("2\u00a0000"));
+}
