@@ -294,6 +294,36 @@ TEST_F(OrdreUtskriftFakturaTest, TheInvoiceOptionsAreKeptPerJobForTheUser)
     EXPECT_EQ(d->cbOrdreSortering->currentIndex(), 0);
 }
 
+// The calling order's status chooses new invoices of its customer's kind, or copies of its
+// own invoice once it is invoiced; the fields come from the order.
+TEST_F(OrdreUtskriftFakturaTest, TheCallingOrdersStatusChoosesNewInvoicesOrCopiesOfItsInvoice)
+{
+    struct Case {
+        int status, customerType;
+        int job;
+        bool copies;
+    } cases[] = {{6, 1, jobEksternfaktura, false}, {2, 2, jobInternettfaktura, false}, {12, 0, jobInternfaktura, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        TOrderPrintFacts order;
+        order.Or_ID = 900341;
+        order.Or_Ku_ID = 10002;
+        order.Or_Status = c.status;
+        order.Or_Ordretype = 1;
+        order.Ku_Type = c.customerType;
+        order.Or_Fakturanummer = c.copies ? QStringLiteral("700341") : QString();
+        auto d = std::unique_ptr<TOrdreUtskriftForm>(CreateForm<TOrdreUtskriftForm>());
+        d->Execute(&order, false);
+        EXPECT_EQ(d->JobIndex(), c.job);
+        EXPECT_FALSE(d->pnlFaktura->isHidden());
+        EXPECT_EQ(d->KopiAvFakturaerRadioButton->isChecked(), c.copies);
+        EXPECT_EQ(d->FakturaKopiFraFaktnrEdit->text(), order.Or_Fakturanummer);
+        EXPECT_EQ(d->FakturaKopiTilFaktnrEdit->text(), order.Or_Fakturanummer);
+        EXPECT_EQ(d->NyeFakturaerKundenrEdit->text(), QStringLiteral("10002"));
+        EXPECT_EQ(d->faktOrdrenummerEdit->text(), QStringLiteral("900341"));
+    }
+}
+
 // "Avbryt" while the invoices print stops the printing after the invoice at hand; the
 // invoices made stay made.
 TEST_F(OrdreUtskriftFakturaTest, AvbrytStopsThePrintingAndLeavesTheInvoicesMade)
