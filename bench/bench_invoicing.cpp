@@ -5,8 +5,9 @@
 // libpq (PQexecParams) with every value read, and an invoice's prepared pages written as a PDF
 // file per invoice. Both sides take turns in one process on ranges of orders of their own; the
 // program prints the ratio of the medians, which should stay below 2, and exits with 1 when it
-// does not. The rounds invoice 700 orders, not 10,000: the print job's totals per invoice read
-// the order sums view (some 60 ms each on the demo shop), so a run of 10,000 takes hours.
+// does not. The rounds invoice 2,000 orders in runs of 200; an invoice costs the same in a run
+// of 10,000 (each invoice's totals and VAT read only that invoice's lines), which the figure
+// per invoice shows.
 //
 // Needs the PostgreSQL of the project (source var/pgenv.sh) and runs offscreen.
 #include "core/datamodul.h"
@@ -33,8 +34,8 @@ using namespace ostrel::documents;
 namespace {
 
 constexpr int kFirst = 100001;   // orders kFirst.., each of 5 lines
-constexpr int kRange = 50;       // orders invoiced by one run
-constexpr int kRounds = 6;       // per side; with the warm-ups 14 runs of 50 orders
+constexpr int kRange = 200;      // orders invoiced by one run
+constexpr int kRounds = 4;       // per side; with the warm-ups 10 runs of 200 orders
 constexpr int kRuns = 2 * (kRounds + 1);
 
 PGconn* gConn = nullptr;
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
         job.qryOrdre->Close();
 
         using namespace ostrel::bench;
-        const TSide subject{"invoicing run: 50 orders to invoices and PDF files", Run};
+        const TSide subject{"invoicing run: 200 orders to invoices and PDF files", Run};
         const TSide bare{"libpq: LagFaktura and the statements per invoice, PDFs", Bare};
         const TComparison c = CompareInterleaved(subject, bare, kRounds, 1);
         status = Report("Invoicing run, orders of 5 lines", subject, bare, c, 2.0, kRounds, 1) ? 0 : 1;

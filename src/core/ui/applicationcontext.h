@@ -56,6 +56,9 @@ public:
     // Opens the search catalogue and gives the orders of its order panel's result (every row
     // its filter lets through); none while the panel shows no result.
     virtual QList<int> OrderCatalogueSelection() { return {}; }
+    // The orders of the rows selected in the search catalogue's order panel, without opening
+    // it; none while the catalogue or its panel is not there or nothing is selected.
+    virtual QList<int> OrderCatalogueSelectedOrders() { return {}; }
     virtual TLoginFacts LoginFacts() const = 0;
     // The main window's look: the styles a user may choose (in menu order), the one shown,
     // and showing another at once (an empty name shows the default).

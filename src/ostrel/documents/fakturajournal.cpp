@@ -125,7 +125,7 @@ std::optional<QString> JournalChoiceFault(const TJournalChoice& c, const QDate& 
     if (c.Utvalg && !c.Fra.isValid())
         return QStringLiteral("Du må velge fra og med fakturadato");
     if (c.Utvalg && c.Fra > c.Til)
-        return QStringLiteral("Fra og med fakturadato må være før til og med fakturadato");
+        return QStringLiteral("Du kan ikke velge et intervall der fra-dato er etter til-dato");
     return std::nullopt;
 }
 

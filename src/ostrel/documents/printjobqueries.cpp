@@ -104,6 +104,10 @@ QString OrdreSql()
 
 // The order and the orders collected under it.
 #define UNDER_ORDER "(o.Or_ID = :Or_ID or o.Or_Or_Id = :Or_ID)"
+// The same as a list of order ids, for the grouped sum views: a key condition the planner
+// takes into the view's grouping, so an invoice reads its own lines rather than every order.
+#define ORDER_SET \
+    "any(array(select cast(:Or_ID as integer) union all select c.Or_ID from Ordre c where c.Or_Or_Id = :Or_ID and c.Or_ID <> :Or_ID))"
 
 const QString kLinjeSql = QStringLiteral(
     "select l.*,\n"
@@ -163,8 +167,7 @@ QString TotalSql()
                "  r.Or_Forfallsdato - make_interval(days => coalesce(bb.Bb_TidligDager, 0)) AS ForfallVedTidligRabatt\n"
                "from Ordre r\n"
                "left join Betalingsbetingelse bb on bb.Bb_ID = r.Or_Bb_ID\n"
-               "cross join lateral (select %1 from vOrdresum s join Ordre o on o.Or_ID = s.vOl_Or_Id\n"
-               "                     where o.Or_ID = r.Or_ID or o.Or_Or_Id = r.Or_ID) t\n"
+               "cross join lateral (select %1 from vOrdresum s where s.vOl_Or_Id = " ORDER_SET ") t\n"
                "where r.Or_ID = :Or_ID")
         .arg(SumColumns());
 }
@@ -177,8 +180,8 @@ QString MvaSql()
                           "vMvaGruppeLevertMvaSum", "vMvaGruppeLevertInklMvaSum"})
         out << QStringLiteral("sum(m.%1) AS %1").arg(QLatin1String(n));
     return QStringLiteral("select cast(:Or_ID as integer) AS vOl_Or_Id, m.vOl_Mvasats, %1\n"
-                          "from vOrdreMomsPrSats m join Ordre o on o.Or_ID = m.vOl_Or_Id\n"
-                          "where " UNDER_ORDER "\n"
+                          "from vOrdreMomsPrSats m\n"
+                          "where m.vOl_Or_Id = " ORDER_SET "\n"
                           "group by m.vOl_Mvasats\n"
                           "order by m.vOl_Mvasats")
         .arg(out.join(QStringLiteral(", ")));
@@ -301,8 +304,7 @@ const QString kEdiServerSql = QStringLiteral(
     "from EdiServer s where s.Eds_ID = :Kunde_Ku_EDS_ID");
 
 const TStatement kSumInklMva{{.Name = "TfrmPrintJob.SumInklMva",
-                              .SQL = "select coalesce(sum(s.SumInklMva), 0) from vOrdresum s join Ordre o on o.Or_ID = s.vOl_Or_Id "
-                                     "where " UNDER_ORDER,
+                              .SQL = "select coalesce(sum(s.SumInklMva), 0) from vOrdresum s where s.vOl_Or_Id = " ORDER_SET,
                               .Params = {{"Or_ID", TParamType::Integer}}}};
 
 QString Setting(const char* column)
@@ -377,13 +379,13 @@ QList<TDataSetDecl> E2bDataSets()
                                "  sum(s.LineItemTotalsAmount) as LineItemTotalsAmount, sum(s.DiscountTotalsAmount) as DiscountTotalsAmount,\n"
                                "  sum(s.VatBaseAmount) as VatBaseAmount, sum(s.GrossAmount) as GrossAmount,\n"
                                "  sum(s.VatTotalsAmount) as VatTotalsAmount, sum(s.NetAmount) as NetAmount\n"
-                               "from vdox_Fakturasum s join Ordre o on o.Or_Id = s.vol_or_id\n"
-                               "where " UNDER_ORDER)},
+                               "from vdox_Fakturasum s\n"
+                               "where s.vol_or_id = " ORDER_SET)},
         {.Name = "qryE2bFakturaMvaSum",
          .SQL = QStringLiteral("select cast(:Or_ID as integer) as vOl_Or_Id, s.VatPercent,\n"
                                "  sum(s.VatBaseAmount) as VatBaseAmount, sum(s.VatTotalsAmount) as VatTotalsAmount\n"
-                               "from vdox_FakturaMvaSum s join Ordre o on o.Or_Id = s.vol_or_id\n"
-                               "where " UNDER_ORDER "\n"
+                               "from vdox_FakturaMvaSum s\n"
+                               "where s.vol_or_id = " ORDER_SET "\n"
                                "group by s.VatPercent order by s.VatPercent")},
         {.Name = "qryE2bFakturaRef",
          .SQL = QStringLiteral("select a.Efa_Kode as RefCode, e.Efao_Verdi as RefText\n"

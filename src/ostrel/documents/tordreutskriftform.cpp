@@ -1,13 +1,16 @@
 #include "tordreutskriftform.h"
 
+#include "ordreutskriftwidgets.h"
 #include "tfrmprintjob.h"
 #include "tordreutskriftformrules.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
+#include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/sqlarray.h"
 #include "core/statements.h"
+#include "core/transaction.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
@@ -19,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -66,13 +70,16 @@ const TStatement kMarkOrdersPrinted{{.Name = "TOrdreUtskriftForm.MarkOrdersPrint
                                      .SQL = "select m from dbo.MarkOrdersPrinted(cast(:Ids as integer[]), :Fot_ID) m order by 1",
                                      .Params = {{"Ids", TParamType::Text}, {"Fot_ID", TParamType::Text}}}};
 
+const TStatement kLagSamleordre{{.Name = "TOrdreUtskriftForm.spLagSamleOrdre",
+                                 .SQL = "select dbo.LagSamleordre(:Ku_Id, :Ik_Ku_Id)",
+                                 .Params = {{"Ku_Id", TParamType::Integer}, {"Ik_Ku_Id", TParamType::Integer}}}};
+
 const char* const kPanelCaptions[] = {"Ordrebekreftelse:", "Plukkliste:", "Plukkliste:", "Pakkseddel:", "Faktura:",
                                       "Faktura:", "Faktura:", "Fakturajournal:", "Tilbud:"};
 
-bool Offered(int job)
-{
-    return job < jobInternfaktura || job == jobTilbud;
-}
+} // namespace
+
+namespace ostrel::documents {
 
 QLineEdit* NumberEdit(QWidget* owner, const char* name)
 {
@@ -82,9 +89,6 @@ QLineEdit* NumberEdit(QWidget* owner, const char* name)
     return edit;
 }
 
-// An order or customer number field with the main window's search behind its "..." button,
-// which writes the chosen number into the field.
-enum class TSearch { Ordre, Kunde };
 QWidget* WithSearch(QLineEdit* edit, TSearch search)
 {
     auto* box = new QWidget(edit->parentWidget());
@@ -107,13 +111,6 @@ QWidget* WithSearch(QLineEdit* edit, TSearch search)
     return box;
 }
 
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 int Key(const QComboBox* combo)
 {
     return combo->currentData().toInt();
@@ -124,7 +121,6 @@ void ChooseKey(QComboBox* combo, int key)
     combo->setCurrentIndex(combo->findData(key));
 }
 
-// Unchecks every radio button of a panel's choice.
 void ClearChoice(const QList<QRadioButton*>& buttons)
 {
     for (QRadioButton* b : buttons) {
@@ -134,7 +130,7 @@ void ClearChoice(const QList<QRadioButton*>& buttons)
     }
 }
 
-} // namespace
+} // namespace ostrel::documents
 
 TOrdreUtskriftForm::TOrdreUtskriftForm(QWidget* parent) : TGenericDlgForm(parent)
 {
@@ -158,8 +154,6 @@ void TOrdreUtskriftForm::BuildPanels()
     for (int i = 0; i < JobCaptions().size(); ++i) {
         auto* item = new QRadioButton(JobCaptions()[i], rbPrintJob);
         item->setObjectName(QStringLiteral("rbPrintJob%1").arg(i));
-        // The invoicing run and the journal are not run from here.
-        item->setEnabled(Offered(i));
         FJobGroup->addButton(item, i);
         jobs->addWidget(item);
         rbPrintJobItems << item;
@@ -258,7 +252,9 @@ void TOrdreUtskriftForm::BuildPanels()
         TilbudOrdrenrEdit = NumberEdit(pnlTilbud, "TilbudOrdrenrEdit");
         g->addWidget(WithSearch(TilbudOrdrenrEdit, TSearch::Ordre));
     }
-    for (QGroupBox* p : {pnlOrdrebekreftelse, pnlPlukkliste, pnlPakkseddel, pnlTilbud}) {
+    BuildInvoicePanel(this);
+    BuildJournalPanel(this);
+    for (QGroupBox* p : {pnlOrdrebekreftelse, pnlPlukkliste, pnlPakkseddel, pnlFaktura, pnlFakturajournal, pnlTilbud}) {
         panels->addWidget(p);
         p->hide();
     }
@@ -326,7 +322,28 @@ void TOrdreUtskriftForm::FormCreate()
     APrintJob->OnPrintProgress = [this](TfrmPrintJob*, int current, int total) { PrintProgress(current, total); };
     connect(FJobGroup, &QButtonGroup::idClicked, this, ostrel::ui::Guarded([this] { JobChanged(); }));
     connect(Button1, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Button1Click(); }));
-    connect(btnAvbryt, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+    // While a job runs "Avbryt" stops it after the document at hand; otherwise it closes.
+    connect(btnAvbryt, &QPushButton::clicked, this, [this] {
+        if (FRunning)
+            FCancelled = true;
+        else
+            SetModalResult(TModalResult::mrCancel);
+    });
+    // The department of new invoices is the user's own, else the main department; the
+    // employee is the user's.
+    ostrel::ui::BindLookup(dblcInternkunde, QStringLiteral("Avdeling"));
+    ostrel::ui::BindLookup(dblcAnId, QStringLiteral("AnsattNr"));
+    int department = MainDepartment();
+    if (dmDataModul && dmDataModul->qryStandardVerdi && dmDataModul->qryStandardVerdi->Active()) {
+        const QVariant own = dmDataModul->qryStandardVerdi->FieldByName(QStringLiteral("Sv_Eier_Ik_ID"))->Value();
+        if (!own.isNull() && own.toInt() != 0)
+            department = own.toInt();
+    }
+    ChooseKey(dblcInternkunde, department);
+    if (dmDataModul)
+        dblcAnId->setCurrentIndex(dblcAnId->findData(dmDataModul->Bruker_ID));
+    cbKunAnsatt->setChecked(true);
+    UpdateFakturaControls();
 }
 
 void TOrdreUtskriftForm::ConnectFieldHelpers()
@@ -369,6 +386,7 @@ void TOrdreUtskriftForm::ConnectFieldHelpers()
     connect(rbPlukklisteKundenr, &QRadioButton::clicked, PlukkListeKundenrEdit, qOverload<>(&QWidget::setFocus));
     connect(rbPlukklisteOrdrenr, &QRadioButton::clicked, PlukkListeOrdrenrEdit, qOverload<>(&QWidget::setFocus));
     connect(cbCurrentOrder, &QCheckBox::clicked, this, Guarded([this] { SelectCurrentOrder(); }));
+    ConnectInvoiceHelpers();
     connect(rbOrdrebekreftelseKatalog, &QRadioButton::clicked, this, Guarded([this] { CatalogueChosen(); }));
     // Files only go with the catalogue's orders.
     connect(cbSkrivKunTilPdf, &QCheckBox::clicked, this, Guarded([this](bool on) {
@@ -473,7 +491,10 @@ void TOrdreUtskriftForm::Execute(const TOrderPrintFacts* order, bool display)
             psFakturanummerEdit->setText(order->Or_Fakturanummer);
             psFakturanummerTilEdit->setText(order->Or_Fakturanummer);
         }
-        if (QAbstractButton* item = FJobGroup->button(PreselectJob(order->Or_Status, order->Or_Ordretype, order->Ku_Type).Job))
+        const TJobChoice choice = PreselectJob(order->Or_Status, order->Or_Ordretype, order->Ku_Type);
+        FillInvoiceFromOrder(*order, choice.InvoiceCopy,
+                             dmDataModul && dmDataModul->SettingValue(QStringLiteral("In_VelgAlleVedOrdreutskrift")).toBool());
+        if (QAbstractButton* item = FJobGroup->button(choice.Job))
             item->setChecked(true);
     }
     ChooseKey(lcPlukkListeLager, MainDepartment());
@@ -489,12 +510,16 @@ void TOrdreUtskriftForm::Execute(const TOrderPrintFacts* order, bool display)
 void TOrdreUtskriftForm::JobChanged()
 {
     const int job = JobIndex();
-    Button1->setEnabled(Offered(job));
+    const bool invoices = job >= jobInternfaktura && job <= jobInternettfaktura;
+    Button1->setEnabled(job >= 0);
     pnlOrdrebekreftelse->setVisible(job == jobOrdrebekreftelse);
     pnlPlukkliste->setVisible(job == jobPlukkliste || job == jobPlukklisteEksternlager);
     pnlPlukkliste->setTitle(QString::fromUtf8(kPanelCaptions[1]));
     pnlPakkseddel->setVisible(job == jobPakkseddel);
     pnlTilbud->setVisible(job == jobTilbud);
+    pnlFaktura->setVisible(invoices);
+    pnlFakturajournal->setVisible(job == jobFakturajournal);
+    cbFakturaTaMedStdBeting->setVisible(job == jobEksternfaktura);
     if (job == jobPlukkliste || job == jobPlukklisteEksternlager) {
         if (CallingOrder) {
             rbPlukklisteOrdrenr->setChecked(true);
@@ -505,7 +530,14 @@ void TOrdreUtskriftForm::JobChanged()
     }
     if (job == jobPakkseddel && CallingOrder)
         psOrdrenummerEdit->setFocus();
-    LoadSettings();
+    // A catalogue choice keeps the panel as it is: the settings would choose another.
+    if (!IsKatalogUtvalg())
+        LoadSettings();
+    if (invoices) {
+        UpdateFakturaControls();
+        if (IsKatalogUtvalg())
+            RefreshKatalogUtvalg();
+    }
     if (cbCurrentOrder->isChecked())
         SelectCurrentOrder();
 }
@@ -525,6 +557,7 @@ void TOrdreUtskriftForm::SelectCurrentOrder()
     psOrdrenummerEdit->setText(id);
     psOrdrenummerTilEdit->setText(id);
     TilbudOrdrenrEdit->setText(id);
+    SelectCurrentOrderInvoice();
 }
 
 void TOrdreUtskriftForm::LoadSettings()
@@ -542,6 +575,7 @@ void TOrdreUtskriftForm::LoadSettings()
     if (const auto manual = StoredBool(reg, QStringLiteral("cbManualFormSelection")))
         cbManualFormSelection->setChecked(*manual);
     cbCurrentOrder->setChecked(StoredBool(reg, QStringLiteral("cbCurrentOrder")).value_or(false));
+    LoadInvoiceSettings(reg);
     reg.endGroup();
 }
 
@@ -560,6 +594,7 @@ void TOrdreUtskriftForm::SaveSettings()
     StoreValue(reg, QStringLiteral("cbSort"), cbSort->currentIndex());
     StoreValue(reg, QStringLiteral("cbManualFormSelection"), cbManualFormSelection->isChecked());
     StoreValue(reg, QStringLiteral("cbCurrentOrder"), cbCurrentOrder->isChecked());
+    SaveInvoiceSettings(reg);
     reg.endGroup();
     reg.sync();
 }
@@ -570,6 +605,8 @@ void TOrdreUtskriftForm::PrintProgress(int current, int total)
     ProgressBar->setMaximum(total);
     ProgressBar->setValue(current);
     QCoreApplication::processEvents();
+    if (FCancelled)
+        Abort();
 }
 
 namespace {
@@ -648,6 +685,19 @@ void TOrdreUtskriftForm::ValidateSelection()
     case jobPakkseddel:
         Check(CheckPakkseddel(PackingSelection(*this)));
         break;
+    case jobInternfaktura:
+    case jobEksternfaktura:
+    case jobInternettfaktura:
+        ValidateInvoices();
+        break;
+    case jobFakturajournal: {
+        const QDateTime til(dtpFakturajournalTOM->date(), QTime(0, 0));
+        if (til > QDateTime::currentDateTime())
+            throw Exception(QStringLiteral("Du kan ikke lage fakturajournal fremover i tid"));
+        if (cbFakturajournalUtvalg->isChecked() && dtpFakturajournalFOM->date() > dtpFakturajournalTOM->date())
+            throw Exception(QStringLiteral("Du kan ikke velge et intervall der fra-dato er etter til-dato"));
+        break;
+    }
     case jobTilbud:
         if (TilbudOrdrenrEdit->text().trimmed().isEmpty())
             throw Exception(QStringLiteral("Tast inn et gyldig ordrenummer"));
@@ -666,9 +716,9 @@ void TOrdreUtskriftForm::Button1Click()
     ValidateSelection();
     ProgressBar->show();
     lblStatus->show();
-    setEnabled(false);
+    SetRunning(true);
     const auto restore = qScopeGuard([this] {
-        setEnabled(true);
+        SetRunning(false);
         ProgressBar->hide();
         lblStatus->hide();
     });
@@ -713,6 +763,14 @@ void TOrdreUtskriftForm::RunPrintJob()
         break;
     case jobPakkseddel:
         PrintPakksedler();
+        break;
+    case jobInternfaktura:
+    case jobEksternfaktura:
+    case jobInternettfaktura:
+        LagFakturaer();
+        break;
+    case jobFakturajournal:
+        PrintFakturajournal();
         break;
     case jobTilbud:
         PrintTilbud();
@@ -841,6 +899,13 @@ void TOrdreUtskriftForm::PrintPlukklister()
             customers = FirstCustomers(ofOrders, u.Antall);
         } else if (u.Choice == TPlukklisteUtvalg::Kundenummer) {
             customers << u.Kunde.trimmed().toInt();
+            // The customer's open orders from the warehouse may go on one collective order.
+            if (Confirm(QStringLiteral("Samle alle ordrene for kunden?"))) {
+                TScopedTransaction tx(ostrel::db::kMainConnection);
+                for (const int customer : std::as_const(customers))
+                    kLagSamleordre.Value({{"Ku_Id", customer}, {"Ik_Ku_Id", u.Lager}});
+                tx.Commit();
+            }
         }
         const TCondition c = PlukklisteCondition(u, customers);
         APrintJob->SetPrintJobType(TPrintJobType::pjtPlukkliste);

@@ -6,9 +6,13 @@
 //
 // The order window opens it for its order (Execute with the order and display true) and
 // prints a packing slip without it (PrintPakkseddel); callers may also fill the selection
-// and call Button1Click without showing the dialog. The invoicing jobs and the invoice
-// journal are listed but not offered here.
+// and call Button1Click without showing the dialog. The invoice jobs invoice effectuated
+// orders (or print copies, or a test print) through the invoicing run, and the invoice
+// journal gives the journalled invoices bit 16; while a job prints, "Avbryt" stops it after
+// the document at hand.
 #pragma once
+
+#include "invoicingrules.h"
 
 #include "core/ui/genericdlg.h"
 #include "core/ui/partinterfaces.h"
@@ -20,6 +24,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +32,9 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 class QSpinBox;
+class QTableWidget;
 class TfrmPrintJob;
 class TGeneratedFiles;
 
@@ -62,6 +69,12 @@ public:
     TfrmPrintJob* APrintJob = nullptr;
     // The orders that got the status bit in the last run.
     QList<int> MarkedOrders;
+    // The orders the last invoicing run invoiced (or the test print's order), and the
+    // invoices the last confirmed journal gave bit 16.
+    QList<int> LastInvoiced;
+    int LastJournalled = 0;
+    // Where the invoice summary's Log folder lies; the application folder when empty.
+    QString SummaryFolder;
 
     // The job chooser and its panels.
     QGroupBox* rbPrintJob;
@@ -100,6 +113,41 @@ public:
     QCheckBox* cbPakkseddelVisBareLeverte;
     // Offers.
     QLineEdit* TilbudOrdrenrEdit;
+    // Invoices (jobs 4 to 6): new invoices or copies of earlier ones.
+    QGroupBox* pnlFaktura;
+    QRadioButton* NyeFakturaerRadioButton;
+    QRadioButton* KopiAvFakturaerRadioButton;
+    QWidget* pnlNyeFakturaer;
+    QComboBox* dblcInternkunde;
+    QCheckBox* cbFakturaAlleAvd;
+    QCheckBox* cbKunAnsatt;
+    QComboBox* dblcAnId;
+    QRadioButton* NyeFakturaerAlle;
+    QRadioButton* NyeFakturaerKunEnKunde;
+    QLineEdit* NyeFakturaerKundenrEdit;
+    QRadioButton* rbFakturaOrdrenummer;
+    QLineEdit* faktOrdrenummerEdit;
+    QLineEdit* faktTilOrdrenummerEdit;
+    QRadioButton* rbInvoiceCatalog;
+    QWidget* pnlKopiFakturaer;
+    QLineEdit* FakturaKopiFraFaktnrEdit;
+    QLineEdit* FakturaKopiTilFaktnrEdit;
+    QCheckBox* cbInvoiceCatalogCopy;
+    QTableWidget* grOrdreUtvalg;
+    QLabel* lblInvoiceCatalog;
+    QComboBox* cbOrdreSortering;
+    QCheckBox* cbFakturaTaMedStdBeting;
+    QCheckBox* cbInvoiceTestPrintOnly;
+    // Invoice journal (job 7).
+    QGroupBox* pnlFakturajournal;
+    QDateEdit* dtpFakturajournalTOM;
+    QCheckBox* cbFakturajournalUtvalg;
+    QLabel* lblFakturajournalFOM;
+    QDateEdit* dtpFakturajournalFOM;
+    QComboBox* cbFakturaJournalSortering;
+    QCheckBox* cbFakturajournalInternkunder;
+    QCheckBox* cbFakturajournalFirmakunder;
+    QCheckBox* cbFakturajournalInternett;
     // Output options of every job.
     QLineEdit* AntEksEdit;
     QCheckBox* VisPaaSkjermCheck;
@@ -118,8 +166,31 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The invoice panel's choices and the catalogue list as the invoicing run takes them.
+    ostrel::documents::TInvoiceChoice InvoiceChoice() const;
+    const QList<ostrel::documents::TCatalogueOrder>& KatalogUtvalg() const { return FKatalogUtvalg; }
+    // Whether "Katalogutvalg" of new invoices or of copies is the invoice panel's choice.
+    bool IsKatalogUtvalg() const;
+    // The invoice panel's enabled and visible controls after a change of its choices.
+    void UpdateFakturaControls();
+    // Reads the catalogue list again from the orders selected in the search catalogue.
+    void RefreshKatalogUtvalg();
+
 private:
     void BuildPanels();
+    void BuildInvoicePanel(QWidget* owner);
+    void BuildJournalPanel(QWidget* owner);
+    void ConnectInvoiceHelpers();
+    void FillInvoiceFromOrder(const TOrderPrintFacts& order, bool copies, bool allOrders);
+    void SelectCurrentOrderInvoice();
+    void ValidateInvoices();
+    void LoadInvoiceSettings(QSettings& reg);
+    void SaveInvoiceSettings(QSettings& reg);
+    void LagFakturaer();
+    void PrintFakturajournal();
+    void JournalUtvalgClick();
+    // While a job runs: everything but "Avbryt" and the progress is disabled.
+    void SetRunning(bool running);
     void ConnectFieldHelpers();
     void JobChanged();
     void SelectCurrentOrder();
@@ -143,6 +214,9 @@ private:
     int MainDepartment() const;
 
     std::optional<TOrderPrintFacts> CallingOrder;
+    QList<ostrel::documents::TCatalogueOrder> FKatalogUtvalg;
+    bool FRunning = false;
+    bool FCancelled = false; // "Avbryt" while a job ran
     QButtonGroup* FJobGroup;
     int FLoadedJob = -1; // the job whose settings the controls hold
 };

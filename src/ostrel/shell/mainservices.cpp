@@ -42,22 +42,37 @@ void TMainFormServices::RefreshOrdreSearch()
         ordre->timSearch->start();
 }
 
-QList<int> TMainFormServices::OrderCatalogueSelection()
+namespace {
+
+// The order ids of the catalogue's order panel: every filtered row, or the selected ones only.
+QList<int> CatalogueOrders(TMainForm& form, bool selectedOnly)
 {
-    TMainForm& form = Form();
-    form.actiFind->trigger();
     auto* katalog = qobject_cast<TKatalogForm*>(form.KatalogForm());
     TfrmSearchEngine* ordre = katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre")) : nullptr;
     QList<int> ids;
     if (!ordre || !ordre->qryResult->Active() || ordre->qryResult->IsEmpty())
         return ids;
-    for (QString key : ordre->GetPKList(QStringLiteral("Or_Id"), false).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (QString key : ordre->GetPKList(QStringLiteral("Or_Id"), selectedOnly).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int id = key.remove(QLatin1Char('\'')).trimmed().toInt(&ok);
         if (ok)
             ids << id;
     }
     return ids;
+}
+
+} // namespace
+
+QList<int> TMainFormServices::OrderCatalogueSelection()
+{
+    TMainForm& form = Form();
+    form.actiFind->trigger();
+    return CatalogueOrders(form, false);
+}
+
+QList<int> TMainFormServices::OrderCatalogueSelectedOrders()
+{
+    return FMainForm ? CatalogueOrders(*FMainForm, true) : QList<int>{};
 }
 
 void TMainFormServices::KundeSearch(QWidget* caller)

@@ -406,3 +406,28 @@ TEST_F(InvoicingTest, AnOrderIsEnteredEffectuatedInvoicedAndJournalled)
     EXPECT_EQ(journal.PrintFakturajournal(), 1);
     EXPECT_EQ(Status(orderId), 28);
 }
+
+// A collective order's invoice sums its own lines and those of the orders collected under it,
+// and nothing of another order.
+TEST_F(InvoicingTest, ACollectiveInvoiceSumsItsOwnAndItsCollectedOrdersLines)
+{
+    AddForm(QStringLiteral("OEF"), kLayout);
+    for (const int id : {900171, 900172, 900173})
+        AddOrder(id, 4);
+    Sql(QStringLiteral("update Ordre set Or_Or_Id = 900171 where Or_ID in (900171, 900172)"));
+    const struct {
+        int order;
+        const char* total; // each order: 2 x 100 less 10 % and 59,90, with 25 % VAT per line
+        const char* vat;
+    } cases[] = {{900171, "Å betale 599,76", "Mva 25: 119,96"}, {900173, "Å betale 299,88", "Mva 25: 59,98"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        Printed.clear();
+        auto job = Job(TPrintJobType::pjtEksternfaktura, {c.order});
+        job->DefaultPrint = true;
+        Run(*job);
+        ASSERT_EQ(Printed.size(), 1);
+        EXPECT_TRUE(Printed[0].contains(QString::fromUtf8(c.total))) << Printed[0].toStdString();
+        EXPECT_TRUE(Printed[0].contains(QString::fromUtf8(c.vat))) << Printed[0].toStdString();
+    }
+}

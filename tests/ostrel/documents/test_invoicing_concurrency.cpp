@@ -1,7 +1,8 @@
 // Invoicing runs of several sessions at once, each on its own connection logged in as a plain
 // user, over the same effectuated orders: every order is invoiced once, no number is given
 // twice and none is skipped, a second run waits for the first, and a run that fails leaves
-// no order invoiced and no number used.
+// no order invoiced and no number used. Two sessions collecting one customer's open orders
+// at once collect each order once, under one order.
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
@@ -92,6 +93,25 @@ protected:
         }
     }
 
+    // Whether the session pid (once known) is seen waiting for a lock that blocker holds.
+    static bool SeenWaitingFor(const std::atomic<int>& pid, int blocker)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000) {
+            if (pid != 0
+                && Value(QStringLiteral("select count(*) from pg_stat_activity where pid = %1 and wait_event_type = 'Lock' "
+                                        "and %2 = any(pg_blocking_pids(pid))")
+                             .arg(pid.load())
+                             .arg(blocker))
+                           .toInt()
+                       == 1)
+                return true;
+            QThread::yieldCurrentThread();
+        }
+        return false;
+    }
+
     static inline QString FDb;
     int FStart = 0;
 };
@@ -160,21 +180,7 @@ TEST_F(InvoicingConcurrencyTest, ASecondRunWaitsForTheFirstAndTakesOnlyWhatIsLef
             RemoveConnection(QStringLiteral("andre"));
         });
         // The second run is seen waiting for the first one's lock before the first commits.
-        QElapsedTimer waited;
-        waited.start();
-        bool blocked = false;
-        while (!blocked && waited.elapsed() < 20000) {
-            if (secondPid != 0)
-                blocked = Value(QStringLiteral("select count(*) from pg_stat_activity where pid = %1 and wait_event_type = 'Lock' "
-                                               "and %2 = any(pg_blocking_pids(pid))")
-                                    .arg(secondPid.load())
-                                    .arg(firstPid))
-                              .toInt()
-                          == 1;
-            if (!blocked)
-                QThread::yieldCurrentThread();
-        }
-        EXPECT_TRUE(blocked);
+        EXPECT_TRUE(SeenWaitingFor(secondPid, firstPid));
         tx.Commit();
         other.join();
     }
@@ -207,6 +213,57 @@ TEST_F(InvoicingConcurrencyTest, ARunThatFailsHalfwayLeavesNoOrderInvoicedAndNoN
                                    "(Or_Status <> 4 or Or_Fakturanummer is not null)")).toInt(), 0);
     EXPECT_EQ(Value(QStringLiteral("select Fns_NesteNummer from Fakturanummerserie where Fns_Ik_Ku_ID = 0")).toInt(), next);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from OrdreHistorikk where Ok_Or_ID between 800 and 859")).toInt(), 0);
+}
+
+// Two sessions collect the open orders of one customer from one warehouse at once: the second
+// waits for the first and then finds them collected, so each order is collected once, under
+// the oldest; orders of another warehouse or already picked stay out.
+TEST_F(InvoicingConcurrencyTest, TwoSessionsCollectingOneCustomersOrdersCollectEachOnce)
+{
+    Exec(QStringLiteral(R"(
+        delete from OrdreHistorikk where Ok_Or_ID between 860 and 869;
+        delete from Ordre where Or_ID between 860 and 869;
+        insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Bb_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_Ordretype)
+        select o, 10003, 1000, case when o = 867 then 1001 else 1000 end, 2, 2, 'NOK', case when o = 866 then 1 else 0 end, 1
+          from generate_series(860, 867) o;)"));
+    const TPlainUser user;
+    const auto params = user.Params(FDb);
+    ostrel::db::Open(QStringLiteral("forste"), params);
+    const int firstPid = TDataSet::SelectValue(QStringLiteral("forste"), QStringLiteral("select pg_backend_pid()")).toInt();
+    std::atomic<int> secondPid{0};
+    QVariant first, second;
+    QString failure;
+    {
+        TScopedTransaction tx(QStringLiteral("forste"));
+        first = TDataSet::SelectValue(QStringLiteral("forste"), QStringLiteral("select dbo.LagSamleordre(10003, 1000)"));
+        std::thread other([&] {
+            ostrel::db::Open(QStringLiteral("andre"), params);
+            try {
+                secondPid = TDataSet::SelectValue(QStringLiteral("andre"), QStringLiteral("select pg_backend_pid()")).toInt();
+                TScopedTransaction tx2(QStringLiteral("andre"));
+                second = TDataSet::SelectValue(QStringLiteral("andre"), QStringLiteral("select dbo.LagSamleordre(10003, 1000)"));
+                tx2.Commit();
+            } catch (const Exception& e) {
+                failure = e.Message();
+            }
+            RemoveConnection(QStringLiteral("andre"));
+        });
+        EXPECT_TRUE(SeenWaitingFor(secondPid, firstPid));
+        tx.Commit();
+        other.join();
+    }
+    RemoveConnection(QStringLiteral("forste"));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(first.toInt(), 860);
+    EXPECT_EQ(second.toInt(), 860) << "the second finds the collective order and adds nothing";
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Or_ID || ':' || coalesce(Or_Or_Id::text, '-'), ' ' order by Or_ID) "
+                                   "from Ordre where Or_ID between 860 and 867")).toString(),
+              QStringLiteral("860:860 861:860 862:860 863:860 864:860 865:860 866:- 867:-"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from OrdreHistorikk where Ok_Or_ID between 860 and 867 "
+                                   "and Ok_Type = 'SAMLEORDRE'")).toInt(), 6);
+    // One open order alone is no collective order.
+    EXPECT_EQ(Value(QStringLiteral("select dbo.LagSamleordre(10003, 1001)")).toInt(), 0);
+    EXPECT_TRUE(Value(QStringLiteral("select Or_Or_Id from Ordre where Or_ID = 867")).isNull());
 }
 
 } // namespace

@@ -120,6 +120,43 @@ TEST_F(OrdreUtskriftTest, PickingListsGiveBitOneOnlyToOpenOrdersTheOperatorAccep
     }
 }
 
+// Picking lists of one customer: the operator may collect the customer's open orders from the
+// warehouse on one collective order first; either way each gets bit 1.
+TEST_F(OrdreUtskriftTest, PickingListsOfACustomerCollectItsOpenOrdersWhenAsked)
+{
+    AddForm(QStringLiteral("OPL"), kLayout);
+    struct Case {
+        const char* name;
+        TModalResult collect; // to "Samle alle ordrene for kunden?"
+        bool collected;
+    } cases[] = {{"collected", TModalResult::mrYes, true}, {"not collected", TModalResult::mrNo, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql(QStringLiteral("delete from Ordrelinje where Ol_Or_ID in (900231, 900232); delete from OrdreHistorikk where Ok_Or_ID in "
+                           "(900231, 900232); delete from Ordre where Or_ID in (900231, 900232)"));
+        AddOrder(900231, 0);
+        AddOrder(900232, 0);
+        // The customer's oldest open order of the warehouse collects the others.
+        const QString head = Value(QStringLiteral("select min(Or_ID) from Ordre where Or_Ku_ID = 10002 and Or_Status = 0 "
+                                                  "and Or_Ordretype = 1 and Or_Fra_Ik_Ku_Id = 1000 and Or_Or_Id is null"))
+                                 .toString();
+        Printed.clear();
+        (*Boxes)->Shown.clear();
+        (*Boxes)->Answers = {TModalResult::mrYes, c.collect, TModalResult::mrYes};
+        auto d = Dialog();
+        d->SetJobIndex(jobPlukkliste);
+        d->rbPlukklisteKundenr->click();
+        Type(d->PlukkListeKundenrEdit, QStringLiteral("10002"));
+        Choose(d->lcPlukkListeLager, 1000);
+        d->Button1->click();
+        EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Samle alle ordrene for kunden?"))) << (*Boxes)->Texts().join('\n').toStdString();
+        EXPECT_EQ(Value(QStringLiteral("select string_agg(coalesce(Or_Or_Id::text, '-'), ' ' order by Or_ID) from Ordre "
+                                       "where Or_ID in (900231, 900232)")).toString(),
+                  c.collected ? head + QLatin1Char(' ') + head : QStringLiteral("- -"));
+        EXPECT_EQ(Statuses({900231, 900232}), QList<int>({1, 1}));
+    }
+}
+
 TEST_F(OrdreUtskriftTest, ANumberOfCustomersPrintsTheOpenOrdersOfTheCustomersOfTheFirstOrders)
 {
     AddForm(QStringLiteral("OPL"), kLayout);
