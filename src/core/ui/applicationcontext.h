@@ -59,6 +59,9 @@ public:
     // The orders of the rows selected in the search catalogue's order panel, without opening
     // it; none while the catalogue or its panel is not there or nothing is selected.
     virtual QList<int> OrderCatalogueSelectedOrders() { return {}; }
+    // Opens the search catalogue on its order panel with exactly these orders as its result;
+    // false when there is no catalogue or no order.
+    virtual bool ShowOrdersInCatalogue(const QList<int>& /*orders*/) { return false; }
     virtual TLoginFacts LoginFacts() const = 0;
     // The main window's look: the styles a user may choose (in menu order), the one shown,
     // and showing another at once (an empty name shows the default).

@@ -146,3 +146,19 @@ public:
     // Prints the packing slip of one order and gives it status bit 2.
     virtual void PrintPakkseddel(int orId) = 0;
 };
+
+// "Nytt poststed" as another area runs it: shown modally from the country; true when the
+// postcode was made, whose country and postcode it then gives.
+class INewPostcode {
+public:
+    virtual ~INewPostcode() = default;
+    virtual bool ExecuteNewPostcode(const QString& laId) = 0;
+    virtual QString NewPostcodeCountry() const = 0;
+    virtual QString NewPostcode() const = 0;
+};
+// The place name of a postcode renamed for everyone who has it; true when it was changed.
+class IPostcodeRename {
+public:
+    virtual ~IPostcodeRename() = default;
+    virtual bool ExecuteRename(const QString& laId, const QString& poId, const QString& poNavn) = 0;
+};

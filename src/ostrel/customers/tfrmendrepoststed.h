@@ -3,12 +3,13 @@
 #pragma once
 
 #include "core/ui/genericdlg.h"
+#include "core/ui/partinterfaces.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmEndrePoststed : public TGenericDlgForm {
+class TfrmEndrePoststed : public TGenericDlgForm, public IPostcodeRename {
     Q_OBJECT
 public:
     explicit TfrmEndrePoststed(QWidget* parent = nullptr);
@@ -21,6 +22,10 @@ public:
 
     // Shows the postcode with its name; true when the name was changed.
     bool Execute(const QString& La_Id, const QString& Po_Id, const QString& Po_Navn);
+    bool ExecuteRename(const QString& laId, const QString& poId, const QString& poNavn) override
+    {
+        return Execute(laId, poId, poNavn);
+    }
 
 private:
     void Ok();

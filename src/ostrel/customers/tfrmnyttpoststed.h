@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ui/genericform.h"
+#include "core/ui/partinterfaces.h"
 
 #include <memory>
 
@@ -10,7 +11,7 @@ namespace Ui {
 class TfrmNyttpoststed;
 }
 
-class TfrmNyttpoststed : public TfrmGenericForm {
+class TfrmNyttpoststed : public TfrmGenericForm, public INewPostcode {
     Q_OBJECT
 public:
     explicit TfrmNyttpoststed(QWidget* parent = nullptr);
@@ -23,6 +24,9 @@ public:
     QString LaId() const;
     QString PoId() const;
     QString PoNavn() const;
+    bool ExecuteNewPostcode(const QString& laId) override { return Execute(laId); }
+    QString NewPostcodeCountry() const override { return LaId(); }
+    QString NewPostcode() const override { return PoId(); }
 
 private:
     void Ok();

@@ -8,6 +8,8 @@
 #include "core/lookups.h"
 #include "core/statements.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/partinterfaces.h"
+#include "core/ui/windowregistry.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,9 +17,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <memory>
 
 using ostrel::ui::Guarded;
 
@@ -29,6 +33,21 @@ namespace {
 const TStatement kPostnummerLand{{.Name = "Ordreadresse.PostnummerLand",
                                   .SQL = "select min(Po_La_ID) from Poststed where Po_ID = :Po_Id having count(*) = 1",
                                   .Params = {{"Po_Id", TParamType::Text}}}};
+
+const char* const kNyttPoststedClass = "TfrmNyttpoststed";
+const char* const kEndrePoststedClass = "TfrmEndrePoststed";
+
+// A dialog of another area by its class name, owned by the caller; nullptr when this program
+// does not have it.
+template <typename Interface>
+std::pair<std::unique_ptr<QWidget>, Interface*> Dialog(const char* className, QWidget* owner)
+{
+    if (!TPartRegistry::Contains(QString::fromLatin1(className)))
+        return {nullptr, nullptr};
+    std::unique_ptr<QWidget> dialog(TPartRegistry::Create(QString::fromLatin1(className), owner));
+    auto* target = dynamic_cast<Interface*>(dialog.get());
+    return {std::move(dialog), target};
+}
 
 } // namespace
 
@@ -77,7 +96,43 @@ TOrderAddressBox::TOrderAddressBox(QWidget* window, Ui::TOrdreForm& form, TOrder
 
     btnRemoveAddress2 = new QPushButton(QStringLiteral("Fjern adresse"), FUi.gbLevAdresse);
     btnRemoveAddress2->setObjectName(QStringLiteral("btnRemoveAddress2"));
-    FUi.layLevAdresse->addRow(QString(), btnRemoveAddress2);
+    btnNewPostCode = new QPushButton(QStringLiteral("Nytt poststed..."), FUi.gbLevAdresse);
+    btnNewPostCode->setObjectName(QStringLiteral("btnNewPostCode"));
+    auto* levButtons = new QHBoxLayout;
+    levButtons->addWidget(btnNewPostCode);
+    levButtons->addWidget(btnRemoveAddress2);
+    levButtons->addStretch(1);
+    FUi.layLevAdresse->addRow(QString(), levButtons);
+
+    // The new-postcode and rename dialogs belong to the customers' area; without it their
+    // commands are not offered.
+    const bool nyttPoststed = TPartRegistry::Contains(QString::fromLatin1(kNyttPoststedClass));
+    btnNewPostCode->setVisible(nyttPoststed);
+    pmNyAdresse = new QMenu(gbOrdreAdresse);
+    pmNyAdresse->setObjectName(QStringLiteral("pmNyAdresse"));
+    Nypostadresse1 = pmNyAdresse->addAction(QStringLiteral("Nytt poststed"));
+    Nypostadresse1->setObjectName(QStringLiteral("Nypostadresse1"));
+    Nypostadresse1->setToolTip(QStringLiteral("legg til nytt poststed"));
+    if (nyttPoststed) {
+        gbOrdreAdresse->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(gbOrdreAdresse, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { pmNyAdresse->popup(gbOrdreAdresse->mapToGlobal(at)); });
+    }
+    pmPoststed = new QMenu(gbOrdreAdresse);
+    pmPoststed->setObjectName(QStringLiteral("pmPoststed"));
+    pmiEndrepoststed = pmPoststed->addAction(QStringLiteral("Endre poststed..."));
+    pmiEndrepoststed->setObjectName(QStringLiteral("pmiEndrepoststed"));
+    if (TPartRegistry::Contains(QString::fromLatin1(kEndrePoststedClass)))
+        for (QWidget* w : std::initializer_list<QWidget*>{edAdr_Po_Id, lblAdr_Po_Navn}) {
+            w->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& at) {
+                pmPoststedPopup();
+                pmPoststed->popup(w->mapToGlobal(at));
+            });
+        }
+    connect(btnNewPostCode, &QPushButton::clicked, this, Guarded([this] { btnNewPostCodeClick(); }));
+    connect(Nypostadresse1, &QAction::triggered, this, Guarded([this] { Nypostadresse1Click(); }));
+    connect(pmiEndrepoststed, &QAction::triggered, this, Guarded([this] { pmiEndrepoststedClick(); }));
 
     Address.OnEdit = [this] { FModel->IntoEdit(); };
     FModel->SaveWithOrder.append([this](int orId) {
@@ -246,6 +301,48 @@ void TOrderAddressBox::ShowDeliveryPlaceName()
     const std::optional<QString> name = TOrderAddress::PlaceName(FModel->Value("Or_Lev_Po_ID").toString(),
                                                                  FModel->Value("Or_Lev_Po_La_Id").toString());
     FUi.dblcPoststed->setText(name.value_or(QString()));
+}
+
+// A postcode made for the delivery address becomes the order's, with its country.
+void TOrderAddressBox::btnNewPostCodeClick()
+{
+    auto [dialog, nytt] = Dialog<INewPostcode>(kNyttPoststedClass, FUi.gbLevAdresse->window());
+    if (!nytt || !nytt->ExecuteNewPostcode(FModel->Value("Or_Lev_Po_La_Id").toString().trimmed()))
+        return;
+    FModel->IntoEdit();
+    FModel->Ordre->FieldByName(QStringLiteral("Or_Lev_Po_La_Id"))->SetValue(nytt->NewPostcodeCountry().trimmed());
+    FModel->Ordre->FieldByName(QStringLiteral("Or_Lev_Po_ID"))->SetValue(nytt->NewPostcode().trimmed());
+    ShowDeliveryPlaceName();
+}
+
+// A postcode made from the order-address box: the order goes into edit and the box's place
+// name is looked up again.
+void TOrderAddressBox::Nypostadresse1Click()
+{
+    auto [dialog, nytt] = Dialog<INewPostcode>(kNyttPoststedClass, gbOrdreAdresse->window());
+    if (!nytt || !nytt->ExecuteNewPostcode(Address.Buffer().Adr_Po_La_Id.trimmed()))
+        return;
+    FModel->IntoEdit();
+    ShowPlaceName();
+}
+
+// The rename is offered only for a postcode the country has.
+void TOrderAddressBox::pmPoststedPopup()
+{
+    const TAdresseBuffer& b = Address.Buffer();
+    pmiEndrepoststed->setEnabled(!b.Adr_Po_Id.trimmed().isEmpty() &&
+                                 TOrderAddress::PlaceName(b.Adr_Po_Id, b.Adr_Po_La_Id).has_value());
+}
+
+void TOrderAddressBox::pmiEndrepoststedClick()
+{
+    pmPoststedPopup();
+    if (!pmiEndrepoststed->isEnabled())
+        return;
+    const TAdresseBuffer& b = Address.Buffer();
+    auto [dialog, rename] = Dialog<IPostcodeRename>(kEndrePoststedClass, gbOrdreAdresse->window());
+    if (rename && rename->ExecuteRename(b.Adr_Po_La_Id.trimmed(), b.Adr_Po_Id.trimmed(), lblAdr_Po_Navn->text()))
+        ShowPlaceName();
 }
 
 } // namespace ostrel::orders

@@ -13,7 +13,9 @@ class TOrdreForm;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QWidget;
 
@@ -38,6 +40,11 @@ public:
     QLineEdit* cxtePostCityEdit;        // the place name of a new postcode
     QPushButton* btnRemoveAddress;      // "Fjern adresse..."
     QPushButton* btnRemoveAddress2;     // "Fjern adresse" (delivery address)
+    QPushButton* btnNewPostCode;        // "Nytt poststed..." (delivery address)
+    QMenu* pmNyAdresse;                 // the order-address box's menu
+    QAction* Nypostadresse1;            // "Nytt poststed"
+    QMenu* pmPoststed;                  // the menu of the order address's postcode
+    QAction* pmiEndrepoststed;          // "Endre poststed..."
 
     // The boxes for the page shown: the customer's list and the order's address read again.
     void PageShown();
@@ -52,6 +59,10 @@ private:
     void btnRemoveAddress2Click();
     void Ku_Po_IDDBEditExit();
     void ShowDeliveryPlaceName();
+    void btnNewPostCodeClick();
+    void Nypostadresse1Click();
+    void pmPoststedPopup();
+    void pmiEndrepoststedClick();
     std::optional<int> ShownOrder() const;
 
     Ui::TOrdreForm& FUi;

@@ -77,6 +77,10 @@ TfrmKopierOrdreTilKunder::TfrmKopierOrdreTilKunder(QWidget* parent) : TGenericDl
     layout->addWidget(ProgressBar1);
 
     auto* knapper = new QHBoxLayout;
+    btnShowResultInCatalog = new QPushButton(QStringLiteral("Vis disse i katalogen nå"), this);
+    btnShowResultInCatalog->setObjectName(QStringLiteral("btnShowResultInCatalog"));
+    btnShowResultInCatalog->setEnabled(false);
+    knapper->addWidget(btnShowResultInCatalog);
     knapper->addStretch();
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -95,6 +99,7 @@ TfrmKopierOrdreTilKunder::TfrmKopierOrdreTilKunder(QWidget* parent) : TGenericDl
     connect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
     connect(grdResultat, &QTreeWidget::itemDoubleClicked, this, Guarded([this] { OpenOrder(); }));
     connect(pmiAapneOrdre, &QAction::triggered, this, Guarded([this] { OpenOrder(); }));
+    connect(btnShowResultInCatalog, &QPushButton::clicked, this, Guarded([this] { ShowResultInCatalog(); }));
 }
 
 void TfrmKopierOrdreTilKunder::SetOr_ID(int orId)
@@ -173,6 +178,19 @@ void TfrmKopierOrdreTilKunder::Copy()
     CancelBtn->setVisible(false);
     OKBtn->setEnabled(true);
     OKBtn->setText(QStringLiteral("&Lukk"));
+    btnShowResultInCatalog->setEnabled(!FResult.isEmpty());
+}
+
+// The orders made, as the result of the search catalogue's order panel; this window stays in
+// front.
+void TfrmKopierOrdreTilKunder::ShowResultInCatalog()
+{
+    QList<int> orders;
+    for (const TDepartmentCopy& c : FResult)
+        orders << c.Or_Id;
+    TApplicationContext::Instance().MainServices().ShowOrdersInCatalogue(orders);
+    raise();
+    activateWindow();
 }
 
 void TfrmKopierOrdreTilKunder::OpenOrder()

@@ -30,6 +30,7 @@ public:
     QWidget* pnlResultat;
     QTreeWidget* grdResultat;
     QAction* pmiAapneOrdre;
+    QPushButton* btnShowResultInCatalog; // "Vis disse i katalogen nå"
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
@@ -39,6 +40,7 @@ private:
     void OKBtnClick();
     void Copy();
     void OpenOrder();
+    void ShowResultInCatalog();
 
     int FOr_ID = 0;
     QList<ostrel::orders::TDepartmentCopy> FResult;

@@ -75,6 +75,27 @@ QList<int> TMainFormServices::OrderCatalogueSelectedOrders()
     return FMainForm ? CatalogueOrders(*FMainForm, true) : QList<int>{};
 }
 
+bool TMainFormServices::ShowOrdersInCatalogue(const QList<int>& orders)
+{
+    if (orders.isEmpty())
+        return false;
+    TMainForm& form = Form();
+    form.actiFind->trigger();
+    auto* katalog = qobject_cast<TKatalogForm*>(form.KatalogForm());
+    TfrmSearchEngine* ordre = katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre")) : nullptr;
+    if (!ordre)
+        return false;
+    QStringList ids;
+    for (int id : orders)
+        ids << QString::number(id);
+    QStringList sql = ordre->SelectSQLTemplate();
+    sql << QStringLiteral(" and or_id in (%1)").arg(ids.join(QLatin1Char(',')));
+    katalog->ActivatePanel(ordre);
+    ordre->Activate();
+    ordre->PerformQuery(sql);
+    return true;
+}
+
 void TMainFormServices::KundeSearch(QWidget* caller)
 {
     Form().KundeSearch(caller);

@@ -20,6 +20,7 @@ public:
     void RefreshOrdreSearch() override;
     QList<int> OrderCatalogueSelection() override;
     QList<int> OrderCatalogueSelectedOrders() override;
+    bool ShowOrdersInCatalogue(const QList<int>& orders) override;
     TLoginFacts LoginFacts() const override;
     QStringList StyleNames() const override;
     QString CurrentStyle() const override;

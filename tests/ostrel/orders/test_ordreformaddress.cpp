@@ -3,9 +3,23 @@
 // place name; without the setting, the delivery-address columns.
 #include "ordreformtest.h"
 
+#include "ostrel/customers/tfrmendrepoststed.h"
+#include "ostrel/customers/tfrmnyttpoststed.h"
 #include "ostrel/orders/orderaddressbox.h"
 
+#include "core/ui/windowregistry.h"
+
+#include <QAction>
+#include <QMenu>
+
 namespace {
+
+// The postcode dialogs come from the customers' area, as in the program.
+void RegisterPostcodeDialogs()
+{
+    TPartRegistry::Register<TfrmNyttpoststed>();
+    TPartRegistry::Register<TfrmEndrePoststed>();
+}
 
 class OrdreFormAddressTest : public OrdreFormTest {
 protected:
@@ -106,6 +120,78 @@ TEST_F(OrdreFormDeliveryAddressTest, TheDeliveryAddressTakesThePostcodesCountryA
                                    " where Or_ID = 1"))
                   .toString(),
               QString());
+}
+
+// "Nytt poststed..." of the delivery address: the order takes the new postcode with its country.
+TEST_F(OrdreFormDeliveryAddressTest, ANewPostcodeMadeInTheDialogBecomesTheDeliveryAddresss)
+{
+    RegisterPostcodeDialogs();
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    Child<QTabWidget>(form, "pcOrdre")->setCurrentWidget(Child<QWidget>(form, "tsFlereDetaljer"));
+    auto* button = Child<QPushButton>(form, "btnNewPostCode");
+    EXPECT_TRUE(button->isVisibleTo(form));
+    WhenModal([this](QWidget* dialog) {
+        Choose(Child<QComboBox>(dialog, "dblcLand"), QStringLiteral("SE"));
+        Type(Child<QLineEdit>(dialog, "edPo_Id"), QStringLiteral(" 88888 "));
+        Type(Child<QLineEdit>(dialog, "edPo_Navn"), QStringLiteral("Nyby"));
+        Child<QPushButton>(dialog, "btnOK")->click();
+    });
+    button->click();
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Value("Or_Lev_Po_La_Id").toString(), QStringLiteral("SE"));
+    EXPECT_EQ(form->model->Value("Or_Lev_Po_ID").toString(), QStringLiteral("88888"));
+    EXPECT_EQ(Child<QLabel>(form, "dblcPoststed")->text(),
+              Value(QStringLiteral("select Po_Navn from Poststed where Po_ID = '88888' and Po_La_ID = 'SE'")).toString());
+    form->MainDataSet()->Post();
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Lev_Po_ID"), 1).toString(), QStringLiteral("88888"));
+
+    // Cancelled, nothing changes.
+    WhenModal([this](QWidget* dialog) { Child<QPushButton>(dialog, "btnAvbryt")->click(); });
+    button->click();
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsBrowse);
+}
+
+// The order address's postcode: "Endre poststed..." only for a postcode its country has,
+// renaming the place for everyone; "Nytt poststed" puts the order into edit.
+TEST_F(OrdreFormAddressTest, ThePostcodeOfTheOrderAddressIsRenamedOrMadeFromItsMenus)
+{
+    RegisterPostcodeDialogs();
+    Sql(QStringLiteral("insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values ('5003', 'NO', 'BERGEN') on conflict do nothing"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    Child<QTabWidget>(form, "pcOrdre")->setCurrentWidget(Child<QWidget>(form, "tsFlereDetaljer"));
+    auto* endre = Child<QAction>(form, "pmiEndrepoststed");
+    auto* menu = Child<QMenu>(form, "pmPoststed");
+    Choose(Child<QComboBox>(form, "lcAdr_Po_La_Id"), QStringLiteral("NO"));
+    Type(Child<QLineEdit>(form, "edAdr_Po_Id"), QStringLiteral("9997"));
+    emit Child<QLineEdit>(form, "edAdr_Po_Id")->customContextMenuRequested(QPoint());
+    menu->hide();
+    EXPECT_FALSE(endre->isEnabled()) << "a postcode the country does not have";
+    Type(Child<QLineEdit>(form, "edAdr_Po_Id"), QStringLiteral("5003"));
+    emit Child<QLineEdit>(form, "edAdr_Po_Id")->customContextMenuRequested(QPoint());
+    menu->hide();
+    ASSERT_TRUE(endre->isEnabled());
+    WhenModal([this](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "edtPoststed")->setText(QStringLiteral("Bergen sentrum"));
+        Child<QPushButton>(dialog, "btnOK")->click();
+    });
+    endre->trigger();
+    EXPECT_EQ(Value(QStringLiteral("select Po_Navn from Poststed where Po_ID = '5003' and Po_La_ID = 'NO'")).toString(),
+              QStringLiteral("Bergen sentrum"));
+    EXPECT_EQ(Child<QLabel>(form, "lblAdr_Po_Navn")->text(), QStringLiteral("Bergen sentrum"));
+    form->MainDataSet()->Cancel();
+
+    WhenModal([this](QWidget* dialog) {
+        Choose(Child<QComboBox>(dialog, "dblcLand"), QStringLiteral("NO"));
+        Type(Child<QLineEdit>(dialog, "edPo_Id"), QStringLiteral("9996"));
+        Type(Child<QLineEdit>(dialog, "edPo_Navn"), QStringLiteral("Nystad"));
+        Child<QPushButton>(dialog, "btnOK")->click();
+    });
+    Child<QAction>(form, "Nypostadresse1")->trigger();
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Poststed where Po_ID = '9996' and Po_La_ID = 'NO'")).toInt(), 1);
+    form->MainDataSet()->Cancel();
 }
 
 } // namespace

@@ -2,16 +2,36 @@
 // its refusal while the order is edited, and the copy to departments through its window.
 #include "ordreformtest.h"
 
+#include "core/ui/applicationcontext.h"
+
 #include "ostrel/orders/ordercopycommands.h"
 #include "ostrel/orders/tdlgkopierordre.h"
 #include "ostrel/orders/tfrmkopierordretilkunder.h"
 
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTreeWidget>
 
 namespace {
+
+// The main window's services as far as the department copy uses them: the orders it asked the
+// catalogue to show.
+class TKatalogOrdrer : public IMainServices {
+public:
+    QList<QList<int>> Shown;
+    void UpdateProgress(bool&, double) override {}
+    void VareSearch(QWidget*) override {}
+    void KundeSearch(QWidget*) override {}
+    void OrdreSearch(QWidget*) override {}
+    TLoginFacts LoginFacts() const override { return TLoginFacts{}; }
+    bool ShowOrdersInCatalogue(const QList<int>& orders) override
+    {
+        Shown << orders;
+        return true;
+    }
+};
 
 class OrdreFormCopyTest : public OrdreFormTest {
 protected:
@@ -99,8 +119,12 @@ TEST_F(OrdreFormCopyTest, TheDepartmentWindowCopiesToTheTickedDepartmentsAndList
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
     const int orders = OrderCount();
+    const auto katalog = std::make_shared<TKatalogOrdrer>();
+    TApplicationContext::Instance().SetMainServices(katalog);
+    const auto uten = qScopeGuard([] { TApplicationContext::Instance().SetMainServices(nullptr); });
     QStringList offered, listed;
     WhenModalOf<TfrmKopierOrdreTilKunder>([&](TfrmKopierOrdreTilKunder* w) {
+        EXPECT_FALSE(w->btnShowResultInCatalog->isEnabled());
         for (int i = 0; i < w->clbAvdelinger->count(); ++i)
             offered << w->clbAvdelinger->item(i)->text();
         EXPECT_FALSE(w->OKBtn->isEnabled());
@@ -120,6 +144,11 @@ TEST_F(OrdreFormCopyTest, TheDepartmentWindowCopiesToTheTickedDepartmentsAndList
             const QTreeWidgetItem* row = w->grdResultat->topLevelItem(i);
             listed << row->text(1) + QLatin1Char(' ') + row->text(2) + QLatin1Char(' ') + row->text(3);
         }
+        // "Vis disse i katalogen nå" hands the catalogue exactly the orders made.
+        ASSERT_TRUE(w->btnShowResultInCatalog->isEnabled());
+        w->btnShowResultInCatalog->click();
+        ASSERT_EQ(katalog->Shown.size(), 1);
+        EXPECT_EQ(katalog->Shown.first(), QList<int>{w->grdResultat->topLevelItem(0)->text(0).toInt()});
         w->OKBtn->click();
     });
     form->Copies->dxBtnKopierOrdre->trigger();

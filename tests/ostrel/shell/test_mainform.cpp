@@ -362,6 +362,33 @@ TEST_F(ShellTest, TheOrderCatalogueSelectionIsTheOrderPanelsResult)
     EXPECT_EQ(TApplicationContext::Instance().MainServices().OrderCatalogueSelection(), shown);
 }
 
+// "Vis disse i katalogen nå": the catalogue opens on its order panel with exactly the orders
+// handed to it as its result.
+TEST_F(ShellTest, OrdersHandedToTheCatalogueAreItsOrderPanelsResult)
+{
+    NewDatabase();
+    TMainForm::CatalogueFactory = [] { return static_cast<QWidget*>(CreateForm<TKatalogForm>()); };
+    const auto noCatalogue = qScopeGuard([] { TMainForm::CatalogueFactory = nullptr; });
+    StartAndShowMainWindow();
+    IMainServices& services = TApplicationContext::Instance().MainServices();
+    EXPECT_FALSE(services.ShowOrdersInCatalogue({}));
+    QList<int> orders;
+    for (const QString& id : Value(QStringLiteral("select string_agg(Or_ID::text, ',') from "
+                                                  "(select Or_ID from Ordre order by Or_ID desc limit 2) o")).toString().split(QLatin1Char(',')))
+        orders << id.toInt();
+    ASSERT_EQ(orders.size(), 2);
+    ASSERT_TRUE(services.ShowOrdersInCatalogue(orders));
+    auto* katalog = qobject_cast<TKatalogForm*>(MainForm->KatalogForm());
+    ASSERT_TRUE(katalog);
+    TfrmSearchEngine* ordre = katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre"));
+    ASSERT_TRUE(ordre);
+    ordre->WaitForSearch();
+    EXPECT_TRUE(ordre->isVisible());
+    QList<int> shown = services.OrderCatalogueSelection();
+    std::sort(shown.begin(), shown.end(), std::greater<>());
+    EXPECT_EQ(shown, orders);
+}
+
 TEST_F(ShellTest, TheCatalogueDocksAsWideAsItsPanelsKeepsItsWidthAndLocksBesideTheWorkArea)
 {
     NewDatabase();
