@@ -91,8 +91,10 @@ BEGIN
     v_Rest := dbo.FakturertAntall(l.Ol_Bestilt, l.Ol_Levert) - dbo.KreditertAntall(l.Ol_ID);
     CONTINUE WHEN v_Rest = 0;
     v_Nye := v_Nye || jsonb_build_object(l.Ol_ID::text, GetID('OL_ID'));
-    INSERT INTO Ordrelinje SELECT (dbo.Kreditnotalinje(l, (v_Nye ->> l.Ol_ID::text)::integer,
-                                                       (v_Nye ->> l.Ol_Hoved_Ol_ID::text)::integer, v_Ny, v_Rest)).*;
+    -- The rest negated as the invoice counted it: delivered where the line was delivered.
+    INSERT INTO Ordrelinje SELECT (dbo.NyOrdrelinje(l, (v_Nye ->> l.Ol_ID::text)::integer,
+                                                    (v_Nye ->> l.Ol_Hoved_Ol_ID::text)::integer, v_Ny, -v_Rest,
+                                                    CASE WHEN l.Ol_Levert <> 0 THEN -v_Rest ELSE 0 END)).*;
     INSERT INTO OrdrelinjeKilde (Olkd_Ol_ID, Olkd_Fra_Ol_ID, Olkd_Type)
     VALUES ((v_Nye ->> l.Ol_ID::text)::integer, l.Ol_ID, 'KREDIT');
     v_Linjer := v_Linjer + 1;
@@ -113,17 +115,17 @@ BEGIN
 END
 $$;
 
--- A credit-note line of invoice line l: new id and head, the rest p_Antall negated as the
--- invoice counted it (delivered where the line was delivered, else ordered), picking afresh.
-CREATE FUNCTION dbo.Kreditnotalinje(l Ordrelinje, p_Ol_Id integer, p_Hoved integer, p_Or_Id integer,
-                                    p_Antall numeric) RETURNS Ordrelinje
+-- A new line made from line l: its id, head, order and quantities given, picking afresh,
+-- written now by the current user.
+CREATE FUNCTION dbo.NyOrdrelinje(l Ordrelinje, p_Ol_Id integer, p_Hoved integer, p_Or_Id integer,
+                                 p_Bestilt numeric, p_Levert numeric) RETURNS Ordrelinje
 LANGUAGE plpgsql STABLE SET search_path = dbo, public, pg_temp AS $$
 BEGIN
   l.Ol_ID := p_Ol_Id;
   l.Ol_Hoved_Ol_ID := p_Hoved;
   l.Ol_Or_ID := p_Or_Id;
-  l.Ol_Bestilt := -p_Antall;
-  l.Ol_Levert := CASE WHEN l.Ol_Levert <> 0 THEN -p_Antall ELSE 0 END;
+  l.Ol_Bestilt := p_Bestilt;
+  l.Ol_Levert := p_Levert;
   l.Ol_Plukket := 0;
   l.Ol_PlukketAv := NULL;
   l.Ol_PlukketDato := NULL;
@@ -292,20 +294,11 @@ BEGIN
     IF coalesce(p_Deduct, false) THEN
       UPDATE Ordrelinje SET Ol_Bestilt = Ol_Bestilt - dbo.KopiAndel(l.Ol_Bestilt, v_Prosent) WHERE Ol_ID = l.Ol_ID;
     END IF;
-    l.Ol_Hoved_Ol_ID := CASE WHEN l.Ol_ID = p_From_Ol_Id THEN NULL ELSE (v_Nye ->> l.Ol_Hoved_Ol_ID::text)::integer END;
-    l.Ol_ID := (v_Nye ->> l.Ol_ID::text)::integer;
-    l.Ol_Or_ID := p_To_Or_Id;
-    l.Ol_Bestilt := dbo.KopiAndel(l.Ol_Bestilt, v_Prosent);
-    l.Ol_Levert := 0;
-    l.Ol_Plukket := 0;
-    l.Ol_PlukketAv := NULL;
-    l.Ol_PlukketDato := NULL;
-    l.Ol_InsDato := localtimestamp;
-    l.Ol_InsBruker := GetCurrentUser();
-    l.Ol_UpdDato := NULL;
-    l.Ol_UpdBruker := NULL;
-    INSERT INTO Ordrelinje SELECT (l).*;
-    v_Ny := coalesce(v_Ny, l.Ol_ID);
+    INSERT INTO Ordrelinje SELECT (dbo.NyOrdrelinje(l, (v_Nye ->> l.Ol_ID::text)::integer,
+                                                    CASE WHEN l.Ol_ID = p_From_Ol_Id THEN NULL
+                                                         ELSE (v_Nye ->> l.Ol_Hoved_Ol_ID::text)::integer END,
+                                                    p_To_Or_Id, dbo.KopiAndel(l.Ol_Bestilt, v_Prosent), 0)).*;
+    v_Ny := coalesce(v_Ny, (v_Nye ->> l.Ol_ID::text)::integer);
   END LOOP;
   IF v_Ny IS NULL THEN
     RAISE EXCEPTION 'Finner ikke ordrelinje %', p_From_Ol_Id;
@@ -386,17 +379,11 @@ BEGIN
     v_Bestilt := dbo.KopiAndel(l.Ol_Bestilt, v_Prosent);
     v_Levert := dbo.KopiAndel(l.Ol_Levert, v_Prosent);
     UPDATE Ordrelinje SET Ol_Bestilt = Ol_Bestilt - v_Bestilt, Ol_Levert = Ol_Levert - v_Levert WHERE Ol_ID = l.Ol_ID;
-    l.Ol_Hoved_Ol_ID := CASE WHEN l.Ol_ID = p_Ol_Id THEN NULL ELSE (v_Nye ->> l.Ol_Hoved_Ol_ID::text)::integer END;
-    l.Ol_ID := (v_Nye ->> l.Ol_ID::text)::integer;
-    l.Ol_Or_ID := p_New_Or_Id;
-    l.Ol_Bestilt := v_Bestilt;
-    l.Ol_Levert := v_Levert;
-    l.Ol_InsDato := localtimestamp;
-    l.Ol_InsBruker := GetCurrentUser();
-    l.Ol_UpdDato := NULL;
-    l.Ol_UpdBruker := NULL;
-    INSERT INTO Ordrelinje SELECT (l).*;
-    v_Ny := coalesce(v_Ny, l.Ol_ID);
+    INSERT INTO Ordrelinje SELECT (dbo.NyOrdrelinje(l, (v_Nye ->> l.Ol_ID::text)::integer,
+                                                    CASE WHEN l.Ol_ID = p_Ol_Id THEN NULL
+                                                         ELSE (v_Nye ->> l.Ol_Hoved_Ol_ID::text)::integer END,
+                                                    p_New_Or_Id, v_Bestilt, v_Levert)).*;
+    v_Ny := coalesce(v_Ny, (v_Nye ->> l.Ol_ID::text)::integer);
   END LOOP;
   RETURN v_Ny;
 END
@@ -412,9 +399,9 @@ INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, '{EXECUTE}'
   FROM unnest(ARRAY['FakturertAntall(numeric,numeric)', 'KreditertAntall(integer)',
                     'LagKreditnotaAvFaktura(integer,text,boolean)', 'OrdrelinjeMedDelvarer(integer)',
+                    'NyOrdrelinje(ordrelinje,integer,integer,integer,numeric,numeric)',
                     'KopierOrdreLinje(integer,integer,integer,boolean)',
                     'FlyttOrdreLinje(integer,integer,integer,integer,boolean)']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES
-  ('Kreditnotalinje(ordrelinje,integer,integer,integer,numeric)', 'r_OstrelAdministrator', '{}'),
   ('OrdrelinjeKreditTrigger()', 'r_OstrelAdministrator', '{}');

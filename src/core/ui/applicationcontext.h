@@ -56,6 +56,9 @@ public:
     // Opens the search catalogue and gives the orders of its order panel's result (every row
     // its filter lets through); none while the panel shows no result.
     virtual QList<int> OrderCatalogueSelection() { return {}; }
+    // Opens the search catalogue on its trade-licence panel with the licences that cover lines
+    // of the order.
+    virtual void TradeLicencesOfOrder(int orId) { Q_UNUSED(orId); }
     virtual TLoginFacts LoginFacts() const = 0;
     // The main window's look: the styles a user may choose (in menu order), the one shown,
     // and showing another at once (an empty name shows the default).

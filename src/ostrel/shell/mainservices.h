@@ -19,6 +19,7 @@ public:
     void OrdreSearch(QWidget* caller) override;
     void RefreshOrdreSearch() override;
     QList<int> OrderCatalogueSelection() override;
+    void TradeLicencesOfOrder(int orId) override;
     TLoginFacts LoginFacts() const override;
     QStringList StyleNames() const override;
     QString CurrentStyle() const override;
