@@ -280,6 +280,28 @@ TEST_F(OrderCreditTest, CopiedAndMovedLinesKeepReservationsAndStock)
     EXPECT_EQ(Stock(), QStringLiteral("F1=10 F2=5 F3=50")) << "open orders move no stock";
 }
 
+TEST_F(OrderCreditTest, TwoSessionsMovingOneLineMoveItOnce)
+{
+    // Order 805 beside 801; both sessions move line 8001 (3 of 3) away from 800 at once.
+    Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Status) values (805, 10002, 1001, 0);"
+                       "update Ordrelinje set Ol_Levert = 1 where Ol_ID = 8001"));
+    const QString db = Value(QStringLiteral("select current_database()")).toString();
+    int refused = InPlainSessions(2, db, Role(), [](const QString& conn, int n) {
+        TDataSet::SelectValue(conn, QStringLiteral("select dbo.FlyttOrdreLinje(:Til, 800, 8001, 100, false)"),
+                              {{QStringLiteral("Til"), n == 0 ? 801 : 805}});
+    });
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordrelinje where Ol_ID = 8001 and Ol_Or_ID in (801, 805)")).toInt(), 1);
+    // Both split half of what line 8002 (2 ordered) still holds onto 801: each takes its share of
+    // the rest it finds, nothing is made twice or lost.
+    refused = InPlainSessions(2, db, Role(), [](const QString& conn, int) {
+        TDataSet::SelectValue(conn, QStringLiteral("select dbo.KopierOrdreLinje(8002, 801, 50, true)"));
+    });
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(Value(QStringLiteral("select sum(Ol_Bestilt)::float8 from Ordrelinje where Ol_Va_ID = 'F2'")).toDouble(), 2);
+    EXPECT_EQ(Reserved().toStdString(), Wanted().toStdString());
+}
+
 TEST_F(OrderCreditTest, ClosedOrdersAndBadSharesRefuseLineMoves)
 {
     Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Status) values (804, 10002, 1000, 0);"
