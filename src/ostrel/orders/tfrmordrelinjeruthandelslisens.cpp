@@ -1,11 +1,11 @@
 #include "tfrmordrelinjeruthandelslisens.h"
 
+#include "ordergrids.h"
+
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
-#include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
-#include "core/ui/searchenginesaveresult.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,15 +39,7 @@ TfrmOrdrelinjerUtenHandelslisens::TfrmOrdrelinjerUtenHandelslisens(QWidget* pare
                             {"Ol_Levert", "Levert"},
                             {"Ol_PlukketAv", "Plukket av"}});
     viewLinjer->SetDataSet(qryOrdrelinjer);
-    pmLinjer = new QMenu(this);
-    pmLinjer->setObjectName(QStringLiteral("pmLinjer"));
-    pmiExcel = pmLinjer->addAction(QStringLiteral("Åpne i Excel..."));
-    pmiExcel->setObjectName(QStringLiteral("pmiExcel"));
-    viewLinjer->SetPopupMenu(pmLinjer);
-    connect(pmiExcel, &QAction::triggered, this, ostrel::ui::Guarded([this] {
-                std::unique_ptr<TfrmSearchEngineSaveResult> dialog(CreateForm<TfrmSearchEngineSaveResult>());
-                dialog->Execute(grLinjer);
-            }));
+    ostrel::orders::AddSaveToExcelMenu(this, grLinjer, viewLinjer, pmLinjer, pmiExcel);
     layout->addWidget(grLinjer, 1);
     auto* knapper = new QHBoxLayout;
     knapper->addStretch();
