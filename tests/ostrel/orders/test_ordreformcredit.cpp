@@ -4,6 +4,7 @@
 
 #include "ostrel/orders/ordercreditcommands.h"
 #include "ostrel/orders/tfrmkopierflyttordrelinjer.h"
+#include "ostrel/orders/tfrmordrelinjeruthandelslisens.h"
 #include "ostrel/orders/tlagfaktavkreditform.h"
 
 #include <QCheckBox>
@@ -156,6 +157,37 @@ TEST_F(OrdreFormCreditTest, TransitCustomsAndCommissionFromTheOrderWindow)
     c->actiKommisjonsordreAvregning->trigger();
     Settle();
     EXPECT_TRUE(Shown().contains(QStringLiteral("Denne funksjonen kan kun brukes på kommisjonsordre"))) << Shown().toStdString();
+}
+
+TEST_F(OrdreFormCreditTest, EffectuationStopsOnLinesWithoutATradeLicence)
+{
+    // Supplier 1 holds one licence for 1; order 1 delivers 2 of its article.
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Le_ID) values ('LX', 'Rifle', 10, 1);"
+                       "insert into Handelslisens (Hl_Id, Hl_Le_Id, Hl_Kvantum) values (99, 1, 1);"
+                       "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values (3, 1, 'LX', 2, 2, 10)"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    bool vist = false;
+    WhenModalOf<TfrmOrdrelinjerUtenHandelslisens>([&](TfrmOrdrelinjerUtenHandelslisens* dlg) {
+        vist = true;
+        ASSERT_EQ(dlg->qryOrdrelinjer->RecordCount(), 1);
+        EXPECT_EQ(dlg->qryOrdrelinjer->FieldByName(QStringLiteral("Ol_ID"))->AsInteger(), 3);
+        EXPECT_FALSE(dlg->btnOK->isVisible());
+        dlg->btnAvbryt->click();
+    });
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->actiEffektuer->trigger();
+    Settle();
+    EXPECT_TRUE(vist);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 0) << "stopped, not effectuated";
+    // With room on the licence the order is effectuated under it.
+    Sql(QStringLiteral("update Handelslisens set Hl_Kvantum = 2 where Hl_Id = 99"));
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrNo};
+    form->actiEffektuer->trigger();
+    Settle();
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), 1).toInt(), 4) << Shown().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select Olh_Hl_ID from OrdrelinjeHandelslisens where Olh_Ol_ID = 3")).toInt(), 99);
 }
 
 TEST_F(OrdreFormCreditTest, LinesAreMovedToAnotherOpenOrderOfTheCustomer)
