@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QSpinBox>
 
 #include "core/ui/windowregistry.h"
 
@@ -225,6 +226,41 @@ TEST_F(OrdreFormCreditTest, LinesAreMovedToAnotherOpenOrderOfTheCustomer)
               QStringLiteral("1 2"));
     EXPECT_EQ(OrderValue(QStringLiteral("Or_ID"), 1).toInt(), 1) << "kept on No";
     EXPECT_EQ(form->model->Value("Or_ID").toInt(), 2) << "the window goes to the order the lines went to";
+}
+
+TEST_F(OrdreFormCreditTest, AShareOfTheLinesIsCopiedToANewOrder)
+{
+    // Order 1: 4 of 100001 and 1 of 100010; half of the first goes to a copy of the order.
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    const int before = OrderCount();
+    (*Boxes)->Shown.clear();
+    WhenModalOf<TfrmKopierFlyttOrdrelinjer>([&](TfrmKopierFlyttOrdrelinjer* w) {
+        EXPECT_EQ(w->gridViewOrdrerForKunde->RecordCount(), 0) << "the customer has no other open order";
+        EXPECT_FALSE(w->btnCopy->isEnabled());
+        w->gridViewOrdreLinjer->selectRow(0);
+        EXPECT_EQ(w->lblValgt->text(), QStringLiteral("Det er valgt 1 av 2 linjer."));
+        w->chPercentage->setChecked(true);
+        w->spnedPercent->setValue(50);
+        w->chDeduct->setChecked(true);
+        w->btnNewAndCopy->click();
+    });
+    form->CreditCommands->dxMoveOrCopy->trigger();
+    Settle();
+    ASSERT_EQ(OrderCount(), before + 1) << Shown().toStdString();
+    const int ny = Value(QStringLiteral("select max(Or_ID) from Ordre")).toInt();
+    EXPECT_EQ(Shown(), QStringLiteral("De merkede ordrelinjene er nå kopiert til nytt ordrenummer %1").arg(ny));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Va_ID || '=' || Ol_Bestilt::float8, ' ' order by Ol_Va_ID) from Ordrelinje"
+                                   " where Ol_Or_ID = :O"),
+                    {{QStringLiteral("O"), ny}})
+                  .toString(),
+              QStringLiteral("100001=2"));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Va_ID || '=' || Ol_Bestilt::float8, ' ' order by Ol_Va_ID) from Ordrelinje"
+                                   " where Ol_Or_ID = 1"))
+                  .toString(),
+              QStringLiteral("100001=2 100010=1"))
+        << "the original gave up the copied share";
+    EXPECT_EQ(form->model->Value("Or_ID").toInt(), 1) << "stays on the order without \"Gå til ny ordre\"";
 }
 
 } // namespace
