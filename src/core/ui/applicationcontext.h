@@ -62,6 +62,9 @@ public:
     // Opens the search catalogue on its order panel with exactly these orders as its result;
     // false when there is no catalogue or no order.
     virtual bool ShowOrdersInCatalogue(const QList<int>& /*orders*/) { return false; }
+    // Opens the search catalogue on its trade-licence panel with the licences that cover lines
+    // of the order.
+    virtual void TradeLicencesOfOrder(int orId) { Q_UNUSED(orId); }
     virtual TLoginFacts LoginFacts() const = 0;
     // The main window's look: the styles a user may choose (in menu order), the one shown,
     // and showing another at once (an empty name shows the default).

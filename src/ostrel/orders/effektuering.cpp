@@ -179,6 +179,8 @@ std::optional<TEffektueringResultat> TOrdreEffektuering::Effektuer(int orId)
             if (valg == 2)
                 return std::nullopt;
         }
+        if (FVindu.OrdrelinjerUtenHandelslisens && FVindu.OrdrelinjerUtenHandelslisens(orId) == 2)
+            return std::nullopt;
         const bool uleverte = kUleverte.Value(OrId(orId), FConnection).toBool();
         if (uleverte) {
             const TModalResult svar =

@@ -36,6 +36,8 @@ struct TEffektueringVindu {
     std::function<void()> VisPakketAv;         // shows the page with the packer field, focused
     // "Varer som kan leveres": 1 nothing to list, 2 change the order first, 3 effectuate as it is.
     std::function<int(int orId)> VarerSomKanLeveres;
+    // "Ordrelinjer uten handelslisens": 1 every line has its licence, 2 stop.
+    std::function<int(int orId)> OrdrelinjerUtenHandelslisens;
 };
 
 class TOrdreEffektuering {

@@ -5,9 +5,12 @@
 #include <QList>
 #include <utility>
 
+class QAction;
 class QLayout;
+class QMenu;
 class QWidget;
 class TDataSet;
+class TGrid;
 class TGridView;
 
 namespace ostrel::orders {
@@ -15,5 +18,9 @@ namespace ostrel::orders {
 // Columns are (field, caption) pairs, read-only unless editing.
 TGridView* NewGridView(QWidget* parent, QLayout* layout, const char* grid, const char* view, TDataSet* data,
                        const QList<std::pair<const char*, const char*>>& columns, bool editing = false);
+
+// The view's popup menu "pmLinjer" with "Åpne i Excel..." ("pmiExcel"), which saves the grid
+// through the grid-export dialog.
+void AddSaveToExcelMenu(QWidget* owner, TGrid* grid, TGridView* view, QMenu*& menu, QAction*& action);
 
 } // namespace ostrel::orders

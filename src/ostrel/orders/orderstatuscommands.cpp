@@ -3,6 +3,7 @@
 #include "effektuering.h"
 #include "ordermodel.h"
 #include "ordrestatus.h"
+#include "tfrmordrelinjeruthandelslisens.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -38,6 +39,7 @@ void TOrderStatusCommands::Effectuate(const TOrderModelHooks& hooks)
     };
     vindu.VisPakketAv = hooks.ShowPackedBy;
     vindu.VarerSomKanLeveres = hooks.DeliverableArticles;
+    vindu.OrdrelinjerUtenHandelslisens = [](int id) { return TfrmOrdrelinjerUtenHandelslisens::Execute(id, false); };
     TOrdreEffektuering effektuering(ostrel::db::kMainConnection, vindu);
     const bool opphev = (FModel.Value("Or_Status").toInt() & osEffektuert) != 0;
     // The order and its lines are read again whatever happened: another user may have been first.

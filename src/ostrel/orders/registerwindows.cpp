@@ -3,6 +3,9 @@
 #include "tdlgkopierordre.h"
 #include "tfraordreplukkscanner.h"
 #include "tfrmcanbedelivered.h"
+#include "tfrmkopierflyttordrelinjer.h"
+#include "tfrmordrelinjeruthandelslisens.h"
+#include "tlagfaktavkreditform.h"
 #include "tfrmekstralevertdlg.h"
 #include "tfrmfeilkvantumlevertdlg.h"
 #include "tfrmhentibutikkordrelinkdlg.h"
@@ -101,6 +104,11 @@ void registerWindows()
     TPartRegistry::Register<TfraOrdrerelasjon>();
     TPartRegistry::Register<TfrmOrdreAliasDlg>();
     TPartRegistry::Register<TfrmOppdaterOr_InngFaktGodkjentDlg>();
+
+    // Credit notes (also from the main window) and the trade licences at effectuation.
+    TDialogRegistry::RegisterModal<TLagFaktAvKreditForm>();
+    TPartRegistry::Register<TfrmOrdrelinjerUtenHandelslisens>();
+    TPartRegistry::Register<TfrmKopierFlyttOrdrelinjer>();
 }
 
 } // namespace ostrel::orders

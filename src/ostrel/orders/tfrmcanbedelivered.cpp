@@ -1,13 +1,13 @@
 #include "tfrmcanbedelivered.h"
 
+#include "ordergrids.h"
+
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
-#include "core/ui/eventguard.h"
-#include "core/ui/searchenginesaveresult.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,15 +40,7 @@ TfrmCanBeDelivered::TfrmCanBeDelivered(QWidget* parent) : TGenericDlgForm(parent
                             {"Underlevert", "Underlevert"},
                             {"Bh_Antall", "Beholdning"}});
     viewLinjer->SetDataSet(qryCanBeDelivered);
-    pmLinjer = new QMenu(this);
-    pmLinjer->setObjectName(QStringLiteral("pmLinjer"));
-    pmiExcel = pmLinjer->addAction(QStringLiteral("Åpne i Excel..."));
-    pmiExcel->setObjectName(QStringLiteral("pmiExcel"));
-    viewLinjer->SetPopupMenu(pmLinjer);
-    connect(pmiExcel, &QAction::triggered, this, ostrel::ui::Guarded([this] {
-                std::unique_ptr<TfrmSearchEngineSaveResult> dialog(CreateForm<TfrmSearchEngineSaveResult>());
-                dialog->Execute(grLinjer);
-            }));
+    ostrel::orders::AddSaveToExcelMenu(this, grLinjer, viewLinjer, pmLinjer, pmiExcel);
     layout->addWidget(grLinjer, 1);
     lblSpoersmaal = new QLabel(QStringLiteral("Hva vil du gjøre ?"), this);
     lblSpoersmaal->setObjectName(QStringLiteral("lblSpoersmaal"));

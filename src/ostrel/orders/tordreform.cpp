@@ -4,6 +4,7 @@
 
 #include "orderaddressbox.h"
 #include "ordercopycommands.h"
+#include "ordercreditcommands.h"
 #include "ordercustomerbox.h"
 #include "ordermail.h"
 #include "ordermessages.h"
@@ -216,6 +217,7 @@ void TOrdreForm::BuildMenus()
     ui->viewOrdrelinje->installEventFilter(this);
     Customer = new TOrderCustomerBox(this, *ui, model, actiSkjulOrdredetaljer, [this] { ShowHeaderTexts(); });
     Copies = new TOrderCopyCommands(this, model, Ordre1);
+    CreditCommands = new TOrderCreditCommands(this, model, Ordre1);
     Addresses = new TOrderAddressBox(this, *ui, model);
     Messages = new TOrderMessageCommands(this, model, Ordre1, ui->gbLeveringsdetaljer);
     Mail = new TOrderMailCommands(this, model, ui->gbLeveringsdetaljer);

@@ -24,6 +24,7 @@ class TOrdreForm;
 namespace ostrel::orders {
 class TOrderAddressBox;
 class TOrderCopyCommands;
+class TOrderCreditCommands;
 class TOrderMailCommands;
 class TOrderMessageCommands;
 }
@@ -72,6 +73,8 @@ public:
     ostrel::orders::TOrderLineGrid* Lines;
     // The copies of the order: the record copy and the copy to departments.
     ostrel::orders::TOrderCopyCommands* Copies = nullptr;
+    // Credit note, customs, trade licences, transit and commission settlement of the order.
+    ostrel::orders::TOrderCreditCommands* CreditCommands = nullptr;
     void LagKopiAvPost() override;
     // The address boxes of "Flere detaljer".
     ostrel::orders::TOrderAddressBox* Addresses = nullptr;

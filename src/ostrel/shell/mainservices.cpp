@@ -7,7 +7,10 @@
 #include "core/exception.h"
 #include "core/ui/katalog.h"
 #include "core/ui/searchengine.h"
+#include "core/ui/searchenginehandelslisens.h"
 
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 
 TMainFormServices::TMainFormServices(TMainForm* mainForm) : FMainForm(mainForm) {}
@@ -94,6 +97,24 @@ bool TMainFormServices::ShowOrdersInCatalogue(const QList<int>& orders)
     ordre->Activate();
     ordre->PerformQuery(sql);
     return true;
+}
+
+void TMainFormServices::TradeLicencesOfOrder(int orId)
+{
+    TMainForm& form = Form();
+    form.actiFind->trigger();
+    auto* katalog = qobject_cast<TKatalogForm*>(form.KatalogForm());
+    auto* lisens = katalog ? qobject_cast<TfrmSearchEngineHandelslisens*>(
+                                 katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineHandelslisens")))
+                           : nullptr;
+    if (!lisens)
+        throw Exception(QStringLiteral("Søkekatalogen har ikke søk etter handelslisenser."));
+    katalog->ActivatePanel(lisens);
+    // The panel's own order criterion: licences linked to a line of the order.
+    lisens->OrdrenrRB->setChecked(true);
+    lisens->edSearchText->setText(QString::number(orId));
+    lisens->timSearch->stop();
+    lisens->DoSelect(lisens);
 }
 
 void TMainFormServices::KundeSearch(QWidget* caller)
