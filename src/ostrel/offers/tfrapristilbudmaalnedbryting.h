@@ -27,7 +27,7 @@ public:
 
     bool Comparable() const { return FComparable; }
     int CurrentPr_ID() const { return FPrId; }
-    QGroupBox* gbMaalnedbryting; // the top group; the window puts the offer's target fields in it
+    QGroupBox* gbMaalnedbryting; // the top group, hidden in the window of a compared campaign
     QTabWidget* pcMaal;
     TDataSet *qryVaregruppe, *qrySide, *qryKampanjer;
     TGridView *viewVaregruppe, *viewSide, *viewKampanjer;

@@ -250,14 +250,13 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     dyn->layout()->addWidget(btnOppdaterDynamisk);
 
     QWidget* maal = Page(pcBottom, "tsMaalnedbryting", "Mål nedbryting");
-    fraPristilbudMaalnedbryting = CreateFrame<TfraPristilbudMaalnedbryting>(maal);
     {
-        TFieldForm krav(fraPristilbudMaalnedbryting->gbMaalnedbryting,
-                        qobject_cast<QVBoxLayout*>(fraPristilbudMaalnedbryting->gbMaalnedbryting->layout()),
-                        QStringLiteral("Pristilbud"));
+        // The campaign's target and pages are the offer's own fields, bound with the window's.
+        TFieldForm krav(maal, qobject_cast<QVBoxLayout*>(maal->layout()), QStringLiteral("Pristilbud"));
         krav.Text(QStringLiteral("Pr_Omsetningskrav"), QStringLiteral("Kampanjekrav:"));
         krav.Text(QStringLiteral("Pr_AntSider"), QStringLiteral("Ant. sider:"));
     }
+    fraPristilbudMaalnedbryting = CreateFrame<TfraPristilbudMaalnedbryting>(maal);
     maal->layout()->addWidget(fraPristilbudMaalnedbryting);
     QWidget* sammenlign = Page(pcBottom, "tsSammenligne", "Sammenligne");
     fraPristilbudSammenligne = CreateFrame<TfraPristilbudSammenligne>(sammenlign);

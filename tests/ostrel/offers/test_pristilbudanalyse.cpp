@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -119,6 +120,14 @@ TEST_F(PristilbudAnalyseTest, TheTargetBreakdownIsEditedInPlaceAndComparedWithAn
     ASSERT_TRUE(form);
     ShowPage(form, "tsMaalnedbryting");
     TfraPristilbudMaalnedbryting* frame = form->fraPristilbudMaalnedbryting;
+    // The campaign's target and pages are the offer's own fields on the page.
+    form->MainDataSet()->Edit();
+    Type(Child<QLineEdit>(form, "edtPr_AntSider"), QStringLiteral("8"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select Pr_AntSider from Pristilbud where Pr_Id = 971")).toInt(), 8);
+    // Without a number of pages, the highest page of the lines is the last.
+    Sql(QStringLiteral("update Pristilbud set Pr_AntSider = null where Pr_Id = 971"));
+    frame->Execute(971);
 
     // A group row typed in: the target's share, the average price and the deviation follow.
     TDataSet* g = frame->qryVaregruppe;
