@@ -476,6 +476,7 @@ void TPristilbudForm::Print()
         ShowInformation(QStringLiteral("Du må først vise det pristilbudet du ønsker å skrive ut."));
         return;
     }
+    model->Pristilbud->CheckBrowseMode(); // the reports read the offer as stored
     std::unique_ptr<TPristilbudRapportForm> dialog(CreateForm<TPristilbudRapportForm>(this));
     dialog->Execute(this);
 }

@@ -30,15 +30,20 @@ const char* const kAnnonseSql = R"(select p.Pr_FraDato, p.Pr_TilDato, p.Pr_Info,
        (nullif(btrim(p.Pr_Info), '') is not null)::integer as HarInfo
   from Pristilbud p left join PristilbudAnnonse a on a.Pta_Pr_ID = p.Pr_Id where p.Pr_Id = :Pr_Id)";
 // Each price net of VAT where its category includes VAT; the margin against the chosen
-// category divides by 1 where the offer price is 0. The picture is the article's first.
+// category divides by 1 where the offer price is 0. The picture is the article's first, else
+// its first document of the settings row's report document type.
 const char* const kLinjerSql = R"(select l.Pl_Va_Id, v.Va_Navn, dbo.PristilbudOrdinarpris(l.Pl_Va_Id, p.Pr_Pi_ID) as OpprinneligPris,
        l.Pl_Pris, case when l.PL_Plakat1 = 1 then 'X' else '' end as A3,
        case when l.PL_Plakat2 = 1 then 'X' else '' end as A4,
        (select min(va.Vr_ID) from Varealias va where va.Vr_Va_ID = l.Pl_Va_Id and va.Vr_Navn = 'EAN13') as Ean,
-       (select case when coalesce(i.In_BildeStiErKomplett, 0) = 1 then coalesce(i.In_BildeSti, '')
-                    else coalesce(i.In_BildeSti, '') || (b.Vbl_Id / 255)::text || '/' end || b.Vbl_FilNavn
-          from VareVarebilde vb join Varebilde b on b.Vbl_Id = vb.Vv_Vbl_Id cross join (select * from Innstillinger limit 1) i
-         where vb.Vv_Va_Id = l.Pl_Va_Id order by b.Vbl_Id limit 1) as Bildefil,
+       coalesce(
+         (select case when coalesce(i.In_BildeStiErKomplett, 0) = 1 then coalesce(i.In_BildeSti, '')
+                      else coalesce(i.In_BildeSti, '') || (b.Vbl_Id / 255)::text || '/' end || b.Vbl_FilNavn
+            from VareVarebilde vb join Varebilde b on b.Vbl_Id = vb.Vv_Vbl_Id cross join (select * from Innstillinger limit 1) i
+           where vb.Vv_Va_Id = l.Pl_Va_Id order by b.Vbl_Id limit 1),
+         (select coalesce(i.In_DokumentSti, '') || dk.D_Sti
+            from DokumentVare dv join Dokument dk on dk.D_Id = dv.Dv_D_Id cross join (select * from Innstillinger limit 1) i
+           where dv.Dv_Va_Id = l.Pl_Va_Id and dk.D_Dk_ID = coalesce(i.In_Rapport_Dk_Id, 1) order by dk.D_Id limit 1)) as Bildefil,
        case when cast(:Pi as integer) is null then null else
          round((n.tilbud - n.kategori) * 100 / coalesce(nullif(n.tilbud, 0), 1), 2) end as DG
   from Pristilbudlinje l join Pristilbud p on p.Pr_Id = l.Pl_Pr_Id left join Vare v on v.Va_ID = l.Pl_Va_Id

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QListWidget>
@@ -99,6 +100,23 @@ TEST_F(PristilbudRapportTest, TheAdvertisingFormAsPrinted)
         lines << l->FieldByName(QStringLiteral("Pl_Va_Id"))->AsString() + QLatin1Char('=') + l->FieldByName(QStringLiteral("DG"))->AsString()
                      + (l->FieldByName(QStringLiteral("Strekkode"))->IsNull() ? QStringLiteral(" -") : QStringLiteral(" ean"));
     EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("100001=-112.80 ean 100010=-99920.00 -"));
+
+    // The article's picture under the picture folder prints when pictures are shown; an
+    // article whose file is missing prints none.
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("pute.png"))));
+    Sql(QStringLiteral("update Innstillinger set In_BildeSti = :Sti, In_BildeStiErKomplett = 1"),
+        {{QStringLiteral("Sti"), dir.path() + QLatin1Char('/')}});
+    Sql(QStringLiteral("insert into Varebilde (Vbl_Id, Vbl_FilNavn) values (501, 'pute.png'), (502, 'borte.png')"));
+    Sql(QStringLiteral("insert into VareVarebilde values ('100001', 501), ('100010', 502)"));
+    const auto images = [&](bool shown) {
+        d->cbVisBilde->setChecked(shown);
+        const std::unique_ptr<TGenericQRForm> r(d->MakeReport());
+        return int(r->Prepare().Images.size());
+    };
+    EXPECT_EQ(images(true) - images(false), 1);
 }
 
 TEST_F(PristilbudRapportTest, ThePurchaseListNeedsItsCategoryAndSupplierAndGroupsBySupplier)
