@@ -12,6 +12,7 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/report/genericqr.h"
+#include "core/report/reportpreview.h"
 #include "core/ui/applicationcontext.h"
 
 #include "../../core/report/referencefiles.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -211,4 +213,37 @@ TEST_F(PristilbudRapportTest, CampaignUpdatesAskFirst)
     (*Boxes)->Answers = {TModalResult::mrYes};
     d->btnKampanjeAv->click();
     EXPECT_EQ(flags(), QStringLiteral("100001:01 100002:00 100010:01"));
+}
+
+TEST_F(PristilbudRapportTest, TheWindowsPrintRunsTheChosenReportOnThePrinter)
+{
+    auto* form = qobject_cast<TPristilbudForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TPristilbudForm"), 980));
+    ASSERT_TRUE(form);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bestilling.pdf"));
+    using ostrel::report::DefaultPrinter;
+    const ostrel::report::TPrinterSetup keep = DefaultPrinter();
+    DefaultPrinter() = [&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    };
+    int firstRow = -1;
+    WhenModalOf<TPristilbudRapportForm>([&](TPristilbudRapportForm* d) {
+        firstRow = d->lbRapporter->currentRow();
+        d->lbRapporter->setCurrentRow(3);
+        Choose(d->cbKostpris, 2);
+        Choose(d->cbLeverandor, 1000);
+        d->cbForhandsvisning->setChecked(false);
+        d->btnStart->click();
+        d->btnAvbryt->click();
+    });
+    form->Print();
+    Settle();
+    DefaultPrinter() = keep;
+    EXPECT_EQ(firstRow, 0);
+    EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Bestilling av varer på tilbud"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Pute lin grå")));
 }
