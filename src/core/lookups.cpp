@@ -215,6 +215,7 @@ QList<TLookupDecl> makeCatalogue()
              {}),
         decl("VareFilterFelt", "select Navn, Tekst from dbo.VareFilterFelter()", {"Attributt"}, false),
         decl("PristilbudAnnonseFarger", "select * from (values (0, '4F'), (1, 'SH')) t(id, navn) order by id", {}, false),
+        plain("KonkurrentAnalyseKilde", "select Koak_Id, Koak_Navn from KonkurrentAnalyseKilde order by Koak_Navn"),
 
         // The departments frame: regions by name, store types and concepts, till types, reason
         // groups of the tills, shipping places, holiday calendars and packaging types.

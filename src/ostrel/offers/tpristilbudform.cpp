@@ -1,8 +1,14 @@
 #include "tpristilbudform.h"
 
+#include "pristilbudgrid.h"
 #include "pristilbudmodel.h"
 #include "pristilbudrules.h"
+#include "tfrakonkurrentanalysepristilbudframe.h"
+#include "tfrapristilbudmaalnedbryting.h"
+#include "tfrapristilbudsammenligne.h"
+#include "tfrmlagbestillingerfrapristilbud.h"
 #include "tfrmpristilbudimport.h"
+#include "tpristilbudrapportform.h"
 
 #include "core/dialogs.h"
 #include "core/exception.h"
@@ -19,6 +25,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QJsonValue>
 #include <QLineEdit>
@@ -29,6 +36,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+using ostrel::offers::GridOn;
 
 namespace {
 
@@ -41,17 +50,6 @@ QWidget* Page(QTabWidget* tabs, const char* name, const char* caption, const cha
     new QVBoxLayout(page);
     tabs->addTab(page, QString::fromUtf8(caption));
     return page;
-}
-
-TGridView* GridOn(QWidget* page, const char* grid, const char* view, TDataSet* data,
-                  const QList<std::pair<const char*, const char*>>& columns, bool editing)
-{
-    auto* g = new TGrid(page, QLatin1String(grid));
-    TGridView* v = g->AddView(QLatin1String(view));
-    v->SetDataSet(data);
-    v->AddColumns(columns, editing);
-    page->layout()->addWidget(g);
-    return v;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption)
@@ -250,10 +248,43 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
         dyn->layout()->addWidget(w);
     qobject_cast<QVBoxLayout*>(dyn->layout())->addLayout(add);
     dyn->layout()->addWidget(btnOppdaterDynamisk);
+
+    QWidget* maal = Page(pcBottom, "tsMaalnedbryting", "Mål nedbryting");
+    {
+        // The campaign's target and pages are the offer's own fields, bound with the window's.
+        TFieldForm krav(maal, qobject_cast<QVBoxLayout*>(maal->layout()), QStringLiteral("Pristilbud"));
+        krav.Text(QStringLiteral("Pr_Omsetningskrav"), QStringLiteral("Kampanjekrav:"));
+        krav.Text(QStringLiteral("Pr_AntSider"), QStringLiteral("Ant. sider:"));
+    }
+    fraPristilbudMaalnedbryting = CreateFrame<TfraPristilbudMaalnedbryting>(maal);
+    maal->layout()->addWidget(fraPristilbudMaalnedbryting);
+    QWidget* sammenlign = Page(pcBottom, "tsSammenligne", "Sammenligne");
+    fraPristilbudSammenligne = CreateFrame<TfraPristilbudSammenligne>(sammenlign);
+    sammenlign->layout()->addWidget(fraPristilbudSammenligne);
+    QWidget* konkurrent = Page(pcBottom, "tsKonkurrentpriser", "Konkurrentpriser");
+    {
+        auto* auto_ = new QGroupBox(QStringLiteral("Automatisk justering av priser basert på konkurrentanalyse"), konkurrent);
+        auto_->setObjectName(QStringLiteral("gbKonkurrentJustering"));
+        auto* autoLayout = new QVBoxLayout(auto_);
+        TFieldForm j(auto_, autoLayout, QStringLiteral("Pristilbud"));
+        j.Check(QStringLiteral("Pr_Koa_Aktiv"), QStringLiteral("Aktiv"));
+        j.Lookup(QStringLiteral("Pr_Koak_Id"), QStringLiteral("Kilde:"), QStringLiteral("KonkurrentAnalyseKilde"));
+        j.Text(QStringLiteral("Pr_Koa_PrisUnderLavesteKonkurrent"), QStringLiteral("Pris under laveste konkurrent:"));
+        j.Text(QStringLiteral("Pr_Koa_PrisOverLavesteKonkurrent"), QStringLiteral("Pris over laveste konkurrent:"));
+        j.Text(QStringLiteral("Pr_Koa_Minimum_DG"), QStringLiteral("Minimum DG %:"));
+        konkurrent->layout()->addWidget(auto_);
+    }
+    fraKonkurrentAnalysePristilbudFrame = CreateFrame<TfraKonkurrentAnalysePristilbudFrame>(konkurrent);
+    konkurrent->layout()->addWidget(fraKonkurrentAnalysePristilbudFrame);
     layout->addWidget(pcBottom, 1);
 
+    auto* bunn = new QHBoxLayout;
     btnSlettPristilbud = Button(form, "btnSlettPristilbud", "Slett pristilbud");
-    layout->addWidget(btnSlettPristilbud, 0, Qt::AlignLeft);
+    pmiLagBestillinger = Button(form, "pmiLagBestillinger", "Lag bestillinger...");
+    bunn->addWidget(btnSlettPristilbud);
+    bunn->addWidget(pmiLagBestillinger);
+    bunn->addStretch();
+    layout->addLayout(bunn);
     SetupFrame(form, QStringLiteral("Kampanje"));
 
     using ostrel::ui::Guarded;
@@ -261,6 +292,7 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     connect(btnLeggTilAlleLand, &QPushButton::clicked, this, Guarded([this] { model->AddAllCountries(); }));
     connect(btnSlettPristilbud, &QPushButton::clicked, this, Guarded([this] { DeleteClick(); }));
     connect(pmiImport, &QPushButton::clicked, this, Guarded([this] { ImportClick(); }));
+    connect(pmiLagBestillinger, &QPushButton::clicked, this, Guarded([this] { LagBestillinger(); }));
     connect(cxceProsent, &QLineEdit::editingFinished, this, Guarded([this] { model->SetLinePercent(LinePercent()); }));
     connect(cxbProsent, &QPushButton::clicked, this, Guarded([this] { model->SetPercentForAllLines(LinePercent()); }));
     connect(cxbNettoPris, &QPushButton::clicked, this, Guarded([this] { model->MarkNetPrices(); }));
@@ -289,12 +321,18 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     connect(model->Pristilbud, &TDataSet::currentChanged, this, Guarded([this] {
         ShowFilter();
         UpdateControls();
+        RefreshAnalysisPage();
+    }));
+    connect(model->Pristilbud, &TDataSet::stateChanged, this, Guarded([this] {
+        if (model->Pristilbud->State() == TDataSetState::dsBrowse)
+            RefreshAnalysisPage(); // after a save
     }));
     connect(model->Pristilbud, &TDataSet::stateChanged, this, Guarded([this] { UpdateControls(); }));
     // The advertisement page holds one row per offer, started when the page is shown.
     connect(pcBottom, &QTabWidget::currentChanged, this, Guarded([this] {
         if (pcBottom->currentWidget()->objectName() == QLatin1String("tsAnnonseinfo"))
             model->EnsureAdvertisement();
+        RefreshAnalysisPage();
     }));
     connect(model->Pristilbud, &TDataSet::fieldChanged, this, Guarded([this] { UpdateControls(); }));
 }
@@ -320,6 +358,7 @@ void TPristilbudForm::UpdateControls()
     if (auto* end = findChild<QWidget*>(QStringLiteral("edtPr_TilDato")))
         end->setEnabled(!permanent);
     btnLeggTilAlleAvd->setEnabled(!model->Inserting() && !permanent && !allDepartments);
+    pmiLagBestillinger->setEnabled(!model->Inserting() && model->PrId() > 0);
     viewAvdelinger->Grid()->setEnabled(!permanent && !allDepartments);
 }
 
@@ -401,4 +440,43 @@ void TPristilbudForm::RemoveCondition()
 {
     FFilter.RemoveAt(lstFilter->currentRow());
     StoreFilter();
+}
+
+void TPristilbudForm::RefreshAnalysisPage()
+{
+    const QString page = pcBottom->currentWidget() ? pcBottom->currentWidget()->objectName() : QString();
+    const int prId = model->Inserting() ? -1 : model->PrId();
+    if (prId <= 0)
+        return;
+    if (page == QLatin1String("tsMaalnedbryting")) {
+        fraPristilbudMaalnedbryting->Execute(prId);
+    } else if (page == QLatin1String("tsSammenligne")) {
+        const TDataSet& d = *model->Pristilbud;
+        fraPristilbudSammenligne->Execute(prId, d.FieldByName(QStringLiteral("Pr_FraDato"))->Value().toDate(),
+                                          d.FieldByName(QStringLiteral("Pr_TilDato"))->Value().toDate());
+    } else if (page == QLatin1String("tsKonkurrentpriser")) {
+        const TDataSet& lines = *model->qryPristilbudlinje;
+        fraKonkurrentAnalysePristilbudFrame->Execute(
+            prId, lines.Active() && !lines.IsEmpty() ? lines.FieldByName(QStringLiteral("Pl_Va_Id"))->AsString() : QString());
+    }
+}
+
+void TPristilbudForm::LagBestillinger()
+{
+    if (model->PrId() <= 0 || model->Inserting())
+        return;
+    std::unique_ptr<TfrmLagBestillingerFraPristilbud> dialog(CreateForm<TfrmLagBestillingerFraPristilbud>(this));
+    dialog->Execute(model->PrId());
+    model->qryPristilbudlinje->Refresh();
+}
+
+void TPristilbudForm::Print()
+{
+    if (model->PrId() <= 0 || model->Inserting()) {
+        ShowInformation(QStringLiteral("Du må først vise det pristilbudet du ønsker å skrive ut."));
+        return;
+    }
+    model->Pristilbud->CheckBrowseMode(); // the reports read the offer as stored
+    std::unique_ptr<TPristilbudRapportForm> dialog(CreateForm<TPristilbudRapportForm>(this));
+    dialog->Execute(this);
 }

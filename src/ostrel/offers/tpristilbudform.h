@@ -15,6 +15,9 @@ class QPushButton;
 class QTabWidget;
 class TGridView;
 class TPristilbudModel;
+class TfraKonkurrentAnalysePristilbudFrame;
+class TfraPristilbudMaalnedbryting;
+class TfraPristilbudSammenligne;
 
 class TPristilbudForm : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -22,6 +25,11 @@ public:
     TPristilbudForm();
 
     void LagKopiAvPost() override;
+    // The offer report dialog over this window.
+    void Print() override;
+    bool CanPrint() const override { return true; }
+    // "Lag bestillinger...": purchase orders from the offer's suggested quantities.
+    void LagBestillinger();
 
     TPristilbudModel* const model;
     QTabWidget *pcInternkunde, *pcBottom;
@@ -32,6 +40,10 @@ public:
     TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewKampanjeKode, *viewLogg, *viewPriskategorier, *viewForhandsvisning;
     QComboBox *cbFilterFelt, *cbFilterOperator, *cbFilterBinding, *cbNyPriskategori;
     QLineEdit* edFilterVerdi;
+    QPushButton* pmiLagBestillinger;
+    TfraPristilbudMaalnedbryting* fraPristilbudMaalnedbryting;
+    TfraPristilbudSammenligne* fraPristilbudSammenligne;
+    TfraKonkurrentAnalysePristilbudFrame* fraKonkurrentAnalysePristilbudFrame;
     QListWidget* lstFilter;
 
 private:
@@ -44,5 +56,7 @@ private:
     void RemoveCondition();
     void ShowFilter();
     void StoreFilter();
+    // The shown page among target breakdown, comparison and competitor prices, for the offer.
+    void RefreshAnalysisPage();
     ostrel::offers::TVareFilter FFilter;
 };

@@ -9,6 +9,14 @@
 
 #include "../../support/plainuserwindowtest.h"
 
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 class OffersTest : public TPlainUserWindowTest {
 protected:
     void SetUp() override
