@@ -245,7 +245,7 @@ BEGIN
                                Bil_Fakturanummer, Bil_Tekst, Bil_Avd, Bil_Prosjekt, Bil_Konto, Bil_Belop, Bil_Avgiftskode,
                                Bil_ZOD, Bil_Forfallsdato, Bil_Ik_Ku_ID)
       VALUES (GetID('Bil_ID'), v_Bih, f.Or_Fakturadato, f.Or_Fakturadato, 3, 1, f.Or_Fakturanummer,
-              f.Kreditert_Fakturanummer::text, 'Utgående faktura', f.EierAvdelingsnummer, f.Pkt_Kode, s.Konto, -s.Belop,
+              f.Or_Fakturanummer::text, 'Utgående faktura', f.EierAvdelingsnummer, f.Pkt_Kode, s.Konto, -s.Belop,
               s.Kode, f.Or_ZOD, f.Or_Forfallsdato, f.Or_Eier_Ik_Ku_ID);
       v_Total := v_Total + s.Belop;
       v_Antall := v_Antall + 1;
@@ -255,7 +255,7 @@ BEGIN
                                Bil_Fakturanummer, Bil_Tekst, Bil_Avd, Bil_Prosjekt, Bil_Konto, Bil_SubKonto, Bil_Belop,
                                Bil_Avgiftskode, Bil_ZOD, Bil_Forfallsdato, Bil_Ik_Ku_ID)
       VALUES (GetID('Bil_ID'), v_Bih, f.Or_Fakturadato, f.Or_Fakturadato, 1, 1, f.Or_Fakturanummer,
-              f.Kreditert_Fakturanummer::text, 'Utgående faktura', f.EierAvdelingsnummer, f.Pkt_Kode,
+              f.Or_Fakturanummer::text, 'Utgående faktura', f.EierAvdelingsnummer, f.Pkt_Kode,
               coalesce(nullif(regexp_replace(coalesce(f.Ku_DebitorKonto::text, ''), '[^0-9]', '', 'g'), '')::integer, 1500),
               f.Ku_ID::text, v_Total, 0, f.Or_ZOD, f.Or_Forfallsdato, f.Or_Eier_Ik_Ku_ID);
       v_Antall := v_Antall + 1;

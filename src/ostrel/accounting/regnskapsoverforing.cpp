@@ -607,12 +607,12 @@ QString Name(const QString& text)
 
 TOverforingResultat TRegnskapOverforing::Xledger(const QString& fileName)
 {
-    if (FValg.XLTilpasset)
-        throw Exception(QStringLiteral("Tilpasset rutine for Xledger er ikke tilgjengelig i denne versjonen."));
     const QString shown = QFileInfo(fileName).fileName();
     const bool qj = FInn.Installasjon.toUpper().startsWith(QStringLiteral("QJ"));
     TScopedTransaction tx(FConnection);
     const QList<int> ids = SelectInvoices();
+    if (FValg.XLTilpasset)
+        return XledgerCustom(fileName, ids, qj, tx);
     const QList<TFaktura> list = ReadInvoices(ids, true);
     std::vector<std::unique_ptr<TRegnskapsfil>> files;
     QList<int> invoices;
@@ -698,6 +698,63 @@ TOverforingResultat TRegnskapOverforing::Xledger(const QString& fileName)
     CommitOrWithdraw(tx, files);
     FMelding(QStringLiteral("%1 transaksjoner er eksportert. Importer %2 i Xledger").arg(invoices.size()).arg(shown),
              TMsgDlgType::mtConfirmation);
+    return r;
+}
+
+
+TOverforingResultat TRegnskapOverforing::XledgerCustom(const QString& fileName, const QList<int>& ids, bool qj,
+                                                       TScopedTransaction& tx)
+{
+    const QString shown = QFileInfo(fileName).fileName();
+    const int count =
+        ids.isEmpty() ? 0 : kLagKontering.Value({{QStringLiteral("Ids"), QVariant::fromValue(ids)}}, FConnection).toInt();
+    std::vector<std::unique_ptr<TRegnskapsfil>> files;
+    files.push_back(std::make_unique<TRegnskapsfil>(fileName));
+    QList<int> headers;
+    QStringList lines;
+    auto q = kBilag.Open({}, FConnection);
+    const int batch = q->IsEmpty() ? 0 : NextId("XLedger_Buntnummer");
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto s = [&q](const char* n) { return q->FieldByName(QString::fromLatin1(n))->AsString(); };
+        auto v = [&q](const char* n) { return q->FieldByName(QString::fromLatin1(n))->Value(); };
+        const int bih = v("Bil_Bih_ID").toInt();
+        if (!headers.contains(bih))
+            headers << bih;
+        const QDateTime ins = v("Bih_InsDato").toDateTime();
+        const QString fdato = v("FakturaDato").isNull() ? Date(v("Bil_RegDato").toDateTime()) : Date(v("FakturaDato").toDateTime());
+        QHash<int, QString> f{{8, s("Bil_Konto")}, {10, s("Bil_Avd")}, {13, s("Bil_SubKonto")}, {14, Name(s("Ku_Navn"))},
+                              {15, v("FakturaDato").isNull() ? QString() : Date(v("FakturaDato").toDateTime())},
+                              {16, s("Bil_Fakturanummer")}, {17, s("Bil_ZOD")},
+                              {18, v("Bil_Forfallsdato").isNull() ? QString() : Date(v("Bil_Forfallsdato").toDateTime())},
+                              {21, s("Bil_Tekst")}, {22, s("Bil_Avgiftskode")}, {23, s("Bil_Vu_Id")},
+                              {24, v("Bil_BelopValuta").isNull() ? QString() : AmountText(TCurrency::FromVariant(v("Bil_BelopValuta")))},
+                              {25, AmountText(TCurrency::FromVariant(v("Bil_Belop")))}, {26, qj ? QStringLiteral("1") : QString()},
+                              {28, FValg.XLIkkeForetaksnr ? QString() : s("OrgNr")}, {34, s("La_Navn")},
+                              {35, Name(s("Ku_Adresse1"))}, {36, Name(s("Ku_Adresse2"))}, {37, s("Po_ID")}, {38, s("Po_Navn")},
+                              {40, s("La_Navn")}, {41, FValg.XLIkkeTelefon ? QString() : s("Ku_Telefon")},
+                              {42, (v("Ku_Epost_Faktura").isNull() ? s("Ku_Epost") : s("Ku_Epost_Faktura")).replace(QLatin1Char(';'), QLatin1Char(' '))},
+                              {45, s("SluttKundeLa_Id").trimmed()}};
+        if (s("Po_ID").trimmed() != QLatin1String("0000")) {
+            f.insert(29, Name(s("Ku_Adresse1")));
+            f.insert(30, Name(s("Ku_Adresse2")));
+            f.insert(31, s("Po_ID"));
+            f.insert(32, s("Po_Navn"));
+        } else {
+            f.insert(29, QStringLiteral("Ingen Postadresse oppgitt"));
+            f.insert(30, QStringLiteral("c/o ") + FInn.Firmanavn);
+            f.insert(31, FInn.Postnummer);
+            f.insert(32, FInn.Poststed);
+        }
+        lines << XlLine(f, batch, ins.date(), fdato);
+    }
+    files.back()->Append(lines.join(QLatin1Char('\n')));
+    TOverforingResultat r = Finish(files, QStringLiteral("Xledger"), shown, ids, {}, headers, count, QStringLiteral("Xledger"), true);
+    CommitOrWithdraw(tx, files);
+    if (count != 0)
+        FMelding(QStringLiteral("%1 transaksjoner er eksportert. Importer %2 i Xledger").arg(count).arg(shown),
+                 TMsgDlgType::mtConfirmation);
+    else
+        FMelding(QStringLiteral("Ingen transaksjoner i uttvalget ditt!"), TMsgDlgType::mtConfirmation);
     return r;
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 class TDataSet;
+class TScopedTransaction;
 
 namespace ostrel::accounting {
 
@@ -77,6 +78,7 @@ private:
     TOverforingResultat Finish(std::vector<std::unique_ptr<class TRegnskapsfil>>& files, const QString& format,
                                const QString& shownName, const QList<int>& invoices, const QList<int>& customers,
                                const QList<int>& headers, int count, const QString& system, bool allowEmpty);
+    TOverforingResultat XledgerCustom(const QString& fileName, const QList<int>& ids, bool qj, TScopedTransaction& tx);
     int NextId(const char* counter);
     QString Zod(const TFaktura& f);
 

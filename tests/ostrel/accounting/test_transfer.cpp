@@ -188,4 +188,36 @@ TEST_F(AccountingTest, TheCustomRoutinePostsInTheDatabaseAndSendsEachVoucherOnce
     EXPECT_FALSE(DecodeTextFileBytes(Bytes(QStringLiteral("tilpasset2.txt"))).contains(QStringLiteral("@WaVo")));
 }
 
+TEST_F(AccountingTest, TheXledgerCustomRoutineWritesTheDatabasesVouchersOnce)
+{
+    MakeInvoices();
+    TOverforingValg v = Valg();
+    v.XLTilpasset = true;
+    v.XLIkkeTelefon = true;
+    Sql(QStringLiteral("update Kunde set Ku_Telefon = '55 55 55 55' where Ku_ID = 10002"));
+    const TOverforingResultat r = Run(v, true, QStringLiteral("xl.csv"));
+    EXPECT_GT(r.Antall, 0);
+    EXPECT_EQ(Marked(), 3);
+    const QString text = DecodeTextFileBytes(Bytes(QStringLiteral("xl.csv")));
+    QHash<QString, TCurrency> balance;
+    const QString year = QString::number(QDate::currentDate().year());
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringList f = line.split(QLatin1Char(';'));
+        ASSERT_EQ(f.size(), 49) << line.toStdString();
+        EXPECT_EQ(f.value(4), year) << "the year the vouchers were made";
+        EXPECT_EQ(f.value(6), QStringLiteral("20261201"));
+        EXPECT_TRUE(f.value(40).isEmpty()) << "no telephone";
+        balance[f.value(15)] += TCurrency::Parse(f.value(24));
+    }
+    EXPECT_EQ(balance.size(), 3) << text.toStdString();
+    for (auto it = balance.begin(); it != balance.end(); ++it)
+        EXPECT_EQ(it.value(), TCurrency()) << "invoice " << it.key().toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(";10002;Butikk Bergen AS;20261201;%1;").arg(FFirst))) << "the customer line";
+
+    Messages.clear();
+    Run(v, true, QStringLiteral("xl2.csv"));
+    EXPECT_TRUE(Messages.contains(QStringLiteral("Ingen transaksjoner i uttvalget ditt!")));
+    EXPECT_TRUE(Bytes(QStringLiteral("xl2.csv")).isEmpty()) << "the closed vouchers are not sent again";
+}
+
 } // namespace
