@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "tfrmmoms.h"
 #include "tqrmomsrapportform.h"
 #include "ttilregnskapdlgform.h"
 
@@ -9,6 +10,8 @@ namespace ostrel::accounting {
 
 void registerWindows()
 {
+    // "Moms oversikt...": a tab of the main window.
+    TWindowRegistry::Register<TfrmMoms>();
     // "&Eksporter fakturaer til regnskap" and "Momsrapport" of the main window.
     TDialogRegistry::RegisterModal<TTilRegnskapDlgForm>();
     TDialogRegistry::Register(QStringLiteral("TQRMomsrapportForm"), [](QWidget* owner) {

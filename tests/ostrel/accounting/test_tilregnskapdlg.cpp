@@ -3,6 +3,7 @@
 // beside the program with its log.
 #include "accountingfixture.h"
 
+#include "ostrel/accounting/tfrmmoms.h"
 #include "ostrel/accounting/tqrmomsrapportform.h"
 #include "ostrel/accounting/ttilregnskapdlgform.h"
 
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -158,6 +160,34 @@ TEST_F(TilRegnskapDlgTest, TheVatReportSumsThePeriodsInvoices)
     EXPECT_EQ(report->qryData->FieldByName(QStringLiteral("ku_type_navn"))->AsString(), QStringLiteral("Ekstern"));
     EXPECT_EQ(report->qryData->FieldByName(QStringLiteral("mr_grunnlag"))->AsCurrency(), TCurrency::Parse(QStringLiteral("149.90")));
     EXPECT_EQ(report->qryData->FieldByName(QStringLiteral("mr_mvasum"))->AsCurrency(), TCurrency::Parse(QStringLiteral("37.48")));
+}
+
+} // namespace
+
+namespace {
+
+// The overview of one day takes the invoices of any time of that day, grouped by EU
+// membership and rate; an invoice to a department is left out.
+TEST_F(TilRegnskapDlgTest, TheVatOverviewOfADay)
+{
+    MakeInvoices();
+    Sql(QStringLiteral("update Ordre set Or_Fakturadato = '2026-12-01 23:59:30' where Or_ID = 9002; "
+                       "update Ordre set Or_Ku_ID = 1000 where Or_ID = 9003; update Kunde set Ku_Type = 0 where Ku_ID = 1000"));
+    std::unique_ptr<TfrmMoms> window(CreateForm<TfrmMoms>());
+    window->dtpFraFakturadato->setDateTime(QDateTime(QDate(2026, 12, 1), QTime(15, 0)));
+    window->dtpTilFakturadato->setDateTime(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    Child<QPushButton>(window.get(), "btnCreateProposal")->click();
+    EXPECT_EQ(window->dtpFraFakturadato->dateTime(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    EXPECT_EQ(window->dtpTilFakturadato->dateTime(), QDateTime(QDate(2026, 12, 1), QTime(23, 59, 59)));
+    TDataSet* q = window->qryMoms;
+    ASSERT_EQ(q->RecordCount(), 2) << "9001 at 25 % and 9002 at 0 %; the department's 9003 is left out";
+    for (q->First(); !q->Eof(); q->Next())
+        EXPECT_EQ(q->FieldByName(QStringLiteral("EU"))->AsString(), QStringLiteral("Ikke EU"));
+    q->First();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("vol_mvasats"))->AsCurrency(), TCurrency());
+    EXPECT_EQ(q->FieldByName(QStringLiteral("vMvaGruppeGrunnlag"))->AsCurrency(), TCurrency::Parse(QStringLiteral("99.99")));
+    q->Next();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("vMvaGruppeInklMvaSum"))->AsCurrency(), TCurrency::Parse(QStringLiteral("299.88")));
 }
 
 } // namespace
