@@ -6,12 +6,14 @@
 #include "accountingfixture.h"
 
 #include "ostrel/accounting/regnskapsfil.h"
+#include "ostrel/accounting/vismabusiness.h"
 
 #include "core/exception.h"
 #include "core/textfiledecode.h"
 #include "../../core/report/referencefiles.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 using namespace ostrel::accounting;
 
@@ -218,6 +220,64 @@ TEST_F(AccountingTest, TheXledgerCustomRoutineWritesTheDatabasesVouchersOnce)
     Run(v, true, QStringLiteral("xl2.csv"));
     EXPECT_TRUE(Messages.contains(QStringLiteral("Ingen transaksjoner i uttvalget ditt!")));
     EXPECT_TRUE(Bytes(QStringLiteral("xl2.csv")).isEmpty()) << "the closed vouchers are not sent again";
+}
+
+// The Visma Business options, each on fresh invoices: what the files hold.
+TEST_F(AccountingTest, VismaBusinessOptions)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TOverforingValg&)> set;
+        QStringList files;
+        std::function<void(const QHash<QString, QString>&)> check;
+    };
+    const Case cases[] = {
+        {"PowerOffice", [](TOverforingValg& v) { v.VBFilFormat = 2; },
+         {QStringLiteral("vb1000.kunder.txt"), QStringLiteral("vb1000.txt")},
+         [](const QHash<QString, QString>& f) {
+             EXPECT_TRUE(f[QStringLiteral("vb1000.kunder.txt")].startsWith(kVbActorPO));
+             const QStringList lines = f[QStringLiteral("vb1000.txt")].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+             EXPECT_EQ(lines.value(0), kVbVoPowerOffice);
+             for (const QString& line : lines.mid(1))
+                 EXPECT_EQ(VbValues(line).size(), 22) << line.toStdString();
+         }},
+        {"department number", [](TOverforingValg& v) { v.VBAvdNr = true; v.VBAvdNrTekst = QStringLiteral("77"); v.VBKunderTilEgenFil = false; },
+         {QStringLiteral("vb1000.txt")},
+         [](const QHash<QString, QString>& f) {
+             const QString text = f[QStringLiteral("vb1000.txt")];
+             EXPECT_TRUE(text.startsWith(QStringLiteral("@FIRM_BEGIN(77)\r\n@Actor")));
+             EXPECT_EQ(text.count(QStringLiteral("@FIRM_BEGIN(77)")), 2) << "customers and vouchers";
+             EXPECT_TRUE(text.endsWith(QStringLiteral("@FIRM_END(77)\r\n")));
+         }},
+        {"no cost of goods", [](TOverforingValg& v) { v.VBIkkeVarekost = true; },
+         {QStringLiteral("vb1000.kunder.txt"), QStringLiteral("vb1000.txt")},
+         [](const QHash<QString, QString>& f) { EXPECT_FALSE(f[QStringLiteral("vb1000.txt")].contains(QStringLiteral("\"1460\""))); }},
+        {"one file per owner", [](TOverforingValg&) {},
+         {QStringLiteral("vb1000.kunder.txt"), QStringLiteral("vb1000.txt"), QStringLiteral("vb1001.kunder.txt"), QStringLiteral("vb1001.txt")},
+         [](const QHash<QString, QString>& f) {
+             EXPECT_EQ(f[QStringLiteral("vb1000.kunder.txt")], f[QStringLiteral("vb1001.kunder.txt")]) << "customers again per owner";
+             EXPECT_TRUE(f[QStringLiteral("vb1001.txt")].contains(QStringLiteral("\"10003\""))) << "9002 went to owner 1001";
+             EXPECT_FALSE(f[QStringLiteral("vb1000.txt")].contains(QStringLiteral("\"10003\"")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MakeInvoices();
+        if (c.files.size() == 4)
+            Sql(QStringLiteral("update Ordre set Or_Eier_Ik_Ku_ID = 1001 where Or_ID = 9002"));
+        TOverforingValg v = Valg();
+        c.set(v);
+        Run(v, false, QStringLiteral("vb.txt"));
+        EXPECT_EQ(Files(), c.files);
+        QHash<QString, QString> texts;
+        for (const QString& name : Files())
+            texts.insert(name, DecodeTextFileBytes(Bytes(name)));
+        c.check(texts);
+        for (const QString& name : Files())
+            QFile::remove(File(name));
+    }
 }
 
 } // namespace
