@@ -11,6 +11,9 @@
 #include "core/exception.h"
 #include "core/statements.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
 #include "core/ui/windowsettings.h"
 
 #include <QCheckBox>
@@ -352,6 +355,17 @@ void TTilRegnskapDlgForm::BuildAccountPage(QWidget* page)
     layout->addRow(new QLabel(QStringLiteral("(Standard salgskontoer blir benyttet for fakturalinjer som inneholder varer "
                                              "uten tilhørende salgskonto.)"),
                               page));
+    // The VAT codes' ids in the accounting system, on the data module's VAT codes.
+    grMvakode = new TGrid(page, QStringLiteral("grMvakode"));
+    viewMvakode = grMvakode->AddView(QStringLiteral("viewMvakode"));
+    const std::tuple<const char*, const char*, bool> mva[] = {
+        {"Mva_ID", "Mva kode", false}, {"Mva_Sats", "Mva Sats", false}, {"Mva_EksportID", "Eksport Mva ID", true}};
+    for (const auto& [field, caption, editing] : mva) {
+        TGridColumn* c = viewMvakode->CreateColumn(QStringLiteral("col%1").arg(QLatin1String(field)), QLatin1String(field));
+        c->SetCaption(QString::fromLatin1(caption));
+        c->SetEditing(editing);
+    }
+    layout->addRow(QStringLiteral("Oversetting av momskoder:"), grMvakode);
     for (const auto& [name, initial] : kTyper) {
         Q_UNUSED(initial);
         auto* e = Named(new QLineEdit(page), name);
@@ -390,6 +404,11 @@ void TTilRegnskapDlgForm::Prepare()
     TilDatoIB->setDate(QDate::currentDate());
     TilTid->setTime(QTime(23, 59, 59));
     TilTidIB->setTime(QTime(23, 59, 59));
+    if (dmDataModul && dmDataModul->Mvakode) {
+        if (!dmDataModul->Mvakode->Active())
+            dmDataModul->Mvakode->Open();
+        viewMvakode->SetDataSet(dmDataModul->Mvakode);
+    }
     LoadAccountSetup();
     FPrepared = true;
 }
@@ -505,6 +524,8 @@ void TTilRegnskapDlgForm::LoadAccountSetup()
 
 void TTilRegnskapDlgForm::SaveAccountSetup()
 {
+    if (viewMvakode->DataSet())
+        viewMvakode->DataSet()->CheckBrowseMode();
     // Only what changed is written: the chart of accounts is the administrators' to keep.
     for (auto it = KontoEdits.begin(); it != KontoEdits.end(); ++it) {
         const QString text = it.value()->text().trimmed();

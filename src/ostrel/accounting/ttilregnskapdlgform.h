@@ -24,6 +24,8 @@ class QSettings;
 class QTabWidget;
 class QTimeEdit;
 class QWidget;
+class TGrid;
+class TGridView;
 
 namespace ostrel::accounting {
 struct TOverforingValg;
@@ -70,6 +72,8 @@ public:
     QWidget *Panel1, *pnlInnbetalingerPaaNytt;
     QLineEdit *FraNr, *TilNr, *FraBuntnr, *TilBuntnr, *edVBAvdNr, *edVismaKlient, *teBapi, *teDIKundenrPrefix, *edFakturanummer;
     QProgressBar* pbStatus;
+    TGrid* grMvakode;
+    TGridView* viewMvakode;
     QPushButton *OKBtn, *CancelBtn, *btnFixMva;
     // The account set-up's edits by their key, and the voucher and posting types.
     QHash<QString, QLineEdit*> KontoEdits;

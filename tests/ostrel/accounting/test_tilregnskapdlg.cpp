@@ -11,6 +11,9 @@
 #include "core/exception.h"
 #include "core/ui/genericform.h"
 
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -188,6 +191,22 @@ TEST_F(TilRegnskapDlgTest, TheVatOverviewOfADay)
     EXPECT_EQ(q->FieldByName(QStringLiteral("vMvaGruppeGrunnlag"))->AsCurrency(), TCurrency::Parse(QStringLiteral("99.99")));
     q->Next();
     EXPECT_EQ(q->FieldByName(QStringLiteral("vMvaGruppeInklMvaSum"))->AsCurrency(), TCurrency::Parse(QStringLiteral("299.88")));
+}
+
+} // namespace
+
+namespace {
+
+// The VAT code translation shows every code; only the export id is edited there.
+TEST_F(TilRegnskapDlgTest, TheVatCodeTranslationShowsTheCodes)
+{
+    auto dlg = Open();
+    auto* view = Child<TGridView>(dlg.get(), "viewMvakode");
+    ASSERT_TRUE(view->DataSet());
+    EXPECT_EQ(view->DataSet()->RecordCount(), Value(QStringLiteral("select count(*) from Mvakode")).toInt());
+    EXPECT_TRUE(view->ColumnByFieldName(QStringLiteral("Mva_EksportID"))->Editing());
+    EXPECT_FALSE(view->ColumnByFieldName(QStringLiteral("Mva_Sats"))->Editing());
+    dlg->close();
 }
 
 } // namespace
