@@ -14,13 +14,13 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/shellservice.h"
 #include "core/ui/windowsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -652,12 +652,12 @@ void TTilRegnskapDlgForm::RunTransfer(int format)
     const bool xledger = format == ffXledger;
     QString& name = xledger ? XLedgerFilename : VismaBusinessFileName;
     if (!NoGUI) {
-        const QString chosen = QFileDialog::getSaveFileName(
+        const std::optional<QString> chosen = ostrel::ui::Shell().SaveFileName(
             this, QStringLiteral("Lagre importfil (det legges på klientnr som suffix)"), name,
-            xledger ? QStringLiteral("Felt med tegnskille (*.CSV)") : QStringLiteral("Tekst filer (*.txt)"));
-        if (chosen.isEmpty())
+            xledger ? QStringLiteral("Felt med tegnskille (*.csv)") : QStringLiteral("Tekst filer (*.txt)"));
+        if (!chosen || chosen->isEmpty())
             return;
-        name = chosen;
+        name = *chosen;
         if (QFileInfo(name).suffix().isEmpty())
             name += xledger ? QStringLiteral(".csv") : QStringLiteral(".txt");
     }

@@ -10,6 +10,7 @@
 #include "core/applicationpath.h"
 #include "core/exception.h"
 #include "core/ui/genericform.h"
+#include "core/ui/shellservice.h"
 
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
@@ -206,6 +207,39 @@ TEST_F(TilRegnskapDlgTest, TheVatCodeTranslationShowsTheCodes)
     EXPECT_EQ(view->DataSet()->RecordCount(), Value(QStringLiteral("select count(*) from Mvakode")).toInt());
     EXPECT_TRUE(view->ColumnByFieldName(QStringLiteral("Mva_EksportID"))->Editing());
     EXPECT_FALSE(view->ColumnByFieldName(QStringLiteral("Mva_Sats"))->Editing());
+    dlg->close();
+}
+
+} // namespace
+
+namespace {
+
+// "&Eksportèr" with Xledger as a user: the file name asked for, the marking question answered,
+// the outcome shown; a cancelled file dialog ends without a word.
+TEST_F(TilRegnskapDlgTest, ExportingFromTheDialog)
+{
+    MakeInvoices();
+    auto& shell = ostrel::ui::Shell();
+    const auto saved = shell.SaveFileName;
+    std::optional<QString> answer;
+    shell.SaveFileName = [&answer](QWidget*, const QString&, const QString&, const QString&) { return answer; };
+    auto dlg = Open();
+    Child<QComboBox>(dlg.get(), "FilformatComboBox")->setCurrentIndex(7);
+    dlg->TilDato->setDate(QDate(2026, 12, 1));
+    (*Boxes)->Shown.clear();
+    Child<QPushButton>(dlg.get(), "OKBtn")->click();
+    EXPECT_TRUE((*Boxes)->Shown.isEmpty());
+    EXPECT_EQ(Marked(), 0);
+
+    answer = File(QStringLiteral("xl"));
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    Child<QPushButton>(dlg.get(), "OKBtn")->click();
+    shell.SaveFileName = saved;
+    EXPECT_EQ((*Boxes)->Texts().value(1), QStringLiteral("3 transaksjoner er eksportert. Importer xl.csv i Xledger"));
+    EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Vil du oppdatere status til: Overført til regnskap ?"));
+    EXPECT_EQ(Marked(), 3);
+    EXPECT_FALSE(Bytes(QStringLiteral("xl.csv")).isEmpty());
+    EXPECT_EQ(dlg->XLedgerFilename, File(QStringLiteral("xl.csv")));
     dlg->close();
 }
 
