@@ -486,6 +486,9 @@ TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
                       << kVbVoFaktura;
             }
         }
+        if (Progress)
+            Progress(count, int(list.size()),
+                     QStringLiteral("Overfører faktura %1 til %2").arg(f.S("or_fakturanummer"), f.S("ku_navn")));
         Postings(f, false);
         TCurrency total;
         for (const TKontoTotalItem& t : FTotal.Items())
@@ -628,6 +631,9 @@ TOverforingResultat TRegnskapOverforing::Xledger(const QString& fileName)
     QString text;
     for (int i = 0; i < list.size(); ++i) {
         const TFaktura& f = list.at(i);
+        if (Progress)
+            Progress(i, int(list.size()),
+                     QStringLiteral("Overfører faktura %1 til %2").arg(f.S("or_fakturanummer"), f.S("ku_navn")));
         Postings(f, true);
         TCurrency t;
         for (const TKontoTotalItem& item : FTotal.Items())

@@ -58,6 +58,9 @@ public:
                         std::function<void(const QString&, TMsgDlgType)> melding);
     ~TRegnskapOverforing();
 
+    // Progress of a long transfer: invoices done, their number, and what is being sent.
+    std::function<void(int done, int total, const QString& text)> Progress;
+
     TOverforingResultat VismaBusiness(const QString& fileName);
     TOverforingResultat Xledger(const QString& fileName);
 

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -663,15 +664,29 @@ void TTilRegnskapDlgForm::RunTransfer(int format)
     }
     TRegnskapOverforing transfer(ostrel::db::kMainConnection, Valg(),
                                  [this](const QString& text, TMsgDlgType kind) { ShowMessageOrLog(text, kind); });
+    transfer.Progress = [this](int done, int total, const QString& text) {
+        pbStatus->setRange(0, total);
+        pbStatus->setValue(done);
+        EksportererKunde2Label->setText(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     pbStatus->show();
+    EksporterKundeLabel->show();
+    EksportererKunde2Label->show();
+    auto done = [this] {
+        pbStatus->hide();
+        EksporterKundeLabel->hide();
+        EksportererKunde2Label->hide();
+        EksportererKunde2Label->setText(QStringLiteral("<ingen>"));
+    };
     TOverforingResultat result;
     try {
         result = xledger ? transfer.Xledger(name) : transfer.VismaBusiness(name);
     } catch (...) {
-        pbStatus->hide();
+        done();
         throw;
     }
-    pbStatus->hide();
+    done();
     if (!result.Filer.isEmpty())
         SendFilesByFtp(result.Filer);
 }
