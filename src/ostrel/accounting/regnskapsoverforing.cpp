@@ -606,6 +606,24 @@ QString Name(const QString& text)
     return ReplaceCharWith(text, QLatin1Char('\''), QStringLiteral("`"));
 }
 
+// Fields 29 to 32: the customer's postal address, or the company's "c/o" when the customer has
+// none (postcode "0000").
+void XlPostAddress(QHash<int, QString>& f, const QString& adr1, const QString& adr2, const QString& po, const QString& poNavn,
+                   const QString& firma, const QString& firmaPo, const QString& firmaSted)
+{
+    if (po.trimmed() != QLatin1String("0000")) {
+        f.insert(29, Name(adr1));
+        f.insert(30, Name(adr2));
+        f.insert(31, po);
+        f.insert(32, poNavn);
+    } else {
+        f.insert(29, QStringLiteral("Ingen Postadresse oppgitt"));
+        f.insert(30, QStringLiteral("c/o ") + firma);
+        f.insert(31, firmaPo);
+        f.insert(32, firmaSted);
+    }
+}
+
 } // namespace
 
 TOverforingResultat TRegnskapOverforing::Xledger(const QString& fileName)
@@ -660,17 +678,8 @@ TOverforingResultat TRegnskapOverforing::Xledger(const QString& fileName)
                  {35, Name(f.S("ku_adresse1"))}, {36, Name(f.S("ku_adresse2"))}, {37, f.S("ku_po_id")}, {38, f.S("po_navn")},
                  {40, f.S("la_navn")}, {41, f.S("ku_telefon")},
                  {42, (f.V("ku_epost_faktura").isNull() ? f.S("ku_epost") : f.S("ku_epost_faktura")).replace(QLatin1Char(';'), QLatin1Char(' '))}};
-            if (f.S("ku_po_id").trimmed() != QLatin1String("0000")) {
-                c.insert(29, Name(f.S("ku_adresse1")));
-                c.insert(30, Name(f.S("ku_adresse2")));
-                c.insert(31, f.S("ku_po_id"));
-                c.insert(32, f.S("po_navn"));
-            } else {
-                c.insert(29, QStringLiteral("Ingen Postadresse oppgitt"));
-                c.insert(30, QStringLiteral("c/o ") + FInn.Firmanavn);
-                c.insert(31, FInn.Postnummer);
-                c.insert(32, FInn.Poststed);
-            }
+            XlPostAddress(c, f.S("ku_adresse1"), f.S("ku_adresse2"), f.S("ku_po_id"), f.S("po_navn"), FInn.Firmanavn,
+                          FInn.Postnummer, FInn.Poststed);
         } else if (type == 2) {
             int konto = AccountNo(QStringLiteral("or_bb_id_%1").arg(f.S("or_bb_id")), false);
             if (konto == 0)
@@ -740,17 +749,8 @@ TOverforingResultat TRegnskapOverforing::XledgerCustom(const QString& fileName, 
                               {40, s("La_Navn")}, {41, FValg.XLIkkeTelefon ? QString() : s("Ku_Telefon")},
                               {42, (v("Ku_Epost_Faktura").isNull() ? s("Ku_Epost") : s("Ku_Epost_Faktura")).replace(QLatin1Char(';'), QLatin1Char(' '))},
                               {45, s("SluttKundeLa_Id").trimmed()}};
-        if (s("Po_ID").trimmed() != QLatin1String("0000")) {
-            f.insert(29, Name(s("Ku_Adresse1")));
-            f.insert(30, Name(s("Ku_Adresse2")));
-            f.insert(31, s("Po_ID"));
-            f.insert(32, s("Po_Navn"));
-        } else {
-            f.insert(29, QStringLiteral("Ingen Postadresse oppgitt"));
-            f.insert(30, QStringLiteral("c/o ") + FInn.Firmanavn);
-            f.insert(31, FInn.Postnummer);
-            f.insert(32, FInn.Poststed);
-        }
+        XlPostAddress(f, s("Ku_Adresse1"), s("Ku_Adresse2"), s("Po_ID"), s("Po_Navn"), FInn.Firmanavn, FInn.Postnummer,
+                      FInn.Poststed);
         lines << XlLine(f, batch, ins.date(), fdato);
     }
     files.back()->Append(lines.join(QLatin1Char('\n')));

@@ -454,13 +454,14 @@ void TTilRegnskapDlgForm::ReadSettings(QSettings& s)
         if (v.isValid() || it.key() != QLatin1String("teInnbetPosteringstype"))
             it.value()->setText(v.toString());
     }
-    switch (KundeEksportValg(StoredValue(s, QStringLiteral("KundeEksport")))) {
-    case 1: AlleKunder->setChecked(true); break;
-    case 2: IngenKunder->setChecked(true); break;
-    default: NyeKunder->setChecked(true);
-    }
+    SetKundeEksport(KundeEksportValg(StoredValue(s, QStringLiteral("KundeEksport"))));
     cbVBFilFormat->setCurrentIndex(std::clamp(StoredInt(s, QStringLiteral("cbVBFilFormat")).value_or(0), 0, 2));
     OpenFtpServers(text("FTPFakturaEksportServer", QString()));
+}
+
+void TTilRegnskapDlgForm::SetKundeEksport(int choice)
+{
+    (choice == 1 ? AlleKunder : choice == 2 ? IngenKunder : NyeKunder)->setChecked(true);
 }
 
 void TTilRegnskapDlgForm::WriteSettings(QSettings& s) const
@@ -754,11 +755,7 @@ void TTilRegnskapDlgForm::Execute()
         if (ini.contains(key) || it.key() != QLatin1String("teInnbetPosteringstype"))
             it.value()->setText(ini.value(key).toString());
     }
-    switch (KundeEksportValg(ini.value(QStringLiteral("Accounting/KundeEksport"), 0))) {
-    case 1: AlleKunder->setChecked(true); break;
-    case 2: IngenKunder->setChecked(true); break;
-    default: NyeKunder->setChecked(true);
-    }
+    SetKundeEksport(KundeEksportValg(ini.value(QStringLiteral("Accounting/KundeEksport"), 0)));
     teDIKundenrPrefix->setText(text("DI/DIKundenrPrefix", QStringLiteral("1")));
     cbDIIkkeBrukAvdOgProsjekt->setChecked(flag("DI/DIIkkeBrukAvdOgProsjekt", false));
     cbDINyInnbetBuntPrMnd->setChecked(flag("DI/DINyInnbetBuntPrMnd", false));

@@ -90,6 +90,7 @@ private:
     void ReadSettings(QSettings& s);
     void WriteSettings(QSettings& s) const;
     void OpenFtpServers(const QString& selected);
+    void SetKundeEksport(int choice);
     void Prepare();
     void Dispatch(bool unattended);
     void RunTransfer(int format);
