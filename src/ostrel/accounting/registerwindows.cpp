@@ -1,0 +1,24 @@
+#include "registerwindows.h"
+
+#include "tfrmmoms.h"
+#include "tqrmomsrapportform.h"
+#include "ttilregnskapdlgform.h"
+
+#include "core/ui/windowregistry.h"
+
+namespace ostrel::accounting {
+
+void registerWindows()
+{
+    // "Moms oversikt...": a tab of the main window.
+    TWindowRegistry::Register<TfrmMoms>();
+    // "&Eksporter fakturaer til regnskap" and "Momsrapport" of the main window.
+    TDialogRegistry::RegisterModal<TTilRegnskapDlgForm>();
+    TDialogRegistry::Register(QStringLiteral("TQRMomsrapportForm"), [](QWidget* owner) {
+        std::unique_ptr<TQRMomsrapportForm> report(CreateForm<TQRMomsrapportForm>(owner));
+        report->Execute();
+    });
+    TPartRegistry::Register<TQRMomsrapportForm>();
+}
+
+} // namespace ostrel::accounting

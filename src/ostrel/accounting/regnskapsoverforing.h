@@ -1,0 +1,99 @@
+// The transfer of invoices and customers to Visma Business (or PowerOffice) and to Xledger:
+// the selection, the files, and the marking of what was sent. A transfer of new invoices is
+// one transaction: the invoices are locked, the files written under temporary names, the
+// files recorded and the invoices marked, the files put in place, and only then committed. A
+// failure anywhere leaves nothing marked and no file; a second transfer at the same time
+// waits for the first and then finds its invoices sent.
+#pragma once
+
+#include "tilregnskaprules.h"
+#include "vismabusiness.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TDataSet;
+class TScopedTransaction;
+
+namespace ostrel::accounting {
+
+struct TOverforingValg {
+    bool Nye = true; // "&Alle nye frem til:"; else "Overføre på nytt"
+    QDateTime Til;
+    bool NrIntervall = false;
+    int FraNr = 0, TilNr = 0;
+    bool DatoIntervall = false;
+    QDate FraDato, TilDato;
+    int KundeEksport = 0; // 0 new and changed, 1 all, 2 none
+    bool PostordreKunder = false;
+    int VBFilFormat = 0; // 0 "Format 1", 1 "Format 2", 2 "PowerOffice"
+    bool VBIkkeVarekost = false, VBAlleEiereISammeFil = false, VBKunderTilEgenFil = true, VBTilpasset = false;
+    bool VBAvdNr = false;
+    QString VBAvdNrTekst;
+    bool XLTilpasset = false, XLIkkeForetaksnr = false, XLIkkeTelefon = false;
+    bool UseVareforbruk = true, ReskontroPrPostordre = false;
+    QString HovedVuId = QStringLiteral("NOK");
+    QChar Desimaltegn = QLatin1Char(','); // the Visma Business file's decimal separator
+    bool NoGUI = false;
+    // Default sales accounts of the account set-up.
+    QString SalgPliktigEkstern = QStringLiteral("3000"), SalgFrittEkstern = QStringLiteral("3100");
+    QString SalgPliktigPostordre = QStringLiteral("3000"), SalgFrittPostordre = QStringLiteral("3100");
+};
+
+struct TOverforingResultat {
+    QStringList Filer; // the files produced, in place
+    int Antall = 0;    // transactions exported
+    bool Merket = false;
+};
+
+class TRegnskapOverforing {
+public:
+    // Messages go to melding (a box, or the log of an unattended run); questions to the
+    // dialog service unless the run is unattended.
+    TRegnskapOverforing(QString connection, TOverforingValg valg,
+                        std::function<void(const QString&, TMsgDlgType)> melding);
+    ~TRegnskapOverforing();
+
+    // Progress of a long transfer: invoices done, their number, and what is being sent.
+    std::function<void(int done, int total, const QString& text)> Progress;
+
+    TOverforingResultat VismaBusiness(const QString& fileName);
+    TOverforingResultat Xledger(const QString& fileName);
+
+    // The account of a key of the account set-up (0 when missing); with ask, a user is asked
+    // for the missing one (Abort ends the whole transfer silently) and it is stored.
+    int AccountNo(const QString& key, bool ask);
+    // The stored text of a key, or nothing.
+    std::optional<QString> AccountText(const QString& key);
+
+private:
+    struct TFaktura;
+    QList<int> SelectInvoices();
+    QList<TFaktura> ReadInvoices(const QList<int>& ids, bool byOwner);
+    void Postings(const TFaktura& f, bool xledger);
+    QStringList CustomerSection(QList<int>& flagged);
+    QList<TBilagslinje> OpenVouchers(QList<int>& headers);
+    void Ask(const QString& question, const QString& refusal);
+    TOverforingResultat Finish(std::vector<std::unique_ptr<class TRegnskapsfil>>& files, const QString& format,
+                               const QString& shownName, const QList<int>& invoices, const QList<int>& customers,
+                               const QList<int>& headers, int count, const QString& system, bool allowEmpty);
+    TOverforingResultat XledgerCustom(const QString& fileName, const QList<int>& ids, bool qj, TScopedTransaction& tx);
+    int NextId(const char* counter);
+    QString Zod(const TFaktura& f);
+
+    QString FConnection;
+    TOverforingValg FValg;
+    std::function<void(const QString&, TMsgDlgType)> FMelding;
+    TKontoTotal FTotal;
+    QList<TMvakodeRad> FMvakoder;
+    struct TInnstillinger {
+        QString OcrFont, OcrFelter, Installasjon, Firmanavn, Postnummer, Poststed;
+        int OcrLengde = 0;
+    } FInn;
+};
+
+} // namespace ostrel::accounting

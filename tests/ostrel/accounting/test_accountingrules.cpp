@@ -1,0 +1,304 @@
+// The shared rules of the accounting transfer and the Visma Business writer, as tables of
+// cases: KID, VAT ids, account totals, text routines, file names, visibility, log lines, the
+// ANSI encoding, and the voucher lines of the voucher tables.
+#include "ostrel/accounting/momsrapportrules.h"
+#include "ostrel/accounting/regnskapsfil.h"
+#include "ostrel/accounting/tilregnskaprules.h"
+#include "ostrel/accounting/vismabusiness.h"
+
+#include "core/exception.h"
+
+#include <gtest/gtest.h>
+
+using namespace ostrel::accounting;
+
+namespace {
+
+TCurrency C(const char* text)
+{
+    return TCurrency::Parse(QString::fromLatin1(text));
+}
+
+TEST(AccountingRules, InvoiceZod)
+{
+    const auto column = [](const QString& name) -> std::optional<QString> {
+        if (name.compare(QStringLiteral("Or_Fakturanummer"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral(" 1234 ");
+        if (name.compare(QStringLiteral("Or_Ku_ID"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("77");
+        return std::nullopt;
+    };
+    struct Case {
+        const char* font;
+        QVariant stored;
+        const char* felter;
+        int lengde;
+        const char* expected;
+    } cases[] = {
+        {"", QVariant(), "Or_Fakturanummer", 7, ""},
+        {"OCR-B", QStringLiteral("999"), "Or_Fakturanummer", 7, "999"},
+        // 001234: weights 2,1,2,... from the right give 8+3+4+1 = 16, check digit 4.
+        {"OCR-B", QVariant(), "Or_Fakturanummer", 7, "0012344"},
+        // 771234: 8 + 3 + 4 + 1 + (1 + 4) + 7 = 28, check digit 2; a longer text is not cut.
+        {"OCR-B", QVariant(), "Or_Ku_ID, Or_Fakturanummer:6", 3, "7712342"},
+        {"OCR-B", QVariant(), "Or_Ku_ID Or_Fakturanummer", 0, "7712342"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InvoiceZod(QString::fromLatin1(c.font), c.stored, QString::fromLatin1(c.felter), c.lengde, column),
+                  QString::fromLatin1(c.expected))
+            << c.felter << " " << c.lengde;
+}
+
+TEST(AccountingRules, InvoiceZodNamesAMissingColumn)
+{
+    try {
+        InvoiceZod(QStringLiteral("OCR-B"), {}, QStringLiteral("Or_Feil"), 7, [](const QString&) { return std::nullopt; });
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Finner ikke feltet Or_Feil for bruk i ZOD beregning"));
+    }
+}
+
+TEST(AccountingRules, Mod10)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"001234", "4"}, {"0", "0"}, {"18", "2"}, {"12-34", "4"}, {"", "0"}, {"79927398713", "8"}};
+    for (const auto& [digits, check] : cases)
+        EXPECT_EQ(Mod10CheckDigit(QString::fromLatin1(digits)), QString::fromLatin1(check)) << digits;
+}
+
+TEST(AccountingRules, VatIds)
+{
+    const QList<TMvakodeRad> koder{{0, C("0"), QVariant()}, {1, C("25"), QStringLiteral(" 3 ")}, {2, C("15"), QVariant()},
+                                   {1, C("25"), QStringLiteral("31")}};
+    EXPECT_EQ(VatExportIdByRate(koder, C("25")), QStringLiteral("3"));
+    EXPECT_EQ(VatExportIdByRate(koder, C("15")), QStringLiteral("2"));
+    EXPECT_EQ(VatExportIdByRate(koder, C("12")), QStringLiteral("NOT_FOUND"));
+    EXPECT_EQ(VatExportIdByRate({{0, C("0"), QVariant()}, {5, C("25"), QVariant()}}, C("15")), QStringLiteral("NOT_FOUND"));
+    EXPECT_EQ(VatExportId(koder, 1, QStringLiteral("9")), QStringLiteral("31")); // the last row wins
+    EXPECT_EQ(VatExportId(koder, 2, QStringLiteral("9")), QStringLiteral("9"));
+    EXPECT_EQ(VatExportId(koder, 2, QString()), QStringLiteral("2"));
+}
+
+TEST(AccountingRules, AccountTotalsSumPerCombination)
+{
+    TKontoTotal t;
+    t.AddAmount(QStringLiteral("1"), QStringLiteral("3000"), QStringLiteral("3"), TKontoType::ktSalg, C("100.10"));
+    t.AddAmount(QStringLiteral("1"), QStringLiteral("3000"), QStringLiteral("3"), TKontoType::ktSalg, C("0.20"));
+    t.AddAmount(QStringLiteral("1"), QStringLiteral("3000"), QStringLiteral("P1"), QStringLiteral("3"), TKontoType::ktSalg, C("5"));
+    t.AddAmount(QStringLiteral("1"), QStringLiteral("3000"), QStringLiteral("3"), TKontoType::ktVarekost, C("7"));
+    t.AddAmount(QStringLiteral("2"), QStringLiteral("30001234567"), QStringLiteral("311"), TKontoType::ktSalg, C("1"));
+    ASSERT_EQ(t.Items().size(), 4);
+    EXPECT_EQ(t.Items()[0].Belop, C("100.30"));
+    EXPECT_EQ(t.Items()[1].Prosjekt, QStringLiteral("P1"));
+    EXPECT_EQ(t.Items()[2].KontoType, TKontoType::ktVarekost);
+    EXPECT_EQ(t.Items()[3].Konto, QStringLiteral("3000123456"));
+    EXPECT_EQ(t.Items()[3].MvaKode, QStringLiteral("31"));
+    t.Clear();
+    EXPECT_TRUE(t.Items().isEmpty());
+}
+
+TEST(AccountingRules, TextRoutines)
+{
+    EXPECT_EQ(OrderIdList({5, 7, 5}), QStringLiteral("( 5,7)"));
+    EXPECT_EQ(OrderIdList({}), QStringLiteral("(-1)"));
+    EXPECT_EQ(DigitsOnly(QStringLiteral("NO 912 345 678 MVA")), QStringLiteral("912345678"));
+    EXPECT_EQ(RemoveQuotes(QStringLiteral("Per \"Pelle\" AS")), QStringLiteral("Per Pelle AS"));
+    EXPECT_EQ(ReplaceCharWith(QStringLiteral("O'Hara"), QLatin1Char('\''), QStringLiteral("`")), QStringLiteral("O`Hara"));
+    EXPECT_EQ(AmountText(C("-1250.5")), QStringLiteral("-1250.50"));
+    EXPECT_EQ(RemoveCommas(QStringLiteral("1,2,3")), QStringLiteral("123"));
+    EXPECT_EQ(FitText(5, QLatin1Char('0'), false, QStringLiteral("12")), QStringLiteral("00012"));
+    EXPECT_EQ(FitText(5, QLatin1Char(' '), true, QStringLiteral("12")), QStringLiteral("12   "));
+    EXPECT_EQ(FitText(3, QLatin1Char(' '), true, QStringLiteral("12345")), QStringLiteral("123"));
+}
+
+TEST(AccountingRules, FileNames)
+{
+    const std::tuple<const char*, int, const char*, const char*> cases[] = {
+        {"/tmp/vb.txt", 5, "/tmp/vb5.txt", "/tmp/vb5.kunder.txt"},
+        {"/tmp/faktura.txt", 17, "/tmp/faktura17.txt", "/tmp/faktura17.kunder.txt"},
+        {"/tmp/faktura", 9, "/tmp/faktura9", "/tmp/faktura9.kunder"},
+    };
+    for (const auto& [base, owner, file, customers] : cases) {
+        EXPECT_EQ(OwnerFileName(QString::fromLatin1(base), owner), QString::fromLatin1(file));
+        EXPECT_EQ(CustomerFileName(QString::fromLatin1(file)), QString::fromLatin1(customers));
+    }
+    EXPECT_EQ(CustomerFileName(QStringLiteral("vb.txt")), QStringLiteral("vb.kunder.txt"));
+    EXPECT_EQ(UnattendedFileName(QStringLiteral(" /srv/regnskap "), QDate(2026, 3, 5)), QStringLiteral("/srv/regnskap/faktura05032026.txt"));
+    EXPECT_EQ(UnattendedFileName(QString(), QDate(2026, 3, 5)), QStringLiteral("faktura05032026.txt"));
+}
+
+TEST(AccountingRules, Visibility)
+{
+    struct Case {
+        int format;
+        bool kunder, innbetalinger, vb, vg, di, xl, ftp, vareforbruk;
+    } cases[] = {
+        {ffErgoSoft, true, false, false, false, false, false, false, false},
+        {ffVismaBusiness, true, true, true, false, false, false, true, false},
+        {ffVismaGlobal, true, true, false, true, false, false, false, true},
+        {ffDIRegnskap, true, true, false, false, true, false, false, false},
+        {ffXledger, false, true, false, false, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        const TSynlighet s = SynlighetFor(c.format);
+        EXPECT_EQ(s.Kunder, c.kunder) << c.format;
+        EXPECT_EQ(s.Innbetalinger, c.innbetalinger) << c.format;
+        EXPECT_EQ(s.VismaBusiness, c.vb) << c.format;
+        EXPECT_EQ(s.VismaGlobal, c.vg) << c.format;
+        EXPECT_EQ(s.DISystemer, c.di) << c.format;
+        EXPECT_EQ(s.XLedger, c.xl) << c.format;
+        EXPECT_EQ(s.Ftp, c.ftp) << c.format;
+        EXPECT_EQ(s.Vareforbruk, c.vareforbruk) << c.format;
+    }
+}
+
+TEST(AccountingRules, LogLinesAndChoices)
+{
+    const QDateTime t(QDate(2026, 12, 19), QTime(14, 5, 9));
+    EXPECT_EQ(LogLine(t, TMsgDlgType::mtConfirmation, QStringLiteral("x")), QStringLiteral("20261219 14:05:09 Conf: x"));
+    EXPECT_EQ(LogLine(t, TMsgDlgType::mtError, QStringLiteral("y")), QStringLiteral("20261219 14:05:09 Error: y"));
+    EXPECT_EQ(LogLine(t, std::nullopt, QStringLiteral("z")), QStringLiteral("20261219 14:05:09 Unknown: z"));
+    const std::pair<QVariant, int> kunder[] = {{0, 0}, {1, 1}, {2, 2}, {7, 0}, {QStringLiteral("x"), 0}, {QVariant(), 0}};
+    for (const auto& [stored, choice] : kunder)
+        EXPECT_EQ(KundeEksportValg(stored), choice) << stored.toString().toStdString();
+}
+
+TEST(AccountingRules, Windows1252)
+{
+    EXPECT_EQ(EncodeWindows1252(QStringLiteral("Kasseoppgjør å €")), QByteArray("Kasseoppgj\xF8r \xE5 \x80"));
+    EXPECT_EQ(EncodeWindows1252(QStringLiteral("\u0100\r\n")), QByteArray("?\r\n"));
+}
+
+TBilagslinje Row(int op, int ik, const char* kasse, int voucher, const char* belop, int konto, const QVariant& avd)
+{
+    TBilagslinje r;
+    r.OpId = op;
+    r.IkKuId = ik;
+    r.Kassenr = QString::fromLatin1(kasse);
+    r.Bilagsnummer = voucher;
+    r.Belop = C(belop);
+    r.Konto = konto;
+    r.Avd = avd;
+    r.PostType = QStringLiteral(" 3 ");
+    r.Avgiftskode = 0;
+    r.RegDato = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+    r.Tekst = QStringLiteral("Kontant \"salg\"");
+    return r;
+}
+
+TEST(VismaBusinessWriter, SettlementLinesAndStatementsInOrder)
+{
+    TVismaBusiness w;
+    w.EntryDate = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
+    w.NextBatchNumber = [] { return 44; };
+    QStringList messages;
+    w.Message = [&messages](const QString& m) { messages << m; };
+    QStringList lines;
+    const QStringList sql =
+        w.CreateBilagBatch(lines, {Row(1, 1000, "1", 10, "100", 1900, QStringLiteral("007")), Row(1, 1000, "1", 10, "-100", 3000, 7),
+                                   Row(1, 1000, "1", 11, "0.00004", 3000, 7), Row(2, 1000, "1", 12, "5", 1900, QStringLiteral("A1")),
+                                   Row(3, 1001, "2", 13, "6", 1900, 0)});
+    EXPECT_EQ(lines.value(0), kVbBatchBilag);
+    EXPECT_EQ(lines.value(1), QStringLiteral("\"Kasseoppgjør Ostrel\" \"20261202\" \"12\" \"\""));
+    EXPECT_EQ(lines.value(2), kVbVoBilag);
+    ASSERT_EQ(lines.size(), 7); // the tiny amount is left out
+    EXPECT_EQ(lines.value(3), QStringLiteral("\"10\" \"20261201\" \"5\" \"Kontant \"salg\"\" \"3\" \"1900\" \"0\" \"0\" \"\" \"\" \"\" \"\" "
+                                             "\"100,00\" \"100,00\" \"10\" \"\" \"\" \"7\" \"\" \"\" \"47\" \"1\" \"\" \"\" \"\""));
+    EXPECT_TRUE(lines.value(4).contains(QStringLiteral("\"\" \"\" \"\" \"\" \"3\" \"3000\" \"0\" \"0\" \"100,00\"")));
+    EXPECT_TRUE(lines.value(5).contains(QStringLiteral("\"5,00\" \"5,00\" \"12\" \"\" \"\" \"\"")));
+    EXPECT_EQ(messages, QStringList{kVbAvdelingMelding});
+    EXPECT_TRUE(lines.value(6).contains(QStringLiteral("\"13\" \"\" \"\" \"\" \"\" \"\" \"47\"")));
+    const QStringList expected{
+        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 10 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = 1"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 12 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = 1"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 12 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = 1"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 13 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = 1"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 13 where Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001 and Pos_Op_KasseNr = 2"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 13 where Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001"),
+    };
+    EXPECT_EQ(sql, expected);
+}
+
+TEST(VismaBusinessWriter, EmptyDatasetsAndVariants)
+{
+    TVismaBusiness w;
+    int batches = 0;
+    w.NextBatchNumber = [&batches] { return ++batches; };
+    QStringList lines;
+    EXPECT_TRUE(w.CreateBilagBatch(lines, {}).isEmpty());
+    EXPECT_EQ(lines, (QStringList{kVbBatchBilag, kVbVoBilag}));
+    EXPECT_EQ(batches, 1); // a number is taken also when nothing is written
+    lines.clear();
+    w.CreateFakturaBatch(lines, {});
+    EXPECT_EQ(lines, (QStringList{kVbBatchFaktura, kVbVoFaktura}));
+
+    w.Tamsel = true;
+    lines.clear();
+    w.CreateBilagBatch(lines, {Row(1, 1000, "3", 10, "5", 19050, 12), Row(1, 1000, "3", 10, "-5", 3000, 12)});
+    EXPECT_EQ(lines.value(2), kVbVoBilagTamsel);
+    EXPECT_TRUE(lines.value(3).startsWith(QStringLiteral("\"\" \"20261201\"")));
+    EXPECT_TRUE(lines.value(3).contains(QStringLiteral("\"12\" \"\" \"12103\" \"\" \"47\"")));
+    EXPECT_TRUE(lines.value(4).contains(QStringLiteral("\"12\" \"\" \"\" \"\" \"47\"")));
+
+    w.Tamsel = false;
+    lines.clear();
+    TBilagslinje po = Row(1, 1000, "3", 10, "5", 1900, 12);
+    po.Tekst = QStringLiteral("Kasse");
+    w.CreateBilagBatchPowerOffice(lines, {po});
+    EXPECT_EQ(lines.value(0), kVbVoPowerOffice);
+    EXPECT_EQ(lines.value(1).count(QLatin1Char('"')), 44); // 22 columns
+}
+
+TEST(VismaBusinessWriter, InvoiceVouchers)
+{
+    TVismaBusiness w;
+    w.Decimal = QLatin1Char('.');
+    TBilagslinje a = Row(0, 1000, "", 7001, "1250", 1500, 0);
+    a.SubKonto = QStringLiteral("10002");
+    a.Zod = QStringLiteral(" 70012 ");
+    a.Forfallsdato = QDateTime(QDate(2027, 1, 2), QTime(0, 0));
+    a.Fakturanummer = QStringLiteral("6999");
+    a.BilagsArt = 1;
+    TBilagslinje b = Row(0, 1000, "", 7001, "-1250", 3000, QVariant());
+    QStringList lines;
+    w.CreateFakturaBatch(lines, {a, b});
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines.value(3),
+              QStringLiteral("\"7001\" \"20261201\" \"20261201\" \"1\" \"Kontant \"salg\"\" \"3\" \"10002\" \"0\" \"0\" \"\" \"\" \"\" \"\" "
+                             "\"1250.00\" \"1250.00\" \"7001\" \"20270102\" \"\" \"0\" \"\" \"\" \"47\" \"1\" \"\" \"70012\" \"6999\""));
+    EXPECT_TRUE(lines.value(4).contains(QStringLiteral("\"3\" \"3000\" \"0\" \"0\" \"1250.00\"")));
+    EXPECT_TRUE(lines.value(4).contains(QStringLiteral("\"\" \"\" \"\" \"47\""))); // null department: empty
+}
+
+TEST(VatReportPeriod, ProposalAndTwoMonthPeriods)
+{
+    const std::tuple<QDate, QDate, QDate> proposals[] = {
+        {QDate(2026, 3, 15), QDate(2026, 1, 1), QDate(2026, 2, 28)},
+        {QDate(2028, 3, 15), QDate(2028, 1, 1), QDate(2028, 2, 29)},
+        {QDate(2026, 1, 10), QDate(2025, 11, 1), QDate(2025, 12, 31)},
+        {QDate(2026, 5, 20), QDate(2026, 3, 1), QDate(2026, 4, 30)},
+    };
+    for (const auto& [today, fra, til] : proposals)
+        EXPECT_EQ(MomsrapportForslag(today), std::make_pair(fra, til)) << today.toString().toStdString();
+    EXPECT_EQ(MomsrapportTilDato(QDate(2026, 11, 1)), QDate(2026, 12, 31));
+    EXPECT_EQ(MomsrapportTilDato(QDate(2026, 12, 1)), QDate(2027, 1, 31));
+    const QDateTime now(QDate(2026, 12, 19), QTime(12, 0));
+    const auto [fra, til] = MomsrapportIntervall(QDate(2026, 12, 1), QDate(2026, 12, 1), now);
+    EXPECT_EQ(fra, QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    EXPECT_EQ(til, QDateTime(QDate(2026, 12, 1), QTime(23, 59, 59)));
+    const std::tuple<QDate, QDate, const char*> refused[] = {
+        {QDate(2026, 12, 2), QDate(2026, 12, 1), "Fra dato må være mindre enn til dato"},
+        {QDate(2026, 12, 20), QDate(2026, 12, 31), "Fra dato kan ikke være større enn nåværende tidspunkt"},
+    };
+    for (const auto& [f, t, message] : refused) {
+        try {
+            MomsrapportIntervall(f, t, now);
+            ADD_FAILURE() << message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(message));
+        }
+    }
+}
+
+} // namespace
