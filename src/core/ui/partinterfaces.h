@@ -33,6 +33,14 @@ public:
     virtual void Execute(const QVariant& key) = 0;
 };
 
+// A window that works on one article in one department (the shelves of an article in a
+// warehouse, labels of lines): shown modally.
+class IArticleInDepartment {
+public:
+    virtual ~IArticleInDepartment() = default;
+    virtual void ShowMe(const QString& vaId, int ikKuId) = 0;
+};
+
 // A frame with several lists that says which one the host's record commands (new, delete,
 // first, last) act on, whenever that changes.
 class IDetailListSource {

@@ -3,6 +3,8 @@
 #include "ui_tordreform.h"
 
 #include "orderaddressbox.h"
+#include "orderautostore.h"
+#include "orderpurchaselinks.h"
 #include "ordercopycommands.h"
 #include "ordercustomerbox.h"
 #include "ordermail.h"
@@ -223,6 +225,9 @@ void TOrdreForm::BuildMenus()
     DialogCommands = new TOrderDialogCommands(this, *ui, model, Ordre1, pnlVareInfo,
                                               [this](int orId) { FindByPK(orId, ++RecentSearchToken); });
     DetailPages = new TOrderDetailPages(this, *ui, model);
+    Autostore = new TOrderAutostoreCommands(this, model, Ordre1);
+    PurchaseLinks = new TOrderPurchaseLinks(this, model, Lines->pmOrdrelinje);
+    Lines->OnEmptyLocationClick = [this] { PurchaseLinks->StatusPlukkreol(); };
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.
@@ -446,6 +451,7 @@ void TOrdreForm::ShowOrder(int orId)
         return;
     Lines->ShowCurrencyColumns();
     model->ShowAutostoreColumns();
+    Autostore->OrderShown();
     ui->viewOrdrelinje->viewport()->update();
     OrdreAfterScroll();
     Lines->GroupByOrder(model->Value("HarSamlede").toBool());
