@@ -39,7 +39,8 @@ BEGIN
 END
 $$;
 
--- A pick list of the order's undelivered rest that no open list covers yet. Returns the list.
+-- A pick list of the order's undelivered rest that no unfinished list covers yet (what a
+-- finished list picked is the line's delivered quantity). Returns the list.
 CREATE FUNCTION dbo.EwcsEksporterPlukkliste(p_Or_Id integer) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 DECLARE
@@ -64,7 +65,7 @@ BEGIN
     JOIN Vare v ON v.Va_ID = l.Ol_Va_ID
    CROSS JOIN LATERAL (
          SELECT coalesce(l.Ol_Bestilt, 0) - coalesce(l.Ol_Levert, 0)
-                - coalesce((SELECT sum(pl.Ewcs_Pll_Antall - pl.Ewcs_Pll_BekreftetAntall)
+                - coalesce((SELECT sum(pl.Ewcs_Pll_Antall)
                               FROM EwcsPlukklisteLinje pl
                               JOIN EwcsPlukkliste p ON p.Ewcs_Pl_Id = pl.Ewcs_Pll_Ewcs_Pl_Id
                              WHERE pl.Ewcs_Pll_Original_Ol_Id = l.Ol_ID AND p.Ewcs_Pl_Status < 2), 0) AS Rest) r
