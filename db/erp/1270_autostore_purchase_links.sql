@@ -23,19 +23,26 @@ ALTER TABLE EwcsVaremottakLinje
 -- The folder the REST service writes the SAP export files to (Sorvex installations).
 ALTER TABLE Innstillinger ADD COLUMN IF NOT EXISTS In_SapEksportMappe citext;
 
--- The order an automated-warehouse request is about, locked until the transaction ends;
--- refuses one that another session edits or that is closed for line changes.
-CREATE FUNCTION dbo.EwcsOrdre(p_Or_Id integer) RETURNS Ordre
+-- The order an automated-warehouse request is about, for a user of the programs where the
+-- warehouse is set up: its type and to-warehouse with the warehouse's department. The order
+-- stays locked until the transaction ends; one that another session edits or that is closed
+-- for line changes is refused.
+CREATE FUNCTION dbo.EwcsOrdre(p_Or_Id integer, OUT Ordretype integer, OUT TilLager integer, OUT Autostore integer)
 LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
 DECLARE
-  o Ordre%ROWTYPE;
+  v_Status integer;
 BEGIN
+  PERFORM dbo.KrevOstrelBruker();
+  Autostore := (SELECT i.In_Autostore_Ik_Ku_Id FROM Innstillinger i LIMIT 1);
+  IF Autostore IS NULL THEN
+    RAISE EXCEPTION 'Autostore er ikke satt opp';
+  END IF;
   PERFORM dbo.LaasOrdreForSmaaendring(p_Or_Id);
-  SELECT * INTO o FROM Ordre WHERE Or_ID = p_Or_Id;
-  IF o.Or_Status <> 64 AND o.Or_Status >= 4 THEN
+  SELECT coalesce(o.Or_Ordretype, 0), o.Or_Til_Ik_Ku_ID, o.Or_Status INTO Ordretype, TilLager, v_Status
+    FROM Ordre o WHERE o.Or_ID = p_Or_Id;
+  IF v_Status <> 64 AND v_Status >= 4 THEN
     RAISE EXCEPTION 'Ordre % er effektuert og kan ikke sendes til Autostore', p_Or_Id;
   END IF;
-  RETURN o;
 END
 $$;
 
@@ -44,17 +51,12 @@ $$;
 CREATE FUNCTION dbo.EwcsEksporterPlukkliste(p_Or_Id integer) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 DECLARE
-  o Ordre%ROWTYPE;
-  v_Autostore integer := (SELECT i.In_Autostore_Ik_Ku_Id FROM Innstillinger i LIMIT 1);
+  e record;
   v_Pl integer;
   v_Linjer integer;
 BEGIN
-  PERFORM dbo.KrevOstrelBruker();
-  IF v_Autostore IS NULL THEN
-    RAISE EXCEPTION 'Autostore er ikke satt opp';
-  END IF;
-  o := dbo.EwcsOrdre(p_Or_Id);
-  IF coalesce(o.Or_Ordretype, 0) = 3 OR o.Or_Til_Ik_Ku_ID = v_Autostore THEN
+  SELECT * INTO e FROM dbo.EwcsOrdre(p_Or_Id);
+  IF e.Ordretype = 3 OR e.TilLager = e.Autostore THEN
     RAISE EXCEPTION 'Ordre % kan ikke plukkes i Autostore', p_Or_Id;
   END IF;
   INSERT INTO EwcsPlukkliste (Ewcs_Pl_Original_Or_Id, Ewcs_Pl_Bruker) VALUES (p_Or_Id, dbo.GetCurrentUser())
@@ -101,16 +103,11 @@ $$;
 CREATE FUNCTION dbo.EwcsEksporterVaremottak(p_Or_Id integer) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 DECLARE
-  o Ordre%ROWTYPE;
-  v_Autostore integer := (SELECT i.In_Autostore_Ik_Ku_Id FROM Innstillinger i LIMIT 1);
+  e record;
   v_Linjer integer;
 BEGIN
-  PERFORM dbo.KrevOstrelBruker();
-  IF v_Autostore IS NULL THEN
-    RAISE EXCEPTION 'Autostore er ikke satt opp';
-  END IF;
-  o := dbo.EwcsOrdre(p_Or_Id);
-  IF o.Or_Til_Ik_Ku_ID IS DISTINCT FROM v_Autostore THEN
+  SELECT * INTO e FROM dbo.EwcsOrdre(p_Or_Id);
+  IF e.TilLager IS DISTINCT FROM e.Autostore THEN
     RAISE EXCEPTION 'Ordre % er ikke en påfyllingsordre til Autostore', p_Or_Id;
   END IF;
   INSERT INTO EwcsVaremottakLinje (Ewcs_Vml_Ol_Id, Ewcs_Vml_AntallForventet)

@@ -1,10 +1,12 @@
 #include "orderautostore.h"
 
 #include "orderautostorerules.h"
+#include "ordercommand.h"
 #include "ordermodel.h"
 #include "ordrelinjer.h"
 #include "tfrmcanbedelivered.h"
 #include "tfrmedistatus.h"
+#include "tfrmetikettfraordre.h"
 #include "tfrmposvaremottak.h"
 
 #include "api/client/apiwrapper.h"
@@ -16,12 +18,17 @@
 #include "core/statements.h"
 #include "core/transaction.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/gridview.h"
+#include "core/ui/partinterfaces.h"
+#include "core/ui/windowregistry.h"
 #include "core/ui/tfrmsendbyemail.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
 #include <QSaveFile>
+#include <memory>
+#include <optional>
 
 namespace ostrel::orders {
 
@@ -56,6 +63,8 @@ const TStatement kTaInn{{.Name = "OrderAutostore.TaInnPosVaremottak",
                                     {"Ik_Ku_Id", TParamType::Integer}, {"KasseNr", TParamType::Text},
                                     {"Motregn", TParamType::Boolean}}}};
 
+const char* const kVareEtikett = "TfrmVareEtikett";
+
 TapiWrapper& Api()
 {
     TapiWrapper* api = TapiWrapper::Instance();
@@ -83,11 +92,7 @@ TOrderAutostoreCommands::TOrderAutostoreCommands(QWidget* window, TOrderModel* m
 {
     setObjectName(QStringLiteral("OrderAutostoreCommands"));
     const auto command = [window](QMenu* menu, const char* name, const QString& caption) {
-        auto* a = new QAction(caption, window);
-        a->setObjectName(QString::fromLatin1(name));
-        window->addAction(a);
-        menu->addAction(a);
-        return a;
+        return AddCommand(window, menu, name, caption);
     };
     mnuAutostore = ordreMenu->addMenu(QStringLiteral("Autostore"));
     mnuAutostore->setObjectName(QStringLiteral("mnuAutostore"));
@@ -101,6 +106,9 @@ TOrderAutostoreCommands::TOrderAutostoreCommands(QWidget* window, TOrderModel* m
     dxBtnVaremottakFraOstrelPOS =
         command(ordreMenu, "dxBtnVaremottakFraOstrelPOS", QStringLiteral("Hent varemottak fra OstrelPOS..."));
     btnEdiSent = command(ordreMenu, "btnEdiSent", QStringLiteral("Edi sendt"));
+    dxBtnEtiketter = command(ordreMenu, "dxBtnEtiketter", QStringLiteral("Utskrift av etiketter..."));
+    // The label window belongs to the reports; without it there is nothing to print with.
+    dxBtnEtiketter->setVisible(TPartRegistry::Contains(QString::fromLatin1(kVareEtikett)));
     actiSorvexSendToSap->setVisible(dmDataModul && dmDataModul->IsSorvex());
 
     connect(actiEwcsExportPickList, &QAction::triggered, this, Guarded([this] { ExportPickList(); }));
@@ -119,6 +127,7 @@ TOrderAutostoreCommands::TOrderAutostoreCommands(QWidget* window, TOrderModel* m
                 TfrmEdiStatus dlg(FWindow);
                 dlg.Execute(ShownOrder());
             }));
+    connect(dxBtnEtiketter, &QAction::triggered, this, Guarded([this] { Etiketter(); }));
     connect(ordreMenu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
     connect(model->Ordre, &TDataSet::stateChanged, this, [this] { UpdateCommands(); });
     UpdateCommands();
@@ -145,7 +154,8 @@ void TOrderAutostoreCommands::UpdateCommands()
     actiEwcsExportPickList->setEnabled(c.PickEnabled);
     actiEwcsAbortPicklist->setEnabled(c.PickEnabled);
     actiEwcsCreateGoodsReceival->setEnabled(c.ReceiptEnabled);
-    for (QAction* a : {dxBtnSjekkPlukkeStatus, actiSorvexSendToSap, dxBtnLagOrdreFil, dxBtnVaremottakFraOstrelPOS, btnEdiSent})
+    for (QAction* a : {dxBtnSjekkPlukkeStatus, actiSorvexSendToSap, dxBtnLagOrdreFil, dxBtnVaremottakFraOstrelPOS, btnEdiSent,
+                       dxBtnEtiketter})
         a->setEnabled(shown);
 }
 
@@ -291,6 +301,28 @@ void TOrderAutostoreCommands::VaremottakFraOstrelPOS()
     kTaInn.Value(args, FModel->Ordre->ConnectionName());
     FModel->Ordrelinje->Refresh();
     RefreshOrder();
+}
+
+void TOrderAutostoreCommands::Etiketter()
+{
+    if (ShownOrder() < 0)
+        return;
+    FModel->Ordrelinje->CheckBrowseMode();
+    if (!FModel->Ordrelinje->Active() || FModel->Ordrelinje->IsEmpty())
+        throw Exception(QStringLiteral("Du kan ikke skrive ut, fordi det er ingen varelinjer registrert"));
+    TfrmEtikettFraOrdre dlg(FWindow);
+    const std::optional<TfrmEtikettFraOrdre::TAntall> valg = dlg.Execute();
+    if (!valg)
+        return;
+    const QString antall = *valg == TfrmEtikettFraOrdre::TAntall::Bestilt ? QStringLiteral("OL_Bestilt")
+                           : *valg == TfrmEtikettFraOrdre::TAntall::Levert ? QStringLiteral("OL_Levert")
+                                                                            : QString();
+    std::unique_ptr<QWidget> etiketter(TPartRegistry::Create(QString::fromLatin1(kVareEtikett), FWindow));
+    auto* skriv = dynamic_cast<IArticleLabelsFromGrid*>(etiketter.get());
+    if (!skriv)
+        throw Exception(QStringLiteral("Etikettutskrift er ikke tilgjengelig"));
+    skriv->PrintFromGrid(FWindow->findChild<TGridView*>(QStringLiteral("viewOrdrelinje")), QStringLiteral("OL_Va_ID"), antall,
+                         QStringLiteral("LevVareNr"));
 }
 
 } // namespace ostrel::orders

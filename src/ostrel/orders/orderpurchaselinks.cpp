@@ -1,6 +1,7 @@
 #include "orderpurchaselinks.h"
 
 #include "orderautostorerules.h"
+#include "ordercommand.h"
 #include "ordermodel.h"
 #include "ordrestatus.h"
 #include "tfrmplukkreolstatus.h"
@@ -48,12 +49,7 @@ TOrderPurchaseLinks::TOrderPurchaseLinks(QWidget* window, TOrderModel* model, QM
 {
     setObjectName(QStringLiteral("OrderPurchaseLinks"));
     const auto action = [window](QMenu* menu, const char* name, const QString& caption) {
-        auto* a = new QAction(caption, window);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        window->addAction(a);
-        menu->addAction(a);
-        return a;
+        return AddCommand(window, menu, name, caption);
     };
     linePopup->addSeparator();
     IBestillingPopupMenu = linePopup->addMenu(QStringLiteral("Bestillinger"));
@@ -180,7 +176,8 @@ void TOrderPurchaseLinks::StatusPlassering()
     else if (!plukk)
         sporsmaal = stot ? QStringLiteral("Varen har ingen plukk-plassering. ønsker du å oppgi en plassering?")
                          : QStringLiteral("Varen har hverken støt- eller plukk-plasseringer. ønsker du å oppgi plasseringer?");
-    if (!sporsmaal.isEmpty() && Dialogs().Ask(TMsgDlgType::mtWarning, sporsmaal, {TModalResult::mrYes, TModalResult::mrNo},
+    // Shelves are offered where their window is there to assign them.
+    if (!sporsmaal.isEmpty() && TPartRegistry::Contains(QString::fromLatin1(kVelgReol)) && Dialogs().Ask(TMsgDlgType::mtWarning, sporsmaal, {TModalResult::mrYes, TModalResult::mrNo},
                                               TModalResult::mrNo) == TModalResult::mrYes) {
         std::unique_ptr<QWidget> reol(TPartRegistry::Create(QString::fromLatin1(kVelgReol), FWindow));
         auto* velg = dynamic_cast<IArticleInDepartment*>(reol.get());

@@ -451,7 +451,8 @@ void TOrdreForm::ShowOrder(int orId)
         return;
     Lines->ShowCurrencyColumns();
     model->ShowAutostoreColumns();
-    Autostore->OrderShown();
+    if (Autostore)
+        Autostore->OrderShown();
     ui->viewOrdrelinje->viewport()->update();
     OrdreAfterScroll();
     Lines->GroupByOrder(model->Value("HarSamlede").toBool());

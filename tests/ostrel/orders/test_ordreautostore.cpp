@@ -7,12 +7,17 @@
 
 #include "ostrel/orders/orderautostore.h"
 #include "ostrel/orders/orderpurchaselinks.h"
+#include "ostrel/orders/tfrmetikettfraordre.h"
 #include "ostrel/orders/tfrmplukkreolstatus.h"
 #include "ostrel/orders/tfrmposvaremottak.h"
 
 #include "core/applicationpath.h"
+#include "core/ui/partinterfaces.h"
+#include "core/ui/windowregistry.h"
 #include "../../support/inprocessapi.h"
 #include "../../support/testutil.h"
+
+#include <QRadioButton>
 
 using ostrel::orders::TOrderAutostoreCommands;
 using ostrel::orders::TOrderPurchaseLinks;
@@ -132,6 +137,8 @@ TEST_F(OrdreAutostoreTest, AReplenishmentOrderAnnouncesItsGoodsAndAClearedSettin
     EXPECT_EQ(Value(QStringLiteral("select sum(Ewcs_Vml_AntallForventet)::float8 from EwcsVaremottakLinje where Ewcs_Vml_Ol_Id = 781101"))
                   .toDouble(),
               3);
+    form->model->Ordrelinje->Refresh();
+    EXPECT_EQ(LineValue(form, 781101, "TilAutoPlukk"), QStringLiteral("3")) << "the column shows the goods expected";
 
     // The same order's counts once the setting is gone: no commands, no counts, no column.
     Settings(QStringLiteral("In_Autostore_Ik_Ku_Id = null"));
@@ -270,6 +277,50 @@ TEST_F(OrdreAutostoreTest, ThePickShelfStatusMarksALocationEmptyAndWarnsWithoutO
     (*Boxes)->Shown.clear();
     other->PurchaseLinks->Statusplukkreol1->trigger();
     EXPECT_EQ(Shown(), QStringLiteral("Varen har ikke plukk-plassering, velg \"status plassering...\" for å tilordne reol"));
+}
+
+// The label window of the reports, as the order hands it its lines.
+struct TFakeLabels : QWidget, IArticleLabelsFromGrid {
+    using QWidget::QWidget;
+    void PrintFromGrid(QObject* view, const QString& article, const QString& quantity, const QString& supplier) override
+    {
+        Calls << QStringList{view ? view->objectName() : QString(), article, quantity, supplier}.join(QLatin1Char('|'));
+    }
+    static inline QStringList Calls;
+};
+
+TEST_F(OrdreAutostoreTest, LabelsOfTheLinesTakeTheQuantityChosen)
+{
+    TPartRegistry::Register(QStringLiteral("TfrmVareEtikett"), [](QWidget* owner) -> QWidget* { return new TFakeLabels(owner); });
+    NewOrder(7991, 1000, 1000, {{799101, "100001", 2, 1}});
+    NewOrder(7992, 1000, 1000, {});
+    TOrdreForm* empty = LocateOrder(7992);
+    ASSERT_TRUE(empty);
+    QAction* etiketter = Child<QAction>(empty, "dxBtnEtiketter");
+    ASSERT_TRUE(etiketter->isVisible());
+    etiketter->trigger();
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Du kan ikke skrive ut, fordi det er ingen varelinjer registrert"))) << Shown().toStdString();
+
+    TOrdreForm* form = LocateOrder(7991);
+    ASSERT_TRUE(form);
+    const struct {
+        const char* radio; // nullptr: the default
+        const char* quantity;
+    } cases[] = {{nullptr, "OL_Levert"}, {"rbBestilt", "OL_Bestilt"}, {"rbManuelt", ""}};
+    for (const auto& c : cases) {
+        WhenModalOf<TfrmEtikettFraOrdre>([&c](TfrmEtikettFraOrdre* dlg) {
+            EXPECT_TRUE(dlg->rbLevert->isChecked());
+            if (c.radio)
+                dlg->findChild<QRadioButton*>(QString::fromLatin1(c.radio))->setChecked(true);
+            dlg->btnOK->click();
+        });
+        Child<QAction>(form, "dxBtnEtiketter")->trigger();
+    }
+    WhenModalOf<TfrmEtikettFraOrdre>([](TfrmEtikettFraOrdre* dlg) { dlg->btnCancel->click(); });
+    Child<QAction>(form, "dxBtnEtiketter")->trigger();
+    EXPECT_EQ(TFakeLabels::Calls, (QStringList{QStringLiteral("viewOrdrelinje|OL_Va_ID|OL_Levert|LevVareNr"),
+                                               QStringLiteral("viewOrdrelinje|OL_Va_ID|OL_Bestilt|LevVareNr"),
+                                               QStringLiteral("viewOrdrelinje|OL_Va_ID||LevVareNr")}));
 }
 
 } // namespace
