@@ -21,6 +21,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/partinterfaces.h"
 #include "core/ui/windowregistry.h"
@@ -453,6 +454,9 @@ void TOrdreForm::ShowOrder(int orId)
     model->ShowAutostoreColumns();
     if (Autostore)
         Autostore->OrderShown();
+    // The automated warehouse counts what goes into it: the delivered cell is not typed there.
+    if (TGridColumn* levert = ui->viewOrdrelinje->ColumnByFieldName(QStringLiteral("Ol_Levert")))
+        levert->SetEditing(!model->EwcsReplenishMode());
     ui->viewOrdrelinje->viewport()->update();
     OrdreAfterScroll();
     Lines->GroupByOrder(model->Value("HarSamlede").toBool());

@@ -132,6 +132,8 @@ TEST_F(OrdreAutostoreTest, AReplenishmentOrderAnnouncesItsGoodsAndAClearedSettin
     TOrderAutostoreCommands* c = form->Autostore;
     EXPECT_TRUE(c->actiEwcsCreateGoodsReceival->isEnabled());
     EXPECT_FALSE(c->actiEwcsExportPickList->isEnabled());
+    EXPECT_FALSE(Child<TGridView>(form, "viewOrdrelinje")->ColumnByFieldName(QStringLiteral("Ol_Levert"))->Editing())
+        << "the warehouse counts what it receives";
     c->actiEwcsCreateGoodsReceival->trigger();
     EXPECT_EQ(Shown(), QStringLiteral("Ordre sendt til EWCS"));
     EXPECT_EQ(Value(QStringLiteral("select sum(Ewcs_Vml_AntallForventet)::float8 from EwcsVaremottakLinje where Ewcs_Vml_Ol_Id = 781101"))
@@ -145,6 +147,7 @@ TEST_F(OrdreAutostoreTest, AReplenishmentOrderAnnouncesItsGoodsAndAClearedSettin
     TOrdreForm* other = LocateOrder(7812);
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->Autostore->actiEwcsExportPickList->isVisible());
+    EXPECT_TRUE(Child<TGridView>(other, "viewOrdrelinje")->ColumnByFieldName(QStringLiteral("Ol_Levert"))->Editing());
     EXPECT_EQ(LineValue(other, 781201, "TilAutoPlukk"), QStringLiteral("-"));
     EXPECT_FALSE(other->model->Ordrelinje->FieldByName(QStringLiteral("AutoLevert"))->Visible);
 }
