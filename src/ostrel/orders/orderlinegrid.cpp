@@ -96,6 +96,11 @@ TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* 
     });
     connect(actiPlukkMedScanner, &QAction::toggled, this, Guarded([this](bool on) { ShowScannerPicking(on); }));
     connect(model, &TOrderModel::scrolled, this, Guarded([this] {
+                if (fraPlukkScanner && fraPlukkScanner->isVisible()) {
+                    // The order shown now may be another kind of warehouse order.
+                    fraPlukkScanner->SetEwcsReplenishMode(FModel->EwcsReplenishMode());
+                    fraPlukkScanner->SetEwcsAutoPickMode(FModel->HasOrder() && FModel->Value("AutoPlukk").toBool());
+                }
                 if (fraPlukkScanner)
                     fraPlukkScanner->Load();
                 if (MatrixShown())

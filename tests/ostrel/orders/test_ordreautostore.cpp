@@ -326,4 +326,59 @@ TEST_F(OrdreAutostoreTest, LabelsOfTheLinesTakeTheQuantityChosen)
                                                QStringLiteral("viewOrdrelinje|OL_Va_ID||LevVareNr")}));
 }
 
+// The shelf window of the store area, as the pick-shelf check opens it.
+struct TFakeShelves : QWidget, IArticleInDepartment {
+    using QWidget::QWidget;
+    void ShowMe(const QString& vaId, int ikKuId) override { OnShow(vaId, ikKuId); }
+    static inline std::function<void(const QString&, int)> OnShow;
+};
+
+TEST_F(OrdreAutostoreTest, ThePickShelfCheckOffersShelvesWhereALocationIsMissing)
+{
+    TPartRegistry::Register(QStringLiteral("TVelgReolForm"), [](QWidget* owner) -> QWidget* { return new TFakeShelves(owner); });
+    QStringList shelves;
+    TFakeShelves::OnShow = [this, &shelves](const QString& vaId, int ikKuId) {
+        shelves << QStringLiteral("%1@%2").arg(vaId).arg(ikKuId);
+        // The user gives the article a picking location.
+        Sql(QStringLiteral("insert into VareReol (Vr_Ro_ID, Vr_Ro_Ik_Ku_Id, Vr_Va_ID) values ('B01', 1000, :V)"), {{QStringLiteral("V"), vaId}});
+    };
+    // Demo article 100001 lies on bulk shelf A01 only, 100010 on picking shelf B01 only.
+    NewOrder(7985, 1000, 1000, {{798501, "100001", 1, 0}, {798502, "100010", 1, 0}});
+    TOrdreForm* form = LocateOrder(7985);
+    ASSERT_TRUE(form);
+    QAction* check = form->PurchaseLinks->actiStatusPlassering;
+    int shown = 0;
+    const auto expectWindow = [this, &shown] {
+        WhenModalOf<TfrmPlukkReolStatus>([&shown](TfrmPlukkReolStatus* dlg) {
+            ++shown;
+            EXPECT_EQ(dlg->qryVareReol->FieldByName(QStringLiteral("Vr_Ro_ID"))->AsString(), QStringLiteral("B01"));
+            dlg->btnLukk->click();
+        });
+    };
+
+    // No picking location: declined, nothing is shown.
+    ASSERT_TRUE(form->model->Ordrelinje->Locate(QStringLiteral("Ol_ID"), 798501));
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    check->trigger();
+    EXPECT_EQ(Shown(), QStringLiteral("Varen har ingen plukk-plassering. ønsker du å oppgi en plassering?"));
+    EXPECT_EQ(shown, 0);
+    // Accepted: the shelf window gives one, and the pick-shelf window shows it.
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    expectWindow();
+    check->trigger();
+    EXPECT_EQ(shelves, QStringList{QStringLiteral("100001@1000")});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(form->model->Ordrelinje->FieldByName(QStringLiteral("Ol_ID"))->AsInteger(), 798501) << "the line stays current";
+
+    // A picking location without a bulk one: asked about the bulk location.
+    ASSERT_TRUE(form->model->Ordrelinje->Locate(QStringLiteral("Ol_ID"), 798502));
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    expectWindow();
+    check->trigger();
+    EXPECT_EQ(Shown(), QStringLiteral("Varen har ingen støt-plassering. ønsker du å oppgi en plassering?"));
+    EXPECT_EQ(shown, 2);
+}
+
 } // namespace
