@@ -91,22 +91,19 @@ TOrderAutostoreCommands::TOrderAutostoreCommands(QWidget* window, TOrderModel* m
     : QObject(window), FWindow(window), FModel(model)
 {
     setObjectName(QStringLiteral("OrderAutostoreCommands"));
-    const auto command = [window](QMenu* menu, const char* name, const QString& caption) {
-        return AddCommand(window, menu, name, caption);
-    };
     mnuAutostore = ordreMenu->addMenu(QStringLiteral("Autostore"));
     mnuAutostore->setObjectName(QStringLiteral("mnuAutostore"));
-    actiEwcsExportPickList = command(mnuAutostore, "actiEwcsExportPickList", QStringLiteral("Send til plukk i Autostore"));
-    actiEwcsAbortPicklist = command(mnuAutostore, "actiEwcsAbortPicklist", QStringLiteral("Avbryt plukk i Autostore"));
+    actiEwcsExportPickList = AddCommand(window, mnuAutostore, "actiEwcsExportPickList", QStringLiteral("Send til plukk i Autostore"));
+    actiEwcsAbortPicklist = AddCommand(window, mnuAutostore, "actiEwcsAbortPicklist", QStringLiteral("Avbryt plukk i Autostore"));
     actiEwcsCreateGoodsReceival =
-        command(mnuAutostore, "actiEwcsCreateGoodsReceival", QStringLiteral("Registrer varemottak i Autostore"));
-    dxBtnSjekkPlukkeStatus = command(ordreMenu, "dxBtnSjekkPlukkeStatus", QStringLiteral("Plukkestatus..."));
-    actiSorvexSendToSap = command(ordreMenu, "actiSorvexSendToSap", QStringLiteral("Send til SAP"));
-    dxBtnLagOrdreFil = command(ordreMenu, "dxBtnLagOrdreFil", QStringLiteral("Lagre ordre til semikolonseparert fil"));
+        AddCommand(window, mnuAutostore, "actiEwcsCreateGoodsReceival", QStringLiteral("Registrer varemottak i Autostore"));
+    dxBtnSjekkPlukkeStatus = AddCommand(window, ordreMenu, "dxBtnSjekkPlukkeStatus", QStringLiteral("Plukkestatus..."));
+    actiSorvexSendToSap = AddCommand(window, ordreMenu, "actiSorvexSendToSap", QStringLiteral("Send til SAP"));
+    dxBtnLagOrdreFil = AddCommand(window, ordreMenu, "dxBtnLagOrdreFil", QStringLiteral("Lagre ordre til semikolonseparert fil"));
     dxBtnVaremottakFraOstrelPOS =
-        command(ordreMenu, "dxBtnVaremottakFraOstrelPOS", QStringLiteral("Hent varemottak fra OstrelPOS..."));
-    btnEdiSent = command(ordreMenu, "btnEdiSent", QStringLiteral("Edi sendt"));
-    dxBtnEtiketter = command(ordreMenu, "dxBtnEtiketter", QStringLiteral("Utskrift av etiketter..."));
+        AddCommand(window, ordreMenu, "dxBtnVaremottakFraOstrelPOS", QStringLiteral("Hent varemottak fra OstrelPOS..."));
+    btnEdiSent = AddCommand(window, ordreMenu, "btnEdiSent", QStringLiteral("Edi sendt"));
+    dxBtnEtiketter = AddCommand(window, ordreMenu, "dxBtnEtiketter", QStringLiteral("Utskrift av etiketter..."));
     // The label window belongs to the reports; without it there is nothing to print with.
     dxBtnEtiketter->setVisible(TPartRegistry::Contains(QString::fromLatin1(kVareEtikett)));
     actiSorvexSendToSap->setVisible(dmDataModul && dmDataModul->IsSorvex());

@@ -48,20 +48,17 @@ TOrderPurchaseLinks::TOrderPurchaseLinks(QWidget* window, TOrderModel* model, QM
     : QObject(window), FWindow(window), FModel(model)
 {
     setObjectName(QStringLiteral("OrderPurchaseLinks"));
-    const auto action = [window](QMenu* menu, const char* name, const QString& caption) {
-        return AddCommand(window, menu, name, caption);
-    };
     linePopup->addSeparator();
     IBestillingPopupMenu = linePopup->addMenu(QStringLiteral("Bestillinger"));
     IBestillingPopupMenu->setObjectName(QStringLiteral("IBestillingPopupMenu"));
     pmiBestillingSub = linePopup->addMenu(QStringLiteral("Bestilling"));
     pmiBestillingSub->setObjectName(QStringLiteral("pmiBestillingSub"));
-    actiBestill = action(pmiBestillingSub, "actiBestill", QStringLiteral("Bestill..."));
-    actiFriKobleFraBestilling = action(pmiBestillingSub, "actiFriKobleFraBestilling", QStringLiteral("Koble fra bestilling"));
-    Statusplukkreol1 = action(linePopup, "Statusplukkreol1", QStringLiteral("Status plukkreol..."));
-    actiStatusPlassering = action(linePopup, "actiStatusPlassering", QStringLiteral("Status Plassering..."));
+    actiBestill = AddCommand(window, pmiBestillingSub, "actiBestill", QStringLiteral("Bestill..."));
+    actiFriKobleFraBestilling = AddCommand(window, pmiBestillingSub, "actiFriKobleFraBestilling", QStringLiteral("Koble fra bestilling"));
+    Statusplukkreol1 = AddCommand(window, linePopup, "Statusplukkreol1", QStringLiteral("Status plukkreol..."));
+    actiStatusPlassering = AddCommand(window, linePopup, "actiStatusPlassering", QStringLiteral("Status Plassering..."));
     actiStatusPlassering->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    pmiEndreReol = action(linePopup, "pmiEndreReol", QStringLiteral("Endre reol..."));
+    pmiEndreReol = AddCommand(window, linePopup, "pmiEndreReol", QStringLiteral("Endre reol..."));
     actiBestill->setVisible(TPartRegistry::Contains(QString::fromLatin1(kLagBestilling)));
     pmiEndreReol->setVisible(TPartRegistry::Contains(QString::fromLatin1(kVelgReol)));
 
