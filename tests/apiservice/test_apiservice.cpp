@@ -6,6 +6,7 @@
 #include "../api/client/routecases.h"
 #include "../support/testutil.h"
 
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -363,6 +364,58 @@ TEST_F(ApiServiceTest, OrderRoutesReadAndDeleteTheOrder)
     EXPECT_FALSE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
     EXPECT_THROW(orders.BeginPaymentUpdated(42)->WaitForResult(10000), Exception);
     EXPECT_THROW(TapiReportClient(settings).BeginCreatePdfInvoice(42)->WaitForResult(10000), Exception);
+}
+
+// The automated warehouse's routes keep their pick lists and goods receipts in the database
+// for the user of the ticket: a pick list of what is left to pick, its counts read back per
+// order asked for (lines only when asked), a cancellation of the lists not started, and
+// refusals answered as the result's error, not as a failure of the service.
+TEST_F(ApiServiceTest, PickListsAreKeptReadBackAndCancelledForTheTicketsUser)
+{
+    EnsureOrder42();
+    Sql(QStringLiteral("update dbo.Ordrelinje set Ol_Levert = 1, Ol_Bestilt = 3 where Ol_ID = 4201"));
+    const bool settingsRow = Value(QStringLiteral("select count(*) from dbo.Innstillinger")).toInt() > 0;
+    if (!settingsRow)
+        Sql(QStringLiteral("insert into dbo.Innstillinger (In_ID) values (1)"));
+    Sql(QStringLiteral("update dbo.Innstillinger set In_Autostore_Ik_Ku_Id = 9999"));
+    const auto restore = qScopeGuard([settingsRow] {
+        Sql(QStringLiteral("delete from dbo.EwcsPlukkliste where Ewcs_Pl_Original_Or_Id = 42"));
+        Sql(settingsRow ? QStringLiteral("update dbo.Innstillinger set In_Autostore_Ik_Ku_Id = null")
+                        : QStringLiteral("delete from dbo.Innstillinger"));
+    });
+    TapiEwcsClient ewcs(settings);
+    const auto sent = ewcs.BeginExportPicklist(42)->WaitForResult(10000);
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->GetSuccess()) << sent->GetErrorMessage().Value().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select Ewcs_Pl_Bruker from dbo.EwcsPlukkliste where Ewcs_Pl_Original_Or_Id = 42")).toString(),
+              plain->Name());
+    const auto again = ewcs.BeginExportPicklist(42)->WaitForResult(10000);
+    EXPECT_FALSE(again->GetSuccess());
+    EXPECT_EQ(again->GetErrorMessage().Value(), QStringLiteral("Ordre 42 har ingen varer som gjenstår å plukke"));
+    const auto receipt = ewcs.BeginExportGoodsReceival(42)->WaitForResult(10000);
+    EXPECT_EQ(receipt->GetErrorMessage().Value(), QStringLiteral("Ordre 42 er ikke en påfyllingsordre til Autostore"));
+
+    for (const bool lines : {true, false}) {
+        SCOPED_TRACE(lines);
+        auto request = std::make_shared<TapiEwcsPickStatusRequest>();
+        request->SetProductOrderIds(QList<qint32>{42, 43, 42});
+        request->SetIncludeLines(lines);
+        const auto status = ewcs.BeginGetPickStatus(request)->WaitForResult(10000);
+        ASSERT_EQ(status->GetPickStatuses()->size(), 1) << "orders without lists are left out, each order once";
+        const auto order = status->GetPickStatuses()->first();
+        EXPECT_EQ(order->GetOrderId(), 42);
+        EXPECT_TRUE(order->GetAutostoreScheduledPick());
+        ASSERT_EQ(order->GetLines()->size(), lines ? 1 : 0);
+        if (lines) {
+            EXPECT_EQ(order->GetLines()->first()->GetOrderLineId(), 4201);
+            EXPECT_EQ(order->GetLines()->first()->GetAutostoreScheduledCount(), 2);
+            EXPECT_EQ(order->GetLines()->first()->GetAutostoreConfirmedCount(), 0);
+        }
+    }
+    const auto cancelled = ewcs.BeginCancelOpenPicklists(42, false)->WaitForResult(10000);
+    EXPECT_TRUE(cancelled->GetSuccess());
+    EXPECT_EQ(cancelled->GetDeleteCount(), 1);
+    EXPECT_EQ(ewcs.BeginCancelOpenPicklists(42, true)->WaitForResult(10000)->GetDeleteCount(), 0);
 }
 
 // The amounts of an order answer are the order's own: VAT rate, prices with VAT and

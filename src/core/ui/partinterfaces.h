@@ -33,6 +33,23 @@ public:
     virtual void Execute(const QVariant& key) = 0;
 };
 
+// A window that works on one article in one department (the shelves of an article in a
+// warehouse, labels of lines): shown modally.
+class IArticleInDepartment {
+public:
+    virtual ~IArticleInDepartment() = default;
+    virtual void ShowMe(const QString& vaId, int ikKuId) = 0;
+};
+
+// Price labels of the articles listed in a grid view: the article column, the quantity
+// column (empty: typed before printing) and the supplier's-number column, by field name.
+class IArticleLabelsFromGrid {
+public:
+    virtual ~IArticleLabelsFromGrid() = default;
+    virtual void PrintFromGrid(QObject* view, const QString& articleField, const QString& quantityField,
+                               const QString& supplierNumberField) = 0;
+};
+
 // A frame with several lists that says which one the host's record commands (new, delete,
 // first, last) act on, whenever that changes.
 class IDetailListSource {

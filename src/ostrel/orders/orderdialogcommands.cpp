@@ -2,6 +2,7 @@
 
 #include "ui_tordreform.h"
 
+#include "ordercommand.h"
 #include "orderdialogrules.h"
 #include "ordermodel.h"
 #include "orderstockpanel.h"
@@ -32,11 +33,7 @@ TOrderDialogCommands::TOrderDialogCommands(QWidget* window, Ui::TOrdreForm& ui, 
     Oppgivispakkenummer1 = ordreMenu->addMenu(QStringLiteral("Pakkenummer"));
     Oppgivispakkenummer1->setObjectName(QStringLiteral("Oppgivispakkenummer1"));
     const auto command = [window](QMenu* menu, const char* name, const QString& caption) {
-        auto* a = new QAction(caption, window);
-        a->setObjectName(QString::fromLatin1(name));
-        window->addAction(a);
-        menu->addAction(a);
-        return a;
+        return AddCommand(window, menu, name, caption);
     };
     Visoppgipakkenummer1 = command(Oppgivispakkenummer1, "Visoppgipakkenummer1", QStringLiteral("Vis/oppgi pakkenummer..."));
     SokPakkeNrItem = command(Oppgivispakkenummer1, "SokPakkeNrItem", QStringLiteral("Søk på pakkenummer..."));

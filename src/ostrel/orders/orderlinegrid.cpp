@@ -96,6 +96,11 @@ TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* 
     });
     connect(actiPlukkMedScanner, &QAction::toggled, this, Guarded([this](bool on) { ShowScannerPicking(on); }));
     connect(model, &TOrderModel::scrolled, this, Guarded([this] {
+                if (fraPlukkScanner && fraPlukkScanner->isVisible()) {
+                    // The order shown now may be another kind of warehouse order.
+                    fraPlukkScanner->SetEwcsReplenishMode(FModel->EwcsReplenishMode());
+                    fraPlukkScanner->SetEwcsAutoPickMode(FModel->HasOrder() && FModel->Value("AutoPlukk").toBool());
+                }
                 if (fraPlukkScanner)
                     fraPlukkScanner->Load();
                 if (MatrixShown())
@@ -138,6 +143,12 @@ void TOrderLineGrid::ShowScannerPicking(bool on)
             fraPlukkScanner->MarkEmptyLocation = tomReol->isChecked();
         fraPlukkScanner->viewMain->SetPopupMenu(pmOrdrelinje);
         fraPlukkScanner->ParentForm = FWindow;
+        fraPlukkScanner->OnEmptyLocationClick = [this] {
+            if (OnEmptyLocationClick)
+                OnEmptyLocationClick();
+        };
+        if (const QWidget* main = FWindow->window())
+            fraPlukkScanner->viewMain->setStyleSheet(main->styleSheet());
         if (QAction* skjul = FWindow->findChild<QAction*>(QStringLiteral("actiSkjulOrdredetaljer")))
             fraPlukkScanner->OnHideDetails = [skjul] { skjul->trigger(); };
     }
@@ -150,7 +161,12 @@ void TOrderLineGrid::ShowScannerPicking(bool on)
     fraPlukkScanner->SetEwcsReplenishMode(FModel->EwcsReplenishMode());
     fraPlukkScanner->SetEwcsAutoPickMode(FModel->Ordre->Active() && !FModel->Ordre->IsEmpty() && FModel->Value("AutoPlukk").toBool());
     fraPlukkScanner->Load();
+    // The storage-box column as the line grid shows it.
+    if (const TGridColumn* boks = FView->ColumnByFieldName(QStringLiteral("Lagerkasse")))
+        if (TGridColumn* egen = fraPlukkScanner->viewMain->ColumnByFieldName(QStringLiteral("Lagerkasse")))
+            egen->SetVisible(boks->Visible());
     fraPlukkScanner->teStrekkode->setFocus();
+    fraPlukkScanner->teStrekkode->selectAll();
 }
 
 bool TOrderLineGrid::MatrixShown() const

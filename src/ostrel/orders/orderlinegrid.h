@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QAction;
 class QBoxLayout;
@@ -48,6 +49,8 @@ public:
     // on first use.
     QAction* actiPlukkMedScanner;
     TfraOrdrePlukkScanner* fraPlukkScanner = nullptr;
+    // The scanner frame's click on a line with an empty picking location.
+    std::function<void()> OnEmptyLocationClick;
     // "Matrise": the size and colour matrix in the grid's place while checked; made on first
     // use, its changes saved when it is left.
     QAction* actiMatrise;

@@ -353,8 +353,11 @@ void TOrdrelinjeRegler::BeregnFelt()
     if (TField* f = Linje("WarningImageIndex"))
         f->SetValue(b.WarningImageIndex);
     // The automated warehouse's counts, once its pick status is read: 0 for a line it does not list.
+    // A replenishment order's "AutoStore" column shows what the warehouse expects to receive.
     const std::optional<TPlukkstatus> status = AutostoreStatus();
-    for (const auto& [felt, verdi] : {std::pair("TilAutoPlukk", status ? std::optional(status->Planlagt) : std::nullopt),
+    const std::optional<TCurrency> tilAuto =
+        ordre.Paafyll ? Valgfri(Linje("TilAutoMottak")) : status ? std::optional(status->Planlagt) : std::nullopt;
+    for (const auto& [felt, verdi] : {std::pair("TilAutoPlukk", tilAuto),
                                       std::pair("AutoLevert", status ? std::optional(status->Bekreftet) : std::nullopt)})
         if (TField* f = Linje(felt)) {
             if (verdi)

@@ -3,6 +3,8 @@
 #include "ui_tordreform.h"
 
 #include "orderaddressbox.h"
+#include "orderautostore.h"
+#include "orderpurchaselinks.h"
 #include "ordercopycommands.h"
 #include "ordercreditcommands.h"
 #include "ordercustomerbox.h"
@@ -20,6 +22,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/faultcollector.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/partinterfaces.h"
 #include "core/ui/windowregistry.h"
@@ -225,6 +228,9 @@ void TOrdreForm::BuildMenus()
     DialogCommands = new TOrderDialogCommands(this, *ui, model, Ordre1, pnlVareInfo,
                                               [this](int orId) { FindByPK(orId, ++RecentSearchToken); });
     DetailPages = new TOrderDetailPages(this, *ui, model);
+    Autostore = new TOrderAutostoreCommands(this, model, Ordre1);
+    PurchaseLinks = new TOrderPurchaseLinks(this, model, Lines->pmOrdrelinje);
+    Lines->OnEmptyLocationClick = [this] { PurchaseLinks->StatusPlukkreol(); };
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.
@@ -448,6 +454,11 @@ void TOrdreForm::ShowOrder(int orId)
         return;
     Lines->ShowCurrencyColumns();
     model->ShowAutostoreColumns();
+    if (Autostore)
+        Autostore->OrderShown();
+    // The automated warehouse counts what goes into it: the delivered cell is not typed there.
+    if (TGridColumn* levert = ui->viewOrdrelinje->ColumnByFieldName(QStringLiteral("Ol_Levert")))
+        levert->SetEditing(!model->EwcsReplenishMode());
     ui->viewOrdrelinje->viewport()->update();
     OrdreAfterScroll();
     Lines->GroupByOrder(model->Value("HarSamlede").toBool());

@@ -23,6 +23,8 @@ class TOrdreForm;
 }
 namespace ostrel::orders {
 class TOrderAddressBox;
+class TOrderAutostoreCommands;
+class TOrderPurchaseLinks;
 class TOrderCopyCommands;
 class TOrderCreditCommands;
 class TOrderMailCommands;
@@ -84,6 +86,10 @@ public:
     // The small dialogs' commands and the detail pages.
     ostrel::orders::TOrderDialogCommands* DialogCommands = nullptr;
     ostrel::orders::TOrderDetailPages* DetailPages = nullptr;
+    // The automated warehouse, the SAP export, the order file and the tills' goods receipts.
+    ostrel::orders::TOrderAutostoreCommands* Autostore = nullptr;
+    // The line popup's purchases and shelves.
+    ostrel::orders::TOrderPurchaseLinks* PurchaseLinks = nullptr;
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.

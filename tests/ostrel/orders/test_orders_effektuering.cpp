@@ -44,6 +44,24 @@ protected:
                      {{QStringLiteral("V"), QString::fromLatin1(va)}});
     }
     int Count(const QString& sql) { return Value(sql).toInt(); }
+    // A goods receipt of till 1 of department 1000, not yet set off against an order.
+    void TillReceipt(int vmId, const QList<std::pair<const char*, int>>& lines)
+    {
+        Sql(QStringLiteral("insert into PosVareMottak (POS_VM_ID, POS_VM_Op_Ik_Ku_ID, POS_VM_Op_KasseNr, POS_VM_OP_ID) "
+                           "values (:V, 1000, '1', 7)"),
+            {{QStringLiteral("V"), vmId}});
+        for (const auto& [va, antall] : lines)
+            Sql(QStringLiteral("insert into PosVareMottakLinje (POS_VML_VM_ID, POS_VML_Op_Ik_Ku_ID, POS_VML_Op_KasseNr, "
+                               "POS_VML_OP_ID, POS_VML_VA_ID, POS_VML_ANTALL) values (:V, 1000, '1', 7, :A, :N)"),
+                {{QStringLiteral("V"), vmId}, {QStringLiteral("A"), QString::fromLatin1(va)}, {QStringLiteral("N"), antall}});
+    }
+    QString Delivered(int orId)
+    {
+        return Value(QStringLiteral("select string_agg(Ol_Va_ID || '=' || Ol_Levert::float8 || '/' || Ol_Bestilt::float8, ',' "
+                                    "order by Ol_Va_ID, Ol_Bestilt desc) from Ordrelinje where Ol_Or_ID = :O"),
+                     {{QStringLiteral("O"), orId}})
+            .toString();
+    }
     int Status(int orId)
     {
         return Value(QStringLiteral("select Or_Status from Ordre where Or_ID = :I"), {{QStringLiteral("I"), orId}}).toInt();
@@ -273,6 +291,7 @@ TEST_F(OrderEffectuationTest, InOrdersFollowsTheLines)
     };
     // Order 500 from warehouse 1000: E1 4 of 4 delivered, E2 2 of 5, E3 0 of 2.
     EXPECT_EQ(reservert(), "E2@1000=3,E3@1000=2");
+    TillReceipt(1, {{"E2", 1}, {"E3", 2}});
     const struct {
         const char* name;
         const char* sql; // run by the plain user
@@ -302,9 +321,11 @@ TEST_F(OrderEffectuationTest, InOrdersFollowsTheLines)
         {"the second order deleted", "delete from Ordre where Or_ID = 501", "E2@1000=3,E3@1000=1"},
         {"an offer", "select dbo.EndreTilbudStatus(500, 0)", ""},
         {"an order again", "select dbo.EndreTilbudStatus(500, 64)", "E2@1000=3,E3@1000=1"},
+        // A till's goods receipt of 1 E2 and 2 E3 delivers them on the order's lines.
+        {"a till's goods receipt", "select dbo.TaInnPosVaremottak(500, 1, 1000, '1', true)", "E2@1000=2"},
         {"effectuated", "select * from dbo.EffektuerOrdre(500, false)", ""},
-        {"taken back", "select dbo.OpphevEffektuering(500)", "E2@1000=3,E3@1000=1"},
-        {"effectuated with a back order", "select * from dbo.EffektuerOrdre(500, true)", "E2@1000=3,E3@1000=1"},
+        {"taken back", "select dbo.OpphevEffektuering(500)", "E2@1000=2"},
+        {"effectuated with a back order", "select * from dbo.EffektuerOrdre(500, true)", "E2@1000=2"},
         {"the back order deleted", "delete from Ordre where Or_ID in (select Reo_Rest_Or_ID from Restordre where Reo_Or_ID = 500)", ""},
         {"invoiced", "select * from dbo.LagFaktura(0, 1, 1000, null, 500, 500)", ""},
         {"credited", "select dbo.LagKreditnotaAvFaktura((select Or_Fakturanummer from Ordre where Or_ID = 500), 'Retur', true)", ""},
@@ -316,6 +337,60 @@ TEST_F(OrderEffectuationTest, InOrdersFollowsTheLines)
     }
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Beholdning where Bh_Va_Id = 'NEI'")), 0);
     EXPECT_EQ(Stock("E1").toDouble(), 6) << "the figure leaves the stock itself alone";
+}
+
+// A till's goods receipt goes into the order as a whole: the newest line of an article takes
+// its quantity, an article not on the order becomes a line, the stock moves with the lines,
+// and a receipt set off against the order is not taken a second time, also by a session that
+// waited for the first.
+TEST_F(OrderEffectuationTest, ATillsGoodsReceiptIsTakenIntoTheOrderOnce)
+{
+    // The newest line of E2, whatever numbers the lines before it have.
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values "
+                       "(2000000000, 500, 'E2', 1, 0, 150)"));
+    TillReceipt(2, {{"E2", 2}, {"GEB", 1}});
+    const QString taInn = QStringLiteral("select dbo.TaInnPosVaremottak(500, 2, 1000, '1', true)");
+    EXPECT_EQ(ToSesjoner(taInn, taInn), QStringLiteral("Varemottaket 2 er allerede motregnet"));
+    EXPECT_EQ(Delivered(500), QStringLiteral("E1=4/4,E2=2/5,E2=2/1,E3=0/2,GEB=1/0"));
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Pris::float8 from Ordrelinje where Ol_Or_ID = 500 and Ol_Va_ID = 'GEB'")).toDouble(), 50)
+        << "priced as the article entry prices it";
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from PosVareMottak where POS_VM_ID = 2 and POS_VM_MOTREGNET is not null")), 1);
+
+    // Left open, a receipt may be taken into another order; one that fails changes nothing.
+    TillReceipt(3, {{"E3", 1}, {"NEI", 1}});
+    EXPECT_THROW(TDataSet::Exec(kConn, QStringLiteral("select dbo.TaInnPosVaremottak(500, 3, 1000, '1', false)")), Exception);
+    EXPECT_EQ(Delivered(500), QStringLiteral("E1=4/4,E2=2/5,E2=2/1,E3=0/2,GEB=1/0"));
+    Sql(QStringLiteral("delete from PosVareMottakLinje where POS_VML_VA_ID = 'NEI'"));
+    TDataSet::Exec(kConn, QStringLiteral("select dbo.TaInnPosVaremottak(500, 3, 1000, '1', false)"));
+    EXPECT_EQ(Delivered(500), QStringLiteral("E1=4/4,E2=2/5,E2=2/1,E3=1/2,GEB=1/0"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from PosVareMottak where POS_VM_ID = 3 and POS_VM_MOTREGNET is null")), 1);
+
+    // An effectuated order takes no receipt.
+    TDataSet::Exec(kConn, QStringLiteral("select * from dbo.EffektuerOrdre(500, false)"));
+    try {
+        TDataSet::Exec(kConn, QStringLiteral("select dbo.TaInnPosVaremottak(500, 3, 1000, '1', false)"));
+        ADD_FAILURE() << "taken into an effectuated order";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Du kan ikke legge til ordrelinjer, fordi ordren er effektuert."));
+    }
+}
+
+// Two sessions sending one order to the automated warehouse at once: the second waits for the
+// first, finds its lines covered and is refused; cancelling removes the list not started.
+TEST_F(OrderEffectuationTest, APickListCoversTheOrderOnce)
+{
+    Sql(QStringLiteral("update Innstillinger set In_Autostore_Ik_Ku_Id = 1001"));
+    const QString send = QStringLiteral("select dbo.EwcsEksporterPlukkliste(500)");
+    EXPECT_EQ(ToSesjoner(send, send), QStringLiteral("Ordre 500 har ingen varer som gjenstår å plukke"));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(l.Ol_Va_ID || '=' || pl.Ewcs_Pll_Antall::float8, ',' order by l.Ol_ID) "
+                                   "from EwcsPlukklisteLinje pl join Ordrelinje l on l.Ol_ID = pl.Ewcs_Pll_Original_Ol_Id"))
+                  .toString(),
+              QStringLiteral("E2=3,E3=2"));
+    EXPECT_EQ(TDataSet::SelectValue(kConn, QStringLiteral("select dbo.EwcsAvbrytPlukklister(500, false)")).toInt(), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from EwcsPlukklisteLinje")), 0);
+    // The plain user writes the lists only through the functions.
+    EXPECT_THROW(TDataSet::Exec(kConn, QStringLiteral("insert into EwcsPlukkliste (Ewcs_Pl_Original_Or_Id) values (500)")),
+                 Exception);
 }
 
 TEST_F(OrderEffectuationTest, StockHistoryNamesTheOrder)
