@@ -27,7 +27,6 @@
 #include <QTableWidget>
 #include <QSet>
 #include <QVBoxLayout>
-#include <utility>
 
 using namespace ostrel::newproducts;
 using ostrel::ui::Guarded;
@@ -500,19 +499,17 @@ void TNyProduktVareForm::WatchEditor(QLineEdit* e)
 
 void TNyProduktVareForm::ApplyTyped()
 {
-    const QSet<QLineEdit*> typed = std::exchange(FTyped, {});
-    for (QLineEdit* e : typed)
-        ProductEdited(e);
+    // One at a time: the others stay marked, so that showing the product keeps their text.
+    while (!FFilling && !FTyped.isEmpty())
+        ProductEdited(*FTyped.begin());
 }
 
 void TNyProduktVareForm::ProductEdited(QWidget* editor)
 {
-    if (FFilling)
-        return;
-    // Texts typed in other editors first, in case their focus has not moved on.
     if (auto* self = qobject_cast<QLineEdit*>(editor))
         FTyped.remove(self);
-    ApplyTyped();
+    if (FFilling)
+        return;
     QVariant value;
     QString field;
     if (auto* e = qobject_cast<QLineEdit*>(editor)) {
@@ -547,6 +544,8 @@ void TNyProduktVareForm::ProductEdited(QWidget* editor)
         field = S("P_Utfasing");
         value = dbcbKampanje->isChecked();
     }
+    // Texts typed in other editors first, in case their focus has not moved on.
+    ApplyTyped();
     model->SetProduct(field, value);
     ShowProduct();
     ShowVariants();

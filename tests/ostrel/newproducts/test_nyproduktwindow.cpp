@@ -114,10 +114,12 @@ TEST_F(NyProduktWindowTest, AColourAndSizeProductMadeInTheWindowIsShownAndFoundI
     ASSERT_TRUE(form);
     WhenModalMatching([](QWidget* w) { return QString::fromLatin1(w->metaObject()->className()) == "TfrmNyVareEllerProdukt"; },
                       [](QWidget* w) { Child<QPushButton>(w, "btnNewProductNewMethod")->click(); });
-    WhenModalMatching(IsNyProdukt, [](QWidget* w) {
+    WhenModalMatching(IsNyProdukt, [this](QWidget* w) {
         EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), "TNyProduktVareForm"); // no integrated catalogue
         EXPECT_EQ(Child<QLineEdit>(w, "edP_Id")->text(), "0001");                         // a held free number
         FillProduct(w);
+        EXPECT_EQ(qobject_cast<TNyProduktVareForm*>(w)->model->Product("P_Agr_Id").toInt(), 800)
+            << (*Boxes)->Texts().join(" | ").toStdString();
         FillVariants(w);
         auto* grid = Child<QTableWidget>(w, "grVare");
         const int number = Column(grid, QStringLiteral("Varenummer"));
@@ -125,6 +127,9 @@ TEST_F(NyProduktWindowTest, AColourAndSizeProductMadeInTheWindowIsShownAndFoundI
         EXPECT_EQ(grid->item(0, Column(grid, QStringLiteral("Navn")))->text(), QStringLiteral("Jakke Herre S rød"));
         EXPECT_EQ(grid->item(3, Column(grid, QStringLiteral("Engros")))->text(), "150,00");
         Child<QPushButton>(w, "btnSaveData")->click();
+        // A window a failed save kept open is closed, so that the test goes on to say what failed.
+        if (qobject_cast<TNyProduktVareForm*>(w)->ModalResult() != TModalResult::mrOk)
+            qobject_cast<TNyProduktVareForm*>(w)->SetModalResult(TModalResult::mrCancel);
     });
     ostrel::ui::RunGuarded([form] { form->NewMainRecord(); });
     Settle();
