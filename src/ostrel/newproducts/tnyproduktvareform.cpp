@@ -1,6 +1,9 @@
 #include "tnyproduktvareform.h"
 
+#include "newproductwidgets.h"
 #include "tfratolltariffnummer2.h"
+#include "tfravaredimensjonernyttprodukt.h"
+#include "tfravaremarked.h"
 #include "tnyproduktmodel.h"
 #include "ttolltariffmodel.h"
 
@@ -34,29 +37,10 @@ using ostrel::ui::Guarded;
 namespace {
 
 const TStatement kSymboler{{.Name = "TNyProduktVareForm.Symboler", .SQL = "select Sym_Id, Sym_Navn from Symbol order by Sym_Navn"}};
-const TStatement kMarkeder{{.Name = "TNyProduktVareForm.Marked", .SQL = "select ma_id, ma_navn from marked order by ma_navn"}};
-
-template <typename T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QString S(const char* s) { return QString::fromLatin1(s); }
 
-QComboBox* Lookup(QWidget* parent, const char* name, const char* lookup)
-{
-    auto* c = Named(new QComboBox(parent), name);
-    ostrel::ui::BindLookup(c, QString::fromLatin1(lookup));
-    return c;
-}
-
-QVariant ComboValue(const QComboBox* c)
-{
-    const QVariant v = c->currentData();
-    return v.isValid() && !v.toString().isEmpty() ? v : QVariant();
-}
+QComboBox* Lookup(QWidget* parent, const char* name, const char* lookup) { return LookupCombo(parent, name, lookup); }
 
 QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& captions)
 {
@@ -196,6 +180,13 @@ void TNyProduktVareForm::Build()
     action(actiDeleteProduktBeskrivelse, "actiDeleteProduktBeskrivelse", QStringLiteral("Slett beskrivelse"),
            QKeySequence(S("Ctrl+Alt+D")));
     action(actiCancel, "actiCancel", QStringLiteral("Avbryt"), QKeySequence());
+    for (const auto& [key, page] : {std::pair{Qt::Key_F2, tsProduct}, std::pair{Qt::Key_F3, tsVare}, std::pair{Qt::Key_F4, tsSymbol}}) {
+        auto* go = new QAction(this);
+        go->setObjectName(QStringLiteral("actiSide%1").arg(int(key) - int(Qt::Key_F1) + 1));
+        go->setShortcut(QKeySequence(key));
+        addAction(go);
+        connect(go, &QAction::triggered, this, [this, page = page] { pcMain->setCurrentWidget(page); });
+    }
     grVare->setContextMenuPolicy(Qt::ActionsContextMenu);
     grVare->addActions({actiCopyRecord, actiClearValues, actiSetAsDefaultItem});
     grProduktBeskrivelse->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -310,6 +301,14 @@ QWidget* TNyProduktVareForm::BuildProductPage()
                          cbStil, cbP_Enhet})
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, Guarded([this, c] { ProductEdited(c); }));
     connect(dbcbKampanje, &QCheckBox::clicked, this, Guarded([this] { ProductEdited(dbcbKampanje); }));
+    if (lcP_Produsent_Le_ID)
+        connect(lcP_Produsent_Le_ID, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                Guarded([this] { ProductEdited(lcP_Produsent_Le_ID); }));
+    for (const auto& [memo, field] : {std::pair{edP_InfoIntern, "P_InfoIntern"}, std::pair{edP_Vedlikeholdstekst, "P_Vedlikeholdstekst"}})
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, memo = memo, field = S(field)] {
+            if (!FFilling)
+                model->SetProduct(field, memo->toPlainText());
+        });
     connect(grProduktAttributt, &QTableWidget::cellChanged, this, Guarded([this](int row, int column) {
                 if (FFilling || column != 3)
                     return;
@@ -407,21 +406,7 @@ QWidget* TNyProduktVareForm::BuildOtherPages()
     (new QVBoxLayout(tsSymbol))->addWidget(lstSymboler);
 
     tsVaredimensjoner = Named(new QWidget(this), "tsVaredimensjoner");
-    grVaredimensjoner = Grid(tsVaredimensjoner, "grVaredimensjoner", {QStringLiteral("Mål"), QStringLiteral("Verdi")});
-    (new QVBoxLayout(tsVaredimensjoner))->addWidget(grVaredimensjoner);
-    static const std::pair<const char*, const char*> kDims[] = {
-        {"Vd_l", "Bruttomål lengde (cm)"},     {"Vd_h", "Bruttomål høyde (cm)"},     {"Vd_b", "Bruttomål bredde (cm)"},
-        {"Vd_bruttovekt", "Bruttovekt (gram)"}, {"Vd_l_netto", "Nettomål lengde (cm)"}, {"Vd_h_netto", "Nettomål høyde (cm)"},
-        {"Vd_b_netto", "Nettomål bredde (cm)"}, {"Vd_nettovekt", "Nettovekt (gram)"},  {"Vd_l_kartong", "Kartongmål lengde (cm)"},
-        {"Vd_h_kartong", "Kartongmål høyde (cm)"}, {"Vd_b_kartong", "Kartongmål bredde (cm)"}};
-    grVaredimensjoner->setRowCount(int(std::size(kDims)));
-    for (int i = 0; i < int(std::size(kDims)); ++i) {
-        auto* label = new QTableWidgetItem(QString::fromUtf8(kDims[i].second));
-        label->setFlags(label->flags() & ~Qt::ItemIsEditable);
-        label->setData(Qt::UserRole, S(kDims[i].first));
-        grVaredimensjoner->setItem(i, 0, label);
-        grVaredimensjoner->setItem(i, 1, new QTableWidgetItem);
-    }
+    new QVBoxLayout(tsVaredimensjoner);
 
     tsTolltariff = Named(new QWidget(this), "tsTolltariff");
     auto* tl = new QVBoxLayout(tsTolltariff);
@@ -433,23 +418,7 @@ QWidget* TNyProduktVareForm::BuildOtherPages()
     }
 
     tsVaremarked = Named(new QWidget(this), "tsVaremarked");
-    auto* ml = new QHBoxLayout(tsVaremarked);
-    qryIkkeValgteMarked = Named(new QListWidget(tsVaremarked), "qryIkkeValgteMarked");
-    qryValgteMarked = Named(new QListWidget(tsVaremarked), "qryValgteMarked");
-    btnVelgMarked = Named(new QPushButton(QStringLiteral(">>"), tsVaremarked), "btnVelgMarked");
-    btnFjernMarked = Named(new QPushButton(QStringLiteral("<<"), tsVaremarked), "btnFjernMarked");
-    auto* mb = new QVBoxLayout;
-    mb->addWidget(btnVelgMarked);
-    mb->addWidget(btnFjernMarked);
-    ml->addWidget(qryIkkeValgteMarked);
-    ml->addLayout(mb);
-    ml->addWidget(qryValgteMarked);
-    connect(btnVelgMarked, &QPushButton::clicked, this, Guarded([this] { MoveMarket(qryIkkeValgteMarked, qryValgteMarked); }));
-    connect(btnFjernMarked, &QPushButton::clicked, this, Guarded([this] { MoveMarket(qryValgteMarked, qryIkkeValgteMarked); }));
-    connect(qryIkkeValgteMarked, &QListWidget::itemDoubleClicked, this,
-            Guarded([this] { MoveMarket(qryIkkeValgteMarked, qryValgteMarked); }));
-    connect(qryValgteMarked, &QListWidget::itemDoubleClicked, this,
-            Guarded([this] { MoveMarket(qryValgteMarked, qryIkkeValgteMarked); }));
+    new QVBoxLayout(tsVaremarked);
     return tsVaremarked;
 }
 
@@ -469,11 +438,6 @@ bool TNyProduktVareForm::Execute()
         item->setData(Qt::UserRole, symboler->FieldByName(S("Sym_Id"))->AsInteger());
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-    }
-    const auto markeder = kMarkeder.Open();
-    for (markeder->First(); !markeder->Eof(); markeder->Next()) {
-        auto* item = new QListWidgetItem(markeder->FieldByName(S("ma_navn"))->AsString(), qryIkkeValgteMarked);
-        item->setData(Qt::UserRole, markeder->FieldByName(S("ma_id"))->AsInteger());
     }
     if (model->SecondVersion()) {
         fraTolltariffNummer1 = Named(new TfraTolltariffNummer2(tsTolltariff), "fraTolltariffNummer1");
@@ -555,11 +519,7 @@ void TNyProduktVareForm::ProductEdited(QWidget* editor)
 void TNyProduktVareForm::ShowProduct()
 {
     FFilling = true;
-    const auto set = [this](QComboBox* c, const char* field) {
-        const QVariant v = model->Product(field);
-        const int i = v.isNull() ? -1 : c->findData(v);
-        c->setCurrentIndex(i >= 0 ? i : (c->count() > 0 && c->itemData(0).toString().isEmpty() ? 0 : -1));
-    };
+    const auto set = [this](QComboBox* c, const char* field) { SetComboValue(c, model->Product(field)); };
     if (!FTyped.contains(edP_Id))
         edP_Id->setText(model->Product("P_Id").toString());
     set(lcVg_Id, "P_Vg_Id");
@@ -572,6 +532,7 @@ void TNyProduktVareForm::ShowProduct()
     if (!FTyped.contains(edP_Kurs))
         edP_Kurs->setText(MoneyText(model->Product("P_Kurs")));
     cxDBCalcEdit1->setText(MoneyText(model->Product("P_Kostpris")));
+    MarkRequired();
     ShowAttributes();
     grProduktBeskrivelse->setRowCount(int(model->ProductDescriptions.size()));
     for (int row = 0; row < model->ProductDescriptions.size(); ++row) {
@@ -581,6 +542,17 @@ void TNyProduktVareForm::ShowProduct()
             grProduktBeskrivelse->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
     FFilling = false;
+}
+
+// Required entries are light red while they are empty.
+void TNyProduktVareForm::MarkRequired()
+{
+    const auto mark = [](QWidget* w, bool empty) { w->setStyleSheet(empty ? QStringLiteral("background-color: #FFCACA;") : QString()); };
+    for (QLineEdit* e : {edP_Id, edP_navn, edP_PrisInn, edP_FullBehIButikk, edP_MinLager, edP_AntPrEnhet, edP_Toll, edP_Kurs,
+                         edP_MengdePrKartong})
+        mark(e, e->text().trimmed().isEmpty());
+    for (QComboBox* c : {lcVg_Id, lcP_Agr_Id, lcSortiment, lcP_Le_Id, lcP_La_Id, lcP_Vu_Id, lcP_Pg_Id, cbSesong, cbStil})
+        mark(c, c->currentText().trimmed().isEmpty());
 }
 
 void TNyProduktVareForm::ShowAttributes()
@@ -598,8 +570,7 @@ void TNyProduktVareForm::ShowAttributes()
         auto* value = Named(new QComboBox(grProduktAttributt), "cbAttributtVerdi");
         value->setObjectName(QStringLiteral("cbAttributtVerdi%1").arg(row));
         ostrel::ui::BindLookup(value, S("AttributtVerdiNavn"), {.Values = {{S("A_Id"), a.A_Id}}});
-        const int i = a.Av_Id.isNull() ? -1 : value->findData(a.Av_Id);
-        value->setCurrentIndex(i >= 0 ? i : (value->count() > 0 && value->itemData(0).toString().isEmpty() ? 0 : -1));
+        SetComboValue(value, a.Av_Id);
         connect(value, qOverload<int>(&QComboBox::currentIndexChanged), this, Guarded([this, row, value] {
                     if (FFilling)
                         return;
@@ -758,6 +729,17 @@ void TNyProduktVareForm::PageChanged()
     if (page == tsVare) {
         model->RecalculateTypeColumns();
         ShowVariants();
+    } else if (page == tsVaredimensjoner) {
+        if (!fraVaredimensjonerNyttProdukt) {
+            fraVaredimensjonerNyttProdukt = new TfraVaredimensjonerNyttProdukt(tsVaredimensjoner);
+            tsVaredimensjoner->layout()->addWidget(fraVaredimensjonerNyttProdukt);
+        }
+        fraVaredimensjonerNyttProdukt->Execute();
+    } else if (page == tsVaremarked) {
+        if (!ffraVaremarked) {
+            ffraVaremarked = new TfraVaremarked(tsVaremarked);
+            tsVaremarked->layout()->addWidget(ffraVaremarked);
+        }
     } else if (page == tsTolltariff && fraTolltariffNummer1) {
         if (!fraTolltariffNummer1->property("opened").toBool()) {
             fraTolltariffNummer1->Execute(QString(), model->Product("P_Vg_Id").toString(), model->Product("P_La_Id").toString(), false);
@@ -783,12 +765,6 @@ void TNyProduktVareForm::PageChanged()
     }
 }
 
-void TNyProduktVareForm::MoveMarket(QListWidget* from, QListWidget* to)
-{
-    if (QListWidgetItem* item = from->currentItem())
-        to->addItem(from->takeItem(from->row(item)));
-}
-
 void TNyProduktVareForm::CollectSideData()
 {
     const auto ticked = [](QListWidget* list) {
@@ -800,15 +776,9 @@ void TNyProduktVareForm::CollectSideData()
     };
     model->Certifications = ticked(ccmbSertifisering);
     model->Symbols = ticked(lstSymboler);
-    model->Markets.clear();
-    for (int i = 0; i < qryValgteMarked->count(); ++i)
-        model->Markets << qryValgteMarked->item(i)->data(Qt::UserRole).toInt();
-    model->Dimensions.clear();
-    for (int i = 0; i < grVaredimensjoner->rowCount(); ++i) {
-        const QVariant v = TypedMoney(grVaredimensjoner->item(i, 1)->text());
-        if (!v.isNull())
-            model->Dimensions.insert(grVaredimensjoner->item(i, 0)->data(Qt::UserRole).toString(), v.value<TCurrency>().ToPlainString());
-    }
+    // A frame never opened holds nothing: no markets, no dimensions.
+    model->Markets = ffraVaremarked ? ffraVaremarked->Picked() : QList<int>();
+    model->Dimensions = fraVaredimensjonerNyttProdukt ? fraVaredimensjonerNyttProdukt->Values() : QVariantHash();
     model->Tariffs.clear();
     if (fraTolltariffNummer1) {
         for (const TChosenNumber& n : fraTolltariffNummer1->model->Chosen)

@@ -23,6 +23,8 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class TfraTolltariffNummer2;
+class TfraVaredimensjonerNyttProdukt;
+class TfraVaremarked;
 
 namespace ostrel::newproducts {
 class TNyProduktModel;
@@ -56,13 +58,15 @@ public:
     QComboBox *lcSortiment, *lcP_Pg_Id, *lcVg_Id, *lcP_Le_Id, *lcP_La_Id, *lcP_Vu_Id, *lcP_Vme_Id, *lcP_Agr_Id, *lcP_Lb_Id,
         *lcP_Bb_Id, *cbSesong, *cbStil, *cbP_Enhet, *lcP_Produsent_Le_ID;
     QCheckBox *dbcbKampanje, *cbOverstyrStorrelse;
-    QListWidget *ccmbSertifisering, *lstSymboler, *qryIkkeValgteMarked, *qryValgteMarked;
-    QTableWidget *grProduktAttributt, *grProduktBeskrivelse, *grVare, *grVarebeskrivelse, *grVarekostpris, *grTolltariff,
-        *grVaredimensjoner;
-    QPushButton *btnSaveData, *btnAvbryt, *btnValidateEntryForm, *btnVelgMarked, *btnFjernMarked;
+    QListWidget *ccmbSertifisering, *lstSymboler;
+    QTableWidget *grProduktAttributt, *grProduktBeskrivelse, *grVare, *grVarebeskrivelse, *grVarekostpris, *grTolltariff;
+    QPushButton *btnSaveData, *btnAvbryt, *btnValidateEntryForm;
     QAction *actiCopyRecord, *actiClearValues, *actiSaveData, *actiSetAsDefaultItem, *actiNewProduktBeskrivelse,
         *actiDeleteProduktBeskrivelse, *actiCancel;
     TfraTolltariffNummer2* fraTolltariffNummer1 = nullptr;
+    // Made on the first visit of their pages.
+    TfraVaredimensjonerNyttProdukt* fraVaredimensjonerNyttProdukt = nullptr;
+    TfraVaremarked* ffraVaremarked = nullptr;
 
 protected:
     explicit TNyProduktVareForm(bool secondVersion, QWidget* parent);
@@ -82,9 +86,9 @@ private:
     void ShowVariants();
     void ShowVariantDescriptions();
     void ShowAttributes();
+    void MarkRequired();
     void ShowCostTypes();
     void VariantCellEdited(int row, int column);
-    void MoveMarket(QListWidget* from, QListWidget* to);
     void CollectSideData();
 
     bool FFilling = false;

@@ -180,6 +180,22 @@ TOptNumber VolumeDm3(const TOptNumber& h, const TOptNumber& b, const TOptNumber&
     return *h * *b * *l / 1000.0;
 }
 
+TOptNumber KilogramsToGrams(const QString& text)
+{
+    bool ok = false;
+    const double kg = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return std::round(kg * 1000 * 1000) / 1000; // grams to three decimals: no binary tail
+}
+
+QString GrossWeightQuestion(const TOptNumber& grams, const TOptNumber& limit)
+{
+    if (!grams || !limit || *limit <= 0 || *grams <= *limit)
+        return {};
+    return QStringLiteral("Oppgitt verdi er større enn %1 gram er dette korrekt?").arg(QString::number(*limit, 'f', 0));
+}
+
 QString DescriptionInfo(int bkId, const QString& info)
 {
     const QString t = info.trimmed();

@@ -119,6 +119,12 @@ TVariantMargin VariantMargin(const TOptMoney& utsalgspris, const TOptMoney& kost
 // h × b × l / 1000 in dm³; empty when a side is empty.
 TOptNumber VolumeDm3(const TOptNumber& h, const TOptNumber& b, const TOptNumber& l);
 
+// A kilogram box's text in grams ("1,5" gives 1500); empty when the text is no number.
+TOptNumber KilogramsToGrams(const QString& text);
+// The question before a gross weight above the limit (In_MaxBruttovekt, gram; 0 or empty asks
+// nothing); empty when there is nothing to ask.
+QString GrossWeightQuestion(const TOptNumber& grams, const TOptNumber& limit);
+
 // A variant description's info of category 3 ends with "%".
 QString DescriptionInfo(int bkId, const QString& info);
 

@@ -139,6 +139,13 @@ TEST(NyProduktRules, VolumesAndDescriptionInfo)
     ASSERT_TRUE(VolumeDm3(10, 20, 30));
     EXPECT_DOUBLE_EQ(*VolumeDm3(10, 20, 30), 6.0);
     EXPECT_FALSE(VolumeDm3(10, std::nullopt, 30));
+    EXPECT_EQ(KilogramsToGrams(QStringLiteral("1,5")), 1500.0);
+    EXPECT_EQ(KilogramsToGrams(QStringLiteral("0.25")), 250.0);
+    EXPECT_FALSE(KilogramsToGrams(QStringLiteral("1,5 kg")));
+    EXPECT_EQ(GrossWeightQuestion(25000, 20000), QStringLiteral("Oppgitt verdi er større enn 20000 gram er dette korrekt?"));
+    EXPECT_EQ(GrossWeightQuestion(25000, 0), "");
+    EXPECT_EQ(GrossWeightQuestion(20000, 20000), "");
+    EXPECT_EQ(GrossWeightQuestion(std::nullopt, 20000), "");
     EXPECT_EQ(DescriptionInfo(3, QStringLiteral(" 80 ")), "80%");
     EXPECT_EQ(DescriptionInfo(3, QStringLiteral("80%")), "80%");
     EXPECT_EQ(DescriptionInfo(2, QStringLiteral("80")), "80");

@@ -15,10 +15,12 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/searchenginevare.h"
 #include "../../core/ui/searchpaneltest.h"
+#include "ean13.h"
 #include "../../support/plainuserwindowtest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,6 +46,7 @@ protected:
             update Priskategori set Pi_KostprisPaaslag = 2 where Pi_ID = 1;
             update Priskategori set Pi_KostprisPaaslag = 1.5 where Pi_ID = 2;
             insert into Symbol (Sym_Id, Sym_Navn) values (881, 'Vask 40');
+            insert into Marked (Ma_ID, Ma_Navn) values (881, 'Tyskland');
             update Innstillinger set In_VeilPris_Pi_Id = 1, In_EanStamme = '7070000', In_AutoP_ID_Lengde = 4, In_Va_Id_Mask = '';)"));
         Module()->Innstillinger->Close();
         Module()->Innstillinger->Open();
@@ -126,6 +129,23 @@ TEST_F(NyProduktWindowTest, AColourAndSizeProductMadeInTheWindowIsShownAndFoundI
         EXPECT_EQ(grid->item(0, number)->text(), "JAKKESR");
         EXPECT_EQ(grid->item(0, Column(grid, QStringLiteral("Navn")))->text(), QStringLiteral("Jakke Herre S rød"));
         EXPECT_EQ(grid->item(3, Column(grid, QStringLiteral("Engros")))->text(), "150,00");
+        // The dimensions page: the carton's measures give its volume; kilograms become grams.
+        auto* pages = Child<QTabWidget>(w, "pcMain");
+        pages->setCurrentWidget(Child<QWidget>(w, "tsVaredimensjoner"));
+        for (const auto& [name, text] : {std::pair{"edVd_h_kartong", "10"}, {"edVd_b_kartong", "20"}, {"edVd_l_kartong", "30"}})
+            Child<QLineEdit>(w, name)->setText(QString::fromLatin1(text));
+        EXPECT_EQ(Child<QLabel>(w, "lblKartongDm3")->text(), "6,00");
+        EXPECT_EQ(Child<QLabel>(w, "lblKartongM3")->text(), "0,0060");
+        auto* kg = Child<QLineEdit>(w, "edBruttoVektKg");
+        kg->setText(QStringLiteral("1,5"));
+        emit kg->textEdited(kg->text());
+        EXPECT_EQ(Child<QLineEdit>(w, "edVd_bruttovekt")->text(), "1500");
+        // The markets page: Tyskland is kept out.
+        pages->setCurrentWidget(Child<QWidget>(w, "tsVaremarked"));
+        auto* available = Child<QListWidget>(w, "qryIkkeValgteMarked");
+        available->setCurrentItem(available->findItems(QStringLiteral("Tyskland"), Qt::MatchExactly).value(0));
+        Child<QPushButton>(w, "btnVelgMarked")->click();
+        EXPECT_EQ(Child<QListWidget>(w, "qryValgteMarked")->count(), 1);
         Child<QPushButton>(w, "btnSaveData")->click();
         // A window a failed save kept open is closed, so that the test goes on to say what failed.
         if (qobject_cast<TNyProduktVareForm*>(w)->ModalResult() != TModalResult::mrOk)
@@ -141,6 +161,13 @@ TEST_F(NyProduktWindowTest, AColourAndSizeProductMadeInTheWindowIsShownAndFoundI
                   .toStdString(),
               "JAKKEMB:2=150 JAKKEMB:3=0 JAKKEMR:2=150 JAKKEMR:3=0 JAKKESB:2=150 JAKKESB:3=0 JAKKESR:2=150 JAKKESR:3=0");
     EXPECT_EQ(Value("select count(*) from Beholdning where Bh_Va_Id like 'JAKKE%'").toInt(), 0);
+    // The rows' own weights, the carton of the dimensions page; the market kept out of.
+    EXPECT_EQ(Value("select string_agg(Vd_Va_ID || ':' || Vd_bruttovekt || '/' || Vd_h_kartong || 'x' || Vd_b_kartong || 'x' "
+                    "|| Vd_l_kartong, ' ' order by Vd_Va_ID) from VareDimensjoner where Vd_Va_ID like 'JAKKES%'")
+                  .toString()
+                  .toStdString(),
+              "JAKKESB:900/10x20x30 JAKKESR:900/10x20x30");
+    EXPECT_EQ(Value("select count(*) from VareMarked where Vm_Ma_Id = 881 and Vm_Va_ID like 'JAKKE%'").toInt(), 4);
     EXPECT_EQ(Value("select count(*) from Produkt where P_Id = '0001'").toInt(), 0);
 
     // The article search finds the four variants by their name, each with a valid EAN-13.
@@ -153,13 +180,8 @@ TEST_F(NyProduktWindowTest, AColourAndSizeProductMadeInTheWindowIsShownAndFoundI
                                   .toString()
                                   .split(' ');
     ASSERT_EQ(codes.size(), 4);
-    for (const QString& code : codes) {
-        ASSERT_EQ(code.size(), 13);
-        int sum = 0;
-        for (int i = 0; i < 12; ++i)
-            sum += code[i].digitValue() * (i % 2 ? 3 : 1);
-        EXPECT_EQ(code[12].digitValue(), (10 - sum % 10) % 10) << code.toStdString();
-    }
+    for (const QString& code : codes)
+        EXPECT_TRUE(IsValidEan13(code)) << code.toStdString();
 }
 
 TEST_F(NyProduktWindowTest, TheChecksStopTheSaveWithEveryFaultAndAPageNeedsTheAttributeGroup)
