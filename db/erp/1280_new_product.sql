@@ -35,7 +35,7 @@ BEGIN
     pg_temp.insProduktTolltariffKatalog, pg_temp.insProduktDimensjoner;
   CREATE TEMP TABLE InsProdukt (
     P_Id citext, P_Navn citext, P_Vg_Varenavn citext, P_InfoIntern citext, P_Vk_ID integer, P_Pg_Id integer,
-    P_Vg_Id integer, P_AntPrEnhet numeric, P_MengdePrKartong numeric, P_MinLager integer, P_FullBehIButikk integer,
+    P_Vg_Id integer, P_AntPrEnhet numeric, P_MengdePrKartong numeric, P_MinLager numeric, P_FullBehIButikk numeric,
     P_Le_Id integer, P_LevVarenr citext, P_La_ID citext, P_PrisInn numeric, P_Vu_ID citext, P_Toll numeric,
     P_Kurs numeric, P_Enhet citext, P_Vme_ID integer, P_DistribueresFraDato date, P_Agr_ID integer,
     P_InfoEkstern citext, P_Vedlikeholdstekst citext, P_Diversekost numeric, P_Kostpris numeric, P_Lb_Id integer,
@@ -45,8 +45,8 @@ BEGIN
     Nr integer, Va_P_ID citext, Va_ID citext, Va_Navn citext, Va_Vg_Id integer, Va_Vg_Varenavn citext,
     Va_Fa_ID integer, Va_NavnSuffix citext, Va_LevVarenr citext, Va_PrisInn numeric, Va_KostPris numeric,
     Va_Utsalgspris numeric, Va_DG numeric, Va_DB numeric, Va_Vk_Id integer, Va_Pg_ID integer, Va_Utgaaende smallint,
-    Va_DistribueresFraDato date, Va_AntPrEnhet numeric, Va_MengdePrKartong numeric, Va_MinLager integer,
-    Va_FullBehIButikk integer, Va_Enhet citext, Va_Vd_h numeric, Va_Vd_b numeric, Va_Vd_l numeric,
+    Va_DistribueresFraDato date, Va_AntPrEnhet numeric, Va_MengdePrKartong numeric, Va_MinLager numeric,
+    Va_FullBehIButikk numeric, Va_Enhet citext, Va_Vd_h numeric, Va_Vd_b numeric, Va_Vd_l numeric,
     Va_Vd_h_Kartong numeric, Va_Vd_b_Kartong numeric, Va_Vd_l_Kartong numeric, Va_Vg_Navn citext,
     Va_Farge_A_Id integer, Va_Storrelse_A_Id integer, Va_Farge_Av_Navn citext, Va_Storrelse_Av_Navn citext,
     Va_Standard smallint, Va_Ses_id integer, Va_Sti_Id integer, Va_Vd_nettovekt numeric, Va_Vd_bruttovekt numeric,

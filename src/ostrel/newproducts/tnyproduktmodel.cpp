@@ -658,7 +658,7 @@ QStringList TNyProduktModel::DutyQuestions() const
     QStringList out;
     const TOptMoney toll = MoneyOf(Product("P_Toll"));
     const auto differs = [](const TOptMoney& a, const TOptMoney& b) { return a.value_or(TCurrency(0)) != b.value_or(TCurrency(0)); };
-    const auto text = [](const TOptMoney& m) { return m.value_or(TCurrency(0)).ToString(2); };
+    const auto text = [](const TOptMoney& m) { return m.value_or(TCurrency(0)).ToString(2).replace(QLatin1Char('.'), QLatin1Char(',')); };
     for (const TTariffChoice& t : Tariffs) {
         if (!t.Sats)
             continue;

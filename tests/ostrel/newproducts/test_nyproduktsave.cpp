@@ -198,6 +198,35 @@ TEST_F(NyProduktSaveTest, AFailedCreationSaysWhatFailedAndLeavesNothing)
     EXPECT_EQ(Value("select count(*) from Pris where Ps_Va_ID like 'JAKKE%'").toInt(), 8);
 }
 
+// The duty of the product and of the cost-price types against the rates of the chosen tariff
+// numbers: Norway's rate against the product's duty, another country's against every type whose
+// customs area holds it; a country outside every area asks nothing.
+TEST_F(NyProduktSaveTest, DutyRatesThatDifferFromTheTariffNumbersAreQuestioned)
+{
+    Sql(QStringLiteral("insert into Tollomrade (To_ID, To_Navn) values (881, 'EU');"
+                       "update Land set La_To_Id = 881 where La_ID = 'SE';"
+                       "update Varekostpristype set Vakt_To_Id = 881 where Vakt_ID = 881;"));
+    TNyProduktModel m(true);
+    Fill(m);
+    m.SetProduct(QStringLiteral("P_Toll"), QVariant::fromValue(TCurrency(10)));
+    m.SetCostType(0, QStringLiteral("Vak_Toll"), QVariant::fromValue(TCurrency::Parse(QStringLiteral("12.5"))));
+    m.Tariffs = {{QString(), QStringLiteral("NO"), 1, TCurrency(10)}, {QString(), QStringLiteral("SE"), 2, TCurrency(12)},
+                 {QString(), QStringLiteral("DK"), 3, TCurrency(5)}};
+    EXPECT_EQ(m.DutyQuestions(), QStringList{QStringLiteral("Det er forskjell på tollsatsen du har valgt inn til Sverige (12,50) og den "
+                                                            "som er oppgitt på tolltariffnummeret (12,00). Vil du fortsette likevel?")});
+    m.Tariffs[0].Sats = TCurrency(8);
+    ASSERT_EQ(m.DutyQuestions().size(), 2);
+    EXPECT_EQ(m.DutyQuestions()[0], QStringLiteral("Det er forskjell på tollsatsen du har valgt inn til Norge (10,00) og den som er "
+                                                   "oppgitt på tolltariffnummeret (8,00). Vil du fortsette likevel?"));
+    // The second version stages catalogue entries, and the articles get them.
+    Sql(QStringLiteral("update SpesialInnstillinger set Sin_IntegratedCustomsTariff = 1;"
+                       "insert into TolltariffKatalog (ttk_id, ttk_nummer, ttk_navn) values (1, '6201', 'Jakker'), (2, '6202', 'Kåper');"));
+    m.Tariffs.removeLast();
+    EXPECT_EQ(m.Save().size(), 4);
+    EXPECT_EQ(Text("select string_agg(Vttk_Ttk_Id::text, ' ' order by Vttk_Ttk_Id) from VareTolltariffKatalog where Vttk_Va_Id = 'JAKKESR'"),
+              "1 2");
+}
+
 // Two sessions, each a plain user on its own connection, draw numbers and create products at
 // the same time; then both create the same number, and the one that waited is refused.
 TEST_F(NyProduktSaveTest, TwoSessionsCreatingAtOnceGetDistinctNumbers)
