@@ -213,4 +213,36 @@ TEST_F(NyProduktWindowTest, TheChecksStopTheSaveWithEveryFaultAndAPageNeedsTheAt
     EXPECT_EQ(Value("select count(*) from ProduktnummerReservasjon").toInt(), 0);
 }
 
+// With the integrated customs tariff on, the article window opens the second version: the
+// tariff page holds the catalogue frame and the prices have their own page.
+TEST_F(NyProduktWindowTest, TheIntegratedCustomsTariffOpensTheSecondVersion)
+{
+    Sql(QStringLiteral("update SpesialInnstillinger set Sin_IntegratedCustomsTariff = 1"));
+    auto* form = qobject_cast<TVareForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TVareForm"), QStringLiteral("100001")));
+    ASSERT_TRUE(form);
+    WhenModalMatching([](QWidget* w) { return QString::fromLatin1(w->metaObject()->className()) == "TfrmNyVareEllerProdukt"; },
+                      [](QWidget* w) { Child<QPushButton>(w, "btnNewProductNewMethod")->click(); });
+    QString shownClass;
+    QStringList pages;
+    bool catalogue = false;
+    WhenModalMatching(IsNyProdukt, [&](QWidget* w) {
+        shownClass = QString::fromLatin1(w->metaObject()->className());
+        auto* tabs = Child<QTabWidget>(w, "pcMain");
+        for (int i = 0; i < tabs->count(); ++i)
+            pages << tabs->tabText(i);
+        catalogue = w->findChild<QWidget*>(QStringLiteral("fraTolltariffNummer1")) != nullptr;
+        EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("tsPrices"))->findChild<QLineEdit*>(QStringLiteral("edP_Toll")));
+        (*Boxes)->Answers.append(TModalResult::mrYes);
+        Child<QPushButton>(w, "btnAvbryt")->click();
+    });
+    ostrel::ui::RunGuarded([form] { form->NewMainRecord(); });
+    Settle();
+    EXPECT_EQ(shownClass, "TNyProduktVareForm2");
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("Produkt detaljer (F2)"), QStringLiteral("Tolltariff"), QStringLiteral("Priser"),
+                                  QStringLiteral("Varianter (F3)"), QStringLiteral("Symboler (F4)"), QStringLiteral("Dimensjoner"),
+                                  QStringLiteral("Marked")}));
+    EXPECT_TRUE(catalogue);
+    EXPECT_EQ(Value("select count(*) from ProduktnummerReservasjon").toInt(), 0); // cancelled: the number is free again
+}
+
 } // namespace
