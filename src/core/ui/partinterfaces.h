@@ -114,6 +114,14 @@ public:
     // The articles of the variant matrix in its order (memVare's Va_Id).
     virtual QStringList MatrixArticles() const = 0;
 };
+// The new-product window ("Nytt produkt og varianter"): shown modally, true when the product
+// was created; then the article number of its first variant row.
+class INewProductForm {
+public:
+    virtual ~INewProductForm() = default;
+    virtual bool ExecuteNewProduct() = 0;
+    virtual QString FirstVa_Id() const = 0;
+};
 // The attribute register limited to one attribute group (1 or more), as the wizard opens it.
 class IAttributeGroupLimit {
 public:

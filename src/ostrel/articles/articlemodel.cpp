@@ -229,6 +229,12 @@ void TArticleModel::VareBeforeInsert()
                 FParts->ShowArticleLater(articles.first());
             Abort();
         }
+        if (choice == TfrmNyVareEllerProdukt::NewProductNewMethod && FParts->HasNewProductForm()) {
+            const QString first = FParts->RunNewProductForm();
+            if (!first.isEmpty())
+                FParts->ShowArticleLater(first);
+            Abort();
+        }
         if (choice == TfrmNyVareEllerProdukt::NewVariant) {
             EditProduct();
             Abort();

@@ -58,6 +58,10 @@ public:
         Q_UNUSED(productNumber); Q_UNUSED(templateVaId); Q_UNUSED(copyVaId); Q_UNUSED(articles);
         return {};
     }
+    // The new-product window ("Nytt produkt og varianter"), where the program has it: the
+    // article number of its first variant row after a creation, else empty text.
+    virtual bool HasNewProductForm() const { return false; }
+    virtual QString RunNewProductForm() { return {}; }
     // "Endring av varianter" for the article, where the program has it; true when it copied.
     virtual bool RunVariantCopy(const QString& vaId, const QString& pId)
     {

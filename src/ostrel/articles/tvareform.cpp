@@ -443,6 +443,24 @@ bool TVareForm::RunVariantCopy(const QString& vaId, const QString& pId)
     return copy && !pId.isEmpty() && copy->ExecuteVariantCopy(vaId, pId);
 }
 
+// The second version carries the integrated customs-tariff catalogue.
+static QString NewProductFormClass()
+{
+    return dmDataModul->UseIntegratedCustomsTariff() ? QStringLiteral("TNyProduktVareForm2") : QStringLiteral("TNyProduktVareForm");
+}
+
+bool TVareForm::HasNewProductForm() const
+{
+    return TPartRegistry::Contains(QStringLiteral("TNyProduktVareForm"));
+}
+
+QString TVareForm::RunNewProductForm()
+{
+    std::unique_ptr<QWidget> made(TPartRegistry::Create(NewProductFormClass(), this));
+    auto* form = dynamic_cast<INewProductForm*>(made.get());
+    return form && form->ExecuteNewProduct() ? form->FirstVa_Id() : QString();
+}
+
 void TVareForm::ShowArticleLater(const QString& vaId)
 {
     QTimer::singleShot(0, this, Guarded([this, vaId] {

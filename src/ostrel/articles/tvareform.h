@@ -95,6 +95,8 @@ private:
                              QStringList* articles) override;
     void ShowArticleLater(const QString& vaId) override;
     bool RunVariantCopy(const QString& vaId, const QString& pId) override;
+    bool HasNewProductForm() const override;
+    QString RunNewProductForm() override;
     void NewArticleStarted() override;
     void NewArticleFilled() override;
     QList<int> Certifications() const override;

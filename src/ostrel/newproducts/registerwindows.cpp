@@ -3,6 +3,7 @@
 #include "tfrmproduktwizard.h"
 #include "tfrmvaretolltariffnummer2.h"
 #include "tfrmvarevariantendring.h"
+#include "tnyproduktvareform.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -16,6 +17,9 @@ void registerWindows()
     TPartRegistry::Register<TfrmVaretolltariffnummer2>();
     // The article window's copy of the shown article's data to other variants of its product.
     TPartRegistry::Register<TfrmVareVariantEndring>();
+    // The article window's new product on one screen, without and with the integrated tariff catalogue.
+    TPartRegistry::Register<TNyProduktVareForm>();
+    TPartRegistry::Register<TNyProduktVareForm2>();
 }
 
 } // namespace ostrel::newproducts

@@ -1,5 +1,6 @@
 #include "tfrmproduktwizard.h"
 
+#include "newproductwidgets.h"
 #include "tproduktwizardmodel.h"
 
 #include "core/datamodul.h"
@@ -33,32 +34,6 @@ namespace {
 
 enum { cVerdiAttributt, cVerdiNavn, cVerdiKode, cVerdiValgt, cVerdiMaaVaereMed };
 enum { cVaId, cVaNavn, cAttributter, cStandard, cKanSlettes, cSlett };
-
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QComboBox* LookupCombo(QWidget* parent, const char* name, const char* lookup)
-{
-    auto* combo = Named(new QComboBox(parent), name);
-    ostrel::ui::BindLookup(combo, QString::fromLatin1(lookup));
-    return combo;
-}
-
-QVariant ComboValue(const QComboBox* combo)
-{
-    const QVariant v = combo->currentData();
-    return v.isValid() && !v.toString().isEmpty() ? v : QVariant();
-}
-
-void SetComboValue(QComboBox* combo, const QVariant& value)
-{
-    const int i = value.isNull() ? -1 : combo->findData(value);
-    combo->setCurrentIndex(i >= 0 ? i : (combo->count() > 0 && combo->itemData(0).toString().isEmpty() ? 0 : -1));
-}
 
 QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& captions)
 {

@@ -8,6 +8,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "ean13.h"
 #include "../../support/plainuserfixture.h"
 #include "../../support/testdatabase.h"
 
@@ -137,13 +138,8 @@ TEST_F(ProduktWizardSaveTest, NewProductFromTemplateWithItsMatrixPricesMarketsVa
                                   .split(' ');
     ASSERT_EQ(codes.size(), 4);
     EXPECT_EQ(codes[0].left(12), "707000000042");
-    for (const QString& code : codes) {
-        ASSERT_EQ(code.size(), 13);
-        int sum = 0;
-        for (int i = 0; i < 12; ++i)
-            sum += code[i].digitValue() * (i % 2 ? 3 : 1);
-        EXPECT_EQ(code[12].digitValue(), (10 - sum % 10) % 10) << code.toStdString();
-    }
+    for (const QString& code : codes)
+        EXPECT_TRUE(IsValidEan13(code)) << code.toStdString();
     EXPECT_EQ(m.CreateEanCodes(), QString()); // every article has one now: no new codes
     EXPECT_EQ(Value("select count(*) from Varealias where Vr_Navn = 'EAN13' and Vr_Va_ID like 'JAKKE%'").toInt(), 4);
 }

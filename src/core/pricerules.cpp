@@ -1,6 +1,6 @@
-#include "tfraprisrules.h"
+#include "pricerules.h"
 
-namespace ostrel::articles {
+namespace ostrel::pricing {
 
 namespace {
 
@@ -111,4 +111,4 @@ TOptCurrency WeightedCostPrice(bool hasUnitRow, TOptCurrency rko, TOptCurrency v
     return std::nullopt;
 }
 
-} // namespace ostrel::articles
+} // namespace ostrel::pricing
