@@ -1,11 +1,14 @@
 #include "registerwindows.h"
 
+#include "tinnbetalingform.h"
+
+#include "core/ui/windowregistry.h"
+
 namespace ostrel::receivables {
 
 void registerWindows()
 {
-    // The payments and ledger windows are not built yet; the area holds their rules and the
-    // OCR import, which have no window of their own.
+    TWindowRegistry::Register<TInnbetalingForm>();
 }
 
 } // namespace ostrel::receivables

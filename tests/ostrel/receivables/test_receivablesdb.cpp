@@ -2,7 +2,7 @@
 // refused the second time, a refused file leaving nothing, the journal posted once by two
 // sessions at once, journalled batches closed to change, the ledger written only through its
 // functions, and invoices entering the ledger when they are numbered.
-#include "ocrfile.h"
+#include "receivablesfixture.h"
 
 #include "ostrel/receivables/ocrimport.h"
 
@@ -11,6 +11,7 @@
 #include "core/exception.h"
 
 #include "../../support/plainuserwindowtest.h"
+#include "../../support/testdatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,74 +21,8 @@
 
 using namespace ostrel::receivables;
 using namespace ocrtest;
+using namespace receivablestest;
 
-namespace {
-
-QString Main() { return ostrel::db::kMainConnection; }
-
-QVariant Mine(const QString& sql, const QVariantHash& params = {}) { return TDataSet::SelectValue(Main(), sql, params); }
-
-QString Refusal(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
-class ReceivablesTest : public TPlainUserWindowTest {
-protected:
-    // An invoice of customer ku in the ledger, with its order carrying the KID.
-    void Invoice(int nr, int ku, const char* belop, const char* zod)
-    {
-        Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Status, Or_Fakturanummer, Or_ZOD, "
-                           "Or_Fakturadato, Or_Forfallsdato) values (:Nr + 900000, :Ku, 1000, 8, :Nr, :Zod, "
-                           "timestamp '2026-12-01', timestamp '2026-12-31 23:59:59')"),
-            {{QStringLiteral("Nr"), nr}, {QStringLiteral("Ku"), ku}, {QStringLiteral("Zod"), QString::fromLatin1(zod)}});
-        Sql(QStringLiteral("insert into Reskontro (Re_ID, Re_Ku_ID, Re_Type, Re_Dato, Re_Belop, Re_Forfallsdato, Re_Kobling_Re_ID, "
-                           "Re_Eier_Ik_Ku_ID) values (:Nr, :Ku, 0, timestamp '2026-12-01', :B, timestamp '2026-12-31 23:59:59', :Nr, 1000)"),
-            {{QStringLiteral("Nr"), nr}, {QStringLiteral("Ku"), ku}, {QStringLiteral("B"), QString::fromLatin1(belop)}});
-    }
-    // A saved batch of the plain user's.
-    int Batch()
-    {
-        const int id = Mine(QStringLiteral("select GetID('ib_id')")).toInt();
-        TDataSet::Exec(Main(), QStringLiteral("insert into Innbetaling (Ib_Id, Ib_An_Id, Ib_Dato, Ib_Status, Ib_Eier_Ik_Ku_ID) "
-                                              "values (:Ib, 'ADM', timestamp '2026-12-14', 1, 1000)"),
-                       {{QStringLiteral("Ib"), id}});
-        return id;
-    }
-    void Line(int ib, int index, int kufa, const char* belop, const char* rest, int avskriv = 0)
-    {
-        TDataSet::Exec(Main(), QStringLiteral("insert into Innbetalinglinje (Il_Id, Il_Ib_Id, Il_KuFaIndex, Il_KuFa_Id, Il_Belop, "
-                                              "Il_Restbelop, Il_Kontantrabatt, Il_AvskrivDifferanse, Il_Dato) "
-                                              "values (GetID('il_id'), :Ib, :I, :K, :B, :R, 0, :A, timestamp '2026-12-14')"),
-                       {{QStringLiteral("Ib"), ib}, {QStringLiteral("I"), index}, {QStringLiteral("K"), kufa},
-                        {QStringLiteral("B"), QString::fromLatin1(belop)}, {QStringLiteral("R"), QString::fromLatin1(rest)},
-                        {QStringLiteral("A"), avskriv}});
-    }
-    QString Rows(const QString& sql) { return Value(QStringLiteral("select string_agg(x, ' ' order by x) from (") + sql + QStringLiteral(") t(x)")).toString(); }
-};
-
-QList<TOppdrag> Payments()
-{
-    TOppdrag a;
-    a.Trans = {{14, 125000, QStringLiteral("50017")}, {10, 45000, QStringLiteral("50025")}, {18, 99, QStringLiteral("47110")}};
-    return {a};
-}
-
-QString WriteFile(const QTemporaryDir& dir, const QByteArray& bytes)
-{
-    const QString name = dir.filePath(QStringLiteral("ocr.txt"));
-    QFile f(name);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return name;
-}
-
-} // namespace
 
 TEST_F(ReceivablesTest, AnOcrFileIsImportedByKidOnceAndMovedToBackup)
 {
@@ -153,8 +88,12 @@ TEST_F(ReceivablesTest, ARefusedFileOrADeclinedQuestionImportsNothing)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Innbetalinglinje where Il_Ib_Id = %1").arg(ib)).toInt()
                   + Value(QStringLiteral("select count(*) from OcrForsendelse")).toInt(),
               0);
-    // Into a batch that is not saved.
+    // Without the place of the invoice number in the KID, a KID that matches nothing stops it.
     import = TOcrImport(Main(), [](TLinjeSporsmal, const QString&) { return TModalResult::mrNo; });
+    EXPECT_EQ(Refusal([&] { import.Importer(ib, good, r); }),
+              QStringLiteral("Record 7: fakturanummeret i KID «                    47110» er ikke et tall. Ingenting er importert."));
+    // Into a batch that is not saved.
+    Sql(QStringLiteral("update Innstillinger set In_OCR_FaktNr_Start = 21, In_OCR_FaktNr_Lengde = 4"));
     EXPECT_EQ(Refusal([&] { import.Importer(999999, good, r); }), QStringLiteral("Du må lagre bunten før du importerer innbetalinger."));
 }
 
