@@ -1,5 +1,8 @@
 #include "registerwindows.h"
 
+#include "tfrmendreeierdlg.h"
+#include "tfrmendreforfallsdato.h"
+#include "tfrmreskontro2.h"
 #include "tinnbetalingform.h"
 
 #include "core/ui/windowregistry.h"
@@ -9,6 +12,10 @@ namespace ostrel::receivables {
 void registerWindows()
 {
     TWindowRegistry::Register<TInnbetalingForm>();
+    TWindowRegistry::Register<TfrmReskontro2>();
+    // Every dialog of the area, so that the self-check makes each one.
+    TPartRegistry::Register<TfrmEndreForfallsdato>();
+    TPartRegistry::Register<TfrmEndreEierDlg>();
 }
 
 } // namespace ostrel::receivables
