@@ -295,3 +295,19 @@ bool TInnbetalingModel::ImportOcr(const QString& fileName)
         ShowInformation(m);
     return done;
 }
+
+int TInnbetalingModel::PostJournal(const QVariant& fra, const QVariant& til, const QVariant& dato, const QVariant& konto,
+                                   const QVariant& anId)
+{
+    const auto typed = [](const QVariant& v, QMetaType::Type t) { return v.isNull() ? QVariant(QMetaType(t)) : v; };
+    const int posted = Sql(QStringLiteral("select dbo.PosterInnbetalingsjournal(cast(:Fra as integer), cast(:Til as integer), "
+                                          "cast(:Dato as timestamp), cast(:Konto as citext), cast(:An as citext))"),
+                           {{QStringLiteral("Fra"), typed(fra, QMetaType::Int)}, {QStringLiteral("Til"), typed(til, QMetaType::Int)},
+                            {QStringLiteral("Dato"), typed(dato, QMetaType::QDateTime)},
+                            {QStringLiteral("Konto"), typed(konto, QMetaType::QString)},
+                            {QStringLiteral("An"), typed(anId, QMetaType::QString)}})
+                           .toInt();
+    if (Innbetaling->Active() && !Innbetaling->IsEmpty() && Innbetaling->State() == TDataSetState::dsBrowse)
+        Innbetaling->Refresh();
+    return posted;
+}

@@ -34,6 +34,9 @@ public:
     // Imports an OCR file into the batch shown; the notes of the run are shown. False when a
     // question was declined.
     bool ImportOcr(const QString& fileName);
+    // Posts the lines of the batches of status 2 that the journal selection takes into the
+    // ledger and gives them status 3, in one transaction; returns the batches posted.
+    int PostJournal(const QVariant& fra, const QVariant& til, const QVariant& dato, const QVariant& konto, const QVariant& anId);
     // Saves a batch being inserted, so that lines can hang on it.
     void EnsureSaved();
 

@@ -4,6 +4,7 @@
 #include "tfrmendreforfallsdato.h"
 #include "tfrmreskontro2.h"
 #include "tinnbetalingform.h"
+#include "tqrinnbetalingsjournalform.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -16,6 +17,7 @@ void registerWindows()
     // Every dialog of the area, so that the self-check makes each one.
     TPartRegistry::Register<TfrmEndreForfallsdato>();
     TPartRegistry::Register<TfrmEndreEierDlg>();
+    TPartRegistry::Register<TQRInnbetalingsjournalForm>();
 }
 
 } // namespace ostrel::receivables

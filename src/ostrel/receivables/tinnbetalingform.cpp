@@ -1,6 +1,10 @@
 #include "tinnbetalingform.h"
 
 #include "innbetalingmodel.h"
+#include "tqrinnbetalingsjournalform.h"
+
+#include "core/dialogs.h"
+#include "core/exception.h"
 
 #include "core/dataset.h"
 #include "core/ui/applicationcontext.h"
@@ -169,4 +173,26 @@ void TInnbetalingForm::ImportClick()
 void TInnbetalingForm::OpenCustomer()
 {
     TApplicationContext::Instance().MDILocate(QStringLiteral("TKundeForm"), model->CustomerOfLine());
+}
+
+void TInnbetalingForm::Print()
+{
+    model->Save();
+    TQRInnbetalingsjournalForm report(this);
+    try {
+        report.Execute();
+    } catch (const EAbort&) {
+        return; // the selection was cancelled
+    }
+    const bool rows = report.qryJournal->Active() && report.qryJournal->RecordCount() > 0;
+    if (!rows || !Confirm(QStringLiteral("Er innbetalingsjournalen i orden ?")))
+        return;
+    const TQRInnbetalingsjournalForm::TUtvalg u = report.Utvalg();
+    try {
+        model->PostJournal(u.Fra, u.Til, u.Dato, u.Konto, u.An_Id);
+    } catch (const std::exception& e) {
+        ShowError(ExceptionMessage(e));
+        ShowError(QStringLiteral("Du må kjøre journalen på nytt. Ingen data er oppdatert."));
+    }
+    UpdateControls();
 }

@@ -18,6 +18,10 @@ class TInnbetalingForm : public TfrmGenericMDIForm {
 public:
     TInnbetalingForm();
 
+    // Prints the payment journal and, once the user confirms it, posts it to the ledger.
+    void Print() override;
+    bool CanPrint() const override { return true; }
+
     TInnbetalingModel* const model;
     QPushButton *btnStatus, *btnNy, *btnSlett, *btnForste, *btnSiste;
     QLabel *lblStatusTekst, *lblKontantrabatt;

@@ -6,11 +6,16 @@
 
 #include "ostrel/receivables/innbetalingmodel.h"
 #include "ostrel/receivables/tinnbetalingform.h"
+#include "ostrel/receivables/tqrinnbetalingsjournalform.h"
+
+#include "core/report/genericqrselection.h"
+#include "core/report/reportpreview.h"
 
 #include "core/ui/applicationcontext.h"
 #include "core/ui/shellservice.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,4 +117,47 @@ TEST_F(InnbetalingFormTest, TheOcrImportFromTheMenuFillsTheBatchShown)
     EXPECT_FALSE(QFile::exists(file));
     Child<QAction>(form, "mmiVisOCR")->trigger();
     EXPECT_TRUE(form->pnlOCR->isVisibleTo(form));
+}
+
+TEST_F(InnbetalingFormTest, TheConfirmedJournalPostsTheReadyBatchesOfItsInterval)
+{
+    Invoice(5001, 10002, "1000.00", "50017");
+    const int older = Batch();
+    Line(older, 1, 5001, "100", "1000");
+    Mine(QStringLiteral("select dbo.SettInnbetalingStatus(:Ib, 1)"), {{QStringLiteral("Ib"), older}});
+    Mine(QStringLiteral("select dbo.PosterInnbetalingsjournal(:Ib, :Ib, null, null, null)"), {{QStringLiteral("Ib"), older}});
+    const int ready = Batch();
+    Line(ready, 1, 5001, "200", "900");
+    Line(ready, 0, 10002, "50", "0");
+    Mine(QStringLiteral("select dbo.SettInnbetalingStatus(:Ib, 1)"), {{QStringLiteral("Ib"), ready}});
+    const int registered = Batch(); // not made ready: printed nowhere, posted never
+    Line(registered, 1, 5001, "300", "700");
+
+    TInnbetalingForm* form = Open();
+    ASSERT_TRUE(form);
+    QString printed;
+    WhenModalOf<TGenericQRSelectionForm>([&](TGenericQRSelectionForm* dialog) {
+        Type(dialog->findChild<QLineEdit*>(QStringLiteral("edFraBunt")), QString::number(older));
+        EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("cbBuntIntervall"))->isChecked());
+        Type(dialog->findChild<QLineEdit*>(QStringLiteral("edTilBunt")), QString::number(registered));
+        dialog->findChild<QCheckBox*>(QStringLiteral("cbTidligereUtskrevne"))->setChecked(true);
+        WhenModalOf<TfrmReportPreview>([&](TfrmReportPreview* preview) {
+            for (int p = 0; p < preview->Document().PageCount(); ++p)
+                printed += preview->Document().PageText(p) + u'\n';
+            preview->findChild<QAction*>(QStringLiteral("actClose"))->trigger();
+        });
+        dialog->OKBtn->click();
+    });
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->Print();
+    for (const QString& expected : {QStringLiteral("Bunt nummer %1 - %2").arg(older).arg(registered), QStringLiteral("Bunt %1").arg(older),
+                                    QStringLiteral("Bunt %1").arg(ready), QStringLiteral("Totalt denne journal"), QStringLiteral("350,00")})
+        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Bunt %1").arg(registered)));
+    EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Er innbetalingsjournalen i orden ?")));
+    // Only the ready batch is posted now; the older one was posted before, once.
+    EXPECT_EQ(Rows(QStringLiteral("select Ib_Id || ':' || Ib_Status from Innbetaling where Ib_Id in (%1, %2, %3)")
+                       .arg(older).arg(ready).arg(registered)),
+              QStringLiteral("%1:3 %2:3 %3:1").arg(older).arg(ready).arg(registered));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Reskontro where Re_Type = 2")).toInt(), 3);
 }
