@@ -75,14 +75,20 @@ TfrmReskontro2::TfrmReskontro2() : model(new TReskontroModel)
     pnlTop = new QWidget(form);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
     auto* top = new QHBoxLayout(pnlTop);
-    top->addWidget(new QLabel(QStringLiteral("&Beregningsdato:"), pnlTop));
-    deBeregningsdato = new QDateEdit(QDate::currentDate(), pnlTop);
-    deBeregningsdato->setObjectName(QStringLiteral("deBeregningsdato"));
-    deBeregningsdato->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    deBeregningsdato->setCalendarPopup(true);
-    top->addWidget(deBeregningsdato);
-    top->addWidget(new QLabel(QStringLiteral("&Kundenr (blank=alle):"), pnlTop));
+    auto* label1 = new QLabel(QStringLiteral("&Beregningsdato:"), pnlTop);
+    label1->setObjectName(QStringLiteral("Label1"));
+    top->addWidget(label1);
+    dtpBeregningsdato = new QDateEdit(QDate::currentDate(), pnlTop);
+    dtpBeregningsdato->setObjectName(QStringLiteral("dtpBeregningsdato"));
+    label1->setBuddy(dtpBeregningsdato);
+    dtpBeregningsdato->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtpBeregningsdato->setCalendarPopup(true);
+    top->addWidget(dtpBeregningsdato);
+    auto* label2 = new QLabel(QStringLiteral("&Kundenr (blank=alle):"), pnlTop);
+    label2->setObjectName(QStringLiteral("Label2"));
+    top->addWidget(label2);
     edKu_Id = new QLineEdit(pnlTop);
+    label2->setBuddy(edKu_Id);
     edKu_Id->setObjectName(QStringLiteral("edKu_Id"));
     top->addWidget(edKu_Id);
     lblEksternSaldo = new QLabel(QStringLiteral("Saldo fra ekstern hovedbok"), pnlTop);
@@ -91,7 +97,7 @@ TfrmReskontro2::TfrmReskontro2() : model(new TReskontroModel)
     cbFirmakunder = Check(pnlTop, top, "cbFirmakunder", "Firmakunder", true);
     cbPostordrekunder = Check(pnlTop, top, "cbPostordrekunder", "Postordrekunder", true);
     cbInternKunder = Check(pnlTop, top, "cbInternKunder", "Internkunder", false);
-    cbBareApnePoster = Check(pnlTop, top, "cbBareApnePoster", "Bare åpne poster", true);
+    cbOpenItemsOnly = Check(pnlTop, top, "cbOpenItemsOnly", "Bare åpne poster", true);
     btnRefresh = new QPushButton(QStringLiteral("Oppfrisk"), pnlTop);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     top->addWidget(btnRefresh);
@@ -158,8 +164,8 @@ TfrmReskontro2::TfrmReskontro2() : model(new TReskontroModel)
     connect(edKu_Id, &QLineEdit::returnPressed, btnRefresh, &QPushButton::click);
     const auto changed = [this] { model->NeedRefresh = true; };
     connect(edKu_Id, &QLineEdit::textChanged, this, changed);
-    connect(deBeregningsdato, &QDateEdit::dateChanged, this, changed);
-    connect(cbBareApnePoster, &QCheckBox::toggled, this, changed);
+    connect(dtpBeregningsdato, &QDateEdit::dateChanged, this, changed);
+    connect(cbOpenItemsOnly, &QCheckBox::toggled, this, changed);
     connect(actAapneKunde, &QAction::triggered, this, Guarded([this] { OpenCustomer(); }));
     connect(actAapneBilag, &QAction::triggered, this, Guarded([this] { OpenDocument(); }));
     connect(actEndreForfallsdato, &QAction::triggered, this, Guarded([this] { ChangeDueDate(); }));
@@ -178,12 +184,12 @@ TfrmReskontro2::TfrmReskontro2() : model(new TReskontroModel)
 void TfrmReskontro2::Refresh()
 {
     TReskontroModel::TBetingelser b;
-    b.Dato = deBeregningsdato->date();
+    b.Dato = dtpBeregningsdato->date();
     b.Kundenr = edKu_Id->text();
     b.Internkunder = cbInternKunder->isChecked();
     b.Firmakunder = cbFirmakunder->isChecked();
     b.Postordrekunder = cbPostordrekunder->isChecked();
-    b.BareApnePoster = cbBareApnePoster->isChecked();
+    b.BareApnePoster = cbOpenItemsOnly->isChecked();
     model->Refresh(b);
     UpdateActions();
 }

@@ -27,10 +27,10 @@ public:
 
     TReskontroModel* const model;
     QWidget* pnlTop;
-    QDateEdit* deBeregningsdato;
+    QDateEdit* dtpBeregningsdato;
     QLineEdit* edKu_Id;
     QLabel* lblEksternSaldo;
-    QCheckBox *cbFirmakunder, *cbPostordrekunder, *cbInternKunder, *cbBareApnePoster;
+    QCheckBox *cbFirmakunder, *cbPostordrekunder, *cbInternKunder, *cbOpenItemsOnly;
     QPushButton* btnRefresh;
     TGrid* cxReskontro;
     TGridView *viewPrKunde, *viewKobling, *viewTransaksjon, *viewInkasso, *viewListe;

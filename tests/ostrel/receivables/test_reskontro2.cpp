@@ -13,9 +13,6 @@
 #include "core/ui/gridview.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDragEnterEvent>
-#include <QMimeData>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -50,15 +47,7 @@ protected:
                 row = r;
         EXPECT_GE(row, 0) << field.toStdString();
         target->scrollTo(target->model()->index(row, 0));
-        const QPoint at = target->visualRect(target->model()->index(row, 0)).center();
-        std::unique_ptr<QMimeData> rows(TGridView::RowsMimeData(source));
-        QDragEnterEvent enter(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target->viewport(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target->viewport(), &drop);
-        return drop.isAccepted();
+        return DragOnto(source, target, target->visualRect(target->model()->index(row, 0)).center());
     }
     static QString Buckets(TDataSet* d)
     {
@@ -94,8 +83,8 @@ TEST_F(ReskontroTest, AgeingAsOfTheCalculationDateAndTheOpenItemsRule)
 
     // Twenty days ahead the invoice is 21 days due at customer level (with the ten øre item,
     // shown now, 25 days due); its item still says 1.
-    form->deBeregningsdato->setDate(QDate::currentDate().addDays(20));
-    Child<QCheckBox>(form, "cbBareApnePoster")->setChecked(false);
+    form->dtpBeregningsdato->setDate(QDate::currentDate().addDays(20));
+    Child<QCheckBox>(form, "cbOpenItemsOnly")->setChecked(false);
     EXPECT_TRUE(m->NeedRefresh);
     Child<QPushButton>(form, "btnRefresh")->click();
     ASSERT_TRUE(m->qryReskontroPrKunde->Locate(QStringLiteral("re_ku_id"), 10002));
@@ -121,7 +110,7 @@ TEST_F(ReskontroTest, LinkingByDragAndTheDueDateOfAnItem)
 
     TfrmReskontro2* form = Open();
     ASSERT_TRUE(form);
-    Child<QCheckBox>(form, "cbBareApnePoster")->setChecked(false);
+    Child<QCheckBox>(form, "cbOpenItemsOnly")->setChecked(false);
     Type(Child<QLineEdit>(form, "edKu_Id"), QStringLiteral("10002"));
     Child<QPushButton>(form, "btnRefresh")->click();
     TReskontroModel* m = form->model;
