@@ -2,6 +2,7 @@
 
 #include "tfrmendreeierdlg.h"
 #include "tfrmendreforfallsdato.h"
+#include "tfrminnbetalingkonto.h"
 #include "tfrmreskontro2.h"
 #include "tinnbetalingform.h"
 #include "tqrinnbetalingsjournalform.h"
@@ -18,6 +19,7 @@ void registerWindows()
     TPartRegistry::Register<TfrmEndreForfallsdato>();
     TPartRegistry::Register<TfrmEndreEierDlg>();
     TPartRegistry::Register<TQRInnbetalingsjournalForm>();
+    TPartRegistry::Register<TfrmInnbetalingKonto>();
 }
 
 } // namespace ostrel::receivables

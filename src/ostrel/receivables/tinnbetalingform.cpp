@@ -1,6 +1,7 @@
 #include "tinnbetalingform.h"
 
 #include "innbetalingmodel.h"
+#include "tfrminnbetalingkonto.h"
 #include "tqrinnbetalingsjournalform.h"
 
 #include "core/dialogs.h"
@@ -59,6 +60,8 @@ TInnbetalingForm::TInnbetalingForm() : model(new TInnbetalingModel)
     f.Text(QStringLiteral("Ib_Dato"), QStringLiteral("Innbetalingsdato:"));
     f.Lookup(QStringLiteral("Ib_An_Id"), QStringLiteral("Brukerkode:"), QStringLiteral("AnsattAktivKode"));
     f.Lookup(QStringLiteral("Ib_Ibk_Konto"), QStringLiteral("Konto:"), QStringLiteral("InnbetalingKonto"));
+    btnKonti = Button(header, "btnKonti", "Konti...");
+    f.Row(QString(), btnKonti);
     f.Text(QStringLiteral("Ib_Id"), QStringLiteral("Bunt.nr"))->setReadOnly(true);
     lblStatusTekst = new QLabel(header);
     lblStatusTekst->setObjectName(QStringLiteral("lblStatusTekst"));
@@ -133,6 +136,12 @@ TInnbetalingForm::TInnbetalingForm() : model(new TInnbetalingModel)
     connect(btnStatus, &QPushButton::clicked, this, Guarded([this] {
         model->ToggleStatus();
         UpdateControls();
+    }));
+    // The account list follows by itself: the dialog writes through its dataset.
+    connect(btnKonti, &QPushButton::clicked, this, Guarded([this] {
+        TfrmInnbetalingKonto dialog(this);
+        dialog.FormCreate();
+        dialog.ShowModal();
     }));
     connect(btnNy, &QPushButton::clicked, this, Guarded([this] { model->qryInnbetalinglinje->Append(); }));
     connect(btnSlett, &QPushButton::clicked, this, Guarded([this] {

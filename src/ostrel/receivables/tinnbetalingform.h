@@ -23,7 +23,7 @@ public:
     bool CanPrint() const override { return true; }
 
     TInnbetalingModel* const model;
-    QPushButton *btnStatus, *btnNy, *btnSlett, *btnForste, *btnSiste;
+    QPushButton *btnStatus, *btnKonti, *btnNy, *btnSlett, *btnForste, *btnSiste;
     QLabel *lblStatusTekst, *lblKontantrabatt;
     TGridView* viewLinjer;
     QWidget* pnlOCR;

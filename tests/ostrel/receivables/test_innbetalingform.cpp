@@ -5,6 +5,7 @@
 #include "receivablesfixture.h"
 
 #include "ostrel/receivables/innbetalingmodel.h"
+#include "ostrel/receivables/tfrminnbetalingkonto.h"
 #include "ostrel/receivables/tinnbetalingform.h"
 #include "ostrel/receivables/tqrinnbetalingsjournalform.h"
 
@@ -160,4 +161,21 @@ TEST_F(InnbetalingFormTest, TheConfirmedJournalPostsTheReadyBatchesOfItsInterval
                        .arg(older).arg(ready).arg(registered)),
               QStringLiteral("%1:3 %2:3 %3:1").arg(older).arg(ready).arg(registered));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Reskontro where Re_Type = 2")).toInt(), 3);
+}
+
+TEST_F(InnbetalingFormTest, AccountsAddedInTheirDialogAreOfferedToTheBatch)
+{
+    TInnbetalingForm* form = Open();
+    ASSERT_TRUE(form);
+    WhenModalOf<TfrmInnbetalingKonto>([](TfrmInnbetalingKonto* dialog) {
+        dialog->btnNy->click();
+        dialog->qryInnbetalingKonto->FieldByName(QStringLiteral("Ibk_Konto"))->SetValue(QStringLiteral("Kasse"));
+        dialog->qryInnbetalingKonto->FieldByName(QStringLiteral("Ibk_Kontonr"))->SetValue(QStringLiteral("1900"));
+        dialog->btnLukk->click();
+    });
+    Child<QPushButton>(form, "btnKonti")->click();
+    EXPECT_EQ(Value(QStringLiteral("select Ibk_Kontonr from InnbetalingKonto where Ibk_Konto = 'Kasse'")).toString(), QStringLiteral("1900"));
+    form->model->Innbetaling->Insert();
+    auto* konto = Child<QComboBox>(form, "cbIb_Ibk_Konto");
+    EXPECT_GE(konto->findData(QStringLiteral("Kasse")), 0);
 }
