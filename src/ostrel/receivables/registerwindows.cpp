@@ -6,6 +6,7 @@
 #include "tfrmreskontro2.h"
 #include "tinnbetalingform.h"
 #include "tqrinnbetalingsjournalform.h"
+#include "treskontrosokform.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -20,6 +21,7 @@ void registerWindows()
     TPartRegistry::Register<TfrmEndreEierDlg>();
     TPartRegistry::Register<TQRInnbetalingsjournalForm>();
     TPartRegistry::Register<TfrmInnbetalingKonto>();
+    TPartRegistry::Register<TReskontroSokForm>();
 }
 
 } // namespace ostrel::receivables

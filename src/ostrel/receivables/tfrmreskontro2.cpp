@@ -172,8 +172,10 @@ TfrmReskontro2::TfrmReskontro2() : model(new TReskontroModel)
     connect(actEndreEier, &QAction::triggered, this, Guarded([this] { ChangeOwner(); }));
     connect(actFinnMotpost, &QAction::triggered, this, Guarded([this] { model->FindCounterItem(); }));
     connect(actEksport, &QAction::triggered, this, Guarded([this] { Export(); }));
-    viewKobling->viewport()->installEventFilter(this);
-    viewPrKunde->viewport()->installEventFilter(this);
+    for (TGridView* v : {viewPrKunde, viewKobling, viewTransaksjon, viewInkasso, viewListe}) {
+        v->installEventFilter(this);
+        v->viewport()->installEventFilter(this);
+    }
     viewKobling->SetDropHandler([this](TGridView* source, bool drop) { return DropOnItem(source, drop); });
     viewPrKunde->SetDropHandler([this](TGridView* source, bool drop) { return DropOnCustomer(source, drop); });
     for (TDataSet* d : model->DataSets())
@@ -258,6 +260,10 @@ bool TfrmReskontro2::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
         FDropPos = static_cast<QDropEvent*>(event)->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
+        for (TGridView* v : {viewPrKunde, viewKobling, viewTransaksjon, viewInkasso, viewListe})
+            if (watched == v || watched == v->viewport())
+                FFocusedView = v;
     return TfrmGenericMDIForm::eventFilter(watched, event);
 }
 

@@ -37,6 +37,9 @@ public:
     QAction *actAapneKunde, *actAapneBilag, *actEndreForfallsdato, *actEndreEier, *actFinnMotpost, *actEksport;
 
     void Refresh();
+    // The level the user worked in last (clicked or focused); the search dialog chooses a
+    // transaction only from the transaction level.
+    TGridView* FocusedView() const { return FFocusedView; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +48,7 @@ private:
     // The value of a column in the row of view under the point of the drag; none off a row.
     QVariant ValueAtDrop(TGridView* view, const QString& fieldName) const;
     QPoint FDropPos;
+    TGridView* FFocusedView = nullptr;
     void OpenCustomer();
     void OpenDocument();
     void ChangeDueDate();

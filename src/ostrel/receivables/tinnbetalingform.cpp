@@ -3,6 +3,7 @@
 #include "innbetalingmodel.h"
 #include "tfrminnbetalingkonto.h"
 #include "tqrinnbetalingsjournalform.h"
+#include "treskontrosokform.h"
 
 #include "core/dialogs.h"
 #include "core/exception.h"
@@ -89,6 +90,8 @@ TInnbetalingForm::TInnbetalingForm() : model(new TInnbetalingModel)
     menuButton->setText(QStringLiteral("Innbetalinger"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(menuButton);
+    mmiSokReskontro = Action(this, "mmiSokReskontro", "Søk i reskontro...");
+    menu->addAction(mmiSokReskontro);
     mmiVisOCR = Action(this, "mmiVisOCR", "Vis OCR Detaljer");
     mmiVisOCR->setCheckable(true);
     mmiImporterOCR = Action(this, "mmiImporterOCR", "Importere OCR innbetalinger...");
@@ -150,6 +153,7 @@ TInnbetalingForm::TInnbetalingForm() : model(new TInnbetalingModel)
     }));
     connect(btnForste, &QPushButton::clicked, this, Guarded([this] { model->qryInnbetalinglinje->First(); }));
     connect(btnSiste, &QPushButton::clicked, this, Guarded([this] { model->qryInnbetalinglinje->Last(); }));
+    connect(mmiSokReskontro, &QAction::triggered, this, Guarded([this] { SearchLedger(); }));
     connect(mmiVisOCR, &QAction::toggled, pnlOCR, &QWidget::setVisible);
     connect(mmiImporterOCR, &QAction::triggered, this, Guarded([this] { ImportClick(); }));
     connect(pmiAapneKunde, &QAction::triggered, this, Guarded([this] { OpenCustomer(); }));
@@ -204,4 +208,18 @@ void TInnbetalingForm::Print()
         ShowError(QStringLiteral("Du må kjøre journalen på nytt. Ingen data er oppdatert."));
     }
     UpdateControls();
+}
+
+void TInnbetalingForm::SearchLedger()
+{
+    TReskontroSokForm dialog(this);
+    if (!dialog.Execute())
+        return;
+    TDataSet* lines = model->qryInnbetalinglinje;
+    if (lines->State() == TDataSetState::dsBrowse)
+        lines->Append();
+    lines->FieldByName(QStringLiteral("Il_KuFaIndex"))->SetValue(dialog.ReturnedCustomer ? 0 : 1);
+    lines->FieldByName(QStringLiteral("Il_KuFa_Id"))->SetValue(dialog.ReturnValue);
+    // The user types the amount paid next.
+    viewLinjer->setFocus();
 }

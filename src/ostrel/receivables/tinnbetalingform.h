@@ -27,10 +27,11 @@ public:
     QLabel *lblStatusTekst, *lblKontantrabatt;
     TGridView* viewLinjer;
     QWidget* pnlOCR;
-    QAction *mmiImporterOCR, *mmiVisOCR, *pmiAapneKunde;
+    QAction *mmiSokReskontro, *mmiImporterOCR, *mmiVisOCR, *pmiAapneKunde;
 
 private:
     void UpdateControls();
     void ImportClick();
+    void SearchLedger();
     void OpenCustomer();
 };

@@ -1,19 +1,24 @@
 // The customer ledger window as a plain user uses it: the ageing per customer as of the
 // calculation date, the open-items rule, the refusal without customer types, a payment
 // dragged onto an invoice of another customer refused and onto its own customer's made its
-// own item, the due date changed through its dialog, and a payment opening its batch.
+// own item, the due date changed through its dialog, a payment opening its batch, and the
+// search dialog returning a customer or a transaction to a payment line.
 #include "receivablesfixture.h"
 
 #include "ostrel/receivables/reskontromodel.h"
 #include "ostrel/receivables/tfrmendreforfallsdato.h"
 #include "ostrel/receivables/tfrmreskontro2.h"
+#include "ostrel/receivables/innbetalingmodel.h"
 #include "ostrel/receivables/tinnbetalingform.h"
+#include "ostrel/receivables/treskontrosokform.h"
 
 #include "core/ui/applicationcontext.h"
 #include "core/ui/gridview.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,4 +152,60 @@ TEST_F(ReskontroTest, LinkingByDragAndTheDueDateOfAnItem)
     auto* batch = qobject_cast<TInnbetalingForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TInnbetalingForm"), ib));
     ASSERT_TRUE(batch);
     EXPECT_EQ(batch->MainDataSet()->FieldByName(QStringLiteral("Ib_Id"))->AsInteger(), ib);
+}
+
+TEST_F(ReskontroTest, TheSearchDialogFindsACustomerAndReturnsItOrATransaction)
+{
+    Invoice(5001, 10002, "1000.00", "50017");
+    Invoice(5002, 10003, "500.00", "50025");
+    TReskontroSokForm dialog;
+    dialog.show();
+    // Only the unpaid box: no criterion.
+    dialog.cbKunUbetalte->setChecked(true);
+    dialog.btnSok->click();
+    EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("Du må fylle inn minst en søkeverdi"));
+    Type(dialog.edKundenavn, QStringLiteral("Butikk"));
+    Type(dialog.edKundenr, QStringLiteral("10003"));
+    EXPECT_TRUE(dialog.edKundenavn->text().isEmpty());
+    dialog.edKundenr->clear();
+    Type(dialog.edFakturanr, QStringLiteral("5001"));
+    dialog.btnSok->click();
+    ASSERT_EQ(dialog.qryKunde->RecordCount(), 1) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialog.qryKunde->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), 10002);
+    EXPECT_EQ(dialog.btnSok->text(), QStringLiteral("OK"));
+    ASSERT_TRUE(dialog.frmReskontro);
+    EXPECT_EQ(dialog.frmReskontro->model->qryReskontroPrKunde->RecordCount(), 1);
+    // "Velg denne" with the item level in use does nothing; on the transaction level it
+    // returns the transaction.
+    QTest::mouseClick(dialog.frmReskontro->viewKobling->viewport(), Qt::LeftButton);
+    dialog.btnVelgDenne->click();
+    EXPECT_EQ(dialog.ReturnValue, -1);
+    QTest::mouseClick(dialog.frmReskontro->viewTransaksjon->viewport(), Qt::LeftButton);
+    dialog.btnVelgDenne->click();
+    EXPECT_FALSE(dialog.ReturnedCustomer);
+    EXPECT_EQ(dialog.ReturnValue, 5001);
+    dialog.pmiVelgDenne->trigger();
+    EXPECT_TRUE(dialog.ReturnedCustomer);
+    EXPECT_EQ(dialog.ReturnValue, 10002);
+}
+
+TEST_F(ReskontroTest, APaymentLineIsFilledFromTheLedgerSearch)
+{
+    Invoice(5001, 10002, "1000.00", "50017");
+    auto* form = qobject_cast<TInnbetalingForm*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TInnbetalingForm")));
+    ASSERT_TRUE(form);
+    form->model->Innbetaling->Insert();
+    Choose(Child<QComboBox>(form, "cbIb_An_Id"), QStringLiteral("ADM"));
+    form->model->EnsureSaved();
+    WhenModalOf<TReskontroSokForm>([](TReskontroSokForm* dialog) {
+        Type(dialog->edFakturanr, QStringLiteral("5001"));
+        dialog->btnSok->click();
+        QTest::mouseClick(dialog->frmReskontro->viewTransaksjon->viewport(), Qt::LeftButton);
+        dialog->btnVelgDenne->click();
+    });
+    Child<QAction>(form, "mmiSokReskontro")->trigger();
+    TDataSet* l = form->model->qryInnbetalinglinje;
+    ASSERT_EQ(l->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(l->FieldByName(QStringLiteral("Il_KuFa_Id"))->AsInteger(), 5001);
+    EXPECT_EQ(l->FieldByName(QStringLiteral("Il_Restbelop"))->AsCurrency(), TCurrency(1000));
 }
