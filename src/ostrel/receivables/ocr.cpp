@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 namespace ostrel::receivables {
@@ -17,23 +18,38 @@ QString Refusal(int record, const QString& text)
     return QStringLiteral("OCR-filen kan ikke leses inn. Record %1: %2").arg(record).arg(text);
 }
 
-// One record of the file being read, with its line number for the messages.
+// The characters of v from pos, at most len, as mid does.
+QByteArrayView Mid(QByteArrayView v, qsizetype pos, qsizetype len)
+{
+    if (pos >= v.size())
+        return QByteArrayView();
+    return v.sliced(pos, std::min(len, v.size() - pos));
+}
+
+// One record of the file being read, with its line number for the messages. Fields are read
+// straight from the bytes (the reader has checked they are printable ASCII).
 class TRecord {
 public:
-    TRecord(const QString& line, int number, QStringList* meldinger) : FLine(line), FNumber(number), FMeldinger(meldinger) {}
+    TRecord(QByteArrayView line, int number, QStringList* meldinger) : FLine(line), FNumber(number), FMeldinger(meldinger) {}
 
-    QString Text(int pos, int len) const { return FLine.mid(pos - 1, len); }
+    QString Text(int pos, int len) const { return QString::fromLatin1(Mid(FLine, pos - 1, len)); }
     // Digits only (leading blanks allowed), at most 18 of them.
     qint64 Number(int pos, int len, const char* what) const
     {
-        const QString t = Text(pos, len).trimmed();
-        bool ok = !t.isEmpty();
-        for (const QChar c : t)
-            ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const QByteArrayView t = Mid(FLine, pos - 1, len);
+        qsizetype i = 0;
+        while (i < t.size() && t[i] == ' ')
+            ++i;
+        bool ok = i < t.size();
+        qint64 v = 0;
+        for (; ok && i < t.size(); ++i) {
+            ok = t[i] >= '0' && t[i] <= '9';
+            v = v * 10 + (t[i] - '0');
+        }
         if (!ok)
             throw Exception(Refusal(FNumber, QStringLiteral("%1 (tegn %2 til %3) er ikke et tall: «%4».")
                                                  .arg(QString::fromUtf8(what)).arg(pos).arg(pos + len - 1).arg(Text(pos, len))));
-        return t.toLongLong();
+        return v;
     }
     // Øre in the file, kroner in the result.
     TCurrency Amount(int pos, int len, const char* what) const
@@ -41,24 +57,22 @@ public:
         const qint64 ore = Number(pos, len, what);
         if (ore > std::numeric_limits<qint64>::max() / (TCurrency::Scale / 100))
             throw Exception(Refusal(FNumber, QStringLiteral("%1 er for stort.").arg(QString::fromUtf8(what))));
-        try {
-            return TCurrency::FromScaled(ore * (TCurrency::Scale / 100));
-        } catch (const Exception&) {
-            throw Exception(Refusal(FNumber, QStringLiteral("%1 er for stort.").arg(QString::fromUtf8(what))));
-        }
+        return TCurrency::FromScaled(ore * (TCurrency::Scale / 100));
     }
     // DDMMYY in the years 2000 to 2099; a null date (shown once) when it is no date.
     QDate Date(int pos) const
     {
-        const QString t = Text(pos, 6);
+        const QByteArrayView t = Mid(FLine, pos - 1, 6);
         bool ok = t.size() == 6;
-        for (const QChar c : t)
-            ok = ok && c.isDigit();
+        for (const char c : t)
+            ok = ok && c >= '0' && c <= '9';
         QDate d;
-        if (ok)
-            d = QDate(2000 + t.mid(4, 2).toInt(), t.mid(2, 2).toInt(), t.left(2).toInt());
+        if (ok) {
+            const auto two = [&t](int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+            d = QDate(2000 + two(4), two(2), two(0));
+        }
         if (!d.isValid()) {
-            FMeldinger->append(QStringLiteral("Klarar ikke å lage en dato utifra %1").arg(t));
+            FMeldinger->append(QStringLiteral("Klarar ikke å lage en dato utifra %1").arg(QString::fromLatin1(t)));
             return QDate();
         }
         return d;
@@ -71,25 +85,25 @@ public:
     int No() const { return FNumber; }
 
 private:
-    const QString& FLine;
+    QByteArrayView FLine;
     int FNumber;
     QStringList* FMeldinger;
 };
 
-TRecordType TypeOf(const QString& line)
+TRecordType TypeOf(QByteArrayView line)
 {
-    const QString t = line.mid(6, 2);
-    if (t == QLatin1String("10"))
+    const QByteArrayView t = Mid(line, 6, 2);
+    if (t == "10")
         return TRecordType::rtStartForsend;
-    if (t == QLatin1String("89"))
+    if (t == "89")
         return TRecordType::rtSluttForsend;
-    if (t == QLatin1String("20"))
+    if (t == "20")
         return TRecordType::rtStartOppdrag;
-    if (t == QLatin1String("88"))
+    if (t == "88")
         return TRecordType::rtSluttOppdrag;
-    if (t == QLatin1String("30"))
+    if (t == "30")
         return TRecordType::rtBelopPost1;
-    if (t == QLatin1String("31"))
+    if (t == "31")
         return TRecordType::rtBelopPost2;
     return TRecordType::rtUnknown;
 }
@@ -153,7 +167,7 @@ void TOcr::Read(const QByteArray& content)
         qsizetype end = content.indexOf('\n', start);
         if (end < 0)
             end = content.size();
-        QByteArray bytes = content.mid(start, end - start);
+        QByteArrayView bytes = Mid(content, start, end - start);
         start = end + 1;
         ++number;
         if (bytes.endsWith('\r'))
@@ -173,9 +187,10 @@ void TOcr::Read(const QByteArray& content)
         if (bytes.size() != kRecordLength)
             throw Exception(Refusal(number, QStringLiteral("linjen har %1 tegn, men en OCR-record har %2.")
                                                 .arg(bytes.size()).arg(kRecordLength)));
-        const QString line = QString::fromLatin1(bytes);
-        const TRecord r(line, number, &meldinger);
-        const TRecordType type = TypeOf(line);
+        const TRecord r(bytes, number, &meldinger);
+        const TRecordType type = TypeOf(bytes);
+        // The events see the whole line; made only when someone listens.
+        const QString line = OnRecordStart || OnRecordEnd ? QString::fromLatin1(bytes) : QString();
         if (slutt)
             throw Exception(Refusal(number, QStringLiteral("det står records etter slutten av forsendelsen (record 89).")));
         if (OnRecordStart)
@@ -307,7 +322,7 @@ void TOcr::Read(const QByteArray& content)
         }
         case TRecordType::rtTransaksjon:
         case TRecordType::rtUnknown:
-            throw Exception(Refusal(number, QStringLiteral("ukjent recordtype «%1».").arg(line.mid(6, 2))));
+            throw Exception(Refusal(number, QStringLiteral("ukjent recordtype «%1».").arg(r.Text(7, 2))));
         }
         if (OnRecordEnd)
             OnRecordEnd(type, line);
