@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <limits>
 
 namespace ostrel::receivables {
@@ -28,11 +30,28 @@ QByteArrayView Mid(QByteArrayView v, qsizetype pos, qsizetype len)
 
 // One record of the file being read, with its line number for the messages. Fields are read
 // straight from the bytes (the reader has checked they are printable ASCII).
+// Most fields repeat from one record to the next (codes, dates, accounts): the text of the
+// last record of each type at each position is shared instead of made again.
+using TTextCache = std::array<std::array<QString, 80>, 3>;
+
 class TRecord {
 public:
-    TRecord(QByteArrayView line, int number, QStringList* meldinger) : FLine(line), FNumber(number), FMeldinger(meldinger) {}
+    TRecord(QByteArrayView line, int number, QStringList* meldinger, TTextCache* cache = nullptr)
+        : FLine(line), FNumber(number), FMeldinger(meldinger), FCache(cache)
+    {
+    }
 
-    QString Text(int pos, int len) const { return QString::fromLatin1(Mid(FLine, pos - 1, len)); }
+    QString Text(int pos, int len) const
+    {
+        const QByteArrayView bytes = Mid(FLine, pos - 1, len);
+        if (!FCache || pos < 1 || pos > 80)
+            return QString::fromLatin1(bytes);
+        const int kind = FLine.size() > 7 && FLine[7] == '1' ? 1 : FLine.size() > 7 && FLine[7] == '0' ? 0 : 2;
+        QString& last = (*FCache)[kind][pos - 1];
+        if (last.size() != bytes.size() || QLatin1StringView(bytes) != last)
+            last = QString::fromLatin1(bytes);
+        return last;
+    }
     // Digits only (leading blanks allowed), at most 18 of them.
     qint64 Number(int pos, int len, const char* what) const
     {
@@ -88,6 +107,7 @@ private:
     QByteArrayView FLine;
     int FNumber;
     QStringList* FMeldinger;
+    TTextCache* FCache;
 };
 
 TRecordType TypeOf(QByteArrayView line)
@@ -161,6 +181,7 @@ void TOcr::Read(const QByteArray& content)
     qint64 records = 0, transer = 0;
     TCurrency sum, oppdragSum;
 
+    const auto cache = std::make_unique<TTextCache>();
     qsizetype start = 0;
     int number = 0;
     while (start < content.size()) {
@@ -187,7 +208,7 @@ void TOcr::Read(const QByteArray& content)
         if (bytes.size() != kRecordLength)
             throw Exception(Refusal(number, QStringLiteral("linjen har %1 tegn, men en OCR-record har %2.")
                                                 .arg(bytes.size()).arg(kRecordLength)));
-        const TRecord r(bytes, number, &meldinger);
+        const TRecord r(bytes, number, &meldinger, cache.get());
         const TRecordType type = TypeOf(bytes);
         // The events see the whole line; made only when someone listens.
         const QString line = OnRecordStart || OnRecordEnd ? QString::fromLatin1(bytes) : QString();
