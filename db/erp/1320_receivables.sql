@@ -386,3 +386,8 @@ INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES
   ('InnbetalingVakt()', 'r_OstrelAdministrator', '{}'),
   ('InnbetalinglinjeVakt()', 'r_OstrelAdministrator', '{}')
 ON CONFLICT DO NOTHING;
+
+-- A department's number moves with the department into its payment batches and ledger rows.
+INSERT INTO dbo.KundenummerKolonne (Knk_Tabell, Knk_Kolonne, Knk_Behandling, Knk_Navn) VALUES
+  ('innbetaling', 'ib_eier_ik_ku_id', 'avdeling', 'innbetalinger'),
+  ('reskontro', 're_eier_ik_ku_id', 'avdeling', 'reskontroposter');
