@@ -173,6 +173,8 @@ QList<TLookupDecl> makeCatalogue()
 
         // The shell and the window kit.
         decl("AnsattAktivKode", "select An_ID, An_ID from Ansatt where An_Aktiv = 1 order by An_ID", {"Ansatt"}, false),
+        // The accounts customers pay into.
+        plain("InnbetalingKonto", "select Ibk_Konto, Ibk_Konto from InnbetalingKonto order by Ibk_Konto"),
         decl("ValutaNavn", "select Vu_ID, Vu_Navn from Valuta order by Vu_Navn", {"Valuta"}),
         decl("PriskategoriIkkeNegativ", "select Pi_ID, Pi_Navn from Priskategori where Pi_ID >= 0 order by Pi_Navn", {"Priskategori"}),
         plain("Kundegruppe", "select Kg_ID, Kg_Navn from Kundegruppe order by Kg_Navn"),

@@ -171,8 +171,12 @@ void TPlainUserWindowTest::Choose(QComboBox* combo, const QVariant& key)
 
 bool TPlainUserWindowTest::DragOnto(TGridView* source, TGridView* target)
 {
+    return DragOnto(source, target, target->viewport()->rect().center());
+}
+
+bool TPlainUserWindowTest::DragOnto(TGridView* source, TGridView* target, const QPoint& at)
+{
     std::unique_ptr<QMimeData> rows(TGridView::RowsMimeData(source));
-    const QPoint at = target->viewport()->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target->viewport(), &enter);
     if (!enter.isAccepted())

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QComboBox;
+class QPoint;
 class TDataSet;
 class TGrid;
 class TGridView;
@@ -71,6 +72,8 @@ protected:
     static void Choose(QComboBox* combo, const QVariant& key);
     // The rows of source dragged over target and, when it takes them, dropped there.
     static bool DragOnto(TGridView* source, TGridView* target);
+    // The same, dropped at a point of target's viewport (on one of its rows).
+    static bool DragOnto(TGridView* source, TGridView* target, const QPoint& at);
     // A grid of the rows of sql, every row selected and draggable, as a search result would be.
     struct TSourceGrid {
         explicit TSourceGrid(const QString& sql);

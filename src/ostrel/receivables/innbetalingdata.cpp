@@ -1,0 +1,91 @@
+#include "innbetalingdata.h"
+
+#include "core/dataset.h"
+
+#include <memory>
+
+namespace ostrel::receivables {
+
+namespace {
+
+std::unique_ptr<TDataSet> Query(const QString& connection, const QString& sql)
+{
+    auto q = std::make_unique<TDataSet>();
+    q->SetConnectionName(connection);
+    q->SetSQL(sql);
+    return q;
+}
+
+} // namespace
+
+TInnbetalingOppsett TInnbetalingData::Oppsett() const
+{
+    auto q = Query(FConnection, QStringLiteral(R"(
+select coalesce(i.In_AutomatiskAvskriving, 0) as Automatisk, coalesce(i.In_AvskrivingsGrense, 0) as Grense,
+       coalesce((select p.Ps_Prisen from Pris p where p.Ps_Va_ID = i.In_PurreGebyr_Va_ID and p.Ps_Pi_ID = i.In_VeilPris_Pi_Id), 0) as Gebyr
+  from Innstillinger i limit 1)"));
+    q->Open();
+    TInnbetalingOppsett o;
+    if (q->Eof())
+        return o;
+    o.AutomatiskAvskriving = q->FieldByName(QStringLiteral("Automatisk"))->AsInteger() != 0;
+    o.AvskrivingsGrense = q->FieldByName(QStringLiteral("Grense"))->AsCurrency();
+    o.Purregebyr = q->FieldByName(QStringLiteral("Gebyr"))->AsCurrency();
+    return o;
+}
+
+QList<int> TInnbetalingData::FakturaerMedZod(const QString& zod) const
+{
+    auto q = Query(FConnection, QStringLiteral(R"(
+select o.Or_Fakturanummer from Ordre o
+ where ltrim(o.Or_ZOD) = :Zod and o.Or_Fakturanummer is not null
+   and exists (select 1 from Reskontro r where r.Re_Kobling_Re_ID = o.Or_Fakturanummer)
+ group by o.Or_Fakturanummer order by o.Or_Fakturanummer)"));
+    q->ParamByName(QStringLiteral("Zod")).SetValue(zod);
+    q->Open();
+    QList<int> out;
+    for (q->First(); !q->Eof(); q->Next())
+        out << q->FieldByName(QStringLiteral("Or_Fakturanummer"))->AsInteger();
+    return out;
+}
+
+std::optional<TFakturaInfo> TInnbetalingData::Faktura(int fakturanr) const
+{
+    auto q = Query(FConnection, QStringLiteral(R"(
+select r.Re_Ku_ID, k.Ku_Navn, r.Utestaende, o.Or_Forfallsdato, coalesce(s.Sum, 0) as SumInklMva,
+       coalesce(bb.Bb_TidligRabatt, 0) as Prosent, coalesce(bb.Bb_TidligDager, 0) as Dager
+  from (select min(t.Re_Ku_ID) as Re_Ku_ID, sum(t.Re_Belop) as Utestaende
+          from dbo.ReskontroPrTransaksjon(:Fa, null) t having count(*) > 0) r
+  join Kunde k on k.Ku_ID = r.Re_Ku_ID
+  left join Ordre o on o.Or_Fakturanummer = :Fa and (o.Or_Or_Id is null or o.Or_Or_Id = o.Or_ID)
+  left join Betalingsbetingelse bb on bb.Bb_ID = o.Or_Bb_ID
+  left join lateral (select sum(v.SumLevertInklMva) as Sum from vOrdresum v join Ordre so on so.Or_ID = v.vOl_Or_Id
+                      where so.Or_ID = o.Or_ID or so.Or_Or_Id = o.Or_ID) s on true
+ order by o.Or_ID limit 1)"));
+    q->ParamByName(QStringLiteral("Fa")).SetValue(fakturanr);
+    q->Open();
+    if (q->Eof())
+        return std::nullopt;
+    TFakturaInfo f;
+    f.Fakturanr = fakturanr;
+    f.Ku_Id = q->FieldByName(QStringLiteral("Re_Ku_ID"))->AsInteger();
+    f.Navn = q->FieldByName(QStringLiteral("Ku_Navn"))->AsString();
+    f.Utestaende = q->FieldByName(QStringLiteral("Utestaende"))->AsCurrency();
+    f.Betingelser.SumInklMva = q->FieldByName(QStringLiteral("SumInklMva"))->AsCurrency().Rounded(2);
+    f.Betingelser.Prosent = q->FieldByName(QStringLiteral("Prosent"))->AsCurrency();
+    f.Betingelser.Dager = q->FieldByName(QStringLiteral("Dager"))->AsInteger();
+    f.Betingelser.Forfallsdato = q->FieldByName(QStringLiteral("Or_Forfallsdato"))->AsDate();
+    return f;
+}
+
+std::optional<QString> TInnbetalingData::Kundenavn(int ku_id) const
+{
+    auto q = Query(FConnection, QStringLiteral("select Ku_Navn from Kunde where Ku_ID = :Ku"));
+    q->ParamByName(QStringLiteral("Ku")).SetValue(ku_id);
+    q->Open();
+    if (q->Eof())
+        return std::nullopt;
+    return q->FieldByName(QStringLiteral("Ku_Navn"))->AsString();
+}
+
+} // namespace ostrel::receivables

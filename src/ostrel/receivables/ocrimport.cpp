@@ -1,0 +1,168 @@
+#include "ocrimport.h"
+
+#include "innbetalingdata.h"
+
+#include "core/dataset.h"
+#include "core/exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
+
+namespace ostrel::receivables {
+
+namespace {
+
+struct TKidOppsett {
+    int Start = 0;
+    int Lengde = 0;
+    bool Fennik = false;
+};
+
+TKidOppsett LesKidOppsett(const QString& connection)
+{
+    auto q = std::make_unique<TDataSet>();
+    q->SetConnectionName(connection);
+    q->SetSQL(QStringLiteral("select In_OCR_FaktNr_Start, In_OCR_FaktNr_Lengde, In_Firmanavn from Innstillinger limit 1"));
+    q->Open();
+    TKidOppsett o;
+    if (!q->Eof()) {
+        o.Start = q->FieldByName(QStringLiteral("In_OCR_FaktNr_Start"))->AsInteger();
+        o.Lengde = q->FieldByName(QStringLiteral("In_OCR_FaktNr_Lengde"))->AsInteger();
+        o.Fennik = q->FieldByName(QStringLiteral("In_Firmanavn"))->AsString().contains(QStringLiteral("fennik"), Qt::CaseInsensitive);
+    }
+    return o;
+}
+
+bool TilHeltall(const QString& text, int& out)
+{
+    bool ok = false;
+    out = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+QString IsoDato(const QDate& d)
+{
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+QString Belop(TCurrency c)
+{
+    return QString::asprintf("%8s", qPrintable(c.ToString(2)));
+}
+
+} // namespace
+
+bool TOcrImport::Importer(int ibId, const QString& fileName, TOcrImportResultat& resultat)
+{
+    TOcr ocr;
+    ocr.FileName = fileName;
+    if (!ocr.Execute())
+        throw Exception(QStringLiteral("Finner ikke filen %1.").arg(fileName));
+    resultat.Meldinger += ocr.Meldinger();
+    if (!Importer(ibId, *ocr.Forsendelse(), fileName, resultat))
+        return false;
+
+    // The file goes to Backup beside it, named by the time of the import.
+    const QFileInfo info(fileName);
+    const QString folder = info.absoluteDir().filePath(QStringLiteral("Backup"));
+    const QString target = QDir(folder).filePath(Now.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('_') + info.fileName());
+    if (QDir().mkpath(folder) && QFile::rename(info.absoluteFilePath(), target)) {
+        resultat.Backup = target;
+        resultat.Meldinger << QStringLiteral("Filen %1 er lest inn og flyttet til %2")
+                                  .arg(QDir::toNativeSeparators(info.absoluteFilePath()), QDir::toNativeSeparators(target));
+    }
+    return true;
+}
+
+bool TOcrImport::Importer(int ibId, const TForsendelse& forsendelse, const QString& fileName, TOcrImportResultat& resultat)
+{
+    const TInnbetalingData data(FConnection);
+    const TInnbetalingOppsett oppsett = data.Oppsett();
+    const TKidOppsett kid = LesKidOppsett(FConnection);
+    QJsonArray linjer;
+    TCurrency importert, forkastet;
+    QStringList meldinger;
+
+    for (const TOppdragItem& oppdrag : forsendelse.Oppdrag) {
+        for (const TTransaksjon& t : oppdrag.Transaksjoner) {
+            const TBelopPost1& b1 = t.BelopPost1;
+            const QString zod = b1.Zod.trimmed();
+            QList<int> fakturaer = zod.isEmpty() ? QList<int>() : data.FakturaerMedZod(zod);
+            int fakturanr = 0;
+            if (fakturaer.isEmpty()) {
+                // The invoice number where the installation puts it within the KID.
+                if (!TilHeltall(b1.Zod.mid(kid.Start - 1, kid.Lengde), fakturanr) || kid.Start < 1 || kid.Lengde < 1) {
+                    if (!kid.Fennik || !TilHeltall(b1.Zod.left(24), fakturanr))
+                        throw Exception(QStringLiteral("Record %1: fakturanummeret i KID «%2» er ikke et tall. Ingenting er importert.")
+                                            .arg(t.Record).arg(b1.Zod));
+                    if (data.Faktura(fakturanr))
+                        fakturaer << fakturanr;
+                }
+            }
+            if (fakturaer.isEmpty()) {
+                forkastet += b1.Belop;
+                meldinger << QStringLiteral("Finner ikke ordren med ZOD %1 (fakturanr. %2)").arg(b1.Zod).arg(fakturanr);
+                continue;
+            }
+            const std::optional<TFakturaInfo> faktura = data.Faktura(fakturaer.first());
+            if (!faktura) {
+                forkastet += b1.Belop;
+                meldinger << QStringLiteral("Finner ikke ordren med ZOD %1 (fakturanr. %2)").arg(b1.Zod).arg(fakturaer.first());
+                continue;
+            }
+            TInnbetalingLinje l;
+            l.KuFaIndex = int(kfFaktura);
+            l.KuFa_Id = faktura->Fakturanr;
+            const QDate dato = t.BelopPost2.BankDato.isValid() ? t.BelopPost2.BankDato : b1.BbsDato;
+            FyllFraFaktura(l, faktura->Navn, faktura->Utestaende, BeregnKontantrabatt(faktura->Betingelser, dato));
+            l.Belop = b1.Belop;
+            if (dato.isValid())
+                l.Dato = dato.startOfDay();
+            if (!LagreLinje(l, oppsett, Now, FSpor))
+                return false;
+            QJsonObject o;
+            o[QStringLiteral("fakturanr")] = l.KuFa_Id;
+            o[QStringLiteral("navn")] = l.Navn;
+            o[QStringLiteral("belop")] = l.Belop.ToPlainString();
+            o[QStringLiteral("dato")] = l.Dato.isValid() ? l.Dato.toString(Qt::ISODate) : QJsonValue();
+            o[QStringLiteral("restbelop")] = l.Restbelop.ToPlainString();
+            o[QStringLiteral("kontantrabatt")] = l.Kontantrabatt.ToPlainString();
+            o[QStringLiteral("gebyr")] = l.Gebyr.ToPlainString();
+            o[QStringLiteral("avskriv")] = l.Avskriv ? 1 : 0;
+            o[QStringLiteral("oppdragsnr")] = oppdrag.StartRecord.OppdragsNr;
+            o[QStringLiteral("oppdragskonto")] = oppdrag.StartRecord.OppdragsKonto;
+            o[QStringLiteral("transnr")] = b1.TransNr;
+            o[QStringLiteral("transtype")] = TransaksjonstypeTekst(b1.TransType).left(10);
+            o[QStringLiteral("oppgjorsdato")] = b1.BbsDato.isValid() ? IsoDato(b1.BbsDato) : QJsonValue();
+            o[QStringLiteral("zod")] = b1.Zod;
+            o[QStringLiteral("betalerskonto")] = t.BelopPost2.DebetKonto;
+            linjer.append(o);
+            importert += b1.Belop;
+        }
+    }
+
+    auto q = std::make_unique<TDataSet>();
+    q->SetConnectionName(FConnection);
+    q->SetSQL(QStringLiteral("select unnest(dbo.ImporterOcrInnbetalinger(:Ib, :Avsender, :Nr, :Fil, cast(:Linjer as jsonb))) as Il_Id"));
+    q->ParamByName(QStringLiteral("Ib")).SetValue(ibId);
+    q->ParamByName(QStringLiteral("Avsender")).SetValue(forsendelse.DataAvsender);
+    q->ParamByName(QStringLiteral("Nr")).SetValue(forsendelse.ForsendelsesNr);
+    q->ParamByName(QStringLiteral("Fil")).SetValue(QFileInfo(fileName).fileName());
+    q->ParamByName(QStringLiteral("Linjer")).SetValue(QString::fromUtf8(QJsonDocument(linjer).toJson(QJsonDocument::Compact)));
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next())
+        resultat.Linjer << q->FieldByName(QStringLiteral("Il_Id"))->AsInteger();
+
+    resultat.Importert = importert;
+    resultat.Forkastet = forkastet;
+    resultat.Meldinger += meldinger;
+    resultat.Meldinger << QStringLiteral("Det er importert totalt %1 og forkastet totalt %2").arg(Belop(importert), Belop(forkastet));
+    return true;
+}
+
+} // namespace ostrel::receivables

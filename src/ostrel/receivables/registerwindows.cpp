@@ -1,0 +1,27 @@
+#include "registerwindows.h"
+
+#include "tfrmendreeierdlg.h"
+#include "tfrmendreforfallsdato.h"
+#include "tfrminnbetalingkonto.h"
+#include "tfrmreskontro2.h"
+#include "tinnbetalingform.h"
+#include "tqrinnbetalingsjournalform.h"
+#include "treskontrosokform.h"
+
+#include "core/ui/windowregistry.h"
+
+namespace ostrel::receivables {
+
+void registerWindows()
+{
+    TWindowRegistry::Register<TInnbetalingForm>();
+    TWindowRegistry::Register<TfrmReskontro2>();
+    // Every dialog of the area, so that the self-check makes each one.
+    TPartRegistry::Register<TfrmEndreForfallsdato>();
+    TPartRegistry::Register<TfrmEndreEierDlg>();
+    TPartRegistry::Register<TQRInnbetalingsjournalForm>();
+    TPartRegistry::Register<TfrmInnbetalingKonto>();
+    TPartRegistry::Register<TReskontroSokForm>();
+}
+
+} // namespace ostrel::receivables

@@ -1,0 +1,91 @@
+// The suite of receivables: one copy of the demo shop, a plain user of r_OstrelUser, the
+// receivables windows registered, and helpers that lay down invoices in the ledger (as the
+// superuser) and batches and lines (as the plain user).
+#pragma once
+
+#include "ocrfile.h"
+
+#include "ostrel/receivables/registerwindows.h"
+
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+
+#include "../../support/plainuserwindowtest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace receivablestest {
+
+inline QString Main() { return ostrel::db::kMainConnection; }
+
+inline QVariant Mine(const QString& sql, const QVariantHash& params = {}) { return TDataSet::SelectValue(Main(), sql, params); }
+
+inline QString Refusal(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+class ReceivablesTest : public TPlainUserWindowTest {
+protected:
+    void SetUp() override
+    {
+        TPlainUserWindowTest::SetUp();
+        ostrel::receivables::registerWindows();
+    }
+    // An invoice of customer ku in the ledger, with its order carrying the KID.
+    void Invoice(int nr, int ku, const char* belop, const char* zod)
+    {
+        Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Status, Or_Fakturanummer, Or_ZOD, "
+                           "Or_Fakturadato, Or_Forfallsdato) values (:Nr + 900000, :Ku, 1000, 8, :Nr, :Zod, "
+                           "timestamp '2026-12-01', timestamp '2026-12-31 23:59:59')"),
+            {{QStringLiteral("Nr"), nr}, {QStringLiteral("Ku"), ku}, {QStringLiteral("Zod"), QString::fromLatin1(zod)}});
+        Sql(QStringLiteral("insert into Reskontro (Re_ID, Re_Ku_ID, Re_Type, Re_Dato, Re_Belop, Re_Forfallsdato, Re_Kobling_Re_ID, "
+                           "Re_Eier_Ik_Ku_ID) values (:Nr, :Ku, 0, timestamp '2026-12-01', :B, timestamp '2026-12-31 23:59:59', :Nr, 1000)"),
+            {{QStringLiteral("Nr"), nr}, {QStringLiteral("Ku"), ku}, {QStringLiteral("B"), QString::fromLatin1(belop)}});
+    }
+    // A saved batch of the plain user's.
+    int Batch()
+    {
+        const int id = Mine(QStringLiteral("select GetID('ib_id')")).toInt();
+        TDataSet::Exec(Main(), QStringLiteral("insert into Innbetaling (Ib_Id, Ib_An_Id, Ib_Dato, Ib_Status, Ib_Eier_Ik_Ku_ID) "
+                                              "values (:Ib, 'ADM', timestamp '2026-12-14', 1, 1000)"),
+                       {{QStringLiteral("Ib"), id}});
+        return id;
+    }
+    void Line(int ib, int index, int kufa, const char* belop, const char* rest, int avskriv = 0)
+    {
+        TDataSet::Exec(Main(), QStringLiteral("insert into Innbetalinglinje (Il_Id, Il_Ib_Id, Il_KuFaIndex, Il_KuFa_Id, Il_Belop, "
+                                              "Il_Restbelop, Il_Kontantrabatt, Il_AvskrivDifferanse, Il_Dato) "
+                                              "values (GetID('il_id'), :Ib, :I, :K, :B, :R, 0, :A, timestamp '2026-12-14')"),
+                       {{QStringLiteral("Ib"), ib}, {QStringLiteral("I"), index}, {QStringLiteral("K"), kufa},
+                        {QStringLiteral("B"), QString::fromLatin1(belop)}, {QStringLiteral("R"), QString::fromLatin1(rest)},
+                        {QStringLiteral("A"), avskriv}});
+    }
+    QString Rows(const QString& sql) { return Value(QStringLiteral("select string_agg(x, ' ' order by x) from (") + sql + QStringLiteral(") t(x)")).toString(); }
+};
+
+inline QList<ocrtest::TOppdrag> Payments()
+{
+    ocrtest::TOppdrag a;
+    a.Trans = {{14, 125000, QStringLiteral("50017")}, {10, 45000, QStringLiteral("50025")}, {18, 99, QStringLiteral("47110")}};
+    return {a};
+}
+
+inline QString WriteFile(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString name = dir.filePath(QStringLiteral("ocr.txt"));
+    QFile f(name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return name;
+}
+
+} // namespace receivablestest
