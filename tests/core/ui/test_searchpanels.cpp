@@ -66,8 +66,11 @@ insert into Prosjekt (Pkt_ID, Pkt_Kode, Pkt_Navn, Pkt_Beskrivelse) values
 update Kampanje set Ka_Beskrivelse = 'Sommersalg' where Ka_ID = 1;
 insert into Kampanje (Ka_ID, Ka_Navn, Ka_Beskrivelse, Ka_Start) values (2, 'Vinter', 'Vintersalg 2025', '2025-01-02'),
   (10, 'BF', 'Black Friday', '2025-11-28');
-insert into Innbetaling (Ib_Id, Ib_Status) values (1, 1), (2, 2), (3, 3), (11, 1);
+insert into Innbetaling (Ib_Id, Ib_Status) values (1, 1), (2, 1), (3, 1), (11, 1);
 insert into Innbetalinglinje (Il_Id, Il_Ib_Id, Il_KuFa_Id, Il_Belop) values (1, 1, 9001, 100), (2, 2, 9001, 50), (3, 3, 9002, 75);
+-- Batches go on from registered with their lines; a journalled batch takes no new lines.
+update Innbetaling set Ib_Status = 2 where Ib_Id = 2;
+update Innbetaling set Ib_Status = 3 where Ib_Id = 3;
 insert into Fakturakontrollhode (Fkh_Id, Fkh_Or_Id, Fkh_Fakturanr, Fkh_FakturaTotal, Fkh_SumMva, Fkh_LevertTotal, Fkh_Status, Fkh_Oppfolging) values
   (1, 501, 7001, 1250, 250, 1000, 2, 0),  -- no deviation once VAT is counted
   (2, 502, 7002, 1300, 250, 1000, 2, 0),  -- 50 too much
