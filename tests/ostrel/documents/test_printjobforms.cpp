@@ -15,6 +15,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <thread>
@@ -236,15 +239,17 @@ TEST_F(PrintFormsTest, TwoSessionsSavingOneFormsRulesWaitForEachOther)
         done = true;
         RemoveConnection(b);
     });
-    // The second session waits on the form's row until the first commits.
-    for (int i = 0; i < 50 && !done; ++i) {
-        const int waiting = Value(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
-                                                 "and wait_event_type = 'Lock' and query like '%FormularReglerLagre%'"))
-                                .toInt();
-        if (waiting > 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The second session waits on the form's row until the first commits (bounded, so a
+    // save that never waits fails the test instead of hanging it).
+    int waiting = 0;
+    for (int i = 0; i < 1500 && !done && waiting == 0; ++i) {
+        waiting = Value(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                       "and wait_event_type = 'Lock' and query like '%FormularReglerLagre%'"))
+                      .toInt();
+        if (waiting == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    EXPECT_EQ(waiting, 1);
     EXPECT_FALSE(done) << "the second save did not wait";
     TDataSet::Exec(a, QStringLiteral("commit"));
     other.join();
@@ -307,6 +312,34 @@ TEST_F(PrintFormsMailTest, TheDocumentIsMailedOverTlsWithItsAttachmentIntact)
     EXPECT_TRUE(body.contains(content.toBase64())) << "the attachment arrived as written";
     EXPECT_TRUE(job->GetLog().contains(QStringLiteral("Ordre 900031 er sendt pr. e-post til kunde@example.no")))
         << job->GetLog().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PrintFormsMailTest, AProfileThatAsksForTheDialogShowsItFilledAndSendsFromIt)
+{
+    AddOrder(900033, 0);
+    AddForm(QStringLiteral("OBK"), kLayout);
+    Sql(QStringLiteral("update EpostProfil set Epp_VisDialog = 1 where Epp_ID = 31"));
+    TManualSettings manual{.EmailReceipient = QStringLiteral("kunde@example.no"), .Epp_Id = 31};
+    auto job = Job(TPrintJobType::pjtOrdrebekreftelse, {900033});
+    job->Silent = false;
+    job->ManualSettings = &manual;
+    QString to, subject, body, attachment;
+    WhenModalOf<TfrmSendByEMail>([&](TfrmSendByEMail* mail) {
+        to = mail->ledTo->text();
+        subject = mail->ledSubject->text();
+        body = mail->Body->toPlainText();
+        attachment = QFileInfo(mail->ledAttachment->text()).fileName();
+        mail->btnSend->click();
+    });
+    Run(*job);
+    Settle();
+    EXPECT_EQ(to, QStringLiteral("kunde@example.no"));
+    EXPECT_EQ(subject, QStringLiteral("Ordrebekreftelse på ordre 900033"));
+    EXPECT_EQ(body, QStringLiteral("Hei! Vedlagt følger ordre 900033."));
+    EXPECT_TRUE(attachment.endsWith(QLatin1String(".pdf"))) << attachment.toStdString();
+    ASSERT_EQ(Smtp.Mails().size(), 1) << ShownText().toStdString();
+    EXPECT_TRUE(Smtp.Mails().first().Encrypted);
+    EXPECT_EQ(Smtp.Mails().first().To, QStringList{QStringLiteral("<kunde@example.no>")});
 }
 
 TEST_F(PrintFormsMailTest, ARefusedRecipientIsReportedAndNotTakenForSent)
