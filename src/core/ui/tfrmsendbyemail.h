@@ -6,6 +6,12 @@
 
 #include "core/ui/genericdlg.h"
 
+#include <QStringList>
+
+namespace ostrel::mail {
+struct TMailMessage;
+}
+
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -24,7 +30,19 @@ public:
 
     QString OstrelContext; // "ku": a customer
     int OstrelId = 0;      // the customer's id
+    int Epp_Id = -1;       // the profile to send with; -1: the customer's, else the standard
+    // A site's own certificate authority, beside the system's, for the SMTP servers.
+    static inline QString CaFile;
 
     // Sends the dialog's message; raises "Kunne ikke sende e-post: ..." when it was not sent.
+    // A named attachment that is not there is told ("Finner ikke filen ...") and left out.
     void Send();
+
+    // Sends without a window over the SMTP server of profile eppId, from its sender, with its
+    // copy and reply-to addresses; the password is handed out to this sending alone. Raises
+    // "Kunne ikke sende e-post: ..." when the server did not take it.
+    static void SendWithProfile(int eppId, ostrel::mail::TMailMessage message);
+    // The attachments of a file list ("a.pdf; \"b.csv\""): names split at ";", without double
+    // quotes, trimmed; a name that is no readable file goes into missing instead.
+    static void ReadAttachments(const QString& fileList, ostrel::mail::TMailMessage& message, QStringList& missing);
 };

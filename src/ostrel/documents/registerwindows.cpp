@@ -1,5 +1,8 @@
 #include "registerwindows.h"
 
+#include "reportfunctions.h"
+
+#include "tfrmformularregel.h"
 #include "tfrmformularutskrift.h"
 #include "tfrmvelgformularmanueltdlg.h"
 #include "tordreutskriftform.h"
@@ -10,8 +13,10 @@ namespace ostrel::documents {
 
 void registerWindows()
 {
+    RegisterReportFunctions();
     // Every dialog of the area, so that the self-check makes each one.
     TPartRegistry::Register<TfrmFormularUtskrift>();
+    TPartRegistry::Register<TfrmFormularRegel>();
     TPartRegistry::Register<TfrmVelgFormularManueltDlg>();
     // The order print dialog, made by the order window.
     TPartRegistry::Register<TOrdreUtskriftForm>();

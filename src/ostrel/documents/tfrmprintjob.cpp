@@ -3,6 +3,7 @@
 #include "currentuser.h"
 #include "printjobqueries.h"
 #include "printjobrender.h"
+#include "reportfunctions.h"
 #include "tfrmformularutskrift.h"
 #include "tfrmvelgformularmanueltdlg.h"
 
@@ -17,6 +18,8 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ftpupload.h"
+#include "core/smtpsender.h"
+#include "core/ui/tfrmsendbyemail.h"
 #include "core/logging.h"
 #include "core/sqlarray.h"
 #include "core/statements.h"
@@ -33,7 +36,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStringConverter>
@@ -245,6 +251,12 @@ void TfrmPrintJob::SetExcludeNonProducedProducts(bool value)
     FExcludeNonProduced = value;
     if (value)
         SetWhereClauseLinje(FWhereClauseLinje + QStringLiteral(" and ( p_ikkeprodusert is null or p_ikkeprodusert=0)"));
+}
+
+void TfrmPrintJob::SetIncludeStandardTerms(bool value)
+{
+    FIncludeStandardTerms = value;
+    ostrel::documents::SetIncludeStandardTermsFlag(value);
 }
 
 void TfrmPrintJob::SetOrderBy(TDataSet* query, const QString& orderClause)
@@ -555,14 +567,7 @@ void TfrmPrintJob::PrintDocument(TRun& run)
         if (attachments.isEmpty()) {
             Logger().LogWarning(QStringLiteral("Ordre {OrderId} skulle vært sendt pr. e-post, men hadde ikke noe vedlegg"), {orderId});
         } else {
-            // No e-mail dispatch yet: the files stay where they were rendered, and the run
-            // tells so instead of reporting the document as sent.
-            const QString text = QStringLiteral("Ordre %1 skulle vært sendt pr. e-post til %2, men e-post kan ikke sendes "
-                                                "herfra ennå. Dokumentet er lagret som %3")
-                                     .arg(orderId)
-                                     .arg(plan.Recipient, attachments.join(QStringLiteral("; ")));
-            FLog.append(text);
-            run.Errors += text + QLatin1Char('\r');
+            MailDocument(run, orderId, plan.Recipient, attachments);
         }
     }
 
@@ -592,6 +597,71 @@ void TfrmPrintJob::PrintDocument(TRun& run)
         else
             DocumentPrinter()(document, request);
         QCoreApplication::processEvents();
+    }
+}
+
+void TfrmPrintJob::MailDocument(TRun& run, int orderId, const QString& recipient, const QStringList& attachments)
+{
+    const auto profileText = [this](const char* field) {
+        return ReplaceFieldPlaceholders(qryEpostProfil->FieldByName(QString::fromLatin1(field))->AsString(),
+                                        [this](const QString& name) -> std::optional<QString> {
+                                            if (!qryOrdre->FindField(name))
+                                                return std::nullopt;
+                                            return OrderText(name).trimmed();
+                                        });
+    };
+    if (qryEpostProfil->IsEmpty()) {
+        const QString text = QStringLiteral("Ordre %1 skulle vært sendt pr. e-post til %2, men ingen e-postprofil er valgt")
+                                 .arg(orderId)
+                                 .arg(recipient);
+        FLog.append(text);
+        run.Errors += text + QLatin1Char('\r');
+        return;
+    }
+    const int eppId = qryEpostProfil->FieldByName(QStringLiteral("Epp_Id"))->AsInteger();
+    const QString subject = profileText("Epp_Emne");
+    const QString body = profileText("Epp_Tekst");
+    const QString fileList = attachments.join(QStringLiteral("; "));
+    const bool showDialog = qryEpostProfil->FieldByName(QStringLiteral("Epp_VisDialog"))->AsBoolean() || recipient.trimmed().isEmpty();
+    if (showDialog && !Silent) {
+        TfrmSendByEMail dialog;
+        dialog.OstrelContext = QStringLiteral("ku");
+        dialog.OstrelId = qryOrdre->FieldByName(QStringLiteral("Or_Ku_ID"))->AsInteger();
+        dialog.Epp_Id = eppId;
+        dialog.ledTo->setText(recipient.trimmed());
+        dialog.ledSubject->setText(subject);
+        dialog.Body->setPlainText(body);
+        dialog.ledAttachment->setText(fileList);
+        dialog.ShowModal();
+        return;
+    }
+    ostrel::mail::TMailMessage message;
+    for (const QString& address : recipient.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+        if (!address.trimmed().isEmpty())
+            message.To << address.trimmed();
+    message.Subject = subject;
+    message.Body = body;
+    QStringList missing;
+    TfrmSendByEMail::ReadAttachments(fileList, message, missing);
+    for (const QString& name : missing)
+        Logger().LogError(QStringLiteral("Finner ikke filen {FileName}"), {name});
+    try {
+        if (message.To.isEmpty())
+            throw Exception(QStringLiteral("Kunne ikke sende e-post: ingen mottaker"));
+        Logger().LogDebug(QStringLiteral("Prøver å koble til SMTP server {Host} på port {Port}"),
+                          {qryEpostProfil->FieldByName(QStringLiteral("Epp_Mailserver"))->AsString().trimmed(),
+                           qryEpostProfil->FieldByName(QStringLiteral("Epp_Port"))->AsInteger()});
+        TfrmSendByEMail::SendWithProfile(eppId, std::move(message));
+        Logger().LogDebug(QStringLiteral("SMTP, e-post sendt til {Receipients} med vedlegg {Attachment}"),
+                          {recipient, attachments.join(QStringLiteral(", "))});
+        FLog.append(QStringLiteral("Ordre %1 er sendt pr. e-post til %2").arg(orderId).arg(recipient));
+    } catch (const std::exception& e) {
+        Logger().LogError(e, QStringLiteral("En feil oppstod ved sending av e-post til {Receipients} med vedlegg {Attachment}, feilmelding {ErrorMessage}"),
+                          {recipient, attachments.join(QStringLiteral(", ")), ExceptionMessage(e)});
+        const QString text = QStringLiteral("Feil oppstod ved sending av dokument til %1 (Feil:%2)").arg(recipient, ExceptionMessage(e));
+        // The sending failed: the run says so, and the files stay where they were rendered.
+        run.Errors += text + QLatin1Char('\r');
+        Report(kWarning, text);
     }
 }
 

@@ -127,6 +127,11 @@ public:
         FChooseForms = value;
     }
 
+    // Whether the standard terms are printed; every assignment also sets what the layouts'
+    // INCSTDTERMS returns, for this engine and the ones after it.
+    bool IncludeStandardTerms() const { return FIncludeStandardTerms; }
+    void SetIncludeStandardTerms(bool value);
+
     bool ExcludeNonProducedProducts() const { return FExcludeNonProduced; }
     void SetExcludeNonProducedProducts(bool value);
 
@@ -186,6 +191,9 @@ private:
                            const ostrel::report::TReportDocument& document, int orderId);
     void AddToDocumentArchive(int orderId, const QStringList& files);
     void UploadFiles(const QStringList& files);
+    // Mails the rendered files by the order's e-mail profile: over SMTP without a window, or in
+    // the e-mail dialog when the profile asks for it or no recipient is known.
+    void MailDocument(TRun& run, int orderId, const QString& recipient, const QStringList& attachments);
     // A box, or a run-log line when Silent.
     void Report(int kind, const QString& text);
     QString OrderText(const QString& field) const;
@@ -201,6 +209,7 @@ private:
     QString FWhereClause, FWhereClauseLinje;
     QString FOrdreSql, FLinjeSql;
     bool FExcludeNonProduced = false;
+    bool FIncludeStandardTerms = false;
     bool FManualFormSelection = false;
     bool FChooseForms = false;  // the choice dialog is shown for the next order
     QString FRulesFormSql;      // the form query by the rules

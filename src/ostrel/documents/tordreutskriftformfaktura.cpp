@@ -395,6 +395,8 @@ void TOrdreUtskriftForm::LagFakturaer()
         job.SetManualFormSelection(cbManualFormSelection->isChecked());
         job.SetOrderBy(job.qryOrdrelinje, LineOrder(cbSort->currentIndex()));
         job.OutputDir = APrintJob->OutputDir;
+        // The layouts read the option through INCSTDTERMS.
+        job.SetIncludeStandardTerms(!cbFakturaTaMedStdBeting->isHidden() && cbFakturaTaMedStdBeting->isChecked());
     };
     run.LagFakturaer();
     LastInvoiced = run.Invoiced();

@@ -69,10 +69,10 @@ TEST_F(PrintJobTest, AnInvoiceIsArchivedAndUploadedToTheCustomersEdiServerWithIt
     EXPECT_EQ(uploads[0].UploadDir, QStringLiteral("inn"));
     EXPECT_EQ(uploads[0].FinalDir, QStringLiteral("ferdig"));
     EXPECT_TRUE(Printed.isEmpty());
-    // No e-mail can be sent yet: the run says where the document lies instead.
-    EXPECT_TRUE(job->GetLog().last().contains(
-        QStringLiteral("Ordre 900061 skulle vært sendt pr. e-post til faktura@bergen.no, men e-post kan ikke sendes")))
-        << job->GetLog().join(QLatin1Char('\n')).toStdString();
+    // The profile names no mail server: the run says the sending failed, never that it was sent.
+    const QString log = job->GetLog().join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("Feil oppstod ved sending av dokument til faktura@bergen.no (Feil:"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("er sendt pr. e-post"))) << log.toStdString();
     // The password is handed out to an upload of the order's documents only.
     EXPECT_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.EdiServerPassord('x', 900061)")),
                  Exception);
