@@ -74,7 +74,13 @@ TfrmReskontro2::TfrmReskontro2() : model(new TReskontroModel)
     auto* layout = new QVBoxLayout(form);
     pnlTop = new QWidget(form);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
-    auto* top = new QHBoxLayout(pnlTop);
+    // The choices stand in two rows, so that the window fits beside the catalogue.
+    auto* rows = new QVBoxLayout(pnlTop);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    auto* kinds = new QHBoxLayout;
+    rows->addLayout(top);
+    rows->addLayout(kinds);
     auto* label1 = new QLabel(QStringLiteral("&Beregningsdato:"), pnlTop);
     label1->setObjectName(QStringLiteral("Label1"));
     top->addWidget(label1);
@@ -94,10 +100,11 @@ TfrmReskontro2::TfrmReskontro2() : model(new TReskontroModel)
     lblEksternSaldo = new QLabel(QStringLiteral("Saldo fra ekstern hovedbok"), pnlTop);
     lblEksternSaldo->setObjectName(QStringLiteral("lblEksternSaldo"));
     top->addWidget(lblEksternSaldo);
-    cbFirmakunder = Check(pnlTop, top, "cbFirmakunder", "Firmakunder", true);
-    cbPostordrekunder = Check(pnlTop, top, "cbPostordrekunder", "Postordrekunder", true);
-    cbInternKunder = Check(pnlTop, top, "cbInternKunder", "Internkunder", false);
-    cbOpenItemsOnly = Check(pnlTop, top, "cbOpenItemsOnly", "Bare åpne poster", true);
+    cbFirmakunder = Check(pnlTop, kinds, "cbFirmakunder", "Firmakunder", true);
+    cbPostordrekunder = Check(pnlTop, kinds, "cbPostordrekunder", "Postordrekunder", true);
+    cbInternKunder = Check(pnlTop, kinds, "cbInternKunder", "Internkunder", false);
+    cbOpenItemsOnly = Check(pnlTop, kinds, "cbOpenItemsOnly", "Bare åpne poster", true);
+    kinds->addStretch();
     btnRefresh = new QPushButton(QStringLiteral("Oppfrisk"), pnlTop);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     top->addWidget(btnRefresh);

@@ -4,6 +4,7 @@
 // own item, the due date changed through its dialog, a payment opening its batch, and the
 // search dialog returning a customer or a transaction to a payment line.
 #include "receivablesfixture.h"
+#include "../../support/windowfit.h"
 
 #include "ostrel/receivables/reskontromodel.h"
 #include "ostrel/receivables/tfrmendreforfallsdato.h"
@@ -68,6 +69,13 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ReskontroTest, TheLedgerFitsTheScreenBesideTheCatalogue)
+{
+    TfrmReskontro2* form = Open();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(ostrel::test::FitsBesideTheCatalogue(form));
+}
 
 TEST_F(ReskontroTest, AgeingAsOfTheCalculationDateAndTheOpenItemsRule)
 {
