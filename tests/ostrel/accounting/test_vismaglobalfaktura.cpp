@@ -74,7 +74,10 @@ struct Fixture {
         entry.EntryDate = QDateTime(QDate(2026, 3, 10), QTime());
     }
     int Account(const char* key) { return global.GetAccount(QString::fromLatin1(key)); }
-    int Run() { return entry.CreateBatchFromOstrelDataset(inv, nullptr, &moves, false, nullptr, nullptr); }
+    int Run(bool vareforbruk = false)
+    {
+        return entry.CreateBatchFromOstrelDataset(inv, nullptr, &moves, vareforbruk, nullptr, nullptr);
+    }
 };
 
 struct Expect { int debit, credit; double amount; const char* text; int vat; };
@@ -126,6 +129,33 @@ TEST(VismaGlobalInvoices, FirmInvoices)
         f.Run();
         ASSERT_EQ(f.s->Batches.size(), 1);
         EXPECT_TRUE(f.s->Batches[0].Lines.isEmpty());
+    }
+}
+
+TEST(VismaGlobalInvoices, CostOfGoods)
+{
+    // Same sales and cost department: one line carries both accounts; different departments:
+    // a cost-transfer line on the sales department follows.
+    const struct { int eier; int lines; int costDept; } cases[] = {{1, 3, 10}, {2, 4, 10}};
+    for (const auto& c : cases) {
+        Fixture f;
+        Add(f.inv, kInvoice, {{"SumLevertInklMva", 125.0}, {"Sum_Pliktig", 100.0}, {"SumKostpris", 60.0}, {"Or_Eier_Ik_Ku_Id", c.eier}});
+        f.Run(true);
+        const QList<TGlobalRecord>& lines = f.s->Batches[0].Lines;
+        ASSERT_EQ(lines.size(), c.lines) << c.eier;
+        const TGlobalRecord& cost = lines[2];
+        EXPECT_EQ(cost.value(1235).toString(), QStringLiteral("Vareforbruk"));
+        EXPECT_EQ(cost.value(1239).toInt(), f.Account("ku_type_0_salg_fritt"));
+        EXPECT_DOUBLE_EQ(cost.value(1241).toDouble(), 60.0);
+        EXPECT_EQ(cost.value(1229).toInt(), c.costDept);
+        if (c.lines == 3) {
+            EXPECT_EQ(cost.value(1238).toInt(), f.Account("ku_type_0_debitor"));
+        } else {
+            EXPECT_FALSE(cost.contains(1238));
+            EXPECT_EQ(lines[3].value(1238).toInt(), f.Account("ku_type_0_debitor"));
+            EXPECT_EQ(lines[3].value(1229).toInt(), 30);
+            EXPECT_DOUBLE_EQ(lines[3].value(1241).toDouble(), 60.0);
+        }
     }
 }
 
