@@ -2,6 +2,8 @@
 
 #include "core/exception.h"
 
+#include <cmath>
+
 namespace ostrel::accounting {
 
 namespace {
@@ -181,6 +183,9 @@ private:
             return kStandInNoBatch;
         if (const int code = S->RefuseColumn.value(column, 0))
             return code;
+        if (column == 1234 && S->MaxDateDistance >= 0 && FBatch.Head.contains(1203)
+            && std::abs(value.toDouble() - FBatch.Head.value(1203).toDouble()) > S->MaxDateDistance)
+            return 30121;
         if (IsHeadColumn(column))
             FBatch.Head.insert(column, value);
         else

@@ -86,6 +86,9 @@ struct TGlobalStandInState {
     QMap<int, int> RefuseColumn;
     int RefuseSave = 0;    // code of bcSaveAndFinish, bcAddNew and bcSaveRecord
     int RefuseNewBatch = 0;
+    // Days a voucher date may lie from the batch date before it is refused with 30121
+    // (negative: any distance).
+    int MaxDateDistance = -1;
     QMap<QString, TGlobalRecord> Customers; // by customer number as text
     QList<TGlobalBatch> Batches;            // saved batches, in order
     int NextBatchNo = 1;

@@ -135,6 +135,12 @@ public:
     // movements of internal invoices. Returns the number of the last batch opened.
     int CreateBatchFromOstrelDataset(TDataSet& invoices, TDataSet* productGroups, TDataSet* movements,
                                      bool useVareforbruk, TDataSet* orderPayments, QProgressBar* statusbar);
+
+    // The voucher tables' rows as one batch per voucher header; appends the batch numbers to
+    // batchNumbers (and returns it) and the statements that stamp the till settlements with
+    // batch and voucher numbers to sqlUpdates.
+    QStringList& CreateBilagBatchFromOstrelDataset(TDataSet& bilag, QStringList& batchNumbers, QStringList& sqlUpdates,
+                                                   bool isKontantOppgjor, bool usePostType, bool useExtraCostUnit);
     int LineNo() const { return FLineNo; }
 
 private:
@@ -142,6 +148,7 @@ private:
     bool FOpen = false;
     int FLineNo = -1;
     int FLastCode = 0;
+    QString FStep; // what the settlement batch was doing, for its failure message
     friend class TInvoiceBatch;
 };
 
