@@ -1,8 +1,7 @@
 // The Visma Global client against the in-process accounting server: logon results, account
 // and currency look-ups, error texts, rounding and account columns, the customer register's
 // new and changed customers, and the voucher batch protocol with a refused column.
-#include "ostrel/accounting/globalserver.h"
-#include "ostrel/accounting/vismaglobal.h"
+#include "globalclient.h"
 
 #include "core/dataset.h"
 #include "core/exception.h"
@@ -13,10 +12,7 @@ using namespace ostrel::accounting;
 
 namespace {
 
-struct Client {
-    TGlobalStandIn* server = new TGlobalStandIn;
-    std::shared_ptr<TGlobalStandInState> s = server->State;
-    TVismaGlobal global{nullptr, std::unique_ptr<IGlobalServer>(server)};
+struct Client : TStandInClient {
     Client() { global.OstrelAccountPlan = {{QStringLiteral("ku_type_1_debitor"), 1500}}; }
 };
 

@@ -1,8 +1,7 @@
 // The settlement vouchers against the in-process accounting server: one batch per voucher
 // header, the line columns and their defaults, the stamping statements of the settlements,
 // the far-off voucher date of an unattended run, and a refused value naming its step.
-#include "ostrel/accounting/globalserver.h"
-#include "ostrel/accounting/vismaglobal.h"
+#include "globalclient.h"
 
 #include "core/dataset.h"
 #include "core/exception.h"
@@ -13,8 +12,7 @@ using namespace ostrel::accounting;
 
 namespace {
 
-struct Col { const char* name; TFieldType type; QVariant def; };
-const Col kBilag[] = {
+const TColumnDef kBilag[] = {
     {"bil_bih_id", TFieldType::ftInteger, 1},        {"Bil_ID", TFieldType::ftInteger, 1},
     {"Bil_RegDato", TFieldType::ftDateTime, QDateTime(QDate(2026, 5, 4), QTime(12, 0))},
     {"Bil_Belop", TFieldType::ftFloat, 0},           {"Bil_Avd", TFieldType::ftInteger, 12},
@@ -26,29 +24,18 @@ const Col kBilag[] = {
     {"Bil_Avgiftskode", TFieldType::ftInteger, QVariant()}, {"Bil_ZOD", TFieldType::ftString, QVariant()},
 };
 
-struct Fixture {
-    TGlobalStandIn* server = new TGlobalStandIn;
-    std::shared_ptr<TGlobalStandInState> s = server->State;
-    TVismaGlobal global{nullptr, std::unique_ptr<IGlobalServer>(server)};
+struct Fixture : TStandInClient {
     TVismaVoucherEntry entry{&global};
     TDataSet ds{nullptr, QStringLiteral("Bilag")};
     QStringList batches, sql;
     Fixture()
     {
-        for (const Col& c : kBilag)
-            ds.DeclareField(QString::fromLatin1(c.name), c.type);
-        ds.Open();
+        DeclareColumns(ds, kBilag);
         entry.EntryDate = QDateTime(QDate(2026, 5, 5), QTime());
         entry.SetNoGUI(true);
         s->NextBatchNo = 90;
     }
-    void Add(const QVariantMap& v)
-    {
-        ds.Append();
-        for (const Col& c : kBilag)
-            ds.FieldByName(QString::fromLatin1(c.name))->SetValue(v.value(QString::fromLatin1(c.name), c.def));
-        ds.Post();
-    }
+    void Add(const QVariantMap& v) { AddRow(ds, kBilag, v); }
     QString Run(bool usePostType = true)
     {
         try {

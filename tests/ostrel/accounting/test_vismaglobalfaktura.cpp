@@ -1,8 +1,7 @@
 // The invoice batch against the in-process accounting server: credit notes, rounding lines,
 // nothing for an invoice that rounds to zero, new batches per customer type, goods movements
 // of internal invoices, the unattended batch date and a refused value that cancels the batch.
-#include "ostrel/accounting/globalserver.h"
-#include "ostrel/accounting/vismaglobal.h"
+#include "globalclient.h"
 
 #include "core/dataset.h"
 #include "core/exception.h"
@@ -13,9 +12,7 @@ using namespace ostrel::accounting;
 
 namespace {
 
-struct Column { const char* name; TFieldType type; QVariant def; };
-
-const Column kInvoice[] = {
+const TColumnDef kInvoice[] = {
     {"OR_FAKTURADATO", TFieldType::ftDateTime, QDateTime(QDate(2026, 3, 3), QTime(10, 0))},
     {"OR_FORFALLSDATO", TFieldType::ftDateTime, QDateTime(QDate(2026, 3, 17), QTime())},
     {"or_fakturanummer", TFieldType::ftInteger, 5001}, {"or_id", TFieldType::ftInteger, 900},
@@ -32,32 +29,12 @@ const Column kInvoice[] = {
     {"IsInternforbruk", TFieldType::ftInteger, 0}, {"IsLagerJustering", TFieldType::ftInteger, 0},
     {"IsBeholdningsendring", TFieldType::ftInteger, 0}, {"IsKastedeVarer", TFieldType::ftInteger, 0},
 };
-const Column kMove[] = {
+const TColumnDef kMove[] = {
     {"Vg_VareflyttFraKonto", TFieldType::ftInteger, QVariant()}, {"Vg_VareflyttTilKonto", TFieldType::ftInteger, QVariant()},
     {"Ba_Navn", TFieldType::ftString, QString()}, {"Sum_Fritt", TFieldType::ftFloat, 0},
 };
 
-template <size_t N>
-void Declare(TDataSet& ds, const Column (&cols)[N])
-{
-    for (const Column& c : cols)
-        ds.DeclareField(QString::fromLatin1(c.name), c.type);
-    ds.Open();
-}
-
-template <size_t N>
-void Add(TDataSet& ds, const Column (&cols)[N], const QVariantMap& values)
-{
-    ds.Append();
-    for (const Column& c : cols)
-        ds.FieldByName(QString::fromLatin1(c.name))->SetValue(values.value(QString::fromLatin1(c.name), c.def));
-    ds.Post();
-}
-
-struct Fixture {
-    TGlobalStandIn* server = new TGlobalStandIn;
-    std::shared_ptr<TGlobalStandInState> s = server->State;
-    TVismaGlobal global{nullptr, std::unique_ptr<IGlobalServer>(server)};
+struct Fixture : TStandInClient {
     TVismaVoucherEntry entry{&global};
     TDataSet inv{nullptr, QStringLiteral("qryFaktura")};
     TDataSet moves{nullptr, QStringLiteral("qryVareflytt")};
@@ -69,8 +46,8 @@ struct Fixture {
         int account = 3000;
         for (const char* k : keys)
             global.OstrelAccountPlan.append({QString::fromLatin1(k), account++});
-        Declare(inv, kInvoice);
-        Declare(moves, kMove);
+        DeclareColumns(inv, kInvoice);
+        DeclareColumns(moves, kMove);
         entry.EntryDate = QDateTime(QDate(2026, 3, 10), QTime());
     }
     int Account(const char* key) { return global.GetAccount(QString::fromLatin1(key)); }
@@ -102,7 +79,7 @@ TEST(VismaGlobalInvoices, FirmInvoices)
     {
         // A credit note of -1250.00 with 25 % VAT swaps both sides; no rounding line.
         Fixture f;
-        Add(f.inv, kInvoice, {{"SumLevertInklMva", -1250.0}, {"Sum_Pliktig", -1000.0}});
+        AddRow(f.inv, kInvoice, {{"SumLevertInklMva", -1250.0}, {"Sum_Pliktig", -1000.0}});
         EXPECT_EQ(f.Run(), 1);
         ASSERT_EQ(f.s->Batches.size(), 1);
         CheckLines(f.s->Batches[0], {{0, 1001, 1250, "Firma AS", 0}, {f.Account("ku_type_1_salg_pliktig"), 0, 1250, "Pliktig salg", 1}},
@@ -114,7 +91,7 @@ TEST(VismaGlobalInvoices, FirmInvoices)
         // Sales that round to 99.99 against a total of 100.00 leave 0.01 for the rounding line,
         // on the credit side of the sales account; postage with VAT has its own line.
         Fixture f;
-        Add(f.inv, kInvoice, {{"SumLevertInklMva", 112.5}, {"Sum_Pliktig", 79.99}, {"or_porto", 10.0}});
+        AddRow(f.inv, kInvoice, {{"SumLevertInklMva", 112.5}, {"Sum_Pliktig", 79.99}, {"or_porto", 10.0}});
         f.Run();
         const int sales = f.Account("ku_type_1_salg_pliktig");
         CheckLines(f.s->Batches[0],
@@ -125,7 +102,7 @@ TEST(VismaGlobalInvoices, FirmInvoices)
     {
         // A total that rounds to zero sends no line; the empty batch is saved without lines.
         Fixture f;
-        Add(f.inv, kInvoice, {{"SumLevertInklMva", 0.004}, {"Sum_Pliktig", 0.003}});
+        AddRow(f.inv, kInvoice, {{"SumLevertInklMva", 0.004}, {"Sum_Pliktig", 0.003}});
         f.Run();
         ASSERT_EQ(f.s->Batches.size(), 1);
         EXPECT_TRUE(f.s->Batches[0].Lines.isEmpty());
@@ -139,7 +116,7 @@ TEST(VismaGlobalInvoices, CostOfGoods)
     const struct { int eier; int lines; int costDept; } cases[] = {{1, 3, 10}, {2, 4, 10}};
     for (const auto& c : cases) {
         Fixture f;
-        Add(f.inv, kInvoice, {{"SumLevertInklMva", 125.0}, {"Sum_Pliktig", 100.0}, {"SumKostpris", 60.0}, {"Or_Eier_Ik_Ku_Id", c.eier}});
+        AddRow(f.inv, kInvoice, {{"SumLevertInklMva", 125.0}, {"Sum_Pliktig", 100.0}, {"SumKostpris", 60.0}, {"Or_Eier_Ik_Ku_Id", c.eier}});
         f.Run(true);
         const QList<TGlobalRecord>& lines = f.s->Batches[0].Lines;
         ASSERT_EQ(lines.size(), c.lines) << c.eier;
@@ -168,7 +145,7 @@ TEST(VismaGlobalInvoices, BatchesPerCustomerTypeAndDates)
     const int days[] = {3, 5, 4};
     const int types[] = {1, 1, 2};
     for (int i = 0; i < 3; ++i)
-        Add(f.inv, kInvoice, {{"ku_type", types[i]}, {"or_fakturanummer", 6000 + i}, {"SumLevertInklMva", 125.0},
+        AddRow(f.inv, kInvoice, {{"ku_type", types[i]}, {"or_fakturanummer", 6000 + i}, {"SumLevertInklMva", 125.0},
                               {"Sum_Pliktig", 100.0}, {"OR_FAKTURADATO", QDateTime(QDate(2026, 3, days[i]), QTime(9, 0))}});
     EXPECT_EQ(f.Run(), 71);
     ASSERT_EQ(f.s->Batches.size(), 2);
@@ -197,8 +174,8 @@ TEST(VismaGlobalInvoices, InternalGoodsMovements)
         QVariantMap row{{"ku_type", 0}, {"SumLevertInklMva", 500.0}, {"Sum_Pliktig", 400.0}};
         if (*c.flag)
             row.insert(QString::fromLatin1(c.flag), 1);
-        Add(f.inv, kInvoice, row);
-        Add(f.moves, kMove, {{"Sum_Fritt", 80.0}});
+        AddRow(f.inv, kInvoice, row);
+        AddRow(f.moves, kMove, {{"Sum_Fritt", 80.0}});
         f.Run();
         // Only the goods-movement pair, with voucher type 50.
         const double first = -80 * c.sign;
@@ -216,8 +193,8 @@ TEST(VismaGlobalInvoices, RefusedValueCancelsTheRun)
     Fixture f;
     f.entry.SetNoGUI(true);
     f.s->MessageTexts.insert(77, QStringLiteral("Kontoen er sperret"));
-    Add(f.inv, kInvoice, {{"SumLevertInklMva", 125.0}, {"Sum_Pliktig", 100.0}});
-    Add(f.inv, kInvoice, {{"SumLevertInklMva", 125.0}, {"Sum_Pliktig", 100.0}, {"or_porto", 8.0}});
+    AddRow(f.inv, kInvoice, {{"SumLevertInklMva", 125.0}, {"Sum_Pliktig", 100.0}});
+    AddRow(f.inv, kInvoice, {{"SumLevertInklMva", 125.0}, {"Sum_Pliktig", 100.0}, {"or_porto", 8.0}});
     // The second invoice's postage account is missing: the whole batch goes.
     f.global.OstrelAccountPlan.removeIf([](const TKontoplanRad& r) { return r.Kp_Id == QStringLiteral("porto"); });
     QString message;
@@ -234,7 +211,7 @@ TEST(VismaGlobalInvoices, RefusedValueCancelsTheRun)
     g.entry.SetNoGUI(true);
     g.s->MessageTexts.insert(77, QStringLiteral("Kontoen er sperret"));
     g.s->RefuseColumn.insert(1239, 77);
-    Add(g.inv, kInvoice, {{"SumLevertInklMva", 125.0}, {"Sum_Pliktig", 100.0}});
+    AddRow(g.inv, kInvoice, {{"SumLevertInklMva", 125.0}, {"Sum_Pliktig", 100.0}});
     try {
         g.Run();
         ADD_FAILURE();
