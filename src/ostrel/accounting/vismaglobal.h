@@ -1,0 +1,155 @@
+// The program's handle on one logged-on Visma Global client (TVismaGlobal) and the wrappers of
+// its business components: the customer register (TVismaCustomer) and the voucher entry
+// (TVismaVoucherEntry) with the batch mechanics every batch builder shares.
+#pragma once
+
+#include "globalserver.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class TDataSet;
+class TField;
+
+namespace ostrel::accounting {
+
+// Days since 30 December 1899, the accounting server's date numbers.
+double GlobalDayNumber(const QDate& date);
+
+// One row of table kontoplan: the account key and its account number.
+struct TKontoplanRad {
+    QString Kp_Id;
+    int Kp_Konto = 0;
+};
+
+class TVismaGlobal : public QObject {
+public:
+    // Creates the server through the program's factory unless one is given.
+    explicit TVismaGlobal(QObject* owner, std::unique_ptr<IGlobalServer> server = nullptr);
+    ~TVismaGlobal() override;
+
+    IGlobalServer& GlobalServer() { return *FServer; }
+    QList<TKontoplanRad> OstrelAccountPlan;
+    QPointer<QLabel> StatusLabel;
+    std::function<int(const QString&)> GetNextIdFunction;
+    QStringList* Log = nullptr;
+
+    // Raises "<text> Kode <result>" when the server refuses the logon.
+    void Logon(const QString& database, const QString& userName, const QString& password, const QString& bapiCode);
+    int GetAccount(const QString& key) const;
+    static int GetCurrencyNumber(const QString& code);
+    // Sets the status label (when there is one), repaints it and lets pending events run.
+    void ShowProgress(const QString& text);
+
+private:
+    std::unique_ptr<IGlobalServer> FServer;
+};
+
+class TVismaBusinessComponent : public QObject {
+public:
+    TVismaBusinessComponent(TVismaGlobal* global, int componentId);
+    ~TVismaBusinessComponent() override;
+
+    TVismaGlobal* VismaGlobal() const { return FGlobal; }
+    IGlobalComponent& compGlobal() { return *FComp; }
+    // Never raises: a server that cannot answer gives a text of our own.
+    QString GetErrorMessage(int errorNo);
+    void CheckResult(int code);
+
+private:
+    TVismaGlobal* FGlobal;
+    std::shared_ptr<IGlobalComponent> FComp;
+};
+
+class TVismaCustomer : public TVismaBusinessComponent {
+public:
+    explicit TVismaCustomer(TVismaGlobal* global);
+    // Sends every customer from the current record to the end; stops at the first refusal,
+    // leaving the dataset on that record.
+    void AddCustomer(TDataSet& data);
+    void LocateCustomer(int customerNo);
+};
+
+class TVismaVoucherEntry : public TVismaBusinessComponent {
+public:
+    explicit TVismaVoucherEntry(TVismaGlobal* global);
+
+    int Buntnr = 0;
+    double Difference = 0;
+    TDataSet* CurrentDataset = nullptr;
+    QDateTime EntryDate; // null: not set
+    QStringList* Log = nullptr;
+
+    bool NewBatchOnNewCustomerType = false;
+    int InternalInvoiceJournalType = -1;
+    int ExternalInvoiceJournalType = -1;
+    int InternetInvoiceJournalType = -1;
+    int PaymentJournalType = -1;
+    int InternalInvoiceAccountingRule = -1;
+    int ExternalInvoiceAccountingRule = -1;
+    int InternetInvoiceAccountingRule = -1;
+    int PaymentAccountingRule = -1;
+    int MailOrderDepartmentNo = -1;
+    int MainDepartmentNo = 0;
+    bool ReceivablesPerMailOrderCustomer = false;
+    bool UseDepartmentInReceivables = false;
+
+    bool NoGUI() const { return FNoGUI; }
+    void SetNoGUI(bool value) { FNoGUI = value; }
+
+    double AssignAmount(double amount);
+    static int GetPropertyFromAmount(double amount);
+    static int GetPropertyFromAmount2(double amount);
+    static int FieldAsIntegerDef(const TField* field, int def);
+    void WriteLog(const QString& text, int kind);
+
+    // The batch protocol shared by the builders.
+    void EstablishAndBind();
+    // Opens a batch dated batchDate; sets Buntnr and restarts the line counter.
+    void OpenBatch(const QDate& batchDate);
+    // The next line of the open batch: the one the batch opened with, then fresh ones.
+    void NewLine();
+    void UpdateInt(int column, int value);
+    void UpdateStr(int column, const QString& value);
+    void UpdateDouble(int column, double value);
+    void UpdateDate(int column, const QDate& date);
+    // Starts a voucher (first line) or continues it, and returns the voucher number.
+    int SetVoucherNo(bool firstLine);
+    // Rounds the amount, writes its absolute value and the account in the debit or credit
+    // column its sign chooses; returns the rounded amount.
+    double PostAmount(double amount, int account);
+    // Saves the open batch; testSave says whether the save's code is tested.
+    void SaveBatch(bool testSave);
+    void CancelBatch();
+    bool BatchOpen() const { return FOpen; }
+
+    // Invoices and credit notes as vouchers (the invoice number is the voucher number);
+    // productGroups (optional) splits the sales per account, movements carries the goods
+    // movements of internal invoices. Returns the number of the last batch opened.
+    int CreateBatchFromOstrelDataset(TDataSet& invoices, TDataSet* productGroups, TDataSet* movements,
+                                     bool useVareforbruk, TDataSet* orderPayments, QProgressBar* statusbar);
+
+    // The voucher tables' rows as one batch per voucher header; appends the batch numbers to
+    // batchNumbers (and returns it) and the statements that stamp the till settlements with
+    // batch and voucher numbers to sqlUpdates.
+    QStringList& CreateBilagBatchFromOstrelDataset(TDataSet& bilag, QStringList& batchNumbers, QStringList& sqlUpdates,
+                                                   bool isKontantOppgjor, bool usePostType, bool useExtraCostUnit);
+    int LineNo() const { return FLineNo; }
+
+private:
+    bool FNoGUI = false;
+    bool FOpen = false;
+    int FLineNo = -1;
+    int FLastCode = 0;
+    QString FStep; // what the settlement batch was doing, for its failure message
+    friend class TInvoiceBatch;
+};
+
+} // namespace ostrel::accounting
