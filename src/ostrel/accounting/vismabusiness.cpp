@@ -150,7 +150,7 @@ QStringList TVismaBusiness::Settlement(QStringList& lines, const QList<TBilagsli
                 return Tamsel ? QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and cast(Pos_Op_Tidspunkt as date) = '%3' "
                                                "and Pos_Op_BuntNr is null")
                                     .arg(x.OpId).arg(x.IkKuId).arg(x.RegDato.date().toString(QStringLiteral("yyyyMMdd")))
-                              : QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and Pos_Op_KasseNr = %3")
+                              : QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and Pos_Op_KasseNr = '%3'")
                                     .arg(x.OpId).arg(x.IkKuId).arg(QString::number(x.Kassenr.toLongLong()));
             };
             if (any)
