@@ -210,11 +210,11 @@ TEST(VismaBusinessWriter, SettlementLinesAndStatementsInOrder)
     EXPECT_EQ(messages, QStringList{kVbAvdelingMelding});
     EXPECT_TRUE(lines.value(6).contains(QStringLiteral("\"13\" \"\" \"\" \"\" \"\" \"\" \"47\"")));
     const QStringList expected{
-        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 10 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'\"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 12 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'\"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 12 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'\"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 13 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'\"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 13 where Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001 and Pos_Op_KasseNr = '2'\"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 10 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 12 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 12 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 13 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
+        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 13 where Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001 and Pos_Op_KasseNr = '2'"),
         QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 13 where Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001"),
     };
     EXPECT_EQ(sql, expected);
