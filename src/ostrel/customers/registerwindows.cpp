@@ -15,6 +15,7 @@
 #include "tfrmkopiavregel.h"
 #include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
+#include "tfrmvedlikeholdepersondata.h"
 #include "tkundeform.h"
 #include "tkundegruppeform.h"
 #include "tnypokundeform.h"
@@ -31,6 +32,7 @@ namespace ostrel::customers {
 void registerWindows()
 {
     TWindowRegistry::Register<TKundeForm>();
+    TWindowRegistry::Register<TfrmVedlikeholdePersondata>();
     // "Kunde statistikk": the customer statistics in the statistics window.
     TDialogRegistry::Register(QStringLiteral("TfraKundeStatistikk"), [](QWidget* owner) {
         std::unique_ptr<TfrmStatistikkGridContainer> window(CreateForm<TfrmStatistikkGridContainer>(owner));
