@@ -58,7 +58,8 @@ const char* const kBrukereSql = R"(select An_ID, An_Navn, coalesce(An_Aktiv, 0) 
 void Columns(TGridView* view, std::initializer_list<std::pair<const char*, const char*>> columns)
 {
     for (const auto& [field, caption] : columns)
-        view->CreateColumn(QStringLiteral("col%1").arg(QLatin1String(field)), QLatin1String(field))
+        // Column names carry their list's name: the same field stands in several lists.
+        view->CreateColumn(QStringLiteral("col%1%2").arg(view->objectName().mid(4), QLatin1String(field)), QLatin1String(field))
             ->SetCaption(QString::fromUtf8(caption));
 }
 
