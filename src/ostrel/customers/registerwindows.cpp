@@ -15,6 +15,8 @@
 #include "tfrmkopiavregel.h"
 #include "tfrmkredittvurderingdlg.h"
 #include "tfrmnyttpoststed.h"
+#include "tfrmsmsmal.h"
+#include "tfrmvedlikeholdepersondata.h"
 #include "tkundeform.h"
 #include "tkundegruppeform.h"
 #include "tnypokundeform.h"
@@ -31,6 +33,8 @@ namespace ostrel::customers {
 void registerWindows()
 {
     TWindowRegistry::Register<TKundeForm>();
+    TWindowRegistry::Register<TfrmVedlikeholdePersondata>();
+    TWindowRegistry::Register<TfrmSmsMal>();
     // "Kunde statistikk": the customer statistics in the statistics window.
     TDialogRegistry::Register(QStringLiteral("TfraKundeStatistikk"), [](QWidget* owner) {
         std::unique_ptr<TfrmStatistikkGridContainer> window(CreateForm<TfrmStatistikkGridContainer>(owner));
