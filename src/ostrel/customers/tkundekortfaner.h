@@ -18,7 +18,9 @@ class TDataSet;
 class TDetailNavigator;
 class TGrid;
 class TGridView;
+class TfraAddresse;
 class TfraKundeAliasFrame;
+class TfraRekvisisjon;
 class TfraKundeEDokument;
 class TfraKundeOrdre;
 class TfraKundeRelasjon;
@@ -72,6 +74,8 @@ public:
     TfraKundeStatistikk* fraStatistikk = nullptr;
     TfraKundeVare* fraKundeVare = nullptr;
     TfraKundeRabatt* fraKundeRabatt = nullptr;
+    TfraAddresse* fraAdresse = nullptr;
+    TfraRekvisisjon* fraRekvisisjon = nullptr;
     QPointer<TfrmGenericMDIForm> frmReskontro;
     TfrmDocumentInfo* frmKundedokument = nullptr;
 
