@@ -213,7 +213,16 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
           .Visible = [this] { return (CustomerType() == ktIntern || CustomerType() == ktFirma) && !SimpleLayout; }},
          {.Page = QStringLiteral("tsAdresser"),
           .Caption = QStringLiteral("Adresser"),
-          .Create = [this](QWidget* page) { return fraAdresse = CreateFrame<TfraAddresse>(page); },
+          .Create = [this](QWidget* page) {
+              fraAdresse = CreateFrame<TfraAddresse>(page);
+              // A changed list makes the customer unsaved, so the card's save writes it and
+              // leaving the customer asks first.
+              fraAdresse->OnChange = [this] {
+                  if (FKunde->State() == TDataSetState::dsBrowse)
+                      FKunde->Edit();
+              };
+              return fraAdresse;
+          },
           .Load = [this](QWidget*, const QVariant& ku) {
               fraAdresse->LoadAddress(ku.toInt());
               Navigator->Bind(fraAdresse->memAdresse);

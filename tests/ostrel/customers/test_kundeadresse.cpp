@@ -150,6 +150,27 @@ TEST_F(KundeAdresseTest, TheCardsTabSavesRemovedChangedAndNewAddressesTogether)
 
 // The function touches only the customer's own addresses, whatever ids it is sent, and checks
 // the rows itself; several sessions replacing the same list leave no address without an owner.
+// A changed list makes the customer unsaved; saving the customer writes the list.
+TEST_F(KundeAdresseTest, TheCustomersSaveWritesAChangedList)
+{
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    ShowTab(form, form->findChild<QWidget*>(QStringLiteral("tsAdresser")));
+    TfraAddresse* frame = form->Faner->fraAdresse;
+    ASSERT_TRUE(frame);
+    TDataSet* mem = frame->memAdresse;
+    ASSERT_TRUE(mem->Locate(QStringLiteral("Adr_ID"), 930));
+    mem->Edit();
+    mem->FieldByName(QStringLiteral("Adr_Adresse2"))->SetValue(QStringLiteral("Bygg C"));
+    mem->Post();
+    TDataSet* kunde = form->MainDataSet();
+    ASSERT_TRUE(kunde);
+    EXPECT_EQ(kunde->State(), TDataSetState::dsEdit);
+    kunde->Post();
+    EXPECT_EQ(Addresses(10002), QStringLiteral("930:2:Kundens vei 1:Bygg C:9171 931:3:Lager 2:-:5003"));
+    EXPECT_FALSE(frame->IsDirty());
+}
+
 TEST_F(KundeAdresseTest, TheSaveFunctionKeepsToTheCustomersOwnAddresses)
 {
     const QString sql = QStringLiteral("select dbo.LagreKundeadresser(:K, :F::integer[], :R::jsonb)");
