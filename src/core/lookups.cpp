@@ -97,6 +97,7 @@ QList<TLookupDecl> makeCatalogue()
         plain("KundeAvtale", "select Kav_Id, Kav_Navn from KundeAvtale order by Kav_Navn"),
         plain("Profil", "select Pro_ID, Pro_Navn from Profil order by Pro_Navn"),
         plain("Bransje", "select Br_Id, Br_Navn from Bransje order by Br_Navn"),
+        plain("Virksomhet", "select Vi_Id, Vi_Navn from Virksomhet order by Vi_Navn"),
         plain("Organisasjonsform", "select Orgf_Id::text, Orgf_Navn from Organisasjonsform order by Orgf_Navn"),
         plain("Inkassoprofil", "select Inp_Id, Inp_Navn from Inkassoprofil order by Inp_Navn"),
 

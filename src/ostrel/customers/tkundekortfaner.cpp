@@ -3,7 +3,9 @@
 #include "detailnavigator.h"
 #include "kundegridhelpers.h"
 #include "kundestatements.h"
+#include "tfraadresse.h"
 #include "tfrakundealiasframe.h"
+#include "tfrarekvisisjon.h"
 #include "tfrakundeedokument.h"
 #include "tfrakundeordre.h"
 #include "tfrakunderelasjon.h"
@@ -209,6 +211,29 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
               Navigator->Bind(fraRelasjon->qryKundeRelasjon);
           },
           .Visible = [this] { return (CustomerType() == ktIntern || CustomerType() == ktFirma) && !SimpleLayout; }},
+         {.Page = QStringLiteral("tsAdresser"),
+          .Caption = QStringLiteral("Adresser"),
+          .Create = [this](QWidget* page) {
+              fraAdresse = CreateFrame<TfraAddresse>(page);
+              // A changed list makes the customer unsaved, so the card's save writes it and
+              // leaving the customer asks first.
+              fraAdresse->OnChange = [this] {
+                  if (FKunde->State() == TDataSetState::dsBrowse)
+                      FKunde->Edit();
+              };
+              return fraAdresse;
+          },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              fraAdresse->LoadAddress(ku.toInt());
+              Navigator->Bind(fraAdresse->memAdresse);
+          }},
+         {.Page = QStringLiteral("tsRekvisisjon"),
+          .Caption = QStringLiteral("Rekvisisjon"),
+          .Create = [this](QWidget* page) { return fraRekvisisjon = CreateFrame<TfraRekvisisjon>(page); },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              fraRekvisisjon->Execute(ku.toInt(), FKunde);
+              Navigator->Bind(fraRekvisisjon->qryRekvisisjon);
+          }},
          {.Page = QStringLiteral("tsRabatt"),
           .Caption = QStringLiteral("Rabatt"),
           .Create = [this](QWidget* page) { return fraKundeRabatt = CreateFrame<TfraKundeRabatt>(page); },
@@ -354,6 +379,10 @@ void TKundeKortFaner::PostPendingDetails()
         fraAlias->qryKundeAlias->CheckBrowseMode();
     if (fraRelasjon)
         fraRelasjon->qryKundeRelasjon->CheckBrowseMode();
+    if (fraRekvisisjon)
+        fraRekvisisjon->qryRekvisisjon->CheckBrowseMode();
+    if (fraAdresse && fraAdresse->IsDirty())
+        fraAdresse->Save();
 }
 
 void TKundeKortFaner::pcTopChange()

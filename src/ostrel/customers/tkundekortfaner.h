@@ -1,6 +1,7 @@
 // The customer card's tabs beyond the customer's own fields: the business-partner window's lower
 // page control with its contact persons, ledger, correspondence and statistics, to which the
-// card adds "Ordrer" (third), "Grupper", "Internett", "Diverse", "Regler", "Relasjoner", "Rabatt" and
+// card adds "Ordrer" (third), "Grupper", "Internett", "Diverse", "Regler", "Relasjoner", "Adresser",
+// "Rekvisisjon", "Rabatt" and
 // "Kundedokument"; and the upper tab "Alias" with the electronic documents on "Øvrige". Both
 // page controls stand on record-page hosts (core/ui/recordpagehost.h): each tab's frame is made
 // the first time the tab is shown and lives as long as the card; it is bound to the current
@@ -18,7 +19,9 @@ class TDataSet;
 class TDetailNavigator;
 class TGrid;
 class TGridView;
+class TfraAddresse;
 class TfraKundeAliasFrame;
+class TfraRekvisisjon;
 class TfraKundeEDokument;
 class TfraKundeOrdre;
 class TfraKundeRelasjon;
@@ -72,6 +75,8 @@ public:
     TfraKundeStatistikk* fraStatistikk = nullptr;
     TfraKundeVare* fraKundeVare = nullptr;
     TfraKundeRabatt* fraKundeRabatt = nullptr;
+    TfraAddresse* fraAdresse = nullptr;
+    TfraRekvisisjon* fraRekvisisjon = nullptr;
     QPointer<TfrmGenericMDIForm> frmReskontro;
     TfrmDocumentInfo* frmKundedokument = nullptr;
 
