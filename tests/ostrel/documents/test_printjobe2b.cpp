@@ -204,6 +204,27 @@ TEST_F(PrintJobE2bTest, AFailingBuildLeavesNoFileAndNamesTheOrderInTheErrorSumma
     EXPECT_FALSE(log.contains(QStringLiteral("ble opprettet")));
 }
 
+// An outgoing folder that cannot be written (a file stands in its place): the failure is in
+// the run's errors, the backup copy is still written, and no e2b file is listed.
+TEST_F(PrintJobE2bTest, AnOutgoingFileThatCannotBeWrittenIsReportedAndTheBackupIsStillWritten)
+{
+    AddInvoice(900097);
+    ASSERT_TRUE(QDir().mkpath(FOut.path() + QStringLiteral("/E2BNets")));
+    QFile blocker(FOut.path() + QStringLiteral("/E2BNets/TilNets"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto job = InvoiceJob({900097});
+    Run(*job);
+
+    const QString log = job->GetLog().join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("En feil oppstod ved lagring av dokumentet (%1): ").arg(Outgoing(700097)))) << log.toStdString();
+    EXPECT_TRUE(ReadFile(Backup(700097)).contains("<InvoiceNumber>700097</InvoiceNumber>"));
+    QStringList generated;
+    for (int i = 0; i < job->GeneratedFiles.Count(); ++i)
+        generated << job->GeneratedFiles[i].FileName;
+    EXPECT_EQ(generated, QStringList{FOut.path() + QStringLiteral("/700097.pdf")});
+}
+
 TEST_F(PrintJobE2bTest, WithoutTheE2bProfileASilentRunWritesNothingAndSaysNothing)
 {
     AddInvoice(900095);
