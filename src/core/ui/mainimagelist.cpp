@@ -12,6 +12,7 @@ QIcon MainImage16(int imageIndex)
     // The customer, article and order symbols are those of the main window's commands.
     static const QHash<int, QStyle::StandardPixmap> pictures = {
         {2, QStyle::SP_MessageBoxWarning},           // a page that waits for the user (not approved)
+        {3, QStyle::SP_DialogYesButton},             // a page whose business is settled (paid)
         {9, QStyle::SP_DirIcon},                     // project
         {15, QStyle::SP_DirHomeIcon},                // customer
         {18, QStyle::SP_DialogApplyButton},          // payment

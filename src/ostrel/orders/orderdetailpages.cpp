@@ -25,6 +25,11 @@
 #include "core/ui/recordpagehost.h"
 #include "core/ui/windowregistry.h"
 
+#include "core/currency.h"
+#include "core/valuetext.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,6 +45,7 @@ using ostrel::ui::Guarded;
 
 const char* const TOrderDetailPages::kPlanleggerClass = "TPlanleggerForm";
 const char* const TOrderDetailPages::kProsjektClass = "TfrmProsjekt";
+const char* const TOrderDetailPages::kReskontroClass = "TfrmReskontro2";
 
 namespace {
 
@@ -152,7 +158,27 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
                                  ->SetValue(BetalingStatus(d.FieldByName(QStringLiteral("Orb_AutorisertBelop"))->AsCurrency(),
                                                            d.FieldByName(QStringLiteral("Orb_BekreftetBelop"))->AsCurrency()));
                          }}});
+              msqryBetaling = BuildDataSet(
+                  page, {.Name = "msqryBetaling",
+                         .SQL = "select r.Re_Kobling_Re_Id, sum(r.Re_Belop) as Belop\n"
+                                "from dbo.ReskontroPrTransaksjon(cast(:Or_Fakturanummer as integer), localtimestamp) r\n"
+                                "group by r.Re_Kobling_Re_Id"});
               auto* layout = new QVBoxLayout(page);
+              auto* ledger = new QGroupBox(QStringLiteral("Innbetalinger (reskontro)"), page);
+              ledger->setObjectName(QStringLiteral("gbReskontro"));
+              auto* ledgerLayout = new QFormLayout(ledger);
+              lblFakturabelop = new QLabel(ledger);
+              lblFakturabelop->setObjectName(QStringLiteral("lblFakturabelop"));
+              lblSkyldigBelop = new QLabel(ledger);
+              lblSkyldigBelop->setObjectName(QStringLiteral("lblSkyldigBelop"));
+              ledgerLayout->addRow(QStringLiteral("Fakturabeløp:"), lblFakturabelop);
+              ledgerLayout->addRow(QStringLiteral("Skyldig beløp:"), lblSkyldigBelop);
+              btnGaaTilReskontro = new QPushButton(QStringLiteral("Gå til reskontro"), ledger);
+              btnGaaTilReskontro->setObjectName(QStringLiteral("btnGaaTilReskontro"));
+              btnGaaTilReskontro->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kReskontroClass)));
+              ledgerLayout->addRow(btnGaaTilReskontro);
+              connect(btnGaaTilReskontro, &QPushButton::clicked, page, Guarded([this] { GaaTilReskontro(); }));
+              layout->addWidget(ledger);
               auto* box = new QGroupBox(QStringLiteral("Betalinger på ordre (ordrebetaling)"), page);
               box->setObjectName(QStringLiteral("gbOrdrebetaling"));
               auto* boxLayout = new QVBoxLayout(box);
@@ -169,8 +195,15 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
               layout->addWidget(box);
               return page;
           },
-          .Load = [this](QWidget*, const QVariant& orId) { Reopen(qryOrdreBetaling, "OR_ID", orId); },
-          .Leave = leaveData(&qryOrdreBetaling),
+          .Load = [this](QWidget*, const QVariant& orId) {
+              Reopen(qryOrdreBetaling, "OR_ID", orId);
+              LesReskontro(orId);
+          },
+          .Leave = [this](QWidget*) {
+              for (TDataSet* d : {qryOrdreBetaling, msqryBetaling})
+                  if (d)
+                      d->Close();
+          },
           // Departments do not pay for their orders.
           .Visible = [this] { return FModel->KundeType != 0; }},
          {.Page = QStringLiteral("tsElektroniskDokument"),
@@ -373,6 +406,42 @@ void TOrderDetailPages::Prosjekt()
     TfrmGenericMDIForm* project = TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(kProsjektClass));
     if (project && !FModel->Value("Or_Pkt_ID").isNull())
         project->FindByPK(FModel->Value("Or_Pkt_ID"), 0);
+}
+
+void TOrderDetailPages::LesReskontro(const QVariant& orId)
+{
+    const QVariant faktura = orId.isNull() ? QVariant() : FModel->Value("Or_Fakturanummer");
+    Reopen(msqryBetaling, "Or_Fakturanummer", faktura.isNull() ? QVariant() : QVariant(faktura.toInt()));
+    const bool item = !msqryBetaling->IsEmpty();
+    const TCurrency skyldig = item ? msqryBetaling->FieldByName(QStringLiteral("Belop"))->AsCurrency() : TCurrency();
+    lblFakturabelop->setText(orId.isNull() ? QString() : FormatFixed(FModel->Total->FieldByName(QStringLiteral("SumLevertInklMva"))->Value(), 2));
+    lblSkyldigBelop->setText(item ? FormatFixed(skyldig.ToPlainString(), 2) : QString());
+    // Settled: what is left is below half a krone. An order without a ledger item (not
+    // invoiced yet) has nothing settled to show.
+    const int page = FUi.pcOrdre->indexOf(Pages->Page(QStringLiteral("tsBetaling")));
+    const TCurrency half = TCurrency::FromScaled(TCurrency::Scale / 2);
+    const bool settled = item && skyldig < half && -skyldig < half;
+    FUi.pcOrdre->setTabIcon(page, settled ? ostrel::ui::MainImage16(3) : QIcon());
+}
+
+void TOrderDetailPages::GaaTilReskontro()
+{
+    if (!FModel->HasOrder())
+        return;
+    TfrmGenericMDIForm* ledger = TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(kReskontroClass));
+    if (!ledger)
+        return;
+    if (auto* edit = ledger->findChild<QLineEdit*>(QStringLiteral("edKu_Id")))
+        edit->setText(FModel->Value("Or_Ku_ID").toString());
+    if (auto* intern = ledger->findChild<QCheckBox*>(QStringLiteral("cbInternKunder")))
+        intern->setChecked(true);
+    if (auto* refresh = ledger->findChild<QAbstractButton*>(QStringLiteral("btnRefresh")))
+        refresh->click();
+    if (auto* view = ledger->findChild<TGridView*>(QStringLiteral("viewPrKunde")))
+        view->FullExpand();
+    const QVariant faktura = FModel->Value("Or_Fakturanummer");
+    if (TDataSet* items = FindDataSetOf(ledger, QStringLiteral("qryReskontroPrKobling")); items && !faktura.isNull())
+        items->Locate(QStringLiteral("Re_Kobling_Re_ID"), faktura.toInt());
 }
 
 } // namespace ostrel::orders

@@ -38,6 +38,10 @@ public:
     TfrmDocumentInfo* frmOrdreDokument = nullptr;
     TDataSet* qryKolli = nullptr;
     TDataSet* qryOrdreBetaling = nullptr;
+    TDataSet* msqryBetaling = nullptr; // what the ledger says the invoice still owes
+    QLabel* lblFakturabelop = nullptr;
+    QLabel* lblSkyldigBelop = nullptr;
+    QPushButton* btnGaaTilReskontro = nullptr;
     TDataSet* msqryeFakturaOrdre = nullptr;
     TDataSet* qryFakturakontroll = nullptr;
     // On the window's own pages and header.
@@ -55,14 +59,19 @@ public:
     void Prosjekt();
     // The calendar label for the order shown.
     void LesKalender();
+    // The customer ledger on the order's customer, its invoice's item current.
+    void GaaTilReskontro();
 
     // The planner's and the project window's classes; their buttons show only while the
     // class is registered.
     static const char* const kPlanleggerClass;
     static const char* const kProsjektClass;
+    static const char* const kReskontroClass;
 
 private:
     QVariant OrderKey() const;
+    // The payment page's ledger box and tab image for the order shown.
+    void LesReskontro(const QVariant& orId);
     void OrderChanged();
     QWidget* FWindow;
     Ui::TOrdreForm& FUi;

@@ -1,8 +1,12 @@
 // The e2b files of invoice jobs, run as a plain user: the file of an e-invoice customer and
-// its backup copy against a reference, the invoices that get none, and a failing build.
+// its backup copy against a reference, a credit note made, effectuated and invoiced through
+// the database's functions beside the invoice it credits, the invoices that get none, and a
+// failing build.
 #include "printjobtest.h"
 
 #include "../../core/report/referencefiles.h"
+#include "einvoice/e2bnodes.h"
+#include "einvoice/xmldocument.h"
 
 namespace {
 
@@ -69,6 +73,82 @@ TEST_F(PrintJobE2bTest, AnEInvoiceCustomersInvoiceIsWrittenAsE2bFileWithBackupLi
     EXPECT_TRUE(Printed.isEmpty());
 }
 
+// The amounts of a document's first invoice as the reader gives them back, in file order.
+QStringList Amounts(const TXMLInvoiceType& inv)
+{
+    QStringList out;
+    const TXMLInvoiceDetailsTypeList details = inv.InvoiceDetails();
+    for (int i = 0; i < details.Count(); ++i) {
+        const TXMLBaseItemDetailsType line = details.Items(i).BaseItemDetails().Items(0);
+        out << line.SuppliersProductId() << line.UnitPrice() << line.QuantityInvoiced() << line.LineItemPreDiscountAmount()
+            << line.LineItemAmount().Items(0) << line.VatInfo().Items(0).VatBaseAmount() << line.VatInfo().Items(0).VatAmount();
+    }
+    const TXMLInvoiceTotalsType totals = inv.InvoiceSummary().InvoiceTotals();
+    out << totals.LineItemTotalsAmount() << totals.GrossAmount() << totals.VatTotalsAmount() << totals.NetAmount();
+    const TXMLVatInfoTypeList vat = inv.InvoiceSummary().VatTotalsInfo();
+    for (int i = 0; i < vat.Count(); ++i)
+        out << vat.Items(i).VatPercent() << vat.Items(i).VatBaseAmount() << vat.Items(i).VatAmount();
+    return out;
+}
+
+// A credit note the user makes of an invoice and invoices through the database's functions is
+// written as its own file: type 381 naming the invoice it credits, every amount the invoice
+// has, with the sign the e2b file wants (positive), read back from the file as written.
+TEST_F(PrintJobE2bTest, ACreditNoteMadeOfAnInvoiceIsWrittenBesideItAndReadsBackWithTheInvoicesAmounts)
+{
+    AddInvoice(900075);
+    Sql(QStringLiteral("update Innstillinger set In_Fakturagebyr_Va_ID = null, In_EFakturagebyr_Va_ID = null"));
+    Sql(QStringLiteral("update LedigID set LI_NesteLedigeID = 900175 where LI_Attributt = 'OR_ID'"));
+    Sql(QStringLiteral("update Fakturanummerserie set Fns_NesteNummer = 800001"));
+    RefreshSettings();
+
+    const QString main = ostrel::db::kMainConnection;
+    const int credit = TDataSet::SelectValue(main, QStringLiteral("select dbo.LagKreditnotaAvFaktura(700075, 'Retur', false)")).toInt();
+    ASSERT_EQ(credit, 900175);
+    TDataSet::Exec(main, QStringLiteral("select * from dbo.EffektuerOrdre(:Id, false)"), {{QStringLiteral("Id"), credit}});
+    TDataSet::Exec(main, QStringLiteral("select * from dbo.LagFaktura(10002, 1, 1000, null, :Id, :Id)"), {{QStringLiteral("Id"), credit}});
+    ASSERT_EQ(Value(QStringLiteral("select Or_Fakturanummer from Ordre where Or_ID = :Id"), {{QStringLiteral("Id"), credit}}).toInt(), 800001);
+    // The invoicing run dates the credit note today; the reference wants a fixed day.
+    Sql(QStringLiteral("update Ordre set Or_Fakturadato = '2026-11-09', Or_Forfallsdato = '2026-11-23', Or_Levdato = '2026-11-06' "
+                       "where Or_ID = :Id"),
+        {{QStringLiteral("Id"), credit}});
+
+    auto job = InvoiceJob({900075, credit});
+    Run(*job);
+
+    const QByteArray bytes = ReadFile(Outgoing(800001));
+    ASSERT_FALSE(bytes.isEmpty()) << job->GetLog().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<"));
+    EXPECT_EQ(ReadFile(Backup(800001)), bytes);
+    EXPECT_EQ(CompareText(QStringLiteral("documents/e2b_creditnote_800001.xml"), QString::fromUtf8(bytes)).toStdString(), "");
+
+    TXMLDocument invoiceDoc, creditDoc;
+    invoiceDoc.LoadFromFile(Outgoing(700075));
+    creditDoc.LoadFromFile(Outgoing(800001));
+    // The file is the document the reader made of it, but for the line breaks and the
+    // namespace declaration the print job leaves out.
+    QString written = QString::fromUtf8(bytes.mid(3)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+    QString reread = creditDoc.XML().replace(QStringLiteral("Invoice xmlns=\"\""), QStringLiteral("Invoice"));
+    EXPECT_EQ(reread.remove(QLatin1Char('\n')), written.remove(QLatin1Char('\n')));
+
+    const TXMLInvoiceType inv = TXMLInterchangeType(invoiceDoc.DocumentElement().Element()).Invoice().Items(0);
+    const TXMLInvoiceType cre = TXMLInterchangeType(creditDoc.DocumentElement().Element()).Invoice().Items(0);
+    EXPECT_EQ(inv.InvoiceHeader().InvoiceType().NodeValue(), QStringLiteral("380"));
+    EXPECT_EQ(cre.InvoiceHeader().InvoiceType().NodeValue(), QStringLiteral("381"));
+    EXPECT_EQ(cre.InvoiceHeader().InvoiceType().codetext(), QStringLiteral("Kreditnota"));
+    EXPECT_EQ(cre.InvoiceHeader().InvoiceNumber(), QStringLiteral("800001"));
+    EXPECT_EQ(cre.InvoiceHeader().InvoiceReferences().InvoiceNumber(), QStringLiteral("700075"));
+    EXPECT_TRUE(TXMLNode(inv.InvoiceHeader().InvoiceReferences().Element()).FindChildNode(QStringLiteral("InvoiceNumber")).IsNull());
+    EXPECT_EQ(cre.InvoiceHeader().InvoiceReferences().SuppliersOrderNumber(), QStringLiteral("900175"));
+    EXPECT_EQ(cre.NumberOfLines(), 2);
+    const QStringList amounts = Amounts(inv);
+    EXPECT_EQ(Amounts(cre), amounts);
+    EXPECT_FALSE(amounts.join(QLatin1Char(' ')).contains(QLatin1Char('-'))) << amounts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(amounts.mid(0, 7), (QStringList{QStringLiteral("100001"), QStringLiteral("100.00"), QStringLiteral("2.00"),
+                                              QStringLiteral("200.00"), QStringLiteral("180.00"), QStringLiteral("180.00"),
+                                              QStringLiteral("45.00")}));
+}
+
 TEST_F(PrintJobE2bTest, InvoicesPaidInCashOrInFullAndCustomersNotMarkedGetNoFile)
 {
     struct Case {
@@ -122,6 +202,27 @@ TEST_F(PrintJobE2bTest, AFailingBuildLeavesNoFileAndNamesTheOrderInTheErrorSumma
     EXPECT_TRUE(log.contains(QStringLiteral("En feil oppstod ved oppretting av dokumentet: "))) << log.toStdString();
     EXPECT_TRUE(job->GetLog().last().startsWith(QStringLiteral("Følgende feil oppstod: Ordre 900091: "))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("ble opprettet")));
+}
+
+// An outgoing folder that cannot be written (a file stands in its place): the failure is in
+// the run's errors, the backup copy is still written, and no e2b file is listed.
+TEST_F(PrintJobE2bTest, AnOutgoingFileThatCannotBeWrittenIsReportedAndTheBackupIsStillWritten)
+{
+    AddInvoice(900097);
+    ASSERT_TRUE(QDir().mkpath(FOut.path() + QStringLiteral("/E2BNets")));
+    QFile blocker(FOut.path() + QStringLiteral("/E2BNets/TilNets"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto job = InvoiceJob({900097});
+    Run(*job);
+
+    const QString log = job->GetLog().join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("En feil oppstod ved lagring av dokumentet (%1): ").arg(Outgoing(700097)))) << log.toStdString();
+    EXPECT_TRUE(ReadFile(Backup(700097)).contains("<InvoiceNumber>700097</InvoiceNumber>"));
+    QStringList generated;
+    for (int i = 0; i < job->GeneratedFiles.Count(); ++i)
+        generated << job->GeneratedFiles[i].FileName;
+    EXPECT_EQ(generated, QStringList{FOut.path() + QStringLiteral("/700097.pdf")});
 }
 
 TEST_F(PrintJobE2bTest, WithoutTheE2bProfileASilentRunWritesNothingAndSaysNothing)

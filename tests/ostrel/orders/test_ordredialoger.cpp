@@ -22,7 +22,9 @@
 
 #include "archive/documentinfo.h"
 #include "core/ui/nullabledateedit.h"
+#include "core/ui/grid.h"
 #include "core/ui/recordpagehost.h"
+#include "core/ui/windowregistry.h"
 #include "core/ui/shellservice.h"
 #include "../../support/inprocessapi.h"
 
@@ -452,6 +454,98 @@ TEST_F(OrdreSiderTest, RelatedOrdersAreListedOnceWithTheirFirst200LinesAndOpenIn
     auto* shown = qobject_cast<TOrdreForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TOrdreForm"), 7802));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->model->Value("Or_ID").toInt(), 7802);
+}
+
+// A stand-in for the receivables' ledger window with the components the order window drives:
+// its refresh reads the items of the customer typed, as the plain user sees them.
+class TfrmReskontroStandIn : public TfrmGenericMDIForm {
+public:
+    TfrmReskontroStandIn()
+    {
+        (new QLineEdit(this))->setObjectName(QStringLiteral("edKu_Id"));
+        (new QCheckBox(this))->setObjectName(QStringLiteral("cbInternKunder"));
+        auto* refresh = new QPushButton(this);
+        refresh->setObjectName(QStringLiteral("btnRefresh"));
+        Items.setObjectName(QStringLiteral("qryReskontroPrKobling"));
+        Items.setParent(this);
+        Items.SetConnectionName(ostrel::db::kMainConnection);
+        Items.SetSQL(QStringLiteral("select Re_Ku_ID, Re_Kobling_Re_ID, sum(Re_Belop) as Saldo from Reskontro "
+                                    "where Re_Ku_ID = cast(:Ku as integer) group by Re_Ku_ID, Re_Kobling_Re_ID order by Re_Kobling_Re_ID"));
+        auto* grid = new TGrid(this, QStringLiteral("grdPrKunde"));
+        PrKunde = grid->AddView(QStringLiteral("viewPrKunde"));
+        connect(refresh, &QPushButton::clicked, this, [this] {
+            const QString ku = findChild<QLineEdit*>(QStringLiteral("edKu_Id"))->text();
+            Refreshed << ku + (findChild<QCheckBox*>(QStringLiteral("cbInternKunder"))->isChecked() ? QStringLiteral(" intern") : QString());
+            Items.Close();
+            Items.ParamByName(QStringLiteral("Ku")).SetValue(ku.toInt());
+            Items.Open();
+            PrKunde->SetDataSet(&Items);
+            PrKunde->SetGroupColumns({PrKunde->ColumnByFieldName(QStringLiteral("Re_Ku_ID"))});
+        });
+    }
+    QStringList Refreshed;
+    TDataSet Items;
+    TGridView* PrKunde;
+};
+
+// The payment page's ledger box: the invoice's amount and what its ledger item still owes,
+// the page's image once that is below half a krone, and "Gå til reskontro" on the item.
+TEST_F(OrdreSiderTest, ThePaymentPageShowsWhatTheInvoiceOwesAndGoesToItsLedgerItem)
+{
+    TWindowRegistry::Register(QString::fromLatin1(ostrel::orders::TOrderDetailPages::kReskontroClass),
+                              [] { return CreateForm<TfrmReskontroStandIn>(); });
+    for (int orId : {8101, 8102, 8103}) {
+        NewOrder(orId, 4);
+        Sql(QStringLiteral("update Ordre set Or_MvaBeregnes = 1, Or_MvaSats = 25 where Or_ID = :Or; "
+                           "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris, Ol_Rabatt, Ol_MvaSats) "
+                           "values (:Or * 10 + 1, :Or, '100001', 2, 2, 100, 0, 25)"),
+            {{QStringLiteral("Or"), orId}});
+    }
+    // Invoiced the way the ledger learns of it; 8101 is paid but for 0.40, 8102 not at all.
+    Sql(QStringLiteral("update Ordre set Or_Status = 12, Or_Fakturanummer = Or_ID + 880000, Or_Fakturadato = now() - interval '2 days', "
+                       "Or_Forfallsdato = now() + interval '12 days' where Or_ID in (8101, 8102)"));
+    Sql(QStringLiteral("insert into Reskontro (Re_ID, Re_Ku_ID, Re_Type, Re_Dato, Re_Belop, Re_Kobling_Re_ID) "
+                       "values (889101, 10002, 2, now() - interval '1 day', -249.60, 888101)"));
+    ASSERT_EQ(Value(QStringLiteral("select sum(Re_Belop) from Reskontro where Re_Kobling_Re_ID = 888101")).toString(), QStringLiteral("0.40"));
+
+    struct Case {
+        int Order;
+        const char* Faktura;
+        const char* Skyldig;
+        bool Settled;
+    };
+    const Case cases[] = {{8101, "250,00", "0,40", true}, {8102, "250,00", "250,00", false}, {8103, "250,00", "", false}};
+    for (const Case& c : cases) {
+        TOrdreForm* form = LocateOrder(c.Order);
+        ASSERT_TRUE(form) << c.Order;
+        Show(form, "tsBetaling");
+        QTabWidget* pages = Child<QTabWidget>(form, "pcOrdre");
+        ostrel::orders::TOrderDetailPages* d = form->DetailPages;
+        ASSERT_TRUE(d->msqryBetaling && d->msqryBetaling->Active()) << c.Order;
+        EXPECT_EQ(Child<QLabel>(form, "lblFakturabelop")->text(), QString::fromUtf8(c.Faktura)) << c.Order;
+        EXPECT_EQ(Child<QLabel>(form, "lblSkyldigBelop")->text(), QString::fromUtf8(c.Skyldig)) << c.Order;
+        EXPECT_EQ(!pages->tabIcon(pages->indexOf(d->Pages->Page(QStringLiteral("tsBetaling")))).isNull(), c.Settled) << c.Order;
+        Show(form, "tsSporing");
+        EXPECT_FALSE(d->msqryBetaling->Active()) << "read only while the page shows";
+    }
+
+    TOrdreForm* form = LocateOrder(8102);
+    ASSERT_TRUE(form);
+    Show(form, "tsBetaling");
+    QPushButton* go = Child<QPushButton>(form, "btnGaaTilReskontro");
+    ASSERT_TRUE(go->isVisibleTo(form));
+    EXPECT_EQ(go->text(), QStringLiteral("Gå til reskontro"));
+    go->click();
+    Settle();
+    // The window the button opened, found again (and not made twice).
+    auto* ledger = dynamic_cast<TfrmReskontroStandIn*>(
+        TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(ostrel::orders::TOrderDetailPages::kReskontroClass)));
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->Refreshed, QStringList{QStringLiteral("10002 intern")});
+    ASSERT_EQ(ledger->Items.RecordCount(), 2);
+    EXPECT_EQ(ledger->Items.FieldByName(QStringLiteral("Re_Kobling_Re_ID"))->AsInteger(), 888102) << "the order's own item";
+    ASSERT_TRUE(ledger->PrKunde->IsGroupRow(0));
+    EXPECT_TRUE(ledger->PrKunde->IsExpanded(0));
 }
 
 TEST_F(OrdreSiderTest, PackagesPaymentsAndEInvoiceCodesOfTheOrderOnTheirPages)
