@@ -1,26 +1,12 @@
 // The serial-number list's range rules and the order discount's input, without a database.
 #include "ostrel/orders/orderlinetools.h"
+#include "outcome.h"
 
 #include "core/currency.h"
-#include "core/exception.h"
 
 #include <gtest/gtest.h>
 
 using namespace ostrel::orders;
-
-namespace {
-
-QString Outcome(const std::function<void()>& work)
-{
-    try {
-        work();
-        return QStringLiteral("ok");
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-}
-
-} // namespace
 
 TEST(OrderLineTools, SerialNumberRanges)
 {

@@ -2,6 +2,7 @@
 // price look-up in the database, as a plain user on the demo database.
 #include "ostrel/orders/effektuering.h"
 #include "ostrel/orders/orderlinetools.h"
+#include "outcome.h"
 
 #include "core/currency.h"
 #include "core/dataset.h"
@@ -656,17 +657,6 @@ TEST_F(OrderEffectuationTest, PriceLookUp)
 
 } // namespace
 
-namespace {
-QString Refused(const std::function<void()>& work)
-{
-    try {
-        work();
-        return QStringLiteral("ok");
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-}
-} // namespace
 
 // A serial number goes out on one line of its article: a second user saving the same number
 // at the same time waits for the first and is refused, and the refusal changes nothing.
@@ -696,7 +686,7 @@ TEST_F(OrderEffectuationTest, TwoUsersCannotTakeTheSameSerialNumber)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Refused([&] { LagreSerienummer(9300, c.nr); }), QString::fromUtf8(c.message));
+        EXPECT_EQ(Outcome([&] { LagreSerienummer(9300, c.nr); }), QString::fromUtf8(c.message));
     }
     EXPECT_EQ(Serienummer(9300), (QStringList{QStringLiteral("C2"), QStringLiteral("C1")})) << "kept in the order given";
 }
@@ -724,7 +714,7 @@ TEST_F(OrderEffectuationTest, TheOrderDiscountGoesOnEveryLineOfAnOpenOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rabatt);
-        EXPECT_EQ(Refused([&] { SettOrdreRabatt(500, TCurrency::Parse(QString::fromLatin1(c.rabatt))); }), QString::fromUtf8(c.message));
+        EXPECT_EQ(Outcome([&] { SettOrdreRabatt(500, TCurrency::Parse(QString::fromLatin1(c.rabatt))); }), QString::fromUtf8(c.message));
         EXPECT_EQ(rabatter(), QString::fromLatin1(c.lines));
     }
     EXPECT_EQ(ToSesjoner(QStringLiteral("select * from dbo.EffektuerOrdre(500, false)"), QStringLiteral("select dbo.SettOrdreRabatt(500, 3)")),
@@ -732,7 +722,7 @@ TEST_F(OrderEffectuationTest, TheOrderDiscountGoesOnEveryLineOfAnOpenOrder)
     EXPECT_EQ(rabatter(), QStringLiteral("12.5,12.5,12.5"));
     Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Status) values (503, 10002, 1000, 64);"
                        "insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt) values (503, 'E1', 1)"));
-    EXPECT_EQ(Refused([] { SettOrdreRabatt(503, TCurrency::Parse(QStringLiteral("3"))); }), QStringLiteral("ok")) << "an offer stays open";
+    EXPECT_EQ(Outcome([] { SettOrdreRabatt(503, TCurrency::Parse(QStringLiteral("3"))); }), QStringLiteral("ok")) << "an offer stays open";
     EXPECT_EQ(Value(QStringLiteral("select Ol_Rabatt::float8 from Ordrelinje where Ol_Or_ID = 503")).toDouble(), 3);
 }
 
@@ -758,7 +748,7 @@ TEST_F(OrderEffectuationTest, AComplaintOnALine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Refused([&] { LagreReklamasjon(9400, TReklamasjon{c.grId, c.type, QStringLiteral("Knust"), QStringLiteral("B7")}); }),
+        EXPECT_EQ(Outcome([&] { LagreReklamasjon(9400, TReklamasjon{c.grId, c.type, QStringLiteral("Knust"), QStringLiteral("B7")}); }),
                   QString::fromUtf8(c.message));
     }
     const std::optional<TReklamasjon> r = LesReklamasjon(9400);
