@@ -34,7 +34,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -628,4 +630,31 @@ TEST_F(OrdreDialogTest, SerialNumbersAComplaintForTheReturnsAndTheOrderDiscount)
     EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Rabatt::float8::text, ',' order by Ol_ID) from Ordrelinje where Ol_Or_ID = 7601")).toString(),
               QStringLiteral("15,15,15"))
         << "beyond the article's maximum";
+}
+
+// "Utlevering butikk" is made on its first visit and lists the order's hand-outs, each with
+// its lines and what was handed out of them in total.
+TEST_F(OrdreDialogTest, TheStoreHandOutsOfAnOrder)
+{
+    NewOrder(7701);
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Navn, Ol_Bestilt, Ol_Levert) values "
+                       "(97701, 7701, null, 'Stol', 4, 0);"
+                       "insert into OrdreDelLevering (Odl_Id, Odl_Or_Id, Odl_LeveringsDato) values "
+                       "(801, 7701, '2025-03-01 10:00'), (802, 7701, '2025-03-02 11:30');"
+                       "insert into OrdreDelLeveringLinje (Oll_Odl_Id, Oll_Ol_Id, Oll_Levert) values (801, 97701, 1), (802, 97701, 2)"));
+    TOrdreForm* form = LocateOrder(7701);
+    ASSERT_TRUE(form);
+    auto* pages = Child<QTabWidget>(form, "pcOrdre");
+    QWidget* page = Child<QWidget>(form, "tsUtleveringButikk");
+    ASSERT_TRUE(pages && page);
+    EXPECT_FALSE(page->findChild<QTreeWidget*>()) << "made on the first visit";
+    pages->setCurrentWidget(page);
+    auto* tree = page->findChild<QTreeWidget*>(QStringLiteral("tvDelLevering"));
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("01.03.2025 10:00"));
+    ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
+    const QTreeWidgetItem* linje = tree->topLevelItem(1)->child(0);
+    EXPECT_EQ(QStringList({linje->text(2), linje->text(3), linje->text(4), linje->text(5)}),
+              QStringList({QStringLiteral("Stol"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2")}));
 }
