@@ -25,6 +25,10 @@
 #include "tfraordrerelasjon.h"
 #include "tfrmedistatus.h"
 #include "tfrmendreantkolli.h"
+#include "tfraordredelleveringframe.h"
+#include "tfrmordrerabattdlg.h"
+#include "tfrmordrereklamasjon.h"
+#include "tfrmserienummer.h"
 #include "tfrmendreordreetterfakturering.h"
 #include "tfrmoppdateror_inngfaktgodkjentdlg.h"
 #include "tfrmordrealiasdlg.h"
@@ -98,6 +102,10 @@ void registerWindows()
     TPartRegistry::Register<TfrmEdiStatus>();
     TPartRegistry::Register<TfrmPosVaremottak>();
     TPartRegistry::Register<TfrmPrisInklMva>();
+    TPartRegistry::Register<TfrmOrdreRabattDlg>();
+    TPartRegistry::Register<TfrmOrdreReklamasjon>();
+    TPartRegistry::Register<TfrmSerienummer>();
+    TPartRegistry::Register<TfraOrdreDelleveringFrame>();
     TPartRegistry::Register<TVisBildeForm>();
     TPartRegistry::Register<TfrmVisBeholdninger>();
     TPartRegistry::Register<TfraOrdrehistorikkFrame>();

@@ -4,6 +4,7 @@
 
 #include "orderaddressbox.h"
 #include "orderautostore.h"
+#include "orderlinecommands.h"
 #include "orderpurchaselinks.h"
 #include "ordercopycommands.h"
 #include "ordercreditcommands.h"
@@ -231,6 +232,8 @@ void TOrdreForm::BuildMenus()
     Autostore = new TOrderAutostoreCommands(this, model, Ordre1);
     PurchaseLinks = new TOrderPurchaseLinks(this, model, Lines->pmOrdrelinje);
     Lines->OnEmptyLocationClick = [this] { PurchaseLinks->StatusPlukkreol(); };
+    LineCommands = new TOrderLineCommands(this, model, Lines->pmOrdrelinje, ui->viewOrdrelinje, dxBtnReklamasjonVedRetur,
+                                          ui->layRabatt, ui->pcOrdre);
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.

@@ -25,6 +25,7 @@ namespace ostrel::orders {
 class TOrderAddressBox;
 class TOrderAutostoreCommands;
 class TOrderPurchaseLinks;
+class TOrderLineCommands;
 class TOrderCopyCommands;
 class TOrderCreditCommands;
 class TOrderMailCommands;
@@ -90,6 +91,7 @@ public:
     ostrel::orders::TOrderAutostoreCommands* Autostore = nullptr;
     // The line popup's purchases and shelves.
     ostrel::orders::TOrderPurchaseLinks* PurchaseLinks = nullptr;
+    ostrel::orders::TOrderLineCommands* LineCommands = nullptr;
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.

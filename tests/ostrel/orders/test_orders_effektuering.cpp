@@ -1,7 +1,10 @@
 // Effectuation, un-effectuation, back orders, the invoice fee, part-article expansion and the
 // price look-up in the database, as a plain user on the demo database.
 #include "ostrel/orders/effektuering.h"
+#include "ostrel/orders/orderlinetools.h"
+#include "outcome.h"
 
+#include "core/currency.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
@@ -36,7 +39,8 @@ protected:
             insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats)
               values (500, 10002, 1000, 1000, 2, 'NOK', 0, 25);
             insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values
-              (500, 'E1', 4, 4, 400), (500, 'E2', 5, 2, 150), (500, 'E3', 2, 0, 20);)"));
+              (500, 'E1', 4, 4, 400), (500, 'E2', 5, 2, 150), (500, 'E3', 2, 0, 20);
+            insert into PosGrunn (Pos_Gr_Id, Pos_Gr_Gt_Id, Pos_Gr_Navn) values (9001, 12, 'Knust'), (9002, 3, 'Feil farge');)"));
     }
     QVariant Stock(const char* va)
     {
@@ -323,12 +327,28 @@ TEST_F(OrderEffectuationTest, InOrdersFollowsTheLines)
         {"an order again", "select dbo.EndreTilbudStatus(500, 64)", "E2@1000=3,E3@1000=1"},
         // A till's goods receipt of 1 E2 and 2 E3 delivers them on the order's lines.
         {"a till's goods receipt", "select dbo.TaInnPosVaremottak(500, 1, 1000, '1', true)", "E2@1000=2"},
+        // The line tools leave stock and reservations alone.
+        {"a discount on every line", "select dbo.SettOrdreRabatt(500, 10)", "E2@1000=2"},
+        {"serial numbers of a delivered line",
+         "select dbo.LagreSerienummer((select min(Ol_ID) from Ordrelinje where Ol_Or_ID = 500 and Ol_Va_ID = 'E1'), "
+         "array['S1', 'S2', 'S3', 'S4'])",
+         "E2@1000=2"},
+        {"a complaint on a line",
+         "select dbo.ReklamasjonOrdrelinje(0, (select min(Ol_ID) from Ordrelinje where Ol_Or_ID = 500 and Ol_Va_ID = 'E1'), "
+         "9001, 'B1', 'Knust', 0, 0)",
+         "E2@1000=2"},
         {"effectuated", "select * from dbo.EffektuerOrdre(500, false)", ""},
         {"taken back", "select dbo.OpphevEffektuering(500)", "E2@1000=2"},
         {"effectuated with a back order", "select * from dbo.EffektuerOrdre(500, true)", "E2@1000=2"},
         {"the back order deleted", "delete from Ordre where Or_ID in (select Reo_Rest_Or_ID from Restordre where Reo_Or_ID = 500)", ""},
         {"invoiced", "select * from dbo.LagFaktura(0, 1, 1000, null, 500, 500)", ""},
         {"credited", "select dbo.LagKreditnotaAvFaktura((select Or_Fakturanummer from Ordre where Or_ID = 500), 'Retur', true)", ""},
+        {"complaints on the returned lines",
+         "select dbo.ReklamasjonOrdrelinje(0, Ol_ID, 9001, null, 'Retur', 1, 0) from Ordrelinje where Ol_Levert < 0", ""},
+        // A returned serial number comes back on the credit note though it went out before.
+        {"the returned serial numbers",
+         "select dbo.LagreSerienummer(Ol_ID, array['S1', 'S2', 'S3', 'S4']) from Ordrelinje where Ol_Levert = -4 and Ol_Va_ID = 'E1'",
+         ""},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
@@ -337,6 +357,8 @@ TEST_F(OrderEffectuationTest, InOrdersFollowsTheLines)
     }
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Beholdning where Bh_Va_Id = 'NEI'")), 0);
     EXPECT_EQ(Stock("E1").toDouble(), 6) << "the figure leaves the stock itself alone";
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from OrdrelinjeSerienummer where Ols_SerieNr = 'S3'")), 2);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Ordrelinjereklamasjon")), 1 + Count(QStringLiteral("select count(*) from Ordrelinje where Ol_Levert < 0")));
 }
 
 // A till's goods receipt goes into the order as a whole: the newest line of an article takes
@@ -634,3 +656,113 @@ TEST_F(OrderEffectuationTest, PriceLookUp)
 }
 
 } // namespace
+
+
+// A serial number goes out on one line of its article: a second user saving the same number
+// at the same time waits for the first and is refused, and the refusal changes nothing.
+TEST_F(OrderEffectuationTest, TwoUsersCannotTakeTheSameSerialNumber)
+{
+    Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Status) values (502, 10002, 1000, 0);"
+                       "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert) values (9300, 502, 'E1', 2, 2)"));
+    const QString first = QStringLiteral("select dbo.LagreSerienummer((select min(Ol_ID) from Ordrelinje where Ol_Or_ID = 500 "
+                                         "and Ol_Va_ID = 'E1'), array['A1', 'A2', 'A3', 'A4'])");
+    EXPECT_EQ(ToSesjoner(first, QStringLiteral("select dbo.LagreSerienummer(9300, array['B1', 'a3'])")),
+              QStringLiteral("Serienummer A3 er allerede registrert på ordre 500"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from OrdrelinjeSerienummer where Ols_Ol_ID = 9300")), 0);
+    EXPECT_EQ(ToSesjoner(QStringLiteral("select 1"), QStringLiteral("select dbo.LagreSerienummer(9300, array['B1', 'B2'])")),
+              QStringLiteral("ok"));
+
+    // The list must be the delivered quantity, without blanks or repeats; each case on line 9300.
+    const struct {
+        const char* name;
+        QStringList nr;
+        const char* message;
+    } cases[] = {
+        {"one too few", {QStringLiteral("B1")}, "Du må registrere 2 serienummer. Det er registrert 1 serienummer"},
+        {"one too many", {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}, "Du må registrere 2 serienummer. Det er registrert 3 serienummer"},
+        {"a blank", {QStringLiteral("B1"), QStringLiteral(" ")}, "Et serienummer kan ikke være blankt eller lengre enn 100 tegn"},
+        {"a repeat", {QStringLiteral("B1"), QStringLiteral("b1")}, "Samme serienummer er oppgitt flere ganger"},
+        {"replaced", {QStringLiteral("C2"), QStringLiteral("C1")}, "ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Outcome([&] { LagreSerienummer(9300, c.nr); }), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(Serienummer(9300), (QStringList{QStringLiteral("C2"), QStringLiteral("C1")})) << "kept in the order given";
+}
+
+// One discount on every line, beyond the articles' maximum, refused outside 0 to 100 and on
+// an order closed for lines, also when the effectuation is another user's at the same time.
+TEST_F(OrderEffectuationTest, TheOrderDiscountGoesOnEveryLineOfAnOpenOrder)
+{
+    Sql(QStringLiteral("update Vare set Va_MaksRabatt = 5 where Va_ID = 'E1'"));
+    const auto rabatter = [this] {
+        return Value(QStringLiteral("select string_agg(Ol_Rabatt::float8::text, ',' order by Ol_ID) from Ordrelinje where Ol_Or_ID = 500 "
+                                    "and Ol_Va_ID <> 'GEB'"))
+            .toString(); // the invoice fee the effectuation adds is a line of its own
+    };
+    const struct {
+        const char* rabatt;
+        const char* message;
+        const char* lines;
+    } cases[] = {
+        {"0", "ok", "0,0,0"},
+        {"100", "ok", "100,100,100"},
+        {"100.01", "Gyldig rabatt intervall er mellom 0 og 100% rabatt", "100,100,100"},
+        {"-1", "Gyldig rabatt intervall er mellom 0 og 100% rabatt", "100,100,100"},
+        {"12.5", "ok", "12.5,12.5,12.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rabatt);
+        EXPECT_EQ(Outcome([&] { SettOrdreRabatt(500, TCurrency::Parse(QString::fromLatin1(c.rabatt))); }), QString::fromUtf8(c.message));
+        EXPECT_EQ(rabatter(), QString::fromLatin1(c.lines));
+    }
+    EXPECT_EQ(ToSesjoner(QStringLiteral("select * from dbo.EffektuerOrdre(500, false)"), QStringLiteral("select dbo.SettOrdreRabatt(500, 3)")),
+              QStringLiteral("Ordren kan ikke endres, fordi den er effektuert."));
+    EXPECT_EQ(rabatter(), QStringLiteral("12.5,12.5,12.5"));
+    Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Status) values (503, 10002, 1000, 64);"
+                       "insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt) values (503, 'E1', 1)"));
+    EXPECT_EQ(Outcome([] { SettOrdreRabatt(503, TCurrency::Parse(QStringLiteral("3"))); }), QStringLiteral("ok")) << "an offer stays open";
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Rabatt::float8 from Ordrelinje where Ol_Or_ID = 503")).toDouble(), 3);
+}
+
+// A line's complaint: registered once, changed in place, refused without a type or a reason
+// of the complaint group, deleted with its till complaint; and the lines a complaint for the
+// whole order reaches.
+TEST_F(OrderEffectuationTest, AComplaintOnALine)
+{
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert) values "
+                       "(9400, 500, 'E1', -1, -1), (9401, 500, 'E2', -2, -2)"));
+    const int e1 = Value(QStringLiteral("select min(Ol_ID) from Ordrelinje where Ol_Or_ID = 500 and Ol_Va_ID = 'E1' and Ol_Levert > 0")).toInt();
+    const struct {
+        const char* name;
+        QVariant grId;
+        int type;
+        const char* message;
+    } cases[] = {
+        {"no type", 9001, -1, "Du må velge status for varen"},
+        {"no reason", QVariant(), 0, "Du må velge en reklamasjonsårsak"},
+        {"a reason of another group", 9002, 0, "Du må velge en reklamasjonsårsak"},
+        {"registered", 9001, 0, "ok"},
+        {"changed", 9001, 1, "ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Outcome([&] { LagreReklamasjon(9400, TReklamasjon{c.grId, c.type, QStringLiteral("Knust"), QStringLiteral("B7")}); }),
+                  QString::fromUtf8(c.message));
+    }
+    const std::optional<TReklamasjon> r = LesReklamasjon(9400);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Type, 1);
+    EXPECT_EQ(r->GrId.toInt(), 9001);
+    EXPECT_EQ(r->BestNr, QStringLiteral("B7"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from PosReklamasjonLinje")), 1) << "changed in place";
+    EXPECT_EQ(ReklamasjonLinjer(9400, false), (QList<int>{9400, 9401}));
+    EXPECT_EQ(ReklamasjonLinjer(9400, true).size(), 5);
+    EXPECT_FALSE(LesReklamasjon(e1));
+    SlettReklamasjon(9400);
+    EXPECT_FALSE(LesReklamasjon(9400));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from PosReklamasjon")), 0) << "the till complaint goes with its last line";
+    // What the functions write is shut for the user's own statements.
+    EXPECT_ANY_THROW(TDataSet::Exec(kConn, QStringLiteral("delete from OrdrelinjeSerienummer")));
+}

@@ -16,7 +16,10 @@
 #include "ostrel/orders/tfrmoppdateror_inngfaktgodkjentdlg.h"
 #include "ostrel/orders/tfrmordrealiasdlg.h"
 #include "ostrel/orders/tfrmposvaremottak.h"
+#include "ostrel/orders/tfrmordrerabattdlg.h"
+#include "ostrel/orders/tfrmordrereklamasjon.h"
 #include "ostrel/orders/tfrmprisinklmva.h"
+#include "ostrel/orders/tfrmserienummer.h"
 #include "ostrel/orders/tfrmvisbeholdninger.h"
 #include "ostrel/orders/tpakkenummerform.h"
 
@@ -28,7 +31,14 @@
 #include "core/ui/shellservice.h"
 #include "../../support/inprocessapi.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QTest>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -654,3 +664,91 @@ TEST_F(OrdreSiderTest, TheComputedWeightsGoIntoTheOrderAndTheHeaderShowsCalendar
 }
 
 } // namespace
+
+// The line tools of the window as a user works them: the serial numbers of a returned line
+// entered as a range, the complaint put on every returned line of the order, and one
+// discount on every line.
+TEST_F(OrdreDialogTest, SerialNumbersAComplaintForTheReturnsAndTheOrderDiscount)
+{
+    NewOrder(7601);
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_OppgiSerienr, Va_MaksRabatt) values ('SN1', 'Telefon', 10, 1, 5);"
+                       "insert into PosGrunn (Pos_Gr_Id, Pos_Gr_Gt_Id, Pos_Gr_Navn) values (9001, 12, 'Knust'), (9002, 3, 'Annet');"
+                       "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values "
+                       "(97601, 7601, 'SN1', -3, -3, 100), (97602, 7601, 'SN1', 2, 2, 100), (97603, 7601, 'SN1', -1, -1, 100)"));
+    TOrdreForm* form = LocateOrder(7601);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->model->Ordrelinje->Locate(QStringLiteral("Ol_ID"), 97601));
+
+    WhenModalOf<TfrmSerienummer>([&](TfrmSerienummer* dlg) {
+        EXPECT_EQ(dlg->lblAntall->text(), QStringLiteral("3"));
+        QTest::keyClicks(dlg->edFra, QStringLiteral("100"));
+        EXPECT_EQ(dlg->edTil->text(), QStringLiteral("102"));
+        dlg->btnLeggTil->click();
+        dlg->edFra->clear();
+        QTest::keyClicks(dlg->edFra, QStringLiteral("103"));
+        dlg->edTil->setText(QStringLiteral("103"));
+        dlg->btnLeggTil->click();
+        EXPECT_EQ(dlg->Numre(), (QStringList{QStringLiteral("100"), QStringLiteral("101"), QStringLiteral("102")}));
+        dlg->btnOK->click();
+    });
+    Child<QAction>(form, "pmiSerienummer")->trigger();
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Ugyldig intervall"))) << Shown().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ols_SerieNr, ',' order by Ols_ID) from OrdrelinjeSerienummer where Ols_Ol_ID = 97601")).toString(),
+              QStringLiteral("100,101,102"));
+
+    WhenModalOf<TfrmOrdreReklamasjon>([&](TfrmOrdreReklamasjon* dlg) {
+        dlg->btnOK->click(); // neither type nor reason yet: refused, the dialog stays
+        Choose(dlg->cbType, 1);
+        Choose(dlg->cbGrunn, 9001);
+        Type(dlg->edKommentar, QStringLiteral("Knust skjerm"));
+        dlg->cbBrukPaaAlle->setChecked(true);
+        dlg->btnOK->click();
+    });
+    Child<QAction>(form, "pmiReklamasjon")->trigger();
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Du må velge status for varen"))) << Shown().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(r.Olr_OL_ID::text || ':' || l.Pos_Rekl_Type || ':' || l.Pos_Rekl_Kommentar, ',' "
+                                   "order by r.Olr_OL_ID) from Ordrelinjereklamasjon r join PosReklamasjonLinje l "
+                                   "on l.Pos_Rekl_Rek_ID = r.Olr_Rekl_Rek_Id and l.Pos_Rekl_id = r.Olr_Rekl_Id"))
+                  .toString(),
+              QStringLiteral("97601:1:Knust skjerm,97603:1:Knust skjerm"))
+        << "the returned lines, not the delivered one";
+
+    WhenModalOf<TfrmOrdreRabattDlg>([&](TfrmOrdreRabattDlg* dlg) {
+        Type(dlg->ceRabatt, QStringLiteral("100,01"));
+        dlg->btnOK->click();
+        Type(dlg->ceRabatt, QStringLiteral("15"));
+        dlg->btnOK->click();
+    });
+    Child<QToolButton>(form, "btnOrdreRabatt")->click();
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Gyldig rabatt intervall er mellom 0 og 100% rabatt"))) << Shown().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Rabatt::float8::text, ',' order by Ol_ID) from Ordrelinje where Ol_Or_ID = 7601")).toString(),
+              QStringLiteral("15,15,15"))
+        << "beyond the article's maximum";
+}
+
+// "Utlevering butikk" is made on its first visit and lists the order's hand-outs, each with
+// its lines and what was handed out of them in total.
+TEST_F(OrdreDialogTest, TheStoreHandOutsOfAnOrder)
+{
+    NewOrder(7701);
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Navn, Ol_Bestilt, Ol_Levert) values "
+                       "(97701, 7701, null, 'Stol', 4, 0);"
+                       "insert into OrdreDelLevering (Odl_Id, Odl_Or_Id, Odl_LeveringsDato) values "
+                       "(801, 7701, '2025-03-01 10:00'), (802, 7701, '2025-03-02 11:30');"
+                       "insert into OrdreDelLeveringLinje (Oll_Odl_Id, Oll_Ol_Id, Oll_Levert) values (801, 97701, 1), (802, 97701, 2)"));
+    TOrdreForm* form = LocateOrder(7701);
+    ASSERT_TRUE(form);
+    auto* pages = Child<QTabWidget>(form, "pcOrdre");
+    QWidget* page = Child<QWidget>(form, "tsUtleveringButikk");
+    ASSERT_TRUE(pages && page);
+    EXPECT_FALSE(page->findChild<QTreeWidget*>()) << "made on the first visit";
+    pages->setCurrentWidget(page);
+    auto* tree = page->findChild<QTreeWidget*>(QStringLiteral("tvDelLevering"));
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("01.03.2025 10:00"));
+    ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
+    const QTreeWidgetItem* linje = tree->topLevelItem(1)->child(0);
+    EXPECT_EQ(QStringList({linje->text(2), linje->text(3), linje->text(4), linje->text(5)}),
+              QStringList({QStringLiteral("Stol"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2")}));
+}
