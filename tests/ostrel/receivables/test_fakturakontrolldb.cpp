@@ -6,10 +6,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 
-#include "../../support/testdatabase.h"
-
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace receivablestest;
 
@@ -65,25 +62,11 @@ TEST_F(ReceivablesTest, InvoiceControlApprovedOnlyThroughItsFunction)
 TEST_F(ReceivablesTest, TwoSessionsApproveAnInvoiceControlOnce)
 {
     const int id = NewControl(2);
-    const auto work = [this, id](int user, int* status, QString* error) {
-        const QString name = QStringLiteral("receivables_fkh_%1").arg(user);
-        try {
-            ostrel::db::Open(name, FParams);
-            TDataSet::Exec(name, QStringLiteral("set role %1").arg(ostrel::db::QuoteIdent(FRole)));
-            *status = TDataSet::SelectValue(name, QStringLiteral("select dbo.SettFakturakontrollStatus(:Id, 2)"),
-                                            {{QStringLiteral("Id"), id}})
-                          .toInt();
-        } catch (const Exception& e) {
-            *error = e.Message();
-        }
-        RemoveConnection(name);
-    };
-    int first = -1, second = -1;
-    QString error1, error2;
-    std::thread a(work, 1, &first, &error1);
-    std::thread b(work, 2, &second, &error2);
-    a.join();
-    b.join();
+    const auto runs = AtOnce(QStringLiteral("select dbo.SettFakturakontrollStatus(:Id, 2)"), {{QStringLiteral("Id"), id}});
+    const int first = runs[0].Error.isEmpty() ? runs[0].Value.toInt() : -1;
+    const int second = runs[1].Error.isEmpty() ? runs[1].Value.toInt() : -1;
+    const QString& error1 = runs[0].Error;
+    const QString& error2 = runs[1].Error;
     // One approves; the other finds the control changed and is told so.
     const QString changed = QStringLiteral("Fakturakontroll nr. %1 er endret av en annen bruker. Hent den frem på nytt.").arg(id);
     EXPECT_TRUE((first == 10 && error2 == changed) || (second == 10 && error1 == changed))
