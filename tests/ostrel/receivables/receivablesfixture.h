@@ -12,10 +12,13 @@
 #include "core/exception.h"
 
 #include "../../support/plainuserwindowtest.h"
+#include "../../support/testdatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace receivablestest {
 
@@ -68,6 +71,35 @@ protected:
                        {{QStringLiteral("Ib"), ib}, {QStringLiteral("I"), index}, {QStringLiteral("K"), kufa},
                         {QStringLiteral("B"), QString::fromLatin1(belop)}, {QStringLiteral("R"), QString::fromLatin1(rest)},
                         {QStringLiteral("A"), avskriv}});
+    }
+    // One statement run by several sessions of the plain user at once, each on a connection
+    // and thread of its own: per session the value it returned or the message it was refused
+    // with.
+    struct TSessionResult {
+        QVariant Value;
+        QString Error;
+    };
+    std::vector<TSessionResult> AtOnce(const QString& sql, const QVariantHash& params, int sessions = 2)
+    {
+        std::vector<TSessionResult> results(static_cast<size_t>(sessions));
+        std::vector<std::thread> threads;
+        for (int i = 0; i < sessions; ++i)
+            threads.emplace_back([this, &sql, &params, &results, i] {
+                const QString name = QStringLiteral("receivables_session_%1").arg(i);
+                try {
+                    ostrel::db::Open(name, FParams);
+                    TDataSet::Exec(name, QStringLiteral("set role %1").arg(ostrel::db::QuoteIdent(FRole)));
+                    results[size_t(i)].Value = TDataSet::SelectValue(name, sql, params);
+                } catch (const Exception& e) {
+                    results[size_t(i)].Error = e.Message();
+                } catch (const std::exception& e) {
+                    results[size_t(i)].Error = QString::fromUtf8(e.what());
+                }
+                RemoveConnection(name);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        return results;
     }
     QString Rows(const QString& sql) { return Value(QStringLiteral("select string_agg(x, ' ' order by x) from (") + sql + QStringLiteral(") t(x)")).toString(); }
 };

@@ -107,27 +107,11 @@ TEST_F(ReceivablesTest, TwoSessionsPostTheJournalOfABatchOnce)
     Line(ib, 0, 10002, "75", "0");     // on the customer's account: its own item
     EXPECT_EQ(Mine(QStringLiteral("select dbo.SettInnbetalingStatus(:Ib, 1)"), {{QStringLiteral("Ib"), ib}}).toInt(), 2);
 
-    const auto work = [this, ib](int user, int* posted, QString* error) {
-        const QString name = QStringLiteral("receivables_journal_%1").arg(user);
-        try {
-            ostrel::db::Open(name, FParams);
-            TDataSet::Exec(name, QStringLiteral("set role %1").arg(ostrel::db::QuoteIdent(FRole)));
-            *posted = TDataSet::SelectValue(name, QStringLiteral("select dbo.PosterInnbetalingsjournal(:Ib, :Ib, null, null, null)"),
-                                            {{QStringLiteral("Ib"), ib}})
-                          .toInt();
-        } catch (const std::exception& e) {
-            *error = QString::fromUtf8(e.what());
-        }
-        RemoveConnection(name);
-    };
-    int first = -1, second = -1;
-    QString error1, error2;
-    std::thread a(work, 1, &first, &error1);
-    std::thread b(work, 2, &second, &error2);
-    a.join();
-    b.join();
-    EXPECT_TRUE(error1.isEmpty()) << error1.toStdString();
-    EXPECT_TRUE(error2.isEmpty()) << error2.toStdString();
+    const auto runs = AtOnce(QStringLiteral("select dbo.PosterInnbetalingsjournal(:Ib, :Ib, null, null, null)"),
+                             {{QStringLiteral("Ib"), ib}});
+    EXPECT_TRUE(runs[0].Error.isEmpty()) << runs[0].Error.toStdString();
+    EXPECT_TRUE(runs[1].Error.isEmpty()) << runs[1].Error.toStdString();
+    const int first = runs[0].Value.toInt(), second = runs[1].Value.toInt();
     EXPECT_EQ(first + second, 1);
     EXPECT_EQ(Rows(QStringLiteral("select concat_ws(':', Re_Ku_ID, Re_Type, Re_Belop, Re_Kobling_Re_ID = Re_ID, "
                                   "case when Re_Kobling_Re_ID < 1000000000 then Re_Kobling_Re_ID end) "

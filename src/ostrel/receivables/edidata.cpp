@@ -1,0 +1,577 @@
+#include "edidata.h"
+
+#include "core/exception.h"
+#include "core/textfiledecode.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+
+namespace ostrel::receivables {
+
+namespace {
+
+// A party or reference number that is ours: a non-negative whole number within the integer
+// range; GLNs and other long numbers are not.
+bool InternalId(const QString& text, int& out)
+{
+    if (text.isEmpty() || text.size() > 10)
+        return false;
+    for (const QChar c : text)
+        if (!c.isDigit() || c.unicode() > '9')
+            return false;
+    const qlonglong v = text.toLongLong();
+    if (v > std::numeric_limits<int>::max())
+        return false;
+    out = int(v);
+    return true;
+}
+
+QDateTime EdiDate(const QString& value, const QString& format)
+{
+    QString pattern;
+    if (format == QLatin1String("102"))
+        pattern = QStringLiteral("yyyyMMdd");
+    else if (format == QLatin1String("203"))
+        pattern = QStringLiteral("yyyyMMddHHmm");
+    else if (format == QLatin1String("204"))
+        pattern = QStringLiteral("yyyyMMddHHmmss");
+    else
+        return {};
+    QDateTime d = QDateTime::fromString(value, pattern);
+    if (value.size() != pattern.size() || !d.isValid())
+        throw Exception(QStringLiteral("'%1' er ikke en gyldig dato").arg(value));
+    return d;
+}
+
+bool OneOf(const QString& v, std::initializer_list<const char*> list)
+{
+    for (const char* s : list)
+        if (v == QLatin1String(s))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TOrder& TEDIData::CurrentOrder()
+{
+    return FCurrentOrder ? *FCurrentOrder : NewOrder();
+}
+
+TOrderline& TEDIData::CurrentOrderLine()
+{
+    if (!FCurrentLine || !FCurrentOrder)
+        return NewOrderline();
+    return *FCurrentLine;
+}
+
+TOrder& TEDIData::NewOrder()
+{
+    if (int(EdiOrders.size()) >= FLimits.MaxMessages)
+        throw Exception(QStringLiteral("Filen har flere enn %1 meldinger.").arg(FLimits.MaxMessages));
+    EdiOrders.push_back(std::make_unique<TOrder>());
+    FCurrentOrder = EdiOrders.back().get();
+    FCurrentLine = nullptr;
+    return *FCurrentOrder;
+}
+
+TOrderline& TEDIData::NewOrderline()
+{
+    TOrder& order = CurrentOrder();
+    if (order.Count() >= FLimits.MaxLines)
+        throw Exception(QStringLiteral("Meldingen har flere enn %1 linjer.").arg(FLimits.MaxLines));
+    FCurrentLine = &order.Add();
+    return *FCurrentLine;
+}
+
+TEDISegmentType TEDIData::GetSegmentType(const QString& tag)
+{
+    static const char* const tags[] = {
+        "UNA", "UNB", "UNH", "BGM", "DTM", "PAI", "ALI", "IMD", "FTX", "RFF", "AJT", "NAD", "LOC", "FII", "DOC",
+        "CTA", "COM", "TAX", "MOA", "PRI", "CUX", "PCD", "PAT", "TDT", "TOD", "PAC", "MEA", "PCI", "GIN", "EQD",
+        "HAN", "SCC", "QTY", "APR", "RNG", "ALC", "RTE", "RCS", "LIN", "PIA", "GIR", "QVR", "CCI", "CAV", "STG",
+        "UNS", "CNT", "UNT", "UNZ"};
+    const QString head = tag.left(3);
+    for (int i = 0; i < int(std::size(tags)); ++i)
+        if (head == QLatin1String(tags[i]))
+            return TEDISegmentType(i + 1);
+    return TEDISegmentType::stUnknown;
+}
+
+namespace {
+
+// Cuts text at every unreleased separator. The elements of a segment keep their release
+// characters (they are resolved when an element is cut into components); components drop
+// them and keep the character released.
+QStringList SplitReleased(const QString& text, QChar separator, QChar release, bool keepRelease)
+{
+    QStringList out;
+    QString cur;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == release && i + 1 < text.size()) {
+            if (keepRelease)
+                cur += c;
+            cur += text.at(++i);
+        } else if (c == separator) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+} // namespace
+
+QStringList TEDIData::SplitElements(const QString& body) const
+{
+    return SplitReleased(body, chDataSeparator, chRelease, true);
+}
+
+QStringList TEDIData::Components(const QString& element) const
+{
+    return SplitReleased(element, chComponentSeparator, chRelease, false);
+}
+
+TCurrency TEDIData::Number(const QString& input) const
+{
+    return FileNumber(input, chDecimal);
+}
+
+void TEDIData::ParseUNA(const QString& segment)
+{
+    if (segment.size() < 9)
+        throw Exception(QStringLiteral("%1: Invalid UNA segment:").arg(segment));
+    chComponentSeparator = segment.at(3);
+    chDataSeparator = segment.at(4);
+    chDecimal = segment.at(5);
+    chRelease = segment.at(6);
+    chSegmentEnd = segment.at(8);
+}
+
+TEDISegmentType TEDIData::parseSegment(const QString& segment)
+{
+    if (segment.startsWith(QLatin1String("UNA"))) {
+        ParseUNA(segment);
+        return TEDISegmentType::stUNA;
+    }
+    QString body = segment;
+    if (body.endsWith(chSegmentEnd))
+        body.chop(1);
+    const QStringList all = SplitElements(body);
+    const TEDISegmentType type = GetSegmentType(all.value(0));
+    ParseBody(type, all.mid(1));
+    return type;
+}
+
+void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
+{
+    const auto comp = [&](int element, int component) { return Components(e.value(element)).value(component); };
+    switch (type) {
+    case TEDISegmentType::stUNH: {
+        ParseMode = TEDIParseMode::pmHeader;
+        TOrder& order = CurrentOrder();
+        order.RefNumber = comp(0, 0);
+        const QStringList id = Components(e.value(1));
+        const QString kind = id.value(0);
+        if (kind == QLatin1String("ORDERS"))
+            order.EdiOrderType = TEDIMessageType::ediOrder;
+        else if (kind == QLatin1String("ORDRSP"))
+            order.EdiOrderType = TEDIMessageType::ediOrdrsp;
+        else if (kind == QLatin1String("INVOIC"))
+            order.EdiOrderType = TEDIMessageType::ediInvoc;
+        else
+            throw Exception(QStringLiteral("%1: This message type is currently not supported")
+                                .arg(id.mid(1).join(QLatin1Char(':'))));
+        break;
+    }
+    case TEDISegmentType::stBGM: {
+        const QString code = comp(0, 0);
+        if (OneOf(code, {"220", "231", "380", "381"})) {
+            CreditFactor = code == QLatin1String("381") ? -1 : 1;
+            QString number = comp(1, 0);
+            while (number.startsWith(QLatin1Char('0')))
+                number.remove(0, 1);
+            const int n = FileInt(number);
+            TOrder& order = CurrentOrder();
+            order.SetOr_ID(n);
+            order.Or_Fakturanummer = n;
+        }
+        break;
+    }
+    case TEDISegmentType::stDTM:
+        ParseDTM(e);
+        break;
+    case TEDISegmentType::stCUX: {
+        const QString cur = comp(0, 1);
+        if (!cur.isEmpty())
+            CurrentOrder().Or_Vu_ID = cur;
+        break;
+    }
+    case TEDISegmentType::stNAD:
+        ParseNAD(e);
+        break;
+    case TEDISegmentType::stRFF:
+        ParseRFF(e);
+        break;
+    case TEDISegmentType::stLIN:
+        ParseLIN(e);
+        break;
+    case TEDISegmentType::stPIA:
+        ParsePIA(e);
+        break;
+    case TEDISegmentType::stIMD: {
+        const QString name = (comp(2, 3) + QLatin1Char(' ') + comp(2, 4)).trimmed().left(50);
+        if (!name.isEmpty())
+            CurrentOrderLine().Ol_Navn = name;
+        break;
+    }
+    case TEDISegmentType::stQTY: {
+        const QString q = comp(0, 0);
+        const TCurrency qty = Number(comp(0, 1));
+        if (OneOf(q, {"12", "46", "47", "48"}))
+            CurrentOrderLine().SetOl_Levert(qty * TCurrency(CreditFactor));
+        else if (q == QLatin1String("21"))
+            CurrentOrderLine().SetOl_Bestilt(qty);
+        else if (q == QLatin1String("113"))
+            CurrentOrderLine().SetOl_Bekreftet(qty);
+        break;
+    }
+    case TEDISegmentType::stPRI: {
+        const QString q = comp(0, 0);
+        const TCurrency price = Number(comp(0, 1));
+        if (q == QLatin1String("AAA")) {
+            CurrentOrderLine().SetOl_Pris(price);
+        } else if (q == QLatin1String("AAB")) {
+            TOrderline& line = CurrentOrderLine();
+            line.SetOl_Pris(price / ((line.Ol_Mvasats() + TCurrency(100)) / TCurrency(100)));
+        } else {
+            throw Exception(QStringLiteral("EDI: PRI segemnt, pricecode qualifier %1 not supported").arg(q));
+        }
+        break;
+    }
+    case TEDISegmentType::stMOA:
+        ParseMOA(e);
+        break;
+    case TEDISegmentType::stTAX:
+        ParseTAX(e);
+        break;
+    case TEDISegmentType::stUNS:
+        ParseMode = comp(0, 0) == QLatin1String("D") ? TEDIParseMode::pmLine : TEDIParseMode::pmSummary;
+        break;
+    case TEDISegmentType::stUNT:
+        FCurrentOrder = nullptr;
+        FCurrentLine = nullptr;
+        break;
+    default:
+        break;
+    }
+}
+
+void TEDIData::ParseDTM(const QStringList& e)
+{
+    const QStringList c = Components(e.value(0));
+    const QString q = c.value(0);
+    const QDateTime d = EdiDate(c.value(1), c.value(2));
+    TOrder& order = CurrentOrder();
+    if (q == QLatin1String("3"))
+        order.Or_Fakturadato = d;
+    else if (q == QLatin1String("4"))
+        order.Or_Dato = d;
+    else if (OneOf(q, {"13", "140"}))
+        order.Or_Forfallsdato = d;
+    else if (OneOf(q, {"17", "35", "67", "69", "72", "75", "76", "117", "128", "191"}))
+        order.Or_LevDato = d;
+    else if (q == QLatin1String("137")) {
+        if (order.EdiOrderType == TEDIMessageType::ediInvoc)
+            order.Or_Fakturadato = d;
+        else
+            order.Or_Dato = d;
+    }
+}
+
+void TEDIData::ParseNAD(const QStringList& e)
+{
+    const QString q = Components(e.value(0)).value(0);
+    const QString id = Components(e.value(1)).value(0);
+    int internal = 0;
+    const bool ours = InternalId(id, internal);
+    TOrder& order = CurrentOrder();
+    const auto put = [&](int& number, QString& text) {
+        if (ours)
+            number = internal;
+        else
+            text = id;
+    };
+    if (OneOf(q, {"AA", "IV"}))
+        put(order.Or_Eier_Ik_Ku_ID, order.Or_Ekstern_Eier_Ik_Ku_ID);
+    else if (q == QLatin1String("OY"))
+        put(order.Or_Ku_ID, order.Or_Ekstern_Ku_ID);
+    else if (OneOf(q, {"VN", "SE", "SU", "II"}))
+        put(order.Or_Le_ID, order.Or_Ekstern_Le_ID);
+    else if (OneOf(q, {"DP", "CN", "BY"}))
+        put(order.Or_Til_Ik_Ku_ID, order.Or_Ekstern_Til_Ik_KU_ID);
+    else
+        throw Exception(QStringLiteral("EDI: NAD segment reference code qualifier %1 not supported").arg(q));
+}
+
+void TEDIData::ParseRFF(const QStringList& e)
+{
+    const QStringList c = Components(e.value(0));
+    const QString q = c.value(0), ref = c.value(1), lineNo = c.value(2);
+    TOrder& order = CurrentOrder();
+    if (!lineNo.isEmpty() && OneOf(q, {"ADA", "VP", "MF"})) {
+        const int n = FileInt(lineNo);
+        if (n >= 1 && n <= order.Count())
+            FCurrentLine = &order.Items(n - 1);
+    }
+    if (OneOf(q, {"CO", "ON"})) {
+        int id = 0;
+        if (!InternalId(ref, id)) {
+            id = 0;
+            if (DisplayDebugMessages)
+                FDebugMessages << QStringLiteral("Setter CurrentOrder.Or_ID=0, fordi sRefNr (%1) ikke er et tall. %2")
+                                      .arg(ref, QStringLiteral("'%1' er ikke et gyldig heltall").arg(ref));
+        }
+        order.SetOr_ID(id);
+    } else if (q == QLatin1String("ADA")) {
+        CurrentOrderLine().Ol_Va_ID = ref;
+    } else if (q == QLatin1String("VN")) {
+        order.Or_DeresRef = ref;
+    } else if (OneOf(q, {"VP", "MF"})) {
+        CurrentOrderLine().Ol_Va_Alias_ID = ref;
+    } else if (q == QLatin1String("IV")) {
+        order.Or_Fakturanummer = FileInt(ref);
+    } else if (q == QLatin1String("PQ")) {
+        order.Or_ZOD = ref;
+    }
+}
+
+void TEDIData::ParseLIN(const QStringList& e)
+{
+    ParseMode = TEDIParseMode::pmLine;
+    TOrder& order = CurrentOrder();
+    const TCurrency rate = order.StoredMvaSats();
+    const bool vat = order.StoredMvaBeregnes();
+    TOrderline& line = NewOrderline();
+    line.SetOl_Mvasats(rate);
+    line.Ol_MvaBeregnes = vat;
+    line.Ol_Or_ID = order.Or_ID();
+    line.Ol_LinjeNr = FileInt(Components(e.value(0)).value(0));
+    const QStringList item = Components(e.value(2));
+    const QString number = item.value(0), kind = item.value(1);
+    if (OneOf(kind, {"VN", "VP"}))
+        line.Ol_Va_Alias_ID = number;
+    else if (kind == QLatin1String("EN"))
+        line.Ol_Va_EAN_ID = number;
+    else if (OneOf(kind, {"BP", "IN"}))
+        line.Ol_Va_ID = number;
+}
+
+void TEDIData::ParsePIA(const QStringList& e)
+{
+    const QString function = Components(e.value(0)).value(0);
+    if (function != QLatin1String("1") && function != QLatin1String("5"))
+        return;
+    for (int i = 1; i < e.size(); ++i) {
+        const QStringList item = Components(e.at(i));
+        QString number = item.value(0);
+        const QString kind = item.value(1);
+        if (OneOf(kind, {"BP", "IN"}))
+            CurrentOrderLine().Ol_Va_ID = number.remove(QLatin1Char('-'));
+        else if (OneOf(kind, {"VN", "VP", "SA"}))
+            CurrentOrderLine().Ol_Va_Alias_ID = number;
+        else if (kind == QLatin1String("EN"))
+            CurrentOrderLine().Ol_Va_EAN_ID = number;
+        else if (kind == QLatin1String("PL"))
+            CurrentOrderLine().Ol_ID = FileInt(number);
+        else if (OneOf(kind, {"PO", "ON"}))
+            CurrentOrderLine().Ol_Or_ID = FileInt(number);
+    }
+}
+
+void TEDIData::ParseMOA(const QStringList& e)
+{
+    const QStringList c = Components(e.value(0));
+    bool ok = false;
+    const int q = c.value(0).toInt(&ok);
+    if (!ok)
+        return;
+    const TCurrency amount = Number(c.value(1)) * TCurrency(CreditFactor);
+    TOrder& order = CurrentOrder();
+    switch (q) {
+    case 52:
+        order.SetOr_Ordresum(CheckedAdd(order.StoredOrdresum(), amount));
+        order.Or_Rabatt = CheckedAdd(order.Or_Rabatt, amount);
+        break;
+    case 64: order.Or_Porto = CheckedAdd(order.Or_Porto, amount); break;
+    case 176: order.Or_Gebyr = amount; break;
+    case 124:
+        if (bVATmode)
+            order.Or_SumMva = CheckedAdd(order.Or_SumMva, amount);
+        else
+            order.Or_Gebyr = CheckedAdd(order.Or_Gebyr, amount);
+        break;
+    case 79: case 399: case 499: order.SetOr_Ordresum(amount); break;
+    case 77: case 86: case 128: case 388: order.SetOr_OrdresumInkMva(amount); break;
+    case 150: order.Or_SumMva = amount; break;
+    case 125: order.Or_MvaGrunnlag = amount; break;
+    case 165: order.Or_Oreavrunding = amount; break;
+    case 66: CurrentOrderLine().SetOl_Linjesum(amount); break;
+    case 203: CurrentOrderLine().SetOl_LinjesumInkMva(amount); break;
+    default: break;
+    }
+    bool statusOk = false;
+    const int status = c.value(4).toInt(&statusOk);
+    if (ParseMode == TEDIParseMode::pmLine && (!statusOk || status < 1))
+        return;
+    order.Or_Vu_ID = c.value(2);
+}
+
+void TEDIData::ParseTAX(const QStringList& e)
+{
+    if (FileInt(Components(e.value(0)).value(0)) != 7 || Components(e.value(1)).value(0) != QLatin1String("VAT"))
+        return;
+    bVATmode = true;
+    TCurrency rate = Number(Components(e.value(4)).value(3));
+    bool vat = true;
+    const QString category = Components(e.value(5)).value(0);
+    if (!category.isEmpty() && QStringLiteral("EGOZ").contains(category.at(0))) {
+        rate = {};
+        vat = false;
+    }
+    if (ParseMode == TEDIParseMode::pmLine) {
+        TOrderline& line = CurrentOrderLine();
+        line.SetOl_Mvasats(rate);
+        line.Ol_MvaBeregnes = vat;
+    } else {
+        TOrder& order = CurrentOrder();
+        order.SetOr_MvaSats(rate);
+        order.SetOr_MvaBeregnes(vat);
+    }
+}
+
+void TEDIData::Begin(const QString& text)
+{
+    if (text.size() > FLimits.MaxChars)
+        throw Exception(QStringLiteral("Filen er for stor til å leses (over %1 tegn).").arg(FLimits.MaxChars));
+    FSegmentNo = 0;
+}
+
+void TEDIData::CheckSegmentBound()
+{
+    if (++FSegmentNo > FLimits.MaxSegments)
+        throw Exception(QStringLiteral("Filen har flere enn %1 segmenter.").arg(FLimits.MaxSegments));
+}
+
+namespace {
+
+// Line breaks between segments are layout, not part of the next tag.
+qsizetype SkipLineBreaks(const QString& text, qsizetype pos)
+{
+    while (pos < text.size() && (text.at(pos) == QLatin1Char('\r') || text.at(pos) == QLatin1Char('\n')))
+        ++pos;
+    return pos;
+}
+
+[[noreturn]] void Refuse(qint64 segmentNo, const QString& segment, const Exception& e)
+{
+    throw Exception(QStringLiteral("Feil i segment %1 (%2): %3")
+                        .arg(segmentNo)
+                        .arg(segment.left(40), e.Message()));
+}
+
+} // namespace
+
+void TEDIData::ParseMessage(const QString& message)
+{
+    Begin(message);
+    qsizetype pos = 0;
+    for (;;) {
+        pos = SkipLineBreaks(message, pos);
+        if (pos >= message.size())
+            break;
+        QString segment;
+        if (message.mid(pos, 3) == QLatin1String("UNA")) {
+            segment = message.mid(pos, 9);
+        } else {
+            const qsizetype end = message.indexOf(chSegmentEnd, pos);
+            if (end < 0)
+                break; // text after the last terminator
+            segment = message.mid(pos, end - pos + 1);
+        }
+        CheckSegmentBound();
+        try {
+            parseSegment(segment);
+        } catch (const Exception& e) {
+            Refuse(FSegmentNo, segment, e);
+        }
+        pos += segment.size();
+    }
+}
+
+void TEDIData::ParseMessageToOrder(const QString& message)
+{
+    Begin(message);
+    qsizetype pos = SkipLineBreaks(message, 0);
+    if (message.mid(pos, 3) == QLatin1String("UNA")) {
+        const QString una = message.mid(pos, 9);
+        CheckSegmentBound();
+        try {
+            parseSegment(una);
+        } catch (const Exception& e) {
+            Refuse(FSegmentNo, una, e);
+        }
+        pos += una.size();
+    }
+    for (;;) {
+        pos = SkipLineBreaks(message, pos);
+        if (message.size() - pos <= 3)
+            break;
+        // the first terminator that is not released and is not the segment's first character
+        qsizetype end = -1;
+        for (qsizetype i = pos + 1; i < message.size(); ++i) {
+            const QChar c = message.at(i);
+            if (c == chRelease) {
+                ++i;
+            } else if (c == chSegmentEnd) {
+                end = i;
+                break;
+            }
+        }
+        if (end < 0)
+            break;
+        const QString segment = message.mid(pos, end - pos + 1);
+        pos = end + 1;
+        CheckSegmentBound();
+        TEDISegmentType type;
+        try {
+            type = parseSegment(segment);
+        } catch (const Exception& e) {
+            Refuse(FSegmentNo, segment, e);
+        }
+        if (type == TEDISegmentType::stUNZ)
+            break;
+    }
+}
+
+QString TEDIData::ReadFileText(const QString& fileName, qint64 maxBytes)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        throw Exception(QStringLiteral("Filen %1 finnes ikke.").arg(fileName));
+    if (QFileInfo(fileName).size() > maxBytes)
+        throw Exception(QStringLiteral("Filen %1 er for stor til å leses.").arg(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Kan ikke åpne filen %1: %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        throw Exception(QStringLiteral("Filen %1 er for stor til å leses.").arg(fileName));
+    return DecodeTextFileBytes(bytes);
+}
+
+} // namespace ostrel::receivables

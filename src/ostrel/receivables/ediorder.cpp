@@ -1,0 +1,151 @@
+#include "ediorder.h"
+
+#include "core/exception.h"
+
+#include <limits>
+
+namespace ostrel::receivables {
+
+void TOrderline::SetOl_Mvasats(TCurrency v)
+{
+    FMvasats = v;
+    Ol_MvaBeregnes = v > TCurrency();
+    ComputeSums();
+}
+
+void TOrderline::ComputeSums()
+{
+    if (FLevert == TCurrency() || FPris == TCurrency() || FLinjesum != TCurrency())
+        return;
+    const TCurrency gross = FLevert * FPris;
+    FLinjesum = CheckedAdd(gross, -(gross * FRabatt / TCurrency(100)));
+    FLinjesumInkMva = CheckedAdd(FLinjesum, FLinjesum * FMvasats / TCurrency(100));
+}
+
+TCurrency TOrderline::Ol_Linjesum()
+{
+    if (FLinjesum == TCurrency())
+        ComputeSums();
+    return FLinjesum;
+}
+
+TCurrency TOrderline::Ol_LinjesumInkMva()
+{
+    if (FLinjesumInkMva == TCurrency())
+        ComputeSums();
+    return FLinjesumInkMva;
+}
+
+QString TOrderline::ShowOrderLine()
+{
+    const auto num = [](TCurrency v) { return QString::asprintf("%8.2f", v.Rounded(2).ToDouble()); };
+    return QStringLiteral("Va_ID: %1\nAlias_ID: %2\nEAN_ID: %3\nNavn: %4\nBest: %5\nLev: %6\nKostpris: %7\n"
+                          "Pris: %8\nRabatt: %9\nSum: %10\nSumInkMva: %11")
+        .arg(Ol_Va_ID, Ol_Va_Alias_ID, Ol_Va_EAN_ID, Ol_Navn, num(FBestilt), num(FLevert), num(TCurrency()),
+             num(FPris), num(FRabatt))
+        .arg(num(Ol_Linjesum()), num(Ol_LinjesumInkMva()));
+}
+
+void TOrder::SetOr_ID(int value)
+{
+    FOr_ID = value;
+    for (auto& line : FLines)
+        line->Ol_Or_ID = value;
+}
+
+TOrderline& TOrder::Add()
+{
+    FLines.push_back(std::make_unique<TOrderline>());
+    return *FLines.back();
+}
+
+TCurrency TOrder::Or_Ordresum()
+{
+    if (FOrdresum == TCurrency())
+        for (auto& line : FLines)
+            FOrdresum = CheckedAdd(FOrdresum, line->Ol_Linjesum());
+    return FOrdresum;
+}
+
+TCurrency TOrder::Or_OrdresumInkMva()
+{
+    if (FOrdresumInkMva == TCurrency())
+        for (auto& line : FLines)
+            FOrdresumInkMva = CheckedAdd(FOrdresumInkMva, line->Ol_LinjesumInkMva());
+    return FOrdresumInkMva;
+}
+
+bool TOrder::Or_MvaBeregnes()
+{
+    if (!FMvaBeregnes)
+        FMvaBeregnes = Or_SumMva != TCurrency();
+    return FMvaBeregnes;
+}
+
+TCurrency TOrder::Or_MvaSats()
+{
+    const TCurrency total = Or_OrdresumInkMva();
+    if (FMvaSats != TCurrency() || Or_SumMva == TCurrency() || total == TCurrency() || total == Or_SumMva)
+        return FMvaSats;
+    // rate in hundredths of a percent: vat / (total - vat) * 10000, to the nearest, ties to even
+    const __int128 num = __int128(Or_SumMva.Scaled()) * 10000;
+    __int128 den = __int128(total.Scaled()) - Or_SumMva.Scaled();
+    __int128 n = num, d = den;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    __int128 q = n / d, r = n % d;
+    if (r < 0) {
+        q -= 1;
+        r += d;
+    }
+    if (2 * r > d || (2 * r == d && (q % 2) != 0))
+        q += 1;
+    if (q > std::numeric_limits<std::int64_t>::max() / 100 || q < std::numeric_limits<std::int64_t>::min() / 100)
+        throw Exception(QStringLiteral("Beløpet er for stort: største beløp som kan regnes med er 922 337 203 685 477"));
+    FMvaSats = TCurrency::FromScaled(std::int64_t(q) * 100);
+    return FMvaSats;
+}
+
+TCurrency FileNumber(const QString& input, QChar decimalMark)
+{
+    QString text = input.trimmed();
+    int marks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == decimalMark) {
+            text[i] = QLatin1Char('.');
+            ++marks;
+        } else if (!(c.unicode() >= '0' && c.unicode() <= '9') && !(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))) {
+            return {};
+        }
+    }
+    TCurrency value;
+    if (marks > 1 || text.isEmpty() || !TCurrency::TryParse(text, value))
+        return {};
+    return value;
+}
+
+TCurrency CheckedAdd(TCurrency a, TCurrency b)
+{
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a.Scaled(), b.Scaled(), &r))
+        throw Exception(QStringLiteral("Beløpet er for stort: største beløp som kan regnes med er 922 337 203 685 477"));
+    return TCurrency::FromScaled(r);
+}
+
+int FileInt(const QString& text)
+{
+    bool ok = !text.isEmpty() && text.size() <= 11;
+    for (qsizetype i = 0; i < text.size() && ok; ++i) {
+        const QChar c = text.at(i);
+        ok = (c.unicode() >= '0' && c.unicode() <= '9') || (i == 0 && text.size() > 1 && (c == QLatin1Char('-') || c == QLatin1Char('+')));
+    }
+    const qlonglong v = ok ? text.toLongLong(&ok) : 0;
+    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw Exception(QStringLiteral("'%1' er ikke et gyldig heltall").arg(text));
+    return int(v);
+}
+
+} // namespace ostrel::receivables

@@ -1,0 +1,387 @@
+// The supplier file readers: an EDIFACT INVOIC read field by field, the separators and the
+// credit, VAT and date rules as a table of small interchanges, malformed and oversized files
+// refused with the segment they stop at, and e2b invoices read from files the test writes.
+#include "ostrel/receivables/e2bdata.h"
+#include "ostrel/receivables/edidata.h"
+
+#include "core/exception.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ostrel::receivables;
+
+namespace {
+
+TCurrency C(const char* text)
+{
+    return TCurrency::Parse(QString::fromLatin1(text));
+}
+
+QString Refusal(const QString& text, const TEDIReadLimits& limits = {})
+{
+    TEDIData edi(limits);
+    try {
+        edi.ParseMessageToOrder(text);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+const char* const kInvoice =
+    "UNA:+.? '"
+    "UNB+UNOC:3+7080000000001:14+7080000000002:14+241001:1200+42'"
+    "UNH+M1+INVOIC:D:96A:UN:EAN008'"
+    "BGM+380+000123+9'"
+    "DTM+137:20241001:102'"
+    "DTM+13:20241031:102'"
+    "DTM+35:202409301230:203'"
+    "RFF+ON:5577'"
+    "RFF+VN:Ordre A?+B'"
+    "RFF+PQ:0012345678'"
+    "NAD+SU+7080000000001::9'"
+    "NAD+BY+17::92'"
+    "NAD+IV+3'"
+    "CUX+2:NOK:4'"
+    "TAX+7+VAT+++:::25+S'"
+    "LIN+1++7031234567890:EN'"
+    "PIA+5+12-34:BP+A77:SA'"
+    "IMD+F++:::Skrue:stål?: 4 mm'"
+    "QTY+47:10'"
+    "PRI+AAA:12.50'"
+    "LIN+2++99:VP'"
+    "QTY+47:4'"
+    "QTY+21:5'"
+    "QTY+113:4'"
+    "PRI+AAB:125'"
+    "MOA+203:500:NOK:4:1'"
+    "UNS+S'"
+    "MOA+79:225'"
+    "MOA+124:56.25'"
+    "MOA+77:281.25'"
+    "MOA+165:-0.25:NOK'"
+    "UNT+20+M1'"
+    "UNZ+1+42'";
+
+} // namespace
+
+TEST(EdiReader, InvoiceIntoDocumentAndLines)
+{
+    TEDIData edi;
+    edi.ParseMessageToOrder(QString::fromUtf8(kInvoice));
+    ASSERT_EQ(edi.EdiOrders.size(), 1u);
+    TOrder& o = *edi.EdiOrders[0];
+    EXPECT_EQ(o.EdiOrderType, TEDIMessageType::ediInvoc);
+    EXPECT_EQ(o.RefNumber, QStringLiteral("M1"));
+    EXPECT_EQ(o.Or_Fakturanummer, 123);
+    EXPECT_EQ(o.Or_ID(), 5577); // RFF+ON after BGM
+    EXPECT_EQ(o.Or_Fakturadato.date(), QDate(2024, 10, 1));
+    EXPECT_FALSE(o.Or_Dato.isValid());
+    EXPECT_EQ(o.Or_Forfallsdato.date(), QDate(2024, 10, 31));
+    EXPECT_EQ(o.Or_LevDato, QDateTime(QDate(2024, 9, 30), QTime(12, 30)));
+    EXPECT_EQ(o.Or_DeresRef, QStringLiteral("Ordre A+B"));
+    EXPECT_EQ(o.Or_ZOD, QStringLiteral("0012345678"));
+    EXPECT_EQ(o.Or_Le_ID, 0);
+    EXPECT_EQ(o.Or_Ekstern_Le_ID, QStringLiteral("7080000000001"));
+    EXPECT_EQ(o.Or_Til_Ik_Ku_ID, 17);
+    EXPECT_EQ(o.Or_Eier_Ik_Ku_ID, 3);
+    EXPECT_EQ(o.Or_Vu_ID, QStringLiteral("NOK")); // each header or summary amount names the currency
+    EXPECT_EQ(o.Or_Ordresum(), C("225"));
+    EXPECT_EQ(o.Or_SumMva, C("56.25")); // TAX in the header switched MOA 124 to VAT
+    EXPECT_EQ(o.Or_Gebyr, TCurrency());
+    EXPECT_EQ(o.Or_OrdresumInkMva(), C("281.25"));
+    EXPECT_EQ(o.Or_Oreavrunding, C("-0.25"));
+    EXPECT_EQ(o.Or_MvaSats(), C("25"));
+    EXPECT_TRUE(o.Or_MvaBeregnes());
+
+    ASSERT_EQ(o.Count(), 2);
+    TOrderline& a = o.Items(0);
+    EXPECT_EQ(a.Ol_LinjeNr, 1);
+    EXPECT_EQ(a.Ol_Or_ID, 5577);
+    EXPECT_EQ(a.Ol_Va_EAN_ID, QStringLiteral("7031234567890"));
+    EXPECT_EQ(a.Ol_Va_ID, QStringLiteral("1234"));
+    EXPECT_EQ(a.Ol_Va_Alias_ID, QStringLiteral("A77"));
+    EXPECT_EQ(a.Ol_Navn, QStringLiteral("Skrue stål: 4 mm"));
+    EXPECT_EQ(a.Ol_Mvasats(), C("25"));
+    EXPECT_TRUE(a.Ol_MvaBeregnes);
+    EXPECT_EQ(a.Ol_Levert(), C("10"));
+    EXPECT_EQ(a.Ol_Linjesum(), C("125"));
+    EXPECT_EQ(a.Ol_LinjesumInkMva(), C("156.25"));
+    TOrderline& b = o.Items(1);
+    EXPECT_EQ(b.Ol_Va_Alias_ID, QStringLiteral("99"));
+    EXPECT_EQ(b.Ol_Bestilt(), C("5"));
+    EXPECT_EQ(b.Ol_Bekreftet(), C("4"));
+    EXPECT_EQ(b.Ol_Pris(), C("100")); // 125 including 25 % VAT
+    EXPECT_EQ(b.Ol_Linjesum(), C("400"));
+    EXPECT_EQ(b.Ol_LinjesumInkMva(), C("500"));
+}
+
+struct EdiCase {
+    const char* name;
+    const char* text;
+    std::function<void(TEDIData&)> check;
+};
+
+TEST(EdiReader, SeparatorCreditVatAndDateRules)
+{
+    const auto first = [](TEDIData& e) -> TOrder& { return *e.EdiOrders.at(0); };
+    const std::vector<EdiCase> cases = {
+        {"without UNA a full stop is no decimal mark", "UNH+1+INVOIC'LIN+1'PRI+AAA:12.50'QTY+47:2,5'",
+         [&](TEDIData& e) {
+             EXPECT_EQ(first(e).Items(0).Ol_Pris(), TCurrency());
+             EXPECT_EQ(first(e).Items(0).Ol_Levert(), C("2.5"));
+         }},
+        {"released separators are data", "UNH+1+INVOIC'RFF+VN:A?+B?:C?'D'RFF+PQ:x?'",
+         [&](TEDIData& e) { EXPECT_EQ(first(e).Or_DeresRef, QStringLiteral("A+B:C'D")); }},
+        {"credit note then invoice", "UNH+1+INVOIC'BGM+381+7'MOA+79:100'LIN+1'QTY+47:2'QTY+21:3'PRI+AAA:5'UNT+1+1'"
+                                     "UNH+2+INVOIC'BGM+380+8'MOA+79:100'UNT+1+2'",
+         [&](TEDIData& e) {
+             ASSERT_EQ(e.EdiOrders.size(), 2u);
+             EXPECT_EQ(first(e).Or_Ordresum(), C("-100"));
+             EXPECT_EQ(first(e).Items(0).Ol_Levert(), C("-2"));
+             EXPECT_EQ(first(e).Items(0).Ol_Bestilt(), C("3"));
+             EXPECT_EQ(first(e).Items(0).Ol_Linjesum(), C("-10"));
+             EXPECT_EQ(e.EdiOrders[1]->Or_Ordresum(), C("100"));
+             EXPECT_EQ(e.EdiOrders[1]->Or_ID(), 8);
+         }},
+        {"MOA 124 is a fee before VAT mode and VAT after", "UNH+1+INVOIC'MOA+124:10'TAX+7+VAT+++:::25+S'MOA+124:20'",
+         [&](TEDIData& e) {
+             EXPECT_EQ(first(e).Or_Gebyr, C("10"));
+             EXPECT_EQ(first(e).Or_SumMva, C("20"));
+         }},
+        {"MOA 52 adds to sum and discount", "UNH+1+INVOIC'MOA+52:5'MOA+52:5'",
+         [&](TEDIData& e) {
+             EXPECT_EQ(first(e).Or_Rabatt, C("10"));
+             EXPECT_EQ(first(e).StoredOrdresum(), C("10"));
+         }},
+        {"DTM 137 is the order date of an order", "UNH+1+ORDERS'DTM+137:20240102:102'",
+         [&](TEDIData& e) {
+             EXPECT_EQ(first(e).Or_Dato.date(), QDate(2024, 1, 2));
+             EXPECT_FALSE(first(e).Or_Fakturadato.isValid());
+         }},
+        {"unknown date format gives no date", "UNH+1+ORDRSP'DTM+4:240102:101'",
+         [&](TEDIData& e) { EXPECT_FALSE(first(e).Or_Dato.isValid()); }},
+        {"line sums are kept after a later TAX", "UNH+1+INVOIC'LIN+1'QTY+47:2'PRI+AAA:10'TAX+7+VAT+++:::25+S'",
+         [&](TEDIData& e) {
+             EXPECT_EQ(first(e).Items(0).Ol_Linjesum(), C("20"));
+             EXPECT_EQ(first(e).Items(0).Ol_LinjesumInkMva(), C("20"));
+             EXPECT_EQ(first(e).Items(0).Ol_Mvasats(), C("25"));
+         }},
+        {"exempt category gives no VAT", "UNH+1+INVOIC'LIN+1'TAX+7+VAT+++:::25+E'",
+         [&](TEDIData& e) {
+             EXPECT_EQ(first(e).Items(0).Ol_Mvasats(), TCurrency());
+             EXPECT_FALSE(first(e).Items(0).Ol_MvaBeregnes);
+         }},
+        {"RFF with a line number picks that line", "UNH+1+INVOIC'LIN+1'LIN+2'RFF+VP:X1:1'",
+         [&](TEDIData& e) {
+             EXPECT_EQ(first(e).Items(0).Ol_Va_Alias_ID, QStringLiteral("X1"));
+             EXPECT_TRUE(first(e).Items(1).Ol_Va_Alias_ID.isEmpty());
+         }},
+        {"a non-numeric order reference gives 0", "UNH+1+ORDERS'BGM+220+55'RFF+CO:AB12'",
+         [&](TEDIData& e) { EXPECT_EQ(first(e).Or_ID(), 0); }},
+        {"line breaks between segments are layout", "UNH+1+INVOIC'\r\nBGM+380+9'\r\nLIN+1'\r\n",
+         [&](TEDIData& e) {
+             EXPECT_EQ(first(e).Or_Fakturanummer, 9);
+             EXPECT_EQ(first(e).Count(), 1);
+         }},
+        {"UNZ ends the reading", "UNH+1+INVOIC'UNZ+1'UNH+2+INVOIC'",
+         [&](TEDIData& e) { EXPECT_EQ(e.EdiOrders.size(), 1u); }},
+        {"UNA with other separators", "UNA*|.# !UNH|1|INVOIC!RFF|VN*a#|b!MOA|79*1.5!",
+         [&](TEDIData& e) {
+             EXPECT_EQ(first(e).Or_DeresRef, QStringLiteral("a|b"));
+             EXPECT_EQ(first(e).StoredOrdresum(), C("1.5"));
+         }},
+    };
+    for (const EdiCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEDIData edi;
+        edi.ParseMessageToOrder(QString::fromUtf8(c.text));
+        ASSERT_FALSE(edi.EdiOrders.empty());
+        c.check(edi);
+    }
+}
+
+TEST(EdiReader, WholeTextReadingCutsAtEveryTerminator)
+{
+    // Reading the whole text takes every terminator as one, released or not; the
+    // segment-by-segment reading keeps a released one as data.
+    const QString text = QStringLiteral("UNH+1+INVOIC'RFF+VN:A?'B'");
+    TEDIData whole, bySegment;
+    whole.ParseMessage(text);
+    bySegment.ParseMessageToOrder(text);
+    EXPECT_EQ(whole.EdiOrders.at(0)->Or_DeresRef, QStringLiteral("A?"));
+    EXPECT_EQ(bySegment.EdiOrders.at(0)->Or_DeresRef, QStringLiteral("A'B"));
+}
+
+TEST(EdiReader, DerivedRateRoundsToEvenHundredths)
+{
+    const struct {
+        const char* vat;
+        const char* total;
+        const char* rate;
+    } cases[] = {{"25", "125", "25"}, {"1", "8", "14.29"}, {"0.0003", "2.0003", "0.02"}, {"0.0005", "2.0005", "0.02"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vat);
+        TOrder o;
+        o.Or_SumMva = C(c.vat);
+        o.SetOr_OrdresumInkMva(C(c.total));
+        EXPECT_EQ(o.Or_MvaSats(), C(c.rate));
+    }
+    TOrder allVat; // total equal to the VAT: no rate, no division by zero
+    allVat.Or_SumMva = C("5");
+    allVat.SetOr_OrdresumInkMva(C("5"));
+    EXPECT_EQ(allVat.Or_MvaSats(), TCurrency());
+}
+
+TEST(EdiReader, MalformedFilesRefusedWithTheirSegment)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"UNA:+.", "Feil i segment 1"},
+        {"UNH+1+DESADV:D:96A:UN'", "D:96A:UN: This message type is currently not supported"},
+        {"UNH+1+INVOIC'NAD+ZZ+1'", "Feil i segment 2 (NAD+ZZ+1'): EDI: NAD segment reference code qualifier ZZ not supported"},
+        {"UNH+1+INVOIC'LIN+1'PRI+XXX:1'", "Feil i segment 3 (PRI+XXX:1'): EDI: PRI segemnt, pricecode qualifier XXX not supported"},
+        {"UNH+1+INVOIC'BGM+380+000'", "'' er ikke et gyldig heltall"},
+        {"UNH+1+INVOIC'BGM+380+12A'", "'12A' er ikke et gyldig heltall"},
+        {"UNH+1+INVOIC'BGM+380+99999999999'", "'99999999999' er ikke et gyldig heltall"},
+        {"UNH+1+INVOIC'DTM+3:20240230:102'", "'20240230' er ikke en gyldig dato"},
+        {"UNH+1+INVOIC'DTM+3:2024023:102'", "'2024023' er ikke en gyldig dato"},
+        {"UNH+1+INVOIC'RFF+IV:ABC'", "'ABC' er ikke et gyldig heltall"},
+        {"UNH+1+INVOIC'TAX+X+VAT'", "'X' er ikke et gyldig heltall"},
+        {"UNH+1+INVOIC'LIN+A'", "Feil i segment 2 (LIN+A'): 'A' er ikke et gyldig heltall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(Refusal(QString::fromUtf8(c.text)).contains(QString::fromUtf8(c.message)))
+            << Refusal(QString::fromUtf8(c.text)).toStdString();
+    }
+}
+
+TEST(EdiReader, HostileSizesStopWithinBounds)
+{
+    TEDIReadLimits limits;
+    limits.MaxLines = 3;
+    limits.MaxMessages = 2;
+    limits.MaxSegments = 50;
+    limits.MaxChars = 400;
+    EXPECT_TRUE(Refusal(QStringLiteral("UNH+1+INVOIC'") + QStringLiteral("LIN+1'").repeated(4), limits)
+                    .contains(QStringLiteral("flere enn 3 linjer")));
+    EXPECT_TRUE(Refusal(QStringLiteral("UNH+1+INVOIC'UNT'").repeated(3), limits).contains(QStringLiteral("flere enn 2 meldinger")));
+    EXPECT_TRUE(Refusal(QStringLiteral("FTX'").repeated(51), limits).contains(QStringLiteral("flere enn 50 segmenter")));
+    EXPECT_TRUE(Refusal(QString(401, QLatin1Char('x')), limits).contains(QStringLiteral("for stor")));
+
+    // What was read before the refusal stays for the caller to keep or drop.
+    TEDIData edi(limits);
+    EXPECT_THROW(edi.ParseMessageToOrder(QStringLiteral("UNH+1+INVOIC'BGM+380+5'UNT'UNH+2+INVOIC'NAD+QQ+1'")), Exception);
+    ASSERT_EQ(edi.EdiOrders.size(), 2u);
+    EXPECT_EQ(edi.EdiOrders[0]->Or_Fakturanummer, 5);
+}
+
+TEST(EdiReader, FileTextIsDecodedAndBounded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("inv.edi"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("UNH+1+INVOIC'LIN+1'IMD+F++:::R\xF8r'"); // Windows-1252
+    f.close();
+    TEDIData edi;
+    edi.ParseMessageToOrder(TEDIData::ReadFileText(path));
+    EXPECT_EQ(edi.EdiOrders.at(0)->Items(0).Ol_Navn, QStringLiteral("Rør"));
+    EXPECT_THROW(TEDIData::ReadFileText(path, 10), Exception);
+    EXPECT_THROW(TEDIData::ReadFileText(dir.filePath(QStringLiteral("none.edi"))), Exception);
+}
+
+namespace {
+
+QByteArray E2b(const QByteArray& head, const QByteArray& lines, const QByteArray& type = "Invoice")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Interchange><Invoice MessageOwner=\"e2b\" MessageType=\"" + type +
+           "\"><InvoiceHeader>" + head + "</InvoiceHeader>" + lines + "</Invoice></Interchange>";
+}
+
+QByteArray Line(const QByteArray& num, const QByteArray& product, const QByteArray& qty, const QByteArray& price)
+{
+    return "<InvoiceDetails><BaseItemDetails><LineItemNum>" + num + "</LineItemNum><SuppliersProductId>" + product +
+           "</SuppliersProductId><Description>Vare " + num + "</Description><UnitPrice>" + price +
+           "</UnitPrice><QuantityInvoiced>" + qty +
+           "</QuantityInvoiced><VatInfo><VatPercent>25</VatPercent></VatInfo><OrderInformation><Quantity>6</Quantity>"
+           "</OrderInformation></BaseItemDetails></InvoiceDetails>";
+}
+
+const QByteArray kHead = "<InvoiceNumber>9001</InvoiceNumber><BuyersOrderDate>2024-03-01</BuyersOrderDate>"
+                         "<Buyer><PartyId>44</PartyId></Buyer><Supplier><PartyId>NO123MVA</PartyId></Supplier>"
+                         "<Payment><DueDate>2024-03-31</DueDate><Currency>NOK</Currency><PaymentDiscount>"
+                         "<DiscountPercent>2.5</DiscountPercent></PaymentDiscount></Payment>"
+                         "<InvoiceReferences><BuyersOrderNumber>777</BuyersOrderNumber></InvoiceReferences>";
+
+} // namespace
+
+TEST(E2bReader, InvoiceFromFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("inv.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(E2b(kHead + "<NumberOfLines>2</NumberOfLines>",
+                Line("1", "7031234567890", "4", "10.50") + "<InvoiceSummary/>" + Line("2", "ABC-1", "1", "3")));
+    f.close();
+    TE2BData e2b;
+    ASSERT_TRUE(e2b.ParseE2BFileToOrder(path)) << e2b.LastError().toStdString();
+    ASSERT_EQ(e2b.E2BOrders.size(), 1u);
+    TOrder& o = *e2b.E2BOrders[0];
+    EXPECT_EQ(o.Or_Fakturanummer, 9001);
+    EXPECT_EQ(o.Or_ID(), 777);
+    EXPECT_EQ(o.Or_Dato.date(), QDate(2024, 3, 1));
+    EXPECT_EQ(o.Or_Forfallsdato.date(), QDate(2024, 3, 31));
+    EXPECT_EQ(o.Or_Ku_ID, 44);
+    EXPECT_EQ(o.Or_Til_Ik_Ku_ID, 44);
+    EXPECT_EQ(o.Or_Fra_Ik_Ku_ID, 10000);
+    EXPECT_EQ(o.Or_Vu_ID, QStringLiteral("NOK"));
+    EXPECT_EQ(o.Or_Rabatt, C("2.5"));
+    ASSERT_EQ(o.Count(), 2);
+    EXPECT_EQ(o.Items(0).Ol_Va_EAN_ID, QStringLiteral("7031234567890"));
+    EXPECT_EQ(o.Items(1).Ol_Va_Alias_ID, QStringLiteral("ABC-1"));
+    EXPECT_EQ(o.Items(0).Ol_Or_ID, 777);
+    EXPECT_EQ(o.Items(0).Ol_Bestilt(), C("6"));
+    EXPECT_EQ(o.Items(0).Ol_Linjesum(), C("42"));
+    EXPECT_EQ(o.Or_OrdresumInkMva(), C("56.25")); // the lines' sums when the file gives none
+}
+
+TEST(E2bReader, FaultsStopTheReadingAndKeepWhatWasRead)
+{
+    const struct {
+        QByteArray data;
+        const char* message;
+        int lines; // -1: no document
+    } cases[] = {
+        {E2b(kHead + "<NumberOfLines>3</NumberOfLines>", Line("1", "1", "1", "1") + Line("2", "2", "1", "1")),
+         "Error: Expected 3 orderlines, found 2", 2},
+        {E2b(kHead, "", "CreditNote"), "The file is not an e2b invoice", -1},
+        {"<Interchange><Invoice MessageOwner=\"x\" MessageType=\"Invoice\"/></Interchange>",
+         "The invoice file is not an e2b document", -1},
+        {E2b("<BuyersOrderDate>01.03.2024</BuyersOrderDate>", ""), "Wrong dateformat. Expected YYYY-MM-DD:01.03.2024", 0},
+        {E2b("<InvoiceReferences><BuyersOrderNumber>99999999999</BuyersOrderNumber></InvoiceReferences>", ""),
+         "<BuyersOrderNumber>99999999999<BuyersOrderNumber>.", 0},
+        {E2b("<InvoiceNumber>F-1</InvoiceNumber>", ""), "'F-1' er ikke et gyldig heltall", 0},
+        {"<!DOCTYPE x [<!ENTITY a \"b\">]><Interchange/>", "", -1},
+        {"<Interchange><Invoice", "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.left(80).toStdString());
+        TE2BData e2b;
+        EXPECT_FALSE(e2b.ParseE2BToOrder(c.data));
+        EXPECT_FALSE(e2b.LastError().isEmpty());
+        EXPECT_TRUE(e2b.LastError().contains(QString::fromUtf8(c.message))) << e2b.LastError().toStdString();
+        if (c.lines < 0) {
+            EXPECT_TRUE(e2b.E2BOrders.empty());
+        } else {
+            ASSERT_EQ(e2b.E2BOrders.size(), 1u);
+            EXPECT_EQ(e2b.E2BOrders[0]->Count(), c.lines);
+        }
+    }
+}
