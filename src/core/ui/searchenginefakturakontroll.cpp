@@ -28,7 +28,7 @@ const TStatement kCountApprovable{{.Name = "TfrmSearchEngineFakturakontroll.Anta
                                    .SQL = QStringLiteral("select count(*) from Fakturakontrollhode ") + kApprovable,
                                    .Params = {{"Ids", TParamType::IntegerArray}}}};
 const TStatement kApprove{{.Name = "TfrmSearchEngineFakturakontroll.GodkjennUtenAvvik",
-                           .SQL = QStringLiteral("update Fakturakontrollhode set Fkh_Status = Fkh_Status | 8 ") + kApprovable,
+                           .SQL = "select dbo.GodkjennFakturakontrollerUtenAvvik(cast(:Ids as integer[]))",
                            .Params = {{"Ids", TParamType::IntegerArray}}}};
 
 } // namespace
