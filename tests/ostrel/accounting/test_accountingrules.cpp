@@ -115,9 +115,9 @@ TEST(AccountingRules, TextRoutines)
 TEST(AccountingRules, FileNames)
 {
     const std::tuple<const char*, int, const char*, const char*> cases[] = {
-        {"/tmp/vb.txt", 5, "/tmp/vb5.txt", "/tmp/vb5.kunder.txt"},
-        {"/tmp/faktura.txt", 17, "/tmp/faktura17.txt", "/tmp/faktura17.kunder.txt"},
-        {"/tmp/faktura", 9, "/tmp/faktura9", "/tmp/faktura9.kunder"},
+        {"eksport/vb.txt", 5, "eksport/vb5.txt", "eksport/vb5.kunder.txt"},
+        {"eksport/faktura.txt", 17, "eksport/faktura17.txt", "eksport/faktura17.kunder.txt"},
+        {"eksport/faktura", 9, "eksport/faktura9", "eksport/faktura9.kunder"},
     };
     for (const auto& [base, owner, file, customers] : cases) {
         EXPECT_EQ(OwnerFileName(QString::fromLatin1(base), owner), QString::fromLatin1(file));
