@@ -77,6 +77,8 @@ TapiHttpReply TapiHttpClient::Send(const QByteArray& verb, const QString& url, c
     if (!FAuthorization.isEmpty())
         request.setRawHeader("Authorization", FAuthorization);
     request.setSslConfiguration(SharedTlsConfiguration(FSettings.CaCertificates));
+    if (FTransferTimeoutMs > 0)
+        request.setTransferTimeout(FTransferTimeoutMs);
 
     QNetworkReply* reply;
     {

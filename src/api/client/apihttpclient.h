@@ -42,6 +42,8 @@ public:
     }
     // Every HTTP reply is returned, whatever its status; only a failed connection raises.
     void SetAnyStatus(bool value) { FAnyStatus = value; }
+    // A request that has not finished after this many milliseconds is aborted (0: no limit).
+    void SetTransferTimeout(int ms) { FTransferTimeoutMs = ms; }
 
     TapiHttpReply Get(const QString& url);
     TapiHttpReply Delete(const QString& url);
@@ -58,6 +60,7 @@ private:
     QList<QPair<QByteArray, QByteArray>> FHeaders;
     bool FOwnHeaders = false;
     bool FAnyStatus = false;
+    int FTransferTimeoutMs = 0;
     std::unique_ptr<QNetworkAccessManager> FManager;
     QMutex FMutex;
     QNetworkReply* FCurrent = nullptr;

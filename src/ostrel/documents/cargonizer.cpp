@@ -243,6 +243,7 @@ QByteArray TCargonizer::Request(const QByteArray& method, const QString& path, c
                      {"Content-Type", contentType},
                      {"Accept", "application/xml"}});
     http.SetAnyStatus(true);
+    http.SetTransferTimeout(TimeoutMs);
     try {
         const TapiHttpReply reply = method == "GET" ? http.Get(base + path) : http.Post(base + path, *body);
         return reply.Body;

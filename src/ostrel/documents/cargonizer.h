@@ -125,6 +125,7 @@ public:
     QString Key;        // header X-Cargonizer-Key
     QString SenderID;   // header X-Cargonizer-Sender
     int PrinterId = 0;  // the printer of PrintLabels
+    int TimeoutMs = 60000; // a request still unanswered then fails, so a hanging service ends the booking
 
     // A new consignment of this client, at the end of Consignments.
     TConsignment& AddConsignment();

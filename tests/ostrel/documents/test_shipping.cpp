@@ -133,6 +133,22 @@ TEST_F(ShippingTest, EdisoftRecordsOfTwoOrdersFillTheBatchFileAndTheReturnFile)
     EXPECT_EQ(job->GetLog().filter(QStringLiteral("feil"), Qt::CaseInsensitive), QStringList());
 }
 
+TEST_F(ShippingTest, TheEdisoftRecordsOfOneEngineGatherOverItsRuns)
+{
+    AddShippedOrder(900303, 1);
+    AddShippedOrder(900304, 1);
+    AddFileForm(QStringLiteral("EDISOFT"));
+    auto job = FileJob({900303});
+    Run(*job);
+    job->SetWhereClause(QStringLiteral("ordre.Or_ID = 900304"));
+    job->BatchTime = kBatchTime.addSecs(1);
+    Run(*job);
+    const QStringList lines = BatchFile(QStringLiteral("040327070510.txt")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("900303 ")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("900304 ")));
+}
+
 TEST_F(ShippingTest, LogistraLinesAreAddedToTheOrdersFileAndKeepItsEarlierLines)
 {
     QDir().mkpath(FOut.path() + QStringLiteral("/PrintJob"));
@@ -374,6 +390,19 @@ TEST_F(CargonizerClientTest, QueryValuesCannotChangeTheQueryAndAnswersMustBeXml)
     FClient.Endpoint = QStringLiteral("http://127.0.0.1:%1").arg(FService.Port());
     EXPECT_THROW(FClient.GetPrinters(), Exception);
     EXPECT_EQ(FService.Requests().size(), 2);
+}
+
+TEST_F(CargonizerClientTest, AServiceThatDoesNotAnswerEndsTheRequest)
+{
+    FService.SetDelayMs(1500);
+    FClient.TimeoutMs = 100;
+    try {
+        FClient.GetTransportAgreements();
+        ADD_FAILURE() << "no answer, no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Fraktbookingtjenesten svarer ikke"))) << e.Message().toStdString();
+    }
+    FService.SetDelayMs(0);
 }
 
 // Two sessions storing the packages of one answer at once: each package once.
