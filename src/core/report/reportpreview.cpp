@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFrame>
+#include <QStyle>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -234,13 +237,25 @@ TfrmReportPreview::TfrmReportPreview(TReportDocument document, const TOptions& o
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // A band of groups, each its buttons over its caption.
     auto* band = new QHBoxLayout;
-    band->setSpacing(2);
+    band->setContentsMargins(4, 2, 4, 2);
+    band->setSpacing(8);
     const auto group = [this, band](const char* name, const QString& caption) {
-        auto* bar = new QToolBar(caption, this);
+        auto* frame = new QFrame(this);
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* column = new QVBoxLayout(frame);
+        column->setContentsMargins(2, 0, 2, 0);
+        column->setSpacing(0);
+        auto* bar = new QToolBar(caption, frame);
         bar->setObjectName(QLatin1String(name));
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        band->addWidget(bar);
+        column->addWidget(bar);
+        auto* label = new QLabel(caption, frame);
+        label->setAlignment(Qt::AlignCenter);
+        label->setEnabled(false);
+        column->addWidget(label);
+        band->addWidget(frame);
         return bar;
     };
     tbSize = group("tbSize", QStringLiteral("Størrelse"));
@@ -281,6 +296,16 @@ TfrmReportPreview::TfrmReportPreview(TReportDocument document, const TOptions& o
     actNext = action(tbNavigation, "actNext", QStringLiteral("Neste side"), {QKeySequence(Qt::Key_PageDown)});
     actLast = action(tbNavigation, "actLast", QStringLiteral("Siste side"),
                      {QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_End)});
+    // The page steps show as arrows, their captions as hints.
+    const std::pair<QAction*, QStyle::StandardPixmap> arrows[] = {{actFirst, QStyle::SP_MediaSkipBackward},
+                                                                  {actPrior, QStyle::SP_MediaSeekBackward},
+                                                                  {actNext, QStyle::SP_MediaSeekForward},
+                                                                  {actLast, QStyle::SP_MediaSkipForward}};
+    for (const auto& [a, pixmap] : arrows) {
+        a->setIcon(style()->standardIcon(pixmap));
+        if (auto* button = qobject_cast<QToolButton*>(tbNavigation->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     actGoToPage = action(tbNavigation, "actGoToPage", QStringLiteral("Gå til side"), {});
     actSearch = action(tbNavigation, "actSearch", QStringLiteral("Søk"), {QKeySequence(Qt::CTRL | Qt::Key_F)});
     actPrinterSetup = action(tbPrint, "actPrinterSetup", QStringLiteral("Skriver oppsett"), {});
@@ -393,7 +418,7 @@ TfrmReportPreview::TfrmReportPreview(TReportDocument document, const TOptions& o
 
     // The thumbnails follow the width of their list.
     new TResizeWatcher(lstThumbs->viewport(), [this] { ResizeThumb(); });
-    resize(900, 1000);
+    resize(1200, 900);
     setWindowState(windowState() | Qt::WindowMaximized);
     ResizeThumb();
     switch (FOptions.InitZoom) {
