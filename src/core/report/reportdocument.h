@@ -37,6 +37,10 @@ public:
     QString Title;
     QSizeF PaperSize{210, 297}; // mm
     bool Landscape = false;
+    // What the report asks of its preview (from the layout).
+    bool PreviewThumbs = true;
+    bool PreviewSearch = true;
+    TPreviewZoom PreviewZoom = TPreviewZoom::FitToWindow;
     std::vector<TReportPage> Pages;
     std::vector<TReportFont> Fonts;
     std::vector<QImage> Images;

@@ -19,7 +19,9 @@
 //
 // Band kinds: title, pageheader, columnheader, detail, subdetail (master=<band>),
 // groupheader (master=<band> expr=<key>), groupfooter (group=<header>), summary, pagefooter.
-// Items: label, field, expr, image, line, rect. The first line names the format's version; a
+// Items: label, field, expr, image, line, rect. The report line may ask its preview for no
+// thumbnails (previewthumbs=no), no search (previewsearch=no) and the zoom it opens with
+// (previewzoom=page, width or 100). The first line names the format's version; a
 // newer version than the program knows is refused rather than half read.
 #pragma once
 

@@ -221,8 +221,15 @@ TfrmPreviewSearch::TfrmPreviewSearch(QWidget* parent) : QDialog(parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+TfrmReportPreview::TOptions OptionsOf(const TReportDocument& document)
+{
+    return {.ShowThumbs = document.PreviewThumbs, .ShowSearch = document.PreviewSearch, .InitZoom = document.PreviewZoom};
+}
+} // namespace
+
 TfrmReportPreview::TfrmReportPreview(TReportDocument document, QWidget* parent)
-    : TfrmReportPreview(std::move(document), TOptions(), parent)
+    : TfrmReportPreview(document, OptionsOf(document), parent)
 {
 }
 

@@ -59,13 +59,14 @@ class TfrmReportPreview : public TfrmGenericForm {
     Q_OBJECT
 public:
     // What a report asks of its preview: thumbnails, search, and the zoom it opens with.
-    enum class TInitZoom { FitToWindow, FitToWidth, Percent100 };
+    using TInitZoom = ostrel::report::TPreviewZoom;
     struct TOptions {
         bool ShowThumbs = true;
         bool ShowSearch = true;
         TInitZoom InitZoom = TInitZoom::FitToWindow;
     };
 
+    // With the options the document's report asks for.
     explicit TfrmReportPreview(ostrel::report::TReportDocument document, QWidget* parent = nullptr);
     TfrmReportPreview(ostrel::report::TReportDocument document, const TOptions& options, QWidget* parent = nullptr);
     ~TfrmReportPreview() override;

@@ -5,6 +5,8 @@
 #include "core/exception.h"
 #include "core/report/reportexport.h"
 #include "core/report/reportexpression.h"
+#include "core/report/reportengine.h"
+#include "core/report/reportlayoutformat.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/shellservice.h"
 #include "referencefiles.h"
@@ -309,6 +311,41 @@ TEST(ReportPreview, PageLinesReadTopToBottomLeftToRight)
     EXPECT_EQ(PageLines(doc, 0), (QList<QStringList>{{QStringLiteral("først")},
                                                      {QStringLiteral("venstre"), QStringLiteral("høyre")},
                                                      {QStringLiteral("neste linje")}}));
+}
+
+} // namespace
+
+namespace {
+
+// A layout asks its preview for what it shows; the layout text keeps the wish, and a layout
+// without it is written as before.
+TEST(ReportPreview, TheLayoutsWishesReachThePreview)
+{
+    const QString text = QStringLiteral("ostrel-rapport 1\n"
+                                        "report title=\"Liste\" previewthumbs=no previewsearch=no previewzoom=100\n"
+                                        "band kind=title height=10\n  label x=0 y=0 w=50 h=5 text=\"Liste\"\nend\n");
+    const TReportLayout layout = ParseLayout(text);
+    EXPECT_FALSE(layout.PreviewThumbs);
+    EXPECT_FALSE(layout.PreviewSearch);
+    EXPECT_EQ(layout.PreviewZoom, TPreviewZoom::Percent100);
+    const TReportLayout again = ParseLayout(WriteLayout(layout));
+    EXPECT_EQ(again.PreviewZoom, TPreviewZoom::Percent100);
+    EXPECT_FALSE(again.PreviewThumbs || again.PreviewSearch);
+    EXPECT_FALSE(WriteLayout(ParseLayout(QStringLiteral("ostrel-rapport 1\nreport title=\"Liste\"\n"))).contains(QStringLiteral("preview")));
+
+    TReportEngine engine(layout);
+    TfrmReportPreview preview(engine.Prepare());
+    preview.show();
+    EXPECT_FALSE(preview.pcLeft->isVisible());
+    EXPECT_FALSE(preview.actSearch->isVisible());
+    EXPECT_TRUE(preview.actZoom100->isChecked());
+    EXPECT_DOUBLE_EQ(preview.Zoom(), 1.0);
+    try {
+        ParseLayout(QStringLiteral("ostrel-rapport 1\nreport title=\"Liste\" previewzoom=200\n"));
+        ADD_FAILURE();
+    } catch (const ELayoutError& e) {
+        EXPECT_EQ(e.Line(), 2);
+    }
 }
 
 } // namespace
