@@ -175,4 +175,16 @@ QString TReportDocument::PageText(int page) const
     return lines.join(u'\n');
 }
 
+std::vector<QRectF> TReportDocument::FindText(int page, const QString& text, Qt::CaseSensitivity cs) const
+{
+    std::vector<QRectF> found;
+    if (page < 0 || page >= PageCount() || text.isEmpty())
+        return found;
+    const QString count = QString::number(PageCount());
+    for (const TDrawOp& op : Pages[size_t(page)].Ops)
+        if (op.kind == TDrawOp::Text && QString(op.text).replace(TotalPageCountMarker(), count).contains(text, cs))
+            found.push_back(op.rect);
+    return found;
+}
+
 } // namespace ostrel::report

@@ -39,6 +39,10 @@ public:
     QString Title;
     QSizeF PaperSize{210, 297}; // mm
     bool Landscape = false;
+    // What the report asks of its preview (from the layout).
+    bool PreviewThumbs = true;
+    bool PreviewSearch = true;
+    TPreviewZoom PreviewZoom = TPreviewZoom::FitToWindow;
     std::vector<TReportPage> Pages;
     std::vector<TReportFont> Fonts;
     std::vector<QImage> Images;
@@ -59,6 +63,9 @@ public:
     void Print(QPrinter& printer, int fromPage = 0, int toPage = 0) const;
     // The text of a page as drawn, one operation a line (for searches and tests).
     QString PageText(int page) const;
+    // The boxes (mm) of the texts of a page that hold the text as one unbroken part; a text
+    // drawn in several pieces is not found.
+    std::vector<QRectF> FindText(int page, const QString& text, Qt::CaseSensitivity cs) const;
 };
 
 } // namespace ostrel::report

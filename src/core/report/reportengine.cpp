@@ -479,6 +479,9 @@ TReportDocument TReportEngine::Prepare()
     run.Doc.Title = FTitle.isEmpty() ? FLayout.Title : FTitle;
     run.Doc.PaperSize = FLayout.PaperSize();
     run.Doc.Landscape = FLayout.Landscape;
+    run.Doc.PreviewThumbs = FLayout.PreviewThumbs;
+    run.Doc.PreviewSearch = FLayout.PreviewSearch;
+    run.Doc.PreviewZoom = FLayout.PreviewZoom;
     run.Ctx.ReportTitle = run.Doc.Title;
     run.Ctx.Now = FNow.isValid() ? FNow : QDateTime::currentDateTime();
     run.Ctx.Variable = [this](const QString& name) { return FParamValues.value(name.toLower()); };

@@ -85,6 +85,8 @@ struct TReportDataSetDef {
     QList<TReportParamDef> Params;
 };
 
+enum class TPreviewZoom { FitToWindow, FitToWidth, Percent100 };
+
 struct TReportLayout {
     int Version = 1;
     QString Title;
@@ -94,6 +96,10 @@ struct TReportLayout {
     bool PrintIfEmpty = true;
     bool FirstPageHeader = true; // the page header also on the first page
     bool LastPageFooter = true;  // the page footer also on the last page
+    // What the report asks of its preview: thumbnails, search, and the zoom it opens with.
+    bool PreviewThumbs = true;
+    bool PreviewSearch = true;
+    TPreviewZoom PreviewZoom = TPreviewZoom::FitToWindow;
     std::vector<TReportDataSetDef> DataSets;
     std::vector<TReportBand> Bands;
 

@@ -218,6 +218,9 @@ const QList<QPair<QString, THAlign>> kHAligns = {
     {QStringLiteral("left"), THAlign::Left}, {QStringLiteral("center"), THAlign::Center}, {QStringLiteral("right"), THAlign::Right}};
 const QList<QPair<QString, TVAlign>> kVAligns = {
     {QStringLiteral("top"), TVAlign::Top}, {QStringLiteral("middle"), TVAlign::Middle}, {QStringLiteral("bottom"), TVAlign::Bottom}};
+const QList<QPair<QString, TPreviewZoom>> kPreviewZooms = {{QStringLiteral("page"), TPreviewZoom::FitToWindow},
+                                                          {QStringLiteral("width"), TPreviewZoom::FitToWidth},
+                                                          {QStringLiteral("100"), TPreviewZoom::Percent100}};
 const QList<QPair<QString, int>> kRotations = {
     {QStringLiteral("0"), 0}, {QStringLiteral("90"), 90}, {QStringLiteral("180"), 180}, {QStringLiteral("270"), 270}};
 const QList<QPair<QString, QString>> kParamTypes = {
@@ -399,6 +402,9 @@ TReportLayout ParseLayout(const QString& text)
                 layout.PrintIfEmpty = a.Flag(QStringLiteral("printifempty"), true);
                 layout.FirstPageHeader = a.Flag(QStringLiteral("firstpageheader"), true);
                 layout.LastPageFooter = a.Flag(QStringLiteral("lastpagefooter"), true);
+                layout.PreviewThumbs = a.Flag(QStringLiteral("previewthumbs"), true);
+                layout.PreviewSearch = a.Flag(QStringLiteral("previewsearch"), true);
+                layout.PreviewZoom = a.Choice(QStringLiteral("previewzoom"), TPreviewZoom::FitToWindow, kPreviewZooms);
                 a.CheckAllUsed();
             } else if (st.Keyword == QStringLiteral("dataset")) {
                 TAttributes a(st, lineNo);
@@ -561,6 +567,10 @@ QString WriteLayout(const TReportLayout& layout)
     w.AddIf(!layout.PrintIfEmpty, QStringLiteral("printifempty"), QStringLiteral("no"));
     w.AddIf(!layout.FirstPageHeader, QStringLiteral("firstpageheader"), QStringLiteral("no"));
     w.AddIf(!layout.LastPageFooter, QStringLiteral("lastpagefooter"), QStringLiteral("no"));
+    w.AddIf(!layout.PreviewThumbs, QStringLiteral("previewthumbs"), QStringLiteral("no"));
+    w.AddIf(!layout.PreviewSearch, QStringLiteral("previewsearch"), QStringLiteral("no"));
+    for (const auto& [name, zoom] : kPreviewZooms)
+        w.AddIf(zoom == layout.PreviewZoom && zoom != TPreviewZoom::FitToWindow, QStringLiteral("previewzoom"), name);
     out << w.Take();
     for (const TReportDataSetDef& ds : layout.DataSets) {
         w.Begin(QString(), QStringLiteral("dataset"));

@@ -3,6 +3,7 @@
 #include "currentuser.h"
 #include "fileforms.h"
 #include "printjobrun.h"
+#include "printjobmatrix.h"
 #include "printjobqueries.h"
 #include "printjobrender.h"
 #include "reportfunctions.h"
@@ -198,6 +199,8 @@ TfrmPrintJob::TfrmPrintJob(QObject* owner) : QObject(owner)
                                &qryE2bFakturaRef};
     for (int i = 0; i < e2b.size(); ++i)
         *e2bTargets[i] = e2b[i];
+    memOrdreLinjerMatrise = new TDataSet(this, QStringLiteral("memOrdreLinjerMatrise"));
+    ostrel::documents::DeclareMatrixFields(*memOrdreLinjerMatrise);
     SetPrintJobType(TPrintJobType::pjtOrdrebekreftelse);
     FRulesFormSql = qryFormular->SQL();
 }
@@ -365,6 +368,11 @@ void TfrmPrintJob::ProcessOrder(TRun& run)
         }
         run.FiredForOrder = false;
         ExportPickList(orderId);
+        if (dmDataModul && dmDataModul->SettingValue(QStringLiteral("In_BrukMatriserVedUtskrift")).toInt() != 0)
+            ostrel::documents::MakeDatasetAsMatrix(
+                *memOrdreLinjerMatrise, orderId,
+                {.ExcludeNonProducedProducts = FExcludeNonProduced,
+                 .SortByLocation = FPrintJobType == TPrintJobType::pjtPlukkliste && PackingListSortByLocation});
         if (qryFormular->IsEmpty()) {
             FLog.append(QStringLiteral("Ordre %1 er behandlet men ikke skrevet ut, fordi ingen formular var tilgjengelige").arg(orderId));
             Logger().LogWarning(QStringLiteral("Ingen formular tilgjengelige for ordrenr. {OrderId}, fakturanr. {InvoiceNo}"),
@@ -461,7 +469,7 @@ void TfrmPrintJob::PrintDocument(TRun& run)
     }
     TReportEngine engine(std::move(layout));
     for (TDataSet* d : {qryOrdre, qryOrdrelinje, qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
-                        qryLeveringsadresse, qryOrdreTransportoer, qryFormular})
+                        qryLeveringsadresse, qryOrdreTransportoer, qryFormular, memOrdreLinjerMatrise})
         engine.AddDataSet(d);
     engine.SetTitle(QStringLiteral("%1 for ordre nr %2").arg(description).arg(orderId));
     if (dmDataModul)

@@ -140,6 +140,8 @@ public:
 
     bool ExcludeNonProducedProducts() const { return FExcludeNonProduced; }
     void SetExcludeNonProducedProducts(bool value);
+    // Picking lists: the size matrix sorted by shelf instead of product.
+    bool PackingListSortByLocation = false;
 
     std::function<void(TfrmPrintJob* sender)> BeforeOrdrePrint;
     TPrintProgress OnPrintProgress;
@@ -162,6 +164,9 @@ public:
     TDataSet* qryFormular = nullptr;
     TDataSet* qryEpostProfil = nullptr;
     TDataSet* qryEDIserver = nullptr;
+    // The size matrix of the current order (printjobmatrix.h), built for each order when the
+    // settings ask for matrices on print forms.
+    TDataSet* memOrdreLinjerMatrise = nullptr;
 
     // The e2b datasets of one invoice (WriteE2bFile); they stay open after the call.
     TDataSet* qryE2bProfil = nullptr;

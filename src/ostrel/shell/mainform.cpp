@@ -1254,15 +1254,25 @@ void TMainForm::UserButtonClicked(QAction* action, QWidget* bar)
 void TMainForm::RunExternalProgramButton(int index, bool configure)
 {
     const QString key = RegistryKey(shell::UserButtonKey(shell::TUserButton::ExternalProgram, index));
+    // The arguments and the working folder sit beside the program's name.
+    const QString base = key.left(key.lastIndexOf(u'/') + 1);
+    const QString argumentsKey = base + QStringLiteral("Arguments"), folderKey = base + QStringLiteral("WorkingFolder");
     const QString program = OstrelRegistry->value(key).toString().trimmed();
+    const QString arguments = OstrelRegistry->value(argumentsKey).toString();
+    const QString folder = OstrelRegistry->value(folderKey).toString().trimmed();
     if (!shell::UserButtonAsks(configure, program)) {
-        shell::StartExternalProgram(program);
+        shell::StartExternalProgram(program, arguments, folder);
         return;
     }
     TfrmRunExternalProgram dialog(this);
     dialog.beProgram->setText(program);
-    if (dialog.exec() == QDialog::Accepted)
+    dialog.beArguments->setText(arguments);
+    dialog.beWorkingFolder->setText(folder);
+    if (dialog.exec() == QDialog::Accepted) {
         OstrelRegistry->setValue(key, dialog.CurrentProgramName().trimmed());
+        OstrelRegistry->setValue(argumentsKey, dialog.beArguments->text());
+        OstrelRegistry->setValue(folderKey, dialog.beWorkingFolder->text().trimmed());
+    }
 }
 
 void TMainForm::RunSingleReportButton(int index, bool configure)

@@ -25,6 +25,21 @@ TfrmRunExternalProgram::TfrmRunExternalProgram(QWidget* parent) : QDialog(parent
     row->addWidget(beProgram);
     row->addWidget(btnVelg);
     layout->addLayout(row);
+    layout->addWidget(new QLabel(QStringLiteral("Argumenter:"), this));
+    beArguments = new QLineEdit(this);
+    beArguments->setObjectName(QStringLiteral("beArguments"));
+    beArguments->setToolTip(QStringLiteral("Argumentene skilles med mellomrom; et argument med mellomrom settes i anførselstegn"));
+    layout->addWidget(beArguments);
+    layout->addWidget(new QLabel(QStringLiteral("Arbeidsmappe (tom: programmets egen mappe):"), this));
+    auto* folderRow = new QHBoxLayout;
+    beWorkingFolder = new QLineEdit(this);
+    beWorkingFolder->setObjectName(QStringLiteral("beWorkingFolder"));
+    btnVelgMappe = new QToolButton(this);
+    btnVelgMappe->setObjectName(QStringLiteral("btnVelgMappe"));
+    btnVelgMappe->setText(QStringLiteral("..."));
+    folderRow->addWidget(beWorkingFolder);
+    folderRow->addWidget(btnVelgMappe);
+    layout->addLayout(folderRow);
     layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, true));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -35,6 +50,12 @@ TfrmRunExternalProgram::TfrmRunExternalProgram(QWidget* parent) : QDialog(parent
                                                                           QStringLiteral("Programfiler (*)"));
         if (!file.isEmpty())
             beProgram->setText(file);
+    });
+    connect(btnVelgMappe, &QToolButton::clicked, this, [this] {
+        const QString folder = ChooseFolder ? ChooseFolder()
+                                            : QFileDialog::getExistingDirectory(this, QStringLiteral("Velg arbeidsmappe"), beWorkingFolder->text());
+        if (!folder.isEmpty())
+            beWorkingFolder->setText(folder);
     });
 }
 

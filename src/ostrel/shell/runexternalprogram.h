@@ -1,7 +1,9 @@
-// "Kjør eksternt program": picks the program file of a user-defined button.
+// "Kjør eksternt program": the program file of a user-defined button, its arguments and the
+// folder it runs in.
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -15,7 +17,12 @@ public:
 
     QLineEdit* beProgram;
     QToolButton* btnVelg;
+    QLineEdit* beArguments;     // as typed on a command line: "a b" is one argument
+    QLineEdit* beWorkingFolder; // empty: the program's own folder
+    QToolButton* btnVelgMappe;
     QPushButton *btnOK, *btnCancel;
     // The file chooser (a file dialog); tests answer it.
     static inline std::function<QString()> ChooseProgram;
+    // The folder chooser; tests answer it.
+    static inline std::function<QString()> ChooseFolder;
 };

@@ -1,5 +1,6 @@
 #include "userbuttons.h"
 
+#include "core/appexec.h"
 #include "core/exception.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/katalog.h"
@@ -16,16 +17,21 @@
 
 namespace ostrel::shell {
 
-void StartExternalProgram(const QString& fileName)
+void StartExternalProgram(const QString& fileName, const QString& arguments, const QString& workingFolder)
 {
     const QFileInfo file(fileName);
     if (!file.exists())
         throw Exception(QStringLiteral("Finner ikke programmet %1").arg(fileName));
-    const bool program = file.isFile() && file.isExecutable();
-    const bool started = program ? QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath())
-                                 : ostrel::ui::Shell().OpenDocument(file.absoluteFilePath());
-    if (!started)
-        throw Exception(QStringLiteral("Klarte ikke å starte %1").arg(fileName));
+    if (!file.isFile() || !file.isExecutable()) {
+        if (!ostrel::ui::Shell().OpenDocument(file.absoluteFilePath()))
+            throw Exception(QStringLiteral("Klarte ikke å starte %1").arg(fileName));
+        return;
+    }
+    TAppExec exec;
+    exec.ExeName = file.absoluteFilePath();
+    exec.ExeParams = QProcess::splitCommand(arguments);
+    exec.SetExePath(workingFolder.trimmed().isEmpty() ? file.absolutePath() : workingFolder.trimmed());
+    exec.Execute();
 }
 
 TfrmSearchCatalogButton::TfrmSearchCatalogButton(TKatalogForm* katalog, const TCatalogueButton& current, QWidget* parent)

@@ -13,9 +13,12 @@ class TKatalogForm;
 
 namespace ostrel::shell {
 
-// Starts the program file in its own folder as a process of its own: no shell, no arguments.
-// A file that is no program opens with the desktop's program for it. Raises when it cannot.
-void StartExternalProgram(const QString& fileName);
+// Starts the program file as a process of its own, in the working folder (its own folder when
+// none is given), with the arguments of the text split as a command line would be (blanks
+// separate, double quotes keep blanks together) but never run through a shell. A file that is
+// no program opens with the desktop's program for it. Raises when it cannot.
+void StartExternalProgram(const QString& fileName, const QString& arguments = QString(),
+                          const QString& workingFolder = QString());
 
 // A catalogue quick button: the caption of the quick button and the class of its panel.
 struct TCatalogueButton {

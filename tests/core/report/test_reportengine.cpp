@@ -298,8 +298,11 @@ TEST_F(ReportEngineTest, PreviewPagesZoomsPrintsAndSaves)
     EXPECT_EQ(page->text().trimmed(), QStringLiteral("Side 2 av 2"));
     EXPECT_FALSE(next->isEnabled());
     EXPECT_FALSE(last->isEnabled());
+    // The zoom steps by 10 percentage points.
+    const double before = preview.Zoom();
     zoomIn->trigger();
-    EXPECT_NEAR(image->pixmap().width(), width * 1.25, 2);
+    EXPECT_NEAR(preview.Zoom(), before + 0.1, 1e-9);
+    EXPECT_NEAR(image->pixmap().width(), width * (before + 0.1) / before, 2);
 
     // Printing goes through the printer dialog to the printer chosen there (a PDF file here).
     const QString printed = dir.filePath(QStringLiteral("utskrift.pdf"));
