@@ -141,6 +141,24 @@ public:
     // batch and voucher numbers to sqlUpdates.
     QStringList& CreateBilagBatchFromOstrelDataset(TDataSet& bilag, QStringList& batchNumbers, QStringList& sqlUpdates,
                                                    bool isKontantOppgjor, bool usePostType, bool useExtraCostUnit);
+    // Incoming payments: one batch per payment batch with the customer, fee, bank and write-off
+    // lines of each payment line (or one bank line per payment batch without useDetailedBank);
+    // the counter entries the server refused are listed in "VismaInnbet.txt" in the temporary
+    // folder, which is opened at the end. Returns a comma before each batch number saved.
+    QString CreatePaymentBatchFromOstrelDataset(TDataSet& payments, bool useDetailedBank);
+    // Order payments as one batch, a line per payment with both accounts; each line written
+    // adds to sqlUpdates the statement that stamps its voucher number on the payment. They
+    // return the batch number.
+    int CreatePrepaymentBatchFromOstrelDataset(TDataSet& prepayment, QStringList& sqlUpdates);
+    int CreatePOSPaymentBatchFromOstrelDataset(TDataSet& prepayment, QStringList& sqlUpdates);
+    int CreateOrderPaymentWithPaymentTermsBatchFromOstrelDataset(TDataSet& payments, QStringList& sqlUpdates);
+    // The bank settlement's voucher rows, one batch per voucher header.
+    QStringList& CreateBankBatchFromOstrelDataset(TDataSet& bilag, QStringList& batchNumbers, QStringList& sqlUpdates);
+    // Approved supplier invoices as one batch: supplier, goods, fee, freight and rounding lines.
+    int CreateVendorInvoiceBatchFromOstrelDataset(TDataSet& leverandorFaktura, int bilagsart, int posteringstype);
+    // The cost of store sales as one batch, a voucher per department, day and cost account.
+    int CreateButikksalgBatchFromOstrelDataset(TDataSet& butikksalg, int prosjekt, int bilagsart, int posteringstype);
+
     int LineNo() const { return FLineNo; }
 
 private:
@@ -149,6 +167,9 @@ private:
     int FLineNo = -1;
     int FLastCode = 0;
     QString FStep; // what the settlement batch was doing, for its failure message
+    void StartBuilder(TDataSet& data, const QString& emptyMessage);
+    enum class TOrderPaymentKind { Prepayment, Pos, PaymentTerms };
+    int OrderPaymentBatch(TDataSet& data, QStringList& sqlUpdates, TOrderPaymentKind kind);
     friend class TInvoiceBatch;
 };
 
