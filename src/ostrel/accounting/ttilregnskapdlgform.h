@@ -94,6 +94,7 @@ private:
     void Prepare();
     void Dispatch(bool unattended);
     void RunTransfer(int format);
+    void RunVismaGlobal(bool unattended);
 
     QStringList FLog;
     QString FLogFilename;

@@ -296,10 +296,12 @@ int TVismaVoucherEntry::OrderPaymentBatch(TDataSet& data, QStringList& sqlUpdate
             else
                 text = f("Bb_Navn")->AsString() + QLatin1Char(' ') + f("Ku_Navn")->AsString();
             step(QStringLiteral("Tekst"), c.bcUpdateStr(1235, text));
-            sqlUpdates << (prepayment ? QStringLiteral("update ordrebetaling set Orb_Forskudd_Bilagsnummer = %1 where Orb_Or_Id = %2")
+            // The stamp goes through the database's function, which refuses a payment stamped
+            // meanwhile by another transfer.
+            sqlUpdates << (prepayment ? QStringLiteral("select dbo.SettForskuddBilagsnummer(%1, null, %2)")
                                             .arg(voucher)
                                             .arg(f("Orb_Or_Id")->AsInteger())
-                                      : QStringLiteral("update ordrebetaling set Orb_Forskudd_Bilagsnummer = %1 where Orb_Id = %2")
+                                      : QStringLiteral("select dbo.SettForskuddBilagsnummer(%1, %2, null)")
                                             .arg(voucher)
                                             .arg(f("Orb_Id")->AsInteger()));
         }

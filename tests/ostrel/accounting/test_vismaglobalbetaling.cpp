@@ -208,11 +208,11 @@ TEST(VismaGlobalPayments, OrderPaymentsOfTheThreeKinds)
         const char* sql;
     } cases[] = {
         {Prepayment, 10002, 2940, 53, 9000, GlobalDayNumber(QDate(2026, 10, 1)), "10002 Firma AS - Forskudd på ordre nr 600",
-         "update ordrebetaling set Orb_Forskudd_Bilagsnummer = 9000 where Orb_Or_Id = 600"},
+         "select dbo.SettForskuddBilagsnummer(9000, null, 600)"},
         {Pos, 2941, 10002, 53, 9000, GlobalDayNumber(QDate(2026, 10, 4)), "",
-         "update ordrebetaling set Orb_Forskudd_Bilagsnummer = 9000 where Orb_Id = 61"},
+         "select dbo.SettForskuddBilagsnummer(9000, 61, null)"},
         {Terms, 1580, 10002, 12, 5100, GlobalDayNumber(QDate(2026, 10, 4)), "Faktura 30  Firma AS",
-         "update ordrebetaling set Orb_Forskudd_Bilagsnummer = 5100 where Orb_Id = 61"},
+         "select dbo.SettForskuddBilagsnummer(5100, 61, null)"},
     };
     for (const auto& c : cases) {
         TStandInClient client;
