@@ -88,12 +88,21 @@ private:
     QList<int> SelectInvoices();
     QList<TFaktura> ReadInvoices(const QList<int>& ids, bool byOwner);
     void Postings(const TFaktura& f, bool xledger);
-    QStringList CustomerSection(QList<int>& flagged);
+    QStringList CustomerSection(QList<int>& flagged, const QList<int>& payers = {});
+    // The payment lines of the Visma Business file, from the payment selection (locked for a
+    // new run), with the batches they carry and the customers they name.
+    struct TInnbetalinger {
+        QStringList Lines;
+        QList<int> Bunter, Betalere;
+        int Antall = 0;
+    };
+    TInnbetalinger VbPayments(bool powerOffice);
     QList<TBilagslinje> OpenVouchers(QList<int>& headers);
     void Ask(const QString& question, const QString& refusal);
     TOverforingResultat Finish(std::vector<std::unique_ptr<class TRegnskapsfil>>& files, const QString& format,
                                const QString& shownName, const QList<int>& invoices, const QList<int>& customers,
-                               const QList<int>& headers, int count, const QString& system, bool allowEmpty);
+                               const QList<int>& headers, int count, const QString& system, bool allowEmpty,
+                               const QList<int>& paymentBatches = {});
     TOverforingResultat XledgerCustom(const QString& fileName, const QList<int>& ids, bool qj, TScopedTransaction& tx);
     int NextId(const char* counter);
     QString Zod(const TFaktura& f);
