@@ -224,10 +224,11 @@ END
 $$;
 
 -- The untransferred store-sales cost of the departments in a period, per department, cost
--- account and sales day (gift cards left out). With p_Laas the rows are locked.
+-- account and sales day (gift cards left out). With p_Laas the rows are locked. Maks_Bu_ID is
+-- the last row of the period seen, so that the marking leaves rows that arrive meanwhile.
 CREATE FUNCTION dbo.ButikksalgTilRegnskap(p_Avd integer[], p_Fra timestamp, p_Til timestamp, p_Laas boolean)
 RETURNS TABLE (bu_ik_ku_id integer, ik_avdelingsnummer integer, vg_varekostnadkonto citext, bu_dato timestamp,
-               bu_omsetning numeric, bu_kostpris numeric)
+               bu_omsetning numeric, bu_kostpris numeric, maks_bu_id integer)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 DECLARE
   v_Debitor citext := (SELECT k.Kp_Konto::citext FROM Kontoplan k WHERE k.Kp_Id = 'ku_type_0_debitor');
@@ -240,7 +241,9 @@ BEGIN
   END IF;
   RETURN QUERY
   SELECT b.Bu_Ik_Ku_Id, ik.Ik_Avdelingsnummer, coalesce(vg.Vg_Varekostnadkonto::citext, v_Debitor),
-         date_trunc('day', b.Bu_Dato)::timestamp, sum(b.Bu_Omsetning), sum(b.Bu_Kostpris)
+         date_trunc('day', b.Bu_Dato)::timestamp, sum(b.Bu_Omsetning), sum(b.Bu_Kostpris),
+         (SELECT max(a.Bu_ID) FROM Butikksalg a
+           WHERE a.Bu_Ik_Ku_Id = ANY(p_Avd) AND a.Bu_Dato BETWEEN p_Fra AND p_Til AND a.Bu_Oppdatert = 0)
     FROM Butikksalg b
     JOIN Internkunde ik ON ik.Ik_Ku_ID = b.Bu_Ik_Ku_Id
     LEFT JOIN Vare v ON v.Va_ID = b.Bu_Va_Id
@@ -252,16 +255,17 @@ BEGIN
 END
 $$;
 
--- Marks the departments' store sales of the period transferred, gift cards included.
--- Returns the rows marked.
-CREATE FUNCTION dbo.MarkerButikksalgOverfort(p_Avd integer[], p_Fra timestamp, p_Til timestamp) RETURNS integer
+-- Marks the departments' store sales of the period transferred, gift cards included, up to
+-- the last row the selection saw. Returns the rows marked.
+CREATE FUNCTION dbo.MarkerButikksalgOverfort(p_Avd integer[], p_Fra timestamp, p_Til timestamp, p_Maks integer)
+RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 DECLARE
   v_Antall integer;
 BEGIN
   PERFORM dbo.KrevOstrelBruker();
   UPDATE Butikksalg b SET Bu_Oppdatert = 1
-   WHERE b.Bu_Ik_Ku_Id = ANY(p_Avd) AND b.Bu_Oppdatert = 0 AND b.Bu_Dato BETWEEN p_Fra AND p_Til;
+   WHERE b.Bu_Ik_Ku_Id = ANY(p_Avd) AND b.Bu_Oppdatert = 0 AND b.Bu_Dato BETWEEN p_Fra AND p_Til AND b.Bu_ID <= p_Maks;
   GET DIAGNOSTICS v_Antall = ROW_COUNT;
   RETURN v_Antall;
 END
@@ -278,6 +282,6 @@ SELECT o, r, '{EXECUTE}'
                     'RegnskapOrdrebetalinger(integer)', 'SettForskuddBilagsnummer(integer,integer,integer)',
                     'RegnskapLeverandorfakturaer(boolean)', 'RegnskapMarkerLeverandorfakturaer(integer[])',
                     'ButikksalgTilRegnskap(integer[],timestamp without time zone,timestamp without time zone,boolean)',
-                    'MarkerButikksalgOverfort(integer[],timestamp without time zone,timestamp without time zone)']) o,
+                    'MarkerButikksalgOverfort(integer[],timestamp without time zone,timestamp without time zone,integer)']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r
 ON CONFLICT DO NOTHING;
