@@ -6,13 +6,19 @@
 #include "accountingfixture.h"
 #include "globalclient.h"
 
+#include "ostrel/accounting/ttilregnskapdlgform.h"
 #include "ostrel/accounting/vismaglobaloverforing.h"
 
 #include "core/exception.h"
+#include "core/ui/genericform.h"
 #include "core/ui/shellservice.h"
 #include "../../support/testdatabase.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QMutex>
+#include <QPushButton>
 #include <thread>
 
 using namespace ostrel::accounting;
@@ -282,6 +288,33 @@ TEST_F(VismaGlobalTransferTest, TwoPaymentRunsAtOnceNeverSendABatchTwice)
         ExpectBalanced(*s);
     EXPECT_EQ(Status(811), 4);
     EXPECT_EQ(Status(812), 4);
+}
+
+TEST_F(VismaGlobalTransferTest, TheDialogSendsToVismaGlobalAndThenThePayments)
+{
+    MakeInvoices();
+    MakePayments(821);
+    std::unique_ptr<TTilRegnskapDlgForm> dlg(CreateForm<TTilRegnskapDlgForm>());
+    dlg->show();
+    Settle();
+    Child<QComboBox>(dlg.get(), "FilformatComboBox")->setCurrentIndex(4);
+    EXPECT_EQ(Child<QComboBox>(dlg.get(), "FilformatComboBox")->currentText(), QStringLiteral("Vismal GLOBAL (Krever DCOM)"));
+    EXPECT_TRUE(Child<QLineEdit>(dlg.get(), "teBapi")->isVisible());
+    dlg->TilDato->setDate(QDate(2026, 12, 1));
+    Child<QLineEdit>(dlg.get(), "edVismaKlient")->setText(QStringLiteral("F0001"));
+    Child<QLineEdit>(dlg.get(), "teBapi")->setText(QStringLiteral("12345678901234567890"));
+    Child<QLineEdit>(dlg.get(), "teEksternFakturaBilagsart")->setText(QStringLiteral("12"));
+    (*Boxes)->Shown.clear();
+    Child<QPushButton>(dlg.get(), "OKBtn")->click();
+    const QStringList texts = (*Boxes)->Texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Vil du oppdatere status til: Overført til regnskap ?"))) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Vil du oppdatere status på innbetalinger til: Overført til regnskap ?")));
+    ASSERT_EQ(FState->Batches.size(), 2) << "the invoices, then the payments";
+    EXPECT_EQ(FState->Batches[0].Lines.value(0).value(1232).toInt(), 12);
+    EXPECT_EQ(FState->LogonValues.value(3), QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(Marked(), 3);
+    EXPECT_EQ(Status(821), 4);
+    dlg->close();
 }
 
 } // namespace
