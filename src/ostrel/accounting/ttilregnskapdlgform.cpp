@@ -693,15 +693,8 @@ void TTilRegnskapDlgForm::RunTransfer(int format)
         EksportererKunde2Label->setText(text);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    pbStatus->show();
-    EksporterKundeLabel->show();
-    EksportererKunde2Label->show();
-    auto done = [this] {
-        pbStatus->hide();
-        EksporterKundeLabel->hide();
-        EksportererKunde2Label->hide();
-        EksportererKunde2Label->setText(QStringLiteral("<ingen>"));
-    };
+    ShowExportProgress(true);
+    auto done = [this] { ShowExportProgress(false); };
     TOverforingResultat result;
     try {
         result = xledger ? transfer.Xledger(name) : transfer.VismaBusiness(name);
@@ -714,6 +707,15 @@ void TTilRegnskapDlgForm::RunTransfer(int format)
         SendFilesByFtp(result.Filer);
 }
 
+void TTilRegnskapDlgForm::ShowExportProgress(bool show)
+{
+    pbStatus->setVisible(show);
+    EksporterKundeLabel->setVisible(show);
+    EksportererKunde2Label->setVisible(show);
+    if (!show)
+        EksportererKunde2Label->setText(QStringLiteral("<ingen>"));
+}
+
 void TTilRegnskapDlgForm::RunVismaGlobal(bool unattended)
 {
     TVismaGlobalOverforing transfer(ostrel::db::kMainConnection, Valg(),
@@ -721,15 +723,8 @@ void TTilRegnskapDlgForm::RunVismaGlobal(bool unattended)
     transfer.StatusLabel = EksportererKunde2Label;
     transfer.Progress = pbStatus;
     transfer.Log = &FLog;
-    pbStatus->show();
-    EksporterKundeLabel->show();
-    EksportererKunde2Label->show();
-    auto done = [this] {
-        pbStatus->hide();
-        EksporterKundeLabel->hide();
-        EksportererKunde2Label->hide();
-        EksportererKunde2Label->setText(QStringLiteral("<ingen>"));
-    };
+    ShowExportProgress(true);
+    auto done = [this] { ShowExportProgress(false); };
     try {
         if (unattended)
             WriteLog(QStringLiteral("Overfører fakturaer til Visma Global."), TMsgDlgType::mtInformation);

@@ -22,6 +22,10 @@ namespace ostrel::accounting {
 
 // Days since 30 December 1899, the accounting server's date numbers.
 double GlobalDayNumber(const QDate& date);
+// An amount column of a builder's dataset: 0 when it is missing, null or no number.
+double GlobalAmount(const TDataSet& data, const char* column);
+// An amount rounded to whole hundredths (the tests for "rounds to zero").
+double Round2(double amount);
 
 // One row of table kontoplan: the account key and its account number.
 struct TKontoplanRad {
@@ -168,6 +172,10 @@ private:
     int FLastCode = 0;
     QString FStep; // what the settlement batch was doing, for its failure message
     void StartBuilder(TDataSet& data, const QString& emptyMessage);
+    // A server result checked under a step label that the failure message names.
+    void Step(const QString& label, int code);
+    // Opens a batch dated batchDate with its head columns checked under their step labels.
+    void OpenStepBatch(const QDate& batchDate);
     enum class TOrderPaymentKind { Prepayment, Pos, PaymentTerms };
     int OrderPaymentBatch(TDataSet& data, QStringList& sqlUpdates, TOrderPaymentKind kind);
     friend class TInvoiceBatch;

@@ -20,22 +20,6 @@ namespace {
 
 constexpr int kFarOffDate = 30121;
 
-double Round2(double v)
-{
-    return std::nearbyint(v * 100.0) / 100.0;
-}
-
-// The amount column of a dataset: 0 when null or no number.
-double Amount(TDataSet& ds, const char* name)
-{
-    const TField* f = ds.FindField(QString::fromLatin1(name));
-    if (!f || f->IsNull())
-        return 0;
-    bool ok = false;
-    const double v = f->AsString().trimmed().toDouble(&ok);
-    return ok ? v : 0;
-}
-
 const QString kDashes(68, QLatin1Char('-'));
 
 // Writes the report of refused counter entries and opens it; a report that cannot be
@@ -116,8 +100,8 @@ QString TVismaVoucherEntry::CreatePaymentBatchFromOstrelDataset(TDataSet& paymen
         const int ilId = f("il_id")->AsInteger();
         QString desc;
         try {
-            const double belop = Amount(payments, "Il_Belop"), gebyr = Amount(payments, "Il_Gebyr"),
-                         avskrives = Amount(payments, "Avskrives");
+            const double belop = GlobalAmount(payments, "Il_Belop"), gebyr = GlobalAmount(payments, "Il_Gebyr"),
+                         avskrives = GlobalAmount(payments, "Avskrives");
             const double net = belop - gebyr + avskrives;
             const QDate dato = f("Il_dato")->AsDateTime().date();
             const int kuType = f("ku_type")->AsInteger();
@@ -225,24 +209,12 @@ int TVismaVoucherEntry::OrderPaymentBatch(TDataSet& data, QStringList& sqlUpdate
                                   : QStringLiteral("Datasettet inneholder ingen betalinger knyttet til betalingsbetingelser med konto"));
     const auto f = [&data](const char* n) { return data.FieldByName(QString::fromLatin1(n)); };
     IGlobalComponent& c = compGlobal();
-    const auto step = [this](const QString& label, int code) {
-        FStep = label;
-        FLastCode = code;
-        CheckResult(code);
-    };
+    const auto step = [this](const QString& label, int code) { Step(label, code); };
     const QString amountLabel = prepayment ? QStringLiteral("Bellp") : QStringLiteral("Beløp");
     try {
-        FStep = QStringLiteral("Opprette bunt");
-        if (c.bcCreateNewBatch() != 0)
-            throw Exception(QStringLiteral("Feil ved oppretting av ny bunt"));
-        FOpen = true;
-        Buntnr = c.bcGetStr(1196).toInt();
-        step(QStringLiteral("Opprette bunt"), c.bcUpdateInt(1196, Buntnr));
-        step(QStringLiteral("Registeringsdato bunt"), c.bcUpdateDate(1203, GlobalDayNumber(EntryDate.date())));
-        step(QStringLiteral("Signatur"), c.bcUpdateStr(1205, QStringLiteral("Ostrel")));
-        FLineNo = -1;
+        OpenStepBatch(EntryDate.date());
         for (data.First(); !data.Eof(); data.Next()) {
-            const double amount = prepayment ? Amount(data, "Orb_Forskudd") : Amount(data, "Orb_BekreftetBelop");
+            const double amount = prepayment ? GlobalAmount(data, "Orb_Forskudd") : GlobalAmount(data, "Orb_BekreftetBelop");
             if (amount == 0)
                 continue;
             const int orId = f("Or_Id")->AsInteger();
@@ -343,28 +315,16 @@ QStringList& TVismaVoucherEntry::CreateBankBatchFromOstrelDataset(TDataSet& bila
 {
     StartBuilder(bilag, QStringLiteral("Datasettet inneholder ingen bilag"));
     const auto f = [&bilag](const char* n) { return bilag.FieldByName(QString::fromLatin1(n)); };
-    const auto step = [this](const char* label, int code) {
-        FStep = QString::fromUtf8(label);
-        FLastCode = code;
-        CheckResult(code);
-    };
+    const auto step = [this](const char* label, int code) { Step(QString::fromUtf8(label), code); };
     IGlobalComponent& c = compGlobal();
     bool useEntryDate = false, asked = false;
     try {
         bilag.First();
         while (!bilag.Eof()) {
-            FStep = QStringLiteral("Opprette bunt");
-            if (c.bcCreateNewBatch() != 0)
-                throw Exception(QStringLiteral("Feil ved oppretting av ny bunt"));
-            FOpen = true;
             const int bihId = f("bil_bih_id")->AsInteger();
-            Buntnr = c.bcGetStr(1196).toInt();
-            batchNumbers.append(QString::number(Buntnr));
-            step("Opprette bunt", c.bcUpdateInt(1196, Buntnr));
             const double entryDay = GlobalDayNumber(EntryDate.date());
-            step("Registeringsdato bunt", c.bcUpdateDate(1203, entryDay));
-            step("Signatur", c.bcUpdateStr(1205, QStringLiteral("Ostrel")));
-            FLineNo = -1;
+            OpenStepBatch(EntryDate.date());
+            batchNumbers.append(QString::number(Buntnr));
             for (; !bilag.Eof() && f("bil_bih_id")->AsInteger() == bihId; bilag.Next()) {
                 const double belop = f("Bil_Belop")->AsFloat();
                 if (std::fabs(belop) <= 0.0001)

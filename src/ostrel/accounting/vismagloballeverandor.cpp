@@ -14,17 +14,6 @@ namespace ostrel::accounting {
 
 namespace {
 
-// An amount column read as 0 when it is null or no number.
-double Amount(TDataSet& ds, const char* name)
-{
-    const TField* f = ds.FindField(QString::fromLatin1(name));
-    if (!f || f->IsNull())
-        return 0;
-    bool ok = false;
-    const double v = f->AsString().trimmed().toDouble(&ok);
-    return ok ? v : 0;
-}
-
 int Department(TDataSet& ds, const char* name)
 {
     const TField* f = ds.FieldByName(QString::fromLatin1(name));
@@ -47,11 +36,7 @@ int TVismaVoucherEntry::CreateVendorInvoiceBatchFromOstrelDataset(TDataSet& leve
     if (c.bcCreateNewBatch() != 0)
         throw Exception(QStringLiteral("Feil ved oppretting av ny bunt"));
     FOpen = true;
-    const auto step = [this](const QString& label, int code) {
-        FStep = label;
-        FLastCode = code;
-        CheckResult(code);
-    };
+    const auto step = [this](const QString& label, int code) { Step(label, code); };
     const auto f = [&d](const char* n) { return d.FieldByName(QString::fromLatin1(n)); };
     QString lineName;
     try {
@@ -61,7 +46,7 @@ int TVismaVoucherEntry::CreateVendorInvoiceBatchFromOstrelDataset(TDataSet& leve
         step(QStringLiteral("Setter sigantur (Ostrel)"), c.bcUpdateStr(1205, QStringLiteral("Ostrel")));
         FLineNo = -1;
         for (d.First(); !d.Eof(); d.Next()) {
-            const double sats = Amount(d, "Fkh_MvaSats");
+            const double sats = GlobalAmount(d, "Fkh_MvaSats");
             const QDate fakturadato = f("Fkh_Fakturadato")->AsDateTime().date();
             const QString zod = f("Fkh_ZOD")->AsString();
             const int avd = Department(d, "AvdNo"), lagerAvd = Department(d, "LagerAvdNo");
@@ -91,7 +76,7 @@ int TVismaVoucherEntry::CreateVendorInvoiceBatchFromOstrelDataset(TDataSet& leve
                 step(QStringLiteral("MVA kode (%1)").arg(vatCode), c.bcUpdateInt(1240, vatCode));
                 step(QStringLiteral("Zod %1").arg(zod), c.bcUpdateStr(1245, zod));
             };
-            const double total = Amount(d, "Fkh_FakturaTotal");
+            const double total = GlobalAmount(d, "Fkh_FakturaTotal");
             if (total != 0) {
                 VismaGlobal()->ShowProgress(QStringLiteral("Behandler leverandørfakturaer for avd %1, fakturadato %2")
                                                 .arg(f("AvdNo")->AsString(), fakturadato.toString(QStringLiteral("dd.MM.yyyy"))));
@@ -99,18 +84,18 @@ int TVismaVoucherEntry::CreateVendorInvoiceBatchFromOstrelDataset(TDataSet& leve
                 line(QStringLiteral("Faktura total, leverandørreskontro"), true, text, avd, -AssignAmount(total),
                      std::variant<int, const char*>(f("Le_EksternID")->AsInteger()), 0);
             }
-            const double grunnlag = Amount(d, "Fkh_Mvagrunnlag");
+            const double grunnlag = GlobalAmount(d, "Fkh_Mvagrunnlag");
             const double gross = 1 + sats / 100;
-            if (std::fabs(grunnlag + Amount(d, "Fkh_SumMva")) > 0.001)
+            if (std::fabs(grunnlag + GlobalAmount(d, "Fkh_SumMva")) > 0.001)
                 line(QStringLiteral("Varekjøp"), false, QStringLiteral("Varekjøp"), lagerAvd, AssignAmount(grunnlag) * gross,
                      "varekjop", 2);
-            if (const double gebyr = Amount(d, "Fkh_Gebyr"); gebyr != 0)
+            if (const double gebyr = GlobalAmount(d, "Fkh_Gebyr"); gebyr != 0)
                 line(QStringLiteral("Gebyr/avgifter"), false, QStringLiteral("Gebyr og avgifter"), lagerAvd, AssignAmount(gebyr) * gross,
                      "miljogebyr_varekjop", 2);
-            if (const double frakt = Amount(d, "Fkh_Frakt"); frakt != 0)
+            if (const double frakt = GlobalAmount(d, "Fkh_Frakt"); frakt != 0)
                 line(QStringLiteral("Frakt"), false, QStringLiteral("Frakt"), avd, AssignAmount(frakt) * gross,
                      "frakt_varekjop", 2);
-            if (const double ore = Amount(d, "Fkh_Oreavrunding"); ore != 0)
+            if (const double ore = GlobalAmount(d, "Fkh_Oreavrunding"); ore != 0)
                 line(QStringLiteral("øreavrunding"), false, QStringLiteral("øreavrunding"), lagerAvd, AssignAmount(ore),
                      "oreavrunding", 0);
         }
@@ -143,7 +128,7 @@ int TVismaVoucherEntry::CreateButikksalgBatchFromOstrelDataset(TDataSet& butikks
     try {
         OpenBatch(EntryDate.date());
         for (d.First(); !d.Eof(); d.Next()) {
-            const double kost = Amount(d, "bu_kostpris");
+            const double kost = GlobalAmount(d, "bu_kostpris");
             if (kost == 0)
                 continue;
             const TField* avd = d.FieldByName(QStringLiteral("ik_avdelingsnummer"));

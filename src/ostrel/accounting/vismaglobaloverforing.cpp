@@ -139,6 +139,15 @@ void TVismaGlobalOverforing::Ask(const QString& question, const QString& refusal
         throw Exception(refusal);
 }
 
+void TVismaGlobalOverforing::Prepare(TVismaVoucherEntry& entry)
+{
+    entry.SetNoGUI(FValg.NoGUI);
+    if (FValg.NoGUI)
+        entry.Log = Log;
+    entry.UseDepartmentInReceivables = FValg.BrukAvdIReskontro;
+    entry.EntryDate = QDateTime(FValg.Til.date(), QTime());
+}
+
 void TVismaGlobalOverforing::LogOn(TVismaGlobal& global)
 {
     global.StatusLabel = StatusLabel;
@@ -208,12 +217,8 @@ void TVismaGlobalOverforing::Fakturaer()
                 d->Open();
             }
             TVismaVoucherEntry entry(&global);
-            entry.SetNoGUI(FValg.NoGUI);
-            if (FValg.NoGUI)
-                entry.Log = Log;
-            entry.UseDepartmentInReceivables = FValg.BrukAvdIReskontro;
+            Prepare(entry);
             entry.NewBatchOnNewCustomerType = FValg.VGEgenBuntPrKundetype;
-            entry.EntryDate = QDateTime(FValg.Til.date(), QTime());
             entry.InternalInvoiceJournalType = Type("teInternFakturaBilagsart");
             entry.ExternalInvoiceJournalType = Type("teEksternFakturaBilagsart");
             entry.InternetInvoiceJournalType = Type("teInternettFakturaBilagsart");
@@ -277,12 +282,8 @@ void TVismaGlobalOverforing::Ordrebetalinger(TVismaGlobal& global, int type)
     if (q->IsEmpty())
         return;
     TVismaVoucherEntry entry(&global);
-    entry.SetNoGUI(FValg.NoGUI);
-    if (FValg.NoGUI)
-        entry.Log = Log;
-    entry.UseDepartmentInReceivables = FValg.BrukAvdIReskontro;
+    Prepare(entry);
     entry.NewBatchOnNewCustomerType = FValg.VGEgenBuntPrKundetype;
-    entry.EntryDate = QDateTime(FValg.Til.date(), QTime());
     QStringList sql;
     const int bunt = type == 1   ? entry.CreatePrepaymentBatchFromOstrelDataset(*q, sql)
                      : type == 2 ? entry.CreatePOSPaymentBatchFromOstrelDataset(*q, sql)
@@ -320,8 +321,7 @@ void TVismaGlobalOverforing::Leverandorfakturaer(TVismaGlobal& global)
     if (Blank("teLeverandorFakturaBilagsart"))
         throw Exception(QStringLiteral("Bilagsart for eksport av leverandørfakturer mangler."));
     TVismaVoucherEntry entry(&global);
-    entry.SetNoGUI(FValg.NoGUI);
-    entry.EntryDate = QDateTime(FValg.Til.date(), QTime());
+    Prepare(entry);
     const int bunt = entry.CreateVendorInvoiceBatchFromOstrelDataset(*q, Type("teLeverandorFakturaBilagsart"),
                                                                      Type("teLeverandorFakturaPosteringstype"));
     if (bunt == -1)
@@ -354,13 +354,9 @@ void TVismaGlobalOverforing::Innbetalinger()
         return;
     }
     TVismaVoucherEntry entry(&global);
-    entry.SetNoGUI(FValg.NoGUI);
-    if (FValg.NoGUI)
-        entry.Log = Log;
+    Prepare(entry);
     entry.PaymentJournalType = Type("teInnbetalingerBilagsart");
     entry.ReceivablesPerMailOrderCustomer = FValg.ReskontroPrPostordre;
-    entry.UseDepartmentInReceivables = FValg.BrukAvdIReskontro;
-    entry.EntryDate = QDateTime(FValg.Til.date(), QTime());
     if (!Blank("teInnbetPosteringstype"))
         entry.PaymentAccountingRule = Type("teInnbetPosteringstype");
     const QString result = entry.CreatePaymentBatchFromOstrelDataset(*q, !FValg.EnPosteringPrBunt);

@@ -19,6 +19,7 @@ class QProgressBar;
 namespace ostrel::accounting {
 
 class TVismaGlobal;
+class TVismaVoucherEntry;
 
 class TVismaGlobalOverforing {
 public:
@@ -33,6 +34,8 @@ public:
 
 private:
     void LogOn(TVismaGlobal& global);
+    // The settings every voucher entry of the transfer shares.
+    void Prepare(TVismaVoucherEntry& entry);
     void Kunder(TVismaGlobal& global);
     void Ordrebetalinger(TVismaGlobal& global, int type);
     void Leverandorfakturaer(TVismaGlobal& global);

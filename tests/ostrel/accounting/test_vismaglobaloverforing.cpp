@@ -254,28 +254,9 @@ TEST_F(VismaGlobalTransferTest, TwoPaymentRunsAtOnceNeverSendABatchTwice)
     MakePayments(811);
     MakePayments(812);
     FShared = false;
-    const TPlainUser a, b;
-    const TPlainUser* users[] = {&a, &b};
-    QString failed[2];
-    {
-        std::vector<std::thread> clients;
-        for (int i = 0; i < 2; ++i)
-            clients.emplace_back([&, i] {
-                const QString conn = QStringLiteral("global%1").arg(i);
-                ostrel::db::Open(conn, users[i]->Params(FDbName));
-                try {
-                    TOverforingValg v = GlobalValg();
-                    Transfer(v, conn).Innbetalinger();
-                } catch (const Exception& e) {
-                    failed[i] = e.Message();
-                }
-                RemoveConnection(conn);
-            });
-        for (std::thread& t : clients)
-            t.join();
-    }
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(failed[i].isEmpty()) << failed[i].toStdString();
+    const auto failed = RunTwoAtOnce([&](const QString& conn, int) { Transfer(GlobalValg(), conn).Innbetalinger(); });
+    for (const QString& f : failed)
+        EXPECT_TRUE(f.isEmpty()) << f.toStdString();
     ASSERT_EQ(FStates.size(), 2);
     QList<int> lines;
     for (const auto& s : std::as_const(FStates))
