@@ -185,7 +185,8 @@ QString TVismaVoucherEntry::CreatePaymentBatchFromOstrelDataset(TDataSet& paymen
                 bankSum = 0;
             }
             if (ended) {
-                SaveBatch(false);
+                // A batch the server does not store must not be reported (and marked) as sent.
+                SaveBatch(true);
                 result += QLatin1Char(',') + QString::number(Buntnr);
             }
         } catch (const Exception&) {

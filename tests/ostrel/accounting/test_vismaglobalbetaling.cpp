@@ -176,6 +176,13 @@ TEST(VismaGlobalPayments, AFailureCancelsTheOpenBatchOnly)
     EXPECT_TRUE(log[0].endsWith(QStringLiteral("Error: Feil på linje 2 ( Reskontro: 10002)"))) << log[0].toStdString();
     EXPECT_FALSE(f.Report().isEmpty()) << "the report is written when an error ends the call";
 
+    Fixture refused;
+    refused.s->RefuseSave = 62;
+    refused.Add({{"Il_Belop", 100.0}});
+    EXPECT_THROW(refused.entry.CreatePaymentBatchFromOstrelDataset(refused.ds, true), Exception);
+    EXPECT_TRUE(refused.s->Batches.isEmpty()) << "a refused save is no batch";
+    EXPECT_EQ(refused.s->CancelCount, 1);
+
     Fixture empty;
     try {
         empty.entry.CreatePaymentBatchFromOstrelDataset(empty.ds, true);

@@ -151,6 +151,21 @@ TEST_F(VismaGlobalTransferTest, InvoicesAreSentAsOneBatchAndMarkedOnce)
     EXPECT_TRUE(Messages.contains(QStringLiteral("Det er ingen fakturaer å eksportere")));
 }
 
+TEST_F(VismaGlobalTransferTest, AnInvoiceSettledToNothingIsMarkedWithoutBeingSent)
+{
+    MakeInvoices();
+    Sql(QStringLiteral("update Reskontro set Re_Belop = 0.30 where Re_ID = :Nr"), {{QStringLiteral("Nr"), FFirst + 1}});
+    Transfer(GlobalValg()).Fakturaer();
+    ASSERT_EQ(FState->Batches.size(), 1);
+    QSet<int> vouchers;
+    for (const TGlobalRecord& l : FState->Batches[0].Lines)
+        vouchers.insert(l.value(1233).toInt());
+    EXPECT_EQ(vouchers, (QSet<int>{FFirst, FFirst + 2}));
+    EXPECT_EQ(Marked(), 3);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from RegnskapsfilOrdre where Rfo_Or_ID = 9002")).toInt(), 0)
+        << "marked, but carried by no batch";
+}
+
 TEST_F(VismaGlobalTransferTest, AFailureInTheBatchOrADeclinedQuestionMarksNothing)
 {
     MakeInvoices();
