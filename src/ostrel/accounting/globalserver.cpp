@@ -183,6 +183,8 @@ private:
             return kStandInNoBatch;
         if (const int code = S->RefuseColumn.value(column, 0))
             return code;
+        if (const int code = S->RefuseNonZero.value(column, 0); code && value.toDouble() != 0)
+            return code;
         if (column == 1234 && S->MaxDateDistance >= 0 && FBatch.Head.contains(1203)
             && std::abs(value.toDouble() - FBatch.Head.value(1203).toDouble()) > S->MaxDateDistance)
             return 30121;

@@ -84,6 +84,9 @@ struct TGlobalStandInState {
     QMap<int, QString> MessageTexts;
     // Column -> error code returned when that column is set.
     QMap<int, int> RefuseColumn;
+    // Column -> error code returned when a value other than 0 is set (a reference to
+    // something the server does not know, where 0 means none).
+    QMap<int, int> RefuseNonZero;
     int RefuseSave = 0;    // code of bcSaveAndFinish, bcAddNew and bcSaveRecord
     int RefuseNewBatch = 0;
     // Days a voucher date may lie from the batch date before it is refused with 30121

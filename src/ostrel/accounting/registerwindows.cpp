@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "tbutikksalgtilregnskapdlg.h"
 #include "tfrmmoms.h"
 #include "tqrmomsrapportform.h"
 #include "ttilregnskapdlgform.h"
@@ -14,6 +15,8 @@ void registerWindows()
     TWindowRegistry::Register<TfrmMoms>();
     // "&Eksporter fakturaer til regnskap" and "Momsrapport" of the main window.
     TDialogRegistry::RegisterModal<TTilRegnskapDlgForm>();
+    // "Eksport av butikksalg til regnskap..." of the main window.
+    TDialogRegistry::RegisterModal<TButikksalgTilRegnskapDlg>();
     TDialogRegistry::Register(QStringLiteral("TQRMomsrapportForm"), [](QWidget* owner) {
         std::unique_ptr<TQRMomsrapportForm> report(CreateForm<TQRMomsrapportForm>(owner));
         report->Execute();

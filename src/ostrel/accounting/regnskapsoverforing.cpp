@@ -39,9 +39,14 @@ select k.Ku_ID, k.Ku_Navn, k.Ku_Adresse1, k.Ku_Adresse2, k.Ku_Po_ID, p.Po_Navn, 
  where k.Ku_ID <> 1
    and case when :Alle then k.Ku_Type in (0, 1) or (:Postordre and k.Ku_Type = 2)
             else ((k.Ku_Type in (0, 1) or (:Postordre and k.Ku_Type = 2)) and k.Ku_OverTilRegnskap = 1)
-                 or exists (select 1 from Ordre o where o.Or_Ku_ID = k.Ku_ID and o.Or_Status between 8 and 31) end
+                 or exists (select 1 from Ordre o where o.Or_Ku_ID = k.Ku_ID and o.Or_Status between 8 and 31)
+                 or k.Ku_ID = any(:Betalere) end
  order by k.Ku_ID)",
-                          .Params = {{"Alle", TParamType::Boolean}, {"Postordre", TParamType::Boolean}}}};
+                          .Params = {{"Alle", TParamType::Boolean}, {"Postordre", TParamType::Boolean},
+                                     {"Betalere", TParamType::IntegerArray}}}};
+const TStatement kMarkerInnbetalinger{{.Name = "TilRegnskap.MarkerInnbetalinger",
+                                       .SQL = "select dbo.RegnskapMarkerInnbetalinger(:Ids)",
+                                       .Params = {{"Ids", TParamType::IntegerArray}}}};
 const TStatement kKonto{{.Name = "TilRegnskap.Konto", .SQL = "select Kp_Konto from Kontoplan where Kp_Id = :Id",
                          .Params = {{"Id", TParamType::Text}}}};
 const TStatement kNyKonto{{.Name = "TilRegnskap.NyKonto",
@@ -331,13 +336,14 @@ void TRegnskapOverforing::Postings(const TFaktura& f, bool xledger)
     }
 }
 
-QStringList TRegnskapOverforing::CustomerSection(QList<int>& flagged)
+QStringList TRegnskapOverforing::CustomerSection(QList<int>& flagged, const QList<int>& payers)
 {
     QStringList lines;
     if (FValg.KundeEksport == 2)
         return lines;
     const bool po = FValg.VBFilFormat == 2;
-    auto q = kKunder.Open({{QStringLiteral("Alle"), FValg.KundeEksport == 1}, {QStringLiteral("Postordre"), FValg.PostordreKunder}},
+    auto q = kKunder.Open({{QStringLiteral("Alle"), FValg.KundeEksport == 1}, {QStringLiteral("Postordre"), FValg.PostordreKunder},
+                           {QStringLiteral("Betalere"), QVariant::fromValue(payers)}},
                           FConnection);
     if (FValg.VBAvdNr)
         lines << kVbFirmBegin.arg(FValg.VBAvdNrTekst);
@@ -373,7 +379,7 @@ void TRegnskapOverforing::Ask(const QString& question, const QString& refusal)
 TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TRegnskapsfil>>& files, const QString& format,
                                                 const QString& shownName, const QList<int>& invoices,
                                                 const QList<int>& customers, const QList<int>& headers, int count,
-                                                const QString& system, bool allowEmpty)
+                                                const QString& system, bool allowEmpty, const QList<int>& paymentBatches)
 {
     TOverforingResultat result;
     if (count == 0 && !allowEmpty)
@@ -402,6 +408,17 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
                          .arg(shownName, system),
                      TMsgDlgType::mtConfirmation);
         throw;
+    }
+    if (mark && FValg.NyeInnbetalinger && !paymentBatches.isEmpty()) {
+        Ask(QStringLiteral("Vil du oppdatere status på innbetalinger til: Overført til regnskap ?"),
+            QStringLiteral("Oppdatering avbrutt. Filen %1 må ikke importeres i VismaBusiness").arg(shownName));
+        try {
+            kMarkerInnbetalinger.Value({{QStringLiteral("Ids"), QVariant::fromValue(paymentBatches)}}, FConnection);
+        } catch (const Exception&) {
+            FMelding(QStringLiteral("Klarte ikke å oppdatere postene som overført. Du må ikke importere %1 i %2").arg(shownName, system),
+                     TMsgDlgType::mtConfirmation);
+            throw;
+        }
     }
     for (auto& f : files)
         f->PutInPlace();
@@ -449,9 +466,10 @@ TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
     }
 
     const QList<TFaktura> list = ReadInvoices(ids, !FValg.VBAlleEiereISammeFil);
+    const TInnbetalinger payments = FValg.InnbetalingerVist ? VbPayments(po) : TInnbetalinger();
     if (list.isEmpty())
         FMelding(QStringLiteral("Utvalget inneholder ingen fakturaer."), TMsgDlgType::mtInformation);
-    const QStringList customerLines = list.isEmpty() ? QStringList() : CustomerSection(customers);
+    const QStringList customerLines = list.isEmpty() ? QStringList() : CustomerSection(customers, payments.Betalere);
     QStringList lines;
     TRegnskapsfil* current = nullptr;
     auto close = [&] {
@@ -532,13 +550,28 @@ TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
         invoices << f.I("or_id");
         ++count;
     }
+    if (FValg.InnbetalingerVist && payments.Lines.isEmpty())
+        FMelding(QStringLiteral("Utvalget inneholder ingen innbetalinger"), TMsgDlgType::mtInformation);
+    if (!payments.Lines.isEmpty()) {
+        // The payments follow the last invoice; alone, they open the file with the voucher
+        // section, so that it can be imported.
+        if (!current) {
+            files.push_back(std::make_unique<TRegnskapsfil>(fileName));
+            current = files.back().get();
+            if (FValg.VBAvdNr && !po)
+                lines << kVbFirmBegin.arg(FValg.VBAvdNrTekst);
+            lines << (po ? kVbVoPowerOffice : kVbVoFaktura);
+        }
+        lines << payments.Lines;
+        count += payments.Antall;
+    }
     close();
     if (count == 0) {
         FMelding(QStringLiteral("Ingen transaksjoner i utvalget ditt!"), TMsgDlgType::mtConfirmation);
         return {};
     }
     TOverforingResultat r = Finish(files, po ? QStringLiteral("PowerOffice") : QStringLiteral("Visma Business"), shown, invoices,
-                                   customers, headers, count, QStringLiteral("Visma Business"), false);
+                                   customers, headers, count, QStringLiteral("Visma Business"), false, payments.Bunter);
     CommitOrWithdraw(tx, files);
     FMelding(QStringLiteral("%1 transaksjoner er eksportert. Importer %2 i Visma Business").arg(count).arg(shown),
              TMsgDlgType::mtConfirmation);

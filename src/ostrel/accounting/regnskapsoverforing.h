@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,6 +40,18 @@ struct TOverforingValg {
     QString HovedVuId = QStringLiteral("NOK");
     QChar Desimaltegn = QLatin1Char(','); // the Visma Business file's decimal separator
     bool NoGUI = false;
+    // Payments: "Alle nye frem til" with its time, else again by batch number.
+    bool NyeInnbetalinger = true;
+    QDateTime TilIB;
+    int FraBuntnr = 0, TilBuntnr = 0;
+    bool InnbetalingerVist = true; // the payments group of the dialog is shown
+    // Visma Global: the client and its logon code, the options and the voucher and posting
+    // types of the account set-up by their edit's name.
+    QString VismaKlient, Bapi;
+    bool VGEgenBuntPrKundetype = false, BrukAvdIReskontro = false, PosterPrVaregruppe = false,
+         UseLeverandorfaktura = false, EnPosteringPrBunt = false, Glodvik = false;
+    int MailOrderDepartmentNo = -1, MainDepartmentNo = 0;
+    QHash<QString, QString> Typer;
     // Default sales accounts of the account set-up.
     QString SalgPliktigEkstern = QStringLiteral("3000"), SalgFrittEkstern = QStringLiteral("3100");
     QString SalgPliktigPostordre = QStringLiteral("3000"), SalgFrittPostordre = QStringLiteral("3100");
@@ -75,12 +88,21 @@ private:
     QList<int> SelectInvoices();
     QList<TFaktura> ReadInvoices(const QList<int>& ids, bool byOwner);
     void Postings(const TFaktura& f, bool xledger);
-    QStringList CustomerSection(QList<int>& flagged);
+    QStringList CustomerSection(QList<int>& flagged, const QList<int>& payers = {});
+    // The payment lines of the Visma Business file, from the payment selection (locked for a
+    // new run), with the batches they carry and the customers they name.
+    struct TInnbetalinger {
+        QStringList Lines;
+        QList<int> Bunter, Betalere;
+        int Antall = 0;
+    };
+    TInnbetalinger VbPayments(bool powerOffice);
     QList<TBilagslinje> OpenVouchers(QList<int>& headers);
     void Ask(const QString& question, const QString& refusal);
     TOverforingResultat Finish(std::vector<std::unique_ptr<class TRegnskapsfil>>& files, const QString& format,
                                const QString& shownName, const QList<int>& invoices, const QList<int>& customers,
-                               const QList<int>& headers, int count, const QString& system, bool allowEmpty);
+                               const QList<int>& headers, int count, const QString& system, bool allowEmpty,
+                               const QList<int>& paymentBatches = {});
     TOverforingResultat XledgerCustom(const QString& fileName, const QList<int>& ids, bool qj, TScopedTransaction& tx);
     int NextId(const char* counter);
     QString Zod(const TFaktura& f);

@@ -3,6 +3,7 @@
 #include "regnskapsfil.h"
 #include "regnskapsoverforing.h"
 #include "tfrmftpoverforing.h"
+#include "vismaglobaloverforing.h"
 
 #include "core/applicationpath.h"
 #include "core/dataset.h"
@@ -566,6 +567,25 @@ TOverforingValg TTilRegnskapDlgForm::Valg() const
     v.HovedVuId = Hoved_VU_ID;
     v.Desimaltegn = QLocale::system().decimalPoint().at(0);
     v.NoGUI = NoGUI;
+    v.NyeInnbetalinger = rbNyeInnbetalinger->isChecked();
+    v.TilIB = QDateTime(TilDatoIB->date(), TilTidIB->time());
+    v.FraBuntnr = FraBuntnr->text().trimmed().toInt();
+    v.TilBuntnr = TilBuntnr->text().trimmed().toInt();
+    v.InnbetalingerVist = gbInnbetalinger->isVisibleTo(this);
+    v.VismaKlient = edVismaKlient->text().trimmed();
+    v.Bapi = teBapi->text().trimmed();
+    v.VGEgenBuntPrKundetype = cbVGEgenBuntForHverKundetype->isChecked();
+    v.BrukAvdIReskontro = cbBrukAvdIReskontro->isChecked();
+    v.PosterPrVaregruppe = CbPosterPrVaregruppe->isChecked();
+    v.UseLeverandorfaktura = cbUseLeverandorfaktura->isChecked();
+    v.EnPosteringPrBunt = cbOnlyOnePostingPerPaymentBatch->isChecked();
+    if (dmDataModul) {
+        v.Glodvik = dmDataModul->IsGlodvik();
+        v.MailOrderDepartmentNo = dmDataModul->GetMailOrderDepartmentNo();
+        v.MainDepartmentNo = std::max(0, dmDataModul->GetMainDepartmentNo());
+    }
+    for (auto it = TypeEdits.begin(); it != TypeEdits.end(); ++it)
+        v.Typer.insert(it.key(), it.value()->text());
     v.SalgPliktigEkstern = KontoEdits.value(QStringLiteral("ku_type_1_salg_pliktig"))->text();
     v.SalgFrittEkstern = KontoEdits.value(QStringLiteral("ku_type_1_salg_fritt"))->text();
     v.SalgPliktigPostordre = KontoEdits.value(QStringLiteral("ku_type_2_salg_pliktig"))->text();
@@ -629,8 +649,10 @@ void TTilRegnskapDlgForm::Dispatch(bool unattended)
     case ffXledger:
         RunTransfer(index);
         return;
-    case ffMamut:
     case ffVismaGlobal:
+        RunVismaGlobal(unattended);
+        return;
+    case ffMamut:
     case ffDIRegnskap:
         throw Exception(QStringLiteral("%1 er ikke tilgjengelig i denne versjonen.").arg(FilformatComboBox->currentText()));
     case ffUniMicro:
@@ -671,15 +693,8 @@ void TTilRegnskapDlgForm::RunTransfer(int format)
         EksportererKunde2Label->setText(text);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    pbStatus->show();
-    EksporterKundeLabel->show();
-    EksportererKunde2Label->show();
-    auto done = [this] {
-        pbStatus->hide();
-        EksporterKundeLabel->hide();
-        EksportererKunde2Label->hide();
-        EksportererKunde2Label->setText(QStringLiteral("<ingen>"));
-    };
+    ShowExportProgress(true);
+    auto done = [this] { ShowExportProgress(false); };
     TOverforingResultat result;
     try {
         result = xledger ? transfer.Xledger(name) : transfer.VismaBusiness(name);
@@ -690,6 +705,40 @@ void TTilRegnskapDlgForm::RunTransfer(int format)
     done();
     if (!result.Filer.isEmpty())
         SendFilesByFtp(result.Filer);
+}
+
+void TTilRegnskapDlgForm::ShowExportProgress(bool show)
+{
+    pbStatus->setVisible(show);
+    EksporterKundeLabel->setVisible(show);
+    EksportererKunde2Label->setVisible(show);
+    if (!show)
+        EksportererKunde2Label->setText(QStringLiteral("<ingen>"));
+}
+
+void TTilRegnskapDlgForm::RunVismaGlobal(bool unattended)
+{
+    TVismaGlobalOverforing transfer(ostrel::db::kMainConnection, Valg(),
+                                    [this](const QString& text, TMsgDlgType kind) { ShowMessageOrLog(text, kind); });
+    transfer.StatusLabel = EksportererKunde2Label;
+    transfer.Progress = pbStatus;
+    transfer.Log = &FLog;
+    ShowExportProgress(true);
+    auto done = [this] { ShowExportProgress(false); };
+    try {
+        if (unattended)
+            WriteLog(QStringLiteral("Overfører fakturaer til Visma Global."), TMsgDlgType::mtInformation);
+        transfer.Fakturaer();
+        if (unattended)
+            WriteLog(QStringLiteral("Overfører betalinger til Visma Global..."), TMsgDlgType::mtInformation);
+        transfer.Innbetalinger();
+        if (unattended)
+            WriteLog(QStringLiteral("Overføring av fakturaer og betalinger utført."), TMsgDlgType::mtInformation);
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
 }
 
 void TTilRegnskapDlgForm::SendFilesByFtp(const QStringList& files)
@@ -735,6 +784,7 @@ void TTilRegnskapDlgForm::Execute()
     FilformatComboBox->setCurrentIndex(format >= 0 && format < FilformatComboBox->count() ? format : -1);
     BrukDosTegnsett->setChecked(flag("File/BrukDosTegnsett", false));
     edVismaKlient->setText(text("VismaGlobal/edVismaKlient", QString()));
+    teBapi->setText(text("VismaGlobal/Bapi", QString()));
     cbVBKunderTilEgenFil->setChecked(flag("VismaBusiness/SeparatKundefil", true));
     cbVBAvdNr->setChecked(flag("VismaBusiness/BrukVismaBusinessAvdNr", false));
     edVBAvdNr->setText(text("VismaBusiness/VismaBusinessAvdNr", QString()));

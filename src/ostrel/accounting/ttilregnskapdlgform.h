@@ -94,6 +94,8 @@ private:
     void Prepare();
     void Dispatch(bool unattended);
     void RunTransfer(int format);
+    void RunVismaGlobal(bool unattended);
+    void ShowExportProgress(bool show);
 
     QStringList FLog;
     QString FLogFilename;

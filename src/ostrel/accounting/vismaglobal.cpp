@@ -15,6 +15,21 @@ double GlobalDayNumber(const QDate& date)
     return double(QDate(1899, 12, 30).daysTo(date));
 }
 
+double GlobalAmount(const TDataSet& data, const char* column)
+{
+    const TField* f = data.FindField(QString::fromLatin1(column));
+    if (!f || f->IsNull())
+        return 0;
+    bool ok = false;
+    const double v = f->AsString().trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+double Round2(double amount)
+{
+    return std::nearbyint(amount * 100.0) / 100.0;
+}
+
 // --- TVismaGlobal ---------------------------------------------------------------------
 
 TVismaGlobal::TVismaGlobal(QObject* owner, std::unique_ptr<IGlobalServer> server)
@@ -226,6 +241,26 @@ void TVismaVoucherEntry::OpenBatch(const QDate& batchDate)
     UpdateInt(1196, Buntnr);
     UpdateDate(1203, batchDate);
     UpdateStr(1205, QStringLiteral("Ostrel"));
+}
+
+void TVismaVoucherEntry::Step(const QString& label, int code)
+{
+    FStep = label;
+    FLastCode = code;
+    CheckResult(code);
+}
+
+void TVismaVoucherEntry::OpenStepBatch(const QDate& batchDate)
+{
+    FStep = QStringLiteral("Opprette bunt");
+    if (compGlobal().bcCreateNewBatch() != 0)
+        throw Exception(QStringLiteral("Feil ved oppretting av ny bunt"));
+    FOpen = true;
+    Buntnr = compGlobal().bcGetStr(1196).toInt();
+    Step(QStringLiteral("Opprette bunt"), compGlobal().bcUpdateInt(1196, Buntnr));
+    Step(QStringLiteral("Registeringsdato bunt"), compGlobal().bcUpdateDate(1203, GlobalDayNumber(batchDate)));
+    Step(QStringLiteral("Signatur"), compGlobal().bcUpdateStr(1205, QStringLiteral("Ostrel")));
+    FLineNo = -1;
 }
 
 void TVismaVoucherEntry::NewLine()

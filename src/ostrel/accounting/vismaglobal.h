@@ -22,6 +22,10 @@ namespace ostrel::accounting {
 
 // Days since 30 December 1899, the accounting server's date numbers.
 double GlobalDayNumber(const QDate& date);
+// An amount column of a builder's dataset: 0 when it is missing, null or no number.
+double GlobalAmount(const TDataSet& data, const char* column);
+// An amount rounded to whole hundredths (the tests for "rounds to zero").
+double Round2(double amount);
 
 // One row of table kontoplan: the account key and its account number.
 struct TKontoplanRad {
@@ -141,6 +145,24 @@ public:
     // batch and voucher numbers to sqlUpdates.
     QStringList& CreateBilagBatchFromOstrelDataset(TDataSet& bilag, QStringList& batchNumbers, QStringList& sqlUpdates,
                                                    bool isKontantOppgjor, bool usePostType, bool useExtraCostUnit);
+    // Incoming payments: one batch per payment batch with the customer, fee, bank and write-off
+    // lines of each payment line (or one bank line per payment batch without useDetailedBank);
+    // the counter entries the server refused are listed in "VismaInnbet.txt" in the temporary
+    // folder, which is opened at the end. Returns a comma before each batch number saved.
+    QString CreatePaymentBatchFromOstrelDataset(TDataSet& payments, bool useDetailedBank);
+    // Order payments as one batch, a line per payment with both accounts; each line written
+    // adds to sqlUpdates the statement that stamps its voucher number on the payment. They
+    // return the batch number.
+    int CreatePrepaymentBatchFromOstrelDataset(TDataSet& prepayment, QStringList& sqlUpdates);
+    int CreatePOSPaymentBatchFromOstrelDataset(TDataSet& prepayment, QStringList& sqlUpdates);
+    int CreateOrderPaymentWithPaymentTermsBatchFromOstrelDataset(TDataSet& payments, QStringList& sqlUpdates);
+    // The bank settlement's voucher rows, one batch per voucher header.
+    QStringList& CreateBankBatchFromOstrelDataset(TDataSet& bilag, QStringList& batchNumbers, QStringList& sqlUpdates);
+    // Approved supplier invoices as one batch: supplier, goods, fee, freight and rounding lines.
+    int CreateVendorInvoiceBatchFromOstrelDataset(TDataSet& leverandorFaktura, int bilagsart, int posteringstype);
+    // The cost of store sales as one batch, a voucher per department, day and cost account.
+    int CreateButikksalgBatchFromOstrelDataset(TDataSet& butikksalg, int prosjekt, int bilagsart, int posteringstype);
+
     int LineNo() const { return FLineNo; }
 
 private:
@@ -149,6 +171,13 @@ private:
     int FLineNo = -1;
     int FLastCode = 0;
     QString FStep; // what the settlement batch was doing, for its failure message
+    void StartBuilder(TDataSet& data, const QString& emptyMessage);
+    // A server result checked under a step label that the failure message names.
+    void Step(const QString& label, int code);
+    // Opens a batch dated batchDate with its head columns checked under their step labels.
+    void OpenStepBatch(const QDate& batchDate);
+    enum class TOrderPaymentKind { Prepayment, Pos, PaymentTerms };
+    int OrderPaymentBatch(TDataSet& data, QStringList& sqlUpdates, TOrderPaymentKind kind);
     friend class TInvoiceBatch;
 };
 

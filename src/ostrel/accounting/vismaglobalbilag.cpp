@@ -52,11 +52,7 @@ QStringList& TVismaVoucherEntry::CreateBilagBatchFromOstrelDataset(TDataSet& bil
         throw Exception(QStringLiteral("Datasettet inneholder ingen bilag"));
     EstablishAndBind();
     const auto f = [&bilag](const char* n) { return bilag.FieldByName(QString::fromLatin1(n)); };
-    const auto step = [this](const char* label, int code) {
-        FStep = QString::fromUtf8(label);
-        FLastCode = code;
-        CheckResult(code);
-    };
+    const auto step = [this](const char* label, int code) { Step(QString::fromUtf8(label), code); };
     IGlobalComponent& c = compGlobal();
     TOppgjor prev;
     int lastVoucher = 0;
@@ -64,20 +60,12 @@ QStringList& TVismaVoucherEntry::CreateBilagBatchFromOstrelDataset(TDataSet& bil
     try {
         bilag.First();
         while (!bilag.Eof()) {
-            FStep = QStringLiteral("Opprette bunt");
-            if (c.bcCreateNewBatch() != 0)
-                throw Exception(QStringLiteral("Feil ved oppretting av ny bunt"));
-            FOpen = true;
             const int bihId = f("bil_bih_id")->AsInteger();
-            Buntnr = c.bcGetStr(1196).toInt();
-            batchNumbers.append(QString::number(Buntnr));
-            step("Opprette bunt", c.bcUpdateInt(1196, Buntnr));
             if (FNoGUI)
                 EntryDate = QDateTime(f("Bil_RegDato")->AsDateTime().date(), QTime());
             const double entryDay = GlobalDayNumber(EntryDate.date());
-            step("Registeringsdato bunt", c.bcUpdateDate(1203, entryDay));
-            step("Signatur", c.bcUpdateStr(1205, QStringLiteral("Ostrel")));
-            FLineNo = -1;
+            OpenStepBatch(EntryDate.date());
+            batchNumbers.append(QString::number(Buntnr));
             while (!bilag.Eof() && f("bil_bih_id")->AsInteger() == bihId) {
                 const double belop = f("Bil_Belop")->AsFloat();
                 if (std::fabs(belop) > 0.0001) {

@@ -12,15 +12,6 @@
 
 namespace ostrel::accounting {
 
-namespace {
-
-double Round2(double v)
-{
-    return std::nearbyint(v * 100.0) / 100.0;
-}
-
-} // namespace
-
 class TInvoiceBatch {
 public:
     TInvoiceBatch(TVismaVoucherEntry& e, TDataSet& inv) : E(e), I(inv) {}

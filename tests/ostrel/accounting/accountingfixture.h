@@ -11,10 +11,16 @@
 #include "core/transaction.h"
 
 #include "../../support/plainuserwindowtest.h"
+#include "../../support/testdatabase.h"
+
+#include "core/exception.h"
 
 #include <QDir>
+#include <array>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <thread>
 
 class AccountingTest : public TPlainUserWindowTest {
 protected:
@@ -76,6 +82,29 @@ public:
     {
         ostrel::accounting::TRegnskapOverforing t(connection, v, [this](const QString& text, TMsgDlgType) { Messages << text; });
         return xledger ? t.Xledger(File(name)) : t.VismaBusiness(File(name));
+    }
+    // Runs work at the same time on two connections, each logged in as a plain user of its
+    // own; returns the error message of each (empty when it went through).
+    std::array<QString, 2> RunTwoAtOnce(const std::function<void(const QString& connection, int i)>& work)
+    {
+        const TPlainUser a, b;
+        const TPlainUser* users[] = {&a, &b};
+        std::array<QString, 2> failed;
+        std::vector<std::thread> clients;
+        for (int i = 0; i < 2; ++i)
+            clients.emplace_back([&, i] {
+                const QString conn = QStringLiteral("samtidig%1").arg(i);
+                ostrel::db::Open(conn, users[i]->Params(FDbName));
+                try {
+                    work(conn, i);
+                } catch (const Exception& e) {
+                    failed[i] = e.Message();
+                }
+                RemoveConnection(conn);
+            });
+        for (std::thread& t : clients)
+            t.join();
+        return failed;
     }
     QString File(const QString& name) const { return FDir.filePath(name); }
     QByteArray Bytes(const QString& name) const

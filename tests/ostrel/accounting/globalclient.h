@@ -38,3 +38,19 @@ void AddRow(TDataSet& ds, const TColumnDef (&cols)[N], const QVariantMap& values
         ds.FieldByName(QString::fromLatin1(c.name))->SetValue(values.value(QString::fromLatin1(c.name), c.def));
     ds.Post();
 }
+
+// Debit less credit per voucher number of a stored batch: a line's amount counts on the side
+// its account column names (a line with both columns balances by itself).
+inline QMap<int, double> VoucherBalances(const ostrel::accounting::TGlobalBatch& batch)
+{
+    QMap<int, double> balance;
+    for (const ostrel::accounting::TGlobalRecord& l : batch.Lines) {
+        const double am = l.value(1241).toDouble();
+        double& b = balance[l.value(1233).toInt()];
+        if (l.contains(1238))
+            b += am;
+        if (l.contains(1239))
+            b -= am;
+    }
+    return balance;
+}

@@ -28,33 +28,17 @@ QSet<QString> InvoicesIn(const QByteArray& bytes)
 TEST_F(AccountingTest, TwoTransfersAtOnceNeverSendAnInvoiceTwice)
 {
     MakeInvoices();
-    const TPlainUser a, b;
-    const TPlainUser* users[] = {&a, &b};
-    QString failed[2];
     QStringList messages[2];
-    {
-        std::vector<std::thread> clients;
-        for (int i = 0; i < 2; ++i)
-            clients.emplace_back([&, i] {
-                const QString conn = QStringLiteral("overforing%1").arg(i);
-                ostrel::db::Open(conn, users[i]->Params(FDbName));
-                try {
-                    TOverforingValg v = Valg();
-                    v.NoGUI = true;
-                    v.VBKunderTilEgenFil = false;
-                    v.VBAlleEiereISammeFil = true;
-                    TRegnskapOverforing t(conn, v, [&messages, i](const QString& text, TMsgDlgType) { messages[i] << text; });
-                    t.VismaBusiness(File(QStringLiteral("vb%1.txt").arg(i)));
-                } catch (const Exception& e) {
-                    failed[i] = e.Message();
-                }
-                RemoveConnection(conn);
-            });
-        for (std::thread& t : clients)
-            t.join();
-    }
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(failed[i].isEmpty()) << failed[i].toStdString();
+    const auto failed = RunTwoAtOnce([&](const QString& conn, int i) {
+        TOverforingValg v = Valg();
+        v.NoGUI = true;
+        v.VBKunderTilEgenFil = false;
+        v.VBAlleEiereISammeFil = true;
+        TRegnskapOverforing t(conn, v, [&messages, i](const QString& text, TMsgDlgType) { messages[i] << text; });
+        t.VismaBusiness(File(QStringLiteral("vb%1.txt").arg(i)));
+    });
+    for (const QString& f : failed)
+        EXPECT_TRUE(f.isEmpty()) << f.toStdString();
     const QSet<QString> first = InvoicesIn(Bytes(QStringLiteral("vb0.txt")));
     const QSet<QString> second = InvoicesIn(Bytes(QStringLiteral("vb1.txt")));
     EXPECT_EQ(first.size() + second.size(), 3);
