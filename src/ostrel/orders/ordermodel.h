@@ -153,6 +153,11 @@ public:
     TCurrency Vu_Forhold = 1; // units per rate of the order currency
     int Last_Or_Id = -1;      // number given to the order inserted last
     bool LinesNeedRefresh = false;
+    // Lines are being dropped into the grid: a saved line neither posts the order nor
+    // reads the totals; the drop does both once at the end.
+    bool bOrdrelinjeIsDragDropping = false;
+    // The totals read again and shown.
+    void RefreshTotals();
 
 Q_SIGNALS:
     void newOrder();                        // a new order is being registered
