@@ -10,16 +10,19 @@
 #include "tfrmprisinklmva.h"
 
 #include "core/dataset.h"
+#include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/uiutilities.h"
 #include "core/ui/windowregistry.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -28,6 +31,7 @@
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolBar>
 
 namespace ostrel::orders {
@@ -37,6 +41,13 @@ using ostrel::ui::Guarded;
 namespace {
 
 const QString kLeverandorForm = QStringLiteral("TLeverandorForm");
+
+// The bookings of a line with their length in whole minutes.
+const char* const kBookingSql = R"(select b.Boo_Id, b.Boo_Ol_Id, b.Boo_Fra, b.Boo_Til,
+       (extract(epoch from date_trunc('minute', b.Boo_Til) - date_trunc('minute', b.Boo_Fra)) / 60)::integer as Varighet
+  from Boo_Booking b
+ where b.Boo_Ol_Id = :Ol_ID
+ order by b.Boo_Fra, b.Boo_Id)";
 
 // Sets flag for the lifetime of the scope.
 struct TFlagg {
@@ -161,6 +172,29 @@ TOrderLineGridTools::TOrderLineGridTools(QWidget* window, TOrderModel* model, TO
     Bilde = new TOrderLinePicture(model, panel->VisBildeCheckBox, panel);
     if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
         grid->addWidget(Bilde, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignTop | Qt::AlignHCenter);
+}
+
+void TOrderLineGridTools::SetupBooking(bool installed)
+{
+    if (!installed || qryBooking)
+        return;
+    qryBooking = BuildDataSet(FWindow, {.Name = "qryBooking", .SQL = QString::fromLatin1(kBookingSql), .Master = "Ordrelinje",
+                                        .MasterFields = {"Ol_ID"}});
+    auto* pages = new QTabWidget(FWindow);
+    pages->setObjectName(QStringLiteral("pcLinjeDetaljer"));
+    auto* grid = new TGrid(pages, QStringLiteral("cxgBooking"));
+    viewBooking = grid->AddView(QStringLiteral("viewBooking"));
+    viewBooking->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    viewBooking->AddColumns({{"Boo_Fra", "Fra"}, {"Boo_Til", "Til"}, {"Varighet", "Ant. minutter"}});
+    viewBooking->SetDataSet(qryBooking);
+    pages->addTab(grid, QStringLiteral("Booking detaljer"));
+    pages->setMaximumHeight(140);
+    // Under the lines and their stock panel.
+    QWidget* linjer = FLines->StockPanel->parentWidget();
+    if (auto* lay = qobject_cast<QBoxLayout*>(linjer->parentWidget()->layout()))
+        lay->insertWidget(lay->indexOf(linjer) + 1, pages);
+    if (FModel->Ordrelinje->Active())
+        qryBooking->Open();
 }
 
 void TOrderLineGridTools::EnterGrid()

@@ -11,6 +11,7 @@
 class QAction;
 class QMenu;
 class QWidget;
+class TDataSet;
 class TGridColumn;
 class TGridView;
 
@@ -52,6 +53,11 @@ public:
     bool Drop(TGridView* source, bool drop);
     // The lines shown again after the fee column was switched.
     void VisMiljogebyrKolonne(bool on);
+    // With the booking module the bookings of the current line under the grid
+    // ("Booking detaljer"); without it nothing of them is made.
+    void SetupBooking(bool installed);
+    TDataSet* qryBooking = nullptr;
+    TGridView* viewBooking = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

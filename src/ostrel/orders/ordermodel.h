@@ -94,6 +94,8 @@ public:
     bool AutostoreOrder() const;
     // The pack-quantity installation (company name with "Fennik" or "Tolvmar"), read once.
     bool PackQuantities() const { return FPackQuantities; }
+    // The booking module is installed (read once, by Prepare).
+    bool BookingInstalled() const { return FBookingInstalled; }
     bool CustomerBlocked() const;
     QString PriceCategoryName() const;
 

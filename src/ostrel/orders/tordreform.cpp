@@ -272,6 +272,7 @@ void TOrdreForm::FormCreate()
                         ui->cxDBLookupComboBox3->setFocus();
                     }});
     Lines->pmiTilpassKolonner->setVisible(dmDataModul && dmDataModul->IsOstrelAdmin());
+    GridTools->SetupBooking(model->BookingInstalled());
     if (!model->Ordre->Active())
         model->Ordre->Open();
     ui->pcOrdre->setCurrentWidget(ui->tsOrdre);

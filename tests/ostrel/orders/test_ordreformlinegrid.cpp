@@ -372,3 +372,31 @@ TEST_F(OrdreLinjegridTest, EnteringTheGridOfAnOrderWithoutLinesStartsOne)
 }
 
 } // namespace
+
+namespace {
+
+// Without the booking module the window makes nothing of the bookings; with it the current
+// line's bookings show under the lines with their minutes.
+TEST_F(OrdreLinjegridTest, TheBookingsOfTheCurrentLineShowOnlyWithTheBookingModule)
+{
+    Sql(QStringLiteral("insert into Boo_Booking (Boo_Id, Boo_Ol_Id, Boo_Fra, Boo_Til) values "
+                       "(1, 1, '2026-05-02 10:00', '2026-05-02 11:30'), (2, 1, '2026-05-03 09:00', '2026-05-03 09:45')"));
+    TVindu v = Order1();
+    ASSERT_TRUE(v.Form);
+    EXPECT_FALSE(v.Form->findChild<QTabWidget*>(QStringLiteral("pcLinjeDetaljer")));
+    EXPECT_FALSE(v.Tools->qryBooking);
+    v.Tools->SetupBooking(true);
+    ASSERT_TRUE(v.Tools->qryBooking);
+    EXPECT_TRUE(v.Form->findChild<QTabWidget*>(QStringLiteral("pcLinjeDetaljer")));
+    for (const auto& [olId, minutter] : {std::pair(1, "90,45"), std::pair(2, "")}) {
+        SCOPED_TRACE(olId);
+        Focus(v, olId, "Ol_Va_ID");
+        v.Tools->qryBooking->FollowMasterNow();
+        QStringList vist;
+        for (int r = 0; r < v.Tools->viewBooking->RecordCount(); ++r)
+            vist << v.Tools->viewBooking->RecordValue(r, v.Tools->viewBooking->ColumnByFieldName(QStringLiteral("Varighet"))).toString();
+        EXPECT_EQ(vist.join(QLatin1Char(',')), QString::fromLatin1(minutter));
+    }
+}
+
+} // namespace
