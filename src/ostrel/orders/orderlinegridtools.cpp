@@ -48,6 +48,11 @@ const char* const kBookingSql = R"(select b.Boo_Id, b.Boo_Ol_Id, b.Boo_Fra, b.Bo
   from Boo_Booking b
  where b.Boo_Ol_Id = :Ol_ID
  order by b.Boo_Fra, b.Boo_Id)";
+const char* const kGavekortSql = R"(select g.Bga_Id, g.Bga_Ol_Id, g.Bga_Ga_Id, g.Bga_Va_Id, v.Va_Navn
+  from Boo_Gavekort g
+  left join Vare v on v.Va_ID = g.Bga_Va_Id
+ where g.Bga_Ol_Id = :Ol_ID
+ order by g.Bga_Id)";
 
 // Sets flag for the lifetime of the scope.
 struct TFlagg {
@@ -170,8 +175,11 @@ TOrderLineGridTools::TOrderLineGridTools(QWidget* window, TOrderModel* model, TO
     // The article picture under the stock panel.
     TOrderStockPanel* panel = lines->StockPanel;
     Bilde = new TOrderLinePicture(model, panel->VisBildeCheckBox, panel);
-    if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
-        grid->addWidget(Bilde, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignTop | Qt::AlignHCenter);
+    if (auto* grid = qobject_cast<QGridLayout*>(panel->layout())) {
+        const int rad = grid->rowCount();
+        grid->addWidget(Bilde, rad, 0, 1, grid->columnCount());
+        grid->setRowStretch(rad, 1);
+    }
 }
 
 void TOrderLineGridTools::SetupBooking(bool installed)
@@ -188,13 +196,23 @@ void TOrderLineGridTools::SetupBooking(bool installed)
     viewBooking->AddColumns({{"Boo_Fra", "Fra"}, {"Boo_Til", "Til"}, {"Varighet", "Ant. minutter"}});
     viewBooking->SetDataSet(qryBooking);
     pages->addTab(grid, QStringLiteral("Booking detaljer"));
+    qryBoo_Gavekort = BuildDataSet(FWindow, {.Name = "qryBoo_Gavekort", .SQL = QString::fromLatin1(kGavekortSql), .Master = "Ordrelinje",
+                                             .MasterFields = {"Ol_ID"}});
+    auto* kort = new TGrid(pages, QStringLiteral("cxgBoo_Gavekort"));
+    viewBoo_Gavekort = kort->AddView(QStringLiteral("viewBoo_Gavekort"));
+    viewBoo_Gavekort->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    viewBoo_Gavekort->AddColumns({{"Bga_Ga_Id", "Gavekortnr."}, {"Bga_Va_Id", "Varenummer"}, {"Va_Navn", "Varenavn"}});
+    viewBoo_Gavekort->SetDataSet(qryBoo_Gavekort);
+    pages->addTab(kort, QStringLiteral("Gavekort detaljer"));
     pages->setMaximumHeight(140);
     // Under the lines and their stock panel.
     QWidget* linjer = FLines->StockPanel->parentWidget();
     if (auto* lay = qobject_cast<QBoxLayout*>(linjer->parentWidget()->layout()))
         lay->insertWidget(lay->indexOf(linjer) + 1, pages);
-    if (FModel->Ordrelinje->Active())
+    if (FModel->Ordrelinje->Active()) {
         qryBooking->Open();
+        qryBoo_Gavekort->Open();
+    }
 }
 
 void TOrderLineGridTools::EnterGrid()

@@ -53,11 +53,13 @@ public:
     bool Drop(TGridView* source, bool drop);
     // The lines shown again after the fee column was switched.
     void VisMiljogebyrKolonne(bool on);
-    // With the booking module the bookings of the current line under the grid
-    // ("Booking detaljer"); without it nothing of them is made.
+    // With the booking module the bookings and the gift cards of the current line under the
+    // grid ("Booking detaljer", "Gavekort detaljer"); without it nothing of them is made.
     void SetupBooking(bool installed);
     TDataSet* qryBooking = nullptr;
     TGridView* viewBooking = nullptr;
+    TDataSet* qryBoo_Gavekort = nullptr;
+    TGridView* viewBoo_Gavekort = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

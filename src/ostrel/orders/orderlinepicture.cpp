@@ -29,7 +29,10 @@ TOrderLinePicture::TOrderLinePicture(TOrderModel* model, QCheckBox* vis, QWidget
     lay->setContentsMargins(0, 0, 0, 0);
     VareBilde = new QLabel(this);
     VareBilde->setObjectName(QStringLiteral("VareBilde"));
-    VareBilde->setFixedSize(kSide, kSide);
+    // It takes the room the stock panel leaves and never makes the lines taller.
+    VareBilde->setMaximumSize(kSide, kSide);
+    VareBilde->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     VareBilde->setAlignment(Qt::AlignCenter);
     VareBilde->installEventFilter(this);
     lay->addWidget(VareBilde);

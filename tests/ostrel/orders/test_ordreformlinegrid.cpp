@@ -381,6 +381,7 @@ TEST_F(OrdreLinjegridTest, TheBookingsOfTheCurrentLineShowOnlyWithTheBookingModu
 {
     Sql(QStringLiteral("insert into Boo_Booking (Boo_Id, Boo_Ol_Id, Boo_Fra, Boo_Til) values "
                        "(1, 1, '2026-05-02 10:00', '2026-05-02 11:30'), (2, 1, '2026-05-03 09:00', '2026-05-03 09:45')"));
+    Sql(QStringLiteral("insert into Boo_Gavekort (Bga_Id, Bga_Ol_Id, Bga_Ga_Id, Bga_Va_Id) values (1, 2, 'G-77', '100010')"));
     TVindu v = Order1();
     ASSERT_TRUE(v.Form);
     EXPECT_FALSE(v.Form->findChild<QTabWidget*>(QStringLiteral("pcLinjeDetaljer")));
@@ -388,14 +389,25 @@ TEST_F(OrdreLinjegridTest, TheBookingsOfTheCurrentLineShowOnlyWithTheBookingModu
     v.Tools->SetupBooking(true);
     ASSERT_TRUE(v.Tools->qryBooking);
     EXPECT_TRUE(v.Form->findChild<QTabWidget*>(QStringLiteral("pcLinjeDetaljer")));
-    for (const auto& [olId, minutter] : {std::pair(1, "90,45"), std::pair(2, "")}) {
-        SCOPED_TRACE(olId);
-        Focus(v, olId, "Ol_Va_ID");
-        v.Tools->qryBooking->FollowMasterNow();
-        QStringList vist;
-        for (int r = 0; r < v.Tools->viewBooking->RecordCount(); ++r)
-            vist << v.Tools->viewBooking->RecordValue(r, v.Tools->viewBooking->ColumnByFieldName(QStringLiteral("Varighet"))).toString();
-        EXPECT_EQ(vist.join(QLatin1Char(',')), QString::fromLatin1(minutter));
+    const auto vist = [](TGridView* view, TDataSet* data, const char* field) {
+        data->FollowMasterNow();
+        QStringList rader;
+        for (int r = 0; r < view->RecordCount(); ++r)
+            rader << view->RecordValue(r, view->ColumnByFieldName(QString::fromLatin1(field))).toString();
+        return rader.join(QLatin1Char(','));
+    };
+    const struct {
+        int olId;
+        const char* minutes;
+        const char* cards;
+    } cases[] = {{1, "90,45", ""}, {2, "", "G-77 Pledd ull"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.olId);
+        Focus(v, c.olId, "Ol_Va_ID");
+        EXPECT_EQ(vist(v.Tools->viewBooking, v.Tools->qryBooking, "Varighet"), QString::fromLatin1(c.minutes));
+        const QString kort = vist(v.Tools->viewBoo_Gavekort, v.Tools->qryBoo_Gavekort, "Bga_Ga_Id");
+        EXPECT_EQ(kort.isEmpty() ? kort : kort + QLatin1Char(' ') + vist(v.Tools->viewBoo_Gavekort, v.Tools->qryBoo_Gavekort, "Va_Navn"),
+                  QString::fromUtf8(c.cards));
     }
 }
 
