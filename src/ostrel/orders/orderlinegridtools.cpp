@@ -113,8 +113,8 @@ TOrderLineGridTools::TOrderLineGridTools(QWidget* window, TOrderModel* model, TO
                                                               l->FieldByName(QStringLiteral("Ol_Or_ID"))->Value());
             }));
     connect(pmiGaaTilSamlefaktura, &QAction::triggered, this, Guarded([this] { GaaTilSamlefaktura(); }));
-    connect(pmiGrupperOpprinnelsesland, &QAction::toggled, this, Guarded([this](bool on) { Grupper("Opprinnelsesland", on); }));
-    connect(pmiGrupperSortimentskategori, &QAction::toggled, this, Guarded([this](bool on) { Grupper("Sortimentskategori", on); }));
+    connect(pmiGrupperOpprinnelsesland, &QAction::toggled, this, Guarded([this](bool on) { GroupByField(FView, QStringLiteral("Opprinnelsesland"), on); }));
+    connect(pmiGrupperSortimentskategori, &QAction::toggled, this, Guarded([this](bool on) { GroupByField(FView, QStringLiteral("Sortimentskategori"), on); }));
     connect(pmiAlltidvisnylinje, &QAction::toggled, this, [this](bool on) { FView->SetAppendPastLastRow(on); });
     connect(actiSok, &QAction::triggered, this, Guarded([this] { TApplicationContext::Instance().MainServices().VareSearch(FView); }));
 
@@ -186,24 +186,25 @@ void TOrderLineGridTools::SetupBooking(bool installed)
 {
     if (!installed || qryBooking)
         return;
-    qryBooking = BuildDataSet(FWindow, {.Name = "qryBooking", .SQL = QString::fromLatin1(kBookingSql), .Master = "Ordrelinje",
-                                        .MasterFields = {"Ol_ID"}});
     auto* pages = new QTabWidget(FWindow);
     pages->setObjectName(QStringLiteral("pcLinjeDetaljer"));
-    auto* grid = new TGrid(pages, QStringLiteral("cxgBooking"));
-    viewBooking = grid->AddView(QStringLiteral("viewBooking"));
-    viewBooking->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    viewBooking->AddColumns({{"Boo_Fra", "Fra"}, {"Boo_Til", "Til"}, {"Varighet", "Ant. minutter"}});
-    viewBooking->SetDataSet(qryBooking);
-    pages->addTab(grid, QStringLiteral("Booking detaljer"));
-    qryBoo_Gavekort = BuildDataSet(FWindow, {.Name = "qryBoo_Gavekort", .SQL = QString::fromLatin1(kGavekortSql), .Master = "Ordrelinje",
-                                             .MasterFields = {"Ol_ID"}});
-    auto* kort = new TGrid(pages, QStringLiteral("cxgBoo_Gavekort"));
-    viewBoo_Gavekort = kort->AddView(QStringLiteral("viewBoo_Gavekort"));
-    viewBoo_Gavekort->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    viewBoo_Gavekort->AddColumns({{"Bga_Ga_Id", "Gavekortnr."}, {"Bga_Va_Id", "Varenummer"}, {"Va_Navn", "Varenavn"}});
-    viewBoo_Gavekort->SetDataSet(qryBoo_Gavekort);
-    pages->addTab(kort, QStringLiteral("Gavekort detaljer"));
+    // One page per level: its query follows the current line.
+    const auto nivaa = [this, pages](const char* navn, const char* sql, const char* tekst,
+                                     const QList<std::pair<const char*, const char*>>& kolonner, TGridView*& view) {
+        TDataSet* data = BuildDataSet(FWindow, {.Name = QString::fromLatin1(navn), .SQL = QString::fromLatin1(sql),
+                                                .Master = QStringLiteral("Ordrelinje"), .MasterFields = {QStringLiteral("Ol_ID")}});
+        auto* grid = new TGrid(pages, QStringLiteral("cxg") + QString::fromLatin1(navn + 3));
+        view = grid->AddView(QStringLiteral("view") + QString::fromLatin1(navn + 3));
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->AddColumns(kolonner);
+        view->SetDataSet(data);
+        pages->addTab(grid, QString::fromLatin1(tekst));
+        return data;
+    };
+    qryBooking = nivaa("qryBooking", kBookingSql, "Booking detaljer", {{"Boo_Fra", "Fra"}, {"Boo_Til", "Til"}, {"Varighet", "Ant. minutter"}},
+                       viewBooking);
+    qryBoo_Gavekort = nivaa("qryBoo_Gavekort", kGavekortSql, "Gavekort detaljer",
+                            {{"Bga_Ga_Id", "Gavekortnr."}, {"Bga_Va_Id", "Varenummer"}, {"Va_Navn", "Varenavn"}}, viewBoo_Gavekort);
     pages->setMaximumHeight(140);
     // Under the lines and their stock panel.
     QWidget* linjer = FLines->StockPanel->parentWidget();
@@ -322,20 +323,6 @@ void TOrderLineGridTools::PopupShown()
     const TField* samlet = linje ? l->FindField(QStringLiteral("Or_Or_Id")) : nullptr;
     pmiSubOrder->setVisible(samlet && !samlet->IsNull());
     pmiGaaTilSamlefaktura->setEnabled(FModel->HasOrder());
-}
-
-void TOrderLineGridTools::Grupper(const char* felt, bool on)
-{
-    TGridColumn* c = FView->ColumnByFieldName(QString::fromLatin1(felt));
-    if (!c)
-        return;
-    QList<TGridColumn*> grupper = FView->GroupColumns();
-    if (on && !grupper.contains(c)) {
-        FView->SetGroupColumns(grupper << c);
-        FView->FullExpand();
-    } else if (!on && grupper.contains(c)) {
-        FView->Ungroup(c);
-    }
 }
 
 void TOrderLineGridTools::AapneVare()

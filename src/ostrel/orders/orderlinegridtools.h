@@ -66,7 +66,6 @@ protected:
 
 private:
     void PopupShown();
-    void Grupper(const char* felt, bool on);
     bool PrisInklMvaKolonne() const;
     void AapneVare();
     void GaaTilSamlefaktura();
