@@ -113,8 +113,10 @@ TOrderLineGridTools::TOrderLineGridTools(QWidget* window, TOrderModel* model, TO
                                                               l->FieldByName(QStringLiteral("Ol_Or_ID"))->Value());
             }));
     connect(pmiGaaTilSamlefaktura, &QAction::triggered, this, Guarded([this] { GaaTilSamlefaktura(); }));
-    connect(pmiGrupperOpprinnelsesland, &QAction::toggled, this, Guarded([this](bool on) { GroupByField(FView, QStringLiteral("Opprinnelsesland"), on); }));
-    connect(pmiGrupperSortimentskategori, &QAction::toggled, this, Guarded([this](bool on) { GroupByField(FView, QStringLiteral("Sortimentskategori"), on); }));
+    for (const auto& [a, felt] : {std::pair(pmiGrupperOpprinnelsesland, "Opprinnelsesland"),
+                                  std::pair(pmiGrupperSortimentskategori, "Sortimentskategori")})
+        connect(a, &QAction::toggled, this,
+                Guarded([this, felt](bool on) { GroupByField(FView, QString::fromLatin1(felt), on); }));
     connect(pmiAlltidvisnylinje, &QAction::toggled, this, [this](bool on) { FView->SetAppendPastLastRow(on); });
     connect(actiSok, &QAction::triggered, this, Guarded([this] { TApplicationContext::Instance().MainServices().VareSearch(FView); }));
 

@@ -375,6 +375,46 @@ TEST_F(OrdreLinjegridTest, EnteringTheGridOfAnOrderWithoutLinesStartsOne)
 
 namespace {
 
+// The article search is asked for with the line grid as the caller that takes the articles.
+struct TSokendeHovedvindu : IMainServices {
+    QWidget* Kaller = nullptr;
+    void UpdateProgress(bool&, double) override {}
+    void VareSearch(QWidget* caller) override { Kaller = caller; }
+    void KundeSearch(QWidget*) override {}
+    void OrdreSearch(QWidget*) override {}
+    TLoginFacts LoginFacts() const override { return TLoginFacts{}; }
+    void RefreshOrdreSearch() override {}
+};
+
+TEST_F(OrdreLinjegridTest, TheSearchOpensTheArticleSearchForTheLineGrid)
+{
+    const auto hovedvindu = std::make_shared<TSokendeHovedvindu>();
+    TApplicationContext::Instance().SetMainServices(hovedvindu);
+    const auto uten = qScopeGuard([] { TApplicationContext::Instance().SetMainServices(nullptr); });
+    TVindu v = Order1();
+    ASSERT_TRUE(v.Form);
+    Child<QAction>(v.Form, "actiSokVare")->trigger();
+    EXPECT_EQ(hovedvindu->Kaller, v.View);
+}
+
+// An order being registered is saved when its lines are entered and stays in edit for them.
+TEST_F(OrdreLinjegridTest, EnteringTheLinesOfANewOrderSavesItAndKeepsItInEdit)
+{
+    auto* form = OpenOrdreForm();
+    ASSERT_TRUE(form);
+    const int foer = OrderCount();
+    form->model->Ordre->Insert();
+    ASSERT_TRUE(form->model->EnterCustomerNumber(QStringLiteral("10002")));
+    form->model->Ordre->FieldByName(QStringLiteral("Or_An_ID"))->SetValue(QStringLiteral("KN"));
+    form->GridTools->EnterGrid();
+    EXPECT_EQ(OrderCount(), foer + 1) << Shown().toStdString();
+    EXPECT_TRUE(form->model->HasOrder());
+    EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->model->Ordrelinje->State(), TDataSetState::dsInsert) << "and a first line started";
+    form->model->Ordrelinje->Cancel();
+    form->model->Ordre->Cancel();
+}
+
 // Without the booking module the window makes nothing of the bookings; with it the current
 // line's bookings show under the lines with their minutes.
 TEST_F(OrdreLinjegridTest, TheBookingsOfTheCurrentLineShowOnlyWithTheBookingModule)
