@@ -305,6 +305,18 @@ TEST_F(OrdreLinjegridTest, TheLineMenuLeadsToTheOriginalOrderAndTheCollectiveInv
     (*Boxes)->Shown.clear();
     Child<QAction>(igjen.Form, "pmiGaaTilSamlefaktura")->trigger();
     EXPECT_TRUE(Shown().contains(QStringLiteral("Det eksisterer ikke samlefaktura for denne ordre"))) << Shown().toStdString();
+
+    // Order 7701 invoiced on order 1's collective invoice 5501.
+    Sql(QStringLiteral("update Ordre set Or_Status = 8, Or_Fakturanummer = 5501 where Or_ID = 1"));
+    Sql(QStringLiteral("update Ordre set Or_Status = 8 where Or_ID = 7701"));
+    TOrdreForm* underordre = LocateOrder(7701);
+    ASSERT_TRUE(underordre);
+    underordre->model->Ordre->Refresh();
+    ASSERT_EQ(underordre->model->Value("Or_Fakturanummer2").toInt(), 5501);
+    (*Boxes)->Shown.clear();
+    Child<QAction>(underordre, "pmiGaaTilSamlefaktura")->trigger();
+    EXPECT_EQ(Shown(), QString());
+    EXPECT_EQ(underordre->model->Value("Or_ID").toInt(), 1) << "the window shows the collective order";
 }
 
 // The picture beside the lines: the article's first picture, the next on a right click and
