@@ -157,13 +157,24 @@ TEST_F(OrdreLinjegridTest, ADigitInThePriceIncludingVatCellOpensItsDialog)
     QTest::keyClick(editor, Qt::Key_Escape);
     v.Linjer->Cancel();
 
+    // A double click on the cell opens it too; cancelled, the line stays as it was.
+    WhenModalOf<TfrmPrisInklMva>([&](TfrmPrisInklMva* dlg) {
+        ++vist;
+        dlg->btnCancel->click();
+    });
+    Focus(v, 2, "PrisInklMva");
+    const QModelIndex celle = v.View->currentIndex();
+    QTest::mouseDClick(v.View->viewport(), Qt::LeftButton, {}, v.View->visualRect(celle).center());
+    EXPECT_EQ(vist, 2);
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Pris::float8 from Ordrelinje where Ol_ID = 2")).toString(), QStringLiteral("800"));
+
     // Effectuated: the information and nothing more.
     Sql(QStringLiteral("update Ordre set Or_Status = 4 where Or_ID = 1"));
     v.Form->model->Ordre->Refresh();
     (*Boxes)->Shown.clear();
     Focus(v, 2, "PrisInklMva");
     QTest::keyClick(v.View, Qt::Key_5);
-    EXPECT_EQ(vist, 1);
+    EXPECT_EQ(vist, 2);
     EXPECT_EQ(Shown(), QStringLiteral("Ordrelinjen kan ikke slettes/endres, fordi ordren er effektuert."));
 }
 
