@@ -53,7 +53,9 @@ public:
     // How the cells' text is aligned; none set: the view's default.
     Qt::Alignment Alignment;
     // Makes the cell editor of the column (a TCalcEdit for amounts worked out on a calculator,
-    // say); none set: the view's default editor. The editor's user property carries the value.
+    // say); none set: the view's default editor. The editor's user property carries the value;
+    // an editor with the property "readOnlyEditor" set true writes nothing back (a cell that
+    // only offers a button).
     std::function<QWidget*(QWidget* parent)> CreateEditor;
     // Text shown for a value instead of the value itself (not used while editing).
     std::function<QString(const QVariant&)> OnGetDisplayText;

@@ -103,6 +103,8 @@ void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 
 void TGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (editor->property("readOnlyEditor").toBool())
+        return;
     if (auto* combo = qobject_cast<QComboBox*>(editor); combo && IsLookup(index)) {
         if (combo->currentIndex() >= 0)
             model->setData(index, combo->currentData(), Qt::EditRole);

@@ -6,6 +6,8 @@
 #include "core/ui/gridvalues.h"
 #include "core/ui/gridview.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QStyle>
 
 using ostrel::ui::grid::compareValues;
@@ -31,6 +33,16 @@ QVariant TGridProxy::data(const QModelIndex& index, int role) const
         const TField* f = FView->FModel ? FView->FModel->FieldOfColumn(index.column()) : nullptr;
         if ((c && c->OnGetDisplayText) || (f && f->OnGetText))
             return FView->CellText(c, f, QSortFilterProxyModel::data(index, Qt::EditRole));
+    }
+    if ((role == Qt::ForegroundRole || role == Qt::FontRole) && FView->OnGetRecordStyle && index.isValid()) {
+        const TGridView::TRecordStyle style = FView->OnGetRecordStyle(mapToSource(index).row());
+        if (role == Qt::ForegroundRole && style.Foreground.isValid())
+            return QBrush(style.Foreground);
+        if (role == Qt::FontRole && style.Bold) {
+            QFont font = FView->font();
+            font.setBold(true);
+            return font;
+        }
     }
     return QSortFilterProxyModel::data(index, role);
 }

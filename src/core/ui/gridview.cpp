@@ -929,7 +929,12 @@ int TGridView::RecordCount() const
 
 bool TGridView::RecordVisible(int record) const
 {
-    return PassesFilters(record);
+    return PassesFilters(record) && (!OnFilterRecord || OnFilterRecord(record));
+}
+
+void TGridView::RefilterRecords()
+{
+    FiltersChanged();
 }
 
 bool TGridView::PassesFilters(int record, const QString& except) const
@@ -1119,7 +1124,7 @@ TGridView::TSummaries TGridView::SummariesOf(const std::vector<int>* records) co
             add(r);
     } else {
         for (int r = 0, n = RecordCount(); r < n; ++r)
-            if (PassesFilters(r))
+            if (RecordVisible(r))
                 add(r);
     }
     for (const TGridColumn* c : FColumns)

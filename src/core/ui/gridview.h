@@ -209,6 +209,19 @@ public:
     std::function<QColor(int record, const TGridColumn* column)> OnGetCellBackground;
     // The background a cell of the view's model is drawn with (invalid: the view's own).
     QColor CellBackground(const QModelIndex& index) const;
+    // The text colour (invalid: the view's own) and weight of a record's cells; the rows
+    // model answers them as its foreground and font roles.
+    struct TRecordStyle {
+        QColor Foreground;
+        bool Bold = false;
+    };
+    std::function<TRecordStyle(int record)> OnGetRecordStyle;
+
+    // --- records hidden by the window ----------------------------------------------------
+    // Besides the column filters a record is shown only when this answers true (none set:
+    // all are). Call RefilterRecords when what it reads has changed.
+    std::function<bool(int record)> OnFilterRecord;
+    void RefilterRecords();
 
     // --- popup menu and layout ---------------------------------------------------------
     // The row under the footer that shows the summaries; the grid places it.

@@ -1,5 +1,6 @@
 #include "orderlinecommands.h"
 
+#include "orderlinegrid.h"
 #include "orderlinetools.h"
 #include "ordermodel.h"
 #include "ordrestatus.h"
@@ -64,18 +65,8 @@ TOrderLineCommands::TOrderLineCommands(QWidget* window, TOrderModel* model, QMen
     connect(pmiFinnVarenr, &QAction::triggered, this, Guarded([this] { FinnVarenr(); }));
     connect(pmiFinnLokasjon, &QAction::triggered, this, Guarded([this] { FinnLokasjon(); }));
     connect(pmiOpprinneligRekkefolge, &QAction::triggered, this, Guarded([this] { FView->SortByColumns({}); }));
-    connect(pmiGrupperVaregruppe, &QAction::toggled, this, Guarded([this](bool on) {
-                TGridColumn* gruppe = FView->ColumnByFieldName(QStringLiteral("Varegruppe"));
-                if (!gruppe)
-                    return;
-                QList<TGridColumn*> grupper = FView->GroupColumns();
-                if (on && !grupper.contains(gruppe)) {
-                    FView->SetGroupColumns(grupper << gruppe);
-                    FView->FullExpand();
-                } else if (!on && grupper.contains(gruppe)) {
-                    FView->Ungroup(gruppe);
-                }
-            }));
+    connect(pmiGrupperVaregruppe, &QAction::toggled, this,
+            Guarded([this](bool on) { GroupByField(FView, QStringLiteral("Varegruppe"), on); }));
     connect(model, &TOrderModel::lineSaved, this, Guarded([this] { LinjeLagret(); }));
 
     btnOrdreRabatt = new QToolButton(window);

@@ -275,15 +275,20 @@ void TOrderLineGrid::GroupByOrder(bool collected)
 
 void TOrderLineGrid::GroupBySeason(bool on)
 {
-    TGridColumn* sesong = FView->ColumnByFieldName(QStringLiteral("Sesong"));
-    if (!sesong)
+    GroupByField(FView, QStringLiteral("Sesong"), on);
+}
+
+void GroupByField(TGridView* view, const QString& fieldName, bool on)
+{
+    TGridColumn* c = view->ColumnByFieldName(fieldName);
+    if (!c)
         return;
-    QList<TGridColumn*> grupper = FView->GroupColumns();
-    if (on && !grupper.contains(sesong)) {
-        FView->SetGroupColumns(grupper << sesong);
-        FView->FullExpand();
-    } else if (!on && grupper.contains(sesong)) {
-        FView->Ungroup(sesong);
+    QList<TGridColumn*> grupper = view->GroupColumns();
+    if (on && !grupper.contains(c)) {
+        view->SetGroupColumns(grupper << c);
+        view->FullExpand();
+    } else if (!on && grupper.contains(c)) {
+        view->Ungroup(c);
     }
 }
 

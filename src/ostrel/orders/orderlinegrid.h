@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QAction;
@@ -21,6 +22,10 @@ namespace ostrel::orders {
 
 class TOrderModel;
 class TOrderStockPanel;
+
+// The grid grouped also by the column of the field (its group rows show it in its place), or
+// no longer by it; nothing without such a column.
+void GroupByField(TGridView* view, const QString& fieldName, bool on);
 
 class TOrderLineGrid : public QObject {
     Q_OBJECT

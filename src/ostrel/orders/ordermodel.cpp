@@ -199,6 +199,13 @@ TOrderModel::~TOrderModel()
     FLaas.reset();
 }
 
+void TOrderModel::RefreshTotals()
+{
+    if (FTotals.Active())
+        FTotals.Read();
+    Q_EMIT totalsChanged();
+}
+
 void TOrderModel::Prepare(const TOrderModelHooks& hooks)
 {
     FHooks = hooks;
@@ -209,11 +216,12 @@ void TOrderModel::Prepare(const TOrderModelHooks& hooks)
     linjer.AdvarselVedNegativBeholdning = [this] { return FHooks.WarnOnNegativeStock && FHooks.WarnOnNegativeStock(); };
     // A saved or deleted line changes the sums: they are read again.
     linjer.OppdaterTotaler = [this] {
-        if (FTotals.Active())
-            FTotals.Read();
-        Q_EMIT totalsChanged();
+        if (!bOrdrelinjeIsDragDropping)
+            RefreshTotals();
     };
     linjer.LinjeLagret = [this] {
+        if (bOrdrelinjeIsDragDropping)
+            return;
         FraktEtterLinje();
         Q_EMIT lineSaved();
     };

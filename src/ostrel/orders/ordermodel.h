@@ -94,6 +94,8 @@ public:
     bool AutostoreOrder() const;
     // The pack-quantity installation (company name with "Fennik" or "Tolvmar"), read once.
     bool PackQuantities() const { return FPackQuantities; }
+    // The booking module is installed (read once, by Prepare).
+    bool BookingInstalled() const { return FBookingInstalled; }
     bool CustomerBlocked() const;
     QString PriceCategoryName() const;
 
@@ -153,6 +155,11 @@ public:
     TCurrency Vu_Forhold = 1; // units per rate of the order currency
     int Last_Or_Id = -1;      // number given to the order inserted last
     bool LinesNeedRefresh = false;
+    // Lines are being dropped into the grid: a saved line neither posts the order nor
+    // reads the totals; the drop does both once at the end.
+    bool bOrdrelinjeIsDragDropping = false;
+    // The totals read again and shown.
+    void RefreshTotals();
 
 Q_SIGNALS:
     void newOrder();                        // a new order is being registered

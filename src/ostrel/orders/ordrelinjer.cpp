@@ -131,13 +131,25 @@ const QString kLinjeSql = QStringLiteral(R"(select l.*,
        (select sum(m.Ewcs_Vml_AntallBekreftet) from EwcsVaremottakLinje m where m.Ewcs_Vml_Ol_Id = l.Ol_ID) as Mottatt,
        (select sum(pl.Ewcs_Pll_BekreftetAntall) from EwcsPlukklisteLinje pl where pl.Ewcs_Pll_Original_Ol_Id = l.Ol_ID) as Plukket,
        rk.Rko_VektetKostpris as Ol_RegnskapsenhetKostpris, rk.Rko_VektetFraktKost as Ol_RegnskapsenhetFraktKost,
-       rk.Rko_VektetTollKost as Ol_RegnskapsenhetTollKost, ses.Ses_Navn as Sesong
+       rk.Rko_VektetTollKost as Ol_RegnskapsenhetTollKost, ses.Ses_Navn as Sesong,
+       (select string_agg(vr.Vr_Ro_ID::text, ', ' order by vr.Vr_Ro_ID) from VareReol vr
+          join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
+         where vr.Vr_Va_ID = l.Ol_Va_ID and vr.Vr_Ro_Ik_Ku_Id = o.Or_Fra_Ik_Ku_ID and r.Ro_Ret_ID = 2
+           and vr.Vr_Status = 1) as TomPlukkReol,
+       coalesce(g.Vg_Miljogebyr, 0) as Vg_Miljogebyr,
+       (select sum(round(d.Ol_Bestilt * d.Ol_Pris * (100 - d.Ol_Rabatt) / 100, 2)) from Ordrelinje d
+          join Vare dv on dv.Va_ID = d.Ol_Va_ID
+          join Varegruppe dg on dg.Vg_ID = dv.Va_Vg_ID
+         where d.Ol_Hoved_Ol_ID = l.Ol_ID and dg.Vg_Miljogebyr <> 0) as Miljogebyr,
+       la.La_Navn as Opprinnelsesland, vk.Vk_Navn as Sortimentskategori, o.Or_Or_Id
   from Ordrelinje l
   join Ordre o on o.Or_ID = l.Ol_Or_ID
   left join Vare v on v.Va_ID = l.Ol_Va_ID
   left join Produkt p on p.P_ID = v.Va_P_ID
   left join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
   left join Sesong ses on ses.Ses_Id = v.Va_Ses_Id
+  left join Land la on la.La_Id = v.Va_La_Id
+  left join Varekategori vk on vk.Vk_Id = v.Va_Vk_Id
   left join OrdrelinjeKommisjon k on k.Olk_Ol_Id = l.Ol_ID
   left join Internkunde fra on fra.Ik_Ku_ID = o.Or_Fra_Ik_Ku_ID
   left join RegnskapsenhetKostpris rk on rk.Rko_Va_Id = l.Ol_Va_ID and rk.Rko_Ren_Id = fra.Ik_Ren_Id
@@ -161,6 +173,8 @@ const TLinjeKolonne kLinjeKolonner[] = {
     {"Mottatt", nullptr},         {"Plukket", nullptr},           {"Ol_RegnskapsenhetKostpris", "Vektet kostpris"},
     {"Ol_RegnskapsenhetFraktKost", "Vektet fraktkost"},           {"Ol_RegnskapsenhetTollKost", "Vektet tollkost"},
     {"Sesong", "Sesong"},         {"Va_MengdePrKartong", nullptr},
+    {"TomPlukkReol", nullptr},    {"Vg_Miljogebyr", nullptr},     {"Miljogebyr", "Miljøgebyr"},
+    {"Opprinnelsesland", "Opprinnelsesland"}, {"Sortimentskategori", "Sortimentskategori"}, {"Or_Or_Id", nullptr},
 };
 
 // The calculated columns of a line, shown after the query's columns.

@@ -5,6 +5,7 @@
 #include "orderaddressbox.h"
 #include "orderautostore.h"
 #include "orderlinecommands.h"
+#include "orderlinegridtools.h"
 #include "orderpurchaselinks.h"
 #include "ordercopycommands.h"
 #include "ordercreditcommands.h"
@@ -234,6 +235,8 @@ void TOrdreForm::BuildMenus()
     Lines->OnEmptyLocationClick = [this] { PurchaseLinks->StatusPlukkreol(); };
     LineCommands = new TOrderLineCommands(this, model, Lines->pmOrdrelinje, ui->viewOrdrelinje, dxBtnReklamasjonVedRetur,
                                           ui->layRabatt, ui->pcOrdre);
+    GridTools = new TOrderLineGridTools(this, model, Lines, ui->viewOrdrelinje, dxBtnUthevTomReolVare, pmiMiljoGebyrEgenKolonne);
+    GridTools->OnEnterFailed = [this] { ui->Or_Ku_IdEdit->setFocus(); };
 
     // The order number and the header's popup: the orders that credit or are credited by this
     // one, and the order holding the external invoice.
@@ -269,6 +272,7 @@ void TOrdreForm::FormCreate()
                         ui->cxDBLookupComboBox3->setFocus();
                     }});
     Lines->pmiTilpassKolonner->setVisible(dmDataModul && dmDataModul->IsOstrelAdmin());
+    GridTools->SetupBooking(model->BookingInstalled());
     if (!model->Ordre->Active())
         model->Ordre->Open();
     ui->pcOrdre->setCurrentWidget(ui->tsOrdre);

@@ -26,6 +26,7 @@ class TOrderAddressBox;
 class TOrderAutostoreCommands;
 class TOrderPurchaseLinks;
 class TOrderLineCommands;
+class TOrderLineGridTools;
 class TOrderCopyCommands;
 class TOrderCreditCommands;
 class TOrderMailCommands;
@@ -61,7 +62,7 @@ public:
     QAction* actiFocusOr_Porto;    // Ctrl+R
     QAction* actiSkjulOrdredetaljer; // F7
     QAction* dxBtnVisOrdrelinjeFooter;
-    // Kept per user for the line tools that read them.
+    // Kept per user; the line grid's tools read them ("Vis infofelt" is only kept).
     QAction* dxBtnReklamasjonVedRetur;
     QAction* dxBtnUthevTomReolVare;
     QAction* mmiVisInfo;
@@ -92,6 +93,8 @@ public:
     // The line popup's purchases and shelves.
     ostrel::orders::TOrderPurchaseLinks* PurchaseLinks = nullptr;
     ostrel::orders::TOrderLineCommands* LineCommands = nullptr;
+    // The line grid's drawing, filter, cell dialogs, drops, grouping and ways out of a line.
+    ostrel::orders::TOrderLineGridTools* GridTools = nullptr;
 
     void FormCreate() override;
     // The model's faults; a missing user code shows its field.

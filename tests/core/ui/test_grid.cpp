@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QBrush>
+#include <QFont>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +145,65 @@ TEST_F(GridTest, ColumnsWithoutEditingRefuseTheEditor)
     EXPECT_EQ(editors(), 0);
     view->edit(view->model()->index(0, 1));
     EXPECT_EQ(editors(), 1);
+}
+
+// The window's style of a record reaches its cells as text colour and weight; its filter of
+// records hides them beside the column filters, in the rows, the footer and the records shown.
+TEST_F(GridTest, RecordStylesAndTheWindowsOwnFilterReachTheRows)
+{
+    TGrid grid(nullptr, QStringLiteral("cxgrVare"));
+    TGridView* view = grid.AddView(QStringLiteral("viewVare"));
+    view->SetDataSet(&ds);
+    TGridColumn* antall = view->ColumnByFieldName(QStringLiteral("Va_Antall"));
+    antall->SetSummary(TGridColumn::skCount);
+    grid.show();
+    view->OnGetRecordStyle = [](int record) {
+        return TGridView::TRecordStyle{.Foreground = record == 1 ? QColor(Qt::red) : QColor(), .Bold = record == 2};
+    };
+    const QModelIndex b2 = view->RowsIndex(1, QStringLiteral("Va_Navn"));
+    EXPECT_EQ(b2.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(b2.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(view->RowsIndex(2, QStringLiteral("Va_ID")).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(view->RowsIndex(0, QStringLiteral("Va_ID")).data(Qt::ForegroundRole).isValid()) << "the view's own colour";
+
+    int grense = 1000;
+    view->OnFilterRecord = [&](int record) { return ds.CellValue(record, ds.FieldByName(QStringLiteral("Va_Antall"))->Index()).toInt() < grense; };
+    view->RefilterRecords();
+    EXPECT_EQ(view->VisibleRowCount(), 4);
+    grense = 10;
+    view->RefilterRecords();
+    EXPECT_EQ(Column(view, 1), (QStringList{"banan", "Eple"}));
+    EXPECT_EQ(view->SummaryText(antall), QStringLiteral("2"));
+    EXPECT_EQ(view->ShownRecords(), (QList<int>{0, 3}));
+    view->SetFilter(QStringLiteral("Va_Navn"), QStringLiteral("e"));
+    EXPECT_EQ(Column(view, 1), (QStringList{"Eple"})) << "both filters hold";
+}
+
+// A cell editor marked read-only offers what it offers (a button) and writes nothing back.
+TEST_F(GridTest, AReadOnlyEditorWritesNothingBack)
+{
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly);
+        TGrid grid(nullptr, QStringLiteral("cxgrVare"));
+        TGridView* view = grid.AddView(QStringLiteral("viewVare"));
+        view->SetDataSet(&ds);
+        grid.show();
+        view->ColumnByFieldName(QStringLiteral("Va_Navn"))->CreateEditor = [readOnly](QWidget* parent) {
+            auto* e = new QLineEdit(parent);
+            e->setProperty("readOnlyEditor", readOnly);
+            return e;
+        };
+        const QModelIndex cell = view->model()->index(0, 1);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        ASSERT_TRUE(editor);
+        editor->setText(QStringLiteral("kiwi"));
+        view->itemDelegate()->setModelData(editor, view->model(), cell); // what leaving the cell does
+        EXPECT_EQ(ds.State() == TDataSetState::dsBrowse, readOnly);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("Va_Navn"))->AsString(), readOnly ? QStringLiteral("banan") : QStringLiteral("kiwi"));
+        ds.Cancel();
+    }
 }
 
 // Cells of numbers, dates and yes/no show Norwegian text and are typed the same way; text that

@@ -310,6 +310,11 @@ TEST_F(OrderEffectuationTest, InOrdersFollowsTheLines)
         {"lines without a known article", "insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt) values (500, null, 5), (500, 'NEI', 5)",
          "E2@1000=3,E3@1000=4"},
         {"the line deleted", "delete from Ordrelinje where Ol_ID = 9100", "E2@1000=3,E3@1000=2"},
+        // Articles dropped on the line grid come as lines without a quantity, an article twice.
+        {"one article dropped twice", "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt) values (9101, 500, 'E1', 0), (9102, 500, 'E1', 0)",
+         "E2@1000=3,E3@1000=2"},
+        {"quantities typed on both", "update Ordrelinje set Ol_Bestilt = 2 where Ol_ID in (9101, 9102)", "E1@1000=4,E2@1000=3,E3@1000=2"},
+        {"the dropped lines deleted", "delete from Ordrelinje where Ol_ID in (9101, 9102)", "E2@1000=3,E3@1000=2"},
         {"another from-warehouse", "update Ordre set Or_Fra_Ik_Ku_ID = 1001 where Or_ID = 500", "E2@1001=3,E3@1001=2"},
         {"no from-warehouse", "update Ordre set Or_Fra_Ik_Ku_ID = null where Or_ID = 500", ""},
         {"the warehouse back", "update Ordre set Or_Fra_Ik_Ku_ID = 1000 where Or_ID = 500", "E2@1000=3,E3@1000=2"},
