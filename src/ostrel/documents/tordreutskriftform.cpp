@@ -244,6 +244,7 @@ void TOrdreUtskriftForm::BuildPanels()
                                 pnlPakkseddel),
                      4, 0, 1, 3);
         g->addWidget(cbPakkseddelVisBareLeverte, 5, 0, 1, 3);
+        BuildLabelControls(g, 6);
     }
     pnlTilbud = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[8]), this), "pnlTilbud");
     {
@@ -320,6 +321,8 @@ void TOrdreUtskriftForm::FormCreate()
     ostrel::ui::BindLookup(lcPakkseddelEnKunde_Lager, QStringLiteral("Avdeling"));
     APrintJob = new TfrmPrintJob(this);
     APrintJob->OnPrintProgress = [this](TfrmPrintJob*, int current, int total) { PrintProgress(current, total); };
+    LoadWmsPrinters();
+    FillPrinterList();
     connect(FJobGroup, &QButtonGroup::idClicked, this, ostrel::ui::Guarded([this] { JobChanged(); }));
     connect(Button1, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Button1Click(); }));
     // While a job runs "Avbryt" stops it after the document at hand; otherwise it closes.
@@ -576,6 +579,7 @@ void TOrdreUtskriftForm::LoadSettings()
         cbManualFormSelection->setChecked(*manual);
     cbCurrentOrder->setChecked(StoredBool(reg, QStringLiteral("cbCurrentOrder")).value_or(false));
     LoadInvoiceSettings(reg);
+    LoadLabelSettings(reg, job);
     reg.endGroup();
 }
 
@@ -595,6 +599,7 @@ void TOrdreUtskriftForm::SaveSettings()
     StoreValue(reg, QStringLiteral("cbManualFormSelection"), cbManualFormSelection->isChecked());
     StoreValue(reg, QStringLiteral("cbCurrentOrder"), cbCurrentOrder->isChecked());
     SaveInvoiceSettings(reg);
+    SaveLabelSettings(reg, job);
     reg.endGroup();
     reg.sync();
 }
@@ -968,6 +973,9 @@ void TOrdreUtskriftForm::PrintPakksedler()
     APrintJob->SetWhereClauseLinje(cbPakkseddelVisBareLeverte->isChecked() ? QStringLiteral("AND ol_levert<>0")
                                                                            : QStringLiteral("AND true"));
     APrintJob->BeforePrintOncePerOrderOnly = true;
+    PrepareLabels();
+    // The labels belong to this run only: no later job of the dialog prints them.
+    const auto noLabels = qScopeGuard([this] { APrintJob->BeforeOrdrePrint = nullptr; });
     APrintJob->Execute();
     try {
         MarkPrinted(QStringLiteral("OPS"));
