@@ -68,24 +68,24 @@ const TStatement kBestillVare{{.Name = "TPrislappDlgForm.BestillVare",
 
 const char* const kUtvalgSql =
     "select p.Pp_Va_Id, p.Pp_Antall, v.Va_Navn, v.Va_Fritekst1, ps.Ps_Prisen, pr.P_Navn, vg.Vg_Varenavn,\n"
-    "       case when :Alias = 1 then a.Vr_ID end as Vr_ID, farge.Verdi as Color, str.Verdi as Size\n"
+    "       case when cast(:Alias as integer) = 1 then a.Vr_ID end as Vr_ID, farge.Verdi as Color, str.Verdi as Size\n"
     "  from Prislapp p\n"
     "  join Vare v on v.Va_ID = p.Pp_Va_Id\n"
-    "  join Pris ps on ps.Ps_Va_ID = v.Va_ID and ps.Ps_Pi_ID = :Pi_ID\n"
+    "  join Pris ps on ps.Ps_Va_ID = v.Va_ID and ps.Ps_Pi_ID = cast(:Pi_ID as integer)\n"
     "  join Produkt pr on pr.P_Id = v.Va_P_ID\n"
     "  join Varegruppe vg on vg.Vg_ID = v.Va_Vg_ID\n" ATTRIBUTE("farge", "0") ATTRIBUTE("str", "1")
     "  left join lateral (select min(va.Vr_ID) as Vr_ID from Varealias va\n"
     "                      where va.Vr_Va_ID = v.Va_ID and va.Vr_Navn = 'EAN13' and length(va.Vr_ID) = 13) a on true\n"
-    " where (:Alias = 0 or a.Vr_ID is not null)\n"
-    "   and case :Utvalg when 0 then p.Pp_Ku_Id = cast(:Verdi as integer)\n"
-    "                    when 1 then p.Pp_Or_Fakturanummer = cast(:Verdi as integer)\n"
-    "                    else p.Pp_Type = :Verdi end\n"
+    " where (cast(:Alias as integer) = 0 or a.Vr_ID is not null)\n"
+    "   and case cast(:Utvalg as integer) when 0 then p.Pp_Ku_Id = cast(cast(:Verdi as text) as integer)\n"
+    "                    when 1 then p.Pp_Or_Fakturanummer = cast(cast(:Verdi as text) as integer)\n"
+    "                    else p.Pp_Type = cast(:Verdi as text) end\n"
     " order by p.Pp_ID, farge.Verdi, str.Verdi";
 
 const TStatement kSlett{{.Name = "TPrislappDlgForm.Slett",
-                         .SQL = "delete from Prislapp p where case :Utvalg when 0 then p.Pp_Ku_Id = cast(:Verdi as integer)\n"
-                                "                                        when 1 then p.Pp_Or_Fakturanummer = cast(:Verdi as integer)\n"
-                                "                                        else p.Pp_Type = :Verdi end",
+                         .SQL = "delete from Prislapp p where case cast(:Utvalg as integer) when 0 then p.Pp_Ku_Id = cast(cast(:Verdi as text) as integer)\n"
+                                "                                        when 1 then p.Pp_Or_Fakturanummer = cast(cast(:Verdi as text) as integer)\n"
+                                "                                        else p.Pp_Type = cast(:Verdi as text) end",
                          .Params = {{"Utvalg", TParamType::Integer}, {"Verdi", TParamType::Text}}}};
 const TStatement kEan13{{.Name = "TPrislappDlgForm.Ean13",
                          .SQL = "select Vr_ID from Varealias where Vr_Va_ID = :Va_ID and Vr_Navn = 'EAN13' order by Vr_ID limit 1",

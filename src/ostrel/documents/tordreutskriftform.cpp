@@ -215,6 +215,9 @@ void TOrdreUtskriftForm::BuildPanels()
         g->addWidget(cbPlukklisteKunInternett, 4, 0, 1, 3);
         g->addWidget(new QLabel(QStringLiteral("Lager:"), pnlPlukkliste), 5, 0);
         g->addWidget(lcPlukkListeLager, 5, 1, 1, 2);
+        PlukklisteSamleCheckBox = Named(new QCheckBox(QStringLiteral("Lag også samleplukkliste"), pnlPlukkliste), "PlukklisteSamleCheckBox");
+        PlukklisteSamleCheckBox->setEnabled(false);
+        g->addWidget(PlukklisteSamleCheckBox, 6, 0, 1, 3);
     }
     pnlPakkseddel = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[3]), this), "pnlPakkseddel");
     {
@@ -383,6 +386,7 @@ void TOrdreUtskriftForm::ConnectFieldHelpers()
     connect(rbPlukklisteEtAntallOrdrer, &QRadioButton::toggled, this, [this](bool on) {
         PlukkListeAntallEdit->setEnabled(on);
         cbPlukklisteKunInternett->setEnabled(on);
+        PlukklisteSamleCheckBox->setEnabled(on);
         if (on)
             PlukkListeAntallEdit->setFocus();
     });
@@ -916,6 +920,8 @@ void TOrdreUtskriftForm::PrintPlukklister()
         APrintJob->SetPrintJobType(TPrintJobType::pjtPlukkliste);
         APrintJob->SetWhereClause(c.Clause, c.Params);
         APrintJob->Execute();
+        if (u.Choice == TPlukklisteUtvalg::EtAntall && PlukklisteSamleCheckBox->isChecked())
+            PrintSamleplukkliste(customers, u.Lager, u.KunInternett);
         if (APrintJob->qryOrdre->IsEmpty())
             return;
         if (ConfirmPlukkListeOK && !PickListsInOrder())
@@ -977,6 +983,14 @@ void TOrdreUtskriftForm::PrintPakksedler()
     // The labels belong to this run only: no later job of the dialog prints them.
     const auto noLabels = qScopeGuard([this] { APrintJob->BeforeOrdrePrint = nullptr; });
     APrintJob->Execute();
+    // A price-label failure is told; the packing slips printed still get their bit.
+    if (cbSkrivPrislapper->isChecked()) {
+        try {
+            PrintPrislapper();
+        } catch (const std::exception& e) {
+            ShowInformation(ExceptionMessage(e));
+        }
+    }
     try {
         MarkPrinted(QStringLiteral("OPS"));
     } catch (const EDatabaseError& e) {

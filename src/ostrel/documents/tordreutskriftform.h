@@ -107,6 +107,7 @@ public:
     QSpinBox* PlukkListeAntallEdit;
     QCheckBox* cbPlukklisteKunInternett;
     QComboBox* lcPlukkListeLager;
+    QCheckBox* PlukklisteSamleCheckBox;
     // Packing slips.
     QRadioButton* rbPakkseddelOrdrenr;
     QLineEdit* psOrdrenummerEdit;
@@ -123,6 +124,7 @@ public:
     QLabel* lblPrinterModel;
     QComboBox* cbPrinterModel;
     QComboBox* cbPrinters;
+    QCheckBox* cbSkrivPrislapper;
     // The warehouse system's printers, loaded at creation.
     QList<Twms_Printer> wms_Printers;
     void LoadWmsPrinters();
@@ -204,6 +206,12 @@ private:
     void SaveLabelSettings(QSettings& reg, int job);
     // The engine's handler before each order: the order's transport labels, when asked for.
     void PrepareLabels();
+    // "Skriv ut prislapper": the price labels of the packing-slip selection, ordered and
+    // printed at once through the price-label dialog.
+    void PrintPrislapper();
+    // "Lag også samleplukkliste": the batch picking list of the customers' open orders from
+    // the warehouse, printed on the standard printer when it has rows.
+    void PrintSamleplukkliste(const QList<int>& customers, int warehouse, bool internetOnly);
     void ConnectInvoiceHelpers();
     void FillInvoiceFromOrder(const TOrderPrintFacts& order, bool copies, bool allOrders);
     void SelectCurrentOrderInvoice();

@@ -1,12 +1,15 @@
-// The order print dialog's transport labels: "Ta med etiketter" on the packing-slip panel,
-// the label printer model and the printer, kept per job, and the engine's handler that
-// prints each order's labels before its packing slip.
+// The order print dialog's labels and lists beside its documents: "Ta med etiketter" on the
+// packing-slip panel (the label printer model and the printer, kept per job, and the engine's
+// handler that prints each order's labels before its packing slip), "Skriv ut prislapper"
+// after the packing slips, and the batch picking list after the picking lists.
 #include "tordreutskriftform.h"
 
 #include "dxprint.h"
 #include "ordreutskriftwidgets.h"
 #include "tfrmprintjob.h"
 #include "tordreutskriftformrules.h"
+#include "tprislappdlgform.h"
+#include "tqrsamleplukklisteform.h"
 #include "transportetiketter.h"
 
 #include "core/datamodul.h"
@@ -20,6 +23,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSettings>
 
 using namespace ostrel::documents;
@@ -42,6 +47,8 @@ void TOrdreUtskriftForm::BuildLabelControls(QGridLayout* g, int row)
     g->addWidget(lblPrinterModel, row + 1, 0);
     g->addWidget(cbPrinterModel, row + 1, 1, 1, 2);
     g->addWidget(cbPrinters, row + 2, 1, 1, 2);
+    cbSkrivPrislapper = Named(new QCheckBox(QStringLiteral("Skriv ut prislapper"), owner), "cbSkrivPrislapper");
+    g->addWidget(cbSkrivPrislapper, row + 3, 0, 1, 3);
     connect(cbEtiketter, &QCheckBox::toggled, this, ostrel::ui::Guarded([this] { UpdateLabelControls(); }));
     connect(cbPrinterModel, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this] { FillPrinterList(); }));
     UpdateLabelControls();
@@ -104,6 +111,8 @@ void TOrdreUtskriftForm::LoadLabelSettings(QSettings& reg, int job)
     if (job == jobPakkseddel)
         if (const auto labels = StoredBool(reg, QStringLiteral("cbEtiketter")))
             cbEtiketter->setChecked(*labels);
+    if (const auto prices = StoredBool(reg, QStringLiteral("cbSkrivPrislapper")))
+        cbSkrivPrislapper->setChecked(*prices);
 }
 
 void TOrdreUtskriftForm::SaveLabelSettings(QSettings& reg, int job)
@@ -114,6 +123,7 @@ void TOrdreUtskriftForm::SaveLabelSettings(QSettings& reg, int job)
         StoreValue(reg, QStringLiteral("Printer"), cbPrinters->currentText());
     if (job == jobPakkseddel)
         StoreValue(reg, QStringLiteral("cbEtiketter"), cbEtiketter->isChecked());
+    StoreValue(reg, QStringLiteral("cbSkrivPrislapper"), cbSkrivPrislapper->isChecked());
 }
 
 void TOrdreUtskriftForm::PrepareLabels()
@@ -128,4 +138,49 @@ void TOrdreUtskriftForm::PrepareLabels()
     if (labels->PrinterModel == lpmWms && cbPrinters->currentIndex() >= 0)
         labels->WmsPrinterId = cbPrinters->currentData().toInt();
     APrintJob->BeforeOrdrePrint = [labels](TfrmPrintJob* job) { labels->PrintEtiketter(*job->qryOrdre); };
+}
+
+void TOrdreUtskriftForm::PrintPrislapper()
+{
+    std::unique_ptr<TPrislappDlgForm> d(CreateForm<TPrislappDlgForm>());
+    d->FraLager = -1;
+    if (dmDataModul)
+        d->SetPriskategori(dmDataModul->SettingValue(QStringLiteral("In_VeilPris_Pi_Id")).toInt());
+    d->pcPrislapp->setCurrentIndex(0);
+    // Ordered from the packing slips' choice; printed by the number the labels were ordered under.
+    QLineEdit* printBy = d->UtvalgNummerEdit;
+    QString number = psOrdrenummerEdit->text().trimmed();
+    if (rbPakkseddelKundenummer->isChecked()) {
+        d->rbKundenummer->setChecked(true);
+        d->KundenummerEdit->setText(psKundenummerEdit->text().trimmed());
+        d->FraLager = Key(lcPakkseddelEnKunde_Lager);
+        d->KundenummerEditExit();
+        printBy = d->UtvalgKundeEdit;
+        number = psKundenummerEdit->text().trimmed();
+    } else if (rbFakturanummer->isChecked()) {
+        d->rbFakturanummer->setChecked(true);
+        d->FakturanummerEdit->setText(psFakturanummerEdit->text().trimmed());
+        d->FakturanummerEditExit();
+        number = psFakturanummerEdit->text().trimmed();
+    } else {
+        d->rbOrdrenummer->setChecked(true);
+        d->OrdrenummerEdit->setText(number);
+        d->OrdrenummerEditExit();
+    }
+    d->BestillButtonClick();
+    d->pcPrislapp->setCurrentIndex(1);
+    (printBy == d->UtvalgKundeEdit ? d->rbUtvalgKunde : d->rbUtvalgNummer)->setChecked(true);
+    printBy->setText(number);
+    d->btnPrintClick();
+}
+
+void TOrdreUtskriftForm::PrintSamleplukkliste(const QList<int>& customers, int warehouse, bool internetOnly)
+{
+    if (customers.isEmpty())
+        return; // no customer: the list would hold every open order of the warehouse
+    std::unique_ptr<TQRSamlePlukklisteForm> report(CreateForm<TQRSamlePlukklisteForm>());
+    report->SetSelection(customers, warehouse, internetOnly ? QList<int>{2} : QList<int>{1, 2});
+    report->OpenData();
+    if (!report->Ordre->IsEmpty())
+        report->Print();
 }

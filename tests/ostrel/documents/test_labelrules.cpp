@@ -1,5 +1,7 @@
 // The label command lines of the raw label printer, the printer addresses of the settings,
 // the transport label template and the check digits of consignment and SSCC numbers.
+#include "labelprintercapture.h"
+
 #include "ostrel/documents/dxprint.h"
 #include "ostrel/documents/edilabel.h"
 #include "ostrel/documents/edinumbers.h"
@@ -259,16 +261,7 @@ TEST(PriceLabels, EveryPrinterLayout)
     const QDate today(2026, 3, 2);
     for (int printer = psMetoGammel; printer <= psStdWinPrinter; ++printer) {
         const QByteArray data = PrislappData(printer, PriceRows(), printer == psMetoMN4, today);
-        const QString name = QStringLiteral("documents/prislapp_%1.txt").arg(printer);
-        const QString path = qEnvironmentVariable("OSTREL_TEST_DATA") + u'/' + name;
-        QFile f(path);
-        if (qEnvironmentVariable("OSTREL_UPDATE_REFERENCES") == QStringLiteral("1")) {
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(data);
-            continue;
-        }
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing reference " << path.toStdString();
-        EXPECT_EQ(f.readAll(), data) << PrislappSkriverNavn().at(printer).toStdString();
+        ExpectReferenceBytes(QStringLiteral("documents/prislapp_%1.txt").arg(printer), data);
     }
 }
 

@@ -3,9 +3,23 @@
 // and the open orders under it; orders that are not open and delivered lines stay out.
 #include "printjobtest.h"
 
+#include "ostrel/documents/tordreutskriftform.h"
+#include "ostrel/documents/tordreutskriftformrules.h"
 #include "ostrel/documents/tqrsamleplukklisteform.h"
 
+#include "core/report/reportpreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
 #include "core/ui/genericform.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -77,6 +91,44 @@ TEST_F(SamlePlukklisteTest, ArticlesWithTheirShelvesAndTheOpenOrdersThatNeedThem
     report->SetSelection({99999999}, 1000, {1, 2});
     report->OpenData();
     EXPECT_TRUE(report->Ordre->IsEmpty());
+}
+
+TEST_F(SamlePlukklisteTest, ThePickingListJobAlsoPrintsTheBatchListWhenAsked)
+{
+    AddForm(QStringLiteral("OPL"), kLayout);
+    Sql(QStringLiteral("update Ordre set Or_Status = 1 where Or_Status = 0"));
+    AddOrder(900311, 0);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("samle.pdf"));
+    using ostrel::report::DefaultPrinter;
+    const ostrel::report::TPrinterSetup keep = DefaultPrinter();
+    int printed = 0;
+    DefaultPrinter() = [&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        ++printed;
+        return true;
+    };
+    const auto restore = qScopeGuard([&] { DefaultPrinter() = keep; });
+    auto d = std::unique_ptr<TOrdreUtskriftForm>(CreateForm<TOrdreUtskriftForm>());
+    d->Execute(nullptr, false);
+    d->cbPrint->click();
+    d->SetJobIndex(jobPlukkliste);
+    d->rbPlukklisteEtAntallOrdrer->click();
+    EXPECT_TRUE(d->PlukklisteSamleCheckBox->isEnabled());
+    d->PlukklisteSamleCheckBox->setChecked(true);
+    d->cbPlukklisteKunInternett->setChecked(false);
+    Choose(d->lcPlukkListeLager, 1000);
+    d->Button1->click();
+    EXPECT_EQ(printed, 1);
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    EXPECT_EQ(Printed.size(), 1); // the order's own picking list
+
+    // Without it only the picking lists print.
+    Sql(QStringLiteral("update Ordre set Or_Status = 0 where Or_ID = 900311"));
+    d->PlukklisteSamleCheckBox->setChecked(false);
+    d->Button1->click();
+    EXPECT_EQ(printed, 1);
 }
 
 } // namespace

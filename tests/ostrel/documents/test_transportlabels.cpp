@@ -4,6 +4,7 @@
 // orders whose labels are skipped, the warehouse system's route, and two sessions taking
 // numbers from one series at once.
 #include "printjobtest.h"
+#include "labelprintercapture.h"
 
 #include "ostrel/documents/edilabel.h"
 #include "ostrel/documents/edinumbers.h"
@@ -18,58 +19,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <thread>
 
 namespace {
-
-// A label printer's raw port on 127.0.0.1: the bytes of each job, one job per connection.
-class TLabelPrinterCapture {
-public:
-    TLabelPrinterCapture()
-    {
-        FServer.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&FServer, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = FServer.nextPendingConnection()) {
-                const int job = int(FBuffers.size());
-                FBuffers.append(QByteArray());
-                QObject::connect(s, &QTcpSocket::readyRead, [this, s, job] { FBuffers[job] += s->readAll(); });
-                QObject::connect(s, &QTcpSocket::disconnected, [this, s, job] {
-                    FBuffers[job] += s->readAll();
-                    ++FDone;
-                    s->deleteLater();
-                });
-            }
-        });
-    }
-    QString Address() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(FServer.serverPort()); }
-    // The jobs once count of them have ended.
-    QList<QByteArray> Jobs(int count)
-    {
-        EXPECT_TRUE(WaitFor([&] { return FDone >= count; })) << FDone;
-        return FBuffers;
-    }
-
-private:
-    QTcpServer FServer;
-    QList<QByteArray> FBuffers;
-    int FDone = 0;
-};
-
-// Compares bytes with tests/data/<name>; OSTREL_UPDATE_REFERENCES=1 writes them.
-void ExpectReferenceBytes(const QString& name, const QByteArray& actual)
-{
-    const QString path = qEnvironmentVariable("OSTREL_TEST_DATA") + u'/' + name;
-    QFile f(path);
-    if (qEnvironmentVariable("OSTREL_UPDATE_REFERENCES") == QStringLiteral("1")) {
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        f.write(actual);
-        return;
-    }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing reference " << path.toStdString();
-    EXPECT_EQ(f.readAll(), actual) << name.toStdString();
-}
 
 const QString kZebraTemplate = QStringLiteral(
     "^XA\n^FO20,20^FD[FromName]^FS\n^FO20,50^FD[FromAddress3]^FS\n^FO400,20^FD[CarrierName]^FS\n"
