@@ -67,11 +67,18 @@ TapiHttpReply TapiHttpClient::Send(const QByteArray& verb, const QString& url, c
     if (target.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0)
         throw Exception(QStringLiteral("Adressen til api service må begynne med https: ") + url);
     QNetworkRequest request(target);
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+    if (FOwnHeaders) {
+        for (const auto& [name, value] : std::as_const(FHeaders))
+            request.setRawHeader(name, value);
+    } else {
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+    }
     if (!FAuthorization.isEmpty())
         request.setRawHeader("Authorization", FAuthorization);
     request.setSslConfiguration(SharedTlsConfiguration(FSettings.CaCertificates));
+    if (FTransferTimeoutMs > 0)
+        request.setTransferTimeout(FTransferTimeoutMs);
 
     QNetworkReply* reply;
     {
@@ -103,11 +110,11 @@ TapiHttpReply TapiHttpClient::Send(const QByteArray& verb, const QString& url, c
     result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (result.Status == 0) // no HTTP reply at all: connection, TLS or abort
         throw Exception(reply->errorString());
-    if (result.Status < 200 || result.Status > 299) {
+    if (!FAnyStatus && (result.Status < 200 || result.Status > 299)) {
         const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         throw Exception(QStringLiteral("HTTP/1.1 %1 %2").arg(result.Status).arg(phrase).trimmed());
     }
-    if (reply->error() != QNetworkReply::NoError && reply->error() != QNetworkReply::UnknownContentError)
+    if (!FAnyStatus && reply->error() != QNetworkReply::NoError && reply->error() != QNetworkReply::UnknownContentError)
         throw Exception(reply->errorString());
     result.Body = reply->readAll();
     result.ContentType = reply->rawHeader("Content-Type");

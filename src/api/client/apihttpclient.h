@@ -33,6 +33,17 @@ public:
 
     void SetAuthorization(const QByteArray& value) { FAuthorization = value; }
     const QByteArray& Authorization() const { return FAuthorization; }
+    // Headers of every request in place of the JSON ones (Accept, Content-Type), for services
+    // other than the REST API service.
+    void SetHeaders(QList<QPair<QByteArray, QByteArray>> headers)
+    {
+        FHeaders = std::move(headers);
+        FOwnHeaders = true;
+    }
+    // Every HTTP reply is returned, whatever its status; only a failed connection raises.
+    void SetAnyStatus(bool value) { FAnyStatus = value; }
+    // A request that has not finished after this many milliseconds is aborted (0: no limit).
+    void SetTransferTimeout(int ms) { FTransferTimeoutMs = ms; }
 
     TapiHttpReply Get(const QString& url);
     TapiHttpReply Delete(const QString& url);
@@ -46,6 +57,10 @@ private:
 
     TapiClientSettings FSettings;
     QByteArray FAuthorization;
+    QList<QPair<QByteArray, QByteArray>> FHeaders;
+    bool FOwnHeaders = false;
+    bool FAnyStatus = false;
+    int FTransferTimeoutMs = 0;
     std::unique_ptr<QNetworkAccessManager> FManager;
     QMutex FMutex;
     QNetworkReply* FCurrent = nullptr;

@@ -1,6 +1,8 @@
 #include "tfrmprintjob.h"
 
 #include "currentuser.h"
+#include "fileforms.h"
+#include "printjobrun.h"
 #include "printjobqueries.h"
 #include "printjobrender.h"
 #include "reportfunctions.h"
@@ -179,15 +181,6 @@ QString WithSeparator(const QString& folder)
 
 } // namespace
 
-struct TfrmPrintJob::TRun {
-    QString Errors;
-    int Passed = 0;
-    int Skipped = 0;
-    int Total = 0;
-    QStringList BatchLines, ReturnLines;
-    TBatchFileNames Files;
-    bool FiredForOrder = false;
-};
 
 TfrmPrintJob::TfrmPrintJob(QObject* owner) : QObject(owner)
 {
@@ -331,16 +324,13 @@ void TfrmPrintJob::Execute()
 
 void TfrmPrintJob::WriteBatchFiles(TRun& run)
 {
-    const auto write = [this](const QStringList& lines, const QString& fileName) {
+    const auto write = [this, &run](const QStringList& lines, const QString& fileName) {
         if (lines.isEmpty())
             return;
         try {
-            if (QFile::exists(fileName) && !QFile::remove(fileName))
-                return;
-            QSaveFile f(fileName);
-            const QByteArray bytes = QStringEncoder(QStringConverter::Latin1).encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
-                throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, f.errorString()));
+            // Written under a temporary name and renamed over the old file: a failed write leaves
+            // the old file as it was and never half a file.
+            SaveFileAtOnce(fileName, BatchFileBytes(lines, run.BatchUtf8Bom && fileName == run.Files.Batch));
         } catch (const Exception& e) {
             if (AbortOnException)
                 throw;
@@ -386,9 +376,9 @@ void TfrmPrintJob::ProcessOrder(TRun& run)
                 run.FiredForOrder = true;
             }
             if (qryFormular->FieldByName(QStringLiteral("Fo_TilFil"))->AsBoolean())
-                throw Exception(QStringLiteral("Formularet %1 skriver til fil, og filformularer kan ikke lages ennå")
-                                    .arg(qryFormular->FieldByName(QStringLiteral("Fo_Beskrivelse"))->AsString()));
-            PrintDocument(run);
+                WriteFileForm(run);
+            else
+                PrintDocument(run);
         }
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
@@ -442,6 +432,15 @@ void TfrmPrintJob::ExportPickList(int orderId)
     }
     if (!error.isNull())
         Logger().LogError(QStringLiteral("An error occured while exporting pick list to external system {ErrorMessage}"), {error});
+}
+
+QString TfrmPrintJob::WorkstationPrinterName(int foId) const
+{
+    const QString computer = TCurrentUser::Instance().ComputerName();
+    const QString login = dmDataModul ? dmDataModul->sUserName() : QString();
+    const auto setting = kWorkstationSetting.Open(
+        {{"Fo_ID", foId}, {"KlientNavn", computer}, {"KlientLoginNavn", computer + QLatin1Char('\\') + login}, {"LoginNavn", login}});
+    return setting->IsEmpty() ? QString() : setting->FieldByName(QStringLiteral("FoU_SkriverNavn"))->AsString();
 }
 
 void TfrmPrintJob::PrintDocument(TRun& run)

@@ -24,11 +24,17 @@
 #include <functional>
 #include <memory>
 
+class QDomDocument;
+class TCargonizer;
 class TDataSet;
 class TfrmDocumentInfo;
 
 namespace ostrel::report {
 class TReportDocument;
+}
+namespace ostrel::documents {
+class TEdiSoft;
+struct TFileFormOrder;
 }
 
 // The files of a run that were archived or rendered with RenderToFileOnly.
@@ -179,6 +185,18 @@ public:
     // The clock of the e2b timestamps; now when not set (tests set it).
     std::function<QDateTime()> E2bClock;
 
+    // File forms: the printer name of Edisoft records and the shipping service's label printer.
+    QString EdisoftPrinterName;
+    int CargonizerPrinterId = 0;
+    // The clock of forwarder bookings (interchange times, booking file names) and the four
+    // letters of an interchange reference; now and random when not set (tests set them).
+    std::function<QDateTime()> BookingClock;
+    std::function<QString()> ReferenceLetters;
+    // The writers of Edisoft records, made on first use; their records gather over every run
+    // of this engine.
+    ostrel::documents::TEdiSoft& GetEdisoft();
+    ostrel::documents::TEdiSoft& GetEdisoftReturn();
+
 private:
     struct TRun;
     void ApplyWhere(TDataSet* query, const QString& condition, const QVariantHash& params);
@@ -203,6 +221,20 @@ private:
     QString E2bFileOfInvoice(TRun& run, int orderId);
     // A failed e2b file: reported like the engine's other errors and kept for the summary.
     void E2bFailed(const QString& text);
+    // The current form is a file form: its writer adds the order's record to the run's lists,
+    // the warehouse system's table or the shipping service.
+    void WriteFileForm(TRun& run);
+    ostrel::documents::TFileFormOrder FileFormOrder() const;
+    // Books one consignment of the order with the shipping service, stores its package
+    // numbers and has its labels printed; request and answer are kept in "Cargonizer/".
+    void SendCargonizerConsignment(const ostrel::documents::TFileFormOrder& order, bool isReturn);
+    // Stores the package numbers of the answer; the consignment ids read (also after a fault,
+    // which is logged and stores nothing).
+    QStringList SaveCargonizerPieces(const QDomDocument& answer, int orderId);
+    void PrintCargonizerLabels(TCargonizer& client, const QStringList& ids);
+    QDateTime BookingNow() const;
+    // FoU_SkriverNavn of the form's workstation setting; empty without one.
+    QString WorkstationPrinterName(int foId) const;
 
     TPrintJobType FPrintJobType = TPrintJobType::pjtOrdrebekreftelse;
     QString FCurrentFotId;
@@ -217,4 +249,5 @@ private:
     QStringList FLog;
     QStringList FE2bErrors;     // e2b failures of the current order, for the run's summary
     std::unique_ptr<TfrmDocumentInfo> FDocumentInfo;
+    std::unique_ptr<ostrel::documents::TEdiSoft> FEdisoft, FEdisoftReturn;
 };

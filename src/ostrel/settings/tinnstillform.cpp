@@ -826,6 +826,18 @@ void TInnstillForm::BuildCargonizer(QWidget* page)
         edtIn_Cargonizer_Key->Reload();
     f.Text("In_Cargonizer_SenderId", QStringLiteral("Avsender-id:"));
     f.Text("In_Cargonizer_Endpoint", QStringLiteral("Adresse:"));
+    // The installation's values of transport bookings with the forwarder LEMAN (IFTMIN).
+    f.Note(QStringLiteral("Transportbestilling til LEMAN (IFTMIN)"));
+    f.Text("In_Leman_AvsenderId", QStringLiteral("Avsender-id:"));
+    f.Text("In_Leman_MottakerId", QStringLiteral("Mottaker-id:"));
+    f.Text("In_Leman_Kundenummer", QStringLiteral("Vårt kundenummer:"));
+    f.Text("In_Leman_Kontaktperson", QStringLiteral("Kontaktperson:"));
+    f.Text("In_Leman_Kontakttelefon", QStringLiteral("Kontakttelefon:"));
+    f.Text("In_Leman_Navn", QStringLiteral("Speditørens navn:"));
+    f.Text("In_Leman_Adresse", QStringLiteral("Speditørens adresse:"));
+    f.Text("In_Leman_Postnummer", QStringLiteral("Postnummer:"));
+    f.Text("In_Leman_Poststed", QStringLiteral("Poststed:"));
+    f.Text("In_Leman_Land", QStringLiteral("Landkode:"), 3);
 }
 
 void TInnstillForm::BuildArticles(QWidget* page)

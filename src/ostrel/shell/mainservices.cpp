@@ -32,10 +32,22 @@ void TMainFormServices::VareSearch(QWidget* caller)
     Form().VareSearch(caller);
 }
 
+namespace {
+
+// The search catalogue's order panel, when the catalogue is made.
+TfrmSearchEngine* OrderPanel(TMainForm* form, TKatalogForm** catalogue = nullptr)
+{
+    auto* katalog = form ? qobject_cast<TKatalogForm*>(form->KatalogForm()) : nullptr;
+    if (catalogue)
+        *catalogue = katalog;
+    return katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre")) : nullptr;
+}
+
+} // namespace
+
 void TMainFormServices::RefreshOrdreSearch()
 {
-    auto* katalog = FMainForm ? qobject_cast<TKatalogForm*>(FMainForm->KatalogForm()) : nullptr;
-    TfrmSearchEngine* ordre = katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre")) : nullptr;
+    TfrmSearchEngine* ordre = OrderPanel(FMainForm);
     if (!ordre || !ordre->isVisible())
         return;
     const bool venter = ordre->timSearch->isActive();
@@ -50,8 +62,7 @@ namespace {
 // The order ids of the catalogue's order panel: every filtered row, or the selected ones only.
 QList<int> CatalogueOrders(TMainForm& form, bool selectedOnly)
 {
-    auto* katalog = qobject_cast<TKatalogForm*>(form.KatalogForm());
-    TfrmSearchEngine* ordre = katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre")) : nullptr;
+    TfrmSearchEngine* ordre = OrderPanel(&form);
     QList<int> ids;
     if (!ordre || !ordre->qryResult->Active() || ordre->qryResult->IsEmpty())
         return ids;
@@ -84,8 +95,8 @@ bool TMainFormServices::ShowOrdersInCatalogue(const QList<int>& orders)
         return false;
     TMainForm& form = Form();
     form.actiFind->trigger();
-    auto* katalog = qobject_cast<TKatalogForm*>(form.KatalogForm());
-    TfrmSearchEngine* ordre = katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineOrdre")) : nullptr;
+    TKatalogForm* katalog = nullptr;
+    TfrmSearchEngine* ordre = OrderPanel(&form, &katalog);
     if (!ordre)
         return false;
     QStringList ids;

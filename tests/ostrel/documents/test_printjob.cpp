@@ -50,8 +50,10 @@ TEST_F(PrintJobTest, AnErrorInOneOrderIsCollectedAndTheNextOrdersGoOn)
     AddOrder(900012, 0, 3);
     AddOrder(900013, 0);
     AddForm(QStringLiteral("OPL"), kLayout);
-    // The middle order's payment term also gets a file form.
+    // The middle order's payment term also gets a file form that books with the shipping
+    // service, whose address is not set.
     const int fileForm = AddForm(QStringLiteral("OPL"), kLayout, 1);
+    Sql(QStringLiteral("update Formular set Fo_Beskrivelse = 'Cargonizer' where Fo_ID = :Fo"), {{QStringLiteral("Fo"), fileForm}});
     Sql(QStringLiteral("insert into FormularBB (FoBB_Fo_ID, FoBB_Bb_ID) values (:Fo, 3)"), {{QStringLiteral("Fo"), fileForm}});
 
     auto job = Job(TPrintJobType::pjtPlukkliste, {900011, 900012, 900013});
@@ -59,7 +61,7 @@ TEST_F(PrintJobTest, AnErrorInOneOrderIsCollectedAndTheNextOrdersGoOn)
     Run(*job);
     EXPECT_EQ(Printed.size(), 3);
     const QString summary = job->GetLog().last();
-    EXPECT_TRUE(summary.startsWith(QStringLiteral("Følgende feil oppstod: Formularet Formular %1 skriver til fil").arg(fileForm)))
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Følgende feil oppstod: Adressen til fraktbookingtjenesten må være en https-adresse")))
         << summary.toStdString();
     EXPECT_EQ(job->GetLog()[job->GetLog().size() - 2], QStringLiteral("Det er skrevet ut totalt 3 ordrer"));
 
