@@ -498,6 +498,11 @@ void TPrislappDlgForm::SaveSettings()
 
 void TPrislappDlgForm::FormClose()
 {
-    SaveSettings();
     TfrmGenericForm::FormClose();
+}
+
+void TPrislappDlgForm::hideEvent(QHideEvent* event)
+{
+    ostrel::ui::RunGuarded([this] { SaveSettings(); });
+    TfrmGenericForm::hideEvent(event);
 }

@@ -69,6 +69,9 @@ public:
 protected:
     void FormClose() override;
     void showEvent(QShowEvent* event) override;
+    // The settings are kept when a shown dialog goes (closed or its modal run ended); a dialog
+    // driven without showing keeps none.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void LoadSettings();

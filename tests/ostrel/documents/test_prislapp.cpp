@@ -178,6 +178,33 @@ TEST_F(PrislappTest, TheStandardPrinterTakesRawCommandsAndNoPrinterKeepsTheQueue
     EXPECT_FALSE(QFile::exists(FDmp.filePath(QStringLiteral("DATA.TXT"))));
 }
 
+TEST_F(PrislappTest, ThePrinterAndItsLineAreKeptPerPrinterForTheUser)
+{
+    {
+        auto d = std::unique_ptr<TPrislappDlgForm>(CreateForm<TPrislappDlgForm>());
+        WhenModal([&](QWidget*) {
+            d->lbSkriver->setCurrentRow(psIntermec);
+            d->cbComPort->setCurrentText(QStringLiteral("COM3"));
+            d->cbHastighet->setCurrentText(QStringLiteral("19200"));
+            d->edDmpSti->setText(FDmp.path());
+            d->cbBrukVareAlias->setChecked(true);
+            d->SetPriskategori(2);
+            d->btnFerdig->click();
+        });
+        EXPECT_EQ(d->ShowModal(), TModalResult::mrOk);
+    }
+    auto d = Dialog();
+    EXPECT_EQ(d->lbSkriver->currentRow(), int(psIntermec));
+    EXPECT_EQ(d->cbComPort->currentText(), QStringLiteral("COM3"));
+    EXPECT_EQ(d->cbHastighet->currentText(), QStringLiteral("19200"));
+    EXPECT_EQ(d->edDmpSti->text(), FDmp.path());
+    EXPECT_TRUE(d->cbBrukVareAlias->isChecked());
+    EXPECT_TRUE(d->lblVareAliasInfo->isVisible());
+    EXPECT_EQ(d->lcPriskategori->currentData().toInt(), 2);
+    // Another printer has its own line.
+    EXPECT_EQ(Module()->OstrelRegistry().value(QStringLiteral("Meto/MetoMN4/ComPort")).toString(), QString());
+}
+
 TEST_F(PrislappTest, PackingSlipsPrintThePriceLabelsOfTheirOrders)
 {
     AddForm(QStringLiteral("OPS"), kLayout);
