@@ -199,7 +199,7 @@ TEST_F(PrislappTest, ThePrinterAndItsLineAreKeptPerPrinterForTheUser)
     EXPECT_EQ(d->cbHastighet->currentText(), QStringLiteral("19200"));
     EXPECT_EQ(d->edDmpSti->text(), FDmp.path());
     EXPECT_TRUE(d->cbBrukVareAlias->isChecked());
-    EXPECT_TRUE(d->lblVareAliasInfo->isVisible());
+    EXPECT_FALSE(d->lblVareAliasInfo->isHidden()); // the grey note comes with the tick
     EXPECT_EQ(d->lcPriskategori->currentData().toInt(), 2);
     // Another printer has its own line.
     EXPECT_EQ(Module()->OstrelRegistry().value(QStringLiteral("Meto/MetoMN4/ComPort")).toString(), QString());
