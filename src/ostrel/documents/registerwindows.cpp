@@ -6,6 +6,8 @@
 #include "tfrmformularutskrift.h"
 #include "tfrmvelgformularmanueltdlg.h"
 #include "tordreutskriftform.h"
+#include "tprislappdlgform.h"
+#include "tqrsamleplukklisteform.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -20,6 +22,11 @@ void registerWindows()
     TPartRegistry::Register<TfrmVelgFormularManueltDlg>();
     // The order print dialog, made by the order window.
     TPartRegistry::Register<TOrdreUtskriftForm>();
+    // "&Prislapper" of the main window; the packing-slip job drives it too.
+    TDialogRegistry::RegisterModal<TPrislappDlgForm>();
+    TPartRegistry::Register<TPrislappDlgForm>();
+    // The batch picking list of the picking-list job.
+    TPartRegistry::Register<TQRSamlePlukklisteForm>();
 }
 
 } // namespace ostrel::documents
