@@ -128,6 +128,8 @@ TfrmReportDesigner::TfrmReportDesigner(TReportLayout layout, const QString& capt
     resize(1200, 800);
 }
 
+TfrmReportDesigner::TfrmReportDesigner(QWidget* parent) : TfrmReportDesigner(TReportLayout(), QString(), parent) {}
+
 TfrmReportDesigner::~TfrmReportDesigner() = default;
 
 void TfrmReportDesigner::BuildToolBar()

@@ -42,6 +42,8 @@ public:
 
     // caption: shown in the title ("Rapportdesign - <caption>").
     TfrmReportDesigner(ostrel::report::TReportLayout layout, const QString& caption, QWidget* parent = nullptr);
+    // An empty layout.
+    explicit TfrmReportDesigner(QWidget* parent = nullptr);
     ~TfrmReportDesigner() override;
 
     ostrel::report::TReportDesign* Design() const { return FDesign; }

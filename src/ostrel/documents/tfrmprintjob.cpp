@@ -4,6 +4,7 @@
 #include "printjobqueries.h"
 #include "printjobrender.h"
 #include "reportfunctions.h"
+#include "tfrmformular.h"
 #include "tfrmformularutskrift.h"
 #include "tfrmvelgformularmanueltdlg.h"
 
@@ -444,6 +445,44 @@ void TfrmPrintJob::ExportPickList(int orderId)
         Logger().LogError(QStringLiteral("An error occured while exporting pick list to external system {ErrorMessage}"), {error});
 }
 
+void TfrmPrintJob::PrepareEngine(ostrel::report::TReportEngine& engine)
+{
+    for (TDataSet* d : {qryOrdre, qryOrdrelinje, qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
+                        qryLeveringsadresse, qryOrdreTransportoer, qryFormular})
+        engine.AddDataSet(d);
+    if (dmDataModul)
+        engine.SetCompanyLogo(QImage::fromData(dmDataModul->CompanyIcon()));
+}
+
+void TfrmPrintJob::EditForms(QWidget* parent)
+{
+    TfrmFormular register_(parent);
+    register_.FormCreate();
+    register_.APrintJob = this;
+    register_.ShowModal();
+}
+
+QList<TDataSet*> TfrmPrintJob::LayoutDataSets() const
+{
+    return {qryOrdre, qryOrdrelinje, qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
+            qryLeveringsadresse, qryOrdreTransportoer, qryFormular};
+}
+
+ostrel::report::TReportDocument TfrmPrintJob::PrepareLayout(const ostrel::report::TReportLayout& layout)
+{
+    using namespace ostrel::report;
+    qryOrdre->Close();
+    qryOrdre->Open();
+    if (qryOrdre->IsEmpty())
+        throw Exception(QStringLiteral("Fant ingen ordre å vise formularet med"));
+    if (FPrintJobType != TPrintJobType::pjtSamlePlukkliste)
+        OpenFormQuery(qryOrdre->FieldByName(QStringLiteral("Or_ID"))->Value());
+    TReportEngine engine(layout);
+    PrepareEngine(engine);
+    engine.SetTitle(QStringLiteral("Forhåndsvisning for ordre nr %1").arg(qryOrdre->FieldByName(QStringLiteral("Or_ID"))->AsInteger()));
+    return engine.Prepare();
+}
+
 void TfrmPrintJob::PrintDocument(TRun& run)
 {
     using namespace ostrel::report;
@@ -461,12 +500,8 @@ void TfrmPrintJob::PrintDocument(TRun& run)
         throw Exception(QStringLiteral("Klarte ikke å laste formularet %1").arg(description));
     }
     TReportEngine engine(std::move(layout));
-    for (TDataSet* d : {qryOrdre, qryOrdrelinje, qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
-                        qryLeveringsadresse, qryOrdreTransportoer, qryFormular})
-        engine.AddDataSet(d);
+    PrepareEngine(engine);
     engine.SetTitle(QStringLiteral("%1 for ordre nr %2").arg(description).arg(orderId));
-    if (dmDataModul)
-        engine.SetCompanyLogo(QImage::fromData(dmDataModul->CompanyIcon()));
 
     // The workstation's printer, copies and bin, then the job's own printer.
     TPrintRequest request;
