@@ -5,6 +5,7 @@
 #include "printjobrender.h"
 #include "reportfunctions.h"
 #include "tfrmformular.h"
+#include "tfrmformularrules.h"
 #include "tfrmformularutskrift.h"
 #include "tfrmvelgformularmanueltdlg.h"
 
@@ -493,7 +494,12 @@ void TfrmPrintJob::PrintDocument(TRun& run)
 
     TReportLayout layout;
     try {
-        layout = ParseLayout(LoadFormular(foId));
+        QString text = LoadFormular(foId);
+        // A form kept as a file of the print-form folder has no layout in the database.
+        const QString fileName = qryFormular->FieldByName(QStringLiteral("Fo_Filnavn"))->AsString().trimmed();
+        if (text.trimmed().isEmpty() && !fileName.isEmpty())
+            text = ReadLayoutFile(ExistingFormFile(fileName, FormFolder(GetApplicationFolder())));
+        layout = ParseLayout(text);
     } catch (const ELayoutError&) {
         if (Silent)
             Abort();
