@@ -64,6 +64,29 @@ QString NamePrefix(TItemKind kind)
 
 } // namespace
 
+const QList<std::pair<TBandKind, QString>>& BandKindCaptions()
+{
+    static const QList<std::pair<TBandKind, QString>> kinds{
+        {TBandKind::Title, QStringLiteral("Tittel")},
+        {TBandKind::PageHeader, QStringLiteral("Sidehode")},
+        {TBandKind::ColumnHeader, QStringLiteral("Kolonnehode")},
+        {TBandKind::Detail, QStringLiteral("Detalj")},
+        {TBandKind::SubDetail, QStringLiteral("Underdetalj")},
+        {TBandKind::GroupHeader, QStringLiteral("Gruppehode")},
+        {TBandKind::GroupFooter, QStringLiteral("Gruppefot")},
+        {TBandKind::Summary, QStringLiteral("Sammendrag")},
+        {TBandKind::PageFooter, QStringLiteral("Sidefot")}};
+    return kinds;
+}
+
+QString BandKindCaption(TBandKind kind)
+{
+    for (const auto& [k, caption] : BandKindCaptions())
+        if (k == kind)
+            return caption;
+    return BandKindName(kind);
+}
+
 double Snapped(double mm)
 {
     return std::round(mm * 10.0) / 10.0;
@@ -290,40 +313,34 @@ void TReportDesign::SetItem(TItemRef ref, const TReportItem& values)
     });
 }
 
-void TReportDesign::MoveItems(const QList<TItemRef>& items, QPointF deltaMm, int mergeId)
+void TReportDesign::ChangeRects(const QList<TItemRef>& items, const QString& text, int mergeId,
+                                const std::function<QRectF(const QRectF&)>& change)
 {
     if (items.isEmpty())
         return;
     for (const TItemRef& r : items)
         CheckRef(r);
     Change(
-        QStringLiteral("Flytt"),
+        text,
         [&](TReportLayout& l) {
             for (const TItemRef& r : items) {
                 TReportItem& it = l.Bands[r.Band].Items[r.Item];
-                it.Rect = SnappedRect(it.Rect.translated(deltaMm), it.Kind == TItemKind::Line);
+                it.Rect = SnappedRect(change(it.Rect), it.Kind == TItemKind::Line);
             }
         },
         mergeId);
 }
 
+void TReportDesign::MoveItems(const QList<TItemRef>& items, QPointF deltaMm, int mergeId)
+{
+    ChangeRects(items, QStringLiteral("Flytt"), mergeId, [&](const QRectF& r) { return r.translated(deltaMm); });
+}
+
 void TReportDesign::ResizeItems(const QList<TItemRef>& items, QSizeF deltaMm, int mergeId)
 {
-    if (items.isEmpty())
-        return;
-    for (const TItemRef& r : items)
-        CheckRef(r);
-    Change(
-        QStringLiteral("Endre størrelse"),
-        [&](TReportLayout& l) {
-            for (const TItemRef& r : items) {
-                TReportItem& it = l.Bands[r.Band].Items[r.Item];
-                QRectF rect = it.Rect;
-                rect.setSize(rect.size() + deltaMm);
-                it.Rect = SnappedRect(rect, it.Kind == TItemKind::Line);
-            }
-        },
-        mergeId);
+    ChangeRects(items, QStringLiteral("Endre størrelse"), mergeId, [&](const QRectF& r) {
+        return QRectF(r.topLeft(), r.size() + deltaMm);
+    });
 }
 
 void TReportDesign::SetItemRect(TItemRef ref, const QRectF& rect)

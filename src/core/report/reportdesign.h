@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class QUndoStack;
 class TDataSet;
@@ -36,6 +37,9 @@ QList<QRectF> AlignedRects(const QList<QRectF>& rects, TAlignKind kind);
 // wide and high (lines may be 0 in one direction).
 QRectF SnappedRect(const QRectF& rect, bool line);
 double Snapped(double mm);
+// The band kinds in the order the designer offers them, with their captions.
+const QList<std::pair<TBandKind, QString>>& BandKindCaptions();
+QString BandKindCaption(TBandKind kind);
 // A name of the form prefix + number that no band or item of the layout has.
 QString UniqueName(const TReportLayout& layout, const QString& prefix);
 
@@ -103,6 +107,9 @@ Q_SIGNALS:
 
 private:
     void CheckRef(TItemRef ref) const;
+    // Every chosen item's rectangle changed, as one undo step.
+    void ChangeRects(const QList<TItemRef>& items, const QString& text, int mergeId,
+                     const std::function<QRectF(const QRectF&)>& change);
     TReportLayout FLayout;
     QUndoStack* FUndo;
     int FCurrentBand = -1;

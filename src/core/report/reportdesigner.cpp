@@ -51,21 +51,6 @@ QDoubleSpinBox* MmBox(QWidget* parent, const char* name, double max = 1000)
     return s;
 }
 
-const QList<std::pair<TBandKind, QString>>& BandKinds()
-{
-    static const QList<std::pair<TBandKind, QString>> kinds{
-        {TBandKind::Title, QStringLiteral("Tittel")},
-        {TBandKind::PageHeader, QStringLiteral("Sidehode")},
-        {TBandKind::ColumnHeader, QStringLiteral("Kolonnehode")},
-        {TBandKind::Detail, QStringLiteral("Detalj")},
-        {TBandKind::SubDetail, QStringLiteral("Underdetalj")},
-        {TBandKind::GroupHeader, QStringLiteral("Gruppehode")},
-        {TBandKind::GroupFooter, QStringLiteral("Gruppefot")},
-        {TBandKind::Summary, QStringLiteral("Sammendrag")},
-        {TBandKind::PageFooter, QStringLiteral("Sidefot")}};
-    return kinds;
-}
-
 // An item as the layout text writes it: two items are the same when their texts are.
 QString ItemText(const TReportItem& item)
 {
@@ -77,7 +62,7 @@ QString ItemText(const TReportItem& item)
 
 void FillBandKinds(QComboBox* combo)
 {
-    for (const auto& [kind, caption] : BandKinds())
+    for (const auto& [kind, caption] : BandKindCaptions())
         combo->addItem(caption, int(kind));
 }
 

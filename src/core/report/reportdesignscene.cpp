@@ -140,7 +140,7 @@ void TDesignScene::Rebuild()
         const bool current = b == FDesign->CurrentBand();
         addRect(QRectF(l.MarginLeft * kPx, y * kPx, width * kPx, kStripMm * kPx), Qt::NoPen,
                 current ? QColor(190, 210, 240) : QColor(225, 225, 225));
-        QString caption = BandKindName(band.Kind) + QStringLiteral(": ") + band.Name;
+        QString caption = BandKindCaption(band.Kind) + QStringLiteral(": ") + band.Name;
         if (!band.DataSet.isEmpty())
             caption += QStringLiteral(" (%1)").arg(band.DataSet);
         auto* text = addSimpleText(caption, strip);
@@ -235,6 +235,16 @@ TDesignView::TDesignView(TReportDesign* design, TDesignScene* scene, QWidget* pa
     setFocusPolicy(Qt::StrongFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setBackgroundBrush(QColor(128, 128, 128));
+}
+
+void TDesignView::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    // The page begins at its top, not in the middle of the drawing.
+    if (!FShown) {
+        FShown = true;
+        ensureVisible(QRectF(0, 0, 1, 1), 0, 0);
+    }
 }
 
 void TDesignView::keyPressEvent(QKeyEvent* event)

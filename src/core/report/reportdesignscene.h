@@ -53,9 +53,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TReportDesign* FDesign;
+    bool FShown = false;
 };
 
 } // namespace ostrel::report
