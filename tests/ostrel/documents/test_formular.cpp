@@ -12,6 +12,7 @@
 #include "core/report/reportdesigner.h"
 #include "core/report/reportdesignscene.h"
 #include "core/report/reportlayoutformat.h"
+#include "core/report/reportpreview.h"
 #include "core/report/reportstore.h"
 #include "core/ui/shellservice.h"
 
@@ -72,6 +73,7 @@ TEST_F(FormularTest, ANewFormIsDesignedStoredAndPrinted)
     window.show();
 
     bool designed = false;
+    QString previewed;
     WhenModalOf<TfrmReportDesigner>([&](TfrmReportDesigner* designer) {
         TReportDesign* design = designer->Design();
         EXPECT_EQ(designer->windowTitle(), QStringLiteral("Rapportdesign - Ordrelinjer"));
@@ -100,13 +102,21 @@ TEST_F(FormularTest, ANewFormIsDesignedStoredAndPrinted)
         designer->actUndo->trigger();
         EXPECT_EQ(design->Item(ref)->Rect.x(), 0.0);
         designer->actRedo->trigger();
+        // The preview runs the layout being designed over a real order.
+        WhenModalOf<TfrmReportPreview>([&](TfrmReportPreview* preview) {
+            previewed = preview->Document().PageText(0);
+            preview->close();
+        });
+        designer->actPreview->trigger();
         designer->actSave->trigger();
         designed = true;
         designer->close();
     });
-    (*Boxes)->Inputs = {QStringLiteral("Ordrelinjer")};
+    (*Boxes)->Inputs = {QStringLiteral("Ordrelinjer"), QStringLiteral("900031")};
     window.actiNew->trigger();
     ASSERT_TRUE(designed) << ShownText().toStdString();
+    EXPECT_EQ(previewed.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList({QStringLiteral("100001"), QStringLiteral("100002")}))
+        << previewed.toStdString() << ShownText().toStdString();
     // The row stays in edit until "Lagre"; the type is chosen, then it is posted.
     EXPECT_TRUE(window.btnSave->isEnabled());
     Choose(window.cbFormularType, QStringLiteral("OBK"));
