@@ -1,6 +1,7 @@
 #include "core/report/reportdocument.h"
 
 #include "core/exception.h"
+#include "core/report/barcode.h"
 #include "core/report/reportexpression.h"
 
 #include <QFileInfo>
@@ -79,6 +80,11 @@ void TReportDocument::PaintPage(QPainter& painter, int page, double dpi) const
         case TDrawOp::Image:
             if (op.image >= 0 && op.image < int(Images.size()))
                 painter.drawImage(px(op.rect), Images[size_t(op.image)]);
+            break;
+        case TDrawOp::Barcode:
+            PaintBarcode(painter, px(op.rect), op.symbology, op.text, op.showText, fonts[size_t(op.font)]);
+            painter.setPen(pen);
+            currentFont = -1;
             break;
         }
     }
@@ -164,6 +170,8 @@ QString TReportDocument::PageText(int page) const
     for (const TDrawOp& op : Pages[size_t(page)].Ops)
         if (op.kind == TDrawOp::Text)
             lines << QString(op.text).replace(TotalPageCountMarker(), count);
+        else if (op.kind == TDrawOp::Barcode)
+            lines << op.text;
     return lines.join(u'\n');
 }
 

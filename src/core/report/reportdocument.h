@@ -18,14 +18,16 @@ class QPrinter;
 namespace ostrel::report {
 
 struct TDrawOp {
-    enum Kind : quint8 { Text, Line, Rect, Image } kind = Text;
+    enum Kind : quint8 { Text, Line, Rect, Image, Barcode } kind = Text;
+    bool showText = true; // Barcode: the human-readable text under the bars
     qint16 rotation = 0;
     int flags = 0;      // Qt alignment and wrapping of texts
     int font = 0;       // index into the document's fonts
     int image = -1;     // index into the document's pictures
     double pen = 0.2;   // mm
     QRectF rect;        // mm on the page; a line goes from its top left to its bottom right
-    QString text;
+    QString text;       // Barcode: the data
+    QString symbology;  // Barcode
 };
 
 struct TReportPage {

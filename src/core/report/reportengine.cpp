@@ -211,6 +211,8 @@ void TReportEngine::Compile(TRun& run)
                 ci.Value = compile(it.Field, cb.DataSet);
             else if (it.Kind == TItemKind::Expression)
                 ci.Value = compile(it.Expression, cb.DataSet);
+            else if (it.Kind == TItemKind::Barcode)
+                ci.Value = !it.Expression.trimmed().isEmpty() ? compile(it.Expression, cb.DataSet) : compile(it.Field, cb.DataSet);
             ci.Font = run.Doc.FontIndex(it.Font);
             ci.Flags = (it.Align == THAlign::Left ? Qt::AlignLeft : it.Align == THAlign::Center ? Qt::AlignHCenter : Qt::AlignRight) |
                        (it.VAlign == TVAlign::Top ? Qt::AlignTop : it.VAlign == TVAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom) |
@@ -285,6 +287,17 @@ void TReportEngine::Compile(TRun& run)
     build(run.Main, mainDetail, true);
 }
 
+QString TReportEngine::ValueText(const TEvalContext& ctx, TCompiledItem& ci)
+{
+    const TReportItem& it = *ci.Item;
+    const TReportValue v = ci.Value->Evaluate(ctx);
+    if (!it.Format.isEmpty() && v.kind == TReportValue::Number)
+        return FormatFloat(it.Format, v.number);
+    if (!it.Format.isEmpty() && v.kind == TReportValue::DateTime)
+        return FormatDateTime(it.Format, v.dateTime);
+    return v.ToText();
+}
+
 void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top)
 {
     const TEvalContext& ctx = Context(run);
@@ -302,16 +315,15 @@ void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top)
         switch (it.Kind) {
         case TItemKind::Label: op.text = it.Text; break;
         case TItemKind::Field:
-        case TItemKind::Expression: {
-            const TReportValue v = ci.Value->Evaluate(ctx);
-            if (!it.Format.isEmpty() && v.kind == TReportValue::Number)
-                op.text = FormatFloat(it.Format, v.number);
-            else if (!it.Format.isEmpty() && v.kind == TReportValue::DateTime)
-                op.text = FormatDateTime(it.Format, v.dateTime);
-            else
-                op.text = v.ToText();
+        case TItemKind::Expression: op.text = ValueText(ctx, ci); break;
+        case TItemKind::Barcode:
+            op.kind = TDrawOp::Barcode;
+            op.text = ci.Value ? ValueText(ctx, ci).trimmed() : it.Text;
+            op.symbology = it.Symbology;
+            op.showText = it.ShowText;
+            if (op.text.isEmpty())
+                continue;
             break;
-        }
         case TItemKind::Image: {
             op.kind = TDrawOp::Image;
             op.image = ci.Image;

@@ -69,6 +69,7 @@ private:
     void PrintLevel(TRun& run, TLevel& level);
     bool PrintBand(TRun& run, TCompiledBand& band, bool allowBreak = true);
     void EmitBand(TRun& run, TCompiledBand& band, double top);
+    static QString ValueText(const TEvalContext& ctx, TCompiledItem& ci);
     void NewPage(TRun& run);
     void FinishPage(TRun& run, bool last);
     const TEvalContext& Context(TRun& run) const;

@@ -23,7 +23,7 @@ struct TReportFont {
     bool operator==(const TReportFont&) const = default;
 };
 
-enum class TItemKind { Label, Field, Expression, Image, Line, Rect };
+enum class TItemKind { Label, Field, Expression, Image, Line, Rect, Barcode };
 enum class THAlign { Left, Center, Right };
 enum class TVAlign { Top, Middle, Bottom };
 
@@ -39,6 +39,9 @@ struct TReportItem {
     QString Text;           // Label: the text
     QString Field;          // Field: "Dataset.Field" or a field of the band's dataset
     QString Expression;     // Expression: the expression
+    // Barcode: its data is the expression when there is one, else the field, else Text.
+    QString Symbology = QStringLiteral("code128"); // Barcode: a name of BarcodeSymbologies()
+    bool ShowText = true;   // Barcode: the data printed under the bars
     QString Format;         // numbers and dates of Field and Expression
     QString PrintIf;        // expression; the item prints only when it is true
     // Image: "company" (the company logo the host supplies), "field:<Dataset.Field>" (the

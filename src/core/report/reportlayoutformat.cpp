@@ -1,5 +1,7 @@
 #include "core/report/reportlayoutformat.h"
 
+#include "core/report/barcode.h"
+
 #include "core/report/reportexpression.h"
 
 #include <QHash>
@@ -210,7 +212,8 @@ const QList<QPair<QString, TBandKind>> kBandKinds = {
 const QList<QPair<QString, TItemKind>> kItemKinds = {
     {QStringLiteral("label"), TItemKind::Label}, {QStringLiteral("field"), TItemKind::Field},
     {QStringLiteral("expr"), TItemKind::Expression}, {QStringLiteral("image"), TItemKind::Image},
-    {QStringLiteral("line"), TItemKind::Line},   {QStringLiteral("rect"), TItemKind::Rect}};
+    {QStringLiteral("line"), TItemKind::Line},   {QStringLiteral("rect"), TItemKind::Rect},
+    {QStringLiteral("barcode"), TItemKind::Barcode}};
 const QList<QPair<QString, THAlign>> kHAligns = {
     {QStringLiteral("left"), THAlign::Left}, {QStringLiteral("center"), THAlign::Center}, {QStringLiteral("right"), THAlign::Right}};
 const QList<QPair<QString, TVAlign>> kVAligns = {
@@ -287,6 +290,24 @@ TReportItem ParseItem(const TStatement& st, int line)
     }
     case TItemKind::Line:
     case TItemKind::Rect: it.PenWidth = a.Number(QStringLiteral("pen"), 0.2); break;
+    case TItemKind::Barcode:
+        it.Symbology = a.Text(QStringLiteral("type"));
+        if (!IsBarcodeSymbology(it.Symbology))
+            throw ELayoutError(line, QStringLiteral("«type» må være en av %1 (fikk «%2»)").arg(BarcodeSymbologies().join(u' '), it.Symbology));
+        it.Symbology = it.Symbology.toLower();
+        it.ShowText = a.Flag(QStringLiteral("hrt"), true);
+        it.Text = a.Text(QStringLiteral("text"));
+        it.Field = a.Text(QStringLiteral("field"));
+        it.Expression = a.Text(QStringLiteral("expr"));
+        if (!it.Field.isEmpty() && !QRegularExpression(QStringLiteral("^\\w+(\\.\\w+)?$")).match(it.Field).hasMatch())
+            throw ELayoutError(line, QStringLiteral("«field» må være Datasett.Felt eller Felt (fikk «%1»)").arg(it.Field));
+        if (int(!it.Text.isEmpty()) + int(!it.Field.isEmpty()) + int(!it.Expression.isEmpty()) != 1)
+            throw ELayoutError(line, QStringLiteral("en strekkode tar dataene fra én av «text», «field» og «expr»"));
+        CheckExpression(it.Expression, line);
+        if (!it.Text.isEmpty())
+            if (const QString e = CheckBarcode(it.Symbology, it.Text); !e.isEmpty())
+                throw ELayoutError(line, e);
+        break;
     }
     a.CheckAllUsed();
     return it;
@@ -591,6 +612,13 @@ QString WriteLayout(const TReportLayout& layout)
                 break;
             case TItemKind::Line:
             case TItemKind::Rect: w.AddIf(it.PenWidth != 0.2, QStringLiteral("pen"), Num(it.PenWidth)); break;
+            case TItemKind::Barcode:
+                w.Add(QStringLiteral("type"), it.Symbology);
+                w.AddIf(!it.Expression.isEmpty(), QStringLiteral("expr"), it.Expression);
+                w.AddIf(it.Expression.isEmpty() && !it.Field.isEmpty(), QStringLiteral("field"), it.Field);
+                w.AddIf(it.Expression.isEmpty() && it.Field.isEmpty(), QStringLiteral("text"), it.Text);
+                w.AddIf(!it.ShowText, QStringLiteral("hrt"), QStringLiteral("no"));
+                break;
             }
             w.AddIf(!(it.Font == TReportFont()), QStringLiteral("font"), FontText(it.Font));
             w.AddIf(it.Align != THAlign::Left, QStringLiteral("align"), NameOf(kHAligns, it.Align));

@@ -19,7 +19,8 @@
 //
 // Band kinds: title, pageheader, columnheader, detail, subdetail (master=<band>),
 // groupheader (master=<band> expr=<key>), groupfooter (group=<header>), summary, pagefooter.
-// Items: label, field, expr, image, line, rect. The first line names the format's version; a
+// Items: label, field, expr, image, line, rect, barcode (type=ean13|code128|qr|... with its data
+// from one of text=, field= or expr=; hrt=no leaves out the text under the bars). The first line names the format's version; a
 // newer version than the program knows is refused rather than half read.
 #pragma once
 

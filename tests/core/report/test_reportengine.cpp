@@ -223,6 +223,50 @@ end
     EXPECT_EQ(doc.PageText(0), QStringLiteral("Grense -10\nKari\nOla\nnegativ"));
 }
 
+// The number of changes between dark and light along one row of a page picture.
+int Edges(const QImage& page, int y, int x0, int x1)
+{
+    int edges = 0;
+    bool dark = false;
+    for (int x = x0; x < x1; ++x) {
+        const bool d = qGray(page.pixel(x, y)) < 128;
+        edges += d != dark;
+        dark = d;
+    }
+    return edges;
+}
+
+TEST_F(ReportEngineTest, BarcodesPrintTheirDataAsBars)
+{
+    const TReportDocument doc = Prepare(QStringLiteral(R"L(ostrel-rapport 1
+report title="Etiketter" margins="0 0 0 0"
+dataset name=qryVare
+  sql
+    select * from (values ('Eple', '5901234123457'), ('Feil', '5901234123458')) as v(Navn, Ean) order by 1
+  endsql
+end
+band kind=detail name=D dataset=qryVare height=30
+  field x=0 y=0 w=40 h=5 field=Navn
+  barcode x=50 y=0 w=40 h=25 type=ean13 field=Ean
+  barcode x=100 y=0 w=40 h=25 type=qr expr="'Vare ' + Navn"
+end
+)L"));
+    ASSERT_EQ(doc.PageCount(), 1);
+    EXPECT_EQ(doc.PageText(0), QStringLiteral("Eple\n5901234123457\nVare Eple\nFeil\n5901234123458\nVare Feil"));
+    const QImage page = doc.PageImage(0, 300);
+    const auto px = [](double mm) { return qRound(mm * 300 / 25.4); };
+    // EAN-13 has 30 bars, 60 edges, across the row through the bars.
+    EXPECT_EQ(Edges(page, px(10), px(50), px(90)), 60);
+    // The QR code keeps its square shape in the middle of its 40 x 25 mm box.
+    EXPECT_GT(Edges(page, px(12.5), px(107.5), px(132.5)), 10);
+    EXPECT_EQ(Edges(page, px(12.5), px(100), px(107)), 0);
+    // A wrong check digit prints a message in the box, not bars of another number.
+    EXPECT_LT(Edges(page, px(40), px(50), px(90)), 30);
+    const QString written = WriteLayout(ParseLayout(QStringLiteral("ostrel-rapport 1\nband kind=title height=5\n"
+                                                                   "  barcode x=0 y=0 w=10 h=10 type=qr expr=\"'a' + 'b'\" hrt=no\nend\n")));
+    EXPECT_TRUE(written.contains(QStringLiteral("barcode x=0 y=0 w=10 h=10 type=qr expr=\"'a' + 'b'\" hrt=no"))) << written.toStdString();
+}
+
 TEST_F(ReportEngineTest, AnUnknownDataSetIsANamedError)
 {
     try {

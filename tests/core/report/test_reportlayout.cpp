@@ -1,3 +1,4 @@
+#include "core/report/barcode.h"
 #include "core/report/reportlayoutformat.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@ end
 band kind=groupfooter name=GrpFoot group=GrpHead height=6
   expr x=0 y=0 w=40 h=5 expr="SUM(qryVarer.Va_Pris)"
   rect x=0 y=0 w=40 h=6
+  barcode name=bcEan x=50 y=0 w=40 h=20 type=ean13 field=qryVarer.Va_Ean hrt=no
+  barcode name=bcQr x=100 y=0 w=20 h=20 type=QR text="Ostrel Ærlig"
 end
 )L";
 
@@ -72,6 +75,14 @@ TEST(ReportLayoutFormat, ReadsEveryPartOfALayout)
     EXPECT_EQ(l.Bands[2].Items[1].ImageSource, QStringLiteral("company"));
     EXPECT_EQ(l.Bands[3].Kind, TBandKind::SubDetail);
     EXPECT_EQ(l.Bands[3].Items[0].Format, QStringLiteral("#,##0.00"));
+    const TReportItem& ean = l.Bands[4].Items[2];
+    EXPECT_EQ(ean.Kind, TItemKind::Barcode);
+    EXPECT_EQ(ean.Symbology, QStringLiteral("ean13"));
+    EXPECT_EQ(ean.Field, QStringLiteral("qryVarer.Va_Ean"));
+    EXPECT_FALSE(ean.ShowText);
+    EXPECT_EQ(l.Bands[4].Items[3].Symbology, QStringLiteral("qr"));
+    EXPECT_EQ(l.Bands[4].Items[3].Text, QStringLiteral("Ostrel Ærlig"));
+    EXPECT_TRUE(l.Bands[4].Items[3].ShowText);
 }
 
 TEST(ReportLayoutFormat, WritingAndReadingAgainGivesTheSameLayout)
@@ -125,6 +136,42 @@ INSTANTIATE_TEST_SUITE_P(
         TBadLayout{"ostrel-rapport 1\nband kind=detail height=5\nend\n", 2, "mangler «dataset»"},
         TBadLayout{"ostrel-rapport 1\nreport title=\"uten slutt\n", 2, "avsluttende"},
         TBadLayout{"ostrel-rapport 1\nband kind=title height=5\n  label text=x font=\"Arial stor\"\nend\n", 3,
-                   "mangler størrelse"}));
+                   "mangler størrelse"},
+        TBadLayout{"ostrel-rapport 1\nband kind=title height=5\n  barcode type=pdf417 text=1\nend\n", 3, "«type» må være en av"},
+        TBadLayout{"ostrel-rapport 1\nband kind=title height=5\n  barcode type=ean13 text=5901234123457 field=Va_Ean\nend\n", 3,
+                   "én av «text», «field» og «expr»"},
+        TBadLayout{"ostrel-rapport 1\nband kind=title height=5\n  barcode type=ean13\nend\n", 3, "én av «text», «field» og «expr»"},
+        TBadLayout{"ostrel-rapport 1\nband kind=title height=5\n  barcode type=ean13 text=5901234123458\nend\n", 3,
+                   "feil kontrollsiffer"}));
+
+struct TBarcodeCase {
+    const char* Symbology;
+    const char* Data;
+    const char* Fault; // empty: the data can be drawn
+};
+
+class BarcodeData : public ::testing::TestWithParam<TBarcodeCase> {};
+
+TEST_P(BarcodeData, IsDrawnOrRefusedWithTheReason)
+{
+    const QString fault = CheckBarcode(QString::fromLatin1(GetParam().Symbology), QString::fromUtf8(GetParam().Data));
+    if (*GetParam().Fault == 0)
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    else
+        EXPECT_TRUE(fault.contains(QString::fromUtf8(GetParam().Fault))) << fault.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BarcodeData,
+    ::testing::Values(TBarcodeCase{"ean13", "5901234123457", ""}, TBarcodeCase{"ean13", "590123412345", ""},
+                      TBarcodeCase{"ean13", "5901234123458", "feil kontrollsiffer"},
+                      TBarcodeCase{"ean13", "59012341234", "12 eller 13 sifre"}, TBarcodeCase{"ean13", "59012341234AB", "12 eller 13 sifre"},
+                      TBarcodeCase{"ean8", "96385074", ""}, TBarcodeCase{"ean8", "9638507", ""},
+                      TBarcodeCase{"ean8", "5901234123457", "7 eller 8 sifre"}, TBarcodeCase{"upca", "036000291452", ""},
+                      TBarcodeCase{"code128", "ORDRE-1234/ab", ""}, TBarcodeCase{"gs1-128", "[00]376104250021234569", ""},
+                      TBarcodeCase{"gs1-128", "376104250021234569", "kan ikke vises"}, TBarcodeCase{"itf14", "1540014128876", ""},
+                      TBarcodeCase{"qr", "Pære og eple", ""}, TBarcodeCase{"datamatrix", "Ostrel 1", ""},
+                      TBarcodeCase{"code39", "æøå", "kan ikke vises"}, TBarcodeCase{"ean13", "", "ingen data"},
+                      TBarcodeCase{"pdf417", "1", "ukjent strekkodetype"}));
 
 } // namespace
