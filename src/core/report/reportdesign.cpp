@@ -45,6 +45,7 @@ QSizeF DefaultSize(TItemKind kind)
     case TItemKind::Line: return {40, 0};
     case TItemKind::Rect: return {40, 20};
     case TItemKind::Image: return {30, 20};
+    case TItemKind::Barcode: return {50, 15};
     default: return {40, 5};
     }
 }
@@ -58,6 +59,7 @@ QString NamePrefix(TItemKind kind)
     case TItemKind::Image: return QStringLiteral("Bilde");
     case TItemKind::Line: return QStringLiteral("Linje");
     case TItemKind::Rect: return QStringLiteral("Boks");
+    case TItemKind::Barcode: return QStringLiteral("Strekkode");
     }
     return QStringLiteral("Element");
 }
@@ -267,6 +269,13 @@ TItemRef TReportDesign::AddItem(int band, TItemKind kind, QPointF pos, const QSt
         case TItemKind::Field: it.Field = content; break;
         case TItemKind::Expression: it.Expression = content.isEmpty() ? QStringLiteral("''") : content; break;
         case TItemKind::Image: it.ImageSource = content.isEmpty() ? QStringLiteral("company") : content; break;
+        case TItemKind::Barcode:
+            // A data field of the list becomes the barcode's field; else a sample the user replaces.
+            if (content.contains(u'.'))
+                it.Field = content;
+            else
+                it.Text = content.isEmpty() ? QStringLiteral("12345678") : content;
+            break;
         default: break;
         }
         TReportBand& b = l.Bands[band];

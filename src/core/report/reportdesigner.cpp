@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/report/barcode.h"
 #include "core/report/reportdesignscene.h"
 #include "core/report/reportengine.h"
 #include "core/report/reportlayoutformat.h"
@@ -147,6 +148,11 @@ void TfrmReportDesigner::BuildToolBar()
     actLine = add("actLine", QStringLiteral("Linje"), QStringLiteral("Ny linje"), [this] { AddItem(TItemKind::Line); });
     actRect = add("actRect", QStringLiteral("Boks"), QStringLiteral("Ny boks"), [this] { AddItem(TItemKind::Rect); });
     actImage = add("actImage", QStringLiteral("Bilde"), QStringLiteral("Nytt bilde (firmalogo)"), [this] { AddItem(TItemKind::Image); });
+    actBarcode = add("actBarcode", QStringLiteral("Strekkode"), QStringLiteral("Ny strekkode (av valgt felt i listen, ellers en fast tekst)"),
+                     [this] {
+                         const QTreeWidgetItem* field = tvFelter->currentItem();
+                         AddItem(TItemKind::Barcode, field ? field->data(0, Qt::UserRole).toString() : QString());
+                     });
     actDelete = add("actDelete", QStringLiteral("Slett"), QStringLiteral("Slett valgte elementer"), [this] {
         FDesign->RemoveItems(FDesign->Selection());
     });
@@ -281,6 +287,22 @@ QWidget* TfrmReportDesigner::BuildItemPage()
     form->addRow(QStringLiteral("Strek:"), sbPen);
     edPrintIf = Named(new QLineEdit(tsItem), "edPrintIf");
     form->addRow(QStringLiteral("Skriv ut hvis:"), edPrintIf);
+    cbSymbology = Named(new QComboBox(tsItem), "cbSymbology");
+    cbSymbology->addItems(BarcodeSymbologies());
+    form->addRow(QStringLiteral("Strekkodetype:"), cbSymbology);
+    cbBarcodeSource = Named(new QComboBox(tsItem), "cbBarcodeSource");
+    cbBarcodeSource->addItems({QStringLiteral("Fast tekst"), QStringLiteral("Felt"), QStringLiteral("Uttrykk")});
+    form->addRow(QStringLiteral("Data fra:"), cbBarcodeSource);
+    cbShowText = Named(new QCheckBox(QStringLiteral("Vis teksten under strekene"), tsItem), "cbShowText");
+    form->addRow(cbShowText);
+    connect(cbSymbology, &QComboBox::activated, this, Guarded([this] { StoreItem(); }));
+    // Another source of the data opens its editor; the barcode changes when that is filled in.
+    connect(cbBarcodeSource, &QComboBox::activated, this, [this](int source) {
+        edItemText->setEnabled(source != 1);
+        cbItemField->setEnabled(source == 1);
+        (source == 1 ? static_cast<QWidget*>(cbItemField) : edItemText)->setFocus();
+    });
+    connect(cbShowText, &QCheckBox::clicked, this, Guarded([this] { StoreItem(); }));
     for (QLineEdit* e : {edItemName, edItemText, edFormat, edFontFamily, edPrintIf})
         connect(e, &QLineEdit::editingFinished, this, Guarded([this] { StoreItem(); }));
     for (QDoubleSpinBox* s : {sbX, sbY, sbW, sbH, sbFontSize, sbPen})
@@ -361,14 +383,23 @@ void TfrmReportDesigner::ShowProperties()
         sbY->setValue(it.Rect.y());
         sbW->setValue(it.Rect.width());
         sbH->setValue(it.Rect.height());
-        const bool text = it.Kind == TItemKind::Label || it.Kind == TItemKind::Expression || it.Kind == TItemKind::Image;
+        const bool barcode = it.Kind == TItemKind::Barcode;
+        const int source = !it.Expression.isEmpty() ? 2 : !it.Field.isEmpty() ? 1 : 0;
+        const bool text = it.Kind == TItemKind::Label || it.Kind == TItemKind::Expression || it.Kind == TItemKind::Image
+                          || (barcode && source != 1);
         edItemText->setEnabled(text);
         edItemText->setText(it.Kind == TItemKind::Label ? it.Text
                             : it.Kind == TItemKind::Expression ? it.Expression
                             : it.Kind == TItemKind::Image ? it.ImageSource
+                            : barcode ? (source == 2 ? it.Expression : it.Text)
                                                            : QString());
-        cbItemField->setEnabled(it.Kind == TItemKind::Field);
+        cbItemField->setEnabled(it.Kind == TItemKind::Field || (barcode && source == 1));
         cbItemField->setCurrentText(it.Field);
+        for (QWidget* w : std::initializer_list<QWidget*>{cbSymbology, cbBarcodeSource, cbShowText})
+            w->setEnabled(barcode);
+        cbSymbology->setCurrentText(it.Symbology);
+        cbBarcodeSource->setCurrentIndex(source);
+        cbShowText->setChecked(it.ShowText);
         edFormat->setText(it.Format);
         edFontFamily->setText(it.Font.Family);
         sbFontSize->setValue(it.Font.Size);
@@ -462,6 +493,25 @@ void TfrmReportDesigner::StoreItem()
         it.ImageSource = edItemText->text().trimmed();
     else if (it.Kind == TItemKind::Field)
         it.Field = cbItemField->currentText().trimmed();
+    else if (it.Kind == TItemKind::Barcode) {
+        // The data comes from one place: the others are emptied.
+        it.Symbology = cbSymbology->currentText();
+        it.ShowText = cbShowText->isChecked();
+        const int source = cbBarcodeSource->currentIndex();
+        const QString typed = edItemText->text().trimmed();
+        it.Text = source == 0 ? typed : QString();
+        it.Field = source == 1 ? cbItemField->currentText().trimmed() : QString();
+        it.Expression = source == 2 ? typed : QString();
+        if (source == 0 && it.Text.isEmpty())
+            throw Exception(QStringLiteral("Skriv teksten strekkoden skal vise"));
+        if (source == 1 && it.Field.isEmpty())
+            throw Exception(QStringLiteral("Velg feltet strekkoden skal vise"));
+        if (source == 2 && it.Expression.isEmpty())
+            throw Exception(QStringLiteral("Skriv uttrykket strekkoden skal vise"));
+        if (source == 0)
+            if (const QString fault = CheckBarcode(it.Symbology, it.Text); !fault.isEmpty())
+                throw Exception(fault);
+    }
     it.Format = edFormat->text();
     it.Font.Family = edFontFamily->text().trimmed().isEmpty() ? old.Font.Family : edFontFamily->text().trimmed();
     it.Font.Size = sbFontSize->value();
@@ -486,7 +536,7 @@ void TfrmReportDesigner::UpdateActions()
     const int chosen = int(FDesign->Selection().size());
     const bool band = FDesign->Band(FDesign->CurrentBand()) != nullptr;
     actRemoveBand->setEnabled(band);
-    for (QAction* a : {actLabel, actField, actExpr, actLine, actRect, actImage})
+    for (QAction* a : {actLabel, actField, actExpr, actLine, actRect, actImage, actBarcode})
         a->setEnabled(band);
     actDelete->setEnabled(chosen > 0);
     for (QAction* a : {actAlignLeft, actAlignRight, actAlignTop, actAlignBottom, actSameWidth, actSameHeight})

@@ -64,7 +64,7 @@ public:
 
     QToolBar* tbDesign;
     QComboBox* cbBandKind;
-    QAction *actAddBand, *actRemoveBand, *actLabel, *actField, *actExpr, *actLine, *actRect, *actImage, *actDelete, *actUndo,
+    QAction *actAddBand, *actRemoveBand, *actLabel, *actField, *actExpr, *actLine, *actRect, *actImage, *actBarcode, *actDelete, *actUndo,
         *actRedo, *actAlignLeft, *actAlignRight, *actAlignTop, *actAlignBottom, *actSameWidth, *actSameHeight, *actPreview,
         *actSave, *actClose;
     QTreeWidget* tvFelter;
@@ -97,6 +97,10 @@ public:
     QComboBox* cbAlign;
     QComboBox* cbVAlign;
     QDoubleSpinBox* sbPen;
+    // Barcodes: the symbology, where the data comes from (text, field, expression), the text under the bars.
+    QComboBox* cbSymbology;
+    QComboBox* cbBarcodeSource;
+    QCheckBox* cbShowText;
     QLineEdit* edPrintIf;
 
 protected:

@@ -1,5 +1,6 @@
 #include "core/report/reportdesignscene.h"
 
+#include "core/report/barcode.h"
 #include "core/report/reportlayoutformat.h"
 #include "core/ui/eventguard.h"
 
@@ -26,6 +27,10 @@ QString ItemCaption(const TReportItem& it)
     case TItemKind::Field: return QStringLiteral("[%1]").arg(it.Field);
     case TItemKind::Expression: return QStringLiteral("{%1}").arg(it.Expression);
     case TItemKind::Image: return QStringLiteral("Bilde: %1").arg(it.ImageSource.isEmpty() ? QStringLiteral("innebygd") : it.ImageSource);
+    case TItemKind::Barcode:
+        return QStringLiteral("Strekkode %1: %2").arg(it.Symbology, !it.Expression.isEmpty() ? QStringLiteral("{%1}").arg(it.Expression)
+                                                                  : !it.Field.isEmpty()    ? QStringLiteral("[%1]").arg(it.Field)
+                                                                                           : it.Text);
     default: return QString();
     }
 }
@@ -44,6 +49,11 @@ public:
         } else if (FItem.Kind == TItemKind::Rect) {
             p->setPen(QPen(Qt::black, std::max(1.0, FItem.PenWidth * kPx)));
             p->drawRect(r);
+        } else if (FItem.Kind == TItemKind::Barcode && FItem.Field.isEmpty() && FItem.Expression.isEmpty()) {
+            // Fixed data is drawn as it will print; data from a field or expression is named.
+            QFont f(FItem.Font.Family);
+            f.setPixelSize(std::max(6, int(FItem.Font.Size * 25.4 / 72 * kPx)));
+            PaintBarcode(*p, r, FItem.Symbology, FItem.Text, FItem.ShowText, f);
         } else {
             p->setPen(QPen(QColor(160, 160, 160), 0, Qt::DotLine));
             p->drawRect(r);

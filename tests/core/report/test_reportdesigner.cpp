@@ -8,6 +8,7 @@
 #include "core/report/reportlayoutformat.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -68,6 +69,8 @@ TEST(ReportDesign, EveryShippedLayoutReadsBackAsItWasLoadedAndAfterEdits)
         const TItemRef label = design.AddItem(band, TItemKind::Label, {3.33, 1.27}, QStringLiteral("Sum \"alt\"\nlinje 2"));
         const TItemRef line = design.AddItem(band, TItemKind::Line, {0, 8});
         design.AddItem(band, TItemKind::Expression, {50, 1}, QStringLiteral("'Side ' + STR(PAGENUMBER)"));
+        design.AddItem(band, TItemKind::Barcode, {100, 1}, QStringLiteral("qryOrdre.Or_ID"));
+        design.AddItem(band, TItemKind::Barcode, {100, 20});
         design.MoveItems({label, line}, {0.04, 2.06});
         design.ResizeItems({label}, {10.01, 0});
         design.SetPage(QStringLiteral("A5"), true, 5.55, 6, 7, 8);
@@ -245,11 +248,42 @@ TEST(ReportDesigner, ItemsArePlacedMovedAndSizedWithTheMouseAndKeysAndEditedInTh
     Q_EMIT designer.cbBandDataSet->activated(qryVarer);
     EXPECT_EQ(design->Layout().Bands[1].DataSet, QStringLiteral("qryVarer"));
 
+    // A barcode: fixed data drawn as printed; its symbology, data and text under the bars
+    // set in the properties; data the symbology cannot hold is refused and nothing changes.
+    designer.actBarcode->trigger();
+    const TItemRef barcode = design->Selection().first();
+    EXPECT_EQ(design->Item(barcode)->Kind, TItemKind::Barcode);
+    designer.edItemText->setText(QStringLiteral("5901234123457"));
+    Q_EMIT designer.edItemText->editingFinished();
+    const int ean = designer.cbSymbology->findText(QStringLiteral("ean13"));
+    ASSERT_GE(ean, 0);
+    designer.cbSymbology->setCurrentIndex(ean);
+    Q_EMIT designer.cbSymbology->activated(ean);
+    designer.cbShowText->click();
+    EXPECT_EQ(design->Item(barcode)->Symbology, QStringLiteral("ean13"));
+    EXPECT_EQ(design->Item(barcode)->Text, QStringLiteral("5901234123457"));
+    EXPECT_FALSE(design->Item(barcode)->ShowText);
+    designer.edItemText->setText(QStringLiteral("5901234123450"));
+    Q_EMIT designer.edItemText->editingFinished();
+    EXPECT_EQ(design->Item(barcode)->Text, QStringLiteral("5901234123457"));
+    ASSERT_EQ(boxes->Shown.size(), 1) << "the wrong check digit is said";
+    boxes->Shown.clear();
+    // The data from a field: the choice of the list.
+    designer.cbBarcodeSource->setCurrentIndex(1);
+    Q_EMIT designer.cbBarcodeSource->activated(1);
+    EXPECT_TRUE(designer.cbItemField->isEnabled());
+    EXPECT_EQ(design->Item(barcode)->Text, QStringLiteral("5901234123457")) << "unchanged until the field is chosen";
+    designer.cbItemField->setCurrentText(QStringLiteral("qryVarer.Va_Id"));
+    Q_EMIT designer.cbItemField->activated(0);
+    EXPECT_EQ(design->Item(barcode)->Field, QStringLiteral("qryVarer.Va_Id"));
+    EXPECT_TRUE(design->Item(barcode)->Text.isEmpty());
+
     // Saved as the layout text, which reads back as it is.
     designer.actSave->trigger();
     ASSERT_FALSE(saved.isEmpty()) << boxes->Texts().join(u'\n').toStdString();
     EXPECT_EQ(WriteLayout(ParseLayout(saved)), saved);
     EXPECT_TRUE(saved.contains(QStringLiteral("text=Varenummer"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("type=ean13 field=qryVarer.Va_Id hrt=no"))) << saved.toStdString();
     EXPECT_FALSE(design->IsModified());
     EXPECT_TRUE(boxes->Shown.isEmpty()) << boxes->Texts().join(u'\n').toStdString();
 }
