@@ -286,4 +286,15 @@ TEST(ReportDesigner, ItemsArePlacedMovedAndSizedWithTheMouseAndKeysAndEditedInTh
     EXPECT_TRUE(saved.contains(QStringLiteral("type=ean13 field=qryVarer.Va_Id hrt=no"))) << saved.toStdString();
     EXPECT_FALSE(design->IsModified());
     EXPECT_TRUE(boxes->Shown.isEmpty()) << boxes->Texts().join(u'\n').toStdString();
+
+    // Closing with a change asks; "Avbryt" keeps the window, "Nei" closes it unsaved.
+    designer.actLine->trigger();
+    saved.clear();
+    boxes->Answers = {TModalResult::mrCancel, TModalResult::mrNo};
+    designer.actClose->trigger();
+    EXPECT_TRUE(designer.isVisible());
+    designer.actClose->trigger();
+    EXPECT_FALSE(designer.isVisible());
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(boxes->Texts(), QStringList({QStringLiteral("Vil du lagre endringene ?"), QStringLiteral("Vil du lagre endringene ?")}));
 }

@@ -5,6 +5,8 @@
 #include "printjobtest.h"
 
 #include "ostrel/documents/tfrmformular.h"
+#include "ostrel/documents/tfrmformularregel.h"
+#include "ostrel/documents/tfrmformularutskrift.h"
 #include "ostrel/documents/tfrmformularveiviser.h"
 
 #include "core/applicationpath.h"
@@ -187,6 +189,21 @@ TEST_F(FormularTest, FormsAreCopiedDeletedAndReadFromAndWrittenToFiles)
     TfrmFormular window;
     window.FormCreate();
     ASSERT_TRUE(window.LocateForm(source));
+
+    // The form's rules and its workstation settings open on it.
+    int rulesForm = 0, settingsForm = 0;
+    WhenModalOf<TfrmFormularRegel>([&](TfrmFormularRegel* rules) {
+        rulesForm = rules->CurrentFormId();
+        rules->close();
+    });
+    window.sBtnFormularRegel->click();
+    WhenModalOf<TfrmFormularUtskrift>([&](TfrmFormularUtskrift* settings) {
+        settingsForm = settings->cbFormular->currentData().toInt();
+        settings->close();
+    });
+    window.sBtnFormularUtskrift->click();
+    EXPECT_EQ(rulesForm, source);
+    EXPECT_EQ(settingsForm, source);
 
     // Copy: the type and layout, "Kopi av " and the description; no rules, no file output.
     window.sBtnCopy->click();
