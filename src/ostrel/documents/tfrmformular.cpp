@@ -224,6 +224,13 @@ void TfrmFormular::showEvent(QShowEvent* event)
 
 void TfrmFormular::FormClose()
 {
+    // A form being edited is not dropped without asking.
+    if (tblFormular->Active() && tblFormular->State() != TDataSetState::dsBrowse) {
+        if (Confirm(QStringLiteral("Vil du lagre endringene ?")))
+            ostrel::ui::RunGuarded([this] { tblFormular->Post(); });
+        if (tblFormular->State() != TDataSetState::dsBrowse)
+            tblFormular->Cancel();
+    }
     FDesignJob.reset();
     TfrmGenericForm::FormClose();
 }

@@ -244,8 +244,13 @@ TEST_F(FormularTest, FormsAreCopiedDeletedAndReadFromAndWrittenToFiles)
     (*Boxes)->Shown.clear();
     window.sBtnLoadFromFile->click();
     EXPECT_TRUE(ShownText().contains(QStringLiteral("Du er i ferd med erstatte formularet i databasen med formularet i filen. Vil du fortsette ?")));
-    window.btnSave->click();
+    EXPECT_TRUE(window.btnSave->isEnabled());
+    // Closing the register with the change pending asks, and "Ja" stores it.
+    window.show();
+    window.OKBtn->click();
+    EXPECT_TRUE(ShownText().contains(QStringLiteral("Vil du lagre endringene ?")));
     EXPECT_EQ(Form("Fo_Formular", copy).toString(), WriteLayout(changed));
+    ASSERT_TRUE(window.LocateForm(copy));
 
     // Delete after the question; the source form is untouched.
     (*Boxes)->Answers = {TModalResult::mrNo};
