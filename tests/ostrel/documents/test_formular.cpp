@@ -7,6 +7,7 @@
 #include "ostrel/documents/tfrmformular.h"
 #include "ostrel/documents/tfrmformularregel.h"
 #include "ostrel/documents/tfrmformularutskrift.h"
+#include "ostrel/documents/tordreutskriftform.h"
 #include "ostrel/documents/tfrmformularveiviser.h"
 
 #include "core/applicationpath.h"
@@ -312,6 +313,20 @@ TEST_F(FormularTest, AFormKeptAsAFileIsChosenFromThePrintFormFolderEditedThereAn
     (*Boxes)->Shown.clear();
     window.sBtnEdit->click();
     EXPECT_TRUE(ShownText().contains(QStringLiteral("Filen Linjer.orl eksisterer ikke"))) << ShownText().toStdString();
+}
+
+TEST_F(FormularTest, ThePrintDialogsFormularButtonOpensTheRegister)
+{
+    const int form = AddForm(QStringLiteral("OBK"), kLayout);
+    auto dialog = std::unique_ptr<TOrdreUtskriftForm>(CreateForm<TOrdreUtskriftForm>());
+    bool listed = false;
+    WhenModalOf<TfrmFormular>([&](TfrmFormular* window) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Formular"));
+        listed = window->LocateForm(form);
+        window->OKBtn->click();
+    });
+    dialog->btnFormular->click();
+    EXPECT_TRUE(listed) << ShownText().toStdString();
 }
 
 TEST_F(FormularTest, APlainUserCannotCreateCopyOrDeleteForms)
