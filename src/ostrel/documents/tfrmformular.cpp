@@ -367,13 +367,15 @@ void TfrmFormular::EditForm()
     EnsureEditing();
     const QString description = tblFormular->FieldByName(QStringLiteral("Fo_Beskrivelse"))->AsString();
     const QString text = tblFormular->FieldByName(QStringLiteral("Fo_Formular"))->AsString();
-    if (!StoredInDatabase(text)) {
+    const QString fileName = tblFormular->FieldByName(QStringLiteral("Fo_Filnavn"))->AsString().trimmed();
+    if (!StoredInDatabase(text) && !fileName.isEmpty()) {
         // The layout is a file of the print-form folder; the designer writes it back there.
-        const QString path = ExistingFormFile(tblFormular->FieldByName(QStringLiteral("Fo_Filnavn"))->AsString(), Folder());
+        const QString path = ExistingFormFile(fileName, Folder());
         RunDesigner(ostrel::report::ReadLayoutFile(path), description,
                     [path](const QString& layout) { ostrel::report::WriteLayoutFile(path, layout); });
         return;
     }
+    // A form without any layout yet starts empty and is kept in the database.
     RunDesigner(text, description, [this](const QString& layout) {
         EnsureEditing();
         tblFormular->FieldByName(QStringLiteral("Fo_Formular"))->SetValue(layout);
