@@ -308,11 +308,29 @@ TEST_F(FormularTest, AFormKeptAsAFileIsChosenFromThePrintFormFolderEditedThereAn
     ASSERT_EQ(Printed.size(), 1);
     EXPECT_TRUE(Printed[0].contains(QStringLiteral("Fra filen"))) << Printed[0].toStdString();
 
+    // A copy names the same file: deleting one form keeps the file the other still uses; the
+    // last one takes it along.
+    window.sBtnCopy->click();
+    const int copy = window.CurrentFormId();
+    ASSERT_NE(copy, form);
+    EXPECT_EQ(Form("Fo_Filnavn", copy).toString(), QStringLiteral("Linjer.orl"));
+    window.sBtnDelete->click();
+    EXPECT_FALSE(Form("Fo_ID", copy).isValid());
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Linjer.orl")));
+
     // Gone from the folder: the edit says which file is missing.
-    QFile::remove(folder + QStringLiteral("/Linjer.orl"));
+    QFile::rename(folder + QStringLiteral("/Linjer.orl"), folder + QStringLiteral("/Borte.orl"));
+    ASSERT_TRUE(window.LocateForm(form));
     (*Boxes)->Shown.clear();
     window.sBtnEdit->click();
     EXPECT_TRUE(ShownText().contains(QStringLiteral("Filen Linjer.orl eksisterer ikke"))) << ShownText().toStdString();
+    window.btnCancel->click();
+    QFile::rename(folder + QStringLiteral("/Borte.orl"), folder + QStringLiteral("/Linjer.orl"));
+    ASSERT_TRUE(window.LocateForm(form));
+    window.sBtnDelete->click();
+    EXPECT_FALSE(Form("Fo_ID", form).isValid());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Linjer.orl")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/under/Annen.orl")));
 }
 
 TEST_F(FormularTest, ThePrintDialogsFormularButtonOpensTheRegister)
