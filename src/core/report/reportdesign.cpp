@@ -248,6 +248,7 @@ void TReportDesign::SetBand(int band, const TReportBand& values)
         TReportBand& b = l.Bands[band];
         auto items = std::move(b.Items);
         b = values;
+        b.Items.clear();
         b.Name = name;
         b.Height = std::max(1.0, Snapped(values.Height));
         b.Items = std::move(items);

@@ -1,10 +1,10 @@
 // The layout designer: a visual editor of one report layout. The bands one under the other
 // with their items; a tool bar to add bands and items (text, data field, expression, line,
-// box, image), align them, undo and redo, preview and save; the page set-up, the properties
-// of the chosen band or item, and the fields of the layout's datasets to place as data
-// fields (double-click). Items are placed, moved and sized with the mouse and the arrow
-// keys. The layout (TReportDesign) is the one truth: every change is an undo step and the
-// drawing and the property editor follow it.
+// box, image, barcode), align them, undo and redo, preview and save; the page set-up, the
+// properties of the chosen band or item, and the fields of the layout's datasets to place as
+// data fields (double-click). Items are placed, moved and sized with the mouse and the arrow
+// keys, a band's height by dragging its lower edge. The layout (TReportDesign) is the one
+// truth: every change is an undo step and the drawing and the property editor follow it.
 //
 // The opener says where the layout goes (Saver) and how it is previewed with real data
 // (Previewer; without one the layout's own datasets are run).

@@ -116,6 +116,15 @@ int TDesignScene::BandAt(QPointF scenePos) const
     return -1;
 }
 
+int TDesignScene::BandEdgeAt(QPointF scenePos) const
+{
+    const double y = scenePos.y() / kPx;
+    for (int i = 0; i < int(FBandTops.size()); ++i)
+        if (std::abs(FBandTops[i] + FDesign->Layout().Bands[i].Height - y) <= kHandleMm)
+            return i;
+    return -1;
+}
+
 QRectF TDesignScene::ItemRect(TItemRef ref) const
 {
     const TReportItem* it = FDesign->Item(ref);
@@ -179,6 +188,13 @@ void TDesignScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
     const TItemRef hit = ItemAt(FPressPos);
     if (hit.Band < 0) {
         FDesign->SetSelection({});
+        // The lower edge of a band is dragged to give it another height.
+        if (const int edge = BandEdgeAt(FPressPos); edge >= 0) {
+            FDesign->SetCurrentBand(edge);
+            FDrag = TDrag::BandHeight;
+            FDragBand = edge;
+            return;
+        }
         const int band = BandAt(FPressPos);
         if (band >= 0)
             FDesign->SetCurrentBand(band);
@@ -211,6 +227,8 @@ void TDesignScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (FDrag == TDrag::None)
         return;
     const QPointF d = event->scenePos() - FPressPos;
+    if (FDrag == TDrag::BandHeight)
+        return; // the band is drawn again with its new height when the button is let go
     for (QGraphicsItem* g : FDragged) {
         const QRectF r = ItemRect(RefOf(g));
         if (FDrag == TDrag::Move) {
@@ -233,7 +251,11 @@ void TDesignScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     const QList<TItemRef> chosen = FDesign->Selection();
     ostrel::ui::RunGuarded([&] {
-        if (drag == TDrag::Move)
+        if (drag == TDrag::BandHeight) {
+            TReportBand band = *FDesign->Band(FDragBand);
+            band.Height = std::max(1.0, band.Height + d.y());
+            FDesign->SetBand(FDragBand, band);
+        } else if (drag == TDrag::Move)
             FDesign->MoveItems(chosen, d);
         else
             FDesign->ResizeItems(chosen, QSizeF(d.x(), d.y()));

@@ -25,6 +25,8 @@ public:
     int BandAt(QPointF scenePos) const;
     // Scene rectangle of an item.
     QRectF ItemRect(TItemRef ref) const;
+    // The band whose lower edge is at the scene point (within a millimetre and a half), -1 when none.
+    int BandEdgeAt(QPointF scenePos) const;
     // The item under the scene point, the topmost one; Band -1 when none.
     TItemRef ItemAt(QPointF scenePos) const;
 
@@ -36,12 +38,13 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    enum class TDrag { None, Move, Resize };
+    enum class TDrag { None, Move, Resize, BandHeight };
     TReportDesign* FDesign;
     std::vector<double> FBandTops; // scene y of each band's area, mm
     TDrag FDrag = TDrag::None;
     QPointF FPressPos;
     QList<QGraphicsItem*> FDragged;
+    int FDragBand = -1;
 };
 
 // The view: the scene at a zoom, the arrow keys moving the chosen items (with Shift

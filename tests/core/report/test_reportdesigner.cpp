@@ -241,6 +241,13 @@ TEST(ReportDesigner, ItemsArePlacedMovedAndSizedWithTheMouseAndKeysAndEditedInTh
     designer.sbBandHeight->setValue(12.5);
     Q_EMIT designer.sbBandHeight->editingFinished();
     EXPECT_EQ(design->Layout().Bands[1].Height, 12.5);
+    // Its lower edge dragged 5 mm down: 5 mm higher.
+    const QPoint edge = designer.View()->mapFromScene(designer.Scene()->BandOrigin(1) + QPointF(2 * px, 12.5 * px));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(viewport, edge + QPoint(0, int(5 * px)));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, edge + QPoint(0, int(5 * px)));
+    EXPECT_EQ(design->Layout().Bands[1].Height, 17.5);
+    EXPECT_EQ(designer.sbBandHeight->value(), 17.5);
     // A detail band prints the records of its dataset, chosen among the layout's.
     const int qryVarer = designer.cbBandDataSet->findText(QStringLiteral("qryVarer"));
     ASSERT_GE(qryVarer, 0);
