@@ -308,6 +308,7 @@ void TOrdreUtskriftForm::BuildPanels()
     Button1 = ostrel::ui::AddButton(this, buttons, "Button1", QStringLiteral("&Skriv ut"));
     Button1->setDefault(true);
     btnAvbryt = ostrel::ui::AddButton(this, buttons, "btnAvbryt", QStringLiteral("&Avbryt"));
+    btnFormular = ostrel::ui::AddButton(this, buttons, "btnFormular", QStringLiteral("Formular"));
     layout->addLayout(buttons);
     ProgressBar = Named(new QProgressBar(this), "ProgressBar");
     lblStatus = Named(new QLabel(this), "lblStatus");
@@ -328,6 +329,7 @@ void TOrdreUtskriftForm::FormCreate()
     FillPrinterList();
     connect(FJobGroup, &QButtonGroup::idClicked, this, ostrel::ui::Guarded([this] { JobChanged(); }));
     connect(Button1, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Button1Click(); }));
+    connect(btnFormular, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { APrintJob->EditForms(this); }));
     // While a job runs "Avbryt" stops it after the document at hand; otherwise it closes.
     connect(btnAvbryt, &QPushButton::clicked, this, [this] {
         if (FRunning)

@@ -180,6 +180,7 @@ public:
     QCheckBox* cbCurrentOrder;
     QPushButton* Button1;
     QPushButton* btnAvbryt;
+    QPushButton* btnFormular; // the print-form register of the dialog's print job
     QProgressBar* ProgressBar;
     QLabel* lblStatus;
 
