@@ -77,7 +77,7 @@ TFakturakontrollModel::TFakturakontrollModel(QObject* parent)
                           {.Name = "DiffMottatt", .DisplayLabel = "Diff. mottatt"},
                           {.Name = "DiffFakt", .DisplayLabel = "Diff. fakturert"},
                           {.Name = "Mva", .DisplayLabel = "Mva"}},
-           .Fields = {{.Name = "Fkh_Id", .DisplayLabel = "Id", .ReadOnly = true},
+           .Fields = {{.Name = "Fkh_Id", .DisplayLabel = "Id"},
                       {.Name = "Fkh_Fakturanr", .DisplayLabel = "Fakturanr."},
                       {.Name = "Fkh_Fakturadato", .DisplayLabel = "Fakturadato", .DisplayFormat = "dd.mm.yyyy"},
                       {.Name = "Fkh_Forfallsdato", .DisplayLabel = "Forfallsdato", .DisplayFormat = "dd.mm.yyyy"},
@@ -199,6 +199,9 @@ QString TFakturakontrollModel::UpdateCaption() const
 
 bool TFakturakontrollModel::EditingAllowed() const
 {
+    // A control being made by hand has nothing yet to protect.
+    if (FakturakontrollHode->State() == TDataSetState::dsInsert)
+        return true;
     return RedigeringTillatt(TillatRedigering, Status());
 }
 

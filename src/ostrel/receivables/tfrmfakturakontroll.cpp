@@ -508,7 +508,7 @@ void TfrmFakturakontroll::OpenArticleOnOrder()
     QApplication::processEvents();
     QApplication::processEvents();
     const QString va = model->FakturaKontrollLinje->FieldByName(QStringLiteral("Fkl_Va_ID"))->AsString().trimmed();
-    TDataSet* lines = FindDataSetOf(order, QStringLiteral("qryOrdrelinje"));
+    TDataSet* lines = FindDataSetOf(order, QStringLiteral("Ordrelinje"));
     if (!lines || !lines->Locate(QStringLiteral("Ol_Va_Id"), va))
         throw Exception(QStringLiteral("Finner ikke linjen i ordren med varenummer: %1").arg(va));
 }

@@ -4,7 +4,12 @@
 // approve, book and update the same control at once.
 #include "fakturakontrollfixture.h"
 
+#include "../../core/ui/searchpaneltest.h"
+
+#include "core/ui/searchenginefakturakontroll.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,4 +135,38 @@ TEST_F(FakturakontrollTest, TwoUsersApproveBookAndUpdateOneControlOnce)
     }
     EXPECT_EQ(added, 2);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from FakturaKontrollLinje where Fkl_Fkh_Id = %1").arg(id)).toInt(), 2);
+}
+
+TEST_F(FakturakontrollTest, TheSearchCatalogueOpensAControlAndANewOne)
+{
+    const int id = Control(2, kOrdre);
+    Control(1, kOrdre + 1);
+    std::unique_ptr<TfrmSearchEngineFakturakontroll> panel(CreateForm<TfrmSearchEngineFakturakontroll>());
+    ASSERT_EQ(SearchKeys(*panel, QString::number(kOrdre), panel->FlereFelterRB, QStringLiteral("fkh_id")), QStringList({QString::number(id)}))
+        << Boxes_().toStdString();
+    EXPECT_TRUE(panel->actiOpen->isVisible());
+    EXPECT_TRUE(panel->actiOpen->isEnabled());
+    panel->actiOpen->trigger();
+    Settle();
+    TfrmFakturakontroll* form = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<TfrmFakturakontroll*>(w))
+            form = f;
+    ASSERT_TRUE(form) << Boxes_().toStdString();
+    EXPECT_EQ(form->CurrentFkhId(), id);
+
+    // "Ny": a new control of the current mode with an id of the counter.
+    EXPECT_TRUE(panel->actiNew->isVisible());
+    panel->actiNew->trigger();
+    Settle();
+    TDataSet* head = form->model->FakturakontrollHode;
+    ASSERT_EQ(head->State(), TDataSetState::dsInsert) << Boxes_().toStdString();
+    EXPECT_GT(head->FieldByName(QStringLiteral("Fkh_Id"))->AsInteger(), id);
+    EXPECT_EQ(head->FieldByName(QStringLiteral("Fkh_Status"))->AsInteger(), 0);
+    EXPECT_EQ(head->FieldByName(QStringLiteral("Fkh_An_ID"))->AsString(), QStringLiteral("FKT"));
+    head->FieldByName(QStringLiteral("Fkh_Fakturanr"))->SetValue(99);
+    head->Post();
+    EXPECT_EQ(Value(QStringLiteral("select concat_ws(':', Fkh_Status, Fkh_Fakturanr, Fkh_ErBestilling) from Fakturakontrollhode "
+                                   "where Fkh_Fakturanr = 99")).toString(),
+              QStringLiteral("0:99:f"));
 }
