@@ -284,7 +284,8 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
               layout->addLayout(buttons);
               connect(oppdater, &QPushButton::clicked, page, Guarded([this] { OppdaterDato(); }));
               TGridView* kontroller = NewGridView(page, layout, "grFakturakontroll", "viewFakturakontroll", qryFakturakontroll,
-                      {{"Fkh_Fakturanr", "Fakturanr"},
+                      {{"Fkh_Id", "ID"},
+                       {"Fkh_Fakturanr", "Fakturanr"},
                        {"Fkh_Fakturadato", "Fakturadato"},
                        {"Fkh_Forfallsdato", "Forfallsdato"},
                        {"Status", "Status"},
