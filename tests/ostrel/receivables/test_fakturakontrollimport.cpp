@@ -244,3 +244,29 @@ TEST_F(FakturaImportTest, TheDeviationListByControlAndDeviation)
             EXPECT_EQ(page.contains(QLatin1String(va)), c.articles.contains(QLatin1String(va))) << va << "\n" << page.toStdString();
     }
 }
+
+TEST_F(FakturaImportTest, EveryFileOfAFolderIsReadAndOneAlreadyInTheBackupStays)
+{
+    TfrmFakturakontroll* form = OpenWithServer();
+    ASSERT_TRUE(form);
+    WriteText(Inn("a.edi"), EdiInvoice(123));
+    WriteText(Inn("b.xml"), E2bInvoice(556, {kEan1}));
+    WriteText(Backup("b.xml"), "tidligere"); // a file of that name was read before
+    const QString folder = Dir.filePath(QStringLiteral("inn"));
+    ostrel::ui::Shell().ExistingFolder = [folder](QWidget*, const QString&) { return std::optional<QString>(folder); };
+    (*Boxes)->Answers = {TModalResult::mrYes}; // a.edi to the backup folder; b.xml is not asked about
+    form->actiReadFromFilesWithValidOstrelRef->trigger();
+    EXPECT_NE(ControlOf(kOrdre), 0) << Boxes_().toStdString();
+    EXPECT_NE(ControlOf(kBestilling), 0) << Boxes_().toStdString();
+    EXPECT_EQ((*Boxes)->Texts().count(QStringLiteral("Filen er lest inn. Vil du flytte den til \"Backup\" mappen?")), 1);
+    EXPECT_TRUE(QFile::exists(Backup("a.edi")));
+    EXPECT_TRUE(QFile::exists(Inn("b.xml")));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Fkf_FilNavn, ' ' order by Fkf_FilNavn) from FakturakontrollFil")).toString(),
+              Backup("a.edi") + QLatin1Char(' ') + Inn("b.xml"));
+
+    // Cancelling the folder dialog ends silently.
+    ostrel::ui::Shell().ExistingFolder = [](QWidget*, const QString&) { return std::optional<QString>(); };
+    const int shown = (*Boxes)->Shown.size();
+    form->actiReadFromFilesWithValidOstrelRef->trigger();
+    EXPECT_EQ((*Boxes)->Shown.size(), shown);
+}
