@@ -2,11 +2,15 @@
 
 #include "tfrmendreeierdlg.h"
 #include "tfrmendreforfallsdato.h"
+#include "tfrmfakturakontroll.h"
+#include "tfrmfakturakontrollavvikqr.h"
+#include "tfrmfakturakontrollutskrift.h"
 #include "tfrminnbetalingkonto.h"
 #include "tfrmreskontro2.h"
 #include "tinnbetalingform.h"
 #include "tqrinnbetalingsjournalform.h"
 #include "treskontrosokform.h"
+#include "tfrmvelgvare.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -16,12 +20,16 @@ void registerWindows()
 {
     TWindowRegistry::Register<TInnbetalingForm>();
     TWindowRegistry::Register<TfrmReskontro2>();
+    TWindowRegistry::Register<TfrmFakturakontroll>();
     // Every dialog of the area, so that the self-check makes each one.
     TPartRegistry::Register<TfrmEndreForfallsdato>();
     TPartRegistry::Register<TfrmEndreEierDlg>();
     TPartRegistry::Register<TQRInnbetalingsjournalForm>();
     TPartRegistry::Register<TfrmInnbetalingKonto>();
     TPartRegistry::Register<TReskontroSokForm>();
+    TPartRegistry::Register<TfrmFakturakontrollUtskrift>();
+    TPartRegistry::Register<TfrmFakturakontrollAvvikQR>();
+    TPartRegistry::Register<TfrmVelgVare>();
 }
 
 } // namespace ostrel::receivables
