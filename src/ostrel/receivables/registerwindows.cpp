@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "tfrmeksporttilfactoring.h"
 #include "tfrmendreeierdlg.h"
 #include "tfrmendreforfallsdato.h"
 #include "tfrminnbetalingkonto.h"
@@ -16,6 +17,7 @@ void registerWindows()
 {
     TWindowRegistry::Register<TInnbetalingForm>();
     TWindowRegistry::Register<TfrmReskontro2>();
+    TWindowRegistry::Register<TfrmEksportTilFactoring>();
     // Every dialog of the area, so that the self-check makes each one.
     TPartRegistry::Register<TfrmEndreForfallsdato>();
     TPartRegistry::Register<TfrmEndreEierDlg>();
