@@ -2,6 +2,7 @@
 
 #include "tfrmeksporttilfactoring.h"
 #include "tfrmendreeierdlg.h"
+#include "tfrmfactoringqr.h"
 #include "tfrmendreforfallsdato.h"
 #include "tfrminnbetalingkonto.h"
 #include "tfrmreskontro2.h"
@@ -22,6 +23,7 @@ void registerWindows()
     TPartRegistry::Register<TfrmEndreForfallsdato>();
     TPartRegistry::Register<TfrmEndreEierDlg>();
     TPartRegistry::Register<TQRInnbetalingsjournalForm>();
+    TPartRegistry::Register<TfrmFactoringQR>();
     TPartRegistry::Register<TfrmInnbetalingKonto>();
     TPartRegistry::Register<TReskontroSokForm>();
 }

@@ -10,12 +10,14 @@
 #include "core/smtpsender.h"
 #include "core/ui/gridview.h"
 #include "core/ui/tfrmsendbyemail.h"
+#include "tfrmfactoringqr.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -96,6 +98,8 @@ void TfrmEksportTilFactoring::btnRefreshClick()
 QList<TFactoringInvoice> TfrmEksportTilFactoring::ChosenRows()
 {
     QList<TFactoringInvoice> rows;
+    // Moving the dataset moves the grid's focus; the user's choice is put back afterwards.
+    const QItemSelection chosen = viewFaktura->selectionModel()->selection();
     for (int record : viewFaktura->SelectedRecords()) {
         qryFaktura->SetRecNo(record + 1);
         TDataSet* d = qryFaktura;
@@ -126,6 +130,7 @@ QList<TFactoringInvoice> TfrmEksportTilFactoring::ChosenRows()
         if (!AutoExport)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    viewFaktura->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
     return rows;
 }
 
@@ -343,4 +348,15 @@ void TfrmEksportTilFactoring::Print()
 {
     if (SelectedCount() == 0)
         throw Exception(QStringLiteral("Det er ingen poster valgt. Ingenting å skrive ut"));
+    QList<int> numbers;
+    const QItemSelection chosen = viewFaktura->selectionModel()->selection();
+    for (int record : viewFaktura->SelectedRecords()) {
+        qryFaktura->SetRecNo(record + 1);
+        numbers << qryFaktura->FieldByName(QStringLiteral("or_fakturanummer"))->AsInteger();
+    }
+    viewFaktura->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    TfrmFactoringQR report(this);
+    report.FormCreate();
+    report.SetInvoices(numbers);
+    report.Preview();
 }

@@ -8,9 +8,11 @@
 #include "ostrel/receivables/tfrmeksporttilfactoring.h"
 
 #include "core/ui/applicationcontext.h"
+#include "core/report/reportpreview.h"
 #include "core/ui/gridview.h"
 #include "../../fakes/fakesmtpserver.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -79,10 +81,19 @@ TEST_F(FactoringTest, ChosenInvoicesAreWrittenJournalledAndTheRunRecorded)
     EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("Du har markert 1 av totalt 3 linjer. Kun de markerte overføres. Er det dette du vil?"));
     EXPECT_TRUE(Files().isEmpty());
 
-    // All chosen: the files, no journal print, journalled, no e-mail.
+    // All chosen: the files, the journal printed first, journalled, no e-mail.
     form->viewFaktura->selectAll();
-    (*Boxes)->Answers = {TModalResult::mrNo, TModalResult::mrYes, TModalResult::mrNo};
+    QString printed;
+    WhenModalOf<TfrmReportPreview>([&](TfrmReportPreview* preview) {
+        for (int p = 0; p < preview->Document().PageCount(); ++p)
+            printed += preview->Document().PageText(p) + u'\n';
+        preview->findChild<QAction*>(QStringLiteral("actClose"))->trigger();
+    });
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes, TModalResult::mrNo};
     form->btnTransfer->click();
+    for (const QString& expected : {QStringLiteral("Fakturaer til factoring"), QStringLiteral("Kundenr. og navn"),
+                                    QStringLiteral("5003"), QStringLiteral("Totalt:\n1"), QStringLiteral("300,00\nAntall poster:\n3\n")})
+        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
     const QStringList files = Files();
     ASSERT_EQ(files.size(), 2) << (*Boxes)->Texts().join(u'|').toStdString();
     EXPECT_TRUE(files[0].startsWith(QStringLiteral("faktura_spb1_")) && files[0].endsWith(QStringLiteral(".txt")));
