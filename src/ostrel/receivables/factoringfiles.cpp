@@ -319,14 +319,15 @@ QList<TFactoringFile> NordeaInvoiceFiles(const QString& client, const QList<TFac
 
 QString NumberedFileName(const QString& folder, const QString& baseName, const std::function<int()>& nextNumber)
 {
-    const QString composed = folder + baseName;
+    // Only the file's own name is numbered: a dot in the folder stays as it is, so the file
+    // lands in the folder that was chosen.
     QString out;
-    for (QChar c : composed) {
+    for (QChar c : baseName) {
         if (c == u'.')
             out += QString::number(nextNumber());
         out += c;
     }
-    return out;
+    return folder + out;
 }
 
 void WriteFactoringFile(const QString& fileName, const QStringList& lines)

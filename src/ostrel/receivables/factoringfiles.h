@@ -74,7 +74,8 @@ TFactoringFile SgInvoiceFile(const QString& client, const QList<TFactoringInvoic
 QList<TFactoringFile> NordeaInvoiceFiles(const QString& client, const QList<TFactoringInvoice>& rows,
                                          const QDate& runDate);
 
-// Folder + base name with the next number of the series put in front of every ".".
+// Folder + base name with the next number of the series put in front of every "." of the
+// base name.
 QString NumberedFileName(const QString& folder, const QString& baseName, const std::function<int()>& nextNumber);
 
 // Writes the lines as Windows-1252 with CR LF; raises Exception naming the file on failure.

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -158,4 +159,33 @@ TEST_F(FactoringTest, TwoSessionsJournallingTheSameInvoicesRaiseEachOnce)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from FactoringFil")).toInt(), 2) << "both runs are recorded";
     // A plain user cannot raise the status by hand.
     EXPECT_FALSE(Refusal([] { TDataSet::Exec(Main(), QStringLiteral("update Ordre set Or_Status = 24 where Or_Fakturanummer = 5004")); }).isEmpty());
+}
+
+TEST_F(FactoringTest, JournalledInvoicesExportedAgainKeepTheirStatusAndSettingsAreRemembered)
+{
+    Sql(QStringLiteral("update Ordre set Or_Status = 24 where Or_Fakturanummer = 5001"));
+    TfrmEksportTilFactoring* form = Open();
+    ASSERT_TRUE(form);
+    Prepare(form, 0, "4711");
+    form->cbJournalForte->setChecked(true);
+    form->btnRefresh->click();
+    ASSERT_EQ(form->qryFaktura->RecordCount(), 3);
+    form->viewFaktura->selectAll();
+    // No journal print, journal Yes, no e-mail.
+    (*Boxes)->Answers = {TModalResult::mrNo, TModalResult::mrYes, TModalResult::mrNo};
+    form->btnTransfer->click();
+    EXPECT_EQ(Files().size(), 2) << (*Boxes)->Texts().join(u'|').toStdString();
+    EXPECT_EQ(Statuses(), QStringLiteral("5001:24 5002:24 5003:24 5004:8")) << "5001 is not raised again";
+
+    form->cbRememberExportSettings->setChecked(true);
+    form->teKlientNr->setText(QStringLiteral("9876"));
+    form->cbFormat->setCurrentIndex(1);
+    const QPointer<TfrmEksportTilFactoring> closed(form);
+    CloseWindows();
+    Settle();
+    TfrmEksportTilFactoring* again = Open();
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(closed.isNull() || closed.data() != again) << "a new window reads the settings";
+    EXPECT_EQ(again->teKlientNr->text(), QStringLiteral("9876"));
+    EXPECT_EQ(again->cbFormat->currentIndex(), 1);
 }

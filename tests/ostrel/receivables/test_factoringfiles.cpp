@@ -115,6 +115,8 @@ TEST(FactoringFiles, FieldFormats)
         {NordeaCurrencyCode(QStringLiteral("EUR ")), QStringLiteral("93")},
         {NordeaCurrencyCode(QStringLiteral("XYZ")), QStringLiteral("00")},
         {NumberedFileName(QStringLiteral("/f/"), QStringLiteral("kunde.sgk"), [] { return 1043; }), QStringLiteral("/f/kunde1043.sgk")},
+        {NumberedFileName(QStringLiteral("/data/v1.2/"), QStringLiteral("faktura_EUR.dat"), [] { return 7; }),
+         QStringLiteral("/data/v1.2/faktura_EUR7.dat")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected);
