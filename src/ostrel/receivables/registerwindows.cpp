@@ -1,6 +1,8 @@
 #include "registerwindows.h"
 
+#include "tfrmeksporttilfactoring.h"
 #include "tfrmendreeierdlg.h"
+#include "tfrmfactoringqr.h"
 #include "tfrmendreforfallsdato.h"
 #include "tfrmfakturakontroll.h"
 #include "tfrmfakturakontrollavvikqr.h"
@@ -21,10 +23,12 @@ void registerWindows()
     TWindowRegistry::Register<TInnbetalingForm>();
     TWindowRegistry::Register<TfrmReskontro2>();
     TWindowRegistry::Register<TfrmFakturakontroll>();
+    TWindowRegistry::Register<TfrmEksportTilFactoring>();
     // Every dialog of the area, so that the self-check makes each one.
     TPartRegistry::Register<TfrmEndreForfallsdato>();
     TPartRegistry::Register<TfrmEndreEierDlg>();
     TPartRegistry::Register<TQRInnbetalingsjournalForm>();
+    TPartRegistry::Register<TfrmFactoringQR>();
     TPartRegistry::Register<TfrmInnbetalingKonto>();
     TPartRegistry::Register<TReskontroSokForm>();
     TPartRegistry::Register<TfrmFakturakontrollUtskrift>();
