@@ -2,7 +2,11 @@
 
 #include "core/dataset.h"
 #include "core/ui/gridcolumn.h"
+#include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace ostrel::customers {
 
@@ -11,6 +15,26 @@ void AddColumns(TGridView* view, const QList<std::pair<const char*, const char*>
     for (const auto& [field, caption] : columns)
         view->CreateColumn(QStringLiteral("col") + QString::fromLatin1(field), QString::fromLatin1(field))
             ->SetCaption(QString::fromUtf8(caption));
+}
+
+QWidget* NewTabPage(QTabWidget* pages, const char* name, const QString& caption)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(QLatin1String(name));
+    new QVBoxLayout(page);
+    pages->addTab(page, caption);
+    return page;
+}
+
+TGridView* AddGridTo(QWidget* page, const char* grid, const char* view, TDataSet* data,
+                     const QList<std::pair<const char*, const char*>>& columns)
+{
+    auto* g = new TGrid(page, QLatin1String(grid));
+    TGridView* v = g->AddView(QLatin1String(view));
+    AddColumns(v, columns);
+    v->SetDataSet(data);
+    page->layout()->addWidget(g);
+    return v;
 }
 
 QString NameInList(const TDataSet* list, const QString& keyField, const QString& nameField, const QVariant& key)

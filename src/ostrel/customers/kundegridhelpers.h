@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+class QTabWidget;
+class QWidget;
 class TDataSet;
 class TGridView;
 
@@ -14,6 +16,14 @@ namespace ostrel::customers {
 
 // One column per (field, caption), named "col" + field, in the order given.
 void AddColumns(TGridView* view, const QList<std::pair<const char*, const char*>>& columns);
+
+// A page added to a page control, named, with a vertical layout.
+QWidget* NewTabPage(QTabWidget* pages, const char* name, const QString& caption);
+
+// A grid with one view over the dataset, its columns as AddColumns makes them, added to the
+// page's layout.
+TGridView* AddGridTo(QWidget* page, const char* grid, const char* view, TDataSet* data,
+                     const QList<std::pair<const char*, const char*>>& columns);
 
 // The name beside key in a list of (key, name) rows, compared without regard to case; the key
 // itself when the list is closed or does not hold it.

@@ -1,6 +1,9 @@
 #include "registerwindows.h"
 
 #include "taapningstidform.h"
+#include "tfrmetikettutskrift.h"
+#include "tkampanjeform.h"
+#include "tkampanjekundeform.h"
 #include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
@@ -35,6 +38,7 @@ void registerWindows()
     TWindowRegistry::Register<TKundeForm>();
     TWindowRegistry::Register<TfrmVedlikeholdePersondata>();
     TWindowRegistry::Register<TfrmSmsMal>();
+    TWindowRegistry::Register<TKampanjeForm>();
     // "Kunde statistikk": the customer statistics in the statistics window.
     TDialogRegistry::Register(QStringLiteral("TfraKundeStatistikk"), [](QWidget* owner) {
         std::unique_ptr<TfrmStatistikkGridContainer> window(CreateForm<TfrmStatistikkGridContainer>(owner));
@@ -61,6 +65,8 @@ void registerWindows()
     TPartRegistry::Register<TfrmOstrelPosTeknisk>();
     TPartRegistry::Register<TfraKundeRabatt>();
     TPartRegistry::Register<TfrmEndrePoststed>();
+    TPartRegistry::Register<TKampanjeKundeForm>();
+    TPartRegistry::Register<TfrmEtikettUtskrift>();
     // "Opprett ny postordre kunde" of the order window.
     TPartRegistry::Register<TNyPoKundeForm>();
 }
