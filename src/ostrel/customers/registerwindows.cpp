@@ -4,6 +4,9 @@
 #include "tfrmetikettutskrift.h"
 #include "tkampanjeform.h"
 #include "tkampanjekundeform.h"
+#include "tkundeavtaleform.h"
+#include "tfrakundeavtalekunde.h"
+#include "tfraposordreoversikt.h"
 #include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
@@ -39,6 +42,7 @@ void registerWindows()
     TWindowRegistry::Register<TfrmVedlikeholdePersondata>();
     TWindowRegistry::Register<TfrmSmsMal>();
     TWindowRegistry::Register<TKampanjeForm>();
+    TWindowRegistry::Register<TKundeAvtaleForm>();
     // "Kunde statistikk": the customer statistics in the statistics window.
     TDialogRegistry::Register(QStringLiteral("TfraKundeStatistikk"), [](QWidget* owner) {
         std::unique_ptr<TfrmStatistikkGridContainer> window(CreateForm<TfrmStatistikkGridContainer>(owner));
@@ -67,6 +71,8 @@ void registerWindows()
     TPartRegistry::Register<TfrmEndrePoststed>();
     TPartRegistry::Register<TKampanjeKundeForm>();
     TPartRegistry::Register<TfrmEtikettUtskrift>();
+    TPartRegistry::Register<TfraKundeavtaleKunde>();
+    TPartRegistry::Register<TfraPosOrdreOversikt>();
     // "Opprett ny postordre kunde" of the order window.
     TPartRegistry::Register<TNyPoKundeForm>();
 }

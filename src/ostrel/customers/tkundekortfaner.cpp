@@ -6,6 +6,8 @@
 #include "tfraadresse.h"
 #include "tfrakundealiasframe.h"
 #include "tfrarekvisisjon.h"
+#include "tfrakundeavtalekunde.h"
+#include "tfraposordreoversikt.h"
 #include "tfrakundeedokument.h"
 #include "tfrakundeordre.h"
 #include "tfrakunderelasjon.h"
@@ -234,6 +236,22 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
               fraRekvisisjon->Execute(ku.toInt(), FKunde);
               Navigator->Bind(fraRekvisisjon->qryRekvisisjon);
           }},
+         {.Page = QStringLiteral("tsPosSalg"),
+          .Caption = QStringLiteral("POS salg"),
+          .Create = [this](QWidget* page) { return fraPosOrdre = CreateFrame<TfraPosOrdreOversikt>(page); },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              fraPosOrdre->Execute(ku.toInt());
+              Navigator->Bind(nullptr);
+          },
+          .Visible = [this] { return CustomerType() == ktFirma || CustomerType() == ktInternett; }},
+         {.Page = QStringLiteral("tsKundeavtale"),
+          .Caption = QStringLiteral("Kundeavtale"),
+          .Create = [this](QWidget* page) { return fraKundeavtale = CreateFrame<TfraKundeavtaleKunde>(page); },
+          .Load = [this](QWidget*, const QVariant&) {
+              fraKundeavtale->Execute(FKunde);
+              Navigator->Bind(nullptr);
+          },
+          .Visible = [this] { return CustomerType() == ktFirma || CustomerType() == ktInternett; }},
          {.Page = QStringLiteral("tsRabatt"),
           .Caption = QStringLiteral("Rabatt"),
           .Create = [this](QWidget* page) { return fraKundeRabatt = CreateFrame<TfraKundeRabatt>(page); },

@@ -1,7 +1,7 @@
 // The customer card's tabs beyond the customer's own fields: the business-partner window's lower
 // page control with its contact persons, ledger, correspondence and statistics, to which the
 // card adds "Ordrer" (third), "Grupper", "Internett", "Diverse", "Regler", "Relasjoner", "Adresser",
-// "Rekvisisjon", "Rabatt" and
+// "Rekvisisjon", "Rabatt", "POS salg" (till receipts), "Kundeavtale" and
 // "Kundedokument"; and the upper tab "Alias" with the electronic documents on "Øvrige". Both
 // page controls stand on record-page hosts (core/ui/recordpagehost.h): each tab's frame is made
 // the first time the tab is shown and lives as long as the card; it is bound to the current
@@ -22,6 +22,8 @@ class TGridView;
 class TfraAddresse;
 class TfraKundeAliasFrame;
 class TfraRekvisisjon;
+class TfraKundeavtaleKunde;
+class TfraPosOrdreOversikt;
 class TfraKundeEDokument;
 class TfraKundeOrdre;
 class TfraKundeRelasjon;
@@ -77,6 +79,8 @@ public:
     TfraKundeRabatt* fraKundeRabatt = nullptr;
     TfraAddresse* fraAdresse = nullptr;
     TfraRekvisisjon* fraRekvisisjon = nullptr;
+    TfraPosOrdreOversikt* fraPosOrdre = nullptr;      // "POS salg"
+    TfraKundeavtaleKunde* fraKundeavtale = nullptr;   // "Kundeavtale"
     QPointer<TfrmGenericMDIForm> frmReskontro;
     TfrmDocumentInfo* frmKundedokument = nullptr;
 
