@@ -7,6 +7,8 @@
 #include "tkundeavtaleform.h"
 #include "tfrakundeavtalekunde.h"
 #include "tfraposordreoversikt.h"
+#include "tfrabutikkdata.h"
+#include "tfrakundegeolokasjonframe.h"
 #include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
@@ -73,6 +75,8 @@ void registerWindows()
     TPartRegistry::Register<TfrmEtikettUtskrift>();
     TPartRegistry::Register<TfraKundeavtaleKunde>();
     TPartRegistry::Register<TfraPosOrdreOversikt>();
+    TPartRegistry::Register<TfraButikkdata>();
+    TPartRegistry::Register<TfraKundeGeoLokasjonFrame>();
     // "Opprett ny postordre kunde" of the order window.
     TPartRegistry::Register<TNyPoKundeForm>();
 }

@@ -2,7 +2,8 @@
 // page control with its contact persons, ledger, correspondence and statistics, to which the
 // card adds "Ordrer" (third), "Grupper", "Internett", "Diverse", "Regler", "Relasjoner", "Adresser",
 // "Rekvisisjon", "Rabatt", "POS salg" (till receipts), "Kundeavtale" and
-// "Kundedokument"; and the upper tab "Alias" with the electronic documents on "Øvrige". Both
+// "Kundedokument", "Butikkdata" (a department's store staff); and the upper tabs "Alias" and
+// "Lokasjon" (the map position), with the electronic documents on "Øvrige". Both
 // page controls stand on record-page hosts (core/ui/recordpagehost.h): each tab's frame is made
 // the first time the tab is shown and lives as long as the card; it is bound to the current
 // customer whenever its tab is shown and whenever the customer changes while it is shown. The
@@ -24,6 +25,8 @@ class TfraKundeAliasFrame;
 class TfraRekvisisjon;
 class TfraKundeavtaleKunde;
 class TfraPosOrdreOversikt;
+class TfraButikkdata;
+class TfraKundeGeoLokasjonFrame;
 class TfraKundeEDokument;
 class TfraKundeOrdre;
 class TfraKundeRelasjon;
@@ -81,6 +84,8 @@ public:
     TfraRekvisisjon* fraRekvisisjon = nullptr;
     TfraPosOrdreOversikt* fraPosOrdre = nullptr;      // "POS salg"
     TfraKundeavtaleKunde* fraKundeavtale = nullptr;   // "Kundeavtale"
+    TfraButikkdata* fraButikkdata = nullptr;          // "Butikkdata", a department's store staff
+    TfraKundeGeoLokasjonFrame* fraLokasjon = nullptr; // "Lokasjon" on the upper page control
     QPointer<TfrmGenericMDIForm> frmReskontro;
     TfrmDocumentInfo* frmKundedokument = nullptr;
 
