@@ -9,6 +9,7 @@
 #include "tfraposordreoversikt.h"
 #include "tfrabutikkdata.h"
 #include "tfrakundegeolokasjonframe.h"
+#include "tfrmkundedialog.h"
 #include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
@@ -45,6 +46,7 @@ void registerWindows()
     TWindowRegistry::Register<TfrmSmsMal>();
     TWindowRegistry::Register<TKampanjeForm>();
     TWindowRegistry::Register<TKundeAvtaleForm>();
+    TWindowRegistry::Register<TfrmKundeDialog>();
     // "Kunde statistikk": the customer statistics in the statistics window.
     TDialogRegistry::Register(QStringLiteral("TfraKundeStatistikk"), [](QWidget* owner) {
         std::unique_ptr<TfrmStatistikkGridContainer> window(CreateForm<TfrmStatistikkGridContainer>(owner));
