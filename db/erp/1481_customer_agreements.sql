@@ -87,7 +87,10 @@ BEGIN
       RAISE EXCEPTION 'Den ansatte er ikke aktiv og kan ikke knyttes til kundeavtalen';
     END IF;
   END IF;
-  IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND (NEW.Kak_Ku_ID <> OLD.Kak_Ku_ID OR NEW.Kak_Kav_Id <> OLD.Kak_Kav_Id)) THEN
+  -- A row removed by the delete of its customer (a trigger of that delete) leaves the
+  -- customer row alone: it is on its way out.
+  IF (TG_OP = 'DELETE' AND pg_trigger_depth() = 1)
+     OR (TG_OP = 'UPDATE' AND (NEW.Kak_Ku_ID <> OLD.Kak_Ku_ID OR NEW.Kak_Kav_Id <> OLD.Kak_Kav_Id)) THEN
     UPDATE Kunde SET Ku_Kav_Id = NULL WHERE Ku_ID = OLD.Kak_Ku_ID AND Ku_Kav_Id = OLD.Kak_Kav_Id;
   END IF;
   IF v_Ny OR (TG_OP = 'UPDATE' AND (NEW.Kak_Ku_ID <> OLD.Kak_Ku_ID OR NEW.Kak_Kav_Id <> OLD.Kak_Kav_Id)) THEN

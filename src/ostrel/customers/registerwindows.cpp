@@ -10,6 +10,7 @@
 #include "tfrabutikkdata.h"
 #include "tfrakundegeolokasjonframe.h"
 #include "tfrmkundedialog.h"
+#include "tfrmsladrerullqr.h"
 #include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
@@ -79,6 +80,7 @@ void registerWindows()
     TPartRegistry::Register<TfraPosOrdreOversikt>();
     TPartRegistry::Register<TfraButikkdata>();
     TPartRegistry::Register<TfraKundeGeoLokasjonFrame>();
+    TPartRegistry::Register<TfrmSladrerullQR>();
     // "Opprett ny postordre kunde" of the order window.
     TPartRegistry::Register<TNyPoKundeForm>();
 }

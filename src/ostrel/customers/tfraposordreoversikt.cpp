@@ -1,10 +1,16 @@
 #include "tfraposordreoversikt.h"
 
 #include "kundegridhelpers.h"
+#include "tfrmsladrerullqr.h"
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
+#include "core/ui/eventguard.h"
 #include "core/ui/gridview.h"
+
+#include <QAction>
+#include <QMenu>
+#include <memory>
 
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -60,6 +66,24 @@ TfraPosOrdreOversikt::TfraPosOrdreOversikt(QWidget* parent) : TfraGeneric(parent
                                                       {"Pos_Ol_Rabatt", "Rabatt"},
                                                       {"Linjesum", "Linjetotal"},
                                                       {"Pos_Ol_Mvasats", "Mva"}});
+    pmPosOrdre = new QMenu(this);
+    pmPosOrdre->setObjectName(QStringLiteral("pmPosOrdre"));
+    actVisBilag = pmPosOrdre->addAction(QStringLiteral("Vis bilag"));
+    actVisBilag->setObjectName(QStringLiteral("actVisBilag"));
+    connect(pmPosOrdre, &QMenu::aboutToShow, this, [this] { actVisBilag->setEnabled(qryPosOrdre->Active() && !qryPosOrdre->IsEmpty()); });
+    connect(actVisBilag, &QAction::triggered, this, ostrel::ui::Guarded([this] { VisBilag(); }));
+    viewPosOrdre->SetPopupMenu(pmPosOrdre);
+}
+
+void TfraPosOrdreOversikt::VisBilag()
+{
+    if (!qryPosOrdre->Active() || qryPosOrdre->IsEmpty())
+        return;
+    const auto f = [this](const char* n) { return qryPosOrdre->FieldByName(QLatin1String(n)); };
+    std::unique_ptr<TfrmSladrerullQR> journal(CreateForm<TfrmSladrerullQR>(this));
+    journal->VelgBong(f("Pos_Id")->AsInteger(), f("Pos_Or_Ik_Ku_Id")->AsInteger(), f("Pos_Or_KasseNr")->AsString());
+    journal->qryPosOrdre->Open();
+    journal->Preview();
 }
 
 void TfraPosOrdreOversikt::Execute(int Ku_Id)

@@ -4,6 +4,8 @@
 
 #include "core/ui/genericframe.h"
 
+class QAction;
+class QMenu;
 class TDataSet;
 class TGridView;
 
@@ -14,6 +16,10 @@ public:
 
     TDataSet *qryPosOrdre, *qryPosOrdrelinje;
     TGridView *viewPosOrdre, *viewPosOrdrelinje;
+    QMenu* pmPosOrdre;
+    QAction* actVisBilag;
 
     void Execute(int Ku_Id);
+    // "Vis bilag": the current receipt in the receipt journal's preview.
+    void VisBilag();
 };

@@ -76,7 +76,7 @@ order by k.Ku_ID)";
 const char* const kStatistikkSql = R"(
 select v.Va_Vg_ID as Gruppe, g.Vg_Navn as Gruppenavn, l.Ol_Va_ID as Varenr, v.Va_Navn as Varenavn,
   sum(l.Ol_Levert) as Antall,
-  trunc(sum((100 - l.Ol_Rabatt) / 100 * case when o.Or_Status < 4 then l.Ol_Bestilt else l.Ol_Levert end * l.Ol_Pris)) as SumEksMva
+  trunc(sum((100 - l.Ol_Rabatt) / 100 * case when o.Or_Status < 4 then l.Ol_Bestilt else l.Ol_Levert end * l.Ol_Pris)) as SumVarerEksMva
 from Ordre o
 join Ordrelinje l on l.Ol_Or_ID = o.Or_ID
 left join Vare v on v.Va_ID = l.Ol_Va_ID
@@ -239,7 +239,7 @@ void TKampanjeForm::BuildBottom()
     QWidget* statistikk = NewTabPage(pcBottom, "tsStatistikk", QStringLiteral("Statistikk"));
     viewStatistikk = AddGridTo(statistikk, "grdStatistikk", "viewStatistikk", qryStatistikk,
                              {{"Gruppe", "Gruppe"}, {"Gruppenavn", "Gruppenavn"}, {"Varenr", "Varenr"}, {"Varenavn", "Varenavn"},
-                              {"Antall", "Antall"}, {"SumEksMva", "Sum eks. mva"}});
+                              {"Antall", "Antall"}, {"SumVarerEksMva", "Sum eks. mva"}});
     pmStatistikk = new QMenu(this);
     pmStatistikk->setObjectName(QStringLiteral("pmStatistikk"));
     actLagreExcel = pmStatistikk->addAction(QStringLiteral("Lagre til Excel..."));

@@ -283,7 +283,7 @@ TEST_F(KampanjeTest, TheResultOfTheOrdersUnderTheCampaign)
     form->pcBottom->setCurrentWidget(Child<QWidget>(form, "tsStatistikk"));
     ASSERT_EQ(form->qryStatistikk->RecordCount(), 1);
     // 90 % of 2 x 100 for the effectuated order, 5 x 100 for the open one.
-    EXPECT_EQ(form->qryStatistikk->FieldByName(QStringLiteral("SumEksMva"))->AsInteger(), 680);
+    EXPECT_EQ(form->qryStatistikk->FieldByName(QStringLiteral("SumVarerEksMva"))->AsInteger(), 680);
     EXPECT_EQ(form->qryStatistikk->FieldByName(QStringLiteral("Antall"))->AsInteger(), 2);
 }
 
