@@ -11,6 +11,7 @@
 #include "tfrakundegeolokasjonframe.h"
 #include "tfrmkundedialog.h"
 #include "tfrmsladrerullqr.h"
+#include "tkunderapportform.h"
 #include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
@@ -57,6 +58,7 @@ void registerWindows()
     // "Endring av kundenummer" and "Kundegruppefunksjoner", from the main window's menu.
     TDialogRegistry::RegisterModal<TEndreKundenrForm>();
     TDialogRegistry::RegisterModal<TKundeGruppeForm>();
+    TDialogRegistry::RegisterModal<TKundeRapportForm>();
     TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
 
     // Every frame and dialog class of the area, so that the self-check makes each one.
