@@ -7,7 +7,9 @@
 #include <functional>
 #include <utility>
 
+class QListWidget;
 class QTabWidget;
+class TStatement;
 class QWidget;
 class TDataSet;
 class TGridView;
@@ -24,6 +26,12 @@ QWidget* NewTabPage(QTabWidget* pages, const char* name, const QString& caption)
 // page's layout.
 TGridView* AddGridTo(QWidget* page, const char* grid, const char* view, TDataSet* data,
                      const QList<std::pair<const char*, const char*>>& columns);
+
+// A list of check boxes, one per row (key, name) of the statement, named, the trimmed name shown
+// and the key as the item's data; none ticked.
+QListWidget* CheckListOf(QWidget* parent, const char* name, const TStatement& rows);
+// The keys of the ticked items, in list order.
+QVariantList TickedKeys(const QListWidget* list);
 
 // The name beside key in a list of (key, name) rows, compared without regard to case; the key
 // itself when the list is closed or does not hold it.

@@ -36,15 +36,6 @@ namespace {
 
 const TStatement kKundegrupper{{.Name = "TfrmKundeDialog.Kundegrupper", .SQL = "select Kg_ID, Kg_Navn from Kundegruppe order by Kg_Navn"}};
 
-QVariantList Ticked(const QListWidget* list)
-{
-    QVariantList keys;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            keys << list->item(i)->data(Qt::UserRole);
-    return keys;
-}
-
 } // namespace
 
 TfrmKundeDialog::TfrmKundeDialog()
@@ -118,18 +109,7 @@ TfrmKundeDialog::TfrmKundeDialog()
 
     auto* grupper = new QGroupBox(QStringLiteral("Kundegruppe"), utvalg);
     auto* grupperLayout = new QVBoxLayout(grupper);
-    const auto groups = [grupper](const char* name) {
-        auto* list = new QListWidget(grupper);
-        list->setObjectName(QLatin1String(name));
-        const auto rows = kKundegrupper.Open();
-        for (rows->First(); !rows->Eof(); rows->Next()) {
-            auto* item = new QListWidgetItem(rows->Fields().at(1)->AsString().trimmed(), list);
-            item->setData(Qt::UserRole, rows->Fields().at(0)->Value());
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
-        return list;
-    };
+    const auto groups = [grupper](const char* name) { return ostrel::customers::CheckListOf(grupper, name, kKundegrupper); };
     grupperLayout->addWidget(new QLabel(QStringLiteral("Medlem av:"), grupper));
     cbMedIKundegruppe = groups("cbMedIKundegruppe");
     grupperLayout->addWidget(cbMedIKundegruppe);
@@ -222,7 +202,7 @@ void TfrmKundeDialog::Oppfrisk()
     qryKunder->ParamByName(QStringLiteral("Filter")).SetValue(filter.isEmpty() ? QVariant() : QVariant(filter));
     const auto ids = [](const QListWidget* list) {
         QStringList texts;
-        for (const QVariant& v : Ticked(list))
+        for (const QVariant& v : ostrel::customers::TickedKeys(list))
             texts << QString::number(v.toInt());
         return QStringLiteral("{%1}").arg(texts.join(QLatin1Char(',')));
     };

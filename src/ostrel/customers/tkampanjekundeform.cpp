@@ -1,5 +1,6 @@
 #include "tkampanjekundeform.h"
 
+#include "kundegridhelpers.h"
 #include "tkampanjeformrules.h"
 
 #include "core/dataset.h"
@@ -47,34 +48,11 @@ select dbo.KampanjeLeggTilKunder(:Ka, :Typer, :IkkeSperrede = 1, :Kg, :Ik,
                                       {"Fra", TParamType::Date},
                                       {"Til", TParamType::Date}}}};
 
-QListWidget* CheckList(QWidget* parent, const char* name, const TStatement& items)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QLatin1String(name));
-    const auto rows = items.Open();
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        auto* item = new QListWidgetItem(rows->Fields().at(1)->AsString().trimmed(), list);
-        item->setData(Qt::UserRole, rows->Fields().at(0)->Value());
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    return list;
-}
-
-QVariantList Ticked(const QListWidget* list)
-{
-    QVariantList keys;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            keys << list->item(i)->data(Qt::UserRole);
-    return keys;
-}
-
 // The chosen keys of a ticked criterion; null when the criterion is not used (not ticked, or
 // ticked with nothing chosen).
 QVariant Criterion(const QCheckBox* box, const QListWidget* list)
 {
-    const QVariantList keys = Ticked(list);
+    const QVariantList keys = ostrel::customers::TickedKeys(list);
     return box->isChecked() && !keys.isEmpty() ? QVariant(keys) : QVariant();
 }
 
@@ -96,13 +74,13 @@ TKampanjeKundeForm::TKampanjeKundeForm(QWidget* parent) : TGenericDlgForm(parent
         return b;
     };
     cbKundegruppe = box("cbKundegruppe", QStringLiteral("Kunder som er medlem i kundegruppe:"), false);
-    clbKundegruppe = CheckList(this, "clbKundegruppe", kKundegrupper);
+    clbKundegruppe = ostrel::customers::CheckListOf(this, "clbKundegruppe", kKundegrupper);
     cbVaregruppe = box("cbVaregruppe", QStringLiteral("Kunder som har handlet i varegruppe:"), false);
-    clbVaregruppe = CheckList(this, "clbVaregruppe", kVaregrupper);
+    clbVaregruppe = ostrel::customers::CheckListOf(this, "clbVaregruppe", kVaregrupper);
     cbLand = box("cbLand", QStringLiteral("Kunder fra dette landet:"), false);
-    clbLand = CheckList(this, "clbLand", kLand);
+    clbLand = ostrel::customers::CheckListOf(this, "clbLand", kLand);
     cbEier = box("cbEier", QStringLiteral("Kunder som er eiet av dette firma"), false);
-    clbEier = CheckList(this, "clbEier", kEiere);
+    clbEier = ostrel::customers::CheckListOf(this, "clbEier", kEiere);
     grid->addWidget(cbKundegruppe, 0, 0);
     grid->addWidget(clbKundegruppe, 1, 0);
     grid->addWidget(cbVaregruppe, 0, 1);
