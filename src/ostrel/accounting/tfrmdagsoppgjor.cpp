@@ -107,13 +107,14 @@ TDataSet* Query(QObject* owner, const char* name, const char* sql)
     return ds;
 }
 
-void Columns(TGridView* view, std::initializer_list<std::pair<const char*, const char*>> columns, bool money = false)
+void Columns(TGridView* view, std::initializer_list<std::pair<const char*, const char*>> columns)
 {
     for (const auto& [field, caption] : columns) {
-        TGridColumn* c = view->CreateColumn(QStringLiteral("col%1").arg(QLatin1String(field)), QLatin1String(field));
+        // Column names carry their view's: the lists share field names.
+        TGridColumn* c = view->CreateColumn(QStringLiteral("col%1%2").arg(view->objectName().mid(4), QLatin1String(field)),
+                                            QLatin1String(field));
         c->SetCaption(QString::fromUtf8(caption));
         c->SetEditing(false);
-        Q_UNUSED(money);
     }
 }
 
@@ -198,7 +199,7 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
                           {"Pos_Op_Id", "Oppgjør nr."}, {"Ika_Navn", "Oppgjort av"}, {"Pos_Op_Ika_Id", "Ansatt nr."},
                           {"StatusTekst", "Status"}, {"Pos_Op_Buntnr", "Buntnr."}, {"Pos_Op_BilagNrFra", "Bilagsnr."}});
     for (const char* hidden : {"Pos_Op_Status", "Pos_Op_Ik_Ku_ID"})
-        viewOppgjor->CreateColumn(QStringLiteral("col%1").arg(QLatin1String(hidden)), QLatin1String(hidden))->SetVisible(false);
+        viewOppgjor->CreateColumn(QStringLiteral("colOppgjor%1").arg(QLatin1String(hidden)), QLatin1String(hidden))->SetVisible(false);
     viewOppgjor->setSelectionMode(QAbstractItemView::ExtendedSelection);
     viewOppgjor->SetDataSet(qryOppgjor);
     auto* detaljer = Named(new QTabWidget(kasse), "tcOppgjorDetaljer");
