@@ -9,6 +9,8 @@
 #include "ostrel/accounting/tfradagsoppgjorsumrapport.h"
 #include "ostrel/accounting/tfrmdagsoppgjor.h"
 
+#include "ostrel/accounting/globalserver.h"
+
 #include "core/currency.h"
 #include "core/ui/gridview.h"
 #include "core/ui/shellservice.h"
@@ -354,6 +356,47 @@ TEST_F(DagsoppgjorTest, TheUnattendedRunFromTheIniFile)
                   c.booked) << c.format;
         EXPECT_EQ(QFile::exists(File(QStringLiteral("Dagsoppgjor02122026.txt"))), c.booked > 0) << c.format;
         EXPECT_TRUE((*Boxes)->Shown.isEmpty()) << "nothing is shown unattended";
+    }
+}
+
+TEST_F(DagsoppgjorTest, TheDayToVismaGlobalAsOneBatch)
+{
+    struct TCase {
+        int logon;
+        int batches, booked;
+    };
+    // A refused logon first: it leaves the day unbooked for the second run.
+    const TCase cases[] = {{7, 0, 0}, {0, 1, 3}};
+    for (const TCase& c : cases) {
+        auto state = std::make_shared<ostrel::accounting::TGlobalStandInState>();
+        state->LogonResult = c.logon;
+        state->NextBatchNo = 41;
+        ostrel::accounting::SetGlobalServerFactory([state] {
+            auto server = std::make_unique<ostrel::accounting::TGlobalStandIn>();
+            server->State = state;
+            return server;
+        });
+        struct TReset {
+            ~TReset() { ostrel::accounting::SetGlobalServerFactory(nullptr); }
+        } reset;
+        auto w = Open(QStringLiteral("Visma Global"));
+        w->edExportTo->setText(QStringLiteral("F0001"));
+        w->teBapi->setText(QStringLiteral("12345678901234567890"));
+        w->LogFilename = File(QStringLiteral("Ostrel_Dagsoppgjor.log"));
+        if (c.logon == 0)
+            PostingDateOk();
+        w->btnTransfer->click();
+        Settle();
+        ASSERT_EQ(state->Batches.size(), c.batches) << (*Boxes)->Texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from PosOppgjor where Pos_Op_Status = 9 and Pos_Op_Buntnr = 41")).toInt(),
+                  c.booked);
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from Bilagslinje")).toInt(), 0) << "made in the run, gone with it";
+        if (c.batches == 1) {
+            // Tills 1, 2 and 99: each payment form the till registered and the sales line.
+            EXPECT_EQ(state->Batches.first().Lines.size(), 8);
+            EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Bunt nr. 41 er opprettet")));
+        }
+        w->close();
     }
 }
 
