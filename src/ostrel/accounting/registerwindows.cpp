@@ -1,6 +1,7 @@
 #include "registerwindows.h"
 
 #include "tbutikksalgtilregnskapdlg.h"
+#include "tfrmdagsoppgjor.h"
 #include "tfrmmoms.h"
 #include "tqrmomsrapportform.h"
 #include "ttilregnskapdlgform.h"
@@ -13,6 +14,8 @@ void registerWindows()
 {
     // "Moms oversikt...": a tab of the main window.
     TWindowRegistry::Register<TfrmMoms>();
+    // "Dagsoppgjør": a tab of the main window.
+    TWindowRegistry::Register<TfrmDagsoppgjor>();
     // "&Eksporter fakturaer til regnskap" and "Momsrapport" of the main window.
     TDialogRegistry::RegisterModal<TTilRegnskapDlgForm>();
     // "Eksport av butikksalg til regnskap..." of the main window.

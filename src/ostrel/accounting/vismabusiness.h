@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <functional>
 
+class TDataSet;
+
 namespace ostrel::accounting {
 
 extern const QString kVbFirmBegin;  // "@FIRM_BEGIN(%1)"
@@ -46,6 +48,9 @@ struct TBilagslinje {
     TCurrency Belop;
     int OpId = 0, IkKuId = 0;
 };
+
+// The current row of a dataset over Bilagslinje (with Bih_InsDato of its header).
+TBilagslinje BilagslinjeFromRow(const TDataSet& q);
 
 class TVismaBusiness {
 public:

@@ -1,0 +1,546 @@
+#include "tfrmdagsoppgjor.h"
+
+#include "tfradagsoppgjorsumrapport.h"
+
+#include "core/currency.h"
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/exception.h"
+#include "core/statements.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
+#include "core/ui/windowsettings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The department as "number  name", as both lists show it.
+#define AVDELING "trim(ik.Ik_Avdelingsnummer::text) || '  ' || trim(coalesce(k.Ku_Adresse1, ''))"
+
+const char* const kOppgjorSql = R"(
+select o.Pos_Op_Id, o.Pos_Op_Ik_Ku_ID, o.Pos_Op_KasseNr, o.Pos_Op_Tidspunkt, o.Pos_Op_Status, o.Pos_Op_Buntnr,
+       o.Pos_Op_BilagNrFra, )" AVDELING R"( as Avdeling,
+       case when (ik.Ik_Properties & 1) = 1 then 'Franchise' else 'Egen avd' end as Type,
+       (extract(epoch from o.Pos_Op_TidspunktFerdig - o.Pos_Op_Tidspunkt) / 60)::integer as Minutter,
+       o.Pos_Op_Tidspunkt::date as Dato, ik.Ik_Avdelingsnummer, a.Ika_Navn, o.Pos_Op_Ika_Id,
+       case o.Pos_Op_Status & 7 when 0 then 'Ikke bokført' when 1 then 'Bokført' when 2 then 'Godkjent'
+            when 3 then 'Godkjent' else 'Godkjent med endring' end as StatusTekst
+  from PosOppgjor o
+  join Internkunde ik on ik.Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
+  join Kunde k on k.Ku_ID = o.Pos_Op_Ik_Ku_ID
+  left join InternkundeAnsatt a on a.Ika_ID::text = o.Pos_Op_Ika_Id
+ where o.Pos_Op_Type = 'NORMAL' and o.Pos_Op_Tidspunkt between :fra and :til and (o.Pos_Op_Status & 8) = 8
+   and (:franchise < 0 or (ik.Ik_Properties & 1) = :franchise)
+ order by ik.Ik_Avdelingsnummer, o.Pos_Op_Tidspunkt)";
+
+const char* const kKontantSql = R"(
+select d.*, coalesce(d.KoBelop, d.Belop) as Korrigert, d.Belop - coalesce(d.KoBelop, d.Belop) as Rest,
+       case d.Status & 7 when 0 then 'Ikke bokført' when 1 then 'Bokført' when 2 then 'Godkjent' when 3 then 'Godkjent'
+            else 'Godkjent med endring' end as DisplayStatus
+  from (select )" AVDELING R"( as Avdeling, o.Pos_Op_Ik_Ku_ID as ik_ku_id, o.Pos_Op_Tidspunkt::date as Dato,
+               to_char(o.Pos_Op_Tidspunkt, 'YYYY.MM.DD') as sDato,
+               coalesce(sum(b.Pos_Ob_Opptalt), 0) as Belop, coalesce(sum(b.Pos_Ob_Belop), 0) as Opprinnelig,
+               coalesce(sum(b.Pos_Ob_Opptalt - b.Pos_Ob_Belop), 0) as Differanse, min(ko.Pos_Ko_Belop) as KoBelop,
+               min(o.Pos_Op_Status) as Status, min(ik.Ik_Avdelingsnummer)::text as Avd_ID,
+               coalesce(min(ik.Ik_Konto), 2380) as ik_konto, min(o.Pos_Op_Buntnr) as BuntNr,
+               min(o.Pos_Op_BilagNrFra) as BilagNr
+          from PosOppgjor o
+          join Internkunde ik on ik.Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
+          join Kunde k on k.Ku_ID = o.Pos_Op_Ik_Ku_ID
+          left join PosOppgjorBetaling b on b.Pos_Ob_Op_Id = o.Pos_Op_Id and b.Pos_Ob_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
+                and b.Pos_Ob_Op_KasseNr = o.Pos_Op_KasseNr and b.Pos_Ob_Bf_Id in (1, 5)
+          left join PosKorrigering ko on ko.Pos_Ko_ID = o.Pos_Op_Ko_ID
+         where o.Pos_Op_Tidspunkt between :fra and :til and (:franchise < 0 or (ik.Ik_Properties & 1) = 0)
+         group by 1, 2, 3, 4) d
+ order by d.Dato, d.Avdeling)";
+
+const char* const kBetalingSql = R"(
+select b.Pos_Ob_Bf_Id, f.Pos_Bf_Navn, b.Pos_Ob_Belop as KasseSum, b.Pos_Ob_Opptalt as OpptaltSum,
+       b.Pos_Ob_Belop - b.Pos_Ob_Opptalt as Differanse
+  from PosOppgjorBetaling b join PosBetalingform f on f.Pos_Bf_Id = b.Pos_Ob_Bf_Id
+ where b.Pos_Ob_Op_Id = :op and b.Pos_Ob_Op_Ik_Ku_ID = :avd and b.Pos_Ob_Op_KasseNr = :kasse
+   and (b.Pos_Ob_Bf_Id in (1, 2, 5, 8, 100) or b.Pos_Ob_Belop <> 0 or b.Pos_Ob_Opptalt <> 0)
+ order by b.Pos_Ob_Bf_Id)";
+
+const TStatement kSystemer{{.Name = "TfrmDagsoppgjor.Systemer",
+                            .SQL = "select Rs_DagsoppgjorIndex, Rs_Navn from RegnskapsSystem "
+                                   "where Rs_DagsoppgjorIndex is not null order by Rs_DagsoppgjorIndex"}};
+const TStatement kKorriger{{.Name = "TfrmDagsoppgjor.Korriger", .SQL = "select dbo.DagsoppgjorKorriger(:Avd, :Dato, :Belop)",
+                            .Params = {{"Avd", TParamType::Integer}, {"Dato", TParamType::Date}, {"Belop", TParamType::Decimal}}}};
+const TStatement kEndre{{.Name = "TfrmDagsoppgjor.Endre",
+                         .SQL = "select dbo.DagsoppgjorEndre(:Op, string_to_array(:Kasse, chr(31)), :Avd, "
+                                "case cast(:Bokfort as integer) when 1 then true when 0 then false end, nullif(:Bunt, -1))",
+                         .Params = {{"Op", TParamType::IntegerArray},
+                                    {"Kasse", TParamType::Text},
+                                    {"Avd", TParamType::IntegerArray},
+                                    {"Bokfort", TParamType::Integer},
+                                    {"Bunt", TParamType::Integer}}}};
+
+template <typename T>
+T* Named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+TDataSet* Query(QObject* owner, const char* name, const char* sql)
+{
+    auto* ds = new TDataSet(owner, QString::fromLatin1(name));
+    ds->SetConnectionName(ostrel::db::kMainConnection);
+    ds->SetSQL(QString::fromUtf8(sql));
+    return ds;
+}
+
+void Columns(TGridView* view, std::initializer_list<std::pair<const char*, const char*>> columns)
+{
+    for (const auto& [field, caption] : columns) {
+        // Column names carry their view's: the lists share field names.
+        TGridColumn* c = view->CreateColumn(QStringLiteral("col%1%2").arg(view->objectName().mid(4), QLatin1String(field)),
+                                            QLatin1String(field));
+        c->SetCaption(QString::fromUtf8(caption));
+        c->SetEditing(false);
+    }
+}
+
+const QStringList kGrupper{QStringLiteral("<Ingen gruppering>"), QStringLiteral("Dato"), QStringLiteral("Avdeling")};
+
+} // namespace
+
+TfrmDagsoppgjor::TfrmDagsoppgjor()
+{
+    setObjectName(QStringLiteral("frmDagsoppgjor"));
+    setWindowTitle(QStringLiteral("Dagsoppgjør"));
+    qryOppgjor = Query(this, "qryOppgjor", kOppgjorSql);
+    qryKontantOppgjor = Query(this, "qryKontantOppgjor", kKontantSql);
+    qryBetaling = Query(this, "qryBetaling", kBetalingSql);
+
+    pcGenericTop = Named(new QTabWidget(this), "pcGenericTop");
+    auto* liste = new QWidget(pcGenericTop);
+    auto* body = new QVBoxLayout(liste);
+    auto* top = new QHBoxLayout;
+    auto* utvalg = new QGroupBox(QStringLiteral("Utvalg"), liste);
+    auto* ul = new QFormLayout(utvalg);
+    deOppgjorFra = Named(new QDateEdit(QDate::currentDate().addDays(-1), utvalg), "deOppgjorFra");
+    deOppgjorTil = Named(new QDateEdit(QDate::currentDate(), utvalg), "deOppgjorTil");
+    for (QDateEdit* d : {deOppgjorFra, deOppgjorTil}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    ul->addRow(QStringLiteral("Oppgjørsdato fra og med"), deOppgjorFra);
+    ul->addRow(QStringLiteral("Oppgjørsdato til og med"), deOppgjorTil);
+    btnRefresh = Named(new QPushButton(QStringLiteral("Oppfrisk"), utvalg), "btnRefresh");
+    cbShowFranchise = Named(new QCheckBox(QStringLiteral("Vis også Franchise avdelinger"), utvalg), "cbShowFranchise");
+    cbShowFranchiseOnly = Named(new QCheckBox(QStringLiteral("Vis kun Franchise avdelinger"), utvalg), "cbShowFranchiseOnly");
+    cbOverPaaNytt = Named(new QCheckBox(QStringLiteral("Overfør på nytt"), utvalg), "cbOverPaaNytt");
+    for (QWidget* w : std::initializer_list<QWidget*>{btnRefresh, cbShowFranchise, cbShowFranchiseOnly, cbOverPaaNytt})
+        ul->addRow(w);
+    top->addWidget(utvalg);
+
+    auto* gruppering = new QGroupBox(QStringLiteral("Gruppering"), liste);
+    auto* gl = new QVBoxLayout(gruppering);
+    cbGroupLevel0 = Named(new QComboBox(gruppering), "cbGroupLevel0");
+    cbGroupLevel1 = Named(new QComboBox(gruppering), "cbGroupLevel1");
+    for (QComboBox* c : {cbGroupLevel0, cbGroupLevel1}) {
+        c->addItems(kGrupper);
+        gl->addWidget(c);
+    }
+    cbGroupLevel1->setEnabled(false);
+    top->addWidget(gruppering);
+
+    auto* overforing = Named(new QTabWidget(liste), "pcOverforing");
+    auto* tsStandard = Named(new QWidget(overforing), "tsStandard");
+    auto* sl = new QFormLayout(tsStandard);
+    lcbAccountingSystem = Named(new QComboBox(tsStandard), "lcbAccountingSystem");
+    sl->addRow(QStringLiteral("System:"), lcbAccountingSystem);
+    lblClientOrFile = Named(new QLabel(QStringLiteral("Klient:"), tsStandard), "lblClientOrFile");
+    edExportTo = Named(new QLineEdit(tsStandard), "edExportTo");
+    sl->addRow(lblClientOrFile, edExportTo);
+    Label3 = Named(new QLabel(QStringLiteral("Bapi:"), tsStandard), "Label3");
+    teBapi = Named(new QLineEdit(tsStandard), "teBapi");
+    teBapi->setEchoMode(QLineEdit::Password);
+    sl->addRow(Label3, teBapi);
+    lblVismaStatus = Named(new QLabel(tsStandard), "lblVismaStatus");
+    lblVismaStatus->hide();
+    sl->addRow(lblVismaStatus);
+    cbPowerOffice = Named(new QCheckBox(QStringLiteral("PowerOffice tilpasset"), tsStandard), "cbPowerOffice");
+    sl->addRow(cbPowerOffice);
+    btnTransfer = Named(new QPushButton(QStringLiteral("Overfør"), tsStandard), "btnTransfer");
+    btnApprove = Named(new QPushButton(QStringLiteral("Godkjenn og overfør"), tsStandard), "btnApprove");
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(btnTransfer);
+    knapper->addWidget(btnApprove);
+    sl->addRow(knapper);
+    overforing->addTab(tsStandard, QStringLiteral("Overføring til regnskap"));
+    top->addWidget(overforing);
+    body->addLayout(top);
+
+    tcOppgjor = Named(new QTabWidget(liste), "tcOppgjor");
+    auto* kasse = new QWidget(tcOppgjor);
+    auto* kl = new QVBoxLayout(kasse);
+    grOppgjor = new TGrid(kasse, QStringLiteral("grOppgjor"));
+    viewOppgjor = grOppgjor->AddView(QStringLiteral("viewOppgjor"));
+    Columns(viewOppgjor, {{"Avdeling", "Avdeling"}, {"Type", "Avd type"}, {"Pos_Op_KasseNr", "Kassenr"}, {"Dato", "Dato"},
+                          {"Pos_Op_Id", "Oppgjør nr."}, {"Ika_Navn", "Oppgjort av"}, {"Pos_Op_Ika_Id", "Ansatt nr."},
+                          {"StatusTekst", "Status"}, {"Pos_Op_Buntnr", "Buntnr."}, {"Pos_Op_BilagNrFra", "Bilagsnr."}});
+    for (const char* hidden : {"Pos_Op_Status", "Pos_Op_Ik_Ku_ID"})
+        viewOppgjor->CreateColumn(QStringLiteral("colOppgjor%1").arg(QLatin1String(hidden)), QLatin1String(hidden))->SetVisible(false);
+    viewOppgjor->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    viewOppgjor->SetDataSet(qryOppgjor);
+    auto* detaljer = Named(new QTabWidget(kasse), "tcOppgjorDetaljer");
+    grBetaling = new TGrid(detaljer, QStringLiteral("grBetaling"));
+    viewBetaling = grBetaling->AddView(QStringLiteral("viewBetaling"));
+    Columns(viewBetaling, {{"Pos_Bf_Navn", "Betalingsform"}, {"KasseSum", "Kasse sum"}, {"OpptaltSum", "Opptalt sum"},
+                           {"Differanse", "Differanse"}});
+    for (const char* f : {"KasseSum", "OpptaltSum", "Differanse"})
+        viewBetaling->ColumnByFieldName(QString::fromLatin1(f))->SetSummary(TGridColumn::skSum);
+    viewBetaling->SetDataSet(qryBetaling);
+    detaljer->addTab(grBetaling, QStringLiteral("Beløp pr. betalingsform"));
+    kl->addWidget(grOppgjor, 2);
+    kl->addWidget(detaljer, 1);
+    tcOppgjor->addTab(kasse, QStringLiteral("Kasseoppgjør"));
+
+    auto* kontant = new QWidget(tcOppgjor);
+    auto* ktl = new QVBoxLayout(kontant);
+    grKontantOppgjor = new TGrid(kontant, QStringLiteral("grKontantOppgjor"));
+    viewKontantOppgjor = grKontantOppgjor->AddView(QStringLiteral("viewKontantOppgjor"));
+    Columns(viewKontantOppgjor, {{"Avdeling", "Avdeling"}, {"Dato", "Dato"}, {"Opprinnelig", "Opprinnelig"}, {"Belop", "Opptalt"},
+                                 {"Differanse", "Differanse"}, {"Korrigert", "Korrigert"}, {"Rest", "Rest"},
+                                 {"DisplayStatus", "Status"}});
+    viewKontantOppgjor->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    viewKontantOppgjor->SetDataSet(qryKontantOppgjor);
+    ktl->addWidget(grKontantOppgjor, 1);
+    auto* korr = new QFormLayout;
+    edKorrigert = Named(new QLineEdit(kontant), "edKorrigert");
+    korr->addRow(QStringLiteral("Korrigert:"), edKorrigert);
+    ktl->addLayout(korr);
+    tcOppgjor->addTab(kontant, QStringLiteral("Kontantoppgjør"));
+    body->addWidget(tcOppgjor, 1);
+    pcGenericTop->addTab(liste, QStringLiteral("Liste"));
+
+    auto* innstillinger = new QWidget(pcGenericTop);
+    auto* il = new QVBoxLayout(innstillinger);
+    auto* uni = new QGroupBox(QStringLiteral("Uni Micro"), innstillinger);
+    auto* unl = new QFormLayout(uni);
+    teUniDatoformat = Named(new QLineEdit(QStringLiteral("ddmmyy"), uni), "teUniDatoformat");
+    unl->addRow(QStringLiteral("Datoformat:"), teUniDatoformat);
+    unl->addRow(new QLabel(QStringLiteral("(Standardverdi: ddmmyy)"), uni));
+    il->addWidget(uni);
+    il->addStretch();
+    pcGenericTop->addTab(innstillinger, QStringLiteral("Innstillinger"));
+    pcGenericTop->addTab(new QWidget(pcGenericTop), QStringLiteral("Summeringsrapport"));
+    BodyLayout()->addWidget(pcGenericTop, 1);
+
+    pmOppgjor = new QMenu(this);
+    mnuChangeStatus = pmOppgjor->addAction(QStringLiteral("Endre status til bokført"));
+    mnuChangeStatus->setObjectName(QStringLiteral("mnuChangeStatus"));
+    mnuChangeBatchNo = pmOppgjor->addAction(QStringLiteral("Endre buntnummer..."));
+    mnuChangeBatchNo->setObjectName(QStringLiteral("mnuChangeBatchNo"));
+    viewOppgjor->SetPopupMenu(pmOppgjor);
+    connect(pmOppgjor, &QMenu::aboutToShow, this, ostrel::ui::Guarded([this] { pmOppgjorPopup(); }));
+    connect(mnuChangeStatus, &QAction::triggered, this, ostrel::ui::Guarded([this] { mnuChangeStatusClick(); }));
+    connect(mnuChangeBatchNo, &QAction::triggered, this, ostrel::ui::Guarded([this] { mnuChangeBatchNoClick(); }));
+
+    connect(btnRefresh, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { LoadSettlements(); }));
+    connect(btnTransfer, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { btnTransferClick(); }));
+    connect(btnApprove, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { btnApproveClick(); }));
+    for (QComboBox* c : {cbGroupLevel0, cbGroupLevel1})
+        connect(c, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this] { cbGroupLevel0PropertiesChange(); }));
+    connect(cbShowFranchiseOnly, &QCheckBox::clicked, this, [this] { cbShowFranchiseOnlyClick(); });
+    connect(lcbAccountingSystem, &QComboBox::currentIndexChanged, this,
+            ostrel::ui::Guarded([this] { cbSystemPropertiesChange(); }));
+    connect(tcOppgjor, &QTabWidget::currentChanged, this, [this] {
+        btnTransfer->setVisible(IsSettlementView());
+        btnApprove->setVisible(!IsSettlementView());
+        LoadTransferSettings(false);
+    });
+    connect(pcGenericTop, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this](int i) { cxpcGenericTopChange(i); }));
+    connect(edKorrigert, &QLineEdit::editingFinished, this,
+            ostrel::ui::Guarded([this] { memKontantOppgjorKorrigertChange(edKorrigert->text()); }));
+    connect(viewOppgjor, &TGridView::CurrentRecordChanged, this, ostrel::ui::Guarded([this] {
+        qryBetaling->Close();
+        const int rec = viewOppgjor->FocusedRecord();
+        if (rec < 0 || bRefreshing)
+            return;
+        qryOppgjor->SetRecNo(rec + 1);
+        qryBetaling->ParamByName(QStringLiteral("op")).SetValue(qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Id"))->Value());
+        qryBetaling->ParamByName(QStringLiteral("avd")).SetValue(qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Ik_Ku_ID"))->Value());
+        qryBetaling->ParamByName(QStringLiteral("kasse")).SetValue(qryOppgjor->FieldByName(QStringLiteral("Pos_Op_KasseNr"))->AsString());
+        qryBetaling->Open();
+    }));
+    connect(viewKontantOppgjor, &TGridView::CurrentRecordChanged, this, [this] {
+        const int rec = viewKontantOppgjor->FocusedRecord();
+        if (rec < 0 || bRefreshing)
+            return;
+        qryKontantOppgjor->SetRecNo(rec + 1);
+        const QSignalBlocker block(edKorrigert);
+        edKorrigert->setText(TCurrency::FromVariant(qryKontantOppgjor->FieldByName(QStringLiteral("Korrigert"))->Value())
+                                 .ToString(2).replace(QLatin1Char('.'), QLatin1Char(',')));
+    });
+}
+
+TfrmDagsoppgjor::~TfrmDagsoppgjor() = default;
+
+void TfrmDagsoppgjor::FormCreate()
+{
+    TfrmGenericMDIForm::FormCreate();
+    FormPrimaryId.clear();
+    auto systemer = kSystemer.Open();
+    for (systemer->First(); !systemer->Eof(); systemer->Next())
+        lcbAccountingSystem->addItem(systemer->FieldByName(QStringLiteral("Rs_Navn"))->AsString(),
+                                     systemer->FieldByName(QStringLiteral("Rs_DagsoppgjorIndex"))->AsInteger());
+    LoadTransferSettings(true);
+    cbSystemPropertiesChange();
+    btnApprove->setVisible(false);
+    LoadSettlements();
+}
+
+bool TfrmDagsoppgjor::IsSettlementView() const
+{
+    return tcOppgjor->currentIndex() == 0;
+}
+
+int TfrmDagsoppgjor::SystemIndex() const
+{
+    return lcbAccountingSystem->currentIndex() < 0 ? -1 : lcbAccountingSystem->currentData().toInt();
+}
+
+void TfrmDagsoppgjor::LoadSettlements()
+{
+    bRefreshing = true;
+    struct TDone {
+        TfrmDagsoppgjor* W;
+        ~TDone() { W->bRefreshing = false; }
+    } done{this};
+    const QDateTime fra = deOppgjorFra->date().startOfDay();
+    const QDateTime til = deOppgjorTil->date().startOfDay().addSecs(86399);
+    const int franchise = cbShowFranchise->isChecked() ? -1 : cbShowFranchiseOnly->isChecked() ? 1 : 0;
+    qryBetaling->Close();
+    for (TDataSet* ds : {qryOppgjor, qryKontantOppgjor}) {
+        ds->Close();
+        ds->ParamByName(QStringLiteral("fra")).SetValue(fra);
+        ds->ParamByName(QStringLiteral("til")).SetValue(til);
+        ds->ParamByName(QStringLiteral("franchise")).SetValue(ds == qryKontantOppgjor && !cbShowFranchise->isChecked() ? 0 : franchise);
+        ds->Open();
+    }
+}
+
+void TfrmDagsoppgjor::cbGroupLevel0PropertiesChange()
+{
+    if (cbGroupLevel0->currentIndex() <= 0) {
+        const QSignalBlocker block(cbGroupLevel1);
+        cbGroupLevel1->setCurrentIndex(0);
+    }
+    cbGroupLevel1->setEnabled(cbGroupLevel0->currentIndex() > 0);
+    QList<TGridColumn*> group;
+    for (QComboBox* c : {cbGroupLevel0, cbGroupLevel1})
+        if (c->currentIndex() > 0)
+            group << viewOppgjor->ColumnByFieldName(c->currentIndex() == 1 ? QStringLiteral("Dato") : QStringLiteral("Avdeling"));
+    viewOppgjor->SetGroupColumns(group);
+}
+
+void TfrmDagsoppgjor::cbShowFranchiseOnlyClick()
+{
+    if (cbShowFranchiseOnly->isChecked())
+        cbShowFranchise->setChecked(false);
+}
+
+void TfrmDagsoppgjor::cbSystemPropertiesChange()
+{
+    const int system = SystemIndex();
+    cbOverPaaNytt->setVisible(system == 0 || system == 2 || system == 4);
+    cbPowerOffice->setVisible(system == 2);
+    if (!NoGUI)
+        LoadTransferSettings(false);
+}
+
+QList<int> TfrmDagsoppgjor::SelectedOppgjor() const
+{
+    QList<int> records = viewOppgjor->selectionModel() && viewOppgjor->selectionModel()->hasSelection()
+                             ? viewOppgjor->SelectedRecords()
+                             : QList<int>();
+    return records;
+}
+
+void TfrmDagsoppgjor::pmOppgjorPopup()
+{
+    const QList<int> records = SelectedOppgjor();
+    mnuChangeStatus->setEnabled(!records.isEmpty());
+    int booked = 0;
+    // Read through the view: moving the dataset would move the selection.
+    const TGridColumn* status = viewOppgjor->ColumnByFieldName(QStringLiteral("Pos_Op_Status"));
+    for (int rec : records)
+        if (viewOppgjor->RecordValue(rec, status).toInt() & 1)
+            ++booked;
+    const bool setBooked = booked < records.size() - booked;
+    mnuChangeStatus->setText(setBooked ? QStringLiteral("Endre status til bokført") : QStringLiteral("Endre status til ikke bokført"));
+    aStatusChangeMask = setBooked ? QStringLiteral(" | 1") : QStringLiteral(" & 8");
+}
+
+namespace {
+
+struct TKeys {
+    QList<int> Op, Avd;
+    QStringList Kasse;
+};
+
+TKeys KeysOf(const TGridView* view, const QList<int>& records)
+{
+    TKeys k;
+    const auto value = [view](int rec, const char* field) {
+        return view->RecordValue(rec, view->ColumnByFieldName(QString::fromLatin1(field)));
+    };
+    for (int rec : records) {
+        k.Op << value(rec, "Pos_Op_Id").toInt();
+        k.Avd << value(rec, "Pos_Op_Ik_Ku_ID").toInt();
+        k.Kasse << value(rec, "Pos_Op_KasseNr").toString();
+    }
+    return k;
+}
+
+} // namespace
+
+void TfrmDagsoppgjor::mnuChangeStatusClick()
+{
+    const TKeys k = KeysOf(viewOppgjor, SelectedOppgjor());
+    if (k.Op.isEmpty())
+        return;
+    kEndre.Value({{QStringLiteral("Op"), QVariant::fromValue(k.Op)},
+                  {QStringLiteral("Kasse"), k.Kasse.join(QChar(31))},
+                  {QStringLiteral("Avd"), QVariant::fromValue(k.Avd)},
+                  {QStringLiteral("Bokfort"), aStatusChangeMask == QStringLiteral(" | 1") ? 1 : 0},
+                  {QStringLiteral("Bunt"), -1}});
+    LoadSettlements();
+}
+
+void TfrmDagsoppgjor::mnuChangeBatchNoClick()
+{
+    const std::optional<QString> entry =
+        Dialogs().Input(QStringLiteral("Endre buntnummer"), QStringLiteral("Oppgi buntnummer"), QString(), false);
+    struct TRefresh {
+        TfrmDagsoppgjor* W;
+        ~TRefresh() { ostrel::ui::RunGuarded([this] { W->LoadSettlements(); }); }
+    } refresh{this};
+    if (!entry || entry->trimmed().isEmpty())
+        return;
+    bool ok = false;
+    const int bunt = entry->trimmed().toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("'%1' er ikke et gyldig heltall").arg(entry->trimmed()));
+    const TKeys k = KeysOf(viewOppgjor, SelectedOppgjor());
+    if (k.Op.isEmpty())
+        return;
+    kEndre.Value({{QStringLiteral("Op"), QVariant::fromValue(k.Op)},
+                  {QStringLiteral("Kasse"), k.Kasse.join(QChar(31))},
+                  {QStringLiteral("Avd"), QVariant::fromValue(k.Avd)},
+                  {QStringLiteral("Bokfort"), -1},
+                  {QStringLiteral("Bunt"), bunt}});
+}
+
+void TfrmDagsoppgjor::memKontantOppgjorKorrigertChange(const QString& text)
+{
+    if (bRefreshing || text.trimmed().isEmpty())
+        return;
+    const int rec = viewKontantOppgjor->SelectedRecords().value(0, -1);
+    if (rec < 0)
+        return;
+    TCurrency belop;
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(' ')).remove(QChar(0xA0));
+    if (!TCurrency::TryParse(t, belop))
+        throw Exception(QStringLiteral("'%1' er ikke et gyldig beløp").arg(text.trimmed()));
+    qryKontantOppgjor->SetRecNo(rec + 1);
+    if (TCurrency::FromVariant(qryKontantOppgjor->FieldByName(QStringLiteral("Korrigert"))->Value()) == belop)
+        return;
+    kKorriger.Value({{QStringLiteral("Avd"), qryKontantOppgjor->FieldByName(QStringLiteral("ik_ku_id"))->AsInteger()},
+                     {QStringLiteral("Dato"), qryKontantOppgjor->FieldByName(QStringLiteral("Dato"))->Value().toDate()},
+                     {QStringLiteral("Belop"), QVariant::fromValue(belop)}});
+    LoadSettlements();
+}
+
+void TfrmDagsoppgjor::cxpcGenericTopChange(int index)
+{
+    if (pcGenericTop->tabText(index) != QStringLiteral("Summeringsrapport") || AfraDagsoppgjorSumRapport)
+        return;
+    QWidget* page = pcGenericTop->widget(index);
+    auto* layout = new QVBoxLayout(page);
+    AfraDagsoppgjorSumRapport = new TfraDagsoppgjorSumRapport(page);
+    layout->addWidget(AfraDagsoppgjorSumRapport);
+    AfraDagsoppgjorSumRapport->deOppgjorFraDato->setDate(deOppgjorFra->date());
+    AfraDagsoppgjorSumRapport->deOppgjorTilDato->setDate(deOppgjorTil->date());
+}
+
+void TfrmDagsoppgjor::LoadTransferSettings(bool setSystem)
+{
+    if (IsLoading)
+        return;
+    IsLoading = true;
+    struct TDone {
+        bool& F;
+        ~TDone() { F = false; }
+    } done{IsLoading};
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmDagsoppgjor")) + QStringLiteral("/Settings"));
+    if (setSystem) {
+        const int system = ostrel::ui::StoredInt(*settings, QStringLiteral("AccountingSystem")).value_or(0);
+        const int at = lcbAccountingSystem->findData(system);
+        lcbAccountingSystem->setCurrentIndex(at < 0 ? 0 : at);
+    }
+    const int system = SystemIndex();
+    QString client;
+    if (system == 0)
+        client = ostrel::ui::StoredValue(*settings, QStringLiteral("VismaClient")).toString();
+    else if (system == 1 || system == 2) {
+        client = ostrel::ui::StoredValue(*settings, system == 1 ? QStringLiteral("DIClient") : QStringLiteral("VismaBusinessClient")).toString();
+        if (client.isEmpty())
+            client = QStringLiteral("DIImport%1_%2.xml")
+                         .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                              IsSettlementView() ? QStringLiteral("Kasse") : QStringLiteral("Kontant"));
+    }
+    if (system == 2)
+        cbPowerOffice->setChecked(ostrel::ui::StoredInt(*settings, QStringLiteral("PowerOffice")).value_or(0) != 0);
+    const QVariant dato = ostrel::ui::StoredValue(*settings, QStringLiteral("UniMicroDateFormat"));
+    if (dato.isValid())
+        teUniDatoformat->setText(dato.toString());
+    edExportTo->setText(client);
+    Label3->setVisible(system == 0);
+    teBapi->setVisible(system == 0);
+    lblClientOrFile->setText(system == 0 ? QStringLiteral("Klient:") : QStringLiteral("Filnavn:"));
+}
+
+void TfrmDagsoppgjor::SaveTransferSettings()
+{
+    auto settings = ostrel::ui::UserSettings();
+    settings->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmDagsoppgjor")) + QStringLiteral("/Settings"));
+    const int system = SystemIndex();
+    ostrel::ui::StoreValue(*settings, QStringLiteral("AccountingSystem"), system);
+    if (system == 0)
+        ostrel::ui::StoreValue(*settings, QStringLiteral("VismaClient"), edExportTo->text());
+    else if (system == 1)
+        ostrel::ui::StoreValue(*settings, QStringLiteral("DIClient"), edExportTo->text());
+    else if (system == 2)
+        ostrel::ui::StoreValue(*settings, QStringLiteral("PowerOffice"), cbPowerOffice->isChecked() ? 1 : 0);
+    ostrel::ui::StoreValue(*settings, QStringLiteral("UniMicroDateFormat"), teUniDatoformat->text());
+}
+
+void TfrmDagsoppgjor::FormClose()
+{
+    CloseLog();
+    TfrmGenericMDIForm::FormClose();
+    ostrel::ui::RunGuarded([this] { SaveTransferSettings(); });
+}
