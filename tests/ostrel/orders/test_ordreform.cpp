@@ -87,7 +87,7 @@ TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted
                              "select count(*) from OrdrelinjeAlias where Ola_Ol_Id = 900 and :Or > 0",
                              "select count(*) from Posordre where Pos_Or_Kreditt_Or_Id = :Or"})
         EXPECT_EQ(Value(QString::fromLatin1(left), p).toInt(), 0) << left;
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from Posordre")).toInt(), 1);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Posordre where Pos_Id = 1")).toInt(), 1); // the receipt stays
 }
 
 // The header's delivery date and rate as a user meets them: the wheel over the empty "Lev.dato"
