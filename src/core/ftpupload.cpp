@@ -232,3 +232,91 @@ void TFtpUpload::Disconnect()
         FImpl->curl = nullptr;
     }
 }
+
+namespace {
+
+size_t Collect(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t WriteChunk(char* data, size_t size, size_t count, void* user)
+{
+    const qint64 n = static_cast<QFile*>(user)->write(data, qint64(size * count));
+    return n < 0 ? 0 : size_t(n);
+}
+
+} // namespace
+
+QStringList TFtpUpload::List()
+{
+    QByteArray listing;
+    CURL* c = FImpl->curl;
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &listing);
+    struct Reset {
+        CURL* c;
+        ~Reset()
+        {
+            curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 0L);
+            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
+            curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+            curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        }
+    } reset{c};
+    Perform(EncodePath(FDir), "Liste over filer");
+    QStringList names;
+    for (const QByteArray& line : listing.split('\n')) {
+        const QString name = QString::fromUtf8(line).remove(QLatin1Char('\r'));
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+void TFtpUpload::Download(const QString& fileName, const QString& localFile)
+{
+    RequirePlainName(fileName, QStringLiteral("filnavnet"));
+    QFile file(localFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw Exception(QStringLiteral("Kan ikke skrive filen %1").arg(localFile));
+    CURL* c = FImpl->curl;
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, curl_off_t(file.size()));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteChunk);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
+    struct Reset {
+        CURL* c;
+        ~Reset()
+        {
+            curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, curl_off_t(0));
+            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
+            curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+            curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        }
+    } reset{c};
+    Perform(EncodePath(FDir) + QString::fromLatin1(QUrl::toPercentEncoding(fileName)), "Henting av filen");
+}
+
+void TFtpUpload::Delete(const QString& fileName)
+{
+    RequirePlainName(fileName, QStringLiteral("filnavnet"));
+    const QByteArray command = (QStringLiteral("DELE ") + fileName).toUtf8();
+    curl_slist* commands = curl_slist_append(nullptr, command.constData());
+    CURL* c = FImpl->curl;
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands);
+    struct Reset {
+        CURL* c;
+        curl_slist* list;
+        ~Reset()
+        {
+            curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+            curl_slist_free_all(list);
+        }
+    } reset{c, commands};
+    Perform(EncodePath(FDir), "Sletting av filen");
+}

@@ -1,10 +1,11 @@
 // Uploads one file to an FTP server over libcurl, step by step so that a dialog can show
 // each step: connect and log in, change to the folder, send the file, and optionally move it
-// into a final folder. TLS is used whenever the server offers it (AUTH TLS); the password
+// into a final folder. The same session lists, fetches and deletes the files of a folder. TLS is used whenever the server offers it (AUTH TLS); the password
 // goes only to the server and never into a log or a message.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,13 @@ public:
     void Upload(const QString& localFile, const std::function<bool(qint64 sent)>& progress);
     // Moves the uploaded file (by its name in the current folder) into finalDir.
     void MoveTo(const QString& fileName, const QString& finalDir);
+    // The names in the current folder, as the server lists them (names only).
+    QStringList List();
+    // Fetches a file of the current folder into localFile; a local file of that name is
+    // resumed from its size.
+    void Download(const QString& fileName, const QString& localFile);
+    // Deletes a file of the current folder.
+    void Delete(const QString& fileName);
     void Disconnect();
     // True when the control connection is protected by TLS (after Connect).
     bool UsesTls() const { return FTls; }

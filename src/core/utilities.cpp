@@ -51,13 +51,19 @@ int digitValue(QChar ch)
     return ch.unicode() - u'0';
 }
 
-// Weights 1 and 3 alternating from the first of the 12 digits.
-int ean13CheckDigitOf12(const QString& digits)
+// Weights 3 and 1 alternating from the last digit; for twelve digits that is 1 and 3 from
+// the first, as EAN-13 has it.
+int gs1CheckDigitOf(const QString& digits)
 {
     int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += digitValue(digits.at(i)) * (i % 2 == 0 ? 1 : 3);
+    for (qsizetype i = digits.size() - 1, w = 3; i >= 0; --i, w = 4 - w)
+        sum += digitValue(digits.at(i)) * int(w);
     return (10 - sum % 10) % 10;
+}
+
+int ean13CheckDigitOf12(const QString& digits)
+{
+    return gs1CheckDigitOf(digits.left(12));
 }
 
 QMutex gShellMutex;
@@ -109,6 +115,13 @@ int GetEan13CheckDigit(const QString& Code)
     if (Code.size() != 13 || !IsNumeric(Code.left(12)))
         return -1;
     return ean13CheckDigitOf12(Code);
+}
+
+int GetGs1CheckDigit(const QString& Digits)
+{
+    if (!IsDigitsOnly(Digits))
+        return -1;
+    return gs1CheckDigitOf(Digits);
 }
 
 QString Ean13BarcodeText(const QString& Digits)

@@ -27,6 +27,11 @@ QString GetMod11CheckDigit(const QString& Digits);
 // not have 13 characters or its first 12 are not all digits.
 int GetEan13CheckDigit(const QString& Code);
 
+// The GS1 modulus-10 check digit of a string of digits of any length (GTIN, SSCC, shipment
+// numbers): weights 3, 1, 3, ... from the rightmost digit. -1 when Digits is empty or holds
+// anything but digits.
+int GetGs1CheckDigit(const QString& Digits);
+
 // The text that an EAN-13 barcode font draws as the barcode of Digits (12 digits, or 13
 // with the check digit). Throws "Parameteren til EAN13 må være numerisk (%s)",
 // "Du må oppgi 12 eller 13 siffer" or "Det er oppgitt feil sjekksiffer (%d)".

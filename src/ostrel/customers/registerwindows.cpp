@@ -1,6 +1,17 @@
 #include "registerwindows.h"
 
 #include "taapningstidform.h"
+#include "tfrmetikettutskrift.h"
+#include "tkampanjeform.h"
+#include "tkampanjekundeform.h"
+#include "tkundeavtaleform.h"
+#include "tfrakundeavtalekunde.h"
+#include "tfraposordreoversikt.h"
+#include "tfrabutikkdata.h"
+#include "tfrakundegeolokasjonframe.h"
+#include "tfrmkundedialog.h"
+#include "tfrmsladrerullqr.h"
+#include "tkunderapportform.h"
 #include "tendrekundenrform.h"
 #include "tfrakundealiasframe.h"
 #include "tfrakundeordre.h"
@@ -35,6 +46,9 @@ void registerWindows()
     TWindowRegistry::Register<TKundeForm>();
     TWindowRegistry::Register<TfrmVedlikeholdePersondata>();
     TWindowRegistry::Register<TfrmSmsMal>();
+    TWindowRegistry::Register<TKampanjeForm>();
+    TWindowRegistry::Register<TKundeAvtaleForm>();
+    TWindowRegistry::Register<TfrmKundeDialog>();
     // "Kunde statistikk": the customer statistics in the statistics window.
     TDialogRegistry::Register(QStringLiteral("TfraKundeStatistikk"), [](QWidget* owner) {
         std::unique_ptr<TfrmStatistikkGridContainer> window(CreateForm<TfrmStatistikkGridContainer>(owner));
@@ -44,6 +58,7 @@ void registerWindows()
     // "Endring av kundenummer" and "Kundegruppefunksjoner", from the main window's menu.
     TDialogRegistry::RegisterModal<TEndreKundenrForm>();
     TDialogRegistry::RegisterModal<TKundeGruppeForm>();
+    TDialogRegistry::RegisterModal<TKundeRapportForm>();
     TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
 
     // Every frame and dialog class of the area, so that the self-check makes each one.
@@ -61,6 +76,13 @@ void registerWindows()
     TPartRegistry::Register<TfrmOstrelPosTeknisk>();
     TPartRegistry::Register<TfraKundeRabatt>();
     TPartRegistry::Register<TfrmEndrePoststed>();
+    TPartRegistry::Register<TKampanjeKundeForm>();
+    TPartRegistry::Register<TfrmEtikettUtskrift>();
+    TPartRegistry::Register<TfraKundeavtaleKunde>();
+    TPartRegistry::Register<TfraPosOrdreOversikt>();
+    TPartRegistry::Register<TfraButikkdata>();
+    TPartRegistry::Register<TfraKundeGeoLokasjonFrame>();
+    TPartRegistry::Register<TfrmSladrerullQR>();
     // "Opprett ny postordre kunde" of the order window.
     TPartRegistry::Register<TNyPoKundeForm>();
 }

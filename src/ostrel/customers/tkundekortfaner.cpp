@@ -6,6 +6,10 @@
 #include "tfraadresse.h"
 #include "tfrakundealiasframe.h"
 #include "tfrarekvisisjon.h"
+#include "tfrakundeavtalekunde.h"
+#include "tfraposordreoversikt.h"
+#include "tfrabutikkdata.h"
+#include "tfrakundegeolokasjonframe.h"
 #include "tfrakundeedokument.h"
 #include "tfrakundeordre.h"
 #include "tfrakunderelasjon.h"
@@ -14,6 +18,7 @@
 #include "tfrakundevare.h"
 
 #include "archive/documentinfo.h"
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/statements.h"
 #include "core/datasetdecl.h"
@@ -203,6 +208,19 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
           },
           .Load = [this](QWidget*, const QVariant& ku) { fraKundeVare->Execute(ku.toInt()); },
           .Visible = [this] { return CustomerType() == ktIntern && !SimpleLayout; }},
+         {.Page = QStringLiteral("tsButikkdata"),
+          .Caption = QStringLiteral("Butikkdata"),
+          .Create = [this](QWidget* page) {
+              fraButikkdata = CreateFrame<TfraButikkdata>(page);
+              connect(fraButikkdata, &TfraButikkdata::DetailActionDataSourceChanged, Navigator, &TDetailNavigator::Bind);
+              return fraButikkdata;
+          },
+          .Load = [this](QWidget*, const QVariant& ku) { fraButikkdata->ExecuteOstrelPOS(ku.toInt()); },
+          .Leave = [this](QWidget*) { fraButikkdata->Cancel(); },
+          .Cancel = [this](QWidget*) { fraButikkdata->Cancel(); },
+          .Visible = [this] {
+              return CustomerType() == ktIntern && dmDataModul && (dmDataModul->IsPersonelController() || dmDataModul->IsOstrelAdmin());
+          }},
          {.Page = QStringLiteral("tsRelasjoner"),
           .Caption = QStringLiteral("Relasjoner"),
           .Create = [this](QWidget* page) { return fraRelasjon = CreateFrame<TfraKundeRelasjon>(page); },
@@ -234,6 +252,22 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
               fraRekvisisjon->Execute(ku.toInt(), FKunde);
               Navigator->Bind(fraRekvisisjon->qryRekvisisjon);
           }},
+         {.Page = QStringLiteral("tsPosSalg"),
+          .Caption = QStringLiteral("POS salg"),
+          .Create = [this](QWidget* page) { return fraPosOrdre = CreateFrame<TfraPosOrdreOversikt>(page); },
+          .Load = [this](QWidget*, const QVariant& ku) {
+              fraPosOrdre->Execute(ku.toInt());
+              Navigator->Bind(nullptr);
+          },
+          .Visible = [this] { return CustomerType() == ktFirma || CustomerType() == ktInternett; }},
+         {.Page = QStringLiteral("tsKundeavtale"),
+          .Caption = QStringLiteral("Kundeavtale"),
+          .Create = [this](QWidget* page) { return fraKundeavtale = CreateFrame<TfraKundeavtaleKunde>(page); },
+          .Load = [this](QWidget*, const QVariant&) {
+              fraKundeavtale->Execute(FKunde);
+              Navigator->Bind(nullptr);
+          },
+          .Visible = [this] { return CustomerType() == ktFirma || CustomerType() == ktInternett; }},
          {.Page = QStringLiteral("tsRabatt"),
           .Caption = QStringLiteral("Rabatt"),
           .Create = [this](QWidget* page) { return fraKundeRabatt = CreateFrame<TfraKundeRabatt>(page); },
@@ -294,6 +328,10 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
         {{.Page = QStringLiteral("tsAlias"),
           .Create = [this](QWidget* page) { return fraAlias = CreateFrame<TfraKundeAliasFrame>(page); },
           .Load = [this](QWidget*, const QVariant&) { fraAlias->Execute(FKunde); }},
+         {.Page = QStringLiteral("tsLokasjon"),
+          .Caption = QStringLiteral("Lokasjon"),
+          .Create = [this](QWidget* page) { return fraLokasjon = CreateFrame<TfraKundeGeoLokasjonFrame>(page); },
+          .Load = [this](QWidget*, const QVariant&) { fraLokasjon->Execute(FKunde); }},
          {.Page = QStringLiteral("tsOvrige"),
           .Offered = tsOvrige != nullptr,
           .MadeAtCreation = true,

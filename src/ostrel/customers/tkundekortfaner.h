@@ -1,8 +1,9 @@
 // The customer card's tabs beyond the customer's own fields: the business-partner window's lower
 // page control with its contact persons, ledger, correspondence and statistics, to which the
 // card adds "Ordrer" (third), "Grupper", "Internett", "Diverse", "Regler", "Relasjoner", "Adresser",
-// "Rekvisisjon", "Rabatt" and
-// "Kundedokument"; and the upper tab "Alias" with the electronic documents on "Øvrige". Both
+// "Rekvisisjon", "Rabatt", "POS salg" (till receipts), "Kundeavtale" and
+// "Kundedokument", "Butikkdata" (a department's store staff); and the upper tabs "Alias" and
+// "Lokasjon" (the map position), with the electronic documents on "Øvrige". Both
 // page controls stand on record-page hosts (core/ui/recordpagehost.h): each tab's frame is made
 // the first time the tab is shown and lives as long as the card; it is bound to the current
 // customer whenever its tab is shown and whenever the customer changes while it is shown. The
@@ -22,6 +23,10 @@ class TGridView;
 class TfraAddresse;
 class TfraKundeAliasFrame;
 class TfraRekvisisjon;
+class TfraKundeavtaleKunde;
+class TfraPosOrdreOversikt;
+class TfraButikkdata;
+class TfraKundeGeoLokasjonFrame;
 class TfraKundeEDokument;
 class TfraKundeOrdre;
 class TfraKundeRelasjon;
@@ -77,6 +82,10 @@ public:
     TfraKundeRabatt* fraKundeRabatt = nullptr;
     TfraAddresse* fraAdresse = nullptr;
     TfraRekvisisjon* fraRekvisisjon = nullptr;
+    TfraPosOrdreOversikt* fraPosOrdre = nullptr;      // "POS salg"
+    TfraKundeavtaleKunde* fraKundeavtale = nullptr;   // "Kundeavtale"
+    TfraButikkdata* fraButikkdata = nullptr;          // "Butikkdata", a department's store staff
+    TfraKundeGeoLokasjonFrame* fraLokasjon = nullptr; // "Lokasjon" on the upper page control
     QPointer<TfrmGenericMDIForm> frmReskontro;
     TfrmDocumentInfo* frmKundedokument = nullptr;
 

@@ -2,11 +2,16 @@
 
 #include "reportfunctions.h"
 
+#include "tfrmformular.h"
 #include "tfrmformularregel.h"
+#include "tfrmformularveiviser.h"
 #include "tfrmformularutskrift.h"
 #include "tfrmvelgformularmanueltdlg.h"
 #include "tordreutskriftform.h"
+#include "tprislappdlgform.h"
+#include "tqrsamleplukklisteform.h"
 
+#include "core/report/reportdesigner.h"
 #include "core/ui/windowregistry.h"
 
 namespace ostrel::documents {
@@ -17,9 +22,17 @@ void registerWindows()
     // Every dialog of the area, so that the self-check makes each one.
     TPartRegistry::Register<TfrmFormularUtskrift>();
     TPartRegistry::Register<TfrmFormularRegel>();
+    TPartRegistry::Register<TfrmFormular>();
+    TPartRegistry::Register<TfrmFormularVeiviser>();
+    TPartRegistry::Register<TfrmReportDesigner>();
     TPartRegistry::Register<TfrmVelgFormularManueltDlg>();
     // The order print dialog, made by the order window.
     TPartRegistry::Register<TOrdreUtskriftForm>();
+    // "&Prislapper" of the main window; the packing-slip job drives it too.
+    TDialogRegistry::RegisterModal<TPrislappDlgForm>();
+    TPartRegistry::Register<TPrislappDlgForm>();
+    // The batch picking list of the picking-list job.
+    TPartRegistry::Register<TQRSamlePlukklisteForm>();
 }
 
 } // namespace ostrel::documents

@@ -7,6 +7,8 @@
 #include "printjobqueries.h"
 #include "printjobrender.h"
 #include "reportfunctions.h"
+#include "tfrmformular.h"
+#include "tfrmformularrules.h"
 #include "tfrmformularutskrift.h"
 #include "tfrmvelgformularmanueltdlg.h"
 
@@ -451,6 +453,44 @@ QString TfrmPrintJob::WorkstationPrinterName(int foId) const
     return setting->IsEmpty() ? QString() : setting->FieldByName(QStringLiteral("FoU_SkriverNavn"))->AsString();
 }
 
+void TfrmPrintJob::PrepareEngine(ostrel::report::TReportEngine& engine)
+{
+    for (TDataSet* d : {qryOrdre, qryOrdrelinje, qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
+                        qryLeveringsadresse, qryOrdreTransportoer, qryFormular, memOrdreLinjerMatrise})
+        engine.AddDataSet(d);
+    if (dmDataModul)
+        engine.SetCompanyLogo(QImage::fromData(dmDataModul->CompanyIcon()));
+}
+
+void TfrmPrintJob::EditForms(QWidget* parent)
+{
+    TfrmFormular register_(parent);
+    register_.FormCreate();
+    register_.APrintJob = this;
+    register_.ShowModal();
+}
+
+QList<TDataSet*> TfrmPrintJob::LayoutDataSets() const
+{
+    return {qryOrdre, qryOrdrelinje, qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
+            qryLeveringsadresse, qryOrdreTransportoer, qryFormular, memOrdreLinjerMatrise};
+}
+
+ostrel::report::TReportDocument TfrmPrintJob::PrepareLayout(const ostrel::report::TReportLayout& layout)
+{
+    using namespace ostrel::report;
+    qryOrdre->Close();
+    qryOrdre->Open();
+    if (qryOrdre->IsEmpty())
+        throw Exception(QStringLiteral("Fant ingen ordre å vise formularet med"));
+    if (FPrintJobType != TPrintJobType::pjtSamlePlukkliste)
+        OpenFormQuery(qryOrdre->FieldByName(QStringLiteral("Or_ID"))->Value());
+    TReportEngine engine(layout);
+    PrepareEngine(engine);
+    engine.SetTitle(QStringLiteral("Forhåndsvisning for ordre nr %1").arg(qryOrdre->FieldByName(QStringLiteral("Or_ID"))->AsInteger()));
+    return engine.Prepare();
+}
+
 void TfrmPrintJob::PrintDocument(TRun& run)
 {
     using namespace ostrel::report;
@@ -461,19 +501,20 @@ void TfrmPrintJob::PrintDocument(TRun& run)
 
     TReportLayout layout;
     try {
-        layout = ParseLayout(LoadFormular(foId));
+        QString text = LoadFormular(foId);
+        // A form kept as a file of the print-form folder has no layout in the database.
+        const QString fileName = qryFormular->FieldByName(QStringLiteral("Fo_Filnavn"))->AsString().trimmed();
+        if (text.trimmed().isEmpty() && !fileName.isEmpty())
+            text = ReadLayoutFile(ExistingFormFile(fileName, FormFolder(GetApplicationFolder())));
+        layout = ParseLayout(text);
     } catch (const ELayoutError&) {
         if (Silent)
             Abort();
         throw Exception(QStringLiteral("Klarte ikke å laste formularet %1").arg(description));
     }
     TReportEngine engine(std::move(layout));
-    for (TDataSet* d : {qryOrdre, qryOrdrelinje, qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
-                        qryLeveringsadresse, qryOrdreTransportoer, qryFormular, memOrdreLinjerMatrise})
-        engine.AddDataSet(d);
+    PrepareEngine(engine);
     engine.SetTitle(QStringLiteral("%1 for ordre nr %2").arg(description).arg(orderId));
-    if (dmDataModul)
-        engine.SetCompanyLogo(QImage::fromData(dmDataModul->CompanyIcon()));
 
     // The workstation's printer, copies and bin, then the job's own printer.
     TPrintRequest request;

@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -31,7 +32,9 @@ class TfrmDocumentInfo;
 
 namespace ostrel::report {
 class TReportDocument;
-}
+class TReportEngine;
+struct TReportLayout;
+} // namespace ostrel::report
 namespace ostrel::documents {
 class TEdiSoft;
 struct TFileFormOrder;
@@ -150,6 +153,12 @@ public:
     const QStringList& GetLog() const { return FLog; }
     // The workstation print settings of a form, shown or only prepared.
     void FormularUtskrift(int Fo_ID, bool ShowWindow);
+    // The datasets layouts read, by their names, and a layout prepared with them over the
+    // first order of the selection (a preview of a layout being designed).
+    QList<TDataSet*> LayoutDataSets() const;
+    // "Redigere formularer...": the print-form register, modal, with this job as its opener.
+    void EditForms(QWidget* parent = nullptr);
+    ostrel::report::TReportDocument PrepareLayout(const ostrel::report::TReportLayout& layout);
 
     // The engine's datasets, by the names layouts use.
     TDataSet* qryOrdre = nullptr;
@@ -210,6 +219,7 @@ private:
     void ChooseFormsManually();
     void OpenFormQuery(const QVariant& orderId);
     void PrintDocument(TRun& run);
+    void PrepareEngine(ostrel::report::TReportEngine& engine);
     QString ExportDocument(const QString& baseName, ostrel::documents::TOstrelInvoiceExportFormats format,
                            const ostrel::report::TReportDocument& document, int orderId);
     void AddToDocumentArchive(int orderId, const QStringList& files);

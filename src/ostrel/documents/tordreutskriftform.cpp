@@ -215,6 +215,9 @@ void TOrdreUtskriftForm::BuildPanels()
         g->addWidget(cbPlukklisteKunInternett, 4, 0, 1, 3);
         g->addWidget(new QLabel(QStringLiteral("Lager:"), pnlPlukkliste), 5, 0);
         g->addWidget(lcPlukkListeLager, 5, 1, 1, 2);
+        PlukklisteSamleCheckBox = Named(new QCheckBox(QStringLiteral("Lag også samleplukkliste"), pnlPlukkliste), "PlukklisteSamleCheckBox");
+        PlukklisteSamleCheckBox->setEnabled(false);
+        g->addWidget(PlukklisteSamleCheckBox, 6, 0, 1, 3);
     }
     pnlPakkseddel = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[3]), this), "pnlPakkseddel");
     {
@@ -244,6 +247,7 @@ void TOrdreUtskriftForm::BuildPanels()
                                 pnlPakkseddel),
                      4, 0, 1, 3);
         g->addWidget(cbPakkseddelVisBareLeverte, 5, 0, 1, 3);
+        BuildLabelControls(g, 6);
     }
     pnlTilbud = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[8]), this), "pnlTilbud");
     {
@@ -304,6 +308,7 @@ void TOrdreUtskriftForm::BuildPanels()
     Button1 = ostrel::ui::AddButton(this, buttons, "Button1", QStringLiteral("&Skriv ut"));
     Button1->setDefault(true);
     btnAvbryt = ostrel::ui::AddButton(this, buttons, "btnAvbryt", QStringLiteral("&Avbryt"));
+    btnFormular = ostrel::ui::AddButton(this, buttons, "btnFormular", QStringLiteral("Formular"));
     layout->addLayout(buttons);
     ProgressBar = Named(new QProgressBar(this), "ProgressBar");
     lblStatus = Named(new QLabel(this), "lblStatus");
@@ -320,8 +325,11 @@ void TOrdreUtskriftForm::FormCreate()
     ostrel::ui::BindLookup(lcPakkseddelEnKunde_Lager, QStringLiteral("Avdeling"));
     APrintJob = new TfrmPrintJob(this);
     APrintJob->OnPrintProgress = [this](TfrmPrintJob*, int current, int total) { PrintProgress(current, total); };
+    LoadWmsPrinters();
+    FillPrinterList();
     connect(FJobGroup, &QButtonGroup::idClicked, this, ostrel::ui::Guarded([this] { JobChanged(); }));
     connect(Button1, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Button1Click(); }));
+    connect(btnFormular, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { APrintJob->EditForms(this); }));
     // While a job runs "Avbryt" stops it after the document at hand; otherwise it closes.
     connect(btnAvbryt, &QPushButton::clicked, this, [this] {
         if (FRunning)
@@ -380,6 +388,7 @@ void TOrdreUtskriftForm::ConnectFieldHelpers()
     connect(rbPlukklisteEtAntallOrdrer, &QRadioButton::toggled, this, [this](bool on) {
         PlukkListeAntallEdit->setEnabled(on);
         cbPlukklisteKunInternett->setEnabled(on);
+        PlukklisteSamleCheckBox->setEnabled(on);
         if (on)
             PlukkListeAntallEdit->setFocus();
     });
@@ -576,6 +585,7 @@ void TOrdreUtskriftForm::LoadSettings()
         cbManualFormSelection->setChecked(*manual);
     cbCurrentOrder->setChecked(StoredBool(reg, QStringLiteral("cbCurrentOrder")).value_or(false));
     LoadInvoiceSettings(reg);
+    LoadLabelSettings(reg, job);
     reg.endGroup();
 }
 
@@ -595,6 +605,7 @@ void TOrdreUtskriftForm::SaveSettings()
     StoreValue(reg, QStringLiteral("cbManualFormSelection"), cbManualFormSelection->isChecked());
     StoreValue(reg, QStringLiteral("cbCurrentOrder"), cbCurrentOrder->isChecked());
     SaveInvoiceSettings(reg);
+    SaveLabelSettings(reg, job);
     reg.endGroup();
     reg.sync();
 }
@@ -911,6 +922,8 @@ void TOrdreUtskriftForm::PrintPlukklister()
         APrintJob->SetPrintJobType(TPrintJobType::pjtPlukkliste);
         APrintJob->SetWhereClause(c.Clause, c.Params);
         APrintJob->Execute();
+        if (u.Choice == TPlukklisteUtvalg::EtAntall && PlukklisteSamleCheckBox->isChecked())
+            PrintSamleplukkliste(customers, u.Lager, u.KunInternett);
         if (APrintJob->qryOrdre->IsEmpty())
             return;
         if (ConfirmPlukkListeOK && !PickListsInOrder())
@@ -968,7 +981,18 @@ void TOrdreUtskriftForm::PrintPakksedler()
     APrintJob->SetWhereClauseLinje(cbPakkseddelVisBareLeverte->isChecked() ? QStringLiteral("AND ol_levert<>0")
                                                                            : QStringLiteral("AND true"));
     APrintJob->BeforePrintOncePerOrderOnly = true;
+    PrepareLabels();
+    // The labels belong to this run only: no later job of the dialog prints them.
+    const auto noLabels = qScopeGuard([this] { APrintJob->BeforeOrdrePrint = nullptr; });
     APrintJob->Execute();
+    // A price-label failure is told; the packing slips printed still get their bit.
+    if (cbSkrivPrislapper->isChecked()) {
+        try {
+            PrintPrislapper();
+        } catch (const std::exception& e) {
+            ShowInformation(ExceptionMessage(e));
+        }
+    }
     try {
         MarkPrinted(QStringLiteral("OPS"));
     } catch (const EDatabaseError& e) {

@@ -35,8 +35,15 @@ class QRadioButton;
 class QSettings;
 class QSpinBox;
 class QTableWidget;
+class QGridLayout;
 class TfrmPrintJob;
 class TGeneratedFiles;
+
+// A label printer of the warehouse system (table wms_Printer).
+struct Twms_Printer {
+    int Id = 0;
+    QString Name;
+};
 
 class TOrdreUtskriftForm : public TGenericDlgForm, public IOrderPrintDialog, public IOrderConfirmationPdf {
     Q_OBJECT
@@ -100,6 +107,7 @@ public:
     QSpinBox* PlukkListeAntallEdit;
     QCheckBox* cbPlukklisteKunInternett;
     QComboBox* lcPlukkListeLager;
+    QCheckBox* PlukklisteSamleCheckBox;
     // Packing slips.
     QRadioButton* rbPakkseddelOrdrenr;
     QLineEdit* psOrdrenummerEdit;
@@ -111,6 +119,18 @@ public:
     QLineEdit* psFakturanummerEdit;
     QLineEdit* psFakturanummerTilEdit;
     QCheckBox* cbPakkseddelVisBareLeverte;
+    // Transport labels of the packing slips: the label printer model and the printer.
+    QCheckBox* cbEtiketter;
+    QLabel* lblPrinterModel;
+    QComboBox* cbPrinterModel;
+    QComboBox* cbPrinters;
+    QCheckBox* cbSkrivPrislapper;
+    // The warehouse system's printers, loaded at creation.
+    QList<Twms_Printer> wms_Printers;
+    void LoadWmsPrinters();
+    // The printers of the chosen model: the label printers of the workstation for models 0
+    // and 1, the warehouse system's printers for model 2, none without a model.
+    void FillPrinterList();
     // Offers.
     QLineEdit* TilbudOrdrenrEdit;
     // Invoices (jobs 4 to 6): new invoices or copies of earlier ones.
@@ -160,6 +180,7 @@ public:
     QCheckBox* cbCurrentOrder;
     QPushButton* Button1;
     QPushButton* btnAvbryt;
+    QPushButton* btnFormular; // the print-form register of the dialog's print job
     QProgressBar* ProgressBar;
     QLabel* lblStatus;
 
@@ -180,6 +201,18 @@ private:
     void BuildPanels();
     void BuildInvoicePanel(QWidget* owner);
     void BuildJournalPanel(QWidget* owner);
+    void BuildLabelControls(QGridLayout* grid, int row);
+    void UpdateLabelControls();
+    void LoadLabelSettings(QSettings& reg, int job);
+    void SaveLabelSettings(QSettings& reg, int job);
+    // The engine's handler before each order: the order's transport labels, when asked for.
+    void PrepareLabels();
+    // "Skriv ut prislapper": the price labels of the packing-slip selection, ordered and
+    // printed at once through the price-label dialog.
+    void PrintPrislapper();
+    // "Lag også samleplukkliste": the batch picking list of the customers' open orders from
+    // the warehouse, printed on the standard printer when it has rows.
+    void PrintSamleplukkliste(const QList<int>& customers, int warehouse, bool internetOnly);
     void ConnectInvoiceHelpers();
     void FillInvoiceFromOrder(const TOrderPrintFacts& order, bool copies, bool allOrders);
     void SelectCurrentOrderInvoice();

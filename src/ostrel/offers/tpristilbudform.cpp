@@ -15,6 +15,7 @@
 
 #include "core/dataset.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/varefiltercontrol.h"
 #include "core/ui/fieldform.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/grid.h"
@@ -98,11 +99,6 @@ QDateEdit* DateField(QFormLayout* form, QWidget* parent, TDataSet* data, const c
 }
 
 // The filter's operators a user picks from, with their captions.
-const std::pair<const char*, const char*> kOperators[] = {
-    {"foEqual", "er lik"}, {"foNotEqual", "er ulik"}, {"foLess", "er mindre enn"}, {"foGreater", "er større enn"},
-    {"foContains", "inneholder"}, {"foNotContains", "inneholder ikke"}, {"foBeginsWith", "begynner med"},
-    {"foEndsWith", "slutter med"}, {"foToday", "er i dag"}, {"foLast30Days", "de siste 30 dager"}};
-
 } // namespace
 
 TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
@@ -219,34 +215,21 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     rabatt->setProperty(ostrel::ui::kDataFieldProperty, QStringLiteral("Pr_Fast_Rabatt"));
     fast.Row(QStringLiteral("Rabatt %"), rabatt);
     fast.Text(QStringLiteral("Pr_FastPris"), QStringLiteral("Nettopris"));
-    cbFilterBinding = new QComboBox(dyn);
-    cbFilterBinding->setObjectName(QStringLiteral("cbFilterBinding"));
-    cbFilterBinding->addItem(QStringLiteral("Alle vilkår"), QStringLiteral("fboAnd"));
-    cbFilterBinding->addItem(QStringLiteral("Minst ett vilkår"), QStringLiteral("fboOr"));
-    lstFilter = new QListWidget(dyn);
-    lstFilter->setObjectName(QStringLiteral("lstFilter"));
-    auto* add = new QHBoxLayout;
-    cbFilterFelt = new QComboBox(dyn);
-    cbFilterFelt->setObjectName(QStringLiteral("cbFilterFelt"));
-    ostrel::ui::BindLookup(cbFilterFelt, QStringLiteral("VareFilterFelt"));
-    cbFilterOperator = new QComboBox(dyn);
-    cbFilterOperator->setObjectName(QStringLiteral("cbFilterOperator"));
-    for (const auto& [op, caption] : kOperators)
-        cbFilterOperator->addItem(QString::fromUtf8(caption), QLatin1String(op));
-    edFilterVerdi = new QLineEdit(dyn);
-    edFilterVerdi->setObjectName(QStringLiteral("edFilterVerdi"));
-    btnLeggTilVilkaar = Button(dyn, "btnLeggTilVilkaar", "Legg til");
-    btnFjernVilkaar = Button(dyn, "btnFjernVilkaar", "Fjern");
-    for (QWidget* w : std::initializer_list<QWidget*>{cbFilterFelt, cbFilterOperator, edFilterVerdi, btnLeggTilVilkaar, btnFjernVilkaar})
-        add->addWidget(w);
+    // The filter's editor; its parts keep their component names.
+    fraVareFilter = new TVareFilterControl(dyn);
+    cbFilterBinding = fraVareFilter->cbFilterBinding;
+    lstFilter = fraVareFilter->lstFilter;
+    cbFilterFelt = fraVareFilter->cbFilterFelt;
+    cbFilterOperator = fraVareFilter->cbFilterOperator;
+    edFilterVerdi = fraVareFilter->edFilterVerdi;
+    btnLeggTilVilkaar = fraVareFilter->btnLeggTilVilkaar;
+    btnFjernVilkaar = fraVareFilter->btnFjernVilkaar;
     btnOppdaterDynamisk = Button(dyn, "btnOppdaterDynamisk", "Oppdater varelinjer");
     viewForhandsvisning = GridOn(dyn, "grdForhandsvisning", "viewForhandsvisning", model->qryForhandsvisning,
                                  {{"Va_Id", "Varenummer"}, {"Va_Navn", "Vare"}, {"Ps_Prisen", "Pris"}, {"Tilbudspris", "Tilbudspris"},
                                   {"Ps_ValutaPris", "Valutapris"}, {"Valutatilbudspris", "Valutatilbudspris"}},
                                  false);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbFilterBinding, lstFilter})
-        dyn->layout()->addWidget(w);
-    qobject_cast<QVBoxLayout*>(dyn->layout())->addLayout(add);
+    dyn->layout()->addWidget(fraVareFilter);
     dyn->layout()->addWidget(btnOppdaterDynamisk);
 
     QWidget* maal = Page(pcBottom, "tsMaalnedbryting", "Mål nedbryting");
@@ -304,12 +287,7 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
         model->Save();
         model->UpdateDynamicLines();
     }));
-    connect(btnLeggTilVilkaar, &QPushButton::clicked, this, Guarded([this] { AddCondition(); }));
-    connect(btnFjernVilkaar, &QPushButton::clicked, this, Guarded([this] { RemoveCondition(); }));
-    connect(cbFilterBinding, &QComboBox::activated, this, Guarded([this] {
-        FFilter.SetRootOperator(cbFilterBinding->currentData().toString());
-        StoreFilter();
-    }));
+    connect(fraVareFilter, &TVareFilterControl::FilterChanged, this, Guarded([this] { StoreFilter(); }));
     connect(btnNyPriskategori, &QPushButton::clicked, this, Guarded([this] {
         if (!cbNyPriskategori->currentData().isNull())
             model->AddPriceCategory(cbNyPriskategori->currentData().toInt());
@@ -403,12 +381,9 @@ void TPristilbudForm::ShowFilter()
 {
     if (model->Inserting())
         return;
-    FFilter.FromJsonStr(model->Pristilbud->Active() && !model->Pristilbud->IsEmpty()
-                            ? model->Pristilbud->FieldByName(QStringLiteral("Pr_DynamiskFilter"))->AsString()
-                            : QString());
-    lstFilter->clear();
-    lstFilter->addItems(FFilter.Describe());
-    cbFilterBinding->setCurrentIndex(qMax(0, cbFilterBinding->findData(FFilter.RootOperator())));
+    fraVareFilter->SetJsonStr(model->Pristilbud->Active() && !model->Pristilbud->IsEmpty()
+                                  ? model->Pristilbud->FieldByName(QStringLiteral("Pr_DynamiskFilter"))->AsString()
+                                  : QString());
     model->RefreshPreview();
 }
 
@@ -417,29 +392,19 @@ void TPristilbudForm::StoreFilter()
     TDataSet& d = *model->Pristilbud;
     if (d.State() == TDataSetState::dsBrowse)
         d.Edit();
-    const QString json = FFilter.ToJsonStr();
+    const QString json = fraVareFilter->JsonStr();
     d.FieldByName(QStringLiteral("Pr_DynamiskFilter"))->SetValue(json.isEmpty() ? QVariant() : QVariant(json));
-    lstFilter->clear();
-    lstFilter->addItems(FFilter.Describe());
     model->RefreshPreview();
 }
 
 void TPristilbudForm::AddCondition()
 {
-    if (cbFilterFelt->currentData().isNull())
-        return;
-    const QString text = edFilterVerdi->text().trimmed();
-    bool number = false;
-    const int n = text.toInt(&number);
-    FFilter.AddCondition(cbFilterFelt->currentData().toString(), cbFilterOperator->currentData().toString(),
-                         number ? QJsonValue(n) : QJsonValue(text), text);
-    StoreFilter();
+    fraVareFilter->AddCondition();
 }
 
 void TPristilbudForm::RemoveCondition()
 {
-    FFilter.RemoveAt(lstFilter->currentRow());
-    StoreFilter();
+    fraVareFilter->RemoveCondition();
 }
 
 void TPristilbudForm::RefreshAnalysisPage()

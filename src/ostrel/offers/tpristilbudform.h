@@ -6,13 +6,13 @@
 #include "core/currency.h"
 #include "core/ui/genericmdiform.h"
 
-#include "varefilter.h"
 
 class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class TVareFilterControl;
 class TGridView;
 class TPristilbudModel;
 class TfraKonkurrentAnalysePristilbudFrame;
@@ -58,5 +58,5 @@ private:
     void StoreFilter();
     // The shown page among target breakdown, comparison and competitor prices, for the offer.
     void RefreshAnalysisPage();
-    ostrel::offers::TVareFilter FFilter;
+    TVareFilterControl* fraVareFilter = nullptr;
 };

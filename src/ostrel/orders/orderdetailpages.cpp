@@ -29,12 +29,14 @@
 #include "core/valuetext.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -281,14 +283,24 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
               buttons->addStretch();
               layout->addLayout(buttons);
               connect(oppdater, &QPushButton::clicked, page, Guarded([this] { OppdaterDato(); }));
-              NewGridView(page, layout, "grFakturakontroll", "viewFakturakontroll", qryFakturakontroll,
-                      {{"Fkh_Fakturanr", "Fakturanr"},
+              TGridView* kontroller = NewGridView(page, layout, "grFakturakontroll", "viewFakturakontroll", qryFakturakontroll,
+                      {{"Fkh_Id", "ID"},
+                       {"Fkh_Fakturanr", "Fakturanr"},
                        {"Fkh_Fakturadato", "Fakturadato"},
                        {"Fkh_Forfallsdato", "Forfallsdato"},
                        {"Status", "Status"},
                        {"Fkh_FakturaTotal", "Fakturabeløp"},
                        {"Fkh_InsDato", "Registrert"},
                        {"Fkh_Oppfolging", "Oppfølging"}});
+              // The invoice controls of the grid's rows, in the invoice control window.
+              auto* kontrollMeny = new QMenu(kontroller);
+              QAction* aapne = kontrollMeny->addAction(QStringLiteral("Åpne fakturakontroll..."));
+              aapne->setObjectName(QStringLiteral("pmiAapneFakturakontroll"));
+              aapne->setVisible(TWindowRegistry::Contains(QStringLiteral("TfrmFakturakontroll")));
+              connect(aapne, &QAction::triggered, page, Guarded([kontroller] {
+                  TApplicationContext::Instance().MDILocate(QStringLiteral("TfrmFakturakontroll"), kontroller, QStringLiteral("Fkh_Id"));
+              }));
+              kontroller->SetPopupMenu(kontrollMeny);
               ostrel::ui::BindForm(page, FModel->Ordre);
               return page;
           },

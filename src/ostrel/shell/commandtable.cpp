@@ -355,7 +355,8 @@ QStringList NamedClasses()
 
 QStringList ClassesOpenedElsewhere()
 {
-    return {QStringLiteral("TfrmVaremerke")}; // the article window's "Rediger varemerker"
+    return {QStringLiteral("TfrmVaremerke"),      // the article window's "Rediger varemerker"
+            QStringLiteral("TKundeRapportForm")}; // the customer card's "Skriv ut"
 }
 
 QStringList ConflictingSpellings(const QStringList& classNames)

@@ -823,7 +823,7 @@ TEST_F(KundeFormTest, TheReportAndCollectiveOrderCommandsComeWithTheirWindows)
     ASSERT_TRUE(form);
     QMenu* funksjoner = form->btnFunksjoner->menu();
     emit funksjoner->aboutToShow();
-    EXPECT_FALSE(form->CanPrint());
+    EXPECT_TRUE(form->CanPrint()) << "the customer reports come with the area";
     EXPECT_FALSE(form->miLagSamleordre->isVisible());
 
     static QList<std::pair<QString, QWidget*>> runs; // the stand-ins stay registered

@@ -1,15 +1,16 @@
 // The rules of an offer's save and its period code, and the filter's JSON, as tables of cases.
 #include "ostrel/offers/pristilbudimportrules.h"
 #include "ostrel/offers/pristilbudrules.h"
-#include "ostrel/offers/varefilter.h"
 
 #include "core/exception.h"
+#include "core/varefilter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace ostrel::offers;
+using ostrel::TVareFilter;
 
 TEST(PristilbudRules, PeriodCodeIsYearAndIsoWeek)
 {

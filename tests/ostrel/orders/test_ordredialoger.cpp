@@ -7,6 +7,10 @@
 // errors, related orders, packages, payments, e-invoice codes and the incoming-invoice date.
 #include "ordreformtest.h"
 
+namespace ostrel::receivables {
+void registerWindows(); // the invoice control window the incoming-invoice grid opens
+}
+
 #include "ostrel/orders/orderdetailpages.h"
 #include "ostrel/orders/tfraordrehistorikkframe.h"
 #include "ostrel/orders/tfraordrerelasjon.h"
@@ -31,6 +35,8 @@
 #include "core/ui/shellservice.h"
 #include "../../support/inprocessapi.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -629,6 +635,36 @@ TEST_F(OrdreSiderTest, TheIncomingInvoiceDateOfAnEffectuatedDirectOrderIsSetByTh
     });
     Child<QPushButton>(form, "btnOppdaterDato")->click();
     EXPECT_EQ(OrderValue(QStringLiteral("Or_InngFaktGodkjent"), 8001).toDate(), QDate(2025, 5, 20));
+}
+
+// "Åpne fakturakontroll..." on the incoming-invoice grid: the invoice control window on the
+// control of the row.
+TEST_F(OrdreSiderTest, TheIncomingInvoiceGridOpensTheInvoiceControl)
+{
+    ostrel::receivables::registerWindows();
+    NewOrder(8003, 4);
+    Sql(QStringLiteral("update Ordre set Or_Ordretype = 3 where Or_ID = 8003"));
+    Sql(QStringLiteral("insert into Fakturakontrollhode (Fkh_Id, Fkh_Or_Id, Fkh_Fakturanr, Fkh_Status) values (98001, 8003, 11, 2), "
+                       "(98002, 8003, 12, 2)"));
+    TOrdreForm* form = LocateOrder(8003);
+    ASSERT_TRUE(form);
+    Show(form, "tsInngaaendeFaktura");
+    TDataSet* kontroller = FindDataSetOf(form, QStringLiteral("qryFakturakontroll"));
+    ASSERT_TRUE(kontroller && kontroller->Active());
+    ASSERT_EQ(kontroller->RecordCount(), 2);
+    kontroller->Locate(QStringLiteral("Fkh_Id"), 98002);
+    Settle();
+    auto* aapne = Child<QAction>(form, "pmiAapneFakturakontroll");
+    ASSERT_TRUE(aapne);
+    EXPECT_TRUE(aapne->isVisible());
+    aapne->trigger();
+    Settle();
+    TfrmGenericMDIForm* kontroll = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (QLatin1String(w->metaObject()->className()) == QLatin1String("TfrmFakturakontroll"))
+            kontroll = static_cast<TfrmGenericMDIForm*>(w);
+    ASSERT_TRUE(kontroll) << Shown().toStdString();
+    EXPECT_EQ(kontroll->MainDataSet()->FieldByName(QStringLiteral("Fkh_Id"))->AsInteger(), 98002);
 }
 
 TEST_F(OrdreSiderTest, TheComputedWeightsGoIntoTheOrderAndTheHeaderShowsCalendarAndAliases)

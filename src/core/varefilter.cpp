@@ -1,10 +1,10 @@
-#include "varefilter.h"
+#include "core/varefilter.h"
 
 #include "core/exception.h"
 
 #include <QJsonDocument>
 
-namespace ostrel::offers {
+namespace ostrel {
 
 namespace {
 
@@ -85,4 +85,4 @@ QStringList TVareFilter::Describe() const
     return out;
 }
 
-} // namespace ostrel::offers
+} // namespace ostrel

@@ -1,4 +1,4 @@
-// The article filter of a price offer as its stored JSON: a root list with a boolean operator
+// The article filter of a price offer (and of the customer selection for SMS) as its stored JSON: a root list with a boolean operator
 // ("fboAnd", "fboOr", ...) holding conditions on the filter's fields and nested lists. The
 // database turns it into SQL (VareFilterSql) and refuses what it does not know; this class
 // edits the root list and keeps nested lists as they were read.
@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ostrel::offers {
+namespace ostrel {
 
 class TVareFilter {
 public:
@@ -33,4 +33,4 @@ private:
     QJsonObject FRoot;
 };
 
-} // namespace ostrel::offers
+} // namespace ostrel

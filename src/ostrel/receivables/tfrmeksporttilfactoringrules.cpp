@@ -1,0 +1,362 @@
+// The factoring export's runs: the refresh with its conditions, the files of the chosen
+// company, the recording and journalling of what they carried, and the e-mail.
+#include "tfrmeksporttilfactoring.h"
+
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/dbconnection.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/smtpsender.h"
+#include "core/ui/gridview.h"
+#include "core/ui/tfrmsendbyemail.h"
+#include "tfrmfactoringqr.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace ostrel::receivables;
+
+namespace {
+
+QString Text(TDataSet* d, const char* field)
+{
+    TField* f = d->FieldByName(QLatin1String(field));
+    if (f->IsNull())
+        return QString();
+    QString s = f->AsString();
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+QString FileNames(const QStringList& files)
+{
+    QStringList names;
+    for (const QString& f : files)
+        names << QFileInfo(f).fileName();
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void TfrmEksportTilFactoring::btnRefreshClick()
+{
+    QVariant fra{QMetaType(QMetaType::QDateTime)}, til{QMetaType(QMetaType::QDateTime)};
+    QVariant nrFra{QMetaType(QMetaType::Int)}, nrTil{QMetaType(QMetaType::Int)};
+    QStringList types;
+    bool journalled = false;
+    if (AutoExport) {
+        LogLine(QStringLiteral("Henter factoring data"));
+        types << QStringLiteral("1");
+    } else {
+        if (cbFakturaDatoIntervall->isChecked() && deFakturadatoFra->date() > deFakturadatoTil->date())
+            throw Exception(QStringLiteral("Ugyldig fakturadato intervall"));
+        if (cbFakturanrIntervall->isChecked()) {
+            bool okFra = false, okTil = false;
+            const int a = teFakturanrFra->text().trimmed().toInt(&okFra), b = teFakturanrTil->text().trimmed().toInt(&okTil);
+            if (!okFra || !okTil || b < a) {
+                ShowInformation(QStringLiteral("Ugyldig fakturanummer intervall"));
+                return;
+            }
+            nrFra = a;
+            nrTil = b;
+        }
+        if (cbInternkunde->isChecked())
+            types << QStringLiteral("0");
+        if (cbFirmakunde->isChecked())
+            types << QStringLiteral("1");
+        if (cbInternetkunde->isChecked())
+            types << QStringLiteral("2");
+        if (types.isEmpty()) {
+            ShowInformation(QStringLiteral("Ingen kundetype i utvalget."));
+            return;
+        }
+        journalled = cbJournalForte->isChecked();
+    }
+    if (cbFakturaDatoIntervall->isChecked()) {
+        fra = QDateTime(deFakturadatoFra->date(), QTime(0, 0));
+        til = QDateTime(deFakturadatoTil->date(), QTime(23, 59, 59));
+    }
+    for (TDataSet* d : {qryKunde, qryFaktura}) {
+        d->Close();
+        d->ParamByName(QStringLiteral("fra")).SetValue(fra);
+        d->ParamByName(QStringLiteral("til")).SetValue(til);
+        d->ParamByName(QStringLiteral("nrfra")).SetValue(nrFra);
+        d->ParamByName(QStringLiteral("nrtil")).SetValue(nrTil);
+        d->ParamByName(QStringLiteral("typer")).SetValue(types.join(u','));
+        d->ParamByName(QStringLiteral("journalforte")).SetValue(journalled ? 1 : 0);
+        d->Open();
+    }
+    UpdateTransfer();
+}
+
+QList<TFactoringInvoice> TfrmEksportTilFactoring::ChosenRows()
+{
+    QList<TFactoringInvoice> rows;
+    // Moving the dataset moves the grid's focus; the user's choice is put back afterwards.
+    const QItemSelection chosen = viewFaktura->selectionModel()->selection();
+    for (int record : viewFaktura->SelectedRecords()) {
+        qryFaktura->SetRecNo(record + 1);
+        TDataSet* d = qryFaktura;
+        TFactoringInvoice r;
+        r.KuId = d->FieldByName(QStringLiteral("or_ku_id"))->AsInteger();
+        r.Fakturanummer = Text(d, "or_fakturanummer");
+        r.Fakturadato = d->FieldByName(QStringLiteral("or_fakturadato"))->AsDate();
+        r.Forfallsdato = d->FieldByName(QStringLiteral("or_forfallsdato"))->IsNull()
+                             ? QDate() : d->FieldByName(QStringLiteral("or_forfallsdato"))->AsDate();
+        r.Belop = d->FieldByName(QStringLiteral("re_belop"))->AsCurrency();
+        r.SumInklMvaIValuta = d->FieldByName(QStringLiteral("SumInklMvaIValuta"))->AsCurrency();
+        r.VuId = Text(d, "or_vu_id");
+        r.Info = Text(d, "or_info");
+        r.AnId = Text(d, "or_an_id");
+        r.KuLaId = Text(d, "ku_la_id");
+        r.KuNavn = Text(d, "ku_navn");
+        r.KuAdresse1 = Text(d, "ku_adresse1");
+        r.KuPoId = Text(d, "ku_po_id");
+        r.PoNavn = Text(d, "po_navn");
+        r.KuOrgnr = Text(d, "ku_orgnr");
+        r.KuTelefon = Text(d, "ku_telefon");
+        r.InnlandEllerEksport = Text(d, "InnlandEllerEksport");
+        r.KlientKontoKode = d->FieldByName(QStringLiteral("KlientKontoKode"))->AsInteger();
+        r.TidligRabatt = d->FieldByName(QStringLiteral("bb_tidligrabatt"))->AsCurrency();
+        r.TidligDager = d->FieldByName(QStringLiteral("bb_tidligdager"))->AsInteger();
+        r.Avdelingsnummer = Text(d, "ik_avdelingsnummer");
+        rows << r;
+        if (!AutoExport)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    viewFaktura->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    return rows;
+}
+
+QList<TFactoringCustomer> TfrmEksportTilFactoring::Customers()
+{
+    QList<TFactoringCustomer> out;
+    for (qryKunde->First(); !qryKunde->Eof(); qryKunde->Next()) {
+        TDataSet* d = qryKunde;
+        TFactoringCustomer c;
+        c.KuId = d->FieldByName(QStringLiteral("ku_id"))->AsInteger();
+        c.OrgNr = Text(d, "ku_orgnr");
+        c.Navn = Text(d, "ku_navn");
+        c.Adresse1 = Text(d, "ku_adresse1");
+        c.PoId = Text(d, "ku_po_id");
+        c.PoNavn = Text(d, "po_navn");
+        c.Kontaktperson = Text(d, "Kontaktperson");
+        c.Telefon = Text(d, "ku_telefon");
+        c.LaNavn = Text(d, "la_navn");
+        c.LaId = Text(d, "la_id");
+        c.KuLaId = Text(d, "ku_la_id");
+        c.ProVuId = Text(d, "pro_vu_id");
+        out << c;
+    }
+    return out;
+}
+
+void TfrmEksportTilFactoring::WriteFiles(int format, const QList<TFactoringInvoice>& rows)
+{
+    using namespace ostrel::receivables;
+    const QString client = teKlientNr->text();
+    // Every line is made before any file is written, so a refused row leaves no file.
+    TFactoringFile customers;
+    QList<TFactoringFile> invoices;
+    switch (format) {
+    case 0:
+    case 1:
+        customers = SgCustomerFile(client, Customers(), rows);
+        if (format == 0)
+            invoices << SgInvoiceFile(client, rows);
+        else
+            invoices = NordeaInvoiceFiles(client, rows, QDate::currentDate());
+        break;
+    default:
+        customers = Sparebank1CustomerFile(client, rows);
+        invoices << Sparebank1InvoiceFile(client, rows);
+        break;
+    }
+    FKundeFilNavn = NumberedFileName(FCustomerDir, customers.BaseName,
+                                     [] { return dmDataModul->GetID(QStringLiteral("Fa_KundeFilnr")); });
+    WriteFactoringFile(FKundeFilNavn, customers.Lines);
+    QStringList numbers;
+    for (const TFactoringFile& f : invoices) {
+        FFakturaFilNavn = NumberedFileName(FInvoiceDir, f.BaseName,
+                                           [] { return dmDataModul->GetID(QStringLiteral("Fa_JournalFilnr")); });
+        WriteFactoringFile(FFakturaFilNavn, f.Lines);
+        if (!FInvoiceFilnameList.contains(FFakturaFilNavn))
+            FInvoiceFilnameList << FFakturaFilNavn;
+        numbers << f.InvoiceNumbers;
+    }
+    FOrdersToFactoring = numbers.join(u',');
+}
+
+void TfrmEksportTilFactoring::btnTransferClick()
+{
+    FInvoiceFilnameList.clear();
+    FKundeFilNavn.clear();
+    FFakturaFilNavn.clear();
+    if (FCustomerDir.isEmpty())
+        SetCustomerFileOutputDirectory(FactoringFilesPath);
+    if (FInvoiceDir.isEmpty())
+        SetInvoiceFileOutputDirectory(FactoringFilesPath);
+    const int listed = qryFaktura->Active() ? qryFaktura->RecordCount() : 0;
+    if (AutoExport) {
+        viewFaktura->selectAll();
+    } else if (SelectedCount() < listed
+               && !Confirm(QStringLiteral("Du har markert %1 av totalt %2 linjer. Kun de markerte overføres. Er det dette du vil?")
+                               .arg(SelectedCount()).arg(listed))) {
+        return;
+    }
+    FOrdersToFactoring.clear();
+    const int format = cbFormat->currentIndex();
+    if (format < 0 || format > 2) {
+        const QString text = QStringLiteral("Du har ikke valgt filformat for factoring. Du bør også sjekke innstillingene under Generelt->Regnskap.");
+        if (AutoExport) {
+            LogLine(text, true);
+        } else {
+            ShowWarning(text);
+            cbFormat->setFocus();
+        }
+        return;
+    }
+    const int selected = SelectedCount();
+    try {
+        WriteFiles(format, ChosenRows());
+    } catch (const Exception& e) {
+        if (!AutoExport)
+            throw;
+        LogLine(e.Message(), true);
+        return;
+    }
+    if (!FInvoiceFilnameList.isEmpty()) {
+        if (AutoExport) {
+            LogLine(QStringLiteral("Opprettet kundefil: %1").arg(FKundeFilNavn));
+            LogLine(QStringLiteral("Opprettet fakturafil til Factoring: %1").arg(FileNames(FInvoiceFilnameList)));
+        } else {
+            ShowInformation(QStringLiteral("Filene er opprettet og heter: %1, %2, og ligger i katalogen %3")
+                                .arg(QFileInfo(FKundeFilNavn).fileName(), FileNames(FInvoiceFilnameList),
+                                     QFileInfo(FKundeFilNavn).absolutePath()));
+        }
+    }
+    if (!FOrdersToFactoring.isEmpty()) {
+        if (!AutoExport
+            && Confirm(QStringLiteral("Ønsker du å skrive ut journalen over %1 av totalt %2 linjer først før journalføring? "
+                                      "Du kan skrive ut fakturajournal av et utvalg siden fra ordrebildet")
+                           .arg(selected).arg(listed)))
+            Print();
+        bool journal = false;
+        if (AutoJournal) {
+            if (AutoExport)
+                LogLine(QStringLiteral("Journalfører fakturaer"));
+            journal = true;
+        } else if (!AutoExport) {
+            journal = Confirm(QStringLiteral("Skal fakturane journalføres?"));
+        }
+        Journal(format, journal);
+        qryFaktura->Close();
+        qryFaktura->Open();
+        UpdateTransfer();
+    }
+    if (AutoExport ? AutoMail : Confirm(QStringLiteral("Vil du sende filene pr. e-post"))) {
+        if (AutoExport)
+            LogLine(QStringLiteral("Sender eksportfiler pr. epost."));
+        SendFiles();
+    }
+}
+
+void TfrmEksportTilFactoring::Journal(int format, bool journal)
+{
+    // The run is recorded with its invoices whatever the answer; the marking goes with it.
+    QStringList numbers = FOrdersToFactoring.split(u',', Qt::SkipEmptyParts);
+    QString array = QStringLiteral("{") + numbers.join(u',') + u'}';
+    try {
+        TDataSet::SelectValue(ostrel::db::kMainConnection,
+                              QStringLiteral("select dbo.FactoringRegistrerFiler(:F, :K, :I, cast(:N as integer[]), :J)"),
+                              {{QStringLiteral("F"), format},
+                               {QStringLiteral("K"), FKundeFilNavn},
+                               {QStringLiteral("I"), FInvoiceFilnameList.join(u';')},
+                               {QStringLiteral("N"), array},
+                               {QStringLiteral("J"), journal}});
+        if (journal && AutoExport)
+            LogLine(QStringLiteral("Eksporterte fakturaer er journalført"));
+    } catch (const Exception& e) {
+        const QString text = QStringLiteral("En feil oppstod under oppdatering, fakturaene kunne ikke journalføres:");
+        if (AutoExport)
+            LogLine(text + u' ' + e.Message(), true);
+        else
+            ShowError(text, e.Message());
+    }
+}
+
+void TfrmEksportTilFactoring::SendFiles()
+{
+    QStringList attachments{FKundeFilNavn};
+    attachments << FInvoiceFilnameList;
+    TDataSet profile;
+    profile.SetConnectionName(ostrel::db::kMainConnection);
+    profile.SetSQL(QStringLiteral(R"(select f.Fp_ID, f.Fp_Epost, f.Fp_Klientnr, e.Epp_ID, e.Epp_Emne, e.Epp_Tekst, e.Epp_VisDialog
+  from FactoringProfil f join EpostProfil e on e.Epp_ID = f.Fp_Epp_ID
+ where f.Fp_Aktiv = 1 order by f.Fp_ID limit 1)"));
+    profile.Open();
+    if (profile.IsEmpty()) {
+        if (AutoExport) {
+            LogLine(QStringLiteral("Kunne ikke sende filer. Fakturaprofilen mangler en E-postprofil! Sjekk Innstillinger->Generelt->Regnskap."), true);
+            return;
+        }
+        ShowWarning(QStringLiteral("Fakturaprofilen mangler en E-postprofil! Sjekk Innstillinger->Generelt->Regnskap."));
+        TfrmSendByEMail dialog(this);
+        dialog.ledSubject->setText(QStringLiteral("Fakturajournal"));
+        dialog.ledAttachment->setText(attachments.join(u';'));
+        dialog.ShowModal();
+        return;
+    }
+    const int eppId = profile.FieldByName(QStringLiteral("Epp_ID"))->AsInteger();
+    const QString to = Text(&profile, "Fp_Epost"), subject = Text(&profile, "Epp_Emne"), body = Text(&profile, "Epp_Tekst");
+    const bool showDialog = profile.FieldByName(QStringLiteral("Epp_VisDialog"))->AsInteger() != 0;
+    if (showDialog && !AutoExport) {
+        TfrmSendByEMail dialog(this);
+        dialog.OstrelContext = QStringLiteral("ku");
+        dialog.OstrelId = qryFaktura->Active() && !qryFaktura->IsEmpty()
+                              ? qryFaktura->FieldByName(QStringLiteral("or_ku_id"))->AsInteger() : 0;
+        dialog.Epp_Id = eppId;
+        dialog.ledTo->setText(to);
+        dialog.ledSubject->setText(subject);
+        dialog.Body->setPlainText(body);
+        dialog.ledAttachment->setText(attachments.join(u';'));
+        dialog.ShowModal();
+        return;
+    }
+    ostrel::mail::TMailMessage message;
+    message.To = {to};
+    message.Subject = subject;
+    message.Body = body;
+    QStringList missing;
+    TfrmSendByEMail::ReadAttachments(attachments.join(u';'), message, missing);
+    try {
+        TfrmSendByEMail::SendWithProfile(eppId, message);
+    } catch (const Exception& e) {
+        if (!AutoExport)
+            throw;
+        LogLine(e.Message(), true);
+    }
+}
+
+void TfrmEksportTilFactoring::Print()
+{
+    if (SelectedCount() == 0)
+        throw Exception(QStringLiteral("Det er ingen poster valgt. Ingenting å skrive ut"));
+    QList<int> numbers;
+    const QItemSelection chosen = viewFaktura->selectionModel()->selection();
+    for (int record : viewFaktura->SelectedRecords()) {
+        qryFaktura->SetRecNo(record + 1);
+        numbers << qryFaktura->FieldByName(QStringLiteral("or_fakturanummer"))->AsInteger();
+    }
+    viewFaktura->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    TfrmFactoringQR report(this);
+    report.FormCreate();
+    report.SetInvoices(numbers);
+    report.Preview();
+}
