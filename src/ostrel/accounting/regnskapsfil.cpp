@@ -36,7 +36,16 @@ QByteArray EncodeWindows1252(const QString& text)
     return out;
 }
 
-TRegnskapsfil::TRegnskapsfil(QString fileName) : FFileName(std::move(fileName)) {}
+QByteArray EncodeLatin1(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text)
+        bytes.append(c.unicode() <= 0xFF ? char(c.unicode()) : '?');
+    return bytes;
+}
+
+TRegnskapsfil::TRegnskapsfil(QString fileName, bool latin1) : FFileName(std::move(fileName)), FLatin1(latin1) {}
 
 TRegnskapsfil::~TRegnskapsfil()
 {
@@ -54,7 +63,7 @@ void TRegnskapsfil::Write()
 {
     QFile file(TempName());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(EncodeWindows1252(FText)) < 0 || !file.flush()) {
+        || file.write(FLatin1 ? EncodeLatin1(FText) : EncodeWindows1252(FText)) < 0 || !file.flush()) {
         const int code = int(file.error());
         file.close();
         QFile::remove(TempName());

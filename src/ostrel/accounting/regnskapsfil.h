@@ -11,10 +11,13 @@ namespace ostrel::accounting {
 
 // Windows-1252 bytes of the text; a character the code page lacks becomes "?".
 QByteArray EncodeWindows1252(const QString& text);
+// ISO-8859-1 bytes of the text; a character it lacks becomes "?".
+QByteArray EncodeLatin1(const QString& text);
 
 class TRegnskapsfil {
 public:
-    explicit TRegnskapsfil(QString fileName);
+    // latin1: the file is ISO-8859-1 rather than Windows-1252.
+    explicit TRegnskapsfil(QString fileName, bool latin1 = false);
     ~TRegnskapsfil(); // removes the temporary file unless it was put in place
     TRegnskapsfil(const TRegnskapsfil&) = delete;
     TRegnskapsfil& operator=(const TRegnskapsfil&) = delete;
@@ -35,7 +38,7 @@ private:
     QString TempName() const;
     QString FFileName;
     QString FText;
-    bool FWritten = false, FInPlace = false;
+    bool FWritten = false, FInPlace = false, FLatin1 = false;
 };
 
 } // namespace ostrel::accounting

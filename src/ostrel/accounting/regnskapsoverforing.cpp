@@ -1,5 +1,7 @@
 #include "regnskapsoverforing.h"
 
+#include "bilagsstempel.h"
+#include "regnskapsfaktura.h"
 #include "regnskapsfil.h"
 #include "vismabusiness.h"
 
@@ -29,7 +31,8 @@ select * from vRegnskapFaktura where Or_ID = any(:Ids)
  order by case when :PrEier then Or_Eier_Ik_Ku_ID end, Or_Fakturanummer)",
                           .Params = {{"Ids", TParamType::IntegerArray}, {"PrEier", TParamType::Boolean}}}};
 const TStatement kLinjer{{.Name = "TilRegnskap.Ordrelinjer", .SQL = R"(
-select * from vRegnskapFakturalinje where Faktura_Or_Id = :Or order by Ol_ID)",
+select v.*, l.Ol_Navn from vRegnskapFakturalinje v join Ordrelinje l on l.Ol_ID = v.Ol_ID
+ where v.Faktura_Or_Id = :Or order by v.Ol_ID)",
                           .Params = {{"Or", TParamType::Integer}}}};
 const TStatement kKunder{{.Name = "TilRegnskap.Kunder", .SQL = R"(
 select k.Ku_ID, k.Ku_Navn, k.Ku_Adresse1, k.Ku_Adresse2, k.Ku_Po_ID, p.Po_Navn, k.Ku_MvaBeregnes, k.Ku_La_ID,
@@ -108,6 +111,8 @@ QList<int> Ints(TDataSet& q, const char* field)
 }
 
 
+} // namespace
+
 // Commits the transfer; when that fails, the files put in place go again.
 void CommitOrWithdraw(TScopedTransaction& tx, std::vector<std::unique_ptr<TRegnskapsfil>>& files)
 {
@@ -119,24 +124,6 @@ void CommitOrWithdraw(TScopedTransaction& tx, std::vector<std::unique_ptr<TRegns
         throw;
     }
 }
-
-} // namespace
-
-// One invoice of the selection and its lines.
-struct TRegnskapOverforing::TFaktura {
-    QHash<QString, QVariant> Felt; // the selection's columns, by lower-case name
-    struct TLinje {
-        QString SalgPliktig, SalgFritt, Varekost;
-        QVariant MvaEksportId;
-        TCurrency MvaSats, Levert, Kostpris, LinjesumInklMva;
-    };
-    QList<TLinje> Linjer;
-    QVariant V(const char* name) const { return Felt.value(QString::fromLatin1(name)); }
-    QString S(const char* name) const { return V(name).isNull() ? QString() : V(name).toString(); }
-    int I(const char* name) const { return V(name).toInt(); }
-    TCurrency C(const char* name) const { return TCurrency::FromVariant(V(name)); }
-    QDateTime D(const char* name) const { return V(name).toDateTime(); }
-};
 
 TRegnskapOverforing::TRegnskapOverforing(QString connection, TOverforingValg valg,
                                          std::function<void(const QString&, TMsgDlgType)> melding)
@@ -235,7 +222,12 @@ QList<TRegnskapOverforing::TFaktura> TRegnskapOverforing::ReadInvoices(const QLi
                                          l->FieldByName(QStringLiteral("Ol_MvaSats"))->AsCurrency(),
                                          l->FieldByName(QStringLiteral("Ol_Levert"))->AsCurrency(),
                                          l->FieldByName(QStringLiteral("Ol_Kostpris"))->AsCurrency(),
-                                         l->FieldByName(QStringLiteral("LinjesumInklMva"))->AsCurrency()};
+                                         l->FieldByName(QStringLiteral("LinjesumInklMva"))->AsCurrency(),
+                                         l->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString(),
+                                         l->FieldByName(QStringLiteral("Ol_Navn"))->AsString(),
+                                         l->FieldByName(QStringLiteral("Ol_Pris"))->AsCurrency(),
+                                         l->FieldByName(QStringLiteral("Ol_Rabatt"))->AsCurrency(),
+                                         l->FieldByName(QStringLiteral("Mva_ID"))->AsInteger()};
         result << f;
     }
     return result;
@@ -379,7 +371,8 @@ void TRegnskapOverforing::Ask(const QString& question, const QString& refusal)
 TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TRegnskapsfil>>& files, const QString& format,
                                                 const QString& shownName, const QList<int>& invoices,
                                                 const QList<int>& customers, const QList<int>& headers, int count,
-                                                const QString& system, bool allowEmpty, const QList<int>& paymentBatches)
+                                                const QString& system, bool allowEmpty, const QList<int>& paymentBatches,
+                                                const QString& refusal, const QString& failure)
 {
     TOverforingResultat result;
     if (count == 0 && !allowEmpty)
@@ -392,7 +385,7 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
         names << f->FileName();
     if (mark)
         Ask(QStringLiteral("Vil du oppdatere status til: Overført til regnskap ?"),
-            QStringLiteral("Oppdatering avbrutt. Filen %1 må ikke importeres i %2").arg(shownName, system));
+            refusal.isEmpty() ? QStringLiteral("Oppdatering avbrutt. Filen %1 må ikke importeres i %2").arg(shownName, system) : refusal);
     // Every file is recorded; a transfer again marks nothing.
     const QList<int> none;
     try {
@@ -404,8 +397,9 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
                      FConnection);
     } catch (const Exception&) {
         if (mark)
-            FMelding(QStringLiteral("Klarte ikke å oppdatere postene som overført. Du må ikke importere %1 i %2")
-                         .arg(shownName, system),
+            FMelding(failure.isEmpty() ? QStringLiteral("Klarte ikke å oppdatere postene som overført. Du må ikke importere %1 i %2")
+                                             .arg(shownName, system)
+                                       : failure,
                      TMsgDlgType::mtConfirmation);
         throw;
     }
@@ -426,6 +420,35 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
     result.Antall = count;
     result.Merket = mark;
     return result;
+}
+
+void TRegnskapOverforing::MarkPayments(std::vector<std::unique_ptr<TRegnskapsfil>>& files, const QString& format,
+                                       const QList<int>& batches, const QString& refusal, const QString& failure)
+{
+    for (auto& f : files)
+        f->Write();
+    QStringList names;
+    for (auto& f : files)
+        names << f->FileName();
+    const bool mark = FValg.NyeInnbetalinger && !batches.isEmpty();
+    if (mark)
+        Ask(QStringLiteral("Vil du oppdatere status på innbetalinger til: Overført til regnskap ?"), refusal);
+    try {
+        kMarker.Exec({{QStringLiteral("Format"), format},
+                      {QStringLiteral("Filnavn"), names.join(QLatin1Char(';'))},
+                      {QStringLiteral("Ordre"), QVariant::fromValue(QList<int>())},
+                      {QStringLiteral("Kunder"), QVariant::fromValue(QList<int>())},
+                      {QStringLiteral("Bilag"), QVariant::fromValue(QList<int>())}},
+                     FConnection);
+        if (mark)
+            kMarkerInnbetalinger.Value({{QStringLiteral("Ids"), QVariant::fromValue(batches)}}, FConnection);
+    } catch (const Exception&) {
+        if (mark)
+            FMelding(failure, TMsgDlgType::mtConfirmation);
+        throw;
+    }
+    for (auto& f : files)
+        f->PutInPlace();
 }
 
 TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
@@ -580,14 +603,11 @@ TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
 
 QList<TBilagslinje> TRegnskapOverforing::OpenVouchers(QList<int>& headers)
 {
-    QList<TBilagslinje> rows;
     auto q = kBilag.Open({}, FConnection);
-    for (q->First(); !q->Eof(); q->Next()) {
-        const TBilagslinje r = BilagslinjeFromRow(*q);
+    const QList<TBilagslinje> rows = Bilagslinjer(*q);
+    for (const TBilagslinje& r : rows)
         if (!headers.contains(r.BihId))
             headers << r.BihId;
-        rows << r;
-    }
     return rows;
 }
 

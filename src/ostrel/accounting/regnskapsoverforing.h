@@ -55,6 +55,12 @@ struct TOverforingValg {
     // Default sales accounts of the account set-up.
     QString SalgPliktigEkstern = QStringLiteral("3000"), SalgFrittEkstern = QStringLiteral("3100");
     QString SalgPliktigPostordre = QStringLiteral("3000"), SalgFrittPostordre = QStringLiteral("3100");
+    QString SalgPliktigIntern = QStringLiteral("3000"), SalgFrittIntern = QStringLiteral("3100");
+    QString ReskontroSamleEkstern = QStringLiteral("1500"); // Mamut's customer collective account
+    QString BrukerId;                                       // the employee's user id (Uni Micro)
+    // DI-Regnskap: "Kundenr. prefix:", "Ikke bruk avdeling og prosjekt", "Ny innbetalingsbunt pr. mnd."
+    QString DIKundenrPrefix = QStringLiteral("1");
+    bool DIIkkeAvdOgProsjekt = false, DINyInnbetBuntPrMnd = false;
 };
 
 struct TOverforingResultat {
@@ -76,6 +82,15 @@ public:
 
     TOverforingResultat VismaBusiness(const QString& fileName);
     TOverforingResultat Xledger(const QString& fileName);
+    // Customers, invoices with their lines and postings to Uni Micro; Mamut the same in its
+    // records. Invoices of departments (customer type 0) are not written but are marked with
+    // the run, as the accounting side never receives them.
+    TOverforingResultat UniMicro(const QString& fileName);
+    TOverforingResultat Mamut(const QString& fileName);
+    // Invoices with the customers, then the incoming payments, to DI-Regnskap: XML files per
+    // owner department. fileFor gives the base name for a word ("Kunder", "Innbetalinger"),
+    // nothing when the user cancelled (which ends the whole transfer).
+    TOverforingResultat DIRegnskap(const std::function<std::optional<QString>(const QString& word)>& fileFor);
 
     // The account of a key of the account set-up (0 when missing); with ask, a user is asked
     // for the missing one (Abort ends the whole transfer silently) and it is stored.
@@ -98,11 +113,27 @@ private:
     };
     TInnbetalinger VbPayments(bool powerOffice);
     QList<TBilagslinje> OpenVouchers(QList<int>& headers);
+    // The customers of the file formats that send external customers (type 1, and 2 with
+    // "Ta med postordre kunder"), new and changed or all, none with "&Ingen kunder"; those
+    // flagged as changed are added to flagged.
+    void ForEachCustomer(const std::function<void(const TDataSet&)>& write, QList<int>& flagged);
+    // The sales postings of one invoice for Uni Micro and Mamut, into FTotal: the lines, and
+    // the postage when porto; the VAT codes of Uni Micro or the plain export ids.
+    void SalesPostings(const TFaktura& f, bool porto, bool uniMicro);
+    // A one-file transfer's end: the file written, recorded and the invoices marked, put in
+    // place, committed, and done shown.
+    TOverforingResultat FinishFile(TScopedTransaction& tx, const QString& fileName, const QStringList& lines,
+                                   const QString& system, const QList<int>& ids, const QList<int>& customers,
+                                   const QString& done);
     void Ask(const QString& question, const QString& refusal);
     TOverforingResultat Finish(std::vector<std::unique_ptr<class TRegnskapsfil>>& files, const QString& format,
                                const QString& shownName, const QList<int>& invoices, const QList<int>& customers,
                                const QList<int>& headers, int count, const QString& system, bool allowEmpty,
-                               const QList<int>& paymentBatches = {});
+                               const QList<int>& paymentBatches = {}, const QString& refusal = {},
+                               const QString& failure = {});
+    // Records the files of a payment run and, for new payments, marks their batches sent.
+    void MarkPayments(std::vector<std::unique_ptr<class TRegnskapsfil>>& files, const QString& format,
+                      const QList<int>& batches, const QString& refusal, const QString& failure);
     TOverforingResultat XledgerCustom(const QString& fileName, const QList<int>& ids, bool qj, TScopedTransaction& tx);
     int NextId(const char* counter);
     QString Zod(const TFaktura& f);

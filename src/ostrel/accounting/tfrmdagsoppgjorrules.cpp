@@ -6,6 +6,7 @@
 // approved, nothing marked and no file.
 #include "tfrmdagsoppgjor.h"
 
+#include "bilagsstempel.h"
 #include "regnskapsfil.h"
 #include "tdatedialog.h"
 #include "vismabusiness.h"
@@ -136,11 +137,8 @@ void TfrmDagsoppgjor::MakeVouchersForPeriod(int ikKuId, const QDateTime& til)
 
 QList<TBilagslinje> TfrmDagsoppgjor::ReadVouchers() const
 {
-    QList<TBilagslinje> rows;
     auto q = kBilag.Open();
-    for (q->First(); !q->Eof(); q->Next())
-        rows << BilagslinjeFromRow(*q);
-    return rows;
+    return Bilagslinjer(*q);
 }
 
 QDateTime TfrmDagsoppgjor::PostingDate(const QList<TBilagslinje>& rows, bool global) const

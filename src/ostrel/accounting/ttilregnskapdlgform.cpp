@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -44,6 +45,10 @@ using namespace ostrel::accounting;
 
 namespace {
 
+const TStatement kEksportSti{{.Name = "TTilRegnskapDlgForm.EksportSti",
+                              .SQL = "select In_RegnskapEksportSti from Innstillinger limit 1"}};
+const TStatement kHovedAvdeling{{.Name = "TTilRegnskapDlgForm.HovedAvdeling",
+                                 .SQL = "select In_Hoved_Ik_Ku_ID from Innstillinger limit 1"}};
 const TStatement kKontoplan{{.Name = "TTilRegnskapDlgForm.Kontoplan", .SQL = "select Kp_Id, Kp_Konto from Kontoplan"}};
 const TStatement kLagreKonto{{.Name = "TTilRegnskapDlgForm.LagreKonto", .SQL = R"(
 insert into Kontoplan (Kp_Id, Kp_Konto) values (:Id, :Konto)
@@ -590,6 +595,14 @@ TOverforingValg TTilRegnskapDlgForm::Valg() const
     v.SalgFrittEkstern = KontoEdits.value(QStringLiteral("ku_type_1_salg_fritt"))->text();
     v.SalgPliktigPostordre = KontoEdits.value(QStringLiteral("ku_type_2_salg_pliktig"))->text();
     v.SalgFrittPostordre = KontoEdits.value(QStringLiteral("ku_type_2_salg_fritt"))->text();
+    v.SalgPliktigIntern = KontoEdits.value(QStringLiteral("ku_type_0_salg_pliktig"))->text();
+    v.SalgFrittIntern = KontoEdits.value(QStringLiteral("ku_type_0_salg_fritt"))->text();
+    v.ReskontroSamleEkstern = KontoEdits.value(QStringLiteral("ku_type_1_debitor"))->text();
+    v.DIKundenrPrefix = teDIKundenrPrefix->text();
+    v.DIIkkeAvdOgProsjekt = cbDIIkkeBrukAvdOgProsjekt->isChecked();
+    v.DINyInnbetBuntPrMnd = cbDINyInnbetBuntPrMnd->isChecked();
+    if (dmDataModul)
+        v.BrukerId = dmDataModul->Bruker_ID;
     return v;
 }
 
@@ -653,12 +666,16 @@ void TTilRegnskapDlgForm::Dispatch(bool unattended)
         RunVismaGlobal(unattended);
         return;
     case ffMamut:
+        RunTransfer(index);
+        return;
     case ffDIRegnskap:
-        throw Exception(QStringLiteral("%1 er ikke tilgjengelig i denne versjonen.").arg(FilformatComboBox->currentText()));
+        RunDIRegnskap();
+        return;
     case ffUniMicro:
         if (unattended)
             throw Exception(QStringLiteral("Uni Micro er ikke implemntert for atomatisk kjøring."));
-        throw Exception(QStringLiteral("%1 er ikke tilgjengelig i denne versjonen.").arg(FilformatComboBox->currentText()));
+        RunTransfer(index);
+        return;
     default:
         if (unattended) {
             ShowMessageOrLog(QStringLiteral("Ukjent Regnskapssystem. Tillat verdier (2-7). Følgende regnskapssystem støttes: "
@@ -674,11 +691,18 @@ void TTilRegnskapDlgForm::Dispatch(bool unattended)
 void TTilRegnskapDlgForm::RunTransfer(int format)
 {
     const bool xledger = format == ffXledger;
-    QString& name = xledger ? XLedgerFilename : VismaBusinessFileName;
-    if (!NoGUI) {
+    const bool vb = format == ffVismaBusiness;
+    QString& name = xledger ? XLedgerFilename : vb ? VismaBusinessFileName : format == ffUniMicro ? UniMicroFileName : MamutFileName;
+    const QString folder = format == ffUniMicro ? kEksportSti.Value({}).toString().trimmed() : QString();
+    if (!folder.isEmpty()) {
+        // The installation's export folder takes the file without a question.
+        name = QDir(folder).filePath(QStringLiteral("%1-%2.txt")
+                                         .arg(kHovedAvdeling.Value({}).toInt())
+                                         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hhmm"))));
+    } else if (!NoGUI) {
         const std::optional<QString> chosen = ostrel::ui::Shell().SaveFileName(
-            this, QStringLiteral("Lagre importfil (det legges på klientnr som suffix)"), name,
-            xledger ? QStringLiteral("Felt med tegnskille (*.csv)") : QStringLiteral("Tekst filer (*.txt)"));
+            this, vb || xledger ? QStringLiteral("Lagre importfil (det legges på klientnr som suffix)") : QStringLiteral("Lagre importfil"),
+            name, xledger ? QStringLiteral("Felt med tegnskille (*.csv)") : QStringLiteral("Tekst filer (*.txt)"));
         if (!chosen || chosen->isEmpty())
             return;
         name = *chosen;
@@ -697,12 +721,53 @@ void TTilRegnskapDlgForm::RunTransfer(int format)
     auto done = [this] { ShowExportProgress(false); };
     TOverforingResultat result;
     try {
-        result = xledger ? transfer.Xledger(name) : transfer.VismaBusiness(name);
+        result = xledger ? transfer.Xledger(name)
+                 : vb    ? transfer.VismaBusiness(name)
+                 : format == ffUniMicro ? transfer.UniMicro(name)
+                                        : transfer.Mamut(name);
     } catch (...) {
         done();
         throw;
     }
     done();
+    if (!result.Filer.isEmpty())
+        SendFilesByFtp(result.Filer);
+}
+
+void TTilRegnskapDlgForm::RunDIRegnskap()
+{
+    const QString folder = kEksportSti.Value({}).toString().trimmed();
+    auto fileFor = [this, &folder](const QString& word) -> std::optional<QString> {
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!folder.isEmpty())
+            return QDir(folder).filePath(QStringLiteral("%1-%2-%3.xml")
+                                             .arg(kHovedAvdeling.Value({}).toInt())
+                                             .arg(now.toString(QStringLiteral("yyyy-MM-dd-hhmm")), word));
+        const QString proposed = QStringLiteral("DIImport%1-%2.xml").arg(now.toString(QStringLiteral("yyyy-MM-dd")), word);
+        // An unattended run asks nobody: the file goes beside the run's other files.
+        if (NoGUI)
+            return QFileInfo(VismaBusinessFileName).dir().filePath(proposed);
+        const std::optional<QString> chosen =
+            ostrel::ui::Shell().SaveFileName(this, QStringLiteral("Lagre importfil"), proposed, QStringLiteral("XML files (*.xml)"));
+        if (!chosen || chosen->isEmpty())
+            return std::nullopt;
+        return QFileInfo(*chosen).suffix().isEmpty() ? *chosen + QStringLiteral(".xml") : *chosen;
+    };
+    TRegnskapOverforing transfer(ostrel::db::kMainConnection, Valg(),
+                                 [this](const QString& text, TMsgDlgType kind) { ShowMessageOrLog(text, kind); });
+    transfer.Progress = [this](int, int, const QString& text) {
+        EksportererKunde2Label->setText(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    ShowExportProgress(true);
+    TOverforingResultat result;
+    try {
+        result = transfer.DIRegnskap(fileFor);
+    } catch (...) {
+        ShowExportProgress(false);
+        throw;
+    }
+    ShowExportProgress(false);
     if (!result.Filer.isEmpty())
         SendFilesByFtp(result.Filer);
 }

@@ -95,6 +95,7 @@ private:
     void Dispatch(bool unattended);
     void RunTransfer(int format);
     void RunVismaGlobal(bool unattended);
+    void RunDIRegnskap();
     void ShowExportProgress(bool show);
 
     QStringList FLog;

@@ -213,34 +213,5 @@ void TVismaBusiness::CreateFakturaBatch(QStringList& lines, const QList<TBilagsl
 
 namespace ostrel::accounting {
 
-TBilagslinje BilagslinjeFromRow(const TDataSet& q)
-{
-    auto v = [&q](const char* n) { return q.FieldByName(QString::fromLatin1(n))->Value(); };
-    TBilagslinje r;
-    r.Id = v("Bil_ID").toInt();
-    r.BihId = v("Bil_Bih_ID").toInt();
-    r.RegDato = v("Bil_RegDato").toDateTime();
-    r.Dato = v("Bil_Dato").toDateTime();
-    r.InsDato = v("Bih_InsDato").toDateTime();
-    r.PostType = v("Bil_PostType");
-    r.BilagsArt = v("Bil_Bilagsart");
-    r.Bilagsnummer = v("Bil_Bilagsnummer");
-    r.Fakturanummer = v("Bil_Fakturanummer");
-    r.Avd = v("Bil_Avd");
-    r.Konto = v("Bil_Konto");
-    r.SubKonto = v("Bil_SubKonto");
-    r.Avgiftskode = v("Bil_Avgiftskode");
-    r.Forfallsdato = v("Bil_Forfallsdato");
-    r.BelopValuta = v("Bil_BelopValuta");
-    r.VuId = v("Bil_Vu_Id");
-    r.Tekst = v("Bil_Tekst").toString();
-    r.Prosjekt = v("Bil_Prosjekt").toString();
-    r.Zod = v("Bil_ZOD").toString();
-    r.Kassenr = v("Bil_Kassenr").toString();
-    r.Belop = TCurrency::FromVariant(v("Bil_Belop"));
-    r.OpId = v("Bil_Op_ID").toInt();
-    r.IkKuId = v("Bil_Ik_Ku_ID").toInt();
-    return r;
-}
 
 } // namespace ostrel::accounting

@@ -49,9 +49,6 @@ struct TBilagslinje {
     int OpId = 0, IkKuId = 0;
 };
 
-// The current row of a dataset over Bilagslinje (with Bih_InsDato of its header).
-TBilagslinje BilagslinjeFromRow(const TDataSet& q);
-
 class TVismaBusiness {
 public:
     QDateTime EntryDate;

@@ -244,3 +244,65 @@ TEST_F(TilRegnskapDlgTest, ExportingFromTheDialog)
 }
 
 } // namespace
+
+namespace {
+
+// Uni Micro into the installation's export folder without a question, Mamut and DI-Regnskap
+// through the save dialog, each marking with its file; a cancelled DI file sends nothing.
+TEST_F(TilRegnskapDlgTest, UniMicroMamutAndDIFromTheDialog)
+{
+    MakeInvoices();
+    Sql(QStringLiteral("insert into Kontoplan (Kp_Id, Kp_Konto) values ('ku_type_1_salg_pliktig', '3000'), "
+                       "('ku_type_1_salg_fritt', '3100'), ('porto', '3060'), ('porto_fritt', '3160')"));
+    Sql(QStringLiteral("update Innstillinger set In_RegnskapEksportSti = :Sti"), {{QStringLiteral("Sti"), FDir.path() + QStringLiteral(" ")}});
+    auto& shell = ostrel::ui::Shell();
+    const auto saved = shell.SaveFileName;
+    QStringList asked;
+    std::optional<QString> answer;
+    shell.SaveFileName = [&](QWidget*, const QString& title, const QString& proposed, const QString&) {
+        asked << title + QLatin1Char('|') + proposed;
+        return answer;
+    };
+    auto dlg = Open();
+    dlg->TilDato->setDate(QDate(2026, 12, 1));
+    auto* format = Child<QComboBox>(dlg.get(), "FilformatComboBox");
+    auto* ok = Child<QPushButton>(dlg.get(), "OKBtn");
+    format->setCurrentIndex(6);
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    ok->click();
+    EXPECT_TRUE(asked.isEmpty()) << "the export folder takes the file";
+    const QStringList written = QDir(FDir.path()).entryList({QStringLiteral("*.txt")});
+    ASSERT_EQ(written.size(), 1);
+    const int hoved = Value(QStringLiteral("select In_Hoved_Ik_Ku_ID from Innstillinger limit 1")).toInt();
+    EXPECT_TRUE(written.first().startsWith(QStringLiteral("%1-2").arg(hoved))) << written.first().toStdString();
+    EXPECT_EQ((*Boxes)->Texts().value(1), QStringLiteral("Importer %1 i Uni Micro").arg(FDir.filePath(written.first())));
+    EXPECT_EQ(Marked(), 3);
+
+    // Mamut and DI ask for their file.
+    Sql(QStringLiteral("update Ordre set Or_Status = Or_Status & 31 where Or_ID between 9001 and 9003; delete from RegnskapsfilOrdre"));
+    format->setCurrentIndex(2);
+    answer = File(QStringLiteral("mamut"));
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    ok->click();
+    EXPECT_EQ(asked.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("Lagre importfil"));
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("mamut.txt"))));
+    EXPECT_EQ(Marked(), 3);
+
+    Sql(QStringLiteral("update Ordre set Or_Status = Or_Status & 31 where Or_ID between 9001 and 9003; delete from RegnskapsfilOrdre; "
+                       "update Innstillinger set In_RegnskapEksportSti = null"));
+    format->setCurrentIndex(5);
+    asked.clear();
+    answer.reset();
+    ok->click();
+    EXPECT_EQ(asked.size(), 1) << "a cancelled file ends the whole transfer";
+    EXPECT_TRUE(asked.value(0).endsWith(QStringLiteral("-Kunder.xml"))) << asked.value(0).toStdString();
+    EXPECT_EQ(Marked(), 0);
+    answer = File(QStringLiteral("di.xml"));
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    ok->click();
+    shell.SaveFileName = saved;
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("di_1000.xml"))));
+    EXPECT_EQ(Marked(), 3);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "bilagsstempel.h"
+
+#include "core/dataset.h"
+
+namespace ostrel::accounting {
+
+TBilagslinje BilagslinjeFra(const TDataSet& q)
+{
+    auto v = [&q](const char* n) {
+        const TField* f = q.FindField(QString::fromLatin1(n));
+        return f ? f->Value() : QVariant();
+    };
+    TBilagslinje r;
+    r.Id = v("Bil_ID").toInt();
+    r.BihId = v("Bil_Bih_ID").toInt();
+    r.RegDato = v("Bil_RegDato").toDateTime();
+    r.Dato = v("Bil_Dato").toDateTime();
+    r.InsDato = v("Bih_InsDato").toDateTime();
+    r.PostType = v("Bil_PostType");
+    r.BilagsArt = v("Bil_Bilagsart");
+    r.Bilagsnummer = v("Bil_Bilagsnummer");
+    r.Fakturanummer = v("Bil_Fakturanummer");
+    r.Avd = v("Bil_Avd");
+    r.Konto = v("Bil_Konto");
+    r.SubKonto = v("Bil_SubKonto");
+    r.Avgiftskode = v("Bil_Avgiftskode");
+    r.Forfallsdato = v("Bil_Forfallsdato");
+    r.BelopValuta = v("Bil_BelopValuta");
+    r.VuId = v("Bil_Vu_Id");
+    r.Tekst = v("Bil_Tekst").toString();
+    r.Prosjekt = v("Bil_Prosjekt").toString();
+    r.Zod = v("Bil_ZOD").toString();
+    r.Kassenr = v("Bil_Kassenr").toString();
+    r.Belop = TCurrency::FromVariant(v("Bil_Belop"));
+    r.OpId = v("Bil_Op_ID").toInt();
+    r.IkKuId = v("Bil_Ik_Ku_ID").toInt();
+    return r;
+}
+
+QList<TBilagslinje> Bilagslinjer(TDataSet& q)
+{
+    QList<TBilagslinje> rows;
+    for (q.First(); !q.Eof(); q.Next())
+        rows << BilagslinjeFra(q);
+    return rows;
+}
+
+bool UtenBelop(const TBilagslinje& r)
+{
+    return r.Belop <= TCurrency::FromScaled(1) && r.Belop >= TCurrency::FromScaled(-1);
+}
+
+QString SqlText(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QString TOppgjorStempel::Where(const TBilagslinje& r)
+{
+    return QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and Pos_Op_KasseNr = %3")
+        .arg(r.OpId)
+        .arg(r.IkKuId)
+        .arg(SqlText(r.Kassenr));
+}
+
+void TOppgjorStempel::Skrevet(const TBilagslinje& r, qlonglong batch)
+{
+    const qlonglong nr = r.Bilagsnummer.toLongLong();
+    if (!FAny || FForrige.OpId != r.OpId || FForrige.IkKuId != r.IkKuId || FForrige.Kassenr != r.Kassenr) {
+        if (FAny)
+            FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2").arg(nr).arg(Where(FForrige));
+        FSql << QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = %1, Pos_Op_BilagNrFra = %2 where %3")
+                    .arg(batch)
+                    .arg(nr)
+                    .arg(Where(r));
+    }
+    FAny = true;
+    FForrige = r;
+}
+
+void TOppgjorStempel::Finish()
+{
+    if (FAny)
+        FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2")
+                    .arg(FForrige.Bilagsnummer.toLongLong())
+                    .arg(Where(FForrige));
+}
+
+} // namespace ostrel::accounting

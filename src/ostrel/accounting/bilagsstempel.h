@@ -1,0 +1,42 @@
+// What the settlement writers share: reading voucher lines from a dataset, the rule that a
+// line of no amount is no voucher, and the statements that stamp each till settlement with
+// the batch and the voucher numbers its lines got in the file. The statements hold integers
+// and the till number as a quoted literal only; the caller runs them after the file is closed.
+#pragma once
+
+#include "vismabusiness.h"
+
+#include <QList>
+#include <QStringList>
+
+class TDataSet;
+
+namespace ostrel::accounting {
+
+// The current row of a dataset over Bilagslinje (columns the dataset lacks stay null).
+TBilagslinje BilagslinjeFra(const TDataSet& q);
+// All rows of the dataset, from the first.
+QList<TBilagslinje> Bilagslinjer(TDataSet& q);
+// At most 0.0001 in absolute value: written nowhere, part of no settlement.
+bool UtenBelop(const TBilagslinje& r);
+// A text as an SQL string literal, every quote doubled.
+QString SqlText(const QString& text);
+
+// Feed it every written line in file order; it appends to the caller's list: at the first
+// line of a settlement the previous one's last voucher number (the first number of the new
+// settlement, as the accounting systems count), then the new one's batch and first number;
+// Finish() closes the last one with the number of the last written line.
+class TOppgjorStempel {
+public:
+    explicit TOppgjorStempel(QStringList& sql) : FSql(sql) {}
+    void Skrevet(const TBilagslinje& r, qlonglong batch);
+    void Finish();
+
+private:
+    static QString Where(const TBilagslinje& r);
+    QStringList& FSql;
+    bool FAny = false;
+    TBilagslinje FForrige;
+};
+
+} // namespace ostrel::accounting

@@ -1,0 +1,41 @@
+// The import file of Uni Micro: one record per line, fields separated by commas and never
+// quoted, the record type first. TUniMicro writes the voucher lines of the daily settlement
+// (or of the bank settlement) as posting records "60"; the accounting dialog's transfer
+// writes customers "30", invoices "80" with their lines "81" and their postings "60" with the
+// same value rules.
+#pragma once
+
+#include "vismabusiness.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace ostrel::accounting {
+
+// An amount rounded to two decimals, "." as decimal separator, no thousands separator.
+QString UmAmount(TCurrency value);
+// The first width characters of the text (all with width < 0), commas removed afterwards.
+QString UmText(const QString& text, int width = -1);
+// A record of the given fields; records 60, 80 and 81 end with a comma, 30 does not.
+QString UmRecord(const QStringList& fields, bool trailingComma = true);
+// A date pattern of the accounting side ("ddmmyy", "dd.mm.yyyy") as the date's text.
+QString UmDate(const QDateTime& date, const QString& pattern);
+
+class TUniMicro {
+public:
+    QString DateFormat;                         // of the voucher date; "ddmmyy" when empty
+    QString BrukerId;                           // the logged-in employee's user id
+    std::function<void(const QString&)> Status; // progress text
+    std::function<int()> NextBatchNumber;       // "UniMicro_Buntnummer", taken on every call
+
+    // Appends a record "60" per voucher line with an amount to lines; unless the lines are
+    // the bank settlement's, appends to sql the statements that stamp the settlements with
+    // the batch and voucher numbers, and returns sql. A Bil_Konto that is no whole number
+    // stops the run.
+    QStringList& CreateBilagBatchFromOstrelDataset(QStringList& lines, const QList<TBilagslinje>& rows,
+                                                   bool bankoppgjor, QStringList& sql);
+};
+
+} // namespace ostrel::accounting
