@@ -16,6 +16,7 @@ using ostrel::report::TReportValue;
 using TArgs = QList<TReportValue>;
 
 std::atomic<bool> gIncludeStandardTerms{false};
+std::atomic<bool> gOpenItemsOnly{false};
 
 // The one-text argument of a check-digit function, or the error value layouts print.
 const TReportValue* CheckDigitArgument(const TArgs& args, const char* name, const char* notText, TReportValue& error)
@@ -41,6 +42,16 @@ bool IncludeStandardTermsFlag()
 void SetIncludeStandardTermsFlag(bool value)
 {
     gIncludeStandardTerms.store(value);
+}
+
+bool OpenItemsOnlyFlag()
+{
+    return gOpenItemsOnly.load();
+}
+
+void SetOpenItemsOnlyFlag(bool value)
+{
+    gOpenItemsOnly.store(value);
 }
 
 void RegisterReportFunctions()
@@ -74,6 +85,9 @@ void RegisterReportFunctions()
     functions.Register(QStringLiteral("INCSTDTERMS"),
                        QStringLiteral("INCSTDTERMS|Returns wether standard terms should be displayed (true/false)"), QStringLiteral("0"),
                        [](const TArgs&, const TEvalContext&) { return TReportValue::FromBool(IncludeStandardTermsFlag()); });
+    functions.Register(QStringLiteral("ISOPENITEMSONLY"),
+                       QStringLiteral("ISOPENITEMSONLY|Returns true if users has checked for open items only Boolean"), QStringLiteral("0"),
+                       [](const TArgs&, const TEvalContext&) { return TReportValue::FromBool(OpenItemsOnlyFlag()); });
 }
 
 } // namespace ostrel::documents

@@ -1,6 +1,7 @@
 // The program's own functions of report layouts, added to the report engine's function
 // registry at start-up: TOTALPAGECOUNT, MODULUS10, MODULUS11 (the check digits of KID
-// numbers) and INCSTDTERMS (whether the standard terms are to be printed).
+// numbers), INCSTDTERMS (whether the standard terms are to be printed) and ISOPENITEMSONLY
+// (whether the ledger printed from showed open items only).
 #pragma once
 
 namespace ostrel::documents {
@@ -12,5 +13,10 @@ void RegisterReportFunctions();
 // IncludeStandardTerms, false until one is given.
 bool IncludeStandardTermsFlag();
 void SetIncludeStandardTermsFlag(bool value);
+
+// The flag ISOPENITEMSONLY returns: the ledger's "Bare åpne poster" when its print dialog
+// last opened, false until one opens.
+bool OpenItemsOnlyFlag();
+void SetOpenItemsOnlyFlag(bool value);
 
 } // namespace ostrel::documents

@@ -76,6 +76,20 @@ const QString kListeSql = QStringLiteral(R"(select r.*, %1 as re_type_tekst, o.O
  where r.re_ku_id = :re_ku_id and r.re_dato <= cast(:dato as timestamp)
  order by r.re_dato desc, r.re_type desc)").arg(QLatin1String(kTypeTekst));
 
+const char* const kKundeSql = R"(select k.*, p.Po_Navn, l.La_Navn
+  from Kunde k
+  left join Poststed p on p.Po_ID = k.Ku_Po_ID and p.Po_La_ID = k.Ku_La_ID
+  left join Land l on l.La_ID = k.Ku_La_ID
+ where k.Ku_ID = :re_ku_id)";
+
+const char* const kEierSql = R"(select k.*, p.Po_Navn, l.La_Navn, i.*
+  from vKundeEier e
+  join Kunde k on k.Ku_ID = e.Krl_Til_Ku_ID
+  left join Poststed p on p.Po_ID = k.Ku_Po_ID and p.Po_La_ID = k.Ku_La_ID
+  left join Land l on l.La_ID = k.Ku_La_ID
+  left join Internkunde i on i.Ik_Ku_ID = k.Ku_ID
+ where e.Krl_Fra_Ku_ID = :re_ku_id)";
+
 QList<TFieldDecl> Money(std::initializer_list<std::pair<const char*, const char*>> fields)
 {
     QList<TFieldDecl> out;
@@ -135,7 +149,9 @@ TReskontroModel::TReskontroModel(QObject* parent)
       qryListe(Declare({.Name = "qryListe",
                         .SQL = kListeSql,
                         .Master = "qryReskontroPrKunde",
-                        .MasterFields = {"re_ku_id"}}))
+                        .MasterFields = {"re_ku_id"}})),
+      qryKunde(Declare({.Name = "qryKunde", .SQL = kKundeSql, .Master = "qryReskontroPrKunde", .MasterFields = {"re_ku_id"}})),
+      qryEier(Declare({.Name = "qryEier", .SQL = kEierSql, .Master = "qryReskontroPrKunde", .MasterFields = {"re_ku_id"}}))
 {
 }
 
@@ -153,7 +169,7 @@ QString TReskontroModel::KundeTyper(const TBetingelser& b)
 
 void TReskontroModel::Refresh(const TBetingelser& b)
 {
-    for (TDataSet* d : {qryListe, qryInkasso, qryTransaksjon, qryReskontroPrKobling, qryReskontroPrKunde})
+    for (TDataSet* d : {qryEier, qryKunde, qryListe, qryInkasso, qryTransaksjon, qryReskontroPrKobling, qryReskontroPrKunde})
         d->Close();
     const QString typer = KundeTyper(b);
     if (typer.isEmpty())

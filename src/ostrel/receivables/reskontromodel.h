@@ -22,6 +22,10 @@ public:
     TDataSet* const qryTransaksjon;
     TDataSet* const qryInkasso;
     TDataSet* const qryListe;
+    // For printing: the current customer with postal place and country, and its owner
+    // department. Opened by the print dialog only.
+    TDataSet* const qryKunde;
+    TDataSet* const qryEier;
 
     struct TBetingelser {
         QDate Dato;             // the calculation date; the whole day counts

@@ -3,6 +3,7 @@
 #include "reskontromodel.h"
 #include "tfrmendreeierdlg.h"
 #include "tfrmendreforfallsdato.h"
+#include "tfrmreskontro2print.h"
 
 #include "core/dataset.h"
 #include "core/dialogs.h"
@@ -158,8 +159,9 @@ TfrmReskontro2::TfrmReskontro2() : model(new TReskontroModel)
     actEndreEier = Action(this, "actEndreEier", "Endre eier...");
     actFinnMotpost = Action(this, "actFinnMotpost", "Finn motpost");
     actEksport = Action(this, "actEksport", "Åpne i Excel, Microsoft Explorer eller lignende...");
+    actSkrivUt = Action(this, "actSkrivUt", "Skriv ut...");
     auto* menu = new QMenu(menuButton);
-    menu->addActions({actEksport, actAapneKunde, actAapneBilag});
+    menu->addActions({actEksport, actSkrivUt, actAapneKunde, actAapneBilag});
     menuButton->setMenu(menu);
     viewPrKunde->addAction(actAapneKunde);
     for (TGridView* v : {viewKobling, viewTransaksjon})
@@ -179,6 +181,7 @@ TfrmReskontro2::TfrmReskontro2() : model(new TReskontroModel)
     connect(actEndreEier, &QAction::triggered, this, Guarded([this] { ChangeOwner(); }));
     connect(actFinnMotpost, &QAction::triggered, this, Guarded([this] { model->FindCounterItem(); }));
     connect(actEksport, &QAction::triggered, this, Guarded([this] { Export(); }));
+    connect(actSkrivUt, &QAction::triggered, this, Guarded([this] { Print(); }));
     for (TGridView* v : {viewPrKunde, viewKobling, viewTransaksjon, viewInkasso, viewListe}) {
         v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
@@ -203,8 +206,24 @@ void TfrmReskontro2::Refresh()
     UpdateActions();
 }
 
+bool TfrmReskontro2::CanPrint() const
+{
+    return model->qryReskontroPrKunde->Active();
+}
+
+void TfrmReskontro2::Print()
+{
+    if (model->NeedRefresh)
+        throw Exception(QStringLiteral("Du har endret betingelsene. Du må trykke oppfrisk først"));
+    if (!Focused(model->qryReskontroPrKunde))
+        throw Exception(QStringLiteral("Du må første hente frem en eller flere kunder i reskontro oversikten"));
+    TfrmReskontro2Print dialog(this);
+    dialog.Execute(this);
+}
+
 void TfrmReskontro2::UpdateActions()
 {
+    actSkrivUt->setEnabled(CanPrint());
     actAapneKunde->setEnabled(Focused(model->qryReskontroPrKunde));
     actAapneBilag->setEnabled(Focused(model->qryTransaksjon));
     actEndreForfallsdato->setEnabled(Focused(model->qryTransaksjon)

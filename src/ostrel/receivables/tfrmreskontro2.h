@@ -2,7 +2,7 @@
 // ageing of the open balance, per item, per transaction with its collection notices, and the
 // customer's rows in date order. Transactions are linked to items by dragging them; the due
 // date and owner of an item change through their dialogs; customer, order and payment batch
-// open from it. The rules live in the model (reskontromodel.h).
+// open from it; statements and open-item lists are printed from it. The rules live in the model (reskontromodel.h).
 #pragma once
 
 #include "core/ui/genericmdiform.h"
@@ -34,9 +34,13 @@ public:
     QPushButton* btnRefresh;
     TGrid* cxReskontro;
     TGridView *viewPrKunde, *viewKobling, *viewTransaksjon, *viewInkasso, *viewListe;
-    QAction *actAapneKunde, *actAapneBilag, *actEndreForfallsdato, *actEndreEier, *actFinnMotpost, *actEksport;
+    QAction *actAapneKunde, *actAapneBilag, *actEndreForfallsdato, *actEndreEier, *actFinnMotpost, *actEksport, *actSkrivUt;
 
     void Refresh();
+    // "Skriv ut...": statements or open-item lists of the customers shown, refused while
+    // the conditions changed since the last refresh or no customer is shown.
+    void Print() override;
+    bool CanPrint() const override;
     // The level the user worked in last (clicked or focused); the search dialog chooses a
     // transaction only from the transaction level.
     TGridView* FocusedView() const { return FFocusedView; }

@@ -1,5 +1,5 @@
 // The program's report functions as layouts call them: the check digits of KID numbers, their
-// argument checks and the standard-terms flag.
+// argument checks, the standard-terms flag and the ledger's open-items flag.
 #include "ostrel/documents/reportfunctions.h"
 
 #include "core/report/reportexpression.h"
@@ -58,6 +58,7 @@ TEST(ReportFunctions, AreRegisteredWithTheirDescriptionsAndArguments)
         {"MODULUS10", "7S", "MODULUS10(<S>)|Returns modulus 10 String MODULUS10 <X> as a String"},
         {"MODULUS11", "7S", "MODULUS11(<S>)|Returns modulus 11 String MODULUS11 <X> as a String"},
         {"INCSTDTERMS", "0", "INCSTDTERMS|Returns wether standard terms should be displayed (true/false)"},
+        {"ISOPENITEMSONLY", "0", "ISOPENITEMSONLY|Returns true if users has checked for open items only Boolean"},
     };
     for (const Case& c : cases) {
         const TReportFunctionInfo* info = TReportFunctions::Instance().Find(QString::fromLatin1(c.name));

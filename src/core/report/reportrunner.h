@@ -1,0 +1,58 @@
+// Runs stored reports (table Rapport) over the datasets of a window: the report is found by
+// its name, its layout read and laid out with the window's datasets given by their names,
+// then shown in the preview or printed on the chosen printer.
+//
+//   TReportRunner runner;
+//   runner.SetCategories({"Kontoutdrag"});
+//   runner.SetDataOwner(ledgerWindow);   // the window's TDataSet children, by object name
+//   runner.SetPreview(true);
+//   runner.LocateAndRunReport("Kontoutdrag");
+#pragma once
+
+#include "core/dbconnection.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QWidget;
+class TDataSet;
+
+namespace ostrel::report {
+
+class TReportDocument;
+
+class TReportRunner {
+public:
+    // The categories the report list holds; every report when empty.
+    void SetCategories(const QStringList& categories) { FCategories = categories; }
+    const QStringList& Categories() const { return FCategories; }
+    // The names of the reports of the categories, sorted.
+    QStringList ReportNames(const QString& connection = db::kMainConnection) const;
+
+    // The object whose TDataSet children the layouts address by their object names.
+    void SetDataOwner(QObject* owner) { FOwner = owner; }
+    // The printer a report prints on without preview (its name; the program's printer when
+    // empty) and whether it is shown in the preview instead.
+    void SetPrinterName(const QString& name) { FPrinterName = name; }
+    void SetPreview(bool preview) { FPreview = preview; }
+    bool Preview() const { return FPreview; }
+    // The window the preview opens over.
+    void SetParentWidget(QWidget* parent) { FParent = parent; }
+
+    // Finds the report by its trimmed name among the list ("Finner ikke rapporten %1" when
+    // it is not there), lays it out over the owner's datasets and previews or prints it.
+    void LocateAndRunReport(const QString& name, const QString& connection = db::kMainConnection);
+    // The report laid out, without showing it.
+    TReportDocument PrepareReport(const QString& name, const QString& connection = db::kMainConnection) const;
+
+private:
+    QStringList FCategories;
+    QPointer<QObject> FOwner;
+    QPointer<QWidget> FParent;
+    QString FPrinterName;
+    bool FPreview = true;
+};
+
+} // namespace ostrel::report
