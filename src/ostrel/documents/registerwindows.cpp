@@ -2,6 +2,7 @@
 
 #include "reportfunctions.h"
 
+#include "tfrmcargonizerprinterselectdlg.h"
 #include "tfrmformular.h"
 #include "tfrmformularregel.h"
 #include "tfrmformularveiviser.h"
@@ -28,6 +29,8 @@ void registerWindows()
     TPartRegistry::Register<TfrmVelgFormularManueltDlg>();
     // The order print dialog, made by the order window.
     TPartRegistry::Register<TOrdreUtskriftForm>();
+    // The shipping service's label printers, chosen from the order print dialog.
+    TPartRegistry::Register<TfrmCargonizerPrinterSelectDlg>();
     // "&Prislapper" of the main window; the packing-slip job drives it too.
     TDialogRegistry::RegisterModal<TPrislappDlgForm>();
     TPartRegistry::Register<TPrislappDlgForm>();
