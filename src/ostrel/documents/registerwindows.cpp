@@ -7,6 +7,7 @@
 #include "tfrmformularregel.h"
 #include "tfrmformularveiviser.h"
 #include "tfrmformularutskrift.h"
+#include "tfrmprislapp.h"
 #include "tfrmvelgformularmanueltdlg.h"
 #include "tordreutskriftform.h"
 #include "tprislappdlgform.h"
@@ -34,6 +35,8 @@ void registerWindows()
     // "&Prislapper" of the main window; the packing-slip job drives it too.
     TDialogRegistry::RegisterModal<TPrislappDlgForm>();
     TPartRegistry::Register<TPrislappDlgForm>();
+    // The price label of one article, opened from the article window.
+    TWindowRegistry::Register<TfrmPrislapp>();
     // The batch picking list of the picking-list job.
     TPartRegistry::Register<TQRSamlePlukklisteForm>();
 }
