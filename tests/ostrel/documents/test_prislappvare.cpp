@@ -187,10 +187,16 @@ TEST_F(PrislappVareTest, TheSettingsPageStoresTheCategoriesAtOnceAndTheLabelFoll
     EXPECT_EQ(w->edPris1->text() + u' ' + w->lblValuta1->text(), QStringLiteral("215,00 SEK"));
     Choose(w->lcPris3, QVariant());
     EXPECT_TRUE(Value(QStringLiteral("select Pli_Pris3_Pi_ID from Prislappinnstillinger")).isNull());
-    // A new window shows the stored choice.
+    // The template and the language are the user's for the next window, beside the stored choice.
+    w->cbPriceTag->setCurrentIndex(2);
+    Choose(w->lcSpraak, QStringLiteral("EN"));
+    w->close();
     auto again = Window(QStringLiteral("100001"));
     EXPECT_EQ(again->lcPris1->currentData().toInt(), 3);
     EXPECT_EQ(again->lcPris3->currentIndex(), 0);
+    EXPECT_EQ(again->cbPriceTag->currentIndex(), 2);
+    EXPECT_EQ(again->lcSpraak->currentData().toString(), QStringLiteral("EN"));
+    EXPECT_EQ(again->edFarge->text(), QStringLiteral("grey"));
 }
 
 TEST_F(PrislappVareTest, WithoutTheServiceThePreviewFailsAndNothingCanBeStored)
