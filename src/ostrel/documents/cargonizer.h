@@ -158,3 +158,6 @@ private:
     std::vector<std::unique_ptr<TConsignment>> FConsignments;
     QByteArray FDocument;
 };
+
+// Endpoint, sender and key of the client from the settings.
+void ConfigureCargonizer(TCargonizer& client);

@@ -2,10 +2,12 @@
 
 #include "reportfunctions.h"
 
+#include "tfrmcargonizerprinterselectdlg.h"
 #include "tfrmformular.h"
 #include "tfrmformularregel.h"
 #include "tfrmformularveiviser.h"
 #include "tfrmformularutskrift.h"
+#include "tfrmprislapp.h"
 #include "tfrmvelgformularmanueltdlg.h"
 #include "tordreutskriftform.h"
 #include "tprislappdlgform.h"
@@ -28,9 +30,13 @@ void registerWindows()
     TPartRegistry::Register<TfrmVelgFormularManueltDlg>();
     // The order print dialog, made by the order window.
     TPartRegistry::Register<TOrdreUtskriftForm>();
+    // The shipping service's label printers, chosen from the order print dialog.
+    TPartRegistry::Register<TfrmCargonizerPrinterSelectDlg>();
     // "&Prislapper" of the main window; the packing-slip job drives it too.
     TDialogRegistry::RegisterModal<TPrislappDlgForm>();
     TPartRegistry::Register<TPrislappDlgForm>();
+    // The price label of one article, opened from the article window.
+    TWindowRegistry::Register<TfrmPrislapp>();
     // The batch picking list of the picking-list job.
     TPartRegistry::Register<TQRSamlePlukklisteForm>();
 }

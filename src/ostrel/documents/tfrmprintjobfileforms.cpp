@@ -55,15 +55,6 @@ TRecordValues RecordOf(const TDataSet& d)
     return values;
 }
 
-// The shipping service's key, handed out by the database to this booking only.
-QString CargonizerKey()
-{
-    TScopedTransaction tx(ostrel::db::kMainConnection);
-    const QString ticket = kNokkelBillett.Value().toString();
-    const QString key = kNokkel.Value({{"Billett", ticket}}).toString();
-    tx.Commit();
-    return key;
-}
 
 TLemanSettings LemanSettings()
 {
@@ -176,9 +167,7 @@ void TfrmPrintJob::SendCargonizerConsignment(const TFileFormOrder& order, bool i
 {
     const int orderId = order.Order.Value(QStringLiteral("Or_ID")).toInt();
     TCargonizer client;
-    client.Endpoint = SettingText("In_Cargonizer_Endpoint");
-    client.SenderID = SettingText("In_Cargonizer_SenderId");
-    client.Key = CargonizerKey();
+    ConfigureCargonizer(client);
     client.PrinterId = CargonizerPrinterId;
     TConsignment& consignment = client.AddConsignment();
     FillConsignment(consignment, order, isReturn);
@@ -230,4 +219,15 @@ QStringList TfrmPrintJob::SaveCargonizerPieces(const QDomDocument& answer, int o
 void TfrmPrintJob::PrintCargonizerLabels(TCargonizer& client, const QStringList& ids)
 {
     client.PrintLabels(ids);
+}
+
+void ConfigureCargonizer(TCargonizer& client)
+{
+    client.Endpoint = SettingText("In_Cargonizer_Endpoint");
+    client.SenderID = SettingText("In_Cargonizer_SenderId");
+    // The key is handed out by the database to this one client only.
+    TScopedTransaction tx(ostrel::db::kMainConnection);
+    const QString ticket = kNokkelBillett.Value().toString();
+    client.Key = kNokkel.Value({{"Billett", ticket}}).toString();
+    tx.Commit();
 }

@@ -302,6 +302,7 @@ void TOrdreUtskriftForm::BuildPanels()
         g->addWidget(cbCurrentOrder, 5, 0);
     }
     layout->addWidget(options);
+    BuildCargonizerPrinter(layout);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -327,6 +328,7 @@ void TOrdreUtskriftForm::FormCreate()
     APrintJob->OnPrintProgress = [this](TfrmPrintJob*, int current, int total) { PrintProgress(current, total); };
     LoadWmsPrinters();
     FillPrinterList();
+    LoadCargonizerPrinter();
     connect(FJobGroup, &QButtonGroup::idClicked, this, ostrel::ui::Guarded([this] { JobChanged(); }));
     connect(Button1, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Button1Click(); }));
     connect(btnFormular, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { APrintJob->EditForms(this); }));
@@ -607,6 +609,7 @@ void TOrdreUtskriftForm::SaveSettings()
     SaveInvoiceSettings(reg);
     SaveLabelSettings(reg, job);
     reg.endGroup();
+    SaveCargonizerPrinter();
     reg.sync();
 }
 
@@ -750,6 +753,7 @@ void TOrdreUtskriftForm::RunPrintJob()
     if (!ok)
         throw Exception(QStringLiteral("'%1' er ikke et gyldig heltall").arg(AntEksEdit->text()));
     APrintJob->SetManualFormSelection(cbManualFormSelection->isChecked());
+    APrintJob->CargonizerPrinterId = FCargonizerPrinterId;
     APrintJob->DefaultPreview = VisPaaSkjermCheck->isChecked();
     APrintJob->DefaultPrint = cbPrint->isChecked();
     APrintJob->MailTheDocument = cbMailTheDocument->isChecked();

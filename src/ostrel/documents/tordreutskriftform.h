@@ -35,6 +35,8 @@ class QRadioButton;
 class QSettings;
 class QSpinBox;
 class QTableWidget;
+class QToolButton;
+class QBoxLayout;
 class QGridLayout;
 class TfrmPrintJob;
 class TGeneratedFiles;
@@ -125,6 +127,13 @@ public:
     QComboBox* cbPrinterModel;
     QComboBox* cbPrinters;
     QCheckBox* cbSkrivPrislapper;
+    // "Cargonizer etikettskriver": the shipping service's label printer of every job, chosen
+    // from the service's list behind the "..." button; shown only with the service set up.
+    QGroupBox* gbCargonizerPrinter;
+    QLineEdit* beCargonizerPrinter;
+    QToolButton* btnCargonizerPrinter;
+    int CargonizerPrinterTag() const { return FCargonizerPrinterId; }
+    void SelectCargonizerPrinter();
     // The warehouse system's printers, loaded at creation.
     QList<Twms_Printer> wms_Printers;
     void LoadWmsPrinters();
@@ -205,6 +214,11 @@ private:
     void UpdateLabelControls();
     void LoadLabelSettings(QSettings& reg, int job);
     void SaveLabelSettings(QSettings& reg, int job);
+    // The shipping service's label printer, kept under the dialog's own key (read by the
+    // order-processing program too, so names and types are fixed).
+    void BuildCargonizerPrinter(QBoxLayout* layout);
+    void LoadCargonizerPrinter();
+    void SaveCargonizerPrinter();
     // The engine's handler before each order: the order's transport labels, when asked for.
     void PrepareLabels();
     // "Skriv ut prislapper": the price labels of the packing-slip selection, ordered and
@@ -252,4 +266,5 @@ private:
     bool FCancelled = false; // "Avbryt" while a job ran
     QButtonGroup* FJobGroup;
     int FLoadedJob = -1; // the job whose settings the controls hold
+    int FCargonizerPrinterId = 0; // the id of the printer in beCargonizerPrinter
 };

@@ -1,8 +1,12 @@
 // The order print dialog's labels and lists beside its documents: "Ta med etiketter" on the
 // packing-slip panel (the label printer model and the printer, kept per job, and the engine's
 // handler that prints each order's labels before its packing slip), "Skriv ut prislapper"
-// after the packing slips, and the batch picking list after the picking lists.
+// after the packing slips, the batch picking list after the picking lists, and the shipping
+// service's label printer of every job.
 #include "tordreutskriftform.h"
+
+#include "cargonizer.h"
+#include "tfrmcargonizerprinterselectdlg.h"
 
 #include "dxprint.h"
 #include "ordreutskriftwidgets.h"
@@ -26,6 +30,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace ostrel::documents;
 
@@ -52,6 +58,62 @@ void TOrdreUtskriftForm::BuildLabelControls(QGridLayout* g, int row)
     connect(cbEtiketter, &QCheckBox::toggled, this, ostrel::ui::Guarded([this] { UpdateLabelControls(); }));
     connect(cbPrinterModel, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this] { FillPrinterList(); }));
     UpdateLabelControls();
+}
+
+void TOrdreUtskriftForm::BuildCargonizerPrinter(QBoxLayout* layout)
+{
+    gbCargonizerPrinter = Named(new QGroupBox(QStringLiteral("Cargonizer etikettskriver"), this), "gbCargonizerPrinter");
+    auto* row = new QHBoxLayout(gbCargonizerPrinter);
+    beCargonizerPrinter = Named(new QLineEdit(gbCargonizerPrinter), "beCargonizerPrinter");
+    beCargonizerPrinter->setReadOnly(true);
+    row->addWidget(beCargonizerPrinter, 1);
+    btnCargonizerPrinter = Named(new QToolButton(gbCargonizerPrinter), "btnCargonizerPrinter");
+    btnCargonizerPrinter->setText(QStringLiteral("..."));
+    row->addWidget(btnCargonizerPrinter);
+    layout->addWidget(gbCargonizerPrinter);
+    connect(btnCargonizerPrinter, &QToolButton::clicked, this, ostrel::ui::Guarded([this] { SelectCargonizerPrinter(); }));
+}
+
+void TOrdreUtskriftForm::SelectCargonizerPrinter()
+{
+    TCargonizer client;
+    ConfigureCargonizer(client);
+    std::unique_ptr<TfrmCargonizerPrinterSelectDlg> d(CreateForm<TfrmCargonizerPrinterSelectDlg>());
+    const auto printer = d->SelectPrinter(client, beCargonizerPrinter->text());
+    if (!printer)
+        return;
+    FCargonizerPrinterId = printer->Id();
+    beCargonizerPrinter->setText(printer->Name());
+}
+
+void TOrdreUtskriftForm::LoadCargonizerPrinter()
+{
+    const bool service = dmDataModul && !dmDataModul->SettingValue(QStringLiteral("In_Cargonizer_Endpoint")).toString().trimmed().isEmpty();
+    gbCargonizerPrinter->setVisible(service);
+    if (!dmDataModul)
+        return;
+    QSettings& reg = dmDataModul->OstrelRegistry();
+    reg.beginGroup(QStringLiteral("Windows/TOrdreUtskriftForm"));
+    const QVariant id = reg.value(QStringLiteral("CargonizerLabelPrinterId"));
+    const QVariant name = reg.value(QStringLiteral("CargonizerLabelPrinterName"));
+    reg.endGroup();
+    if (!id.isValid() || !name.isValid())
+        return;
+    bool ok = false;
+    const int n = id.toInt(&ok);
+    FCargonizerPrinterId = ok ? n : 0;
+    beCargonizerPrinter->setText(name.toString());
+}
+
+void TOrdreUtskriftForm::SaveCargonizerPrinter()
+{
+    if (!dmDataModul)
+        return;
+    QSettings& reg = dmDataModul->OstrelRegistry();
+    reg.beginGroup(QStringLiteral("Windows/TOrdreUtskriftForm"));
+    reg.setValue(QStringLiteral("CargonizerLabelPrinterId"), FCargonizerPrinterId);
+    reg.setValue(QStringLiteral("CargonizerLabelPrinterName"), beCargonizerPrinter->text());
+    reg.endGroup();
 }
 
 void TOrdreUtskriftForm::UpdateLabelControls()

@@ -392,6 +392,7 @@ void TOrdreUtskriftForm::LagFakturaer()
     run.OnCreateJob = [this](TfrmPrintJob& job) {
         job.OnPrintProgress = [this](TfrmPrintJob*, int current, int total) { PrintProgress(current, total); };
         job.DisplayProcessedCount = APrintJob->DisplayProcessedCount;
+        job.CargonizerPrinterId = APrintJob->CargonizerPrinterId;
         job.SetManualFormSelection(cbManualFormSelection->isChecked());
         job.SetOrderBy(job.qryOrdrelinje, LineOrder(cbSort->currentIndex()));
         job.OutputDir = APrintJob->OutputDir;

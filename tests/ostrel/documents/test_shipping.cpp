@@ -6,6 +6,9 @@
 #include "printjobtest.h"
 
 #include "ostrel/documents/cargonizer.h"
+#include "ostrel/documents/tfrmcargonizerprinterselectdlg.h"
+#include "ostrel/documents/tordreutskriftform.h"
+#include "ostrel/documents/tordreutskriftformrules.h"
 
 #include "../../core/report/referencefiles.h"
 #include "../../fakes/fakehttpserver.h"
@@ -14,6 +17,12 @@
 #include "core/transaction.h"
 
 #include <QDomDocument>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QStringDecoder>
@@ -340,6 +349,102 @@ TEST_F(ShippingTest, AServiceThatCannotBeReachedFailsTheOrderAndBooksNoReturn)
     EXPECT_TRUE(log.contains(QStringLiteral("Følgende feil oppstod: Fraktbookingtjenesten svarer ikke"))) << log.toStdString();
     // The request written before the failure stays; nothing else is.
     EXPECT_EQ(CargonizerFiles().size(), 1);
+}
+
+// The order print dialog's label printer of the service: chosen from the service's list,
+// kept for the next opening under the dialog's own key, and named by the bookings it runs.
+TEST_F(ShippingTest, TheDialogsLabelPrinterIsChosenFromTheServiceKeptAndNamedByBookings)
+{
+    TFakeHttpServer service(Certificates().Server(), Certificates().ServerKey());
+    service.SetResponder([](const TFakeHttpServer::Request& r) {
+        if (r.path == QStringLiteral("/printers.xml"))
+            return TFakeHttpServer::Response{200,
+                                             "<printers><printer><id>3</id><name>Zebra 1</name></printer>"
+                                             "<printer><id>5</id><name>Lager</name></printer></printers>",
+                                             {}};
+        if (r.path == QStringLiteral("/consignments.xml"))
+            return TFakeHttpServer::Response{201, kBooked, {}};
+        return TFakeHttpServer::Response{200, "<ok/>", {}};
+    });
+    const auto choose = [](QWidget* shown, int row, QStringList* names, int* current, bool* okBefore) {
+        auto* d = qobject_cast<TfrmCargonizerPrinterSelectDlg*>(shown);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Cargonizer skrivervalg"));
+        for (int i = 0; i < d->lbPrinters->count(); ++i)
+            names->append(d->lbPrinters->item(i)->text());
+        *current = d->lbPrinters->currentRow();
+        *okBefore = d->btnOK->isEnabled();
+        if (row < 0) {
+            d->btnCancel->click();
+            return;
+        }
+        d->lbPrinters->setCurrentRow(row);
+        d->btnOK->click();
+    };
+
+    // Without the service set up the field is not shown.
+    {
+        auto d = std::unique_ptr<TOrdreUtskriftForm>(CreateForm<TOrdreUtskriftForm>());
+        d->Execute(nullptr, false);
+        EXPECT_TRUE(d->gbCargonizerPrinter->isHidden());
+    }
+    Sql(QStringLiteral("update Innstillinger set In_Cargonizer_Endpoint = :Url, In_Cargonizer_SenderId = '1234'"),
+        {{QStringLiteral("Url"), service.BaseUrl()}});
+    Sql(QStringLiteral("insert into InnstillingerHemmelig (Inh_ID, In_Cargonizer_Key) values (1, 'k-77') "
+                       "on conflict (Inh_ID) do update set In_Cargonizer_Key = excluded.In_Cargonizer_Key"));
+    RefreshSettings();
+    {
+        auto d = std::unique_ptr<TOrdreUtskriftForm>(CreateForm<TOrdreUtskriftForm>());
+        d->Execute(nullptr, false);
+        EXPECT_FALSE(d->gbCargonizerPrinter->isHidden());
+        EXPECT_TRUE(d->beCargonizerPrinter->isReadOnly());
+        QStringList names;
+        int current = -2;
+        bool okBefore = true;
+        WhenModal([&](QWidget* w) { choose(w, 1, &names, &current, &okBefore); });
+        d->btnCargonizerPrinter->click();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Zebra 1"), QStringLiteral("Lager")}));
+        EXPECT_EQ(current, -1);
+        EXPECT_FALSE(okBefore); // nothing chosen yet
+        EXPECT_EQ(d->beCargonizerPrinter->text(), QStringLiteral("Lager"));
+        EXPECT_EQ(d->CargonizerPrinterTag(), 5);
+        ASSERT_FALSE(service.Requests().isEmpty());
+        EXPECT_EQ(Header(service.Requests().first(), "X-Cargonizer-Key"), QByteArray("k-77"));
+
+        // Avbryt leaves the field as it was; the current name is chosen at start.
+        names.clear();
+        WhenModal([&](QWidget* w) { choose(w, -1, &names, &current, &okBefore); });
+        d->btnCargonizerPrinter->click();
+        EXPECT_EQ(current, 1);
+        EXPECT_TRUE(okBefore);
+        EXPECT_EQ(d->beCargonizerPrinter->text(), QStringLiteral("Lager"));
+        EXPECT_EQ(d->CargonizerPrinterTag(), 5);
+        d->SetJobIndex(ostrel::documents::jobPakkseddel);
+        WhenModal([&](QWidget*) { d->btnAvbryt->click(); });
+        d->Execute(nullptr, true);
+    }
+    QSettings& reg = Module()->OstrelRegistry();
+    EXPECT_EQ(reg.value(QStringLiteral("Windows/TOrdreUtskriftForm/CargonizerLabelPrinterId")).toInt(), 5);
+    EXPECT_EQ(reg.value(QStringLiteral("Windows/TOrdreUtskriftForm/CargonizerLabelPrinterName")).toString(), QStringLiteral("Lager"));
+
+    // The next opening has the printer; a packing slip's booking prints its labels there.
+    AddShippedOrder(900381, 1);
+    AddFileForm(QStringLiteral("Cargonizer"));
+    auto d = std::unique_ptr<TOrdreUtskriftForm>(CreateForm<TOrdreUtskriftForm>());
+    d->Execute(nullptr, false);
+    EXPECT_EQ(d->beCargonizerPrinter->text(), QStringLiteral("Lager"));
+    d->APrintJob->OutputDir = FOut.path();
+    d->cbIkkeVisMeldinger->setChecked(true);
+    d->SetJobIndex(ostrel::documents::jobPakkseddel);
+    d->rbPakkseddelOrdrenr->click();
+    Type(d->psOrdrenummerEdit, QStringLiteral("900381"));
+    Type(d->psOrdrenummerTilEdit, QStringLiteral("900381"));
+    d->Button1->click();
+    QStringList printerIds;
+    for (const auto& r : service.Requests())
+        if (r.path == QStringLiteral("/consignments/label_direct"))
+            printerIds << FormFields(r.body).value(0).second;
+    EXPECT_EQ(printerIds, QStringList{QStringLiteral("5")});
 }
 
 // The client on its own against the loopback service.
