@@ -356,7 +356,8 @@ QStringList NamedClasses()
 QStringList ClassesOpenedElsewhere()
 {
     return {QStringLiteral("TfrmVaremerke"),      // the article window's "Rediger varemerker"
-            QStringLiteral("TKundeRapportForm")}; // the customer card's "Skriv ut"
+            QStringLiteral("TKundeRapportForm"),  // the customer card's "Skriv ut"
+            QStringLiteral("TfrmPrislapp")};      // the article window's "Prislapper..."
 }
 
 QStringList ConflictingSpellings(const QStringList& classNames)

@@ -42,6 +42,8 @@ protected:
     void BeforeConnect() override
     {
         Sql(QStringLiteral("update Kunde set Ku_Bb_ID = 2, Ku_Lb_Id = 1 where Ku_Bb_ID is null"));
+        // The demo's settlement tills are not this suite's: each test makes the tills it looks at.
+        Sql(QStringLiteral("delete from InternkundeKasse"));
     }
     void SetUp() override
     {

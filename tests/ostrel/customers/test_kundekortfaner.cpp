@@ -330,8 +330,10 @@ TEST_F(KundeKortFanerTest, AWebShopPasswordIsStoredHashedAndNeverShown)
 
 TEST_F(KundeKortFanerTest, ADepartmentsRulesAreWholeDaysAndCopyToOtherDepartmentsOnce)
 {
+    // Only this test's tills (not the demo's settlement tills) say which departments are active.
     Sql(QStringLiteral("update Kunde set Ku_Type = 0 where Ku_ID = 10001;"
                        "insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer) values (10001, 3);"
+                       "delete from InternkundeKasse;"
                        "insert into InternkundeKasse (Ikk_Ik_Ku_ID, Ikk_Kassenummer, Ikk_Aktiv) values (1000, '1', 1), (1001, '1', 0)"));
     TKundeForm* form = Card(10001);
     ASSERT_TRUE(form);
