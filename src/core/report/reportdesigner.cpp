@@ -116,7 +116,13 @@ TfrmReportDesigner::TfrmReportDesigner(TReportLayout layout, const QString& capt
 
 TfrmReportDesigner::TfrmReportDesigner(QWidget* parent) : TfrmReportDesigner(TReportLayout(), QString(), parent) {}
 
-TfrmReportDesigner::~TfrmReportDesigner() = default;
+TfrmReportDesigner::~TfrmReportDesigner()
+{
+    // The design and its undo stack are children and go after this body: what they say while
+    // going must not reach the half-destroyed window.
+    FDesign->UndoStack()->disconnect(this);
+    FDesign->disconnect(this);
+}
 
 void TfrmReportDesigner::BuildToolBar()
 {

@@ -172,7 +172,8 @@ TOrderLineGridTools::TOrderLineGridTools(QWidget* window, TOrderModel* model, TO
         return ok;
     });
     FView->installEventFilter(this);
-    FView->viewport()->installEventFilter(this);
+    FViewport = FView->viewport();
+    FViewport->installEventFilter(this);
 
     // The article picture under the stock panel.
     TOrderStockPanel* panel = lines->StockPanel;
@@ -362,9 +363,9 @@ bool TOrderLineGridTools::eventFilter(QObject* watched, QEvent* event)
             ostrel::ui::RunGuarded([this] { PrisInklMva(); });
             return true;
         }
-    } else if (watched == FView->viewport() && t == QEvent::MouseButtonPress) {
+    } else if (watched == FViewport && t == QEvent::MouseButtonPress) {
         ostrel::ui::RunGuarded([this] { EnterGrid(); });
-    } else if (watched == FView->viewport() && t == QEvent::MouseButtonDblClick) {
+    } else if (watched == FViewport && t == QEvent::MouseButtonDblClick) {
         const QModelIndex at = FView->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         const TGridColumn* c = at.isValid() ? FView->FindColumnOfIndex(at) : nullptr;
         if (c && c->FieldName().compare(QLatin1String("PrisInklMva"), Qt::CaseInsensitive) == 0) {

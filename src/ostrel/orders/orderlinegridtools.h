@@ -73,6 +73,9 @@ private:
     TOrderModel* FModel;
     TOrderLineGrid* FLines;
     TGridView* FView;
+    // The view's viewport, compared by address only: its events also come while the view is
+    // being destroyed, when the view can no longer be asked for it.
+    QObject* FViewport = nullptr;
     QAction* FUthevTomReol;
     QAction* FMiljogebyr;
     bool FEntering = false;
