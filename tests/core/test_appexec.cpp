@@ -150,8 +150,8 @@ TEST(AppExec, TheWorkingFolderLosesATrailingSeparatorButARootKeepsIt)
 {
     const QList<std::pair<QString, QString>> cases = {
         {QStringLiteral("C:\\DMP\\"), QStringLiteral("C:\\DMP")}, {QStringLiteral("C:\\"), QStringLiteral("C:\\")},
-        {QStringLiteral("\\"), QStringLiteral("\\")},           {QStringLiteral("/tmp/etiketter/"), QStringLiteral("/tmp/etiketter")},
-        {QStringLiteral("/"), QStringLiteral("/")},             {QStringLiteral("/tmp"), QStringLiteral("/tmp")},
+        {QStringLiteral("\\"), QStringLiteral("\\")},           {QStringLiteral("/srv/butikk/etiketter/"), QStringLiteral("/srv/butikk/etiketter")},
+        {QStringLiteral("/"), QStringLiteral("/")},             {QStringLiteral("/srv/butikk"), QStringLiteral("/srv/butikk")},
     };
     for (const auto& [given, kept] : cases) {
         TAppExec exec;
@@ -161,7 +161,7 @@ TEST(AppExec, TheWorkingFolderLosesATrailingSeparatorButARootKeepsIt)
     TAppExec exec;
     exec.ExeName = QStringLiteral("x");
     exec.ExeParams = {QStringLiteral("a")};
-    exec.SetExePath(QStringLiteral("/tmp/"));
+    exec.SetExePath(QStringLiteral("/srv/butikk/"));
     exec.Wait = true;
     exec.ErrNo = 7;
     exec.SetWindowState(TAppExec::TWindowState::Minimized);

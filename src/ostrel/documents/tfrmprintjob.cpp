@@ -455,8 +455,7 @@ QString TfrmPrintJob::WorkstationPrinterName(int foId) const
 
 void TfrmPrintJob::PrepareEngine(ostrel::report::TReportEngine& engine)
 {
-    for (TDataSet* d : {qryOrdre, qryOrdrelinje, qryTotal, qryMva, qryVaredimensjoner, qryOrdreAdresse, qryFakturaAdresse,
-                        qryLeveringsadresse, qryOrdreTransportoer, qryFormular, memOrdreLinjerMatrise})
+    for (TDataSet* d : LayoutDataSets())
         engine.AddDataSet(d);
     if (dmDataModul)
         engine.SetCompanyLogo(QImage::fromData(dmDataModul->CompanyIcon()));

@@ -42,8 +42,8 @@ TEST(KampanjeRules, PostcodeIntervalAndFileLines)
     for (const auto& c : cases)
         EXPECT_EQ(KampanjePostnrIntervallGyldig(QLatin1String(c.fra), QLatin1String(c.til)), c.gyldig) << c.fra << " - " << c.til;
     EXPECT_EQ(KampanjeFilLinje({QStringLiteral("7"), QString(), QStringLiteral("Ås")}), QStringLiteral("7\t\tÅs\t\r\n"));
-    EXPECT_EQ(KampanjeFilnavn(QStringLiteral("/tmp/kunder")), QStringLiteral("/tmp/kunder.TXT"));
-    EXPECT_EQ(KampanjeFilnavn(QStringLiteral("/tmp/kunder.csv")), QStringLiteral("/tmp/kunder.csv"));
+    EXPECT_EQ(KampanjeFilnavn(QStringLiteral("/srv/butikk/kunder")), QStringLiteral("/srv/butikk/kunder.TXT"));
+    EXPECT_EQ(KampanjeFilnavn(QStringLiteral("/srv/butikk/kunder.csv")), QStringLiteral("/srv/butikk/kunder.csv"));
 }
 
 class KampanjeTest : public TPlainUserWindowTest {

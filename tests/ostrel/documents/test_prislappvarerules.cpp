@@ -52,8 +52,8 @@ TEST(PrislappVareRules, AMissingSizeComesFromTheArticleNumber)
 TEST(PrislappVareRules, PreviewFilesStayInTheirFolder)
 {
     const QString id = QStringLiteral("{0b6e2c1a-0000-4000-8000-000000000001}");
-    EXPECT_EQ(PreviewFileName(QStringLiteral("/tmp"), QStringLiteral("PdfPriceTagFennik.pdf"), id),
-              QStringLiteral("/tmp/PdfPriceTagFennik-") + id + QStringLiteral(".pdf"));
-    EXPECT_EQ(PreviewFileName(QStringLiteral("/tmp"), QStringLiteral("../../etc/tag.pdf"), id), QStringLiteral("/tmp/tag-") + id + QStringLiteral(".pdf"));
-    EXPECT_EQ(PreviewFileName(QStringLiteral("/tmp"), QStringLiteral("tag"), id), QStringLiteral("/tmp/tag-") + id);
+    EXPECT_EQ(PreviewFileName(QStringLiteral("/srv/butikk"), QStringLiteral("PdfPriceTagFennik.pdf"), id),
+              QStringLiteral("/srv/butikk/PdfPriceTagFennik-") + id + QStringLiteral(".pdf"));
+    EXPECT_EQ(PreviewFileName(QStringLiteral("/srv/butikk"), QStringLiteral("../../etc/tag.pdf"), id), QStringLiteral("/srv/butikk/tag-") + id + QStringLiteral(".pdf"));
+    EXPECT_EQ(PreviewFileName(QStringLiteral("/srv/butikk"), QStringLiteral("tag"), id), QStringLiteral("/srv/butikk/tag-") + id);
 }

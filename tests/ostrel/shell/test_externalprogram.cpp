@@ -82,10 +82,10 @@ TEST(ExternalProgram, ArgumentsAndWorkingFolderOfAProgramButton)
 TEST(ExternalProgram, TheDialogPicksTheWorkingFolder)
 {
     TfrmRunExternalProgram dialog;
-    TfrmRunExternalProgram::ChooseFolder = [] { return QStringLiteral("/tmp/valgt"); };
+    TfrmRunExternalProgram::ChooseFolder = [] { return QStringLiteral("/srv/butikk/valgt"); };
     dialog.btnVelgMappe->click();
     TfrmRunExternalProgram::ChooseFolder = nullptr;
-    EXPECT_EQ(dialog.beWorkingFolder->text(), QStringLiteral("/tmp/valgt"));
+    EXPECT_EQ(dialog.beWorkingFolder->text(), QStringLiteral("/srv/butikk/valgt"));
     EXPECT_TRUE(dialog.beArguments->text().isEmpty());
 }
 
