@@ -77,21 +77,6 @@ TfrmGenericMDIForm::TfrmGenericMDIForm(QWidget* parent) : TfrmGenericForm(parent
     cxpcGenericTop->setTabVisible(1, false);
     FBody->addWidget(cxpcGenericTop);
 
-    memGenericRecordset = new TDataSet(this, QStringLiteral("memGenericRecordset"));
-    cxgrGenericRecordset = new TGrid(cxtsGenericRecordset, QStringLiteral("cxgrGenericRecordset"));
-    (new QVBoxLayout(cxtsGenericRecordset))->addWidget(cxgrGenericRecordset);
-    viewGenericRecordset = cxgrGenericRecordset->AddView(QStringLiteral("viewGenericRecordset"));
-    viewGenericRecordset->horizontalHeader()->setStretchLastSection(true);
-    viewGenericRecordset->SetDataSet(memGenericRecordset);
-    cxpmGenericRecordset = new QMenu(this);
-    cxpmGenericRecordset->setObjectName(QStringLiteral("cxpmGenericRecordset"));
-    cxgrGenericRecordset->SetPopupMenu(cxpmGenericRecordset);
-    // Moving in the search result shows that record.
-    memGenericRecordset->AfterScroll = [this](TDataSet& d) {
-        if (const TField* f = FormPrimaryId.isEmpty() || d.IsEmpty() ? nullptr : d.FindField(FormPrimaryId))
-            FindByPK(f->Value(), 0);
-    };
-
     pnlListView = new QWidget(this);
     pnlListView->setObjectName(QStringLiteral("pnlListView"));
     pnlListView->setAutoFillBackground(true);
@@ -143,6 +128,29 @@ TfrmGenericMDIForm::TfrmGenericMDIForm(QWidget* parent) : TfrmGenericForm(parent
 }
 
 TfrmGenericMDIForm::~TfrmGenericMDIForm() = default;
+
+// The hidden "Liste" page's grid of the rows a search puts into the window, made when first
+// asked for: no window of the system shows it, and every record window used to make it.
+TGridView* TfrmGenericMDIForm::GenericRecordsetView()
+{
+    if (viewGenericRecordset)
+        return viewGenericRecordset;
+    memGenericRecordset = new TDataSet(this, QStringLiteral("memGenericRecordset"));
+    cxgrGenericRecordset = new TGrid(cxtsGenericRecordset, QStringLiteral("cxgrGenericRecordset"));
+    (new QVBoxLayout(cxtsGenericRecordset))->addWidget(cxgrGenericRecordset);
+    viewGenericRecordset = cxgrGenericRecordset->AddView(QStringLiteral("viewGenericRecordset"));
+    viewGenericRecordset->horizontalHeader()->setStretchLastSection(true);
+    viewGenericRecordset->SetDataSet(memGenericRecordset);
+    cxpmGenericRecordset = new QMenu(this);
+    cxpmGenericRecordset->setObjectName(QStringLiteral("cxpmGenericRecordset"));
+    cxgrGenericRecordset->SetPopupMenu(cxpmGenericRecordset);
+    // Moving in the search result shows that record.
+    memGenericRecordset->AfterScroll = [this](TDataSet& d) {
+        if (const TField* f = FormPrimaryId.isEmpty() || d.IsEmpty() ? nullptr : d.FindField(FormPrimaryId))
+            FindByPK(f->Value(), 0);
+    };
+    return viewGenericRecordset;
+}
 
 void TfrmGenericMDIForm::FormCreate()
 {

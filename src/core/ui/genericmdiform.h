@@ -102,10 +102,8 @@ public:
     QTabWidget* cxpcGenericTop;          // "Detaljer" and the hidden "Liste" tab
     QWidget* cxtsGenericRecord;
     QWidget* cxtsGenericRecordset;
-    TGrid* cxgrGenericRecordset;         // the rows a search puts into the window
-    TGridView* viewGenericRecordset;
-    TDataSet* memGenericRecordset;
-    QMenu* cxpmGenericRecordset;
+    // The grid of the rows a search puts into the window (memGenericRecordset), made on first use.
+    TGridView* GenericRecordsetView();
     QWidget* pnlListView;                // the list view (F9)
     QGroupBox* gbTopWhenListStyle;
     QCheckBox* cbLoadAllRecords;
@@ -211,6 +209,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TGrid* cxgrGenericRecordset = nullptr;
+    TGridView* viewGenericRecordset = nullptr;
+    TDataSet* memGenericRecordset = nullptr;
+    QMenu* cxpmGenericRecordset = nullptr;
     QWidget* NewFormPage();
     void FormPageReady(QWidget* page);
     void ApplyDescription();

@@ -7,6 +7,11 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+namespace {
+// A level's caption, kept on its page until its tab is made.
+const char* const kLevelCaptionProperty = "ostrelLevelCaption";
+} // namespace
+
 TGrid::TGrid(QWidget* parent, const QString& name) : QWidget(parent)
 {
     setObjectName(name);
@@ -67,14 +72,20 @@ void TGrid::AdoptLevel(QWidget* level)
     UpdateTabs();
 }
 
+// A grid of one level shows no tabs and makes none: adding a tab lays out its text, a cost
+// every grid of a window paid while it was made. The tabs come with the second level.
 void TGrid::UpdateTabs()
 {
+    if (FPages->count() < 2)
+        return;
     while (FTabs->count() < FPages->count()) {
         QWidget* page = FPages->widget(FTabs->count());
         const QWidget* level = page->layout()->itemAt(page->layout()->count() > 1 ? 1 : 0)->widget();
-        FTabs->addTab(level ? level->objectName() : QString());
+        const QVariant caption = page->property(kLevelCaptionProperty);
+        FTabs->addTab(caption.isValid() ? caption.toString() : level ? level->objectName() : QString());
     }
-    FTabs->setVisible(FPages->count() > 1);
+    FTabs->setCurrentIndex(FPages->currentIndex());
+    FTabs->setVisible(true);
 }
 
 namespace {
@@ -114,7 +125,10 @@ void TGrid::SetActiveLevel(QWidget* level)
 void TGrid::SetLevelCaption(QWidget* level, const QString& caption)
 {
     const int index = Levels().indexOf(level);
-    if (index >= 0)
+    if (index < 0)
+        return;
+    FPages->widget(index)->setProperty(kLevelCaptionProperty, caption); // for a tab made later
+    if (index < FTabs->count())
         FTabs->setTabText(index, caption);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/eventguard.h"
 #include "core/ui/formbinding.h"
+#include "core/ui/genericframe.h"
 #include "core/ui/genericmdiform.h"
 #include "core/ui/grantaccess.h"
 #include "core/ui/gridsupport.h"
@@ -31,14 +32,26 @@ bool Placed(QLayout* layout, QWidget* widget)
     return false;
 }
 
-// Widgets a page's Build made after its window was created get what the window's creation gave
+// Widgets a page's Build made after its owner was created get what the owner's creation gave
 // the others: normalised, bound, their grid commands, kept layouts and rights (given again,
-// harmlessly, when the window is first shown).
+// harmlessly, when the window is first shown). The owner is the nearest frame or window: a
+// frame binds and keeps the layouts of what it holds itself.
 void AdoptBuiltPage(QWidget* page)
 {
-    TfrmGenericForm* window = nullptr;
-    for (QObject* o = page; o && !window; o = o->parent())
-        window = qobject_cast<TfrmGenericForm*>(o);
+    QObject* owner = page;
+    while (owner && !owner->inherits("TfraGeneric") && !owner->inherits("TfrmGenericForm"))
+        owner = owner->parent();
+    if (auto* frame = qobject_cast<TfraGeneric*>(owner)) {
+        if (!frame->IsCreated())
+            return; // its creation binds the page with the rest
+        TfrmGenericForm::PrepareComponents(page);
+        ostrel::ui::BindForm(frame);
+        ostrel::ui::AddStandardGridCommands(page);
+        ostrel::ui::RestoreGridViews(page, QString::fromLatin1(frame->metaObject()->className()));
+        TGrantAccess().ExecuteOnPart(frame, page);
+        return;
+    }
+    auto* window = qobject_cast<TfrmGenericForm*>(owner);
     if (!window || !window->IsCreated())
         return; // its creation binds the page with the rest
     TfrmGenericForm::PrepareComponents(page);
@@ -51,6 +64,19 @@ void AdoptBuiltPage(QWidget* page)
 }
 
 } // namespace
+
+void ostrel::ui::BuildPageLate(QWidget* page, const std::function<void(QWidget* page)>& build)
+{
+    // Made while its page is hidden, what build makes shows with the page (a widget added to a
+    // page already shown would stay hidden until shown by hand).
+    const bool shown = page->isVisible();
+    if (shown)
+        page->hide();
+    build(page);
+    AdoptBuiltPage(page);
+    if (shown)
+        page->show();
+}
 
 TRecordPageHost::TRecordPageHost(QTabWidget* pages, QList<TRecordPage> rows, bool followPages)
     : QObject(pages), FPages(pages), FRows(std::move(rows))
@@ -80,15 +106,7 @@ QWidget* TRecordPageHost::Make(int row)
     QWidget* page = Page(r.Page);
     if (r.Build && !FBuilt[row]) {
         FBuilt[row] = true;
-        // Made while its page is hidden, what Build makes shows with the page (a widget added
-        // to a page already shown would stay hidden until shown by hand).
-        const bool shown = page->isVisible();
-        if (shown)
-            page->hide();
-        r.Build(page);
-        AdoptBuiltPage(page);
-        if (shown)
-            page->show();
+        ostrel::ui::BuildPageLate(page, r.Build);
     }
     if (!r.Create || FFrames[row])
         return FFrames[row];

@@ -55,6 +55,13 @@ struct TRecordPage {
     std::function<TDataSet*(QWidget* frame)> DataSet;
 };
 
+namespace ostrel::ui {
+// Fills a page of a window made before (a page shown for the first time) through build, and
+// gives what it made what the window's creation gave its other widgets: binding, grid
+// commands, kept layouts and rights. Before the window's creation ends, its creation does that.
+void BuildPageLate(QWidget* page, const std::function<void(QWidget* page)>& build);
+} // namespace ostrel::ui
+
 class TRecordPageHost : public QObject {
     Q_OBJECT
 public:

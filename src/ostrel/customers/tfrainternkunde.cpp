@@ -16,6 +16,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/partinterfaces.h"
+#include "core/ui/recordpagehost.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/windowregistry.h"
@@ -113,16 +114,19 @@ TfraInternkunde::TfraInternkunde(QWidget* parent) : TfraGeneric(parent)
     tsBrukersted = Page(pcInternkunde, "tsBrukersted", QStringLiteral("Brukerstedsnr. og Bax"));
     tsRegnskap = Page(pcInternkunde, "tsRegnskap", QStringLiteral("Regnskap"));
     tsLogo = Page(pcInternkunde, "tsLogo", QStringLiteral("Logo"));
+    // The first page is made with the frame, the others on their first visit: made all at once,
+    // a department's card built and bound every page's widgets and read their look-ups on
+    // opening, shown or not.
     BuildGenerelt();
-    BuildKasseoppsett();
-    BuildOstrelPos();
-    BuildAnnet();
-    BuildFakturering();
-    BuildDistribusjon();
-    BuildStatus();
-    BuildBrukersted();
-    BuildRegnskap();
-    BuildLogo();
+    FUnbuilt = {{tsKasseoppsett, &TfraInternkunde::BuildKasseoppsett},
+                {tsOstrelPOS, &TfraInternkunde::BuildOstrelPos},
+                {tsAnnet, &TfraInternkunde::BuildAnnet},
+                {tsFakturering, &TfraInternkunde::BuildFakturering},
+                {tsDistribusjon, &TfraInternkunde::BuildDistribusjon},
+                {tsStatus, &TfraInternkunde::BuildStatus},
+                {tsBrukersted, &TfraInternkunde::BuildBrukersted},
+                {tsRegnskap, &TfraInternkunde::BuildRegnskap},
+                {tsLogo, &TfraInternkunde::BuildLogo}};
     tsFakturering->setEnabled(false);
     connect(pcInternkunde, &QTabWidget::currentChanged, this, Guarded([this] { PageChanged(); }));
     connect(model->tblInternkunde, &TDataSet::recordChanged, this, [this] { ShowDepartment(); });
@@ -534,10 +538,22 @@ void TfraInternkunde::ReopenOnPage(TDataSet* d)
     d->Open();
 }
 
+void TfraInternkunde::MakePage(QWidget* page)
+{
+    const auto maker = FUnbuilt.constFind(page);
+    if (maker == FUnbuilt.constEnd())
+        return;
+    const auto build = *maker;
+    FUnbuilt.erase(maker);
+    ostrel::ui::BuildPageLate(page, [this, build](QWidget*) { (this->*build)(); });
+    ShowDepartment(); // the check boxes and the warehouse of a page made now
+}
+
 // Each page reads what it shows when it is shown.
 void TfraInternkunde::PageChanged()
 {
     QWidget* page = pcInternkunde->currentWidget();
+    MakePage(page);
     if (page == tsGenerelt)
         lblStatus->setText(model->HasDepartment() ? model->CurrentStatus() : QString());
     else if (page == tsOstrelPOS) {
@@ -570,15 +586,19 @@ void TfraInternkunde::ShowDepartment()
         const QSignalBlocker quiet(box);
         box->setChecked(on);
     };
-    check(chkFranchise, model->Bit("Ik_Properties", 1));
-    check(chkSkjulBeholdning, model->Bit("Ik_Properties", 2));
-    check(chkIkkeOppgjor, model->Bit("Ik_Properties", 4));
-    check(chkPakkeS, model->Bit("Ik_PakkestorrelseMask", 1));
-    check(chkPakkeM, model->Bit("Ik_PakkestorrelseMask", 2));
-    check(chkPakkeL, model->Bit("Ik_PakkestorrelseMask", 4));
-    check(chkAutoVaremottak, has && !model->tblInternkunde->FieldByName(QStringLiteral("Ik_AutoVaremottakDager"))->IsNull());
-    const QVariant lager = model->Warehouse();
-    dblcLager->setCurrentIndex(lager.isNull() ? -1 : dblcLager->findData(lager));
+    if (chkFranchise) { // "Øvrige" is made
+        check(chkFranchise, model->Bit("Ik_Properties", 1));
+        check(chkSkjulBeholdning, model->Bit("Ik_Properties", 2));
+        check(chkIkkeOppgjor, model->Bit("Ik_Properties", 4));
+    }
+    if (dblcLager) { // "Distribusjon/Lager" is made
+        check(chkPakkeS, model->Bit("Ik_PakkestorrelseMask", 1));
+        check(chkPakkeM, model->Bit("Ik_PakkestorrelseMask", 2));
+        check(chkPakkeL, model->Bit("Ik_PakkestorrelseMask", 4));
+        check(chkAutoVaremottak, has && !model->tblInternkunde->FieldByName(QStringLiteral("Ik_AutoVaremottakDager"))->IsNull());
+        const QVariant lager = model->Warehouse();
+        dblcLager->setCurrentIndex(lager.isNull() ? -1 : dblcLager->findData(lager));
+    }
     btnInternettButikk->setEnabled(has);
     btnAapningstid->setEnabled(has);
     if (pcInternkunde->currentWidget() == tsRegnskap)
@@ -588,6 +608,8 @@ void TfraInternkunde::ShowDepartment()
 // System 5 is posted to a client with its interface; the others to an export folder.
 void TfraInternkunde::ShowRegnskapssystem()
 {
+    if (!lblClientPath)
+        return; // "Regnskap" is not made yet
     TDataSet* d = model->qryTilRegnskap;
     const QVariant rs = d->Active() && (!d->IsEmpty() || d->State() == TDataSetState::dsInsert)
                             ? d->FieldByName(QStringLiteral("Itr_Rs_ID"))->Value()
@@ -607,6 +629,8 @@ void TfraInternkunde::ShowRegnskapssystem()
 
 void TfraInternkunde::ShowRegnskapsenhet()
 {
+    if (!gbRegnskapsenhet)
+        return;
     const QVariant ren = model->HasDepartment() ? model->tblInternkunde->FieldByName(QStringLiteral("Ik_Ren_Id"))->Value() : QVariant();
     gbRegnskapsenhet->setVisible(!ren.isNull());
     TDataSet* units = model->qryRegnskapsenhet;
@@ -620,6 +644,8 @@ void TfraInternkunde::ShowRegnskapsenhet()
 
 void TfraInternkunde::ShowLogos()
 {
+    if (!imgLiteLogo)
+        return;
     for (TDataSet* d : {model->qryLogo1, model->qryLogo2})
         if (!d->Active() && model->HasDepartment())
             d->Open();
@@ -646,6 +672,8 @@ void TfraInternkunde::ShowPageOf(const QString& page, const QString& widget)
 
 void TfraInternkunde::TillMenuShown()
 {
+    if (!pmMain)
+        return;
     const bool till = model->HasTill();
     pmiSlettKasse->setEnabled(till);
     pmiOstrelPOSfunksjoner->setEnabled(till);

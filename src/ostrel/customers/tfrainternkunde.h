@@ -9,6 +9,7 @@
 #include "core/lookups.h"
 #include "core/ui/genericframe.h"
 
+#include <QHash>
 #include <QPointer>
 
 class QAction;
@@ -17,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+
 class QMenu;
 class QPushButton;
 class QSpinBox;
@@ -32,35 +34,35 @@ public:
     ~TfraInternkunde() override;
 
     TInternkundeModel* model = nullptr;
-    QTabWidget* pcInternkunde;
-    QWidget *tsGenerelt, *tsKasseoppsett, *tsOstrelPOS, *tsAnnet, *tsFakturering, *tsDistribusjon, *tsStatus,
-        *tsBrukersted, *tsRegnskap, *tsLogo;
-    QTabWidget* pcRegnskap;
-    QWidget *tsRegnskapsenhet, *tsRegnskapssystem;
-    QLabel* lblStatus;
-    QPushButton* btnStatus;
-    QPushButton* btnAapningstid;
-    QPushButton* btnInternettButikk;
-    QPushButton* btnLagKasseKonfFil;
-    QCheckBox *chkFranchise, *chkSkjulBeholdning, *chkIkkeOppgjor;
-    QCheckBox *chkPakkeS, *chkPakkeM, *chkPakkeL;
-    QCheckBox* chkAutoVaremottak;
-    QComboBox* dblcLager;
-    QLabel* lblLager;
-    TGridView* viewInternkundeKasse;
-    TGridView* viewStatus;
-    TGridView* viewBetalingsformidler;
-    TGridView* viewBax;
-    QMenu* pmMain;
-    QAction *pmiNyKasse, *pmiSlettKasse, *pmiSettPassord, *pmiOstrelPOSfunksjoner, *pmiTekniskinformasjon;
-    QPushButton* btnNyStatus;
-    QGroupBox* gbRegnskapsenhet;
-    QLabel *lblRenOrgNr, *lblRenFakturamottaker, *lblRenValuta, *lblRenVakt;
-    QLabel* lblClientPath;
-    QLineEdit *edtItr_Navn, *edtItr_Bapi, *edtItr_EksportKatalog;
-    QPushButton* btnSlettRegnskap;
-    QLabel *imgLiteLogo, *imgStorLogo;
-    QPushButton *btnLiteLogo, *btnStorLogo, *btnFjernLiteLogo, *btnFjernStorLogo;
+    QTabWidget* pcInternkunde = nullptr;
+    QWidget *tsGenerelt = nullptr, *tsKasseoppsett = nullptr, *tsOstrelPOS = nullptr, *tsAnnet = nullptr, *tsFakturering = nullptr, *tsDistribusjon = nullptr, *tsStatus = nullptr,
+        *tsBrukersted = nullptr, *tsRegnskap = nullptr, *tsLogo = nullptr;
+    QTabWidget* pcRegnskap = nullptr;
+    QWidget *tsRegnskapsenhet = nullptr, *tsRegnskapssystem = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* btnStatus = nullptr;
+    QPushButton* btnAapningstid = nullptr;
+    QPushButton* btnInternettButikk = nullptr;
+    QPushButton* btnLagKasseKonfFil = nullptr;
+    QCheckBox *chkFranchise = nullptr, *chkSkjulBeholdning = nullptr, *chkIkkeOppgjor = nullptr;
+    QCheckBox *chkPakkeS = nullptr, *chkPakkeM = nullptr, *chkPakkeL = nullptr;
+    QCheckBox* chkAutoVaremottak = nullptr;
+    QComboBox* dblcLager = nullptr;
+    QLabel* lblLager = nullptr;
+    TGridView* viewInternkundeKasse = nullptr;
+    TGridView* viewStatus = nullptr;
+    TGridView* viewBetalingsformidler = nullptr;
+    TGridView* viewBax = nullptr;
+    QMenu* pmMain = nullptr;
+    QAction *pmiNyKasse = nullptr, *pmiSlettKasse = nullptr, *pmiSettPassord = nullptr, *pmiOstrelPOSfunksjoner = nullptr, *pmiTekniskinformasjon = nullptr;
+    QPushButton* btnNyStatus = nullptr;
+    QGroupBox* gbRegnskapsenhet = nullptr;
+    QLabel *lblRenOrgNr = nullptr, *lblRenFakturamottaker = nullptr, *lblRenValuta = nullptr, *lblRenVakt = nullptr;
+    QLabel* lblClientPath = nullptr;
+    QLineEdit *edtItr_Navn = nullptr, *edtItr_Bapi = nullptr, *edtItr_EksportKatalog = nullptr;
+    QPushButton* btnSlettRegnskap = nullptr;
+    QLabel *imgLiteLogo = nullptr, *imgStorLogo = nullptr;
+    QPushButton *btnLiteLogo = nullptr, *btnStorLogo = nullptr, *btnFjernLiteLogo = nullptr, *btnFjernStorLogo = nullptr;
 
     // The card's customer dataset; the invoicing tab is there only with one.
     void SetMasterDataSource(TDataSet* kunde);
@@ -91,6 +93,8 @@ private:
     void BuildBrukersted();
     void BuildRegnskap();
     void BuildLogo();
+    // Makes a page's widgets on its first visit.
+    void MakePage(QWidget* page);
     void ShowPageOf(const QString& page, const QString& widget);
     void ShowDepartment();
     void ShowRegnskapssystem();
@@ -105,4 +109,5 @@ private:
     QLabel* FBapiLabel = nullptr;
     QLabel* FKatalogLabel = nullptr;
     QWidget* FKatalogRow = nullptr;
+    QHash<QWidget*, void (TfraInternkunde::*)()> FUnbuilt; // pages not made yet, with their makers
 };
