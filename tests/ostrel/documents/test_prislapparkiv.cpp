@@ -10,6 +10,7 @@
 #include "ostrel/documents/pdfview.h"
 #include "ostrel/documents/registerwindows.h"
 #include "ostrel/documents/tfraprislapparkiv.h"
+#include "ostrel/documents/tfrmprislapp.h"
 #include "ostrel/documents/tprislappfrabestillingdlg.h"
 
 #include "archive/documentinfo.h"
@@ -23,6 +24,7 @@
 #include "../../support/shellstandin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -227,6 +229,30 @@ TEST_F(PrislappArkivTest, TheArticleWindowsPageHostsTheFrameWithItsDocumentPage)
     bottom->setCurrentWidget(page);
     EXPECT_EQ(article->BottomPages->Frame(QStringLiteral("tsPrislappInfo")), f);
     EXPECT_FALSE(f->cbPreview->isChecked());
+}
+
+// "Se på vare" and "Lag ny prislapp" open their windows on the current row's article.
+TEST_F(PrislappArkivTest, TheCommandsOpenTheCurrentRowsArticleAndItsLabelWindow)
+{
+    ostrel::articles::registerWindows();
+    ostrel::documents::registerWindows();
+    std::unique_ptr<TfraPrislappArkiv> f(CreateFrame<TfraPrislappArkiv>());
+    f->SetBe_Id(99501);
+    f->Execute();
+    ASSERT_TRUE(f->qryPrislappArkiv->Locate(QStringLiteral("va_id"), QStringLiteral("100002")));
+    f->actSePaVare->trigger();
+    f->btnLagNyPrislapp->click();
+    TVareForm* article = nullptr;
+    TfrmPrislapp* labels = nullptr;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!article)
+            article = qobject_cast<TVareForm*>(w);
+        if (!labels)
+            labels = qobject_cast<TfrmPrislapp*>(w);
+    }
+    ASSERT_TRUE(article && labels) << (*Boxes)->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(article->Vare->FieldByName(QStringLiteral("Va_ID"))->AsString(), QStringLiteral("100002"));
+    EXPECT_EQ(labels->VaID(), QStringLiteral("100002"));
 }
 
 struct TPurchaseOrder : IPurchaseOrderWindow {
