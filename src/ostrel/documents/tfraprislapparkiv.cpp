@@ -177,7 +177,11 @@ void TfraPrislappArkiv::Execute()
 {
     {
         FOpening = true;
-        const auto done = qScopeGuard([this] { FOpening = false; });
+        viewPrislapp->BeginUpdate();
+        const auto done = qScopeGuard([this] {
+            viewPrislapp->EndUpdate();
+            FOpening = false;
+        });
         qryPrislappArkiv->Close();
         qryPrislappArkiv->ParamByName(QStringLiteral("Va_ID")).SetValue(FVa_ID);
         qryPrislappArkiv->ParamByName(QStringLiteral("Be_Id")).SetValue(FBe_Id);
