@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
@@ -193,6 +194,23 @@ TEST_F(PrislappArkivTest, APurchaseOrderListsEachOfItsArticlesOnceAndFilesThemAs
     f->actLagreIDokumentarkiv->trigger();
     EXPECT_EQ(Descriptions(*info), QStringList{QStringLiteral("Prislapper")}) << (*Boxes)->Texts().join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+// The viewer shows a PDF's page and refuses what is not one, so that its callers can hand the
+// file to the desktop's program.
+TEST_F(PrislappArkivTest, TheViewerShowsAPdfAndRefusesOtherFiles)
+{
+    TPdfView viewer;
+    EXPECT_TRUE(viewer.Load(StorePriceFile(QStringLiteral("100001"))));
+    EXPECT_TRUE(viewer.HasPage());
+    const QString other = FFiles.path() + QStringLiteral("/ikke-pdf.pdf");
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Dette er ingen PDF\n");
+    file.close();
+    EXPECT_FALSE(viewer.Load(other));
+    EXPECT_FALSE(viewer.HasPage());
+    EXPECT_TRUE(viewer.FileName().isEmpty());
 }
 
 // The article window makes the frame on the page's first visit, with the article, its
