@@ -144,7 +144,8 @@ TVareForm::TVareForm(bool productMode)
          HvemHarKjoptPage(this),
          PlakatPage(this),
          Beskrivelse2Page(this),
-         KonkurrentPage(this)});
+         KonkurrentPage(this),
+         PrislappPage(this)});
 
     pcInternett = TVareInternettSider::Place(this);
     new TVareFormKommandoer(this);

@@ -15,6 +15,8 @@
 #include "tfrmvaredokument.h"
 #include "archive/documentinfo.h"
 #include "core/dataset.h"
+#include "core/ui/pricelabelinterfaces.h"
+#include "core/ui/windowregistry.h"
 #include "tfrmvareplakat.h"
 #include "tvareform.h"
 #include "vareinternettsider.h"
@@ -23,6 +25,20 @@
 #include <QTabWidget>
 
 namespace ostrel::articles {
+
+namespace {
+
+// The archive page's owner: the product while the product page shows, else the article.
+void BindDocumentInfo(TVareForm* form, TfrmDocumentInfo* info, const QVariant& vaId)
+{
+    if (form->ProductSide())
+        info->SetIds(form->Vare->FieldByName(QStringLiteral("Va_P_ID"))->Value(), QStringLiteral("Produkt"),
+                     QStringLiteral("DokumentEierProdukt"), QStringLiteral("P_Id"));
+    else
+        info->SetIds(vaId.toString(), QStringLiteral("Vare"), QStringLiteral("DokumentEierVare"), QStringLiteral("Va_Id"));
+}
+
+} // namespace
 
 TRecordPage LeverandorPage(TVareForm*)
 {
@@ -99,14 +115,7 @@ TRecordPage DokumentPage(TVareForm* form)
             .Caption = QStringLiteral("Dokument"),
             .FrameName = QStringLiteral("frmDocumentInfo"),
             .Create = [](QWidget* page) { return CreateForm<TfrmDocumentInfo>(page); },
-            .Load = [form](QWidget* frame, const QVariant& vaId) {
-                auto* info = static_cast<TfrmDocumentInfo*>(frame);
-                if (form->ProductSide())
-                    info->SetIds(form->Vare->FieldByName(QStringLiteral("Va_P_ID"))->Value(), QStringLiteral("Produkt"),
-                                 QStringLiteral("DokumentEierProdukt"), QStringLiteral("P_Id"));
-                else
-                    info->SetIds(vaId.toString(), QStringLiteral("Vare"), QStringLiteral("DokumentEierVare"), QStringLiteral("Va_Id"));
-            }};
+            .Load = [form](QWidget* frame, const QVariant& vaId) { BindDocumentInfo(form, static_cast<TfrmDocumentInfo*>(frame), vaId); }};
 }
 
 TRecordPage InternettDokumentPage(TVareForm* form)
@@ -234,6 +243,30 @@ TRecordPage HvemHarKjoptPage(TVareForm* form)
             .Create = [form](QWidget* page) { auto* f = CreateFrame<TfraHvemHarKjopt>(page); f->SetMasters(form->Vare, form->qryProdukt); return f; },
             .Load = [form](QWidget* f, const QVariant&) { static_cast<TfraHvemHarKjopt*>(f)->SetProduktMode(form->ProductSide()); },
             .FreeOnLeave = true};
+}
+
+// The document page is made first when it has not been visited, bound as its own visit binds it.
+TRecordPage PrislappPage(TVareForm* form)
+{
+    return {.Page = QStringLiteral("tsPrislappInfo"),
+            .Caption = QStringLiteral("Prislappinformasjon"),
+            .FrameName = QStringLiteral("fraPrislappArkiv"),
+            // Without the documents area the page is not offered.
+            .Offered = TPartRegistry::Contains(QStringLiteral("TfraPrislappArkiv")),
+            .Create = [](QWidget* page) { return TPartRegistry::Create(QStringLiteral("TfraPrislappArkiv"), page); },
+            .Load = [form](QWidget* frame, const QVariant& vaId) {
+                auto& archive = dynamic_cast<IPriceLabelArchive&>(*frame);
+                archive.SetVa_ID(vaId.toString());
+                const QString documents = QStringLiteral("tsVaredokument");
+                if (!form->BottomPages->Frame(documents)) {
+                    form->BottomPages->MakePage(documents);
+                    if (auto* info = qobject_cast<TfrmDocumentInfo*>(form->BottomPages->Frame(documents)))
+                        BindDocumentInfo(form, info, vaId);
+                }
+                archive.SetDocumentArcive(qobject_cast<TfrmDocumentInfo*>(form->BottomPages->Frame(documents)));
+                archive.SetPreview(false);
+                archive.Execute();
+            }};
 }
 
 } // namespace ostrel::articles

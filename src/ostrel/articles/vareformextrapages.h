@@ -25,5 +25,8 @@ TRecordPage RelasjonPage(TVareForm* form);
 // Its campaigns and its buyers.
 TRecordPage KampanjePage(TVareForm* form);
 TRecordPage HvemHarKjoptPage(TVareForm* form);
+// The article's price-label archive (the documents area's frame), filing into the article's
+// document page.
+TRecordPage PrislappPage(TVareForm* form);
 
 } // namespace ostrel::articles

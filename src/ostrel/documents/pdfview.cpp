@@ -2,10 +2,9 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QImage>
+#include <QPdfDocument>
 #include <QPixmap>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 TPdfView::TPdfView(QWidget* parent) : QScrollArea(parent)
 {
@@ -22,23 +21,15 @@ bool TPdfView::Load(const QString& fileName)
     Clear();
     if (!QFileInfo(fileName).isFile())
         return false;
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    QTemporaryDir out;
-    if (program.isEmpty() || !out.isValid())
+    QPdfDocument document;
+    if (document.load(fileName) != QPdfDocument::Error::None || document.pageCount() < 1)
         return false;
-    const QString prefix = out.filePath(QStringLiteral("side"));
-    QProcess p;
-    p.start(program, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), QStringLiteral("1"),
-                      QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("--"), fileName, prefix});
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished(1000);
+    // At 96 dots per inch, as the page would print.
+    const QSize size = (document.pagePointSize(0) * (96.0 / 72.0)).toSize();
+    const QImage page = size.isEmpty() ? QImage() : document.render(0, size);
+    if (page.isNull())
         return false;
-    }
-    QPixmap page;
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !page.load(prefix + QStringLiteral(".png")))
-        return false;
-    FPage->setPixmap(page);
+    FPage->setPixmap(QPixmap::fromImage(page));
     FFileName = fileName;
     return true;
 }

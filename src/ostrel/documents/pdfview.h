@@ -1,6 +1,5 @@
-// A PDF shown inside a window: its first page rendered to a picture by poppler's pdftoppm
-// (started directly, never through a shell). Load says false when the file cannot be shown,
-// so the caller can hand it to the desktop's program instead.
+// A PDF shown inside a window: its first page rendered to a picture by Qt Pdf. Load says false
+// when the file cannot be shown, so the caller can hand it to the desktop's program instead.
 #pragma once
 
 #include <QScrollArea>

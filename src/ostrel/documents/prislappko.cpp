@@ -91,6 +91,23 @@ const TStatement kEan13{{.Name = "TPrislappDlgForm.Ean13",
                          .SQL = "select Vr_ID from Varealias where Vr_Va_ID = :Va_ID and Vr_Navn = 'EAN13' order by Vr_ID limit 1",
                          .Params = {{"Va_ID", TParamType::Text}}}};
 
+// The labels of a purchase order's lines: one of type "01" per line ordered above 0 whose
+// chosen quantity is above 0, under the purchase order's number and its supplier.
+const TStatement kBestillBestilling{
+    {.Name = "TPrislappFraBestillingDlg.Bestill",
+     .SQL = "insert into Prislapp (Pp_Va_Id, Pp_Ku_Id, Pp_Type, Pp_Or_Fakturanummer, Pp_Antall, Pp_FoerPris)\n"
+            "select l.Bl_Va_Id, coalesce(b.Be_Le_ID, 0), '01', b.Be_ID, q.Antall, 0\n"
+            "  from Bestillingslinje l\n"
+            "  join Bestilling b on b.Be_ID = l.Bl_Be_Id\n"
+            "  join Vare v on v.Va_ID = l.Bl_Va_Id\n"
+            "  cross join lateral (select round(case when :Levert = 1 then l.Bl_Levert else l.Bl_Bestilt end)::integer as Antall) q\n"
+            " where b.Be_ID = :Be_ID and l.Bl_Bestilt > 0 and q.Antall > 0 and (:KunMerket = 0 or v.Va_Prislapp = 1)\n"
+            " order by l.Bl_Id",
+     .Params = {{"Levert", TParamType::Integer}, {"Be_ID", TParamType::Integer}, {"KunMerket", TParamType::Integer}}}};
+const TStatement kAntallNummer{{.Name = "TPrislappFraBestillingDlg.Antall",
+                                .SQL = "select coalesce(sum(Pp_Antall), 0) from Prislapp where Pp_Or_Fakturanummer = :Nr",
+                                .Params = {{"Nr", TParamType::Integer}}}};
+
 int Number(const QString& text)
 {
     bool ok = false;
@@ -201,6 +218,18 @@ int TPrislappKo::Slett(TPrislappUtvalg utvalg, const QString& verdi)
 QString TPrislappKo::Ean13Alias(const QString& vaId)
 {
     return kEan13.Value({{QStringLiteral("Va_ID"), vaId.trimmed()}}).toString();
+}
+
+int TPrislappKo::BestillFraBestilling(int beId, bool levert, bool kunMerket)
+{
+    return kBestillBestilling.Exec({{QStringLiteral("Levert"), levert ? 1 : 0},
+                                    {QStringLiteral("Be_ID"), beId},
+                                    {QStringLiteral("KunMerket"), kunMerket ? 1 : 0}});
+}
+
+qint64 TPrislappKo::AntallPaaNummer(int nummer)
+{
+    return kAntallNummer.Value({{QStringLiteral("Nr"), nummer}}).toLongLong();
 }
 
 } // namespace ostrel::documents

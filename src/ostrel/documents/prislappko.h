@@ -41,6 +41,13 @@ public:
     static QList<TPrislappRad> Utvalg(TPrislappUtvalg utvalg, const QString& verdi, int piId, bool useAlias);
     // Removes the selection's queue rows, printed or not; returns how many.
     static int Slett(TPrislappUtvalg utvalg, const QString& verdi);
+    // Queues one label of type "01" under the purchase order's number and its supplier for each
+    // of its lines ordered above 0, in the delivered quantity (levert) or the ordered one; with
+    // kunMerket only articles marked for labels. A line whose quantity is 0 gets none. Returns
+    // the rows added.
+    static int BestillFraBestilling(int beId, bool levert, bool kunMerket);
+    // The labels queued under a number (invoice, order or purchase order), earlier ones too.
+    static qint64 AntallPaaNummer(int nummer);
     // The first 'EAN13' alias of the article.
     static QString Ean13Alias(const QString& vaId);
 };

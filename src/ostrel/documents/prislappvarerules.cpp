@@ -1,5 +1,7 @@
 #include "prislappvarerules.h"
 
+#include "core/exception.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,6 +55,14 @@ QString PreviewFileName(const QString& folder, const QString& resultFileName, co
     const QString suffix = result.suffix().isEmpty() ? QString() : u'.' + result.suffix();
     // Only the result's own name is used: a name with folders in it stays in the folder.
     return QDir(folder).filePath(QStringLiteral("%1-%2%3").arg(result.completeBaseName(), id, suffix));
+}
+
+QString PriceLabelErrorText(const std::exception& e)
+{
+    const char* kind = dynamic_cast<const EDatabaseError*>(&e) ? "EDatabaseError"
+                       : dynamic_cast<const Exception*>(&e)    ? "Exception"
+                                                               : "Error";
+    return QString::fromLatin1(kind) + QStringLiteral(" error raised, with message : ") + ExceptionMessage(e);
 }
 
 } // namespace ostrel::documents

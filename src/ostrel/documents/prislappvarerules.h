@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 namespace ostrel::documents {
 
@@ -25,5 +26,8 @@ QString LabelPriceText(TCurrency price);
 QString SizeFromArticleNumber(const QString& vaId);
 // The preview file in folder: the result's base name, "-", the id and the result's suffix.
 QString PreviewFileName(const QString& folder, const QString& resultFileName, const QString& id);
+// The message of a failure of the label windows: the error's kind, " error raised, with
+// message : " and its message.
+QString PriceLabelErrorText(const std::exception& e);
 
 } // namespace ostrel::documents

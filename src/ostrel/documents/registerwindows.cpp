@@ -7,10 +7,12 @@
 #include "tfrmformularregel.h"
 #include "tfrmformularveiviser.h"
 #include "tfrmformularutskrift.h"
+#include "tfraprislapparkiv.h"
 #include "tfrmprislapp.h"
 #include "tfrmvelgformularmanueltdlg.h"
 #include "tordreutskriftform.h"
 #include "tprislappdlgform.h"
+#include "tprislappfrabestillingdlg.h"
 #include "tqrsamleplukklisteform.h"
 
 #include "core/report/reportdesigner.h"
@@ -37,6 +39,10 @@ void registerWindows()
     TPartRegistry::Register<TPrislappDlgForm>();
     // The price label of one article, opened from the article window.
     TWindowRegistry::Register<TfrmPrislapp>();
+    // The label archive of an article or a purchase order, on a page of the article window
+    // (and of the purchase-order window), and the labels queued from a purchase order.
+    TPartRegistry::Register<TfraPrislappArkiv>();
+    TPartRegistry::Register<TPrislappFraBestillingDlg>();
     // The batch picking list of the picking-list job.
     TPartRegistry::Register<TQRSamlePlukklisteForm>();
 }

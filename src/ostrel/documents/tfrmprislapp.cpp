@@ -68,14 +68,6 @@ const TStatement kDescriptions{{.Name = "TfrmPrislapp.Beskrivelser",
                                        "where x.Vat_Va_Id = :Va order by 1",
                                 .Params = {{"Spr", TParamType::Text}, {"Va", TParamType::Text}}}};
 
-QString ErrorText(const std::exception& e)
-{
-    const char* kind = dynamic_cast<const EDatabaseError*>(&e) ? "EDatabaseError"
-                       : dynamic_cast<const Exception*>(&e)    ? "Exception"
-                                                               : "Error";
-    return QString::fromLatin1(kind) + QStringLiteral(" error raised, with message : ") + ExceptionMessage(e);
-}
-
 QLineEdit* NamedEdit(QWidget* owner, const char* name)
 {
     auto* e = new QLineEdit(owner);
@@ -363,7 +355,7 @@ void TfrmPrislapp::DeletePreview()
 
 void TfrmPrislapp::ReportError(const std::exception& e)
 {
-    ShowError(ErrorText(e));
+    ShowError(PriceLabelErrorText(e));
 }
 
 void TfrmPrislapp::Preview()
