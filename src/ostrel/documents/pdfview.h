@@ -1,11 +1,12 @@
 // A PDF shown inside a window: its first page rendered to a picture by poppler's pdftoppm
-// (started directly, never through a shell). Load says false when the file cannot be shown,
+// (started directly, never through a shell); printing renders every page the same way. Load says false when the file cannot be shown,
 // so the caller can hand it to the desktop's program instead.
 #pragma once
 
 #include <QScrollArea>
 
 class QLabel;
+class QPrinter;
 
 class TPdfView : public QScrollArea {
     Q_OBJECT
@@ -15,6 +16,9 @@ public:
     void Clear();
     QString FileName() const { return FFileName; }
     bool HasPage() const;
+    // Prints every page of the file shown onto the printer, each fitted to its page; false
+    // when nothing is shown or the pages cannot be rendered.
+    bool Print(QPrinter& printer) const;
 
 private:
     QLabel* FPage;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/utilities.h"
+
 namespace ostrel::documents {
 
 QStringList PriceTagTemplates()
@@ -24,6 +26,38 @@ QString StoredPriceFile(const QString& root, const QString& vaId)
     if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
         folder += u'/';
     return folder + vaId + QStringLiteral(".pdf");
+}
+
+namespace {
+bool PlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String("..") && name != QLatin1String(".");
+}
+QString WashFolder(const QString& templateFolder)
+{
+    return IncludeTrailingSeparator(templateFolder.trimmed(), true) + QStringLiteral("Vaskelapper/");
+}
+} // namespace
+
+QString StoredWashLabelFile(const QString& root, const QString& vaId)
+{
+    if (!PlainName(vaId))
+        return {};
+    return root + QStringLiteral("Vaskelapper/") + vaId.left(2) + u'/' + vaId + QStringLiteral("va.pdf");
+}
+
+QStringList WashLabelTemplates(const QString& templateFolder)
+{
+    if (templateFolder.trimmed().isEmpty())
+        return {};
+    return QDir(WashFolder(templateFolder)).entryList({QStringLiteral("*Vaskemal*.*")}, QDir::Files, QDir::Name);
+}
+
+QString WashLabelTemplateFile(const QString& templateFolder, const QString& name)
+{
+    if (!PlainName(name) || templateFolder.trimmed().isEmpty())
+        return {};
+    return WashFolder(templateFolder) + name;
 }
 
 QString LabelPriceText(TCurrency price)
