@@ -81,6 +81,19 @@ QByteArray Unpredict(const QByteArray& data, int predictor, int columns, int col
     return out;
 }
 
+// The object numbers as runs of consecutive numbers: (first, count).
+std::vector<std::pair<int, int>> Runs(const std::map<int, qint64>& offsets)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (const auto& entry : offsets) {
+        if (!runs.empty() && runs.back().first + runs.back().second == entry.first)
+            ++runs.back().second;
+        else
+            runs.emplace_back(entry.first, 1);
+    }
+    return runs;
+}
+
 } // namespace
 
 TPdfObject TPdfObject::Boolean(bool b)
@@ -569,17 +582,11 @@ QByteArray TPdfDocument::Save() const
     if (!FLastIsStream) {
         trailer.Set("Size", TPdfObject::Integer(size));
         out += "xref\n";
-        for (auto it = offsets.begin(); it != offsets.end();) {
-            auto end = it;
-            int next = it->first;
-            while (end != offsets.end() && end->first == next) {
-                ++end;
-                ++next;
-            }
-            out += QByteArray::number(it->first) + ' ' + QByteArray::number(next - it->first) + '\n';
-            for (; it != end; ++it)
-                out += QByteArray::number(it->second).rightJustified(10, '0') + ' ' +
-                       QByteArray::number(Generation(it->first)).rightJustified(5, '0') + " n\r\n";
+        for (const auto& [first, count] : Runs(offsets)) {
+            out += QByteArray::number(first) + ' ' + QByteArray::number(count) + '\n';
+            for (int num = first; num < first + count; ++num)
+                out += QByteArray::number(offsets.at(num)).rightJustified(10, '0') + ' ' +
+                       QByteArray::number(Generation(num)).rightJustified(5, '0') + " n\r\n";
         }
         out += "trailer\n" + SerializePdfObject(trailer) + '\n';
     } else {
@@ -591,20 +598,14 @@ QByteArray TPdfDocument::Save() const
             ++width;
         QByteArray rows;
         std::vector<TPdfObject> index;
-        for (auto it = offsets.begin(); it != offsets.end();) {
-            auto end = it;
-            int next = it->first;
-            while (end != offsets.end() && end->first == next) {
-                ++end;
-                ++next;
-            }
-            index.push_back(TPdfObject::Integer(it->first));
-            index.push_back(TPdfObject::Integer(next - it->first));
-            for (; it != end; ++it) {
+        for (const auto& [first, count] : Runs(offsets)) {
+            index.push_back(TPdfObject::Integer(first));
+            index.push_back(TPdfObject::Integer(count));
+            for (int num = first; num < first + count; ++num) {
                 rows += char(1);
                 for (int b = width - 1; b >= 0; --b)
-                    rows += char((it->second >> (8 * b)) & 0xff);
-                const int gen = it->first == self ? 0 : Generation(it->first);
+                    rows += char((offsets.at(num) >> (8 * b)) & 0xff);
+                const int gen = num == self ? 0 : Generation(num);
                 rows += char((gen >> 8) & 0xff);
                 rows += char(gen & 0xff);
             }
