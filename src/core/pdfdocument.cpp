@@ -511,9 +511,19 @@ TPdfObject TPdfDocument::Object(int num)
 
 TPdfObject TPdfDocument::ParseAt(qint64 offset, int num)
 {
-    if (offset <= 0 || offset >= FData.size())
-        Broken("objektet ligger utenfor filen");
-    return TParser(FData, offset, [this](const TPdfObject& o) { return Resolve(o); }).Indirect(num);
+    const auto parse = [&](qint64 at) { return TParser(FData, at, [this](const TPdfObject& o) { return Resolve(o); }).Indirect(num); };
+    if (offset > 0 && offset < FData.size()) {
+        try {
+            return parse(offset);
+        } catch (const EPdfError&) {
+        }
+    }
+    // Tables that are a few bytes off, as some programs write them: the object's own header.
+    const QByteArray header = QByteArray::number(num) + ' ' + QByteArray::number(Generation(num)) + " obj";
+    for (qsizetype at = FData.lastIndexOf(header); at >= 0; at = at > 0 ? FData.lastIndexOf(header, at - 1) : -1)
+        if (at == 0 || syntax::IsWhite(FData[at - 1]))
+            return parse(at);
+    Broken("objektet ligger ikke der tabellen sier");
 }
 
 TPdfObject TPdfDocument::FromObjectStream(int streamNum, int index, int num)

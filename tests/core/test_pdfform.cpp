@@ -156,6 +156,23 @@ TEST(PdfForm, AMissingFieldIsAnErrorThatNamesItAndChangesNothing)
     EXPECT_EQ(form.Save(), original);
 }
 
+// Some programs write tables whose offsets are off: the objects are found by their headers.
+TEST(PdfForm, ATableWhoseOffsetsAreOffIsReadThroughTheObjectsHeaders)
+{
+    QByteArray shifted = HandMadeForm(kFields, TXrefKind::Table);
+    const QByteArray comment = "% ekstra linje\n";
+    shifted.insert(shifted.indexOf("1 0 obj"), comment);
+    const qsizetype at = shifted.lastIndexOf("startxref") + 10;
+    const qint64 xref = shifted.mid(at).split('\n').first().toLongLong();
+    shifted = shifted.left(at) + QByteArray::number(xref + comment.size()) + "\n%%EOF\n";
+    TPdfForm form;
+    form.Load(shifted);
+    form.SetFieldValue(QStringLiteral("etikett.navn"), QStringLiteral("Pute"));
+    TPdfForm back;
+    back.Load(form.Save());
+    EXPECT_EQ(back.FieldValue(QStringLiteral("etikett.navn")), QStringLiteral("Pute"));
+}
+
 TEST(PdfForm, FilesThatAreNoReadableFormAreClearErrors)
 {
     const QByteArray table = HandMadeForm(kFields, TXrefKind::Table);
