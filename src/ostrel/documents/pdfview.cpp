@@ -1,10 +1,17 @@
 #include "pdfview.h"
 
+#include <algorithm>
+
+#include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QImage>
-#include <QPdfDocument>
+#include <QPainter>
+#include <QPrinter>
+#include <QLabel>
 #include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 TPdfView::TPdfView(QWidget* parent) : QScrollArea(parent)
 {
@@ -16,20 +23,43 @@ TPdfView::TPdfView(QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(true);
 }
 
+namespace {
+// Runs pdftoppm on the file with the arguments before the file name; the pictures start with
+// prefix in the folder.
+bool RenderPages(const QString& fileName, QStringList arguments, const QString& prefix)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (program.isEmpty())
+        return false;
+    arguments << QStringLiteral("--") << fileName << prefix;
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+} // namespace
+
 bool TPdfView::Load(const QString& fileName)
 {
     Clear();
     if (!QFileInfo(fileName).isFile())
         return false;
-    QPdfDocument document;
-    if (document.load(fileName) != QPdfDocument::Error::None || document.pageCount() < 1)
+    QTemporaryDir out;
+    if (!out.isValid())
         return false;
-    // At 96 dots per inch, as the page would print.
-    const QSize size = (document.pagePointSize(0) * (96.0 / 72.0)).toSize();
-    const QImage page = size.isEmpty() ? QImage() : document.render(0, size);
-    if (page.isNull())
+    const QString prefix = out.filePath(QStringLiteral("side"));
+    QPixmap page;
+    if (!RenderPages(fileName,
+                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), QStringLiteral("1"),
+                      QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile")},
+                     prefix) ||
+        !page.load(prefix + QStringLiteral(".png")))
         return false;
-    FPage->setPixmap(QPixmap::fromImage(page));
+    FPage->setPixmap(page);
     FFileName = fileName;
     return true;
 }
@@ -43,4 +73,32 @@ void TPdfView::Clear()
 bool TPdfView::HasPage() const
 {
     return !FPage->pixmap().isNull();
+}
+
+bool TPdfView::Print(QPrinter& printer) const
+{
+    if (FFileName.isEmpty() || !QFileInfo(FFileName).isFile())
+        return false;
+    QTemporaryDir out;
+    if (!out.isValid())
+        return false;
+    const int dpi = std::clamp(printer.resolution(), 72, 300);
+    if (!RenderPages(FFileName, {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi)}, out.filePath(QStringLiteral("side"))))
+        return false;
+    // pdftoppm numbers the pages with as many digits as the last one needs: name order is page order.
+    const QStringList pages = QDir(out.path()).entryList({QStringLiteral("side-*.png")}, QDir::Files, QDir::Name);
+    if (pages.isEmpty())
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage())
+            return false;
+        const QImage page(out.filePath(pages[i]));
+        const QRect area = painter.viewport();
+        const QSize fitted = page.size().scaled(area.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(area.topLeft(), fitted), page);
+    }
+    return painter.end();
 }

@@ -1,10 +1,14 @@
-// A PDF shown inside a window: its first page rendered to a picture by Qt Pdf. Load says false
-// when the file cannot be shown, so the caller can hand it to the desktop's program instead.
+// A PDF shown inside a window: its first page rendered to a picture by poppler's pdftoppm
+// (started directly, never through a shell); printing renders every page the same way. Load
+// says false when the file cannot be shown, so the caller can hand it to the desktop's program
+// instead. Poppler draws a filled form's fields from their appearances; Qt Pdf (6.4) leaves
+// form fields out, so the wash labels would show empty.
 #pragma once
 
 #include <QScrollArea>
 
 class QLabel;
+class QPrinter;
 
 class TPdfView : public QScrollArea {
     Q_OBJECT
@@ -14,6 +18,9 @@ public:
     void Clear();
     QString FileName() const { return FFileName; }
     bool HasPage() const;
+    // Prints every page of the file shown onto the printer, each fitted to its page; false
+    // when nothing is shown or the pages cannot be rendered.
+    bool Print(QPrinter& printer) const;
 
 private:
     QLabel* FPage;

@@ -1,9 +1,12 @@
 #include "prislappvarerules.h"
 
 #include "core/exception.h"
+#include "core/pdfdocument.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include "core/utilities.h"
 
 namespace ostrel::documents {
 
@@ -26,6 +29,38 @@ QString StoredPriceFile(const QString& root, const QString& vaId)
     if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
         folder += u'/';
     return folder + vaId + QStringLiteral(".pdf");
+}
+
+namespace {
+bool PlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String("..") && name != QLatin1String(".");
+}
+QString WashFolder(const QString& templateFolder)
+{
+    return IncludeTrailingSeparator(templateFolder.trimmed(), true) + QStringLiteral("Vaskelapper/");
+}
+} // namespace
+
+QString StoredWashLabelFile(const QString& root, const QString& vaId)
+{
+    if (!PlainName(vaId))
+        return {};
+    return root + QStringLiteral("Vaskelapper/") + vaId.left(2) + u'/' + vaId + QStringLiteral("va.pdf");
+}
+
+QStringList WashLabelTemplates(const QString& templateFolder)
+{
+    if (templateFolder.trimmed().isEmpty())
+        return {};
+    return QDir(WashFolder(templateFolder)).entryList({QStringLiteral("*Vaskemal*.*")}, QDir::Files, QDir::Name);
+}
+
+QString WashLabelTemplateFile(const QString& templateFolder, const QString& name)
+{
+    if (!PlainName(name) || templateFolder.trimmed().isEmpty())
+        return {};
+    return WashFolder(templateFolder) + name;
 }
 
 QString LabelPriceText(TCurrency price)
@@ -59,9 +94,10 @@ QString PreviewFileName(const QString& folder, const QString& resultFileName, co
 
 QString PriceLabelErrorText(const std::exception& e)
 {
-    const char* kind = dynamic_cast<const EDatabaseError*>(&e) ? "EDatabaseError"
-                       : dynamic_cast<const Exception*>(&e)    ? "Exception"
-                                                               : "Error";
+    const char* kind = dynamic_cast<const EDatabaseError*>(&e)           ? "EDatabaseError"
+                       : dynamic_cast<const ostrel::pdf::EPdfError*>(&e) ? "EPdfError"
+                       : dynamic_cast<const Exception*>(&e)              ? "Exception"
+                                                                         : "Error";
     return QString::fromLatin1(kind) + QStringLiteral(" error raised, with message : ") + ExceptionMessage(e);
 }
 

@@ -24,6 +24,15 @@ QString LabelPriceText(TCurrency price);
 // The size a label shows when the article has none: characters 5 to 7 of a nine-character
 // article number, else characters 7 to 9, followed by " cm".
 QString SizeFromArticleNumber(const QString& vaId);
+// The stored wash label: the root folder as stored, "Vaskelapper/", the article number's first
+// two characters, "/", the number and "va.pdf"; empty for a number that would leave the folder.
+QString StoredWashLabelFile(const QString& root, const QString& vaId);
+// The wash-label templates: the names of the files in "Vaskelapper/" under the template folder
+// that match "*Vaskemal*.*", in name order.
+QStringList WashLabelTemplates(const QString& templateFolder);
+// A template's file: a plain file name from that listing, inside "Vaskelapper/"; empty for a
+// name that holds a folder.
+QString WashLabelTemplateFile(const QString& templateFolder, const QString& name);
 // The preview file in folder: the result's base name, "-", the id and the result's suffix.
 QString PreviewFileName(const QString& folder, const QString& resultFileName, const QString& id);
 // The message of a failure of the label windows: the error's kind, " error raised, with

@@ -10,12 +10,14 @@
 #include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/pdfdocument.h"
 #include "core/statements.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/shellservice.h"
 #include "core/utilities.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -92,19 +94,39 @@ TfrmPrislapp::TfrmPrislapp()
     qryPrislapp = BuildDataSet(this, {.Name = "qryPrislapp", .SQL = "select * from dbo.PrislappVaredata(cast(:Va_ID as citext), cast(:Be_ID as integer))"});
     pcPrislapp = new QTabWidget(this);
     pcPrislapp->setObjectName(QStringLiteral("pcPrislapp"));
-    auto* prices = new QWidget(pcPrislapp);
-    prices->setObjectName(QStringLiteral("tsPrislapper"));
-    auto* settings = new QWidget(pcPrislapp);
-    settings->setObjectName(QStringLiteral("tsPrisinnstillinger"));
-    BuildPriceTab(prices);
-    BuildSettingsTab(settings);
-    pcPrislapp->addTab(prices, QStringLiteral("Prislapper"));
-    pcPrislapp->addTab(settings, QStringLiteral("Prisinnstillinger"));
-    BodyLayout()->addWidget(pcPrislapp, 1);
-    connect(pcPrislapp, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this](int index) {
-                if (index == 0)
+    tsPrislapper = new QWidget(pcPrislapp);
+    tsPrislapper->setObjectName(QStringLiteral("tsPrislapper"));
+    tsPrisinnstillinger = new QWidget(pcPrislapp);
+    tsPrisinnstillinger->setObjectName(QStringLiteral("tsPrisinnstillinger"));
+    tsVaskelapper = new QWidget(pcPrislapp);
+    tsVaskelapper->setObjectName(QStringLiteral("tsVaskelapper"));
+    // One viewer beside the pages shows the price label or the wash label.
+    auto* body = new QWidget(this);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    pdfViewer = new TPdfView(body);
+    BuildPriceTab(tsPrislapper);
+    BuildSettingsTab(tsPrisinnstillinger);
+    BuildWashLabelTab(tsVaskelapper);
+    pcPrislapp->addTab(tsPrislapper, QStringLiteral("Prislapper"));
+    pcPrislapp->addTab(tsPrisinnstillinger, QStringLiteral("Prisinnstillinger"));
+    pcPrislapp->addTab(tsVaskelapper, QStringLiteral("Vaskelapper"));
+    row->addWidget(pcPrislapp);
+    row->addWidget(pdfViewer, 1);
+    BodyLayout()->addWidget(body, 1);
+    connect(pcPrislapp, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this](int) {
+                if (pcPrislapp->currentWidget() == tsPrislapper)
                     ShowFile(StoredFile());
+                else if (pcPrislapp->currentWidget() == tsVaskelapper)
+                    ShowFile(StoredWashLabel(), true);
             }));
+}
+
+// The folder is opened by the desktop as a document: no program or arguments of ours.
+void TfrmPrislapp::OpenFolderOf(const QString& shown)
+{
+    const QFileInfo info(shown);
+    ostrel::ui::Shell().OpenDocument(info.isDir() ? info.filePath() : info.path());
 }
 
 TfrmPrislapp::~TfrmPrislapp()
@@ -159,28 +181,19 @@ void TfrmPrislapp::BuildPriceTab(QWidget* page)
     buttons->addWidget(btnVisUtkast);
     buttons->addWidget(btnLagrePrislapp);
     form->addRow(buttons);
-    row->addWidget(left);
-
-    auto* right = new QWidget(page);
-    auto* v = new QVBoxLayout(right);
-    edPlassering = NamedEdit(right, "edPlassering");
+    edPlassering = NamedEdit(left, "edPlassering");
     edPlassering->setReadOnly(true);
     edPlassering->setContextMenuPolicy(Qt::ActionsContextMenu);
     actApneKatalog = new QAction(QStringLiteral("Åpne katalog.."), edPlassering);
     actApneKatalog->setObjectName(QStringLiteral("actApneKatalog"));
     edPlassering->addAction(actApneKatalog);
-    v->addWidget(edPlassering);
-    pdfViewer = new TPdfView(right);
-    v->addWidget(pdfViewer, 1);
-    row->addWidget(right, 1);
+    form->addRow(QStringLiteral("Plassering:"), edPlassering);
+    row->addWidget(left);
 
     connect(btnVisUtkast, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Preview(); }));
     connect(btnLagrePrislapp, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Save(); }));
     // The folder is opened by the desktop as a document: no program or arguments of ours.
-    connect(actApneKatalog, &QAction::triggered, this, ostrel::ui::Guarded([this] {
-                const QFileInfo shown(edPlassering->text());
-                ostrel::ui::Shell().OpenDocument(shown.isDir() ? shown.filePath() : shown.path());
-            }));
+    connect(actApneKatalog, &QAction::triggered, this, ostrel::ui::Guarded([this] { OpenFolderOf(edPlassering->text()); }));
     connect(lcSpraak, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this] {
                 if (FLoadingSettings)
                     return;
@@ -262,7 +275,7 @@ void TfrmPrislapp::SetVaID(const QString& vaId)
 {
     FVaID = vaId;
     setWindowTitle(QStringLiteral("Vnr. ") + vaId);
-    if (pcPrislapp->currentIndex() == 0) {
+    if (pcPrislapp->currentWidget() == tsPrislapper) {
         DeletePreview();
         ShowFile(StoredFile());
     }
@@ -280,6 +293,7 @@ void TfrmPrislapp::Execute()
         FormCreate();
     pdfViewer->Clear();
     ShowFile(StoredFile());
+    LoadWashLabelTemplates();
     if (lcSpraak->currentIndex() < 0) {
         const QSignalBlocker block(lcSpraak);
         lcSpraak->setCurrentIndex(lcSpraak->findData(QStringLiteral("NO")));
@@ -327,19 +341,21 @@ void TfrmPrislapp::LoadLabelFields()
     edInfo->clear();
 }
 
-void TfrmPrislapp::ShowFile(const QString& fileName)
+void TfrmPrislapp::ShowFile(const QString& fileName, bool washLabel)
 {
+    QLineEdit* location = washLabel ? edVaskePlassering : edPlassering;
+    QAction* openFolder = washLabel ? actApneVaskeKatalog : actApneKatalog;
     pdfViewer->Clear();
     if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
         // A file the window cannot show goes to the desktop's program for it.
         if (!pdfViewer->Load(fileName))
             ostrel::ui::Shell().OpenDocument(fileName);
-        actApneKatalog->setEnabled(true);
-        edPlassering->setText(fileName);
+        openFolder->setEnabled(true);
+        location->setText(washLabel ? QFileInfo(fileName).path() : fileName);
         return;
     }
-    actApneKatalog->setEnabled(false);
-    edPlassering->setText(kMissing);
+    openFolder->setEnabled(false);
+    location->setText(kMissing);
 }
 
 void TfrmPrislapp::DeletePreview()
@@ -388,8 +404,10 @@ void TfrmPrislapp::Preview()
         if (!out.open(QIODevice::WriteOnly) || out.write(result->GetStream()) != result->GetStream().size() || !out.commit())
             throw Exception(QStringLiteral("Klarte ikke å skrive prislappen til %1: %2").arg(file, out.errorString()));
         FPreviewFile = file;
-        if (pcPrislapp->currentIndex() == 0)
+        if (pcPrislapp->currentWidget() == tsPrislapper)
             ShowFile(FPreviewFile);
+        else if (pcPrislapp->currentWidget() == tsVaskelapper)
+            ShowFile(StoredWashLabel(), true);
         btnLagrePrislapp->setEnabled(QFileInfo(FPreviewFile).isFile());
     } catch (const EAbort&) {
         throw;

@@ -1,13 +1,15 @@
 // "Prislapp på vare": the texts and prices of one article's price label, made into a PDF by
 // the REST API service from one of four templates, shown inside the window and stored as the
 // article's price file in the shared price-file folder; its second page chooses the three
-// price categories that labels show.
+// price categories that labels show; its wash-label page fills a PDF form template with the
+// article's wash-label texts and prints it.
 #pragma once
 
 #include "core/ui/genericmdiform.h"
 #include "core/ui/partinterfaces.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,15 @@ public:
     // The current preview file (a temporary file), empty when none.
     const QString& PreviewFile() const { return FPreviewFile; }
     QString StoredFile() const;
+    // The article's stored wash label.
+    QString StoredWashLabel() const;
+
+    // "Vis vaskelapp": the chosen template filled and written to the document folder as
+    // "Temp_mal.pdf", then shown; "Lagre vaskelapp": the document shown printed.
+    void ShowWashLabel();
+    void PrintWashLabel();
+    // The filled wash label's file.
+    QString WashLabelFile() const;
 
     QTabWidget* pcPrislapp;
     QComboBox* cbPriceTag;
@@ -63,17 +74,33 @@ public:
     QComboBox* lcPris2;
     QComboBox* lcPris3;
     TDataSet* qryPrislapp; // the label data of the article
+    QWidget* tsPrislapper;
+    QWidget* tsPrisinnstillinger;
+    QWidget* tsVaskelapper;
+    QComboBox* cbVaskemal; // "Lag vaskelapp fra mal"
+    QLineEdit* edVaskeVarenavn;
+    QLineEdit* edVaskeBeskrivelse;
+    QCheckBox* chkFireSymbol; // "4 Symbol:"
+    QPushButton* btnVisVaskelapp;
+    QPushButton* btnLagreVaskelapp;
+    QLineEdit* edVaskePlassering;
+    QAction* actApneVaskeKatalog;
 
 private:
     void BuildPriceTab(QWidget* page);
     void BuildSettingsTab(QWidget* page);
+    void BuildWashLabelTab(QWidget* page);
+    void LoadWashLabelTemplates();
     void LoadDescriptions();
     void LoadLabelFields();
     void LoadPriceSettings();
     void StorePriceSettings();
-    void ShowFile(const QString& fileName);
+    // Shows a stored file in the viewer and its place in the location field of the price page,
+    // or of the wash-label page (there its folder).
+    void ShowFile(const QString& fileName, bool washLabel = false);
     void DeletePreview();
     void ReportError(const std::exception& e);
+    static void OpenFolderOf(const QString& shown);
     void ReadSettings();
     void WriteSettings();
 

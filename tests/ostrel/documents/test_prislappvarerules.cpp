@@ -1,5 +1,5 @@
 // The article price label's rules as tables of cases: stored file names, template names,
-// prices and sizes on the label, and preview file names.
+// prices and sizes on the label, preview file names and the wash labels' files.
 #include "ostrel/documents/prislappvarerules.h"
 
 #include <gtest/gtest.h>
@@ -56,4 +56,27 @@ TEST(PrislappVareRules, PreviewFilesStayInTheirFolder)
               QStringLiteral("/srv/butikk/PdfPriceTagFennik-") + id + QStringLiteral(".pdf"));
     EXPECT_EQ(PreviewFileName(QStringLiteral("/srv/butikk"), QStringLiteral("../../etc/tag.pdf"), id), QStringLiteral("/srv/butikk/tag-") + id + QStringLiteral(".pdf"));
     EXPECT_EQ(PreviewFileName(QStringLiteral("/srv/butikk"), QStringLiteral("tag"), id), QStringLiteral("/srv/butikk/tag-") + id);
+}
+
+TEST(PrislappVareRules, WashLabelFilesStayInTheirFolders)
+{
+    struct Case {
+        const char* root;
+        const char* vaId;
+        const char* file;
+    };
+    // The root as stored: the settings keep folders with their trailing separator.
+    for (const Case& c : {Case{"/srv/prisfiler/", "100001", "/srv/prisfiler/Vaskelapper/10/100001va.pdf"},
+                          Case{"/srv/prisfiler", "100001", "/srv/prisfilerVaskelapper/10/100001va.pdf"},
+                          Case{"/srv/prisfiler/", "../x", ""},
+                          Case{"/srv/prisfiler/", "", ""}})
+        EXPECT_EQ(StoredWashLabelFile(QString::fromUtf8(c.root), QString::fromUtf8(c.vaId)), QString::fromUtf8(c.file)) << c.vaId;
+
+    const QList<std::pair<const char*, const char*>> templates = {{"Vaskemal 1.pdf", "/srv/maler/Vaskelapper/Vaskemal 1.pdf"},
+                                                                  {"../Vaskemal.pdf", ""},
+                                                                  {"a\\Vaskemal.pdf", ""},
+                                                                  {"", ""}};
+    for (const auto& [name, file] : templates)
+        EXPECT_EQ(WashLabelTemplateFile(QStringLiteral("/srv/maler"), QString::fromUtf8(name)), QString::fromUtf8(file)) << name;
+    EXPECT_EQ(WashLabelTemplateFile(QString(), QStringLiteral("Vaskemal 1.pdf")), QString());
 }
