@@ -7,12 +7,14 @@
 #include "core/datasetdecl.h"
 #include "core/exception.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/nullabledateedit.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -44,10 +46,17 @@ const QList<std::pair<const char*, const char*>> kSumKolonner = {{"Antall", "Ant
                                                                    {"Belop", "Beløp"},       {"BonusProsent", "Bonus %"},
                                                                    {"Bonusgrunnlag", "Bonusgrunnlag"}, {"Bonus", "Bonus"}};
 
+// The report grids share their column fields, so each names its columns after itself
+// ("colBonusKundeAntall" in viewBonusKunde).
 TGridView* ReportGrid(QWidget* page, const char* grid, const char* view, TDataSet* data,
                       QList<std::pair<const char*, const char*>> columns, const QStringList& summed)
 {
-    TGridView* v = AddGridTo(page, grid, view, data, columns);
+    TGridView* v = (new TGrid(page, QLatin1String(grid)))->AddView(QLatin1String(view));
+    const QString prefix = QStringLiteral("col") + QLatin1String(view).mid(4);
+    for (const auto& [field, caption] : columns)
+        v->CreateColumn(prefix + QLatin1String(field), QLatin1String(field))->SetCaption(QString::fromUtf8(caption));
+    v->SetDataSet(data);
+    page->layout()->addWidget(v->Grid());
     v->SetGridMode(false);
     for (const QString& field : summed)
         v->ColumnByFieldName(field)->SetSummary(TGridColumn::skSum);
