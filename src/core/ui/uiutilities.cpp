@@ -1,5 +1,6 @@
 #include "core/ui/uiutilities.h"
 #include "core/dataset.h"
+#include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ui/components.h"
 #include "core/ui/dbbinding.h"
@@ -157,6 +158,47 @@ bool DragDropFieldValue(const TDragEnd& Target, const TDragEnd& Source, bool Dro
         assign(from->Value(), into.State() != TDataSetState::dsInsert);
     }
     return true;
+}
+
+void AcceptDroppedValues(TGridView* view, TDataSet* dataSet, const QString& field, std::function<bool()> refused)
+{
+    view->SetDropHandler([dataSet, field, refused](TGridView* source, bool drop) {
+        if (!dataSet->Active() || dataSet->FieldsReadOnly())
+            return false;
+        // The dragged values go into a list of their own first, so each row can be written or
+        // refused by itself.
+        TDataSet dragged(nullptr, QStringLiteral("memDragged"));
+        dragged.DeclareField(field);
+        dragged.Open();
+        if (!DragDropFieldValue(dragged.FieldByName(field), source, false, true, false, false))
+            return false;
+        if (!drop)
+            return true;
+        DragDropFieldValue(dragged.FieldByName(field), source, true, true, false, false);
+        dragged.CheckBrowseMode();
+        dataSet->CheckBrowseMode();
+        const int column = dragged.FieldByName(field)->Index();
+        for (int r = 0; r < dragged.RecordCount(); ++r) {
+            const QString value = dragged.CellValue(r, column).toString().trimmed();
+            if (value.isEmpty() || dataSet->Locate(field, value, TDataSet::loCaseInsensitive))
+                continue;
+            dataSet->Append();
+            try {
+                dataSet->FieldByName(field)->SetValue(value);
+                if (refused && refused()) {
+                    dataSet->Cancel();
+                    continue;
+                }
+                dataSet->Post();
+            } catch (const EAbort&) {
+                dataSet->Cancel();
+            } catch (const Exception& e) {
+                dataSet->Cancel();
+                ShowError(e.Message());
+            }
+        }
+        return true;
+    });
 }
 
 QVariant GetGridRowFieldValue(const TGridView* View, int Record, const QString& FieldName)

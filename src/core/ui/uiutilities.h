@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class QListWidget;
@@ -41,6 +42,12 @@ struct TDragEnd {
 // (false: no field pair).
 bool DragDropFieldValue(const TDragEnd& Target, const TDragEnd& Source, bool Drop, bool AppendWhenBrowsing,
                         bool IgnoreErrors, bool AllowDuplicates);
+
+// Values dragged from another grid onto view become new rows of dataSet, one per dragged row,
+// with field set to the value (DragDropFieldValue picks the source's field); a value the list
+// already holds is left out. A row the caller refuses (refused() true once the value is set)
+// or the database refuses is dropped with its message, and the next value is taken.
+void AcceptDroppedValues(TGridView* view, TDataSet* dataSet, const QString& field, std::function<bool()> refused = {});
 
 // The value of record Record in View of the column whose field name (its own name when it
 // has no field) equals FieldName, letter case aside; the last such column wins. Empty text

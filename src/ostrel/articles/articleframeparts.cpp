@@ -112,43 +112,7 @@ void OpenDetail(TDataSet* detail, TDataSet* master, const QString& field)
 
 void AcceptDroppedArticles(TGridView* view, TDataSet* dataSet, const QString& field, std::function<bool()> refused)
 {
-    view->SetDropHandler([dataSet, field, refused](TGridView* source, bool drop) {
-        if (!dataSet->Active() || dataSet->FieldsReadOnly())
-            return false;
-        // The shared routine reads the dragged numbers into a list of their own first, so each
-        // row can be written or refused by itself.
-        TDataSet dragged(nullptr, QStringLiteral("memDragged"));
-        dragged.DeclareField(field);
-        dragged.Open();
-        if (!DragDropFieldValue(dragged.FieldByName(field), source, false, true, false, false))
-            return false;
-        if (!drop)
-            return true;
-        DragDropFieldValue(dragged.FieldByName(field), source, true, true, false, false);
-        dragged.CheckBrowseMode();
-        dataSet->CheckBrowseMode();
-        const int column = dragged.FieldByName(field)->Index();
-        for (int r = 0; r < dragged.RecordCount(); ++r) {
-            const QString vaId = dragged.CellValue(r, column).toString().trimmed();
-            if (vaId.isEmpty() || dataSet->Locate(field, vaId, TDataSet::loCaseInsensitive))
-                continue;
-            dataSet->Append();
-            try {
-                dataSet->FieldByName(field)->SetValue(vaId);
-                if (refused && refused()) {
-                    dataSet->Cancel();
-                    continue;
-                }
-                dataSet->Post();
-            } catch (const EAbort&) {
-                dataSet->Cancel();
-            } catch (const Exception& e) {
-                dataSet->Cancel();
-                ShowError(e.Message());
-            }
-        }
-        return true;
-    });
+    AcceptDroppedValues(view, dataSet, field, std::move(refused));
 }
 
 } // namespace ostrel::articles

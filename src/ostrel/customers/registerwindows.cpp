@@ -6,6 +6,7 @@
 #include "tkampanjekundeform.h"
 #include "tkundeavtaleform.h"
 #include "tfrakundeavtalekunde.h"
+#include "tfrakundeavtaleoversikt.h"
 #include "tfraposordreoversikt.h"
 #include "tfrabutikkdata.h"
 #include "tfrakundegeolokasjonframe.h"
@@ -60,6 +61,8 @@ void registerWindows()
     TDialogRegistry::RegisterModal<TKundeGruppeForm>();
     TDialogRegistry::RegisterModal<TKundeRapportForm>();
     TPartRegistry::Register(QStringLiteral("TfraKundeVare"), [](QWidget* owner) { return CreateFrame<TfraKundeVare>(owner); });
+    // "Kundeavtaler" on the price-offer window.
+    TPartRegistry::Register<TfraKundeavtaleOversikt>();
 
     // Every frame and dialog class of the area, so that the self-check makes each one.
     TPartRegistry::Register<TAapningstidForm>();

@@ -1,5 +1,6 @@
 #include "tkundeavtaleform.h"
 
+#include "kundeavtalerapporter.h"
 #include "kundegridhelpers.h"
 #include "tkundeavtaleformrules.h"
 
@@ -14,10 +15,13 @@
 #include "core/ui/faultcollector.h"
 #include "core/ui/fieldform.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/recordpagehost.h"
+#include "core/ui/uiutilities.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,6 +61,12 @@ select string_agg(a.Kav_Navn::text, E'\n' order by a.Kav_Id) from KundeAvtale a
         or exists (select 1 from KundeAvtaleKundegruppe g where g.Kakg_Kav_Id = a.Kav_Id)))",
                                     .Params = {{"Kavt", TParamType::Integer}}}};
 
+// The offers an agreement may take: those of type "Kundeavtale" and those already linked.
+const TStatement kPristilbudValg{{.Name = "TKundeAvtaleForm.PristilbudValg", .SQL = R"(
+select p.Pr_ID, p.Pr_ID::text || ' ' || coalesce(p.Pr_Navn::text, '') from Pristilbud p
+ where p.Pr_Type = 6 or exists (select 1 from KundeAvtalePristilbud k where k.Kapt_Pr_ID = p.Pr_ID)
+ order by p.Pr_ID)"}};
+
 // A refused member row is cancelled once the refusal has been shown.
 [[noreturn]] void CancelAndRefuse(TDataSet& d, const QString& message)
 {
@@ -66,6 +76,28 @@ select string_agg(a.Kav_Navn::text, E'\n' order by a.Kav_Id) from KundeAvtale a
     });
     throw Exception(message);
 }
+
+// Entering an empty member list of a saved agreement starts its first row.
+class TStartRowOnEnter : public QObject {
+public:
+    TStartRowOnEnter(QWidget* view, TDataSet* list, std::function<bool()> saved) : QObject(view), FList(list), FSaved(std::move(saved))
+    {
+        view->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            ostrel::ui::RunGuarded([this] {
+                if (FSaved() && FList->Active() && FList->State() == TDataSetState::dsBrowse && FList->IsEmpty())
+                    FList->Append();
+            });
+        return false;
+    }
+
+private:
+    TDataSet* FList;
+    std::function<bool()> FSaved;
+};
 
 void AskBeforeDelete(const QString& question)
 {
@@ -254,15 +286,26 @@ TKundeAvtaleForm::TKundeAvtaleForm()
                              d.FieldByName(QLatin1String(f))->SetValue(0);
                      }}},
          // Every article group with the type's percentage, if any; a saved row is made when
-         // the group has none.
+         // the group has none. The groups stand as the tree of their main groups, each under
+         // its main group and indented by its depth; a group whose main group is missing or
+         // leads back to itself stands at the top.
          {.Name = "qryBonus",
-          .SQL = "select g.Vg_ID, g.Vg_Navn, g.Vg_Hoved_Vg_Id, b.Kavtvg_BonusProsent\n"
-                 "from Varegruppe g left join KundeAvtaleTypeVaregruppe b on b.Kavtvg_Vg_Id = g.Vg_ID and b.Kavtvg_Kavt_ID = :Kavt_Id\n"
-                 "order by g.Vg_ID",
+          .SQL = R"(with recursive tre (Vg_ID, Niva, Sti) as (
+  select g.Vg_ID, 0, array[g.Vg_ID] from Varegruppe g
+   where g.Vg_Hoved_Vg_Id is null or g.Vg_Hoved_Vg_Id = g.Vg_ID
+      or not exists (select 1 from Varegruppe h where h.Vg_ID = g.Vg_Hoved_Vg_Id)
+  union all
+  select g.Vg_ID, t.Niva + 1, t.Sti || g.Vg_ID from tre t
+    join Varegruppe g on g.Vg_Hoved_Vg_Id = t.Vg_ID and g.Vg_ID <> all (t.Sti))
+select g.Vg_ID, repeat('    ', coalesce(t.Niva, 0)) || coalesce(g.Vg_Navn::text, '') as Gruppe, g.Vg_Navn, g.Vg_Hoved_Vg_Id,
+  b.Kavtvg_BonusProsent
+from Varegruppe g left join tre t on t.Vg_ID = g.Vg_ID
+left join KundeAvtaleTypeVaregruppe b on b.Kavtvg_Vg_Id = g.Vg_ID and b.Kavtvg_Kavt_ID = :Kavt_Id
+order by coalesce(t.Sti, array[g.Vg_ID]))",
           .KeyFields = {"Vg_ID"},
           .Master = "qryAvtaletype",
           .MasterFields = {"Kavt_Id"},
-          .ReadOnlyFields = {"Vg_ID", "Vg_Navn", "Vg_Hoved_Vg_Id"},
+          .ReadOnlyFields = {"Vg_ID", "Gruppe", "Vg_Navn", "Vg_Hoved_Vg_Id"},
           .UpdateSQL = "select dbo.LagreAvtaletypeBonus(:Kavt_Id, :Vg_ID, :Kavtvg_BonusProsent)",
           .DeleteSQL = "delete from KundeAvtaleTypeVaregruppe where Kavtvg_Kavt_ID = :Kavt_Id and Kavtvg_Vg_Id = :Vg_ID",
           .Events = {.BeforeInsert = [](TDataSet&) { Abort(); },
@@ -288,6 +331,18 @@ TKundeAvtaleForm::TKundeAvtaleForm()
                     .IdFieldname = QStringLiteral("Kav_Id"), .LookupFieldname = QStringLiteral("Kav_Navn")});
     BuildBottom();
     BuildTypes();
+    Rapporter = new ostrel::customers::TKundeavtaleRapporter(this, cxpcGenericTop, pcBottom, qryKundeAvtale);
+    // The bar's buttons act on the member lists; the report pages read again when shown or
+    // when another agreement becomes current while one is shown.
+    connect(pcBottom, &QTabWidget::currentChanged, this, Guarded([this](int) {
+                btnNy->setVisible(BottomList() != nullptr);
+                btnSlett->setVisible(BottomList() != nullptr);
+                Rapporter->Vist(pcBottom->currentWidget());
+            }));
+    connect(qryKundeAvtale, &TDataSet::currentChanged, this, Guarded([this] {
+                if (Rapporter->IsReportPage(pcBottom->currentWidget()))
+                    Rapporter->Vist(pcBottom->currentWidget());
+            }));
     connect(btnNy, &QPushButton::clicked, this, Guarded([this] { NyClick(); }));
     connect(btnSlett, &QPushButton::clicked, this, Guarded([this] { SlettClick(); }));
     qryKundeAvtale->Open();
@@ -321,6 +376,22 @@ void TKundeAvtaleForm::BuildBottom()
                          {"Kava_IkkeInkluderFraUnderVare", "Ikke inkluder fra undervare"},
                          {"Kava_SperretForSalg", "Sperret for salg"},
                          {"Kava_AdvarselVedSalg", "Advarsel ved salg"}});
+
+    for (const auto& [view, list] : std::initializer_list<std::pair<TGridView*, TDataSet*>>{
+             {viewKunder, qryKunder}, {viewKundegrupper, qryKundegrupper}, {viewVarer, qryVarer}})
+        new TStartRowOnEnter(view, list, [this] { return !KavId().isNull(); });
+    // The offer picker reads its offers each time it drops down.
+    viewPristilbud->ColumnByFieldName(QStringLiteral("Kapt_Pr_ID"))->LookupItems = [] {
+        QList<std::pair<QVariant, QString>> items;
+        const auto rows = kPristilbudValg.Open();
+        for (rows->First(); !rows->Eof(); rows->Next())
+            items.append({rows->Fields().at(0)->Value(), rows->Fields().at(1)->AsString()});
+        return items;
+    };
+    // Offers, customers and articles dragged from other grids become rows of their lists.
+    AcceptDroppedValues(viewPristilbud, qryPristilbud, QStringLiteral("Kapt_Pr_ID"));
+    AcceptDroppedValues(viewKunder, qryKunder, QStringLiteral("Kak_Ku_ID"));
+    AcceptDroppedValues(viewVarer, qryVarer, QStringLiteral("Kava_Va_ID"));
 
     const auto open = [this](const char* name, const QString& text, TGridView* view, auto handler) {
         auto* action = new QAction(text, this);
@@ -359,7 +430,7 @@ void TKundeAvtaleForm::BuildTypes()
                               {"Kavt_BonusAvBrutto", "Bonus av bruttobeløp"},
                               {"Kavt_KunPaaEnkeltOrdre", "Kun på enkeltordre"}});
     viewBonus = AddGridTo(tsAvtaletyper, "grdBonus", "viewBonus", qryBonus,
-                        {{"Vg_ID", "Varegruppe"}, {"Vg_Navn", "Navn"}, {"Vg_Hoved_Vg_Id", "Hovedgruppe"}, {"Kavtvg_BonusProsent", "Bonus %"}});
+                        {{"Gruppe", "Varegruppe"}, {"Vg_ID", "Id"}, {"Vg_Hoved_Vg_Id", "Hovedgruppe"}, {"Kavtvg_BonusProsent", "Bonus %"}});
     // The types page reads its lists again each time it is shown.
     connect(cxpcGenericTop, &QTabWidget::currentChanged, this, Guarded([this](int) {
                 if (cxpcGenericTop->currentWidget() != tsAvtaletyper)

@@ -10,6 +10,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TRecordPageHost;
+namespace ostrel::customers {
+class TKundeavtaleRapporter;
+}
 
 class TKundeAvtaleForm : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -27,6 +30,7 @@ public:
     QPushButton *btnNy, *btnSlett;
     QAction *actApnePristilbud, *actApneVare, *actApneKunde;
     TRecordPageHost* Pages;
+    ostrel::customers::TKundeavtaleRapporter* Rapporter = nullptr; // the bonus and order reports
 
     // The list of the bottom page shown (offers, customers, groups or articles).
     TDataSet* BottomList() const;

@@ -23,4 +23,15 @@ std::optional<QVariant> KundeavtaleBonusProsent(const QVariant& prosent)
     return QVariant(value.ToPlainString());
 }
 
+QString KundeavtaleRapportFeil(const QDate& fra, const QDate& til, const QDate& idag)
+{
+    if (fra.isValid() && fra > idag)
+        return QStringLiteral("Startdato må være før dagens dato");
+    if (fra.isValid() && til.isValid() && fra > til)
+        return QStringLiteral("Sluttdato må være etter startdato");
+    if (!fra.isValid() || !til.isValid())
+        return QStringLiteral("Du må fylle ut et gyldig datointervall");
+    return QString();
+}
+
 } // namespace ostrel::customers

@@ -15,4 +15,8 @@ TFaultList KundeavtaleFeil(const QString& navn, const QDate& fra, const QDate& t
 // A bonus percentage as stored: empty is 0; outside 0 to 100 it is refused (nothing returned).
 std::optional<QVariant> KundeavtaleBonusProsent(const QVariant& prosent);
 
+// Why a bonus or order report may not run for the period, checked in the order the user is
+// told: a start after today, a start after the end, a date missing. Empty when it may run.
+QString KundeavtaleRapportFeil(const QDate& fra, const QDate& til, const QDate& idag);
+
 } // namespace ostrel::customers

@@ -15,7 +15,9 @@
 
 #include "core/dataset.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/partinterfaces.h"
 #include "core/ui/varefiltercontrol.h"
+#include "core/ui/windowregistry.h"
 #include "core/ui/fieldform.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/grid.h"
@@ -259,6 +261,10 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     }
     fraKonkurrentAnalysePristilbudFrame = CreateFrame<TfraKonkurrentAnalysePristilbudFrame>(konkurrent);
     konkurrent->layout()->addWidget(fraKonkurrentAnalysePristilbudFrame);
+    // The customers area's agreement overview, made when the page is first needed; without
+    // that area the page is not offered.
+    tsKundeavtaler = Page(pcBottom, "tsKundeavtaler", "Kundeavtaler");
+    pcBottom->setTabVisible(pcBottom->indexOf(tsKundeavtaler), TPartRegistry::Contains(QStringLiteral("TfraKundeavtaleOversikt")));
     layout->addWidget(pcBottom, 1);
 
     auto* bunn = new QHBoxLayout;
@@ -411,6 +417,14 @@ void TPristilbudForm::RefreshAnalysisPage()
 {
     const QString page = pcBottom->currentWidget() ? pcBottom->currentWidget()->objectName() : QString();
     const int prId = model->Inserting() ? -1 : model->PrId();
+    if (page == QLatin1String("tsKundeavtaler") && pcBottom->isTabVisible(pcBottom->indexOf(tsKundeavtaler))) {
+        if (!fraKundeavtaleOversikt) {
+            fraKundeavtaleOversikt = TPartRegistry::Create(QStringLiteral("TfraKundeavtaleOversikt"), tsKundeavtaler);
+            tsKundeavtaler->layout()->addWidget(fraKundeavtaleOversikt);
+        }
+        dynamic_cast<IExecuteByKey&>(*fraKundeavtaleOversikt).Execute(prId);
+        return;
+    }
     if (prId <= 0)
         return;
     if (page == QLatin1String("tsMaalnedbryting")) {

@@ -45,6 +45,8 @@ public:
     TfraPristilbudSammenligne* fraPristilbudSammenligne;
     TfraKonkurrentAnalysePristilbudFrame* fraKonkurrentAnalysePristilbudFrame;
     QListWidget* lstFilter;
+    QWidget* tsKundeavtaler;
+    QWidget* fraKundeavtaleOversikt = nullptr; // the agreements including the offer, made on first need
 
 private:
     void DeleteClick();
