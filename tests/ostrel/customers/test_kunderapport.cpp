@@ -6,6 +6,7 @@
 #include "ostrel/customers/tkunderapportform.h"
 #include "ostrel/customers/tkunderapportformrules.h"
 
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
@@ -243,6 +244,26 @@ TEST_F(KundeRapportTest, TheCustomerListGreysEverySecondLineAndGoesToASpreadshee
         EXPECT_DOUBLE_EQ(row[11].toDouble(), 0);
     }
     EXPECT_TRUE(firm);
+}
+
+TEST_F(KundeRapportTest, BothDepartmentPickersStartOnTheEmployeesOwnerDepartment)
+{
+    std::unique_ptr<TKundeRapportForm> plain(CreateForm<TKundeRapportForm>(nullptr));
+    ASSERT_GE(plain->cbSsAvdeling->count(), 2);
+    const int last = plain->cbSsAvdeling->count() - 1;
+    ASSERT_NE(plain->cbSsAvdeling->currentIndex(), last) << "the fixture needs a department the picker does not start on";
+    const QVariant eier = plain->cbSsAvdeling->itemData(last);
+    Sql(QStringLiteral("insert into Ansatt (An_ID, An_Navn, An_Aktiv, An_Bruker_ID) values ('RSV', 'Rapport Standard', 1, :Bruker);"
+                       "insert into Standardverdi (Sv_An_ID, Sv_Eier_Ik_ID) values ('RSV', :Eier)"),
+        {{QStringLiteral("Bruker"), dmDataModul->sUserName()}, {QStringLiteral("Eier"), eier}});
+    dmDataModul->qryStandardVerdi->Close();
+    dmDataModul->qryStandardVerdi->Open();
+
+    std::unique_ptr<TKundeRapportForm> dialog(CreateForm<TKundeRapportForm>(nullptr));
+    EXPECT_EQ(dialog->cbSsAvdeling->currentData(), eier);
+    EXPECT_EQ(dialog->cbKlAvdeling->currentData(), eier);
+    EXPECT_EQ(dialog->deSsFra->date(), QDate::currentDate());
+    EXPECT_EQ(dialog->deSsTil->date(), QDate::currentDate());
 }
 
 } // namespace
