@@ -4,6 +4,7 @@
 #include "core/report/barcode.h"
 #include "core/report/reportexpression.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -73,6 +74,8 @@ void TReportDocument::PaintPage(QPainter& painter, int page, double dpi) const
             const QRectF r = px(op.rect);
             if (op.kind == TDrawOp::Line)
                 painter.drawLine(r.topLeft(), r.bottomRight());
+            else if (op.fill != 0)
+                painter.fillRect(r, QColor::fromRgba(op.fill));
             else
                 painter.drawRect(r);
             break;

@@ -25,6 +25,7 @@ struct TDrawOp {
     int font = 0;       // index into the document's fonts
     int image = -1;     // index into the document's pictures
     double pen = 0.2;   // mm
+    quint32 fill = 0;   // Rect: a filled background of this colour (0xAARRGGBB) and no frame when not 0
     QRectF rect;        // mm on the page; a line goes from its top left to its bottom right
     QString text;       // Barcode: the data
     QString symbology;  // Barcode

@@ -29,6 +29,8 @@ struct TReportEngine::TCompiledBand {
     std::unique_ptr<TExpression> PrintIf;
     std::unique_ptr<TExpression> GroupKey;
     std::vector<TExpression*> Aggregates;
+    int ShadePage = 0; // the page the shading counts on, and the records printed on it
+    int ShadeRow = 0;
 
     void Accumulate(const TEvalContext& ctx)
     {
@@ -287,6 +289,39 @@ void TReportEngine::Compile(TRun& run)
     build(run.Main, mainDetail, true);
 }
 
+// The picture of a field item for the current record; a null picture when there is none or
+// it cannot be read (a picture that cannot be read is left out, the report goes on).
+QImage TReportEngine::FieldImage(const TCompiledItem& ci)
+{
+    QImage image;
+    const TField* f = ci.ImageDataSet->FindField(ci.ImageField);
+    if (!f || f->IsNull())
+        return image;
+    // A text field names the picture's file; other fields hold the picture.
+    const bool text = f->DataType() == TFieldType::ftString || f->DataType() == TFieldType::ftMemo;
+    if (text ? !QFileInfo::exists(f->AsString().trimmed()) || !image.load(f->AsString().trimmed()) : !image.loadFromData(f->AsBytes()))
+        return QImage();
+    return image;
+}
+
+double TReportEngine::BandHeight(TRun& run, TCompiledBand& band)
+{
+    const TReportBand& b = *band.Band;
+    double height = -1;
+    for (TCompiledItem& ci : band.Items) {
+        const TReportItem& it = *ci.Item;
+        if (it.Kind != TItemKind::Image || !it.FitWidth || !it.Enabled || it.Rect.width() <= 0 ||
+            (ci.PrintIf && !ci.PrintIf->Evaluate(Context(run)).ToBool()))
+            continue;
+        const QSize size = ci.ImageDataSet ? FieldImage(ci).size() : ci.Image >= 0 ? run.Doc.Images[size_t(ci.Image)].size() : QSize();
+        if (size.width() <= 0 || size.height() <= 0)
+            continue;
+        const double below = b.Height - it.Rect.bottom();
+        height = std::max(height, it.Rect.top() + it.Rect.width() * size.height() / size.width() + std::max(below, 0.0));
+    }
+    return height < 0 ? b.Height : height;
+}
+
 QString TReportEngine::ValueText(const TEvalContext& ctx, TCompiledItem& ci)
 {
     const TReportItem& it = *ci.Item;
@@ -298,11 +333,25 @@ QString TReportEngine::ValueText(const TEvalContext& ctx, TCompiledItem& ci)
     return v.ToText();
 }
 
-void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top)
+void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top, double height)
 {
     const TEvalContext& ctx = Context(run);
     auto& ops = run.Doc.Pages.back().Ops;
     const double left = FLayout.MarginLeft;
+    if (!band.Band->Shade.isEmpty()) {
+        if (band.ShadePage != run.PageNumber) {
+            band.ShadePage = run.PageNumber;
+            band.ShadeRow = 0;
+        }
+        if (band.ShadeRow++ % 2 == 1) {
+            TDrawOp op;
+            op.kind = TDrawOp::Rect;
+            op.fill = 0xFF000000u | band.Band->Shade.toUInt(nullptr, 16);
+            op.pen = 0;
+            op.rect = QRectF(left, top, FLayout.PaperSize().width() - FLayout.MarginLeft - FLayout.MarginRight, height);
+            ops.push_back(std::move(op));
+        }
+    }
     for (TCompiledItem& ci : band.Items) {
         const TReportItem& it = *ci.Item;
         if (!it.Enabled || (ci.PrintIf && !ci.PrintIf->Evaluate(ctx).ToBool()))
@@ -328,21 +377,18 @@ void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top)
             op.kind = TDrawOp::Image;
             op.image = ci.Image;
             if (ci.ImageDataSet) {
-                const TField* f = ci.ImageDataSet->FindField(ci.ImageField);
-                QImage image;
-                if (!f || f->IsNull())
+                QImage image = FieldImage(ci);
+                if (image.isNull())
                     continue;
-                // A text field names the picture's file; other fields hold the picture.
-                const bool text = f->DataType() == TFieldType::ftString || f->DataType() == TFieldType::ftMemo;
-                if (text ? !QFileInfo::exists(f->AsString().trimmed()) || !image.load(f->AsString().trimmed())
-                         : !image.loadFromData(f->AsBytes()))
-                    continue;
-                run.Doc.Images.push_back(image);
+                run.Doc.Images.push_back(std::move(image));
                 op.image = int(run.Doc.Images.size() - 1);
             }
             if (op.image < 0)
                 continue;
-            if (it.KeepAspect) {
+            if (it.FitWidth) {
+                const QImage& image = run.Doc.Images[size_t(op.image)];
+                op.rect.setHeight(op.rect.width() * image.height() / std::max(image.width(), 1));
+            } else if (it.KeepAspect) {
                 const QImage& image = run.Doc.Images[size_t(op.image)];
                 QSizeF s = QSizeF(image.size()).scaled(op.rect.size(), Qt::KeepAspectRatio);
                 op.rect = QRectF(op.rect.topLeft(), s);
@@ -366,14 +412,15 @@ bool TReportEngine::PrintBand(TRun& run, TCompiledBand& band, bool allowBreak)
         return false;
     if (band.PrintIf && !band.PrintIf->Evaluate(Context(run)).ToBool())
         return false;
+    const double height = BandHeight(run, band);
     if (allowBreak) {
         const bool forced = b.NewPage && run.BodyOnPage;
-        if (forced || (run.Y + b.Height > run.PageBottom && run.BodyOnPage))
+        if (forced || (run.Y + height > run.PageBottom && run.BodyOnPage))
             NewPage(run);
         run.BodyOnPage = true;
     }
-    EmitBand(run, band, run.Y);
-    run.Y += b.Height;
+    EmitBand(run, band, run.Y, height);
+    run.Y += height;
     return true;
 }
 

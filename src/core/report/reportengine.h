@@ -68,7 +68,10 @@ private:
     void Compile(TRun& run);
     void PrintLevel(TRun& run, TLevel& level);
     bool PrintBand(TRun& run, TCompiledBand& band, bool allowBreak = true);
-    void EmitBand(TRun& run, TCompiledBand& band, double top);
+    void EmitBand(TRun& run, TCompiledBand& band, double top, double height);
+    // The band's height for the current record: that of its width-fitted pictures when they print.
+    double BandHeight(TRun& run, TCompiledBand& band);
+    static QImage FieldImage(const TCompiledItem& ci);
     static QString ValueText(const TEvalContext& ctx, TCompiledItem& ci);
     void NewPage(TRun& run);
     void FinishPage(TRun& run, bool last);

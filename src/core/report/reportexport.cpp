@@ -99,8 +99,13 @@ QByteArray Html(const TReportDocument& document)
                 break;
             }
             case TDrawOp::Rect:
-                out += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;border:%5 solid black;box-sizing:border-box\"></div>\n")
-                           .arg(mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()), mm(op.pen));
+                if (op.fill != 0)
+                    out += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;background:#%5\"></div>\n")
+                               .arg(mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()),
+                                    QStringLiteral("%1").arg(op.fill & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
+                else
+                    out += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;border:%5 solid black;box-sizing:border-box\"></div>\n")
+                               .arg(mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()), mm(op.pen));
                 break;
             case TDrawOp::Image: {
                 if (op.image < 0 || op.image >= int(document.Images.size()))

@@ -50,6 +50,9 @@ struct TReportItem {
     QString ImageSource;
     QByteArray ImageData;
     bool KeepAspect = true;
+    // Image: scaled to the item's width with its aspect kept, however tall that makes it; when
+    // it prints, the band's height follows it, keeping the room the layout gives below the item.
+    bool FitWidth = false;
     double PenWidth = 0.2;  // Line and Rect, mm
     bool Enabled = true;
 };
@@ -67,6 +70,9 @@ struct TReportBand {
     QString PrintIf;   // expression; the band prints only when it is true
     bool Enabled = true;
     bool NewPage = false; // begins a new page (group headers: every group after the first)
+    // Detail and sub-detail: every second record of a page gets this background (RRGGBB in
+    // hexadecimal), the first on each page white; empty: no shading.
+    QString Shade;
     std::vector<TReportItem> Items;
 };
 

@@ -280,6 +280,7 @@ TReportItem ParseItem(const TStatement& st, int line)
     case TItemKind::Image: {
         it.ImageSource = a.Text(QStringLiteral("source"));
         it.KeepAspect = a.Flag(QStringLiteral("keepaspect"), true);
+        it.FitWidth = a.Flag(QStringLiteral("fitwidth"), false);
         const QString data = a.Text(QStringLiteral("data"));
         if (!data.isEmpty()) {
             it.ImageData = QByteArray::fromBase64(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -433,6 +434,9 @@ TReportLayout ParseLayout(const QString& text)
                 b.PrintIf = a.Text(QStringLiteral("printif"));
                 b.Enabled = a.Flag(QStringLiteral("enabled"), true);
                 b.NewPage = a.Flag(QStringLiteral("newpage"), false);
+                b.Shade = a.Text(QStringLiteral("shade"));
+                if (!b.Shade.isEmpty() && !QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{6}$")).match(b.Shade).hasMatch())
+                    throw ELayoutError(lineNo, QStringLiteral("«shade» må være en farge RRGGBB (fikk «%1»)").arg(b.Shade));
                 a.CheckAllUsed();
                 CheckExpression(b.Expression, lineNo);
                 CheckExpression(b.PrintIf, lineNo);
@@ -603,6 +607,7 @@ QString WriteLayout(const TReportLayout& layout)
         w.AddIf(!b.PrintIf.isEmpty(), QStringLiteral("printif"), b.PrintIf);
         w.AddIf(!b.Enabled, QStringLiteral("enabled"), QStringLiteral("no"));
         w.AddIf(b.NewPage, QStringLiteral("newpage"), QStringLiteral("yes"));
+        w.AddIf(!b.Shade.isEmpty(), QStringLiteral("shade"), b.Shade);
         out << w.Take();
         for (const TReportItem& it : b.Items) {
             w.Begin(QStringLiteral("  "), NameOf(kItemKinds, it.Kind));
@@ -618,6 +623,7 @@ QString WriteLayout(const TReportLayout& layout)
             case TItemKind::Image:
                 w.AddIf(!it.ImageSource.isEmpty(), QStringLiteral("source"), it.ImageSource);
                 w.AddIf(!it.KeepAspect, QStringLiteral("keepaspect"), QStringLiteral("no"));
+                w.AddIf(it.FitWidth, QStringLiteral("fitwidth"), QStringLiteral("yes"));
                 w.AddIf(!it.ImageData.isEmpty(), QStringLiteral("data"), QString::fromLatin1(it.ImageData.toBase64()));
                 break;
             case TItemKind::Line:

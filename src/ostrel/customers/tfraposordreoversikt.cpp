@@ -26,7 +26,7 @@ TfraPosOrdreOversikt::TfraPosOrdreOversikt(QWidget* parent) : TfraGeneric(parent
                  "  coalesce(s.SumInklMva, 0) as SumInklMva, a.Ika_Navn\n"
                  "from Posordre o\n"
                  "left join vPosOrdresum s on s.Pos_Id = o.Pos_Id\n"
-                 "left join InternkundeAnsatt a on a.Ika_ID::text = o.Pos_Or_Ika_Id::text\n"
+                 "left join vPosOrdreSelger a on a.Pos_Id = o.Pos_Id\n"
                  "where o.Pos_Or_Ku_Id = :Ku and o.Pos_Or_Ku_Id <> 1\n"
                  "order by o.Pos_Or_Tidspunkt desc, o.Pos_Id desc"},
          {.Name = "qryPosOrdrelinje",

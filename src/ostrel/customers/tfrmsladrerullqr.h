@@ -1,5 +1,6 @@
 // "OstrelPOS Sladrerull": the receipt journal. Every receipt of the selection, grouped by till,
-// with its head, lines and payments; previewed for one receipt from the customer card.
+// with its head, reasons, lines (each with its reasons), payments and signatures; previewed for
+// one receipt from the customer card.
 #pragma once
 
 #include "core/report/genericqr.h"
@@ -18,7 +19,10 @@ public:
     // One receipt: its number, department and till (compared as trimmed text).
     void VelgBong(int bongNr, int ikKuId, const QString& kasseNr);
 
-    TDataSet *qryPosOrdre, *qryPosOrdrelinje, *qryPosBetaling;
+    // The texts after "Start:" and "Slutt:" in the page header.
+    void SetPeriodeTekster(const QString& fra, const QString& til);
+
+    TDataSet *qryPosOrdre, *qryPosOrdrelinje, *qryLinjeGrunn, *qryPosOrdreGrunn, *qryPosBetaling, *qryPosSignatur;
 
 private:
     bool FLaidOut = false;

@@ -2,6 +2,7 @@
 
 #include "tkunderapportformrules.h"
 
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
@@ -10,6 +11,7 @@
 #include "core/report/reportpreview.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/searchenginesaveresult.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -59,32 +61,6 @@ select kr.Kr_Or_Id, kr.Kr_KrOr_ID, o.Or_Ku_ID, k.Ku_Navn, kr.Kr_Info,
   case when coalesce(kr.Kr_Retur, 0) <> 0 then 'Ja' else 'Nei' end as Retur, o.Or_Dato, to_char(o.Or_Dato, 'YYYY-MM') as Maaned
 from KreditReferanse kr join Ordre o on o.Or_ID = kr.Kr_Or_Id left join Kunde k on k.Ku_ID = o.Or_Ku_ID
 order by o.Or_Dato desc, kr.Kr_Or_Id desc)";
-
-// The turnover of the months of KundeVareStatistikk, dated on the first of their month.
-const char* const kKundelisteSql = R"(select * from (
-  select k.Ku_ID, k.Ku_Navn, k.Ku_Orgnr, k.Ku_Adresse1, concat_ws(' ', btrim(k.Ku_Po_ID), btrim(p.Po_Navn)) as PostnrOgSted, p.Po_Navn,
-    case when coalesce(k.Ku_Epost_Faktura_Format, 0) & 1 <> 0 then 'Ja' else 'Nei' end as PDF,
-    case when coalesce(k.Ku_Epost_Faktura_Format, 0) & 8 <> 0 then 'Ja' else 'Nei' end as E2b,
-    bb.Bb_Navn as Betaling, fk.Fk_Kredittgrense,
-    (select a.Kav_Navn from KundeAvtale a where a.Kav_Id = k.Ku_Kav_Id
-        and current_date between coalesce(a.Kav_FraDato::date, current_date) and coalesce(a.Kav_TilDato::date, current_date)) as Kundeavtale,
-    coalesce(m.Siste6, 0) as Siste6, coalesce(m.Siste12, 0) as Siste12, coalesce(m.IFjor, 0) as IFjor
-  from Kunde k
-  left join Poststed p on p.Po_ID = k.Ku_Po_ID and p.Po_La_ID = k.Ku_La_ID
-  left join Betalingsbetingelse bb on bb.Bb_ID = k.Ku_Bb_ID
-  left join Firmakunde fk on fk.Fk_Ku_ID = k.Ku_ID
-  left join lateral (
-    select sum(case when d > current_date - interval '6 months' and d <= current_date then oms end) as Siste6,
-           sum(case when d > current_date - interval '12 months' and d <= current_date then oms end) as Siste12,
-           sum(case when extract(year from d) = extract(year from current_date) - 1 then oms end) as IFjor
-      from (select make_date(s.St_Aar, m.mnd::int, 1) as d, m.oms
-              from KundeVareStatistikk s,
-                   unnest(array[s.St_Oms1, s.St_Oms2, s.St_Oms3, s.St_Oms4, s.St_Oms5, s.St_Oms6, s.St_Oms7, s.St_Oms8,
-                                s.St_Oms9, s.St_Oms10, s.St_Oms11, s.St_Oms12]) with ordinality m(oms, mnd)
-             where s.St_Ku_Id = k.Ku_ID) x) m on true
-  where k.Ku_Type = any(:Typer::int[]) and (:Selger::text is null or k.Ku_An_ID = :Selger)
-    and (:Avd::int is null or exists (select 1 from vKundeEier e where e.Krl_Fra_Ku_ID = k.Ku_ID and e.Krl_Til_Ku_ID = :Avd))) r
-)";
 
 QString Col(const char* kind, double x, double w, const QString& what, const char* extra = "")
 {
@@ -220,6 +196,12 @@ TKundeRapportForm::TKundeRapportForm(QWidget* parent) : TGenericDlgForm(parent)
 
     cbForhandsvisning = check(this, "cbForhandsvisning", QStringLiteral("&Forhåndsvisning"));
     right->addWidget(cbForhandsvisning);
+    cbExcel = check(this, "cbExcel", QStringLiteral("Lag også for Excel"));
+    right->addWidget(cbExcel);
+    lblExcelMerk = new QLabel(QStringLiteral("Merk! I Excel-versjonen av rapporten må du gruppere selv i Excel."), this);
+    lblExcelMerk->setObjectName(QStringLiteral("lblExcelMerk"));
+    lblExcelMerk->setWordWrap(true);
+    right->addWidget(lblExcelMerk);
     auto* buttons = new QHBoxLayout;
     btnStart = new QPushButton(QStringLiteral("&Start rapport"), this);
     btnStart->setObjectName(QStringLiteral("btnStart"));
@@ -232,7 +214,10 @@ TKundeRapportForm::TKundeRapportForm(QWidget* parent) : TGenericDlgForm(parent)
     right->addLayout(buttons);
 
     connect(lbRapporter, &QListWidget::currentRowChanged, pnlValg, &QStackedWidget::setCurrentIndex);
+    connect(lbRapporter, &QListWidget::currentRowChanged, this, [this] { UpdateEnabled(); });
+    connect(cbExcel, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
     lbRapporter->setCurrentRow(0);
+    StandardAvdeling();
     for (QRadioButton* r : {rbSsVelgSelger, rbSsVelgAvdeling, rbKlVelgAvdeling, rbKlVelgSelger})
         connect(r, &QRadioButton::toggled, this, [this] { UpdateEnabled(); });
     UpdateEnabled();
@@ -241,8 +226,25 @@ TKundeRapportForm::TKundeRapportForm(QWidget* parent) : TGenericDlgForm(parent)
     connect(btnAvbryt, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
 }
 
+void TKundeRapportForm::StandardAvdeling()
+{
+    const TDataSet* sv = dmDataModul ? dmDataModul->qryStandardVerdi : nullptr;
+    const TField* eier = sv && sv->Active() && !sv->IsEmpty() ? sv->FindField(QStringLiteral("Sv_Eier_Ik_ID")) : nullptr;
+    if (!eier || eier->IsNull())
+        return;
+    for (QComboBox* c : {cbSsAvdeling, cbKlAvdeling}) {
+        const int i = c->findData(eier->Value());
+        if (i >= 0)
+            c->setCurrentIndex(i);
+    }
+}
+
 void TKundeRapportForm::UpdateEnabled()
 {
+    // The spreadsheet is offered for the sales statistics and the customer list only.
+    const bool excel = lbRapporter->currentRow() == 0 || lbRapporter->currentRow() == 2;
+    cbExcel->setVisible(excel);
+    lblExcelMerk->setVisible(excel && cbExcel->isChecked());
     cbSsSelger->setEnabled(rbSsVelgSelger->isChecked());
     cbSsAvdeling->setEnabled(rbSsVelgAvdeling->isChecked());
     cbKlAvdeling->setEnabled(rbKlVelgAvdeling->isChecked());
@@ -259,7 +261,36 @@ void TKundeRapportForm::StartRapport()
     }
 }
 
-void TKundeRapportForm::Kjoer(const QString& title, const QString& bands, TDataSet* data)
+namespace {
+
+// The rows of the report's query as a spreadsheet table: amounts stay exact, dates stay dates.
+ostrel::exporting::TExportTable ExcelTabell(const QString& title, TDataSet* data, const QList<TKundeRapportForm::TExcelKolonne>& kolonner)
+{
+    ostrel::exporting::TExportTable table;
+    table.Title = title;
+    QList<const TField*> fields;
+    for (const TKundeRapportForm::TExcelKolonne& k : kolonner) {
+        table.Columns << ostrel::exporting::TExportColumn{k.Caption, k.Format, 0};
+        fields << data->FieldByName(QLatin1String(k.Field));
+    }
+    for (data->First(); !data->Eof(); data->Next()) {
+        QVector<QVariant> row;
+        for (const TField* f : fields) {
+            if (f->IsNull())
+                row << QVariant();
+            else if (f->DataType() == TFieldType::ftBCD)
+                row << QVariant::fromValue(f->AsCurrency());
+            else
+                row << f->Value();
+        }
+        table.Rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+} // namespace
+
+void TKundeRapportForm::Kjoer(const QString& title, const QString& bands, TDataSet* data, const QList<TExcelKolonne>& excel)
 {
     ostrel::report::TReportEngine engine(ostrel::report::ParseLayout(bands));
     engine.AddDataSet(data, QStringLiteral("qryRapport"));
@@ -271,12 +302,17 @@ void TKundeRapportForm::Kjoer(const QString& title, const QString& bands, TDataS
         preview.FormCreate();
         QTimer::singleShot(0, &preview, [&preview] { preview.FitPage(); });
         preview.ShowModal();
-        return;
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(title);
+        if (ostrel::report::DefaultPrinter()(printer, this))
+            doc.Print(printer);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    if (ostrel::report::DefaultPrinter()(printer, this))
-        doc.Print(printer);
+    if (excel.isEmpty() || !cbExcel->isChecked())
+        return;
+    const ostrel::exporting::TExportTable table = ExcelTabell(title, data, excel);
+    std::unique_ptr<TfrmSearchEngineSaveResult> dialog(new TfrmSearchEngineSaveResult(this));
+    dialog->Execute([&table](bool) { return table; });
 }
 
 void TKundeRapportForm::Salgsstatistikk()
@@ -339,7 +375,21 @@ void TKundeRapportForm::Salgsstatistikk()
                      QStringLiteral("end\n");
     bands += QStringLiteral("band kind=summary name=qrbTotalt height=6\n") + Col("label", 0, 40, QStringLiteral("text=\"Totalt\"")) + sums(0) +
              QStringLiteral("end\n");
-    Kjoer(QStringLiteral("Salgsstatistikk"), bands, &data);
+    QList<TExcelKolonne> excel = {{"Avdeling", QStringLiteral("Avdeling")},
+                                  {"Selger", QStringLiteral("Selger")},
+                                  {"Ku_La_ID", QStringLiteral("Land")},
+                                  {"Ku_ID", QStringLiteral("Kundenr.")},
+                                  {"Ku_Navn", QStringLiteral("Kunde")},
+                                  {"Ol_Va_ID", QStringLiteral("Varenr.")},
+                                  {"Va_Navn", QStringLiteral("Varenavn")},
+                                  {"Vg_Navn", QStringLiteral("Varegruppe")},
+                                  {"Antall", QStringLiteral("Antall"), QStringLiteral("#,##0.00")},
+                                  {"LinjeSumFoerRabatt", QStringLiteral("Sum før rabatt"), QStringLiteral("#,##0.00")},
+                                  {"Rabatt", QStringLiteral("Rabatt"), QStringLiteral("#,##0.00")},
+                                  {"LinjeSumEtterRabatt", QStringLiteral("Sum etter rabatt"), QStringLiteral("#,##0.00")}};
+    if (db)
+        excel << TExcelKolonne{"DB", QStringLiteral("Dekningsbidrag"), QStringLiteral("#,##0.00")};
+    Kjoer(QStringLiteral("Salgsstatistikk"), bands, &data, excel);
 }
 
 void TKundeRapportForm::Krediteringer()
@@ -374,9 +424,10 @@ void TKundeRapportForm::Kundeliste()
     const QVariant avdeling = rbKlVelgAvdeling->isChecked() ? cbKlAvdeling->currentData() : QVariant();
     TDataSet data(nullptr, QStringLiteral("qryRapport"));
     data.SetConnectionName(ostrel::db::kMainConnection);
-    data.SetSQL(QString::fromUtf8(kKundelisteSql) +
+    data.SetSQL(ostrel::customers::KundelisteSql() +
                 (rbKlSortNavn->isChecked() ? QStringLiteral("order by Ku_Navn, Ku_ID")
                                            : rbKlSortSted->isChecked() ? QStringLiteral("order by Po_Navn, Ku_ID") : QStringLiteral("order by Ku_ID")));
+    data.ParamByName(QStringLiteral("Naa")).SetValue(QDateTime::currentDateTime());
     data.ParamByName(QStringLiteral("Typer")).SetValue(QStringLiteral("{%1}").arg(typer.join(QLatin1Char(','))));
     data.ParamByName(QStringLiteral("Selger")).SetValue(selger);
     data.ParamByName(QStringLiteral("Avd")).SetValue(avdeling);
@@ -384,13 +435,40 @@ void TKundeRapportForm::Kundeliste()
     QString bands = Header(ostrel::customers::KundelisteUtvalg(selger.isNull() ? QString() : cbKlSelger->currentText(),
                                                                avdeling.isNull() ? QString() : cbKlAvdeling->currentText(),
                                                                cbKlIntern->isChecked(), cbKlFirma->isChecked(), cbKlPostordre->isChecked()));
-    bands += QStringLiteral("band kind=detail name=qrbDetalj dataset=qryRapport height=5\n") +
-             Col("field", 0, 14, QStringLiteral("field=Ku_ID")) + Col("field", 14, 36, QStringLiteral("field=Ku_Navn")) +
-             Col("field", 50, 16, QStringLiteral("field=Ku_Orgnr")) + Col("field", 66, 26, QStringLiteral("field=Ku_Adresse1")) +
-             Col("field", 92, 24, QStringLiteral("field=PostnrOgSted")) + Col("field", 116, 7, QStringLiteral("field=PDF")) +
-             Col("field", 123, 7, QStringLiteral("field=E2b")) + Col("field", 130, 16, QStringLiteral("field=Betaling")) +
-             Col("field", 146, 16, QStringLiteral("field=Kundeavtale")) +
-             Col("field", 162, 12, QStringLiteral("field=Siste12 format=\"#,##0\" align=right")) +
-             Col("field", 174, 12, QStringLiteral("field=IFjor format=\"#,##0\" align=right")) + QStringLiteral("end\n");
-    Kjoer(QStringLiteral("Kundeliste"), bands, &data);
+    // Landscape, to hold the amounts; every second line of a page on light grey.
+    bands.replace(QStringLiteral("report title=\"\"\n"), QStringLiteral("report title=\"\" orientation=landscape\n"));
+    const auto money = [](const char* field) { return QStringLiteral("field=%1 format=\"#,##0.00\" align=right").arg(QLatin1String(field)); };
+    bands += QStringLiteral("band kind=columnheader name=qrbKolonner height=5\n") +
+             Col("label", 0, 14, QStringLiteral("text=\"Kundenr.\"")) + Col("label", 14, 40, QStringLiteral("text=\"Navn\"")) +
+             Col("label", 54, 18, QStringLiteral("text=\"Org.nr.\"")) + Col("label", 72, 32, QStringLiteral("text=\"Adresse\"")) +
+             Col("label", 104, 28, QStringLiteral("text=\"Poststed\"")) + Col("label", 132, 8, QStringLiteral("text=\"PDF\"")) +
+             Col("label", 140, 12, QStringLiteral("text=\"e2b/EHF\"")) + Col("label", 152, 18, QStringLiteral("text=\"Betaling\"")) +
+             Col("label", 170, 18, QStringLiteral("text=\"Kredittgrense\" align=right")) +
+             Col("label", 190, 24, QStringLiteral("text=\"Kundeavtale\"")) +
+             Col("label", 214, 20, QStringLiteral("text=\"Siste 6 mnd\" align=right")) +
+             Col("label", 234, 20, QStringLiteral("text=\"Siste 12 mnd\" align=right")) +
+             Col("label", 254, 17, QStringLiteral("text=\"I fjor\" align=right")) + QStringLiteral("end\n");
+    bands += QStringLiteral("band kind=detail name=qrbDetalj dataset=qryRapport height=5 shade=DFDFDF\n") +
+             Col("field", 0, 14, QStringLiteral("field=Ku_ID")) + Col("field", 14, 40, QStringLiteral("field=Ku_Navn")) +
+             Col("field", 54, 18, QStringLiteral("field=Ku_Orgnr")) + Col("field", 72, 32, QStringLiteral("field=Ku_Adresse1")) +
+             Col("field", 104, 28, QStringLiteral("field=PostnrOgSted")) + Col("field", 132, 8, QStringLiteral("field=PDF")) +
+             Col("field", 140, 12, QStringLiteral("field=E2b")) + Col("field", 152, 18, QStringLiteral("field=Betaling")) +
+             Col("field", 170, 18, money("Fk_Kredittgrense")) + Col("field", 190, 24, QStringLiteral("field=Kundeavtale")) +
+             Col("field", 214, 20, money("Siste6")) + Col("field", 234, 20, money("Siste12")) + Col("field", 254, 17, money("IFjor")) +
+             QStringLiteral("end\n");
+    const QString belop = QStringLiteral("#,##0.00");
+    Kjoer(QStringLiteral("Kundeliste"), bands, &data,
+          {{"Ku_ID", QStringLiteral("Kundenr.")},
+           {"Ku_Navn", QStringLiteral("Navn")},
+           {"Ku_Orgnr", QStringLiteral("Org.nr.")},
+           {"Ku_Adresse1", QStringLiteral("Adresse")},
+           {"PostnrOgSted", QStringLiteral("Poststed")},
+           {"PDF", QStringLiteral("PDF")},
+           {"E2b", QStringLiteral("e2b/EHF")},
+           {"Betaling", QStringLiteral("Betaling")},
+           {"Fk_Kredittgrense", QStringLiteral("Kredittgrense"), belop},
+           {"Kundeavtale", QStringLiteral("Kundeavtale")},
+           {"Siste6", QStringLiteral("Siste 6 mnd"), belop},
+           {"Siste12", QStringLiteral("Siste 12 mnd"), belop},
+           {"IFjor", QStringLiteral("I fjor"), belop}});
 }

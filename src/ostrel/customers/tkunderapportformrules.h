@@ -18,4 +18,8 @@ QString SalgsstatistikkOrden(bool selger, bool kunde, bool varegruppe, bool vare
 // The selection line of the customer list.
 QString KundelisteUtvalg(const QString& selger, const QString& avdeling, bool intern, bool firma, bool postordre);
 
+// The customer list's query: parameters Naa (the moment the turnover columns count back from),
+// Typer (an array of customer types), Selger and Avd (null for all).
+QString KundelisteSql();
+
 } // namespace ostrel::customers

@@ -193,6 +193,35 @@ TEST_F(ReportEngineTest, EmptyDataPrintsTheFrameOnlyWhenAsked)
     EXPECT_EQ(Prepare(empty).PageCount(), 0);
 }
 
+// Shaded lines start white on every page: with three records a page, the second of each page
+// is grey, so a count that ran on over the pages would shade the first line of page two.
+TEST_F(ReportEngineTest, ShadedLinesStartWhiteOnEveryPage)
+{
+    const TReportDocument doc = Prepare(QStringLiteral(R"L(ostrel-rapport 1
+report title="Skygge" margins="10 10 10 10"
+dataset name=qryTall
+  sql
+    select n from generate_series(1, 6) n order by n
+  endsql
+end
+band kind=detail name=Rad dataset=qryTall height=80 shade=DFDFDF
+  field x=0 y=0 w=20 h=5 field=n
+end
+)L"));
+    ASSERT_EQ(doc.PageCount(), 2);
+    for (int page = 0; page < 2; ++page) {
+        std::vector<double> tops;
+        for (const TDrawOp& op : doc.Pages[size_t(page)].Ops)
+            if (op.kind == TDrawOp::Rect && op.fill != 0) {
+                EXPECT_EQ(op.fill, 0xFFDFDFDFu);
+                tops.push_back(op.rect.top());
+            }
+        ASSERT_EQ(tops.size(), 1u) << "page " << page + 1;
+        EXPECT_NEAR(tops[0], 10 + 80, 0.01) << "the second line of page " << page + 1;
+    }
+    EXPECT_THROW(ParseLayout(QStringLiteral("ostrel-rapport 1\nreport title=\"x\"\nband kind=summary height=5 shade=grey\nend\n")), ELayoutError);
+}
+
 TEST_F(ReportEngineTest, HostDataSetsParametersAndConditions)
 {
     // A report over the host's own dataset, with a prompted parameter and print conditions.

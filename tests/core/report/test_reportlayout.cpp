@@ -32,9 +32,9 @@ end
 band kind=groupheader name=GrpHead master=Master expr=qryVarer.Vg_Id height=6 newpage=yes
   field x=0 y=0 w=40 h=5 field=qryVarer.Vg_Id
 end
-band kind=detail name=Master dataset=qryVarer height=5 printif="qryVarer.Va_Id <> ''"
+band kind=detail name=Master dataset=qryVarer height=5 printif="qryVarer.Va_Id <> ''" shade=DFDFDF
   field name=fVa x=0 y=0 w=30 h=5 field=Va_Id valign=middle
-  image name=imgLogo x=40 y=0 w=10 h=5 source=company keepaspect=no
+  image name=imgLogo x=40 y=0 w=10 h=5 source=company keepaspect=no fitwidth=yes
   label name=rot x=180 y=0 w=5 h=40 text="O s t r e l" rotate=90 wrap=yes enabled=no
 end
 band kind=subdetail name=Linjer master=Master dataset=qryLinjer height=4
@@ -95,6 +95,8 @@ TEST(ReportLayoutFormat, WritingAndReadingAgainGivesTheSameLayout)
     EXPECT_EQ(again.Bands[2].Items[1].ImageData, l.Bands[2].Items[1].ImageData);
     EXPECT_EQ(again.Bands[0].Items[0].Text, l.Bands[0].Items[0].Text);
     EXPECT_EQ(again.DataSets[0].SQL, l.DataSets[0].SQL);
+    EXPECT_EQ(again.Bands[2].Shade, QStringLiteral("DFDFDF"));
+    EXPECT_TRUE(again.Bands[2].Items[1].FitWidth);
     EXPECT_TRUE(IsLayoutText(written.toUtf8()));
     EXPECT_FALSE(IsLayoutText("object QuickRep1: TQuickRep"));
 }

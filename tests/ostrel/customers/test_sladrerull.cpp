@@ -1,5 +1,7 @@
-// The receipt journal: the selection a caller puts in the receipt query, and "Vis bilag" on the
-// customer card previewing one receipt with its lines and the payments that have an amount.
+// The receipt journal: the selection a caller puts in the receipt query, "Vis bilag" on the
+// customer card previewing one receipt with its lines and the payments that have an amount, and
+// a receipt with reasons, an extra staff card and signatures (the band takes the picture's
+// height; a picture that cannot be read is left out).
 #include "ostrel/customers/registerwindows.h"
 #include "ostrel/customers/tfraposordreoversikt.h"
 #include "ostrel/customers/tfrmsladrerullqr.h"
@@ -11,10 +13,13 @@
 #include "../../support/plainuserwindowtest.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace ostrel::customers;
+using ostrel::report::TDrawOp;
 
 namespace {
 
@@ -88,6 +93,76 @@ TEST_F(SladrerullTest, AReceiptWithoutEndCustomerShowsNoName)
     ASSERT_GE(doc.PageCount(), 1);
     EXPECT_TRUE(customerOne.isEmpty() || !doc.PageText(0).contains(customerOne)) << customerOne.toStdString();
     EXPECT_TRUE(doc.PageText(0).contains(QStringLiteral("Total:")));
+}
+
+TEST_F(SladrerullTest, ReasonsExtraStaffCardAndSignatures)
+{
+    QImage picture(200, 100, QImage::Format_RGB32); // twice as wide as tall
+    picture.fill(Qt::white);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPG"));
+    Sql(QStringLiteral(R"(
+      insert into InternkundeAnsatt (Ika_ID, Ika_Ik_Ku_ID, Ika_Navn) values (881801, 1000, 'Sigrid Selger'), (881802, 1000, 'Annen Selger');
+      insert into Posordre (Pos_Id, Pos_Or_Ik_Ku_Id, Pos_Or_KasseNr, Pos_Or_Tidspunkt, Pos_Or_Status, Pos_Or_Ku_Id, Pos_Or_Op_Id, Pos_Or_Ika_Id)
+        values (881403, 1000, '3', '2026-03-02 09:00', 0, 1, 88191, '881801');
+      insert into PosOrdrelinje (Pos_Ol_Pos_Id, Pos_Ol_Id, Pos_Ol_Va_Id, Pos_Ol_Antall, Pos_Ol_Salgspris) values
+        (881403, 1, (select min(Va_ID) from Vare), 1, 50), (881403, 2, (select min(Va_ID) from Vare), 1, 60);
+      insert into PosGrunnType (POS_GT_ID, POS_GT_NAVN) values (88191, 'Returtype'), (88192, 'Rabattype');
+      insert into PosGrunn (Pos_Gr_Id, Pos_Gr_Gt_Id, Pos_Gr_Navn) values
+        (88191, 88191, 'Feil størrelse'), (88192, 88192, 'Skadet emballasje'), (88193, 88192, 'Utgått dato'), (88194, 88191, 'Angrerett');
+      insert into PosOrdreGrunn (Pos_Og_Pos_Id, Pos_Og_Gr_Id) values (881403, 88191);
+      insert into PosOrdrelinjeGrunn (Pos_Olg_Pos_Id, Pos_Olg_Ol_Id, Pos_Olg_Gr_Id) values
+        (881403, 1, 88192), (881403, 1, 88193), (881403, 2, 88194);
+      -- The card of the receipt's seller, and one of another seller in the same settlement.
+      insert into PosEkstraAnsattOppgjor (Pos_Eao_Id, Pos_Eao_Ik_Ku_ID, Pos_Eao_KasseNr, Pos_Eao_Op_Id, Pos_Eao_Ika_Id, Pos_Eao_Navn, Pos_Eao_Tidspunkt)
+        values (1, 1000, '3', 88191, '881801', 'Ekstrakort 7', '2026-03-02 08:00'),
+               (2, 1000, '3', 88191, '881802', 'Ekstrakort 8', '2026-03-02 08:00');
+      insert into PosSignaturType (Pos_Sit_ID, Pos_Sit_Navn) values (88191, 'Kundens signatur'), (88192, 'Skadet signatur');
+      insert into PosSignatur (Pos_Si_ID, Pos_Si_Ik_Ku_ID, Pos_Si_Kassenummer, Pos_Si_Bilde) values
+        (1, 1000, '3', :Bilde), (2, 1000, '3', '\x0102030405'::bytea);
+      insert into PosOrdreSignatur (Pos_Orsi_Or_Id, Pos_Orsi_Or_Ik_Ku_ID, Pos_Orsi_Or_KasseNr, Pos_Orsi_Si_ID, Pos_Orsi_Sit_ID) values
+        (881403, 1000, '3', 1, 88191), (881403, 1000, '3', 2, 88192);
+    )"), {{QStringLiteral("Bilde"), jpeg}});
+
+    std::unique_ptr<TfrmSladrerullQR> journal(CreateForm<TfrmSladrerullQR>(nullptr));
+    journal->VelgBong(881403, 1000, QStringLiteral("3"));
+    journal->qryPosOrdre->Open(); // as the card does: the details follow their masters
+    const auto doc = journal->Prepare();
+    ASSERT_EQ(doc.PageCount(), 1);
+    const QString text = doc.PageText(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Sigrid Selger (Ekstrakort 7)"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ekstrakort 8"))) << "another seller's card";
+    EXPECT_TRUE(text.contains(QStringLiteral("Returtype"))) << "the receipt's reason with its type";
+    EXPECT_TRUE(text.contains(QStringLiteral("Feil størrelse")));
+    // The first reason of a line stands in it, the second under it; one reason only once.
+    EXPECT_TRUE(text.contains(QStringLiteral("Rabattype: Skadet emballasje")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Rabattype: Utgått dato")));
+    EXPECT_EQ(text.count(QStringLiteral("Returtype: Angrerett")), 1);
+    const auto first = doc.FindText(0, QStringLiteral("Skadet emballasje"), Qt::CaseSensitive);
+    const auto second = doc.FindText(0, QStringLiteral("Utgått dato"), Qt::CaseSensitive);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NEAR(second[0].top() - first[0].top(), 5, 0.01) << "the extra reason band follows the line";
+
+    // One picture: the broken one is left out and its band keeps the layout's height.
+    std::vector<QRectF> images;
+    for (const TDrawOp& op : doc.Pages[0].Ops)
+        if (op.kind == TDrawOp::Image && op.image >= 0 && doc.Images[size_t(op.image)].size() == picture.size())
+            images.push_back(op.rect);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_NEAR(images[0].width(), 60, 0.01);
+    EXPECT_NEAR(images[0].height(), 30, 0.01) << "scaled to the width with its aspect kept";
+    const auto kunde = doc.FindText(0, QStringLiteral("Kundens signatur"), Qt::CaseSensitive);
+    const auto skadet = doc.FindText(0, QStringLiteral("Skadet signatur"), Qt::CaseSensitive);
+    const auto total = doc.FindText(0, QStringLiteral("Total:"), Qt::CaseSensitive);
+    ASSERT_EQ(kunde.size(), 1u);
+    ASSERT_EQ(skadet.size(), 1u);
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_NEAR(images[0].top() - kunde[0].top(), 6, 0.01);
+    EXPECT_NEAR(skadet[0].top() - kunde[0].top(), 6 + 30 + 5, 0.01) << "the band grows to the picture's top and height plus 5";
+    EXPECT_NEAR(total[0].top() - skadet[0].top(), 31 + 1, 0.01) << "a band without a picture keeps its height";
 }
 
 } // namespace
