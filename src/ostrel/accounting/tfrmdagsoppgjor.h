@@ -64,13 +64,15 @@ public:
     QDateEdit *deOppgjorFra, *deOppgjorTil;
     QPushButton *btnRefresh, *btnTransfer, *btnApprove;
     QCheckBox *cbShowFranchise, *cbShowFranchiseOnly, *cbOverPaaNytt, *cbPowerOffice;
-    QComboBox *cbGroupLevel0, *cbGroupLevel1, *lcbAccountingSystem;
-    QLabel *lblClientOrFile, *Label3, *lblVismaStatus;
-    QLineEdit *edExportTo, *teBapi, *teUniDatoformat, *edKorrigert;
-    QTabWidget *pcGenericTop, *tcOppgjor;
-    TDataSet *qryOppgjor, *qryBetaling, *qryKontantOppgjor;
-    TGrid *grOppgjor, *grBetaling, *grKontantOppgjor;
-    TGridView *viewOppgjor, *viewBetaling, *viewKontantOppgjor;
+    QComboBox *cbGroupLevel0, *cbGroupLevel1, *lcbAccountingSystem, *cbAltAccountingSystem;
+    QLabel *lblClientOrFile, *Label3, *lblVismaStatus, *lblAltClientOrFile, *lblAltBapi, *lblAltVismaStatus;
+    QLineEdit *edExportTo, *teBapi, *teUniDatoformat, *edKorrigert, *edAltExportTo, *teAltBapi;
+    QPushButton *btnAltTransfer, *btnAltApprove;
+    QTabWidget *pcGenericTop, *tcOppgjor, *pcOverforing, *tcOppgjorDetaljer;
+    QWidget *tsStandard, *tsAlternativ;
+    TDataSet *qryOppgjor, *qryBetaling, *qryKontantOppgjor, *qryBankkort, *qryKontantDetalj;
+    TGrid *grOppgjor, *grBetaling, *grKontantOppgjor, *grBankkort, *grKontantDetalj;
+    TGridView *viewOppgjor, *viewBetaling, *viewKontantOppgjor, *viewBankkort, *viewKontantDetalj;
     QMenu* pmOppgjor;
     QAction *mnuChangeStatus, *mnuChangeBatchNo;
     TfraDagsoppgjorSumRapport* AfraDagsoppgjorSumRapport = nullptr;
@@ -79,23 +81,47 @@ protected:
     void FormClose() override;
 
 private:
+    struct TMerking;
+    struct TSkriver;
     bool IsSettlementView() const;
+    bool IsAlternative() const;
+    // System, export name, logon code and status label of the active transfer tab.
     int SystemIndex() const;
+    QString GetExportTo() const;
+    void SetExportTo(const QString& text);
+    QString GetBapi() const;
+    QLabel* StatusLabel() const;
+    void ShowTransferButtons();
+    void LoadDetails();
     // Vouchers of the listed settlements (interactive) or of the period (unattended).
     void MakeVouchersFromList();
     void MakeVouchersForPeriod(int ikKuId, const QDateTime& til);
     // The transfer to the system: false when the user cancelled the file dialog.
-    bool RunSystem(int index, bool approved);
+    bool RunSystem(int index, bool approved, int ikKuId = 0);
     bool TransferToVismaBusiness(bool approved);
     bool TransferToVismaGlobal(bool approved);
+    bool TransferToDIRegnskap(bool approved);
+    bool TransferToUniMicro(bool approved);
+    // ikKuId above 0: the department's own file of a per-department run.
+    bool TransferToXledger(bool approved, int ikKuId);
+    bool TransferToM3();
+    // The shared run of the file writers: file, vouchers, question, marking, file in place.
+    bool RunWriter(const TSkriver& writer, bool approved, const QString& fileName = QString());
     QList<ostrel::accounting::TBilagslinje> ReadVouchers() const;
     QDateTime PostingDate(const QList<ostrel::accounting::TBilagslinje>& rows, bool global) const;
     // Marks what went over (or fails with the system's message) and empties the voucher tables.
-    void Mark(bool approved, const QList<int>& headers, const QList<int>& batches, const QString& failed);
+    void Mark(bool approved, const TMerking& merking, bool nullLines, const QString& failed);
+    // Commits the transfer with its file in place; the file goes again when the commit fails.
+    void Commit(const QList<ostrel::accounting::TRegnskapsfil*>& files, const QString& failed);
     void Tell(const QString& text, TMsgDlgType type);
     void LoadTransferSettings(bool setSystem);
+    void LoadTabSettings(bool alternative, bool setSystem);
     void SaveTransferSettings();
     QList<int> SelectedOppgjor() const;
+
+    // The company name without spaces and with the Norwegian letters made plain (Å -> A).
+    static QString CompactClientName(const QString& name);
+    static QString CompanyName();
 
     QString aStatusChangeMask;
     bool IsLoading = false, bRefreshing = false;
