@@ -309,7 +309,8 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
     viewKontantOppgjor->SetDataSet(qryKontantOppgjor);
     // Booked department-days stand out: blue, or green on every other row.
     viewKontantOppgjor->OnGetCellBackground = [this](int record, const TGridColumn*) {
-        if (viewKontantOppgjor->RecordValue(record, viewKontantOppgjor->ColumnByFieldName(QStringLiteral("Status"))).toInt() != 1)
+        const int status = viewKontantOppgjor->RecordValue(record, viewKontantOppgjor->ColumnByFieldName(QStringLiteral("Status"))).toInt();
+        if ((status & 7) != 1)
             return QColor();
         return record % 2 == 0 ? QColor(195, 245, 175) : QColor(217, 234, 247);
     };
@@ -370,16 +371,11 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
             ostrel::ui::Guarded([this] { memKontantOppgjorKorrigertChange(edKorrigert->text()); }));
     connect(viewOppgjor, &TGridView::CurrentRecordChanged, this, ostrel::ui::Guarded([this] { LoadDetails(); }));
     connect(viewKontantOppgjor, &TGridView::CurrentRecordChanged, this, [this] {
-        qryKontantDetalj->Close();
+        ostrel::ui::RunGuarded([this] { LoadCashDetail(); });
         const int rec = viewKontantOppgjor->FocusedRecord();
         if (rec < 0 || bRefreshing)
             return;
         qryKontantOppgjor->SetRecNo(rec + 1);
-        ostrel::ui::RunGuarded([this] {
-            qryKontantDetalj->ParamByName(QStringLiteral("avd")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("ik_ku_id"))->Value());
-            qryKontantDetalj->ParamByName(QStringLiteral("sdato")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("sDato"))->AsString());
-            qryKontantDetalj->Open();
-        });
         const QSignalBlocker block(edKorrigert);
         edKorrigert->setText(TCurrency::FromVariant(qryKontantOppgjor->FieldByName(QStringLiteral("Korrigert"))->Value())
                                  .ToString(2).replace(QLatin1Char('.'), QLatin1Char(',')));
@@ -452,6 +448,18 @@ void TfrmDagsoppgjor::ShowTransferButtons()
     btnAltApprove->setVisible(!settlements);
 }
 
+void TfrmDagsoppgjor::LoadCashDetail()
+{
+    qryKontantDetalj->Close();
+    const int rec = viewKontantOppgjor->FocusedRecord();
+    if (rec < 0 || bRefreshing)
+        return;
+    qryKontantOppgjor->SetRecNo(rec + 1);
+    qryKontantDetalj->ParamByName(QStringLiteral("avd")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("ik_ku_id"))->Value());
+    qryKontantDetalj->ParamByName(QStringLiteral("sdato")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("sDato"))->AsString());
+    qryKontantDetalj->Open();
+}
+
 void TfrmDagsoppgjor::LoadDetails()
 {
     qryBetaling->Close();
@@ -517,6 +525,10 @@ void TfrmDagsoppgjor::LoadSettlements()
     // Amounts of the cash view with thousands and two decimals, zero as nothing.
     for (const char* f : {"Opprinnelig", "Belop", "Differanse", "Korrigert", "Rest"})
         qryKontantOppgjor->FieldByName(QString::fromLatin1(f))->DisplayFormat = QStringLiteral("#,##0.00;;''");
+    // The details follow the rows focused after the reload.
+    bRefreshing = false;
+    LoadDetails();
+    LoadCashDetail();
 }
 
 void TfrmDagsoppgjor::cbGroupLevel0PropertiesChange()

@@ -93,6 +93,7 @@ private:
     QLabel* StatusLabel() const;
     void ShowTransferButtons();
     void LoadDetails();
+    void LoadCashDetail();
     // Vouchers of the listed settlements (interactive) or of the period (unattended).
     void MakeVouchersFromList();
     void MakeVouchersForPeriod(int ikKuId, const QDateTime& til);

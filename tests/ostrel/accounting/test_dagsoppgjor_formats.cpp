@@ -8,11 +8,15 @@
 #include "ostrel/accounting/tdatedialog.h"
 #include "ostrel/accounting/tfrmdagsoppgjor.h"
 
+#include "core/currency.h"
 #include "core/datamodul.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/windowsettings.h"
 #include "../../core/report/referencefiles.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -251,6 +255,90 @@ TEST_F(DagsoppgjorFormatTest, TheAlternativeTabTransfersWithItsOwnSettings)
     settings->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmDagsoppgjor")) + QStringLiteral("/AlternativeSettings"));
     EXPECT_EQ(ostrel::ui::StoredValue(*settings, QStringLiteral("DIClient")).toString(), File(QStringLiteral("alt.xml")));
     EXPECT_FALSE(ostrel::ui::StoredValue(*settings, QStringLiteral("Bapi")).isValid()) << "the logon code is never stored";
+}
+
+TEST_F(DagsoppgjorFormatTest, TheCardDetailsTheCashDetailAndTheRowColours)
+{
+    // Till 11's settlement 502: three card payments of two issuers, one of them in two
+    // reconciliation sessions, and a cash payment that is no card payment.
+    Sql(QStringLiteral(R"(
+        insert into PosBetalingsform (Pos_Bf_Id, Pos_Bf_Navn) values (1, 'Kontant'), (2, 'Bankkort'), (8, 'Bank reserveløsning')
+            on conflict do nothing;
+        insert into PosKortutsteder (Pos_Ko_Id, Pos_Ko_Navn, Pos_Ko_Konto) values (1, 'BankAxept', 1941), (2, 'Visa', 1942);
+        insert into Posordre (Pos_Id, Pos_Or_Op_Id, Pos_Or_Ik_Ku_Id, Pos_Or_KasseNr) values (990001, 502, 1000, '11'),
+               (990002, 502, 1000, '11'), (990003, 501, 1000, '12');
+        insert into PosBetaling (Pos_Bet_Pos_Id, Pos_Bet_Id, Pos_Bet_Bf_Id, Pos_Bet_Beloep) values
+               (990001, 1, 2, 100.50), (990001, 2, 1, 40), (990002, 1, 8, 200), (990002, 2, 2, 300), (990003, 1, 2, 999);
+        insert into PosBetalingBankinfo (Pos_Bbi_Id, Pos_Bbi_Pos_Id, Pos_Bbi_Bet_Id, Pos_Bbi_Ko_Id, Pos_Bbi_Avstem_Sesjonsnummer)
+        values (1, 990001, 1, 1, '17'), (2, 990002, 1, 1, '18'), (3, 990002, 2, 2, '18'), (4, 990003, 1, 2, '18');)"));
+    auto w = Open(QStringLiteral("Xledger"));
+    ASSERT_EQ(w->tcOppgjorDetaljer->tabText(1), QStringLiteral("Bankkort detaljer"));
+    w->viewOppgjor->selectRow(0);
+    Settle();
+    ASSERT_EQ(w->qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Id"))->AsInteger(), 502);
+    QStringList rows;
+    TDataSet* k = w->qryBankkort;
+    for (k->First(); !k->Eof(); k->Next())
+        rows << QStringLiteral("%1 %2 %3 %4").arg(k->FieldByName(QStringLiteral("Pos_Ko_Navn"))->AsString(),
+                                                  k->FieldByName(QStringLiteral("Pos_Ko_Konto"))->AsString(),
+                                                  k->FieldByName(QStringLiteral("Pos_Bbi_Avstem_Sesjonsnummer"))->AsString(),
+                                                  k->FieldByName(QStringLiteral("Belop"))->AsCurrency().ToPlainString());
+    EXPECT_EQ(rows.join(QStringLiteral(" | ")).toStdString(), "BankAxept 1941 17 100.5 | BankAxept 1941 18 200 | Visa 1942 18 300");
+    EXPECT_EQ(w->viewBankkort->SummaryValue(w->viewBankkort->ColumnByFieldName(QStringLiteral("Belop"))).value<TCurrency>(),
+              TCurrency::Parse(QStringLiteral("600.50")));
+
+    // Every other till settlement green; on the cash view only booked department-days.
+    const auto colour = [](TGridView* v, int record) {
+        return v->OnGetCellBackground(record, v->Columns().first());
+    };
+    EXPECT_EQ(colour(w->viewOppgjor, 0), QColor(195, 245, 175));
+    EXPECT_FALSE(colour(w->viewOppgjor, 1).isValid());
+    EXPECT_FALSE(colour(w->viewKontantOppgjor, 0).isValid()) << "not booked";
+    Sql(QStringLiteral("update PosOppgjor set Pos_Op_Status = 9 where %1").arg(QLatin1String(kDag)));
+    w->btnRefresh->click();
+    EXPECT_EQ(colour(w->viewKontantOppgjor, 0), QColor(195, 245, 175));
+    EXPECT_EQ(colour(w->viewKontantOppgjor, 1), QColor(217, 234, 247));
+    const QString thousands = w->qryKontantOppgjor->FieldByName(QStringLiteral("Opprinnelig"))->DisplayTextOf(QVariant(1234567.5));
+    EXPECT_TRUE(thousands.startsWith(QLatin1Char('1')) && thousands.endsWith(QStringLiteral("234") + thousands.at(1) + QStringLiteral("567,50")))
+        << thousands.toStdString();
+    EXPECT_EQ(w->qryKontantOppgjor->FieldByName(QStringLiteral("Rest"))->DisplayTextOf(QVariant(0)), QString()) << "zero shows empty";
+
+    // Department 1000's cash per till, and the change money against the till's previous settlement.
+    w->tcOppgjor->setCurrentIndex(1);
+    w->viewKontantOppgjor->selectRow(0);
+    Settle();
+    QStringList detail;
+    TDataSet* d = w->qryKontantDetalj;
+    for (d->First(); !d->Eof(); d->Next()) {
+        auto money = [d](const char* f) { return d->FieldByName(QString::fromLatin1(f))->IsNull() ? QStringLiteral("-")
+                                                                                           : d->FieldByName(QString::fromLatin1(f))->AsCurrency().ToPlainString(); };
+        detail << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(d->FieldByName(QStringLiteral("Kassenr"))->AsString(),
+                                                          d->FieldByName(QStringLiteral("Tekst"))->AsString(), money("Belop"),
+                                                          money("Opprinnelig"), money("Differanse"), money("Rest"));
+    }
+    EXPECT_EQ(detail.join(QStringLiteral(" | ")).toStdString(),
+              "11 Kontant 2350 2250 -100 -2350 | 11 Endring Veksel 2000 2500 500 -2000 | "
+              "12 Kontant 1200 1200 0 -1200 | 12 Endring Veksel - 2000 2000 -");
+}
+
+TEST_F(DagsoppgjorFormatTest, ACashApprovalThroughXledgerApprovesTheDay)
+{
+    auto w = Open(QStringLiteral("Xledger"));
+    Transfer(w.get(), File(QStringLiteral("kasse.csv")), false);
+    ASSERT_EQ(Value(QStringLiteral("select count(*) from PosOppgjor where Pos_Op_Status = 9 and %1").arg(QLatin1String(kDag))).toInt(), 3);
+    w->tcOppgjor->setCurrentIndex(1);
+    w->viewKontantOppgjor->selectRow(0); // department 1000: counted 3450 of 3550, approved as counted
+    Settle();
+    (*Boxes)->Shown.clear();
+    Transfer(w.get(), File(QStringLiteral("kontant.csv")), false, w->btnApprove);
+    EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Vil du oppdatere status til Godkjent og overført"))) << Shown().toStdString();
+    const QString file = QString::fromLatin1(Bytes(QStringLiteral("kontant.csv")));
+    EXPECT_EQ(file.count(QLatin1Char('\n')), 1) << "night safe and interim, no rest:\n" << file.toStdString();
+    EXPECT_TRUE(file.contains(QStringLiteral(";1920;;1;;;;;;;;;;;Nattsafe OK;0;;;3450.00;"))) << file.toStdString();
+    EXPECT_TRUE(file.contains(QStringLiteral(";49400;;1;;;;;;;;;;;Utligning interrim;0;;;-3450.00;"))) << file.toStdString();
+    EXPECT_EQ(Day().toStdString(), "1000/11:11:700:700-701 1000/12:11:700:701-702 1001/11:9:700:702-702")
+        << "approved unchanged; the other department stays booked";
+    EXPECT_EQ(Vouchers(), 0);
 }
 
 } // namespace
