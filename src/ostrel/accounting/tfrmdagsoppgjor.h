@@ -99,13 +99,17 @@ private:
     void MakeVouchersForPeriod(int ikKuId, const QDateTime& til);
     // The transfer to the system: false when the user cancelled the file dialog.
     bool RunSystem(int index, bool approved, int ikKuId = 0);
-    bool TransferToVismaBusiness(bool approved);
+    // ikKuId above 0: the department's own file of a per-department run, so that one
+    // department's file does not replace another's.
+    bool TransferToVismaBusiness(bool approved, int ikKuId = 0);
     bool TransferToVismaGlobal(bool approved);
-    bool TransferToDIRegnskap(bool approved);
-    bool TransferToUniMicro(bool approved);
-    // ikKuId above 0: the department's own file of a per-department run.
-    bool TransferToXledger(bool approved, int ikKuId);
-    bool TransferToM3();
+    bool TransferToDIRegnskap(bool approved, int ikKuId = 0);
+    bool TransferToUniMicro(bool approved, int ikKuId = 0);
+    bool TransferToXledger(bool approved, int ikKuId = 0);
+    bool TransferToM3(int ikKuId = 0);
+    // "AvdID_<department>_" and the export name's file name, in the department's export
+    // folder (made when missing); empty for no department.
+    QString DepartmentFileName(int ikKuId) const;
     // The shared run of the file writers: file, vouchers, question, marking, file in place.
     bool RunWriter(const TSkriver& writer, bool approved, const QString& fileName = QString());
     QList<ostrel::accounting::TBilagslinje> ReadVouchers() const;

@@ -318,7 +318,18 @@ bool TfrmDagsoppgjor::RunWriter(const TSkriver& writer, bool approved, const QSt
     return true;
 }
 
-bool TfrmDagsoppgjor::TransferToVismaBusiness(bool approved)
+QString TfrmDagsoppgjor::DepartmentFileName(int ikKuId) const
+{
+    if (ikKuId <= 0)
+        return {};
+    const QString fileName = XledgerDepartmentFileName(GetExportTo().trimmed(), ikKuId,
+                                                       kEksportKatalog.Value({{QStringLiteral("Avd"), ikKuId}}).toString());
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+        throw Exception(QStringLiteral("Klarte ikke å opprette katalogen %1").arg(QFileInfo(fileName).absolutePath()));
+    return fileName;
+}
+
+bool TfrmDagsoppgjor::TransferToVismaBusiness(bool approved, int ikKuId)
 {
     TSkriver s{.System = QStringLiteral("Visma Business"), .Filter = QStringLiteral("TXT files (*.txt)")};
     s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime& entry, TMerking& merking) {
@@ -340,10 +351,10 @@ bool TfrmDagsoppgjor::TransferToVismaBusiness(bool approved)
                 merking.Batches << batch;
             }
     };
-    return RunWriter(s, approved);
+    return RunWriter(s, approved, DepartmentFileName(ikKuId));
 }
 
-bool TfrmDagsoppgjor::TransferToDIRegnskap(bool approved)
+bool TfrmDagsoppgjor::TransferToDIRegnskap(bool approved, int ikKuId)
 {
     TSkriver s{.System = QStringLiteral("DI-Regnskap"), .Filter = QStringLiteral("XML files (*.xml)"), .Latin1 = true};
     s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime& entry, TMerking& merking) {
@@ -357,10 +368,10 @@ bool TfrmDagsoppgjor::TransferToDIRegnskap(bool approved)
         writer.CreateBilagBatchFromOstrelDataset(rows, sql);
         file.Append(writer.ImportFile->Text());
     };
-    return RunWriter(s, approved);
+    return RunWriter(s, approved, DepartmentFileName(ikKuId));
 }
 
-bool TfrmDagsoppgjor::TransferToUniMicro(bool approved)
+bool TfrmDagsoppgjor::TransferToUniMicro(bool approved, int ikKuId)
 {
     TSkriver s{.System = QStringLiteral("UniMicro"), .Filter = QStringLiteral("TXT files (*.txt)")};
     s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime&, TMerking& merking) {
@@ -375,7 +386,7 @@ bool TfrmDagsoppgjor::TransferToUniMicro(bool approved)
         if (!lines.isEmpty())
             file.Append(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     };
-    return RunWriter(s, approved);
+    return RunWriter(s, approved, DepartmentFileName(ikKuId));
 }
 
 bool TfrmDagsoppgjor::TransferToXledger(bool approved, int ikKuId)
@@ -392,17 +403,10 @@ bool TfrmDagsoppgjor::TransferToXledger(bool approved, int ikKuId)
                           [this](const QString& status) { StatusLabel()->setText(status); }, &merking.Stempler);
         file.Append(text);
     };
-    QString fileName;
-    if (ikKuId > 0) {
-        fileName = XledgerDepartmentFileName(GetExportTo().trimmed(), ikKuId,
-                                             kEksportKatalog.Value({{QStringLiteral("Avd"), ikKuId}}).toString());
-        if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
-            throw Exception(QStringLiteral("Klarte ikke å opprette katalogen %1").arg(QFileInfo(fileName).absolutePath()));
-    }
-    return RunWriter(s, approved, fileName);
+    return RunWriter(s, approved, DepartmentFileName(ikKuId));
 }
 
-bool TfrmDagsoppgjor::TransferToM3()
+bool TfrmDagsoppgjor::TransferToM3(int ikKuId)
 {
     auto q = kBilagM3.Open();
     const QList<TBilagslinje> rows = Bilagslinjer(*q);
@@ -418,6 +422,8 @@ bool TfrmDagsoppgjor::TransferToM3()
         base = *chosen;
         SetExportTo(base);
     }
+    if (ikKuId > 0)
+        base = DepartmentFileName(ikKuId);
     if (base.isEmpty())
         throw Exception(QStringLiteral("Oppgi filnavn for importfilen"));
     auto files = M3Files(rows, base);
@@ -504,11 +510,11 @@ bool TfrmDagsoppgjor::RunSystem(int index, bool approved, int ikKuId)
 {
     switch (index) {
     case 0: return TransferToVismaGlobal(approved);
-    case 1: return TransferToDIRegnskap(approved);
-    case 2: return TransferToVismaBusiness(approved);
-    case 3: return TransferToM3();
+    case 1: return TransferToDIRegnskap(approved, ikKuId);
+    case 2: return TransferToVismaBusiness(approved, ikKuId);
+    case 3: return TransferToM3(ikKuId);
     case 4: return TransferToXledger(approved, ikKuId);
-    case 5: return TransferToUniMicro(approved);
+    case 5: return TransferToUniMicro(approved, ikKuId);
     default: throw Exception(QStringLiteral("Regnskapssystemet støttes ikke."));
     }
 }

@@ -62,15 +62,6 @@ protected:
         Settle();
         return w;
     }
-    // The file dialog answers with the name given, or is cancelled.
-    struct TSaveAs {
-        explicit TSaveAs(std::optional<QString> answer) : Saved(ostrel::ui::Shell().SaveFileName)
-        {
-            ostrel::ui::Shell().SaveFileName = [answer](QWidget*, const QString&, const QString&, const QString&) { return answer; };
-        }
-        ~TSaveAs() { ostrel::ui::Shell().SaveFileName = Saved; }
-        decltype(ostrel::ui::TShellService::SaveFileName) Saved;
-    };
     // "Overfør" with the file chosen, the posting date taken as proposed when asked.
     void Transfer(TfrmDagsoppgjor* w, const QString& file, bool postingDate, QPushButton* button = nullptr)
     {
@@ -216,6 +207,28 @@ TEST_F(DagsoppgjorFormatTest, TheUnattendedRunDepartmentByDepartmentToXledger)
     EXPECT_EQ(Day().toStdString(), "1000/11:9:700:700-701 1000/12:9:700:701-701 1001/11:9:701:702-702");
     const QString log = QString::fromLatin1(Bytes(QStringLiteral("Ostrel_Dagsoppgjor.log")));
     EXPECT_EQ(log.count(QStringLiteral("Warning: Det er ingen transaksjoner å overføre til XLedger.")), 1) << log.toStdString();
+}
+
+TEST_F(DagsoppgjorFormatTest, AnUnattendedRunPerDepartmentKeepsEveryDepartmentsFile)
+{
+    // One export name for all departments would leave only the last department's file while
+    // every department is booked.
+    {
+        QSettings ini(File(QStringLiteral("Ostrel.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("File/Filformat"), 6);
+        ini.setValue(QStringLiteral("File/Path"), FDir.path());
+        ini.setValue(QStringLiteral("Accounting/GrupperDagsoppgjorPrAvd"), 1);
+    }
+    auto w = Open(QStringLiteral("Visma Business"));
+    w->IniFileName = File(QStringLiteral("Ostrel.ini"));
+    w->LogFilename = File(QStringLiteral("Ostrel_Dagsoppgjor.log"));
+    w->deOppgjorTil->setDate(QDate(2025, 1, 7));
+    w->Execute();
+    Settle();
+    EXPECT_EQ(Bytes(QStringLiteral("AvdID_1000_Dagsoppgjor07012025.txt")).count("\r\n"), 8);
+    EXPECT_EQ(Bytes(QStringLiteral("AvdID_1001_Dagsoppgjor07012025.txt")).count("\r\n"), 3);
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("Dagsoppgjor07012025.txt"))));
+    EXPECT_EQ(Day().toStdString(), "1000/11:9:700:700-701 1000/12:9:700:701-701 1001/11:9:701:702-702");
 }
 
 TEST_F(DagsoppgjorFormatTest, TheAlternativeTabTransfersWithItsOwnSettings)
