@@ -493,7 +493,8 @@ bool TfrmDagsoppgjor::TransferToVismaGlobal(bool approved)
             merking.Headers << r.BihId;
             merking.Batches << batchNumbers.at(merking.Headers.size() - 1).toInt();
         }
-    Mark(approved, merking, false,
+    // A settlement whose lines all round to zero goes with the batch although it got no number.
+    Mark(approved, merking, true,
          QStringLiteral("Klarte ikke å sette status overført til regnskap for bunt nr. %1").arg(numbers));
     FTransaction->Commit();
     if (NoGUI) {
@@ -618,6 +619,8 @@ void TfrmDagsoppgjor::Execute()
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
         path += QLatin1Char('/');
     lcbAccountingSystem->setCurrentIndex(lcbAccountingSystem->findData(index));
+    Label3->setVisible(index == 0);
+    teBapi->setVisible(index == 0);
     if (index == 0)
         edExportTo->setText(ini.value(QStringLiteral("VismaGlobal/edVismaKlient"), CompactClientName(CompanyName())).toString());
     else

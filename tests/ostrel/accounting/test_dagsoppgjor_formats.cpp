@@ -17,6 +17,8 @@
 #include "../../core/report/referencefiles.h"
 
 #include <QColor>
+#include <algorithm>
+#include <chrono>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -229,6 +231,29 @@ TEST_F(DagsoppgjorFormatTest, AnUnattendedRunPerDepartmentKeepsEveryDepartmentsF
     EXPECT_EQ(Bytes(QStringLiteral("AvdID_1001_Dagsoppgjor07012025.txt")).count("\r\n"), 3);
     EXPECT_FALSE(QFile::exists(File(QStringLiteral("Dagsoppgjor07012025.txt"))));
     EXPECT_EQ(Day().toStdString(), "1000/11:9:700:700-701 1000/12:9:700:701-701 1001/11:9:701:702-702");
+}
+
+TEST_F(DagsoppgjorFormatTest, TwoUsersTransferringOneDayBookItOnce)
+{
+    // Both make the vouchers of the day's three settlements, stamp them with a batch of their
+    // own and book them; the second waits for the first and finds nothing left to transfer.
+    std::array<int, 2> lines{-1, -1};
+    const auto failed = RunTwoAtOnce([&](const QString& conn, int i) {
+        TScopedTransaction tx(conn);
+        const QString keys = QStringLiteral("array[502, 501, 501], array['11', '12', '11'], array[1000, 1000, 1001]");
+        lines[i] = TDataSet::SelectValue(conn, QStringLiteral("select dbo.LagKontering(%1, false)").arg(keys)).toInt();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        TDataSet::SelectValue(conn, QStringLiteral("select dbo.DagsoppgjorStemple(%1, array[%2, %2, %2], array[1, 2, 3], "
+                                                   "array[2, 3, 3])").arg(keys).arg(800 + i));
+        TDataSet::SelectValue(conn, QStringLiteral("select dbo.DagsoppgjorMarker(false, '{}', '{}', false)"));
+        tx.Commit();
+    });
+    EXPECT_EQ(failed, (std::array<QString, 2>{}));
+    EXPECT_EQ(std::min(lines[0], lines[1]), 0) << lines[0] << " " << lines[1];
+    EXPECT_EQ(std::max(lines[0], lines[1]), 11);
+    const int batch = 800 + (lines[0] == 11 ? 0 : 1);
+    EXPECT_EQ(Day(), QStringLiteral("1000/11:9:%1:1-2 1000/12:9:%1:2-3 1001/11:9:%1:3-3").arg(batch)) << Day().toStdString();
+    EXPECT_EQ(Vouchers(), 0);
 }
 
 TEST_F(DagsoppgjorFormatTest, TheAlternativeTabTransfersWithItsOwnSettings)
