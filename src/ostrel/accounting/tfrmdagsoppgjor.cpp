@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -448,6 +449,30 @@ void TfrmDagsoppgjor::ShowTransferButtons()
     btnAltApprove->setVisible(!settlements);
 }
 
+bool TfrmDagsoppgjor::IsBookedCashRecord(int record) const
+{
+    return (viewKontantOppgjor->RecordValue(record, viewKontantOppgjor->ColumnByFieldName(QStringLiteral("Status"))).toInt() & 7) == 1;
+}
+
+void TfrmDagsoppgjor::GuardCashSelection()
+{
+    // Only booked department-days can be corrected and approved: the others are not selected.
+    QItemSelectionModel* model = viewKontantOppgjor->selectionModel();
+    if (!model || model == FCashSelection)
+        return;
+    FCashSelection = model;
+    connect(model, &QItemSelectionModel::selectionChanged, this, [this, model](const QItemSelection& selected) {
+        QItemSelection refused;
+        for (const QModelIndex& index : selected.indexes()) {
+            const int rec = viewKontantOppgjor->RecordOfRow(index.row());
+            if (rec >= 0 && !IsBookedCashRecord(rec))
+                refused.select(index, index);
+        }
+        if (!refused.isEmpty())
+            model->select(refused, QItemSelectionModel::Deselect);
+    });
+}
+
 void TfrmDagsoppgjor::LoadCashDetail()
 {
     qryKontantDetalj->Close();
@@ -525,6 +550,7 @@ void TfrmDagsoppgjor::LoadSettlements()
     // Amounts of the cash view with thousands and two decimals, zero as nothing.
     for (const char* f : {"Opprinnelig", "Belop", "Differanse", "Korrigert", "Rest"})
         qryKontantOppgjor->FieldByName(QString::fromLatin1(f))->DisplayFormat = QStringLiteral("#,##0.00;;''");
+    GuardCashSelection();
     // The details follow the rows focused after the reload.
     bRefreshing = false;
     LoadDetails();
@@ -648,7 +674,7 @@ void TfrmDagsoppgjor::memKontantOppgjorKorrigertChange(const QString& text)
     if (bRefreshing || text.trimmed().isEmpty())
         return;
     const int rec = viewKontantOppgjor->SelectedRecords().value(0, -1);
-    if (rec < 0)
+    if (rec < 0 || !IsBookedCashRecord(rec))
         return;
     TCurrency belop;
     QString t = text.trimmed();

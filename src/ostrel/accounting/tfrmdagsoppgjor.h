@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QItemSelectionModel;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -94,6 +95,8 @@ private:
     void ShowTransferButtons();
     void LoadDetails();
     void LoadCashDetail();
+    bool IsBookedCashRecord(int record) const;
+    void GuardCashSelection();
     // Vouchers of the listed settlements (interactive) or of the period (unattended).
     void MakeVouchersFromList();
     void MakeVouchersForPeriod(int ikKuId, const QDateTime& til);
@@ -131,4 +134,5 @@ private:
     QString aStatusChangeMask;
     bool IsLoading = false, bRefreshing = false;
     TScopedTransaction* FTransaction = nullptr; // the one transaction of a running transfer
+    QItemSelectionModel* FCashSelection = nullptr;
 };

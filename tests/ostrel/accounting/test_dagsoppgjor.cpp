@@ -154,6 +154,8 @@ TEST_F(DagsoppgjorTest, TheStatusMenuAndTheBatchNumber)
 
 TEST_F(DagsoppgjorTest, AnEditedCorrectionIsStoredOnItsDepartmentDay)
 {
+    // Only a booked department-day can be corrected.
+    Sql(QStringLiteral("update PosOppgjor set Pos_Op_Status = 9 where Pos_Op_Tidspunkt::date = '2026-12-01'"));
     auto w = Open();
     w->tcOppgjor->setCurrentIndex(1);
     w->viewKontantOppgjor->selectRow(0);

@@ -332,6 +332,8 @@ TEST_F(DagsoppgjorFormatTest, TheCardDetailsTheCashDetailAndTheRowColours)
     EXPECT_EQ(colour(w->viewOppgjor, 0), QColor(195, 245, 175));
     EXPECT_FALSE(colour(w->viewOppgjor, 1).isValid());
     EXPECT_FALSE(colour(w->viewKontantOppgjor, 0).isValid()) << "not booked";
+    w->viewKontantOppgjor->selectRow(0);
+    EXPECT_TRUE(w->viewKontantOppgjor->selectionModel()->selectedRows().isEmpty()) << "only booked days are selected";
     Sql(QStringLiteral("update PosOppgjor set Pos_Op_Status = 9 where %1").arg(QLatin1String(kDag)));
     w->btnRefresh->click();
     EXPECT_EQ(colour(w->viewKontantOppgjor, 0), QColor(195, 245, 175));
@@ -345,6 +347,7 @@ TEST_F(DagsoppgjorFormatTest, TheCardDetailsTheCashDetailAndTheRowColours)
     w->tcOppgjor->setCurrentIndex(1);
     w->viewKontantOppgjor->selectRow(0);
     Settle();
+    EXPECT_EQ(w->viewKontantOppgjor->selectionModel()->selectedRows().size(), 1) << "a booked day is";
     QStringList detail;
     TDataSet* d = w->qryKontantDetalj;
     for (d->First(); !d->Eof(); d->Next()) {
