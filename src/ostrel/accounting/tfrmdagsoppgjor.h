@@ -53,6 +53,10 @@ public:
 
     // Unattended run from the ini file beside the program; errors reach the caller.
     void Execute();
+    // Its two steps: the settings of the ini file, then the vouchers and the transfer of the
+    // system (per department when the ini file says so).
+    void PrepareUnattendedRun();
+    void RunTransfer(int index);
     void WriteLog(const QString& aMessage, TMsgDlgType aMessageType);
     void CloseLog();
 

@@ -608,9 +608,11 @@ void TfrmDagsoppgjor::CloseLog()
         f.write(EncodeWindows1252(Log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
-void TfrmDagsoppgjor::Execute()
+void TfrmDagsoppgjor::PrepareUnattendedRun()
 {
     NoGUI = true;
+    if (IsLoading)
+        return;
     pcOverforing->setCurrentWidget(tsStandard);
     QSettings ini(IniFileName.isEmpty() ? GetExeNameWithExt(QStringLiteral(".ini")) : IniFileName, QSettings::IniFormat);
     static const QHash<int, int> kMap{{3, 2}, {4, 0}, {5, 1}, {6, 5}, {7, 4}, {8, 3}};
@@ -630,6 +632,11 @@ void TfrmDagsoppgjor::Execute()
     teUniDatoformat->setText(ini.value(QStringLiteral("UniMicro/UniMicroDateFormat")).toString());
     bGroupByDepartment = ini.value(QStringLiteral("Accounting/GrupperDagsoppgjorPrAvd"), 0).toInt() != 0;
     LoadSettlements();
+}
+
+void TfrmDagsoppgjor::RunTransfer(int index)
+{
+    NoGUI = true;
     QList<int> departments{0};
     if (bGroupByDepartment) {
         departments.clear();
@@ -641,6 +648,8 @@ void TfrmDagsoppgjor::Execute()
         TfrmDagsoppgjor* W;
         ~TEnd() { W->FTransaction = nullptr; W->CloseLog(); }
     } end{this};
+    // Each department's run is a transaction of its own: a department that went over stays
+    // booked when a later one fails.
     for (int avd : departments) {
         TScopedTransaction tx(ostrel::db::kMainConnection);
         FTransaction = &tx;
@@ -649,5 +658,11 @@ void TfrmDagsoppgjor::Execute()
             throw Exception(QStringLiteral("Regnskapssystemet støttes ikke."));
         RunSystem(index, false, avd);
     }
+}
+
+void TfrmDagsoppgjor::Execute()
+{
+    PrepareUnattendedRun();
+    RunTransfer(lcbAccountingSystem->currentIndex() < 0 ? -1 : lcbAccountingSystem->currentData().toInt());
     close();
 }
