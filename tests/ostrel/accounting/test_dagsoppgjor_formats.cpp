@@ -81,6 +81,22 @@ protected:
                                     "coalesce(Pos_Op_BilagNrTil::text, '-'), ' ' order by Pos_Op_Ik_Ku_ID, Pos_Op_KasseNr) "
                                     "from PosOppgjor where %1").arg(QLatin1String(kDag))).toString();
     }
+    // Execute from an ini file of the format, per department, up to 7 January 2025.
+    void RunUnattendedPerDepartment(int format)
+    {
+        {
+            QSettings ini(File(QStringLiteral("Ostrel.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("File/Filformat"), format);
+            ini.setValue(QStringLiteral("File/Path"), FDir.path());
+            ini.setValue(QStringLiteral("Accounting/GrupperDagsoppgjorPrAvd"), 1);
+        }
+        auto w = Open(QStringLiteral("Visma Business"));
+        w->IniFileName = File(QStringLiteral("Ostrel.ini"));
+        w->LogFilename = File(QStringLiteral("Ostrel_Dagsoppgjor.log"));
+        w->deOppgjorTil->setDate(QDate(2025, 1, 7));
+        w->Execute();
+        Settle();
+    }
     int Vouchers() { return Value(QStringLiteral("select count(*) from Bilagslinje")).toInt(); }
     QString Shown() const { return (*Boxes)->Texts().join(QLatin1Char('\n')); }
     // A message of the run: %1 the chosen file, %2 its folder.
@@ -184,18 +200,7 @@ TEST_F(DagsoppgjorFormatTest, TheUnattendedRunDepartmentByDepartmentToXledger)
                        "insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer, Ik_Butikknavn) values (10001, 3, 'Sentrallager'); "
                        "insert into InternkundeKasse (Ikk_Ik_Ku_ID, Ikk_Kassenummer, Ikk_Aktiv) values (10001, '1', 1)"),
         {{QStringLiteral("Dir"), QStringLiteral("  %1  ").arg(folder)}});
-    {
-        QSettings ini(File(QStringLiteral("Ostrel.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("File/Filformat"), 7);
-        ini.setValue(QStringLiteral("File/Path"), FDir.path());
-        ini.setValue(QStringLiteral("Accounting/GrupperDagsoppgjorPrAvd"), 1);
-    }
-    auto w = Open(QStringLiteral("Visma Business"));
-    w->IniFileName = File(QStringLiteral("Ostrel.ini"));
-    w->LogFilename = File(QStringLiteral("Ostrel_Dagsoppgjor.log"));
-    w->deOppgjorTil->setDate(QDate(2025, 1, 7));
-    w->Execute();
-    Settle();
+    RunUnattendedPerDepartment(7);
     EXPECT_TRUE((*Boxes)->Shown.isEmpty()) << Shown().toStdString();
     const QByteArray avd1000 = [&] {
         QFile f(folder + QStringLiteral("/AvdID_1000_Dagsoppgjor07012025.txt"));
@@ -215,18 +220,7 @@ TEST_F(DagsoppgjorFormatTest, AnUnattendedRunPerDepartmentKeepsEveryDepartmentsF
 {
     // One export name for all departments would leave only the last department's file while
     // every department is booked.
-    {
-        QSettings ini(File(QStringLiteral("Ostrel.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("File/Filformat"), 6);
-        ini.setValue(QStringLiteral("File/Path"), FDir.path());
-        ini.setValue(QStringLiteral("Accounting/GrupperDagsoppgjorPrAvd"), 1);
-    }
-    auto w = Open(QStringLiteral("Visma Business"));
-    w->IniFileName = File(QStringLiteral("Ostrel.ini"));
-    w->LogFilename = File(QStringLiteral("Ostrel_Dagsoppgjor.log"));
-    w->deOppgjorTil->setDate(QDate(2025, 1, 7));
-    w->Execute();
-    Settle();
+    RunUnattendedPerDepartment(6);
     EXPECT_EQ(Bytes(QStringLiteral("AvdID_1000_Dagsoppgjor07012025.txt")).count("\r\n"), 8);
     EXPECT_EQ(Bytes(QStringLiteral("AvdID_1001_Dagsoppgjor07012025.txt")).count("\r\n"), 3);
     EXPECT_FALSE(QFile::exists(File(QStringLiteral("Dagsoppgjor07012025.txt"))));
