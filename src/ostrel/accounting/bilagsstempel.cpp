@@ -67,12 +67,17 @@ void TOppgjorStempel::Skrevet(const TBilagslinje& r, qlonglong batch)
 {
     const qlonglong nr = r.Bilagsnummer.toLongLong();
     if (!FAny || FForrige.OpId != r.OpId || FForrige.IkKuId != r.IkKuId || FForrige.Kassenr != r.Kassenr) {
-        if (FAny)
+        if (FAny) {
             FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2").arg(nr).arg(Where(FForrige));
+            if (FStempler)
+                FStempler->append({FForrige.OpId, FForrige.IkKuId, FForrige.Kassenr, QVariant(), QVariant(), nr});
+        }
         FSql << QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = %1, Pos_Op_BilagNrFra = %2 where %3")
                     .arg(batch)
                     .arg(nr)
                     .arg(Where(r));
+        if (FStempler)
+            FStempler->append({r.OpId, r.IkKuId, r.Kassenr, batch, nr, QVariant()});
     }
     FAny = true;
     FForrige = r;
@@ -80,10 +85,14 @@ void TOppgjorStempel::Skrevet(const TBilagslinje& r, qlonglong batch)
 
 void TOppgjorStempel::Finish()
 {
-    if (FAny)
-        FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2")
-                    .arg(FForrige.Bilagsnummer.toLongLong())
-                    .arg(Where(FForrige));
+    if (!FAny)
+        return;
+    FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2")
+                .arg(FForrige.Bilagsnummer.toLongLong())
+                .arg(Where(FForrige));
+    if (FStempler)
+        FStempler->append({FForrige.OpId, FForrige.IkKuId, FForrige.Kassenr, QVariant(), QVariant(),
+                           FForrige.Bilagsnummer.toLongLong()});
 }
 
 } // namespace ostrel::accounting

@@ -22,19 +22,29 @@ bool UtenBelop(const TBilagslinje& r);
 // A text as an SQL string literal, every quote doubled.
 QString SqlText(const QString& text);
 
+// One stamp as the statements above make it, for the database function that applies them:
+// a null leaves the settlement's column as it is.
+struct TOppgjorStempling {
+    int OpId = 0, IkKuId = 0;
+    QString Kassenr;
+    QVariant Bunt, Fra, Til;
+};
+
 // Feed it every written line in file order; it appends to the caller's list: at the first
 // line of a settlement the previous one's last voucher number (the first number of the new
 // settlement, as the accounting systems count), then the new one's batch and first number;
 // Finish() closes the last one with the number of the last written line.
 class TOppgjorStempel {
 public:
-    explicit TOppgjorStempel(QStringList& sql) : FSql(sql) {}
+    // stempler: where the same stamps go as values (optional).
+    explicit TOppgjorStempel(QStringList& sql, QList<TOppgjorStempling>* stempler = nullptr) : FSql(sql), FStempler(stempler) {}
     void Skrevet(const TBilagslinje& r, qlonglong batch);
     void Finish();
 
 private:
     static QString Where(const TBilagslinje& r);
     QStringList& FSql;
+    QList<TOppgjorStempling>* FStempler;
     bool FAny = false;
     TBilagslinje FForrige;
 };

@@ -172,7 +172,7 @@ QStringList& TDIRegnskap::CreateBilagBatchFromOstrelDataset(const QList<TBilagsl
         EntryDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     if (rows.isEmpty())
         throw Exception(QStringLiteral("Datasettet inneholder ingen bilag"));
-    TOppgjorStempel stempel(sql);
+    TOppgjorStempel stempel(sql, Stempler);
     const bool ingen = DoNotUseDeptAndProject;
     for (qsizetype i = 0; i < rows.size();) {
         const int head = rows.at(i).BihId;

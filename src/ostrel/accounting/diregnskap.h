@@ -5,6 +5,7 @@
 // incoming payments, one file per owner department.
 #pragma once
 
+#include "bilagsstempel.h"
 #include "vismabusiness.h"
 
 #include <QByteArray>
@@ -109,6 +110,7 @@ public:
     std::function<std::optional<QString>(const QString&)> AccountPlan; // Kp_Konto of a key, case-blind
     std::function<QString(TCurrency)> GetTaxCode;    // the VAT code of a rate, empty when none
     std::function<QString()> GetMailOrderDepartmentNo;
+    QList<TOppgjorStempling>* Stempler = nullptr;    // the settlements' stamps as values too
 
     void AddCustomer(const QList<TDIKunde>& customers);
     // The vouchers of the daily settlement, a transaction per voucher head with a bundle

@@ -101,9 +101,9 @@ QString XledgerSettlementLine(const TBilagslinje& r)
 }
 
 QStringList& WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, QStringList& sql, int batch,
-                               const std::function<void(const QString&)>& status)
+                               const std::function<void(const QString&)>& status, QList<TOppgjorStempling>* stempler)
 {
-    TOppgjorStempel stempel(sql);
+    TOppgjorStempel stempel(sql, stempler);
     bool first = text.isEmpty();
     for (const TBilagslinje& r : rows) {
         if (UtenBelop(r))

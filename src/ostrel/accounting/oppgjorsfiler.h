@@ -3,6 +3,7 @@
 // in Windows-1252.
 #pragma once
 
+#include "bilagsstempel.h"
 #include "regnskapsfil.h"
 #include "vismabusiness.h"
 
@@ -29,7 +30,8 @@ QString XledgerSettlementLine(const TBilagslinje& r);
 // Appends the lines with an amount to text (LF between them, none after the last) and the
 // statements that stamp the settlements with the batch and voucher numbers to sql.
 QStringList& WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, QStringList& sql, int batch,
-                               const std::function<void(const QString&)>& status = {});
+                               const std::function<void(const QString&)>& status = {},
+                               QList<TOppgjorStempling>* stempler = nullptr);
 // The file of one department's run: its export folder (that of the export name when it has
 // none), "AvdID_", the department and the export name's file name.
 QString XledgerDepartmentFileName(const QString& exportName, int ikKuId, const QString& departmentFolder);

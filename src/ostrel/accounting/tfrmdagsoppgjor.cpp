@@ -3,6 +3,7 @@
 #include "tfradagsoppgjorsumrapport.h"
 
 #include "core/currency.h"
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
@@ -20,6 +21,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,6 +80,43 @@ select b.Pos_Ob_Bf_Id, f.Pos_Bf_Navn, b.Pos_Ob_Belop as KasseSum, b.Pos_Ob_Oppta
    and (b.Pos_Ob_Bf_Id in (1, 2, 5, 8, 100) or b.Pos_Ob_Belop <> 0 or b.Pos_Ob_Opptalt <> 0)
  order by b.Pos_Ob_Bf_Id)";
 
+// Card payments (forms 2 and 8) of the settlement's receipts per card issuer and the bank
+// terminal's reconciliation session.
+const char* const kBankkortSql = R"(
+select k.Pos_Ko_Navn, k.Pos_Ko_Konto, i.Pos_Bbi_Avstem_Sesjonsnummer, sum(b.Pos_Bet_Beloep) as Belop
+  from Posordre o
+  join PosBetaling b on b.Pos_Bet_Pos_Id = o.Pos_Id and b.Pos_Bet_Bf_Id in (2, 8)
+  left join PosBetalingBankinfo i on i.Pos_Bbi_Pos_Id = b.Pos_Bet_Pos_Id and i.Pos_Bbi_Bet_Id = b.Pos_Bet_Id
+  left join PosKortutsteder k on k.Pos_Ko_Id = i.Pos_Bbi_Ko_Id
+ where o.Pos_Or_Op_Id = :op and o.Pos_Or_Ik_Ku_Id = :avd and o.Pos_Or_KasseNr = :kasse
+ group by i.Pos_Bbi_Ko_Id, k.Pos_Ko_Navn, k.Pos_Ko_Konto, i.Pos_Bbi_Avstem_Sesjonsnummer
+ order by k.Pos_Ko_Navn, i.Pos_Bbi_Avstem_Sesjonsnummer)";
+
+// The cash of a department-day per till: each settlement's cash forms, and the change money
+// left in the drawer against what the till's previous settlement left.
+const char* const kKontantDetaljSql = R"(
+select o.Pos_Op_KasseNr as Kassenr, o.Pos_Op_Id, 1 as Rekkefolge, f.Pos_Bf_Navn as Tekst, b.Pos_Ob_Belop as Belop,
+       b.Pos_Ob_Opptalt as Opprinnelig, b.Pos_Ob_Opptalt - b.Pos_Ob_Belop as Differanse, -b.Pos_Ob_Belop as Rest
+  from PosOppgjor o
+  join PosOppgjorBetaling b on b.Pos_Ob_Op_Id = o.Pos_Op_Id and b.Pos_Ob_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
+   and b.Pos_Ob_Op_KasseNr = o.Pos_Op_KasseNr and b.Pos_Ob_Bf_Id in (1, 5)
+  join PosBetalingform f on f.Pos_Bf_Id = b.Pos_Ob_Bf_Id
+ where o.Pos_Op_Ik_Ku_ID = :avd and to_char(o.Pos_Op_Tidspunkt, 'YYYY.MM.DD') = :sdato
+union all
+select o.Pos_Op_KasseNr, o.Pos_Op_Id, 2, 'Endring Veksel', forrige.v, denne.v, coalesce(denne.v, 0) - coalesce(forrige.v, 0),
+       -forrige.v
+  from PosOppgjor o
+  left join lateral (select sum(l.Pos_Opl_Vekslepenger * p.Pos_Pe_Verdi) as v
+                       from PosOppgjorLinje l join PosPengeenhet p on p.Pos_Pe_Id = l.Pos_Opl_Pe_Id
+                      where l.Pos_Opl_Op_Id = o.Pos_Op_Id - 1 and l.Pos_Opl_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
+                        and l.Pos_Opl_Op_KasseNr = o.Pos_Op_KasseNr) forrige on true
+  left join lateral (select sum(l.Pos_Opl_Vekslepenger * p.Pos_Pe_Verdi) as v
+                       from PosOppgjorLinje l join PosPengeenhet p on p.Pos_Pe_Id = l.Pos_Opl_Pe_Id
+                      where l.Pos_Opl_Op_Id = o.Pos_Op_Id and l.Pos_Opl_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
+                        and l.Pos_Opl_Op_KasseNr = o.Pos_Op_KasseNr) denne on true
+ where o.Pos_Op_Ik_Ku_ID = :avd and to_char(o.Pos_Op_Tidspunkt, 'YYYY.MM.DD') = :sdato
+ order by 1, 2, 3, 4)";
+
 const TStatement kSystemer{{.Name = "TfrmDagsoppgjor.Systemer",
                             .SQL = "select Rs_DagsoppgjorIndex, Rs_Navn from RegnskapsSystem "
                                    "where Rs_DagsoppgjorIndex is not null order by Rs_DagsoppgjorIndex"}};
@@ -129,6 +168,8 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
     qryOppgjor = Query(this, "qryOppgjor", kOppgjorSql);
     qryKontantOppgjor = Query(this, "qryKontantOppgjor", kKontantSql);
     qryBetaling = Query(this, "qryBetaling", kBetalingSql);
+    qryBankkort = Query(this, "qryBankkort", kBankkortSql);
+    qryKontantDetalj = Query(this, "qryKontantDetalj", kKontantDetaljSql);
 
     pcGenericTop = Named(new QTabWidget(this), "pcGenericTop");
     auto* liste = new QWidget(pcGenericTop);
@@ -163,8 +204,9 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
     cbGroupLevel1->setEnabled(false);
     top->addWidget(gruppering);
 
-    auto* overforing = Named(new QTabWidget(liste), "pcOverforing");
-    auto* tsStandard = Named(new QWidget(overforing), "tsStandard");
+    pcOverforing = Named(new QTabWidget(liste), "pcOverforing");
+    auto* overforing = pcOverforing;
+    tsStandard = Named(new QWidget(overforing), "tsStandard");
     auto* sl = new QFormLayout(tsStandard);
     lcbAccountingSystem = Named(new QComboBox(tsStandard), "lcbAccountingSystem");
     sl->addRow(QStringLiteral("System:"), lcbAccountingSystem);
@@ -187,6 +229,31 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
     knapper->addWidget(btnApprove);
     sl->addRow(knapper);
     overforing->addTab(tsStandard, QStringLiteral("Overføring til regnskap"));
+    // The alternative transfer: its system comes from the settings only, its vouchers from
+    // the installation's own procedure, and it approves nothing.
+    tsAlternativ = Named(new QWidget(overforing), "tsAlternativ");
+    auto* al = new QFormLayout(tsAlternativ);
+    cbAltAccountingSystem = Named(new QComboBox(tsAlternativ), "cbAltAccountingSystem");
+    cbAltAccountingSystem->setEnabled(false);
+    al->addRow(QStringLiteral("System:"), cbAltAccountingSystem);
+    lblAltClientOrFile = Named(new QLabel(QStringLiteral("Klient:"), tsAlternativ), "lblAltClientOrFile");
+    edAltExportTo = Named(new QLineEdit(tsAlternativ), "edAltExportTo");
+    al->addRow(lblAltClientOrFile, edAltExportTo);
+    lblAltBapi = Named(new QLabel(QStringLiteral("Bapi:"), tsAlternativ), "lblAltBapi");
+    teAltBapi = Named(new QLineEdit(tsAlternativ), "teAltBapi");
+    teAltBapi->setEchoMode(QLineEdit::Password);
+    al->addRow(lblAltBapi, teAltBapi);
+    lblAltVismaStatus = Named(new QLabel(tsAlternativ), "lblAltVismaStatus");
+    lblAltVismaStatus->hide();
+    al->addRow(lblAltVismaStatus);
+    btnAltTransfer = Named(new QPushButton(QStringLiteral("Overfør"), tsAlternativ), "btnAltTransfer");
+    btnAltApprove = Named(new QPushButton(QStringLiteral("Godkjenn og overfør"), tsAlternativ), "btnAltApprove");
+    btnAltApprove->setEnabled(false);
+    auto* altKnapper = new QHBoxLayout;
+    altKnapper->addWidget(btnAltTransfer);
+    altKnapper->addWidget(btnAltApprove);
+    al->addRow(altKnapper);
+    overforing->addTab(tsAlternativ, QStringLiteral("Alt. overføring"));
     top->addWidget(overforing);
     body->addLayout(top);
 
@@ -198,11 +265,20 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
     Columns(viewOppgjor, {{"Avdeling", "Avdeling"}, {"Type", "Avd type"}, {"Pos_Op_KasseNr", "Kassenr"}, {"Dato", "Dato"},
                           {"Pos_Op_Id", "Oppgjør nr."}, {"Ika_Navn", "Oppgjort av"}, {"Pos_Op_Ika_Id", "Ansatt nr."},
                           {"StatusTekst", "Status"}, {"Pos_Op_Buntnr", "Buntnr."}, {"Pos_Op_BilagNrFra", "Bilagsnr."}});
-    for (const char* hidden : {"Pos_Op_Status", "Pos_Op_Ik_Ku_ID"})
-        viewOppgjor->CreateColumn(QStringLiteral("colOppgjor%1").arg(QLatin1String(hidden)), QLatin1String(hidden))->SetVisible(false);
+    viewOppgjor->MoveColumn(viewOppgjor->CreateColumn(QStringLiteral("colOppgjorPos_Op_Tidspunkt"), QStringLiteral("Pos_Op_Tidspunkt")), 4);
+    viewOppgjor->ColumnByFieldName(QStringLiteral("Pos_Op_Tidspunkt"))->SetCaption(QStringLiteral("Oppgjørstidspunkt"));
+    for (const char* hidden : {"Pos_Op_Tidspunkt", "Pos_Op_Status", "Pos_Op_Ik_Ku_ID"})
+        (viewOppgjor->ColumnByFieldName(QLatin1String(hidden))
+             ? viewOppgjor->ColumnByFieldName(QLatin1String(hidden))
+             : viewOppgjor->CreateColumn(QStringLiteral("colOppgjor%1").arg(QLatin1String(hidden)), QLatin1String(hidden)))
+            ->SetVisible(false);
     viewOppgjor->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    viewOppgjor->OnGetCellBackground = [](int record, const TGridColumn*) {
+        return record % 2 == 0 ? QColor(195, 245, 175) : QColor();
+    };
     viewOppgjor->SetDataSet(qryOppgjor);
-    auto* detaljer = Named(new QTabWidget(kasse), "tcOppgjorDetaljer");
+    tcOppgjorDetaljer = Named(new QTabWidget(kasse), "tcOppgjorDetaljer");
+    auto* detaljer = tcOppgjorDetaljer;
     grBetaling = new TGrid(detaljer, QStringLiteral("grBetaling"));
     viewBetaling = grBetaling->AddView(QStringLiteral("viewBetaling"));
     Columns(viewBetaling, {{"Pos_Bf_Navn", "Betalingsform"}, {"KasseSum", "Kasse sum"}, {"OpptaltSum", "Opptalt sum"},
@@ -211,6 +287,13 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
         viewBetaling->ColumnByFieldName(QString::fromLatin1(f))->SetSummary(TGridColumn::skSum);
     viewBetaling->SetDataSet(qryBetaling);
     detaljer->addTab(grBetaling, QStringLiteral("Beløp pr. betalingsform"));
+    grBankkort = new TGrid(detaljer, QStringLiteral("grBankkort"));
+    viewBankkort = grBankkort->AddView(QStringLiteral("viewBankkort"));
+    Columns(viewBankkort, {{"Pos_Ko_Navn", "Kortutsteder"}, {"Pos_Ko_Konto", "Konto"},
+                           {"Pos_Bbi_Avstem_Sesjonsnummer", "Avstemmingsnr."}, {"Belop", "Beløp"}});
+    viewBankkort->ColumnByFieldName(QStringLiteral("Belop"))->SetSummary(TGridColumn::skSum);
+    viewBankkort->SetDataSet(qryBankkort);
+    detaljer->addTab(grBankkort, QStringLiteral("Bankkort detaljer"));
     kl->addWidget(grOppgjor, 2);
     kl->addWidget(detaljer, 1);
     tcOppgjor->addTab(kasse, QStringLiteral("Kasseoppgjør"));
@@ -222,9 +305,24 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
     Columns(viewKontantOppgjor, {{"Avdeling", "Avdeling"}, {"Dato", "Dato"}, {"Opprinnelig", "Opprinnelig"}, {"Belop", "Opptalt"},
                                  {"Differanse", "Differanse"}, {"Korrigert", "Korrigert"}, {"Rest", "Rest"},
                                  {"DisplayStatus", "Status"}});
+    viewKontantOppgjor->CreateColumn(QStringLiteral("colKontantOppgjorStatus"), QStringLiteral("Status"))->SetVisible(false);
     viewKontantOppgjor->setSelectionMode(QAbstractItemView::ExtendedSelection);
     viewKontantOppgjor->SetDataSet(qryKontantOppgjor);
-    ktl->addWidget(grKontantOppgjor, 1);
+    // Booked department-days stand out: blue, or green on every other row.
+    viewKontantOppgjor->OnGetCellBackground = [this](int record, const TGridColumn*) {
+        const int status = viewKontantOppgjor->RecordValue(record, viewKontantOppgjor->ColumnByFieldName(QStringLiteral("Status"))).toInt();
+        if ((status & 7) != 1)
+            return QColor();
+        return record % 2 == 0 ? QColor(195, 245, 175) : QColor(217, 234, 247);
+    };
+    ktl->addWidget(grKontantOppgjor, 2);
+    grKontantDetalj = new TGrid(kontant, QStringLiteral("grKontantDetalj"));
+    viewKontantDetalj = grKontantDetalj->AddView(QStringLiteral("viewKontantDetalj"));
+    Columns(viewKontantDetalj, {{"Kassenr", "Kassenr"}, {"Pos_Op_Id", "Oppgjør nr."}, {"Tekst", "Betalingsform"}, {"Belop", "Beløp"},
+                                {"Opprinnelig", "Opprinnelig"}, {"Differanse", "Differanse"}, {"Rest", "Rest"}});
+    viewKontantDetalj->SetDataSet(qryKontantDetalj);
+    viewKontantDetalj->SetGroupColumns({viewKontantDetalj->ColumnByFieldName(QStringLiteral("Kassenr"))});
+    ktl->addWidget(grKontantDetalj, 1);
     auto* korr = new QFormLayout;
     edKorrigert = Named(new QLineEdit(kontant), "edKorrigert");
     korr->addRow(QStringLiteral("Korrigert:"), edKorrigert);
@@ -264,26 +362,17 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
     connect(cbShowFranchiseOnly, &QCheckBox::clicked, this, [this] { cbShowFranchiseOnlyClick(); });
     connect(lcbAccountingSystem, &QComboBox::currentIndexChanged, this,
             ostrel::ui::Guarded([this] { cbSystemPropertiesChange(); }));
-    connect(tcOppgjor, &QTabWidget::currentChanged, this, [this] {
-        btnTransfer->setVisible(IsSettlementView());
-        btnApprove->setVisible(!IsSettlementView());
+    connect(btnAltTransfer, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { btnTransferClick(); }));
+    connect(tcOppgjor, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
+        ShowTransferButtons();
         LoadTransferSettings(false);
-    });
+    }));
     connect(pcGenericTop, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this](int i) { cxpcGenericTopChange(i); }));
     connect(edKorrigert, &QLineEdit::editingFinished, this,
             ostrel::ui::Guarded([this] { memKontantOppgjorKorrigertChange(edKorrigert->text()); }));
-    connect(viewOppgjor, &TGridView::CurrentRecordChanged, this, ostrel::ui::Guarded([this] {
-        qryBetaling->Close();
-        const int rec = viewOppgjor->FocusedRecord();
-        if (rec < 0 || bRefreshing)
-            return;
-        qryOppgjor->SetRecNo(rec + 1);
-        qryBetaling->ParamByName(QStringLiteral("op")).SetValue(qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Id"))->Value());
-        qryBetaling->ParamByName(QStringLiteral("avd")).SetValue(qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Ik_Ku_ID"))->Value());
-        qryBetaling->ParamByName(QStringLiteral("kasse")).SetValue(qryOppgjor->FieldByName(QStringLiteral("Pos_Op_KasseNr"))->AsString());
-        qryBetaling->Open();
-    }));
+    connect(viewOppgjor, &TGridView::CurrentRecordChanged, this, ostrel::ui::Guarded([this] { LoadDetails(); }));
     connect(viewKontantOppgjor, &TGridView::CurrentRecordChanged, this, [this] {
+        ostrel::ui::RunGuarded([this] { LoadCashDetail(); });
         const int rec = viewKontantOppgjor->FocusedRecord();
         if (rec < 0 || bRefreshing)
             return;
@@ -304,9 +393,11 @@ void TfrmDagsoppgjor::FormCreate()
     for (systemer->First(); !systemer->Eof(); systemer->Next())
         lcbAccountingSystem->addItem(systemer->FieldByName(QStringLiteral("Rs_Navn"))->AsString(),
                                      systemer->FieldByName(QStringLiteral("Rs_DagsoppgjorIndex"))->AsInteger());
+    for (int i = 0; i < lcbAccountingSystem->count(); ++i)
+        cbAltAccountingSystem->addItem(lcbAccountingSystem->itemText(i), lcbAccountingSystem->itemData(i));
     LoadTransferSettings(true);
     cbSystemPropertiesChange();
-    btnApprove->setVisible(false);
+    ShowTransferButtons();
     LoadSettlements();
 }
 
@@ -315,9 +406,125 @@ bool TfrmDagsoppgjor::IsSettlementView() const
     return tcOppgjor->currentIndex() == 0;
 }
 
+bool TfrmDagsoppgjor::IsAlternative() const
+{
+    return pcOverforing->currentWidget() == tsAlternativ;
+}
+
 int TfrmDagsoppgjor::SystemIndex() const
 {
-    return lcbAccountingSystem->currentIndex() < 0 ? -1 : lcbAccountingSystem->currentData().toInt();
+    const QComboBox* box = IsAlternative() ? cbAltAccountingSystem : lcbAccountingSystem;
+    return box->currentIndex() < 0 ? -1 : box->currentData().toInt();
+}
+
+QString TfrmDagsoppgjor::GetExportTo() const
+{
+    return (IsAlternative() ? edAltExportTo : edExportTo)->text();
+}
+
+void TfrmDagsoppgjor::SetExportTo(const QString& text)
+{
+    (IsAlternative() ? edAltExportTo : edExportTo)->setText(text);
+}
+
+QString TfrmDagsoppgjor::GetBapi() const
+{
+    return (IsAlternative() ? teAltBapi : teBapi)->text();
+}
+
+QLabel* TfrmDagsoppgjor::StatusLabel() const
+{
+    return IsAlternative() ? lblAltVismaStatus : lblVismaStatus;
+}
+
+void TfrmDagsoppgjor::ShowTransferButtons()
+{
+    const bool settlements = IsSettlementView();
+    for (QPushButton* b : {btnTransfer, btnAltTransfer}) {
+        b->setVisible(settlements);
+        b->setEnabled(settlements);
+    }
+    btnApprove->setVisible(!settlements);
+    btnApprove->setEnabled(!settlements);
+    btnAltApprove->setVisible(!settlements);
+}
+
+bool TfrmDagsoppgjor::IsBookedCashRecord(int record) const
+{
+    return (viewKontantOppgjor->RecordValue(record, viewKontantOppgjor->ColumnByFieldName(QStringLiteral("Status"))).toInt() & 7) == 1;
+}
+
+void TfrmDagsoppgjor::GuardCashSelection()
+{
+    // Only booked department-days can be corrected and approved: the others are not selected.
+    QItemSelectionModel* model = viewKontantOppgjor->selectionModel();
+    if (!model || model == FCashSelection)
+        return;
+    FCashSelection = model;
+    connect(model, &QItemSelectionModel::selectionChanged, this, [this, model](const QItemSelection& selected) {
+        QItemSelection refused;
+        for (const QModelIndex& index : selected.indexes()) {
+            const int rec = viewKontantOppgjor->RecordOfRow(index.row());
+            if (rec >= 0 && !IsBookedCashRecord(rec))
+                refused.select(index, index);
+        }
+        if (!refused.isEmpty())
+            model->select(refused, QItemSelectionModel::Deselect);
+    });
+}
+
+void TfrmDagsoppgjor::LoadCashDetail()
+{
+    qryKontantDetalj->Close();
+    const int rec = viewKontantOppgjor->FocusedRecord();
+    if (rec < 0 || bRefreshing)
+        return;
+    qryKontantOppgjor->SetRecNo(rec + 1);
+    qryKontantDetalj->ParamByName(QStringLiteral("avd")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("ik_ku_id"))->Value());
+    qryKontantDetalj->ParamByName(QStringLiteral("sdato")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("sDato"))->AsString());
+    qryKontantDetalj->Open();
+}
+
+void TfrmDagsoppgjor::LoadDetails()
+{
+    qryBetaling->Close();
+    qryBankkort->Close();
+    const int rec = viewOppgjor->FocusedRecord();
+    if (rec < 0 || bRefreshing)
+        return;
+    qryOppgjor->SetRecNo(rec + 1);
+    for (TDataSet* ds : {qryBetaling, qryBankkort}) {
+        ds->ParamByName(QStringLiteral("op")).SetValue(qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Id"))->Value());
+        ds->ParamByName(QStringLiteral("avd")).SetValue(qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Ik_Ku_ID"))->Value());
+        ds->ParamByName(QStringLiteral("kasse")).SetValue(qryOppgjor->FieldByName(QStringLiteral("Pos_Op_KasseNr"))->AsString());
+        ds->Open();
+    }
+}
+
+QString TfrmDagsoppgjor::CompactClientName(const QString& name)
+{
+    QString out;
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case u' ': break;
+        case u'Å': out += QLatin1Char('A'); break;
+        case u'Æ': out += QLatin1Char('E'); break;
+        case u'Ø': out += QLatin1Char('O'); break;
+        case u'å': out += QLatin1Char('a'); break;
+        case u'æ': out += QLatin1Char('e'); break;
+        case u'ø': out += QLatin1Char('o'); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString TfrmDagsoppgjor::CompanyName()
+{
+    if (!dmDataModul || !dmDataModul->Innstillinger || !dmDataModul->Innstillinger->Active())
+        return {};
+    const TField* f = dmDataModul->Innstillinger->FindField(QStringLiteral("In_Firmanavn"));
+    return f ? f->AsString() : QString();
 }
 
 void TfrmDagsoppgjor::LoadSettlements()
@@ -331,6 +538,8 @@ void TfrmDagsoppgjor::LoadSettlements()
     const QDateTime til = deOppgjorTil->date().startOfDay().addSecs(86399);
     const int franchise = cbShowFranchise->isChecked() ? -1 : cbShowFranchiseOnly->isChecked() ? 1 : 0;
     qryBetaling->Close();
+    qryBankkort->Close();
+    qryKontantDetalj->Close();
     for (TDataSet* ds : {qryOppgjor, qryKontantOppgjor}) {
         ds->Close();
         ds->ParamByName(QStringLiteral("fra")).SetValue(fra);
@@ -338,6 +547,14 @@ void TfrmDagsoppgjor::LoadSettlements()
         ds->ParamByName(QStringLiteral("franchise")).SetValue(ds == qryKontantOppgjor && !cbShowFranchise->isChecked() ? 0 : franchise);
         ds->Open();
     }
+    // Amounts of the cash view with thousands and two decimals, zero as nothing.
+    for (const char* f : {"Opprinnelig", "Belop", "Differanse", "Korrigert", "Rest"})
+        qryKontantOppgjor->FieldByName(QString::fromLatin1(f))->DisplayFormat = QStringLiteral("#,##0.00;;''");
+    GuardCashSelection();
+    // The details follow the rows focused after the reload.
+    bRefreshing = false;
+    LoadDetails();
+    LoadCashDetail();
 }
 
 void TfrmDagsoppgjor::cbGroupLevel0PropertiesChange()
@@ -362,7 +579,7 @@ void TfrmDagsoppgjor::cbShowFranchiseOnlyClick()
 
 void TfrmDagsoppgjor::cbSystemPropertiesChange()
 {
-    const int system = SystemIndex();
+    const int system = lcbAccountingSystem->currentIndex() < 0 ? -1 : lcbAccountingSystem->currentData().toInt();
     cbOverPaaNytt->setVisible(system == 0 || system == 2 || system == 4);
     cbPowerOffice->setVisible(system == 2);
     if (!NoGUI)
@@ -457,7 +674,7 @@ void TfrmDagsoppgjor::memKontantOppgjorKorrigertChange(const QString& text)
     if (bRefreshing || text.trimmed().isEmpty())
         return;
     const int rec = viewKontantOppgjor->SelectedRecords().value(0, -1);
-    if (rec < 0)
+    if (rec < 0 || !IsBookedCashRecord(rec))
         return;
     TCurrency belop;
     QString t = text.trimmed();
@@ -494,40 +711,58 @@ void TfrmDagsoppgjor::LoadTransferSettings(bool setSystem)
         bool& F;
         ~TDone() { F = false; }
     } done{IsLoading};
+    LoadTabSettings(false, setSystem);
+    LoadTabSettings(true, setSystem);
+}
+
+void TfrmDagsoppgjor::LoadTabSettings(bool alternative, bool setSystem)
+{
     auto settings = ostrel::ui::UserSettings();
-    settings->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmDagsoppgjor")) + QStringLiteral("/Settings"));
+    settings->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmDagsoppgjor")) +
+                         (alternative ? QStringLiteral("/AlternativeSettings") : QStringLiteral("/Settings")));
+    QComboBox* box = alternative ? cbAltAccountingSystem : lcbAccountingSystem;
     if (setSystem) {
         const int system = ostrel::ui::StoredInt(*settings, QStringLiteral("AccountingSystem")).value_or(0);
-        const int at = lcbAccountingSystem->findData(system);
-        lcbAccountingSystem->setCurrentIndex(at < 0 ? 0 : at);
+        const int at = box->findData(system);
+        box->setCurrentIndex(at < 0 ? 0 : at);
     }
-    const int system = SystemIndex();
+    const int system = box->currentIndex() < 0 ? -1 : box->currentData().toInt();
     QString client;
-    if (system == 0)
+    if (system == 0) {
         client = ostrel::ui::StoredValue(*settings, QStringLiteral("VismaClient")).toString();
-    else if (system == 1 || system == 2) {
+        if (client.isEmpty())
+            client = CompactClientName(CompanyName());
+    } else if (system == 1 || system == 2) {
         client = ostrel::ui::StoredValue(*settings, system == 1 ? QStringLiteral("DIClient") : QStringLiteral("VismaBusinessClient")).toString();
+        // The standard tab names no kind in the proposed file name, the alternative one does.
         if (client.isEmpty())
             client = QStringLiteral("DIImport%1_%2.xml")
                          .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                              IsSettlementView() ? QStringLiteral("Kasse") : QStringLiteral("Kontant"));
+                              !alternative ? QString() : IsSettlementView() ? QStringLiteral("Kasse") : QStringLiteral("Kontant"));
     }
-    if (system == 2)
+    if (!alternative && system == 2)
         cbPowerOffice->setChecked(ostrel::ui::StoredInt(*settings, QStringLiteral("PowerOffice")).value_or(0) != 0);
-    const QVariant dato = ostrel::ui::StoredValue(*settings, QStringLiteral("UniMicroDateFormat"));
-    if (dato.isValid())
-        teUniDatoformat->setText(dato.toString());
-    edExportTo->setText(client);
-    Label3->setVisible(system == 0);
-    teBapi->setVisible(system == 0);
-    lblClientOrFile->setText(system == 0 ? QStringLiteral("Klient:") : QStringLiteral("Filnavn:"));
+    // The logon code is never stored by this window; one left by an older setup is still read.
+    const QVariant bapi = ostrel::ui::StoredValue(*settings, QStringLiteral("Bapi"));
+    if (bapi.isValid())
+        (alternative ? teAltBapi : teBapi)->setText(bapi.toString());
+    if (!alternative) {
+        const QVariant dato = ostrel::ui::StoredValue(*settings, QStringLiteral("UniMicroDateFormat"));
+        if (dato.isValid())
+            teUniDatoformat->setText(dato.toString());
+    }
+    (alternative ? edAltExportTo : edExportTo)->setText(client);
+    (alternative ? lblAltBapi : Label3)->setVisible(system == 0);
+    (alternative ? teAltBapi : teBapi)->setVisible(system == 0);
+    (alternative ? lblAltClientOrFile : lblClientOrFile)->setText(system == 0 ? QStringLiteral("Klient:") : QStringLiteral("Filnavn:"));
 }
 
 void TfrmDagsoppgjor::SaveTransferSettings()
 {
     auto settings = ostrel::ui::UserSettings();
-    settings->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmDagsoppgjor")) + QStringLiteral("/Settings"));
-    const int system = SystemIndex();
+    const QString key = ostrel::ui::WindowKey(QStringLiteral("TfrmDagsoppgjor"));
+    settings->beginGroup(key + QStringLiteral("/Settings"));
+    const int system = lcbAccountingSystem->currentIndex() < 0 ? -1 : lcbAccountingSystem->currentData().toInt();
     ostrel::ui::StoreValue(*settings, QStringLiteral("AccountingSystem"), system);
     if (system == 0)
         ostrel::ui::StoreValue(*settings, QStringLiteral("VismaClient"), edExportTo->text());
@@ -536,6 +771,14 @@ void TfrmDagsoppgjor::SaveTransferSettings()
     else if (system == 2)
         ostrel::ui::StoreValue(*settings, QStringLiteral("PowerOffice"), cbPowerOffice->isChecked() ? 1 : 0);
     ostrel::ui::StoreValue(*settings, QStringLiteral("UniMicroDateFormat"), teUniDatoformat->text());
+    settings->endGroup();
+    settings->beginGroup(key + QStringLiteral("/AlternativeSettings"));
+    const int alt = cbAltAccountingSystem->currentIndex() < 0 ? -1 : cbAltAccountingSystem->currentData().toInt();
+    ostrel::ui::StoreValue(*settings, QStringLiteral("AccountingSystem"), alt);
+    if (alt == 0)
+        ostrel::ui::StoreValue(*settings, QStringLiteral("VismaClient"), edAltExportTo->text());
+    else if (alt == 1)
+        ostrel::ui::StoreValue(*settings, QStringLiteral("DIClient"), edAltExportTo->text());
 }
 
 void TfrmDagsoppgjor::FormClose()

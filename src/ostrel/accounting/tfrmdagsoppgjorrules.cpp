@@ -7,13 +7,17 @@
 #include "tfrmdagsoppgjor.h"
 
 #include "bilagsstempel.h"
+#include "diregnskap.h"
+#include "oppgjorsfiler.h"
 #include "regnskapsfil.h"
 #include "tdatedialog.h"
 #include "vismabusiness.h"
+#include "unimicro.h"
 #include "vismaglobal.h"
 
 #include "core/applicationpath.h"
 #include "core/currency.h"
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
@@ -26,7 +30,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,13 +44,19 @@ using namespace ostrel::accounting;
 
 namespace {
 
-const TStatement kLagKontering{{.Name = "TfrmDagsoppgjor.LagKontering",
-                                .SQL = "select dbo.LagKontering(:Op, string_to_array(:Kasse, chr(31)), :Avd, "
-                                       "cast(:Igjen as integer) = 1)",
-                                .Params = {{"Op", TParamType::IntegerArray},
-                                           {"Kasse", TParamType::Text},
-                                           {"Avd", TParamType::IntegerArray},
-                                           {"Igjen", TParamType::Boolean}}}};
+// The standard procedure, or the installation's own of the alternative tab.
+TStatementDecl LagKonteringDecl(const char* name, const char* procedure)
+{
+    return {.Name = QString::fromLatin1(name),
+            .SQL = QStringLiteral("select dbo.%1(:Op, string_to_array(:Kasse, chr(31)), :Avd, cast(:Igjen as integer) = 1)")
+                       .arg(QLatin1String(procedure)),
+            .Params = {{"Op", TParamType::IntegerArray},
+                       {"Kasse", TParamType::Text},
+                       {"Avd", TParamType::IntegerArray},
+                       {"Igjen", TParamType::Boolean}}};
+}
+const TStatement kLagKontering{LagKonteringDecl("TfrmDagsoppgjor.LagKontering", "LagKontering")};
+const TStatement kLagKonteringCustom{LagKonteringDecl("TfrmDagsoppgjor.LagKonteringCustom", "LagKonteringCustom")};
 const TStatement kLagKonteringPeriode{{.Name = "TfrmDagsoppgjor.LagKonteringPeriode", .SQL = R"(
 select dbo.LagKontering(array_agg(o.Pos_Op_Id), array_agg(o.Pos_Op_KasseNr::text), array_agg(o.Pos_Op_Ik_Ku_ID),
                         cast(:Igjen as integer) = 1)
@@ -69,6 +81,23 @@ const TStatement kBilag{{.Name = "TfrmDagsoppgjor.Bilag", .SQL = R"(
 select l.*, h.Bih_InsDato, h.Bih_Posteringsdato
   from Bilagslinje l join Bilagshode h on h.Bih_ID = l.Bil_Bih_ID and h.Bih_Status = 0
  order by l.Bil_Bih_ID, l.Bil_ID, l.Bil_Ik_Ku_ID, l.Bil_Kassenr, l.Bil_Op_ID)"}};
+// The M3 files take every voucher line, by division and voucher number.
+const TStatement kBilagM3{{.Name = "TfrmDagsoppgjor.BilagM3", .SQL = R"(
+select l.* from Bilagslinje l
+ order by case when l.Bil_Avd in (121, 122) then 110 else 120 end, l.Bil_Bilagsnummer, l.Bil_ID)"}};
+const TStatement kStemple{{.Name = "TfrmDagsoppgjor.Stemple",
+                           .SQL = "select dbo.DagsoppgjorStemple(:Op, string_to_array(:Kasse, chr(31)), :Avd, "
+                                  "string_to_array(:Bunt, ',', '')::integer[], string_to_array(:Fra, ',', '')::integer[], "
+                                  "string_to_array(:Til, ',', '')::integer[])",
+                           .Params = {{"Op", TParamType::IntegerArray},
+                                      {"Kasse", TParamType::Text},
+                                      {"Avd", TParamType::IntegerArray},
+                                      {"Bunt", TParamType::Text},
+                                      {"Fra", TParamType::Text},
+                                      {"Til", TParamType::Text}}}};
+const TStatement kEksportKatalog{{.Name = "TfrmDagsoppgjor.EksportKatalog",
+                                  .SQL = "select trim(Itr_EksportKatalog) from InternkundeTilRegnskap where Itr_Ik_Ku_ID = :Avd",
+                                  .Params = {{"Avd", TParamType::Integer}}}};
 const TStatement kNesteId{{.Name = "TfrmDagsoppgjor.NesteId", .SQL = "select dbo.GetID(:Navn)",
                            .Params = {{"Navn", TParamType::Text}}}};
 const TStatement kKontoplan{{.Name = "TfrmDagsoppgjor.Kontoplan", .SQL = "select Kp_Id, Kp_Konto from Kontoplan"}};
@@ -80,6 +109,46 @@ struct THideLabel {
     QLabel* L;
     ~THideLabel() { L->hide(); }
 };
+
+int NextId(const char* name)
+{
+    return kNesteId.Value({{QStringLiteral("Navn"), QString::fromLatin1(name)}}).toInt();
+}
+
+QString StatusWord(bool approved)
+{
+    return approved ? QStringLiteral("Godkjent og overført") : QStringLiteral("Bokført");
+}
+
+QString NullableList(const QList<TOppgjorStempling>& stamps, QVariant TOppgjorStempling::*field)
+{
+    QStringList out;
+    for (const TOppgjorStempling& s : stamps)
+        out << ((s.*field).isNull() ? QString() : QString::number((s.*field).toLongLong()));
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// What the marking needs of a writer: the batch number of each voucher header, or the
+// writer's stamps of the settlements.
+struct TfrmDagsoppgjor::TMerking {
+    QList<int> Headers, Batches;
+    QList<TOppgjorStempling> Stempler;
+};
+
+// A file writer as the shared run drives it.
+struct TfrmDagsoppgjor::TSkriver {
+    QString System;         // as the messages name it
+    QString Filter;         // of the save dialog
+    bool Latin1 = false;    // the file is ISO-8859-1
+    bool PostingDate = true;
+    bool NullLines = false; // settlements whose lines all round to zero are booked too
+    bool EmptyIsWarning = false; // unattended: no vouchers is a warning in the log, no error
+    std::function<void(TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime& entry, TMerking& merking)> Write;
+};
+
+namespace {
 
 } // namespace
 
@@ -112,7 +181,7 @@ void TfrmDagsoppgjor::MakeVouchersFromList()
     if (remembered > 0)
         qryOppgjor->SetRecNo(remembered);
     try {
-        kLagKontering.Value({{QStringLiteral("Op"), QVariant::fromValue(op)},
+        (IsAlternative() ? kLagKonteringCustom : kLagKontering).Value({{QStringLiteral("Op"), QVariant::fromValue(op)},
                              {QStringLiteral("Kasse"), kasse.join(QChar(31))},
                              {QStringLiteral("Avd"), QVariant::fromValue(avd)},
                              {QStringLiteral("Igjen"), igjen}});
@@ -157,75 +226,231 @@ QDateTime TfrmDagsoppgjor::PostingDate(const QList<TBilagslinje>& rows, bool glo
     return day.startOfDay().addSecs(86399);
 }
 
-void TfrmDagsoppgjor::Mark(bool approved, const QList<int>& headers, const QList<int>& batches, const QString& failed)
+void TfrmDagsoppgjor::Mark(bool approved, const TMerking& merking, bool nullLines, const QString& failed)
 {
     try {
+        // The cash lines of an approval belong to no till settlement.
+        QList<TOppgjorStempling> stamps;
+        for (const TOppgjorStempling& st : merking.Stempler)
+            if (st.OpId != 0)
+                stamps << st;
+        if (!approved && !stamps.isEmpty()) {
+            QList<int> op, avd;
+            QStringList kasse;
+            for (const TOppgjorStempling& st : stamps) {
+                op << st.OpId;
+                avd << st.IkKuId;
+                kasse << st.Kassenr;
+            }
+            kStemple.Value({{QStringLiteral("Op"), QVariant::fromValue(op)},
+                            {QStringLiteral("Kasse"), kasse.join(QChar(31))},
+                            {QStringLiteral("Avd"), QVariant::fromValue(avd)},
+                            {QStringLiteral("Bunt"), NullableList(stamps, &TOppgjorStempling::Bunt)},
+                            {QStringLiteral("Fra"), NullableList(stamps, &TOppgjorStempling::Fra)},
+                            {QStringLiteral("Til"), NullableList(stamps, &TOppgjorStempling::Til)}});
+        }
         kMarker.Value({{QStringLiteral("Godkjent"), approved},
-                       {QStringLiteral("Bih"), QVariant::fromValue(headers)},
-                       {QStringLiteral("Bunt"), QVariant::fromValue(batches)},
-                       {QStringLiteral("Null"), false}});
-    } catch (const Exception& e) {
+                       {QStringLiteral("Bih"), QVariant::fromValue(merking.Headers)},
+                       {QStringLiteral("Bunt"), QVariant::fromValue(merking.Batches)},
+                       {QStringLiteral("Null"), nullLines}});
+    } catch (const Exception&) {
+        if (NoGUI) {
+            WriteLog(failed, TMsgDlgType::mtError);
+            throw Exception(failed);
+        }
+        ShowError(failed);
+        throw;
+    }
+}
+
+void TfrmDagsoppgjor::Commit(const QList<TRegnskapsfil*>& files, const QString& failed)
+{
+    try {
+        for (TRegnskapsfil* f : files)
+            f->PutInPlace();
+        FTransaction->Commit();
+    } catch (const Exception&) {
+        for (TRegnskapsfil* f : files)
+            f->Withdraw();
         Tell(failed, TMsgDlgType::mtError);
         throw;
     }
 }
 
-bool TfrmDagsoppgjor::TransferToVismaBusiness(bool approved)
+bool TfrmDagsoppgjor::RunWriter(const TSkriver& writer, bool approved, const QString& fileNameOfRun)
 {
-    const QString system = QStringLiteral("Visma Business");
-    QString fileName = edExportTo->text().trimmed();
+    QString fileName = GetExportTo().trimmed();
     if (!NoGUI) {
-        const std::optional<QString> chosen = ostrel::ui::Shell().SaveFileName(this, QStringLiteral("Lagre importfil"), fileName,
-                                                                               QStringLiteral("TXT files (*.txt)"));
+        const std::optional<QString> chosen =
+            ostrel::ui::Shell().SaveFileName(this, QStringLiteral("Lagre importfil"), fileName, writer.Filter);
         if (!chosen)
             return false;
         fileName = *chosen;
-        edExportTo->setText(fileName);
+        SetExportTo(fileName);
     }
+    if (!fileNameOfRun.isEmpty())
+        fileName = fileNameOfRun;
     if (fileName.isEmpty())
         throw Exception(QStringLiteral("Oppgi filnavn for importfilen"));
-    TRegnskapsfil file(fileName);
-    lblVismaStatus->show();
-    THideLabel hide{lblVismaStatus};
+    TRegnskapsfil file(fileName, writer.Latin1);
+    QLabel* label = StatusLabel();
+    label->show();
+    THideLabel hide{label};
     const QList<TBilagslinje> rows = ReadVouchers();
-    if (rows.isEmpty())
-        throw Exception(QStringLiteral("Det er ingen transaksjoner å overføre til Visma Business."));
-    TVismaBusiness writer;
-    writer.EntryDate = PostingDate(rows, false);
-    writer.Status = [this](const QString& text) { lblVismaStatus->setText(text); };
-    writer.Message = [this](const QString& text) { Tell(text, TMsgDlgType::mtWarning); };
-    int batch = 0;
-    writer.NextBatchNumber = [&batch] {
-        batch = kNesteId.Value({{QStringLiteral("Navn"), QStringLiteral("Visma_Buntnummer")}}).toInt();
-        return batch;
-    };
-    QStringList lines;
-    if (cbPowerOffice->isVisible() && cbPowerOffice->isChecked())
-        writer.CreateBilagBatchPowerOffice(lines, rows);
-    else
-        writer.CreateBilagBatch(lines, rows);
-    file.Append(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    file.Write();
-    const QString word = approved ? QStringLiteral("Godkjent og overført") : QStringLiteral("Bokført");
-    if (!NoGUI && !Confirm(QStringLiteral("Vil du oppdatere status til %1").arg(word)))
-        throw Exception(QStringLiteral("Oppdatering avbrutt. Filen %1 må ikke importeres i %2").arg(fileName, system));
-    QList<int> headers, batches;
-    for (const TBilagslinje& r : rows)
-        if (!headers.contains(r.BihId)) {
-            headers << r.BihId;
-            batches << batch;
+    if (rows.isEmpty()) {
+        const QString none = QStringLiteral("Det er ingen transaksjoner å overføre til %1.").arg(writer.System);
+        if (NoGUI && writer.EmptyIsWarning) {
+            WriteLog(none, TMsgDlgType::mtWarning);
+            return false;
         }
-    const QString failed = QStringLiteral("Klarte ikke å oppdatere postene som overført. Filen %1 må ikke importeres i %2").arg(fileName, system);
-    Mark(approved, headers, batches, failed);
-    file.PutInPlace();
-    try {
-        FTransaction->Commit();
-    } catch (const Exception&) {
-        file.Withdraw();
-        Tell(failed, TMsgDlgType::mtError);
-        throw;
+        throw Exception(none);
     }
-    Tell(QStringLiteral("Filen %1 er oprettet og klar for importert i %2").arg(fileName, system), TMsgDlgType::mtInformation);
+    TMerking merking;
+    writer.Write(file, rows, writer.PostingDate ? PostingDate(rows, false) : QDateTime(), merking);
+    file.Write();
+    if (!NoGUI && !Confirm(QStringLiteral("Vil du oppdatere status til %1").arg(StatusWord(approved))))
+        throw Exception(QStringLiteral("Oppdatering avbrutt. Filen %1 må ikke importeres i %2").arg(fileName, writer.System));
+    const QString failed =
+        QStringLiteral("Klarte ikke å oppdatere postene som overført. Filen %1 må ikke importeres i %2").arg(fileName, writer.System);
+    Mark(approved, merking, writer.NullLines, failed);
+    Commit({&file}, failed);
+    Tell(QStringLiteral("Filen %1 er oprettet og klar for importert i %2").arg(fileName, writer.System), TMsgDlgType::mtInformation);
+    return true;
+}
+
+QString TfrmDagsoppgjor::DepartmentFileName(int ikKuId) const
+{
+    if (ikKuId <= 0)
+        return {};
+    const QString fileName = XledgerDepartmentFileName(GetExportTo().trimmed(), ikKuId,
+                                                       kEksportKatalog.Value({{QStringLiteral("Avd"), ikKuId}}).toString());
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+        throw Exception(QStringLiteral("Klarte ikke å opprette katalogen %1").arg(QFileInfo(fileName).absolutePath()));
+    return fileName;
+}
+
+bool TfrmDagsoppgjor::TransferToVismaBusiness(bool approved, int ikKuId)
+{
+    TSkriver s{.System = QStringLiteral("Visma Business"), .Filter = QStringLiteral("TXT files (*.txt)")};
+    s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime& entry, TMerking& merking) {
+        TVismaBusiness writer;
+        writer.EntryDate = entry;
+        writer.Status = [this](const QString& text) { StatusLabel()->setText(text); };
+        writer.Message = [this](const QString& text) { Tell(text, TMsgDlgType::mtWarning); };
+        int batch = 0;
+        writer.NextBatchNumber = [&batch] { return batch = NextId("Visma_Buntnummer"); };
+        QStringList lines;
+        if (cbPowerOffice->isVisible() && cbPowerOffice->isChecked())
+            writer.CreateBilagBatchPowerOffice(lines, rows);
+        else
+            writer.CreateBilagBatch(lines, rows);
+        file.Append(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        for (const TBilagslinje& r : rows)
+            if (!merking.Headers.contains(r.BihId)) {
+                merking.Headers << r.BihId;
+                merking.Batches << batch;
+            }
+    };
+    return RunWriter(s, approved, DepartmentFileName(ikKuId));
+}
+
+bool TfrmDagsoppgjor::TransferToDIRegnskap(bool approved, int ikKuId)
+{
+    TSkriver s{.System = QStringLiteral("DI-Regnskap"), .Filter = QStringLiteral("XML files (*.xml)"), .Latin1 = true};
+    s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime& entry, TMerking& merking) {
+        TDIRegnskap writer;
+        writer.EntryDate = entry;
+        writer.Status = [this](const QString& text) { StatusLabel()->setText(text); };
+        writer.ErrorBox = [this](const QString& text) { Tell(text, TMsgDlgType::mtError); };
+        writer.NextId = [](const char* name) { return NextId(name); };
+        writer.Stempler = &merking.Stempler;
+        QStringList sql;
+        writer.CreateBilagBatchFromOstrelDataset(rows, sql);
+        file.Append(writer.ImportFile->Text());
+    };
+    return RunWriter(s, approved, DepartmentFileName(ikKuId));
+}
+
+bool TfrmDagsoppgjor::TransferToUniMicro(bool approved, int ikKuId)
+{
+    TSkriver s{.System = QStringLiteral("UniMicro"), .Filter = QStringLiteral("TXT files (*.txt)")};
+    s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime&, TMerking& merking) {
+        TUniMicro writer;
+        writer.DateFormat = teUniDatoformat->text().trimmed();
+        writer.BrukerId = dmDataModul ? dmDataModul->Bruker_ID : QString();
+        writer.Status = [this](const QString& text) { StatusLabel()->setText(text); };
+        writer.NextBatchNumber = [] { return NextId("UniMicro_Buntnummer"); };
+        writer.Stempler = &merking.Stempler;
+        QStringList lines, sql;
+        writer.CreateBilagBatchFromOstrelDataset(lines, rows, false, sql);
+        if (!lines.isEmpty())
+            file.Append(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    };
+    return RunWriter(s, approved, DepartmentFileName(ikKuId));
+}
+
+bool TfrmDagsoppgjor::TransferToXledger(bool approved, int ikKuId)
+{
+    TSkriver s{.System = QStringLiteral("XLedger"),
+               .Filter = QStringLiteral("Text file (*.csv)"),
+               .PostingDate = false,
+               .NullLines = true,
+               .EmptyIsWarning = true};
+    s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime&, TMerking& merking) {
+        QString text;
+        QStringList sql;
+        WriteXledgerLines(text, rows, sql, NextId("Xledger_Buntnummer"),
+                          [this](const QString& status) { StatusLabel()->setText(status); }, &merking.Stempler);
+        file.Append(text);
+    };
+    return RunWriter(s, approved, DepartmentFileName(ikKuId));
+}
+
+bool TfrmDagsoppgjor::TransferToM3(int ikKuId)
+{
+    auto q = kBilagM3.Open();
+    const QList<TBilagslinje> rows = Bilagslinjer(*q);
+    if (rows.isEmpty())
+        throw Exception(QStringLiteral("Det er ingen transaksjoner å overføre til M3."));
+    QString base = GetExportTo().trimmed();
+    if (!NoGUI) {
+        const std::optional<QString> chosen = ostrel::ui::Shell().SaveFileName(
+            this, QStringLiteral("Lagre importfil (Det lages en fil pr. divisjon, men divisjonsnr rett før filetternavn)"), base,
+            QStringLiteral("TXT files (*.txt)"));
+        if (!chosen)
+            return false;
+        base = *chosen;
+        SetExportTo(base);
+    }
+    if (ikKuId > 0)
+        base = DepartmentFileName(ikKuId);
+    if (base.isEmpty())
+        throw Exception(QStringLiteral("Oppgi filnavn for importfilen"));
+    auto files = M3Files(rows, base);
+    QStringList names;
+    QList<TRegnskapsfil*> written;
+    for (auto& f : files) {
+        names << QFileInfo(f->FileName()).fileName();
+        written << f.get();
+    }
+    const QString list = names.join(QLatin1Char(','));
+    const QString folder = QFileInfo(base).path();
+    // The files carry no batch number of their own: the settlements get one of the run, with
+    // their voucher range in file order, so that they are booked like the other systems'.
+    TMerking merking;
+    QStringList sql;
+    TOppgjorStempel stempel(sql, &merking.Stempler);
+    const int batch = NextId("M3_Buntnummer");
+    for (const TBilagslinje& r : rows)
+        stempel.Skrevet(r, batch);
+    stempel.Finish();
+    if (!NoGUI && !Confirm(QStringLiteral("Vil du oppdatere status til %1").arg(StatusWord(false))))
+        throw Exception(QStringLiteral("Oppdatering avbrutt. Filen(e) %1 i katalogen %2 må ikke leses inn i M3.").arg(list, folder));
+    const QString failed =
+        QStringLiteral("Klarte ikke å oppdatere postene som overført. Filen(e) %1 i katalogen %2 må ikke leses inn i M3.").arg(list, folder);
+    Mark(false, merking, false, failed);
+    Commit(written, failed);
+    Tell(QStringLiteral("Filen(e) %1 i katalogen %2 må leses inn i M3").arg(list, folder), TMsgDlgType::mtInformation);
     return true;
 }
 
@@ -234,7 +459,7 @@ bool TfrmDagsoppgjor::TransferToVismaGlobal(bool approved)
     if (NoGUI)
         WriteLog(QStringLiteral("Starter overføring av dagsoppgjør."), TMsgDlgType::mtInformation);
     TVismaGlobal global(this);
-    global.StatusLabel = lblVismaStatus;
+    global.StatusLabel = StatusLabel();
     global.Log = &Log;
     auto plan = kKontoplan.Open();
     for (plan->First(); !plan->Eof(); plan->Next())
@@ -244,9 +469,9 @@ bool TfrmDagsoppgjor::TransferToVismaGlobal(bool approved)
         TfrmDagsoppgjor* W;
         ~TClose() { W->CloseLog(); }
     } close{this};
-    global.Logon(edExportTo->text().trimmed(), QString(), QString(), teBapi->text().trimmed());
-    lblVismaStatus->show();
-    THideLabel hide{lblVismaStatus};
+    global.Logon(GetExportTo().trimmed(), QString(), QString(), GetBapi().trimmed());
+    StatusLabel()->show();
+    THideLabel hide{StatusLabel()};
     auto vouchers = kBilag.Open();
     if (vouchers->IsEmpty())
         throw Exception(QStringLiteral("Det er ingen transaksjoner å overføre til Visma."));
@@ -259,17 +484,17 @@ bool TfrmDagsoppgjor::TransferToVismaGlobal(bool approved)
     if (batchNumbers.isEmpty())
         throw Exception(QStringLiteral("Klarte ikke å opprette bunt nr. %1 i Global").arg(batchNumbers.join(QLatin1Char('\n'))));
     const QString numbers = batchNumbers.join(QLatin1Char('\n'));
-    const QString word = approved ? QStringLiteral("Godkjent og overført") : QStringLiteral("Bokført");
-    if (!NoGUI && !Confirm(QStringLiteral("Vil du oppdatere status til %1").arg(word)))
+    if (!NoGUI && !Confirm(QStringLiteral("Vil du oppdatere status til %1").arg(StatusWord(approved))))
         throw Exception(QStringLiteral("Oppdatering avbrutt. Bunt nr. %1 i Global må ikke posteres").arg(numbers));
     // One batch per voucher header, in header order.
-    QList<int> headers, batches;
+    TMerking merking;
     for (const TBilagslinje& r : rows)
-        if (!headers.contains(r.BihId) && headers.size() < batchNumbers.size()) {
-            headers << r.BihId;
-            batches << batchNumbers.at(headers.size() - 1).toInt();
+        if (!merking.Headers.contains(r.BihId) && merking.Headers.size() < batchNumbers.size()) {
+            merking.Headers << r.BihId;
+            merking.Batches << batchNumbers.at(merking.Headers.size() - 1).toInt();
         }
-    Mark(approved, headers, batches,
+    // A settlement whose lines all round to zero goes with the batch although it got no number.
+    Mark(approved, merking, true,
          QStringLiteral("Klarte ikke å sette status overført til regnskap for bunt nr. %1").arg(numbers));
     FTransaction->Commit();
     if (NoGUI) {
@@ -282,11 +507,15 @@ bool TfrmDagsoppgjor::TransferToVismaGlobal(bool approved)
     return true;
 }
 
-bool TfrmDagsoppgjor::RunSystem(int index, bool approved)
+bool TfrmDagsoppgjor::RunSystem(int index, bool approved, int ikKuId)
 {
     switch (index) {
     case 0: return TransferToVismaGlobal(approved);
-    case 2: return TransferToVismaBusiness(approved);
+    case 1: return TransferToDIRegnskap(approved, ikKuId);
+    case 2: return TransferToVismaBusiness(approved, ikKuId);
+    case 3: return TransferToM3(ikKuId);
+    case 4: return TransferToXledger(approved, ikKuId);
+    case 5: return TransferToUniMicro(approved, ikKuId);
     default: throw Exception(QStringLiteral("Regnskapssystemet støttes ikke."));
     }
 }
@@ -294,9 +523,14 @@ bool TfrmDagsoppgjor::RunSystem(int index, bool approved)
 void TfrmDagsoppgjor::btnTransferClick()
 {
     btnTransfer->hide();
+    btnAltTransfer->hide();
     struct TShow {
         TfrmDagsoppgjor* W;
-        ~TShow() { W->btnTransfer->setVisible(W->IsSettlementView()); W->FTransaction = nullptr; }
+        ~TShow()
+        {
+            W->ShowTransferButtons();
+            W->FTransaction = nullptr;
+        }
     } show{this};
     bool done = false;
     {
@@ -321,7 +555,7 @@ void TfrmDagsoppgjor::btnApproveClick()
         {
             W->FTransaction = nullptr;
             ostrel::ui::RunGuarded([this] { W->LoadSettlements(); });
-            W->btnApprove->setVisible(!W->IsSettlementView());
+            W->ShowTransferButtons();
         }
     } show{this};
     QList<int> avd;
@@ -343,11 +577,11 @@ void TfrmDagsoppgjor::btnApproveClick()
     kGodkjenn.Value({{QStringLiteral("Avd"), QVariant::fromValue(avd)},
                      {QStringLiteral("Dato"), datoer.join(QLatin1Char(','))},
                      {QStringLiteral("Korrigert"), korrigert.join(QLatin1Char(','))}});
+    // The approval is made on the standard tab, with its system; Uni Micro has no approval.
     const int index = SystemIndex();
-    if (index == 0 || index == 2)
-        RunSystem(index, true);
-    else
+    if (index < 0 || index > 4)
         throw Exception(QStringLiteral("Regnskapssystemet støttes ikke."));
+    RunSystem(index, true);
 }
 
 void TfrmDagsoppgjor::WriteLog(const QString& aMessage, TMsgDlgType aMessageType)
@@ -374,9 +608,12 @@ void TfrmDagsoppgjor::CloseLog()
         f.write(EncodeWindows1252(Log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
-void TfrmDagsoppgjor::Execute()
+void TfrmDagsoppgjor::PrepareUnattendedRun()
 {
     NoGUI = true;
+    if (IsLoading)
+        return;
+    pcOverforing->setCurrentWidget(tsStandard);
     QSettings ini(IniFileName.isEmpty() ? GetExeNameWithExt(QStringLiteral(".ini")) : IniFileName, QSettings::IniFormat);
     static const QHash<int, int> kMap{{3, 2}, {4, 0}, {5, 1}, {6, 5}, {7, 4}, {8, 3}};
     const int index = kMap.value(ini.value(QStringLiteral("File/Filformat"), -1).toInt(), -1);
@@ -384,8 +621,10 @@ void TfrmDagsoppgjor::Execute()
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
         path += QLatin1Char('/');
     lcbAccountingSystem->setCurrentIndex(lcbAccountingSystem->findData(index));
+    Label3->setVisible(index == 0);
+    teBapi->setVisible(index == 0);
     if (index == 0)
-        edExportTo->setText(ini.value(QStringLiteral("VismaGlobal/edVismaKlient")).toString());
+        edExportTo->setText(ini.value(QStringLiteral("VismaGlobal/edVismaKlient"), CompactClientName(CompanyName())).toString());
     else
         edExportTo->setText(path + QStringLiteral("Dagsoppgjor") + deOppgjorTil->date().toString(QStringLiteral("ddMMyyyy")) +
                             QStringLiteral(".txt"));
@@ -393,6 +632,11 @@ void TfrmDagsoppgjor::Execute()
     teUniDatoformat->setText(ini.value(QStringLiteral("UniMicro/UniMicroDateFormat")).toString());
     bGroupByDepartment = ini.value(QStringLiteral("Accounting/GrupperDagsoppgjorPrAvd"), 0).toInt() != 0;
     LoadSettlements();
+}
+
+void TfrmDagsoppgjor::RunTransfer(int index)
+{
+    NoGUI = true;
     QList<int> departments{0};
     if (bGroupByDepartment) {
         departments.clear();
@@ -404,13 +648,21 @@ void TfrmDagsoppgjor::Execute()
         TfrmDagsoppgjor* W;
         ~TEnd() { W->FTransaction = nullptr; W->CloseLog(); }
     } end{this};
+    // Each department's run is a transaction of its own: a department that went over stays
+    // booked when a later one fails.
     for (int avd : departments) {
         TScopedTransaction tx(ostrel::db::kMainConnection);
         FTransaction = &tx;
         MakeVouchersForPeriod(avd, deOppgjorTil->date().startOfDay());
         if (index < 0 || index > 5)
             throw Exception(QStringLiteral("Regnskapssystemet støttes ikke."));
-        RunSystem(index, false);
+        RunSystem(index, false, avd);
     }
+}
+
+void TfrmDagsoppgjor::Execute()
+{
+    PrepareUnattendedRun();
+    RunTransfer(lcbAccountingSystem->currentIndex() < 0 ? -1 : lcbAccountingSystem->currentData().toInt());
     close();
 }

@@ -61,7 +61,7 @@ QStringList& TUniMicro::CreateBilagBatchFromOstrelDataset(QStringList& lines, co
 {
     const int batch = NextBatchNumber ? NextBatchNumber() : 0;
     const QString format = DateFormat.isEmpty() ? QStringLiteral("ddmmyy") : DateFormat;
-    TOppgjorStempel stempel(sql);
+    TOppgjorStempel stempel(sql, Stempler);
     for (const TBilagslinje& r : rows) {
         if (UtenBelop(r))
             continue;

@@ -5,6 +5,7 @@
 // same value rules.
 #pragma once
 
+#include "bilagsstempel.h"
 #include "vismabusiness.h"
 
 #include <QList>
@@ -29,6 +30,7 @@ public:
     QString BrukerId;                           // the logged-in employee's user id
     std::function<void(const QString&)> Status; // progress text
     std::function<int()> NextBatchNumber;       // "UniMicro_Buntnummer", taken on every call
+    QList<TOppgjorStempling>* Stempler = nullptr; // the settlements' stamps as values too
 
     // Appends a record "60" per voucher line with an amount to lines; unless the lines are
     // the bank settlement's, appends to sql the statements that stamp the settlements with

@@ -9,6 +9,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/transaction.h"
+#include "core/ui/shellservice.h"
 
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testdatabase.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <thread>
 
 class AccountingTest : public TPlainUserWindowTest {
@@ -106,6 +108,15 @@ public:
             t.join();
         return failed;
     }
+    // The file dialog answers with the name given, or is cancelled.
+    struct TSaveAs {
+        explicit TSaveAs(std::optional<QString> answer) : Saved(ostrel::ui::Shell().SaveFileName)
+        {
+            ostrel::ui::Shell().SaveFileName = [answer](QWidget*, const QString&, const QString&, const QString&) { return answer; };
+        }
+        ~TSaveAs() { ostrel::ui::Shell().SaveFileName = Saved; }
+        decltype(ostrel::ui::TShellService::SaveFileName) Saved;
+    };
     QString File(const QString& name) const { return FDir.filePath(name); }
     QByteArray Bytes(const QString& name) const
     {

@@ -68,15 +68,6 @@ protected:
         return Value(QStringLiteral("select Pos_Op_Status from PosOppgjor where Pos_Op_Id = %1 and Pos_Op_KasseNr = '%2' "
                                     "and Pos_Op_Ik_Ku_ID = %3").arg(op).arg(QLatin1String(kasse)).arg(avd)).toInt();
     }
-    // The file dialog answers with the name given, or is cancelled.
-    struct TSaveAs {
-        explicit TSaveAs(std::optional<QString> answer) : Saved(ostrel::ui::Shell().SaveFileName)
-        {
-            ostrel::ui::Shell().SaveFileName = [answer](QWidget*, const QString&, const QString&, const QString&) { return answer; };
-        }
-        ~TSaveAs() { ostrel::ui::Shell().SaveFileName = Saved; }
-        decltype(ostrel::ui::TShellService::SaveFileName) Saved;
-    };
     // The posting date dialog is answered with OK on its proposal.
     static void PostingDateOk()
     {
@@ -163,6 +154,8 @@ TEST_F(DagsoppgjorTest, TheStatusMenuAndTheBatchNumber)
 
 TEST_F(DagsoppgjorTest, AnEditedCorrectionIsStoredOnItsDepartmentDay)
 {
+    // Only a booked department-day can be corrected.
+    Sql(QStringLiteral("update PosOppgjor set Pos_Op_Status = 9 where Pos_Op_Tidspunkt::date = '2026-12-01'"));
     auto w = Open();
     w->tcOppgjor->setCurrentIndex(1);
     w->viewKontantOppgjor->selectRow(0);
