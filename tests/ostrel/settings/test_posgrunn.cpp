@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         SettingsWindowTest::SetUp();
+        // The demo's receipt reasons stay out of the register these tests count.
+        Sql("delete from PosOrdrelinjeGrunn; delete from PosOrdreGrunn; delete from PosGrunn where Pos_Gr_Id >= 900");
         Sql("insert into PosGrunnType (POS_GT_ID, POS_GT_NAVN) values (1, 'Retur')");
         Sql("insert into PosGrunn (Pos_Gr_Id, Pos_Gr_Gt_Id, Pos_Gr_Navn) values (1, 1, 'Feil størrelse'), (2, 1, 'Defekt'), (3, 1, 'Angret')");
         Sql("insert into PosGrunnGruppe (Pos_Ggrp_navn) values ('Butikk')");
