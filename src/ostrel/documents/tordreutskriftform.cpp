@@ -74,9 +74,6 @@ const TStatement kLagSamleordre{{.Name = "TOrdreUtskriftForm.spLagSamleOrdre",
                                  .SQL = "select dbo.LagSamleordre(:Ku_Id, :Ik_Ku_Id)",
                                  .Params = {{"Ku_Id", TParamType::Integer}, {"Ik_Ku_Id", TParamType::Integer}}}};
 
-const char* const kPanelCaptions[] = {"Ordrebekreftelse:", "Plukkliste:", "Plukkliste:", "Pakkseddel:", "Faktura:",
-                                      "Faktura:", "Faktura:", "Fakturajournal:", "Tilbud:"};
-
 } // namespace
 
 namespace ostrel::documents {
@@ -164,7 +161,7 @@ void TOrdreUtskriftForm::BuildPanels()
     auto* panels = new QVBoxLayout;
     top->addLayout(panels, 1);
 
-    pnlOrdrebekreftelse = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[0]), this), "pnlOrdrebekreftelse");
+    pnlOrdrebekreftelse = Named(new QGroupBox(PanelCaption(jobOrdrebekreftelse), this), "pnlOrdrebekreftelse");
     {
         auto* g = new QGridLayout(pnlOrdrebekreftelse);
         rbOrdrebekreftelseIntervall = Named(new QRadioButton(QStringLiteral("Fra og med/til og med ordrenr.:"), pnlOrdrebekreftelse),
@@ -187,7 +184,7 @@ void TOrdreUtskriftForm::BuildPanels()
         g->addWidget(cbIkkeProduserte, 2, 0, 1, 3);
         g->addWidget(cbSkrivKunTilPdf, 3, 0, 1, 3);
     }
-    pnlPlukkliste = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[1]), this), "pnlPlukkliste");
+    pnlPlukkliste = Named(new QGroupBox(PanelCaption(jobPlukkliste), this), "pnlPlukkliste");
     {
         auto* g = new QGridLayout(pnlPlukkliste);
         g->addWidget(new QLabel(QStringLiteral("Skriv ut plukkliste for:"), pnlPlukkliste), 0, 0, 1, 3);
@@ -219,7 +216,7 @@ void TOrdreUtskriftForm::BuildPanels()
         PlukklisteSamleCheckBox->setEnabled(false);
         g->addWidget(PlukklisteSamleCheckBox, 6, 0, 1, 3);
     }
-    pnlPakkseddel = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[3]), this), "pnlPakkseddel");
+    pnlPakkseddel = Named(new QGroupBox(PanelCaption(jobPakkseddel), this), "pnlPakkseddel");
     {
         auto* g = new QGridLayout(pnlPakkseddel);
         rbPakkseddelOrdrenr = Named(new QRadioButton(QStringLiteral("Ordrenummer"), pnlPakkseddel), "rbPakkseddelOrdrenr");
@@ -249,7 +246,7 @@ void TOrdreUtskriftForm::BuildPanels()
         g->addWidget(cbPakkseddelVisBareLeverte, 5, 0, 1, 3);
         BuildLabelControls(g, 6);
     }
-    pnlTilbud = Named(new QGroupBox(QString::fromUtf8(kPanelCaptions[8]), this), "pnlTilbud");
+    pnlTilbud = Named(new QGroupBox(PanelCaption(jobTilbud), this), "pnlTilbud");
     {
         auto* g = new QHBoxLayout(pnlTilbud);
         g->addWidget(new QLabel(QStringLiteral("Følgende ordrenummer:"), pnlTilbud));
@@ -521,17 +518,17 @@ void TOrdreUtskriftForm::Execute(const TOrderPrintFacts* order, bool display)
 void TOrdreUtskriftForm::JobChanged()
 {
     const int job = JobIndex();
-    const bool invoices = job >= jobInternfaktura && job <= jobInternettfaktura;
-    Button1->setEnabled(job >= 0);
-    pnlOrdrebekreftelse->setVisible(job == jobOrdrebekreftelse);
-    pnlPlukkliste->setVisible(job == jobPlukkliste || job == jobPlukklisteEksternlager);
-    pnlPlukkliste->setTitle(QString::fromUtf8(kPanelCaptions[1]));
-    pnlPakkseddel->setVisible(job == jobPakkseddel);
-    pnlTilbud->setVisible(job == jobTilbud);
-    pnlFaktura->setVisible(invoices);
-    pnlFakturajournal->setVisible(job == jobFakturajournal);
-    cbFakturaTaMedStdBeting->setVisible(job == jobEksternfaktura);
-    if (job == jobPlukkliste || job == jobPlukklisteEksternlager) {
+    const TJobPanels panels = PanelsOfJob(job);
+    Button1->setEnabled(panels.CanPrint);
+    pnlOrdrebekreftelse->setVisible(panels.Ordrebekreftelse);
+    pnlPlukkliste->setVisible(panels.Plukkliste);
+    pnlPlukkliste->setTitle(PanelCaption(jobPlukkliste));
+    pnlPakkseddel->setVisible(panels.Pakkseddel);
+    pnlTilbud->setVisible(panels.Tilbud);
+    pnlFaktura->setVisible(panels.Faktura);
+    pnlFakturajournal->setVisible(panels.Fakturajournal);
+    cbFakturaTaMedStdBeting->setVisible(panels.StdBetingelser);
+    if (panels.Plukkliste) {
         if (CallingOrder) {
             rbPlukklisteOrdrenr->setChecked(true);
             PlukkListeKundenrEdit->setFocus();
@@ -539,12 +536,12 @@ void TOrdreUtskriftForm::JobChanged()
             ClearChoice({rbPlukklisteKundenr, rbPlukklisteOrdrenr, rbPlukklisteEtAntallOrdrer});
         }
     }
-    if (job == jobPakkseddel && CallingOrder)
+    if (panels.Pakkseddel && CallingOrder)
         psOrdrenummerEdit->setFocus();
     // A catalogue choice keeps the panel as it is: the settings would choose another.
     if (!IsKatalogUtvalg())
         LoadSettings();
-    if (invoices) {
+    if (panels.Faktura) {
         UpdateFakturaControls();
         if (IsKatalogUtvalg())
             RefreshKatalogUtvalg();
@@ -599,10 +596,8 @@ void TOrdreUtskriftForm::SaveSettings()
         return;
     QSettings& reg = dmDataModul->OstrelRegistry();
     reg.beginGroup(JobSettingsGroup(job));
-    bool ok = false;
-    const int copies = AntEksEdit->text().trimmed().toInt(&ok);
-    if (ok)
-        StoreValue(reg, QStringLiteral("Copies"), copies);
+    if (const std::optional<int> copies = TypedCopies(AntEksEdit->text()))
+        StoreValue(reg, QStringLiteral("Copies"), *copies);
     StoreValue(reg, QStringLiteral("cbSort"), cbSort->currentIndex());
     StoreValue(reg, QStringLiteral("cbManualFormSelection"), cbManualFormSelection->isChecked());
     StoreValue(reg, QStringLiteral("cbCurrentOrder"), cbCurrentOrder->isChecked());
@@ -705,11 +700,8 @@ void TOrdreUtskriftForm::ValidateSelection()
         ValidateInvoices();
         break;
     case jobFakturajournal: {
-        const QDateTime til(dtpFakturajournalTOM->date(), QTime(0, 0));
-        if (til > QDateTime::currentDateTime())
-            throw Exception(QStringLiteral("Du kan ikke lage fakturajournal fremover i tid"));
-        if (cbFakturajournalUtvalg->isChecked() && dtpFakturajournalFOM->date() > dtpFakturajournalTOM->date())
-            throw Exception(QStringLiteral("Du kan ikke velge et intervall der fra-dato er etter til-dato"));
+        Check(CheckFakturajournal(dtpFakturajournalFOM->date(), dtpFakturajournalTOM->date(),
+                                  cbFakturajournalUtvalg->isChecked(), QDateTime::currentDateTime()));
         break;
     }
     case jobTilbud:
@@ -748,10 +740,10 @@ void TOrdreUtskriftForm::RunPrintJob()
         throw Exception(QStringLiteral("Du har kun tilgang til utskrift av plukkliste og pakkseddel."));
     APrintJob->SetOrderBy(APrintJob->qryOrdrelinje, LineOrder(cbSort->currentIndex()));
     APrintJob->DisplayProcessedCount = !cbIkkeVisMeldinger->isChecked();
-    bool ok = false;
-    APrintJob->DefaultCopies = AntEksEdit->text().trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<int> copies = TypedCopies(AntEksEdit->text());
+    if (!copies)
         throw Exception(QStringLiteral("'%1' er ikke et gyldig heltall").arg(AntEksEdit->text()));
+    APrintJob->DefaultCopies = *copies;
     APrintJob->SetManualFormSelection(cbManualFormSelection->isChecked());
     APrintJob->CargonizerPrinterId = FCargonizerPrinterId;
     APrintJob->DefaultPreview = VisPaaSkjermCheck->isChecked();
@@ -801,15 +793,14 @@ void TOrdreUtskriftForm::PrintOrdrebekreftelser()
         throw Exception(QStringLiteral("Ordrebekreftelse kan ikke skrives ut"));
     APrintJob->SetPrintJobType(TPrintJobType::pjtOrdrebekreftelse);
     if (rbOrdrebekreftelseIntervall->isChecked()) {
-        APrintJob->SetWhereClause(QStringLiteral("and or_id between :FraOrdre and :TilOrdre"),
-                                  {{QStringLiteral("FraOrdre"), edOrdrebekreftelseFra->text().trimmed().toInt()},
-                                   {QStringLiteral("TilOrdre"), edOrdrebekreftelseTil->text().trimmed().toInt()}});
+        const TCondition c = OrdreIntervallCondition(edOrdrebekreftelseFra->text(), edOrdrebekreftelseTil->text());
+        APrintJob->SetWhereClause(c.Clause, c.Params);
     } else if (rbOrdrebekreftelseKatalog->isChecked()) {
         const QList<int> orders = TApplicationContext::Instance().MainServices().OrderCatalogueSelection();
         if (orders.isEmpty())
             throw Exception(QStringLiteral("Du må først gjøre et utvalg i katalogen"));
-        APrintJob->SetWhereClause(QStringLiteral("and or_id = any(cast(:Ordrer as integer[]))"),
-                                  {{QStringLiteral("Ordrer"), ArrayLiteral(orders)}});
+        const TCondition c = OrdrerCondition(orders);
+        APrintJob->SetWhereClause(c.Clause, c.Params);
     } else {
         throw Exception(QStringLiteral("Ugyldig utvalg"));
     }
@@ -837,7 +828,8 @@ void TOrdreUtskriftForm::PrintOrdrebekreftelse2(int orId, TGeneratedFiles& files
 {
     if (!IsCreated())
         FormCreate();
-    APrintJob->SetWhereClause(QStringLiteral("and or_id = :Or_ID"), {{QStringLiteral("Or_ID"), orId}});
+    const TCondition c = OrdreCondition(orId);
+    APrintJob->SetWhereClause(c.Clause, c.Params);
     APrintJob->SetPrintJobType(TPrintJobType::pjtOrdrebekreftelse);
     RenderPdfOnly();
     APrintJob->GeneratedFiles.Clear();
@@ -869,7 +861,8 @@ void TOrdreUtskriftForm::RenderPdfOnly()
 void TOrdreUtskriftForm::PrintTilbud()
 {
     Check(CheckTilbudOrdre(TilbudOrdrenrEdit->text()));
-    APrintJob->SetWhereClause(QStringLiteral("and or_id = :Or_ID"), {{QStringLiteral("Or_ID"), TilbudOrdrenrEdit->text().trimmed().toInt()}});
+    const TCondition c = OrdreCondition(TilbudOrdrenrEdit->text().trimmed().toInt());
+    APrintJob->SetWhereClause(c.Clause, c.Params);
     APrintJob->SetPrintJobType(TPrintJobType::pjtTilbud);
     APrintJob->Execute();
 }
@@ -897,8 +890,8 @@ void TOrdreUtskriftForm::PrintPlukklister()
             throw Exception(QStringLiteral("Du må taste inn et ordrenummer"));
         APrintJob->SetPrintJobType(TPrintJobType::pjtPlukkliste);
         APrintJob->SetOrderBy(APrintJob->qryOrdrelinje, QStringLiteral("ORDER BY VR_RO_ID"));
-        APrintJob->SetWhereClause(QStringLiteral("AND or_fra_ik_ku_id=10001 and or_id = :Or_ID"),
-                                  {{QStringLiteral("Or_ID"), u.Ordre.trimmed().toInt()}});
+        const TCondition c = TplPlukklisteCondition(u.Ordre.trimmed().toInt());
+        APrintJob->SetWhereClause(c.Clause, c.Params);
         APrintJob->Execute();
         return;
     }
@@ -906,7 +899,7 @@ void TOrdreUtskriftForm::PrintPlukklister()
         QList<int> customers;
         if (u.Choice == TPlukklisteUtvalg::EtAntall) {
             const auto list = kArbeidsliste.Open({{"Lager", u.Lager},
-                                                  {"Typer", u.KunInternett ? QStringLiteral("{2}") : QStringLiteral("{1,2}")},
+                                                  {"Typer", WorkListOrderTypes(u.KunInternett)},
                                                   {"Antall", u.Antall}});
             QList<int> ofOrders;
             for (list->First(); !list->Eof(); list->Next())
@@ -982,8 +975,7 @@ void TOrdreUtskriftForm::PrintPakksedler()
     APrintJob->SetPrintJobType(TPrintJobType::pjtPakkseddel);
     APrintJob->SetWhereClause(c.Clause, c.Params);
     // The engine keeps a blank condition's predecessor: an explicit one replaces it.
-    APrintJob->SetWhereClauseLinje(cbPakkseddelVisBareLeverte->isChecked() ? QStringLiteral("AND ol_levert<>0")
-                                                                           : QStringLiteral("AND true"));
+    APrintJob->SetWhereClauseLinje(PakkseddelLineCondition(cbPakkseddelVisBareLeverte->isChecked()));
     APrintJob->BeforePrintOncePerOrderOnly = true;
     PrepareLabels();
     // The labels belong to this run only: no later job of the dialog prints them.

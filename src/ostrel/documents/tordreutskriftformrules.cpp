@@ -1,5 +1,7 @@
 #include "tordreutskriftformrules.h"
 
+#include "core/sqlarray.h"
+
 #include <optional>
 
 namespace ostrel::documents {
@@ -190,6 +192,76 @@ QString CheckTilbudOrdre(const QString& text)
     if (Blank(text))
         return QStringLiteral("Du må oppgi et ordrenummer");
     return Number(text) ? QString() : QStringLiteral("Du må oppgi et gyldig ordrenummer");
+}
+
+QString PanelCaption(int job)
+{
+    static const QStringList captions = {
+        QStringLiteral("Ordrebekreftelse:"), QStringLiteral("Plukkliste:"), QStringLiteral("Plukkliste:"),
+        QStringLiteral("Pakkseddel:"),       QStringLiteral("Faktura:"),    QStringLiteral("Faktura:"),
+        QStringLiteral("Faktura:"),          QStringLiteral("Fakturajournal:"), QStringLiteral("Tilbud:")};
+    return captions.value(job);
+}
+
+TJobPanels PanelsOfJob(int job)
+{
+    TJobPanels p;
+    p.CanPrint = job >= 0;
+    p.Ordrebekreftelse = job == jobOrdrebekreftelse;
+    p.Plukkliste = job == jobPlukkliste || job == jobPlukklisteEksternlager;
+    p.Pakkseddel = job == jobPakkseddel;
+    p.Tilbud = job == jobTilbud;
+    p.Faktura = job >= jobInternfaktura && job <= jobInternettfaktura;
+    p.Fakturajournal = job == jobFakturajournal;
+    p.StdBetingelser = job == jobEksternfaktura;
+    return p;
+}
+
+std::optional<int> TypedCopies(const QString& text)
+{
+    bool ok = false;
+    const int copies = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(copies) : std::nullopt;
+}
+
+QString WorkListOrderTypes(bool kunInternett)
+{
+    return kunInternett ? QStringLiteral("{2}") : QStringLiteral("{1,2}");
+}
+
+TCondition TplPlukklisteCondition(int orId)
+{
+    return {QStringLiteral("AND or_fra_ik_ku_id=10001 and or_id = :Or_ID"), {{QStringLiteral("Or_ID"), orId}}};
+}
+
+QString PakkseddelLineCondition(bool onlyDelivered)
+{
+    return onlyDelivered ? QStringLiteral("AND ol_levert<>0") : QStringLiteral("AND true");
+}
+
+TCondition OrdreIntervallCondition(const QString& from, const QString& to)
+{
+    return {QStringLiteral("and or_id between :FraOrdre and :TilOrdre"),
+            {{QStringLiteral("FraOrdre"), from.trimmed().toInt()}, {QStringLiteral("TilOrdre"), to.trimmed().toInt()}}};
+}
+
+TCondition OrdrerCondition(const QList<int>& orders)
+{
+    return {QStringLiteral("and or_id = any(cast(:Ordrer as integer[]))"), {{QStringLiteral("Ordrer"), ArrayLiteral(orders)}}};
+}
+
+TCondition OrdreCondition(int orId)
+{
+    return {QStringLiteral("and or_id = :Or_ID"), {{QStringLiteral("Or_ID"), orId}}};
+}
+
+QString CheckFakturajournal(const QDate& fom, const QDate& tom, bool utvalg, const QDateTime& now)
+{
+    if (QDateTime(tom, QTime(0, 0)) > now)
+        return QStringLiteral("Du kan ikke lage fakturajournal fremover i tid");
+    if (utvalg && fom > tom)
+        return QStringLiteral("Du kan ikke velge et intervall der fra-dato er etter til-dato");
+    return {};
 }
 
 } // namespace ostrel::documents

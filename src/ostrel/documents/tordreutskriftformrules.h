@@ -3,10 +3,13 @@
 // conditions the print-job engine gets for it, and the order of the order lines.
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
+#include <optional>
 
 namespace ostrel::documents {
 
@@ -34,6 +37,20 @@ struct TJobChoice {
     bool InvoiceCopy = false;
 };
 TJobChoice PreselectJob(int status, int ordretype, int customerType);
+
+// The caption of a job's selection panel.
+QString PanelCaption(int job);
+// The panels a job shows (-1: none chosen, nothing to print).
+struct TJobPanels {
+    bool CanPrint = false;
+    bool Ordrebekreftelse = false, Plukkliste = false, Pakkseddel = false, Tilbud = false;
+    bool Faktura = false, Fakturajournal = false;
+    bool StdBetingelser = false; // "standard terms" only with external invoices
+    bool operator==(const TJobPanels&) const = default;
+};
+TJobPanels PanelsOfJob(int job);
+// The copies typed for the run; nothing when the text is no integer.
+std::optional<int> TypedCopies(const QString& text);
 
 // Logins whose name begins with TPL (any case) may print only picking lists and packing slips.
 bool IsTplLogin(const QString& userName);
@@ -67,6 +84,11 @@ TCondition PlukklisteCondition(const TPlukklisteUtvalg& u, const QList<int>& cus
 // The condition of an external-warehouse picking-list run ("Kundenummer" or "Ordrenummer").
 TCondition EksternlagerCondition(const TPlukklisteUtvalg& u);
 
+// The order types of the work list: mail orders only, or ordinary orders too (an array literal).
+QString WorkListOrderTypes(bool kunInternett);
+// A TPL login's picking list: the one order, from department 10001.
+TCondition TplPlukklisteCondition(int orId);
+
 // --- packing slips (job 3) -------------------------------------------------------------------
 
 struct TPakkseddelUtvalg {
@@ -84,11 +106,25 @@ QString CheckPakkseddelFields(const TPakkseddelUtvalg& u);
 // effectuated orders.
 TCondition PakkseddelCondition(const TPakkseddelUtvalg& u);
 
+// The line condition of packing slips: only delivered lines, or all ("AND true" replaces an
+// earlier run's condition).
+QString PakkseddelLineCondition(bool onlyDelivered);
+
 // --- order confirmations and offers ----------------------------------------------------------
 
 // Both numbers integers and to >= from, else the message.
 QString CheckOrdreIntervall(const QString& from, const QString& to);
 // An offer's order number: empty or not an integer gives the message.
 QString CheckTilbudOrdre(const QString& text);
+
+// The orders from and to, the orders of a list, one order.
+TCondition OrdreIntervallCondition(const QString& from, const QString& to);
+TCondition OrdrerCondition(const QList<int>& orders);
+TCondition OrdreCondition(int orId);
+
+// --- the invoice journal (job 7) -------------------------------------------------------------
+
+// Not up to a day ahead of now, and a chosen interval not from after its to; else the message.
+QString CheckFakturajournal(const QDate& fom, const QDate& tom, bool utvalg, const QDateTime& now);
 
 } // namespace ostrel::documents

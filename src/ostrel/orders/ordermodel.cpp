@@ -1,5 +1,6 @@
 #include "ordermodel.h"
 
+#include "orderdatasets.h"
 #include "orderdelivery.h"
 #include "orderlinework.h"
 #include "orderstatuscommands.h"
@@ -26,49 +27,6 @@ namespace ostrel::orders {
 namespace {
 
 using ostrel::db::kMainConnection;
-
-// Every column of the order, the invoice number of its collective order, whether it has pick
-// lists of the automated warehouse, and the price category's name. No rows until the base
-// loads a window of orders by key.
-const QString kOrdreSql = QStringLiteral(R"(select Ordre.*,
-       case when (Ordre.Or_Status & 8) = 8 and Ordre.Or_Fakturanummer is null
-            then (select min(s.Or_Fakturanummer) from Ordre s where s.Or_ID = Ordre.Or_Or_Id) end as Or_Fakturanummer2,
-       exists (select 1 from EwcsPlukkliste p where p.Ewcs_Pl_Original_Or_Id = Ordre.Or_ID) as AutoPlukk,
-       exists (select 1 from Ordre s where s.Or_Or_Id = Ordre.Or_ID and s.Or_ID <> Ordre.Or_ID) as HarSamlede,
-       pk.Pi_Navn as Priskategoritekst, pk.Pi_InklMva as PriskategoriInklMva, ik.Ik_MaksPalleHoyde
-from Ordre
-left join Priskategori pk on pk.Pi_ID = Ordre.Or_Pi_ID
-left join Internkunde ik on ik.Ik_Ku_ID = Ordre.Or_Ku_ID
-where 1=2
-order by Ordre.Or_ID)");
-
-const QString kKundeSql = QStringLiteral(R"(select Kunde.*, Poststed.*, Internkunde.Ik_Avdelingsnummer
-from Kunde
-left join Poststed on Po_ID = Ku_Po_ID and Po_La_ID = Ku_La_ID
-left join Internkunde on Ik_Ku_ID = Ku_ID
-where Ku_ID = :Or_Ku_ID)");
-
-const QString kFraKundeSql = QStringLiteral(R"(select k.Ku_Pi_ID, ik.Ik_Ku_ID, k.Ku_ID, k.Ku_Navn, k.Ku_Adresse1, k.Ku_Adresse2,
-       ik.Ik_Avdelingsnummer, p.Po_Navn
-from Internkunde ik
-join Kunde k on k.Ku_ID = ik.Ik_Ku_ID
-left join Poststed p on p.Po_ID = k.Ku_Po_ID and p.Po_La_ID = k.Ku_La_ID
-order by ik.Ik_Avdelingsnummer)");
-
-// Volume (dm³), net and gross weight (kg) of the order's lines: the delivered quantity, the
-// ordered one while nothing is delivered.
-const QString kDimensjonerSql = QStringLiteral(R"(select
-  round(coalesce(sum(case when v.Va_StableVare = 1 then ceiling(x.q / x.n) else x.q / x.n end
-                     * coalesce(d.Vd_Dpak_h * d.Vd_Dpak_b * d.Vd_Dpak_l, d.Vd_h_kartong * d.Vd_b_kartong * d.Vd_l_kartong,
-                                d.Vd_h * d.Vd_b * d.Vd_l)), 0) / 1000, 1) as Volum,
-  coalesce(sum(coalesce(d.Vd_Nettovekt, 0) * x.q), 0) / 1000.0 as NettoVekt,
-  coalesce(sum(coalesce(d.Vd_BruttoVekt, 0) * x.q), 0) / 1000.0 as BruttoVekt
-from Ordrelinje l
-join Vare v on v.Va_ID = l.Ol_Va_ID
-join VareDimensjoner d on d.Vd_Va_ID = l.Ol_Va_ID
-cross join lateral (select coalesce(nullif(l.Ol_Levert, 0), l.Ol_Bestilt) as q,
-                           nullif(case when coalesce(d.Vd_Dpak_l, 0) = 0 then v.Va_MengdePrKartong else v.Va_AntPrEnhet end, 0) as n) x
-where l.Ol_Or_ID = :Or_ID)");
 
 const TParamType kInt = TParamType::Integer;
 
@@ -122,30 +80,27 @@ TFieldDecl FieldRule(const char* field, bool& quiet, std::function<void()> rule)
 
 TOrderModel::TOrderModel(QObject* parent)
     : TRecordModel(parent),
-      Ordre(Declare({.Name = "Ordre",
-                     .SQL = kOrdreSql,
-                     .UpdatingTable = "Ordre",
-                     .KeyFields = {"Or_ID"},
-                     .ReadOnlyFields = {"Or_Fakturanummer2", "AutoPlukk", "HarSamlede", "Priskategoritekst",
-                                        "PriskategoriInklMva", "Ik_MaksPalleHoyde"},
-                     .Fields = {FieldRule("Or_Ku_ID", FSetter, [this] { OrdreOr_Ku_IDChange(); }),
-                                FieldRule("Or_Eier_Ik_Ku_ID", FSetter, [this] { OrdreOr_Eier_Ik_Ku_IDChange(); }),
-                                FieldRule("Or_Le_Id", FSetter, [this] { OrdreOr_Le_IdChange(); }),
-                                FieldRule("Or_Pi_ID", FSetter, [this] { OrdreOr_Pi_IDChange(); }),
-                                FieldRule("Or_Vu_ID", FSetter, [this] { OrdreOr_Vu_IDChange(); }),
-                                FieldRule("Or_MvaBeregnes", FSetter, [this] { OrdreOr_MvaBeregnesChange(); }),
-                                FieldRule("Or_Lb_ID", FSetter, [this] { OrdreOr_Lb_IDChange(); }),
-                                FieldRule("Or_OverstyrPorto", FSetter, [this] { OrdreOr_OverstyrPortoChange(); }),
-                                FieldRule("Or_Fra_Ik_Ku_ID", FSetter, [this] { OrdreOr_Fra_Ik_Ku_IDChange(); })},
-                     .DeleteSQL = "select dbo.SlettOrdre(:Old_Or_ID)",
-                     .Events = {.BeforeEdit = [this](TDataSet&) { OrdreBeforeEdit(); },
-                                .BeforePost = [this](TDataSet&) { OrdreBeforePost(); },
-                                .AfterPost = [this](TDataSet&) { OrdreAfterPost(); },
-                                .BeforeCancel = [this](TDataSet&) { OrdreBeforeCancel(); },
-                                .AfterCancel = [this](TDataSet&) { OrdreAfterCancel(); },
-                                .BeforeDelete = [this](TDataSet&) { OrdreBeforeDelete(); },
-                                .OnNewRecord = [this](TDataSet&) { OrdreNewRecord(); },
-                                .AfterScroll = [this](TDataSet&) { Q_EMIT scrolled(); }}})),
+      Ordre(Declare([this] {
+          TDataSetDecl d = OrdreDataSet();
+          d.Fields = {FieldRule("Or_Ku_ID", FSetter, [this] { OrdreOr_Ku_IDChange(); }),
+                      FieldRule("Or_Eier_Ik_Ku_ID", FSetter, [this] { OrdreOr_Eier_Ik_Ku_IDChange(); }),
+                      FieldRule("Or_Le_Id", FSetter, [this] { OrdreOr_Le_IdChange(); }),
+                      FieldRule("Or_Pi_ID", FSetter, [this] { OrdreOr_Pi_IDChange(); }),
+                      FieldRule("Or_Vu_ID", FSetter, [this] { OrdreOr_Vu_IDChange(); }),
+                      FieldRule("Or_MvaBeregnes", FSetter, [this] { OrdreOr_MvaBeregnesChange(); }),
+                      FieldRule("Or_Lb_ID", FSetter, [this] { OrdreOr_Lb_IDChange(); }),
+                      FieldRule("Or_OverstyrPorto", FSetter, [this] { OrdreOr_OverstyrPortoChange(); }),
+                      FieldRule("Or_Fra_Ik_Ku_ID", FSetter, [this] { OrdreOr_Fra_Ik_Ku_IDChange(); })};
+          d.Events = {.BeforeEdit = [this](TDataSet&) { OrdreBeforeEdit(); },
+                      .BeforePost = [this](TDataSet&) { OrdreBeforePost(); },
+                      .AfterPost = [this](TDataSet&) { OrdreAfterPost(); },
+                      .BeforeCancel = [this](TDataSet&) { OrdreBeforeCancel(); },
+                      .AfterCancel = [this](TDataSet&) { OrdreAfterCancel(); },
+                      .BeforeDelete = [this](TDataSet&) { OrdreBeforeDelete(); },
+                      .OnNewRecord = [this](TDataSet&) { OrdreNewRecord(); },
+                      .AfterScroll = [this](TDataSet&) { Q_EMIT scrolled(); }};
+          return d;
+      }())),
       Ordrelinje(Declare([this] {
           TDataSetDecl d = OrdrelinjeDataSet();
           d.Master = QStringLiteral("Ordre");
@@ -157,31 +112,22 @@ TOrderModel::TOrderModel(QObject* parent)
           };
           return d;
       }())),
-      Kunde(Declare({.Name = "Kunde", .SQL = kKundeSql, .Master = "Ordre", .MasterFields = {"Or_Ku_ID"}})),
-      FraKunde(Declare({.Name = "FraKunde", .SQL = kFraKundeSql})),
+      Kunde(Declare(OrdreKundeDataSet())),
+      FraKunde(Declare(FraKundeDataSet())),
       Total(Declare(TOrderTotals::DataSet(QStringLiteral("Total"), QStringLiteral("vOrdreSUM"), QStringLiteral("Ordre")))),
       TotalValuta(Declare(TOrderTotals::DataSet(QStringLiteral("TotalValuta"), QStringLiteral("vOrdreSUMValuta"), QStringLiteral("Ordre")))),
-      qryStatusFortolling(Declare(
-          {.Name = "qryStatusFortolling",
-           .SQL = "select 'Fortollet ' || to_char(Oksd_InsDato, 'DD.MM.YY') || ' av ' || coalesce(Oksd_InsBruker, '') "
-                  "as Or_Statustekst\nfrom OrdreKSD\nwhere Oksd_Or_Id = :Or_ID",
-           .Master = "Ordre",
-           .MasterFields = {"Or_ID"}})),
-      qryDimensjoner(Declare({.Name = "qryDimensjoner", .SQL = kDimensjonerSql})),
+      qryStatusFortolling(Declare(StatusFortollingDataSet())),
+      qryDimensjoner(Declare(DimensjonerDataSet())),
       // Its master is set where it is used: elsewhere it stays closed.
-      OrdreLevering(Declare({.Name = "OrdreLevering",
-                             .SQL = "select * from Ordrelevering where Od_Or_ID = :Or_ID",
-                             .UpdatingTable = "Ordrelevering",
-                             .KeyFields = {"Od_Or_ID"},
-                             .Fields = {{.Name = "Od_Leveringssted", .DisplayLabel = "Leveringssted", .Required = true},
-                                        {.Name = "Od_TidStart", .DisplayLabel = "Fra", .Required = true},
-                                        {.Name = "Od_Navn", .DisplayLabel = "Navn", .Required = true}},
-                             .Events = {.BeforeInsert = [this](TDataSet&) { FDelivery.BeforeInsert(); },
-                                        .BeforeEdit = [this](TDataSet&) { IntoEdit(); },
-                                        .BeforePost = [this](TDataSet&) { FDelivery.BeforePost(); },
-                                        .OnNewRecord = [this](TDataSet&) { FDelivery.NewRecord(); }}})),
-      VareInfo(Declare({.Name = "VareInfo",
-                        .SQL = "select * from dbo.OrdrelinjeVareInfo(:Va_Id, :Ik_Ku_ID, :or_til_ik_ku_id, :or_ku_id)"})),
+      OrdreLevering(Declare([this] {
+          TDataSetDecl d = OrdreleveringDataSet();
+          d.Events = {.BeforeInsert = [this](TDataSet&) { FDelivery.BeforeInsert(); },
+                      .BeforeEdit = [this](TDataSet&) { IntoEdit(); },
+                      .BeforePost = [this](TDataSet&) { FDelivery.BeforePost(); },
+                      .OnNewRecord = [this](TDataSet&) { FDelivery.NewRecord(); }};
+          return d;
+      }())),
+      VareInfo(Declare(VareInfoDataSet())),
       FTotals(Total, TotalValuta),
       FDelivery(Ordre, OrdreLevering),
       FStatusCommands(*this),
@@ -319,14 +265,12 @@ void TOrderModel::EnsureOrdreEdit()
 
 bool TOrderModel::EwcsReplenishMode() const
 {
-    const std::optional<int> autostore = AutostoreWarehouse();
-    return autostore && IntValue("Or_Til_Ik_Ku_ID") == autostore;
+    return IsNamedWarehouse(AutostoreWarehouse(), IntValue("Or_Til_Ik_Ku_ID"));
 }
 
 bool TOrderModel::AutostoreOrder() const
 {
-    const std::optional<int> autostore = AutostoreWarehouse();
-    return autostore && IntValue("Or_Fra_Ik_Ku_ID") == autostore;
+    return IsNamedWarehouse(AutostoreWarehouse(), IntValue("Or_Fra_Ik_Ku_ID"));
 }
 
 bool TOrderModel::CustomerBlocked() const
@@ -724,8 +668,7 @@ void TOrderModel::ReadArticleStock(const QString& vaId)
     VareInfo->Close();
     if (vaId.isEmpty())
         return;
-    const std::optional<int> transitt = OptionalInt(Setting("In_Transitt_Ik_Ku_Id"));
-    const bool viaTransitt = transitt && IntValue("Or_Til_Ik_Ku_ID") == transitt;
+    const bool viaTransitt = IsNamedWarehouse(OptionalInt(Setting("In_Transitt_Ik_Ku_Id")), IntValue("Or_Til_Ik_Ku_ID"));
     VareInfo->ParamByName(QStringLiteral("Va_Id")).SetValue(vaId);
     VareInfo->ParamByName(QStringLiteral("Ik_Ku_ID")).SetValue(Value("Or_Fra_Ik_Ku_ID"));
     VareInfo->ParamByName(QStringLiteral("or_til_ik_ku_id")).SetValue(viaTransitt ? Value("Or_Ku_ID") : Value("Or_Til_Ik_Ku_ID"));

@@ -23,12 +23,6 @@ namespace {
 
 const QString kSamleordre = QStringLiteral("Ordrelinjen kan ikke slettes/endres, fordi den er koblet til en samleordre");
 
-// The line's own columns, as the writes name them.
-const char* const kKolonner[] = {"Ol_Or_ID",    "Ol_Va_ID",     "Ol_Navn",        "Ol_Bestilt",   "Ol_Levert",
-                                 "Ol_Pris",     "Ol_ValutaPris", "Ol_Rabatt",      "Ol_Kostpris",  "Ol_MvaBeregnes",
-                                 "Ol_Mvasats",  "Ol_Utskrift",  "Ol_Status",      "Ol_Hoved_Ol_ID", "Ol_PlukketAv",
-                                 "Ol_InsBruker", "Ol_UpdBruker", "Ol_Plukket"};
-
 const TStatement kLinjeVare{{.Name = "Ordrelinje.Vare", .SQL = R"(select v.Va_ID, v.Va_Navn, v.Va_AntPrEnhet, v.Va_Le_ID, v.Va_OppgiSerienr, v.Va_Utgaatt,
        v.Va_FastDekningsgrad, v.Va_KostPris, v.Va_EksternLager, v.Va_MaksLager, g.Vg_Navn,
        coalesce((select b.Bh_Antall from Beholdning b where b.Bh_Va_Id = v.Va_ID and b.Bh_Ik_Ku_Id = :Lager), 0) as Lagerbeholdning,
@@ -120,92 +114,6 @@ const TStatement kPrisAnnenOrdre{{.Name = "Ordrelinje.PrisAnnenOrdre", .SQL = R"
 const TStatement kDelvarer{{.Name = "Ordrelinje.Delvarer", .SQL = "select * from dbo.DelvareUtvidelse(:Va_ID, :M, :Kav_Id)",
                             .Params = {{"Va_ID", TParamType::Text}, {"M", TParamType::Decimal}, {"Kav_Id", TParamType::Integer}}}};
 
-const QString kLinjeSql = QStringLiteral(R"(select l.*,
-       (select vr.Vr_Ro_ID from VareReol vr
-          join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
-         where vr.Vr_Va_ID = l.Ol_Va_ID and vr.Vr_Ro_Ik_Ku_Id = o.Or_Fra_Ik_Ku_ID and r.Ro_Ret_ID = 2
-         order by vr.Vr_Ro_ID limit 1) as Lokasjon,
-       v.Va_AntPrEnhet, v.Va_MengdePrKartong, g.Vg_Navn as Varegruppe, v.Va_FastDekningsgrad, v.Va_Le_ID as Va_le_Id, v.Va_OppgiSerienr,
-       k.Olk_Opptalt, k.Olk_Solgt, k.Olk_Retur, p.P_InfoIntern,
-       (select sum(m.Ewcs_Vml_AntallForventet) from EwcsVaremottakLinje m where m.Ewcs_Vml_Ol_Id = l.Ol_ID) as TilAutoMottak,
-       (select sum(m.Ewcs_Vml_AntallBekreftet) from EwcsVaremottakLinje m where m.Ewcs_Vml_Ol_Id = l.Ol_ID) as Mottatt,
-       (select sum(pl.Ewcs_Pll_BekreftetAntall) from EwcsPlukklisteLinje pl where pl.Ewcs_Pll_Original_Ol_Id = l.Ol_ID) as Plukket,
-       rk.Rko_VektetKostpris as Ol_RegnskapsenhetKostpris, rk.Rko_VektetFraktKost as Ol_RegnskapsenhetFraktKost,
-       rk.Rko_VektetTollKost as Ol_RegnskapsenhetTollKost, ses.Ses_Navn as Sesong,
-       (select string_agg(vr.Vr_Ro_ID::text, ', ' order by vr.Vr_Ro_ID) from VareReol vr
-          join Reoler r on r.Ro_ID = vr.Vr_Ro_ID and r.Ro_Ik_Ku_ID = vr.Vr_Ro_Ik_Ku_Id
-         where vr.Vr_Va_ID = l.Ol_Va_ID and vr.Vr_Ro_Ik_Ku_Id = o.Or_Fra_Ik_Ku_ID and r.Ro_Ret_ID = 2
-           and vr.Vr_Status = 1) as TomPlukkReol,
-       coalesce(g.Vg_Miljogebyr, 0) as Vg_Miljogebyr,
-       (select sum(round(d.Ol_Bestilt * d.Ol_Pris * (100 - d.Ol_Rabatt) / 100, 2)) from Ordrelinje d
-          join Vare dv on dv.Va_ID = d.Ol_Va_ID
-          join Varegruppe dg on dg.Vg_ID = dv.Va_Vg_ID
-         where d.Ol_Hoved_Ol_ID = l.Ol_ID and dg.Vg_Miljogebyr <> 0) as Miljogebyr,
-       la.La_Navn as Opprinnelsesland, vk.Vk_Navn as Sortimentskategori, o.Or_Or_Id
-  from Ordrelinje l
-  join Ordre o on o.Or_ID = l.Ol_Or_ID
-  left join Vare v on v.Va_ID = l.Ol_Va_ID
-  left join Produkt p on p.P_ID = v.Va_P_ID
-  left join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
-  left join Sesong ses on ses.Ses_Id = v.Va_Ses_Id
-  left join Land la on la.La_Id = v.Va_La_Id
-  left join Varekategori vk on vk.Vk_Id = v.Va_Vk_Id
-  left join OrdrelinjeKommisjon k on k.Olk_Ol_Id = l.Ol_ID
-  left join Internkunde fra on fra.Ik_Ku_ID = o.Or_Fra_Ik_Ku_ID
-  left join RegnskapsenhetKostpris rk on rk.Rko_Va_Id = l.Ol_Va_ID and rk.Rko_Ren_Id = fra.Ik_Ren_Id
-)");
-
-// The captions of the query's columns in the line grid; the keys are not shown.
-struct TLinjeKolonne {
-    const char* Navn;
-    const char* Tekst; // nullptr: hidden
-};
-const TLinjeKolonne kLinjeKolonner[] = {
-    {"Ol_ID", nullptr},           {"Ol_Or_ID", "Ordrenr"},        {"Ol_Va_ID", "Varenr"},
-    {"Ol_Navn", "Varenavn"},      {"Ol_Bestilt", "Bestilt"},      {"Ol_Levert", "Levert"},
-    {"Ol_Pris", "Pris"},          {"Ol_ValutaPris", "Valutapris"}, {"Ol_Rabatt", "Rabatt %"},
-    {"Ol_Kostpris", "Kostpris"},  {"Ol_MvaBeregnes", "Mva"},      {"Ol_Mvasats", "Mva %"},
-    {"Ol_Utskrift", "Utskrift"},  {"Ol_Status", "Status"},        {"Ol_Hoved_Ol_ID", "Hovedlinje"},
-    {"Ol_PlukketAv", "Plukket av"}, {"Ol_PlukketDato", "Plukket dato"}, {"Ol_InsDato", "Registrert"},
-    {"Ol_InsBruker", "Reg. av"},  {"Ol_UpdDato", "Endret"},       {"Ol_UpdBruker", "Endret av"},
-    {"Lokasjon", "Lokasjon"},     {"Va_AntPrEnhet", "Pr.enhet"},  {"Varegruppe", "Varegruppe"},
-    {"Ol_Plukket", nullptr},      {"P_InfoIntern", nullptr},      {"TilAutoMottak", nullptr},
-    {"Mottatt", nullptr},         {"Plukket", nullptr},           {"Ol_RegnskapsenhetKostpris", "Vektet kostpris"},
-    {"Ol_RegnskapsenhetFraktKost", "Vektet fraktkost"},           {"Ol_RegnskapsenhetTollKost", "Vektet tollkost"},
-    {"Sesong", "Sesong"},         {"Va_MengdePrKartong", nullptr},
-    {"TomPlukkReol", nullptr},    {"Vg_Miljogebyr", nullptr},     {"Miljogebyr", "Miljøgebyr"},
-    {"Opprinnelsesland", "Opprinnelsesland"}, {"Sortimentskategori", "Sortimentskategori"}, {"Or_Or_Id", nullptr},
-};
-
-// The calculated columns of a line, shown after the query's columns.
-struct TBeregnetKolonne {
-    const char* Navn;
-    const char* Tekst;
-    const char* Format; // money and percent shown with two decimals; none: as the number stands
-};
-const TBeregnetKolonne kBeregnet[] = {
-    {"OL_Linjesum", "Linjesum", "#,##0.00"},
-    {"ValutaLinjeSum", "Linjesum valuta", "#,##0.00"},
-    {"Kostprislinjesum", "Kostpris linjesum", "#,##0.00"},
-    {"PrisInklMva", "Pris inkl. mva", "#,##0.00"},
-    {"DB", "DB", "#,##0.00"},
-    {"DG", "DG %", "0.00"},
-    {"Ol_Rest", "Rest", nullptr},
-    {"PlukkStatus", "Plukkstatus", nullptr},
-    {"VektetKostprisLinjesum", "Vektet kostpris linjesum", "#,##0.00"},
-    {"Ol_RegnskapsenhetFraktKostTotal", "Fraktkost totalt", "#,##0.00"},
-    {"Ol_RegnskapsenhetTollKostTotal", "Tollkost totalt", "#,##0.00"},
-    {"TilAutoPlukk", "AutoStore", nullptr},
-    {"AutoLevert", "Lev. fra Autostore", nullptr},
-    {"WarningImageIndex", "Info", nullptr},
-};
-
-// The calculated columns that hold whole numbers.
-bool Heltall(const QString& navn)
-{
-    return navn == QLatin1String("PlukkStatus") || navn == QLatin1String("WarningImageIndex");
-}
-
 std::optional<TCurrency> Valgfri(const TField* f)
 {
     if (!f || f->IsNull())
@@ -239,59 +147,6 @@ private:
 QStringList LinjeinnleggingSql()
 {
     return {kLinjeVare.Decl().SQL, QStringLiteral("select dbo.GetMvaSats(:Va_Id, :Ku_Id)"), kLagreVare.Decl().SQL};
-}
-
-TDataSetDecl OrdrelinjeDataSet()
-{
-    // The audit times are the server's clock.
-    QStringList kolonner{QStringLiteral("Ol_InsDato"), QStringLiteral("Ol_UpdDato")};
-    QStringList verdier{QStringLiteral("localtimestamp"), QStringLiteral("localtimestamp")};
-    QStringList sett{QStringLiteral("Ol_UpdDato = localtimestamp")};
-    for (const char* k : kKolonner) {
-        const QString navn = QString::fromLatin1(k);
-        kolonner << navn;
-        // Counted in the automated warehouse's replenishment; a new line has counted none.
-        const QString verdi = navn == QLatin1String("Ol_Plukket") ? QStringLiteral("coalesce(:Ol_Plukket, 0)") : QLatin1Char(':') + navn;
-        verdier << verdi;
-        sett << navn + QStringLiteral(" = ") + verdi;
-    }
-    // The lines of the order and of the orders collected into it; one list of order numbers,
-    // so that the lines are found through their order's index however many lines there are.
-    TDataSetDecl decl{
-        .Name = QStringLiteral("Ordrelinje"),
-        .SQL = kLinjeSql + QStringLiteral(
-                               " where l.Ol_Or_ID in (select :Or_ID union all select s.Or_ID from Ordre s where s.Or_Or_Id = :Or_ID)\n"
-                               " order by l.Ol_ID desc"),
-        .UpdatingTable = QStringLiteral("Ordrelinje"),
-        .KeyFields = {QStringLiteral("Ol_ID")},
-        // The number comes from the line's default; the insert hands it back.
-        .InsertSQL = QStringLiteral("insert into Ordrelinje (%1) values (%2) returning Ol_ID")
-                         .arg(kolonner.join(QStringLiteral(", ")), verdier.join(QStringLiteral(", "))),
-        .UpdateSQL = QStringLiteral("update Ordrelinje set %1 where Ol_ID = :Old_Ol_ID").arg(sett.join(QStringLiteral(", "))),
-        .DeleteSQL = QStringLiteral("delete from Ordrelinje where Ol_ID = :Old_Ol_ID"),
-        .RefreshSQL = kLinjeSql + QStringLiteral(" where l.Ol_ID = :Ol_ID"),
-    };
-    for (const TBeregnetKolonne& k : kBeregnet) {
-        const QString navn = QString::fromLatin1(k.Navn);
-        decl.CalcFields.append({.Name = navn, .Type = Heltall(navn) ? TFieldType::ftInteger : TFieldType::ftBCD,
-                                .DisplayLabel = QString::fromUtf8(k.Tekst)});
-        // The automated warehouse's counts are shown by the window for the orders it picks.
-        decl.Fields.append({.Name = navn, .DisplayLabel = QString::fromUtf8(k.Tekst),
-                            .Visible = navn != QLatin1String("TilAutoPlukk") && navn != QLatin1String("AutoLevert"),
-                            .DisplayFormat = k.Format ? QString::fromLatin1(k.Format) : QString()});
-    }
-    // The query's fields are made when the lines open: they get their captions before the grid paints.
-    decl.Events.AfterOpen = [](TDataSet& d) {
-        for (const TLinjeKolonne& k : kLinjeKolonner)
-            if (TField* f = d.FindField(QString::fromLatin1(k.Navn))) {
-                f->Visible = k.Tekst != nullptr;
-                if (k.Tekst)
-                    f->DisplayLabel = QString::fromUtf8(k.Tekst);
-            }
-        if (TField* f = d.FindField(QStringLiteral("WarningImageIndex")); f && !f->OnGetText)
-            f->OnGetText = [](const QVariant& v) { return v.toInt() == 0 ? QStringLiteral("⚠") : QString(); };
-    };
-    return decl;
 }
 
 TOrdrelinjeRegler::TOrdrelinjeRegler(TDataSet* ordre, TDataSet* linjer, TOrdrelinjeOppsett oppsett)
@@ -368,11 +223,8 @@ void TOrdrelinjeRegler::BeregnFelt()
         f->SetValue(b.WarningImageIndex);
     // The automated warehouse's counts, once its pick status is read: 0 for a line it does not list.
     // A replenishment order's "AutoStore" column shows what the warehouse expects to receive.
-    const std::optional<TPlukkstatus> status = AutostoreStatus();
-    const std::optional<TCurrency> tilAuto =
-        ordre.Paafyll ? Valgfri(Linje("TilAutoMottak")) : status ? std::optional(status->Planlagt) : std::nullopt;
-    for (const auto& [felt, verdi] : {std::pair("TilAutoPlukk", tilAuto),
-                                      std::pair("AutoLevert", status ? std::optional(status->Bekreftet) : std::nullopt)})
+    const TAutostoreColumns autostore = AutostoreColumns(ordre.Paafyll, Valgfri(Linje("TilAutoMottak")), AutostoreStatus());
+    for (const auto& [felt, verdi] : {std::pair("TilAutoPlukk", autostore.TilAutoPlukk), std::pair("AutoLevert", autostore.AutoLevert)})
         if (TField* f = Linje(felt)) {
             if (verdi)
                 f->SetAsCurrency(*verdi);
@@ -391,9 +243,9 @@ std::optional<TPlukkstatus> TOrdrelinjeRegler::AutostoreStatus() const
 
 TOrdrelinjeRegler::TBeregningsgrunnlag TOrdrelinjeRegler::OrdreGrunnlag() const
 {
-    const QVariant autostore = Setting("In_Autostore_Ik_Ku_Id");
+    const QVariant til = Ordre("Or_Til_Ik_Ku_ID");
     return {Ordre("Or_Status").toInt(), Ordre("PriskategoriInklMva").toInt() == 1,
-            !autostore.isNull() && !Ordre("Or_Til_Ik_Ku_ID").isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt()};
+            !til.isNull() && AutostoreWarehouse(Setting("In_Autostore_Ik_Ku_Id"), til)};
 }
 
 void TOrdrelinjeRegler::OrdreEndret()
@@ -441,8 +293,7 @@ bool TOrdrelinjeRegler::Stengt() const
 
 bool TOrdrelinjeRegler::ToAutostore() const
 {
-    const QVariant autostore = Setting("In_Autostore_Ik_Ku_Id");
-    return !autostore.isNull() && autostore.toInt() == Ordre("Or_Til_Ik_Ku_ID").toInt();
+    return AutostoreWarehouse(Setting("In_Autostore_Ik_Ku_Id"), Ordre("Or_Til_Ik_Ku_ID"));
 }
 
 bool TOrdrelinjeRegler::Utenlandsk() const

@@ -6,6 +6,7 @@
 // lines; the order model (ordermodel.h) holds it on its own.
 #pragma once
 
+#include "ordrelinjedataset.h"
 #include "ordrelinjerules.h"
 #include "tordreformrules.h"
 
@@ -27,11 +28,6 @@ class TField;
 
 namespace ostrel::orders {
 
-// The declaration of the line dataset "Ordrelinje": its SQL (the lines of the order and of the
-// orders collected under it, with the article's facts, newest first), its key, its writes and
-// its calculated columns (line sums, price with VAT, margin, rest, pick status; the rules fill
-// them). Parameter :Or_ID; the order model gives it its master.
-TDataSetDecl OrdrelinjeDataSet();
 // The statements of entering an article on a line besides the price look-up and the writes:
 // the article's facts, its VAT rate and the save check.
 QStringList LinjeinnleggingSql();

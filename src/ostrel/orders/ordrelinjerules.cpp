@@ -318,4 +318,81 @@ QString NewPackagingText(const QString& vaEnhet, const QString& blEnhet, const Q
         .arg(vaEnhet, blEnhet, vaAntPrEnhet, blAntPrEnhet);
 }
 
+const QList<TLineQueryColumn>& LineQueryColumns()
+{
+    static const QList<TLineQueryColumn> kolonner = [] {
+        const char* const tabell[][2] = {
+            {"Ol_ID", ""},              {"Ol_Or_ID", "Ordrenr"},        {"Ol_Va_ID", "Varenr"},
+            {"Ol_Navn", "Varenavn"},      {"Ol_Bestilt", "Bestilt"},      {"Ol_Levert", "Levert"},
+            {"Ol_Pris", "Pris"},          {"Ol_ValutaPris", "Valutapris"}, {"Ol_Rabatt", "Rabatt %"},
+            {"Ol_Kostpris", "Kostpris"},  {"Ol_MvaBeregnes", "Mva"},      {"Ol_Mvasats", "Mva %"},
+            {"Ol_Utskrift", "Utskrift"},  {"Ol_Status", "Status"},        {"Ol_Hoved_Ol_ID", "Hovedlinje"},
+            {"Ol_PlukketAv", "Plukket av"}, {"Ol_PlukketDato", "Plukket dato"}, {"Ol_InsDato", "Registrert"},
+            {"Ol_InsBruker", "Reg. av"},  {"Ol_UpdDato", "Endret"},       {"Ol_UpdBruker", "Endret av"},
+            {"Lokasjon", "Lokasjon"},     {"Va_AntPrEnhet", "Pr.enhet"},  {"Varegruppe", "Varegruppe"},
+            {"Ol_Plukket", ""},           {"P_InfoIntern", ""},           {"TilAutoMottak", ""},
+            {"Mottatt", ""},              {"Plukket", ""},                {"Ol_RegnskapsenhetKostpris", "Vektet kostpris"},
+            {"Ol_RegnskapsenhetFraktKost", "Vektet fraktkost"},           {"Ol_RegnskapsenhetTollKost", "Vektet tollkost"},
+            {"Sesong", "Sesong"},         {"Va_MengdePrKartong", ""},
+            {"TomPlukkReol", ""},         {"Vg_Miljogebyr", ""},          {"Miljogebyr", "Miljøgebyr"},
+            {"Opprinnelsesland", "Opprinnelsesland"}, {"Sortimentskategori", "Sortimentskategori"}, {"Or_Or_Id", ""},
+        };
+        QList<TLineQueryColumn> k;
+        for (const auto& [navn, tekst] : tabell)
+            k.append({QString::fromLatin1(navn), QString::fromUtf8(tekst)});
+        return k;
+    }();
+    return kolonner;
+}
+
+const QList<TLineCalcColumn>& LineCalculatedColumns()
+{
+    static const QList<TLineCalcColumn> kolonner = [] {
+        const char* const tabell[][3] = {
+            {"OL_Linjesum", "Linjesum", "#,##0.00"},
+            {"ValutaLinjeSum", "Linjesum valuta", "#,##0.00"},
+            {"Kostprislinjesum", "Kostpris linjesum", "#,##0.00"},
+            {"PrisInklMva", "Pris inkl. mva", "#,##0.00"},
+            {"DB", "DB", "#,##0.00"},
+            {"DG", "DG %", "0.00"},
+            {"Ol_Rest", "Rest", ""},
+            {"PlukkStatus", "Plukkstatus", ""},
+            {"VektetKostprisLinjesum", "Vektet kostpris linjesum", "#,##0.00"},
+            {"Ol_RegnskapsenhetFraktKostTotal", "Fraktkost totalt", "#,##0.00"},
+            {"Ol_RegnskapsenhetTollKostTotal", "Tollkost totalt", "#,##0.00"},
+            {"TilAutoPlukk", "AutoStore", ""},
+            {"AutoLevert", "Lev. fra Autostore", ""},
+            {"WarningImageIndex", "Info", ""},
+        };
+        QList<TLineCalcColumn> k;
+        for (const auto& [navn, tekst, format] : tabell) {
+            const QString n = QString::fromLatin1(navn);
+            k.append({.Name = n, .Caption = QString::fromUtf8(tekst), .Format = QString::fromLatin1(format),
+                      .Integer = n == QLatin1String("PlukkStatus") || n == QLatin1String("WarningImageIndex"),
+                      .Visible = n != QLatin1String("TilAutoPlukk") && n != QLatin1String("AutoLevert")});
+        }
+        return k;
+    }();
+    return kolonner;
+}
+
+QString LineWarningText(const QVariant& imageIndex)
+{
+    return imageIndex.toInt() == 0 ? QStringLiteral("⚠") : QString();
+}
+
+bool AutostoreWarehouse(const QVariant& autostoreSetting, const QVariant& tilLager)
+{
+    return !autostoreSetting.isNull() && autostoreSetting.toInt() == tilLager.toInt();
+}
+
+TAutostoreColumns AutostoreColumns(bool paafyll, std::optional<TCurrency> tilAutoMottak,
+                                   const std::optional<TPlukkstatus>& status)
+{
+    TAutostoreColumns k;
+    k.TilAutoPlukk = paafyll ? tilAutoMottak : status ? std::optional(status->Planlagt) : std::nullopt;
+    k.AutoLevert = status ? std::optional(status->Bekreftet) : std::nullopt;
+    return k;
+}
+
 } // namespace ostrel::orders

@@ -195,4 +195,40 @@ QString DeleteDeliveredLineQuestion(TCurrency levert);
 QString NewPackagingText(const QString& vaEnhet, const QString& blEnhet, const QString& vaAntPrEnhet,
                           const QString& blAntPrEnhet);
 
+// A column of the line query as the line grid shows it: its caption; an empty caption hides it
+// (the keys and the facts only the rules read).
+struct TLineQueryColumn {
+    QString Name;
+    QString Caption;
+};
+const QList<TLineQueryColumn>& LineQueryColumns();
+
+// A calculated column of a line, shown after the query's columns: money and percent with two
+// decimals (an empty format shows the number as it stands), the pick status and the warning
+// as whole numbers, the automated warehouse's counts hidden until the window shows them.
+struct TLineCalcColumn {
+    QString Name;
+    QString Caption;
+    QString Format;
+    bool Integer = false;
+    bool Visible = true;
+};
+const QList<TLineCalcColumn>& LineCalculatedColumns();
+
+// What the warning column shows: the warning symbol for image 0, else nothing.
+QString LineWarningText(const QVariant& imageIndex);
+
+// The order goes to the automated warehouse: the setting names its department and the
+// to-warehouse is that one.
+bool AutostoreWarehouse(const QVariant& autostoreSetting, const QVariant& tilLager);
+
+// The automated warehouse's columns of a line: a replenishment order's "AutoStore" column shows
+// the goods expected; otherwise both follow the pick status once it is read (nothing before).
+struct TAutostoreColumns {
+    std::optional<TCurrency> TilAutoPlukk, AutoLevert;
+    bool operator==(const TAutostoreColumns&) const = default;
+};
+TAutostoreColumns AutostoreColumns(bool paafyll, std::optional<TCurrency> tilAutoMottak,
+                                   const std::optional<TPlukkstatus>& status);
+
 } // namespace ostrel::orders

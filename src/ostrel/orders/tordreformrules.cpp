@@ -13,6 +13,11 @@ std::optional<int> OptionalInt(const QVariant& v)
     return ok ? std::optional<int>(i) : std::nullopt;
 }
 
+bool IsNamedWarehouse(std::optional<int> named, std::optional<int> warehouse)
+{
+    return named && warehouse == named;
+}
+
 TNewOrder NewOrderValues(const TNewOrderInput& in)
 {
     TNewOrder n;

@@ -22,6 +22,9 @@ constexpr int kKommisjonsordre = 6;
 
 // A number field's value: nothing when it is null, empty or no whole number.
 std::optional<int> OptionalInt(const QVariant& v);
+// The warehouse is the one a setting names (the automated or the transit warehouse); never
+// when the setting names none.
+bool IsNamedWarehouse(std::optional<int> named, std::optional<int> warehouse);
 
 // A value a rule gives a field of the order, in the order the rule gives them. Quiet: the
 // field's own change rule does not run for it.

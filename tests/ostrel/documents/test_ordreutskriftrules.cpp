@@ -115,4 +115,69 @@ TEST(OrdreUtskriftRules, PackingSlipChecksAndTheFieldThatSelects)
     EXPECT_TRUE(c.Clause.startsWith(QStringLiteral("AND or_fakturanummer between"))) << c.Clause.toStdString();
 }
 
+TEST(OrdreUtskriftRules, EachJobShowsItsPanel)
+{
+    const struct {
+        int job;
+        TJobPanels panels;
+    } cases[] = {
+        {-1, {}},
+        {jobOrdrebekreftelse, {.CanPrint = true, .Ordrebekreftelse = true}},
+        {jobPlukkliste, {.CanPrint = true, .Plukkliste = true}},
+        {jobPlukklisteEksternlager, {.CanPrint = true, .Plukkliste = true}},
+        {jobPakkseddel, {.CanPrint = true, .Pakkseddel = true}},
+        {jobInternfaktura, {.CanPrint = true, .Faktura = true}},
+        {jobEksternfaktura, {.CanPrint = true, .Faktura = true, .StdBetingelser = true}},
+        {jobInternettfaktura, {.CanPrint = true, .Faktura = true}},
+        {jobFakturajournal, {.CanPrint = true, .Fakturajournal = true}},
+        {jobTilbud, {.CanPrint = true, .Tilbud = true}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PanelsOfJob(c.job), c.panels) << c.job;
+    EXPECT_EQ(PanelCaption(jobPlukklisteEksternlager), QStringLiteral("Plukkliste:"));
+    EXPECT_EQ(PanelCaption(jobTilbud), QStringLiteral("Tilbud:"));
+}
+
+TEST(OrdreUtskriftRules, CopiesAndTheInvoiceJournalsDates)
+{
+    EXPECT_EQ(TypedCopies(QStringLiteral(" 2 ")), 2);
+    EXPECT_EQ(TypedCopies(QStringLiteral("0")), 0);
+    EXPECT_EQ(TypedCopies(QStringLiteral("to")), std::nullopt);
+    EXPECT_EQ(TypedCopies(QString()), std::nullopt);
+
+    const QDateTime now(QDate(2026, 3, 10), QTime(9, 30));
+    const QString ahead = QStringLiteral("Du kan ikke lage fakturajournal fremover i tid");
+    const QString order = QStringLiteral("Du kan ikke velge et intervall der fra-dato er etter til-dato");
+    const struct {
+        QDate fom, tom;
+        bool utvalg;
+        QString fault;
+    } cases[] = {
+        {QDate(2026, 3, 1), QDate(2026, 3, 10), true, {}}, // today, from its start
+        {QDate(2026, 3, 1), QDate(2026, 3, 11), true, ahead},
+        {QDate(2026, 3, 9), QDate(2026, 3, 8), true, order},
+        {QDate(2026, 3, 9), QDate(2026, 3, 8), false, {}}, // no interval chosen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckFakturajournal(c.fom, c.tom, c.utvalg, now), c.fault) << c.tom.toString(Qt::ISODate).toStdString();
+}
+
+TEST(OrdreUtskriftRules, OrderConditionsBindTheirNumbers)
+{
+    const TCondition range = OrdreIntervallCondition(QStringLiteral(" 10 "), QStringLiteral("12"));
+    EXPECT_EQ(range.Clause, QStringLiteral("and or_id between :FraOrdre and :TilOrdre"));
+    EXPECT_EQ(range.Params.value(QStringLiteral("FraOrdre")).toInt(), 10);
+    EXPECT_EQ(range.Params.value(QStringLiteral("TilOrdre")).toInt(), 12);
+    const TCondition list = OrdrerCondition({3, 5});
+    EXPECT_EQ(list.Params.value(QStringLiteral("Ordrer")).toString(), QStringLiteral(R"({"3","5"})"));
+    EXPECT_EQ(OrdreCondition(7).Params.value(QStringLiteral("Or_ID")).toInt(), 7);
+    const TCondition tpl = TplPlukklisteCondition(8);
+    EXPECT_TRUE(tpl.Clause.contains(QStringLiteral("or_fra_ik_ku_id=10001")));
+    EXPECT_EQ(tpl.Params.value(QStringLiteral("Or_ID")).toInt(), 8);
+    EXPECT_EQ(WorkListOrderTypes(true), QStringLiteral("{2}"));
+    EXPECT_EQ(WorkListOrderTypes(false), QStringLiteral("{1,2}"));
+    EXPECT_EQ(PakkseddelLineCondition(true), QStringLiteral("AND ol_levert<>0"));
+    EXPECT_EQ(PakkseddelLineCondition(false), QStringLiteral("AND true"));
+}
+
 } // namespace

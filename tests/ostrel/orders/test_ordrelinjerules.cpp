@@ -520,4 +520,61 @@ TEST(OrderLineRules, RowAfterADelete)
         EXPECT_EQ(RowAfterLineDelete(c.row, c.rows, c.parts), c.after) << c.row << " " << c.rows << " " << c.parts;
 }
 
+TEST(OrderLineRules, AutomatedWarehouseColumns)
+{
+    const TPlukkstatus status{C("5"), C("2")};
+    const struct {
+        const char* name;
+        bool paafyll;
+        std::optional<TCurrency> mottak;
+        std::optional<TPlukkstatus> status;
+        TAutostoreColumns expected;
+    } cases[] = {
+        {"no pick status read", false, C("7"), std::nullopt, {std::nullopt, std::nullopt}},
+        {"picked by the warehouse", false, C("7"), status, {C("5"), C("2")}},
+        {"replenishment shows the goods expected", true, C("7"), status, {C("7"), C("2")}},
+        {"replenishment with none expected", true, std::nullopt, std::nullopt, {std::nullopt, std::nullopt}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AutostoreColumns(c.paafyll, c.mottak, c.status), c.expected) << c.name;
+
+    EXPECT_TRUE(AutostoreWarehouse(10005, 10005));
+    EXPECT_FALSE(AutostoreWarehouse(10005, 10000));
+    EXPECT_FALSE(AutostoreWarehouse(QVariant(), 0)) << "no automated warehouse set up";
+}
+
+TEST(OrderLineRules, GridColumns)
+{
+    QHash<QString, QString> captions;
+    for (const TLineQueryColumn& k : LineQueryColumns())
+        captions.insert(k.Name, k.Caption);
+    const struct {
+        const char* name;
+        QString caption; // empty: hidden
+    } cases[] = {
+        {"Ol_ID", {}},
+        {"Or_Or_Id", {}},
+        {"TilAutoMottak", {}},
+        {"Ol_Va_ID", QStringLiteral("Varenr")},
+        {"Ol_Rabatt", QStringLiteral("Rabatt %")},
+        {"Miljogebyr", QStringLiteral("Miljøgebyr")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(captions.contains(QString::fromLatin1(c.name))) << c.name;
+        EXPECT_EQ(captions.value(QString::fromLatin1(c.name)), c.caption) << c.name;
+    }
+
+    QHash<QString, TLineCalcColumn> calc;
+    for (const TLineCalcColumn& k : LineCalculatedColumns())
+        calc.insert(k.Name, k);
+    EXPECT_EQ(calc.value(QStringLiteral("DG")).Format, QStringLiteral("0.00"));
+    EXPECT_EQ(calc.value(QStringLiteral("OL_Linjesum")).Format, QStringLiteral("#,##0.00"));
+    EXPECT_TRUE(calc.value(QStringLiteral("PlukkStatus")).Integer);
+    EXPECT_FALSE(calc.value(QStringLiteral("DB")).Integer);
+    EXPECT_FALSE(calc.value(QStringLiteral("AutoLevert")).Visible) << "shown by the window for its orders";
+    EXPECT_TRUE(calc.value(QStringLiteral("Ol_Rest")).Visible);
+    EXPECT_EQ(LineWarningText(0), QStringLiteral("⚠"));
+    EXPECT_EQ(LineWarningText(-1), QString());
+}
+
 } // namespace

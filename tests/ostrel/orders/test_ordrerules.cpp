@@ -696,3 +696,11 @@ TEST(OrdreHeader, LineColumnsFollowTheOrder)
         EXPECT_EQ(LineColumns(c.which, in), c.columns);
     }
 }
+
+TEST(OrdreRules, NamedWarehouse)
+{
+    EXPECT_TRUE(IsNamedWarehouse(10005, 10005));
+    EXPECT_FALSE(IsNamedWarehouse(10005, 10000));
+    EXPECT_FALSE(IsNamedWarehouse(10005, std::nullopt)) << "no warehouse on the order";
+    EXPECT_FALSE(IsNamedWarehouse(std::nullopt, std::nullopt)) << "none named: not even an order without one";
+}
