@@ -685,6 +685,23 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result,
         ShowRest(std::move(result));
         return;
     }
+    // A new search of the same fields, layout and directives keeps the grid's columns as
+    // they are (the layout restored would give them again): only its rows are replaced.
+    // Best fit measures the new rows, so it builds the grid again.
+    if (sameFields && !actiBestFit->isChecked() && FGridBasis == GridBasis(FRunningSql)) {
+        dbgResView->ClearFilter();
+        qryResult->OpenWithResult(FRunningSql, result);
+        ShowRecordCount(firstRows);
+        dbgResView->LayOutRowsNow();
+        UpdateResultActions();
+        if (firstRows) {
+            if (AfterFirstRows)
+                AfterFirstRows();
+        } else if (AfterSelect) {
+            AfterSelect();
+        }
+        return;
+    }
     if (!sameFields) {
         dbgResView->SetDataSet(nullptr);
         dbgResView->RemoveColumns();
@@ -806,7 +823,18 @@ void TfrmSearchEngine::BuildResultGrid()
     dbgResView->EndUpdate(); // best fit measures what the header shows
     if (actiBestFit->isChecked())
         dbgResView->ApplyBestFit();
+    FGridBasis = GridBasis(sqlText);
     ResultBuilt();
+}
+
+QString TfrmSearchEngine::GridBasis(const QString& sqlText) const
+{
+    QStringList basis{LayoutKey(), OptionShowAllFields(sqlText) ? QStringLiteral("1") : QStringLiteral("0")};
+    for (const QString& directive : {QStringLiteral("GROUP"), QStringLiteral("SORT"), QStringLiteral("VISIBLECOLUMNS")})
+        basis << (HasDirective(sqlText, directive) ? DirectiveList(sqlText, directive).join(QLatin1Char(',')) : QStringLiteral("-"));
+    basis << GroupFieldNames.join(QLatin1Char(',')) << SortFieldNames.join(QLatin1Char(','))
+          << VisibleGridFieldNames.join(QLatin1Char(',')) << TitlesMap.join(QLatin1Char(','));
+    return basis.join(QLatin1Char('\n'));
 }
 
 QString TfrmSearchEngine::LayoutKey() const

@@ -274,5 +274,9 @@ private:
     bool FWaiting = false;     // a caller waits for the search: its failure goes to the caller
     bool FBuildingGrid = false;
     bool FShowingFirstRows = false; // the grid holds the first rows of the search under way
+    // What the result grid's columns were made from besides the fields (layout key,
+    // directives, the panel's lists): a result of the same fields and basis keeps them.
+    QString FGridBasis;
+    QString GridBasis(const QString& sqlText) const;
     QString FWaitedError;
 };
