@@ -694,12 +694,7 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result,
         ShowRecordCount(firstRows);
         dbgResView->LayOutRowsNow();
         UpdateResultActions();
-        if (firstRows) {
-            if (AfterFirstRows)
-                AfterFirstRows();
-        } else if (AfterSelect) {
-            AfterSelect();
-        }
+        ResultShown(firstRows);
         return;
     }
     if (!sameFields) {
@@ -715,6 +710,11 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result,
     BuildResultGrid();
     dbgResView->LayOutRowsNow();
     UpdateResultActions();
+    ResultShown(firstRows);
+}
+
+void TfrmSearchEngine::ResultShown(bool firstRows)
+{
     if (firstRows) {
         if (AfterFirstRows)
             AfterFirstRows();
@@ -805,7 +805,10 @@ void TfrmSearchEngine::BuildResultGrid()
     {
         auto settings = ostrel::ui::UserSettings();
         settings->beginGroup(LayoutKey());
-        dbgResView->RestoreLayout(*settings);
+        // What the settings hold now stands in the grid; a layout left at its design is
+        // written at its first change.
+        FStoredLayout = dbgResView->RestoreLayout(*settings) ? LayoutKey().toUtf8() + '\n' + dbgResView->LayoutFingerprint()
+                                                            : QByteArray();
     }
     {
         const QSignalBlocker block(actiGroupPanelToggle);
@@ -846,9 +849,16 @@ void TfrmSearchEngine::StoreResultLayout()
 {
     if (FBuildingGrid || !qryResult->Active() || dbgResView->Columns().isEmpty())
         return;
+    // The header's sections are resized as the grid fits its columns to a new result, each
+    // resize asking to store the layout; writing the settings file waits for the disk (15 ms
+    // each on a busy one), so only a layout that changed is written.
+    const QByteArray layout = LayoutKey().toUtf8() + '\n' + dbgResView->LayoutFingerprint();
+    if (layout == FStoredLayout)
+        return;
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(LayoutKey());
     dbgResView->StoreLayout(*settings);
+    FStoredLayout = layout;
 }
 
 void TfrmSearchEngine::ResetResultLayout()
@@ -857,6 +867,7 @@ void TfrmSearchEngine::ResetResultLayout()
         auto settings = ostrel::ui::UserSettings();
         settings->remove(LayoutKey());
     }
+    FStoredLayout.clear();
     FBuildingGrid = true;
     const auto done = qScopeGuard([this] { FBuildingGrid = false; });
     dbgResView->ResetToDesignLayout();

@@ -278,5 +278,7 @@ private:
     // directives, the panel's lists): a result of the same fields and basis keeps them.
     QString FGridBasis;
     QString GridBasis(const QString& sqlText) const;
+    void ResultShown(bool firstRows); // tells AfterFirstRows or AfterSelect
+    QByteArray FStoredLayout; // the layout key and layout last written to or read from the settings
     QString FWaitedError;
 };
