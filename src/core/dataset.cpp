@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
@@ -449,10 +450,34 @@ void TDataSet::OpenWithResult(const QString& sql, std::shared_ptr<const TPgResul
     OpenWith(std::move(result));
 }
 
+namespace {
+
+// A large result's records are freed on a pool thread: freeing some hundred thousand
+// values took the GUI thread tens of milliseconds, just when the next result (a search's
+// first rows) was to be shown. Values and results hold no thread's objects.
+void ReleaseRows(std::vector<QVector<QVariant>>& rows, std::shared_ptr<const ostrel::db::TPgResult>& result)
+{
+    constexpr size_t kFreedElsewhere = 2000;
+    if (rows.size() < kFreedElsewhere) {
+        rows.clear();
+        result.reset();
+        return;
+    }
+    struct TReleased {
+        std::vector<QVector<QVariant>> Rows;
+        std::shared_ptr<const ostrel::db::TPgResult> Result;
+    };
+    auto released = std::make_shared<TReleased>(TReleased{std::move(rows), std::move(result)});
+    rows.clear();
+    result.reset();
+    QThreadPool::globalInstance()->start([released]() mutable { released.reset(); });
+}
+
+} // namespace
+
 void TDataSet::OpenWith(std::shared_ptr<const TPgResult> result)
 {
-    FRows.clear();
-    FResult.reset();
+    ReleaseRows(FRows, FResult);
     FActiveFields.clear();
     FFieldByLowerName.clear();
     for (auto& f : FAllFields)
@@ -599,8 +624,7 @@ void TDataSet::Close()
     if (!Active())
         return;
     FireEvent(BeforeClose);
-    FRows.clear();
-    FResult.reset();
+    ReleaseRows(FRows, FResult);
     FCurrent = -1;
     FEof = FBof = true;
     FModified = false;

@@ -1610,6 +1610,18 @@ void TGridView::StoreLayout(QSettings& settings) const
     settings.setValue(QStringLiteral("GroupByBox"), FGroupByBoxVisible);
 }
 
+QByteArray TGridView::LayoutFingerprint() const
+{
+    const_cast<TGridView*>(this)->TakeHeaderState();
+    const TLayout l = CurrentLayout();
+    QStringList parts;
+    for (const TColumnState& s : l.Columns)
+        parts << QStringLiteral("%1/%2/%3/%4").arg(s.Name).arg(s.Width).arg(int(s.Visible)).arg(s.Summary);
+    parts << l.SortColumn << QString::number(l.SortOrder) << l.SortColumns.join(QLatin1Char(','))
+          << l.GroupColumns.join(QLatin1Char(',')) << QString::number(int(FGroupByBoxVisible));
+    return parts.join(QLatin1Char('\n')).toUtf8();
+}
+
 bool TGridView::RestoreLayout(QSettings& settings)
 {
     if (!FDesignLayout && !FColumns.isEmpty())

@@ -229,6 +229,9 @@ public:
     void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
     QMenu* PopupMenu() const { return FPopupMenu; }
     void StoreLayout(QSettings& settings) const;  // into the settings' current group
+    // The layout StoreLayout would store, as one comparable value (the same layout, the same
+    // value), so that a caller writes the settings only when it changed.
+    QByteArray LayoutFingerprint() const;
     bool RestoreLayout(QSettings& settings);       // false: left at its design layout
     void ResetToDesignLayout();
 

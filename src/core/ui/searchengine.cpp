@@ -685,6 +685,18 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result,
         ShowRest(std::move(result));
         return;
     }
+    // A new search of the same fields, layout and directives keeps the grid's columns as
+    // they are (the layout restored would give them again): only its rows are replaced.
+    // Best fit measures the new rows, so it builds the grid again.
+    if (sameFields && !actiBestFit->isChecked() && FGridBasis == GridBasis(FRunningSql)) {
+        dbgResView->ClearFilter();
+        qryResult->OpenWithResult(FRunningSql, result);
+        ShowRecordCount(firstRows);
+        dbgResView->LayOutRowsNow();
+        UpdateResultActions();
+        ResultShown(firstRows);
+        return;
+    }
     if (!sameFields) {
         dbgResView->SetDataSet(nullptr);
         dbgResView->RemoveColumns();
@@ -698,6 +710,11 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result,
     BuildResultGrid();
     dbgResView->LayOutRowsNow();
     UpdateResultActions();
+    ResultShown(firstRows);
+}
+
+void TfrmSearchEngine::ResultShown(bool firstRows)
+{
     if (firstRows) {
         if (AfterFirstRows)
             AfterFirstRows();
@@ -788,7 +805,10 @@ void TfrmSearchEngine::BuildResultGrid()
     {
         auto settings = ostrel::ui::UserSettings();
         settings->beginGroup(LayoutKey());
-        dbgResView->RestoreLayout(*settings);
+        // What the settings hold now stands in the grid; a layout left at its design is
+        // written at its first change.
+        FStoredLayout = dbgResView->RestoreLayout(*settings) ? LayoutKey().toUtf8() + '\n' + dbgResView->LayoutFingerprint()
+                                                            : QByteArray();
     }
     {
         const QSignalBlocker block(actiGroupPanelToggle);
@@ -806,7 +826,18 @@ void TfrmSearchEngine::BuildResultGrid()
     dbgResView->EndUpdate(); // best fit measures what the header shows
     if (actiBestFit->isChecked())
         dbgResView->ApplyBestFit();
+    FGridBasis = GridBasis(sqlText);
     ResultBuilt();
+}
+
+QString TfrmSearchEngine::GridBasis(const QString& sqlText) const
+{
+    QStringList basis{LayoutKey(), OptionShowAllFields(sqlText) ? QStringLiteral("1") : QStringLiteral("0")};
+    for (const QString& directive : {QStringLiteral("GROUP"), QStringLiteral("SORT"), QStringLiteral("VISIBLECOLUMNS")})
+        basis << (HasDirective(sqlText, directive) ? DirectiveList(sqlText, directive).join(QLatin1Char(',')) : QStringLiteral("-"));
+    basis << GroupFieldNames.join(QLatin1Char(',')) << SortFieldNames.join(QLatin1Char(','))
+          << VisibleGridFieldNames.join(QLatin1Char(',')) << TitlesMap.join(QLatin1Char(','));
+    return basis.join(QLatin1Char('\n'));
 }
 
 QString TfrmSearchEngine::LayoutKey() const
@@ -818,9 +849,16 @@ void TfrmSearchEngine::StoreResultLayout()
 {
     if (FBuildingGrid || !qryResult->Active() || dbgResView->Columns().isEmpty())
         return;
+    // The header's sections are resized as the grid fits its columns to a new result, each
+    // resize asking to store the layout; writing the settings file waits for the disk (15 ms
+    // each on a busy one), so only a layout that changed is written.
+    const QByteArray layout = LayoutKey().toUtf8() + '\n' + dbgResView->LayoutFingerprint();
+    if (layout == FStoredLayout)
+        return;
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(LayoutKey());
     dbgResView->StoreLayout(*settings);
+    FStoredLayout = layout;
 }
 
 void TfrmSearchEngine::ResetResultLayout()
@@ -829,6 +867,7 @@ void TfrmSearchEngine::ResetResultLayout()
         auto settings = ostrel::ui::UserSettings();
         settings->remove(LayoutKey());
     }
+    FStoredLayout.clear();
     FBuildingGrid = true;
     const auto done = qScopeGuard([this] { FBuildingGrid = false; });
     dbgResView->ResetToDesignLayout();

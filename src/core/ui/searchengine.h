@@ -274,5 +274,11 @@ private:
     bool FWaiting = false;     // a caller waits for the search: its failure goes to the caller
     bool FBuildingGrid = false;
     bool FShowingFirstRows = false; // the grid holds the first rows of the search under way
+    // What the result grid's columns were made from besides the fields (layout key,
+    // directives, the panel's lists): a result of the same fields and basis keeps them.
+    QString FGridBasis;
+    QString GridBasis(const QString& sqlText) const;
+    void ResultShown(bool firstRows); // tells AfterFirstRows or AfterSelect
+    QByteArray FStoredLayout; // the layout key and layout last written to or read from the settings
     QString FWaitedError;
 };
