@@ -728,6 +728,10 @@ void TMainForm::AfterFirstDrawn()
         delete splash;
     }
     ostrel::ui::RunGuarded([this] {
+        // The built-in layouts and quick buttons an administrator's start writes are not on
+        // the screen, so they wait for the first paint; the catalogue below reads the buttons.
+        if (IsAdmin)
+            SeedAdministratorData();
         BuildNavigationBar();
         if (CatalogueFactory) {
             nbarMain->show();
@@ -763,8 +767,6 @@ void TMainForm::FormShow()
     UpdateClock();
 
     ReadMainDepartmentProfile();
-    if (IsAdmin)
-        SeedAdministratorData();
     try {
         LoadGUISettings();
     } catch (...) {
