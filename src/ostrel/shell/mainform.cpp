@@ -783,7 +783,9 @@ void TMainForm::FormShow()
 void TMainForm::ReadMainDepartmentProfile()
 {
     TdmDataModul* dm = dmDataModul;
-    dm->SetMainCountryAndLanguage();
+    // The login has just read them; a login that found none asks again.
+    if (dm->Hoved_La_Id.isEmpty())
+        dm->SetMainCountryAndLanguage();
     Hoved_La_Id = dm->Hoved_La_Id;
     Hoved_Spr_Id = dm->Hoved_Spr_Id;
     Hoved_Vu_Id = shell::MainCurrency(dm->Hoved_Vu_Id);
