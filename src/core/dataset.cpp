@@ -503,7 +503,7 @@ void TDataSet::OpenWith(std::shared_ptr<const TPgResult> result)
     FireEvent(AfterScroll);
 }
 
-void TDataSet::OpenAll(const QList<TDataSet*>& sets)
+void TDataSet::OpenAll(const QList<TDataSet*>& sets, const std::function<void()>& whileWaiting)
 {
     // Closed datasets of one statement that wait for nothing (no master, no BeforeOpen) go
     // to their connection together; the rest, and any whose statement failed, open alone.
@@ -511,17 +511,22 @@ void TDataSet::OpenAll(const QList<TDataSet*>& sets)
     for (TDataSet* d : sets)
         if (d && !d->Active() && !d->BeforeOpen && !d->FMaster && d->FStatements.size() == 1)
             byConnection[d->FConnectionName] << d;
+    bool waited = !whileWaiting;
     for (const QList<TDataSet*>& group : std::as_const(byConnection)) {
         if (group.size() < 2)
             continue;
         QList<ostrel::db::TPgStatement> statements;
         for (TDataSet* d : group)
             statements << Bound(d->FStatements, d->MainValues()).first();
-        std::vector<ostrel::db::TPgOutcome> outcomes = ostrel::db::ExecuteEach(group.first()->Database(), statements);
+        std::vector<ostrel::db::TPgOutcome> outcomes =
+            ostrel::db::ExecuteEach(group.first()->Database(), statements, waited ? std::function<void()>() : whileWaiting);
+        waited = true;
         for (qsizetype i = 0; i < group.size(); ++i)
             if (outcomes[size_t(i)].Error.isEmpty() && !group[i]->Active())
                 group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
     }
+    if (!waited)
+        whileWaiting();
     for (TDataSet* d : sets)
         if (d && !d->Active())
             d->Open();

@@ -179,8 +179,10 @@ public:
     // --- state ------------------------------------------------------------------------
     void Open();
     // Opens the closed ones of the datasets, in their order; those on one connection that
-    // wait for nothing reach the server together, in one round trip.
-    static void OpenAll(const QList<TDataSet*>& sets);
+    // wait for nothing reach the server together, in one round trip. whileWaiting, if given,
+    // runs at most once, while the server works on them (or before any opens alone); it must
+    // neither use the database nor throw.
+    static void OpenAll(const QList<TDataSet*>& sets, const std::function<void()>& whileWaiting = {});
     // Takes the statement and the rows of a result fetched elsewhere (a search run on another
     // thread). An open dataset's old rows give way to the new with one reset of its views.
     void OpenWithResult(const QString& sql, std::shared_ptr<const ostrel::db::TPgResult> result);

@@ -260,7 +260,8 @@ void readStatement(PGconn* conn, TPgOutcome& outcome)
 // Statements sent together and their results read after: one round trip. With syncEach
 // every statement stands alone (its own implicit transaction); without, the first failure
 // ends the rest and undoes what went before.
-std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& statements, bool syncEach)
+std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& statements, bool syncEach,
+                                    const std::function<void()>& whileWaiting = {})
 {
     std::vector<TPgOutcome> outcomes(size_t(statements.size()));
     if (!PQenterPipelineMode(conn))
@@ -273,6 +274,8 @@ std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& sta
     }
     if (!syncEach)
         sent = sent && PQpipelineSync(conn);
+    if (sent && whileWaiting)
+        whileWaiting(); // the sync flushed all to the server
     const auto readSync = [conn] {
         PGresult* r = PQgetResult(conn);
         const bool ok = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
@@ -332,12 +335,13 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
     return std::move(outcomes.front().Result);
 }
 
-std::vector<TPgOutcome> ExecuteEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements)
+std::vector<TPgOutcome> ExecuteEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements,
+                                    const std::function<void()>& whileWaiting)
 {
     PGconn* conn = handleOf(connection);
     if (statements.isEmpty())
         return {};
-    return runPipeline(conn, statements, true);
+    return runPipeline(conn, statements, true, whileWaiting);
 }
 
 } // namespace ostrel::db

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,9 @@ struct TPgOutcome {
 
 // Runs statements that stand alone (each its own implicit transaction, as if sent one by
 // one) in one round trip, and gives each one's result or error. A statement may not be a
-// script of several.
-std::vector<TPgOutcome> ExecuteEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements);
+// script of several. whileWaiting, if given, runs once all is sent, while the server works,
+// before the results are read; it must neither use the connection nor throw.
+std::vector<TPgOutcome> ExecuteEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements,
+                                    const std::function<void()>& whileWaiting = {});
 
 } // namespace ostrel::db

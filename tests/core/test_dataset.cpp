@@ -6,12 +6,14 @@
 #include "../support/testutil.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <libpq-fe.h>
 #include <optional>
 #include <thread>
@@ -511,6 +513,44 @@ TEST_F(DataSetTest, OpenAllSendsTheDatasetsTogetherAndStillOpensThemInOrder)
     EXPECT_TRUE(a->Active());
     EXPECT_TRUE(b->Active());
     EXPECT_FALSE(broken->Active());
+}
+
+TEST_F(DataSetTest, OpenAllDoesTheWaitingWorkOnceWhileTheServerRuns)
+{
+    QObject owner;
+    const auto make = [&owner](const char* name, const QString& sql) {
+        auto* d = new TDataSet(&owner, QString::fromLatin1(name));
+        d->SetConnectionName(QStringLiteral("main"));
+        d->SetSQL(sql);
+        return d;
+    };
+    TDataSet* slow = make("qrySakte", QStringLiteral("select pg_sleep(0.5) as pause, 1 as x"));
+    TDataSet* lines = make("qryLinjer", QStringLiteral("select * from TestLinje order by Tl_ID"));
+    int calls = 0;
+    bool openedBefore = true;
+    const auto work = [&] {
+        ++calls;
+        openedBefore = slow->Active() || lines->Active();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    TProtocolTrace trace(QStringLiteral("main"));
+    QElapsedTimer clock;
+    clock.start();
+    TDataSet::OpenAll({slow, lines}, work);
+    const qint64 ms = clock.elapsed();
+    EXPECT_EQ(trace.RoundTrips(), 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(openedBefore); // the results are read after it
+    EXPECT_EQ(lines->RecordCount(), 3);
+    EXPECT_LT(ms, 900) << "the work waited for the server instead of running beside it";
+
+    // With nothing to send together it still runs, once, before the lone dataset opens.
+    slow->Close();
+    calls = 0;
+    TDataSet::OpenAll({lines, slow}, [&] { ++calls; openedBefore = slow->Active(); });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(openedBefore);
+    EXPECT_TRUE(slow->Active());
 }
 
 TEST_F(DataSetTest, ScopedTransactions)

@@ -5,6 +5,8 @@
 #include <QIconEngine>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace ostrel::ui {
 
 namespace {
@@ -50,6 +52,7 @@ private:
         return FIcon;
     }
 
+public:
     // One icon for each picture (and style), shared by every engine that shows it, so that
     // its files are read and decoded once however many commands carry it.
     static QIcon SharedIcon(QStyle::StandardPixmap pixmap, const QString& themeName)
@@ -64,6 +67,7 @@ private:
         return found.value();
     }
 
+private:
     QStyle::StandardPixmap FPixmap;
     QString FThemeName;
     QIcon FIcon;
@@ -72,9 +76,31 @@ private:
 
 } // namespace
 
+namespace {
+struct TAsked {
+    QStyle::StandardPixmap Pixmap;
+    QString ThemeName;
+};
+QList<TAsked>& asked()
+{
+    static QList<TAsked> list;
+    return list;
+}
+} // namespace
+
 QIcon LazyStandardIcon(QStyle::StandardPixmap pixmap, const QString& themeName)
 {
+    QList<TAsked>& list = asked();
+    if (std::none_of(list.cbegin(), list.cend(),
+                     [&](const TAsked& a) { return a.Pixmap == pixmap && a.ThemeName == themeName; }))
+        list.append({pixmap, themeName});
     return QIcon(new TLazyStandardIconEngine(pixmap, themeName));
+}
+
+void LoadLazyStandardIcons()
+{
+    for (const TAsked& a : asked())
+        TLazyStandardIconEngine::SharedIcon(a.Pixmap, a.ThemeName);
 }
 
 } // namespace ostrel::ui

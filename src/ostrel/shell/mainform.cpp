@@ -728,6 +728,10 @@ void TMainForm::AfterFirstDrawn()
         delete splash;
     }
     ostrel::ui::RunGuarded([this] {
+        // The built-in layouts and quick buttons an administrator's start writes are not on
+        // the screen, so they wait for the first paint; the catalogue below reads the buttons.
+        if (IsAdmin)
+            SeedAdministratorData();
         BuildNavigationBar();
         if (CatalogueFactory) {
             nbarMain->show();
@@ -763,8 +767,6 @@ void TMainForm::FormShow()
     UpdateClock();
 
     ReadMainDepartmentProfile();
-    if (IsAdmin)
-        SeedAdministratorData();
     try {
         LoadGUISettings();
     } catch (...) {
@@ -781,7 +783,9 @@ void TMainForm::FormShow()
 void TMainForm::ReadMainDepartmentProfile()
 {
     TdmDataModul* dm = dmDataModul;
-    dm->SetMainCountryAndLanguage();
+    // The login has just read them; a login that found none asks again.
+    if (dm->Hoved_La_Id.isEmpty())
+        dm->SetMainCountryAndLanguage();
     Hoved_La_Id = dm->Hoved_La_Id;
     Hoved_Spr_Id = dm->Hoved_Spr_Id;
     Hoved_Vu_Id = shell::MainCurrency(dm->Hoved_Vu_Id);

@@ -11,6 +11,7 @@
 #include "core/dbconnection.h"
 #include "core/logging.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/lazyicon.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -163,7 +164,9 @@ void OpenSharedDataSets(TdmDataModul& dm, const std::function<void()>& step, con
             throw Exception(QStringLiteral("Datamodulen mangler datasettet %1").arg(QString::fromLatin1(d.name)));
         sets << ds;
     }
-    TDataSet::OpenAll(sets); // one round trip for all that can go together
+    // One round trip for all that can go together. While the server reads them the main
+    // window's standard icons are decoded, which its first paint would otherwise do.
+    TDataSet::OpenAll(sets, [] { ostrel::ui::LoadLazyStandardIcons(); });
     for (const TSharedDataSet& d : kSharedDataSets) {
         if (d.pump)
             pump();
