@@ -48,11 +48,16 @@ class TDatabaseUpgrade::Connection {
 public:
     explicit Connection(const QByteArray& conninfo) : FConn(PQconnectdb(conninfo.constData()))
     {
-        if (PQstatus(FConn) != CONNECTION_OK)
-            throw Exception(QStringLiteral("Kan ikke koble til databasen: ") +
-                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed());
-        PQsetClientEncoding(FConn, "UTF8");
-        Exec("SET client_min_messages = warning; SET search_path = dbo, public");
+        try {
+            if (PQstatus(FConn) != CONNECTION_OK)
+                throw Exception(QStringLiteral("Kan ikke koble til databasen: ") +
+                                QString::fromUtf8(PQerrorMessage(FConn)).trimmed());
+            PQsetClientEncoding(FConn, "UTF8");
+            Exec("SET client_min_messages = warning; SET search_path = dbo, public");
+        } catch (...) {
+            PQfinish(FConn); // a constructor that throws runs no destructor
+            throw;
+        }
     }
     ~Connection() { PQfinish(FConn); }
 

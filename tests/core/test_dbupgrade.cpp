@@ -27,6 +27,22 @@ TEST(DatabaseUpgrade, TemplateCopyHasDboSchemaCitextAndSearchPath)
     EXPECT_TRUE(q.value(2).toBool());
 }
 
+// A server that cannot be reached is a Norwegian message, and the failed connection is
+// released (the sanitizers' leak check fails this test when it is not).
+TEST(DatabaseUpgrade, AServerThatCannotBeReachedIsRefusedWithItsMessage)
+{
+    ostrel::db::ConnectionParams params = ostrel::db::FromEnvironment();
+    params.host = QStringLiteral("127.0.0.1");
+    params.port = 1; // nothing listens there
+    params.connectTimeout = 2;
+    try {
+        ostrel::db::TDatabaseUpgrade(params).Drop(QStringLiteral("finnes_ikke"));
+        ADD_FAILURE() << "the drop came through without a server";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Kan ikke koble til databasen: "))) << e.Message().toStdString();
+    }
+}
+
 TEST(DatabaseUpgrade, AppliesOnlyNewFilesAndRollsBackAFailingOne)
 {
     TTestDatabase db(QStringLiteral("files"));
