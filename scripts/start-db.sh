@@ -12,7 +12,9 @@ if [[ $(id -u) -eq 0 ]]; then
     pg_createcluster 15 main >/dev/null
   fi
   if ! pg_lsclusters -h | awk '$1==15 && $2=="main" {print $4}' | grep -q online; then
-    pg_ctlcluster 15 main start
+    # A server that was not shut down cleanly recovers first, and on a disk busy with other
+    # work that can take minutes: pg_ctl's minute is too short to wait for it.
+    pg_ctlcluster 15 main start -- -t 900
   fi
   port=$(pg_lsclusters -h | awk '$1==15 && $2=="main" {print $3}')
   host=/var/run/postgresql
@@ -35,7 +37,7 @@ else
       --locale=C.UTF-8 --locale-provider=icu --icu-locale=nb-NO >/dev/null
   fi
   if ! "$PGBIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
-    "$PGBIN/pg_ctl" -D "$data" -l "$ROOT/var/pg/server.log" -w \
+    "$PGBIN/pg_ctl" -D "$data" -l "$ROOT/var/pg/server.log" -w -t 900 \
       -o "-k $host -p $port -c listen_addresses=127.0.0.1" start >/dev/null
   fi
 fi

@@ -6,7 +6,8 @@
 #       programs leave a file db.<name> (or role.<name>) in the folder for each database (or role)
 #       they are done with, and it drops them, a few side by side, so that the checkpoint a
 #       drop makes the server wait for is waited for here, by one process for the whole run,
-#       and not by the programs (nor by as many sessions as there are programs)
+#       and not by the programs (nor by as many sessions as there are programs); copies that
+#       killed programs of an earlier run left are queued for it first
 #   run-databases.sh cleanup <ostreldb> <template> <folder>  stops the dropper and drops the
 #       template and every database named after it that is left: the demo shop, and copies
 #       whose drop is still queued or that a killed program left behind; then the roles left
@@ -55,6 +56,13 @@ case $action in
     [[ -n $folder ]] || { echo "Mappe mangler" >&2; exit 2; }
     mkdir -p "$folder"
     rm -f "$folder"/stop
+    # Copies an earlier run of this tree left when it was killed (their program is gone) go to
+    # this run's dropper first: a few such runs would otherwise fill the disk.
+    psql -X -q -d postgres -At -c "select datname from pg_database where starts_with(datname, '${template}_')" |
+      while read -r name; do
+        [[ $name =~ _([0-9]+)_[0-9]+$ ]] || continue
+        [[ -d /proc/${BASH_REMATCH[1]} ]] || touch "$folder/db.$name"
+      done
     # Its own session, its output to a file, so that ctest does not wait for it. It stops
     # when the clean-up asks, or after a day if no clean-up ever ran.
     setsid bash -c '
