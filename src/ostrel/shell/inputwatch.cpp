@@ -5,6 +5,7 @@
 #include "core/ui/genericmdiform.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -12,7 +13,29 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
+
+// Shift, Ctrl, Alt and the like, held for a click.
+bool IsModifierKeyCode(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsModifierKey(const QKeyEvent* e)
+{
+    return IsModifierKeyCode(e->key());
+}
 
 // The visible, enabled control of the active record window whose accelerator is Alt+key.
 QWidget* AcceleratorTarget(int key)
@@ -35,24 +58,57 @@ QWidget* AcceleratorTarget(int key)
     return nullptr;
 }
 
+bool HasShortcut(const QAction* a, const QKeySequence& keys)
+{
+    return a->isEnabled() && a->shortcuts().contains(keys);
+}
+
+// The command of the active record window that has the keys, where the band (the actions
+// of the main window itself) has an enabled command with the same keys: Qt calls such a
+// pair ambiguous and runs neither, so Ctrl+S in the label archive saved nothing while an
+// article was being edited. The window's own wins: an action of the focused control or of a
+// control holding it, else a visible, enabled button of the window. Where the band has no
+// such command Qt's own shortcut handling is left to it.
+QObject* OwnShortcutTarget(const QKeySequence& keys)
+{
+    TfrmGenericMDIForm* form = ostrel::shell::ActiveRecordWindow();
+    QWidget* focus = QApplication::focusWidget();
+    if (!form || !focus || !form->isVisible() || form->window() != QApplication::activeWindow()
+        || !form->isAncestorOf(focus))
+        return nullptr;
+    const QList<QAction*> band = form->window()->actions();
+    if (std::none_of(band.begin(), band.end(), [&](const QAction* a) { return HasShortcut(a, keys); }))
+        return nullptr;
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+        for (QAction* a : w->actions()) {
+            if (a->shortcutContext() == Qt::WidgetShortcut && w != focus)
+                continue;
+            if (HasShortcut(a, keys))
+                return a;
+        }
+        if (w == form)
+            break;
+    }
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->isEnabled() && b->shortcut() == keys)
+            return b;
+    }
+    return nullptr;
+}
+
+QKeySequence KeysOf(const QKeyEvent* e)
+{
+    return QKeySequence(e->keyCombination());
+}
+
+bool IsCommandKey(const QKeyEvent* e)
+{
+    return (e->modifiers() & Qt::ControlModifier) && !IsModifierKeyCode(e->key());
+}
+
 bool IsAltKey(const QKeyEvent* e)
 {
     return e->key() != Qt::Key_Alt && (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
-}
-
-// Shift, Ctrl, Alt and the like, held for a click.
-bool IsModifierKey(const QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -106,6 +162,13 @@ bool TInputWatch::eventFilter(QObject* watched, QEvent* event)
             k->accept();
             return true;
         }
+        if (IsCommandKey(k)) {
+            FOwnShortcut = OwnShortcutTarget(KeysOf(k));
+            if (FOwnShortcut) {
+                k->accept();
+                return true;
+            }
+        }
         break;
     }
     case QEvent::Shortcut:
@@ -123,6 +186,16 @@ bool TInputWatch::eventFilter(QObject* watched, QEvent* event)
             return true;
         if (k->key() == Qt::Key_Escape && OnEscape)
             OnEscape();
+        if (FOwnShortcut && IsCommandKey(k) && OwnShortcutTarget(KeysOf(k)) == FOwnShortcut) {
+            QPointer<QObject> target = FOwnShortcut;
+            FOwnShortcut = nullptr;
+            if (auto* action = qobject_cast<QAction*>(target))
+                action->trigger();
+            else if (auto* button = qobject_cast<QAbstractButton*>(target))
+                button->click();
+            return true;
+        }
+        FOwnShortcut = nullptr;
         if (IsAltKey(k)) {
             if (QWidget* target = AcceleratorTarget(k->key())) {
                 if (auto* button = qobject_cast<QAbstractButton*>(target))

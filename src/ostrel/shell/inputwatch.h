@@ -2,7 +2,7 @@
 // the last key or mouse-button press (mouse movement does not count) for the idle trim,
 // reports Esc, swallows every key while a record window is being opened, and gives Alt+key
 // first to the buttons and labels of the active record window, so its accelerators win
-// over those of the band.
+// over those of the band, as its own Ctrl shortcuts win over the band's commands of the same keys.
 #pragma once
 
 #include <QObject>
@@ -35,4 +35,6 @@ private:
     bool FirstDelivery(QObject* watched) const;
     qint64 FLastInputMs;
     QPointer<QWidget> FLastPressed;
+    // The record window's command whose keys were taken from the band, run at the key press.
+    QPointer<QObject> FOwnShortcut;
 };

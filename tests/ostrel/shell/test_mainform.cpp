@@ -93,6 +93,36 @@ public:
     }
 };
 
+// A record window with commands of its own on keys the band also has: a frame's action
+// (as the label archive's Ctrl+S) and a button's shortcut (as the price label's Ctrl+P).
+class TfrmShellTestEgneTaster : public TfrmShellTestAvdeling {
+    Q_OBJECT
+public:
+    QWidget* fraArkiv;
+    QLineEdit* edFokus;
+    QAction* actLagreIArkiv;
+    QPushButton* btnVisUtkast;
+    int archived = 0;
+    int drafts = 0;
+    TfrmShellTestEgneTaster()
+    {
+        fraArkiv = new QWidget(this);
+        fraArkiv->setObjectName(QStringLiteral("fraArkiv"));
+        edFokus = new QLineEdit(fraArkiv);
+        edFokus->setObjectName(QStringLiteral("edFokus"));
+        BodyLayout()->addWidget(fraArkiv);
+        actLagreIArkiv = new QAction(QStringLiteral("Lagre i arkivet"), fraArkiv);
+        actLagreIArkiv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        actLagreIArkiv->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        fraArkiv->addAction(actLagreIArkiv);
+        connect(actLagreIArkiv, &QAction::triggered, this, [this] { ++archived; });
+        btnVisUtkast = new QPushButton(QStringLiteral("Vis utkast"), this);
+        btnVisUtkast->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+        BodyLayout()->addWidget(btnVisUtkast);
+        connect(btnVisUtkast, &QPushButton::clicked, this, [this] { ++drafts; });
+    }
+};
+
 namespace {
 
 // Where a key typed now arrives first: the focused control, else the main window.
@@ -567,6 +597,40 @@ TEST_F(ShellTest, AltKeysGoToTheActiveRecordWindowFirst)
     QApplication::setActiveWindow(MainForm);
     QTest::keyClick(KeyTarget(), Qt::Key_L, Qt::AltModifier);
     EXPECT_EQ(form->saves, 1);
+}
+
+TEST_F(ShellTest, TheRecordWindowsOwnShortcutsWinOverTheBandsCommandsOfTheSameKeys)
+{
+    NewDatabase();
+    StartAndShowMainWindow();
+    TWindowRegistry::Register<TfrmShellTestEgneTaster>();
+    MainForm->OpenWindowClass(QStringLiteral("TfrmShellTestEgneTaster"));
+    auto* form = qobject_cast<TfrmShellTestEgneTaster*>(TApplicationContext::Instance().Containers().first()->GetMDIInstance(false, false));
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(MainForm);
+    form->edFokus->setFocus();
+    // Editing makes the band's "Lagre" (Ctrl+S) enabled, as the print command (Ctrl+P) is.
+    form->qryAvdeling->Append();
+    MainForm->UpdateActions();
+    ASSERT_TRUE(MainForm->actiSave->isEnabled());
+    QSignalSpy bandSaves(MainForm->actiSave, &QAction::triggered);
+    QSignalSpy bandPrints(MainForm->actiPrint, &QAction::triggered);
+
+    QTest::keyClick(KeyTarget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(form->archived, 1);
+    EXPECT_EQ(bandSaves.count(), 0);
+    EXPECT_TRUE(form->qryAvdeling->State() == TDataSetState::dsInsert);
+    if (MainForm->actiPrint->isEnabled()) {
+        QTest::keyClick(KeyTarget(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(form->drafts, 1);
+        EXPECT_EQ(bandPrints.count(), 0);
+    }
+
+    // Without a command of the window's own on the keys the band's command runs.
+    form->actLagreIArkiv->setEnabled(false);
+    QTest::keyClick(KeyTarget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(form->archived, 1);
+    EXPECT_EQ(bandSaves.count(), 1);
 }
 
 TEST_F(ShellTest, TheExceptionHandlerShowsLogsAndWritesTheErrorLog)
