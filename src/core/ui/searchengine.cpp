@@ -107,9 +107,9 @@ TfrmSearchEngine::~TfrmSearchEngine()
     FRunner.reset();
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(SettingsKey());
-    settings->setValue(QStringLiteral("MaxSelectCount"), fMaxSelectCount);
-    settings->setValue(QStringLiteral("ApplyBestFit"), actiBestFit->isChecked());
-    settings->setValue(QStringLiteral("actiColumnAutoWidth"), actiColumnAutoWidth->isChecked());
+    ostrel::ui::PutValue(*settings, QStringLiteral("MaxSelectCount"), fMaxSelectCount);
+    ostrel::ui::PutValue(*settings, QStringLiteral("ApplyBestFit"), actiBestFit->isChecked());
+    ostrel::ui::PutValue(*settings, QStringLiteral("actiColumnAutoWidth"), actiColumnAutoWidth->isChecked());
 }
 
 QString TfrmSearchEngine::SettingsKey() const

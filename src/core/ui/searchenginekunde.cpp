@@ -29,7 +29,7 @@ TfrmSearchEngineKunde::~TfrmSearchEngineKunde()
 {
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(QString::fromLatin1(metaObject()->className())));
-    settings->setValue(QStringLiteral("cbUtelatSperrede"), cbUtelatSperrede->isChecked());
+    ostrel::ui::PutValue(*settings, QStringLiteral("cbUtelatSperrede"), cbUtelatSperrede->isChecked());
 }
 
 void TfrmSearchEngineKunde::Build()

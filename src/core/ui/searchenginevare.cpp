@@ -57,7 +57,7 @@ TfrmSearchEngineVare::~TfrmSearchEngineVare()
 {
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(QString::fromLatin1(metaObject()->className())));
-    settings->setValue(QStringLiteral("Varestatus"), FCheckBoxState);
+    ostrel::ui::PutValue(*settings, QStringLiteral("Varestatus"), FCheckBoxState);
 }
 
 void TfrmSearchEngineVare::Build()

@@ -25,12 +25,39 @@ QVariant StoredValue(const QSettings& settings, const QString& name)
     return QVariant();
 }
 
+bool HoldsValue(const QSettings& settings, const QString& key, const QVariant& value)
+{
+    if (!settings.contains(key))
+        return false;
+    const QVariant stored = settings.value(key);
+    if (stored == value)
+        return true;
+    // Read back from the file a number or a yes/no is its text.
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QString:
+        return stored.typeId() == QMetaType::QString && stored.toString() == value.toString();
+    default:
+        return false;
+    }
+}
+
+void PutValue(QSettings& settings, const QString& key, const QVariant& value)
+{
+    if (!HoldsValue(settings, key, value))
+        settings.setValue(key, value);
+}
+
 void StoreValue(QSettings& settings, const QString& name, const QVariant& value)
 {
     for (const QString& key : settings.childKeys())
         if (key != name && key.compare(name, Qt::CaseInsensitive) == 0)
             settings.remove(key);
-    settings.setValue(name, value);
+    PutValue(settings, name, value);
 }
 
 std::optional<int> StoredInt(const QSettings& settings, const QString& name)

@@ -23,8 +23,13 @@ std::unique_ptr<QSettings> UserSettings();
 // when there is none.
 QVariant StoredValue(const QSettings& settings, const QString& name);
 // Writes a value of the current group, dropping the name's other spellings, so that the
-// next read finds this one.
+// next read finds this one. A value the store already holds is not written again (as
+// PutValue): each write makes the store rewrite its whole file and wait for the disk.
 void StoreValue(QSettings& settings, const QString& name, const QVariant& value);
+// True when the store holds the value under the key (also as the text the file reads back).
+bool HoldsValue(const QSettings& settings, const QString& key, const QVariant& value);
+// Sets the key's value unless the store already holds it.
+void PutValue(QSettings& settings, const QString& key, const QVariant& value);
 // An integer or yes/no value (true/false, or a number: 0 is no); nothing when it is absent
 // or cannot be read as one, so that the caller keeps what it has.
 std::optional<int> StoredInt(const QSettings& settings, const QString& name);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -186,16 +187,18 @@ bool TInputWatch::eventFilter(QObject* watched, QEvent* event)
             return true;
         if (k->key() == Qt::Key_Escape && OnEscape)
             OnEscape();
-        if (FOwnShortcut && IsCommandKey(k) && OwnShortcutTarget(KeysOf(k)) == FOwnShortcut) {
-            QPointer<QObject> target = FOwnShortcut;
-            FOwnShortcut = nullptr;
-            if (auto* action = qobject_cast<QAction*>(target))
+        // The override just before this press found the command; it must still take the keys.
+        if (QPointer<QObject> target = std::exchange(FOwnShortcut, nullptr); target && IsCommandKey(k)) {
+            if (auto* action = qobject_cast<QAction*>(target); action && HasShortcut(action, KeysOf(k))) {
                 action->trigger();
-            else if (auto* button = qobject_cast<QAbstractButton*>(target))
+                return true;
+            }
+            if (auto* button = qobject_cast<QAbstractButton*>(target);
+                button && button->isEnabled() && button->shortcut() == KeysOf(k)) {
                 button->click();
-            return true;
+                return true;
+            }
         }
-        FOwnShortcut = nullptr;
         if (IsAltKey(k)) {
             if (QWidget* target = AcceleratorTarget(k->key())) {
                 if (auto* button = qobject_cast<QAbstractButton*>(target))

@@ -850,13 +850,13 @@ void TMainForm::RestoreNavigationSettings(int currentWidth)
 void TMainForm::SaveGUISettings()
 {
     QSettings& reg = *OstrelRegistry;
-    reg.setValue(RegistryKey(QStringLiteral("GUI/SkinName")), FSkinName);
+    ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("GUI/SkinName")), FSkinName);
     if (nbarMain)
-        reg.setValue(RegistryKey(QStringLiteral("nbarMain/Width")), nbarMain->width());
-    reg.setValue(RegistryKey(QStringLiteral("ActiveSync/Active")), false);
+        ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("nbarMain/Width")), nbarMain->width());
+    ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("ActiveSync/Active")), false);
     if (nbarMainGroups)
-        reg.setValue(RegistryKey(QStringLiteral("nbarMain/Devex2/CurrentGroup")), nbarMainGroups->currentIndex());
-    reg.setValue(RegistryKey(QStringLiteral("Devex2/Layout")), dxRibbon1->SaveLayout());
+        ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("nbarMain/Devex2/CurrentGroup")), nbarMainGroups->currentIndex());
+    ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("Devex2/Layout")), dxRibbon1->SaveLayout());
     reg.sync();
 }
 

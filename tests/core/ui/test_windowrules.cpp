@@ -1,6 +1,6 @@
 // The rules of the window framework that need no window: line-wise SQL editing and the
 // selections of record windows, placement of containers, edit masks and article numbers,
-// and the observer list; lazily loaded icons.
+// and the observer list; lazily loaded icons; values kept in the settings file.
 #include "core/sqlarray.h"
 #include "core/ui/editmask.h"
 #include "core/ui/lazyicon.h"
@@ -8,11 +8,16 @@
 #include "core/ui/progress.h"
 #include "core/ui/recordwindowsql.h"
 #include "core/ui/windowplacement.h"
+#include "core/ui/windowsettings.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace rw = ostrel::recordwindow;
 using ostrel::ui::TWindowPlacement;
@@ -110,6 +115,51 @@ TEST(WindowPlacement, StoredValuesAreFittedIntoTheClientArea)
                   std::tie(c.expected.Top, c.expected.Left, c.expected.Width, c.expected.Height, c.expected.WindowState))
             << c.stored.Top << "," << c.stored.Left;
     }
+}
+
+TEST(StoredSettings, AValueTheFileHoldsIsNotWrittenAgainAndAnotherSpellingStillGoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Ostrel.conf"));
+    const QString group = QStringLiteral("Windows/TfrmTest");
+    const QList<std::pair<QString, QVariant>> values = {{QStringLiteral("Multiline"), true},
+                                                        {QStringLiteral("MaxSelectCount"), 25000},
+                                                        {QStringLiteral("Produkt"), QStringLiteral("Øl")},
+                                                        {QStringLiteral("Layout"), QByteArray("\x01\x02")},
+                                                        {QStringLiteral("Columns"), QStringList{QStringLiteral("a"), QStringLiteral("b")}}};
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.beginGroup(group);
+        s.setValue(QStringLiteral("maxselectcount"), 10);
+        for (const auto& [name, value] : values)
+            ostrel::ui::StoreValue(s, name, value);
+    }
+    // A write puts a new file in the old one's place.
+    const auto fileIdentity = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+    };
+    const qint64 written = fileIdentity();
+    ASSERT_NE(written, -1);
+    for (const auto& [name, value] : values) {
+        QSettings s(file, QSettings::IniFormat);
+        s.beginGroup(group);
+        EXPECT_TRUE(ostrel::ui::HoldsValue(s, name, value)) << qPrintable(name);
+        EXPECT_FALSE(s.contains(QStringLiteral("maxselectcount")));
+        ostrel::ui::StoreValue(s, name, value);
+    }
+    EXPECT_EQ(fileIdentity(), written);
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.beginGroup(group);
+        EXPECT_FALSE(ostrel::ui::HoldsValue(s, QStringLiteral("MaxSelectCount"), 500));
+        EXPECT_FALSE(ostrel::ui::HoldsValue(s, QStringLiteral("Mangler"), QString()));
+        ostrel::ui::StoreValue(s, QStringLiteral("MaxSelectCount"), 500);
+    }
+    EXPECT_NE(fileIdentity(), written);
+    QSettings s(file, QSettings::IniFormat);
+    EXPECT_EQ(s.value(group + QStringLiteral("/MaxSelectCount")).toInt(), 500);
 }
 
 TEST(EditMask, ClassicMasksBecomeInputMasks)
