@@ -6,6 +6,8 @@
 #include "core/formatfloat.h"
 
 #include <QFileInfo>
+#include <optional>
+#include <utility>
 #include <deque>
 #include <functional>
 
@@ -20,6 +22,9 @@ struct TReportEngine::TCompiledItem {
     int Image = -1;                   // a picture of the layout or the logo
     TDataSet* ImageDataSet = nullptr; // a picture from a field
     QString ImageField;
+    // A width-fitted field picture, decoded to measure the band, kept for drawing it.
+    QImage Measured;
+    bool HasMeasured = false;
 };
 
 struct TReportEngine::TCompiledBand {
@@ -31,6 +36,7 @@ struct TReportEngine::TCompiledBand {
     std::vector<TExpression*> Aggregates;
     int ShadePage = 0; // the page the shading counts on, and the records printed on it
     int ShadeRow = 0;
+    std::optional<quint32> ShadeFill; // the shade read from its hexadecimal text once
 
     void Accumulate(const TEvalContext& ctx)
     {
@@ -310,10 +316,16 @@ double TReportEngine::BandHeight(TRun& run, TCompiledBand& band)
     double height = -1;
     for (TCompiledItem& ci : band.Items) {
         const TReportItem& it = *ci.Item;
+        ci.HasMeasured = false;
+        ci.Measured = QImage();
         if (it.Kind != TItemKind::Image || !it.FitWidth || !it.Enabled || it.Rect.width() <= 0 ||
             (ci.PrintIf && !ci.PrintIf->Evaluate(Context(run)).ToBool()))
             continue;
-        const QSize size = ci.ImageDataSet ? FieldImage(ci).size() : ci.Image >= 0 ? run.Doc.Images[size_t(ci.Image)].size() : QSize();
+        if (ci.ImageDataSet) {
+            ci.Measured = FieldImage(ci);
+            ci.HasMeasured = true;
+        }
+        const QSize size = ci.ImageDataSet ? ci.Measured.size() : ci.Image >= 0 ? run.Doc.Images[size_t(ci.Image)].size() : QSize();
         if (size.width() <= 0 || size.height() <= 0)
             continue;
         const double below = b.Height - it.Rect.bottom();
@@ -346,7 +358,9 @@ void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top, double 
         if (band.ShadeRow++ % 2 == 1) {
             TDrawOp op;
             op.kind = TDrawOp::Rect;
-            op.fill = 0xFF000000u | band.Band->Shade.toUInt(nullptr, 16);
+            if (!band.ShadeFill)
+                band.ShadeFill = 0xFF000000u | band.Band->Shade.toUInt(nullptr, 16);
+            op.fill = *band.ShadeFill;
             op.pen = 0;
             op.rect = QRectF(left, top, FLayout.PaperSize().width() - FLayout.MarginLeft - FLayout.MarginRight, height);
             ops.push_back(std::move(op));
@@ -377,7 +391,8 @@ void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top, double 
             op.kind = TDrawOp::Image;
             op.image = ci.Image;
             if (ci.ImageDataSet) {
-                QImage image = FieldImage(ci);
+                QImage image = ci.HasMeasured ? std::exchange(ci.Measured, QImage()) : FieldImage(ci);
+                ci.HasMeasured = false;
                 if (image.isNull())
                     continue;
                 run.Doc.Images.push_back(std::move(image));
