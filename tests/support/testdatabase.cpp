@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -378,4 +380,27 @@ void RemoveConnection(const QString& name)
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     }
+}
+
+std::array<QString, 2> RunAsTwoPlainUsers(const QString& database, const QString& prefix,
+                                          const std::function<void(const QString& connection, int i)>& work)
+{
+    const TPlainUser a, b;
+    const TPlainUser* users[] = {&a, &b};
+    std::array<QString, 2> failed;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 2; ++i)
+        clients.emplace_back([&, i] {
+            const QString conn = prefix + QString::number(i);
+            ostrel::db::Open(conn, users[i]->Params(database));
+            try {
+                work(conn, i);
+            } catch (const Exception& e) {
+                failed[i] = e.Message();
+            }
+            RemoveConnection(conn);
+        });
+    for (std::thread& t : clients)
+        t.join();
+    return failed;
 }

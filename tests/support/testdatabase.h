@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 class TTestDatabase {
@@ -73,6 +74,12 @@ private:
     QString FName;
     QString FPassword;
 };
+
+// Runs work(connection, i) at the same time on two connections to database, each logged in as
+// a plain user of its own (user i on the connection named prefix + i); returns the error
+// message of each (empty when it went through).
+std::array<QString, 2> RunAsTwoPlainUsers(const QString& database, const QString& prefix,
+                                          const std::function<void(const QString& connection, int i)>& work);
 
 // Roles made by a test are cluster-wide: drop them when the test ends.
 void DropTestRoles(const QStringList& roles);

@@ -29,6 +29,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -159,6 +160,57 @@ void Columns(TGridView* view, std::initializer_list<std::pair<const char*, const
 
 const QStringList kGrupper{QStringLiteral("<Ingen gruppering>"), QStringLiteral("Dato"), QStringLiteral("Avdeling")};
 
+// A widget of the window's to be made under its component name.
+template <typename T>
+struct TSlot {
+    T*& Widget;
+    const char* Name;
+};
+
+// The widgets of a transfer page: the standard and the alternative transfer are laid out alike
+// and differ in their names and in what the window leaves open to the user.
+struct TTransferPage {
+    TSlot<QWidget> Page;
+    TSlot<QComboBox> System;
+    TSlot<QLabel> ClientOrFileLabel;
+    TSlot<QLineEdit> ExportTo;
+    TSlot<QLabel> BapiLabel;
+    TSlot<QLineEdit> Bapi;
+    TSlot<QLabel> Status;
+    TSlot<QPushButton> Transfer;
+    TSlot<QPushButton> Approve;
+};
+
+// Makes the page's widgets and adds it to tabs under caption; extraRows adds the page's own
+// rows above its buttons.
+void AddTransferPage(QTabWidget* tabs, const QString& caption, const TTransferPage& p,
+                     const std::function<void(QWidget*, QFormLayout*)>& extraRows = {})
+{
+    QWidget* page = p.Page.Widget = Named(new QWidget(tabs), p.Page.Name);
+    auto* form = new QFormLayout(page);
+    p.System.Widget = Named(new QComboBox(page), p.System.Name);
+    form->addRow(QStringLiteral("System:"), p.System.Widget);
+    p.ClientOrFileLabel.Widget = Named(new QLabel(QStringLiteral("Klient:"), page), p.ClientOrFileLabel.Name);
+    p.ExportTo.Widget = Named(new QLineEdit(page), p.ExportTo.Name);
+    form->addRow(p.ClientOrFileLabel.Widget, p.ExportTo.Widget);
+    p.BapiLabel.Widget = Named(new QLabel(QStringLiteral("Bapi:"), page), p.BapiLabel.Name);
+    p.Bapi.Widget = Named(new QLineEdit(page), p.Bapi.Name);
+    p.Bapi.Widget->setEchoMode(QLineEdit::Password);
+    form->addRow(p.BapiLabel.Widget, p.Bapi.Widget);
+    p.Status.Widget = Named(new QLabel(page), p.Status.Name);
+    p.Status.Widget->hide();
+    form->addRow(p.Status.Widget);
+    if (extraRows)
+        extraRows(page, form);
+    p.Transfer.Widget = Named(new QPushButton(QStringLiteral("Overfør"), page), p.Transfer.Name);
+    p.Approve.Widget = Named(new QPushButton(QStringLiteral("Godkjenn og overfør"), page), p.Approve.Name);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(p.Transfer.Widget);
+    buttons->addWidget(p.Approve.Widget);
+    form->addRow(buttons);
+    tabs->addTab(page, caption);
+}
+
 } // namespace
 
 TfrmDagsoppgjor::TfrmDagsoppgjor()
@@ -206,54 +258,23 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
 
     pcOverforing = Named(new QTabWidget(liste), "pcOverforing");
     auto* overforing = pcOverforing;
-    tsStandard = Named(new QWidget(overforing), "tsStandard");
-    auto* sl = new QFormLayout(tsStandard);
-    lcbAccountingSystem = Named(new QComboBox(tsStandard), "lcbAccountingSystem");
-    sl->addRow(QStringLiteral("System:"), lcbAccountingSystem);
-    lblClientOrFile = Named(new QLabel(QStringLiteral("Klient:"), tsStandard), "lblClientOrFile");
-    edExportTo = Named(new QLineEdit(tsStandard), "edExportTo");
-    sl->addRow(lblClientOrFile, edExportTo);
-    Label3 = Named(new QLabel(QStringLiteral("Bapi:"), tsStandard), "Label3");
-    teBapi = Named(new QLineEdit(tsStandard), "teBapi");
-    teBapi->setEchoMode(QLineEdit::Password);
-    sl->addRow(Label3, teBapi);
-    lblVismaStatus = Named(new QLabel(tsStandard), "lblVismaStatus");
-    lblVismaStatus->hide();
-    sl->addRow(lblVismaStatus);
-    cbPowerOffice = Named(new QCheckBox(QStringLiteral("PowerOffice tilpasset"), tsStandard), "cbPowerOffice");
-    sl->addRow(cbPowerOffice);
-    btnTransfer = Named(new QPushButton(QStringLiteral("Overfør"), tsStandard), "btnTransfer");
-    btnApprove = Named(new QPushButton(QStringLiteral("Godkjenn og overfør"), tsStandard), "btnApprove");
-    auto* knapper = new QHBoxLayout;
-    knapper->addWidget(btnTransfer);
-    knapper->addWidget(btnApprove);
-    sl->addRow(knapper);
-    overforing->addTab(tsStandard, QStringLiteral("Overføring til regnskap"));
+    AddTransferPage(overforing, QStringLiteral("Overføring til regnskap"),
+                    {{tsStandard, "tsStandard"}, {lcbAccountingSystem, "lcbAccountingSystem"}, {lblClientOrFile, "lblClientOrFile"},
+                     {edExportTo, "edExportTo"}, {Label3, "Label3"}, {teBapi, "teBapi"}, {lblVismaStatus, "lblVismaStatus"},
+                     {btnTransfer, "btnTransfer"}, {btnApprove, "btnApprove"}},
+                    [this](QWidget* page, QFormLayout* form) {
+                        cbPowerOffice = Named(new QCheckBox(QStringLiteral("PowerOffice tilpasset"), page), "cbPowerOffice");
+                        form->addRow(cbPowerOffice);
+                    });
     // The alternative transfer: its system comes from the settings only, its vouchers from
     // the installation's own procedure, and it approves nothing.
-    tsAlternativ = Named(new QWidget(overforing), "tsAlternativ");
-    auto* al = new QFormLayout(tsAlternativ);
-    cbAltAccountingSystem = Named(new QComboBox(tsAlternativ), "cbAltAccountingSystem");
+    AddTransferPage(overforing, QStringLiteral("Alt. overføring"),
+                    {{tsAlternativ, "tsAlternativ"}, {cbAltAccountingSystem, "cbAltAccountingSystem"},
+                     {lblAltClientOrFile, "lblAltClientOrFile"}, {edAltExportTo, "edAltExportTo"}, {lblAltBapi, "lblAltBapi"},
+                     {teAltBapi, "teAltBapi"}, {lblAltVismaStatus, "lblAltVismaStatus"}, {btnAltTransfer, "btnAltTransfer"},
+                     {btnAltApprove, "btnAltApprove"}});
     cbAltAccountingSystem->setEnabled(false);
-    al->addRow(QStringLiteral("System:"), cbAltAccountingSystem);
-    lblAltClientOrFile = Named(new QLabel(QStringLiteral("Klient:"), tsAlternativ), "lblAltClientOrFile");
-    edAltExportTo = Named(new QLineEdit(tsAlternativ), "edAltExportTo");
-    al->addRow(lblAltClientOrFile, edAltExportTo);
-    lblAltBapi = Named(new QLabel(QStringLiteral("Bapi:"), tsAlternativ), "lblAltBapi");
-    teAltBapi = Named(new QLineEdit(tsAlternativ), "teAltBapi");
-    teAltBapi->setEchoMode(QLineEdit::Password);
-    al->addRow(lblAltBapi, teAltBapi);
-    lblAltVismaStatus = Named(new QLabel(tsAlternativ), "lblAltVismaStatus");
-    lblAltVismaStatus->hide();
-    al->addRow(lblAltVismaStatus);
-    btnAltTransfer = Named(new QPushButton(QStringLiteral("Overfør"), tsAlternativ), "btnAltTransfer");
-    btnAltApprove = Named(new QPushButton(QStringLiteral("Godkjenn og overfør"), tsAlternativ), "btnAltApprove");
     btnAltApprove->setEnabled(false);
-    auto* altKnapper = new QHBoxLayout;
-    altKnapper->addWidget(btnAltTransfer);
-    altKnapper->addWidget(btnAltApprove);
-    al->addRow(altKnapper);
-    overforing->addTab(tsAlternativ, QStringLiteral("Alt. overføring"));
     top->addWidget(overforing);
     body->addLayout(top);
 

@@ -1,6 +1,7 @@
 #include "tfrainternkunde.h"
 
 #include "internkundemodel.h"
+#include "kundewidgets.h"
 #include "taapningstidform.h"
 #include "tfrmostrelposteknisk.h"
 
@@ -71,12 +72,8 @@ QComboBox* Fixed(TFieldForm& form, const char* column, const QString& caption, c
     return combo;
 }
 
-QCheckBox* Unbound(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
+// A check box of the frame's own, bound to no column.
+constexpr auto* Unbound = &ostrel::customers::NamedButton<QCheckBox>;
 
 // The printers of the workstation, offered for the department's standard printer.
 QString ChoosePrinter(QWidget* parent, const QString& current)
@@ -104,16 +101,22 @@ TfraInternkunde::TfraInternkunde(QWidget* parent) : TfraGeneric(parent)
     pcInternkunde = new QTabWidget(this);
     pcInternkunde->setObjectName(QStringLiteral("pcInternkunde"));
     layout->addWidget(pcInternkunde);
-    tsGenerelt = Page(pcInternkunde, "tsGenerelt", QStringLiteral("Generelt"));
-    tsKasseoppsett = Page(pcInternkunde, "tsKasseoppsett", QStringLiteral("Kasseoppsett"));
-    tsOstrelPOS = Page(pcInternkunde, "tsOstrelPOS", QStringLiteral("OstrelPOS"));
-    tsAnnet = Page(pcInternkunde, "tsAnnet", QStringLiteral("Øvrige"));
-    tsFakturering = Page(pcInternkunde, "tsFakturering", QStringLiteral("Fakturering"));
-    tsDistribusjon = Page(pcInternkunde, "tsDistribusjon", QStringLiteral("Distribusjon/Lager"));
-    tsStatus = Page(pcInternkunde, "tsStatus", QStringLiteral("Status"));
-    tsBrukersted = Page(pcInternkunde, "tsBrukersted", QStringLiteral("Brukerstedsnr. og Bax"));
-    tsRegnskap = Page(pcInternkunde, "tsRegnskap", QStringLiteral("Regnskap"));
-    tsLogo = Page(pcInternkunde, "tsLogo", QStringLiteral("Logo"));
+    const struct {
+        QWidget* TfraInternkunde::*Member;
+        const char* Name;
+        QString Caption;
+    } pages[] = {{&TfraInternkunde::tsGenerelt, "tsGenerelt", QStringLiteral("Generelt")},
+                 {&TfraInternkunde::tsKasseoppsett, "tsKasseoppsett", QStringLiteral("Kasseoppsett")},
+                 {&TfraInternkunde::tsOstrelPOS, "tsOstrelPOS", QStringLiteral("OstrelPOS")},
+                 {&TfraInternkunde::tsAnnet, "tsAnnet", QStringLiteral("Øvrige")},
+                 {&TfraInternkunde::tsFakturering, "tsFakturering", QStringLiteral("Fakturering")},
+                 {&TfraInternkunde::tsDistribusjon, "tsDistribusjon", QStringLiteral("Distribusjon/Lager")},
+                 {&TfraInternkunde::tsStatus, "tsStatus", QStringLiteral("Status")},
+                 {&TfraInternkunde::tsBrukersted, "tsBrukersted", QStringLiteral("Brukerstedsnr. og Bax")},
+                 {&TfraInternkunde::tsRegnskap, "tsRegnskap", QStringLiteral("Regnskap")},
+                 {&TfraInternkunde::tsLogo, "tsLogo", QStringLiteral("Logo")}};
+    for (const auto& page : pages)
+        this->*page.Member = Page(pcInternkunde, page.Name, page.Caption);
     // The first page is made with the frame, the others on their first visit: made all at once,
     // a department's card built and bound every page's widgets and read their look-ups on
     // opening, shown or not.

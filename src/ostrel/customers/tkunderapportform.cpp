@@ -1,5 +1,6 @@
 #include "tkunderapportform.h"
 
+#include "kundewidgets.h"
 #include "tkunderapportformrules.h"
 
 #include "core/datamodul.h"
@@ -98,16 +99,8 @@ TKundeRapportForm::TKundeRapportForm(QWidget* parent) : TGenericDlgForm(parent)
     right->addWidget(pnlValg, 1);
     layout->addLayout(right, 1);
 
-    const auto radio = [](QWidget* p, const char* name, const QString& text) {
-        auto* r = new QRadioButton(text, p);
-        r->setObjectName(QLatin1String(name));
-        return r;
-    };
-    const auto check = [](QWidget* p, const char* name, const QString& text) {
-        auto* c = new QCheckBox(text, p);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
+    constexpr auto* radio = &ostrel::customers::NamedButton<QRadioButton>;
+    constexpr auto* check = &ostrel::customers::NamedButton<QCheckBox>;
     const auto combo = [](QWidget* p, const char* name, const char* lookup) {
         auto* c = new QComboBox(p);
         c->setObjectName(QLatin1String(name));

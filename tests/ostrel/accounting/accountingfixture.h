@@ -89,24 +89,7 @@ public:
     // own; returns the error message of each (empty when it went through).
     std::array<QString, 2> RunTwoAtOnce(const std::function<void(const QString& connection, int i)>& work)
     {
-        const TPlainUser a, b;
-        const TPlainUser* users[] = {&a, &b};
-        std::array<QString, 2> failed;
-        std::vector<std::thread> clients;
-        for (int i = 0; i < 2; ++i)
-            clients.emplace_back([&, i] {
-                const QString conn = QStringLiteral("samtidig%1").arg(i);
-                ostrel::db::Open(conn, users[i]->Params(FDbName));
-                try {
-                    work(conn, i);
-                } catch (const Exception& e) {
-                    failed[i] = e.Message();
-                }
-                RemoveConnection(conn);
-            });
-        for (std::thread& t : clients)
-            t.join();
-        return failed;
+        return RunAsTwoPlainUsers(FDbName, QStringLiteral("samtidig"), work);
     }
     // The file dialog answers with the name given, or is cancelled.
     struct TSaveAs {

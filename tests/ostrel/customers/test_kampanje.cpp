@@ -15,6 +15,7 @@
 #include "core/ui/shellservice.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testdatabase.h"
+#include "customersfixture.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -26,7 +27,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace ostrel::customers;
 
@@ -68,14 +68,7 @@ protected:
         )"));
     }
 
-    TKampanjeForm* OpenCampaign(int kaId)
-    {
-        auto* form = qobject_cast<TKampanjeForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TKampanjeForm"), kaId));
-        EXPECT_TRUE(form);
-        if (form)
-            EXPECT_EQ(form->qryKampanje->FieldByName(QStringLiteral("Ka_ID"))->AsInteger(), kaId);
-        return form;
-    }
+    TKampanjeForm* OpenCampaign(int kaId) { return LocateRecordWindow(kaId, &TKampanjeForm::qryKampanje, "Ka_ID"); }
     static void Tick(QListWidget* list, const QVariant& key)
     {
         for (int i = 0; i < list->count(); ++i)
@@ -289,28 +282,12 @@ TEST_F(KampanjeTest, TheResultOfTheOrdersUnderTheCampaign)
 
 TEST_F(KampanjeTest, TwoUsersSelectingIntoOneCampaignAtOnce)
 {
-    const TPlainUser a, b;
-    const TPlainUser* users[] = {&a, &b};
     int gained[2] = {-1, -1};
-    QString failed[2];
-    {
-        std::vector<std::thread> clients;
-        for (int i = 0; i < 2; ++i)
-            clients.emplace_back([&, i] {
-                const QString conn = QStringLiteral("kampanje%1").arg(i);
-                ostrel::db::Open(conn, users[i]->Params(FDbName));
-                try {
-                    gained[i] = TDataSet::SelectValue(conn, QStringLiteral("select dbo.KampanjeLeggTilKunder(8801, '{1,2}', false, "
-                                                                           "'{8801}', null, null, null, null, null, null, null)"))
-                                    .toInt();
-                } catch (const Exception& e) {
-                    failed[i] = e.Message();
-                }
-                RemoveConnection(conn);
-            });
-        for (std::thread& t : clients)
-            t.join();
-    }
+    const auto failed = RunAsTwoPlainUsers(FDbName, QStringLiteral("kampanje"), [&](const QString& conn, int i) {
+        gained[i] = TDataSet::SelectValue(conn, QStringLiteral("select dbo.KampanjeLeggTilKunder(8801, '{1,2}', false, "
+                                                               "'{8801}', null, null, null, null, null, null, null)"))
+                        .toInt();
+    });
     EXPECT_TRUE(failed[0].isEmpty() && failed[1].isEmpty()) << failed[0].toStdString() << " / " << failed[1].toStdString();
     EXPECT_EQ(Members(8801), QStringLiteral("880101,880102,880104"));
     EXPECT_EQ(gained[0] + gained[1], 3) << "one of them added all three, the other nobody";

@@ -17,12 +17,12 @@
 #include "core/ui/applicationcontext.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testdatabase.h"
+#include "customersfixture.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace ostrel::customers;
 
@@ -75,14 +75,7 @@ protected:
           insert into InternkundeAnsatt (Ika_ID, Ika_Navn, Ika_Aktiv) values (880601, 'Sluttet Selger', 0);
         )"));
     }
-    TKundeAvtaleForm* OpenAgreement(int kavId)
-    {
-        auto* form = qobject_cast<TKundeAvtaleForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TKundeAvtaleForm"), kavId));
-        EXPECT_TRUE(form);
-        if (form)
-            EXPECT_EQ(form->qryKundeAvtale->FieldByName(QStringLiteral("Kav_Id"))->AsInteger(), kavId);
-        return form;
-    }
+    TKundeAvtaleForm* OpenAgreement(int kavId) { return LocateRecordWindow(kavId, &TKundeAvtaleForm::qryKundeAvtale, "Kav_Id"); }
     QVariant MainAgreement(int kuId)
     {
         return Value(QStringLiteral("select Ku_Kav_Id from Kunde where Ku_ID = :Ku"), {{QStringLiteral("Ku"), kuId}});
@@ -238,26 +231,10 @@ TEST_F(KundeavtaleTest, DeletingAnAgreementTakesItsMembersWithIt)
 
 TEST_F(KundeavtaleTest, TwoUsersLinkingOneCustomerAtOnce)
 {
-    const TPlainUser a, b;
-    const TPlainUser* users[] = {&a, &b};
-    QString failed[2];
-    {
-        std::vector<std::thread> clients;
-        for (int i = 0; i < 2; ++i)
-            clients.emplace_back([&, i] {
-                const QString conn = QStringLiteral("kundeavtale%1").arg(i);
-                ostrel::db::Open(conn, users[i]->Params(FDbName));
-                try {
-                    TDataSet::Exec(conn, QStringLiteral("insert into KundeAvtaleKunde (Kak_Kav_Id, Kak_Ku_ID) values (:Kav, 880501)"),
-                                   {{QStringLiteral("Kav"), i == 0 ? 88001 : 88002}});
-                } catch (const Exception& e) {
-                    failed[i] = e.Message();
-                }
-                RemoveConnection(conn);
-            });
-        for (std::thread& t : clients)
-            t.join();
-    }
+    const auto failed = RunAsTwoPlainUsers(FDbName, QStringLiteral("kundeavtale"), [](const QString& conn, int i) {
+        TDataSet::Exec(conn, QStringLiteral("insert into KundeAvtaleKunde (Kak_Kav_Id, Kak_Ku_ID) values (:Kav, 880501)"),
+                       {{QStringLiteral("Kav"), i == 0 ? 88001 : 88002}});
+    });
     EXPECT_TRUE(failed[0].isEmpty() && failed[1].isEmpty()) << failed[0].toStdString() << " / " << failed[1].toStdString();
     EXPECT_EQ(Value(QStringLiteral("select count(*) from KundeAvtaleKunde where Kak_Ku_ID = 880501")).toInt(), 2);
     const int main = MainAgreement(880501).toInt();

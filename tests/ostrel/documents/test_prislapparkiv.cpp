@@ -3,7 +3,7 @@
 // first row gives, the stored price file shown or missing, the file filed in a document
 // archive, the frame on the article window's page, and the queue dialog's quantities, its
 // filter and its sum.
-#include "printjobtest.h"
+#include "pricelabeltest.h"
 
 #include "ostrel/articles/registerwindows.h"
 #include "ostrel/articles/tvareform.h"
@@ -38,39 +38,23 @@
 
 namespace {
 
-class PrislappArkivTest : public PrintJobTest {
+class PrislappArkivTest : public PriceLabelTest {
 protected:
     void SetUp() override
     {
-        PrintJobTest::SetUp();
+        PriceLabelTest::SetUp();
+        LabelArticle(2, QStringLiteral("TP92"));
+        // Two model numbers, the SEK category's calculation with its currency price, and a
+        // purchase order of both articles with a calculation of its own.
         Sql(QStringLiteral(R"(
-          insert into AttributtGruppe (Agr_ID, Agr_Navn) values (9921, 'Puter');
-          insert into Produkt (P_Id, P_Navn, P_Agr_Id) values ('TP92', 'Pute lin', 9921);
-          update Vare set Va_P_ID = 'TP92' where Va_ID in ('100001', '100002');
-          insert into Attributt (A_Id, A_Navn) values (9921, 'Farge'), (9922, 'Str'), (9923, 'Varebeskrivelse');
-          insert into AttributtGruppeMedlem (Agm_Agr_Id, Agm_A_Id, Agm_Type) values (9921, 9921, 0), (9921, 9922, 1);
-          insert into AttributtVerdi (Av_Id, Av_A_Id, Av_Navn) values (992101, 9921, 'Grå'), (992201, 9922, 'M'), (992301, 9923, 'Vaskbar');
-          insert into AttributtverdiSpraak (Avs_Av_ID, Avs_Spr_Id, Avs_Navn) values (992101, 'EN', 'Grey');
-          insert into VareAttributt (Vat_id, Vat_Va_Id, Vat_Av_ID) values (992001, '100001', 992101), (992002, '100001', 992201),
-            (992003, '100001', 992301);
-          insert into Varealias (Vr_ID, Vr_Va_ID, Vr_Navn) values ('7012345678915', '100001', 'EAN13'), ('M-9', '100001', 'Modellnr'),
-            ('M-2', '100001', 'Modellnr');
-          insert into VarePrisKalkyle2 (Vpk_Id, Vpk_Va_ID, Vpk_Navn) values (99201, '100001', 'Neste sesong');
-          insert into Priskalkyle (Psk_Vpk_Id, Psk_Pi_Id, Psk_KalkylePris, Psk_KalkyleValutaPris) values
-            (99201, 2, 1234.5, null), (99201, 3, 2000, 250);
-          update Prislappinnstillinger set Pli_Pris1_Pi_ID = 1, Pli_Pris2_PI_ID = 2, Pli_Pris3_Pi_ID = 3;
+          insert into Varealias (Vr_ID, Vr_Va_ID, Vr_Navn) values ('M-9', '100001', 'Modellnr'), ('M-2', '100001', 'Modellnr');
+          insert into Priskalkyle (Psk_Vpk_Id, Psk_Pi_Id, Psk_KalkylePris, Psk_KalkyleValutaPris) values (99201, 3, 2000, 250);
           insert into Bestilling (Be_ID, Be_Le_ID) values (99501, 99077);
           insert into Bestillingslinje (Bl_Id, Bl_Be_Id, Bl_Va_Id, Bl_Bestilt, Bl_Levert) values
             (995011, 99501, '100002', 4, 0), (995012, 99501, '100001', 5, 3), (995013, 99501, '100001', 0, 2);
           insert into VarePrisKalkyle2 (Vpk_Id, Vpk_Va_ID, Vpk_Navn, Vpk_Be_ID) values (99202, '100002', 'Bestilling', 99501);
           insert into Priskalkyle (Psk_Vpk_Id, Psk_Pi_Id, Psk_KalkylePris) values (99202, 2, 149);)"));
-        Sql(QStringLiteral("update Innstillinger set In_VareAliasKolonneNavn = 'Modellnr', In_PrislappSti = :Sti"),
-            {{QStringLiteral("Sti"), FFiles.path() + QStringLiteral("/Prislapper")}});
-        RefreshSettings();
-        ostrel::ui::Shell().OpenDocument = [this](const QString& file) {
-            Opened << file;
-            return true;
-        };
+        LabelSettings(QStringLiteral("In_VareAliasKolonneNavn = 'Modellnr'"));
     }
     // A stored price file of one blank page.
     QString StorePriceFile(const QString& vaId)
@@ -98,9 +82,6 @@ protected:
             texts << info.qryDokument->FieldByName(QStringLiteral("D_Beskrivelse"))->AsString();
         return texts;
     }
-    QTemporaryDir FFiles;
-    TShellStandIn FShell;
-    QStringList Opened;
 };
 
 TEST_F(PrislappArkivTest, AnArticlesRowShowsItsLabelDataUnderTheFirstRowsCaptions)

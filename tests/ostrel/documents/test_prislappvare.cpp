@@ -2,7 +2,7 @@
 // its price categories and its calculation; a label made by the REST API service, shown in
 // the window and stored as the article's price file; the categories chosen on the settings
 // page; and a service that is not there.
-#include "printjobtest.h"
+#include "pricelabeltest.h"
 
 #include "ostrel/articles/registerwindows.h"
 #include "ostrel/articles/tvareform.h"
@@ -28,33 +28,18 @@
 
 namespace {
 
-class PrislappVareTest : public PrintJobTest {
+class PrislappVareTest : public PriceLabelTest {
 protected:
     void SetUp() override
     {
-        PrintJobTest::SetUp();
+        PriceLabelTest::SetUp();
+        LabelArticle(1, QStringLiteral("TP9"));
+        // A second description, both descriptions in English too.
         Sql(QStringLiteral(R"(
-          insert into AttributtGruppe (Agr_ID, Agr_Navn) values (9911, 'Puter');
-          insert into Produkt (P_Id, P_Navn, P_Agr_Id) values ('TP9', 'Pute lin', 9911);
-          update Vare set Va_P_ID = 'TP9' where Va_ID in ('100001', '100002');
-          insert into Attributt (A_Id, A_Navn) values (9911, 'Farge'), (9912, 'Str'), (9913, 'Varebeskrivelse');
-          insert into AttributtGruppeMedlem (Agm_Agr_Id, Agm_A_Id, Agm_Type) values (9911, 9911, 0), (9911, 9912, 1);
-          insert into AttributtVerdi (Av_Id, Av_A_Id, Av_Navn) values
-            (991101, 9911, 'Grå'), (991201, 9912, 'M'), (991301, 9913, 'Vaskbar'), (991302, 9913, 'Myk');
-          insert into AttributtverdiSpraak (Avs_Av_ID, Avs_Spr_Id, Avs_Navn) values (991101, 'EN', 'Grey'), (991301, 'EN', 'Washable');
-          insert into VareAttributt (Vat_id, Vat_Va_Id, Vat_Av_ID) values
-            (991001, '100001', 991101), (991002, '100001', 991201), (991003, '100001', 991301), (991004, '100001', 991302);
-          insert into Varealias (Vr_ID, Vr_Va_ID, Vr_Navn) values ('7012345678915', '100001', 'EAN13');
-          insert into VarePrisKalkyle2 (Vpk_Id, Vpk_Va_ID, Vpk_Navn) values (99101, '100001', 'Neste sesong');
-          insert into Priskalkyle (Psk_Vpk_Id, Psk_Pi_Id, Psk_KalkylePris) values (99101, 2, 1234.5);
-          update Prislappinnstillinger set Pli_Pris1_Pi_ID = 1, Pli_Pris2_PI_ID = 2, Pli_Pris3_Pi_ID = 3;)"));
-        Sql(QStringLiteral("update Innstillinger set In_VeilPris2_Pi_ID = 1, In_PrislappSti = :Sti"),
-            {{QStringLiteral("Sti"), FFiles.path() + QStringLiteral("/Prislapper")}});
-        RefreshSettings();
-        ostrel::ui::Shell().OpenDocument = [this](const QString& file) {
-            Opened << file;
-            return true;
-        };
+          insert into AttributtVerdi (Av_Id, Av_A_Id, Av_Navn) values (991302, 9913, 'Myk');
+          insert into AttributtverdiSpraak (Avs_Av_ID, Avs_Spr_Id, Avs_Navn) values (991301, 'EN', 'Washable');
+          insert into VareAttributt (Vat_id, Vat_Va_Id, Vat_Av_ID) values (991004, '100001', 991302);)"));
+        LabelSettings(QStringLiteral("In_VeilPris2_Pi_ID = 1"));
     }
     std::unique_ptr<TfrmPrislapp> Window(const QString& vaId)
     {
@@ -68,9 +53,6 @@ protected:
                 w.edPris1->text() + u' ' + w.lblValuta1->text(), w.edPris2->text() + u' ' + w.lblValuta2->text(),
                 w.edPris3->text() + u' ' + w.lblValuta3->text()};
     }
-    QTemporaryDir FFiles;
-    TShellStandIn FShell;
-    QStringList Opened;
 };
 
 TEST_F(PrislappVareTest, TheLabelFieldsComeFromTheArticleItsCategoriesAndItsCalculation)
