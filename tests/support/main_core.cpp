@@ -7,6 +7,9 @@
 int main(int argc, char** argv)
 {
     setenv("TZ", "Europe/Oslo", 1);
+    // The database sessions too: the server's dates (current_date, now()) then fall on the
+    // client's, also in the hour after 23:00 UTC.
+    setenv("PGTZ", "Europe/Oslo", 1);
     tzset();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
