@@ -3,6 +3,7 @@
 #include "regnskapsfil.h"
 #include "regnskapsoverforing.h"
 #include "tfrmftpoverforing.h"
+#include "ttilregnskapdlgformrules.h"
 #include "vismaglobaloverforing.h"
 
 #include "core/applicationpath.h"
@@ -35,59 +36,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <stdexcept>
 
 using namespace ostrel::accounting;
+using namespace ostrel::accounting::tilregnskapdlg;
 
 namespace {
-
-const TStatement kEksportSti{{.Name = "TTilRegnskapDlgForm.EksportSti",
-                              .SQL = "select In_RegnskapEksportSti from Innstillinger limit 1"}};
-const TStatement kHovedAvdeling{{.Name = "TTilRegnskapDlgForm.HovedAvdeling",
-                                 .SQL = "select In_Hoved_Ik_Ku_ID from Innstillinger limit 1"}};
-const TStatement kKontoplan{{.Name = "TTilRegnskapDlgForm.Kontoplan", .SQL = "select Kp_Id, Kp_Konto from Kontoplan"}};
-const TStatement kLagreKonto{{.Name = "TTilRegnskapDlgForm.LagreKonto", .SQL = R"(
-insert into Kontoplan (Kp_Id, Kp_Konto) values (:Id, :Konto)
-on conflict (Kp_Id) do update set Kp_Konto = excluded.Kp_Konto)",
-                              .Params = {{"Id", TParamType::Text}, {"Konto", TParamType::Text}}}};
-const TStatement kFtpServere{{.Name = "TTilRegnskapDlgForm.FtpServere",
-                              .SQL = "select Eds_ID, Eds_Servernavn from EdiServer order by Eds_Servernavn"}};
-const TStatement kFinnFaktura{{.Name = "TTilRegnskapDlgForm.FinnFaktura",
-                               .SQL = "select count(*) from Ordre where Or_Fakturanummer = :Nr",
-                               .Params = {{"Nr", TParamType::Integer}}}};
-const TStatement kKorrigerMva{{.Name = "TTilRegnskapDlgForm.KorrigerMva", .SQL = "select dbo.KorrigerMvaForFaktura(:Nr)",
-                               .Params = {{"Nr", TParamType::Integer}}}};
-
-// Account keys of the set-up page: key, component, initial account.
-struct TKontoOppsett {
-    const char* Key;
-    const char* Edit;
-    const char* Initial;
-};
-constexpr TKontoOppsett kKontoer[] = {
-    {"ku_type_0_salg_pliktig", "edSalgPliktigIntern", "3000"}, {"ku_type_1_salg_pliktig", "edSalgPliktigEkstern", "3000"},
-    {"ku_type_1_fr_salg_pliktig", "edSalgPliktigFranchise", "3000"}, {"ku_type_2_salg_pliktig", "edSalgPliktigPostordre", "3000"},
-    {"ku_type_0_salg_lav", "edSalgLavIntern", "3110"}, {"ku_type_1_salg_lav", "edSalgLagEkstern", "3110"},
-    {"ku_type_1_fr_salg_lav", "edSalgLagFranchise", "3110"}, {"ku_type_2_salg_lav", "edSalgLavPostordre", "3110"},
-    {"ku_type_0_salg_fritt", "edSalgFrittIntern", "3100"}, {"ku_type_1_salg_fritt", "edSalgFrittEkstern", "3100"},
-    {"ku_type_1_fr_salg_fritt", "edSalgFrittFranchise", "3100"}, {"ku_type_2_salg_fritt", "edSalgFrittPostordre", "3100"},
-    {"ku_type_0_debitor", "edReskontroSamleIntern", "1500"}, {"ku_type_1_debitor", "edReskontroSamleEkstern", "1500"},
-    {"ku_type_2_debitor", "edReskontroSamlePostordre", "1500"}, {"utg_mva", "edUtgMva", "2700"},
-    {"mva_pliktig", "edMvaPliktig", "2734"}, {"mva_motkonto_pliktig", "edMvaMotkontoPliktig", "2735"},
-    {"mva_grunnlag_fritt", "edMvaGrunnlagFri", "6010"}, {"mva_grunnlag_motkonto_fritt", "edMvaGrunnlagMotkontoFritt", "2737"},
-    {"varekjop", "edVarekjopskonto", "4010"}, {"bank", "edBank", "1920"}, {"kontant", "edCash", "1900"},
-};
-// Voucher and posting types: component, initial text.
-constexpr std::pair<const char*, const char*> kTyper[] = {
-    {"teInternFakturaBilagsart", "12"}, {"teEksternFakturaBilagsart", "12"}, {"teInternettFakturaBilagsart", "12"},
-    {"teInnbetalingerBilagsart", "40"}, {"teLeverandorFakturaBilagsart", "3"}, {"teInternFakturaPosteringstype", "12"},
-    {"teEksternFakturaPosteringstype", "12"}, {"teInternettFakturaPosteringstype", "12"}, {"teInnbetPosteringstype", "40"},
-    {"teLeverandorFakturaPosteringstype", "52"},
-};
 
 template <typename T>
 T* Named(T* w, const char* name)
@@ -101,33 +61,45 @@ QCheckBox* Box(QWidget* parent, const char* name, const QString& caption)
     return Named(new QCheckBox(caption, parent), name);
 }
 
-// Flags kept in the registry: value name and box.
-struct TFlagg {
-    const char* Value;
-    QCheckBox* TTilRegnskapDlgForm::*Box;
-    bool Default;
-};
-const TFlagg kFlagg[] = {
-    {"BrukDosTegnsett", &TTilRegnskapDlgForm::BrukDosTegnsett, false},
-    {"ReskontroPrPostordre", &TTilRegnskapDlgForm::cbReskontroPrPostordre, false},
-    {"cbVBBrukTilpassetRutine", &TTilRegnskapDlgForm::cbVBBrukTilpassetRutine, false},
-    {"VismaBusinessSeparateCustomerFile", &TTilRegnskapDlgForm::cbVBKunderTilEgenFil, true},
-    {"PosterPrVaregruppe", &TTilRegnskapDlgForm::CbPosterPrVaregruppe, false},
-    {"cbOnlyOnePostingPerPaymentBatch", &TTilRegnskapDlgForm::cbOnlyOnePostingPerPaymentBatch, false},
-    {"cbUseVareforbruk", &TTilRegnskapDlgForm::cbUseVareforbruk, false},
-    {"cbUseLeverandorfaktura", &TTilRegnskapDlgForm::cbUseLeverandorfaktura, false},
-    {"cbBrukAvdIReskontro", &TTilRegnskapDlgForm::cbBrukAvdIReskontro, false},
-    {"VGEgenBuntForHverKundetype", &TTilRegnskapDlgForm::cbVGEgenBuntForHverKundetype, false},
-    {"cbDIIkkeBrukAvdOgProsjekt", &TTilRegnskapDlgForm::cbDIIkkeBrukAvdOgProsjekt, false},
-    {"cbDINyInnbetBuntPrMnd", &TTilRegnskapDlgForm::cbDINyInnbetBuntPrMnd, false},
-    {"BrukVismaBusinessAvdNr", &TTilRegnskapDlgForm::cbVBAvdNr, false},
-    {"VismaBusinesscbAlleEiereISammeFil", &TTilRegnskapDlgForm::cbVBAlleEiereISammeFil, false},
-    {"FTPFakturaEksport", &TTilRegnskapDlgForm::cbFTP, false},
-    {"XLBrukTilpassetRutine", &TTilRegnskapDlgForm::cbXLBrukTilpassetRutine, false},
-    {"cbXLIkkeOverforForetaksnr", &TTilRegnskapDlgForm::cbXLIkkeOverforForetaksnr, false},
-    {"cbXLIkkeOverforTelefon", &TTilRegnskapDlgForm::cbXLIkkeOverforTelefon, false},
-    {"cbVBIkkeTaMedVarekostnad", &TTilRegnskapDlgForm::cbVBIkkeTaMedVarekostnad, false},
-};
+// A child the option tables name; a name without its widget is a fault of the tables.
+template <typename T>
+T* NamedChild(const QObject* root, const QString& name)
+{
+    T* w = root->findChild<T*>(name);
+    if (!w)
+        throw std::logic_error("TTilRegnskapDlgForm has no widget " + name.toStdString());
+    return w;
+}
+
+// Sets the check boxes and edits of the options kept under key (TOption::UserKey or IniKey)
+// from what flag and text read for them.
+void SetOptions(const QObject* root, QString TOption::*key, const std::function<bool(const TOption&)>& flag,
+                const std::function<QString(const TOption&)>& text)
+{
+    for (const TOption& o : Options()) {
+        if ((o.*key).isEmpty())
+            continue;
+        if (auto* box = qobject_cast<QCheckBox*>(NamedChild<QWidget>(root, o.Widget)))
+            box->setChecked(flag(o));
+        else
+            NamedChild<QLineEdit>(root, o.Widget)->setText(text(o));
+    }
+}
+
+// The texts of the edits, by their keys.
+QHash<QString, QString> Texts(const QHash<QString, QLineEdit*>& edits)
+{
+    QHash<QString, QString> texts;
+    for (auto it = edits.begin(); it != edits.end(); ++it)
+        texts.insert(it.key(), it.value()->text());
+    return texts;
+}
+
+void SetTexts(const QHash<QString, QLineEdit*>& edits, const QHash<QString, QString>& texts)
+{
+    for (auto it = edits.begin(); it != edits.end(); ++it)
+        it.value()->setText(texts.value(it.key()));
+}
 
 } // namespace
 
@@ -354,10 +326,11 @@ void TTilRegnskapDlgForm::BuildTransferPage(QWidget* page)
 void TTilRegnskapDlgForm::BuildAccountPage(QWidget* page)
 {
     auto* layout = new QFormLayout(page);
-    for (const TKontoOppsett& k : kKontoer) {
-        auto* e = Named(new QLineEdit(QString::fromLatin1(k.Initial), page), k.Edit);
-        KontoEdits.insert(QString::fromLatin1(k.Key), e);
-        layout->addRow(QString::fromLatin1(k.Key), e);
+    for (const TKontoOppsett& k : KontoOppsett()) {
+        auto* e = new QLineEdit(k.Initial, page);
+        e->setObjectName(k.Edit);
+        KontoEdits.insert(k.Key, e);
+        layout->addRow(k.Key, e);
     }
     layout->addRow(new QLabel(QStringLiteral("(Standard salgskontoer blir benyttet for fakturalinjer som inneholder varer "
                                              "uten tilhørende salgskonto.)"),
@@ -373,11 +346,11 @@ void TTilRegnskapDlgForm::BuildAccountPage(QWidget* page)
         c->SetEditing(editing);
     }
     layout->addRow(QStringLiteral("Oversetting av momskoder:"), grMvakode);
-    for (const auto& [name, initial] : kTyper) {
-        Q_UNUSED(initial);
-        auto* e = Named(new QLineEdit(page), name);
-        TypeEdits.insert(QString::fromLatin1(name), e);
-        layout->addRow(QString::fromLatin1(name).mid(2), e);
+    for (const QString& name : ostrel::accounting::tilregnskapdlg::TypeEdits()) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(name);
+        TypeEdits.insert(name, e);
+        layout->addRow(name.mid(2), e);
     }
 }
 
@@ -439,30 +412,20 @@ void TTilRegnskapDlgForm::ReadSettings(QSettings& s)
     using ostrel::ui::StoredBool;
     using ostrel::ui::StoredInt;
     using ostrel::ui::StoredValue;
-    edVismaKlient->setText(StoredValue(s, QStringLiteral("edVismaKlient")).toString());
     const int format = FilformatComboBox->findText(StoredValue(s, QStringLiteral("FilformatComboBox")).toString());
     FilformatComboBox->setCurrentIndex(format < 0 ? 0 : format);
-    for (const TFlagg& f : kFlagg)
-        (this->*f.Box)->setChecked(StoredBool(s, QString::fromLatin1(f.Value)).value_or(f.Default));
-    auto text = [&s](const char* name, const QString& fallback) {
-        const QVariant v = StoredValue(s, QString::fromLatin1(name));
-        return v.isValid() ? v.toString() : fallback;
-    };
-    UniMicroFileName = text("UniMicroFileName", QString());
-    VismaBusinessFileName = text("VismaBusinessFileName", QString());
-    MamutFileName = text("MamutFileName", QString());
-    XLedgerFilename = text("XledgerFileName", QString());
-    edVBAvdNr->setText(text("VismaBusinessAvdNr", QString()));
-    teDIKundenrPrefix->setText(text("DIKundenrPrefix", QString()));
-    TypeEdits.value(QStringLiteral("teInnbetPosteringstype"))->setText(text("InnbetalingPosteringsType", QString()));
-    for (auto it = TypeEdits.begin(); it != TypeEdits.end(); ++it) {
-        const QVariant v = StoredValue(s, it.key());
-        if (v.isValid() || it.key() != QLatin1String("teInnbetPosteringstype"))
-            it.value()->setText(v.toString());
-    }
+    SetOptions(
+        this, &TOption::UserKey, [&s](const TOption& o) { return StoredBool(s, o.UserKey).value_or(o.Default.toBool()); },
+        [&s](const TOption& o) { return StoredValue(s, o.UserKey).toString(); });
+    auto text = [&s](const char* name) { return StoredValue(s, QString::fromLatin1(name)).toString(); };
+    UniMicroFileName = text("UniMicroFileName");
+    VismaBusinessFileName = text("VismaBusinessFileName");
+    MamutFileName = text("MamutFileName");
+    XLedgerFilename = text("XledgerFileName");
+    SetTexts(TypeEdits, TypeTexts(text("InnbetalingPosteringsType"), [&s](const QString& edit) { return StoredValue(s, edit); }));
     SetKundeEksport(KundeEksportValg(StoredValue(s, QStringLiteral("KundeEksport"))));
     cbVBFilFormat->setCurrentIndex(std::clamp(StoredInt(s, QStringLiteral("cbVBFilFormat")).value_or(0), 0, 2));
-    OpenFtpServers(text("FTPFakturaEksportServer", QString()));
+    OpenFtpServers(text("FTPFakturaEksportServer"));
 }
 
 void TTilRegnskapDlgForm::SetKundeEksport(int choice)
@@ -470,23 +433,31 @@ void TTilRegnskapDlgForm::SetKundeEksport(int choice)
     (choice == 1 ? AlleKunder : choice == 2 ? IngenKunder : NyeKunder)->setChecked(true);
 }
 
+int TTilRegnskapDlgForm::KundeEksport() const
+{
+    return AlleKunder->isChecked() ? 1 : IngenKunder->isChecked() ? 2 : 0;
+}
+
 void TTilRegnskapDlgForm::WriteSettings(QSettings& s) const
 {
     using ostrel::ui::StoreValue;
-    StoreValue(s, QStringLiteral("edVismaKlient"), edVismaKlient->text());
     StoreValue(s, QStringLiteral("FilformatComboBox"), FilformatComboBox->currentText());
-    for (const TFlagg& f : kFlagg)
-        StoreValue(s, QString::fromLatin1(f.Value), (this->*f.Box)->isChecked() ? 1 : 0);
+    for (const TOption& o : Options()) {
+        if (o.UserKey.isEmpty())
+            continue;
+        if (const auto* box = qobject_cast<QCheckBox*>(NamedChild<QWidget>(this, o.Widget)))
+            StoreValue(s, o.UserKey, box->isChecked() ? 1 : 0);
+        else
+            StoreValue(s, o.UserKey, NamedChild<QLineEdit>(this, o.Widget)->text());
+    }
     StoreValue(s, QStringLiteral("UniMicroFileName"), UniMicroFileName);
     StoreValue(s, QStringLiteral("VismaBusinessFileName"), VismaBusinessFileName);
     StoreValue(s, QStringLiteral("MamutFileName"), MamutFileName);
     StoreValue(s, QStringLiteral("XledgerFileName"), XLedgerFilename);
-    StoreValue(s, QStringLiteral("VismaBusinessAvdNr"), edVBAvdNr->text());
-    StoreValue(s, QStringLiteral("DIKundenrPrefix"), teDIKundenrPrefix->text());
     for (auto it = TypeEdits.begin(); it != TypeEdits.end(); ++it)
         StoreValue(s, it.key(), it.value()->text());
     StoreValue(s, QStringLiteral("InnbetalingPosteringsType"), TypeEdits.value(QStringLiteral("teInnbetPosteringstype"))->text());
-    StoreValue(s, QStringLiteral("KundeEksport"), AlleKunder->isChecked() ? 1 : IngenKunder->isChecked() ? 2 : 0);
+    StoreValue(s, QStringLiteral("KundeEksport"), KundeEksport());
     StoreValue(s, QStringLiteral("cbVBFilFormat"), cbVBFilFormat->currentIndex());
     StoreValue(s, QStringLiteral("FTPFakturaEksportServer"), lcbFtpServer->currentData().toString());
 }
@@ -514,18 +485,13 @@ void TTilRegnskapDlgForm::FormClose()
 
 void TTilRegnskapDlgForm::LoadAccountSetup()
 {
-    FLoadedAccounts.clear();
+    QHash<QString, QString> stored;
     auto q = kKontoplan.Open();
     for (q->First(); !q->Eof(); q->Next())
-        FLoadedAccounts.insert(q->FieldByName(QStringLiteral("Kp_Id"))->AsString().toLower(),
-                               q->FieldByName(QStringLiteral("Kp_Konto"))->AsString());
-    for (auto it = KontoEdits.begin(); it != KontoEdits.end(); ++it)
-        if (FLoadedAccounts.contains(it.key()))
-            it.value()->setText(FLoadedAccounts.value(it.key()));
-    // The franchise VAT-free account follows the external one until it has its own.
-    if (!FLoadedAccounts.contains(QStringLiteral("ku_type_1_fr_salg_fritt")))
-        KontoEdits.value(QStringLiteral("ku_type_1_fr_salg_fritt"))->setText(KontoEdits.value(QStringLiteral("ku_type_1_salg_fritt"))->text());
+        stored.insert(q->FieldByName(QStringLiteral("Kp_Id"))->AsString().toLower(), q->FieldByName(QStringLiteral("Kp_Konto"))->AsString());
+    SetTexts(KontoEdits, ShownAccounts(stored, Texts(KontoEdits)));
     // What the page showed: a key without a row that still shows its initial account is no change.
+    FLoadedAccounts.clear();
     for (auto it = KontoEdits.begin(); it != KontoEdits.end(); ++it)
         FLoadedAccounts.insert(it.key(), it.value()->text().trimmed());
 }
@@ -535,12 +501,9 @@ void TTilRegnskapDlgForm::SaveAccountSetup()
     if (viewMvakode->DataSet())
         viewMvakode->DataSet()->CheckBrowseMode();
     // Only what changed is written: the chart of accounts is the administrators' to keep.
-    for (auto it = KontoEdits.begin(); it != KontoEdits.end(); ++it) {
-        const QString text = it.value()->text().trimmed();
-        if (FLoadedAccounts.value(it.key()) == text)
-            continue;
-        kLagreKonto.Exec({{QStringLiteral("Id"), it.key()}, {QStringLiteral("Konto"), text}});
-        FLoadedAccounts.insert(it.key(), text);
+    for (const auto& [key, text] : ChangedAccounts(FLoadedAccounts, Texts(KontoEdits))) {
+        kLagreKonto.Exec({{QStringLiteral("Id"), key}, {QStringLiteral("Konto"), text}});
+        FLoadedAccounts.insert(key, text);
     }
 }
 
@@ -555,7 +518,7 @@ TOverforingValg TTilRegnskapDlgForm::Valg() const
     v.DatoIntervall = cbOverPaaNyttFakturadatoIntervall->isChecked();
     v.FraDato = edFakturaFraDato->date();
     v.TilDato = edFakturaTilDato->date();
-    v.KundeEksport = AlleKunder->isChecked() ? 1 : IngenKunder->isChecked() ? 2 : 0;
+    v.KundeEksport = KundeEksport();
     v.PostordreKunder = cbPostordreKunder->isChecked();
     v.VBFilFormat = cbVBFilFormat->currentIndex();
     v.VBIkkeVarekost = cbVBIkkeTaMedVarekostnad->isChecked();
@@ -589,8 +552,7 @@ TOverforingValg TTilRegnskapDlgForm::Valg() const
         v.MailOrderDepartmentNo = dmDataModul->GetMailOrderDepartmentNo();
         v.MainDepartmentNo = std::max(0, dmDataModul->GetMainDepartmentNo());
     }
-    for (auto it = TypeEdits.begin(); it != TypeEdits.end(); ++it)
-        v.Typer.insert(it.key(), it.value()->text());
+    v.Typer = Texts(TypeEdits);
     v.SalgPliktigEkstern = KontoEdits.value(QStringLiteral("ku_type_1_salg_pliktig"))->text();
     v.SalgFrittEkstern = KontoEdits.value(QStringLiteral("ku_type_1_salg_fritt"))->text();
     v.SalgPliktigPostordre = KontoEdits.value(QStringLiteral("ku_type_2_salg_pliktig"))->text();
@@ -619,7 +581,7 @@ void TTilRegnskapDlgForm::CloseLog()
     QFile file(FLogFilename);
     // A log that cannot be written is left; the run itself has ended.
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(EncodeWindows1252(FLog.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        file.write(LogFileBytes(FLog));
 }
 
 void TTilRegnskapDlgForm::ShowMessageOrLog(const QString& text, TMsgDlgType kind)
@@ -644,94 +606,50 @@ void TTilRegnskapDlgForm::Eksporter()
 
 void TTilRegnskapDlgForm::Dispatch(bool unattended)
 {
-    const int index = FilformatComboBox->currentIndex();
-    switch (index) {
-    case ffErgoSoft:
-    case ffMicro80: {
-        const QString text = index == ffErgoSoft ? QStringLiteral("ErgoSoft støttes ikke lenger")
-                                                 : QStringLiteral("Tilleggsmodul. Kan leveres på bestilling");
-        if (unattended) {
-            std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
-            std::fflush(stdout);
-        } else {
-            ShowMessageOrLog(text, TMsgDlgType::mtConfirmation);
-        }
+    const int format = FilformatComboBox->currentIndex();
+    const TEksportValg valg = EksportFor(format, unattended);
+    switch (valg.Vei) {
+    case TEksportVei::Konsoll:
+        std::fputs((valg.Tekst + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
         return;
-    }
-    case ffVismaBusiness:
-    case ffXledger:
-        RunTransfer(index);
-        return;
-    case ffVismaGlobal:
-        RunVismaGlobal(unattended);
-        return;
-    case ffMamut:
-        RunTransfer(index);
-        return;
-    case ffDIRegnskap:
-        RunDIRegnskap();
-        return;
-    case ffUniMicro:
-        if (unattended)
-            throw Exception(QStringLiteral("Uni Micro er ikke implemntert for atomatisk kjøring."));
-        RunTransfer(index);
-        return;
-    default:
-        if (unattended) {
-            ShowMessageOrLog(QStringLiteral("Ukjent Regnskapssystem. Tillat verdier (2-7). Følgende regnskapssystem støttes: "
-                                            "Mammut=2, VismaBusiness=3, VismaGlobal=4, DI regnskap=5,UniMicro=6, XLedger=7"),
-                             TMsgDlgType::mtConfirmation);
-            return;
-        }
-        ShowMessageOrLog(QStringLiteral("Du må velge filformat!"), TMsgDlgType::mtConfirmation);
+    case TEksportVei::Melding: ShowMessageOrLog(valg.Tekst, TMsgDlgType::mtConfirmation); return;
+    case TEksportVei::VelgFormat:
+        ShowMessageOrLog(valg.Tekst, TMsgDlgType::mtConfirmation);
         FilformatComboBox->setFocus();
+        return;
+    case TEksportVei::Feil: throw Exception(valg.Tekst);
+    case TEksportVei::Overforing: RunTransfer(format); return;
+    case TEksportVei::VismaGlobal: RunVismaGlobal(unattended); return;
+    case TEksportVei::DIRegnskap: RunDIRegnskap(); return;
     }
 }
 
 void TTilRegnskapDlgForm::RunTransfer(int format)
 {
-    const bool xledger = format == ffXledger;
-    const bool vb = format == ffVismaBusiness;
-    QString& name = xledger ? XLedgerFilename : vb ? VismaBusinessFileName : format == ffUniMicro ? UniMicroFileName : MamutFileName;
+    QString& name = format == ffXledger       ? XLedgerFilename
+                    : format == ffVismaBusiness ? VismaBusinessFileName
+                    : format == ffUniMicro      ? UniMicroFileName
+                                                : MamutFileName;
     const QString folder = format == ffUniMicro ? kEksportSti.Value({}).toString().trimmed() : QString();
     if (!folder.isEmpty()) {
         // The installation's export folder takes the file without a question.
-        name = QDir(folder).filePath(QStringLiteral("%1-%2.txt")
-                                         .arg(kHovedAvdeling.Value({}).toInt())
-                                         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hhmm"))));
+        name = ExportFolderFile(folder, kHovedAvdeling.Value({}).toInt(), QDateTime::currentDateTime(), {}, QStringLiteral(".txt"));
     } else if (!NoGUI) {
-        const std::optional<QString> chosen = ostrel::ui::Shell().SaveFileName(
-            this, vb || xledger ? QStringLiteral("Lagre importfil (det legges på klientnr som suffix)") : QStringLiteral("Lagre importfil"),
-            name, xledger ? QStringLiteral("Felt med tegnskille (*.csv)") : QStringLiteral("Tekst filer (*.txt)"));
+        const TImportfil fil = ImportfilFor(format);
+        const std::optional<QString> chosen = ostrel::ui::Shell().SaveFileName(this, fil.Caption, name, fil.Filter);
         if (!chosen || chosen->isEmpty())
             return;
-        name = *chosen;
-        if (QFileInfo(name).suffix().isEmpty())
-            name += xledger ? QStringLiteral(".csv") : QStringLiteral(".txt");
+        name = WithSuffix(*chosen, fil.Suffix);
     }
-    TRegnskapOverforing transfer(ostrel::db::kMainConnection, Valg(),
-                                 [this](const QString& text, TMsgDlgType kind) { ShowMessageOrLog(text, kind); });
-    transfer.Progress = [this](int done, int total, const QString& text) {
-        pbStatus->setRange(0, total);
-        pbStatus->setValue(done);
-        EksportererKunde2Label->setText(text);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    ShowExportProgress(true);
-    auto done = [this] { ShowExportProgress(false); };
-    TOverforingResultat result;
-    try {
-        result = xledger ? transfer.Xledger(name)
-                 : vb    ? transfer.VismaBusiness(name)
-                 : format == ffUniMicro ? transfer.UniMicro(name)
-                                        : transfer.Mamut(name);
-    } catch (...) {
-        done();
-        throw;
-    }
-    done();
-    if (!result.Filer.isEmpty())
-        SendFilesByFtp(result.Filer);
+    RunFileTransfer(true, [format, &name](TRegnskapOverforing& transfer) {
+        switch (format) {
+        case ffXledger: return transfer.Xledger(name);
+        case ffVismaBusiness: return transfer.VismaBusiness(name);
+        case ffUniMicro: return transfer.UniMicro(name);
+        default: return transfer.Mamut(name);
+        }
+    });
 }
 
 void TTilRegnskapDlgForm::RunDIRegnskap()
@@ -740,34 +658,39 @@ void TTilRegnskapDlgForm::RunDIRegnskap()
     auto fileFor = [this, &folder](const QString& word) -> std::optional<QString> {
         const QDateTime now = QDateTime::currentDateTime();
         if (!folder.isEmpty())
-            return QDir(folder).filePath(QStringLiteral("%1-%2-%3.xml")
-                                             .arg(kHovedAvdeling.Value({}).toInt())
-                                             .arg(now.toString(QStringLiteral("yyyy-MM-dd-hhmm")), word));
-        const QString proposed = QStringLiteral("DIImport%1-%2.xml").arg(now.toString(QStringLiteral("yyyy-MM-dd")), word);
+            return ExportFolderFile(folder, kHovedAvdeling.Value({}).toInt(), now, word, QStringLiteral(".xml"));
+        const QString proposed = DIProposedFile(now, word);
         // An unattended run asks nobody: the file goes beside the run's other files.
         if (NoGUI)
             return QFileInfo(VismaBusinessFileName).dir().filePath(proposed);
-        const std::optional<QString> chosen =
-            ostrel::ui::Shell().SaveFileName(this, QStringLiteral("Lagre importfil"), proposed, QStringLiteral("XML files (*.xml)"));
+        const TImportfil fil = ImportfilFor(ffDIRegnskap);
+        const std::optional<QString> chosen = ostrel::ui::Shell().SaveFileName(this, fil.Caption, proposed, fil.Filter);
         if (!chosen || chosen->isEmpty())
             return std::nullopt;
-        return QFileInfo(*chosen).suffix().isEmpty() ? *chosen + QStringLiteral(".xml") : *chosen;
+        return WithSuffix(*chosen, fil.Suffix);
     };
+    RunFileTransfer(false, [&fileFor](TRegnskapOverforing& transfer) { return transfer.DIRegnskap(fileFor); });
+}
+
+void TTilRegnskapDlgForm::RunFileTransfer(bool countProgress,
+                                          const std::function<TOverforingResultat(TRegnskapOverforing&)>& run)
+{
     TRegnskapOverforing transfer(ostrel::db::kMainConnection, Valg(),
                                  [this](const QString& text, TMsgDlgType kind) { ShowMessageOrLog(text, kind); });
-    transfer.Progress = [this](int, int, const QString& text) {
+    transfer.Progress = [this, countProgress](int done, int total, const QString& text) {
+        if (countProgress) {
+            pbStatus->setRange(0, total);
+            pbStatus->setValue(done);
+        }
         EksportererKunde2Label->setText(text);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    ShowExportProgress(true);
     TOverforingResultat result;
-    try {
-        result = transfer.DIRegnskap(fileFor);
-    } catch (...) {
-        ShowExportProgress(false);
-        throw;
+    {
+        ShowExportProgress(true);
+        const auto hide = qScopeGuard([this] { ShowExportProgress(false); });
+        result = run(transfer);
     }
-    ShowExportProgress(false);
     if (!result.Filer.isEmpty())
         SendFilesByFtp(result.Filer);
 }
@@ -789,21 +712,15 @@ void TTilRegnskapDlgForm::RunVismaGlobal(bool unattended)
     transfer.Progress = pbStatus;
     transfer.Log = &FLog;
     ShowExportProgress(true);
-    auto done = [this] { ShowExportProgress(false); };
-    try {
-        if (unattended)
-            WriteLog(QStringLiteral("Overfører fakturaer til Visma Global."), TMsgDlgType::mtInformation);
-        transfer.Fakturaer();
-        if (unattended)
-            WriteLog(QStringLiteral("Overfører betalinger til Visma Global..."), TMsgDlgType::mtInformation);
-        transfer.Innbetalinger();
-        if (unattended)
-            WriteLog(QStringLiteral("Overføring av fakturaer og betalinger utført."), TMsgDlgType::mtInformation);
-    } catch (...) {
-        done();
-        throw;
-    }
-    done();
+    const auto hide = qScopeGuard([this] { ShowExportProgress(false); });
+    if (unattended)
+        WriteLog(QStringLiteral("Overfører fakturaer til Visma Global."), TMsgDlgType::mtInformation);
+    transfer.Fakturaer();
+    if (unattended)
+        WriteLog(QStringLiteral("Overfører betalinger til Visma Global..."), TMsgDlgType::mtInformation);
+    transfer.Innbetalinger();
+    if (unattended)
+        WriteLog(QStringLiteral("Overføring av fakturaer og betalinger utført."), TMsgDlgType::mtInformation);
 }
 
 void TTilRegnskapDlgForm::SendFilesByFtp(const QStringList& files)
@@ -819,14 +736,13 @@ void TTilRegnskapDlgForm::SendFilesByFtp(const QStringList& files)
 void TTilRegnskapDlgForm::FixMva()
 {
     const QString text = edFakturanummer->text().trimmed();
-    bool ok = false;
-    const int nr = text.toInt(&ok);
-    if (!ok || kFinnFaktura.Value({{QStringLiteral("Nr"), nr}}).toInt() == 0) {
+    const std::optional<int> nr = TypedInvoiceNumber(text);
+    if (!nr || kFinnFaktura.Value({{QStringLiteral("Nr"), *nr}}).toInt() == 0) {
         ShowMessageOrLog(QStringLiteral("Kunne ikke finne fakturanumer %1").arg(text), TMsgDlgType::mtWarning);
         return;
     }
     try {
-        kKorrigerMva.Exec({{QStringLiteral("Nr"), nr}});
+        kKorrigerMva.Exec({{QStringLiteral("Nr"), *nr}});
     } catch (const Exception& e) {
         ShowMessageOrLog(QStringLiteral("Kunne ikke korrigere MVA-sats på fakturanumer %1: %2").arg(text, e.Message()),
                          TMsgDlgType::mtError);
@@ -842,45 +758,19 @@ void TTilRegnskapDlgForm::Execute()
     FilformatComboBox->setCurrentIndex(0);
     NoGUI = true;
     hide();
-    auto flag = [&ini](const char* key, bool def) { return ini.value(QString::fromLatin1(key), def ? 1 : 0).toInt() != 0; };
-    auto text = [&ini](const char* key, const QString& def) { return ini.value(QString::fromLatin1(key), def).toString(); };
-    const QString path = text("File/Path", QString());
     const int format = ini.value(QStringLiteral("File/Filformat"), -1).toInt();
     FilformatComboBox->setCurrentIndex(format >= 0 && format < FilformatComboBox->count() ? format : -1);
-    BrukDosTegnsett->setChecked(flag("File/BrukDosTegnsett", false));
-    edVismaKlient->setText(text("VismaGlobal/edVismaKlient", QString()));
-    teBapi->setText(text("VismaGlobal/Bapi", QString()));
-    cbVBKunderTilEgenFil->setChecked(flag("VismaBusiness/SeparatKundefil", true));
-    cbVBAvdNr->setChecked(flag("VismaBusiness/BrukVismaBusinessAvdNr", false));
-    edVBAvdNr->setText(text("VismaBusiness/VismaBusinessAvdNr", QString()));
+    SetOptions(
+        this, &TOption::IniKey, [&ini](const TOption& o) { return IniFlag(ini.value(o.IniKey, o.Default.toBool() ? 1 : 0)); },
+        [&ini](const TOption& o) { return ini.value(o.IniKey, o.Default).toString(); });
     cbVBFilFormat->setCurrentIndex(std::clamp(ini.value(QStringLiteral("VismaBusiness/VBFilFormat"), 0).toInt(), 0, 2));
-    cbVBIkkeTaMedVarekostnad->setChecked(flag("VismaBusiness/VBIkkeTaMedVarekostnad", false));
-    cbVBAlleEiereISammeFil->setChecked(flag("VismaBusiness/VismaBusinessAlleEiereISammeFil", false));
-    cbVBBrukTilpassetRutine->setChecked(flag("XLEDGER/VBBrukTilpassetRutine", false));
-    cbReskontroPrPostordre->setChecked(flag("Accounting/ReskontroPrPostordre", false));
-    CbPosterPrVaregruppe->setChecked(flag("Accounting/PosterPrVaregruppe", false));
-    cbOnlyOnePostingPerPaymentBatch->setChecked(flag("Accounting/PosterSamletTilBank", false));
-    cbUseVareforbruk->setChecked(flag("Accounting/TaMedVareforbruk", false));
-    cbUseLeverandorfaktura->setChecked(flag("Accounting/TaMedLeverandorfaktura", false));
-    cbBrukAvdIReskontro->setChecked(flag("Accounting/BrukAvdIReskontro", false));
-    Hoved_VU_ID = text("Accounting/Valuta", QStringLiteral("NOK"));
-    TypeEdits.value(QStringLiteral("teInnbetPosteringstype"))->setText(text("Accounting/InnbetalingPosteringsType", QStringLiteral("40")));
-    for (auto it = TypeEdits.begin(); it != TypeEdits.end(); ++it) {
-        const QString key = QStringLiteral("Accounting/") + it.key().mid(2);
-        if (ini.contains(key) || it.key() != QLatin1String("teInnbetPosteringstype"))
-            it.value()->setText(ini.value(key).toString());
-    }
+    Hoved_VU_ID = ini.value(QStringLiteral("Accounting/Valuta"), QStringLiteral("NOK")).toString();
+    SetTexts(TypeEdits, TypeTexts(ini.value(QStringLiteral("Accounting/InnbetalingPosteringsType"), QStringLiteral("40")).toString(),
+                                  [&ini](const QString& edit) { return ini.value(QStringLiteral("Accounting/") + edit.mid(2)); }));
     SetKundeEksport(KundeEksportValg(ini.value(QStringLiteral("Accounting/KundeEksport"), 0)));
-    teDIKundenrPrefix->setText(text("DI/DIKundenrPrefix", QStringLiteral("1")));
-    cbDIIkkeBrukAvdOgProsjekt->setChecked(flag("DI/DIIkkeBrukAvdOgProsjekt", false));
-    cbDINyInnbetBuntPrMnd->setChecked(flag("DI/DINyInnbetBuntPrMnd", false));
-    cbXLBrukTilpassetRutine->setChecked(flag("XLEDGER/XLBrukTilpassetRutine", false));
-    cbXLIkkeOverforForetaksnr->setChecked(flag("XLEDGER/cbXLIkkeOverforForetaksnr", false));
-    cbXLIkkeOverforTelefon->setChecked(flag("XLEDGER/cbXLIkkeOverforTelefon", false));
-    cbFTP->setChecked(flag("FTP/FTPFakturaEksport", false));
-    const QString file = UnattendedFileName(path, TilDato->date());
+    const QString file = UnattendedFileName(ini.value(QStringLiteral("File/Path")).toString(), TilDato->date());
     UniMicroFileName = VismaBusinessFileName = MamutFileName = XLedgerFilename = file;
-    OpenFtpServers(text("FTP/FTPFakturaEksportServer", QString()));
+    OpenFtpServers(ini.value(QStringLiteral("FTP/FTPFakturaEksportServer")).toString());
     ApplyVisibility();
     TilTid->setTime(QTime(23, 59, 59, 998));
     try {

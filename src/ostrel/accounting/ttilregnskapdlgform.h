@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -29,7 +30,9 @@ class TGridView;
 
 namespace ostrel::accounting {
 struct TOverforingValg;
-}
+struct TOverforingResultat;
+class TRegnskapOverforing;
+} // namespace ostrel::accounting
 
 class TTilRegnskapDlgForm : public TGenericDlgForm {
     Q_OBJECT
@@ -91,11 +94,16 @@ private:
     void WriteSettings(QSettings& s) const;
     void OpenFtpServers(const QString& selected);
     void SetKundeEksport(int choice);
+    int KundeEksport() const; // 0 new and changed, 1 all, 2 none
     void Prepare();
     void Dispatch(bool unattended);
     void RunTransfer(int format);
     void RunVismaGlobal(bool unattended);
     void RunDIRegnskap();
+    // One transfer to files with the progress shown (the bar counting when countProgress) and
+    // the files it made sent by FTP.
+    void RunFileTransfer(bool countProgress,
+                         const std::function<ostrel::accounting::TOverforingResultat(ostrel::accounting::TRegnskapOverforing&)>& run);
     void ShowExportProgress(bool show);
 
     QStringList FLog;

@@ -396,6 +396,14 @@ QList<TDataSetDecl> E2bDataSets()
     };
 }
 
+QString ManualFormSql()
+{
+    return QStringLiteral(
+        "select f.Fo_ID, f.Fo_Fot_ID, f.Fo_Filnavn, f.Fo_Beskrivelse, f.Fo_TilFil, cast(:Or_ID as integer) AS Or_Id, f.Fo_SendEpost\n"
+        "from Formular f where f.Fo_Fot_ID = :PrintJobType and f.Fo_ID = any(cast(:Fo_Ids as integer[]))\n"
+        "order by 1");
+}
+
 QList<TDataSetDecl> PrintJobDataSets()
 {
     const QStringList order = {QStringLiteral("Or_ID")};

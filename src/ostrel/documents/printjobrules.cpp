@@ -2,6 +2,8 @@
 
 #include "core/utilities.h"
 
+#include <QFileInfo>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -73,6 +75,17 @@ TBatchFileNames BatchFileNames(const QString& folder, const QString& userName, c
 {
     const QString base = folder + userName + now.toString(QStringLiteral("ddMMyyHHmmss"));
     return {base + QStringLiteral(".txt"), base + QStringLiteral("_retur.txt")};
+}
+
+QString OutputFolder(const QString& outputDir, const QString& applicationFolder)
+{
+    const QString folder = outputDir.isEmpty() ? applicationFolder : outputDir;
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('/');
+}
+
+QString ProducedLinesCondition(const QString& lineCondition)
+{
+    return lineCondition + QStringLiteral(" and ( p_ikkeprodusert is null or p_ikkeprodusert=0)");
 }
 
 QStringList OcrFieldNames(const QString& ocrFelter)
@@ -216,6 +229,8 @@ TDocumentPlan PlanDocument(const TDocumentFacts& f)
 
     const int job = int(f.Job);
     p.SendMail = (job == 0 || (job >= 2 && job <= 6)) && !f.RenderToFileOnly && !printOrPreview;
+    p.E2bFile = invoice && !printOrPreview && (f.InvoiceFormats & 8) && !f.RenderToFileOnly;
+    p.UploadToEdi = p.EdiWanted && !f.RenderToFileOnly && !printOrPreview;
 
     p.Paper = !((f.RenderToFileOnly || p.EdiWanted) && !f.DefaultPrint);
     if (p.Paper) {
@@ -224,6 +239,70 @@ TDocumentPlan PlanDocument(const TDocumentFacts& f)
             p.Paper = !p.MailWanted || f.ProfilePrint || f.DefaultPrint;
     }
     return p;
+}
+
+QString RenderFolder(const QString& invoicePath, const QString& tempFolder)
+{
+    return invoicePath.isEmpty() ? tempFolder + QStringLiteral("InvoiceExport/") : OutputFolder(invoicePath, {});
+}
+
+QString RenderBaseName(const QString& folder, const std::optional<QString>& prefix, TPrintJobType job, int orderId,
+                       std::optional<int> invoiceNo)
+{
+    const bool byOrder = int(job) <= 3 || job == TPrintJobType::pjtTilbud || !invoiceNo;
+    const QString name = prefix ? *prefix + QLatin1Char('_') : QString();
+    return folder + name + QStringLiteral("%1.temp").arg(byOrder ? orderId : *invoiceNo, 6, 10, QLatin1Char('0'));
+}
+
+QString ExportFileName(const QString& baseName, TOstrelInvoiceExportFormats format)
+{
+    const QFileInfo base(baseName);
+    switch (format) {
+    case TOstrelInvoiceExportFormats::efXML:
+        return base.path() + QStringLiteral("/Invoice ") + base.completeBaseName() + QStringLiteral(".xml");
+    case TOstrelInvoiceExportFormats::efCSV: return base.path() + QLatin1Char('/') + base.completeBaseName() + QStringLiteral(".csv");
+    default: return base.path() + QLatin1Char('/') + base.completeBaseName() + QStringLiteral(".pdf");
+    }
+}
+
+QStringList MailRecipients(const QString& recipient)
+{
+    QStringList addresses;
+    for (const QString& address : recipient.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+        if (!address.trimmed().isEmpty())
+            addresses << address.trimmed();
+    return addresses;
+}
+
+int PrintCopies(int jobCopies, int settingCopies)
+{
+    return jobCopies < 1 && settingCopies > 0 ? settingCopies : (jobCopies > 0 ? jobCopies : 1);
+}
+
+std::optional<int> PaperSourceOfBin(const QString& bin)
+{
+    // The stored names run one ahead of QPrinter::PaperSource ("Upper" is OnlyOne); "Last" is the
+    // form source.
+    static const QStringList names = {
+        QStringLiteral("First"),    QStringLiteral("Upper"),       QStringLiteral("Lower"),       QStringLiteral("Middle"),
+        QStringLiteral("Manual"),   QStringLiteral("Envelope"),    QStringLiteral("EnvManual"),   QStringLiteral("Auto"),
+        QStringLiteral("Tractor"),  QStringLiteral("SmallFormat"), QStringLiteral("LargeFormat"), QStringLiteral("LargeCapacity"),
+        QStringLiteral("Cassette"), QStringLiteral("Last")};
+    const int index = names.indexOf(bin);
+    if (index <= 0 || index == 7)
+        return std::nullopt;
+    return index == 13 ? int(QPrinter::FormSource) : index - 1;
+}
+
+TE2bFiles E2bFiles(const QString& folder, qint64 invoiceNo)
+{
+    TE2bFiles f;
+    f.OutDir = folder + QStringLiteral("E2BNets/TilNets/");
+    f.BackupDir = folder + QStringLiteral("E2BNets/TilNetsBackup/");
+    const QString name = QStringLiteral("PRODEFAKTB2B_%1_e2b.xml").arg(invoiceNo);
+    f.Outgoing = f.OutDir + name;
+    f.Backup = f.BackupDir + name;
+    return f;
 }
 
 QByteArray E2bFileBytes(QString xml)

@@ -1,8 +1,8 @@
 // The rules of the print-job engine as plain values in and out: job types and their
 // print-form codes, where the callers' conditions and sort orders go in the engine's SQL, the
 // batch file names, the payment references of the order query, the placeholders of e-mail
-// texts, what one document of an order is rendered to (files, mail, EDI, paper) and the bytes
-// of an e2b file.
+// texts, what one document of an order is rendered to (files, mail, EDI, paper), the names of
+// the files, the copies and paper bin of a print, and the bytes of an e2b file.
 #pragma once
 
 #include "core/currency.h"
@@ -56,6 +56,11 @@ struct TBatchFileNames {
     QString Return;
 };
 TBatchFileNames BatchFileNames(const QString& folder, const QString& userName, const QDateTime& now);
+// The folder of the engine's files: the output folder, else the application's, ending in a
+// separator.
+QString OutputFolder(const QString& outputDir, const QString& applicationFolder);
+// The condition of the order lines that leaves out products not produced.
+QString ProducedLinesCondition(const QString& lineCondition);
 
 // --- payment references of the order query -------------------------------------------------
 
@@ -120,8 +125,42 @@ struct TDocumentPlan {
     bool SendMail = false;  // the job sends mail at all (types 0, 2 to 6; not file-only, print or preview)
     bool Paper = false;     // printed or previewed
     bool Preview = false;
+    // The e2b file of an invoice whose customer's formats hold it, unless previewed, printed or
+    // rendered to files only.
+    bool E2bFile = false;
+    // The files go to the customer's EDI server (when the order names one), unless previewed,
+    // printed or rendered to files only.
+    bool UploadToEdi = false;
 };
 TDocumentPlan PlanDocument(const TDocumentFacts& facts);
+
+// The folder documents are rendered to: the invoice path setting, else InvoiceExport/ in the
+// temporary folder.
+QString RenderFolder(const QString& invoicePath, const QString& tempFolder);
+// The ".temp" base name of an order's rendered files in the folder: "<prefix>_" when the order
+// has the prefix field (even empty), then the order number (order confirmations, picking lists, packing slips and offers,
+// and orders without an invoice) or else the invoice number, in six digits at least.
+QString RenderBaseName(const QString& folder, const std::optional<QString>& prefix, TPrintJobType job, int orderId,
+                       std::optional<int> invoiceNo);
+// The file of one format beside the base: the base's name with ".csv" or ".pdf"; the XML
+// invoice is not made and names "Invoice <name>.xml".
+QString ExportFileName(const QString& baseName, TOstrelInvoiceExportFormats format);
+// The addresses of a recipient text: separated by ";" or ",", trimmed, blanks left out.
+QStringList MailRecipients(const QString& recipient);
+
+// The copies of a print: the job's when it asks for any, else the workstation setting's, else one.
+int PrintCopies(int jobCopies, int settingCopies);
+// The paper source (QPrinter::PaperSource) of a bin name the workstation settings store;
+// nothing for the first and "Auto" (the printer's choice) and names it does not know.
+std::optional<int> PaperSourceOfBin(const QString& bin);
+
+// The outgoing e2b file of an invoice, E2BNets/TilNets/PRODEFAKTB2B_<invoice>_e2b.xml in the
+// folder, and its copy in E2BNets/TilNetsBackup/.
+struct TE2bFiles {
+    QString OutDir, BackupDir;
+    QString Outgoing, Backup;
+};
+TE2bFiles E2bFiles(const QString& folder, qint64 invoiceNo);
 
 // --- e2b files -------------------------------------------------------------------------------
 

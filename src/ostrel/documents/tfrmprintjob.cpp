@@ -14,7 +14,6 @@
 
 #include "api/client/apiwrapper.h"
 #include "archive/documentinfo.h"
-#include "einvoice/e2bdocument.h"
 #include "core/applicationpath.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -22,7 +21,6 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
-#include "core/ftpupload.h"
 #include "core/smtpsender.h"
 #include "core/ui/tfrmsendbyemail.h"
 #include "core/logging.h"
@@ -32,7 +30,6 @@
 #include "core/utilities.h"
 #include "core/report/reportengine.h"
 #include "core/report/reportlayoutformat.h"
-#include "core/report/reportpreview.h"
 #include "core/report/reportstore.h"
 
 #include <QCheckBox>
@@ -40,13 +37,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QScreen>
 #include <QStringConverter>
 
 using namespace ostrel::documents;
@@ -57,74 +50,6 @@ TGeneratedFile& TGeneratedFiles::AddFile(const QString& fileName)
     FItems.append(TGeneratedFile{fileName, false});
     return FItems.last();
 }
-
-namespace ostrel::documents {
-
-namespace {
-
-// Paper bins by the names the workstation settings store.
-const QStringList kBinNames = {
-    QStringLiteral("First"),    QStringLiteral("Upper"),       QStringLiteral("Lower"),       QStringLiteral("Middle"),
-    QStringLiteral("Manual"),   QStringLiteral("Envelope"),    QStringLiteral("EnvManual"),   QStringLiteral("Auto"),
-    QStringLiteral("Tractor"),  QStringLiteral("SmallFormat"), QStringLiteral("LargeFormat"), QStringLiteral("LargeCapacity"),
-    QStringLiteral("Cassette"), QStringLiteral("Last")};
-
-void PrintOnPrinter(const TReportDocument& document, const TPrintRequest& request)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!request.PrinterName.isEmpty() && QPrinterInfo::printerInfo(request.PrinterName).isNull() == false)
-        printer.setPrinterName(request.PrinterName);
-    else if (QPrinterInfo::defaultPrinter().isNull())
-        throw Exception(QStringLiteral("Det er ingen skriver å skrive ut på"));
-    printer.setCopyCount(request.Copies);
-    const int bin = kBinNames.indexOf(request.Bin);
-    if (bin > 0 && bin != 7) // "Auto" leaves the bin to the printer
-        printer.setPaperSource(QPrinter::PaperSource(bin == 13 ? QPrinter::FormSource : bin - 1));
-    printer.setDocName(request.Title);
-    document.Print(printer);
-}
-
-void PreviewModally(const TReportDocument& document)
-{
-    TfrmReportPreview preview(document);
-    preview.resize(preview.screen() ? preview.screen()->availableSize() : QSize(1600, 1000));
-    preview.FitWidth();
-    preview.ShowModal();
-}
-
-void UploadWithFtp(const TEdiUpload& u)
-{
-    TFtpUpload ftp(u.Server, u.UserName, u.Password);
-    ftp.SetPassive(true);
-    ftp.Connect();
-    ftp.ChangeDirectory(u.UploadDir);
-    ftp.Upload(u.File, {});
-    if (!u.FinalDir.isEmpty())
-        ftp.MoveTo(QFileInfo(u.File).fileName(), u.FinalDir);
-    ftp.Disconnect();
-}
-
-} // namespace
-
-TDocumentPrinter& DocumentPrinter()
-{
-    static TDocumentPrinter printer = PrintOnPrinter;
-    return printer;
-}
-
-TDocumentPreviewer& DocumentPreviewer()
-{
-    static TDocumentPreviewer previewer = PreviewModally;
-    return previewer;
-}
-
-TEdiUploader& EdiUploader()
-{
-    static TEdiUploader uploader = UploadWithFtp;
-    return uploader;
-}
-
-} // namespace ostrel::documents
 
 namespace {
 
@@ -155,12 +80,6 @@ const TStatement kInvoiceBalance{
             "where o.Or_ID = :Or_ID or o.Or_Or_Id = :Or_ID), 0)",
      .Params = {{"Or_ID", TParamType::Integer}}}};
 
-// The forms of the job's type that the operator chose for the order.
-const QString kManualFormSql = QStringLiteral(
-    "select f.Fo_ID, f.Fo_Fot_ID, f.Fo_Filnavn, f.Fo_Beskrivelse, f.Fo_TilFil, cast(:Or_ID as integer) AS Or_Id, f.Fo_SendEpost\n"
-    "from Formular f where f.Fo_Fot_ID = :PrintJobType and f.Fo_ID = any(cast(:Fo_Ids as integer[]))\n"
-    "order by 1");
-
 enum { kInformation, kWarning, kError };
 
 QString Setting(const char* column)
@@ -177,13 +96,16 @@ QString ErrorClassName(const std::exception& e)
     return QStringLiteral("std::exception");
 }
 
-QString WithSeparator(const QString& folder)
+// The workstation's print setting of the form for this computer and login.
+std::unique_ptr<TDataSet> FormSetting(int foId)
 {
-    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('/');
+    const QString computer = TCurrentUser::Instance().ComputerName();
+    const QString login = dmDataModul ? dmDataModul->sUserName() : QString();
+    return kWorkstationSetting.Open(
+        {{"Fo_ID", foId}, {"KlientNavn", computer}, {"KlientLoginNavn", computer + QLatin1Char('\\') + login}, {"LoginNavn", login}});
 }
 
 } // namespace
-
 
 TfrmPrintJob::TfrmPrintJob(QObject* owner) : QObject(owner)
 {
@@ -248,7 +170,7 @@ void TfrmPrintJob::SetExcludeNonProducedProducts(bool value)
 {
     FExcludeNonProduced = value;
     if (value)
-        SetWhereClauseLinje(FWhereClauseLinje + QStringLiteral(" and ( p_ikkeprodusert is null or p_ikkeprodusert=0)"));
+        SetWhereClauseLinje(ProducedLinesCondition(FWhereClauseLinje));
 }
 
 void TfrmPrintJob::SetIncludeStandardTerms(bool value)
@@ -283,7 +205,7 @@ QString TfrmPrintJob::OrderText(const QString& field) const
 void TfrmPrintJob::Execute()
 {
     TRun run;
-    const QString folder = WithSeparator(OutputDir.isEmpty() ? GetApplicationFolder() : OutputDir) + QStringLiteral("PrintJob/");
+    const QString folder = OutputFolder(OutputDir, GetApplicationFolder()) + QStringLiteral("PrintJob/");
     QDir().mkpath(folder);
     run.Files = BatchFileNames(folder, TCurrentUser::Instance().UserName(),
                                BatchTime.isValid() ? BatchTime : QDateTime::currentDateTime());
@@ -418,7 +340,7 @@ void TfrmPrintJob::ChooseFormsManually()
         Abort();
     if (result == TModalResult::mrOk) {
         FManualFormIds = dialog.ChosenIds();
-        qryFormular->SetSQL(kManualFormSql);
+        qryFormular->SetSQL(ManualFormSql());
     } else {
         qryFormular->SetSQL(FRulesFormSql);
     }
@@ -446,10 +368,7 @@ void TfrmPrintJob::ExportPickList(int orderId)
 
 QString TfrmPrintJob::WorkstationPrinterName(int foId) const
 {
-    const QString computer = TCurrentUser::Instance().ComputerName();
-    const QString login = dmDataModul ? dmDataModul->sUserName() : QString();
-    const auto setting = kWorkstationSetting.Open(
-        {{"Fo_ID", foId}, {"KlientNavn", computer}, {"KlientLoginNavn", computer + QLatin1Char('\\') + login}, {"LoginNavn", login}});
+    const auto setting = FormSetting(foId);
     return setting->IsEmpty() ? QString() : setting->FieldByName(QStringLiteral("FoU_SkriverNavn"))->AsString();
 }
 
@@ -518,10 +437,7 @@ void TfrmPrintJob::PrintDocument(TRun& run)
     // The workstation's printer, copies and bin, then the job's own printer.
     TPrintRequest request;
     request.Title = engine.Title();
-    const QString computer = TCurrentUser::Instance().ComputerName();
-    const QString login = dmDataModul ? dmDataModul->sUserName() : QString();
-    const auto setting = kWorkstationSetting.Open(
-        {{"Fo_ID", foId}, {"KlientNavn", computer}, {"KlientLoginNavn", computer + QLatin1Char('\\') + login}, {"LoginNavn", login}});
+    const auto setting = FormSetting(foId);
     const bool hasSetting = !setting->IsEmpty();
     if (hasSetting) {
         request.PrinterName = setting->FieldByName(QStringLiteral("FoU_SkriverNavn"))->AsString();
@@ -530,7 +446,7 @@ void TfrmPrintJob::PrintDocument(TRun& run)
         request.BinId = binId->IsNull() ? -1 : binId->AsInteger();
     }
     const int settingCopies = hasSetting ? setting->FieldByName(QStringLiteral("FoU_AntEks"))->AsInteger() : 0;
-    request.Copies = DefaultCopies < 1 && settingCopies > 0 ? settingCopies : (DefaultCopies > 0 ? DefaultCopies : 1);
+    request.Copies = PrintCopies(DefaultCopies, settingCopies);
     if (!PrinterName.isEmpty()) {
         request.PrinterName = PrinterName;
         if (!Printers().Names().contains(PrinterName)) {
@@ -578,17 +494,13 @@ void TfrmPrintJob::PrintDocument(TRun& run)
 
     QStringList files, attachments;
     if (plan.RenderFiles) {
-        const QString sti = Setting("In_FakturaSti");
-        const QString exportDir = sti.isEmpty() ? GetTempFolder() + QStringLiteral("InvoiceExport/") : WithSeparator(sti);
-        QString name;
-        const QString prefixField = RenderFileNameFieldName;
-        if (!prefixField.isEmpty() && qryOrdre->FindField(prefixField))
-            name = OrderText(prefixField).trimmed() + QLatin1Char('_');
-        const int job = int(FPrintJobType);
-        const bool byOrder = job <= 3 || job == 8 || qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"))->IsNull();
-        name += QStringLiteral("%1.temp").arg(byOrder ? orderId : qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"))->AsInteger(),
-                                              6, 10, QLatin1Char('0'));
-        const QString base = FilterExportPath(exportDir + name);
+        std::optional<QString> prefix;
+        if (!RenderFileNameFieldName.isEmpty() && qryOrdre->FindField(RenderFileNameFieldName))
+            prefix = OrderText(RenderFileNameFieldName).trimmed();
+        const TField* invoiceNo = qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"));
+        const QString base = FilterExportPath(
+            RenderBaseName(RenderFolder(Setting("In_FakturaSti"), GetTempFolder()), prefix, FPrintJobType, orderId,
+                           invoiceNo->IsNull() ? std::nullopt : std::optional<int>(invoiceNo->AsInteger())));
         QDir().mkpath(QFileInfo(base).absolutePath());
         for (const TDocumentPlan::TRender& render : plan.Renders) {
             QString target = base;
@@ -603,8 +515,7 @@ void TfrmPrintJob::PrintDocument(TRun& run)
         }
     }
 
-    if (forOrder && IsInvoiceJob(FPrintJobType) && !DefaultPreview && !DefaultPrint && (facts.InvoiceFormats & 8)
-        && !RenderToFileOnly) {
+    if (forOrder && plan.E2bFile) {
         const QString e2bFile = E2bFileOfInvoice(run, orderId);
         if (!e2bFile.isEmpty() && QFile::exists(e2bFile))
             files << e2bFile;
@@ -633,8 +544,7 @@ void TfrmPrintJob::PrintDocument(TRun& run)
         }
     }
 
-    if (forOrder && !RenderToFileOnly && !DefaultPreview && !DefaultPrint && plan.EdiWanted
-        && !qryOrdre->FieldByName(QStringLiteral("Kunde_Ku_EDS_ID"))->IsNull())
+    if (forOrder && plan.UploadToEdi && !qryOrdre->FieldByName(QStringLiteral("Kunde_Ku_EDS_ID"))->IsNull())
         UploadFiles(files);
 
     QCoreApplication::processEvents();
@@ -683,9 +593,7 @@ void TfrmPrintJob::MailDocument(TRun& run, int orderId, const QString& recipient
         return;
     }
     ostrel::mail::TMailMessage message;
-    for (const QString& address : recipient.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
-        if (!address.trimmed().isEmpty())
-            message.To << address.trimmed();
+    message.To = MailRecipients(recipient);
     message.Subject = subject;
     message.Body = body;
     QStringList missing;
@@ -715,14 +623,12 @@ void TfrmPrintJob::MailDocument(TRun& run, int orderId, const QString& recipient
 QString TfrmPrintJob::ExportDocument(const QString& baseName, TOstrelInvoiceExportFormats format,
                                      const TReportDocument& document, int orderId)
 {
-    const QFileInfo base(baseName);
-    const QString stem = base.path() + QLatin1Char('/') + base.completeBaseName();
+    const QString file = ExportFileName(baseName, format);
     if (format == TOstrelInvoiceExportFormats::efXML) {
         Logger().LogWarning(QStringLiteral("Faktura i XML-format er ikke støttet. Lager ikke filen {FileName} for ordrenummer {OrderId}"),
-                            {base.path() + QStringLiteral("/Invoice ") + base.completeBaseName() + QStringLiteral(".xml"), orderId});
+                            {file, orderId});
         return baseName;
     }
-    const QString file = stem + (format == TOstrelInvoiceExportFormats::efCSV ? QStringLiteral(".csv") : QStringLiteral(".pdf"));
     try {
         if (format == TOstrelInvoiceExportFormats::efCSV)
             SaveDocumentAsCsv(document, file);
@@ -737,25 +643,6 @@ QString TfrmPrintJob::ExportDocument(const QString& baseName, TOstrelInvoiceExpo
     }
 }
 
-QString TfrmPrintJob::E2bFileOfInvoice(TRun& run, int orderId)
-{
-    const int invoiceNo = qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"))->AsInteger();
-    if (qryOrdre->FieldByName(QStringLiteral("DagerKreditt"))->AsInteger() == 0) {
-        Logger().LogDebug(QStringLiteral("Lager ikke e2b-fil for faktura {InvoiceNo} fordi ordren betales kontant"), {invoiceNo});
-        return {};
-    }
-    if (IsInvoicePaid(orderId) && qryTotal->FieldByName(QStringLiteral("SumLevertInklMva"))->AsCurrency() > TCurrency()) {
-        Logger().LogDebug(QStringLiteral("Lager ikke e2b-fil for faktura {InvoiceNo} fordi ordren er fullt ut betalt"), {invoiceNo});
-        return {};
-    }
-    FE2bErrors.clear();
-    const QString file = WriteE2bFile(orderId);
-    for (const QString& error : std::as_const(FE2bErrors))
-        run.Errors += QStringLiteral("Ordre %1: %2").arg(orderId).arg(error) + QLatin1Char('\r');
-    FE2bErrors.clear();
-    return file;
-}
-
 void TfrmPrintJob::E2bFailed(const QString& text)
 {
     Report(kError, text);
@@ -766,95 +653,6 @@ bool TfrmPrintJob::IsInvoicePaid(int orderId)
 {
     const QVariant balance = kInvoiceBalance.Value({{"Or_ID", orderId}});
     return balance.isValid() && TCurrency::FromVariant(balance) <= TCurrency::Parse(QStringLiteral("0.5"));
-}
-
-namespace {
-
-// Replaces the file at once or leaves the old one: a failed write never leaves half a file.
-void SaveE2bFile(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, f.errorString()));
-}
-
-} // namespace
-
-QString TfrmPrintJob::WriteE2bFile(int orderId)
-{
-    QString result;
-    qryE2bProfil->Close();
-    qryE2bProfil->Open();
-    if (qryE2bProfil->IsEmpty()) {
-        if (!Silent)
-            ShowWarning(QStringLiteral("Det lages ikke e2b faktura av faktura %1, fordi ediprofilen med Edp_Id=e2b mangler")
-                            .arg(OrderText(QStringLiteral("Or_Fakturanummer"))));
-        return result;
-    }
-    Te2bDocument e2b;
-    QString outgoing, backup, invoiceNo;
-    try {
-        e2b.SetInterchangeId(qryE2bProfil->FieldByName(QStringLiteral("Edp_Adresse1"))->AsString().trimmed());
-        for (TDataSet* d : {qryE2bFaktura, qryE2bFakturalinje, qryE2bFakturasum, qryE2bFakturaMvaSum, qryE2bFakturaRef}) {
-            d->Close();
-            d->ParamByName(QStringLiteral("Or_ID")).SetValue(orderId);
-            d->Open();
-        }
-        if (qryE2bFaktura->IsEmpty())
-            throw Exception(QStringLiteral("Ordre %1 har ingen faktura").arg(orderId));
-        invoiceNo = qryE2bFaktura->FieldByName(QStringLiteral("InvoiceNumber"))->AsString();
-        e2b.SetDatasetInvoice(qryE2bFaktura);
-        e2b.SetDatasetInvoiceDetails(qryE2bFakturalinje);
-        e2b.SetDatasetInvoiceTotals(qryE2bFakturasum);
-        e2b.SetDatasetInvoiceVatTotals(qryE2bFakturaMvaSum);
-        e2b.SetDatasetPreferences(qryE2bProfil);
-        e2b.SetDatasetInvoiceRef(qryE2bFakturaRef);
-        const QString folder = WithSeparator(OutputDir.isEmpty() ? GetApplicationFolder() : OutputDir);
-        e2b.SetPdfDirectory(folder);
-        e2b.SetXmlDirectory(folder);
-        e2b.SetZipDirectory(folder);
-        e2b.SetTestOnly(true);
-        e2b.SetUseMessageHeader(false);
-        if (E2bClock)
-            e2b.SetClock(E2bClock);
-        const QString outDir = folder + QStringLiteral("E2BNets/TilNets/");
-        const QString backupDir = folder + QStringLiteral("E2BNets/TilNetsBackup/");
-        QDir().mkpath(outDir);
-        QDir().mkpath(backupDir);
-        const QString name = QStringLiteral("PRODEFAKTB2B_%1_e2b.xml")
-                                 .arg(qryE2bFaktura->FieldByName(QStringLiteral("InvoiceNumber"))->AsLargeInt());
-        outgoing = outDir + name;
-        backup = backupDir + name;
-        e2b.Generate();
-    } catch (const std::exception& e) {
-        const QString message = ExceptionMessage(e);
-        Logger().LogError(e, QStringLiteral("En feil oppstod ved lagring av e2b-xml fil for faktura {InvoiceNo}, errormessage: {ErrorMessage}"),
-                          {invoiceNo, message});
-        E2bFailed(QStringLiteral("En feil oppstod ved oppretting av dokumentet: %1").arg(message));
-        return result;
-    }
-    const QByteArray bytes = E2bFileBytes(e2b.XML());
-    // An earlier file of the same name is not this invoice's file when the write failed.
-    bool written = false;
-    try {
-        SaveE2bFile(outgoing, bytes);
-        written = true;
-        Logger().LogInformation(QStringLiteral("e2b-xml-filen {FileName} ble opprettet for fakturanr. {InvoiceNo}"), {outgoing, invoiceNo});
-    } catch (const std::exception& e) {
-        const QString message = ExceptionMessage(e);
-        E2bFailed(QStringLiteral("En feil oppstod ved lagring av dokumentet (%1): %2").arg(outgoing, message));
-        Logger().LogWarning(QStringLiteral("En feil oppstod ved lagring av e2b-xml filen {Filename}, error: {ErrorMessage}"),
-                            {outgoing, message});
-    }
-    try {
-        SaveE2bFile(backup, bytes);
-    } catch (const std::exception& e) {
-        Logger().LogError(e, QStringLiteral("En feil oppstod ved lagring av e2b-xml filen {Filename} til backup-katalogen, error: {ErrorMessage}"),
-                          {backup, ExceptionMessage(e)});
-    }
-    if (written)
-        result = outgoing;
-    return result;
 }
 
 void TfrmPrintJob::AddToDocumentArchive(int orderId, const QStringList& files)

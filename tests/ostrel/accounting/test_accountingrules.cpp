@@ -1,9 +1,11 @@
 // The shared rules of the accounting transfer and the Visma Business writer, as tables of
 // cases: KID, VAT ids, account totals, text routines, file names, visibility, log lines, the
-// ANSI encoding, and the voucher lines of the voucher tables.
+// ANSI encoding, the transfer dialog's export roads, proposed files and account set-up, and the
+// voucher lines of the voucher tables.
 #include "ostrel/accounting/momsrapportrules.h"
 #include "ostrel/accounting/regnskapsfil.h"
 #include "ostrel/accounting/tilregnskaprules.h"
+#include "ostrel/accounting/ttilregnskapdlgformrules.h"
 #include "ostrel/accounting/vismabusiness.h"
 
 #include "core/exception.h"
@@ -168,6 +170,110 @@ TEST(AccountingRules, Windows1252)
 {
     EXPECT_EQ(EncodeWindows1252(QStringLiteral("Kasseoppgjør å €")), QByteArray("Kasseoppgj\xF8r \xE5 \x80"));
     EXPECT_EQ(EncodeWindows1252(QStringLiteral("\u0100\r\n")), QByteArray("?\r\n"));
+}
+
+// The transfer dialog's road per format, attended and unattended.
+TEST(TilRegnskapDlgRules, ExportRoads)
+{
+    using namespace ostrel::accounting::tilregnskapdlg;
+    using V = TEksportVei;
+    const char* unknown = "Ukjent Regnskapssystem. Tillat verdier (2-7). Følgende regnskapssystem støttes: "
+                          "Mammut=2, VismaBusiness=3, VismaGlobal=4, DI regnskap=5,UniMicro=6, XLedger=7";
+    const std::tuple<int, bool, V, const char*> cases[] = {
+        {ffErgoSoft, false, V::Melding, "ErgoSoft støttes ikke lenger"},
+        {ffErgoSoft, true, V::Konsoll, "ErgoSoft støttes ikke lenger"},
+        {ffMicro80, true, V::Konsoll, "Tilleggsmodul. Kan leveres på bestilling"},
+        {ffMamut, true, V::Overforing, ""},
+        {ffVismaBusiness, false, V::Overforing, ""},
+        {ffVismaGlobal, true, V::VismaGlobal, ""},
+        {ffDIRegnskap, false, V::DIRegnskap, ""},
+        {ffUniMicro, false, V::Overforing, ""},
+        {ffUniMicro, true, V::Feil, "Uni Micro er ikke implemntert for atomatisk kjøring."},
+        {ffXledger, true, V::Overforing, ""},
+        {-1, false, V::VelgFormat, "Du må velge filformat!"},
+        {-1, true, V::Melding, unknown},
+        {8, true, V::Melding, unknown},
+    };
+    for (const auto& [format, unattended, vei, text] : cases) {
+        const TEksportValg valg = EksportFor(format, unattended);
+        EXPECT_EQ(valg.Vei, vei) << format << " " << unattended;
+        EXPECT_EQ(valg.Tekst, QString::fromUtf8(text)) << format << " " << unattended;
+    }
+}
+
+// The files the dialog proposes: the save dialog per format and the suffix a bare name gets,
+// and the names in the installation's export folder and of DI-Regnskap's files.
+TEST(TilRegnskapDlgRules, ProposedFiles)
+{
+    using namespace ostrel::accounting::tilregnskapdlg;
+    const char* suffixNote = "Lagre importfil (det legges på klientnr som suffix)";
+    const std::tuple<int, const char*, const char*, const char*, const char*> dialogs[] = {
+        {ffMamut, "Lagre importfil", "Tekst filer (*.txt)", "/x/mamut", "/x/mamut.txt"},
+        {ffUniMicro, "Lagre importfil", "Tekst filer (*.txt)", "/x/uni.dat", "/x/uni.dat"},
+        {ffVismaBusiness, suffixNote, "Tekst filer (*.txt)", "/x/vb", "/x/vb.txt"},
+        {ffXledger, suffixNote, "Felt med tegnskille (*.csv)", "/x.d/xl", "/x.d/xl.csv"},
+        {ffDIRegnskap, "Lagre importfil", "XML files (*.xml)", "di", "di.xml"},
+    };
+    for (const auto& [format, caption, filter, chosen, file] : dialogs) {
+        const TImportfil f = ImportfilFor(format);
+        EXPECT_EQ(f.Caption, QString::fromUtf8(caption)) << format;
+        EXPECT_EQ(f.Filter, QString::fromUtf8(filter)) << format;
+        EXPECT_EQ(WithSuffix(QString::fromUtf8(chosen), f.Suffix), QString::fromUtf8(file)) << format;
+    }
+    const QDateTime now(QDate(2026, 3, 5), QTime(7, 4, 9));
+    EXPECT_EQ(ExportFolderFile(QStringLiteral("/srv/eksport"), 1000, now, {}, QStringLiteral(".txt")),
+              QStringLiteral("/srv/eksport/1000-2026-03-05-0704.txt"));
+    EXPECT_EQ(ExportFolderFile(QStringLiteral("/srv/eksport/"), 7, now, QStringLiteral("Kunder"), QStringLiteral(".xml")),
+              QStringLiteral("/srv/eksport/7-2026-03-05-0704-Kunder.xml"));
+    EXPECT_EQ(DIProposedFile(now, QStringLiteral("Fakturaer")), QStringLiteral("DIImport2026-03-05-Fakturaer.xml"));
+    const std::pair<const char*, std::optional<int>> typed[] = {{" 4711 ", 4711}, {"", std::nullopt}, {"47a", std::nullopt}};
+    for (const auto& [text, nr] : typed)
+        EXPECT_EQ(TypedInvoiceNumber(QString::fromLatin1(text)), nr) << text;
+}
+
+// The account set-up: what the page shows after reading the chart of accounts, and what a save
+// writes of it.
+TEST(TilRegnskapDlgRules, AccountSetup)
+{
+    using namespace ostrel::accounting::tilregnskapdlg;
+    using Map = QHash<QString, QString>;
+    const QString ekstern = QStringLiteral("ku_type_1_salg_fritt"), franchise = QStringLiteral("ku_type_1_fr_salg_fritt");
+    const QString bank = QStringLiteral("bank");
+    const Map initial{{ekstern, QStringLiteral("3100")}, {franchise, QStringLiteral("3100")}, {bank, QStringLiteral("1920")}};
+    const std::pair<Map, Map> shown[] = {
+        // Nothing stored: the initial accounts.
+        {{}, initial},
+        // The franchise account follows a stored external one until it has its own.
+        {{{ekstern, QStringLiteral("3105")}}, {{ekstern, QStringLiteral("3105")}, {franchise, QStringLiteral("3105")}, {bank, QStringLiteral("1920")}}},
+        {{{ekstern, QStringLiteral("3105")}, {franchise, QStringLiteral("3108")}, {QStringLiteral("porto"), QStringLiteral("3060")}},
+         {{ekstern, QStringLiteral("3105")}, {franchise, QStringLiteral("3108")}, {bank, QStringLiteral("1920")}}},
+    };
+    for (const auto& [stored, expected] : shown)
+        EXPECT_EQ(ShownAccounts(stored, initial), expected) << stored.size();
+
+    const Map loaded{{ekstern, QStringLiteral("3100")}, {bank, QStringLiteral("1920")}};
+    using Changes = QList<std::pair<QString, QString>>;
+    const std::pair<Map, Changes> saved[] = {
+        {{{ekstern, QStringLiteral(" 3100 ")}, {bank, QStringLiteral("1920")}}, {}},
+        {{{ekstern, QStringLiteral("3100")}, {bank, QStringLiteral(" 1921")}}, {{bank, QStringLiteral("1921")}}},
+        {{{ekstern, QStringLiteral("3100")}, {bank, QString()}}, {{bank, QString()}}},
+    };
+    for (const auto& [page, changes] : saved)
+        EXPECT_EQ(ChangedAccounts(loaded, page), changes) << page.value(bank).toStdString();
+
+    // The types: kept values, else empty; the payment posting type falls back to its own value.
+    const QString payment = QStringLiteral("teInnbetPosteringstype"), invoice = QStringLiteral("teInternFakturaBilagsart");
+    const std::tuple<QVariantHash, const char*, const char*> types[] = {
+        {{}, "", "40"},
+        {{{invoice, QStringLiteral("12")}, {payment, QString()}}, "12", ""},
+        {{{payment, QStringLiteral("41")}}, "", "41"},
+    };
+    for (const auto& [kept, invoiceText, paymentText] : types) {
+        const Map texts = TypeTexts(QStringLiteral("40"), [&kept](const QString& edit) { return kept.value(edit); });
+        EXPECT_EQ(texts.size(), TypeEdits().size());
+        EXPECT_EQ(texts.value(invoice), QString::fromLatin1(invoiceText)) << kept.size();
+        EXPECT_EQ(texts.value(payment), QString::fromLatin1(paymentText)) << kept.size();
+    }
 }
 
 TBilagslinje Row(int op, int ik, const char* kasse, int voucher, const char* belop, int konto, const QVariant& avd)

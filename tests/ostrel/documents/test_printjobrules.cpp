@@ -1,6 +1,6 @@
 // The print-job rules as tables of cases: where the callers' conditions and sort orders go,
-// the batch file names, the payment references, the placeholders, and what one document is
-// rendered to.
+// the batch file names, the payment references, the placeholders, what one document is
+// rendered to, the names of rendered and e2b files, and the copies, bin and recipients.
 #include "ostrel/documents/printjobrules.h"
 
 #include <QHash>
@@ -206,6 +206,100 @@ TEST(PrintJobRules, DocumentPlans)
             EXPECT_EQ(p.Renders[i].Attach, c.renders[i].Attach) << c.name;
         }
     }
+}
+
+// Whether a document's invoice gets an e2b file and its files go to the EDI server.
+TEST(PrintJobRules, E2bFilesAndEdiUploads)
+{
+    using J = TPrintJobType;
+    struct Case {
+        const char* name;
+        J job;
+        int invoiceFormats;
+        bool hasEdiServer, preview, print, fileOnly;
+        bool e2b, upload;
+    } cases[] = {
+        {"invoice with the e2b bit", J::pjtEksternfaktura, 8, false, false, false, false, true, true},
+        {"internal invoice, e2b and PDF", J::pjtInternfaktura, 9, false, false, false, false, true, true},
+        {"invoice without the bit", J::pjtPostordrefaktura, 1, false, false, false, false, false, false},
+        {"previewed", J::pjtEksternfaktura, 8, false, true, false, false, false, false},
+        {"printed", J::pjtEksternfaktura, 8, true, false, true, false, false, false},
+        {"files only", J::pjtEksternfaktura, 8, true, false, false, true, false, false},
+        {"packing slip to an EDI server", J::pjtPakkseddel, 8, true, false, false, false, false, true},
+        {"confirmation without EDI server", J::pjtOrdrebekreftelse, 8, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        TDocumentFacts f;
+        f.Job = c.job;
+        f.InvoiceFormats = c.invoiceFormats;
+        f.HasEdiServer = c.hasEdiServer;
+        f.DefaultPreview = c.preview;
+        f.DefaultPrint = c.print;
+        f.RenderToFileOnly = c.fileOnly;
+        const TDocumentPlan p = PlanDocument(f);
+        EXPECT_EQ(p.E2bFile, c.e2b) << c.name;
+        EXPECT_EQ(p.UploadToEdi, c.upload) << c.name;
+    }
+}
+
+// The files of a run: the folders, the base name of an order's rendered documents, the file of
+// each format beside it and the e2b file with its backup.
+TEST(PrintJobRules, FileNamesOfARun)
+{
+    EXPECT_EQ(OutputFolder(QString(), QStringLiteral("/app")), QStringLiteral("/app/"));
+    EXPECT_EQ(OutputFolder(QStringLiteral("/ut/"), QStringLiteral("/app")), QStringLiteral("/ut/"));
+    EXPECT_EQ(OutputFolder(QStringLiteral("C:\\ut\\"), QStringLiteral("/app")), QStringLiteral("C:\\ut\\"));
+    EXPECT_EQ(RenderFolder(QString(), QStringLiteral("/tmp/")), QStringLiteral("/tmp/InvoiceExport/"));
+    EXPECT_EQ(RenderFolder(QStringLiteral("/faktura"), QStringLiteral("/tmp/")), QStringLiteral("/faktura/"));
+
+    using J = TPrintJobType;
+    const std::tuple<std::optional<QString>, J, std::optional<int>, const char*> bases[] = {
+        {std::nullopt, J::pjtEksternfaktura, 4711, "/f/004711.temp"},
+        {std::nullopt, J::pjtEksternfaktura, std::nullopt, "/f/000042.temp"},
+        {std::nullopt, J::pjtPakkseddel, 4711, "/f/000042.temp"},
+        {std::nullopt, J::pjtTilbud, 4711, "/f/000042.temp"},
+        {std::nullopt, J::pjtBestilling, 1234567, "/f/1234567.temp"},
+        {QStringLiteral("Kunde"), J::pjtOrdrebekreftelse, 4711, "/f/Kunde_000042.temp"},
+        {QString(), J::pjtInternfaktura, 4711, "/f/_004711.temp"},
+    };
+    for (const auto& [prefix, job, invoiceNo, base] : bases)
+        EXPECT_EQ(RenderBaseName(QStringLiteral("/f/"), prefix, job, 42, invoiceNo), QString::fromLatin1(base)) << base;
+
+    using F = TOstrelInvoiceExportFormats;
+    const std::pair<F, const char*> files[] = {
+        {F::efPDF, "/f/x.y/004711.pdf"}, {F::efCSV, "/f/x.y/004711.csv"}, {F::efXML, "/f/x.y/Invoice 004711.xml"}};
+    for (const auto& [format, file] : files)
+        EXPECT_EQ(ExportFileName(QStringLiteral("/f/x.y/004711.temp"), format), QString::fromLatin1(file)) << file;
+
+    const TE2bFiles e2b = E2bFiles(QStringLiteral("/app/"), 10042);
+    EXPECT_EQ(e2b.Outgoing, QStringLiteral("/app/E2BNets/TilNets/PRODEFAKTB2B_10042_e2b.xml"));
+    EXPECT_EQ(e2b.Backup, QStringLiteral("/app/E2BNets/TilNetsBackup/PRODEFAKTB2B_10042_e2b.xml"));
+    EXPECT_EQ(e2b.BackupDir, QStringLiteral("/app/E2BNets/TilNetsBackup/"));
+}
+
+// The copies and paper bin of a print, and the addresses of a recipient text.
+TEST(PrintJobRules, CopiesBinsAndRecipients)
+{
+    const std::tuple<int, int, int> copies[] = {{0, 0, 1}, {0, 3, 3}, {2, 3, 2}, {-1, 0, 1}, {1, 0, 1}};
+    for (const auto& [job, setting, expected] : copies)
+        EXPECT_EQ(PrintCopies(job, setting), expected) << job << " " << setting;
+
+    // QPrinter::PaperSource: OnlyOne 0, Lower 1, Manual 3, Cassette 11, FormSource 12.
+    const std::pair<const char*, std::optional<int>> bins[] = {
+        {"", std::nullopt},     {"First", std::nullopt}, {"Auto", std::nullopt}, {"Skuff 2", std::nullopt},
+        {"Upper", 0},           {"Lower", 1},            {"Manual", 3},          {"Cassette", 11},
+        {"Last", 12}};
+    for (const auto& [bin, source] : bins)
+        EXPECT_EQ(PaperSourceOfBin(QString::fromLatin1(bin)), source) << bin;
+
+    const std::pair<const char*, QStringList> recipients[] = {
+        {"a@b.no", {QStringLiteral("a@b.no")}},
+        {" a@b.no; c@d.no ,e@f.no", {QStringLiteral("a@b.no"), QStringLiteral("c@d.no"), QStringLiteral("e@f.no")}},
+        {" ;, ; ", {}},
+        {"", {}},
+    };
+    for (const auto& [text, addresses] : recipients)
+        EXPECT_EQ(MailRecipients(QString::fromLatin1(text)), addresses) << text;
 }
 
 } // namespace
