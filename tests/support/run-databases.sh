@@ -7,7 +7,7 @@
 #       they are done with, and it drops them, a few side by side, so that the checkpoint a
 #       drop makes the server wait for is waited for here, by one process for the whole run,
 #       and not by the programs (nor by as many sessions as there are programs); copies that
-#       killed programs of an earlier run left are queued for it first
+#       killed test programs left, of any tree, are queued for it first
 #   run-databases.sh cleanup <ostreldb> <template> <folder>  stops the dropper and drops the
 #       template and every database named after it that is left: the demo shop, and copies
 #       whose drop is still queued or that a killed program left behind; then the roles left
@@ -56,9 +56,9 @@ case $action in
     [[ -n $folder ]] || { echo "Mappe mangler" >&2; exit 2; }
     mkdir -p "$folder"
     rm -f "$folder"/stop
-    # Copies an earlier run of this tree left when it was killed (their program is gone) go to
+    # Copies that killed runs left (of this tree or another's: their program is gone) go to
     # this run's dropper first: a few such runs would otherwise fill the disk.
-    psql -X -q -d postgres -At -c "select datname from pg_database where starts_with(datname, '${template}_')" |
+    psql -X -q -d postgres -At -c "select datname from pg_database where datname ~ '^ostrel_tmpl_[0-9a-f]+_.*_[0-9]+_[0-9]+$'" |
       while read -r name; do
         [[ $name =~ _([0-9]+)_[0-9]+$ ]] || continue
         [[ -d /proc/${BASH_REMATCH[1]} ]] || touch "$folder/db.$name"
