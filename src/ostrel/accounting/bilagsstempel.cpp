@@ -2,6 +2,8 @@
 
 #include "core/dataset.h"
 
+#include <QCoreApplication>
+
 namespace ostrel::accounting {
 
 TBilagslinje BilagslinjeFra(const TDataSet& q)
@@ -55,6 +57,19 @@ QString SqlText(const QString& text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
+bool SammeOppgjor(const TBilagslinje& a, const TBilagslinje& b)
+{
+    return a.OpId == b.OpId && a.IkKuId == b.IkKuId && a.Kassenr == b.Kassenr;
+}
+
+void Fremdrift(const std::function<void(const QString&)>& status, const QString& text)
+{
+    if (!status)
+        return;
+    status(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 QString TOppgjorStempel::Where(const TBilagslinje& r)
 {
     return QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and Pos_Op_KasseNr = %3")
@@ -66,7 +81,7 @@ QString TOppgjorStempel::Where(const TBilagslinje& r)
 void TOppgjorStempel::Skrevet(const TBilagslinje& r, qlonglong batch)
 {
     const qlonglong nr = r.Bilagsnummer.toLongLong();
-    if (!FAny || FForrige.OpId != r.OpId || FForrige.IkKuId != r.IkKuId || FForrige.Kassenr != r.Kassenr) {
+    if (!FAny || !SammeOppgjor(FForrige, r)) {
         if (FAny) {
             FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2").arg(nr).arg(Where(FForrige));
             if (FStempler)

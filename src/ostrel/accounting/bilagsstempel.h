@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class TDataSet;
 
@@ -21,6 +22,12 @@ QList<TBilagslinje> Bilagslinjer(TDataSet& q);
 bool UtenBelop(const TBilagslinje& r);
 // A text as an SQL string literal, every quote doubled.
 QString SqlText(const QString& text);
+// The two lines belong to one till settlement (the same settlement, department and till).
+bool SammeOppgjor(const TBilagslinje& a, const TBilagslinje& b);
+// Shows a progress text and lets the window repaint. User input waits: the writers run
+// inside the transfer's transaction, and an edit, a refresh or a close of the window must
+// not run under them.
+void Fremdrift(const std::function<void(const QString&)>& status, const QString& text);
 
 // One stamp as the statements above make it, for the database function that applies them:
 // a null leaves the settlement's column as it is.

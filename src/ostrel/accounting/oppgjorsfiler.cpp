@@ -4,7 +4,6 @@
 
 #include "core/exception.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -105,14 +104,14 @@ QStringList& WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, Q
 {
     TOppgjorStempel stempel(sql, stempler);
     bool first = text.isEmpty();
+    const TBilagslinje* forrige = nullptr;
     for (const TBilagslinje& r : rows) {
         if (UtenBelop(r))
             continue;
-        if (status) {
-            status(QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
-                       .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
-            QCoreApplication::processEvents();
-        }
+        if (!forrige || !SammeOppgjor(*forrige, r))
+            Fremdrift(status, QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
+                                  .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
+        forrige = &r;
         if (!first)
             text += QLatin1Char('\n');
         first = false;

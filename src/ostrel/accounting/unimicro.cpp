@@ -5,8 +5,6 @@
 
 #include "core/exception.h"
 
-#include <QCoreApplication>
-
 namespace ostrel::accounting {
 
 QString UmAmount(TCurrency value)
@@ -62,15 +60,15 @@ QStringList& TUniMicro::CreateBilagBatchFromOstrelDataset(QStringList& lines, co
     const int batch = NextBatchNumber ? NextBatchNumber() : 0;
     const QString format = DateFormat.isEmpty() ? QStringLiteral("ddmmyy") : DateFormat;
     TOppgjorStempel stempel(sql, Stempler);
+    const TBilagslinje* forrige = nullptr;
     for (const TBilagslinje& r : rows) {
         if (UtenBelop(r))
             continue;
-        if (Status) {
-            Status((bankoppgjor ? QStringLiteral("Behandler bankoppgjør for avd %1, salgsdato %2")
-                                : QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2"))
-                       .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
-            QCoreApplication::processEvents();
-        }
+        if (!forrige || !SammeOppgjor(*forrige, r))
+            Fremdrift(Status, (bankoppgjor ? QStringLiteral("Behandler bankoppgjør for avd %1, salgsdato %2")
+                                           : QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2"))
+                                  .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
+        forrige = &r;
         // No field may hold a comma, or the record's fields would shift.
         QStringList f{QStringLiteral("60"), Text(r.Bilagsnummer), UmDate(r.RegDato, format), Text(r.Konto), Text(r.Avd),
                       UmText(r.Prosjekt), MvaKode(r), UmText(r.Tekst), UmAmount(r.Belop), UmText(BrukerId)};

@@ -87,8 +87,8 @@ TEST(UniMicroWriter, SettlementRecordsMatchTheReferenceAndBalance)
     EXPECT_EQ(CompareText(QStringLiteral("accounting/unimicro-settlement.txt"), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
               QString());
     EXPECT_EQ(sql, QStringList{QStringLiteral("select 1")} + ThreeStamps(71));
-    EXPECT_EQ(status.size(), 7);
-    EXPECT_EQ(status.value(0), QStringLiteral("Behandler dagsoppgjør for avd 12, salgsdato 15.03.2024"));
+    // Progress once per settlement, not per line.
+    EXPECT_EQ(status, QStringList(3, QStringLiteral("Behandler dagsoppgjør for avd 12, salgsdato 15.03.2024")));
     QHash<QString, TCurrency> sums;
     for (const QString& line : lines) {
         const QStringList f = line.split(QLatin1Char(','));
@@ -232,6 +232,37 @@ TEST(DIRegnskapWriter, ValuesAndFailures)
         ADD_FAILURE() << "missing key";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Konto Bank ble ikke funnet"));
+    }
+}
+
+// The writers run inside the transfer's transaction: each settlement's progress once, however
+// many lines it has (three settlements of seven lines with an amount).
+TEST(SettlementWriters, ProgressOncePerSettlement)
+{
+    const QList<std::function<void(const std::function<void(const QString&)>&)>> writers = {
+        [](const auto& status) {
+            TUniMicro w;
+            w.Status = status;
+            QStringList lines, sql;
+            w.CreateBilagBatchFromOstrelDataset(lines, ThreeSettlements(), false, sql);
+        },
+        [](const auto& status) {
+            TDIRegnskap w;
+            w.EntryDate = QDateTime(QDate(2024, 3, 16), QTime(0, 0));
+            w.Status = status;
+            QStringList sql;
+            w.CreateBilagBatchFromOstrelDataset(TwoHeads(), sql);
+        },
+        [](const auto& status) {
+            QString text;
+            QStringList sql;
+            WriteXledgerLines(text, ThreeSettlements(), sql, 1, status);
+        },
+    };
+    for (qsizetype i = 0; i < writers.size(); ++i) {
+        QStringList status;
+        writers.at(i)([&status](const QString& s) { status << s; });
+        EXPECT_EQ(status, QStringList(3, QStringLiteral("Behandler dagsoppgjør for avd 12, salgsdato 15.03.2024"))) << "writer " << i;
     }
 }
 
