@@ -52,11 +52,6 @@ bool UtenBelop(const TBilagslinje& r)
     return r.Belop <= TCurrency::FromScaled(1) && r.Belop >= TCurrency::FromScaled(-1);
 }
 
-QString SqlText(const QString& text)
-{
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
 bool SammeOppgjor(const TBilagslinje& a, const TBilagslinje& b)
 {
     return a.OpId == b.OpId && a.IkKuId == b.IkKuId && a.Kassenr == b.Kassenr;
@@ -70,27 +65,12 @@ void Fremdrift(const std::function<void(const QString&)>& status, const QString&
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString TOppgjorStempel::Where(const TBilagslinje& r)
-{
-    return QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and Pos_Op_KasseNr = %3")
-        .arg(r.OpId)
-        .arg(r.IkKuId)
-        .arg(SqlText(r.Kassenr));
-}
-
 void TOppgjorStempel::Skrevet(const TBilagslinje& r, qlonglong batch)
 {
     const qlonglong nr = r.Bilagsnummer.toLongLong();
     if (!FAny || !SammeOppgjor(FForrige, r)) {
-        if (FAny) {
-            FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2").arg(nr).arg(Where(FForrige));
-            if (FStempler)
-                FStempler->append({FForrige.OpId, FForrige.IkKuId, FForrige.Kassenr, QVariant(), QVariant(), nr});
-        }
-        FSql << QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = %1, Pos_Op_BilagNrFra = %2 where %3")
-                    .arg(batch)
-                    .arg(nr)
-                    .arg(Where(r));
+        if (FAny && FStempler)
+            FStempler->append({FForrige.OpId, FForrige.IkKuId, FForrige.Kassenr, QVariant(), QVariant(), nr});
         if (FStempler)
             FStempler->append({r.OpId, r.IkKuId, r.Kassenr, batch, nr, QVariant()});
     }
@@ -100,12 +80,7 @@ void TOppgjorStempel::Skrevet(const TBilagslinje& r, qlonglong batch)
 
 void TOppgjorStempel::Finish()
 {
-    if (!FAny)
-        return;
-    FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2")
-                .arg(FForrige.Bilagsnummer.toLongLong())
-                .arg(Where(FForrige));
-    if (FStempler)
+    if (FAny && FStempler)
         FStempler->append({FForrige.OpId, FForrige.IkKuId, FForrige.Kassenr, QVariant(), QVariant(),
                            FForrige.Bilagsnummer.toLongLong()});
 }

@@ -163,13 +163,13 @@ QString Text(const QVariant& v)
 
 } // namespace
 
-QStringList& TDIRegnskap::CreateBilagBatchFromOstrelDataset(const QList<TBilagslinje>& rows, QStringList& sql)
+void TDIRegnskap::CreateBilagBatchFromOstrelDataset(const QList<TBilagslinje>& rows)
 {
     if (!EntryDate.isValid())
         EntryDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     if (rows.isEmpty())
         throw Exception(QStringLiteral("Datasettet inneholder ingen bilag"));
-    TOppgjorStempel stempel(sql, Stempler);
+    TOppgjorStempel stempel(Stempler);
     const bool ingen = DoNotUseDeptAndProject;
     const TBilagslinje* forrige = nullptr;
     for (qsizetype i = 0; i < rows.size();) {
@@ -225,7 +225,6 @@ QStringList& TDIRegnskap::CreateBilagBatchFromOstrelDataset(const QList<TBilagsl
         ImportFile->EndTag(QStringLiteral("Transaction"));
     }
     stempel.Finish();
-    return sql;
 }
 
 void TDIRegnskap::SaveFile(const QString& aFilename)

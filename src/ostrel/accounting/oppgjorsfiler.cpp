@@ -99,10 +99,10 @@ QString XledgerSettlementLine(const TBilagslinje& r)
     return f.join(QLatin1Char(';'));
 }
 
-QStringList& WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, QStringList& sql, int batch,
-                               const std::function<void(const QString&)>& status, QList<TOppgjorStempling>* stempler)
+void WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, int batch, QList<TOppgjorStempling>* stempler,
+                       const std::function<void(const QString&)>& status)
 {
-    TOppgjorStempel stempel(sql, stempler);
+    TOppgjorStempel stempel(stempler);
     bool first = text.isEmpty();
     const TBilagslinje* forrige = nullptr;
     for (const TBilagslinje& r : rows) {
@@ -119,7 +119,6 @@ QStringList& WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, Q
         stempel.Skrevet(r, batch);
     }
     stempel.Finish();
-    return sql;
 }
 
 QString XledgerDepartmentFileName(const QString& exportName, int ikKuId, const QString& departmentFolder)

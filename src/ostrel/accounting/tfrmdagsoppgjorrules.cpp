@@ -364,8 +364,7 @@ bool TfrmDagsoppgjor::TransferToDIRegnskap(bool approved, int ikKuId)
         writer.ErrorBox = [this](const QString& text) { Tell(text, TMsgDlgType::mtError); };
         writer.NextId = [](const char* name) { return NextId(name); };
         writer.Stempler = &merking.Stempler;
-        QStringList sql;
-        writer.CreateBilagBatchFromOstrelDataset(rows, sql);
+        writer.CreateBilagBatchFromOstrelDataset(rows);
         file.Append(writer.ImportFile->Text());
     };
     return RunWriter(s, approved, DepartmentFileName(ikKuId));
@@ -381,8 +380,8 @@ bool TfrmDagsoppgjor::TransferToUniMicro(bool approved, int ikKuId)
         writer.Status = [this](const QString& text) { StatusLabel()->setText(text); };
         writer.NextBatchNumber = [] { return NextId("UniMicro_Buntnummer"); };
         writer.Stempler = &merking.Stempler;
-        QStringList lines, sql;
-        writer.CreateBilagBatchFromOstrelDataset(lines, rows, false, sql);
+        QStringList lines;
+        writer.CreateBilagBatchFromOstrelDataset(lines, rows, false);
         if (!lines.isEmpty())
             file.Append(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     };
@@ -398,9 +397,8 @@ bool TfrmDagsoppgjor::TransferToXledger(bool approved, int ikKuId)
                .EmptyIsWarning = true};
     s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime&, TMerking& merking) {
         QString text;
-        QStringList sql;
-        WriteXledgerLines(text, rows, sql, NextId("Xledger_Buntnummer"),
-                          [this](const QString& status) { StatusLabel()->setText(status); }, &merking.Stempler);
+        WriteXledgerLines(text, rows, NextId("Xledger_Buntnummer"), &merking.Stempler,
+                          [this](const QString& status) { StatusLabel()->setText(status); });
         file.Append(text);
     };
     return RunWriter(s, approved, DepartmentFileName(ikKuId));
@@ -438,8 +436,7 @@ bool TfrmDagsoppgjor::TransferToM3(int ikKuId)
     // The files carry no batch number of their own: the settlements get one of the run, with
     // their voucher range in file order, so that they are booked like the other systems'.
     TMerking merking;
-    QStringList sql;
-    TOppgjorStempel stempel(sql, &merking.Stempler);
+    TOppgjorStempel stempel(&merking.Stempler);
     const int batch = NextId("M3_Buntnummer");
     for (const TBilagslinje& r : rows)
         stempel.Skrevet(r, batch);

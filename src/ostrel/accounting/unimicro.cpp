@@ -54,12 +54,11 @@ QString MvaKode(const TBilagslinje& r)
 
 } // namespace
 
-QStringList& TUniMicro::CreateBilagBatchFromOstrelDataset(QStringList& lines, const QList<TBilagslinje>& rows,
-                                                          bool bankoppgjor, QStringList& sql)
+void TUniMicro::CreateBilagBatchFromOstrelDataset(QStringList& lines, const QList<TBilagslinje>& rows, bool bankoppgjor)
 {
     const int batch = NextBatchNumber ? NextBatchNumber() : 0;
     const QString format = DateFormat.isEmpty() ? QStringLiteral("ddmmyy") : DateFormat;
-    TOppgjorStempel stempel(sql, Stempler);
+    TOppgjorStempel stempel(Stempler);
     const TBilagslinje* forrige = nullptr;
     for (const TBilagslinje& r : rows) {
         if (UtenBelop(r))
@@ -81,7 +80,6 @@ QStringList& TUniMicro::CreateBilagBatchFromOstrelDataset(QStringList& lines, co
     }
     if (!bankoppgjor)
         stempel.Finish();
-    return sql;
 }
 
 } // namespace ostrel::accounting
