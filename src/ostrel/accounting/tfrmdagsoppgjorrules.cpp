@@ -115,6 +115,13 @@ int NextId(const char* name)
     return kNesteId.Value({{QStringLiteral("Navn"), QString::fromLatin1(name)}}).toInt();
 }
 
+// A row's value read without moving the dataset: a move makes the grid follow and load the
+// row's details.
+QVariant Cell(TDataSet* ds, int row, const char* field)
+{
+    return ds->CellValue(row, ds->FieldByName(QString::fromLatin1(field))->Index());
+}
+
 QString StatusWord(bool approved)
 {
     return approved ? QStringLiteral("Godkjent og overført") : QStringLiteral("Bokført");
@@ -170,16 +177,13 @@ void TfrmDagsoppgjor::MakeVouchersFromList()
     QList<int> op, avd;
     QStringList kasse;
     const bool igjen = cbOverPaaNytt->isVisible() && cbOverPaaNytt->isChecked();
-    const int remembered = qryOppgjor->RecNo();
-    for (qryOppgjor->First(); !qryOppgjor->Eof(); qryOppgjor->Next()) {
-        if (!igjen && (qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Status"))->AsInteger() & 7) != 0)
+    for (int row = 0; row < qryOppgjor->RecordCount(); ++row) {
+        if (!igjen && (Cell(qryOppgjor, row, "Pos_Op_Status").toInt() & 7) != 0)
             continue;
-        op << qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Id"))->AsInteger();
-        avd << qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Ik_Ku_ID"))->AsInteger();
-        kasse << qryOppgjor->FieldByName(QStringLiteral("Pos_Op_KasseNr"))->AsString();
+        op << Cell(qryOppgjor, row, "Pos_Op_Id").toInt();
+        avd << Cell(qryOppgjor, row, "Pos_Op_Ik_Ku_ID").toInt();
+        kasse << Cell(qryOppgjor, row, "Pos_Op_KasseNr").toString();
     }
-    if (remembered > 0)
-        qryOppgjor->SetRecNo(remembered);
     try {
         (IsAlternative() ? kLagKonteringCustom : kLagKontering).Value({{QStringLiteral("Op"), QVariant::fromValue(op)},
                              {QStringLiteral("Kasse"), kasse.join(QChar(31))},
@@ -561,13 +565,12 @@ void TfrmDagsoppgjor::btnApproveClick()
                                    ? viewKontantOppgjor->SelectedRecords()
                                    : QList<int>();
     for (int rec : records) {
-        qryKontantOppgjor->SetRecNo(rec + 1);
-        auto f = [this](const char* n) { return qryKontantOppgjor->FieldByName(QString::fromLatin1(n)); };
-        if ((f("Status")->AsInteger() & 7) != 1)
+        if ((Cell(qryKontantOppgjor, rec, "Status").toInt() & 7) != 1)
             continue;
-        avd << f("ik_ku_id")->AsInteger();
-        datoer << f("Dato")->Value().toDate().toString(Qt::ISODate);
-        korrigert << (f("Korrigert")->IsNull() ? QString() : TCurrency::FromVariant(f("Korrigert")->Value()).ToPlainString());
+        avd << Cell(qryKontantOppgjor, rec, "ik_ku_id").toInt();
+        datoer << Cell(qryKontantOppgjor, rec, "Dato").toDate().toString(Qt::ISODate);
+        const QVariant k = Cell(qryKontantOppgjor, rec, "Korrigert");
+        korrigert << (k.isNull() ? QString() : TCurrency::FromVariant(k).ToPlainString());
     }
     TScopedTransaction tx(ostrel::db::kMainConnection);
     FTransaction = &tx;

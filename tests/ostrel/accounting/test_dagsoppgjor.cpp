@@ -4,6 +4,7 @@
 // the transfer to Visma Business with the approval of the cash, two users approving at once,
 // and the unattended run.
 #include "accountingfixture.h"
+#include "sentstatements.h"
 
 #include "ostrel/accounting/tdatedialog.h"
 #include "ostrel/accounting/tfradagsoppgjorsumrapport.h"
@@ -285,6 +286,54 @@ TEST_F(DagsoppgjorTest, ADayOfTwoTillsBookedAndItsCashApprovedWithADifference)
         EXPECT_TRUE(kontant.contains(text)) << text;
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Bilagslinje")).toInt(), 0);
     EXPECT_EQ(w->qryKontantOppgjor->FieldByName(QStringLiteral("DisplayStatus"))->AsString(), QStringLiteral("Godkjent med endring"));
+}
+
+// The transfer and the approval read the listed rows without moving to them: a move loads
+// the row's details (two statements per settlement, one per department-day) inside the
+// transaction. Each loads what a refresh loads, no more.
+TEST_F(DagsoppgjorTest, ATransferAndAnApprovalLoadNoDetailsPerRow)
+{
+    auto w = Open();
+    const auto details = [](const TSentStatements& sent) {
+        return sent.Count(QStringLiteral("as KasseSum")) + sent.Count(QStringLiteral("Pos_Bbi_Avstem_Sesjonsnummer"))
+               + sent.Count(QStringLiteral("'Endring Veksel'"));
+    };
+    int refresh = 0;
+    {
+        const TSentStatements sent;
+        w->btnRefresh->click();
+        Settle();
+        refresh = details(sent);
+    }
+    ASSERT_GT(refresh, 0) << "the counting sees the detail statements";
+    ASSERT_GE(w->qryOppgjor->RecordCount(), 3);
+    {
+        const TSentStatements sent;
+        TSaveAs save(File(QStringLiteral("kasse.txt")));
+        PostingDateOk();
+        w->btnTransfer->click();
+        Settle();
+        EXPECT_EQ(details(sent), refresh) << "transfer";
+    }
+    ASSERT_EQ(Status(5, "1"), 9);
+    // Two booked department-days: 30 November's and the one just booked.
+    w->deOppgjorFra->setDate(QDate(2026, 11, 30));
+    w->btnRefresh->click();
+    w->tcOppgjor->setCurrentIndex(1);
+    Settle();
+    ASSERT_EQ(w->qryKontantOppgjor->RecordCount(), 2);
+    w->viewKontantOppgjor->selectAll();
+    Settle();
+    {
+        const TSentStatements sent;
+        TSaveAs save(File(QStringLiteral("kontant.txt")));
+        PostingDateOk();
+        w->btnApprove->click();
+        Settle();
+        EXPECT_EQ(details(sent), refresh) << "approval";
+    }
+    EXPECT_EQ(Status(4, "1"), 11) << "approved";
+    EXPECT_EQ(Status(5, "1"), 11) << "approved";
 }
 
 TEST_F(DagsoppgjorTest, AFailedOrCancelledApprovalLeavesNothingBehind)
