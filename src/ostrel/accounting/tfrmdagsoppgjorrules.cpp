@@ -474,9 +474,9 @@ bool TfrmDagsoppgjor::TransferToVismaGlobal(bool approved)
     StatusLabel()->show();
     THideLabel hide{StatusLabel()};
     auto vouchers = kBilag.Open();
-    if (vouchers->IsEmpty())
+    const QList<TBilagslinje> rows = Bilagslinjer(*vouchers);
+    if (rows.isEmpty())
         throw Exception(QStringLiteral("Det er ingen transaksjoner å overføre til Visma."));
-    const QList<TBilagslinje> rows = ReadVouchers();
     TVismaVoucherEntry entry(&global);
     entry.SetNoGUI(NoGUI);
     entry.EntryDate = PostingDate(rows, true);

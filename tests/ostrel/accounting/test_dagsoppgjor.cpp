@@ -455,8 +455,11 @@ TEST_F(DagsoppgjorTest, TheDayToVismaGlobalAsOneBatch)
         w->LogFilename = File(QStringLiteral("Ostrel_Dagsoppgjor.log"));
         if (c.logon == 0)
             PostingDateOk();
+        const TSentStatements sent;
         w->btnTransfer->click();
         Settle();
+        // The vouchers are read once.
+        EXPECT_EQ(sent.Count(QStringLiteral("from Bilagslinje l join Bilagshode h")), c.logon == 0 ? 1 : 0);
         ASSERT_EQ(state->Batches.size(), c.batches) << (*Boxes)->Texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Value(QStringLiteral("select count(*) from PosOppgjor where Pos_Op_Status = 9 and Pos_Op_Buntnr = 41")).toInt(),
                   c.booked);
