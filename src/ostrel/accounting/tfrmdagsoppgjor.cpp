@@ -101,7 +101,7 @@ select o.Pos_Op_KasseNr as Kassenr, o.Pos_Op_Id, 1 as Rekkefolge, f.Pos_Bf_Navn 
   join PosOppgjorBetaling b on b.Pos_Ob_Op_Id = o.Pos_Op_Id and b.Pos_Ob_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
    and b.Pos_Ob_Op_KasseNr = o.Pos_Op_KasseNr and b.Pos_Ob_Bf_Id in (1, 5)
   join PosBetalingform f on f.Pos_Bf_Id = b.Pos_Ob_Bf_Id
- where o.Pos_Op_Ik_Ku_ID = :avd and to_char(o.Pos_Op_Tidspunkt, 'YYYY.MM.DD') = :sdato
+ where o.Pos_Op_Ik_Ku_ID = :avd and o.Pos_Op_Tidspunkt >= :fra and o.Pos_Op_Tidspunkt < :til
 union all
 select o.Pos_Op_KasseNr, o.Pos_Op_Id, 2, 'Endring Veksel', forrige.v, denne.v, coalesce(denne.v, 0) - coalesce(forrige.v, 0),
        -forrige.v
@@ -114,7 +114,7 @@ select o.Pos_Op_KasseNr, o.Pos_Op_Id, 2, 'Endring Veksel', forrige.v, denne.v, c
                        from PosOppgjorLinje l join PosPengeenhet p on p.Pos_Pe_Id = l.Pos_Opl_Pe_Id
                       where l.Pos_Opl_Op_Id = o.Pos_Op_Id and l.Pos_Opl_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
                         and l.Pos_Opl_Op_KasseNr = o.Pos_Op_KasseNr) denne on true
- where o.Pos_Op_Ik_Ku_ID = :avd and to_char(o.Pos_Op_Tidspunkt, 'YYYY.MM.DD') = :sdato
+ where o.Pos_Op_Ik_Ku_ID = :avd and o.Pos_Op_Tidspunkt >= :fra and o.Pos_Op_Tidspunkt < :til
  order by 1, 2, 3, 4)";
 
 const TStatement kSystemer{{.Name = "TfrmDagsoppgjor.Systemer",
@@ -481,7 +481,9 @@ void TfrmDagsoppgjor::LoadCashDetail()
         return;
     qryKontantOppgjor->SetRecNo(rec + 1);
     qryKontantDetalj->ParamByName(QStringLiteral("avd")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("ik_ku_id"))->Value());
-    qryKontantDetalj->ParamByName(QStringLiteral("sdato")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("sDato"))->AsString());
+    const QDate dag = qryKontantOppgjor->FieldByName(QStringLiteral("Dato"))->Value().toDate();
+    qryKontantDetalj->ParamByName(QStringLiteral("fra")).SetValue(dag.startOfDay());
+    qryKontantDetalj->ParamByName(QStringLiteral("til")).SetValue(dag.addDays(1).startOfDay());
     qryKontantDetalj->Open();
 }
 

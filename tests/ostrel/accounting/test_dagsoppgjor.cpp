@@ -123,10 +123,12 @@ TEST_F(DagsoppgjorTest, TheListsOfADayWithTheFranchiseFilters)
 }
 
 // The times of the settlements carry fractions of a second: a day ends where the next begins,
-// in the lists and in the summary report.
+// in the lists, the department-day's cash detail and the summary report.
 TEST_F(DagsoppgjorTest, ASettlementBelongsToTheDayItsTimeFallsIn)
 {
     auto w = Open();
+    w->tcOppgjor->setCurrentIndex(1);
+    w->viewKontantOppgjor->selectRow(0);
     w->pcGenericTop->setCurrentIndex(2);
     ASSERT_TRUE(w->AfraDagsoppgjorSumRapport);
     const struct {
@@ -145,6 +147,8 @@ TEST_F(DagsoppgjorTest, ASettlementBelongsToTheDayItsTimeFallsIn)
         w->btnRefresh->click();
         w->AfraDagsoppgjorSumRapport->btnRefresh->click();
         EXPECT_EQ(hasTill3(w->qryOppgjor, "Pos_Op_KasseNr"), c.inDay) << c.time;
+        ASSERT_TRUE(w->qryKontantDetalj->Active());
+        EXPECT_EQ(hasTill3(w->qryKontantDetalj, "Kassenr"), c.inDay) << c.time;
         EXPECT_EQ(hasTill3(w->AfraDagsoppgjorSumRapport->qrySumRapport, "Pos_Op_Kassenr"), c.inDay) << c.time;
     }
 }
