@@ -1,10 +1,7 @@
 // The statements the program sends to the server while a TSentStatements lives, counted by a
-// piece of their text: libpq's sending calls are defined again by the test program (its
-// definitions come first, see ENABLE_EXPORTS in CMakeLists.txt). Included by one source file
-// of the program.
+// piece of their text: sentstatements.cpp defines libpq's sending calls again in the test
+// program (its definitions come first, see ENABLE_EXPORTS in CMakeLists.txt).
 #pragma once
-
-#include "../../../bench/pqinterpose.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,13 +12,6 @@ inline std::mutex gLock;
 inline bool gOn = false;
 inline QStringList gSql;
 } // namespace sent
-
-void ostrel::bench::OnSent(PGconn*, const char* sql, bool, int, const char* const*)
-{
-    std::lock_guard lock(sent::gLock);
-    if (sent::gOn)
-        sent::gSql << QString::fromUtf8(sql);
-}
 
 class TSentStatements {
 public:
