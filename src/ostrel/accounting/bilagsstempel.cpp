@@ -47,6 +47,11 @@ QList<TBilagslinje> Bilagslinjer(TDataSet& q)
     return rows;
 }
 
+QString Text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
 bool UtenBelop(const TBilagslinje& r)
 {
     return r.Belop <= TCurrency::FromScaled(1) && r.Belop >= TCurrency::FromScaled(-1);

@@ -18,6 +18,8 @@ namespace ostrel::accounting {
 TBilagslinje BilagslinjeFra(const TDataSet& q);
 // All rows of the dataset, from the first.
 QList<TBilagslinje> Bilagslinjer(TDataSet& q);
+// A voucher line's value as text; a null as nothing.
+QString Text(const QVariant& v);
 // At most 0.0001 in absolute value: written nowhere, part of no settlement.
 bool UtenBelop(const TBilagslinje& r);
 // The two lines belong to one till settlement (the same settlement, department and till).

@@ -154,14 +154,6 @@ void TDIRegnskap::AddCustomer(const QList<TDIKunde>& customers)
     }
 }
 
-namespace {
-
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-} // namespace
 
 void TDIRegnskap::CreateBilagBatchFromOstrelDataset(const QList<TBilagslinje>& rows)
 {

@@ -89,9 +89,6 @@ struct TDIInnbetaling {
     int KuType = 0;
 };
 
-// Kunder.xml and owner 17 give Kunder_17.xml.
-QString DIOwnerFileName(const QString& baseName, int owner);
-
 class TDIRegnskap {
 public:
     TDIRegnskap() : ImportFile(std::make_unique<TDIImportFile>()) {}

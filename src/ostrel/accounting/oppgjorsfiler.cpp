@@ -12,11 +12,6 @@ namespace ostrel::accounting {
 
 namespace {
 
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 // A text field may hold no separator, or the fields after it would shift.
 QString Field(const QString& text)
 {
@@ -48,13 +43,6 @@ QString M3Line(const TBilagslinje& r)
         .join(QLatin1Char(';'));
 }
 
-QString M3FileName(const QString& baseName, int division)
-{
-    const QFileInfo fi(baseName);
-    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    return QDir(fi.path()).filePath(fi.completeBaseName() + QLatin1Char('_') + QString::number(division) + suffix);
-}
-
 std::vector<std::unique_ptr<TRegnskapsfil>> M3Files(QList<TBilagslinje> rows, const QString& baseName)
 {
     if (rows.isEmpty())
@@ -68,7 +56,7 @@ std::vector<std::unique_ptr<TRegnskapsfil>> M3Files(QList<TBilagslinje> rows, co
     for (const TBilagslinje& r : rows) {
         if (files.empty() || M3Division(r.Avd) != division) {
             division = M3Division(r.Avd);
-            files.push_back(std::make_unique<TRegnskapsfil>(M3FileName(baseName, division)));
+            files.push_back(std::make_unique<TRegnskapsfil>(NumberedFileName(baseName, division)));
         }
         files.back()->Append(M3Line(r) + QStringLiteral("\r\n"));
     }

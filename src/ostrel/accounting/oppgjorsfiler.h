@@ -19,8 +19,6 @@ namespace ostrel::accounting {
 // Departments 121 and 122 book in division 110, all others in 120.
 int M3Division(const QVariant& avd);
 QString M3Line(const TBilagslinje& r);
-// C:/Eksport/Dagsoppgjor.txt and division 110 give C:/Eksport/Dagsoppgjor_110.txt.
-QString M3FileName(const QString& baseName, int division);
 // The M3 files of all voucher lines, by division and voucher number, each written whole under
 // its temporary name: the caller stamps the settlements and then puts them in place. No
 // lines: "Det er ingen transaksjoner å overføre til M3.".

@@ -35,11 +35,6 @@ QString UmDate(const QDateTime& date, const QString& pattern)
 
 namespace {
 
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 // "0" outside the sales accounts 3000 to 3999; there "3" for code 1 and "5" for any other.
 QString MvaKode(const TBilagslinje& r)
 {

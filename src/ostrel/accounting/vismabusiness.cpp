@@ -34,11 +34,6 @@ QString Date(const QDateTime& d)
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 bool Skipped(const TBilagslinje& r)
 {
     // At most 0.0001 in absolute value counts as nothing.
