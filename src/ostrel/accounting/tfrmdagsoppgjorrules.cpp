@@ -98,8 +98,6 @@ const TStatement kStemple{{.Name = "TfrmDagsoppgjor.Stemple",
 const TStatement kEksportKatalog{{.Name = "TfrmDagsoppgjor.EksportKatalog",
                                   .SQL = "select trim(Itr_EksportKatalog) from InternkundeTilRegnskap where Itr_Ik_Ku_ID = :Avd",
                                   .Params = {{"Avd", TParamType::Integer}}}};
-const TStatement kNesteId{{.Name = "TfrmDagsoppgjor.NesteId", .SQL = "select dbo.GetID(:Navn)",
-                           .Params = {{"Navn", TParamType::Text}}}};
 const TStatement kKontoplan{{.Name = "TfrmDagsoppgjor.Kontoplan", .SQL = "select Kp_Id, Kp_Konto from Kontoplan"}};
 const TStatement kAvdelinger{{.Name = "TfrmDagsoppgjor.Avdelinger", .SQL = R"(
 select distinct k.Ikk_Ik_Ku_ID from InternkundeKasse k join Internkunde ik on ik.Ik_Ku_ID = k.Ikk_Ik_Ku_ID
@@ -110,9 +108,10 @@ struct THideLabel {
     ~THideLabel() { L->hide(); }
 };
 
+// The counters of the data module, on the transfer's connection and so in its transaction.
 int NextId(const char* name)
 {
-    return kNesteId.Value({{QStringLiteral("Navn"), QString::fromLatin1(name)}}).toInt();
+    return dmDataModul->GetID(QString::fromLatin1(name));
 }
 
 // A row's value read without moving the dataset: a move makes the grid follow and load the
