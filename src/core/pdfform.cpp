@@ -1,5 +1,7 @@
 #include "pdfform.h"
 
+#include "utilities.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -35,24 +37,14 @@ int GlyphWidth(uchar code)
     }
 }
 
-// The characters of Windows-1252 between 0x80 and 0x9f.
-constexpr char16_t kAnsiHigh[32] = {0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
-                                    0x2039, 0x0152, 0,      0x017d, 0,      0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
-                                    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178};
-
-// The text in the appearance font's encoding; what it lacks becomes "?".
+// The text in the appearance font's encoding; what it lacks, and a control character,
+// becomes "?".
 QByteArray WinAnsi(const QString& text)
 {
-    QByteArray out;
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if ((u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0xff)) {
-            out += char(u);
-            continue;
-        }
-        const auto hit = std::find(std::begin(kAnsiHigh), std::end(kAnsiHigh), u);
-        out += u != 0 && hit != std::end(kAnsiHigh) ? char(0x80 + (hit - std::begin(kAnsiHigh))) : '?';
-    }
+    QByteArray out = EncodeWindows1252(text);
+    for (char& b : out)
+        if (uchar(b) < 0x20 || uchar(b) == 0x7f)
+            b = '?';
     return out;
 }
 

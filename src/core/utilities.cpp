@@ -399,6 +399,28 @@ QString QuoteCommaList(const QString& List)
     return QLatin1Char('\'') + items.join(QStringLiteral("','")) + QLatin1Char('\'');
 }
 
+// The code points of 0x80 to 0x9F in Windows-1252 (0 where the code page has none).
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QByteArray EncodeWindows1252(const QString& Text)
+{
+    QByteArray out;
+    out.reserve(Text.size());
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(char(u));
+            continue;
+        }
+        const auto hit = std::find(std::begin(kWindows1252High), std::end(kWindows1252High), u);
+        out.append(hit != std::end(kWindows1252High) ? char(0x80 + (hit - std::begin(kWindows1252High))) : '?');
+    }
+    return out;
+}
+
 QString ToNorwegian7Bit(const QString& Text)
 {
     static const std::pair<char16_t, char16_t> map[] = {{u'Æ', u'['}, {u'Ø', u'\\'}, {u'Å', u']'},

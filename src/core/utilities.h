@@ -129,6 +129,10 @@ QString QuoteCommaList(const QString& List);
 // Æ Ø Å æ ø å become [ \ ] { | } of the Norwegian 7-bit character set (ISO 646-NO).
 QString ToNorwegian7Bit(const QString& Text);
 
+// Windows-1252 ("ANSI") bytes of the text, control characters kept; a character the code
+// page lacks becomes "?".
+QByteArray EncodeWindows1252(const QString& Text);
+
 // Splits at the first character that is neither a digit nor a blank: Head before it, Tail
 // from it. False, outputs untouched, when there is no such character.
 bool SplitAtFirstNonDigit(const QString& Text, QString& Head, QString& Tail);

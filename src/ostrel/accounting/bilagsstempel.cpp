@@ -2,6 +2,8 @@
 
 #include "core/dataset.h"
 
+#include <QCoreApplication>
+
 namespace ostrel::accounting {
 
 TBilagslinje BilagslinjeFra(const TDataSet& q)
@@ -45,37 +47,35 @@ QList<TBilagslinje> Bilagslinjer(TDataSet& q)
     return rows;
 }
 
+QString Text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
 bool UtenBelop(const TBilagslinje& r)
 {
     return r.Belop <= TCurrency::FromScaled(1) && r.Belop >= TCurrency::FromScaled(-1);
 }
 
-QString SqlText(const QString& text)
+bool SammeOppgjor(const TBilagslinje& a, const TBilagslinje& b)
 {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return a.OpId == b.OpId && a.IkKuId == b.IkKuId && a.Kassenr == b.Kassenr;
 }
 
-QString TOppgjorStempel::Where(const TBilagslinje& r)
+void Fremdrift(const std::function<void(const QString&)>& status, const QString& text)
 {
-    return QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and Pos_Op_KasseNr = %3")
-        .arg(r.OpId)
-        .arg(r.IkKuId)
-        .arg(SqlText(r.Kassenr));
+    if (!status)
+        return;
+    status(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TOppgjorStempel::Skrevet(const TBilagslinje& r, qlonglong batch)
 {
     const qlonglong nr = r.Bilagsnummer.toLongLong();
-    if (!FAny || FForrige.OpId != r.OpId || FForrige.IkKuId != r.IkKuId || FForrige.Kassenr != r.Kassenr) {
-        if (FAny) {
-            FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2").arg(nr).arg(Where(FForrige));
-            if (FStempler)
-                FStempler->append({FForrige.OpId, FForrige.IkKuId, FForrige.Kassenr, QVariant(), QVariant(), nr});
-        }
-        FSql << QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = %1, Pos_Op_BilagNrFra = %2 where %3")
-                    .arg(batch)
-                    .arg(nr)
-                    .arg(Where(r));
+    if (!FAny || !SammeOppgjor(FForrige, r)) {
+        if (FAny && FStempler)
+            FStempler->append({FForrige.OpId, FForrige.IkKuId, FForrige.Kassenr, QVariant(), QVariant(), nr});
         if (FStempler)
             FStempler->append({r.OpId, r.IkKuId, r.Kassenr, batch, nr, QVariant()});
     }
@@ -85,12 +85,7 @@ void TOppgjorStempel::Skrevet(const TBilagslinje& r, qlonglong batch)
 
 void TOppgjorStempel::Finish()
 {
-    if (!FAny)
-        return;
-    FSql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2")
-                .arg(FForrige.Bilagsnummer.toLongLong())
-                .arg(Where(FForrige));
-    if (FStempler)
+    if (FAny && FStempler)
         FStempler->append({FForrige.OpId, FForrige.IkKuId, FForrige.Kassenr, QVariant(), QVariant(),
                            FForrige.Bilagsnummer.toLongLong()});
 }

@@ -5,7 +5,7 @@
 
 #include "core/exception.h"
 
-#include <QCoreApplication>
+
 #include <QFile>
 
 namespace ostrel::accounting {
@@ -114,10 +114,7 @@ QString DIAmount(TCurrency value)
 
 void TDIRegnskap::Tell(const QString& text) const
 {
-    if (Status) {
-        Status(text);
-        QCoreApplication::processEvents();
-    }
+    Fremdrift(Status, text);
 }
 
 QString TDIRegnskap::AccountByKey(const QString& key) const
@@ -157,23 +154,16 @@ void TDIRegnskap::AddCustomer(const QList<TDIKunde>& customers)
     }
 }
 
-namespace {
 
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-} // namespace
-
-QStringList& TDIRegnskap::CreateBilagBatchFromOstrelDataset(const QList<TBilagslinje>& rows, QStringList& sql)
+void TDIRegnskap::CreateBilagBatchFromOstrelDataset(const QList<TBilagslinje>& rows)
 {
     if (!EntryDate.isValid())
         EntryDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     if (rows.isEmpty())
         throw Exception(QStringLiteral("Datasettet inneholder ingen bilag"));
-    TOppgjorStempel stempel(sql, Stempler);
+    TOppgjorStempel stempel(Stempler);
     const bool ingen = DoNotUseDeptAndProject;
+    const TBilagslinje* forrige = nullptr;
     for (qsizetype i = 0; i < rows.size();) {
         const int head = rows.at(i).BihId;
         ImportFile->AddHeader(QStringLiteral("New"), QStringLiteral("Yes"), QStringLiteral("Transaction"));
@@ -188,8 +178,10 @@ QStringList& TDIRegnskap::CreateBilagBatchFromOstrelDataset(const QList<TBilagsl
             if (UtenBelop(r))
                 continue;
             try {
-                Tell(QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
-                         .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
+                if (!forrige || !SammeOppgjor(*forrige, r))
+                    Tell(QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
+                             .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
+                forrige = &r;
                 ImportFile->BeginTag(QStringLiteral("Voucher"));
                 ImportFile->AddTaggedItem(QStringLiteral("VoucherKind"), r.BilagsArt.isNull() ? QStringLiteral("19") : Text(r.BilagsArt));
                 ImportFile->AddTaggedItem(QStringLiteral("VoucherNumber"), Text(r.Bilagsnummer));
@@ -225,7 +217,6 @@ QStringList& TDIRegnskap::CreateBilagBatchFromOstrelDataset(const QList<TBilagsl
         ImportFile->EndTag(QStringLiteral("Transaction"));
     }
     stempel.Finish();
-    return sql;
 }
 
 void TDIRegnskap::SaveFile(const QString& aFilename)

@@ -89,9 +89,6 @@ struct TDIInnbetaling {
     int KuType = 0;
 };
 
-// Kunder.xml and owner 17 give Kunder_17.xml.
-QString DIOwnerFileName(const QString& baseName, int owner);
-
 class TDIRegnskap {
 public:
     TDIRegnskap() : ImportFile(std::make_unique<TDIImportFile>()) {}
@@ -114,9 +111,9 @@ public:
 
     void AddCustomer(const QList<TDIKunde>& customers);
     // The vouchers of the daily settlement, a transaction per voucher head with a bundle
-    // number of its own; appends the statements that stamp the settlements and returns sql.
-    // No rows: "Datasettet inneholder ingen bilag".
-    QStringList& CreateBilagBatchFromOstrelDataset(const QList<TBilagslinje>& rows, QStringList& sql);
+    // number of its own; appends the stamps of the settlements to Stempler. No rows:
+    // "Datasettet inneholder ingen bilag".
+    void CreateBilagBatchFromOstrelDataset(const QList<TBilagslinje>& rows);
     void SaveFile(const QString& aFilename);
 
     // The invoices (ordered by owner department) as vouchers, one file per owner: each file

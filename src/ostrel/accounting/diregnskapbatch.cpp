@@ -2,6 +2,7 @@
 // transaction per invoice month (or per payment batch), and per invoice its customer, sales,
 // postage and rounding vouchers, or per payment line its customer, bank and write-off vouchers.
 #include "diregnskap.h"
+#include "regnskapsfil.h"
 
 #include "core/exception.h"
 
@@ -9,13 +10,6 @@
 #include <QDir>
 
 namespace ostrel::accounting {
-
-QString DIOwnerFileName(const QString& baseName, int owner)
-{
-    const QFileInfo fi(baseName);
-    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    return QDir(fi.path()).filePath(fi.completeBaseName() + QLatin1Char('_') + QString::number(owner) + suffix);
-}
 
 namespace {
 
@@ -68,7 +62,7 @@ void TDIRegnskap::CloseOwner()
 {
     CloseTransaction();
     ImportFile->CloseRootNode();
-    ImportFile->FileName = DIOwnerFileName(FileName, FOwner);
+    ImportFile->FileName = NumberedFileName(FileName, FOwner);
     FileNames << ImportFile->FileName;
     Files.push_back(std::move(ImportFile));
     ImportFile = std::make_unique<TDIImportFile>();

@@ -4,7 +4,6 @@
 
 #include "core/exception.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -12,11 +11,6 @@
 namespace ostrel::accounting {
 
 namespace {
-
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
 
 // A text field may hold no separator, or the fields after it would shift.
 QString Field(const QString& text)
@@ -49,13 +43,6 @@ QString M3Line(const TBilagslinje& r)
         .join(QLatin1Char(';'));
 }
 
-QString M3FileName(const QString& baseName, int division)
-{
-    const QFileInfo fi(baseName);
-    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    return QDir(fi.path()).filePath(fi.completeBaseName() + QLatin1Char('_') + QString::number(division) + suffix);
-}
-
 std::vector<std::unique_ptr<TRegnskapsfil>> M3Files(QList<TBilagslinje> rows, const QString& baseName)
 {
     if (rows.isEmpty())
@@ -69,7 +56,7 @@ std::vector<std::unique_ptr<TRegnskapsfil>> M3Files(QList<TBilagslinje> rows, co
     for (const TBilagslinje& r : rows) {
         if (files.empty() || M3Division(r.Avd) != division) {
             division = M3Division(r.Avd);
-            files.push_back(std::make_unique<TRegnskapsfil>(M3FileName(baseName, division)));
+            files.push_back(std::make_unique<TRegnskapsfil>(NumberedFileName(baseName, division)));
         }
         files.back()->Append(M3Line(r) + QStringLiteral("\r\n"));
     }
@@ -100,19 +87,19 @@ QString XledgerSettlementLine(const TBilagslinje& r)
     return f.join(QLatin1Char(';'));
 }
 
-QStringList& WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, QStringList& sql, int batch,
-                               const std::function<void(const QString&)>& status, QList<TOppgjorStempling>* stempler)
+void WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, int batch, QList<TOppgjorStempling>* stempler,
+                       const std::function<void(const QString&)>& status)
 {
-    TOppgjorStempel stempel(sql, stempler);
+    TOppgjorStempel stempel(stempler);
     bool first = text.isEmpty();
+    const TBilagslinje* forrige = nullptr;
     for (const TBilagslinje& r : rows) {
         if (UtenBelop(r))
             continue;
-        if (status) {
-            status(QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
-                       .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
-            QCoreApplication::processEvents();
-        }
+        if (!forrige || !SammeOppgjor(*forrige, r))
+            Fremdrift(status, QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
+                                  .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
+        forrige = &r;
         if (!first)
             text += QLatin1Char('\n');
         first = false;
@@ -120,7 +107,6 @@ QStringList& WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, Q
         stempel.Skrevet(r, batch);
     }
     stempel.Finish();
-    return sql;
 }
 
 QString XledgerDepartmentFileName(const QString& exportName, int ikKuId, const QString& departmentFolder)

@@ -19,8 +19,6 @@ namespace ostrel::accounting {
 // Departments 121 and 122 book in division 110, all others in 120.
 int M3Division(const QVariant& avd);
 QString M3Line(const TBilagslinje& r);
-// C:/Eksport/Dagsoppgjor.txt and division 110 give C:/Eksport/Dagsoppgjor_110.txt.
-QString M3FileName(const QString& baseName, int division);
 // The M3 files of all voucher lines, by division and voucher number, each written whole under
 // its temporary name: the caller stamps the settlements and then puts them in place. No
 // lines: "Det er ingen transaksjoner å overføre til M3.".
@@ -28,10 +26,9 @@ std::vector<std::unique_ptr<TRegnskapsfil>> M3Files(QList<TBilagslinje> rows, co
 
 QString XledgerSettlementLine(const TBilagslinje& r);
 // Appends the lines with an amount to text (LF between them, none after the last) and the
-// statements that stamp the settlements with the batch and voucher numbers to sql.
-QStringList& WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, QStringList& sql, int batch,
-                               const std::function<void(const QString&)>& status = {},
-                               QList<TOppgjorStempling>* stempler = nullptr);
+// stamps of the settlements with the batch and voucher numbers to stempler.
+void WriteXledgerLines(QString& text, const QList<TBilagslinje>& rows, int batch, QList<TOppgjorStempling>* stempler,
+                       const std::function<void(const QString&)>& status = {});
 // The file of one department's run: its export folder (that of the export name when it has
 // none), "AvdID_", the department and the export name's file name.
 QString XledgerDepartmentFileName(const QString& exportName, int ikKuId, const QString& departmentFolder);

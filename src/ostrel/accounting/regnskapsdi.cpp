@@ -18,13 +18,13 @@ namespace ostrel::accounting {
 namespace {
 
 const TStatement kDIFaktura{{.Name = "TilRegnskap.DIFaktura", .SQL = R"(
-select coalesce(o.Or_Porto, 0) as Or_Porto, coalesce(o.Or_Rabatt, 0) as Or_Rabatt,
+select o.Or_ID, coalesce(o.Or_Porto, 0) as Or_Porto, coalesce(o.Or_Rabatt, 0) as Or_Rabatt,
        o.Or_Til_Ik_Ku_ID is not null and coalesce(til.Ik_Properties, 0) & 1 = 1 as TilFranchise,
        exists (select 1 from Internkunde f where f.Ik_Ku_ID = o.Or_Ku_ID and coalesce(f.Ik_Properties, 0) & 1 = 1) as IsFranchise
   from Ordre o
   left join Internkunde til on til.Ik_Ku_ID = o.Or_Til_Ik_Ku_ID
- where o.Or_ID = :Or)",
-                             .Params = {{"Or", TParamType::Integer}}}};
+ where o.Or_ID = any(:Ids))",
+                             .Params = {{"Ids", TParamType::IntegerArray}}}};
 const TStatement kDIInnbetalinger{{.Name = "TilRegnskap.DIInnbetalinger", .SQL = R"(
 select p.*, b.Ib_Eier_Ik_Ku_ID
   from dbo.RegnskapInnbetalinger(:Nye, null, :Fra, :TilNr, :Nye) p
@@ -87,9 +87,28 @@ TOverforingResultat TRegnskapOverforing::DIRegnskap(const std::function<std::opt
         TScopedTransaction tx(FConnection);
         QList<int> ids;
         QList<TDIFaktura> invoices;
-        for (const TFaktura& f : ReadInvoices(SelectInvoices(), true)) {
-            auto extra = kDIFaktura.Open({{QStringLiteral("Or"), f.I("or_id")}}, FConnection);
-            if (extra->FieldByName(QStringLiteral("TilFranchise"))->AsBoolean())
+        const QList<TFaktura> selected = ReadInvoices(SelectInvoices(), true);
+        // What the DI file needs beyond the invoice, of all of them at once.
+        struct TExtra {
+            TCurrency Porto, Rabatt;
+            bool TilFranchise = false, IsFranchise = false;
+        };
+        QHash<int, TExtra> extras;
+        {
+            QList<int> all;
+            for (const TFaktura& f : selected)
+                all << f.I("or_id");
+            auto q = kDIFaktura.Open({{QStringLiteral("Ids"), QVariant::fromValue(all)}}, FConnection);
+            for (q->First(); !q->Eof(); q->Next())
+                extras.insert(q->FieldByName(QStringLiteral("Or_ID"))->AsInteger(),
+                              {q->FieldByName(QStringLiteral("Or_Porto"))->AsCurrency(),
+                               q->FieldByName(QStringLiteral("Or_Rabatt"))->AsCurrency(),
+                               q->FieldByName(QStringLiteral("TilFranchise"))->AsBoolean(),
+                               q->FieldByName(QStringLiteral("IsFranchise"))->AsBoolean()});
+        }
+        for (const TFaktura& f : selected) {
+            const TExtra extra = extras.value(f.I("or_id"));
+            if (extra.TilFranchise)
                 continue;
             ids << f.I("or_id");
             TDIFaktura d;
@@ -104,9 +123,9 @@ TOverforingResultat TRegnskapOverforing::DIRegnskap(const std::function<std::opt
             d.SumFritt = f.C("sum_fritt");
             d.MvaSats = f.C("or_mvasats");
             d.MvaBeregnes = f.I("or_mvaberegnes") == 1;
-            d.Porto = extra->FieldByName(QStringLiteral("Or_Porto"))->AsCurrency();
-            d.Rabatt = extra->FieldByName(QStringLiteral("Or_Rabatt"))->AsCurrency();
-            d.IsFranchise = extra->FieldByName(QStringLiteral("IsFranchise"))->AsBoolean();
+            d.Porto = extra.Porto;
+            d.Rabatt = extra.Rabatt;
+            d.IsFranchise = extra.IsFranchise;
             d.Avdelingsnummer = f.V("ik_avdelingsnummer");
             d.TilAvdelingsnummer = f.V("tilavdelingsnummer");
             d.EierAvdelingsnummer = f.V("eieravdelingsnummer");

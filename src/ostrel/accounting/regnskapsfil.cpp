@@ -2,38 +2,17 @@
 
 #include "core/exception.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace ostrel::accounting {
 
-namespace {
-
-// The code points of 0x80 to 0x9F in Windows-1252 (0 where the code page has none).
-constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-} // namespace
-
-QByteArray EncodeWindows1252(const QString& text)
+QString NumberedFileName(const QString& baseName, int number)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kHigh[i] != 0 && kHigh[i] == u)
-                b = char(0x80 + i);
-        out.append(b);
-    }
-    return out;
+    const QFileInfo fi(baseName);
+    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    return QDir(fi.path()).filePath(fi.completeBaseName() + QLatin1Char('_') + QString::number(number) + suffix);
 }
 
 QByteArray EncodeLatin1(const QString& text)

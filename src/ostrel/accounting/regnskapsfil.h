@@ -3,16 +3,19 @@
 // failure leaves no half file behind.
 #pragma once
 
+#include "core/utilities.h" // EncodeWindows1252
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace ostrel::accounting {
 
-// Windows-1252 bytes of the text; a character the code page lacks becomes "?".
-QByteArray EncodeWindows1252(const QString& text);
 // ISO-8859-1 bytes of the text; a character it lacks becomes "?".
 QByteArray EncodeLatin1(const QString& text);
+// The file of one part of a run: C:/Eksport/Dagsoppgjor.txt and 110 give
+// C:/Eksport/Dagsoppgjor_110.txt (an M3 division, a DI owner department).
+QString NumberedFileName(const QString& baseName, int number);
 
 class TRegnskapsfil {
 public:

@@ -28,8 +28,8 @@ select k.Ku_ID, k.Ku_Navn, k.Ku_Adresse1, k.Ku_Adresse2, k.Ku_Po_ID, p.Po_Navn, 
  order by k.Ku_ID)",
                                    .Params = {{"Alle", TParamType::Boolean}, {"Postordre", TParamType::Boolean}}}};
 
-const TStatement kProsjekt{{.Name = "TilRegnskap.Prosjekt", .SQL = "select Or_Pkt_ID from Ordre where Or_ID = :Or",
-                             .Params = {{"Or", TParamType::Integer}}}};
+const TStatement kProsjekt{{.Name = "TilRegnskap.Prosjekt", .SQL = "select Or_ID, Or_Pkt_ID from Ordre where Or_ID = any(:Ids)",
+                             .Params = {{"Ids", TParamType::IntegerArray}}}};
 
 // The two trimmed address lines joined when they fit, else the second (the first when the
 // second is empty).
@@ -192,6 +192,15 @@ TOverforingResultat TRegnskapOverforing::Mamut(const QString& fileName)
         },
         customers);
     const QList<TFaktura> list = ReadInvoices(ids, true);
+    // The invoices' projects, of all of them at once.
+    QHash<int, QString> prosjekter;
+    {
+        auto q = kProsjekt.Open({{QStringLiteral("Ids"), QVariant::fromValue(ids)}}, FConnection);
+        // As the value reads: an order without a project gives "0".
+        for (q->First(); !q->Eof(); q->Next())
+            prosjekter.insert(q->FieldByName(QStringLiteral("Or_ID"))->AsInteger(),
+                              q->FieldByName(QStringLiteral("Or_Pkt_ID"))->Value().toString());
+    }
     int done = 0;
     for (const TFaktura& f : list) {
         if (Progress)
@@ -199,7 +208,7 @@ TOverforingResultat TRegnskapOverforing::Mamut(const QString& fileName)
                      QStringLiteral("Overfører faktura %1 til %2").arg(f.S("or_fakturanummer"), f.S("ku_navn")));
         if (f.I("ku_type") == 0)
             continue;
-        const QString prosjekt = kProsjekt.Value({{QStringLiteral("Or"), f.I("or_id")}}, FConnection).toString();
+        const QString prosjekt = prosjekter.value(f.I("or_id"));
         const QString adresse = Adresse(f.S("ku_adresse1"), f.S("ku_adresse2"), QStringLiteral(" "), 198);
         const QDateTime fdato = f.D("or_fakturadato");
         auto record = [&](const QString& konto, const QString& kode, TCurrency belop, int adresseBredde,

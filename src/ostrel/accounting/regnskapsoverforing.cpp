@@ -155,10 +155,14 @@ int TRegnskapOverforing::NextId(const char* counter)
 
 std::optional<QString> TRegnskapOverforing::AccountText(const QString& key)
 {
+    // The account plan is read once per key and run: the postings ask per invoice.
+    if (const auto it = FKontoer.constFind(key); it != FKontoer.constEnd())
+        return *it;
     auto q = kKonto.Open({{QStringLiteral("Id"), key}}, FConnection);
-    if (q->IsEmpty())
-        return std::nullopt;
-    return q->FieldByName(QStringLiteral("Kp_Konto"))->AsString();
+    const std::optional<QString> konto =
+        q->IsEmpty() ? std::nullopt : std::optional<QString>(q->FieldByName(QStringLiteral("Kp_Konto"))->AsString());
+    FKontoer.insert(key, konto);
+    return konto;
 }
 
 int TRegnskapOverforing::AccountNo(const QString& key, bool ask)
@@ -184,6 +188,7 @@ int TRegnskapOverforing::AccountNo(const QString& key, bool ask)
     if (!ok)
         throw Exception(QStringLiteral("'%1' er ikke et gyldig heltall").arg(*input));
     kNyKonto.Exec({{QStringLiteral("Id"), key}, {QStringLiteral("Konto"), QString::number(konto)}}, FConnection);
+    FKontoer.insert(key, QString::number(konto));
     return konto;
 }
 

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TDataSet;
 class TScopedTransaction;
@@ -143,6 +144,7 @@ private:
     std::function<void(const QString&, TMsgDlgType)> FMelding;
     TKontoTotal FTotal;
     QList<TMvakodeRad> FMvakoder;
+    QHash<QString, std::optional<QString>> FKontoer; // the account plan's texts by key, as read
     struct TInnstillinger {
         QString OcrFont, OcrFelter, Installasjon, Firmanavn, Postnummer, Poststed;
         int OcrLengde = 0;

@@ -22,7 +22,7 @@ const char* const kSumRapportSql = R"(
 with o as (
   select p.Pos_Op_Id, p.Pos_Op_Ik_Ku_ID, p.Pos_Op_KasseNr, p.Pos_Op_Tidspunkt, p.Pos_Op_Ika_Id
     from PosOppgjor p
-   where p.Pos_Op_Type = 'NORMAL' and p.Pos_Op_Tidspunkt between :fra and :til and p.Pos_Op_KasseNr <> '99'
+   where p.Pos_Op_Type = 'NORMAL' and p.Pos_Op_Tidspunkt >= :fra and p.Pos_Op_Tidspunkt < :til and p.Pos_Op_KasseNr <> '99'
 ), veksel as (
   select l.Pos_Opl_Op_Id, l.Pos_Opl_Op_Ik_Ku_ID, l.Pos_Opl_Op_KasseNr,
          sum(l.Pos_Opl_Vekslepenger * e.Pos_Pe_Verdi)::numeric(18, 4) as Verdi
@@ -46,7 +46,7 @@ with o as (
     join vOrdreSum v on v.vOl_Or_Id = r.Or_ID
     join Kunde kk on kk.Ku_ID = r.Or_Ku_ID
     join Betalingsbetingelse bb on bb.Bb_ID = r.Or_Bb_ID
-   where r.Or_Fakturadato between :fra and :til and kk.Ku_Type <> 0 and bb.Bb_DagerKreditt > 0
+   where r.Or_Fakturadato >= :fra and r.Or_Fakturadato < :til and kk.Ku_Type <> 0 and bb.Bb_DagerKreditt > 0
    group by 1, 2
 )
 select ik.Ik_Avdelingsnummer as AvdNr, k.Ku_Navn as AvdNavn, o.Pos_Op_KasseNr as Pos_Op_Kassenr, o.Pos_Op_Id,
@@ -120,6 +120,7 @@ void TfraDagsoppgjorSumRapport::btnRefreshClick()
 {
     qrySumRapport->Close();
     qrySumRapport->ParamByName(QStringLiteral("fra")).SetValue(deOppgjorFraDato->date().startOfDay());
-    qrySumRapport->ParamByName(QStringLiteral("til")).SetValue(deOppgjorTilDato->date().startOfDay().addSecs(86399));
+    // The times carry fractions of a second: the days end where the next one starts.
+    qrySumRapport->ParamByName(QStringLiteral("til")).SetValue(deOppgjorTilDato->date().addDays(1).startOfDay());
     qrySumRapport->Open();
 }

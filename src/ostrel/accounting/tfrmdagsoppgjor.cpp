@@ -48,7 +48,7 @@ select o.Pos_Op_Id, o.Pos_Op_Ik_Ku_ID, o.Pos_Op_KasseNr, o.Pos_Op_Tidspunkt, o.P
   join Internkunde ik on ik.Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
   join Kunde k on k.Ku_ID = o.Pos_Op_Ik_Ku_ID
   left join InternkundeAnsatt a on a.Ika_ID::text = o.Pos_Op_Ika_Id
- where o.Pos_Op_Type = 'NORMAL' and o.Pos_Op_Tidspunkt between :fra and :til and (o.Pos_Op_Status & 8) = 8
+ where o.Pos_Op_Type = 'NORMAL' and o.Pos_Op_Tidspunkt >= :fra and o.Pos_Op_Tidspunkt < :til and (o.Pos_Op_Status & 8) = 8
    and (:franchise < 0 or (ik.Ik_Properties & 1) = :franchise)
  order by ik.Ik_Avdelingsnummer, o.Pos_Op_Tidspunkt)";
 
@@ -69,7 +69,7 @@ select d.*, coalesce(d.KoBelop, d.Belop) as Korrigert, d.Belop - coalesce(d.KoBe
           left join PosOppgjorBetaling b on b.Pos_Ob_Op_Id = o.Pos_Op_Id and b.Pos_Ob_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
                 and b.Pos_Ob_Op_KasseNr = o.Pos_Op_KasseNr and b.Pos_Ob_Bf_Id in (1, 5)
           left join PosKorrigering ko on ko.Pos_Ko_ID = o.Pos_Op_Ko_ID
-         where o.Pos_Op_Tidspunkt between :fra and :til and (:franchise < 0 or (ik.Ik_Properties & 1) = 0)
+         where o.Pos_Op_Tidspunkt >= :fra and o.Pos_Op_Tidspunkt < :til and (:franchise < 0 or (ik.Ik_Properties & 1) = 0)
          group by 1, 2, 3, 4) d
  order by d.Dato, d.Avdeling)";
 
@@ -102,7 +102,7 @@ select o.Pos_Op_KasseNr as Kassenr, o.Pos_Op_Id, 1 as Rekkefolge, f.Pos_Bf_Navn 
   join PosOppgjorBetaling b on b.Pos_Ob_Op_Id = o.Pos_Op_Id and b.Pos_Ob_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
    and b.Pos_Ob_Op_KasseNr = o.Pos_Op_KasseNr and b.Pos_Ob_Bf_Id in (1, 5)
   join PosBetalingform f on f.Pos_Bf_Id = b.Pos_Ob_Bf_Id
- where o.Pos_Op_Ik_Ku_ID = :avd and to_char(o.Pos_Op_Tidspunkt, 'YYYY.MM.DD') = :sdato
+ where o.Pos_Op_Ik_Ku_ID = :avd and o.Pos_Op_Tidspunkt >= :fra and o.Pos_Op_Tidspunkt < :til
 union all
 select o.Pos_Op_KasseNr, o.Pos_Op_Id, 2, 'Endring Veksel', forrige.v, denne.v, coalesce(denne.v, 0) - coalesce(forrige.v, 0),
        -forrige.v
@@ -115,7 +115,7 @@ select o.Pos_Op_KasseNr, o.Pos_Op_Id, 2, 'Endring Veksel', forrige.v, denne.v, c
                        from PosOppgjorLinje l join PosPengeenhet p on p.Pos_Pe_Id = l.Pos_Opl_Pe_Id
                       where l.Pos_Opl_Op_Id = o.Pos_Op_Id and l.Pos_Opl_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID
                         and l.Pos_Opl_Op_KasseNr = o.Pos_Op_KasseNr) denne on true
- where o.Pos_Op_Ik_Ku_ID = :avd and to_char(o.Pos_Op_Tidspunkt, 'YYYY.MM.DD') = :sdato
+ where o.Pos_Op_Ik_Ku_ID = :avd and o.Pos_Op_Tidspunkt >= :fra and o.Pos_Op_Tidspunkt < :til
  order by 1, 2, 3, 4)";
 
 const TStatement kSystemer{{.Name = "TfrmDagsoppgjor.Systemer",
@@ -502,7 +502,9 @@ void TfrmDagsoppgjor::LoadCashDetail()
         return;
     qryKontantOppgjor->SetRecNo(rec + 1);
     qryKontantDetalj->ParamByName(QStringLiteral("avd")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("ik_ku_id"))->Value());
-    qryKontantDetalj->ParamByName(QStringLiteral("sdato")).SetValue(qryKontantOppgjor->FieldByName(QStringLiteral("sDato"))->AsString());
+    const QDate dag = qryKontantOppgjor->FieldByName(QStringLiteral("Dato"))->Value().toDate();
+    qryKontantDetalj->ParamByName(QStringLiteral("fra")).SetValue(dag.startOfDay());
+    qryKontantDetalj->ParamByName(QStringLiteral("til")).SetValue(dag.addDays(1).startOfDay());
     qryKontantDetalj->Open();
 }
 
@@ -556,7 +558,8 @@ void TfrmDagsoppgjor::LoadSettlements()
         ~TDone() { W->bRefreshing = false; }
     } done{this};
     const QDateTime fra = deOppgjorFra->date().startOfDay();
-    const QDateTime til = deOppgjorTil->date().startOfDay().addSecs(86399);
+    // The times carry fractions of a second: the days end where the next one starts.
+    const QDateTime til = deOppgjorTil->date().addDays(1).startOfDay();
     const int franchise = cbShowFranchise->isChecked() ? -1 : cbShowFranchiseOnly->isChecked() ? 1 : 0;
     qryBetaling->Close();
     qryBankkort->Close();

@@ -98,8 +98,6 @@ const TStatement kStemple{{.Name = "TfrmDagsoppgjor.Stemple",
 const TStatement kEksportKatalog{{.Name = "TfrmDagsoppgjor.EksportKatalog",
                                   .SQL = "select trim(Itr_EksportKatalog) from InternkundeTilRegnskap where Itr_Ik_Ku_ID = :Avd",
                                   .Params = {{"Avd", TParamType::Integer}}}};
-const TStatement kNesteId{{.Name = "TfrmDagsoppgjor.NesteId", .SQL = "select dbo.GetID(:Navn)",
-                           .Params = {{"Navn", TParamType::Text}}}};
 const TStatement kKontoplan{{.Name = "TfrmDagsoppgjor.Kontoplan", .SQL = "select Kp_Id, Kp_Konto from Kontoplan"}};
 const TStatement kAvdelinger{{.Name = "TfrmDagsoppgjor.Avdelinger", .SQL = R"(
 select distinct k.Ikk_Ik_Ku_ID from InternkundeKasse k join Internkunde ik on ik.Ik_Ku_ID = k.Ikk_Ik_Ku_ID
@@ -110,9 +108,17 @@ struct THideLabel {
     ~THideLabel() { L->hide(); }
 };
 
+// The counters of the data module, on the transfer's connection and so in its transaction.
 int NextId(const char* name)
 {
-    return kNesteId.Value({{QStringLiteral("Navn"), QString::fromLatin1(name)}}).toInt();
+    return dmDataModul->GetID(QString::fromLatin1(name));
+}
+
+// A row's value read without moving the dataset: a move makes the grid follow and load the
+// row's details.
+QVariant Cell(TDataSet* ds, int row, const char* field)
+{
+    return ds->CellValue(row, ds->FieldByName(QString::fromLatin1(field))->Index());
 }
 
 QString StatusWord(bool approved)
@@ -170,16 +176,13 @@ void TfrmDagsoppgjor::MakeVouchersFromList()
     QList<int> op, avd;
     QStringList kasse;
     const bool igjen = cbOverPaaNytt->isVisible() && cbOverPaaNytt->isChecked();
-    const int remembered = qryOppgjor->RecNo();
-    for (qryOppgjor->First(); !qryOppgjor->Eof(); qryOppgjor->Next()) {
-        if (!igjen && (qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Status"))->AsInteger() & 7) != 0)
+    for (int row = 0; row < qryOppgjor->RecordCount(); ++row) {
+        if (!igjen && (Cell(qryOppgjor, row, "Pos_Op_Status").toInt() & 7) != 0)
             continue;
-        op << qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Id"))->AsInteger();
-        avd << qryOppgjor->FieldByName(QStringLiteral("Pos_Op_Ik_Ku_ID"))->AsInteger();
-        kasse << qryOppgjor->FieldByName(QStringLiteral("Pos_Op_KasseNr"))->AsString();
+        op << Cell(qryOppgjor, row, "Pos_Op_Id").toInt();
+        avd << Cell(qryOppgjor, row, "Pos_Op_Ik_Ku_ID").toInt();
+        kasse << Cell(qryOppgjor, row, "Pos_Op_KasseNr").toString();
     }
-    if (remembered > 0)
-        qryOppgjor->SetRecNo(remembered);
     try {
         (IsAlternative() ? kLagKonteringCustom : kLagKontering).Value({{QStringLiteral("Op"), QVariant::fromValue(op)},
                              {QStringLiteral("Kasse"), kasse.join(QChar(31))},
@@ -364,8 +367,7 @@ bool TfrmDagsoppgjor::TransferToDIRegnskap(bool approved, int ikKuId)
         writer.ErrorBox = [this](const QString& text) { Tell(text, TMsgDlgType::mtError); };
         writer.NextId = [](const char* name) { return NextId(name); };
         writer.Stempler = &merking.Stempler;
-        QStringList sql;
-        writer.CreateBilagBatchFromOstrelDataset(rows, sql);
+        writer.CreateBilagBatchFromOstrelDataset(rows);
         file.Append(writer.ImportFile->Text());
     };
     return RunWriter(s, approved, DepartmentFileName(ikKuId));
@@ -381,8 +383,8 @@ bool TfrmDagsoppgjor::TransferToUniMicro(bool approved, int ikKuId)
         writer.Status = [this](const QString& text) { StatusLabel()->setText(text); };
         writer.NextBatchNumber = [] { return NextId("UniMicro_Buntnummer"); };
         writer.Stempler = &merking.Stempler;
-        QStringList lines, sql;
-        writer.CreateBilagBatchFromOstrelDataset(lines, rows, false, sql);
+        QStringList lines;
+        writer.CreateBilagBatchFromOstrelDataset(lines, rows, false);
         if (!lines.isEmpty())
             file.Append(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     };
@@ -398,9 +400,8 @@ bool TfrmDagsoppgjor::TransferToXledger(bool approved, int ikKuId)
                .EmptyIsWarning = true};
     s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime&, TMerking& merking) {
         QString text;
-        QStringList sql;
-        WriteXledgerLines(text, rows, sql, NextId("Xledger_Buntnummer"),
-                          [this](const QString& status) { StatusLabel()->setText(status); }, &merking.Stempler);
+        WriteXledgerLines(text, rows, NextId("Xledger_Buntnummer"), &merking.Stempler,
+                          [this](const QString& status) { StatusLabel()->setText(status); });
         file.Append(text);
     };
     return RunWriter(s, approved, DepartmentFileName(ikKuId));
@@ -438,8 +439,7 @@ bool TfrmDagsoppgjor::TransferToM3(int ikKuId)
     // The files carry no batch number of their own: the settlements get one of the run, with
     // their voucher range in file order, so that they are booked like the other systems'.
     TMerking merking;
-    QStringList sql;
-    TOppgjorStempel stempel(sql, &merking.Stempler);
+    TOppgjorStempel stempel(&merking.Stempler);
     const int batch = NextId("M3_Buntnummer");
     for (const TBilagslinje& r : rows)
         stempel.Skrevet(r, batch);
@@ -473,9 +473,9 @@ bool TfrmDagsoppgjor::TransferToVismaGlobal(bool approved)
     StatusLabel()->show();
     THideLabel hide{StatusLabel()};
     auto vouchers = kBilag.Open();
-    if (vouchers->IsEmpty())
+    const QList<TBilagslinje> rows = Bilagslinjer(*vouchers);
+    if (rows.isEmpty())
         throw Exception(QStringLiteral("Det er ingen transaksjoner å overføre til Visma."));
-    const QList<TBilagslinje> rows = ReadVouchers();
     TVismaVoucherEntry entry(&global);
     entry.SetNoGUI(NoGUI);
     entry.EntryDate = PostingDate(rows, true);
@@ -564,13 +564,12 @@ void TfrmDagsoppgjor::btnApproveClick()
                                    ? viewKontantOppgjor->SelectedRecords()
                                    : QList<int>();
     for (int rec : records) {
-        qryKontantOppgjor->SetRecNo(rec + 1);
-        auto f = [this](const char* n) { return qryKontantOppgjor->FieldByName(QString::fromLatin1(n)); };
-        if ((f("Status")->AsInteger() & 7) != 1)
+        if ((Cell(qryKontantOppgjor, rec, "Status").toInt() & 7) != 1)
             continue;
-        avd << f("ik_ku_id")->AsInteger();
-        datoer << f("Dato")->Value().toDate().toString(Qt::ISODate);
-        korrigert << (f("Korrigert")->IsNull() ? QString() : TCurrency::FromVariant(f("Korrigert")->Value()).ToPlainString());
+        avd << Cell(qryKontantOppgjor, rec, "ik_ku_id").toInt();
+        datoer << Cell(qryKontantOppgjor, rec, "Dato").toDate().toString(Qt::ISODate);
+        const QVariant k = Cell(qryKontantOppgjor, rec, "Korrigert");
+        korrigert << (k.isNull() ? QString() : TCurrency::FromVariant(k).ToPlainString());
     }
     TScopedTransaction tx(ostrel::db::kMainConnection);
     FTransaction = &tx;

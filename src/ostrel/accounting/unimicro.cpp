@@ -5,8 +5,6 @@
 
 #include "core/exception.h"
 
-#include <QCoreApplication>
-
 namespace ostrel::accounting {
 
 QString UmAmount(TCurrency value)
@@ -37,11 +35,6 @@ QString UmDate(const QDateTime& date, const QString& pattern)
 
 namespace {
 
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 // "0" outside the sales accounts 3000 to 3999; there "3" for code 1 and "5" for any other.
 QString MvaKode(const TBilagslinje& r)
 {
@@ -56,21 +49,20 @@ QString MvaKode(const TBilagslinje& r)
 
 } // namespace
 
-QStringList& TUniMicro::CreateBilagBatchFromOstrelDataset(QStringList& lines, const QList<TBilagslinje>& rows,
-                                                          bool bankoppgjor, QStringList& sql)
+void TUniMicro::CreateBilagBatchFromOstrelDataset(QStringList& lines, const QList<TBilagslinje>& rows, bool bankoppgjor)
 {
     const int batch = NextBatchNumber ? NextBatchNumber() : 0;
     const QString format = DateFormat.isEmpty() ? QStringLiteral("ddmmyy") : DateFormat;
-    TOppgjorStempel stempel(sql, Stempler);
+    TOppgjorStempel stempel(Stempler);
+    const TBilagslinje* forrige = nullptr;
     for (const TBilagslinje& r : rows) {
         if (UtenBelop(r))
             continue;
-        if (Status) {
-            Status((bankoppgjor ? QStringLiteral("Behandler bankoppgjør for avd %1, salgsdato %2")
-                                : QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2"))
-                       .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
-            QCoreApplication::processEvents();
-        }
+        if (!forrige || !SammeOppgjor(*forrige, r))
+            Fremdrift(Status, (bankoppgjor ? QStringLiteral("Behandler bankoppgjør for avd %1, salgsdato %2")
+                                           : QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2"))
+                                  .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
+        forrige = &r;
         // No field may hold a comma, or the record's fields would shift.
         QStringList f{QStringLiteral("60"), Text(r.Bilagsnummer), UmDate(r.RegDato, format), Text(r.Konto), Text(r.Avd),
                       UmText(r.Prosjekt), MvaKode(r), UmText(r.Tekst), UmAmount(r.Belop), UmText(BrukerId)};
@@ -83,7 +75,6 @@ QStringList& TUniMicro::CreateBilagBatchFromOstrelDataset(QStringList& lines, co
     }
     if (!bankoppgjor)
         stempel.Finish();
-    return sql;
 }
 
 } // namespace ostrel::accounting

@@ -33,11 +33,9 @@ public:
     QList<TOppgjorStempling>* Stempler = nullptr; // the settlements' stamps as values too
 
     // Appends a record "60" per voucher line with an amount to lines; unless the lines are
-    // the bank settlement's, appends to sql the statements that stamp the settlements with
-    // the batch and voucher numbers, and returns sql. A Bil_Konto that is no whole number
-    // stops the run.
-    QStringList& CreateBilagBatchFromOstrelDataset(QStringList& lines, const QList<TBilagslinje>& rows,
-                                                   bool bankoppgjor, QStringList& sql);
+    // the bank settlement's, appends to Stempler the stamps of the settlements with the batch
+    // and voucher numbers. A Bil_Konto that is no whole number stops the run.
+    void CreateBilagBatchFromOstrelDataset(QStringList& lines, const QList<TBilagslinje>& rows, bool bankoppgjor);
 };
 
 } // namespace ostrel::accounting

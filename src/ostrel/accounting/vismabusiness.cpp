@@ -1,8 +1,8 @@
 #include "vismabusiness.h"
 
-#include "core/dataset.h"
+#include "bilagsstempel.h"
 
-#include <QCoreApplication>
+#include "core/dataset.h"
 
 namespace ostrel::accounting {
 
@@ -32,11 +32,6 @@ namespace {
 QString Date(const QDateTime& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
-}
-
-QString Text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 bool Skipped(const TBilagslinje& r)
@@ -80,10 +75,7 @@ QString VbDepartment(const QVariant& avd, bool zeroAsZero, const std::function<v
 
 void TVismaBusiness::Tell(const QString& text) const
 {
-    if (Status) {
-        Status(text);
-        QCoreApplication::processEvents();
-    }
+    Fremdrift(Status, text);
 }
 
 std::function<void()> TVismaBusiness::BadDepartment() const
@@ -118,8 +110,9 @@ QStringList TVismaBusiness::Settlement(QStringList& lines, const QList<TBilagsli
     for (const TBilagslinje& r : rows) {
         if (Skipped(r))
             continue;
-        Tell(QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
-                 .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
+        if (!any || !SammeOppgjor(prev, r))
+            Tell(QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
+                     .arg(Text(r.Avd), r.RegDato.toString(QStringLiteral("dd.MM.yyyy"))));
         const QString type = r.BilagsArt.isNull() ? QStringLiteral("5") : Text(r.BilagsArt);
         const bool credit = r.Belop < TCurrency();
         const QStringList side = Side(r, r.Konto);
@@ -146,7 +139,7 @@ QStringList TVismaBusiness::Settlement(QStringList& lines, const QList<TBilagsli
         }
         lines << VbValueLine(v);
         // The settlement's batch and voucher range; the values are integers and dates only.
-        const bool nyttOppgjor = !any || prev.OpId != r.OpId || prev.IkKuId != r.IkKuId || prev.Kassenr != r.Kassenr;
+        const bool nyttOppgjor = !any || !SammeOppgjor(prev, r);
         if (nyttOppgjor) {
             auto where = [this](const TBilagslinje& x) {
                 return Tamsel ? QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and cast(Pos_Op_Tidspunkt as date) = '%3' "

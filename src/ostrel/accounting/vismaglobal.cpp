@@ -102,7 +102,8 @@ void TVismaGlobal::ShowProgress(const QString& text)
         return;
     StatusLabel->setText(text);
     StatusLabel->repaint();
-    QCoreApplication::processEvents();
+    // The transfer runs in the settlement's transaction: user input waits until it is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // --- TVismaBusinessComponent -----------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 TPdfView::TPdfView(QWidget* parent) : QScrollArea(parent)
 {
@@ -21,6 +23,10 @@ TPdfView::TPdfView(QWidget* parent) : QScrollArea(parent)
     FPage->setAlignment(Qt::AlignCenter);
     setWidget(FPage);
     setWidgetResizable(true);
+    FSettle = new QTimer(this);
+    FSettle->setSingleShot(true);
+    FSettle->setInterval(150);
+    connect(FSettle, &QTimer::timeout, this, [this] { Load(FPending); });
 }
 
 namespace {
@@ -46,8 +52,18 @@ bool RenderPages(const QString& fileName, QStringList arguments, const QString& 
 bool TPdfView::Load(const QString& fileName)
 {
     Clear();
-    if (!QFileInfo(fileName).isFile())
+    const QFileInfo info(fileName);
+    if (!info.isFile())
         return false;
+    const QString key = QStringLiteral("%1|%2|%3")
+                            .arg(info.absoluteFilePath())
+                            .arg(info.lastModified().toMSecsSinceEpoch())
+                            .arg(info.size());
+    if (const auto it = FRendered.constFind(key); it != FRendered.constEnd()) {
+        FPage->setPixmap(*it);
+        FFileName = fileName;
+        return true;
+    }
     QTemporaryDir out;
     if (!out.isValid())
         return false;
@@ -59,13 +75,30 @@ bool TPdfView::Load(const QString& fileName)
                      prefix) ||
         !page.load(prefix + QStringLiteral(".png")))
         return false;
+    // A few pages only: a list of labels is browsed, not kept.
+    if (FRendered.size() >= 32)
+        FRendered.clear();
+    FRendered.insert(key, page);
     FPage->setPixmap(page);
     FFileName = fileName;
     return true;
 }
 
+void TPdfView::LoadWhenSettled(const QString& fileName)
+{
+    Clear();
+    FPending = fileName;
+    FSettle->start();
+}
+
+bool TPdfView::LoadPending() const
+{
+    return FSettle->isActive();
+}
+
 void TPdfView::Clear()
 {
+    FSettle->stop();
     FPage->clear();
     FFileName.clear();
 }

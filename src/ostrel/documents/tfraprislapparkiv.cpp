@@ -231,7 +231,7 @@ void TfraPrislappArkiv::ShowCurrentFile()
         const QString file = PreviewFileName();
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
             ShowViewer(true);
-            pdfViewer->Load(file);
+            pdfViewer->LoadWhenSettled(file);
         } else
             ShowViewer(false);
         pnlPreview->setVisible(cbPreview->isChecked());

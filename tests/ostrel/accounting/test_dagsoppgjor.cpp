@@ -4,6 +4,7 @@
 // the transfer to Visma Business with the approval of the cash, two users approving at once,
 // and the unattended run.
 #include "accountingfixture.h"
+#include "sentstatements.h"
 
 #include "ostrel/accounting/tdatedialog.h"
 #include "ostrel/accounting/tfradagsoppgjorsumrapport.h"
@@ -42,7 +43,7 @@ protected:
                    (5, 1000, '1', '1', '2026-12-01 18:00', '2026-12-01 18:12', 8),
                    (1, 1000, '2', null, '2026-12-01 18:05', '2026-12-01 18:20', 8),
                    (1, 1000, '99', null, '2026-12-01 12:00', '2026-12-01 12:05', 8),
-                   (1, 1000, '3', null, '2026-12-01 23:59:59.5', null, 8),
+                   (1, 1000, '3', null, '2026-12-02 00:00', null, 8),
                    (1, 1001, '1', null, '2026-12-01 17:30', '2026-12-01 17:40', 8);
             insert into PosOppgjorBetaling (Pos_Ob_Op_Id, Pos_Ob_Op_Ik_Ku_ID, Pos_Ob_Op_KasseNr, Pos_Ob_Bf_Id, Pos_Ob_Belop, Pos_Ob_Opptalt)
             values (4, 1000, '1', 1, 1000, 1000),
@@ -87,7 +88,7 @@ TEST_F(DagsoppgjorTest, TheListsOfADayWithTheFranchiseFilters)
         bool also, only;
         int tills, cashRows;
     };
-    // The settlement at 23:59:59.5 is outside the day; the franchise department's till only
+    // The settlement at midnight is the next day's; the franchise department's till only
     // with one of the boxes, its cash only with "Vis også".
     const TCase cases[] = {{false, false, 3, 1}, {true, false, 4, 2}, {false, true, 1, 1}};
     for (const TCase& c : cases) {
@@ -119,6 +120,37 @@ TEST_F(DagsoppgjorTest, TheListsOfADayWithTheFranchiseFilters)
     w->cbGroupLevel0->setCurrentIndex(0);
     EXPECT_FALSE(w->cbGroupLevel1->isEnabled());
     EXPECT_EQ(w->cbGroupLevel1->currentIndex(), 0);
+}
+
+// The times of the settlements carry fractions of a second: a day ends where the next begins,
+// in the lists, the department-day's cash detail and the summary report.
+TEST_F(DagsoppgjorTest, ASettlementBelongsToTheDayItsTimeFallsIn)
+{
+    auto w = Open();
+    w->tcOppgjor->setCurrentIndex(1);
+    w->viewKontantOppgjor->selectRow(0);
+    w->pcGenericTop->setCurrentIndex(2);
+    ASSERT_TRUE(w->AfraDagsoppgjorSumRapport);
+    const struct {
+        const char* time;
+        bool inDay;
+    } cases[] = {{"2026-12-01 23:59:59.5", true}, {"2026-12-01 23:59:59.999999", true}, {"2026-12-01 00:00", true},
+                 {"2026-12-02 00:00", false}, {"2026-11-30 23:59:59.999999", false}};
+    const auto hasTill3 = [](TDataSet* ds, const char* field) {
+        for (ds->First(); !ds->Eof(); ds->Next())
+            if (ds->FieldByName(QString::fromLatin1(field))->AsString() == QLatin1String("3"))
+                return true;
+        return false;
+    };
+    for (const auto& c : cases) {
+        Sql(QStringLiteral("update PosOppgjor set Pos_Op_Tidspunkt = '%1' where Pos_Op_KasseNr = '3'").arg(QLatin1String(c.time)));
+        w->btnRefresh->click();
+        w->AfraDagsoppgjorSumRapport->btnRefresh->click();
+        EXPECT_EQ(hasTill3(w->qryOppgjor, "Pos_Op_KasseNr"), c.inDay) << c.time;
+        ASSERT_TRUE(w->qryKontantDetalj->Active());
+        EXPECT_EQ(hasTill3(w->qryKontantDetalj, "Kassenr"), c.inDay) << c.time;
+        EXPECT_EQ(hasTill3(w->AfraDagsoppgjorSumRapport->qrySumRapport, "Pos_Op_Kassenr"), c.inDay) << c.time;
+    }
 }
 
 TEST_F(DagsoppgjorTest, TheStatusMenuAndTheBatchNumber)
@@ -260,6 +292,54 @@ TEST_F(DagsoppgjorTest, ADayOfTwoTillsBookedAndItsCashApprovedWithADifference)
     EXPECT_EQ(w->qryKontantOppgjor->FieldByName(QStringLiteral("DisplayStatus"))->AsString(), QStringLiteral("Godkjent med endring"));
 }
 
+// The transfer and the approval read the listed rows without moving to them: a move loads
+// the row's details (two statements per settlement, one per department-day) inside the
+// transaction. Each loads what a refresh loads, no more.
+TEST_F(DagsoppgjorTest, ATransferAndAnApprovalLoadNoDetailsPerRow)
+{
+    auto w = Open();
+    const auto details = [](const TSentStatements& sent) {
+        return sent.Count(QStringLiteral("as KasseSum")) + sent.Count(QStringLiteral("Pos_Bbi_Avstem_Sesjonsnummer"))
+               + sent.Count(QStringLiteral("'Endring Veksel'"));
+    };
+    int refresh = 0;
+    {
+        const TSentStatements sent;
+        w->btnRefresh->click();
+        Settle();
+        refresh = details(sent);
+    }
+    ASSERT_GT(refresh, 0) << "the counting sees the detail statements";
+    ASSERT_GE(w->qryOppgjor->RecordCount(), 3);
+    {
+        const TSentStatements sent;
+        TSaveAs save(File(QStringLiteral("kasse.txt")));
+        PostingDateOk();
+        w->btnTransfer->click();
+        Settle();
+        EXPECT_EQ(details(sent), refresh) << "transfer";
+    }
+    ASSERT_EQ(Status(5, "1"), 9);
+    // Two booked department-days: 30 November's and the one just booked.
+    w->deOppgjorFra->setDate(QDate(2026, 11, 30));
+    w->btnRefresh->click();
+    w->tcOppgjor->setCurrentIndex(1);
+    Settle();
+    ASSERT_EQ(w->qryKontantOppgjor->RecordCount(), 2);
+    w->viewKontantOppgjor->selectAll();
+    Settle();
+    {
+        const TSentStatements sent;
+        TSaveAs save(File(QStringLiteral("kontant.txt")));
+        PostingDateOk();
+        w->btnApprove->click();
+        Settle();
+        EXPECT_EQ(details(sent), refresh) << "approval";
+    }
+    EXPECT_EQ(Status(4, "1"), 11) << "approved";
+    EXPECT_EQ(Status(5, "1"), 11) << "approved";
+}
+
 TEST_F(DagsoppgjorTest, AFailedOrCancelledApprovalLeavesNothingBehind)
 {
     Sql(QStringLiteral("update PosOppgjor set Pos_Op_Status = 9, Pos_Op_Buntnr = 7 where Pos_Op_Tidspunkt::date = '2026-12-01'"));
@@ -316,7 +396,8 @@ TEST_F(DagsoppgjorTest, TwoUsersApprovingOneDepartmentDayApproveItOnce)
     EXPECT_EQ(balance[winner], QStringLiteral("true 3")) << "night safe, interim and rest balance";
     EXPECT_EQ(balance[1 - winner], QStringLiteral("true 0"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from PosKorrigering")).toInt(), 1);
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from PosOppgjor where Pos_Op_Ik_Ku_ID = 1000 and Pos_Op_Status = 13")).toInt(), 4);
+    // Tills 1, 2 and 99; till 3's settlement is of the next day.
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from PosOppgjor where Pos_Op_Ik_Ku_ID = 1000 and Pos_Op_Status = 13")).toInt(), 3);
 }
 
 TEST_F(DagsoppgjorTest, TheUnattendedRunFromTheIniFile)
@@ -378,8 +459,11 @@ TEST_F(DagsoppgjorTest, TheDayToVismaGlobalAsOneBatch)
         w->LogFilename = File(QStringLiteral("Ostrel_Dagsoppgjor.log"));
         if (c.logon == 0)
             PostingDateOk();
+        const TSentStatements sent;
         w->btnTransfer->click();
         Settle();
+        // The vouchers are read once.
+        EXPECT_EQ(sent.Count(QStringLiteral("from Bilagslinje l join Bilagshode h")), c.logon == 0 ? 1 : 0);
         ASSERT_EQ(state->Batches.size(), c.batches) << (*Boxes)->Texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Value(QStringLiteral("select count(*) from PosOppgjor where Pos_Op_Status = 9 and Pos_Op_Buntnr = 41")).toInt(),
                   c.booked);

@@ -26,8 +26,28 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+
+// Qt's own entry for the platform's input, which queues a key as typed on the keyboard: the
+// public test functions deliver theirs at once, so they cannot show what waits in the queue.
+// Declared here as the library exports it (its header is not installed).
+class QWindowSystemInterface {
+public:
+    struct AsynchronousDelivery;
+    template <typename Delivery>
+    static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                               const QString& text, bool autorepeat, ushort count);
+};
 
 namespace {
+
+// A key typed on the window, queued.
+void QueueKey(QWindow* window, QEvent::Type type, Qt::Key key, const QString& text)
+{
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key, Qt::NoModifier,
+                                                                                          text, false, 1);
+}
 
 const char* const kDag = "Pos_Op_Tidspunkt::date = '2025-01-06'";
 
@@ -154,6 +174,47 @@ TEST_F(DagsoppgjorFormatTest, TheDemoDayToEachFileFormat)
                            "'UniMicro_Buntnummer', 'DI_BuntNummer', 'Xledger_Buntnummer', 'M3_Buntnummer')")
                 .arg(QLatin1String(kDag)));
     }
+}
+
+// A key the user types while the file is written waits for the transfer: the correction
+// field's edit runs on the transfer's connection and must not run inside its transaction.
+TEST_F(DagsoppgjorFormatTest, AKeyTypedDuringATransferWaitsTillItIsDone)
+{
+    auto w = Open(QStringLiteral("Xledger"));
+    w->activateWindow();
+    w->edKorrigert->setFocus();
+    Settle();
+    // Each key press on the field: did it come while the transfer ran (its buttons hidden)?
+    QList<bool> keys;
+    struct TKeys : QObject {
+        TfrmDagsoppgjor* W;
+        QList<bool>* Keys;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                *Keys << !W->btnTransfer->isVisible();
+            return false;
+        }
+    } filter;
+    filter.W = w.get();
+    filter.Keys = &keys;
+    w->edKorrigert->installEventFilter(&filter);
+    // The first turn of the event loop inside the transfer queues the key as the window
+    // system would.
+    bool queuedInside = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        queuedInside = !w->btnTransfer->isVisible();
+        QueueKey(w->windowHandle(), QEvent::KeyPress, Qt::Key_5, QStringLiteral("5"));
+        QueueKey(w->windowHandle(), QEvent::KeyRelease, Qt::Key_5, QStringLiteral("5"));
+    });
+    Transfer(w.get(), File(QStringLiteral("dag.csv")), false);
+    ASSERT_TRUE(queuedInside) << "the transfer let the event loop run";
+    EXPECT_EQ(Day().toStdString(), "1000/11:9:700:700-701 1000/12:9:700:701-702 1001/11:9:700:702-702");
+    EXPECT_EQ(keys, QList<bool>{false}) << "the key arrives once, after the transfer";
+    w->edKorrigert->removeEventFilter(&filter);
+    // Closed while it lives: leaving the field stores the correction typed.
+    w->close();
+    Settle();
 }
 
 TEST_F(DagsoppgjorFormatTest, AMarkingThatFailsLeavesTheDayAsItWas)

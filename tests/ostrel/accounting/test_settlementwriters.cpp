@@ -1,6 +1,6 @@
 // The settlement voucher writers over lines of the voucher tables: each file pinned by its
-// reference, every voucher of it balancing, tiny amounts left out, and the statements that
-// stamp the settlements with batch and voucher numbers in the order they must run.
+// reference, every voucher of it balancing, tiny amounts left out, and the stamps of the
+// settlements with batch and voucher numbers in the order they must be applied.
 #include "ostrel/accounting/bilagsstempel.h"
 #include "ostrel/accounting/diregnskap.h"
 #include "ostrel/accounting/oppgjorsfiler.h"
@@ -57,16 +57,24 @@ void ExpectBalanced(const QHash<QString, TCurrency>& sums)
         EXPECT_EQ(it.value(), TCurrency()) << "voucher " << it.key().toStdString();
 }
 
-const QString kStempel1 = QStringLiteral("Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'");
-const QString kStempel2 = QStringLiteral("Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = 'O''1'");
-const QString kStempel3 = QStringLiteral("Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001 and Pos_Op_KasseNr = '2'");
+// The stamps in order as "settlement/department/till:batch:from:to", "-" for a column left as it is.
+QStringList Stamps(const QList<TOppgjorStempling>& stamps)
+{
+    const auto v = [](const QVariant& x) { return x.isNull() ? QStringLiteral("-") : x.toString(); };
+    QStringList out;
+    for (const TOppgjorStempling& st : stamps)
+        out << QStringLiteral("%1/%2/%3:%4:%5:%6").arg(st.OpId).arg(st.IkKuId).arg(st.Kassenr, v(st.Bunt), v(st.Fra), v(st.Til));
+    return out;
+}
 
+// At each settlement's first line its batch and first voucher, and the previous one's last
+// voucher: the first number of the next (the till's quote is kept as it is).
 QStringList ThreeStamps(int batch)
 {
-    const QString fra = QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = %1, Pos_Op_BilagNrFra = %2 where %3");
-    const QString til = QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2");
-    return {fra.arg(batch).arg(101).arg(kStempel1), til.arg(103).arg(kStempel1), fra.arg(batch).arg(103).arg(kStempel2),
-            til.arg(104).arg(kStempel2), fra.arg(batch).arg(104).arg(kStempel3), til.arg(104).arg(kStempel3)};
+    const QString b = QString::number(batch);
+    return {QStringLiteral("1/1000/1:%1:101:-").arg(b), QStringLiteral("1/1000/1:-:-:103"),
+            QStringLiteral("2/1000/O'1:%1:103:-").arg(b), QStringLiteral("2/1000/O'1:-:-:104"),
+            QStringLiteral("3/1001/2:%1:104:-").arg(b), QStringLiteral("3/1001/2:-:-:104")};
 }
 
 TEST(UniMicroWriter, SettlementRecordsMatchTheReferenceAndBalance)
@@ -80,15 +88,16 @@ TEST(UniMicroWriter, SettlementRecordsMatchTheReferenceAndBalance)
     w.NextBatchNumber = [&taken] { return 70 + ++taken; };
     QStringList status;
     w.Status = [&status](const QString& s) { status << s; };
-    QStringList lines, sql{QStringLiteral("select 1")};
-    const QStringList& result = w.CreateBilagBatchFromOstrelDataset(lines, ThreeSettlements(), false, sql);
+    QList<TOppgjorStempling> stamps;
+    w.Stempler = &stamps;
+    QStringList lines;
+    w.CreateBilagBatchFromOstrelDataset(lines, ThreeSettlements(), false);
     QLocale::setDefault(before);
-    EXPECT_EQ(&result, &sql);
     EXPECT_EQ(CompareText(QStringLiteral("accounting/unimicro-settlement.txt"), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
               QString());
-    EXPECT_EQ(sql, QStringList{QStringLiteral("select 1")} + ThreeStamps(71));
-    EXPECT_EQ(status.size(), 7);
-    EXPECT_EQ(status.value(0), QStringLiteral("Behandler dagsoppgjør for avd 12, salgsdato 15.03.2024"));
+    EXPECT_EQ(Stamps(stamps), ThreeStamps(71));
+    // Progress once per settlement, not per line.
+    EXPECT_EQ(status, QStringList(3, QStringLiteral("Behandler dagsoppgjør for avd 12, salgsdato 15.03.2024")));
     QHash<QString, TCurrency> sums;
     for (const QString& line : lines) {
         const QStringList f = line.split(QLatin1Char(','));
@@ -110,8 +119,8 @@ TEST(UniMicroWriter, VatCodesDateFormatAndTheBankSettlement)
         TUniMicro w;
         TBilagslinje r = Row(1, 1, "1", 9, "10", c.konto);
         r.Avgiftskode = c.avgift;
-        QStringList lines, sql;
-        w.CreateBilagBatchFromOstrelDataset(lines, {r}, false, sql);
+        QStringList lines;
+        w.CreateBilagBatchFromOstrelDataset(lines, {r}, false);
         EXPECT_EQ(lines.value(0).section(QLatin1Char(','), 6, 6), QString::fromLatin1(c.kode)) << c.konto;
     }
     // The bank settlement stamps nothing but still takes a batch number.
@@ -119,18 +128,19 @@ TEST(UniMicroWriter, VatCodesDateFormatAndTheBankSettlement)
     w.DateFormat = QStringLiteral("dd.mm.yyyy");
     int taken = 0;
     w.NextBatchNumber = [&taken] { return ++taken; };
-    QStringList lines, sql{QStringLiteral("x")};
-    w.CreateBilagBatchFromOstrelDataset(lines, ThreeSettlements(), true, sql);
-    EXPECT_EQ(sql, QStringList{QStringLiteral("x")});
+    QList<TOppgjorStempling> stamps;
+    w.Stempler = &stamps;
+    QStringList lines;
+    w.CreateBilagBatchFromOstrelDataset(lines, ThreeSettlements(), true);
+    EXPECT_TRUE(stamps.isEmpty());
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(lines.value(0), QStringLiteral("60,101,15.03.2024,1900,12,P1,0,Kontant salg,1234.50,,,,,,,,"));
-    QStringList none;
-    w.CreateBilagBatchFromOstrelDataset(lines, {}, false, none);
-    EXPECT_TRUE(none.isEmpty());
+    w.CreateBilagBatchFromOstrelDataset(lines, {}, false);
+    EXPECT_TRUE(stamps.isEmpty());
     EXPECT_EQ(taken, 2);
     TBilagslinje bad = Row(1, 1, "1", 9, "10", 0);
     bad.Konto = QStringLiteral("30x0");
-    EXPECT_THROW(w.CreateBilagBatchFromOstrelDataset(lines, {bad}, false, none), Exception);
+    EXPECT_THROW(w.CreateBilagBatchFromOstrelDataset(lines, {bad}, false), Exception);
 }
 
 TEST(UniMicroWriter, TextsAndAmounts)
@@ -172,12 +182,11 @@ TEST(DIRegnskapWriter, SettlementFileMatchesTheReferenceAndBalances)
                     QStringLiteral("Oslo"), QString()},
                    {123456, QStringLiteral("\u00C6rlig \"AS\""), QStringLiteral("5003"), QString(), QStringLiteral("Boks 7"),
                     QStringLiteral("Bergen"), QStringLiteral("55 00 00 00")}});
-    QStringList sql;
-    w.CreateBilagBatchFromOstrelDataset(TwoHeads(), sql);
-    const QStringList expected = ThreeStamps(501).mid(0, 4)
-                                 + QStringList{QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 502, Pos_Op_BilagNrFra = 104 where %1").arg(kStempel3),
-                                               QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 104 where %1").arg(kStempel3)};
-    EXPECT_EQ(sql, expected);
+    QList<TOppgjorStempling> stamps;
+    w.Stempler = &stamps;
+    w.CreateBilagBatchFromOstrelDataset(TwoHeads());
+    // The third settlement is in a voucher head, so a bundle, of its own.
+    EXPECT_EQ(Stamps(stamps), ThreeStamps(501).mid(0, 4) + ThreeStamps(502).mid(4));
     EXPECT_EQ(w.Difference, TCurrency()) << "the settlement's vouchers sum to nothing";
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("dag.xml"));
@@ -208,9 +217,8 @@ TEST(DIRegnskapWriter, ValuesAndFailures)
     EXPECT_EQ(EncodeLatin1(QStringLiteral("\u00E5\u20AC")), QByteArray("\xE5?"));
 
     TDIRegnskap w;
-    QStringList sql;
     try {
-        w.CreateBilagBatchFromOstrelDataset({}, sql);
+        w.CreateBilagBatchFromOstrelDataset({});
         ADD_FAILURE() << "no rows";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Datasettet inneholder ingen bilag"));
@@ -219,7 +227,7 @@ TEST(DIRegnskapWriter, ValuesAndFailures)
     rows[4].Fakturanummer = QStringLiteral("F-1");
     QStringList boxes;
     w.ErrorBox = [&boxes](const QString& m) { boxes << m; };
-    EXPECT_THROW(w.CreateBilagBatchFromOstrelDataset(rows, sql), Exception);
+    EXPECT_THROW(w.CreateBilagBatchFromOstrelDataset(rows), Exception);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Registrering av dagsoppgjør feilet for bilagsid 1030 (oppgjør nr 2, AvdID 1000 kassenr O'1 )")});
     w.AccountPlan = [](const QString& key) -> std::optional<QString> {
         if (key.compare(QStringLiteral("porto"), Qt::CaseInsensitive) == 0)
@@ -232,6 +240,35 @@ TEST(DIRegnskapWriter, ValuesAndFailures)
         ADD_FAILURE() << "missing key";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Konto Bank ble ikke funnet"));
+    }
+}
+
+// The writers run inside the transfer's transaction: each settlement's progress once, however
+// many lines it has (three settlements of seven lines with an amount).
+TEST(SettlementWriters, ProgressOncePerSettlement)
+{
+    const QList<std::function<void(const std::function<void(const QString&)>&)>> writers = {
+        [](const auto& status) {
+            TUniMicro w;
+            w.Status = status;
+            QStringList lines;
+            w.CreateBilagBatchFromOstrelDataset(lines, ThreeSettlements(), false);
+        },
+        [](const auto& status) {
+            TDIRegnskap w;
+            w.EntryDate = QDateTime(QDate(2024, 3, 16), QTime(0, 0));
+            w.Status = status;
+            w.CreateBilagBatchFromOstrelDataset(TwoHeads());
+        },
+        [](const auto& status) {
+            QString text;
+            WriteXledgerLines(text, ThreeSettlements(), 1, nullptr, status);
+        },
+    };
+    for (qsizetype i = 0; i < writers.size(); ++i) {
+        QStringList status;
+        writers.at(i)([&status](const QString& s) { status << s; });
+        EXPECT_EQ(status, QStringList(3, QStringLiteral("Behandler dagsoppgjør for avd 12, salgsdato 15.03.2024"))) << "writer " << i;
     }
 }
 
@@ -281,9 +318,9 @@ TEST(XledgerSettlementWriter, LinesMatchTheReferenceBalanceAndStampTheSettlement
     rows[6].Belop = TCurrency::Parse(QStringLiteral("-1500"));
     rows[7].Belop = TCurrency::Parse(QStringLiteral("1500"));
     QString text;
-    QStringList sql;
-    WriteXledgerLines(text, rows, sql, 33);
-    EXPECT_EQ(sql, ThreeStamps(33));
+    QList<TOppgjorStempling> stamps;
+    WriteXledgerLines(text, rows, 33, &stamps);
+    EXPECT_EQ(Stamps(stamps), ThreeStamps(33));
     EXPECT_FALSE(text.contains(QLatin1Char('\r')));
     EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
     EXPECT_EQ(CompareText(QStringLiteral("accounting/xledger-settlement.csv"), text), QString());

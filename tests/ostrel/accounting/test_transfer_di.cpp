@@ -3,6 +3,7 @@
 // voucher balancing, invoices and payment batches marked once, nothing sent twice by two
 // transfers at once.
 #include "accountingfixture.h"
+#include "sentstatements.h"
 
 #include "core/exception.h"
 #include "../../core/report/referencefiles.h"
@@ -62,7 +63,10 @@ TEST_F(DITest, FilesPerOwnerMatchTheirReferencesBalanceAndAreMarkedOnce)
     MakeAccountsAndPayments();
     TOverforingValg v = Valg();
     v.TilIB = v.Til;
+    std::optional<TSentStatements> sent(std::in_place);
     const TOverforingResultat r = RunDI(v, QString());
+    EXPECT_EQ(sent->Count(QStringLiteral("as TilFranchise")), 1) << "what the file needs beyond the invoices, read at once";
+    sent.reset();
     EXPECT_EQ(r.Filer, (QStringList{File(QStringLiteral("Kunder_1000.xml")), File(QStringLiteral("Innbetalinger_1000.xml"))}));
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("Innbetalinger_1000.xml"), QStringLiteral("Kunder_1000.xml")}))
         << "no temporary file left";

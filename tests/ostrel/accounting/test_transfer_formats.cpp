@@ -3,6 +3,7 @@
 // invoices are marked once with the file recorded, a transfer again marks nothing, and two
 // transfers at once never send an invoice twice.
 #include "accountingfixture.h"
+#include "sentstatements.h"
 
 #include "core/exception.h"
 #include "core/textfiledecode.h"
@@ -110,6 +111,29 @@ TEST_F(FormatTest, MamutFileMatchesItsReferenceBalancesAndIsMarkedOnce)
     ExpectBalanced(sums, 3);
     EXPECT_EQ(Marked(), 3);
     EXPECT_TRUE(Messages.contains(QStringLiteral("Importer %1 i mamut").arg(File(QStringLiteral("mamut.txt")))));
+}
+
+// A run reads what its invoices share once, not per invoice: the projects of all of them at
+// once and each postage account once (all three invoices with postage here).
+TEST_F(FormatTest, ARunReadsTheProjectsAndThePostageAccountsOnce)
+{
+    MakeInvoices();
+    Sql(QStringLiteral("update Ordre set Or_Porto = 50 where Or_ID in (9002, 9003)"));
+    struct TCase {
+        int format;
+        int projects; // statements that read Or_Pkt_ID
+    } cases[] = {{ffUniMicro, 0}, {ffMamut, 1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        Sql(QStringLiteral("update Ordre set Or_Status = Or_Status & 31 where Or_ID between 9001 and 9003; "
+                           "delete from RegnskapsfilOrdre"));
+        const TSentStatements sent;
+        const TOverforingResultat r = RunFormat(c.format, Valg(), QStringLiteral("porto%1.txt").arg(c.format));
+        EXPECT_TRUE(r.Merket);
+        EXPECT_EQ(sent.Count(QStringLiteral("Or_Pkt_ID")), c.projects);
+        // "or_porto" for the two invoices with VAT, "or_porto_fritt" for the one without.
+        EXPECT_EQ(sent.Count(QStringLiteral("from Kontoplan where Kp_Id")), 2);
+    }
 }
 
 TEST_F(FormatTest, DepartmentInvoicesAreMarkedButNotWrittenAndATransferAgainMarksNothing)

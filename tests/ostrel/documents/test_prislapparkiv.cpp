@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,7 +132,7 @@ TEST_F(PrislappArkivTest, TheStoredFileIsShownOpenedAndFiledOrItsAbsenceTold)
     EXPECT_EQ(f->PreviewFileName(), file);
     EXPECT_FALSE(f->pdfViewer->isHidden());
     EXPECT_TRUE(f->lblPrisfilMangler->isHidden());
-    EXPECT_TRUE(f->pdfViewer->HasPage());
+    EXPECT_TRUE(WaitFor([&] { return f->pdfViewer->HasPage(); })) << "rendered when the row has settled";
     f->actApnePrislappfil->trigger();
     // Without a document archive the file is opened instead of filed.
     f->actLagreIDokumentarkiv->trigger();
@@ -175,6 +176,54 @@ TEST_F(PrislappArkivTest, APurchaseOrderListsEachOfItsArticlesOnceAndFilesThemAs
     f->actLagreIDokumentarkiv->trigger();
     EXPECT_EQ(Descriptions(*info), QStringList{QStringLiteral("Prislapper")}) << (*Boxes)->Texts().join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+// Moving through the rows renders nothing until the user stops: then the page of the row
+// stopped at.
+TEST_F(PrislappArkivTest, ThePreviewRendersTheRowTheMovesStopAt)
+{
+    std::unique_ptr<TfraPrislappArkiv> f(CreateFrame<TfraPrislappArkiv>());
+    StorePriceFile(QStringLiteral("100001"));
+    const QString last = StorePriceFile(QStringLiteral("100002"));
+    f->SetBe_Id(99501);
+    f->Execute();
+    ASSERT_EQ(f->qryPrislappArkiv->RecordCount(), 2);
+    for (const char* va : {"100002", "100001", "100002"})
+        ASSERT_TRUE(f->qryPrislappArkiv->Locate(QStringLiteral("va_id"), QString::fromLatin1(va)));
+    EXPECT_TRUE(f->pdfViewer->LoadPending());
+    EXPECT_FALSE(f->pdfViewer->HasPage()) << "no page of a row passed by";
+    EXPECT_FALSE(f->pdfViewer->isHidden());
+    ASSERT_TRUE(WaitFor([&] { return f->pdfViewer->HasPage(); }));
+    EXPECT_EQ(f->pdfViewer->FileName(), last);
+}
+
+// A page is rendered once per file and version: the same file again is shown from what was
+// rendered, a changed file is rendered anew.
+TEST_F(PrislappArkivTest, TheViewerRendersAFileOncePerVersion)
+{
+    TPdfView viewer;
+    const QString file = StorePriceFile(QStringLiteral("100001"));
+    ASSERT_TRUE(viewer.Load(file));
+    const QDateTime stamp = QFileInfo(file).lastModified();
+    // The same size and time but no PDF: only a page kept from before can show it.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        f.seek(0);
+        f.write(QByteArray(int(size), 'x'));
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(viewer.Load(file)) << "shown from the page rendered before";
+    EXPECT_TRUE(viewer.HasPage());
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stamp.addSecs(5), QFileDevice::FileModificationTime));
+    }
+    EXPECT_FALSE(viewer.Load(file)) << "a new version is rendered again";
 }
 
 // The viewer shows a PDF's page and refuses what is not one, so that its callers can hand the
