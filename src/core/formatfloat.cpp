@@ -1,8 +1,8 @@
 #include "core/formatfloat.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace ostrel {
@@ -102,7 +102,12 @@ QString Compose(const TPattern& p, const QString& digits, bool minus)
     QString fraction = digits.section(u'.', 1);
     while (fraction.size() > p.MinDecimals && fraction.endsWith(u'0'))
         fraction.chop(1);
-    integer.remove(QRegularExpression(QStringLiteral("^0+")));
+    // Plain loops, not regular expressions: a report or a window formats thousands of numbers,
+    // and each expression would be compiled again for every one.
+    qsizetype zeros = 0;
+    while (zeros < integer.size() && integer[zeros] == u'0')
+        ++zeros;
+    integer.remove(0, zeros);
     while (integer.size() < p.MinInteger)
         integer.prepend(u'0');
     if (p.Thousands && integer.size() > 3) {
@@ -117,7 +122,7 @@ QString Compose(const TPattern& p, const QString& digits, bool minus)
     QString number = integer;
     if (!fraction.isEmpty())
         number += kDecimalSeparator + fraction;
-    if (minus && (number.contains(QRegularExpression(QStringLiteral("[1-9]")))))
+    if (minus && std::any_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
         number.prepend(u'-');
     return p.Prefix + number + p.Suffix;
 }

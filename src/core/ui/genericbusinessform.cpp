@@ -11,6 +11,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 #include "core/ui/kontaktperson.h"
+#include "core/ui/recordpagehost.h"
 
 #include <QAction>
 #include <QFile>
@@ -97,17 +98,6 @@ TGenericBusinessForm::TGenericBusinessForm(QWidget* parent) : TfrmGenericMDIForm
                                               {.Name = QStringLiteral("Do_Emne"), .DisplayLabel = QStringLiteral("Opp")},
                                               {.Name = QStringLiteral("Do_Id"), .Visible = false},
                                               {.Name = QStringLiteral("Do_Eier_ID"), .Visible = false}}});
-    KorrespodanseDBGrid = new TGrid(KorrespondanseTab, QStringLiteral("KorrespodanseDBGrid"));
-    KorrespodanseDBGridDBBandedTableView1 = KorrespodanseDBGrid->AddView(QStringLiteral("KorrespodanseDBGridDBBandedTableView1"));
-    for (const char* f : {"Do_Maldokument", "Do_Dato", "Do_An_Id", "Do_Emne"}) {
-        TGridColumn* c = KorrespodanseDBGridDBBandedTableView1->CreateColumn(QStringLiteral("col") + QLatin1String(f), QLatin1String(f));
-        c->SetEditing(false);
-    }
-    KorrespodanseDBGridDBBandedTableView1->ColumnByFieldName(QStringLiteral("Do_Dato"))->OnGetDisplayText = [](const QVariant& v) {
-        return v.toDateTime().toString(QStringLiteral("dd.MM.yy hh:mm"));
-    };
-    KorrespodanseDBGridDBBandedTableView1->SetDataSet(Dokument);
-    korrLayout->addWidget(KorrespodanseDBGrid, 1);
     DokumentPopupMenu = new QMenu(this);
     DokumentPopupMenu->setObjectName(QStringLiteral("DokumentPopupMenu"));
     pne1 = DokumentPopupMenu->addAction(QStringLiteral("Nytt..."));
@@ -119,7 +109,6 @@ TGenericBusinessForm::TGenericBusinessForm(QWidget* parent) : TfrmGenericMDIForm
     Slett1 = DokumentPopupMenu->addAction(QStringLiteral("Slett"));
     Slett1->setObjectName(QStringLiteral("Slett1"));
     Slett1->setToolTip(QStringLiteral("Sletter det markerte dokumentet"));
-    KorrespodanseDBGrid->SetPopupMenu(DokumentPopupMenu);
 
     Statistikk = new TDataSet(this, QStringLiteral("Statistikk"));
     Statistikk->SetConnectionName(ostrel::db::kMainConnection);
@@ -129,10 +118,32 @@ TGenericBusinessForm::TGenericBusinessForm(QWidget* parent) : TfrmGenericMDIForm
     connect(pne1, &QAction::triggered, this, guarded(&TGenericBusinessForm::KorrespondanseNew));
     connect(KorrespondanseOpenBtn, &QPushButton::clicked, this, guarded(&TGenericBusinessForm::KorrespondanseOpen));
     connect(pne2, &QAction::triggered, this, guarded(&TGenericBusinessForm::KorrespondanseOpen));
-    connect(KorrespodanseDBGridDBBandedTableView1, &TGridView::RowDoubleClicked, this, guarded(&TGenericBusinessForm::KorrespondanseOpen));
     connect(KorrespondanseDeleteBtn, &QPushButton::clicked, this, guarded(&TGenericBusinessForm::KorrespondanseDelete));
     connect(Slett1, &QAction::triggered, this, guarded(&TGenericBusinessForm::KorrespondanseDelete));
+    // The correspondence's grid is made when its tab is first shown (the tab is hidden).
+    connect(PageControl1, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
+                if (!KorrespodanseDBGrid && PageControl1->currentWidget() == KorrespondanseTab)
+                    ostrel::ui::BuildPageLate(KorrespondanseTab, [this](QWidget*) { BuildKorrespondanseGrid(); });
+            }));
     connect(PageControl1, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] { PageControl1Change(); }));
+}
+
+void TGenericBusinessForm::BuildKorrespondanseGrid()
+{
+    KorrespodanseDBGrid = new TGrid(KorrespondanseTab, QStringLiteral("KorrespodanseDBGrid"));
+    KorrespodanseDBGridDBBandedTableView1 = KorrespodanseDBGrid->AddView(QStringLiteral("KorrespodanseDBGridDBBandedTableView1"));
+    for (const char* f : {"Do_Maldokument", "Do_Dato", "Do_An_Id", "Do_Emne"}) {
+        TGridColumn* c = KorrespodanseDBGridDBBandedTableView1->CreateColumn(QStringLiteral("col") + QLatin1String(f), QLatin1String(f));
+        c->SetEditing(false);
+    }
+    KorrespodanseDBGridDBBandedTableView1->ColumnByFieldName(QStringLiteral("Do_Dato"))->OnGetDisplayText = [](const QVariant& v) {
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yy hh:mm"));
+    };
+    KorrespodanseDBGridDBBandedTableView1->SetDataSet(Dokument);
+    static_cast<QVBoxLayout*>(KorrespondanseTab->layout())->addWidget(KorrespodanseDBGrid, 1);
+    KorrespodanseDBGrid->SetPopupMenu(DokumentPopupMenu);
+    connect(KorrespodanseDBGridDBBandedTableView1, &TGridView::RowDoubleClicked, this,
+            ostrel::ui::Guarded([this] { KorrespondanseOpen(); }));
 }
 
 TGenericBusinessForm::~TGenericBusinessForm() = default;

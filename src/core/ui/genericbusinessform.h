@@ -33,8 +33,9 @@ public:
     QTabWidget* pcTop;
     QWidget* tsTop1;
     QGroupBox* GenerellBox;
-    TGrid* KorrespodanseDBGrid;
-    TGridView* KorrespodanseDBGridDBBandedTableView1;
+    // Made when the correspondence's tab is first shown; nullptr before.
+    TGrid* KorrespodanseDBGrid = nullptr;
+    TGridView* KorrespodanseDBGridDBBandedTableView1 = nullptr;
     TDataSet* Dokument;
     TDataSet* Statistikk;
     QPushButton* KorrespondanseNewBtn;
@@ -53,6 +54,7 @@ protected:
     virtual void ReskontroSelect() {}
 
 private:
+    void BuildKorrespondanseGrid();
     void KorrespondanseNew();
     void KorrespondanseOpen();
     void KorrespondanseDelete();

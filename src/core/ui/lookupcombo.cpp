@@ -11,7 +11,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <memory>
 
@@ -66,7 +65,7 @@ public:
     TLookupLink(QComboBox* combo, const TLookupDecl& decl, const TLookupArgs& args)
         : QObject(combo), FCombo(combo), FDecl(decl), FValues(args.Values), FDataSet(args.DataSet), FEmptyText(args.EmptyText)
     {
-        for (const QString& pair : args.ParamFields.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        for (const QString& pair : QString(args.ParamFields).replace(u';', u',').split(u',', Qt::SkipEmptyParts)) {
             const QString param = pair.section(QLatin1Char('='), 0, 0).trimmed();
             const QString field = pair.section(QLatin1Char('='), 1).trimmed();
             if (param.isEmpty() || field.isEmpty())

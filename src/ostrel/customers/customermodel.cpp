@@ -114,9 +114,11 @@ TCustomerModel::TCustomerModel(QObject* parent)
 
 TCustomerModel::~TCustomerModel() = default;
 
-// A row of another table that belongs to the customer: it follows the customer, a new one
-// takes the customer's number (and the defaults of newRow), and starting to change it puts
-// the customer into edit.
+// A row of another table that belongs to the customer: while open it follows the customer, a
+// new one takes the customer's number (and the defaults of newRow), and starting to change it
+// puts the customer into edit. It starts without its master: FollowType opens it for the
+// customers of its type and makes it follow, so the first customer read does not read the
+// rows of the types it is not.
 TDataSetDecl TCustomerModel::CustomerDetail(const char* name, const char* table, const char* key, TDataSet::Event newRow)
 {
     const QString keyField = QString::fromLatin1(key);
@@ -124,8 +126,6 @@ TDataSetDecl TCustomerModel::CustomerDetail(const char* name, const char* table,
             .SQL = QStringLiteral("select * from %1 where %2 = :Ku_ID").arg(QString::fromLatin1(table), keyField),
             .UpdatingTable = QString::fromLatin1(table),
             .KeyFields = {keyField},
-            .Master = QStringLiteral("Kunde"),
-            .MasterFields = {QStringLiteral("Ku_ID")},
             .Events = {.BeforeInsert = [this](TDataSet&) { CustomerIntoEdit(); },
                        .BeforeEdit = [this](TDataSet&) { CustomerIntoEdit(); },
                        .OnNewRecord = [this, keyField, newRow](TDataSet& d) {

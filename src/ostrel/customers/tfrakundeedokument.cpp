@@ -169,15 +169,18 @@ TfraKundeEDokument::TfraKundeEDokument(QWidget* parent, TDataSet* kunde) : QWidg
     connect(pcEDokument, &QTabWidget::currentChanged, this, [this] { UpdateCopyButtons(); });
     connect(btnNyFakturakode, &QPushButton::clicked, this, Guarded([this] { msqleFakturaKundeAttributt->Append(); }));
 
-    // The article-range view must be one the catalogue lists.
-    const TDataSet::Event beforePost = FKunde->BeforePost;
-    FKunde->BeforePost = [beforePost](TDataSet& d) {
+    UpdateCopyButtons();
+}
+
+void TfraKundeEDokument::CheckArticleRangeOnSave(TDataSet* kunde)
+{
+    const TDataSet::Event beforePost = kunde->BeforePost;
+    kunde->BeforePost = [beforePost](TDataSet& d) {
         if (const TField* f = d.FindField(QStringLiteral("Ku_VareView")); f && !f->AsString().trimmed().isEmpty())
             ostrel::QuotedKundeVareView(d.ConnectionName(), f->AsString());
         if (beforePost)
             beforePost(d);
     };
-    UpdateCopyButtons();
 }
 
 bool TfraKundeEDokument::HarInnhold(int kind) const

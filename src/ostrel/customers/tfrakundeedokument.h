@@ -47,6 +47,10 @@ public:
     QPushButton* btnNyFakturakode;
 
     void UpdateCopyButtons();
+    // The article-range view must be one the catalogue lists, whenever the customer is saved:
+    // set on the customer when the card is made, before this frame (made on its tab's first
+    // visit) exists.
+    static void CheckArticleRangeOnSave(TDataSet* kunde);
 
 private:
     void Kopier(int fra, int til);

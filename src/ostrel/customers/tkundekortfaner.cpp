@@ -178,6 +178,7 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
          {.Page = QStringLiteral("tsGrupper"),
           .Caption = QStringLiteral("Grupper"),
           .Position = 5,
+          .Build = [this](QWidget* page) { BuildGrupper(page); },
           .Load = [this](QWidget*, const QVariant& ku) {
               if (!qryKundegruppeListe->Active())
                   qryKundegruppeListe->Open();
@@ -189,6 +190,7 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
          {.Page = QStringLiteral("tsInternett"),
           .Caption = QStringLiteral("Internett"),
           .Position = 6,
+          .Build = [this](QWidget* page) { BuildInternett(page); },
           .Load = [this](QWidget*, const QVariant& ku) {
               if (!qryNettbutikkListe->Active())
                   qryNettbutikkListe->Open();
@@ -297,27 +299,6 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
     tsRelasjoner = Pages->Page(QStringLiteral("tsRelasjoner"));
     tsKundedokument = Pages->Page(QStringLiteral("tsKundedokument"));
 
-    viewGrupper = NewGrid(tsGrupper, "grdGrupper", "viewGrupper", KundeKundegruppe,
-                          {{"Kk_Kg_Id", "Kundegruppe"}, {"Kk_Info", "Info"}});
-    viewGrupper->ColumnByFieldName(QStringLiteral("Kk_Kg_Id"))->OnGetDisplayText = [this](const QVariant& v) {
-        const QString name = ostrel::customers::NameInList(qryKundegruppeListe, QStringLiteral("Kg_Id"), QStringLiteral("Kg_Navn"), v);
-        return name == v.toString() ? name : v.toString() + QLatin1Char(' ') + name;
-    };
-    viewGrupper->ColumnByFieldName(QStringLiteral("Kk_Kg_Id"))->LookupItems =
-        ostrel::customers::ChoiceOf(qryKundegruppeListe, QStringLiteral("Kg_Id"), QStringLiteral("Kg_Navn"));
-    viewGrupper->installEventFilter(this);
-    viewInternett = NewGrid(tsInternett, "grdInternett", "viewInternett", qryInternetKunde,
-                            {{"Ink_Ik_Ku_ID", "Nettbutikk (avdeling)"},
-                             {"Ink_Iku_Id", "Kundenr. i nettbutikk"},
-                             {"Ink_Brukernavn", "Brukernavn"},
-                             {"Ink_Passord", "Passord"},
-                             {"Ink_Referanse", "Referanse"}});
-    TGridColumn* nettbutikk = viewInternett->ColumnByFieldName(QStringLiteral("Ink_Ik_Ku_ID"));
-    nettbutikk->OnGetDisplayText = [this](const QVariant& v) {
-        return ostrel::customers::NameInList(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"), v);
-    };
-    nettbutikk->LookupItems = ostrel::customers::ChoiceOf(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"));
-
     tsAlias = new QWidget(FTop);
     tsAlias->setObjectName(QStringLiteral("tsAlias"));
     new QVBoxLayout(tsAlias);
@@ -334,14 +315,15 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
           .Load = [this](QWidget*, const QVariant&) { fraLokasjon->Execute(FKunde); }},
          {.Page = QStringLiteral("tsOvrige"),
           .Offered = tsOvrige != nullptr,
-          .MadeAtCreation = true,
-          .Create = [this](QWidget* page) {
+          // Made as the page's own widgets are, so that its combos are bound and given their
+          // rights and its grid its kept layout like the page's fields.
+          .Build = [this](QWidget* page) {
               fraEDokument = new TfraKundeEDokument(page, FKunde);
               // The electronic documents stand as the page's last column, beside its fields.
               if (auto* columns = qobject_cast<QBoxLayout*>(page->layout()))
                   columns->addWidget(fraEDokument);
-              return fraEDokument;
           },
+          .Create = [this](QWidget*) { return fraEDokument; },
           .Load = [this](QWidget*, const QVariant& ku) {
               fraEDokument->Lukk();
               fraEDokument->Vis(ku.toInt());
@@ -349,6 +331,7 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
           .Leave = [this](QWidget*) { fraEDokument->Lukk(); }}},
         false);
     TopPages->SetKeySource([this] { return KuId(); });
+    TfraKundeEDokument::CheckArticleRangeOnSave(FKunde);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, Guarded([this](int) { PageControl1Change(); }));
     connect(FTop, &QTabWidget::currentChanged, this, Guarded([this](int) { pcTopChange(); }));
@@ -368,6 +351,36 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
         PostPendingDetails();
     };
     ApplyTypeVisibility();
+}
+
+// The customer's groups, made on the tab's first visit.
+void TKundeKortFaner::BuildGrupper(QWidget* page)
+{
+    viewGrupper = NewGrid(page, "grdGrupper", "viewGrupper", KundeKundegruppe,
+                          {{"Kk_Kg_Id", "Kundegruppe"}, {"Kk_Info", "Info"}});
+    viewGrupper->ColumnByFieldName(QStringLiteral("Kk_Kg_Id"))->OnGetDisplayText = [this](const QVariant& v) {
+        const QString name = ostrel::customers::NameInList(qryKundegruppeListe, QStringLiteral("Kg_Id"), QStringLiteral("Kg_Navn"), v);
+        return name == v.toString() ? name : v.toString() + QLatin1Char(' ') + name;
+    };
+    viewGrupper->ColumnByFieldName(QStringLiteral("Kk_Kg_Id"))->LookupItems =
+        ostrel::customers::ChoiceOf(qryKundegruppeListe, QStringLiteral("Kg_Id"), QStringLiteral("Kg_Navn"));
+    viewGrupper->installEventFilter(this);
+}
+
+// The customer's numbers in the web shops, made on the tab's first visit.
+void TKundeKortFaner::BuildInternett(QWidget* page)
+{
+    viewInternett = NewGrid(page, "grdInternett", "viewInternett", qryInternetKunde,
+                            {{"Ink_Ik_Ku_ID", "Nettbutikk (avdeling)"},
+                             {"Ink_Iku_Id", "Kundenr. i nettbutikk"},
+                             {"Ink_Brukernavn", "Brukernavn"},
+                             {"Ink_Passord", "Passord"},
+                             {"Ink_Referanse", "Referanse"}});
+    TGridColumn* nettbutikk = viewInternett->ColumnByFieldName(QStringLiteral("Ink_Ik_Ku_ID"));
+    nettbutikk->OnGetDisplayText = [this](const QVariant& v) {
+        return ostrel::customers::NameInList(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"), v);
+    };
+    nettbutikk->LookupItems = ostrel::customers::ChoiceOf(qryNettbutikkListe, QStringLiteral("Ik_Ku_ID"), QStringLiteral("Ik_Navn"));
 }
 
 // Entering an empty group list starts a new membership.

@@ -70,8 +70,9 @@ public:
     TDataSet* qryInternetKunde;
     TDataSet* qryKundegruppeListe;
     TDataSet* qryNettbutikkListe; // the departments with a web shop to choose from
-    TGridView* viewGrupper;
-    TGridView* viewInternett;
+    // Made on their tab's first visit.
+    TGridView* viewGrupper = nullptr;
+    TGridView* viewInternett = nullptr;
 
     // Made on first use.
     TfraKundeOrdre* fraOrdre = nullptr;
@@ -107,6 +108,8 @@ protected:
 private:
     int KuId() const;
     int CustomerType() const;
+    void BuildGrupper(QWidget* page);
+    void BuildInternett(QWidget* page);
     void CustomerMoved();
     // The ledger for the customer: its rows expanded when the tab is shown, collapsed when
     // the customer changes while it is shown.

@@ -509,17 +509,24 @@ void TOrdreForm::ShowPorto(bool overridden)
 
 void TOrdreForm::ShowTotals()
 {
-    for (const QString& kind : {QStringLiteral("Bestilt"), QStringLiteral("Levert")}) {
-        for (const char* part : {"EksMva", "Mva", "InklMva"}) {
-            const QString name = QStringLiteral("Sum%1%2").arg(kind, QString::fromLatin1(part));
-            if (auto* label = findChild<QLabel*>(QStringLiteral("lbl") + name))
-                label->setText(Penger(model->Sum(name)));
-        }
+    // The panel's labels by name: looking each one up in the window's tree on every change of
+    // the order or its sums cost more than the sums' own statements.
+    const struct {
+        const char* Kind;
+        QLabel *EksMva, *Mva, *InklMva, *ValutaTegn, *Valuta;
+    } rows[] = {{"Bestilt", ui->lblSumBestiltEksMva, ui->lblSumBestiltMva, ui->lblSumBestiltInklMva, ui->lblBestiltValutaTegn,
+                 ui->lblSumBestiltValuta},
+                {"Levert", ui->lblSumLevertEksMva, ui->lblSumLevertMva, ui->lblSumLevertInklMva, ui->lblLevertValutaTegn,
+                 ui->lblSumLevertValuta}};
+    const QString tegn = QStringLiteral("= %1:").arg(model->Value("Or_Vu_ID").toString());
+    for (const auto& r : rows) {
+        const QString kind = QString::fromLatin1(r.Kind);
+        r.EksMva->setText(Penger(model->Sum(QStringLiteral("Sum%1EksMva").arg(kind))));
+        r.Mva->setText(Penger(model->Sum(QStringLiteral("Sum%1Mva").arg(kind))));
+        r.InklMva->setText(Penger(model->Sum(QStringLiteral("Sum%1InklMva").arg(kind))));
         // Including VAT in the order currency: the local sum at the order's rate.
-        if (auto* tegn = findChild<QLabel*>(QStringLiteral("lbl%1ValutaTegn").arg(kind)))
-            tegn->setText(QStringLiteral("= %1:").arg(model->Value("Or_Vu_ID").toString()));
-        if (auto* label = findChild<QLabel*>(QStringLiteral("lblSum%1Valuta").arg(kind)))
-            label->setText(Penger(model->SumInCurrency(QStringLiteral("Sum%1InklMva").arg(kind))));
+        r.ValutaTegn->setText(tegn);
+        r.Valuta->setText(Penger(model->SumInCurrency(QStringLiteral("Sum%1InklMva").arg(kind))));
     }
     ui->dbtOrdreSumValuta->setText(Penger(model->SumInCurrency(QStringLiteral("SumInklMva"))));
 }

@@ -934,3 +934,40 @@ TEST_F(KundeKortFanerTest, ArticleDiscountsOfACustomer)
     Child<QPushButton>(frame, "btnOppdater")->click();
     EXPECT_EQ(Value(discounts).toString(), QStringLiteral("100001=100.0,200001=100.0"));
 }
+
+// The groups, the web-shop numbers, the electronic documents and the hidden correspondence are
+// made on their tab's first visit, not with the card, and then show the customer the card has
+// moved to since it opened: the group by its name, the EDI server by the look-up's text.
+TEST_F(KundeKortFanerTest, TabsMadeOnTheirFirstVisitShowTheCustomerMovedTo)
+{
+    Sql(QStringLiteral("insert into Kundegruppe (Kg_Id, Kg_Navn) values (77, 'Storkunder');"
+                       "insert into KundeKundeGruppe (Kk_Ku_ID, Kk_Kg_Id, Kk_Info) values (10003, 77, 'fra mars');"
+                       "insert into EdiServer (Eds_ID, Eds_Servernavn) values ('EDI1', 'Hovedserver');"
+                       "update Kunde set Ku_Eds_ID = 'EDI1' where Ku_ID = 10003"));
+    TKundeForm* form = Card(10002);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->Faner->viewGrupper);
+    EXPECT_FALSE(form->Faner->viewInternett);
+    EXPECT_FALSE(form->Faner->fraEDokument);
+    EXPECT_FALSE(form->KorrespodanseDBGrid);
+    ASSERT_EQ(Card(10003), form);
+
+    ShowTab(form, form->Faner->tsGrupper);
+    TGridView* view = form->Faner->viewGrupper;
+    ASSERT_TRUE(view);
+    QStringList shown;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        for (int col = 0; col < view->model()->columnCount(); ++col)
+            shown << view->model()->index(row, col).data().toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("77 Storkunder"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("fra mars")));
+    ShowTab(form, form->Faner->tsInternett);
+    EXPECT_TRUE(form->Faner->viewInternett);
+
+    form->findChild<QTabWidget*>(QStringLiteral("cxpcKundeTop"))->setCurrentWidget(form->Faner->tsOvrige);
+    Settle();
+    ASSERT_TRUE(form->Faner->fraEDokument);
+    EXPECT_EQ(form->Faner->fraEDokument->cbKu_Eds_ID->currentText(), QStringLiteral("Hovedserver"));
+    EXPECT_TRUE(form->Faner->fraEDokument->isVisible());
+}
+
