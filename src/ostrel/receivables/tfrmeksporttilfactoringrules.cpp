@@ -335,6 +335,16 @@ void TfrmEksportTilFactoring::SendFiles()
     message.Body = body;
     QStringList missing;
     TfrmSendByEMail::ReadAttachments(attachments.join(u';'), message, missing);
+    if (!missing.isEmpty()) {
+        // The factoring company cannot use a mail without its files: nothing is sent.
+        const QString text = QStringLiteral("Filene ble ikke sendt pr. e-post. Finner ikke filen %1")
+                                 .arg(missing.join(QStringLiteral(", ")));
+        if (AutoExport)
+            LogLine(text, true);
+        else
+            ShowWarning(text);
+        return;
+    }
     try {
         TfrmSendByEMail::SendWithProfile(eppId, message);
     } catch (const Exception& e) {

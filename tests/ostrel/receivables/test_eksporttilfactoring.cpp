@@ -146,6 +146,48 @@ TEST_F(FactoringTest, UnattendedRunWithoutJournalMailsTheFiles)
     EXPECT_TRUE(smtp.Mails().first().Data.contains("kunde"));
 }
 
+TEST_F(FactoringTest, AMailWithoutOneOfItsFilesIsNotSent)
+{
+    TFakeSmtpServer smtp;
+    Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_Mailserver, Epp_Port, Epp_Emne, Epp_Tekst)"
+                       " values (31, 'Factoring', 'reskontro@example.no', 'Reskontro <reskontro@example.no>', '127.0.0.1', :P, "
+                       "'Fakturajournal', 'Vedlagt filene.');"
+                       "delete from FactoringProfil;"
+                       "insert into FactoringProfil (Fp_ID, Fp_Navn, Fp_Epp_ID, Fp_Aktiv, Fp_Epost, Fp_Klientnr) "
+                       "values (0, 'SG Finans AS', 31, 1, 'mottak@factoring.example', '4711')"),
+        {{QStringLiteral("P"), smtp.Port()}});
+    const QString kept = QDir(FDir.path()).filePath(QStringLiteral("kunde_sg_1.txt"));
+    const QString gone = QDir(FDir.path()).filePath(QStringLiteral("faktura_sg_1.txt"));
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("K\r\n");
+    file.close();
+    const QString refusal = QStringLiteral("Filene ble ikke sendt pr. e-post. Finner ikke filen %1").arg(gone);
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "unattended" : "attended");
+        TfrmEksportTilFactoring* form = Open();
+        ASSERT_TRUE(form);
+        QStringList log;
+        form->AutoExport = unattended;
+        form->AutoLog = &log;
+        form->FKundeFilNavn = kept;
+        form->FInvoiceFilnameList = {gone};
+        const qsizetype shown = (*Boxes)->Texts().size();
+        form->SendFiles();
+        EXPECT_TRUE(smtp.Mails().isEmpty()) << "sent without the invoice file";
+        if (unattended) {
+            ASSERT_EQ(log.size(), 1);
+            EXPECT_TRUE(log[0].startsWith(QStringLiteral("E: ")) && log[0].endsWith(refusal)) << log[0].toStdString();
+            EXPECT_EQ((*Boxes)->Texts().size(), shown) << "nothing asked in an unattended run";
+        } else {
+            ASSERT_EQ((*Boxes)->Texts().size(), shown + 1);
+            EXPECT_EQ((*Boxes)->Texts().last(), refusal);
+        }
+        CloseWindows();
+        Settle();
+    }
+}
+
 TEST_F(FactoringTest, TwoSessionsJournallingTheSameInvoicesRaiseEachOnce)
 {
     const auto results = AtOnce(QStringLiteral("select dbo.FactoringRegistrerFiler(0, 'k', 'f', array[5001, 5002, 5003], true)"), {});
