@@ -17,6 +17,7 @@
 #include "../../support/testdatabase.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -25,7 +26,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace ostrel::customers;
@@ -247,6 +250,49 @@ TEST_F(KampanjeTest, TheListIsEmptiedOnlyOnYesAndWrittenToAFile)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.size(), 0);
     shell.SaveFileName = saved;
+}
+
+// A file system that takes only part of the list (a limit on the size of files written, as a
+// full disk would): the file the user had stays whole, and the user is told.
+TEST_F(KampanjeTest, AFailedWriteOfTheCustomerFileLeavesTheOldFile)
+{
+    Sql(QStringLiteral("insert into KampanjeLinje (Kal_Ka_ID, Kal_Ku_ID) values (8801, 880102), (8801, 880101)"));
+    auto* form = OpenCampaign(8801);
+    ASSERT_TRUE(form);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kunder.txt"));
+    const QByteArray old = "8801\t1\tForrige liste\t\r\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    auto& shell = ostrel::ui::Shell();
+    const auto saved = shell.SaveFileName;
+    shell.SaveFileName = [&file](QWidget*, const QString&, const QString&, const QString&) { return std::optional<QString>(file); };
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{.rlim_cur = 30, .rlim_max = limit.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QFile probe(dir.filePath(QStringLiteral("probe")));
+    const bool limited = probe.open(QIODevice::WriteOnly) && (probe.write(QByteArray(100, 'x')), !probe.flush());
+    probe.close();
+    probe.remove();
+    (*Boxes)->Shown.clear();
+    if (limited)
+        form->btnSkrivTilFil->click();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    shell.SaveFileName = saved;
+    ASSERT_TRUE(limited) << "the file size limit is not kept here";
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old) << "the old list was cut short";
+    ASSERT_EQ((*Boxes)->Texts().size(), 1);
+    EXPECT_TRUE((*Boxes)->Texts().first().contains(QStringLiteral("Klarte ikke å skrive filen %1").arg(file)))
+        << (*Boxes)->Texts().first().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kunder.txt")}) << "no temporary file is left";
 }
 
 TEST_F(KampanjeTest, TheResultOfTheOrdersUnderTheCampaign)
