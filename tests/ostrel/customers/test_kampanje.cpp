@@ -7,16 +7,21 @@
 #include "ostrel/customers/tkampanjeform.h"
 #include "ostrel/customers/tkampanjeformrules.h"
 #include "ostrel/customers/tkampanjekundeform.h"
+#include "ostrel/customers/tfrmetikettutskrift.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/logging.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/eventguard.h"
 #include "core/ui/shellservice.h"
+#include "../../support/loglines.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testdatabase.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDateEdit>
 #include <QFile>
@@ -293,6 +298,32 @@ TEST_F(KampanjeTest, AFailedWriteOfTheCustomerFileLeavesTheOldFile)
     EXPECT_TRUE((*Boxes)->Texts().first().contains(QStringLiteral("Klarte ikke å skrive filen %1").arg(file)))
         << (*Boxes)->Texts().first().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kunder.txt")}) << "no temporary file is left";
+}
+
+// A label report whose layout cannot be read: the user is told which report, and why behind
+// the details; the log keeps the cause as well.
+TEST_F(KampanjeTest, ALabelReportThatCannotBeReadKeepsItsCause)
+{
+    Sql(QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) values ('Kampanjeetikett ødelagt', 'Etiketter', 'ikke et oppsett')"));
+    auto* form = OpenCampaign(8801);
+    ASSERT_TRUE(form);
+    WhenModalOf<TfrmEtikettUtskrift>([](TfrmEtikettUtskrift* dialog) {
+        dialog->cbRapport->setCurrentText(QStringLiteral("Kampanjeetikett ødelagt"));
+        dialog->btnOK->click();
+    });
+    auto sink = std::make_shared<TLinesSink>();
+    Logger().AddSink(sink);
+    (*Boxes)->Shown.clear();
+    ostrel::ui::RunGuarded([form] { form->Print(); });
+    Logger().ClearSinks();
+    ASSERT_EQ((*Boxes)->Shown.size(), 1);
+    const auto& box = (*Boxes)->Shown.first();
+    EXPECT_EQ(box.type, TMsgDlgType::mtError);
+    EXPECT_EQ(box.text, QStringLiteral("Klarte ikke å laste formularet Kampanjeetikett ødelagt"));
+    EXPECT_TRUE(box.detail.startsWith(QStringLiteral("Rapportoppsettet kan ikke leses, linje 1"))) << box.detail.toStdString();
+    const QStringList lines = sink->Lines().filter(QStringLiteral("Kampanjeetikett ødelagt"));
+    ASSERT_EQ(lines.size(), 1) << sink->Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(lines.first().contains(box.detail)) << lines.first().toStdString();
 }
 
 TEST_F(KampanjeTest, TheResultOfTheOrdersUnderTheCampaign)
