@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -144,6 +145,48 @@ TEST_F(FactoringTest, UnattendedRunWithoutJournalMailsTheFiles)
     EXPECT_EQ(smtp.Mails().first().To, QStringList{QStringLiteral("<mottak@factoring.example>")});
     EXPECT_TRUE(smtp.Mails().first().Data.contains("faktura")) << "the invoice file is attached";
     EXPECT_TRUE(smtp.Mails().first().Data.contains("kunde"));
+}
+
+// The chosen rows are read where they lie: neither the files nor the journal's print move the
+// list (each move used to rebuild the choice, row by row), and the user's focus stays put.
+TEST_F(FactoringTest, TheChosenRowsAreReadWithoutMovingTheList)
+{
+    TfrmEksportTilFactoring* form = Open();
+    ASSERT_TRUE(form);
+    Prepare(form, 2, "123");
+    form->btnRefresh->click();
+    ASSERT_EQ(form->qryFaktura->RecordCount(), 3);
+    form->qryFaktura->SetRecNo(2);
+    form->viewFaktura->clearSelection();
+    form->viewFaktura->selectionModel()->select(form->viewFaktura->model()->index(0, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form->viewFaktura->selectionModel()->select(form->viewFaktura->model()->index(2, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    int moves = 0, movesBeforeReread = -1;
+    QObject::connect(form->qryFaktura, &TDataSet::currentChanged, form, [&moves] { ++moves; });
+    QObject::connect(form->qryFaktura, &TDataSet::dataReset, form, [&] {
+        if (movesBeforeReread < 0)
+            movesBeforeReread = moves;
+    });
+    QString printed;
+    WhenModalOf<TfrmReportPreview>([&](TfrmReportPreview* preview) {
+        for (int p = 0; p < preview->Document().PageCount(); ++p)
+            printed += preview->Document().PageText(p) + u'\n';
+        preview->findChild<QAction*>(QStringLiteral("actClose"))->trigger();
+    });
+    // Two of three: Yes; the journal printed first: Yes; journalled: No; no e-mail.
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrNo};
+    form->btnTransfer->click();
+    EXPECT_EQ(movesBeforeReread, 0) << (*Boxes)->Texts().join(u'|').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("5001")) && printed.contains(QStringLiteral("5003")) && !printed.contains(QStringLiteral("5002")))
+        << printed.toStdString();
+    const QStringList files = Files().filter(QStringLiteral("faktura_"));
+    ASSERT_EQ(files.size(), 1);
+    QFile invoices(QDir(FDir.path()).filePath(files[0]));
+    ASSERT_TRUE(invoices.open(QIODevice::ReadOnly));
+    const QByteArray text = invoices.readAll();
+    EXPECT_EQ(text.count("\r\n"), 2);
+    EXPECT_TRUE(text.contains("5001") && text.contains("5003") && !text.contains("5002")) << text.toStdString();
 }
 
 TEST_F(FactoringTest, AMailWithoutOneOfItsFilesIsNotSent)
