@@ -7,6 +7,7 @@
 
 #include "ostrel/receivables/tfrmeksporttilfactoring.h"
 
+#include "core/applicationpath.h"
 #include "core/ui/applicationcontext.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/gridview.h"
@@ -16,10 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace receivablestest;
@@ -187,6 +190,29 @@ TEST_F(FactoringTest, TheChosenRowsAreReadWithoutMovingTheList)
     const QByteArray text = invoices.readAll();
     EXPECT_EQ(text.count("\r\n"), 2);
     EXPECT_TRUE(text.contains("5001") && text.contains("5003") && !text.contains("5002")) << text.toStdString();
+}
+
+// The Factoring folder beside the program is made when the first files go there, not when the
+// window opens.
+TEST_F(FactoringTest, TheFactoringFolderIsMadeWhenFilesAreWritten)
+{
+    QTemporaryDir program;
+    ResetApplicationFolder(program.filePath(QStringLiteral("Ostrel")));
+    const auto restore = qScopeGuard([] { ResetApplicationFolder(); });
+    const QString folder = program.filePath(QStringLiteral("Factoring"));
+    TfrmEksportTilFactoring* form = Open();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "made by opening the window";
+    form->cbFormat->setCurrentIndex(2);
+    form->teKlientNr->setText(QStringLiteral("123"));
+    form->btnRefresh->click();
+    ASSERT_EQ(form->qryFaktura->RecordCount(), 3);
+    form->viewFaktura->selectAll();
+    // No journal print, not journalled, no e-mail.
+    (*Boxes)->Answers = {TModalResult::mrNo, TModalResult::mrNo, TModalResult::mrNo};
+    form->btnTransfer->click();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << (*Boxes)->Texts().join(u'|').toStdString();
+    CloseWindows();
 }
 
 TEST_F(FactoringTest, AMailWithoutOneOfItsFilesIsNotSent)
