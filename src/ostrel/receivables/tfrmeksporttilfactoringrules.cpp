@@ -2,6 +2,7 @@
 // company, the recording and journalling of what they carried, and the e-mail.
 #include "tfrmeksporttilfactoring.h"
 
+#include "core/batchfile.h"
 #include "core/currency.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -189,12 +190,13 @@ void TfrmEksportTilFactoring::WriteFiles(int format, const QList<TFactoringInvoi
     }
     FKundeFilNavn = NumberedFileName(FCustomerDir, customers.BaseName,
                                      [] { return dmDataModul->GetID(QStringLiteral("Fa_KundeFilnr")); });
-    WriteFactoringFile(FKundeFilNavn, customers.Lines);
+    // Each file is Windows-1252 with CR LF, written at once.
+    ostrel::SaveFileAtOnce(FKundeFilNavn, ostrel::BatchFileBytes(customers.Lines));
     QStringList numbers;
     for (const TFactoringFile& f : invoices) {
         FFakturaFilNavn = NumberedFileName(FInvoiceDir, f.BaseName,
                                            [] { return dmDataModul->GetID(QStringLiteral("Fa_JournalFilnr")); });
-        WriteFactoringFile(FFakturaFilNavn, f.Lines);
+        ostrel::SaveFileAtOnce(FFakturaFilNavn, ostrel::BatchFileBytes(f.Lines));
         if (!FInvoiceFilnameList.contains(FFakturaFilNavn))
             FInvoiceFilnameList << FFakturaFilNavn;
         numbers << f.InvoiceNumbers;
