@@ -151,7 +151,7 @@ TFactoringFile Sparebank1InvoiceFile(const QString& client, const QList<TFactori
                           + zod + creditOf + NumberField(OreAmount(r.TidligRabatt), 4, QStringLiteral("Kontantrabatten"))
                           + (discount ? DateText(due.addDays(-r.TidligDager), QStringLiteral("yyMMdd")) : QStringLiteral("000000"))
                           + r.KuLaId + r.VuId;
-        file.InvoiceNumbers << r.Fakturanummer.trimmed();
+        file.InvoiceNumbers << r.Fakturanummer.trimmed().toInt();
     }
     return file;
 }
@@ -203,7 +203,7 @@ TFactoringFile SgInvoiceFile(const QString& client, const QList<TFactoringInvoic
                           + SpacePadded(r.AnId, 4) + QString(7, u' ')
                           + (nok ? QString(3, u' ') : SpacePadded(r.VuId.trimmed(), 3))
                           + (nok ? QStringLiteral("00000000000") : Amount(r.SumInklMvaIValuta, 11)) + QString(5, u' ');
-        file.InvoiceNumbers << r.Fakturanummer.trimmed();
+        file.InvoiceNumbers << r.Fakturanummer.trimmed().toInt();
     }
     return file;
 }
@@ -266,7 +266,7 @@ QList<TFactoringFile> NordeaInvoiceFiles(const QString& client, const QList<TFac
                              + invoice + DateText(r.Fakturadato, QStringLiteral("ddMMyy"))
                              + DateText(DueDate(r), QStringLiteral("ddMMyy")) + Amount(r.SumInklMvaIValuta, 11)
                              + QString(37, u' ');
-        current.InvoiceNumbers << r.Fakturanummer.trimmed();
+        current.InvoiceNumbers << r.Fakturanummer.trimmed().toInt();
         previousKey = key;
         previousCurrency = currency;
     }

@@ -45,7 +45,7 @@ struct TFactoringCustomer {
 struct TFactoringFile {
     QString BaseName; // "kunde.sgk", "faktura_EUR.dat", ...
     QStringList Lines;
-    QStringList InvoiceNumbers;
+    QList<int> InvoiceNumbers; // the invoices the file carries
 };
 
 // The amount in øre (hundredths), rounded half away from zero, as signed decimal digits.

@@ -38,7 +38,7 @@ public:
     QString FactoringFilesPath;
     QString FKundeFilNavn, FFakturaFilNavn;
     QStringList FInvoiceFilnameList;
-    QString FOrdersToFactoring;
+    QList<int> FOrdersToFactoring; // the invoices the files of the run carry
 
     bool AutoExport = false, AutoJournal = false, AutoMail = false;
     QStringList* AutoLog = nullptr; // the caller's list; one of the window's own when none was given

@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/smtpsender.h"
+#include "core/sqlarray.h"
 #include "core/ui/gridview.h"
 #include "core/ui/tfrmsendbyemail.h"
 #include "tfrmfactoringqr.h"
@@ -192,7 +193,7 @@ void TfrmEksportTilFactoring::WriteFiles(int format, const QList<TFactoringInvoi
                                      [] { return dmDataModul->GetID(QStringLiteral("Fa_KundeFilnr")); });
     // Each file is Windows-1252 with CR LF, written at once.
     ostrel::SaveFileAtOnce(FKundeFilNavn, ostrel::BatchFileBytes(customers.Lines));
-    QStringList numbers;
+    QList<int> numbers;
     for (const TFactoringFile& f : invoices) {
         FFakturaFilNavn = NumberedFileName(FInvoiceDir, f.BaseName,
                                            [] { return dmDataModul->GetID(QStringLiteral("Fa_JournalFilnr")); });
@@ -201,7 +202,7 @@ void TfrmEksportTilFactoring::WriteFiles(int format, const QList<TFactoringInvoi
             FInvoiceFilnameList << FFakturaFilNavn;
         numbers << f.InvoiceNumbers;
     }
-    FOrdersToFactoring = numbers.join(u',');
+    FOrdersToFactoring = numbers;
 }
 
 void TfrmEksportTilFactoring::btnTransferClick()
@@ -281,15 +282,13 @@ void TfrmEksportTilFactoring::btnTransferClick()
 void TfrmEksportTilFactoring::Journal(int format, bool journal)
 {
     // The run is recorded with its invoices whatever the answer; the marking goes with it.
-    QStringList numbers = FOrdersToFactoring.split(u',', Qt::SkipEmptyParts);
-    QString array = QStringLiteral("{") + numbers.join(u',') + u'}';
     try {
         TDataSet::SelectValue(ostrel::db::kMainConnection,
                               QStringLiteral("select dbo.FactoringRegistrerFiler(:F, :K, :I, cast(:N as integer[]), :J)"),
                               {{QStringLiteral("F"), format},
                                {QStringLiteral("K"), FKundeFilNavn},
                                {QStringLiteral("I"), FInvoiceFilnameList.join(u';')},
-                               {QStringLiteral("N"), array},
+                               {QStringLiteral("N"), ArrayLiteral(FOrdersToFactoring)},
                                {QStringLiteral("J"), journal}});
         if (journal && AutoExport)
             LogLine(QStringLiteral("Eksporterte fakturaer er journalført"));

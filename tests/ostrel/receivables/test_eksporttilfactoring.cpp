@@ -181,6 +181,13 @@ TEST_F(FactoringTest, TheChosenRowsAreReadWithoutMovingTheList)
     (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrNo};
     form->btnTransfer->click();
     EXPECT_EQ(movesBeforeReread, 0) << (*Boxes)->Texts().join(u'|').toStdString();
+    // The run is recorded with the invoices its files carry, none journalled.
+    EXPECT_EQ(form->FOrdersToFactoring, (QList<int>{5001, 5003}));
+    EXPECT_EQ(Value(QStringLiteral("select concat(f.Ff_Antall, ':', (select string_agg(concat(x.Fff_Fakturanummer, '/', x.Fff_Journalfort), ',' "
+                                   "order by x.Fff_Fakturanummer) from FactoringFilFaktura x where x.Fff_Ff_ID = f.Ff_ID)) from FactoringFil f"))
+                  .toString(),
+              QStringLiteral("2:5001/f,5003/f"));
+    EXPECT_EQ(Statuses(), QStringLiteral("5001:8 5002:8 5003:8 5004:8"));
     EXPECT_TRUE(printed.contains(QStringLiteral("5001")) && printed.contains(QStringLiteral("5003")) && !printed.contains(QStringLiteral("5002")))
         << printed.toStdString();
     const QStringList files = Files().filter(QStringLiteral("faktura_"));

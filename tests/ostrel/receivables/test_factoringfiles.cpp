@@ -127,7 +127,7 @@ TEST(FactoringFiles, Sparebank1InvoiceAndCreditNote)
     EXPECT_EQ(b.mid(39, 2), QStringLiteral("22"));
     EXPECT_EQ(b.mid(52, 16), QString(16, u'0'));
     EXPECT_EQ(b.mid(68, 6), QStringLiteral("001002"));
-    EXPECT_EQ(file.InvoiceNumbers, (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    EXPECT_EQ(file.InvoiceNumbers, (QList<int>{1001, 1002}));
     ExpectGolden(file, "faktura_spb1_.txt");
 }
 
@@ -191,7 +191,7 @@ TEST(FactoringFiles, NordeaBatchesAndFilesPerCurrency)
     EXPECT_EQ(files[1].Lines[2].left(6), QStringLiteral("100002"));
     EXPECT_EQ(files[1].Lines[2].mid(31, 13), QStringLiteral("0000000030030"));
     EXPECT_EQ(files[0].Lines[0].left(6), QStringLiteral("100001"));
-    EXPECT_EQ(files[1].InvoiceNumbers, (QStringList{QStringLiteral("3004"), QStringLiteral("3002"), QStringLiteral("3003")}));
+    EXPECT_EQ(files[1].InvoiceNumbers, (QList<int>{3004, 3002, 3003}));
     ExpectGolden(files[0], "faktura_EUR.dat");
     ExpectGolden(files[1], "faktura_NOK.dat");
 }
