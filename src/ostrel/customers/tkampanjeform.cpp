@@ -368,8 +368,7 @@ void TKampanjeForm::SlettAlleKunder()
     if (!Confirm(QStringLiteral("Vil du slette alle kunder fra kampanjen ?"), TModalResult::mrNo))
         return;
     kSlettKunder.Value({{QStringLiteral("Ka"), ka}});
-    qryKampanje->Refresh();
-    qryKampanje->Locate(QStringLiteral("Ka_ID"), ka);
+    // Only the members went: the campaign itself is as it was, the shown page is read again.
     Pages->Reload();
     UpdateButtons();
 }

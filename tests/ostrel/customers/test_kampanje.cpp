@@ -257,6 +257,25 @@ TEST_F(KampanjeTest, TheListIsEmptiedOnlyOnYesAndWrittenToAFile)
     shell.SaveFileName = saved;
 }
 
+// Emptying the list reads the shown page again, not the campaigns.
+TEST_F(KampanjeTest, EmptyingTheListReadsOnlyTheShownPageAgain)
+{
+    Sql(QStringLiteral("insert into KampanjeLinje (Kal_Ka_ID, Kal_Ku_ID) values (8801, 880102), (8801, 880101)"));
+    auto* form = OpenCampaign(8801);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->lblAntallKunder->text(), QStringLiteral("2"));
+    int campaignReads = 0, listReads = 0;
+    QObject::connect(form->qryKampanje, &TDataSet::dataReset, form, [&campaignReads] { ++campaignReads; });
+    QObject::connect(form->qryKunder, &TDataSet::dataReset, form, [&listReads, form] { listReads += form->qryKunder->Active() ? 1 : 0; });
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->btnSlettKunder->click();
+    EXPECT_EQ(Members(8801), QString());
+    EXPECT_EQ(campaignReads, 0) << "the campaigns were read again";
+    EXPECT_EQ(listReads, 1);
+    EXPECT_EQ(form->lblAntallKunder->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->qryKampanje->FieldByName(QStringLiteral("Ka_ID"))->AsInteger(), 8801);
+}
+
 // A file system that takes only part of the list (a limit on the size of files written, as a
 // full disk would): the file the user had stays whole, and the user is told.
 TEST_F(KampanjeTest, AFailedWriteOfTheCustomerFileLeavesTheOldFile)
