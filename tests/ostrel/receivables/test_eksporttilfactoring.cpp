@@ -57,6 +57,18 @@ protected:
         form->SetCustomerFileOutputDirectory(FDir.path());
         form->SetInvoiceFileOutputDirectory(FDir.path());
     }
+    // The one active factoring profile, SG Finans AS with client 4711, mailing through the
+    // loopback SMTP server on port.
+    void MailProfile(int port)
+    {
+        Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_Mailserver, Epp_Port, Epp_Emne, Epp_Tekst)"
+                           " values (31, 'Factoring', 'reskontro@example.no', 'Reskontro <reskontro@example.no>', '127.0.0.1', :P, "
+                           "'Fakturajournal', 'Vedlagt filene.');"
+                           "delete from FactoringProfil;"
+                           "insert into FactoringProfil (Fp_ID, Fp_Navn, Fp_Epp_ID, Fp_Aktiv, Fp_Epost, Fp_Klientnr) "
+                           "values (0, 'SG Finans AS', 31, 1, 'mottak@factoring.example', '4711')"),
+            {{QStringLiteral("P"), port}});
+    }
     QString Statuses() { return Rows(QStringLiteral("select concat(Or_Fakturanummer, ':', Or_Status) from Ordre where Or_Fakturanummer between 5001 and 5004")); }
     QStringList Files() { return QDir(FDir.path()).entryList(QDir::Files, QDir::Name); }
     QTemporaryDir FDir;
@@ -119,13 +131,7 @@ TEST_F(FactoringTest, ChosenInvoicesAreWrittenJournalledAndTheRunRecorded)
 TEST_F(FactoringTest, UnattendedRunWithoutJournalMailsTheFiles)
 {
     TFakeSmtpServer smtp;
-    Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_Mailserver, Epp_Port, Epp_Emne, Epp_Tekst)"
-                       " values (31, 'Factoring', 'reskontro@example.no', 'Reskontro <reskontro@example.no>', '127.0.0.1', :P, "
-                       "'Fakturajournal', 'Vedlagt filene.');"
-                       "delete from FactoringProfil;"
-                       "insert into FactoringProfil (Fp_ID, Fp_Navn, Fp_Epp_ID, Fp_Aktiv, Fp_Epost, Fp_Klientnr) "
-                       "values (0, 'SG Finans AS', 31, 1, 'mottak@factoring.example', '4711')"),
-        {{QStringLiteral("P"), smtp.Port()}});
+    MailProfile(smtp.Port());
     TfrmEksportTilFactoring* form = Open();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->cbFormat->currentIndex(), 0) << "the active profile chooses the company";
@@ -225,13 +231,7 @@ TEST_F(FactoringTest, TheFactoringFolderIsMadeWhenFilesAreWritten)
 TEST_F(FactoringTest, AMailWithoutOneOfItsFilesIsNotSent)
 {
     TFakeSmtpServer smtp;
-    Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_Mailserver, Epp_Port, Epp_Emne, Epp_Tekst)"
-                       " values (31, 'Factoring', 'reskontro@example.no', 'Reskontro <reskontro@example.no>', '127.0.0.1', :P, "
-                       "'Fakturajournal', 'Vedlagt filene.');"
-                       "delete from FactoringProfil;"
-                       "insert into FactoringProfil (Fp_ID, Fp_Navn, Fp_Epp_ID, Fp_Aktiv, Fp_Epost, Fp_Klientnr) "
-                       "values (0, 'SG Finans AS', 31, 1, 'mottak@factoring.example', '4711')"),
-        {{QStringLiteral("P"), smtp.Port()}});
+    MailProfile(smtp.Port());
     const QString kept = QDir(FDir.path()).filePath(QStringLiteral("kunde_sg_1.txt"));
     const QString gone = QDir(FDir.path()).filePath(QStringLiteral("faktura_sg_1.txt"));
     QFile file(kept);
