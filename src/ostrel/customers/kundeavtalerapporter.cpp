@@ -206,6 +206,10 @@ TKundeavtaleRapporter::TKundeavtaleRapporter(QWidget* owner, QTabWidget* top, QT
                                  {QStringLiteral("Antall"), QStringLiteral("AntallBonus"), QStringLiteral("Belop"), QStringLiteral("BonusBelop"),
                                   QStringLiteral("Bonus")});
 
+    connect(pcBonusNivaa, &QTabWidget::currentChanged, this, Guarded([this, bottom](int) {
+                if (bottom->currentWidget() == tsBonusrapport && PeriodeAvtale->Taken())
+                    OpenShownLevel();
+            }));
     connect(PeriodeAlle->btnOppfrisk, &QPushButton::clicked, this, Guarded([this] { OppfriskAlle(); }));
     connect(PeriodeAvtale->btnOppfrisk, &QPushButton::clicked, this, Guarded([this] { OppfriskAvtale(); }));
     connect(PeriodeOrdre->btnOppfrisk, &QPushButton::clicked, this, Guarded([this] { OppfriskOrdre(); }));
@@ -249,14 +253,26 @@ void TKundeavtaleRapporter::OppfriskOrdre()
 
 void TKundeavtaleRapporter::OpenAvtale()
 {
-    const QVariant kav = ShownAgreement(FAvtaler);
-    for (TDataSet* report : {qryBonusKunde, qryBonusAvdeling, qryBonusKundeVare}) {
+    // Each report runs the bonus lines of the agreement: only the one shown is read, the others
+    // when they are shown.
+    for (TDataSet* report : {qryBonusKunde, qryBonusAvdeling, qryBonusKundeVare})
         report->Close();
-        report->ParamByName(QStringLiteral("Kav")).SetValue(kav);
-        PeriodeAvtale->Open(report);
-    }
-    GroupAndExpand(viewBonusKunde, QStringLiteral("Kunde"));
-    GroupAndExpand(viewBonusKundeVare, QStringLiteral("Kunde"));
+    OpenShownLevel();
+}
+
+void TKundeavtaleRapporter::OpenShownLevel()
+{
+    QWidget* shown = pcBonusNivaa->currentWidget();
+    TGridView* view = shown == viewBonusAvdeling->Grid()->parentWidget()    ? viewBonusAvdeling
+                      : shown == viewBonusKundeVare->Grid()->parentWidget() ? viewBonusKundeVare
+                                                                            : viewBonusKunde;
+    TDataSet* report = view->DataSet();
+    if (report->Active())
+        return;
+    report->ParamByName(QStringLiteral("Kav")).SetValue(ShownAgreement(FAvtaler));
+    PeriodeAvtale->Open(report);
+    if (view != viewBonusAvdeling)
+        GroupAndExpand(view, QStringLiteral("Kunde"));
 }
 
 void TKundeavtaleRapporter::OpenOrdre()

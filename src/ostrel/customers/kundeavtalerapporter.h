@@ -60,6 +60,7 @@ public:
 
 private:
     void OpenAvtale();
+    void OpenShownLevel(); // the report of the level shown, unless it is read already
     void OpenOrdre();
 
     TDataSet* FAvtaler;

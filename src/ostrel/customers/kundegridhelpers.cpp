@@ -41,9 +41,14 @@ TGridView* AddGridTo(QWidget* page, const char* grid, const char* view, TDataSet
 
 QListWidget* CheckListOf(QWidget* parent, const char* name, const TStatement& rows)
 {
+    return CheckListOf(parent, name, *rows.Open());
+}
+
+QListWidget* CheckListOf(QWidget* parent, const char* name, TDataSet& rows)
+{
     auto* list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
-    const auto data = rows.Open();
+    TDataSet* data = &rows;
     for (data->First(); !data->Eof(); data->Next()) {
         auto* item = new QListWidgetItem(data->Fields().at(1)->AsString().trimmed(), list);
         item->setData(Qt::UserRole, data->Fields().at(0)->Value());

@@ -30,6 +30,8 @@ TGridView* AddGridTo(QWidget* page, const char* grid, const char* view, TDataSet
 // A list of check boxes, one per row (key, name) of the statement, named, the trimmed name shown
 // and the key as the item's data; none ticked.
 QListWidget* CheckListOf(QWidget* parent, const char* name, const TStatement& rows);
+// The same from rows read already, for lists that share one reading.
+QListWidget* CheckListOf(QWidget* parent, const char* name, TDataSet& rows);
 // The keys of the ticked items, in list order.
 QVariantList TickedKeys(const QListWidget* list);
 

@@ -1,7 +1,9 @@
 #include "tfrmetikettutskrift.h"
 
 #include "core/dataset.h"
+#include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/logging.h"
 #include "core/statements.h"
 #include "core/report/reportengine.h"
 #include "core/report/reportlayoutformat.h"
@@ -67,8 +69,13 @@ void TfrmEtikettUtskrift::SkrivUt()
     ostrel::report::TReportLayout layout;
     try {
         layout = ostrel::report::ParseLayout(ostrel::report::LoadRapport(name));
-    } catch (const std::exception&) {
-        throw Exception(QStringLiteral("Klarte ikke å laste formularet %1").arg(name));
+    } catch (const std::exception& e) {
+        // The cause (the report missing, or the line of the layout that is wrong) stays: in the
+        // log, and behind the box's details for whoever has to mend the layout.
+        const QString text = QStringLiteral("Klarte ikke å laste formularet %1").arg(name);
+        Logger().LogError(e, QStringLiteral("Klarte ikke å laste formularet {Report}: {Cause}"), {name, ExceptionLogText(e)});
+        ShowError(QStringLiteral("Følgende er feil:"), text, ExceptionMessage(e));
+        Abort();
     }
     ostrel::report::TReportEngine engine(std::move(layout));
     engine.SetParamValue(QStringLiteral("Ka_ID"), FKa_ID);

@@ -109,7 +109,9 @@ TfrmKundeDialog::TfrmKundeDialog()
 
     auto* grupper = new QGroupBox(QStringLiteral("Kundegruppe"), utvalg);
     auto* grupperLayout = new QVBoxLayout(grupper);
-    const auto groups = [grupper](const char* name) { return ostrel::customers::CheckListOf(grupper, name, kKundegrupper); };
+    // Both lists offer the same groups: read once.
+    const std::unique_ptr<TDataSet> kundegrupper = kKundegrupper.Open();
+    const auto groups = [grupper, &kundegrupper](const char* name) { return ostrel::customers::CheckListOf(grupper, name, *kundegrupper); };
     grupperLayout->addWidget(new QLabel(QStringLiteral("Medlem av:"), grupper));
     cbMedIKundegruppe = groups("cbMedIKundegruppe");
     grupperLayout->addWidget(cbMedIKundegruppe);

@@ -5,6 +5,7 @@
 #include "tkampanjekundeform.h"
 #include "tfrmetikettutskrift.h"
 
+#include "core/batchfile.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
@@ -25,7 +26,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -368,8 +368,7 @@ void TKampanjeForm::SlettAlleKunder()
     if (!Confirm(QStringLiteral("Vil du slette alle kunder fra kampanjen ?"), TModalResult::mrNo))
         return;
     kSlettKunder.Value({{QStringLiteral("Ka"), ka}});
-    qryKampanje->Refresh();
-    qryKampanje->Locate(QStringLiteral("Ka_ID"), ka);
+    // Only the members went: the campaign itself is as it was, the shown page is read again.
     Pages->Reload();
     UpdateButtons();
 }
@@ -392,9 +391,8 @@ void TKampanjeForm::SkrivTilFil()
             fields << f->AsString();
         text += ostrel::customers::KampanjeFilLinje(fields);
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 || !file.flush())
-        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1").arg(fileName));
+    // A write that fails leaves the file the user had, not half of the new one.
+    ostrel::SaveFileAtOnce(fileName, text.toUtf8());
 }
 
 void TKampanjeForm::LagreStatistikk()

@@ -188,8 +188,6 @@ TKundeAvtaleForm::TKundeAvtaleForm()
                  "where k.Kapt_Kav_Id = :Kav_Id order by k.Kapt_Rangering, k.Kapt_Pr_ID",
           .UpdatingTable = "KundeAvtalePristilbud",
           .KeyFields = {"Kapt_Kav_Id", "Kapt_Pr_ID"},
-          .Master = "qryKundeAvtale",
-          .MasterFields = {"Kav_Id"},
           .ReadOnlyFields = {"Pr_Navn", "Pr_FraDato", "Pr_TilDato"},
           .RefreshSQL = "select Pr_Navn, Pr_FraDato, Pr_TilDato from Pristilbud where Pr_Id = :Kapt_Pr_ID",
           .Events = {.BeforeInsert = [this](TDataSet&) { RequireSavedAgreement(QStringLiteral("Du må lagre avtalen før du kan legge til pristilbud")); },
@@ -212,8 +210,6 @@ TKundeAvtaleForm::TKundeAvtaleForm()
                  "where c.Kak_Kav_Id = :Kav_Id order by c.Kak_Ku_ID",
           .UpdatingTable = "KundeAvtaleKunde",
           .KeyFields = {"Kak_Ku_ID", "Kak_Kav_Id"},
-          .Master = "qryKundeAvtale",
-          .MasterFields = {"Kav_Id"},
           .ReadOnlyFields = {"Ku_Navn"},
           .RefreshSQL = "select Ku_Navn from Kunde where Ku_ID = :Kak_Ku_ID",
           .Events = {.BeforeInsert = [this](TDataSet&) { RequireSavedAgreement(QStringLiteral("Du må lagre avtalen før du kan legge til kunder")); },
@@ -239,8 +235,6 @@ TKundeAvtaleForm::TKundeAvtaleForm()
                  "where c.Kakg_Kav_Id = :Kav_Id order by c.Kakg_Kg_ID",
           .UpdatingTable = "KundeAvtaleKundegruppe",
           .KeyFields = {"Kakg_Kav_Id", "Kakg_Kg_ID"},
-          .Master = "qryKundeAvtale",
-          .MasterFields = {"Kav_Id"},
           .ReadOnlyFields = {"Kg_Navn"},
           .RefreshSQL = "select Kg_Navn from Kundegruppe where Kg_ID = :Kakg_Kg_ID",
           .Events = {.BeforeInsert = [this](TDataSet&) { RequireSavedAgreement(QStringLiteral("Du må lagre avtalen før du kan legge til kundegrupper")); },
@@ -253,8 +247,6 @@ TKundeAvtaleForm::TKundeAvtaleForm()
                  "where c.Kava_Kav_Id = :Kav_Id order by c.Kava_Va_ID",
           .UpdatingTable = "KundeAvtaleVare",
           .KeyFields = {"Kava_Kav_Id", "Kava_Va_ID"},
-          .Master = "qryKundeAvtale",
-          .MasterFields = {"Kav_Id"},
           .ReadOnlyFields = {"Va_Navn"},
           .RefreshSQL = "select Va_Navn from Vare where Va_ID = btrim(:Kava_Va_ID)",
           .Events = {.BeforeInsert = [this](TDataSet&) { RequireSavedAgreement(QStringLiteral("Du må lagre avtalen før du kan legge til varer")); },
@@ -340,8 +332,15 @@ order by coalesce(t.Sti, array[g.Vg_ID]))",
                 Rapporter->Vist(pcBottom->currentWidget());
             }));
     connect(qryKundeAvtale, &TDataSet::currentChanged, this, Guarded([this] {
+                Pages->Load(KavId());
                 if (Rapporter->IsReportPage(pcBottom->currentWidget()))
                     Rapporter->Vist(pcBottom->currentWidget());
+            }));
+    // Read again, or saved for the first time: the shown list follows.
+    connect(qryKundeAvtale, &TDataSet::dataReset, this, Guarded([this] { Pages->Load(KavId()); }));
+    connect(qryKundeAvtale, &TDataSet::stateChanged, this, Guarded([this] {
+                if (qryKundeAvtale->State() == TDataSetState::dsBrowse)
+                    Pages->Load(KavId());
             }));
     connect(btnNy, &QPushButton::clicked, this, Guarded([this] { NyClick(); }));
     connect(btnSlett, &QPushButton::clicked, this, Guarded([this] { SlettClick(); }));
@@ -376,6 +375,33 @@ void TKundeAvtaleForm::BuildBottom()
                          {"Kava_IkkeInkluderFraUnderVare", "Ikke inkluder fra undervare"},
                          {"Kava_SperretForSalg", "Sperret for salg"},
                          {"Kava_AdvarselVedSalg", "Advarsel ved salg"}});
+
+    // Only the member list shown is read, when its page is shown or another agreement becomes
+    // current while it is; the hidden ones are closed and read nothing.
+    const auto load = [](TDataSet* d) {
+        return [d](QWidget*, const QVariant& kav) {
+            const QVariant key = kav.isNull() ? QVariant(-1) : kav;
+            TParam& p = d->ParamByName(QStringLiteral("Kav_Id"));
+            if (d->Active() && p.Value() == key)
+                return;
+            d->CheckBrowseMode(); // a pending row is saved before the list shows another agreement
+            d->Close();
+            p.SetValue(key);
+            d->Open();
+        };
+    };
+    const auto leave = [](TDataSet* d) {
+        return [d](QWidget*) {
+            d->CheckBrowseMode();
+            d->Close();
+        };
+    };
+    QList<TRecordPage> pages;
+    for (const auto& [page, list] : std::initializer_list<std::pair<const char*, TDataSet*>>{
+             {"tsPristilbud", qryPristilbud}, {"tsKunder", qryKunder}, {"tsKundegrupper", qryKundegrupper}, {"tsVarer", qryVarer}})
+        pages.append({.Page = QLatin1String(page), .Load = load(list), .Leave = leave(list)});
+    Pages = new TRecordPageHost(pcBottom, pages);
+    Pages->SetKeySource([this] { return KavId(); });
 
     for (const auto& [view, list] : std::initializer_list<std::pair<TGridView*, TDataSet*>>{
              {viewKunder, qryKunder}, {viewKundegrupper, qryKundegrupper}, {viewVarer, qryVarer}})

@@ -4,6 +4,8 @@
 // print-job engine and the tests feed them alike.
 #pragma once
 
+#include "core/batchfile.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -95,13 +97,9 @@ QString ConsigneeEmail(const TRecordValues& order);
 // The first 70 characters of the remark, trimmed, line breaks (CR LF and LF CR) as blanks.
 QString EdisoftRemark(const QString& info);
 
-// Batch files are "ANSI" text for the outside systems: Windows-1252, lines ending CR LF; a
-// list read from a file with a UTF-8 byte-order mark is written back the same way.
-QByteArray BatchFileBytes(const QStringList& lines, bool utf8Bom = false);
-// The lines of a batch file read back: UTF-8 after its byte-order mark, else Windows-1252.
-QStringList BatchFileLines(const QByteArray& bytes, bool* utf8Bom = nullptr);
-// Writes the bytes under a temporary name and renames it over the file: a failure leaves the
-// old file or none, never half a file. Raises with a Norwegian message.
-void SaveFileAtOnce(const QString& fileName, const QByteArray& bytes);
+// The batch-file writers live in the core, where every area can use them.
+using ostrel::BatchFileBytes;
+using ostrel::BatchFileLines;
+using ostrel::SaveFileAtOnce;
 
 } // namespace ostrel::documents

@@ -4,11 +4,8 @@
 #include "core/utilities.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
-#include <QStringEncoder>
 #include <algorithm>
-#include <cmath>
 
 namespace ostrel::receivables {
 
@@ -58,45 +55,6 @@ QString OneLine(QString text)
 }
 
 } // namespace
-
-long double DecimalRound(long double Value, int Decimals, long double MaxRelErr, int Mode)
-{
-    if (std::isnan(Value) || std::isinf(Value) || Mode == 0)
-        return Value;
-    if (!(MaxRelErr > 0))
-        throw Exception(QStringLiteral("MaxRelErr param in call to DecimalRound() must be greater than zero."));
-    const long double m = std::pow(10.0L, std::abs(Decimals));
-    long double S, E;
-    if (Decimals >= 0) {
-        S = Value * m;
-        E = std::fabs(Value * MaxRelErr) * m;
-    } else {
-        S = Value / m;
-        E = std::fabs(Value * MaxRelErr) / m;
-    }
-    const auto R = [](long double x) { return std::int64_t(std::nearbyintl(x)); }; // ties to even
-    std::int64_t I;
-    switch (Mode) {
-    case 1:
-        I = R(S - E);
-        if (I % 2 != 0)
-            I = R(S + E);
-        break;
-    case 2: I = R(S + E); break;
-    case 3: I = R(S - E); break;
-    case 4: I = R(std::fabs(S) - E); break;
-    case 5: I = R(std::fabs(S) + E); break;
-    case 6: I = R(S + E - 0.5L); break;
-    case 7: I = R(S - E + 0.5L); break;
-    case 8: I = R(std::fabs(S) + E - 0.5L); break;
-    case 9: I = R(std::fabs(S) - E + 0.5L); break;
-    default: I = R(S); break;
-    }
-    long double result = Decimals >= 0 ? (long double)I / m : (long double)I * m;
-    if ((Mode == 4 || Mode == 5 || Mode == 8 || Mode == 9) && Value < 0)
-        result = -result;
-    return result;
-}
 
 QString OreAmount(TCurrency amount)
 {
@@ -193,7 +151,7 @@ TFactoringFile Sparebank1InvoiceFile(const QString& client, const QList<TFactori
                           + zod + creditOf + NumberField(OreAmount(r.TidligRabatt), 4, QStringLiteral("Kontantrabatten"))
                           + (discount ? DateText(due.addDays(-r.TidligDager), QStringLiteral("yyMMdd")) : QStringLiteral("000000"))
                           + r.KuLaId + r.VuId;
-        file.InvoiceNumbers << r.Fakturanummer.trimmed();
+        file.InvoiceNumbers << r.Fakturanummer.trimmed().toInt();
     }
     return file;
 }
@@ -245,7 +203,7 @@ TFactoringFile SgInvoiceFile(const QString& client, const QList<TFactoringInvoic
                           + SpacePadded(r.AnId, 4) + QString(7, u' ')
                           + (nok ? QString(3, u' ') : SpacePadded(r.VuId.trimmed(), 3))
                           + (nok ? QStringLiteral("00000000000") : Amount(r.SumInklMvaIValuta, 11)) + QString(5, u' ');
-        file.InvoiceNumbers << r.Fakturanummer.trimmed();
+        file.InvoiceNumbers << r.Fakturanummer.trimmed().toInt();
     }
     return file;
 }
@@ -308,7 +266,7 @@ QList<TFactoringFile> NordeaInvoiceFiles(const QString& client, const QList<TFac
                              + invoice + DateText(r.Fakturadato, QStringLiteral("ddMMyy"))
                              + DateText(DueDate(r), QStringLiteral("ddMMyy")) + Amount(r.SumInklMvaIValuta, 11)
                              + QString(37, u' ');
-        current.InvoiceNumbers << r.Fakturanummer.trimmed();
+        current.InvoiceNumbers << r.Fakturanummer.trimmed().toInt();
         previousKey = key;
         previousCurrency = currency;
     }
@@ -328,18 +286,6 @@ QString NumberedFileName(const QString& folder, const QString& baseName, const s
         out += c;
     }
     return folder + out;
-}
-
-void WriteFactoringFile(const QString& fileName, const QStringList& lines)
-{
-    QString text;
-    for (const QString& l : lines)
-        text += l + QStringLiteral("\r\n");
-    QStringEncoder ansi("windows-1252");
-    const QByteArray bytes = ansi.encode(text);
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, f.errorString()));
 }
 
 } // namespace ostrel::receivables

@@ -45,13 +45,8 @@ struct TFactoringCustomer {
 struct TFactoringFile {
     QString BaseName; // "kunde.sgk", "faktura_EUR.dat", ...
     QStringList Lines;
-    QStringList InvoiceNumbers;
+    QList<int> InvoiceNumbers; // the invoices the file carries
 };
-
-// Rounds Value to Decimals decimals (negative: tens, hundreds, ...) in one of the modes 1 to 9
-// (0 leaves the value as it is; 5 is half away from zero), treating values within the
-// relative distance MaxRelErr (> 0) of a rounding boundary as lying on it.
-long double DecimalRound(long double Value, int Decimals, long double MaxRelErr, int Mode);
 
 // The amount in øre (hundredths), rounded half away from zero, as signed decimal digits.
 QString OreAmount(TCurrency amount);
@@ -77,8 +72,5 @@ QList<TFactoringFile> NordeaInvoiceFiles(const QString& client, const QList<TFac
 // Folder + base name with the next number of the series put in front of every "." of the
 // base name.
 QString NumberedFileName(const QString& folder, const QString& baseName, const std::function<int()>& nextNumber);
-
-// Writes the lines as Windows-1252 with CR LF; raises Exception naming the file on failure.
-void WriteFactoringFile(const QString& fileName, const QStringList& lines);
 
 } // namespace ostrel::receivables

@@ -150,8 +150,10 @@ TReskontroModel::TReskontroModel(QObject* parent)
                         .SQL = kListeSql,
                         .Master = "qryReskontroPrKunde",
                         .MasterFields = {"re_ku_id"}})),
-      qryKunde(Declare({.Name = "qryKunde", .SQL = kKundeSql, .Master = "qryReskontroPrKunde", .MasterFields = {"re_ku_id"}})),
-      qryEier(Declare({.Name = "qryEier", .SQL = kEierSql, .Master = "qryReskontroPrKunde", .MasterFields = {"re_ku_id"}}))
+      // The customer and its owner are for the print dialog alone, which makes them follow the
+      // customer level while it is up (a detail left closed would be read at every move).
+      qryKunde(Declare({.Name = "qryKunde", .SQL = kKundeSql})),
+      qryEier(Declare({.Name = "qryEier", .SQL = kEierSql}))
 {
 }
 

@@ -206,29 +206,34 @@ TfrmEksportTilFactoring::TfrmEksportTilFactoring()
         connect(viewFaktura->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateTransfer(); });
     UpdateTransfer();
 
+    // The folder is made when files are written to it.
     FactoringFilesPath = GetApplicationFolder() + QStringLiteral("Factoring/");
-    QDir().mkpath(FactoringFilesPath);
-    // The first active profile chooses the company and the client number.
-    TDataSet profile;
-    profile.SetConnectionName(ostrel::db::kMainConnection);
-    profile.SetSQL(QStringLiteral("select Fp_ID, Fp_Klientnr from FactoringProfil where Fp_Aktiv = 1 order by Fp_ID limit 1"));
-    profile.Open();
-    if (!profile.IsEmpty()) {
-        const int index = profile.FieldByName(QStringLiteral("Fp_ID"))->AsInteger();
-        if (index >= 0 && index < cbFormat->count())
-            cbFormat->setCurrentIndex(index);
-        teKlientNr->setText(profile.FieldByName(QStringLiteral("Fp_Klientnr"))->AsString());
-    }
     const std::unique_ptr<QSettings> settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmEksportTilFactoring")));
-    if (ostrel::ui::StoredBool(*settings, QStringLiteral("cbRememberExportSettings")).value_or(false)) {
-        cbRememberExportSettings->setChecked(true);
-        const QVariant client = ostrel::ui::StoredValue(*settings, QStringLiteral("teKlientNr"));
-        if (client.isValid())
-            teKlientNr->setText(client.toString());
-        if (const auto format = ostrel::ui::StoredInt(*settings, QStringLiteral("cbFormat")); format && *format < cbFormat->count())
-            cbFormat->setCurrentIndex(*format);
+    const bool remembered = ostrel::ui::StoredBool(*settings, QStringLiteral("cbRememberExportSettings")).value_or(false);
+    const QVariant client = remembered ? ostrel::ui::StoredValue(*settings, QStringLiteral("teKlientNr")) : QVariant();
+    std::optional<int> format = remembered ? ostrel::ui::StoredInt(*settings, QStringLiteral("cbFormat")) : std::nullopt;
+    if (format && *format >= cbFormat->count())
+        format.reset();
+    // The first active profile chooses the company and the client number, unless the user's
+    // remembered choice gives both.
+    if (!client.isValid() || !format) {
+        TDataSet profile;
+        profile.SetConnectionName(ostrel::db::kMainConnection);
+        profile.SetSQL(QStringLiteral("select Fp_ID, Fp_Klientnr from FactoringProfil where Fp_Aktiv = 1 order by Fp_ID limit 1"));
+        profile.Open();
+        if (!profile.IsEmpty()) {
+            const int index = profile.FieldByName(QStringLiteral("Fp_ID"))->AsInteger();
+            if (index >= 0 && index < cbFormat->count())
+                cbFormat->setCurrentIndex(index);
+            teKlientNr->setText(profile.FieldByName(QStringLiteral("Fp_Klientnr"))->AsString());
+        }
     }
+    cbRememberExportSettings->setChecked(remembered);
+    if (client.isValid())
+        teKlientNr->setText(client.toString());
+    if (format)
+        cbFormat->setCurrentIndex(*format);
 }
 
 void TfrmEksportTilFactoring::FormClose()

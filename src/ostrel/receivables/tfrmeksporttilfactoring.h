@@ -38,7 +38,7 @@ public:
     QString FactoringFilesPath;
     QString FKundeFilNavn, FFakturaFilNavn;
     QStringList FInvoiceFilnameList;
-    QString FOrdersToFactoring;
+    QList<int> FOrdersToFactoring; // the invoices the files of the run carry
 
     bool AutoExport = false, AutoJournal = false, AutoMail = false;
     QStringList* AutoLog = nullptr; // the caller's list; one of the window's own when none was given
@@ -51,6 +51,8 @@ public:
 
     void btnRefreshClick();
     void btnTransferClick();
+    // The last run's files by the active profile's e-mail; refused when one of them is gone.
+    void SendFiles();
     void Print() override;
     bool CanPrint() const override { return true; }
 
@@ -66,7 +68,6 @@ private:
     QList<ostrel::receivables::TFactoringCustomer> Customers();
     void WriteFiles(int format, const QList<ostrel::receivables::TFactoringInvoice>& rows);
     void Journal(int format, bool journal);
-    void SendFiles();
     int SelectedCount() const;
     QString FCustomerDir, FInvoiceDir;
     QStringList FOwnLog;

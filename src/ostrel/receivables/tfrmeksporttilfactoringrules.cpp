@@ -2,22 +2,23 @@
 // company, the recording and journalling of what they carried, and the e-mail.
 #include "tfrmeksporttilfactoring.h"
 
+#include "core/batchfile.h"
+#include "core/currency.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/smtpsender.h"
+#include "core/sqlarray.h"
 #include "core/ui/gridview.h"
 #include "core/ui/tfrmsendbyemail.h"
 #include "tfrmfactoringqr.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -25,13 +26,18 @@ using namespace ostrel::receivables;
 
 namespace {
 
+// Null stays null; any other value is text, an empty one not null.
+QString NullableText(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    QString s = v.toString();
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 QString Text(TDataSet* d, const char* field)
 {
-    TField* f = d->FieldByName(QLatin1String(field));
-    if (f->IsNull())
-        return QString();
-    QString s = f->AsString();
-    return s.isNull() ? QStringLiteral("") : s;
+    return NullableText(d->FieldByName(QLatin1String(field))->Value());
 }
 
 QString FileNames(const QStringList& files)
@@ -97,40 +103,45 @@ void TfrmEksportTilFactoring::btnRefreshClick()
 
 QList<TFactoringInvoice> TfrmEksportTilFactoring::ChosenRows()
 {
+    // The chosen records are read where they lie, their columns found once: the list is not
+    // moved, so neither the grid's focus and choice nor what follows a move are touched.
+    const TDataSet* d = qryFaktura;
+    const auto column = [d](const char* name) { return d->FieldByName(QLatin1String(name))->Index(); };
+    const int kuId = column("or_ku_id"), nummer = column("or_fakturanummer"), fakturadato = column("or_fakturadato"),
+              forfall = column("or_forfallsdato"), belop = column("re_belop"), valutaSum = column("SumInklMvaIValuta"),
+              vuId = column("or_vu_id"), info = column("or_info"), anId = column("or_an_id"), laId = column("ku_la_id"),
+              navn = column("ku_navn"), adresse = column("ku_adresse1"), poId = column("ku_po_id"), poNavn = column("po_navn"),
+              orgnr = column("ku_orgnr"), telefon = column("ku_telefon"), innland = column("InnlandEllerEksport"),
+              konto = column("KlientKontoKode"), rabatt = column("bb_tidligrabatt"), dager = column("bb_tidligdager"),
+              avdeling = column("ik_avdelingsnummer");
     QList<TFactoringInvoice> rows;
-    // Moving the dataset moves the grid's focus; the user's choice is put back afterwards.
-    const QItemSelection chosen = viewFaktura->selectionModel()->selection();
     for (int record : viewFaktura->SelectedRecords()) {
-        qryFaktura->SetRecNo(record + 1);
-        TDataSet* d = qryFaktura;
+        const auto value = [d, record](int c) { return d->CellValue(record, c); };
+        const auto text = [&value](int c) { return NullableText(value(c)); };
         TFactoringInvoice r;
-        r.KuId = d->FieldByName(QStringLiteral("or_ku_id"))->AsInteger();
-        r.Fakturanummer = Text(d, "or_fakturanummer");
-        r.Fakturadato = d->FieldByName(QStringLiteral("or_fakturadato"))->AsDate();
-        r.Forfallsdato = d->FieldByName(QStringLiteral("or_forfallsdato"))->IsNull()
-                             ? QDate() : d->FieldByName(QStringLiteral("or_forfallsdato"))->AsDate();
-        r.Belop = d->FieldByName(QStringLiteral("re_belop"))->AsCurrency();
-        r.SumInklMvaIValuta = d->FieldByName(QStringLiteral("SumInklMvaIValuta"))->AsCurrency();
-        r.VuId = Text(d, "or_vu_id");
-        r.Info = Text(d, "or_info");
-        r.AnId = Text(d, "or_an_id");
-        r.KuLaId = Text(d, "ku_la_id");
-        r.KuNavn = Text(d, "ku_navn");
-        r.KuAdresse1 = Text(d, "ku_adresse1");
-        r.KuPoId = Text(d, "ku_po_id");
-        r.PoNavn = Text(d, "po_navn");
-        r.KuOrgnr = Text(d, "ku_orgnr");
-        r.KuTelefon = Text(d, "ku_telefon");
-        r.InnlandEllerEksport = Text(d, "InnlandEllerEksport");
-        r.KlientKontoKode = d->FieldByName(QStringLiteral("KlientKontoKode"))->AsInteger();
-        r.TidligRabatt = d->FieldByName(QStringLiteral("bb_tidligrabatt"))->AsCurrency();
-        r.TidligDager = d->FieldByName(QStringLiteral("bb_tidligdager"))->AsInteger();
-        r.Avdelingsnummer = Text(d, "ik_avdelingsnummer");
+        r.KuId = value(kuId).toInt();
+        r.Fakturanummer = text(nummer);
+        r.Fakturadato = value(fakturadato).toDate();
+        r.Forfallsdato = value(forfall).toDate();
+        r.Belop = TCurrency::FromVariant(value(belop));
+        r.SumInklMvaIValuta = TCurrency::FromVariant(value(valutaSum));
+        r.VuId = text(vuId);
+        r.Info = text(info);
+        r.AnId = text(anId);
+        r.KuLaId = text(laId);
+        r.KuNavn = text(navn);
+        r.KuAdresse1 = text(adresse);
+        r.KuPoId = text(poId);
+        r.PoNavn = text(poNavn);
+        r.KuOrgnr = text(orgnr);
+        r.KuTelefon = text(telefon);
+        r.InnlandEllerEksport = text(innland);
+        r.KlientKontoKode = value(konto).toInt();
+        r.TidligRabatt = TCurrency::FromVariant(value(rabatt));
+        r.TidligDager = value(dager).toInt();
+        r.Avdelingsnummer = text(avdeling);
         rows << r;
-        if (!AutoExport)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    viewFaktura->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
     return rows;
 }
 
@@ -180,17 +191,18 @@ void TfrmEksportTilFactoring::WriteFiles(int format, const QList<TFactoringInvoi
     }
     FKundeFilNavn = NumberedFileName(FCustomerDir, customers.BaseName,
                                      [] { return dmDataModul->GetID(QStringLiteral("Fa_KundeFilnr")); });
-    WriteFactoringFile(FKundeFilNavn, customers.Lines);
-    QStringList numbers;
+    // Each file is Windows-1252 with CR LF, written at once.
+    ostrel::SaveFileAtOnce(FKundeFilNavn, ostrel::BatchFileBytes(customers.Lines));
+    QList<int> numbers;
     for (const TFactoringFile& f : invoices) {
         FFakturaFilNavn = NumberedFileName(FInvoiceDir, f.BaseName,
                                            [] { return dmDataModul->GetID(QStringLiteral("Fa_JournalFilnr")); });
-        WriteFactoringFile(FFakturaFilNavn, f.Lines);
+        ostrel::SaveFileAtOnce(FFakturaFilNavn, ostrel::BatchFileBytes(f.Lines));
         if (!FInvoiceFilnameList.contains(FFakturaFilNavn))
             FInvoiceFilnameList << FFakturaFilNavn;
         numbers << f.InvoiceNumbers;
     }
-    FOrdersToFactoring = numbers.join(u',');
+    FOrdersToFactoring = numbers;
 }
 
 void TfrmEksportTilFactoring::btnTransferClick()
@@ -270,15 +282,13 @@ void TfrmEksportTilFactoring::btnTransferClick()
 void TfrmEksportTilFactoring::Journal(int format, bool journal)
 {
     // The run is recorded with its invoices whatever the answer; the marking goes with it.
-    QStringList numbers = FOrdersToFactoring.split(u',', Qt::SkipEmptyParts);
-    QString array = QStringLiteral("{") + numbers.join(u',') + u'}';
     try {
         TDataSet::SelectValue(ostrel::db::kMainConnection,
                               QStringLiteral("select dbo.FactoringRegistrerFiler(:F, :K, :I, cast(:N as integer[]), :J)"),
                               {{QStringLiteral("F"), format},
                                {QStringLiteral("K"), FKundeFilNavn},
                                {QStringLiteral("I"), FInvoiceFilnameList.join(u';')},
-                               {QStringLiteral("N"), array},
+                               {QStringLiteral("N"), ArrayLiteral(FOrdersToFactoring)},
                                {QStringLiteral("J"), journal}});
         if (journal && AutoExport)
             LogLine(QStringLiteral("Eksporterte fakturaer er journalført"));
@@ -335,6 +345,16 @@ void TfrmEksportTilFactoring::SendFiles()
     message.Body = body;
     QStringList missing;
     TfrmSendByEMail::ReadAttachments(attachments.join(u';'), message, missing);
+    if (!missing.isEmpty()) {
+        // The factoring company cannot use a mail without its files: nothing is sent.
+        const QString text = QStringLiteral("Filene ble ikke sendt pr. e-post. Finner ikke filen %1")
+                                 .arg(missing.join(QStringLiteral(", ")));
+        if (AutoExport)
+            LogLine(text, true);
+        else
+            ShowWarning(text);
+        return;
+    }
     try {
         TfrmSendByEMail::SendWithProfile(eppId, message);
     } catch (const Exception& e) {
@@ -349,12 +369,9 @@ void TfrmEksportTilFactoring::Print()
     if (SelectedCount() == 0)
         throw Exception(QStringLiteral("Det er ingen poster valgt. Ingenting å skrive ut"));
     QList<int> numbers;
-    const QItemSelection chosen = viewFaktura->selectionModel()->selection();
-    for (int record : viewFaktura->SelectedRecords()) {
-        qryFaktura->SetRecNo(record + 1);
-        numbers << qryFaktura->FieldByName(QStringLiteral("or_fakturanummer"))->AsInteger();
-    }
-    viewFaktura->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    const int nummer = qryFaktura->FieldByName(QStringLiteral("or_fakturanummer"))->Index();
+    for (int record : viewFaktura->SelectedRecords())
+        numbers << qryFaktura->CellValue(record, nummer).toInt();
     TfrmFactoringQR report(this);
     report.FormCreate();
     report.SetInvoices(numbers);

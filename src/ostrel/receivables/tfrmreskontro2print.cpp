@@ -205,14 +205,33 @@ bool TfrmReskontro2Print::Execute(TfrmReskontro2* AfrmReskontro2)
 {
     CurrentfrmReskontro2 = AfrmReskontro2;
     TReskontroModel* m = AfrmReskontro2->model;
-    if (!m->qryEier->Active())
-        m->qryEier->Open();
+    // The customer and its owner follow the customer level for the reports while the dialog
+    // is up, and are let go after it.
+    TDataSet* kunder = m->qryReskontroPrKunde;
+    for (TDataSet* d : {m->qryKunde, m->qryEier}) {
+        d->Close();
+        d->ParamByName(QStringLiteral("re_ku_id"))
+            .SetValue(kunder->Active() && !kunder->IsEmpty() ? kunder->FieldByName(QStringLiteral("re_ku_id"))->Value()
+                                                             : QVariant(QMetaType(QMetaType::Int)));
+        d->SetMaster(kunder, {QStringLiteral("re_ku_id")});
+        d->Open();
+    }
+    const auto release = [m] {
+        for (TDataSet* d : {m->qryKunde, m->qryEier}) {
+            d->SetMaster(nullptr, {});
+            d->Close();
+        }
+    };
     ostrel::documents::SetOpenItemsOnlyFlag(AfrmReskontro2->cbOpenItemsOnly->isChecked());
     CategoryChanged();
-    const bool ok = ShowModal() == TModalResult::mrOk;
+    bool ok = false;
+    try {
+        ok = ShowModal() == TModalResult::mrOk;
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
     StoreChoice();
-    m->qryKunde->Close();
-    if (!m->qryEier->Active())
-        m->qryEier->Open();
     return ok;
 }

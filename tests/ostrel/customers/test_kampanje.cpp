@@ -7,17 +7,23 @@
 #include "ostrel/customers/tkampanjeform.h"
 #include "ostrel/customers/tkampanjeformrules.h"
 #include "ostrel/customers/tkampanjekundeform.h"
+#include "ostrel/customers/tfrmetikettutskrift.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/logging.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/eventguard.h"
 #include "core/ui/shellservice.h"
+#include "../../support/loglines.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testdatabase.h"
 #include "customersfixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -26,7 +32,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace ostrel::customers;
 
@@ -240,6 +248,94 @@ TEST_F(KampanjeTest, TheListIsEmptiedOnlyOnYesAndWrittenToAFile)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.size(), 0);
     shell.SaveFileName = saved;
+}
+
+// Emptying the list reads the shown page again, not the campaigns.
+TEST_F(KampanjeTest, EmptyingTheListReadsOnlyTheShownPageAgain)
+{
+    Sql(QStringLiteral("insert into KampanjeLinje (Kal_Ka_ID, Kal_Ku_ID) values (8801, 880102), (8801, 880101)"));
+    auto* form = OpenCampaign(8801);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->lblAntallKunder->text(), QStringLiteral("2"));
+    int campaignReads = 0, listReads = 0;
+    QObject::connect(form->qryKampanje, &TDataSet::dataReset, form, [&campaignReads] { ++campaignReads; });
+    QObject::connect(form->qryKunder, &TDataSet::dataReset, form, [&listReads, form] { listReads += form->qryKunder->Active() ? 1 : 0; });
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->btnSlettKunder->click();
+    EXPECT_EQ(Members(8801), QString());
+    EXPECT_EQ(campaignReads, 0) << "the campaigns were read again";
+    EXPECT_EQ(listReads, 1);
+    EXPECT_EQ(form->lblAntallKunder->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->qryKampanje->FieldByName(QStringLiteral("Ka_ID"))->AsInteger(), 8801);
+}
+
+// A file system that takes only part of the list (a limit on the size of files written, as a
+// full disk would): the file the user had stays whole, and the user is told.
+TEST_F(KampanjeTest, AFailedWriteOfTheCustomerFileLeavesTheOldFile)
+{
+    Sql(QStringLiteral("insert into KampanjeLinje (Kal_Ka_ID, Kal_Ku_ID) values (8801, 880102), (8801, 880101)"));
+    auto* form = OpenCampaign(8801);
+    ASSERT_TRUE(form);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kunder.txt"));
+    const QByteArray old = "8801\t1\tForrige liste\t\r\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    auto& shell = ostrel::ui::Shell();
+    const auto saved = shell.SaveFileName;
+    shell.SaveFileName = [&file](QWidget*, const QString&, const QString&, const QString&) { return std::optional<QString>(file); };
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{.rlim_cur = 30, .rlim_max = limit.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QFile probe(dir.filePath(QStringLiteral("probe")));
+    const bool limited = probe.open(QIODevice::WriteOnly) && (probe.write(QByteArray(100, 'x')), !probe.flush());
+    probe.close();
+    probe.remove();
+    (*Boxes)->Shown.clear();
+    if (limited)
+        form->btnSkrivTilFil->click();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    shell.SaveFileName = saved;
+    ASSERT_TRUE(limited) << "the file size limit is not kept here";
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old) << "the old list was cut short";
+    ASSERT_EQ((*Boxes)->Texts().size(), 1);
+    EXPECT_TRUE((*Boxes)->Texts().first().contains(QStringLiteral("Klarte ikke å skrive filen %1").arg(file)))
+        << (*Boxes)->Texts().first().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kunder.txt")}) << "no temporary file is left";
+}
+
+// A label report whose layout cannot be read: the user is told which report, and why behind
+// the details; the log keeps the cause as well.
+TEST_F(KampanjeTest, ALabelReportThatCannotBeReadKeepsItsCause)
+{
+    Sql(QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) values ('Kampanjeetikett ødelagt', 'Etiketter', 'ikke et oppsett')"));
+    auto* form = OpenCampaign(8801);
+    ASSERT_TRUE(form);
+    WhenModalOf<TfrmEtikettUtskrift>([](TfrmEtikettUtskrift* dialog) {
+        dialog->cbRapport->setCurrentText(QStringLiteral("Kampanjeetikett ødelagt"));
+        dialog->btnOK->click();
+    });
+    auto sink = std::make_shared<TLinesSink>();
+    Logger().AddSink(sink);
+    (*Boxes)->Shown.clear();
+    ostrel::ui::RunGuarded([form] { form->Print(); });
+    Logger().ClearSinks();
+    ASSERT_EQ((*Boxes)->Shown.size(), 1);
+    const auto& box = (*Boxes)->Shown.first();
+    EXPECT_EQ(box.type, TMsgDlgType::mtError);
+    EXPECT_EQ(box.text, QStringLiteral("Klarte ikke å laste formularet Kampanjeetikett ødelagt"));
+    EXPECT_TRUE(box.detail.startsWith(QStringLiteral("Rapportoppsettet kan ikke leses, linje 1"))) << box.detail.toStdString();
+    const QStringList lines = sink->Lines().filter(QStringLiteral("Kampanjeetikett ødelagt"));
+    ASSERT_EQ(lines.size(), 1) << sink->Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(lines.first().contains(box.detail)) << lines.first().toStdString();
 }
 
 TEST_F(KampanjeTest, TheResultOfTheOrdersUnderTheCampaign)

@@ -20,6 +20,7 @@
 #include "customersfixture.h"
 
 #include <QAction>
+#include <QHash>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -292,3 +293,36 @@ TEST_F(KundeavtaleTest, TheCardShowsTheAgreementsAndTheTillReceipts)
 }
 
 } // namespace
+
+// Moving over the agreements reads the member list shown, once a move, and none of the hidden
+// ones; a page shown again reads its list for the agreement current then.
+TEST_F(KundeavtaleTest, OnlyTheMemberListShownIsReadAtAMove)
+{
+    Sql(QStringLiteral("insert into KundeAvtaleKunde (Kak_Kav_Id, Kak_Ku_ID) values (88002, 880501)"));
+    auto* form = OpenAgreement(88001);
+    ASSERT_TRUE(form);
+    const QList<std::pair<QWidget*, TDataSet*>> pages = {{form->tsPristilbud, form->qryPristilbud},
+                                                         {form->tsKunder, form->qryKunder},
+                                                         {form->tsKundegrupper, form->qryKundegrupper},
+                                                         {form->tsVarer, form->qryVarer}};
+    QHash<TDataSet*, int> reads;
+    for (const auto& [page, list] : pages)
+        QObject::connect(list, &TDataSet::dataReset, form, [&reads, d = list] { reads[d] += d->Active() ? 1 : 0; });
+    for (const auto& [page, list] : pages) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        form->pcBottom->setCurrentWidget(page);
+        reads.clear();
+        for (int kav : {88002, 88003, 88001})
+            ASSERT_TRUE(form->qryKundeAvtale->Locate(QStringLiteral("Kav_Id"), kav));
+        for (const auto& [other, otherList] : pages) {
+            EXPECT_EQ(reads.value(otherList), otherList == list ? 3 : 0) << other->objectName().toStdString();
+            EXPECT_EQ(otherList->Active(), otherList == list) << other->objectName().toStdString();
+        }
+    }
+    ASSERT_TRUE(form->qryKundeAvtale->Locate(QStringLiteral("Kav_Id"), 88002));
+    form->pcBottom->setCurrentWidget(form->tsKunder);
+    ASSERT_EQ(form->qryKunder->RecordCount(), 1);
+    EXPECT_EQ(form->qryKunder->FieldByName(QStringLiteral("Kak_Ku_ID"))->AsInteger(), 880501);
+    ASSERT_TRUE(form->qryKundeAvtale->Locate(QStringLiteral("Kav_Id"), 88001));
+    EXPECT_TRUE(form->qryKunder->IsEmpty());
+}

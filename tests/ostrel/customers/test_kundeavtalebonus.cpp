@@ -138,6 +138,10 @@ TEST_F(KundeavtaleBonusTest, TheReportsSumTheAgreementsLines)
     form->pcBottom->setCurrentWidget(r->tsBonusrapport);
     EXPECT_FALSE(form->btnNy->isVisibleTo(form)) << "the bar's buttons are for the member lists";
     ASSERT_EQ(Run(r->PeriodeAvtale, Fra, Til), QString());
+    // The bonus lines are run for the level shown only; the other levels when shown.
+    EXPECT_TRUE(r->qryBonusKunde->Active());
+    EXPECT_FALSE(r->qryBonusAvdeling->Active());
+    EXPECT_FALSE(r->qryBonusKundeVare->Active());
     form->cxpcGenericTop->setCurrentWidget(r->tsBonusrapportAlle);
     ASSERT_EQ(Run(r->PeriodeAlle, Fra, Til), QString());
     form->pcBottom->setCurrentWidget(r->tsAvtaleOrdre);
@@ -148,15 +152,18 @@ TEST_F(KundeavtaleBonusTest, TheReportsSumTheAgreementsLines)
         TDataSet* data;
         QStringList fields;
         QStringList rows;
+        const char* level = nullptr; // the bonus report's level shown first
     } cases[] = {
         // The part order 880902 goes by the invoice date of 880901; 880903 is after the period.
         {"Kunderapport", r->qryBonusKunde, with({QStringLiteral("Kunde"), QStringLiteral("Varegruppe")}, sums),
          {QStringLiteral("880511 - Bonus Firma AS|Bonusgruppe|4|4|330|10|330|33"),
           QStringLiteral("880511 - Bonus Firma AS|Uten bonus|3|0|60|0|0|0")}},
-        {"Intern rapport", r->qryBonusAvdeling, with({QStringLiteral("Avdeling")}, sums), {avdeling + QStringLiteral("|7|4|390|0|330|33")}},
+        {"Intern rapport", r->qryBonusAvdeling, with({QStringLiteral("Avdeling")}, sums), {avdeling + QStringLiteral("|7|4|390|0|330|33")},
+         "tsInternRapport"},
         // Here every line goes by its own order's invoice date: the part order is left out.
         {"Liste pr. kunde/vare", r->qryBonusKundeVare, with({QStringLiteral("Va_ID")}, sums),
-         {QStringLiteral("880A|2|2|180|10|180|18"), QStringLiteral("880B|3|0|60|0|0|0"), QStringLiteral("880C|1|1|50|10|50|5")}},
+         {QStringLiteral("880A|2|2|180|10|180|18"), QStringLiteral("880B|3|0|60|0|0|0"), QStringLiteral("880C|1|1|50|10|50|5")},
+         "tsListeKundeVare"},
         // The gross agreement's line of 100 at 50 % discount counts 100.
         {"Alle avtaler", r->qryBonusAlle,
          {QStringLiteral("Kav_Navn"), QStringLiteral("Antall"), QStringLiteral("AntMedBonus"), QStringLiteral("Belop"),
@@ -169,6 +176,11 @@ TEST_F(KundeavtaleBonusTest, TheReportsSumTheAgreementsLines)
          {QStringLiteral("880901|6|5|290|240|18"), QStringLiteral("880902|1|1|100|100|10")}},
     };
     for (const auto& c : cases) {
+        if (c.level) {
+            form->pcBottom->setCurrentWidget(r->tsBonusrapport);
+            r->pcBonusNivaa->setCurrentWidget(r->pcBonusNivaa->findChild<QWidget*>(QLatin1String(c.level)));
+            Settle();
+        }
         QStringList rows = Rows(c.data, c.fields);
         if (c.data == r->qryBonusAlle)
             rows = rows.filter(QStringLiteral("avtale|")); // the agreements of this test
@@ -179,6 +191,7 @@ TEST_F(KundeavtaleBonusTest, TheReportsSumTheAgreementsLines)
 
     // Another agreement shown while the report page is: read again with the same dates.
     form->pcBottom->setCurrentWidget(r->tsBonusrapport);
+    r->pcBonusNivaa->setCurrentIndex(0);
     ASSERT_TRUE(form->qryKundeAvtale->Locate(QStringLiteral("Kav_Id"), 88012));
     Settle();
     EXPECT_EQ(Rows(r->qryBonusKunde, with({QStringLiteral("Kunde")}, sums)),

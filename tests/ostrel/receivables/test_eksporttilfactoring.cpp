@@ -7,6 +7,7 @@
 
 #include "ostrel/receivables/tfrmeksporttilfactoring.h"
 
+#include "core/applicationpath.h"
 #include "core/ui/applicationcontext.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/gridview.h"
@@ -16,9 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace receivablestest;
@@ -52,6 +56,18 @@ protected:
         form->teKlientNr->setText(QString::fromLatin1(client));
         form->SetCustomerFileOutputDirectory(FDir.path());
         form->SetInvoiceFileOutputDirectory(FDir.path());
+    }
+    // The one active factoring profile, SG Finans AS with client 4711, mailing through the
+    // loopback SMTP server on port.
+    void MailProfile(int port)
+    {
+        Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_Mailserver, Epp_Port, Epp_Emne, Epp_Tekst)"
+                           " values (31, 'Factoring', 'reskontro@example.no', 'Reskontro <reskontro@example.no>', '127.0.0.1', :P, "
+                           "'Fakturajournal', 'Vedlagt filene.');"
+                           "delete from FactoringProfil;"
+                           "insert into FactoringProfil (Fp_ID, Fp_Navn, Fp_Epp_ID, Fp_Aktiv, Fp_Epost, Fp_Klientnr) "
+                           "values (0, 'SG Finans AS', 31, 1, 'mottak@factoring.example', '4711')"),
+            {{QStringLiteral("P"), port}});
     }
     QString Statuses() { return Rows(QStringLiteral("select concat(Or_Fakturanummer, ':', Or_Status) from Ordre where Or_Fakturanummer between 5001 and 5004")); }
     QStringList Files() { return QDir(FDir.path()).entryList(QDir::Files, QDir::Name); }
@@ -115,13 +131,7 @@ TEST_F(FactoringTest, ChosenInvoicesAreWrittenJournalledAndTheRunRecorded)
 TEST_F(FactoringTest, UnattendedRunWithoutJournalMailsTheFiles)
 {
     TFakeSmtpServer smtp;
-    Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_Mailserver, Epp_Port, Epp_Emne, Epp_Tekst)"
-                       " values (31, 'Factoring', 'reskontro@example.no', 'Reskontro <reskontro@example.no>', '127.0.0.1', :P, "
-                       "'Fakturajournal', 'Vedlagt filene.');"
-                       "delete from FactoringProfil;"
-                       "insert into FactoringProfil (Fp_ID, Fp_Navn, Fp_Epp_ID, Fp_Aktiv, Fp_Epost, Fp_Klientnr) "
-                       "values (0, 'SG Finans AS', 31, 1, 'mottak@factoring.example', '4711')"),
-        {{QStringLiteral("P"), smtp.Port()}});
+    MailProfile(smtp.Port());
     TfrmEksportTilFactoring* form = Open();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->cbFormat->currentIndex(), 0) << "the active profile chooses the company";
@@ -144,6 +154,114 @@ TEST_F(FactoringTest, UnattendedRunWithoutJournalMailsTheFiles)
     EXPECT_EQ(smtp.Mails().first().To, QStringList{QStringLiteral("<mottak@factoring.example>")});
     EXPECT_TRUE(smtp.Mails().first().Data.contains("faktura")) << "the invoice file is attached";
     EXPECT_TRUE(smtp.Mails().first().Data.contains("kunde"));
+}
+
+// The chosen rows are read where they lie: neither the files nor the journal's print move the
+// list (each move used to rebuild the choice, row by row), and the user's focus stays put.
+TEST_F(FactoringTest, TheChosenRowsAreReadWithoutMovingTheList)
+{
+    TfrmEksportTilFactoring* form = Open();
+    ASSERT_TRUE(form);
+    Prepare(form, 2, "123");
+    form->btnRefresh->click();
+    ASSERT_EQ(form->qryFaktura->RecordCount(), 3);
+    form->qryFaktura->SetRecNo(2);
+    form->viewFaktura->clearSelection();
+    form->viewFaktura->selectionModel()->select(form->viewFaktura->model()->index(0, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form->viewFaktura->selectionModel()->select(form->viewFaktura->model()->index(2, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    int moves = 0, movesBeforeReread = -1;
+    QObject::connect(form->qryFaktura, &TDataSet::currentChanged, form, [&moves] { ++moves; });
+    QObject::connect(form->qryFaktura, &TDataSet::dataReset, form, [&] {
+        if (movesBeforeReread < 0)
+            movesBeforeReread = moves;
+    });
+    QString printed;
+    WhenModalOf<TfrmReportPreview>([&](TfrmReportPreview* preview) {
+        for (int p = 0; p < preview->Document().PageCount(); ++p)
+            printed += preview->Document().PageText(p) + u'\n';
+        preview->findChild<QAction*>(QStringLiteral("actClose"))->trigger();
+    });
+    // Two of three: Yes; the journal printed first: Yes; journalled: No; no e-mail.
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrNo};
+    form->btnTransfer->click();
+    EXPECT_EQ(movesBeforeReread, 0) << (*Boxes)->Texts().join(u'|').toStdString();
+    // The run is recorded with the invoices its files carry, none journalled.
+    EXPECT_EQ(form->FOrdersToFactoring, (QList<int>{5001, 5003}));
+    EXPECT_EQ(Value(QStringLiteral("select concat(f.Ff_Antall, ':', (select string_agg(concat(x.Fff_Fakturanummer, '/', x.Fff_Journalfort), ',' "
+                                   "order by x.Fff_Fakturanummer) from FactoringFilFaktura x where x.Fff_Ff_ID = f.Ff_ID)) from FactoringFil f"))
+                  .toString(),
+              QStringLiteral("2:5001/f,5003/f"));
+    EXPECT_EQ(Statuses(), QStringLiteral("5001:8 5002:8 5003:8 5004:8"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("5001")) && printed.contains(QStringLiteral("5003")) && !printed.contains(QStringLiteral("5002")))
+        << printed.toStdString();
+    const QStringList files = Files().filter(QStringLiteral("faktura_"));
+    ASSERT_EQ(files.size(), 1);
+    QFile invoices(QDir(FDir.path()).filePath(files[0]));
+    ASSERT_TRUE(invoices.open(QIODevice::ReadOnly));
+    const QByteArray text = invoices.readAll();
+    EXPECT_EQ(text.count("\r\n"), 2);
+    EXPECT_TRUE(text.contains("5001") && text.contains("5003") && !text.contains("5002")) << text.toStdString();
+}
+
+// The Factoring folder beside the program is made when the first files go there, not when the
+// window opens.
+TEST_F(FactoringTest, TheFactoringFolderIsMadeWhenFilesAreWritten)
+{
+    QTemporaryDir program;
+    ResetApplicationFolder(program.filePath(QStringLiteral("Ostrel")));
+    const auto restore = qScopeGuard([] { ResetApplicationFolder(); });
+    const QString folder = program.filePath(QStringLiteral("Factoring"));
+    TfrmEksportTilFactoring* form = Open();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "made by opening the window";
+    form->cbFormat->setCurrentIndex(2);
+    form->teKlientNr->setText(QStringLiteral("123"));
+    form->btnRefresh->click();
+    ASSERT_EQ(form->qryFaktura->RecordCount(), 3);
+    form->viewFaktura->selectAll();
+    // No journal print, not journalled, no e-mail.
+    (*Boxes)->Answers = {TModalResult::mrNo, TModalResult::mrNo, TModalResult::mrNo};
+    form->btnTransfer->click();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << (*Boxes)->Texts().join(u'|').toStdString();
+    CloseWindows();
+}
+
+TEST_F(FactoringTest, AMailWithoutOneOfItsFilesIsNotSent)
+{
+    TFakeSmtpServer smtp;
+    MailProfile(smtp.Port());
+    const QString kept = QDir(FDir.path()).filePath(QStringLiteral("kunde_sg_1.txt"));
+    const QString gone = QDir(FDir.path()).filePath(QStringLiteral("faktura_sg_1.txt"));
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("K\r\n");
+    file.close();
+    const QString refusal = QStringLiteral("Filene ble ikke sendt pr. e-post. Finner ikke filen %1").arg(gone);
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "unattended" : "attended");
+        TfrmEksportTilFactoring* form = Open();
+        ASSERT_TRUE(form);
+        QStringList log;
+        form->AutoExport = unattended;
+        form->AutoLog = &log;
+        form->FKundeFilNavn = kept;
+        form->FInvoiceFilnameList = {gone};
+        const qsizetype shown = (*Boxes)->Texts().size();
+        form->SendFiles();
+        EXPECT_TRUE(smtp.Mails().isEmpty()) << "sent without the invoice file";
+        if (unattended) {
+            ASSERT_EQ(log.size(), 1);
+            EXPECT_TRUE(log[0].startsWith(QStringLiteral("E: ")) && log[0].endsWith(refusal)) << log[0].toStdString();
+            EXPECT_EQ((*Boxes)->Texts().size(), shown) << "nothing asked in an unattended run";
+        } else {
+            ASSERT_EQ((*Boxes)->Texts().size(), shown + 1);
+            EXPECT_EQ((*Boxes)->Texts().last(), refusal);
+        }
+        CloseWindows();
+        Settle();
+    }
 }
 
 TEST_F(FactoringTest, TwoSessionsJournallingTheSameInvoicesRaiseEachOnce)

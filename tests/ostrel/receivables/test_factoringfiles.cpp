@@ -1,8 +1,9 @@
-// The factoring files: the rounding routine and the field formats as tables of cases, each
+// The factoring files: the field formats as tables of cases, each
 // company's files against golden files (the exact bytes: Windows-1252, CR LF), and the checks
 // that refuse a file.
 #include "ostrel/receivables/factoringfiles.h"
 
+#include "core/batchfile.h"
 #include "core/exception.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ void ExpectGolden(const TFactoringFile& file, const char* golden)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.txt"));
-    WriteFactoringFile(path, file.Lines);
+    ostrel::SaveFileAtOnce(path, ostrel::BatchFileBytes(file.Lines));
     QFile out(path), ref(qEnvironmentVariable("OSTREL_TEST_DATA") + QStringLiteral("/factoring/") + QString::fromLatin1(golden));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << golden;
@@ -82,22 +83,6 @@ QString Refusal(const std::function<void()>& write)
 }
 
 } // namespace
-
-TEST(FactoringFiles, DecimalRoundModes)
-{
-    struct Case { long double value; int decimals; int mode; long double expected; };
-    const Case cases[] = {
-        {1000.5L, 0, 5, 1001}, {-1000.5L, 0, 5, -1001}, {1000.5L, 0, 1, 1000}, {1001.5L, 0, 1, 1002},
-        {2.5L, 0, 2, 3},       {-2.5L, 0, 2, -2},       {2.5L, 0, 3, 2},        {-2.5L, 0, 3, -3},
-        {2.5L, 0, 4, 2},       {-2.5L, 0, 4, -2},       {2.7L, 0, 6, 2},        {-2.2L, 0, 6, -3},
-        {2.2L, 0, 7, 3},       {-2.7L, 0, 7, -2},       {-2.7L, 0, 8, -2},      {2.2L, 0, 9, 3},
-        {-2.2L, 0, 9, -3},     {1250, -2, 5, 1300},     {1249, -2, 5, 1200},    {1.005L, 2, 5, 1.01L},
-        {3.14159L, 0, 0, 3.14159L}};
-    for (const Case& c : cases)
-        EXPECT_NEAR(double(DecimalRound(c.value, c.decimals, 1.0842021725E-19L, c.mode)), double(c.expected), 1e-9)
-            << double(c.value) << " decimals " << c.decimals << " mode " << c.mode;
-    EXPECT_FALSE(Refusal([] { DecimalRound(1, 0, 0, 5); }).isEmpty());
-}
 
 TEST(FactoringFiles, FieldFormats)
 {
@@ -142,7 +127,7 @@ TEST(FactoringFiles, Sparebank1InvoiceAndCreditNote)
     EXPECT_EQ(b.mid(39, 2), QStringLiteral("22"));
     EXPECT_EQ(b.mid(52, 16), QString(16, u'0'));
     EXPECT_EQ(b.mid(68, 6), QStringLiteral("001002"));
-    EXPECT_EQ(file.InvoiceNumbers, (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    EXPECT_EQ(file.InvoiceNumbers, (QList<int>{1001, 1002}));
     ExpectGolden(file, "faktura_spb1_.txt");
 }
 
@@ -206,7 +191,7 @@ TEST(FactoringFiles, NordeaBatchesAndFilesPerCurrency)
     EXPECT_EQ(files[1].Lines[2].left(6), QStringLiteral("100002"));
     EXPECT_EQ(files[1].Lines[2].mid(31, 13), QStringLiteral("0000000030030"));
     EXPECT_EQ(files[0].Lines[0].left(6), QStringLiteral("100001"));
-    EXPECT_EQ(files[1].InvoiceNumbers, (QStringList{QStringLiteral("3004"), QStringLiteral("3002"), QStringLiteral("3003")}));
+    EXPECT_EQ(files[1].InvoiceNumbers, (QList<int>{3004, 3002, 3003}));
     ExpectGolden(files[0], "faktura_EUR.dat");
     ExpectGolden(files[1], "faktura_NOK.dat");
 }
@@ -243,6 +228,6 @@ TEST(FactoringFiles, UnwritableFileIsReported)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mangler/kunde.sgk"));
-    EXPECT_TRUE(Refusal([&] { WriteFactoringFile(path, {QStringLiteral("x")}); }).startsWith(QStringLiteral("Klarte ikke å skrive filen")));
+    EXPECT_TRUE(Refusal([&] { ostrel::SaveFileAtOnce(path, ostrel::BatchFileBytes({QStringLiteral("x")})); }).startsWith(QStringLiteral("Klarte ikke å skrive filen")));
     EXPECT_FALSE(QFile::exists(path));
 }

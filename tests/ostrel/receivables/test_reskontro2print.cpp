@@ -239,3 +239,41 @@ TEST_F(ReskontroPrintTest, PrintingIsRefusedUntilThereIsSomethingToPrint)
 }
 
 } // namespace
+
+// The customer and its owner, which only the print dialog reads, are read for it alone: moving
+// over the customers reads neither; in the dialog they show the customer in focus and follow it.
+TEST_F(ReskontroPrintTest, TheCustomerAndItsOwnerAreReadForThePrintDialogOnly)
+{
+    TfrmReskontro2* form = Open(true);
+    ASSERT_TRUE(form);
+    TReskontroModel* m = form->model;
+    ASSERT_EQ(m->qryReskontroPrKunde->RecordCount(), 2);
+    int reads = 0;
+    for (TDataSet* d : {m->qryKunde, m->qryEier})
+        QObject::connect(d, &TDataSet::dataReset, d, [&reads, d] { reads += d->Active() ? 1 : 0; });
+    const auto moveOver = [m] {
+        for (int pass = 0; pass < 3; ++pass)
+            for (m->qryReskontroPrKunde->First(); !m->qryReskontroPrKunde->Eof(); m->qryReskontroPrKunde->Next())
+                ;
+    };
+    moveOver();
+    EXPECT_EQ(reads, 0) << "read at every move of the customer level";
+
+    QStringList shown;
+    WhenModalOf<TfrmReskontro2Print>([&](TfrmReskontro2Print* d) {
+        for (int ku : {10003, 10002}) {
+            m->qryReskontroPrKunde->Locate(QStringLiteral("re_ku_id"), ku);
+            shown << m->qryKunde->FieldByName(QStringLiteral("Ku_ID"))->AsString();
+        }
+        d->btnAvbryt->click();
+    });
+    form->actSkrivUt->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("10003"), QStringLiteral("10002")}));
+    EXPECT_GT(reads, 0);
+    EXPECT_FALSE(m->qryKunde->Active());
+    EXPECT_FALSE(m->qryEier->Active());
+    reads = 0;
+    moveOver();
+    EXPECT_EQ(reads, 0) << "still read after the dialog was closed";
+    CloseWindows();
+}
