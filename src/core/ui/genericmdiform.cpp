@@ -321,6 +321,10 @@ void TfrmGenericMDIForm::showEvent(QShowEvent* event)
 
 void TfrmGenericMDIForm::FormShow()
 {
+    if (FVaFormatPending) {
+        FVaFormatPending = false;
+        ApplyVaFormat();
+    }
     RestoreGridViews();
     GrantAccess();
     for (TfraGeneric* frame : ostrel::ui::OwnedComponentsOf<TfraGeneric>(this))
@@ -626,9 +630,21 @@ void TfrmGenericMDIForm::SetVaFormat()
         for (TDataSet* ds : findChildren<TDataSet*>())
             connect(ds, &TDataSet::dataReset, this, [this, ds] { ApplyVaFormatTo(ds); });
         for (TGridView* view : findChildren<TGridView*>())
-            connect(view, &TGridView::ColumnsCreated, this, [this] { ApplyVaFormat(); });
+            connect(view, &TGridView::ColumnsCreated, this, [this] { ApplyVaFormatSoon(); });
     }
-    ApplyVaFormat();
+    ApplyVaFormatSoon();
+}
+
+// Each pass walks every widget, dataset and grid column of the window: while a window is made,
+// its datasets' first openings and its grids' columns would run one each (a third of a large
+// window's making went to them). Until the first showing each opening formats its own fields,
+// and the showing runs the one pass, before anything is drawn.
+void TfrmGenericMDIForm::ApplyVaFormatSoon()
+{
+    if (FShown)
+        ApplyVaFormat();
+    else
+        FVaFormatPending = true;
 }
 
 namespace {
@@ -650,14 +666,17 @@ void TfrmGenericMDIForm::ApplyVaFormatTo(TDataSet* ds)
 {
     // The first opening may bring editors and columns made since (frames of later pages): the
     // whole window then. Later reloads only renew the dataset's own fields.
+    const bool grouped = InstallationFacts().IsFennik;
     if (!FVaFormatOpened.contains(ds)) {
         FVaFormatOpened.insert(ds);
-        ApplyVaFormat();
-        return;
+        if (FShown) {
+            ApplyVaFormat();
+            return;
+        }
+        FVaFormatPending = true;
     }
-    const bool grouped = InstallationFacts().IsFennik;
     FormatArticleNumberFields(ds, grouped, VaFormat);
-    if (grouped)
+    if (grouped && FShown) // before, the showing's pass refreshes them all
         for (TDBBinding* binding : findChildren<TDBBinding*>())
             if (binding->DataSet() == ds)
                 binding->Refresh();

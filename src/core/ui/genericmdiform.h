@@ -228,6 +228,8 @@ private:
     void OpenInNewWindow();
     void UpdateEnabledState();
     void ApplyVaFormat();
+    // The whole window's pass now, or, before the window is first shown, once at its showing.
+    void ApplyVaFormatSoon();
     // The article-number format on the fields of one dataset that (re)opened.
     void ApplyVaFormatTo(TDataSet* ds);
 
@@ -242,6 +244,7 @@ private:
     bool FShown = false;
     bool FFollowsMainState = false;
     bool FVaFormatHooked = false;
+    bool FVaFormatPending = false; // a whole window's pass waits for the first showing
     QSet<const TDataSet*> FVaFormatOpened; // datasets opened at least once since the hook
     bool FReopening = false;              // the main dataset is between its close and its open
 };

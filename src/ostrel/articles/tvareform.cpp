@@ -5,6 +5,7 @@
 #include "tandrevarenrform.h"
 #include "tfrapris.h"
 #include "tfraregnskapsenhetkostpris.h"
+#include "articleframeparts.h"
 #include "tfraauditlist.h"
 #include "tfrakalkyle.h"
 #include "tfraprodusent.h"
@@ -72,8 +73,6 @@ TVareForm::TVareForm(bool productMode)
 
     fraPriser = CreateFrame<TfraPris>(ui->tsPriser);
     ui->layPriser->addWidget(fraPriser);
-    fraRegnskapsenhetKostpris = CreateFrame<TfraRegnskapsenhetKostpris>(ui->tsVektetKostpris);
-    ui->layVektetKostpris->addWidget(fraRegnskapsenhetKostpris);
     // "Kalkyler" between the prices and the weighted cost prices.
     auto* tsKalkyler = new QWidget(ui->cxpcVareBottom);
     tsKalkyler->setObjectName(QStringLiteral("tsKalkyler"));
@@ -150,8 +149,11 @@ TVareForm::TVareForm(bool productMode)
     pcInternett = TVareInternettSider::Place(this);
     new TVareFormKommandoer(this);
     Lagertall = new TVareFormLagertall(this);
-    if (!ProductMode)
+    if (!ProductMode) {
+        // Made now (the grid is part of the page's height), read from the page's first showing on.
         VareSpraak = new TVareSpraak(Vare, ui->tsVariant2);
+        VareSpraak->qryVareSpraak->SetMaster(nullptr, {});
+    }
     {
         auto* caption = new QLabel(QStringLiteral("Tagg:"), ui->tsProdukt);
         caption->setObjectName(QStringLiteral("lblTagg"));
@@ -165,7 +167,12 @@ TVareForm::TVareForm(bool productMode)
 
     connect(ui->cxpcVareBottom, &QTabWidget::currentChanged, this, Guarded([this] {
                 QWidget* page = ui->cxpcVareBottom->currentWidget();
-                if (page == ui->tsVektetKostpris)
+                if (page == ui->tsVektetKostpris && !fraRegnskapsenhetKostpris) {
+                    // Made on the page's first showing, for the article shown then.
+                    fraRegnskapsenhetKostpris = CreateFrame<TfraRegnskapsenhetKostpris>(page);
+                    ui->layVektetKostpris->addWidget(fraRegnskapsenhetKostpris);
+                    fraRegnskapsenhetKostpris->Execute(Vare);
+                } else if (page == ui->tsVektetKostpris)
                     fraRegnskapsenhetKostpris->Refresh();
                 else if (page->objectName() == QLatin1String("tsKalkyler") && !fraKalkyler) {
                     fraKalkyler = CreateFrame<TfraKalkyle>(page);
@@ -219,7 +226,6 @@ void TVareForm::FormCreate()
         model->Open();
     Lagertall->Open(ProductMode);
     fraPriser->Execute(Vare);
-    fraRegnskapsenhetKostpris->Execute(Vare);
     model->FollowArticle();
 }
 
@@ -268,6 +274,13 @@ bool TVareForm::FindbyPKList(const QVariantList& APKList, const QVariant& Defaul
 
 void TVareForm::TopPageChanged()
 {
+    // The translations follow the shown article from their page's first showing on.
+    if (ui->cxpcVareTop->currentWidget() == ui->tsVariant2 && VareSpraak && !VareSpraak->qryVareSpraak->Master()) {
+        if (Vare->Active() && Vare->State() != TDataSetState::dsInsert)
+            OpenDetail(VareSpraak->qryVareSpraak, Vare, QStringLiteral("Va_ID"));
+        else
+            VareSpraak->qryVareSpraak->SetMaster(Vare, {QStringLiteral("Va_ID")}); // opens with the article
+    }
     model->ProductSide = ProductSide();
     SetMainDataSet(model->ProductSide ? qryProdukt : Vare);
     LookupFieldname = model->ProductSide ? QStringLiteral("P_NAVN") : QStringLiteral("VA_NAVN");

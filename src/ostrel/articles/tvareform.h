@@ -46,7 +46,7 @@ public:
     TDataSet* const qryProdukt;
     TDataSet* const qryProduktVare;
     TfraPris* fraPriser = nullptr;
-    TfraRegnskapsenhetKostpris* fraRegnskapsenhetKostpris = nullptr;
+    TfraRegnskapsenhetKostpris* fraRegnskapsenhetKostpris = nullptr; // made when "Vektet kostpris" is first shown
     TfraKalkyle* fraKalkyler = nullptr; // made when the page "Kalkyler" is first shown
     // The lower pages (core/ui/recordpagehost.h); the stock page's frame exists from the start.
     QTabWidget* BottomPageControl = nullptr;
@@ -55,8 +55,8 @@ public:
     TfraProduktBeholdning* fraProduktBeholdning = nullptr; // the stock page on the product side
     // The sub-pages of "Internett" under the web-category frame.
     TVareInternettSider* pcInternett = nullptr;
-    // The name translations on "Mer variant informasjon" (not in product mode) and the
-    // product's tags on "Produkt".
+    // The name translations on "Mer variant informasjon" (not in product mode), read from the
+    // page's first showing on, and the product's tags on "Produkt".
     TVareSpraak* VareSpraak = nullptr;
     TVareProduktTagger* ProduktTagger = nullptr;
     // "Sertifisering:" beside article info 2.
