@@ -316,6 +316,14 @@ order by coalesce(t.Sti, array[g.Vg_ID]))",
     qryVarer = sets[4];
     qryAvtaletype = sets[5];
     qryBonus = sets[6];
+    // The member lists follow the agreement through the page host, not as its details: a row
+    // begun on the shown list goes with the agreement's cancelled edit, as a detail's would,
+    // instead of being saved when the list shows another agreement.
+    qryKundeAvtale->BeforeCancel = [this](TDataSet&) {
+        for (TDataSet* list : {qryPristilbud, qryKunder, qryKundegrupper, qryVarer})
+            if (list->State() == TDataSetState::dsInsert || list->State() == TDataSetState::dsEdit)
+                list->Cancel();
+    };
 
     TKundeAvtaleUi ui{this};
     SetupForm(ui);

@@ -326,3 +326,23 @@ TEST_F(KundeavtaleTest, OnlyTheMemberListShownIsReadAtAMove)
     ASSERT_TRUE(form->qryKundeAvtale->Locate(QStringLiteral("Kav_Id"), 88001));
     EXPECT_TRUE(form->qryKunder->IsEmpty());
 }
+
+TEST_F(KundeavtaleTest, CancellingTheAgreementsEditDropsTheRowBegunOnItsList)
+{
+    auto* form = OpenAgreement(88001);
+    ASSERT_TRUE(form);
+    form->qryKundeAvtale->Edit();
+    form->qryKundeAvtale->FieldByName(QStringLiteral("Kav_Navn"))->SetValue(QStringLiteral("Storkunde endret"));
+    form->pcBottom->setCurrentWidget(form->tsKunder);
+    form->btnNy->click();
+    ASSERT_EQ(form->qryKunder->State(), TDataSetState::dsInsert);
+    form->qryKunder->FieldByName(QStringLiteral("Kak_Ku_ID"))->SetValue(880501);
+    // What the band's "Avbryt" does on the window's main dataset.
+    form->CancelChildDataSource(form->qryKundeAvtale);
+    form->qryKundeAvtale->Cancel();
+    EXPECT_EQ(form->qryKunder->State(), TDataSetState::dsBrowse);
+    ASSERT_TRUE(form->qryKundeAvtale->Locate(QStringLiteral("Kav_Id"), 88002));
+    ASSERT_TRUE(form->qryKundeAvtale->Locate(QStringLiteral("Kav_Id"), 88001));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from KundeAvtaleKunde where Kak_Ku_ID = 880501")).toInt(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select Kav_Navn from KundeAvtale where Kav_Id = 88001")).toString(), QStringLiteral("Storkunde"));
+}
