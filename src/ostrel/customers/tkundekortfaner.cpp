@@ -221,7 +221,7 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
           .Leave = [this](QWidget*) { fraButikkdata->Cancel(); },
           .Cancel = [this](QWidget*) { fraButikkdata->Cancel(); },
           .Visible = [this] {
-              return CustomerType() == ktIntern && dmDataModul && (dmDataModul->IsPersonelController() || dmDataModul->IsOstrelAdmin());
+              return CustomerType() == ktIntern && dmDataModul && (dmDataModul->IsOstrelAdmin() || dmDataModul->IsPersonelController());
           }},
          {.Page = QStringLiteral("tsRelasjoner"),
           .Caption = QStringLiteral("Relasjoner"),
