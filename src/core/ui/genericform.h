@@ -13,6 +13,7 @@
 #include "core/ui/observer.h"
 
 #include <QWidget>
+#include <memory>
 
 class QEventLoop;
 class TDataSet;
@@ -59,11 +60,12 @@ private:
     QEventLoop* FModalLoop = nullptr;
 };
 
-// Makes a window and runs its creation steps.
+// Makes a window and runs its creation steps; a window whose creation fails (a refused read,
+// say) is freed again rather than left with no owner.
 template <typename T, typename... Args>
 T* CreateForm(Args&&... args)
 {
-    T* form = new T(std::forward<Args>(args)...);
+    std::unique_ptr<T> form(new T(std::forward<Args>(args)...));
     form->FormCreate();
-    return form;
+    return form.release();
 }
