@@ -249,8 +249,8 @@ TEST(PrintJobRules, FileNamesOfARun)
     EXPECT_EQ(OutputFolder(QString(), QStringLiteral("/app")), QStringLiteral("/app/"));
     EXPECT_EQ(OutputFolder(QStringLiteral("/ut/"), QStringLiteral("/app")), QStringLiteral("/ut/"));
     EXPECT_EQ(OutputFolder(QStringLiteral("C:\\ut\\"), QStringLiteral("/app")), QStringLiteral("C:\\ut\\"));
-    EXPECT_EQ(RenderFolder(QString(), QStringLiteral("/tmp/")), QStringLiteral("/tmp/InvoiceExport/"));
-    EXPECT_EQ(RenderFolder(QStringLiteral("/faktura"), QStringLiteral("/tmp/")), QStringLiteral("/faktura/"));
+    EXPECT_EQ(RenderFolder(QString(), QStringLiteral("/srv/butikk/")), QStringLiteral("/srv/butikk/InvoiceExport/"));
+    EXPECT_EQ(RenderFolder(QStringLiteral("/faktura"), QStringLiteral("/srv/butikk/")), QStringLiteral("/faktura/"));
 
     using J = TPrintJobType;
     const std::tuple<std::optional<QString>, J, std::optional<int>, const char*> bases[] = {
