@@ -19,9 +19,9 @@
 namespace {
 
 // Shift, Ctrl, Alt and the like, held for a click.
-bool IsModifierKeyCode(int key)
+bool IsModifierKey(const QKeyEvent* e)
 {
-    switch (key) {
+    switch (e->key()) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
     case Qt::Key_Alt:
@@ -31,11 +31,6 @@ bool IsModifierKeyCode(int key)
     default:
         return false;
     }
-}
-
-bool IsModifierKey(const QKeyEvent* e)
-{
-    return IsModifierKeyCode(e->key());
 }
 
 // The visible, enabled control of the active record window whose accelerator is Alt+key.
@@ -104,7 +99,7 @@ QKeySequence KeysOf(const QKeyEvent* e)
 
 bool IsCommandKey(const QKeyEvent* e)
 {
-    return (e->modifiers() & Qt::ControlModifier) && !IsModifierKeyCode(e->key());
+    return (e->modifiers() & Qt::ControlModifier) && !IsModifierKey(e);
 }
 
 bool IsAltKey(const QKeyEvent* e)
