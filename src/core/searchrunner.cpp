@@ -4,6 +4,7 @@
 #include "core/exception.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -14,6 +15,37 @@
 #include <libpq-fe.h>
 
 namespace ostrel::search {
+
+// Held shut while a search's first rows are read: the whole statement waits behind it, so
+// that the first rows do not share the server's workers and disk with it. It opens when the
+// first rows are in (or failed), when the search is superseded, or after a short while at
+// most, so that a slow first statement never holds the whole result back for long.
+class TFirstRowsGate {
+public:
+    void Open()
+    {
+        QMutexLocker lock(&FLock);
+        FOpen = true;
+        FOpened.wakeAll();
+    }
+    void Wait(int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        QMutexLocker lock(&FLock);
+        while (!FOpen && FOpened.wait(&FLock, deadline)) {
+        }
+    }
+
+private:
+    QMutex FLock;
+    QWaitCondition FOpened;
+    bool FOpen = false;
+};
+
+namespace {
+// Longer than the first rows of a search take on a busy server (a few to some 30 ms).
+constexpr int kWholeWaitsForFirstRowsMs = 150;
+} // namespace
 
 // Lives on the runner's thread; owns the connection there.
 class TSearchWorker : public QObject {
@@ -62,13 +94,22 @@ public:
         }
     }
 
-    void Run(int search, const QString& sql, const QVariantHash& values)
+    // gate: for the whole statement, the first rows it waits for; for the first rows' own
+    // statement, the gate it opens when done.
+    void Run(int search, const QString& sql, const QVariantHash& values, const std::shared_ptr<TFirstRowsGate>& gate = {},
+             bool opensGate = false)
     {
+        const auto open = qScopeGuard([&] {
+            if (gate && opensGate)
+                gate->Open();
+        });
         std::shared_ptr<db::TPgResult> result;
         QString error;
         if (search == Newest.load()) {
             try {
                 QSqlDatabase connection = Connection();
+                if (gate && !opensGate)
+                    gate->Wait(kWholeWaitsForFirstRowsMs);
                 result = Execute(connection, search, sql, values);
                 if (!result)
                     return;
@@ -177,6 +218,7 @@ TSearchRunner::TSearchRunner(const QString& sourceConnection, QObject* parent)
 
 TSearchRunner::~TSearchRunner()
 {
+    OpenGate();
     for (TSearchWorker* w : {FWorker, FFirstWorker})
         if (w) {
             w->Newest.store(-1);
@@ -191,11 +233,12 @@ TSearchRunner::~TSearchRunner()
     delete FFirstWorker;
 }
 
-void TSearchRunner::StartFirstRows(int search, const QString& sql, const QVariantHash& values)
+void TSearchRunner::StartFirstRows(int search, const QString& sql, const QVariantHash& values,
+                                   const std::shared_ptr<TFirstRowsGate>& gate)
 {
     if (!FFirstWorker) {
-        // A connection of its own, so that the whole result is read at the same time and
-        // never waits for the first rows.
+        // A connection of its own: the whole statement's connection stands ready for it
+        // when the first rows are in.
         FFirstWorker = new TSearchWorker(FSource, QStringLiteral("search_%1").arg(++gConnections),
                                          QString::fromLatin1(kFirstRowsSessionSettings));
         FFirstWorker->moveToThread(&FFirstThread);
@@ -213,7 +256,7 @@ void TSearchRunner::StartFirstRows(int search, const QString& sql, const QVarian
     }
     FFirstWorker->Newest.store(search);
     FFirstWorker->CancelRunning();
-    QMetaObject::invokeMethod(FFirstWorker, [w = FFirstWorker, search, sql, values] { w->Run(search, sql, values); },
+    QMetaObject::invokeMethod(FFirstWorker, [w = FFirstWorker, search, sql, values, gate] { w->Run(search, sql, values, gate, true); },
                               Qt::QueuedConnection);
 }
 
@@ -223,20 +266,31 @@ int TSearchRunner::Start(const QString& sql, const QVariantHash& values, const Q
     const int search = ++FLast;
     FWorker->Newest.store(search);
     FWorker->CancelRunning();
+    OpenGate(); // the older search's whole statement, if still waiting, gives way at once
     FPending = search;
-    if (!firstRowsSql.isEmpty())
-        StartFirstRows(search, firstRowsSql, firstRowsValues);
-    else if (FFirstWorker)
+    std::shared_ptr<TFirstRowsGate> gate;
+    if (!firstRowsSql.isEmpty()) {
+        gate = FGate = std::make_shared<TFirstRowsGate>();
+        StartFirstRows(search, firstRowsSql, firstRowsValues, gate);
+    } else if (FFirstWorker) {
         CancelFirstRows();
-    QMetaObject::invokeMethod(FWorker, [w = FWorker, search, sql, values] { w->Run(search, sql, values); },
+    }
+    QMetaObject::invokeMethod(FWorker, [w = FWorker, search, sql, values, gate] { w->Run(search, sql, values, gate); },
                               Qt::QueuedConnection);
     return search;
+}
+
+void TSearchRunner::OpenGate()
+{
+    if (FGate)
+        std::exchange(FGate, nullptr)->Open();
 }
 
 void TSearchRunner::Cancel()
 {
     FWorker->Newest.store(++FLast);
     FWorker->CancelRunning();
+    OpenGate();
     CancelFirstRows();
     FPending = 0;
 }

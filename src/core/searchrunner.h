@@ -39,6 +39,7 @@ inline constexpr char kSearchSessionSettings[] =
 inline constexpr char kFirstRowsSessionSettings[] = "SET enable_sort = off; SET max_parallel_workers_per_gather = 0";
 
 class TSearchWorker;
+class TFirstRowsGate;
 
 class TSearchRunner : public QObject {
     Q_OBJECT
@@ -49,9 +50,9 @@ public:
 
     // Starts a search of SQL text with named parameters (":name") and their values; cancels
     // the one still running. Returns the search's number. A firstRowsSql (with its values)
-    // that reads the first rows of the same result quickly runs beside it, on a second
-    // connection: its rows come through FirstRows unless the whole result (Finished) came
-    // first.
+    // that reads the first rows of the same result quickly runs first, on a second
+    // connection, and the whole statement is sent when they are in (or after a short wait at
+    // most): their rows come through FirstRows unless the whole result (Finished) came first.
     int Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql = {},
               const QVariantHash& firstRowsValues = {});
     // Cancels the running search; nothing is reported for it.
@@ -71,8 +72,10 @@ Q_SIGNALS:
 
 private:
     void Deliver(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
-    void StartFirstRows(int search, const QString& sql, const QVariantHash& values);
+    void StartFirstRows(int search, const QString& sql, const QVariantHash& values,
+                        const std::shared_ptr<TFirstRowsGate>& gate);
     void CancelFirstRows();
+    void OpenGate();
     QString FSource;
     QThread FThread, FFirstThread;
     TSearchWorker* FWorker;
@@ -80,6 +83,7 @@ private:
     int FLast = 0;
     int FPending = 0; // the search whose answer is awaited; 0 when none
     int FFirstRowsOf = 0; // the search whose first rows were reported
+    std::shared_ptr<TFirstRowsGate> FGate; // the newest search's whole statement waits behind its first rows
     struct TAnswer {
         int Search = 0;
         std::shared_ptr<ostrel::db::TPgResult> Result;

@@ -452,6 +452,42 @@ TEST_F(SearchEngineDb, TypingCancelsTheOlderSearch)
     EXPECT_FALSE(panel->Searching());
 }
 
+// The whole statement of a search that reads its first rows first is sent when they are in,
+// so that the two do not share the server; a slow first statement holds it back only briefly.
+TEST_F(SearchEngineDb, TheWholeStatementWaitsForTheFirstRowsOnlyBriefly)
+{
+    TSearchRunner runner(ostrel::db::kMainConnection);
+    double firstEnded = 0, wholeStarted = 0;
+    bool finished = false;
+    QObject::connect(&runner, &TSearchRunner::FirstRows, [&](int, std::shared_ptr<ostrel::db::TPgResult> r) {
+        firstEnded = r->Value(0, 0).toDouble();
+    });
+    QObject::connect(&runner, &TSearchRunner::Finished, [&](int, std::shared_ptr<ostrel::db::TPgResult> r) {
+        wholeStarted = r->Value(0, 0).toDouble();
+        finished = true;
+    });
+    const auto search = [&](const QString& firstRows) {
+        firstEnded = wholeStarted = 0;
+        finished = false;
+        runner.Start("select extract(epoch from statement_timestamp())::float8", {}, firstRows, {});
+        QElapsedTimer clock;
+        clock.start();
+        while (!finished && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return clock.elapsed();
+    };
+    const QString firstRows = "select extract(epoch from clock_timestamp())::float8 from pg_sleep(0.01)";
+    search(firstRows); // both connections open
+    search(firstRows);
+    ASSERT_TRUE(finished);
+    ASSERT_GT(firstEnded, 0);
+    EXPECT_GE(wholeStarted, firstEnded);
+    // First rows that take long: the whole result comes without them, long before they would.
+    EXPECT_LT(search("select extract(epoch from clock_timestamp())::float8 from pg_sleep(8)"), 6000);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(firstEnded, 0);
+}
+
 // The article panel with a template whose every row costs the server a pause, so that the
 // first rows of a result of many rows are surely read before the whole result.
 struct TSlowRowsPanel {
