@@ -12,5 +12,12 @@ QSize TGridRowHeader::sizeHint() const
             FHints.clear();
         it = FHints.insert(key, QHeaderView::sizeHint());
     }
+    if (FHeldWidth > it->width())
+        return {FHeldWidth, it->height()};
     return *it;
+}
+
+void TGridRowHeader::HoldWidth(bool hold)
+{
+    FHeldWidth = hold && isVisible() ? std::max(width(), FHeldWidth) : 0;
 }

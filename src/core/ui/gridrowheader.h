@@ -11,7 +11,12 @@ class TGridRowHeader : public QHeaderView {
 public:
     explicit TGridRowHeader(QWidget* parent);
     QSize sizeHint() const override;
+    // While held, the header is no narrower than it is now: a search's first rows, which
+    // the whole result replaces a moment later, do not narrow it for fewer digits (the
+    // grid's every column would be fitted and drawn again twice).
+    void HoldWidth(bool hold);
 
 private:
     mutable QHash<QString, QSize> FHints;
+    int FHeldWidth = 0;
 };

@@ -17,6 +17,7 @@
 #include "core/ui/grantaccess.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcardview.h"
+#include "core/ui/gridrowheader.h"
 #include "core/ui/gridview.h"
 #include "core/ui/mainimagelist.h"
 #include "core/ui/searchengineparameters.h"
@@ -371,6 +372,7 @@ void TfrmSearchEngine::FormCreate()
     connect(FRunner.get(), &TSearchRunner::Failed, this, [this](int, const QString& message) {
         // The rows of the search before do not stand in for a failed one.
         FShowingFirstRows = false;
+        HoldRowNumbers(false);
         qryResult->Close();
         UpdateResultActions();
         if (FWaiting)
@@ -637,6 +639,7 @@ void TfrmSearchEngine::CancelSearch()
     FRunner->Cancel();
     if (FShowingFirstRows) {
         FShowingFirstRows = false;
+        HoldRowNumbers(false);
         qryResult->Close();
         UpdateResultActions();
     }
@@ -674,6 +677,7 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result,
     fSearchToken = int(QRandomGenerator::global()->bounded(10000000));
     const bool rest = !firstRows && FShowingFirstRows;
     FShowingFirstRows = firstRows;
+    HoldRowNumbers(firstRows);
     // The same fields again keep the grid's columns as they are (widths, order): only the
     // rows change, in one reset, in the order the statement gave them.
     const QList<TField*> fields = qryResult->Fields();
@@ -711,6 +715,12 @@ void TfrmSearchEngine::SearchDone(std::shared_ptr<ostrel::db::TPgResult> result,
     dbgResView->LayOutRowsNow();
     UpdateResultActions();
     ResultShown(firstRows);
+}
+
+void TfrmSearchEngine::HoldRowNumbers(bool hold)
+{
+    if (auto* numbers = dynamic_cast<TGridRowHeader*>(dbgResView->verticalHeader()))
+        numbers->HoldWidth(hold);
 }
 
 void TfrmSearchEngine::ResultShown(bool firstRows)

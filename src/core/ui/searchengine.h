@@ -279,6 +279,8 @@ private:
     QString FGridBasis;
     QString GridBasis(const QString& sqlText) const;
     void ResultShown(bool firstRows); // tells AfterFirstRows or AfterSelect
+    // The row numbers keep their width while the first rows stand for the whole result.
+    void HoldRowNumbers(bool hold);
     QByteArray FStoredLayout; // the layout key and layout last written to or read from the settings
     QString FWaitedError;
 };

@@ -616,6 +616,55 @@ TEST_F(SearchEngineDb, AStoppedOrReplacedSearchLeavesNoHalfResult)
                                          "S129"}));
 }
 
+// The row numbers keep the width of the result before while a search's first rows stand for
+// its whole result (no second fitting of every column when the rest comes), and take the
+// width the whole result needs once it is in.
+TEST_F(SearchEngineDb, TheRowNumbersKeepTheirWidthUntilTheWholeResultIsIn)
+{
+    TDataSet::Exec(ostrel::db::kMainConnection, R"(
+      insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt)
+        select 'T' || lpad(g::text, 5, '0'), 'Tall ' || g, 920, 0 from generate_series(1, 1200) g;
+      insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt)
+        select 'S' || lpad(g::text, 3, '0'), 'Serie ' || g, 920, 0 from generate_series(1, 150) g;)");
+    const auto drop = qScopeGuard(
+        [] { TDataSet::Exec(ostrel::db::kMainConnection, "delete from Vare where Va_ID like 'S%' or Va_ID like 'T%'"); });
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
+    panel->timSearch->stop();
+    // Only the rows of the name search cost the server a pause: its first rows come first.
+    panel->SetCustomSQLTemplate(
+        "select va_id, va_navn, pg_sleep(case when va_id like 'S%' then 0.003 else 0 end)::text as pause from vare");
+    const auto reset = qScopeGuard([&] { panel->SetCustomSQLTemplate(""); });
+    panel->resize(900, 700);
+    panel->show();
+    QHeaderView* numbers = panel->dbgResView->verticalHeader();
+    const auto wait = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (panel->Searching() && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+    };
+    panel->edSearchText->setText("T0");
+    panel->VarenrRB->setChecked(true);
+    panel->DoSelect(panel->timSearch);
+    wait();
+    ASSERT_EQ(panel->qryResult->RecordCount(), 1200);
+    const int wide = numbers->width();
+    int whileFirst = -1, firstCount = 0;
+    panel->AfterFirstRows = [&] {
+        firstCount = panel->qryResult->RecordCount();
+        whileFirst = numbers->sizeHint().width();
+    };
+    panel->edSearchText->setText("serie");
+    panel->VareNavnRB->setChecked(true);
+    panel->DoSelect(panel->timSearch);
+    wait();
+    EXPECT_EQ(firstCount, 100);
+    EXPECT_EQ(whileFirst, wide);
+    ASSERT_EQ(panel->qryResult->RecordCount(), 150);
+    EXPECT_LT(numbers->width(), wide);
+}
+
 TEST_F(SearchEngineDb, PickModeHandsTheKeyToTheCallingControl)
 {
     QLineEdit caller;
