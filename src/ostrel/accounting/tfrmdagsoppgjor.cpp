@@ -404,7 +404,14 @@ TfrmDagsoppgjor::TfrmDagsoppgjor()
     });
 }
 
-TfrmDagsoppgjor::~TfrmDagsoppgjor() = default;
+TfrmDagsoppgjor::~TfrmDagsoppgjor()
+{
+    // The widgets are destroyed after this body and signal as they go: the correction field
+    // finishes its edit as it loses the focus, the tabs change their page. Their handlers
+    // read the lists and write corrections, so none of it may reach a window half gone.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void TfrmDagsoppgjor::FormCreate()
 {
