@@ -2,6 +2,7 @@
 // cases: KID, VAT ids, account totals, text routines, file names, visibility, log lines, the
 // ANSI encoding, the transfer dialog's export roads, proposed files and account set-up, and the
 // voucher lines of the voucher tables.
+#include "ostrel/accounting/dagsoppgjorrules.h"
 #include "ostrel/accounting/momsrapportrules.h"
 #include "ostrel/accounting/regnskapsfil.h"
 #include "ostrel/accounting/tilregnskaprules.h"
@@ -408,3 +409,71 @@ TEST(VatReportPeriod, ProposalAndTwoMonthPeriods)
 }
 
 } // namespace
+
+// The daily settlement window's decisions of its own.
+TEST(DagsoppgjorRules, ClientNamesAndProposedExportNames)
+{
+    EXPECT_EQ(CompactClientName(QStringLiteral("Ærlige Øl og Ål AS")), QStringLiteral("ErligeOlogAlAS"));
+    EXPECT_EQ(CompactClientName(QStringLiteral("bær på øy nær å")), QStringLiteral("berpaoynera"));
+    const QDate today(2026, 12, 1);
+    const QString firm = QStringLiteral("Bygg Ås AS");
+    const struct {
+        int system;
+        const char* stored;
+        bool alternative, settlements;
+        QString expected;
+    } cases[] = {
+        {0, "", false, true, QStringLiteral("ByggAsAS")},
+        {0, "Klient1", true, false, QStringLiteral("Klient1")},
+        {1, "", false, true, QStringLiteral("DIImport2026-12-01_.xml")},
+        {2, "", true, true, QStringLiteral("DIImport2026-12-01_Kasse.xml")},
+        {1, "", true, false, QStringLiteral("DIImport2026-12-01_Kontant.xml")},
+        {2, "vb.xml", true, false, QStringLiteral("vb.xml")},
+        {3, "lagret", false, true, QString()},
+        {-1, "", false, true, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposedExportName(c.system, QString::fromLatin1(c.stored), c.alternative, c.settlements, today, firm), c.expected)
+            << c.system << ' ' << c.stored << ' ' << c.alternative << c.settlements;
+}
+
+TEST(DagsoppgjorRules, CorrectionsAndTheirText)
+{
+    const std::pair<const char*, const char*> amounts[] = {
+        {"6877", "6877.00"}, {"6 877,00", "6877.00"}, {" 6\u00A0877,5 ", "6877.50"}, {"-12,25", "-12.25"}};
+    for (const auto& [typed, amount] : amounts) {
+        const std::optional<TCurrency> parsed = ParseCorrection(QString::fromUtf8(typed));
+        ASSERT_TRUE(parsed) << typed;
+        EXPECT_EQ(*parsed, C(amount)) << typed;
+    }
+    EXPECT_FALSE(ParseCorrection(QStringLiteral("  ")));
+    try {
+        ParseCorrection(QStringLiteral(" 12x "));
+        ADD_FAILURE() << "no error for a text that is no amount";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("'12x' er ikke et gyldig beløp"));
+    }
+    EXPECT_EQ(CorrectionText(C("6877")), QStringLiteral("6877,00"));
+    EXPECT_EQ(CorrectionText(C("-0.5")), QStringLiteral("-0,50"));
+}
+
+TEST(DagsoppgjorRules, FiltersMenuAndOptions)
+{
+    EXPECT_EQ(FranchiseFilter(true, true), -1);
+    EXPECT_EQ(FranchiseFilter(false, true), 1);
+    EXPECT_EQ(FranchiseFilter(false, false), 0);
+    const std::tuple<int, int, bool> menu[] = {{0, 0, false}, {0, 1, true}, {1, 3, true}, {1, 2, false}, {2, 3, false}};
+    for (const auto& [booked, selected, setBooked] : menu) {
+        const TStatusChange s = StatusChangeOf(booked, selected);
+        EXPECT_EQ(s.SetBooked, setBooked) << booked << '/' << selected;
+        EXPECT_EQ(s.Caption, setBooked ? QStringLiteral("Endre status til bokført") : QStringLiteral("Endre status til ikke bokført"));
+    }
+    // By the systems' settlement index: Visma Global, DI-Regnskap, Visma Business, M3,
+    // Xledger, Uni Micro, and none chosen.
+    const std::tuple<int, bool, bool> options[] = {{0, true, false}, {1, false, false}, {2, true, true}, {3, false, false},
+                                                   {4, true, false}, {5, false, false}, {-1, false, false}};
+    for (const auto& [system, again, powerOffice] : options) {
+        EXPECT_EQ(OffersTransferAgain(system), again) << system;
+        EXPECT_EQ(OffersPowerOffice(system), powerOffice) << system;
+    }
+}
