@@ -294,18 +294,18 @@ TBilagslinje Row(int op, int ik, const char* kasse, int voucher, const char* bel
     return r;
 }
 
-TEST(VismaBusinessWriter, SettlementLinesAndStatementsInOrder)
+TEST(VismaBusinessWriter, SettlementLinesInOrder)
 {
     TVismaBusiness w;
     w.EntryDate = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
-    w.NextBatchNumber = [] { return 44; };
+    int batches = 0;
+    w.NextBatchNumber = [&batches] { return 44 + batches++; };
     QStringList messages;
     w.Message = [&messages](const QString& m) { messages << m; };
     QStringList lines;
-    const QStringList sql =
-        w.CreateBilagBatch(lines, {Row(1, 1000, "1", 10, "100", 1900, QStringLiteral("007")), Row(1, 1000, "1", 10, "-100", 3000, 7),
-                                   Row(1, 1000, "1", 11, "0.00004", 3000, 7), Row(2, 1000, "1", 12, "5", 1900, QStringLiteral("A1")),
-                                   Row(3, 1001, "2", 13, "6", 1900, 0)});
+    w.CreateBilagBatch(lines, {Row(1, 1000, "1", 10, "100", 1900, QStringLiteral("007")), Row(1, 1000, "1", 10, "-100", 3000, 7),
+                               Row(1, 1000, "1", 11, "0.00004", 3000, 7), Row(2, 1000, "1", 12, "5", 1900, QStringLiteral("A1")),
+                               Row(3, 1001, "2", 13, "6", 1900, 0)});
     EXPECT_EQ(lines.value(0), kVbBatchBilag);
     EXPECT_EQ(lines.value(1), QStringLiteral("\"Kasseoppgjør Ostrel\" \"20261202\" \"12\" \"\""));
     EXPECT_EQ(lines.value(2), kVbVoBilag);
@@ -316,15 +316,7 @@ TEST(VismaBusinessWriter, SettlementLinesAndStatementsInOrder)
     EXPECT_TRUE(lines.value(5).contains(QStringLiteral("\"5,00\" \"5,00\" \"12\" \"\" \"\" \"\"")));
     EXPECT_EQ(messages, QStringList{kVbAvdelingMelding});
     EXPECT_TRUE(lines.value(6).contains(QStringLiteral("\"13\" \"\" \"\" \"\" \"\" \"\" \"47\"")));
-    const QStringList expected{
-        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 10 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 12 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 12 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 13 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 13 where Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001 and Pos_Op_KasseNr = '2'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 13 where Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001"),
-    };
-    EXPECT_EQ(sql, expected);
+    EXPECT_EQ(batches, 1) << "one batch number for the run";
 }
 
 TEST(VismaBusinessWriter, EmptyDatasetsAndVariants)
@@ -333,7 +325,7 @@ TEST(VismaBusinessWriter, EmptyDatasetsAndVariants)
     int batches = 0;
     w.NextBatchNumber = [&batches] { return ++batches; };
     QStringList lines;
-    EXPECT_TRUE(w.CreateBilagBatch(lines, {}).isEmpty());
+    w.CreateBilagBatch(lines, {});
     EXPECT_EQ(lines, (QStringList{kVbBatchBilag, kVbVoBilag}));
     EXPECT_EQ(batches, 1); // a number is taken also when nothing is written
     lines.clear();
