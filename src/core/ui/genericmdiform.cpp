@@ -19,6 +19,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridsupport.h"
 #include "core/ui/gridview.h"
+#include "core/ui/recordpagehost.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAction>
@@ -618,6 +619,11 @@ void TfrmGenericMDIForm::CancelChildDataSource(TDataSet* MasterSource)
         if (ds->Master() == MasterSource && MasterSource && !ds->SQL().trimmed().isEmpty() &&
             (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert))
             ds->Cancel();
+    // The pages follow the record through their hosts rather than as its details: a row begun
+    // on one goes with the record's cancelled edit too.
+    if (MasterSource && MasterSource == FMainDataSet)
+        for (TRecordPageHost* host : findChildren<TRecordPageHost*>())
+            host->CancelFrames();
 }
 
 // --- article numbers ------------------------------------------------------------------------

@@ -217,7 +217,9 @@ void TRecordPageHost::SaveFrames()
 
 void TRecordPageHost::CancelFrames()
 {
+    // A page without a frame of its own holds the window's lists, which a cancelled edit
+    // reaches as well: it is cancelled with nullptr, as it is left.
     for (int i = 0; i < FRows.size(); ++i)
-        if (FRows[i].Cancel && FFrames[i])
+        if (FRows[i].Cancel && (FFrames[i] || !FRows[i].Create))
             FRows[i].Cancel(FFrames[i]);
 }

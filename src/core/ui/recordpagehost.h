@@ -46,8 +46,10 @@ struct TRecordPage {
     // A frame made again on every visit: freed when another page is shown.
     bool FreeOnLeave = false;
     // Run for a made frame after the record was saved (its pending rows are written; an
-    // exception stops the save chain) and before the record's edit is cancelled.
+    // exception stops the save chain).
     std::function<void(QWidget* frame)> Save;
+    // Run before the record's edit is cancelled (the record window's Cancel runs it): for a
+    // made frame, or with nullptr for a page without a frame.
     std::function<void(QWidget* frame)> Cancel;
     // Whether the tab shows now; empty: always. Asked again by UpdateVisibility().
     std::function<bool()> Visible;
@@ -91,7 +93,8 @@ public:
     void Load(const QVariant& key);
     void Reload();
     void UpdateVisibility();
-    // The frames' own save and cancel, in page order, for the frames that exist.
+    // The frames' own save and cancel, in page order, for the frames that exist (the cancel
+    // also for the pages without a frame).
     void SaveFrames();
     void CancelFrames();
 

@@ -34,6 +34,9 @@ struct TRegnskapOverforing::TFaktura {
 
 class TRegnskapsfil;
 
+// A date of the transfer files, "yyyyMMdd"; empty for none.
+QString DateText(const QDateTime& d);
+
 // Commits the transfer; when that fails, the files put in place go again.
 void CommitOrWithdraw(TScopedTransaction& tx, std::vector<std::unique_ptr<TRegnskapsfil>>& files);
 

@@ -2,6 +2,7 @@
 // customer line, and the two lines of what was written off with it.
 #include "regnskapsoverforing.h"
 
+#include "regnskapsfaktura.h"
 #include "vismabusiness.h"
 
 #include "core/dataset.h"
@@ -17,11 +18,6 @@ const TStatement kInnbetalinger{{.Name = "TilRegnskap.Innbetalinger",
                                             {"Til", TParamType::Timestamp},
                                             {"Fra", TParamType::Integer},
                                             {"TilNr", TParamType::Integer}}}};
-
-QString Date(const QDateTime& d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
-}
 
 } // namespace
 
@@ -54,13 +50,13 @@ TRegnskapOverforing::TInnbetalinger TRegnskapOverforing::VbPayments(bool powerOf
                                                        [this] { FMelding(kVbAvdelingMelding, TMsgDlgType::mtConfirmation); });
         const auto line = [&](const QString& debit, const QString& credit, TCurrency am) {
             const QString a = (am < TCurrency() ? QStringLiteral("-") : QString()) + VbAmount(am, FValg.Desimaltegn);
-            QStringList v{QString::number(ib), Date(q->FieldByName(QStringLiteral("il_dato"))->AsDateTime())};
+            QStringList v{QString::number(ib), DateText(q->FieldByName(QStringLiteral("il_dato"))->AsDateTime())};
             if (!powerOffice)
-                v << Date(FValg.Til);
+                v << DateText(FValg.Til);
             v << QStringLiteral("2") << text << QString() << debit << QString() << QStringLiteral("0") << QString() << credit
               << QString() << QStringLiteral("0") << a << a << s("or_fakturanummer")
               << (q->FieldByName(QStringLiteral("or_forfallsdato"))->IsNull() ? QString()
-                                                                              : Date(q->FieldByName(QStringLiteral("or_forfallsdato"))->AsDateTime()))
+                                                                              : DateText(q->FieldByName(QStringLiteral("or_forfallsdato"))->AsDateTime()))
               << QString();
             if (powerOffice)
                 v << QString() << avd << QStringLiteral("47") << s("or_zod") << QStringLiteral("1");

@@ -131,8 +131,6 @@ private:
     void SaveTransferSettings();
     QList<int> SelectedOppgjor() const;
 
-    // The company name without spaces and with the Norwegian letters made plain (Å -> A).
-    static QString CompactClientName(const QString& name);
     static QString CompanyName();
 
     QString aStatusChangeMask;

@@ -7,6 +7,7 @@
 #include "tfrmdagsoppgjor.h"
 
 #include "bilagsstempel.h"
+#include "dagsoppgjorrules.h"
 #include "diregnskap.h"
 #include "oppgjorsfiler.h"
 #include "regnskapsfil.h"

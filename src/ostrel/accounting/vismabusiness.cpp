@@ -91,9 +91,12 @@ QStringList TVismaBusiness::Side(const TBilagslinje& r, const QVariant& konto) c
     return {Text(r.PostType).trimmed(), Text(konto), QStringLiteral("0"), Text(r.Avgiftskode).trimmed()};
 }
 
-QStringList TVismaBusiness::Settlement(QStringList& lines, const QList<TBilagslinje>& rows, bool powerOffice)
+void TVismaBusiness::Settlement(QStringList& lines, const QList<TBilagslinje>& rows, bool powerOffice)
 {
-    const int batch = NextBatchNumber ? NextBatchNumber() : 0;
+    // The run's batch number is taken here, also when nothing is written: the caller stamps
+    // the settlements with it when it marks them.
+    if (NextBatchNumber)
+        NextBatchNumber();
     if (!powerOffice) {
         lines << kVbBatchBilag;
         if (!rows.isEmpty())
@@ -103,10 +106,8 @@ QStringList TVismaBusiness::Settlement(QStringList& lines, const QList<TBilagsli
     } else {
         lines << kVbVoPowerOffice;
     }
-    QStringList sql;
     bool any = false;
     TBilagslinje prev;
-    QString lastVoucher;
     for (const TBilagslinje& r : rows) {
         if (Skipped(r))
             continue;
@@ -138,40 +139,19 @@ QStringList TVismaBusiness::Settlement(QStringList& lines, const QList<TBilagsli
             v << QString() << QStringLiteral("47") << QStringLiteral("1") << QString() << QString() << QString();
         }
         lines << VbValueLine(v);
-        // The settlement's batch and voucher range; the values are integers and dates only.
-        const bool nyttOppgjor = !any || !SammeOppgjor(prev, r);
-        if (nyttOppgjor) {
-            auto where = [this](const TBilagslinje& x) {
-                return Tamsel ? QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and cast(Pos_Op_Tidspunkt as date) = '%3' "
-                                               "and Pos_Op_BuntNr is null")
-                                    .arg(x.OpId).arg(x.IkKuId).arg(x.RegDato.date().toString(QStringLiteral("yyyyMMdd")))
-                              : QStringLiteral("Pos_Op_ID = %1 and Pos_Op_Ik_ku_Id = %2 and Pos_Op_KasseNr = '%3'")
-                                    .arg(x.OpId).arg(x.IkKuId).arg(QString::number(x.Kassenr.toLongLong()));
-            };
-            if (any)
-                sql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2")
-                           .arg(voucher.toLongLong()).arg(where(prev));
-            sql << QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = %1, Pos_Op_BilagNrFra = %2 where %3")
-                       .arg(batch).arg(voucher.toLongLong()).arg(where(r));
-        }
         any = true;
         prev = r;
-        lastVoucher = voucher;
     }
-    if (any)
-        sql << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where Pos_Op_ID = %2 and Pos_Op_Ik_ku_Id = %3")
-                   .arg(lastVoucher.toLongLong()).arg(prev.OpId).arg(prev.IkKuId);
-    return sql;
 }
 
-QStringList TVismaBusiness::CreateBilagBatch(QStringList& lines, const QList<TBilagslinje>& rows)
+void TVismaBusiness::CreateBilagBatch(QStringList& lines, const QList<TBilagslinje>& rows)
 {
-    return Settlement(lines, rows, false);
+    Settlement(lines, rows, false);
 }
 
-QStringList TVismaBusiness::CreateBilagBatchPowerOffice(QStringList& lines, const QList<TBilagslinje>& rows)
+void TVismaBusiness::CreateBilagBatchPowerOffice(QStringList& lines, const QList<TBilagslinje>& rows)
 {
-    return Settlement(lines, rows, true);
+    Settlement(lines, rows, true);
 }
 
 void TVismaBusiness::CreateFakturaBatch(QStringList& lines, const QList<TBilagslinje>& rows)

@@ -58,15 +58,14 @@ public:
     std::function<void(const QString&)> Status;  // progress text
     std::function<int()> NextBatchNumber;        // "Visma_Buntnummer"
 
-    // Settlement vouchers; returns the statements that stamp the settlements with batch and
-    // voucher numbers (empty when there are no rows).
-    QStringList CreateBilagBatch(QStringList& lines, const QList<TBilagslinje>& rows);
-    QStringList CreateBilagBatchPowerOffice(QStringList& lines, const QList<TBilagslinje>& rows);
+    // Settlement vouchers, one batch; its number is taken from NextBatchNumber.
+    void CreateBilagBatch(QStringList& lines, const QList<TBilagslinje>& rows);
+    void CreateBilagBatchPowerOffice(QStringList& lines, const QList<TBilagslinje>& rows);
     // Invoice postings made by the database.
     void CreateFakturaBatch(QStringList& lines, const QList<TBilagslinje>& rows);
 
 private:
-    QStringList Settlement(QStringList& lines, const QList<TBilagslinje>& rows, bool powerOffice);
+    void Settlement(QStringList& lines, const QList<TBilagslinje>& rows, bool powerOffice);
     QStringList Side(const TBilagslinje& r, const QVariant& konto) const;
     void Tell(const QString& text) const;
     std::function<void()> BadDepartment() const;

@@ -54,7 +54,17 @@ QStringList& TVismaVoucherEntry::CreateBilagBatchFromOstrelDataset(TDataSet& bil
     const auto f = [&bilag](const char* n) { return bilag.FieldByName(QString::fromLatin1(n)); };
     const auto step = [this](const char* label, int code) { Step(QString::fromUtf8(label), code); };
     IGlobalComponent& c = compGlobal();
-    TOppgjor prev;
+    // The till settlement of the current row, as its stamp names it.
+    const auto settlement = [&f] {
+        TOppgjor o;
+        o.OpId = f("bil_op_id")->AsInteger();
+        o.IkKuId = f("bil_ik_ku_id")->AsInteger();
+        o.Kassenr = f("bil_kassenr")->AsString();
+        if (o.Kassenr.isEmpty())
+            o.Prosjekt = f("Bil_prosjekt")->AsString();
+        return o;
+    };
+    TOppgjor prev, told;
     int lastVoucher = 0;
     bool useEntryDate = false, asked = false;
     try {
@@ -70,8 +80,12 @@ QStringList& TVismaVoucherEntry::CreateBilagBatchFromOstrelDataset(TDataSet& bil
                 const double belop = f("Bil_Belop")->AsFloat();
                 if (std::fabs(belop) > 0.0001) {
                     const QDate regDato = f("Bil_RegDato")->AsDateTime().date();
-                    VismaGlobal()->ShowProgress(QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
-                                                    .arg(f("Bil_Avd")->AsString(), regDato.toString(QStringLiteral("dd.MM.yyyy"))));
+                    // Told once per settlement, not per line: each text repaints the window.
+                    if (const TOppgjor now = settlement(); !(now == told)) {
+                        told = now;
+                        VismaGlobal()->ShowProgress(QStringLiteral("Behandler dagsoppgjør for avd %1, salgsdato %2")
+                                                        .arg(f("Bil_Avd")->AsString(), regDato.toString(QStringLiteral("dd.MM.yyyy"))));
+                    }
                     ++FLineNo;
                     if (FLineNo > 0)
                         step("Ny linje", c.bcChangeLine(FLineNo));
@@ -128,12 +142,7 @@ QStringList& TVismaVoucherEntry::CreateBilagBatchFromOstrelDataset(TDataSet& bil
                         step("Avgiftsklasse", c.bcUpdateInt(1224, klasse->AsInteger()));
                     step("ZOD", c.bcUpdateStr(1245, f("Bil_ZOD")->AsString()));
                 }
-                TOppgjor cur;
-                cur.OpId = f("bil_op_id")->AsInteger();
-                cur.IkKuId = f("bil_ik_ku_id")->AsInteger();
-                cur.Kassenr = f("bil_kassenr")->AsString();
-                if (cur.Kassenr.isEmpty())
-                    cur.Prosjekt = f("Bil_prosjekt")->AsString();
+                const TOppgjor cur = settlement();
                 if (!(cur == prev)) {
                     if (prev.OpId != -1)
                         sqlUpdates << QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = %1 where %2 and Pos_Op_BilagNrTil is null")

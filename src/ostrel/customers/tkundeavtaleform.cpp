@@ -316,14 +316,6 @@ order by coalesce(t.Sti, array[g.Vg_ID]))",
     qryVarer = sets[4];
     qryAvtaletype = sets[5];
     qryBonus = sets[6];
-    // The member lists follow the agreement through the page host, not as its details: a row
-    // begun on the shown list goes with the agreement's cancelled edit, as a detail's would,
-    // instead of being saved when the list shows another agreement.
-    qryKundeAvtale->BeforeCancel = [this](TDataSet&) {
-        for (TDataSet* list : {qryPristilbud, qryKunder, qryKundegrupper, qryVarer})
-            if (list->State() == TDataSetState::dsInsert || list->State() == TDataSetState::dsEdit)
-                list->Cancel();
-    };
 
     TKundeAvtaleUi ui{this};
     SetupForm(ui);
@@ -404,10 +396,19 @@ void TKundeAvtaleForm::BuildBottom()
             d->Close();
         };
     };
+    // The member lists follow the agreement through the page host, not as its details: a row
+    // begun on the shown list goes with the agreement's cancelled edit, as a detail's would,
+    // instead of being saved when the list shows another agreement.
+    const auto cancel = [](TDataSet* d) {
+        return [d](QWidget*) {
+            if (d->State() == TDataSetState::dsInsert || d->State() == TDataSetState::dsEdit)
+                d->Cancel();
+        };
+    };
     QList<TRecordPage> pages;
     for (const auto& [page, list] : std::initializer_list<std::pair<const char*, TDataSet*>>{
              {"tsPristilbud", qryPristilbud}, {"tsKunder", qryKunder}, {"tsKundegrupper", qryKundegrupper}, {"tsVarer", qryVarer}})
-        pages.append({.Page = QLatin1String(page), .Load = load(list), .Leave = leave(list)});
+        pages.append({.Page = QLatin1String(page), .Load = load(list), .Leave = leave(list), .Cancel = cancel(list)});
     Pages = new TRecordPageHost(pcBottom, pages);
     Pages->SetKeySource([this] { return KavId(); });
 

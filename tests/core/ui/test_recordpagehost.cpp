@@ -1,6 +1,7 @@
 // The record-page host: frames made on the first visit of their page, named, loaded for the
 // current record on every visit and on a change of record while their page shows.
 #include "core/dataset.h"
+#include "core/ui/genericmdiform.h"
 #include "core/ui/recordpagehost.h"
 
 #include <QHash>
@@ -147,3 +148,29 @@ TEST(RecordPageHost, SeveralFramesOnAPageFreedFramesAndAWindowThatLoadsItself)
 }
 
 } // namespace
+
+// The record window's Cancel reaches the pages of its hosts: a made frame, and a page without a
+// frame of its own (its lists are the window's) with nullptr; a frame not made yet has nothing
+// to cancel, and the cancel of another list than the record's reaches no page.
+TEST(RecordPageHost, TheRecordWindowsCancelReachesFramesAndPagesWithoutOne)
+{
+    TfrmGenericMDIForm form;
+    auto* record = new TDataSet(&form, QStringLiteral("qryRecord"));
+    auto* other = new TDataSet(&form, QStringLiteral("qryOther"));
+    form.SetMainDataSet(record);
+    auto* pages = new QTabWidget(&form);
+    QStringList cancelled;
+    const auto row = [&cancelled](const char* page, bool frame, bool atCreation) {
+        const QString name = QString::fromLatin1(page);
+        TRecordPage r{.Page = name, .Caption = name, .MadeAtCreation = atCreation};
+        if (frame)
+            r.Create = [](QWidget* parent) { return new QLabel(parent); };
+        r.Cancel = [&cancelled, name](QWidget* f) { cancelled << name + (f ? QStringLiteral(":frame") : QStringLiteral(":none")); };
+        return r;
+    };
+    new TRecordPageHost(pages, {row("tsMade", true, true), row("tsNotMade", true, false), row("tsOwn", false, false)});
+    form.CancelChildDataSource(other);
+    EXPECT_EQ(cancelled.join(QLatin1Char(' ')), QString());
+    form.CancelChildDataSource(record);
+    EXPECT_EQ(cancelled.join(QLatin1Char(' ')), QStringLiteral("tsMade:frame tsOwn:none"));
+}

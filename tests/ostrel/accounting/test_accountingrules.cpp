@@ -2,6 +2,7 @@
 // cases: KID, VAT ids, account totals, text routines, file names, visibility, log lines, the
 // ANSI encoding, the transfer dialog's export roads, proposed files and account set-up, and the
 // voucher lines of the voucher tables.
+#include "ostrel/accounting/dagsoppgjorrules.h"
 #include "ostrel/accounting/momsrapportrules.h"
 #include "ostrel/accounting/regnskapsfil.h"
 #include "ostrel/accounting/tilregnskaprules.h"
@@ -293,18 +294,18 @@ TBilagslinje Row(int op, int ik, const char* kasse, int voucher, const char* bel
     return r;
 }
 
-TEST(VismaBusinessWriter, SettlementLinesAndStatementsInOrder)
+TEST(VismaBusinessWriter, SettlementLinesInOrder)
 {
     TVismaBusiness w;
     w.EntryDate = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
-    w.NextBatchNumber = [] { return 44; };
+    int batches = 0;
+    w.NextBatchNumber = [&batches] { return 44 + batches++; };
     QStringList messages;
     w.Message = [&messages](const QString& m) { messages << m; };
     QStringList lines;
-    const QStringList sql =
-        w.CreateBilagBatch(lines, {Row(1, 1000, "1", 10, "100", 1900, QStringLiteral("007")), Row(1, 1000, "1", 10, "-100", 3000, 7),
-                                   Row(1, 1000, "1", 11, "0.00004", 3000, 7), Row(2, 1000, "1", 12, "5", 1900, QStringLiteral("A1")),
-                                   Row(3, 1001, "2", 13, "6", 1900, 0)});
+    w.CreateBilagBatch(lines, {Row(1, 1000, "1", 10, "100", 1900, QStringLiteral("007")), Row(1, 1000, "1", 10, "-100", 3000, 7),
+                               Row(1, 1000, "1", 11, "0.00004", 3000, 7), Row(2, 1000, "1", 12, "5", 1900, QStringLiteral("A1")),
+                               Row(3, 1001, "2", 13, "6", 1900, 0)});
     EXPECT_EQ(lines.value(0), kVbBatchBilag);
     EXPECT_EQ(lines.value(1), QStringLiteral("\"Kasseoppgjør Ostrel\" \"20261202\" \"12\" \"\""));
     EXPECT_EQ(lines.value(2), kVbVoBilag);
@@ -315,15 +316,7 @@ TEST(VismaBusinessWriter, SettlementLinesAndStatementsInOrder)
     EXPECT_TRUE(lines.value(5).contains(QStringLiteral("\"5,00\" \"5,00\" \"12\" \"\" \"\" \"\"")));
     EXPECT_EQ(messages, QStringList{kVbAvdelingMelding});
     EXPECT_TRUE(lines.value(6).contains(QStringLiteral("\"13\" \"\" \"\" \"\" \"\" \"\" \"47\"")));
-    const QStringList expected{
-        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 10 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 12 where Pos_Op_ID = 1 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 12 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 13 where Pos_Op_ID = 2 and Pos_Op_Ik_ku_Id = 1000 and Pos_Op_KasseNr = '1'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BuntNr = 44, Pos_Op_BilagNrFra = 13 where Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001 and Pos_Op_KasseNr = '2'"),
-        QStringLiteral("update Posoppgjor set Pos_Op_BilagNrTil = 13 where Pos_Op_ID = 3 and Pos_Op_Ik_ku_Id = 1001"),
-    };
-    EXPECT_EQ(sql, expected);
+    EXPECT_EQ(batches, 1) << "one batch number for the run";
 }
 
 TEST(VismaBusinessWriter, EmptyDatasetsAndVariants)
@@ -332,7 +325,7 @@ TEST(VismaBusinessWriter, EmptyDatasetsAndVariants)
     int batches = 0;
     w.NextBatchNumber = [&batches] { return ++batches; };
     QStringList lines;
-    EXPECT_TRUE(w.CreateBilagBatch(lines, {}).isEmpty());
+    w.CreateBilagBatch(lines, {});
     EXPECT_EQ(lines, (QStringList{kVbBatchBilag, kVbVoBilag}));
     EXPECT_EQ(batches, 1); // a number is taken also when nothing is written
     lines.clear();
@@ -408,3 +401,71 @@ TEST(VatReportPeriod, ProposalAndTwoMonthPeriods)
 }
 
 } // namespace
+
+// The daily settlement window's decisions of its own.
+TEST(DagsoppgjorRules, ClientNamesAndProposedExportNames)
+{
+    EXPECT_EQ(CompactClientName(QStringLiteral("Ærlige Øl og Ål AS")), QStringLiteral("ErligeOlogAlAS"));
+    EXPECT_EQ(CompactClientName(QStringLiteral("bær på øy nær å")), QStringLiteral("berpaoynera"));
+    const QDate today(2026, 12, 1);
+    const QString firm = QStringLiteral("Bygg Ås AS");
+    const struct {
+        int system;
+        const char* stored;
+        bool alternative, settlements;
+        QString expected;
+    } cases[] = {
+        {0, "", false, true, QStringLiteral("ByggAsAS")},
+        {0, "Klient1", true, false, QStringLiteral("Klient1")},
+        {1, "", false, true, QStringLiteral("DIImport2026-12-01_.xml")},
+        {2, "", true, true, QStringLiteral("DIImport2026-12-01_Kasse.xml")},
+        {1, "", true, false, QStringLiteral("DIImport2026-12-01_Kontant.xml")},
+        {2, "vb.xml", true, false, QStringLiteral("vb.xml")},
+        {3, "lagret", false, true, QString()},
+        {-1, "", false, true, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposedExportName(c.system, QString::fromLatin1(c.stored), c.alternative, c.settlements, today, firm), c.expected)
+            << c.system << ' ' << c.stored << ' ' << c.alternative << c.settlements;
+}
+
+TEST(DagsoppgjorRules, CorrectionsAndTheirText)
+{
+    const std::pair<const char*, const char*> amounts[] = {
+        {"6877", "6877.00"}, {"6 877,00", "6877.00"}, {" 6\u00A0877,5 ", "6877.50"}, {"-12,25", "-12.25"}};
+    for (const auto& [typed, amount] : amounts) {
+        const std::optional<TCurrency> parsed = ParseCorrection(QString::fromUtf8(typed));
+        ASSERT_TRUE(parsed) << typed;
+        EXPECT_EQ(*parsed, C(amount)) << typed;
+    }
+    EXPECT_FALSE(ParseCorrection(QStringLiteral("  ")));
+    try {
+        ParseCorrection(QStringLiteral(" 12x "));
+        ADD_FAILURE() << "no error for a text that is no amount";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("'12x' er ikke et gyldig beløp"));
+    }
+    EXPECT_EQ(CorrectionText(C("6877")), QStringLiteral("6877,00"));
+    EXPECT_EQ(CorrectionText(C("-0.5")), QStringLiteral("-0,50"));
+}
+
+TEST(DagsoppgjorRules, FiltersMenuAndOptions)
+{
+    EXPECT_EQ(FranchiseFilter(true, true), -1);
+    EXPECT_EQ(FranchiseFilter(false, true), 1);
+    EXPECT_EQ(FranchiseFilter(false, false), 0);
+    const std::tuple<int, int, bool> menu[] = {{0, 0, false}, {0, 1, true}, {1, 3, true}, {1, 2, false}, {2, 3, false}};
+    for (const auto& [booked, selected, setBooked] : menu) {
+        const TStatusChange s = StatusChangeOf(booked, selected);
+        EXPECT_EQ(s.SetBooked, setBooked) << booked << '/' << selected;
+        EXPECT_EQ(s.Caption, setBooked ? QStringLiteral("Endre status til bokført") : QStringLiteral("Endre status til ikke bokført"));
+    }
+    // By the systems' settlement index: Visma Global, DI-Regnskap, Visma Business, M3,
+    // Xledger, Uni Micro, and none chosen.
+    const std::tuple<int, bool, bool> options[] = {{0, true, false}, {1, false, false}, {2, true, true}, {3, false, false},
+                                                   {4, true, false}, {5, false, false}, {-1, false, false}};
+    for (const auto& [system, again, powerOffice] : options) {
+        EXPECT_EQ(OffersTransferAgain(system), again) << system;
+        EXPECT_EQ(OffersPowerOffice(system), powerOffice) << system;
+    }
+}

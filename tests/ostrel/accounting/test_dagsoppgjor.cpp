@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTest>
 #include <chrono>
 
 namespace {
@@ -200,6 +201,28 @@ TEST_F(DagsoppgjorTest, AnEditedCorrectionIsStoredOnItsDepartmentDay)
     TDataSet* k = w->qryKontantOppgjor;
     k->First();
     EXPECT_EQ(k->FieldByName(QStringLiteral("Rest"))->AsCurrency(), TCurrency::Parse(QStringLiteral("100")));
+}
+
+// A window freed by its owner without being closed, while its correction field holds an
+// edit not finished: the field loses the focus as the window is destroyed, and nothing of
+// that may reach the half-destroyed window (it crashed reading its lists) or the database.
+TEST_F(DagsoppgjorTest, AWindowFreedWithAnUnfinishedCorrectionStoresNothing)
+{
+    Sql(QStringLiteral("update PosOppgjor set Pos_Op_Status = 9 where Pos_Op_Tidspunkt::date = '2026-12-01'"));
+    auto w = Open();
+    w->tcOppgjor->setCurrentIndex(1);
+    w->viewKontantOppgjor->selectRow(0);
+    Settle();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->edKorrigert->setFocus();
+    w->edKorrigert->selectAll();
+    QTest::keyClicks(w->edKorrigert, QStringLiteral("6877"));
+    ASSERT_TRUE(w->edKorrigert->hasFocus());
+    w.reset();
+    Settle();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from PosKorrigering")).toInt(), 0);
+    EXPECT_TRUE((*Boxes)->Shown.isEmpty()) << (*Boxes)->Texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DagsoppgjorTest, TheSummaryReport)
