@@ -476,6 +476,41 @@ TEST_F(VareFormTest, TheProductPageFirstShownAfterAMoveShowsThatProductWithItsRi
     }
 }
 
+// The price frame's pages "Valutakostpriser" and "Historiske priser" are made when first shown
+// and list the cost prices and the price history of the article shown then, and of the next.
+TEST_F(VareFormTest, ThePricePagesFirstShownAfterAMoveListThatArticlesCostPricesAndHistory)
+{
+    Sql(QStringLiteral(R"(
+        insert into VarekostprisType (Vakt_ID, Vakt_Navn, Vakt_Vu_ID) values (91, 'Import', 'NOK');
+        update Vare set Va_PrisInn = 77 where Va_ID = '100002';
+        insert into PrisInnEndring (Pie_Va_Id, Pie_Va_Prisinn, Pie_InsBruker)
+          values ('100001', 55, 'ola'), ('100002', 66, 'kari');)"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->FindByPK(QStringLiteral("100002"), 0));
+    const auto column = [](TGridView* view, const char* field) {
+        QStringList values;
+        for (int r = 0; r < view->RecordCount(); ++r)
+            values << view->RecordValue(r, view->ColumnByFieldName(QString::fromLatin1(field))).toString();
+        return values;
+    };
+    auto* pages = Child<QTabWidget>(form->fraPriser, "pcPris");
+    pages->setCurrentWidget(Child<QWidget>(form->fraPriser, "tsValutakostpriser"));
+    auto* costs = Child<TGridView>(form->fraPriser, "viewKostpris");
+    ASSERT_TRUE(costs);
+    EXPECT_EQ(column(costs, "Vakt_Navn"), QStringList{QStringLiteral("Import")});
+    EXPECT_EQ(column(costs, "Vak_Prisinn"), QStringList{QStringLiteral("77")});
+
+    pages->setCurrentWidget(Child<QWidget>(form->fraPriser, "tsHistorikk"));
+    auto* history = Child<TGridView>(form->fraPriser, "viewHistorikk");
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(column(history, "Bruker").contains(QStringLiteral("kari")));
+    EXPECT_FALSE(column(history, "Bruker").contains(QStringLiteral("ola")));
+    ASSERT_TRUE(form->FindByPK(QStringLiteral("100001"), 0));
+    EXPECT_TRUE(column(history, "Bruker").contains(QStringLiteral("ola")));
+    EXPECT_FALSE(column(history, "Bruker").contains(QStringLiteral("kari")));
+}
+
 TEST_F(VareFormTest, ThePriceListsMenuOpensACalculatorAndSortsAsStored)
 {
     TVareForm* form = LocateArticle(QStringLiteral("100001"));
