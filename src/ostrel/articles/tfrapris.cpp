@@ -16,9 +16,11 @@
 #include "core/ui/dbbinding.h"
 #include "core/ui/calcedit.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/recordpagehost.h"
 #include "core/statements.h"
 
 #include <QAction>
@@ -153,6 +155,14 @@ std::optional<TCurrency> FreightFactor(const TDataSet& vare)
 
 QVariant Stored(const std::optional<TCurrency>& v) { return v ? QVariant(v->ToPlainString()) : QVariant(); }
 
+TGridColumn* AddColumn(TGridView* v, const char* name, const char* field, const QString& caption, bool editing)
+{
+    TGridColumn* c = v->CreateColumn(QString::fromLatin1(name), QString::fromLatin1(field));
+    c->SetCaption(caption);
+    c->SetEditing(editing);
+    return c;
+}
+
 } // namespace
 
 TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
@@ -183,12 +193,7 @@ TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
     setObjectName(QStringLiteral("fraPriser"));
 
     TGridView* view = ui->viewPris;
-    const auto column = [](TGridView* v, const char* name, const char* field, const QString& caption, bool editing) {
-        TGridColumn* c = v->CreateColumn(QString::fromLatin1(name), QString::fromLatin1(field));
-        c->SetCaption(caption);
-        c->SetEditing(editing);
-        return c;
-    };
+    const auto column = AddColumn;
     column(view, "viewPrisPi_Navn", "Pi_Navn", QStringLiteral("Priskategori"), false);
     column(view, "viewPrisPrisUt", "PrisUt", QStringLiteral("Pris"), true);
     column(view, "viewPrisValuta", "Valuta", QStringLiteral("Valuta"), false);
@@ -198,18 +203,6 @@ TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
     column(ui->viewPrisLand, "viewPrisLandValuta", "Valuta", QStringLiteral("Valuta"), false);
     column(ui->viewPrisLand, "viewPrisLandDG", "DG", QStringLiteral("DG %"), false);
     column(ui->viewPrisLand, "viewPrisLandDB", "DB", QStringLiteral("DB"), false);
-    column(ui->viewKostpris, "viewKostprisPrisInn", "Vak_Prisinn", QStringLiteral("Pris inn"), true);
-    column(ui->viewKostpris, "viewKostprisKurs", "Vak_Kurs", QStringLiteral("Kurs"), true);
-    column(ui->viewKostpris, "viewKostprisToll", "Vak_Toll", QStringLiteral("Toll"), true);
-    column(ui->viewKostpris, "viewKostprisDiverse", "Vak_Diversekost", QStringLiteral("Diverse kost"), true);
-    column(ui->viewKostpris, "viewKostprisType", "Vakt_Navn", QStringLiteral("Kostpristype"), false);
-    column(ui->viewKostpris, "viewKostprisKostpris", "Vak_Kostpris", QStringLiteral("Kostpris"), false);
-    column(ui->viewKostpris, "viewKostprisValuta", "Vakt_Vu_ID", QStringLiteral("Valuta"), false);
-    column(ui->viewHistorikk, "viewHistorikkKategori", "Pi_Navn", QStringLiteral("Priskategori"), false);
-    column(ui->viewHistorikk, "viewHistorikkPris", "Pris", QStringLiteral("Historisk pris"), false);
-    column(ui->viewHistorikk, "viewHistorikkBruker", "Bruker", QStringLiteral("Endret av"), false);
-    column(ui->viewHistorikk, "viewHistorikkDato", "Dato", QStringLiteral("Faset ut"), false)->OnGetDisplayText =
-        [](const QVariant& v) { return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy")); };
 
     memPris->AfterPost = [this](TDataSet&) {
         if (bInitializing)
@@ -264,6 +257,7 @@ TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
             [this](const QPoint& p) { pmKurs->popup(ui->edtKurs->mapToGlobal(p)); });
 
     connect(ui->pcPris, &QTabWidget::currentChanged, this, ostrel::ui::Guarded([this] {
+                MakePage(ui->pcPris->currentWidget());
                 if (FVare)
                     OpenDataSets();
             }));
@@ -271,6 +265,39 @@ TfraPris::TfraPris(QWidget* parent) : TfraGeneric(parent), ui(new Ui::TfraPris)
 }
 
 TfraPris::~TfraPris() = default;
+
+// The grids of "Valutakostpriser" and "Historiske priser" are made when their page is first
+// shown; the cost prices they list are read with the prices whatever page shows.
+void TfraPris::MakePage(QWidget* page)
+{
+    const auto grid = [page](QLayout* layout, const char* gridName, const char* viewName, TDataSet* dataSet) {
+        auto* g = new TGrid(page, QString::fromLatin1(gridName));
+        TGridView* v = g->AddView(QString::fromLatin1(viewName));
+        v->SetDataSet(dataSet);
+        layout->addWidget(g);
+        return v;
+    };
+    if (page == ui->tsValutakostpriser && !viewKostpris)
+        ostrel::ui::BuildPageLate(page, [&](QWidget*) {
+            viewKostpris = grid(ui->layKostpris, "cxgrKostpris", "viewKostpris", qryVarekostpris);
+            AddColumn(viewKostpris, "viewKostprisPrisInn", "Vak_Prisinn", QStringLiteral("Pris inn"), true);
+            AddColumn(viewKostpris, "viewKostprisKurs", "Vak_Kurs", QStringLiteral("Kurs"), true);
+            AddColumn(viewKostpris, "viewKostprisToll", "Vak_Toll", QStringLiteral("Toll"), true);
+            AddColumn(viewKostpris, "viewKostprisDiverse", "Vak_Diversekost", QStringLiteral("Diverse kost"), true);
+            AddColumn(viewKostpris, "viewKostprisType", "Vakt_Navn", QStringLiteral("Kostpristype"), false);
+            AddColumn(viewKostpris, "viewKostprisKostpris", "Vak_Kostpris", QStringLiteral("Kostpris"), false);
+            AddColumn(viewKostpris, "viewKostprisValuta", "Vakt_Vu_ID", QStringLiteral("Valuta"), false);
+        });
+    else if (page == ui->tsHistorikk && !viewHistorikk)
+        ostrel::ui::BuildPageLate(page, [&](QWidget*) {
+            viewHistorikk = grid(ui->layHistorikk, "cxgrHistorikk", "viewHistorikk", qryPrishistorikk);
+            AddColumn(viewHistorikk, "viewHistorikkKategori", "Pi_Navn", QStringLiteral("Priskategori"), false);
+            AddColumn(viewHistorikk, "viewHistorikkPris", "Pris", QStringLiteral("Historisk pris"), false);
+            AddColumn(viewHistorikk, "viewHistorikkBruker", "Bruker", QStringLiteral("Endret av"), false);
+            AddColumn(viewHistorikk, "viewHistorikkDato", "Dato", QStringLiteral("Faset ut"), false)->OnGetDisplayText =
+                [](const QVariant& v) { return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy")); };
+        });
+}
 
 TDataSet* TfraPris::VareDataSet() const
 {

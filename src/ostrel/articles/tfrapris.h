@@ -23,6 +23,7 @@ class TfraPris;
 class QMenu;
 class TDataSet;
 class TDBBinding;
+class TGridView;
 
 class TfraPris : public TfraGeneric {
     Q_OBJECT
@@ -40,6 +41,10 @@ public:
     TDataSet* qryPrishistorikk; // replaced prices and purchase-price changes
     QMenu* pmPris;
     QMenu* pmKurs;
+    // The grids of the pages "Valutakostpriser" and "Historiske priser", made when their page is
+    // first shown; nullptr before.
+    TGridView* viewKostpris = nullptr;
+    TGridView* viewHistorikk = nullptr;
 
     // Binds the frame to the window's article dataset and loads everything for its article.
     void Execute(TDataSet* vare);
@@ -60,6 +65,7 @@ public:
     static QString MainCurrency();
 
 private:
+    void MakePage(QWidget* page);
     QString VaId() const;
     void LoadPriceList();
     void SetPriceParams();

@@ -351,10 +351,14 @@ void TfraVarebeholdningFrame::ShowShipments()
 
 TfraVarebeholdningFrame::~TfraVarebeholdningFrame()
 {
+    QWidget* right = findChild<QWidget*>(QStringLiteral("pnlBestilling"));
+    if (!right || !FShown)
+        return;
+    // Written only when it changed: each write of the settings file waits for the disk, and
+    // the frame goes with every article window.
     auto settings = ostrel::ui::UserSettings();
     settings->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfraVarebeholdningFrame")));
-    if (QWidget* right = findChild<QWidget*>(QStringLiteral("pnlBestilling")); right && FShown)
-        settings->setValue(QStringLiteral("tlBestillingWidth"), right->width());
+    ostrel::ui::PutValue(*settings, QStringLiteral("tlBestillingWidth"), right->width());
 }
 
 void TfraVarebeholdningFrame::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #include "tvareform.h"
 
 #include "ui_tvareform.h"
+#include "ui_tvareformprodukt.h"
 
 #include "tandrevarenrform.h"
 #include "tfrapris.h"
@@ -30,7 +31,6 @@
 #include "core/exception.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
-#include "core/ui/checkpopup.h"
 #include "core/ui/faultcollector.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
@@ -39,7 +39,6 @@
 #include "core/ui/windowregistry.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -64,8 +63,7 @@ TVareForm::TVareForm(bool productMode)
                     .IdFieldname = "Va_ID",
                     .LookupFieldname = "Va_Navn",
                     .Windowed = true,
-                    .ArticleNumbers = true,
-                    .KeptGridViews = {"viewProduktVare"}});
+                    .ArticleNumbers = true});
     // Empty lets the warehouse routines decide; the two others override them.
     ui->cbVa_KvalifisertForAutostore->addItem(QStringLiteral("Automatisk"), QVariant::fromValue(nullptr));
     ui->cbVa_KvalifisertForAutostore->addItem(QStringLiteral("Ja (overstyr)"), 1);
@@ -154,14 +152,6 @@ TVareForm::TVareForm(bool productMode)
         VareSpraak = new TVareSpraak(Vare, ui->tsVariant2);
         VareSpraak->qryVareSpraak->SetMaster(nullptr, {});
     }
-    {
-        auto* caption = new QLabel(QStringLiteral("Tagg:"), ui->tsProdukt);
-        caption->setObjectName(QStringLiteral("lblTagg"));
-        auto* tags = new TCheckPopup(QString(), ui->tsProdukt);
-        tags->setObjectName(QStringLiteral("ccmbTagg"));
-        ui->layProdukt->insertRow(3, caption, tags);
-        ProduktTagger = new TVareProduktTagger(qryProdukt, caption, tags);
-    }
     Sertifisering = new TVareSertifisering(Vare, ui->layGenerelt, ui->txtVareInfo2);
     Sertifisering->LoadSertifisering();
 
@@ -191,15 +181,10 @@ TVareForm::TVareForm(bool productMode)
     BottomPageControl->installEventFilter(this);
 
     connect(ui->SpeedButton1, &QPushButton::clicked, this, Guarded([this] { OpenAlternativeNumbers(); }));
-    connect(ui->btnMerkAlleSlettet, &QPushButton::clicked, this, Guarded([this] { model->MarkAllVariantsDeleted(); }));
-    connect(ui->btnSlettProdukt, &QPushButton::clicked, this, Guarded([this] { model->DeleteProduct(); }));
-    connect(ui->btnEditProduct, &QPushButton::clicked, this, Guarded([this] { model->EditProduct(); }));
-    connect(ui->viewProduktVare, &QAbstractItemView::doubleClicked, this, Guarded([this] { ShowVariantOfList(); }));
     pmProduktVare = new QMenu(this);
     pmProduktVare->setObjectName(QStringLiteral("pmProduktVare"));
     pmiFjernLinkTilProdukt = pmProduktVare->addAction(QStringLiteral("Fjern kobling mellom produkt og variant"));
     pmiFjernLinkTilProdukt->setObjectName(QStringLiteral("pmiFjernLinkTilProdukt"));
-    ui->viewProduktVare->SetPopupMenu(pmProduktVare);
     connect(pmiFjernLinkTilProdukt, &QAction::triggered, this, Guarded([this] { model->RemoveVariantFromProduct(); }));
 }
 
@@ -274,6 +259,8 @@ bool TVareForm::FindbyPKList(const QVariantList& APKList, const QVariant& Defaul
 
 void TVareForm::TopPageChanged()
 {
+    if (ProductSide())
+        MakeProduktPage();
     // The translations follow the shown article from their page's first showing on.
     if (ui->cxpcVareTop->currentWidget() == ui->tsVariant2 && VareSpraak && !VareSpraak->qryVareSpraak->Master()) {
         if (Vare->Active() && Vare->State() != TDataSetState::dsInsert)
@@ -594,14 +581,18 @@ void TVareForm::ArticleShown(const QString& vaId)
         ListProductTags(model->ProductId()); // the ticks of the product now shown
 }
 
+// Before the product page is first shown its tags are neither listed nor changed: the stored
+// ones stay as they are.
 void TVareForm::ListProductTags(const QString& pId)
 {
-    ProduktTagger->ListProductTag(pId);
+    if (ProduktTagger)
+        ProduktTagger->ListProductTag(pId);
 }
 
 void TVareForm::SaveProductTags(const QString& pId)
 {
-    ProduktTagger->Save(pId);
+    if (ProduktTagger)
+        ProduktTagger->Save(pId);
 }
 
 // --- copy and alternative numbers -----------------------------------------------------------

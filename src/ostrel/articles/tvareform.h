@@ -16,6 +16,7 @@
 #include <memory>
 namespace Ui {
 class TVareForm;
+class TVareFormProdukt;
 }
 class QAction;
 class QMenu;
@@ -41,6 +42,9 @@ public:
     ~TVareForm() override;
 
     std::unique_ptr<Ui::TVareForm> ui;
+    // The widgets of the upper page "Produkt", made when the page is first shown; nullptr
+    // before. Code that reaches them calls MakeProduktPage() first.
+    std::unique_ptr<Ui::TVareFormProdukt> produkt;
     TArticleModel* const model;
     TDataSet* const Vare;
     TDataSet* const qryProdukt;
@@ -56,7 +60,7 @@ public:
     // The sub-pages of "Internett" under the web-category frame.
     TVareInternettSider* pcInternett = nullptr;
     // The name translations on "Mer variant informasjon" (not in product mode), read from the
-    // page's first showing on, and the product's tags on "Produkt".
+    // page's first showing on, and the product's tags on "Produkt" (made with that page).
     TVareSpraak* VareSpraak = nullptr;
     TVareProduktTagger* ProduktTagger = nullptr;
     // "Sertifisering:" beside article info 2.
@@ -86,6 +90,9 @@ public:
     bool ProductSide() const;
     // Loads the shown lower page for the shown article.
     void BottomPageControlChange();
+    // Makes the page "Produkt" if it is not made yet, bound and given its rights and kept
+    // layouts as the window's other widgets were.
+    void MakeProduktPage();
 
 private:
     // TArticleParts: the frames and pages at the steps of the article's record.
@@ -121,6 +128,7 @@ private:
     // The prices beside the lower pages where the window has the width for both, else above them.
     void ArrangePricesAndPages();
     void TopPageChanged();
+    void BuildProduktPage(QWidget* page);
     bool ArticleSideInStep();
     void ShowVariantOfList();
     void OpenAlternativeNumbers();

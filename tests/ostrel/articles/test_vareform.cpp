@@ -9,6 +9,7 @@
 #include "ostrel/articles/tvareform.h"
 
 #include "core/dataset.h"
+#include "core/rightsrows.h"
 #include "core/ui/checkpopup.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/gridview.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -430,6 +432,83 @@ TEST_F(VareFormTest, TheProductPageSavesItsListsAndWarnsOfDeviationDatesAhead)
     EXPECT_TRUE(Value(QStringLiteral("select Va_P_ID from Vare where Va_ID = '100002'")).isNull());
     EXPECT_EQ(Value(QStringLiteral("select string_agg(Vat_Va_Id, ',') from VareAttributt")).toString(), QStringLiteral("100001"));
     EXPECT_EQ(variants->RecordCount(), 1);
+}
+
+// The product page is made when it is first shown: it then shows the product of the article the
+// window has moved to, with its look-ups read, the window's rights rows on its buttons and
+// fields, and the variants' layout the user kept from the last window.
+TEST_F(VareFormTest, TheProductPageFirstShownAfterAMoveShowsThatProductWithItsRightsAndKeptLayout)
+{
+    Sql(QStringLiteral(R"(
+        insert into Produktlinje (Pl_Id, Pl_Navn) values (1, 'Interiør'), (2, 'Tekstil');
+        insert into Produkt (P_Id, P_Navn, P_Pl_Id) values ('P1', 'Puter lin', 1), ('P2', 'Pledd ull', 2);
+        update Vare set Va_P_ID = 'P1' where Va_ID = '100001';
+        update Vare set Va_P_ID = 'P2' where Va_ID in ('100002', '100010');)"));
+    const auto noRights = qScopeGuard([] { TRightsRows::SetLoader({}); });
+    TRightsRows::SetLoader([] {
+        return QList<TRightsRow>{{QStringLiteral("TVareForm"), QStringLiteral("btnSlettProdukt"), 0, false, true},
+                                 {QStringLiteral("TVareForm"), QStringLiteral("P_Navn"), 1, false, true}};
+    });
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        TVareForm* form = LocateArticle(QStringLiteral("100001"));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->FindByPK(QStringLiteral("100002"), 0));
+        Child<QTabWidget>(form, "cxpcVareTop")->setCurrentWidget(Child<QWidget>(form, "tsProdukt"));
+        EXPECT_EQ(Child<QLineEdit>(form, "edtP_Id")->text(), QStringLiteral("P2"));
+        auto* line = Child<QComboBox>(form, "cbP_Pl_Id");
+        EXPECT_GE(line->count(), 2);
+        EXPECT_EQ(line->currentData().toInt(), 2);
+        EXPECT_EQ(Child<QComboBox>(form, "cbP_Default_Va_Id")->count(), 3); // none, and the product's two articles
+        auto* variants = Child<TGridView>(form, "viewProduktVare");
+        ASSERT_TRUE(variants);
+        EXPECT_EQ(variants->RecordCount(), 2);
+        EXPECT_FALSE(Child<QPushButton>(form, "btnSlettProdukt")->isEnabled());
+        EXPECT_TRUE(Child<QPushButton>(form, "btnEditProduct")->isEnabled());
+        EXPECT_TRUE(Child<QLineEdit>(form, "edtP_Navn")->isReadOnly());
+        EXPECT_FALSE(Child<QLineEdit>(form, "edtP_InfoIntern")->isReadOnly());
+        QHeaderView* header = variants->horizontalHeader();
+        if (opening == 0)
+            header->resizeSection(0, 213); // kept as the window closes
+        else
+            EXPECT_EQ(header->sectionSize(0), 213);
+        CloseWindows();
+    }
+}
+
+// The price frame's pages "Valutakostpriser" and "Historiske priser" are made when first shown
+// and list the cost prices and the price history of the article shown then, and of the next.
+TEST_F(VareFormTest, ThePricePagesFirstShownAfterAMoveListThatArticlesCostPricesAndHistory)
+{
+    Sql(QStringLiteral(R"(
+        insert into VarekostprisType (Vakt_ID, Vakt_Navn, Vakt_Vu_ID) values (91, 'Import', 'NOK');
+        update Vare set Va_PrisInn = 77 where Va_ID = '100002';
+        insert into PrisInnEndring (Pie_Va_Id, Pie_Va_Prisinn, Pie_InsBruker)
+          values ('100001', 55, 'ola'), ('100002', 66, 'kari');)"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->FindByPK(QStringLiteral("100002"), 0));
+    const auto column = [](TGridView* view, const char* field) {
+        QStringList values;
+        for (int r = 0; r < view->RecordCount(); ++r)
+            values << view->RecordValue(r, view->ColumnByFieldName(QString::fromLatin1(field))).toString();
+        return values;
+    };
+    auto* pages = Child<QTabWidget>(form->fraPriser, "pcPris");
+    pages->setCurrentWidget(Child<QWidget>(form->fraPriser, "tsValutakostpriser"));
+    auto* costs = Child<TGridView>(form->fraPriser, "viewKostpris");
+    ASSERT_TRUE(costs);
+    EXPECT_EQ(column(costs, "Vakt_Navn"), QStringList{QStringLiteral("Import")});
+    EXPECT_EQ(column(costs, "Vak_Prisinn"), QStringList{QStringLiteral("77")});
+
+    pages->setCurrentWidget(Child<QWidget>(form->fraPriser, "tsHistorikk"));
+    auto* history = Child<TGridView>(form->fraPriser, "viewHistorikk");
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(column(history, "Bruker").contains(QStringLiteral("kari")));
+    EXPECT_FALSE(column(history, "Bruker").contains(QStringLiteral("ola")));
+    ASSERT_TRUE(form->FindByPK(QStringLiteral("100001"), 0));
+    EXPECT_TRUE(column(history, "Bruker").contains(QStringLiteral("ola")));
+    EXPECT_FALSE(column(history, "Bruker").contains(QStringLiteral("kari")));
 }
 
 TEST_F(VareFormTest, ThePriceListsMenuOpensACalculatorAndSortsAsStored)

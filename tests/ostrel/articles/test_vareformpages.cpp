@@ -13,6 +13,7 @@
 #include "core/exception.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lagerframe.h"
+#include "core/ui/windowsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace {
@@ -37,6 +39,27 @@ protected:
         ostrel::customers::registerWindows();
     }
 };
+
+// The width the user gives the purchase orders beside the stock is kept as the window closes,
+// and the next window's change is kept again.
+TEST_F(VareFormPagesTest, TheStockPageKeepsTheWidthOfItsPurchaseOrders)
+{
+    const auto stored = [] {
+        return ostrel::ui::UserSettings()->value(QStringLiteral("Windows/TfraVarebeholdningFrame/tlBestillingWidth")).toInt();
+    };
+    for (const int width : {150, 150, 180}) {
+        SCOPED_TRACE(width);
+        TVareForm* form = LocateArticle(QStringLiteral("100001"));
+        ASSERT_TRUE(form);
+        Settle();
+        auto* splitter = Child<QSplitter>(form, "splBeholdning");
+        const QList<int> sizes = splitter->sizes();
+        splitter->setSizes({sizes[0] + sizes[1] - width, width});
+        ASSERT_EQ(Child<QWidget>(form, "pnlBestilling")->width(), width);
+        CloseWindows();
+        EXPECT_EQ(stored(), width);
+    }
+}
 
 TEST_F(VareFormPagesTest, TheStockPageFollowsTheArticleAndTheUpperPage)
 {

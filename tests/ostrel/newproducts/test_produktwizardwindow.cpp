@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
@@ -217,6 +218,8 @@ TEST_F(ProduktWizardWindowTest, EditProductFromTheArticleWindowAddsAVariantCopie
         Child<QPushButton>(w, "btnNeste")->click();
         Child<QPushButton>(w, "btnNeste")->click();
     });
+    // The button is on the product page: shown first, as the user does.
+    Child<QTabWidget>(form, "cxpcVareTop")->setCurrentWidget(Child<QWidget>(form, "tsProdukt"));
     Child<QPushButton>(form, "btnEditProduct")->click();
     Settle();
     EXPECT_EQ(Value("select string_agg(Va_ID || '=' || Va_Navn || '/' || Va_PrisInn, ' ' order by Va_ID) from Vare "
