@@ -870,6 +870,29 @@ TEST_F(RecordWindowTest, TheListViewIsMadeOnFirstUseWithItsLayoutCommandsAndRigh
     EXPECT_EQ(form->ContView()->VisibleRowCount(), 50);
 }
 
+// Closing writes a kept layout only when it is not the stored one: a key of the layout's
+// group that a write would clear outlives a close without changes.
+TEST_F(RecordWindowTest, AKeptLayoutIsWrittenOnlyWhenItChanged)
+{
+    const QString group = QStringLiteral("Windows/TfrmTestVare/cxGrid/mdiContView/");
+    const auto closeWith = [](int width) {
+        auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+        form->ToggleView();
+        if (width > 0)
+            form->ContView()->ColumnByFieldName(QStringLiteral("tv_navn"))->SetWidth(width);
+        form->MDIContainer()->CloseWindow();
+        Settle();
+    };
+    closeWith(0); // the first close keeps the design layout
+    ASSERT_TRUE(ostrel::ui::UserSettings()->contains(group + QStringLiteral("Columns")));
+    ostrel::ui::UserSettings()->setValue(group + QStringLiteral("Merke"), 1);
+    closeWith(0);
+    EXPECT_TRUE(ostrel::ui::UserSettings()->contains(group + QStringLiteral("Merke")));
+    closeWith(222);
+    EXPECT_FALSE(ostrel::ui::UserSettings()->contains(group + QStringLiteral("Merke")));
+    EXPECT_EQ(ostrel::ui::UserSettings()->value(group + QStringLiteral("mdiContViewtv_navn/Width")).toInt(), 222);
+}
+
 TEST_F(RecordWindowTest, TextKeysWithAQuoteAreFoundEveryWay)
 {
     TfrmGenericMDIForm* form = TApplicationContext::Instance().GetMDIContainer(QStringLiteral("TfrmTestKode"), true)
