@@ -19,16 +19,20 @@ namespace {
 template <typename F>
 void ForMarkedViews(QObject* owner, const QString& className, F&& work)
 {
-    const auto settings = UserSettings();
+    QList<std::pair<TGrid*, TGridView*>> marked;
     for (TGrid* grid : OwnedComponentsOf<TGrid>(owner))
-        for (TGridView* view : grid->Views()) {
-            if (Tag(view) != 1)
-                continue;
-            settings->beginGroup(WindowKey(className) + QLatin1Char('/') + grid->objectName() + QLatin1Char('/') +
-                                 view->objectName());
-            work(*settings, view);
-            settings->endGroup();
-        }
+        for (TGridView* view : grid->Views())
+            if (Tag(view) == 1)
+                marked.append({grid, view});
+    if (marked.isEmpty())
+        return; // most frames keep no layout: no settings to open
+    const auto settings = UserSettings();
+    for (const auto& [grid, view] : marked) {
+        settings->beginGroup(WindowKey(className) + QLatin1Char('/') + grid->objectName() + QLatin1Char('/') +
+                             view->objectName());
+        work(*settings, view);
+        settings->endGroup();
+    }
 }
 } // namespace
 
