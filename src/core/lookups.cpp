@@ -417,6 +417,18 @@ QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params
     return readShared(decl, params, true);
 }
 
+void ReadTogether(const QList<const TLookupDecl*>& decls)
+{
+    if (tSharedReads.Scopes == 0)
+        return;
+    QList<TAsked> asked;
+    for (const TLookupDecl* d : decls)
+        if (d && d->Params.isEmpty())
+            asked.append(TAsked{d, QVariantHash()});
+    if (asked.size() > 1)
+        readAhead(asked);
+}
+
 QList<TLookupRow> ReadLookupOfRecord(const TLookupDecl& decl, const QVariantHash& params)
 {
     return readShared(decl, params, false);

@@ -66,6 +66,10 @@ public:
     TSharedLookupReads& operator=(const TSharedLookupReads&) = delete;
 };
 
+// While a TSharedLookupReads lives, reads those of the look-ups (without parameters) not read
+// yet in one round trip, for the ReadLookup calls that follow; otherwise nothing.
+void ReadTogether(const QList<const TLookupDecl*>& decls);
+
 // Whether the look-up reads table ("dbo." and case do not matter).
 bool ReadsTable(const TLookupDecl& decl, const QString& table);
 

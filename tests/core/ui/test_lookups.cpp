@@ -235,6 +235,25 @@ TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
     EXPECT_EQ(trace.RoundTrips(), 0);
 }
 
+// While a window is made, binding a form reads the look-ups of its combos that take no
+// parameters together; the one following the record reads for itself.
+TEST_F(LookupsTest, BindingAFormWhileAWindowIsMadeReadsItsPlainLookupsTogether)
+{
+    QWidget form;
+    Ui::TfrmTestOppslag other;
+    other.setupUi(&form);
+    TProtocolTrace trace(ostrel::db::kMainConnection);
+    {
+        const ostrel::lookups::TSharedLookupReads making;
+        ostrel::ui::BindForm(&form, Kunde);
+    }
+    EXPECT_EQ(trace.RoundTrips(), 2); // the countries and the currencies, then Norway's places
+    EXPECT_EQ(other.cbKu_La_ID->count(), ui.cbKu_La_ID->count());
+    EXPECT_EQ(other.cbKu_La_ID->currentText(), QStringLiteral("Norge"));
+    EXPECT_EQ(other.cbValuta->count(), ui.cbValuta->count());
+    EXPECT_EQ(other.cbKu_Po_ID->currentData().toString(), QStringLiteral("7010"));
+}
+
 TEST_F(LookupsTest, AnUnknownOrIncompleteLookupFailsWhenBound)
 {
     QWidget form;
