@@ -503,33 +503,66 @@ void TDataSet::OpenWith(std::shared_ptr<const TPgResult> result)
     FireEvent(AfterScroll);
 }
 
+namespace {
+
+// The closed datasets of one statement that wait for nothing (no master, no BeforeOpen), by
+// connection: those can go to the server together.
+QList<QList<TDataSet*>> PipelineGroups(const QList<TDataSet*>& sets, const std::function<bool(const TDataSet*)>& fit)
+{
+    QHash<QString, QList<TDataSet*>> byConnection;
+    QStringList order;
+    for (TDataSet* d : sets)
+        if (d && fit(d)) {
+            if (!byConnection.contains(d->ConnectionName()))
+                order << d->ConnectionName();
+            byConnection[d->ConnectionName()] << d;
+        }
+    QList<QList<TDataSet*>> groups;
+    for (const QString& c : std::as_const(order))
+        groups << byConnection.value(c);
+    return groups;
+}
+
+} // namespace
+
+bool TDataSet::OpenGroup(const QList<TDataSet*>& group, const std::function<void()>& whileWaiting)
+{
+    QList<ostrel::db::TPgStatement> statements;
+    for (TDataSet* d : group)
+        statements << Bound(d->FStatements, d->MainValues()).first();
+    std::vector<ostrel::db::TPgOutcome> outcomes = ostrel::db::ExecuteEach(group.first()->Database(), statements, whileWaiting);
+    for (qsizetype i = 0; i < group.size(); ++i)
+        if (outcomes[size_t(i)].Error.isEmpty() && !group[i]->Active())
+            group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
+    return bool(whileWaiting);
+}
+
+bool TDataSet::Pipelinable() const
+{
+    return !Active() && !BeforeOpen && !FMaster && FStatements.size() == 1;
+}
+
 void TDataSet::OpenAll(const QList<TDataSet*>& sets, const std::function<void()>& whileWaiting)
 {
     // Closed datasets of one statement that wait for nothing (no master, no BeforeOpen) go
     // to their connection together; the rest, and any whose statement failed, open alone.
-    QHash<QString, QList<TDataSet*>> byConnection;
-    for (TDataSet* d : sets)
-        if (d && !d->Active() && !d->BeforeOpen && !d->FMaster && d->FStatements.size() == 1)
-            byConnection[d->FConnectionName] << d;
     bool waited = !whileWaiting;
-    for (const QList<TDataSet*>& group : std::as_const(byConnection)) {
+    for (const QList<TDataSet*>& group : PipelineGroups(sets, [](const TDataSet* d) { return d->Pipelinable(); })) {
         if (group.size() < 2)
             continue;
-        QList<ostrel::db::TPgStatement> statements;
-        for (TDataSet* d : group)
-            statements << Bound(d->FStatements, d->MainValues()).first();
-        std::vector<ostrel::db::TPgOutcome> outcomes =
-            ostrel::db::ExecuteEach(group.first()->Database(), statements, waited ? std::function<void()>() : whileWaiting);
-        waited = true;
-        for (qsizetype i = 0; i < group.size(); ++i)
-            if (outcomes[size_t(i)].Error.isEmpty() && !group[i]->Active())
-                group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
+        waited = OpenGroup(group, waited ? std::function<void()>() : whileWaiting) || waited;
     }
     if (!waited)
         whileWaiting();
     for (TDataSet* d : sets)
         if (d && !d->Active())
             d->Open();
+}
+
+void TDataSet::OpenTogether(const QList<TDataSet*>& sets)
+{
+    for (const QList<TDataSet*>& group : PipelineGroups(sets, [](const TDataSet* d) { return d->Pipelinable(); }))
+        OpenGroup(group, {});
 }
 
 void TDataSet::LoadRows(std::shared_ptr<const TPgResult> result)

@@ -183,6 +183,10 @@ public:
     // runs at most once, while the server works on them (or before any opens alone); it must
     // neither use the database nor throw.
     static void OpenAll(const QList<TDataSet*>& sets, const std::function<void()>& whileWaiting = {});
+    // Opens, in one round trip per connection, the closed ones of the datasets that wait for
+    // nothing; one whose statement fails stays closed and raises nothing (for reads ahead of
+    // need: whoever needs it opens it and meets the error then).
+    static void OpenTogether(const QList<TDataSet*>& sets);
     // Takes the statement and the rows of a result fetched elsewhere (a search run on another
     // thread). An open dataset's old rows give way to the new with one reset of its views.
     void OpenWithResult(const QString& sql, std::shared_ptr<const ostrel::db::TPgResult> result);
@@ -293,6 +297,11 @@ private:
     QVariantList MainValues() const;
     static QList<ostrel::db::TPgStatement> Bound(const QList<TSqlStatement>& statements, const QVariantList& values);
     void OpenWith(std::shared_ptr<const ostrel::db::TPgResult> result); // nullptr: a dataset in memory
+    // Closed, of one statement, waiting for nothing: it can go to the server with others.
+    bool Pipelinable() const;
+    // Sends the group's statements in one round trip and opens each that succeeded; true when
+    // whileWaiting was given (and so ran).
+    static bool OpenGroup(const QList<TDataSet*>& group, const std::function<void()>& whileWaiting);
     ostrel::db::TPgResult ExecStatements(const QString& sql, const QList<TSqlStatement>& statements,
                                          const QVariantList& values) const;
     QVariant ParamValue(const QString& name) const;

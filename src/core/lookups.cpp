@@ -3,8 +3,13 @@
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/pgnative.h"
 
 #include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <libpq-fe.h>
+#include <memory>
 #include <stdexcept>
 
 namespace ostrel::lookups {
@@ -290,12 +295,22 @@ const TLookupDecl& LookupByName(const QString& name)
 
 namespace {
 
+struct TAsked {
+    const TLookupDecl* Decl;
+    QVariantHash Params;
+};
+
 struct TSharedReads {
     int Scopes = 0;
     QHash<QString, QList<TLookupRow>> Rows; // by look-up name and parameters
+    QString Build;                          // what the outermost scope builds, if named
+    QList<TAsked> Asked;                    // what its build asked for, each once
+    QSet<QString> AskedKeys;
 };
 
 thread_local TSharedReads tSharedReads;
+// The look-ups each named build asked for the last time.
+thread_local QHash<QString, QList<TAsked>> tAskedBy;
 
 QString sharedKey(const TLookupDecl& decl, const QVariantHash& params)
 {
@@ -309,6 +324,43 @@ QString sharedKey(const TLookupDecl& decl, const QVariantHash& params)
 }
 
 QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params);
+QList<TLookupRow> rowsOf(const TDataSet& q);
+std::unique_ptr<TDataSet> lookupQuery(const TLookupDecl& decl, const QVariantHash& params);
+
+// Reads what a build asked for the last time, in one round trip, into the shared rows. A
+// statement that fails now is left out: the combo that asks for it reads it and shows the fault.
+void readAhead(const QList<TAsked>& asked)
+{
+    const QSqlDatabase db = QSqlDatabase::database(ostrel::db::kMainConnection, false);
+    if (asked.isEmpty() || !db.isOpen())
+        return;
+    // Inside a transaction a read that fails would spoil the rest of it: each reads when asked.
+    try {
+        if (PQtransactionStatus(ostrel::db::NativeHandle(db)) != PQTRANS_IDLE)
+            return;
+    } catch (const std::exception&) {
+        return; // no connection of ours
+    }
+    std::vector<std::unique_ptr<TDataSet>> queries;
+    QList<TDataSet*> sets;
+    QStringList keys;
+    for (const TAsked& a : asked) {
+        const QString key = sharedKey(*a.Decl, a.Params);
+        if (tSharedReads.Rows.contains(key) || keys.contains(key))
+            continue;
+        queries.push_back(lookupQuery(*a.Decl, a.Params));
+        sets << queries.back().get();
+        keys << key;
+    }
+    try {
+        TDataSet::OpenTogether(sets);
+    } catch (const std::exception&) {
+        return; // the connection failed: each combo reads for itself and meets it
+    }
+    for (qsizetype i = 0; i < sets.size(); ++i)
+        if (sets[i]->Active())
+            tSharedReads.Rows.insert(keys[i], rowsOf(*sets[i]));
+}
 
 } // namespace
 
@@ -317,17 +369,40 @@ TSharedLookupReads::TSharedLookupReads()
     ++tSharedReads.Scopes;
 }
 
-TSharedLookupReads::~TSharedLookupReads()
+TSharedLookupReads::TSharedLookupReads(const QString& build)
 {
-    if (--tSharedReads.Scopes == 0)
-        tSharedReads.Rows.clear();
+    if (++tSharedReads.Scopes != 1 || build.isEmpty())
+        return;
+    tSharedReads.Build = build;
+    readAhead(tAskedBy.value(build));
 }
 
-QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params)
+TSharedLookupReads::~TSharedLookupReads()
+{
+    if (--tSharedReads.Scopes != 0)
+        return;
+    if (!tSharedReads.Build.isEmpty())
+        tAskedBy.insert(tSharedReads.Build, tSharedReads.Asked);
+    tSharedReads.Build.clear();
+    tSharedReads.Asked.clear();
+    tSharedReads.AskedKeys.clear();
+    tSharedReads.Rows.clear();
+}
+
+namespace {
+
+QList<TLookupRow> readShared(const TLookupDecl& decl, const QVariantHash& params, bool noted)
 {
     if (tSharedReads.Scopes == 0)
         return readRows(decl, params);
     const QString key = sharedKey(decl, params);
+    if (noted && !tSharedReads.Build.isEmpty() && !tSharedReads.AskedKeys.contains(key)) {
+        tSharedReads.AskedKeys.insert(key);
+        QVariantHash own; // only the declared parameters: the key's
+        for (const QString& p : decl.Params)
+            own.insert(p, params.value(p));
+        tSharedReads.Asked.append({&decl, own});
+    }
     if (const auto it = tSharedReads.Rows.constFind(key); it != tSharedReads.Rows.cend())
         return *it;
     QList<TLookupRow> rows = readRows(decl, params);
@@ -335,21 +410,56 @@ QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params
     return rows;
 }
 
+} // namespace
+
+QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params)
+{
+    return readShared(decl, params, true);
+}
+
+void ReadTogether(const QList<const TLookupDecl*>& decls)
+{
+    if (tSharedReads.Scopes == 0)
+        return;
+    QList<TAsked> asked;
+    for (const TLookupDecl* d : decls)
+        if (d && d->Params.isEmpty())
+            asked.append(TAsked{d, QVariantHash()});
+    if (asked.size() > 1)
+        readAhead(asked);
+}
+
+QList<TLookupRow> ReadLookupOfRecord(const TLookupDecl& decl, const QVariantHash& params)
+{
+    return readShared(decl, params, false);
+}
+
 namespace {
 
-QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params)
+std::unique_ptr<TDataSet> lookupQuery(const TLookupDecl& decl, const QVariantHash& params)
 {
-    TDataSet q;
-    q.SetConnectionName(ostrel::db::kMainConnection);
-    q.SetSQL(decl.SQL);
+    auto q = std::make_unique<TDataSet>();
+    q->SetConnectionName(ostrel::db::kMainConnection);
+    q->SetSQL(decl.SQL);
     for (const QString& p : decl.Params)
-        q.ParamByName(p).SetValue(params.value(p));
-    q.Open();
+        q->ParamByName(p).SetValue(params.value(p));
+    return q;
+}
+
+QList<TLookupRow> rowsOf(const TDataSet& q)
+{
     QList<TLookupRow> rows;
     rows.reserve(q.RecordCount());
     for (int row = 0; row < q.RecordCount(); ++row)
         rows.append({q.CellValue(row, 0), q.CellValue(row, 1).toString()});
     return rows;
+}
+
+QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params)
+{
+    const std::unique_ptr<TDataSet> q = lookupQuery(decl, params);
+    q->Open();
+    return rowsOf(*q);
 }
 
 } // namespace

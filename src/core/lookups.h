@@ -45,17 +45,30 @@ const TLookupDecl& LookupByName(const QString& name);
 
 // The rows of a look-up on the main connection; params gives every declared parameter.
 QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params = {});
+// The same for parameters taken from a record, which the next making of a window would not
+// ask for again: not read ahead for it (see TSharedLookupReads).
+QList<TLookupRow> ReadLookupOfRecord(const TLookupDecl& decl, const QVariantHash& params);
 
 // While one lives (on this thread), ReadLookup reads each look-up once for the same
 // parameters and gives the later combos the same rows: a window's combos over one
 // register fill from one statement while it is made. TablesChanged forgets what was read.
+//
+// Given the name of what is being built (a window's class), the outermost one also notes the
+// look-ups read while it lives, and the next one of that name reads those again at its start,
+// all in one round trip: the combos then fill from those rows, as they come, with what the
+// server has now.
 class TSharedLookupReads {
 public:
     TSharedLookupReads();
+    explicit TSharedLookupReads(const QString& build);
     ~TSharedLookupReads();
     TSharedLookupReads(const TSharedLookupReads&) = delete;
     TSharedLookupReads& operator=(const TSharedLookupReads&) = delete;
 };
+
+// While a TSharedLookupReads lives, reads those of the look-ups (without parameters) not read
+// yet in one round trip, for the ReadLookup calls that follow; otherwise nothing.
+void ReadTogether(const QList<const TLookupDecl*>& decls);
 
 // Whether the look-up reads table ("dbo." and case do not matter).
 bool ReadsTable(const TLookupDecl& decl, const QString& table);

@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/transaction.h"
 #include "../support/testdatabase.h"
+#include "../support/protocoltrace.h"
 #include "../support/testutil.h"
 
 #include <QAbstractItemModelTester>
@@ -371,47 +372,6 @@ TEST_F(DataSetTest, CalculatedFieldsFollowTheirRecordAndAreNeverWritten)
     EXPECT_THROW(dobbel->Open(), Exception);
 }
 
-// The messages the client sends on the connection, as libpq traces them.
-class TProtocolTrace {
-public:
-    explicit TProtocolTrace(const QString& connectionName)
-    {
-        const QVariant handle = QSqlDatabase::database(connectionName, false).driver()->handle();
-        FConn = *static_cast<PGconn* const*>(handle.constData());
-        FFile = std::tmpfile();
-        PQtrace(FConn, FFile);
-        PQsetTraceFlags(FConn, PQTRACE_SUPPRESS_TIMESTAMPS);
-    }
-    ~TProtocolTrace()
-    {
-        PQuntrace(FConn);
-        std::fclose(FFile);
-    }
-    // Each time the client turns from sending to waiting for the server's messages.
-    int RoundTrips()
-    {
-        std::fflush(FFile);
-        std::rewind(FFile);
-        int trips = 0;
-        bool sending = false;
-        char line[4096];
-        while (std::fgets(line, sizeof line, FFile)) {
-            const QByteArray l(line);
-            if (l.startsWith("F\t")) {
-                sending = true;
-            } else if (l.startsWith("B\t") && sending) {
-                sending = false;
-                ++trips;
-            }
-        }
-        return trips;
-    }
-
-private:
-    PGconn* FConn = nullptr;
-    FILE* FFile = nullptr;
-};
-
 TEST_F(DataSetTest, EveryStatementIsOneRoundTrip)
 {
     QObject owner;
@@ -513,6 +473,29 @@ TEST_F(DataSetTest, OpenAllSendsTheDatasetsTogetherAndStillOpensThemInOrder)
     EXPECT_TRUE(a->Active());
     EXPECT_TRUE(b->Active());
     EXPECT_FALSE(broken->Active());
+}
+
+// Reading ahead of need: one round trip, and a statement that fails leaves its dataset
+// closed without raising, the others open.
+TEST_F(DataSetTest, OpenTogetherLeavesAFailedOneClosedAndRaisesNothing)
+{
+    QObject owner;
+    TDataSet* a = vare(&owner);
+    a->ParamByName(QStringLiteral("MinPris")).SetValue(0.15);
+    auto* broken = new TDataSet(&owner, QStringLiteral("qryFeil"));
+    broken->SetConnectionName(QStringLiteral("main"));
+    broken->SetSQL(QStringLiteral("select 1 / 0 as x"));
+    auto* b = new TDataSet(&owner, QStringLiteral("qryLinjer"));
+    b->SetConnectionName(QStringLiteral("main"));
+    b->SetSQL(QStringLiteral("select * from TestLinje order by Tl_ID"));
+
+    TProtocolTrace trace(QStringLiteral("main"));
+    EXPECT_NO_THROW(TDataSet::OpenTogether({a, broken, b}));
+    EXPECT_EQ(trace.RoundTrips(), 1);
+    EXPECT_EQ(a->RecordCount(), 2);
+    EXPECT_EQ(b->RecordCount(), 3);
+    EXPECT_FALSE(broken->Active());
+    EXPECT_THROW(broken->Open(), Exception); // who needs it meets the error
 }
 
 TEST_F(DataSetTest, OpenAllDoesTheWaitingWorkOnceWhileTheServerRuns)

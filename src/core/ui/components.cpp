@@ -1,4 +1,6 @@
 #include "core/ui/components.h"
+#include "core/ui/genericform.h"
+#include "core/ui/genericframe.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -8,7 +10,9 @@ namespace ostrel::ui {
 namespace {
 bool OwnsItsOwn(const QObject* o)
 {
-    if (o->inherits("TfraGeneric") || o->inherits("TfrmGenericForm"))
+    // By meta-object, not by class name: this runs for every object of a window, many times
+    // while it is made, shown and freed.
+    if (qobject_cast<const TfraGeneric*>(o) || qobject_cast<const TfrmGenericForm*>(o))
         return true;
     // Popup menus are windows too, but their items belong to the owner of the menu.
     const auto* w = qobject_cast<const QWidget*>(o);

@@ -6,6 +6,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 #include "core/ui/lookupcombo.h"
+#include "core/lookups.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -54,11 +55,30 @@ void bindLookup(QWidget* form, QComboBox* combo, TDataSet* defaultDataSet)
 
 } // namespace
 
+namespace {
+
+// The look-ups of the combos not bound yet that take no parameters: while a window is made,
+// they are read together before the combos fill one by one.
+void readLookupsTogether(const QList<QObject*>& components)
+{
+    QList<const TLookupDecl*> decls;
+    for (QObject* o : components)
+        if (auto* combo = qobject_cast<QComboBox*>(o))
+            if (const QString name = combo->property(kLookupProperty).toString();
+                !name.isEmpty() && combo->property(kLookupParamsProperty).toString().isEmpty() && LookupOf(combo).isEmpty())
+                decls << ostrel::lookups::FindLookup(name);
+    ostrel::lookups::ReadTogether(decls);
+}
+
+} // namespace
+
 QList<TDBBinding*> BindForm(QWidget* form, TDataSet* defaultDataSet)
 {
     QHash<TDataSet*, TDBBinding*> bindings;
     QList<TDBBinding*> made;
-    for (QObject* o : OwnedComponents(form)) {
+    const QList<QObject*> components = OwnedComponents(form);
+    readLookupsTogether(components);
+    for (QObject* o : components) {
         if (auto* view = qobject_cast<TGridView*>(o)) {
             if (!view->DataSet())
                 if (TDataSet* d = namedDataSet(form, view))

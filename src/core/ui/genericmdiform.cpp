@@ -16,6 +16,7 @@
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/grantaccess.h"
+#include "core/ui/recordpagehost.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridsupport.h"
 #include "core/ui/gridview.h"
@@ -88,17 +89,11 @@ TfrmGenericMDIForm::TfrmGenericMDIForm(QWidget* parent) : TfrmGenericForm(parent
     cbLoadAllRecords = new QCheckBox(QStringLiteral("Hent alle poster fra server (kan ta tid)"), gbTopWhenListStyle);
     cbLoadAllRecords->setObjectName(QStringLiteral("cbLoadAllRecords"));
     (new QVBoxLayout(gbTopWhenListStyle))->addWidget(cbLoadAllRecords);
-    cxGrid = new TGrid(pnlListView, QStringLiteral("cxGrid"));
-    mdiContView = cxGrid->AddView(QStringLiteral("mdiContView"));
-    mdiContView->SetColumnFiltering(false);
-    mdiContView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listLayout->addWidget(gbTopWhenListStyle);
-    listLayout->addWidget(cxGrid, 1);
     connect(cbLoadAllRecords, &QCheckBox::clicked, this, Guarded([this](bool all) {
-                mdiContView->SetGridMode(!all);
-                mdiContView->SetColumnFiltering(all);
+                ContView()->SetGridMode(!all);
+                ContView()->SetColumnFiltering(all);
             }));
-    connect(mdiContView, &TGridView::RowDoubleClicked, this, Guarded([this] { ListViewOff(); }));
 
     pmListView = new QMenu(this);
     pmListView->setObjectName(QStringLiteral("pmListView"));
@@ -106,7 +101,6 @@ TfrmGenericMDIForm::TfrmGenericMDIForm(QWidget* parent) : TfrmGenericForm(parent
     pmiViewAsForm->setObjectName(QStringLiteral("pmiViewAsForm"));
     pneinyttvindu1 = pmListView->addAction(QStringLiteral("Åpne i nytt vindu"));
     pneinyttvindu1->setObjectName(QStringLiteral("pneinyttvindu1"));
-    mdiContView->SetPopupMenu(pmListView);
     connect(pmiViewAsForm, &QAction::triggered, this, Guarded([this] { ListViewOff(); }));
     connect(pneinyttvindu1, &QAction::triggered, this, Guarded([this] { OpenInNewWindow(); }));
     pmcxGrid = new QMenu(this);
@@ -151,6 +145,28 @@ TGridView* TfrmGenericMDIForm::GenericRecordsetView()
             FindByPK(f->Value(), 0);
     };
     return viewGenericRecordset;
+}
+
+TGridView* TfrmGenericMDIForm::ContView()
+{
+    if (!mdiContView)
+        ostrel::ui::BuildPageLate(pnlListView, [this](QWidget*) { MakeListView(); });
+    return mdiContView;
+}
+
+// The list view's grid, with what the window's creation and first showing gave the other
+// grids (their commands, kept layout and rights) once those have been.
+void TfrmGenericMDIForm::MakeListView()
+{
+    cxGrid = new TGrid(pnlListView, QStringLiteral("cxGrid"));
+    mdiContView = cxGrid->AddView(QStringLiteral("mdiContView"));
+    if (FListViewKept)
+        ostrel::ui::SetTag(mdiContView, 1);
+    mdiContView->SetColumnFiltering(false);
+    mdiContView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    qobject_cast<QVBoxLayout*>(pnlListView->layout())->addWidget(cxGrid, 1);
+    connect(mdiContView, &TGridView::RowDoubleClicked, this, Guarded([this] { ListViewOff(); }));
+    mdiContView->SetPopupMenu(pmListView);
 }
 
 void TfrmGenericMDIForm::FormCreate()
@@ -216,6 +232,10 @@ void TfrmGenericMDIForm::ApplyDescription()
     FormPrimaryId = d.FormPrimaryId.isEmpty() ? d.IdFieldname : d.FormPrimaryId;
     LookupFieldname = d.LookupFieldname;
     for (const QString& name : d.KeptGridViews) {
+        if (name == QLatin1String("mdiContView") && !mdiContView) {
+            FListViewKept = true; // marked when made
+            continue;
+        }
         TGridView* view = findChild<TGridView*>(name);
         if (!view)
             throw Exception(QStringLiteral("Tabellvisningen %1 finnes ikke i %2").arg(name, className));
@@ -379,6 +399,8 @@ void TfrmGenericMDIForm::ResetLayouts()
     const QString key = ostrel::ui::WindowKey(QString::fromLatin1(metaObject()->className()));
     for (const TGrid* grid : ostrel::ui::OwnedComponentsOf<TGrid>(this))
         ARegistry->remove(key + QLatin1Char('/') + grid->objectName());
+    if (!cxGrid) // the list view not made yet may have a kept layout too
+        ARegistry->remove(key + QStringLiteral("/cxGrid"));
     ARegistry->sync();
     ostrel::ui::SetTag(this, kResetPendingTag);
     ShowInformation(QStringLiteral("Lukk og åpne vinduet på nytt"));
@@ -715,7 +737,7 @@ void TfrmGenericMDIForm::ApplyVaFormat()
 
 bool TfrmGenericMDIForm::ListViewActive() const
 {
-    return !pnlListView->isHidden() && mdiContView->DataSet();
+    return !pnlListView->isHidden() && mdiContView && mdiContView->DataSet();
 }
 
 void TfrmGenericMDIForm::ToggleView()
@@ -728,25 +750,27 @@ void TfrmGenericMDIForm::ToggleView()
         throw Exception(QStringLiteral("Postene i dette vinduet kan ikke vises som en liste"));
     FActiveControlBeforeList = QApplication::focusWidget();
     pnlListView->setGeometry(rect());
-    mdiContView->setUpdatesEnabled(false);
-    mdiContView->KeyFieldNames = FIdFieldname;
-    mdiContView->SetDataSet(FMainDataSet);
-    mdiContView->CreateColumnsFromFields();
+    TGridView* view = ContView();
+    view->setUpdatesEnabled(false);
+    view->KeyFieldNames = FIdFieldname;
+    view->SetDataSet(FMainDataSet);
+    view->CreateColumnsFromFields();
     for (QToolBar* bar : ostrel::ui::OwnedComponentsOf<QToolBar>(this))
         if (!bar->isHidden()) {
             bar->hide();
             ostrel::ui::SetTag(bar, ostrel::ui::Tag(bar) + kHiddenToolbarTag);
         }
-    mdiContView->setUpdatesEnabled(true);
+    view->setUpdatesEnabled(true);
     pnlListView->raise();
     pnlListView->show();
-    mdiContView->setFocus();
+    view->setFocus();
 }
 
 void TfrmGenericMDIForm::ListViewOff()
 {
     pnlListView->hide();
-    mdiContView->SetDataSet(nullptr);
+    if (mdiContView)
+        mdiContView->SetDataSet(nullptr);
     if (FActiveControlBeforeList)
         FActiveControlBeforeList->setFocus();
     for (QToolBar* bar : ostrel::ui::OwnedComponentsOf<QToolBar>(this))

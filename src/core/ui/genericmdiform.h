@@ -107,8 +107,9 @@ public:
     QWidget* pnlListView;                // the list view (F9)
     QGroupBox* gbTopWhenListStyle;
     QCheckBox* cbLoadAllRecords;
-    TGrid* cxGrid;
-    TGridView* mdiContView;
+    // The list view's grid view (component mdiContView in the grid cxGrid), made when first
+    // asked for: most windows are never shown as a list.
+    TGridView* ContView();
     QMenu* pmListView;
     QAction* pmiViewAsForm;
     QAction* pneinyttvindu1;
@@ -209,6 +210,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TGrid* cxGrid = nullptr;
+    TGridView* mdiContView = nullptr;
+    bool FListViewKept = false; // the description keeps its layout, once it is made
     TGrid* cxgrGenericRecordset = nullptr;
     TGridView* viewGenericRecordset = nullptr;
     TDataSet* memGenericRecordset = nullptr;
@@ -225,6 +229,7 @@ private:
     bool FindRecords(const QVariant& key, int token, const ostrel::recordwindow::TSqlClause& selection,
                      bool removeOrderByClause);
     void ListViewOff();
+    void MakeListView();
     void OpenInNewWindow();
     void UpdateEnabledState();
     void ApplyVaFormat();

@@ -133,11 +133,12 @@ void Apply(QObject* AComponent, const TReach& reach)
 }
 
 // A view without columns of its own makes them when its dataset opens, after the window was
-// shown: the owner's rows reach those columns then.
-void FollowColumnsCreated(QObject* AComponent)
+// shown: the owner's rows reach those columns then. within: where the views are (the owner,
+// or a part of it made later).
+void FollowColumnsCreated(QObject* AComponent, QObject* within)
 {
     static const char* const kHooked = "ostrelRightsFollowColumns";
-    for (TGridView* view : ostrel::ui::OwnedComponentsOf<TGridView>(AComponent)) {
+    for (TGridView* view : ostrel::ui::OwnedComponentsOf<TGridView>(within)) {
         if (view->property(kHooked).toBool())
             continue;
         view->setProperty(kHooked, true);
@@ -153,11 +154,12 @@ void FollowColumnsCreated(QObject* AComponent)
 bool TGrantAccess::Execute(QObject* AComponent)
 {
     Apply(AComponent, TReach{});
-    FollowColumnsCreated(AComponent);
+    FollowColumnsCreated(AComponent, AComponent);
     return true;
 }
 
 void TGrantAccess::ExecuteOnPart(QObject* AComponent, QObject* part)
 {
     Apply(AComponent, TReach{nullptr, part});
+    FollowColumnsCreated(AComponent, part);
 }

@@ -26,6 +26,7 @@ public:
     // rights loader propagate to the window being shown.
     bool Execute(QObject* AComponent);
     // Applies AComponent's rows to part and the components it holds only: a part of the
-    // window made after the rows were applied to the rest.
+    // window made after the rows were applied to the rest; its views' later columns get them
+    // too.
     void ExecuteOnPart(QObject* AComponent, QObject* part);
 };

@@ -19,16 +19,20 @@ namespace {
 template <typename F>
 void ForMarkedViews(QObject* owner, const QString& className, F&& work)
 {
-    const auto settings = UserSettings();
+    QList<std::pair<TGrid*, TGridView*>> marked;
     for (TGrid* grid : OwnedComponentsOf<TGrid>(owner))
-        for (TGridView* view : grid->Views()) {
-            if (Tag(view) != 1)
-                continue;
-            settings->beginGroup(WindowKey(className) + QLatin1Char('/') + grid->objectName() + QLatin1Char('/') +
-                                 view->objectName());
-            work(*settings, view);
-            settings->endGroup();
-        }
+        for (TGridView* view : grid->Views())
+            if (Tag(view) == 1)
+                marked.append({grid, view});
+    if (marked.isEmpty())
+        return; // most frames keep no layout: no settings to open
+    const auto settings = UserSettings();
+    for (const auto& [grid, view] : marked) {
+        settings->beginGroup(WindowKey(className) + QLatin1Char('/') + grid->objectName() + QLatin1Char('/') +
+                             view->objectName());
+        work(*settings, view);
+        settings->endGroup();
+    }
 }
 } // namespace
 
@@ -37,10 +41,34 @@ void RestoreGridViews(QObject* owner, const QString& className)
     ForMarkedViews(owner, className, [](QSettings& s, TGridView* view) { view->RestoreLayout(s); });
 }
 
+namespace {
+// The layout a view's group of the settings holds, in the form of TGridView::LayoutFingerprint;
+// empty when it holds none.
+QByteArray StoredFingerprint(const QSettings& s)
+{
+    if (!s.contains(QStringLiteral("Columns")))
+        return {};
+    QStringList parts;
+    for (const QString& name : s.value(QStringLiteral("Columns")).toStringList())
+        parts << QStringLiteral("%1/%2/%3/%4")
+                     .arg(name)
+                     .arg(s.value(name + QStringLiteral("/Width")).toInt())
+                     .arg(int(s.value(name + QStringLiteral("/Visible"), true).toBool()))
+                     .arg(s.value(name + QStringLiteral("/Summary")).toInt());
+    parts << s.value(QStringLiteral("SortColumn")).toString() << QString::number(s.value(QStringLiteral("SortOrder")).toInt())
+          << s.value(QStringLiteral("SortColumns")).toStringList().join(QLatin1Char(','))
+          << s.value(QStringLiteral("GroupColumns")).toStringList().join(QLatin1Char(','))
+          << QString::number(int(s.value(QStringLiteral("GroupByBox")).toBool()));
+    return parts.join(QLatin1Char('\n')).toUtf8();
+}
+} // namespace
+
 void StoreGridViews(QObject* owner, const QString& className)
 {
     ForMarkedViews(owner, className, [](QSettings& s, TGridView* view) {
-        if (!view->Columns().isEmpty()) // a view that never showed its columns has no layout to keep
+        // A view that never showed its columns has no layout to keep; one whose layout is the
+        // stored one is not written again (each write rewrites the user's whole settings file).
+        if (!view->Columns().isEmpty() && view->LayoutFingerprint() != StoredFingerprint(s))
             view->StoreLayout(s);
     });
 }

@@ -111,7 +111,9 @@ public:
         bool empty = false;
         for (auto it = FFields.cbegin(); it != FFields.cend(); ++it)
             empty = empty || params.value(it.key()).isNull();
-        const QList<TLookupRow> rows = empty ? QList<TLookupRow>() : ostrel::lookups::ReadLookup(FDecl, params);
+        const QList<TLookupRow> rows = empty             ? QList<TLookupRow>()
+                                       : FFields.isEmpty() ? ostrel::lookups::ReadLookup(FDecl, params)
+                                                           : ostrel::lookups::ReadLookupOfRecord(FDecl, params);
         Refill(
             FCombo, FDecl.WithEmpty,
             [&] {

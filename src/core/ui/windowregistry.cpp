@@ -57,7 +57,8 @@ QStringList TWindowRegistry::ClassNames()
 
 TfrmGenericMDIForm* TWindowRegistry::Create(const QString& className)
 {
-    const ostrel::lookups::TSharedLookupReads shared;
+    // The look-ups this window's making asked for the last time are read ahead together.
+    const ostrel::lookups::TSharedLookupReads shared(className);
     return Registered<Factory>(className)();
 }
 

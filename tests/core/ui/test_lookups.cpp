@@ -3,6 +3,7 @@
 // changes and, for a look-up with parameters, when the record's field changes. A plain user's
 // work on the demo database.
 #include "../../support/plainuserfixture.h"
+#include "../../support/protocoltrace.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -153,15 +154,17 @@ TEST_F(LookupsTest, ARegisterReadsItsLookupsOnceAndAgainWhenTheirTableIsWritten)
     EXPECT_EQ(column->OnGetDisplayText(QStringLiteral("FI")), QStringLiteral("Finland"));
 }
 
+bool has(const QList<TLookupRow>& rows, const QString& text)
+{
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const TLookupRow& r) { return r.Text == text; });
+}
+
 // While a window is made, combos over the same look-up and parameters share one read; a
 // told write, other parameters and the end of the making read again.
 TEST_F(LookupsTest, ReadsWhileAWindowIsMadeAreSharedUntilATableIsTold)
 {
     using ostrel::lookups::LookupByName;
     using ostrel::lookups::ReadLookup;
-    const auto has = [](const QList<TLookupRow>& rows, const QString& text) {
-        return std::any_of(rows.cbegin(), rows.cend(), [&](const TLookupRow& r) { return r.Text == text; });
-    };
     const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
     const TLookupDecl& places = LookupByName(QStringLiteral("Poststed"));
     {
@@ -179,6 +182,76 @@ TEST_F(LookupsTest, ReadsWhileAWindowIsMadeAreSharedUntilATableIsTold)
     }
     EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Island")));
     EXPECT_TRUE(has(ReadLookup(places, {{QStringLiteral("La"), QStringLiteral("NO")}}), QStringLiteral("TESTBY")));
+}
+
+// A window's making reads ahead, in one round trip, the look-ups the last making of that
+// window asked for: its combos then fill from rows the server has now, and what it did not
+// ask for before is read when asked.
+TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
+{
+    using ostrel::lookups::LookupByName;
+    using ostrel::lookups::ReadLookup;
+    using ostrel::lookups::TSharedLookupReads;
+    const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
+    const TLookupDecl& places = LookupByName(QStringLiteral("Poststed"));
+    const QVariantHash norway{{QStringLiteral("La"), QStringLiteral("NO")}};
+    const QVariantHash sweden{{QStringLiteral("La"), QStringLiteral("SE")}};
+    const QVariantHash denmark{{QStringLiteral("La"), QStringLiteral("DK")}};
+    const QString window = QStringLiteral("TfrmOppslagPrøve");
+    {
+        const TSharedLookupReads first(window);
+        ReadLookup(land);
+        ReadLookup(places, norway);
+    }
+    Sql(QStringLiteral("insert into Land (La_ID, La_Navn) values ('FI', 'Finland')"));
+    {
+        TProtocolTrace trace(ostrel::db::kMainConnection);
+        const TSharedLookupReads again(window);
+        EXPECT_EQ(trace.RoundTrips(), 1);
+        EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Finland")));
+        EXPECT_TRUE(has(ReadLookup(places, norway), QStringLiteral("TRONDHEIM")));
+        EXPECT_EQ(trace.RoundTrips(), 1); // both were read ahead
+        {
+            const TSharedLookupReads nested(QStringLiteral("TfrmAnnen")); // within a making: its part
+            EXPECT_TRUE(has(ReadLookup(places, sweden), QStringLiteral("GÖTEBORG")));
+        }
+        EXPECT_EQ(trace.RoundTrips(), 2);
+        ostrel::lookups::ReadLookupOfRecord(places, denmark); // a record's: the next has its own
+        EXPECT_EQ(trace.RoundTrips(), 3);
+    }
+    {
+        TProtocolTrace trace(ostrel::db::kMainConnection);
+        const TSharedLookupReads third(window);
+        EXPECT_EQ(trace.RoundTrips(), 1);
+        ReadLookup(places, sweden);
+        ReadLookup(land);
+        EXPECT_EQ(trace.RoundTrips(), 1);
+        ostrel::lookups::ReadLookupOfRecord(places, denmark);
+        EXPECT_EQ(trace.RoundTrips(), 2);
+    }
+    TProtocolTrace trace(ostrel::db::kMainConnection);
+    { const TSharedLookupReads other(QStringLiteral("TfrmAnnen")); } // asked for nothing of its own
+    { const TSharedLookupReads unnamed; }
+    EXPECT_EQ(trace.RoundTrips(), 0);
+}
+
+// While a window is made, binding a form reads the look-ups of its combos that take no
+// parameters together; the one following the record reads for itself.
+TEST_F(LookupsTest, BindingAFormWhileAWindowIsMadeReadsItsPlainLookupsTogether)
+{
+    QWidget form;
+    Ui::TfrmTestOppslag other;
+    other.setupUi(&form);
+    TProtocolTrace trace(ostrel::db::kMainConnection);
+    {
+        const ostrel::lookups::TSharedLookupReads making;
+        ostrel::ui::BindForm(&form, Kunde);
+    }
+    EXPECT_EQ(trace.RoundTrips(), 2); // the countries and the currencies, then Norway's places
+    EXPECT_EQ(other.cbKu_La_ID->count(), ui.cbKu_La_ID->count());
+    EXPECT_EQ(other.cbKu_La_ID->currentText(), QStringLiteral("Norge"));
+    EXPECT_EQ(other.cbValuta->count(), ui.cbValuta->count());
+    EXPECT_EQ(other.cbKu_Po_ID->currentData().toString(), QStringLiteral("7010"));
 }
 
 TEST_F(LookupsTest, AnUnknownOrIncompleteLookupFailsWhenBound)

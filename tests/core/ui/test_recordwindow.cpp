@@ -589,7 +589,7 @@ TEST_F(RecordWindowTest, TheDesignerFormIsBoundByFieldAndItsGridNamesItsDataSet)
     EXPECT_EQ(form->ui.cxgrTestVare->Views(), QList<TGridView*>{form->ui.viewTestVare});
     EXPECT_EQ(form->ui.viewTestVare->DataSet(), form->MainDataSet());
     EXPECT_EQ(form->ui.viewTestVare->VisibleRowCount(), 50);
-    EXPECT_EQ(ostrel::ui::Tag(form->mdiContView), 1); // a kept view
+    EXPECT_EQ(ostrel::ui::Tag(form->ContView()), 1); // a kept view
     EXPECT_EQ(form->IdFieldname(), QStringLiteral("tv_id"));
     EXPECT_EQ(form->FormPrimaryId, QStringLiteral("tv_id"));
 }
@@ -801,8 +801,8 @@ TEST_F(RecordWindowTest, KeysOfTheWindowAndItsContainer)
     EXPECT_TRUE(form->pnlListView->isVisible());
     EXPECT_FALSE(form->ui.tbVare->isVisible());
     EXPECT_EQ(ostrel::ui::Tag(form->ui.tbVare), 32);
-    EXPECT_EQ(form->mdiContView->VisibleRowCount(), 50);
-    QTest::keyClick(form->mdiContView, Qt::Key_F9);
+    EXPECT_EQ(form->ContView()->VisibleRowCount(), 50);
+    QTest::keyClick(form->ContView(), Qt::Key_F9);
     EXPECT_FALSE(form->ListViewActive());
     EXPECT_TRUE(form->ui.tbVare->isVisible());
     EXPECT_EQ(ostrel::ui::Tag(form->ui.tbVare), 0);
@@ -846,6 +846,53 @@ TEST_F(RecordWindowTest, KeysOfTheWindowAndItsContainer)
     EXPECT_FALSE(ostrel::ui::UserSettings()->contains(kept));
 }
 
+// The list view's grid is made on its first use, after the window was shown, and gets then
+// what the others got: its kept layout, the grid commands and a rights row on its columns.
+TEST_F(RecordWindowTest, TheListViewIsMadeOnFirstUseWithItsLayoutCommandsAndRights)
+{
+    auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    EXPECT_FALSE(form->findChild<TGridView*>(QStringLiteral("mdiContView")));
+    form->ToggleView();
+    form->ContView()->ColumnByFieldName(QStringLiteral("tv_navn"))->SetWidth(321);
+    form->MDIContainer()->CloseWindow();
+    Settle();
+
+    TRightsRows::SetLoader([] { return QList<TRightsRow>{{"TfrmTestVare", "mdiContViewtv_va_id", 0, false, false}}; });
+    form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+    EXPECT_FALSE(form->findChild<TGridView*>(QStringLiteral("mdiContView")));
+    form->ToggleView();
+    ASSERT_EQ(form->findChild<TGridView*>(QStringLiteral("mdiContView")), form->ContView());
+    EXPECT_EQ(form->ContView()->ColumnByFieldName(QStringLiteral("tv_navn"))->Width(), 321);
+    EXPECT_FALSE(form->ContView()->ColumnByFieldName(QStringLiteral("tv_va_id"))->Visible());
+    const QList<QAction*> items = form->pmListView->actions();
+    EXPECT_TRUE(std::any_of(items.cbegin(), items.cend(),
+                            [](const QAction* a) { return a->objectName() == QLatin1String("mdiContView_Popup_SaveGrid"); }));
+    EXPECT_EQ(form->ContView()->VisibleRowCount(), 50);
+}
+
+// Closing writes a kept layout only when it is not the stored one: a key of the layout's
+// group that a write would clear outlives a close without changes.
+TEST_F(RecordWindowTest, AKeptLayoutIsWrittenOnlyWhenItChanged)
+{
+    const QString group = QStringLiteral("Windows/TfrmTestVare/cxGrid/mdiContView/");
+    const auto closeWith = [](int width) {
+        auto* form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
+        form->ToggleView();
+        if (width > 0)
+            form->ContView()->ColumnByFieldName(QStringLiteral("tv_navn"))->SetWidth(width);
+        form->MDIContainer()->CloseWindow();
+        Settle();
+    };
+    closeWith(0); // the first close keeps the design layout
+    ASSERT_TRUE(ostrel::ui::UserSettings()->contains(group + QStringLiteral("Columns")));
+    ostrel::ui::UserSettings()->setValue(group + QStringLiteral("Merke"), 1);
+    closeWith(0);
+    EXPECT_TRUE(ostrel::ui::UserSettings()->contains(group + QStringLiteral("Merke")));
+    closeWith(222);
+    EXPECT_FALSE(ostrel::ui::UserSettings()->contains(group + QStringLiteral("Merke")));
+    EXPECT_EQ(ostrel::ui::UserSettings()->value(group + QStringLiteral("mdiContViewtv_navn/Width")).toInt(), 222);
+}
+
 TEST_F(RecordWindowTest, TextKeysWithAQuoteAreFoundEveryWay)
 {
     TfrmGenericMDIForm* form = TApplicationContext::Instance().GetMDIContainer(QStringLiteral("TfrmTestKode"), true)
@@ -876,7 +923,7 @@ TEST_F(RecordWindowTest, ArticleNumbersShowInGroupsOrTakeTheMask)
     form->MainDataSet()->Cancel();
     form->ToggleView();
     const int section = 2; // tv_id, tv_navn, tv_va_id
-    EXPECT_EQ(form->mdiContView->model()->index(0, section).data().toString(), QStringLiteral("0000-009-951"));
+    EXPECT_EQ(form->ContView()->model()->index(0, section).data().toString(), QStringLiteral("0000-009-951"));
     form->MDIContainer()->CloseWindow();
     Settle();
 
@@ -899,10 +946,10 @@ TEST_F(RecordWindowTest, RightsReachTheColumnsAViewMakesLaterAndOutlastItsStored
                                  {"TfrmTestVare", "TV_VA_ID", 1, false, true}};
     });
     form = qobject_cast<TfrmTestVare*>(TApplicationContext::Instance().OpenMdiClass(kVare));
-    ASSERT_TRUE(form->mdiContView->Columns().isEmpty()); // they come with the list view
+    ASSERT_TRUE(form->ContView()->Columns().isEmpty()); // they come with the list view
     form->ToggleView();
     const auto column = [form](const char* field) {
-        return form->mdiContView->ColumnByFieldName(QString::fromLatin1(field));
+        return form->ContView()->ColumnByFieldName(QString::fromLatin1(field));
     };
     ASSERT_TRUE(column("tv_navn") && column("tv_va_id"));
     EXPECT_FALSE(column("tv_navn")->Visible());
