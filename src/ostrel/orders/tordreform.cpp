@@ -3,6 +3,7 @@
 #include "ui_tordreform.h"
 #include "ui_tordreforminfointernt.h"
 #include "ui_tordreforminfokunde.h"
+#include "ui_tordreformflere.h"
 #include "ui_tordreformlevering.h"
 #include "ui_tordreformprosjekt.h"
 #include "ui_tordreformvekt.h"
@@ -278,6 +279,8 @@ void TOrdreForm::MakeUpperPage(QWidget* page)
         make(uiInfoKunde);
     } else if (page == ui->tsInfoInternt) {
         make(uiInfoInternt);
+    } else if (page == ui->tsFlereDetaljer) {
+        make(uiFlere, [this] { Addresses->Attach(*uiFlere); });
     } else if (page == ui->tsVektOgMaal) {
         make(uiVekt, [this] { DetailPages->AddWeightCommands(ui->tsVektOgMaal, uiVekt->layVekt); });
     } else if (page == ui->tsProsjekt) {

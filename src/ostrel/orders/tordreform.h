@@ -22,6 +22,7 @@ namespace Ui {
 class TOrdreForm;
 class TOrdreFormInfoKunde;
 class TOrdreFormInfoInternt;
+class TOrdreFormFlere;
 class TOrdreFormLevering;
 class TOrdreFormProsjekt;
 class TOrdreFormVekt;
@@ -56,6 +57,7 @@ public:
     std::unique_ptr<Ui::TOrdreFormInfoInternt> uiInfoInternt;
     std::unique_ptr<Ui::TOrdreFormLevering> uiLevering; // the delivery details
     std::unique_ptr<Ui::TOrdreFormVekt> uiVekt;         // the weights and measures
+    std::unique_ptr<Ui::TOrdreFormFlere> uiFlere;       // "Flere detaljer": the delivery address and contact
     std::unique_ptr<Ui::TOrdreFormProsjekt> uiProsjekt;
     // Makes what the upper page holds, if it is one made late and not made yet.
     void MakeUpperPage(QWidget* page);

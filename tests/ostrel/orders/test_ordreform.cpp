@@ -459,7 +459,7 @@ TEST_F(OrdreFormTest, TheUpperPagesAreMadeOnTheirFirstShowingBoundAndFollowTheOr
     auto* pages = Child<QTabWidget>(form, "pcOrdre");
     const QSize size = pages->size();
     for (const char* made : {"dbmemInfo", "cxDBMemo5", "cxDBLookupComboBox3", "btnBrukBeregnet", "cxDBLookupComboBox1",
-                             "gbLeveringsdetaljer"})
+                             "gbLeveringsdetaljer", "dblcLand", "gbOrdreAdresse"})
         EXPECT_EQ(form->findChild<QWidget*>(QString::fromLatin1(made)), nullptr) << made << " made before its page showed";
 
     const struct {
@@ -487,6 +487,10 @@ TEST_F(OrdreFormTest, TheUpperPagesAreMadeOnTheirFirstShowingBoundAndFollowTheOr
         form->FindByPK(1, ++form->RecentSearchToken);
         Settle();
     }
+    pages->setCurrentWidget(Child<QWidget>(form, "tsFlereDetaljer"));
+    Settle();
+    EXPECT_GT(Child<QComboBox>(form, "dblcLand")->count(), 1) << "the countries read with their page";
+    EXPECT_EQ(pages->size(), size);
     pages->setCurrentWidget(Child<QWidget>(form, "tsVektOgMaal"));
     Settle();
     EXPECT_GT(Child<QComboBox>(form, "cxDBLookupComboBox3")->count(), 1) << "the employees' look-up read with its page";
