@@ -89,11 +89,11 @@ protected:
     QSize minimumTabSizeHint(int index) const override { return Measured(FMinimumSizes, index, true); }
 
 private:
-    // Qt's own size of a tab of that caption; one with an icon or a button is always measured.
+    // Qt's own size of a tab of that caption (the pages are added with a caption only).
     QSize Measured(QHash<QString, QSize>& sizes, int index, bool minimum) const
     {
         const auto measure = [&] { return minimum ? QTabBar::minimumTabSizeHint(index) : QTabBar::tabSizeHint(index); };
-        if (!Filling || !tabIcon(index).isNull() || tabButton(index, LeftSide) || tabButton(index, RightSide))
+        if (!Filling)
             return measure();
         const QString caption = tabText(index);
         const auto known = sizes.constFind(caption);
