@@ -499,6 +499,11 @@ TEST_F(OrdreFormTest, TheUpperPagesAreMadeOnTheirFirstShowingBoundAndFollowTheOr
     Settle();
     EXPECT_TRUE(Child<QComboBox>(form, "cxDBLookupComboBox1")->isVisible());
     EXPECT_EQ(pages->size(), size);
+    // The delivery details, whose tab only a Halvmark installation shows, do not size the
+    // page control either.
+    form->MakeUpperPage(Child<QWidget>(form, "tsLevering"));
+    Settle();
+    EXPECT_EQ(pages->size(), size);
     EXPECT_EQ(Shown(), QString());
 }
 
