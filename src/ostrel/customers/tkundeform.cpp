@@ -1,6 +1,7 @@
 #include "tkundeform.h"
 
 #include "ui_tkundeform.h"
+#include "ui_tkundeformovrige.h"
 
 #include "customermodel.h"
 #include "detailnavigator.h"
@@ -82,6 +83,12 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm), model(new TCustomerModel)
     // The card's own upper tabs take the place of the partner window's.
     pcTop->setVisible(false);
     Faner = new TKundeKortFaner(this, ui->cxpcKundeTop, model->Kunde);
+    // The fields of "Øvrige" and their four look-ups are made and read when the page is first
+    // shown, as its electronic documents are.
+    Faner->BuildOvrige = [this](QWidget* page) {
+        uiOvrige = std::make_unique<Ui::TKundeFormOvrige>();
+        uiOvrige->setupUi(page);
+    };
     ui->layKundeForm->addWidget(Faner, 1);
     // A tab's frame made or opened later is as read-only as the card.
     Faner->OnPageShown = [this] {

@@ -18,6 +18,7 @@
 
 namespace Ui {
 class TKundeForm;
+class TKundeFormOvrige;
 }
 class QAction;
 class QToolButton;
@@ -33,6 +34,8 @@ public:
     ~TKundeForm() override;
 
     std::unique_ptr<Ui::TKundeForm> ui;
+    // The fields of "Øvrige", made on the page's first showing (nullptr before).
+    std::unique_ptr<Ui::TKundeFormOvrige> uiOvrige;
     TCustomerModel* const model;
     TKundeKortFaner* Faner; // the tabs of what belongs to the customer (tkundekortfaner.h)
     TfraInternkunde* fraInternkunde; // a department's rows, in the box of departments

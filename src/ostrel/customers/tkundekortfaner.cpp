@@ -318,6 +318,8 @@ TKundeKortFaner::TKundeKortFaner(TGenericBusinessForm* card, QTabWidget* top, TD
           // Made as the page's own widgets are, so that its combos are bound and given their
           // rights and its grid its kept layout like the page's fields.
           .Build = [this](QWidget* page) {
+              if (BuildOvrige)
+                  BuildOvrige(page);
               fraEDokument = new TfraKundeEDokument(page, FKunde);
               // The electronic documents stand as the page's last column, beside its fields.
               if (auto* columns = qobject_cast<QBoxLayout*>(page->layout()))

@@ -97,6 +97,8 @@ public:
     void pcTopChange();
     // Called after a tab was shown and bound to the customer.
     std::function<void()> OnPageShown;
+    // Makes the card's own fields of "Øvrige" on the page's first showing, before its documents.
+    std::function<void(QWidget* page)> BuildOvrige;
     // Tabs shown for the customer's type and the card's layout (the simple layout leaves
     // out the rules and the relations).
     void ApplyTypeVisibility();

@@ -2,6 +2,7 @@
 
 #include "ordermodel.h"
 #include "ui_tordreform.h"
+#include "ui_tordreformflere.h"
 
 #include "core/dataset.h"
 #include "core/datamodul.h"
@@ -54,6 +55,28 @@ std::pair<std::unique_ptr<QWidget>, Interface*> Dialog(const char* className, QW
 TOrderAddressBox::TOrderAddressBox(QWidget* window, Ui::TOrdreForm& form, TOrderModel* model)
     : QObject(window), FUi(form), FModel(model)
 {
+    Address.OnEdit = [this] { FModel->IntoEdit(); };
+    FModel->SaveWithOrder.append([this](int orId) {
+        if (FUsesOrderAddress) {
+            Address.Save(orId);
+            FLoadedFor = orId;
+            ShowBuffer();
+        }
+    });
+
+    connect(FUi.pcOrdre, &QTabWidget::currentChanged, this, Guarded([this] { PageShown(); }));
+    // Another order shown while the page is: its address.
+    const auto follow = [this] {
+        if (FShowing && ShownOrder() != FLoadedFor)
+            PageShown();
+    };
+    connect(FModel->Ordre, &TDataSet::currentChanged, this, Guarded(follow));
+    connect(FModel->Ordre, &TDataSet::dataReset, this, Guarded(follow));
+}
+
+void TOrderAddressBox::Attach(Ui::TOrdreFormFlere& page)
+{
+    FPage = &page;
     gbOrdreAdresse = new QGroupBox(QStringLiteral("Ordreadresse"), FUi.tsFlereDetaljer);
     gbOrdreAdresse->setObjectName(QStringLiteral("gbOrdreAdresse"));
     auto* lay = new QFormLayout(gbOrdreAdresse);
@@ -92,17 +115,17 @@ TOrderAddressBox::TOrderAddressBox(QWidget* window, Ui::TOrdreForm& form, TOrder
     btnRemoveAddress->setToolTip(QStringLiteral("Fjerner adressen kun fra denne ordren"));
     lay->addRow(QString(), btnRemoveAddress);
     gbOrdreAdresse->setVisible(false);
-    FUi.layFlere->insertWidget(0, gbOrdreAdresse);
+    page.layFlere->insertWidget(0, gbOrdreAdresse);
 
-    btnRemoveAddress2 = new QPushButton(QStringLiteral("Fjern adresse"), FUi.gbLevAdresse);
+    btnRemoveAddress2 = new QPushButton(QStringLiteral("Fjern adresse"), page.gbLevAdresse);
     btnRemoveAddress2->setObjectName(QStringLiteral("btnRemoveAddress2"));
-    btnNewPostCode = new QPushButton(QStringLiteral("Nytt poststed..."), FUi.gbLevAdresse);
+    btnNewPostCode = new QPushButton(QStringLiteral("Nytt poststed..."), page.gbLevAdresse);
     btnNewPostCode->setObjectName(QStringLiteral("btnNewPostCode"));
     auto* levButtons = new QHBoxLayout;
     levButtons->addWidget(btnNewPostCode);
     levButtons->addWidget(btnRemoveAddress2);
     levButtons->addStretch(1);
-    FUi.layLevAdresse->addRow(QString(), levButtons);
+    page.layLevAdresse->addRow(QString(), levButtons);
 
     // The new-postcode and rename dialogs belong to the customers' area; without it their
     // commands are not offered.
@@ -134,15 +157,6 @@ TOrderAddressBox::TOrderAddressBox(QWidget* window, Ui::TOrdreForm& form, TOrder
     connect(Nypostadresse1, &QAction::triggered, this, Guarded([this] { Nypostadresse1Click(); }));
     connect(pmiEndrepoststed, &QAction::triggered, this, Guarded([this] { pmiEndrepoststedClick(); }));
 
-    Address.OnEdit = [this] { FModel->IntoEdit(); };
-    FModel->SaveWithOrder.append([this](int orId) {
-        if (FUsesOrderAddress) {
-            Address.Save(orId);
-            FLoadedFor = orId;
-            ShowBuffer();
-        }
-    });
-
     connect(lcAdresseListe, &QComboBox::currentIndexChanged, this, Guarded([this](int index) { lcAdresseListePropertiesCloseUp(index); }));
     connect(lcAdr_Po_La_Id, &QComboBox::currentIndexChanged, this, Guarded([this] {
                 Address.SetCountry(lcAdr_Po_La_Id->currentData().toString());
@@ -153,16 +167,8 @@ TOrderAddressBox::TOrderAddressBox(QWidget* window, Ui::TOrdreForm& form, TOrder
     connect(cxtePostCityEdit, &QLineEdit::textEdited, this, Guarded([this](const QString& text) { Address.SetNewPlaceName(text); }));
     connect(btnRemoveAddress, &QPushButton::clicked, this, Guarded([this] { btnRemoveAddressClick(); }));
     connect(btnRemoveAddress2, &QPushButton::clicked, this, Guarded([this] { btnRemoveAddress2Click(); }));
-    connect(FUi.Ku_Po_IDDBEdit, &QLineEdit::editingFinished, this, Guarded([this] { Ku_Po_IDDBEditExit(); }));
-    connect(FUi.dblcLand, &QComboBox::currentIndexChanged, this, [this] { ShowDeliveryPlaceName(); });
-    connect(FUi.pcOrdre, &QTabWidget::currentChanged, this, Guarded([this] { PageShown(); }));
-    // Another order shown while the page is: its address.
-    const auto follow = [this] {
-        if (FShowing && ShownOrder() != FLoadedFor)
-            PageShown();
-    };
-    connect(FModel->Ordre, &TDataSet::currentChanged, this, Guarded(follow));
-    connect(FModel->Ordre, &TDataSet::dataReset, this, Guarded(follow));
+    connect(page.Ku_Po_IDDBEdit, &QLineEdit::editingFinished, this, Guarded([this] { Ku_Po_IDDBEditExit(); }));
+    connect(page.dblcLand, &QComboBox::currentIndexChanged, this, [this] { ShowDeliveryPlaceName(); });
 }
 
 std::optional<int> TOrderAddressBox::ShownOrder() const
@@ -175,12 +181,13 @@ std::optional<int> TOrderAddressBox::ShownOrder() const
 void TOrderAddressBox::PageShown()
 {
     QWidget* page = FUi.pcOrdre->currentWidget();
-    FShowing = page == FUi.tsFlereDetaljer || page == FUi.tsVektOgMaal;
+    // The boxes are on "Flere detaljer": until that page is made there is nothing to show.
+    FShowing = FPage && (page == FUi.tsFlereDetaljer || page == FUi.tsVektOgMaal);
     if (!FShowing)
         return;
     FUsesOrderAddress = dmDataModul && dmDataModul->SettingValue(QStringLiteral("In_BrukOrdreAdresse")).toInt() != 0;
     gbOrdreAdresse->setVisible(FUsesOrderAddress);
-    FUi.gbLevAdresse->setVisible(!FUsesOrderAddress);
+    FPage->gbLevAdresse->setVisible(!FUsesOrderAddress);
     if (!FUsesOrderAddress) {
         ShowDeliveryPlaceName();
         return;
@@ -296,17 +303,17 @@ void TOrderAddressBox::Ku_Po_IDDBEditExit()
 
 void TOrderAddressBox::ShowDeliveryPlaceName()
 {
-    if (!FModel->Ordre->Active())
+    if (!FPage || !FModel->Ordre->Active())
         return;
     const std::optional<QString> name = TOrderAddress::PlaceName(FModel->Value("Or_Lev_Po_ID").toString(),
                                                                  FModel->Value("Or_Lev_Po_La_Id").toString());
-    FUi.dblcPoststed->setText(name.value_or(QString()));
+    FPage->dblcPoststed->setText(name.value_or(QString()));
 }
 
 // A postcode made for the delivery address becomes the order's, with its country.
 void TOrderAddressBox::btnNewPostCodeClick()
 {
-    auto [dialog, nytt] = Dialog<INewPostcode>(kNyttPoststedClass, FUi.gbLevAdresse->window());
+    auto [dialog, nytt] = Dialog<INewPostcode>(kNyttPoststedClass, FPage->gbLevAdresse->window());
     if (!nytt || !nytt->ExecuteNewPostcode(FModel->Value("Or_Lev_Po_La_Id").toString().trimmed()))
         return;
     FModel->IntoEdit();

@@ -9,6 +9,7 @@
 
 namespace Ui {
 class TOrdreForm;
+class TOrdreFormFlere;
 }
 class QComboBox;
 class QGroupBox;
@@ -27,24 +28,27 @@ class TOrderAddressBox : public QObject {
     Q_OBJECT
 public:
     TOrderAddressBox(QWidget* window, Ui::TOrdreForm& form, TOrderModel* model);
+    // Puts the boxes on the page "Flere detaljer", made on its first showing; until then the
+    // widgets below are nullptr.
+    void Attach(Ui::TOrdreFormFlere& page);
 
     TOrderAddress Address;
     bool UsesOrderAddress() const { return FUsesOrderAddress; }
 
-    QGroupBox* gbOrdreAdresse;          // "Ordreadresse"
-    QComboBox* lcAdresseListe;          // "Velg fra liste"
-    QLineEdit* edAdr_Adresse[7];        // edAdr_Adresse1 .. 7
-    QComboBox* lcAdr_Po_La_Id;
-    QLineEdit* edAdr_Po_Id;
-    QLabel* lblAdr_Po_Navn;             // the postcode's place name
-    QLineEdit* cxtePostCityEdit;        // the place name of a new postcode
-    QPushButton* btnRemoveAddress;      // "Fjern adresse..."
-    QPushButton* btnRemoveAddress2;     // "Fjern adresse" (delivery address)
-    QPushButton* btnNewPostCode;        // "Nytt poststed..." (delivery address)
-    QMenu* pmNyAdresse;                 // the order-address box's menu
-    QAction* Nypostadresse1;            // "Nytt poststed"
-    QMenu* pmPoststed;                  // the menu of the order address's postcode
-    QAction* pmiEndrepoststed;          // "Endre poststed..."
+    QGroupBox* gbOrdreAdresse = nullptr;          // "Ordreadresse"
+    QComboBox* lcAdresseListe = nullptr;          // "Velg fra liste"
+    QLineEdit* edAdr_Adresse[7] = {};   // edAdr_Adresse1 .. 7
+    QComboBox* lcAdr_Po_La_Id = nullptr;
+    QLineEdit* edAdr_Po_Id = nullptr;
+    QLabel* lblAdr_Po_Navn = nullptr;             // the postcode's place name
+    QLineEdit* cxtePostCityEdit = nullptr;        // the place name of a new postcode
+    QPushButton* btnRemoveAddress = nullptr;      // "Fjern adresse..."
+    QPushButton* btnRemoveAddress2 = nullptr;     // "Fjern adresse" (delivery address)
+    QPushButton* btnNewPostCode = nullptr;        // "Nytt poststed..." (delivery address)
+    QMenu* pmNyAdresse = nullptr;                 // the order-address box's menu
+    QAction* Nypostadresse1 = nullptr;            // "Nytt poststed"
+    QMenu* pmPoststed = nullptr;                  // the menu of the order address's postcode
+    QAction* pmiEndrepoststed = nullptr;          // "Endre poststed..."
 
     // The boxes for the page shown: the customer's list and the order's address read again.
     void PageShown();
@@ -66,6 +70,7 @@ private:
     std::optional<int> ShownOrder() const;
 
     Ui::TOrdreForm& FUi;
+    Ui::TOrdreFormFlere* FPage = nullptr;
     TOrderModel* FModel;
     bool FUsesOrderAddress = false;
     bool FShowing = false;

@@ -309,17 +309,6 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
           .Visible = [this] { return FModel->Value("Or_Ordretype").toInt() == kDirekteordre; }}});
     Pages->SetKeySource([this] { return OrderKey(); });
 
-    // The weights: the computed values into the order.
-    btnBrukBeregnet = new QPushButton(QStringLiteral("Bruk beregnet"), ui.tsVektOgMaal);
-    btnBrukBeregnet->setObjectName(QStringLiteral("btnBrukBeregnet"));
-    ui.layVekt->addRow(QStringLiteral("Beregnet:"), btnBrukBeregnet);
-    connect(btnBrukBeregnet, &QPushButton::clicked, this, Guarded([this] { BrukBeregnet(); }));
-    // The project's window.
-    btnProsjekt = new QPushButton(QStringLiteral("..."), ui.tsProsjekt);
-    btnProsjekt->setObjectName(QStringLiteral("btnProsjekt"));
-    btnProsjekt->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kProsjektClass)));
-    ui.layProsjekt->addRow(QString(), btnProsjekt);
-    connect(btnProsjekt, &QPushButton::clicked, this, Guarded([this] { Prosjekt(); }));
     // The calendar entries of the order.
     lblKalender = ui.lblKalender;
     btnKalender = new QPushButton(QStringLiteral("Kalender"), ui.GroupBox3);
@@ -337,6 +326,25 @@ TOrderDetailPages::TOrderDetailPages(QWidget* window, Ui::TOrdreForm& ui, TOrder
     connect(model->Ordre, &TDataSet::currentChanged, this, Guarded([this] { OrderChanged(); }));
     for (auto sig : {&TDataSet::dataReset, &TDataSet::stateChanged})
         connect(model->Ordre, sig, this, Guarded([this] { OrderChanged(); }));
+}
+
+// The weights: the computed values into the order.
+void TOrderDetailPages::AddWeightCommands(QWidget* page, QFormLayout* layout)
+{
+    btnBrukBeregnet = new QPushButton(QStringLiteral("Bruk beregnet"), page);
+    btnBrukBeregnet->setObjectName(QStringLiteral("btnBrukBeregnet"));
+    layout->addRow(QStringLiteral("Beregnet:"), btnBrukBeregnet);
+    connect(btnBrukBeregnet, &QPushButton::clicked, this, Guarded([this] { BrukBeregnet(); }));
+}
+
+// The project's window.
+void TOrderDetailPages::AddProjectCommands(QWidget* page, QFormLayout* layout)
+{
+    btnProsjekt = new QPushButton(QStringLiteral("..."), page);
+    btnProsjekt->setObjectName(QStringLiteral("btnProsjekt"));
+    btnProsjekt->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kProsjektClass)));
+    layout->addRow(QString(), btnProsjekt);
+    connect(btnProsjekt, &QPushButton::clicked, this, Guarded([this] { Prosjekt(); }));
 }
 
 QVariant TOrderDetailPages::OrderKey() const

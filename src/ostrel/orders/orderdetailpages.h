@@ -13,6 +13,7 @@
 namespace Ui {
 class TOrdreForm;
 }
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -45,8 +46,12 @@ public:
     TDataSet* msqryeFakturaOrdre = nullptr;
     TDataSet* qryFakturakontroll = nullptr;
     // On the window's own pages and header.
-    QPushButton* btnBrukBeregnet;
-    QPushButton* btnProsjekt;
+    // On the pages of the weights and of the project, once these are made (AddWeightCommands,
+    // AddProjectCommands).
+    QPushButton* btnBrukBeregnet = nullptr;
+    QPushButton* btnProsjekt = nullptr;
+    void AddWeightCommands(QWidget* page, QFormLayout* layout);
+    void AddProjectCommands(QWidget* page, QFormLayout* layout);
     QPushButton* btnKalender;
     QPushButton* btnOrdreAlias;
     QLabel* lblKalender;

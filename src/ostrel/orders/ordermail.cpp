@@ -51,14 +51,9 @@ QString DeliveryMailLog(const QDateTime& sent, const QString& body, const QStrin
            QLatin1Char('\r') + before;
 }
 
-TOrderMailCommands::TOrderMailCommands(QWidget* window, TOrderModel* model, QGroupBox* deliveryDetails)
+TOrderMailCommands::TOrderMailCommands(QWidget* window, TOrderModel* model)
     : QObject(window), FWindow(window), FModel(model)
 {
-    btnSendEPost = new QPushButton(QStringLiteral("Send e-post..."), deliveryDetails);
-    btnSendEPost->setObjectName(QStringLiteral("btnSendEPost"));
-    if (auto* grid = qobject_cast<QGridLayout*>(deliveryDetails->layout()))
-        grid->addWidget(btnSendEPost, grid->rowCount(), 2);
-    connect(btnSendEPost, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { btnSendEPostClick(); }));
     // The status the customer was last told of: as read, as saved, or as the edit found it.
     TDataSet* d = FModel->OrdreLevering;
     connect(d, &TDataSet::dataReset, this, [this] { KeepStatus(); });
@@ -67,6 +62,15 @@ TOrderMailCommands::TOrderMailCommands(QWidget* window, TOrderModel* model, QGro
         if (d->State() != TDataSetState::dsInsert)
             KeepStatus();
     });
+}
+
+void TOrderMailCommands::AddTo(QGroupBox* deliveryDetails)
+{
+    btnSendEPost = new QPushButton(QStringLiteral("Send e-post..."), deliveryDetails);
+    btnSendEPost->setObjectName(QStringLiteral("btnSendEPost"));
+    if (auto* grid = qobject_cast<QGridLayout*>(deliveryDetails->layout()))
+        grid->addWidget(btnSendEPost, grid->rowCount(), 2);
+    connect(btnSendEPost, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { btnSendEPostClick(); }));
 }
 
 void TOrderMailCommands::KeepStatus()

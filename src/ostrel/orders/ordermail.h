@@ -27,9 +27,11 @@ QString DeliveryMailLog(const QDateTime& sent, const QString& body, const QStrin
 class TOrderMailCommands : public QObject {
     Q_OBJECT
 public:
-    TOrderMailCommands(QWidget* window, TOrderModel* model, QGroupBox* deliveryDetails);
+    TOrderMailCommands(QWidget* window, TOrderModel* model);
+    // Puts "Send e-post..." under the delivery details, which are made with their page.
+    void AddTo(QGroupBox* deliveryDetails);
 
-    QPushButton* btnSendEPost; // "Send e-post..."
+    QPushButton* btnSendEPost = nullptr; // "Send e-post...", once the delivery details are made
     // The status when the details were last read or saved, or their edit began (PrevOd_Status).
     int PrevOd_Status = 0;
 

@@ -31,7 +31,7 @@ QString PickupMessage(int orId, const QDateTime& orderDate, const QString& text)
     return QStringLiteral("Ref. OrdreNr. %1. Dato %2. %3").arg(orId).arg(ostrel::FormatDateTime(QStringLiteral("dd.mmm.yyyy"), orderDate), text);
 }
 
-TOrderMessageCommands::TOrderMessageCommands(QWidget* window, TOrderModel* model, QMenu* menu, QGroupBox* deliveryDetails)
+TOrderMessageCommands::TOrderMessageCommands(QWidget* window, TOrderModel* model, QMenu* menu)
     : QObject(window), FWindow(window), FModel(model)
 {
     btnSMS = new QAction(QStringLiteral("Send sms..."), window);
@@ -40,7 +40,10 @@ TOrderMessageCommands::TOrderMessageCommands(QWidget* window, TOrderModel* model
     menu->addAction(btnSMS);
     connect(btnSMS, &QAction::triggered, this, ostrel::ui::Guarded([this] { btnSMSClick(); }));
     connect(menu, &QMenu::aboutToShow, this, [this] { btnSMS->setEnabled(FModel->HasOrder() || FModel->Editing()); });
+}
 
+void TOrderMessageCommands::AddTo(QGroupBox* deliveryDetails)
+{
     cxButton1 = new QPushButton(QStringLiteral("Send sms..."), deliveryDetails);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     if (auto* grid = qobject_cast<QGridLayout*>(deliveryDetails->layout()))

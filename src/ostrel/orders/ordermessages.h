@@ -21,10 +21,12 @@ QString PickupMessage(int orId, const class QDateTime& orderDate, const QString&
 class TOrderMessageCommands : public QObject {
     Q_OBJECT
 public:
-    TOrderMessageCommands(QWidget* window, TOrderModel* model, QMenu* menu, QGroupBox* deliveryDetails);
+    TOrderMessageCommands(QWidget* window, TOrderModel* model, QMenu* menu);
+    // Puts "Send sms..." under the delivery details, which are made with their page.
+    void AddTo(QGroupBox* deliveryDetails);
 
     QAction* btnSMS;      // "Send sms..." (pick-up in a store)
-    QPushButton* cxButton1; // "Send sms..." of the delivery details
+    QPushButton* cxButton1 = nullptr; // "Send sms..." of the delivery details, once they are made
 
     void btnSMSClick();
 

@@ -1,6 +1,12 @@
 #include "tordreform.h"
 
 #include "ui_tordreform.h"
+#include "ui_tordreforminfointernt.h"
+#include "ui_tordreforminfokunde.h"
+#include "ui_tordreformflere.h"
+#include "ui_tordreformlevering.h"
+#include "ui_tordreformprosjekt.h"
+#include "ui_tordreformvekt.h"
 
 #include "orderaddressbox.h"
 #include "orderautostore.h"
@@ -27,6 +33,7 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/partinterfaces.h"
+#include "core/ui/recordpagehost.h"
 #include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 
@@ -41,6 +48,7 @@
 #include <QResizeEvent>
 #include <QSettings>
 #include <QTabWidget>
+#include <functional>
 #include <memory>
 
 using namespace ostrel::orders;
@@ -59,9 +67,9 @@ TOrdreForm::TOrdreForm()
     : ui(new Ui::TOrdreForm), model(new TOrderModel)
 {
     SetupForm(*ui);
+    // Before every other handler of the page switch, which may read the page's widgets.
+    connect(ui->pcOrdre, &QTabWidget::currentChanged, this, Guarded([this] { MakeUpperPage(ui->pcOrdre->currentWidget()); }));
     SetModel(model);
-    for (int status = 0; status < OrdreleveringStatuser().size(); ++status)
-        ui->cbOd_Status->addItem(OrdreleveringStatuser().at(status), status);
     SetDescription({.MainDataSet = "Ordre", .MainTable = "Ordre", .IdFieldname = "Or_ID", .LookupFieldname = "Or_ID",
                     .Windowed = true, .ArticleNumbers = true, .KeptGridViews = {"viewOrdrelinje"}});
     // The order's sum in its currency is not shown: the totals panel has it.
@@ -224,8 +232,8 @@ void TOrdreForm::BuildMenus()
     Copies = new TOrderCopyCommands(this, model, Ordre1);
     CreditCommands = new TOrderCreditCommands(this, model, Ordre1);
     Addresses = new TOrderAddressBox(this, *ui, model);
-    Messages = new TOrderMessageCommands(this, model, Ordre1, ui->gbLeveringsdetaljer);
-    Mail = new TOrderMailCommands(this, model, ui->gbLeveringsdetaljer);
+    Messages = new TOrderMessageCommands(this, model, Ordre1);
+    Mail = new TOrderMailCommands(this, model);
     // The small dialogs' commands and the detail pages.
     DialogCommands = new TOrderDialogCommands(this, *ui, model, Ordre1, pnlVareInfo,
                                               [this](int orId) { FindByPK(orId, ++RecentSearchToken); });
@@ -252,6 +260,43 @@ void TOrdreForm::BuildMenus()
     }
 }
 
+// The upper pages but the first are seldom looked at: their widgets, bindings, look-ups and
+// rights are made when the page is first shown (the delivery details and the project also when
+// a Halvmark installation puts them on the record page), not with the window.
+void TOrdreForm::MakeUpperPage(QWidget* page)
+{
+    const auto make = [page](auto& form, const std::function<void()>& more = {}) {
+        if (form)
+            return;
+        form = std::make_unique<typename std::decay_t<decltype(form)>::element_type>();
+        ostrel::ui::BuildPageLate(page, [&form, &more](QWidget* p) {
+            form->setupUi(p);
+            if (more)
+                more();
+        });
+    };
+    if (page == ui->tsInfoKunde) {
+        make(uiInfoKunde);
+    } else if (page == ui->tsInfoInternt) {
+        make(uiInfoInternt);
+    } else if (page == ui->tsFlereDetaljer) {
+        make(uiFlere, [this] { Addresses->Attach(*uiFlere); });
+    } else if (page == ui->tsVektOgMaal) {
+        make(uiVekt, [this] { DetailPages->AddWeightCommands(ui->tsVektOgMaal, uiVekt->layVekt); });
+    } else if (page == ui->tsProsjekt) {
+        make(uiProsjekt, [this] { DetailPages->AddProjectCommands(ui->tsProsjekt, uiProsjekt->layProsjekt); });
+    } else if (page == ui->tsLevering && !uiLevering) {
+        uiLevering = std::make_unique<Ui::TOrdreFormLevering>();
+        ostrel::ui::BuildPageLate(page, [this](QWidget* p) {
+            uiLevering->setupUi(p);
+            for (int status = 0; status < OrdreleveringStatuser().size(); ++status)
+                uiLevering->cbOd_Status->addItem(OrdreleveringStatuser().at(status), status);
+            Messages->AddTo(uiLevering->gbLeveringsdetaljer);
+            Mail->AddTo(uiLevering->gbLeveringsdetaljer);
+        });
+    }
+}
+
 // --- creation, showing, closing -----------------------------------------------------------------
 
 void TOrdreForm::FormCreate()
@@ -269,7 +314,8 @@ void TOrdreForm::FormCreate()
                     .DeliverableArticles = [](int orId) { return TfrmCanBeDelivered::Execute(orId, false); },
                     .ShowPackedBy = [this] {
                         ui->pcOrdre->setCurrentWidget(ui->tsVektOgMaal);
-                        ui->cxDBLookupComboBox3->setFocus();
+                        MakeUpperPage(ui->tsVektOgMaal); // made by the page switch, unless it showed already
+                        uiVekt->cxDBLookupComboBox3->setFocus();
                     }});
     Lines->pmiTilpassKolonner->setVisible(dmDataModul && dmDataModul->IsOstrelAdmin());
     GridTools->SetupBooking(model->BookingInstalled());
@@ -325,7 +371,9 @@ void TOrdreForm::FormShow()
 // "Levering" and "Flere detaljer" are hidden.
 void TOrdreForm::HalvmarkOppsett()
 {
-    if (ui->gbLeveringsdetaljer->parentWidget() == ui->tsOrdre)
+    MakeUpperPage(ui->tsLevering);
+    MakeUpperPage(ui->tsProsjekt);
+    if (uiLevering->gbLeveringsdetaljer->parentWidget() == ui->tsOrdre)
         return; // shown before
     delete ui->tsOrdre->layout(); // the widgets stay, children of the page
     auto* lay = new QGridLayout(ui->tsOrdre);
@@ -339,15 +387,15 @@ void TOrdreForm::HalvmarkOppsett()
     lay->addLayout(venstre, 0, 0);
     lay->addWidget(ui->GroupBox3, 0, 1);
     lay->addWidget(ui->gbInfo, 0, 2, 2, 1);
-    lay->addWidget(ui->gbLeveringsdetaljer, 1, 0, 1, 2);
+    lay->addWidget(uiLevering->gbLeveringsdetaljer, 1, 0, 1, 2);
     lay->setColumnStretch(2, 1);
-    auto* detaljer = static_cast<QGridLayout*>(ui->gbLeveringsdetaljer->layout());
-    ui->lblOrdre37->setText(QStringLiteral("Arbeidsliste"));
-    detaljer->addWidget(ui->lblOrdre37, 5, 2);
-    detaljer->addWidget(ui->cxDBLookupComboBox1, 5, 3);
-    ui->lblOd_Leveringssted->setText(QStringLiteral("Merknader"));
-    ui->lblOd_Fritekst1->setText(QStringLiteral("Formål"));
-    ui->lblOd_Fritekst2->setText(QStringLiteral("Gjesteliste"));
+    auto* detaljer = static_cast<QGridLayout*>(uiLevering->gbLeveringsdetaljer->layout());
+    uiProsjekt->lblOrdre37->setText(QStringLiteral("Arbeidsliste"));
+    detaljer->addWidget(uiProsjekt->lblOrdre37, 5, 2);
+    detaljer->addWidget(uiProsjekt->cxDBLookupComboBox1, 5, 3);
+    uiLevering->lblOd_Leveringssted->setText(QStringLiteral("Merknader"));
+    uiLevering->lblOd_Fritekst1->setText(QStringLiteral("Formål"));
+    uiLevering->lblOd_Fritekst2->setText(QStringLiteral("Gjesteliste"));
     for (QWidget* side : {ui->tsLevering, ui->tsFlereDetaljer})
         ui->pcOrdre->setTabVisible(ui->pcOrdre->indexOf(side), false);
     ui->pcOrdre->setCurrentWidget(ui->tsOrdre);

@@ -20,6 +20,12 @@
 
 namespace Ui {
 class TOrdreForm;
+class TOrdreFormInfoKunde;
+class TOrdreFormInfoInternt;
+class TOrdreFormFlere;
+class TOrdreFormLevering;
+class TOrdreFormProsjekt;
+class TOrdreFormVekt;
 }
 namespace ostrel::orders {
 class TOrderAddressBox;
@@ -46,6 +52,15 @@ public:
     ~TOrdreForm() override;
 
     std::unique_ptr<Ui::TOrdreForm> ui;
+    // The upper pages whose Designer forms are made on the page's first showing (nullptr before).
+    std::unique_ptr<Ui::TOrdreFormInfoKunde> uiInfoKunde;
+    std::unique_ptr<Ui::TOrdreFormInfoInternt> uiInfoInternt;
+    std::unique_ptr<Ui::TOrdreFormLevering> uiLevering; // the delivery details
+    std::unique_ptr<Ui::TOrdreFormVekt> uiVekt;         // the weights and measures
+    std::unique_ptr<Ui::TOrdreFormFlere> uiFlere;       // "Flere detaljer": the delivery address and contact
+    std::unique_ptr<Ui::TOrdreFormProsjekt> uiProsjekt;
+    // Makes what the upper page holds, if it is one made late and not made yet.
+    void MakeUpperPage(QWidget* page);
     // The order's datasets, rules and save.
     ostrel::orders::TOrderModel* const model;
     // The stock panel of the current line beside the line grid.

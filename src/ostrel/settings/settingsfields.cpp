@@ -14,7 +14,9 @@
 
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QHash>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,6 +72,60 @@ void Chain(TDataSet::Event& event, const QObject* guard, const std::function<voi
     };
 }
 } // namespace
+
+namespace {
+class TMeasuredOnceTabBar : public QTabBar {
+public:
+    explicit TMeasuredOnceTabBar(QWidget* parent) : QTabBar(parent) {}
+    bool Filling = true;
+    void Forget()
+    {
+        FSizes.clear();
+        FMinimumSizes.clear();
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override { return Measured(FSizes, index, false); }
+    QSize minimumTabSizeHint(int index) const override { return Measured(FMinimumSizes, index, true); }
+
+private:
+    // Qt's own size of a tab of that caption (the pages are added with a caption only).
+    QSize Measured(QHash<QString, QSize>& sizes, int index, bool minimum) const
+    {
+        const auto measure = [&] { return minimum ? QTabBar::minimumTabSizeHint(index) : QTabBar::tabSizeHint(index); };
+        if (!Filling)
+            return measure();
+        const QString caption = tabText(index);
+        const auto known = sizes.constFind(caption);
+        if (known != sizes.constEnd())
+            return *known;
+        return *sizes.insert(caption, measure());
+    }
+    mutable QHash<QString, QSize> FSizes, FMinimumSizes;
+};
+} // namespace
+
+TManyPagesTabs::TManyPagesTabs(QWidget* parent) : QTabWidget(parent)
+{
+    // As QTabWidget makes its own bar.
+    auto* bar = new TMeasuredOnceTabBar(this);
+    bar->setObjectName(QStringLiteral("qt_tabwidget_tabbar"));
+    bar->setDrawBase(false);
+    setTabBar(bar);
+}
+
+void TManyPagesTabs::Filled()
+{
+    auto* bar = static_cast<TMeasuredOnceTabBar*>(tabBar());
+    if (!bar->Filling)
+        return;
+    bar->Filling = false;
+    bar->Forget();
+    // Setting a caption lays the bar out again (at once, or when it is shown).
+    if (bar->count() > 0)
+        bar->setTabText(0, bar->tabText(0));
+    updateGeometry();
+}
 
 QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& caption)
 {

@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QTabWidget>
 #include <QVariant>
 
 class QCheckBox;
@@ -29,6 +30,17 @@ namespace ostrel::settings {
 
 // A page of tabs named name, with a vertical layout, added as the last tab.
 QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& caption);
+
+// A page control of many pages. Qt lays out every tab again for each tab added, measuring each
+// caption in the style each time (for the window's 33 and 13 pages some thousand measurements);
+// until Filled(), this one's tab bar measures a caption once. Filled() drops the measurements,
+// so that the bar is laid out by Qt's own sizes when it is first shown.
+class TManyPagesTabs : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TManyPagesTabs(QWidget* parent);
+    void Filled();
+};
 QVBoxLayout* PageLayout(QWidget* page);
 // An area of its own at the foot of page, with a vertical layout and no margins, for a form
 // beside or below a grid.

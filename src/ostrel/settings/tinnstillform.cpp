@@ -66,7 +66,7 @@ struct TInnstillUi {
         page->setWindowTitle(QStringLiteral("Generelle innstillinger"));
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
-        Form->pcMain = new QTabWidget(page);
+        Form->pcMain = new TManyPagesTabs(page);
         Form->pcMain->setObjectName(QStringLiteral("pcMain"));
         Form->pcMain->setUsesScrollButtons(true);
         layout->addWidget(Form->pcMain);
@@ -156,6 +156,8 @@ TInnstillForm::TInnstillForm()
     };
     FFramePages = new TRecordPageHost(pcMain, registers + rowsOn(pcMain), false);
     FChildFramePages = new TRecordPageHost(pcMainChild, general + rowsOn(pcMainChild), false);
+    for (QTabWidget* tabs : {pcMain, pcMainChild})
+        static_cast<TManyPagesTabs*>(tabs)->Filled();
 
     SetDescription({.MainDataSet = "Innstillinger", .MainTable = "dbo.Innstillinger", .IdFieldname = "IN_ID",
                     .LookupFieldname = "IN_NAVN"});
@@ -468,7 +470,7 @@ void TInnstillForm::AccountingSystemChanged()
 
 QList<TRecordPage> TInnstillForm::BuildGeneral(QWidget* general)
 {
-    pcMainChild = new QTabWidget(general);
+    pcMainChild = new TManyPagesTabs(general);
     pcMainChild->setObjectName(QStringLiteral("pcMainChild"));
     pcMainChild->setUsesScrollButtons(true);
     PageLayout(general)->addWidget(pcMainChild);

@@ -101,6 +101,8 @@ TEST_F(KundeFormTest, ANewCustomerIsNumberedSavedShownAgainAndDeletedAfterTwoQue
     Choose(Child<QComboBox>(form, "cbKu_Lb_Id"), 1);
     Choose(Child<QComboBox>(form, "cbKu_Pro_ID"), 1);
     Choose(Child<QComboBox>(form, "cbKu_Kav_Id"), 5);
+    Child<QTabWidget>(form, "cxpcKundeTop")->setCurrentWidget(Child<QWidget>(form, "tsOvrige"));
+    Settle();
     Type(Child<QLineEdit>(form, "edtKu_Epost_Faktura"), QStringLiteral("faktura@example.no ; regnskap@example.no"));
     form->MainDataSet()->Post(); // the ribbon's "Lagre"
     ASSERT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
@@ -859,6 +861,15 @@ TEST_F(KundeFormTest, TheOtherDetailsOfACustomerAreSavedFromTheirTab)
                  {"edtKu_Peppol_Id", "0192:912345678", "Ku_Peppol_Id"},
                  {"edtKu_BIC", "DNBANOKK", "Ku_BIC"},
                  {"edtKu_IBAN", "NO9386011117947", "Ku_IBAN"}};
+    // The fields of "Øvrige" and their look-ups are made when the page is first shown; the page
+    // control keeps its size.
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("edtKu_GLN")), nullptr);
+    Settle();
+    auto* top = Child<QTabWidget>(form, "cxpcKundeTop");
+    const QSize size = top->size();
+    top->setCurrentWidget(Child<QWidget>(form, "tsOvrige"));
+    Settle();
+    EXPECT_EQ(top->size(), size);
     for (const auto& t : typed)
         Type(Child<QLineEdit>(form, t.edit), QString::fromUtf8(t.text));
     const struct {

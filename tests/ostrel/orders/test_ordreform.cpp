@@ -397,6 +397,8 @@ TEST_F(OrdreFormTest, TheSimpleLayoutLeavesOutThePackageAndPalletCountsOfTheHead
 {
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
+    // The counts on "Vekt og mål" are there once the page has been shown.
+    Child<QTabWidget>(form, "pcOrdre")->setCurrentWidget(Child<QWidget>(form, "tsVektOgMaal"));
     const auto shown = [form] {
         QStringList names;
         for (const char* n : {"lblKolliPaller", "DBEdit4", "DBEdit6", "lblMaksPallehoyde", "cxDBTextEdit6", "cxDBTextEdit7", "DBText1"})
@@ -440,6 +442,69 @@ TEST_F(OrdreFormTest, TheWindowFitsTheScreenAndTheInformationBoxNeedsAWindowWide
             if (!box->isHidden())
                 EXPECT_TRUE(TitleFits(box));
     }
+}
+
+// The upper pages but the first are made on their first showing: before it nothing of theirs
+// exists, after it they are bound to the order shown, follow another order and save, read their
+// look-ups, and the page control keeps its size.
+TEST_F(OrdreFormTest, TheUpperPagesAreMadeOnTheirFirstShowingBoundAndFollowTheOrder)
+{
+    const int other = Value(QStringLiteral("select min(Or_ID) from Ordre where Or_ID > 1")).toInt();
+    ASSERT_GT(other, 1);
+    Sql(QStringLiteral("update Ordre set Or_Info = 'kunde ' || Or_ID, Or_InternInfo = 'intern ' || Or_ID where Or_ID in (1, :O)"),
+        {{QStringLiteral("O"), other}});
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    Settle();
+    auto* pages = Child<QTabWidget>(form, "pcOrdre");
+    const QSize size = pages->size();
+    for (const char* made : {"dbmemInfo", "cxDBMemo5", "cxDBLookupComboBox3", "btnBrukBeregnet", "cxDBLookupComboBox1",
+                             "gbLeveringsdetaljer", "dblcLand", "gbOrdreAdresse"})
+        EXPECT_EQ(form->findChild<QWidget*>(QString::fromLatin1(made)), nullptr) << made << " made before its page showed";
+
+    const struct {
+        const char* page;
+        const char* memo;
+        const char* column;
+        const char* text;
+    } memos[] = {{"tsInfoKunde", "dbmemInfo", "Or_Info", "kunde"}, {"tsInfoInternt", "cxDBMemo5", "Or_InternInfo", "intern"}};
+    for (const auto& m : memos) {
+        SCOPED_TRACE(m.page);
+        pages->setCurrentWidget(Child<QWidget>(form, m.page));
+        Settle();
+        auto* memo = Child<QPlainTextEdit>(form, m.memo);
+        EXPECT_TRUE(memo->isVisible());
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("%1 1").arg(QString::fromLatin1(m.text)));
+        EXPECT_EQ(pages->size(), size);
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, QStringLiteral(" endret"));
+        form->MainDataSet()->Post();
+        EXPECT_EQ(OrderValue(QString::fromLatin1(m.column), 1).toString(), QStringLiteral("%1 1 endret").arg(QString::fromLatin1(m.text)));
+        form->FindByPK(other, ++form->RecentSearchToken);
+        Settle();
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("%1 %2").arg(QString::fromLatin1(m.text)).arg(other));
+        form->FindByPK(1, ++form->RecentSearchToken);
+        Settle();
+    }
+    pages->setCurrentWidget(Child<QWidget>(form, "tsFlereDetaljer"));
+    Settle();
+    EXPECT_GT(Child<QComboBox>(form, "dblcLand")->count(), 1) << "the countries read with their page";
+    EXPECT_EQ(pages->size(), size);
+    pages->setCurrentWidget(Child<QWidget>(form, "tsVektOgMaal"));
+    Settle();
+    EXPECT_GT(Child<QComboBox>(form, "cxDBLookupComboBox3")->count(), 1) << "the employees' look-up read with its page";
+    EXPECT_TRUE(Child<QPushButton>(form, "btnBrukBeregnet")->isVisible());
+    pages->setCurrentWidget(Child<QWidget>(form, "tsProsjekt"));
+    Settle();
+    EXPECT_TRUE(Child<QComboBox>(form, "cxDBLookupComboBox1")->isVisible());
+    EXPECT_EQ(pages->size(), size);
+    // The delivery details, whose tab only a Halvmark installation shows, do not size the
+    // page control either.
+    form->MakeUpperPage(Child<QWidget>(form, "tsLevering"));
+    Settle();
+    EXPECT_EQ(pages->size(), size);
+    EXPECT_EQ(Shown(), QString());
 }
 
 TEST_F(OrdreFormTest, CreditReferencesAndTheExternalInvoiceAreOfferedOnTheOrderNumber)

@@ -65,6 +65,9 @@ TEST_F(OrdreFormMessagesTest, ThePickupSmsGoesToTheOrdersTelephoneThroughTheGate
     EXPECT_ANY_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.SmsPassord('x')")));
 
     (*Boxes)->Shown.clear();
+    // The delivery details' button, on their page.
+    Child<QTabWidget>(form, "pcOrdre")->setCurrentWidget(Child<QWidget>(form, "tsLevering"));
+    Settle();
     form->Messages->cxButton1->click();
     EXPECT_EQ(Shown(), QStringLiteral("Kan implementeres senere om ønskelig"));
 }
