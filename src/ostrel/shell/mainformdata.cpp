@@ -23,11 +23,16 @@ select coalesce(string_agg(o, E'\n'), '')
             else coalesce(has_table_privilege(to_regclass('dbo.' || o), 'SELECT'), false) end)",
                                   .Params = {{"Objekter", TParamType::Text}}}};
 const TStatement kFormCount{{.Name = "TMainForm.AntallFormular", .SQL = "select count(*) AntallFormular from formular"}};
-// Whether the database keeps menu layouts per employee.
+// Whether the database keeps menu layouts per employee: the column as the login sees it (as
+// the information schema's view of the columns shows it), asked of the catalogue directly,
+// since that view costs the server several milliseconds.
 const TStatement kHasLayouts{{.Name = "TMainForm.HarMenyoppsett", .SQL = R"(
 select to_regclass('dbo.menyinnstillinger') is not null
-   and exists (select 1 from information_schema.columns
-                where table_schema = 'dbo' and table_name = 'ansatt' and column_name = 'an_min_id'))"}};
+   and exists (select 1 from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid = a.attrelid
+                where c.oid = to_regclass('dbo.ansatt') and c.relkind in ('r', 'v', 'f', 'p')
+                  and a.attname = 'an_min_id' and a.attnum > 0 and not a.attisdropped
+                  and (pg_has_role(c.relowner, 'USAGE')
+                       or has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))))"}};
 const TStatement kLayout{
     {.Name = "TMainForm.Menyoppsett",
      .SQL = "select Min_Data from Ansatt join MenyInnstillinger on An_Min_Id = Min_Id where An_Id = :An_Id",
