@@ -3,32 +3,26 @@
 #include "printersetupdialog.h"
 #include "inputwatch.h"
 #include "lockkeypanel.h"
-#include "budgetimport.h"
 #include "commandtable.h"
+#include "mainformdata.h"
 #include "mainformrules.h"
 #include "recordcommands.h"
 #include "ribbon.h"
 #include "splash.h"
 #include "styles.h"
-#include "userbuttons.h"
-#include "runexternalprogram.h"
 #include "workareabackground.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
-#include "core/sqlarray.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/loggingsetup.h"
 #include "core/applicationpath.h"
 #include "core/report/reportstore.h"
-#include "core/serverbatch.h"
-#include "core/statements.h"
 #include "core/utilities.h"
 #include "core/wts.h"
 #include "core/ui/katalog.h"
-#include "core/ui/searchengine.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/genericmdicontainer.h"
@@ -36,9 +30,6 @@
 #include "core/ui/grantaccess.h"
 #include "core/ui/lazyicon.h"
 #include "core/ui/partinterfaces.h"
-#include "core/ui/progress.h"
-#include "core/ui/dialogbuttons.h"
-#include "core/ui/shellservice.h"
 #include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 
@@ -49,13 +40,8 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QFileDialog>
-#include <QDialog>
 #include <QDockWidget>
 #include <QFile>
-#include <QGuiApplication>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSaveFile>
 #include <QSet>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,32 +67,6 @@
 #include <malloc.h>
 #include <algorithm>
 
-namespace {
-
-// As "set datestyle", in a form the statement check can prepare.
-const TStatement kDateStyle{{.Name = "TMainForm.Datostil", .SQL = "select set_config('datestyle', 'ISO, DMY', false)"}};
-const TStatement kDatabaseAllows{{.Name = "TMainForm.DatabaseTillater", .SQL = R"(
-select coalesce(string_agg(o, E'\n'), '')
-  from unnest(cast(:Objekter as text[])) o
- where case when strpos(o, '(') > 0
-            then coalesce(has_function_privilege(to_regprocedure('dbo.' || o), 'EXECUTE'), false)
-            else coalesce(has_table_privilege(to_regclass('dbo.' || o), 'SELECT'), false) end)",
-                                  .Params = {{"Objekter", TParamType::Text}}}};
-const TStatement kFormCount{{.Name = "TMainForm.AntallFormular", .SQL = "select count(*) AntallFormular from formular"}};
-// Whether the database keeps menu layouts per employee.
-const TStatement kHasLayouts{{.Name = "TMainForm.HarMenyoppsett", .SQL = R"(
-select to_regclass('dbo.menyinnstillinger') is not null
-   and exists (select 1 from information_schema.columns
-                where table_schema = 'dbo' and table_name = 'ansatt' and column_name = 'an_min_id'))"}};
-const TStatement kLayout{
-    {.Name = "TMainForm.Menyoppsett",
-     .SQL = "select Min_Data from Ansatt join MenyInnstillinger on An_Min_Id = Min_Id where An_Id = :An_Id",
-     .Params = {{"An_Id", TParamType::Text}}}};
-const TStatement kAccumulatePosData{{.Name = "TMainForm.AkkumulerPosData", .SQL = "select AccumulatePosData(0)"}};
-const TStatement kUpdateArticleStatistics{{.Name = "TMainForm.OppdaterVarestatistikk", .SQL = "select UpdateVarestatistikk()"}};
-
-} // namespace
-
 TMainForm* MainForm = nullptr;
 
 using ostrel::ui::Guarded;
@@ -115,9 +75,8 @@ namespace shell = ostrel::shell;
 namespace {
 
 const QString kClass = QStringLiteral("TMainForm");
-constexpr int kPanelCount = 8;
-constexpr int kProgressPanel = 5;
-constexpr int kLockKeyPanel = 6;
+using shell::kLockKeyPanel;
+using shell::kProgressPanel;
 
 QString title()
 {
@@ -257,13 +216,10 @@ void TMainForm::CreateActions()
         NewAction(item.Name, QString::fromUtf8(item.Caption));
 
     // The planner's views, each on the day chosen in the date navigator.
-    for (const auto& [name, view] : {std::pair{"actiPlanleggerIdag", IPlannerWindow::TView::Day},
-                                     std::pair{"actiPlanleggerArbUke", IPlannerWindow::TView::WorkWeek},
-                                     std::pair{"actiPlanleggerUke", IPlannerWindow::TView::Week},
-                                     std::pair{"actiPlanleggerMnd", IPlannerWindow::TView::Month}})
-        connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, Guarded([this, view] {
-                    const QDate today = QDate::currentDate();
-                    ShowPlanner(view, view == IPlannerWindow::TView::Day || !DateNavigator ? today : DateNavigator->selectedDate());
+    for (const shell::TPlannerViewCommand& c : shell::PlannerViewCommands())
+        connect(Command(QString::fromLatin1(c.Name)), &QAction::triggered, this, Guarded([this, view = c.View] {
+                    ShowPlanner(view, shell::PlannerViewDate(view, DateNavigator ? std::optional(DateNavigator->selectedDate()) : std::nullopt,
+                                                             QDate::currentDate()));
                 }));
 
     // The planner's grouping: standard, none, by date, by resource.
@@ -271,7 +227,7 @@ void TMainForm::CreateActions()
         auto* grouping = new QMenu(QStringLiteral("Gruppering"), this);
         grouping->setObjectName(QStringLiteral("mnuGruppering"));
         auto* choices = new QActionGroup(grouping);
-        const QStringList names{QStringLiteral("Standard"), QStringLiteral("Ingen"), QStringLiteral("Dato"), QStringLiteral("Ressurs")};
+        const QStringList names = shell::PlannerGroupings();
         for (int i = 0; i < names.size(); ++i) {
             QAction* choice = grouping->addAction(names[i]);
             choice->setObjectName(QStringLiteral("dxBarGruppering%1").arg(i));
@@ -290,7 +246,7 @@ void TMainForm::CreateActions()
                 if (file.isEmpty())
                     return;
                 const int n = Planner()->ImportCalendar(file);
-                ShowInformation(QStringLiteral("%1 avtaler er hentet fra %2.").arg(n).arg(QDir::toNativeSeparators(file)));
+                ShowInformation(shell::CalendarImportedText(n, file));
             }));
     connect(Command(QStringLiteral("dxBtnExportToOutlook")), &QAction::triggered, this, Guarded([this] {
                 const QString file = ChooseCalendarFile ? ChooseCalendarFile(true)
@@ -300,7 +256,7 @@ void TMainForm::CreateActions()
                 if (file.isEmpty())
                     return;
                 const int n = Planner()->ExportCalendar(file);
-                ShowInformation(QStringLiteral("%1 avtaler er skrevet til %2.").arg(n).arg(QDir::toNativeSeparators(file)));
+                ShowInformation(shell::CalendarExportedText(n, file));
             }));
 
     actiNew = Command(QStringLiteral("actiNew"));
@@ -320,44 +276,16 @@ void TMainForm::CreateActions()
     actiExtensiveLoggingToggle = Command(QStringLiteral("actiExtensiveLoggingToggle"));
     FileExitItem = Command(QStringLiteral("FileExitItem"));
 
-    const auto icon = [](QStyle::StandardPixmap p) { return ostrel::ui::LazyStandardIcon(p); };
-    actiNew->setIcon(icon(QStyle::SP_FileIcon));
-    actiSave->setIcon(icon(QStyle::SP_DialogSaveButton));
-    actiAbort->setIcon(icon(QStyle::SP_DialogCancelButton));
-    actiDelete->setIcon(icon(QStyle::SP_TrashIcon));
-    actiRefresh->setIcon(icon(QStyle::SP_BrowserReload));
-    actiFirst->setIcon(icon(QStyle::SP_MediaSkipBackward));
-    actiPrior->setIcon(icon(QStyle::SP_MediaSeekBackward));
-    actiNext->setIcon(icon(QStyle::SP_MediaSeekForward));
-    actiLast->setIcon(icon(QStyle::SP_MediaSkipForward));
-    actiPrint->setIcon(ostrel::ui::LazyStandardIcon(QStyle::SP_FileDialogDetailedView, QStringLiteral("document-print")));
-    actiCopyRecord->setIcon(icon(QStyle::SP_FileDialogNewFolder));
-    actiNewWindow->setIcon(icon(QStyle::SP_TitleBarNormalButton));
-    actiLoadRecords->setIcon(icon(QStyle::SP_ArrowDown));
-    actiFind->setIcon(icon(QStyle::SP_FileDialogContentsView));
+    for (const shell::TCommandIcon& i : shell::CommandIcons())
+        Command(QString::fromLatin1(i.Name))
+            ->setIcon(ostrel::ui::LazyStandardIcon(i.Pixmap, i.ThemeName ? QString::fromLatin1(i.ThemeName) : QString()));
     actiExtensiveLoggingToggle->setCheckable(true);
-    FileExitItem->setIcon(icon(QStyle::SP_DialogCloseButton));
-    Command(QStringLiteral("actiKunde"))->setIcon(icon(QStyle::SP_DirHomeIcon));
-    Command(QStringLiteral("actiVare"))->setIcon(icon(QStyle::SP_FileDialogDetailedView));
-    Command(QStringLiteral("actiOrdre"))->setIcon(icon(QStyle::SP_FileIcon));
-    Command(QStringLiteral("Innstillinger1"))->setIcon(icon(QStyle::SP_FileDialogInfoView));
-    Command(QStringLiteral("dxBarListWindows"))->setIcon(icon(QStyle::SP_FileDialogListView));
 
-    const auto record = [this](QAction* a, shell::TRecordCommand c) {
-        connect(a, &QAction::triggered, this, Guarded([this, c] {
+    for (const shell::TRecordCommandAction& r : shell::RecordCommandActions())
+        connect(Command(QString::fromLatin1(r.Name)), &QAction::triggered, this, Guarded([this, c = r.Command] {
                     shell::ExecuteRecordCommand(c);
                     UpdateActions();
                 }));
-    };
-    record(actiNew, shell::TRecordCommand::New);
-    record(actiSave, shell::TRecordCommand::Save);
-    record(actiAbort, shell::TRecordCommand::Cancel);
-    record(actiDelete, shell::TRecordCommand::Delete);
-    record(actiRefresh, shell::TRecordCommand::Refresh);
-    record(actiFirst, shell::TRecordCommand::First);
-    record(actiPrior, shell::TRecordCommand::Prior);
-    record(actiNext, shell::TRecordCommand::Next);
-    record(actiLast, shell::TRecordCommand::Last);
     const auto on = [this](const char* name, std::function<void()> handler) {
         connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, Guarded(std::move(handler)));
     };
@@ -511,8 +439,8 @@ void TMainForm::CreateStatusBar()
     sbarMain->setObjectName(QStringLiteral("sbarMain"));
     sbarMain->setSizeGripEnabled(false);
     setStatusBar(sbarMain);
-    const int widths[kPanelCount] = {300, 150, 150, 200, 40, 0, 127, 0};
-    for (int i = 0; i < kPanelCount; ++i) {
+    const auto& widths = shell::kStatusPanelWidths;
+    for (int i = 0; i < shell::kStatusPanelCount; ++i) {
         QWidget* panel;
         if (i == kLockKeyPanel) {
             cxLockKeys = new TLockKeyPanel(sbarMain);
@@ -535,7 +463,7 @@ void TMainForm::CreateStatusBar()
             panel = label;
         }
         panel->setObjectName(QStringLiteral("sbarMainPanel%1").arg(i));
-        sbarMain->addWidget(panel, i == kPanelCount - 1 ? 1 : 0);
+        sbarMain->addWidget(panel, i == shell::kStatusPanelCount - 1 ? 1 : 0);
         FPanels << panel;
     }
 }
@@ -593,8 +521,7 @@ void TMainForm::FormCreate()
     TempPath = GetTempFolder();
     FPersonalcontroller = dm->IsPersonelController();
 
-    // Dates typed as day-month-year, as users write them.
-    kDateStyle.Exec();
+    shell::SetDayMonthYearDates();
     QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
 
     OstrelRegistry = ostrel::ui::UserSettings();
@@ -604,25 +531,13 @@ void TMainForm::FormCreate()
     SetSecurity();
 }
 
-namespace {
-// Which of the given objects of dbo the login may read (a view or table) or run (a function,
-// named with its argument types), as the database's own rights say; one statement for all.
-QSet<QString> DatabaseAllows(const QStringList& objects)
-{
-    const QString allowed =
-        kDatabaseAllows.Value({{QStringLiteral("Objekter"), ArrayLiteral(QVariantList(objects.begin(), objects.end()))}}).toString();
-    const QStringList names = allowed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return QSet<QString>(names.begin(), names.end());
-}
-} // namespace
-
 void TMainForm::SetSecurity()
 {
     IsAdmin = dmDataModul->IsOstrelAdmin();
     // A window the database would refuse the login is not offered at all.
     if (FDatabaseAllows.isEmpty())
         FDatabaseAllows = shell::CommandsAllowedByDatabase(
-            shell::CommandTable(), DatabaseAllows(shell::NeededDatabaseObjects(shell::CommandTable())));
+            shell::CommandTable(), shell::DatabaseAllows(shell::NeededDatabaseObjects(shell::CommandTable())));
     // Only administrators may change the band and move the navigation bar.
     dxRibbon1->SetCustomizable(IsAdmin);
     const QHash<QString, bool> enabled = shell::CommandsEnabledByRights(shell::CommandTable(), IsAdmin);
@@ -760,10 +675,7 @@ void TMainForm::FormShow()
     SetStatusPanelText(3, QStringLiteral("Database: ") + dm->sDatabase());
     OstrelVersion = SplashForm ? SplashForm->VersjonLabel->text() : QString();
     SetStatusPanelText(0, shell::TitleAndVersion(title(), OstrelVersion));
-    const QString company = dm->Innstillinger->Active() && !dm->Innstillinger->IsEmpty()
-                                ? dm->Innstillinger->FieldByName(QStringLiteral("In_Firmanavn"))->AsString()
-                                : QString();
-    setWindowTitle(shell::MainCaption(title(), company));
+    setWindowTitle(shell::MainCaption(title(), shell::InstallationCompanyName()));
     UpdateClock();
 
     ReadMainDepartmentProfile();
@@ -796,7 +708,7 @@ void TMainForm::SeedAdministratorData()
     // The built-in layouts; a faulty layout file is shown and the start goes on.
     try {
         ostrel::report::LoadReportsFromResourceIntoDatabase();
-        if (kFormCount.Value().toInt() == 0)
+        if (shell::NoPrintJobForms())
             ostrel::report::LoadPrintJobFormIntoDatabase(QDir(GetApplicationFolder()).filePath(QStringLiteral("Formular")));
         ostrel::report::LoadInvoiceFormsFromResourceIntoDatabase();
     } catch (const Exception& e) {
@@ -814,13 +726,9 @@ void TMainForm::LoadGUISettings()
     QSettings& reg = *OstrelRegistry;
     bool fromDatabase = false;
     // The employee's own layout, where the database keeps menu layouts.
-    const bool hasLayouts = kHasLayouts.Value().toBool();
-    if (hasLayouts) {
-        const QVariant data = kLayout.Value({{QStringLiteral("An_Id"), dm->Bruker_ID}});
-        if (!data.isNull() && !data.toByteArray().isEmpty()) {
-            dxRibbon1->LoadLayout(data.toByteArray()); // a layout that does not load is ignored
-            fromDatabase = true;
-        }
+    if (const QByteArray layout = shell::EmployeeMenuLayout(dm->Bruker_ID); !layout.isEmpty()) {
+        dxRibbon1->LoadLayout(layout); // a layout that does not load is ignored
+        fromDatabase = true;
     }
     IsTerminalClient = !TWTS().ClientName().isEmpty();
     if (!fromDatabase)
@@ -917,7 +825,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 void TMainForm::UpdateClock()
 {
     cxLockKeys->Refresh(); // lock keys switched while another program had the keyboard
-    const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    const QString now = shell::ClockPanelText(QTime::currentTime());
     if (StatusPanelText(4) != now)
         SetStatusPanelText(4, now);
 }
@@ -949,17 +857,8 @@ void TMainForm::UpdateProgress(bool& CancelRequested, double percent)
 
 void TMainForm::UpdateActions()
 {
-    using shell::RecordCommandEnabled;
-    using shell::TRecordCommand;
-    actiNew->setEnabled(RecordCommandEnabled(TRecordCommand::New));
-    actiSave->setEnabled(RecordCommandEnabled(TRecordCommand::Save));
-    actiAbort->setEnabled(RecordCommandEnabled(TRecordCommand::Cancel));
-    actiDelete->setEnabled(RecordCommandEnabled(TRecordCommand::Delete));
-    actiRefresh->setEnabled(RecordCommandEnabled(TRecordCommand::Refresh));
-    actiFirst->setEnabled(RecordCommandEnabled(TRecordCommand::First));
-    actiPrior->setEnabled(RecordCommandEnabled(TRecordCommand::Prior));
-    actiNext->setEnabled(RecordCommandEnabled(TRecordCommand::Next));
-    actiLast->setEnabled(RecordCommandEnabled(TRecordCommand::Last));
+    for (const shell::TRecordCommandAction& r : shell::RecordCommandActions())
+        Command(QString::fromLatin1(r.Name))->setEnabled(shell::RecordCommandEnabled(r.Command));
     actiNewWindow->setEnabled(shell::ActiveMdiChild() != nullptr);
     actiCopyRecord->setEnabled(shell::ActiveContainer() != nullptr);
     actiLoadRecords->setEnabled(shell::ActiveRecordWindow() != nullptr);
@@ -1064,263 +963,6 @@ void TMainForm::ShowPlanner(IPlannerWindow::TView view, const QDate& date)
     Planner()->ShowView(view, date);
 }
 
-void TMainForm::WriteMenuList(const QString& fileName) const
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw Exception(QStringLiteral("Kan ikke skrive %1: %2").arg(fileName, file.errorString()));
-    QList<QList<shell::TMenuEntry>> menus;
-    for (const QMenu* menu : findChildren<QMenu*>()) {
-        QList<shell::TMenuEntry>& entries = menus.emplace_back();
-        for (const QAction* a : menu->actions())
-            entries.append({.Separator = a->isSeparator(),
-                            .OpensSubMenu = a->menu() != nullptr,
-                            .SubMenu = a->menu() ? a->menu()->objectName() : QString(),
-                            .Action = a->objectName()});
-    }
-    for (const QString& name : shell::MenuListNames(menus))
-        file.write(name.toUtf8() + '\n');
-    if (!file.commit())
-        throw Exception(QStringLiteral("Kan ikke skrive %1: %2").arg(fileName, file.errorString()));
-}
-
-namespace {
-QString InstallationSetting(const QString& column)
-{
-    TdmDataModul* dm = dmDataModul;
-    if (!dm || !dm->Innstillinger->Active() || dm->Innstillinger->IsEmpty())
-        return {};
-    const TField* field = dm->Innstillinger->FindField(column);
-    return field ? field->AsString().trimmed() : QString();
-}
-
-void OpenAddress(const QString& url)
-{
-    if (!ostrel::ui::Shell().OpenUrl(url))
-        throw Exception(QStringLiteral("Klarte ikke å åpne %1").arg(url));
-}
-} // namespace
-
-void TMainForm::OpenWebShop()
-{
-    const QString key = QStringLiteral("ECommerce/Shop1URL");
-    if (!OstrelRegistry->contains(key))
-        OstrelRegistry->setValue(key, QString());
-    const QString url =
-        shell::WebShopAddress(OstrelRegistry->value(key).toString(), InstallationSetting(QStringLiteral("In_NettbutikkUrl")));
-    if (url.isEmpty())
-        throw Exception(QStringLiteral("Adressen til nettbutikken er ikke satt i innstillingene."));
-    OpenAddress(url);
-}
-
-void TMainForm::MailToSupport()
-{
-    const QString mailbox = InstallationSetting(QStringLiteral("In_SupportEpost"));
-    if (mailbox.isEmpty())
-        throw Exception(QStringLiteral("Support-adressen er ikke satt i innstillingene."));
-    OpenAddress(shell::SupportMailAddress(mailbox, InstallationSetting(QStringLiteral("In_Firmanavn"))));
-}
-
-void TMainForm::OpenInstallationAddress(const QString& column, const QString& what)
-{
-    const QString url = InstallationSetting(column);
-    if (url.isEmpty())
-        throw Exception(shell::MissingAddressText(what));
-    OpenAddress(url);
-}
-
-void TMainForm::ImportBudget(shell::TBudgetKind kind)
-{
-    const std::optional<QString> fileName = ostrel::ui::Shell().OpenFileName(this, shell::BudgetFileCaption(kind),
-                                                                             QStringLiteral("CSV (Semikolondelt) (*.CSV *.csv)"));
-    if (!fileName)
-        return;
-    const shell::TBudgetImportResult result = shell::ImportBudgetFile(kind, *fileName);
-    if (!result.Error.isEmpty())
-        ShowError(result.Error);
-    ShowInformation(shell::BudgetImportSummary(result));
-}
-
-void TMainForm::ChooseTheme()
-{
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmStil"));
-    dialog.setWindowTitle(QStringLiteral("Tema (stil)"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QListWidget(&dialog);
-    list->setObjectName(QStringLiteral("lstStil"));
-    list->addItems(shell::StyleNames());
-    layout->addWidget(list);
-    QPushButton *ok, *cancel;
-    layout->addLayout(ostrel::ui::OkCancelButtons(&dialog, ok, cancel, true));
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    const QString previous = FSkinName;
-    const QList<QListWidgetItem*> current = list->findItems(shell::ResolveStyleName(previous), Qt::MatchExactly);
-    if (!current.isEmpty())
-        list->setCurrentItem(current.first());
-    connect(list, &QListWidget::currentTextChanged, this, [this](const QString& name) {
-        if (!name.isEmpty())
-            SkinChanged(name);
-    });
-    if (dialog.exec() != QDialog::Accepted && FSkinName != previous)
-        SkinChanged(previous);
-}
-
-void TMainForm::AccumulatePosData()
-{
-    if (FPosAccumulation)
-        throw Exception(QStringLiteral("Akkumulering av Pos data pågår allerede."));
-    const TMsgDlgButtons yesNo{TModalResult::mrYes, TModalResult::mrNo};
-    if (Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du utføre akkumulering av Pos data?"), yesNo,
-                      TModalResult::mrYes) != TModalResult::mrYes)
-        return;
-    const std::optional<bool> statistics = shell::PosAccumulationWithStatistics(
-        Dialogs().Ask(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du også oppdatere varestatistikk nå?"),
-                      {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrAbort}, TModalResult::mrYes));
-    if (!statistics)
-        return;
-    // The batch runs them on a connection of its own, off this thread.
-    QStringList statements{kAccumulatePosData.Decl().SQL};
-    if (*statistics)
-        statements << kUpdateArticleStatistics.Decl().SQL;
-
-    auto* batch = new ostrel::db::TServerBatch(ostrel::db::kMainConnection, this);
-    batch->setObjectName(QStringLiteral("AccumulatePosData"));
-    auto* progress = new TfrmProgress(this);
-    progress->setObjectName(QStringLiteral("frmAkkumulerPosData"));
-    progress->setWindowTitle(QStringLiteral("Akkumulere Pos data"));
-    progress->lblStatus->setText(shell::PosAccumulationText(*statistics));
-    progress->sbProgress->setRange(0, 100);
-    progress->sbProgress->setValue(0);
-    connect(progress->btnCancel, &QPushButton::clicked, batch, [batch, progress] {
-        progress->btnCancel->setEnabled(false);
-        progress->lblStatus->setText(QStringLiteral("Avbryter..."));
-        batch->Cancel();
-    });
-    connect(batch, &ostrel::db::TServerBatch::Progress, progress, [progress](double percent) {
-        progress->sbProgress->setValue(int(percent));
-    });
-    QAction* command = Command(QStringLiteral("dxBtnAccumulatePosData"));
-    connect(batch, &ostrel::db::TServerBatch::Finished, this,
-            [this, batch, progress, command](ostrel::db::TBatchOutcome outcome, const QString& error, const QStringList&) {
-                progress->hide();
-                progress->deleteLater();
-                batch->deleteLater();
-                FPosAccumulation = nullptr;
-                command->setEnabled(true);
-                ostrel::ui::RunGuarded([&] {
-                    const shell::TOutcomeMessage message = shell::PosAccumulationOutcome(outcome, error);
-                    if (message.IsError)
-                        ShowError(message.Text);
-                    else
-                        ShowInformation(message.Text);
-                });
-            });
-    FPosAccumulation = batch;
-    command->setEnabled(false);
-    batch->Start(statements, 600);
-    progress->show();
-}
-
-int TMainForm::UserButtonIndex(QAction* action, const QWidget* bar)
-{
-    // Separators do not count: a button keeps its number when the bar is grouped anew.
-    const QList<QAction*> actions = bar->actions();
-    QList<bool> separatorAt;
-    for (const QAction* a : actions)
-        separatorAt << a->isSeparator();
-    return shell::UserButtonNumber(separatorAt, int(actions.indexOf(action)));
-}
-
-void TMainForm::UserButtonClicked(QAction* action, QWidget* bar)
-{
-    const shell::TUserButton button = shell::UserButtonOf(TRibbon::CommandName(action));
-    const int index = UserButtonIndex(action, bar);
-    if (index < 0)
-        return;
-    const bool configure = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    switch (button) {
-    case shell::TUserButton::ExternalProgram:
-        RunExternalProgramButton(index, configure);
-        break;
-    case shell::TUserButton::SingleReport:
-        RunSingleReportButton(index, configure);
-        break;
-    case shell::TUserButton::SearchCatalogue:
-        SearchCatalogButton(index, configure);
-        break;
-    case shell::TUserButton::None:
-        break;
-    }
-}
-
-void TMainForm::RunExternalProgramButton(int index, bool configure)
-{
-    const QString key = RegistryKey(shell::UserButtonKey(shell::TUserButton::ExternalProgram, index));
-    // The arguments and the working folder sit beside the program's name.
-    const QString base = key.left(key.lastIndexOf(u'/') + 1);
-    const QString argumentsKey = base + QStringLiteral("Arguments"), folderKey = base + QStringLiteral("WorkingFolder");
-    const QString program = OstrelRegistry->value(key).toString().trimmed();
-    const QString arguments = OstrelRegistry->value(argumentsKey).toString();
-    const QString folder = OstrelRegistry->value(folderKey).toString().trimmed();
-    if (!shell::UserButtonAsks(configure, program)) {
-        shell::StartExternalProgram(program, arguments, folder);
-        return;
-    }
-    TfrmRunExternalProgram dialog(this);
-    dialog.beProgram->setText(program);
-    dialog.beArguments->setText(arguments);
-    dialog.beWorkingFolder->setText(folder);
-    if (dialog.exec() == QDialog::Accepted) {
-        OstrelRegistry->setValue(key, dialog.CurrentProgramName().trimmed());
-        OstrelRegistry->setValue(argumentsKey, dialog.beArguments->text());
-        OstrelRegistry->setValue(folderKey, dialog.beWorkingFolder->text().trimmed());
-    }
-}
-
-void TMainForm::RunSingleReportButton(int index, bool configure)
-{
-    if (!StoredReports.LocateAndRunReport || !StoredReports.ChooseReport)
-        throw Exception(QStringLiteral("Rapportene kan ikke kjøres herfra."));
-    const QString key = RegistryKey(shell::UserButtonKey(shell::TUserButton::SingleReport, index));
-    const QString report = OstrelRegistry->value(key).toString().trimmed();
-    if (!shell::UserButtonAsks(configure, report)) {
-        StoredReports.LocateAndRunReport(report, this);
-        return;
-    }
-    if (const std::optional<QString> chosen = StoredReports.ChooseReport(report, this))
-        OstrelRegistry->setValue(key, chosen->trimmed());
-}
-
-void TMainForm::SearchCatalogButton(int index, bool configure)
-{
-    const QString key = RegistryKey(shell::UserButtonKey(shell::TUserButton::SearchCatalogue, index));
-    const shell::TCatalogueButton stored{OstrelRegistry->value(key + QStringLiteral("ButtonName")).toString(),
-                                         OstrelRegistry->value(key + QStringLiteral("SearchEngineClassName")).toString()};
-    if (!CatalogueFactory)
-        return;
-    EditFindItemClick();
-    auto* katalog = qobject_cast<TKatalogForm*>(FKatalogForm.data());
-    if (!katalog)
-        return;
-    if (shell::UserButtonAsks(configure, stored.SearchEngineClassName)) {
-        shell::TfrmSearchCatalogButton dialog(katalog, stored, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        const shell::TCatalogueButton chosen = dialog.Current();
-        OstrelRegistry->setValue(key + QStringLiteral("ButtonName"), chosen.ButtonName);
-        OstrelRegistry->setValue(key + QStringLiteral("SearchEngineClassName"), chosen.SearchEngineClassName);
-        return;
-    }
-    TfrmSearchEngine* panel = katalog->GetSearchEngineByClassName(stored.SearchEngineClassName);
-    if (!panel)
-        return;
-    katalog->ActivatePanel(panel);
-    if (QPushButton* button = panel->GetButtonByCaption(stored.ButtonName))
-        button->click();
-}
-
 void TMainForm::TileWindows(Qt::Orientation orientation)
 {
     QList<QMdiSubWindow*> windows;
@@ -1342,18 +984,6 @@ void TMainForm::FillWindowList()
     for (QAction* a : dxBarListWindows->actions()) {
         a->setCheckable(true);
         a->setChecked(active && a->data().value<QObject*>() == active);
-    }
-}
-
-void TMainForm::ToggleExtensiveLogging()
-{
-    // The action has already flipped its state.
-    if (actiExtensiveLoggingToggle->isChecked()) {
-        if (Dialogs().Ask(TMsgDlgType::mtWarning, QStringLiteral("Vil du virkelig slå på utvidet logging?"),
-                          {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) != TModalResult::mrYes)
-            actiExtensiveLoggingToggle->setChecked(false);
-    } else {
-        ShowInformation(QStringLiteral("Utvidet logging er slått av"));
     }
 }
 
@@ -1456,41 +1086,4 @@ void TMainForm::LockCatalogue(bool lock)
         katalog->show();
         katalog->raise();
     }
-}
-
-// ---------------------------------------------------------------------------------------
-// Services to other areas
-
-namespace {
-void RunSearch(const std::function<void(QWidget*)>& runner, QWidget* caller, const QString& what)
-{
-    if (!runner)
-        throw Exception(QStringLiteral("Søk etter %1 er ikke tilgjengelig").arg(what));
-    runner(caller);
-}
-} // namespace
-
-void TMainForm::VareSearch(QWidget* caller)
-{
-    RunSearch(VareSearchRunner, caller, QStringLiteral("varer"));
-}
-
-void TMainForm::KundeSearch(QWidget* caller)
-{
-    RunSearch(KundeSearchRunner, caller, QStringLiteral("kunder"));
-}
-
-void TMainForm::OrdreSearch(QWidget* caller)
-{
-    RunSearch(OrdreSearchRunner, caller, QStringLiteral("ordrer"));
-}
-
-QString TMainForm::CommaToDot(const QString& text)
-{
-    return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
-}
-
-QString TMainForm::RemoveChar(const QString& text, QChar c)
-{
-    return QString(text).remove(c);
 }

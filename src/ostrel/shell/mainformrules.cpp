@@ -1,5 +1,6 @@
 #include "mainformrules.h"
 
+#include <QDir>
 #include <QUrl>
 
 #include <algorithm>
@@ -21,6 +22,11 @@ QString HintPanelText(const QString& hint, const QString& title, const QString& 
     if (!hint.isEmpty() && hint != QStringLiteral("Ostrel"))
         return hint;
     return TitleAndVersion(title, version);
+}
+
+QString ClockPanelText(const QTime& time)
+{
+    return time.toString(QStringLiteral("hh:mm"));
 }
 
 QString UserPanelText(const QString& runAsUser, const QString& userName)
@@ -230,6 +236,82 @@ QStringList MenuListNames(const QList<QList<TMenuEntry>>& menus)
     return names;
 }
 
+const QList<TRecordCommandAction>& RecordCommandActions()
+{
+    static const QList<TRecordCommandAction> actions{
+        {"actiNew", TRecordCommand::New},         {"actiSave", TRecordCommand::Save},
+        {"actiAbort", TRecordCommand::Cancel},    {"actiDelete", TRecordCommand::Delete},
+        {"actiRefresh", TRecordCommand::Refresh}, {"actiFirst", TRecordCommand::First},
+        {"actiPrior", TRecordCommand::Prior},     {"actiNext", TRecordCommand::Next},
+        {"actiLast", TRecordCommand::Last},
+    };
+    return actions;
+}
+
+const QList<TCommandIcon>& CommandIcons()
+{
+    static const QList<TCommandIcon> icons{
+        {"actiNew", QStyle::SP_FileIcon},
+        {"actiSave", QStyle::SP_DialogSaveButton},
+        {"actiAbort", QStyle::SP_DialogCancelButton},
+        {"actiDelete", QStyle::SP_TrashIcon},
+        {"actiRefresh", QStyle::SP_BrowserReload},
+        {"actiFirst", QStyle::SP_MediaSkipBackward},
+        {"actiPrior", QStyle::SP_MediaSeekBackward},
+        {"actiNext", QStyle::SP_MediaSeekForward},
+        {"actiLast", QStyle::SP_MediaSkipForward},
+        {"actiPrint", QStyle::SP_FileDialogDetailedView, "document-print"},
+        {"actiCopyRecord", QStyle::SP_FileDialogNewFolder},
+        {"actiNewWindow", QStyle::SP_TitleBarNormalButton},
+        {"actiLoadRecords", QStyle::SP_ArrowDown},
+        {"actiFind", QStyle::SP_FileDialogContentsView},
+        {"FileExitItem", QStyle::SP_DialogCloseButton},
+        {"actiKunde", QStyle::SP_DirHomeIcon},
+        {"actiVare", QStyle::SP_FileDialogDetailedView},
+        {"actiOrdre", QStyle::SP_FileIcon},
+        {"Innstillinger1", QStyle::SP_FileDialogInfoView},
+        {"dxBarListWindows", QStyle::SP_FileDialogListView},
+    };
+    return icons;
+}
+
+const QList<TPlannerViewCommand>& PlannerViewCommands()
+{
+    using V = IPlannerWindow::TView;
+    static const QList<TPlannerViewCommand> views{
+        {"actiPlanleggerIdag", V::Day},
+        {"actiPlanleggerArbUke", V::WorkWeek},
+        {"actiPlanleggerUke", V::Week},
+        {"actiPlanleggerMnd", V::Month},
+    };
+    return views;
+}
+
+QDate PlannerViewDate(IPlannerWindow::TView view, const std::optional<QDate>& navigatorDate, const QDate& today)
+{
+    return view == IPlannerWindow::TView::Day || !navigatorDate ? today : *navigatorDate;
+}
+
+QStringList PlannerGroupings()
+{
+    return {QStringLiteral("Standard"), QStringLiteral("Ingen"), QStringLiteral("Dato"), QStringLiteral("Ressurs")};
+}
+
+QString CalendarImportedText(int count, const QString& fileName)
+{
+    return QStringLiteral("%1 avtaler er hentet fra %2.").arg(count).arg(QDir::toNativeSeparators(fileName));
+}
+
+QString CalendarExportedText(int count, const QString& fileName)
+{
+    return QStringLiteral("%1 avtaler er skrevet til %2.").arg(count).arg(QDir::toNativeSeparators(fileName));
+}
+
+QString SearchUnavailableText(const QString& what)
+{
+    return QStringLiteral("Søk etter %1 er ikke tilgjengelig").arg(what);
+}
+
 TUserButton UserButtonOf(const QString& commandName)
 {
     if (commandName == QLatin1String("dxBtnRunExternalProgram"))
@@ -265,6 +347,17 @@ QString UserButtonKey(TUserButton button, int number)
         break;
     }
     return {};
+}
+
+TExternalProgramKeys ExternalProgramKeys(const QString& programKey)
+{
+    const QString folder = programKey.left(programKey.lastIndexOf(u'/') + 1);
+    return {programKey, folder + QStringLiteral("Arguments"), folder + QStringLiteral("WorkingFolder")};
+}
+
+TCatalogueButtonKeys CatalogueButtonKeys(const QString& folderKey)
+{
+    return {folderKey + QStringLiteral("ButtonName"), folderKey + QStringLiteral("SearchEngineClassName")};
 }
 
 bool UserButtonAsks(bool shiftHeld, const QString& storedSetting)

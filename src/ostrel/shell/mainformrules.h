@@ -6,10 +6,12 @@
 
 #include "budgetimport.h"
 #include "commandtable.h"
+#include "recordcommands.h"
 
 #include "core/dialogs.h"
 #include "core/rightsrows.h"
 #include "core/serverbatch.h"
+#include "core/ui/partinterfaces.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -17,8 +19,10 @@
 #include <QRect>
 #include <QSet>
 #include <QSize>
+#include <QStyle>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QtGlobal>
 
 #include <functional>
@@ -36,6 +40,13 @@ QString HintPanelText(const QString& hint, const QString& title, const QString& 
 QString UserPanelText(const QString& runAsUser, const QString& userName);
 // Panel 6 after a resize: "H:<height> B:<width>".
 QString WindowSizePanelText(int height, int width);
+// Panel 4: the clock, to the minute.
+QString ClockPanelText(const QTime& time);
+// The status bar's panels and their least widths; the last one takes the room that is left.
+inline constexpr int kStatusPanelCount = 8;
+inline constexpr int kProgressPanel = 5;
+inline constexpr int kLockKeyPanel = 6;
+inline constexpr int kStatusPanelWidths[kStatusPanelCount] = {300, 150, 150, 200, 40, 0, 127, 0};
 // Panels 1 to 3 (user, server, database) are as wide as their text.
 bool StatusPanelFitsText(int panel);
 // The progress panel has room only on a status bar wider than 800 pixels.
@@ -146,6 +157,39 @@ struct TMenuEntry {
 // by the sub-menu, menu after menu; items without a name are left out.
 QStringList MenuListNames(const QList<QList<TMenuEntry>>& menus);
 
+// The commands that act on the active record window, each with what it runs there.
+struct TRecordCommandAction {
+    const char* Name;
+    TRecordCommand Command;
+};
+const QList<TRecordCommandAction>& RecordCommandActions();
+
+// The standard pictures of the commands that show one (a theme icon first where named).
+struct TCommandIcon {
+    const char* Name;
+    QStyle::StandardPixmap Pixmap;
+    const char* ThemeName = nullptr;
+};
+const QList<TCommandIcon>& CommandIcons();
+
+// The planner's view commands.
+struct TPlannerViewCommand {
+    const char* Name;
+    IPlannerWindow::TView View;
+};
+const QList<TPlannerViewCommand>& PlannerViewCommands();
+// The day a planner view opens on: the day view always on today, the others on the day
+// chosen in the date navigator while there is one.
+QDate PlannerViewDate(IPlannerWindow::TView view, const std::optional<QDate>& navigatorDate, const QDate& today);
+// The captions of the planner's groupings, by the grouping's number.
+QStringList PlannerGroupings();
+// What the user is told after the calendar exchange through an iCalendar file.
+QString CalendarImportedText(int count, const QString& fileName);
+QString CalendarExportedText(int count, const QString& fileName);
+
+// The error when a search the areas install is not part of the program ("varer", ...).
+QString SearchUnavailableText(const QString& what);
+
 // --- user-defined buttons --------------------------------------------------------------------
 
 enum class TUserButton { None, ExternalProgram, SingleReport, SearchCatalogue };
@@ -155,6 +199,17 @@ int UserButtonNumber(const QList<bool>& separatorAt, int position);
 // The registry key (under the main window's key) of a button's setting; the catalogue
 // button's key is the folder its two values lie in.
 QString UserButtonKey(TUserButton button, int number);
+// The program button's three settings: its arguments and working folder sit beside the
+// program's name under the same folder.
+struct TExternalProgramKeys {
+    QString Program, Arguments, WorkingFolder;
+};
+TExternalProgramKeys ExternalProgramKeys(const QString& programKey);
+// The catalogue button's two settings in the folder its key names.
+struct TCatalogueButtonKeys {
+    QString ButtonName, SearchEngineClassName;
+};
+TCatalogueButtonKeys CatalogueButtonKeys(const QString& folderKey);
 // With Shift held, or while the button has no setting, it asks for one.
 bool UserButtonAsks(bool shiftHeld, const QString& storedSetting);
 

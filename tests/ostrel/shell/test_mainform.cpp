@@ -9,6 +9,8 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/rightsrows.h"
+#include "core/dbconnection.h"
+#include "core/statements.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/genericmdiform.h"
@@ -1450,4 +1452,30 @@ TEST_F(ShellTest, MenuLayoutsComeBackAsTheyWereFromTheEmployeeAndFromTheUser)
     Sql(QStringLiteral("update Ansatt set An_Min_Id = null where An_ID = 'TST'"));
     StartAndShowMainWindow();
     EXPECT_EQ(MainForm->dxRibbon1->SaveLayout(), layout);
+}
+
+// The check for menu layouts asks the catalogue directly; it answers as the information
+// schema's view of the columns does, for the owner and for a plain user, and once the
+// column is gone.
+TEST_F(ShellTest, TheMenuLayoutCheckAnswersAsTheInformationSchema)
+{
+    NewDatabase();
+    const TPlainUser plain;
+    const QString user = QStringLiteral("menylayout_plain");
+    ostrel::db::Open(user, plain.Params(DatabaseName()));
+    const auto closed = qScopeGuard([&] { RemoveConnection(user); });
+    const QString schema = QStringLiteral(
+        "select to_regclass('dbo.menyinnstillinger') is not null and exists (select 1 from information_schema.columns "
+        "where table_schema = 'dbo' and table_name = 'ansatt' and column_name = 'an_min_id')");
+    const TStatement& check = TStatement::Named(QStringLiteral("TMainForm.HarMenyoppsett"));
+    // A plain user sees the column through the grants of r_OstrelUser.
+    EXPECT_TRUE(check.Value({}, user).toBool());
+    EXPECT_EQ(check.Value({}, user).toBool(), TDataSet::SelectValue(user, schema).toBool());
+    EXPECT_TRUE(check.Value({}, QStringLiteral("shell_test")).toBool()); // the fixture's owner
+    Sql(QStringLiteral("alter table Ansatt drop column An_Min_Id"));
+    for (const QString& connection : {user, QStringLiteral("shell_test")}) {
+        SCOPED_TRACE(connection.toStdString());
+        EXPECT_FALSE(check.Value({}, connection).toBool());
+        EXPECT_EQ(check.Value({}, connection).toBool(), TDataSet::SelectValue(connection, schema).toBool());
+    }
 }

@@ -445,3 +445,56 @@ TEST(MainFormRules, TheStatisticsQuestionRunsWithThemWithoutThemOrNotAtAll)
         }
     }
 }
+
+TEST(MainFormRules, TheProgramButtonsOtherSettingsSitBesideItsNameAndTheCatalogueButtonsInItsFolder)
+{
+    const TExternalProgramKeys program = ExternalProgramKeys(QStringLiteral("TMainForm/UserActions/RunExternalProgram/2/ProgramName"));
+    EXPECT_EQ(program.Program, QStringLiteral("TMainForm/UserActions/RunExternalProgram/2/ProgramName"));
+    EXPECT_EQ(program.Arguments, QStringLiteral("TMainForm/UserActions/RunExternalProgram/2/Arguments"));
+    EXPECT_EQ(program.WorkingFolder, QStringLiteral("TMainForm/UserActions/RunExternalProgram/2/WorkingFolder"));
+    const TCatalogueButtonKeys catalogue = CatalogueButtonKeys(QStringLiteral("TMainForm/UserActions/QuickButton/11/"));
+    EXPECT_EQ(catalogue.ButtonName, QStringLiteral("TMainForm/UserActions/QuickButton/11/ButtonName"));
+    EXPECT_EQ(catalogue.SearchEngineClassName, QStringLiteral("TMainForm/UserActions/QuickButton/11/SearchEngineClassName"));
+}
+
+TEST(MainFormRules, TheDayViewOpensOnTodayTheOthersOnTheNavigatorsDay)
+{
+    using V = IPlannerWindow::TView;
+    const QDate today(2026, 12, 20), chosen(2027, 1, 14);
+    const struct {
+        V view;
+        std::optional<QDate> navigator;
+        QDate shown;
+    } cases[] = {{V::Day, chosen, today},  {V::WorkWeek, chosen, chosen},    {V::Week, chosen, chosen},
+                 {V::Month, chosen, chosen}, {V::Week, std::nullopt, today}, {V::Day, std::nullopt, today}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PlannerViewDate(c.view, c.navigator, today), c.shown) << int(c.view) << " " << c.navigator.has_value();
+}
+
+TEST(MainFormRules, TheWindowsTablesNameCommandsOfTheCommandTable)
+{
+    // The window looks each name up and uses its action at once: a name the table lacks
+    // would fail as the window is made.
+    QStringList names;
+    for (const TRecordCommandAction& r : RecordCommandActions())
+        names << S(r.Name);
+    for (const TCommandIcon& i : CommandIcons())
+        names << S(i.Name);
+    for (const TPlannerViewCommand& p : PlannerViewCommands())
+        names << S(p.Name);
+    for (const QString& name : names)
+        EXPECT_NE(FindCommand(name), nullptr) << name.toStdString();
+    QSet<int> commands;
+    for (const TRecordCommandAction& r : RecordCommandActions())
+        commands.insert(int(r.Command));
+    EXPECT_EQ(commands.size(), 9); // each record command once
+}
+
+TEST(MainFormRules, TextsOfTheCalendarExchangeTheClockAndAMissingSearch)
+{
+    EXPECT_EQ(CalendarImportedText(3, QStringLiteral("/tmp/avtaler.ics")), QStringLiteral("3 avtaler er hentet fra /tmp/avtaler.ics."));
+    EXPECT_EQ(CalendarExportedText(0, QStringLiteral("/tmp/avtaler.ics")), QStringLiteral("0 avtaler er skrevet til /tmp/avtaler.ics."));
+    EXPECT_EQ(ClockPanelText(QTime(7, 5, 59)), QStringLiteral("07:05"));
+    EXPECT_EQ(ClockPanelText(QTime(23, 59, 0)), QStringLiteral("23:59"));
+    EXPECT_EQ(SearchUnavailableText(QStringLiteral("varer")), QStringLiteral("Søk etter varer er ikke tilgjengelig"));
+}
