@@ -78,14 +78,8 @@ void TRegnskapOverforing::SalesPostings(const TFaktura& f, bool porto, bool uniM
     for (const TFaktura::TLinje& l : f.Linjer) {
         const bool pliktig = l.MvaSats != TCurrency();
         QString konto = pliktig ? l.SalgPliktig : l.SalgFritt;
-        if (konto.isEmpty()) {
-            if (type == 0)
-                konto = pliktig ? FValg.SalgPliktigIntern : FValg.SalgFrittIntern;
-            else if (type == 1)
-                konto = pliktig ? FValg.SalgPliktigEkstern : FValg.SalgFrittEkstern;
-            else if (type == 2)
-                konto = pliktig ? FValg.SalgPliktigPostordre : FValg.SalgFrittPostordre;
-        }
+        if (konto.isEmpty())
+            konto = FValg.SalgsKonto(type, pliktig);
         QString kode;
         if (uniMicro) {
             if (l.MvaId == 0)

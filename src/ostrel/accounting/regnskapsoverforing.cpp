@@ -15,6 +15,16 @@
 
 namespace ostrel::accounting {
 
+QString TOverforingValg::SalgsKonto(int kundetype, bool mvaPliktig) const
+{
+    switch (kundetype) {
+    case 0: return mvaPliktig ? SalgPliktigIntern : SalgFrittIntern;
+    case 1: return mvaPliktig ? SalgPliktigEkstern : SalgFrittEkstern;
+    case 2: return mvaPliktig ? SalgPliktigPostordre : SalgFrittPostordre;
+    default: return {};
+    }
+}
+
 using namespace tilregnskap;
 
 namespace {

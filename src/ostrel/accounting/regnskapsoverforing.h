@@ -57,6 +57,9 @@ struct TOverforingValg {
     QString SalgPliktigEkstern = QStringLiteral("3000"), SalgFrittEkstern = QStringLiteral("3100");
     QString SalgPliktigPostordre = QStringLiteral("3000"), SalgFrittPostordre = QStringLiteral("3100");
     QString SalgPliktigIntern = QStringLiteral("3000"), SalgFrittIntern = QStringLiteral("3100");
+    // The set-up's sales account of a customer type (0 internal, 1 external, 2 mail order),
+    // for lines liable to VAT or not; empty for another type.
+    QString SalgsKonto(int kundetype, bool mvaPliktig) const;
     QString ReskontroSamleEkstern = QStringLiteral("1500"); // Mamut's customer collective account
     QString BrukerId;                                       // the employee's user id (Uni Micro)
     // DI-Regnskap: "Kundenr. prefix:", "Ikke bruk avdeling og prosjekt", "Ny innbetalingsbunt pr. mnd."

@@ -16,12 +16,8 @@ void TRegnskapOverforing::Postings(const TFaktura& f, bool xledger)
         const bool pliktig = l.MvaSats != TCurrency();
         if (type != 0) {
             QString konto = pliktig ? l.SalgPliktig : l.SalgFritt;
-            if (konto.isEmpty()) {
-                if (type == 1)
-                    konto = pliktig ? FValg.SalgPliktigEkstern : FValg.SalgFrittEkstern;
-                else if (type == 2)
-                    konto = pliktig ? FValg.SalgPliktigPostordre : FValg.SalgFrittPostordre;
-            }
+            if (konto.isEmpty())
+                konto = FValg.SalgsKonto(type, pliktig);
             if (xledger) {
                 FTotal.AddAmount(eier, konto, prosjekt, VatExportIdByRate(FMvakoder, l.MvaSats), TKontoType::ktSalg,
                                  -l.LinjesumInklMva);
