@@ -182,7 +182,7 @@ protected:
     static void SetUpTestSuite()
     {
         ApiServiceFixture::SetUpTestSuite();
-        role = QStringLiteral("ostrel_apitest_%1").arg(getpid());
+        role = QStringLiteral("ostrel_apitest_%1").arg(RoleTag());
         Sql(QStringLiteral("create role %1 nologin").arg(role));
         Sql(QStringLiteral("grant usage on schema dbo to %1").arg(role));
         Sql(QStringLiteral("grant execute on function dbo.LagNyLoginTicket(), dbo.SlettLoginTicket(text) to %1").arg(role));

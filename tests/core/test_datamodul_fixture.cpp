@@ -90,7 +90,7 @@ QVariant DataModulTest::Value(const QString& sql, const QVariantHash& params)
 
 QString DataModulTest::CreateRole(const QString& prefix, bool login, QString* password)
 {
-    const QString name = QStringLiteral("%1_%2_%3").arg(prefix).arg(getpid()).arg(FRoles.size() + 1);
+    const QString name = QStringLiteral("%1_%2_%3").arg(prefix).arg(RoleTag()).arg(FRoles.size() + 1);
     FRoles << name;
     if (login) {
         const QString secret = QString::number(QRandomGenerator::system()->generate64(), 36);

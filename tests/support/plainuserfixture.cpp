@@ -29,7 +29,7 @@ void PlainUserTest::SetUp()
     auto p = ostrel::db::FromEnvironment();
     p.database = FDbName;
     ostrel::db::Open(kSuperConnection, p);
-    FRole = QStringLiteral("plain_user_%1_%2").arg(getpid()).arg(++gRoleNo);
+    FRole = QStringLiteral("plain_user_%1_%2").arg(RoleTag()).arg(++gRoleNo);
     Sql(QStringLiteral("create role %1 nologin").arg(ostrel::db::QuoteIdent(FRole)));
     Sql(QStringLiteral("grant \"r_OstrelUser\" to %1").arg(ostrel::db::QuoteIdent(FRole)));
     Sql(QStringLiteral("update Innstillinger set In_DokumentSti = :Sti"), {{QStringLiteral("Sti"), FFolder.path()}});

@@ -70,7 +70,7 @@ void TPlainUserWindowTest::SetUp()
 
 void TPlainUserWindowTest::NewRole(const QStringList& extraRoles)
 {
-    FRole = QStringLiteral("plain_user_%1_%2_%3").arg(getpid()).arg(gRoleNo).arg(++FRoleNo);
+    FRole = QStringLiteral("plain_user_%1_%2_%3").arg(RoleTag()).arg(gRoleNo).arg(++FRoleNo);
     Sql(QStringLiteral("create role %1 nologin").arg(ostrel::db::QuoteIdent(FRole)));
     for (const QString& role : QStringList{QStringLiteral("r_OstrelUser")} + extraRoles)
         Sql(QStringLiteral("grant %1 to %2").arg(ostrel::db::QuoteIdent(role), ostrel::db::QuoteIdent(FRole)));

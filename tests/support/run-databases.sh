@@ -7,7 +7,7 @@
 #       they are done with, and it drops them, a few side by side, so that the checkpoint a
 #       drop makes the server wait for is waited for here, by one process for the whole run,
 #       and not by the programs (nor by as many sessions as there are programs); copies that
-#       killed test programs left, of any tree, are queued for it first
+#       killed test programs left, of any tree, are queued for it first, and their roles
 #   run-databases.sh cleanup <ostreldb> <template> <folder>  stops the dropper and drops the
 #       template and every database named after it that is left: the demo shop, and copies
 #       whose drop is still queued or that a killed program left behind; then the roles left
@@ -62,6 +62,13 @@ case $action in
       while read -r name; do
         [[ $name =~ _([0-9]+)_[0-9]+$ ]] || continue
         [[ -d /proc/${BASH_REMATCH[1]} ]] || touch "$folder/db.$name"
+      done
+    # So do the roles they made (named with the program's id and a number of its own; see
+    # RoleTag in testdatabase.h), after the copies that may hold their grants.
+    psql -X -q -d postgres -At -c "select rolname from pg_roles where rolname ~ '_[0-9]+x[0-9a-f]{8}(_[0-9]+)*$'" |
+      while read -r name; do
+        [[ $name =~ ^[A-Za-z0-9_]+$ && $name =~ _([0-9]+)x[0-9a-f]{8}(_[0-9]+)*$ ]] || continue
+        [[ -d /proc/${BASH_REMATCH[1]} ]] || touch "$folder/role.$name"
       done
     # Its own session, its output to a file, so that ctest does not wait for it. It stops
     # when the clean-up asks, or after a day if no clean-up ever ran.

@@ -300,7 +300,7 @@ void DropTestDatabase(const QString& name)
 TPlainUser::TPlainUser(const QStringList& extraRoles)
 {
     static int users = 0;
-    FName = QStringLiteral("ostrel_plain_%1_%2").arg(getpid()).arg(++users);
+    FName = QStringLiteral("ostrel_plain_%1_%2").arg(RoleTag()).arg(++users);
     FPassword = QString::number(QRandomGenerator::system()->generate64(), 36) +
                 QString::number(QRandomGenerator::system()->generate64(), 36);
     const QString connection = QStringLiteral("test_plain_user");
@@ -349,6 +349,13 @@ QString TPlainUser::TcpServer()
 {
     const int port = ostrel::db::FromEnvironment().port;
     return QStringLiteral("127.0.0.1:%1").arg(port > 0 ? port : 5432);
+}
+
+QString RoleTag()
+{
+    static const QString tag =
+        QStringLiteral("%1x%2").arg(getpid()).arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    return tag;
 }
 
 void DropTestRoles(const QStringList& roles)

@@ -84,5 +84,10 @@ std::array<QString, 2> RunAsTwoPlainUsers(const QString& database, const QString
 // Roles made by a test are cluster-wide: drop them when the test ends.
 void DropTestRoles(const QStringList& roles);
 
+// What the names of a test program's own roles carry to be its own: the process id, which the
+// run's dropper reads to drop the roles of a killed program, and a number drawn once per
+// process, since the ids come round again and a killed program's roles stay.
+QString RoleTag();
+
 // Closes and forgets a named connection, if there is one.
 void RemoveConnection(const QString& name);

@@ -151,7 +151,7 @@ QVariant ShellTest::Value(const QString& sql, const QVariantHash& params)
 
 QString ShellTest::CreateLogin(QString& password)
 {
-    const QString name = QStringLiteral("shell_login_%1_%2").arg(getpid()).arg(FRoles.size() + 1);
+    const QString name = QStringLiteral("shell_login_%1_%2").arg(RoleTag()).arg(FRoles.size() + 1);
     FRoles << name;
     password = QString::number(QRandomGenerator::system()->generate64(), 36);
     Sql(Value(QStringLiteral("select format('create role %I login password %L', :Navn::text, :Passord::text)"),

@@ -82,7 +82,7 @@ TEST_F(AdminTest, AnAdministratorCreatesALoginThatIsAUserOfTheDatabaseWithItsPas
     TRoleAdmin roles(ConnectAs(admin, adminPassword));
 
     // A quote and Norwegian letters travel as they are, in the name and the password.
-    const QString login = QStringLiteral("ny'bruker_%1").arg(getpid());
+    const QString login = QStringLiteral("ny'bruker_%1").arg(RoleTag());
     FExtraRoles << login;
     roles.CreateLogin(login, QStringLiteral("Blåbær'pai 1"));
     EXPECT_TRUE(roles.Logins().contains(login));
@@ -120,7 +120,7 @@ TEST_F(AdminTest, PlainUsersAndPlainPasswordsAreRefusedByTheServer)
     const QString user = CreateLogin(password);
     const QString connection = ConnectAs(user, password);
     TRoleAdmin roles(connection);
-    const QString login = QStringLiteral("nope_%1").arg(getpid());
+    const QString login = QStringLiteral("nope_%1").arg(RoleTag());
     FExtraRoles << login;
     EXPECT_THROW(roles.CreateLogin(login, QStringLiteral("x")), Exception);
     EXPECT_THROW(roles.AddRoleMember(QStringLiteral("r_OstrelAdministrator"), user), Exception);

@@ -104,7 +104,7 @@ TEST_F(ShellTest, ANewLoginNeedsEqualPasswordsAndARefusalKeepsTheDialogOpen)
 {
     NewDatabase();
     ASSERT_TRUE(LoginAsOsUser());
-    const QString login = QStringLiteral("ny_login_%1").arg(getpid());
+    const QString login = QStringLiteral("ny_login_%1").arg(RoleTag());
     std::unique_ptr<TfrmBrukerroller> page(CreateForm<TfrmBrukerroller>());
     page->show();
     page->cxpgUsersAndRoles->setCurrentWidget(page->tsLogin);
