@@ -492,8 +492,8 @@ TEST(MainFormRules, TheWindowsTablesNameCommandsOfTheCommandTable)
 
 TEST(MainFormRules, TextsOfTheCalendarExchangeTheClockAndAMissingSearch)
 {
-    EXPECT_EQ(CalendarImportedText(3, QStringLiteral("/tmp/avtaler.ics")), QStringLiteral("3 avtaler er hentet fra /tmp/avtaler.ics."));
-    EXPECT_EQ(CalendarExportedText(0, QStringLiteral("/tmp/avtaler.ics")), QStringLiteral("0 avtaler er skrevet til /tmp/avtaler.ics."));
+    EXPECT_EQ(CalendarImportedText(3, QStringLiteral("/srv/butikk/avtaler.ics")), QStringLiteral("3 avtaler er hentet fra /srv/butikk/avtaler.ics."));
+    EXPECT_EQ(CalendarExportedText(0, QStringLiteral("/srv/butikk/avtaler.ics")), QStringLiteral("0 avtaler er skrevet til /srv/butikk/avtaler.ics."));
     EXPECT_EQ(ClockPanelText(QTime(7, 5, 59)), QStringLiteral("07:05"));
     EXPECT_EQ(ClockPanelText(QTime(23, 59, 0)), QStringLiteral("23:59"));
     EXPECT_EQ(SearchUnavailableText(QStringLiteral("varer")), QStringLiteral("Søk etter varer er ikke tilgjengelig"));
