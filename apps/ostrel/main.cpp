@@ -21,11 +21,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QScreen>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 int main(int argc, char* argv[])
 {
+    // The system's font configuration (fontconfig parsing its files, some 10 ms) is read on a
+    // thread of its own while Qt connects to the window system; fontconfig's initialisation is
+    // thread-safe and done once, so the first widget that needs a font finds it read, or reads
+    // it itself if it comes first.
+    std::thread fontConfiguration([] { FcInit(); });
+    const auto joinFontConfiguration = qScopeGuard([&fontConfiguration] { fontConfiguration.join(); });
     TOstrelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     InstallNorwegianQtTexts();
