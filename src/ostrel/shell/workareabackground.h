@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QSize>
 
 class QMdiArea;
 
@@ -14,12 +15,15 @@ class TWorkAreaBackground : public QObject {
 public:
     TWorkAreaBackground(QMdiArea* area, const QPixmap& picture);
     const QPixmap& Picture() const { return FPicture; }
-    void Apply();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const QPixmap& Fitted(const QSize& size);
+
     QPointer<QMdiArea> FArea;
     QPixmap FPicture;
+    QPixmap FFitted; // the picture shrunk to the area's last size, where it is larger
+    QSize FFittedFor;
 };

@@ -735,7 +735,8 @@ TEST_F(ShellTest, TheStatusBarShowsTheLockKeysAndTheWorkAreaItsPicture)
     for (const QSize size : {QSize(1200, 800), QSize(700, 500)}) {
         MainForm->resize(size);
         QCoreApplication::processEvents();
-        const QImage background = MainForm->MDIClient->background().texture().toImage();
+        // What the empty area draws, as the screen gets it.
+        const QImage background = MainForm->MDIClient->viewport()->grab().toImage();
         const QSize area = MainForm->MDIClient->viewport()->size();
         ASSERT_EQ(background.size(), area);
         const QImage picture = MainForm->dm->Picture().toImage();
@@ -744,6 +745,7 @@ TEST_F(ShellTest, TheStatusBarShowsTheLockKeysAndTheWorkAreaItsPicture)
         const QPoint corner = middle - QPoint(picture.width() / 2, picture.height() / 2) + QPoint(3, 3);
         EXPECT_EQ(background.pixel(corner), picture.pixel(3, 3));
         EXPECT_NE(background.pixel(1, 1), picture.pixel(3, 3));
+        EXPECT_EQ(QColor(background.pixel(1, 1)), QColor(0xe4, 0xe9, 0xf1));
     }
 }
 
