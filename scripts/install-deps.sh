@@ -15,7 +15,7 @@ PACKAGES=(
   libgmime-3.0-dev libgsf-1-dev libzip-dev libzint-dev
   openssl curl libcurl4-openssl-dev xvfb xauth
   libssl-dev python3-pyftpdlib python3-openssl mariadb-server libqt6sql6-mysql
-  qt6-charts-dev libqt6opengl6-dev shared-mime-info qt6-pdf-dev
+  qt6-charts-dev libqt6opengl6-dev shared-mime-info qt6-pdf-dev libfontconfig-dev
 )
 
 if [[ ${1:-} == --list ]]; then
