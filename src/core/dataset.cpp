@@ -309,6 +309,10 @@ void TDataSet::SetSQL(const QString& sql)
 {
     if (Active())
         Close();
+    // The same text gives the same statements and parameters (a search shows each of its
+    // results through the same text): it is not parsed again.
+    if (sql == FSQL && !FStatements.isEmpty())
+        return;
     FSQL = sql;
     ParseParams();
 }

@@ -91,6 +91,29 @@ TEST_F(DataSetTest, OpensWithParametersTrimmedTextAndExactNumbers)
     EXPECT_THROW(d->ParamByName(QStringLiteral("finnes_ikke")), Exception);
 }
 
+// A result shown again through the same text closes the dataset and keeps its parameters
+// and their values; another text brings its own parameters.
+TEST_F(DataSetTest, TheSameSqlAgainKeepsItsParametersAnotherTextHasItsOwn)
+{
+    QObject owner;
+    TDataSet* d = vare(&owner);
+    d->ParamByName(QStringLiteral("MinPris")).SetValue(1);
+    d->Open();
+    ASSERT_EQ(d->RecordCount(), 1);
+    d->SetSQL(d->SQL());
+    EXPECT_FALSE(d->Active());
+    ASSERT_EQ(d->Params().size(), 1);
+    EXPECT_EQ(d->ParamByName(QStringLiteral("MinPris")).Value().toInt(), 1);
+    d->Open();
+    EXPECT_EQ(d->RecordCount(), 1);
+    d->SetSQL(QStringLiteral("select * from TestVare where Va_ID = :Id"));
+    EXPECT_THROW(d->ParamByName(QStringLiteral("MinPris")), Exception);
+    d->ParamByName(QStringLiteral("Id")).SetValue(QStringLiteral("B2"));
+    d->Open();
+    ASSERT_EQ(d->RecordCount(), 1);
+    EXPECT_EQ(d->FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Banan"));
+}
+
 TEST_F(DataSetTest, EditInsertDeleteThroughGeneratedStatements)
 {
     QObject owner;

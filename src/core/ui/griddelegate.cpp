@@ -7,10 +7,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGlyphRun>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTextLayout>
+#include <QStaticText>
+#include <QTextOption>
 #include <QtMath>
 
 TGridDelegate::TGridDelegate(TGridView* view) : QStyledItemDelegate(view), FView(view) {}
@@ -29,16 +29,18 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyle* style = widget ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
-    QTextLayout layout(opt.text, opt.font, painter->device());
+    // One shaping of the text, whose glyphs are then drawn as they are (a text layout's glyph
+    // runs, made again for the drawing, cost as much as the shaping and the drawing together).
+    const QFont font(opt.font, painter->device()); // measured as the device draws it
+    QStaticText text(opt.text);
+    text.setTextFormat(Qt::PlainText);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::NoWrap);
     textOption.setTextDirection(opt.direction);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    if (line.naturalTextWidth() > area.width() || line.height() > area.height()) {
+    text.setTextOption(textOption);
+    text.prepare(painter->transform(), font);
+    const QSizeF size = text.size();
+    if (size.width() > area.width() || size.height() > area.height()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -51,14 +53,14 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
         group = QPalette::Inactive;
-    const QRect box = QStyle::alignedRect(opt.direction, opt.displayAlignment,
-                                          QSize(qCeil(line.naturalTextWidth()), qCeil(line.height())), area);
-    // The glyphs the layout shaped are drawn as they are: drawing the layout shapes again.
+    const QRect box = QStyle::alignedRect(opt.direction, opt.displayAlignment, QSize(qCeil(size.width()), qCeil(size.height())), area);
     const QPen pen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     const QPen old = painter->pen();
+    const QFont oldFont = painter->font();
     painter->setPen(pen);
-    for (const QGlyphRun& run : layout.glyphRuns())
-        painter->drawGlyphRun(box.topLeft(), run);
+    painter->setFont(font);
+    painter->drawStaticText(box.topLeft(), text);
+    painter->setFont(oldFont);
     painter->setPen(old);
 }
 
