@@ -562,8 +562,9 @@ void TVareForm::ArticleStateChanged()
 // and producer stay in their lists whatever their type, until another article is shown.
 void TVareForm::ArticleShown(const QString& vaId)
 {
-    for (const auto& [combo, lookup, field] : {std::tuple{ui->cbVa_Le_ID, "VareLeverandor", "Va_Le_ID"},
-                                               std::tuple{ui->cbVa_Produsent_Le_ID, "VareProdusent", "Va_Produsent_Le_ID"}})
+    using TComboLookup = std::tuple<QComboBox*, const char*, const char*>;
+    for (const auto& [combo, lookup, field] : {TComboLookup{ui->cbVa_Le_ID, "VareLeverandor", "Va_Le_ID"},
+                                               TComboLookup{ui->cbVa_Produsent_Le_ID, "VareProdusent", "Va_Produsent_Le_ID"}})
         ostrel::ui::BindLookup(combo, QString::fromLatin1(lookup),
                                {.Values = {{QStringLiteral("Le_ID"),
                                             Vare->IsEmpty() ? QVariant() : Vare->FieldByName(QString::fromLatin1(field))->Value()}}});
