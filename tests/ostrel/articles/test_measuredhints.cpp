@@ -1,13 +1,16 @@
-// The article window's supplier and producer combos take their size hints from a measurement
-// made once per process for the same items: they must give the hints Qt gives a plain combo
-// with those items, also when a second combo finds the measurement made, when only the text of
-// one item tells two lists apart, and after the items or the font change.
+// The article window's supplier and producer combos and its captions take their size hints
+// from a measurement made once per process for the same items or text: they must give the
+// hints Qt gives a plain combo or label of the same, also when a second one finds the
+// measurement made, when only one text tells two apart, and after the items, text or font
+// change.
 #include "ostrel/articles/measuredcombo.h"
+#include "ostrel/articles/measuredlabel.h"
 
 #include <QComboBox>
 #include <QIcon>
 #include <QPixmap>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -88,6 +91,59 @@ TEST(MeasuredComboTest, KeepsItsHintsAsQtDoesAndMeasuresAgainForANewFont)
         c->setFont(larger);
     EXPECT_EQ(measured->sizeHint(), plain->sizeHint());
     EXPECT_EQ(measured->minimumSizeHint(), plain->minimumSizeHint());
+}
+
+struct TCaption {
+    const char* Case;
+    QString Text;
+    std::function<void(QLabel*)> Set = [](QLabel*) {};
+};
+
+TEST(MeasuredLabelTest, GivesTheHintsOfAPlainLabelOfTheSame)
+{
+    const QString longText = QStringLiteral("Varen kan ikke selges før den er godkjent av innkjøpsavdelingen i hovedkontoret");
+    const TCaption cases[] = {
+        {"plain", QStringLiteral("Leverandør:")},
+        {"same text, indented", QStringLiteral("Leverandør:"), [](QLabel* l) { l->setIndent(12); }},
+        {"same text, with a margin and a frame", QStringLiteral("Leverandør:"),
+         [](QLabel* l) {
+             l->setMargin(3);
+             l->setFrameStyle(QFrame::Box);
+         }},
+        {"same text, right aligned", QStringLiteral("Leverandør:"), [](QLabel* l) { l->setAlignment(Qt::AlignRight | Qt::AlignVCenter); }},
+        {"word-wrapped", longText, [](QLabel* l) { l->setWordWrap(true); }},
+        {"not wrapped", longText},
+        {"rich text", QStringLiteral("<b>Lager:</b> 12")},
+        {"empty", QString()},
+    };
+    for (const TCaption& c : cases) {
+        SCOPED_TRACE(c.Case);
+        QLabel plain(c.Text);
+        TMeasuredLabel first(c.Text), second(c.Text);
+        for (QLabel* l : {&plain, static_cast<QLabel*>(&first), static_cast<QLabel*>(&second)})
+            c.Set(l);
+        EXPECT_EQ(first.sizeHint(), plain.sizeHint());
+        EXPECT_EQ(first.minimumSizeHint(), plain.minimumSizeHint());
+        EXPECT_EQ(second.sizeHint(), plain.sizeHint()); // from the first one's measurement
+        EXPECT_EQ(second.minimumSizeHint(), plain.minimumSizeHint());
+    }
+}
+
+TEST(MeasuredLabelTest, MeasuresANewTextOrFontAsQtDoes)
+{
+    QLabel plain(QStringLiteral("Pris:"));
+    TMeasuredLabel measured(QStringLiteral("Pris:"));
+    ASSERT_EQ(measured.sizeHint(), plain.sizeHint());
+    for (QLabel* l : {&plain, static_cast<QLabel*>(&measured)})
+        l->setText(QStringLiteral("Veiledende utsalgspris inkl. mva:"));
+    EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
+    EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
+    QFont larger = plain.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    for (QLabel* l : {&plain, static_cast<QLabel*>(&measured)})
+        l->setFont(larger);
+    EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
+    EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
 }
 
 } // namespace
