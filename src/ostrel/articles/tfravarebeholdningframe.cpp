@@ -385,9 +385,9 @@ void TfraVarebeholdningFrame::Refresh()
         return;
     for (TDataSet* d : {qryBeholdning, msqrySending, qryBestilling})
         d->ParamByName(QStringLiteral("Va_ID")).SetValue(FVaId);
-    qryBeholdning->Open();
-    msqrySending->Open(); // before the lines, whose opening picks the shipments shown
-    qryBestilling->Open();
+    // In one round trip; the shipments open before the lines, whose opening picks the
+    // shipments shown.
+    TDataSet::OpenAll({qryBeholdning, msqrySending, qryBestilling});
 }
 
 void TfraVarebeholdningFrame::Close()

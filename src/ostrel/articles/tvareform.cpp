@@ -148,7 +148,8 @@ TVareForm::TVareForm(bool productMode)
     new TVareFormKommandoer(this);
     Lagertall = new TVareFormLagertall(this);
     if (!ProductMode) {
-        // Made now (the grid is part of the page's height), read from the page's first showing on.
+        // The grid (or a stand-in of its size) is part of the page's height; read from the page's
+        // first showing on.
         VareSpraak = new TVareSpraak(Vare, ui->tsVariant2);
         VareSpraak->qryVareSpraak->SetMaster(nullptr, {});
     }
@@ -261,7 +262,13 @@ void TVareForm::TopPageChanged()
 {
     if (ProductSide())
         MakeProduktPage();
-    // The translations follow the shown article from their page's first showing on.
+    // The translations' grid is made, and they follow the shown article, from their page's
+    // first showing on.
+    if (ui->cxpcVareTop->currentWidget() == ui->tsVariant2 && VareSpraak && !VareSpraak->viewVareSpraak) {
+        ostrel::ui::BuildPageLate(ui->tsVariant2, [this](QWidget*) { VareSpraak->MakeGrid(); });
+        if (IsCreated())
+            SetVaFormat(); // its article numbers take the installation's format as the window's others did
+    }
     if (ui->cxpcVareTop->currentWidget() == ui->tsVariant2 && VareSpraak && !VareSpraak->qryVareSpraak->Master()) {
         if (Vare->Active() && Vare->State() != TDataSetState::dsInsert)
             OpenDetail(VareSpraak->qryVareSpraak, Vare, QStringLiteral("Va_ID"));
@@ -288,6 +295,8 @@ void TVareForm::showEvent(QShowEvent* event)
     if (parentWidget())
         parentWidget()->installEventFilter(this);
     ArrangePricesAndPages();
+    if (VareSpraak)
+        VareSpraak->NoteGridSize(); // for the stand-ins of the windows made after
 }
 
 void TVareForm::resizeEvent(QResizeEvent* event)
@@ -562,8 +571,9 @@ void TVareForm::ArticleStateChanged()
 // and producer stay in their lists whatever their type, until another article is shown.
 void TVareForm::ArticleShown(const QString& vaId)
 {
-    for (const auto& [combo, lookup, field] : {std::tuple{ui->cbVa_Le_ID, "VareLeverandor", "Va_Le_ID"},
-                                               std::tuple{ui->cbVa_Produsent_Le_ID, "VareProdusent", "Va_Produsent_Le_ID"}})
+    using TComboLookup = std::tuple<QComboBox*, const char*, const char*>;
+    for (const auto& [combo, lookup, field] : {TComboLookup{ui->cbVa_Le_ID, "VareLeverandor", "Va_Le_ID"},
+                                               TComboLookup{ui->cbVa_Produsent_Le_ID, "VareProdusent", "Va_Produsent_Le_ID"}})
         ostrel::ui::BindLookup(combo, QString::fromLatin1(lookup),
                                {.Values = {{QStringLiteral("Le_ID"),
                                             Vare->IsEmpty() ? QVariant() : Vare->FieldByName(QString::fromLatin1(field))->Value()}}});

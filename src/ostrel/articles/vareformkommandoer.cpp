@@ -96,7 +96,7 @@ TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm
                 QStringLiteral("Åpner vinduet for leveringsbetingelser, og viser leveringsbetingelsen knyttet til varen"));
     Visvaregrupper1 = Command(AndreRegistrePopupMenu, "Visvaregrupper1", QStringLiteral("Vis varegrupper"),
                               QStringLiteral("Åpner vinduet for varegrupper, og viser varegruppen knyttet til varen"));
-    for (QComboBox* lookup : {form->ui->cbVa_Le_ID, form->ui->cbVa_Produsent_Le_ID, form->ui->cbVa_Bb_ID, form->ui->cbVa_Lb_ID,
+    for (QComboBox* lookup : std::initializer_list<QComboBox*>{form->ui->cbVa_Le_ID, form->ui->cbVa_Produsent_Le_ID, form->ui->cbVa_Bb_ID, form->ui->cbVa_Lb_ID,
                               form->ui->cbVa_Vg_ID}) {
         lookup->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(lookup, &QWidget::customContextMenuRequested, this, [this, lookup](const QPoint& pos) {

@@ -15,15 +15,58 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QKeyEvent>
+#include <optional>
 
 namespace {
 
 const TStatement kLanguages{{.Name = "TVareSpraak.Spraak",
                              .SQL = "select Spr_ID, Spr_ID || ' - ' || coalesce(Spr_Navn, '') from Spraak order by Spr_ID"}};
 
+// The grid's size as a layout takes it, and the font and style it was measured in.
+struct TGridSize {
+    QSize Hint, MinimumHint, Minimum, Maximum;
+    QSizePolicy Policy;
+    QString Key;
+};
+
+QString GridSizeKey(const QWidget* page)
+{
+    return page->font().key() + QLatin1Char('|') + QString::number(quintptr(page->style()), 16) + QLatin1Char('|') +
+           QString::number(page->logicalDpiY());
+}
+
+std::optional<TGridSize>& GridSizes()
+{
+    static std::optional<TGridSize> known;
+    return known;
+}
+
+const TGridSize* KnownGridSize(const QWidget* page)
+{
+    const std::optional<TGridSize>& known = GridSizes();
+    return known && known->Key == GridSizeKey(page) ? &*known : nullptr;
+}
+
+// Holds the grid's place with its size hints until the grid is made.
+class TGridStandIn : public QWidget {
+public:
+    TGridStandIn(const TGridSize& size, QWidget* parent) : QWidget(parent), FSize(size)
+    {
+        setObjectName(QStringLiteral("cxgrVareSpraakPlass"));
+        setSizePolicy(size.Policy);
+        setMinimumSize(size.Minimum);
+        setMaximumSize(size.Maximum);
+    }
+    QSize sizeHint() const override { return FSize.Hint; }
+    QSize minimumSizeHint() const override { return FSize.MinimumHint; }
+
+private:
+    TGridSize FSize;
+};
+
 } // namespace
 
-TVareSpraak::TVareSpraak(TDataSet* vare, QWidget* page) : QObject(page), FVare(vare)
+TVareSpraak::TVareSpraak(TDataSet* vare, QWidget* page) : QObject(page), FVare(vare), FPage(page)
 {
     setObjectName(QStringLiteral("VareSpraak"));
     qryVareSpraak = BuildDataSet(
@@ -43,7 +86,18 @@ TVareSpraak::TVareSpraak(TDataSet* vare, QWidget* page) : QObject(page), FVare(v
     auto* heading = new QLabel(QStringLiteral("Her kan du legge til oversettelser for varenavnet"), page);
     heading->setObjectName(QStringLiteral("lblVareSpraak"));
     form->addRow(heading);
-    auto* grid = new TGrid(page, QStringLiteral("cxgrVareSpraak"));
+    if (const TGridSize* size = KnownGridSize(page)) {
+        FStandIn = new TGridStandIn(*size, page);
+        form->addRow(FStandIn);
+    } else
+        MakeGrid();
+}
+
+void TVareSpraak::MakeGrid()
+{
+    if (viewVareSpraak)
+        return;
+    auto* grid = new TGrid(FPage, QStringLiteral("cxgrVareSpraak"));
     viewVareSpraak = grid->AddView(QStringLiteral("viewVareSpraak"));
     const QList<TGridColumn*> columns = viewVareSpraak->AddColumns(
         {{"Vas_Va_Id", "Varenr."}, {"Vas_Spr_Id", "Språk"}, {"Vas_Navn", "Oversettelse"}}, true);
@@ -53,9 +107,25 @@ TVareSpraak::TVareSpraak(TDataSet* vare, QWidget* page) : QObject(page), FVare(v
     };
     viewVareSpraak->SetAppendPastLastRow(true);
     viewVareSpraak->SetDataSet(qryVareSpraak);
-    form->addRow(grid);
+    auto* form = static_cast<QFormLayout*>(FPage->layout());
+    if (FStandIn) {
+        delete form->replaceWidget(FStandIn, grid);
+        delete FStandIn;
+        FStandIn = nullptr;
+    } else
+        form->addRow(grid);
 
     viewVareSpraak->installEventFilter(this);
+}
+
+void TVareSpraak::NoteGridSize()
+{
+    if (!viewVareSpraak || KnownGridSize(FPage))
+        return;
+    auto* grid = FPage->findChild<TGrid*>(QStringLiteral("cxgrVareSpraak"));
+    if (grid && !grid->hasHeightForWidth())
+        GridSizes() = TGridSize{grid->sizeHint(), grid->minimumSizeHint(), grid->minimumSize(), grid->maximumSize(),
+                                grid->sizePolicy(), GridSizeKey(FPage)};
 }
 
 bool TVareSpraak::eventFilter(QObject* watched, QEvent* event)

@@ -12,7 +12,9 @@
 #include "core/dbconnection.h"
 #include "core/ui/checkpopup.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/genericmdiform.h"
 #include "core/ui/gridview.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <memory>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -294,6 +297,28 @@ TEST_F(ArticleWebTest, TranslationsAreWrittenAsTheGridsRowsAreLeft)
     EXPECT_EQ(rows->RecordCount(), 2);
     EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Vil du slette oversettelsen?"));
     EXPECT_EQ(Stored(stored), QStringLiteral("NO=Villteppe,SV=Filt ull"));
+}
+
+// The translations' grid is made on its page's first showing; until then a window made after
+// another was shown holds its place with a stand-in of its size, so the upper pages (as high as
+// the highest) keep their size when it is made.
+TEST_F(ArticleWebTest, TheTranslationsGridMadeOnItsPageLeavesTheUpperPagesTheirSize)
+{
+    std::unique_ptr<TfrmGenericMDIForm> first(TWindowRegistry::Create(QStringLiteral("TVareForm")));
+    first->show();
+    std::unique_ptr<TfrmGenericMDIForm> second(TWindowRegistry::Create(QStringLiteral("TVareForm")));
+    second->show();
+    auto* form = qobject_cast<TVareForm*>(second.get());
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->findChild<TGridView*>(QStringLiteral("viewVareSpraak")));
+    ASSERT_TRUE(form->findChild<QWidget*>(QStringLiteral("cxgrVareSpraakPlass"))) << "the stand-in holds its place";
+    auto* top = Child<QTabWidget>(form, "cxpcVareTop");
+    const QSize hint = top->sizeHint(), minimum = top->minimumSizeHint();
+    ShowTopPage(form, "tsVariant2");
+    ASSERT_TRUE(form->findChild<TGridView*>(QStringLiteral("viewVareSpraak")));
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("cxgrVareSpraakPlass")));
+    EXPECT_EQ(top->sizeHint(), hint);
+    EXPECT_EQ(top->minimumSizeHint(), minimum);
 }
 
 TEST_F(ArticleWebTest, CertificationsAreWrittenAfterTheArticleAndKeptWhenThatFails)
