@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/formatfloat.h"
 #include "core/logging.h"
+#include "core/pgnative.h"
 #include "core/pgquery.h"
 #include "core/valuetext.h"
 
@@ -13,6 +14,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
+#include <libpq-fe.h>
 
 using ostrel::db::TPgResult;
 
@@ -296,6 +299,39 @@ TDataSet::TDataSet(QObject* parent, const QString& name) : QObject(parent)
     setObjectName(name);
 }
 
+struct TDataSet::TReadAhead {
+    QString Sql;
+    QVariantList Values;
+    std::shared_ptr<const TPgResult> Result;
+    quint64 SentAfter = 0;  // the thread's statements sent once it was read
+    quint64 ReadsAfter = 0; // of which datasets' readings
+};
+
+namespace {
+
+// Statements this thread's datasets sent to read their rows: what else was sent meanwhile may
+// have written.
+thread_local quint64 tDatasetReads = 0;
+
+// Counts the statements sent while it lives as datasets' readings.
+class TCountedRead {
+public:
+    TCountedRead() : FBefore(ostrel::db::StatementsSent()) {}
+    ~TCountedRead() { tDatasetReads += ostrel::db::StatementsSent() - FBefore; }
+    TCountedRead(const TCountedRead&) = delete;
+    TCountedRead& operator=(const TCountedRead&) = delete;
+
+private:
+    quint64 FBefore;
+};
+
+bool sameSent(const QVariant& a, const QVariant& b)
+{
+    return a.metaType() == b.metaType() && a.isNull() == b.isNull() && a == b;
+}
+
+} // namespace
+
 TDataSet::~TDataSet() = default;
 
 QSqlDatabase TDataSet::Database() const
@@ -437,10 +473,16 @@ void TDataSet::Open()
         return;
     FireEvent(BeforeOpen);
     if (FSQL.trimmed().isEmpty()) {
+        FReadAhead.reset();
         OpenWith(nullptr);
-    } else {
-        OpenWith(std::make_shared<const TPgResult>(ExecMainStatement()));
+        return;
     }
+    std::shared_ptr<const TPgResult> result = TakeReadAhead();
+    if (!result) {
+        const TCountedRead counted;
+        result = std::make_shared<const TPgResult>(ExecMainStatement());
+    }
+    OpenWith(std::move(result));
 }
 
 void TDataSet::OpenWithResult(const QString& sql, std::shared_ptr<const TPgResult> result)
@@ -500,8 +542,13 @@ void TDataSet::OpenWith(std::shared_ptr<const TPgResult> result)
     FBof = true;
     FEof = FRows.empty();
     FModified = false;
-    SetState(TDataSetState::dsBrowse);
-    Q_EMIT dataReset();
+    {
+        // The details follow at the state's change or at the reset, whichever comes.
+        ReadDetailsAhead();
+        const auto drop = qScopeGuard([this] { DropDetailsAhead(); });
+        SetState(TDataSetState::dsBrowse);
+        Q_EMIT dataReset();
+    }
     FireEvent(AfterOpen);
     Q_EMIT currentChanged(FCurrent);
     FireEvent(AfterScroll);
@@ -534,7 +581,11 @@ bool TDataSet::OpenGroup(const QList<TDataSet*>& group, const std::function<void
     QList<ostrel::db::TPgStatement> statements;
     for (TDataSet* d : group)
         statements << Bound(d->FStatements, d->MainValues()).first();
-    std::vector<ostrel::db::TPgOutcome> outcomes = ostrel::db::ExecuteEach(group.first()->Database(), statements, whileWaiting);
+    std::vector<ostrel::db::TPgOutcome> outcomes;
+    {
+        const TCountedRead counted;
+        outcomes = ostrel::db::ExecuteEach(group.first()->Database(), statements, whileWaiting);
+    }
     for (qsizetype i = 0; i < group.size(); ++i)
         if (outcomes[size_t(i)].Error.isEmpty() && !group[i]->Active())
             group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
@@ -714,7 +765,12 @@ void TDataSet::SetCurrent(int row, bool fireScroll)
     const bool moved = row != FCurrent;
     FCurrent = row;
     if (moved) {
-        Q_EMIT currentChanged(FCurrent);
+        {
+            if (FState == TDataSetState::dsBrowse)
+                ReadDetailsAhead();
+            const auto drop = qScopeGuard([this] { DropDetailsAhead(); });
+            Q_EMIT currentChanged(FCurrent);
+        }
         if (fireScroll)
             FireEvent(AfterScroll);
     }
@@ -1162,10 +1218,15 @@ void TDataSet::SetMaster(TDataSet* master, const QStringList& masterFields)
     FMasterConnections.clear();
     if (FMasterTimer)
         FMasterTimer->stop();
+    if (FMaster)
+        FMaster->FDetails.removeAll(this);
+    FReadAhead.reset();
     FMaster = master;
     FMasterFields = masterFields;
     if (!master)
         return;
+    master->FDetails.removeAll(QPointer<TDataSet>()); // details freed since
+    master->FDetails << this;
     FMasterConnections << connect(master, &TDataSet::currentChanged, this, [this] { MasterChanged(); })
                        << connect(master, &TDataSet::dataReset, this, [this] { MasterChanged(); })
                        << connect(master, &TDataSet::stateChanged, this, [this] {
@@ -1248,6 +1309,123 @@ void TDataSet::MasterMoved()
         Close();
         Open();
     }
+}
+
+void TDataSet::ReadDetailsAhead()
+{
+    // Only where it saves a round trip: two or more details on one connection. Inside a
+    // transaction a statement that fails would end it, so none is sent there before its time.
+    struct TAhead {
+        TDataSet* Detail;
+        QString Sql;
+        QVariantList Values;
+    };
+    QHash<QString, QList<TAhead>> byConnection;
+    QStringList order;
+    for (const QPointer<TDataSet>& d : std::as_const(FDetails)) {
+        TAhead a{d.data(), {}, {}};
+        if (!d || d->FMaster != this || !d->FollowStatement(a.Sql, a.Values))
+            continue;
+        if (!byConnection.contains(d->FConnectionName))
+            order << d->FConnectionName;
+        byConnection[d->FConnectionName] << a;
+    }
+    for (const QString& connection : std::as_const(order)) {
+        const QList<TAhead>& group = byConnection[connection];
+        if (group.size() < 2)
+            continue;
+        try {
+            const QSqlDatabase db = group.first().Detail->Database();
+            if (PQtransactionStatus(ostrel::db::NativeHandle(db)) != PQTRANS_IDLE)
+                continue;
+            QList<ostrel::db::TPgStatement> statements;
+            for (const TAhead& a : group)
+                statements.append({a.Sql, a.Values});
+            std::vector<ostrel::db::TPgOutcome> outcomes;
+            {
+                const TCountedRead counted;
+                outcomes = ostrel::db::ExecuteEach(db, statements);
+            }
+            for (qsizetype i = 0; i < group.size(); ++i) {
+                // A statement that failed is sent again by its detail, which raises as before.
+                if (!outcomes[size_t(i)].Error.isEmpty())
+                    continue;
+                auto ahead = std::make_unique<TReadAhead>();
+                ahead->Sql = group[i].Sql;
+                ahead->Values = group[i].Values;
+                ahead->Result = std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result));
+                ahead->SentAfter = ostrel::db::StatementsSent();
+                ahead->ReadsAfter = tDatasetReads;
+                group[i].Detail->FReadAhead = std::move(ahead);
+            }
+        } catch (const std::exception&) {
+            // Reading ahead is no reading: each detail reads alone and meets the error then.
+        }
+    }
+}
+
+void TDataSet::DropDetailsAhead()
+{
+    for (const QPointer<TDataSet>& d : std::as_const(FDetails))
+        if (d)
+            d->FReadAhead.reset();
+}
+
+bool TDataSet::FollowStatement(QString& sql, QVariantList& values) const
+{
+    // As MasterMoved follows: at once (no delay), a detail not being edited, one statement
+    // with parameters, some of which change.
+    if (!FMaster || FMasterDelay != 0 || FReadAheadMissed || FStatements.size() != 1 || FParams.empty()
+        || (FState != TDataSetState::dsInactive && FState != TDataSetState::dsBrowse)
+        || FMaster->State() == TDataSetState::dsInsert)
+        return false;
+    values = MainValues();
+    bool changed = !Active();
+    for (const QString& m : FMasterFields) {
+        const auto p = std::find_if(FParams.begin(), FParams.end(), [&m](const std::unique_ptr<TParam>& p) {
+            return p->FName.compare(m, Qt::CaseInsensitive) == 0;
+        });
+        if (p == FParams.end())
+            return false; // the follow raises, as it did
+        TField* f = FMaster->FindField(m);
+        const QVariant v = f ? f->Value() : QVariant();
+        if (!sameValue((*p)->Value(), v) || (*p)->Value().isNull() != v.isNull() || !(*p)->Bound()) {
+            values[p - FParams.begin()] = v;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return false;
+    const ostrel::db::TPgStatement statement = Bound(FStatements, values).first();
+    sql = statement.Sql;
+    values = statement.Values;
+    return true;
+}
+
+std::shared_ptr<const TPgResult> TDataSet::TakeReadAhead()
+{
+    const std::unique_ptr<TReadAhead> ahead = std::move(FReadAhead);
+    if (!ahead)
+        return {};
+    // Anything but datasets' readings sent meanwhile (a pending edit saved, a handler's
+    // statement) may have changed the rows.
+    if (ostrel::db::StatementsSent() - ahead->SentAfter != tDatasetReads - ahead->ReadsAfter)
+        return {};
+    const QVariantList values = MainValues();
+    bool same = !values.isEmpty() && FStatements.size() == 1;
+    if (same) {
+        const ostrel::db::TPgStatement statement = Bound(FStatements, values).first();
+        same = statement.Sql == ahead->Sql && statement.Values.size() == ahead->Values.size();
+        for (qsizetype i = 0; same && i < statement.Values.size(); ++i)
+            same = sameSent(statement.Values[i], ahead->Values[i]);
+    }
+    if (!same) {
+        FReadAheadMissed = true; // it sends something else than its master's follow: not again
+        return {};
+    }
+    if (PQtransactionStatus(ostrel::db::NativeHandle(Database())) != PQTRANS_IDLE)
+        return {};
+    return ahead->Result;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -327,6 +327,17 @@ private:
     QVariant KeyValueOfCurrent() const;
     void MasterMoved();
     void MasterChanged(); // now, or after the master delay
+    // When the master is about to show another record, the details that will follow it at
+    // once are read in one round trip per connection; each detail's own opening, in its turn
+    // and after its BeforeOpen, takes its rows from there when it sends just that statement
+    // and nothing else was sent in between (else it reads alone, as before). What is not
+    // taken is dropped once the master's signal is through.
+    void ReadDetailsAhead();
+    void DropDetailsAhead();
+    // The statement the detail sends when it follows its master's current record; false
+    // when it would not read again or cannot be read ahead.
+    bool FollowStatement(QString& sql, QVariantList& values) const;
+    std::shared_ptr<const ostrel::db::TPgResult> TakeReadAhead();
     QString GeneratedInsert() const;
     QString GeneratedUpdate() const;
     QString GeneratedDelete() const;
@@ -363,7 +374,10 @@ private:
     QPointer<TDataSet> FMaster;
     QStringList FMasterFields;
     QList<QMetaObject::Connection> FMasterConnections;
-    QList<QPointer<TDataSet>> FDetails;
+    QList<QPointer<TDataSet>> FDetails; // datasets whose master this is
+    struct TReadAhead;
+    std::unique_ptr<TReadAhead> FReadAhead;
+    bool FReadAheadMissed = false; // its BeforeOpen or the like changed what it sends
     int FMasterDelay = 0;
     class QTimer* FMasterTimer = nullptr; // made with the first delay
 };

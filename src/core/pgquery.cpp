@@ -207,8 +207,11 @@ int TPgResult::RowsAffected() const
 
 namespace {
 
+thread_local quint64 tStatementsSent = 0;
+
 int sendStatement(PGconn* conn, const TPgStatement& statement, bool simple)
 {
+    ++tStatementsSent;
     const QByteArray text = statement.Sql.toUtf8();
     if (simple)
         return PQsendQuery(conn, text.constData());
@@ -333,6 +336,11 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
         if (!o.Error.isEmpty())
             throw EDatabaseError(o.Error, o.State, o.Detail);
     return std::move(outcomes.front().Result);
+}
+
+quint64 StatementsSent()
+{
+    return tStatementsSent;
 }
 
 std::vector<TPgOutcome> ExecuteEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements,

@@ -76,4 +76,8 @@ struct TPgOutcome {
 std::vector<TPgOutcome> ExecuteEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements,
                                     const std::function<void()>& whileWaiting = {});
 
+// How many statements this thread has sent so far, on any connection: who keeps a result read
+// ahead can tell whether anything else went to the server before it is used.
+quint64 StatementsSent();
+
 } // namespace ostrel::db

@@ -283,6 +283,94 @@ TEST_F(DataSetTest, DetailEditIsSavedWhenTheMasterMoves)
     EXPECT_EQ(TDataSet::SelectValue(QStringLiteral("main"), QStringLiteral("select count(*) from TestLinje where Tl_Antall = 7")).toInt(), 1);
 }
 
+// The details that follow a master at once are read in one round trip when it moves, and
+// each still opens in its turn: its events, and a detail of its own, come as they did.
+TEST_F(DataSetTest, DetailsOfAMasterAreReadTogetherAndOpenInTheirOrder)
+{
+    QObject owner;
+    TDataSet* master = vare(&owner);
+    master->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    master->Open();
+    TDataSet* lines = linjer(&owner, master);
+    auto* sum = new TDataSet(&owner, QStringLiteral("qrySum"));
+    sum->SetConnectionName(QStringLiteral("main"));
+    sum->SetSQL(QStringLiteral("select coalesce(sum(Tl_Antall), 0) as Antall from TestLinje where Tl_Va_ID = :Va_ID"));
+    sum->SetMaster(master, {QStringLiteral("Va_ID")});
+    auto* nested = new TDataSet(&owner, QStringLiteral("qryEnLinje"));
+    nested->SetConnectionName(QStringLiteral("main"));
+    nested->SetSQL(QStringLiteral("select Tl_Antall * 10 as Ti from TestLinje where Tl_ID = :Tl_ID"));
+    nested->SetMaster(lines, {QStringLiteral("Tl_ID")});
+    QStringList events;
+    for (TDataSet* d : {lines, sum, nested}) {
+        d->BeforeOpen = [&events](TDataSet& ds) { events << ds.objectName() + QStringLiteral(" før"); };
+        d->AfterOpen = [&events](TDataSet& ds) { events << ds.objectName() + QStringLiteral(" åpen"); };
+        d->AfterScroll = [&events](TDataSet& ds) { events << ds.objectName() + QStringLiteral(" rullet"); };
+    }
+    master->Close();
+    master->Open();
+    events.clear();
+
+    TProtocolTrace trace(QStringLiteral("main"));
+    master->Next(); // B2: one line of 5
+    EXPECT_EQ(trace.RoundTrips(), 2) << "the two details together, then the line's own detail";
+    EXPECT_EQ(events, (QStringList{QStringLiteral("qryLinje før"), QStringLiteral("qryEnLinje før"),
+                                   QStringLiteral("qryEnLinje åpen"), QStringLiteral("qryEnLinje rullet"),
+                                   QStringLiteral("qryLinje åpen"), QStringLiteral("qryLinje rullet"),
+                                   QStringLiteral("qrySum før"), QStringLiteral("qrySum åpen"),
+                                   QStringLiteral("qrySum rullet")}));
+    EXPECT_EQ(lines->RecordCount(), 1);
+    EXPECT_EQ(sum->FieldByName(QStringLiteral("Antall"))->AsInteger(), 5);
+    EXPECT_EQ(nested->FieldByName(QStringLiteral("Ti"))->AsInteger(), 50);
+
+    // What a detail sends other than its follow, or after a write, it reads itself.
+    sum->BeforeOpen = [](TDataSet& ds) { ds.ParamByName(QStringLiteral("Va_ID")).SetValue(QStringLiteral("A1")); };
+    lines->AfterOpen = [](TDataSet&) {
+        TDataSet::Exec(QStringLiteral("main"), QStringLiteral("update TestLinje set Tl_Antall = Tl_Antall + 100"));
+    };
+    master->Next(); // C3, but the sum of A1 after the update
+    EXPECT_EQ(lines->RecordCount(), 0);
+    EXPECT_EQ(sum->FieldByName(QStringLiteral("Antall"))->AsInteger(), 203);
+    sum->BeforeOpen = {};
+    master->Prior(); // B2: the line's detail reads before the update, the sum after it
+    EXPECT_EQ(nested->FieldByName(QStringLiteral("Ti"))->AsInteger(), 1050);
+    EXPECT_EQ(sum->FieldByName(QStringLiteral("Antall"))->AsInteger(), 205);
+}
+
+// A detail's pending edit is saved before the others read, and a detail whose statement fails
+// raises when its turn comes, after those before it have opened.
+TEST_F(DataSetTest, DetailsReadTogetherSeeAnEditSavedAndRaiseTheirErrors)
+{
+    QObject owner;
+    TDataSet* master = vare(&owner);
+    master->ParamByName(QStringLiteral("MinPris")).SetValue(0);
+    TDataSet* lines = linjer(&owner, master);
+    const auto detail = [&](const QString& name, const QString& sql) {
+        auto* d = new TDataSet(&owner, name);
+        d->SetConnectionName(QStringLiteral("main"));
+        d->SetSQL(sql);
+        d->SetMaster(master, {QStringLiteral("Va_ID")});
+        return d;
+    };
+    TDataSet* total = detail(QStringLiteral("qryTotal"),
+                             QStringLiteral("select sum(Tl_Antall) as Antall, :Va_ID::text as Va from TestLinje"));
+    TDataSet* count = detail(QStringLiteral("qryAntall"),
+                             QStringLiteral("select count(*) as N from TestLinje where Tl_Va_ID = :Va_ID"));
+    master->Open();
+    ASSERT_EQ(total->FieldByName(QStringLiteral("Antall"))->AsInteger(), 8);
+    lines->Edit();
+    lines->FieldByName(QStringLiteral("Tl_Antall"))->SetValue(101);
+    master->Next();
+    EXPECT_EQ(total->FieldByName(QStringLiteral("Antall"))->AsInteger(), 108) << "read after the edit was saved";
+    EXPECT_EQ(count->FieldByName(QStringLiteral("N"))->AsInteger(), 1);
+
+    TDataSet* broken = detail(QStringLiteral("qryFeil"), QStringLiteral("select 1 / (ascii(:Va_ID::text) - 66) as x"));
+    master->First();
+    EXPECT_THROW(master->Next(), Exception);
+    EXPECT_EQ(lines->RecordCount(), 1);
+    EXPECT_EQ(total->FieldByName(QStringLiteral("Va"))->AsString(), QStringLiteral("B2"));
+    EXPECT_FALSE(broken->Active());
+}
+
 TEST_F(DataSetTest, ModelShowsRowsInChunksAndWritesThrough)
 {
     TDataSet::Exec(QStringLiteral("main"),

@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -290,6 +291,10 @@ void TGridView::CreateColumnsFromFields()
             ApplyLayout(*pending);
     }
     ApplyColumns();
+    // What the window's handlers change in the new columns (shown or not, edited or not) is
+    // applied to the header and the geometries once, not once for every change.
+    BeginUpdate();
+    const auto applied = qScopeGuard([this] { EndUpdate(); });
     Q_EMIT ColumnsCreated();
 }
 

@@ -133,6 +133,26 @@ TEST_F(GridTest, FocusedRowFollowsTheDataSetAndMovesIt)
     EXPECT_EQ(ds.RecNo(), 3);
 }
 
+// What a window changes in the columns as they are made reaches the header, and later
+// changes still do.
+TEST_F(GridTest, ColumnChangesAsTheColumnsAreMadeReachTheHeader)
+{
+    TGrid grid(nullptr, QStringLiteral("cxgrVare"));
+    TGridView* view = grid.AddView(QStringLiteral("viewVare"));
+    QObject::connect(view, &TGridView::ColumnsCreated, view, [view] {
+        view->ColumnByFieldName(QStringLiteral("Va_ID"))->SetVisible(false);
+        view->MoveColumn(view->ColumnByFieldName(QStringLiteral("Va_Antall")), 0);
+    });
+    view->SetDataSet(&ds);
+    grid.resize(400, 300);
+    grid.show();
+    QHeaderView* h = view->horizontalHeader();
+    EXPECT_TRUE(h->isSectionHidden(0));
+    EXPECT_EQ(view->model()->headerData(h->logicalIndex(0), Qt::Horizontal).toString(), QStringLiteral("Va_Antall"));
+    view->ColumnByFieldName(QStringLiteral("Va_ID"))->SetVisible(true);
+    EXPECT_FALSE(h->isSectionHidden(0));
+}
+
 TEST_F(GridTest, ColumnsWithoutEditingRefuseTheEditor)
 {
     TGrid grid(nullptr, QStringLiteral("cxgrVare"));
