@@ -45,14 +45,16 @@ bool Editing(const TDataSet* d)
     return d->Active() && (d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert);
 }
 
-// A list of the department: follows the department row.
+// A list of the department, by the department's key; it follows the department row from its
+// first reading on (TInternkundeModel::Need).
 TDataSetDecl Detail(const char* name, const char* sql, const char* table, QStringList keys, TDataSetEvents events = {},
                     QStringList readOnly = {})
 {
     return {.Name = QString::fromLatin1(name), .SQL = QString::fromUtf8(sql), .UpdatingTable = QString::fromLatin1(table),
-            .KeyFields = std::move(keys), .Master = QStringLiteral("tblInternkunde"),
-            .MasterFields = {QStringLiteral("Ik_Ku_ID")}, .ReadOnlyFields = std::move(readOnly), .Events = std::move(events)};
+            .KeyFields = std::move(keys), .ReadOnlyFields = std::move(readOnly), .Events = std::move(events)};
 }
+
+const QString kMasterKey = QStringLiteral("Ik_Ku_ID");
 
 const char* const kKasseSql =
     "select k.*, dbo.InternkundeKasseHarPassord(k.Ikk_Ik_Ku_ID, k.Ikk_Kassenummer::text) as Ikk_HarPassord\n"
@@ -114,8 +116,6 @@ TInternkundeModel::TInternkundeModel(QObject* parent)
       qryBetalingsformidler(BuildDataSet(this, {.Name = "qryBetalingsformidler",
                                                 .SQL = kBetalingsformidlerSql,
                                                 .KeyFields = {"Bfm_Id"},
-                                                .Master = "tblInternkunde",
-                                                .MasterFields = {"Ik_Ku_ID"},
                                                 .ReadOnlyFields = {"Bfm_Id", "Bfm_Navn"},
                                                 // Typing a merchant id on an intermediary makes the link row.
                                                 .UpdateSQL = "insert into BetalingsformidlerInternkunde (Bfi_Bfm_ID, Bfi_Ik_Ku_ID, "
@@ -170,6 +170,19 @@ void TInternkundeModel::Execute(int kuId)
     tblInternkunde->ParamByName(QStringLiteral("Ku_ID")).SetValue(kuId);
     tblInternkunde->Open();
     LoadWarehouse();
+}
+
+bool TInternkundeModel::Need(TDataSet* list)
+{
+    if (list == qryRegnskapsenhet || list == tblInternkunde)
+        return false; // not a list of the department
+    if (!list->Master())
+        list->SetMaster(tblInternkunde, {kMasterKey});
+    if (list->Active() || !tblInternkunde->Active() || tblInternkunde->State() == TDataSetState::dsInsert)
+        return false;
+    list->ParamByName(kMasterKey).SetValue(tblInternkunde->FieldByName(kMasterKey)->Value());
+    list->Open();
+    return true;
 }
 
 bool TInternkundeModel::HasDepartment() const
@@ -247,8 +260,7 @@ bool TInternkundeModel::HasTill() const
 
 void TInternkundeModel::NyKasse()
 {
-    if (!qryKasse->Active())
-        qryKasse->Open();
+    Need(qryKasse);
     qryKasse->Append();
 }
 
@@ -291,8 +303,10 @@ void TInternkundeModel::SlettRegnskapssystem()
     if (qryTilRegnskap->Active() && Editing(qryTilRegnskap))
         qryTilRegnskap->Cancel();
     kSlettRegnskap.Exec({{QStringLiteral("Ku"), FKuId}});
-    qryTilRegnskap->Close();
-    qryTilRegnskap->Open();
+    if (!Need(qryTilRegnskap)) {
+        qryTilRegnskap->Close();
+        qryTilRegnskap->Open();
+    }
 }
 
 TDataSet* TInternkundeModel::LogoSet(int type) const
@@ -303,8 +317,7 @@ TDataSet* TInternkundeModel::LogoSet(int type) const
 void TInternkundeModel::SetLogo(int type, const QByteArray& picture)
 {
     TDataSet* d = LogoSet(type);
-    if (!d->Active())
-        d->Open();
+    Need(d);
     if (d->IsEmpty())
         d->Append();
     else if (d->State() == TDataSetState::dsBrowse)
@@ -322,8 +335,7 @@ QByteArray TInternkundeModel::Logo(int type) const
 
 void TInternkundeModel::NyStatus()
 {
-    if (!qryStatus->Active())
-        qryStatus->Open();
+    Need(qryStatus);
     qryStatus->Append();
 }
 

@@ -35,8 +35,13 @@ public:
     TDataSet* const qryTilRegnskap;
     TDataSet* const qryRegnskapsenhet;
 
-    // Binds the rows to the department kuId; the opened lists follow it.
+    // Binds the rows to the department kuId; the lists read so far follow it.
     void Execute(int kuId);
+    // A list of the department (tills, statuses, logos, merchant and BAX numbers, the
+    // accounting link) is read when first needed, by its page or a command, and from then on
+    // follows the department row; a department's card shown on its first page reads none of
+    // them. True when the list was read now.
+    bool Need(TDataSet* list);
     int KuId() const { return FKuId; }
     bool Loading() const { return FLoading; }
     bool HasDepartment() const;

@@ -522,6 +522,10 @@ void TfraInternkunde::SetMasterDataSource(TDataSet* kunde)
 void TfraInternkunde::Execute(int kuId)
 {
     model->Execute(kuId);
+    // The lists read before have just followed the department: the page shown reads only
+    // what it has not read yet.
+    FFollowed = true;
+    const auto done = qScopeGuard([this] { FFollowed = false; });
     PageChanged();
 }
 
@@ -537,6 +541,8 @@ void TfraInternkunde::ReopenOnPage(TDataSet* d)
         return;
     if (d->Active() && d->State() != TDataSetState::dsBrowse)
         return; // an edit in progress stays
+    if (model->Need(d) || FFollowed)
+        return;
     d->Close();
     d->Open();
 }
@@ -650,8 +656,8 @@ void TfraInternkunde::ShowLogos()
     if (!imgLiteLogo)
         return;
     for (TDataSet* d : {model->qryLogo1, model->qryLogo2})
-        if (!d->Active() && model->HasDepartment())
-            d->Open();
+        if (model->HasDepartment())
+            model->Need(d);
     const auto show = [](QLabel* image, const QByteArray& bytes) {
         QPixmap picture;
         if (!bytes.isEmpty() && picture.loadFromData(bytes))

@@ -105,6 +105,7 @@ private:
 
     TDataSet* FKunde = nullptr;
     bool FShowing = false;
+    bool FFollowed = false; // within Execute: the lists read before have followed the department
     QList<TLookupRow> FKasseTyper; // read when the tills are shown
     QLabel* FBapiLabel = nullptr;
     QLabel* FKatalogLabel = nullptr;

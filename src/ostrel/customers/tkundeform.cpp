@@ -20,6 +20,7 @@
 #include "core/ui/enirosearchresult.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/kontaktperson.h"
+#include "core/ui/lookupcombo.h"
 #include "core/ui/windowregistry.h"
 
 #include <QActionGroup>
@@ -341,6 +342,8 @@ void TKundeForm::ShowTypeDetails()
     } else if (fraInternkunde->model->KuId() != -1 && department->State() == TDataSetState::dsBrowse) {
         fraInternkunde->Execute(-1);
     }
+    if (type == ktEkstern && !inserting)
+        BindHeadOffices();
     ui->gbEksternKunde->setVisible(type == ktEkstern && !inserting);
     ui->gbInternett->setVisible(type == ktInternett && !inserting);
 }
@@ -361,16 +364,27 @@ void TKundeForm::ShowRelations()
     const QSignalBlocker quietHeadOffice(ui->dblcHovedkunde);
     const QVariant owner = model->Owner();
     ui->dblcKundeEier->setCurrentIndex(owner.isNull() ? -1 : ui->dblcKundeEier->findData(owner));
-    const QVariant hq = model->HeadOffice();
-    int hqIndex = hq.isNull() ? 0 : ui->dblcHovedkunde->findData(hq);
-    if (hqIndex < 0) {
-        // A head office that is no firm (any longer) is still shown.
-        ui->dblcHovedkunde->addItem(model->HeadOfficeName(), hq);
-        hqIndex = ui->dblcHovedkunde->count() - 1;
+    if (FHeadOfficesBound) { // else shown once its list is filled
+        const QVariant hq = model->HeadOffice();
+        int hqIndex = hq.isNull() ? 0 : ui->dblcHovedkunde->findData(hq);
+        if (hqIndex < 0) {
+            // A head office that is no firm (any longer) is still shown.
+            ui->dblcHovedkunde->addItem(model->HeadOfficeName(), hq);
+            hqIndex = ui->dblcHovedkunde->count() - 1;
+        }
+        ui->dblcHovedkunde->setCurrentIndex(hqIndex);
     }
-    ui->dblcHovedkunde->setCurrentIndex(hqIndex);
     ui->lblAntallRetur->setText(model->ReturnCount());
     ui->lblSisteRetur->setText(model->LastReturn());
+}
+
+void TKundeForm::BindHeadOffices()
+{
+    if (FHeadOfficesBound)
+        return;
+    ostrel::ui::BindLookup(ui->dblcHovedkunde, QStringLiteral("Hovedkunde"));
+    FHeadOfficesBound = true;
+    ShowRelations();
 }
 
 // "Kart:" opens the map address in the browser.

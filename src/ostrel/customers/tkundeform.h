@@ -84,6 +84,10 @@ private:
     void ShowInsertHidden(bool hidden);
     // The owner and the head office as the model holds them, without counting as a change.
     void ShowRelations();
+    // The head offices to choose from are every firm (thousands in a large register): their
+    // list is filled when the firm's box is first shown, not with every card.
+    void BindHeadOffices();
+    bool FHeadOfficesBound = false;
     void OpenMap();
     void Kredittvurdering();
     // A department's market exclusions ("Intern kunde:"); its opening hours are on its frame.

@@ -430,6 +430,35 @@ TEST_F(InternkundeTest, TheWebShopSettingsOfADepartment)
     }
 }
 
+// The tills are read by their page, and the page shows the department on the card: whether it
+// was first shown before or after the card moved, and while it is shown.
+TEST_F(InternkundeTest, TheTillPageShowsTheDepartmentOfTheCard)
+{
+    AddTill("1");
+    Sql(QStringLiteral("insert into InternkundeKasse (Ikk_Ik_Ku_ID, Ikk_Kassenummer, Ikk_Aktiv, Ikk_Kt_Id) values (1001, '5', 1, 7)"));
+    TKundeForm* form = Department();
+    ASSERT_TRUE(form);
+    TfraInternkunde* frame = Frame(form);
+    TDataSet* tills = frame->model->qryKasse;
+    const auto shown = [&] {
+        QStringList numbers;
+        if (tills->Active())
+            for (tills->First(); !tills->Eof(); tills->Next())
+                numbers << tills->FieldByName(QStringLiteral("Ikk_Kassenummer"))->AsString().trimmed();
+        return numbers.join(QLatin1Char(','));
+    };
+    ASSERT_TRUE(form->FindByPK(1001, 0));
+    Show(frame, "tsOstrelPOS");
+    EXPECT_EQ(shown(), QStringLiteral("5"));
+    ASSERT_TRUE(form->FindByPK(1000, 0)); // moved while the page is shown
+    EXPECT_EQ(shown(), QStringLiteral("1"));
+    Show(frame, "tsGenerelt");
+    ASSERT_TRUE(form->FindByPK(1001, 0));
+    Show(frame, "tsOstrelPOS");
+    EXPECT_EQ(shown(), QStringLiteral("5"));
+    EXPECT_EQ(frame->viewInternkundeKasse->model()->rowCount(), 1);
+}
+
 // A new department gets its department row when it is saved, for its frame to fill in.
 TEST_F(InternkundeTest, ANewDepartmentGetsItsRow)
 {

@@ -490,6 +490,24 @@ TEST_F(KundeFormTest, AFirmKeepsItsCreditLimitHeadOfficeAndOwnerWithTheCustomer)
     EXPECT_EQ(Child<QComboBox>(form, "dblcKundeEier")->currentData().toInt(), 1001);
 }
 
+// A card that showed a department first shows a firm's stored head office among the firms
+// when it moves to the firm, and another firm's when it moves on.
+TEST_F(KundeFormTest, TheHeadOfficeIsShownAfterMovingFromADepartmentToFirms)
+{
+    Sql(QStringLiteral("insert into KundeRelasjon (Krl_Fra_Ku_ID, Krl_Til_Ku_ID, Krl_Krt_ID) values "
+                       "(10002, 10004, 'HQ'), (10003, 10002, 'HQ')"));
+    TKundeForm* form = LocateCustomer(1000);
+    ASSERT_TRUE(form);
+    auto* headOffice = Child<QComboBox>(form, "dblcHovedkunde");
+    ASSERT_TRUE(form->FindByPK(10002, 0));
+    EXPECT_FALSE(Child<QGroupBox>(form, "gbEksternKunde")->isHidden());
+    EXPECT_EQ(headOffice->currentData().toInt(), 10004);
+    EXPECT_GE(headOffice->findData(10003), 0); // the firms to choose from
+    ASSERT_TRUE(form->FindByPK(10003, 0));
+    EXPECT_EQ(headOffice->currentData().toInt(), 10002);
+    EXPECT_EQ(form->model->Kunde->State(), TDataSetState::dsBrowse); // showing it is no change
+}
+
 TEST_F(KundeFormTest, AnInternetCustomersRowIsSavedWithTheCustomerAndShowsItsReturns)
 {
     Sql(QStringLiteral("insert into Kunde (Ku_ID, Ku_Navn, Ku_Type, Ku_La_ID, Ku_Po_ID, Ku_Pi_ID, Ku_Bb_ID, Ku_Lb_Id, Ku_Pro_ID) "
