@@ -325,6 +325,19 @@ private:
     quint64 FBefore;
 };
 
+// The value of the master's field a detail follows by; null when the master has none.
+QVariant masterValue(const TDataSet& master, const QString& field)
+{
+    const TField* f = master.FindField(field);
+    return f ? f->Value() : QVariant();
+}
+
+// Whether a detail's parameter must take the master's value (and the detail read again).
+bool takesNewValue(const TParam& p, const QVariant& v)
+{
+    return !sameValue(p.Value(), v) || p.Value().isNull() != v.isNull() || !p.Bound();
+}
+
 bool sameSent(const QVariant& a, const QVariant& b)
 {
     return a.metaType() == b.metaType() && a.isNull() == b.isNull() && a == b;
@@ -1296,10 +1309,9 @@ void TDataSet::MasterMoved()
         return; // the master record does not exist yet
     bool changed = !Active();
     for (const QString& m : FMasterFields) {
-        TField* f = FMaster->FindField(m);
-        const QVariant v = f ? f->Value() : QVariant();
+        const QVariant v = masterValue(*FMaster, m);
         TParam& p = ParamByName(m);
-        if (!sameValue(p.Value(), v) || p.Value().isNull() != v.isNull() || !p.Bound()) {
+        if (takesNewValue(p, v)) {
             p.SetValue(v);
             changed = true;
         }
@@ -1387,9 +1399,8 @@ bool TDataSet::FollowStatement(QString& sql, QVariantList& values) const
         });
         if (p == FParams.end())
             return false; // the follow raises, as it did
-        TField* f = FMaster->FindField(m);
-        const QVariant v = f ? f->Value() : QVariant();
-        if (!sameValue((*p)->Value(), v) || (*p)->Value().isNull() != v.isNull() || !(*p)->Bound()) {
+        const QVariant v = masterValue(*FMaster, m);
+        if (takesNewValue(**p, v)) {
             values[p - FParams.begin()] = v;
             changed = true;
         }

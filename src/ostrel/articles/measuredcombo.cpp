@@ -40,33 +40,33 @@ QString TMeasuredCombo::MeasureKey(bool minimum) const
 
 QSize TMeasuredCombo::Measured(bool minimum) const
 {
+    // Measured as Qt measures only for the policy Qt keeps a hint for after the first asking.
+    if (sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow)
+        return minimum ? QComboBox::minimumSizeHint() : QComboBox::sizeHint();
+    std::optional<QSize>& kept = minimum ? FMinimumSizeHint : FSizeHint;
+    if (kept)
+        return *kept;
     const QString key = MeasureKey(minimum);
     QHash<QString, QSize>& measured = Measurements();
-    if (const auto it = measured.constFind(key); it != measured.cend())
-        return *it;
-    const QSize hint = minimum ? QComboBox::minimumSizeHint() : QComboBox::sizeHint();
+    if (const auto it = measured.constFind(key); it != measured.cend()) {
+        kept = *it;
+        return *kept;
+    }
+    kept = minimum ? QComboBox::minimumSizeHint() : QComboBox::sizeHint();
     if (measured.size() >= kMaxMeasurements)
         measured.clear();
-    measured.insert(key, hint);
-    return hint;
+    measured.insert(key, *kept);
+    return *kept;
 }
 
 QSize TMeasuredCombo::sizeHint() const
 {
-    if (sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow)
-        return QComboBox::sizeHint();
-    if (!FSizeHint)
-        FSizeHint = Measured(false);
-    return *FSizeHint;
+    return Measured(false);
 }
 
 QSize TMeasuredCombo::minimumSizeHint() const
 {
-    if (sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow)
-        return QComboBox::minimumSizeHint();
-    if (!FMinimumSizeHint)
-        FMinimumSizeHint = Measured(true);
-    return *FMinimumSizeHint;
+    return Measured(true);
 }
 
 void TMeasuredCombo::changeEvent(QEvent* event)
