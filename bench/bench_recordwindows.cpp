@@ -6,7 +6,9 @@
 // libpq's). The baseline sends each one with PQexec or PQexecParams and reads every value.
 // Both sides take turns in one process; the program prints each window's ratio, whose goal is
 // at most 2, and exits with 1 when one misses it. The first opening in the process (look-ups
-// and pictures not yet read) is printed beside it.
+// and pictures not yet read) is printed beside it. Each window is freed after its first paint
+// with the clock stopped, before the next opening: closing it is not part of opening it, and
+// its median is printed apart.
 //
 // OSTREL_BENCH_DATABASE names an existing database to use instead of a new demo database
 // (for one made with `ostreldb --demo --articles 1000000 <name>`, which takes minutes);
@@ -79,14 +81,24 @@ TfrmGenericMDIForm* OpenUntilPainted(const QString& className)
     return form;
 }
 
-void OpenAndClose(const QString& className)
-{
-    TfrmGenericMDIForm* form = OpenUntilPainted(className);
-    gPaint->Window = nullptr;
-    delete form;
-    // Deferred deletes and the like of the closed window are part of its cost, not the next's.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+// Frees the window opened last; its deferred deletes are freed with it, so that the next
+// opening does not pay for them. The time it takes is kept apart from the opening's.
+class TCloser {
+public:
+    TfrmGenericMDIForm* Open = nullptr;
+    std::vector<double> Ms;
+
+    void Close()
+    {
+        QElapsedTimer freeing;
+        freeing.start();
+        gPaint->Window = nullptr;
+        delete Open;
+        Open = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Ms.push_back(freeing.nsecsElapsed() / 1e6);
+    }
+};
 
 std::vector<ostrel::bench::TSent> Capture(const QString& className)
 {
@@ -150,11 +162,14 @@ int main(int argc, char** argv)
                         firstMs, firstSent.size(), sent.size());
             if (count)
                 PrintStatements(sent);
+            TCloser closer;
             const TSide window{"open " + className.toStdString() + " to its first paint",
-                               [&className] { OpenAndClose(className); }};
+                               [&className, &closer] { closer.Open = OpenUntilPainted(className); },
+                               [&closer] { closer.Close(); }};
             const TSide bare{"libpq: the statements it sends", [&sent] { Replay(sent); }};
             const TComparison c = CompareInterleaved(window, bare, rounds, batch);
             allMet = Report(className.toStdString(), window, bare, c, 2.0, rounds, batch) && allMet;
+            std::printf("  closing and freeing it afterwards (not counted)   %7.3f ms\n", Median(closer.Ms));
         }
         app.removeEventFilter(&paint);
         gPaint = nullptr;

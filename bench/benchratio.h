@@ -19,6 +19,9 @@ namespace ostrel::bench {
 struct TSide {
     std::string Name;
     std::function<void()> Call;
+    // Run after each call with the clock stopped: what must be undone before the next call
+    // but is not the work measured (a window opened to its first paint is freed here).
+    std::function<void()> Afterwards = {};
 };
 
 struct TComparison {
@@ -53,10 +56,20 @@ inline double Percentile(std::vector<double> values, double p)
 // Milliseconds per call of a batch of calls.
 inline double TimeBatch(const TSide& side, int batch)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < batch; ++i)
+    if (!side.Afterwards) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < batch; ++i)
+            side.Call();
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        return spent.count() / batch;
+    }
+    std::chrono::duration<double, std::milli> spent{0};
+    for (int i = 0; i < batch; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         side.Call();
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        spent += std::chrono::steady_clock::now() - start;
+        side.Afterwards();
+    }
     return spent.count() / batch;
 }
 
