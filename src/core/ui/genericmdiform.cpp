@@ -645,7 +645,8 @@ void TfrmGenericMDIForm::CancelChildDataSource(TDataSet* MasterSource)
     // on one goes with the record's cancelled edit too.
     if (MasterSource && MasterSource == FMainDataSet)
         for (TRecordPageHost* host : findChildren<TRecordPageHost*>())
-            host->CancelFrames();
+            if (host->CancelledWith() != MasterSource)
+                host->CancelFrames();
 }
 
 // --- article numbers ------------------------------------------------------------------------

@@ -97,6 +97,10 @@ public:
     // also for the pages without a frame).
     void SaveFrames();
     void CancelFrames();
+    // The window cancels the frames itself when this dataset's edit is cancelled (in its
+    // BeforeCancel): the record window's Cancel of that dataset leaves them to it.
+    void SetCancelledWith(TDataSet* dataSet) { FCancelledWith = dataSet; }
+    TDataSet* CancelledWith() const { return FCancelledWith; }
 
 signals:
     void FrameMade(const QString& page, QWidget* frame);
@@ -111,4 +115,5 @@ private:
     QList<bool> FBuilt;               // by row: Build has run
     std::function<QVariant()> FKeySource;
     QVariant FKey;
+    TDataSet* FCancelledWith = nullptr;
 };

@@ -143,6 +143,9 @@ TVareForm::TVareForm(bool productMode)
          Beskrivelse2Page(this),
          KonkurrentPage(this),
          PrislappPage(this)});
+    // Every cancel of the article's edit cancels the pages (CancelParts), also one not made with
+    // the band's "Avbryt"; that one leaves them to it, so that each frame is cancelled once.
+    BottomPages->SetCancelledWith(Vare);
 
     pcInternett = TVareInternettSider::Place(this);
     new TVareFormKommandoer(this);

@@ -20,6 +20,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/gridview.h"
 #include "core/utilities.h"
+#include "ostrel/shell/recordcommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,7 @@
 #include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <functional>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QScopeGuard>
@@ -119,6 +121,51 @@ TEST_F(ArticleDescriptionsTest, TheOwnTextIsSavedWithTheArticleAndGeneralOnesAre
     frame->btnFjern->click();
     EXPECT_EQ(Value("select count(*) from ProduktVare where Pv_Va_Id = '100001' and Pv_Pbs_Id = 990001").toInt(), 0);
     EXPECT_TRUE(frame->qryValgte->IsEmpty());
+}
+
+// A typed text dropped by the band's "Avbryt", or by a save answered No: the description page
+// drops it and reads the stored one again, once, and nothing is written.
+TEST_F(ArticleDescriptionsTest, ADroppedEditReadsTheDescriptionPageAgainOnce)
+{
+    using ostrel::shell::ExecuteRecordCommand;
+    using ostrel::shell::TRecordCommand;
+    Sql(QStringLiteral("insert into Produktbeskrivelse (Pbs_ID, Pbs_Navn, Pbs_Type, Pbs_Spr_ID, Pbs_Tekst) values "
+                       "(990003, '100001', 1, 'NO', 'Lagret tekst');"
+                       "insert into ProduktVare (Pv_Va_Id, Pv_Pbs_Id, Pv_Pbs_Spr_Id) values ('100001', 990003, 'NO')"));
+    const struct {
+        const char* how;
+        std::function<void()> drop;
+    } cases[] = {
+        {"Avbryt", [] { ExecuteRecordCommand(TRecordCommand::Cancel); }},
+        {"Lagre answered No",
+         [this] {
+             (*Boxes)->Answers = {TModalResult::mrNo};
+             EXPECT_THROW(ExecuteRecordCommand(TRecordCommand::Save), EAbort);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TVareForm* form = LocateArticle(QStringLiteral("100001"));
+        ASSERT_TRUE(form);
+        ShowBottomPage(form, "BeskrivelseTabSheet");
+        auto* frame = Child<TfraVarebeskrivelse>(form, "fraVarebeskrivelse");
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->memVareProduktbeskrivelse->toPlainText(), QStringLiteral("Lagret tekst"));
+        frame->memVareProduktbeskrivelse->setFocus();
+        QTest::keyClicks(frame->memVareProduktbeskrivelse, QStringLiteral(" endret"));
+        ASSERT_EQ(form->Vare->State(), TDataSetState::dsEdit);
+        int reads = 0;
+        QObject::connect(frame->qryValgte, &TDataSet::dataReset, frame, [&reads, frame] {
+            if (frame->qryValgte->Active())
+                ++reads;
+        });
+        c.drop();
+        EXPECT_EQ(form->Vare->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(reads, 1) << "the page's frame is cancelled once";
+        EXPECT_EQ(frame->memVareProduktbeskrivelse->toPlainText(), QStringLiteral("Lagret tekst"));
+        EXPECT_EQ(Value("select Pbs_Tekst from Produktbeskrivelse where Pbs_ID = 990003").toString(), QStringLiteral("Lagret tekst"));
+        CloseWindows();
+    }
 }
 
 TEST_F(ArticleDescriptionsTest, TheValueDialogOffersEveryCategoryAndAppliesToAllVariants)
