@@ -1,6 +1,7 @@
 #include "settingsfields.h"
 
 #include "ocrfont.h"
+#include "tinnstillformrules.h"
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
@@ -134,6 +135,11 @@ QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& captio
     new QVBoxLayout(page);
     tabs->addTab(page, caption);
     return page;
+}
+
+QWidget* AddTabPage(QTabWidget* tabs, const TPageDecl& decl)
+{
+    return AddTabPage(tabs, QString::fromLatin1(decl.Name), QString::fromUtf8(decl.Caption));
 }
 
 QVBoxLayout* PageLayout(QWidget* page)

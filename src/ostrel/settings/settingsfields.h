@@ -28,8 +28,12 @@ class TGridView;
 
 namespace ostrel::settings {
 
+struct TPageDecl;
+
 // A page of tabs named name, with a vertical layout, added as the last tab.
 QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& caption);
+// The same for a page of a declared list (tinnstillformrules.h).
+QWidget* AddTabPage(QTabWidget* tabs, const TPageDecl& decl);
 
 // A page control of many pages. Qt lays out every tab again for each tab added, measuring each
 // caption in the style each time (for the window's 33 and 13 pages some thousand measurements);

@@ -67,7 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The tabs of "Generelt"; each sub-page's widgets are made on its first visit.
+    // The tabs of "Generelt"; each sub-page's widgets are made on its first visit (tinnstillgeneral.cpp).
     QList<TRecordPage> BuildGeneral(QWidget* general);
     void BuildCompany(QWidget* page);
     void BuildStoreData(QWidget* page);
