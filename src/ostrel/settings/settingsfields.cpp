@@ -18,6 +18,7 @@
 #include <QFontDialog>
 #include <QHash>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -174,6 +175,12 @@ void TManyPagesTabs::tabInserted(int index)
         tabBar()->setTabVisible(index, false);
         ++FHiddenWhileFilling;
     }
+    // Nor does a bar filling measure where its scroll buttons go (in every pass, with the
+    // current tab's caption elided); they come back when it is filled.
+    if (FFilling && tabBar()->usesScrollButtons()) {
+        FScrollButtons = true;
+        tabBar()->setUsesScrollButtons(false);
+    }
 }
 
 void TManyPagesTabs::Filled()
@@ -185,12 +192,16 @@ void TManyPagesTabs::Filled()
     for (int i = 1; i <= FHiddenWhileFilling && i < count(); ++i)
         tabBar()->setTabVisible(i, true);
     FHiddenWhileFilling = 0;
+    if (FScrollButtons)
+        tabBar()->setUsesScrollButtons(true);
     updateGeometry();
 }
 
 QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& caption)
 {
-    auto* page = new QWidget(tabs);
+    // Made on the control's stack of pages, where adding it puts it (and need not move it).
+    QWidget* stack = tabs->findChild<QStackedWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"), Qt::FindDirectChildrenOnly);
+    auto* page = new QWidget(stack ? stack : tabs);
     page->setObjectName(name);
     new QVBoxLayout(page);
     tabs->addTab(page, caption);

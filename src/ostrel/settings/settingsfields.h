@@ -51,6 +51,7 @@ protected:
 private:
     bool FFilling = true;
     int FHiddenWhileFilling = 0;
+    bool FScrollButtons = false;
 };
 QVBoxLayout* PageLayout(QWidget* page);
 // An area of its own at the foot of page, with a vertical layout and no margins, for a form

@@ -34,6 +34,7 @@ void ExpectSameTabs(QTabWidget& many, QTabWidget& plain, const char* when)
 {
     ASSERT_EQ(many.count(), plain.count()) << when;
     EXPECT_EQ(many.tabBar()->geometry(), plain.tabBar()->geometry()) << when;
+    EXPECT_TRUE(many.usesScrollButtons()) << when;
     for (int i = 0; i < plain.count(); ++i) {
         EXPECT_TRUE(many.isTabVisible(i)) << when << " " << i;
         EXPECT_EQ(many.tabBar()->tabRect(i), plain.tabBar()->tabRect(i)) << when << " " << i;
