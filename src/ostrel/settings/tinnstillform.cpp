@@ -159,7 +159,7 @@ void TInnstillForm::FormCreate()
             pcMainChild->setTabVisible(i, *shown);
     }
 
-    TDataSet::OpenAll({tblEdiServer, tblEdiProfil});
+    // The Edi servers and profiles are read by the pages that show them ("Edi", "Speditører").
     // The settings as the database holds them now.
     if (!FSettings->Active())
         FSettings->Open();
