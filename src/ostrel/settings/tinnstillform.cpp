@@ -172,8 +172,6 @@ void TInnstillForm::FormCreate()
     for (TDataSet* d : {dmDataModul->qryVirksomhet, dmDataModul->qryOrganisasjonsform})
         if (!d->Active())
             d->Open();
-    dmDataModul->tblBestillingAvvik->Close();
-    dmDataModul->tblBestillingAvvik->Open();
     if (FSettings->State() == TDataSetState::dsBrowse && FSettings->IsEmpty()) {
         FSettings->Append();
         FSettings->FieldByName("IN_ID")->SetValue(1);
@@ -404,6 +402,11 @@ void TInnstillForm::ChildPageChanged()
         EdiPageChanged();
         break;
     case TGeneralPageData::Ordering:
+        // The order deviations as the database holds them when the page is first shown here.
+        if (!FOrderDeviationsRead) {
+            FOrderDeviationsRead = true;
+            dmDataModul->tblBestillingAvvik->Close();
+        }
         Use(dmDataModul->tblBestillingAvvik);
         break;
     case TGeneralPageData::Email:

@@ -106,6 +106,7 @@ private:
     TRecordPageHost* FChildFramePages = nullptr; // the frames on the pages of "Generelt"
     QSet<QString> FBuiltPages; // top pages whose content the window makes itself
     TDataSet* FSettings = nullptr;
+    bool FOrderDeviationsRead = false; // read anew on the first showing of "Bestilling"
 
     QComboBox* cbItr_Rs_ID = nullptr;
     QLineEdit* edtItr_EksportKatalog = nullptr;
