@@ -1,6 +1,7 @@
 #include "settingsfields.h"
 
 #include "ocrfont.h"
+#include "tinnstillformrules.h"
 
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
@@ -13,12 +14,17 @@
 #include "core/ui/gridview.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontDialog>
 #include <QHash>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace ostrel::settings {
 
@@ -74,66 +80,137 @@ void Chain(TDataSet::Event& event, const QObject* guard, const std::function<voi
 } // namespace
 
 namespace {
-class TMeasuredOnceTabBar : public QTabBar {
+// The sizes Qt gives a tab of a caption (no icon, no buttons) by what they are measured
+// from besides the caption: font, resolution, style, the bar's shape, eliding and mode.
+struct TTabSizes {
+    QHash<QString, QSize> Sizes, MinimumSizes;
+};
+QHash<QString, std::shared_ptr<TTabSizes>>& TabMeasurements()
+{
+    static QHash<QString, std::shared_ptr<TTabSizes>> measured;
+    return measured;
+}
+constexpr qsizetype kMaxTabContexts = 16;
+
+class TMeasuredTabBar : public QTabBar {
 public:
-    explicit TMeasuredOnceTabBar(QWidget* parent) : QTabBar(parent) {}
-    bool Filling = true;
-    void Forget()
-    {
-        FSizes.clear();
-        FMinimumSizes.clear();
-    }
+    explicit TMeasuredTabBar(QWidget* parent) : QTabBar(parent) {}
 
 protected:
-    QSize tabSizeHint(int index) const override { return Measured(FSizes, index, false); }
-    QSize minimumTabSizeHint(int index) const override { return Measured(FMinimumSizes, index, true); }
+    QSize tabSizeHint(int index) const override { return Measured(index, false); }
+    QSize minimumTabSizeHint(int index) const override { return Measured(index, true); }
+    void changeEvent(QEvent* event) override
+    {
+        // Qt measures again after these; so does the bar.
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            FSizes.reset();
+        QTabBar::changeEvent(event);
+    }
 
 private:
-    // Qt's own size of a tab of that caption (the pages are added with a caption only).
-    QSize Measured(QHash<QString, QSize>& sizes, int index, bool minimum) const
+    // The bar's own settings a tab's size follows; font, resolution and style change with an event.
+    struct TShapeOf {
+        QTabBar::Shape Shape;
+        Qt::TextElideMode Elide;
+        bool DocumentMode;
+        QSize IconSize;
+        bool operator==(const TShapeOf&) const = default;
+    };
+    TShapeOf ShapeOf() const { return {shape(), elideMode(), documentMode(), iconSize()}; }
+    std::shared_ptr<TTabSizes> Sizes() const
+    {
+        if (FSizes && FShape == ShapeOf())
+            return FSizes;
+        FShape = ShapeOf();
+        const QChar sep(u'\x1f');
+        const QString context = font().key() + sep + QString::number(logicalDpiX()) + sep + QString::number(devicePixelRatio()) +
+                                sep + QString::number(quintptr(style()), 16) + sep + style()->name() + sep +
+                                QString::number(int(FShape.Shape)) + sep + QString::number(int(FShape.Elide)) + sep +
+                                QString::number(int(FShape.DocumentMode)) + sep + QString::number(FShape.IconSize.width()) +
+                                u'x' + QString::number(FShape.IconSize.height());
+        QHash<QString, std::shared_ptr<TTabSizes>>& all = TabMeasurements();
+        auto known = all.find(context);
+        if (known == all.end()) {
+            if (all.size() >= kMaxTabContexts)
+                all.clear(); // a bar holds on to the sizes it measures by
+            known = all.insert(context, std::make_shared<TTabSizes>());
+        }
+        FSizes = *known;
+        return FSizes;
+    }
+    QSize Measured(int index, bool minimum) const
     {
         const auto measure = [&] { return minimum ? QTabBar::minimumTabSizeHint(index) : QTabBar::tabSizeHint(index); };
-        if (!Filling)
+        if (!tabIcon(index).isNull() || tabButton(index, LeftSide) || tabButton(index, RightSide))
             return measure();
+        // Held here: measuring may lay the bar out and so come back to this.
+        const std::shared_ptr<TTabSizes> held = Sizes();
+        QHash<QString, QSize>& sizes = minimum ? held->MinimumSizes : held->Sizes;
         const QString caption = tabText(index);
-        const auto known = sizes.constFind(caption);
-        if (known != sizes.constEnd())
+        if (const auto known = sizes.constFind(caption); known != sizes.constEnd())
             return *known;
-        return *sizes.insert(caption, measure());
+        const QSize size = measure();
+        return *sizes.insert(caption, size);
     }
-    mutable QHash<QString, QSize> FSizes, FMinimumSizes;
+    mutable std::shared_ptr<TTabSizes> FSizes;
+    mutable TShapeOf FShape{};
 };
 } // namespace
 
 TManyPagesTabs::TManyPagesTabs(QWidget* parent) : QTabWidget(parent)
 {
     // As QTabWidget makes its own bar.
-    auto* bar = new TMeasuredOnceTabBar(this);
+    auto* bar = new TMeasuredTabBar(this);
     bar->setObjectName(QStringLiteral("qt_tabwidget_tabbar"));
     bar->setDrawBase(false);
     setTabBar(bar);
 }
 
+void TManyPagesTabs::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    // Qt lays the bar out again as each tab comes, over its shown tabs only: the tabs but the
+    // first wait hidden until the control is filled.
+    if (FFilling && index > 0 && index == count() - 1) {
+        tabBar()->setTabVisible(index, false);
+        ++FHiddenWhileFilling;
+    }
+    // Nor does a bar filling measure where its scroll buttons go (in every pass, with the
+    // current tab's caption elided); they come back when it is filled.
+    if (FFilling && tabBar()->usesScrollButtons()) {
+        FScrollButtons = true;
+        tabBar()->setUsesScrollButtons(false);
+    }
+}
+
 void TManyPagesTabs::Filled()
 {
-    auto* bar = static_cast<TMeasuredOnceTabBar*>(tabBar());
-    if (!bar->Filling)
+    if (!FFilling)
         return;
-    bar->Filling = false;
-    bar->Forget();
-    // Setting a caption lays the bar out again (at once, or when it is shown).
-    if (bar->count() > 0)
-        bar->setTabText(0, bar->tabText(0));
+    FFilling = false;
+    // Showing a tab only marks the bar for laying out, once, when it is next measured or shown.
+    for (int i = 1; i <= FHiddenWhileFilling && i < count(); ++i)
+        tabBar()->setTabVisible(i, true);
+    FHiddenWhileFilling = 0;
+    if (FScrollButtons)
+        tabBar()->setUsesScrollButtons(true);
     updateGeometry();
 }
 
 QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& caption)
 {
-    auto* page = new QWidget(tabs);
+    // Made on the control's stack of pages, where adding it puts it (and need not move it).
+    QWidget* stack = tabs->findChild<QStackedWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"), Qt::FindDirectChildrenOnly);
+    auto* page = new QWidget(stack ? stack : tabs);
     page->setObjectName(name);
     new QVBoxLayout(page);
     tabs->addTab(page, caption);
     return page;
+}
+
+QWidget* AddTabPage(QTabWidget* tabs, const TPageDecl& decl)
+{
+    return AddTabPage(tabs, QString::fromLatin1(decl.Name), QString::fromUtf8(decl.Caption));
 }
 
 QVBoxLayout* PageLayout(QWidget* page)

@@ -28,18 +28,30 @@ class TGridView;
 
 namespace ostrel::settings {
 
+struct TPageDecl;
+
 // A page of tabs named name, with a vertical layout, added as the last tab.
 QWidget* AddTabPage(QTabWidget* tabs, const QString& name, const QString& caption);
+// The same for a page of a declared list (tinnstillformrules.h).
+QWidget* AddTabPage(QTabWidget* tabs, const TPageDecl& decl);
 
-// A page control of many pages. Qt lays out every tab again for each tab added, measuring each
-// caption in the style each time (for the window's 33 and 13 pages some thousand measurements);
-// until Filled(), this one's tab bar measures a caption once. Filled() drops the measurements,
-// so that the bar is laid out by Qt's own sizes when it is first shown.
+// A page control of many pages. Qt lays out every shown tab again for each tab added (for the
+// window's 49 and 14 pages over a thousand tabs laid out); until Filled(), the tabs added after
+// the first wait hidden, so each pass lays out two. Its bar gives each tab the size Qt measures
+// for that caption, measured once per process for the same font, style and bar settings.
 class TManyPagesTabs : public QTabWidget {
     Q_OBJECT
 public:
     explicit TManyPagesTabs(QWidget* parent);
     void Filled();
+
+protected:
+    void tabInserted(int index) override;
+
+private:
+    bool FFilling = true;
+    int FHiddenWhileFilling = 0;
+    bool FScrollButtons = false;
 };
 QVBoxLayout* PageLayout(QWidget* page);
 // An area of its own at the foot of page, with a vertical layout and no margins, for a form

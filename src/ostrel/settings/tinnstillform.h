@@ -67,7 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The tabs of "Generelt"; each sub-page's widgets are made on its first visit.
+    // The tabs of "Generelt"; each sub-page's widgets are made on its first visit (tinnstillgeneral.cpp).
     QList<TRecordPage> BuildGeneral(QWidget* general);
     void BuildCompany(QWidget* page);
     void BuildStoreData(QWidget* page);
@@ -106,6 +106,7 @@ private:
     TRecordPageHost* FChildFramePages = nullptr; // the frames on the pages of "Generelt"
     QSet<QString> FBuiltPages; // top pages whose content the window makes itself
     TDataSet* FSettings = nullptr;
+    bool FOrderDeviationsRead = false; // read anew on the first showing of "Bestilling"
 
     QComboBox* cbItr_Rs_ID = nullptr;
     QLineEdit* edtItr_EksportKatalog = nullptr;

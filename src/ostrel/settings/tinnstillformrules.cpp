@@ -159,6 +159,14 @@ TGeneralPageData GeneralPageData(const QString& pageName)
     return TGeneralPageData::None;
 }
 
+bool IsEdiPage(const QString& pageName)
+{
+    for (const TPageDecl& d : SettingsEdiPages())
+        if (pageName == QLatin1String(d.Name))
+            return true;
+    return false;
+}
+
 bool EdiPageShowsProfiles(const QString& pageName)
 {
     return pageName == QLatin1String("tsEdiProfiler");

@@ -70,6 +70,8 @@ enum class TGeneralPageData {
 };
 TGeneralPageData GeneralPageData(const QString& pageName);
 
+// Whether a page is one of those of "Edi" (made with that page).
+bool IsEdiPage(const QString& pageName);
 // The Edi page's list: the profiles on "Edi profiler", the servers otherwise.
 bool EdiPageShowsProfiles(const QString& pageName);
 

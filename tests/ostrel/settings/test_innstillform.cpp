@@ -275,6 +275,26 @@ TEST_F(AdminSettingsTest, AnUntouchedAccountingLinkIsNotSavedAndAnUnsavedSetting
     EXPECT_EQ(Value(QStringLiteral("select count(*) from InternkundeTilRegnskap")).toInt(), 0);
 }
 
+TEST_F(AdminSettingsTest, OrderDeviationsAreReadAnewWhenTheirPageIsFirstShownInAWindow)
+{
+    TInnstillForm* form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsBestilling"));
+    const int before = Child<TGridView>(form, "viewBestillingAvvik")->model()->rowCount();
+    CloseAll();
+    // Another user adds one while no settings window is open; the shared list still holds the old rows.
+    Sql(QStringLiteral("insert into BestillingAvvik (Bea_ID, Bea_Caption) values (91, 'Levert for sent')"));
+    form = Open();
+    ASSERT_TRUE(form);
+    form->ShowPage(QStringLiteral("tsBestilling"));
+    QAbstractItemModel* rows = Child<TGridView>(form, "viewBestillingAvvik")->model();
+    ASSERT_EQ(rows->rowCount(), before + 1);
+    QStringList captions;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        captions << rows->index(r, 1).data().toString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Levert for sent"))) << captions.join(u',').toStdString();
+}
+
 TEST_F(AdminSettingsTest, RegistersOfTheGeneralPagesAreSavedAndReadBack)
 {
     TInnstillForm* form = Open();
