@@ -633,6 +633,37 @@ void TDataSet::OpenTogether(const QList<TDataSet*>& sets)
         OpenGroup(group, {});
 }
 
+struct TDataSet::TSentTogether::TGroup {
+    QList<TDataSet*> Sets;
+    std::unique_ptr<ostrel::db::TPendingEach> Pending;
+};
+
+TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets)
+{
+    for (const QList<TDataSet*>& group : PipelineGroups(sets, [](const TDataSet* d) { return d->Pipelinable(); })) {
+        QList<ostrel::db::TPgStatement> statements;
+        for (TDataSet* d : group)
+            statements << Bound(d->FStatements, d->MainValues()).first();
+        const TCountedRead counted;
+        FGroups.push_back({group, std::make_unique<ostrel::db::TPendingEach>(group.first()->Database(), statements)});
+    }
+}
+
+TDataSet::TSentTogether::~TSentTogether() = default;
+
+void TDataSet::TSentTogether::Open()
+{
+    for (TGroup& g : FGroups) {
+        if (!g.Pending)
+            continue;
+        std::vector<ostrel::db::TPgOutcome>& outcomes = g.Pending->Outcomes();
+        for (qsizetype i = 0; i < g.Sets.size(); ++i)
+            if (outcomes[size_t(i)].Error.isEmpty() && !g.Sets[i]->Active())
+                g.Sets[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
+        g.Pending.reset();
+    }
+}
+
 void TDataSet::LoadRows(std::shared_ptr<const TPgResult> result)
 {
     const int cols = result->ColumnCount();

@@ -53,6 +53,7 @@
 class TDataSet;
 namespace ostrel::db {
 class TPgResult;
+class TPendingEach;
 struct TPgStatement;
 }
 
@@ -187,6 +188,23 @@ public:
     // nothing; one whose statement fails stays closed and raises nothing (for reads ahead of
     // need: whoever needs it opens it and meets the error then).
     static void OpenTogether(const QList<TDataSet*>& sets);
+    // OpenTogether in two steps: the statements of those that wait for nothing go to the server
+    // when it is made (one round trip per connection), and Open (or its end) opens them with
+    // their rows, waiting for those only then: the server works meanwhile. Anything else sent on
+    // such a connection in between reads the rows first and keeps them. The datasets must live
+    // until then; one whose statement failed stays closed.
+    class TSentTogether {
+    public:
+        explicit TSentTogether(const QList<TDataSet*>& sets);
+        ~TSentTogether();
+        TSentTogether(const TSentTogether&) = delete;
+        TSentTogether& operator=(const TSentTogether&) = delete;
+        void Open();
+
+    private:
+        struct TGroup;
+        std::vector<TGroup> FGroups;
+    };
     // Takes the statement and the rows of a result fetched elsewhere (a search run on another
     // thread). An open dataset's old rows give way to the new with one reset of its views.
     void OpenWithResult(const QString& sql, std::shared_ptr<const ostrel::db::TPgResult> result);

@@ -300,12 +300,21 @@ struct TAsked {
     QVariantHash Params;
 };
 
+// Look-ups sent to the server together, whose rows join the shared rows when first asked for.
+struct TSentAhead {
+    std::vector<std::unique_ptr<TDataSet>> Queries;
+    QList<TDataSet*> Sets;
+    QStringList Keys;
+    std::unique_ptr<TDataSet::TSentTogether> Sent;
+};
+
 struct TSharedReads {
     int Scopes = 0;
     QHash<QString, QList<TLookupRow>> Rows; // by look-up name and parameters
     QString Build;                          // what the outermost scope builds, if named
     QList<TAsked> Asked;                    // what its build asked for, each once
     QSet<QString> AskedKeys;
+    std::unique_ptr<TSentAhead> Pending; // sent at the start, not taken yet
 };
 
 thread_local TSharedReads tSharedReads;
@@ -327,39 +336,64 @@ QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params);
 QList<TLookupRow> rowsOf(const TDataSet& q);
 std::unique_ptr<TDataSet> lookupQuery(const TLookupDecl& decl, const QVariantHash& params);
 
-// Reads what a build asked for the last time, in one round trip, into the shared rows. A
-// statement that fails now is left out: the combo that asks for it reads it and shows the fault.
-void readAhead(const QList<TAsked>& asked)
+// Those of asked not read yet, their statements sent in one round trip; nothing when the
+// connection is not open or is inside a transaction, where a read that fails would spoil the
+// rest of it (each reads when asked then).
+std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked)
 {
     const QSqlDatabase db = QSqlDatabase::database(ostrel::db::kMainConnection, false);
     if (asked.isEmpty() || !db.isOpen())
-        return;
-    // Inside a transaction a read that fails would spoil the rest of it: each reads when asked.
+        return nullptr;
     try {
         if (PQtransactionStatus(ostrel::db::NativeHandle(db)) != PQTRANS_IDLE)
-            return;
+            return nullptr;
     } catch (const std::exception&) {
-        return; // no connection of ours
+        return nullptr; // no connection of ours
     }
-    std::vector<std::unique_ptr<TDataSet>> queries;
-    QList<TDataSet*> sets;
-    QStringList keys;
+    auto ahead = std::make_unique<TSentAhead>();
     for (const TAsked& a : asked) {
         const QString key = sharedKey(*a.Decl, a.Params);
-        if (tSharedReads.Rows.contains(key) || keys.contains(key))
+        if (tSharedReads.Rows.contains(key) || ahead->Keys.contains(key))
             continue;
-        queries.push_back(lookupQuery(*a.Decl, a.Params));
-        sets << queries.back().get();
-        keys << key;
+        ahead->Queries.push_back(lookupQuery(*a.Decl, a.Params));
+        ahead->Sets << ahead->Queries.back().get();
+        ahead->Keys << key;
     }
     try {
-        TDataSet::OpenTogether(sets);
+        ahead->Sent = std::make_unique<TDataSet::TSentTogether>(ahead->Sets);
     } catch (const std::exception&) {
-        return; // the connection failed: each combo reads for itself and meets it
+        return nullptr; // the connection failed: each combo reads for itself and meets it
     }
-    for (qsizetype i = 0; i < sets.size(); ++i)
-        if (sets[i]->Active())
-            tSharedReads.Rows.insert(keys[i], rowsOf(*sets[i]));
+    return ahead;
+}
+
+// Puts the rows of what was sent ahead among the shared rows. A statement that failed is left
+// out: the combo that asks for it reads it and shows the fault.
+void takeAhead(std::unique_ptr<TSentAhead> ahead)
+{
+    if (!ahead)
+        return;
+    try {
+        ahead->Sent->Open();
+    } catch (const std::exception&) {
+        return;
+    }
+    for (qsizetype i = 0; i < ahead->Sets.size(); ++i)
+        if (ahead->Sets[i]->Active())
+            tSharedReads.Rows.insert(ahead->Keys[i], rowsOf(*ahead->Sets[i]));
+}
+
+// The rows of what the outermost scope sent at its start, taken when a look-up is first asked
+// for: the window is made while the server reads them.
+void takePending()
+{
+    takeAhead(std::move(tSharedReads.Pending));
+}
+
+void readAhead(const QList<TAsked>& asked)
+{
+    takePending();
+    takeAhead(sendAhead(asked));
 }
 
 } // namespace
@@ -374,13 +408,14 @@ TSharedLookupReads::TSharedLookupReads(const QString& build)
     if (++tSharedReads.Scopes != 1 || build.isEmpty())
         return;
     tSharedReads.Build = build;
-    readAhead(tAskedBy.value(build));
+    tSharedReads.Pending = sendAhead(tAskedBy.value(build));
 }
 
 TSharedLookupReads::~TSharedLookupReads()
 {
     if (--tSharedReads.Scopes != 0)
         return;
+    tSharedReads.Pending.reset(); // reads what is still coming
     if (!tSharedReads.Build.isEmpty())
         tAskedBy.insert(tSharedReads.Build, tSharedReads.Asked);
     tSharedReads.Build.clear();
@@ -395,6 +430,7 @@ QList<TLookupRow> readShared(const TLookupDecl& decl, const QVariantHash& params
 {
     if (tSharedReads.Scopes == 0)
         return readRows(decl, params);
+    takePending();
     const QString key = sharedKey(decl, params);
     if (noted && !tSharedReads.Build.isEmpty() && !tSharedReads.AskedKeys.contains(key)) {
         tSharedReads.AskedKeys.insert(key);
@@ -481,6 +517,7 @@ TLookupNotifier& TLookupNotifier::Instance()
 
 void TablesChanged(const QStringList& tables)
 {
+    tSharedReads.Pending.reset(); // rows read before the change
     tSharedReads.Rows.clear();
     if (!tables.isEmpty())
         Q_EMIT TLookupNotifier::Instance().tablesChanged(tables);

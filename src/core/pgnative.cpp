@@ -1,6 +1,7 @@
 #include "core/pgnative.h"
 
 #include "core/exception.h"
+#include "core/pgquery.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -19,6 +20,8 @@ PGconn* NativeHandle(const QSqlDatabase& connection)
     PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
     if (!conn)
         throw Exception(QStringLiteral("Databaseforbindelsen %1 er ikke åpen").arg(connection.connectionName()));
+    // Whoever uses the handle sends after what was sent ahead on it: those results come first.
+    ReadPending(conn);
     return conn;
 }
 

@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <cmath>
 #include <libpq-fe.h>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@ QMetaType metaTypeOf(Oid type)
     }
 }
 
+// The connection's handle, with what this thread sent on it before read (NativeHandle).
 PGconn* handleOf(const QSqlDatabase& connection)
 {
     return ostrel::db::NativeHandle(connection);
@@ -260,13 +262,11 @@ void readStatement(PGconn* conn, TPgOutcome& outcome)
         setError(outcome, DatabaseError(ServerErrorOf(conn, nullptr)));
 }
 
-// Statements sent together and their results read after: one round trip. With syncEach
-// every statement stands alone (its own implicit transaction); without, the first failure
-// ends the rest and undoes what went before.
-std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& statements, bool syncEach,
-                                    const std::function<void()>& whileWaiting = {})
+// Sends statements in one pipeline: with syncEach every statement stands alone (its own
+// implicit transaction); without, the first failure ends the rest and undoes what went before.
+// Whether all went out; the connection stays in pipeline mode until readPipeline.
+bool sendPipeline(PGconn* conn, const QList<TPgStatement>& statements, bool syncEach)
 {
-    std::vector<TPgOutcome> outcomes(size_t(statements.size()));
     if (!PQenterPipelineMode(conn))
         raise(conn, nullptr);
     bool sent = true;
@@ -276,9 +276,12 @@ std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& sta
             sent = sent && PQpipelineSync(conn);
     }
     if (!syncEach)
-        sent = sent && PQpipelineSync(conn);
-    if (sent && whileWaiting)
-        whileWaiting(); // the sync flushed all to the server
+        sent = sent && PQpipelineSync(conn); // the sync flushes all to the server
+    return sent;
+}
+
+void readPipeline(PGconn* conn, std::vector<TPgOutcome>& outcomes, bool sent, bool syncEach)
+{
     const auto readSync = [conn] {
         PGresult* r = PQgetResult(conn);
         const bool ok = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
@@ -296,6 +299,17 @@ std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& sta
             reading = readSync();
     }
     PQexitPipelineMode(conn);
+}
+
+// Statements sent together and their results read after: one round trip.
+std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& statements, bool syncEach,
+                                    const std::function<void()>& whileWaiting = {})
+{
+    std::vector<TPgOutcome> outcomes(size_t(statements.size()));
+    const bool sent = sendPipeline(conn, statements, syncEach);
+    if (sent && whileWaiting)
+        whileWaiting();
+    readPipeline(conn, outcomes, sent, syncEach);
     return outcomes;
 }
 
@@ -336,6 +350,70 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
         if (!o.Error.isEmpty())
             throw EDatabaseError(o.Error, o.State, o.Detail);
     return std::move(outcomes.front().Result);
+}
+
+struct TPendingEach::TState {
+    PGconn* Conn = nullptr;
+    bool Sent = false;
+    bool Read = false;
+    std::vector<TPgOutcome> Outcomes;
+
+    void ReadNow()
+    {
+        if (Read)
+            return;
+        Read = true;
+        readPipeline(Conn, Outcomes, Sent, true);
+    }
+};
+
+namespace {
+// What this thread has sent and not read yet, in the order sent.
+thread_local std::vector<TPendingEach::TState*> tPending;
+} // namespace
+
+void ReadPending(PGconn* connection)
+{
+    for (TPendingEach::TState* state : tPending) // a copy is not needed: reading adds none
+        if (state->Conn == connection)
+            state->ReadNow();
+    std::erase_if(tPending, [connection](const TPendingEach::TState* s) { return s->Conn == connection; });
+}
+
+void ReadPending(const QSqlDatabase& connection)
+{
+    if (tPending.empty() || !connection.isOpen())
+        return;
+    try {
+        NativeHandle(connection); // reads them
+    } catch (const Exception&) {
+        // not a connection of PostgreSQL: nothing was sent ahead on it
+    }
+}
+
+TPendingEach::TPendingEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements)
+    : FState(std::make_unique<TState>())
+{
+    FState->Outcomes.resize(size_t(statements.size()));
+    FState->Conn = handleOf(connection); // reads what came before
+    if (statements.isEmpty()) {
+        FState->Read = true;
+        return;
+    }
+    FState->Sent = sendPipeline(FState->Conn, statements, true);
+    tPending.push_back(FState.get());
+}
+
+TPendingEach::~TPendingEach()
+{
+    Outcomes();
+}
+
+std::vector<TPgOutcome>& TPendingEach::Outcomes()
+{
+    if (!FState->Read)
+        ReadPending(FState->Conn); // those sent before it first
+    return FState->Outcomes;
 }
 
 quint64 StatementsSent()

@@ -17,6 +17,8 @@
 #include <vector>
 
 struct pg_result;
+struct pg_conn;
+typedef struct pg_conn PGconn;
 
 namespace ostrel::db {
 
@@ -75,6 +77,32 @@ struct TPgOutcome {
 // before the results are read; it must neither use the connection nor throw.
 std::vector<TPgOutcome> ExecuteEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements,
                                     const std::function<void()>& whileWaiting = {});
+
+// Statements that stand alone, sent in one round trip at once and read when their outcomes
+// are first asked for: the server works on them while this thread goes on. Whatever this
+// thread sends on the same connection in between (through this module, NativeHandle or a
+// transaction of core/transaction.h) reads them first and keeps them, so nothing sent after
+// is mixed up with them. If the sending fails, each outcome holds the error.
+class TPendingEach {
+public:
+    TPendingEach(const QSqlDatabase& connection, const QList<TPgStatement>& statements);
+    ~TPendingEach(); // reads what is still coming: the connection is left as it was
+    TPendingEach(const TPendingEach&) = delete;
+    TPendingEach& operator=(const TPendingEach&) = delete;
+
+    // Each statement's result or error, in their order; waits for them when not read yet.
+    std::vector<TPgOutcome>& Outcomes();
+
+    struct TState;
+
+private:
+    std::unique_ptr<TState> FState;
+};
+
+// Reads the results of every TPendingEach of this thread still coming on the connection: for
+// whoever sends on it otherwise (Qt's own driver). Nothing for a connection not of PostgreSQL.
+void ReadPending(PGconn* connection);
+void ReadPending(const QSqlDatabase& connection);
 
 // How many statements this thread has sent so far, on any connection: who keeps a result read
 // ahead can tell whether anything else went to the server before it is used.

@@ -1,4 +1,5 @@
 #include "core/transaction.h"
+#include "core/pgquery.h"
 #include "core/dberror.h"
 #include "core/exception.h"
 
@@ -26,6 +27,7 @@ TScopedTransaction::TScopedTransaction(const QString& connectionName) : FConnect
     State& s = states()[FConnection];
     if (s.depth == 0) {
         QSqlDatabase db = QSqlDatabase::database(FConnection, false);
+        ostrel::db::ReadPending(db); // Qt's driver sends after what was sent ahead
         if (!db.transaction())
             throw ostrel::db::DatabaseError(db.lastError());
         FOuter = true;

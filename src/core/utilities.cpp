@@ -2,6 +2,7 @@
 #include "core/dberror.h"
 #include "core/applicationpath.h"
 #include "core/exception.h"
+#include "core/pgquery.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -554,6 +555,7 @@ QSqlQuery runProbe(const QSqlDatabase& connection, const QString& sql,
 {
     if (!connection.isOpen())
         throw Exception(QStringLiteral("Forbindelsen til databasen er ikke åpen"));
+    ostrel::db::ReadPending(connection); // Qt's driver sends after what was sent ahead
     QSqlQuery q(connection);
     q.setForwardOnly(true);
     if (!q.prepare(sql))

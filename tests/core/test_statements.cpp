@@ -5,6 +5,7 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/pgquery.h"
+#include "core/transaction.h"
 #include "../support/testdatabase.h"
 
 #include <QDate>
@@ -175,6 +176,33 @@ TEST_F(StatementTest, AServerErrorIsTheNorwegianSentence)
         EXPECT_EQ(e.Message(), QStringLiteral("Det finnes allerede en post med den samme verdien. Verdien må være unik."));
         EXPECT_TRUE(e.Detail().contains(QStringLiteral("duplicate key"))) << e.Detail().toStdString();
     }
+}
+
+// Statements sent ahead stand alone and are read when asked for; whatever else is sent on the
+// connection meanwhile, by our statements or by a transaction of Qt's driver, reads them first
+// and runs as if they had been read, and a failure among them is that statement's alone.
+TEST_F(StatementTest, StatementsSentAheadAreKeptForWhoAsksWhateverIsSentMeanwhile)
+{
+    const QSqlDatabase main = QSqlDatabase::database(ostrel::db::kMainConnection);
+    ostrel::db::TPendingEach ahead(main, {{QStringLiteral("select count(*) from TestBeloep"), {}},
+                                          {QStringLiteral("select 1 / $1::int"), {0}},
+                                          {QStringLiteral("select $1::int + 1"), {41}}});
+    {
+        TScopedTransaction tx(ostrel::db::kMainConnection);
+        kLagreBeloep.Exec({{"Id", 1}, {"Beloep", 1}});
+        tx.Commit();
+    }
+    EXPECT_EQ(kBeloep.Value({{"Id", 1}}).toString(), QStringLiteral("1.0000"));
+    ostrel::db::TPendingEach late(main, {{QStringLiteral("select count(*) from TestBeloep"), {}}});
+    std::vector<ostrel::db::TPgOutcome>& outcomes = ahead.Outcomes();
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_TRUE(outcomes[0].Error.isEmpty());
+    EXPECT_EQ(outcomes[0].Result.Value(0, 0).toInt(), 0); // sent before the insert
+    EXPECT_EQ(outcomes[1].State, QStringLiteral("22012"));
+    EXPECT_FALSE(outcomes[1].Error.isEmpty());
+    EXPECT_EQ(outcomes[2].Result.Value(0, 0).toInt(), 42);
+    EXPECT_EQ(late.Outcomes().at(0).Result.Value(0, 0).toInt(), 1);
+    EXPECT_EQ(ostrel::db::Execute(main, QStringLiteral("select 7")).Value(0, 0).toInt(), 7); // nothing left over
 }
 
 TEST_F(StatementTest, TheCheckPreparesWithoutRunningAndNamesATypo)

@@ -3,6 +3,7 @@
 #include "core/ui/gridview.h"
 
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionHeader>
 
 TGridHeader::TGridHeader(TGridView* view) : QHeaderView(Qt::Horizontal, view), FView(view)
@@ -19,17 +20,28 @@ int TGridHeader::BandHeight() const
     return 0;
 }
 
+namespace {
+// Qt's measure of a header's captions by what it depends on; headers live on the GUI thread.
+QHash<QString, QSize>& measuredHints()
+{
+    static QHash<QString, QSize> hints;
+    return hints;
+}
+} // namespace
+
 QSize TGridHeader::sizeHint() const
 {
-    QString key = font().key();
+    QString key = font().key() + QLatin1Char('\t') + style()->name() + QLatin1Char('\t') + QString::number(logicalDpiY())
+                  + QLatin1Char(isSortIndicatorShown() ? 's' : '-');
     if (QAbstractItemModel* m = model())
         for (int i = 0, n = count(); i < n; ++i)
             key += QLatin1Char(isSectionHidden(i) ? '\r' : '\n') + m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-    auto it = FHints.constFind(key);
-    if (it == FHints.cend()) {
-        if (FHints.size() > 16)
-            FHints.clear();
-        it = FHints.insert(key, QHeaderView::sizeHint());
+    QHash<QString, QSize>& hints = measuredHints();
+    auto it = hints.constFind(key);
+    if (it == hints.cend()) {
+        if (hints.size() > 256)
+            hints.clear();
+        it = hints.insert(key, QHeaderView::sizeHint());
     }
     QSize s = *it;
     s.rheight() += BandHeight() + FView->FilterRowHeight();

@@ -12,9 +12,10 @@ class TGridHeader : public QHeaderView {
 public:
     explicit TGridHeader(TGridView* view);
     int BandHeight() const;
-    // The view asks after every reset of its rows; measuring each caption's text is then most
-    // of what a reload costs, so the measure is kept per set of captions and font (a reload
-    // closes to no columns and opens to the same ones again).
+    // The view asks after every reset of its rows and as its columns come; measuring each
+    // caption's text is then most of what a reload costs, so the measure is kept per set of
+    // captions, font and style (a reload closes to no columns and opens to the same ones
+    // again), for every header of the program: each window made again shows the same captions.
     QSize sizeHint() const override;
 
 protected:
@@ -24,5 +25,4 @@ protected:
 
 private:
     TGridView* FView;
-    mutable QHash<QString, QSize> FHints;
 };

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QBrush>
 #include <QFont>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,6 +152,30 @@ TEST_F(GridTest, ColumnChangesAsTheColumnsAreMadeReachTheHeader)
     EXPECT_EQ(view->model()->headerData(h->logicalIndex(0), Qt::Horizontal).toString(), QStringLiteral("Va_Antall"));
     view->ColumnByFieldName(QStringLiteral("Va_ID"))->SetVisible(true);
     EXPECT_FALSE(h->isSectionHidden(0));
+}
+
+// The captions' measure is kept for every grid of the program, yet each header's hint is what
+// Qt measures for its own captions, font and hidden columns.
+TEST_F(GridTest, EachHeaderHintIsQtsMeasureOfItsOwnCaptions)
+{
+    const auto hintsMatch = [this](const std::function<void(TGridView*)>& change) {
+        TGrid grid(nullptr, QStringLiteral("cxgrVare"));
+        TGridView* view = grid.AddView(QStringLiteral("viewVare"));
+        view->SetDataSet(&ds);
+        change(view);
+        QHeaderView* h = view->horizontalHeader();
+        return h->sizeHint() == h->QHeaderView::sizeHint();
+    };
+    EXPECT_TRUE(hintsMatch([](TGridView*) {}));
+    EXPECT_TRUE(hintsMatch([](TGridView* v) {
+        QFont f = v->horizontalHeader()->font();
+        f.setPointSize(f.pointSize() * 3);
+        v->horizontalHeader()->setFont(f);
+    }));
+    EXPECT_TRUE(hintsMatch([](TGridView* v) {
+        v->FindColumn(QStringLiteral("viewVareVa_Navn"))->SetCaption(QStringLiteral("En svært lang overskrift over navnet"));
+    }));
+    EXPECT_TRUE(hintsMatch([](TGridView* v) { v->FindColumn(QStringLiteral("viewVareVa_ID"))->SetVisible(false); }));
 }
 
 TEST_F(GridTest, ColumnsWithoutEditingRefuseTheEditor)

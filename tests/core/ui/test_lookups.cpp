@@ -9,6 +9,7 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/lookups.h"
+#include "core/transaction.h"
 #include "core/ui/fieldform.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/gridcolumn.h"
@@ -185,8 +186,8 @@ TEST_F(LookupsTest, ReadsWhileAWindowIsMadeAreSharedUntilATableIsTold)
 }
 
 // A window's making reads ahead, in one round trip, the look-ups the last making of that
-// window asked for: its combos then fill from rows the server has now, and what it did not
-// ask for before is read when asked.
+// window asked for, sent at its start and waited for when the first is asked for: its combos
+// then fill from rows the server has now, and what it did not ask for before is read when asked.
 TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
 {
     using ostrel::lookups::LookupByName;
@@ -207,7 +208,7 @@ TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
     {
         TProtocolTrace trace(ostrel::db::kMainConnection);
         const TSharedLookupReads again(window);
-        EXPECT_EQ(trace.RoundTrips(), 1);
+        EXPECT_EQ(trace.RoundTrips(), 0); // sent: the making goes on while the server reads
         EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Finland")));
         EXPECT_TRUE(has(ReadLookup(places, norway), QStringLiteral("TRONDHEIM")));
         EXPECT_EQ(trace.RoundTrips(), 1); // both were read ahead
@@ -222,7 +223,7 @@ TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
     {
         TProtocolTrace trace(ostrel::db::kMainConnection);
         const TSharedLookupReads third(window);
-        EXPECT_EQ(trace.RoundTrips(), 1);
+        EXPECT_EQ(trace.RoundTrips(), 0);
         ReadLookup(places, sweden);
         ReadLookup(land);
         EXPECT_EQ(trace.RoundTrips(), 1);
@@ -233,6 +234,37 @@ TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
     { const TSharedLookupReads other(QStringLiteral("TfrmAnnen")); } // asked for nothing of its own
     { const TSharedLookupReads unnamed; }
     EXPECT_EQ(trace.RoundTrips(), 0);
+}
+
+// What a making reads ahead is sent at its start and taken when first asked for; a write and a
+// transaction in between run as usual, and a table told as written is read again.
+TEST_F(LookupsTest, WhatAMakingSentAheadGivesWayToWhatIsSentBeforeItIsAskedFor)
+{
+    using ostrel::lookups::LookupByName;
+    using ostrel::lookups::ReadLookup;
+    using ostrel::lookups::TSharedLookupReads;
+    const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
+    const QString window = QStringLiteral("TfrmOppslagForut");
+    { const TSharedLookupReads first(window); ReadLookup(land); }
+    {
+        const TSharedLookupReads again(window); // the countries go to the server now
+        Sql(QStringLiteral("insert into Land (La_ID, La_Navn) values ('FI', 'Finland')"));
+        {
+            TScopedTransaction tx(ostrel::db::kMainConnection);
+            EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                            QStringLiteral("select count(*) from Land where La_ID in ('NO', 'FI')"))
+                          .toInt(),
+                      2);
+            tx.Commit();
+        }
+        ostrel::lookups::TablesChanged({QStringLiteral("Land")});
+        EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Finland")));
+    }
+    {
+        const TSharedLookupReads third(window);
+        EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Finland")));
+        EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Norge")));
+    }
 }
 
 // While a window is made, binding a form reads the look-ups of its combos that take no
