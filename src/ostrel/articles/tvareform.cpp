@@ -574,12 +574,16 @@ void TVareForm::ArticleStateChanged()
 // and producer stay in their lists whatever their type, until another article is shown.
 void TVareForm::ArticleShown(const QString& vaId)
 {
-    using TComboLookup = std::tuple<QComboBox*, const char*, const char*>;
-    for (const auto& [combo, lookup, field] : {TComboLookup{ui->cbVa_Le_ID, "VareLeverandor", "Va_Le_ID"},
-                                               TComboLookup{ui->cbVa_Produsent_Le_ID, "VareProdusent", "Va_Produsent_Le_ID"}})
-        ostrel::ui::BindLookup(combo, QString::fromLatin1(lookup),
-                               {.Values = {{QStringLiteral("Le_ID"),
-                                            Vare->IsEmpty() ? QVariant() : Vare->FieldByName(QString::fromLatin1(field))->Value()}}});
+    using TComboLookup = std::tuple<QComboBox*, const char*, const char*, std::optional<QVariant>*>;
+    for (const auto& [combo, lookup, field, listFor] :
+         {TComboLookup{ui->cbVa_Le_ID, "VareLeverandor", "Va_Le_ID", &FSupplierListFor},
+          TComboLookup{ui->cbVa_Produsent_Le_ID, "VareProdusent", "Va_Produsent_Le_ID", &FProducerListFor}}) {
+        const QVariant id = Vare->IsEmpty() ? QVariant() : Vare->FieldByName(QString::fromLatin1(field))->Value();
+        if (*listFor && **listFor == id)
+            continue; // some thousand suppliers read and filled again for each article
+        ostrel::ui::BindLookup(combo, QString::fromLatin1(lookup), {.Values = {{QStringLiteral("Le_ID"), id}}});
+        *listFor = id;
+    }
     Sertifisering->LoadVareSertifisering(vaId);
     if (fraPriser)
         fraPriser->Refresh();

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 namespace Ui {
 class TVareForm;
 class TVareFormProdukt;
@@ -134,4 +135,8 @@ private:
     void OpenAlternativeNumbers();
     void ShowStockPage(const QString& vaId);
     void ShowChangeLog();
+
+    // The supplier and the producer whose lists the two combos hold: the list for the same one
+    // is the list shown (a change to the suppliers reads it again through the binding).
+    std::optional<QVariant> FSupplierListFor, FProducerListFor;
 };

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -648,6 +649,19 @@ TEST_F(VareFormTest, SupplierAndProducerListsOfferTheirTypesAndTheArticlesOwn)
     ASSERT_TRUE(form->FindByPK(QStringLiteral("100002"), 0));
     EXPECT_LT(suppliers->findData(9104), 0);
     EXPECT_LT(producers->findData(9105), 0);
+    // An article of the same supplier and producer keeps the lists read for them and shows its own.
+    Sql(QStringLiteral("update Vare set Va_Le_ID = 9104, Va_Produsent_Le_ID = 9105 where Va_ID = '100002'"));
+    form->MDIContainer()->CloseWindow();
+    Settle();
+    form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    suppliers = Child<QComboBox>(form, "cbVa_Le_ID");
+    producers = Child<QComboBox>(form, "cbVa_Produsent_Le_ID");
+    QSignalSpy refilled(suppliers->model(), &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(form->FindByPK(QStringLiteral("100002"), 0));
+    EXPECT_EQ(refilled.count(), 0);
+    EXPECT_EQ(suppliers->currentData().toInt(), 9104);
+    EXPECT_EQ(producers->currentData().toInt(), 9105);
 }
 
 } // namespace
