@@ -589,19 +589,29 @@ QList<QList<TDataSet*>> PipelineGroups(const QList<TDataSet*>& sets, const std::
 
 } // namespace
 
-bool TDataSet::OpenGroup(const QList<TDataSet*>& group, const std::function<void()>& whileWaiting)
+QList<ostrel::db::TPgStatement> TDataSet::GroupStatements(const QList<TDataSet*>& group)
 {
     QList<ostrel::db::TPgStatement> statements;
     for (TDataSet* d : group)
         statements << Bound(d->FStatements, d->MainValues()).first();
-    std::vector<ostrel::db::TPgOutcome> outcomes;
-    {
-        const TCountedRead counted;
-        outcomes = ostrel::db::ExecuteEach(group.first()->Database(), statements, whileWaiting);
-    }
+    return statements;
+}
+
+void TDataSet::OpenGroupWith(const QList<TDataSet*>& group, std::vector<ostrel::db::TPgOutcome>& outcomes)
+{
     for (qsizetype i = 0; i < group.size(); ++i)
         if (outcomes[size_t(i)].Error.isEmpty() && !group[i]->Active())
             group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
+}
+
+bool TDataSet::OpenGroup(const QList<TDataSet*>& group, const std::function<void()>& whileWaiting)
+{
+    std::vector<ostrel::db::TPgOutcome> outcomes;
+    {
+        const TCountedRead counted;
+        outcomes = ostrel::db::ExecuteEach(group.first()->Database(), GroupStatements(group), whileWaiting);
+    }
+    OpenGroupWith(group, outcomes);
     return bool(whileWaiting);
 }
 
@@ -627,12 +637,6 @@ void TDataSet::OpenAll(const QList<TDataSet*>& sets, const std::function<void()>
             d->Open();
 }
 
-void TDataSet::OpenTogether(const QList<TDataSet*>& sets)
-{
-    for (const QList<TDataSet*>& group : PipelineGroups(sets, [](const TDataSet* d) { return d->Pipelinable(); }))
-        OpenGroup(group, {});
-}
-
 struct TDataSet::TSentTogether::TGroup {
     QList<TDataSet*> Sets;
     std::unique_ptr<ostrel::db::TPendingEach> Pending;
@@ -641,11 +645,8 @@ struct TDataSet::TSentTogether::TGroup {
 TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets)
 {
     for (const QList<TDataSet*>& group : PipelineGroups(sets, [](const TDataSet* d) { return d->Pipelinable(); })) {
-        QList<ostrel::db::TPgStatement> statements;
-        for (TDataSet* d : group)
-            statements << Bound(d->FStatements, d->MainValues()).first();
         const TCountedRead counted;
-        FGroups.push_back({group, std::make_unique<ostrel::db::TPendingEach>(group.first()->Database(), statements)});
+        FGroups.push_back({group, std::make_unique<ostrel::db::TPendingEach>(group.first()->Database(), GroupStatements(group))});
     }
 }
 
@@ -656,10 +657,7 @@ void TDataSet::TSentTogether::Open()
     for (TGroup& g : FGroups) {
         if (!g.Pending)
             continue;
-        std::vector<ostrel::db::TPgOutcome>& outcomes = g.Pending->Outcomes();
-        for (qsizetype i = 0; i < g.Sets.size(); ++i)
-            if (outcomes[size_t(i)].Error.isEmpty() && !g.Sets[i]->Active())
-                g.Sets[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
+        OpenGroupWith(g.Sets, g.Pending->Outcomes());
         g.Pending.reset();
     }
 }

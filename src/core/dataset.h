@@ -55,6 +55,7 @@ namespace ostrel::db {
 class TPgResult;
 class TPendingEach;
 struct TPgStatement;
+struct TPgOutcome;
 }
 
 // One statement of a dataset's SQL text with its parameters as $1, $2, ...; Params lists
@@ -185,14 +186,12 @@ public:
     // neither use the database nor throw.
     static void OpenAll(const QList<TDataSet*>& sets, const std::function<void()>& whileWaiting = {});
     // Opens, in one round trip per connection, the closed ones of the datasets that wait for
-    // nothing; one whose statement fails stays closed and raises nothing (for reads ahead of
-    // need: whoever needs it opens it and meets the error then).
-    static void OpenTogether(const QList<TDataSet*>& sets);
-    // OpenTogether in two steps: the statements of those that wait for nothing go to the server
-    // when it is made (one round trip per connection), and Open (or its end) opens them with
-    // their rows, waiting for those only then: the server works meanwhile. Anything else sent on
-    // such a connection in between reads the rows first and keeps them. The datasets must live
-    // until then; one whose statement failed stays closed.
+    // nothing, in two steps: their statements go to the server when it is made, and Open (or
+    // its end) opens them with their rows, waiting for those only then: the server works
+    // meanwhile. Anything else sent on such a connection in between reads the rows first and
+    // keeps them. The datasets must live until then; one whose statement failed stays closed
+    // and raises nothing (for reads ahead of need: whoever needs it opens it and meets the
+    // error then).
     class TSentTogether {
     public:
         explicit TSentTogether(const QList<TDataSet*>& sets);
@@ -320,6 +319,10 @@ private:
     // Sends the group's statements in one round trip and opens each that succeeded; true when
     // whileWaiting was given (and so ran).
     static bool OpenGroup(const QList<TDataSet*>& group, const std::function<void()>& whileWaiting);
+    // The group's statements with their values, and its datasets opened with the outcomes of
+    // those that succeeded.
+    static QList<ostrel::db::TPgStatement> GroupStatements(const QList<TDataSet*>& group);
+    static void OpenGroupWith(const QList<TDataSet*>& group, std::vector<ostrel::db::TPgOutcome>& outcomes);
     ostrel::db::TPgResult ExecStatements(const QString& sql, const QList<TSqlStatement>& statements,
                                          const QVariantList& values) const;
     QVariant ParamValue(const QString& name) const;

@@ -588,7 +588,7 @@ TEST_F(DataSetTest, OpenAllSendsTheDatasetsTogetherAndStillOpensThemInOrder)
 
 // Reading ahead of need: one round trip, and a statement that fails leaves its dataset
 // closed without raising, the others open.
-TEST_F(DataSetTest, OpenTogetherLeavesAFailedOneClosedAndRaisesNothing)
+TEST_F(DataSetTest, SentTogetherLeavesAFailedOneClosedAndRaisesNothing)
 {
     QObject owner;
     TDataSet* a = vare(&owner);
@@ -601,7 +601,7 @@ TEST_F(DataSetTest, OpenTogetherLeavesAFailedOneClosedAndRaisesNothing)
     b->SetSQL(QStringLiteral("select * from TestLinje order by Tl_ID"));
 
     TProtocolTrace trace(QStringLiteral("main"));
-    EXPECT_NO_THROW(TDataSet::OpenTogether({a, broken, b}));
+    EXPECT_NO_THROW(TDataSet::TSentTogether({a, broken, b}).Open());
     EXPECT_EQ(trace.RoundTrips(), 1);
     EXPECT_EQ(a->RecordCount(), 2);
     EXPECT_EQ(b->RecordCount(), 3);
