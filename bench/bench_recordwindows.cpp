@@ -13,8 +13,8 @@
 // OSTREL_BENCH_DATABASE names an existing database to use instead of a new demo database
 // (for one made with `ostreldb --demo --articles 1000000 <name>`, which takes minutes);
 // OSTREL_BENCH_WINDOWS a comma-separated list of window classes; OSTREL_BENCH_COUNT=1 prints
-// the statements each opening sends. Needs the PostgreSQL of the project (source
-// var/pgenv.sh) and runs offscreen.
+// the statements each opening sends. The windows have the program's style and colours. Needs
+// the PostgreSQL of the project (source var/pgenv.sh) and runs offscreen.
 #include "core/datamodul.h"
 #include "core/dbconnection.h"
 #include "core/dbupgrade.h"
@@ -22,6 +22,7 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/windowregistry.h"
 #include "ostrelwindows.h"
+#include "ostrel/shell/styles.h"
 
 #include "benchdatabase.h"
 #include "benchratio.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
     ostrel::bench::OffscreenUnlessSet();
     QApplication app(argc, argv);
     const ostrel::bench::TRunSettings settings;
+    ostrel::shell::ApplyStyle(QString()); // the program's style and colours, as at its start
 
     const QString given = qEnvironmentVariable("OSTREL_BENCH_DATABASE");
     const QString database =

@@ -1,9 +1,9 @@
 #include "styles.h"
+#include "core/ui/kitstyle.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
-#include <QStyleFactory>
 
 namespace ostrel::shell {
 
@@ -44,8 +44,8 @@ void ApplyStyle(const QString& skinName)
 {
     const QString style = ResolveStyleName(skinName);
     const TStyleColours c = coloursOf(style);
-    if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (!dynamic_cast<ostrel::ui::TKitStyle*>(QApplication::style()))
+        QApplication::setStyle(new ostrel::ui::TKitStyle);
     QPalette p;
     p.setColor(QPalette::Window, c.window);
     p.setColor(QPalette::WindowText, c.text);

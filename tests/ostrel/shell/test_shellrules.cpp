@@ -8,8 +8,10 @@
 #include "ostrel/shell/styles.h"
 
 #include "core/exception.h"
+#include "core/ui/kitstyle.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -133,6 +135,22 @@ struct Band {
 };
 
 } // namespace
+
+// Every style draws its tab panes by the kit style's quick path: the panes it cannot match
+// with Fusion's pixels it leaves to Fusion, which is right but slow.
+TEST(ShellRules, EveryStyleDrawsItsTabPanesByTheQuickPath)
+{
+    const QPalette before = QApplication::palette();
+    for (const QString& name : StyleNames()) {
+        SCOPED_TRACE(name.toStdString());
+        ApplyStyle(name);
+        const auto* style = dynamic_cast<const ostrel::ui::TKitStyle*>(QApplication::style());
+        ASSERT_TRUE(style);
+        for (const QTabBar::Shape shape : {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest, QTabBar::RoundedEast})
+            EXPECT_TRUE(style->PaneFor(QApplication::palette(), shape).Known) << shape;
+    }
+    QApplication::setPalette(before);
+}
 
 TEST(ShellRibbon, ALayoutRoundTripsAndSkipsNamesThatAreGone)
 {

@@ -1,0 +1,250 @@
+#include "kitstyle.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+
+namespace ostrel::ui {
+
+namespace {
+
+// Qt fills runs of up to about 95 rows on the calling thread; 64 leaves room.
+constexpr int kBandRows = 64;
+
+// Fills rect (the painter's coordinates) with colour, cut to the painted region and in bands
+// that Qt fills at once. offset maps the painter's coordinates to the device's.
+void FillCut(QPainter* painter, const QRegion& painted, QPoint offset, const QRect& rect, const QColor& colour)
+{
+    if (rect.isEmpty())
+        return;
+    for (const QRect& piece : painted.intersected(rect.translated(offset))) {
+        const QRect local = piece.translated(-offset);
+        for (int top = local.top(); top <= local.bottom(); top += kBandRows)
+            painter->fillRect(QRect(local.left(), top, local.width(), qMin(kBandRows, local.bottom() - top + 1)),
+                              colour);
+    }
+}
+
+// The pane as rectangles: its outline, the light line inside it, the face, and for tabs
+// that are not below the pane a shadow row under it.
+void PaintPane(QPainter* painter, const QRegion& painted, QPoint offset, const QRect& rect,
+               const TKitStyle::TPane& pane)
+{
+    const QRect body = pane.Shadowed ? rect.adjusted(0, 0, 0, -1) : rect;
+    const auto ring = [&](const QRect& r, const QColor& colour) {
+        FillCut(painter, painted, offset, QRect(r.left(), r.top(), r.width(), 1), colour);
+        FillCut(painter, painted, offset, QRect(r.left(), r.bottom(), r.width(), 1), colour);
+        FillCut(painter, painted, offset, QRect(r.left(), r.top() + 1, 1, r.height() - 2), colour);
+        FillCut(painter, painted, offset, QRect(r.right(), r.top() + 1, 1, r.height() - 2), colour);
+    };
+    ring(body, pane.Outline);
+    ring(body.adjusted(1, 1, -1, -1), pane.Inner);
+    FillCut(painter, painted, offset, body.adjusted(2, 2, -2, -2), pane.Fill);
+    if (pane.Shadowed)
+        FillCut(painter, painted, offset, QRect(rect.left(), rect.bottom(), rect.width(), 1), pane.Shadow);
+}
+
+// Draws with a copy of option, of its own type, that carries the shared palette; false where
+// option is not of type T.
+template <class T, class Draw>
+bool WithSharedPalette(const TKitStyle* style, const QStyleOption* option, Draw draw)
+{
+    if (option->type != T::Type || option->version != T::Version)
+        return false;
+    T shared(*static_cast<const T*>(option));
+    shared.palette = style->SharedPalette(option->palette);
+    draw(&shared);
+    return true;
+}
+
+// Runs draw with option's copy of the shared palette where option is of a type whose drawing
+// Fusion keeps; with option itself otherwise.
+template <class Draw>
+void DrawShared(const TKitStyle* style, const QStyleOption* option, Draw draw)
+{
+    if (!option || WithSharedPalette<QStyleOptionComboBox>(style, option, draw)
+        || WithSharedPalette<QStyleOptionButton>(style, option, draw)
+        || WithSharedPalette<QStyleOptionHeaderV2>(style, option, draw)
+        || WithSharedPalette<QStyleOptionHeader>(style, option, draw)
+        || WithSharedPalette<QStyleOptionSpinBox>(style, option, draw)
+        || WithSharedPalette<QStyleOptionSlider>(style, option, draw)
+        || WithSharedPalette<QStyleOptionToolButton>(style, option, draw)
+        || WithSharedPalette<QStyleOption>(style, option, draw))
+        return;
+    draw(option);
+}
+
+// A raster painter on a plain device, moved by whole pixels at most, painting over what is
+// there: where what Fusion draws can be laid down as rectangles or as a picture.
+bool PlainPainter(QPainter* painter)
+{
+    const QPaintEngine* engine = painter->paintEngine();
+    const QTransform transform = painter->deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster && painter->opacity() == 1.0
+        && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+        && painter->device()->devicePixelRatio() == 1.0 && transform.type() <= QTransform::TxTranslate
+        && transform.dx() == qRound(transform.dx()) && transform.dy() == qRound(transform.dy());
+}
+
+constexpr int kSampleWidth = 13, kSampleHeight = 11;
+
+QImage Sample(const QColor& background)
+{
+    QImage image(kSampleWidth, kSampleHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    return image;
+}
+
+QImage FusionPane(const QStyle* fusion, const QPalette& palette, int shape, const QColor& background)
+{
+    QImage image = Sample(background);
+    QStyleOptionTabWidgetFrame option;
+    option.rect = image.rect();
+    option.palette = palette;
+    option.shape = static_cast<QTabBar::Shape>(shape);
+    QPainter painter(&image);
+    fusion->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, nullptr);
+    return image;
+}
+
+} // namespace
+
+TKitStyle::TKitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+QPalette TKitStyle::SharedPalette(const QPalette& palette) const
+{
+    QPalette shared = palette;
+    const auto known = std::find(FPalettes.cbegin(), FPalettes.cend(), palette);
+    if (known != FPalettes.cend()) {
+        shared = *known;
+        shared.setCurrentColorGroup(palette.currentColorGroup());
+    } else {
+        if (FPalettes.size() >= 16)
+            FPalettes.removeFirst();
+        FPalettes.append(palette);
+    }
+    return shared;
+}
+
+TKitStyle::TPane TKitStyle::PaneFor(const QPalette& palette, int shape) const
+{
+    const QPair<qint64, int> key{SharedPalette(palette).cacheKey(), shape};
+    if (const auto known = FPanes.constFind(key); known != FPanes.cend())
+        return *known;
+
+    // Read the colours from Fusion's pane on a clear picture, then keep them only if the
+    // rectangles give Fusion's pixels on two different backgrounds.
+    TPane pane;
+    const QImage clear = FusionPane(baseStyle(), palette, shape, Qt::transparent);
+    const auto opaque = [&clear](int x, int y, QColor& colour) {
+        const QRgb pixel = clear.pixel(x, y);
+        colour = QColor::fromRgb(pixel);
+        return qAlpha(pixel) == 255;
+    };
+    const QRgb bottom = clear.pixel(0, kSampleHeight - 1);
+    pane.Shadowed = qAlpha(bottom) < 255;
+    pane.Shadow = QColor::fromRgba(qUnpremultiply(bottom));
+    bool known = opaque(0, 0, pane.Outline) && opaque(1, 1, pane.Inner) && opaque(2, 2, pane.Fill);
+    for (const QColor background : {QColor(0xc8, 0x00, 0xc8), QColor(0x20, 0x60, 0x30)}) {
+        if (!known)
+            break;
+        QImage drawn = Sample(background);
+        {
+            QPainter painter(&drawn);
+            PaintPane(&painter, QRegion(drawn.rect()), QPoint(), drawn.rect(), pane);
+        }
+        known = drawn == FusionPane(baseStyle(), palette, shape, background);
+    }
+    pane.Known = known;
+    if (FPanes.size() > 64)
+        FPanes.clear();
+    FPanes.insert(key, pane);
+    return pane;
+}
+
+bool TKitStyle::DrawLineEdit(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    if (!frame || option->type != QStyleOptionFrame::Type || option->version != QStyleOptionFrame::Version
+        || qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent)
+        || option->rect.isEmpty() || option->rect.width() > 2000 || option->rect.height() > 200 || !PlainPainter(painter))
+        return false;
+    const QPalette palette = SharedPalette(option->palette);
+    const QString key = QStringLiteral("ostrel-lineedit-%1-%2-%3-%4-%5x%6-%7-%8")
+                            .arg(uint(option->state), 0, 16)
+                            .arg(int(option->direction))
+                            .arg(int(palette.currentColorGroup()))
+                            .arg(palette.cacheKey(), 0, 16)
+                            .arg(option->rect.width())
+                            .arg(option->rect.height())
+                            .arg(frame->lineWidth)
+                            .arg(uint(frame->features));
+    QPixmap drawn;
+    if (!QPixmapCache::find(key, &drawn)) {
+        drawn = QPixmap(option->rect.size());
+        drawn.fill(Qt::transparent);
+        QStyleOptionFrame atOrigin(*frame);
+        atOrigin.rect.moveTopLeft(QPoint());
+        atOrigin.palette = palette;
+        QPainter layer(&drawn);
+        baseStyle()->drawPrimitive(PE_PanelLineEdit, &atOrigin, &layer, widget);
+        layer.end();
+        QPixmapCache::insert(key, drawn);
+    }
+    painter->drawPixmap(option->rect.topLeft(), drawn);
+    return true;
+}
+
+bool TKitStyle::DrawPane(const QStyleOption* option, QPainter* painter) const
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
+    if (!frame || !PlainPainter(painter) || painter->hasClipping() || option->rect.width() < 5 || option->rect.height() < 6)
+        return false;
+    const QTransform transform = painter->deviceTransform();
+    const TPane pane = PaneFor(option->palette, frame->shape);
+    if (!pane.Known)
+        return false;
+    const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
+    QRegion painted = painter->paintEngine()->systemClip();
+    if (painted.isEmpty())
+        painted = QRect(0, 0, painter->device()->width(), painter->device()->height());
+    PaintPane(painter, painted, offset, option->rect, pane);
+    return true;
+}
+
+void TKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const
+{
+    if (element == PE_FrameTabWidget && DrawPane(option, painter))
+        return;
+    if (element == PE_PanelLineEdit && DrawLineEdit(option, painter, widget))
+        return;
+    DrawShared(this, option, [&](const QStyleOption* shared) {
+        QProxyStyle::drawPrimitive(element, shared, painter, widget);
+    });
+}
+
+void TKitStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const
+{
+    DrawShared(this, option, [&](const QStyleOption* shared) {
+        QProxyStyle::drawControl(element, shared, painter, widget);
+    });
+}
+
+void TKitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                   const QWidget* widget) const
+{
+    DrawShared(this, option, [&](const QStyleOption* shared) {
+        QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(shared), painter, widget);
+    });
+}
+
+} // namespace ostrel::ui
