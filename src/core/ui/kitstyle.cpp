@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -168,37 +169,118 @@ TKitStyle::TPane TKitStyle::PaneFor(const QPalette& palette, int shape) const
     return pane;
 }
 
-bool TKitStyle::DrawLineEdit(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+namespace {
+
+// Lays down what draw paints of rect from a picture in the pixmap cache under key, painting
+// it there first when it is not.
+template <class Draw>
+void LayDown(QPainter* painter, const QRect& rect, const QString& key, Draw draw)
 {
-    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-    const QWidget* parent = widget ? widget->parentWidget() : nullptr;
-    if (!frame || option->type != QStyleOptionFrame::Type || option->version != QStyleOptionFrame::Version
-        || qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent)
-        || option->rect.isEmpty() || option->rect.width() > 2000 || option->rect.height() > 200 || !PlainPainter(painter))
-        return false;
-    const QPalette palette = SharedPalette(option->palette);
-    const QString key = QStringLiteral("ostrel-lineedit-%1-%2-%3-%4-%5x%6-%7-%8")
-                            .arg(uint(option->state), 0, 16)
-                            .arg(int(option->direction))
-                            .arg(int(palette.currentColorGroup()))
-                            .arg(palette.cacheKey(), 0, 16)
-                            .arg(option->rect.width())
-                            .arg(option->rect.height())
-                            .arg(frame->lineWidth)
-                            .arg(uint(frame->features));
     QPixmap drawn;
     if (!QPixmapCache::find(key, &drawn)) {
-        drawn = QPixmap(option->rect.size());
+        drawn = QPixmap(rect.size());
         drawn.fill(Qt::transparent);
-        QStyleOptionFrame atOrigin(*frame);
-        atOrigin.rect.moveTopLeft(QPoint());
-        atOrigin.palette = palette;
         QPainter layer(&drawn);
-        baseStyle()->drawPrimitive(PE_PanelLineEdit, &atOrigin, &layer, widget);
+        layer.translate(-rect.topLeft());
+        draw(&layer);
         layer.end();
         QPixmapCache::insert(key, drawn);
     }
-    painter->drawPixmap(option->rect.topLeft(), drawn);
+    painter->drawPixmap(rect.topLeft(), drawn);
+}
+
+// What every picture the style keeps depends on: the option's state, direction, colours and size.
+QString KeyOf(const char* what, const QStyleOption* option, const QPalette& shared)
+{
+    return QStringLiteral("ostrel-%1-%2-%3-%4-%5-%6x%7")
+        .arg(QLatin1String(what))
+        .arg(uint(option->state), 0, 16)
+        .arg(int(option->direction))
+        .arg(int(shared.currentColorGroup()))
+        .arg(shared.cacheKey(), 0, 16)
+        .arg(option->rect.width())
+        .arg(option->rect.height());
+}
+
+// Pictures of up to a megabyte, so that a few large group boxes do not push everything else
+// out of the cache.
+bool Layable(const QStyleOption* option, QPainter* painter)
+{
+    return !option->rect.isEmpty() && qint64(option->rect.width()) * option->rect.height() <= 256 * 1024
+        && PlainPainter(painter);
+}
+
+} // namespace
+
+bool TKitStyle::DrawLineEdit(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    if (option->type != QStyleOptionFrame::Type || option->version != QStyleOptionFrame::Version
+        || qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent)
+        || option->rect.height() > 200 || !Layable(option, painter))
+        return false;
+    const auto* frame = static_cast<const QStyleOptionFrame*>(option);
+    QStyleOptionFrame shared(*frame);
+    shared.palette = SharedPalette(option->palette);
+    const QString key = KeyOf("lineedit", option, shared.palette)
+                        + QStringLiteral("-%1-%2").arg(frame->lineWidth).arg(uint(frame->features));
+    LayDown(painter, option->rect, key, [&](QPainter* layer) {
+        baseStyle()->drawPrimitive(PE_PanelLineEdit, &shared, layer, widget);
+    });
+    return true;
+}
+
+bool TKitStyle::DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    if (option->type != QStyleOptionFrame::Type || option->version != QStyleOptionFrame::Version
+        || !Layable(option, painter))
+        return false;
+    const auto* frame = static_cast<const QStyleOptionFrame*>(option);
+    const auto* box = qobject_cast<const QGroupBox*>(widget);
+    QStyleOptionFrame shared(*frame);
+    shared.palette = SharedPalette(option->palette);
+    // Fusion leaves room for the title by the font's height, less where the box has neither
+    // a title nor a check box.
+    const QString key = KeyOf("groupbox", option, shared.palette)
+                        + QStringLiteral("-%1-%2-%3-%4")
+                              .arg(frame->fontMetrics.height())
+                              .arg(box ? int(box->isCheckable()) : -1)
+                              .arg(box ? int(box->title().isEmpty()) : -1)
+                              .arg(uint(frame->features));
+    LayDown(painter, option->rect, key, [&](QPainter* layer) {
+        baseStyle()->drawPrimitive(PE_FrameGroupBox, &shared, layer, widget);
+    });
+    return true;
+}
+
+bool TKitStyle::DrawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
+{
+    if (option->type != QStyleOptionSlider::Type || option->version != QStyleOptionSlider::Version
+        || !Layable(option, painter) || baseStyle()->styleHint(SH_ScrollBar_Transient, option, widget))
+        return false;
+    const auto* bar = static_cast<const QStyleOptionSlider*>(option);
+    QStyleOptionSlider shared(*bar);
+    shared.palette = SharedPalette(option->palette);
+    const QString key = KeyOf("scrollbar", option, shared.palette)
+                        + QStringLiteral("-%1-%2-%3-%4-%5-%6-%7-%8-%9")
+                              .arg(uint(bar->subControls), 0, 16)
+                              .arg(uint(bar->activeSubControls), 0, 16)
+                              .arg(int(bar->orientation))
+                              .arg(bar->minimum)
+                              .arg(bar->maximum)
+                              .arg(bar->sliderPosition)
+                              .arg(bar->sliderValue)
+                              .arg(bar->singleStep)
+                              .arg(bar->pageStep)
+                        + QStringLiteral("-%1-%2-%3-%4-%5")
+                              .arg(int(bar->upsideDown))
+                              .arg(int(bar->tickPosition))
+                              .arg(bar->tickInterval)
+                              .arg(uint(bar->keyboardModifiers), 0, 16)
+                              .arg(int(bar->dialWrapping));
+    LayDown(painter, option->rect, key, [&](QPainter* layer) {
+        baseStyle()->drawComplexControl(CC_ScrollBar, &shared, layer, widget);
+    });
     return true;
 }
 
@@ -226,6 +308,8 @@ void TKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         return;
     if (element == PE_PanelLineEdit && DrawLineEdit(option, painter, widget))
         return;
+    if (element == PE_FrameGroupBox && DrawGroupBoxFrame(option, painter, widget))
+        return;
     DrawShared(this, option, [&](const QStyleOption* shared) {
         QProxyStyle::drawPrimitive(element, shared, painter, widget);
     });
@@ -242,6 +326,8 @@ void TKitStyle::drawControl(ControlElement element, const QStyleOption* option, 
 void TKitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                    const QWidget* widget) const
 {
+    if (control == CC_ScrollBar && DrawScrollBar(option, painter, widget))
+        return;
     DrawShared(this, option, [&](const QStyleOption* shared) {
         QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(shared), painter, widget);
     });

@@ -15,9 +15,10 @@
 // palette of every widget a key of its own, so each new window drew them all anew and filled
 // the cache with copies. The style hands Fusion one palette for all palettes of the same
 // colours, so that a combo box of a size and state already drawn is taken from the cache.
-// It keeps a line edit's frame there too, as Fusion keeps a combo box's: Fusion draws it with
-// smoothed rounded corners, which cost more than the rest of a line edit's paint. Laid on the
-// window, its corners may differ from Fusion's drawing in place by one step of a colour.
+// It keeps there too, as Fusion keeps a combo box, what Fusion draws anew on every paint at a
+// cost: a line edit's frame (smoothed rounded corners), a group box's frame (a picture
+// stretched over the whole box) and a scroll bar (gradients row by row). Laid on the window,
+// a line edit's corners may differ from Fusion's drawing in place by one step of a colour.
 #pragma once
 
 #include <QHash>
@@ -52,6 +53,8 @@ public:
 private:
     bool DrawPane(const QStyleOption* option, QPainter* painter) const;
     bool DrawLineEdit(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    bool DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    bool DrawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
 
     mutable QHash<QPair<qint64, int>, TPane> FPanes;
     mutable QList<QPalette> FPalettes;

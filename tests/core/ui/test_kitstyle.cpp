@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -168,8 +169,8 @@ TEST(KitStyle, PalettesOfTheSameColoursShareOneCacheKeyInTheirOwnColourGroup)
     EXPECT_EQ(kit.SharedPalette(red).color(QPalette::Base), QColor(Qt::red));
 }
 
-// Line edits, combo boxes, buttons, spin boxes, scroll bars and headers, twice: drawn at
-// first and then from the cache. A line edit's rounded corners, drawn on a clear picture and
+// Line edits, combo boxes, buttons, spin boxes, scroll bars, headers and group boxes with and
+// without a title or a check box, twice: drawn at first and then from the cache. A line edit's rounded corners, drawn on a clear picture and
 // laid on the window, may differ from drawing them in place by one step of a channel.
 TEST(KitStyle, WidgetsItKeepsInTheCacheLookAsFusionDrawsThem)
 {
@@ -200,10 +201,25 @@ TEST(KitStyle, WidgetsItKeepsInTheCacheLookAsFusionDrawsThem)
         auto* bar = new QScrollBar(Qt::Horizontal);
         bar->setRange(0, 100);
         layout->addWidget(bar);
+        auto* upright = new QScrollBar(Qt::Vertical);
+        upright->setRange(0, 40);
+        upright->setValue(25);
+        upright->setMinimumHeight(120);
+        layout->addWidget(upright);
+        for (const QString& title : {QStringLiteral("Adresse"), QString()}) {
+            auto* box = new QGroupBox(title);
+            box->setMinimumHeight(50);
+            new QLabel(QStringLiteral("Postnr"), box);
+            layout->addWidget(box);
+        }
+        auto* checkable = new QGroupBox(QStringLiteral("Levering"));
+        checkable->setCheckable(true);
+        checkable->setMinimumHeight(40);
+        layout->addWidget(checkable);
         for (QWidget* child : w->findChildren<QWidget*>())
             child->setStyle(style);
         w->setStyle(style);
-        w->resize(360, 420);
+        w->resize(360, 760);
         return std::unique_ptr<QWidget>(w);
     };
     const QImage expected = window(fusion.get())->grab().toImage();
