@@ -93,6 +93,20 @@ bool PlainPainter(QPainter* painter)
         && transform.dx() == qRound(transform.dx()) && transform.dy() == qRound(transform.dy());
 }
 
+// Where the painter's origin lies on its device; the painter is a plain one.
+QPoint DeviceOffset(const QPainter* painter)
+{
+    const QTransform transform = painter->deviceTransform();
+    return {qRound(transform.dx()), qRound(transform.dy())};
+}
+
+// The part of the device this paint may touch, in the device's coordinates.
+QRegion Painted(QPainter* painter)
+{
+    const QRegion painted = painter->paintEngine()->systemClip();
+    return painted.isEmpty() ? QRegion(0, 0, painter->device()->width(), painter->device()->height()) : painted;
+}
+
 constexpr int kSampleWidth = 13, kSampleHeight = 11;
 
 QImage Sample(const QColor& background)
@@ -116,7 +130,11 @@ QImage FusionPane(const QStyle* fusion, const QPalette& palette, int shape, cons
 
 } // namespace
 
-TKitStyle::TKitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+TKitStyle::TKitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+    // Room for the group boxes and scroll bars of a few large windows beside Fusion's own.
+    QPixmapCache::setCacheLimit(qMax(QPixmapCache::cacheLimit(), 48 * 1024));
+}
 
 QPalette TKitStyle::SharedPalette(const QPalette& palette) const
 {
@@ -186,7 +204,19 @@ void LayDown(QPainter* painter, const QRect& rect, const QString& key, Draw draw
         layer.end();
         QPixmapCache::insert(key, drawn);
     }
-    painter->drawPixmap(rect.topLeft(), drawn);
+    if (rect.height() <= kBandRows || painter->hasClipping()) {
+        painter->drawPixmap(rect.topLeft(), drawn);
+        return;
+    }
+    // Through the painted region in bands, as the panes are filled.
+    const QPoint offset = DeviceOffset(painter);
+    for (const QRect& piece : Painted(painter).intersected(rect.translated(offset))) {
+        const QRect local = piece.translated(-offset);
+        for (int top = local.top(); top <= local.bottom(); top += kBandRows) {
+            const QRect band(local.left(), top, local.width(), qMin(kBandRows, local.bottom() - top + 1));
+            painter->drawPixmap(band.topLeft(), drawn, band.translated(-rect.topLeft()));
+        }
+    }
 }
 
 // What every picture the style keeps depends on: the option's state, direction, colours and size.
@@ -202,11 +232,11 @@ QString KeyOf(const char* what, const QStyleOption* option, const QPalette& shar
         .arg(option->rect.height());
 }
 
-// Pictures of up to a megabyte, so that a few large group boxes do not push everything else
-// out of the cache.
+// Pictures of up to four megabytes, so that a few large group boxes do not push everything
+// else out of the cache.
 bool Layable(const QStyleOption* option, QPainter* painter)
 {
-    return !option->rect.isEmpty() && qint64(option->rect.width()) * option->rect.height() <= 256 * 1024
+    return !option->rect.isEmpty() && qint64(option->rect.width()) * option->rect.height() <= 1024 * 1024
         && PlainPainter(painter);
 }
 
@@ -289,15 +319,10 @@ bool TKitStyle::DrawPane(const QStyleOption* option, QPainter* painter) const
     const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
     if (!frame || !PlainPainter(painter) || painter->hasClipping() || option->rect.width() < 5 || option->rect.height() < 6)
         return false;
-    const QTransform transform = painter->deviceTransform();
     const TPane pane = PaneFor(option->palette, frame->shape);
     if (!pane.Known)
         return false;
-    const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
-    QRegion painted = painter->paintEngine()->systemClip();
-    if (painted.isEmpty())
-        painted = QRect(0, 0, painter->device()->width(), painter->device()->height());
-    PaintPane(painter, painted, offset, option->rect, pane);
+    PaintPane(painter, Painted(painter), DeviceOffset(painter), option->rect, pane);
     return true;
 }
 

@@ -212,6 +212,13 @@ TEST(KitStyle, WidgetsItKeepsInTheCacheLookAsFusionDrawsThem)
             new QLabel(QStringLiteral("Postnr"), box);
             layout->addWidget(box);
         }
+        auto* tall = new QGroupBox(QStringLiteral("Notater"));
+        tall->setMinimumHeight(170);
+        auto* inside = new QVBoxLayout(tall);
+        auto* opaque = new QLabel(QStringLiteral("Ingen"));
+        opaque->setAutoFillBackground(true);
+        inside->addWidget(opaque);
+        layout->addWidget(tall);
         auto* checkable = new QGroupBox(QStringLiteral("Levering"));
         checkable->setCheckable(true);
         checkable->setMinimumHeight(40);
@@ -219,7 +226,7 @@ TEST(KitStyle, WidgetsItKeepsInTheCacheLookAsFusionDrawsThem)
         for (QWidget* child : w->findChildren<QWidget*>())
             child->setStyle(style);
         w->setStyle(style);
-        w->resize(360, 760);
+        w->resize(360, 940);
         return std::unique_ptr<QWidget>(w);
     };
     const QImage expected = window(fusion.get())->grab().toImage();
