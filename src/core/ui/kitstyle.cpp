@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIconEngine>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -106,6 +107,51 @@ QRegion Painted(QPainter* painter)
     const QRegion painted = painter->paintEngine()->systemClip();
     return painted.isEmpty() ? QRegion(0, 0, painter->device()->width(), painter->device()->height()) : painted;
 }
+
+// A standard icon of the base style, read from its files when it is first drawn or measured.
+class TLaterIconEngine final : public QIconEngine {
+public:
+    TLaterIconEngine(const QStyle* base, QStyle::StandardPixmap pixmap) : FBase(base), FPixmap(pixmap) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new TLaterIconEngine(*this); }
+    QString key() const override { return QStringLiteral("TLaterIconEngine"); }
+    bool isNull() override { return FLoaded && FIcon.isNull(); } // none of Fusion's is null
+
+private:
+    const QIcon& Icon()
+    {
+        if (!FLoaded) {
+            FIcon = FBase->standardIcon(FPixmap);
+            FLoaded = true;
+        }
+        return FIcon;
+    }
+
+    const QStyle* FBase;
+    QStyle::StandardPixmap FPixmap;
+    QIcon FIcon;
+    bool FLoaded = false;
+};
 
 constexpr int kSampleWidth = 13, kSampleHeight = 11;
 
@@ -324,6 +370,18 @@ bool TKitStyle::DrawPane(const QStyleOption* option, QPainter* painter) const
         return false;
     PaintPane(painter, Painted(painter), DeviceOffset(painter), option->rect, pane);
     return true;
+}
+
+QIcon TKitStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const
+{
+    // Fusion's icons follow the option, or without one the program's direction.
+    if (option)
+        return QProxyStyle::standardIcon(pixmap, option, widget);
+    const QPair<int, bool> key{int(pixmap), QGuiApplication::isRightToLeft()};
+    auto known = FIcons.find(key);
+    if (known == FIcons.end())
+        known = FIcons.insert(key, QIcon(new TLaterIconEngine(baseStyle(), pixmap)));
+    return *known;
 }
 
 void TKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

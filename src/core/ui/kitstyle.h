@@ -19,9 +19,14 @@
 // cost: a line edit's frame (smoothed rounded corners), a group box's frame (a picture
 // stretched over the whole box) and a scroll bar (gradients row by row). Laid on the window,
 // a line edit's corners may differ from Fusion's drawing in place by one step of a colour.
+//
+// Fusion's standard icons read and decode their picture files each time one is asked for:
+// every tool bar (its extension button), calendar and dock made its own. The style gives one
+// icon per picture for the program, read when it is first drawn.
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QProxyStyle>
 
@@ -37,6 +42,9 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
     // The one palette the style hands Fusion for every palette of these colours, in the
     // palette's colour group.
@@ -58,6 +66,7 @@ private:
 
     mutable QHash<QPair<qint64, int>, TPane> FPanes;
     mutable QList<QPalette> FPalettes;
+    mutable QHash<QPair<int, bool>, QIcon> FIcons;
 };
 
 } // namespace ostrel::ui

@@ -99,8 +99,9 @@ QIcon LazyStandardIcon(QStyle::StandardPixmap pixmap, const QString& themeName)
 
 void LoadLazyStandardIcons()
 {
+    // A style may itself hand out icons that are read when first measured.
     for (const TAsked& a : asked())
-        TLazyStandardIconEngine::SharedIcon(a.Pixmap, a.ThemeName);
+        TLazyStandardIconEngine::SharedIcon(a.Pixmap, a.ThemeName).availableSizes();
 }
 
 } // namespace ostrel::ui

@@ -257,4 +257,23 @@ TEST(KitStyle, ALineEditHasFusionsFrameWithAndWithoutFocus)
     }
 }
 
+// A standard icon is one icon for the program, and its pictures are Fusion's.
+TEST(KitStyle, StandardIconsAreSharedAndShowFusionsPictures)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const ostrel::ui::TKitStyle kit;
+    for (const QStyle::StandardPixmap pixmap :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ArrowLeft, QStyle::SP_MessageBoxCritical,
+          QStyle::SP_TitleBarCloseButton}) {
+        SCOPED_TRACE(int(pixmap));
+        const QIcon icon = kit.standardIcon(pixmap);
+        EXPECT_EQ(kit.standardIcon(pixmap).cacheKey(), icon.cacheKey());
+        EXPECT_FALSE(icon.isNull());
+        const QIcon expected = fusion->standardIcon(pixmap);
+        EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+        for (const int size : {16, 32})
+            EXPECT_TRUE(icon.pixmap(size).toImage() == expected.pixmap(size).toImage()) << size;
+    }
+}
+
 } // namespace
