@@ -1,9 +1,9 @@
 #include "kitstyle.h"
+#include "lazyicon.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QIconEngine>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -107,51 +107,6 @@ QRegion Painted(QPainter* painter)
     const QRegion painted = painter->paintEngine()->systemClip();
     return painted.isEmpty() ? QRegion(0, 0, painter->device()->width(), painter->device()->height()) : painted;
 }
-
-// A standard icon of the base style, read from its files when it is first drawn or measured.
-class TLaterIconEngine final : public QIconEngine {
-public:
-    TLaterIconEngine(const QStyle* base, QStyle::StandardPixmap pixmap) : FBase(base), FPixmap(pixmap) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return Icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().availableSizes(mode, state);
-    }
-    QIconEngine* clone() const override { return new TLaterIconEngine(*this); }
-    QString key() const override { return QStringLiteral("TLaterIconEngine"); }
-    bool isNull() override { return FLoaded && FIcon.isNull(); } // none of Fusion's is null
-
-private:
-    const QIcon& Icon()
-    {
-        if (!FLoaded) {
-            FIcon = FBase->standardIcon(FPixmap);
-            FLoaded = true;
-        }
-        return FIcon;
-    }
-
-    const QStyle* FBase;
-    QStyle::StandardPixmap FPixmap;
-    QIcon FIcon;
-    bool FLoaded = false;
-};
 
 constexpr int kSampleWidth = 13, kSampleHeight = 11;
 
@@ -380,7 +335,7 @@ QIcon TKitStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option,
     const QPair<int, bool> key{int(pixmap), QGuiApplication::isRightToLeft()};
     auto known = FIcons.find(key);
     if (known == FIcons.end())
-        known = FIcons.insert(key, QIcon(new TLaterIconEngine(baseStyle(), pixmap)));
+        known = FIcons.insert(key, DeferredIcon([base = baseStyle(), pixmap] { return base->standardIcon(pixmap); }));
     return *known;
 }
 

@@ -6,17 +6,15 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace ostrel::ui {
 
 namespace {
 
-class TLazyStandardIconEngine final : public QIconEngine {
+class TDeferredIconEngine final : public QIconEngine {
 public:
-    TLazyStandardIconEngine(QStyle::StandardPixmap pixmap, const QString& themeName)
-        : FPixmap(pixmap), FThemeName(themeName)
-    {
-    }
+    explicit TDeferredIconEngine(std::function<QIcon()> load) : FLoad(std::move(load)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -38,41 +36,39 @@ public:
     {
         return Icon().availableSizes(mode, state);
     }
-    QIconEngine* clone() const override { return new TLazyStandardIconEngine(*this); }
-    QString key() const override { return QStringLiteral("TLazyStandardIconEngine"); }
-    bool isNull() override { return false; } // standard icons always exist
+    QIconEngine* clone() const override { return new TDeferredIconEngine(*this); }
+    QString key() const override { return QStringLiteral("TDeferredIconEngine"); }
+    // Until read, taken to exist: the icons deferred are the styles' standard ones.
+    bool isNull() override { return FLoaded && FIcon.isNull(); }
 
 private:
     const QIcon& Icon()
     {
         if (!FLoaded) {
-            FIcon = SharedIcon(FPixmap, FThemeName);
+            FIcon = FLoad();
             FLoaded = true;
         }
         return FIcon;
     }
 
-public:
-    // One icon for each picture (and style), shared by every engine that shows it, so that
-    // its files are read and decoded once however many commands carry it.
-    static QIcon SharedIcon(QStyle::StandardPixmap pixmap, const QString& themeName)
-    {
-        static QHash<QString, QIcon> loaded;
-        const QStyle* style = QApplication::style();
-        const QString key = QStringLiteral("%1/%2/%3").arg(quintptr(style)).arg(int(pixmap)).arg(themeName);
-        auto found = loaded.find(key);
-        if (found == loaded.end())
-            found = loaded.insert(key, !themeName.isEmpty() && QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName)
-                                                                                              : style->standardIcon(pixmap));
-        return found.value();
-    }
-
-private:
-    QStyle::StandardPixmap FPixmap;
-    QString FThemeName;
+    std::function<QIcon()> FLoad;
     QIcon FIcon;
     bool FLoaded = false;
 };
+
+// One icon for each picture (and style), shared by every icon that shows it, so that its
+// files are read and decoded once however many commands carry it.
+QIcon SharedIcon(QStyle::StandardPixmap pixmap, const QString& themeName)
+{
+    static QHash<QString, QIcon> loaded;
+    const QStyle* style = QApplication::style();
+    const QString key = QStringLiteral("%1/%2/%3").arg(quintptr(style)).arg(int(pixmap)).arg(themeName);
+    auto found = loaded.find(key);
+    if (found == loaded.end())
+        found = loaded.insert(key, !themeName.isEmpty() && QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName)
+                                                                                          : style->standardIcon(pixmap));
+    return found.value();
+}
 
 } // namespace
 
@@ -88,20 +84,25 @@ QList<TAsked>& asked()
 }
 } // namespace
 
+QIcon DeferredIcon(std::function<QIcon()> load)
+{
+    return QIcon(new TDeferredIconEngine(std::move(load)));
+}
+
 QIcon LazyStandardIcon(QStyle::StandardPixmap pixmap, const QString& themeName)
 {
     QList<TAsked>& list = asked();
     if (std::none_of(list.cbegin(), list.cend(),
                      [&](const TAsked& a) { return a.Pixmap == pixmap && a.ThemeName == themeName; }))
         list.append({pixmap, themeName});
-    return QIcon(new TLazyStandardIconEngine(pixmap, themeName));
+    return DeferredIcon([pixmap, themeName] { return SharedIcon(pixmap, themeName); });
 }
 
 void LoadLazyStandardIcons()
 {
     // A style may itself hand out icons that are read when first measured.
     for (const TAsked& a : asked())
-        TLazyStandardIconEngine::SharedIcon(a.Pixmap, a.ThemeName).availableSizes();
+        SharedIcon(a.Pixmap, a.ThemeName).availableSizes();
 }
 
 } // namespace ostrel::ui

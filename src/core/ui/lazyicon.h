@@ -5,9 +5,13 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
 #include <QStyle>
 
 namespace ostrel::ui {
+
+// An icon whose pictures load gives, called once when it is first drawn or measured.
+QIcon DeferredIcon(std::function<QIcon()> load);
 
 // With a theme name: the icon theme's icon of that name where the theme has one.
 QIcon LazyStandardIcon(QStyle::StandardPixmap pixmap, const QString& themeName = QString());
