@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -19,18 +20,24 @@ namespace {
 // Qt fills runs of up to about 95 rows on the calling thread; 64 leaves room.
 constexpr int kBandRows = 64;
 
-// Fills rect (the painter's coordinates) with colour, cut to the painted region and in bands
-// that Qt fills at once. offset maps the painter's coordinates to the device's.
-void FillCut(QPainter* painter, const QRegion& painted, QPoint offset, const QRect& rect, const QColor& colour)
+// Runs paint for each band of rect (the painter's coordinates) that lies in the painted region
+// (the device's), at most kBandRows tall, which Qt fills at once. offset maps the painter's
+// coordinates to the device's.
+template <class Paint>
+void ForEachBand(const QRegion& painted, QPoint offset, const QRect& rect, Paint paint)
 {
     if (rect.isEmpty())
         return;
     for (const QRect& piece : painted.intersected(rect.translated(offset))) {
         const QRect local = piece.translated(-offset);
         for (int top = local.top(); top <= local.bottom(); top += kBandRows)
-            painter->fillRect(QRect(local.left(), top, local.width(), qMin(kBandRows, local.bottom() - top + 1)),
-                              colour);
+            paint(QRect(local.left(), top, local.width(), qMin(kBandRows, local.bottom() - top + 1)));
     }
+}
+
+void FillCut(QPainter* painter, const QRegion& painted, QPoint offset, const QRect& rect, const QColor& colour)
+{
+    ForEachBand(painted, offset, rect, [&](const QRect& band) { painter->fillRect(band, colour); });
 }
 
 // The pane as rectangles: its outline, the light line inside it, the face, and for tabs
@@ -61,7 +68,7 @@ bool WithSharedPalette(const TKitStyle* style, const QStyleOption* option, Draw 
         return false;
     T shared(*static_cast<const T*>(option));
     shared.palette = style->SharedPalette(option->palette);
-    draw(&shared);
+    draw(static_cast<const T*>(&shared));
     return true;
 }
 
@@ -210,19 +217,16 @@ void LayDown(QPainter* painter, const QRect& rect, const QString& key, Draw draw
         return;
     }
     // Through the painted region in bands, as the panes are filled.
-    const QPoint offset = DeviceOffset(painter);
-    for (const QRect& piece : Painted(painter).intersected(rect.translated(offset))) {
-        const QRect local = piece.translated(-offset);
-        for (int top = local.top(); top <= local.bottom(); top += kBandRows) {
-            const QRect band(local.left(), top, local.width(), qMin(kBandRows, local.bottom() - top + 1));
-            painter->drawPixmap(band.topLeft(), drawn, band.translated(-rect.topLeft()));
-        }
-    }
+    ForEachBand(Painted(painter), DeviceOffset(painter), rect, [&](const QRect& band) {
+        painter->drawPixmap(band.topLeft(), drawn, band.translated(-rect.topLeft()));
+    });
 }
 
-// What every picture the style keeps depends on: the option's state, direction, colours and size.
-QString KeyOf(const char* what, const QStyleOption* option, const QPalette& shared)
+// What every picture the style keeps depends on: the option's state, direction, colours (its
+// palette the shared one) and size.
+QString KeyOf(const char* what, const QStyleOption* option)
 {
+    const QPalette& shared = option->palette;
     return QStringLiteral("ostrel-%1-%2-%3-%4-%5-%6x%7")
         .arg(QLatin1String(what))
         .arg(uint(option->state), 0, 16)
@@ -246,73 +250,64 @@ bool Layable(const QStyleOption* option, QPainter* painter)
 bool TKitStyle::DrawLineEdit(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     const QWidget* parent = widget ? widget->parentWidget() : nullptr;
-    if (option->type != QStyleOptionFrame::Type || option->version != QStyleOptionFrame::Version
-        || qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent)
+    if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent)
         || option->rect.height() > 200 || !Layable(option, painter))
         return false;
-    const auto* frame = static_cast<const QStyleOptionFrame*>(option);
-    QStyleOptionFrame shared(*frame);
-    shared.palette = SharedPalette(option->palette);
-    const QString key = KeyOf("lineedit", option, shared.palette)
-                        + QStringLiteral("-%1-%2").arg(frame->lineWidth).arg(uint(frame->features));
-    LayDown(painter, option->rect, key, [&](QPainter* layer) {
-        baseStyle()->drawPrimitive(PE_PanelLineEdit, &shared, layer, widget);
+    return WithSharedPalette<QStyleOptionFrame>(this, option, [&](const QStyleOptionFrame* shared) {
+        const QString key = KeyOf("lineedit", shared)
+                            + QStringLiteral("-%1-%2").arg(shared->lineWidth).arg(uint(shared->features));
+        LayDown(painter, option->rect, key, [&](QPainter* layer) {
+            baseStyle()->drawPrimitive(PE_PanelLineEdit, shared, layer, widget);
+        });
     });
-    return true;
 }
 
 bool TKitStyle::DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
-    if (option->type != QStyleOptionFrame::Type || option->version != QStyleOptionFrame::Version
-        || !Layable(option, painter))
+    if (!Layable(option, painter))
         return false;
-    const auto* frame = static_cast<const QStyleOptionFrame*>(option);
     const auto* box = qobject_cast<const QGroupBox*>(widget);
-    QStyleOptionFrame shared(*frame);
-    shared.palette = SharedPalette(option->palette);
-    // Fusion leaves room for the title by the font's height, less where the box has neither
-    // a title nor a check box.
-    const QString key = KeyOf("groupbox", option, shared.palette)
-                        + QStringLiteral("-%1-%2-%3-%4")
-                              .arg(frame->fontMetrics.height())
-                              .arg(box ? int(box->isCheckable()) : -1)
-                              .arg(box ? int(box->title().isEmpty()) : -1)
-                              .arg(uint(frame->features));
-    LayDown(painter, option->rect, key, [&](QPainter* layer) {
-        baseStyle()->drawPrimitive(PE_FrameGroupBox, &shared, layer, widget);
+    return WithSharedPalette<QStyleOptionFrame>(this, option, [&](const QStyleOptionFrame* shared) {
+        // Fusion leaves room for the title by the font's height, less where the box has
+        // neither a title nor a check box.
+        const QString key = KeyOf("groupbox", shared)
+                            + QStringLiteral("-%1-%2-%3-%4")
+                                  .arg(shared->fontMetrics.height())
+                                  .arg(box ? int(box->isCheckable()) : -1)
+                                  .arg(box ? int(box->title().isEmpty()) : -1)
+                                  .arg(uint(shared->features));
+        LayDown(painter, option->rect, key, [&](QPainter* layer) {
+            baseStyle()->drawPrimitive(PE_FrameGroupBox, shared, layer, widget);
+        });
     });
-    return true;
 }
 
 bool TKitStyle::DrawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
 {
-    if (option->type != QStyleOptionSlider::Type || option->version != QStyleOptionSlider::Version
-        || !Layable(option, painter) || baseStyle()->styleHint(SH_ScrollBar_Transient, option, widget))
+    if (!Layable(option, painter) || baseStyle()->styleHint(SH_ScrollBar_Transient, option, widget))
         return false;
-    const auto* bar = static_cast<const QStyleOptionSlider*>(option);
-    QStyleOptionSlider shared(*bar);
-    shared.palette = SharedPalette(option->palette);
-    const QString key = KeyOf("scrollbar", option, shared.palette)
-                        + QStringLiteral("-%1-%2-%3-%4-%5-%6-%7-%8-%9")
-                              .arg(uint(bar->subControls), 0, 16)
-                              .arg(uint(bar->activeSubControls), 0, 16)
-                              .arg(int(bar->orientation))
-                              .arg(bar->minimum)
-                              .arg(bar->maximum)
-                              .arg(bar->sliderPosition)
-                              .arg(bar->sliderValue)
-                              .arg(bar->singleStep)
-                              .arg(bar->pageStep)
-                        + QStringLiteral("-%1-%2-%3-%4-%5")
-                              .arg(int(bar->upsideDown))
-                              .arg(int(bar->tickPosition))
-                              .arg(bar->tickInterval)
-                              .arg(uint(bar->keyboardModifiers), 0, 16)
-                              .arg(int(bar->dialWrapping));
-    LayDown(painter, option->rect, key, [&](QPainter* layer) {
-        baseStyle()->drawComplexControl(CC_ScrollBar, &shared, layer, widget);
+    return WithSharedPalette<QStyleOptionSlider>(this, option, [&](const QStyleOptionSlider* bar) {
+        const QString key = KeyOf("scrollbar", bar)
+                            + QStringLiteral("-%1-%2-%3-%4-%5-%6-%7-%8-%9")
+                                  .arg(uint(bar->subControls), 0, 16)
+                                  .arg(uint(bar->activeSubControls), 0, 16)
+                                  .arg(int(bar->orientation))
+                                  .arg(bar->minimum)
+                                  .arg(bar->maximum)
+                                  .arg(bar->sliderPosition)
+                                  .arg(bar->sliderValue)
+                                  .arg(bar->singleStep)
+                                  .arg(bar->pageStep)
+                            + QStringLiteral("-%1-%2-%3-%4-%5")
+                                  .arg(int(bar->upsideDown))
+                                  .arg(int(bar->tickPosition))
+                                  .arg(bar->tickInterval)
+                                  .arg(uint(bar->keyboardModifiers), 0, 16)
+                                  .arg(int(bar->dialWrapping));
+        LayDown(painter, option->rect, key, [&](QPainter* layer) {
+            baseStyle()->drawComplexControl(CC_ScrollBar, bar, layer, widget);
+        });
     });
-    return true;
 }
 
 bool TKitStyle::DrawPane(const QStyleOption* option, QPainter* painter) const
