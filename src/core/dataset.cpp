@@ -32,22 +32,31 @@ QList<TSqlStatement> toPositional(const QString& sql, QStringList& names)
 {
     QList<TSqlStatement> statements;
     TSqlStatement current;
-    QString& out = current.Text;
-    out.reserve(sql.size() + 8);
+    const QStringView text(sql);
+    const qsizetype n = text.size();
+    // The text is copied in runs, up to the next semicolon or parameter; literals, quoted
+    // names, comments and dollar quotes are only stepped over. A text of one statement
+    // without parameters is the given text itself.
+    qsizetype copied = 0;
+    const auto copyUpTo = [&](qsizetype upTo) {
+        if (copied == 0 && upTo == n && current.Text.isEmpty())
+            current.Text = sql;
+        else
+            current.Text += text.mid(copied, upTo - copied);
+    };
     const auto finish = [&] {
-        if (!out.trimmed().isEmpty())
+        if (!current.Text.trimmed().isEmpty())
             statements << current;
         current = TSqlStatement();
     };
-    const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = sql[i];
+        const QChar c = text[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const qsizetype start = i++;
+            ++i;
             while (i < n) {
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c) {
+                if (text[i] == c) {
+                    if (i + 1 < n && text[i + 1] == c) {
                         i += 2;
                         continue;
                     }
@@ -56,43 +65,36 @@ QList<TSqlStatement> toPositional(const QString& sql, QStringList& names)
                 }
                 ++i;
             }
-            out += QStringView(sql).mid(start, i - start);
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            const qsizetype start = i;
-            while (i < n && sql[i] != QLatin1Char('\n'))
+        } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
+            while (i < n && text[i] != QLatin1Char('\n'))
                 ++i;
-            out += QStringView(sql).mid(start, i - start);
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            const qsizetype stop = end < 0 ? n : end + 2;
-            out += QStringView(sql).mid(i, stop - i);
-            i = stop;
-        } else if (c == QLatin1Char('$') && (i == 0 || !isIdentChar(sql[i - 1]))) {
+        } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('$') && (i == 0 || !isIdentChar(text[i - 1]))) {
             // $tag$ ... $tag$
             qsizetype j = i + 1;
-            while (j < n && isIdentChar(sql[j]) && !sql[j].isDigit())
+            while (j < n && isIdentChar(text[j]) && !text[j].isDigit())
                 ++j;
-            if (j < n && sql[j] == QLatin1Char('$')) {
-                const QString tag = sql.mid(i, j - i + 1);
-                const qsizetype end = sql.indexOf(tag, j + 1);
-                const qsizetype stop = end < 0 ? n : end + tag.size();
-                out += QStringView(sql).mid(i, stop - i);
-                i = stop;
+            if (j < n && text[j] == QLatin1Char('$')) {
+                const QStringView tag = text.mid(i, j - i + 1);
+                const qsizetype end = text.indexOf(tag, j + 1);
+                i = end < 0 ? n : end + tag.size();
             } else {
-                out += c;
                 ++i;
             }
         } else if (c == QLatin1Char(';')) {
+            copyUpTo(i);
             finish();
-            ++i;
-        } else if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
-            out += QStringLiteral("::");
+            copied = ++i;
+        } else if (c == QLatin1Char(':') && i + 1 < n && text[i + 1] == QLatin1Char(':')) {
             i += 2;
-        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentStart(sql[i + 1])) {
+        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentStart(text[i + 1])) {
+            copyUpTo(i);
             qsizetype j = i + 1;
-            while (j < n && isIdentChar(sql[j]))
+            while (j < n && isIdentChar(text[j]))
                 ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
+            const QStringView name = text.mid(i + 1, j - i - 1);
             qsizetype index = -1;
             for (qsizetype k = 0; k < names.size(); ++k)
                 if (names[k].compare(name, Qt::CaseInsensitive) == 0) {
@@ -100,7 +102,7 @@ QList<TSqlStatement> toPositional(const QString& sql, QStringList& names)
                     break;
                 }
             if (index < 0) {
-                names << name;
+                names << name.toString();
                 index = names.size() - 1;
             }
             qsizetype local = current.Params.indexOf(int(index));
@@ -108,13 +110,13 @@ QList<TSqlStatement> toPositional(const QString& sql, QStringList& names)
                 current.Params << int(index);
                 local = current.Params.size() - 1;
             }
-            out += QLatin1Char('$') + QString::number(local + 1);
-            i = j;
+            current.Text += QLatin1Char('$') + QString::number(local + 1);
+            copied = i = j;
         } else {
-            out += c;
             ++i;
         }
     }
+    copyUpTo(n);
     finish();
     return statements;
 }

@@ -771,3 +771,36 @@ TEST_F(DataSetTest, ADeadlockIsToldInNorwegianAndALoneStatementIsSentOnceMore)
 }
 
 } // namespace
+
+// The text the server gets: named parameters become $n per statement, and nothing inside
+// literals, quoted names, comments or dollar quotes is taken for a parameter or a semicolon.
+TEST(DataSetSql, NamedParametersBecomePositionalOutsideQuotedText)
+{
+    struct Case {
+        QString Sql;
+        QStringList Texts;     // one per statement
+        QList<QList<int>> Params;
+        QStringList Names;
+    };
+    const QList<Case> cases = {
+        {"select 1", {"select 1"}, {{}}, {}},
+        {"select :A, :b, :a", {"select $1, $2, $1"}, {{0, 1}}, {"A", "b"}},
+        {"select x::int, ':A', \"a:B\" from t where y = :Y",
+         {"select x::int, ':A', \"a:B\" from t where y = $1"}, {{0}}, {"Y"}},
+        {"select 'it''s ;:A' -- :B ;\n, :C /* :D ; */ ", {"select 'it''s ;:A' -- :B ;\n, $1 /* :D ; */ "}, {{0}}, {"C"}},
+        {"do $x$ begin :A; end $x$; select $1, :B", {"do $x$ begin :A; end $x$", " select $1, $1"}, {{}, {0}}, {"B"}},
+        {"update t set a = :A; ; insert into u values (:B, :A);", {"update t set a = $1", " insert into u values ($1, $2)"},
+         {{0}, {1, 0}}, {"A", "B"}},
+        {"select :Æøå_1, 'unclosed :A", {"select $1, 'unclosed :A"}, {{0}}, {"Æøå_1"}},
+    };
+    for (const Case& c : cases) {
+        QStringList names;
+        const QList<TSqlStatement> statements = TDataSet::SqlStatements(c.Sql, &names);
+        ASSERT_EQ(statements.size(), c.Texts.size()) << qPrintable(c.Sql);
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            EXPECT_EQ(statements[i].Text, c.Texts[i]) << qPrintable(c.Sql);
+            EXPECT_EQ(statements[i].Params, c.Params[i]) << qPrintable(c.Sql);
+        }
+        EXPECT_EQ(names, c.Names) << qPrintable(c.Sql);
+    }
+}
