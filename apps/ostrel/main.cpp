@@ -17,6 +17,7 @@
 #include "ostrel/shell/exceptionhandler.h"
 #include "ostrel/shell/mainform.h"
 #include "ostrel/shell/startup.h"
+#include "ostrel/shell/styles.h"
 #include "ostrelwindows.h"
 
 #include <QDir>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     const auto joinFontConfiguration = qScopeGuard([&fontConfiguration] { fontConfiguration.join(); });
     TOstrelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
+    ostrel::shell::InstallKitStyle();
     InstallNorwegianQtTexts();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     ostrel::shell::HidePasswordArgument(argc, argv);

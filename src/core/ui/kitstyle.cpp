@@ -1,5 +1,6 @@
 #include "kitstyle.h"
 #include "lazyicon.h"
+#include "lazypngicon.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -142,6 +143,8 @@ TKitStyle::TKitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusio
 {
     // Room for the group boxes and scroll bars of a few large windows beside Fusion's own.
     QPixmapCache::setCacheLimit(qMax(QPixmapCache::cacheLimit(), 48 * 1024));
+    // Fusion's standard icons, and the program's own, decode only the picture drawn.
+    InstallLazyPngIcons();
 }
 
 QPalette TKitStyle::SharedPalette(const QPalette& palette) const

@@ -22,7 +22,8 @@
 //
 // Fusion's standard icons read and decode their picture files each time one is asked for:
 // every tool bar (its extension button), calendar and dock made its own. The style gives one
-// icon per picture for the program, read when it is first drawn.
+// icon per picture for the program, read when it is first drawn, and installs the icon engine
+// that decodes of a picture's files only the one of the size drawn (lazypngicon.h).
 #pragma once
 
 #include <QHash>

@@ -16,8 +16,9 @@ QIcon DeferredIcon(std::function<QIcon()> load);
 // With a theme name: the icon theme's icon of that name where the theme has one.
 QIcon LazyStandardIcon(QStyle::StandardPixmap pixmap, const QString& themeName = QString());
 
-// Reads and decodes every standard icon asked for so far with the application's present
-// style, as their first paint would; for the start to do while it waits for the database.
+// Makes every standard icon asked for so far with the application's present style, as their
+// first paint would (a theme's icon looked up, the style's files noted); for the start to do
+// while it waits for the database.
 void LoadLazyStandardIcons();
 
 } // namespace ostrel::ui

@@ -165,7 +165,8 @@ void OpenSharedDataSets(TdmDataModul& dm, const std::function<void()>& step, con
         sets << ds;
     }
     // One round trip for all that can go together. While the server reads them the main
-    // window's standard icons are decoded, which its first paint would otherwise do.
+    // window's standard icons are looked up (in the desktop's icon theme, then the style's
+    // files), which its first paint would otherwise do.
     TDataSet::OpenAll(sets, [] { ostrel::ui::LoadLazyStandardIcons(); });
     for (const TSharedDataSet& d : kSharedDataSets) {
         if (d.pump)

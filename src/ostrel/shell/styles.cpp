@@ -40,12 +40,17 @@ QString ResolveStyleName(const QString& skinName)
     return QStringLiteral("Blue");
 }
 
+void InstallKitStyle()
+{
+    if (!dynamic_cast<ostrel::ui::TKitStyle*>(QApplication::style()))
+        QApplication::setStyle(new ostrel::ui::TKitStyle);
+}
+
 void ApplyStyle(const QString& skinName)
 {
     const QString style = ResolveStyleName(skinName);
     const TStyleColours c = coloursOf(style);
-    if (!dynamic_cast<ostrel::ui::TKitStyle*>(QApplication::style()))
-        QApplication::setStyle(new ostrel::ui::TKitStyle);
+    InstallKitStyle();
     QPalette p;
     p.setColor(QPalette::Window, c.window);
     p.setColor(QPalette::WindowText, c.text);

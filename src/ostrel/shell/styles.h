@@ -13,6 +13,10 @@ namespace ostrel::shell {
 QStringList StyleNames();
 // The style a (skin) name stands for.
 QString ResolveStyleName(const QString& skinName);
+// Gives the application the kit's widget style, if it has another; the colours stay. The
+// start does it before its first window, so that what is made before the user's style is
+// known (the login, the main window's icons) is made in the style it is drawn in.
+void InstallKitStyle();
 // Applies the style to the whole application.
 void ApplyStyle(const QString& skinName);
 // The band colour of a colour scheme.
