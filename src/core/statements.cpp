@@ -200,21 +200,6 @@ TStatement::TStatement(TStatementDecl decl) : FDecl(std::move(decl))
 {
     if (FDecl.Name.trimmed().isEmpty())
         misuse(FDecl.SQL.left(60), QStringLiteral("mangler navn"));
-    QStringList used;
-    TDataSet::SqlStatements(FDecl.SQL, &used);
-    QStringList declared;
-    for (const TStatementParam& p : FDecl.Params) {
-        if (declared.contains(p.Name, Qt::CaseInsensitive))
-            misuse(FDecl.Name, QStringLiteral("parameteren '%1' er deklarert to ganger").arg(p.Name));
-        declared << p.Name;
-    }
-    for (const QString& u : used)
-        if (!declared.contains(u, Qt::CaseInsensitive))
-            misuse(FDecl.Name, QStringLiteral("SQL-en bruker parameteren '%1', som ikke er deklarert").arg(u));
-    for (const QString& d : declared)
-        if (!used.contains(d, Qt::CaseInsensitive))
-            misuse(FDecl.Name, QStringLiteral("parameteren '%1' er deklarert, men SQL-en bruker den ikke").arg(d));
-
     TRegistry& r = registry();
     QMutexLocker lock(&r.Lock);
     const QString key = FDecl.Name.toLower();
@@ -237,8 +222,30 @@ QString TStatement::ConnectionName() const
     return FDecl.Connection.isEmpty() ? ostrel::db::kMainConnection : FDecl.Connection;
 }
 
+QString TStatement::ParameterFault() const
+{
+    QStringList used;
+    TDataSet::SqlStatements(FDecl.SQL, &used);
+    QStringList declared;
+    for (const TStatementParam& p : FDecl.Params) {
+        if (declared.contains(p.Name, Qt::CaseInsensitive))
+            return QStringLiteral("parameteren '%1' er deklarert to ganger").arg(p.Name);
+        declared << p.Name;
+    }
+    for (const QString& u : used)
+        if (!declared.contains(u, Qt::CaseInsensitive))
+            return QStringLiteral("SQL-en bruker parameteren '%1', som ikke er deklarert").arg(u);
+    for (const QString& d : declared)
+        if (!used.contains(d, Qt::CaseInsensitive))
+            return QStringLiteral("parameteren '%1' er deklarert, men SQL-en bruker den ikke").arg(d);
+    return {};
+}
+
 QVariantHash TStatement::Bound(const QVariantHash& args) const
 {
+    std::call_once(FChecked, [this] { FFault = ParameterFault(); });
+    if (!FFault.isEmpty())
+        misuse(FDecl.Name, FFault);
     for (auto it = args.begin(); it != args.end(); ++it) {
         bool known = false;
         for (const TStatementParam& p : FDecl.Params)
@@ -351,6 +358,8 @@ QStringList CheckRegisteredStatements()
             madeTemp.insert(statement->ConnectionName());
         }
     for (const TStatement* statement : statements) {
+        if (const QString fault = statement->ParameterFault(); !fault.isEmpty())
+            faults << statement->Name() + QStringLiteral(": ") + fault;
         const QString& sql = statement->Decl().SQL;
         if (onTemp.match(sql).hasMatch())
             run(*statement);

@@ -34,6 +34,7 @@
 #include <QVariant>
 #include <QVariantHash>
 #include <memory>
+#include <mutex>
 
 class TDataSet;
 
@@ -64,8 +65,10 @@ struct TStatementDecl {
 
 class TStatement {
 public:
-    // Registers the statement; raises std::logic_error when the name is empty or taken, or
-    // when the SQL's parameters are not the declared ones.
+    // Registers the statement; raises std::logic_error when the name is empty or taken. That
+    // the SQL's parameters are the declared ones is checked when it is first bound (every
+    // statement is declared at the program's start, which does not wait for the check) and by
+    // CheckRegisteredStatements.
     explicit TStatement(TStatementDecl decl);
     ~TStatement(); // unregisters
     TStatement(const TStatement&) = delete;
@@ -86,6 +89,8 @@ public:
     // The values as they are bound, in the declared types; raises std::logic_error naming the
     // statement and the parameter when one is missing, extra or no value of its type.
     QVariantHash Bound(const QVariantHash& args) const;
+    // Where the SQL's parameters and the declared ones disagree, in words; empty when they agree.
+    QString ParameterFault() const;
 
     // The registered statement of that name; raises std::logic_error when there is none.
     static const TStatement& Named(const QString& name);
@@ -96,12 +101,15 @@ private:
     std::unique_ptr<TDataSet> Prepared(const QVariantHash& args, const QString& connection) const;
 
     TStatementDecl FDecl;
+    mutable std::once_flag FChecked; // the parameters checked, on the first binding
+    mutable QString FFault;
 };
 
 // Prepares the statement on its connection without running it; one line per refusal,
 // "<name>: <server text>". Needs the connection open.
 QStringList CheckStatement(const TStatement& statement);
-// The same for every registered statement. The server prepares no "create temp table" or
+// The same for every registered statement, with each one whose parameters disagree with its
+// SQL ("<name>: <fault>"). The server prepares no "create temp table" or
 // "truncate pg_temp.x": those are run, the creating ones first, so the statements on the
 // session's temporary tables prepare too; the tables are discarded at the end.
 QStringList CheckRegisteredStatements();

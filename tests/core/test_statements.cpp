@@ -144,13 +144,26 @@ TEST_F(StatementTest, AMismatchedParameterIsRaisedBeforeAnythingIsSent)
     raises([] { kLagreBeloep.Exec({{"Id", qint64(1) << 40}, {"Beloep", 1}}); }, "Id");              // beyond int
     EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select count(*) from TestBeloep")).toInt(), 0);
 
-    // A declaration whose SQL and parameters disagree does not register.
-    EXPECT_THROW(TStatement({.Name = "TestStatements.Udeklarert", .SQL = "select :A, :B", .Params = {{"A", TParamType::Integer}}}),
-                 std::logic_error);
-    EXPECT_THROW(TStatement({.Name = "TestStatements.Ubrukt", .SQL = "select 1",
-                             .Params = {{"A", TParamType::Integer}}}),
-                 std::logic_error);
-    EXPECT_THROW(TStatement::Named(QStringLiteral("TestStatements.Udeklarert")), std::logic_error);
+    // A declaration whose SQL and parameters disagree runs in no way, and the check of every
+    // statement names it.
+    const TStatement undeclared{{.Name = "TestStatements.Udeklarert", .SQL = "select :A, :B",
+                                 .Params = {{"A", TParamType::Integer}}}};
+    const TStatement unused{{.Name = "TestStatements.Ubrukt", .SQL = "select 1", .Params = {{"A", TParamType::Integer}}}};
+    const TStatement twice{{.Name = "TestStatements.ToGanger", .SQL = "select :A",
+                            .Params = {{"A", TParamType::Integer}, {"a", TParamType::Integer}}}};
+    for (const TStatement* s : {&undeclared, &unused, &twice})
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_THROW(s->Value({{"A", 1}}), std::logic_error) << qPrintable(s->Name());
+            EXPECT_THROW(s->Exec({{"A", 1}}), std::logic_error) << qPrintable(s->Name());
+        }
+    EXPECT_EQ(undeclared.ParameterFault(), QStringLiteral("SQL-en bruker parameteren 'B', som ikke er deklarert"));
+    EXPECT_EQ(unused.ParameterFault(), QStringLiteral("parameteren 'A' er deklarert, men SQL-en bruker den ikke"));
+    EXPECT_EQ(twice.ParameterFault(), QStringLiteral("parameteren 'a' er deklarert to ganger"));
+    EXPECT_TRUE(kLagreBeloep.ParameterFault().isEmpty());
+    const QStringList faults = CheckRegisteredStatements();
+    for (const TStatement* s : {&undeclared, &unused, &twice})
+        EXPECT_TRUE(faults.contains(s->Name() + QStringLiteral(": ") + s->ParameterFault())) << faults.join(u'\n').toStdString();
+    EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select count(*) from TestBeloep")).toInt(), 0);
 }
 
 TEST_F(StatementTest, ANameIsTakenOnce)
