@@ -408,9 +408,12 @@ void TSplashForm::ShowSplash()
 
 void TSplashForm::StepProgress()
 {
+    // Drawn when events are next processed, as the start does between its steps, so that
+    // steps that follow one another at once are drawn once: the bar repaints itself at once
+    // on every new value, which cost the start a repaint of the splash screen's bar per step.
+    ProgressBar1->setUpdatesEnabled(false);
     ProgressBar1->setValue(std::min(ProgressBar1->maximum(), ProgressBar1->value() + 1));
-    if (isVisible())
-        ProgressBar1->repaint();
+    ProgressBar1->setUpdatesEnabled(true); // asks for the bar to be drawn
 }
 
 void TSplashForm::SaveIni()
