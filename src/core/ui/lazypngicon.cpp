@@ -85,10 +85,11 @@ public:
     {
         if (pixmap.isNull())
             return;
-        if (TEntry* same = TryMatch(pixmap.size(), mode, state); same && same->Size == pixmap.size()) {
-            same->File.clear();
-            same->Pixmap = pixmap;
-            same->Picture = QIcon();
+        if (const qsizetype i = TryMatch(pixmap.size(), mode, state); i >= 0 && FEntries.at(i).Size == pixmap.size()) {
+            TEntry& same = FEntries[i];
+            same.File.clear();
+            same.Pixmap = pixmap;
+            same.Picture = QIcon();
             return;
         }
         FEntries.append({QString(), pixmap.size(), mode, state, pixmap, {}});
@@ -96,19 +97,20 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        while (TEntry* entry = BestMatch(size, mode, state)) {
-            if (entry->Pixmap.isNull() && !entry->File.isEmpty()) {
-                entry->Pixmap = QPixmap(entry->File);
-                if (!entry->Pixmap.isNull())
-                    entry->Size = entry->Pixmap.size();
+        for (qsizetype i = BestMatch(size, mode, state); i >= 0; i = BestMatch(size, mode, state)) {
+            TEntry& entry = FEntries[i];
+            if (entry.Pixmap.isNull() && !entry.File.isEmpty()) {
+                entry.Pixmap = QPixmap(entry.File);
+                if (!entry.Pixmap.isNull())
+                    entry.Size = entry.Pixmap.size();
             }
-            if (entry->Pixmap.isNull()) { // unreadable after all: the next best serves
-                FEntries.removeAt(entry - FEntries.data());
+            if (entry.Pixmap.isNull()) { // unreadable after all: the next best serves
+                FEntries.removeAt(i);
                 continue;
             }
-            if (entry->Picture.isNull())
-                entry->Picture.addPixmap(entry->Pixmap, entry->Mode, entry->State);
-            return entry->Picture.pixmap(size, 1.0, mode, state);
+            if (entry.Picture.isNull())
+                entry.Picture.addPixmap(entry.Pixmap, entry.Mode, entry.State);
+            return entry.Picture.pixmap(size, 1.0, mode, state);
         }
         return {};
     }
@@ -122,10 +124,10 @@ public:
 
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        const TEntry* entry = BestMatch(size, mode, state);
-        if (!entry || entry->Size.isNull())
+        const qsizetype i = BestMatch(size, mode, state);
+        if (i < 0 || FEntries.at(i).Size.isNull())
             return {};
-        QSize actual = entry->Size;
+        QSize actual = FEntries.at(i).Size;
         if (actual.width() > size.width() || actual.height() > size.height())
             actual.scale(size, Qt::KeepAspectRatio);
         return actual;
@@ -146,26 +148,27 @@ public:
 
 private:
     // Of two pictures the smaller one that is at least as large as asked for, else the larger.
-    static TEntry* BestSizeMatch(const QSize& size, TEntry* a, TEntry* b)
+    qsizetype BestSizeMatch(const QSize& size, qsizetype a, qsizetype b) const
     {
-        const int asked = area(size), areaA = area(a->Size), areaB = area(b->Size);
+        const int asked = area(size), areaA = area(FEntries.at(a).Size), areaB = area(FEntries.at(b).Size);
         const int chosen = std::min(areaA, areaB) >= asked ? std::min(areaA, areaB) : std::max(areaA, areaB);
         return chosen == areaA ? a : b;
     }
 
-    TEntry* TryMatch(const QSize& size, QIcon::Mode mode, QIcon::State state)
+    // The index of the picture chosen among those of the mode and state; -1 for none.
+    qsizetype TryMatch(const QSize& size, QIcon::Mode mode, QIcon::State state) const
     {
-        TEntry* best = nullptr;
-        for (TEntry& e : FEntries)
-            if (e.Mode == mode && e.State == state)
-                best = best ? BestSizeMatch(size, &e, best) : &e;
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < FEntries.size(); ++i)
+            if (FEntries.at(i).Mode == mode && FEntries.at(i).State == state)
+                best = best < 0 ? i : BestSizeMatch(size, i, best);
         return best;
     }
 
-    TEntry* BestMatch(const QSize& size, QIcon::Mode mode, QIcon::State state)
+    qsizetype BestMatch(const QSize& size, QIcon::Mode mode, QIcon::State state) const
     {
-        if (TEntry* e = TryMatch(size, mode, state))
-            return e;
+        if (const qsizetype i = TryMatch(size, mode, state); i >= 0)
+            return i;
         const QIcon::State other = state == QIcon::On ? QIcon::Off : QIcon::On;
         QList<std::pair<QIcon::Mode, QIcon::State>> order;
         if (mode == QIcon::Disabled || mode == QIcon::Selected) {
@@ -178,9 +181,9 @@ private:
                      {QIcon::Selected, state}, {QIcon::Disabled, other}, {QIcon::Selected, other}};
         }
         for (const auto& [m, s] : order)
-            if (TEntry* e = TryMatch(size, m, s))
-                return e;
-        return nullptr;
+            if (const qsizetype i = TryMatch(size, m, s); i >= 0)
+                return i;
+        return -1;
     }
 
     QList<TEntry> FEntries;
