@@ -70,9 +70,6 @@ QIcon SharedIcon(QStyle::StandardPixmap pixmap, const QString& themeName)
     return found.value();
 }
 
-} // namespace
-
-namespace {
 struct TAsked {
     QStyle::StandardPixmap Pixmap;
     QString ThemeName;

@@ -14,6 +14,7 @@
 #include <QtPlugin>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <utility>
 
@@ -28,6 +29,17 @@ struct TEntry {
     QIcon::State State = QIcon::Off;
     QPixmap Pixmap; // decoded or given; null until then
     QIcon Picture;  // Qt's engine holding only this picture, made when first drawn
+
+    // Reads the file; the size becomes the picture's own. False for a file that gives none.
+    bool Decode()
+    {
+        if (Pixmap.isNull() && !File.isEmpty())
+            Pixmap = QPixmap(File);
+        if (Pixmap.isNull())
+            return false;
+        Size = Pixmap.size();
+        return true;
+    }
 };
 
 int area(const QSize& s)
@@ -72,13 +84,8 @@ public:
         // Without a size the file's header tells it; a file that is no PNG after all is
         // decoded now as whatever it is, and adds nothing if it is no picture.
         TEntry entry{file, PngSize(file), mode, state, {}, {}};
-        if (!entry.Size.isValid()) {
-            entry.Pixmap = QPixmap(file);
-            if (entry.Pixmap.isNull())
-                return;
-            entry.Size = entry.Pixmap.size();
-        }
-        FEntries.append(entry);
+        if (entry.Size.isValid() || entry.Decode())
+            FEntries.append(entry);
     }
 
     void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
@@ -99,12 +106,7 @@ public:
     {
         for (qsizetype i = BestMatch(size, mode, state); i >= 0; i = BestMatch(size, mode, state)) {
             TEntry& entry = FEntries[i];
-            if (entry.Pixmap.isNull() && !entry.File.isEmpty()) {
-                entry.Pixmap = QPixmap(entry.File);
-                if (!entry.Pixmap.isNull())
-                    entry.Size = entry.Pixmap.size();
-            }
-            if (entry.Pixmap.isNull()) { // unreadable after all: the next best serves
+            if (!entry.Decode()) { // unreadable after all: the next best serves
                 FEntries.removeAt(i);
                 continue;
             }
@@ -170,16 +172,15 @@ private:
         if (const qsizetype i = TryMatch(size, mode, state); i >= 0)
             return i;
         const QIcon::State other = state == QIcon::On ? QIcon::Off : QIcon::On;
-        QList<std::pair<QIcon::Mode, QIcon::State>> order;
-        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
-            const QIcon::Mode opposite = mode == QIcon::Disabled ? QIcon::Selected : QIcon::Disabled;
-            order = {{QIcon::Normal, state}, {QIcon::Active, state}, {mode, other},           {QIcon::Normal, other},
-                     {QIcon::Active, other}, {opposite, state},      {opposite, other}};
-        } else {
-            const QIcon::Mode opposite = mode == QIcon::Normal ? QIcon::Active : QIcon::Normal;
-            order = {{opposite, state},        {mode, other},           {opposite, other},       {QIcon::Disabled, state},
-                     {QIcon::Selected, state}, {QIcon::Disabled, other}, {QIcon::Selected, other}};
-        }
+        using TTry = std::array<std::pair<QIcon::Mode, QIcon::State>, 7>;
+        const bool dimmed = mode == QIcon::Disabled || mode == QIcon::Selected;
+        const QIcon::Mode opposite = dimmed ? (mode == QIcon::Disabled ? QIcon::Selected : QIcon::Disabled)
+                                            : (mode == QIcon::Normal ? QIcon::Active : QIcon::Normal);
+        const TTry order = dimmed ? TTry{{{QIcon::Normal, state}, {QIcon::Active, state}, {mode, other},
+                                          {QIcon::Normal, other}, {QIcon::Active, other}, {opposite, state},
+                                          {opposite, other}}}
+                                  : TTry{{{opposite, state}, {mode, other}, {opposite, other}, {QIcon::Disabled, state},
+                                          {QIcon::Selected, state}, {QIcon::Disabled, other}, {QIcon::Selected, other}}};
         for (const auto& [m, s] : order)
             if (const qsizetype i = TryMatch(size, m, s); i >= 0)
                 return i;
