@@ -1,8 +1,8 @@
 // The article search panel on 1,000,000 articles: from a typed word to its rows shown in the
 // panel's grid (the search on the panel's own thread and connection, the result read into
-// its dataset, the grid built and drawn), against PostgreSQL's own time for the same SQL
-// with the same bound values (PQexecParams on a connection of its own with the search
-// connection's session settings, every value read).
+// its dataset, the grid built and drawn in the program's style and colours), against
+// PostgreSQL's own time for the same SQL with the same bound values (PQexecParams on a
+// connection of its own with the search connection's session settings, every value read).
 // The pause the panel waits after the last keystroke before it searches is by design and
 // not counted: each round types the word and starts the search at once.
 //
@@ -31,6 +31,7 @@
 #include "core/searchrunner.h"
 #include "core/ui/grid.h"
 #include "core/ui/searchenginevare.h"
+#include "ostrel/shell/styles.h"
 
 #include "benchratio.h"
 
@@ -193,6 +194,7 @@ int main(int argc, char** argv)
         gFirstConn = PQconnectdb(info.constData());
         PQclear(PQexec(gFirstConn, ostrel::search::kSearchSessionSettings));
         PQclear(PQexec(gFirstConn, ostrel::search::kFirstRowsSessionSettings));
+        ostrel::shell::ApplyStyle(QString()); // the program's style and colours, as at its start
         gPanel = CreateForm<TfrmSearchEngineVare>();
         gPanel->resize(900, 700);
         gPanel->show();

@@ -97,6 +97,9 @@ TGridView::TGridView(TGrid* grid, const QString& name) : QTableView(grid), FGrid
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The view draws solid grid lines itself (PaintGridLines); the table keeps a line's room
+    // and draws them only when given a line style.
+    setGridStyle(Qt::NoPen);
     UpdateRowHeight();
     QHeaderView* h = horizontalHeader();
     h->setSectionsMovable(true);
@@ -1468,9 +1471,87 @@ void TGridView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+// The lines the table draws between its cells, in its places and colour, as filled
+// rectangles. The table drew them as lines a column tall, which Qt 6.4's raster engine draws
+// a row at a time, and where the painted region is more than one rectangle hands to its
+// thread pool and waits for: a third of a new result's first paint. Each rectangle is cut to
+// the part of the region it lies in, which Qt fills at once.
+void TGridView::PaintGridLines(const QRegion& region)
+{
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* columns = horizontalHeader();
+    if (!showGrid() || gridStyle() != Qt::NoPen || !model() || columns->count() == 0 || rows->count() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor colour = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rightToLeft = isRightToLeft();
+    const int lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int lastY = rows->length() - rows->offset() - 1;
+    const bool leftTop = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    QPainter painter(viewport());
+    for (QRect dirty : region) {
+        const QRect piece = dirty;
+        const auto fill = [&](const QRect& line) {
+            const QRect part = line & piece;
+            if (!part.isEmpty())
+                painter.fillRect(part, colour);
+        };
+        dirty.setBottom(qMin(dirty.bottom(), lastY));
+        if (rightToLeft)
+            dirty.setLeft(qMax(dirty.left(), viewport()->width() - lastX));
+        else
+            dirty.setRight(qMin(dirty.right(), lastX));
+        if (!dirty.isValid())
+            continue;
+        int left = columns->visualIndexAt(dirty.left());
+        int right = columns->visualIndexAt(dirty.right());
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = columns->count() - 1;
+        int bottom = rows->visualIndexAt(dirty.bottom());
+        if (bottom == -1)
+            bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(dirty.top());
+        if (top == -1 || top > bottom)
+            continue;
+        while (bottom > top && rows->isSectionHidden(rows->logicalIndex(bottom)))
+            --bottom;
+        for (int visual = top; visual <= bottom; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (!rows->isSectionHidden(row))
+                fill(QRect(dirty.left(), rowViewportPosition(row) + rowHeight(row) - 1, dirty.width(), 1));
+        }
+        for (int visual = left; visual <= right; ++visual) {
+            const int column = columns->logicalIndex(visual);
+            if (columns->isSectionHidden(column))
+                continue;
+            const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+            fill(QRect(x, dirty.top(), 1, dirty.height()));
+        }
+        if (leftTop && columns->isHidden()) {
+            const int row = rows->logicalIndex(top);
+            if (!rows->isSectionHidden(row) && rowViewportPosition(row) == dirty.top())
+                fill(QRect(dirty.left(), dirty.top(), dirty.width(), 1));
+        }
+        if (leftTop && rows->isHidden()) {
+            const int column = columns->logicalIndex(left);
+            if (!columns->isSectionHidden(column)) {
+                const int x = columnViewportPosition(column) + (rightToLeft ? columnWidth(left) - 1 : 0);
+                if (x == (rightToLeft ? dirty.right() : dirty.left()))
+                    fill(QRect(x, dirty.top(), 1, dirty.height()));
+            }
+        }
+    }
+}
+
 void TGridView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
+    PaintGridLines(event->region());
     const bool grouped = FGroups->Grouped();
     const bool preview = FPreviewVisible && FPreviewColumn && FDataSet && FDataSet->Active();
     if (!grouped && !preview)

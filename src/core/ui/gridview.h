@@ -298,6 +298,7 @@ private:
     void TakeHeaderState();
     void ModelWasReset();
     void FetchAll();
+    void PaintGridLines(const QRegion& region);
     void FollowDataSet();
     void UpdateFooter();
     int SectionOf(const TGridColumn* column) const;

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -907,6 +908,54 @@ TEST_F(GridGrowthTest, CellsLookAsTheStyleDrawsThem)
     const QImage byStyle = view->viewport()->grab().toImage();
     view->setItemDelegate(ownDelegate);
     EXPECT_EQ(own, byStyle);
+}
+
+// The view draws the lines between its cells itself: in the places and colour the table
+// draws them (given a line style of its own), over any painted region, a column hidden, the
+// view scrolled or right to left.
+TEST_F(GridGrowthTest, GridLinesLieWhereTheTableDrawsThem)
+{
+    vekt->SetWidth(300);
+    grid.show();
+    const auto drawn = [&](const QRegion& region) {
+        QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        view->viewport()->render(&image, QPoint(), region, QWidget::DrawChildren);
+        return image;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        QRegion region;
+    };
+    const QRegion whole(0, 0, 700, 400);
+    const QRegion pieces = QRegion(3, 0, 120, 140) + QRegion(150, 12, 200, 170) + QRegion(0, 200, 700, 10);
+    const Case cases[] = {
+        {"whole", [] {}, whole},
+        {"several rectangles", [] {}, pieces},
+        {"a column hidden", [&] { status->SetVisible(false); }, pieces},
+        {"scrolled", [&] { view->horizontalScrollBar()->setValue(37); }, whole},
+        {"right to left", [&] { grid.setLayoutDirection(Qt::RightToLeft); }, pieces},
+    };
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    const QColor colour = QColor::fromRgba(static_cast<QRgb>(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+    for (const Case& c : cases) {
+        c.set();
+        QApplication::processEvents();
+        ASSERT_EQ(view->gridStyle(), Qt::NoPen);
+        const QImage own = drawn(c.region);
+        view->setGridStyle(Qt::SolidLine);
+        const QImage byTable = drawn(c.region);
+        view->setGridStyle(Qt::NoPen);
+        EXPECT_EQ(own, byTable) << c.what;
+        // The lines are there: the wide column's cells end in a line of the grid's colour.
+        const int section = view->model()->columnCount() - 1;
+        const int y = view->rowViewportPosition(0) + view->rowHeight(0) - 1;
+        const int x = view->columnViewportPosition(section) + view->columnWidth(section) / 2;
+        if (c.region.contains(QPoint(x, y)))
+            EXPECT_EQ(QColor(own.pixel(x, y)), colour) << c.what;
+    }
 }
 
 TEST_F(GridGrowthTest, SortingByColumnsInTurnAndThePreviewUnderEachRow)
