@@ -152,6 +152,11 @@ void TfrmSearchEngine::Build()
     lblRecordCountWarning = new QLabel(QStringLiteral("Det er mulig at det finnes flere poster å vise. Prøv å øke maks. antall."), gbRecordCount);
     lblRecordCountWarning->setObjectName(QStringLiteral("lblRecordCountWarning"));
     lblRecordCountWarning->setStyleSheet(QStringLiteral("color: red"));
+    // The warning keeps its room when hidden: the box's other parts stay where they are while
+    // it comes and goes (it goes with a search's first rows and may come with the whole).
+    QSizePolicy warningRoom = lblRecordCountWarning->sizePolicy();
+    warningRoom.setRetainSizeWhenHidden(true);
+    lblRecordCountWarning->setSizePolicy(warningRoom);
     lblRecordCountWarning->setVisible(false);
     btnCloseRecordCountPanel = new QPushButton(QStringLiteral("Lukk"), gbRecordCount);
     btnCloseRecordCountPanel->setObjectName(QStringLiteral("btnCloseRecordCountPanel"));

@@ -41,6 +41,7 @@
 #include <QJsonObject>
 #include <functional>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -488,6 +489,18 @@ TEST_F(SearchEngineDb, TheWholeStatementWaitsForTheFirstRowsOnlyBriefly)
     EXPECT_EQ(firstEnded, 0);
 }
 
+// Articles named "Serie 1" to "Serie <count>" (keys S001 and on), deleted at the end.
+struct TSeriesArticles {
+    explicit TSeriesArticles(int count)
+    {
+        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral(R"(
+          insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt)
+            select 'S' || lpad(g::text, 3, '0'), 'Serie ' || g, 920, 0 from generate_series(1, %1) g;)")
+                                                        .arg(count));
+    }
+    ~TSeriesArticles() { TDataSet::Exec(ostrel::db::kMainConnection, "delete from Vare where Va_ID like 'S%'"); }
+};
+
 // The article panel with a template whose every row costs the server a pause, so that the
 // first rows of a result of many rows are surely read before the whole result.
 struct TSlowRowsPanel {
@@ -569,14 +582,54 @@ TEST_F(SearchEngineDb, TheFirstRowsComeFirstThenTheWholeResultInTheSameOrder)
     EXPECT_EQ(whole, inOrder);
 }
 
+// The count box's parts stay where they are while its warning comes with a whole result at
+// the row limit and goes with the next search's first rows.
+TEST_F(SearchEngineDb, TheCountBoxStaysInPlaceWhileItsWarningComesAndGoes)
+{
+    const TSeriesArticles series(180);
+    TSlowRowsPanel slow;
+    TfrmSearchEngineVare* panel = slow.Panel.get();
+    panel->resize(900, 700);
+    panel->show();
+    const int limit = panel->MaxSelectCount(); // kept for the user: given back for the next tests
+    const auto giveBack = qScopeGuard([&] { panel->SetMaxSelectCount(limit); });
+    panel->SetMaxSelectCount(150);
+    QList<QRect> atFirstRows, atWhole;
+    bool warnedAtFirst = true, warnedAtWhole = false;
+    const auto places = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return QList<QRect>{panel->lblMaxRecordCount->geometry(), panel->seMaxRecordCount->geometry(),
+                            panel->btnCloseRecordCountPanel->geometry(), panel->gbRecordCount->geometry()};
+    };
+    panel->AfterFirstRows = [&] {
+        atFirstRows = places();
+        warnedAtFirst = panel->lblRecordCountWarning->isVisible();
+    };
+    panel->AfterSelect = [&] {
+        atWhole = places();
+        warnedAtWhole = panel->lblRecordCountWarning->isVisible();
+    };
+    for (int round = 0; round < 2; ++round) { // the box shows itself at the first warning
+        panel->edSearchText->setText("serie");
+        panel->VareNavnRB->setChecked(true);
+        panel->DoSelect(panel->timSearch);
+        QElapsedTimer clock;
+        clock.start();
+        while (panel->Searching() && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    ASSERT_EQ(panel->qryResult->RecordCount(), 150);
+    EXPECT_FALSE(warnedAtFirst);
+    EXPECT_TRUE(warnedAtWhole);
+    ASSERT_FALSE(atFirstRows.isEmpty());
+    EXPECT_EQ(atFirstRows, atWhole);
+}
+
 // A search stopped or replaced after its first rows were shown leaves no half result: the
 // stopped one's rows go, and the rows of the one replaced never come back over the new one's.
 TEST_F(SearchEngineDb, AStoppedOrReplacedSearchLeavesNoHalfResult)
 {
-    TDataSet::Exec(ostrel::db::kMainConnection, R"(
-      insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Utgaatt)
-        select 'S' || lpad(g::text, 3, '0'), 'Serie ' || g, 920, 0 from generate_series(1, 150) g;)");
-    const auto drop = qScopeGuard([] { TDataSet::Exec(ostrel::db::kMainConnection, "delete from Vare where Va_ID like 'S%'"); });
+    const TSeriesArticles series(150);
     TSlowRowsPanel slow;
     TfrmSearchEngineVare* panel = slow.Panel.get();
     int firstRows = 0, results = 0;
