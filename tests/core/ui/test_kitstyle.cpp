@@ -238,6 +238,34 @@ TEST(KitStyle, WidgetsItKeepsInTheCacheLookAsFusionDrawsThem)
     }
 }
 
+// A picture taller than Qt fills at once is painted in bands: it shows Fusion's pixels (to
+// the one step of a colour a kept picture may differ by), whatever the widget's height
+// against the bands.
+TEST(KitStyle, TallScrollBarsAndGroupBoxesShowFusionsPixels)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ostrel::ui::TKitStyle kit;
+    for (const int height : {63, 64, 65, 128, 129, 394}) {
+        SCOPED_TRACE(height);
+        const auto drawn = [height](QStyle* style) {
+            QWidget w;
+            w.setStyle(style);
+            auto* bar = new QScrollBar(Qt::Vertical, &w);
+            bar->setStyle(style);
+            bar->setRange(0, 25000);
+            bar->setPageStep(18);
+            bar->setValue(900);
+            bar->setGeometry(2, 2, 14, height);
+            auto* box = new QGroupBox(QStringLiteral("Antall poster"), &w);
+            box->setStyle(style);
+            box->setGeometry(20, 2, 200, height);
+            w.resize(230, height + 4);
+            return w.grab().toImage();
+        };
+        EXPECT_LE(LargestDifference(drawn(&kit), drawn(fusion.get())), 1);
+    }
+}
+
 TEST(KitStyle, ALineEditHasFusionsFrameWithAndWithoutFocus)
 {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
