@@ -1474,8 +1474,8 @@ void TGridView::keyPressEvent(QKeyEvent* event)
 // The lines the table draws between its cells, in its places and colour, as filled
 // rectangles. The table drew them as lines a column tall, which Qt 6.4's raster engine draws
 // a row at a time, and where the painted region is more than one rectangle hands to its
-// thread pool and waits for: a third of a new result's first paint. Each rectangle is cut to
-// the part of the region it lies in, which Qt fills at once.
+// thread pool and waits for: up to a quarter of a new result's first paint. Each rectangle
+// is cut to the part of the region it lies in, which Qt fills at once.
 void TGridView::PaintGridLines(const QRegion& region)
 {
     const QHeaderView* rows = verticalHeader();
