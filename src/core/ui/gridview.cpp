@@ -1491,9 +1491,8 @@ void TGridView::PaintGridLines(const QRegion& region)
     const bool leftTop = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
     QPainter painter(viewport());
     for (QRect dirty : region) {
-        const QRect piece = dirty;
         const auto fill = [&](const QRect& line) {
-            const QRect part = line & piece;
+            const QRect part = line & dirty;
             if (!part.isEmpty())
                 painter.fillRect(part, colour);
         };

@@ -207,18 +207,16 @@ void LayDown(QPainter* painter, const QRect& rect, const QString& key, Draw draw
 {
     QPixmap drawn;
     if (!QPixmapCache::find(key, &drawn)) {
-        // Painted a band at a time, each on a picture of its own no taller than Qt fills at
-        // once: Fusion's gradients and lines a picture tall went to the thread pool.
+        // Painted a band at a time, each band a picture of the kept one's rows no taller than
+        // Qt fills at once: Fusion's gradients and lines a picture tall went to the thread pool.
         QImage picture(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
         for (int top = 0; top < rect.height(); top += kBandRows) {
-            QImage band(rect.width(), qMin(kBandRows, rect.height() - top), QImage::Format_ARGB32_Premultiplied);
-            band.fill(Qt::transparent);
+            QImage band(picture.scanLine(top), picture.width(), qMin(kBandRows, rect.height() - top),
+                        picture.bytesPerLine(), picture.format());
             QPainter layer(&band);
             layer.translate(-rect.left(), -rect.top() - top);
             draw(&layer);
-            layer.end();
-            for (int y = 0; y < band.height(); ++y)
-                std::copy_n(band.constScanLine(y), band.bytesPerLine(), picture.scanLine(top + y));
         }
         drawn = QPixmap::fromImage(std::move(picture));
         QPixmapCache::insert(key, drawn);

@@ -501,6 +501,24 @@ struct TSeriesArticles {
     ~TSeriesArticles() { TDataSet::Exec(ostrel::db::kMainConnection, "delete from Vare where Va_ID like 'S%'"); }
 };
 
+// Waits until the panel's search has reported, 20 seconds at most.
+void AwaitSearch(const TfrmSearchEngine& panel)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (panel.Searching() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// Searches the panel for a name as typed, at once, and waits for its result.
+void SearchNameAndWait(TfrmSearchEngineVare& panel, const QString& text)
+{
+    panel.edSearchText->setText(text);
+    panel.VareNavnRB->setChecked(true);
+    panel.DoSelect(panel.timSearch);
+    AwaitSearch(panel);
+}
+
 // The article panel with a template whose every row costs the server a pause, so that the
 // first rows of a result of many rows are surely read before the whole result.
 struct TSlowRowsPanel {
@@ -558,13 +576,7 @@ TEST_F(SearchEngineDb, TheFirstRowsComeFirstThenTheWholeResultInTheSameOrder)
     const auto searchFor = [&](const QString& text) {
         first.clear();
         whole.clear();
-        panel->edSearchText->setText(text);
-        panel->VareNavnRB->setChecked(true);
-        panel->DoSelect(panel->timSearch);
-        QElapsedTimer clock;
-        clock.start();
-        while (panel->Searching() && clock.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        SearchNameAndWait(*panel, text);
     };
     searchFor("serie");
     EXPECT_EQ(first, inOrder.mid(0, 100));
@@ -609,15 +621,8 @@ TEST_F(SearchEngineDb, TheCountBoxStaysInPlaceWhileItsWarningComesAndGoes)
         atWhole = places();
         warnedAtWhole = panel->lblRecordCountWarning->isVisible();
     };
-    for (int round = 0; round < 2; ++round) { // the box shows itself at the first warning
-        panel->edSearchText->setText("serie");
-        panel->VareNavnRB->setChecked(true);
-        panel->DoSelect(panel->timSearch);
-        QElapsedTimer clock;
-        clock.start();
-        while (panel->Searching() && clock.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    for (int round = 0; round < 2; ++round) // the box shows itself at the first warning
+        SearchNameAndWait(*panel, "serie");
     ASSERT_EQ(panel->qryResult->RecordCount(), 150);
     EXPECT_FALSE(warnedAtFirst);
     EXPECT_TRUE(warnedAtWhole);
@@ -634,10 +639,7 @@ TEST_F(SearchEngineDb, AStoppedOrReplacedSearchLeavesNoHalfResult)
     TfrmSearchEngineVare* panel = slow.Panel.get();
     int firstRows = 0, results = 0;
     const auto wait = [&] {
-        QElapsedTimer clock;
-        clock.start();
-        while (panel->Searching() && clock.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        AwaitSearch(*panel);
         QTest::qWait(100); // what else was on its way has come
     };
     panel->AfterSelect = [&] { ++results; };
@@ -691,10 +693,7 @@ TEST_F(SearchEngineDb, TheRowNumbersKeepTheirWidthUntilTheWholeResultIsIn)
     panel->show();
     QHeaderView* numbers = panel->dbgResView->verticalHeader();
     const auto wait = [&] {
-        QElapsedTimer clock;
-        clock.start();
-        while (panel->Searching() && clock.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        AwaitSearch(*panel);
         QCoreApplication::processEvents();
     };
     panel->edSearchText->setText("T0");
