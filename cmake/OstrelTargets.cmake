@@ -212,3 +212,20 @@ function(ostrel_add_benchmark name)
   _ostrel_pch(${name} "${A_WIDGETS}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
+
+# ostrel_lazy_library(<target> <define> <library file> [INCLUDES dir ...])
+# <target> calls the shared library through ostrel::TLazyLibrary (core/lazylibrary.h) instead
+# of being linked to it, so the programs do not open it at their start: it gets the library's
+# headers and <define> set to the library's SONAME, the name the loader opens it by.
+function(ostrel_lazy_library target define file)
+  cmake_parse_arguments(A "" "" "INCLUDES" ${ARGN})
+  get_filename_component(real ${file} REALPATH)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${real} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  string(REGEX MATCH "SONAME +([^ \n]+)" found "${dump}")
+  if(NOT rc EQUAL 0 OR NOT found)
+    message(FATAL_ERROR "No SONAME in ${file}")
+  endif()
+  target_compile_definitions(${target} PRIVATE ${define}="${CMAKE_MATCH_1}")
+  target_include_directories(${target} PRIVATE ${A_INCLUDES})
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+endfunction()

@@ -1,11 +1,11 @@
 #include "core/ftpupload.h"
 
+#include "core/curlfunctions.h"
 #include "core/exception.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <curl/curl.h>
 
 namespace {
 
@@ -52,7 +52,7 @@ struct TFtpUpload::Impl {
 TFtpUpload::TFtpUpload(const QString& server, const QString& userName, const QString& password)
     : FImpl(std::make_unique<Impl>()), FServer(server.trimmed())
 {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool initialised = libcurl::curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Q_UNUSED(initialised);
     RequirePlainName(FServer, QStringLiteral("servernavnet"));
     FImpl->user = userName;
@@ -83,11 +83,11 @@ void TFtpUpload::Perform(const QString& path, const char* step)
 {
     CURL* c = FImpl->curl;
     const QByteArray url = Url(path).toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    libcurl::curl_easy_setopt(c, CURLOPT_URL, url.constData());
     FImpl->error[0] = 0;
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = libcurl::curl_easy_perform(c);
     if (rc != CURLE_OK) {
-        QString reason = QString::fromUtf8(FImpl->error[0] ? FImpl->error : curl_easy_strerror(rc));
+        QString reason = QString::fromUtf8(FImpl->error[0] ? FImpl->error : libcurl::curl_easy_strerror(rc));
         if (rc == CURLE_ABORTED_BY_CALLBACK)
             reason = QStringLiteral("Avbrutt av brukeren");
         throw Exception(QString::fromUtf8(step) + QStringLiteral(": ") + reason);
@@ -97,33 +97,33 @@ void TFtpUpload::Perform(const QString& path, const char* step)
 void TFtpUpload::Connect()
 {
     Disconnect();
-    FImpl->curl = curl_easy_init();
+    FImpl->curl = libcurl::curl_easy_init();
     if (!FImpl->curl)
         throw Exception(QStringLiteral("Klarte ikke å starte FTP-klienten"));
     CURL* c = FImpl->curl;
     const QByteArray user = FImpl->user.toUtf8();
     const QByteArray password = FImpl->password.toUtf8();
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, FImpl->error);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    libcurl::curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    libcurl::curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    libcurl::curl_easy_setopt(c, CURLOPT_ERRORBUFFER, FImpl->error);
+    libcurl::curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     if (FImpl->passive)
-        curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);
+        libcurl::curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);
     else
-        curl_easy_setopt(c, CURLOPT_FTPPORT, "-"); // the address of the control connection
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        libcurl::curl_easy_setopt(c, CURLOPT_FTPPORT, "-"); // the address of the control connection
+    libcurl::curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    libcurl::curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    libcurl::curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    libcurl::curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
+    libcurl::curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     if (!FImpl->caFile.isEmpty()) {
         const QByteArray ca = FImpl->caFile.toLocal8Bit();
-        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+        libcurl::curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     }
     FTls = false;
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &WatchTls);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &FTls);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    libcurl::curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &WatchTls);
+    libcurl::curl_easy_setopt(c, CURLOPT_DEBUGDATA, &FTls);
+    libcurl::curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     FDir.clear();
     Perform(QString(), "Tilkobling");
 }
@@ -136,11 +136,11 @@ void TFtpUpload::ChangeDirectory(const QString& dir, bool createMissing)
         d.remove(0, 1);
     if (!d.isEmpty() && !d.endsWith(QLatin1Char('/')))
         d += QLatin1Char('/');
-    curl_easy_setopt(FImpl->curl, CURLOPT_NOBODY, 1L);
+    libcurl::curl_easy_setopt(FImpl->curl, CURLOPT_NOBODY, 1L);
     // Folders are made one by one, so the walk goes into each in turn.
-    curl_easy_setopt(FImpl->curl, CURLOPT_FTP_FILEMETHOD, long(createMissing ? CURLFTPMETHOD_MULTICWD : CURLFTPMETHOD_SINGLECWD));
+    libcurl::curl_easy_setopt(FImpl->curl, CURLOPT_FTP_FILEMETHOD, long(createMissing ? CURLFTPMETHOD_MULTICWD : CURLFTPMETHOD_SINGLECWD));
     // Set on every change of folder; the later steps only go into the folder reached here.
-    curl_easy_setopt(FImpl->curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(createMissing ? CURLFTP_CREATE_DIR : CURLFTP_CREATE_DIR_NONE));
+    libcurl::curl_easy_setopt(FImpl->curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(createMissing ? CURLFTP_CREATE_DIR : CURLFTP_CREATE_DIR_NONE));
     Perform(EncodePath(d), "Endring av katalog");
     FDir = d;
 }
@@ -178,22 +178,22 @@ void TFtpUpload::Upload(const QString& localFile, const std::function<bool(qint6
     RequirePlainName(name, QStringLiteral("filnavnet"));
     TUploadState state{&file, &progress};
     CURL* c = FImpl->curl;
-    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadChunk);
-    curl_easy_setopt(c, CURLOPT_READDATA, &state);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &state);
+    libcurl::curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    libcurl::curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    libcurl::curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadChunk);
+    libcurl::curl_easy_setopt(c, CURLOPT_READDATA, &state);
+    libcurl::curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    libcurl::curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    libcurl::curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+    libcurl::curl_easy_setopt(c, CURLOPT_XFERINFODATA, &state);
     struct Reset {
         CURL* c;
         ~Reset()
         {
-            curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
-            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
-            curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
-            curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
+            libcurl::curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+            libcurl::curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+            libcurl::curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
+            libcurl::curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
         }
     } reset{c};
     Perform(EncodePath(FDir) + QString::fromLatin1(QUrl::toPercentEncoding(name)), "Sending av filen");
@@ -209,26 +209,26 @@ void TFtpUpload::MoveTo(const QString& fileName, const QString& finalDir)
     target += fileName;
     const QByteArray from = (QStringLiteral("RNFR ") + fileName).toUtf8();
     const QByteArray to = (QStringLiteral("RNTO ") + target).toUtf8();
-    curl_slist* commands = curl_slist_append(nullptr, from.constData());
-    commands = curl_slist_append(commands, to.constData());
+    curl_slist* commands = libcurl::curl_slist_append(nullptr, from.constData());
+    commands = libcurl::curl_slist_append(commands, to.constData());
     CURL* c = FImpl->curl;
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands);
+    libcurl::curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    libcurl::curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands);
     try {
         Perform(EncodePath(FDir), "Flytting av filen");
     } catch (...) {
-        curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
-        curl_slist_free_all(commands);
+        libcurl::curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+        libcurl::curl_slist_free_all(commands);
         throw;
     }
-    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
-    curl_slist_free_all(commands);
+    libcurl::curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    libcurl::curl_slist_free_all(commands);
 }
 
 void TFtpUpload::Disconnect()
 {
     if (FImpl && FImpl->curl) {
-        curl_easy_cleanup(FImpl->curl);
+        libcurl::curl_easy_cleanup(FImpl->curl);
         FImpl->curl = nullptr;
     }
 }
@@ -253,18 +253,18 @@ QStringList TFtpUpload::List()
 {
     QByteArray listing;
     CURL* c = FImpl->curl;
-    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &listing);
+    libcurl::curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    libcurl::curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+    libcurl::curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
+    libcurl::curl_easy_setopt(c, CURLOPT_WRITEDATA, &listing);
     struct Reset {
         CURL* c;
         ~Reset()
         {
-            curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 0L);
-            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
-            curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-            curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+            libcurl::curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 0L);
+            libcurl::curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
+            libcurl::curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+            libcurl::curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
         }
     } reset{c};
     Perform(EncodePath(FDir), "Liste over filer");
@@ -284,18 +284,18 @@ void TFtpUpload::Download(const QString& fileName, const QString& localFile)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw Exception(QStringLiteral("Kan ikke skrive filen %1").arg(localFile));
     CURL* c = FImpl->curl;
-    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, curl_off_t(file.size()));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteChunk);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
+    libcurl::curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    libcurl::curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, curl_off_t(file.size()));
+    libcurl::curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteChunk);
+    libcurl::curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
     struct Reset {
         CURL* c;
         ~Reset()
         {
-            curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, curl_off_t(0));
-            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
-            curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-            curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+            libcurl::curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, curl_off_t(0));
+            libcurl::curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
+            libcurl::curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+            libcurl::curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
         }
     } reset{c};
     Perform(EncodePath(FDir) + QString::fromLatin1(QUrl::toPercentEncoding(fileName)), "Henting av filen");
@@ -305,17 +305,17 @@ void TFtpUpload::Delete(const QString& fileName)
 {
     RequirePlainName(fileName, QStringLiteral("filnavnet"));
     const QByteArray command = (QStringLiteral("DELE ") + fileName).toUtf8();
-    curl_slist* commands = curl_slist_append(nullptr, command.constData());
+    curl_slist* commands = libcurl::curl_slist_append(nullptr, command.constData());
     CURL* c = FImpl->curl;
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands);
+    libcurl::curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    libcurl::curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands);
     struct Reset {
         CURL* c;
         curl_slist* list;
         ~Reset()
         {
-            curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
-            curl_slist_free_all(list);
+            libcurl::curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+            libcurl::curl_slist_free_all(list);
         }
     } reset{c, commands};
     Perform(EncodePath(FDir), "Sletting av filen");

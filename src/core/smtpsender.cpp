@@ -1,5 +1,6 @@
 #include "smtpsender.h"
 
+#include "curlfunctions.h"
 #include "exception.h"
 #include "logging.h"
 
@@ -7,8 +8,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimeZone>
-
-#include <curl/curl.h>
 
 #include <cstring>
 #include <memory>
@@ -187,7 +186,7 @@ void SendMail(const TSmtpServer& server, const TMailMessage& message)
     const int port = server.Port > 0 ? server.Port : (implicit ? 465 : 25);
     const QByteArray url = QStringLiteral("%1://%2:%3").arg(implicit ? QStringLiteral("smtps") : QStringLiteral("smtp"),
                                                             server.Host.trimmed()).arg(port).toUtf8();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(libcurl::curl_easy_init(), [](CURL* c) { libcurl::curl_easy_cleanup(c); });
     if (!curl)
         throw fail(QStringLiteral("libcurl kunne ikke startes"));
     CURL* c = curl.get();
@@ -195,35 +194,35 @@ void SendMail(const TSmtpServer& server, const TMailMessage& message)
     const QByteArray fromBytes = '<' + from.toLatin1() + '>';
     curl_slist* rcpt = nullptr;
     for (const QString& r : recipients)
-        rcpt = curl_slist_append(rcpt, ('<' + r.toLatin1() + '>').constData());
-    const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcptGuard(rcpt, &curl_slist_free_all);
+        rcpt = libcurl::curl_slist_append(rcpt, ('<' + r.toLatin1() + '>').constData());
+    const std::unique_ptr<curl_slist, void (*)(curl_slist*)> rcptGuard(rcpt, [](curl_slist* l) { libcurl::curl_slist_free_all(l); });
     const QByteArray user = server.UserName.toUtf8();
     const QByteArray password = server.Password.toUtf8();
     const QByteArray ca = server.CaFile.toLocal8Bit();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(server.TimeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, fromBytes.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadChunk);
-    curl_easy_setopt(c, CURLOPT_READDATA, &data);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(data.Data.size()));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
+    libcurl::curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    libcurl::curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    libcurl::curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    libcurl::curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    libcurl::curl_easy_setopt(c, CURLOPT_TIMEOUT, long(server.TimeoutSeconds));
+    libcurl::curl_easy_setopt(c, CURLOPT_MAIL_FROM, fromBytes.constData());
+    libcurl::curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    libcurl::curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    libcurl::curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadChunk);
+    libcurl::curl_easy_setopt(c, CURLOPT_READDATA, &data);
+    libcurl::curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(data.Data.size()));
+    libcurl::curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
     // Credentials only over TLS; without them TLS whenever the server offers it.
     const bool credentials = !server.UserName.isEmpty() || !server.Password.isEmpty();
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(server.Tls >= 2 || credentials ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    libcurl::curl_easy_setopt(c, CURLOPT_USE_SSL, long(server.Tls >= 2 || credentials ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (credentials) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+        libcurl::curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        libcurl::curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
     if (!ca.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-    const CURLcode rc = curl_easy_perform(c);
+        libcurl::curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    const CURLcode rc = libcurl::curl_easy_perform(c);
     if (rc != CURLE_OK) {
-        QString reason = QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc));
+        QString reason = QString::fromUtf8(error[0] ? error : libcurl::curl_easy_strerror(rc));
         if (rc == CURLE_USE_SSL_FAILED)
             reason = QStringLiteral("e-postserveren %1 tilbyr ikke kryptert forbindelse (TLS)").arg(server.Host.trimmed());
         else if (rc == CURLE_LOGIN_DENIED)

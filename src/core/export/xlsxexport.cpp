@@ -2,12 +2,31 @@
 #include "core/export/exporttable.h"
 
 #include "core/exception.h"
+#include "core/lazylibrary.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <xlsxwriter.h>
+
+namespace {
+const ostrel::TLazyLibrary kXlsxWriter(OSTREL_XLSXWRITER_SONAME, "Regneark");
+namespace xlsx {
+OSTREL_LAZY_FUNCTION(kXlsxWriter, workbook_new_opt)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, workbook_add_worksheet)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, workbook_close)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, workbook_add_format)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, format_set_bold)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, format_set_num_format)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, worksheet_set_column)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, worksheet_write_string)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, worksheet_write_number)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, worksheet_write_datetime)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, worksheet_write_boolean)
+OSTREL_LAZY_FUNCTION(kXlsxWriter, lxw_strerror)
+} // namespace xlsx
+} // namespace
 
 namespace ostrel::exporting {
 
@@ -42,52 +61,52 @@ void WriteXlsx(const TExportTable& table, const QString& fileName)
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows are written in order: memory stays flat
     options.tmpdir = nullptr;
-    lxw_workbook* book = workbook_new_opt(path.constData(), &options);
+    lxw_workbook* book = xlsx::workbook_new_opt(path.constData(), &options);
     if (!book)
         throw Exception(QStringLiteral("Klarte ikke å opprette filen %1").arg(fileName));
     const QByteArray sheetName = SheetName(table.Title).toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
+    lxw_worksheet* sheet = xlsx::workbook_add_worksheet(book, sheetName.constData());
     if (!sheet) {
-        workbook_close(book);
+        xlsx::workbook_close(book);
         QFile::remove(fileName);
         throw Exception(QStringLiteral("Klarte ikke å lage arket «%1» i filen %2").arg(QString::fromUtf8(sheetName), fileName));
     }
-    lxw_format* header = workbook_add_format(book);
-    format_set_bold(header);
-    lxw_format* date = workbook_add_format(book);
-    format_set_num_format(date, "dd.mm.yyyy");
-    lxw_format* dateTime = workbook_add_format(book);
-    format_set_num_format(dateTime, "dd.mm.yyyy hh:mm:ss");
+    lxw_format* header = xlsx::workbook_add_format(book);
+    xlsx::format_set_bold(header);
+    lxw_format* date = xlsx::workbook_add_format(book);
+    xlsx::format_set_num_format(date, "dd.mm.yyyy");
+    lxw_format* dateTime = xlsx::workbook_add_format(book);
+    xlsx::format_set_num_format(dateTime, "dd.mm.yyyy hh:mm:ss");
     QList<lxw_format*> numberFormats;
     for (const TExportColumn& c : table.Columns) {
         lxw_format* f = nullptr;
         if (!c.DisplayFormat.isEmpty()) {
-            f = workbook_add_format(book);
-            format_set_num_format(f, ExcelNumberFormat(c.DisplayFormat).toUtf8().constData());
+            f = xlsx::workbook_add_format(book);
+            xlsx::format_set_num_format(f, ExcelNumberFormat(c.DisplayFormat).toUtf8().constData());
         }
         numberFormats << f;
     }
     for (int c = 0; c < table.Columns.size(); ++c)
         if (table.Columns[c].Width > 0)
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), table.Columns[c].Width, nullptr);
+            xlsx::worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), table.Columns[c].Width, nullptr);
     for (int c = 0; c < table.Columns.size(); ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), table.Columns[c].Caption.toUtf8().constData(), header);
+        xlsx::worksheet_write_string(sheet, 0, lxw_col_t(c), table.Columns[c].Caption.toUtf8().constData(), header);
     const auto writeRow = [&](lxw_row_t r, const QVector<QVariant>& values) {
         for (int c = 0; c < table.Columns.size(); ++c) {
             const QVariant v = values.value(c);
             if (v.isNull() || !v.isValid())
                 continue;
             if (IsNumber(v)) {
-                worksheet_write_number(sheet, r, lxw_col_t(c), NumberOf(v), numberFormats[c]);
+                xlsx::worksheet_write_number(sheet, r, lxw_col_t(c), NumberOf(v), numberFormats[c]);
             } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
                 const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
                 lxw_datetime dt{d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
                                 double(d.time().second()) + d.time().msec() / 1000.0};
-                worksheet_write_datetime(sheet, r, lxw_col_t(c), &dt, d.time() == QTime(0, 0) ? date : dateTime);
+                xlsx::worksheet_write_datetime(sheet, r, lxw_col_t(c), &dt, d.time() == QTime(0, 0) ? date : dateTime);
             } else if (v.typeId() == QMetaType::Bool) {
-                worksheet_write_boolean(sheet, r, lxw_col_t(c), v.toBool(), nullptr);
+                xlsx::worksheet_write_boolean(sheet, r, lxw_col_t(c), v.toBool(), nullptr);
             } else {
-                worksheet_write_string(sheet, r, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+                xlsx::worksheet_write_string(sheet, r, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
             }
         }
     };
@@ -96,9 +115,9 @@ void WriteXlsx(const TExportTable& table, const QString& fileName)
         writeRow(r++, values);
     if (!table.Totals.isEmpty())
         writeRow(r, table.Totals);
-    const lxw_error error = workbook_close(book);
+    const lxw_error error = xlsx::workbook_close(book);
     if (error != LXW_NO_ERROR)
-        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, QString::fromUtf8(xlsx::lxw_strerror(error))));
 }
 
 } // namespace ostrel::exporting

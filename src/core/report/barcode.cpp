@@ -1,9 +1,21 @@
 #include "core/report/barcode.h"
 
+#include "core/lazylibrary.h"
+
 #include <QPainter>
 #include <QRegularExpression>
 #include <memory>
 #include <zint.h>
+
+namespace {
+// zint is opened when the first barcode is drawn.
+const ostrel::TLazyLibrary kZint(OSTREL_ZINT_SONAME, "Strekkoder");
+namespace zint {
+OSTREL_LAZY_FUNCTION(kZint, ZBarcode_Create)
+OSTREL_LAZY_FUNCTION(kZint, ZBarcode_Delete)
+OSTREL_LAZY_FUNCTION(kZint, ZBarcode_Encode_and_Buffer_Vector)
+} // namespace zint
+} // namespace
 
 namespace ostrel::report {
 namespace {
@@ -30,7 +42,7 @@ const TSymbology* Find(const QString& name)
 }
 
 struct TSymbolDeleter {
-    void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+    void operator()(zint_symbol* s) const { zint::ZBarcode_Delete(s); }
 };
 using TSymbol = std::unique_ptr<zint_symbol, TSymbolDeleter>;
 
@@ -55,7 +67,7 @@ QString CheckLength(const QString& name, const QString& data)
 
 TSymbol Encode(const TSymbology& s, const QString& data, bool showText, QString* error)
 {
-    TSymbol symbol(ZBarcode_Create());
+    TSymbol symbol(zint::ZBarcode_Create());
     if (!symbol) {
         *error = QStringLiteral("Strekkoden kunne ikke lages");
         return nullptr;
@@ -64,7 +76,7 @@ TSymbol Encode(const TSymbology& s, const QString& data, bool showText, QString*
     symbol->show_hrt = showText ? 1 : 0;
     symbol->input_mode = UNICODE_MODE;
     const QByteArray bytes = data.toUtf8();
-    const int rc = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+    const int rc = zint::ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                                                      int(bytes.size()), 0);
     if (rc >= ZINT_ERROR || !symbol->vector) {
         *error = rc == ZINT_ERROR_INVALID_CHECK ? QStringLiteral("feil kontrollsiffer i «%1»").arg(data)
