@@ -1,6 +1,7 @@
 #include "archive/mailmessage.h"
 
 #include "core/exception.h"
+#include "core/lazylibrary.h"
 
 #include <QFile>
 #include <QMutex>
@@ -9,11 +10,86 @@
 
 // glib names struct members "signals", which Qt defines as a keyword.
 #undef signals
+// GObject's checked casts call the libraries, which are opened only when a mail is first read
+// or written; each object is cast here after its type was asked (IsA).
+#define G_DISABLE_CAST_CHECKS
 #include <gmime/gmime.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-utils.h>
+
+namespace {
+// Reading and writing mail: GMime and libgsf, and GObject under them, are opened at the first
+// mail read or written.
+const ostrel::TLazyLibrary kGObject(OSTREL_GOBJECT_SONAME, "E-post");
+const ostrel::TLazyLibrary kGMime(OSTREL_GMIME_SONAME, "E-post");
+const ostrel::TLazyLibrary kGsf(OSTREL_GSF_SONAME, "E-post fra Outlook");
+namespace libgobject {
+OSTREL_LAZY_FUNCTION(kGObject, g_object_unref)
+OSTREL_LAZY_FUNCTION(kGObject, g_type_check_instance_is_a)
+} // namespace libgobject
+namespace libgmime {
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_content_type_is_type)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_data_wrapper_write_to_stream)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_init)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_add_mailbox)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_get_cc)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_get_from)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_get_mime_part)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_get_subject)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_get_to)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_new)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_part_get_message)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_part_get_type)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_set_mime_part)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_message_set_subject)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_multipart_get_count)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_multipart_get_part)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_multipart_get_type)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_object_get_content_type)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_object_get_disposition)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_object_set_header)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_object_write_to_stream)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_parser_construct_message)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_parser_new_with_stream)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_part_get_content)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_part_get_filename)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_part_get_type)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_stream_mem_get_byte_array)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_stream_mem_new)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_stream_mem_new_with_buffer)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_text_part_get_text)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_text_part_get_type)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_text_part_new_with_subtype)
+OSTREL_LAZY_FUNCTION(kGMime, g_mime_text_part_set_text)
+OSTREL_LAZY_FUNCTION(kGMime, internet_address_get_name)
+OSTREL_LAZY_FUNCTION(kGMime, internet_address_group_get_members)
+OSTREL_LAZY_FUNCTION(kGMime, internet_address_group_get_type)
+OSTREL_LAZY_FUNCTION(kGMime, internet_address_list_get_address)
+OSTREL_LAZY_FUNCTION(kGMime, internet_address_list_length)
+OSTREL_LAZY_FUNCTION(kGMime, internet_address_mailbox_get_addr)
+OSTREL_LAZY_FUNCTION(kGMime, internet_address_mailbox_get_type)
+} // namespace libgmime
+namespace libgsf {
+OSTREL_LAZY_FUNCTION(kGsf, gsf_infile_child_by_index)
+OSTREL_LAZY_FUNCTION(kGsf, gsf_infile_child_by_name)
+OSTREL_LAZY_FUNCTION(kGsf, gsf_infile_get_type)
+OSTREL_LAZY_FUNCTION(kGsf, gsf_infile_msole_new)
+OSTREL_LAZY_FUNCTION(kGsf, gsf_infile_name_by_index)
+OSTREL_LAZY_FUNCTION(kGsf, gsf_infile_num_children)
+OSTREL_LAZY_FUNCTION(kGsf, gsf_init)
+OSTREL_LAZY_FUNCTION(kGsf, gsf_input_memory_new)
+OSTREL_LAZY_FUNCTION(kGsf, gsf_input_read)
+OSTREL_LAZY_FUNCTION(kGsf, gsf_input_size)
+} // namespace libgsf
+
+// Whether object is of the type or one derived from it.
+bool IsA(GType type, gpointer object)
+{
+    return object && libgobject::g_type_check_instance_is_a(static_cast<GTypeInstance*>(object), type);
+}
+} // namespace
 
 namespace ostrel::archive {
 
@@ -36,8 +112,8 @@ void InitLibraries()
     static bool done = false;
     QMutexLocker lock(&mutex);
     if (!done) {
-        g_mime_init();
-        gsf_init();
+        libgmime::g_mime_init();
+        libgsf::gsf_init();
         done = true;
     }
 }
@@ -46,7 +122,7 @@ template <typename T>
 struct GObjectPtr {
     T* p = nullptr;
     explicit GObjectPtr(T* ptr) : p(ptr) {}
-    ~GObjectPtr() { if (p) g_object_unref(p); }
+    ~GObjectPtr() { if (p) libgobject::g_object_unref(p); }
     GObjectPtr(const GObjectPtr&) = delete;
     GObjectPtr& operator=(const GObjectPtr&) = delete;
     T* get() const { return p; }
@@ -66,31 +142,31 @@ QString TakeGString(gchar* s)
 
 QByteArray StreamBytes(const std::function<void(GMimeStream*)>& write)
 {
-    GObjectPtr<GMimeStream> mem(g_mime_stream_mem_new());
+    GObjectPtr<GMimeStream> mem(libgmime::g_mime_stream_mem_new());
     write(mem.get());
-    GByteArray* arr = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(mem.get()));
+    GByteArray* arr = libgmime::g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(mem.get()));
     return arr ? QByteArray(reinterpret_cast<const char*>(arr->data), int(arr->len)) : QByteArray();
 }
 
 QByteArray MessageBytes(GMimeMessage* message)
 {
-    return StreamBytes([&](GMimeStream* s) { g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, s); });
+    return StreamBytes([&](GMimeStream* s) { libgmime::g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, s); });
 }
 
 void AddAddresses(InternetAddressList* list, QList<TMailRecipient>& out)
 {
     if (!list)
         return;
-    for (int i = 0; i < internet_address_list_length(list); ++i) {
-        InternetAddress* a = internet_address_list_get_address(list, i);
-        if (INTERNET_ADDRESS_IS_GROUP(a)) {
-            AddAddresses(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), out);
+    for (int i = 0; i < libgmime::internet_address_list_length(list); ++i) {
+        InternetAddress* a = libgmime::internet_address_list_get_address(list, i);
+        if (IsA(libgmime::internet_address_group_get_type(), a)) {
+            AddAddresses(libgmime::internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), out);
             continue;
         }
         TMailRecipient r;
-        r.Name = QString::fromUtf8(internet_address_get_name(a));
-        if (INTERNET_ADDRESS_IS_MAILBOX(a))
-            r.Address = QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
+        r.Name = QString::fromUtf8(libgmime::internet_address_get_name(a));
+        if (IsA(libgmime::internet_address_mailbox_get_type(), a))
+            r.Address = QString::fromUtf8(libgmime::internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
         if (r.Name.isEmpty())
             r.Name = r.Address;
         out << r;
@@ -109,17 +185,17 @@ struct EmlWalk {
     {
         if (partDepth > kMaxPartDepth)
             throw Exception(QStringLiteral("delene ligger mer enn %1 nivåer inni hverandre").arg(kMaxPartDepth));
-        if (GMIME_IS_MULTIPART(object)) {
+        if (IsA(libgmime::g_mime_multipart_get_type(), object)) {
             GMimeMultipart* mp = GMIME_MULTIPART(object);
-            for (int i = 0; i < g_mime_multipart_get_count(mp); ++i)
-                Walk(g_mime_multipart_get_part(mp, i), partDepth + 1);
+            for (int i = 0; i < libgmime::g_mime_multipart_get_count(mp); ++i)
+                Walk(libgmime::g_mime_multipart_get_part(mp, i), partDepth + 1);
             return;
         }
-        if (GMIME_IS_MESSAGE_PART(object)) {
+        if (IsA(libgmime::g_mime_message_part_get_type(), object)) {
             TMailAttachment a;
             a.Index = index++;
             a.Method = TAttachMethod::amEmbeddedMessage;
-            GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+            GMimeMessage* inner = libgmime::g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
             // Each level keeps its own copy of what it holds: the levels are limited, so a
             // file costs at most that many times its size.
             if (inner && messageDepth >= kMaxMessageDepth) {
@@ -141,21 +217,21 @@ struct EmlWalk {
             out.Attachments << a;
             return;
         }
-        if (!GMIME_IS_PART(object))
+        if (!IsA(libgmime::g_mime_part_get_type(), object))
             return;
         GMimePart* part = GMIME_PART(object);
-        const char* disposition = g_mime_object_get_disposition(object);
-        const char* fileName = g_mime_part_get_filename(part);
+        const char* disposition = libgmime::g_mime_object_get_disposition(object);
+        const char* fileName = libgmime::g_mime_part_get_filename(part);
         const bool attachment = (disposition && g_ascii_strcasecmp(disposition, "attachment") == 0) || fileName;
-        GMimeContentType* type = g_mime_object_get_content_type(object);
-        if (!attachment && GMIME_IS_TEXT_PART(object)) {
-            const QString text = TakeGString(g_mime_text_part_get_text(GMIME_TEXT_PART(object)));
-            if (g_mime_content_type_is_type(type, "text", "plain")) {
+        GMimeContentType* type = libgmime::g_mime_object_get_content_type(object);
+        if (!attachment && IsA(libgmime::g_mime_text_part_get_type(), object)) {
+            const QString text = TakeGString(libgmime::g_mime_text_part_get_text(GMIME_TEXT_PART(object)));
+            if (libgmime::g_mime_content_type_is_type(type, "text", "plain")) {
                 if (out.Body.isEmpty())
                     out.Body = text;
                 return;
             }
-            if (g_mime_content_type_is_type(type, "text", "html")) {
+            if (libgmime::g_mime_content_type_is_type(type, "text", "html")) {
                 if (html.isEmpty())
                     html = text;
                 return;
@@ -165,9 +241,9 @@ struct EmlWalk {
         a.Index = index++;
         a.Method = TAttachMethod::amByValue;
         a.FileName = QString::fromUtf8(fileName);
-        GMimeDataWrapper* content = g_mime_part_get_content(part);
+        GMimeDataWrapper* content = libgmime::g_mime_part_get_content(part);
         if (content)
-            a.Data = StreamBytes([&](GMimeStream* s) { g_mime_data_wrapper_write_to_stream(content, s); });
+            a.Data = StreamBytes([&](GMimeStream* s) { libgmime::g_mime_data_wrapper_write_to_stream(content, s); });
         a.Size = a.Data.size();
         a.DisplayName = a.FileName.isEmpty() ? QStringLiteral("Vedlegg %1").arg(a.Index) : a.FileName;
         if (a.FileName.isEmpty())
@@ -179,17 +255,17 @@ struct EmlWalk {
 TMailMessage FromGMime(GMimeMessage* message, int depth)
 {
     TMailMessage m;
-    m.Subject = QString::fromUtf8(g_mime_message_get_subject(message));
+    m.Subject = QString::fromUtf8(libgmime::g_mime_message_get_subject(message));
     QList<TMailRecipient> from;
-    AddAddresses(g_mime_message_get_from(message), from);
+    AddAddresses(libgmime::g_mime_message_get_from(message), from);
     if (!from.isEmpty()) {
         m.SenderAddress = from.first().Address;
         m.SenderName = from.first().Name;
     }
-    AddAddresses(g_mime_message_get_to(message), m.Recipients);
-    AddAddresses(g_mime_message_get_cc(message), m.Recipients);
+    AddAddresses(libgmime::g_mime_message_get_to(message), m.Recipients);
+    AddAddresses(libgmime::g_mime_message_get_cc(message), m.Recipients);
     EmlWalk walk{m, depth, QString()};
-    if (GMimeObject* body = g_mime_message_get_mime_part(message))
+    if (GMimeObject* body = libgmime::g_mime_message_get_mime_part(message))
         walk.Walk(body);
     if (m.Body.isEmpty() && !walk.html.isEmpty())
         m.Body = QTextDocumentFragment::fromHtml(walk.html).toPlainText();
@@ -201,9 +277,9 @@ TMailMessage FromGMime(GMimeMessage* message, int depth)
 
 TMailMessage ReadEml(const QByteArray& content, const QString& name)
 {
-    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
-    GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    GMimeMessage* message = g_mime_parser_construct_message(parser.get(), nullptr);
+    GObjectPtr<GMimeStream> stream(libgmime::g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
+    GObjectPtr<GMimeParser> parser(libgmime::g_mime_parser_new_with_stream(stream.get()));
+    GMimeMessage* message = libgmime::g_mime_parser_construct_message(parser.get(), nullptr);
     if (!message)
         throw Exception(QStringLiteral("Klarte ikke å lese meldingen %1: ikke en e-postmelding").arg(name));
     GObjectPtr<GMimeMessage> owner(message);
@@ -221,14 +297,14 @@ TMailMessage ReadEml(const QByteArray& content, const QString& name)
 
 QByteArray ReadChild(GsfInfile* dir, const QString& name)
 {
-    GObjectPtr<GsfInput> child(gsf_infile_child_by_name(dir, name.toLatin1().constData()));
+    GObjectPtr<GsfInput> child(libgsf::gsf_infile_child_by_name(dir, name.toLatin1().constData()));
     if (!child)
         return QByteArray();
-    const gsf_off_t size = gsf_input_size(child.get());
+    const gsf_off_t size = libgsf::gsf_input_size(child.get());
     if (size <= 0 || size > (gsf_off_t(1) << 30))
         return QByteArray();
     QByteArray data(qsizetype(size), Qt::Uninitialized);
-    if (!gsf_input_read(child.get(), size_t(size), reinterpret_cast<guint8*>(data.data())))
+    if (!libgsf::gsf_input_read(child.get(), size_t(size), reinterpret_cast<guint8*>(data.data())))
         return QByteArray();
     return data;
 }
@@ -270,14 +346,14 @@ qint64 LongProperty(GsfInfile* dir, quint16 id, int headerSize, qint64 fallback)
 QList<GsfInfile*> ChildStorages(GsfInfile* dir, const QString& prefix)
 {
     QList<GsfInfile*> result;
-    for (int i = 0; i < gsf_infile_num_children(dir); ++i) {
-        const QString name = QString::fromUtf8(gsf_infile_name_by_index(dir, i));
+    for (int i = 0; i < libgsf::gsf_infile_num_children(dir); ++i) {
+        const QString name = QString::fromUtf8(libgsf::gsf_infile_name_by_index(dir, i));
         if (name.startsWith(prefix)) {
-            GsfInput* child = gsf_infile_child_by_index(dir, i);
-            if (child && GSF_IS_INFILE(child))
+            GsfInput* child = libgsf::gsf_infile_child_by_index(dir, i);
+            if (child && IsA(libgsf::gsf_infile_get_type(), child))
                 result << GSF_INFILE(child);
             else if (child)
-                g_object_unref(child);
+                libgobject::g_object_unref(child);
         }
     }
     return result;
@@ -330,10 +406,10 @@ TMailMessage FromMsg(GsfInfile* dir, bool embedded, int depth)
             a.Size = attachSize;
             break;
         case TAttachMethod::amEmbeddedMessage: {
-            GObjectPtr<GsfInput> inner(gsf_infile_child_by_name(at, PropertyName(0x3701, 0x000D).toLatin1().constData()));
-            if (inner && GSF_IS_INFILE(inner.get()) && depth >= kMaxMessageDepth) {
+            GObjectPtr<GsfInput> inner(libgsf::gsf_infile_child_by_name(at, PropertyName(0x3701, 0x000D).toLatin1().constData()));
+            if (inner && IsA(libgsf::gsf_infile_get_type(), inner.get()) && depth >= kMaxMessageDepth) {
                 a.DisplayName = TooDeepName();
-            } else if (inner && GSF_IS_INFILE(inner.get())) {
+            } else if (inner && IsA(libgsf::gsf_infile_get_type(), inner.get())) {
                 a.Message = std::make_shared<TMailMessage>(FromMsg(GSF_INFILE(inner.get()), true, depth + 1));
                 a.DisplayName = a.Message->Subject;
                 a.Size = attachSize > 0 ? attachSize : LongProperty(GSF_INFILE(inner.get()), 0x0E08, 24, 0);
@@ -362,10 +438,10 @@ TMailMessage FromMsg(GsfInfile* dir, bool embedded, int depth)
 
 TMailMessage ReadMsg(const QByteArray& content, const QString& name)
 {
-    GObjectPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(content.constData()),
+    GObjectPtr<GsfInput> input(libgsf::gsf_input_memory_new(reinterpret_cast<const guint8*>(content.constData()),
                                                     gsf_off_t(content.size()), FALSE));
     GError* error = nullptr;
-    GObjectPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
+    GObjectPtr<GsfInfile> ole(libgsf::gsf_infile_msole_new(input.get(), &error));
     if (!ole) {
         const QString reason = error ? QString::fromUtf8(error->message) : QString();
         if (error)
@@ -418,14 +494,14 @@ TMailMessage ReadMailFile(const QString& fileName)
 QByteArray NewMailDraft(const QString& recipient, const QString& subject, const QString& body)
 {
     InitLibraries();
-    GObjectPtr<GMimeMessage> message(g_mime_message_new(TRUE));
+    GObjectPtr<GMimeMessage> message(libgmime::g_mime_message_new(TRUE));
     if (!recipient.trimmed().isEmpty())
-        g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, recipient.trimmed().toUtf8().constData());
-    g_mime_message_set_subject(message.get(), subject.toUtf8().constData(), "utf-8");
-    g_mime_object_set_header(GMIME_OBJECT(message.get()), "X-Unsent", "1", nullptr);
-    GObjectPtr<GMimeTextPart> text(g_mime_text_part_new_with_subtype("plain"));
-    g_mime_text_part_set_text(text.get(), body.toUtf8().constData());
-    g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(text.get()));
+        libgmime::g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, recipient.trimmed().toUtf8().constData());
+    libgmime::g_mime_message_set_subject(message.get(), subject.toUtf8().constData(), "utf-8");
+    libgmime::g_mime_object_set_header(GMIME_OBJECT(message.get()), "X-Unsent", "1", nullptr);
+    GObjectPtr<GMimeTextPart> text(libgmime::g_mime_text_part_new_with_subtype("plain"));
+    libgmime::g_mime_text_part_set_text(text.get(), body.toUtf8().constData());
+    libgmime::g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(text.get()));
     return MessageBytes(message.get());
 }
 

@@ -1,6 +1,7 @@
 #include "archive/templatemerge.h"
 
 #include "core/exception.h"
+#include "core/zipfunctions.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-#include <zip.h>
 
 namespace ostrel::archive {
 
@@ -23,22 +23,22 @@ struct TZipEntry {
 QList<TZipEntry> ReadZip(const QString& path)
 {
     int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    zip_t* z = libzip::zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     if (!z)
         throw Exception(QStringLiteral("Klarte ikke å åpne malen %1").arg(path));
-    std::unique_ptr<zip_t, decltype(&zip_discard)> owner(z, &zip_discard);
+    std::unique_ptr<zip_t, decltype(&libzip::Discard)> owner(z, &libzip::Discard);
     QList<TZipEntry> entries;
-    const zip_int64_t count = zip_get_num_entries(z, 0);
+    const zip_int64_t count = libzip::zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || st.size > (zip_uint64_t(1) << 28))
+        if (libzip::zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || st.size > (zip_uint64_t(1) << 28))
             throw Exception(QStringLiteral("Malen %1 er skadet").arg(path));
-        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        zip_file_t* f = libzip::zip_fopen_index(z, zip_uint64_t(i), 0);
         if (!f)
             throw Exception(QStringLiteral("Malen %1 er skadet").arg(path));
         QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t read = zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
+        const zip_int64_t read = libzip::zip_fread(f, data.data(), st.size);
+        libzip::zip_fclose(f);
         if (read != zip_int64_t(st.size))
             throw Exception(QStringLiteral("Malen %1 er skadet").arg(path));
         entries.append({QString::fromUtf8(st.name), data});
@@ -49,22 +49,22 @@ QList<TZipEntry> ReadZip(const QString& path)
 void WriteZip(const QString& path, const QList<TZipEntry>& entries, const QString& storedFirst)
 {
     int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &error);
+    zip_t* z = libzip::zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &error);
     if (!z)
         throw Exception(QStringLiteral("Klarte ikke å opprette dokumentet %1").arg(path));
     // libzip copies the data only when the archive is closed: keep it alive until then.
     QList<QByteArray> keep;
     auto add = [&](const TZipEntry& e, bool stored) {
         keep << e.Data;
-        zip_source_t* src = zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
-        const zip_int64_t index = src ? zip_file_add(z, e.Name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+        zip_source_t* src = libzip::zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
+        const zip_int64_t index = src ? libzip::zip_file_add(z, e.Name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (src)
-                zip_source_free(src);
+                libzip::zip_source_free(src);
             return false;
         }
         if (stored)
-            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
+            libzip::zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
         return true;
     };
     bool ok = true;
@@ -74,8 +74,8 @@ void WriteZip(const QString& path, const QList<TZipEntry>& entries, const QStrin
     for (const TZipEntry& e : entries)
         if (e.Name != storedFirst)
             ok = ok && add(e, false);
-    if (!ok || zip_close(z) != 0) {
-        zip_discard(z);
+    if (!ok || libzip::zip_close(z) != 0) {
+        libzip::zip_discard(z);
         QFile::remove(path);
         throw Exception(QStringLiteral("Klarte ikke å skrive dokumentet %1").arg(path));
     }

@@ -1,6 +1,7 @@
 #include "hentostrelfranettrules.h"
 
 #include "core/exception.h"
+#include "core/zipfunctions.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <zip.h>
 
 namespace ostrel::shell {
 
@@ -111,14 +111,14 @@ void InstallPackage(const QString& packageFile, const QString& folder, const QSt
 {
     int error = 0;
     const QByteArray path = QFile::encodeName(packageFile);
-    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(path.constData(), ZIP_RDONLY, &error), &zip_discard);
+    std::unique_ptr<zip_t, decltype(&libzip::Discard)> archive(libzip::zip_open(path.constData(), ZIP_RDONLY, &error), &libzip::Discard);
     if (!archive)
         throw Exception(QStringLiteral("Feil ved utpakking av filen %1\r\nFilen er ikke et gyldig zip-arkiv.").arg(packageFile));
     const QDir target(folder);
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = libzip::zip_get_num_entries(archive.get(), 0);
     QStringList names;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(zip_get_name(archive.get(), zip_uint64_t(i), 0));
+        const QString name = QString::fromUtf8(libzip::zip_get_name(archive.get(), zip_uint64_t(i), 0));
         if (SafeEntryPath(target, name).isEmpty())
             throw Exception(QStringLiteral("Feil ved utpakking av filen %1\r\nPakken har en fil utenfor programmappen: %2")
                                 .arg(packageFile, name));
@@ -140,8 +140,8 @@ void InstallPackage(const QString& packageFile, const QString& folder, const QSt
             continue;
         }
         QDir().mkpath(QFileInfo(out).absolutePath());
-        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(archive.get(), zip_uint64_t(i), 0),
-                                                                &zip_fclose);
+        std::unique_ptr<zip_file_t, decltype(&libzip::Close)> entry(libzip::zip_fopen_index(archive.get(), zip_uint64_t(i), 0),
+                                                                &libzip::Close);
         if (!entry)
             throw Exception(QStringLiteral("Feil ved utpakking av filen %1\r\n%2").arg(packageFile, name));
         QSaveFile file(out);
@@ -149,15 +149,15 @@ void InstallPackage(const QString& packageFile, const QString& folder, const QSt
             throw Exception(QStringLiteral("Feil ved utpakking av filen %1\r\n%2").arg(packageFile, file.errorString()));
         char buffer[65536];
         zip_int64_t n;
-        while ((n = zip_fread(entry.get(), buffer, sizeof buffer)) > 0)
+        while ((n = libzip::zip_fread(entry.get(), buffer, sizeof buffer)) > 0)
             file.write(buffer, n);
         if (n < 0 || !file.commit())
             throw Exception(QStringLiteral("Feil ved utpakking av filen %1\r\n%2").arg(packageFile, name));
         zip_stat_t st;
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) == 0) {
+        if (libzip::zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) == 0) {
             zip_uint8_t system = 0;
             zip_uint32_t attributes = 0;
-            if (zip_file_get_external_attributes(archive.get(), zip_uint64_t(i), 0, &system, &attributes) == 0 &&
+            if (libzip::zip_file_get_external_attributes(archive.get(), zip_uint64_t(i), 0, &system, &attributes) == 0 &&
                 system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0111))
                 QFile::setPermissions(out, QFile::permissions(out) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
         }
