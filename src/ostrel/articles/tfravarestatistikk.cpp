@@ -3,6 +3,7 @@
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/dbconnection.h"
+#include "core/ui/barchart.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -12,11 +13,6 @@
 #include "core/valuetext.h"
 
 #include <QAction>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -28,7 +24,6 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 using namespace ostrel::articles;
@@ -161,10 +156,8 @@ TfraVareStatistikk::TfraVareStatistikk(QWidget* parent) : TfraGeneric(parent)
     chooser->addWidget(cbButikkonsept);
     chooser->addStretch();
     chartLayout->addLayout(chooser);
-    chvStatistikk = new QChartView(tsGrafikk);
+    chvStatistikk = new ostrel::ui::TBarChart(QStringLiteral("Antall solgte enheter"), tsGrafikk);
     chvStatistikk->setObjectName(QStringLiteral("chvStatistikk"));
-    chvStatistikk->setRenderHint(QPainter::Antialiasing);
-    chvStatistikk->chart()->setTitle(QStringLiteral("Antall solgte enheter"));
     chartLayout->addWidget(chvStatistikk, 1);
     pcStatistikk->addTab(tsGrafikk, QStringLiteral("Grafikk"));
     layout->addWidget(pcStatistikk, 1);
@@ -306,35 +299,24 @@ void TfraVareStatistikk::PageChanged()
 
 void TfraVareStatistikk::UpdateChart()
 {
-    QChart* chart = chvStatistikk->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    if (!memStatistikk->Active())
+    if (!memStatistikk->Active()) {
+        chvStatistikk->Clear();
         return;
+    }
     const QString chosen = cbButikkonsept->currentText();
     const Qt::GlobalColor colours[kStatistikkAar] = {Qt::red, Qt::green, Qt::yellow, Qt::blue, Qt::white};
-    auto* series = new QBarSeries(chart);
     const int name = memStatistikk->FieldByName(QStringLiteral("Buk_Navn"))->Index();
+    QList<ostrel::ui::TBarSet> sets;
     for (int y = 0; y < kStatistikkAar; ++y) {
-        auto* set = new QBarSet(QString::number(seAar->value() - y), series);
-        set->setObjectName(set->label());
-        set->setColor(colours[y]);
+        ostrel::ui::TBarSet set{QString::number(seAar->value() - y), {}, colours[y]};
         const int ant = memStatistikk->FieldByName(FieldOf("ant", y + 1))->Index();
         for (int row = 0; row < memStatistikk->RecordCount(); ++row)
             if (!FKonsepter || memStatistikk->CellValue(row, name).toString().trimmed() == chosen)
-                set->append(memStatistikk->CellValue(row, ant).toDouble());
-        series->append(set);
+                set.Values.append(memStatistikk->CellValue(row, ant).toDouble());
+        sets.append(set);
     }
-    chart->addSeries(series);
-    auto* months = new QBarCategoryAxis(chart);
+    QStringList months;
     for (int m = 1; m <= 12; ++m)
-        months->append(ostrel::MonthName(m, true));
-    chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    auto* values = new QValueAxis(chart);
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
+        months.append(ostrel::MonthName(m, true));
+    chvStatistikk->SetBars(months, sets);
 }

@@ -9,7 +9,9 @@
 #include "core/ui/genericframe.h"
 
 class QAction;
-class QChartView;
+namespace ostrel::ui {
+class TBarChart;
+}
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -44,7 +46,7 @@ public:
     TGrid* grStatistikk;
     TGridView* viewStatistikk;
     QComboBox* cbButikkonsept;
-    QChartView* chvStatistikk;
+    ostrel::ui::TBarChart* chvStatistikk;
     QAction* actiLagre;
 
 private:

@@ -5,6 +5,7 @@
 #include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ui/barchart.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/filterdialog.h"
 #include "core/ui/genericform.h"
@@ -12,11 +13,6 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,7 +21,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 using namespace ostrel::customers;
@@ -129,11 +124,9 @@ TfraKundeStatistikk::TfraKundeStatistikk(QWidget* parent) : TfraStatistikkGrid(p
     top->insertLayout(1, groupBox);
     top->insertLayout(2, groupButtons);
 
-    chvMaaned = new QChartView(this);
+    chvMaaned = new ostrel::ui::TBarChart(QStringLiteral("Per måned"), this);
     chvMaaned->setObjectName(QStringLiteral("chvMaaned"));
     chvMaaned->setMinimumHeight(180);
-    chvMaaned->setRenderHint(QPainter::Antialiasing);
-    chvMaaned->chart()->setTitle(QStringLiteral("Per måned"));
     layout()->addWidget(chvMaaned);
 
     dbgResultTableView1->SetColumnFiltering(false);
@@ -256,40 +249,30 @@ void TfraKundeStatistikk::ApplyColumnVisibility()
 // The months of the whole result: turnover and margin side by side.
 void TfraKundeStatistikk::UpdateChart()
 {
-    QChart* chart = chvMaaned->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis); // gives the axis back to us
-        delete axis;
-    }
-    if (!qryData->Active() || qryData->IsEmpty())
+    if (!qryData->Active() || qryData->IsEmpty()) {
+        chvMaaned->Clear();
         return;
-    auto* series = new QBarSeries(chart);
-    const auto addSet = [this, series](const QString& label, const QString& kind) {
-        auto* set = new QBarSet(label, series);
-        set->setObjectName(label);
+    }
+    QList<ostrel::ui::TBarSet> sets;
+    const auto addSet = [this, &sets](const QString& label, const QString& kind) {
+        ostrel::ui::TBarSet set{label, {}, {}};
         for (int m = 1; m <= 12; ++m) {
             const TField* f = qryData->FindField(QStringLiteral("st_%1%2").arg(kind).arg(m));
             double sum = 0;
             for (int row = 0; f && row < qryData->RecordCount(); ++row)
                 sum += qryData->CellValue(row, f->Index()).toDouble();
-            set->append(sum);
+            set.Values.append(sum);
         }
-        series->append(set);
+        sets.append(set);
     };
     if (cbVisOmsetning->isChecked())
         addSet(QStringLiteral("Omsetning"), QStringLiteral("oms"));
     if (cbVisDekningsbidrag->isChecked())
         addSet(QStringLiteral("Dekningsbidrag"), QStringLiteral("db"));
-    chart->addSeries(series);
-    auto* months = new QBarCategoryAxis(chart);
+    QStringList months;
     for (const QString& m : kMaaneder)
-        months->append(m.left(3));
-    chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    auto* values = new QValueAxis(chart);
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
+        months.append(m.left(3));
+    chvMaaned->SetBars(months, sets);
 }
 
 void TfraKundeStatistikk::GroupChanged(QListWidgetItem* item)

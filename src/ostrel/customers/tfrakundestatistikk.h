@@ -7,6 +7,9 @@
 
 #include "core/ui/statistikkgrid.h"
 
+namespace ostrel::ui {
+class TBarChart;
+}
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -14,8 +17,6 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QToolButton;
-namespace QtCharts {}
-class QChartView;
 
 class TfraKundeStatistikk : public TfraStatistikkGrid {
     Q_OBJECT
@@ -38,7 +39,7 @@ public:
     QPushButton* btnNed;
     QToolButton* btnVisKolonnefilter;
     QPushButton* btnFilter;
-    QChartView* chvMaaned;
+    ostrel::ui::TBarChart* chvMaaned;
     TDataSet* qryKundeFilter; // the customer query the filter dialog offers
 
     QString szFraPostnr, szTilPostnr;

@@ -19,6 +19,7 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/ui/barchart.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/grid.h"
@@ -388,7 +389,9 @@ TEST_F(ArticlePagesTest, TheStatisticsPageShowsTheMonthsOfFiveYears)
     pages->setCurrentWidget(Child<QWidget>(frame, "tsGrafikk"));
     auto* chooser = Child<QComboBox>(frame, "cbButikkonsept");
     chooser->setCurrentText(QStringLiteral("TOTALT"));
-    auto* chart = Child<QChartView>(frame, "chvStatistikk")->chart();
+    auto* chartView = qobject_cast<QChartView*>(Child<ostrel::ui::TBarChart>(frame, "chvStatistikk")->View());
+    ASSERT_TRUE(chartView); // the chart module's, drawn by Qt Charts
+    auto* chart = chartView->chart();
     ASSERT_EQ(chart->series().size(), 1);
     const auto sets = static_cast<QBarSeries*>(chart->series().first())->barSets();
     ASSERT_EQ(sets.size(), 5);

@@ -23,6 +23,7 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/kundevareview.h"
+#include "core/ui/barchart.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/genericmdiform.h"
@@ -486,7 +487,9 @@ TEST_F(KundeKortFanerTest, StatisticsOfTheCustomerRunByYearWithAChartOfTheMonths
     EXPECT_EQ(TCurrency::FromVariant(Cell(d, 0, "st_db12")), TCurrency::Parse(QStringLiteral("7")));
     EXPECT_EQ(TCurrency::FromVariant(Cell(d, 1, "st_oms1")), TCurrency::Parse(QStringLiteral("80")));
     EXPECT_TRUE(stat->actiSaveResults->isEnabled());
-    const auto series = stat->chvMaaned->chart()->series();
+    auto* view = qobject_cast<QChartView*>(stat->chvMaaned->View());
+    ASSERT_TRUE(view); // the chart module's, drawn by Qt Charts
+    const auto series = view->chart()->series();
     ASSERT_EQ(series.size(), 1);
     const auto sets = static_cast<QBarSeries*>(series.first())->barSets();
     ASSERT_EQ(sets.size(), 2);
