@@ -125,3 +125,21 @@ TEST_F(ShellTest, OstrelEndsWithExitCodeOneWhenTheStartFails)
     EXPECT_TRUE(Has(run, QStringLiteral(" ERR Error in Ostrel (")));
     EXPECT_FALSE(Has(run, QStringLiteral("Ostrel finished normally")));
 }
+
+// The libraries of features few runs use are opened when a feature first needs them; a start
+// that reaches its main window and ends opens none of them (the dynamic loader's own trace).
+TEST_F(ShellTest, AStartOpensNoneOfTheLibrariesThatOnlyRarelyUsedFeaturesNeed)
+{
+    NewDatabase();
+    const QString trace = dir.filePath(QStringLiteral("loader"));
+    const TRun run = RunOstrel(dir, {QString(), DatabaseName(), QStringLiteral("AUTOLOGIN")},
+                               {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}, {QStringLiteral("LD_DEBUG_OUTPUT"), trace}});
+    EXPECT_EQ(run.exitCode, 0) << run.output.constData();
+    QByteArray opened;
+    for (const QString& file : QDir(dir.path()).entryList({QStringLiteral("loader.*")}, QDir::Files))
+        opened += ReadFile(dir.filePath(file));
+    ASSERT_TRUE(opened.contains("file=libQt6Widgets.so.6")) << "no trace of the loader";
+    for (const char* library : {"libcurl", "libzint", "libxlsxwriter", "libzip", "libgmime", "libgsf", "libgobject",
+                                "libQt6Charts", "libQt6OpenGL"})
+        EXPECT_FALSE(opened.contains(QByteArray("file=") + library)) << library;
+}
