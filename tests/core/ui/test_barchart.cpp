@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using ostrel::ui::TBarChart;
@@ -20,6 +21,8 @@ TEST(BarChart, TheModulesChartShowsTheBarsAsGivenAndEmptiesWhenCleared)
     ASSERT_TRUE(view) << "the chart module was not opened";
     EXPECT_EQ(view->parent(), &chart);
     EXPECT_EQ(view->chart()->title(), QStringLiteral("Per måned"));
+    EXPECT_TRUE(view->chart()->localizeNumbers()); // the value axis says 1,5 where the program is Norwegian
+    EXPECT_EQ(view->chart()->locale(), QLocale());
     ASSERT_EQ(view->chart()->series().size(), 1);
     const auto sets = static_cast<QBarSeries*>(view->chart()->series().first())->barSets();
     ASSERT_EQ(sets.size(), 2);

@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QLocale>
 #include <QValueAxis>
 
 namespace {
@@ -18,6 +19,9 @@ public:
         FView->setObjectName(QStringLiteral("chvBarChart"));
         FView->setRenderHint(QPainter::Antialiasing);
         FView->chart()->setTitle(title);
+        // The value axis in the program's locale: 1,5 in Norway.
+        FView->chart()->setLocale(QLocale());
+        FView->chart()->setLocalizeNumbers(true);
     }
 
     QWidget* Widget() override { return FView; }
