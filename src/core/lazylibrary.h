@@ -43,7 +43,7 @@ private:
 // the libraries that also define it as a macro (libcurl's curl_easy_setopt).
 #define OSTREL_LAZY_FUNCTION(library, function)                                                           \
     template <typename... TArgs>                                                                          \
-    inline auto(function)(TArgs && ... args)->decltype((::function)(std::forward<TArgs>(args)...))        \
+    inline auto(function)(TArgs&&... args) -> decltype((::function)(std::forward<TArgs>(args)...))       \
     {                                                                                                     \
         static const auto resolved = reinterpret_cast<decltype(&::function)>((library).Resolve(#function)); \
         return resolved(std::forward<TArgs>(args)...);                                                    \
