@@ -213,12 +213,26 @@ function(ostrel_add_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
-# ostrel_lazy_library(<target> <define> <library file> [INCLUDES dir ...])
+# ostrel_lazy_library(<target> <define> <library> [INCLUDES dir ...])
 # <target> calls the shared library through ostrel::TLazyLibrary (core/lazylibrary.h) instead
 # of being linked to it, so the programs do not open it at their start: it gets the library's
 # headers and <define> set to the library's SONAME, the name the loader opens it by.
-function(ostrel_lazy_library target define file)
+# <library> is an imported target (a pkg-config module's, whose first library is the
+# module's own, or one with a location) or a library file, whose headers INCLUDES gives.
+function(ostrel_lazy_library target define library)
   cmake_parse_arguments(A "" "" "INCLUDES" ${ARGN})
+  if(TARGET ${library})
+    get_target_property(type ${library} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(files ${library} INTERFACE_LINK_LIBRARIES)
+      list(GET files 0 file)
+    else()
+      get_target_property(file ${library} LOCATION)
+    endif()
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  else()
+    set(file ${library})
+  endif()
   get_filename_component(real ${file} REALPATH)
   execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${real} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
   string(REGEX MATCH "SONAME +([^ \n]+)" found "${dump}")

@@ -11,11 +11,12 @@ namespace ostrel {
 
 void* TLazyLibrary::Resolve(const char* function) const
 {
-    // dlerror's text belongs to the thread, and dlopen counts each opening of the same file.
+    // One lock for every library: each is opened once, and dlerror's text is read right after.
     static std::mutex lock;
     const std::lock_guard<std::mutex> guard(lock);
-    void* handle = dlopen(FSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
+    if (!FHandle)
+        FHandle = dlopen(FSoname, RTLD_NOW | RTLD_LOCAL);
+    if (!FHandle) {
         const QString reason = QString::fromLocal8Bit(dlerror());
         Logger().LogError(QStringLiteral("Could not open {Library}: {Reason}"),
                           {QString::fromLatin1(FSoname), reason});
@@ -23,7 +24,7 @@ void* TLazyLibrary::Resolve(const char* function) const
                             .arg(QString::fromUtf8(FWhat), QString::fromLatin1(FSoname)));
     }
     dlerror();
-    void* address = dlsym(handle, function);
+    void* address = dlsym(FHandle, function);
     if (!address) {
         Logger().LogError(QStringLiteral("{Library} has no {Function}"),
                           {QString::fromLatin1(FSoname), QString::fromLatin1(function)});

@@ -34,6 +34,7 @@ public:
 private:
     const char* FSoname;
     const char* FWhat;
+    mutable void* FHandle = nullptr; // once opened; under Resolve's lock
 };
 
 } // namespace ostrel

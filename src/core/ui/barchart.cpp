@@ -13,31 +13,20 @@ namespace ostrel::ui {
 namespace {
 
 // The module stands beside the program; a program of the build tree that runs from
-// elsewhere (the tests) finds it where the build put it.
-TBarChartViewFactory LoadFactory(QString* error)
+// elsewhere (the tests) finds it where the build put it. Looked for once.
+TBarChartViewFactory LoadFactory()
 {
-    static TBarChartViewFactory factory = nullptr;
-    static QString failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        const QString name = QStringLiteral("ostrel_barchartview");
+    static const TBarChartViewFactory factory = [] {
+        QString failure;
         for (const QString& folder : {QCoreApplication::applicationDirPath(), QStringLiteral(OSTREL_MODULE_DIR)}) {
-            QLibrary module(QDir(folder).filePath(name));
-            if (!module.load()) {
-                failure = module.errorString();
-                continue;
-            }
-            factory = reinterpret_cast<TBarChartViewFactory>(module.resolve(kBarChartViewFactory));
-            if (factory)
-                break;
+            QLibrary module(QDir(folder).filePath(QStringLiteral("ostrel_barchartview")));
+            if (const auto found = reinterpret_cast<TBarChartViewFactory>(module.resolve(kBarChartViewFactory)))
+                return found;
             failure = module.errorString();
         }
-        if (!factory)
-            Logger().LogError(QStringLiteral("The chart module could not be opened: {Reason}"), {failure});
-    }
-    if (!factory && error)
-        *error = QStringLiteral("Grafen kan ikke vises: modulen ostrel_barchartview finnes ikke ved programmet eller kunne ikke lastes.");
+        Logger().LogError(QStringLiteral("The chart module could not be opened: {Reason}"), {failure});
+        return TBarChartViewFactory(nullptr);
+    }();
     return factory;
 }
 
@@ -73,20 +62,19 @@ void TBarChart::showEvent(QShowEvent* event)
 
 void TBarChart::MakeView()
 {
-    QString error;
-    if (const TBarChartViewFactory factory = LoadFactory(&error)) {
+    if (const TBarChartViewFactory factory = LoadFactory()) {
         FView = factory(FTitle, this);
         FViewWidget = FView->Widget();
         FView->Show(FCategories, FSets);
     } else {
-        auto* label = new QLabel(error, this);
+        auto* label = new QLabel(QStringLiteral("Grafen kan ikke vises: modulen ostrel_barchartview finnes ikke ved "
+                                                "programmet eller kunne ikke lastes."),
+                                 this);
         label->setObjectName(QStringLiteral("lblGrafFeil"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         FViewWidget = label;
     }
-    FViewWidget->setObjectName(FViewWidget->objectName().isEmpty() ? objectName() + QStringLiteral("View")
-                                                                   : FViewWidget->objectName());
     layout()->addWidget(FViewWidget);
 }
 

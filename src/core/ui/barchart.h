@@ -37,9 +37,6 @@ public:
     // Shows the sets over the categories; no sets leaves the chart empty.
     void SetBars(const QStringList& categories, const QList<TBarSet>& sets);
     void Clear() { SetBars({}, {}); }
-    const QString& Title() const { return FTitle; }
-    const QStringList& Categories() const { return FCategories; }
-    const QList<TBarSet>& Sets() const { return FSets; }
     // The chart's view, made when the chart is first shown or given bars; null before. Where
     // the module cannot be opened, a label in its place says why.
     QWidget* View() const { return FViewWidget; }

@@ -1539,7 +1539,7 @@ void TGridView::PaintGridLines(const QRegion& region)
         if (leftTop && rows->isHidden()) {
             const int column = columns->logicalIndex(left);
             if (!columns->isSectionHidden(column)) {
-                const int x = columnViewportPosition(column) + (rightToLeft ? columnWidth(left) - 1 : 0);
+                const int x = columnViewportPosition(column) + (rightToLeft ? columnWidth(column) - 1 : 0);
                 if (x == (rightToLeft ? dirty.right() : dirty.left()))
                     fill(QRect(x, dirty.top(), 1, dirty.height()));
             }
