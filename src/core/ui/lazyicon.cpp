@@ -102,4 +102,16 @@ void LoadLazyStandardIcons()
         SharedIcon(a.Pixmap, a.ThemeName).availableSizes();
 }
 
+TIconThemeReadAhead::TIconThemeReadAhead()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        FThread = std::thread([] { QIcon::hasThemeIcon(QStringLiteral("document-open")); });
+}
+
+TIconThemeReadAhead::~TIconThemeReadAhead()
+{
+    if (FThread.joinable())
+        FThread.join();
+}
+
 } // namespace ostrel::ui

@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <functional>
+#include <thread>
 #include <QStyle>
 
 namespace ostrel::ui {
@@ -20,5 +21,21 @@ QIcon LazyStandardIcon(QStyle::StandardPixmap pixmap, const QString& themeName =
 // first paint would (a theme's icon looked up, the style's files noted); for the start to do
 // while it waits for the database.
 void LoadLazyStandardIcons();
+
+// Qt reads the desktop's icon theme the first time an icon of it is asked for: its index of
+// folders (some 650 for hicolor), some 30 million instructions. This reads it on a thread of
+// its own for as long as the object lives, which the login does while it waits for the server.
+// Qt's icon loader is not made for two threads at once: while the object lives, the thread
+// that made it must ask for no icon and draw nothing.
+class TIconThemeReadAhead {
+public:
+    TIconThemeReadAhead();
+    ~TIconThemeReadAhead(); // waits for the thread
+    TIconThemeReadAhead(const TIconThemeReadAhead&) = delete;
+    TIconThemeReadAhead& operator=(const TIconThemeReadAhead&) = delete;
+
+private:
+    std::thread FThread;
+};
 
 } // namespace ostrel::ui

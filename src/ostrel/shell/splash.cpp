@@ -11,6 +11,7 @@
 #include "core/logging.h"
 #include "core/verinfo.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/lazyicon.h"
 #include "core/ui/productpicture.h"
 #include "core/ui/windowsettings.h"
 
@@ -292,6 +293,7 @@ void TSplashForm::OKBtnClick()
     QWidget* focused = QApplication::focusWidget();
     bool fresh = false;
     try {
+        const ostrel::ui::TIconThemeReadAhead iconTheme; // while the server answers; done before any dialog
         ApplyConnectionSettings();
         dm->Connect();
         fresh = IsFreshDatabase();

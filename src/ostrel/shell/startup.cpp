@@ -155,7 +155,7 @@ int SharedDataSetCount()
     return int(std::size(kSharedDataSets));
 }
 
-void OpenSharedDataSets(TdmDataModul& dm, const std::function<void()>& step, const std::function<void()>& pump)
+QList<TDataSet*> SharedDataSets(TdmDataModul& dm)
 {
     QList<TDataSet*> sets;
     for (const TSharedDataSet& d : kSharedDataSets) {
@@ -164,10 +164,24 @@ void OpenSharedDataSets(TdmDataModul& dm, const std::function<void()>& step, con
             throw Exception(QStringLiteral("Datamodulen mangler datasettet %1").arg(QString::fromLatin1(d.name)));
         sets << ds;
     }
-    // One round trip for all that can go together. While the server reads them the main
-    // window's standard icons are looked up (in the desktop's icon theme, then the style's
-    // files), which its first paint would otherwise do.
-    TDataSet::OpenAll(sets, [] { ostrel::ui::LoadLazyStandardIcons(); });
+    return sets;
+}
+
+void OpenSharedDataSets(TdmDataModul& dm, const std::function<void()>& step, const std::function<void()>& pump,
+                        TDataSet::TSentTogether* sent)
+{
+    const QList<TDataSet*> sets = SharedDataSets(dm);
+    // The main window's standard icons are made now, not at its first paint (the login read
+    // their theme while it waited for the server); without statements sent ahead, while the
+    // server reads these.
+    const auto icons = [] { ostrel::ui::LoadLazyStandardIcons(); };
+    if (sent) {
+        icons();
+        sent->Open();
+    }
+    // One round trip for all that can go together (those sent ahead are open by now); each
+    // of the rest, and any whose statement failed, opens alone.
+    TDataSet::OpenAll(sets, sent ? std::function<void()>() : icons);
     for (const TSharedDataSet& d : kSharedDataSets) {
         if (d.pump)
             pump();
@@ -201,6 +215,16 @@ void ApplyEmployeeDefaults(TdmDataModul& dm, TMainForm& mainForm)
 void StartMainProgram()
 {
     TdmDataModul& dm = *dmDataModul;
+    // The shared datasets' statements go to the server before anything else, so that it reads
+    // them while the splash screen and the main window are made; they are opened with their
+    // rows in their place below. A statement the main window sends meanwhile takes their
+    // results first.
+    std::optional<TDataSet::TSentTogether> sent;
+    try {
+        sent.emplace(SharedDataSets(dm));
+    } catch (const std::exception&) {
+        // Not sent: each opens in its place below and meets the fault there.
+    }
     SplashForm->ShowSplash();
     QCoreApplication::processEvents();
 
@@ -213,7 +237,7 @@ void StartMainProgram()
     stepSplash();
     pumpEvents();
 
-    OpenSharedDataSets(dm, stepSplash, pumpEvents);
+    OpenSharedDataSets(dm, stepSplash, pumpEvents, sent ? &*sent : nullptr);
     ApplyEmployeeDefaults(dm, *mainForm);
 
     pumpEvents();

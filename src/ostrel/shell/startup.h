@@ -3,6 +3,8 @@
 // wrapper's availability check, and freeing it all again.
 #pragma once
 
+#include "core/dataset.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -34,9 +36,12 @@ bool LoginToDatabase(const QStringList& arguments, bool unattended, std::optiona
 // employee defaults and the application context. The main window is not shown yet.
 void StartMainProgram();
 
-// The shared datasets opened while the program starts, in their order. step is called
-// where the splash screen moves on, pump where pending events are processed.
-void OpenSharedDataSets(TdmDataModul& dm, const std::function<void()>& step, const std::function<void()>& pump);
+// The shared datasets opened while the program starts, in their order.
+QList<TDataSet*> SharedDataSets(TdmDataModul& dm);
+// Opens them: step is called where the splash screen moves on, pump where pending events are
+// processed. sent, when given, holds their statements sent ahead (TDataSet::TSentTogether).
+void OpenSharedDataSets(TdmDataModul& dm, const std::function<void()>& step, const std::function<void()>& pump,
+                        TDataSet::TSentTogether* sent = nullptr);
 int SharedDataSetCount();
 
 // The suggested customer and order type and the calendar use of the login's employee.

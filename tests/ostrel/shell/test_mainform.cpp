@@ -152,6 +152,22 @@ TEST_F(ShellTest, TheStartRoutineOpensTheSharedDataSetsAndCopiesTheEmployeeDefau
                              "Internkunde", "Innstillinger", "Ansatt", "qryVareKategori"})
         EXPECT_TRUE(dmDataModul->FindDataSet(QString::fromLatin1(name))->Active()) << name;
     EXPECT_FALSE(dmDataModul->Vare->Active()) << "only the shared datasets are opened at start";
+    // Their statements went ahead of those the main window sends on the same connection while
+    // it is made: each still holds its own rows.
+    const struct {
+        const char* Set;
+        const char* Key;
+        const char* Table;
+    } own[] = {{"Betalingsbetingelse", "Bb_ID", "Betalingsbetingelse"},
+               {"Mvakode", "Mva_ID", "Mvakode"},
+               {"qryLand", "La_ID", "Land"},
+               {"Poststed", "Po_ID", "Poststed"}};
+    for (const auto& o : own) {
+        const TDataSet* set = dmDataModul->FindDataSet(QString::fromLatin1(o.Set));
+        EXPECT_NE(set->FindField(QString::fromLatin1(o.Key)), nullptr) << o.Set;
+        EXPECT_EQ(set->RecordCount(), Value(QStringLiteral("select count(*) from dbo.%1").arg(QString::fromLatin1(o.Table))).toInt())
+            << o.Set;
+    }
     EXPECT_EQ(SplashForm->ProgressBar1->value(), 9);
     EXPECT_EQ(MainForm->An_Forslag_KundeType, 2);
     EXPECT_EQ(MainForm->An_Forslag_OrdreType, 3);
