@@ -613,12 +613,22 @@ bool TRibbon::LoadLayout(const QByteArray& data)
 
     // Fills a bar with the stored items, its separators and the drop-downs as they opened.
     const auto fill = [this](QToolBar* bar, const QJsonValue& list) {
+        // A bar that holds the stored items already, as filling would place them (no separator
+        // at an end or after another), is left as it is: most starts load the layout the last
+        // one saved, and filling makes every button of the band anew.
+        const QJsonArray items = list.toArray();
+        const auto separatorAt = [&items](qsizetype i) { return items.at(i).toString() == kSeparator; };
+        bool placed = items.isEmpty() || (!separatorAt(0) && !separatorAt(items.size() - 1));
+        for (qsizetype i = 1; placed && i < items.size(); ++i)
+            placed = !(separatorAt(i) && separatorAt(i - 1));
+        if (placed && barItems(bar) == items)
+            return;
         const QList<QAction*> before = bar->actions();
         bar->clear();
         for (QAction* a : before)
             if (a->property(kLinkProperty).isValid() || (a->isSeparator() && a->parent() == bar))
                 delete a;
-        for (const QJsonValue& v : list.toArray()) {
+        for (const QJsonValue& v : items) {
             if (v.toString() == kSeparator) {
                 if (!bar->actions().isEmpty() && !bar->actions().constLast()->isSeparator())
                     bar->addSeparator();

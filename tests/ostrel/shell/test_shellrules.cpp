@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -176,6 +177,32 @@ TEST(ShellRibbon, ALayoutRoundTripsAndSkipsNamesThatAreGone)
     delete three.d;
     ASSERT_TRUE(three.ribbon->LoadLayout(QJsonDocument(root).toJson()));
     EXPECT_EQ(three.ribbon->QuickAccessBar()->actions(), QList<QAction*>{three.a});
+}
+
+TEST(ShellRibbon, ALayoutThatHoldsWhatABarHoldsLeavesItsButtonsAsTheyAre)
+{
+    Band band;
+    QToolBar* barEn = band.ribbon->Group(QStringLiteral("barEn"));
+    const QPointer<QWidget> buttonA = barEn->widgetForAction(band.a);
+    ASSERT_FALSE(buttonA.isNull());
+    ASSERT_TRUE(band.ribbon->LoadLayout(band.ribbon->SaveLayout()));
+    EXPECT_EQ(barEn->actions(), (QList<QAction*>{band.a, band.b}));
+    EXPECT_FALSE(buttonA.isNull()) << "the button was made anew";
+    EXPECT_EQ(barEn->widgetForAction(band.a), buttonA.data());
+
+    // The same items with a separator that filling would not place are placed anew.
+    QJsonObject root = QJsonDocument::fromJson(band.ribbon->SaveLayout()).object();
+    QJsonArray tabs = root.value(QStringLiteral("tabs")).toArray();
+    QJsonObject tab = tabs.at(0).toObject();
+    QJsonArray groups = tab.value(QStringLiteral("groups")).toArray();
+    QJsonObject group = groups.at(0).toObject();
+    group[QStringLiteral("items")] = QJsonArray{QStringLiteral("-"), QStringLiteral("actiB"), QStringLiteral("actiA")};
+    groups[0] = group;
+    tab[QStringLiteral("groups")] = groups;
+    tabs[0] = tab;
+    root[QStringLiteral("tabs")] = tabs;
+    ASSERT_TRUE(band.ribbon->LoadLayout(QJsonDocument(root).toJson()));
+    EXPECT_EQ(barEn->actions(), (QList<QAction*>{band.b, band.a}));
 }
 
 TEST(ShellRibbon, TabsAndGroupsWithoutAVisibleCommandAreLeftOutAndComeBackWithIt)
