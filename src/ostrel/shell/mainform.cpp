@@ -102,7 +102,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     MDIClient->setTabsMovable(true);
     MDIClient->setDocumentMode(true);
     setCentralWidget(MDIClient);
-    dm = new TWorkAreaBackground(MDIClient, TSplashForm::SplashPicture());
+    // The login window's picture where it has one: it is drawn, so made once.
+    const bool shown = SplashForm && !SplashForm->Image1->pixmap().isNull();
+    dm = new TWorkAreaBackground(MDIClient, shown ? SplashForm->Image1->pixmap() : TSplashForm::SplashPicture());
 
     dxBarListWindows = new QMenu(QStringLiteral("Vindu liste"), this);
     dxBarListWindows->setObjectName(QStringLiteral("dxBarListWindows"));

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <future>
+
 TSplashForm* SplashForm = nullptr;
 
 namespace {
@@ -69,9 +71,11 @@ public:
 
 } // namespace
 
-QPixmap TSplashForm::DefaultSplashPicture()
+namespace {
+
+QImage DefaultSplashImage()
 {
-    QPixmap picture = ProductBackground(QSize(460, 170));
+    QImage picture = ProductBackgroundImage(QSize(460, 170));
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QColor(0xff, 0xff, 0xff));
@@ -87,16 +91,47 @@ QPixmap TSplashForm::DefaultSplashPicture()
     p.setPen(QColor(0xc8, 0xd8, 0xf0));
     p.drawText(QRect(32, 104, 420, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Forretningssystem for handel"));
     p.fillRect(QRect(32, 140, 120, 4), QColor(0xe0, 0x8a, 0x1e));
+    p.end();
     return picture;
+}
+
+// An image, which any thread may read or draw.
+QImage SplashImage(const QString& file)
+{
+    QImage picture;
+    if (!QFileInfo::exists(file) || !picture.load(file))
+        picture = DefaultSplashImage();
+    return picture;
+}
+
+QString SplashFile()
+{
+    return GetApplicationFolder() + QStringLiteral("splash.jpg");
+}
+
+// The picture PreparePicture started, for the next login window made.
+std::future<QImage> gPreparedPicture;
+
+} // namespace
+
+QPixmap TSplashForm::DefaultSplashPicture()
+{
+    return QPixmap::fromImage(DefaultSplashImage());
 }
 
 QPixmap TSplashForm::SplashPicture()
 {
-    const QString picture = GetApplicationFolder() + QStringLiteral("splash.jpg");
-    QPixmap pixmap;
-    if (!QFileInfo::exists(picture) || !pixmap.load(picture))
-        pixmap = DefaultSplashPicture();
-    return pixmap;
+    return QPixmap::fromImage(SplashImage(SplashFile()));
+}
+
+void TSplashForm::PreparePicture()
+{
+    // Drawing the built-in picture makes the font engines of its two sizes and renders their
+    // letters, and the first text drawn anywhere reads the system's fonts: some milliseconds
+    // that the login window, made meanwhile, does not wait for. Qt's font database serves
+    // all threads; an image may be drawn on any of them.
+    if (!gPreparedPicture.valid())
+        gPreparedPicture = std::async(std::launch::async, SplashImage, SplashFile());
 }
 
 TSplashForm::TSplashForm(QWidget* parent) : TfrmGenericForm(parent)
@@ -233,7 +268,7 @@ void TSplashForm::FormCreate()
     if (DatabaseComboBox->currentText().isEmpty())
         DatabaseComboBox->setEditText(QStringLiteral("Ostrel"));
 
-    Image1->setPixmap(SplashPicture());
+    Image1->setPixmap(gPreparedPicture.valid() ? QPixmap::fromImage(gPreparedPicture.get()) : SplashPicture());
 
     VersjonLabel->setText(QStringLiteral("Versjon: ") + fileVersionText());
 }

@@ -58,6 +58,9 @@ public:
     static QPixmap DefaultSplashPicture();
     // "splash.jpg" of the application folder when it can be read, else the built-in picture.
     static QPixmap SplashPicture();
+    // Starts making SplashPicture's picture on a thread of its own; the next login window
+    // made takes it.
+    static void PreparePicture();
 
     // Unattended runs (tests, benchmarks): the login starts by itself (after Timer1's wait),
     // the error window is not shown, and a failed login is tried again until the attempts

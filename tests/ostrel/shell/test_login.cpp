@@ -271,6 +271,9 @@ TEST_F(ShellTest, TheSplashScreenHidesTheButtonsAndShowsProgress)
     EXPECT_FALSE(SplashForm->Brukernavn->isEnabled());
     EXPECT_FALSE(SplashForm->ServerComboBox->isEnabled());
     EXPECT_FALSE(SplashForm->Image1->pixmap().isNull());
+    // The picture drawn on a thread of its own while the login window was made is the one
+    // drawn here.
+    EXPECT_EQ(SplashForm->Image1->pixmap().toImage(), TSplashForm::SplashPicture().toImage());
 }
 
 TEST_F(ShellTest, TheServerListOffersTheRecentServers)
