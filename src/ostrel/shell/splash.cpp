@@ -437,9 +437,14 @@ void TSplashForm::ShowSplash()
     for (QWidget* field : {static_cast<QWidget*>(ServerComboBox), static_cast<QWidget*>(DatabaseComboBox),
                            static_cast<QWidget*>(Brukernavn), static_cast<QWidget*>(Passord)})
         field->setEnabled(false);
+    const bool hidden = isHidden();
     if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier))
         show();
-    repaint();
+    // A window that comes on the screen is drawn at its expose, when the window system says
+    // it is there, which show most often waits for; drawing it at once besides was done for
+    // nothing (a window not on the screen yet shows nothing drawn before its expose).
+    if (!hidden)
+        repaint();
     QCoreApplication::processEvents();
 }
 

@@ -27,6 +27,23 @@
 
 namespace {
 
+// Counts the paint events a window gets while it lives.
+class TPaintCounter final : public QObject {
+public:
+    explicit TPaintCounter(QWidget* window) : FWindow(window) { FWindow->installEventFilter(this); }
+    ~TPaintCounter() override { FWindow->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FWindow && event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+    int Count = 0;
+
+private:
+    QWidget* FWindow;
+};
+
 // Answers every login error window as it appears: keeps its message, clicks OK, and then
 // lets before() prepare the next attempt and clicks "Logg inn" again.
 class TLoginErrorAnswerer {
@@ -263,7 +280,9 @@ TEST_F(ShellTest, TheSplashScreenHidesTheButtonsAndShowsProgress)
 {
     NewDatabase();
     ASSERT_TRUE(LoginAsOsUser());
+    TPaintCounter paints(SplashForm);
     SplashForm->ShowSplash();
+    EXPECT_EQ(paints.Count, 1) << "drawn once as it comes on the screen";
     EXPECT_TRUE(SplashForm->isVisible());
     EXPECT_TRUE(SplashForm->OKBtn->isHidden());
     EXPECT_TRUE(SplashForm->CancelBtn->isHidden());
