@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QIconEnginePlugin>
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
@@ -33,8 +34,15 @@ struct TEntry {
     // Reads the file; the size becomes the picture's own. False for a file that gives none.
     bool Decode()
     {
-        if (Pixmap.isNull() && !File.isEmpty())
-            Pixmap = QPixmap(File);
+        if (Pixmap.isNull() && !File.isEmpty()) {
+            // Read as the PNG its name says it is: asked to tell the format itself, Qt's
+            // reader loads every image format plugin installed to ask each of them. A file
+            // that is some other format after all is read as one.
+            QImageReader png(File, "png");
+            png.setAutoDetectImageFormat(false);
+            const QImage image = png.read();
+            Pixmap = image.isNull() ? QPixmap(File) : QPixmap::fromImage(image);
+        }
         if (Pixmap.isNull())
             return false;
         Size = Pixmap.size();

@@ -104,6 +104,15 @@ TEST_F(LazyPngIconTest, ReadsAFileOnlyWhenItsSizeIsFirstDrawn)
     QIcon noPicture(text.fileName());
     EXPECT_TRUE(noPicture.isNull());
     EXPECT_TRUE(noPicture.pixmap(16).isNull());
+
+    // A picture of another format under a PNG's name is read as what it is.
+    QImage bmp(16, 16, QImage::Format_RGB32);
+    bmp.fill(Qt::green);
+    const QString named = FDir.filePath("egentlig-bmp.png");
+    ASSERT_TRUE(bmp.save(named, "BMP"));
+    QIcon mislabelled;
+    mislabelled.addFile(named, QSize(16, 16));
+    EXPECT_EQ(mislabelled.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::green));
 }
 
 } // namespace
