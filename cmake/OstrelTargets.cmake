@@ -135,10 +135,11 @@ endfunction()
 # order: libstdc++ thirteenth, GnuTLS and Nettle some fiftieth, so that every look-up of
 # theirs first asks forty libraries that do not have it. The libraries below are named first,
 # the one looked up most first, as measured with the loader's trace of its bindings
-# (LD_DEBUG=bindings); it took the time to main from 34.5 to 28.9 ms. Only libraries that the
+# (LD_DEBUG=bindings); ostrel reached main in 23.6 ms instead of 27.7. Only libraries that the
 # program loads anyway are named: each is taken from the dependencies of the libraries it
 # links (ldd), and one a system does not have there is left out. Nothing but the order
-# changes, since no two of them define the same symbol.
+# changes: of the symbols two libraries define, only glibc's frexp, ldexp and modf, the same
+# in libc and libm, now come from libc.
 set(OSTREL_LOADER_FIRST crypto Qt6Core c stdc++ Qt6Gui Qt6Widgets icuuc gnutls nettle unistring dbus-1
     ldap hogweed Qt6DBus systemd harfbuzz png16 X11 ssl Qt6Network freetype lber gmp gssapi_krb5 proxy)
 
