@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QIcon>
+#include <QStyle>
 #include <functional>
 #include <thread>
-#include <QStyle>
 
 namespace ostrel::ui {
 

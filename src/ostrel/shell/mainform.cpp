@@ -103,8 +103,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     MDIClient->setDocumentMode(true);
     setCentralWidget(MDIClient);
     // The login window's picture where it has one: it is drawn, so made once.
-    const bool shown = SplashForm && !SplashForm->Image1->pixmap().isNull();
-    dm = new TWorkAreaBackground(MDIClient, shown ? SplashForm->Image1->pixmap() : TSplashForm::SplashPicture());
+    const bool fromLogin = SplashForm && !SplashForm->Image1->pixmap().isNull();
+    dm = new TWorkAreaBackground(MDIClient, fromLogin ? SplashForm->Image1->pixmap() : TSplashForm::SplashPicture());
 
     dxBarListWindows = new QMenu(QStringLiteral("Vindu liste"), this);
     dxBarListWindows->setObjectName(QStringLiteral("dxBarListWindows"));

@@ -31,8 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <future>
-
 TSplashForm* SplashForm = nullptr;
 
 namespace {
@@ -109,9 +107,6 @@ QString SplashFile()
     return GetApplicationFolder() + QStringLiteral("splash.jpg");
 }
 
-// The picture PreparePicture started, for the next login window made.
-std::future<QImage> gPreparedPicture;
-
 } // namespace
 
 QPixmap TSplashForm::DefaultSplashPicture()
@@ -124,17 +119,12 @@ QPixmap TSplashForm::SplashPicture()
     return QPixmap::fromImage(SplashImage(SplashFile()));
 }
 
-void TSplashForm::PreparePicture()
-{
-    // Drawing the built-in picture makes the font engines of its two sizes and renders their
-    // letters, and the first text drawn anywhere reads the system's fonts: some milliseconds
-    // that the login window, made meanwhile, does not wait for. Qt's font database serves
-    // all threads; an image may be drawn on any of them.
-    if (!gPreparedPicture.valid())
-        gPreparedPicture = std::async(std::launch::async, SplashImage, SplashFile());
-}
-
-TSplashForm::TSplashForm(QWidget* parent) : TfrmGenericForm(parent)
+// Drawing the built-in picture makes the font engines of its two sizes and renders their
+// letters, and the first text drawn anywhere reads the system's fonts: some milliseconds that
+// the window's making does not wait for. Qt's font database serves all threads; an image may
+// be drawn on any of them.
+TSplashForm::TSplashForm(QWidget* parent)
+    : TfrmGenericForm(parent), FPicture(std::async(std::launch::async, SplashImage, SplashFile()))
 {
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QStringLiteral("Ostrel"));
@@ -268,7 +258,7 @@ void TSplashForm::FormCreate()
     if (DatabaseComboBox->currentText().isEmpty())
         DatabaseComboBox->setEditText(QStringLiteral("Ostrel"));
 
-    Image1->setPixmap(gPreparedPicture.valid() ? QPixmap::fromImage(gPreparedPicture.get()) : SplashPicture());
+    Image1->setPixmap(QPixmap::fromImage(FPicture.get()));
 
     VersjonLabel->setText(QStringLiteral("Versjon: ") + fileVersionText());
 }

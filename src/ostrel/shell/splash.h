@@ -13,9 +13,11 @@
 #include "core/dbconnection.h"
 #include "core/ui/genericform.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <memory>
 
 class QComboBox;
@@ -58,9 +60,6 @@ public:
     static QPixmap DefaultSplashPicture();
     // "splash.jpg" of the application folder when it can be read, else the built-in picture.
     static QPixmap SplashPicture();
-    // Starts making SplashPicture's picture on a thread of its own; the next login window
-    // made takes it.
-    static void PreparePicture();
 
     // Unattended runs (tests, benchmarks): the login starts by itself (after Timer1's wait),
     // the error window is not shown, and a failed login is tried again until the attempts
@@ -103,6 +102,9 @@ private:
     bool IsFreshDatabase() const;
     bool RunSetupWizard();
     bool FAutoLogin = false;
+    // SplashPicture's picture, drawn on a thread of its own while the window is made; taken by
+    // FormCreate.
+    std::future<QImage> FPicture;
 };
 
 // The login window while the program starts; nullptr before and after.

@@ -137,7 +137,6 @@ void HidePasswordArgument(int argc, char** argv)
 bool LoginToDatabase(const QStringList& arguments, bool unattended, std::optional<int> waitMs)
 {
     const TDriverPreload driver;
-    TSplashForm::PreparePicture();
     SplashForm = new TSplashForm();
     SplashForm->Unattended = unattended;
     SplashForm->Timer1->setInterval(waitMs ? *waitMs : AutoLoginWaitMs(unattended, qEnvironmentVariable("OSTREL_AUTOLOGIN_WAIT_MS")));
