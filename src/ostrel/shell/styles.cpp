@@ -2,6 +2,7 @@
 #include "core/ui/kitstyle.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <QStyle>
 
@@ -44,6 +45,14 @@ void InstallKitStyle()
 {
     if (!dynamic_cast<ostrel::ui::TKitStyle*>(QApplication::style()))
         QApplication::setStyle(new ostrel::ui::TKitStyle);
+    // Text in scripts that need no shaping (Latin, Greek, Cyrillic, ...) goes from characters
+    // to glyphs directly, without the shaper's ligatures and kerning: every caption measured
+    // and every cell drawn costs about half as much. Scripts that need shaping are shaped still.
+    QFont font = QApplication::font();
+    if (!(font.styleStrategy() & QFont::PreferNoShaping)) {
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+        QApplication::setFont(font);
+    }
 }
 
 void ApplyStyle(const QString& skinName)

@@ -12,11 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
+#include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -151,6 +154,27 @@ TEST(ShellRules, EveryStyleDrawsItsTabPanesByTheQuickPath)
             EXPECT_TRUE(style->PaneFor(QApplication::palette(), shape).Known) << shape;
     }
     QApplication::setPalette(before);
+}
+
+// The program's widgets draw text that needs no shaping without the shaper, in the font the
+// system gave: same family and size, in every style, for widgets made after the style.
+TEST(ShellRules, TheProgramsWidgetsDrawUnshapedTextInTheSystemsFont)
+{
+    const QFont system = QApplication::font();
+    const QFont::StyleStrategy strategy = system.styleStrategy();
+    const auto restore = qScopeGuard([&] {
+        QFont f = QApplication::font();
+        f.setStyleStrategy(strategy);
+        QApplication::setFont(f);
+    });
+    for (const QString& name : StyleNames()) {
+        SCOPED_TRACE(name.toStdString());
+        ApplyStyle(name);
+        QLabel label(QStringLiteral("Leverandør"));
+        EXPECT_TRUE(label.font().styleStrategy() & QFont::PreferNoShaping);
+        EXPECT_EQ(label.font().family(), system.family());
+        EXPECT_EQ(label.font().pointSizeF(), system.pointSizeF());
+    }
 }
 
 TEST(ShellRibbon, ALayoutRoundTripsAndSkipsNamesThatAreGone)
