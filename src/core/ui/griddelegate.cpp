@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QLineEdit>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QStaticText>
 #include <QTextOption>
 #include <QtMath>
@@ -29,17 +32,24 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyle* style = widget ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
-    // One shaping of the text, whose glyphs are then drawn as they are (a text layout's glyph
-    // runs, made again for the drawing, cost as much as the shaping and the drawing together).
     const QFont font(opt.font, painter->device()); // measured as the device draws it
-    QStaticText text(opt.text);
-    text.setTextFormat(Qt::PlainText);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::NoWrap);
-    textOption.setTextDirection(opt.direction);
-    text.setTextOption(textOption);
-    text.prepare(painter->transform(), font);
-    const QSizeF size = text.size();
+    // Text whose characters are the font's glyphs one for one is measured and drawn from the
+    // font's own glyphs and advances; other text is shaped once and its glyphs drawn as they
+    // were shaped (a text layout's glyph runs, made again for the drawing, cost as much as
+    // the shaping and the drawing together).
+    QGlyphRun glyphs;
+    QStaticText text;
+    QSizeF size;
+    if (!PlainGlyphs(font, painter->device()->logicalDpiY(), opt.text, glyphs, size)) {
+        text.setText(opt.text);
+        text.setTextFormat(Qt::PlainText);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::NoWrap);
+        textOption.setTextDirection(opt.direction);
+        text.setTextOption(textOption);
+        text.prepare(painter->transform(), font);
+        size = text.size();
+    }
     if (size.width() > area.width() || size.height() > area.height()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -59,9 +69,51 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QFont oldFont = painter->font();
     painter->setPen(pen);
     painter->setFont(font);
-    painter->drawStaticText(box.topLeft(), text);
+    if (glyphs.isEmpty())
+        painter->drawStaticText(box.topLeft(), text);
+    else
+        painter->drawGlyphRun(QPointF(box.left(), box.top() + glyphs.rawFont().ascent()), glyphs);
     painter->setFont(oldFont);
     painter->setPen(old);
+}
+
+bool TGridDelegate::PlainGlyphs(const QFont& font, int dpi, const QString& text, QGlyphRun& run, QSizeF& size) const
+{
+    // A font that prefers no shaping has the text engine map such characters to glyphs one
+    // for one and move each by its advance: so does this (the grid's test compares the two).
+    if (!(font.styleStrategy() & QFont::PreferNoShaping) || font.letterSpacing() != 0 || font.wordSpacing() != 0
+        || font.capitalization() != QFont::MixedCase)
+        return false;
+    // Latin letters, digits, punctuation and spacing signs, which no script shapes; not the
+    // controls, the soft hyphen or the combining marks.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u >= 0x300)
+            return false;
+    }
+    if (!FRawFont.isValid() || dpi != FRawFontDpi || font != FRawFontOf) {
+        FRawFont = QRawFont::fromFont(font);
+        FRawFontOf = font;
+        FRawFontDpi = dpi;
+    }
+    if (!FRawFont.isValid())
+        return false;
+    const QList<quint32> indexes = FRawFont.glyphIndexesForString(text);
+    if (indexes.size() != text.size() || indexes.contains(0u))
+        return false; // a character the font lacks is drawn from another font by the engine
+    const QList<QPointF> advances = FRawFont.advancesForGlyphIndexes(indexes, QRawFont::SeparateAdvances);
+    QList<QPointF> positions;
+    positions.reserve(advances.size());
+    qreal x = 0;
+    for (const QPointF& advance : advances) {
+        positions.append(QPointF(x, 0));
+        x += advance.x();
+    }
+    run.setRawFont(FRawFont);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    size = QSizeF(x, FRawFont.ascent() + FRawFont.descent());
+    return true;
 }
 
 QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const

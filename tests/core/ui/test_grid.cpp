@@ -893,21 +893,39 @@ TEST_F(GridGrowthTest, TheFilterRowFiltersAColumnByTheTextTypedInItsCell)
 }
 
 // The grid draws the text of its cells itself where the text fits: the rows look exactly as
-// the style draws them (texts left and right, a selected row, a text too long for its column).
+// the style draws them (texts left and right, a selected row, a text too long for its column,
+// pairs a font may kern, a combining accent), in a font that is shaped and in one that prefers
+// no shaping, as the program's.
 TEST_F(GridGrowthTest, CellsLookAsTheStyleDrawsThem)
 {
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Va_Status"))->SetValue(QStringLiteral("Tøy AV «Wå» To"));
+    ds.Post();
+    ds.Next();
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Va_Status"))->SetValue(QStringLiteral("Cafe\u0301 1/2"));
+    ds.Post();
+    status->SetWidth(160);
     grid.show();
     navn->SetWidth(40); // "Appelsin" does not fit
     view->setCurrentIndex(view->model()->index(1, 0));
     view->selectRow(1);
-    QApplication::processEvents();
-    const QImage own = view->viewport()->grab().toImage();
-    QAbstractItemDelegate* ownDelegate = view->itemDelegate();
-    QStyledItemDelegate styled;
-    view->setItemDelegate(&styled);
-    const QImage byStyle = view->viewport()->grab().toImage();
-    view->setItemDelegate(ownDelegate);
-    EXPECT_EQ(own, byStyle);
+    for (const QFont::StyleStrategy strategy : {QFont::PreferDefault, QFont::PreferNoShaping}) {
+        SCOPED_TRACE(int(strategy));
+        QFont font = view->font();
+        font.setStyleStrategy(strategy);
+        view->setFont(font);
+        QApplication::processEvents();
+        const QImage own = view->viewport()->grab().toImage();
+        QAbstractItemDelegate* ownDelegate = view->itemDelegate();
+        QStyledItemDelegate styled;
+        view->setItemDelegate(&styled);
+        const QImage byStyle = view->viewport()->grab().toImage();
+        view->setItemDelegate(ownDelegate);
+        EXPECT_EQ(own, byStyle);
+    }
 }
 
 // The view draws the lines between its cells itself: in the places and colour the table
