@@ -233,6 +233,11 @@ int sendStatement(PGconn* conn, const TPgStatement& statement, bool simple)
 
 } // namespace
 
+bool SendStatement(PGconn* connection, const TPgStatement& statement)
+{
+    return sendStatement(connection, statement, false) == 1;
+}
+
 namespace {
 
 void setError(TPgOutcome& outcome, const EDatabaseError& e)

@@ -64,6 +64,11 @@ inline TPgResult Execute(const QSqlDatabase& connection, const QString& sql, con
     return Execute(connection, {{sql, values}});
 }
 
+// Sends one statement with its parameter values ($1, $2, ...) and returns at once, for a
+// caller that reads its result itself (PQconsumeInput, PQisBusy, PQgetResult), also on a
+// connection in non-blocking mode. False when it could not be sent.
+bool SendStatement(PGconn* connection, const TPgStatement& statement);
+
 struct TPgOutcome {
     TPgResult Result;
     QString Error;  // empty when the statement succeeded; else the Norwegian sentence

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -45,6 +46,22 @@ private:
 namespace {
 // Longer than the first rows of a search take on a busy server (a few to some 30 ms).
 constexpr int kWholeWaitsForFirstRowsMs = 150;
+
+// The statements of SQL text with named parameters, with their values bound in order.
+QList<db::TPgStatement> Bound(const QString& sql, const QVariantHash& values)
+{
+    QStringList names;
+    const QList<TSqlStatement> statements = TDataSet::SqlStatements(sql, &names);
+    QList<db::TPgStatement> bound;
+    for (const TSqlStatement& s : statements) {
+        db::TPgStatement b{s.Text, {}};
+        for (int p : s.Params)
+            b.Values << values.value(names.value(p));
+        bound << b;
+    }
+    return bound;
+}
+
 } // namespace
 
 // Lives on the runner's thread; owns the connection there.
@@ -94,21 +111,15 @@ public:
         }
     }
 
-    // gate: for the whole statement, the first rows it waits for; for the first rows' own
-    // statement, the gate it opens when done.
-    void Run(int search, const QString& sql, const QVariantHash& values, const std::shared_ptr<TFirstRowsGate>& gate = {},
-             bool opensGate = false)
+    // gate: the first rows the whole statement waits for, if any.
+    void Run(int search, const QString& sql, const QVariantHash& values, const std::shared_ptr<TFirstRowsGate>& gate = {})
     {
-        const auto open = qScopeGuard([&] {
-            if (gate && opensGate)
-                gate->Open();
-        });
         std::shared_ptr<db::TPgResult> result;
         QString error;
         if (search == Newest.load()) {
             try {
                 QSqlDatabase connection = Connection();
-                if (gate && !opensGate)
+                if (gate)
                     gate->Wait(kWholeWaitsForFirstRowsMs);
                 result = Execute(connection, search, sql, values);
                 if (!result)
@@ -131,6 +142,20 @@ public:
         Q_EMIT Answered(search, result, error);
     }
 
+    // Opens the connection (again, when fresh) and gives its handle, for the runner's thread
+    // to use alone from then on; null when it cannot be opened.
+    PGconn* Open(bool fresh)
+    {
+        try {
+            if (fresh)
+                Close();
+            const QVariant v = Connection().driver()->handle();
+            return *static_cast<PGconn* const*>(v.constData());
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
+
 Q_SIGNALS:
     void Answered(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
 
@@ -138,15 +163,7 @@ private:
     // Runs one statement of the search; null when a newer search came before it was sent.
     std::shared_ptr<db::TPgResult> Execute(QSqlDatabase& connection, int search, const QString& sql, const QVariantHash& values)
     {
-        QStringList names;
-        const QList<TSqlStatement> statements = TDataSet::SqlStatements(sql, &names);
-        QList<db::TPgStatement> bound;
-        for (const TSqlStatement& s : statements) {
-            db::TPgStatement b{s.Text, {}};
-            for (int p : s.Params)
-                b.Values << values.value(names.value(p));
-            bound << b;
-        }
+        const QList<db::TPgStatement> bound = Bound(sql, values);
         {
             // From here a newer search cancels this one on the server; one that came
             // while the connection opened supersedes it before it is sent.
@@ -219,6 +236,8 @@ TSearchRunner::TSearchRunner(const QString& sourceConnection, QObject* parent)
 TSearchRunner::~TSearchRunner()
 {
     OpenGate();
+    CancelFirstRows();
+    DropFirstConnection(); // the worker closes it below
     for (TSearchWorker* w : {FWorker, FFirstWorker})
         if (w) {
             w->Newest.store(-1);
@@ -233,31 +252,174 @@ TSearchRunner::~TSearchRunner()
     delete FFirstWorker;
 }
 
+// The first rows are read on this thread, from a connection of its own in non-blocking mode,
+// as its socket has them: between the search sent and its first rows drawn no other thread
+// has to be woken. A worker thread only opens the connection (and closes it at the end), so
+// that a slow server never holds this thread.
 void TSearchRunner::StartFirstRows(int search, const QString& sql, const QVariantHash& values,
                                    const std::shared_ptr<TFirstRowsGate>& gate)
 {
+    if (FFirstNext && FFirstNext->Gate)
+        FFirstNext->Gate->Open();
+    FFirstNext = TFirstRows{search, Bound(sql, values), gate};
+    if (FFirstOnWire) {
+        CancelFirstOnWire(); // these are sent when the older ones' answer is in
+        return;
+    }
+    if (!FFirstConn) {
+        OpenFirstConnection();
+        return;
+    }
+    SendFirstRows();
+}
+
+void TSearchRunner::OpenFirstConnection()
+{
+    if (FFirstOpening)
+        return;
     if (!FFirstWorker) {
         // A connection of its own: the whole statement's connection stands ready for it
         // when the first rows are in.
         FFirstWorker = new TSearchWorker(FSource, QStringLiteral("search_%1").arg(++gConnections),
                                          QString::fromLatin1(kFirstRowsSessionSettings));
         FFirstWorker->moveToThread(&FFirstThread);
-        connect(FFirstWorker, &TSearchWorker::Answered, this,
-                [this](int search, std::shared_ptr<db::TPgResult> result, const QString& error) {
-                    // Only the newest search shows its first rows, and never after its whole
-                    // result; first rows that failed are left out (the whole result tells).
-                    if (!error.isEmpty() || !result || search != FPending || FFirstRowsOf == search)
-                        return;
-                    FFirstRowsOf = search;
-                    Q_EMIT FirstRows(search, std::move(result));
-                });
         FFirstThread.setObjectName(QStringLiteral("search first rows"));
         FFirstThread.start();
     }
-    FFirstWorker->Newest.store(search);
-    FFirstWorker->CancelRunning();
-    QMetaObject::invokeMethod(FFirstWorker, [w = FFirstWorker, search, sql, values, gate] { w->Run(search, sql, values, gate, true); },
-                              Qt::QueuedConnection);
+    FFirstOpening = true;
+    const bool fresh = std::exchange(FFirstLost, false);
+    QMetaObject::invokeMethod(
+        FFirstWorker,
+        [w = FFirstWorker, runner = this, fresh] {
+            PGconn* const conn = w->Open(fresh);
+            QMetaObject::invokeMethod(runner, [runner, conn] { runner->FirstConnectionOpened(conn); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void TSearchRunner::FirstConnectionOpened(PGconn* conn)
+{
+    FFirstOpening = false;
+    if (!conn || PQsetnonblocking(conn, 1) != 0) {
+        // No first rows then: the whole result comes as it would without them.
+        FFirstLost = conn != nullptr;
+        if (FFirstNext && FFirstNext->Gate)
+            FFirstNext->Gate->Open();
+        FFirstNext.reset();
+        return;
+    }
+    FFirstConn = conn;
+    FFirstCancel = PQgetCancel(conn);
+    FFirstReadable = new QSocketNotifier(PQsocket(conn), QSocketNotifier::Read, this);
+    connect(FFirstReadable, &QSocketNotifier::activated, this, [this] { ReadFirstRows(); });
+    FFirstWritable = new QSocketNotifier(PQsocket(conn), QSocketNotifier::Write, this);
+    FFirstWritable->setEnabled(false);
+    connect(FFirstWritable, &QSocketNotifier::activated, this, [this] { FlushFirstRows(); });
+    SendFirstRows();
+}
+
+void TSearchRunner::SendFirstRows()
+{
+    if (!FFirstNext || !FFirstConn || FFirstOnWire)
+        return;
+    TFirstRows next = std::move(*FFirstNext);
+    FFirstNext.reset();
+    // Only the newest search reads its first rows, and only while its whole result is not in.
+    const bool wanted = next.Search == FPending && FFirstRowsOf != next.Search;
+    if (!wanted || next.Statements.size() != 1 || !db::SendStatement(FFirstConn, next.Statements.first())) {
+        if (next.Gate)
+            next.Gate->Open();
+        if (wanted && PQstatus(FFirstConn) != CONNECTION_OK)
+            DropFirstConnection();
+        return;
+    }
+    FFirstOnWire = std::move(next);
+    FlushFirstRows();
+}
+
+void TSearchRunner::FlushFirstRows()
+{
+    if (!FFirstConn)
+        return;
+    const int flushed = PQflush(FFirstConn);
+    if (flushed < 0) {
+        DropFirstConnection();
+        return;
+    }
+    FFirstWritable->setEnabled(flushed == 1); // the rest goes when the socket takes it
+}
+
+void TSearchRunner::ReadFirstRows()
+{
+    if (!FFirstConn)
+        return;
+    if (!PQconsumeInput(FFirstConn)) {
+        DropFirstConnection();
+        return;
+    }
+    while (FFirstOnWire && !PQisBusy(FFirstConn)) {
+        PGresult* r = PQgetResult(FFirstConn);
+        if (!r) {
+            FirstRowsRead(); // may start a newer search: nothing of this one is used after
+            return;
+        }
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && !FFirstResult && FFirstState.isEmpty()) {
+            FFirstResult = std::make_shared<db::TPgResult>(r);
+        } else {
+            if (PQresultStatus(r) != PGRES_TUPLES_OK && FFirstState.isEmpty()) {
+                const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                FFirstState = QString::fromLatin1(state ? state : "?");
+            }
+            PQclear(r);
+        }
+    }
+}
+
+void TSearchRunner::FirstRowsRead()
+{
+    TFirstRows done = std::move(*FFirstOnWire);
+    FFirstOnWire.reset();
+    std::shared_ptr<db::TPgResult> result = std::exchange(FFirstResult, nullptr);
+    const QString state = std::exchange(FFirstState, QString());
+    const bool wanted = done.Search == FPending && FFirstRowsOf != done.Search;
+    if (wanted && state == QLatin1String("57014") && !done.Resent && !FFirstNext) {
+        // The cancel meant for the search before landed on this one: sent once more.
+        done.Resent = true;
+        FFirstNext = std::move(done);
+        SendFirstRows();
+        return;
+    }
+    if (done.Gate)
+        done.Gate->Open();
+    SendFirstRows(); // a newer search's, held back while these were read
+    // First rows that failed are left out (the whole result tells).
+    if (!wanted || !result || !state.isEmpty())
+        return;
+    FFirstRowsOf = done.Search;
+    Q_EMIT FirstRows(done.Search, std::move(result));
+}
+
+void TSearchRunner::CancelFirstOnWire()
+{
+    if (FFirstOnWire && FFirstCancel) {
+        char err[256];
+        PQcancel(FFirstCancel, err, sizeof err);
+    }
+}
+
+void TSearchRunner::DropFirstConnection()
+{
+    delete std::exchange(FFirstReadable, nullptr);
+    delete std::exchange(FFirstWritable, nullptr);
+    if (FFirstCancel)
+        PQfreeCancel(std::exchange(FFirstCancel, nullptr));
+    if (std::exchange(FFirstConn, nullptr))
+        FFirstLost = true; // the worker opens it afresh for the next search
+    if (FFirstOnWire && FFirstOnWire->Gate)
+        FFirstOnWire->Gate->Open();
+    FFirstOnWire.reset();
+    FFirstResult.reset();
+    FFirstState.clear();
 }
 
 int TSearchRunner::Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql,
@@ -272,7 +434,7 @@ int TSearchRunner::Start(const QString& sql, const QVariantHash& values, const Q
     if (!firstRowsSql.isEmpty()) {
         gate = FGate = std::make_shared<TFirstRowsGate>();
         StartFirstRows(search, firstRowsSql, firstRowsValues, gate);
-    } else if (FFirstWorker) {
+    } else {
         CancelFirstRows();
     }
     QMetaObject::invokeMethod(FWorker, [w = FWorker, search, sql, values, gate] { w->Run(search, sql, values, gate); },
@@ -297,10 +459,10 @@ void TSearchRunner::Cancel()
 
 void TSearchRunner::CancelFirstRows()
 {
-    if (FFirstWorker) {
-        FFirstWorker->Newest.store(0); // no search's number
-        FFirstWorker->CancelRunning();
-    }
+    if (FFirstNext && FFirstNext->Gate)
+        FFirstNext->Gate->Open();
+    FFirstNext.reset();
+    CancelFirstOnWire(); // what it gave is dropped when it comes
 }
 
 bool TSearchRunner::WaitForResult()

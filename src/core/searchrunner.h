@@ -13,6 +13,10 @@
 #include <QThread>
 #include <QVariantHash>
 #include <memory>
+#include <optional>
+
+class QSocketNotifier;
+struct pg_cancel;
 
 namespace ostrel::search {
 
@@ -75,6 +79,14 @@ private:
     void StartFirstRows(int search, const QString& sql, const QVariantHash& values,
                         const std::shared_ptr<TFirstRowsGate>& gate);
     void CancelFirstRows();
+    void OpenFirstConnection();
+    void FirstConnectionOpened(PGconn* conn);
+    void SendFirstRows();
+    void FlushFirstRows();
+    void ReadFirstRows();
+    void FirstRowsRead();
+    void CancelFirstOnWire();
+    void DropFirstConnection();
     void OpenGate();
     QString FSource;
     QThread FThread, FFirstThread;
@@ -83,6 +95,23 @@ private:
     int FLast = 0;
     int FPending = 0; // the search whose answer is awaited; 0 when none
     int FFirstRowsOf = 0; // the search whose first rows were reported
+    // A search's first rows, read on this thread from the first-rows connection.
+    struct TFirstRows {
+        int Search = 0;
+        QList<db::TPgStatement> Statements;
+        std::shared_ptr<TFirstRowsGate> Gate; // opened when they are read, failed or dropped
+        bool Resent = false;
+    };
+    PGconn* FFirstConn = nullptr; // opened by the first worker, used by this thread alone
+    pg_cancel* FFirstCancel = nullptr;
+    QSocketNotifier* FFirstReadable = nullptr;
+    QSocketNotifier* FFirstWritable = nullptr;
+    bool FFirstOpening = false;
+    bool FFirstLost = false; // the connection broke: opened afresh for the next search
+    std::optional<TFirstRows> FFirstNext;   // to be sent when the connection is free
+    std::optional<TFirstRows> FFirstOnWire; // sent, its answer not all read
+    std::shared_ptr<db::TPgResult> FFirstResult; // of the one on the wire, read so far
+    QString FFirstState; // the SQLSTATE it failed with, if it did
     std::shared_ptr<TFirstRowsGate> FGate; // the newest search's whole statement waits behind its first rows
     struct TAnswer {
         int Search = 0;

@@ -489,6 +489,72 @@ TEST_F(SearchEngineDb, TheWholeStatementWaitsForTheFirstRowsOnlyBriefly)
     EXPECT_EQ(firstEnded, 0);
 }
 
+// A newer search while the older one's first rows are still on their way: those are cancelled
+// on the server and never shown; the newer search shows its own first rows, then its result.
+TEST_F(SearchEngineDb, ANewerSearchCancelsTheFirstRowsOnTheirWay)
+{
+    TSearchRunner runner(ostrel::db::kMainConnection);
+    QStringList first, whole;
+    QObject::connect(&runner, &TSearchRunner::FirstRows,
+                     [&](int, std::shared_ptr<ostrel::db::TPgResult> r) { first << r->Value(0, 0).toString(); });
+    QObject::connect(&runner, &TSearchRunner::Finished,
+                     [&](int, std::shared_ptr<ostrel::db::TPgResult> r) { whole << r->Value(0, 0).toString(); });
+    const auto await = [&](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return clock.elapsed();
+    };
+    runner.Start("select 'forrige'", {}, "select 'forrige først'", {}); // both connections open
+    await([&] { return !runner.Busy(); });
+    first.clear();
+    whole.clear();
+    QElapsedTimer clock;
+    clock.start();
+    runner.Start("select :Svar from pg_sleep(0.2)", {{"Svar", "gammel"}}, "select 'gammel først' from pg_sleep(30)", {});
+    // Until the older first rows run on the server (round trips, no sleeping).
+    while (TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                 "select count(*) from pg_stat_activity where state = 'active' and query like 'select ''gammel først''%'")
+               .toInt() == 0
+           && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    runner.Start("select :Svar from pg_sleep(0.2)", {{"Svar", "ny"}}, "select :Svar || ' først'", {{"Svar", "ny"}});
+    await([&] { return !runner.Busy(); });
+    EXPECT_EQ(first, QStringList({"ny først"}));
+    EXPECT_EQ(whole, QStringList({"ny"}));
+    EXPECT_LT(clock.elapsed(), 15000); // the sleeping first rows were cancelled on the server
+}
+
+// The first-rows connection lost (the server ended its session): a search after still shows
+// its first rows, on a connection opened afresh, and every search its whole result.
+TEST_F(SearchEngineDb, FirstRowsComeAgainAfterTheirConnectionWasLost)
+{
+    TSearchRunner runner(ostrel::db::kMainConnection);
+    int pid = 0, results = 0;
+    QObject::connect(&runner, &TSearchRunner::FirstRows,
+                     [&](int, std::shared_ptr<ostrel::db::TPgResult> r) { pid = r->Value(0, 0).toInt(); });
+    QObject::connect(&runner, &TSearchRunner::Finished, [&](int, std::shared_ptr<ostrel::db::TPgResult>) { ++results; });
+    const auto search = [&] {
+        pid = 0;
+        runner.Start("select 1 from pg_sleep(0.2)", {}, "select pg_backend_pid()", {});
+        QElapsedTimer clock;
+        clock.start();
+        while (runner.Busy() && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    search();
+    const int lost = pid;
+    ASSERT_GT(lost, 0);
+    TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select pg_terminate_backend(%1)").arg(lost));
+    QTest::qWait(200);
+    for (int i = 0; i < 3 && (pid == 0 || pid == lost); ++i)
+        search();
+    EXPECT_GT(pid, 0);
+    EXPECT_NE(pid, lost);
+    EXPECT_GE(results, 2);
+}
+
 // Articles named "Serie 1" to "Serie <count>" (keys S001 and on), deleted at the end.
 struct TSeriesArticles {
     explicit TSeriesArticles(int count)
