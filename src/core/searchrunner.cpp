@@ -469,6 +469,10 @@ bool TSearchRunner::WaitForResult()
 {
     if (!FPending)
         return false;
+    // First rows not read yet would be read by this thread only after the wait, and are of
+    // no use once the whole result is taken: the whole statement goes at once.
+    CancelFirstRows();
+    OpenGate();
     const int search = FPending;
     std::shared_ptr<db::TPgResult> result;
     QString error;

@@ -526,6 +526,55 @@ TEST_F(SearchEngineDb, ANewerSearchCancelsTheFirstRowsOnTheirWay)
     EXPECT_LT(clock.elapsed(), 15000); // the sleeping first rows were cancelled on the server
 }
 
+// A caller that waits for the whole result (pick mode, the key lists) does not wait behind first
+// rows still on their way (the whole statement would wait for them up to 150 ms): they are
+// cancelled on the server and the whole statement goes at once.
+TEST_F(SearchEngineDb, WaitingForTheWholeResultDropsTheFirstRowsOnTheirWay)
+{
+    TSearchRunner runner(ostrel::db::kMainConnection);
+    int firstRows = 0;
+    QObject::connect(&runner, &TSearchRunner::FirstRows, [&](int, std::shared_ptr<ostrel::db::TPgResult>) { ++firstRows; });
+    std::shared_ptr<ostrel::db::TPgResult> whole;
+    QObject::connect(&runner, &TSearchRunner::Finished,
+                     [&](int, std::shared_ptr<ostrel::db::TPgResult> r) { whole = std::move(r); });
+    const auto sleeping = [] {
+        return TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                     "select count(*) from pg_stat_activity where state = 'active' and query like 'select ''søvnig''%'")
+            .toInt();
+    };
+    // Both connections open, and the first rows' one read from.
+    runner.Start("select 'forrige'", {}, "select 'forrige først'", {});
+    QElapsedTimer opening;
+    opening.start();
+    while ((runner.Busy() || firstRows == 0) && opening.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(firstRows, 1);
+    firstRows = 0;
+    qint64 quickest = 1000000;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        whole.reset();
+        runner.Start("select :Svar", {{"Svar", "hele"}}, "select 'søvnig' from pg_sleep(30)", {});
+        QElapsedTimer clock;
+        clock.start();
+        while (sleeping() == 0 && clock.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(sleeping(), 1);
+        clock.restart();
+        ASSERT_TRUE(runner.WaitForResult());
+        quickest = std::min(quickest, clock.elapsed());
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->Value(0, 0).toString(), "hele");
+        clock.restart();
+        while (sleeping() > 0 && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(sleeping(), 0); // cancelled, not left to sleep its 30 seconds
+    }
+    EXPECT_LT(quickest, 100);
+    QTest::qWait(100);
+    EXPECT_EQ(firstRows, 0);
+}
+
 // The first-rows connection lost (the server ended its session): a search after still shows
 // its first rows, on a connection opened afresh, and every search its whole result.
 TEST_F(SearchEngineDb, FirstRowsComeAgainAfterTheirConnectionWasLost)
