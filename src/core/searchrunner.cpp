@@ -259,8 +259,7 @@ TSearchRunner::~TSearchRunner()
 void TSearchRunner::StartFirstRows(int search, const QString& sql, const QVariantHash& values,
                                    const std::shared_ptr<TFirstRowsGate>& gate)
 {
-    if (FFirstNext && FFirstNext->Gate)
-        FFirstNext->Gate->Open();
+    Release(FFirstNext);
     FFirstNext = TFirstRows{search, Bound(sql, values), gate};
     if (FFirstOnWire) {
         CancelFirstOnWire(); // these are sent when the older ones' answer is in
@@ -303,9 +302,7 @@ void TSearchRunner::FirstConnectionOpened(PGconn* conn)
     if (!conn || PQsetnonblocking(conn, 1) != 0) {
         // No first rows then: the whole result comes as it would without them.
         FFirstLost = conn != nullptr;
-        if (FFirstNext && FFirstNext->Gate)
-            FFirstNext->Gate->Open();
-        FFirstNext.reset();
+        Release(FFirstNext);
         return;
     }
     FFirstConn = conn;
@@ -399,6 +396,13 @@ void TSearchRunner::FirstRowsRead()
     Q_EMIT FirstRows(done.Search, std::move(result));
 }
 
+void TSearchRunner::Release(std::optional<TFirstRows>& rows)
+{
+    if (rows && rows->Gate)
+        rows->Gate->Open();
+    rows.reset();
+}
+
 void TSearchRunner::CancelFirstOnWire()
 {
     if (FFirstOnWire && FFirstCancel) {
@@ -415,9 +419,7 @@ void TSearchRunner::DropFirstConnection()
         PQfreeCancel(std::exchange(FFirstCancel, nullptr));
     if (std::exchange(FFirstConn, nullptr))
         FFirstLost = true; // the worker opens it afresh for the next search
-    if (FFirstOnWire && FFirstOnWire->Gate)
-        FFirstOnWire->Gate->Open();
-    FFirstOnWire.reset();
+    Release(FFirstOnWire);
     FFirstResult.reset();
     FFirstState.clear();
 }
@@ -459,9 +461,7 @@ void TSearchRunner::Cancel()
 
 void TSearchRunner::CancelFirstRows()
 {
-    if (FFirstNext && FFirstNext->Gate)
-        FFirstNext->Gate->Open();
-    FFirstNext.reset();
+    Release(FFirstNext);
     CancelFirstOnWire(); // what it gave is dropped when it comes
 }
 

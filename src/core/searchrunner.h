@@ -75,6 +75,13 @@ Q_SIGNALS:
     void Failed(int search, const QString& message);
 
 private:
+    // A search's first rows, read on this thread from the first-rows connection.
+    struct TFirstRows {
+        int Search = 0;
+        QList<db::TPgStatement> Statements;
+        std::shared_ptr<TFirstRowsGate> Gate; // opened when they are read, failed or dropped
+        bool Resent = false;
+    };
     void Deliver(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
     void StartFirstRows(int search, const QString& sql, const QVariantHash& values,
                         const std::shared_ptr<TFirstRowsGate>& gate);
@@ -86,6 +93,8 @@ private:
     void ReadFirstRows();
     void FirstRowsRead();
     void CancelFirstOnWire();
+    // Lets the whole statement that waits behind these first rows go, and forgets them.
+    static void Release(std::optional<TFirstRows>& rows);
     void DropFirstConnection();
     void OpenGate();
     QString FSource;
@@ -95,13 +104,6 @@ private:
     int FLast = 0;
     int FPending = 0; // the search whose answer is awaited; 0 when none
     int FFirstRowsOf = 0; // the search whose first rows were reported
-    // A search's first rows, read on this thread from the first-rows connection.
-    struct TFirstRows {
-        int Search = 0;
-        QList<db::TPgStatement> Statements;
-        std::shared_ptr<TFirstRowsGate> Gate; // opened when they are read, failed or dropped
-        bool Resent = false;
-    };
     PGconn* FFirstConn = nullptr; // opened by the first worker, used by this thread alone
     pg_cancel* FFirstCancel = nullptr;
     QSocketNotifier* FFirstReadable = nullptr;

@@ -15,6 +15,7 @@
 #include <QStaticText>
 #include <QTextOption>
 #include <QtMath>
+#include <optional>
 
 TGridDelegate::TGridDelegate(TGridView* view) : QStyledItemDelegate(view), FView(view) {}
 
@@ -38,17 +39,17 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     // were shaped (a text layout's glyph runs, made again for the drawing, cost as much as
     // the shaping and the drawing together).
     QGlyphRun glyphs;
-    QStaticText text;
+    std::optional<QStaticText> text;
     QSizeF size;
     if (!PlainGlyphs(font, painter->device()->logicalDpiY(), opt.text, glyphs, size)) {
-        text.setText(opt.text);
-        text.setTextFormat(Qt::PlainText);
+        text.emplace(opt.text);
+        text->setTextFormat(Qt::PlainText);
         QTextOption textOption;
         textOption.setWrapMode(QTextOption::NoWrap);
         textOption.setTextDirection(opt.direction);
-        text.setTextOption(textOption);
-        text.prepare(painter->transform(), font);
-        size = text.size();
+        text->setTextOption(textOption);
+        text->prepare(painter->transform(), font);
+        size = text->size();
     }
     if (size.width() > area.width() || size.height() > area.height()) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -69,8 +70,8 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QFont oldFont = painter->font();
     painter->setPen(pen);
     painter->setFont(font);
-    if (glyphs.isEmpty())
-        painter->drawStaticText(box.topLeft(), text);
+    if (text)
+        painter->drawStaticText(box.topLeft(), *text);
     else
         painter->drawGlyphRun(QPointF(box.left(), box.top() + glyphs.rawFont().ascent()), glyphs);
     painter->setFont(oldFont);
