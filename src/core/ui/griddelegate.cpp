@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRawFont>
 #include <QStaticText>
 #include <QTextOption>
 #include <QtMath>
@@ -41,7 +40,7 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QGlyphRun glyphs;
     std::optional<QStaticText> text;
     QSizeF size;
-    if (!PlainGlyphs(font, painter->device()->logicalDpiY(), opt.text, glyphs, size)) {
+    if (!FPlainGlyphs.Glyphs(font, painter->device()->logicalDpiY(), opt.text, glyphs, size)) {
         text.emplace(opt.text);
         text->setTextFormat(Qt::PlainText);
         QTextOption textOption;
@@ -76,45 +75,6 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->drawGlyphRun(QPointF(box.left(), box.top() + glyphs.rawFont().ascent()), glyphs);
     painter->setFont(oldFont);
     painter->setPen(old);
-}
-
-bool TGridDelegate::PlainGlyphs(const QFont& font, int dpi, const QString& text, QGlyphRun& run, QSizeF& size) const
-{
-    // A font that prefers no shaping has the text engine map such characters to glyphs one
-    // for one and move each by its advance: so does this (the grid's test compares the two).
-    if (!(font.styleStrategy() & QFont::PreferNoShaping) || font.letterSpacing() != 0 || font.wordSpacing() != 0
-        || font.capitalization() != QFont::MixedCase)
-        return false;
-    // Latin letters, digits, punctuation and spacing signs, which no script shapes; not the
-    // controls, the soft hyphen or the combining marks.
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u >= 0x300)
-            return false;
-    }
-    if (!FRawFont.isValid() || dpi != FRawFontDpi || font != FRawFontOf) {
-        FRawFont = QRawFont::fromFont(font);
-        FRawFontOf = font;
-        FRawFontDpi = dpi;
-    }
-    if (!FRawFont.isValid())
-        return false;
-    const QList<quint32> indexes = FRawFont.glyphIndexesForString(text);
-    if (indexes.size() != text.size() || indexes.contains(0u))
-        return false; // a character the font lacks is drawn from another font by the engine
-    const QList<QPointF> advances = FRawFont.advancesForGlyphIndexes(indexes, QRawFont::SeparateAdvances);
-    QList<QPointF> positions;
-    positions.reserve(advances.size());
-    qreal x = 0;
-    for (const QPointF& advance : advances) {
-        positions.append(QPointF(x, 0));
-        x += advance.x();
-    }
-    run.setRawFont(FRawFont);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    size = QSizeF(x, FRawFont.ascent() + FRawFont.descent());
-    return true;
 }
 
 QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const

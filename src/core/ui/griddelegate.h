@@ -4,11 +4,10 @@
 // the column's input mask.
 #pragma once
 
-#include <QFont>
-#include <QRawFont>
+#include "core/ui/plainglyphs.h"
+
 #include <QStyledItemDelegate>
 
-class QGlyphRun;
 class TField;
 class TGridView;
 
@@ -32,11 +31,6 @@ private:
     // The field of a cell typed as a number, date or yes/no in the view's own editor.
     const TField* TypedField(const QModelIndex& index) const;
     bool IsLookup(const QModelIndex& index) const;
-    // The glyphs of text that needs no shaping in a font that prefers none, placed from the
-    // left of the text's base line, and the text's size; false for other text.
-    bool PlainGlyphs(const QFont& font, int dpi, const QString& text, QGlyphRun& run, QSizeF& size) const;
     TGridView* FView;
-    mutable QFont FRawFontOf; // the font of the last cell drawn, its resolution and its glyphs
-    mutable int FRawFontDpi = 0;
-    mutable QRawFont FRawFont;
+    ostrel::ui::TPlainGlyphs FPlainGlyphs; // the glyphs of the cells' fonts
 };
