@@ -9,7 +9,8 @@
 // Two moments are timed for each word: its first rows drawn (a search whose order an index
 // serves reads its first screenful first), against PostgreSQL's time for the statement of
 // those first rows (the whole statement for a search that has none), and the whole result
-// drawn, against PostgreSQL's time for the whole statement. The three take turns.
+// drawn, against PostgreSQL's time for the whole statement. PostgreSQL's side runs the
+// statements in the panel's order, search after search; the panel and it take turns.
 //
 // The words are what users type: an article number's first digits, an EAN's first digits,
 // the first word of a name, two words of a name, and words anywhere in the name with the
@@ -227,8 +228,13 @@ int main(int argc, char** argv)
             PGconn* const firstConn = hasFirst ? gFirstConn : gConn;
             SameSqlWithLibpq(first, firstConn);
             SameSqlWithLibpq(whole);
-            // The three take turns, in an order that changes from round to round.
-            std::vector<double> panelFirst, panelWhole, pgFirst, pgWhole;
+            // PostgreSQL's side runs what the panel sends, in the panel's order: a search's first
+            // rows, then its whole statement (the next search's first rows come after it, as
+            // the panel's do: the server reads them some 0.2 to 0.9 ms slower than the same
+            // statement run again and again). The first rows' statement run alone is timed
+            // too, for the record. The sides take turns, in an order that changes from round
+            // to round.
+            std::vector<double> panelFirst, panelWhole, pgFirst, pgWhole, pgFirstAlone;
             const auto panelRound = [&] {
                 double f = 0, a = 0;
                 for (int i = 0; i < batch; ++i) {
@@ -240,17 +246,31 @@ int main(int argc, char** argv)
                 panelFirst.push_back(f / batch);
                 panelWhole.push_back(a / batch);
             };
-            const auto pgRound = [&](const TStatement& st, PGconn* conn, std::vector<double>& into) {
+            const auto pgRound = [&] {
+                double f = 0, a = 0;
+                for (int i = 0; i < batch; ++i) {
+                    const double start = NowMs();
+                    SameSqlWithLibpq(first, firstConn);
+                    const double firstDone = NowMs();
+                    if (hasFirst)
+                        SameSqlWithLibpq(whole);
+                    f += firstDone - start;
+                    a += hasFirst ? NowMs() - firstDone : firstDone - start;
+                }
+                pgFirst.push_back(f / batch);
+                pgWhole.push_back(a / batch);
+            };
+            const auto aloneRound = [&] {
                 const double start = NowMs();
                 for (int i = 0; i < batch; ++i)
-                    SameSqlWithLibpq(st, conn);
-                into.push_back((NowMs() - start) / batch);
+                    SameSqlWithLibpq(first, firstConn);
+                pgFirstAlone.push_back((NowMs() - start) / batch);
             };
             for (int r = 0; r < rounds; ++r) {
-                const std::function<void()> sides[] = {panelRound, [&] { pgRound(first, firstConn, pgFirst); },
-                                                       [&] { pgRound(whole, gConn, pgWhole); }};
-                for (int k = 0; k < 3; ++k)
-                    sides[(r + k) % 3]();
+                const std::function<void()> sides[] = {panelRound, pgRound, aloneRound};
+                const int count = hasFirst ? 3 : 2;
+                for (int k = 0; k < count; ++k)
+                    sides[(r + k) % count]();
             }
             const double firstRatio = Median(panelFirst) / Median(pgFirst);
             const double wholeRatio = Median(panelWhole) / Median(pgWhole);
@@ -262,6 +282,9 @@ int main(int argc, char** argv)
                         hasFirst ? "its first rows" : "the whole statement", Median(pgFirst), firstRatio,
                         firstRatio <= 1.5 ? "met" : "NOT met", Median(panelWhole), Median(pgWhole), wholeRatio, rounds,
                         batch);
+            if (hasFirst)
+                std::printf("  PostgreSQL: its first rows run alone, again and again %.3f ms (the panel's first rows %.2f of that)\n",
+                            Median(pgFirstAlone), Median(panelFirst) / Median(pgFirstAlone));
             std::fflush(stdout);
             ok = firstRatio <= 1.5 && ok;
             wholeRatios.push_back(wholeRatio);
