@@ -11,7 +11,9 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcardview.h"
 #include "core/ui/gridsupport.h"
+#include "core/ui/gridrowheader.h"
 #include "core/ui/gridview.h"
+#include "core/ui/kitstyle.h"
 #include "core/ui/windowsettings.h"
 
 #include <QAbstractItemModelTester>
@@ -24,8 +26,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -971,8 +976,9 @@ TEST_F(GridGrowthTest, GridLinesLieWhereTheTableDrawsThem)
         const int section = view->model()->columnCount() - 1;
         const int y = view->rowViewportPosition(0) + view->rowHeight(0) - 1;
         const int x = view->columnViewportPosition(section) + view->columnWidth(section) / 2;
-        if (c.region.contains(QPoint(x, y)))
+        if (c.region.contains(QPoint(x, y))) {
             EXPECT_EQ(QColor(own.pixel(x, y)), colour) << c.what;
+        }
     }
 }
 
@@ -1081,6 +1087,66 @@ TEST_F(GridGrowthTest, TheUserChoosesTheColumnsAndTheyShareTheWidth)
     QApplication::processEvents();
     EXPECT_EQ(total(), view->viewport()->width());
     EXPECT_GT(view->viewport()->width(), 700);
+}
+
+// A grid's row numbers, each section kept as a picture, look exactly as the header draws
+// them: plain, the selected rows' and the current row's, in Fusion and in the kit's style,
+// drawn at first and then, the selection moved, from the cache or anew.
+class TRowNumbersProbe : public TGridRowHeader {
+public:
+    using TGridRowHeader::TGridRowHeader;
+    QImage Drawn(int logical, bool kept) const
+    {
+        const QRect rect(2, 1, width(), sectionSize(logical));
+        QImage image(rect.size() + QSize(4, 2), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.setFont(font());
+        if (kept)
+            paintSection(&painter, rect, logical);
+        else
+            QHeaderView::paintSection(&painter, rect, logical);
+        return image;
+    }
+};
+
+TEST(GridRowNumbers, SectionsKeptAsPicturesLookAsTheHeaderDrawsThem)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ostrel::ui::TKitStyle kit;
+    for (QStyle* style : {fusion.get(), static_cast<QStyle*>(&kit)}) {
+        SCOPED_TRACE(style == &kit ? "kit" : "Fusion");
+        QTableWidget table(12, 3);
+        auto* numbers = new TRowNumbersProbe(&table);
+        numbers->setSectionsClickable(true);
+        numbers->setHighlightSections(true); // the selected rows' numbers are drawn bold, sunken
+        table.setVerticalHeader(numbers);
+        table.setStyle(style);
+        numbers->setStyle(style);
+        table.resize(300, 420);
+        table.show();
+        // Each row's number in two states: the selection moves between the drawings.
+        const std::function<void()> selections[] = {
+            [&] {
+                table.setCurrentCell(7, 1);
+                table.setRangeSelected(QTableWidgetSelectionRange(9, 0, 10, 2), true);
+            },
+            [&] {
+                table.clearSelection();
+                table.setCurrentCell(9, 0);
+                table.setRangeSelected(QTableWidgetSelectionRange(6, 0, 7, 2), true);
+            },
+            [&] { table.selectRow(4); }, // its neighbours as before, only its own state new
+        };
+        for (int time = 0; time < 3; ++time) {
+            selections[time]();
+            QApplication::processEvents();
+            for (int row = 0; row < table.rowCount(); ++row) {
+                SCOPED_TRACE(testing::Message() << "row " << row << ", time " << time);
+                EXPECT_EQ(numbers->Drawn(row, true), numbers->Drawn(row, false));
+            }
+        }
+    }
 }
 
 } // namespace
