@@ -468,6 +468,18 @@ QVariant TGridGroupModel::data(const QModelIndex& index, int role) const
     return QAbstractProxyModel::data(index, role);
 }
 
+void TGridGroupModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    bool own = !index.isValid() || !sourceModel() || IsGroupRow(index.row()) || IsGroupFooterRow(index.row());
+    for (const QModelRoleData& roleData : roleDataSpan)
+        own = own || roleData.role() == GroupLevelRole || roleData.role() == GroupTextRole;
+    if (own) {
+        QAbstractProxyModel::multiData(index, roleDataSpan); // role by role, through data()
+        return;
+    }
+    sourceModel()->multiData(mapToSource(index), roleDataSpan);
+}
+
 QVariant TGridGroupModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (!sourceModel())

@@ -20,6 +20,27 @@ TGridProxy::TGridProxy(TGridView* view) : QSortFilterProxyModel(view), FView(vie
 
 QVariant TGridProxy::data(const QModelIndex& index, int role) const
 {
+    if (std::optional<QVariant> own = OwnData(index, role))
+        return *std::move(own);
+    return QSortFilterProxyModel::data(index, role);
+}
+
+void TGridProxy::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    const QModelIndex source = mapToSource(index);
+    if (!sourceModel() || (index.isValid() && !source.isValid())) {
+        for (QModelRoleData& roleData : roleDataSpan)
+            roleData.clearData();
+        return;
+    }
+    sourceModel()->multiData(source, roleDataSpan);
+    for (QModelRoleData& roleData : roleDataSpan)
+        if (std::optional<QVariant> own = OwnData(index, roleData.role()))
+            roleData.setData(*std::move(own));
+}
+
+std::optional<QVariant> TGridProxy::OwnData(const QModelIndex& index, int role) const
+{
     if (role == Qt::TextAlignmentRole) {
         // With the preview under the rows the cells' text keeps to the upper line.
         const Qt::Alignment vertical = FView->FPreviewVisible && FView->FPreviewColumn ? Qt::AlignTop : Qt::AlignVCenter;
@@ -44,7 +65,7 @@ QVariant TGridProxy::data(const QModelIndex& index, int role) const
             return font;
         }
     }
-    return QSortFilterProxyModel::data(index, role);
+    return std::nullopt;
 }
 
 QVariant TGridProxy::headerData(int section, Qt::Orientation orientation, int role) const

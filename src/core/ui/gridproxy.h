@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QSortFilterProxyModel>
+#include <optional>
 
 class TGridView;
 
@@ -11,6 +12,9 @@ public:
     explicit TGridProxy(TGridView* view);
 
     QVariant data(const QModelIndex& index, int role) const override;
+    // A cell's roles in one call to the source (a cell is drawn from seven of them), with the
+    // roles this proxy answers itself put in as data() gives them.
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void FilterChanged() { invalidateFilter(); }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -20,5 +24,7 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // What this proxy answers itself for the role, if anything: the source's value otherwise.
+    std::optional<QVariant> OwnData(const QModelIndex& index, int role) const;
     TGridView* FView;
 };

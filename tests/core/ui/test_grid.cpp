@@ -933,6 +933,40 @@ TEST_F(GridGrowthTest, CellsLookAsTheStyleDrawsThem)
     }
 }
 
+// A cell's roles asked in one call (as a cell is drawn) are what they are one by one: a
+// record's own colour and weight, a column's text of its own and its alignment, on the rows
+// of records and on the group rows.
+TEST_F(GridGrowthTest, ACellsRolesInOneCallAreWhatEachRoleGives)
+{
+    view->OnGetRecordStyle = [](int record) {
+        return TGridView::TRecordStyle{.Foreground = record == 1 ? QColor(Qt::red) : QColor(), .Bold = record == 3};
+    };
+    status->OnGetDisplayText = [](const QVariant& v) { return QStringLiteral("«%1»").arg(v.toString()); };
+    antall->Alignment = Qt::AlignRight;
+    grid.show();
+    const int roles[] = {Qt::FontRole,       Qt::TextAlignmentRole, Qt::ForegroundRole, Qt::CheckStateRole,
+                         Qt::DecorationRole, Qt::DisplayRole,       Qt::BackgroundRole, Qt::EditRole};
+    const auto compare = [&](const char* what) {
+        const QAbstractItemModel* model = view->model();
+        ASSERT_GT(model->rowCount(), 0);
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                std::vector<QModelRoleData> together;
+                for (int role : roles)
+                    together.emplace_back(role);
+                model->multiData(index, together);
+                for (size_t r = 0; r < together.size(); ++r)
+                    EXPECT_EQ(together[r].data(), index.data(roles[r]))
+                        << what << ": row " << row << ", column " << column << ", role " << roles[r];
+            }
+    };
+    compare("records");
+    EXPECT_EQ(view->RowsIndex(1, QStringLiteral("Va_Status")).data().toString(), QStringLiteral("«Lukket»"));
+    view->GroupBy(status);
+    compare("grouped");
+}
+
 // The view draws the lines between its cells itself: in the places and colour the table
 // draws them (given a line style of its own), over any painted region, a column hidden, the
 // view scrolled or right to left.
