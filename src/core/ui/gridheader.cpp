@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 
-TGridHeader::TGridHeader(TGridView* view) : QHeaderView(Qt::Horizontal, view), FView(view)
+TGridHeader::TGridHeader(TGridView* view) : TKeptSectionsHeader(Qt::Horizontal, view), FView(view)
 {
     setSectionsClickable(true);
     setHighlightSections(true);
@@ -57,7 +57,7 @@ QString TGridHeader::BandOf(int logical) const
 void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const
 {
     const int band = BandOf(logical).isEmpty() ? 0 : BandHeight();
-    QHeaderView::paintSection(painter, rect.adjusted(0, band, 0, -FView->FilterRowHeight()), logical);
+    PaintKept(painter, rect.adjusted(0, band, 0, -FView->FilterRowHeight()), logical);
 }
 
 void TGridHeader::paintEvent(QPaintEvent* event)

@@ -3,12 +3,14 @@
 // without a band shows its caption over both rows. The view's filter row lies in its lower part.
 #pragma once
 
+#include "core/ui/keptheader.h"
+
 #include <QHash>
-#include <QHeaderView>
 
 class TGridView;
 
-class TGridHeader : public QHeaderView {
+// Its sections are kept as pictures (keptheader.h).
+class TGridHeader : public TKeptSectionsHeader {
 public:
     explicit TGridHeader(TGridView* view);
     int BandHeight() const;

@@ -11,7 +11,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcardview.h"
 #include "core/ui/gridsupport.h"
-#include "core/ui/gridrowheader.h"
+#include "core/ui/keptheader.h"
 #include "core/ui/gridview.h"
 #include "core/ui/kitstyle.h"
 #include "core/ui/windowsettings.h"
@@ -1123,15 +1123,17 @@ TEST_F(GridGrowthTest, TheUserChoosesTheColumnsAndTheyShareTheWidth)
     EXPECT_GT(view->viewport()->width(), 700);
 }
 
-// A grid's row numbers, each section kept as a picture, look exactly as the header draws
-// them: plain, the selected rows' and the current row's, in Fusion and in the kit's style,
-// drawn at first and then, the selection moved, from the cache or anew.
-class TRowNumbersProbe : public TGridRowHeader {
+// A grid's row numbers and column captions, each section kept as a picture, look exactly as
+// the header draws them: plain, the selected rows' and columns', the current cell's and a
+// sorted column's, in Fusion and in the kit's style, drawn at first and then, the selection
+// moved, from the pictures or anew.
+class TKeptProbe : public TKeptSectionsHeader {
 public:
-    using TGridRowHeader::TGridRowHeader;
+    using TKeptSectionsHeader::TKeptSectionsHeader;
     QImage Drawn(int logical, bool kept) const
     {
-        const QRect rect(2, 1, width(), sectionSize(logical));
+        const QRect rect(2, 1, orientation() == Qt::Vertical ? width() : sectionSize(logical),
+                         orientation() == Qt::Vertical ? sectionSize(logical) : height());
         QImage image(rect.size() + QSize(4, 2), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::magenta);
         QPainter painter(&image);
@@ -1144,41 +1146,51 @@ public:
     }
 };
 
-TEST(GridRowNumbers, SectionsKeptAsPicturesLookAsTheHeaderDrawsThem)
+TEST(GridHeaders, SectionsKeptAsPicturesLookAsTheHeaderDrawsThem)
 {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     ostrel::ui::TKitStyle kit;
     for (QStyle* style : {fusion.get(), static_cast<QStyle*>(&kit)}) {
         SCOPED_TRACE(style == &kit ? "kit" : "Fusion");
-        QTableWidget table(12, 3);
-        auto* numbers = new TRowNumbersProbe(&table);
-        numbers->setSectionsClickable(true);
-        numbers->setHighlightSections(true); // the selected rows' numbers are drawn bold, sunken
+        QTableWidget table(12, 4);
+        table.setHorizontalHeaderLabels({QStringLiteral("Varenr"), QStringLiteral("Navn"), QStringLiteral("Pris"),
+                                         QStringLiteral("Antall på lager")});
+        auto* numbers = new TKeptProbe(Qt::Vertical, &table);
+        auto* captions = new TKeptProbe(Qt::Horizontal, &table);
+        for (TKeptProbe* header : {numbers, captions}) {
+            header->setSectionsClickable(true);
+            header->setHighlightSections(true); // the selected rows' and columns' sections drawn bold
+            header->setStyle(style);
+        }
         table.setVerticalHeader(numbers);
+        table.setHorizontalHeader(captions);
+        captions->setSortIndicatorShown(true);
+        captions->setSortIndicator(2, Qt::DescendingOrder);
         table.setStyle(style);
-        numbers->setStyle(style);
-        table.resize(300, 420);
+        table.resize(420, 420);
         table.show();
-        // Each row's number in two states: the selection moves between the drawings.
+        // Each section in more than one state: the selection moves between the drawings.
         const std::function<void()> selections[] = {
             [&] {
                 table.setCurrentCell(7, 1);
-                table.setRangeSelected(QTableWidgetSelectionRange(9, 0, 10, 2), true);
+                table.setRangeSelected(QTableWidgetSelectionRange(9, 0, 10, 3), true);
             },
             [&] {
                 table.clearSelection();
                 table.setCurrentCell(9, 0);
-                table.setRangeSelected(QTableWidgetSelectionRange(6, 0, 7, 2), true);
+                table.setRangeSelected(QTableWidgetSelectionRange(6, 0, 7, 3), true);
             },
             [&] { table.selectRow(4); }, // its neighbours as before, only its own state new
+            [&] { table.selectColumn(2); },
         };
-        for (int time = 0; time < 3; ++time) {
+        for (int time = 0; time < 4; ++time) {
             selections[time]();
             QApplication::processEvents();
-            for (int row = 0; row < table.rowCount(); ++row) {
-                SCOPED_TRACE(testing::Message() << "row " << row << ", time " << time);
-                EXPECT_EQ(numbers->Drawn(row, true), numbers->Drawn(row, false));
-            }
+            for (TKeptProbe* header : {numbers, captions})
+                for (int section = 0; section < header->count(); ++section) {
+                    SCOPED_TRACE(testing::Message() << (header == numbers ? "row " : "column ") << section << ", time " << time);
+                    EXPECT_EQ(header->Drawn(section, true), header->Drawn(section, false));
+                }
         }
     }
 }
