@@ -1,6 +1,7 @@
 #include "core/ui/keptheader.h"
 
-#include <QPaintEngine>
+#include "core/ui/kitstyle.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -11,7 +12,7 @@ constexpr int kSectionsKept = 512;
 
 size_t qHash(const TKeptSectionsHeader::TSectionKey& key, size_t seed)
 {
-    return qHashMulti(seed, key.Text, key.Width, key.Height, key.Ratio, key.State, key.Position, key.Selected, key.Sort,
+    return qHashMulti(seed, key.Text, key.Width, key.Height, key.State, key.Position, key.Selected, key.Sort,
                       key.Alignment, key.Elide, key.Target, key.Direction);
 }
 
@@ -28,22 +29,13 @@ void TKeptSectionsHeader::PaintKept(QPainter* painter, const QRect& rect, int lo
     QStyleOptionHeaderV2 opt;
     initStyleOption(&opt);
     const qint64 palette = opt.palette.cacheKey();
-    const QBrush button = opt.palette.brush(QPalette::Button);
-    const QBrush window = opt.palette.brush(QPalette::Window);
     initStyleOptionForIndex(&opt, logical);
-    const QPaintEngine* engine = painter->paintEngine();
-    // A picture needs a raster painter moved by whole pixels; a section with colours or an
+    // A picture needs a plain painter; a section with colours (its palette changed) or an
     // icon of its own is left to the header.
-    const QTransform transform = painter->deviceTransform();
-    if (!engine || engine->type() != QPaintEngine::Raster || transform.type() > QTransform::TxTranslate
-        || transform.dx() != qRound(transform.dx()) || transform.dy() != qRound(transform.dy())
-        || painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-        || !opt.icon.isNull() || opt.palette.cacheKey() != palette || button != opt.palette.brush(QPalette::Button)
-        || window != opt.palette.brush(QPalette::Window)) {
+    if (!ostrel::ui::PlainPainter(painter) || !opt.icon.isNull() || opt.palette.cacheKey() != palette) {
         QHeaderView::paintSection(painter, rect, logical);
         return;
     }
-    const qreal ratio = painter->device()->devicePixelRatio();
     if (painter->font() != FSectionsFont || palette != FSectionsPalette || style() != FSectionsStyle
         || FSections.size() > kSectionsKept) {
         FSections.clear();
@@ -54,7 +46,6 @@ void TKeptSectionsHeader::PaintKept(QPainter* painter, const QRect& rect, int lo
     const TSectionKey key{opt.text,
                           rect.width(),
                           rect.height(),
-                          qRound(ratio * 100),
                           int(opt.state),
                           int(opt.position),
                           int(opt.selectedPosition),
@@ -65,8 +56,7 @@ void TKeptSectionsHeader::PaintKept(QPainter* painter, const QRect& rect, int lo
                           int(opt.direction)};
     auto kept = FSections.constFind(key);
     if (kept == FSections.cend()) {
-        QImage image((QSizeF(rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
+        QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter section(&image);
         section.setFont(painter->font());
@@ -76,6 +66,5 @@ void TKeptSectionsHeader::PaintKept(QPainter* painter, const QRect& rect, int lo
         section.end();
         kept = FSections.insert(key, QPixmap::fromImage(std::move(image)));
     }
-    const QPixmap& pixmap = *kept;
-    painter->drawPixmap(rect.topLeft(), pixmap);
+    painter->drawPixmap(rect.topLeft(), *kept);
 }

@@ -4,7 +4,7 @@
 // screenful of rows. A section is drawn by the style once for each text, size, state and
 // direction, and laid down from then on; the pictures are dropped when the header's font,
 // palette or style changes. A section with colours or an icon of its own, or on a painter
-// that is not a raster painter moved by whole pixels, is drawn by the header as before.
+// that is not a plain one (ostrel::ui::PlainPainter), is drawn by the header as before.
 #pragma once
 
 #include <QFont>
@@ -25,7 +25,7 @@ private:
     // What a section's picture shows, besides the header's font, style and palette.
     struct TSectionKey {
         QString Text;
-        int Width, Height, Ratio, State, Position, Selected, Sort, Alignment, Elide, Target, Direction;
+        int Width, Height, State, Position, Selected, Sort, Alignment, Elide, Target, Direction;
         bool operator==(const TSectionKey&) const = default;
     };
     friend size_t qHash(const TSectionKey& key, size_t seed);

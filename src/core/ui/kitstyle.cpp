@@ -93,18 +93,6 @@ void DrawShared(const TKitStyle* style, const QStyleOption* option, Draw draw)
     draw(option);
 }
 
-// A raster painter on a plain device, moved by whole pixels at most, painting over what is
-// there: where what Fusion draws can be laid down as rectangles or as a picture.
-bool PlainPainter(QPainter* painter)
-{
-    const QPaintEngine* engine = painter->paintEngine();
-    const QTransform transform = painter->deviceTransform();
-    return engine && engine->type() == QPaintEngine::Raster && painter->opacity() == 1.0
-        && painter->compositionMode() == QPainter::CompositionMode_SourceOver
-        && painter->device()->devicePixelRatio() == 1.0 && transform.type() <= QTransform::TxTranslate
-        && transform.dx() == qRound(transform.dx()) && transform.dy() == qRound(transform.dy());
-}
-
 // Where the painter's origin lies on its device; the painter is a plain one.
 QPoint DeviceOffset(const QPainter* painter)
 {
@@ -141,6 +129,16 @@ QImage FusionPane(const QStyle* fusion, const QPalette& palette, int shape, cons
 }
 
 } // namespace
+
+bool PlainPainter(QPainter* painter)
+{
+    const QPaintEngine* engine = painter->paintEngine();
+    const QTransform transform = painter->deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster && painter->opacity() == 1.0
+        && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+        && painter->device()->devicePixelRatio() == 1.0 && transform.type() <= QTransform::TxTranslate
+        && transform.dx() == qRound(transform.dx()) && transform.dy() == qRound(transform.dy());
+}
 
 TKitStyle::TKitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {

@@ -36,7 +36,13 @@
 #include <QList>
 #include <QProxyStyle>
 
+class QPainter;
+
 namespace ostrel::ui {
+
+// A raster painter on a plain device, moved by whole pixels at most, painting over what is
+// there: where what a style draws can be laid down as rectangles or as a picture kept.
+bool PlainPainter(QPainter* painter);
 
 class TKitStyle : public QProxyStyle {
 public:
