@@ -1,6 +1,7 @@
 #include "core/searchrunner.h"
 
 #include "core/dataset.h"
+#include "core/dberror.h"
 #include "core/exception.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,9 @@
 #include <QSqlError>
 #include <QWaitCondition>
 #include <atomic>
+#include <cerrno>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace ostrel::search {
 
@@ -235,193 +238,264 @@ TSearchRunner::TSearchRunner(const QString& sourceConnection, QObject* parent)
 
 TSearchRunner::~TSearchRunner()
 {
+    for (TSearchWorker* w : {FWorker, FOwnWorker})
+        if (w)
+            w->Newest.store(-1); // nothing is handed to the worker from here
     OpenGate();
-    CancelFirstRows();
-    DropFirstConnection(); // the worker closes it below
-    for (TSearchWorker* w : {FWorker, FFirstWorker})
+    CancelOwn();
+    DropOwnConnection(); // the worker closes it below
+    for (TSearchWorker* w : {FWorker, FOwnWorker})
         if (w) {
-            w->Newest.store(-1);
             w->CancelRunning();
             QMetaObject::invokeMethod(w, [w] { w->Close(); }, Qt::BlockingQueuedConnection);
         }
-    for (QThread* t : {&FThread, &FFirstThread}) {
+    for (QThread* t : {&FThread, &FOwnThread}) {
         t->quit();
         t->wait();
     }
     delete FWorker;
-    delete FFirstWorker;
+    delete FOwnWorker;
 }
 
-// The first rows are read on this thread, from a connection of its own in non-blocking mode,
-// as its socket has them: between the search sent and its first rows drawn no other thread
-// has to be woken. A worker thread only opens the connection (and closes it at the end), so
-// that a slow server never holds this thread.
-void TSearchRunner::StartFirstRows(int search, const QString& sql, const QVariantHash& values,
-                                   const std::shared_ptr<TFirstRowsGate>& gate)
+void TSearchRunner::RunOnWorker(const std::shared_ptr<TFirstRowsGate>& gate)
 {
-    Release(FFirstNext);
-    FFirstNext = TFirstRows{search, Bound(sql, values), gate};
-    if (FFirstOnWire) {
-        CancelFirstOnWire(); // these are sent when the older ones' answer is in
-        return;
-    }
-    if (!FFirstConn) {
-        OpenFirstConnection();
-        return;
-    }
-    SendFirstRows();
-}
-
-void TSearchRunner::OpenFirstConnection()
-{
-    if (FFirstOpening)
-        return;
-    if (!FFirstWorker) {
-        // A connection of its own: the whole statement's connection stands ready for it
-        // when the first rows are in.
-        FFirstWorker = new TSearchWorker(FSource, QStringLiteral("search_%1").arg(++gConnections),
-                                         QString::fromLatin1(kFirstRowsSessionSettings));
-        FFirstWorker->moveToThread(&FFirstThread);
-        FFirstThread.setObjectName(QStringLiteral("search first rows"));
-        FFirstThread.start();
-    }
-    FFirstOpening = true;
-    const bool fresh = std::exchange(FFirstLost, false);
+    FOnWorker = FPending;
     QMetaObject::invokeMethod(
-        FFirstWorker,
-        [w = FFirstWorker, runner = this, fresh] {
+        FWorker, [w = FWorker, search = FPending, sql = FPendingSql, values = FPendingValues, gate] { w->Run(search, sql, values, gate); },
+        Qt::QueuedConnection);
+}
+
+// The runner's own connection is read on this thread, in non-blocking mode, as its socket
+// has the rows: between the search sent and its rows drawn no other thread has to be woken.
+// A worker thread only opens the connection (and closes it at the end), so that a slow
+// server never holds this thread.
+void TSearchRunner::StartOwn(TOwnStatement statement)
+{
+    GiveUp(FOwnNext);
+    FOwnNext = std::move(statement);
+    if (FOwnOnWire) {
+        CancelOwnOnWire(); // this one is sent when the older one's answer is in
+        return;
+    }
+    if (!FOwnConn) {
+        OpenOwnConnection();
+        return;
+    }
+    SendOwn();
+}
+
+void TSearchRunner::OpenOwnConnection()
+{
+    if (FOwnOpening)
+        return;
+    if (!FOwnWorker) {
+        FOwnWorker = new TSearchWorker(FSource, QStringLiteral("search_%1").arg(++gConnections));
+        FOwnWorker->moveToThread(&FOwnThread);
+        FOwnThread.setObjectName(QStringLiteral("search connection"));
+        FOwnThread.start();
+    }
+    FOwnOpening = true;
+    const bool fresh = std::exchange(FOwnLost, false);
+    QMetaObject::invokeMethod(
+        FOwnWorker,
+        [w = FOwnWorker, runner = this, fresh] {
             PGconn* const conn = w->Open(fresh);
-            QMetaObject::invokeMethod(runner, [runner, conn] { runner->FirstConnectionOpened(conn); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(runner, [runner, conn] { runner->OwnConnectionOpened(conn); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
 
-void TSearchRunner::FirstConnectionOpened(PGconn* conn)
+void TSearchRunner::OwnConnectionOpened(PGconn* conn)
 {
-    FFirstOpening = false;
+    FOwnOpening = false;
     if (!conn || PQsetnonblocking(conn, 1) != 0) {
-        // No first rows then: the whole result comes as it would without them.
-        FFirstLost = conn != nullptr;
-        Release(FFirstNext);
+        // No first rows then, and a whole result comes from the worker.
+        FOwnLost = conn != nullptr;
+        GiveUp(FOwnNext);
         return;
     }
-    FFirstConn = conn;
-    FFirstCancel = PQgetCancel(conn);
-    FFirstReadable = new QSocketNotifier(PQsocket(conn), QSocketNotifier::Read, this);
-    connect(FFirstReadable, &QSocketNotifier::activated, this, [this] { ReadFirstRows(); });
-    FFirstWritable = new QSocketNotifier(PQsocket(conn), QSocketNotifier::Write, this);
-    FFirstWritable->setEnabled(false);
-    connect(FFirstWritable, &QSocketNotifier::activated, this, [this] { FlushFirstRows(); });
-    SendFirstRows();
+    FOwnConn = conn;
+    FOwnCancel = PQgetCancel(conn);
+    FOwnFirstRowsSettings = false; // opened with the search settings alone
+    FOwnReadable = new QSocketNotifier(PQsocket(conn), QSocketNotifier::Read, this);
+    connect(FOwnReadable, &QSocketNotifier::activated, this, [this] { ReadOwn(); });
+    FOwnWritable = new QSocketNotifier(PQsocket(conn), QSocketNotifier::Write, this);
+    FOwnWritable->setEnabled(false);
+    connect(FOwnWritable, &QSocketNotifier::activated, this, [this] { FlushOwn(); });
+    SendOwn();
 }
 
-void TSearchRunner::SendFirstRows()
+void TSearchRunner::SendOwn()
 {
-    if (!FFirstNext || !FFirstConn || FFirstOnWire)
+    if (!FOwnNext || !FOwnConn || FOwnOnWire || FOwnSetting)
         return;
-    TFirstRows next = std::move(*FFirstNext);
-    FFirstNext.reset();
-    // Only the newest search reads its first rows, and only while its whole result is not in.
-    const bool wanted = next.Search == FPending && FFirstRowsOf != next.Search;
-    if (!wanted || next.Statements.size() != 1 || !db::SendStatement(FFirstConn, next.Statements.first())) {
-        if (next.Gate)
-            next.Gate->Open();
-        if (wanted && PQstatus(FFirstConn) != CONNECTION_OK)
-            DropFirstConnection();
+    // Only the newest search is read, and only while its whole result is not in.
+    const bool wanted = FOwnNext->Search == FPending && FFirstRowsOf != FOwnNext->Search;
+    if (!wanted || FOwnNext->Statements.size() != 1) {
+        GiveUp(FOwnNext);
         return;
     }
-    FFirstOnWire = std::move(next);
-    FlushFirstRows();
-}
-
-void TSearchRunner::FlushFirstRows()
-{
-    if (!FFirstConn)
-        return;
-    const int flushed = PQflush(FFirstConn);
-    if (flushed < 0) {
-        DropFirstConnection();
-        return;
-    }
-    FFirstWritable->setEnabled(flushed == 1); // the rest goes when the socket takes it
-}
-
-void TSearchRunner::ReadFirstRows()
-{
-    if (!FFirstConn)
-        return;
-    if (!PQconsumeInput(FFirstConn)) {
-        DropFirstConnection();
-        return;
-    }
-    while (FFirstOnWire && !PQisBusy(FFirstConn)) {
-        PGresult* r = PQgetResult(FFirstConn);
-        if (!r) {
-            FirstRowsRead(); // may start a newer search: nothing of this one is used after
+    if (FOwnNext->Whole == FOwnFirstRowsSettings) {
+        // First rows and a whole result want the planner set otherwise: the settings go
+        // first, in a round trip of their own, when the kind of statement changes.
+        const QByteArray settings = FOwnFirstRowsSettings
+                                        ? QByteArray(kFirstRowsSettingsUndone) + "; " + kSearchSessionSettings
+                                        : QByteArray(kFirstRowsSessionSettings);
+        if (!PQsendQuery(FOwnConn, settings.constData())) {
+            DropOwnConnection();
             return;
         }
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && !FFirstResult && FFirstState.isEmpty()) {
-            FFirstResult = std::make_shared<db::TPgResult>(r);
-        } else {
-            if (PQresultStatus(r) != PGRES_TUPLES_OK && FFirstState.isEmpty()) {
-                const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-                FFirstState = QString::fromLatin1(state ? state : "?");
+        FOwnSetting = true;
+        FOwnSettingFailed = false;
+        FlushOwn();
+        return;
+    }
+    TOwnStatement next = std::move(*FOwnNext);
+    FOwnNext.reset();
+    if (!db::SendStatement(FOwnConn, next.Statements.first())) {
+        FOwnNext = std::move(next);
+        GiveUp(FOwnNext);
+        if (PQstatus(FOwnConn) != CONNECTION_OK)
+            DropOwnConnection();
+        return;
+    }
+    FOwnOnWire = std::move(next);
+    FlushOwn();
+}
+
+void TSearchRunner::FlushOwn()
+{
+    if (!FOwnConn)
+        return;
+    const int flushed = PQflush(FOwnConn);
+    if (flushed < 0) {
+        DropOwnConnection();
+        return;
+    }
+    FOwnWritable->setEnabled(flushed == 1); // the rest goes when the socket takes it
+}
+
+void TSearchRunner::ReadOwn()
+{
+    if (!FOwnConn)
+        return;
+    if (!PQconsumeInput(FOwnConn)) {
+        DropOwnConnection();
+        return;
+    }
+    while ((FOwnOnWire || FOwnSetting) && !PQisBusy(FOwnConn)) {
+        PGresult* r = PQgetResult(FOwnConn);
+        if (!r) {
+            if (FOwnSetting) {
+                SettingsSet();
+                return;
             }
-            PQclear(r);
+            OwnRead(); // may start a newer search: nothing of this one is used after
+            return;
         }
+        const ExecStatusType status = PQresultStatus(r);
+        if (FOwnSetting) {
+            FOwnSettingFailed = FOwnSettingFailed || status != PGRES_COMMAND_OK;
+            PQclear(r);
+            continue;
+        }
+        // Of first rows only rows count; a whole result may be a statement's answer of none.
+        const bool failed = status != PGRES_TUPLES_OK && (!FOwnOnWire->Whole || status != PGRES_COMMAND_OK);
+        if (!failed && !FOwnResult && FOwnState.isEmpty()) {
+            FOwnResult = std::make_shared<db::TPgResult>(r);
+            continue;
+        }
+        if (failed && FOwnState.isEmpty()) {
+            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            FOwnState = QString::fromLatin1(state ? state : "?");
+            FOwnError = QString::fromUtf8(db::DatabaseError(db::ServerErrorOf(FOwnConn, r)).what());
+        }
+        PQclear(r);
     }
 }
 
-void TSearchRunner::FirstRowsRead()
+void TSearchRunner::SettingsSet()
 {
-    TFirstRows done = std::move(*FFirstOnWire);
-    FFirstOnWire.reset();
-    std::shared_ptr<db::TPgResult> result = std::exchange(FFirstResult, nullptr);
-    const QString state = std::exchange(FFirstState, QString());
+    FOwnSetting = false;
+    if (FOwnSettingFailed) {
+        DropOwnConnection(); // opened afresh, with the search settings, for the next search
+        return;
+    }
+    FOwnFirstRowsSettings = !FOwnFirstRowsSettings;
+    SendOwn();
+}
+
+void TSearchRunner::OwnRead()
+{
+    TOwnStatement done = std::move(*FOwnOnWire);
+    FOwnOnWire.reset();
+    std::shared_ptr<db::TPgResult> result = std::exchange(FOwnResult, nullptr);
+    const QString state = std::exchange(FOwnState, QString());
+    const QString error = std::exchange(FOwnError, QString());
     const bool wanted = done.Search == FPending && FFirstRowsOf != done.Search;
-    if (wanted && state == QLatin1String("57014") && !done.Resent && !FFirstNext) {
-        // The cancel meant for the search before landed on this one: sent once more.
+    // A cancel meant for the statement before may land on this one, and a deadlock undoes a
+    // statement that ran on its own: either is sent once more.
+    if (wanted && (state == QLatin1String("57014") || state == QLatin1String("40P01")) && !done.Resent && !FOwnNext) {
         done.Resent = true;
-        FFirstNext = std::move(done);
-        SendFirstRows();
+        FOwnNext = std::move(done);
+        SendOwn();
         return;
     }
     if (done.Gate)
         done.Gate->Open();
-    SendFirstRows(); // a newer search's, held back while these were read
+    SendOwn(); // a newer search's, held back while this one was read
+    if (!wanted)
+        return;
+    if (done.Whole) {
+        if (!state.isEmpty())
+            Deliver(done.Search, nullptr, error.isEmpty() ? QStringLiteral("Søket feilet") : error);
+        else if (result)
+            Deliver(done.Search, std::move(result), QString());
+        else
+            Deliver(done.Search, nullptr, QStringLiteral("Søket feilet"));
+        return;
+    }
     // First rows that failed are left out (the whole result tells).
-    if (!wanted || !result || !state.isEmpty())
+    if (!result || !state.isEmpty())
         return;
     FFirstRowsOf = done.Search;
     Q_EMIT FirstRows(done.Search, std::move(result));
 }
 
-void TSearchRunner::Release(std::optional<TFirstRows>& rows)
+void TSearchRunner::GiveUp(std::optional<TOwnStatement>& statement)
 {
-    if (rows && rows->Gate)
-        rows->Gate->Open();
-    rows.reset();
+    if (!statement)
+        return;
+    TOwnStatement s = std::move(*statement);
+    statement.reset();
+    if (s.Gate)
+        s.Gate->Open();
+    if (s.Whole && s.Search == FPending && s.Search == FWorker->Newest.load())
+        RunOnWorker();
 }
 
-void TSearchRunner::CancelFirstOnWire()
+void TSearchRunner::CancelOwnOnWire()
 {
-    if (FFirstOnWire && FFirstCancel) {
+    if (FOwnOnWire && FOwnCancel) {
         char err[256];
-        PQcancel(FFirstCancel, err, sizeof err);
+        PQcancel(FOwnCancel, err, sizeof err);
     }
 }
 
-void TSearchRunner::DropFirstConnection()
+void TSearchRunner::DropOwnConnection()
 {
-    delete std::exchange(FFirstReadable, nullptr);
-    delete std::exchange(FFirstWritable, nullptr);
-    if (FFirstCancel)
-        PQfreeCancel(std::exchange(FFirstCancel, nullptr));
-    if (std::exchange(FFirstConn, nullptr))
-        FFirstLost = true; // the worker opens it afresh for the next search
-    Release(FFirstOnWire);
-    FFirstResult.reset();
-    FFirstState.clear();
+    delete std::exchange(FOwnReadable, nullptr);
+    delete std::exchange(FOwnWritable, nullptr);
+    if (FOwnCancel)
+        PQfreeCancel(std::exchange(FOwnCancel, nullptr));
+    if (std::exchange(FOwnConn, nullptr))
+        FOwnLost = true; // the worker opens it afresh
+    FOwnSetting = false;
+    FOwnResult.reset();
+    FOwnState.clear();
+    FOwnError.clear();
+    GiveUp(FOwnOnWire);
+    GiveUp(FOwnNext);
 }
 
 int TSearchRunner::Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql,
@@ -432,15 +506,21 @@ int TSearchRunner::Start(const QString& sql, const QVariantHash& values, const Q
     FWorker->CancelRunning();
     OpenGate(); // the older search's whole statement, if still waiting, gives way at once
     FPending = search;
-    std::shared_ptr<TFirstRowsGate> gate;
+    FPendingSql = sql;
+    FPendingValues = values;
     if (!firstRowsSql.isEmpty()) {
-        gate = FGate = std::make_shared<TFirstRowsGate>();
-        StartFirstRows(search, firstRowsSql, firstRowsValues, gate);
-    } else {
-        CancelFirstRows();
+        auto gate = FGate = std::make_shared<TFirstRowsGate>();
+        StartOwn(TOwnStatement{search, false, Bound(firstRowsSql, firstRowsValues), gate});
+        RunOnWorker(gate);
+        return search;
     }
-    QMetaObject::invokeMethod(FWorker, [w = FWorker, search, sql, values, gate] { w->Run(search, sql, values, gate); },
-                              Qt::QueuedConnection);
+    QList<db::TPgStatement> statements = Bound(sql, values);
+    if (statements.size() == 1) {
+        StartOwn(TOwnStatement{search, true, std::move(statements)});
+        return search;
+    }
+    CancelOwn();
+    RunOnWorker();
     return search;
 }
 
@@ -455,25 +535,56 @@ void TSearchRunner::Cancel()
     FWorker->Newest.store(++FLast);
     FWorker->CancelRunning();
     OpenGate();
-    CancelFirstRows();
+    CancelOwn();
     FPending = 0;
+    FPendingSql.clear();
+    FPendingValues.clear();
 }
 
-void TSearchRunner::CancelFirstRows()
+void TSearchRunner::CancelOwn()
 {
-    Release(FFirstNext);
-    CancelFirstOnWire(); // what it gave is dropped when it comes
+    GiveUp(FOwnNext);
+    CancelOwnOnWire(); // what it gave is dropped when it comes
+}
+
+void TSearchRunner::ReadOwnUntilIn(int search)
+{
+    while (FOwnConn && FPending == search && FOwnOnWire && FOwnOnWire->Search == search) {
+        const int flushed = PQflush(FOwnConn);
+        if (flushed < 0) {
+            DropOwnConnection();
+            return;
+        }
+        pollfd socket{PQsocket(FOwnConn), short(POLLIN | (flushed == 1 ? POLLOUT : 0)), 0};
+        if (poll(&socket, 1, -1) < 0 && errno != EINTR) {
+            DropOwnConnection();
+            return;
+        }
+        ReadOwn();
+    }
 }
 
 bool TSearchRunner::WaitForResult()
 {
     if (!FPending)
         return false;
+    const int search = FPending;
+    if (FOwnOnWire && FOwnOnWire->Whole && FOwnOnWire->Search == search) {
+        ReadOwnUntilIn(search);
+        if (FPending != search)
+            return true;
+        // The connection failed under it: the worker runs it (given up to it on the way).
+    } else if (FOwnNext && FOwnNext->Whole && FOwnNext->Search == search) {
+        // Not sent yet (the connection still opens, or an older answer is awaited): the
+        // worker runs it, which this thread can wait for.
+        GiveUp(FOwnNext);
+    }
     // First rows not read yet would be read by this thread only after the wait, and are of
     // no use once the whole result is taken: the whole statement goes at once.
-    CancelFirstRows();
+    CancelOwn();
     OpenGate();
-    const int search = FPending;
+    if (FOnWorker != search)
+        RunOnWorker();
     std::shared_ptr<db::TPgResult> result;
     QString error;
     {
@@ -496,8 +607,10 @@ void TSearchRunner::Deliver(int search, std::shared_ptr<db::TPgResult> result, c
     if (search != FPending)
         return;
     FPending = 0;
+    FPendingSql.clear();
+    FPendingValues.clear();
     // First rows not read yet are of no use any more; those still queued are dropped.
-    CancelFirstRows();
+    CancelOwn();
     FFirstRowsOf = search;
     if (error.isEmpty())
         Q_EMIT Finished(search, std::move(result));

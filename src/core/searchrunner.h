@@ -1,6 +1,9 @@
-// Runs the searches of a search panel off the user-interface thread, on a connection of its
-// own to the same database as the same login (a copy of the main connection's settings); a
-// search that reads its first rows first reads them on a second such connection.
+// Runs the searches of a search panel off the user-interface thread's way: their statements
+// are read on that thread from a connection of the runner's own in non-blocking mode, as its
+// socket has them (a search's first rows, or the whole result of a search that reads none
+// first), or on a worker thread from a second connection (the whole result behind the first
+// rows). Both are connections to the same database as the same login (a copy of the main
+// connection's settings).
 // A newer search supersedes the older one: the running statement is cancelled on the server
 // and only the newest search reports back, through Finished or Failed on the thread that
 // made the runner.
@@ -41,6 +44,9 @@ inline constexpr char kSearchSessionSettings[] =
 // first 100 in order from the index); starting the server's helper workers costs more than
 // reading 100 rows.
 inline constexpr char kFirstRowsSessionSettings[] = "SET enable_sort = off; SET max_parallel_workers_per_gather = 0";
+// Undoes them on the runner's own connection before it reads a whole result (the search
+// settings are set again after it).
+inline constexpr char kFirstRowsSettingsUndone[] = "RESET enable_sort";
 
 class TSearchWorker;
 class TFirstRowsGate;
@@ -54,9 +60,10 @@ public:
 
     // Starts a search of SQL text with named parameters (":name") and their values; cancels
     // the one still running. Returns the search's number. A firstRowsSql (with its values)
-    // that reads the first rows of the same result quickly runs first, on a second
+    // that reads the first rows of the same result quickly runs first, on the runner's own
     // connection, and the whole statement is sent when they are in (or after a short wait at
     // most): their rows come through FirstRows unless the whole result (Finished) came first.
+    // Without first rows, a search of one statement is read on the runner's own connection.
     int Start(const QString& sql, const QVariantHash& values, const QString& firstRowsSql = {},
               const QVariantHash& firstRowsValues = {});
     // Cancels the running search; nothing is reported for it.
@@ -75,52 +82,60 @@ Q_SIGNALS:
     void Failed(int search, const QString& message);
 
 private:
-    // A search's first rows, read on this thread from the first-rows connection.
-    struct TFirstRows {
+    // A statement read on this thread from the runner's own connection: a search's first
+    // rows, or the whole result of a search that reads none first.
+    struct TOwnStatement {
         int Search = 0;
+        bool Whole = false;
         QList<db::TPgStatement> Statements;
-        std::shared_ptr<TFirstRowsGate> Gate; // opened when they are read, failed or dropped
+        std::shared_ptr<TFirstRowsGate> Gate; // of first rows: opened when they are read, failed or dropped
         bool Resent = false;
     };
     void Deliver(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
-    void StartFirstRows(int search, const QString& sql, const QVariantHash& values,
-                        const std::shared_ptr<TFirstRowsGate>& gate);
-    void CancelFirstRows();
-    void OpenFirstConnection();
-    void FirstConnectionOpened(PGconn* conn);
-    void SendFirstRows();
-    void FlushFirstRows();
-    void ReadFirstRows();
-    void FirstRowsRead();
-    void CancelFirstOnWire();
-    // Lets the whole statement that waits behind these first rows go, and forgets them.
-    static void Release(std::optional<TFirstRows>& rows);
-    void DropFirstConnection();
+    // Gives the pending search's whole statement to the worker.
+    void RunOnWorker(const std::shared_ptr<TFirstRowsGate>& gate = {});
+    void StartOwn(TOwnStatement statement);
+    void CancelOwn();
+    void OpenOwnConnection();
+    void OwnConnectionOpened(PGconn* conn);
+    void SendOwn();
+    void FlushOwn();
+    void ReadOwn();
+    void OwnRead();
+    void SettingsSet();
+    void CancelOwnOnWire();
+    // Reads the whole result on the wire until it is in (or the connection fails).
+    void ReadOwnUntilIn(int search);
+    // Lets go of a statement not read: the whole statement waiting behind first rows goes,
+    // and a whole result still awaited is run by the worker.
+    void GiveUp(std::optional<TOwnStatement>& statement);
+    void DropOwnConnection();
     void OpenGate();
     QString FSource;
-    QThread FThread, FFirstThread;
+    QThread FThread, FOwnThread;
     TSearchWorker* FWorker;
-    TSearchWorker* FFirstWorker = nullptr; // made for the first search that reads first rows
+    TSearchWorker* FOwnWorker = nullptr; // made for the first search read on this thread
     int FLast = 0;
     int FPending = 0; // the search whose answer is awaited; 0 when none
+    QString FPendingSql; // its whole statement, with its values
+    QVariantHash FPendingValues;
+    int FOnWorker = 0; // the newest search whose whole statement the worker was given
     int FFirstRowsOf = 0; // the search whose first rows were reported
-    PGconn* FFirstConn = nullptr; // opened by the first worker, used by this thread alone
-    pg_cancel* FFirstCancel = nullptr;
-    QSocketNotifier* FFirstReadable = nullptr;
-    QSocketNotifier* FFirstWritable = nullptr;
-    bool FFirstOpening = false;
-    bool FFirstLost = false; // the connection broke: opened afresh for the next search
-    std::optional<TFirstRows> FFirstNext;   // to be sent when the connection is free
-    std::optional<TFirstRows> FFirstOnWire; // sent, its answer not all read
-    std::shared_ptr<db::TPgResult> FFirstResult; // of the one on the wire, read so far
-    QString FFirstState; // the SQLSTATE it failed with, if it did
+    PGconn* FOwnConn = nullptr; // opened by the own worker, used by this thread alone
+    pg_cancel* FOwnCancel = nullptr;
+    QSocketNotifier* FOwnReadable = nullptr;
+    QSocketNotifier* FOwnWritable = nullptr;
+    bool FOwnOpening = false;
+    bool FOwnLost = false; // the connection broke: opened afresh for the next search
+    bool FOwnFirstRowsSettings = false; // the first rows' settings are in force on it
+    bool FOwnSetting = false; // the settings for the next statement are on the wire
+    bool FOwnSettingFailed = false;
+    std::optional<TOwnStatement> FOwnNext;   // to be sent when the connection is free
+    std::optional<TOwnStatement> FOwnOnWire; // sent, its answer not all read
+    std::shared_ptr<db::TPgResult> FOwnResult; // of the one on the wire, read so far
+    QString FOwnState; // the SQLSTATE it failed with, if it did
+    QString FOwnError; // and what the user is told of it
     std::shared_ptr<TFirstRowsGate> FGate; // the newest search's whole statement waits behind its first rows
-    struct TAnswer {
-        int Search = 0;
-        std::shared_ptr<ostrel::db::TPgResult> Result;
-        QString Error;
-    };
-    std::shared_ptr<TAnswer> FWaiting;
 };
 
 } // namespace ostrel::search

@@ -430,20 +430,37 @@ TEST_F(SearchEngineDb, TypingCancelsTheOlderSearch)
     QObject::connect(&runner, &TSearchRunner::Finished, [&](int, std::shared_ptr<ostrel::db::TPgResult> r) {
         answers << r->Value(0, 0).toString();
     });
-    QElapsedTimer clock;
-    clock.start();
-    runner.Start("select 'gammel' from pg_sleep(30)", {});
-    // Until the older statement runs on the server (round trips, no sleeping).
-    while (TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                 "select count(*) from pg_stat_activity where state = 'active' and query like 'select ''gammel''%'")
-               .toInt() == 0
-           && clock.elapsed() < 10000) {
+    const auto sleeping = [] {
+        return TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                     "select count(*) from pg_stat_activity where state = 'active' and query like 'select ''gammel''%'")
+            .toInt();
+    };
+    // The newer search shown when the panel's events come, and when a caller waits for it.
+    for (const bool waited : {false, true}) {
+        SCOPED_TRACE(waited);
+        answers.clear();
+        QElapsedTimer clock;
+        clock.start();
+        runner.Start("select 'gammel' from pg_sleep(30)", {});
+        // Until the older statement runs on the server (round trips, no sleeping).
+        while (sleeping() == 0 && clock.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(sleeping(), 1);
+        runner.Start("select :Svar", {{"Svar", "ny"}});
+        if (waited) {
+            ASSERT_TRUE(runner.WaitForResult());
+        } else {
+            while (runner.Busy() && clock.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        EXPECT_EQ(answers, QStringList({"ny"}));
+        // The sleeping statement was cancelled on the server, not left to sleep its 30 seconds.
+        while (sleeping() > 0 && clock.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(sleeping(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers, QStringList({"ny"}));
     }
-    runner.Start("select :Svar", {{"Svar", "ny"}});
-    ASSERT_TRUE(runner.WaitForResult());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(answers, QStringList({"ny"}));
-    EXPECT_LT(clock.elapsed(), 20000); // the sleeping statement was cancelled on the server
     // The panel: a new keystroke drops the search under way.
     std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>());
     panel->edSearchText->setText("9000");
@@ -602,6 +619,109 @@ TEST_F(SearchEngineDb, FirstRowsComeAgainAfterTheirConnectionWasLost)
     EXPECT_GT(pid, 0);
     EXPECT_NE(pid, lost);
     EXPECT_GE(results, 2);
+}
+
+// Waits until the runner's newest search has reported, 20 seconds at most.
+void AwaitRunner(const TSearchRunner& runner)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (runner.Busy() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// First rows and the whole results of searches that read none first share the runner's own
+// connection; each runs with the planner set for it, whichever came before.
+TEST_F(SearchEngineDb, FirstRowsAndWholeResultsEachRunWithTheirOwnSettings)
+{
+    TSearchRunner runner(ostrel::db::kMainConnection);
+    QStringList first, whole;
+    QObject::connect(&runner, &TSearchRunner::FirstRows, [&](int, std::shared_ptr<ostrel::db::TPgResult> r) {
+        first = r->Value(0, 0).toString().split(' ');
+    });
+    QObject::connect(&runner, &TSearchRunner::Finished, [&](int, std::shared_ptr<ostrel::db::TPgResult> r) {
+        whole = r->Value(0, 0).toString().split(' ');
+    });
+    const QString settings = "select concat_ws(' ', current_setting('enable_sort'), "
+                             "current_setting('max_parallel_workers_per_gather'), current_setting('work_mem'), pg_backend_pid())";
+    const QStringList wholeSettings{"on", "4", "32MB"}, firstRowsSettings{"off", "0", "32MB"};
+    QString ownConnection;
+    for (const bool withFirstRows : {false, true, true, false, false, true, false}) {
+        SCOPED_TRACE(withFirstRows);
+        first.clear();
+        whole.clear();
+        runner.Start(settings, {}, withFirstRows ? settings : QString(), {});
+        AwaitRunner(runner);
+        ASSERT_EQ(whole.size(), 4);
+        EXPECT_EQ(whole.mid(0, 3), wholeSettings);
+        if (!withFirstRows) {
+            if (ownConnection.isEmpty())
+                ownConnection = whole.at(3);
+            EXPECT_EQ(whole.at(3), ownConnection);
+            continue;
+        }
+        ASSERT_EQ(first.size(), 4);
+        EXPECT_EQ(first.mid(0, 3), firstRowsSettings);
+        EXPECT_EQ(first.at(3), ownConnection);
+        EXPECT_NE(whole.at(3), ownConnection); // the whole result behind first rows: the worker's
+    }
+}
+
+// A whole result read on the panel's thread: a caller that waits gets it at once, once,
+// whether its statement was sent yet or not; a failure tells in the user's words; a lost
+// connection is opened afresh and the search still gives its result.
+TEST_F(SearchEngineDb, AWholeResultReadOnThePanelsThreadWaitedForFailedOrItsConnectionLost)
+{
+    TSearchRunner runner(ostrel::db::kMainConnection);
+    QStringList answers, failures;
+    QObject::connect(&runner, &TSearchRunner::Finished,
+                     [&](int, std::shared_ptr<ostrel::db::TPgResult> r) { answers << r->Value(0, 0).toString(); });
+    QObject::connect(&runner, &TSearchRunner::Failed, [&](int, const QString& message) { failures << message; });
+    runner.Start("select :Svar", {{"Svar", "før forbindelsen"}}); // the connection not open yet
+    ASSERT_TRUE(runner.WaitForResult());
+    EXPECT_EQ(answers, QStringList({"før forbindelsen"}));
+    runner.Start("select 'åpen'", {});
+    AwaitRunner(runner);
+    runner.Start("select :Svar from pg_sleep(0.2)", {{"Svar", "sendt"}});
+    ASSERT_TRUE(runner.WaitForResult());
+    EXPECT_EQ(answers, QStringList({"før forbindelsen", "åpen", "sendt"}));
+    QTest::qWait(300);
+    EXPECT_EQ(answers.size(), 3); // nothing twice
+
+    QString expected;
+    try {
+        ostrel::db::Execute(QSqlDatabase::database(ostrel::db::kMainConnection), "select 1 / (2 - $1)", {2});
+    } catch (const Exception& e) {
+        expected = QString::fromUtf8(e.what());
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    for (const bool waited : {false, true}) {
+        SCOPED_TRACE(waited);
+        failures.clear();
+        runner.Start("select 1 / (2 - :To)", {{"To", 2}});
+        if (waited)
+            EXPECT_TRUE(runner.WaitForResult());
+        else
+            AwaitRunner(runner);
+        EXPECT_EQ(failures, QStringList({expected}));
+    }
+
+    answers.clear();
+    runner.Start("select pg_backend_pid()::text", {});
+    AwaitRunner(runner);
+    ASSERT_EQ(answers.size(), 1);
+    TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select pg_terminate_backend(%1)").arg(answers.first()));
+    QTest::qWait(200);
+    for (const bool waited : {false, true}) {
+        SCOPED_TRACE(waited);
+        answers.clear();
+        runner.Start("select 'etter'", {});
+        if (waited)
+            EXPECT_TRUE(runner.WaitForResult());
+        else
+            AwaitRunner(runner);
+        EXPECT_EQ(answers, QStringList({"etter"}));
+    }
 }
 
 // Articles named "Serie 1" to "Serie <count>" (keys S001 and on), deleted at the end.
