@@ -38,7 +38,7 @@ inline constexpr char kSearchSessionSettings[] =
     "SET work_mem = '32MB'; SET jit = off; SET random_page_cost = 1.1; SET max_parallel_workers_per_gather = 4; "
     "SET min_parallel_table_scan_size = '1MB'; SET join_collapse_limit = 1";
 
-// Set besides on the connection that reads a search's first rows: its statement is a limit
+// Set besides while the runner's own connection reads a search's first rows: its statement is a limit
 // over an order an index holds, and a sort is the plan to avoid there (the planner, guessing
 // too few matches, would rather join and sort all of a name's 2,000 rows than read the
 // first 100 in order from the index); starting the server's helper workers costs more than

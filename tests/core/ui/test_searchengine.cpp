@@ -592,8 +592,9 @@ TEST_F(SearchEngineDb, WaitingForTheWholeResultDropsTheFirstRowsOnTheirWay)
     EXPECT_EQ(firstRows, 0);
 }
 
-// The first-rows connection lost (the server ended its session): a search after still shows
-// its first rows, on a connection opened afresh, and every search its whole result.
+// The connection the first rows are read on lost (the server ended its session): a search
+// after still shows its first rows, on a connection opened afresh, and every search its whole
+// result.
 TEST_F(SearchEngineDb, FirstRowsComeAgainAfterTheirConnectionWasLost)
 {
     TSearchRunner runner(ostrel::db::kMainConnection);
