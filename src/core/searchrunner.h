@@ -1,9 +1,9 @@
-// Runs the searches of a search panel off the user-interface thread's way: their statements
-// are read on that thread from a connection of the runner's own in non-blocking mode, as its
-// socket has them (a search's first rows, or the whole result of a search that reads none
-// first), or on a worker thread from a second connection (the whole result behind the first
-// rows). Both are connections to the same database as the same login (a copy of the main
-// connection's settings).
+// Runs the searches of a search panel without holding up the user-interface thread. A
+// search's first rows, and the whole result of a search that reads none first, are read on
+// that thread from a connection of the runner's own in non-blocking mode, as its socket has
+// them; the whole result behind first rows is read on a worker thread from a second
+// connection. Both are connections to the same database as the same login (a copy of the
+// main connection's settings).
 // A newer search supersedes the older one: the running statement is cancelled on the server
 // and only the newest search reports back, through Finished or Failed on the thread that
 // made the runner.
