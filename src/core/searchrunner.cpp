@@ -1,7 +1,6 @@
 #include "core/searchrunner.h"
 
 #include "core/dataset.h"
-#include "core/dberror.h"
 #include "core/exception.h"
 
 #include <QCoreApplication>
@@ -238,14 +237,13 @@ TSearchRunner::TSearchRunner(const QString& sourceConnection, QObject* parent)
 
 TSearchRunner::~TSearchRunner()
 {
-    for (TSearchWorker* w : {FWorker, FOwnWorker})
-        if (w)
-            w->Newest.store(-1); // nothing is handed to the worker from here
+    FPending = 0; // nothing is handed to the worker from here
     OpenGate();
     CancelOwn();
     DropOwnConnection(); // the worker closes it below
     for (TSearchWorker* w : {FWorker, FOwnWorker})
         if (w) {
+            w->Newest.store(-1);
             w->CancelRunning();
             QMetaObject::invokeMethod(w, [w] { w->Close(); }, Qt::BlockingQueuedConnection);
         }
@@ -259,7 +257,6 @@ TSearchRunner::~TSearchRunner()
 
 void TSearchRunner::RunOnWorker(const std::shared_ptr<TFirstRowsGate>& gate)
 {
-    FOnWorker = FPending;
     QMetaObject::invokeMethod(
         FWorker, [w = FWorker, search = FPending, sql = FPendingSql, values = FPendingValues, gate] { w->Run(search, sql, values, gate); },
         Qt::QueuedConnection);
@@ -329,9 +326,7 @@ void TSearchRunner::SendOwn()
 {
     if (!FOwnNext || !FOwnConn || FOwnOnWire || FOwnSetting)
         return;
-    // Only the newest search is read, and only while its whole result is not in.
-    const bool wanted = FOwnNext->Search == FPending && FFirstRowsOf != FOwnNext->Search;
-    if (!wanted || FOwnNext->Statements.size() != 1) {
+    if (!Wanted(FOwnNext->Search) || FOwnNext->Statements.size() != 1) {
         GiveUp(FOwnNext);
         return;
     }
@@ -350,16 +345,13 @@ void TSearchRunner::SendOwn()
         FlushOwn();
         return;
     }
-    TOwnStatement next = std::move(*FOwnNext);
-    FOwnNext.reset();
-    if (!db::SendStatement(FOwnConn, next.Statements.first())) {
-        FOwnNext = std::move(next);
+    if (!db::SendStatement(FOwnConn, FOwnNext->Statements.first())) {
         GiveUp(FOwnNext);
         if (PQstatus(FOwnConn) != CONNECTION_OK)
             DropOwnConnection();
         return;
     }
-    FOwnOnWire = std::move(next);
+    FOwnOnWire = std::exchange(FOwnNext, std::nullopt);
     FlushOwn();
 }
 
@@ -401,15 +393,12 @@ void TSearchRunner::ReadOwn()
         }
         // Of first rows only rows count; a whole result may be a statement's answer of none.
         const bool failed = status != PGRES_TUPLES_OK && (!FOwnOnWire->Whole || status != PGRES_COMMAND_OK);
-        if (!failed && !FOwnResult && FOwnState.isEmpty()) {
+        if (!failed && !FOwnResult && !FOwnFailure) {
             FOwnResult = std::make_shared<db::TPgResult>(r);
             continue;
         }
-        if (failed && FOwnState.isEmpty()) {
-            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            FOwnState = QString::fromLatin1(state ? state : "?");
-            FOwnError = QString::fromUtf8(db::DatabaseError(db::ServerErrorOf(FOwnConn, r)).what());
-        }
+        if (failed && !FOwnFailure)
+            FOwnFailure = db::ServerErrorOf(FOwnConn, r);
         PQclear(r);
     }
 }
@@ -430,11 +419,11 @@ void TSearchRunner::OwnRead()
     TOwnStatement done = std::move(*FOwnOnWire);
     FOwnOnWire.reset();
     std::shared_ptr<db::TPgResult> result = std::exchange(FOwnResult, nullptr);
-    const QString state = std::exchange(FOwnState, QString());
-    const QString error = std::exchange(FOwnError, QString());
-    const bool wanted = done.Search == FPending && FFirstRowsOf != done.Search;
+    const std::optional<db::TServerError> failure = std::exchange(FOwnFailure, std::nullopt);
+    const bool wanted = Wanted(done.Search);
     // A cancel meant for the statement before may land on this one, and a deadlock undoes a
     // statement that ran on its own: either is sent once more.
+    const QString state = failure ? failure->SqlState : QString();
     if (wanted && (state == QLatin1String("57014") || state == QLatin1String("40P01")) && !done.Resent && !FOwnNext) {
         done.Resent = true;
         FOwnNext = std::move(done);
@@ -447,8 +436,8 @@ void TSearchRunner::OwnRead()
     if (!wanted)
         return;
     if (done.Whole) {
-        if (!state.isEmpty())
-            Deliver(done.Search, nullptr, error.isEmpty() ? QStringLiteral("Søket feilet") : error);
+        if (failure)
+            Deliver(done.Search, nullptr, db::DatabaseErrorSentence(*failure));
         else if (result)
             Deliver(done.Search, std::move(result), QString());
         else
@@ -456,7 +445,7 @@ void TSearchRunner::OwnRead()
         return;
     }
     // First rows that failed are left out (the whole result tells).
-    if (!result || !state.isEmpty())
+    if (!result || failure)
         return;
     FFirstRowsOf = done.Search;
     Q_EMIT FirstRows(done.Search, std::move(result));
@@ -470,7 +459,7 @@ void TSearchRunner::GiveUp(std::optional<TOwnStatement>& statement)
     statement.reset();
     if (s.Gate)
         s.Gate->Open();
-    if (s.Whole && s.Search == FPending && s.Search == FWorker->Newest.load())
+    if (s.Whole && s.Search == FPending)
         RunOnWorker();
 }
 
@@ -492,8 +481,7 @@ void TSearchRunner::DropOwnConnection()
         FOwnLost = true; // the worker opens it afresh
     FOwnSetting = false;
     FOwnResult.reset();
-    FOwnState.clear();
-    FOwnError.clear();
+    FOwnFailure.reset();
     GiveUp(FOwnOnWire);
     GiveUp(FOwnNext);
 }
@@ -534,11 +522,9 @@ void TSearchRunner::Cancel()
 {
     FWorker->Newest.store(++FLast);
     FWorker->CancelRunning();
+    FPending = 0;
     OpenGate();
     CancelOwn();
-    FPending = 0;
-    FPendingSql.clear();
-    FPendingValues.clear();
 }
 
 void TSearchRunner::CancelOwn()
@@ -574,17 +560,13 @@ bool TSearchRunner::WaitForResult()
         if (FPending != search)
             return true;
         // The connection failed under it: the worker runs it (given up to it on the way).
-    } else if (FOwnNext && FOwnNext->Whole && FOwnNext->Search == search) {
-        // Not sent yet (the connection still opens, or an older answer is awaited): the
-        // worker runs it, which this thread can wait for.
-        GiveUp(FOwnNext);
     }
     // First rows not read yet would be read by this thread only after the wait, and are of
-    // no use once the whole result is taken: the whole statement goes at once.
+    // no use once the whole result is taken: the whole statement goes at once. A whole
+    // result not sent here yet (the connection still opens, or an older answer is awaited)
+    // is given up to the worker, which this thread can wait for.
     CancelOwn();
     OpenGate();
-    if (FOnWorker != search)
-        RunOnWorker();
     std::shared_ptr<db::TPgResult> result;
     QString error;
     {
@@ -607,8 +589,6 @@ void TSearchRunner::Deliver(int search, std::shared_ptr<db::TPgResult> result, c
     if (search != FPending)
         return;
     FPending = 0;
-    FPendingSql.clear();
-    FPendingValues.clear();
     // First rows not read yet are of no use any more; those still queued are dropped.
     CancelOwn();
     FFirstRowsOf = search;

@@ -9,6 +9,7 @@
 // made the runner.
 #pragma once
 
+#include "core/dberror.h"
 #include "core/pgquery.h"
 
 #include <QObject>
@@ -92,6 +93,9 @@ private:
         bool Resent = false;
     };
     void Deliver(int search, std::shared_ptr<ostrel::db::TPgResult> result, const QString& error);
+    // Whether a statement of the search is still of use: the newest search's, its whole
+    // result not in.
+    bool Wanted(int search) const { return search == FPending && FFirstRowsOf != search; }
     // Gives the pending search's whole statement to the worker.
     void RunOnWorker(const std::shared_ptr<TFirstRowsGate>& gate = {});
     void StartOwn(TOwnStatement statement);
@@ -117,9 +121,8 @@ private:
     TSearchWorker* FOwnWorker = nullptr; // made for the first search read on this thread
     int FLast = 0;
     int FPending = 0; // the search whose answer is awaited; 0 when none
-    QString FPendingSql; // its whole statement, with its values
+    QString FPendingSql; // the newest search's whole statement, with its values
     QVariantHash FPendingValues;
-    int FOnWorker = 0; // the newest search whose whole statement the worker was given
     int FFirstRowsOf = 0; // the search whose first rows were reported
     PGconn* FOwnConn = nullptr; // opened by the own worker, used by this thread alone
     pg_cancel* FOwnCancel = nullptr;
@@ -133,8 +136,7 @@ private:
     std::optional<TOwnStatement> FOwnNext;   // to be sent when the connection is free
     std::optional<TOwnStatement> FOwnOnWire; // sent, its answer not all read
     std::shared_ptr<db::TPgResult> FOwnResult; // of the one on the wire, read so far
-    QString FOwnState; // the SQLSTATE it failed with, if it did
-    QString FOwnError; // and what the user is told of it
+    std::optional<db::TServerError> FOwnFailure; // what the server said of it, if it failed
     std::shared_ptr<TFirstRowsGate> FGate; // the newest search's whole statement waits behind its first rows
 };
 

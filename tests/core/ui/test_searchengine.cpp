@@ -423,6 +423,15 @@ TEST_F(SearchEngineDb, CustomerPanelCriteriaGiveTheRowsTheyMean)
     EXPECT_TRUE(panel->KundeNavnRB->isChecked());
 }
 
+// Waits until the runner's newest search has reported, 20 seconds at most.
+void AwaitRunner(const TSearchRunner& runner)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (runner.Busy() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 TEST_F(SearchEngineDb, TypingCancelsTheOlderSearch)
 {
     TSearchRunner runner(ostrel::db::kMainConnection);
@@ -447,12 +456,10 @@ TEST_F(SearchEngineDb, TypingCancelsTheOlderSearch)
             QCoreApplication::processEvents();
         ASSERT_EQ(sleeping(), 1);
         runner.Start("select :Svar", {{"Svar", "ny"}});
-        if (waited) {
+        if (waited)
             ASSERT_TRUE(runner.WaitForResult());
-        } else {
-            while (runner.Busy() && clock.elapsed() < 20000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
+        else
+            AwaitRunner(runner);
         EXPECT_EQ(answers, QStringList({"ny"}));
         // The sleeping statement was cancelled on the server, not left to sleep its 30 seconds.
         while (sleeping() > 0 && clock.elapsed() < 15000)
@@ -605,10 +612,7 @@ TEST_F(SearchEngineDb, FirstRowsComeAgainAfterTheirConnectionWasLost)
     const auto search = [&] {
         pid = 0;
         runner.Start("select 1 from pg_sleep(0.2)", {}, "select pg_backend_pid()", {});
-        QElapsedTimer clock;
-        clock.start();
-        while (runner.Busy() && clock.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        AwaitRunner(runner);
     };
     search();
     const int lost = pid;
@@ -620,15 +624,6 @@ TEST_F(SearchEngineDb, FirstRowsComeAgainAfterTheirConnectionWasLost)
     EXPECT_GT(pid, 0);
     EXPECT_NE(pid, lost);
     EXPECT_GE(results, 2);
-}
-
-// Waits until the runner's newest search has reported, 20 seconds at most.
-void AwaitRunner(const TSearchRunner& runner)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (runner.Busy() && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 // First rows and the whole results of searches that read none first share the runner's own
