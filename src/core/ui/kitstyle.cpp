@@ -16,6 +16,8 @@
 #include <QStyleOption>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 
 namespace ostrel::ui {
 
@@ -201,6 +203,24 @@ TKitStyle::TPane TKitStyle::PaneFor(const QPalette& palette, int shape) const
 
 namespace {
 
+// Paints draw on a clear picture of rect, a band at a time, each band a picture of its rows no
+// taller than Qt fills at once: Fusion's gradients and lines a picture tall went to the
+// thread pool.
+template <class Draw>
+QImage Picture(const QRect& rect, Draw draw)
+{
+    QImage picture(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    for (int top = 0; top < rect.height(); top += kBandRows) {
+        QImage band(picture.scanLine(top), picture.width(), qMin(kBandRows, rect.height() - top),
+                    picture.bytesPerLine(), picture.format());
+        QPainter layer(&band);
+        layer.translate(-rect.left(), -rect.top() - top);
+        draw(&layer);
+    }
+    return picture;
+}
+
 // Lays down what draw paints of rect from a picture in the pixmap cache under key, painting
 // it there first when it is not.
 template <class Draw>
@@ -208,18 +228,7 @@ void LayDown(QPainter* painter, const QRect& rect, const QString& key, Draw draw
 {
     QPixmap drawn;
     if (!QPixmapCache::find(key, &drawn)) {
-        // Painted a band at a time, each band a picture of the kept one's rows no taller than
-        // Qt fills at once: Fusion's gradients and lines a picture tall went to the thread pool.
-        QImage picture(rect.size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        for (int top = 0; top < rect.height(); top += kBandRows) {
-            QImage band(picture.scanLine(top), picture.width(), qMin(kBandRows, rect.height() - top),
-                        picture.bytesPerLine(), picture.format());
-            QPainter layer(&band);
-            layer.translate(-rect.left(), -rect.top() - top);
-            draw(&layer);
-        }
-        drawn = QPixmap::fromImage(std::move(picture));
+        drawn = QPixmap::fromImage(Picture(rect, draw));
         QPixmapCache::insert(key, drawn);
     }
     if (rect.height() <= kBandRows || painter->hasClipping()) {
@@ -233,18 +242,20 @@ void LayDown(QPainter* painter, const QRect& rect, const QString& key, Draw draw
 }
 
 // What every picture the style keeps depends on: the option's state, direction, colours (its
-// palette the shared one) and size.
-QString KeyOf(const char* what, const QStyleOption* option)
+// palette the shared one) and size, and what more of the option its drawing reads. Written
+// out at once: the key is made on every paint of every widget kept.
+QString KeyOf(const char* what, const QStyleOption* option, std::initializer_list<qint64> more = {})
 {
     const QPalette& shared = option->palette;
-    return QStringLiteral("ostrel-%1-%2-%3-%4-%5-%6x%7")
-        .arg(QLatin1String(what))
-        .arg(uint(option->state), 0, 16)
-        .arg(int(option->direction))
-        .arg(int(shared.currentColorGroup()))
-        .arg(shared.cacheKey(), 0, 16)
-        .arg(option->rect.width())
-        .arg(option->rect.height());
+    char key[512];
+    int length = std::snprintf(key, sizeof key, "ostrel-%s-%x-%d-%d-%llx-%dx%d", what, uint(option->state),
+                               int(option->direction), int(shared.currentColorGroup()),
+                               static_cast<unsigned long long>(shared.cacheKey()), option->rect.width(),
+                               option->rect.height());
+    for (const qint64 value : more)
+        if (length > 0 && length < int(sizeof key))
+            length += std::snprintf(key + length, sizeof key - length, "-%lld", static_cast<long long>(value));
+    return QString::fromLatin1(key, qBound(0, length, int(sizeof key) - 1));
 }
 
 // Pictures of up to four megabytes, so that a few large group boxes do not push everything
@@ -255,7 +266,61 @@ bool Layable(const QStyleOption* option, QPainter* painter)
         && PlainPainter(painter);
 }
 
+// Whether nothing was painted on the picture's outermost rows and columns.
+bool ClearRim(const QImage& picture)
+{
+    const auto clear = [&picture](int x, int y) { return qAlpha(picture.pixel(x, y)) == 0; };
+    for (int x = 0; x < picture.width(); ++x)
+        if (!clear(x, 0) || !clear(x, picture.height() - 1))
+            return false;
+    for (int y = 1; y < picture.height() - 1; ++y)
+        if (!clear(0, y) || !clear(picture.width() - 1, y))
+            return false;
+    return true;
+}
+
+// How far around its rectangle a tab's shape may be drawn: Fusion lets it reach a pixel over
+// the next tab, and a selected tab by almost its own thickness towards the pane, where the
+// tab bar's edge cuts it off.
+int TabReach(const QRect& rect)
+{
+    return qMin(rect.width(), rect.height()) + 2;
+}
+
 } // namespace
+
+bool TKitStyle::DrawTabShape(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const int reach = TabReach(option->rect);
+    const QRect around = option->rect.adjusted(-reach, -reach, reach, reach);
+    if (!Layable(option, painter) || qint64(around.width()) * around.height() > 1024 * 1024)
+        return false;
+    return WithSharedPalette<QStyleOptionTab>(this, option, [&](const QStyleOptionTab* tab) {
+        const QString key = KeyOf("tab", tab,
+                                  {tab->shape, tab->position, tab->selectedPosition, tab->cornerWidgets.toInt(),
+                                   tab->documentMode, tab->features.toInt(), tab->row});
+        const auto draw = [&](QPainter* layer) { baseStyle()->drawControl(CE_TabBarTabShape, tab, layer, widget); };
+        QPixmap drawn;
+        if (!QPixmapCache::find(key, &drawn)) {
+            if (FUnkeptTabs.contains(key)) {
+                draw(painter);
+                return;
+            }
+            const QImage picture = Picture(around, draw);
+            // A shape that reaches further than the picture is drawn in place, now and later.
+            if (!ClearRim(picture)) {
+                if (FUnkeptTabs.size() >= 256)
+                    FUnkeptTabs.clear();
+                FUnkeptTabs.insert(key);
+                draw(painter);
+                return;
+            }
+            drawn = QPixmap::fromImage(picture);
+            QPixmapCache::insert(key, drawn);
+        }
+        painter->drawPixmap(around.topLeft(), drawn);
+    });
+}
 
 bool TKitStyle::DrawLineEdit(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
@@ -264,8 +329,7 @@ bool TKitStyle::DrawLineEdit(const QStyleOption* option, QPainter* painter, cons
         || option->rect.height() > 200 || !Layable(option, painter))
         return false;
     return WithSharedPalette<QStyleOptionFrame>(this, option, [&](const QStyleOptionFrame* shared) {
-        const QString key = KeyOf("lineedit", shared)
-                            + QStringLiteral("-%1-%2").arg(shared->lineWidth).arg(uint(shared->features));
+        const QString key = KeyOf("lineedit", shared, {shared->lineWidth, shared->features.toInt()});
         LayDown(painter, option->rect, key, [&](QPainter* layer) {
             baseStyle()->drawPrimitive(PE_PanelLineEdit, shared, layer, widget);
         });
@@ -280,12 +344,9 @@ bool TKitStyle::DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
     return WithSharedPalette<QStyleOptionFrame>(this, option, [&](const QStyleOptionFrame* shared) {
         // Fusion leaves room for the title by the font's height, less where the box has
         // neither a title nor a check box.
-        const QString key = KeyOf("groupbox", shared)
-                            + QStringLiteral("-%1-%2-%3-%4")
-                                  .arg(shared->fontMetrics.height())
-                                  .arg(box ? int(box->isCheckable()) : -1)
-                                  .arg(box ? int(box->title().isEmpty()) : -1)
-                                  .arg(uint(shared->features));
+        const QString key = KeyOf("groupbox", shared,
+                                  {shared->fontMetrics.height(), box ? int(box->isCheckable()) : -1,
+                                   box ? int(box->title().isEmpty()) : -1, shared->features.toInt()});
         LayDown(painter, option->rect, key, [&](QPainter* layer) {
             baseStyle()->drawPrimitive(PE_FrameGroupBox, shared, layer, widget);
         });
@@ -297,23 +358,12 @@ bool TKitStyle::DrawScrollBar(const QStyleOptionComplex* option, QPainter* paint
     if (!Layable(option, painter) || baseStyle()->styleHint(SH_ScrollBar_Transient, option, widget))
         return false;
     return WithSharedPalette<QStyleOptionSlider>(this, option, [&](const QStyleOptionSlider* bar) {
-        const QString key = KeyOf("scrollbar", bar)
-                            + QStringLiteral("-%1-%2-%3-%4-%5-%6-%7-%8-%9")
-                                  .arg(uint(bar->subControls), 0, 16)
-                                  .arg(uint(bar->activeSubControls), 0, 16)
-                                  .arg(int(bar->orientation))
-                                  .arg(bar->minimum)
-                                  .arg(bar->maximum)
-                                  .arg(bar->sliderPosition)
-                                  .arg(bar->sliderValue)
-                                  .arg(bar->singleStep)
-                                  .arg(bar->pageStep)
-                            + QStringLiteral("-%1-%2-%3-%4-%5")
-                                  .arg(int(bar->upsideDown))
-                                  .arg(int(bar->tickPosition))
-                                  .arg(bar->tickInterval)
-                                  .arg(uint(bar->keyboardModifiers), 0, 16)
-                                  .arg(int(bar->dialWrapping));
+        const QString key =
+            KeyOf("scrollbar", bar,
+                  {bar->subControls.toInt(), bar->activeSubControls.toInt(), bar->orientation, bar->minimum,
+                   bar->maximum, bar->sliderPosition, bar->sliderValue, bar->singleStep, bar->pageStep,
+                   bar->upsideDown, bar->tickPosition, bar->tickInterval, bar->keyboardModifiers.toInt(),
+                   bar->dialWrapping});
         LayDown(painter, option->rect, key, [&](QPainter* layer) {
             baseStyle()->drawComplexControl(CC_ScrollBar, bar, layer, widget);
         });
@@ -410,6 +460,8 @@ void TKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 void TKitStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const
 {
+    if (element == CE_TabBarTabShape && DrawTabShape(option, painter, widget))
+        return;
     DrawShared(this, option, [&](const QStyleOption* shared) {
         QProxyStyle::drawControl(element, shared, painter, widget);
     });

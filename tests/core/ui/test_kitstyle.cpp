@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QStyleFactory>
 #include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -170,8 +171,8 @@ TEST(KitStyle, PalettesOfTheSameColoursShareOneCacheKeyInTheirOwnColourGroup)
     EXPECT_EQ(kit.SharedPalette(red).color(QPalette::Base), QColor(Qt::red));
 }
 
-// Line edits, combo boxes, buttons, spin boxes, scroll bars, headers and group boxes with and
-// without a title or a check box, twice: drawn at first and then from the cache; in a font
+// Line edits, combo boxes, buttons, spin boxes, scroll bars, headers, group boxes with and
+// without a title or a check box, and tabs above, below and beside their pages, twice: drawn at first and then from the cache; in a font
 // that is shaped and in one that prefers no shaping, as the programs' does (their captions
 // then drawn from the font's glyphs). A line edit's rounded corners, drawn on a clear
 // picture and laid on the window, may differ from drawing them in place by one step of a
@@ -229,10 +230,31 @@ TEST(KitStyle, WidgetsItKeepsInTheCacheLookAsFusionDrawsThem)
         checkable->setCheckable(true);
         checkable->setMinimumHeight(40);
         layout->addWidget(checkable);
+        // Tab shapes reach past their tabs: over the next tab and into the pane.
+        for (const QTabWidget::TabPosition position : {QTabWidget::North, QTabWidget::South}) {
+            auto* tabs = new QTabWidget;
+            tabs->setTabPosition(position);
+            for (const QString& caption : {QStringLiteral("Generelt"), QStringLiteral("Adresser"), QStringLiteral("Øvrige")})
+                tabs->addTab(new QWidget, caption);
+            tabs->setCurrentIndex(1);
+            tabs->setMinimumHeight(70);
+            layout->addWidget(tabs);
+        }
+        auto* side = new QTabBar;
+        side->setShape(QTabBar::RoundedWest);
+        side->addTab(QStringLiteral("Liste"));
+        side->addTab(QStringLiteral("Kort"));
+        layout->addWidget(side);
+        auto* document = new QTabBar;
+        document->setDocumentMode(true);
+        document->addTab(QStringLiteral("Ordre 1"));
+        document->addTab(QStringLiteral("Ordre 2"));
+        document->setCurrentIndex(1);
+        layout->addWidget(document);
         for (QWidget* child : w->findChildren<QWidget*>())
             child->setStyle(style);
         w->setStyle(style);
-        w->resize(360, 940);
+        w->resize(360, 1340);
         return std::unique_ptr<QWidget>(w);
     };
     for (const QFont::StyleStrategy strategy : {QFont::PreferDefault, QFont::PreferNoShaping}) {
