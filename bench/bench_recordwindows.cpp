@@ -10,6 +10,11 @@
 // with the clock stopped, before the next opening: closing it is not part of opening it, and
 // its median is printed apart.
 //
+// Beside each window is printed a floor under its opening: the widgets its first paint shows,
+// made again as plain Qt widgets at their places and shown until they have painted
+// (barewidgets.h), against the same statements. A window cannot open faster than Qt makes
+// and draws what it shows.
+//
 // OSTREL_BENCH_DATABASE names an existing database to use instead of a new demo database
 // (for one made with `ostreldb --demo --articles 1000000 <name>`, which takes minutes);
 // OSTREL_BENCH_WINDOWS a comma-separated list of window classes; OSTREL_BENCH_COUNT=1 prints
@@ -25,6 +30,7 @@
 #include "ostrel/shell/styles.h"
 
 #include "benchdatabase.h"
+#include "barewidgets.h"
 #include "benchratio.h"
 #include "statementcapture.h"
 
@@ -61,24 +67,30 @@ protected:
 
 TFirstPaint* gPaint = nullptr;
 
+// Shows window at 1200 x 900 and runs the event loop until a widget of it has painted.
+void ShowUntilPainted(QWidget* window, const QString& name)
+{
+    gPaint->Window = window;
+    window->resize(1200, 900);
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!gPaint->Painted) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (waited.elapsed() > 60000) {
+            std::fprintf(stderr, "%s ble aldri tegnet\n", qPrintable(name));
+            std::abort();
+        }
+    }
+}
+
 // Makes the window, shows it and runs the event loop until it has painted; gives the window.
 TfrmGenericMDIForm* OpenUntilPainted(const QString& className)
 {
     gPaint->Painted = false;
     gPaint->Window = nullptr;
     TfrmGenericMDIForm* form = TWindowRegistry::Create(className);
-    gPaint->Window = form;
-    form->resize(1200, 900);
-    form->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!gPaint->Painted) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (waited.elapsed() > 60000) {
-            std::fprintf(stderr, "%s ble aldri tegnet\n", qPrintable(className));
-            std::abort();
-        }
-    }
+    ShowUntilPainted(form, className);
     return form;
 }
 
@@ -164,6 +176,12 @@ int main(int argc, char** argv)
                         firstMs, firstSent.size(), sent.size());
             if (count)
                 PrintStatements(sent);
+            // What the first paint shows, for the floor under the opening.
+            TfrmGenericMDIForm* described = OpenUntilPainted(className);
+            const TBareWidget shown = DescribeShown(described);
+            gPaint->Window = nullptr;
+            delete described;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             TCloser closer;
             const TSide window{"open " + className.toStdString() + " to its first paint",
                                [&className, &closer] { closer.Open = OpenUntilPainted(className); },
@@ -172,6 +190,22 @@ int main(int argc, char** argv)
             const TComparison c = CompareInterleaved(window, bare, rounds, batch);
             allMet = Report(className.toStdString(), window, bare, c, 2.0, rounds, batch) && allMet;
             std::printf("  closing and freeing it afterwards (not counted)   %7.3f ms\n", Median(closer.Ms));
+            std::unique_ptr<QWidget> plain;
+            const TSide floor{"Qt alone: its shown widgets made bare",
+                              [&shown, &plain, &className] {
+                                  gPaint->Painted = false;
+                                  gPaint->Window = nullptr;
+                                  plain = MakeBare(shown);
+                                  ShowUntilPainted(plain.get(), className);
+                              },
+                              [&plain] {
+                                  gPaint->Window = nullptr;
+                                  plain.reset();
+                                  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                              }};
+            const TComparison f = CompareInterleaved(floor, bare, rounds, batch);
+            std::printf("  %-44s %10.3f ms, %.2f of the statements' time, %.2f of the window's\n", floor.Name.c_str(),
+                        f.SubjectMs, f.Ratio, c.SubjectMs > 0 ? f.SubjectMs / c.SubjectMs : 0.0);
         }
         app.removeEventFilter(&paint);
         gPaint = nullptr;
