@@ -85,7 +85,8 @@ void ShowUntilPainted(QWidget* window, const QString& name)
 }
 
 // Makes the window, shows it and runs the event loop until it has painted; gives the window.
-TfrmGenericMDIForm* OpenUntilPainted(const QString& className)
+// Kept out of line, so that a profiler can count an opening by this function's name.
+[[gnu::noinline]] TfrmGenericMDIForm* OpenUntilPainted(const QString& className)
 {
     gPaint->Painted = false;
     gPaint->Window = nullptr;

@@ -37,4 +37,16 @@ QList<QObject*> OwnedComponents(QObject* owner)
     return out;
 }
 
+QVariant DynamicProperty(const QObject* o, const char* name)
+{
+    if (!o)
+        return {};
+    const QByteArrayView wanted(name);
+    const QList<QByteArray> names = o->dynamicPropertyNames();
+    for (const QByteArray& n : names)
+        if (n == wanted)
+            return o->property(name);
+    return {};
+}
+
 } // namespace ostrel::ui

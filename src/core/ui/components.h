@@ -4,11 +4,20 @@
 #pragma once
 
 #include <QList>
+#include <QVariant>
 #include <QObject>
+#include <QVariant>
 
 namespace ostrel::ui {
 
 QList<QObject*> OwnedComponents(QObject* owner);
+
+// The value of a property the programs give objects by name, in their forms or at run time (a
+// dynamic property, never one of a class's own); invalid when o has none of that name. Read
+// among o's dynamic properties first: QObject::property compares the name with every
+// property of o's classes before it looks there, and the bindings ask every widget of a
+// window for names most of them do not have.
+QVariant DynamicProperty(const QObject* o, const char* name);
 
 template <typename T>
 QList<T*> OwnedComponentsOf(QObject* owner)

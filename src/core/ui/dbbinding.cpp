@@ -2,6 +2,7 @@
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ui/components.h"
 #include "core/ui/nullabledateedit.h"
 #include "core/valuetext.h"
 
@@ -47,7 +48,7 @@ TDBBinding::TDBBinding(TDataSet* dataSet, QObject* parent) : QObject(parent), FD
 
 QString TDBBinding::FieldNameOf(const QWidget* widget)
 {
-    return widget ? widget->property(kFieldProperty).toString() : QString();
+    return ostrel::ui::DynamicProperty(widget, kFieldProperty).toString();
 }
 
 void TDBBinding::SetRightsReadOnly(QWidget* widget, bool readOnly)
@@ -62,12 +63,12 @@ void TDBBinding::SetRightsReadOnly(QWidget* widget, bool readOnly)
 
 bool TDBBinding::RightsReadOnly(const QWidget* widget)
 {
-    return widget && widget->property(kRightsReadOnlyProperty).toBool();
+    return ostrel::ui::DynamicProperty(widget, kRightsReadOnlyProperty).toBool();
 }
 
 TDataSet* TDBBinding::DataSetOf(const QWidget* widget)
 {
-    return widget ? qobject_cast<TDataSet*>(widget->property(kDataSetProperty).value<QObject*>()) : nullptr;
+    return qobject_cast<TDataSet*>(ostrel::ui::DynamicProperty(widget, kDataSetProperty).value<QObject*>());
 }
 
 void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
@@ -108,13 +109,13 @@ void TDBBinding::Bind(QWidget* widget, const QString& fieldName)
 TDBBinding::~TDBBinding()
 {
     for (const Link& l : FLinks)
-        if (l.widget && l.widget->property(kBindingProperty).value<QObject*>() == this)
+        if (l.widget && ostrel::ui::DynamicProperty(l.widget, kBindingProperty).value<QObject*>() == this)
             l.widget->setProperty(kBindingProperty, QVariant());
 }
 
 void TDBBinding::Unbind(QWidget* widget)
 {
-    if (widget->property(kBindingProperty).value<QObject*>() == this)
+    if (ostrel::ui::DynamicProperty(widget, kBindingProperty).value<QObject*>() == this)
         widget->setProperty(kBindingProperty, QVariant());
     for (qsizetype i = FLinks.size() - 1; i >= 0; --i)
         if (FLinks[i].widget == widget) {
@@ -139,7 +140,7 @@ void TDBBinding::Refresh()
 
 void TDBBinding::ShowAgain(QWidget* widget)
 {
-    auto* binding = widget ? qobject_cast<TDBBinding*>(widget->property(kBindingProperty).value<QObject*>()) : nullptr;
+    auto* binding = qobject_cast<TDBBinding*>(ostrel::ui::DynamicProperty(widget, kBindingProperty).value<QObject*>());
     if (!binding)
         return;
     for (const Link& l : binding->FLinks)

@@ -23,7 +23,7 @@ namespace {
 TDataSet* namedDataSet(QWidget* form, QObject* widget)
 {
     for (QObject* o = widget; o; o = o->parent()) {
-        const QString name = o->property(kDataSetProperty).toString();
+        const QString name = DynamicProperty(o, kDataSetProperty).toString();
         if (!name.isEmpty()) {
             TDataSet* d = FindDataSetOf(form, name);
             if (!d)
@@ -40,10 +40,10 @@ TDataSet* namedDataSet(QWidget* form, QObject* widget)
 // A combo naming its look-up is filled before its field shows, so the value finds its item.
 void bindLookup(QWidget* form, QComboBox* combo, TDataSet* defaultDataSet)
 {
-    const QString name = combo->property(kLookupProperty).toString();
+    const QString name = DynamicProperty(combo, kLookupProperty).toString();
     if (name.isEmpty() || !LookupOf(combo).isEmpty())
         return;
-    const QString params = combo->property(kLookupParamsProperty).toString();
+    const QString params = DynamicProperty(combo, kLookupParamsProperty).toString();
     TDataSet* d = nullptr;
     if (!params.isEmpty()) {
         d = namedDataSet(form, combo);
@@ -64,8 +64,8 @@ void readLookupsTogether(const QList<QObject*>& components)
     QList<const TLookupDecl*> decls;
     for (QObject* o : components)
         if (auto* combo = qobject_cast<QComboBox*>(o))
-            if (const QString name = combo->property(kLookupProperty).toString();
-                !name.isEmpty() && combo->property(kLookupParamsProperty).toString().isEmpty() && LookupOf(combo).isEmpty())
+            if (const QString name = DynamicProperty(combo, kLookupProperty).toString();
+                !name.isEmpty() && DynamicProperty(combo, kLookupParamsProperty).toString().isEmpty() && LookupOf(combo).isEmpty())
                 decls << ostrel::lookups::FindLookup(name);
     ostrel::lookups::ReadTogether(decls);
 }
@@ -88,7 +88,7 @@ QList<TDBBinding*> BindForm(QWidget* form, TDataSet* defaultDataSet)
         if (auto* combo = qobject_cast<QComboBox*>(o))
             bindLookup(form, combo, defaultDataSet);
         auto* w = qobject_cast<QWidget*>(o);
-        const QString field = w ? w->property(kDataFieldProperty).toString() : QString();
+        const QString field = DynamicProperty(w, kDataFieldProperty).toString();
         if (field.isEmpty() || TDBBinding::DataSetOf(w))
             continue;
         TDataSet* d = namedDataSet(form, w);

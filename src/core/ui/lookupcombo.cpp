@@ -4,6 +4,7 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/lookups.h"
+#include "core/ui/components.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/eventguard.h"
 
@@ -151,7 +152,7 @@ void BindLookup(QComboBox* combo, const QString& name, const TLookupArgs& args)
     const TLookupDecl* decl = ostrel::lookups::FindLookup(name);
     if (!decl)
         throw Exception(QStringLiteral("Oppslaget %1 til %2 finnes ikke").arg(name, combo->objectName()));
-    delete combo->property(kLinkProperty).value<QObject*>(); // bound again: the new look-up alone
+    delete DynamicProperty(combo, kLinkProperty).value<QObject*>(); // bound again: the new look-up alone
     combo->setProperty(kLinkProperty, QVariant());
     auto link = std::make_unique<TLookupLink>(combo, *decl, args);
     link->Fill();
@@ -160,7 +161,7 @@ void BindLookup(QComboBox* combo, const QString& name, const TLookupArgs& args)
 
 QString LookupOf(const QComboBox* combo)
 {
-    return combo->property(kLinkProperty).value<QObject*>() ? combo->property(kLookupProperty).toString() : QString();
+    return DynamicProperty(combo, kLinkProperty).value<QObject*>() ? DynamicProperty(combo, kLookupProperty).toString() : QString();
 }
 
 void ClearWithKey(QComboBox* combo, int key)

@@ -1,6 +1,7 @@
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ui/components.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/lookupcombo.h"
 
@@ -244,6 +245,21 @@ TEST(DBBinding, NumberEditorsReadNorwegianNumbersAndRefuseText)
 }
 
 // A drop-down whose choice is emptied by a key goes to its item without a value.
+// The bindings read the names the forms give widgets from the widgets' own dynamic
+// properties, never from a property of the widget's class of the same name.
+TEST(DBBinding, NamedPropertiesAreReadFromAWidgetsDynamicPropertiesOnly)
+{
+    QLineEdit edit(QStringLiteral("Kari"));
+    edit.setProperty("dataField", QStringLiteral("Ku_Navn"));
+    EXPECT_EQ(ostrel::ui::DynamicProperty(&edit, "dataField").toString(), QStringLiteral("Ku_Navn"));
+    EXPECT_FALSE(ostrel::ui::DynamicProperty(&edit, "dataSet").isValid());
+    EXPECT_EQ(edit.property("text").toString(), QStringLiteral("Kari"));
+    EXPECT_FALSE(ostrel::ui::DynamicProperty(&edit, "text").isValid());
+    edit.setProperty("dataField", QVariant()); // removed
+    EXPECT_FALSE(ostrel::ui::DynamicProperty(&edit, "dataField").isValid());
+    EXPECT_FALSE(ostrel::ui::DynamicProperty(nullptr, "dataField").isValid());
+}
+
 TEST(LookupCombo, AKeyEmptiesTheChoice)
 {
     const struct {
