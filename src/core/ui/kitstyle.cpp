@@ -9,14 +9,16 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMargins>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QThread>
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <initializer_list>
 
 namespace ostrel::ui {
@@ -248,14 +250,25 @@ QString KeyOf(const char* what, const QStyleOption* option, std::initializer_lis
 {
     const QPalette& shared = option->palette;
     char key[512];
-    int length = std::snprintf(key, sizeof key, "ostrel-%s-%x-%d-%d-%llx-%dx%d", what, uint(option->state),
-                               int(option->direction), int(shared.currentColorGroup()),
-                               static_cast<unsigned long long>(shared.cacheKey()), option->rect.width(),
-                               option->rect.height());
+    char* at = key;
+    char* const end = key + sizeof key;
+    const auto text = [&](const char* t) {
+        while (*t && at < end)
+            *at++ = *t++;
+    };
+    const auto number = [&](qint64 value) {
+        if (at < end)
+            *at++ = '-';
+        at = std::to_chars(at, end, value, 16).ptr;
+    };
+    text("ostrel-");
+    text(what);
+    for (const qint64 value : {qint64(option->state), qint64(option->direction), qint64(shared.currentColorGroup()),
+                               shared.cacheKey(), qint64(option->rect.width()), qint64(option->rect.height())})
+        number(value);
     for (const qint64 value : more)
-        if (length > 0 && length < int(sizeof key))
-            length += std::snprintf(key + length, sizeof key - length, "-%lld", static_cast<long long>(value));
-    return QString::fromLatin1(key, qBound(0, length, int(sizeof key) - 1));
+        number(value);
+    return QString::fromLatin1(key, at - key);
 }
 
 // Pictures of up to four megabytes, so that a few large group boxes do not push everything
@@ -266,15 +279,21 @@ bool Layable(const QStyleOption* option, QPainter* painter)
         && PlainPainter(painter);
 }
 
-// Whether nothing was painted on the picture's outermost rows and columns.
-bool ClearRim(const QImage& picture)
+// Whether nothing was painted on the picture's outermost rows and columns at edges (the
+// picture is premultiplied: a clear pixel is all naught).
+bool ClearRim(const QImage& picture, Qt::Edges edges)
 {
-    const auto clear = [&picture](int x, int y) { return qAlpha(picture.pixel(x, y)) == 0; };
-    for (int x = 0; x < picture.width(); ++x)
-        if (!clear(x, 0) || !clear(x, picture.height() - 1))
-            return false;
-    for (int y = 1; y < picture.height() - 1; ++y)
-        if (!clear(0, y) || !clear(picture.width() - 1, y))
+    const auto clear = [](const QRgb* from, const QRgb* to) {
+        return std::all_of(from, to, [](QRgb pixel) { return pixel == 0; });
+    };
+    const int width = picture.width(), last = picture.height() - 1;
+    const auto row = [&picture](int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y)); };
+    if ((edges & Qt::TopEdge) && !clear(row(0), row(0) + width))
+        return false;
+    if ((edges & Qt::BottomEdge) && !clear(row(last), row(last) + width))
+        return false;
+    for (int y = 0; y <= last; ++y)
+        if (((edges & Qt::LeftEdge) && row(y)[0] != 0) || ((edges & Qt::RightEdge) && row(y)[width - 1] != 0))
             return false;
     return true;
 }
@@ -282,33 +301,67 @@ bool ClearRim(const QImage& picture)
 // How far around its rectangle a tab's shape may be drawn: Fusion lets it reach a pixel over
 // the next tab, and a selected tab by almost its own thickness towards the pane, where the
 // tab bar's edge cuts it off.
-int TabReach(const QRect& rect)
+QMargins TabReach(const QRect& rect, QTabBar::Shape shape)
 {
-    return qMin(rect.width(), rect.height()) + 2;
+    constexpr int kNext = 2;
+    switch (shape) {
+    case QTabBar::RoundedSouth:
+    case QTabBar::TriangularSouth:
+        return {kNext, rect.height() + kNext, kNext, kNext};
+    case QTabBar::RoundedWest:
+    case QTabBar::TriangularWest:
+        return {kNext, kNext, rect.width() + kNext, kNext};
+    case QTabBar::RoundedEast:
+    case QTabBar::TriangularEast:
+        return {rect.width() + kNext, kNext, kNext, kNext};
+    default:
+        return {kNext, kNext, kNext, rect.height() + kNext};
+    }
 }
 
 } // namespace
 
 bool TKitStyle::DrawTabShape(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
-    const int reach = TabReach(option->rect);
-    const QRect around = option->rect.adjusted(-reach, -reach, reach, reach);
-    if (!Layable(option, painter) || qint64(around.width()) * around.height() > 1024 * 1024)
+    const auto* given = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (!given)
+        return false;
+    const QRect reach = option->rect.marginsAdded(TabReach(option->rect, given->shape));
+    // A tab bar paints its tabs in its own coordinates and cuts off what reaches beyond it; so
+    // is the picture, which Fusion then fills no further than is seen.
+    QRect around = reach;
+    if (const auto* bar = qobject_cast<const QTabBar*>(widget))
+        around &= bar->rect();
+    Qt::Edges open;
+    open.setFlag(Qt::LeftEdge, around.left() == reach.left());
+    open.setFlag(Qt::TopEdge, around.top() == reach.top());
+    open.setFlag(Qt::RightEdge, around.right() == reach.right());
+    open.setFlag(Qt::BottomEdge, around.bottom() == reach.bottom());
+    if (around.isEmpty() || !Layable(option, painter) || qint64(around.width()) * around.height() > 1024 * 1024)
         return false;
     return WithSharedPalette<QStyleOptionTab>(this, option, [&](const QStyleOptionTab* tab) {
         const QString key = KeyOf("tab", tab,
                                   {tab->shape, tab->position, tab->selectedPosition, tab->cornerWidgets.toInt(),
-                                   tab->documentMode, tab->features.toInt(), tab->row});
+                                   tab->documentMode, tab->features.toInt(), tab->row, around.left() - tab->rect.left(),
+                                   around.top() - tab->rect.top(), around.width(), around.height()});
         const auto draw = [&](QPainter* layer) { baseStyle()->drawControl(CE_TabBarTabShape, tab, layer, widget); };
         QPixmap drawn;
         if (!QPixmapCache::find(key, &drawn)) {
-            if (FUnkeptTabs.contains(key)) {
+            // Kept from its second drawing on: most tabs of the main window are drawn once.
+            const bool again = FTabsDrawn.contains(key);
+            if (!again) {
+                if (FTabsDrawn.size() >= 1024)
+                    FTabsDrawn.clear();
+                FTabsDrawn.insert(key);
+            }
+            if (!again || FUnkeptTabs.contains(key)) {
                 draw(painter);
                 return;
             }
             const QImage picture = Picture(around, draw);
-            // A shape that reaches further than the picture is drawn in place, now and later.
-            if (!ClearRim(picture)) {
+            // A shape that reaches further than the picture where the bar does not cut it off
+            // is drawn in place, now and later.
+            if (!ClearRim(picture, open)) {
                 if (FUnkeptTabs.size() >= 256)
                     FUnkeptTabs.clear();
                 FUnkeptTabs.insert(key);
