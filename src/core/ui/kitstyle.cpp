@@ -280,7 +280,7 @@ bool Layable(const QStyleOption* option, QPainter* painter)
 }
 
 // Whether nothing was painted on the picture's outermost rows and columns at edges (the
-// picture is premultiplied: a clear pixel is all naught).
+// picture is premultiplied: a clear pixel is zero).
 bool ClearRim(const QImage& picture, Qt::Edges edges)
 {
     const auto clear = [](const QRgb* from, const QRgb* to) {
