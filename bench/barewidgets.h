@@ -76,6 +76,26 @@ inline void ShownRows(const QAbstractItemView* view, TBareWidget& to)
     }
 }
 
+// A page of a tab widget, stack or scroll area: its place and its shown widgets.
+inline TBareWidget PageOf(const QWidget* page)
+{
+    TBareWidget content;
+    content.Geometry = page->geometry();
+    content.Filled = page->autoFillBackground();
+    Children(page, content);
+    return content;
+}
+
+// A bar's captions, which of them are shown and the current one.
+inline void TabsOf(const QTabBar* bar, TBareWidget& d)
+{
+    d.Current = bar->currentIndex();
+    for (int i = 0; i < bar->count(); ++i) {
+        d.Items << bar->tabText(i);
+        d.ItemShown.push_back(bar->isTabVisible(i));
+    }
+}
+
 inline TBareWidget Describe(const QWidget* w)
 {
     using K = TBareWidget::TKind;
@@ -88,48 +108,27 @@ inline TBareWidget Describe(const QWidget* w)
     if (const auto* tabs = qobject_cast<const QTabWidget*>(w)) {
         d.Kind = K::Tabs;
         d.Shape = tabs->tabPosition();
-        d.Current = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            d.Items << tabs->tabText(i);
-            d.ItemShown.push_back(tabs->isTabVisible(i));
-        }
-        if (QWidget* page = tabs->currentWidget()) {
-            TBareWidget content;
-            content.Geometry = page->geometry();
-            Children(page, content);
-            d.Children.push_back(content);
-        }
+        TabsOf(tabs->tabBar(), d);
+        if (QWidget* page = tabs->currentWidget())
+            d.Children.push_back(PageOf(page));
         return d;
     }
     if (const auto* bar = qobject_cast<const QTabBar*>(w)) {
         d.Kind = K::TabBar;
         d.Shape = bar->shape();
-        d.Current = bar->currentIndex();
-        for (int i = 0; i < bar->count(); ++i) {
-            d.Items << bar->tabText(i);
-            d.ItemShown.push_back(bar->isTabVisible(i));
-        }
+        TabsOf(bar, d);
         return d;
     }
     if (const auto* stack = qobject_cast<const QStackedWidget*>(w)) {
         d.Kind = K::Stack;
-        if (QWidget* page = stack->currentWidget()) {
-            TBareWidget content;
-            content.Geometry = page->geometry();
-            Children(page, content);
-            d.Children.push_back(content);
-        }
+        if (QWidget* page = stack->currentWidget())
+            d.Children.push_back(PageOf(page));
         return d;
     }
     if (const auto* scroll = qobject_cast<const QScrollArea*>(w)) {
         d.Kind = K::Scroll;
-        if (QWidget* inner = scroll->widget()) {
-            TBareWidget content;
-            content.Geometry = inner->geometry();
-            content.Filled = inner->autoFillBackground();
-            Children(inner, content);
-            d.Children.push_back(content);
-        }
+        if (QWidget* inner = scroll->widget())
+            d.Children.push_back(PageOf(inner));
         return d;
     }
     if (const auto* tree = qobject_cast<const QTreeView*>(w)) {

@@ -43,6 +43,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using ostrel::db::kMainConnection;
@@ -70,6 +71,7 @@ TFirstPaint* gPaint = nullptr;
 // Shows window at 1200 x 900 and runs the event loop until a widget of it has painted.
 void ShowUntilPainted(QWidget* window, const QString& name)
 {
+    gPaint->Painted = false;
     gPaint->Window = window;
     window->resize(1200, 900);
     window->show();
@@ -88,11 +90,17 @@ void ShowUntilPainted(QWidget* window, const QString& name)
 // Kept out of line, so that a profiler can count an opening by this function's name.
 [[gnu::noinline]] TfrmGenericMDIForm* OpenUntilPainted(const QString& className)
 {
-    gPaint->Painted = false;
-    gPaint->Window = nullptr;
     TfrmGenericMDIForm* form = TWindowRegistry::Create(className);
     ShowUntilPainted(form, className);
     return form;
+}
+
+// Frees a window shown until painted, with the deferred deletes it left.
+void Free(QWidget* window)
+{
+    gPaint->Window = nullptr;
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Frees the window opened last; its deferred deletes are freed with it, so that the next
@@ -106,10 +114,7 @@ public:
     {
         QElapsedTimer freeing;
         freeing.start();
-        gPaint->Window = nullptr;
-        delete Open;
-        Open = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Free(std::exchange(Open, nullptr));
         Ms.push_back(freeing.nsecsElapsed() / 1e6);
     }
 };
@@ -119,9 +124,7 @@ std::vector<ostrel::bench::TSent> Capture(const QString& className)
     ostrel::bench::StartCapture();
     TfrmGenericMDIForm* form = OpenUntilPainted(className);
     std::vector<ostrel::bench::TSent> sent = ostrel::bench::StopCapture();
-    gPaint->Window = nullptr;
-    delete form;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Free(form);
     return sent;
 }
 
@@ -180,9 +183,7 @@ int main(int argc, char** argv)
             // What the first paint shows, for the floor under the opening.
             TfrmGenericMDIForm* described = OpenUntilPainted(className);
             const TBareWidget shown = DescribeShown(described);
-            gPaint->Window = nullptr;
-            delete described;
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Free(described);
             TCloser closer;
             const TSide window{"open " + className.toStdString() + " to its first paint",
                                [&className, &closer] { closer.Open = OpenUntilPainted(className); },
@@ -194,16 +195,10 @@ int main(int argc, char** argv)
             std::unique_ptr<QWidget> plain;
             const TSide floor{"Qt alone: its shown widgets made bare",
                               [&shown, &plain, &className] {
-                                  gPaint->Painted = false;
-                                  gPaint->Window = nullptr;
                                   plain = MakeBare(shown);
                                   ShowUntilPainted(plain.get(), className);
                               },
-                              [&plain] {
-                                  gPaint->Window = nullptr;
-                                  plain.reset();
-                                  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                              }};
+                              [&plain] { Free(plain.release()); }};
             const TComparison f = CompareInterleaved(floor, bare, rounds, batch);
             std::printf("  %-44s %10.3f ms, %.2f of the statements' time, %.2f of the window's\n", floor.Name.c_str(),
                         f.SubjectMs, f.Ratio, c.SubjectMs > 0 ? f.SubjectMs / c.SubjectMs : 0.0);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QList>
-#include <QVariant>
 #include <QObject>
 #include <QVariant>
 

@@ -348,13 +348,13 @@ bool TKitStyle::DrawTabShape(const QStyleOption* option, QPainter* painter, cons
         QPixmap drawn;
         if (!QPixmapCache::find(key, &drawn)) {
             // Kept from its second drawing on: most tabs of the main window are drawn once.
-            const bool again = FTabsDrawn.contains(key);
-            if (!again) {
-                if (FTabsDrawn.size() >= 1024)
-                    FTabsDrawn.clear();
-                FTabsDrawn.insert(key);
-            }
-            if (!again || FUnkeptTabs.contains(key)) {
+            const auto inPlace = FTabsInPlace.constFind(key);
+            if (inPlace == FTabsInPlace.cend() || *inPlace) {
+                if (inPlace == FTabsInPlace.cend()) {
+                    if (FTabsInPlace.size() >= 1024)
+                        FTabsInPlace.clear();
+                    FTabsInPlace.insert(key, false);
+                }
                 draw(painter);
                 return;
             }
@@ -362,9 +362,7 @@ bool TKitStyle::DrawTabShape(const QStyleOption* option, QPainter* painter, cons
             // A shape that reaches further than the picture where the bar does not cut it off
             // is drawn in place, now and later.
             if (!ClearRim(picture, open)) {
-                if (FUnkeptTabs.size() >= 256)
-                    FUnkeptTabs.clear();
-                FUnkeptTabs.insert(key);
+                FTabsInPlace.insert(key, true);
                 draw(painter);
                 return;
             }

@@ -18,8 +18,9 @@
 // It keeps there too, as Fusion keeps a combo box, what Fusion draws anew on every paint at a
 // cost: a line edit's frame (smoothed rounded corners), a group box's frame (a picture
 // stretched over the whole box), a scroll bar (gradients row by row) and a tab's shape
-// (smoothed rounded outlines and a gradient), this one from its second drawing on. Laid on the window,
-// a line edit's corners may differ from Fusion's drawing in place by one step of a colour.
+// (smoothed rounded outlines and a gradient), this one from its second drawing on. Laid on
+// the window, a line edit's corners may differ from Fusion's drawing in place by one step of
+// a colour.
 //
 // Fusion's standard icons read and decode their picture files each time one is asked for:
 // every tool bar (its extension button), calendar and dock made its own. The style gives one
@@ -36,7 +37,6 @@
 #include <QIcon>
 #include <QList>
 #include <QProxyStyle>
-#include <QSet>
 
 class QPainter;
 
@@ -91,8 +91,9 @@ private:
     mutable QHash<QPair<qint64, int>, TPane> FPanes;
     mutable QList<QPalette> FPalettes;
     mutable QHash<QPair<int, bool>, QIcon> FIcons;
-    mutable QSet<QString> FTabsDrawn;  // tab shapes drawn in place once, kept when drawn again
-    mutable QSet<QString> FUnkeptTabs; // tab shapes that reach beyond the picture kept of them
+    // Tab shapes drawn in place: false for those drawn once (kept when drawn again), true for
+    // those that reach beyond the picture kept of them.
+    mutable QHash<QString, bool> FTabsInPlace;
     TPlainGlyphs FPlainGlyphs;
 };
 
