@@ -327,6 +327,20 @@ private:
     quint64 FBefore;
 };
 
+// Rows sent ahead for a statement without parameters, kept for the dataset that opens with it
+// next (TSentTogether::KeepFor); read from the server when taken, if not before.
+struct TKeptRows {
+    QString ConnectionName;
+    QString Sql;
+    std::shared_ptr<ostrel::db::TPendingEach> Pending;
+    size_t Index = 0;
+    quint64 SentAfter = 0;
+    quint64 ReadsAfter = 0;
+};
+
+thread_local std::vector<TKeptRows> tKeptRows;
+thread_local QStringList* tNotedOpenings = nullptr;
+
 // The value of the master's field a detail follows by; null when the master has none.
 QVariant masterValue(const TDataSet& master, const QString& field)
 {
@@ -494,10 +508,63 @@ void TDataSet::Open()
     }
     std::shared_ptr<const TPgResult> result = TakeReadAhead();
     if (!result) {
-        const TCountedRead counted;
-        result = std::make_shared<const TPgResult>(ExecMainStatement());
+        result = TakeKeptRows();
+        if (!result) {
+            const TCountedRead counted;
+            result = std::make_shared<const TPgResult>(ExecMainStatement());
+        }
+        NoteOpening(*result);
     }
     OpenWith(std::move(result));
+}
+
+std::shared_ptr<const TPgResult> TDataSet::TakeKeptRows() const
+{
+    if (tKeptRows.empty() || FStatements.size() != 1 || !FParams.empty())
+        return {};
+    const QString& sql = FStatements.first().Text;
+    const auto it = std::find_if(tKeptRows.begin(), tKeptRows.end(), [&](const TKeptRows& k) {
+        return k.Sql == sql && k.ConnectionName == FConnectionName;
+    });
+    if (it == tKeptRows.end())
+        return {};
+    const TKeptRows kept = std::move(*it);
+    tKeptRows.erase(it);
+    // Anything but datasets' readings sent since (a pending edit saved, a handler's statement)
+    // may have changed the rows.
+    if (ostrel::db::StatementsSent() - kept.SentAfter != tDatasetReads - kept.ReadsAfter)
+        return {};
+    ostrel::db::TPgOutcome& outcome = kept.Pending->Outcome(kept.Index);
+    // A statement that failed is sent again, and raises then; inside a transaction begun
+    // since, the dataset reads what the transaction sees.
+    if (!outcome.Error.isEmpty() || PQtransactionStatus(ostrel::db::NativeHandle(Database())) != PQTRANS_IDLE)
+        return {};
+    return std::make_shared<const TPgResult>(std::move(outcome.Result));
+}
+
+void TDataSet::NoteOpening(const TPgResult& result) const
+{
+    if (!tNotedOpenings || FStatements.size() != 1 || !FParams.empty() || FConnectionName != ostrel::db::kMainConnection
+        || result.RowCount() > kNotedRowsAtMost)
+        return;
+    const QString& sql = FStatements.first().Text;
+    if (!tNotedOpenings->contains(sql))
+        tNotedOpenings->append(sql);
+}
+
+TDataSet::TNoteOpenings::TNoteOpenings(QStringList* into) : FOuter(std::exchange(tNotedOpenings, into)) {}
+
+TDataSet::TNoteOpenings::~TNoteOpenings()
+{
+    tNotedOpenings = FOuter;
+}
+
+void TDataSet::DropKeptRows()
+{
+    // Each pending result still coming is read as its last holder goes: the connection is left
+    // as it was.
+    std::vector<TKeptRows> dropped;
+    dropped.swap(tKeptRows);
 }
 
 void TDataSet::OpenWithResult(const QString& sql, std::shared_ptr<const TPgResult> result)
@@ -641,25 +708,52 @@ void TDataSet::OpenAll(const QList<TDataSet*>& sets, const std::function<void()>
 
 struct TDataSet::TSentTogether::TGroup {
     QList<TDataSet*> Sets;
-    std::unique_ptr<ostrel::db::TPendingEach> Pending;
+    std::shared_ptr<ostrel::db::TPendingEach> Pending; // shared with the rows kept of it
+    std::vector<bool> Kept;
 };
 
 TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets)
 {
     for (const QList<TDataSet*>& group : PipelineGroups(sets, [](const TDataSet* d) { return d->Pipelinable(); })) {
         const TCountedRead counted;
-        FGroups.push_back({group, std::make_unique<ostrel::db::TPendingEach>(group.first()->Database(), GroupStatements(group))});
+        FGroups.push_back({group,
+                           std::make_shared<ostrel::db::TPendingEach>(group.first()->Database(), GroupStatements(group)),
+                           std::vector<bool>(size_t(group.size()), false)});
     }
+    FSentAfter = ostrel::db::StatementsSent();
+    FReadsAfter = tDatasetReads;
 }
 
 TDataSet::TSentTogether::~TSentTogether() = default;
 
+void TDataSet::TSentTogether::KeepFor(const TDataSet* set)
+{
+    if (!set || set->FStatements.size() != 1 || !set->FParams.empty())
+        return;
+    for (TGroup& g : FGroups) {
+        const qsizetype i = g.Pending ? g.Sets.indexOf(set) : -1;
+        if (i < 0 || g.Kept[size_t(i)])
+            continue;
+        g.Kept[size_t(i)] = true;
+        tKeptRows.push_back({set->FConnectionName, set->FStatements.first().Text, g.Pending, size_t(i), FSentAfter, FReadsAfter});
+        return;
+    }
+}
+
 void TDataSet::TSentTogether::Open()
 {
+    // Each waits for its own rows and those sent before it: what is kept, sent last, may
+    // still be coming.
     for (TGroup& g : FGroups) {
         if (!g.Pending)
             continue;
-        OpenGroupWith(g.Sets, g.Pending->Outcomes());
+        for (qsizetype i = 0; i < g.Sets.size(); ++i) {
+            if (g.Kept[size_t(i)])
+                continue;
+            ostrel::db::TPgOutcome& outcome = g.Pending->Outcome(size_t(i));
+            if (outcome.Error.isEmpty() && !g.Sets[i]->Active())
+                g.Sets[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcome.Result)));
+        }
         g.Pending.reset();
     }
 }

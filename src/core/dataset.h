@@ -199,11 +199,35 @@ public:
         TSentTogether(const TSentTogether&) = delete;
         TSentTogether& operator=(const TSentTogether&) = delete;
         void Open();
+        // The rows of that one of its datasets (of one statement without parameters) are not
+        // opened with it but kept for the next dataset of this thread that opens with the same
+        // statement on the same connection: it takes them instead of sending it, unless
+        // anything but datasets' readings was sent after these went, or a transaction is open
+        // then. What no dataset takes is dropped with DropKeptRows.
+        void KeepFor(const TDataSet* set);
 
     private:
         struct TGroup;
         std::vector<TGroup> FGroups;
+        quint64 FSentAfter = 0;  // the thread's statements sent once these had gone
+        quint64 FReadsAfter = 0; // of which datasets' readings
     };
+    // Drops the rows kept by TSentTogether::KeepFor that no dataset has taken.
+    static void DropKeptRows();
+    // While one lives, the statements without parameters that this thread's datasets open with
+    // on the main connection (results of at most kNotedRowsAtMost rows, read or kept) are
+    // noted in into, each once, in the order opened; with nullptr, none is.
+    class TNoteOpenings {
+    public:
+        explicit TNoteOpenings(QStringList* into);
+        ~TNoteOpenings();
+        TNoteOpenings(const TNoteOpenings&) = delete;
+        TNoteOpenings& operator=(const TNoteOpenings&) = delete;
+
+    private:
+        QStringList* FOuter;
+    };
+    static constexpr int kNotedRowsAtMost = 1000;
     // Takes the statement and the rows of a result fetched elsewhere (a search run on another
     // thread). An open dataset's old rows give way to the new with one reset of its views.
     void OpenWithResult(const QString& sql, std::shared_ptr<const ostrel::db::TPgResult> result);
@@ -359,6 +383,9 @@ private:
     // when it would not read again or cannot be read ahead.
     bool FollowStatement(QString& sql, QVariantList& values) const;
     std::shared_ptr<const ostrel::db::TPgResult> TakeReadAhead();
+    // The rows kept for this dataset's statement (TSentTogether::KeepFor), if still good.
+    std::shared_ptr<const ostrel::db::TPgResult> TakeKeptRows() const;
+    void NoteOpening(const ostrel::db::TPgResult& result) const;
     QString GeneratedInsert() const;
     QString GeneratedUpdate() const;
     QString GeneratedDelete() const;

@@ -300,10 +300,18 @@ struct TAsked {
     QVariantHash Params;
 };
 
-// Look-ups sent to the server together, whose rows join the shared rows when first asked for.
+// What a named build read: its look-ups, and the statements without parameters its datasets
+// opened with.
+struct TBuildReads {
+    QList<TAsked> Lookups;
+    QStringList Statements;
+};
+
+// Look-ups sent to the server together, whose rows join the shared rows when first asked for,
+// and statements sent with them, whose rows are kept for the datasets that open with them.
 struct TSentAhead {
     std::vector<std::unique_ptr<TDataSet>> Queries;
-    QList<TDataSet*> Sets;
+    QList<TDataSet*> Sets; // the look-ups'
     QStringList Keys;
     std::unique_ptr<TDataSet::TSentTogether> Sent;
 };
@@ -312,14 +320,15 @@ struct TSharedReads {
     int Scopes = 0;
     QHash<QString, QList<TLookupRow>> Rows; // by look-up name and parameters
     QString Build;                          // what the outermost scope builds, if named
-    QList<TAsked> Asked;                    // what its build asked for, each once
+    TBuildReads Read;                       // what its build read, each once
     QSet<QString> AskedKeys;
+    std::unique_ptr<TDataSet::TNoteOpenings> Noting; // of Read.Statements
     std::unique_ptr<TSentAhead> Pending; // sent at the start, not taken yet
 };
 
 thread_local TSharedReads tSharedReads;
-// The look-ups each named build asked for the last time.
-thread_local QHash<QString, QList<TAsked>> tAskedBy;
+// What each named build read the last time.
+thread_local QHash<QString, TBuildReads> tReadBy;
 
 QString sharedKey(const TLookupDecl& decl, const QVariantHash& params)
 {
@@ -336,13 +345,14 @@ QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params);
 QList<TLookupRow> rowsOf(const TDataSet& q);
 std::unique_ptr<TDataSet> lookupQuery(const TLookupDecl& decl, const QVariantHash& params);
 
-// Those of asked not read yet, their statements sent in one round trip; nothing when the
-// connection is not open or is inside a transaction, where a read that fails would spoil the
-// rest of it (each reads when asked then).
-std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked)
+// Those of asked not read yet, their statements sent in one round trip with the statements
+// given, whose rows are kept for the datasets that open with them; nothing when the connection
+// is not open or is inside a transaction, where a read that fails would spoil the rest of it
+// (each reads when asked then).
+std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked, const QStringList& statements = {})
 {
     const QSqlDatabase db = QSqlDatabase::database(ostrel::db::kMainConnection, false);
-    if (asked.isEmpty() || !db.isOpen())
+    if ((asked.isEmpty() && statements.isEmpty()) || !db.isOpen())
         return nullptr;
     try {
         if (PQtransactionStatus(ostrel::db::NativeHandle(db)) != PQTRANS_IDLE)
@@ -359,11 +369,21 @@ std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked)
         ahead->Sets << ahead->Queries.back().get();
         ahead->Keys << key;
     }
+    QList<TDataSet*> sent = ahead->Sets;
+    for (const QString& sql : statements) {
+        auto q = std::make_unique<TDataSet>();
+        q->SetConnectionName(ostrel::db::kMainConnection);
+        q->SetSQL(sql);
+        sent << q.get();
+        ahead->Queries.push_back(std::move(q));
+    }
     try {
-        ahead->Sent = std::make_unique<TDataSet::TSentTogether>(ahead->Sets);
+        ahead->Sent = std::make_unique<TDataSet::TSentTogether>(sent);
     } catch (const std::exception&) {
         return nullptr; // the connection failed: each combo reads for itself and meets it
     }
+    for (qsizetype i = ahead->Sets.size(); i < sent.size(); ++i)
+        ahead->Sent->KeepFor(sent[i]);
     return ahead;
 }
 
@@ -408,7 +428,9 @@ TSharedLookupReads::TSharedLookupReads(const QString& build)
     if (++tSharedReads.Scopes != 1 || build.isEmpty())
         return;
     tSharedReads.Build = build;
-    tSharedReads.Pending = sendAhead(tAskedBy.value(build));
+    tSharedReads.Noting = std::make_unique<TDataSet::TNoteOpenings>(&tSharedReads.Read.Statements);
+    const TBuildReads last = tReadBy.value(build);
+    tSharedReads.Pending = sendAhead(last.Lookups, last.Statements);
 }
 
 TSharedLookupReads::~TSharedLookupReads()
@@ -416,10 +438,12 @@ TSharedLookupReads::~TSharedLookupReads()
     if (--tSharedReads.Scopes != 0)
         return;
     tSharedReads.Pending.reset(); // reads what is still coming
+    TDataSet::DropKeptRows();
+    tSharedReads.Noting.reset();
     if (!tSharedReads.Build.isEmpty())
-        tAskedBy.insert(tSharedReads.Build, tSharedReads.Asked);
+        tReadBy.insert(tSharedReads.Build, tSharedReads.Read);
     tSharedReads.Build.clear();
-    tSharedReads.Asked.clear();
+    tSharedReads.Read = {};
     tSharedReads.AskedKeys.clear();
     tSharedReads.Rows.clear();
 }
@@ -437,7 +461,7 @@ QList<TLookupRow> readShared(const TLookupDecl& decl, const QVariantHash& params
         QVariantHash own; // only the declared parameters: the key's
         for (const QString& p : decl.Params)
             own.insert(p, params.value(p));
-        tSharedReads.Asked.append({&decl, own});
+        tSharedReads.Read.Lookups.append({&decl, own});
     }
     if (const auto it = tSharedReads.Rows.constFind(key); it != tSharedReads.Rows.cend())
         return *it;
@@ -494,6 +518,7 @@ QList<TLookupRow> rowsOf(const TDataSet& q)
 QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params)
 {
     const std::unique_ptr<TDataSet> q = lookupQuery(decl, params);
+    const TDataSet::TNoteOpenings notNoted(nullptr); // read ahead as a look-up, not as a statement
     q->Open();
     return rowsOf(*q);
 }
@@ -518,6 +543,7 @@ TLookupNotifier& TLookupNotifier::Instance()
 void TablesChanged(const QStringList& tables)
 {
     tSharedReads.Pending.reset(); // rows read before the change
+    TDataSet::DropKeptRows();
     tSharedReads.Rows.clear();
     if (!tables.isEmpty())
         Q_EMIT TLookupNotifier::Instance().tablesChanged(tables);

@@ -360,16 +360,34 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
 struct TPendingEach::TState {
     PGconn* Conn = nullptr;
     bool Sent = false;
-    bool Read = false;
+    bool Read = false;    // every outcome, and out of pipeline mode
+    bool Reading = false; // the results still come in order
+    size_t ReadCount = 0;
     std::vector<TPgOutcome> Outcomes;
 
-    void ReadNow()
+    // The outcomes before count; the connection leaves pipeline mode after the last.
+    void ReadUpTo(size_t count)
     {
         if (Read)
             return;
-        Read = true;
-        readPipeline(Conn, Outcomes, Sent, true);
+        if (ReadCount == 0)
+            Reading = Sent;
+        for (; ReadCount < std::min(count, Outcomes.size()); ++ReadCount) {
+            if (!Reading) {
+                setError(Outcomes[ReadCount], DatabaseError(ServerErrorOf(Conn, nullptr)));
+                continue;
+            }
+            readStatement(Conn, Outcomes[ReadCount]);
+            PGresult* sync = PQgetResult(Conn); // each stands alone: a sync after each
+            Reading = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+            PQclear(sync);
+        }
+        if (ReadCount == Outcomes.size()) {
+            Read = true;
+            PQexitPipelineMode(Conn);
+        }
     }
+    void ReadNow() { ReadUpTo(Outcomes.size()); }
 };
 
 namespace {
@@ -419,6 +437,15 @@ std::vector<TPgOutcome>& TPendingEach::Outcomes()
     if (!FState->Read)
         ReadPending(FState->Conn); // those sent before it first
     return FState->Outcomes;
+}
+
+TPgOutcome& TPendingEach::Outcome(size_t index)
+{
+    // Only the last sent on its connection can be partly read: one sent after read it whole.
+    FState->ReadUpTo(index + 1);
+    if (FState->Read)
+        std::erase(tPending, FState.get());
+    return FState->Outcomes[index];
 }
 
 quint64 StatementsSent()

@@ -20,11 +20,16 @@
 
 #include <QComboBox>
 #include <algorithm>
+#include <memory>
 #include <QSqlDatabase>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
+
+using ostrel::lookups::LookupByName;
+using ostrel::lookups::ReadLookup;
+using ostrel::lookups::TSharedLookupReads;
 
 class LookupsTest : public PlainUserTest {
 protected:
@@ -164,8 +169,6 @@ bool has(const QList<TLookupRow>& rows, const QString& text)
 // told write, other parameters and the end of the making read again.
 TEST_F(LookupsTest, ReadsWhileAWindowIsMadeAreSharedUntilATableIsTold)
 {
-    using ostrel::lookups::LookupByName;
-    using ostrel::lookups::ReadLookup;
     const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
     const TLookupDecl& places = LookupByName(QStringLiteral("Poststed"));
     {
@@ -190,9 +193,6 @@ TEST_F(LookupsTest, ReadsWhileAWindowIsMadeAreSharedUntilATableIsTold)
 // then fill from rows the server has now, and what it did not ask for before is read when asked.
 TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
 {
-    using ostrel::lookups::LookupByName;
-    using ostrel::lookups::ReadLookup;
-    using ostrel::lookups::TSharedLookupReads;
     const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
     const TLookupDecl& places = LookupByName(QStringLiteral("Poststed"));
     const QVariantHash norway{{QStringLiteral("La"), QStringLiteral("NO")}};
@@ -240,9 +240,6 @@ TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
 // transaction in between run as usual, and a table told as written is read again.
 TEST_F(LookupsTest, WhatAMakingSentAheadGivesWayToWhatIsSentBeforeItIsAskedFor)
 {
-    using ostrel::lookups::LookupByName;
-    using ostrel::lookups::ReadLookup;
-    using ostrel::lookups::TSharedLookupReads;
     const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
     const QString window = QStringLiteral("TfrmOppslagForut");
     { const TSharedLookupReads first(window); ReadLookup(land); }
@@ -265,6 +262,69 @@ TEST_F(LookupsTest, WhatAMakingSentAheadGivesWayToWhatIsSentBeforeItIsAskedFor)
         EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Finland")));
         EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Norge")));
     }
+}
+
+// A window's making also sends ahead, with its look-ups, the statements without parameters
+// its datasets opened with the last time: a dataset that opens with one takes those rows, once,
+// unless something other than a reading went to the server after they were sent.
+TEST_F(LookupsTest, AMakingSendsAheadWhatItsDatasetsOpenedWithTheLastTime)
+{
+    const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
+    const QString window = QStringLiteral("TfrmKundePrøve");
+    const QString customers = QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_ID between 11001 and 11005 order by Ku_ID");
+    const auto open = [](const QString& sql) {
+        auto d = std::make_unique<TDataSet>();
+        d->SetConnectionName(ostrel::db::kMainConnection);
+        d->SetSQL(sql);
+        d->Open();
+        return d;
+    };
+    const int count = Count(QStringLiteral("select count(*) from Kunde where Ku_ID between 11001 and 11005"));
+    ASSERT_GT(count, 1);
+    {
+        const TSharedLookupReads first(window);
+        ReadLookup(land);
+        open(customers);
+    }
+    {
+        TProtocolTrace trace(ostrel::db::kMainConnection);
+        const TSharedLookupReads again(window);
+        EXPECT_EQ(trace.RoundTrips(), 0);
+        EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Norge")));
+        EXPECT_EQ(open(customers)->RecordCount(), count);
+        EXPECT_EQ(trace.RoundTrips(), 1); // the look-up and the customers together
+        EXPECT_EQ(open(customers)->RecordCount(), count); // the rows were taken: this one reads
+        EXPECT_EQ(trace.RoundTrips(), 2);
+    }
+    {
+        const TSharedLookupReads third(window);
+        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Kunde set Ku_Navn = 'Endret AS' where Ku_ID = 11001"));
+        const auto read = open(customers);
+        EXPECT_EQ(read->FieldByName(QStringLiteral("Ku_Navn"))->AsString(), QStringLiteral("Endret AS"));
+    }
+    {
+        // Inside a transaction the dataset reads what the transaction sees.
+        const TSharedLookupReads fourth(window);
+        TScopedTransaction tx(ostrel::db::kMainConnection);
+        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Kunde set Ku_Navn = 'Uferdig AS' where Ku_ID = 11001"));
+        EXPECT_EQ(open(customers)->FieldByName(QStringLiteral("Ku_Navn"))->AsString(), QStringLiteral("Uferdig AS"));
+    }
+    {
+        // Another statement, or one with parameters, is not given the rows; what is not taken
+        // is read and dropped at the end, and the connection serves on.
+        TProtocolTrace trace(ostrel::db::kMainConnection);
+        const TSharedLookupReads fifth(window);
+        const auto other = open(QStringLiteral("select Ku_ID from Kunde where Ku_ID between 11001 and 11002 order by Ku_ID"));
+        EXPECT_EQ(other->RecordCount(), 2);
+        TDataSet withParameter;
+        withParameter.SetConnectionName(ostrel::db::kMainConnection);
+        withParameter.SetSQL(QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_ID between :Fra and 11005 order by Ku_ID"));
+        withParameter.ParamByName(QStringLiteral("Fra")).SetValue(11001);
+        withParameter.Open();
+        EXPECT_EQ(withParameter.FieldByName(QStringLiteral("Ku_Navn"))->AsString(), QStringLiteral("Endret AS"));
+    }
+    EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select count(*) from Kunde where Ku_ID between 11001 and 11005")).toInt(),
+              count);
 }
 
 // While a window is made, binding a form reads the look-ups of its combos that take no
