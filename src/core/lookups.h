@@ -54,9 +54,11 @@ QList<TLookupRow> ReadLookupOfRecord(const TLookupDecl& decl, const QVariantHash
 // register fill from one statement while it is made. TablesChanged forgets what was read.
 //
 // Given the name of what is being built (a window's class), the outermost one also notes the
-// look-ups read while it lives, and the next one of that name reads those again at its start,
-// all in one round trip: the combos then fill from those rows, as they come, with what the
-// server has now.
+// look-ups read while it lives, and the statements without parameters its datasets open with
+// on the main connection, and the next one of that name sends those again at its start, all
+// in one round trip: the combos then fill from those rows, as they come, with what the server
+// has now, and a dataset that opens with one of the statements takes its rows (see
+// TDataSet::TSentTogether::KeepFor).
 class TSharedLookupReads {
 public:
     TSharedLookupReads();
