@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
@@ -340,6 +341,9 @@ struct TKeptRows {
 
 thread_local std::vector<TKeptRows> tKeptRows;
 thread_local QStringList* tNotedOpenings = nullptr;
+// Statements whose rows failed when sent ahead (one that writes, refused read only): not noted
+// again.
+thread_local QSet<QString> tFailedAhead;
 
 // The value of the master's field a detail follows by; null when the master has none.
 QVariant masterValue(const TDataSet& master, const QString& field)
@@ -530,14 +534,14 @@ std::shared_ptr<const TPgResult> TDataSet::TakeKeptRows() const
         return {};
     const TKeptRows kept = std::move(*it);
     tKeptRows.erase(it);
-    // Anything but datasets' readings sent since (a pending edit saved, a handler's statement)
-    // may have changed the rows.
-    if (ostrel::db::StatementsSent() - kept.SentAfter != tDatasetReads - kept.ReadsAfter)
-        return {};
-    ostrel::db::TPgOutcome& outcome = kept.Pending->Outcome(kept.Index);
-    // A statement that failed is sent again, and raises then; inside a transaction begun
-    // since, the dataset reads what the transaction sees.
-    if (!outcome.Error.isEmpty() || PQtransactionStatus(ostrel::db::NativeHandle(Database())) != PQTRANS_IDLE)
+    const bool sentSince = ostrel::db::StatementsSent() - kept.SentAfter != tDatasetReads - kept.ReadsAfter;
+    ostrel::db::TPgOutcome& outcome = kept.Pending->Outcome(kept.Index); // reads, sends nothing
+    // A statement that failed is sent again, and raises then. Anything but datasets' readings
+    // sent since (a pending edit saved, a handler's statement) may have changed the rows; inside
+    // a transaction begun since, the dataset reads what the transaction sees.
+    if (!outcome.Error.isEmpty())
+        tFailedAhead.insert(sql);
+    if (!outcome.Error.isEmpty() || sentSince || PQtransactionStatus(ostrel::db::NativeHandle(Database())) != PQTRANS_IDLE)
         return {};
     return std::make_shared<const TPgResult>(std::move(outcome.Result));
 }
@@ -548,7 +552,7 @@ void TDataSet::NoteOpening(const TPgResult& result) const
         || result.RowCount() > kNotedRowsAtMost)
         return;
     const QString& sql = FStatements.first().Text;
-    if (!tNotedOpenings->contains(sql))
+    if (!tNotedOpenings->contains(sql) && !tFailedAhead.contains(sql))
         tNotedOpenings->append(sql);
 }
 
@@ -710,15 +714,20 @@ struct TDataSet::TSentTogether::TGroup {
     QList<TDataSet*> Sets;
     std::shared_ptr<ostrel::db::TPendingEach> Pending; // shared with the rows kept of it
     std::vector<bool> Kept;
+    size_t First = 0; // the outcome of the first set: after the read-only setting, if sent
 };
 
-TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets)
+TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets, bool readOnly)
 {
     for (const QList<TDataSet*>& group : PipelineGroups(sets, [](const TDataSet* d) { return d->Pipelinable(); })) {
         const TCountedRead counted;
-        FGroups.push_back({group,
-                           std::make_shared<ostrel::db::TPendingEach>(group.first()->Database(), GroupStatements(group)),
-                           std::vector<bool>(size_t(group.size()), false)});
+        QList<ostrel::db::TPgStatement> statements = GroupStatements(group);
+        if (readOnly) {
+            statements.prepend({QStringLiteral("set default_transaction_read_only = on"), {}});
+            statements.append({QStringLiteral("reset default_transaction_read_only"), {}});
+        }
+        FGroups.push_back({group, std::make_shared<ostrel::db::TPendingEach>(group.first()->Database(), statements),
+                           std::vector<bool>(size_t(group.size()), false), readOnly ? 1u : 0u});
     }
     FSentAfter = ostrel::db::StatementsSent();
     FReadsAfter = tDatasetReads;
@@ -735,7 +744,8 @@ void TDataSet::TSentTogether::KeepFor(const TDataSet* set)
         if (i < 0 || g.Kept[size_t(i)])
             continue;
         g.Kept[size_t(i)] = true;
-        tKeptRows.push_back({set->FConnectionName, set->FStatements.first().Text, g.Pending, size_t(i), FSentAfter, FReadsAfter});
+        tKeptRows.push_back(
+            {set->FConnectionName, set->FStatements.first().Text, g.Pending, g.First + size_t(i), FSentAfter, FReadsAfter});
         return;
     }
 }
@@ -750,7 +760,7 @@ void TDataSet::TSentTogether::Open()
         for (qsizetype i = 0; i < g.Sets.size(); ++i) {
             if (g.Kept[size_t(i)])
                 continue;
-            ostrel::db::TPgOutcome& outcome = g.Pending->Outcome(size_t(i));
+            ostrel::db::TPgOutcome& outcome = g.Pending->Outcome(g.First + size_t(i));
             if (outcome.Error.isEmpty() && !g.Sets[i]->Active())
                 g.Sets[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcome.Result)));
         }

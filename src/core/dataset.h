@@ -194,7 +194,10 @@ public:
     // error then).
     class TSentTogether {
     public:
-        explicit TSentTogether(const QList<TDataSet*>& sets);
+        // readOnly: the session's transactions are read only while the statements run (set
+        // before them and reset after them in the same pipeline), so that one which would
+        // write fails instead: for statements sent on a guess, which may be sent again.
+        explicit TSentTogether(const QList<TDataSet*>& sets, bool readOnly = false);
         ~TSentTogether();
         TSentTogether(const TSentTogether&) = delete;
         TSentTogether& operator=(const TSentTogether&) = delete;

@@ -378,7 +378,9 @@ std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked, const QStringL
         ahead->Queries.push_back(std::move(q));
     }
     try {
-        ahead->Sent = std::make_unique<TDataSet::TSentTogether>(sent);
+        // The statements are sent on a guess and may be sent again: read only, so that one
+        // which would write (a number taken, a row stamped) fails here instead of running twice.
+        ahead->Sent = std::make_unique<TDataSet::TSentTogether>(sent, !statements.isEmpty());
     } catch (const std::exception&) {
         return nullptr; // the connection failed: each combo reads for itself and meets it
     }

@@ -327,6 +327,38 @@ TEST_F(LookupsTest, AMakingSendsAheadWhatItsDatasetsOpenedWithTheLastTime)
               count);
 }
 
+// What a making sends ahead runs read only: a statement that would write (here a number
+// taken from a sequence) fails there, runs once when its dataset opens, and is not sent ahead
+// again; the session's transactions write as before.
+TEST_F(LookupsTest, WhatAMakingSendsAheadRunsReadOnlySoAStatementThatWritesRunsOnce)
+{
+    Sql(QStringLiteral("create sequence dbo.TestNummer; grant usage on sequence dbo.TestNummer to public"));
+    const QString window = QStringLiteral("TfrmNummerPrøve");
+    const QString next = QStringLiteral("select nextval('dbo.TestNummer') as Nr");
+    const auto take = [&] {
+        TDataSet d;
+        d.SetConnectionName(ostrel::db::kMainConnection);
+        d.SetSQL(next);
+        d.Open();
+        return d.FieldByName(QStringLiteral("Nr"))->AsInteger();
+    };
+    { const TSharedLookupReads first(window); EXPECT_EQ(take(), 1); }
+    {
+        const TSharedLookupReads again(window); // sent ahead: refused, read only
+        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Kunde set Ku_Navn = Ku_Navn where Ku_ID = 11001"));
+        EXPECT_EQ(take(), 2);
+    }
+    {
+        TProtocolTrace trace(ostrel::db::kMainConnection);
+        const TSharedLookupReads third(window);
+        EXPECT_EQ(trace.RoundTrips(), 0);
+        EXPECT_EQ(take(), 3);
+        EXPECT_EQ(trace.RoundTrips(), 1); // not sent ahead again: sent when opened
+    }
+    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Kunde set Ku_Navn = 'Skrevet AS' where Ku_ID = 11001"));
+    EXPECT_EQ(Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 11001")).toString(), QStringLiteral("Skrevet AS"));
+}
+
 // While a window is made, binding a form reads the look-ups of its combos that take no
 // parameters together; the one following the record reads for itself.
 TEST_F(LookupsTest, BindingAFormWhileAWindowIsMadeReadsItsPlainLookupsTogether)
