@@ -302,19 +302,33 @@ TDataSet::TDataSet(QObject* parent, const QString& name) : QObject(parent)
     setObjectName(name);
 }
 
-struct TDataSet::TReadAhead {
-    QString Sql;
-    QVariantList Values;
-    std::shared_ptr<const TPgResult> Result;
-    quint64 SentAfter = 0;  // the thread's statements sent once it was read
-    quint64 ReadsAfter = 0; // of which datasets' readings
-};
-
 namespace {
 
 // Statements this thread's datasets sent to read their rows: what else was sent meanwhile may
 // have written.
 thread_local quint64 tDatasetReads = 0;
+
+// Where the thread's statements stood when rows were read ahead of their time.
+struct TReadMark {
+    quint64 Sent = 0;  // the thread's statements sent
+    quint64 Reads = 0; // of which datasets' readings
+
+    static TReadMark Now() { return {ostrel::db::StatementsSent(), tDatasetReads}; }
+    // Whether only datasets' readings were sent since: anything else (a pending edit saved, a
+    // handler's statement) may have changed the rows.
+    bool OnlyReadingsSince() const { return ostrel::db::StatementsSent() - Sent == tDatasetReads - Reads; }
+};
+
+} // namespace
+
+struct TDataSet::TReadAhead {
+    QString Sql;
+    QVariantList Values;
+    std::shared_ptr<const TPgResult> Result;
+    TReadMark Mark; // once it was read
+};
+
+namespace {
 
 // Counts the statements sent while it lives as datasets' readings.
 class TCountedRead {
@@ -335,8 +349,7 @@ struct TKeptRows {
     QString Sql;
     std::shared_ptr<ostrel::db::TPendingEach> Pending;
     size_t Index = 0;
-    quint64 SentAfter = 0;
-    quint64 ReadsAfter = 0;
+    TReadMark Mark; // once they were sent
 };
 
 thread_local std::vector<TKeptRows> tKeptRows;
@@ -524,9 +537,9 @@ void TDataSet::Open()
 
 std::shared_ptr<const TPgResult> TDataSet::TakeKeptRows() const
 {
-    if (tKeptRows.empty() || FStatements.size() != 1 || !FParams.empty())
+    const QString sql = ParameterlessStatement();
+    if (tKeptRows.empty() || sql.isEmpty())
         return {};
-    const QString& sql = FStatements.first().Text;
     const auto it = std::find_if(tKeptRows.begin(), tKeptRows.end(), [&](const TKeptRows& k) {
         return k.Sql == sql && k.ConnectionName == FConnectionName;
     });
@@ -534,11 +547,11 @@ std::shared_ptr<const TPgResult> TDataSet::TakeKeptRows() const
         return {};
     const TKeptRows kept = std::move(*it);
     tKeptRows.erase(it);
-    const bool sentSince = ostrel::db::StatementsSent() - kept.SentAfter != tDatasetReads - kept.ReadsAfter;
+    const bool sentSince = !kept.Mark.OnlyReadingsSince();
     ostrel::db::TPgOutcome& outcome = kept.Pending->Outcome(kept.Index); // reads, sends nothing
-    // A statement that failed is sent again, and raises then. Anything but datasets' readings
-    // sent since (a pending edit saved, a handler's statement) may have changed the rows; inside
-    // a transaction begun since, the dataset reads what the transaction sees.
+    // A statement that failed is sent again, and raises then. What else was sent since may have
+    // changed the rows; inside a transaction begun since, the dataset reads what the
+    // transaction sees.
     if (!outcome.Error.isEmpty())
         tFailedAhead.insert(sql);
     if (!outcome.Error.isEmpty() || sentSince || PQtransactionStatus(ostrel::db::NativeHandle(Database())) != PQTRANS_IDLE)
@@ -548,12 +561,16 @@ std::shared_ptr<const TPgResult> TDataSet::TakeKeptRows() const
 
 void TDataSet::NoteOpening(const TPgResult& result) const
 {
-    if (!tNotedOpenings || FStatements.size() != 1 || !FParams.empty() || FConnectionName != ostrel::db::kMainConnection
-        || result.RowCount() > kNotedRowsAtMost)
+    if (!tNotedOpenings || FConnectionName != ostrel::db::kMainConnection || result.RowCount() > kNotedRowsAtMost)
         return;
-    const QString& sql = FStatements.first().Text;
-    if (!tNotedOpenings->contains(sql) && !tFailedAhead.contains(sql))
+    const QString sql = ParameterlessStatement();
+    if (!sql.isEmpty() && !tNotedOpenings->contains(sql) && !tFailedAhead.contains(sql))
         tNotedOpenings->append(sql);
+}
+
+QString TDataSet::ParameterlessStatement() const
+{
+    return FStatements.size() == 1 && FParams.empty() ? FStatements.first().Text : QString();
 }
 
 TDataSet::TNoteOpenings::TNoteOpenings(QStringList* into) : FOuter(std::exchange(tNotedOpenings, into)) {}
@@ -670,11 +687,12 @@ QList<ostrel::db::TPgStatement> TDataSet::GroupStatements(const QList<TDataSet*>
     return statements;
 }
 
-void TDataSet::OpenGroupWith(const QList<TDataSet*>& group, std::vector<ostrel::db::TPgOutcome>& outcomes)
+void TDataSet::OpenGroupWith(const QList<TDataSet*>& group,
+                             const std::function<ostrel::db::TPgOutcome*(qsizetype)>& outcomeOf)
 {
     for (qsizetype i = 0; i < group.size(); ++i)
-        if (outcomes[size_t(i)].Error.isEmpty() && !group[i]->Active())
-            group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
+        if (ostrel::db::TPgOutcome* outcome = outcomeOf(i); outcome && outcome->Error.isEmpty() && !group[i]->Active())
+            group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcome->Result)));
 }
 
 bool TDataSet::OpenGroup(const QList<TDataSet*>& group, const std::function<void()>& whileWaiting)
@@ -684,7 +702,7 @@ bool TDataSet::OpenGroup(const QList<TDataSet*>& group, const std::function<void
         const TCountedRead counted;
         outcomes = ostrel::db::ExecuteEach(group.first()->Database(), GroupStatements(group), whileWaiting);
     }
-    OpenGroupWith(group, outcomes);
+    OpenGroupWith(group, [&outcomes](qsizetype i) { return &outcomes[size_t(i)]; });
     return bool(whileWaiting);
 }
 
@@ -715,6 +733,7 @@ struct TDataSet::TSentTogether::TGroup {
     std::shared_ptr<ostrel::db::TPendingEach> Pending; // shared with the rows kept of it
     std::vector<bool> Kept;
     size_t First = 0; // the outcome of the first set: after the read-only setting, if sent
+    TReadMark Mark;   // once every group had gone
 };
 
 TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets, bool readOnly)
@@ -729,23 +748,24 @@ TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets, bool readOn
         FGroups.push_back({group, std::make_shared<ostrel::db::TPendingEach>(group.first()->Database(), statements),
                            std::vector<bool>(size_t(group.size()), false), readOnly ? 1u : 0u});
     }
-    FSentAfter = ostrel::db::StatementsSent();
-    FReadsAfter = tDatasetReads;
+    const TReadMark sent = TReadMark::Now();
+    for (TGroup& g : FGroups)
+        g.Mark = sent;
 }
 
 TDataSet::TSentTogether::~TSentTogether() = default;
 
 void TDataSet::TSentTogether::KeepFor(const TDataSet* set)
 {
-    if (!set || set->FStatements.size() != 1 || !set->FParams.empty())
+    const QString sql = set ? set->ParameterlessStatement() : QString();
+    if (sql.isEmpty())
         return;
     for (TGroup& g : FGroups) {
         const qsizetype i = g.Pending ? g.Sets.indexOf(set) : -1;
         if (i < 0 || g.Kept[size_t(i)])
             continue;
         g.Kept[size_t(i)] = true;
-        tKeptRows.push_back(
-            {set->FConnectionName, set->FStatements.first().Text, g.Pending, g.First + size_t(i), FSentAfter, FReadsAfter});
+        tKeptRows.push_back({set->FConnectionName, sql, g.Pending, g.First + size_t(i), g.Mark});
         return;
     }
 }
@@ -757,13 +777,9 @@ void TDataSet::TSentTogether::Open()
     for (TGroup& g : FGroups) {
         if (!g.Pending)
             continue;
-        for (qsizetype i = 0; i < g.Sets.size(); ++i) {
-            if (g.Kept[size_t(i)])
-                continue;
-            ostrel::db::TPgOutcome& outcome = g.Pending->Outcome(g.First + size_t(i));
-            if (outcome.Error.isEmpty() && !g.Sets[i]->Active())
-                g.Sets[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcome.Result)));
-        }
+        OpenGroupWith(g.Sets, [&g](qsizetype i) {
+            return g.Kept[size_t(i)] ? nullptr : &g.Pending->Outcome(g.First + size_t(i));
+        });
         g.Pending.reset();
     }
 }
@@ -1501,8 +1517,7 @@ void TDataSet::ReadDetailsAhead()
                 ahead->Sql = group[i].Sql;
                 ahead->Values = group[i].Values;
                 ahead->Result = std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result));
-                ahead->SentAfter = ostrel::db::StatementsSent();
-                ahead->ReadsAfter = tDatasetReads;
+                ahead->Mark = TReadMark::Now();
                 group[i].Detail->FReadAhead = std::move(ahead);
             }
         } catch (const std::exception&) {
@@ -1553,9 +1568,7 @@ std::shared_ptr<const TPgResult> TDataSet::TakeReadAhead()
     const std::unique_ptr<TReadAhead> ahead = std::move(FReadAhead);
     if (!ahead)
         return {};
-    // Anything but datasets' readings sent meanwhile (a pending edit saved, a handler's
-    // statement) may have changed the rows.
-    if (ostrel::db::StatementsSent() - ahead->SentAfter != tDatasetReads - ahead->ReadsAfter)
+    if (!ahead->Mark.OnlyReadingsSince())
         return {};
     const QVariantList values = MainValues();
     bool same = !values.isEmpty() && FStatements.size() == 1;

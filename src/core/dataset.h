@@ -212,8 +212,6 @@ public:
     private:
         struct TGroup;
         std::vector<TGroup> FGroups;
-        quint64 FSentAfter = 0;  // the thread's statements sent once these had gone
-        quint64 FReadsAfter = 0; // of which datasets' readings
     };
     // Drops the rows kept by TSentTogether::KeepFor that no dataset has taken.
     static void DropKeptRows();
@@ -349,7 +347,9 @@ private:
     // The group's statements with their values, and its datasets opened with the outcomes of
     // those that succeeded.
     static QList<ostrel::db::TPgStatement> GroupStatements(const QList<TDataSet*>& group);
-    static void OpenGroupWith(const QList<TDataSet*>& group, std::vector<ostrel::db::TPgOutcome>& outcomes);
+    // outcomeOf gives the outcome of each, or nullptr for one to leave closed.
+    static void OpenGroupWith(const QList<TDataSet*>& group,
+                              const std::function<ostrel::db::TPgOutcome*(qsizetype)>& outcomeOf);
     ostrel::db::TPgResult ExecStatements(const QString& sql, const QList<TSqlStatement>& statements,
                                          const QVariantList& values) const;
     QVariant ParamValue(const QString& name) const;
@@ -388,6 +388,8 @@ private:
     std::shared_ptr<const ostrel::db::TPgResult> TakeReadAhead();
     // The rows kept for this dataset's statement (TSentTogether::KeepFor), if still good.
     std::shared_ptr<const ostrel::db::TPgResult> TakeKeptRows() const;
+    // The text of its one statement when it has no parameters; empty otherwise.
+    QString ParameterlessStatement() const;
     void NoteOpening(const ostrel::db::TPgResult& result) const;
     QString GeneratedInsert() const;
     QString GeneratedUpdate() const;

@@ -285,14 +285,17 @@ bool sendPipeline(PGconn* conn, const QList<TPgStatement>& statements, bool sync
     return sent;
 }
 
+// Reads a pipeline's sync; false when what came was not one (the results are out of step).
+bool readSync(PGconn* conn)
+{
+    PGresult* r = PQgetResult(conn);
+    const bool ok = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+    PQclear(r);
+    return ok;
+}
+
 void readPipeline(PGconn* conn, std::vector<TPgOutcome>& outcomes, bool sent, bool syncEach)
 {
-    const auto readSync = [conn] {
-        PGresult* r = PQgetResult(conn);
-        const bool ok = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-        PQclear(r);
-        return ok;
-    };
     bool reading = sent;
     for (size_t i = 0; i < outcomes.size(); ++i) {
         if (!reading) {
@@ -301,7 +304,7 @@ void readPipeline(PGconn* conn, std::vector<TPgOutcome>& outcomes, bool sent, bo
         }
         readStatement(conn, outcomes[i]);
         if (syncEach || i + 1 == outcomes.size())
-            reading = readSync();
+            reading = readSync(conn);
     }
     PQexitPipelineMode(conn);
 }
@@ -378,9 +381,7 @@ struct TPendingEach::TState {
                 continue;
             }
             readStatement(Conn, Outcomes[ReadCount]);
-            PGresult* sync = PQgetResult(Conn); // each stands alone: a sync after each
-            Reading = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
-            PQclear(sync);
+            Reading = readSync(Conn); // each stands alone: a sync after each
         }
         if (ReadCount == Outcomes.size()) {
             Read = true;
