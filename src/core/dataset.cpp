@@ -342,21 +342,28 @@ private:
     quint64 FBefore;
 };
 
-// Rows sent ahead for a statement without parameters, kept for the dataset that opens with it
-// next (TSentTogether::KeepFor); read from the server when taken, if not before.
+// Rows sent ahead for a statement, kept for the dataset that opens with it next
+// (TSentTogether::KeepFor); read from the server when taken, if not before.
 struct TKeptRows {
     QString ConnectionName;
-    QString Sql;
+    TDataSet::TOpening Opening;
     std::shared_ptr<ostrel::db::TPendingEach> Pending;
     size_t Index = 0;
     TReadMark Mark; // once they were sent
 };
 
 thread_local std::vector<TKeptRows> tKeptRows;
-thread_local QStringList* tNotedOpenings = nullptr;
+thread_local QList<TDataSet::TOpening>* tNotedOpenings = nullptr;
 // Statements whose rows failed when sent ahead (one that writes, refused read only): not noted
 // again.
 thread_local QSet<QString> tFailedAhead;
+
+// Whether rows sent ahead are kept for that statement.
+bool isKept(const QString& connection, const TDataSet::TOpening& opening)
+{
+    return std::any_of(tKeptRows.cbegin(), tKeptRows.cend(),
+                       [&](const TKeptRows& k) { return k.ConnectionName == connection && k.Opening == opening; });
+}
 
 // The value of the master's field a detail follows by; null when the master has none.
 QVariant masterValue(const TDataSet& master, const QString& field)
@@ -377,6 +384,12 @@ bool sameSent(const QVariant& a, const QVariant& b)
 }
 
 } // namespace
+
+bool TDataSet::TOpening::operator==(const TOpening& other) const
+{
+    return Sql == other.Sql && Values.size() == other.Values.size() &&
+           std::equal(Values.cbegin(), Values.cend(), other.Values.cbegin(), sameSent);
+}
 
 TDataSet::~TDataSet() = default;
 
@@ -524,24 +537,25 @@ void TDataSet::Open()
         return;
     }
     std::shared_ptr<const TPgResult> result = TakeReadAhead();
-    if (!result) {
+    if (!result)
         result = TakeKeptRows();
-        if (!result) {
-            const TCountedRead counted;
-            result = std::make_shared<const TPgResult>(ExecMainStatement());
-        }
-        NoteOpening(*result);
+    if (!result) {
+        const TCountedRead counted;
+        result = std::make_shared<const TPgResult>(ExecMainStatement());
     }
+    NoteOpening(*result);
     OpenWith(std::move(result));
 }
 
 std::shared_ptr<const TPgResult> TDataSet::TakeKeptRows() const
 {
-    const QString sql = ParameterlessStatement();
-    if (tKeptRows.empty() || sql.isEmpty())
+    if (tKeptRows.empty())
+        return {};
+    const std::optional<TOpening> opening = Opening();
+    if (!opening)
         return {};
     const auto it = std::find_if(tKeptRows.begin(), tKeptRows.end(), [&](const TKeptRows& k) {
-        return k.Sql == sql && k.ConnectionName == FConnectionName;
+        return k.ConnectionName == FConnectionName && k.Opening == *opening;
     });
     if (it == tKeptRows.end())
         return {};
@@ -553,7 +567,7 @@ std::shared_ptr<const TPgResult> TDataSet::TakeKeptRows() const
     // changed the rows; inside a transaction begun since, the dataset reads what the
     // transaction sees.
     if (!outcome.Error.isEmpty())
-        tFailedAhead.insert(sql);
+        tFailedAhead.insert(opening->Sql);
     if (!outcome.Error.isEmpty() || sentSince || PQtransactionStatus(ostrel::db::NativeHandle(Database())) != PQTRANS_IDLE)
         return {};
     return std::make_shared<const TPgResult>(std::move(outcome.Result));
@@ -563,17 +577,19 @@ void TDataSet::NoteOpening(const TPgResult& result) const
 {
     if (!tNotedOpenings || FConnectionName != ostrel::db::kMainConnection || result.RowCount() > kNotedRowsAtMost)
         return;
-    const QString sql = ParameterlessStatement();
-    if (!sql.isEmpty() && !tNotedOpenings->contains(sql) && !tFailedAhead.contains(sql))
-        tNotedOpenings->append(sql);
+    const std::optional<TOpening> opening = Opening();
+    if (opening && !tNotedOpenings->contains(*opening) && !tFailedAhead.contains(opening->Sql))
+        tNotedOpenings->append(*opening);
 }
 
-QString TDataSet::ParameterlessStatement() const
+std::optional<TDataSet::TOpening> TDataSet::Opening() const
 {
-    return FStatements.size() == 1 && FParams.empty() ? FStatements.first().Text : QString();
+    if (FStatements.size() != 1)
+        return std::nullopt;
+    return TOpening{FSQL, MainValues()};
 }
 
-TDataSet::TNoteOpenings::TNoteOpenings(QStringList* into) : FOuter(std::exchange(tNotedOpenings, into)) {}
+TDataSet::TNoteOpenings::TNoteOpenings(QList<TOpening>* into) : FOuter(std::exchange(tNotedOpenings, into)) {}
 
 TDataSet::TNoteOpenings::~TNoteOpenings()
 {
@@ -757,15 +773,15 @@ TDataSet::TSentTogether::~TSentTogether() = default;
 
 void TDataSet::TSentTogether::KeepFor(const TDataSet* set)
 {
-    const QString sql = set ? set->ParameterlessStatement() : QString();
-    if (sql.isEmpty())
+    const std::optional<TOpening> opening = set ? set->Opening() : std::nullopt;
+    if (!opening)
         return;
     for (TGroup& g : FGroups) {
         const qsizetype i = g.Pending ? g.Sets.indexOf(set) : -1;
         if (i < 0 || g.Kept[size_t(i)])
             continue;
         g.Kept[size_t(i)] = true;
-        tKeptRows.push_back({set->FConnectionName, sql, g.Pending, g.First + size_t(i), g.Mark});
+        tKeptRows.push_back({set->FConnectionName, *opening, g.Pending, g.First + size_t(i), g.Mark});
         return;
     }
 }
@@ -1487,8 +1503,11 @@ void TDataSet::ReadDetailsAhead()
     QStringList order;
     for (const QPointer<TDataSet>& d : std::as_const(FDetails)) {
         TAhead a{d.data(), {}, {}};
-        if (!d || d->FMaster != this || !d->FollowStatement(a.Sql, a.Values))
+        QVariantList own;
+        if (!d || d->FMaster != this || !d->FollowStatement(a.Sql, a.Values, &own))
             continue;
+        if (isKept(d->FConnectionName, {d->FSQL, own}))
+            continue; // its rows were sent ahead with the window's making: it takes those
         if (!byConnection.contains(d->FConnectionName))
             order << d->FConnectionName;
         byConnection[d->FConnectionName] << a;
@@ -1533,7 +1552,7 @@ void TDataSet::DropDetailsAhead()
             d->FReadAhead.reset();
 }
 
-bool TDataSet::FollowStatement(QString& sql, QVariantList& values) const
+bool TDataSet::FollowStatement(QString& sql, QVariantList& values, QVariantList* inParamOrder) const
 {
     // As MasterMoved follows: at once (no delay), a detail not being edited, one statement
     // with parameters, some of which change.
@@ -1557,6 +1576,8 @@ bool TDataSet::FollowStatement(QString& sql, QVariantList& values) const
     }
     if (!changed)
         return false;
+    if (inParamOrder)
+        *inParamOrder = values;
     const ostrel::db::TPgStatement statement = Bound(FStatements, values).first();
     sql = statement.Sql;
     values = statement.Values;

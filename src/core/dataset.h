@@ -48,6 +48,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDataSet;
@@ -202,11 +203,11 @@ public:
         TSentTogether(const TSentTogether&) = delete;
         TSentTogether& operator=(const TSentTogether&) = delete;
         void Open();
-        // The rows of that one of its datasets (of one statement without parameters) are not
-        // opened with it but kept for the next dataset of this thread that opens with the same
-        // statement on the same connection: it takes them instead of sending it, unless
-        // anything but datasets' readings was sent after these went, or a transaction is open
-        // then. What no dataset takes is dropped with DropKeptRows.
+        // The rows of that one of its datasets (of one statement) are not opened with it but
+        // kept for the next dataset of this thread that opens with the same statement and the
+        // same parameter values on the same connection: it takes them instead of sending it,
+        // unless anything but datasets' readings was sent after these went, or a transaction
+        // is open then. What no dataset takes is dropped with DropKeptRows.
         void KeepFor(const TDataSet* set);
 
     private:
@@ -215,18 +216,24 @@ public:
     };
     // Drops the rows kept by TSentTogether::KeepFor that no dataset has taken.
     static void DropKeptRows();
-    // While one lives, the statements without parameters that this thread's datasets open with
-    // on the main connection (results of at most kNotedRowsAtMost rows, read or kept) are
-    // noted in into, each once, in the order opened; with nullptr, none is.
+    // A dataset's one statement as it opened: its SQL and its parameters' values, in their order.
+    struct TOpening {
+        QString Sql;
+        QVariantList Values;
+        bool operator==(const TOpening& other) const;
+    };
+    // While one lives, the statements that this thread's datasets open with on the main
+    // connection (results of at most kNotedRowsAtMost rows, read or kept) are noted in into,
+    // each once, in the order opened; with nullptr, none is.
     class TNoteOpenings {
     public:
-        explicit TNoteOpenings(QStringList* into);
+        explicit TNoteOpenings(QList<TOpening>* into);
         ~TNoteOpenings();
         TNoteOpenings(const TNoteOpenings&) = delete;
         TNoteOpenings& operator=(const TNoteOpenings&) = delete;
 
     private:
-        QStringList* FOuter;
+        QList<TOpening>* FOuter;
     };
     static constexpr int kNotedRowsAtMost = 1000;
     // Takes the statement and the rows of a result fetched elsewhere (a search run on another
@@ -383,13 +390,14 @@ private:
     void ReadDetailsAhead();
     void DropDetailsAhead();
     // The statement the detail sends when it follows its master's current record; false
-    // when it would not read again or cannot be read ahead.
-    bool FollowStatement(QString& sql, QVariantList& values) const;
+    // when it would not read again or cannot be read ahead. inParamOrder, if given, gets the
+    // values in the order of its parameters.
+    bool FollowStatement(QString& sql, QVariantList& values, QVariantList* inParamOrder = nullptr) const;
     std::shared_ptr<const ostrel::db::TPgResult> TakeReadAhead();
     // The rows kept for this dataset's statement (TSentTogether::KeepFor), if still good.
     std::shared_ptr<const ostrel::db::TPgResult> TakeKeptRows() const;
-    // The text of its one statement when it has no parameters; empty otherwise.
-    QString ParameterlessStatement() const;
+    // Its one statement as it would open now; nullopt when its SQL is several statements.
+    std::optional<TOpening> Opening() const;
     void NoteOpening(const ostrel::db::TPgResult& result) const;
     QString GeneratedInsert() const;
     QString GeneratedUpdate() const;

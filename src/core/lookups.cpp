@@ -300,11 +300,18 @@ struct TAsked {
     QVariantHash Params;
 };
 
-// What a named build read: its look-ups, and the statements without parameters its datasets
-// opened with.
+// What a named build read: its look-ups, those of the record it showed, and the statements its
+// datasets opened with.
 struct TBuildReads {
     QList<TAsked> Lookups;
-    QStringList Statements;
+    QList<TAsked> RecordLookups;
+    QList<TDataSet::TOpening> Statements;
+};
+
+// What a named build read the last time, and what its next making sends ahead.
+struct TBuildHistory {
+    TBuildReads Last;
+    TBuildReads Ahead;
 };
 
 // Look-ups sent to the server together, whose rows join the shared rows when first asked for,
@@ -327,8 +334,7 @@ struct TSharedReads {
 };
 
 thread_local TSharedReads tSharedReads;
-// What each named build read the last time.
-thread_local QHash<QString, TBuildReads> tReadBy;
+thread_local QHash<QString, TBuildHistory> tReadBy;
 
 QString sharedKey(const TLookupDecl& decl, const QVariantHash& params)
 {
@@ -341,6 +347,25 @@ QString sharedKey(const TLookupDecl& decl, const QVariantHash& params)
     return key;
 }
 
+// What a build sends ahead the next time it is made, from what it read now and the time before:
+// its look-ups and its statements without parameters; a record's look-ups and statements with
+// parameters only when it read them, with the same values, both times (a window that opens at
+// the same record each time, not one opened at whichever record was chosen).
+TBuildReads readAgain(const TBuildReads& now, const TBuildReads& before)
+{
+    TBuildReads again{now.Lookups, {}, {}};
+    for (const TAsked& a : now.RecordLookups) {
+        const QString key = sharedKey(*a.Decl, a.Params);
+        if (std::any_of(before.RecordLookups.cbegin(), before.RecordLookups.cend(),
+                        [&key](const TAsked& b) { return sharedKey(*b.Decl, b.Params) == key; }))
+            again.RecordLookups << a;
+    }
+    for (const TDataSet::TOpening& o : now.Statements)
+        if (o.Values.isEmpty() || before.Statements.contains(o))
+            again.Statements << o;
+    return again;
+}
+
 QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params);
 QList<TLookupRow> rowsOf(const TDataSet& q);
 std::unique_ptr<TDataSet> lookupQuery(const TLookupDecl& decl, const QVariantHash& params);
@@ -349,7 +374,7 @@ std::unique_ptr<TDataSet> lookupQuery(const TLookupDecl& decl, const QVariantHas
 // given, whose rows are kept for the datasets that open with them; nothing when the connection
 // is not open or is inside a transaction, where a read that fails would spoil the rest of it
 // (each reads when asked then).
-std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked, const QStringList& statements = {})
+std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked, const QList<TDataSet::TOpening>& statements = {})
 {
     const QSqlDatabase db = QSqlDatabase::database(ostrel::db::kMainConnection, false);
     if ((asked.isEmpty() && statements.isEmpty()) || !db.isOpen())
@@ -370,10 +395,15 @@ std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked, const QStringL
         ahead->Keys << key;
     }
     QList<TDataSet*> sent = ahead->Sets;
-    for (const QString& sql : statements) {
+    for (const TDataSet::TOpening& o : statements) {
         auto q = std::make_unique<TDataSet>();
         q->SetConnectionName(ostrel::db::kMainConnection);
-        q->SetSQL(sql);
+        q->SetSQL(o.Sql);
+        const QList<TParam*> params = q->Params();
+        if (params.size() != o.Values.size())
+            continue;
+        for (qsizetype i = 0; i < params.size(); ++i)
+            params[i]->SetValue(o.Values[i]);
         sent << q.get();
         ahead->Queries.push_back(std::move(q));
     }
@@ -431,8 +461,8 @@ TSharedLookupReads::TSharedLookupReads(const QString& build)
         return;
     tSharedReads.Build = build;
     tSharedReads.Noting = std::make_unique<TDataSet::TNoteOpenings>(&tSharedReads.Read.Statements);
-    const TBuildReads last = tReadBy.value(build);
-    tSharedReads.Pending = sendAhead(last.Lookups, last.Statements);
+    const TBuildReads ahead = tReadBy.value(build).Ahead;
+    tSharedReads.Pending = sendAhead(ahead.Lookups + ahead.RecordLookups, ahead.Statements);
 }
 
 TSharedLookupReads::~TSharedLookupReads()
@@ -442,8 +472,11 @@ TSharedLookupReads::~TSharedLookupReads()
     tSharedReads.Pending.reset(); // reads what is still coming
     TDataSet::DropKeptRows();
     tSharedReads.Noting.reset();
-    if (!tSharedReads.Build.isEmpty())
-        tReadBy.insert(tSharedReads.Build, tSharedReads.Read);
+    if (!tSharedReads.Build.isEmpty()) {
+        TBuildHistory& history = tReadBy[tSharedReads.Build];
+        history.Ahead = readAgain(tSharedReads.Read, history.Last);
+        history.Last = std::move(tSharedReads.Read);
+    }
     tSharedReads.Build.clear();
     tSharedReads.Read = {};
     tSharedReads.AskedKeys.clear();
@@ -452,18 +485,19 @@ TSharedLookupReads::~TSharedLookupReads()
 
 namespace {
 
-QList<TLookupRow> readShared(const TLookupDecl& decl, const QVariantHash& params, bool noted)
+// notedIn: the build's list of look-ups this one belongs to.
+QList<TLookupRow> readShared(const TLookupDecl& decl, const QVariantHash& params, QList<TAsked>& notedIn)
 {
     if (tSharedReads.Scopes == 0)
         return readRows(decl, params);
     takePending();
     const QString key = sharedKey(decl, params);
-    if (noted && !tSharedReads.Build.isEmpty() && !tSharedReads.AskedKeys.contains(key)) {
+    if (!tSharedReads.Build.isEmpty() && !tSharedReads.AskedKeys.contains(key)) {
         tSharedReads.AskedKeys.insert(key);
         QVariantHash own; // only the declared parameters: the key's
         for (const QString& p : decl.Params)
             own.insert(p, params.value(p));
-        tSharedReads.Read.Lookups.append({&decl, own});
+        notedIn.append({&decl, own});
     }
     if (const auto it = tSharedReads.Rows.constFind(key); it != tSharedReads.Rows.cend())
         return *it;
@@ -476,7 +510,7 @@ QList<TLookupRow> readShared(const TLookupDecl& decl, const QVariantHash& params
 
 QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params)
 {
-    return readShared(decl, params, true);
+    return readShared(decl, params, tSharedReads.Read.Lookups);
 }
 
 void ReadTogether(const QList<const TLookupDecl*>& decls)
@@ -493,7 +527,7 @@ void ReadTogether(const QList<const TLookupDecl*>& decls)
 
 QList<TLookupRow> ReadLookupOfRecord(const TLookupDecl& decl, const QVariantHash& params)
 {
-    return readShared(decl, params, false);
+    return readShared(decl, params, tSharedReads.Read.RecordLookups);
 }
 
 namespace {

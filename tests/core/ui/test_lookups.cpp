@@ -310,8 +310,8 @@ TEST_F(LookupsTest, AMakingSendsAheadWhatItsDatasetsOpenedWithTheLastTime)
         EXPECT_EQ(open(customers)->FieldByName(QStringLiteral("Ku_Navn"))->AsString(), QStringLiteral("Uferdig AS"));
     }
     {
-        // Another statement, or one with parameters, is not given the rows; what is not taken
-        // is read and dropped at the end, and the connection serves on.
+        // Another statement, or one with parameters that was not sent ahead, is not given the
+        // rows; what is not taken is read and dropped at the end, and the connection serves on.
         TProtocolTrace trace(ostrel::db::kMainConnection);
         const TSharedLookupReads fifth(window);
         const auto other = open(QStringLiteral("select Ku_ID from Kunde where Ku_ID between 11001 and 11002 order by Ku_ID"));
@@ -357,6 +357,55 @@ TEST_F(LookupsTest, WhatAMakingSendsAheadRunsReadOnlySoAStatementThatWritesRunsO
     }
     TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Kunde set Ku_Navn = 'Skrevet AS' where Ku_ID = 11001"));
     EXPECT_EQ(Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 11001")).toString(), QStringLiteral("Skrevet AS"));
+}
+
+// A window that shows the same record at each making has the record's statements and look-ups
+// sent ahead once two makings in a row read them with the same values; shown at another record,
+// it reads that record's rows, and sends nothing on that guess the time after.
+TEST_F(LookupsTest, AMakingAtTheSameRecordAsTheTwoBeforeSendsAheadItsStatementsWithParameters)
+{
+    const TLookupDecl& places = LookupByName(QStringLiteral("Poststed"));
+    const QString window = QStringLiteral("TfrmKundekortPrøve");
+    const auto name = [](int kuId) {
+        TDataSet d;
+        d.SetConnectionName(ostrel::db::kMainConnection);
+        d.SetSQL(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = :Ku"));
+        d.ParamByName(QStringLiteral("Ku")).SetValue(kuId);
+        d.Open();
+        return d.FieldByName(QStringLiteral("Ku_Navn"))->AsString();
+    };
+    const auto placesOf = [&places](const QString& country) {
+        return ostrel::lookups::ReadLookupOfRecord(places, {{QStringLiteral("La"), country}});
+    };
+    const QString first = Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 11001")).toString();
+    const QString second = Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 11002")).toString();
+    ASSERT_NE(first, second);
+    for (int making = 0; making < 2; ++making) {
+        const TSharedLookupReads reads(window);
+        EXPECT_EQ(name(11001), first);
+        EXPECT_FALSE(placesOf(QStringLiteral("NO")).isEmpty());
+    }
+    {
+        TProtocolTrace trace(ostrel::db::kMainConnection);
+        const TSharedLookupReads third(window);
+        EXPECT_EQ(trace.RoundTrips(), 0);
+        EXPECT_EQ(name(11001), first);
+        EXPECT_FALSE(placesOf(QStringLiteral("NO")).isEmpty());
+        EXPECT_EQ(trace.RoundTrips(), 1); // the customer's name and the places together
+    }
+    {
+        // Another record: its own rows, not those sent ahead for the one before.
+        TProtocolTrace trace(ostrel::db::kMainConnection);
+        const TSharedLookupReads fourth(window);
+        EXPECT_EQ(name(11002), second);
+        EXPECT_EQ(trace.RoundTrips(), 2);
+    }
+    {
+        TProtocolTrace trace(ostrel::db::kMainConnection);
+        const TSharedLookupReads fifth(window);
+        EXPECT_EQ(name(11001), first);
+        EXPECT_EQ(trace.RoundTrips(), 1); // nothing was sent ahead
+    }
 }
 
 // While a window is made, binding a form reads the look-ups of its combos that take no
