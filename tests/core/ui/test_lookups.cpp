@@ -408,6 +408,40 @@ TEST_F(LookupsTest, AMakingAtTheSameRecordAsTheTwoBeforeSendsAheadItsStatementsW
     }
 }
 
+// The details of a master that a making opens at the same record as the two before it take
+// their rows from what was sent ahead: they are not read again with their master's other details.
+TEST_F(LookupsTest, DetailsSentAheadWithAMakingAreNotReadAgainWhenTheirMasterOpens)
+{
+    const QString window = QStringLiteral("TfrmDetaljPrøve");
+    const auto make = [] {
+        auto master = std::make_unique<TDataSet>();
+        master->SetConnectionName(ostrel::db::kMainConnection);
+        master->SetSQL(QStringLiteral("select Ku_ID from Kunde where Ku_ID = 11001"));
+        std::vector<std::unique_ptr<TDataSet>> details;
+        for (const char* sql : {"select Ku_Navn from Kunde where Ku_ID = :Ku_ID",
+                                "select count(*) as Antall from Person where Pe_Fk_ID = :Ku_ID"}) {
+            auto d = std::make_unique<TDataSet>();
+            d->SetConnectionName(ostrel::db::kMainConnection);
+            d->SetSQL(QString::fromLatin1(sql));
+            d->SetMaster(master.get(), {QStringLiteral("Ku_ID")});
+            details.push_back(std::move(d));
+        }
+        master->Open();
+        return std::make_pair(std::move(master), std::move(details));
+    };
+    const QString name = Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 11001")).toString();
+    for (int making = 0; making < 2; ++making) {
+        const TSharedLookupReads reads(window);
+        EXPECT_EQ(make().second.front()->FieldByName(QStringLiteral("Ku_Navn"))->AsString(), name);
+    }
+    TProtocolTrace trace(ostrel::db::kMainConnection);
+    const TSharedLookupReads third(window);
+    const auto made = make();
+    EXPECT_EQ(made.second.front()->FieldByName(QStringLiteral("Ku_Navn"))->AsString(), name);
+    EXPECT_TRUE(made.second.back()->Active());
+    EXPECT_EQ(trace.RoundTrips(), 1);
+}
+
 // While a window is made, binding a form reads the look-ups of its combos that take no
 // parameters together; the one following the record reads for itself.
 TEST_F(LookupsTest, BindingAFormWhileAWindowIsMadeReadsItsPlainLookupsTogether)
