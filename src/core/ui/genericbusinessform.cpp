@@ -11,6 +11,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 #include "core/ui/kontaktperson.h"
+#include "core/ui/pagecontrol.h"
 #include "core/ui/recordpagehost.h"
 
 #include <QAction>
@@ -42,9 +43,9 @@ QString NamePart(const QString& text)
 
 TGenericBusinessForm::TGenericBusinessForm(QWidget* parent) : TfrmGenericMDIForm(parent)
 {
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new TPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    pcTop = new QTabWidget(this);
+    pcTop = new TPageControl(this);
     pcTop->setObjectName(QStringLiteral("pcTop"));
     tsTop1 = new QWidget(pcTop);
     tsTop1->setObjectName(QStringLiteral("tsTop1"));

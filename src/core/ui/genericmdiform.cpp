@@ -9,6 +9,7 @@
 #include "core/installationfacts.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/components.h"
+#include "core/ui/pagecontrol.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/editmask.h"
 #include "core/ui/eventguard.h"
@@ -67,7 +68,7 @@ TfrmGenericMDIForm::TfrmGenericMDIForm(QWidget* parent) : TfrmGenericForm(parent
     FBody = new QVBoxLayout(this);
     FBody->setContentsMargins(0, 0, 0, 0);
 
-    cxpcGenericTop = new QTabWidget(this);
+    cxpcGenericTop = new TPageControl(this);
     cxpcGenericTop->setObjectName(QStringLiteral("cxpcGenericTop"));
     cxpcGenericTop->setMaximumHeight(0);
     cxtsGenericRecord = new QWidget;

@@ -9,7 +9,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-TTabBar::TTabBar(QWidget* parent) : QTabBar(parent)
+TTabBar::TTabBar(QWidget* parent) : TMeasuredTabBar(parent)
 {
 }
 

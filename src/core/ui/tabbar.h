@@ -1,4 +1,5 @@
-// A tab bar that can lay its tabs on several rows. Off (the default) it is a plain QTabBar:
+// A tab bar that can lay its tabs on several rows (and measures each caption once, as
+// TMeasuredTabBar). Off (the default) it is a plain QTabBar:
 // one row, long captions elided, scroll buttons when the tabs do not fit. On, every tab
 // shows its whole caption and the tabs wrap onto as many rows as the width needs; the rows
 // of more than one fill the width, and the row holding the current tab stands next to the
@@ -13,9 +14,9 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
-#include <QTabBar>
+#include "core/ui/measuredtabbar.h"
 
-class TTabBar : public QTabBar {
+class TTabBar : public TMeasuredTabBar {
     Q_OBJECT
 public:
     explicit TTabBar(QWidget* parent = nullptr);

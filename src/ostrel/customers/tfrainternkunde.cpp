@@ -16,6 +16,7 @@
 #include "core/ui/genericform.h"
 #include "core/ui/grid.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/pagecontrol.h"
 #include "core/ui/partinterfaces.h"
 #include "core/ui/recordpagehost.h"
 #include "core/ui/gridcolumn.h"
@@ -98,7 +99,7 @@ TfraInternkunde::TfraInternkunde(QWidget* parent) : TfraGeneric(parent)
     model->ShowPage = [this](const QString& page, const QString& widget) { ShowPageOf(page, widget); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    pcInternkunde = new QTabWidget(this);
+    pcInternkunde = new TPageControl(this);
     pcInternkunde->setObjectName(QStringLiteral("pcInternkunde"));
     layout->addWidget(pcInternkunde);
     const struct {
@@ -430,7 +431,7 @@ void TfraInternkunde::BuildBrukersted()
 void TfraInternkunde::BuildRegnskap()
 {
     auto* v = new QVBoxLayout(tsRegnskap);
-    pcRegnskap = new QTabWidget(tsRegnskap);
+    pcRegnskap = new TPageControl(tsRegnskap);
     pcRegnskap->setObjectName(QStringLiteral("pcRegnskap"));
     v->addWidget(pcRegnskap);
     tsRegnskapsenhet = Page(pcRegnskap, "tsRegnskapsenhet", QStringLiteral("Regnskapsenhet"));

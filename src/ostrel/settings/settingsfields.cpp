@@ -12,6 +12,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/measuredtabbar.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -77,84 +78,6 @@ void Chain(TDataSet::Event& event, const QObject* guard, const std::function<voi
             then();
     };
 }
-} // namespace
-
-namespace {
-// The sizes Qt gives a tab of a caption (no icon, no buttons) by what they are measured
-// from besides the caption: font, resolution, style, the bar's shape, eliding and mode.
-struct TTabSizes {
-    QHash<QString, QSize> Sizes, MinimumSizes;
-};
-QHash<QString, std::shared_ptr<TTabSizes>>& TabMeasurements()
-{
-    static QHash<QString, std::shared_ptr<TTabSizes>> measured;
-    return measured;
-}
-constexpr qsizetype kMaxTabContexts = 16;
-
-class TMeasuredTabBar : public QTabBar {
-public:
-    explicit TMeasuredTabBar(QWidget* parent) : QTabBar(parent) {}
-
-protected:
-    QSize tabSizeHint(int index) const override { return Measured(index, false); }
-    QSize minimumTabSizeHint(int index) const override { return Measured(index, true); }
-    void changeEvent(QEvent* event) override
-    {
-        // Qt measures again after these; so does the bar.
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            FSizes.reset();
-        QTabBar::changeEvent(event);
-    }
-
-private:
-    // The bar's own settings a tab's size follows; font, resolution and style change with an event.
-    struct TShapeOf {
-        QTabBar::Shape Shape;
-        Qt::TextElideMode Elide;
-        bool DocumentMode;
-        QSize IconSize;
-        bool operator==(const TShapeOf&) const = default;
-    };
-    TShapeOf ShapeOf() const { return {shape(), elideMode(), documentMode(), iconSize()}; }
-    std::shared_ptr<TTabSizes> Sizes() const
-    {
-        if (FSizes && FShape == ShapeOf())
-            return FSizes;
-        FShape = ShapeOf();
-        const QChar sep(u'\x1f');
-        const QString context = font().key() + sep + QString::number(logicalDpiX()) + sep + QString::number(devicePixelRatio()) +
-                                sep + QString::number(quintptr(style()), 16) + sep + style()->name() + sep +
-                                QString::number(int(FShape.Shape)) + sep + QString::number(int(FShape.Elide)) + sep +
-                                QString::number(int(FShape.DocumentMode)) + sep + QString::number(FShape.IconSize.width()) +
-                                u'x' + QString::number(FShape.IconSize.height());
-        QHash<QString, std::shared_ptr<TTabSizes>>& all = TabMeasurements();
-        auto known = all.find(context);
-        if (known == all.end()) {
-            if (all.size() >= kMaxTabContexts)
-                all.clear(); // a bar holds on to the sizes it measures by
-            known = all.insert(context, std::make_shared<TTabSizes>());
-        }
-        FSizes = *known;
-        return FSizes;
-    }
-    QSize Measured(int index, bool minimum) const
-    {
-        const auto measure = [&] { return minimum ? QTabBar::minimumTabSizeHint(index) : QTabBar::tabSizeHint(index); };
-        if (!tabIcon(index).isNull() || tabButton(index, LeftSide) || tabButton(index, RightSide))
-            return measure();
-        // Held here: measuring may lay the bar out and so come back to this.
-        const std::shared_ptr<TTabSizes> held = Sizes();
-        QHash<QString, QSize>& sizes = minimum ? held->MinimumSizes : held->Sizes;
-        const QString caption = tabText(index);
-        if (const auto known = sizes.constFind(caption); known != sizes.constEnd())
-            return *known;
-        const QSize size = measure();
-        return *sizes.insert(caption, size);
-    }
-    mutable std::shared_ptr<TTabSizes> FSizes;
-    mutable TShapeOf FShape{};
-};
 } // namespace
 
 TManyPagesTabs::TManyPagesTabs(QWidget* parent) : QTabWidget(parent)

@@ -1,6 +1,7 @@
 // The tab widget's tabs on several rows: wrapped to the room the widget has, the current row
 // next to the page, every tab whole and reachable by a click, and the plain single row back
-// when switched off.
+// when switched off. On one row its tabs stand where Qt puts them, though their sizes are
+// measured once per caption.
 #include "core/ui/pagecontrol.h"
 #include "core/ui/tabbar.h"
 
@@ -122,6 +123,47 @@ TEST(PageControl, TheRowsFollowTheWidth)
     pages.Control.addTab(new QLabel("Ny"), "Et faneark med en lang tekst");
     QApplication::processEvents();
     EXPECT_TRUE(pages.Bar()->rect().contains(pages.Bar()->ShownTabRect(pages.Control.count() - 1)));
+}
+
+// A second control takes the sizes the first measured; after a change of font it measures
+// again. Each time its tabs are those of a plain tab widget, caption by caption.
+TEST(PageControl, OnOneRowItsTabsStandWhereQtPutsThemAlsoWhenMeasuredBeforeAndAfterAFontChange)
+{
+    const auto fill = [](QTabWidget& tabs) {
+        tabs.setUsesScrollButtons(true);
+        for (const QString& caption : kCaptions)
+            tabs.addTab(new QLabel(caption), caption);
+        tabs.resize(520, 300); // narrower than the tabs: the bar scrolls
+        tabs.show();
+        QApplication::processEvents();
+    };
+    const auto expectSame = [](const QTabWidget& measured, const QTabWidget& plain, const char* when) {
+        ASSERT_EQ(measured.count(), plain.count()) << when;
+        EXPECT_EQ(measured.tabBar()->geometry(), plain.tabBar()->geometry()) << when;
+        for (int i = 0; i < plain.count(); ++i)
+            EXPECT_EQ(measured.tabBar()->tabRect(i), plain.tabBar()->tabRect(i)) << when << " " << i;
+    };
+    QTabWidget plain;
+    fill(plain);
+    for (const char* round : {"first", "second"}) {
+        TPageControl control;
+        fill(control);
+        expectSame(control, plain, round);
+        control.setCurrentIndex(kCaptions.size() - 1); // a later page shown by its tab
+        plain.setCurrentIndex(kCaptions.size() - 1);
+        QApplication::processEvents();
+        expectSame(control, plain, "scrolled");
+        plain.setCurrentIndex(0);
+        QApplication::processEvents();
+    }
+    TPageControl control;
+    fill(control);
+    QFont larger = plain.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    control.setFont(larger);
+    plain.setFont(larger);
+    QApplication::processEvents();
+    expectSame(control, plain, "larger font");
 }
 
 } // namespace
