@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QWidget>
 #include <memory>
 
 namespace {
@@ -200,12 +199,6 @@ void AcceptDroppedValues(TGridView* view, TDataSet* dataSet, const QString& fiel
         }
         return true;
     });
-}
-
-void SetShown(QWidget* widget, bool shown)
-{
-    if (widget->isHidden() == shown)
-        widget->setVisible(shown);
 }
 
 QVariant GetGridRowFieldValue(const TGridView* View, int Record, const QString& FieldName)

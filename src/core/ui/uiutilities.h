@@ -14,7 +14,6 @@
 class QListWidget;
 class QObject;
 class QPixmap;
-class QWidget;
 class TDataSet;
 class TDBBinding;
 class TField;
@@ -54,10 +53,6 @@ void AcceptDroppedValues(TGridView* view, TDataSet* dataSet, const QString& fiel
 // has no field) equals FieldName, letter case aside; the last such column wins. Empty text
 // when no column matches or the record is outside the view's rows.
 QVariant GetGridRowFieldValue(const TGridView* View, int Record, const QString& FieldName);
-
-// Shows or hides widget. Showing one that is not hidden does nothing: Qt would lay out all it
-// holds at once, before its window is shown and lays it out again.
-void SetShown(QWidget* widget, bool shown);
 
 // Shows the filter dialog TfrmFilter over DataSet (opened first when it is closed) and returns
 // the filter the user built, or empty text when the dialog was not confirmed with OK.

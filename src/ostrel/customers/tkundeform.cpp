@@ -21,7 +21,6 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/kontaktperson.h"
 #include "core/ui/lookupcombo.h"
-#include "core/ui/uiutilities.h"
 #include "core/ui/windowregistry.h"
 
 #include <QActionGroup>
@@ -334,7 +333,7 @@ void TKundeForm::ShowTypeDetails()
     model->FollowType();
     const int type = model->CustomerType();
     const bool inserting = model->Inserting();
-    SetShown(ui->gbInternKunde, type == ktIntern && !inserting);
+    ui->gbInternKunde->setVisible(type == ktIntern && !inserting);
     // The department's rows are read only for a department.
     TDataSet* department = fraInternkunde->model->tblInternkunde;
     if (type == ktIntern && !inserting) {
@@ -345,18 +344,18 @@ void TKundeForm::ShowTypeDetails()
     }
     if (type == ktEkstern && !inserting)
         BindHeadOffices();
-    SetShown(ui->gbEksternKunde, type == ktEkstern && !inserting);
-    SetShown(ui->gbInternett, type == ktInternett && !inserting);
+    ui->gbEksternKunde->setVisible(type == ktEkstern && !inserting);
+    ui->gbInternett->setVisible(type == ktInternett && !inserting);
 }
 
 // While a new customer is typed the owner and the map address have no row to show.
 void TKundeForm::ShowInsertHidden(bool hidden)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{ui->lblKart, ui->edtGeo_KartURL})
-        SetShown(w, !hidden);
+        w->setVisible(!hidden);
     // The simple layout has no owner.
     for (QWidget* w : std::initializer_list<QWidget*>{ui->lblKundeEier, ui->dblcKundeEier})
-        SetShown(w, !hidden && !fSimpleForm);
+        w->setVisible(!hidden && !fSimpleForm);
 }
 
 void TKundeForm::ShowRelations()
