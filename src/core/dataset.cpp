@@ -322,8 +322,7 @@ struct TReadMark {
 } // namespace
 
 struct TDataSet::TReadAhead {
-    QString Sql;
-    QVariantList Values;
+    TOpening Opening;
     std::shared_ptr<const TPgResult> Result;
     TReadMark Mark; // once it was read
 };
@@ -1496,21 +1495,21 @@ void TDataSet::ReadDetailsAhead()
     // transaction a statement that fails would end it, so none is sent there before its time.
     struct TAhead {
         TDataSet* Detail;
-        QString Sql;
-        QVariantList Values;
+        TOpening Opening;
     };
     QHash<QString, QList<TAhead>> byConnection;
     QStringList order;
     for (const QPointer<TDataSet>& d : std::as_const(FDetails)) {
-        TAhead a{d.data(), {}, {}};
-        QVariantList own;
-        if (!d || d->FMaster != this || !d->FollowStatement(a.Sql, a.Values, &own))
+        if (!d || d->FMaster != this)
             continue;
-        if (isKept(d->FConnectionName, {d->FSQL, own}))
+        std::optional<TOpening> follow = d->FollowOpening();
+        if (!follow)
+            continue;
+        if (isKept(d->FConnectionName, *follow))
             continue; // its rows were sent ahead with the window's making: it takes those
         if (!byConnection.contains(d->FConnectionName))
             order << d->FConnectionName;
-        byConnection[d->FConnectionName] << a;
+        byConnection[d->FConnectionName] << TAhead{d.data(), std::move(*follow)};
     }
     for (const QString& connection : std::as_const(order)) {
         const QList<TAhead>& group = byConnection[connection];
@@ -1522,7 +1521,7 @@ void TDataSet::ReadDetailsAhead()
                 continue;
             QList<ostrel::db::TPgStatement> statements;
             for (const TAhead& a : group)
-                statements.append({a.Sql, a.Values});
+                statements.append(Bound(a.Detail->FStatements, a.Opening.Values).first());
             std::vector<ostrel::db::TPgOutcome> outcomes;
             {
                 const TCountedRead counted;
@@ -1533,8 +1532,7 @@ void TDataSet::ReadDetailsAhead()
                 if (!outcomes[size_t(i)].Error.isEmpty())
                     continue;
                 auto ahead = std::make_unique<TReadAhead>();
-                ahead->Sql = group[i].Sql;
-                ahead->Values = group[i].Values;
+                ahead->Opening = group[i].Opening;
                 ahead->Result = std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result));
                 ahead->Mark = TReadMark::Now();
                 group[i].Detail->FReadAhead = std::move(ahead);
@@ -1552,22 +1550,22 @@ void TDataSet::DropDetailsAhead()
             d->FReadAhead.reset();
 }
 
-bool TDataSet::FollowStatement(QString& sql, QVariantList& values, QVariantList* inParamOrder) const
+std::optional<TDataSet::TOpening> TDataSet::FollowOpening() const
 {
     // As MasterMoved follows: at once (no delay), a detail not being edited, one statement
     // with parameters, some of which change.
     if (!FMaster || FMasterDelay != 0 || FReadAheadMissed || FStatements.size() != 1 || FParams.empty()
         || (FState != TDataSetState::dsInactive && FState != TDataSetState::dsBrowse)
         || FMaster->State() == TDataSetState::dsInsert)
-        return false;
-    values = MainValues();
+        return std::nullopt;
+    QVariantList values = MainValues();
     bool changed = !Active();
     for (const QString& m : FMasterFields) {
         const auto p = std::find_if(FParams.begin(), FParams.end(), [&m](const std::unique_ptr<TParam>& p) {
             return p->FName.compare(m, Qt::CaseInsensitive) == 0;
         });
         if (p == FParams.end())
-            return false; // the follow raises, as it did
+            return std::nullopt; // the follow raises, as it did
         const QVariant v = masterValue(*FMaster, m);
         if (takesNewValue(**p, v)) {
             values[p - FParams.begin()] = v;
@@ -1575,13 +1573,8 @@ bool TDataSet::FollowStatement(QString& sql, QVariantList& values, QVariantList*
         }
     }
     if (!changed)
-        return false;
-    if (inParamOrder)
-        *inParamOrder = values;
-    const ostrel::db::TPgStatement statement = Bound(FStatements, values).first();
-    sql = statement.Sql;
-    values = statement.Values;
-    return true;
+        return std::nullopt;
+    return TOpening{FSQL, std::move(values)};
 }
 
 std::shared_ptr<const TPgResult> TDataSet::TakeReadAhead()
@@ -1591,15 +1584,8 @@ std::shared_ptr<const TPgResult> TDataSet::TakeReadAhead()
         return {};
     if (!ahead->Mark.OnlyReadingsSince())
         return {};
-    const QVariantList values = MainValues();
-    bool same = !values.isEmpty() && FStatements.size() == 1;
-    if (same) {
-        const ostrel::db::TPgStatement statement = Bound(FStatements, values).first();
-        same = statement.Sql == ahead->Sql && statement.Values.size() == ahead->Values.size();
-        for (qsizetype i = 0; same && i < statement.Values.size(); ++i)
-            same = sameSent(statement.Values[i], ahead->Values[i]);
-    }
-    if (!same) {
+    const std::optional<TOpening> opening = Opening();
+    if (!opening || opening->Values.isEmpty() || *opening != ahead->Opening) {
         FReadAheadMissed = true; // it sends something else than its master's follow: not again
         return {};
     }

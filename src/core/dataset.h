@@ -389,10 +389,9 @@ private:
     // taken is dropped once the master's signal is through.
     void ReadDetailsAhead();
     void DropDetailsAhead();
-    // The statement the detail sends when it follows its master's current record; false
-    // when it would not read again or cannot be read ahead. inParamOrder, if given, gets the
-    // values in the order of its parameters.
-    bool FollowStatement(QString& sql, QVariantList& values, QVariantList* inParamOrder = nullptr) const;
+    // The statement the detail opens with when it follows its master's current record;
+    // nullopt when it would not read again or cannot be read ahead.
+    std::optional<TOpening> FollowOpening() const;
     std::shared_ptr<const ostrel::db::TPgResult> TakeReadAhead();
     // The rows kept for this dataset's statement (TSentTogether::KeepFor), if still good.
     std::shared_ptr<const ostrel::db::TPgResult> TakeKeptRows() const;

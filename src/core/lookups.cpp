@@ -354,12 +354,12 @@ QString sharedKey(const TLookupDecl& decl, const QVariantHash& params)
 TBuildReads readAgain(const TBuildReads& now, const TBuildReads& before)
 {
     TBuildReads again{now.Lookups, {}, {}};
-    for (const TAsked& a : now.RecordLookups) {
-        const QString key = sharedKey(*a.Decl, a.Params);
-        if (std::any_of(before.RecordLookups.cbegin(), before.RecordLookups.cend(),
-                        [&key](const TAsked& b) { return sharedKey(*b.Decl, b.Params) == key; }))
+    QSet<QString> askedBefore;
+    for (const TAsked& b : before.RecordLookups)
+        askedBefore.insert(sharedKey(*b.Decl, b.Params));
+    for (const TAsked& a : now.RecordLookups)
+        if (askedBefore.contains(sharedKey(*a.Decl, a.Params)))
             again.RecordLookups << a;
-    }
     for (const TDataSet::TOpening& o : now.Statements)
         if (o.Values.isEmpty() || before.Statements.contains(o))
             again.Statements << o;
@@ -399,9 +399,7 @@ std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked, const QList<TD
         auto q = std::make_unique<TDataSet>();
         q->SetConnectionName(ostrel::db::kMainConnection);
         q->SetSQL(o.Sql);
-        const QList<TParam*> params = q->Params();
-        if (params.size() != o.Values.size())
-            continue;
+        const QList<TParam*> params = q->Params(); // in the order the opening's values stand
         for (qsizetype i = 0; i < params.size(); ++i)
             params[i]->SetValue(o.Values[i]);
         sent << q.get();

@@ -12,7 +12,6 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
-#include "core/ui/measuredtabbar.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -80,18 +79,11 @@ void Chain(TDataSet::Event& event, const QObject* guard, const std::function<voi
 }
 } // namespace
 
-TManyPagesTabs::TManyPagesTabs(QWidget* parent) : QTabWidget(parent)
-{
-    // As QTabWidget makes its own bar.
-    auto* bar = new TMeasuredTabBar(this);
-    bar->setObjectName(QStringLiteral("qt_tabwidget_tabbar"));
-    bar->setDrawBase(false);
-    setTabBar(bar);
-}
+TManyPagesTabs::TManyPagesTabs(QWidget* parent) : TPageControl(parent) {}
 
 void TManyPagesTabs::tabInserted(int index)
 {
-    QTabWidget::tabInserted(index);
+    TPageControl::tabInserted(index);
     // Qt lays the bar out again as each tab comes, over its shown tabs only: the tabs but the
     // first wait hidden until the control is filled.
     if (FFilling && index > 0 && index == count() - 1) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ui/fieldform.h"
+#include "core/ui/pagecontrol.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -37,9 +38,9 @@ QWidget* AddTabPage(QTabWidget* tabs, const TPageDecl& decl);
 
 // A page control of many pages. Qt lays out every shown tab again for each tab added (for the
 // window's 49 and 14 pages over a thousand tabs laid out); until Filled(), the tabs added after
-// the first wait hidden, so each pass lays out two. Its bar gives each tab the size Qt measures
-// for that caption, measured once per process for the same font, style and bar settings.
-class TManyPagesTabs : public QTabWidget {
+// the first wait hidden, so each pass lays out two. Its bar is the kit's, which measures each
+// caption once per process (TMeasuredTabBar).
+class TManyPagesTabs : public TPageControl {
     Q_OBJECT
 public:
     explicit TManyPagesTabs(QWidget* parent);
