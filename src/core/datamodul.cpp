@@ -11,14 +11,25 @@
 #include "core/utilities.h"
 #include "core/wts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QThread>
 #include <pwd.h>
+#include <thread>
 #include <unistd.h>
 
 TdmDataModul* dmDataModul = nullptr;
+
+struct TdmDataModul::TConnectionAhead {
+    ostrel::db::ConnectionParams Params;
+    std::thread Thread;
+    bool Opened = false; // else Error says why not
+    QString Error;
+};
 
 namespace {
 
@@ -78,6 +89,7 @@ TdmDataModul::~TdmDataModul()
 {
     if (FRightsLoaderInstalled)
         TRightsRows::SetLoader({});
+    DropConnectionAhead();
     CloseConnections();
     if (dmDataModul == this)
         dmDataModul = nullptr;
@@ -241,6 +253,9 @@ bool TdmDataModul::UsesOsLogin() const
 
 bool TdmDataModul::Connected() const
 {
+    // The main connection's name belongs to the thread opening it ahead until Connect takes it.
+    if (FAhead)
+        return false;
     return QSqlDatabase::contains(kMain) && QSqlDatabase::database(kMain, false).isOpen();
 }
 
@@ -258,12 +273,66 @@ void TdmDataModul::Connect()
     BeforeConnect();
     try {
         FParams = BuildConnectionParams();
-        ostrel::db::Open(kMain, FParams);
+        FOpenedAhead = false;
+        if (!TakeConnectionAhead(FParams))
+            ostrel::db::Open(kMain, FParams);
         AfterConnect();
     } catch (...) {
         CloseConnections();
         throw;
     }
+}
+
+void TdmDataModul::ConnectAhead()
+{
+    if (Connected() || FAhead || !QCoreApplication::instance())
+        return;
+    BeforeConnect();
+    FAhead = std::make_unique<TConnectionAhead>();
+    FAhead->Params = BuildConnectionParams();
+    // Opened on the thread, then handed to this one: Qt lets a connection be used only by the
+    // thread its driver belongs to, and nothing else uses it before Connect has joined.
+    FAhead->Thread = std::thread([ahead = FAhead.get(), owner = QThread::currentThread()] {
+        try {
+            const QSqlDatabase db = ostrel::db::Open(kMain, ahead->Params);
+            db.driver()->moveToThread(owner);
+            ahead->Opened = true;
+        } catch (const Exception& e) {
+            ahead->Error = e.Message();
+        } catch (const std::exception& e) {
+            ahead->Error = QString::fromLocal8Bit(e.what());
+        }
+    });
+}
+
+// True when the connection opened ahead with these parameters is now the main connection.
+// False when there was none, or it was opened with others (it is closed then); throws what
+// made it fail when it failed with these.
+bool TdmDataModul::TakeConnectionAhead(const ostrel::db::ConnectionParams& params)
+{
+    if (!FAhead)
+        return false;
+    const std::unique_ptr<TConnectionAhead> ahead = std::move(FAhead);
+    ahead->Thread.join();
+    if (ahead->Params == params) {
+        if (!ahead->Opened)
+            throw Exception(ahead->Error);
+        FOpenedAhead = true;
+        return true;
+    }
+    if (ahead->Opened)
+        removeConnection(kMain);
+    return false;
+}
+
+void TdmDataModul::DropConnectionAhead()
+{
+    if (!FAhead)
+        return;
+    const std::unique_ptr<TConnectionAhead> ahead = std::move(FAhead);
+    ahead->Thread.join();
+    if (ahead->Opened)
+        removeConnection(kMain);
 }
 
 void TdmDataModul::Disconnect()
@@ -279,7 +348,8 @@ void TdmDataModul::CloseConnections()
         d->Close();
     }
     removeConnection(kSecond);
-    removeConnection(kMain);
+    if (!FAhead)
+        removeConnection(kMain);
     if (FRightsLoaderInstalled) {
         TRightsRows::SetLoader({});
         FRightsLoaderInstalled = false;

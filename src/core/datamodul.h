@@ -83,6 +83,15 @@ public:
     // The provider a text of "Ostrel.ini" selects (any case); any other text keeps current.
     static TConnectionProvider ProviderFromText(const QString& text, TConnectionProvider current);
 
+    // Opens the main connection with the settings as they are now, on a thread of its own,
+    // while the program goes on (an automatic login knows its settings before its window is
+    // made). Connect takes it when the settings are still the same, and opens another when
+    // they are not (this one is closed then); one that failed fails Connect with the same
+    // message. Disconnect leaves it for Connect. Nothing before the application object exists:
+    // Qt sets up where it finds the database driver then.
+    void ConnectAhead();
+    // Whether the open main connection is the one ConnectAhead opened.
+    bool OpenedAhead() const { return FOpenedAhead && Connected(); }
     void Connect();
     void Disconnect();
     bool Connected() const;
@@ -313,6 +322,8 @@ private:
     bool UsesOsLogin() const;
     ostrel::db::ConnectionParams BuildConnectionParams() const;
     void CloseConnections();
+    bool TakeConnectionAhead(const ostrel::db::ConnectionParams& params);
+    void DropConnectionAhead();
     void Impersonate(const QString& connectionName) const;
     void CheckClientAccess(const QString& clientName, const QString& domainName);
     bool TestOstrelAdmin();
@@ -352,6 +363,9 @@ private:
     bool FSpecialReadOnly = false;
     bool FSpecialReadOnlyRead = false;
     std::unique_ptr<QSettings> FRegistry;
+    struct TConnectionAhead;
+    std::unique_ptr<TConnectionAhead> FAhead; // while a connection is being opened ahead or waits for Connect
+    bool FOpenedAhead = false;
 };
 
 // The program's data module (nullptr before it is created and after it is gone).

@@ -21,6 +21,7 @@ struct ConnectionParams {
     QString database;
     QString applicationName;
     int connectTimeout = 0; // seconds to wait for the server; 0: libpq's default (no limit)
+    bool operator==(const ConnectionParams&) const = default;
 };
 
 // The parameters libpq would use from the environment, for messages and for copies.

@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 
 namespace {
 
@@ -376,4 +378,102 @@ TEST_F(DataModulTest, OnlyAdministratorsReachTheServicePasswords)
     EXPECT_FALSE(Value(sql, {{QStringLiteral("Rolle"), QStringLiteral("r_OstrelUser")}}).toBool());
     EXPECT_FALSE(Value(sql, {{QStringLiteral("Rolle"), QStringLiteral("r_OstrelPersonalController")}}).toBool());
     EXPECT_TRUE(Value(sql, {{QStringLiteral("Rolle"), QStringLiteral("r_OstrelAdministrator")}}).toBool());
+}
+
+namespace {
+
+// Waits until the server lists that many backends of the login on the database (it lists a
+// new one at once, and a closed one some moments later); count(): the number it lists now.
+bool WaitForBackends(const std::function<int()>& count, int expected)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (count() == expected)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(DataModulTest, AConnectionOpenedAheadIsTheOneTheLoginTakesWhenItsSettingsAreTheSame)
+{
+    TdmDataModul& m = Module();
+    SetPlainUserLogin(m);
+    m.ConnectAhead();
+    EXPECT_FALSE(m.Connected()) << "not before Connect takes it";
+    ASSERT_TRUE(WaitForBackends([&] { return PlainUserBackends(); }, 1));
+    const int pid = Value(QStringLiteral("select pid from pg_stat_activity where datname = :Db and usename = :Login"),
+                          {{QStringLiteral("Db"), DatabaseName()}, {QStringLiteral("Login"), PlainUser().Name()}})
+                        .toInt();
+
+    m.Disconnect(); // as the login window does before it applies its fields
+    SetPlainUserLogin(m);
+    m.Connect();
+    ASSERT_TRUE(m.Connected());
+    EXPECT_TRUE(m.OpenedAhead());
+    EXPECT_EQ(SessionValue(ostrel::db::kMainConnection, QStringLiteral("select pg_backend_pid()")).toInt(), pid);
+    EXPECT_EQ(PlainUserBackends(), 1);
+    // The login's sequence ran on it as on any.
+    EXPECT_EQ(m.sUserName(), PlainUser().Name());
+    EXPECT_EQ(m.Innstillinger->FieldByName(QStringLiteral("In_Firmanavn"))->AsString(), QStringLiteral("Ostrel Demo AS"));
+    EXPECT_TRUE(m.qryStandardVerdi->Active());
+    EXPECT_TRUE(TRightsRows::HasLoader());
+
+    // A login after a logout opens its own.
+    m.Disconnect();
+    m.Connect();
+    EXPECT_FALSE(m.OpenedAhead());
+    EXPECT_NE(SessionValue(ostrel::db::kMainConnection, QStringLiteral("select pg_backend_pid()")).toInt(), pid);
+}
+
+TEST_F(DataModulTest, AConnectionOpenedAheadWithOtherSettingsIsClosedAndOneWithTheseIsOpened)
+{
+    TdmDataModul& m = Module();
+    SetPlainUserLogin(m);
+    m.ConnectAhead();
+    // The user changes the login before it goes: the operating-system account.
+    m.Disconnect();
+    m.SetsServer(QString());
+    m.SetsUserName(QString());
+    m.SetsPassword(QString());
+    m.Connect();
+    ASSERT_TRUE(m.Connected());
+    EXPECT_FALSE(m.OpenedAhead());
+    EXPECT_EQ(m.sUserName(), Value(QStringLiteral("select session_user")).toString());
+    EXPECT_TRUE(WaitForBackends([&] { return PlainUserBackends(); }, 0)) << "the one opened ahead is closed";
+}
+
+TEST_F(DataModulTest, AConnectionThatFailedAheadFailsTheLoginWithTheMessageOfAPlainOne)
+{
+    TdmDataModul& m = Module();
+    const auto login = [&](const QString& password, bool ahead) -> QString {
+        SetPlainUserLogin(m);
+        m.SetsPassword(password);
+        if (ahead)
+            m.ConnectAhead();
+        try {
+            m.Connect();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return {};
+    };
+    const QString failedAhead = login(QStringLiteral("feil"), true);
+    EXPECT_FALSE(m.Connected());
+    const QString failed = login(QStringLiteral("feil"), false);
+    EXPECT_TRUE(failed.startsWith(QStringLiteral("Kan ikke koble til databasen: "))) << failed.toStdString();
+    EXPECT_EQ(failedAhead, failed);
+    // The next attempt with the right password goes as a plain one does.
+    EXPECT_EQ(login(PlainUser().Password(), false), QString());
+    EXPECT_TRUE(m.Connected());
+}
+
+TEST_F(DataModulTest, AModuleGoneWhileItsConnectionIsOpenedAheadLeavesNoConnection)
+{
+    TdmDataModul& m = Module();
+    SetPlainUserLogin(m);
+    m.ConnectAhead();
+    NewModule(); // while it may still be opening
+    EXPECT_TRUE(WaitForBackends([&] { return PlainUserBackends(); }, 0));
 }

@@ -55,12 +55,24 @@ const TPlainUser& DataModulTest::PlainUser()
     return *FPlainUser;
 }
 
+int DataModulTest::PlainUserBackends()
+{
+    return Value(QStringLiteral("select count(*) from pg_stat_activity where datname = :Db and usename = :Login"),
+                 {{QStringLiteral("Db"), FDbName}, {QStringLiteral("Login"), PlainUser().Name()}})
+        .toInt();
+}
+
+void DataModulTest::SetPlainUserLogin(TdmDataModul& module)
+{
+    module.SetsServer(TPlainUser::TcpServer());
+    module.SetsDatabase(FDbName);
+    module.SetsUserName(PlainUser().Name());
+    module.SetsPassword(PlainUser().Password());
+}
+
 void DataModulTest::ConnectModule()
 {
-    Module().SetsServer(TPlainUser::TcpServer());
-    Module().SetsDatabase(FDbName);
-    Module().SetsUserName(PlainUser().Name());
-    Module().SetsPassword(PlainUser().Password());
+    SetPlainUserLogin(Module());
     Module().Connect();
 }
 

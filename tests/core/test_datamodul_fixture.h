@@ -29,6 +29,8 @@ protected:
     // superuser, for what only administrators do.
     TdmDataModul& Module() { return *FModule; }
     void ConnectModule();
+    // The plain user's login over TCP as the module's settings, not connected.
+    void SetPlainUserLogin(TdmDataModul& module);
     void ConnectModuleAsOsUser();
     // The plain user ConnectModule() logs in as (made on first use).
     const TPlainUser& PlainUser();
@@ -36,6 +38,8 @@ protected:
     TdmDataModul& NewModule();
 
     const QString& DatabaseName() const { return FDbName; }
+    // The backends of the plain user on the test's database, as the server lists them.
+    int PlainUserBackends();
     ostrel::db::ConnectionParams Params() const;
 
     // Statements on a connection of the test's own (as the superuser), beside the module's.

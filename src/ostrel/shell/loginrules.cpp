@@ -18,6 +18,12 @@ bool IsAutoLoginWord(const QString& text)
     return text.toUpper() == QStringLiteral("AUTOLOGIN");
 }
 
+bool LogsInByItself(const TLoginArguments& arguments, bool unattended)
+{
+    return unattended || IsAutoLoginWord(arguments.AutoLogin) || IsAutoLoginWord(arguments.Username) ||
+           IsAutoLoginWord(arguments.Password);
+}
+
 int AutoLoginWaitMs(bool unattended, const QString& setting)
 {
     bool ok = false;

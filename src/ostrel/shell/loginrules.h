@@ -22,6 +22,10 @@ struct TLoginArguments {
 // "AUTOLOGIN" in any letter case.
 bool IsAutoLoginWord(const QString& text);
 
+// Whether the login window logs in by itself: an unattended run, or "AUTOLOGIN" as user
+// name, password or fifth argument.
+bool LogsInByItself(const TLoginArguments& arguments, bool unattended);
+
 // The wait between the login window appearing and the automatic login: one second, so the
 // user sees what is about to happen. Only an unattended run may set another (a whole number
 // of milliseconds up to a minute, from OSTREL_AUTOLOGIN_WAIT_MS), so tests and benchmarks

@@ -45,6 +45,30 @@ QString registryKey()
     return ostrel::ui::WindowKey(QStringLiteral("SplashForm"));
 }
 
+QString rememberedServer(const QSettings& registry)
+{
+    return registry.value(registryKey() + kServersKey).toString();
+}
+
+// The database last logged in to; "Ostrel" the first time.
+QString rememberedDatabase(const QSettings& registry)
+{
+    const QString database = registry.value(registryKey() + kDatabasesKey).toString();
+    return database.isEmpty() ? QStringLiteral("Ostrel") : database;
+}
+
+// The login's fields as the data module's connection settings.
+void applyLoginFields(TdmDataModul& dm, const QString& server, const QString& database, const QString& user,
+                      const QString& password)
+{
+    // A blank user name logs in as the operating-system account, without a password.
+    dm.WindowsAuthentication = user.trimmed().isEmpty();
+    dm.SetsUserName(user);
+    dm.SetsPassword(password);
+    dm.SetsServer(server);
+    dm.SetsDatabase(database);
+}
+
 QString fileVersionText()
 {
     try {
@@ -252,11 +276,9 @@ void TSplashForm::FormCreate()
 
     OstrelRegistry = ostrel::ui::UserSettings();
     ServerComboBox->clear();
-    ServerComboBox->setEditText(OstrelRegistry->value(registryKey() + kServersKey).toString());
+    ServerComboBox->setEditText(rememberedServer(*OstrelRegistry));
     DatabaseComboBox->clear();
-    DatabaseComboBox->setEditText(OstrelRegistry->value(registryKey() + kDatabasesKey).toString());
-    if (DatabaseComboBox->currentText().isEmpty())
-        DatabaseComboBox->setEditText(QStringLiteral("Ostrel"));
+    DatabaseComboBox->setEditText(rememberedDatabase(*OstrelRegistry));
 
     Image1->setPixmap(QPixmap::fromImage(FPicture.get()));
 
@@ -289,22 +311,34 @@ bool TSplashForm::Login(const QString& Server, const QString& Database, const QS
     if (!IsAutoLoginWord(Password))
         Passord->setText(Password);
     // Nobody answers an unattended run: it logs in with what it was given.
-    FAutoLogin = Unattended || IsAutoLoginWord(AutoLogin) || IsAutoLoginWord(Username) || IsAutoLoginWord(Password);
+    FAutoLogin = ostrel::shell::LogsInByItself({Server, Database, Username, Password, AutoLogin}, Unattended);
     return ShowModal() == TModalResult::mrOk;
+}
+
+void TSplashForm::ConnectAhead(const ostrel::shell::TLoginArguments& arguments, bool unattended)
+{
+    using ostrel::shell::IsAutoLoginWord;
+    if (!dmDataModul || !ostrel::shell::LogsInByItself(arguments, unattended))
+        return;
+    // The fields as FormCreate and Login fill them (a user name or password that is the
+    // automatic login's word leaves its field empty).
+    const auto registry = ostrel::ui::UserSettings();
+    applyLoginFields(*dmDataModul, arguments.Server.isEmpty() ? rememberedServer(*registry) : arguments.Server,
+                     arguments.Database.isEmpty() ? rememberedDatabase(*registry) : arguments.Database,
+                     IsAutoLoginWord(arguments.Username) ? QString() : arguments.Username,
+                     IsAutoLoginWord(arguments.Password) ? QString() : arguments.Password);
+    dmDataModul->ConnectAhead();
 }
 
 void TSplashForm::ApplyConnectionSettings()
 {
     TdmDataModul* dm = dmDataModul;
     dm->Disconnect();
-    // A blank user name logs in as the operating-system account, without a password.
-    dm->WindowsAuthentication = Brukernavn->text().trimmed().isEmpty();
-    dm->SetsUserName(Brukernavn->text());
-    dm->SetsPassword(Passord->text());
-    dm->SetsServer(ServerComboBox->currentText());
     // While the list is being built the server's maintenance database is used.
-    dm->SetsDatabase(DatabaseComboBox->currentText() == kBuildingDatabaseList ? QStringLiteral("postgres")
-                                                                              : DatabaseComboBox->currentText());
+    applyLoginFields(*dm, ServerComboBox->currentText(),
+                     DatabaseComboBox->currentText() == kBuildingDatabaseList ? QStringLiteral("postgres")
+                                                                              : DatabaseComboBox->currentText(),
+                     Brukernavn->text(), Passord->text());
 }
 
 void TSplashForm::OKBtnClick()

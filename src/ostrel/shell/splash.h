@@ -10,6 +10,8 @@
 // routine steps; the main window saves the recent values (SaveIni) and frees it when shown.
 #pragma once
 
+#include "loginrules.h"
+
 #include "core/dbconnection.h"
 #include "core/ui/genericform.h"
 
@@ -42,6 +44,10 @@ public:
     // once and is never put into a field.
     bool Login(const QString& Server, const QString& Database, const QString& Username, const QString& Password,
                const QString& AutoLogin);
+    // For a login that will go by itself: opens the connection that Login's fields will ask
+    // for, from the same arguments and remembered server and database, while the window is
+    // made and shown (TdmDataModul::ConnectAhead). The data module must exist.
+    static void ConnectAhead(const ostrel::shell::TLoginArguments& arguments, bool unattended);
     // Turns the window into the splash screen (hidden while Shift is held).
     void ShowSplash();
     // One step of the splash progress bar.

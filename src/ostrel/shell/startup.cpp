@@ -137,11 +137,15 @@ void HidePasswordArgument(int argc, char** argv)
 bool LoginToDatabase(const QStringList& arguments, bool unattended, std::optional<int> waitMs)
 {
     const TDriverPreload driver;
+    const TLoginArguments a = TLoginArguments::FromCommandLine(arguments);
+    if (!dmDataModul)
+        new TdmDataModul(); // becomes dmDataModul
+    // A login that goes by itself connects while its window is made and shown.
+    TSplashForm::ConnectAhead(a, unattended);
     SplashForm = new TSplashForm();
     SplashForm->Unattended = unattended;
     SplashForm->Timer1->setInterval(waitMs ? *waitMs : AutoLoginWaitMs(unattended, qEnvironmentVariable("OSTREL_AUTOLOGIN_WAIT_MS")));
-    SplashForm->FormCreate(); // makes the data module
-    const TLoginArguments a = TLoginArguments::FromCommandLine(arguments);
+    SplashForm->FormCreate();
     if (SplashForm->Login(a.Server, a.Database, a.Username, a.Password, a.AutoLogin))
         return true;
     delete SplashForm;

@@ -129,6 +129,8 @@ TEST_F(ShellTest, FiveArgumentsLogInWithThePasswordOverTcp)
     EXPECT_FALSE(dmDataModul->IsWindowsAuthenticated());
     EXPECT_EQ(dmDataModul->sUserName(), login);
     EXPECT_EQ(SplashForm->Brukernavn->text(), login);
+    // It connected while its window was made, with the fields it then showed.
+    EXPECT_TRUE(dmDataModul->OpenedAhead());
     // The warning of a failed login never carries the password, and neither does any entry.
     for (const QString& line : log->Lines())
         EXPECT_FALSE(line.contains(password)) << line.toStdString();
