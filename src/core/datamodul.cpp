@@ -283,10 +283,12 @@ void TdmDataModul::Connect()
     }
 }
 
-void TdmDataModul::ConnectAhead()
+bool TdmDataModul::ConnectAhead()
 {
-    if (Connected() || FAhead || !QCoreApplication::instance())
-        return;
+    if (FAhead)
+        return true;
+    if (Connected() || !QCoreApplication::instance())
+        return false;
     BeforeConnect();
     FAhead = std::make_unique<TConnectionAhead>();
     FAhead->Params = BuildConnectionParams();
@@ -303,6 +305,17 @@ void TdmDataModul::ConnectAhead()
             ahead->Error = QString::fromLocal8Bit(e.what());
         }
     });
+    return true;
+}
+
+// The connection being opened ahead once its thread has ended, no longer this module's to
+// wait for; nullptr when there is none.
+std::unique_ptr<TdmDataModul::TConnectionAhead> TdmDataModul::JoinConnectionAhead()
+{
+    std::unique_ptr<TConnectionAhead> ahead = std::move(FAhead);
+    if (ahead)
+        ahead->Thread.join();
+    return ahead;
 }
 
 // True when the connection opened ahead with these parameters is now the main connection.
@@ -310,10 +323,9 @@ void TdmDataModul::ConnectAhead()
 // made it fail when it failed with these.
 bool TdmDataModul::TakeConnectionAhead(const ostrel::db::ConnectionParams& params)
 {
-    if (!FAhead)
+    const std::unique_ptr<TConnectionAhead> ahead = JoinConnectionAhead();
+    if (!ahead)
         return false;
-    const std::unique_ptr<TConnectionAhead> ahead = std::move(FAhead);
-    ahead->Thread.join();
     if (ahead->Params == params) {
         if (!ahead->Opened)
             throw Exception(ahead->Error);
@@ -327,11 +339,7 @@ bool TdmDataModul::TakeConnectionAhead(const ostrel::db::ConnectionParams& param
 
 void TdmDataModul::DropConnectionAhead()
 {
-    if (!FAhead)
-        return;
-    const std::unique_ptr<TConnectionAhead> ahead = std::move(FAhead);
-    ahead->Thread.join();
-    if (ahead->Opened)
+    if (const std::unique_ptr<TConnectionAhead> ahead = JoinConnectionAhead(); ahead && ahead->Opened)
         removeConnection(kMain);
 }
 

@@ -88,8 +88,8 @@ public:
     // made). Connect takes it when the settings are still the same, and opens another when
     // they are not (this one is closed then); one that failed fails Connect with the same
     // message. Disconnect leaves it for Connect. Nothing before the application object exists:
-    // Qt sets up where it finds the database driver then.
-    void ConnectAhead();
+    // Qt sets up where it finds the database driver then. True when one is being opened ahead.
+    bool ConnectAhead();
     // Whether the open main connection is the one ConnectAhead opened.
     bool OpenedAhead() const { return FOpenedAhead && Connected(); }
     void Connect();
@@ -322,6 +322,8 @@ private:
     bool UsesOsLogin() const;
     ostrel::db::ConnectionParams BuildConnectionParams() const;
     void CloseConnections();
+    struct TConnectionAhead;
+    std::unique_ptr<TConnectionAhead> JoinConnectionAhead();
     bool TakeConnectionAhead(const ostrel::db::ConnectionParams& params);
     void DropConnectionAhead();
     void Impersonate(const QString& connectionName) const;
@@ -363,7 +365,6 @@ private:
     bool FSpecialReadOnly = false;
     bool FSpecialReadOnlyRead = false;
     std::unique_ptr<QSettings> FRegistry;
-    struct TConnectionAhead;
     std::unique_ptr<TConnectionAhead> FAhead; // while a connection is being opened ahead or waits for Connect
     bool FOpenedAhead = false;
 };

@@ -14,8 +14,6 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 
 namespace {
 
@@ -380,29 +378,13 @@ TEST_F(DataModulTest, OnlyAdministratorsReachTheServicePasswords)
     EXPECT_TRUE(Value(sql, {{QStringLiteral("Rolle"), QStringLiteral("r_OstrelAdministrator")}}).toBool());
 }
 
-namespace {
-
-// Waits until the server lists that many backends of the login on the database (it lists a
-// new one at once, and a closed one some moments later); count(): the number it lists now.
-bool WaitForBackends(const std::function<int()>& count, int expected)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (count() == expected)
-            return true;
-        QThread::msleep(20);
-    }
-    return false;
-}
-
-} // namespace
-
 TEST_F(DataModulTest, AConnectionOpenedAheadIsTheOneTheLoginTakesWhenItsSettingsAreTheSame)
 {
     TdmDataModul& m = Module();
     SetPlainUserLogin(m);
     m.ConnectAhead();
     EXPECT_FALSE(m.Connected()) << "not before Connect takes it";
-    ASSERT_TRUE(WaitForBackends([&] { return PlainUserBackends(); }, 1));
+    ASSERT_TRUE(WaitForPlainUserBackends(1));
     const int pid = Value(QStringLiteral("select pid from pg_stat_activity where datname = :Db and usename = :Login"),
                           {{QStringLiteral("Db"), DatabaseName()}, {QStringLiteral("Login"), PlainUser().Name()}})
                         .toInt();
@@ -441,7 +423,7 @@ TEST_F(DataModulTest, AConnectionOpenedAheadWithOtherSettingsIsClosedAndOneWithT
     ASSERT_TRUE(m.Connected());
     EXPECT_FALSE(m.OpenedAhead());
     EXPECT_EQ(m.sUserName(), Value(QStringLiteral("select session_user")).toString());
-    EXPECT_TRUE(WaitForBackends([&] { return PlainUserBackends(); }, 0)) << "the one opened ahead is closed";
+    EXPECT_TRUE(WaitForPlainUserBackends(0)) << "the one opened ahead is closed";
 }
 
 TEST_F(DataModulTest, AConnectionThatFailedAheadFailsTheLoginWithTheMessageOfAPlainOne)
@@ -475,5 +457,5 @@ TEST_F(DataModulTest, AModuleGoneWhileItsConnectionIsOpenedAheadLeavesNoConnecti
     SetPlainUserLogin(m);
     m.ConnectAhead();
     NewModule(); // while it may still be opening
-    EXPECT_TRUE(WaitForBackends([&] { return PlainUserBackends(); }, 0));
+    EXPECT_TRUE(WaitForPlainUserBackends(0));
 }

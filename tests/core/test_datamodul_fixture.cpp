@@ -5,6 +5,7 @@
 #include "../support/testdatabase.h"
 
 #include <QRandomGenerator>
+#include <QThread>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +61,16 @@ int DataModulTest::PlainUserBackends()
     return Value(QStringLiteral("select count(*) from pg_stat_activity where datname = :Db and usename = :Login"),
                  {{QStringLiteral("Db"), FDbName}, {QStringLiteral("Login"), PlainUser().Name()}})
         .toInt();
+}
+
+bool DataModulTest::WaitForPlainUserBackends(int count)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (PlainUserBackends() == count)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
 }
 
 void DataModulTest::SetPlainUserLogin(TdmDataModul& module)

@@ -38,8 +38,10 @@ protected:
     TdmDataModul& NewModule();
 
     const QString& DatabaseName() const { return FDbName; }
-    // The backends of the plain user on the test's database, as the server lists them.
+    // The backends of the plain user on the test's database, as the server lists them; the
+    // wait until it lists that many (a new one at once, a closed one some moments later).
     int PlainUserBackends();
+    bool WaitForPlainUserBackends(int count);
     ostrel::db::ConnectionParams Params() const;
 
     // Statements on a connection of the test's own (as the superuser), beside the module's.

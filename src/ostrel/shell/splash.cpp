@@ -315,11 +315,11 @@ bool TSplashForm::Login(const QString& Server, const QString& Database, const QS
     return ShowModal() == TModalResult::mrOk;
 }
 
-void TSplashForm::ConnectAhead(const ostrel::shell::TLoginArguments& arguments, bool unattended)
+bool TSplashForm::ConnectAhead(const ostrel::shell::TLoginArguments& arguments, bool unattended)
 {
     using ostrel::shell::IsAutoLoginWord;
     if (!dmDataModul || !ostrel::shell::LogsInByItself(arguments, unattended))
-        return;
+        return false;
     // The fields as FormCreate and Login fill them (a user name or password that is the
     // automatic login's word leaves its field empty).
     const auto registry = ostrel::ui::UserSettings();
@@ -327,7 +327,7 @@ void TSplashForm::ConnectAhead(const ostrel::shell::TLoginArguments& arguments, 
                      arguments.Database.isEmpty() ? rememberedDatabase(*registry) : arguments.Database,
                      IsAutoLoginWord(arguments.Username) ? QString() : arguments.Username,
                      IsAutoLoginWord(arguments.Password) ? QString() : arguments.Password);
-    dmDataModul->ConnectAhead();
+    return dmDataModul->ConnectAhead();
 }
 
 void TSplashForm::ApplyConnectionSettings()

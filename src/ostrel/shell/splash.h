@@ -46,8 +46,9 @@ public:
                const QString& AutoLogin);
     // For a login that will go by itself: opens the connection that Login's fields will ask
     // for, from the same arguments and remembered server and database, while the window is
-    // made and shown (TdmDataModul::ConnectAhead). The data module must exist.
-    static void ConnectAhead(const ostrel::shell::TLoginArguments& arguments, bool unattended);
+    // made and shown (TdmDataModul::ConnectAhead). The data module must exist. True when a
+    // connection is being opened ahead.
+    static bool ConnectAhead(const ostrel::shell::TLoginArguments& arguments, bool unattended);
     // Turns the window into the splash screen (hidden while Shift is held).
     void ShowSplash();
     // One step of the splash progress bar.

@@ -136,12 +136,14 @@ void HidePasswordArgument(int argc, char** argv)
 
 bool LoginToDatabase(const QStringList& arguments, bool unattended, std::optional<int> waitMs)
 {
-    const TDriverPreload driver;
     const TLoginArguments a = TLoginArguments::FromCommandLine(arguments);
     if (!dmDataModul)
         new TdmDataModul(); // becomes dmDataModul
-    // A login that goes by itself connects while its window is made and shown.
-    TSplashForm::ConnectAhead(a, unattended);
+    // A login that goes by itself connects while its window is made and shown, and that loads
+    // the driver too.
+    std::optional<TDriverPreload> driver;
+    if (!TSplashForm::ConnectAhead(a, unattended))
+        driver.emplace();
     SplashForm = new TSplashForm();
     SplashForm->Unattended = unattended;
     SplashForm->Timer1->setInterval(waitMs ? *waitMs : AutoLoginWaitMs(unattended, qEnvironmentVariable("OSTREL_AUTOLOGIN_WAIT_MS")));
