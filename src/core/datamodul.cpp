@@ -7,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/installationfacts.h"
+#include "core/pgquery.h"
 #include "core/rightsrows.h"
 #include "core/utilities.h"
 #include "core/wts.h"
@@ -27,14 +28,56 @@ TdmDataModul* dmDataModul = nullptr;
 struct TdmDataModul::TConnectionAhead {
     ostrel::db::ConnectionParams Params;
     std::thread Thread;
-    bool Opened = false; // else Error says why not
+    bool Opened = false; // else Error says why not, or nothing when it was closed there
     QString Error;
+    // What the login reads first, read there once the connection is open (see LoginReadings).
+    QList<TDataSet::TOpening> Openings;
+    QList<ostrel::db::TPgStatement> Statements;
+    std::vector<ostrel::db::TPgOutcome> Outcomes; // in their order; empty when nothing was read
 };
 
 namespace {
 
 const QString kMain = ostrel::db::kMainConnection;
 const QString kSecond = ostrel::db::kSecondConnection;
+
+// What the login asks the server beside its datasets.
+const QString kCurrentUserSql = QStringLiteral("select dbo.GetCurrentUser()");
+const QString kSessionUserSql = QStringLiteral("select session_user");
+const QString kMainCountrySql = QStringLiteral(R"(select Pro_La_Id, Pro_Id, Pro_Spr_Id, Pro_Vu_Id
+  from innstillinger join kunde on (ku_id = in_hoved_ik_ku_id) join profil on (ku_pro_id = pro_id)
+       join spraak on (pro_spr_id = spr_id))");
+const QString kOstrelAdminSql = QStringLiteral(R"(
+select dbo.IsMember('r_OstrelAdministrator') or dbo.IsMember('OstrelAdministrator')
+       or pg_has_role(current_user, d.datdba, 'MEMBER')
+  from pg_database d
+ where d.datname = current_database())");
+
+// Reads statements on a connection that only this thread uses yet, in one round trip and read
+// only, as rows read on a guess are (a statement that would write fails). Nothing is read
+// when the round trip fails. False when the session could not be set back to writing: the
+// connection is no use then.
+bool readOnGuess(const QSqlDatabase& db, QList<ostrel::db::TPgStatement> statements,
+                 std::vector<ostrel::db::TPgOutcome>* outcomes)
+{
+    if (statements.isEmpty())
+        return true;
+    statements.prepend({QStringLiteral("set default_transaction_read_only = on"), {}});
+    statements.append({QStringLiteral("reset default_transaction_read_only"), {}});
+    try {
+        std::vector<ostrel::db::TPgOutcome> read = ostrel::db::ExecuteEach(db, statements);
+        if (read.size() != size_t(statements.size()) || !read.back().Error.isEmpty())
+            return false;
+        if (read.front().Error.isEmpty()) {
+            read.pop_back();
+            read.erase(read.begin());
+            *outcomes = std::move(read);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 // The operating-system account, the database login under "Windows authentication".
 QString osLoginName()
@@ -61,6 +104,33 @@ void removeConnection(const QString& name)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// The statements AfterConnect reads before it acts as another role, as they would read now for
+// that login, with their places in the datasets that take them. The user's standard values go
+// by the user the server names, which is the login's own name when one is given.
+void loginReadings(TdmDataModul& dm, const QString& user, QList<TDataSet::TOpening>* openings,
+                   QList<ostrel::db::TPgStatement>* statements)
+{
+    std::vector<std::unique_ptr<TDataSet>> own;
+    QList<TDataSet*> sets;
+    const auto statement = [&](const QString& sql) {
+        own.push_back(std::make_unique<TDataSet>(nullptr, QStringLiteral("Ahead")));
+        own.back()->SetConnectionName(dm.General->ConnectionName());
+        own.back()->SetSQL(sql);
+        sets << own.back().get();
+    };
+    statement(kCurrentUserSql);
+    statement(kSessionUserSql);
+    sets << dm.Innstillinger;
+    if (!user.isEmpty()) {
+        dm.qryStandardVerdi->Close();
+        dm.qryStandardVerdi->ParamByName(QStringLiteral("user_name")).SetValue(user);
+        sets << dm.qryStandardVerdi;
+    }
+    statement(kMainCountrySql);
+    statement(kOstrelAdminSql);
+    TDataSet::ReadingsOf(sets, openings, statements);
 }
 
 } // namespace
@@ -292,11 +362,16 @@ bool TdmDataModul::ConnectAhead()
     BeforeConnect();
     FAhead = std::make_unique<TConnectionAhead>();
     FAhead->Params = BuildConnectionParams();
+    loginReadings(*this, FAhead->Params.user, &FAhead->Openings, &FAhead->Statements);
     // Opened on the thread, then handed to this one: Qt lets a connection be used only by the
     // thread its driver belongs to, and nothing else uses it before Connect has joined.
     FAhead->Thread = std::thread([ahead = FAhead.get(), owner = QThread::currentThread()] {
         try {
             const QSqlDatabase db = ostrel::db::Open(kMain, ahead->Params);
+            if (!readOnGuess(db, ahead->Statements, &ahead->Outcomes)) {
+                removeConnection(kMain); // Connect opens one of its own
+                return;
+            }
             db.driver()->moveToThread(owner);
             ahead->Opened = true;
         } catch (const Exception& e) {
@@ -327,9 +402,12 @@ bool TdmDataModul::TakeConnectionAhead(const ostrel::db::ConnectionParams& param
     if (!ahead)
         return false;
     if (ahead->Params == params) {
+        if (!ahead->Opened && ahead->Error.isEmpty())
+            return false;
         if (!ahead->Opened)
             throw Exception(ahead->Error);
         FOpenedAhead = true;
+        TDataSet::KeepRowsRead(kMain, ahead->Openings, ahead->Outcomes);
         return true;
     }
     if (ahead->Opened)
@@ -355,6 +433,7 @@ void TdmDataModul::CloseConnections()
             d->Cancel();
         d->Close();
     }
+    TDataSet::DropKeptRows(); // rows read ahead belong to the session
     removeConnection(kSecond);
     if (!FAhead)
         removeConnection(kMain);
@@ -389,6 +468,8 @@ void TdmDataModul::Impersonate(const QString& connectionName) const
 {
     if (RunAsUser.isEmpty())
         return;
+    // Rows read ahead were read with the login's own rights.
+    TDataSet::DropKeptRows();
     // The role is a bound value; the server refuses a role the login is not a member of.
     TDataSet::SelectValue(connectionName, QStringLiteral("select set_config('role', :Rolle, false)"),
                           {{QStringLiteral("Rolle"), RunAsUser}});
@@ -417,7 +498,7 @@ void TdmDataModul::AfterConnect()
 
     try {
         FCurrentUser = UsingGeneral([this] {
-            General->SetSQL(QStringLiteral("select dbo.GetCurrentUser()"));
+            General->SetSQL(kCurrentUserSql);
             General->Open();
             return General->IsEmpty() ? QString() : General->Fields().first()->AsString().trimmed();
         });
@@ -428,7 +509,7 @@ void TdmDataModul::AfterConnect()
     // The second connection takes this connection's parameters when it is next opened.
     removeConnection(kSecond);
 
-    SetsUserName(GetSystemUser(MainConnection()));
+    SetsUserName(TDataSet::SelectValue(kMain, kSessionUserSql).toString());
 
     CheckClientAccess(TerminalServerClientName(), TerminalServerDomainName());
 
@@ -469,6 +550,7 @@ void TdmDataModul::AfterConnect()
         return rows;
     });
     FRightsLoaderInstalled = true;
+    TDataSet::DropKeptRows(); // what was read ahead and not taken
 }
 
 // A login listed in ClientAccessList may only work from the clients or domains listed for
@@ -512,12 +594,7 @@ void TdmDataModul::CheckClientAccess(const QString& clientName, const QString& d
 // Administrator: owner of the database, member of an administrator role, or superuser.
 bool TdmDataModul::TestOstrelAdmin()
 {
-    return TDataSet::SelectValue(kMain, QStringLiteral(R"(
-select dbo.IsMember('r_OstrelAdministrator') or dbo.IsMember('OstrelAdministrator')
-       or pg_has_role(current_user, d.datdba, 'MEMBER')
-  from pg_database d
- where d.datname = current_database())"))
-        .toBool();
+    return TDataSet::SelectValue(kMain, kOstrelAdminSql).toBool();
 }
 
 bool TdmDataModul::IsPersonelController()
@@ -575,9 +652,7 @@ void TdmDataModul::SettBrukerID(int& Ik_Ku_Id)
 void TdmDataModul::SetMainCountryAndLanguage()
 {
     UsingGeneral([this] {
-        General->SetSQL(QStringLiteral(R"(select Pro_La_Id, Pro_Id, Pro_Spr_Id, Pro_Vu_Id
-  from innstillinger join kunde on (ku_id = in_hoved_ik_ku_id) join profil on (ku_pro_id = pro_id)
-       join spraak on (pro_spr_id = spr_id))"));
+        General->SetSQL(kMainCountrySql);
         General->Open();
         Hoved_La_Id = General->FieldByName(QStringLiteral("Pro_La_Id"))->AsString();
         Hoved_Spr_Id = General->FieldByName(QStringLiteral("Pro_Spr_Id"))->AsString();

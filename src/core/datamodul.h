@@ -85,9 +85,11 @@ public:
 
     // Opens the main connection with the settings as they are now, on a thread of its own,
     // while the program goes on (an automatic login knows its settings before its window is
-    // made). Connect takes it when the settings are still the same, and opens another when
-    // they are not (this one is closed then); one that failed fails Connect with the same
-    // message. Disconnect leaves it for Connect. Nothing before the application object exists:
+    // made), and reads there what the login reads first (its settings row, the user's standard
+    // values and facts of the login), read only. Connect takes it when the settings are still
+    // the same, with those rows for the login to take (TDataSet::KeepRowsRead), and opens
+    // another when they are not (this one is closed then); one that failed fails Connect with
+    // the same message. Disconnect leaves it for Connect. Nothing before the application object exists:
     // Qt sets up where it finds the database driver then. True when one is being opened ahead.
     bool ConnectAhead();
     // Whether the open main connection is the one ConnectAhead opened.

@@ -346,8 +346,9 @@ private:
 struct TKeptRows {
     QString ConnectionName;
     TDataSet::TOpening Opening;
-    std::shared_ptr<ostrel::db::TPendingEach> Pending;
+    std::shared_ptr<ostrel::db::TPendingEach> Pending; // with Index; or read already:
     size_t Index = 0;
+    std::shared_ptr<ostrel::db::TPgOutcome> Read;
     TReadMark Mark; // once they were sent
 };
 
@@ -561,7 +562,7 @@ std::shared_ptr<const TPgResult> TDataSet::TakeKeptRows() const
     const TKeptRows kept = std::move(*it);
     tKeptRows.erase(it);
     const bool sentSince = !kept.Mark.OnlyReadingsSince();
-    ostrel::db::TPgOutcome& outcome = kept.Pending->Outcome(kept.Index); // reads, sends nothing
+    ostrel::db::TPgOutcome& outcome = kept.Read ? *kept.Read : kept.Pending->Outcome(kept.Index); // reads, sends nothing
     // A statement that failed is sent again, and raises then. What else was sent since may have
     // changed the rows; inside a transaction begun since, the dataset reads what the
     // transaction sees.
@@ -593,6 +594,27 @@ TDataSet::TNoteOpenings::TNoteOpenings(QList<TOpening>* into) : FOuter(std::exch
 TDataSet::TNoteOpenings::~TNoteOpenings()
 {
     tNotedOpenings = FOuter;
+}
+
+void TDataSet::ReadingsOf(const QList<TDataSet*>& sets, QList<TOpening>* openings,
+                          QList<ostrel::db::TPgStatement>* statements)
+{
+    for (const TDataSet* d : sets)
+        if (d && d->Pipelinable()) {
+            const QVariantList values = d->MainValues();
+            *openings << TOpening{d->FSQL, values};
+            *statements << Bound(d->FStatements, values).first();
+        }
+}
+
+void TDataSet::KeepRowsRead(const QString& connectionName, const QList<TOpening>& openings,
+                            std::vector<ostrel::db::TPgOutcome>& outcomes)
+{
+    const TReadMark now = TReadMark::Now();
+    for (qsizetype i = 0; i < openings.size() && size_t(i) < outcomes.size(); ++i)
+        if (outcomes[size_t(i)].Error.isEmpty())
+            tKeptRows.push_back({connectionName, openings[i], nullptr, 0,
+                                 std::make_shared<ostrel::db::TPgOutcome>(std::move(outcomes[size_t(i)])), now});
 }
 
 void TDataSet::DropKeptRows()
@@ -780,7 +802,7 @@ void TDataSet::TSentTogether::KeepFor(const TDataSet* set)
         if (i < 0 || g.Kept[size_t(i)])
             continue;
         g.Kept[size_t(i)] = true;
-        tKeptRows.push_back({set->FConnectionName, *opening, g.Pending, g.First + size_t(i), g.Mark});
+        tKeptRows.push_back({set->FConnectionName, *opening, g.Pending, g.First + size_t(i), nullptr, g.Mark});
         return;
     }
 }

@@ -214,7 +214,7 @@ public:
         struct TGroup;
         std::vector<TGroup> FGroups;
     };
-    // Drops the rows kept by TSentTogether::KeepFor that no dataset has taken.
+    // Drops the rows kept by TSentTogether::KeepFor or KeepRowsRead that no dataset has taken.
     static void DropKeptRows();
     // A dataset's one statement as it opened: its SQL and its parameters' values, in their order.
     struct TOpening {
@@ -236,6 +236,15 @@ public:
         QList<TOpening>* FOuter;
     };
     static constexpr int kNotedRowsAtMost = 1000;
+    // For a connection opened on another thread and then handed to this one (one opened
+    // ahead): the statements of those of the datasets that are closed and wait for nothing,
+    // as each would open now, to be read there (ostrel::db::ExecuteEach); and back on this
+    // thread, each outcome that succeeded kept for the next dataset of this thread that opens
+    // with the same statement and values, as TSentTogether::KeepFor keeps rows, as if read now.
+    static void ReadingsOf(const QList<TDataSet*>& sets, QList<TOpening>* openings,
+                           QList<ostrel::db::TPgStatement>* statements);
+    static void KeepRowsRead(const QString& connectionName, const QList<TOpening>& openings,
+                             std::vector<ostrel::db::TPgOutcome>& outcomes);
     // Takes the statement and the rows of a result fetched elsewhere (a search run on another
     // thread). An open dataset's old rows give way to the new with one reset of its views.
     void OpenWithResult(const QString& sql, std::shared_ptr<const ostrel::db::TPgResult> result);

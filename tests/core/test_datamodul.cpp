@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/installationfacts.h"
+#include "core/pgquery.h"
 #include "core/rightsrows.h"
 #include "core/utilities.h"
 
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -289,16 +291,25 @@ TEST_F(DataModulTest, TheRemoteUpdateSettingIsReadAlsoWhenTheCustomsSwitchOpened
 
 TEST_F(DataModulTest, RunningAsAPlainRoleIsNoAdministratorAndAsAnAdministratorsRoleIs)
 {
-    for (const bool admin : {false, true}) {
-        const QString role = CreateRole(QStringLiteral("dm_runas"));
-        Sql(QStringLiteral("grant \"r_OstrelUser\" to ") + ostrel::db::QuoteIdent(role));
-        if (admin)
-            Sql(QStringLiteral("grant \"r_OstrelAdministrator\" to ") + ostrel::db::QuoteIdent(role));
-        TdmDataModul& m = NewModule();
-        m.RunAsUser = role;
-        ConnectModuleAsOsUser();
-        EXPECT_EQ(m.IsOstrelAdmin(), admin);
-    }
+    // The operating-system account is a superuser here. Opened ahead, its connection reads
+    // whether it is an administrator as itself, before the role is chosen.
+    for (const bool ahead : {false, true})
+        for (const bool admin : {false, true}) {
+            const QString role = CreateRole(QStringLiteral("dm_runas"));
+            Sql(QStringLiteral("grant \"r_OstrelUser\" to ") + ostrel::db::QuoteIdent(role));
+            if (admin)
+                Sql(QStringLiteral("grant \"r_OstrelAdministrator\" to ") + ostrel::db::QuoteIdent(role));
+            TdmDataModul& m = NewModule();
+            if (ahead) {
+                m.WindowsAuthentication = true;
+                m.SetsDatabase(DatabaseName());
+                ASSERT_TRUE(m.ConnectAhead());
+            }
+            m.RunAsUser = role;
+            ConnectModuleAsOsUser();
+            EXPECT_EQ(m.OpenedAhead(), ahead);
+            EXPECT_EQ(m.IsOstrelAdmin(), admin) << role.toStdString() << (ahead ? " opened ahead" : "");
+        }
 }
 
 TEST_F(DataModulTest, SettingsAndInstallationFacts)
@@ -407,6 +418,54 @@ TEST_F(DataModulTest, AConnectionOpenedAheadIsTheOneTheLoginTakesWhenItsSettings
     m.Connect();
     EXPECT_FALSE(m.OpenedAhead());
     EXPECT_NE(SessionValue(ostrel::db::kMainConnection, QStringLiteral("select pg_backend_pid()")).toInt(), pid);
+}
+
+TEST_F(DataModulTest, TheLoginTakesTheRowsReadWhereItsConnectionWasOpenedAhead)
+{
+    TdmDataModul& m = Module();
+    const auto connectCounted = [&] {
+        const quint64 before = ostrel::db::StatementsSent();
+        m.Connect();
+        return ostrel::db::StatementsSent() - before;
+    };
+    SetPlainUserLogin(m);
+    const quint64 plain = connectCounted();
+    const QString country = m.GetMainCountryCode();
+    m.Disconnect();
+
+    SetPlainUserLogin(m);
+    m.ConnectAhead();
+    // Once it has read the login's rows it waits idle; another session then renames the firm.
+    const auto readAndIdle = [&] {
+        return Value(QStringLiteral("select count(*) from pg_stat_activity where datname = :Db and usename = :Login "
+                                    "and state = 'idle' and query like 'reset default_transaction_read_only%'"),
+                     {{QStringLiteral("Db"), DatabaseName()}, {QStringLiteral("Login"), PlainUser().Name()}})
+                   .toInt() == 1;
+    };
+    for (int i = 0; i < 500 && !readAndIdle(); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(readAndIdle());
+    Sql(QStringLiteral("update Innstillinger set In_Firmanavn = 'Omdøpt AS'"));
+
+    const quint64 ahead = connectCounted();
+    ASSERT_TRUE(m.OpenedAhead());
+    EXPECT_EQ(m.Innstillinger->FieldByName(QStringLiteral("In_Firmanavn"))->AsString(), QStringLiteral("Ostrel Demo AS"))
+        << "as read when the connection was opened";
+    EXPECT_LE(ahead + 6, plain) << "the user, the settings row, the standard values, the country and the "
+                                   "administrator's right are not asked again";
+    // The login knows what a plain one knows.
+    EXPECT_EQ(m.sUserName(), PlainUser().Name());
+    EXPECT_TRUE(m.qryStandardVerdi->Active());
+    EXPECT_EQ(m.GetMainCountryCode(), country);
+    EXPECT_FALSE(m.IsOstrelAdmin());
+    // The session writes as any: the rows were read in a read-only setting of their own.
+    EXPECT_EQ(SessionValue(ostrel::db::kMainConnection, QStringLiteral("show default_transaction_read_only")),
+              QStringLiteral("off"));
+
+    // Rows read ahead go with their session: the next login reads its own.
+    m.Disconnect();
+    m.Connect();
+    EXPECT_EQ(m.Innstillinger->FieldByName(QStringLiteral("In_Firmanavn"))->AsString(), QStringLiteral("Omdøpt AS"));
 }
 
 TEST_F(DataModulTest, AConnectionOpenedAheadWithOtherSettingsIsClosedAndOneWithTheseIsOpened)
