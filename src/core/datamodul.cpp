@@ -367,12 +367,17 @@ bool TdmDataModul::ConnectAhead()
     // thread its driver belongs to, and nothing else uses it before Connect has joined.
     FAhead->Thread = std::thread([ahead = FAhead.get(), owner = QThread::currentThread()] {
         try {
-            const QSqlDatabase db = ostrel::db::Open(kMain, ahead->Params);
-            if (!readOnGuess(db, ahead->Statements, &ahead->Outcomes)) {
+            bool usable = false;
+            {
+                const QSqlDatabase db = ostrel::db::Open(kMain, ahead->Params);
+                usable = readOnGuess(db, ahead->Statements, &ahead->Outcomes);
+                if (usable)
+                    db.driver()->moveToThread(owner);
+            }
+            if (!usable) {
                 removeConnection(kMain); // Connect opens one of its own
                 return;
             }
-            db.driver()->moveToThread(owner);
             ahead->Opened = true;
         } catch (const Exception& e) {
             ahead->Error = e.Message();
