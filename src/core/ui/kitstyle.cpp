@@ -455,10 +455,13 @@ void TKitStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, co
 bool TKitStyle::DrawPlainText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool /*enabled*/,
                               const QString& text, QPalette::ColorRole textRole) const
 {
-    // One line, placed by its alignment alone.
+    // One line, placed by its alignment alone. A label asks for tabs expanded and left to
+    // right (every label's text goes so): the glyphs drawn here are of no tab and of no
+    // script written right to left.
     constexpr int kPlainFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute | Qt::AlignTop
                                 | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip
-                                | Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextIncludeTrailingSpaces;
+                                | Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextIncludeTrailingSpaces
+                                | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
     if (text.isEmpty() || (flags & ~kPlainFlags) || text.contains(QLatin1Char('&')))
         return false;
     const QPaintEngine* engine = painter->paintEngine();

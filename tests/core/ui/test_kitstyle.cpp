@@ -314,7 +314,9 @@ TEST(KitStyle, PlainTextsLieWhereFusionsTextEnginePutsThem)
     const int alignments[] = {Qt::AlignLeft | Qt::AlignTop, Qt::AlignCenter, Qt::AlignRight | Qt::AlignBottom,
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
                               Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextHideMnemonic,
-                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip};
+                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
+                              // as a label asks
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute | Qt::TextExpandTabs | Qt::TextForceLeftToRight};
     const QRect rects[] = {QRect(3, 2, 301, 23), QRect(0, 5, 310, 40)};
     for (const QFont& font : {plain, bold, large})
         for (const QString& text : texts)
@@ -351,6 +353,7 @@ TEST(KitStyle, PlainTextsLieWhereFusionsTextEnginePutsThem)
         {"too wide", {QStringLiteral("Kundenummer"), Qt::AlignLeft, QRect(3, 2, 20, 40), true, QPalette::WindowText}},
         {"too low", {QStringLiteral("Kunde"), Qt::AlignLeft, QRect(3, 2, 200, 6), true, QPalette::WindowText}},
         {"a combining accent", {QStringLiteral("Cafe\u0301"), Qt::AlignLeft, wide, true, QPalette::WindowText}},
+        {"a tab to expand", {QStringLiteral("Kunde\tNavn"), Qt::AlignLeft | Qt::TextExpandTabs, wide, true, QPalette::WindowText}},
         {"right to left", {QStringLiteral("Kunde"), Qt::AlignLeft, wide, true, QPalette::WindowText}, Qt::RightToLeft},
     };
     for (const TLeft& l : left) {
