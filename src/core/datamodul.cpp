@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -30,7 +31,7 @@ struct TdmDataModul::TConnectionAhead {
     std::thread Thread;
     bool Opened = false; // else Error says why not, or nothing when it was closed there
     QString Error;
-    // What the login reads first, read there once the connection is open (see LoginReadings).
+    // What the login reads first, read there once the connection is open (see loginReadings).
     QList<TDataSet::TOpening> Openings;
     QList<ostrel::db::TPgStatement> Statements;
     std::vector<ostrel::db::TPgOutcome> Outcomes; // in their order; empty when nothing was read
@@ -52,32 +53,6 @@ select dbo.IsMember('r_OstrelAdministrator') or dbo.IsMember('OstrelAdministrato
        or pg_has_role(current_user, d.datdba, 'MEMBER')
   from pg_database d
  where d.datname = current_database())");
-
-// Reads statements on a connection that only this thread uses yet, in one round trip and read
-// only, as rows read on a guess are (a statement that would write fails). Nothing is read
-// when the round trip fails. False when the session could not be set back to writing: the
-// connection is no use then.
-bool readOnGuess(const QSqlDatabase& db, QList<ostrel::db::TPgStatement> statements,
-                 std::vector<ostrel::db::TPgOutcome>* outcomes)
-{
-    if (statements.isEmpty())
-        return true;
-    statements.prepend({QStringLiteral("set default_transaction_read_only = on"), {}});
-    statements.append({QStringLiteral("reset default_transaction_read_only"), {}});
-    try {
-        std::vector<ostrel::db::TPgOutcome> read = ostrel::db::ExecuteEach(db, statements);
-        if (read.size() != size_t(statements.size()) || !read.back().Error.isEmpty())
-            return false;
-        if (read.front().Error.isEmpty()) {
-            read.pop_back();
-            read.erase(read.begin());
-            *outcomes = std::move(read);
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The operating-system account, the database login under "Windows authentication".
 QString osLoginName()
@@ -116,7 +91,7 @@ void loginReadings(TdmDataModul& dm, const QString& user, QList<TDataSet::TOpeni
     QList<TDataSet*> sets;
     const auto statement = [&](const QString& sql) {
         own.push_back(std::make_unique<TDataSet>(nullptr, QStringLiteral("Ahead")));
-        own.back()->SetConnectionName(dm.General->ConnectionName());
+        own.back()->SetConnectionName(kMain);
         own.back()->SetSQL(sql);
         sets << own.back().get();
     };
@@ -341,6 +316,8 @@ void TdmDataModul::Connect()
     if (Connected())
         return;
     BeforeConnect();
+    // Rows read where the connection was opened ahead serve this login's sequence only.
+    const auto dropRowsReadAhead = qScopeGuard([] { TDataSet::DropKeptRows(); });
     try {
         FParams = BuildConnectionParams();
         FOpenedAhead = false;
@@ -370,7 +347,7 @@ bool TdmDataModul::ConnectAhead()
             bool usable = false;
             {
                 const QSqlDatabase db = ostrel::db::Open(kMain, ahead->Params);
-                usable = readOnGuess(db, ahead->Statements, &ahead->Outcomes);
+                usable = TDataSet::ReadOnGuess(db, ahead->Statements, &ahead->Outcomes);
                 if (usable)
                     db.driver()->moveToThread(owner);
             }
@@ -438,7 +415,6 @@ void TdmDataModul::CloseConnections()
             d->Cancel();
         d->Close();
     }
-    TDataSet::DropKeptRows(); // rows read ahead belong to the session
     removeConnection(kSecond);
     if (!FAhead)
         removeConnection(kMain);
@@ -473,8 +449,6 @@ void TdmDataModul::Impersonate(const QString& connectionName) const
 {
     if (RunAsUser.isEmpty())
         return;
-    // Rows read ahead were read with the login's own rights.
-    TDataSet::DropKeptRows();
     // The role is a bound value; the server refuses a role the login is not a member of.
     TDataSet::SelectValue(connectionName, QStringLiteral("select set_config('role', :Rolle, false)"),
                           {{QStringLiteral("Rolle"), RunAsUser}});
@@ -532,6 +506,9 @@ void TdmDataModul::AfterConnect()
 
     SetMainCountryAndLanguage();
 
+    // Rows read ahead were read with the login's own rights: acting as another role, it asks again.
+    if (!RunAsUser.isEmpty())
+        TDataSet::DropKeptRows();
     Impersonate(kMain);
     // Running as another role is working with that role's rights, the administrator's too.
     FIsOstrelAdmin = TestOstrelAdmin();
@@ -555,7 +532,6 @@ void TdmDataModul::AfterConnect()
         return rows;
     });
     FRightsLoaderInstalled = true;
-    TDataSet::DropKeptRows(); // what was read ahead and not taken
 }
 
 // A login listed in ClientAccessList may only work from the clients or domains listed for

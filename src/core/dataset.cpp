@@ -358,6 +358,14 @@ thread_local QList<TDataSet::TOpening>* tNotedOpenings = nullptr;
 // again.
 thread_local QSet<QString> tFailedAhead;
 
+// Statements read on a guess go in a read-only setting of their own: one that would write
+// fails instead.
+void readOnlyAround(QList<ostrel::db::TPgStatement>& statements)
+{
+    statements.prepend({QStringLiteral("set default_transaction_read_only = on"), {}});
+    statements.append({QStringLiteral("reset default_transaction_read_only"), {}});
+}
+
 // Whether rows sent ahead are kept for that statement.
 bool isKept(const QString& connection, const TDataSet::TOpening& opening)
 {
@@ -607,6 +615,27 @@ void TDataSet::ReadingsOf(const QList<TDataSet*>& sets, QList<TOpening>* opening
         }
 }
 
+bool TDataSet::ReadOnGuess(const QSqlDatabase& connection, QList<ostrel::db::TPgStatement> statements,
+                           std::vector<ostrel::db::TPgOutcome>* outcomes)
+{
+    if (statements.isEmpty())
+        return true;
+    readOnlyAround(statements);
+    try {
+        std::vector<ostrel::db::TPgOutcome> read = ostrel::db::ExecuteEach(connection, statements);
+        if (read.size() != size_t(statements.size()) || !read.back().Error.isEmpty())
+            return false;
+        if (read.front().Error.isEmpty()) {
+            read.pop_back();
+            read.erase(read.begin());
+            *outcomes = std::move(read);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void TDataSet::KeepRowsRead(const QString& connectionName, const QList<TOpening>& openings,
                             std::vector<ostrel::db::TPgOutcome>& outcomes)
 {
@@ -778,10 +807,8 @@ TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets, bool readOn
     for (const QList<TDataSet*>& group : PipelineGroups(sets, [](const TDataSet* d) { return d->Pipelinable(); })) {
         const TCountedRead counted;
         QList<ostrel::db::TPgStatement> statements = GroupStatements(group);
-        if (readOnly) {
-            statements.prepend({QStringLiteral("set default_transaction_read_only = on"), {}});
-            statements.append({QStringLiteral("reset default_transaction_read_only"), {}});
-        }
+        if (readOnly)
+            readOnlyAround(statements);
         FGroups.push_back({group, std::make_shared<ostrel::db::TPendingEach>(group.first()->Database(), statements),
                            std::vector<bool>(size_t(group.size()), false), readOnly ? 1u : 0u});
     }

@@ -238,11 +238,17 @@ public:
     static constexpr int kNotedRowsAtMost = 1000;
     // For a connection opened on another thread and then handed to this one (one opened
     // ahead): the statements of those of the datasets that are closed and wait for nothing,
-    // as each would open now, to be read there (ostrel::db::ExecuteEach); and back on this
-    // thread, each outcome that succeeded kept for the next dataset of this thread that opens
-    // with the same statement and values, as TSentTogether::KeepFor keeps rows, as if read now.
+    // as each would open now, to be read there (ReadOnGuess); and back on this thread, each
+    // outcome that succeeded kept for the next dataset of this thread that opens with the
+    // same statement and values, as TSentTogether::KeepFor keeps rows, as if read now.
     static void ReadingsOf(const QList<TDataSet*>& sets, QList<TOpening>* openings,
                            QList<ostrel::db::TPgStatement>* statements);
+    // Reads them in one round trip, read only as rows read on a guess are (TSentTogether's
+    // read-only setting), on a connection only the calling thread uses; nothing is read when
+    // the round trip fails. False when the session could not be set back to writing: the
+    // connection is no use then.
+    static bool ReadOnGuess(const QSqlDatabase& connection, QList<ostrel::db::TPgStatement> statements,
+                            std::vector<ostrel::db::TPgOutcome>* outcomes);
     static void KeepRowsRead(const QString& connectionName, const QList<TOpening>& openings,
                              std::vector<ostrel::db::TPgOutcome>& outcomes);
     // Takes the statement and the rows of a result fetched elsewhere (a search run on another
