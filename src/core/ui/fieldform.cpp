@@ -48,7 +48,9 @@ TFieldForm::TFieldForm(QWidget* page, QVBoxLayout* layout, const QString& dataSe
 void TFieldForm::Row(const QString& caption, QWidget* widget, const QString& column)
 {
     if (caption.isEmpty()) {
-        FForm->addRow(widget);
+        // A row of its own under the field before it (a second address line, the town beside
+        // a postcode): in the fields' column, lined up with them.
+        FForm->setWidget(FForm->rowCount(), QFormLayout::FieldRole, widget);
         return;
     }
     auto* label = new QLabel(caption, FPanel);

@@ -41,6 +41,7 @@ public:
     QLineEdit* Folder(const QString& column, const QString& caption);
     QLineEdit* File(const QString& column, const QString& caption);
     QLabel* Note(const QString& text);
+    // Without a caption the widget lies in the fields' column, under the field before it.
     void Row(const QString& caption, QWidget* widget, const QString& column = QString());
     QWidget* Panel() const { return FPanel; }
     QFormLayout* Layout() const { return FForm; }

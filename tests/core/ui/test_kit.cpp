@@ -7,6 +7,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/dbbinding.h"
 #include "core/ui/faultcollector.h"
+#include "core/ui/fieldform.h"
 #include "core/ui/formbinding.h"
 #include "core/ui/genericframe.h"
 #include "core/ui/grid.h"
@@ -15,7 +16,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -175,6 +179,36 @@ TEST(FormBinding, AnEmbeddedFrameBindsItsOwnEditors)
     frame->FrameCreate();
     EXPECT_EQ(TDBBinding::DataSetOf(inFrame), frameData);
     EXPECT_EQ(inFrame->text(), QStringLiteral("I rammen"));
+}
+
+TEST(FieldForm, AFieldWithoutACaptionLiesUnderTheFieldBeforeIt)
+{
+    QWidget page;
+    page.resize(500, 300);
+    TFieldForm f(&page, QStringLiteral("Innstillinger"));
+    QLineEdit* postnummer = f.Text("In_Postnummer", QStringLiteral("Postnr./Sted:"));
+    QLineEdit* poststed = f.Text("In_Poststed", QString());
+    auto* knapp = new QPushButton(QStringLiteral("Konti..."), f.Panel());
+    f.Row(QString(), knapp);
+    QCheckBox* sperret = f.Check("In_Sperret", QStringLiteral("Sperret"));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    EXPECT_EQ(f.LabelOf(postnummer)->text(), QStringLiteral("Postnr./Sted:"));
+    EXPECT_FALSE(f.LabelOf(poststed));
+    for (QWidget* w : {static_cast<QWidget*>(poststed), static_cast<QWidget*>(knapp)}) {
+        int row = -1;
+        QFormLayout::ItemRole role{};
+        f.Layout()->getWidgetPosition(w, &row, &role);
+        EXPECT_EQ(role, QFormLayout::FieldRole) << qPrintable(w->objectName());
+        EXPECT_EQ(w->x(), postnummer->x()) << qPrintable(w->objectName());
+        EXPECT_GT(w->y(), postnummer->y());
+    }
+    // A check box carries its own caption and still spans the row.
+    int row = -1;
+    QFormLayout::ItemRole role{};
+    f.Layout()->getWidgetPosition(sperret, &row, &role);
+    EXPECT_EQ(role, QFormLayout::SpanningRole);
 }
 
 TEST(FaultCollector, ShowsEveryFaultInOneBoxAndFocusesTheFirstFaultyWidgetOnItsPage)
