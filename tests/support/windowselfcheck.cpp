@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
@@ -72,8 +73,27 @@ int visitPages(QWidget* top)
     return pages;
 }
 
-// Visits the pages of top, then checks the names of top and its frames and the statements of
-// every dataset below it.
+// A label's "&" before a letter marks the key that moves to its field; a label without a field
+// shows the "&" itself.
+bool showsItsMnemonic(const QLabel* label)
+{
+    const QString text = label->text();
+    if (label->buddy() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return false;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] == QLatin1Char('&'))
+            ++i;
+        else if (text[i + 1].isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+
+// Visits the pages of top, then checks the names of top and its frames, its labels and the
+// statements of every dataset below it.
 void checkMade(QWidget* top, const std::function<void(const QString&)>& fault, TSelfCheckCounts* counts)
 {
     const int pages = visitPages(top);
@@ -84,6 +104,10 @@ void checkMade(QWidget* top, const std::function<void(const QString&)>& fault, T
         for (const QString& name : duplicateNames(owner))
             fault(QStringLiteral("komponentnavnet %1 finnes flere ganger i %2")
                       .arg(name, QString::fromLatin1(owner->metaObject()->className())));
+    for (const QLabel* label : top->findChildren<QLabel*>())
+        if (showsItsMnemonic(label))
+            fault(QStringLiteral("etiketten %1 viser \"%2\" med &-tegnet: den mangler feltet den hører til")
+                      .arg(label->objectName(), label->text()));
     const QList<TDataSet*> dataSets = top->findChildren<TDataSet*>();
     for (const TDataSet* d : dataSets)
         for (const QString& refused : CheckDataSetStatements(*d))

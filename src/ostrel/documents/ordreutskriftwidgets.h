@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
@@ -17,6 +19,8 @@ T* Named(T* widget, const char* name)
     return widget;
 }
 
+// A caption beside field, in field's parent, whose "&" key moves to the field.
+QLabel* Caption(const QString& text, QWidget* field);
 // A field that takes digits only.
 QLineEdit* NumberEdit(QWidget* owner, const char* name);
 // An order or customer number field with the main window's search behind its "..." button,

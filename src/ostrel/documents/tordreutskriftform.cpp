@@ -78,6 +78,13 @@ const TStatement kLagSamleordre{{.Name = "TOrdreUtskriftForm.spLagSamleOrdre",
 
 namespace ostrel::documents {
 
+QLabel* Caption(const QString& text, QWidget* field)
+{
+    auto* label = new QLabel(text, field->parentWidget());
+    label->setBuddy(field);
+    return label;
+}
+
 QLineEdit* NumberEdit(QWidget* owner, const char* name)
 {
     auto* edit = new QLineEdit(owner);
@@ -264,10 +271,8 @@ void TOrdreUtskriftForm::BuildPanels()
     auto* options = Named(new QGroupBox(QStringLiteral("Manuell overstyring av e-post/utskrift profiler"), this), "gbOverstyring");
     {
         auto* g = new QGridLayout(options);
-        auto* copiesLabel = new QLabel(QStringLiteral("A&ntall eksemplar"), options);
-        g->addWidget(copiesLabel, 0, 0);
         AntEksEdit = Named(new QLineEdit(QStringLiteral("1"), options), "AntEksEdit");
-        copiesLabel->setBuddy(AntEksEdit);
+        g->addWidget(Caption(QStringLiteral("A&ntall eksemplar"), AntEksEdit), 0, 0);
         g->addWidget(AntEksEdit, 0, 1);
         g->addWidget(new QLabel(QStringLiteral("Sett 0 for å bruke forhåndsdefinerte definerte regler."), options), 0, 2);
         VisPaaSkjermCheck = Named(new QCheckBox(QStringLiteral("&Vis på skjerm"), options), "VisPaaSkjermCheck");

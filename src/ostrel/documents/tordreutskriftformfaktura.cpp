@@ -135,11 +135,11 @@ void TOrdreUtskriftForm::BuildInvoicePanel(QWidget* owner)
     {
         auto* g = new QGridLayout(pnlKopiFakturaer);
         g->setContentsMargins(0, 0, 0, 0);
-        g->addWidget(new QLabel(QStringLiteral("F.&o.m. fakturanr."), pnlKopiFakturaer), 0, 0);
         FakturaKopiFraFaktnrEdit = NumberEdit(pnlKopiFakturaer, "FakturaKopiFraFaktnrEdit");
+        g->addWidget(Caption(QStringLiteral("F.&o.m. fakturanr."), FakturaKopiFraFaktnrEdit), 0, 0);
         g->addWidget(FakturaKopiFraFaktnrEdit, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("T.o.&m. fakturanr."), pnlKopiFakturaer), 1, 0);
         FakturaKopiTilFaktnrEdit = NumberEdit(pnlKopiFakturaer, "FakturaKopiTilFaktnrEdit");
+        g->addWidget(Caption(QStringLiteral("T.o.&m. fakturanr."), FakturaKopiTilFaktnrEdit), 1, 0);
         g->addWidget(FakturaKopiTilFaktnrEdit, 1, 1);
         cbInvoiceCatalogCopy = Named(new QCheckBox(QStringLiteral("Katalogutvalg"), pnlKopiFakturaer), "cbInvoiceCatalogCopy");
         cbInvoiceCatalogCopy->setToolTip(QStringLiteral("Defineres på profilen"));
@@ -159,8 +159,8 @@ void TOrdreUtskriftForm::BuildInvoicePanel(QWidget* owner)
     v->addWidget(lblInvoiceCatalog);
 
     auto* bottom = new QGridLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("S&ortering:"), pnlFaktura), 0, 0);
     cbOrdreSortering = Named(new QComboBox(pnlFaktura), "cbOrdreSortering");
+    bottom->addWidget(Caption(QStringLiteral("S&ortering:"), cbOrdreSortering), 0, 0);
     cbOrdreSortering->addItems({QStringLiteral("Som registrert"), QStringLiteral("Ordrenummer"), QStringLiteral("Som effektuert"),
                                 QStringLiteral("Fakturanummer")});
     bottom->addWidget(cbOrdreSortering, 0, 1);

@@ -126,13 +126,13 @@ TPrislappDlgForm::TPrislappDlgForm(QWidget* parent) : TfrmGenericForm(parent)
         cbUtvalgType = Named(new QComboBox(group), "cbUtvalgType");
         cbUtvalgType->addItems(PrislappTyper());
         g->addWidget(rbUtvalgKunde, 0, 0);
-        g->addWidget(new QLabel(QStringLiteral("K&undenummer:"), group), 0, 1);
+        g->addWidget(Caption(QStringLiteral("K&undenummer:"), UtvalgKundeEdit), 0, 1);
         g->addWidget(UtvalgKundeEdit, 0, 2);
         g->addWidget(rbUtvalgNummer, 1, 0);
-        g->addWidget(new QLabel(QStringLiteral("F&akturanummer:"), group), 1, 1);
+        g->addWidget(Caption(QStringLiteral("F&akturanummer:"), UtvalgNummerEdit), 1, 1);
         g->addWidget(UtvalgNummerEdit, 1, 2);
         g->addWidget(rbUtvalgType, 2, 0);
-        g->addWidget(new QLabel(QStringLiteral("&Prislapp type:"), group), 2, 1);
+        g->addWidget(Caption(QStringLiteral("&Prislapp type:"), cbUtvalgType), 2, 1);
         g->addWidget(cbUtvalgType, 2, 2);
         v->addWidget(group);
         cbBrukVareAlias = Named(new QCheckBox(QStringLiteral("Bruk varealias som strekkode"), print), "cbBrukVareAlias");
