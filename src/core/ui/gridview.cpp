@@ -238,8 +238,10 @@ void TGridView::SetDataSet(TDataSet* dataSet)
 void TGridView::ModelWasReset()
 {
     InvalidateSummaries();
-    if (FColumns.isEmpty() && FDataSet && FDataSet->Active() && FDataSet->FieldCount() > 0)
+    if (FColumns.isEmpty() && FDataSet && FDataSet->Active() && FDataSet->FieldCount() > 0) {
         CreateColumnsFromFields();
+        FColumnsFromFields = !FColumns.isEmpty();
+    }
     if (!FGridMode || FGroups->Grouped())
         FetchAll();
     ApplyColumns();
@@ -250,6 +252,8 @@ void TGridView::ModelWasReset()
 
 TGridColumn* TGridView::CreateColumn(const QString& name, const QString& fieldName)
 {
+    if (FColumnsFromFields)
+        RemoveColumns();
     auto* c = new TGridColumn(this, name, fieldName);
     FColumns.append(c);
     connect(c, &QObject::destroyed, this, [this, c] { FColumns.removeAll(c); });
@@ -304,6 +308,7 @@ void TGridView::CreateColumnsFromFields()
 void TGridView::RemoveColumns()
 {
     const QList<TGridColumn*> columns = std::exchange(FColumns, {});
+    FColumnsFromFields = false;
     FSortColumn = nullptr;
     FThenSortColumns.clear();
     FGroupColumns.clear();

@@ -61,6 +61,8 @@ public:
     QString KeyFieldNames;
 
     // --- columns -----------------------------------------------------------------------
+    // The first column made takes the place of those the view showed for every field of its
+    // dataset because it had none of its own when the dataset was open.
     TGridColumn* CreateColumn(const QString& name, const QString& fieldName);
     // One column per (field, caption) pair, named after the view and the field; read-only
     // unless editing.
@@ -354,6 +356,7 @@ private:
     QList<QMetaObject::Connection> FDataSetLinks;
     std::unique_ptr<TLayout> FDesignLayout;
     std::unique_ptr<TLayout> FPendingLayout; // restored before the columns existed
+    bool FColumnsFromFields = false;         // made for every field, the view having none of its own
     bool FGridMode = true;
     bool FColumnFiltering = true;
     bool FAppendPastLastRow = false;

@@ -160,6 +160,35 @@ TEST_F(GridTest, ColumnChangesAsTheColumnsAreMadeReachTheHeader)
     EXPECT_FALSE(h->isSectionHidden(0));
 }
 
+// A frame may bind its view to a dataset that is open already (one the program shares) before
+// it makes the view's columns: its columns are then the ones it makes, not one for each field.
+TEST_F(GridTest, TheColumnsAViewMakesTakeThePlaceOfThoseItShowedForEveryField)
+{
+    TGrid grid(nullptr, QStringLiteral("cxgrVare"));
+    TGridView* view = grid.AddView(QStringLiteral("viewVare"));
+    view->SetDataSet(&ds);
+    ASSERT_EQ(view->Columns().size(), 3); // none of its own yet: every field
+    view->AddColumns({{"Va_Navn", "Navn"}, {"Va_Antall", "Antall"}});
+    grid.resize(400, 300);
+    grid.show();
+    const auto shown = [view] {
+        QStringList captions;
+        const QHeaderView* h = view->horizontalHeader();
+        for (int visual = 0; visual < h->count(); ++visual)
+            if (!h->isSectionHidden(h->logicalIndex(visual)))
+                captions << view->model()->headerData(h->logicalIndex(visual), Qt::Horizontal).toString();
+        return captions.join(QStringLiteral(", ")).toStdString();
+    };
+    EXPECT_EQ(view->Columns().size(), 2);
+    EXPECT_EQ(shown(), "Navn, Antall");
+
+    // Opened again, the dataset leaves the view's own columns as they are.
+    ds.Close();
+    ds.Open();
+    EXPECT_EQ(view->Columns().size(), 2);
+    EXPECT_EQ(shown(), "Navn, Antall");
+}
+
 // The captions' measure is kept for every grid of the program, yet each header's hint is what
 // Qt measures for its own captions, font and hidden columns.
 TEST_F(GridTest, EachHeaderHintIsQtsMeasureOfItsOwnCaptions)

@@ -10,6 +10,7 @@
 #include "ostrel/settings/tfraressurs.h"
 #include "ostrel/settings/tinnstillform.h"
 
+#include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/ui/applicationcontext.h"
@@ -18,6 +19,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -249,14 +251,18 @@ TEST_F(RegistersTest, TheHostWindowsShowTheirFrameAndSaveThroughIt)
         const char* Caption;
         const char* MainDataSet;
         const char* IdField;
+        QStringList Columns; // the list's columns, where the register has a list
     };
-    const THostCase cases[] = {{"TSesongGenericForm", "Sesong", "qrySesong", "Ses_Id"},
-                               {"TBankGenericForm", "Bank", "qryBank", "Ban_Id"},
-                               {"TfrmStilGeneric", "Stil (varer)", "qryStil", "Sti_Id"},
-                               {"TPrisrolleGenericForm", "Prisrolle", "qryPrisrolle", "Prr_Id"},
-                               {"TfrmVaremerke", "Varemerke", "aqryVaremerke", "Vme_ID"}};
+    const THostCase cases[] = {{"TSesongGenericForm", "Sesong", "qrySesong", "Ses_Id", {"Id", "Navn"}},
+                               {"TBankGenericForm", "Bank", "qryBank", "Ban_Id", {"Id", "Navn"}},
+                               {"TfrmStilGeneric", "Stil (varer)", "qryStil", "Sti_Id", {"Id", "Navn"}},
+                               {"TPrisrolleGenericForm", "Prisrolle", "qryPrisrolle", "Prr_Id", {"Id", "Navn"}},
+                               {"TfrmVaremerke", "Varemerke", "aqryVaremerke", "Vme_ID", {}}};
     for (const THostCase& c : cases) {
         SCOPED_TRACE(c.Class);
+        // The program opens the registers it shares at its start, before any window shows them.
+        if (TDataSet* shared = dmDataModul->FindDataSet(QString::fromLatin1(c.MainDataSet)))
+            shared->Open();
         auto* form = qobject_cast<TfrmRegisterWindow*>(TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(c.Class)));
         ASSERT_TRUE(form);
         EXPECT_EQ(form->windowTitle().remove("* "), QString::fromUtf8(c.Caption));
@@ -264,6 +270,16 @@ TEST_F(RegistersTest, TheHostWindowsShowTheirFrameAndSaveThroughIt)
         EXPECT_EQ(form->MainDataSet()->objectName(), c.MainDataSet);
         EXPECT_EQ(form->IdFieldname(), c.IdField);
         EXPECT_TRUE(form->MainDataSet()->Active());
+        if (!c.Columns.isEmpty()) {
+            auto* view = form->findChild<TGridView*>(QStringLiteral("view"));
+            ASSERT_TRUE(view);
+            const QHeaderView* header = view->horizontalHeader();
+            QStringList shown;
+            for (int visual = 0; visual < header->count(); ++visual)
+                if (!header->isSectionHidden(header->logicalIndex(visual)))
+                    shown << view->model()->headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
+            EXPECT_EQ(shown.join(", ").toStdString(), c.Columns.join(", ").toStdString());
+        }
     }
 
     // A new brand is numbered from its counter and saved with its supplier.
