@@ -101,6 +101,8 @@ QPlainTextEdit* TFieldForm::Memo(const QString& column, const QString& caption)
     memo->setObjectName(QStringLiteral("mem") + column);
     memo->setProperty(ostrel::ui::kDataFieldProperty, column);
     memo->setMaximumHeight(90);
+    // Held below its height, it leaves the rows at the top instead of spread over the page.
+    memo->setSizePolicy(memo->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
     Row(caption, memo, column);
     return memo;
 }

@@ -80,6 +80,8 @@ TfraRegister::TfraRegister(const TRegisterDecl& decl, const QString& name, QWidg
             e->setObjectName(fieldName("mem", f.Field));
             e->setReadOnly(f.ReadOnly);
             e->setMaximumHeight(80);
+            // Held below its height, it leaves the rows at the top instead of spread over the panel.
+            e->setSizePolicy(e->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
             editor = e;
             break;
         }

@@ -308,7 +308,9 @@ QList<TRecordPage> TInnstillForm::RegisterPages()
         TFieldForm f(AddPagePanel(p), QStringLiteral("tblKlausul"));
         f.Text("Klu_ID", QStringLiteral("ID"));
         f.Text("Klu_Navn", QStringLiteral("Navn"));
-        f.Memo("Klu_Tekst", QStringLiteral("Tekst"))->setMaximumHeight(QWIDGETSIZE_MAX);
+        QPlainTextEdit* tekst = f.Memo("Klu_Tekst", QStringLiteral("Tekst"));
+        tekst->setMaximumHeight(QWIDGETSIZE_MAX); // the clause's text takes the rest of the page
+        tekst->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     });
 
     page("tsVirksomhet", [](QWidget* p) {

@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -181,7 +182,7 @@ TEST(FormBinding, AnEmbeddedFrameBindsItsOwnEditors)
     EXPECT_EQ(inFrame->text(), QStringLiteral("I rammen"));
 }
 
-TEST(FieldForm, AFieldWithoutACaptionLiesUnderTheFieldBeforeIt)
+TEST(FieldForm, UncaptionedFieldsLieInTheFieldsColumnAndTheRowsStayAtTheTop)
 {
     QWidget page;
     page.resize(500, 300);
@@ -191,6 +192,9 @@ TEST(FieldForm, AFieldWithoutACaptionLiesUnderTheFieldBeforeIt)
     auto* knapp = new QPushButton(QStringLiteral("Konti..."), f.Panel());
     f.Row(QString(), knapp);
     QCheckBox* sperret = f.Check("In_Sperret", QStringLiteral("Sperret"));
+    QPlainTextEdit* merknad = f.Memo("In_Merknad", QStringLiteral("Merknad:"));
+    QLineEdit* telefon = f.Text("In_Telefon", QStringLiteral("Telefon:"));
+    page.resize(500, 700); // far taller than the rows
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
 
@@ -209,6 +213,11 @@ TEST(FieldForm, AFieldWithoutACaptionLiesUnderTheFieldBeforeIt)
     QFormLayout::ItemRole role{};
     f.Layout()->getWidgetPosition(sperret, &row, &role);
     EXPECT_EQ(role, QFormLayout::SpanningRole);
+    // The rows stay at the top of a tall page, the memo held at its height among them.
+    const int gap = f.Layout()->verticalSpacing() + 2;
+    EXPECT_LE(poststed->y() - (postnummer->y() + postnummer->height()), gap);
+    EXPECT_LE(telefon->y() - (merknad->y() + merknad->height()), gap);
+    EXPECT_LE(merknad->height(), 90);
 }
 
 TEST(FaultCollector, ShowsEveryFaultInOneBoxAndFocusesTheFirstFaultyWidgetOnItsPage)

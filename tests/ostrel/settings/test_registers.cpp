@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -280,6 +281,19 @@ TEST_F(RegistersTest, TheHostWindowsShowTheirFrameAndSaveThroughIt)
                     shown << view->model()->headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
             EXPECT_EQ(shown.join(", ").toStdString(), c.Columns.join(", ").toStdString());
         }
+        // The fields lie one under the other at the top of the window, however tall it is.
+        form->resize(1000, 900);
+        form->show();
+        QCoreApplication::processEvents();
+        const auto* fields = form->findChild<QWidget*>(QStringLiteral("pnlFields"));
+        ASSERT_TRUE(fields);
+        QList<QWidget*> editors = fields->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        editors.removeIf([](const QWidget* w) { return qobject_cast<const QLabel*>(w) || !w->isVisible(); });
+        std::sort(editors.begin(), editors.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+        ASSERT_GE(editors.size(), 2);
+        for (int i = 1; i < editors.size(); ++i)
+            EXPECT_LE(editors[i]->y() - (editors[i - 1]->y() + editors[i - 1]->height()), 12) << qPrintable(editors[i]->objectName());
+        form->close();
     }
 
     // A new brand is numbered from its counter and saved with its supplier.
