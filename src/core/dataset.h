@@ -259,6 +259,8 @@ public:
     TDataSetState State() const { return FState; }
     // Re-runs the query and returns to the record with the same key (or the same position).
     void Refresh();
+    // Tells the views that fields were shown or hidden (TField::Visible) after they were made.
+    void NotifyFieldsShown() { Q_EMIT fieldsShownChanged(); }
     // Runs a statement that returns no rows; returns the rows affected.
     int ExecSQL();
     int RowsAffected() const { return FRowsAffected; }
@@ -346,6 +348,7 @@ Q_SIGNALS:
     void currentChanged(int row);   // moved to another record
     void recordChanged(int row);    // values of a record changed (edit buffer or after post)
     void fieldChanged(TField* field);
+    void fieldsShownChanged();      // fields shown or hidden (TField::Visible) after they were made
     // A row comes or goes: the "about to" signal before the rows change, the other after, so
     // that an item model can bracket the change as views expect.
     void rowAboutToBeInserted(int row);

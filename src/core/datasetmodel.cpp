@@ -6,6 +6,16 @@
 TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), FDataSet(dataSet)
 {
     connect(dataSet, &TDataSet::dataReset, this, &TDataSetModel::Rebuild);
+    // A column for each field shown: fields shown or hidden after the dataset opened change them.
+    connect(dataSet, &TDataSet::fieldsShownChanged, this, [this] {
+        QList<TField*> shown;
+        if (FDataSet->Active())
+            for (TField* f : FDataSet->Fields())
+                if (f->Visible)
+                    shown << f;
+        if (shown != FColumns)
+            Rebuild();
+    });
     connect(dataSet, &TDataSet::recordChanged, this, [this](int row) {
         if (row >= 0 && row < FExposed)
             Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, int(FColumns.size()) - 1)));

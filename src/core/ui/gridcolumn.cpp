@@ -22,6 +22,7 @@ void TGridColumn::SetBand(const QString& band)
 void TGridColumn::SetVisible(bool visible)
 {
     FVisible = visible;
+    FFollowsField = false;
     FView->ColumnChanged(this);
 }
 

@@ -73,6 +73,7 @@ private:
     QString FCaption;
     QString FBand;
     bool FVisible = true; // the layout's
+    bool FFollowsField = false; // made for a field: shown as the field is, until it is shown or hidden itself
     bool FRightsHidden = false;
     bool FEditing = true;
     TSummaryKind FSummary = skNone;

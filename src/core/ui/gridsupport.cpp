@@ -50,11 +50,12 @@ QByteArray StoredFingerprint(const QSettings& s)
         return {};
     QStringList parts;
     for (const QString& name : s.value(QStringLiteral("Columns")).toStringList())
-        parts << QStringLiteral("%1/%2/%3/%4")
+        parts << QStringLiteral("%1/%2/%3/%4/%5")
                      .arg(name)
                      .arg(s.value(name + QStringLiteral("/Width")).toInt())
                      .arg(int(s.value(name + QStringLiteral("/Visible"), true).toBool()))
-                     .arg(s.value(name + QStringLiteral("/Summary")).toInt());
+                     .arg(s.value(name + QStringLiteral("/Summary")).toInt())
+                     .arg(int(s.value(name + QStringLiteral("/Follows"), false).toBool()));
     parts << s.value(QStringLiteral("SortColumn")).toString() << QString::number(s.value(QStringLiteral("SortOrder")).toInt())
           << s.value(QStringLiteral("SortColumns")).toStringList().join(QLatin1Char(','))
           << s.value(QStringLiteral("GroupColumns")).toStringList().join(QLatin1Char(','))

@@ -227,6 +227,7 @@ void TGridView::SetDataSet(TDataSet* dataSet)
                                      FollowDataSet();
                                      Q_EMIT CurrentRecordChanged();
                                  })
+                      << connect(dataSet, &TDataSet::fieldsShownChanged, this, [this] { ApplyColumns(); })
                       << connect(dataSet, &QObject::destroyed, this, [this] { SetDataSet(nullptr); });
     }
     FProxy->setSourceModel(FModel);
@@ -281,6 +282,7 @@ void TGridView::CreateColumnsFromFields()
     for (TField* f : FDataSet->Fields()) {
         auto* c = new TGridColumn(this, objectName() + f->FieldName(), f->FieldName());
         c->FVisible = f->Visible;
+        c->FFollowsField = true;
         FColumns.append(c);
     }
     FApplying = false;
@@ -396,6 +398,12 @@ void TGridView::ApplyColumns()
         return;
     }
     FApplying = true;
+    // A column made for a field is shown as the field is, as long as nobody chose otherwise.
+    if (FDataSet)
+        for (TGridColumn* c : FColumns)
+            if (c->FFollowsField)
+                if (const TField* f = FDataSet->FindField(c->FieldName()))
+                    c->FVisible = f->Visible;
     QHeaderView* h = horizontalHeader();
     const int sections = FModel ? FModel->columnCount() : 0;
     const QList<TGridColumn*> grouped = GroupColumns();
@@ -735,7 +743,10 @@ bool TGridView::CustomizeColumns()
     QList<TGridColumn*> listed;
     for (int i = 0; i < list->count(); ++i)
         if (TGridColumn* c = FindColumn(list->item(i)->data(Qt::UserRole).toString())) {
-            c->FVisible = list->item(i)->checkState() == Qt::Checked;
+            if (const bool shown = list->item(i)->checkState() == Qt::Checked; shown != c->Visible()) {
+                c->FVisible = shown;
+                c->FFollowsField = false;
+            }
             listed << c;
         }
     QList<TGridColumn*> ordered = FColumns;
@@ -1641,7 +1652,7 @@ TGridView::TLayout TGridView::CurrentLayout() const
 {
     TLayout l;
     for (const TGridColumn* c : FColumns)
-        l.Columns.append({c->objectName(), c->Width(), c->FVisible, int(c->Summary())});
+        l.Columns.append({c->objectName(), c->Width(), c->FVisible, int(c->Summary()), c->FFollowsField});
     l.SortColumn = FSortColumn ? FSortColumn->objectName() : QString();
     l.SortOrder = int(FSortOrder);
     for (const auto& c : FThenSortColumns)
@@ -1658,7 +1669,12 @@ void TGridView::ApplyLayout(const TLayout& layout)
     for (const TColumnState& s : layout.Columns)
         if (TGridColumn* c = FindColumn(s.Name)) {
             c->FWidth = s.Width;
-            c->FVisible = s.Visible;
+            // A column that follows its field keeps doing so; one shown or hidden by choice
+            // keeps the choice.
+            if (!s.Follows || !c->FFollowsField) {
+                c->FVisible = s.Visible;
+                c->FFollowsField = false;
+            }
             c->FSummary = TGridColumn::TSummaryKind(s.Summary);
             ordered << c;
         }
@@ -1691,6 +1707,8 @@ void TGridView::StoreLayout(QSettings& settings) const
         settings.setValue(s.Name + QStringLiteral("/Width"), s.Width);
         settings.setValue(s.Name + QStringLiteral("/Visible"), s.Visible);
         settings.setValue(s.Name + QStringLiteral("/Summary"), s.Summary);
+        if (s.Follows)
+            settings.setValue(s.Name + QStringLiteral("/Follows"), true);
     }
     settings.setValue(QStringLiteral("Columns"), names);
     settings.setValue(QStringLiteral("SortColumn"), l.SortColumn);
@@ -1706,7 +1724,7 @@ QByteArray TGridView::LayoutFingerprint() const
     const TLayout l = CurrentLayout();
     QStringList parts;
     for (const TColumnState& s : l.Columns)
-        parts << QStringLiteral("%1/%2/%3/%4").arg(s.Name).arg(s.Width).arg(int(s.Visible)).arg(s.Summary);
+        parts << QStringLiteral("%1/%2/%3/%4/%5").arg(s.Name).arg(s.Width).arg(int(s.Visible)).arg(s.Summary).arg(int(s.Follows));
     parts << l.SortColumn << QString::number(l.SortOrder) << l.SortColumns.join(QLatin1Char(','))
           << l.GroupColumns.join(QLatin1Char(',')) << QString::number(int(FGroupByBoxVisible));
     return parts.join(QLatin1Char('\n')).toUtf8();
@@ -1725,7 +1743,8 @@ bool TGridView::RestoreLayout(QSettings& settings)
     for (const QString& name : stored)
         l.Columns.append({name, settings.value(name + QStringLiteral("/Width")).toInt(),
                           settings.value(name + QStringLiteral("/Visible"), true).toBool(),
-                          settings.value(name + QStringLiteral("/Summary")).toInt()});
+                          settings.value(name + QStringLiteral("/Summary")).toInt(),
+                          settings.value(name + QStringLiteral("/Follows"), false).toBool()});
     l.SortColumn = settings.value(QStringLiteral("SortColumn")).toString();
     l.SortOrder = settings.value(QStringLiteral("SortOrder")).toInt();
     l.SortColumns = settings.value(QStringLiteral("SortColumns")).toStringList();

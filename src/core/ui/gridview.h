@@ -277,6 +277,7 @@ private:
         int Width = 0;
         bool Visible = true;
         int Summary = 0;
+        bool Follows = false; // shown as its field is
     };
     struct TLayout {
         QList<TColumnState> Columns; // display order

@@ -594,6 +594,8 @@ bool TOrderModel::ShowLineColumns(TLineColumns which, bool priceShown)
             f->Visible = c.Visible;
             endret = true;
         }
+    if (endret)
+        Ordrelinje->NotifyFieldsShown();
     return endret;
 }
 

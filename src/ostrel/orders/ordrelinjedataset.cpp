@@ -97,6 +97,7 @@ TDataSetDecl OrdrelinjeDataSet()
             }
         if (TField* f = d.FindField(QStringLiteral("WarningImageIndex")); f && !f->OnGetText)
             f->OnGetText = LineWarningText;
+        d.NotifyFieldsShown();
     };
     return decl;
 }

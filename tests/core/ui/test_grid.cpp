@@ -189,6 +189,52 @@ TEST_F(GridTest, TheColumnsAViewMakesTakeThePlaceOfThoseItShowedForEveryField)
     EXPECT_EQ(shown(), "Navn, Antall");
 }
 
+// Columns made for the fields are shown as the fields are, also when a field is shown or hidden
+// after the dataset opened, until the column itself is shown or hidden; a stored layout keeps
+// both kinds as they are.
+TEST_F(GridTest, ColumnsMadeForTheFieldsShowAndHideWithThemUntilChosenOtherwise)
+{
+    const auto shown = [](TGridView* view) {
+        QStringList fields;
+        const QHeaderView* h = view->horizontalHeader();
+        for (int visual = 0; visual < h->count(); ++visual)
+            if (!h->isSectionHidden(h->logicalIndex(visual)))
+                fields << view->model()->headerData(h->logicalIndex(visual), Qt::Horizontal).toString();
+        return fields.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto show = [this](const char* field, bool visible) { ds.FieldByName(QString::fromLatin1(field))->Visible = visible; };
+    TGrid grid(nullptr, QStringLiteral("cxgrVare"));
+    TGridView* view = grid.AddView(QStringLiteral("viewVare"));
+    view->SetDataSet(&ds);
+    grid.show();
+    EXPECT_EQ(shown(view), "Va_ID, Va_Navn, Va_Antall");
+    show("Va_ID", false);
+    show("Va_Antall", false);
+    ds.NotifyFieldsShown();
+    EXPECT_EQ(shown(view), "Va_Navn");
+    show("Va_ID", true);
+    ds.NotifyFieldsShown();
+    EXPECT_EQ(shown(view), "Va_ID, Va_Navn");
+    view->ColumnByFieldName(QStringLiteral("Va_ID"))->SetVisible(false); // chosen
+    ds.NotifyFieldsShown();
+    EXPECT_EQ(shown(view), "Va_Navn");
+
+    // A stored layout keeps the chosen column hidden and the others following their fields,
+    // also in a view made when a field was hidden.
+    QSettings settings;
+    view->StoreLayout(settings);
+    TGrid again(nullptr, QStringLiteral("cxgrVare"));
+    TGridView* restored = again.AddView(QStringLiteral("viewVare"));
+    restored->SetDataSet(&ds);
+    ASSERT_TRUE(restored->RestoreLayout(settings));
+    again.show();
+    EXPECT_EQ(shown(restored), "Va_Navn");
+    show("Va_Antall", true);
+    ds.NotifyFieldsShown();
+    EXPECT_EQ(shown(restored), "Va_Navn, Va_Antall") << "the field's column follows it, the chosen one stays hidden";
+    EXPECT_EQ(shown(view), "Va_Navn, Va_Antall");
+}
+
 // The captions' measure is kept for every grid of the program, yet each header's hint is what
 // Qt measures for its own captions, font and hidden columns.
 TEST_F(GridTest, EachHeaderHintIsQtsMeasureOfItsOwnCaptions)

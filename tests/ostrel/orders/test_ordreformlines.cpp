@@ -512,8 +512,17 @@ TEST_F(OrdreFormTest, ACommissionOrderShowsItsCountsAndLosesThemWhenItBecomesAno
     TOrdreForm* form = LocateOrder(1);
     ASSERT_TRUE(form);
     const auto kolonne = [form](const char* felt) { return form->model->Ordrelinje->FieldByName(QString::fromLatin1(felt)); };
+    // What the line grid shows of a field.
+    const auto iGriden = [form](const char* felt) {
+        const TGridColumn* c = Child<TGridView>(form, "viewOrdrelinje")->ColumnByFieldName(QString::fromLatin1(felt));
+        return c && c->Visible();
+    };
+    for (const char* skjult : {"Ol_ID", "Or_Or_Id", "P_InfoIntern", "Va_AntPrEnhet", "Ol_PlukketAv"})
+        EXPECT_FALSE(iGriden(skjult)) << skjult;
+    EXPECT_TRUE(iGriden("Ol_Va_ID"));
     for (const auto& [felt, tekst] : {std::pair{"Olk_Opptalt", "Opptalt"}, std::pair{"Olk_Solgt", "Solgt"}, std::pair{"Olk_Retur", "Retur"}}) {
         EXPECT_TRUE(kolonne(felt)->Visible) << felt;
+        EXPECT_TRUE(iGriden(felt)) << felt;
         EXPECT_EQ(kolonne(felt)->DisplayLabel, QString::fromLatin1(tekst));
     }
     // Pack quantities and pickers belong to the pack-quantity installations.
@@ -525,8 +534,10 @@ TEST_F(OrdreFormTest, ACommissionOrderShowsItsCountsAndLosesThemWhenItBecomesAno
     const QString tellinger = QStringLiteral("select count(*) from OrdrelinjeKommisjon where Olk_Ol_Id in (1, 2)");
     Choose(Child<QComboBox>(form, "cbOrdretype"), 1);
     EXPECT_FALSE(kolonne("Olk_Opptalt")->Visible);
+    EXPECT_FALSE(iGriden("Olk_Opptalt"));
     form->MainDataSet()->Cancel();
     EXPECT_TRUE(kolonne("Olk_Opptalt")->Visible);
+    EXPECT_TRUE(iGriden("Olk_Opptalt"));
     EXPECT_EQ(Value(tellinger).toInt(), 2) << "a cancelled change keeps them";
     Choose(Child<QComboBox>(form, "cbOrdretype"), 1);
     form->MainDataSet()->Post();
