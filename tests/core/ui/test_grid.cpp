@@ -160,6 +160,17 @@ TEST_F(GridTest, ColumnChangesAsTheColumnsAreMadeReachTheHeader)
     EXPECT_FALSE(h->isSectionHidden(0));
 }
 
+// The captions of the columns a view shows, in the order they show.
+std::string Shown(TGridView* view)
+{
+    QStringList captions;
+    const QHeaderView* h = view->horizontalHeader();
+    for (int visual = 0; visual < h->count(); ++visual)
+        if (!h->isSectionHidden(h->logicalIndex(visual)))
+            captions << view->model()->headerData(h->logicalIndex(visual), Qt::Horizontal).toString();
+    return captions.join(QStringLiteral(", ")).toStdString();
+}
+
 // A frame may bind its view to a dataset that is open already (one the program shares) before
 // it makes the view's columns: its columns are then the ones it makes, not one for each field.
 TEST_F(GridTest, TheColumnsAViewMakesTakeThePlaceOfThoseItShowedForEveryField)
@@ -171,22 +182,14 @@ TEST_F(GridTest, TheColumnsAViewMakesTakeThePlaceOfThoseItShowedForEveryField)
     view->AddColumns({{"Va_Navn", "Navn"}, {"Va_Antall", "Antall"}});
     grid.resize(400, 300);
     grid.show();
-    const auto shown = [view] {
-        QStringList captions;
-        const QHeaderView* h = view->horizontalHeader();
-        for (int visual = 0; visual < h->count(); ++visual)
-            if (!h->isSectionHidden(h->logicalIndex(visual)))
-                captions << view->model()->headerData(h->logicalIndex(visual), Qt::Horizontal).toString();
-        return captions.join(QStringLiteral(", ")).toStdString();
-    };
     EXPECT_EQ(view->Columns().size(), 2);
-    EXPECT_EQ(shown(), "Navn, Antall");
+    EXPECT_EQ(Shown(view), "Navn, Antall");
 
     // Opened again, the dataset leaves the view's own columns as they are.
     ds.Close();
     ds.Open();
     EXPECT_EQ(view->Columns().size(), 2);
-    EXPECT_EQ(shown(), "Navn, Antall");
+    EXPECT_EQ(Shown(view), "Navn, Antall");
 }
 
 // Columns made for the fields are shown as the fields are, also when a field is shown or hidden
@@ -194,30 +197,22 @@ TEST_F(GridTest, TheColumnsAViewMakesTakeThePlaceOfThoseItShowedForEveryField)
 // both kinds as they are.
 TEST_F(GridTest, ColumnsMadeForTheFieldsShowAndHideWithThemUntilChosenOtherwise)
 {
-    const auto shown = [](TGridView* view) {
-        QStringList fields;
-        const QHeaderView* h = view->horizontalHeader();
-        for (int visual = 0; visual < h->count(); ++visual)
-            if (!h->isSectionHidden(h->logicalIndex(visual)))
-                fields << view->model()->headerData(h->logicalIndex(visual), Qt::Horizontal).toString();
-        return fields.join(QStringLiteral(", ")).toStdString();
-    };
     const auto show = [this](const char* field, bool visible) { ds.FieldByName(QString::fromLatin1(field))->Visible = visible; };
     TGrid grid(nullptr, QStringLiteral("cxgrVare"));
     TGridView* view = grid.AddView(QStringLiteral("viewVare"));
     view->SetDataSet(&ds);
     grid.show();
-    EXPECT_EQ(shown(view), "Va_ID, Va_Navn, Va_Antall");
+    EXPECT_EQ(Shown(view), "Va_ID, Va_Navn, Va_Antall");
     show("Va_ID", false);
     show("Va_Antall", false);
     ds.NotifyFieldsShown();
-    EXPECT_EQ(shown(view), "Va_Navn");
+    EXPECT_EQ(Shown(view), "Va_Navn");
     show("Va_ID", true);
     ds.NotifyFieldsShown();
-    EXPECT_EQ(shown(view), "Va_ID, Va_Navn");
+    EXPECT_EQ(Shown(view), "Va_ID, Va_Navn");
     view->ColumnByFieldName(QStringLiteral("Va_ID"))->SetVisible(false); // chosen
     ds.NotifyFieldsShown();
-    EXPECT_EQ(shown(view), "Va_Navn");
+    EXPECT_EQ(Shown(view), "Va_Navn");
 
     // A stored layout keeps the chosen column hidden and the others following their fields,
     // also in a view made when a field was hidden.
@@ -228,11 +223,11 @@ TEST_F(GridTest, ColumnsMadeForTheFieldsShowAndHideWithThemUntilChosenOtherwise)
     restored->SetDataSet(&ds);
     ASSERT_TRUE(restored->RestoreLayout(settings));
     again.show();
-    EXPECT_EQ(shown(restored), "Va_Navn");
+    EXPECT_EQ(Shown(restored), "Va_Navn");
     show("Va_Antall", true);
     ds.NotifyFieldsShown();
-    EXPECT_EQ(shown(restored), "Va_Navn, Va_Antall") << "the field's column follows it, the chosen one stays hidden";
-    EXPECT_EQ(shown(view), "Va_Navn, Va_Antall");
+    EXPECT_EQ(Shown(restored), "Va_Navn, Va_Antall") << "the field's column follows it, the chosen one stays hidden";
+    EXPECT_EQ(Shown(view), "Va_Navn, Va_Antall");
 }
 
 // The captions' measure is kept for every grid of the program, yet each header's hint is what
