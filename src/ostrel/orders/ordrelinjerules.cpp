@@ -336,6 +336,9 @@ const QList<TLineQueryColumn>& LineQueryColumns()
             {"Sesong", "Sesong"},         {"Va_MengdePrKartong", ""},
             {"TomPlukkReol", ""},         {"Vg_Miljogebyr", ""},          {"Miljogebyr", "Miljøgebyr"},
             {"Opprinnelsesland", "Opprinnelsesland"}, {"Sortimentskategori", "Sortimentskategori"}, {"Or_Or_Id", ""},
+            // What the line's rules read, not shown.
+            {"Ol_Data", ""},              {"Va_FastDekningsgrad", ""},    {"Va_le_Id", ""},
+            {"Va_OppgiSerienr", ""},
         };
         QList<TLineQueryColumn> k;
         for (const auto& [navn, tekst] : tabell)

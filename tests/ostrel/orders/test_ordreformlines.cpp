@@ -517,7 +517,7 @@ TEST_F(OrdreFormTest, ACommissionOrderShowsItsCountsAndLosesThemWhenItBecomesAno
         const TGridColumn* c = Child<TGridView>(form, "viewOrdrelinje")->ColumnByFieldName(QString::fromLatin1(felt));
         return c && c->Visible();
     };
-    for (const char* skjult : {"Ol_ID", "Or_Or_Id", "P_InfoIntern", "Va_AntPrEnhet", "Ol_PlukketAv"})
+    for (const char* skjult : {"Ol_ID", "Or_Or_Id", "P_InfoIntern", "Va_AntPrEnhet", "Ol_PlukketAv", "Ol_Data", "Va_le_Id"})
         EXPECT_FALSE(iGriden(skjult)) << skjult;
     EXPECT_TRUE(iGriden("Ol_Va_ID"));
     for (const auto& [felt, tekst] : {std::pair{"Olk_Opptalt", "Opptalt"}, std::pair{"Olk_Solgt", "Solgt"}, std::pair{"Olk_Retur", "Retur"}}) {
