@@ -8,12 +8,7 @@ TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent) : QAbstractTabl
     connect(dataSet, &TDataSet::dataReset, this, &TDataSetModel::Rebuild);
     // A column for each field shown: fields shown or hidden after the dataset opened change them.
     connect(dataSet, &TDataSet::fieldsShownChanged, this, [this] {
-        QList<TField*> shown;
-        if (FDataSet->Active())
-            for (TField* f : FDataSet->Fields())
-                if (f->Visible)
-                    shown << f;
-        if (shown != FColumns)
+        if (ShownFields() != FColumns)
             Rebuild();
     });
     connect(dataSet, &TDataSet::recordChanged, this, [this](int row) {
@@ -50,15 +45,19 @@ TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent) : QAbstractTabl
 void TDataSetModel::Rebuild()
 {
     beginResetModel();
-    FColumns.clear();
-    FExposed = 0;
-    if (FDataSet && FDataSet->Active()) {
+    FColumns = ShownFields();
+    FExposed = FDataSet && FDataSet->Active() ? std::min(FDataSet->RecordCount(), ChunkSize) : 0;
+    endResetModel();
+}
+
+QList<TField*> TDataSetModel::ShownFields() const
+{
+    QList<TField*> shown;
+    if (FDataSet && FDataSet->Active())
         for (TField* f : FDataSet->Fields())
             if (f->Visible)
-                FColumns << f;
-        FExposed = std::min(FDataSet->RecordCount(), ChunkSize);
-    }
-    endResetModel();
+                shown << f;
+    return shown;
 }
 
 TField* TDataSetModel::FieldOfColumn(int column) const { return FColumns.value(column, nullptr); }

@@ -37,6 +37,7 @@ public:
 
 private:
     void Rebuild();
+    QList<TField*> ShownFields() const; // a column each, in the dataset's order
     QPointer<TDataSet> FDataSet;
     QList<TField*> FColumns;
     int FExposed = 0;

@@ -95,14 +95,15 @@ QComboBox* TFieldForm::Lookup(const QString& column, const QString& caption, con
     return combo;
 }
 
-QPlainTextEdit* TFieldForm::Memo(const QString& column, const QString& caption)
+QPlainTextEdit* TFieldForm::Memo(const QString& column, const QString& caption, int maxHeight)
 {
     auto* memo = new QPlainTextEdit(FPanel);
     memo->setObjectName(QStringLiteral("mem") + column);
     memo->setProperty(ostrel::ui::kDataFieldProperty, column);
-    memo->setMaximumHeight(90);
+    memo->setMaximumHeight(maxHeight);
     // Held below its height, it leaves the rows at the top instead of spread over the page.
-    memo->setSizePolicy(memo->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+    if (maxHeight < QWIDGETSIZE_MAX)
+        memo->setSizePolicy(memo->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
     Row(caption, memo, column);
     return memo;
 }

@@ -35,7 +35,9 @@ public:
     QCheckBox* Check(const QString& column, const QString& caption);
     // A combo filled from the look-up of that name in the catalogue, and kept filled.
     QComboBox* Lookup(const QString& column, const QString& caption, const QString& lookup);
-    QPlainTextEdit* Memo(const QString& column, const QString& caption);
+    // At most maxHeight pixels high, the rows below it kept under it; QWIDGETSIZE_MAX: it takes
+    // the rest of the page.
+    QPlainTextEdit* Memo(const QString& column, const QString& caption, int maxHeight = 90);
     // A text with a "..." button that writes what choose returns into the field.
     QLineEdit* Chooser(const QString& column, const QString& caption, Choose choose);
     QLineEdit* Folder(const QString& column, const QString& caption);

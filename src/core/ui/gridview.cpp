@@ -227,7 +227,6 @@ void TGridView::SetDataSet(TDataSet* dataSet)
                                      FollowDataSet();
                                      Q_EMIT CurrentRecordChanged();
                                  })
-                      << connect(dataSet, &TDataSet::fieldsShownChanged, this, [this] { ApplyColumns(); })
                       << connect(dataSet, &QObject::destroyed, this, [this] { SetDataSet(nullptr); });
     }
     FProxy->setSourceModel(FModel);

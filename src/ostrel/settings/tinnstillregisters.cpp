@@ -308,9 +308,7 @@ QList<TRecordPage> TInnstillForm::RegisterPages()
         TFieldForm f(AddPagePanel(p), QStringLiteral("tblKlausul"));
         f.Text("Klu_ID", QStringLiteral("ID"));
         f.Text("Klu_Navn", QStringLiteral("Navn"));
-        QPlainTextEdit* tekst = f.Memo("Klu_Tekst", QStringLiteral("Tekst"));
-        tekst->setMaximumHeight(QWIDGETSIZE_MAX); // the clause's text takes the rest of the page
-        tekst->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        f.Memo("Klu_Tekst", QStringLiteral("Tekst"), QWIDGETSIZE_MAX); // the clause's text takes the rest of the page
     });
 
     page("tsVirksomhet", [](QWidget* p) {
