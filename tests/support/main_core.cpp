@@ -1,5 +1,8 @@
-// Test main for programs without windows. Tests run in the users' time zone.
+// Test main for programs without windows. Tests run in the users' time zone, with a home
+// of their own (testhome.h).
 #include <QCoreApplication>
+#include "testhome.h"
+
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +14,7 @@ int main(int argc, char** argv)
     // client's, also in the hour after 23:00 UTC.
     setenv("PGTZ", "Europe/Oslo", 1);
     tzset();
+    const TTestHome home;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

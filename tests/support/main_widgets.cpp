@@ -1,5 +1,8 @@
-// Test main for programs with windows: offscreen, in the users' time zone.
+// Test main for programs with windows: offscreen, in the users' time zone, with a home of
+// its own (testhome.h).
 #include <QApplication>
+#include "testhome.h"
+
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +14,7 @@ int main(int argc, char** argv)
     // client's, also in the hour after 23:00 UTC.
     setenv("PGTZ", "Europe/Oslo", 1);
     tzset();
+    const TTestHome home;
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

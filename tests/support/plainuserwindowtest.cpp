@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,11 +51,12 @@ void TPlainUserWindowTest::SetUp()
     FSuperConnection = QStringLiteral("plain_user_test_%1").arg(++gRoleNo);
     ostrel::db::Open(FSuperConnection, FParams);
     NewRole({});
+    // The settings folder first: the data module keeps the registry it makes.
+    FDir = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FDir->path());
     BeforeConnect();
     Connect();
 
-    FDir = std::make_unique<QTemporaryDir>();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FDir->path());
     FRegistry = std::make_unique<QSettings>(QStringLiteral("Kalvani"), QStringLiteral("Ostrel"));
     FHost = std::make_unique<QMainWindow>();
     FHost->setCentralWidget(new QMdiArea(FHost.get()));
@@ -116,6 +118,9 @@ void TPlainUserWindowTest::TearDown()
     RestoreKeptTables(FSuperConnection);
     RemoveConnection(FSuperConnection);
     DropTestRoles({FRole});
+    // The test's settings folder goes with it; settings made after it go to the program's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 void TPlainUserWindowTest::Sql(const QString& sql, const QVariantHash& params)

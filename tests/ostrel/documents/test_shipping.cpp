@@ -36,12 +36,10 @@ const QDateTime kBatchTime(QDate(2027, 3, 4), QTime(7, 5, 9));
 // One authority for the whole program: the client's TLS settings are made once per process.
 const TTestCertificates& Certificates()
 {
-    static const TTestCertificates* certificates = [] {
-        auto* c = new TTestCertificates;
-        c->TrustInThisProcess();
-        return c;
-    }();
-    return *certificates;
+    static const TTestCertificates certificates;
+    static const bool trusted = (certificates.TrustInThisProcess(), true);
+    (void)trusted;
+    return certificates;
 }
 
 // The fields of a form body, decoded, in order.
