@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -118,9 +117,6 @@ void TPlainUserWindowTest::TearDown()
     RestoreKeptTables(FSuperConnection);
     RemoveConnection(FSuperConnection);
     DropTestRoles({FRole});
-    // The test's settings folder goes with it; settings made after it go to the program's own.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 void TPlainUserWindowTest::Sql(const QString& sql, const QVariantHash& params)

@@ -37,8 +37,7 @@ const QDateTime kBatchTime(QDate(2027, 3, 4), QTime(7, 5, 9));
 const TTestCertificates& Certificates()
 {
     static const TTestCertificates certificates;
-    static const bool trusted = (certificates.TrustInThisProcess(), true);
-    (void)trusted;
+    [[maybe_unused]] static const bool trusted = (certificates.TrustInThisProcess(), true);
     return certificates;
 }
 
