@@ -193,8 +193,8 @@ function(ostrel_add_program name)
 endfunction()
 
 # ostrel_add_test(<name> [WIDGETS] [DATABASE] [AREA a] SOURCES ... [LIBS ...] [TIMEOUT s])
-# One ctest per test program, 180 s unless TIMEOUT says more (the longest take about 25 s
-# alone; on a machine busy with other work, several times that). DATABASE tests get the run's
+# One ctest per test program, 60 s unless TIMEOUT says more: a program that does not fit is
+# split. On a machine busy with other work, OSTREL_TEST_TIMEOUT_FACTOR multiplies it. DATABASE tests get the run's
 # template database and its demo shop to copy (once per program or suite). AREA: a test of src/ostrel/<a>,
 # linked to it and including its headers as "ostrel/<a>/x.h".
 function(ostrel_add_test name)
@@ -215,7 +215,7 @@ function(ostrel_add_test name)
   _ostrel_version_block(${name} "Ostrel test ${name}" 3)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   if(NOT A_TIMEOUT)
-    set(A_TIMEOUT 180)
+    set(A_TIMEOUT 60)
   endif()
   if(OSTREL_SANITIZE)
     math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4") # the sanitizers slow every program down

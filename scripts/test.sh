@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds, starts PostgreSQL and runs ctest
-# offscreen. Extra arguments go to ctest (such as -R logging). OSTREL_JOBS limits the
+# The test command: installs what is missing, builds, starts a PostgreSQL cluster of the
+# run's own (scripts/test-cluster.sh) and runs ctest offscreen. Extra arguments go to ctest (such as -R logging). OSTREL_JOBS limits the
 # parallel build and test jobs (default: one build job per core, at most 8 test programs).
 #
 # With --sanitize as the first argument the suite is built into build-asan/ with
@@ -19,9 +19,13 @@ if [[ ${1:-} == --sanitize ]]; then
 fi
 "$ROOT/scripts/install-deps.sh"
 "$ROOT/scripts/build.sh" "${SANITIZE[@]}"
-"$ROOT/scripts/start-db.sh"
-# shellcheck disable=SC1091
-source "$ROOT/var/pgenv.sh"
+# The run's own PostgreSQL cluster under the build tree, stopped and removed however the run
+# ends. Variables that would point the tests at another server or database go.
+unset PGHOST PGHOSTADDR PGPORT PGUSER PGDATABASE PGSERVICE PGPASSWORD PGPASSFILE
+CLUSTER="$BUILD/test-pg"
+trap '"$ROOT/scripts/test-cluster.sh" stop "$CLUSTER"' EXIT
+eval "$("$ROOT/scripts/test-cluster.sh" start "$CLUSTER")"
+export OSTREL_TEST_CLUSTER=own
 export QT_QPA_PLATFORM=offscreen
 # At most 8 programs at once by default: each copies the demo database when it starts, and
 # more copies at once than that keep the server's disk busy past the programs' time-outs.

@@ -10,7 +10,8 @@
 #       killed test programs left, of any tree, are queued for it first, and their roles
 #   run-databases.sh cleanup <ostreldb> <template> <folder>  stops the dropper and drops the
 #       template and every database named after it that is left: the demo shop, and copies
-#       whose drop is still queued or that a killed program left behind; then the roles left
+#       whose drop is still queued or that a killed program left behind; then the roles left.
+#       On the run's own cluster (OSTREL_TEST_CLUSTER=own) it only stops the dropper.
 set -euo pipefail
 action=$1
 ostreldb=$2
@@ -92,6 +93,11 @@ case $action in
         pid=$(<"$folder/dropper.pid")
         for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
       fi
+    fi
+    # A run on a cluster of its own (scripts/test.sh) leaves nothing shared: the cluster goes
+    # with the run, and dropping its databases one by one would only wait for checkpoints.
+    if [[ ${OSTREL_TEST_CLUSTER:-} == own ]]; then
+      exit 0
     fi
     mapfile -t left < <(psql -X -q -d postgres -At -v ON_ERROR_STOP=1 <<SQL
 select datname from pg_database where starts_with(datname, '${template}_') order by datname;
