@@ -4,17 +4,14 @@
 // (purchase price, currency, rate, duty, miscellaneous costs, freight, fixed margin,
 // surcharge) with the resulting cost price and weighted cost price.
 //
-// Entered prices stay in the frame's list (memPris) until the window saves the article
-// (SavePrices) or cancels it (CancelPriceChanges); reloading the list for the same article
-// (Execute, Refresh, a page switch) keeps them. The rules are in tfraprisrules.h.
+// The lists, their statements and the cost-price computations are the model's (prismodel.h):
+// entered prices stay in its list until the window saves the article (SavePrices) or cancels
+// it (CancelPriceChanges). The frame shows the model, binds the purchase inputs to the
+// article's fields and builds the pages and menus. The rules are in tfraprisrules.h.
 #pragma once
 
 #include "core/ui/genericframe.h"
 
-#include "tfraprisrules.h"
-
-#include <QHash>
-#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -24,6 +21,7 @@ class QMenu;
 class TDataSet;
 class TDBBinding;
 class TGridView;
+class TPrisModel;
 
 class TfraPris : public TfraGeneric {
     Q_OBJECT
@@ -32,13 +30,15 @@ public:
     ~TfraPris() override;
 
     std::unique_ptr<Ui::TfraPris> ui;
-    TDataSet* memPris;          // the price list, one row per category
-    TDataSet* qryPris;          // the stored prices it is read from and written to
-    TDataSet* qryPrisLand;      // countries of the current price's category
-    TDataSet* memPrisLand;      // their margins, shown under the price list
-    TDataSet* qryPrisFakta;     // freight, currency and weighted cost price of the article
-    TDataSet* qryVarekostpris;  // cost prices per cost-price type
-    TDataSet* qryPrishistorikk; // replaced prices and purchase-price changes
+    TPrisModel* const model;
+    // The model's datasets (see prismodel.h).
+    TDataSet* const memPris;
+    TDataSet* const qryPris;
+    TDataSet* const qryPrisLand;
+    TDataSet* const memPrisLand;
+    TDataSet* const qryPrisFakta;
+    TDataSet* const qryVarekostpris;
+    TDataSet* const qryPrishistorikk;
     QMenu* pmPris;
     QMenu* pmKurs;
     // The grids of the pages "Valutakostpriser" and "Historiske priser", made when their page is
@@ -66,28 +66,9 @@ public:
 
 private:
     void MakePage(QWidget* page);
-    QString VaId() const;
-    void LoadPriceList();
-    void SetPriceParams();
-    void FillPriceList();
-    // The prices typed into the list of the shown article and not saved yet, by category.
-    QHash<int, TCurrency> TypedPrices();
-    struct TCountryMargin {
-        QString Land, Valuta;
-        ostrel::articles::TMargin Margin;
-    };
-    QList<TCountryMargin> CountryMargins(const QVariant& piId, TCurrency retailPrice);
-    void FillCountryList();
-    void ComputeMargin();
     // The rate, freight surcharge and weighted cost price shown; reopen: read the facts afresh.
     void ShowPurchaseFacts(bool reopen = true);
-    bool SetFactParams();
-    void RecalculateTypeCostPrice();
     void BuildRateMenu();
 
-    QPointer<TDataSet> FVare;
     TDBBinding* FBinding = nullptr;
-    bool bInitializing = false;
-    QString FListVaId; // the article the list was filled for; cleared when typed prices are saved or dropped
-    std::optional<TCurrency> FCostBeforeEdit;
 };

@@ -205,6 +205,30 @@ TEST(PrisRules, EnteredPricesAreStoredInTheirCurrency)
     EXPECT_EQ(WeightedCostPrice(false, C("70"), C("80"), C("90")), std::nullopt);
 }
 
+// The purchase panel's texts: the freight in per cent, the effective rate in three decimals,
+// the weighted cost price in two; what is not there is shown as empty.
+TEST(PrisRules, PurchaseFactsAsShown)
+{
+    struct Case {
+        const char* what;
+        TEffectiveRateInput rate;
+        const char* weighted;
+        TPurchaseFactTexts shown;
+    } cases[] = {
+        {"freight and a receipt rate", {C("10.5"), C("0.05"), {}, TCurrency(500), {}, {}, {}, TCurrency(40), TCurrency(9)}, "123.456",
+         {"5,00", "10,500", "123,46"}},
+        {"no terms, no weighted price", {{}, {}, {}, TCurrency(100), {}, {}, {}, TCurrency(0), C("11.45").value()}, nullptr,
+         {"", "11,450", ""}},
+        {"terms without surcharge", {{}, C("0"), {}, TCurrency(100), {}, {}, {}, TCurrency(0), TCurrency(1)}, "0", {"0,00", "1,000", "0,00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PurchaseFactTexts(c.rate, C(c.weighted)), c.shown);
+    }
+    EXPECT_EQ(RateCaption(QStringLiteral("Kalkylekurs: %1"), C("11.5")), QStringLiteral("Kalkylekurs: 11,500"));
+    EXPECT_EQ(RateCaption(QStringLiteral("Generell kurs: %1"), std::nullopt), QStringLiteral("Generell kurs: N/A"));
+}
+
 TEST(Ean13Rules, CodesFromTheSeries)
 {
     EXPECT_EQ(Ean13CheckDigit("400638133393"), 1); // 4006381333931

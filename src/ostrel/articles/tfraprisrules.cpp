@@ -1,0 +1,20 @@
+#include "tfraprisrules.h"
+
+#include "core/valuetext.h"
+
+namespace ostrel::articles {
+
+TPurchaseFactTexts PurchaseFactTexts(const TEffectiveRateInput& rate, TOptCurrency weightedCostPrice)
+{
+    const TOptCurrency freight = rate.Kostprisfaktor;
+    return {.Fraktpaaslag = freight ? FormatFixed((*freight * TCurrency(100)).ToString(2), 2) : QString(),
+            .Kurs = FormatFixed(EffectiveRate(rate).ToString(3), 3),
+            .VektetKostpris = weightedCostPrice ? FormatFixed(weightedCostPrice->ToString(2), 2) : QString()};
+}
+
+QString RateCaption(const QString& caption, TOptCurrency rate)
+{
+    return caption.arg(rate ? FormatFixed(rate->ToString(3), 3) : QStringLiteral("N/A"));
+}
+
+} // namespace ostrel::articles
