@@ -4,12 +4,12 @@
 // Calculations are made, copied, deleted (with their prices, in one transaction), priced by
 // the database (UpdateKalkylePris2) and activated by hand, which copies them into the article
 // and its prices in one transaction (the replaced prices go to the price history). The page
-// "Valutakostpriser" holds the calculation's cost price per cost-price type.
+// "Valutakostpriser" holds the calculation's cost price per cost-price type. The datasets,
+// their statements and the computations are the model's (kalkylemodel.h); the frame lays
+// out the list, the inputs and the pages and calls the model from its menu and editors.
 #pragma once
 
 #include "core/ui/genericframe.h"
-
-#include <QPointer>
 
 class QAction;
 class QComboBox;
@@ -18,8 +18,8 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class TDataSet;
-class TField;
 class TGridView;
+class TKalkyleModel;
 
 class TfraKalkyle : public TfraGeneric {
     Q_OBJECT
@@ -27,9 +27,11 @@ public:
     explicit TfraKalkyle(QWidget* parent = nullptr);
     ~TfraKalkyle() override;
 
-    TDataSet* qryKalkyle;      // the article's open calculations
-    TDataSet* qryPriskalkyle;  // the current calculation's planned prices
-    TDataSet* qryVarekostprisKalkyle; // its cost price per cost-price type
+    TKalkyleModel* const model;
+    // The model's datasets (see kalkylemodel.h).
+    TDataSet* const qryKalkyle;
+    TDataSet* const qryPriskalkyle;
+    TDataSet* const qryVarekostprisKalkyle;
     TGridView* viewKalkyle;
     TGridView* viewPriskalkyle;
     TGridView* viewVarekostprisKalkyle;
@@ -52,36 +54,7 @@ public:
     void Execute(TDataSet* vare);
     // Reloads; with onlyWhenScrolled nothing happens unless another article is shown.
     void Refresh(bool onlyWhenScrolled);
-    void NyKalkyle();
-    void KopierKalkyle();
-    void SlettKalkyle();
-    void UpdateKalkylePris(bool doRounding);
-    void AktiverManuelt();
     // Writes a pending edit; drops one (the article's edit is cancelled).
     void PostChanges();
     void CancelChanges();
-    bool HasOpenCalculation() const;
-
-signals:
-    // The article has open calculations, or none any more (the page's mark).
-    void OpenCalculationsChanged(bool any);
-
-private:
-    QString VaId() const;
-    void OpenDataSets();
-    void OpenSubDataSets();
-    void RecalculateCostPrice();
-    void SetRate(const char* rateColumn);
-    void FieldChanged(TField* field);
-    void BeforePostKalkyle();
-    void PlannedPriceWritten();
-    void FillPurchaseOrders();
-    void OpenCostRows();
-    void RecalculateCostRow();
-    void BeforePostCostRow();
-
-    QPointer<TDataSet> FVare;
-    QString FPrevVaId;
-    bool FCalculating = false;
-    bool FCalculatingRow = false;
 };

@@ -33,6 +33,30 @@ TOptCurrency KalkyleStartKurs(TOptCurrency kursVedKalkyle, TOptCurrency sisteVar
     return kurs;
 }
 
+TCurrency KalkyleFraktPaaslag(bool hasTerms, TOptCurrency fraktPaaslagVedKalkyle, TOptCurrency kostprisfaktor)
+{
+    if (!hasTerms)
+        return TCurrency(0);
+    if (fraktPaaslagVedKalkyle)
+        return *fraktPaaslagVedKalkyle * TCurrency(100);
+    if (kostprisfaktor)
+        return *kostprisfaktor * TCurrency(100);
+    return TCurrency(0);
+}
+
+TOptCurrency KostradKostpris(const TKostradInput& in)
+{
+    const TCurrency zero(0);
+    const TOptCurrency rate = in.Kurs ? in.Kurs : in.RelasjonKursVedKalkyle ? in.RelasjonKursVedKalkyle : in.RelasjonKurs;
+    return KalkyleKostpris({.PrisInn = in.PrisInn,
+                            .Kurs = rate,
+                            .Toll = in.Toll.value_or(zero),
+                            .Diverse = in.Diverse.value_or(zero),
+                            .FraktPaaslag = in.FraktPaaslag.value_or(zero),
+                            .VuId = in.TilVuId.isEmpty() ? in.FraVuId : in.TilVuId,
+                            .Forhold = in.RelasjonForhold});
+}
+
 TCurrency MalKurs(TOptCurrency kursVedKalkyle, TOptCurrency kurs, TOptCurrency forhold)
 {
     const TCurrency rate = kursVedKalkyle ? *kursVedKalkyle : kurs ? *kurs : TCurrency(1);

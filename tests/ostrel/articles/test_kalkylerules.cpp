@@ -53,6 +53,37 @@ TEST(KalkyleRules, CostPriceFromThePlannedInputs)
     }
 }
 
+TEST(KalkyleRules, FreightANewCalculationStartsWith)
+{
+    EXPECT_EQ(KalkyleFraktPaaslag(true, C("0.04"), C("0.05")), TCurrency(4)) << "the surcharge for calculations";
+    EXPECT_EQ(KalkyleFraktPaaslag(true, {}, C("0.05")), TCurrency(5)) << "else the cost factor";
+    EXPECT_EQ(KalkyleFraktPaaslag(true, {}, {}), TCurrency(0));
+    EXPECT_EQ(KalkyleFraktPaaslag(false, C("0.04"), C("0.05")), TCurrency(0)) << "no terms";
+}
+
+TEST(KalkyleRules, CostPriceOfARowOfACostPriceType)
+{
+    const struct {
+        const char* what;
+        TKostradInput in;
+        const char* expected;
+    } cases[] = {
+        {"the row's own rate", {C("100"), C("12"), C("10"), {}, C("5"), "KXE", "KXS", C("10.5"), C("11"), C("1")}, "1386"},
+        {"else the relation's calculation rate", {C("100"), {}, C("10"), {}, C("5"), "KXE", "KXS", C("10.5"), C("11"), C("1")}, "1212.75"},
+        {"else the relation's rate", {C("100"), {}, C("10"), {}, C("5"), "KXE", "KXS", {}, C("11"), C("1")}, "1270.5"},
+        {"no duty, costs or freight count 0", {C("100"), C("2"), {}, {}, {}, "KXE", "KXS", {}, {}, C("1")}, "200"},
+        {"costs added after the rate", {C("100"), C("2"), {}, C("14"), {}, "KXE", "KXS", {}, {}, C("1")}, "214"},
+        {"the relation's ratio", {C("100"), C("98.5"), {}, {}, {}, "KXE", "KXS", {}, {}, C("100")}, "98.5"},
+        {"a type without currency takes the calculation's", {C("100"), C("2"), {}, {}, {}, "KXE", "", {}, {}, {}}, "200"},
+        {"no currency at all", {C("100"), C("2"), {}, {}, {}, "", "", {}, {}, {}}, nullptr},
+        {"no rate at all", {C("100"), {}, {}, {}, {}, "KXE", "KXS", {}, {}, C("1")}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(KostradKostpris(c.in), C(c.expected));
+    }
+}
+
 TEST(KalkyleRules, StartRateAndTemplatePrices)
 {
     EXPECT_EQ(KalkyleStartKurs(C("11.2"), C("11.4"), C("11.6")), C("11.2"));
