@@ -126,53 +126,6 @@ function(_ostrel_version_block target description flags)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# The order in which the dynamic loader searches the libraries of a window program.
-# Every symbol a library takes from elsewhere is looked up in the program, then in each of the
-# libraries in the order of their NEEDED entries (the program's first, then theirs, breadth
-# first) until one has it. At a start of ostrel that is some 22,000 look-ups; most are made
-# by Qt, libstdc++, libc and the TLS, Kerberos and LDAP libraries under libpq, and most of
-# them for symbols of the same few libraries, which by the link alone stand far down the
-# order: libstdc++ thirteenth, GnuTLS and Nettle some fiftieth, so that every look-up of
-# theirs first asks forty libraries that do not have it. The libraries below are named first,
-# the one looked up most first, as measured with the loader's trace of its bindings
-# (LD_DEBUG=bindings); ostrel reached main in 23.6 ms instead of 27.7. Only libraries that the
-# program loads anyway are named: each is taken from the dependencies of the libraries it
-# links (ldd), and one a system does not have there is left out. Nothing but the order
-# changes: of the symbols two libraries define, only glibc's frexp, ldexp and modf, the same
-# in libc and libm, now come from libc.
-set(OSTREL_LOADER_FIRST crypto Qt6Core c stdc++ Qt6Gui Qt6Widgets icuuc gnutls nettle unistring dbus-1
-    ldap hogweed Qt6DBus systemd harfbuzz png16 X11 ssl Qt6Network freetype lber gmp gssapi_krb5 proxy)
-
-function(_ostrel_loader_first target)
-  get_property(known GLOBAL PROPERTY OSTREL_LOADER_FIRST_FILES SET)
-  if(NOT known)
-    # "libname.so.N => path" for each library linked (ldd leaves it out of its own list) and
-    # each library under it.
-    set(deps "")
-    foreach(lib Qt6::Widgets Qt6::Network Qt6::Sql Qt6::PrintSupport PostgreSQL::PostgreSQL OpenSSL::Crypto)
-      get_target_property(file ${lib} LOCATION)
-      get_filename_component(name ${file} NAME)
-      execute_process(COMMAND ldd ${file} OUTPUT_VARIABLE out RESULT_VARIABLE rc ERROR_QUIET)
-      if(rc EQUAL 0)
-        string(APPEND deps "\t${name} => ${file} (0)\n${out}")
-      endif()
-    endforeach()
-    set(files "")
-    foreach(name ${OSTREL_LOADER_FIRST})
-      string(REPLACE "+" "\\+" name "${name}") # stdc++
-      if(deps MATCHES "[ \t]lib${name}(-[0-9.]+)?\\.so\\.[0-9.]+ => ([^ \n]+)")
-        list(APPEND files ${CMAKE_MATCH_2})
-      endif()
-    endforeach()
-    set_property(GLOBAL PROPERTY OSTREL_LOADER_FIRST_FILES "${files}")
-  endif()
-  get_property(files GLOBAL PROPERTY OSTREL_LOADER_FIRST_FILES)
-  if(files)
-    # Before the objects on the link line, so their NEEDED entries come first.
-    target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" ${files} "LINKER:--pop-state")
-  endif()
-endfunction()
-
 # ostrel_add_program(<name> [WIDGETS] DESCRIPTION <text> SOURCES ... [LIBS ...])
 function(ostrel_add_program name)
   cmake_parse_arguments(A "WIDGETS" "DESCRIPTION" "SOURCES;LIBS" ${ARGN})
@@ -187,9 +140,6 @@ function(ostrel_add_program name)
   endif()
   _ostrel_version_block(${name} "${A_DESCRIPTION}" ${flags})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-  if(A_WIDGETS)
-    _ostrel_loader_first(${name})
-  endif()
 endfunction()
 
 # ostrel_add_test(<name> [WIDGETS] [DATABASE] [AREA a] SOURCES ... [LIBS ...] [TIMEOUT s])
