@@ -5,8 +5,11 @@
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/loggingsetup.h"
+#include "core/programoptions.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <csignal>
 #include <unistd.h>
@@ -32,16 +35,42 @@ void QuitOnSignals()
     std::signal(SIGINT, OnSignal);
 }
 
+const QCommandLineOption kConfig(QStringLiteral("config"),
+                                 QStringLiteral("Innstillingsfilen (uten valget: ostrel-api.ini ved programmet)."),
+                                 QStringLiteral("fil"));
+
+TProgramUsage Usage()
+{
+    return {.Program = QStringLiteral("ostrel-api"),
+            .Description = QStringLiteral("REST API-tjenesten over ERP-databasen. Stoppes med SIGTERM eller SIGINT."),
+            .Options = {kConfig}};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const auto exitCode = AnswerHelpOrVersion(argc, argv, Usage()))
+        return *exitCode;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ostrel-api"));
-    StartProgramLogging(QStringLiteral("ostrel-api"));
+    QCommandLineParser cli;
+    cli.addOption(kConfig);
+    if (!cli.parse(QCoreApplication::arguments()) || !cli.positionalArguments().isEmpty()) {
+        const QStringList unknown = cli.unknownOptionNames();
+        const QString fault = !unknown.isEmpty()                   ? QStringLiteral("Ukjent valg «%1»").arg(unknown.first())
+                              : !cli.positionalArguments().isEmpty() ? QStringLiteral("ostrel-api tar ingen argumenter")
+                                                                     : QStringLiteral("--config trenger navnet på en fil");
+        fprintf(stderr, "%s. Se ostrel-api --help.\n", fault.toUtf8().constData());
+        return 2;
+    }
+    // The logging settings are read from the same file as the service's.
+    const QString ini = cli.isSet(kConfig) ? QFileInfo(cli.value(kConfig)).absoluteFilePath()
+                                           : GetApplicationFolder() + QStringLiteral("ostrel-api.ini");
+    SetupLogging(QStringLiteral("ostrel-api"), ini, DefaultLogFileName(QStringLiteral("ostrel-api")), QString());
     int result = 0;
     try {
-        TApiService service(LoadApiServiceSettings(GetApplicationFolder() + QStringLiteral("ostrel-api.ini")));
+        TApiService service(LoadApiServiceSettings(ini));
         const quint16 port = service.Start();
         Logger().LogInformation(QStringLiteral("Ostrel.Api lytter på port {Port}"), {int(port)});
         QuitOnSignals();

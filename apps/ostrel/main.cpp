@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/loggingsetup.h"
+#include "core/programoptions.h"
 #include "core/report/genericqr.h"
 #include "core/ui/katalog.h"
 #include "core/ui/messageboxservice.h"
@@ -28,8 +29,27 @@
 #include <fontconfig/fontconfig.h>
 #include <thread>
 
+namespace {
+
+TProgramUsage Usage()
+{
+    return {.Program = QStringLiteral("ostrel"),
+            .Description = QStringLiteral("Ostrel, forretningssystemet for butikkjeden."),
+            .Arguments = {{QStringLiteral("server"), QStringLiteral("Databaseserveren.")},
+                          {QStringLiteral("database"), QStringLiteral("Databasen.")},
+                          {QStringLiteral("bruker"), QStringLiteral("Brukernavnet.")},
+                          {QStringLiteral("passord"), QStringLiteral("Passordet.")},
+                          {QStringLiteral("AUTOLOGIN"), QStringLiteral("Logg inn uten å vente på brukeren.")}},
+            // The password may be any text.
+            .FirstArgumentOnly = true};
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const auto exitCode = AnswerHelpOrVersion(argc, argv, Usage()))
+        return *exitCode;
     // The system's font configuration (fontconfig parsing its files, some 10 ms) is read on a
     // thread of its own while Qt connects to the window system; fontconfig's initialisation is
     // thread-safe and done once, so the first widget that needs a font finds it read, or reads

@@ -4,6 +4,7 @@
 #include "core/dbconnection.h"
 #include "core/dbupgrade.h"
 #include "core/exception.h"
+#include "core/programoptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,15 +40,6 @@ void GenerateArticles(ostrel::db::ConnectionParams params, const QString& databa
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ostreldb"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral(
-        "Oppretter og oppgraderer en Ostrel ERP-database. Passord leses fra PGPASSWORD eller passordfilen."));
-    cli.addHelpOption();
     const QCommandLineOption host({QStringLiteral("H"), QStringLiteral("host")}, QStringLiteral("Databaseserver eller socket-mappe."), QStringLiteral("host"));
     const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")}, QStringLiteral("Port."), QStringLiteral("port"));
     const QCommandLineOption user({QStringLiteral("U"), QStringLiteral("user")}, QStringLiteral("Brukernavn."), QStringLiteral("user"));
@@ -60,8 +52,22 @@ int main(int argc, char* argv[])
                                       QStringLiteral("Legg inn så mange genererte varer med priser, EAN og beholdning "
                                                      "(store databaser for ytelsesmåling; med --demo)."),
                                       QStringLiteral("antall"));
-    cli.addOptions({host, port, user, maintenance, demo, recreate, copyFrom, drop, articles});
-    cli.addPositionalArgument(QStringLiteral("database"), QStringLiteral("Databasens navn."));
+    const TProgramUsage usage{
+        .Program = QStringLiteral("ostreldb"),
+        .Description = QStringLiteral("Oppretter og oppgraderer en Ostrel ERP-database. Passord leses fra PGPASSWORD eller passordfilen."),
+        .Options = {host, port, user, maintenance, demo, recreate, copyFrom, drop, articles},
+        .Arguments = {{QStringLiteral("database"), QStringLiteral("Databasens navn.")}}};
+    if (const auto exitCode = AnswerHelpOrVersion(argc, argv, usage))
+        return *exitCode;
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ostreldb"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser cli;
+    cli.addOptions(usage.Options);
+    cli.addPositionalArgument(usage.Arguments.first().first, usage.Arguments.first().second);
     cli.process(app);
     if (cli.positionalArguments().size() != 1) {
         err << "Oppgi navnet på én database.\n";

@@ -1,5 +1,6 @@
 // Each program, started with its ini file beside it, writes the start entry to its daily
-// log file under Log/<year>/<month>/ and to the log server.
+// log file under Log/<year>/<month>/ and to the log server. The service reads the ini that
+// --config names instead.
 #include "../fakes/fakelogserver.h"
 #include "../support/testutil.h"
 #include "../support/tlsfixture.h"
@@ -13,6 +14,30 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A copy of the program in folder dir, so its ini and its log are the folder's.
+QString CopyProgram(const QTemporaryDir& dir, const char* file)
+{
+    const QString exe = dir.filePath(QString::fromLatin1(file));
+    if (!QFile::copy(ProgramDir() + QLatin1Char('/') + QLatin1String(file), exe))
+        return QString();
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return exe;
+}
+
+QProcessEnvironment ProgramEnvironment()
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("OSTREL_UNATTENDED"), QStringLiteral("1"));
+    env.insert(QStringLiteral("OSTREL_AUTOLOGIN_WAIT_MS"), QStringLiteral("0"));
+    return env;
+}
+
+QString ServiceIni(const TTestCertificates& certs)
+{
+    return QStringLiteral("[Server]\nPort=0\nCertificateFile=%1\nKeyFile=%2\n").arg(certs.ServerCertFile(), certs.ServerKeyFile());
+}
 
 struct ProgramCase {
     const char* file;
@@ -28,26 +53,18 @@ TEST_P(ProgramStartTest, FirstEntryGoesToDailyFileAndLogServer)
     const ProgramCase& c = GetParam();
     TFakeLogServer server;
     QTemporaryDir dir;
-    const QString exe = dir.filePath(QString::fromLatin1(c.file));
-    ASSERT_TRUE(QFile::copy(ProgramDir() + QLatin1Char('/') + QLatin1String(c.file), exe));
-    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString exe = CopyProgram(dir, c.file);
+    ASSERT_FALSE(exe.isEmpty());
     QString ini = QStringLiteral("[Logging]\nSeqUrl=%1\nSeqApiKey=topphemmelig\n").arg(server.BaseUrl());
     std::unique_ptr<TTestCertificates> certs;
     if (c.service) { // a service needs its certificate to start; any free port will do
         certs = std::make_unique<TTestCertificates>();
-        ini += QStringLiteral("[Server]\nPort=0\nCertificateFile=%1\nKeyFile=%2\n")
-                   .arg(certs->ServerCertFile(), certs->ServerKeyFile());
+        ini += ServiceIni(*certs);
     }
     WriteFile(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ini")), ini.toUtf8());
 
     QProcess p;
-    p.setProcessEnvironment([] {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("OSTREL_UNATTENDED"), QStringLiteral("1"));
-        env.insert(QStringLiteral("OSTREL_AUTOLOGIN_WAIT_MS"), QStringLiteral("0"));
-        return env;
-    }());
+    p.setProcessEnvironment(ProgramEnvironment());
     p.start(exe, {});
     if (c.service) {
         ASSERT_TRUE(WaitFor([&server] { return server.Bodies().join().contains("lytter p"); }, 30000));
@@ -92,5 +109,51 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramStartTest,
                              std::replace(n.begin(), n.end(), '-', '_');
                              return n;
                          });
+
+TEST(ServiceConfigTest, ServerAndLoggingComeFromTheIniThatConfigNames)
+{
+    TFakeLogServer server;
+    TTestCertificates certs;
+    QTemporaryDir programDir, configDir;
+    const QString exe = CopyProgram(programDir, "ostrel-api");
+    ASSERT_FALSE(exe.isEmpty());
+    const QString config = configDir.filePath(QStringLiteral("tjeneste.ini"));
+    WriteFile(config, (QStringLiteral("[Logging]\nSeqUrl=%1\n").arg(server.BaseUrl()) + ServiceIni(certs)).toUtf8());
+
+    QProcess p;
+    p.setProcessEnvironment(ProgramEnvironment());
+    p.start(exe, {QStringLiteral("--config"), config});
+    ASSERT_TRUE(WaitFor([&server] { return server.Bodies().join().contains("lytter p"); }, 30000))
+        << p.readAllStandardError().constData();
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+}
+
+TEST(ServiceConfigTest, AFaultyCommandLineStopsTheServiceWithItsReason)
+{
+    QTemporaryDir programDir;
+    const QString exe = CopyProgram(programDir, "ostrel-api");
+    ASSERT_FALSE(exe.isEmpty());
+    const QString missing = programDir.filePath(QStringLiteral("finnes-ikke.ini"));
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QString reason;
+    } cases[] = {
+        {{QStringLiteral("--config"), missing}, 1, QStringLiteral("Finner ikke innstillingsfilen ") + missing},
+        {{QStringLiteral("--config")}, 2, QStringLiteral("--config trenger navnet på en fil")},
+        {{QStringLiteral("--konfig"), missing}, 2, QStringLiteral("Ukjent valg «konfig»")},
+        {{QStringLiteral("tjeneste.ini")}, 2, QStringLiteral("ostrel-api tar ingen argumenter")},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.setProcessEnvironment(ProgramEnvironment());
+        p.start(exe, c.arguments);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(c.reason)) << c.reason.toStdString();
+    }
+}
 
 } // namespace
