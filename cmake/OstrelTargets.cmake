@@ -3,6 +3,15 @@
 
 set(OSTREL_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# Where an installation puts the programs (bin), the modules they open at run time and the
+# files that come with them; and those two folders as a program finds them from its own
+# (core/applicationpath.h).
+include(GNUInstallDirs)
+set(OSTREL_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/ostrel)
+set(OSTREL_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/ostrel)
+file(RELATIVE_PATH OSTREL_MODULEDIR_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${OSTREL_INSTALL_MODULEDIR})
+file(RELATIVE_PATH OSTREL_DATADIR_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${OSTREL_INSTALL_DATADIR})
+
 # Every target gets the same defines, so the shared precompiled headers stay valid for all.
 set(OSTREL_QT_CORE_LIBS Qt6::Core Qt6::Sql Qt6::Network)
 set(OSTREL_QT_WIDGET_LIBS Qt6::Core Qt6::Sql Qt6::Network Qt6::Gui Qt6::Widgets)
@@ -140,6 +149,7 @@ function(ostrel_add_program name)
   endif()
   _ostrel_version_block(${name} "${A_DESCRIPTION}" ${flags})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # ostrel_add_test(<name> [WIDGETS] [DATABASE] [AREA a] SOURCES ... [LIBS ...] [TIMEOUT s])
@@ -235,6 +245,8 @@ function(ostrel_lazy_library target define library)
     set(file ${library})
   endif()
   get_filename_component(real ${file} REALPATH)
+  # The package must depend on it, though no program names it (packaging/).
+  set_property(GLOBAL APPEND PROPERTY OSTREL_LAZY_LIBRARY_FILES ${real})
   execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${real} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
   string(REGEX MATCH "SONAME +([^ \n]+)" found "${dump}")
   if(NOT rc EQUAL 0 OR NOT found)

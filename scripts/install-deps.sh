@@ -16,6 +16,7 @@ PACKAGES=(
   openssl curl libcurl4-openssl-dev xvfb xauth
   libssl-dev python3-pyftpdlib python3-openssl mariadb-server libqt6sql6-mysql
   qt6-charts-dev libqt6opengl6-dev shared-mime-info qt6-pdf-dev libfontconfig-dev
+  dpkg-dev file desktop-file-utils
 )
 
 if [[ ${1:-} == --list ]]; then

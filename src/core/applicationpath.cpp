@@ -74,6 +74,20 @@ QString GetApplicationFolder()
     return gFolder;
 }
 
+QString GetInstalledModuleFolder()
+{
+    return QDir::cleanPath(QFileInfo(GetExeName()).absoluteDir().filePath(QStringLiteral(OSTREL_INSTALLED_MODULE_DIR)));
+}
+
+QString GetProgramFilesFolder(const QString& name)
+{
+    const QString own = QDir(GetApplicationFolder()).filePath(name);
+    if (QFileInfo(own).isDir())
+        return own;
+    return QDir::cleanPath(
+        QFileInfo(GetExeName()).absoluteDir().filePath(QStringLiteral(OSTREL_INSTALLED_DATA_DIR "/") + name));
+}
+
 void SetApplicationPathNotifier(std::function<void(const QString&)> notifier)
 {
     QMutexLocker lock(&gMutex);

@@ -15,6 +15,15 @@ QString GetApplicationFolder();
 // The program file's path with its extension replaced by Ext (such as ".ini").
 QString GetExeNameWithExt(const QString& Ext);
 
+// Where an installation puts the modules the programs open at run time (the chart module):
+// lib/ostrel beside the bin folder that holds the program file.
+QString GetInstalledModuleFolder();
+
+// A folder of files that come with the programs, such as the standard print forms
+// ("Formular"): the application folder's own when it has one (the build tree puts them
+// there), else the one an installation puts in share/ostrel beside the program's bin folder.
+QString GetProgramFilesFolder(const QString& name);
+
 // Where "Finner ikke deploy folder ..." goes; the window framework routes it to a box.
 void SetApplicationPathNotifier(std::function<void(const QString&)> notifier);
 

@@ -1,5 +1,6 @@
 #include "core/ui/barchart.h"
 
+#include "core/applicationpath.h"
 #include "core/logging.h"
 
 #include <QCoreApplication>
@@ -12,13 +13,15 @@ namespace ostrel::ui {
 
 namespace {
 
-// The module stands beside the program; a program of the build tree that runs from
-// elsewhere (the tests) finds it where the build put it. Looked for once.
+// The module stands beside the program, or where an installation puts it; a program of the
+// build tree that runs from elsewhere (the tests) finds it where the build put it. Looked for
+// once.
 TBarChartViewFactory LoadFactory()
 {
     static const TBarChartViewFactory factory = [] {
         QString failure;
-        for (const QString& folder : {QCoreApplication::applicationDirPath(), QStringLiteral(OSTREL_MODULE_DIR)}) {
+        for (const QString& folder :
+             {QCoreApplication::applicationDirPath(), GetInstalledModuleFolder(), QStringLiteral(OSTREL_MODULE_DIR)}) {
             QLibrary module(QDir(folder).filePath(QStringLiteral("ostrel_barchartview")));
             if (const auto found = reinterpret_cast<TBarChartViewFactory>(module.resolve(kBarChartViewFactory)))
                 return found;

@@ -379,7 +379,7 @@ void TMainForm::SeedAdministratorData()
     try {
         ostrel::report::LoadReportsFromResourceIntoDatabase();
         if (shell::NoPrintJobForms())
-            ostrel::report::LoadPrintJobFormIntoDatabase(QDir(GetApplicationFolder()).filePath(QStringLiteral("Formular")));
+            ostrel::report::LoadPrintJobFormIntoDatabase(GetProgramFilesFolder(QStringLiteral("Formular")));
         ostrel::report::LoadInvoiceFormsFromResourceIntoDatabase();
     } catch (const Exception& e) {
         ShowError(e.Message());
