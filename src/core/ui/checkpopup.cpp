@@ -44,7 +44,7 @@ void TCheckPopup::SetItems(const QList<QPair<int, QString>>& items)
         QAction* a = FMenu->addAction(name);
         a->setCheckable(true);
         a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id](bool checked) { Q_EMIT Toggled(id, checked); });
+        connect(a, &QAction::triggered, this, [this, id = id](bool checked) { Q_EMIT Toggled(id, checked); });
     }
     UpdateText();
 }

@@ -22,18 +22,25 @@ bool RunGuarded(const std::function<void()>& work);
 using TGuardReporter = std::function<void(const std::exception* e)>;
 void SetGuardReporter(TGuardReporter reporter);
 
+namespace detail {
+// In a function template of its own, so that clang does not check the branch it discards.
+template <typename F, typename... A>
+void CallHandler(F& handler, A&&... args)
+{
+    if constexpr (std::is_invocable_v<F&, A...>)
+        handler(std::forward<A>(args)...);
+    else
+        handler();
+}
+} // namespace detail
+
 // Wraps a handler for connect(); the signal's arguments are passed on when the handler
 // takes them.
 template <typename F>
 auto Guarded(F handler)
 {
     return [handler = std::move(handler)](auto&&... args) mutable {
-        RunGuarded([&] {
-            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-                handler(std::forward<decltype(args)>(args)...);
-            else
-                handler();
-        });
+        RunGuarded([&] { detail::CallHandler(handler, std::forward<decltype(args)>(args)...); });
     };
 }
 

@@ -1232,7 +1232,7 @@ void TGridView::ShowFooterMenu(const QPoint& pos)
         a->setCheckable(true);
         a->setChecked(c->Summary() == kind);
         a->setEnabled(numeric || (kind != TGridColumn::skSum && kind != TGridColumn::skAverage));
-        connect(a, &QAction::triggered, this, [c, kind] { c->SetSummary(kind); });
+        connect(a, &QAction::triggered, this, [c, kind = kind] { c->SetSummary(kind); });
     }
     menu->popup(FFooter->mapToGlobal(pos));
 }

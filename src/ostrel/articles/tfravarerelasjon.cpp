@@ -147,7 +147,7 @@ TfraVarerelasjon::TfraVarerelasjon(QWidget* parent) : TfraGeneric(parent)
         open->setObjectName(QStringLiteral("pmiAapneVare") + view->objectName().mid(4));
         view->SetPopupMenu(popup);
         const QString column = QString::fromLatin1(field);
-        connect(open, &QAction::triggered, this, ostrel::ui::Guarded([view, dataSet, column] {
+        connect(open, &QAction::triggered, this, ostrel::ui::Guarded([view = view, dataSet = dataSet, column] {
                     if (dataSet->Active() && !dataSet->IsEmpty())
                         TApplicationContext::Instance().MDILocate(QStringLiteral("TVareForm"), view, column);
                 }));

@@ -14,7 +14,7 @@ TfrmNyVareEllerProdukt::TfrmNyVareEllerProdukt(QWidget* parent) : TfrmGenericFor
                                                     {ui->CancelBtn, Cancelled},
                                                     {ui->btnNewProductNewMethod, NewProductNewMethod}};
     for (const auto& [button, result] : buttons)
-        connect(button, &QPushButton::clicked, this, [this, result] {
+        connect(button, &QPushButton::clicked, this, [this, result = result] {
             Result = result;
             SetModalResult(result == Cancelled ? TModalResult::mrCancel : TModalResult::mrOk);
         });

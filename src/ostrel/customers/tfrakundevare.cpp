@@ -320,7 +320,7 @@ void TfraKundeVare::FocusMoved(QWidget* old, QWidget* now)
         return;
     for (auto [grid, rules] : {std::pair<TGrid*, TDataSet*>{grdKundeVare, qryKundeVare}, {grdKundeVareGruppe, qryKundeVareGruppe}})
         if ((old == grid || grid->isAncestorOf(old)) && now != grid && !grid->isAncestorOf(now))
-            RunGuarded([this, rules] { AutoSave(rules, false); });
+            RunGuarded([this, rules = rules] { AutoSave(rules, false); });
 }
 
 void TfraKundeVare::AutoSave(TDataSet* rules, bool closing)

@@ -116,7 +116,7 @@ TOrderLineGridTools::TOrderLineGridTools(QWidget* window, TOrderModel* model, TO
     for (const auto& [a, felt] : {std::pair(pmiGrupperOpprinnelsesland, "Opprinnelsesland"),
                                   std::pair(pmiGrupperSortimentskategori, "Sortimentskategori")})
         connect(a, &QAction::toggled, this,
-                Guarded([this, felt](bool on) { GroupByField(FView, QString::fromLatin1(felt), on); }));
+                Guarded([this, felt = felt](bool on) { GroupByField(FView, QString::fromLatin1(felt), on); }));
     connect(pmiAlltidvisnylinje, &QAction::toggled, this, [this](bool on) { FView->SetAppendPastLastRow(on); });
     connect(actiSok, &QAction::triggered, this, Guarded([this] { TApplicationContext::Instance().MainServices().VareSearch(FView); }));
 

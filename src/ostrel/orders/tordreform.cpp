@@ -587,7 +587,7 @@ void TOrdreForm::ByggKreditReferanseMeny()
     const QList<std::pair<int, QString>> refs = model->CreditReferences();
     for (const auto& [annen, info] : refs) {
         QAction* a = pmKreditReferanse->addAction(QStringLiteral("Kreditreferanse. %1 / %2").arg(annen).arg(info));
-        connect(a, &QAction::triggered, this, Guarded([this, annen] { FindByPK(annen, ++RecentSearchToken); }));
+        connect(a, &QAction::triggered, this, Guarded([this, annen = annen] { FindByPK(annen, ++RecentSearchToken); }));
     }
     if (!refs.isEmpty())
         pmKreditReferanse->addSeparator();

@@ -260,7 +260,7 @@ TEST_F(DagsoppgjorTest, TheDateDialog)
         TDateDialog d;
         d.SetPrompt(QStringLiteral("Oppgi posteringsdato"));
         d.SetDate(QDateTime(QDate(2026, 12, 1), QTime()));
-        WhenModalOf<TDateDialog>([ok](TDateDialog* dlg) {
+        WhenModalOf<TDateDialog>([ok = ok](TDateDialog* dlg) {
             dlg->theDate->setDate(QDate(2026, 12, 3));
             (ok ? dlg->btnOK : dlg->btnCancel)->click();
         });
