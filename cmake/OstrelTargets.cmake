@@ -202,7 +202,9 @@ endfunction()
 
 # ostrel_add_fuzz_target(<name> SOURCES ... LIBS ... SEEDS <folder>) - a libFuzzer program (with
 # OSTREL_FUZZ, in a tree configured with clang), run by ctest for a minute from the seed files;
-# a crash, a hang or unbounded memory fails it.
+# a crash, a hang or unbounded memory fails it. Every fuzz target is also a dependency of the
+# target fuzz_targets and a line "name<TAB>program<TAB>seed folder" of <build>/fuzz-targets.txt,
+# which scripts/fuzz.sh builds and runs side by side.
 function(ostrel_add_fuzz_target name)
   cmake_parse_arguments(A "" "SEEDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -211,7 +213,18 @@ function(ostrel_add_fuzz_target name)
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME ${name} COMMAND ${name} -max_total_time=60 -rss_limit_mb=1024 -timeout=5 ${corpus} ${A_SEEDS})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
+  if(NOT TARGET fuzz_targets)
+    add_custom_target(fuzz_targets)
+  endif()
+  add_dependencies(fuzz_targets ${name})
+  set_property(GLOBAL APPEND_STRING PROPERTY OSTREL_FUZZ_LIST "${name}\t$<TARGET_FILE:${name}>\t${A_SEEDS}\n")
+endfunction()
+
+# Writes <build>/fuzz-targets.txt (see ostrel_add_fuzz_target). Called once, after the tests.
+function(ostrel_write_fuzz_list)
+  get_property(list GLOBAL PROPERTY OSTREL_FUZZ_LIST)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz-targets.txt CONTENT "${list}")
 endfunction()
 
 # ostrel_add_benchmark(<name> SOURCES ... [LIBS ...]) - a Google Benchmark program, not a test.

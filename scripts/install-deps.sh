@@ -17,6 +17,7 @@ PACKAGES=(
   libssl-dev python3-pyftpdlib python3-openssl mariadb-server libqt6sql6-mysql
   qt6-charts-dev libqt6opengl6-dev shared-mime-info qt6-pdf-dev libfontconfig-dev
   dpkg-dev file desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
 if [[ ${1:-} == --list ]]; then
