@@ -5,16 +5,6 @@ namespace {
 // Bytes the socket may hold unread: what waits beyond that stays in the network.
 constexpr qint64 kSocketBuffer = 64 * 1024;
 
-bool IsToken(const QByteArray& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const char c : text)
-        if (c <= ' ' || c >= 127 || std::strchr("()<>@,;:\\\"/[]?={}", c))
-            return false;
-    return true;
-}
-
 } // namespace
 
 TApiHttpConnection::TApiHttpConnection(QTcpSocket* socket, TApiHttpLimits limits, CheckTicket checkTicket, Route route,
@@ -84,86 +74,18 @@ void TApiHttpConnection::ReadMore()
 // Reads the head from the buffer when it is complete; refuses what it cannot serve.
 bool TApiHttpConnection::TakeHead()
 {
-    // Blank lines between requests are allowed.
-    while (FBuffer.startsWith("\r\n"))
-        FBuffer.remove(0, 2);
-    const qsizetype end = FBuffer.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (FBuffer.size() >= kMaxHeadBytes)
-            Refuse(431, QStringLiteral("Forespørselens hode er for stort"));
+    std::optional<TApiHttpHead> head = TakeApiHttpHead(FBuffer, FLimits.MaxBodyBytes);
+    if (!head)
+        return false;
+    if (head->RefusalStatus) {
+        Refuse(head->RefusalStatus, head->Refusal);
         return false;
     }
-    const QList<QByteArray> lines = FBuffer.left(end).split('\n');
-    FBuffer.remove(0, end + 4);
-    FRequest = TApiHttpRequest();
+    FRequest = std::move(head->Request);
     FUser.clear();
-
-    const QList<QByteArray> start = lines.first().trimmed().split(' ');
-    if (start.size() != 3 || !IsToken(start[0]) || !start[1].startsWith('/')) {
-        Refuse(400, QStringLiteral("Ugyldig forespørsel"));
-        return false;
-    }
-    if (!start[2].startsWith("HTTP/1.")) {
-        Refuse(505, QStringLiteral("Bare HTTP/1.1 er støttet"));
-        return false;
-    }
-    FRequest.Method = start[0];
-    const QByteArray target = start[1];
-    const qsizetype question = target.indexOf('?');
-    FRequest.Path = QString::fromLatin1(target.mid(1, question < 0 ? -1 : question - 1));
-    FRequest.Query = question < 0 ? QString() : QString::fromLatin1(target.mid(question + 1));
-    FCloseAfter = start[2] == "HTTP/1.0";
-
-    std::optional<QByteArray> length;
-    bool chunked = false;
-    bool expectContinue = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0 || !IsToken(line.left(colon))) {
-            Refuse(400, QStringLiteral("Ugyldig felt i forespørselens hode"));
-            return false;
-        }
-        const QByteArray name = line.left(colon).toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name == "content-length") {
-            if (length && *length != value) {
-                Refuse(400, QStringLiteral("Motstridende lengder i forespørselen"));
-                return false;
-            }
-            length = value;
-        } else if (name == "transfer-encoding") {
-            chunked = true;
-        } else if (name == "authorization") {
-            FRequest.Authorization = value;
-        } else if (name == "connection") {
-            for (const QByteArray& option : value.toLower().split(','))
-                if (option.trimmed() == "close")
-                    FCloseAfter = true;
-        } else if (name == "expect") {
-            expectContinue = value.toLower() == "100-continue";
-        }
-    }
-    if (chunked) {
-        Refuse(411, QStringLiteral("Forespørselen må oppgi lengden (Content-Length)"));
-        return false;
-    }
-    FBodyLength = 0;
-    if (length) {
-        bool ok = !length->isEmpty() && length->size() <= 18;
-        for (const char c : *length)
-            ok = ok && c >= '0' && c <= '9';
-        if (!ok) {
-            Refuse(400, QStringLiteral("Ugyldig lengde i forespørselen"));
-            return false;
-        }
-        FBodyLength = length->toLongLong();
-    }
-    // Before anything else: a body larger than the service takes is not read at all.
-    if (FBodyLength > FLimits.MaxBodyBytes) {
-        Refuse(413, QStringLiteral("Forespørselen er større enn %1 byte").arg(FLimits.MaxBodyBytes));
-        return false;
-    }
+    FCloseAfter = head->CloseAfter;
+    FBodyLength = head->BodyLength;
+    const bool expectContinue = head->ExpectContinue;
 
     // Who asks is settled before the body is read.
     FPhase = Phase::Ticket;

@@ -15,6 +15,7 @@
 // itself when its socket closes.
 #pragma once
 
+#include "apihttphead.h"
 #include "apiroutes.h"
 
 #include <QByteArray>
@@ -24,14 +25,6 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
-
-struct TApiHttpRequest {
-    QByteArray Method;
-    QString Path;  // percent-encoded, without the leading "/"
-    QString Query; // percent-encoded
-    QByteArray Authorization;
-    QByteArray Body;
-};
 
 // The outcome of a ticket check: the user, or the answer that refuses the request.
 struct TApiTicketCheck {
@@ -47,7 +40,7 @@ struct TApiHttpLimits {
 class TApiHttpConnection final : public QObject {
     Q_OBJECT
 public:
-    static constexpr qsizetype kMaxHeadBytes = 32 * 1024;
+    static constexpr qsizetype kMaxHeadBytes = kApiMaxHeadBytes;
 
     // Both run on a worker thread. start runs a job there and the continuation the job
     // returns back on the connection's thread.
