@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace ostrel::receivables {
 
@@ -18,6 +19,15 @@ constexpr int kRecordLength = 80;
 QString Refusal(int record, const QString& text)
 {
     return QStringLiteral("OCR-filen kan ikke leses inn. Record %1: %2").arg(record).arg(text);
+}
+
+// A running sum that would leave the range of an amount is refused at the record that adds to it.
+TCurrency Added(TCurrency sum, TCurrency amount, int record, const char* what)
+{
+    std::int64_t scaled = 0;
+    if (__builtin_add_overflow(sum.Scaled(), amount.Scaled(), &scaled))
+        throw Exception(Refusal(record, QStringLiteral("summen av beløpene i %1 er for stor.").arg(QString::fromUtf8(what))));
+    return TCurrency::FromScaled(scaled);
 }
 
 // The characters of v from pos, at most len, as mid does.
@@ -273,8 +283,8 @@ void TOcr::Read(const QByteArray& content)
             if (b.Fortegn == QLatin1String("-"))
                 b.Belop = -b.Belop;
             b.Zod = r.Text(50, 25);
-            oppdragSum += b.Belop;
-            sum += b.Belop;
+            oppdragSum = Added(oppdragSum, b.Belop, number, "oppdraget");
+            sum = Added(sum, b.Belop, number, "forsendelsen");
             ++transer;
             break;
         }

@@ -150,6 +150,13 @@ TEST(Ocr, AMalformedFileIsRefusedWholeNamingTheRecord)
     amount.replace(40, 1, QLatin1Char('x'));
     QString kid8 = good[2];
     kid8.replace(60, 1, QStringLiteral("ø"));
+    // Each amount fits, their sum does not: within one assignment, and over two.
+    constexpr qint64 kHuge = 90000000000000000; // øre
+    TOppdrag both, first, second;
+    both.Trans = {{14, kHuge, QStringLiteral("1")}, {14, kHuge, QStringLiteral("2")}};
+    first.Trans = {{14, kHuge, QStringLiteral("1")}};
+    second.Nr = QStringLiteral("0000002");
+    second.Trans = {{14, kHuge, QStringLiteral("2")}};
     const struct {
         const char* name;
         QByteArray bytes;
@@ -181,6 +188,9 @@ TEST(Ocr, AMalformedFileIsRefusedWholeNamingTheRecord)
         {"UTF-16 text", utf16, "Record 1: linjen har tegn som ikke hører hjemme i en OCR-fil"},
         {"empty file", QByteArray(), "Record 1: filen slutter før sluttrecorden"},
         {"blank line inside", with(5, QString()), "Record 6: linjen er tom."},
+        {"sum of an assignment too large", Bytes(Records({both})), "Record 5: summen av beløpene i oppdraget er for stor."},
+        {"sum of the transmission too large", Bytes(Records({first, second})),
+         "Record 7: summen av beløpene i forsendelsen er for stor."},
     };
     for (const auto& c : cases) {
         const QString message = Refusal(c.bytes);
