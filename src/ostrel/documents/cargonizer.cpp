@@ -1,6 +1,7 @@
 #include "cargonizer.h"
 
 #include "fileforms.h"
+#include "forwarderbooking.h"
 
 #include "api/client/apihttpclient.h"
 #include "core/exception.h"
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamWriter>
+
+using ostrel::documents::ParseShippingAnswer;
 
 namespace {
 
@@ -252,37 +255,24 @@ QByteArray TCargonizer::Request(const QByteArray& method, const QString& path, c
     }
 }
 
-QDomDocument TCargonizer::Parse(const QByteArray& answer) const
-{
-    QDomDocument doc;
-    QString error;
-    int line = 0, column = 0;
-    if (!doc.setContent(answer, &error, &line, &column))
-        throw Exception(QStringLiteral("Svaret fra fraktbookingtjenesten er ikke XML: %1 (linje %2, kolonne %3)")
-                            .arg(error)
-                            .arg(line)
-                            .arg(column));
-    return doc;
-}
-
 QDomDocument TCargonizer::Send(const QString& fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Klarte ikke å lese filen %1: %2").arg(fileName, f.errorString()));
     const QByteArray body = f.readAll();
-    return Parse(Request("POST", QStringLiteral("/consignments.xml"), &body, "application/xml"));
+    return ParseShippingAnswer(Request("POST", QStringLiteral("/consignments.xml"), &body, "application/xml"));
 }
 
 QDomDocument TCargonizer::SendText(const QString& stream)
 {
     const QByteArray body = stream.toUtf8();
-    return Parse(Request("POST", QStringLiteral("/consignments.xml"), &body, "application/xml"));
+    return ParseShippingAnswer(Request("POST", QStringLiteral("/consignments.xml"), &body, "application/xml"));
 }
 
 QDomDocument TCargonizer::GetTransportAgreements()
 {
-    return Parse(Request("GET", QStringLiteral("/transport_agreements.xml"), nullptr, "application/xml"));
+    return ParseShippingAnswer(Request("GET", QStringLiteral("/transport_agreements.xml"), nullptr, "application/xml"));
 }
 
 QDomDocument TCargonizer::GetPickUpPoints(const QString& country, const QString& postcode, const QString& carrier,
@@ -292,13 +282,13 @@ QDomDocument TCargonizer::GetPickUpPoints(const QString& country, const QString&
     const QString path = QStringLiteral("/service_partners.xml?country=%1&postcode=%2&carrier=%3&number=%4")
                              .arg(PercentEncoded(country), PercentEncoded(postcode), PercentEncoded(carrier),
                                   PercentEncoded(locationNumber));
-    return Parse(Request("GET", path, nullptr, "application/xml"));
+    return ParseShippingAnswer(Request("GET", path, nullptr, "application/xml"));
 }
 
 std::shared_ptr<ICargonizerPrinterList> TCargonizer::GetPrinters()
 {
     auto list = std::make_shared<TCargonizerPrinterList>();
-    const QDomDocument doc = Parse(Request("GET", QStringLiteral("/printers.xml"), nullptr, "application/xml"));
+    const QDomDocument doc = ParseShippingAnswer(Request("GET", QStringLiteral("/printers.xml"), nullptr, "application/xml"));
     QDomElement printers;
     for (QDomNode n = doc.firstChild(); !n.isNull(); n = n.nextSibling())
         if (n.isElement() && n.nodeName() == QStringLiteral("printers")) {

@@ -153,7 +153,6 @@ public:
 private:
     void BuildDocument();
     QByteArray Request(const QByteArray& method, const QString& path, const QByteArray* body, const QByteArray& contentType);
-    QDomDocument Parse(const QByteArray& answer) const;
 
     std::vector<std::unique_ptr<TConsignment>> FConsignments;
     QByteArray FDocument;

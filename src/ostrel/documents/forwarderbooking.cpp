@@ -3,9 +3,11 @@
 #include "cargonizer.h"
 
 #include "core/edifact.h"
+#include "core/exception.h"
 #include "core/formatfloat.h"
 
 #include <QRandomGenerator>
+#include <QXmlStreamReader>
 
 namespace ostrel::documents {
 
@@ -124,6 +126,30 @@ bool ApplyPickUpPoint(const QDomDocument& answer, Tservice_partner& partner)
         return true;
     }
     return false;
+}
+
+QDomDocument ParseShippingAnswer(const QByteArray& answer)
+{
+    // The depth first, by the stream reader, before the document is built.
+    QXmlStreamReader r(answer);
+    int depth = 0;
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType token = r.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxAnswerDepth)
+            throw Exception(QStringLiteral("Svaret fra fraktbookingtjenesten har elementer som ligger mer enn %1 nivåer dypt")
+                                .arg(kMaxAnswerDepth));
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    QDomDocument doc;
+    QString error;
+    int line = 0, column = 0;
+    if (!doc.setContent(answer, &error, &line, &column))
+        throw Exception(QStringLiteral("Svaret fra fraktbookingtjenesten er ikke XML: %1 (linje %2, kolonne %3)")
+                            .arg(error)
+                            .arg(line)
+                            .arg(column));
+    return doc;
 }
 
 TBookingAnswer ReadBookingAnswer(const QDomDocument& answer)

@@ -25,6 +25,12 @@ QStringList ServiceIds(const QString& lbTjenester);
 // "number" is the partner's; false, partner untouched, when there is none.
 bool ApplyPickUpPoint(const QDomDocument& answer, Tservice_partner& partner);
 
+// The deepest nesting of elements read in an answer of the shipping service: its answers nest
+// a few levels, and a document of a hundred thousand nested elements took minutes to read.
+constexpr int kMaxAnswerDepth = 128;
+// The answer's XML; Exception when it is no XML or nests deeper than kMaxAnswerDepth.
+QDomDocument ParseShippingAnswer(const QByteArray& answer);
+
 // What an answer of the shipping service says of the booked consignments.
 struct TBookingAnswer {
     QStringList Ids;                            // consignment ids, in order (also when Error is set)

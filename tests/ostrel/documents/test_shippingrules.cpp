@@ -5,6 +5,8 @@
 #include "ostrel/documents/fileforms.h"
 #include "ostrel/documents/forwarderbooking.h"
 
+#include "core/exception.h"
+
 #include <QDomDocument>
 #include <gtest/gtest.h>
 
@@ -358,6 +360,29 @@ TEST(ShippingRules, TheAnswersPackagesAndIdsAreReadOrTheFaultNamed)
         EXPECT_EQ(a.Ids, c.ids) << c.xml;
         EXPECT_EQ(a.Packages.size(), c.packages) << c.xml;
         EXPECT_EQ(!a.Error.isEmpty(), c.error) << c.xml;
+    }
+}
+
+TEST(ShippingRules, AnAnswerNestedDeeperThanTheBoundIsRefusedBeforeItIsBuilt)
+{
+    const auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+    };
+    EXPECT_EQ(ParseShippingAnswer(nested(kMaxAnswerDepth)).documentElement().tagName(), QStringLiteral("a"));
+    for (const int depth : {kMaxAnswerDepth + 1, 100000}) {
+        try {
+            ParseShippingAnswer(nested(depth));
+            ADD_FAILURE() << "read an answer " << depth << " elements deep";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Svaret fra fraktbookingtjenesten har elementer som ligger mer enn 128 nivåer dypt"));
+        }
+    }
+    // No XML at all is refused with where the reading stopped.
+    try {
+        ParseShippingAnswer("<consignments><id>");
+        ADD_FAILURE() << "read a broken answer";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Svaret fra fraktbookingtjenesten er ikke XML: "))) << e.what();
     }
 }
 
