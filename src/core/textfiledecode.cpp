@@ -15,3 +15,13 @@ QString DecodeTextFileBytes(const QByteArray& bytes)
         text = QStringDecoder("windows-1252").decode(bytes);
     return text;
 }
+
+std::optional<QByteArray> ReadAtMost(QFile& file, qint64 maxBytes)
+{
+    if (file.size() > maxBytes)
+        return std::nullopt;
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        return std::nullopt;
+    return bytes;
+}

@@ -3,6 +3,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <optional>
 
 QString DecodeTextFileBytes(const QByteArray& bytes);
+
+// The bytes of an open file from outside when it holds at most maxBytes, else nothing: a larger
+// file is known by its size before anything is read, and by what it gives should it have grown
+// meanwhile, so no more than maxBytes + 1 bytes are ever read.
+std::optional<QByteArray> ReadAtMost(QFile& file, qint64 maxBytes);

@@ -1,6 +1,7 @@
 #include "pristilbudimportrules.h"
 
 #include "core/exception.h"
+#include "core/textfiledecode.h"
 
 #include <QRegularExpression>
 
@@ -23,6 +24,19 @@ int FieldCount(TImportFormat format, int groupOffers)
 }
 
 } // namespace
+
+QString ReadImportFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Kan ikke åpne %1: %2").arg(fileName, file.errorString()));
+    const std::optional<QByteArray> bytes = ReadAtMost(file, kMaxImportFileSize);
+    if (!bytes)
+        throw Exception(QStringLiteral("Filen %1 er for stor (over %2 MB) til å være en importfil.")
+                            .arg(fileName)
+                            .arg(kMaxImportFileSize / (1024 * 1024)));
+    return DecodeTextFileBytes(*bytes);
+}
 
 QList<TImportRow> ParseImportFile(const QString& text, TImportFormat format, int groupOffers)
 {

@@ -23,6 +23,12 @@ struct TImportRow {
     QList<TCurrency> Values; // in the order of the format's fields
 };
 
+// The largest import file that is read: a price offer's lines take some hundred kilobytes.
+constexpr qint64 kMaxImportFileSize = 16 * 1024 * 1024;
+// The text of the import file (core's DecodeTextFileBytes); Exception when it cannot be opened
+// or is larger than kMaxImportFileSize, which is refused before it is read.
+QString ReadImportFile(const QString& fileName);
+
 // The rows of the text. Lines with an empty first field are skipped. Numbers take a decimal
 // comma or point; in every format but the first, blanks inside a number are thousand
 // separators. A line with too few fields or a field that is no number raises "Linje n: ...".

@@ -3,13 +3,11 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/statements.h"
-#include "core/textfiledecode.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/fieldform.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,11 +44,8 @@ int GroupOfferCount(int prId)
 
 int ImportOfferLines(int prId, const QString& fileName, TImportFormat format, bool deleteFirst)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Kan ikke åpne %1: %2").arg(fileName, file.errorString()));
     const QList<TImportRow> rows =
-        ParseImportFile(DecodeTextFileBytes(file.readAll()), format, format == TImportFormat::Gruppe ? GroupOfferCount(prId) : 0);
+        ParseImportFile(ReadImportFile(fileName), format, format == TImportFormat::Gruppe ? GroupOfferCount(prId) : 0);
     QJsonArray json;
     for (const TImportRow& row : rows) {
         QJsonArray values;

@@ -4,7 +4,6 @@
 #include "core/textfiledecode.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <limits>
 
 namespace ostrel::receivables {
@@ -564,14 +563,12 @@ QString TEDIData::ReadFileText(const QString& fileName, qint64 maxBytes)
     QFile file(fileName);
     if (!file.exists())
         throw Exception(QStringLiteral("Filen %1 finnes ikke.").arg(fileName));
-    if (QFileInfo(fileName).size() > maxBytes)
-        throw Exception(QStringLiteral("Filen %1 er for stor til å leses.").arg(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Kan ikke åpne filen %1: %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
+    const std::optional<QByteArray> bytes = ReadAtMost(file, maxBytes);
+    if (!bytes)
         throw Exception(QStringLiteral("Filen %1 er for stor til å leses.").arg(fileName));
-    return DecodeTextFileBytes(bytes);
+    return DecodeTextFileBytes(*bytes);
 }
 
 } // namespace ostrel::receivables

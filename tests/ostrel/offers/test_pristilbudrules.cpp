@@ -5,8 +5,10 @@
 #include "core/exception.h"
 #include "core/varefilter.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ostrel::offers;
@@ -194,5 +196,26 @@ TEST(PristilbudImport, AFaultNamesItsLine)
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.message)) << c.text;
         }
+    }
+}
+
+TEST(PristilbudImport, AFileTooLargeIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    QFile small(dir.filePath(QStringLiteral("linjer.txt")));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write("A\t12,50\nS\xf8ndag\t1\n"); // Windows-1252, as spreadsheets save it
+    small.close();
+    EXPECT_EQ(ReadImportFile(small.fileName()), QStringLiteral("A\t12,50\nSøndag\t1\n"));
+
+    QFile big(dir.filePath(QStringLiteral("stor.txt")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(kMaxImportFileSize + 1));
+    big.close();
+    try {
+        ReadImportFile(big.fileName());
+        ADD_FAILURE() << "read a file past the limit";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("er for stor (over 16 MB) til å være en importfil."))) << e.what();
     }
 }
