@@ -17,7 +17,10 @@ PACKAGES=(
   libssl-dev python3-pyftpdlib python3-openssl mariadb-server libqt6sql6-mysql
   qt6-charts-dev libqt6opengl6-dev shared-mime-info qt6-pdf-dev libfontconfig-dev
   dpkg-dev file desktop-file-utils
-  clang libclang-rt-14-dev
+  # The fuzz tree (scripts/fuzz.sh): clang, its fuzzer runtime (only recommended by clang, so
+  # named), and LLVM's binary tools and linker, which CMake takes with clang when they are there
+  # (llvm-symbolizer puts file and line in a crash's stack).
+  clang libclang-rt-14-dev llvm lld
 )
 
 if [[ ${1:-} == --list ]]; then
