@@ -58,8 +58,8 @@ void TApiHttpConnection::ReadMore()
         return;
     switch (FPhase) {
     case Phase::Head:
-        if (FBuffer.size() < kMaxHeadBytes)
-            FBuffer += FSocket->read(kMaxHeadBytes - FBuffer.size());
+        if (FBuffer.size() < kApiMaxHeadBytes)
+            FBuffer += FSocket->read(kApiMaxHeadBytes - FBuffer.size());
         TakeHead();
         break;
     case Phase::Body:

@@ -1,8 +1,9 @@
 // One HTTP/1.1 connection of the REST API service, read by the service itself so that it
 // decides at each step how much of a request it takes in:
 //
-//   1. the head (request line and headers, at most kMaxHeadBytes): a body announced larger
-//      than the limit is refused with 413 at once, before anything else is looked at;
+//   1. the head (request line and headers, at most kApiMaxHeadBytes, read by TakeApiHttpHead):
+//      a body announced larger than the limit is refused with 413 at once, before anything
+//      else is looked at;
 //   2. the login ticket is checked (CheckTicket, on a worker thread) while the body waits
 //      unread in the network; a request without a valid ticket is answered (401) and the
 //      connection closed without reading its body;
@@ -40,8 +41,6 @@ struct TApiHttpLimits {
 class TApiHttpConnection final : public QObject {
     Q_OBJECT
 public:
-    static constexpr qsizetype kMaxHeadBytes = kApiMaxHeadBytes;
-
     // Both run on a worker thread. start runs a job there and the continuation the job
     // returns back on the connection's thread.
     using CheckTicket = std::function<TApiTicketCheck(const QByteArray& authorization)>;
