@@ -27,8 +27,9 @@ public:
 
     // Plain SMTP; with a certificate and key STARTTLS is offered. With user and password set
     // the server offers AUTH (only once the session is encrypted when it offers STARTTLS).
-    TFakeSmtpServer(const QSslCertificate& cert = {}, const QSslKey& key = {}, const QString& user = {},
-                    const QString& password = {});
+    // (Both defaults named: their constructors are explicit, which clang holds to for "= {}".)
+    TFakeSmtpServer(const QSslCertificate& cert = QSslCertificate(), const QSslKey& key = QSslKey(),
+                    const QString& user = {}, const QString& password = {});
     ~TFakeSmtpServer();
 
     quint16 Port() const { return FPort; }
