@@ -1,5 +1,6 @@
-// Parts of the REST API service that need no database: the route registration, the task
-// registry, the plain PDF documents and the settings file.
+// Parts of the REST API service that need no database: the request head's reader, the route
+// registration, the task registry, the plain PDF documents and the settings file.
+#include "apiservice/apihttphead.h"
 #include "apiservice/apiroutes.h"
 #include "apiservice/apiservicesettings.h"
 #include "apiservice/apitasks.h"
@@ -13,6 +14,45 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(ApiServiceHead, AHeadIsTakenWhenCompleteAndWhatFollowsStays)
+{
+    const struct {
+        const char* name;
+        QByteArray buffer;
+        const char* head;  // method path query length close, or the refusal's status; empty while incomplete
+        QByteArray rest;   // of the buffer afterwards
+    } cases[] = {
+        {"incomplete", "GET /Status HTTP/1.1\r\nHost: x\r\n", "", "GET /Status HTTP/1.1\r\nHost: x\r\n"},
+        {"blank lines before it", "\r\n\r\nGET /Status HTTP/1.1\r\n", "", "GET /Status HTTP/1.1\r\n"},
+        {"body and next request stay", "POST /Ordre/Ny?x=1 HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}GET /a HTTP/1.1\r\n\r\n",
+         "POST Ordre/Ny x=1 2 0", "{}GET /a HTTP/1.1\r\n\r\n"},
+        {"HTTP/1.0 closes", "GET /a HTTP/1.0\r\n\r\n", "GET a  0 1", ""},
+        {"connection close", "GET /a HTTP/1.1\r\nConnection: keep-alive, Close\r\n\r\n", "GET a  0 1", ""},
+        {"too large", QByteArray(kApiMaxHeadBytes, 'a'), "431", ""},
+        {"no method", " /a HTTP/1.1\r\n\r\n", "400", ""},
+        {"HTTP/2", "GET /a HTTP/2\r\n\r\n", "505", ""},
+        {"chunked", "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "411", ""},
+        {"two lengths", "POST /a HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\n", "400", ""},
+        {"length no number", "POST /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "400", ""},
+        {"body over the limit", "POST /a HTTP/1.1\r\nContent-Length: 1001\r\n\r\n", "413", ""},
+    };
+    for (const auto& c : cases) {
+        QByteArray buffer = c.buffer;
+        const std::optional<TApiHttpHead> head = TakeApiHttpHead(buffer, 1000);
+        QString got;
+        if (head && head->RefusalStatus)
+            got = QString::number(head->RefusalStatus);
+        else if (head)
+            got = QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(QString::fromLatin1(head->Request.Method), head->Request.Path, head->Request.Query)
+                      .arg(head->BodyLength)
+                      .arg(int(head->CloseAfter));
+        EXPECT_EQ(got, QString::fromLatin1(c.head)) << c.name;
+        if (!head || !head->RefusalStatus)
+            EXPECT_EQ(buffer, c.rest) << c.name;
+    }
+}
 
 TEST(ApiServiceRoutes, EveryRouteOfTheTableHasAHandler)
 {
