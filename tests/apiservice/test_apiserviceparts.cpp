@@ -49,8 +49,9 @@ TEST(ApiServiceHead, AHeadIsTakenWhenCompleteAndWhatFollowsStays)
                       .arg(head->BodyLength)
                       .arg(int(head->CloseAfter));
         EXPECT_EQ(got, QString::fromLatin1(c.head)) << c.name;
-        if (!head || !head->RefusalStatus)
+        if (!head || !head->RefusalStatus) {
             EXPECT_EQ(buffer, c.rest) << c.name;
+        }
     }
 }
 
