@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, starts a PostgreSQL cluster of the
-# run's own (scripts/test-cluster.sh) and runs ctest offscreen. Extra arguments go to ctest (such as -R logging). OSTREL_JOBS limits the
+# run's own (scripts/test-cluster.sh) and runs ctest offscreen; a whole run then runs the fuzz
+# targets (scripts/fuzz.sh). Extra arguments go to ctest (such as -R logging). OSTREL_JOBS limits the
 # parallel build and test jobs (default: one build job per core, at most 8 test programs).
 #
 # With --sanitize as the first argument the suite is built into build-asan/ with
@@ -30,4 +31,11 @@ export QT_QPA_PLATFORM=offscreen
 # At most 8 programs at once by default: each copies the demo database when it starts, and
 # more copies at once than that keep the server's disk busy past the programs' time-outs.
 JOBS=${OSTREL_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" "$@"
+status=0
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" "$@" || status=$?
+# A whole run (no ctest arguments, not the sanitizer build) also builds the fuzz targets of the
+# readers of outside files in a tree of their own and runs them for about a minute.
+if ((${#SANITIZE[@]} == 0 && $# == 0)); then
+  "$ROOT/scripts/fuzz.sh" || status=1
+fi
+exit "$status"
