@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMargins>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
@@ -279,99 +278,7 @@ bool Layable(const QStyleOption* option, QPainter* painter)
         && PlainPainter(painter);
 }
 
-// Whether nothing was painted on the picture's outermost rows and columns at edges (the
-// picture is premultiplied: a clear pixel is zero).
-bool ClearRim(const QImage& picture, Qt::Edges edges)
-{
-    const auto clear = [](const QRgb* from, const QRgb* to) {
-        return std::all_of(from, to, [](QRgb pixel) { return pixel == 0; });
-    };
-    const int width = picture.width(), last = picture.height() - 1;
-    const auto row = [&picture](int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y)); };
-    if ((edges & Qt::TopEdge) && !clear(row(0), row(0) + width))
-        return false;
-    if ((edges & Qt::BottomEdge) && !clear(row(last), row(last) + width))
-        return false;
-    for (int y = 0; y <= last; ++y)
-        if (((edges & Qt::LeftEdge) && row(y)[0] != 0) || ((edges & Qt::RightEdge) && row(y)[width - 1] != 0))
-            return false;
-    return true;
-}
-
-// How far around its rectangle a tab's shape may be drawn: Fusion lets it reach a pixel over
-// the next tab, and a selected tab by almost its own thickness towards the pane, where the
-// tab bar's edge cuts it off.
-QMargins TabReach(const QRect& rect, QTabBar::Shape shape)
-{
-    constexpr int kNext = 2;
-    switch (shape) {
-    case QTabBar::RoundedSouth:
-    case QTabBar::TriangularSouth:
-        return {kNext, rect.height() + kNext, kNext, kNext};
-    case QTabBar::RoundedWest:
-    case QTabBar::TriangularWest:
-        return {kNext, kNext, rect.width() + kNext, kNext};
-    case QTabBar::RoundedEast:
-    case QTabBar::TriangularEast:
-        return {rect.width() + kNext, kNext, kNext, kNext};
-    default:
-        return {kNext, kNext, kNext, rect.height() + kNext};
-    }
-}
-
 } // namespace
-
-bool TKitStyle::DrawTabShape(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
-{
-    const auto* given = qstyleoption_cast<const QStyleOptionTab*>(option);
-    if (!given)
-        return false;
-    const QRect reach = option->rect.marginsAdded(TabReach(option->rect, given->shape));
-    // A tab bar paints its tabs in its own coordinates and cuts off what reaches beyond it; so
-    // is the picture, which Fusion then fills no further than is seen.
-    QRect around = reach;
-    if (const auto* bar = qobject_cast<const QTabBar*>(widget))
-        around &= bar->rect();
-    Qt::Edges open;
-    open.setFlag(Qt::LeftEdge, around.left() == reach.left());
-    open.setFlag(Qt::TopEdge, around.top() == reach.top());
-    open.setFlag(Qt::RightEdge, around.right() == reach.right());
-    open.setFlag(Qt::BottomEdge, around.bottom() == reach.bottom());
-    if (around.isEmpty() || !Layable(option, painter) || qint64(around.width()) * around.height() > 1024 * 1024)
-        return false;
-    return WithSharedPalette<QStyleOptionTab>(this, option, [&](const QStyleOptionTab* tab) {
-        const QString key = KeyOf("tab", tab,
-                                  {tab->shape, tab->position, tab->selectedPosition, tab->cornerWidgets.toInt(),
-                                   tab->documentMode, tab->features.toInt(), tab->row, around.left() - tab->rect.left(),
-                                   around.top() - tab->rect.top(), around.width(), around.height()});
-        const auto draw = [&](QPainter* layer) { baseStyle()->drawControl(CE_TabBarTabShape, tab, layer, widget); };
-        QPixmap drawn;
-        if (!QPixmapCache::find(key, &drawn)) {
-            // Kept from its second drawing on: most tabs of the main window are drawn once.
-            const auto inPlace = FTabsInPlace.constFind(key);
-            if (inPlace == FTabsInPlace.cend() || *inPlace) {
-                if (inPlace == FTabsInPlace.cend()) {
-                    if (FTabsInPlace.size() >= 1024)
-                        FTabsInPlace.clear();
-                    FTabsInPlace.insert(key, false);
-                }
-                draw(painter);
-                return;
-            }
-            const QImage picture = Picture(around, draw);
-            // A shape that reaches further than the picture where the bar does not cut it off
-            // is drawn in place, now and later.
-            if (!ClearRim(picture, open)) {
-                FTabsInPlace.insert(key, true);
-                draw(painter);
-                return;
-            }
-            drawn = QPixmap::fromImage(picture);
-            QPixmapCache::insert(key, drawn);
-        }
-        painter->drawPixmap(around.topLeft(), drawn);
-    });
-}
 
 bool TKitStyle::DrawLineEdit(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
@@ -514,8 +421,6 @@ void TKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 void TKitStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const
 {
-    if (element == CE_TabBarTabShape && DrawTabShape(option, painter, widget))
-        return;
     DrawShared(this, option, [&](const QStyleOption* shared) {
         QProxyStyle::drawControl(element, shared, painter, widget);
     });

@@ -17,10 +17,8 @@
 // colours, so that a combo box of a size and state already drawn is taken from the cache.
 // It keeps there too, as Fusion keeps a combo box, what Fusion draws anew on every paint at a
 // cost: a line edit's frame (smoothed rounded corners), a group box's frame (a picture
-// stretched over the whole box), a scroll bar (gradients row by row) and a tab's shape
-// (smoothed rounded outlines and a gradient), this one from its second drawing on. Laid on
-// the window, a line edit's corners may differ from Fusion's drawing in place by one step of
-// a colour.
+// stretched over the whole box) and a scroll bar (gradients row by row). Laid on the window,
+// a line edit's corners may differ from Fusion's drawing in place by one step of a colour.
 //
 // Fusion's standard icons read and decode their picture files each time one is asked for:
 // every tool bar (its extension button), calendar and dock made its own. The style gives one
@@ -86,14 +84,10 @@ private:
     bool DrawLineEdit(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     bool DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     bool DrawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
-    bool DrawTabShape(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
 
     mutable QHash<QPair<qint64, int>, TPane> FPanes;
     mutable QList<QPalette> FPalettes;
     mutable QHash<QPair<int, bool>, QIcon> FIcons;
-    // Tab shapes drawn in place: false for those drawn once (kept when drawn again), true for
-    // those that reach beyond the picture kept of them.
-    mutable QHash<QString, bool> FTabsInPlace;
     TPlainGlyphs FPlainGlyphs;
 };
 

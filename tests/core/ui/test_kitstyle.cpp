@@ -172,8 +172,8 @@ TEST(KitStyle, PalettesOfTheSameColoursShareOneCacheKeyInTheirOwnColourGroup)
 }
 
 // Line edits, combo boxes, buttons, spin boxes, scroll bars, headers, group boxes with and
-// without a title or a check box, and tabs above, below and beside their pages, twice: drawn at first and then from the cache; in a font
-// that is shaped and in one that prefers no shaping, as the programs' does (their captions
+// without a title or a check box, and tabs above, below and beside their pages, twice: drawn
+// at first and then from the cache; in a font that is shaped and in one that prefers no shaping, as the programs' does (their captions
 // then drawn from the font's glyphs). A line edit's rounded corners, drawn on a clear
 // picture and laid on the window, may differ from drawing them in place by one step of a
 // channel.
@@ -230,7 +230,7 @@ TEST(KitStyle, WidgetsItKeepsInTheCacheLookAsFusionDrawsThem)
         checkable->setCheckable(true);
         checkable->setMinimumHeight(40);
         layout->addWidget(checkable);
-        // Tab shapes reach past their tabs: over the next tab and into the pane.
+        // Panes under tabs above and below them, filled by the style.
         for (const QTabWidget::TabPosition position : {QTabWidget::North, QTabWidget::South}) {
             auto* tabs = new QTabWidget;
             tabs->setTabPosition(position);
