@@ -4,8 +4,6 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QGlyphRun>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +13,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
-#include <QThread>
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
@@ -350,58 +347,6 @@ QIcon TKitStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option,
     if (known == FIcons.end())
         known = FIcons.insert(key, DeferredIcon([base = baseStyle(), pixmap] { return base->standardIcon(pixmap); }));
     return *known;
-}
-
-void TKitStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
-                             const QString& text, QPalette::ColorRole textRole) const
-{
-    if (!DrawPlainText(painter, rect, flags, palette, enabled, text, textRole))
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
-}
-
-bool TKitStyle::DrawPlainText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool /*enabled*/,
-                              const QString& text, QPalette::ColorRole textRole) const
-{
-    // One line, placed by its alignment alone. A label asks for tabs expanded and left to
-    // right (every label's text goes so): the glyphs drawn here are of no tab and of no
-    // script written right to left.
-    constexpr int kPlainFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute | Qt::AlignTop
-                                | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip
-                                | Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextIncludeTrailingSpaces
-                                | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
-    if (text.isEmpty() || (flags & ~kPlainFlags) || text.contains(QLatin1Char('&')))
-        return false;
-    const QPaintEngine* engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || painter->deviceTransform().type() > QTransform::TxTranslate
-        || painter->layoutDirection() != Qt::LeftToRight || QThread::currentThread() != QCoreApplication::instance()->thread())
-        return false;
-    const QFont& font = painter->font();
-    if (font.underline() || font.overline() || font.strikeOut())
-        return false;
-    QGlyphRun glyphs;
-    QSizeF size;
-    if (!FPlainGlyphs.Glyphs(font, painter->device()->logicalDpiY(), text, glyphs, size))
-        return false;
-    if (size.width() > rect.width() || size.height() > rect.height())
-        return false; // laid out, the text is clipped to rect
-    // Where the text engine puts a line of this size in rect.
-    qreal x = rect.x();
-    qreal y = rect.y();
-    if (flags & Qt::AlignRight)
-        x += rect.width() - size.width();
-    else if (flags & Qt::AlignHCenter)
-        x += (rect.width() - size.width()) / 2;
-    if (flags & Qt::AlignBottom)
-        y += rect.height() - size.height();
-    else if (flags & Qt::AlignVCenter)
-        y += (rect.height() - size.height()) / 2;
-    // The pen as Fusion sets it: a disabled text has its colour from the palette's group.
-    const QPen saved = painter->pen();
-    if (textRole != QPalette::NoRole)
-        painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
-    painter->drawGlyphRun(QPointF(x, y + glyphs.rawFont().ascent()), glyphs);
-    painter->setPen(saved);
-    return true;
 }
 
 void TKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

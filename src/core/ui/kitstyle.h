@@ -24,12 +24,7 @@
 // every tool bar (its extension button), calendar and dock made its own. The style gives one
 // icon per picture for the program, read when it is first drawn, and installs the icon engine
 // that decodes of a picture's files only the one of the size drawn (lazypngicon.h).
-//
-// A caption, a label or a header's text that needs no shaping in the programs' font is drawn
-// from the font's glyphs where Fusion would lay it out first (plainglyphs.h).
 #pragma once
-
-#include "core/ui/plainglyphs.h"
 
 #include <QHash>
 #include <QIcon>
@@ -55,15 +50,6 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
 
-    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
-                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
-    // Draws text in rect as Fusion's drawItemText does, from the painter's font's glyphs;
-    // false, with nothing drawn, where the text must be laid out (text that needs shaping,
-    // mnemonics, wrapping or justifying, text that does not fit rect, a painter that is not a
-    // raster painter moved by a translation, or right to left).
-    bool DrawPlainText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
-                       const QString& text, QPalette::ColorRole textRole) const;
-
     QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 
@@ -88,7 +74,6 @@ private:
     mutable QHash<QPair<qint64, int>, TPane> FPanes;
     mutable QList<QPalette> FPalettes;
     mutable QHash<QPair<int, bool>, QIcon> FIcons;
-    TPlainGlyphs FPlainGlyphs;
 };
 
 } // namespace ostrel::ui

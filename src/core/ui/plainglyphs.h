@@ -3,9 +3,9 @@
 //
 // A font that prefers no shaping (the programs' font, see styles.cpp) has the text engine do
 // just that for Latin, Greek and Cyrillic text; laying such a line out, only to draw it, was
-// the larger part of drawing a short text: a grid's cell, a header's caption, a label.
-// Glyphs() gives what the engine would place, from the font's own glyph indexes and advances;
-// the grid's and the style's tests compare the two drawings pixel for pixel.
+// the larger part of drawing a grid's cell. Glyphs() gives what the engine would place, from
+// the font's own glyph indexes and advances; the grid's tests compare the two drawings pixel
+// for pixel.
 #pragma once
 
 #include <QFont>

@@ -2,8 +2,7 @@
 // region with holes, at an offset, over a patterned background, for each tab position and
 // for light and dark palettes; and in a real window its pane is drawn by the style's own path.
 // Widgets it takes from the pixmap cache look as Fusion draws them, and palettes of the same
-// colours share one cache key. Plain texts it draws from the font's glyphs lie where Fusion's
-// text engine puts them.
+// colours share one cache key.
 #include "core/ui/kitstyle.h"
 
 #include <QApplication>
@@ -173,10 +172,9 @@ TEST(KitStyle, PalettesOfTheSameColoursShareOneCacheKeyInTheirOwnColourGroup)
 
 // Line edits, combo boxes, buttons, spin boxes, scroll bars, headers, group boxes with and
 // without a title or a check box, and tabs above, below and beside their pages, twice: drawn
-// at first and then from the cache; in a font that is shaped and in one that prefers no shaping, as the programs' does (their captions
-// then drawn from the font's glyphs). A line edit's rounded corners, drawn on a clear
-// picture and laid on the window, may differ from drawing them in place by one step of a
-// channel.
+// at first and then from the cache; in a font that is shaped and in one that prefers no
+// shaping, as the programs' does. A line edit's rounded corners, drawn on a clear picture and
+// laid on the window, may differ from drawing them in place by one step of a channel.
 TEST(KitStyle, WidgetsItKeepsInTheCacheLookAsFusionDrawsThem)
 {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -266,102 +264,6 @@ TEST(KitStyle, WidgetsItKeepsInTheCacheLookAsFusionDrawsThem)
             ASSERT_EQ(drawn.size(), expected.size());
             EXPECT_LE(LargestDifference(drawn, expected), 1);
         }
-    }
-}
-
-// Texts the style draws from the font's glyphs lie exactly where Fusion's text engine puts
-// them: in each alignment, in rectangles of odd and even sizes and offsets, enabled and not,
-// in the programs' font plain, bold and large, with Norwegian letters, pairs a font may kern
-// and spaces at the ends. What must be laid out (a mnemonic, two lines, wrapping, a text
-// wider than its rectangle, a combining accent, right to left) it leaves to Fusion, having
-// drawn nothing.
-TEST(KitStyle, PlainTextsLieWhereFusionsTextEnginePutsThem)
-{
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    ostrel::ui::TKitStyle kit;
-    QFont plain = QApplication::font();
-    plain.setStyleStrategy(QFont::PreferNoShaping);
-    QFont bold = plain;
-    bold.setBold(true);
-    QFont large = plain;
-    large.setPixelSize(19);
-    const QPalette palette = QApplication::palette();
-    struct TText {
-        QString Text;
-        int Flags;
-        QRect Rect;
-        bool Enabled;
-        QPalette::ColorRole Role;
-    };
-    // Draws t by style, or with the kit's own path when plainPath is given (telling whether
-    // it drew).
-    const auto drawn = [&](const QStyle* style, const QFont& font, const TText& t,
-                           Qt::LayoutDirection direction = Qt::LeftToRight, bool* plainPath = nullptr) {
-        QImage image(320, 60, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::darkBlue);
-        painter.setLayoutDirection(direction);
-        if (plainPath)
-            *plainPath = kit.DrawPlainText(&painter, t.Rect, t.Flags, palette, t.Enabled, t.Text, t.Role);
-        else
-            style->drawItemText(&painter, t.Rect, t.Flags, palette, t.Enabled, t.Text, t.Role);
-        return image;
-    };
-    const QString texts[] = {QStringLiteral("Kunde"), QStringLiteral("AVAWATo Tøyen «Wå» Æøå"),
-                             QStringLiteral("Sum 1 234,50 kr"), QStringLiteral(" mellomrom  ")};
-    const int alignments[] = {Qt::AlignLeft | Qt::AlignTop, Qt::AlignCenter, Qt::AlignRight | Qt::AlignBottom,
-                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                              Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextHideMnemonic,
-                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
-                              // as a label asks
-                              Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute | Qt::TextExpandTabs | Qt::TextForceLeftToRight};
-    const QRect rects[] = {QRect(3, 2, 301, 23), QRect(0, 5, 310, 40)};
-    for (const QFont& font : {plain, bold, large})
-        for (const QString& text : texts)
-            for (const int flags : alignments)
-                for (const QRect& rect : rects)
-                    for (const bool enabled : {true, false}) {
-                        const TText t{text, flags, rect, enabled, QPalette::WindowText};
-                        SCOPED_TRACE(testing::Message() << text.toStdString() << " in " << font.toString().toStdString()
-                                                        << ", flags " << flags << ", width " << rect.width()
-                                                        << (enabled ? "" : ", disabled"));
-                        bool plainPath = false;
-                        const QImage own = drawn(nullptr, font, t, Qt::LeftToRight, &plainPath);
-                        EXPECT_TRUE(plainPath);
-                        EXPECT_EQ(own, drawn(fusion.get(), font, t));
-                    }
-    // In the painter's own pen.
-    const TText ownPen{QStringLiteral("Lager"), Qt::AlignCenter, QRect(3, 2, 201, 23), true, QPalette::NoRole};
-    bool plainPath = false;
-    EXPECT_EQ(drawn(nullptr, plain, ownPen, Qt::LeftToRight, &plainPath), drawn(fusion.get(), plain, ownPen));
-    EXPECT_TRUE(plainPath);
-
-    QImage blank(320, 60, QImage::Format_ARGB32_Premultiplied);
-    blank.fill(Qt::white);
-    const QRect wide(3, 2, 201, 40);
-    struct TLeft {
-        const char* What;
-        TText Text;
-        Qt::LayoutDirection Direction = Qt::LeftToRight;
-    };
-    const TLeft left[] = {
-        {"a mnemonic", {QStringLiteral("&Lagre"), Qt::AlignLeft | Qt::TextShowMnemonic, wide, true, QPalette::WindowText}},
-        {"two lines", {QStringLiteral("Navn\nAdresse"), Qt::AlignLeft, wide, true, QPalette::WindowText}},
-        {"wrapping", {QStringLiteral("Kunde"), Qt::AlignLeft | Qt::TextWordWrap, wide, true, QPalette::WindowText}},
-        {"too wide", {QStringLiteral("Kundenummer"), Qt::AlignLeft, QRect(3, 2, 20, 40), true, QPalette::WindowText}},
-        {"too low", {QStringLiteral("Kunde"), Qt::AlignLeft, QRect(3, 2, 200, 6), true, QPalette::WindowText}},
-        {"a combining accent", {QStringLiteral("Cafe\u0301"), Qt::AlignLeft, wide, true, QPalette::WindowText}},
-        {"a tab to expand", {QStringLiteral("Kunde\tNavn"), Qt::AlignLeft | Qt::TextExpandTabs, wide, true, QPalette::WindowText}},
-        {"right to left", {QStringLiteral("Kunde"), Qt::AlignLeft, wide, true, QPalette::WindowText}, Qt::RightToLeft},
-    };
-    for (const TLeft& l : left) {
-        SCOPED_TRACE(l.What);
-        bool taken = true;
-        EXPECT_EQ(drawn(nullptr, plain, l.Text, l.Direction, &taken), blank);
-        EXPECT_FALSE(taken);
-        EXPECT_EQ(drawn(&kit, plain, l.Text, l.Direction), drawn(fusion.get(), plain, l.Text, l.Direction));
     }
 }
 
