@@ -112,6 +112,13 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // size in device pixels, as an icon asks its engine: the picture chosen for that many
+    // pixels, made at the ratio of the device it is for.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
         for (qsizetype i = BestMatch(size, mode, state); i >= 0; i = BestMatch(size, mode, state)) {
             TEntry& entry = FEntries[i];
             if (!entry.Decode()) { // unreadable after all: the next best serves
@@ -120,7 +127,7 @@ public:
             }
             if (entry.Picture.isNull())
                 entry.Picture.addPixmap(entry.Pixmap, entry.Mode, entry.State);
-            return entry.Picture.pixmap(size, 1.0, mode, state);
+            return entry.Picture.pixmap(size / scale, scale, mode, state);
         }
         return {};
     }
@@ -129,7 +136,7 @@ public:
     {
         const QPaintDevice* device = painter->device();
         const qreal ratio = device ? device->devicePixelRatio() : qGuiApp->devicePixelRatio();
-        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override

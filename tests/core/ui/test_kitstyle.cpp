@@ -328,8 +328,16 @@ TEST(KitStyle, StandardIconsAreSharedAndShowFusionsPictures)
         EXPECT_FALSE(icon.isNull());
         const QIcon expected = fusion->standardIcon(pixmap);
         EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
-        for (const int size : {16, 32})
+        for (const int size : {16, 32}) {
             EXPECT_TRUE(icon.pixmap(size).toImage() == expected.pixmap(size).toImage()) << size;
+            // For a device of its own ratio, whatever the program's.
+            for (const qreal ratio : {1.0, 2.0}) {
+                const QPixmap drawn = icon.pixmap(QSize(size, size), ratio);
+                const QPixmap wanted = expected.pixmap(QSize(size, size), ratio);
+                EXPECT_TRUE(drawn.toImage() == wanted.toImage()) << size << " at " << ratio;
+                EXPECT_EQ(drawn.devicePixelRatio(), wanted.devicePixelRatio()) << size << " at " << ratio;
+            }
+        }
     }
 }
 

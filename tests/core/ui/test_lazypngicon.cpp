@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -65,30 +66,44 @@ TEST_F(LazyPngIconTest, GivesWhatQtsEngineGivesForEverySizeModeAndState)
                 SCOPED_TRACE(testing::Message() << "side " << side << " mode " << mode << " state " << state);
                 EXPECT_EQ(lazy.actualSize(size, mode, state), decoded.actualSize(size, mode, state));
                 EXPECT_EQ(lazy.pixmap(size, mode, state).toImage(), decoded.pixmap(size, mode, state).toImage());
+                // For a device of its own ratio, whatever the program's.
+                for (const qreal ratio : {1.0, 2.0}) {
+                    const QPixmap drawn = lazy.pixmap(size, ratio, mode, state);
+                    const QPixmap wanted = decoded.pixmap(size, ratio, mode, state);
+                    EXPECT_EQ(drawn.toImage(), wanted.toImage()) << "at " << ratio;
+                    EXPECT_EQ(drawn.devicePixelRatio(), wanted.devicePixelRatio()) << "at " << ratio;
+                }
             }
     }
-    // Painted into a rectangle, as a tool button draws it.
-    QImage a(40, 40, QImage::Format_ARGB32_Premultiplied), b = a;
-    a.fill(Qt::white);
-    b.fill(Qt::white);
-    QPainter pa(&a), pb(&b);
-    lazy.paint(&pa, QRect(4, 4, 20, 20), Qt::AlignCenter, QIcon::Disabled);
-    decoded.paint(&pb, QRect(4, 4, 20, 20), Qt::AlignCenter, QIcon::Disabled);
-    pa.end();
-    pb.end();
-    EXPECT_EQ(a, b);
+    // Painted into a rectangle, as a tool button draws it, on devices of either ratio.
+    for (const qreal ratio : {1.0, 2.0}) {
+        QImage a(80, 80, QImage::Format_ARGB32_Premultiplied);
+        a.setDevicePixelRatio(ratio);
+        a.fill(Qt::white);
+        QImage b = a;
+        QPainter pa(&a), pb(&b);
+        lazy.paint(&pa, QRect(4, 4, 20, 20), Qt::AlignCenter, QIcon::Disabled);
+        decoded.paint(&pb, QRect(4, 4, 20, 20), Qt::AlignCenter, QIcon::Disabled);
+        pa.end();
+        pb.end();
+        EXPECT_EQ(a, b) << ratio;
+    }
 }
 
 TEST_F(LazyPngIconTest, ReadsAFileOnlyWhenItsSizeIsFirstDrawn)
 {
+    // Sizes in the pixels drawn: at twice the scale, an icon of 8 is 16 of them.
+    const auto drawn = [](const QIcon& icon, int pixels) {
+        return icon.pixmap(QSize(pixels, pixels) / qGuiApp->devicePixelRatio());
+    };
     const QString small = Picture("liten.png", 16, Qt::red), large = Picture("stor.png", 128, Qt::blue);
     QIcon icon;
     icon.addFile(small, QSize(16, 16));
     icon.addFile(large, QSize(128, 128));
-    EXPECT_EQ(icon.pixmap(16).toImage().pixelColor(15, 15), QColor(Qt::red));
+    EXPECT_EQ(drawn(icon, 16).toImage().pixelColor(15, 15), QColor(Qt::red));
     // The large picture was never read: gone now, the small one serves in its place.
     ASSERT_TRUE(QFile::remove(large));
-    const QPixmap asked = icon.pixmap(128);
+    const QPixmap asked = drawn(icon, 128);
     EXPECT_EQ(asked.size(), QSize(16, 16));
     EXPECT_EQ(asked.toImage().pixelColor(15, 15), QColor(Qt::red));
     EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(16, 16)});

@@ -227,16 +227,22 @@ TEST(Progress, AvbrytSetsTheCancelFlagTheWorkerPolls)
 
 } // namespace
 
-// A lazily loaded standard icon draws as the style's own icon, and a theme name the theme
-// lacks falls back to it.
+// A lazily loaded standard icon draws as the style's own icon, at the program's scale and at
+// a device's ratio asked for, and a theme name the theme lacks falls back to it.
 TEST(LazyIcon, DrawsAsTheStylesStandardIcon)
 {
+    const QIcon own = QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton);
     for (const QString& theme : {QString(), QStringLiteral("ostrel-no-such-icon")}) {
+        SCOPED_TRACE(theme.toStdString());
         const QIcon lazy = ostrel::ui::LazyStandardIcon(QStyle::SP_DialogSaveButton, theme);
         ASSERT_FALSE(lazy.isNull());
-        const QImage expected =
-            QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16).toImage();
+        const QImage expected = own.pixmap(16, 16).toImage();
         EXPECT_FALSE(expected.isNull());
-        EXPECT_EQ(lazy.pixmap(16, 16).toImage(), expected) << theme.toStdString();
+        EXPECT_EQ(lazy.pixmap(16, 16).toImage(), expected);
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QPixmap drawn = lazy.pixmap(QSize(16, 16), ratio), wanted = own.pixmap(QSize(16, 16), ratio);
+            EXPECT_EQ(drawn.toImage(), wanted.toImage()) << ratio;
+            EXPECT_EQ(drawn.devicePixelRatio(), wanted.devicePixelRatio()) << ratio;
+        }
     }
 }
