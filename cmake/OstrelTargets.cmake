@@ -152,13 +152,16 @@ function(ostrel_add_program name)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-# ostrel_add_test(<name> [WIDGETS] [DATABASE] [AREA a] SOURCES ... [LIBS ...] [TIMEOUT s])
+# ostrel_add_test(<name> [WIDGETS] [DATABASE] [AREA a] SOURCES ... [LIBS ...] [TIMEOUT s]
+#                 [DRAWING filter])
 # One ctest per test program, 60 s unless TIMEOUT says more: a program that does not fit is
 # split. On a machine busy with other work, OSTREL_TEST_TIMEOUT_FACTOR multiplies it. DATABASE tests get the run's
 # template database and its demo shop to copy (once per program or suite). AREA: a test of src/ostrel/<a>,
-# linked to it and including its headers as "ostrel/<a>/x.h".
+# linked to it and including its headers as "ostrel/<a>/x.h". DRAWING: the program's tests
+# that draw (a Google Test filter) run again at twice the scale (<name>_scale2,
+# QT_SCALE_FACTOR=2) and right to left (<name>_reverse, -reverse).
 function(ostrel_add_test name)
-  cmake_parse_arguments(A "WIDGETS;DATABASE" "TIMEOUT;AREA" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS;DATABASE" "TIMEOUT;AREA;DRAWING" "SOURCES;LIBS" ${ARGN})
   if(A_WIDGETS)
     set(test_main ${PROJECT_SOURCE_DIR}/tests/support/main_widgets.cpp)
   else()
@@ -195,8 +198,16 @@ function(ostrel_add_test name)
     # WAL, which on a disk busy with other work takes longer than the test's own work.
     "PGOPTIONS=-c synchronous_commit=off")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
+  set(runs ${name})
+  if(A_DRAWING)
+    add_test(NAME ${name}_scale2 COMMAND ${name} --gtest_filter=${A_DRAWING})
+    set_tests_properties(${name}_scale2 PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env};QT_SCALE_FACTOR=2")
+    add_test(NAME ${name}_reverse COMMAND ${name} -reverse --gtest_filter=${A_DRAWING})
+    set_tests_properties(${name}_reverse PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
+    list(APPEND runs ${name}_scale2 ${name}_reverse)
+  endif()
   if(A_DATABASE)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "erp_template;erp_demo;erp_dropper")
+    set_tests_properties(${runs} PROPERTIES FIXTURES_REQUIRED "erp_template;erp_demo;erp_dropper")
   endif()
 endfunction()
 
