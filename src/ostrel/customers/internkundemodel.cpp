@@ -7,6 +7,7 @@
 #include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/lookups.h"
 #include "core/statements.h"
 
 #include <QFile>
@@ -190,6 +191,65 @@ bool TInternkundeModel::HasDepartment() const
     return tblInternkunde->Active() && !tblInternkunde->IsEmpty();
 }
 
+void TInternkundeModel::PageShown(const QString& page, bool followed)
+{
+    if (page == QLatin1String("tsOstrelPOS")) {
+        FKasseTyper.clear();
+        for (const TLookupRow& row : ostrel::lookups::ReadLookup(ostrel::lookups::LookupByName(QStringLiteral("KasseType"))))
+            FKasseTyper.append({row.Key, row.Text});
+    }
+    for (const QString& name : ListerPaaSide(page))
+        ReadAgain(findChild<TDataSet*>(name, Qt::FindDirectChildrenOnly), followed);
+}
+
+void TInternkundeModel::NeedLogos()
+{
+    if (HasDepartment())
+        for (TDataSet* d : {qryLogo1, qryLogo2})
+            Need(d);
+}
+
+void TInternkundeModel::ReadAgain(TDataSet* list, bool followed)
+{
+    if (!HasDepartment())
+        return;
+    if (list->Active() && list->State() != TDataSetState::dsBrowse)
+        return; // an edit in progress stays
+    if (Need(list) || followed)
+        return;
+    list->Close();
+    list->Open();
+}
+
+bool TInternkundeModel::AutoVaremottak() const
+{
+    return HasDepartment() && !tblInternkunde->FieldByName(QStringLiteral("Ik_AutoVaremottakDager"))->IsNull();
+}
+
+TRegnskapssystemVisning TInternkundeModel::Regnskapssystem() const
+{
+    const TDataSet* d = qryTilRegnskap;
+    return RegnskapssystemVisning(d->Active() && (!d->IsEmpty() || d->State() == TDataSetState::dsInsert)
+                                      ? d->FieldByName(QStringLiteral("Itr_Rs_ID"))->Value()
+                                      : QVariant());
+}
+
+TInternkundeModel::TRegnskapsenhet TInternkundeModel::Regnskapsenhet()
+{
+    TRegnskapsenhet unit;
+    const QVariant ren = HasDepartment() ? tblInternkunde->FieldByName(QStringLiteral("Ik_Ren_Id"))->Value() : QVariant();
+    unit.Vis = !ren.isNull();
+    TDataSet* units = qryRegnskapsenhet;
+    if (ren.isNull() || !units->Active() || !units->Locate(QStringLiteral("Ren_ID"), ren))
+        return unit;
+    unit.Funnet = true;
+    unit.OrgNr = units->FieldByName(QStringLiteral("Ren_OrgNr"))->AsString();
+    unit.Fakturamottaker = units->FieldByName(QStringLiteral("Fakturamottaker"))->AsString();
+    unit.Valuta = units->FieldByName(QStringLiteral("Vu_Navn"))->AsString();
+    unit.Vakt = units->FieldByName(QStringLiteral("Vakt_Navn"))->AsString();
+    return unit;
+}
+
 QString TInternkundeModel::CurrentStatus() const
 {
     try {
@@ -256,6 +316,17 @@ void TInternkundeModel::SetAutoVaremottak(bool on)
 bool TInternkundeModel::HasTill() const
 {
     return qryKasse->Active() && !qryKasse->IsEmpty();
+}
+
+QString TInternkundeModel::Kassenummer() const
+{
+    return qryKasse->FieldByName(QStringLiteral("Ikk_Kassenummer"))->AsString();
+}
+
+void TInternkundeModel::PostTill()
+{
+    if (qryKasse->State() != TDataSetState::dsBrowse)
+        qryKasse->Post();
 }
 
 void TInternkundeModel::NyKasse()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "customermodel.h"
+#include "tfrainternkunderules.h"
 
 #include "core/datasetdecl.h"
 
@@ -45,6 +46,13 @@ public:
     int KuId() const { return FKuId; }
     bool Loading() const { return FLoading; }
     bool HasDepartment() const;
+    // A page of the frame is shown: the lists it shows are read when first needed, else read
+    // again (an edit in progress stays); followed: they have just followed the department
+    // (a new Execute), so only what was not read yet is read. The tills' page reads the till
+    // types.
+    void PageShown(const QString& page, bool followed);
+    // The till types, as read when the tills' page was last shown.
+    const ostrel::customers::TValg& KasseTyper() const { return FKasseTyper; }
     // The status in force today ("Ukjent" without one); empty when it cannot be read.
     QString CurrentStatus() const;
 
@@ -56,11 +64,27 @@ public:
     void SetBit(const char* field, int bit, bool on);
     // "Automatisk varemottak i butikk": off clears the days.
     void SetAutoVaremottak(bool on);
+    // "Automatisk varemottak i butikk" is on: the days are set.
+    bool AutoVaremottak() const;
+    // What the accounting-system page shows for the system chosen (an insert counts).
+    ostrel::customers::TRegnskapssystemVisning Regnskapssystem() const;
+    // The accounting unit the department is linked to, as its page shows it: none without
+    // one; Funnet when its row was read.
+    struct TRegnskapsenhet {
+        bool Vis = false;
+        bool Funnet = false;
+        QString OrgNr, Fakturamottaker, Valuta, Vakt;
+    };
+    TRegnskapsenhet Regnskapsenhet();
     // A department field written as a user would type it (the row into edit first).
     void SetField(const char* field, const QVariant& value);
 
     // --- tills -------------------------------------------------------------------------------
     bool HasTill() const;
+    // The current till's number, as stored.
+    QString Kassenummer() const;
+    // A pending edit of the current till is saved (before its technical data opens).
+    void PostTill();
     void NyKasse();
     // Asks first; true when the till was deleted.
     bool SlettKasse();
@@ -76,6 +100,8 @@ public:
     // A logo (1 small, 2 large) as picture bytes; empty removes the picture.
     void SetLogo(int type, const QByteArray& picture);
     QByteArray Logo(int type) const;
+    // Both logos are read, for their page.
+    void NeedLogos();
     // A new status row of the department.
     void NyStatus();
 
@@ -97,10 +123,12 @@ private:
     void LoadWarehouse();
     TDataSet* LogoSet(int type) const;
     TDataSetDecl LogoDecl(int type);
+    void ReadAgain(TDataSet* list, bool followed);
 
     TDataSet* FKunde = nullptr;
     int FKuId = -1;
     bool FLoading = false;
     QVariant FWarehouse;
     bool FWarehouseChanged = false;
+    ostrel::customers::TValg FKasseTyper;
 };

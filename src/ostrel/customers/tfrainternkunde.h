@@ -6,7 +6,6 @@
 // (internkundemodel.h); the card saves and cancels them with the customer.
 #pragma once
 
-#include "core/lookups.h"
 #include "core/ui/genericframe.h"
 
 #include <QHash>
@@ -83,6 +82,8 @@ public:
     void LoadLogo(int type);
 
 private:
+    static QWidget* AddPage(QTabWidget* tabs, const char* name, const QString& caption);
+    // The pages' makers (tfrainternkundesider.cpp).
     void BuildGenerelt();
     void BuildKasseoppsett();
     void BuildOstrelPos();
@@ -101,12 +102,10 @@ private:
     void ShowRegnskapsenhet();
     void ShowLogos();
     void ApplyReadOnly();
-    void ReopenOnPage(TDataSet* d);
 
     TDataSet* FKunde = nullptr;
     bool FShowing = false;
     bool FFollowed = false; // within Execute: the lists read before have followed the department
-    QList<TLookupRow> FKasseTyper; // read when the tills are shown
     QLabel* FBapiLabel = nullptr;
     QLabel* FKatalogLabel = nullptr;
     QWidget* FKatalogRow = nullptr;

@@ -1,6 +1,7 @@
 // The department frame's rules as plain values: the till configuration file against its
-// reference file and in its edge cases, what a save does without an accounting unit, and the
-// bit sets of the department row; and the percentage a customer's article discount takes.
+// reference file and in its edge cases, what a save does without an accounting unit, the bit
+// sets of the department row, what the pages read and show and the texts of fixed choices;
+// and the percentage a customer's article discount takes.
 #include "ostrel/customers/tfrainternkunderules.h"
 #include "ostrel/customers/tfrakunderabattrules.h"
 
@@ -87,6 +88,73 @@ TEST(Internkunde, BitsOfABitSet)
     EXPECT_EQ(WithBit(7, 2, false), 5);
     EXPECT_EQ(WithBit(5, 1, true), 5);
     EXPECT_EQ(WithBit(1, 4, false), 1);
+}
+
+// The accounting-system page: a client for system 5, an export folder for the others, nothing
+// before one is chosen.
+TEST(Internkunde, WhatTheAccountingSystemPageShows)
+{
+    const struct {
+        QVariant system;
+        bool valgt, klient;
+        const char* etikett;
+    } cases[] = {
+        {QVariant(), false, false, "Eksportkatalog"},
+        {QVariant(QMetaType(QMetaType::Int)), false, false, "Eksportkatalog"},
+        {5, true, true, "Klient"},
+        {QStringLiteral("5"), true, true, "Klient"},
+        {1, true, false, "Eksportkatalog"},
+        {0, true, false, "Eksportkatalog"},
+    };
+    for (const auto& c : cases) {
+        const TRegnskapssystemVisning v = RegnskapssystemVisning(c.system);
+        EXPECT_EQ(v.Valgt, c.valgt) << c.system.toString().toStdString();
+        EXPECT_EQ(v.Klient, c.klient) << c.system.toString().toStdString();
+        EXPECT_EQ(v.Etikett, QString::fromLatin1(c.etikett));
+    }
+}
+
+// Each page reads its own lists and no other's; the department row's pages read none.
+TEST(Internkunde, TheListsEachPageReads)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        {"tsOstrelPOS", {QStringLiteral("qryKasse")}},
+        {"tsStatus", {QStringLiteral("qryStatus")}},
+        {"tsBrukersted", {QStringLiteral("qryBetalingsformidler"), QStringLiteral("qryBax")}},
+        {"tsRegnskap", {QStringLiteral("qryTilRegnskap"), QStringLiteral("qryRegnskapsenhet")}},
+        {"tsGenerelt", {}},
+        {"tsLogo", {}},
+    };
+    for (const auto& [page, lists] : cases)
+        EXPECT_EQ(ListerPaaSide(QString::fromLatin1(page)), lists) << page;
+}
+
+// A stored value reads as its choice's text; a null, or a value of no choice, as the fallback.
+TEST(Internkunde, TheTextsOfFixedChoices)
+{
+    const struct {
+        const char* column;
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {"Iks_Status", 0, "Stengt"},
+        {"Iks_Status", 3, "Åpen under ombygging"},
+        {"Iks_Status", 4, ""},
+        {"Iks_Status", QVariant(), ""},
+        {"Ikk_AutentiseringType", 1, "Windows"},
+        {"Ikk_AutentiseringType", 0, "SQL"},
+        {"Ikk_Provider", 2, "Native"},
+        {"Ikk_SynkVersjon", 1, "Ny metode - versjon 1"},
+        {"Ik_Distribusjonsmodus", 1, "Ingen tildeling"},
+        {"Ik_Distribusjonsmodus", 0, ""},
+        {"Ik_Fakturaregel", 1, "Ved hovedkontor (Enterprise)"},
+        {"Ukjent_Kolonne", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValgTekst(FasteValg(QString::fromLatin1(c.column)), c.value), QString::fromUtf8(c.text)) << c.column;
+    const TValg typer = {{7, QStringLiteral("Touch")}};
+    EXPECT_EQ(ValgTekst(typer, 7, QStringLiteral("7")), QStringLiteral("Touch"));
+    EXPECT_EQ(ValgTekst(typer, 8, QStringLiteral("8")), QStringLiteral("8"));
 }
 
 TEST(KundeRabatt, ATypedPercentageFrom0To100)
