@@ -1,6 +1,7 @@
 #include "plukkscannerrules.h"
 
 #include "core/formatfloat.h"
+#include "core/valuetext.h"
 
 namespace ostrel::orders {
 
@@ -92,6 +93,67 @@ int FargeKode(TPlukkFarge f)
         return 12582911;
     }
     return 0xFFFFFF;
+}
+
+bool TellesUnder(TPlukkFarge key, TCurrency rest, int status)
+{
+    switch (key) {
+    case TPlukkFarge::Ekstralevert:
+        return status == 1;
+    case TPlukkFarge::LevertLikBestilt:
+        return rest == 0;
+    case TPlukkFarge::ForLite:
+        return rest > 0;
+    case TPlukkFarge::ForMye:
+        return rest < 0;
+    case TPlukkFarge::Splitt:
+        break;
+    }
+    return false;
+}
+
+QStringList VisteRester(const QStringList& rester)
+{
+    QStringList ulikNull;
+    for (const QString& v : rester)
+        if (const std::optional<QString> d = ParseDecimal(v); !d || TCurrency::Parse(*d) != 0)
+            ulikNull << v;
+    return ulikNull.isEmpty() ? QStringList{QStringLiteral("\x1f")} : ulikNull;
+}
+
+bool KanRedigereLevert(bool paafyll, bool autoPlukk, TCurrency tilAutoPlukk, TCurrency plukket, bool boksLaast)
+{
+    if (paafyll)
+        return false;
+    if (autoPlukk && tilAutoPlukk != plukket)
+        return false;
+    return !boksLaast;
+}
+
+const QList<TPlukkKolonne>& PlukkKolonner()
+{
+    static const QList<TPlukkKolonne> kolonner = {
+        {"PlukkStatus", "PlukkStatus", "Plukkstatus", false},
+        {"OL_Va_ID", "OL_Va_ID", "Varenr"},
+        {"OL_NAVN", "OL_Navn", "Varenavn"},
+        {"OL_Bestilt", "OL_Bestilt", "Bestilt", true, false, true},
+        {"Ol_Plukket", "Ol_Plukket", "Plukket", false, true},
+        {"AutoStore", "TilAutoPlukk", "AutoStore", false},
+        {"AutoStoreMottak", "TilAutoMottak", "AutoStore", false}, // the AutoStore column in replenishment mode
+        {"OL_Levert", "OL_Levert", "Levert", true, true, true},
+        {"PrisInklMva", "PrisInklMva", "Pris inkl. mva", false},
+        {"OL_Pris", "OL_Pris", "Pris"},
+        {"Ol_Rest", "Ol_Rest", "Rest", true, false, true},
+        {"OL_Linjesum", "OL_Linjesum", "Linjesum"},
+        {"Lokasjon", "Lokasjon", "Lokasjon", true, true},
+        {"Lagerkasse", "Lagerkasse", "Lagerkasse", false},
+        {"ColumnOL_Status", "OL_Status", "Status", false},
+        {"Va_AntPrEnhet", "Va_AntPrEnhet", "Pr.enhet"},
+        {"Va_MengdePrKartong", "Va_MengdePrKartong", "Mengde pr. kartong", false, true},
+        {"Warning", "WarningImageIndex", "Info"},
+        {"P_InfoIntern", "P_InfoIntern", "Intern informasjon", true, true},
+    };
+    return kolonner;
 }
 
 QString PlukkStatusTekst(int status, bool paafyll)

@@ -5,6 +5,7 @@
 
 #include "core/currency.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -59,6 +60,31 @@ struct TPlukkLinje {
 TPlukkFarge LinjeFarge(const TPlukkLinje& l);
 // The background of the colour keys and of the lines of that colour (BGR numbers as stored).
 int FargeKode(TPlukkFarge f);
+
+// A colour key's click counts the lines under it: a line of that rest and OL_Status counts
+// under the key of equal, too little or too much delivered by its rest, under the extra key
+// when extra delivered; the split key counts none.
+bool TellesUnder(TPlukkFarge key, TCurrency rest, int status);
+
+// "Vis kun linjer med bestilt <> levert": of the rests the grid shows, those of lines left to
+// pick (all but those that read as 0); with none left, a value no line has, so none shows.
+QStringList VisteRester(const QStringList& rester);
+
+// Whether the delivered quantity may be typed in the grid: never in replenishment, not on an
+// AutoStore pick that is not picked in full, else when the quantity box may be typed in.
+bool KanRedigereLevert(bool paafyll, bool autoPlukk, TCurrency tilAutoPlukk, TCurrency plukket, bool boksLaast);
+
+// The columns of the picking grid: component name (after "viewMain"), field, caption, shown,
+// editable, summed in the footer.
+struct TPlukkKolonne {
+    const char* Name;
+    const char* Field;
+    const char* Caption;
+    bool Visible = true;
+    bool Editing = false;
+    bool Sum = false;
+};
+const QList<TPlukkKolonne>& PlukkKolonner();
 
 // The group text of a pick status 0 to 3 ("Ekstra levert", "Eksakt plukket", ...); others read "Ukjent".
 QString PlukkStatusTekst(int status, bool paafyll);

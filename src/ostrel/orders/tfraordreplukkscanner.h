@@ -2,8 +2,9 @@
 // of the article and adds the scanned quantity to the line's delivered quantity (picked in
 // the automated warehouse's replenishment mode), warns with a sound and a dialog when the
 // article is not on the order or the quantity passes what was ordered, and colours the lines
-// by how far they are picked. The lines are the order window's: the frame edits and posts
-// them through its line dataset, whose rules and the database's triggers do the rest.
+// by how far they are picked. The lines are the order window's: the frame's model
+// (plukkscannermodel.h) edits and posts them through its line dataset, whose rules and the
+// database's triggers do the rest; the frame keeps its form, the boxes and the focus.
 #pragma once
 
 #include "core/currency.h"
@@ -14,6 +15,7 @@
 #include <memory>
 
 class QCheckBox;
+class TPlukkScannerModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,6 +29,12 @@ class TfrmNumPad;
 class TGrid;
 class TGridColumn;
 class TGridView;
+namespace Ui {
+class TfraOrdrePlukkScanner;
+}
+namespace ostrel::orders {
+enum class TPlukkFarge;
+}
 
 class TfraOrdrePlukkScanner : public TfraGeneric {
     Q_OBJECT
@@ -43,9 +51,9 @@ public:
     std::function<void()> OnHideDetails;
 
     void SetEwcsReplenishMode(bool on);
-    bool EwcsReplenishMode() const { return FReplenish; }
+    bool EwcsReplenishMode() const;
     void SetEwcsAutoPickMode(bool on);
-    bool EwcsAutoPickMode() const { return FAutoPick; }
+    bool EwcsAutoPickMode() const;
 
     // aFennik: the pack-quantity installation (company name with "Fennik" or "Tolvmar").
     void Initialize(bool aFennik);
@@ -95,31 +103,26 @@ protected:
 
 private:
     bool Negativ() const;
-    QString Antallfelt() const;
-    TField* Linjefelt(const QString& name) const;
-    TCurrency Linjeverdi(const QString& name) const;
     TCurrency Boksantall() const;
     void SettBoks(TCurrency antall);
     void FocusAndSelect(QLineEdit* edit);
     void OppdaterRedigering();
     void VisNumPad(QLineEdit* edit);
-    QString ResolveLongCode(const QString& kode);
     void LinkPackage(const QString& kolId);
-    // Pick-list numbers are integers: a longer number (a barcode) is none.
-    bool IsAutoStorePickList(int nummer);
     void ShowQuantityChange(const QString& vaId, TCurrency lagret, TCurrency verdi);
     void LinjeDobbeltklikk();
     void GridAntallEndret(TField* field);
     void Filtrer();
     void SettAutoStoreKolonne();
     QColor Bakgrunn(int record) const;
+    // The colour keys with the colour each shows and counts.
+    QList<std::pair<QPushButton*, ostrel::orders::TPlukkFarge>> FargeNokler() const;
 
+    std::unique_ptr<Ui::TfraOrdrePlukkScanner> ui;
+    std::unique_ptr<TPlukkScannerModel> FModel;
     bool fFennik = false;
-    bool FReplenish = false;
-    bool FAutoPick = false;
     bool Va_Id_Changed = false;
     bool Ol_Levert_Changed = false;
-    bool FEgenSkriving = false; // the frame's own writes, not the worker's grid edits
     std::unique_ptr<TDecodeEAN128> ADecodeEAN128;
     QList<QMetaObject::Connection> FKoblinger;
 };

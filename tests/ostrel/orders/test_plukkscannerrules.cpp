@@ -90,3 +90,35 @@ TEST(PlukkScanner, ColoursAndTextsOfALine)
     EXPECT_TRUE(KvantumEndretTekst(QStringLiteral("100001"), 0, 2, false).isEmpty());
     EXPECT_TRUE(KvantumEndretTekst(QStringLiteral("100001"), 2, 2, false).isEmpty());
 }
+
+TEST(PlukkScanner, WhatTheColourKeysCountAndTheGridMayEdit)
+{
+    const struct {
+        TPlukkFarge key;
+        int rest, status;
+        bool telles;
+    } counts[] = {
+        {TPlukkFarge::LevertLikBestilt, 0, 0, true}, {TPlukkFarge::LevertLikBestilt, 1, 0, false},
+        {TPlukkFarge::ForLite, 2, 0, true},          {TPlukkFarge::ForLite, -2, 0, false},
+        {TPlukkFarge::ForMye, -1, 0, true},          {TPlukkFarge::ForMye, 0, 0, false},
+        {TPlukkFarge::Ekstralevert, -1, 1, true},    {TPlukkFarge::Ekstralevert, -1, 0, false},
+        {TPlukkFarge::Splitt, 0, 1, false},
+    };
+    for (const auto& c : counts)
+        EXPECT_EQ(TellesUnder(c.key, c.rest, c.status), c.telles) << int(c.key) << " " << c.rest << " " << c.status;
+
+    const struct {
+        bool paafyll, autoPlukk;
+        int tilAuto, plukket;
+        bool laast, redigerbar;
+    } edits[] = {
+        {false, false, 0, 0, false, true}, {false, false, 0, 0, true, false}, {true, false, 0, 0, false, false},
+        {false, true, 3, 2, false, false}, {false, true, 3, 3, false, true},
+    };
+    for (const auto& c : edits)
+        EXPECT_EQ(KanRedigereLevert(c.paafyll, c.autoPlukk, c.tilAuto, c.plukket, c.laast), c.redigerbar);
+
+    EXPECT_EQ(VisteRester({QStringLiteral("0"), QStringLiteral("2,5"), QStringLiteral("0,00"), QStringLiteral("-1")}),
+              (QStringList{QStringLiteral("2,5"), QStringLiteral("-1")}));
+    EXPECT_EQ(VisteRester({QStringLiteral("0"), QStringLiteral("0,000")}), QStringList{QStringLiteral("\x1f")});
+}
