@@ -7,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ftpupload.h"
+#include "core/statements.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,11 +25,13 @@ bool PlainName(const QString& name)
            && name != QLatin1String("..");
 }
 
+// The server's password, for the administrators' roles only (the function checks).
+const TStatement kFtpPassord{{.Name = "FakturakontrollHenting.FtpPassord", .SQL = "select dbo.FakturakontrollFtpPassord(:Eds)",
+                              .Params = {{"Eds", TParamType::Text}}}};
+
 TFtpUpload Connection(const TEdiServerFil& s)
 {
-    const QString password = TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.FakturakontrollFtpPassord(:Eds)"),
-                                                    {{QStringLiteral("Eds"), s.Id}})
-                                 .toString();
+    const QString password = kFtpPassord.Value({{QStringLiteral("Eds"), s.Id}}).toString();
     const QString host = s.Servernavn.trimmed() + (s.Portnr > 0 && !s.Servernavn.contains(QLatin1Char(':'))
                                                        ? QStringLiteral(":%1").arg(s.Portnr)
                                                        : QString());

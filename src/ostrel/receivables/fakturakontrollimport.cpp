@@ -3,11 +3,13 @@
 #include "e2bdata.h"
 #include "edidata.h"
 #include "ediorder.h"
+#include "receivablesstatements.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/transaction.h"
 
 #include <QDir>
@@ -22,27 +24,6 @@ namespace {
 QString Main()
 {
     return ostrel::db::kMainConnection;
-}
-
-QVariant Value(const QString& sql, const QVariantHash& params = {})
-{
-    return TDataSet::SelectValue(Main(), sql, params);
-}
-
-void Exec(const QString& sql, const QVariantHash& params = {})
-{
-    TDataSet::Exec(Main(), sql, params);
-}
-
-std::unique_ptr<TDataSet> Rows(const QString& sql, const QVariantHash& params)
-{
-    auto d = std::make_unique<TDataSet>();
-    d->SetConnectionName(Main());
-    d->SetSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        d->ParamByName(it.key()).SetValue(it.value());
-    d->Open();
-    return d;
 }
 
 QVariant Money(TCurrency v)
@@ -79,11 +60,39 @@ int Kind(TEDIMessageType t)
 }
 
 // The head values of the order or purchase order the document names.
-const char* const kOrdreHode = "select * from dbo.FakturakontrollOrdreHode(:Or, cast(:Best as boolean))";
+const TStatement kOrdreHode{{.Name = "FakturakontrollImport.OrdreHode",
+                             .SQL = "select * from dbo.FakturakontrollOrdreHode(:Or, cast(:Best as boolean))",
+                             .Params = {{"Or", TParamType::Integer}, {"Best", TParamType::Boolean}}}};
+
+// A purchase order's head, else the head of the purchase order of the invoice's sales contract.
+const TStatement kBestillingHode{{.Name = "FakturakontrollImport.BestillingHode",
+                                  .SQL = "select * from dbo.FakturakontrollOrdreHode(:Or, true) "
+                                         "union all select * from dbo.FakturakontrollOrdreHode("
+                                         "(select min(Be_ID) from Bestilling where Be_SalgskontraktNr = cast(:Fnr as text) and Be_ID <> :Or), true) limit 1",
+                                  .Params = {{"Or", TParamType::Integer}, {"Fnr", TParamType::Text}}}};
+
+// The control made before of a sales order, of a purchase order, of an invoice number.
+const TStatement kHodeForOrdre{{.Name = "FakturakontrollImport.HodeForOrdre",
+                                .SQL = "select min(Fkh_Id) from Fakturakontrollhode where Fkh_Or_ID = :Or and not Fkh_ErBestilling",
+                                .Params = {{"Or", TParamType::Integer}}}};
+const TStatement kHodeForBestilling{{.Name = "FakturakontrollImport.HodeForBestilling",
+                                     .SQL = "select min(Fkh_Id) from Fakturakontrollhode where Fkh_Or_ID = :Or",
+                                     .Params = {{"Or", TParamType::Integer}}}};
+const TStatement kHodeForFakturanr{{.Name = "FakturakontrollImport.HodeForFakturanr",
+                                    .SQL = "select min(Fkh_Id) from Fakturakontrollhode where Fkh_Fakturanr = :Fnr",
+                                    .Params = {{"Fnr", TParamType::Integer}}}};
+const TStatement kFakturanr{{.Name = "FakturakontrollImport.Fakturanr",
+                             .SQL = "select Fkh_Fakturanr::text from Fakturakontrollhode where Fkh_Id = :Id",
+                             .Params = {{"Id", TParamType::Integer}}}};
+// A control read again takes the kind of the document (0 order, 1 confirmation, 2 invoice).
+const TStatement kSettType{{.Name = "FakturakontrollImport.SettType", .SQL = "select dbo.SettFakturakontrollType(:Id, :Type)",
+                            .Params = {{"Id", TParamType::Integer}, {"Type", TParamType::Integer}}}};
+const TStatement kSettTypeFaktura{{.Name = "FakturakontrollImport.SettTypeFaktura", .SQL = "select dbo.SettFakturakontrollType(:Id, 2)",
+                                   .Params = {{"Id", TParamType::Integer}}}};
 
 // The values a head takes from a document; the amounts are added to the stored ones when
 // the document is accumulated into a control read before.
-const char* const kSettHode = R"(update Fakturakontrollhode set
+const TStatement kSettHode{{.Name = "FakturakontrollImport.SettHode", .SQL = R"(update Fakturakontrollhode set
     Fkh_Or_ID = :Or, Fkh_ErBestilling = cast(:Best as boolean),
     Fkh_Eier_Ik_Ku_ID = coalesce(Fkh_Eier_Ik_Ku_ID, :Eier), Fkh_Til_Ik_Ku_ID = :Til,
     Fkh_Fakturanr = :Fnr, Fkh_Fakturadato = :Fdato, Fkh_Mvaberegnes = cast(:Mvab as boolean),
@@ -101,64 +110,122 @@ const char* const kSettHode = R"(update Fakturakontrollhode set
     Fkh_Oreavrunding = case when cast(:Belop as boolean) then case when cast(:Akk as boolean) then coalesce(Fkh_Oreavrunding, 0) else 0 end + cast(:Avrunding as numeric) else Fkh_Oreavrunding end,
     Fkh_ZOD = coalesce(:Zod, Fkh_ZOD),
     Fkh_UpdBruker = current_user, Fkh_UpdDato = localtimestamp
-  where Fkh_Id = :Id)";
+  where Fkh_Id = :Id)",
+                            .Params = {{"Id", TParamType::Integer},      {"Or", TParamType::Integer},        {"Best", TParamType::Boolean},
+                                       {"Eier", TParamType::Integer},    {"Til", TParamType::Integer},       {"Fnr", TParamType::Integer},
+                                       {"Fdato", TParamType::Timestamp}, {"Mvab", TParamType::Boolean},      {"HarOrdre", TParamType::Boolean},
+                                       {"Bestilt", TParamType::Decimal}, {"Levert", TParamType::Decimal},    {"MedTotal", TParamType::Boolean},
+                                       {"Akk", TParamType::Boolean},     {"Total", TParamType::Decimal},     {"Sats", TParamType::Decimal},
+                                       {"Vaar", TParamType::Text},       {"Deres", TParamType::Text},        {"Forfall", TParamType::Timestamp},
+                                       {"Lev", TParamType::Timestamp},   {"Belop", TParamType::Boolean},     {"Frakt", TParamType::Decimal},
+                                       {"Gebyr", TParamType::Decimal},   {"Rabatt", TParamType::Decimal},    {"Grunnlag", TParamType::Decimal},
+                                       {"SumMva", TParamType::Decimal},  {"Avrunding", TParamType::Decimal}, {"Zod", TParamType::Text}}}};
 
-const char* const kNyttHode = R"(insert into Fakturakontrollhode (Fkh_Id, Fkh_Or_ID, Fkh_Status, Fkh_An_ID, Fkh_ErBestilling,
-    Fkh_InsBruker) values (:Id, :Or, :Status, :An, cast(:Best as boolean), current_user))";
+const TStatement kNyttHode{{.Name = "FakturakontrollImport.NyttHode",
+                            .SQL = R"(insert into Fakturakontrollhode (Fkh_Id, Fkh_Or_ID, Fkh_Status, Fkh_An_ID, Fkh_ErBestilling,
+    Fkh_InsBruker) values (:Id, :Or, :Status, :An, cast(:Best as boolean), current_user))",
+                            .Params = {{"Id", TParamType::Integer},
+                                       {"Or", TParamType::Integer},
+                                       {"Status", TParamType::Integer},
+                                       {"An", TParamType::Text},
+                                       {"Best", TParamType::Boolean}}}};
 
-const char* const kSettLinje = R"(update FakturaKontrollLinje set
+const TStatement kSettLinje{{.Name = "FakturakontrollImport.SettLinje", .SQL = R"(update FakturaKontrollLinje set
     Fkl_Va_ID = :Va, Fkl_EdiVarenr = :Edi, Fkl_Navn = :Navn, Fkl_BestAnt = :BestAnt, Fkl_BekrAnt = :BekrAnt,
     Fkl_MottAnt = :MottAnt, Fkl_FaktAnt = :FaktAnt, Fkl_BestPris = :BestPris, Fkl_FaktPris = :FaktPris,
     Fkl_FaktSum = round(coalesce(cast(:FaktAnt as numeric), 0) * coalesce(cast(:FaktPris as numeric), 0), 4),
     Fkl_MvaSats = :Sats, Fkl_OL_ID = :Ol, Fkl_Ol_Or_ID = :OlOr
-  where Fkl_Id = :Id)";
+  where Fkl_Id = :Id)",
+                             .Params = {{"Va", TParamType::Text},         {"Edi", TParamType::Text},          {"Navn", TParamType::Text},
+                                        {"BestAnt", TParamType::Decimal}, {"BekrAnt", TParamType::Decimal},   {"MottAnt", TParamType::Decimal},
+                                        {"FaktAnt", TParamType::Decimal}, {"BestPris", TParamType::Decimal},  {"FaktPris", TParamType::Decimal},
+                                        {"Sats", TParamType::Decimal},    {"Ol", TParamType::Integer},        {"OlOr", TParamType::Integer},
+                                        {"Id", TParamType::Integer}}}};
 
-const char* const kNyLinje = R"(insert into FakturaKontrollLinje (Fkl_Fkh_Id) values (:Fkh) returning Fkl_Id)";
+const TStatement kNyLinje{{.Name = "FakturakontrollImport.NyLinje",
+                           .SQL = "insert into FakturaKontrollLinje (Fkl_Fkh_Id) values (:Fkh) returning Fkl_Id",
+                           .Params = {{"Fkh", TParamType::Integer}}}};
+const TStatement kLinje{{.Name = "FakturakontrollImport.Linje", .SQL = "select * from FakturaKontrollLinje where Fkl_Id = :Id",
+                         .Params = {{"Id", TParamType::Integer}}}};
+
+// The line of a control by article, by EDI article number, by order line.
+TStatementDecl LinjeMed(const char* name, const char* column, TParamType type)
+{
+    return {.Name = QString::fromLatin1(name),
+            .SQL = QStringLiteral("select min(Fkl_Id) from FakturaKontrollLinje where Fkl_Fkh_Id = :Fkh "
+                                  "and coalesce(Fkl_Ol_Or_ID, 0) = :Or and %1 = :V")
+                       .arg(QLatin1String(column)),
+            .Params = {{"Fkh", TParamType::Integer}, {"Or", TParamType::Integer}, {"V", type}}};
+}
+const TStatement kLinjeMedVare{LinjeMed("FakturakontrollImport.LinjeMedVare", "Fkl_Va_ID", TParamType::Text)};
+const TStatement kLinjeMedEdi{LinjeMed("FakturakontrollImport.LinjeMedEdi", "Fkl_EdiVarenr", TParamType::Text)};
+const TStatement kLinjeMedOrdrelinje{LinjeMed("FakturakontrollImport.LinjeMedOrdrelinje", "Fkl_OL_ID", TParamType::Integer)};
 
 // The lines of one article on an order.
-const char* const kOrdreLinje = R"(select min(l.Ol_Va_ID) as Ol_Va_ID, min(l.Ol_Navn) as Ol_Navn, sum(l.Ol_Bestilt) as Ol_Bestilt,
+const TStatement kOrdreLinje{{.Name = "FakturakontrollImport.OrdreLinje",
+                              .SQL = R"(select min(l.Ol_Va_ID) as Ol_Va_ID, min(l.Ol_Navn) as Ol_Navn, sum(l.Ol_Bestilt) as Ol_Bestilt,
        sum(l.Ol_Levert) as Ol_Levert, max(l.Ol_Pris) as Ol_Pris
-  from Ordrelinje l where l.Ol_Or_ID = :Or and l.Ol_Va_ID = :Va having count(*) > 0)";
+  from Ordrelinje l where l.Ol_Or_ID = :Or and l.Ol_Va_ID = :Va having count(*) > 0)",
+                              .Params = {{"Or", TParamType::Integer}, {"Va", TParamType::Text}}}};
 
 // The lines of an order of the article an alias of a kind names (both quantities given).
-const char* const kOrdreAlias = R"(select l.Ol_Va_ID, min(l.Ol_Navn) as Ol_Navn, sum(l.Ol_Bestilt) as Ol_Bestilt,
+const TStatement kOrdreAlias{{.Name = "FakturakontrollImport.OrdreAlias",
+                              .SQL = R"(select l.Ol_Va_ID, min(l.Ol_Navn) as Ol_Navn, sum(l.Ol_Bestilt) as Ol_Bestilt,
        sum(l.Ol_Levert) as Ol_Levert, max(l.Ol_Pris) as Ol_Pris
   from Ordrelinje l join Varealias r on r.Vr_Va_ID = l.Ol_Va_ID
  where l.Ol_Or_ID = :Or and r.Vr_ID = :Vr and replace(r.Vr_Navn, ' ', '') = :Type
    and coalesce(l.Ol_Bestilt, 0) <> 0 and coalesce(l.Ol_Levert, 0) <> 0
- group by l.Ol_Va_ID order by l.Ol_Va_ID limit 1)";
+ group by l.Ol_Va_ID order by l.Ol_Va_ID limit 1)",
+                              .Params = {{"Or", TParamType::Integer}, {"Vr", TParamType::Text}, {"Type", TParamType::Text}}}};
 
 // The articles an EAN alias names.
-const char* const kEanArtikler = R"(select v.Va_ID, v.Va_Navn, r.Vr_ID, r.Vr_Navn
+const TStatement kEanArtikler{{.Name = "FakturakontrollImport.EanArtikler", .SQL = R"(select v.Va_ID, v.Va_Navn, r.Vr_ID, r.Vr_Navn
   from Vare v join Varealias r on r.Vr_Va_ID = v.Va_ID
- where r.Vr_ID = :Vr and r.Vr_Navn like 'EAN%' order by v.Va_ID)";
+ where r.Vr_ID = :Vr and r.Vr_Navn like 'EAN%' order by v.Va_ID)",
+                               .Params = {{"Vr", TParamType::Text}}}};
 
 // The purchase order's articles by their EAN aliases.
-const char* const kBestillingAlias = R"(select a.Va_ID, a.Bestilt, a.Levert, a.Pris, r.Vr_ID
+const TStatement kBestillingAlias{{.Name = "FakturakontrollImport.BestillingAlias",
+                                   .SQL = R"(select a.Va_ID, a.Bestilt, a.Levert, a.Pris, r.Vr_ID
   from dbo.FakturakontrollOrdreArtikler(:Or, true) a
-  join Varealias r on r.Vr_Va_ID = a.Va_ID and replace(r.Vr_Navn, ' ', '') = 'EAN13')";
+  join Varealias r on r.Vr_Va_ID = a.Va_ID and replace(r.Vr_Navn, ' ', '') = 'EAN13')",
+                                   .Params = {{"Or", TParamType::Integer}}}};
+
+// One import of a file at a time.
+const TStatement kLaas{{.Name = "FakturakontrollImport.Laas", .SQL = "select pg_advisory_xact_lock(hashtext('FakturakontrollImport'))"}};
+const TStatement kNyFil{{.Name = "FakturakontrollImport.NyFil",
+                         .SQL = "insert into FakturakontrollFil (Fkf_Fkh_Id, Fkf_FilNavn, Fkf_Fakturanummer, Fkf_ZOD) "
+                                "values (:Fkh, :Fil, :Fnr, :Zod)",
+                         .Params = {{"Fkh", TParamType::Integer}, {"Fil", TParamType::Text}, {"Fnr", TParamType::Integer}, {"Zod", TParamType::Text}}}};
+// Whether the order's supplier has the environmental fee inside the price (or none is known).
+const TStatement kMiljogebyrInkludert{{.Name = "FakturakontrollImport.MiljogebyrInkludert",
+                                       .SQL = "select coalesce((select l.Le_MiljogebyrInkludert <> 0 from Ordre o "
+                                              "join Leverandor l on l.Le_ID = o.Or_Le_ID where o.Or_ID = :Or), true)",
+                                       .Params = {{"Or", TParamType::Integer}}}};
+const TStatement kTrekkDiverseKost{{.Name = "FakturakontrollImport.TrekkDiverseKost",
+                                    .SQL = "update FakturaKontrollLinje k set Fkl_BestPris = coalesce(k.Fkl_BestPris, 0) - coalesce(v.Va_DiverseKost, 0) "
+                                           "from Vare v where v.Va_ID = k.Fkl_Va_ID and k.Fkl_Id = any(cast(:Ids as integer[]))",
+                                    .Params = {{"Ids", TParamType::IntegerArray}}}};
 
 // The line of a control a document line updates: by article, EAN, supplier number, order
 // line, in that order.
 int FindLine(int fkh, const TOrderline& l, int orId, bool withAlias)
 {
     const QVariantHash base = {{QStringLiteral("Fkh"), fkh}, {QStringLiteral("Or"), orId}};
-    const auto find = [&](const char* column, const QVariant& value) {
+    const auto find = [&](const TStatement& statement, const QVariant& value) {
         QVariantHash p = base;
         p.insert(QStringLiteral("V"), value);
-        return Value(QStringLiteral("select min(Fkl_Id) from FakturaKontrollLinje where Fkl_Fkh_Id = :Fkh "
-                                    "and coalesce(Fkl_Ol_Or_ID, 0) = :Or and %1 = :V").arg(QLatin1String(column)),
-                     p);
+        return statement.Value(p);
     };
     QVariant id;
     if (!l.Ol_Va_ID.isEmpty())
-        id = find("Fkl_Va_ID", l.Ol_Va_ID);
+        id = find(kLinjeMedVare, l.Ol_Va_ID);
     if (id.isNull() && !l.Ol_Va_EAN_ID.isEmpty())
-        id = find("Fkl_EdiVarenr", l.Ol_Va_EAN_ID);
+        id = find(kLinjeMedEdi, l.Ol_Va_EAN_ID);
     if (id.isNull() && withAlias && !l.Ol_Va_Alias_ID.isEmpty())
-        id = find("Fkl_EdiVarenr", l.Ol_Va_Alias_ID);
+        id = find(kLinjeMedEdi, l.Ol_Va_Alias_ID);
     if (id.isNull() && l.Ol_ID != 0)
-        id = find("Fkl_OL_ID", l.Ol_ID);
+        id = find(kLinjeMedOrdrelinje, l.Ol_ID);
     return id.isNull() ? 0 : id.toInt();
 }
 
@@ -170,7 +237,7 @@ struct TLinje {
     void Load(int id)
     {
         Id = id;
-        auto d = Rows(QStringLiteral("select * from FakturaKontrollLinje where Fkl_Id = :Id"), {{QStringLiteral("Id"), id}});
+        auto d = kLinje.Open({{QStringLiteral("Id"), id}});
         const auto f = [&](const char* name) { return d->FieldByName(QLatin1String(name))->Value(); };
         Va = f("Fkl_Va_ID");
         Edi = f("Fkl_EdiVarenr");
@@ -189,9 +256,9 @@ struct TLinje {
     void Save(int fkh)
     {
         if (Id == 0)
-            Id = Value(QString::fromLatin1(kNyLinje), {{QStringLiteral("Fkh"), fkh}}).toInt();
-        Exec(QString::fromLatin1(kSettLinje),
-             {{QStringLiteral("Va"), Va}, {QStringLiteral("Edi"), Edi}, {QStringLiteral("Navn"), Navn},
+            Id = kNyLinje.Value({{QStringLiteral("Fkh"), fkh}}).toInt();
+        kSettLinje.Exec(
+            {{QStringLiteral("Va"), Va}, {QStringLiteral("Edi"), Edi}, {QStringLiteral("Navn"), Navn},
               {QStringLiteral("BestAnt"), BestAnt}, {QStringLiteral("BekrAnt"), BekrAnt}, {QStringLiteral("MottAnt"), MottAnt},
               {QStringLiteral("FaktAnt"), FaktAnt}, {QStringLiteral("BestPris"), BestPris}, {QStringLiteral("FaktPris"), FaktPris},
               {QStringLiteral("Sats"), Sats}, {QStringLiteral("Ol"), Ol}, {QStringLiteral("OlOr"), OlOr}, {QStringLiteral("Id"), Id}});
@@ -208,7 +275,7 @@ void EanLookup(TLinje& k, const QString& ean)
 {
     if (ean.isEmpty())
         return;
-    auto d = Rows(QString::fromLatin1(kEanArtikler), {{QStringLiteral("Vr"), ean}});
+    auto d = kEanArtikler.Open({{QStringLiteral("Vr"), ean}});
     if (d->IsEmpty())
         return;
     k.Va = d->FieldByName(QStringLiteral("Va_ID"))->Value();
@@ -220,7 +287,7 @@ void EanLookup(TLinje& k, const QString& ean)
 TFakturakontrollImport::TFakturakontrollImport(const QString& backupFolder, TFakturakontrollImportHooks hooks)
     : FBackup(backupFolder.trimmed()), FHooks(std::move(hooks))
 {
-    FAnId = Value(QStringLiteral("select min(An_ID) from Ansatt where An_Bruker_ID = current_user")).toString();
+    FAnId = kAnsattForBruker.Value().toString();
 }
 
 QString TFakturakontrollImport::JoinPath(const QString& folder, const QString& name)
@@ -286,7 +353,7 @@ bool TFakturakontrollImport::ReadFile(const QString& fileName)
     try {
         // One import of a file at a time: two users reading files for one order do not
         // make two controls of it.
-        Exec(QStringLiteral("select pg_advisory_xact_lock(hashtext('FakturakontrollImport'))"));
+        kLaas.Exec();
         for (int i = 0; i < int(docs.size()); ++i) {
             TOrder& doc = *docs[size_t(i)];
             if (e2b) {
@@ -301,9 +368,7 @@ bool TFakturakontrollImport::ReadFile(const QString& fileName)
         if (!FBackup.isEmpty())
             FLastPath = MoveToBackup(fileName);
         for (const auto& d : docs)
-            Exec(QStringLiteral("insert into FakturakontrollFil (Fkf_Fkh_Id, Fkf_FilNavn, Fkf_Fakturanummer, Fkf_ZOD) "
-                                "values (:Fkh, :Fil, :Fnr, :Zod)"),
-                 {{QStringLiteral("Fkh"), FCurrent}, {QStringLiteral("Fil"), FLastPath},
+            kNyFil.Exec({{QStringLiteral("Fkh"), FCurrent}, {QStringLiteral("Fil"), FLastPath},
                   {QStringLiteral("Fnr"), d->Or_Fakturanummer}, {QStringLiteral("Zod"), Text(d->Or_ZOD)}});
         try {
             tx.Commit();
@@ -340,33 +405,30 @@ void TFakturakontrollImport::ImportEdi(TOrder& doc, int docIndex, QList<int>& wr
 {
     const int orId = doc.Or_ID();
     const int kind = Kind(doc.EdiOrderType);
-    auto order = Rows(QString::fromLatin1(kOrdreHode), {{QStringLiteral("Or"), orId}, {QStringLiteral("Best"), false}});
+    auto order = kOrdreHode.Open({{QStringLiteral("Or"), orId}, {QStringLiteral("Best"), false}});
     const bool haveOrder = !order->IsEmpty();
 
     bool accumulate = false;
     QVariant existing;
     if (orId > 0)
-        existing = Value(QStringLiteral("select min(Fkh_Id) from Fakturakontrollhode where Fkh_Or_ID = :Or and not Fkh_ErBestilling"),
-                         {{QStringLiteral("Or"), orId}});
+        existing = kHodeForOrdre.Value({{QStringLiteral("Or"), orId}});
     int id = 0;
     if (!existing.isNull()) {
         id = existing.toInt();
-        const QString fnr = Value(QStringLiteral("select Fkh_Fakturanr::text from Fakturakontrollhode where Fkh_Id = :Id"),
-                                  {{QStringLiteral("Id"), id}})
-                                .toString();
+        const QString fnr = kFakturanr.Value({{QStringLiteral("Id"), id}}).toString();
         accumulate = Confirm(QStringLiteral("Det er lest inn en faktura med fakturanr. %1 for ordrenr %2 tidligere. Denne filen har "
                                             "fakturanummer %3. Skal beløp og antall akkumuleres?")
                                  .arg(fnr)
                                  .arg(orId)
                                  .arg(doc.Or_Fakturanummer));
-        Value(QStringLiteral("select dbo.SettFakturakontrollType(:Id, :Type)"), {{QStringLiteral("Id"), id}, {QStringLiteral("Type"), kind}});
+        kSettType.Value({{QStringLiteral("Id"), id}, {QStringLiteral("Type"), kind}});
     } else {
-        id = Value(QStringLiteral("select GetID('Fkh_Id')")).toInt();
-        Exec(QString::fromLatin1(kNyttHode), {{QStringLiteral("Id"), id}, {QStringLiteral("Or"), orId}, {QStringLiteral("Status"), kind},
+        id = kNyttFkhId.Value().toInt();
+        kNyttHode.Exec({{QStringLiteral("Id"), id}, {QStringLiteral("Or"), orId}, {QStringLiteral("Status"), kind},
                                               {QStringLiteral("An"), Text(FAnId)}, {QStringLiteral("Best"), false}});
     }
     const int eier = doc.Or_Eier_Ik_Ku_ID != 0 ? doc.Or_Eier_Ik_Ku_ID : doc.Or_Til_Ik_Ku_ID;
-    Exec(QString::fromLatin1(kSettHode),
+    kSettHode.Exec(
          {{QStringLiteral("Id"), id}, {QStringLiteral("Or"), orId}, {QStringLiteral("Best"), false},
           {QStringLiteral("Eier"), eier}, {QStringLiteral("Til"), doc.Or_Til_Ik_Ku_ID}, {QStringLiteral("Fnr"), doc.Or_Fakturanummer},
           {QStringLiteral("Fdato"), Date(doc.Or_Fakturadato)}, {QStringLiteral("Mvab"), doc.Or_MvaBeregnes()},
@@ -404,12 +466,12 @@ void TFakturakontrollImport::ImportEdi(TOrder& doc, int docIndex, QList<int>& wr
 
         std::unique_ptr<TDataSet> row;
         if (!l.Ol_Va_ID.isEmpty())
-            row = Rows(QString::fromLatin1(kOrdreLinje), {{QStringLiteral("Or"), l.Ol_Or_ID}, {QStringLiteral("Va"), l.Ol_Va_ID}});
+            row = kOrdreLinje.Open({{QStringLiteral("Or"), l.Ol_Or_ID}, {QStringLiteral("Va"), l.Ol_Va_ID}});
         if ((!row || row->IsEmpty()) && orId != 0) {
-            row = Rows(QString::fromLatin1(kOrdreAlias),
+            row = kOrdreAlias.Open(
                        {{QStringLiteral("Or"), orId}, {QStringLiteral("Vr"), l.Ol_Va_EAN_ID}, {QStringLiteral("Type"), QStringLiteral("EAN13")}});
             if (row->IsEmpty())
-                row = Rows(QString::fromLatin1(kOrdreAlias), {{QStringLiteral("Or"), orId}, {QStringLiteral("Vr"), l.Ol_Va_Alias_ID},
+                row = kOrdreAlias.Open({{QStringLiteral("Or"), orId}, {QStringLiteral("Vr"), l.Ol_Va_Alias_ID},
                                                               {QStringLiteral("Type"), QStringLiteral("LEVNR")}});
             if (!row->IsEmpty())
                 k.Navn = row->FieldByName(QStringLiteral("Ol_Navn"))->Value();
@@ -443,35 +505,22 @@ void TFakturakontrollImport::ReduceByMiscCost(int orId, const QList<int>& lines)
         return;
     // A supplier who charges the environmental fee inside the price (or an order without a
     // known supplier) has it taken off the ordered price of the lines just read from the order.
-    const bool included = Value(QStringLiteral("select coalesce((select l.Le_MiljogebyrInkludert <> 0 from Ordre o "
-                                               "join Leverandor l on l.Le_ID = o.Or_Le_ID where o.Or_ID = :Or), true)"),
-                                {{QStringLiteral("Or"), orId}})
-                              .toBool();
+    const bool included = kMiljogebyrInkludert.Value({{QStringLiteral("Or"), orId}}).toBool();
     if (!included)
         return;
-    QStringList ids;
-    for (int i : lines)
-        ids << QString::number(i);
-    Exec(QStringLiteral("update FakturaKontrollLinje k set Fkl_BestPris = coalesce(k.Fkl_BestPris, 0) - coalesce(v.Va_DiverseKost, 0) "
-                        "from Vare v where v.Va_ID = k.Fkl_Va_ID and k.Fkl_Id = any(cast(:Ids as integer[]))"),
-         {{QStringLiteral("Ids"), QStringLiteral("{%1}").arg(ids.join(QLatin1Char(',')))}});
+    kTrekkDiverseKost.Exec({{QStringLiteral("Ids"), QVariant::fromValue(lines)}});
 }
 
 void TFakturakontrollImport::ImportE2b(TOrder& doc, int docIndex)
 {
-    auto po = Rows(QStringLiteral("select * from dbo.FakturakontrollOrdreHode(:Or, true) "
-                                  "union all select * from dbo.FakturakontrollOrdreHode("
-                                  "(select min(Be_ID) from Bestilling where Be_SalgskontraktNr = cast(:Fnr as text) and Be_ID <> :Or), true) limit 1"),
-                   {{QStringLiteral("Or"), doc.Or_ID()}, {QStringLiteral("Fnr"), doc.Or_Fakturanummer}});
+    auto po = kBestillingHode.Open({{QStringLiteral("Or"), doc.Or_ID()}, {QStringLiteral("Fnr"), doc.Or_Fakturanummer}});
     const bool havePo = !po->IsEmpty();
     int id = 0;
     if (havePo) {
         const int poId = po->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
-        QVariant existing = Value(QStringLiteral("select min(Fkh_Id) from Fakturakontrollhode where Fkh_Or_ID = :Or"),
-                                  {{QStringLiteral("Or"), poId}});
+        QVariant existing = kHodeForBestilling.Value({{QStringLiteral("Or"), poId}});
         if (existing.isNull())
-            existing = Value(QStringLiteral("select min(Fkh_Id) from Fakturakontrollhode where Fkh_Fakturanr = :Fnr"),
-                             {{QStringLiteral("Fnr"), doc.Or_Fakturanummer}});
+            existing = kHodeForFakturanr.Value({{QStringLiteral("Fnr"), doc.Or_Fakturanummer}});
         id = existing.isNull() ? 0 : existing.toInt();
         if (doc.Or_ID() < 1)
             doc.SetOr_ID(poId);
@@ -479,15 +528,15 @@ void TFakturakontrollImport::ImportE2b(TOrder& doc, int docIndex)
             doc.Or_Fakturanummer = po->FieldByName(QStringLiteral("Or_Fakturanummer"))->AsInteger();
     }
     if (id != 0) {
-        Value(QStringLiteral("select dbo.SettFakturakontrollType(:Id, 2)"), {{QStringLiteral("Id"), id}});
+        kSettTypeFaktura.Value({{QStringLiteral("Id"), id}});
     } else {
-        id = Value(QStringLiteral("select GetID('Fkh_Id')")).toInt();
-        Exec(QString::fromLatin1(kNyttHode), {{QStringLiteral("Id"), id}, {QStringLiteral("Or"), doc.Or_ID()}, {QStringLiteral("Status"), 2},
+        id = kNyttFkhId.Value().toInt();
+        kNyttHode.Exec({{QStringLiteral("Id"), id}, {QStringLiteral("Or"), doc.Or_ID()}, {QStringLiteral("Status"), 2},
                                               {QStringLiteral("An"), Text(FAnId)}, {QStringLiteral("Best"), true}});
     }
     const int orId = doc.Or_ID();
     const int eier = doc.Or_Eier_Ik_Ku_ID != 0 ? doc.Or_Eier_Ik_Ku_ID : doc.Or_Til_Ik_Ku_ID;
-    Exec(QString::fromLatin1(kSettHode),
+    kSettHode.Exec(
          {{QStringLiteral("Id"), id}, {QStringLiteral("Or"), orId}, {QStringLiteral("Best"), true},
           {QStringLiteral("Eier"), eier}, {QStringLiteral("Til"), doc.Or_Til_Ik_Ku_ID}, {QStringLiteral("Fnr"), doc.Or_Fakturanummer},
           {QStringLiteral("Fdato"), Date(doc.Or_Fakturadato)}, {QStringLiteral("Mvab"), doc.Or_MvaBeregnes()},
@@ -504,7 +553,7 @@ void TFakturakontrollImport::ImportE2b(TOrder& doc, int docIndex)
 
     std::unique_ptr<TDataSet> alias;
     if (orId > 0)
-        alias = Rows(QString::fromLatin1(kBestillingAlias), {{QStringLiteral("Or"), orId}});
+        alias = kBestillingAlias.Open({{QStringLiteral("Or"), orId}});
     for (int li = 0; li < doc.Count(); ++li) {
         TOrderline& l = doc.Items(li);
         TLinje k;
@@ -516,7 +565,7 @@ void TFakturakontrollImport::ImportE2b(TOrder& doc, int docIndex)
             if (!l.Ol_Va_ID.isEmpty()) {
                 k.Va = l.Ol_Va_ID;
             } else if (const QString key = !l.Ol_Va_EAN_ID.isEmpty() ? l.Ol_Va_EAN_ID : l.Ol_Va_Alias_ID; !key.isEmpty()) {
-                auto matches = Rows(QString::fromLatin1(kEanArtikler), {{QStringLiteral("Vr"), key}});
+                auto matches = kEanArtikler.Open({{QStringLiteral("Vr"), key}});
                 if (matches->RecordCount() == 1) {
                     k.Va = matches->FieldByName(QStringLiteral("Va_ID"))->Value();
                     k.Navn = matches->FieldByName(QStringLiteral("Va_Navn"))->Value();

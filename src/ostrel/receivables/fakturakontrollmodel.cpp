@@ -1,6 +1,7 @@
 #include "fakturakontrollmodel.h"
 
 #include "fakturakontrollrules.h"
+#include "receivablesstatements.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -96,14 +97,13 @@ TFakturakontrollModel::TFakturakontrollModel(QObject* parent)
                       },
                       .OnNewRecord = [this](TDataSet& d) {
                           d.FieldByName(QStringLiteral("Fkh_Id"))
-                              ->SetValue(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select GetID('Fkh_Id')")));
+                              ->SetValue(kNyttFkhId.Value());
                           d.FieldByName(QStringLiteral("Fkh_Status"))->SetValue(0);
                           d.FieldByName(QStringLiteral("Fkh_ErBestilling"))->SetValue(FBestillingModus);
                           d.FieldByName(QStringLiteral("Fkh_Mvaberegnes"))->SetValue(false);
                           d.FieldByName(QStringLiteral("Fkh_Oppfolging"))->SetValue(0);
                           d.FieldByName(QStringLiteral("Fkh_An_ID"))
-                              ->SetValue(TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                                               QStringLiteral("select min(An_ID) from Ansatt where An_Bruker_ID = current_user")));
+                              ->SetValue(kAnsattForBruker.Value());
                       },
                       .AfterScroll = [this](TDataSet&) { FollowMode(); },
                       .OnCalcFields = [](TDataSet& d) {

@@ -7,6 +7,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 
 #include <QScopedValueRollback>
 
@@ -16,10 +17,24 @@ namespace {
 
 const QString kLukket = QStringLiteral("Du kan ikke endre innbetalinger som er overført til regnskap.");
 
-QVariant Sql(const QString& sql, const QVariantHash& params = {})
-{
-    return TDataSet::SelectValue(ostrel::db::kMainConnection, sql, params);
-}
+const TStatement kNyBuntId{{.Name = "TInnbetalingForm.NyBuntId", .SQL = "select GetID('ib_id')"}};
+const TStatement kNyLinjeId{{.Name = "TInnbetalingForm.NyLinjeId", .SQL = "select GetID('il_id')"}};
+const TStatement kHovedavdeling{{.Name = "TInnbetalingForm.Hovedavdeling", .SQL = "select In_Hoved_Ik_Ku_ID from Innstillinger limit 1"}};
+// The status button: a batch open for changes and one ready for the journal swap.
+const TStatement kSettStatus{{.Name = "TInnbetalingForm.SettStatus", .SQL = "select dbo.SettInnbetalingStatus(:Ib, :Fra)",
+                              .Params = {{"Ib", TParamType::Integer}, {"Fra", TParamType::Integer}}}};
+const TStatement kKunde{{.Name = "TInnbetalingForm.Kunde", .SQL = "select Ku_ID from Kunde where Ku_ID = :Id",
+                         .Params = {{"Id", TParamType::Integer}}}};
+const TStatement kReskontroKunde{{.Name = "TInnbetalingForm.ReskontroKunde", .SQL = "select Re_Ku_ID from Reskontro where Re_ID = :Id",
+                                  .Params = {{"Id", TParamType::Integer}}}};
+const TStatement kPosterJournal{{.Name = "TInnbetalingForm.PosterJournal",
+                                 .SQL = "select dbo.PosterInnbetalingsjournal(cast(:Fra as integer), cast(:Til as integer), "
+                                        "cast(:Dato as timestamp), cast(:Konto as citext), cast(:An as citext))",
+                                 .Params = {{"Fra", TParamType::Integer},
+                                            {"Til", TParamType::Integer},
+                                            {"Dato", TParamType::Timestamp},
+                                            {"Konto", TParamType::Text},
+                                            {"An", TParamType::Text}}}};
 
 bool Editing(const TDataSet* d)
 {
@@ -60,10 +75,10 @@ TInnbetalingModel::TInnbetalingModel(QObject* parent)
                                               d.FieldByName(QStringLiteral("Ib_Status"))->SetValue(1);
                                       },
                                       .OnNewRecord = [](TDataSet& d) {
-                                          d.FieldByName(QStringLiteral("Ib_Id"))->SetValue(Sql(QStringLiteral("select GetID('ib_id')")));
+                                          d.FieldByName(QStringLiteral("Ib_Id"))->SetValue(kNyBuntId.Value());
                                           d.FieldByName(QStringLiteral("Ib_Status"))->SetValue(0);
                                           d.FieldByName(QStringLiteral("Ib_Eier_Ik_Ku_ID"))
-                                              ->SetValue(Sql(QStringLiteral("select In_Hoved_Ik_Ku_ID from Innstillinger limit 1")));
+                                              ->SetValue(kHovedavdeling.Value());
                                           d.FieldByName(QStringLiteral("Ib_Dato"))->SetValue(QDateTime::currentDateTime());
                                       },
                                       .OnCalcFields = [](TDataSet& d) {
@@ -100,7 +115,7 @@ TInnbetalingModel::TInnbetalingModel(QObject* parent)
                       .BeforeDelete = [this](TDataSet&) { Guard(); },
                       .OnNewRecord = [this](TDataSet& d) {
                           const QScopedValueRollback<bool> filling(FFilling, true);
-                          d.FieldByName(QStringLiteral("Il_Id"))->SetValue(Sql(QStringLiteral("select GetID('il_id')")));
+                          d.FieldByName(QStringLiteral("Il_Id"))->SetValue(kNyLinjeId.Value());
                           d.FieldByName(QStringLiteral("Il_Ib_Id"))->SetValue(IbId());
                           d.FieldByName(QStringLiteral("Il_Dato"))->SetValue(Innbetaling->FieldByName(QStringLiteral("Ib_Dato"))->Value());
                           d.FieldByName(QStringLiteral("Il_KuFaIndex"))->SetValue(int(kfFaktura));
@@ -187,7 +202,7 @@ void TInnbetalingModel::ToggleStatus()
     const int id = IbId();
     if (id < 0)
         return;
-    Sql(QStringLiteral("select dbo.SettInnbetalingStatus(:Ib, :Fra)"), {{QStringLiteral("Ib"), id}, {QStringLiteral("Fra"), Status()}});
+    kSettStatus.Value({{QStringLiteral("Ib"), id}, {QStringLiteral("Fra"), Status()}});
     Innbetaling->Refresh();
 }
 
@@ -270,8 +285,8 @@ int TInnbetalingModel::CustomerOfLine() const
     if (d->Active() && !d->IsEmpty()) {
         const int id = d->FieldByName(QStringLiteral("Il_KuFa_Id"))->AsInteger();
         ku = d->FieldByName(QStringLiteral("Il_KuFaIndex"))->AsInteger() == kfKunde
-                 ? Sql(QStringLiteral("select Ku_ID from Kunde where Ku_ID = :Id"), {{QStringLiteral("Id"), id}})
-                 : Sql(QStringLiteral("select Re_Ku_ID from Reskontro where Re_ID = :Id"), {{QStringLiteral("Id"), id}});
+                 ? kKunde.Value({{QStringLiteral("Id"), id}})
+                 : kReskontroKunde.Value({{QStringLiteral("Id"), id}});
     }
     if (ku.isNull())
         throw Exception(QStringLiteral("Ukjent kunde"));
@@ -299,13 +314,12 @@ bool TInnbetalingModel::ImportOcr(const QString& fileName)
 int TInnbetalingModel::PostJournal(const QVariant& fra, const QVariant& til, const QVariant& dato, const QVariant& konto,
                                    const QVariant& anId)
 {
-    const auto typed = [](const QVariant& v, QMetaType::Type t) { return v.isNull() ? QVariant(QMetaType(t)) : v; };
-    const int posted = Sql(QStringLiteral("select dbo.PosterInnbetalingsjournal(cast(:Fra as integer), cast(:Til as integer), "
-                                          "cast(:Dato as timestamp), cast(:Konto as citext), cast(:An as citext))"),
-                           {{QStringLiteral("Fra"), typed(fra, QMetaType::Int)}, {QStringLiteral("Til"), typed(til, QMetaType::Int)},
-                            {QStringLiteral("Dato"), typed(dato, QMetaType::QDateTime)},
-                            {QStringLiteral("Konto"), typed(konto, QMetaType::QString)},
-                            {QStringLiteral("An"), typed(anId, QMetaType::QString)}})
+    const int posted = kPosterJournal
+                           .Value({{QStringLiteral("Fra"), fra},
+                                   {QStringLiteral("Til"), til},
+                                   {QStringLiteral("Dato"), dato},
+                                   {QStringLiteral("Konto"), konto},
+                                   {QStringLiteral("An"), anId}})
                            .toInt();
     if (Innbetaling->Active() && !Innbetaling->IsEmpty() && Innbetaling->State() == TDataSetState::dsBrowse)
         Innbetaling->Refresh();

@@ -4,6 +4,7 @@
 
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/statements.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +24,20 @@ struct TKidOppsett {
     bool Fennik = false;
 };
 
+const TStatement kKidOppsett{{.Name = "OcrImport.KidOppsett",
+                              .SQL = "select In_OCR_FaktNr_Start, In_OCR_FaktNr_Lengde, In_Firmanavn from Innstillinger limit 1"}};
+// The batch's lines from the giro file's payments, in one call; the new lines' ids.
+const TStatement kImporter{{.Name = "OcrImport.Importer",
+                            .SQL = "select unnest(dbo.ImporterOcrInnbetalinger(:Ib, :Avsender, :Nr, :Fil, cast(:Linjer as jsonb))) as Il_Id",
+                            .Params = {{"Ib", TParamType::Integer},
+                                       {"Avsender", TParamType::Text},
+                                       {"Nr", TParamType::Text},
+                                       {"Fil", TParamType::Text},
+                                       {"Linjer", TParamType::Text}}}};
+
 TKidOppsett LesKidOppsett(const QString& connection)
 {
-    auto q = std::make_unique<TDataSet>();
-    q->SetConnectionName(connection);
-    q->SetSQL(QStringLiteral("select In_OCR_FaktNr_Start, In_OCR_FaktNr_Lengde, In_Firmanavn from Innstillinger limit 1"));
-    q->Open();
+    const auto q = kKidOppsett.Open({}, connection);
     TKidOppsett o;
     if (!q->Eof()) {
         o.Start = q->FieldByName(QStringLiteral("In_OCR_FaktNr_Start"))->AsInteger();
@@ -146,15 +155,12 @@ bool TOcrImport::Importer(int ibId, const TForsendelse& forsendelse, const QStri
         }
     }
 
-    auto q = std::make_unique<TDataSet>();
-    q->SetConnectionName(FConnection);
-    q->SetSQL(QStringLiteral("select unnest(dbo.ImporterOcrInnbetalinger(:Ib, :Avsender, :Nr, :Fil, cast(:Linjer as jsonb))) as Il_Id"));
-    q->ParamByName(QStringLiteral("Ib")).SetValue(ibId);
-    q->ParamByName(QStringLiteral("Avsender")).SetValue(forsendelse.DataAvsender);
-    q->ParamByName(QStringLiteral("Nr")).SetValue(forsendelse.ForsendelsesNr);
-    q->ParamByName(QStringLiteral("Fil")).SetValue(QFileInfo(fileName).fileName());
-    q->ParamByName(QStringLiteral("Linjer")).SetValue(QString::fromUtf8(QJsonDocument(linjer).toJson(QJsonDocument::Compact)));
-    q->Open();
+    const auto q = kImporter.Open({{QStringLiteral("Ib"), ibId},
+                                   {QStringLiteral("Avsender"), forsendelse.DataAvsender},
+                                   {QStringLiteral("Nr"), forsendelse.ForsendelsesNr},
+                                   {QStringLiteral("Fil"), QFileInfo(fileName).fileName()},
+                                   {QStringLiteral("Linjer"), QString::fromUtf8(QJsonDocument(linjer).toJson(QJsonDocument::Compact))}},
+                                  FConnection);
     for (q->First(); !q->Eof(); q->Next())
         resultat.Linjer << q->FieldByName(QStringLiteral("Il_Id"))->AsInteger();
 

@@ -3,13 +3,20 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/statements.h"
 
 namespace {
 
-QVariant Sql(const QString& sql, const QVariantHash& params = {})
-{
-    return TDataSet::SelectValue(ostrel::db::kMainConnection, sql, params);
-}
+// Links an item to another (none: the item is unlinked).
+const TStatement kKoble{{.Name = "TfrmReskontro2.Koble", .SQL = "select dbo.KobleReskontro(:Re, :Mot)",
+                         .Params = {{"Re", TParamType::Integer}, {"Mot", TParamType::Integer}}}};
+const TStatement kEndreForfall{{.Name = "TfrmReskontro2.EndreForfall", .SQL = "select dbo.EndreReskontroForfall(:Re, :Dato)",
+                                .Params = {{"Re", TParamType::Integer}, {"Dato", TParamType::Timestamp}}}};
+const TStatement kEndreEier{{.Name = "TfrmReskontro2.EndreEier", .SQL = "select dbo.EndreReskontroEier(:Re, :Ik)",
+                             .Params = {{"Re", TParamType::Integer}, {"Ik", TParamType::Integer}}}};
+// The payment batch of a payment's ledger row.
+const TStatement kInnbetalingBunt{{.Name = "TfrmReskontro2.InnbetalingBunt", .SQL = "select Il_Ib_Id from Innbetalinglinje where Il_Id = :Il",
+                                   .Params = {{"Il", TParamType::Integer}}}};
 
 // Ageing per customer: each item's balance by the days from the due date of its own row to
 // the calculation date; an item whose own row is not in range counts as not due.
@@ -198,8 +205,7 @@ void TReskontroModel::Refresh(const TBetingelser& b)
 
 void TReskontroModel::Link(int reId, const std::optional<int>& item)
 {
-    Sql(QStringLiteral("select dbo.KobleReskontro(:Re, :Mot)"),
-        {{QStringLiteral("Re"), reId}, {QStringLiteral("Mot"), item ? QVariant(*item) : QVariant(QMetaType(QMetaType::Int))}});
+    kKoble.Value({{QStringLiteral("Re"), reId}, {QStringLiteral("Mot"), item ? QVariant(*item) : QVariant()}});
 }
 
 void TReskontroModel::ReopenItems(int item)
@@ -211,8 +217,7 @@ void TReskontroModel::ReopenItems(int item)
 
 void TReskontroModel::ChangeDueDate(int reId, const QDate& date)
 {
-    Sql(QStringLiteral("select dbo.EndreReskontroForfall(:Re, :Dato)"),
-        {{QStringLiteral("Re"), reId}, {QStringLiteral("Dato"), QDateTime(date, QTime(0, 0))}});
+    kEndreForfall.Value({{QStringLiteral("Re"), reId}, {QStringLiteral("Dato"), QDateTime(date, QTime(0, 0))}});
     const int item = qryTransaksjon->Active() && !qryTransaksjon->IsEmpty()
                          ? qryTransaksjon->FieldByName(QStringLiteral("Re_Kobling_Re_ID"))->AsInteger() : reId;
     ReopenItems(item);
@@ -221,7 +226,7 @@ void TReskontroModel::ChangeDueDate(int reId, const QDate& date)
 
 void TReskontroModel::ChangeOwner(int reId, int ikKuId)
 {
-    Sql(QStringLiteral("select dbo.EndreReskontroEier(:Re, :Ik)"), {{QStringLiteral("Re"), reId}, {QStringLiteral("Ik"), ikKuId}});
+    kEndreEier.Value({{QStringLiteral("Re"), reId}, {QStringLiteral("Ik"), ikKuId}});
     ReopenItems(reId);
 }
 
@@ -232,7 +237,7 @@ std::optional<TReskontroModel::TBilag> TReskontroModel::Document() const
         return std::nullopt;
     const int reId = t->FieldByName(QStringLiteral("Re_ID"))->AsInteger();
     if (t->FieldByName(QStringLiteral("Re_Type"))->AsInteger() == 2) {
-        const QVariant ib = Sql(QStringLiteral("select Il_Ib_Id from Innbetalinglinje where Il_Id = :Il"), {{QStringLiteral("Il"), reId}});
+        const QVariant ib = kInnbetalingBunt.Value({{QStringLiteral("Il"), reId}});
         if (ib.isNull())
             return std::nullopt;
         return TBilag{QStringLiteral("TInnbetalingForm"), ib, reId};

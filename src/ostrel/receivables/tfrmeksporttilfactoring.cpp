@@ -6,6 +6,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/statements.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
@@ -110,6 +111,10 @@ QString WithSlash(QString folder)
         folder += u'/';
     return folder;
 }
+
+// The first active factoring profile: the company's format and the client number.
+const TStatement kForsteProfil{{.Name = "TfrmEksportTilFactoring.ForsteProfil",
+                                .SQL = "select Fp_ID, Fp_Klientnr from FactoringProfil where Fp_Aktiv = 1 order by Fp_ID limit 1"}};
 
 } // namespace
 
@@ -218,15 +223,12 @@ TfrmEksportTilFactoring::TfrmEksportTilFactoring()
     // The first active profile chooses the company and the client number, unless the user's
     // remembered choice gives both.
     if (!client.isValid() || !format) {
-        TDataSet profile;
-        profile.SetConnectionName(ostrel::db::kMainConnection);
-        profile.SetSQL(QStringLiteral("select Fp_ID, Fp_Klientnr from FactoringProfil where Fp_Aktiv = 1 order by Fp_ID limit 1"));
-        profile.Open();
-        if (!profile.IsEmpty()) {
-            const int index = profile.FieldByName(QStringLiteral("Fp_ID"))->AsInteger();
+        const std::unique_ptr<TDataSet> profile = kForsteProfil.Open();
+        if (!profile->IsEmpty()) {
+            const int index = profile->FieldByName(QStringLiteral("Fp_ID"))->AsInteger();
             if (index >= 0 && index < cbFormat->count())
                 cbFormat->setCurrentIndex(index);
-            teKlientNr->setText(profile.FieldByName(QStringLiteral("Fp_Klientnr"))->AsString());
+            teKlientNr->setText(profile->FieldByName(QStringLiteral("Fp_Klientnr"))->AsString());
         }
     }
     cbRememberExportSettings->setChecked(remembered);

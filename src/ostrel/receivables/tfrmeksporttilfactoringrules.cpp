@@ -10,7 +10,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/smtpsender.h"
-#include "core/sqlarray.h"
+#include "core/statements.h"
 #include "core/ui/gridview.h"
 #include "core/ui/tfrmsendbyemail.h"
 #include "tfrmfactoringqr.h"
@@ -47,6 +47,20 @@ QString FileNames(const QStringList& files)
         names << QFileInfo(f).fileName();
     return names.join(QStringLiteral(", "));
 }
+
+// The run with its files and invoices; journal marks the invoices as sent.
+const TStatement kRegistrerFiler{{.Name = "TfrmEksportTilFactoring.RegistrerFiler",
+                                  .SQL = "select dbo.FactoringRegistrerFiler(:F, :K, :I, cast(:N as integer[]), :J)",
+                                  .Params = {{"F", TParamType::Integer},
+                                             {"K", TParamType::Text},
+                                             {"I", TParamType::Text},
+                                             {"N", TParamType::IntegerArray},
+                                             {"J", TParamType::Boolean}}}};
+// The active profile's e-mail profile, which the files are sent by.
+const TStatement kEpostProfil{{.Name = "TfrmEksportTilFactoring.EpostProfil",
+                               .SQL = R"(select f.Fp_ID, f.Fp_Epost, f.Fp_Klientnr, e.Epp_ID, e.Epp_Emne, e.Epp_Tekst, e.Epp_VisDialog
+  from FactoringProfil f join EpostProfil e on e.Epp_ID = f.Fp_Epp_ID
+ where f.Fp_Aktiv = 1 order by f.Fp_ID limit 1)"}};
 
 } // namespace
 
@@ -283,12 +297,10 @@ void TfrmEksportTilFactoring::Journal(int format, bool journal)
 {
     // The run is recorded with its invoices whatever the answer; the marking goes with it.
     try {
-        TDataSet::SelectValue(ostrel::db::kMainConnection,
-                              QStringLiteral("select dbo.FactoringRegistrerFiler(:F, :K, :I, cast(:N as integer[]), :J)"),
-                              {{QStringLiteral("F"), format},
+        kRegistrerFiler.Value({{QStringLiteral("F"), format},
                                {QStringLiteral("K"), FKundeFilNavn},
                                {QStringLiteral("I"), FInvoiceFilnameList.join(u';')},
-                               {QStringLiteral("N"), ArrayLiteral(FOrdersToFactoring)},
+                               {QStringLiteral("N"), QVariant::fromValue(FOrdersToFactoring)},
                                {QStringLiteral("J"), journal}});
         if (journal && AutoExport)
             LogLine(QStringLiteral("Eksporterte fakturaer er journalført"));
@@ -305,12 +317,8 @@ void TfrmEksportTilFactoring::SendFiles()
 {
     QStringList attachments{FKundeFilNavn};
     attachments << FInvoiceFilnameList;
-    TDataSet profile;
-    profile.SetConnectionName(ostrel::db::kMainConnection);
-    profile.SetSQL(QStringLiteral(R"(select f.Fp_ID, f.Fp_Epost, f.Fp_Klientnr, e.Epp_ID, e.Epp_Emne, e.Epp_Tekst, e.Epp_VisDialog
-  from FactoringProfil f join EpostProfil e on e.Epp_ID = f.Fp_Epp_ID
- where f.Fp_Aktiv = 1 order by f.Fp_ID limit 1)"));
-    profile.Open();
+    const std::unique_ptr<TDataSet> owned = kEpostProfil.Open();
+    TDataSet& profile = *owned;
     if (profile.IsEmpty()) {
         if (AutoExport) {
             LogLine(QStringLiteral("Kunne ikke sende filer. Fakturaprofilen mangler en E-postprofil! Sjekk Innstillinger->Generelt->Regnskap."), true);

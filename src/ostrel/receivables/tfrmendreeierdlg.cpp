@@ -3,6 +3,7 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/lookups.h"
+#include "core/statements.h"
 #include "core/ui/dialogbuttons.h"
 
 #include <QComboBox>
@@ -11,6 +12,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const TStatement kBelop{{.Name = "TfrmEndreEierDlg.Belop", .SQL = "select Re_Belop from Reskontro where Re_ID = :Re",
+                         .Params = {{"Re", TParamType::Integer}}}};
+
+} // namespace
 
 TfrmEndreEierDlg::TfrmEndreEierDlg(QWidget* parent) : TGenericDlgForm(parent)
 {
@@ -51,8 +59,7 @@ void TfrmEndreEierDlg::UpdateOk()
 
 bool TfrmEndreEierDlg::Execute(int reId)
 {
-    const QVariant belop = TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select Re_Belop from Reskontro where Re_ID = :Re"),
-                                                 {{QStringLiteral("Re"), reId}});
+    const QVariant belop = kBelop.Value({{QStringLiteral("Re"), reId}});
     lblBilagsnummer->setText(QString::number(reId));
     lblBelop->setText(TCurrency::FromVariant(belop).ToString(2).replace(QLatin1Char('.'), QLatin1Char(',')));
     cbEier->clear();

@@ -1,9 +1,12 @@
 #include "tqrinnbetalingsjournalform.h"
 
+#include "receivablesstatements.h"
+
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/lookups.h"
+#include "core/statements.h"
 #include "core/report/reportlayoutformat.h"
 
 #include <QButtonGroup>
@@ -156,8 +159,7 @@ TQRInnbetalingsjournalForm::TQRInnbetalingsjournalForm(QWidget* parent) : TGener
     Fill(cbAnsatt, "AnsattAktivKode");
     Fill(cbKonto, "InnbetalingKonto");
     // The list starts on the employee of the login.
-    const QVariant mine = TDataSet::SelectValue(ostrel::db::kMainConnection,
-                                                QStringLiteral("select min(An_ID) from Ansatt where An_Bruker_ID = current_user"));
+    const QVariant mine = ostrel::receivables::kAnsattForBruker.Value();
     cbAnsatt->setCurrentIndex(std::max(0, cbAnsatt->findData(mine)));
 
     // Typing a from number copies it to the to number; typing either ticks the interval.
