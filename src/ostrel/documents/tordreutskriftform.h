@@ -9,10 +9,12 @@
 // and call Button1Click without showing the dialog. The invoice jobs invoice effectuated
 // orders (or print copies, or a test print) through the invoicing run, and the invoice
 // journal gives the journalled invoices bit 16; while a job prints, "Avbryt" stops it after
-// the document at hand.
+// the document at hand. What the order jobs do lives in TOrdreUtskriftModel; the dialog hands
+// it its panels as plain values.
 #pragma once
 
 #include "invoicingrules.h"
+#include "ordreutskriftmodel.h"
 
 #include "core/ui/genericdlg.h"
 #include "core/ui/partinterfaces.h"
@@ -47,7 +49,10 @@ struct Twms_Printer {
     QString Name;
 };
 
-class TOrdreUtskriftForm : public TGenericDlgForm, public IOrderPrintDialog, public IOrderConfirmationPdf {
+class TOrdreUtskriftForm : public TGenericDlgForm,
+                           public IOrderPrintDialog,
+                           public IOrderConfirmationPdf,
+                           private ostrel::documents::TOrdreUtskriftOwner {
     Q_OBJECT
 public:
     explicit TOrdreUtskriftForm(QWidget* parent = nullptr);
@@ -212,6 +217,8 @@ private:
     void BuildJournalPanel(QWidget* owner);
     void BuildLabelControls(QGridLayout* grid, int row);
     void UpdateLabelControls();
+    // The packing slips' labels as chosen on the panel.
+    ostrel::documents::TLabelChoice LabelChoice() const;
     void LoadLabelSettings(QSettings& reg, int job);
     void SaveLabelSettings(QSettings& reg, int job);
     // The shipping service's label printer, kept under the dialog's own key (read by the
@@ -219,14 +226,13 @@ private:
     void BuildCargonizerPrinter(QBoxLayout* layout);
     void LoadCargonizerPrinter();
     void SaveCargonizerPrinter();
-    // The engine's handler before each order: the order's transport labels, when asked for.
-    void PrepareLabels();
-    // "Skriv ut prislapper": the price labels of the packing-slip selection, ordered and
-    // printed at once through the price-label dialog.
-    void PrintPrislapper();
+    // TOrdreUtskriftOwner. "Skriv ut prislapper": the price labels of the packing-slip
+    // selection, ordered and printed at once through the price-label dialog.
+    void PrintPrislapper() override;
     // "Lag også samleplukkliste": the batch picking list of the customers' open orders from
     // the warehouse, printed on the standard printer when it has rows.
-    void PrintSamleplukkliste(const QList<int>& customers, int warehouse, bool internetOnly);
+    void PrintSamleplukkliste(const QList<int>& customers, int warehouse, bool internetOnly) override;
+    std::optional<QString> ConfirmationFolder() override;
     void ConnectInvoiceHelpers();
     void FillInvoiceFromOrder(const TOrderPrintFacts& order, bool copies, bool allOrders);
     void SelectCurrentOrderInvoice();
@@ -247,19 +253,12 @@ private:
     void LoadSettings();
     void SaveSettings();
     void RunPrintJob();
-    void PrintOrdrebekreftelser();
-    void PrintPlukklister();
-    void PrintPlukklisterEksternlager();
-    void PrintPakksedler();
-    void PrintTilbud();
-    // Renders to PDF files only: no paper, preview or mail, no boxes.
-    void RenderPdfOnly();
-    // Gives the orders of the engine's last selection the job's bit; nothing is lost when
-    // another session prints them at the same time.
-    void MarkPrinted(const QString& fotId);
     void PrintProgress(int current, int total);
-    int MainDepartment() const;
+    // The panels' selection and the output options, as the model takes them.
+    ostrel::documents::TOrdreUtvalg Utvalg() const;
+    ostrel::documents::TRunOptions RunOptions() const;
 
+    std::unique_ptr<ostrel::documents::TOrdreUtskriftModel> FModel;
     std::optional<TOrderPrintFacts> CallingOrder;
     QList<ostrel::documents::TCatalogueOrder> FKatalogUtvalg;
     bool FRunning = false;

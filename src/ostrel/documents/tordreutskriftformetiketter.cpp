@@ -1,8 +1,8 @@
 // The order print dialog's labels and lists beside its documents: "Ta med etiketter" on the
-// packing-slip panel (the label printer model and the printer, kept per job, and the engine's
-// handler that prints each order's labels before its packing slip), "Skriv ut prislapper"
-// after the packing slips, the batch picking list after the picking lists, and the shipping
-// service's label printer of every job.
+// packing-slip panel (the label printer model and the printer, kept per job, which the model
+// prints each order's labels on before its packing slip), "Skriv ut prislapper" after the
+// packing slips, the batch picking list after the picking lists, and the shipping service's
+// label printer of every job.
 #include "tordreutskriftform.h"
 
 #include "cargonizer.h"
@@ -188,18 +188,15 @@ void TOrdreUtskriftForm::SaveLabelSettings(QSettings& reg, int job)
     StoreValue(reg, QStringLiteral("cbSkrivPrislapper"), cbSkrivPrislapper->isChecked());
 }
 
-void TOrdreUtskriftForm::PrepareLabels()
+TLabelChoice TOrdreUtskriftForm::LabelChoice() const
 {
-    if (!cbEtiketter->isChecked()) {
-        APrintJob->BeforeOrdrePrint = nullptr;
-        return;
-    }
-    auto labels = std::make_shared<TTransportEtiketter>();
-    labels->PrinterModel = cbPrinterModel->currentIndex();
-    labels->PrinterName = cbPrinters->currentText();
-    if (labels->PrinterModel == lpmWms && cbPrinters->currentIndex() >= 0)
-        labels->WmsPrinterId = cbPrinters->currentData().toInt();
-    APrintJob->BeforeOrdrePrint = [labels](TfrmPrintJob* job) { labels->PrintEtiketter(*job->qryOrdre); };
+    TLabelChoice labels;
+    labels.Print = cbEtiketter->isChecked();
+    labels.PrinterModel = cbPrinterModel->currentIndex();
+    labels.PrinterName = cbPrinters->currentText();
+    if (cbPrinters->currentIndex() >= 0)
+        labels.WmsPrinterId = cbPrinters->currentData().toInt();
+    return labels;
 }
 
 void TOrdreUtskriftForm::PrintPrislapper()

@@ -1,7 +1,11 @@
 // The order print dialog's rules as tables of cases: the job an order's status suggests, the
-// checks of the picking-list and packing-slip selections and the conditions they give.
+// checks of the picking-list and packing-slip selections and the conditions they give, and
+// what a job's kept settings read back as.
+#include "ostrel/documents/ordreutskriftmodel.h"
 #include "ostrel/documents/tordreutskriftformrules.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ostrel::documents;
@@ -178,6 +182,40 @@ TEST(OrdreUtskriftRules, OrderConditionsBindTheirNumbers)
     EXPECT_EQ(WorkListOrderTypes(false), QStringLiteral("{1,2}"));
     EXPECT_EQ(PakkseddelLineCondition(true), QStringLiteral("AND ol_levert<>0"));
     EXPECT_EQ(PakkseddelLineCondition(false), QStringLiteral("AND true"));
+}
+
+TEST(OrdreUtskriftRules, AJobsKeptSettingsReadBackWithTheirDefaults)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        QVariantHash stored;
+        TJobSettings read;
+    } cases[] = {
+        {{}, {.Copies = 1, .Sort = 0, .ManualFormSelection = std::nullopt, .CurrentOrder = false}},
+        {{{"Copies", 3}, {"cbSort", 2}, {"cbManualFormSelection", false}, {"cbCurrentOrder", true}},
+         {.Copies = 3, .Sort = 2, .ManualFormSelection = false, .CurrentOrder = true}},
+        // A sorting the chooser has not, and a key written in another case.
+        {{{"cbSort", 3}, {"CBMANUALFORMSELECTION", true}}, {.Copies = 1, .Sort = 0, .ManualFormSelection = true}},
+        {{{"cbSort", -1}, {"Copies", 0}}, {.Copies = 0, .Sort = 0}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        QSettings reg(dir.filePath(QStringLiteral("%1.ini").arg(n++)), QSettings::IniFormat);
+        for (auto it = c.stored.begin(); it != c.stored.end(); ++it)
+            reg.setValue(it.key(), it.value());
+        EXPECT_EQ(ReadJobSettings(reg, 3), c.read) << n;
+    }
+}
+
+TEST(OrdreUtskriftRules, CopiesThatAreNoIntegerLeaveTheKeptCopies)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings reg(dir.filePath(QStringLiteral("job.ini")), QSettings::IniFormat);
+    WriteJobSettings(reg, {.Copies = 4, .Sort = 1, .ManualFormSelection = true, .CurrentOrder = true});
+    WriteJobSettings(reg, {.Copies = TypedCopies(QStringLiteral("fire")), .Sort = 2});
+    EXPECT_EQ(ReadJobSettings(reg, 3), (TJobSettings{.Copies = 4, .Sort = 2, .ManualFormSelection = false}));
 }
 
 } // namespace
