@@ -1,7 +1,8 @@
 // "Eksport av transaksjoner til regnskap": the options of a transfer to an accounting system,
 // their keeping per user, the account set-up, the choice of system and the dispatch to its
 // writer, the log, the unattended run from the program's ini file, the upload of the files
-// produced and the VAT correction of one invoice.
+// produced and the VAT correction of one invoice. What it decides and reads lives in
+// TTilRegnskapDlgModel; the dialog shows it and runs the writers with its progress.
 #pragma once
 
 #include "tilregnskaprules.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +34,11 @@ namespace ostrel::accounting {
 struct TOverforingValg;
 struct TOverforingResultat;
 class TRegnskapOverforing;
+namespace tilregnskapdlg {
+struct TImportfil;
+struct TKeptOptions;
+class TTilRegnskapDlgModel;
+} // namespace tilregnskapdlg
 } // namespace ostrel::accounting
 
 class TTilRegnskapDlgForm : public TGenericDlgForm {
@@ -43,7 +50,7 @@ public:
     // The unattended run: options from the ini file beside the program, one transfer, the log
     // written, the dialog closed.
     void Execute();
-    const QString& LogFilename() const { return FLogFilename; }
+    const QString& LogFilename() const;
 
     void WriteLog(const QString& aMessage, std::optional<TMsgDlgType> aMessageType);
     void CloseLog();
@@ -87,14 +94,17 @@ protected:
     void FormClose() override;
 
 private:
+    void BuildPages();
     void BuildTransferPage(QWidget* page);
     void BuildAccountPage(QWidget* page);
     void ApplyVisibility();
-    void ReadSettings(QSettings& s);
-    void WriteSettings(QSettings& s) const;
+    // The kept options shown in the widgets, and read from them.
+    void ShowKept(const ostrel::accounting::tilregnskapdlg::TKeptOptions& kept);
+    ostrel::accounting::tilregnskapdlg::TKeptOptions Kept() const;
     void OpenFtpServers(const QString& selected);
-    void SetKundeEksport(int choice);
     int KundeEksport() const; // 0 new and changed, 1 all, 2 none
+    // The save dialog of an import file, over the dialog.
+    std::function<std::optional<QString>(const ostrel::accounting::tilregnskapdlg::TImportfil&, const QString&)> FileChooser();
     void Prepare();
     void Dispatch(bool unattended);
     void RunTransfer(int format);
@@ -106,8 +116,6 @@ private:
                          const std::function<ostrel::accounting::TOverforingResultat(ostrel::accounting::TRegnskapOverforing&)>& run);
     void ShowExportProgress(bool show);
 
-    QStringList FLog;
-    QString FLogFilename;
-    QHash<QString, QString> FLoadedAccounts; // what the account set-up held when loaded
+    std::unique_ptr<ostrel::accounting::tilregnskapdlg::TTilRegnskapDlgModel> FModel;
     bool FPrepared = false;
 };

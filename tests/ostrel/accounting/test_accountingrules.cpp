@@ -1,16 +1,19 @@
 // The shared rules of the accounting transfer and the Visma Business writer, as tables of
 // cases: KID, VAT ids, account totals, text routines, file names, visibility, log lines, the
-// ANSI encoding, the transfer dialog's export roads, proposed files and account set-up, and the
-// voucher lines of the voucher tables.
+// ANSI encoding, the transfer dialog's export roads, proposed files, account set-up and kept
+// options, and the voucher lines of the voucher tables.
 #include "ostrel/accounting/dagsoppgjorrules.h"
 #include "ostrel/accounting/momsrapportrules.h"
 #include "ostrel/accounting/regnskapsfil.h"
+#include "ostrel/accounting/tilregnskapdlgmodel.h"
 #include "ostrel/accounting/tilregnskaprules.h"
 #include "ostrel/accounting/ttilregnskapdlgformrules.h"
 #include "ostrel/accounting/vismabusiness.h"
 
 #include "core/exception.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ostrel::accounting;
@@ -275,6 +278,89 @@ TEST(TilRegnskapDlgRules, AccountSetup)
         EXPECT_EQ(texts.value(invoice), QString::fromLatin1(invoiceText)) << kept.size();
         EXPECT_EQ(texts.value(payment), QString::fromLatin1(paymentText)) << kept.size();
     }
+}
+
+QVariant OptionOf(const tilregnskapdlg::TKeptOptions& kept, const char* widget)
+{
+    for (const auto& [name, value] : kept.Values)
+        if (name == QLatin1String(widget))
+            return value;
+    return {};
+}
+
+// What an unattended run reads from the program's ini file: the flags as numbers, the texts
+// with their defaults, the format and the Visma Business file format kept in range.
+TEST(TilRegnskapDlgRules, TheIniFileOfAnUnattendedRun)
+{
+    using namespace ostrel::accounting::tilregnskapdlg;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDate day(2026, 3, 5);
+    struct Case {
+        QVariantHash ini;
+        int format, vbFormat, kunder;
+        bool egenKundefil, ftp;
+        const char *prefix, *valuta, *betaling;
+    } cases[] = {
+        {{}, -1, 0, 0, true, false, "1", "NOK", "40"},
+        {{{"File/Filformat", 7}, {"VismaBusiness/VBFilFormat", 9}, {"VismaBusiness/SeparatKundefil", 0},
+          {"FTP/FTPFakturaEksport", 2}, {"DI/DIKundenrPrefix", "3"}, {"Accounting/Valuta", "SEK"},
+          {"Accounting/InnbetPosteringstype", "45"}, {"Accounting/KundeEksport", 2}},
+         7, 2, 2, false, true, "3", "SEK", "45"},
+        {{{"File/Filformat", 8}, {"VismaBusiness/VBFilFormat", -3}, {"Accounting/InnbetalingPosteringsType", "41"},
+          {"Accounting/KundeEksport", 5}},
+         -1, 0, 0, true, false, "1", "NOK", "41"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        QSettings ini(dir.filePath(QStringLiteral("%1.ini").arg(n++)), QSettings::IniFormat);
+        for (auto it = c.ini.begin(); it != c.ini.end(); ++it)
+            ini.setValue(it.key(), it.value());
+        ini.setValue(QStringLiteral("File/Path"), QStringLiteral("/srv/regnskap"));
+        const TKeptOptions k = ReadIniOptions(ini, 8, day);
+        EXPECT_EQ(k.Format, c.format) << n;
+        EXPECT_EQ(k.VBFilFormat, c.vbFormat) << n;
+        EXPECT_EQ(k.KundeEksport, c.kunder) << n;
+        EXPECT_EQ(OptionOf(k, "cbVBKunderTilEgenFil"), QVariant(c.egenKundefil)) << n;
+        EXPECT_EQ(OptionOf(k, "cbFTP"), QVariant(c.ftp)) << n;
+        EXPECT_EQ(OptionOf(k, "teDIKundenrPrefix"), QVariant(QString::fromLatin1(c.prefix))) << n;
+        EXPECT_EQ(k.Valuta, QString::fromLatin1(c.valuta)) << n;
+        EXPECT_EQ(k.Types.value(QStringLiteral("teInnbetPosteringstype")), QString::fromLatin1(c.betaling)) << n;
+        // Every format writes the day's file of the folder.
+        for (const QString& file : {k.UniMicroFileName, k.VismaBusinessFileName, k.MamutFileName, k.XLedgerFilename})
+            EXPECT_EQ(file, QStringLiteral("/srv/regnskap/faktura05032026.txt")) << n;
+    }
+}
+
+// What the dialog keeps per user reads back as written; an empty group gives the defaults, and
+// the Visma Global key is never kept.
+TEST(TilRegnskapDlgRules, KeptUserOptionsReadBack)
+{
+    using namespace ostrel::accounting::tilregnskapdlg;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings s(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+    const TKeptOptions empty = ReadUserOptions(s);
+    EXPECT_EQ(OptionOf(empty, "cbVBKunderTilEgenFil"), QVariant(true));
+    EXPECT_EQ(OptionOf(empty, "cbUseVareforbruk"), QVariant(false));
+    EXPECT_EQ(OptionOf(empty, "teDIKundenrPrefix"), QVariant(QString()));
+    EXPECT_FALSE(OptionOf(empty, "teBapi").isValid());
+
+    TKeptOptions kept = empty;
+    kept.FormatText = QStringLiteral("Uni Micro");
+    for (auto& [widget, value] : kept.Values)
+        value = value.typeId() == QMetaType::Bool ? QVariant(!value.toBool()) : QVariant(widget + QStringLiteral("-tekst"));
+    kept.UniMicroFileName = QStringLiteral("/x/uni.txt");
+    kept.XLedgerFilename = QStringLiteral("/x/xl.csv");
+    kept.Types[QStringLiteral("teInnbetPosteringstype")] = QStringLiteral("44");
+    kept.Types[QStringLiteral("teInternFakturaBilagsart")] = QStringLiteral("12");
+    kept.KundeEksport = 2;
+    kept.VBFilFormat = 1;
+    kept.FtpServer = QStringLiteral("7");
+    WriteUserOptions(s, kept);
+    EXPECT_EQ(ReadUserOptions(s), kept);
+    EXPECT_EQ(s.value(QStringLiteral("InnbetalingPosteringsType")).toString(), QStringLiteral("44"));
+    EXPECT_EQ(s.value(QStringLiteral("VismaBusinessSeparateCustomerFile")).toInt(), 0);
 }
 
 TBilagslinje Row(int op, int ik, const char* kasse, int voucher, const char* belop, int konto, const QVariant& avd)
