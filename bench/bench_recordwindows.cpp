@@ -1,7 +1,6 @@
 // Opening each record window as the user does (made by its class name, shown, until its first
 // paint), against the statements that opening sends, sent with libpq on the same connections.
-// The statements are captured once, on the third opening (a window's making sends ahead what
-// the one before it read), with their parameter values, by this program's own
+// The statements are captured once, with their parameter values, by this program's own
 // PQexec/PQsendQuery/PQsendQueryParams, which write down each call between making a window
 // and its first paint and pass it on to libpq (the executable's definitions come before
 // libpq's). The baseline sends each one with PQexec or PQexecParams and reads every value.
@@ -176,9 +175,6 @@ int main(int argc, char** argv)
             first.start();
             const std::vector<TSent> firstSent = Capture(className);
             const double firstMs = first.nsecsElapsed() / 1e6;
-            // A making reads ahead what the one before it read; what only the first read
-            // (registers kept for the process) the second still sends, the third no more.
-            Free(OpenUntilPainted(className));
             const std::vector<TSent> sent = Capture(className);
             std::printf("%s: the first opening %.1f ms, %zu statements; then %zu statements\n", qPrintable(className),
                         firstMs, firstSent.size(), sent.size());

@@ -347,7 +347,7 @@ bool TdmDataModul::ConnectAhead()
             bool usable = false;
             {
                 const QSqlDatabase db = ostrel::db::Open(kMain, ahead->Params);
-                usable = TDataSet::ReadOnGuess(db, ahead->Statements, &ahead->Outcomes);
+                usable = TDataSet::ReadReadOnly(db, ahead->Statements, &ahead->Outcomes);
                 if (usable)
                     db.driver()->moveToThread(owner);
             }

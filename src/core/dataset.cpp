@@ -11,7 +11,6 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
@@ -341,37 +340,15 @@ private:
     quint64 FBefore;
 };
 
-// Rows sent ahead for a statement, kept for the dataset that opens with it next
-// (TSentTogether::KeepFor); read from the server when taken, if not before.
+// Rows read ahead for a statement (KeepRowsRead), kept for the dataset that opens with it next.
 struct TKeptRows {
     QString ConnectionName;
     TDataSet::TOpening Opening;
-    std::shared_ptr<ostrel::db::TPendingEach> Pending; // with Index; or read already:
-    size_t Index = 0;
-    std::shared_ptr<ostrel::db::TPgOutcome> Read;
-    TReadMark Mark; // once they were sent
+    std::shared_ptr<const ostrel::db::TPgResult> Result;
+    TReadMark Mark; // once they were kept
 };
 
 thread_local std::vector<TKeptRows> tKeptRows;
-thread_local QList<TDataSet::TOpening>* tNotedOpenings = nullptr;
-// Statements whose rows failed when sent ahead (one that writes, refused read only): not noted
-// again.
-thread_local QSet<QString> tFailedAhead;
-
-// Statements read on a guess go in a read-only setting of their own: one that would write
-// fails instead.
-void readOnlyAround(QList<ostrel::db::TPgStatement>& statements)
-{
-    statements.prepend({QStringLiteral("set default_transaction_read_only = on"), {}});
-    statements.append({QStringLiteral("reset default_transaction_read_only"), {}});
-}
-
-// Whether rows sent ahead are kept for that statement.
-bool isKept(const QString& connection, const TDataSet::TOpening& opening)
-{
-    return std::any_of(tKeptRows.cbegin(), tKeptRows.cend(),
-                       [&](const TKeptRows& k) { return k.ConnectionName == connection && k.Opening == opening; });
-}
 
 // The value of the master's field a detail follows by; null when the master has none.
 QVariant masterValue(const TDataSet& master, const QString& field)
@@ -551,7 +528,6 @@ void TDataSet::Open()
         const TCountedRead counted;
         result = std::make_shared<const TPgResult>(ExecMainStatement());
     }
-    NoteOpening(*result);
     OpenWith(std::move(result));
 }
 
@@ -569,25 +545,11 @@ std::shared_ptr<const TPgResult> TDataSet::TakeKeptRows() const
         return {};
     const TKeptRows kept = std::move(*it);
     tKeptRows.erase(it);
-    const bool sentSince = !kept.Mark.OnlyReadingsSince();
-    ostrel::db::TPgOutcome& outcome = kept.Read ? *kept.Read : kept.Pending->Outcome(kept.Index); // reads, sends nothing
-    // A statement that failed is sent again, and raises then. What else was sent since may have
-    // changed the rows; inside a transaction begun since, the dataset reads what the
-    // transaction sees.
-    if (!outcome.Error.isEmpty())
-        tFailedAhead.insert(opening->Sql);
-    if (!outcome.Error.isEmpty() || sentSince || PQtransactionStatus(ostrel::db::NativeHandle(Database())) != PQTRANS_IDLE)
+    // What else was sent since may have changed the rows; inside a transaction begun since,
+    // the dataset reads what the transaction sees.
+    if (!kept.Mark.OnlyReadingsSince() || PQtransactionStatus(ostrel::db::NativeHandle(Database())) != PQTRANS_IDLE)
         return {};
-    return std::make_shared<const TPgResult>(std::move(outcome.Result));
-}
-
-void TDataSet::NoteOpening(const TPgResult& result) const
-{
-    if (!tNotedOpenings || FConnectionName != ostrel::db::kMainConnection || result.RowCount() > kNotedRowsAtMost)
-        return;
-    const std::optional<TOpening> opening = Opening();
-    if (opening && !tNotedOpenings->contains(*opening) && !tFailedAhead.contains(opening->Sql))
-        tNotedOpenings->append(*opening);
+    return kept.Result;
 }
 
 std::optional<TDataSet::TOpening> TDataSet::Opening() const
@@ -595,13 +557,6 @@ std::optional<TDataSet::TOpening> TDataSet::Opening() const
     if (FStatements.size() != 1)
         return std::nullopt;
     return TOpening{FSQL, MainValues()};
-}
-
-TDataSet::TNoteOpenings::TNoteOpenings(QList<TOpening>* into) : FOuter(std::exchange(tNotedOpenings, into)) {}
-
-TDataSet::TNoteOpenings::~TNoteOpenings()
-{
-    tNotedOpenings = FOuter;
 }
 
 void TDataSet::ReadingsOf(const QList<TDataSet*>& sets, QList<TOpening>* openings,
@@ -615,12 +570,14 @@ void TDataSet::ReadingsOf(const QList<TDataSet*>& sets, QList<TOpening>* opening
         }
 }
 
-bool TDataSet::ReadOnGuess(const QSqlDatabase& connection, QList<ostrel::db::TPgStatement> statements,
-                           std::vector<ostrel::db::TPgOutcome>* outcomes)
+bool TDataSet::ReadReadOnly(const QSqlDatabase& connection, QList<ostrel::db::TPgStatement> statements,
+                            std::vector<ostrel::db::TPgOutcome>* outcomes)
 {
     if (statements.isEmpty())
         return true;
-    readOnlyAround(statements);
+    // A setting of their own: one that would write fails instead.
+    statements.prepend({QStringLiteral("set default_transaction_read_only = on"), {}});
+    statements.append({QStringLiteral("reset default_transaction_read_only"), {}});
     try {
         std::vector<ostrel::db::TPgOutcome> read = ostrel::db::ExecuteEach(connection, statements);
         if (read.size() != size_t(statements.size()) || !read.back().Error.isEmpty())
@@ -642,16 +599,13 @@ void TDataSet::KeepRowsRead(const QString& connectionName, const QList<TOpening>
     const TReadMark now = TReadMark::Now();
     for (qsizetype i = 0; i < openings.size() && size_t(i) < outcomes.size(); ++i)
         if (outcomes[size_t(i)].Error.isEmpty())
-            tKeptRows.push_back({connectionName, openings[i], nullptr, 0,
-                                 std::make_shared<ostrel::db::TPgOutcome>(std::move(outcomes[size_t(i)])), now});
+            tKeptRows.push_back({connectionName, openings[i],
+                                 std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)), now});
 }
 
 void TDataSet::DropKeptRows()
 {
-    // Each pending result still coming is read as its last holder goes: the connection is left
-    // as it was.
-    std::vector<TKeptRows> dropped;
-    dropped.swap(tKeptRows);
+    tKeptRows.clear();
 }
 
 void TDataSet::OpenWithResult(const QString& sql, std::shared_ptr<const TPgResult> result)
@@ -753,12 +707,11 @@ QList<ostrel::db::TPgStatement> TDataSet::GroupStatements(const QList<TDataSet*>
     return statements;
 }
 
-void TDataSet::OpenGroupWith(const QList<TDataSet*>& group,
-                             const std::function<ostrel::db::TPgOutcome*(qsizetype)>& outcomeOf)
+void TDataSet::OpenGroupWith(const QList<TDataSet*>& group, std::vector<ostrel::db::TPgOutcome>& outcomes)
 {
     for (qsizetype i = 0; i < group.size(); ++i)
-        if (ostrel::db::TPgOutcome* outcome = outcomeOf(i); outcome && outcome->Error.isEmpty() && !group[i]->Active())
-            group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcome->Result)));
+        if (outcomes[size_t(i)].Error.isEmpty() && !group[i]->Active())
+            group[i]->OpenWith(std::make_shared<const TPgResult>(std::move(outcomes[size_t(i)].Result)));
 }
 
 bool TDataSet::OpenGroup(const QList<TDataSet*>& group, const std::function<void()>& whileWaiting)
@@ -768,7 +721,7 @@ bool TDataSet::OpenGroup(const QList<TDataSet*>& group, const std::function<void
         const TCountedRead counted;
         outcomes = ostrel::db::ExecuteEach(group.first()->Database(), GroupStatements(group), whileWaiting);
     }
-    OpenGroupWith(group, [&outcomes](qsizetype i) { return &outcomes[size_t(i)]; });
+    OpenGroupWith(group, outcomes);
     return bool(whileWaiting);
 }
 
@@ -796,54 +749,25 @@ void TDataSet::OpenAll(const QList<TDataSet*>& sets, const std::function<void()>
 
 struct TDataSet::TSentTogether::TGroup {
     QList<TDataSet*> Sets;
-    std::shared_ptr<ostrel::db::TPendingEach> Pending; // shared with the rows kept of it
-    std::vector<bool> Kept;
-    size_t First = 0; // the outcome of the first set: after the read-only setting, if sent
-    TReadMark Mark;   // once every group had gone
+    std::unique_ptr<ostrel::db::TPendingEach> Pending;
 };
 
-TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets, bool readOnly)
+TDataSet::TSentTogether::TSentTogether(const QList<TDataSet*>& sets)
 {
     for (const QList<TDataSet*>& group : PipelineGroups(sets, [](const TDataSet* d) { return d->Pipelinable(); })) {
         const TCountedRead counted;
-        QList<ostrel::db::TPgStatement> statements = GroupStatements(group);
-        if (readOnly)
-            readOnlyAround(statements);
-        FGroups.push_back({group, std::make_shared<ostrel::db::TPendingEach>(group.first()->Database(), statements),
-                           std::vector<bool>(size_t(group.size()), false), readOnly ? 1u : 0u});
+        FGroups.push_back({group, std::make_unique<ostrel::db::TPendingEach>(group.first()->Database(), GroupStatements(group))});
     }
-    const TReadMark sent = TReadMark::Now();
-    for (TGroup& g : FGroups)
-        g.Mark = sent;
 }
 
 TDataSet::TSentTogether::~TSentTogether() = default;
 
-void TDataSet::TSentTogether::KeepFor(const TDataSet* set)
-{
-    const std::optional<TOpening> opening = set ? set->Opening() : std::nullopt;
-    if (!opening)
-        return;
-    for (TGroup& g : FGroups) {
-        const qsizetype i = g.Pending ? g.Sets.indexOf(set) : -1;
-        if (i < 0 || g.Kept[size_t(i)])
-            continue;
-        g.Kept[size_t(i)] = true;
-        tKeptRows.push_back({set->FConnectionName, *opening, g.Pending, g.First + size_t(i), nullptr, g.Mark});
-        return;
-    }
-}
-
 void TDataSet::TSentTogether::Open()
 {
-    // Each waits for its own rows and those sent before it: what is kept, sent last, may
-    // still be coming.
     for (TGroup& g : FGroups) {
         if (!g.Pending)
             continue;
-        OpenGroupWith(g.Sets, [&g](qsizetype i) {
-            return g.Kept[size_t(i)] ? nullptr : &g.Pending->Outcome(g.First + size_t(i));
-        });
+        OpenGroupWith(g.Sets, g.Pending->Outcomes());
         g.Pending.reset();
     }
 }
@@ -1554,8 +1478,6 @@ void TDataSet::ReadDetailsAhead()
         std::optional<TOpening> follow = d->FollowOpening();
         if (!follow)
             continue;
-        if (isKept(d->FConnectionName, *follow))
-            continue; // its rows were sent ahead with the window's making: it takes those
         if (!byConnection.contains(d->FConnectionName))
             order << d->FConnectionName;
         byConnection[d->FConnectionName] << TAhead{d.data(), std::move(*follow)};

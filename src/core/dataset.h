@@ -195,62 +195,42 @@ public:
     // error then).
     class TSentTogether {
     public:
-        // readOnly: the session's transactions are read only while the statements run (set
-        // before them and reset after them in the same pipeline), so that one which would
-        // write fails instead: for statements sent on a guess, which may be sent again.
-        explicit TSentTogether(const QList<TDataSet*>& sets, bool readOnly = false);
+        explicit TSentTogether(const QList<TDataSet*>& sets);
         ~TSentTogether();
         TSentTogether(const TSentTogether&) = delete;
         TSentTogether& operator=(const TSentTogether&) = delete;
         void Open();
-        // The rows of that one of its datasets (of one statement) are not opened with it but
-        // kept for the next dataset of this thread that opens with the same statement and the
-        // same parameter values on the same connection: it takes them instead of sending it,
-        // unless anything but datasets' readings was sent after these went, or a transaction
-        // is open then. What no dataset takes is dropped with DropKeptRows.
-        void KeepFor(const TDataSet* set);
 
     private:
         struct TGroup;
         std::vector<TGroup> FGroups;
     };
-    // Drops the rows kept by TSentTogether::KeepFor or KeepRowsRead that no dataset has taken.
-    static void DropKeptRows();
     // A dataset's one statement as it opened: its SQL and its parameters' values, in their order.
     struct TOpening {
         QString Sql;
         QVariantList Values;
         bool operator==(const TOpening& other) const;
     };
-    // While one lives, the statements that this thread's datasets open with on the main
-    // connection (results of at most kNotedRowsAtMost rows, read or kept) are noted in into,
-    // each once, in the order opened; with nullptr, none is.
-    class TNoteOpenings {
-    public:
-        explicit TNoteOpenings(QList<TOpening>* into);
-        ~TNoteOpenings();
-        TNoteOpenings(const TNoteOpenings&) = delete;
-        TNoteOpenings& operator=(const TNoteOpenings&) = delete;
-
-    private:
-        QList<TOpening>* FOuter;
-    };
-    static constexpr int kNotedRowsAtMost = 1000;
     // For a connection opened on another thread and then handed to this one (one opened
     // ahead): the statements of those of the datasets that are closed and wait for nothing,
-    // as each would open now, to be read there (ReadOnGuess); and back on this thread, each
+    // as each would open now, to be read there (ReadReadOnly); and back on this thread, each
     // outcome that succeeded kept for the next dataset of this thread that opens with the
-    // same statement and values, as TSentTogether::KeepFor keeps rows, as if read now.
+    // same statement and values on that connection, as if read now: it takes the rows
+    // instead of sending the statement, unless anything but datasets' readings was sent since
+    // or a transaction is open then.
     static void ReadingsOf(const QList<TDataSet*>& sets, QList<TOpening>* openings,
                            QList<ostrel::db::TPgStatement>* statements);
-    // Reads them in one round trip, read only as rows read on a guess are (TSentTogether's
-    // read-only setting), on a connection only the calling thread uses; nothing is read when
-    // the round trip fails. False when the session could not be set back to writing: the
-    // connection is no use then.
-    static bool ReadOnGuess(const QSqlDatabase& connection, QList<ostrel::db::TPgStatement> statements,
-                            std::vector<ostrel::db::TPgOutcome>* outcomes);
+    // Reads them in one round trip on a connection only the calling thread uses, the session's
+    // transactions read only meanwhile (set before them and reset after them in the same
+    // round trip), so that one which would write fails: they may be read again if not taken.
+    // Nothing is read when the round trip fails. False when the session could not be set back
+    // to writing: the connection is no use then.
+    static bool ReadReadOnly(const QSqlDatabase& connection, QList<ostrel::db::TPgStatement> statements,
+                             std::vector<ostrel::db::TPgOutcome>* outcomes);
     static void KeepRowsRead(const QString& connectionName, const QList<TOpening>& openings,
                              std::vector<ostrel::db::TPgOutcome>& outcomes);
+    // Drops the rows kept by KeepRowsRead that no dataset has taken.
+    static void DropKeptRows();
     // Takes the statement and the rows of a result fetched elsewhere (a search run on another
     // thread). An open dataset's old rows give way to the new with one reset of its views.
     void OpenWithResult(const QString& sql, std::shared_ptr<const ostrel::db::TPgResult> result);
@@ -372,9 +352,7 @@ private:
     // The group's statements with their values, and its datasets opened with the outcomes of
     // those that succeeded.
     static QList<ostrel::db::TPgStatement> GroupStatements(const QList<TDataSet*>& group);
-    // outcomeOf gives the outcome of each, or nullptr for one to leave closed.
-    static void OpenGroupWith(const QList<TDataSet*>& group,
-                              const std::function<ostrel::db::TPgOutcome*(qsizetype)>& outcomeOf);
+    static void OpenGroupWith(const QList<TDataSet*>& group, std::vector<ostrel::db::TPgOutcome>& outcomes);
     ostrel::db::TPgResult ExecStatements(const QString& sql, const QList<TSqlStatement>& statements,
                                          const QVariantList& values) const;
     QVariant ParamValue(const QString& name) const;
@@ -411,11 +389,10 @@ private:
     // nullopt when it would not read again or cannot be read ahead.
     std::optional<TOpening> FollowOpening() const;
     std::shared_ptr<const ostrel::db::TPgResult> TakeReadAhead();
-    // The rows kept for this dataset's statement (TSentTogether::KeepFor), if still good.
+    // The rows kept for this dataset's statement (KeepRowsRead), if still good.
     std::shared_ptr<const ostrel::db::TPgResult> TakeKeptRows() const;
     // Its one statement as it would open now; nullopt when its SQL is several statements.
     std::optional<TOpening> Opening() const;
-    void NoteOpening(const ostrel::db::TPgResult& result) const;
     QString GeneratedInsert() const;
     QString GeneratedUpdate() const;
     QString GeneratedDelete() const;

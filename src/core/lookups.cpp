@@ -300,25 +300,10 @@ struct TAsked {
     QVariantHash Params;
 };
 
-// What a named build read: its look-ups, those of the record it showed, and the statements its
-// datasets opened with.
-struct TBuildReads {
-    QList<TAsked> Lookups;
-    QList<TAsked> RecordLookups;
-    QList<TDataSet::TOpening> Statements;
-};
-
-// What a named build read the last time, and what its next making sends ahead.
-struct TBuildHistory {
-    TBuildReads Last;
-    TBuildReads Ahead;
-};
-
-// Look-ups sent to the server together, whose rows join the shared rows when first asked for,
-// and statements sent with them, whose rows are kept for the datasets that open with them.
+// Look-ups sent to the server together, whose rows join the shared rows when first asked for.
 struct TSentAhead {
     std::vector<std::unique_ptr<TDataSet>> Queries;
-    QList<TDataSet*> Sets; // the look-ups'
+    QList<TDataSet*> Sets;
     QStringList Keys;
     std::unique_ptr<TDataSet::TSentTogether> Sent;
 };
@@ -327,14 +312,14 @@ struct TSharedReads {
     int Scopes = 0;
     QHash<QString, QList<TLookupRow>> Rows; // by look-up name and parameters
     QString Build;                          // what the outermost scope builds, if named
-    TBuildReads Read;                       // what its build read, each once
+    QList<TAsked> Asked;                    // what its build asked for, each once
     QSet<QString> AskedKeys;
-    std::unique_ptr<TDataSet::TNoteOpenings> Noting; // of Read.Statements
     std::unique_ptr<TSentAhead> Pending; // sent at the start, not taken yet
 };
 
 thread_local TSharedReads tSharedReads;
-thread_local QHash<QString, TBuildHistory> tReadBy;
+// The look-ups each named build asked for the last time.
+thread_local QHash<QString, QList<TAsked>> tAskedBy;
 
 QString sharedKey(const TLookupDecl& decl, const QVariantHash& params)
 {
@@ -347,37 +332,17 @@ QString sharedKey(const TLookupDecl& decl, const QVariantHash& params)
     return key;
 }
 
-// What a build sends ahead the next time it is made, from what it read now and the time before:
-// its look-ups and its statements without parameters; a record's look-ups and statements with
-// parameters only when it read them, with the same values, both times (a window that opens at
-// the same record each time, not one opened at whichever record was chosen).
-TBuildReads readAgain(const TBuildReads& now, const TBuildReads& before)
-{
-    TBuildReads again{now.Lookups, {}, {}};
-    QSet<QString> askedBefore;
-    for (const TAsked& b : before.RecordLookups)
-        askedBefore.insert(sharedKey(*b.Decl, b.Params));
-    for (const TAsked& a : now.RecordLookups)
-        if (askedBefore.contains(sharedKey(*a.Decl, a.Params)))
-            again.RecordLookups << a;
-    for (const TDataSet::TOpening& o : now.Statements)
-        if (o.Values.isEmpty() || before.Statements.contains(o))
-            again.Statements << o;
-    return again;
-}
-
 QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params);
 QList<TLookupRow> rowsOf(const TDataSet& q);
 std::unique_ptr<TDataSet> lookupQuery(const TLookupDecl& decl, const QVariantHash& params);
 
-// Those of asked not read yet, their statements sent in one round trip with the statements
-// given, whose rows are kept for the datasets that open with them; nothing when the connection
-// is not open or is inside a transaction, where a read that fails would spoil the rest of it
-// (each reads when asked then).
-std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked, const QList<TDataSet::TOpening>& statements = {})
+// Those of asked not read yet, their statements sent in one round trip; nothing when the
+// connection is not open or is inside a transaction, where a read that fails would spoil the
+// rest of it (each reads when asked then).
+std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked)
 {
     const QSqlDatabase db = QSqlDatabase::database(ostrel::db::kMainConnection, false);
-    if ((asked.isEmpty() && statements.isEmpty()) || !db.isOpen())
+    if (asked.isEmpty() || !db.isOpen())
         return nullptr;
     try {
         if (PQtransactionStatus(ostrel::db::NativeHandle(db)) != PQTRANS_IDLE)
@@ -394,26 +359,11 @@ std::unique_ptr<TSentAhead> sendAhead(const QList<TAsked>& asked, const QList<TD
         ahead->Sets << ahead->Queries.back().get();
         ahead->Keys << key;
     }
-    QList<TDataSet*> sent = ahead->Sets;
-    for (const TDataSet::TOpening& o : statements) {
-        auto q = std::make_unique<TDataSet>();
-        q->SetConnectionName(ostrel::db::kMainConnection);
-        q->SetSQL(o.Sql);
-        const QList<TParam*> params = q->Params(); // in the order the opening's values stand
-        for (qsizetype i = 0; i < params.size(); ++i)
-            params[i]->SetValue(o.Values[i]);
-        sent << q.get();
-        ahead->Queries.push_back(std::move(q));
-    }
     try {
-        // The statements are sent on a guess and may be sent again: read only, so that one
-        // which would write (a number taken, a row stamped) fails here instead of running twice.
-        ahead->Sent = std::make_unique<TDataSet::TSentTogether>(sent, !statements.isEmpty());
+        ahead->Sent = std::make_unique<TDataSet::TSentTogether>(ahead->Sets);
     } catch (const std::exception&) {
         return nullptr; // the connection failed: each combo reads for itself and meets it
     }
-    for (qsizetype i = ahead->Sets.size(); i < sent.size(); ++i)
-        ahead->Sent->KeepFor(sent[i]);
     return ahead;
 }
 
@@ -458,9 +408,7 @@ TSharedLookupReads::TSharedLookupReads(const QString& build)
     if (++tSharedReads.Scopes != 1 || build.isEmpty())
         return;
     tSharedReads.Build = build;
-    tSharedReads.Noting = std::make_unique<TDataSet::TNoteOpenings>(&tSharedReads.Read.Statements);
-    const TBuildReads ahead = tReadBy.value(build).Ahead;
-    tSharedReads.Pending = sendAhead(ahead.Lookups + ahead.RecordLookups, ahead.Statements);
+    tSharedReads.Pending = sendAhead(tAskedBy.value(build));
 }
 
 TSharedLookupReads::~TSharedLookupReads()
@@ -468,34 +416,28 @@ TSharedLookupReads::~TSharedLookupReads()
     if (--tSharedReads.Scopes != 0)
         return;
     tSharedReads.Pending.reset(); // reads what is still coming
-    TDataSet::DropKeptRows();
-    tSharedReads.Noting.reset();
-    if (!tSharedReads.Build.isEmpty()) {
-        TBuildHistory& history = tReadBy[tSharedReads.Build];
-        history.Ahead = readAgain(tSharedReads.Read, history.Last);
-        history.Last = std::move(tSharedReads.Read);
-    }
+    if (!tSharedReads.Build.isEmpty())
+        tAskedBy.insert(tSharedReads.Build, tSharedReads.Asked);
     tSharedReads.Build.clear();
-    tSharedReads.Read = {};
+    tSharedReads.Asked.clear();
     tSharedReads.AskedKeys.clear();
     tSharedReads.Rows.clear();
 }
 
 namespace {
 
-// notedIn: the build's list of look-ups this one belongs to.
-QList<TLookupRow> readShared(const TLookupDecl& decl, const QVariantHash& params, QList<TAsked>& notedIn)
+QList<TLookupRow> readShared(const TLookupDecl& decl, const QVariantHash& params, bool noted)
 {
     if (tSharedReads.Scopes == 0)
         return readRows(decl, params);
     takePending();
     const QString key = sharedKey(decl, params);
-    if (!tSharedReads.Build.isEmpty() && !tSharedReads.AskedKeys.contains(key)) {
+    if (noted && !tSharedReads.Build.isEmpty() && !tSharedReads.AskedKeys.contains(key)) {
         tSharedReads.AskedKeys.insert(key);
         QVariantHash own; // only the declared parameters: the key's
         for (const QString& p : decl.Params)
             own.insert(p, params.value(p));
-        notedIn.append({&decl, own});
+        tSharedReads.Asked.append({&decl, own});
     }
     if (const auto it = tSharedReads.Rows.constFind(key); it != tSharedReads.Rows.cend())
         return *it;
@@ -508,7 +450,7 @@ QList<TLookupRow> readShared(const TLookupDecl& decl, const QVariantHash& params
 
 QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params)
 {
-    return readShared(decl, params, tSharedReads.Read.Lookups);
+    return readShared(decl, params, true);
 }
 
 void ReadTogether(const QList<const TLookupDecl*>& decls)
@@ -525,7 +467,7 @@ void ReadTogether(const QList<const TLookupDecl*>& decls)
 
 QList<TLookupRow> ReadLookupOfRecord(const TLookupDecl& decl, const QVariantHash& params)
 {
-    return readShared(decl, params, tSharedReads.Read.RecordLookups);
+    return readShared(decl, params, false);
 }
 
 namespace {
@@ -552,7 +494,6 @@ QList<TLookupRow> rowsOf(const TDataSet& q)
 QList<TLookupRow> readRows(const TLookupDecl& decl, const QVariantHash& params)
 {
     const std::unique_ptr<TDataSet> q = lookupQuery(decl, params);
-    const TDataSet::TNoteOpenings notNoted(nullptr); // read ahead as a look-up, not as a statement
     q->Open();
     return rowsOf(*q);
 }
@@ -577,7 +518,6 @@ TLookupNotifier& TLookupNotifier::Instance()
 void TablesChanged(const QStringList& tables)
 {
     tSharedReads.Pending.reset(); // rows read before the change
-    TDataSet::DropKeptRows();
     tSharedReads.Rows.clear();
     if (!tables.isEmpty())
         Q_EMIT TLookupNotifier::Instance().tablesChanged(tables);

@@ -45,8 +45,8 @@ const TLookupDecl& LookupByName(const QString& name);
 
 // The rows of a look-up on the main connection; params gives every declared parameter.
 QList<TLookupRow> ReadLookup(const TLookupDecl& decl, const QVariantHash& params = {});
-// The same for parameters taken from a record, which the next making of a window asks for
-// again only when it shows the same record (see TSharedLookupReads).
+// The same for parameters taken from a record, which the next making of a window would not
+// ask for again: not read ahead for it (see TSharedLookupReads).
 QList<TLookupRow> ReadLookupOfRecord(const TLookupDecl& decl, const QVariantHash& params);
 
 // While one lives (on this thread), ReadLookup reads each look-up once for the same
@@ -54,14 +54,9 @@ QList<TLookupRow> ReadLookupOfRecord(const TLookupDecl& decl, const QVariantHash
 // register fill from one statement while it is made. TablesChanged forgets what was read.
 //
 // Given the name of what is being built (a window's class), the outermost one also notes the
-// look-ups read while it lives, and the statements its datasets open with on the main
-// connection, and the next one of that name sends those again at its start, all in one round
-// trip: the combos then fill from those rows, as they come, with what the server has now, and
-// a dataset that opens with one of the statements and the same parameter values takes its rows
-// (see TDataSet::TSentTogether::KeepFor). Of the look-ups of a record (ReadLookupOfRecord) and
-// the statements with parameters, only those read with the same values by the last two
-// makings are sent: a window that opens at the same record each time has them at once, one
-// opened at a record chosen each time sends nothing on a guess that misses.
+// look-ups read while it lives, and the next one of that name reads those again at its start,
+// all in one round trip: the combos then fill from those rows, as they come, with what the
+// server has now.
 class TSharedLookupReads {
 public:
     TSharedLookupReads();

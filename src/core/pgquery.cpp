@@ -285,17 +285,14 @@ bool sendPipeline(PGconn* conn, const QList<TPgStatement>& statements, bool sync
     return sent;
 }
 
-// Reads a pipeline's sync; false when what came was not one (the results are out of step).
-bool readSync(PGconn* conn)
-{
-    PGresult* r = PQgetResult(conn);
-    const bool ok = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-    PQclear(r);
-    return ok;
-}
-
 void readPipeline(PGconn* conn, std::vector<TPgOutcome>& outcomes, bool sent, bool syncEach)
 {
+    const auto readSync = [conn] {
+        PGresult* r = PQgetResult(conn);
+        const bool ok = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        return ok;
+    };
     bool reading = sent;
     for (size_t i = 0; i < outcomes.size(); ++i) {
         if (!reading) {
@@ -304,7 +301,7 @@ void readPipeline(PGconn* conn, std::vector<TPgOutcome>& outcomes, bool sent, bo
         }
         readStatement(conn, outcomes[i]);
         if (syncEach || i + 1 == outcomes.size())
-            reading = readSync(conn);
+            reading = readSync();
     }
     PQexitPipelineMode(conn);
 }
@@ -363,32 +360,16 @@ TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& sta
 struct TPendingEach::TState {
     PGconn* Conn = nullptr;
     bool Sent = false;
-    bool Read = false;    // every outcome, and out of pipeline mode
-    bool Reading = false; // the results still come in order
-    size_t ReadCount = 0;
+    bool Read = false;
     std::vector<TPgOutcome> Outcomes;
 
-    // The outcomes before count; the connection leaves pipeline mode after the last.
-    void ReadUpTo(size_t count)
+    void ReadNow()
     {
         if (Read)
             return;
-        if (ReadCount == 0)
-            Reading = Sent;
-        for (; ReadCount < std::min(count, Outcomes.size()); ++ReadCount) {
-            if (!Reading) {
-                setError(Outcomes[ReadCount], DatabaseError(ServerErrorOf(Conn, nullptr)));
-                continue;
-            }
-            readStatement(Conn, Outcomes[ReadCount]);
-            Reading = readSync(Conn); // each stands alone: a sync after each
-        }
-        if (ReadCount == Outcomes.size()) {
-            Read = true;
-            PQexitPipelineMode(Conn);
-        }
+        Read = true;
+        readPipeline(Conn, Outcomes, Sent, true);
     }
-    void ReadNow() { ReadUpTo(Outcomes.size()); }
 };
 
 namespace {
@@ -438,15 +419,6 @@ std::vector<TPgOutcome>& TPendingEach::Outcomes()
     if (!FState->Read)
         ReadPending(FState->Conn); // those sent before it first
     return FState->Outcomes;
-}
-
-TPgOutcome& TPendingEach::Outcome(size_t index)
-{
-    // Only the last sent on its connection can be partly read: one sent after read it whole.
-    FState->ReadUpTo(index + 1);
-    if (FState->Read)
-        std::erase(tPending, FState.get());
-    return FState->Outcomes[index];
 }
 
 quint64 StatementsSent()

@@ -97,8 +97,6 @@ public:
 
     // Each statement's result or error, in their order; waits for them when not read yet.
     std::vector<TPgOutcome>& Outcomes();
-    // One statement's, waiting for it and those before it only: the later ones stay coming.
-    TPgOutcome& Outcome(size_t index);
 
     struct TState;
 

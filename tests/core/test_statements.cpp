@@ -10,7 +10,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -217,29 +216,6 @@ TEST_F(StatementTest, StatementsSentAheadAreKeptForWhoAsksWhateverIsSentMeanwhil
     EXPECT_EQ(outcomes[2].Result.Value(0, 0).toInt(), 42);
     EXPECT_EQ(late.Outcomes().at(0).Result.Value(0, 0).toInt(), 1);
     EXPECT_EQ(ostrel::db::Execute(main, QStringLiteral("select 7")).Value(0, 0).toInt(), 7); // nothing left over
-}
-
-// One outcome of statements sent ahead is read without waiting for those after it: here the
-// last waits for a lock another session holds, and the first comes at once. What is still
-// coming is read by whatever is sent next.
-TEST_F(StatementTest, AnOutcomeSentAheadIsReadWithoutWaitingForTheOnesAfterIt)
-{
-    const QSqlDatabase main = QSqlDatabase::database(ostrel::db::kMainConnection);
-    const QSqlDatabase other = db->Connection(QStringLiteral("annen"));
-    ostrel::db::Execute(other, QStringLiteral("select pg_advisory_lock(4711)"));
-    ostrel::db::Execute(main, QStringLiteral("set lock_timeout = '20s'"));
-    QElapsedTimer waited;
-    waited.start();
-    ostrel::db::TPendingEach ahead(main, {{QStringLiteral("select $1::int + 1"), {41}},
-                                          {QStringLiteral("select pg_advisory_xact_lock(4711)"), {}},
-                                          {QStringLiteral("select 2")}});
-    EXPECT_EQ(ahead.Outcome(0).Result.Value(0, 0).toInt(), 42);
-    EXPECT_LT(waited.elapsed(), 10000); // not the lock's timeout
-    ostrel::db::Execute(other, QStringLiteral("select pg_advisory_unlock(4711)"));
-    EXPECT_EQ(ostrel::db::Execute(main, QStringLiteral("select 7")).Value(0, 0).toInt(), 7);
-    EXPECT_TRUE(ahead.Outcome(1).Error.isEmpty()) << ahead.Outcome(1).Error.toStdString();
-    EXPECT_EQ(ahead.Outcome(2).Result.Value(0, 0).toInt(), 2);
-    ostrel::db::Execute(main, QStringLiteral("reset lock_timeout"));
 }
 
 TEST_F(StatementTest, TheCheckPreparesWithoutRunningAndNamesATypo)

@@ -20,16 +20,11 @@
 
 #include <QComboBox>
 #include <algorithm>
-#include <memory>
 #include <QSqlDatabase>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
-
-using ostrel::lookups::LookupByName;
-using ostrel::lookups::ReadLookup;
-using ostrel::lookups::TSharedLookupReads;
 
 class LookupsTest : public PlainUserTest {
 protected:
@@ -169,6 +164,8 @@ bool has(const QList<TLookupRow>& rows, const QString& text)
 // told write, other parameters and the end of the making read again.
 TEST_F(LookupsTest, ReadsWhileAWindowIsMadeAreSharedUntilATableIsTold)
 {
+    using ostrel::lookups::LookupByName;
+    using ostrel::lookups::ReadLookup;
     const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
     const TLookupDecl& places = LookupByName(QStringLiteral("Poststed"));
     {
@@ -193,6 +190,9 @@ TEST_F(LookupsTest, ReadsWhileAWindowIsMadeAreSharedUntilATableIsTold)
 // then fill from rows the server has now, and what it did not ask for before is read when asked.
 TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
 {
+    using ostrel::lookups::LookupByName;
+    using ostrel::lookups::ReadLookup;
+    using ostrel::lookups::TSharedLookupReads;
     const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
     const TLookupDecl& places = LookupByName(QStringLiteral("Poststed"));
     const QVariantHash norway{{QStringLiteral("La"), QStringLiteral("NO")}};
@@ -240,6 +240,9 @@ TEST_F(LookupsTest, AMakingReadsAheadTogetherWhatTheLastOfItsNameAskedFor)
 // transaction in between run as usual, and a table told as written is read again.
 TEST_F(LookupsTest, WhatAMakingSentAheadGivesWayToWhatIsSentBeforeItIsAskedFor)
 {
+    using ostrel::lookups::LookupByName;
+    using ostrel::lookups::ReadLookup;
+    using ostrel::lookups::TSharedLookupReads;
     const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
     const QString window = QStringLiteral("TfrmOppslagForut");
     { const TSharedLookupReads first(window); ReadLookup(land); }
@@ -262,184 +265,6 @@ TEST_F(LookupsTest, WhatAMakingSentAheadGivesWayToWhatIsSentBeforeItIsAskedFor)
         EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Finland")));
         EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Norge")));
     }
-}
-
-// A window's making also sends ahead, with its look-ups, the statements without parameters
-// its datasets opened with the last time: a dataset that opens with one takes those rows, once,
-// unless something other than a reading went to the server after they were sent.
-TEST_F(LookupsTest, AMakingSendsAheadWhatItsDatasetsOpenedWithTheLastTime)
-{
-    const TLookupDecl& land = LookupByName(QStringLiteral("Land"));
-    const QString window = QStringLiteral("TfrmKundePrøve");
-    const QString customers = QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_ID between 11001 and 11005 order by Ku_ID");
-    const auto open = [](const QString& sql) {
-        auto d = std::make_unique<TDataSet>();
-        d->SetConnectionName(ostrel::db::kMainConnection);
-        d->SetSQL(sql);
-        d->Open();
-        return d;
-    };
-    const int count = Count(QStringLiteral("select count(*) from Kunde where Ku_ID between 11001 and 11005"));
-    ASSERT_GT(count, 1);
-    {
-        const TSharedLookupReads first(window);
-        ReadLookup(land);
-        open(customers);
-    }
-    {
-        TProtocolTrace trace(ostrel::db::kMainConnection);
-        const TSharedLookupReads again(window);
-        EXPECT_EQ(trace.RoundTrips(), 0);
-        EXPECT_TRUE(has(ReadLookup(land), QStringLiteral("Norge")));
-        EXPECT_EQ(open(customers)->RecordCount(), count);
-        EXPECT_EQ(trace.RoundTrips(), 1); // the look-up and the customers together
-        EXPECT_EQ(open(customers)->RecordCount(), count); // the rows were taken: this one reads
-        EXPECT_EQ(trace.RoundTrips(), 2);
-    }
-    {
-        const TSharedLookupReads third(window);
-        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Kunde set Ku_Navn = 'Endret AS' where Ku_ID = 11001"));
-        const auto read = open(customers);
-        EXPECT_EQ(read->FieldByName(QStringLiteral("Ku_Navn"))->AsString(), QStringLiteral("Endret AS"));
-    }
-    {
-        // Inside a transaction the dataset reads what the transaction sees.
-        const TSharedLookupReads fourth(window);
-        TScopedTransaction tx(ostrel::db::kMainConnection);
-        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Kunde set Ku_Navn = 'Uferdig AS' where Ku_ID = 11001"));
-        EXPECT_EQ(open(customers)->FieldByName(QStringLiteral("Ku_Navn"))->AsString(), QStringLiteral("Uferdig AS"));
-    }
-    {
-        // Another statement, or one with parameters that was not sent ahead, is not given the
-        // rows; what is not taken is read and dropped at the end, and the connection serves on.
-        TProtocolTrace trace(ostrel::db::kMainConnection);
-        const TSharedLookupReads fifth(window);
-        const auto other = open(QStringLiteral("select Ku_ID from Kunde where Ku_ID between 11001 and 11002 order by Ku_ID"));
-        EXPECT_EQ(other->RecordCount(), 2);
-        TDataSet withParameter;
-        withParameter.SetConnectionName(ostrel::db::kMainConnection);
-        withParameter.SetSQL(QStringLiteral("select Ku_ID, Ku_Navn from Kunde where Ku_ID between :Fra and 11005 order by Ku_ID"));
-        withParameter.ParamByName(QStringLiteral("Fra")).SetValue(11001);
-        withParameter.Open();
-        EXPECT_EQ(withParameter.FieldByName(QStringLiteral("Ku_Navn"))->AsString(), QStringLiteral("Endret AS"));
-    }
-    EXPECT_EQ(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select count(*) from Kunde where Ku_ID between 11001 and 11005")).toInt(),
-              count);
-}
-
-// What a making sends ahead runs read only: a statement that would write (here a number
-// taken from a sequence) fails there, runs once when its dataset opens, and is not sent ahead
-// again; the session's transactions write as before.
-TEST_F(LookupsTest, WhatAMakingSendsAheadRunsReadOnlySoAStatementThatWritesRunsOnce)
-{
-    Sql(QStringLiteral("create sequence dbo.TestNummer; grant usage on sequence dbo.TestNummer to public"));
-    const QString window = QStringLiteral("TfrmNummerPrøve");
-    const QString next = QStringLiteral("select nextval('dbo.TestNummer') as Nr");
-    const auto take = [&] {
-        TDataSet d;
-        d.SetConnectionName(ostrel::db::kMainConnection);
-        d.SetSQL(next);
-        d.Open();
-        return d.FieldByName(QStringLiteral("Nr"))->AsInteger();
-    };
-    { const TSharedLookupReads first(window); EXPECT_EQ(take(), 1); }
-    {
-        const TSharedLookupReads again(window); // sent ahead: refused, read only
-        TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Kunde set Ku_Navn = Ku_Navn where Ku_ID = 11001"));
-        EXPECT_EQ(take(), 2);
-    }
-    {
-        TProtocolTrace trace(ostrel::db::kMainConnection);
-        const TSharedLookupReads third(window);
-        EXPECT_EQ(trace.RoundTrips(), 0);
-        EXPECT_EQ(take(), 3);
-        EXPECT_EQ(trace.RoundTrips(), 1); // not sent ahead again: sent when opened
-    }
-    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("update Kunde set Ku_Navn = 'Skrevet AS' where Ku_ID = 11001"));
-    EXPECT_EQ(Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 11001")).toString(), QStringLiteral("Skrevet AS"));
-}
-
-// A window that shows the same record at each making has the record's statements and look-ups
-// sent ahead once two makings in a row read them with the same values; shown at another record,
-// it reads that record's rows, and sends nothing on that guess the time after.
-TEST_F(LookupsTest, AMakingAtTheSameRecordAsTheTwoBeforeSendsAheadItsStatementsWithParameters)
-{
-    const TLookupDecl& places = LookupByName(QStringLiteral("Poststed"));
-    const QString window = QStringLiteral("TfrmKundekortPrøve");
-    const auto name = [](int kuId) {
-        TDataSet d;
-        d.SetConnectionName(ostrel::db::kMainConnection);
-        d.SetSQL(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = :Ku"));
-        d.ParamByName(QStringLiteral("Ku")).SetValue(kuId);
-        d.Open();
-        return d.FieldByName(QStringLiteral("Ku_Navn"))->AsString();
-    };
-    const auto placesOf = [&places](const QString& country) {
-        return ostrel::lookups::ReadLookupOfRecord(places, {{QStringLiteral("La"), country}});
-    };
-    const QString first = Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 11001")).toString();
-    const QString second = Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 11002")).toString();
-    ASSERT_NE(first, second);
-    for (int making = 0; making < 2; ++making) {
-        const TSharedLookupReads reads(window);
-        EXPECT_EQ(name(11001), first);
-        EXPECT_FALSE(placesOf(QStringLiteral("NO")).isEmpty());
-    }
-    {
-        TProtocolTrace trace(ostrel::db::kMainConnection);
-        const TSharedLookupReads third(window);
-        EXPECT_EQ(trace.RoundTrips(), 0);
-        EXPECT_EQ(name(11001), first);
-        EXPECT_FALSE(placesOf(QStringLiteral("NO")).isEmpty());
-        EXPECT_EQ(trace.RoundTrips(), 1); // the customer's name and the places together
-    }
-    {
-        // Another record: its own rows, not those sent ahead for the one before.
-        TProtocolTrace trace(ostrel::db::kMainConnection);
-        const TSharedLookupReads fourth(window);
-        EXPECT_EQ(name(11002), second);
-        EXPECT_EQ(trace.RoundTrips(), 2);
-    }
-    {
-        TProtocolTrace trace(ostrel::db::kMainConnection);
-        const TSharedLookupReads fifth(window);
-        EXPECT_EQ(name(11001), first);
-        EXPECT_EQ(trace.RoundTrips(), 1); // nothing was sent ahead
-    }
-}
-
-// The details of a master that a making opens at the same record as the two before it take
-// their rows from what was sent ahead: they are not read again with their master's other details.
-TEST_F(LookupsTest, DetailsSentAheadWithAMakingAreNotReadAgainWhenTheirMasterOpens)
-{
-    const QString window = QStringLiteral("TfrmDetaljPrøve");
-    const auto make = [] {
-        auto master = std::make_unique<TDataSet>();
-        master->SetConnectionName(ostrel::db::kMainConnection);
-        master->SetSQL(QStringLiteral("select Ku_ID from Kunde where Ku_ID = 11001"));
-        std::vector<std::unique_ptr<TDataSet>> details;
-        for (const char* sql : {"select Ku_Navn from Kunde where Ku_ID = :Ku_ID",
-                                "select count(*) as Antall from Person where Pe_Fk_ID = :Ku_ID"}) {
-            auto d = std::make_unique<TDataSet>();
-            d->SetConnectionName(ostrel::db::kMainConnection);
-            d->SetSQL(QString::fromLatin1(sql));
-            d->SetMaster(master.get(), {QStringLiteral("Ku_ID")});
-            details.push_back(std::move(d));
-        }
-        master->Open();
-        return std::make_pair(std::move(master), std::move(details));
-    };
-    const QString name = Value(QStringLiteral("select Ku_Navn from Kunde where Ku_ID = 11001")).toString();
-    for (int making = 0; making < 2; ++making) {
-        const TSharedLookupReads reads(window);
-        EXPECT_EQ(make().second.front()->FieldByName(QStringLiteral("Ku_Navn"))->AsString(), name);
-    }
-    TProtocolTrace trace(ostrel::db::kMainConnection);
-    const TSharedLookupReads third(window);
-    const auto made = make();
-    EXPECT_EQ(made.second.front()->FieldByName(QStringLiteral("Ku_Navn"))->AsString(), name);
-    EXPECT_TRUE(made.second.back()->Active());
-    EXPECT_EQ(trace.RoundTrips(), 1);
 }
 
 // While a window is made, binding a form reads the look-ups of its combos that take no
