@@ -1,6 +1,7 @@
 #include "core/dataset.h"
 #include "core/datasetmodel.h"
 #include "core/exception.h"
+#include "core/pgquery.h"
 #include "core/transaction.h"
 #include "../support/testdatabase.h"
 #include "../support/protocoltrace.h"
@@ -607,6 +608,47 @@ TEST_F(DataSetTest, SentTogetherLeavesAFailedOneClosedAndRaisesNothing)
     EXPECT_EQ(b->RecordCount(), 3);
     EXPECT_FALSE(broken->Active());
     EXPECT_THROW(broken->Open(), Exception); // who needs it meets the error
+}
+
+// Rows read ahead where a connection was opened (ReadingsOf, KeepRowsRead) serve the first
+// dataset that opens with the same statement and values, once; one with other values, one
+// opening after they were dropped or after anything else was sent, reads for itself.
+TEST_F(DataSetTest, RowsKeptAreTakenOnceByTheSameOpeningWhileOnlyReadingsWereSent)
+{
+    const QString main = QStringLiteral("main");
+    QObject owner;
+    TDataSet* d = vare(&owner);
+    const auto keep = [&](const QVariant& minPris) {
+        d->Close();
+        d->ParamByName(QStringLiteral("MinPris")).SetValue(minPris);
+        QList<TDataSet::TOpening> openings;
+        QList<ostrel::db::TPgStatement> statements;
+        TDataSet::ReadingsOf({d}, &openings, &statements);
+        std::vector<ostrel::db::TPgOutcome> outcomes = ostrel::db::ExecuteEach(d->Database(), statements);
+        TDataSet::KeepRowsRead(main, openings, outcomes);
+    };
+    const auto roundTripsOpening = [&](const QVariant& minPris) {
+        d->Close();
+        d->ParamByName(QStringLiteral("MinPris")).SetValue(minPris);
+        TProtocolTrace trace(main);
+        d->Open();
+        return trace.RoundTrips();
+    };
+    keep(0.15);
+    EXPECT_EQ(roundTripsOpening(0.15), 0);
+    EXPECT_EQ(d->RecordCount(), 2);
+    EXPECT_EQ(roundTripsOpening(0.15), 1) << "taken once";
+
+    keep(0.15);
+    EXPECT_EQ(roundTripsOpening(0), 1) << "other values";
+    EXPECT_EQ(d->RecordCount(), 3);
+    TDataSet::DropKeptRows();
+    EXPECT_EQ(roundTripsOpening(0.15), 1) << "dropped";
+
+    keep(0.15);
+    TDataSet::Exec(main, QStringLiteral("update TestVare set Va_Navn = 'Ny banan' where Va_ID = 'B2'"));
+    EXPECT_EQ(roundTripsOpening(0.15), 1) << "a write was sent since";
+    EXPECT_EQ(d->FieldByName(QStringLiteral("Va_Navn"))->AsString(), QStringLiteral("Ny banan"));
 }
 
 TEST_F(DataSetTest, OpenAllDoesTheWaitingWorkOnceWhileTheServerRuns)
