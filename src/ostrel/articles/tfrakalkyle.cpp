@@ -1,5 +1,7 @@
 #include "tfrakalkyle.h"
 
+#include <functional>
+
 #include "articleframeparts.h"
 #include "kalkylemodel.h"
 
@@ -138,15 +140,15 @@ TfraKalkyle::TfraKalkyle(QWidget* parent)
 
     pmKalkyle = new QMenu(this);
     pmKalkyle->setObjectName(QStringLiteral("pmKalkyle"));
-    const auto action = [this](const char* name, const char* caption, void (TKalkyleModel::*run)()) {
+    const auto action = [this](const char* name, const char* caption, std::function<void()> run) {
         QAction* a = pmKalkyle->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, ostrel::ui::Guarded([this, run] { (model->*run)(); }));
+        connect(a, &QAction::triggered, this, ostrel::ui::Guarded([run = std::move(run)] { run(); }));
         return a;
     };
-    pmiNyKalkyle = action("pmiNyKalkyle", "&Ny kalkyle", &TKalkyleModel::NyKalkyle);
-    pmiKopierKalkyle = action("pmiKopierKalkyle", "Ny kalkyle basert på valgt kalkyle", &TKalkyleModel::KopierKalkyle);
-    pmiSlettKalkyle = action("pmiSlettKalkyle", "&Slett kalkyle", &TKalkyleModel::SlettKalkyle);
+    pmiNyKalkyle = action("pmiNyKalkyle", "&Ny kalkyle", [this] { model->NyKalkyle(); });
+    pmiKopierKalkyle = action("pmiKopierKalkyle", "Ny kalkyle basert på valgt kalkyle", [this] { model->KopierKalkyle(); });
+    pmiSlettKalkyle = action("pmiSlettKalkyle", "&Slett kalkyle", [this] { model->SlettKalkyle(); });
     pmiOppdaterPriser = pmKalkyle->addAction(QStringLiteral("Oppdater prisene"));
     pmiOppdaterPriser->setObjectName(QStringLiteral("pmiOppdaterPriser"));
     connect(pmiOppdaterPriser, &QAction::triggered, this, ostrel::ui::Guarded([this] { model->UpdateKalkylePris(false); }));
@@ -154,7 +156,7 @@ TfraKalkyle::TfraKalkyle(QWidget* parent)
     pmiOppdaterPriserAvrunding->setObjectName(QStringLiteral("pmiOppdaterPriserAvrunding"));
     connect(pmiOppdaterPriserAvrunding, &QAction::triggered, this, ostrel::ui::Guarded([this] { model->UpdateKalkylePris(true); }));
     pmKalkyle->addSeparator();
-    pmiAktiver = action("pmiAktiver", "Aktiver kalkyle manuelt...", &TKalkyleModel::AktiverManuelt);
+    pmiAktiver = action("pmiAktiver", "Aktiver kalkyle manuelt...", [this] { model->AktiverManuelt(); });
     viewKalkyle->SetPopupMenu(pmKalkyle);
     viewPriskalkyle->SetPopupMenu(pmKalkyle);
     inputs->setContextMenuPolicy(Qt::CustomContextMenu);
