@@ -63,16 +63,22 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
         group = QPalette::Inactive;
+    // The text's place as the style lays it out: a right-aligned text ends at the area's edge,
+    // its width not rounded.
     const QRect box = QStyle::alignedRect(opt.direction, opt.displayAlignment, QSize(qCeil(size.width()), qCeil(size.height())), area);
+    const QPointF origin((QStyle::visualAlignment(opt.direction, opt.displayAlignment) & Qt::AlignRight)
+                             ? area.right() + 1 - size.width()
+                             : box.left(),
+                         box.top());
     const QPen pen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     const QPen old = painter->pen();
     const QFont oldFont = painter->font();
     painter->setPen(pen);
     painter->setFont(font);
     if (text)
-        painter->drawStaticText(box.topLeft(), *text);
+        painter->drawStaticText(origin, *text);
     else
-        painter->drawGlyphRun(QPointF(box.left(), box.top() + glyphs.rawFont().ascent()), glyphs);
+        painter->drawGlyphRun(origin + QPointF(0, glyphs.rawFont().ascent()), glyphs);
     painter->setFont(oldFont);
     painter->setPen(old);
 }

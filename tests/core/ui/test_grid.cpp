@@ -969,8 +969,8 @@ TEST_F(GridGrowthTest, TheFilterRowFiltersAColumnByTheTextTypedInItsCell)
 
 // The grid draws the text of its cells itself where the text fits: the rows look exactly as
 // the style draws them (texts left and right, a selected row, a text too long for its column,
-// pairs a font may kern, a combining accent), in a font that is shaped and in one that prefers
-// no shaping, as the program's.
+// pairs a font may kern, a combining accent, words beside a number), in a font that is shaped
+// and in one that prefers no shaping, as the program's; left to right and right to left.
 TEST_F(GridGrowthTest, CellsLookAsTheStyleDrawsThem)
 {
     ds.First();
@@ -981,6 +981,10 @@ TEST_F(GridGrowthTest, CellsLookAsTheStyleDrawsThem)
     ds.Next();
     ds.Edit();
     ds.FieldByName(QStringLiteral("Va_Status"))->SetValue(QStringLiteral("Cafe\u0301 1/2"));
+    ds.Post();
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Va_Status"))->SetValue(QStringLiteral("Str 42"));
     ds.Post();
     status->SetWidth(160);
     grid.show();
@@ -1208,6 +1212,7 @@ public:
         image.fill(Qt::magenta);
         QPainter painter(&image);
         painter.setFont(font());
+        painter.setLayoutDirection(layoutDirection()); // as a painter on the header itself
         if (kept)
             paintSection(&painter, rect, logical);
         else
