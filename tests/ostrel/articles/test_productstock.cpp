@@ -189,7 +189,13 @@ TEST_F(ProductStockTest, TheStockOverviewWindowShowsTheWholeAssortment)
     auto* frame = Child<TfraBeholdningFrame>(form, "fraBeholdningFrame1");
     ASSERT_TRUE(frame);
     EXPECT_EQ(form->MainDataSet(), frame->qryBeholdning);
+    // The window is open before the assortment is read.
+    EXPECT_TRUE(frame->Loading());
+    EXPECT_FALSE(frame->qryBeholdning->Active());
+    EXPECT_TRUE(frame->btnAvbryt->isVisibleTo(frame));
+    frame->WaitForAssortment();
     EXPECT_TRUE(frame->qryBeholdning->Active());
+    EXPECT_FALSE(frame->pnlHenter->isVisibleTo(frame));
     const TBeholdningPivotModel* m = frame->Pivot;
     EXPECT_EQ(m->RowFieldCount(), 5) << "the group fields show for the whole assortment";
     const QModelIndex klaer = Row(m, QStringLiteral("9901 Klær"));
@@ -198,6 +204,45 @@ TEST_F(ProductStockTest, TheStockOverviewWindowShowsTheWholeAssortment)
     EXPECT_EQ(m->data(product).toString(), QStringLiteral("PJ1 Regnjakke"));
     EXPECT_FALSE(frame->pgBeholdning->isExpanded(product)) << "the products start closed";
     EXPECT_EQ(m->Value(product.sibling(product.row(), m->ColumnOf({}, TBeholdningPivotModel::dfBeholdning))), 10);
+}
+
+// The whole assortment read is stopped with "Avbryt" and started again; one cut at its row
+// limit says so, and its matrix holds only the rows read.
+TEST_F(ProductStockTest, TheStockOverviewIsStoppedAndCutAtItsRowLimit)
+{
+    auto* form = qobject_cast<TfrmBeholdningOversikt*>(
+        TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmBeholdningOversikt")));
+    ASSERT_TRUE(form);
+    auto* frame = Child<TfraBeholdningFrame>(form, "fraBeholdningFrame1");
+    ASSERT_TRUE(frame->Loading());
+    frame->btnAvbryt->click();
+    Settle();
+    EXPECT_FALSE(frame->Loading());
+    EXPECT_FALSE(frame->qryBeholdning->Active());
+    EXPECT_EQ(frame->lblHenter->text(), QStringLiteral("Hentingen ble avbrutt."));
+    EXPECT_FALSE(frame->btnAvbryt->isVisibleTo(frame));
+    ASSERT_TRUE(frame->btnHentIgjen->isVisibleTo(frame));
+
+    const int all = Value(QStringLiteral("select count(*) from dbo.BeholdningMatrise('')")).toInt();
+    ASSERT_GT(all, 3);
+    frame->MaxAssortmentRows = 3;
+    frame->btnHentIgjen->click();
+    EXPECT_TRUE(frame->Loading());
+    frame->WaitForAssortment();
+    EXPECT_TRUE(frame->qryBeholdning->Active());
+    EXPECT_TRUE(frame->pnlHenter->isVisibleTo(frame));
+    EXPECT_TRUE(frame->lblHenter->text().startsWith(QStringLiteral("Viser de første 3 radene av beholdningen")))
+        << frame->lblHenter->text().toStdString();
+    const TBeholdningPivotModel* m = frame->Pivot;
+    const QModelIndex total = Row(m, QStringLiteral("Totalt"));
+    const double shown = m->Value(total.sibling(total.row(), m->ColumnOf({}, TBeholdningPivotModel::dfBeholdning)));
+    EXPECT_EQ(shown, Value(QStringLiteral("select sum(\"StockQty\") from (select * from dbo.BeholdningMatrise('') limit 3) r")).toDouble());
+    EXPECT_NE(shown, Value(QStringLiteral("select sum(\"StockQty\") from dbo.BeholdningMatrise('')")).toDouble());
+
+    frame->MaxAssortmentRows = all;
+    frame->ExecuteAssortment();
+    frame->WaitForAssortment();
+    EXPECT_FALSE(frame->pnlHenter->isVisibleTo(frame)) << "all rows read: nothing cut";
 }
 
 } // namespace
