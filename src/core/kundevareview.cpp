@@ -29,19 +29,41 @@ QString QuotedKundeVareView(const QString& connection, const QString& viewName)
     throw Exception(QStringLiteral("«%1» er ikke en visning av varer med kolonnen vVa_ID.").arg(name));
 }
 
-bool VareIKundensSortiment(const QString& connection, int kuId, const QString& vaId)
+namespace {
+
+// The customer's view quoted for SQL text, empty when the customer has no article range.
+QString KundensView(const QString& connection, int kuId)
 {
     const QString view = TDataSet::SelectValue(connection, QStringLiteral("select Ku_VareView from Kunde where Ku_ID = :Ku"),
                                                 {{QStringLiteral("Ku"), kuId}})
                              .toString()
                              .trimmed();
+    return view.isEmpty() ? QString() : QuotedKundeVareView(connection, view);
+}
+
+} // namespace
+
+bool VareIKundensSortiment(const QString& connection, int kuId, const QString& vaId)
+{
+    const QString view = KundensView(connection, kuId);
     if (view.isEmpty())
         return true;
-    return TDataSet::SelectValue(connection,
-                                 QStringLiteral("select exists (select 1 from %1 where vVa_ID = :Va)")
-                                     .arg(QuotedKundeVareView(connection, view)),
+    return TDataSet::SelectValue(connection, QStringLiteral("select exists (select 1 from %1 where vVa_ID = :Va)").arg(view),
                                  {{QStringLiteral("Va"), vaId.trimmed()}})
         .toBool();
+}
+
+bool ProduktIKundensSortiment(const QString& connection, int kuId, const QString& pId)
+{
+    const QString view = KundensView(connection, kuId);
+    if (view.isEmpty())
+        return true;
+    return !TDataSet::SelectValue(connection,
+                                  QStringLiteral("select exists (select 1 from Vare v where v.Va_P_ID = :P "
+                                                 "and not exists (select 1 from %1 s where s.vVa_ID = v.Va_ID))")
+                                      .arg(view),
+                                  {{QStringLiteral("P"), pId.trimmed()}})
+                .toBool();
 }
 
 } // namespace ostrel

@@ -18,4 +18,8 @@ QString QuotedKundeVareView(const QString& connection, const QString& viewName);
 // customer's view holds the article.
 bool VareIKundensSortiment(const QString& connection, int kuId, const QString& vaId);
 
+// Whether the customer may buy every article (variant) of the product: true without an
+// article range, else whether the customer's view holds each of them.
+bool ProduktIKundensSortiment(const QString& connection, int kuId, const QString& pId);
+
 } // namespace ostrel

@@ -193,6 +193,11 @@ void TOrderLineGrid::ShowMatrix(bool on)
             if (!vaId.isEmpty())
                 StockPanel->Read(vaId);
         };
+        // What was typed in the matrix is saved with the order, before the order is read again.
+        FModel->SaveWithOrder.append([this](int orId) {
+            if (MatrixShown() && FrameOrdreTekstil2->Modified() && FrameOrdreTekstil2->OrId() == orId)
+                FrameOrdreTekstil2->Save(false);
+        });
         FrameOrdreTekstil2->hide();
     }
     if (!FrameOrdreTekstil2)
@@ -221,6 +226,7 @@ void TOrderLineGrid::ShowMatrix(bool on)
         FrameOrdreTekstil2->SetEnableEdit(!FModel->OrdreLaast());
     } else if (FrameOrdreTekstil2->Modified() && FrameOrdreTekstil2->Save(false)) {
         FModel->Ordrelinje->Refresh();
+        FModel->RefreshTotals();
     }
     FGrid->setVisible(!on);
     FrameOrdreTekstil2->setVisible(on);

@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/kundevareview.h"
 #include "core/statements.h"
 
 #include <QJsonArray>
@@ -125,6 +126,13 @@ bool TOrdreMatrise::AddProduct(const QString& pId)
                 c.Ol_Id = -1;
     Modified = true;
     return true;
+}
+
+bool TOrdreMatrise::ProductInCustomersRange(const QString& pId) const
+{
+    const QVariant kuId = TDataSet::SelectValue(FConnection, QStringLiteral("select Or_Ku_ID from Ordre where Or_ID = :Or"),
+                                                {{QStringLiteral("Or"), FOrId}});
+    return kuId.isNull() || ProduktIKundensSortiment(FConnection, kuId.toInt(), pId);
 }
 
 void TOrdreMatrise::RemoveRow(int row)

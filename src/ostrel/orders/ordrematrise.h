@@ -46,6 +46,8 @@ public:
     // Adds the colour rows of a product; false when the matrix has them already.
     // Throws "Produkt nummer %s ble ikke funnet" for a product without articles to show.
     bool AddProduct(const QString& pId);
+    // Whether the order's customer may buy every variant of the product.
+    bool ProductInCustomersRange(const QString& pId) const;
     // Removes a product row (all its sizes).
     void RemoveRow(int row);
     // Writes the matrix to the order's lines, then reads it again.

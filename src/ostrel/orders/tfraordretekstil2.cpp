@@ -307,6 +307,14 @@ void TfraOrdreTekstil2::CellChanged(QTableWidgetItem* item)
         const QString pId = item->text().trimmed();
         if (pId.isEmpty())
             return;
+        // The customer's article range, as line entry keeps it.
+        if (!FMatrise.ProductInCustomersRange(pId) &&
+            !Confirm(QStringLiteral("Kunden har ikke adgang til å kjøpe alle varianter av dette produktet: %1.\r\n"
+                                    "Vil du likevel legge til produktet?")
+                         .arg(pId))) {
+            Rebuild();
+            throw Exception(QStringLiteral("Handlingen er avbrutt."));
+        }
         try {
             FMatrise.AddProduct(pId);
         } catch (...) {

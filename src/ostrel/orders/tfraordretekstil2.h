@@ -36,6 +36,8 @@ public:
     // Removes the current product row after the question.
     void DeleteCurrentRow();
     bool Modified() const { return FMatrise.Modified; }
+    // The order loaded, -1 before any.
+    int OrId() const { return FMatrise.OrId(); }
     // The row where a product number is typed, above the sums.
     int NewRow() const;
     // The grid column of a size position (0-based) and kind.

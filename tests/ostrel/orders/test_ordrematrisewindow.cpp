@@ -38,6 +38,21 @@ ostrel::orders::TfraOrdreTekstil2* ShowWithJacket(TOrdreForm* form)
     return frame;
 }
 
+// The grid row of the product's (first) colour row; the row count when there is none.
+int ProductRow(const QTableWidget* grid, const QString& pId)
+{
+    int rad = 0;
+    while (rad < grid->rowCount() && grid->item(rad, 0)->text() != pId)
+        ++rad;
+    return rad;
+}
+
+// A sum label's amount ("1 376,20").
+double Amount(const QLabel* label)
+{
+    return label->text().remove(QChar(0xa0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
 } // namespace
 
 TEST_F(OrdreFormTest, AProductAndAQuantityTypedIntoTheMatrixBecomeALineWhenTheMatrixIsLeft)
@@ -57,10 +72,12 @@ TEST_F(OrdreFormTest, AProductAndAQuantityTypedIntoTheMatrixBecomeALineWhenTheMa
     EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("Grønn"));
     EXPECT_FALSE(grid->item(1, Ordered(0))->flags() & Qt::ItemIsEditable);
     ASSERT_TRUE(grid->item(1, Ordered(1))->flags() & Qt::ItemIsEditable);
+    const double before = Amount(Child<QLabel>(form, "lblSumBestiltEksMva"));
     grid->item(1, Ordered(1))->setText(QStringLiteral("1,5"));
     EXPECT_EQ(grid->item(3, Ordered(1))->text(), QStringLiteral("1,5")) << "the sum row";
     matrise->setChecked(false);
     EXPECT_FALSE(frame->isVisibleTo(form));
+    EXPECT_DOUBLE_EQ(Amount(Child<QLabel>(form, "lblSumBestiltEksMva")), before + 1200) << "the totals follow the new line";
     EXPECT_EQ(Value(QStringLiteral("select Ol_Bestilt::float8 || ' ' || Ol_Pris::float8 from Ordrelinje where Ol_Or_ID = 1 "
                                    "and Ol_Va_ID = 'JK-G-M'"))
                   .toString(),
@@ -81,9 +98,7 @@ TEST_F(OrdreFormTest, TheMatrixOfAnEffectuatedOrderIsReadOnly)
     ASSERT_TRUE(frame && frame->isVisibleTo(form)) << Shown().toStdString();
     QTableWidget* grid = frame->viewData;
     ASSERT_GE(grid->rowCount(), 3);
-    int rad = 0;
-    while (rad < grid->rowCount() && grid->item(rad, 0)->text() != QStringLiteral("JK"))
-        ++rad;
+    const int rad = ProductRow(grid, QStringLiteral("JK"));
     ASSERT_LT(rad, grid->rowCount());
     EXPECT_EQ(grid->item(rad, Ordered(1))->text(), QStringLiteral("1"));
     EXPECT_FALSE(grid->item(rad, Ordered(1))->flags() & Qt::ItemIsEditable);
@@ -184,4 +199,59 @@ TEST_F(OrdreFormTest, PrintingSavesTheChangedMatrixFirst)
     EXPECT_FALSE(frame->Modified());
     EXPECT_EQ(Value(QStringLiteral("select Ol_Bestilt::float8 from Ordrelinje where Ol_Or_ID = 1 and Ol_Va_ID = 'JK-G-M'")).toString(),
               QStringLiteral("3"));
+}
+
+// The order's "Lagre" while the matrix shows saves what was typed in it, and the matrix shows
+// it after the save.
+TEST_F(OrdreFormTest, SavingTheOrderSavesWhatWasTypedInTheMatrix)
+{
+    Sql(kJakke);
+    Sql(QStringLiteral("update Ordre set Or_An_ID = 'ADM', Or_Bb_ID = 2, Or_Lb_ID = 1 where Or_ID = 1"));
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    auto* frame = ShowWithJacket(form);
+    ASSERT_TRUE(frame) << Shown().toStdString();
+    frame->viewData->item(1, Ordered(1))->setText(QStringLiteral("2"));
+    ASSERT_TRUE(form->MainDataSet()->State() != TDataSetState::dsBrowse) << "the matrix's edit edits the order";
+    form->MainDataSet()->Post(); // the ribbon's "Lagre"
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Bestilt::float8 from Ordrelinje where Ol_Or_ID = 1 and Ol_Va_ID = 'JK-G-M'")).toString(),
+              QStringLiteral("2"));
+    EXPECT_FALSE(frame->Modified());
+    QTableWidget* grid = frame->viewData;
+    const int rad = ProductRow(grid, QStringLiteral("JK"));
+    ASSERT_LT(rad, grid->rowCount());
+    EXPECT_EQ(grid->item(rad, Ordered(1))->text(), QStringLiteral("2"));
+}
+
+// A customer limited to a range of articles is asked about a product with variants outside
+// it, as line entry asks about an article; declined, the product is not entered.
+TEST_F(OrdreFormTest, AProductOutsideTheCustomersRangeIsConfirmedInTheMatrix)
+{
+    Sql(kJakke);
+    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_P_ID) values ('JK-G-S', 'Jakke grønn S', 10, 'JK');"
+                       "insert into VareAttributt (Vat_id, Vat_Va_Id, Vat_Av_ID) values (91003, 'JK-G-S', 9111), (91004, 'JK-G-S', 9121);"
+                       "create view dbo.vMatrisetestSortiment as select Va_ID as vVa_ID from Vare where Va_ID = 'JK-G-M';"
+                       "grant select on dbo.vMatrisetestSortiment to \"r_OstrelUser\";"
+                       "update Kunde set Ku_VareView = 'vMatrisetestSortiment' where Ku_ID = (select Or_Ku_ID from Ordre where Or_ID = 1)"));
+    const auto cleanup = qScopeGuard([this] {
+        Sql(QStringLiteral("update Kunde set Ku_VareView = null where Ku_VareView = 'vMatrisetestSortiment';"
+                           "drop view dbo.vMatrisetestSortiment"));
+    });
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    const QString question = QStringLiteral("Kunden har ikke adgang til å kjøpe alle varianter av dette produktet: jk.\r\n"
+                                            "Vil du likevel legge til produktet?");
+    for (const TModalResult answer : {TModalResult::mrNo, TModalResult::mrYes}) {
+        SCOPED_TRACE(answer == TModalResult::mrYes ? "taken" : "declined");
+        (*Boxes)->Shown.clear();
+        (*Boxes)->Answers = {answer};
+        auto* frame = ShowWithJacket(form);
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(Shown().startsWith(question)) << Shown().toStdString();
+        const bool entered = frame->viewData->rowCount() > 2;
+        EXPECT_EQ(entered, answer == TModalResult::mrYes);
+        if (answer == TModalResult::mrNo)
+            EXPECT_TRUE(Shown().contains(QStringLiteral("Handlingen er avbrutt."))) << Shown().toStdString();
+        form->findChild<QAction*>(QStringLiteral("actiMatrise"))->setChecked(false);
+    }
 }
