@@ -22,6 +22,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 #include "core/ui/mainimagelist.h"
+#include "core/ui/partinterfaces.h"
 #include "core/ui/recordpagehost.h"
 #include "core/ui/windowregistry.h"
 
@@ -416,9 +417,14 @@ void TOrderDetailPages::VisAlias()
 
 void TOrderDetailPages::Kalender()
 {
-    TfrmGenericMDIForm* planner = TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(kPlanleggerClass));
-    if (planner && FShownOrId >= 0 && FKalenderPlaId != 0)
-        planner->FindByPK(FKalenderPlaId, 0);
+    TfrmGenericMDIForm* window = TApplicationContext::Instance().OpenMdiClass(QString::fromLatin1(kPlanleggerClass));
+    auto* planner = dynamic_cast<IPlannerWindow*>(window);
+    if (!planner)
+        return;
+    // New events made there belong to this order; its last event is shown.
+    planner->SetOr_Id(FShownOrId);
+    if (FShownOrId >= 0 && FKalenderPlaId != 0)
+        planner->FindEventById(FKalenderPlaId);
 }
 
 void TOrderDetailPages::Prosjekt()

@@ -405,3 +405,24 @@ TEST_F(PlanleggerTest, CalendarFilesAreExchangedWithTheUsersOwnResource)
 }
 
 } // namespace
+
+// "Kalender" on an order opens the planner for that order: an event made there is tied to it.
+TEST_F(PlanleggerTest, TheOrdersCalendarButtonTiesNewEventsToTheOrder)
+{
+    const int orId = Value(QStringLiteral("select min(Or_ID) from Ordre")).toInt();
+    QWidget* order = TApplicationContext::Instance().MDILocate(QStringLiteral("TOrdreForm"), orId);
+    ASSERT_TRUE(order);
+    auto* kalender = order->findChild<QPushButton*>(QStringLiteral("btnKalender"));
+    ASSERT_TRUE(kalender && kalender->isEnabled());
+    kalender->click();
+    TPlanleggerForm* planner = OpenPlanner();
+    ASSERT_TRUE(planner);
+    planner->ShowView(IPlannerWindow::TView::Week, kStart.date());
+    WhenModalOf<TfrmPlanleggerEvent>([orId](TfrmPlanleggerEvent* dialog) {
+        EXPECT_EQ(dialog->lblOrdre->text(), QStringLiteral("Ordre %1").arg(orId));
+        dialog->edtTema->setText(QStringLiteral("Montering"));
+        dialog->btnOK->click();
+    });
+    emit planner->Frame()->Scheduler->newItemRequested(kStart, kStart.addSecs(1800));
+    EXPECT_EQ(Value(QStringLiteral("select Pla_Or_Id from Planlegger where Pla_Overskrift = 'Montering'")).toInt(), orId);
+}
