@@ -67,8 +67,12 @@ void TVareFilter::RemoveAt(int index)
     FRoot.insert(QStringLiteral("items"), items);
 }
 
-QStringList TVareFilter::Describe() const
+QStringList TVareFilter::Describe(const QHash<QString, QString>& captions) const
 {
+    const auto caption = [&captions](const QJsonObject& o, const char* key) {
+        const QString name = o.value(QLatin1String(key)).toString();
+        return captions.value(name, name);
+    };
     QStringList out;
     for (const QJsonValue& v : FRoot.value(QStringLiteral("items")).toArray()) {
         const QJsonObject o = v.toObject();
@@ -79,8 +83,7 @@ QStringList TVareFilter::Describe() const
         QString shown = o.value(QStringLiteral("displayValue")).toString();
         if (shown.isEmpty())
             shown = o.value(QStringLiteral("value")).toVariant().toString();
-        out << QStringLiteral("%1 %2 %3").arg(o.value(QStringLiteral("fieldName")).toString(),
-                                              o.value(QStringLiteral("operator")).toString(), shown);
+        out << QStringLiteral("%1 %2 %3").arg(caption(o, "fieldName"), caption(o, "operator"), shown).trimmed();
     }
     return out;
 }

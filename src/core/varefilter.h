@@ -4,6 +4,7 @@
 // edits the root list and keeps nested lists as they were read.
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -26,8 +27,9 @@ public:
     void AddCondition(const QString& fieldName, const QString& op, const QJsonValue& value, const QString& displayValue);
     void RemoveAt(int index);
     int Count() const { return FRoot.value(QStringLiteral("items")).toArray().size(); }
-    // One line per entry of the root list, as the editor lists them.
-    QStringList Describe() const;
+    // One line per entry of the root list, as the editor lists them: a field's and an
+    // operator's caption from captions where it names them, else their stored names.
+    QStringList Describe(const QHash<QString, QString>& captions = {}) const;
 
 private:
     QJsonObject FRoot;

@@ -1,6 +1,7 @@
 // The article filter as a control: how the conditions bind ("Alle vilkår" / "Minst ett vilkår"),
-// the conditions of the root list, and a row to add one (field, operator, value) or remove the
-// chosen one. The database turns the filter into the articles it selects (dbo.VareFilterUtvalg).
+// the conditions of the root list by their captions, and a row to add one (field, operator, value;
+// a field with a register or yes/no picks its value from a list) or remove the chosen one. The
+// database turns the filter into the articles it selects (dbo.VareFilterUtvalg).
 #pragma once
 
 #include "core/varefilter.h"
@@ -29,6 +30,8 @@ public:
     QComboBox *cbFilterBinding, *cbFilterFelt, *cbFilterOperator;
     QListWidget* lstFilter;
     QLineEdit* edFilterVerdi;
+    // The value list of the chosen field, shown in place of edFilterVerdi when it has one.
+    QComboBox* cbFilterVerdi;
     QPushButton *btnLeggTilVilkaar, *btnFjernVilkaar;
 
 signals:
@@ -36,5 +39,7 @@ signals:
 
 private:
     void Changed();
+    void FieldChosen();
+    void ShowConditions();
     ostrel::TVareFilter FFilter;
 };

@@ -426,3 +426,52 @@ TEST_F(PristilbudFormTest, OneAdvertisementPerOffer)
     EXPECT_EQ(Value(QStringLiteral("select count(*) || Pta_AnnonseMedium from PristilbudAnnonse group by Pta_AnnonseMedium")).toString(),
               QStringLiteral("1Nett"));
 }
+
+// The dynamic selection's conditions read as the user chose them, by the fields' and
+// operators' captions; a field with a register, or a yes/no field, picks its value from a list.
+TEST_F(PristilbudFormTest, TheArticleFilterPicksValuesFromListsAndShowsCaptions)
+{
+    Offer(971, 2);
+    TPristilbudForm* form = Open(971);
+    ASSERT_TRUE(form);
+    form->pcBottom->setCurrentWidget(form->findChild<QWidget*>(QStringLiteral("tsDynamiskUtvalg")));
+    auto* verdier = Child<QComboBox>(form, "cbFilterVerdi");
+    ASSERT_TRUE(verdier);
+    Choose(form->cbFilterFelt, QStringLiteral("VareLookup_Va_Le_Id"));
+    ASSERT_TRUE(verdier->isVisibleTo(form));
+    EXPECT_FALSE(form->edFilterVerdi->isVisibleTo(form));
+    const QString first = QStringLiteral("select %1 from Leverandor order by Le_Navn::text, Le_ID limit 1");
+    const QString leverandor = Value(first.arg(QStringLiteral("Le_Navn"))).toString();
+    const int leId = Value(first.arg(QStringLiteral("Le_ID"))).toInt();
+    ASSERT_GT(verdier->count(), 0);
+    EXPECT_EQ(verdier->itemText(0), leverandor);
+    verdier->setCurrentIndex(0);
+    Choose(form->cbFilterOperator, QStringLiteral("foEqual"));
+    form->btnLeggTilVilkaar->click();
+    Choose(form->cbFilterFelt, QStringLiteral("Vare_Va_Utgaatt"));
+    ASSERT_EQ(verdier->count(), 2);
+    EXPECT_EQ(verdier->itemText(1), QStringLiteral("Nei"));
+    verdier->setCurrentIndex(1);
+    form->btnLeggTilVilkaar->click();
+    // Free text is typed.
+    Choose(form->cbFilterFelt, QStringLiteral("Vare_va_navn"));
+    EXPECT_FALSE(verdier->isVisibleTo(form));
+    EXPECT_TRUE(form->edFilterVerdi->isVisibleTo(form));
+
+    QStringList shown;
+    for (int i = 0; i < form->lstFilter->count(); ++i)
+        shown << form->lstFilter->item(i)->text();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Leverandør er lik ") + leverandor, QStringLiteral("Varen er utgått er lik Nei")}));
+    const QString stored = form->model->Pristilbud->FieldByName(QStringLiteral("Pr_DynamiskFilter"))->AsString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("\"value\":%1").arg(leId))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("\"value\":0"))) << stored.toStdString();
+
+    // A stored condition on the group by its id shows the field's caption, not its name.
+    Offer(972, 2);
+    Sql(QStringLiteral(R"(update Pristilbud set Pr_DynamiskFilter = '{"type":"list","operator":"fboAnd","items":[{"type":"item",)"
+                       R"("operator":"foEqual","fieldName":"VareGruppeId_Va_Vg_Id","value":11}]}' where Pr_Id = 972)"));
+    form = Open(972);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->lstFilter->count(), 1);
+    EXPECT_EQ(form->lstFilter->item(0)->text(), QStringLiteral("Varegruppe inkl. undergrupper (Id) er lik 11"));
+}

@@ -612,8 +612,12 @@ TEST_F(OrderEffectuationTest, PartLinesFollowTheirHead)
 
 TEST_F(OrderEffectuationTest, PriceLookUp)
 {
+    // 72 is marked "Ikke aktiv"; 73 has its last day today, 74 its first.
     Sql(QStringLiteral(R"(insert into KundeAvtale (Kav_Id, Kav_TilDato) values (70, null), (71, '2000-01-01');
-        insert into KundeAvtaleVare (Kava_Kav_Id, Kava_Va_ID, Kava_Pris, Kava_Rabatt) values (70, 'E1', 350, 10), (71, 'E1', 300, 0);
+        insert into KundeAvtale (Kav_Id, Kav_Status, Kav_FraDato, Kav_TilDato) values
+          (72, 1, null, null), (73, 0, '2000-01-01', current_date), (74, 0, current_date + time '23:59', null);
+        insert into KundeAvtaleVare (Kava_Kav_Id, Kava_Va_ID, Kava_Pris, Kava_Rabatt) values (70, 'E1', 350, 10), (71, 'E1', 300, 0),
+          (72, 'E1', 300, 0), (73, 'E1', 320, 0), (74, 'E1', 330, 0);
         insert into Vare (Va_ID) values ('UTENPRIS');
         update Kunde set Ku_Pi_ID = null where Ku_ID = 10001;)"));
     struct Case {
@@ -631,6 +635,9 @@ TEST_F(OrderEffectuationTest, PriceLookUp)
         {"the owner's category", "100001", {}, 10001, {}, "1.00", "0/319.2/319.2//"},
         {"agreement", "E1", 2, 10002, 70, "1.00", "0/400/400/350/10"},
         {"expired agreement", "E1", 2, 10002, 71, "1.00", "0/400/400//"},
+        {"agreement not active", "E1", 2, 10002, 72, "1.00", "0/400/400//"},
+        {"the agreement's last day", "E1", 2, 10002, 73, "1.00", "0/400/400/320/0"},
+        {"the agreement's first day", "E1", 2, 10002, 74, "1.00", "0/400/400/330/0"},
         {"unknown article", "NEI", 2, 10002, {}, "1.00", "-"},
         {"no price", "UTENPRIS", 2, 10002, {}, "1.00", "-"},
     };
