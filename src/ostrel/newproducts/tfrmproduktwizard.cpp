@@ -283,7 +283,7 @@ QString TfrmProduktWizard::Execute(const QString& productNumber)
     gbNyVare->setVisible(!editing);
     lblNB->setVisible(editing);
     ShowPage(0, true);
-    if (!editing && dmDataModul && edtP_Id->text() != QStringLiteral("Oppgi produktnr."))
+    if (!editing && dmDataModul && edtP_Id->text() != TProduktWizardModel::NumberHint())
         edtP_Navn->setFocus();
     return ShowModal() == TModalResult::mrOk ? model->P_Id.trimmed() : QString();
 }

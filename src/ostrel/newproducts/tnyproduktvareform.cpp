@@ -81,7 +81,11 @@ bool TNyProduktVareForm::Execute()
     ShowCostTypes();
     pcMain->setCurrentWidget(tsProduct);
     edP_Id->setFocus();
-    return ShowModal() == TModalResult::mrOk;
+    const bool saved = ShowModal() == TModalResult::mrOk;
+    // Closed by Esc or the window's close button as by "Avbryt": the drawn number is free again.
+    if (!saved)
+        model->Release();
+    return saved;
 }
 
 void TNyProduktVareForm::WatchEditor(QLineEdit* e)

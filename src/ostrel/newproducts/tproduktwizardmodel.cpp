@@ -124,7 +124,7 @@ void TProduktWizardModel::Open(const QString& productNumber)
                      .toString();
         P_Id = FDrawn;
     } else {
-        P_Id = QStringLiteral("Oppgi produktnr.");
+        P_Id = NumberHint();
     }
     if (!TemplateVa_Id.isEmpty()) {
         const auto t = kMal.Open({{QStringLiteral("Va_ID"), TemplateVa_Id}});
@@ -158,7 +158,7 @@ void TProduktWizardModel::SetProductNumber(const QString& number)
 std::optional<TPageFault> TProduktWizardModel::CheckProduct() const
 {
     const QString number = P_Id.trimmed();
-    if (number.isEmpty())
+    if (number.isEmpty() || number == NumberHint())
         return TPageFault{QStringLiteral("Du må gi produktet et nummer"), QStringLiteral("P_Id")};
     if (!FEditing) {
         const auto existing = kProdukt.Open({{QStringLiteral("P_Id"), number}});

@@ -57,6 +57,8 @@ struct TSaveOptions {
 
 class TProduktWizardModel {
 public:
+    // What the number field holds for a new product until a number is typed: no number.
+    static QString NumberHint() { return QStringLiteral("Oppgi produktnr."); }
     // Fields of the product row and of a new product's first article.
     QString P_Id;
     QString P_Navn;

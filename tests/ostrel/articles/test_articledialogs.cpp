@@ -129,13 +129,19 @@ TEST_F(ArticleDialogsTest, AlternativeNumbersWarnAboutNumbersOtherArticlesHave)
               QStringLiteral("EAN13"));
     EXPECT_FALSE(Value(QStringLiteral("select Va_UpdDato from Vare where Va_ID = '100002'")).isNull());
 
+    // The demo shop's EAN-13 codes all carry their right check digit.
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Vr_ID, ' ') from Varealias where Vr_Navn in ('EAN', 'EAN13') "
+                                   "and (Vr_ID !~ '^[0-9]{13}$' or right(Vr_ID, 1)::integer <> GetEAN13CheckDigit(left(Vr_ID, 12)))"))
+                  .toString(),
+              QString());
+
     struct Case {
         const char* what;
         const char* number;
         const char* kind;
         const char* warning; // the article named, or nothing
     } cases[] = {
-        {"another article's EAN", "7070000100017", "EAN13", "100001"},
+        {"another article's EAN", "7070000100010", "EAN13", "100001"},
         {"the same supplier's number on another article", "L-4711", "LEVNR", "100001"},
         {"a new number", "L-9999", "LEVNR", nullptr},
     };

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -243,6 +244,27 @@ TEST_F(NyProduktWindowTest, TheIntegratedCustomsTariffOpensTheSecondVersion)
                                   QStringLiteral("Marked")}));
     EXPECT_TRUE(catalogue);
     EXPECT_EQ(Value("select count(*) from ProduktnummerReservasjon").toInt(), 0); // cancelled: the number is free again
+}
+
+// The window closed with Esc or with its close button, not through "Avbryt", lets its drawn
+// number go as well.
+TEST_F(NyProduktWindowTest, ClosingWithEscOrTheCloseButtonLetsTheDrawnNumberGo)
+{
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "the close button");
+        std::unique_ptr<TNyProduktVareForm> w(CreateForm<TNyProduktVareForm>());
+        int held = -1;
+        WhenModal([&](QWidget* shown) {
+            held = Value("select count(*) from ProduktnummerReservasjon").toInt();
+            if (esc)
+                QTest::keyClick(shown, Qt::Key_Escape);
+            else
+                shown->close();
+        });
+        EXPECT_FALSE(w->Execute());
+        EXPECT_EQ(held, 1);
+        EXPECT_EQ(Value("select count(*) from ProduktnummerReservasjon").toInt(), 0);
+    }
 }
 
 } // namespace

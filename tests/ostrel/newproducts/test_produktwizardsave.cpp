@@ -8,11 +8,14 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/transaction.h"
 #include "ean13.h"
 #include "../../support/plainuserfixture.h"
 #include "../../support/testdatabase.h"
+#include "../../support/testutil.h"
 
 #include <QSet>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -315,6 +318,44 @@ TEST_F(ProduktWizardSaveTest, TwoSessionsDrawingAtOnceGetDistinctNumbers)
                     {{QStringLiteral("N"), QStringList(all.values()).join(',')}})
                   .toInt(),
               0);
+}
+
+} // namespace
+
+namespace {
+
+// Two users create the same product number at the same moment: the one who comes second
+// waits for the first and is told the number is used, in Norwegian.
+TEST_F(ProduktWizardSaveTest, AProductNumberTakenAtTheSameMomentIsRefusedWithTheUsedMessage)
+{
+    const QString db = Text("select current_database()");
+    QString told;
+    std::atomic<bool> done = false;
+    TScopedTransaction tx(ostrel::db::kMainConnection);
+    TDataSet::Exec(ostrel::db::kMainConnection, QStringLiteral("insert into Produkt (P_Id, P_Navn) values ('SAMTIDIG', 'Først')"));
+    std::thread other([&] {
+        auto p = ostrel::db::FromEnvironment();
+        p.database = db;
+        ostrel::db::Open(QStringLiteral("annen"), p);
+        try {
+            TDataSet::SelectValue(QStringLiteral("annen"), QStringLiteral("select set_config('role', :R, false)"),
+                                  {{QStringLiteral("R"), Role()}});
+            TDataSet::Exec(QStringLiteral("annen"), QStringLiteral("insert into Produkt (P_Id, P_Navn) values ('samtidig', 'Andre')"));
+            told = QStringLiteral("saved");
+        } catch (const Exception& e) {
+            told = e.Message();
+        }
+        RemoveConnection(QStringLiteral("annen"));
+        done = true;
+    });
+    WaitFor([&] {
+        return done || Value(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                            "and wait_event_type = 'Lock'"))
+                               .toInt() > 0;
+    });
+    tx.Commit();
+    other.join();
+    EXPECT_EQ(told, QStringLiteral("Produktnummer samtidig er allerede brukt (Først)."));
 }
 
 } // namespace

@@ -111,6 +111,7 @@ TEST_F(ProduktWizardWindowTest, PageChecksStopTheMoveWithTheirMessage)
         QString message;
         int page;
     } cases[] = {
+        {"the proposal's hint left as it is", [](TfrmProduktWizard*) {}, "Du må gi produktet et nummer", 0},
         {"no number", [](TfrmProduktWizard* f) { f->edtP_Id->clear(); }, "Du må gi produktet et nummer", 0},
         {"no name", [](TfrmProduktWizard* f) { Type(f->edtP_Id, "NY1"); f->edtP_Navn->clear(); }, "Du må gi produktet et navn", 0},
         {"no group", [](TfrmProduktWizard* f) { Type(f->edtP_Navn, "Ny"); }, "Du må velge en variant gruppe", 0},
