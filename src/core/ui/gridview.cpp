@@ -1246,9 +1246,14 @@ void TGridView::FollowDataSet()
         return;
     while (row >= FModel->rowCount() && FModel->canFetchMore({}))
         FModel->fetchMore({});
-    int column = 0;
-    while (column < FModel->columnCount() && isColumnHidden(column))
-        ++column;
+    // The current column stays when another record becomes current (a click on a cell of
+    // another row moves the record first); the first shown column only where there is none.
+    int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (column < 0 || column >= FModel->columnCount() || isColumnHidden(column)) {
+        column = 0;
+        while (column < FModel->columnCount() && isColumnHidden(column))
+            ++column;
+    }
     const QModelIndex index = IndexOfRecord(row, std::min(column, FModel->columnCount() - 1));
     if (!index.isValid() || index == currentIndex())
         return;

@@ -112,7 +112,14 @@ TOrderLineGrid::TOrderLineGrid(QWidget* window, TOrderModel* model, QBoxLayout* 
     const auto matriserad = [this](int rad) {
         FrameOrdreTekstil2->viewData->setCurrentCell(rad < 0 ? FrameOrdreTekstil2->NewRow() : rad, 0);
     };
-    connect(actiNew, &QAction::triggered, this, Guarded([this, lines, matriserad] { MatrixShown() ? matriserad(-1) : lines->Append(); }));
+    connect(actiNew, &QAction::triggered, this, Guarded([this, lines, matriserad] {
+                if (MatrixShown()) {
+                    matriserad(-1);
+                    return;
+                }
+                lines->Append();
+                FocusArticleCell(); // a new line starts with its article
+            }));
     connect(actiDelete, &QAction::triggered, this,
             Guarded([this, lines] { MatrixShown() ? FrameOrdreTekstil2->DeleteCurrentRow() : lines->Delete(); }));
     connect(actiFirst, &QAction::triggered, this, Guarded([this, lines, matriserad] { MatrixShown() ? matriserad(0) : lines->First(); }));
@@ -236,6 +243,15 @@ void TOrderLineGrid::SaveMatrixBeforePrint()
 {
     if (FrameOrdreTekstil2 && FrameOrdreTekstil2->Modified() && FrameOrdreTekstil2->Save(true))
         FModel->Ordrelinje->Refresh();
+}
+
+void TOrderLineGrid::FocusArticleCell()
+{
+    const QModelIndex current = FView->currentIndex();
+    const QModelIndex article = FView->RowsIndex(0, QStringLiteral("Ol_Va_ID"));
+    if (current.isValid() && article.isValid())
+        FView->setCurrentIndex(current.siblingAtColumn(article.column()));
+    FView->setFocus();
 }
 
 void TOrderLineGrid::UpdateCommands()

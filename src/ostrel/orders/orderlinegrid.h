@@ -63,6 +63,8 @@ public:
 
     // The commands that need a saved order or a line.
     void UpdateCommands();
+    // Makes the current line's article cell the grid's current cell, with the focus in the grid.
+    void FocusArticleCell();
     // The currency columns for the order; the currency price stands before its sum.
     void ShowCurrencyColumns();
     void ShowCommissionColumns();

@@ -118,7 +118,15 @@ TOrderLineGridTools::TOrderLineGridTools(QWidget* window, TOrderModel* model, TO
         connect(a, &QAction::toggled, this,
                 Guarded([this, felt = felt](bool on) { GroupByField(FView, QString::fromLatin1(felt), on); }));
     connect(pmiAlltidvisnylinje, &QAction::toggled, this, [this](bool on) { FView->SetAppendPastLastRow(on); });
-    connect(actiSok, &QAction::triggered, this, Guarded([this] { TApplicationContext::Instance().MainServices().VareSearch(FView); }));
+    // The search writes the chosen article into the grid's current cell: the line's article
+    // cell, whichever cell the user stood in, so that the article's rules run.
+    connect(actiSok, &QAction::triggered, this, Guarded([this] {
+                TDataSet* l = FModel->Ordrelinje;
+                if (l->Active() && l->IsEmpty())
+                    l->Append();
+                FLines->FocusArticleCell();
+                TApplicationContext::Instance().MainServices().VareSearch(FView);
+            }));
 
     // Drawing: the focused line bold, lines with an empty picking location red while marked.
     FView->OnGetRecordStyle = [this](int record) {

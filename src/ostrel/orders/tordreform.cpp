@@ -514,6 +514,10 @@ void TOrdreForm::ShowOrder(int orId)
     // The automated warehouse counts what goes into it: the delivered cell is not typed there.
     if (TGridColumn* levert = ui->viewOrdrelinje->ColumnByFieldName(QStringLiteral("Ol_Levert")))
         levert->SetEditing(!model->EwcsReplenishMode());
+    // A line moves to another order through "Flytt eller kopier ordrelinjer til annen ordre..",
+    // not by typing in its order number.
+    if (TGridColumn* ordrenr = ui->viewOrdrelinje->ColumnByFieldName(QStringLiteral("Ol_Or_ID")))
+        ordrenr->SetEditing(false);
     ui->viewOrdrelinje->viewport()->update();
     OrdreAfterScroll();
     Lines->GroupByOrder(model->Value("HarSamlede").toBool());

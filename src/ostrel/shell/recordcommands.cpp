@@ -61,6 +61,16 @@ void MoveAcrossWindow(TfrmGenericMDIForm* form, bool forward)
         ds->First();
 }
 
+// The window's detail rows of the main record that are being typed (an order's line).
+QList<TDataSet*> EditingDetails(const TfrmGenericMDIForm* form, const TDataSet* master)
+{
+    QList<TDataSet*> details;
+    for (TDataSet* d : form->findChildren<TDataSet*>())
+        if (d->Master() == master && d->Active() && IsEditing(d))
+            details << d;
+    return details;
+}
+
 } // namespace
 
 QWidget* ActiveMdiChild()
@@ -90,7 +100,7 @@ bool RecordCommandEnabled(TRecordCommand command)
         return false;
     switch (command) {
     case TRecordCommand::New: return !IsEditing(ds);
-    case TRecordCommand::Save:
+    case TRecordCommand::Save: return IsEditing(ds) || !EditingDetails(ActiveRecordWindow(), ds).isEmpty();
     case TRecordCommand::Cancel: return IsEditing(ds);
     case TRecordCommand::Delete: return !(ds->Bof() && ds->Eof());
     case TRecordCommand::Refresh: return true;
@@ -111,7 +121,14 @@ void ExecuteRecordCommand(TRecordCommand command)
     const bool paging = PagesThroughTable(form);
     switch (command) {
     case TRecordCommand::New: ds->Insert(); break;
-    case TRecordCommand::Save: ds->Post(); break;
+    case TRecordCommand::Save:
+        // A detail row being typed is saved with the record, also when it is the only change.
+        for (TDataSet* detail : EditingDetails(form, ds))
+            if (IsEditing(detail))
+                detail->Post();
+        if (IsEditing(ds))
+            ds->Post();
+        break;
     case TRecordCommand::Cancel:
         form->CancelChildDataSource(ds);
         ds->Cancel();

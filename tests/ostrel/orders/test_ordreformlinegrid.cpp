@@ -9,6 +9,9 @@
 #include "ostrel/orders/tfrmprisinklmva.h"
 #include "ostrel/orders/tvisbildeform.h"
 
+#include "ostrel/shell/recordcommands.h"
+
+#include "core/ui/activecontrol.h"
 #include "core/ui/grid.h"
 
 #include <QImage>
@@ -399,10 +402,23 @@ TEST_F(OrdreLinjegridTest, EnteringTheGridOfAnOrderWithoutLinesStartsOne)
 namespace {
 
 // The article search is asked for with the line grid as the caller that takes the articles.
+// Given an article it stands in for the search window: it writes the article into the field
+// of the caller's current cell.
 struct TSokendeHovedvindu : IMainServices {
     QWidget* Kaller = nullptr;
+    QString VaId;
     void UpdateProgress(bool&, double) override {}
-    void VareSearch(QWidget* caller) override { Kaller = caller; }
+    void VareSearch(QWidget* caller) override
+    {
+        Kaller = caller;
+        if (VaId.isEmpty())
+            return;
+        const ostrel::ui::TBoundField felt = ostrel::ui::BoundFieldOf(caller);
+        ASSERT_FALSE(felt.IsEmpty());
+        if (felt.DataSet->State() == TDataSetState::dsBrowse)
+            felt.DataSet->Edit();
+        felt.DataSet->FieldByName(felt.FieldName)->SetValue(VaId);
+    }
     void KundeSearch(QWidget*) override {}
     void OrdreSearch(QWidget*) override {}
     TLoginFacts LoginFacts() const override { return TLoginFacts{}; }
@@ -472,6 +488,90 @@ TEST_F(OrdreLinjegridTest, TheBookingsOfTheCurrentLineShowOnlyWithTheBookingModu
         EXPECT_EQ(kort.isEmpty() ? kort : kort + QLatin1Char(' ') + vist(v.Tools->viewBoo_Gavekort, v.Tools->qryBoo_Gavekort, "Va_Navn"),
                   QString::fromUtf8(c.cards));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A click on a cell of another line makes that cell current, and a digit typed there edits it;
+// the order number is not typed in the grid.
+TEST_F(OrdreLinjegridTest, AClickedCellIsTheCellTypedInAndTheOrderNumberTakesNoTyping)
+{
+    TVindu v = Order1();
+    ASSERT_TRUE(v.Form);
+    Focus(v, 1, "Ol_Navn");
+    const QModelIndex rows = Cell(v, 2, "Ol_Bestilt");
+    ASSERT_TRUE(rows.isValid());
+    const QModelIndex bestilt = v.View->model()->index(rows.row(), rows.column());
+    QTest::mouseClick(v.View->viewport(), Qt::LeftButton, {}, v.View->visualRect(bestilt).center());
+    EXPECT_EQ(v.Linjer->FieldByName(QStringLiteral("Ol_ID"))->AsInteger(), 2);
+    EXPECT_EQ(v.View->currentIndex(), bestilt);
+    QTest::keyClick(v.View, Qt::Key_7);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(v.View->indexWidget(v.View->currentIndex()));
+    ASSERT_TRUE(editor) << "the clicked cell is edited";
+    EXPECT_EQ(editor->text(), QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    v.Linjer->Cancel();
+
+    Focus(v, 2, "Ol_Or_ID");
+    QTest::keyClick(v.View, Qt::Key_7);
+    QApplication::processEvents();
+    EXPECT_FALSE(v.View->indexWidget(v.View->currentIndex()));
+    EXPECT_EQ(v.Linjer->State(), TDataSetState::dsBrowse);
+}
+
+// "Søk" gives the line the chosen article, with its name and price, from whichever cell the
+// user stood in.
+TEST_F(OrdreLinjegridTest, TheSearchSetsTheLinesArticleWhateverCellIsCurrent)
+{
+    const auto sok = std::make_shared<TSokendeHovedvindu>();
+    sok->VaId = QStringLiteral("100002");
+    TApplicationContext::Instance().SetMainServices(sok);
+    const auto uten = qScopeGuard([] { TApplicationContext::Instance().SetMainServices(nullptr); });
+    TVindu v = Order1();
+    ASSERT_TRUE(v.Form);
+    Focus(v, 2, "Ol_Navn");
+    Child<QAction>(v.Form, "actiSokVare")->trigger();
+    v.Linjer->CheckBrowseMode();
+    EXPECT_EQ(v.Linjer->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select l.Ol_Va_ID || ' ' || (l.Ol_Navn = v.Va_Navn) || ' ' || l.Ol_Pris::float8 "
+                                   "from Ordrelinje l join Vare v on v.Va_ID = l.Ol_Va_ID where l.Ol_ID = 2"))
+                  .toString(),
+              QStringLiteral("100002 true 199"));
+}
+
+// "Ny" starts a line with the cursor in its article cell, whichever cell was current.
+TEST_F(OrdreLinjegridTest, ANewLineStartsInItsArticleCell)
+{
+    TVindu v = Order1();
+    ASSERT_TRUE(v.Form);
+    Focus(v, 1, "Ol_Bestilt");
+    Child<QAction>(v.Form, "actiNew")->trigger();
+    ASSERT_EQ(v.Linjer->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(v.View->FindColumnOfIndex(v.View->currentIndex()), v.View->ColumnByFieldName(QStringLiteral("Ol_Va_ID")));
+    EXPECT_EQ(v.View->currentIndex().row(), v.View->RowOfRecord(v.Linjer->RecNo() - 1));
+    v.Linjer->Cancel();
+}
+
+// The quantity typed on the only line of an order is saved by "Lagre", though nothing else of
+// the order changed.
+TEST_F(OrdreLinjegridTest, SaveSavesTheLineOfAOneLineOrder)
+{
+    Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Lb_ID, Or_Bb_ID, Or_An_ID, Or_Status) "
+                       "values (7901, 10002, 1000, 1000, 1, 2, 'KN', 0)"));
+    Sql(QStringLiteral("insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Pris) values (7911, 7901, '100002', 1, 199)"));
+    TOrdreForm* form = LocateOrder(7901);
+    ASSERT_TRUE(form);
+    auto* view = Child<TGridView>(form, "viewOrdrelinje");
+    TDataSet* linjer = form->model->Ordrelinje;
+    ASSERT_EQ(linjer->RecordCount(), 1);
+    ASSERT_TRUE(view->RowsModel()->setData(view->RowsIndex(view->RowOfRecord(0), QStringLiteral("Ol_Bestilt")), QStringLiteral("3")));
+    ASSERT_TRUE(ostrel::shell::RecordCommandEnabled(ostrel::shell::TRecordCommand::Save));
+    ostrel::shell::ExecuteRecordCommand(ostrel::shell::TRecordCommand::Save);
+    EXPECT_EQ(linjer->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Bestilt::float8 from Ordrelinje where Ol_ID = 7911")).toString(), QStringLiteral("3"));
 }
 
 } // namespace
