@@ -21,6 +21,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/kontaktperson.h"
 #include "core/ui/lookupcombo.h"
+#include "core/ui/applicationcontext.h"
 #include "core/ui/windowregistry.h"
 
 #include <QActionGroup>
@@ -79,6 +80,31 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm), model(new TCustomerModel)
     connect(funksjoner, &QMenu::aboutToShow, this, samleordreShown);
     connect(miLagSamleordre, &QAction::triggered, this,
             ostrel::ui::Guarded([this] { TDialogRegistry::Run(QString::fromLatin1(kSamleordreClass), this); }));
+    // The customer register's own jobs: the number change and merge and the group functions as
+    // dialogs, the campaigns, SMS templates and personal-data maintenance as windows.
+    funksjoner->addSeparator();
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* className;
+        bool modal;
+    } jobber[] = {
+        {"miEndreKundenummer", "Endre kundenummer...", "TEndreKundenrForm", true},
+        {"miGruppefunksjoner", "Gruppefunksjoner...", "TKundeGruppeForm", true},
+        {"miKampanje", "Kampanje", "TKampanjeForm", false},
+        {"miSmsMal", "SMS maler", "TfrmSmsMal", false},
+        {"miVedlikeholdePersondata", "Vedlikeholde Persondata", "TfrmVedlikeholdePersondata", false},
+    };
+    for (const auto& j : jobber) {
+        QAction* a = funksjoner->addAction(QString::fromUtf8(j.caption));
+        a->setObjectName(QString::fromLatin1(j.name));
+        connect(a, &QAction::triggered, this, ostrel::ui::Guarded([this, className = QString::fromLatin1(j.className), modal = j.modal] {
+                    if (modal)
+                        TDialogRegistry::Run(className, this);
+                    else
+                        TApplicationContext::Instance().OpenMdiClass(className);
+                }));
+    }
     btnFunksjoner->setMenu(funksjoner);
     ui->layKundeForm->insertWidget(0, btnFunksjoner, 0, Qt::AlignLeft);
     // The card's own upper tabs take the place of the partner window's.

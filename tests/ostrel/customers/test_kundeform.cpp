@@ -859,6 +859,50 @@ TEST_F(KundeFormTest, TheReportAndCollectiveOrderCommandsComeWithTheirWindows)
                                                           {QStringLiteral("TfrmSamleordre"), form}}));
 }
 
+// The customer register's jobs are reached from the card's "Funksjoner": the number change and
+// the group functions as dialogs, the campaigns, SMS templates and personal-data maintenance as
+// windows.
+TEST_F(KundeFormTest, TheRegistersJobsAreReachedFromTheCardsFunctions)
+{
+    TKundeForm* form = LocateCustomer(10002);
+    ASSERT_TRUE(form);
+    const struct {
+        const char* action;
+        const char* className;
+        bool modal;
+    } cases[] = {
+        {"miEndreKundenummer", "TEndreKundenrForm", true},
+        {"miGruppefunksjoner", "TKundeGruppeForm", true},
+        {"miKampanje", "TKampanjeForm", false},
+        {"miSmsMal", "TfrmSmsMal", false},
+        {"miVedlikeholdePersondata", "TfrmVedlikeholdePersondata", false},
+    };
+    const auto open = [](const char* className) {
+        int n = 0;
+        for (const QWidget* w : QApplication::allWidgets())
+            n += QLatin1String(w->metaObject()->className()) == QLatin1String(className);
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        auto* a = Child<QAction>(form, c.action);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(form->btnFunksjoner->menu()->actions().contains(a));
+        QString shown;
+        if (c.modal)
+            WhenModal([&shown](QWidget* w) {
+                shown = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            });
+        a->trigger();
+        Settle();
+        if (c.modal)
+            EXPECT_EQ(shown, QString::fromLatin1(c.className));
+        else
+            EXPECT_EQ(open(c.className), 1);
+    }
+}
+
 // The customer's other details on "Øvrige" are saved with the customer; the last invoicing is
 // shown but never written from the card.
 TEST_F(KundeFormTest, TheOtherDetailsOfACustomerAreSavedFromTheirTab)
