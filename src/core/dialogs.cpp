@@ -71,9 +71,9 @@ void TRecordingDialogService::ShowDetailed(TMsgDlgType type, const QString& capt
 }
 
 TModalResult TRecordingDialogService::Ask(TMsgDlgType type, const QString& text, const TMsgDlgButtons&,
-                                          TModalResult)
+                                          TModalResult defaultButton)
 {
-    Shown.append({type, text, QString(), QString()});
+    Shown.append({type, text, QString(), QString(), defaultButton});
     return Answers.isEmpty() ? DefaultAnswer : Answers.takeFirst();
 }
 

@@ -60,6 +60,7 @@ public:
         QString text;
         QString caption; // empty: the standard caption of its type
         QString detail;  // shown behind the box's details
+        TModalResult defaultButton = TModalResult::mrNone; // of a question: the button Enter takes
     };
     QList<Box> Shown;
     QList<TModalResult> Answers;         // taken from the front, one per question

@@ -32,6 +32,14 @@ select r.Re_Ku_ID, k.Ku_Navn, r.Utestaende, o.Or_Forfallsdato, coalesce(s.Sum, 0
                       where so.Or_ID = o.Or_ID or so.Or_Or_Id = o.Or_ID) s on true
  order by o.Or_ID limit 1)",
                            .Params = {{"Fa", TParamType::Integer}}}};
+// What the other lines of a batch already settle of an invoice: paid and discount, or the
+// whole outstanding amount of a line that writes the difference off.
+const TStatement kIBunten{{.Name = "InnbetalingData.IBunten", .SQL = R"(
+select coalesce(sum(case when l.Il_AvskrivDifferanse = 1 then coalesce(l.Il_Restbelop, 0)
+                         else l.Il_Belop + coalesce(l.Il_Kontantrabatt, 0) end), 0) as Sum
+  from Innbetalinglinje l
+ where l.Il_Ib_Id = :Ib and l.Il_KuFaIndex = 1 and l.Il_KuFa_Id = :Fa and l.Il_Id is distinct from :Il)",
+                           .Params = {{"Ib", TParamType::Integer}, {"Fa", TParamType::Integer}, {"Il", TParamType::Integer}}}};
 const TStatement kKundenavn{{.Name = "InnbetalingData.Kundenavn", .SQL = "select Ku_Navn from Kunde where Ku_ID = :Ku",
                              .Params = {{"Ku", TParamType::Integer}}}};
 
@@ -73,6 +81,12 @@ std::optional<TFakturaInfo> TInnbetalingData::Faktura(int fakturanr) const
     f.Betingelser.Dager = q->FieldByName(QStringLiteral("Dager"))->AsInteger();
     f.Betingelser.Forfallsdato = q->FieldByName(QStringLiteral("Or_Forfallsdato"))->AsDate();
     return f;
+}
+
+TCurrency TInnbetalingData::IBunten(int ibId, int fakturanr, const QVariant& unntattIlId) const
+{
+    return TCurrency::FromVariant(
+        kIBunten.Value({{QStringLiteral("Ib"), ibId}, {QStringLiteral("Fa"), fakturanr}, {QStringLiteral("Il"), unntattIlId}}, FConnection));
 }
 
 std::optional<QString> TInnbetalingData::Kundenavn(int ku_id) const

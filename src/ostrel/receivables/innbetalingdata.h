@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace ostrel::receivables {
@@ -28,6 +29,9 @@ public:
     QList<int> FakturaerMedZod(const QString& zod) const;
     // The invoice in the ledger, or none.
     std::optional<TFakturaInfo> Faktura(int fakturanr) const;
+    // What the batch's lines against the invoice settle of it, the line unntattIlId left out
+    // (null: none): the write-off question must not ask for what the batch already pays.
+    TCurrency IBunten(int ibId, int fakturanr, const QVariant& unntattIlId) const;
     // The customer's name, or none when there is no such customer.
     std::optional<QString> Kundenavn(int ku_id) const;
 

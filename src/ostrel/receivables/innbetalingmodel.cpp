@@ -47,8 +47,9 @@ TModalResult AskLine(TLinjeSporsmal q, const QString& text)
     case TLinjeSporsmal::FremtidigDato:
         return Dialogs().Ask(TMsgDlgType::mtWarning, text, {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrYes);
     case TLinjeSporsmal::Avskriv:
+        // Writing money off is never the answer of a hasty Enter.
         return Dialogs().Ask(TMsgDlgType::mtWarning, text, {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrCancel},
-                             TModalResult::mrYes);
+                             TModalResult::mrNo);
     case TLinjeSporsmal::AvskrivMerEnn10:
         return Dialogs().Ask(TMsgDlgType::mtWarning, QStringLiteral("Avskriv differanse\n") + text,
                              {TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrCancel}, TModalResult::mrNo);
@@ -233,7 +234,10 @@ void TInnbetalingModel::FillFromTarget()
     TInnbetalingLinje l;
     const TKontantrabatt rabatt = faktura ? BeregnKontantrabatt(faktura->Betingelser, d->FieldByName(QStringLiteral("Il_Dato"))->AsDate())
                                           : TKontantrabatt();
-    const QString note = FyllFraFaktura(l, faktura ? faktura->Navn : QString(), faktura ? faktura->Utestaende : TCurrency(), rabatt);
+    // What the batch's other lines already pay of the invoice is no longer outstanding.
+    const TCurrency utestaende =
+        faktura ? faktura->Utestaende - data.IBunten(IbId(), id, d->FieldByName(QStringLiteral("Il_Id"))->Value()) : TCurrency();
+    const QString note = FyllFraFaktura(l, faktura ? faktura->Navn : QString(), utestaende, rabatt);
     FDiscountText = rabatt.Forklaring;
     set("Il_Navn", l.Navn.isEmpty() ? QVariant() : QVariant(l.Navn));
     d->FieldByName(QStringLiteral("Il_Restbelop"))->SetAsCurrency(l.Restbelop);

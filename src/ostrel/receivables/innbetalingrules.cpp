@@ -1,6 +1,7 @@
 #include "innbetalingrules.h"
 
 #include "core/exception.h"
+#include "core/valuetext.h"
 
 #include <QLocale>
 
@@ -12,9 +13,10 @@ const TCurrency kTiOre = TCurrency::FromScaled(TCurrency::Scale / 10);
 
 TCurrency Abs(TCurrency c) { return c < TCurrency() ? -c : c; }
 
+// Amounts as the user reads them: "3 289,70".
 QString Desimaler(TCurrency c)
 {
-    return c.ToString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return FormatFixed(QVariant::fromValue(c), 2);
 }
 
 } // namespace

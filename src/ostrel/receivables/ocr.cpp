@@ -1,6 +1,7 @@
 #include "ocr.h"
 
 #include "core/exception.h"
+#include "core/valuetext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,11 @@ constexpr int kRecordLength = 80;
 QString Refusal(int record, const QString& text)
 {
     return QStringLiteral("OCR-filen kan ikke leses inn. Record %1: %2").arg(record).arg(text);
+}
+
+QString Kroner(TCurrency c)
+{
+    return FormatFixed(QVariant::fromValue(c), 2);
 }
 
 // A running sum that would leave the range of an amount is refused at the record that adds to it.
@@ -327,7 +333,7 @@ void TOcr::Read(const QByteArray& content)
                 throw Exception(Refusal(number, CountMismatch("records i oppdraget", s.AntallRecords, oppdragRecords)));
             if (s.SumBelop != oppdragSum)
                 throw Exception(Refusal(number, QStringLiteral("sluttrecorden oppgir summen %1, men transaksjonene i oppdraget er på %2.")
-                                                    .arg(s.SumBelop.ToString(2), oppdragSum.ToString(2))));
+                                                    .arg(Kroner(s.SumBelop), Kroner(oppdragSum))));
             oppdrag = nullptr;
             transaksjon = nullptr;
             break;
@@ -347,13 +353,15 @@ void TOcr::Read(const QByteArray& content)
                 throw Exception(Refusal(number, CountMismatch("records i forsendelsen", antallRecords, records)));
             if (sumBelop != sum)
                 throw Exception(Refusal(number, QStringLiteral("sluttrecorden oppgir summen %1, men transaksjonene i forsendelsen er på %2.")
-                                                    .arg(sumBelop.ToString(2), sum.ToString(2))));
+                                                    .arg(Kroner(sumBelop), Kroner(sum))));
             slutt = true;
             break;
         }
         case TRecordType::rtTransaksjon:
         case TRecordType::rtUnknown:
-            throw Exception(Refusal(number, QStringLiteral("ukjent recordtype «%1».").arg(r.Text(7, 2))));
+            // Records the payments do not need (the payer's message, record 32, and the like)
+            // are passed over; they still count among the records of the end records.
+            break;
         }
         if (OnRecordEnd)
             OnRecordEnd(type, line);

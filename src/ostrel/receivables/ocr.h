@@ -1,6 +1,7 @@
 // The bank's OCR giro file of incoming KID payments: 80-character records, one a line, in the
 // ANSI code page. TOcr reads a file into one transmission with its assignments and their
-// transactions. A file is taken whole or not at all: a record out of order, a number that is
+// transactions; records of other types (such as 32, the payer's message) are passed over.
+// A file is taken whole or not at all: a record out of order, a number that is
 // no number, a line of the wrong length, a control character, an assignment or transmission
 // whose end record does not add up, or a file that ends before its end record is refused
 // with a Norwegian message naming the record (its line number).

@@ -5,6 +5,7 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/statements.h"
+#include "core/valuetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <memory>
+#include <optional>
 
 namespace ostrel::receivables {
 
@@ -61,7 +64,7 @@ QString IsoDato(const QDate& d)
 
 QString Belop(TCurrency c)
 {
-    return QString::asprintf("%8s", qPrintable(c.ToString(2)));
+    return FormatFixed(QVariant::fromValue(c), 2);
 }
 
 } // namespace
@@ -96,12 +99,29 @@ bool TOcrImport::Importer(int ibId, const TForsendelse& forsendelse, const QStri
     QJsonArray linjer;
     TCurrency importert, forkastet;
     QStringList meldinger;
+    // What the lines of this file already pay of each invoice, beside what the batch pays.
+    QMap<int, TCurrency> iFilen;
 
+    // Each payment's invoice first: a payment followed by more of the same invoice in the file
+    // leaves no difference to write off, the file's last payment of it does.
+    struct TBetaling {
+        const TOppdragItem* Oppdrag;
+        const TTransaksjon* Trans;
+        std::optional<TFakturaInfo> Faktura;
+    };
+    QList<TBetaling> betalinger;
+    QMap<int, int> senere;
     for (const TOppdragItem& oppdrag : forsendelse.Oppdrag) {
         for (const TTransaksjon& t : oppdrag.Transaksjoner) {
             const TBelopPost1& b1 = t.BelopPost1;
             const QString zod = b1.Zod.trimmed();
-            QList<int> fakturaer = zod.isEmpty() ? QList<int>() : data.FakturaerMedZod(zod);
+            // A payment without a KID names no invoice; the bank's file is then handled by hand.
+            if (zod.isEmpty())
+                throw Exception(QStringLiteral("Record %1: betalingen på %2 har ingen KID, så fakturaen den betaler kan ikke finnes. "
+                                               "Ingenting er importert.")
+                                    .arg(t.Record)
+                                    .arg(Belop(b1.Belop)));
+            QList<int> fakturaer = data.FakturaerMedZod(zod);
             int fakturanr = 0;
             if (fakturaer.isEmpty()) {
                 // The invoice number where the installation puts it within the KID.
@@ -118,41 +138,57 @@ bool TOcrImport::Importer(int ibId, const TForsendelse& forsendelse, const QStri
                 meldinger << QStringLiteral("Finner ikke ordren med ZOD %1 (fakturanr. %2)").arg(b1.Zod).arg(fakturanr);
                 continue;
             }
-            const std::optional<TFakturaInfo> faktura = data.Faktura(fakturaer.first());
+            std::optional<TFakturaInfo> faktura = data.Faktura(fakturaer.first());
             if (!faktura) {
                 forkastet += b1.Belop;
                 meldinger << QStringLiteral("Finner ikke ordren med ZOD %1 (fakturanr. %2)").arg(b1.Zod).arg(fakturaer.first());
                 continue;
             }
-            TInnbetalingLinje l;
-            l.KuFaIndex = int(kfFaktura);
-            l.KuFa_Id = faktura->Fakturanr;
-            const QDate dato = t.BelopPost2.BankDato.isValid() ? t.BelopPost2.BankDato : b1.BbsDato;
-            FyllFraFaktura(l, faktura->Navn, faktura->Utestaende, BeregnKontantrabatt(faktura->Betingelser, dato));
-            l.Belop = b1.Belop;
-            if (dato.isValid())
-                l.Dato = dato.startOfDay();
-            if (!LagreLinje(l, oppsett, Now, FSpor))
-                return false;
-            QJsonObject o;
-            o[QStringLiteral("fakturanr")] = l.KuFa_Id;
-            o[QStringLiteral("navn")] = l.Navn;
-            o[QStringLiteral("belop")] = l.Belop.ToPlainString();
-            o[QStringLiteral("dato")] = l.Dato.isValid() ? l.Dato.toString(Qt::ISODate) : QJsonValue();
-            o[QStringLiteral("restbelop")] = l.Restbelop.ToPlainString();
-            o[QStringLiteral("kontantrabatt")] = l.Kontantrabatt.ToPlainString();
-            o[QStringLiteral("gebyr")] = l.Gebyr.ToPlainString();
-            o[QStringLiteral("avskriv")] = l.Avskriv ? 1 : 0;
-            o[QStringLiteral("oppdragsnr")] = oppdrag.StartRecord.OppdragsNr;
-            o[QStringLiteral("oppdragskonto")] = oppdrag.StartRecord.OppdragsKonto;
-            o[QStringLiteral("transnr")] = b1.TransNr;
-            o[QStringLiteral("transtype")] = TransaksjonstypeTekst(b1.TransType).left(10);
-            o[QStringLiteral("oppgjorsdato")] = b1.BbsDato.isValid() ? IsoDato(b1.BbsDato) : QJsonValue();
-            o[QStringLiteral("zod")] = b1.Zod;
-            o[QStringLiteral("betalerskonto")] = t.BelopPost2.DebetKonto;
-            linjer.append(o);
-            importert += b1.Belop;
+            ++senere[faktura->Fakturanr];
+            betalinger.append({&oppdrag, &t, std::move(faktura)});
         }
+    }
+
+    for (const TBetaling& b : betalinger) {
+        const TOppdragItem& oppdrag = *b.Oppdrag;
+        const TTransaksjon& t = *b.Trans;
+        const TBelopPost1& b1 = t.BelopPost1;
+        const std::optional<TFakturaInfo>& faktura = b.Faktura;
+        const bool flere = --senere[faktura->Fakturanr] > 0;
+        const TSpor spor = [this, flere](TLinjeSporsmal q, const QString& tekst) {
+            return flere && q == TLinjeSporsmal::Avskriv ? TModalResult::mrNo : FSpor(q, tekst);
+        };
+        TInnbetalingLinje l;
+        l.KuFaIndex = int(kfFaktura);
+        l.KuFa_Id = faktura->Fakturanr;
+        const QDate dato = t.BelopPost2.BankDato.isValid() ? t.BelopPost2.BankDato : b1.BbsDato;
+        TCurrency& betalt = iFilen[faktura->Fakturanr];
+        const TCurrency utestaende = faktura->Utestaende - data.IBunten(ibId, faktura->Fakturanr, QVariant()) - betalt;
+        FyllFraFaktura(l, faktura->Navn, utestaende, BeregnKontantrabatt(faktura->Betingelser, dato));
+        l.Belop = b1.Belop;
+        if (dato.isValid())
+            l.Dato = dato.startOfDay();
+        if (!LagreLinje(l, oppsett, Now, spor))
+            return false;
+        betalt += -l.Reskontrobelop();
+        QJsonObject o;
+        o[QStringLiteral("fakturanr")] = l.KuFa_Id;
+        o[QStringLiteral("navn")] = l.Navn;
+        o[QStringLiteral("belop")] = l.Belop.ToPlainString();
+        o[QStringLiteral("dato")] = l.Dato.isValid() ? l.Dato.toString(Qt::ISODate) : QJsonValue();
+        o[QStringLiteral("restbelop")] = l.Restbelop.ToPlainString();
+        o[QStringLiteral("kontantrabatt")] = l.Kontantrabatt.ToPlainString();
+        o[QStringLiteral("gebyr")] = l.Gebyr.ToPlainString();
+        o[QStringLiteral("avskriv")] = l.Avskriv ? 1 : 0;
+        o[QStringLiteral("oppdragsnr")] = oppdrag.StartRecord.OppdragsNr;
+        o[QStringLiteral("oppdragskonto")] = oppdrag.StartRecord.OppdragsKonto;
+        o[QStringLiteral("transnr")] = b1.TransNr;
+        o[QStringLiteral("transtype")] = TransaksjonstypeTekst(b1.TransType).left(10);
+        o[QStringLiteral("oppgjorsdato")] = b1.BbsDato.isValid() ? IsoDato(b1.BbsDato) : QJsonValue();
+        o[QStringLiteral("zod")] = b1.Zod;
+        o[QStringLiteral("betalerskonto")] = t.BelopPost2.DebetKonto;
+        linjer.append(o);
+        importert += b1.Belop;
     }
 
     const auto q = kImporter.Open({{QStringLiteral("Ib"), ibId},

@@ -1,5 +1,6 @@
 #include "tfrmendreeierdlg.h"
 
+#include "core/valuetext.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/lookups.h"
@@ -61,7 +62,7 @@ bool TfrmEndreEierDlg::Execute(int reId)
 {
     const QVariant belop = kBelop.Value({{QStringLiteral("Re"), reId}});
     lblBilagsnummer->setText(QString::number(reId));
-    lblBelop->setText(TCurrency::FromVariant(belop).ToString(2).replace(QLatin1Char('.'), QLatin1Char(',')));
+    lblBelop->setText(ostrel::FormatFixed(QVariant::fromValue(TCurrency::FromVariant(belop)), 2));
     cbEier->clear();
     for (const TLookupRow& row : ostrel::lookups::ReadLookup(ostrel::lookups::LookupByName(QStringLiteral("AvdelingUtenTom"))))
         cbEier->addItem(row.Text, row.Key);

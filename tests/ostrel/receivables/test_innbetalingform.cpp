@@ -68,9 +68,18 @@ TEST_F(InnbetalingFormTest, ABatchWithLinesFilledFromWhatTheyPay)
     (*Boxes)->Answers = {TModalResult::mrYes};
     l->Post();
     EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("Fakturaen har fortsatt en differanse på 50,00. Skal denne avskrives ?"));
+    EXPECT_EQ((*Boxes)->Shown.last().defaultButton, TModalResult::mrNo); // Enter writes nothing off
     EXPECT_EQ(Value(QStringLiteral("select concat_ws(':', Il_KuFaIndex, Il_KuFa_Id, Il_Belop, Il_Restbelop, Il_AvskrivDifferanse) "
                                    "from Innbetalinglinje where Il_Ib_Id = %1").arg(ib)).toString(),
               QStringLiteral("1:5001:950:1000:1"));
+
+    // A second line against the invoice: the 950 of the first is no longer outstanding, and
+    // its 50 were written off, so nothing remains to pay.
+    Child<QPushButton>(form, "btnNy")->click();
+    l->FieldByName(QStringLiteral("Il_KuFa_Id"))->SetValue(5001);
+    EXPECT_EQ(l->FieldByName(QStringLiteral("Il_Restbelop"))->AsCurrency(), TCurrency());
+    EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("NB! Denne fakturaen har komplett betaling."));
+    l->Cancel();
 
     // A line on a customer's account.
     Child<QPushButton>(form, "btnNy")->click();
@@ -114,7 +123,7 @@ TEST_F(InnbetalingFormTest, TheOcrImportFromTheMenuFillsTheBatchShown)
     Child<QAction>(form, "mmiImporterOCR")->trigger();
     EXPECT_EQ(caption, QStringLiteral("Åpne OCR fil"));
     EXPECT_EQ(form->model->qryInnbetalinglinje->RecordCount(), 2) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Det er importert totalt  1700.00 og forkastet totalt     0.99")));
+    EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Det er importert totalt 1\u00A0700,00 og forkastet totalt 0,99")));
     EXPECT_FALSE(QFile::exists(file));
     Child<QAction>(form, "mmiVisOCR")->trigger();
     EXPECT_TRUE(form->pnlOCR->isVisibleTo(form));

@@ -171,18 +171,17 @@ TEST(Ocr, AMalformedFileIsRefusedWholeNamingTheRecord)
         {"records of an assignment",
          with(8, good[8].left(16) + Num(9, 8) + good[8].mid(24)), "Record 9: sluttrecorden oppgir 9 records i oppdraget, men filen har 8."},
         {"sum of an assignment",
-         with(8, good[8].left(24) + Num(1, 17) + good[8].mid(41)), "Record 9: sluttrecorden oppgir summen 0.01, men transaksjonene i oppdraget er på 1374.44."},
+         with(8, good[8].left(24) + Num(1, 17) + good[8].mid(41)), "Record 9: sluttrecorden oppgir summen 0,01, men transaksjonene i oppdraget er på 1\u00A0374,44."},
         {"records of the transmission",
          with(17, good[17].left(16) + Num(17, 8) + good[17].mid(24)), "Record 18: sluttrecorden oppgir 17 records i forsendelsen, men filen har 18."},
         {"sum of the transmission",
-         with(17, good[17].left(24) + Num(0, 17) + good[17].mid(41)), "Record 18: sluttrecorden oppgir summen 0.00"},
+         with(17, good[17].left(24) + Num(0, 17) + good[17].mid(41)), "Record 18: sluttrecorden oppgir summen 0,00"},
         {"amount not a number", with(2, amount), "Record 3: Beløpet (tegn 33 til 49) er ikke et tall"},
         {"amount item 2 missing", without(3), "Record 4: beløpspost 2 (record 31) mangler for forrige transaksjon."},
         {"amount item 1 outside an assignment", without(1), "Record 2: beløpspost 1 (record 30) står utenfor et oppdrag."},
         {"assignment before the transmission", without(0), "Record 1: oppdraget (record 20) står foran startrecorden"},
         {"item 2 of another transaction", with(3, good[5]), "Record 4: transaksjonsnummeret 0000002 er et annet enn i beløpspost 1 (0000001)."},
         {"records after the end", Bytes(good + QStringList{good[1]}), "Record 19: det står records etter slutten av forsendelsen"},
-        {"unknown record type", with(2, good[2].left(6) + QStringLiteral("45") + good[2].mid(8)), "Record 3: ukjent recordtype «45»."},
         {"ANSI letter", with(2, kid8), "Record 3: linjen har tegn som ikke hører hjemme i en OCR-fil"},
         {"UTF-8 text", with(2, kid8).replace("\xf8", "\xc3\xb8"), "Record 3: linjen har tegn som ikke hører hjemme i en OCR-fil"},
         {"UTF-16 text", utf16, "Record 1: linjen har tegn som ikke hører hjemme i en OCR-fil"},
@@ -197,6 +196,29 @@ TEST(Ocr, AMalformedFileIsRefusedWholeNamingTheRecord)
         EXPECT_TRUE(message.startsWith(QStringLiteral("OCR-filen kan ikke leses inn. ") + QString::fromUtf8(c.message)))
             << c.name << ": " << message.toStdString();
     }
+}
+
+TEST(Ocr, RecordsOfOtherTypesArePassedOverAndCounted)
+{
+    // The payer's message (record 32) after the first transaction's item 2, and a record of
+    // a type not in use; the end records count both.
+    QStringList records = Records(Sample());
+    records.insert(4, Fill(QStringLiteral("NY091432") + Num(1, 7) + QStringLiteral("Faktura 50017 fra Ola")));
+    records.insert(5, Fill(QStringLiteral("NY091445") + Num(1, 7)));
+    records[10].replace(16, 8, Num(10, 8));
+    records.last().replace(16, 8, Num(20, 8));
+    TOcr ocr;
+    QStringList seen;
+    ocr.OnRecordEnd = [&](TRecordType type, const QString& line) {
+        if (type == TRecordType::rtUnknown)
+            seen << line.mid(6, 2);
+    };
+    ocr.Read(Bytes(records));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("32"), QStringLiteral("45")}));
+    EXPECT_EQ(ocr.TransaksjonCount(), 6);
+    const TTransaksjon& t = ocr.Forsendelse()->Oppdrag[0].Transaksjoner[1];
+    EXPECT_EQ(t.BelopPost1.Belop.ToString(2), QStringLiteral("123.45"));
+    EXPECT_EQ(t.BelopPost2.DebetKonto, QStringLiteral("12345678903"));
 }
 
 TEST(Ocr, AFileTooLargeIsRefusedBeforeItIsRead)

@@ -52,7 +52,7 @@ TEST_F(ReceivablesTest, AnOcrFileIsImportedByKidOnceAndMovedToBackup)
               QStringLiteral("1:5001:1250:1250:0:2026-12-14:0000042:0000001:Skranke gi:2026-12-15:[                    50017]:12345678903 "
                              "1:5002:450:500:0:2026-12-14:0000042:0000001:Giro belas:2026-12-15:[                    50025]:12345678903"));
     EXPECT_TRUE(r.Meldinger.contains(QStringLiteral("Finner ikke ordren med ZOD                     47110 (fakturanr. 4711)")));
-    EXPECT_TRUE(r.Meldinger.contains(QStringLiteral("Det er importert totalt  1700.00 og forkastet totalt     0.99")))
+    EXPECT_TRUE(r.Meldinger.contains(QStringLiteral("Det er importert totalt 1\u00A0700,00 og forkastet totalt 0,99")))
         << r.Meldinger.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(QDir::cleanPath(r.Backup), QDir::cleanPath(dir.filePath(QStringLiteral("Backup/20261220101112_ocr.txt"))));
@@ -68,10 +68,66 @@ TEST_F(ReceivablesTest, AnOcrFileIsImportedByKidOnceAndMovedToBackup)
     EXPECT_TRUE(QFile::exists(again));
 }
 
+TEST_F(ReceivablesTest, PaymentsAlreadyInTheBatchAreNotAskedToBeWrittenOff)
+{
+    // 3 289,70 outstanding: 1 000,00 typed into the batch, then a file paying 1 289,70 and
+    // 1 000,00 of it. Nothing remains to write off, so nothing is asked; each line shows what
+    // was still outstanding when it was filled.
+    Sql(QStringLiteral("update Innstillinger set In_OCR_FaktNr_Start = 21, In_OCR_FaktNr_Lengde = 4"));
+    Invoice(5001, 10002, "3289.70", "50017");
+    const int ib = Batch();
+    Line(ib, 1, 5001, "1000", "3289.70");
+    ocrtest::TOppdrag a;
+    a.Trans = {{14, 128970, QStringLiteral("50017")}, {14, 100000, QStringLiteral("50017")}};
+    QTemporaryDir dir;
+    QStringList asked;
+    TOcrImport import(Main(), [&](TLinjeSporsmal, const QString& text) {
+        asked << text;
+        return TModalResult::mrNo;
+    });
+    import.Now = QDateTime(QDate(2026, 12, 20), QTime(10, 0));
+    TOcrImportResultat r;
+    ASSERT_TRUE(import.Importer(ib, WriteFile(dir, Bytes(Records({a}))), r));
+    EXPECT_EQ(asked, QStringList()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select concat_ws(':', Il_Belop::numeric(12, 2), Il_Restbelop::numeric(12, 2), "
+                                  "Il_AvskrivDifferanse) from Innbetalinglinje where Il_Ib_Id = %1").arg(ib)),
+              QStringLiteral("1000.00:1000.00:0 1000.00:3289.70:0 1289.70:2289.70:0"));
+    EXPECT_TRUE(r.Meldinger.contains(QStringLiteral("Det er importert totalt 2\u00A0289,70 og forkastet totalt 0,00")))
+        << r.Meldinger.join(QLatin1Char('|')).toStdString();
+
+    // A payment short of what remains is asked about with the sum as the user reads it.
+    const int ib2 = Batch();
+    a.Trans = {{14, 100000, QStringLiteral("50017")}};
+    TOcrImportResultat r2;
+    ASSERT_TRUE(import.Importer(ib2, WriteFile(dir, Bytes(Records({a}, QStringLiteral("0000043")))), r2));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Fakturaen har fortsatt en differanse på 2\u00A0289,70. Skal denne avskrives ?")});
+}
+
+TEST_F(ReceivablesTest, APaymentWithoutKidStopsTheImport)
+{
+    Sql(QStringLiteral("update Innstillinger set In_OCR_FaktNr_Start = 21, In_OCR_FaktNr_Lengde = 4"));
+    Invoice(5001, 10002, "1250.00", "50017");
+    // An order whose KID is blank is no invoice of a payment without one.
+    Sql(QStringLiteral("update Ordre set Or_ZOD = '' where Or_Fakturanummer = 5001"));
+    const int ib = Batch();
+    ocrtest::TOppdrag a;
+    a.Trans = {{14, 125000, QString()}};
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir, Bytes(Records({a})));
+    TOcrImport import(Main(), [](TLinjeSporsmal, const QString&) { return TModalResult::mrNo; });
+    TOcrImportResultat r;
+    EXPECT_EQ(Refusal([&] { import.Importer(ib, file, r); }),
+              QStringLiteral("Record 3: betalingen på 1\u00A0250,00 har ingen KID, så fakturaen den betaler kan ikke finnes. "
+                             "Ingenting er importert."));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Innbetalinglinje where Il_Ib_Id = %1").arg(ib)).toInt(), 0);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
 TEST_F(ReceivablesTest, ARefusedFileOrADeclinedQuestionImportsNothing)
 {
     Invoice(5001, 10002, "1250.00", "50017");
     Invoice(5002, 10003, "500.00", "50025");
+    Sql(QStringLiteral("update Innstillinger set In_OCR_FaktNr_Start = 21, In_OCR_FaktNr_Lengde = 4"));
     const int ib = Batch();
     QTemporaryDir dir;
     QStringList records = Records(Payments());
@@ -89,6 +145,7 @@ TEST_F(ReceivablesTest, ARefusedFileOrADeclinedQuestionImportsNothing)
                   + Value(QStringLiteral("select count(*) from OcrForsendelse")).toInt(),
               0);
     // Without the place of the invoice number in the KID, a KID that matches nothing stops it.
+    Sql(QStringLiteral("update Innstillinger set In_OCR_FaktNr_Start = null, In_OCR_FaktNr_Lengde = null"));
     import = TOcrImport(Main(), [](TLinjeSporsmal, const QString&) { return TModalResult::mrNo; });
     EXPECT_EQ(Refusal([&] { import.Importer(ib, good, r); }),
               QStringLiteral("Record 7: fakturanummeret i KID «                    47110» er ikke et tall. Ingenting er importert."));
