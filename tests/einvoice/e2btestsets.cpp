@@ -1,5 +1,7 @@
 #include "e2btestsets.h"
 
+#include "einvoice/e2bdocument.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -156,4 +158,14 @@ TInvoiceSets InvoiceSets(bool credit, bool full)
         {{"RefCode", T::ftString, QStringLiteral("Ressursnr")}, {"RefText", T::ftString, QStringLiteral("R-55")}},
     });
     return sets;
+}
+
+void AttachSets(Te2bDocument& e2b, const TInvoiceSets& s)
+{
+    e2b.SetDatasetInvoice(s.Head.get());
+    e2b.SetDatasetInvoiceDetails(s.Lines.get());
+    e2b.SetDatasetInvoiceTotals(s.Totals.get());
+    e2b.SetDatasetInvoiceVatTotals(s.VatTotals.get());
+    e2b.SetDatasetPreferences(s.Preferences.get());
+    e2b.SetDatasetInvoiceRef(s.Refs.get());
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+class Te2bDocument;
+
 struct TColumn {
     const char* Name;
     TFieldType Type;
@@ -26,3 +28,6 @@ struct TInvoiceSets {
 // An invoice (credit: a credit note of the same goods, amounts stored negative) of two lines,
 // one with a discount; full: every optional column and block, else only what is required.
 TInvoiceSets InvoiceSets(bool credit, bool full);
+
+// The sets given to the builder, each as the property of its name.
+void AttachSets(Te2bDocument& e2b, const TInvoiceSets& sets);

@@ -18,12 +18,7 @@ const QDateTime kNow(QDate(2026, 3, 2), QTime(14, 5, 9));
 
 void Attach(Te2bDocument& e2b, const TInvoiceSets& s)
 {
-    e2b.SetDatasetInvoice(s.Head.get());
-    e2b.SetDatasetInvoiceDetails(s.Lines.get());
-    e2b.SetDatasetInvoiceTotals(s.Totals.get());
-    e2b.SetDatasetInvoiceVatTotals(s.VatTotals.get());
-    e2b.SetDatasetPreferences(s.Preferences.get());
-    e2b.SetDatasetInvoiceRef(s.Refs.get());
+    AttachSets(e2b, s);
     e2b.SetClock([] { return kNow; });
 }
 

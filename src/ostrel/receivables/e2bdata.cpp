@@ -11,6 +11,7 @@ namespace ostrel::receivables {
 namespace {
 
 constexpr int MaxLines = 100000;
+constexpr int MaxInvoices = 10000;
 
 TXMLNode Path(TXMLNode node, std::initializer_list<const char*> names)
 {
@@ -101,7 +102,7 @@ bool TE2BData::ParseE2BFileToOrder(const QString& fileName)
             throw Exception(QStringLiteral("Filen %1 finnes ikke.").arg(fileName));
         TXMLDocument doc;
         doc.LoadFromFile(fileName);
-        ReadInvoice(doc.DocumentElement());
+        ReadInterchange(doc.DocumentElement());
     });
 }
 
@@ -110,16 +111,36 @@ bool TE2BData::ParseE2BToOrder(const QByteArray& data)
     return Run([&] {
         TXMLDocument doc;
         doc.LoadFromXML(data);
-        ReadInvoice(doc.DocumentElement());
+        ReadInterchange(doc.DocumentElement());
     });
 }
 
-void TE2BData::ReadInvoice(const TXMLNode& interchange)
+void TE2BData::ReadInterchange(const TXMLNode& interchange)
 {
-    const TXMLNode invoice =
-        interchange.IsNull() || interchange.NodeName() != QLatin1String("Interchange") ? TXMLNode()
-                                                                                      : interchange.FindChildNode(QStringLiteral("Invoice"));
-    if (invoice.IsNull() || invoice.Attribute(QStringLiteral("MessageOwner")).toUpper() != QLatin1String("E2B"))
+    QList<TXMLNode> invoices;
+    if (!interchange.IsNull() && interchange.NodeName() == QLatin1String("Interchange"))
+        for (const TXMLNode& n : interchange.ChildElements())
+            if (n.NodeName() == QLatin1String("Invoice"))
+                invoices << n;
+    if (invoices.isEmpty())
+        throw Exception(QStringLiteral("The invoice file is not an e2b document"));
+    if (invoices.size() > MaxInvoices)
+        throw Exception(QStringLiteral("Filen har flere enn %1 fakturaer.").arg(MaxInvoices));
+    // Every invoice of the file, each a document of its own; a fault in any refuses the file.
+    for (int i = 0; i < invoices.size(); ++i) {
+        try {
+            ReadInvoice(invoices.at(i));
+        } catch (const Exception& e) {
+            if (invoices.size() == 1)
+                throw;
+            throw Exception(QStringLiteral("Faktura %1 av %2 i filen: %3").arg(i + 1).arg(invoices.size()).arg(e.Message()));
+        }
+    }
+}
+
+void TE2BData::ReadInvoice(const TXMLNode& invoice)
+{
+    if (invoice.Attribute(QStringLiteral("MessageOwner")).toUpper() != QLatin1String("E2B"))
         throw Exception(QStringLiteral("The invoice file is not an e2b document"));
     if (invoice.Attribute(QStringLiteral("MessageType")).toUpper() != QLatin1String("INVOICE"))
         throw Exception(QStringLiteral("The file is not an e2b invoice"));
@@ -128,11 +149,23 @@ void TE2BData::ReadInvoice(const TXMLNode& interchange)
     TOrder& order = CurrentOrder();
     const TXMLNode head = invoice.FindChildNode(QStringLiteral("InvoiceHeader"));
     QString v;
+    // A credit note (381) states its amounts positive; they are read back negative, as the
+    // credit note stands in the books.
+    Text(head, {"InvoiceType"}, v);
+    if (v == QLatin1String("381"))
+        order.E2BInvoiceType = TE2BInvoiceType::e2bKreditnota;
+    else if (!v.isEmpty() && v != QLatin1String("380"))
+        throw Exception(QStringLiteral("Fakturatypen «%1» kan ikke leses inn; en e2b-faktura er 380 (faktura) eller 381 (kreditnota).")
+                            .arg(FileQuote(v)));
+    const TCurrency sign(order.E2BInvoiceType == TE2BInvoiceType::e2bKreditnota ? -1 : 1);
+
     if (Text(head, {"InvoiceNumber"}, v))
         order.Or_Fakturanummer = FileInt(v);
-    if (Text(head, {"BuyersOrderDate"}, v))
+    if (Text(head, {"InvoiceDate"}, v))
+        order.Or_Fakturadato = E2BDate(v);
+    if (Text(head, {"InvoiceReferences", "BuyersOrderDate"}, v))
         order.Or_Dato = E2BDate(v);
-    if (Text(head, {"BuyersDeliveryDate"}, v))
+    if (Text(head, {"InvoiceReferences", "DeliveryDate"}, v))
         order.Or_LevDato = E2BDate(v);
     if (Text(head, {"Buyer", "PartyId"}, v)) {
         order.Or_Ku_ID = PartyId(v, 0);
@@ -146,6 +179,8 @@ void TE2BData::ReadInvoice(const TXMLNode& interchange)
         order.Or_Forfallsdato = E2BDate(v);
     if (Text(head, {"Payment", "Currency"}, v))
         order.Or_Vu_ID = v;
+    if (Text(head, {"Payment", "ZodNumber"}, v))
+        order.Or_ZOD = v;
     if (Text(head, {"InvoiceReferences", "BuyersOrderNumber"}, v)) {
         bool digits = !v.isEmpty();
         for (const QChar c : v)
@@ -156,14 +191,14 @@ void TE2BData::ReadInvoice(const TXMLNode& interchange)
             try {
                 order.SetOr_ID(FileInt(v));
             } catch (const Exception&) {
-                throw Exception(QStringLiteral("<BuyersOrderNumber>%1<BuyersOrderNumber>.").arg(v));
+                throw Exception(QStringLiteral("<BuyersOrderNumber>%1<BuyersOrderNumber>.").arg(FileQuote(v)));
             }
         }
     }
     if (Text(head, {"Payment", "PaymentDiscount", "DiscountPercent"}, v))
         order.Or_Rabatt = Num(v);
     int expected = -1;
-    if (Text(head, {"NumberOfLines"}, v))
+    if (Text(invoice, {"NumberOfLines"}, v))
         expected = FileInt(v);
 
     int found = 0;
@@ -182,7 +217,7 @@ void TE2BData::ReadInvoice(const TXMLNode& interchange)
             TOrderline& line = CurrentOrderLine();
             ++found;
             line.Ol_Or_ID = order.Or_ID();
-            if (Text(item, {"BuyersProductID"}, v))
+            if (Text(item, {"BuyersProductId"}, v))
                 line.Ol_Va_ID = v;
             if (Text(item, {"SuppliersProductId"}, v))
                 (v.size() == 13 ? line.Ol_Va_EAN_ID : line.Ol_Va_Alias_ID) = v;
@@ -197,19 +232,49 @@ void TE2BData::ReadInvoice(const TXMLNode& interchange)
             if (Text(item, {"UnitPrice"}, v))
                 line.SetOl_Pris(Num(v));
             if (Text(item, {"QuantityInvoiced"}, v))
-                line.SetOl_Levert(Num(v));
+                line.SetOl_Levert(Num(v) * sign);
             if (Text(item, {"OrderInformation", "Quantity"}, v))
                 line.SetOl_Bestilt(Num(v));
             if (Text(item, {"TaxInfo", "Percent"}, v))
                 line.Ol_MiljoAvgift = Num(v);
-            if (Text(item, {"LineItemAmount"}, v))
-                line.SetOl_Linjesum(Num(v));
+            if (Text(item, {"LineItemAmount"}, v)) {
+                const TCurrency amount = Num(v) * sign;
+                line.SetOl_Linjesum(amount);
+                if (Text(item, {"VatInfo", "VatAmount"}, v))
+                    line.SetOl_LinjesumInkMva(CheckedAdd(amount, Num(v) * sign));
+            }
         } catch (const Exception& e) {
-            throw Exception(QStringLiteral("Error parsing <BaseItemDetails><LineItemNum>%1</LineItemNum>: %2").arg(lineNo, e.Message()));
+            throw Exception(QStringLiteral("Error parsing <BaseItemDetails><LineItemNum>%1</LineItemNum>: %2").arg(FileQuote(lineNo), e.Message()));
         }
     }
     if (expected >= 0 && expected != found)
         throw Exception(QStringLiteral("Error: Expected %1 orderlines, found %2").arg(expected).arg(found));
+
+    // The totals and VAT as the invoice states them.
+    const TXMLNode totals = Path(invoice, {"InvoiceSummary", "InvoiceTotals"});
+    if (Text(totals, {"LineItemTotalsAmount"}, v))
+        order.SetOr_Ordresum(Num(v) * sign);
+    if (Text(totals, {"VatTotalsAmount"}, v))
+        order.Or_SumMva = Num(v) * sign;
+    if (Text(totals, {"NetAmount"}, v))
+        order.SetOr_OrdresumInkMva(Num(v) * sign);
+    TCurrency base;
+    QList<TCurrency> rates;
+    const TXMLNode summary = Path(invoice, {"InvoiceSummary"});
+    for (const TXMLNode& n : summary.IsNull() ? QList<TXMLNode>() : summary.ChildElements()) {
+        if (n.NodeName() != QLatin1String("VatTotalsInfo"))
+            continue;
+        if (Text(n, {"VatBaseAmount"}, v))
+            base = CheckedAdd(base, Num(v) * sign);
+        if (Text(n, {"VatPercent"}, v))
+            rates << Num(v);
+    }
+    order.Or_MvaGrunnlag = base;
+    // One rate is the invoice's rate; with several the rate is derived from the sums.
+    if (rates.size() == 1) {
+        order.SetOr_MvaSats(rates.first());
+        order.SetOr_MvaBeregnes(rates.first() > TCurrency());
+    }
 }
 
 } // namespace ostrel::receivables

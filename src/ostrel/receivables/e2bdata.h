@@ -1,7 +1,9 @@
-// TE2BData reads one e2b Invoice Interchange invoice from a file into a document. The XML is
-// read by the e-invoice document object within its bounds (no document type declaration, no
-// entities, limited size and depth). A fault ends the reading with its text in LastError();
-// what was read before it stays in E2BOrders, as the invoice control imports it all the same.
+// TE2BData reads the invoices and credit notes of an e2b Invoice Interchange file into
+// documents, one per Invoice element, by the element names the e2b files of this system are
+// written with. A credit note (InvoiceType 381) states its amounts positive and is read with
+// them negative. The XML is read by the e-invoice document object within its bounds (no
+// document type declaration, no entities, limited size and depth). A fault ends the reading
+// with its text in LastError(); the invoice control then refuses the whole file.
 #pragma once
 
 #include "ediorder.h"
@@ -22,7 +24,7 @@ public:
     TOrder& CurrentOrder();
     TOrderline& CurrentOrderLine();
 
-    // Reads the file's invoice. Returns false when the reading stopped on a fault, whose
+    // Reads the file's invoices. Returns false when the reading stopped on a fault, whose
     // message is then LastError() for the caller to show.
     bool ParseE2BFileToOrder(const QString& fileName);
     // The same from the file's bytes.
@@ -31,7 +33,8 @@ public:
     const QString& LastError() const { return FLastError; }
 
 private:
-    void ReadInvoice(const TXMLNode& interchange);
+    void ReadInterchange(const TXMLNode& interchange);
+    void ReadInvoice(const TXMLNode& invoice);
     bool Run(const std::function<void()>& read);
 
     TOrder* FCurrentOrder = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/exception.h"
 #include "core/textfiledecode.h"
+#include "core/valuetext.h"
 
 #include <QFile>
 #include <limits>
@@ -39,7 +40,7 @@ QDateTime EdiDate(const QString& value, const QString& format)
         return {};
     QDateTime d = QDateTime::fromString(value, pattern);
     if (value.size() != pattern.size() || !d.isValid())
-        throw Exception(QStringLiteral("'%1' er ikke en gyldig dato").arg(value));
+        throw Exception(QStringLiteral("'%1' er ikke en gyldig dato").arg(FileQuote(value)));
     return d;
 }
 
@@ -141,6 +142,54 @@ TCurrency TEDIData::Number(const QString& input) const
     return FileNumber(input, chDecimal);
 }
 
+TCurrency TEDIData::StrictNumber(const QString& input, const QString& what) const
+{
+    return StrictFileNumber(input, chDecimal, what);
+}
+
+void TEDIData::CloseMessage(const QStringList& e)
+{
+    if (!FMessageOpen)
+        throw Exception(QStringLiteral("UNT-segmentet står utenfor en melding (mangler UNH)."));
+    FMessageOpen = false;
+    const QString countText = Components(e.value(0)).value(0);
+    const QString ref = Components(e.value(1)).value(0);
+    const int count = FileInt(countText);
+    if (count != FMessageSegments)
+        throw Exception(QStringLiteral("UNT oppgir %1 segmenter, men melding %2 har %3; meldingen er ikke hel.")
+                            .arg(count)
+                            .arg(FileQuote(FMessageRef))
+                            .arg(FMessageSegments));
+    if (ref != FMessageRef)
+        throw Exception(QStringLiteral("UNT viser til melding «%1», men meldingen som slutter er «%2».")
+                            .arg(FileQuote(ref), FileQuote(FMessageRef)));
+    TOrder& order = CurrentOrder();
+    if (FLineTotal && order.EdiOrderType == TEDIMessageType::ediInvoc && order.Count() > 0) {
+        TCurrency sum;
+        for (int i = 0; i < order.Count(); ++i)
+            sum = CheckedAdd(sum, order.Items(i).Ol_Linjesum().Rounded(2));
+        // Each line is rounded to øre by the supplier: a difference of more than an øre a
+        // line is a line missing or an amount wrong.
+        const TCurrency diff = sum - *FLineTotal;
+        const TCurrency tolerance = TCurrency::FromScaled(TCurrency::Scale / 100) * TCurrency(order.Count());
+        if (diff > tolerance || -diff > tolerance)
+            throw Exception(QStringLiteral("Melding %1 oppgir linjesum %2 (MOA 79), men linjene er til sammen %3.")
+                                .arg(FileQuote(FMessageRef), FormatFixed(QVariant::fromValue(*FLineTotal), 2),
+                                     FormatFixed(QVariant::fromValue(sum), 2)));
+    }
+    FCurrentOrder = nullptr;
+    FCurrentLine = nullptr;
+    FLineTotal.reset();
+}
+
+void TEDIData::Finish()
+{
+    if (FMessageOpen)
+        throw Exception(QStringLiteral("Melding %1 (fra segment %2) slutter uten UNT-segmentet; filen er ufullstendig.")
+                            .arg(FileQuote(FMessageRef))
+                            .arg(FMessageStart));
+}
+
 void TEDIData::ParseUNA(const QString& segment)
 {
     if (segment.size() < 9)
@@ -163,6 +212,21 @@ TEDISegmentType TEDIData::parseSegment(const QString& segment)
         body.chop(1);
     const QStringList all = SplitElements(body);
     const TEDISegmentType type = GetSegmentType(all.value(0));
+    if (type == TEDISegmentType::stUNH) {
+        if (FMessageOpen)
+            throw Exception(QStringLiteral("Melding %1 (fra segment %2) slutter uten UNT-segmentet før neste melding begynner.")
+                                .arg(FileQuote(FMessageRef))
+                                .arg(FMessageStart));
+        FMessageOpen = true;
+        FMessageSegments = 0;
+        FMessageStart = FSegmentNo;
+        FMessageRef = Components(all.value(1)).value(0);
+        FLineTotal.reset();
+    } else if (type == TEDISegmentType::stUNZ) {
+        Finish();
+    }
+    if (FMessageOpen)
+        ++FMessageSegments;
     ParseBody(type, all.mid(1));
     return type;
 }
@@ -184,8 +248,9 @@ void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
         else if (kind == QLatin1String("INVOIC"))
             order.EdiOrderType = TEDIMessageType::ediInvoc;
         else
-            throw Exception(QStringLiteral("%1: This message type is currently not supported")
-                                .arg(id.mid(1).join(QLatin1Char(':'))));
+            throw Exception(QStringLiteral("Meldingstypen «%1» kan ikke leses inn; filen må holde fakturaer (INVOIC), "
+                                           "ordrer (ORDERS) eller ordrebekreftelser (ORDRSP).")
+                                .arg(FileQuote(kind)));
         break;
     }
     case TEDISegmentType::stBGM: {
@@ -231,7 +296,7 @@ void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
     }
     case TEDISegmentType::stQTY: {
         const QString q = comp(0, 0);
-        const TCurrency qty = Number(comp(0, 1));
+        const TCurrency qty = StrictNumber(comp(0, 1), QStringLiteral("Antallet"));
         if (OneOf(q, {"12", "46", "47", "48"}))
             CurrentOrderLine().SetOl_Levert(qty * TCurrency(CreditFactor));
         else if (q == QLatin1String("21"))
@@ -242,14 +307,14 @@ void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
     }
     case TEDISegmentType::stPRI: {
         const QString q = comp(0, 0);
-        const TCurrency price = Number(comp(0, 1));
+        const TCurrency price = StrictNumber(comp(0, 1), QStringLiteral("Prisen"));
         if (q == QLatin1String("AAA")) {
             CurrentOrderLine().SetOl_Pris(price);
         } else if (q == QLatin1String("AAB")) {
             TOrderline& line = CurrentOrderLine();
             line.SetOl_Pris(price / ((line.Ol_Mvasats() + TCurrency(100)) / TCurrency(100)));
         } else {
-            throw Exception(QStringLiteral("EDI: PRI segemnt, pricecode qualifier %1 not supported").arg(q));
+            throw Exception(QStringLiteral("EDI: PRI segemnt, pricecode qualifier %1 not supported").arg(FileQuote(q)));
         }
         break;
     }
@@ -263,8 +328,7 @@ void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
         ParseMode = comp(0, 0) == QLatin1String("D") ? TEDIParseMode::pmLine : TEDIParseMode::pmSummary;
         break;
     case TEDISegmentType::stUNT:
-        FCurrentOrder = nullptr;
-        FCurrentLine = nullptr;
+        CloseMessage(e);
         break;
     default:
         break;
@@ -315,7 +379,7 @@ void TEDIData::ParseNAD(const QStringList& e)
     else if (OneOf(q, {"DP", "CN", "BY"}))
         put(order.Or_Til_Ik_Ku_ID, order.Or_Ekstern_Til_Ik_KU_ID);
     else
-        throw Exception(QStringLiteral("EDI: NAD segment reference code qualifier %1 not supported").arg(q));
+        throw Exception(QStringLiteral("EDI: NAD segment reference code qualifier %1 not supported").arg(FileQuote(q)));
 }
 
 void TEDIData::ParseRFF(const QStringList& e)
@@ -400,8 +464,10 @@ void TEDIData::ParseMOA(const QStringList& e)
     const int q = c.value(0).toInt(&ok);
     if (!ok)
         return;
-    const TCurrency amount = Number(c.value(1)) * TCurrency(CreditFactor);
+    const TCurrency amount = StrictNumber(c.value(1), QStringLiteral("Beløpet")) * TCurrency(CreditFactor);
     TOrder& order = CurrentOrder();
+    if (q == 79)
+        FLineTotal = amount;
     switch (q) {
     case 52:
         order.SetOr_Ordresum(CheckedAdd(order.StoredOrdresum(), amount));
@@ -436,7 +502,8 @@ void TEDIData::ParseTAX(const QStringList& e)
     if (FileInt(Components(e.value(0)).value(0)) != 7 || Components(e.value(1)).value(0) != QLatin1String("VAT"))
         return;
     bVATmode = true;
-    TCurrency rate = Number(Components(e.value(4)).value(3));
+    const QString rateText = Components(e.value(4)).value(3);
+    TCurrency rate = rateText.trimmed().isEmpty() ? TCurrency() : StrictNumber(rateText, QStringLiteral("Momssatsen"));
     bool vat = true;
     const QString category = Components(e.value(5)).value(0);
     if (!category.isEmpty() && QStringLiteral("EGOZ").contains(category.at(0))) {
@@ -459,6 +526,7 @@ void TEDIData::Begin(const QString& text)
     if (text.size() > FLimits.MaxChars)
         throw Exception(QStringLiteral("Filen er for stor til å leses (over %1 tegn).").arg(FLimits.MaxChars));
     FSegmentNo = 0;
+    FMessageOpen = false;
 }
 
 void TEDIData::CheckSegmentBound()
@@ -511,6 +579,7 @@ void TEDIData::ParseMessage(const QString& message)
         }
         pos += segment.size();
     }
+    Finish();
 }
 
 void TEDIData::ParseMessageToOrder(const QString& message)
@@ -554,8 +623,9 @@ void TEDIData::ParseMessageToOrder(const QString& message)
             Refuse(FSegmentNo, segment, e);
         }
         if (type == TEDISegmentType::stUNZ)
-            break;
+            return;
     }
+    Finish();
 }
 
 QString TEDIData::ReadFileText(const QString& fileName, qint64 maxBytes)

@@ -2,7 +2,10 @@
 // documents. The file is outside input: it is read within fixed bounds (size, segments,
 // messages, lines a message) and a segment that cannot be read ends the reading with an
 // Exception naming the segment by its number; the documents read before it stay in
-// EdiOrders, for the caller to keep or drop.
+// EdiOrders, for the caller to keep or drop. A message must be whole: it ends with its UNT,
+// whose segment count and reference are its own, an invoice's line total (MOA 79) is the sum
+// of its lines, and its quantities, prices and amounts are numbers; a message of another
+// type is refused naming the type. Every LIN is a line of its own.
 //
 //   TEDIData edi;
 //   edi.ParseMessageToOrder(text);
@@ -14,6 +17,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace ostrel::receivables {
 
@@ -61,6 +65,8 @@ public:
     void ParseMessageToOrder(const QString& message);
     // Reads one segment (with its terminator) and returns its kind.
     TEDISegmentType parseSegment(const QString& segment);
+    // The end of the interchange (UNZ or the end of the text): a message still open is cut.
+    void Finish();
     static TEDISegmentType GetSegmentType(const QString& tag);
 
     // Texts of the messages the debug switch asks for; empty unless DisplayDebugMessages.
@@ -73,6 +79,8 @@ private:
     QStringList SplitElements(const QString& body) const;
     QStringList Components(const QString& element) const;
     TCurrency Number(const QString& text) const;
+    TCurrency StrictNumber(const QString& text, const QString& what) const;
+    void CloseMessage(const QStringList& unt);
     void ParseUNA(const QString& segment);
     void ParseBody(TEDISegmentType type, const QStringList& elements);
     void ParseDTM(const QStringList& e);
@@ -90,6 +98,13 @@ private:
     TOrderline* FCurrentLine = nullptr;
     qint64 FSegmentNo = 0;
     QStringList FDebugMessages;
+    // The message being read: open from UNH to UNT, its segments so far (UNH included), its
+    // reference and first segment, and the line total its summary gave (MOA 79).
+    bool FMessageOpen = false;
+    qint64 FMessageSegments = 0;
+    qint64 FMessageStart = 0;
+    QString FMessageRef;
+    std::optional<TCurrency> FLineTotal;
 };
 
 } // namespace ostrel::receivables

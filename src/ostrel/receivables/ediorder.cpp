@@ -1,6 +1,7 @@
 #include "ediorder.h"
 
 #include "core/exception.h"
+#include "core/valuetext.h"
 
 #include <limits>
 
@@ -38,7 +39,7 @@ TCurrency TOrderline::Ol_LinjesumInkMva()
 
 QString TOrderline::ShowOrderLine()
 {
-    const auto num = [](TCurrency v) { return QString::asprintf("%8.2f", v.Rounded(2).ToDouble()); };
+    const auto num = [](TCurrency v) { return FormatFixed(QVariant::fromValue(v), 2).rightJustified(8); };
     return QStringLiteral("Va_ID: %1\nAlias_ID: %2\nEAN_ID: %3\nNavn: %4\nBest: %5\nLev: %6\nKostpris: %7\n"
                           "Pris: %8\nRabatt: %9\nSum: %10\nSumInkMva: %11")
         .arg(Ol_Va_ID, Ol_Va_Alias_ID, Ol_Va_EAN_ID, Ol_Navn, num(FBestilt), num(FLevert), num(TCurrency()),
@@ -144,8 +145,35 @@ int FileInt(const QString& text)
     }
     const qlonglong v = ok ? text.toLongLong(&ok) : 0;
     if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        throw Exception(QStringLiteral("'%1' er ikke et gyldig heltall").arg(text));
+        throw Exception(QStringLiteral("'%1' er ikke et gyldig heltall").arg(FileQuote(text)));
     return int(v);
+}
+
+TCurrency StrictFileNumber(const QString& text, QChar decimalMark, const QString& what)
+{
+    const TCurrency v = FileNumber(text, decimalMark);
+    // FileNumber gives 0 for what is no number; only a written zero may be 0.
+    if (v == TCurrency()) {
+        const QString t = text.trimmed();
+        bool zero = !t.isEmpty();
+        int digits = 0;
+        for (qsizetype i = 0; i < t.size() && zero; ++i) {
+            const QChar c = t.at(i);
+            if (c == QLatin1Char('0'))
+                ++digits;
+            else
+                zero = c == decimalMark || (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')));
+        }
+        if (!zero || digits == 0)
+            throw Exception(QStringLiteral("%1 «%2» er ikke et tall.").arg(what, FileQuote(text)));
+    }
+    return v;
+}
+
+QString FileQuote(const QString& text)
+{
+    constexpr qsizetype kMax = 40;
+    return text.size() > kMax ? text.left(kMax) + QStringLiteral("…") : text;
 }
 
 } // namespace ostrel::receivables

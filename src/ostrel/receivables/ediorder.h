@@ -56,6 +56,7 @@ private:
 };
 
 enum class TEDIMessageType { ediOrder, ediOrdrsp, ediInvoc };
+enum class TE2BInvoiceType { e2bFaktura, e2bKreditnota };
 
 class TOrder {
 public:
@@ -102,6 +103,8 @@ public:
     // Messages of EDIFACT files; e2b documents are invoices and leave it at ediInvoc.
     TEDIMessageType EdiOrderType = TEDIMessageType::ediInvoc;
     QString RefNumber;
+    // e2b documents: a credit note (InvoiceType 381) carries its amounts negative.
+    TE2BInvoiceType E2BInvoiceType = TE2BInvoiceType::e2bFaktura;
 
     int Count() const { return int(FLines.size()); }
     TOrderline& Items(int index) { return *FLines.at(size_t(index)); }
@@ -125,5 +128,11 @@ TCurrency CheckedAdd(TCurrency a, TCurrency b);
 // A whole number of a file, within the integer range; raises a Norwegian error naming the
 // text otherwise.
 int FileInt(const QString& text);
+// A number of a file that must be one (a quantity, a price, an amount): as FileNumber, but
+// text that is no number, empty included, raises a Norwegian error naming what and the text.
+TCurrency StrictFileNumber(const QString& text, QChar decimalMark, const QString& what);
+// A value of a file quoted in a message: cut to a few dozen characters, so a hostile file
+// cannot fill the user's screen or the log.
+QString FileQuote(const QString& text);
 
 } // namespace ostrel::receivables

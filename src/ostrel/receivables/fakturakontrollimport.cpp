@@ -148,14 +148,16 @@ const TStatement kNyLinje{{.Name = "FakturakontrollImport.NyLinje",
 const TStatement kLinje{{.Name = "FakturakontrollImport.Linje", .SQL = "select * from FakturaKontrollLinje where Fkl_Id = :Id",
                          .Params = {{"Id", TParamType::Integer}}}};
 
-// The line of a control by article, by EDI article number, by order line.
+// The line of a control by article, by EDI article number, by order line; a line that an
+// earlier line of the same document wrote is not found again (two lines of one article stay
+// two lines).
 TStatementDecl LinjeMed(const char* name, const char* column, TParamType type)
 {
     return {.Name = QString::fromLatin1(name),
             .SQL = QStringLiteral("select min(Fkl_Id) from FakturaKontrollLinje where Fkl_Fkh_Id = :Fkh "
-                                  "and coalesce(Fkl_Ol_Or_ID, 0) = :Or and %1 = :V")
+                                  "and coalesce(Fkl_Ol_Or_ID, 0) = :Or and %1 = :V and Fkl_Id <> all(cast(:Brukt as integer[]))")
                        .arg(QLatin1String(column)),
-            .Params = {{"Fkh", TParamType::Integer}, {"Or", TParamType::Integer}, {"V", type}}};
+            .Params = {{"Fkh", TParamType::Integer}, {"Or", TParamType::Integer}, {"V", type}, {"Brukt", TParamType::IntegerArray}}};
 }
 const TStatement kLinjeMedVare{LinjeMed("FakturakontrollImport.LinjeMedVare", "Fkl_Va_ID", TParamType::Text)};
 const TStatement kLinjeMedEdi{LinjeMed("FakturakontrollImport.LinjeMedEdi", "Fkl_EdiVarenr", TParamType::Text)};
@@ -209,9 +211,10 @@ const TStatement kTrekkDiverseKost{{.Name = "FakturakontrollImport.TrekkDiverseK
 
 // The line of a control a document line updates: by article, EAN, supplier number, order
 // line, in that order.
-int FindLine(int fkh, const TOrderline& l, int orId, bool withAlias)
+int FindLine(int fkh, const TOrderline& l, int orId, bool withAlias, const QList<int>& used)
 {
-    const QVariantHash base = {{QStringLiteral("Fkh"), fkh}, {QStringLiteral("Or"), orId}};
+    const QVariantHash base = {{QStringLiteral("Fkh"), fkh}, {QStringLiteral("Or"), orId},
+                               {QStringLiteral("Brukt"), QVariant::fromValue(used)}};
     const auto find = [&](const TStatement& statement, const QVariant& value) {
         QVariantHash p = base;
         p.insert(QStringLiteral("V"), value);
@@ -450,7 +453,7 @@ void TFakturakontrollImport::ImportEdi(TOrder& doc, int docIndex, QList<int>& wr
     for (int li = 0; li < doc.Count(); ++li) {
         TOrderline& l = doc.Items(li);
         TLinje k;
-        if (const int found = FindLine(id, l, l.Ol_Or_ID, true))
+        if (const int found = FindLine(id, l, l.Ol_Or_ID, true, writtenLines))
             k.Load(found);
         k.Ol = l.Ol_ID != 0 ? l.Ol_ID : doc.Count() * docIndex + li;
         k.OlOr = l.Ol_Or_ID;
@@ -554,10 +557,11 @@ void TFakturakontrollImport::ImportE2b(TOrder& doc, int docIndex)
     std::unique_ptr<TDataSet> alias;
     if (orId > 0)
         alias = kBestillingAlias.Open({{QStringLiteral("Or"), orId}});
+    QList<int> written;
     for (int li = 0; li < doc.Count(); ++li) {
         TOrderline& l = doc.Items(li);
         TLinje k;
-        if (const int found = FindLine(id, l, l.Ol_Or_ID, false))
+        if (const int found = FindLine(id, l, l.Ol_Or_ID, false, written))
             k.Load(found);
         k.Ol = l.Ol_ID != 0 ? l.Ol_ID : doc.Count() * docIndex + li;
         k.OlOr = l.Ol_Or_ID;
@@ -601,6 +605,7 @@ void TFakturakontrollImport::ImportE2b(TOrder& doc, int docIndex)
         k.FaktPris = Money(l.Ol_Pris());
         k.Sats = Money(l.Ol_Mvasats());
         k.Save(id);
+        written << k.Id;
         if (FHooks.ProgressStep)
             FHooks.ProgressStep();
     }

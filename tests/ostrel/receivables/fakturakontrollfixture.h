@@ -114,7 +114,7 @@ inline QByteArray EdiInvoice(int invoiceNo, const char* type = "INVOIC")
                           "RFF+PQ:0012345678'\r\nNAD+BY+1000::92'\r\nTAX+7+VAT+++:::25+S'\r\n"
                           "LIN+1++%4:EN'\r\nQTY+47:9'\r\nPRI+AAA:50'\r\n"
                           "LIN+2++FK002:VP'\r\nPIA+5+FK002:BP'\r\nQTY+47:5'\r\nPRI+AAA:21'\r\n"
-                          "UNS+S'\r\nMOA+79:555'\r\nMOA+124:138.75'\r\nMOA+77:693.75'\r\nUNT+16+M1'\r\nUNZ+1+42'\r\n")
+                          "UNS+S'\r\nMOA+79:555'\r\nMOA+124:138.75'\r\nMOA+77:693.75'\r\nUNT+19+M1'\r\nUNZ+1+42'\r\n")
         .arg(QString::fromLatin1(type))
         .arg(invoiceNo)
         .arg(kOrdre)
@@ -135,8 +135,9 @@ inline QByteArray E2bInvoice(int invoiceNo, const QList<QByteArray>& products)
                  "<VatInfo><VatPercent>25</VatPercent></VatInfo></BaseItemDetails></InvoiceDetails>";
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Interchange><Invoice MessageOwner=\"e2b\" MessageType=\"Invoice\">"
-           "<InvoiceHeader><InvoiceNumber>" + QByteArray::number(invoiceNo) + "</InvoiceNumber><NumberOfLines>" + QByteArray::number(n) +
-           "</NumberOfLines><InvoiceReferences><BuyersOrderNumber>" + QByteArray::number(kBestilling) +
+           "<NumberOfLines>" + QByteArray::number(n) + "</NumberOfLines>"
+           "<InvoiceHeader><InvoiceNumber>" + QByteArray::number(invoiceNo) + "</InvoiceNumber>"
+           "<InvoiceReferences><BuyersOrderNumber>" + QByteArray::number(kBestilling) +
            "</BuyersOrderNumber></InvoiceReferences></InvoiceHeader>" + lines + "</Invoice></Interchange>";
 }
 

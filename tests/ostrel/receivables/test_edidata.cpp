@@ -4,6 +4,9 @@
 #include "ostrel/receivables/e2bdata.h"
 #include "ostrel/receivables/edidata.h"
 
+#include "../../einvoice/e2btestsets.h"
+#include "einvoice/e2bdocument.h"
+
 #include "core/exception.h"
 
 #include <QFile>
@@ -17,6 +20,35 @@ namespace {
 TCurrency C(const char* text)
 {
     return TCurrency::Parse(QString::fromLatin1(text));
+}
+
+// The text with its last message ended by the UNT it needs, when it has none (standard
+// separators only).
+QString Whole(const QString& text)
+{
+    int segments = 0;
+    bool open = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('?')) {
+            ++i;
+            continue;
+        }
+        if (text.at(i) != QLatin1Char('\''))
+            continue;
+        qsizetype start = text.lastIndexOf(QLatin1Char('\''), i - 1) + 1;
+        while (start < i && (text.at(start) == QLatin1Char('\r') || text.at(start) == QLatin1Char('\n')))
+            ++start;
+        const QString tag = text.mid(start, 3);
+        if (tag == QLatin1String("UNH")) {
+            open = true;
+            segments = 0;
+        }
+        if (open)
+            ++segments;
+        if (tag == QLatin1String("UNT") || tag == QLatin1String("UNZ") || tag == QLatin1String("UNA"))
+            open = false;
+    }
+    return open ? text + QStringLiteral("UNT+%1+1'").arg(segments + 1) : text;
 }
 
 QString Refusal(const QString& text, const TEDIReadLimits& limits = {})
@@ -58,11 +90,11 @@ const char* const kInvoice =
     "PRI+AAB:125'"
     "MOA+203:500:NOK:4:1'"
     "UNS+S'"
-    "MOA+79:225'"
-    "MOA+124:56.25'"
-    "MOA+77:281.25'"
+    "MOA+79:525'"
+    "MOA+124:131.25'"
+    "MOA+77:656.25'"
     "MOA+165:-0.25:NOK'"
-    "UNT+20+M1'"
+    "UNT+30+M1'"
     "UNZ+1+42'";
 
 } // namespace
@@ -88,10 +120,10 @@ TEST(EdiReader, InvoiceIntoDocumentAndLines)
     EXPECT_EQ(o.Or_Til_Ik_Ku_ID, 17);
     EXPECT_EQ(o.Or_Eier_Ik_Ku_ID, 3);
     EXPECT_EQ(o.Or_Vu_ID, QStringLiteral("NOK")); // each header or summary amount names the currency
-    EXPECT_EQ(o.Or_Ordresum(), C("225"));
-    EXPECT_EQ(o.Or_SumMva, C("56.25")); // TAX in the header switched MOA 124 to VAT
+    EXPECT_EQ(o.Or_Ordresum(), C("525"));
+    EXPECT_EQ(o.Or_SumMva, C("131.25")); // TAX in the header switched MOA 124 to VAT
     EXPECT_EQ(o.Or_Gebyr, TCurrency());
-    EXPECT_EQ(o.Or_OrdresumInkMva(), C("281.25"));
+    EXPECT_EQ(o.Or_OrdresumInkMva(), C("656.25"));
     EXPECT_EQ(o.Or_Oreavrunding, C("-0.25"));
     EXPECT_EQ(o.Or_MvaSats(), C("25"));
     EXPECT_TRUE(o.Or_MvaBeregnes());
@@ -128,18 +160,15 @@ TEST(EdiReader, SeparatorCreditVatAndDateRules)
 {
     const auto first = [](TEDIData& e) -> TOrder& { return *e.EdiOrders.at(0); };
     const std::vector<EdiCase> cases = {
-        {"without UNA a full stop is no decimal mark", "UNH+1+INVOIC'LIN+1'PRI+AAA:12.50'QTY+47:2,5'",
-         [&](TEDIData& e) {
-             EXPECT_EQ(first(e).Items(0).Ol_Pris(), TCurrency());
-             EXPECT_EQ(first(e).Items(0).Ol_Levert(), C("2.5"));
-         }},
-        {"released separators are data", "UNH+1+INVOIC'RFF+VN:A?+B?:C?'D'RFF+PQ:x?'",
+        {"without UNA the decimal mark is a comma", "UNH+1+INVOIC'LIN+1'QTY+47:2,5'",
+         [&](TEDIData& e) { EXPECT_EQ(first(e).Items(0).Ol_Levert(), C("2.5")); }},
+        {"released separators are data", "UNH+1+INVOIC'RFF+VN:A?+B?:C?'D'",
          [&](TEDIData& e) { EXPECT_EQ(first(e).Or_DeresRef, QStringLiteral("A+B:C'D")); }},
-        {"credit note then invoice", "UNH+1+INVOIC'BGM+381+7'MOA+79:100'LIN+1'QTY+47:2'QTY+21:3'PRI+AAA:5'UNT+1+1'"
-                                     "UNH+2+INVOIC'BGM+380+8'MOA+79:100'UNT+1+2'",
+        {"credit note then invoice", "UNH+1+INVOIC'BGM+381+7'MOA+79:10'LIN+1'QTY+47:2'QTY+21:3'PRI+AAA:5'UNT+8+1'"
+                                     "UNH+2+INVOIC'BGM+380+8'MOA+79:100'UNT+4+2'",
          [&](TEDIData& e) {
              ASSERT_EQ(e.EdiOrders.size(), 2u);
-             EXPECT_EQ(first(e).Or_Ordresum(), C("-100"));
+             EXPECT_EQ(first(e).Or_Ordresum(), C("-10"));
              EXPECT_EQ(first(e).Items(0).Ol_Levert(), C("-2"));
              EXPECT_EQ(first(e).Items(0).Ol_Bestilt(), C("3"));
              EXPECT_EQ(first(e).Items(0).Ol_Linjesum(), C("-10"));
@@ -186,9 +215,9 @@ TEST(EdiReader, SeparatorCreditVatAndDateRules)
              EXPECT_EQ(first(e).Or_Fakturanummer, 9);
              EXPECT_EQ(first(e).Count(), 1);
          }},
-        {"UNZ ends the reading", "UNH+1+INVOIC'UNZ+1'UNH+2+INVOIC'",
+        {"UNZ ends the reading", "UNH+1+INVOIC'UNT+2+1'UNZ+1'UNH+2+INVOIC'",
          [&](TEDIData& e) { EXPECT_EQ(e.EdiOrders.size(), 1u); }},
-        {"UNA with other separators", "UNA*|.# !UNH|1|INVOIC!RFF|VN*a#|b!MOA|79*1.5!",
+        {"UNA with other separators", "UNA*|.# !UNH|1|INVOIC!RFF|VN*a#|b!MOA|79*1.5!UNT|4|1!",
          [&](TEDIData& e) {
              EXPECT_EQ(first(e).Or_DeresRef, QStringLiteral("a|b"));
              EXPECT_EQ(first(e).StoredOrdresum(), C("1.5"));
@@ -197,7 +226,7 @@ TEST(EdiReader, SeparatorCreditVatAndDateRules)
     for (const EdiCase& c : cases) {
         SCOPED_TRACE(c.name);
         TEDIData edi;
-        edi.ParseMessageToOrder(QString::fromUtf8(c.text));
+        edi.ParseMessageToOrder(Whole(QString::fromUtf8(c.text)));
         ASSERT_FALSE(edi.EdiOrders.empty());
         c.check(edi);
     }
@@ -209,8 +238,8 @@ TEST(EdiReader, WholeTextReadingCutsAtEveryTerminator)
     // segment-by-segment reading keeps a released one as data.
     const QString text = QStringLiteral("UNH+1+INVOIC'RFF+VN:A?'B'");
     TEDIData whole, bySegment;
-    whole.ParseMessage(text);
-    bySegment.ParseMessageToOrder(text);
+    whole.ParseMessage(text + QStringLiteral("UNT+4+1'"));
+    bySegment.ParseMessageToOrder(text + QStringLiteral("UNT+3+1'"));
     EXPECT_EQ(whole.EdiOrders.at(0)->Or_DeresRef, QStringLiteral("A?"));
     EXPECT_EQ(bySegment.EdiOrders.at(0)->Or_DeresRef, QStringLiteral("A'B"));
 }
@@ -242,7 +271,19 @@ TEST(EdiReader, MalformedFilesRefusedWithTheirSegment)
         const char* message;
     } cases[] = {
         {"UNA:+.", "Feil i segment 1"},
-        {"UNH+1+DESADV:D:96A:UN'", "D:96A:UN: This message type is currently not supported"},
+        {"UNH+1+DESADV:D:96A:UN'", "Meldingstypen «DESADV» kan ikke leses inn"},
+        {"UNH+1+INVOIC'LIN+1'PRI+AAA:12.50'", "Feil i segment 3 (PRI+AAA:12.50'): Prisen «12.50» er ikke et tall."},
+        {"UNH+1+INVOIC'LIN+1'QTY+47:abc'", "Antallet «abc» er ikke et tall."},
+        {"UNH+1+INVOIC'LIN+1'QTY+47'", "Antallet «» er ikke et tall."},
+        {"UNH+1+INVOIC'MOA+79:NaN'", "Beløpet «NaN» er ikke et tall."},
+        {"UNH+1+INVOIC'TAX+7+VAT+++:::x+S'", "Momssatsen «x» er ikke et tall."},
+        {"UNH+1+INVOIC'BGM+380+5'LIN+1'", "Melding 1 (fra segment 1) slutter uten UNT-segmentet; filen er ufullstendig."},
+        {"UNH+1+INVOIC'UNH+2+INVOIC'UNT+2+2'", "Feil i segment 2 (UNH+2+INVOIC'): Melding 1 (fra segment 1) slutter uten UNT"},
+        {"UNH+1+INVOIC'LIN+1'UNT+2+1'", "Feil i segment 3 (UNT+2+1'): UNT oppgir 2 segmenter, men melding 1 har 3"},
+        {"UNH+1+INVOIC'UNT+2+9'", "UNT viser til melding «9», men meldingen som slutter er «1»."},
+        {"UNT+1+1'", "UNT-segmentet står utenfor en melding"},
+        {"UNH+1+INVOIC'LIN+1'QTY+47:2'PRI+AAA:5'LIN+2'QTY+47:1'PRI+AAA:5'MOA+79:20'UNT+9+1'",
+         "Feil i segment 9 (UNT+9+1'): Melding 1 oppgir linjesum 20,00 (MOA 79), men linjene er til sammen 15,00."},
         {"UNH+1+INVOIC'NAD+ZZ+1'", "Feil i segment 2 (NAD+ZZ+1'): EDI: NAD segment reference code qualifier ZZ not supported"},
         {"UNH+1+INVOIC'LIN+1'PRI+XXX:1'", "Feil i segment 3 (PRI+XXX:1'): EDI: PRI segemnt, pricecode qualifier XXX not supported"},
         {"UNH+1+INVOIC'BGM+380+000'", "'' er ikke et gyldig heltall"},
@@ -261,6 +302,21 @@ TEST(EdiReader, MalformedFilesRefusedWithTheirSegment)
     }
 }
 
+TEST(EdiReader, AMessageCutShortIsRefusedNotReadAsASmallerInvoice)
+{
+    // Today's supplier file cut after 150 bytes, and after every segment but its UNT.
+    const QString whole = QString::fromUtf8(kInvoice);
+    for (const qsizetype cut : {qsizetype(150), whole.indexOf(QStringLiteral("UNT+"))}) {
+        SCOPED_TRACE(cut);
+        TEDIData edi;
+        EXPECT_THROW(edi.ParseMessage(whole.left(cut)), Exception);
+    }
+    // A value of the file is quoted in the message only in part.
+    const QString message = Refusal(QStringLiteral("UNH+1+INVOIC'NAD+") + QString(5000, QLatin1Char('Z')) + QStringLiteral("+1'"));
+    EXPECT_TRUE(message.contains(QStringLiteral("ZZZ…"))) << message.toStdString();
+    EXPECT_LT(message.size(), 200);
+}
+
 TEST(EdiReader, HostileSizesStopWithinBounds)
 {
     TEDIReadLimits limits;
@@ -270,13 +326,13 @@ TEST(EdiReader, HostileSizesStopWithinBounds)
     limits.MaxChars = 400;
     EXPECT_TRUE(Refusal(QStringLiteral("UNH+1+INVOIC'") + QStringLiteral("LIN+1'").repeated(4), limits)
                     .contains(QStringLiteral("flere enn 3 linjer")));
-    EXPECT_TRUE(Refusal(QStringLiteral("UNH+1+INVOIC'UNT'").repeated(3), limits).contains(QStringLiteral("flere enn 2 meldinger")));
+    EXPECT_TRUE(Refusal(QStringLiteral("UNH+1+INVOIC'UNT+2+1'").repeated(3), limits).contains(QStringLiteral("flere enn 2 meldinger")));
     EXPECT_TRUE(Refusal(QStringLiteral("FTX'").repeated(51), limits).contains(QStringLiteral("flere enn 50 segmenter")));
     EXPECT_TRUE(Refusal(QString(401, QLatin1Char('x')), limits).contains(QStringLiteral("for stor")));
 
     // What was read before the refusal stays for the caller to keep or drop.
     TEDIData edi(limits);
-    EXPECT_THROW(edi.ParseMessageToOrder(QStringLiteral("UNH+1+INVOIC'BGM+380+5'UNT'UNH+2+INVOIC'NAD+QQ+1'")), Exception);
+    EXPECT_THROW(edi.ParseMessageToOrder(QStringLiteral("UNH+1+INVOIC'BGM+380+5'UNT+3+1'UNH+2+INVOIC'NAD+QQ+1'")), Exception);
     ASSERT_EQ(edi.EdiOrders.size(), 2u);
     EXPECT_EQ(edi.EdiOrders[0]->Or_Fakturanummer, 5);
 }
@@ -287,7 +343,7 @@ TEST(EdiReader, FileTextIsDecodedAndBounded)
     const QString path = dir.filePath(QStringLiteral("inv.edi"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("UNH+1+INVOIC'LIN+1'IMD+F++:::R\xF8r'"); // Windows-1252
+    f.write("UNH+1+INVOIC'LIN+1'IMD+F++:::R\xF8r'UNT+4+1'"); // Windows-1252
     f.close();
     TEDIData edi;
     edi.ParseMessageToOrder(TEDIData::ReadFileText(path));
@@ -313,11 +369,22 @@ QByteArray Line(const QByteArray& num, const QByteArray& product, const QByteArr
            "</OrderInformation></BaseItemDetails></InvoiceDetails>";
 }
 
-const QByteArray kHead = "<InvoiceNumber>9001</InvoiceNumber><BuyersOrderDate>2024-03-01</BuyersOrderDate>"
+const QByteArray kHead = "<InvoiceNumber>9001</InvoiceNumber>"
                          "<Buyer><PartyId>44</PartyId></Buyer><Supplier><PartyId>NO123MVA</PartyId></Supplier>"
                          "<Payment><DueDate>2024-03-31</DueDate><Currency>NOK</Currency><PaymentDiscount>"
                          "<DiscountPercent>2.5</DiscountPercent></PaymentDiscount></Payment>"
-                         "<InvoiceReferences><BuyersOrderNumber>777</BuyersOrderNumber></InvoiceReferences>";
+                         "<InvoiceReferences><BuyersOrderNumber>777</BuyersOrderNumber>"
+                         "<BuyersOrderDate>2024-03-01</BuyersOrderDate></InvoiceReferences>";
+
+// The e2b file this system writes of an invoice or a credit note of two lines.
+QByteArray Written(bool credit)
+{
+    const TInvoiceSets sets = InvoiceSets(credit, true);
+    Te2bDocument e2b;
+    AttachSets(e2b, sets);
+    e2b.Generate();
+    return e2b.XML().toUtf8();
+}
 
 } // namespace
 
@@ -327,8 +394,8 @@ TEST(E2bReader, InvoiceFromFile)
     const QString path = dir.filePath(QStringLiteral("inv.xml"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(E2b(kHead + "<NumberOfLines>2</NumberOfLines>",
-                Line("1", "7031234567890", "4", "10.50") + "<InvoiceSummary/>" + Line("2", "ABC-1", "1", "3")));
+    f.write(E2b(kHead, "<NumberOfLines>2</NumberOfLines>" + Line("1", "7031234567890", "4", "10.50") + "<InvoiceSummary/>" +
+                           Line("2", "ABC-1", "1", "3")));
     f.close();
     TE2BData e2b;
     ASSERT_TRUE(e2b.ParseE2BFileToOrder(path)) << e2b.LastError().toStdString();
@@ -352,6 +419,72 @@ TEST(E2bReader, InvoiceFromFile)
     EXPECT_EQ(o.Or_OrdresumInkMva(), C("56.25")); // the lines' sums when the file gives none
 }
 
+// What this system writes, its supplier invoice control reads: dates, KID, lines, VAT and
+// totals, a credit note with every amount negative as it stands in the books.
+TEST(E2bReader, ReadsTheFilesTheSystemWritesCreditNotesNegative)
+{
+    for (const bool credit : {false, true}) {
+        SCOPED_TRACE(credit ? "credit note" : "invoice");
+        const TCurrency s(credit ? -1 : 1);
+        TE2BData e2b;
+        ASSERT_TRUE(e2b.ParseE2BToOrder(Written(credit))) << e2b.LastError().toStdString();
+        ASSERT_EQ(e2b.E2BOrders.size(), 1u);
+        TOrder& o = *e2b.E2BOrders[0];
+        EXPECT_EQ(o.E2BInvoiceType, credit ? TE2BInvoiceType::e2bKreditnota : TE2BInvoiceType::e2bFaktura);
+        EXPECT_EQ(o.Or_Fakturanummer, credit ? 100046 : 100045);
+        EXPECT_EQ(o.Or_Fakturadato.date(), QDate(2026, 3, 2));
+        EXPECT_EQ(o.Or_LevDato.date(), QDate(2026, 2, 27));
+        EXPECT_EQ(o.Or_Forfallsdato.date(), QDate(2026, 3, 16));
+        EXPECT_EQ(o.Or_ZOD, QStringLiteral("000100045000100017"));
+        EXPECT_EQ(o.Or_VaarRef, QStringLiteral("PO-2026-17"));
+        EXPECT_EQ(o.Or_Ku_ID, 10001);
+        EXPECT_EQ(o.Or_Eier_Ik_Ku_ID, 10002);
+        EXPECT_EQ(o.Or_Vu_ID, QStringLiteral("NOK"));
+        ASSERT_EQ(o.Count(), 2);
+        TOrderline& a = o.Items(0);
+        EXPECT_EQ(a.Ol_Va_ID, QStringLiteral("B-17"));
+        EXPECT_EQ(a.Ol_Va_Alias_ID, QStringLiteral("SKO-42"));
+        EXPECT_EQ(a.Ol_Navn, QStringLiteral("Fjellsko str. 42"));
+        EXPECT_EQ(a.Ol_Pris(), C("250"));
+        EXPECT_EQ(a.Ol_Rabatt(), C("10"));
+        EXPECT_EQ(a.Ol_Mvasats(), C("25"));
+        EXPECT_EQ(a.Ol_Levert(), C("2") * s);
+        EXPECT_EQ(a.Ol_Linjesum(), C("450") * s);
+        EXPECT_EQ(a.Ol_LinjesumInkMva(), C("562.5") * s);
+        EXPECT_EQ(o.Items(1).Ol_Linjesum(), C("99.9") * s);
+        EXPECT_EQ(o.Or_Ordresum(), C("549.9") * s);
+        EXPECT_EQ(o.Or_SumMva, C("137.48") * s);
+        EXPECT_EQ(o.Or_MvaGrunnlag, C("549.9") * s);
+        EXPECT_EQ(o.Or_OrdresumInkMva(), C("549.9") * s); // the amount due as the file states it
+        EXPECT_EQ(o.Or_MvaSats(), C("25"));
+        EXPECT_TRUE(o.Or_MvaBeregnes());
+    }
+}
+
+TEST(E2bReader, EveryInvoiceOfAFileIsReadOrTheFileIsRefused)
+{
+    const QByteArray one = Written(false);
+    const QByteArray invoice = one.mid(one.indexOf("<Invoice "), one.lastIndexOf("</Interchange>") - one.indexOf("<Invoice "));
+    QByteArray two = one;
+    two.insert(two.lastIndexOf("</Interchange>"), QByteArray(invoice).replace("<InvoiceNumber>100045<", "<InvoiceNumber>100047<"));
+    TE2BData e2b;
+    ASSERT_TRUE(e2b.ParseE2BToOrder(two)) << e2b.LastError().toStdString();
+    ASSERT_EQ(e2b.E2BOrders.size(), 2u);
+    EXPECT_EQ(e2b.E2BOrders[1]->Or_Fakturanummer, 100047);
+    EXPECT_EQ(e2b.E2BOrders[1]->Count(), 2);
+    EXPECT_EQ(e2b.E2BOrders[1]->Or_SumMva, C("137.48"));
+
+    // The second invoice lost a line: the file is refused, naming which invoice.
+    QByteArray cut = one;
+    QByteArray shorter = invoice;
+    const qsizetype line = shorter.lastIndexOf("<InvoiceDetails>");
+    shorter.remove(line, shorter.indexOf("</InvoiceDetails>", line) + 17 - line);
+    cut.insert(cut.lastIndexOf("</Interchange>"), shorter);
+    TE2BData refused;
+    EXPECT_FALSE(refused.ParseE2BToOrder(cut));
+    EXPECT_EQ(refused.LastError(), QStringLiteral("Faktura 2 av 2 i filen: Error: Expected 2 orderlines, found 1"));
+}
+
 TEST(E2bReader, FaultsStopTheReadingAndKeepWhatWasRead)
 {
     const struct {
@@ -359,15 +492,20 @@ TEST(E2bReader, FaultsStopTheReadingAndKeepWhatWasRead)
         const char* message;
         int lines; // -1: no document
     } cases[] = {
-        {E2b(kHead + "<NumberOfLines>3</NumberOfLines>", Line("1", "1", "1", "1") + Line("2", "2", "1", "1")),
+        {E2b(kHead, "<NumberOfLines>3</NumberOfLines>" + Line("1", "1", "1", "1") + Line("2", "2", "1", "1")),
          "Error: Expected 3 orderlines, found 2", 2},
         {E2b(kHead, "", "CreditNote"), "The file is not an e2b invoice", -1},
         {"<Interchange><Invoice MessageOwner=\"x\" MessageType=\"Invoice\"/></Interchange>",
          "The invoice file is not an e2b document", -1},
-        {E2b("<BuyersOrderDate>01.03.2024</BuyersOrderDate>", ""), "Wrong dateformat. Expected YYYY-MM-DD:01.03.2024", 0},
+        {"<Interchange/>", "The invoice file is not an e2b document", -1},
+        {E2b("<InvoiceReferences><BuyersOrderDate>01.03.2024</BuyersOrderDate></InvoiceReferences>", ""),
+         "Wrong dateformat. Expected YYYY-MM-DD:01.03.2024", 0},
+        {E2b("<InvoiceDate>2024-02-30</InvoiceDate>", ""), "Wrong dateformat. Expected YYYY-MM-DD:2024-02-30", 0},
         {E2b("<InvoiceReferences><BuyersOrderNumber>99999999999</BuyersOrderNumber></InvoiceReferences>", ""),
          "<BuyersOrderNumber>99999999999<BuyersOrderNumber>.", 0},
         {E2b("<InvoiceNumber>F-1</InvoiceNumber>", ""), "'F-1' er ikke et gyldig heltall", 0},
+        {E2b("<InvoiceNumber>" + QByteArray(500, '7') + "</InvoiceNumber>", ""), "'7777777777777777777777777777777777777777…' er", 0},
+        {E2b("<InvoiceType>393</InvoiceType>", ""), "Fakturatypen «393» kan ikke leses inn", 0},
         {"<!DOCTYPE x [<!ENTITY a \"b\">]><Interchange/>", "", -1},
         {"<Interchange><Invoice", "", -1},
     };

@@ -108,6 +108,42 @@ TEST_F(FakturaImportTest, AnEdifactInvoiceIsReadAgainstItsOrderLoggedAndMoved)
     EXPECT_EQ(Value(QStringLiteral("select Fkh_Status from Fakturakontrollhode where Fkh_Id = %1").arg(id)).toInt(), 1);
 }
 
+TEST_F(FakturaImportTest, TwoLinesOfOneArticleStayTwoLinesAndACreditNoteReadsNegative)
+{
+    TfrmFakturakontroll* form = OpenWithServer();
+    ASSERT_TRUE(form);
+    // FK001 twice, by its EAN: 4 at 50 and 5 at 48.
+    QByteArray edi = EdiInvoice(125);
+    edi.replace("LIN+2++FK002:VP'\r\nPIA+5+FK002:BP'\r\nQTY+47:5'\r\nPRI+AAA:21'",
+                "LIN+2++" + QByteArray(kEan1) + ":EN'\r\nQTY+47:5'\r\nPRI+AAA:48'");
+    edi.replace("QTY+47:9'", "QTY+47:4'").replace("MOA+79:555'", "MOA+79:440'").replace("UNT+19+M1'", "UNT+18+M1'");
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    ReadFile(form, WriteText(Inn("to.edi"), edi));
+    const int id = ControlOf(kOrdre);
+    ASSERT_NE(id, 0) << Boxes_().toStdString();
+    EXPECT_EQ(Lines(id), QStringLiteral("FK001:%1:10.00:8.00:4.00:50.00:50.00:200.00 FK001:%1:10.00:8.00:5.00:50.00:48.00:240.00")
+                             .arg(QString::fromLatin1(kEan1)));
+
+    // An e2b credit note of the purchase order: the amounts as they stand in the books.
+    const QByteArray credit = E2bInvoice(557, {kEan1})
+                                  .replace("<InvoiceNumber>557</InvoiceNumber>",
+                                           "<InvoiceType>381</InvoiceType><InvoiceNumber>557</InvoiceNumber>"
+                                           "<InvoiceDate>2026-11-09</InvoiceDate><Payment><ZodNumber>5570001</ZodNumber></Payment>")
+                                  .replace("</Invoice>", "<InvoiceSummary><InvoiceTotals><LineItemTotalsAmount>240.00</LineItemTotalsAmount>"
+                                                         "<VatTotalsAmount>60.00</VatTotalsAmount><NetAmount>300.00</NetAmount>"
+                                                         "</InvoiceTotals></InvoiceSummary></Invoice>")
+                                  .replace("<LineItemNum>1</LineItemNum>", "<LineItemNum>1</LineItemNum><LineItemAmount>240.00</LineItemAmount>");
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    ReadFile(form, WriteText(Inn("kreditnota.xml"), credit));
+    const int kid = ControlOf(kBestilling);
+    ASSERT_NE(kid, 0) << Boxes_().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select concat_ws(':', Fkh_Fakturanr, Fkh_Fakturatotal::numeric(18,2), Fkh_Fakturadato::date, Fkh_ZOD, "
+                                   "Fkh_Mvasats::numeric(18,2)) from Fakturakontrollhode where Fkh_Id = %1").arg(kid))
+                  .toString(),
+              QStringLiteral("557:-300.00:2026-11-09:5570001:25.00"));
+    EXPECT_EQ(Lines(kid), QStringLiteral("FK001:%1:10.00:0.00:-6.00:40.00:40.00:-240.00").arg(QString::fromLatin1(kEan1)));
+}
+
 TEST_F(FakturaImportTest, ARefusedFileStaysAndLeavesNothing)
 {
     TfrmFakturakontroll* form = OpenWithServer();
