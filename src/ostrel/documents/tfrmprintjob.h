@@ -198,6 +198,9 @@ public:
     QDateTime BatchTime;
     // The clock of the e2b timestamps; now when not set (tests set it).
     std::function<QDateTime()> E2bClock;
+    // An explicit test print of e2b files: they carry the test status 53, which the e-invoice
+    // operator does not deliver. Production files carry the invoice's own status.
+    bool E2bTestOnly = false;
 
     // File forms: the printer name of Edisoft records and the shipping service's label printer.
     QString EdisoftPrinterName;

@@ -69,7 +69,7 @@ QString TfrmPrintJob::WriteE2bFile(int orderId)
         e2b.SetPdfDirectory(folder);
         e2b.SetXmlDirectory(folder);
         e2b.SetZipDirectory(folder);
-        e2b.SetTestOnly(true);
+        e2b.SetTestOnly(E2bTestOnly);
         e2b.SetUseMessageHeader(false);
         if (E2bClock)
             e2b.SetClock(E2bClock);

@@ -71,6 +71,15 @@ TEST_F(PrintJobE2bTest, AnEInvoiceCustomersInvoiceIsWrittenAsE2bFileWithBackupLi
         generated << job->GeneratedFiles[i].FileName;
     EXPECT_EQ(generated, (QStringList{FOut.path() + QStringLiteral("/700071.pdf"), Outgoing(700071)}));
     EXPECT_TRUE(Printed.isEmpty());
+
+    // Only an explicit test print marks the file as a test (status 53), which the operator
+    // does not deliver; the file above, like every production file, is an original (9).
+    auto test = InvoiceJob({900071});
+    test->E2bTestOnly = true;
+    Run(*test);
+    const QString tested = QString::fromUtf8(ReadFile(Outgoing(700071)));
+    EXPECT_TRUE(tested.contains(QStringLiteral("<InvoiceStatus>53</InvoiceStatus>"))) << tested.left(600).toStdString();
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("<InvoiceStatus>9</InvoiceStatus>")));
 }
 
 // The amounts of a document's first invoice as the reader gives them back, in file order.
