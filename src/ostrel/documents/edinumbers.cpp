@@ -38,4 +38,28 @@ QString EdiSscc(const QString& countryCode, const QString& vendorCode, qint64 se
     return Numbered(QStringLiteral("3") + countryCode + vendorCode, serial, 17);
 }
 
+QString Gs1RoutingCode(const QString& countryNumber, const QString& countryId, const QString& postcode)
+{
+    const QString number = countryNumber.trimmed();
+    bool digits = !number.isEmpty() && number.size() <= 3;
+    for (const QChar c : number)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digits)
+        throw Exception(QStringLiteral("Mottakerens land «%1» har ikke noe ISO-landnummer, så rutingkoden (421) til "
+                                       "transportetiketten kan ikke lages.")
+                            .arg(countryId.trimmed()));
+    QString code = postcode;
+    code.remove(QLatin1Char(' '));
+    // GS1's character set 82: digits, letters and a few marks.
+    static const QString marks = QStringLiteral("!\"%&'()*+,-./:;<=>?_");
+    bool valid = !code.isEmpty() && code.size() <= 9;
+    for (const QChar c : code)
+        valid = valid && c.unicode() < 128 && (c.isLetterOrNumber() || marks.contains(c));
+    if (!valid)
+        throw Exception(QStringLiteral("Postnummeret «%1» kan ikke stå i rutingkoden (421) til transportetiketten: "
+                                       "det må ha 1 til 9 tegn, sifre eller bokstaver.")
+                            .arg(postcode.trimmed()));
+    return number.rightJustified(3, QLatin1Char('0')) + code;
+}
+
 } // namespace ostrel::documents

@@ -15,4 +15,11 @@ QString EdiSendNumber(const QString& countryCode, const QString& vendorCode, qin
 // the check digit: the 18 digits of an SSCC.
 QString EdiSscc(const QString& countryCode, const QString& vendorCode, qint64 serial);
 
+// The data of the routing barcode after its application identifier 421 (ship to postal
+// code with ISO country code): the receiver's country as its three-digit ISO 3166 number,
+// then the postal code without blanks, at most nine characters of the GS1 character set.
+// Raises a Norwegian message naming what is missing or wrong: a label with a routing code
+// that no scanner reads as the receiver's is not printed.
+QString Gs1RoutingCode(const QString& countryNumber, const QString& countryId, const QString& postcode);
+
 } // namespace ostrel::documents

@@ -58,9 +58,10 @@ const TStatement kBestillVare{{.Name = "TPrislappDlgForm.BestillVare",
                                           {"Antall", TParamType::Integer},
                                           {"FoerPris", TParamType::Decimal}}}};
 
-// Colour (member type 0) and size (type 1) of an article in English when translated.
+// Colour (member type 0) and size (type 1) of an article in English when translated: one
+// value each, none for an article without (it still gets its label).
 #define ATTRIBUTE(alias, type)                                                                                 \
-    "  join lateral (select coalesce(avs.Avs_Navn, av.Av_Navn)::text as Verdi from VareAttributt vat\n"        \
+    "  left join lateral (select min(coalesce(avs.Avs_Navn, av.Av_Navn)::text) as Verdi from VareAttributt vat\n" \
     "                  join AttributtVerdi av on av.Av_Id = vat.Vat_Av_ID\n"                                    \
     "                  left join AttributtverdiSpraak avs on avs.Avs_Av_ID = av.Av_Id and avs.Avs_Spr_Id = 'EN'\n" \
     "                 where vat.Vat_Va_Id = v.Va_ID and exists (select 1 from AttributtGruppeMedlem agm\n"       \
@@ -72,8 +73,8 @@ const char* const kUtvalgSql =
     "  from Prislapp p\n"
     "  join Vare v on v.Va_ID = p.Pp_Va_Id\n"
     "  join Pris ps on ps.Ps_Va_ID = v.Va_ID and ps.Ps_Pi_ID = cast(:Pi_ID as integer)\n"
-    "  join Produkt pr on pr.P_Id = v.Va_P_ID\n"
-    "  join Varegruppe vg on vg.Vg_ID = v.Va_Vg_ID\n" ATTRIBUTE("farge", "0") ATTRIBUTE("str", "1")
+    "  left join Produkt pr on pr.P_Id = v.Va_P_ID\n"
+    "  left join Varegruppe vg on vg.Vg_ID = v.Va_Vg_ID\n" ATTRIBUTE("farge", "0") ATTRIBUTE("str", "1")
     "  left join lateral (select min(va.Vr_ID) as Vr_ID from Varealias va\n"
     "                      where va.Vr_Va_ID = v.Va_ID and va.Vr_Navn = 'EAN13' and length(va.Vr_ID) = 13) a on true\n"
     " where (cast(:Alias as integer) = 0 or a.Vr_ID is not null)\n"

@@ -55,7 +55,7 @@ TTransportLabelValues OrderValues(TDataSet& o)
     v.ToAddress3 = Field(o, "Kunde_Ku_La_Id") + QLatin1Char(' ') + Field(o, "Kunde_Ku_Po_ID") + QLatin1Char(' ')
                    + Field(o, "Kunde_Po_Navn");
     v.ToPhone = Field(o, "Kunde_Ku_Telefon");
-    v.Routing = Field(o, "Kunde_La_IsoNummer") + Field(o, "Kunde_Ku_Po_ID");
+    v.Routing = Gs1RoutingCode(Field(o, "Kunde_La_IsoNummer"), Field(o, "Kunde_Ku_La_Id"), Field(o, "Kunde_Ku_Po_ID"));
     return v;
 }
 
@@ -244,6 +244,8 @@ void TTransportEtiketter::PrintRawLabels(TDataSet& o)
         ShowInformation(QStringLiteral("Du kan ikke skrive ut etiketter på ordrenr. %1, fordi EDI melding er sendt.").arg(orderId));
         return;
     }
+    // The receiver's routing code is checked before any number is taken for the labels.
+    TTransportLabelValues v = OrderValues(o);
     const TSeries s = TakeNumbers(orderId, count);
     if (!s.Found) {
         if (PrinterModel == lpmZebra)
@@ -251,7 +253,6 @@ void TTransportEtiketter::PrintRawLabels(TDataSet& o)
         throw Exception(QStringLiteral("Landskoden må være 2 siffer"));
     }
 
-    TTransportLabelValues v = OrderValues(o);
     v.CarrierName = s.CarrierName;
     v.CarrierAddress1 = s.CarrierAddress1;
     v.CarrierAddress2 = s.CarrierAddress2;

@@ -74,6 +74,41 @@ TEST(LabelNumbers, RefusesCodesThatCannotMakeANumber)
     EXPECT_FALSE(message([] { EdiSscc(QStringLiteral("NO"), QStringLiteral("61234"), 1); }).isEmpty());
 }
 
+TEST(LabelNumbers, RoutingCodeIsTheCountryNumberAndThePostcode)
+{
+    const struct {
+        const char* number;
+        const char* country;
+        const char* postcode;
+        const char* code;    // empty: refused with the message below
+        const char* message;
+    } cases[] = {
+        {"578", "NO", "5003", "5785003", ""},
+        {"20", "AD", "AD500", "020AD500", ""},             // three digits, zeros first
+        {"826", "GB", "SW1A 1AA", "826SW1A1AA", ""},       // no blanks in a barcode
+        {"", "NO", "5003", "", "Mottakerens land «NO» har ikke noe ISO-landnummer"},
+        {"NO", "NO", "5003", "", "Mottakerens land «NO» har ikke noe ISO-landnummer"},
+        {"578", "NO", "", "", "Postnummeret «» kan ikke stå i rutingkoden (421)"},
+        {"578", "NO", "1234567890", "", "Postnummeret «1234567890» kan ikke stå i rutingkoden (421)"},
+        {"578", "NO", "50#3", "", "Postnummeret «50#3» kan ikke"},
+        {"578", "NO", "Ø123", "", "Postnummeret «Ø123» kan ikke"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.postcode);
+        QString code, message;
+        try {
+            code = Gs1RoutingCode(QString::fromUtf8(c.number), QString::fromUtf8(c.country), QString::fromUtf8(c.postcode));
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(code, QString::fromUtf8(c.code));
+        if (*c.message)
+            EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+        else
+            EXPECT_EQ(message, QString());
+    }
+}
+
 TEST(EdiLabel, CommandLines)
 {
     TEdiLabel l;

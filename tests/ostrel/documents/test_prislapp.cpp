@@ -136,7 +136,9 @@ TEST_F(PrislappTest, LabelsAreQueuedFromAnInvoiceAnOrderAndAnArticle)
 TEST_F(PrislappTest, ATypeIsPrintedThroughTheSerialPortAndLeavesTheQueue)
 {
     Queued("100001", "02", 7);
-    Queued("100002", "02", 1); // no colour or size: no label, but printed with its type
+    // No product, colour or size: a label all the same, with those fields empty.
+    Sql(QStringLiteral("update Vare set Va_P_ID = null where Va_ID = '100002'"));
+    Queued("100002", "02", 1);
     Queued("100001", "01", 1);
     auto d = Dialog();
     PrintType(*d, "02", psMetoMN4);
@@ -147,7 +149,10 @@ TEST_F(PrislappTest, ATypeIsPrintedThroughTheSerialPortAndLeavesTheQueue)
     const QByteArray written = data.readAll();
     EXPECT_EQ(written, QByteArray("~L\r\nD11\r\nQ0007\r\n1912A0600880008Pute lin gr\xe5\r\n1911A060078000850x50\r\n"
                                   "1a0002900460008100001\r\n1911A1400020025Kr:\r\n141100000050062399,00\r\n"
-                                  "1911A1000290008100001\r\nE\r\n\r\n"));
+                                  "1911A1000290008100001\r\nE\r\n\r\n"
+                                  "~L\r\nD11\r\nQ0001\r\n1912A0600880008Pute lin bl\xe5\r\n1911A060078000850x50\r\n"
+                                  "1a0002900460008100002\r\n1911A1400020025Kr:\r\n141100000050062399,00\r\n"
+                                  "1911A1000290008100002\r\nE\r\n\r\n"));
     // The type's template goes to the port before the labels.
     EXPECT_EQ(FPort.Jobs(1).value(0), QByteArray("MAL02\r\n") + written);
     EXPECT_EQ(Queue(), QStringLiteral("100001/0/01/-/1/0.00"));

@@ -26,7 +26,7 @@ namespace {
 const QString kZebraTemplate = QStringLiteral(
     "^XA\n^FO20,20^FD[FromName]^FS\n^FO20,50^FD[FromAddress3]^FS\n^FO400,20^FD[CarrierName]^FS\n"
     "^FO20,120^FD[ToName]^FS\n^FO20,150^FD[ToAddress1]^FS\n^FO20,180^FD[ToAddress3]^FS\n^FO20,210^FD[ToPhone]^FS\n"
-    "^FO20,260^FD[Colli] [Kg]^FS\n^FO20,300^FD[RoutingCode2]^FS\n^FO40,340^BCN,100^FD>;4212222222^FS\n"
+    "^FO20,260^FD[Colli] [Kg]^FS\n^FO20,300^FD[RoutingCode2]^FS\n^FO40,340^BCN,100^FD>;>84212222222^FS\n"
     "^FO40,470^FD[SendNo]^FS\n^FO40,480^BCN,100^FD11111111111111111^FS\n^FO40,590^FD[HumanSendNo]^FS\n"
     "^FO40,630^BCN,100^FD333333333333333335^FS\n^FO40,740^FD[Human2SSCCNo]^FS\n^XZ\n");
 
@@ -208,6 +208,25 @@ TEST_F(TransportLabelTest, UsedUpSeriesRefuseTheLabelsAndNearlyUsedUpOnesWarn)
             EXPECT_EQ(Counters(), before);
         }
     }
+}
+
+TEST_F(TransportLabelTest, AReceiverWithoutARoutingCodeGetsNoLabelAndTakesNoNumber)
+{
+    // A country without an ISO 3166 number cannot stand in the routing code (421).
+    WriteZebraTemplate();
+    Sql(QStringLiteral("insert into Land (La_ID, La_Navn) values ('XK', 'Kosovo')"));
+    Sql(QStringLiteral("insert into Poststed (Po_ID, Po_La_ID, Po_Navn) values ('10000', 'XK', 'Prishtina')"));
+    Sql(QStringLiteral("update Kunde set Ku_La_Id = 'XK', Ku_Po_ID = '10000' where Ku_ID = 10002"));
+    AddParcelOrder(900251, 2, 0);
+    auto d = Dialog(lpmZebra, QStringLiteral("Lager"));
+    d->cbIkkeVisMeldinger->setChecked(false);
+    PrintPackingSlips(*d, 900251, 900251);
+    const QString texts = (*Boxes)->Texts().join(u'\n');
+    EXPECT_TRUE(texts.contains(QStringLiteral("Mottakerens land «XK» har ikke noe ISO-landnummer, så rutingkoden (421) til "
+                                              "transportetiketten kan ikke lages.")))
+        << texts.toStdString();
+    EXPECT_TRUE(Parcels(900251).isEmpty());
+    EXPECT_EQ(Counters(), (QList<qint64>{42, 500}));
 }
 
 TEST_F(TransportLabelTest, LabelsAreSkippedWithoutParcelsAfterEdiOrWithoutTemplate)
