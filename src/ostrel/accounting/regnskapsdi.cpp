@@ -224,7 +224,7 @@ TOverforingResultat TRegnskapOverforing::DIRegnskap(const std::function<std::opt
     auto files = filesOf(*w);
     const QString names = NameList(w->FileNames);
     try {
-        MarkPayments(files, QStringLiteral("DI-Regnskap"), batches,
+        MarkPayments(files, batches,
                      QStringLiteral("Oppdatering avbrutt. Filen(e) %1 i må ikke importeres i DI-Regnskap").arg(names),
                      QStringLiteral("Klarte ikke å oppdatere postene som overført. Du må ikke importere %1 i DI-Regnskap").arg(names));
         CommitOrWithdraw(tx, files);

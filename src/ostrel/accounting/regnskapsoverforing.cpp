@@ -238,22 +238,23 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
     if (mark)
         Ask(QStringLiteral("Vil du oppdatere status til: Overført til regnskap ?"),
             refusal.isEmpty() ? QStringLiteral("Oppdatering avbrutt. Filen %1 må ikke importeres i %2").arg(shownName, system) : refusal);
-    // Every file is recorded; a transfer again marks nothing.
-    const QList<int> none;
-    try {
-        kMarker.Exec({{QStringLiteral("Format"), format},
-                      {QStringLiteral("Filnavn"), names.join(QLatin1Char(';'))},
-                      {QStringLiteral("Ordre"), QVariant::fromValue(mark ? invoices : none)},
-                      {QStringLiteral("Kunder"), QVariant::fromValue(mark ? customers : none)},
-                      {QStringLiteral("Bilag"), QVariant::fromValue(mark ? headers : none)}},
-                     FConnection);
-    } catch (const Exception&) {
-        if (mark)
+    // A file that marks something is recorded with what it marked; a transfer again marks
+    // nothing and records nothing.
+    if (mark) {
+        try {
+            kMarker.Exec({{QStringLiteral("Format"), format},
+                          {QStringLiteral("Filnavn"), names.join(QLatin1Char(';'))},
+                          {QStringLiteral("Ordre"), QVariant::fromValue(invoices)},
+                          {QStringLiteral("Kunder"), QVariant::fromValue(customers)},
+                          {QStringLiteral("Bilag"), QVariant::fromValue(headers)}},
+                         FConnection);
+        } catch (const Exception&) {
             FMelding(failure.isEmpty() ? QStringLiteral("Klarte ikke å oppdatere postene som overført. Du må ikke importere %1 i %2")
                                              .arg(shownName, system)
                                        : failure,
                      TMsgDlgType::mtConfirmation);
-        throw;
+            throw;
+        }
     }
     if (mark && FValg.NyeInnbetalinger && !paymentBatches.isEmpty()) {
         Ask(QStringLiteral("Vil du oppdatere status på innbetalinger til: Overført til regnskap ?"),
@@ -274,30 +275,19 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
     return result;
 }
 
-void TRegnskapOverforing::MarkPayments(std::vector<std::unique_ptr<TRegnskapsfil>>& files, const QString& format,
-                                       const QList<int>& batches, const QString& refusal, const QString& failure)
+void TRegnskapOverforing::MarkPayments(std::vector<std::unique_ptr<TRegnskapsfil>>& files, const QList<int>& batches,
+                                       const QString& refusal, const QString& failure)
 {
     for (auto& f : files)
         f->Write();
-    QStringList names;
-    for (auto& f : files)
-        names << f->FileName();
-    const bool mark = FValg.NyeInnbetalinger && !batches.isEmpty();
-    if (mark)
+    if (FValg.NyeInnbetalinger && !batches.isEmpty()) {
         Ask(QStringLiteral("Vil du oppdatere status på innbetalinger til: Overført til regnskap ?"), refusal);
-    try {
-        kMarker.Exec({{QStringLiteral("Format"), format},
-                      {QStringLiteral("Filnavn"), names.join(QLatin1Char(';'))},
-                      {QStringLiteral("Ordre"), QVariant::fromValue(QList<int>())},
-                      {QStringLiteral("Kunder"), QVariant::fromValue(QList<int>())},
-                      {QStringLiteral("Bilag"), QVariant::fromValue(QList<int>())}},
-                     FConnection);
-        if (mark)
+        try {
             kMarkerInnbetalinger.Value({{QStringLiteral("Ids"), QVariant::fromValue(batches)}}, FConnection);
-    } catch (const Exception&) {
-        if (mark)
+        } catch (const Exception&) {
             FMelding(failure, TMsgDlgType::mtConfirmation);
-        throw;
+            throw;
+        }
     }
     for (auto& f : files)
         f->PutInPlace();

@@ -135,9 +135,9 @@ private:
                                const QList<int>& headers, int count, const QString& system, bool allowEmpty,
                                const QList<int>& paymentBatches = {}, const QString& refusal = {},
                                const QString& failure = {});
-    // Records the files of a payment run and, for new payments, marks their batches sent.
-    void MarkPayments(std::vector<std::unique_ptr<class TRegnskapsfil>>& files, const QString& format,
-                      const QList<int>& batches, const QString& refusal, const QString& failure);
+    // Writes the files of a payment run and, for new payments, marks their batches sent.
+    void MarkPayments(std::vector<std::unique_ptr<class TRegnskapsfil>>& files, const QList<int>& batches,
+                      const QString& refusal, const QString& failure);
     TOverforingResultat XledgerCustom(const QString& fileName, const QList<int>& ids, bool qj, TScopedTransaction& tx);
     int NextId(const char* counter);
     QString Zod(const TFaktura& f);

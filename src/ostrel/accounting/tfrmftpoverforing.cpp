@@ -3,6 +3,7 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/ftpupload.h"
+#include "core/secretticket.h"
 #include "core/statements.h"
 
 #include <QCoreApplication>
@@ -17,10 +18,14 @@
 namespace {
 
 const TStatement kServer{{.Name = "TfrmFTPOverforing.Server", .SQL = R"(
-select Eds_Servernavn, Eds_Brukernavn, Eds_OpplastKatalog, Eds_Portnr, Eds_Passiv,
-       dbo.RegnskapFtpPassord(Eds_ID) as Passord
+select Eds_Servernavn, Eds_Brukernavn, Eds_OpplastKatalog, Eds_Portnr, Eds_Passiv
   from EdiServer where Eds_ID = :Id)",
                           .Params = {{"Id", TParamType::Text}}}};
+// The server's password is handed to the upload to that server only, against its ticket.
+const TStatement kOpplasting{{.Name = "TfrmFTPOverforing.Opplasting", .SQL = "select dbo.RegnskapFtpOpplasting(:Id)",
+                              .Params = {{"Id", TParamType::Text}}}};
+const TStatement kPassord{{.Name = "TfrmFTPOverforing.Passord", .SQL = "select dbo.RegnskapFtpPassord(:Billett, :Id)",
+                           .Params = {{"Billett", TParamType::Text}, {"Id", TParamType::Text}}}};
 
 } // namespace
 
@@ -89,7 +94,7 @@ int TfrmFTPOverforing::ExecuteForServer(const QString& edsId, const QStringList&
     const int port = q->FieldByName(QStringLiteral("Eds_Portnr"))->AsInteger();
     return Execute(TFTPMethod::ftpPut, q->FieldByName(QStringLiteral("Eds_Servernavn"))->AsString().trimmed(),
                    q->FieldByName(QStringLiteral("Eds_Brukernavn"))->AsString(),
-                   q->FieldByName(QStringLiteral("Passord"))->AsString(),
+                   SecretByTicket(kOpplasting, kPassord, {{QStringLiteral("Id"), edsId}}).toString(),
                    q->FieldByName(QStringLiteral("Eds_OpplastKatalog"))->AsString(), files,
                    q->FieldByName(QStringLiteral("Eds_Passiv"))->AsInteger() != 0, port == 0 ? 21 : port);
 }

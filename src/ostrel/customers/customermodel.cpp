@@ -85,8 +85,9 @@ TCustomerModel::TCustomerModel(QObject* parent)
                      .SQL = kKundeSql,
                      .UpdatingTable = "Kunde",
                      .KeyFields = {"Ku_ID"},
-                     // set when the customer is invoiced
-                     .ReadOnlyFields = {"Ku_SistAktiv"},
+                     // set when the customer is invoiced; set and cleared by the database when the
+                     // customer changes and when the accounting transfer has sent it
+                     .ReadOnlyFields = {"Ku_SistAktiv", "Ku_OverTilRegnskap"},
                      .Fields = {{.Name = "Ku_La_ID",
                                  .OnChange =
                                      [this](TField& f) {
@@ -389,7 +390,6 @@ void TCustomerModel::NewRecord()
     set("Ku_Epost_Faktura_Format", 0);
     const QVariant type = StandardValue("Sv_Kundetype");
     set("Ku_Type", type.isNull() ? QVariant(int(ktInternett)) : type);
-    set("Ku_OverTilRegnskap", 1);
     set("Ku_Sperret", 0);
     set("Ku_Renteberegnes", 1);
     set("Ku_Purres", 1);

@@ -55,8 +55,10 @@ TDataSetDecl OrdreDataSet()
             .SQL = kOrdreSql,
             .UpdatingTable = "Ordre",
             .KeyFields = {"Or_ID"},
+            // the invoice's number, dates and KID are written by invoicing and the credit notes
             .ReadOnlyFields = {"Or_Fakturanummer2", "AutoPlukk", "HarSamlede", "Priskategoritekst", "PriskategoriInklMva",
-                               "Ik_MaksPalleHoyde"},
+                               "Ik_MaksPalleHoyde", "Or_Fakturanummer", "Or_Fakturadato", "Or_Forfallsdato", "Or_ZOD",
+                               "Or_Fakturaserie"},
             .DeleteSQL = "select dbo.SlettOrdre(:Old_Or_ID)"};
 }
 

@@ -7,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ftpupload.h"
+#include "core/secretticket.h"
 #include "core/statements.h"
 
 #include <QFile>
@@ -25,13 +26,16 @@ bool PlainName(const QString& name)
            && name != QLatin1String("..");
 }
 
-// The server's password, for the administrators' roles only (the function checks).
-const TStatement kFtpPassord{{.Name = "FakturakontrollHenting.FtpPassord", .SQL = "select dbo.FakturakontrollFtpPassord(:Eds)",
-                              .Params = {{"Eds", TParamType::Text}}}};
+// The server's password is handed to the fetch from that server only, against its ticket.
+const TStatement kHenting{{.Name = "FakturakontrollHenting.Henting", .SQL = "select dbo.FakturakontrollHenting(:Eds)",
+                           .Params = {{"Eds", TParamType::Text}}}};
+const TStatement kFtpPassord{{.Name = "FakturakontrollHenting.FtpPassord",
+                              .SQL = "select dbo.FakturakontrollFtpPassord(:Billett, :Eds)",
+                              .Params = {{"Billett", TParamType::Text}, {"Eds", TParamType::Text}}}};
 
 TFtpUpload Connection(const TEdiServerFil& s)
 {
-    const QString password = kFtpPassord.Value({{QStringLiteral("Eds"), s.Id}}).toString();
+    const QString password = SecretByTicket(kHenting, kFtpPassord, {{QStringLiteral("Eds"), s.Id}}).toString();
     const QString host = s.Servernavn.trimmed() + (s.Portnr > 0 && !s.Servernavn.contains(QLatin1Char(':'))
                                                        ? QStringLiteral(":%1").arg(s.Portnr)
                                                        : QString());

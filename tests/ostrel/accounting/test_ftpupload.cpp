@@ -7,6 +7,7 @@
 #include "ostrel/accounting/tfrmftpoverforing.h"
 
 #include "core/exception.h"
+#include "core/transaction.h"
 #include "../../fakes/fakeftpserver.h"
 
 #include <QLabel>
@@ -29,13 +30,26 @@ protected:
              {QStringLiteral("Port"), server.section(QLatin1Char(':'), 1).toInt()}});
         Sql(QStringLiteral("insert into EdiServerHemmelig (Eds_ID, Eds_Passord) values ('REGNSKAP', 'hemmelig-regnskap')"));
     }
+    // The password as the upload step gets it: against its ticket, in one transaction.
+    static QString UploadPassword()
+    {
+        TScopedTransaction tx(ostrel::db::kMainConnection);
+        const QVariant ticket = TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                                      QStringLiteral("select dbo.RegnskapFtpOpplasting('REGNSKAP')"));
+        const QString password = TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                                       QStringLiteral("select dbo.RegnskapFtpPassord(:Billett, 'REGNSKAP')"),
+                                                       {{QStringLiteral("Billett"), ticket}})
+                                     .toString();
+        tx.Commit();
+        return password;
+    }
     std::unique_ptr<TFakeFtpServer> Ftp;
 };
 
 TEST_F(FtpUploadTest, TheFilesOfATransferArriveAndAFailingFileDoesNotStopTheOthers)
 {
-    // No password before any file was produced.
-    EXPECT_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.RegnskapFtpPassord('REGNSKAP')")),
+    // No ticket for the upload before any file was produced.
+    EXPECT_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.RegnskapFtpOpplasting('REGNSKAP')")),
                  Exception);
     MakeInvoices();
     const TOverforingResultat r = Run(Valg(), false, QStringLiteral("vb.txt"));
@@ -45,8 +59,7 @@ TEST_F(FtpUploadTest, TheFilesOfATransferArriveAndAFailingFileDoesNotStopTheOthe
     QStringList files = r.Filer;
     files.insert(1, File(QStringLiteral("finnes-ikke.txt")));
     window.Execute(TFTPMethod::ftpPut, Ftp->Server().section(QLatin1Char(':'), 0, 0), QStringLiteral("regnskap"),
-                   TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.RegnskapFtpPassord('REGNSKAP')"))
-                       .toString(),
+                   UploadPassword(),
                    QStringLiteral("/inn"), files, true, Ftp->Server().section(QLatin1Char(':'), 1).toInt());
     EXPECT_EQ(window.lblStatus->text(), QStringLiteral("2 av 3 filer er overført."));
     for (const QString& f : r.Filer) {
