@@ -266,9 +266,10 @@ TApiAnswer TApiService::Impl::RouteRequest(const TApiHttpRequest& request, const
     } catch (const EapiModelError& e) {
         return TApiAnswer::Text(400, e.Message());
     } catch (const std::exception& e) {
-        // A right the database refuses the user is the user's answer, not the service's fault.
+        // A right the database refuses the user is the user's answer, not the service's fault:
+        // it carries the database's reason (a guard names what it refused).
         if (const auto* refused = dynamic_cast<const EDatabaseError*>(&e); refused && refused->IsPermissionDenied())
-            return TApiAnswer::Text(403, QStringLiteral("Du har ikke tilgang til dette"));
+            return TApiAnswer::Text(403, refused->Message());
         Logger().LogError(e, QStringLiteral("Ostrel.Api feilet på {Route} for {User}"), {entry->Path, call.User});
         if (!call.Connection.isEmpty())
             ostrel::apiservice::DropThreadConnection(Options.Database);

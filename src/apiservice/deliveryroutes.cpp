@@ -2,6 +2,7 @@
 // the rest needs tables or outside systems that are not there yet (README.md).
 #include "apihandlers.h"
 
+#include <QJsonArray>
 #include <QMap>
 
 #include <cmath>
@@ -43,6 +44,11 @@ std::shared_ptr<IapiAddDeliveryResponse> AddDelivery(TApiServiceCall& call, cons
                                           .arg(orderId));
         return answer;
     }
+    // The model leaves null elements out: a null line is a fault of the request, not a line
+    // delivering nothing.
+    for (const QJsonValue& sent : call.Body.value(QStringLiteral("lines")).toArray())
+        if (sent.isNull())
+            throw EApiHttpError(400, QStringLiteral("En leveranselinje mangler"));
     const auto lines = request->GetLines().value_or(QList<std::shared_ptr<IapiAddDeliveryRequestLine>>());
     // Every line must belong to the order, and deliver a positive quantity within what is
     // still open on it (a line named twice counts once with both quantities), before any is

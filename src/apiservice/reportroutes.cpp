@@ -17,7 +17,7 @@ QStringList InvoiceLines(const QString& connection, qint32 orderId)
     ForEachRow(connection, QStringLiteral(R"(
         select o.Or_ID, o.Or_Dato, o.Or_Ku_ID, k.Ku_Navn, o.Or_Fakturanummer, o.Or_DeresRef
           from dbo.Ordre o left join dbo.Kunde k on k.Ku_ID = o.Or_Ku_ID
-         where o.Or_ID = :Or_ID)"),
+         where o.Or_ID = :Or_ID and o.Or_Fakturanummer is not null)"),
                {{QStringLiteral("Or_ID"), orderId}}, [&lines](const TDataSet& q) {
                    lines << QStringLiteral("Ordre: %1").arg(q.FieldByName(QStringLiteral("Or_ID"))->AsString())
                          << QStringLiteral("Dato: %1").arg(q.FieldByName(QStringLiteral("Or_Dato"))->AsDateTime().toString(
@@ -30,8 +30,14 @@ QStringList InvoiceLines(const QString& connection, qint32 orderId)
                          << QString()
                          << QStringLiteral("Varenr.  Navn  Levert  Pris  Rabatt");
                });
-    if (lines.isEmpty())
-        throw EApiHttpError(404, QStringLiteral("Finner ikke ordre %1").arg(orderId));
+    if (lines.isEmpty()) {
+        // Only an invoiced order has an invoice.
+        if (TDataSet::SelectValue(connection, QStringLiteral("select 1 from dbo.Ordre where Or_ID = :Or_ID"),
+                                  {{QStringLiteral("Or_ID"), orderId}})
+                .isNull())
+            throw EApiHttpError(404, QStringLiteral("Finner ikke ordre %1").arg(orderId));
+        throw EApiHttpError(400, QStringLiteral("Ordre %1 er ikke fakturert").arg(orderId));
+    }
     ForEachRow(connection, QStringLiteral(R"(
         select l.Ol_Va_ID, v.Va_Navn, l.Ol_Levert, l.Ol_Pris, l.Ol_Rabatt
           from dbo.Ordrelinje l left join dbo.Vare v on v.Va_ID = l.Ol_Va_ID

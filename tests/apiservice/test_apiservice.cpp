@@ -29,6 +29,11 @@ TEST_F(ApiServiceTest, EveryRouteAnswersTheClientWithItsKind)
     for (const routecases::Case& c : routecases::AllCases()) {
         SCOPED_TRACE(c.Path.toStdString());
         EnsureOrder42(); // DeleteOrder removes it
+        // An invoice is made of an invoiced order only.
+        if (c.Path.contains(QLatin1String("CreatePdfInvoice")))
+            Sql(QStringLiteral("update dbo.Ordre set Or_Status = 12, Or_Fakturanummer = 4242 where Or_ID = 42"));
+        else
+            Sql(QStringLiteral("update dbo.Ordre set Or_Status = 0, Or_Fakturanummer = null where Or_ID = 42"));
         routecases::Outcome o = c.Run(settings);
         // A result asked for before its task has finished is refused with 409 until it has.
         for (int i = 0; i < 100 && o.Error == QLatin1String("HTTP/1.1 409 Conflict"); ++i) {
@@ -345,14 +350,14 @@ TEST_F(ApiServiceTest, OrderRoutesReadAndDeleteTheOrder)
     EXPECT_EQ(order->GetOrderLines()->first()->GetItemName(), QStringLiteral("Blå genser"));
     EXPECT_EQ(order->GetOrderLines()->first()->GetPrice(), 199.5);
 
+    // Only an invoiced order is finished, and has an invoice; its notice is kept for the outside
+    // systems.
+    EXPECT_FALSE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
+    Sql(QStringLiteral("update dbo.Ordre set Or_Status = 12, Or_Fakturanummer = 4242 where Or_ID = 42"));
     const auto invoice = TapiReportClient(settings).BeginCreatePdfInvoiceFennikB2B(42)->WaitForResult(10000);
     EXPECT_EQ(invoice->GetFilename(), QStringLiteral("Faktura-42.pdf"));
     EXPECT_EQ(invoice->GetMimeType(), QStringLiteral("application/pdf"));
     EXPECT_TRUE(invoice->GetStream().contains("(V-42  Bl\xE5 genser  0  199.5  0) Tj"));
-
-    // Only an invoiced order is finished; its notice is kept for the outside systems.
-    EXPECT_FALSE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
-    Sql(QStringLiteral("update dbo.Ordre set Or_Status = 12, Or_Fakturanummer = 4242 where Or_ID = 42"));
     EXPECT_TRUE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
     EXPECT_TRUE(orders.BeginFinalizedOrder(42)->WaitForResult(10000));
     EXPECT_EQ(Value(QStringLiteral("select Ofm_Fakturanummer || '/' || Ofm_Antall from dbo.OrdreFerdigmelding where Ofm_Or_ID = 42"))
@@ -572,6 +577,48 @@ TEST_F(ApiServiceTest, BodiesAreReadOnlyWithinTheLimitAndWithAValidTicket)
     const QByteArray answer = raw.UntilClosed();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK")) << answer.constData();
     EXPECT_TRUE(answer.contains("\"success\":true")) << answer.constData();
+}
+
+// Requests the client would not send, and refusals, answered with their reason: a delivery
+// with a null line, an invoice of an order not invoiced, the delete of an invoiced order.
+TEST_F(ApiServiceTest, FaultyRequestsAndRefusalsAreAnsweredWithTheirReason)
+{
+    EnsureOrder42();
+    Sql(QStringLiteral("update dbo.Ordrelinje set Ol_Levert = 0 where Ol_ID = 4201"));
+    Sql(QStringLiteral("update dbo.Ordre set Or_Status = 0, Or_Fakturanummer = null where Or_ID = 42"));
+    Sql(QStringLiteral("insert into dbo.Ordre (Or_ID, Or_Ku_ID, Or_Status) values (44, 42, 4) on conflict do nothing"));
+    Sql(QStringLiteral("update dbo.Ordre set Or_Status = 12, Or_Fakturanummer = 4444 where Or_ID = 44"));
+    const QByteArray ticket = "LoginTicket " + settings.TicketManager->Token().toLatin1();
+    const struct {
+        QByteArray verb;
+        QByteArray target;
+        QByteArray body;
+        const char* status;
+        const char* reason;
+    } cases[] = {
+        {"POST", "/ProductOrderDelivery/AddDelivery", "{\"productOrderId\":42,\"lines\":[null]}", "HTTP/1.1 400", "En leveranselinje mangler"},
+        {"POST", "/ProductOrderDelivery/AddDelivery",
+         "{\"productOrderId\":42,\"lines\":[{\"productOrderLineId\":4201,\"deliveredQuantity\":1},null]}", "HTTP/1.1 400",
+         "En leveranselinje mangler"},
+        {"POST", "/Report/CreatePdfInvoice?productOrderId=42", "", "HTTP/1.1 400", "Ordre 42 er ikke fakturert"},
+        {"POST", "/Report/CreatePdfInvoiceSorvexB2B?productOrderId=42", "", "HTTP/1.1 400", "Ordre 42 er ikke fakturert"},
+        {"POST", "/Report/CreatePdfInvoice?productOrderId=4299", "", "HTTP/1.1 404", "Finner ikke ordre 4299"},
+        {"POST", "/Report/CreatePdfInvoiceSorvexB2B", "", "HTTP/1.1 400", "Mangler parameter productOrderId"},
+        {"DELETE", "/ProductOrder/DeleteOrder?productOrderId=44", "", "HTTP/1.1 403",
+         "Ordre 44 kan ikke slettes fordi den er effektuert eller fakturert"},
+        {"POST", "/Report/CreatePdfInvoice?productOrderId=44", "", "HTTP/1.1 200", ""},
+    };
+    for (const auto& c : cases) {
+        RawConnection raw(service->Port(), certs->Ca());
+        ASSERT_TRUE(raw.Connected);
+        raw.Send(c.verb + " " + c.target + " HTTP/1.1\r\nHost: x\r\nAuthorization: " + ticket + "\r\nContent-Type: application/json\r\n"
+                 "Content-Length: " + QByteArray::number(c.body.size()) + "\r\nConnection: close\r\n\r\n" + c.body);
+        const QByteArray answer = raw.UntilClosed();
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.target.constData() << "\n" << answer.constData();
+        EXPECT_TRUE(answer.endsWith(QByteArray(c.reason))) << c.target.constData() << "\n" << answer.constData();
+    }
+    EXPECT_EQ(Value(QStringLiteral("select Ol_Levert from dbo.Ordrelinje where Ol_ID = 4201")).toDouble(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from dbo.Ordre where Or_ID = 44")).toInt(), 1);
 }
 
 // A connection that stops in the middle of a request, or sends nothing, is closed.
