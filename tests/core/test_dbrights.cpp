@@ -228,4 +228,55 @@ TEST_F(PlainUserRightsTest, TheDailyWorkAndTheWaysInStillWork)
               user->Name());
 }
 
+// The rule behind the lists above, read from the declaration itself: every column it keeps
+// from the users (money, numbers, statuses, KIDs, history) refuses the plain user's write, and
+// every function that runs as its owner and hands out a password of a secrets table takes the
+// ticket of the step that uses it. A table or function added later is covered as it lands.
+TEST_F(PlainUserRightsTest, NoDeclaredColumnIsWrittenAndNoSecretIsHandedOutWithoutItsTicket)
+{
+    const QStringList unclassified = Rows(kCheck, QStringLiteral(
+        "select Dbk_Objekt || '.' || Dbk_Kolonne || ' ' || Dbk_Rettighet from dbo.DbKolonneUnntak where Dbk_Art is null"));
+    EXPECT_TRUE(unclassified.isEmpty()) << "column exceptions without their kind (Dbk_Art):\n"
+                                        << unclassified.join(QLatin1Char('\n')).toStdString();
+
+    // One write per declared column, which the server checks before it looks for a row.
+    const QStringList writes = Rows(kCheck, QStringLiteral(R"(
+select case k.Dbk_Rettighet
+         when 'UPDATE' then format('update %s set %I = %I where false', o.Objekt_Sql, a.attname, a.attname)
+         else format('insert into %s (%I) select null where false', o.Objekt_Sql, a.attname) end
+  from dbo.DbKolonneUnntak k
+  join dbo.DbRettighetObjekter() o on o.Objekt_Oid = dbo.DbRettighetOid(k.Dbk_Objekt)
+  join pg_attribute a on a.attrelid = o.Objekt_Oid and a.attname::citext = k.Dbk_Kolonne
+ where k.Dbk_Art in ('beløp', 'nummer', 'status', 'KID', 'historikk')
+ order by 1)"));
+    EXPECT_GE(writes.size(), 10) << "the declaration's columns were not found";
+    for (const QString& sql : writes)
+        EXPECT_EQ(Refusal(sql), QStringLiteral("42501")) << sql.toStdString();
+
+    // Functions that read a secrets table (…Hemmelig) and return what they read to a plain user.
+    const QString handOuts = QStringLiteral(R"(
+select p.oid::regprocedure::text,
+       format('select dbo.%I(%s)', p.proname,
+              (select string_agg(case when n = 1 then quote_literal('ingen billett') || '::' || format_type(t, null)
+                                      else 'null::' || format_type(t, null) end, ', ' order by n)
+                 from unnest(p.proargtypes::oid[]) with ordinality x(t, n))),
+       coalesce(p.proargnames[1], '') = 'p_billett' and p.prosrc ~* 'HemmelighetBillettBruk\s*\(\s*p_Billett'
+  from pg_proc p
+ where p.pronamespace = 'dbo'::regnamespace and p.prosecdef
+   and has_function_privilege('r_OstrelUser', p.oid, 'EXECUTE')
+   and p.prosrc ~* '\m\w+hemmelig\M'
+   and p.prorettype not in ('void'::regtype, 'boolean'::regtype, 'smallint'::regtype)
+ order by 1)");
+    QSqlQuery q(QSqlDatabase::database(kCheck));
+    ASSERT_TRUE(q.exec(handOuts)) << q.lastError().text().toStdString();
+    int found = 0;
+    while (q.next()) {
+        ++found;
+        const std::string name = q.value(0).toString().toStdString();
+        EXPECT_TRUE(q.value(2).toBool()) << name << " hands out a secret without taking the ticket of its step first";
+        EXPECT_NE(Refusal(q.value(1).toString()), QString()) << name << " answered without a ticket";
+    }
+    EXPECT_GE(found, 5) << "the functions that hand out secrets were not found";
+}
+
 } // namespace
