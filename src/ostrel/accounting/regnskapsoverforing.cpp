@@ -238,9 +238,9 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
     if (mark)
         Ask(QStringLiteral("Vil du oppdatere status til: Overført til regnskap ?"),
             refusal.isEmpty() ? QStringLiteral("Oppdatering avbrutt. Filen %1 må ikke importeres i %2").arg(shownName, system) : refusal);
-    // A file that marks something is recorded with what it marked; a transfer again marks
-    // nothing and records nothing.
-    if (mark) {
+    // A file that marks invoices, customers or vouchers is recorded with them; a transfer again,
+    // or one of payments alone, records nothing.
+    if (mark && !(invoices.isEmpty() && customers.isEmpty() && headers.isEmpty())) {
         try {
             kMarker.Exec({{QStringLiteral("Format"), format},
                           {QStringLiteral("Filnavn"), names.join(QLatin1Char(';'))},
