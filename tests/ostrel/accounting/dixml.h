@@ -2,6 +2,8 @@
 // number, debit plus and credit minus, so a test sees at once a voucher that does not balance.
 #pragma once
 
+#include "postings.h"
+
 #include "core/currency.h"
 
 #include <QHash>
@@ -10,19 +12,7 @@
 inline QHash<QString, TCurrency> DISums(const QString& xml)
 {
     QHash<QString, TCurrency> sums;
-    QString nr;
-    int sign = 1;
-    for (const QString& raw : xml.split(QStringLiteral("\r\n"))) {
-        const QString line = raw.trimmed();
-        const QString value = line.section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
-        if (line.startsWith(QStringLiteral("<VoucherNumber>")))
-            nr = value;
-        else if (line.startsWith(QStringLiteral("<DebitAccountNumber>")))
-            sign = 1;
-        else if (line.startsWith(QStringLiteral("<CreditAccountNumber>")))
-            sign = -1;
-        else if (line.startsWith(QStringLiteral("<Amount>")))
-            sums[nr] += sign > 0 ? TCurrency::Parse(value) : -TCurrency::Parse(value);
-    }
+    for (const TPosting& p : DIPostings(xml))
+        sums[p.Voucher] += p.Amount;
     return sums;
 }

@@ -4,6 +4,7 @@
 // sends nothing again, a transfer again marks nothing, and a declined or failed marking leaves
 // nothing marked and no file.
 #include "accountingfixture.h"
+#include "postings.h"
 
 #include "ostrel/accounting/regnskapsfil.h"
 #include "ostrel/accounting/vismabusiness.h"
@@ -18,15 +19,6 @@
 using namespace ostrel::accounting;
 
 namespace {
-
-// The values of a Visma Business value line.
-QStringList VbValues(const QString& line)
-{
-    QStringList values;
-    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\"([^\"]*)\"( |$)")).globalMatch(line))
-        values << m.captured(1);
-    return values;
-}
 
 // Debit less credit per voucher of the invoice voucher sections (Am is column 14, the debit
 // account column 7 and the credit account column 11).

@@ -6,6 +6,7 @@
 #include "ostrel/documents/tfrmprintjob.h"
 #include "ostrel/documents/currentuser.h"
 #include "ostrel/documents/tfrmvelgformularmanueltdlg.h"
+#include "ostrel/documents/tordreutskriftform.h"
 
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testutil.h"
@@ -122,6 +123,23 @@ protected:
         } catch (const std::exception& e) {
             ADD_FAILURE() << ExceptionMessage(e).toStdString() << "\n" << ExceptionDetail(e).toStdString();
         }
+    }
+    // "Skriv ut" of a record window (the order window): the print dialog it opens, its job's
+    // files in the test's folder, worked by work.
+    template <typename Window>
+    void PrintFrom(Window* form, const std::function<void(TOrdreUtskriftForm*)>& work)
+    {
+        ASSERT_TRUE(form);
+        bool shown = false;
+        WhenModalOf<TOrdreUtskriftForm>([&](TOrdreUtskriftForm* d) {
+            shown = true;
+            d->APrintJob->OutputDir = FOut.path();
+            d->SummaryFolder = FOut.path();
+            work(d);
+        });
+        ASSERT_TRUE(form->CanPrint());
+        form->Print();
+        EXPECT_TRUE(shown);
     }
     // The REST API service on the test's database, reached as the plain user.
     TapiWrapper& StartService()

@@ -390,20 +390,8 @@ TEST_F(OrdreUtskriftFakturaTest, AnOrderGoesFromTheOrderWindowThroughTheDialogTo
     ASSERT_EQ(Status(orId), 0) << Shown().toStdString();
 
     // "Skriv ut" of the order window: the open order's picking list, accepted.
-    const auto print = [&](const std::function<void(TOrdreUtskriftForm*)>& work) {
-        bool shown = false;
-        WhenModalOf<TOrdreUtskriftForm>([&](TOrdreUtskriftForm* d) {
-            shown = true;
-            d->APrintJob->OutputDir = FOut.path();
-            d->SummaryFolder = FOut.path();
-            work(d);
-        });
-        ASSERT_TRUE(form->CanPrint());
-        form->Print();
-        EXPECT_TRUE(shown);
-    };
     (*Boxes)->Answers = {TModalResult::mrYes};
-    print([&](TOrdreUtskriftForm* d) {
+    PrintFrom(form, [&](TOrdreUtskriftForm* d) {
         EXPECT_EQ(d->JobIndex(), jobPlukkliste);
         EXPECT_EQ(d->PlukkListeOrdrenrEdit->text(), QString::number(orId));
         d->cbPrint->click();
@@ -426,7 +414,7 @@ TEST_F(OrdreUtskriftFakturaTest, AnOrderGoesFromTheOrderWindowThroughTheDialogTo
     // Invoiced from the dialog: external invoices of the order, sent as PDF.
     (*Boxes)->Shown.clear();
     (*Boxes)->Answers = {TModalResult::mrYes};
-    print([&](TOrdreUtskriftForm* d) {
+    PrintFrom(form, [&](TOrdreUtskriftForm* d) {
         Child<QRadioButton>(d, "rbPrintJob5")->click();
         d->NyeFakturaerRadioButton->click();
         d->cbCurrentOrder->click();
@@ -450,7 +438,7 @@ TEST_F(OrdreUtskriftFakturaTest, AnOrderGoesFromTheOrderWindowThroughTheDialogTo
     // Journalled from the dialog: printed, confirmed.
     Printed.clear();
     (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
-    print([&](TOrdreUtskriftForm* d) {
+    PrintFrom(form, [&](TOrdreUtskriftForm* d) {
         Child<QRadioButton>(d, "rbPrintJob7")->click();
         d->Button1->click();
         EXPECT_EQ(d->LastJournalled, 1);
