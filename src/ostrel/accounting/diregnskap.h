@@ -66,10 +66,11 @@ struct TDIFaktura {
     QDateTime Fakturadato, Forfallsdato;
     qlonglong KuId = 0;
     int KuType = 0;
-    TCurrency SumLevertInklMva, SumPliktig, SumFritt, MvaSats, Porto, Rabatt;
+    TCurrency SumLevertInklMva, SumPliktig, SumFritt, MvaSats, Porto; // Porto: the postage billed, with VAT
     bool MvaBeregnes = false, IsFranchise = false;
     QVariant Avdelingsnummer, TilAvdelingsnummer, EierAvdelingsnummer; // department numbers
-    // "Poster pr. varegruppe": the lines summed per sales account, VAT rate and code.
+    // The lines with VAT summed per VAT rate and code, and with "Poster pr. varegruppe" per
+    // article group's sales account too (Konto null: the set-up's account).
     struct TDetalj {
         QVariant Konto;
         TCurrency MvaSats, SumPliktig, SumFritt;
@@ -117,9 +118,9 @@ public:
     void SaveFile(const QString& aFilename);
 
     // The invoices (ordered by owner department) as vouchers, one file per owner: each file
-    // is kept in Files, named in FileNames, for the caller to write. withDetails: the sales
-    // vouchers per detail row.
-    void CreateBatchFromOstrelDataset(const QList<TDIFaktura>& invoices, bool withDetails);
+    // is kept in Files, named in FileNames, for the caller to write. An invoice whose vouchers
+    // do not balance refuses the batch.
+    void CreateBatchFromOstrelDataset(const QList<TDIFaktura>& invoices);
     // The payment lines (ordered by owner department and batch) the same way. No rows:
     // "Datasettet inneholder ingen innbetalinger".
     void CreatePaymentBatchFromOstrelDataset(const QList<TDIInnbetaling>& payments);

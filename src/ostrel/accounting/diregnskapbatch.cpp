@@ -3,6 +3,7 @@
 // postage and rounding vouchers, or per payment line its customer, bank and write-off vouchers.
 #include "diregnskap.h"
 #include "regnskapsfil.h"
+#include "tilregnskaprules.h"
 
 #include "core/exception.h"
 
@@ -21,11 +22,6 @@ QDate MonthEnd(const QDate& d)
 QString Ddmmyy(const QDateTime& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QString();
-}
-
-TCurrency Percent(TCurrency value, TCurrency rate)
-{
-    return value * rate / TCurrency::FromScaled(100 * TCurrency::Scale);
 }
 
 } // namespace
@@ -96,7 +92,7 @@ void TDIRegnskap::Voucher(const QStringList& head, const QList<std::pair<QString
     ImportFile->EndTag(QStringLiteral("Voucher"));
 }
 
-void TDIRegnskap::CreateBatchFromOstrelDataset(const QList<TDIFaktura>& invoices, bool withDetails)
+void TDIRegnskap::CreateBatchFromOstrelDataset(const QList<TDIFaktura>& invoices)
 {
     FileNames.clear();
     Files.clear();
@@ -151,38 +147,25 @@ void TDIRegnskap::CreateBatchFromOstrelDataset(const QList<TDIFaktura>& invoices
             auto account = [&](const QVariant& konto, bool pliktig) {
                 return konto.isNull() ? AccountByKey(salesKey(pliktig)) : Department(konto);
             };
-            if (f.SumPliktig + Percent(f.SumPliktig, f.MvaSats) != TCurrency()) {
-                if (withDetails)
-                    for (const TDIFaktura::TDetalj& d : f.Detaljer)
-                        voucher(d.MvaId.trimmed(), QStringLiteral("Pliktig salg"), salesDept, account(d.Konto, true),
-                                -(d.SumPliktig + Percent(d.SumPliktig, d.MvaSats)));
-                else
-                    voucher(tax(f.MvaSats, "1"), QStringLiteral("Pliktig salg"), salesDept, account(QVariant(), true),
-                            -(f.SumPliktig + Percent(f.SumPliktig, f.MvaSats)));
-            }
-            if (f.SumFritt != TCurrency()) {
-                if (withDetails)
-                    for (const TDIFaktura::TDetalj& d : f.Detaljer)
-                        voucher(d.MvaId.trimmed(), QStringLiteral("Fritt salg"), salesDept, account(d.Konto, false), -d.SumFritt);
-                else
-                    voucher(tax(TCurrency(), "9"), QStringLiteral("Fritt salg"), salesDept, account(QVariant(), false), -f.SumFritt);
-            }
+            // The sales per VAT rate under its own code, VAT-liable first, as the invoice billed
+            // them; then the postage the invoice bills.
+            for (const bool pliktig : {true, false})
+                for (const TDIFaktura::TDetalj& d : f.Detaljer) {
+                    const TCurrency amount = pliktig ? d.SumPliktig : d.SumFritt;
+                    if (amount != TCurrency())
+                        voucher(d.MvaId.trimmed(), pliktig ? QStringLiteral("Pliktig salg") : QStringLiteral("Fritt salg"),
+                                salesDept, account(d.Konto, pliktig), -amount);
+                }
             if (f.Porto != TCurrency())
                 voucher(f.MvaBeregnes ? tax(f.MvaSats, "1") : tax(TCurrency(), "9"), QStringLiteral("Porto"), salesDept,
-                        AccountByKey(f.MvaBeregnes ? QStringLiteral("porto") : QStringLiteral("porto_fritt")),
-                        f.MvaBeregnes ? -(f.Porto + Percent(f.Porto, f.MvaSats)) : -f.Porto);
-            const TCurrency rest = Difference.Rounded(2);
-            if (rest != TCurrency()) {
-                const TCurrency before = Difference;
-                voucher(f.MvaBeregnes ? tax(f.MvaSats, "9") : tax(TCurrency(), "1"), QStringLiteral("Pliktig salg"), salesDept,
-                        AccountByKey(salesKey(true)), -rest);
-                Difference = before; // the rounding balances the difference and is not part of it
-            }
+                        AccountByKey(f.MvaBeregnes ? QStringLiteral("porto") : QStringLiteral("porto_fritt")), -f.Porto);
+            // A voucher that does not balance is refused, not evened out.
+            CheckVoucherBalances(QString::number(f.Fakturanummer), Difference, TCurrency());
         }
         Difference = TCurrency();
         if (f.KuType == 0) {
-            const TCurrency total = f.SumPliktig + f.SumFritt + Percent(f.SumPliktig, f.MvaSats) + f.Porto
-                                    + Percent(f.Porto, f.MvaSats) - f.Rabatt;
+            // Goods moved between departments at what the invoice billed.
+            const TCurrency total = f.SumLevertInklMva;
             const QString lager = AccountByKey(QStringLiteral("ku_type_0_varebeholdning"));
             voucher(f.MvaBeregnes ? QStringLiteral("1") : QStringLiteral("9"), QStringLiteral("Vareflytting"), sending, lager,
                     -total);

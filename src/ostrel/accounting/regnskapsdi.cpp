@@ -1,7 +1,7 @@
 // The transfer to DI-Regnskap from the accounting dialog: the invoices with the customers,
 // then the incoming payments, each part one transaction of its own: the new items locked,
 // the files per owner department written under temporary names, recorded and marked, then
-// put in place and committed.
+// committed and put in place.
 #include "diregnskap.h"
 #include "regnskapsfaktura.h"
 #include "regnskapsfil.h"
@@ -18,8 +18,7 @@ namespace ostrel::accounting {
 namespace {
 
 const TStatement kDIFaktura{{.Name = "TilRegnskap.DIFaktura", .SQL = R"(
-select o.Or_ID, coalesce(o.Or_Porto, 0) as Or_Porto, coalesce(o.Or_Rabatt, 0) as Or_Rabatt,
-       o.Or_Til_Ik_Ku_ID is not null and coalesce(til.Ik_Properties, 0) & 1 = 1 as TilFranchise,
+select o.Or_ID, o.Or_Til_Ik_Ku_ID is not null and coalesce(til.Ik_Properties, 0) & 1 = 1 as TilFranchise,
        exists (select 1 from Internkunde f where f.Ik_Ku_ID = o.Or_Ku_ID and coalesce(f.Ik_Properties, 0) & 1 = 1) as IsFranchise
   from Ordre o
   left join Internkunde til on til.Ik_Ku_ID = o.Or_Til_Ik_Ku_ID
@@ -41,12 +40,6 @@ QString NameList(const QStringList& names)
     for (const QString& n : names)
         shown << (n.contains(QLatin1Char(' ')) || n.contains(QLatin1Char(',')) ? QLatin1Char('"') + n + QLatin1Char('"') : n);
     return shown.join(QLatin1Char(','));
-}
-
-TCurrency Netto(TCurrency levert, TCurrency pris, TCurrency rabatt)
-{
-    const TCurrency hundre = TCurrency::FromScaled(100 * TCurrency::Scale);
-    return levert * pris * (hundre - rabatt) / hundre;
 }
 
 } // namespace
@@ -90,7 +83,6 @@ TOverforingResultat TRegnskapOverforing::DIRegnskap(const std::function<std::opt
         const QList<TFaktura> selected = ReadInvoices(SelectInvoices(), true);
         // What the DI file needs beyond the invoice, of all of them at once.
         struct TExtra {
-            TCurrency Porto, Rabatt;
             bool TilFranchise = false, IsFranchise = false;
         };
         QHash<int, TExtra> extras;
@@ -101,9 +93,7 @@ TOverforingResultat TRegnskapOverforing::DIRegnskap(const std::function<std::opt
             auto q = kDIFaktura.Open({{QStringLiteral("Ids"), QVariant::fromValue(all)}}, FConnection);
             for (q->First(); !q->Eof(); q->Next())
                 extras.insert(q->FieldByName(QStringLiteral("Or_ID"))->AsInteger(),
-                              {q->FieldByName(QStringLiteral("Or_Porto"))->AsCurrency(),
-                               q->FieldByName(QStringLiteral("Or_Rabatt"))->AsCurrency(),
-                               q->FieldByName(QStringLiteral("TilFranchise"))->AsBoolean(),
+                              {q->FieldByName(QStringLiteral("TilFranchise"))->AsBoolean(),
                                q->FieldByName(QStringLiteral("IsFranchise"))->AsBoolean()});
         }
         for (const TFaktura& f : selected) {
@@ -123,25 +113,26 @@ TOverforingResultat TRegnskapOverforing::DIRegnskap(const std::function<std::opt
             d.SumFritt = f.C("sum_fritt");
             d.MvaSats = f.C("or_mvasats");
             d.MvaBeregnes = f.I("or_mvaberegnes") == 1;
-            d.Porto = extra.Porto;
-            d.Rabatt = extra.Rabatt;
+            d.Porto = f.C("porto");
             d.IsFranchise = extra.IsFranchise;
             d.Avdelingsnummer = f.V("ik_avdelingsnummer");
             d.TilAvdelingsnummer = f.V("tilavdelingsnummer");
             d.EierAvdelingsnummer = f.V("eieravdelingsnummer");
-            if (FValg.PosterPrVaregruppe) {
-                for (const TFaktura::TLinje& l : f.Linjer) {
-                    const bool pliktig = l.MvaSats != TCurrency();
-                    const QString konto = pliktig ? l.SalgPliktig : l.SalgFritt;
-                    const QVariant k = konto.isEmpty() ? QVariant() : QVariant(konto);
-                    const QString mva = l.MvaEksportId.isNull() ? QString::number(l.MvaId) : l.MvaEksportId.toString();
-                    auto it = std::find_if(d.Detaljer.begin(), d.Detaljer.end(), [&](const TDIFaktura::TDetalj& x) {
-                        return x.Konto == k && x.MvaSats == l.MvaSats && x.MvaId == mva;
-                    });
-                    if (it == d.Detaljer.end())
-                        it = d.Detaljer.insert(d.Detaljer.end(), TDIFaktura::TDetalj{k, l.MvaSats, {}, {}, mva});
-                    (pliktig ? it->SumPliktig : it->SumFritt) += Netto(l.Levert, l.Pris, l.Rabatt);
-                }
+            // The sales per VAT rate (and per article group's account with "Poster pr.
+            // varegruppe"), with VAT as the invoice billed each line.
+            for (const TFaktura::TLinje& l : f.Linjer) {
+                if (d.KuType == 0)
+                    break;
+                const bool pliktig = l.MvaSats != TCurrency();
+                const QString konto = pliktig ? l.SalgPliktig : l.SalgFritt;
+                const QVariant k = !FValg.PosterPrVaregruppe || konto.isEmpty() ? QVariant() : QVariant(konto);
+                const QString mva = f.Kode(l);
+                auto it = std::find_if(d.Detaljer.begin(), d.Detaljer.end(), [&](const TDIFaktura::TDetalj& x) {
+                    return x.Konto == k && x.MvaSats == l.MvaSats && x.MvaId == mva;
+                });
+                if (it == d.Detaljer.end())
+                    it = d.Detaljer.insert(d.Detaljer.end(), TDIFaktura::TDetalj{k, l.MvaSats, {}, {}, mva});
+                (pliktig ? it->SumPliktig : it->SumFritt) += l.LinjesumInklMva;
             }
             invoices << d;
         }
@@ -165,7 +156,7 @@ TOverforingResultat TRegnskapOverforing::DIRegnskap(const std::function<std::opt
             if (!name)
                 return result;
             w->FileName = *name;
-            w->CreateBatchFromOstrelDataset(invoices, FValg.PosterPrVaregruppe);
+            w->CreateBatchFromOstrelDataset(invoices);
             auto files = filesOf(*w);
             const QString names = NameList(w->FileNames);
             try {
@@ -174,7 +165,7 @@ TOverforingResultat TRegnskapOverforing::DIRegnskap(const std::function<std::opt
                            QStringLiteral("DI-Regnskap"), true, {},
                            QStringLiteral("Oppdatering avbrutt. Filen(e) %1 må ikke importeres i DI-Regnskap").arg(names),
                            QStringLiteral("Klarte ikke å oppdatere postene som overført. Du må ikke importere %1 i DI-Regnskap").arg(names));
-                CommitOrWithdraw(tx, files);
+                CommitThenPutInPlace(tx, files);
                 result = r;
                 FMelding(QStringLiteral("Filen(e) %1 er opprettet og klar for import i DI-Regnskap").arg(names),
                          TMsgDlgType::mtConfirmation);
@@ -227,7 +218,7 @@ TOverforingResultat TRegnskapOverforing::DIRegnskap(const std::function<std::opt
         MarkPayments(files, batches,
                      QStringLiteral("Oppdatering avbrutt. Filen(e) %1 i må ikke importeres i DI-Regnskap").arg(names),
                      QStringLiteral("Klarte ikke å oppdatere postene som overført. Du må ikke importere %1 i DI-Regnskap").arg(names));
-        CommitOrWithdraw(tx, files);
+        CommitThenPutInPlace(tx, files);
     } catch (const Exception& e) {
         FMelding(e.Message(), TMsgDlgType::mtError);
         return result;

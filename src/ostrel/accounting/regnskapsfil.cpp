@@ -28,7 +28,7 @@ TRegnskapsfil::TRegnskapsfil(QString fileName, bool latin1) : FFileName(std::mov
 
 TRegnskapsfil::~TRegnskapsfil()
 {
-    if (FWritten && !FInPlace)
+    if (FWritten && !FInPlace && !FKept)
         QFile::remove(TempName());
 }
 
@@ -66,6 +66,28 @@ void TRegnskapsfil::Withdraw()
         QFile::remove(FFileName);
     FInPlace = false;
     FWritten = false;
+}
+
+void CommitAndPutInPlace(const std::function<void()>& commit, const QList<TRegnskapsfil*>& files)
+{
+    commit();
+    // From here on the files are the record of a committed transfer: none is removed again.
+    for (TRegnskapsfil* f : files)
+        f->FKept = true;
+    QStringList failed;
+    for (TRegnskapsfil* f : files) {
+        if (!f->FWritten)
+            continue;
+        try {
+            f->PutInPlace();
+        } catch (const Exception&) {
+            failed << f->TempName();
+        }
+    }
+    if (!failed.isEmpty())
+        throw Exception(QStringLiteral("Overføringen er lagret og merket, men filen kunne ikke få sitt navn. Den ligger som "
+                                       "%1; gi den navnet den skulle ha før den importeres.")
+                            .arg(failed.join(QStringLiteral(", "))));
 }
 
 } // namespace ostrel::accounting

@@ -1,6 +1,7 @@
 // The files handed to accounting systems: text in Windows-1252 ("ANSI"), written whole under a
-// temporary name beside the final one and put in place only when the transfer succeeds, so a
-// failure leaves no half file behind.
+// temporary name beside the final one and put in place only after the transfer that recorded
+// them has committed, so a failure leaves no half file behind and a crash never leaves a
+// complete file whose invoices are not marked as transferred.
 #pragma once
 
 #include "core/utilities.h" // EncodeWindows1252
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ostrel::accounting {
 
@@ -36,12 +38,18 @@ public:
     void PutInPlace();
     // Removes the final file again (the transfer failed after it was put in place).
     void Withdraw();
+    QString TempName() const;
 
 private:
-    QString TempName() const;
+    friend void CommitAndPutInPlace(const std::function<void()>&, const QList<TRegnskapsfil*>&);
     QString FFileName;
     QString FText;
-    bool FWritten = false, FInPlace = false, FLatin1 = false;
+    bool FWritten = false, FInPlace = false, FLatin1 = false, FKept = false;
 };
+
+// Commits the run that recorded the written files, and only then puts them in place. A
+// failed commit leaves no file. A file that cannot be put in place after the commit stays
+// under its temporary name, which the raised message gives.
+void CommitAndPutInPlace(const std::function<void()>& commit, const QList<TRegnskapsfil*>& files);
 
 } // namespace ostrel::accounting

@@ -1,8 +1,8 @@
 // The invoice transfers to Uni Micro and Mamut: customers first, then per invoice its
 // ledger record and its sales postings summed per account, department and VAT code. Like the
 // other transfers a run of new invoices is one transaction: the invoices are locked, the file
-// is written under a temporary name, recorded and the invoices marked, and only then put in
-// place and committed.
+// is written under a temporary name, recorded and the invoices marked, committed, and only
+// then put in place.
 #include "bilagsstempel.h"
 #include "regnskapsfaktura.h"
 #include "regnskapsfil.h"
@@ -70,7 +70,7 @@ void TRegnskapOverforing::ForEachCustomer(const std::function<void(const TDataSe
     }
 }
 
-void TRegnskapOverforing::SalesPostings(const TFaktura& f, bool porto, bool uniMicro)
+void TRegnskapOverforing::SalesPostings(const TFaktura& f, bool porto)
 {
     FTotal.Clear();
     const int type = f.I("ku_type");
@@ -80,18 +80,8 @@ void TRegnskapOverforing::SalesPostings(const TFaktura& f, bool porto, bool uniM
         QString konto = pliktig ? l.SalgPliktig : l.SalgFritt;
         if (konto.isEmpty())
             konto = FValg.SalgsKonto(type, pliktig);
-        QString kode;
-        if (uniMicro) {
-            if (l.MvaId == 0)
-                kode = VatExportId(FMvakoder, 0, QStringLiteral("5"));
-            else if (l.MvaId == 1)
-                kode = VatExportId(FMvakoder, 1, QStringLiteral("3"));
-            else if (l.MvaId == 2)
-                kode = VatExportId(FMvakoder, 2, QStringLiteral("13"));
-        } else {
-            kode = VatExportId(FMvakoder, l.MvaId, QString());
-        }
-        FTotal.AddAmount(eier, konto, kode, TKontoType::ktSalg, -l.LinjesumInklMva);
+        // Each rate its own code, a VAT-free line the code of 0 %.
+        FTotal.AddAmount(eier, konto, f.Kode(l), TKontoType::ktSalg, -l.LinjesumInklMva);
     }
     const TCurrency p = f.C("porto");
     if (!porto || p == TCurrency())
@@ -100,9 +90,15 @@ void TRegnskapOverforing::SalesPostings(const TFaktura& f, bool porto, bool uniM
     const QString konto = AccountText(mva ? QStringLiteral("or_porto") : QStringLiteral("or_porto_fritt"))
                               .value_or(mva ? QStringLiteral("3050") : QStringLiteral("3100"))
                               .trimmed();
-    const QString kode = uniMicro ? (mva ? VatExportId(FMvakoder, 1, QStringLiteral("3")) : VatExportId(FMvakoder, 0, QStringLiteral("5")))
-                                  : VatExportId(FMvakoder, mva ? 1 : 0, QString());
-    FTotal.AddAmount(eier, konto, kode, TKontoType::ktSalg, -p);
+    FTotal.AddAmount(eier, konto, VatExportIdByRate(FMvakoder, mva ? f.C("or_mvasats") : TCurrency()), TKontoType::ktSalg, -p);
+}
+
+void TRegnskapOverforing::CheckSalesBalance(const TFaktura& f)
+{
+    TCurrency posted;
+    for (const TKontoTotalItem& item : FTotal.Items())
+        posted -= item.Belop;
+    CheckVoucherBalances(f.S("or_fakturanummer"), f.Total(), posted);
 }
 
 TOverforingResultat TRegnskapOverforing::UniMicro(const QString& fileName)
@@ -136,11 +132,13 @@ TOverforingResultat TRegnskapOverforing::UniMicro(const QString& fileName)
         auto t = [&f](const char* n, int width) { return UmText(f.S(n), width); };
         QStringList r80{QStringLiteral("80"), nr, kunde, QStringLiteral("1"), UmAmount(f.Total()),
                         QStringLiteral("0"), QStringLiteral("0"),
-                        UmAmount(f.C("sum_pliktig") * f.C("or_mvasats") / TCurrency::FromScaled(100 * TCurrency::Scale)),
+                        UmAmount(f.C("sumlevertmva")),
                         QStringLiteral("0"), QString(), QStringLiteral("0.00"), t("ku_navn", 30), t("ku_adresse2", 25),
                         t("ku_adresse1", 25), t("ku_po_id", 6), t("po_navn", 25), t("or_deresref", 20), QString(),
                         Dato(f.D("or_fakturadato"), "dd.MM.yyyy"), Dato(f.D("or_forfallsdato"), "dd.MM.yyyy"), QString(),
                         QString(), QString()};
+        SalesPostings(f, true);
+        CheckSalesBalance(f);
         lines << UmRecord(r80);
         for (const TFaktura::TLinje& l : f.Linjer) {
             QStringList r81{QStringLiteral("81"), kunde, UmText(l.VaId, 20), UmAmount(l.Levert), UmAmount(l.Pris),
@@ -150,7 +148,6 @@ TOverforingResultat TRegnskapOverforing::UniMicro(const QString& fileName)
                 r81 << QString();
             lines << UmRecord(r81);
         }
-        SalesPostings(f, true, true);
         const QString fdato = Dato(f.D("or_fakturadato"), "ddMMyy");
         const QString forfall = Dato(f.D("or_forfallsdato"), "ddMMyy");
         const QString tekst = QStringLiteral("Fakt. ") + nr;
@@ -216,11 +213,12 @@ TOverforingResultat TRegnskapOverforing::Mamut(const QString& fileName)
                                 prosjekt, avd, QString(), QStringLiteral("T"), UmAmount(belop)};
             lines << v.join(QLatin1Char(';')) + QLatin1Char(';');
         };
+        // Postage the invoice bills is posted as Uni Micro posts it, so that the customer's
+        // amount, which includes it, balances against the sales.
+        SalesPostings(f, true);
+        CheckSalesBalance(f);
         record(FValg.ReskontroSamleEkstern, QStringLiteral("0"), f.Total(), 200, QStringLiteral("Faktura"),
                f.S("tilavdelingsnummer"));
-        // Postage is posted as Uni Micro posts it, so that the customer's amount, which
-        // includes it, balances against the sales.
-        SalesPostings(f, true, false);
         for (const TKontoTotalItem& item : FTotal.Items())
             if (item.KontoType == TKontoType::ktSalg)
                 record(item.Konto, item.MvaKode, item.Belop, 50, QStringLiteral("Salg"), item.Avdeling);
@@ -238,7 +236,7 @@ TOverforingResultat TRegnskapOverforing::FinishFile(TScopedTransaction& tx, cons
     if (!lines.isEmpty())
         files.back()->Append(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     TOverforingResultat r = Finish(files, system, fileName, ids, customers, {}, int(ids.size()), system, true);
-    CommitOrWithdraw(tx, files);
+    CommitThenPutInPlace(tx, files);
     FMelding(done, TMsgDlgType::mtConfirmation);
     return r;
 }

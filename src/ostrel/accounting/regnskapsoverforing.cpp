@@ -4,6 +4,7 @@
 #include "regnskapsfaktura.h"
 #include "regnskapsfil.h"
 #include "regnskapsstatements.h"
+#include "ttilregnskapdlgformrules.h"
 #include "vismabusiness.h"
 
 #include "core/dataset.h"
@@ -44,16 +45,12 @@ QString DateText(const QDateTime& d)
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
-// Commits the transfer; when that fails, the files put in place go again.
-void CommitOrWithdraw(TScopedTransaction& tx, std::vector<std::unique_ptr<TRegnskapsfil>>& files)
+void CommitThenPutInPlace(TScopedTransaction& tx, std::vector<std::unique_ptr<TRegnskapsfil>>& files)
 {
-    try {
-        tx.Commit();
-    } catch (...) {
-        for (auto& f : files)
-            f->Withdraw();
-        throw;
-    }
+    QList<TRegnskapsfil*> written;
+    for (auto& f : files)
+        written << f.get();
+    CommitAndPutInPlace([&tx] { tx.Commit(); }, written);
 }
 
 TRegnskapOverforing::TRegnskapOverforing(QString connection, TOverforingValg valg,
@@ -64,7 +61,8 @@ TRegnskapOverforing::TRegnskapOverforing(QString connection, TOverforingValg val
     for (koder->First(); !koder->Eof(); koder->Next())
         FMvakoder << TMvakodeRad{koder->FieldByName(QStringLiteral("Mva_ID"))->AsInteger(),
                                  koder->FieldByName(QStringLiteral("Mva_Sats"))->AsCurrency(),
-                                 koder->FieldByName(QStringLiteral("Mva_EksportID"))->Value()};
+                                 koder->FieldByName(QStringLiteral("Mva_EksportID"))->Value(),
+                                 koder->FieldByName(QStringLiteral("Mva_Kode"))->AsString()};
     auto inn = kInnstillinger.Open({}, FConnection);
     if (!inn->IsEmpty()) {
         FInn.OcrFont = inn->FieldByName(QStringLiteral("In_OCRFont"))->AsString();
@@ -102,6 +100,15 @@ int TRegnskapOverforing::AccountNo(const QString& key, bool ask)
         return text->trimmed().toInt();
     if (!ask || FValg.NoGUI)
         return 0;
+    // Only an administrator keeps the chart of accounts: anybody else is told whom to ask, and
+    // the transfer stops rather than post on no account.
+    if (!tilregnskapdlg::kKanEndreKontoplan.Value({}, FConnection).toBool()) {
+        FMelding(QStringLiteral("Kontoen %1 mangler i kontooppsettet. Be en administrator legge den inn under «Konto "
+                                "oppsett»; overføringen er stoppet, og ingenting er merket som overført.")
+                     .arg(tilregnskapdlg::AccountCaption(key)),
+                 TMsgDlgType::mtInformation);
+        Abort();
+    }
     const TModalResult answer =
         Dialogs().Ask(TMsgDlgType::mtConfirmation,
                       QStringLiteral("Konto %1 ble ikke funnet, vil du oppgi kontonummeret nå ?").arg(key),
@@ -163,7 +170,8 @@ QList<TRegnskapOverforing::TFaktura> TRegnskapOverforing::ReadInvoices(const QLi
                                          l->FieldByName(QStringLiteral("Ol_Navn"))->AsString(),
                                          l->FieldByName(QStringLiteral("Ol_Pris"))->AsCurrency(),
                                          l->FieldByName(QStringLiteral("Ol_Rabatt"))->AsCurrency(),
-                                         l->FieldByName(QStringLiteral("Mva_ID"))->AsInteger()};
+                                         l->FieldByName(QStringLiteral("Mva_ID"))->AsInteger(),
+                                         l->FieldByName(QStringLiteral("MvaKode"))->Value()};
         result << f;
     }
     return result;
@@ -178,6 +186,13 @@ QString TRegnskapOverforing::Zod(const TFaktura& f)
                               return std::nullopt;
                           return f.Felt.value(key).toString();
                       });
+}
+
+QString TRegnskapOverforing::Kid(const TFaktura& f)
+{
+    // The invoice's own KID as it was printed; one is made only for an invoice without.
+    const QString stored = f.S("or_zod").trimmed();
+    return stored.isEmpty() ? Zod(f) : stored;
 }
 
 QStringList TRegnskapOverforing::CustomerSection(QList<int>& flagged, const QList<int>& payers)
@@ -267,8 +282,6 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
             throw;
         }
     }
-    for (auto& f : files)
-        f->PutInPlace();
     result.Filer = names;
     result.Antall = count;
     result.Merket = mark;
@@ -289,8 +302,6 @@ void TRegnskapOverforing::MarkPayments(std::vector<std::unique_ptr<TRegnskapsfil
             throw;
         }
     }
-    for (auto& f : files)
-        f->PutInPlace();
 }
 
 TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
@@ -321,7 +332,7 @@ TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
         invoices = ids;
         TOverforingResultat r = Finish(files, QStringLiteral("Visma Business"), shown, invoices, customers, headers, count,
                                        QStringLiteral("Visma Business"), true);
-        CommitOrWithdraw(tx, files);
+        CommitThenPutInPlace(tx, files);
         if (count != 0)
             FMelding(QStringLiteral("%1 transaksjoner er eksportert. Importer %2 i Visma Business").arg(count).arg(shown),
                      TMsgDlgType::mtConfirmation);
@@ -373,10 +384,15 @@ TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
             Progress(count, int(list.size()),
                      QStringLiteral("Overfører faktura %1 til %2").arg(f.S("or_fakturanummer"), f.S("ku_navn")));
         Postings(f, false);
-        TCurrency total;
+        // The customer owes what the invoice billed; the sales and cost lines must add up to
+        // it before anything is written.
+        const int type = f.I("ku_type");
+        const TCurrency total = type != 0 ? f.Total() : TCurrency();
+        TCurrency posted;
         for (const TKontoTotalItem& t : FTotal.Items())
-            if (t.KontoType == TKontoType::ktSalg)
-                total += t.Belop;
+            if (t.KontoType == TKontoType::ktSalg || (t.KontoType == TKontoType::ktVarekost && t.Konto != QLatin1String("0")))
+                posted += t.Belop;
+        CheckVoucherBalances(f.S("or_fakturanummer"), total, posted);
         const bool kredit = total < TCurrency();
         const QString nr = f.S("or_fakturanummer");
         const QString voTp = kredit ? QStringLiteral("12") : QStringLiteral("11");
@@ -398,10 +414,9 @@ TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
                 v << r1 << r2 << QString() << QStringLiteral("47") << QStringLiteral("1") << f.S("or_ku_id") << cid << agRef;
             lines << VbValueLine(v);
         };
-        const int type = f.I("ku_type");
         if (type != 0 && total != TCurrency())
             line({QStringLiteral("1"), f.S("or_ku_id"), QStringLiteral("0"), QStringLiteral("0")}, kredit, total, avd,
-                 f.S("pkt_kode"), txt, zod, f.S("kreditert_fakturanummer"));
+                 f.S("pkt_kode"), txt, Kid(f), f.S("kreditert_fakturanummer"));
         for (const TKontoTotalItem& t : FTotal.Items())
             if (t.KontoType == TKontoType::ktSalg && t.Belop != TCurrency())
                 line({QStringLiteral("3"), t.Konto, t.MvaKode == QLatin1String("4") ? QStringLiteral("2") : QStringLiteral("1"),
@@ -437,7 +452,7 @@ TOverforingResultat TRegnskapOverforing::VismaBusiness(const QString& fileName)
     }
     TOverforingResultat r = Finish(files, po ? QStringLiteral("PowerOffice") : QStringLiteral("Visma Business"), shown, invoices,
                                    customers, headers, count, QStringLiteral("Visma Business"), false, payments.Bunter);
-    CommitOrWithdraw(tx, files);
+    CommitThenPutInPlace(tx, files);
     FMelding(QStringLiteral("%1 transaksjoner er eksportert. Importer %2 i Visma Business").arg(count).arg(shown),
              TMsgDlgType::mtConfirmation);
     return r;

@@ -1,9 +1,11 @@
 // The transfer of invoices and customers to Visma Business (or PowerOffice) and to Xledger:
 // the selection, the files, and the marking of what was sent. A transfer of new invoices is
 // one transaction: the invoices are locked, the files written under temporary names, the
-// files recorded and the invoices marked, the files put in place, and only then committed. A
-// failure anywhere leaves nothing marked and no file; a second transfer at the same time
-// waits for the first and then finds its invoices sent.
+// files recorded and the invoices marked, the transaction committed, and only then are the
+// files put in place. A failure anywhere leaves nothing marked and no file; a second
+// transfer at the same time waits for the first and then finds its invoices sent. Every
+// invoice's voucher is checked to balance against what the invoice billed before anything
+// is written.
 #pragma once
 
 #include "tilregnskaprules.h"
@@ -122,8 +124,10 @@ private:
     // flagged as changed are added to flagged.
     void ForEachCustomer(const std::function<void(const TDataSet&)>& write, QList<int>& flagged);
     // The sales postings of one invoice for Uni Micro and Mamut, into FTotal: the lines, and
-    // the postage when porto; the VAT codes of Uni Micro or the plain export ids.
-    void SalesPostings(const TFaktura& f, bool porto, bool uniMicro);
+    // the postage when porto, each rate under its own VAT code.
+    void SalesPostings(const TFaktura& f, bool porto);
+    // Refuses the run unless the sales postings in FTotal take the invoice's total back to nothing.
+    void CheckSalesBalance(const TFaktura& f);
     // A one-file transfer's end: the file written, recorded and the invoices marked, put in
     // place, committed, and done shown.
     TOverforingResultat FinishFile(TScopedTransaction& tx, const QString& fileName, const QStringList& lines,
@@ -141,6 +145,7 @@ private:
     TOverforingResultat XledgerCustom(const QString& fileName, const QList<int>& ids, bool qj, TScopedTransaction& tx);
     int NextId(const char* counter);
     QString Zod(const TFaktura& f);
+    QString Kid(const TFaktura& f);
 
     QString FConnection;
     TOverforingValg FValg;

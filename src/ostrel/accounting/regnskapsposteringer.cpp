@@ -18,15 +18,9 @@ void TRegnskapOverforing::Postings(const TFaktura& f, bool xledger)
             QString konto = pliktig ? l.SalgPliktig : l.SalgFritt;
             if (konto.isEmpty())
                 konto = FValg.SalgsKonto(type, pliktig);
-            if (xledger) {
-                FTotal.AddAmount(eier, konto, prosjekt, VatExportIdByRate(FMvakoder, l.MvaSats), TKontoType::ktSalg,
-                                 -l.LinjesumInklMva);
-            } else {
-                const QString kode = l.MvaEksportId.isNull()
-                                         ? (l.MvaSats.Rounded(0) != TCurrency() ? QStringLiteral("3") : QStringLiteral("4"))
-                                         : l.MvaEksportId.toString().trimmed();
-                FTotal.AddAmount(eier, konto, prosjekt, kode, TKontoType::ktSalg, l.LinjesumInklMva);
-            }
+            // Each rate its own code, a VAT-free line the code of 0 %.
+            FTotal.AddAmount(eier, konto, prosjekt, f.Kode(l), TKontoType::ktSalg,
+                             xledger ? -l.LinjesumInklMva : l.LinjesumInklMva);
         }
         const TCurrency c = (l.Levert * l.Kostpris).Rounded(2);
         if (FValg.VBIkkeVarekost || c == TCurrency())
@@ -80,7 +74,7 @@ void TRegnskapOverforing::Postings(const TFaktura& f, bool xledger)
         FTotal.AddAmount(eier, konto.value_or(QStringLiteral("3086")), prosjekt, kode, TKontoType::ktSalg, -porto);
     } else {
         const int konto = AccountNo(QStringLiteral("or_porto"), false);
-        const QString kode = mva ? VatExportId(FMvakoder, 1, QStringLiteral("3")) : VatExportId(FMvakoder, 0, QStringLiteral("5"));
+        const QString kode = VatExportIdByRate(FMvakoder, mva ? f.C("or_mvasats") : TCurrency());
         FTotal.AddAmount(eier, konto == 0 ? QStringLiteral("3050") : QString::number(konto), prosjekt, kode,
                          TKontoType::ktSalg, porto);
     }

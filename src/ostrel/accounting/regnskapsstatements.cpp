@@ -42,7 +42,7 @@ const TStatement kNyKonto{{.Name = "TilRegnskap.NyKonto",
                            .SQL = "insert into Kontoplan (Kp_Id, Kp_Konto) values (:Id, :Konto)",
                            .Params = {{"Id", TParamType::Text}, {"Konto", TParamType::Text}}}};
 const TStatement kMvakoder{{.Name = "TilRegnskap.Mvakoder",
-                            .SQL = "select Mva_ID, Mva_Sats, Mva_EksportID from Mvakode order by Mva_ID"}};
+                            .SQL = "select Mva_ID, Mva_Sats, Mva_EksportID, Mva_Kode from Mvakode order by Mva_ID"}};
 const TStatement kInnstillinger{{.Name = "TilRegnskap.Innstillinger", .SQL = R"(
 select In_OCRFont, In_OCRFelter, In_OCRLengdeInklSjekk, In_InstallasjonNavn, In_Firmanavn, In_Postnummer, In_Poststed
   from Innstillinger limit 1)"}};

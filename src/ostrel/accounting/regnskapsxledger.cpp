@@ -86,10 +86,11 @@ TOverforingResultat TRegnskapOverforing::Xledger(const QString& fileName)
             Progress(i, int(list.size()),
                      QStringLiteral("Overfører faktura %1 til %2").arg(f.S("or_fakturanummer"), f.S("ku_navn")));
         Postings(f, true);
-        TCurrency t;
+        // The receivable is what the invoice billed; its postings must take it back to nothing.
+        const TCurrency t = f.Total();
+        TCurrency posted;
         for (const TKontoTotalItem& item : FTotal.Items())
-            if (item.KontoType == TKontoType::ktSalg)
-                t -= item.Belop;
+            posted += item.Belop;
         const QString ref = qj ? f.S("or_fakturanummer") : f.S("or_id");
         const QString kind = t < TCurrency() ? QStringLiteral(" Utgående kreditnota") : QStringLiteral(" Utgående Faktura");
         const QString fdato = DateText(f.D("or_fakturadato"));
@@ -105,7 +106,7 @@ TOverforingResultat TRegnskapOverforing::Xledger(const QString& fileName)
             if (!f.S("or_deresref").trimmed().isEmpty())
                 tekst += QLatin1Char(' ') + f.S("or_deresref").trimmed();
             c = {{7, fdato}, {8, debitor}, {13, f.S("ku_id")}, {14, Name(f.S("ku_navn"))}, {15, fdato},
-                 {16, f.S("or_fakturanummer")}, {17, Zod(f)}, {18, forfall}, {21, tekst}, {25, AmountText(t)},
+                 {16, f.S("or_fakturanummer")}, {17, Kid(f)}, {18, forfall}, {21, tekst}, {25, AmountText(t)},
                  {26, qj ? QStringLiteral("1") : QString()}, {27, QString::number(type + 10)},
                  {28, FValg.XLIkkeForetaksnr ? QString() : f.S("ku_orgnr")}, {34, f.S("la_navn")},
                  {35, Name(f.S("ku_adresse1"))}, {36, Name(f.S("ku_adresse2"))}, {37, f.S("ku_po_id")}, {38, f.S("po_navn")},
@@ -121,6 +122,7 @@ TOverforingResultat TRegnskapOverforing::Xledger(const QString& fileName)
                  {16, f.S("or_fakturanummer")}, {17, f.S("or_zod")}, {18, forfall}, {21, ref + QLatin1Char(' ') + f.S("ku_navn")},
                  {25, AmountText(t)}};
         }
+        CheckVoucherBalances(f.S("or_fakturanummer"), c.isEmpty() ? TCurrency() : t, -posted);
         if (!c.isEmpty() && valuta) {
             c.insert(23, f.S("or_vu_id"));
             c.insert(24, AmountText(TCurrency::FromVariant(f.V("sumlevertinklmvavaluta"))));
@@ -143,7 +145,7 @@ TOverforingResultat TRegnskapOverforing::Xledger(const QString& fileName)
     files.back()->Append(text);
     TOverforingResultat r = Finish(files, QStringLiteral("Xledger"), shown, invoices, {}, {}, int(invoices.size()),
                                    QStringLiteral("Xledger"), false);
-    CommitOrWithdraw(tx, files);
+    CommitThenPutInPlace(tx, files);
     FMelding(QStringLiteral("%1 transaksjoner er eksportert. Importer %2 i Xledger").arg(invoices.size()).arg(shown),
              TMsgDlgType::mtConfirmation);
     return r;
@@ -188,7 +190,7 @@ TOverforingResultat TRegnskapOverforing::XledgerCustom(const QString& fileName, 
     }
     files.back()->Append(lines.join(QLatin1Char('\n')));
     TOverforingResultat r = Finish(files, QStringLiteral("Xledger"), shown, ids, {}, headers, count, QStringLiteral("Xledger"), true);
-    CommitOrWithdraw(tx, files);
+    CommitThenPutInPlace(tx, files);
     if (count != 0)
         FMelding(QStringLiteral("%1 transaksjoner er eksportert. Importer %2 i Xledger").arg(count).arg(shown),
                  TMsgDlgType::mtConfirmation);

@@ -1,9 +1,9 @@
 // The work of the daily settlement window: vouchers of the settlements, the approval of the
 // cash of department-days, the transfer to the accounting system and the marking of what went
 // over. A transfer (with its approval) is one database transaction: the vouchers are made, the
-// file is written under a temporary name, the settlements are marked, the file is put in place
-// and only then is the transaction committed. A failure or a refusal anywhere leaves nothing
-// approved, nothing marked and no file.
+// file is written under a temporary name, the settlements are marked, the transaction is
+// committed and only then is the file put in place. A failure or a refusal anywhere leaves
+// nothing approved, nothing marked and no file.
 #include "tfrmdagsoppgjor.h"
 
 #include "bilagsstempel.h"
@@ -270,12 +270,8 @@ void TfrmDagsoppgjor::Mark(bool approved, const TMerking& merking, bool nullLine
 void TfrmDagsoppgjor::Commit(const QList<TRegnskapsfil*>& files, const QString& failed)
 {
     try {
-        for (TRegnskapsfil* f : files)
-            f->PutInPlace();
-        FTransaction->Commit();
+        CommitAndPutInPlace([this] { FTransaction->Commit(); }, files);
     } catch (const Exception&) {
-        for (TRegnskapsfil* f : files)
-            f->Withdraw();
         Tell(failed, TMsgDlgType::mtError);
         throw;
     }

@@ -150,10 +150,19 @@ void TTilRegnskapDlgModel::SaveAccounts(const QHash<QString, QString>& shown)
     if (FMvakode)
         FMvakode->CheckBrowseMode();
     // Only what changed is written: the chart of accounts is the administrators' to keep.
+    if (!CanKeepAccounts())
+        return;
     for (const auto& [key, text] : ChangedAccounts(FLoadedAccounts, shown)) {
         kLagreKonto.Exec({{QStringLiteral("Id"), key}, {QStringLiteral("Konto"), text}});
         FLoadedAccounts.insert(key, text);
     }
+}
+
+bool TTilRegnskapDlgModel::CanKeepAccounts()
+{
+    if (!FCanKeepAccounts)
+        FCanKeepAccounts = kKanEndreKontoplan.Value().toBool();
+    return *FCanKeepAccounts;
 }
 
 TDataSet* TTilRegnskapDlgModel::OpenMvakode()

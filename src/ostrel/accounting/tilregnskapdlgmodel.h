@@ -68,6 +68,8 @@ public:
     // remembered, so that a save writes only what changed.
     QHash<QString, QString> LoadAccounts(const QHash<QString, QString>& shown);
     void SaveAccounts(const QHash<QString, QString>& shown);
+    // Whether the user keeps the chart of accounts (an administrator); others see it only.
+    bool CanKeepAccounts();
     // The data module's VAT codes, opened, whose export ids the account page edits.
     TDataSet* OpenMvakode();
     // The ids of the FTP servers, by their names.
@@ -95,6 +97,7 @@ private:
     const bool& FNoGUI;
     QString FLogFilename;
     QHash<QString, QString> FLoadedAccounts; // what the account set-up held when loaded
+    std::optional<bool> FCanKeepAccounts;
     TDataSet* FMvakode = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "tilregnskaprules.h"
 
 #include "core/exception.h"
+#include "core/valuetext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,8 +72,29 @@ QString VatExportIdByRate(const QList<TMvakodeRad>& koder, TCurrency rate)
 {
     for (const TMvakodeRad& k : koder)
         if (k.Sats == rate)
-            return k.EksportId.isNull() ? QString::number(k.MvaId) : k.EksportId.toString().trimmed();
+            return !k.EksportId.isNull() && !k.EksportId.toString().trimmed().isEmpty() ? k.EksportId.toString().trimmed()
+                   : !k.Kode.trimmed().isEmpty()                                         ? k.Kode.trimmed()
+                                                                                        : QString::number(k.MvaId);
     return QStringLiteral("NOT_FOUND");
+}
+
+void CheckVoucherBalances(const QString& fakturanummer, TCurrency receivable, TCurrency postings)
+{
+    if ((receivable - postings).Rounded(2) == TCurrency())
+        return;
+    throw Exception(QStringLiteral("Bilaget for faktura %1 går ikke i balanse: fakturaen er på %2, men posteringene "
+                                   "er på %3. Ingen fil er laget og ingenting er merket som overført.")
+                        .arg(fakturanummer, FormatFixed(QVariant::fromValue(receivable), 2),
+                             FormatFixed(QVariant::fromValue(postings), 2)));
+}
+
+QString LineVatCode(const QString& fakturanummer, const QVariant& kode, TCurrency rate)
+{
+    if (!kode.isNull() && !kode.toString().trimmed().isEmpty())
+        return kode.toString().trimmed();
+    throw Exception(QStringLiteral("Faktura %1 har en linje med momssats %2 %, som ikke finnes i momsregisteret. Ingen fil "
+                                   "er laget og ingenting er merket som overført.")
+                        .arg(fakturanummer, FormatFixed(QVariant::fromValue(rate), 2)));
 }
 
 QString VatExportId(const QList<TMvakodeRad>& koder, int mvaId, const QString& standard)

@@ -54,12 +54,20 @@ struct TMvakodeRad {
     int MvaId = 0;
     TCurrency Sats;
     QVariant EksportId; // null when the code has none
+    QString Kode;       // the register's own code (Mva_Kode), empty when it has none
 };
-// The export id of the first code with that rate (its code when it has no export id), or
-// "NOT_FOUND".
+// The id of the first code with that rate in the accounting system: its export id, else its
+// register code, else its number; "NOT_FOUND" when no code has the rate.
 QString VatExportIdByRate(const QList<TMvakodeRad>& koder, TCurrency rate);
 // The export id of the code (the last such row wins), else the default, else the code.
 QString VatExportId(const QList<TMvakodeRad>& koder, int mvaId, const QString& standard);
+
+// A voucher's postings add up to nothing (to the øre) or the writer refuses the whole run:
+// raises "Bilaget for faktura %1 går ikke i balanse ..." with Norwegian amounts.
+void CheckVoucherBalances(const QString& fakturanummer, TCurrency receivable, TCurrency postings);
+// The VAT code of a line's rate as the invoice view gives it; a rate that the VAT register has
+// no code for refuses the run, naming the invoice.
+QString LineVatCode(const QString& fakturanummer, const QVariant& kode, TCurrency rate);
 
 // Text routines of the formats.
 QString ReplaceCharWith(const QString& text, QChar ch, const QString& replacement);

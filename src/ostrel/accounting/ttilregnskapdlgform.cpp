@@ -223,6 +223,10 @@ void TTilRegnskapDlgForm::FormClose()
 void TTilRegnskapDlgForm::LoadAccountSetup()
 {
     SetTexts(KontoEdits, FModel->LoadAccounts(Texts(KontoEdits)));
+    // A user who does not keep the chart of accounts sees it without being invited to type.
+    const bool keeps = FModel->CanKeepAccounts();
+    for (QLineEdit* e : std::as_const(KontoEdits))
+        e->setReadOnly(!keeps);
 }
 
 void TTilRegnskapDlgForm::SaveAccountSetup()

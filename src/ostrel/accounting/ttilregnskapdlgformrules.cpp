@@ -19,6 +19,8 @@ const TStatement kLagreKonto{{.Name = "TTilRegnskapDlgForm.LagreKonto", .SQL = R
 insert into Kontoplan (Kp_Id, Kp_Konto) values (:Id, :Konto)
 on conflict (Kp_Id) do update set Kp_Konto = excluded.Kp_Konto)",
                               .Params = {{"Id", TParamType::Text}, {"Konto", TParamType::Text}}}};
+const TStatement kKanEndreKontoplan{{.Name = "TTilRegnskapDlgForm.KanEndreKontoplan",
+                                     .SQL = "select has_table_privilege('dbo.kontoplan', 'INSERT')"}};
 const TStatement kFtpServere{{.Name = "TTilRegnskapDlgForm.FtpServere",
                               .SQL = "select Eds_ID, Eds_Servernavn from EdiServer order by Eds_Servernavn"}};
 const TStatement kFinnFaktura{{.Name = "TTilRegnskapDlgForm.FinnFaktura",
@@ -29,32 +31,49 @@ const TStatement kKorrigerMva{{.Name = "TTilRegnskapDlgForm.KorrigerMva", .SQL =
 
 const QList<TKontoOppsett>& KontoOppsett()
 {
+    static const QString salg = QStringLiteral("Salgskontoer:");
+    static const QString pliktig = QStringLiteral("Standard avg.pliktig salgskonto:");
+    static const QString lav = QStringLiteral("Standard lav sats avg.pliktig salgskonto:");
+    static const QString fritt = QStringLiteral("Standard avgiftsfri salgskonto:");
+    static const QString samle = QStringLiteral("Samlekonto for kunder i hovedbok:");
+    static const QString mva = QStringLiteral("Merverdiavgiftskontoer:");
+    static const QString intern = QStringLiteral("Internt"), ekstern = QStringLiteral("Eksternt"),
+                         franchise = QStringLiteral("Franchise"), internett = QStringLiteral("Internett");
     static const QList<TKontoOppsett> kontoer = {
-        {"ku_type_0_salg_pliktig", "edSalgPliktigIntern", "3000"},
-        {"ku_type_1_salg_pliktig", "edSalgPliktigEkstern", "3000"},
-        {"ku_type_1_fr_salg_pliktig", "edSalgPliktigFranchise", "3000"},
-        {"ku_type_2_salg_pliktig", "edSalgPliktigPostordre", "3000"},
-        {"ku_type_0_salg_lav", "edSalgLavIntern", "3110"},
-        {"ku_type_1_salg_lav", "edSalgLagEkstern", "3110"},
-        {"ku_type_1_fr_salg_lav", "edSalgLagFranchise", "3110"},
-        {"ku_type_2_salg_lav", "edSalgLavPostordre", "3110"},
-        {"ku_type_0_salg_fritt", "edSalgFrittIntern", "3100"},
-        {"ku_type_1_salg_fritt", "edSalgFrittEkstern", "3100"},
-        {"ku_type_1_fr_salg_fritt", "edSalgFrittFranchise", "3100"},
-        {"ku_type_2_salg_fritt", "edSalgFrittPostordre", "3100"},
-        {"ku_type_0_debitor", "edReskontroSamleIntern", "1500"},
-        {"ku_type_1_debitor", "edReskontroSamleEkstern", "1500"},
-        {"ku_type_2_debitor", "edReskontroSamlePostordre", "1500"},
-        {"utg_mva", "edUtgMva", "2700"},
-        {"mva_pliktig", "edMvaPliktig", "2734"},
-        {"mva_motkonto_pliktig", "edMvaMotkontoPliktig", "2735"},
-        {"mva_grunnlag_fritt", "edMvaGrunnlagFri", "6010"},
-        {"mva_grunnlag_motkonto_fritt", "edMvaGrunnlagMotkontoFritt", "2737"},
-        {"varekjop", "edVarekjopskonto", "4010"},
-        {"bank", "edBank", "1920"},
-        {"kontant", "edCash", "1900"},
+        {"ku_type_0_salg_pliktig", "edSalgPliktigIntern", "3000", salg, pliktig, intern},
+        {"ku_type_1_salg_pliktig", "edSalgPliktigEkstern", "3000", salg, pliktig, ekstern},
+        {"ku_type_1_fr_salg_pliktig", "edSalgPliktigFranchise", "3000", salg, pliktig, franchise},
+        {"ku_type_2_salg_pliktig", "edSalgPliktigPostordre", "3000", salg, pliktig, internett},
+        {"ku_type_0_salg_lav", "edSalgLavIntern", "3110", salg, lav, intern},
+        {"ku_type_1_salg_lav", "edSalgLagEkstern", "3110", salg, lav, ekstern},
+        {"ku_type_1_fr_salg_lav", "edSalgLagFranchise", "3110", salg, lav, franchise},
+        {"ku_type_2_salg_lav", "edSalgLavPostordre", "3110", salg, lav, internett},
+        {"ku_type_0_salg_fritt", "edSalgFrittIntern", "3100", salg, fritt, intern},
+        {"ku_type_1_salg_fritt", "edSalgFrittEkstern", "3100", salg, fritt, ekstern},
+        {"ku_type_1_fr_salg_fritt", "edSalgFrittFranchise", "3100", salg, fritt, franchise},
+        {"ku_type_2_salg_fritt", "edSalgFrittPostordre", "3100", salg, fritt, internett},
+        {"ku_type_0_debitor", "edReskontroSamleIntern", "1500", salg, samle, intern},
+        {"ku_type_1_debitor", "edReskontroSamleEkstern", "1500", salg, samle, ekstern},
+        {"ku_type_2_debitor", "edReskontroSamlePostordre", "1500", salg, samle, internett},
+        {"utg_mva", "edUtgMva", "2700", mva, "Kontonummer utgående MVA:", {}},
+        {"mva_pliktig", "edMvaPliktig", "2734", mva, "Hovedbokskonto avg.pliktig omsetning:", {}},
+        {"mva_motkonto_pliktig", "edMvaMotkontoPliktig", "2735", mva, "Hovedboksmotkonto avg.pliktig omsetning:", {}},
+        {"mva_grunnlag_fritt", "edMvaGrunnlagFri", "6010", mva, "Hovedbokskonto grl. avg.fri omsetning:", {}},
+        {"mva_grunnlag_motkonto_fritt", "edMvaGrunnlagMotkontoFritt", "2737", mva, "Hovedboksmotkonto grl. avg.fri omsetning:", {}},
+        {"varekjop", "edVarekjopskonto", "4010", "Leverandørfakturakontoer:", "Varekjøpskonto", {}},
+        {"bank", "edBank", "1920", "Bank-/post-/kontantkonto:", "Kontonummer for bank/post:", {}},
+        {"kontant", "edCash", "1900", "Bank-/post-/kontantkonto:", "Kontonummer for kontantsalg:", {}},
     };
     return kontoer;
+}
+
+QString AccountCaption(const QString& key)
+{
+    for (const TKontoOppsett& k : KontoOppsett())
+        if (k.Key.compare(key, Qt::CaseInsensitive) == 0)
+            return k.Column.isEmpty() ? QStringLiteral("«%1»").arg(k.Row)
+                                      : QStringLiteral("«%1» (%2)").arg(k.Row, k.Column);
+    return QStringLiteral("«%1»").arg(key);
 }
 
 const QStringList& TypeEdits()

@@ -23,17 +23,26 @@ extern const TStatement kEksportSti;    // the installation's export folder
 extern const TStatement kHovedAvdeling; // the main department's customer id
 extern const TStatement kKontoplan;     // Kp_Id, Kp_Konto
 extern const TStatement kLagreKonto;    // (:Id, :Konto) inserted or updated
+extern const TStatement kKanEndreKontoplan; // whether the user may keep the chart of accounts
 extern const TStatement kFtpServere;    // Eds_ID, Eds_Servernavn
 extern const TStatement kFinnFaktura;   // the count of invoices numbered :Nr
 extern const TStatement kKorrigerMva;   // the VAT correction of invoice :Nr
 
-// The accounts of the set-up page: the chart of accounts' key, the edit and its initial account.
+// The accounts of the set-up page: the chart of accounts' key, the edit and its initial
+// account, and where the page shows it: its group, its row's caption and (sales accounts) the
+// column of the customer kind.
 struct TKontoOppsett {
     QString Key;
     QString Edit;
     QString Initial;
+    QString Group;
+    QString Row;
+    QString Column;
 };
 const QList<TKontoOppsett>& KontoOppsett();
+// An account as the user knows it: the caption the set-up page shows it under, quoted, or the
+// key of an account that the page has no edit for.
+QString AccountCaption(const QString& key);
 // The edits of the voucher and posting types, in page order.
 const QStringList& TypeEdits();
 

@@ -230,18 +230,57 @@ void TTilRegnskapDlgForm::BuildTransferPage(QWidget* page)
 
 void TTilRegnskapDlgForm::BuildAccountPage(QWidget* page)
 {
-    auto* layout = new QFormLayout(page);
-    for (const TKontoOppsett& k : KontoOppsett()) {
+    // The accounts under the captions they are known by: the sales accounts per customer kind
+    // in a table, the other accounts in their groups; the VAT codes and the voucher and posting
+    // types beside them.
+    auto* layout = new QGridLayout(page);
+    auto edit = [this, page](const TKontoOppsett& k) {
         auto* e = new QLineEdit(k.Initial, page);
         e->setObjectName(k.Edit);
         KontoEdits.insert(k.Key, e);
-        layout->addRow(k.Key, e);
+        return e;
+    };
+    auto* salg = Named(new QGroupBox(QStringLiteral("Salgskontoer:"), page), "gbSalgskontoer");
+    auto* sl = new QGridLayout(salg);
+    const QStringList columns{QStringLiteral("Internt"), QStringLiteral("Eksternt"), QStringLiteral("Franchise"),
+                              QStringLiteral("Internett")};
+    for (int c = 0; c < columns.size(); ++c)
+        sl->addWidget(new QLabel(columns.at(c), salg), 0, c + 1);
+    QStringList rows;
+    QHash<QString, QFormLayout*> groups;
+    QList<QGroupBox*> others;
+    for (const TKontoOppsett& k : KontoOppsett()) {
+        if (!k.Column.isEmpty()) {
+            if (!rows.contains(k.Row)) {
+                rows << k.Row;
+                sl->addWidget(new QLabel(k.Row, salg), int(rows.size()), 0);
+            }
+            sl->addWidget(edit(k), int(rows.indexOf(k.Row)) + 1, int(columns.indexOf(k.Column)) + 1);
+            continue;
+        }
+        if (!groups.contains(k.Group)) {
+            auto* box = new QGroupBox(k.Group, page);
+            others << box;
+            groups.insert(k.Group, new QFormLayout(box));
+        }
+        groups.value(k.Group)->addRow(k.Row, edit(k));
     }
-    layout->addRow(new QLabel(QStringLiteral("(Standard salgskontoer blir benyttet for fakturalinjer som inneholder varer "
-                                             "uten tilhørende salgskonto.)"),
-                              page));
+    auto* note = new QLabel(QStringLiteral("(Standard salgskontoer blir benyttet for fakturalinjer som inneholder varer "
+                                           "uten tilhørende salgskonto.)"),
+                            salg);
+    note->setWordWrap(true);
+    sl->addWidget(note, int(rows.size()) + 1, 0, 1, int(columns.size()) + 1);
+    layout->addWidget(salg, 0, 0);
+    auto* right = new QVBoxLayout;
+    for (QGroupBox* box : others)
+        right->addWidget(box);
+    right->addStretch();
+    layout->addLayout(right, 0, 1, 2, 1);
+
     // The VAT codes' ids in the accounting system, on the data module's VAT codes.
-    grMvakode = new TGrid(page, QStringLiteral("grMvakode"));
+    auto* moms = Named(new QGroupBox(QStringLiteral("Oversetting av momskoder:"), page), "gbMvakode");
+    auto* ml = new QVBoxLayout(moms);
+    grMvakode = new TGrid(moms, QStringLiteral("grMvakode"));
     viewMvakode = grMvakode->AddView(QStringLiteral("viewMvakode"));
     const std::tuple<const char*, const char*, bool> mva[] = {
         {"Mva_ID", "Mva kode", false}, {"Mva_Sats", "Mva Sats", false}, {"Mva_EksportID", "Eksport Mva ID", true}};
@@ -250,11 +289,31 @@ void TTilRegnskapDlgForm::BuildAccountPage(QWidget* page)
         c->SetCaption(QString::fromLatin1(caption));
         c->SetEditing(editing);
     }
-    layout->addRow(QStringLiteral("Oversetting av momskoder:"), grMvakode);
-    for (const QString& name : ostrel::accounting::tilregnskapdlg::TypeEdits()) {
-        auto* e = new QLineEdit(page);
-        e->setObjectName(name);
-        TypeEdits.insert(name, e);
-        layout->addRow(name.mid(2), e);
+    ml->addWidget(grMvakode);
+    layout->addWidget(moms, 1, 0);
+
+    // The voucher and posting types per kind of document.
+    auto* typer = Named(new QGroupBox(page), "gbTyper");
+    auto* tl = new QGridLayout(typer);
+    tl->addWidget(new QLabel(QStringLiteral("Bilagsarter"), typer), 0, 1);
+    tl->addWidget(new QLabel(QStringLiteral("Posteringstype"), typer), 0, 2);
+    const std::tuple<const char*, const char*, const char*> kinds[] = {
+        {"Internfaktura", "teInternFakturaBilagsart", "teInternFakturaPosteringstype"},
+        {"Eksternfaktura", "teEksternFakturaBilagsart", "teEksternFakturaPosteringstype"},
+        {"Internettfaktura", "teInternettFakturaBilagsart", "teInternettFakturaPosteringstype"},
+        {"Innbetalinger", "teInnbetalingerBilagsart", "teInnbetPosteringstype"},
+        {"Leverandørfakturaer", "teLeverandorFakturaBilagsart", "teLeverandorFakturaPosteringstype"}};
+    int row = 1;
+    for (const auto& [caption, bilagsart, posteringstype] : kinds) {
+        tl->addWidget(new QLabel(QString::fromUtf8(caption), typer), row, 0);
+        int column = 1;
+        for (const char* name : {bilagsart, posteringstype}) {
+            auto* e = new QLineEdit(typer);
+            e->setObjectName(QString::fromLatin1(name));
+            TypeEdits.insert(e->objectName(), e);
+            tl->addWidget(e, row, column++);
+        }
+        ++row;
     }
+    right->insertWidget(int(others.size()), typer);
 }

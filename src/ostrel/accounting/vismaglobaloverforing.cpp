@@ -40,7 +40,8 @@ const TStatement kNullfakturaer{{.Name = "VismaGlobal.Nullfakturaer", .SQL = "se
 const char* const kUtvalgSql = R"(
 select f.Or_ID, f.Or_Fakturadato, f.Or_Forfallsdato, f.Or_Fakturanummer, f.Or_Ku_ID, f.Ku_Type, f.Ku_Navn,
        f.SumLevertInklMva, f.Sum_Pliktig, f.Sum_Fritt, f.SumKostpris, coalesce(f.Or_MvaSats, 0) as Or_MvaSats,
-       f.Or_MvaBeregnes = 1 as Or_MvaBeregnes, coalesce(o.Or_Porto, 0) as Or_Porto, f.Or_ZOD, o.Or_VaarRef,
+       f.Or_MvaBeregnes = 1 as Or_MvaBeregnes,
+       case when f.Or_MvaBeregnes = 1 then f.Porto * 100 / (100 + coalesce(f.Or_MvaSats, 0)) else f.Porto end as Or_Porto, f.Or_ZOD, o.Or_VaarRef,
        o.Or_Fra_Ik_Ku_ID, 0 as Or_OrdreTypeEx, f.Or_Eier_Ik_Ku_ID, i.In_Hoved_Ik_Ku_ID, f.Ik_Avdelingsnummer,
        f.TilAvdelingsnummer, f.EierAvdelingsnummer,
        coalesce((select sum(b.Orb_Forskudd) from OrdreBetaling b where b.Orb_Or_Id = f.Or_ID), 0) as Orb_Forskudd,

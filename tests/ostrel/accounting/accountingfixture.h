@@ -17,12 +17,36 @@
 #include "core/exception.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <array>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
 #include <thread>
+
+// The values of a Visma Business value line.
+inline QStringList VbValues(const QString& line)
+{
+    QStringList values;
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\"([^\"]*)\"( |$)")).globalMatch(line))
+        values << m.captured(1);
+    return values;
+}
+
+// The value lines of the voucher sections ("@WaVo") of a Visma Business file, as values.
+inline QList<QStringList> VbVoucherLines(const QString& text)
+{
+    QList<QStringList> lines;
+    bool vouchers = false;
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('@')))
+            vouchers = line.startsWith(QStringLiteral("@WaVo"));
+        else if (vouchers)
+            lines << VbValues(line);
+    }
+    return lines;
+}
 
 class AccountingTest : public TPlainUserWindowTest {
 protected:

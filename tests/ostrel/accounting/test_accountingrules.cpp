@@ -79,11 +79,41 @@ TEST(AccountingRules, VatIds)
                                    {1, C("25"), QStringLiteral("31")}};
     EXPECT_EQ(VatExportIdByRate(koder, C("25")), QStringLiteral("3"));
     EXPECT_EQ(VatExportIdByRate(koder, C("15")), QStringLiteral("2"));
+    // Without an export id the register's own code, before the code's number.
+    EXPECT_EQ(VatExportIdByRate({{2, C("15"), QVariant(), QStringLiteral("31")}}, C("15")), QStringLiteral("31"));
+    EXPECT_EQ(VatExportIdByRate({{2, C("15"), QStringLiteral(""), QStringLiteral("31")}}, C("15")), QStringLiteral("31"));
     EXPECT_EQ(VatExportIdByRate(koder, C("12")), QStringLiteral("NOT_FOUND"));
     EXPECT_EQ(VatExportIdByRate({{0, C("0"), QVariant()}, {5, C("25"), QVariant()}}, C("15")), QStringLiteral("NOT_FOUND"));
     EXPECT_EQ(VatExportId(koder, 1, QStringLiteral("9")), QStringLiteral("31")); // the last row wins
     EXPECT_EQ(VatExportId(koder, 2, QStringLiteral("9")), QStringLiteral("9"));
     EXPECT_EQ(VatExportId(koder, 2, QString()), QStringLiteral("2"));
+}
+
+TEST(AccountingRules, AVoucherMustBalanceToTheOre)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"1250.00", "1250.00", true}, {"-312.50", "-312.50", true}, {"1250.00", "1250.004", true},
+        {"1250.00", "1249.99", false}, {"3289.70", "3189.70", false}, {"0", "0.01", false}};
+    for (const auto& [receivable, postings, balances] : cases) {
+        QString message;
+        try {
+            CheckVoucherBalances(QStringLiteral("1001"), C(receivable), C(postings));
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message.isEmpty(), balances) << receivable << " " << postings;
+        if (!balances) {
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Bilaget for faktura 1001 går ikke i balanse"))) << message.toStdString();
+        }
+    }
+    QString message;
+    try {
+        CheckVoucherBalances(QStringLiteral("7"), C("3289.70"), C("3189.70"));
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("3\u00a0289,70")) && message.contains(QStringLiteral("3\u00a0189,70")))
+        << message.toStdString();
 }
 
 TEST(AccountingRules, AccountTotalsSumPerCombination)

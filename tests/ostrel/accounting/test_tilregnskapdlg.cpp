@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,6 +208,46 @@ TEST_F(TilRegnskapDlgTest, TheVatCodeTranslationShowsTheCodes)
     EXPECT_EQ(view->DataSet()->RecordCount(), Value(QStringLiteral("select count(*) from Mvakode")).toInt());
     EXPECT_TRUE(view->ColumnByFieldName(QStringLiteral("Mva_EksportID"))->Editing());
     EXPECT_FALSE(view->ColumnByFieldName(QStringLiteral("Mva_Sats"))->Editing());
+    dlg->close();
+}
+
+// The account set-up under the captions users know, not the chart's keys; a plain user sees
+// the accounts without being able to type over them, an administrator keeps them.
+TEST_F(TilRegnskapDlgTest, TheAccountSetUpShowsItsCaptionsAndOnlyAdministratorsKeepIt)
+{
+    {
+        auto dlg = Open();
+        QStringList labels;
+        for (const QLabel* l : dlg->findChildren<QLabel*>())
+            labels << l->text();
+        for (const char* caption : {"Standard avg.pliktig salgskonto:", "Standard avgiftsfri salgskonto:",
+                                    "Samlekonto for kunder i hovedbok:", "Internt", "Franchise", "Internett",
+                                    "Kontonummer utgående MVA:", "Varekjøpskonto", "Kontonummer for bank/post:",
+                                    "Bilagsarter", "Posteringstype", "Leverandørfakturaer"})
+            EXPECT_TRUE(labels.contains(QString::fromUtf8(caption))) << caption;
+        for (const QString& l : labels)
+            EXPECT_FALSE(l.contains(QLatin1Char('_')) || l.endsWith(QStringLiteral("Bilagsart"))) << l.toStdString();
+        auto* ekstern = Child<QLineEdit>(dlg.get(), "edSalgPliktigEkstern");
+        EXPECT_TRUE(ekstern->isReadOnly());
+        dlg->close();
+    }
+    ConnectAs({QStringLiteral("r_OstrelAdministrator")});
+    auto dlg = Open();
+    auto* ekstern = Child<QLineEdit>(dlg.get(), "edSalgPliktigEkstern");
+    EXPECT_FALSE(ekstern->isReadOnly());
+    Type(ekstern, QStringLiteral("3001"));
+    dlg->close();
+    EXPECT_EQ(Value(QStringLiteral("select Kp_Konto from Kontoplan where Kp_Id = 'ku_type_1_salg_pliktig'")).toString(),
+              QStringLiteral("3001"));
+}
+
+// The dialog shows whole on the screen the windows are drawn for, on each of its pages.
+TEST_F(TilRegnskapDlgTest, TheDialogFitsTheScreen)
+{
+    auto dlg = Open();
+    const QSize least = dlg->minimumSizeHint();
+    EXPECT_LE(least.width(), 1600);
+    EXPECT_LE(least.height(), 1000 - 40) << "with room for the title bar";
     dlg->close();
 }
 

@@ -25,16 +25,8 @@ namespace {
 QHash<QString, TCurrency> VbBalances(const QString& text)
 {
     QHash<QString, TCurrency> balance;
-    bool vouchers = false;
-    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        if (line.startsWith(QLatin1Char('@'))) {
-            vouchers = line.startsWith(QStringLiteral("@WaVo"));
-            continue;
-        }
-        if (!vouchers)
-            continue;
-        const QStringList v = VbValues(line);
-        EXPECT_EQ(v.size(), 26) << line.toStdString();
+    for (const QStringList& v : VbVoucherLines(text)) {
+        EXPECT_EQ(v.size(), 26) << v.join(QLatin1Char(' ')).toStdString();
         const TCurrency am = TCurrency::Parse(v.value(13));
         balance[v.value(0)] += v.value(6).isEmpty() ? -am : am;
     }

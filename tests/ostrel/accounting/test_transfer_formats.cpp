@@ -114,8 +114,8 @@ TEST_F(FormatTest, MamutFileMatchesItsReferenceBalancesAndIsMarkedOnce)
 }
 
 // A run reads what its invoices share once, not per invoice: the projects of all of them at
-// once and each postage account once (all three invoices with postage here).
-TEST_F(FormatTest, ARunReadsTheProjectsAndThePostageAccountsOnce)
+// once. The orders' freight estimates are not billed, so no postage account is read or posted.
+TEST_F(FormatTest, ARunReadsTheProjectsOnceAndPostsNoUnbilledPostage)
 {
     MakeInvoices();
     Sql(QStringLiteral("update Ordre set Or_Porto = 50 where Or_ID in (9002, 9003)"));
@@ -131,8 +131,8 @@ TEST_F(FormatTest, ARunReadsTheProjectsAndThePostageAccountsOnce)
         const TOverforingResultat r = RunFormat(c.format, Valg(), QStringLiteral("porto%1.txt").arg(c.format));
         EXPECT_TRUE(r.Merket);
         EXPECT_EQ(sent.Count(QStringLiteral("Or_Pkt_ID")), c.projects);
-        // "or_porto" for the two invoices with VAT, "or_porto_fritt" for the one without.
-        EXPECT_EQ(sent.Count(QStringLiteral("from Kontoplan where Kp_Id")), 2);
+        EXPECT_EQ(sent.Count(QStringLiteral("from Kontoplan where Kp_Id")), 0);
+        EXPECT_FALSE(Bytes(QStringLiteral("porto%1.txt").arg(c.format)).contains("3060")) << "no postage account";
     }
 }
 

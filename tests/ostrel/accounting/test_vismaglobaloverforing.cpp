@@ -130,14 +130,16 @@ TEST_F(VismaGlobalTransferTest, InvoicesAreSentAsOneBatchAndMarkedOnce)
     }
     EXPECT_EQ(vouchers, (QSet<int>{FFirst, FFirst + 1, FFirst + 2}));
     ExpectBalanced(*FState);
-    // The first invoice: the customer's receivable, the VAT-liable sales and the postage.
+    // The first invoice: the customer's receivable and the VAT-liable sales; its order's freight
+    // estimate is not billed, so no postage is posted.
     const struct { int line, column; QVariant value; } cases[] = {
         {0, 1238, 10002}, {0, 1235, QStringLiteral("Butikk Bergen AS")}, {0, 1243, GlobalDayNumber(QDate(2026, 12, 31))},
         {1, 1239, 3000}, {1, 1235, QStringLiteral("Pliktig salg")}, {1, 1240, 1}, {1, 1241, 299.88},
-        {2, 1239, 3050}, {2, 1235, QStringLiteral("Porto")}, {2, 1241, 100.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(b.Lines[c.line].value(c.column).toString(), c.value.toString()) << c.line << " " << c.column;
+    for (const TGlobalRecord& l : b.Lines)
+        EXPECT_NE(l.value(1235).toString(), QStringLiteral("Porto"));
 
     EXPECT_EQ(Marked(), 3);
     EXPECT_EQ(Value(QStringLiteral("select Rf_Format || ' ' || Rf_Filnavn from Regnskapsfil order by Rf_ID desc limit 1")).toString(),
