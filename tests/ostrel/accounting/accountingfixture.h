@@ -55,6 +55,9 @@ protected:
         TPlainUserWindowTest::SetUp();
         ostrel::accounting::registerWindows();
         ASSERT_TRUE(FDir.isValid());
+        // Each test posts on the accounts it sets up itself, not on the demo shop's.
+        if (!FDemoAccounts)
+            Sql(QStringLiteral("delete from Kontoplan where Kp_Id::text !~ '^[0-9]+$'"));
     }
 
 public:
@@ -134,6 +137,7 @@ public:
     QStringList Files() const { return QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QStringList Messages;
+    bool FDemoAccounts = false; // the test keeps the demo shop's account set-up
     QTemporaryDir FDir;
     int FFirst = 0;
 };

@@ -5,7 +5,8 @@
 // estimate (which no invoice bills), two VAT rates, a line without a rate of its own and an
 // order that computes no VAT. A rate the VAT register does not know, or a missing account for a
 // user who cannot add one, stops the run with nothing written or marked; a transfer's files
-// are put in place only after the transfer has committed.
+// are put in place only after the transfer has committed. The demo shop's own account set-up
+// lets a plain user send its invoices to every format.
 #include "accountingfixture.h"
 
 #include "ostrel/accounting/regnskapsfil.h"
@@ -183,13 +184,14 @@ public:
     TOverforingValg Valg() const
     {
         TOverforingValg v = AccountingTest::Valg();
-        v.NoGUI = true;
+        v.NoGUI = !FInteractive;
         v.Til = QDateTime(QDate(2026, 12, 1), QTime(23, 59, 59));
         v.InnbetalingerVist = false;
         v.VBAlleEiereISammeFil = true;
         v.VBKunderTilEgenFil = true;
         return v;
     }
+    bool FInteractive = false; // the runs ask and tell as they do a user
 };
 
 const TFormat kFormats[] = {
@@ -342,6 +344,47 @@ TEST_F(AsBilledTest, TheFilesGetTheirNamesOnlyAfterTheTransferCommitted)
     EXPECT_EQ(Files(), QStringList{QStringLiteral("mamut.txt")});
     Sql(QStringLiteral("drop trigger VedCommit on Regnskapsfil; drop function public.VedCommitSjekk(); "
                        "drop table public.VedCommit"));
+}
+
+// The demo shop as shipped: a plain user sends an invoice to every format on its account
+// set-up, without being asked for or told of a missing account.
+class DemoAccountsTest : public AsBilledTest {
+public:
+    DemoAccountsTest()
+    {
+        FDemoAccounts = true;
+        FInteractive = true;
+    }
+};
+
+TEST_F(DemoAccountsTest, APlainUserSendsTheDemoShopsInvoicesToEveryFormat)
+{
+    Sql(QStringLiteral(R"(
+        update Ordre set Or_Status = Or_Status + 32 where Or_Status between 8 and 31;
+        insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Bb_ID, Or_Pi_ID, Or_Vu_ID, Or_Status,
+                           Or_MvaBeregnes, Or_MvaSats)
+        values (9101, 10002, 1000, 1000, 2, 2, 'NOK', 4, 1, 25);
+        insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris, Ol_Rabatt, Ol_MvaSats,
+                                Ol_MvaBeregnes, Ol_Kostpris)
+        values (91011, 9101, '100001', 2, 2, 100, 0, 25, 1, 40);)"));
+    {
+        TScopedTransaction tx(ostrel::db::kMainConnection);
+        TDataSet::SelectValue(ostrel::db::kMainConnection,
+                              QStringLiteral("select count(*) from dbo.LagFaktura(0, 1, 1000, null, 9101, 9101)"));
+        tx.Commit();
+    }
+    Sql(QStringLiteral("update Ordre set Or_Fakturadato = '2026-12-01 10:00' where Or_ID = 9101"));
+    for (const TFormat& format : kFormats) {
+        SCOPED_TRACE(format.Name);
+        Sql(QStringLiteral("update Ordre set Or_Status = Or_Status - 32 where Or_ID = 9101 and Or_Status & 32 = 32; "
+                           "delete from RegnskapsfilOrdre"));
+        Messages.clear();
+        (*Boxes)->Shown.clear();
+        format.Run(*this);
+        for (const QString& text : QStringList(Messages) + (*Boxes)->Texts())
+            EXPECT_FALSE(text.startsWith(QStringLiteral("Konto"))) << "no account missing: " << text.toStdString();
+        EXPECT_EQ(Value(QStringLiteral("select Or_Status & 32 from Ordre where Or_ID = 9101")).toInt(), 32);
+    }
 }
 
 } // namespace
