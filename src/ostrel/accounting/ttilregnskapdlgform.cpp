@@ -11,6 +11,7 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/windowsettings.h"
@@ -227,6 +228,8 @@ void TTilRegnskapDlgForm::LoadAccountSetup()
     const bool keeps = FModel->CanKeepAccounts();
     for (QLineEdit* e : std::as_const(KontoEdits))
         e->setReadOnly(!keeps);
+    if (TGridColumn* eksport = viewMvakode->ColumnByFieldName(QStringLiteral("Mva_EksportID")))
+        eksport->SetEditing(keeps);
 }
 
 void TTilRegnskapDlgForm::SaveAccountSetup()

@@ -199,9 +199,16 @@ TEST_F(TilRegnskapDlgTest, TheVatOverviewOfADay)
 
 namespace {
 
-// The VAT code translation shows every code; only the export id is edited there.
+// The VAT code translation shows every code; only the export id is edited there, and only by
+// an administrator, who keeps the VAT register.
 TEST_F(TilRegnskapDlgTest, TheVatCodeTranslationShowsTheCodes)
 {
+    {
+        auto dlg = Open();
+        EXPECT_FALSE(Child<TGridView>(dlg.get(), "viewMvakode")->ColumnByFieldName(QStringLiteral("Mva_EksportID"))->Editing());
+        dlg->close();
+    }
+    ConnectAs({QStringLiteral("r_OstrelAdministrator")});
     auto dlg = Open();
     auto* view = Child<TGridView>(dlg.get(), "viewMvakode");
     ASSERT_TRUE(view->DataSet());
