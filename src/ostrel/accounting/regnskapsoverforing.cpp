@@ -253,9 +253,10 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
     if (mark)
         Ask(QStringLiteral("Vil du oppdatere status til: Overført til regnskap ?"),
             refusal.isEmpty() ? QStringLiteral("Oppdatering avbrutt. Filen %1 må ikke importeres i %2").arg(shownName, system) : refusal);
-    // A file that marks invoices, customers or vouchers is recorded with them; a transfer again,
-    // or one of payments alone, records nothing.
-    if (mark && !(invoices.isEmpty() && customers.isEmpty() && headers.isEmpty())) {
+    // A file that marks invoices, customers or vouchers is recorded with them, one of payments
+    // alone with its batches (below); a transfer again records nothing.
+    const bool recorded = mark && !(invoices.isEmpty() && customers.isEmpty() && headers.isEmpty());
+    if (recorded) {
         try {
             kMarker.Exec({{QStringLiteral("Format"), format},
                           {QStringLiteral("Filnavn"), names.join(QLatin1Char(';'))},
@@ -275,7 +276,14 @@ TOverforingResultat TRegnskapOverforing::Finish(std::vector<std::unique_ptr<TReg
         Ask(QStringLiteral("Vil du oppdatere status på innbetalinger til: Overført til regnskap ?"),
             QStringLiteral("Oppdatering avbrutt. Filen %1 må ikke importeres i VismaBusiness").arg(shownName));
         try {
-            kMarkerInnbetalinger.Value({{QStringLiteral("Ids"), QVariant::fromValue(paymentBatches)}}, FConnection);
+            // A transfer of payments alone records its files with its batches.
+            if (recorded)
+                kMarkerInnbetalinger.Value({{QStringLiteral("Ids"), QVariant::fromValue(paymentBatches)}}, FConnection);
+            else
+                kMarkerInnbetalingerMedFil.Value({{QStringLiteral("Ids"), QVariant::fromValue(paymentBatches)},
+                                                  {QStringLiteral("Format"), format},
+                                                  {QStringLiteral("Filnavn"), names.join(QLatin1Char(';'))}},
+                                                 FConnection);
         } catch (const Exception&) {
             FMelding(QStringLiteral("Klarte ikke å oppdatere postene som overført. Du må ikke importere %1 i %2").arg(shownName, system),
                      TMsgDlgType::mtConfirmation);

@@ -36,6 +36,11 @@ select k.Ku_ID, k.Ku_Navn, k.Ku_Adresse1, k.Ku_Adresse2, k.Ku_Po_ID, p.Po_Navn, 
 const TStatement kMarkerInnbetalinger{{.Name = "TilRegnskap.MarkerInnbetalinger",
                                        .SQL = "select dbo.RegnskapMarkerInnbetalinger(:Ids)",
                                        .Params = {{"Ids", TParamType::IntegerArray}}}};
+const TStatement kMarkerInnbetalingerMedFil{{.Name = "TilRegnskap.MarkerInnbetalingerMedFil",
+                                             .SQL = "select dbo.RegnskapMarkerInnbetalinger(:Ids, :Format, :Filnavn)",
+                                             .Params = {{"Ids", TParamType::IntegerArray},
+                                                        {"Format", TParamType::Text},
+                                                        {"Filnavn", TParamType::Text}}}};
 const TStatement kKonto{{.Name = "TilRegnskap.Konto", .SQL = "select Kp_Konto from Kontoplan where Kp_Id = :Id",
                          .Params = {{"Id", TParamType::Text}}}};
 const TStatement kNyKonto{{.Name = "TilRegnskap.NyKonto",

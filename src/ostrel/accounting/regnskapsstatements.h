@@ -12,6 +12,7 @@ extern const TStatement kUtvalg;
 extern const TStatement kLinjer;
 extern const TStatement kKunder;
 extern const TStatement kMarkerInnbetalinger;
+extern const TStatement kMarkerInnbetalingerMedFil;
 extern const TStatement kKonto;
 extern const TStatement kNyKonto;
 extern const TStatement kMvakoder;
