@@ -5,6 +5,7 @@
 #include "core/dbupgrade.h"
 #include "core/exception.h"
 #include "core/programoptions.h"
+#include "core/standardlayouts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,6 +32,33 @@ void GenerateArticles(ostrel::db::ConnectionParams params, const QString& databa
         // After a bulk load: the rows' visibility is settled once (the first searches would
         // otherwise write every page they read) and index-only reads can skip the tables.
         TDataSet::Exec(connection, QStringLiteral("VACUUM (ANALYZE) Vare, Produkt, Pris, Varealias, Beholdning"));
+        QSqlDatabase::database(connection, false).close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// Gives a new database the standard print forms that the program carries (the invoice kinds
+// share the standard invoice form), unless it has print forms already. The forms have no
+// links, so each serves every order. The stored reports of the forms' folder print from the
+// windows that open them and come with an administrator's first login.
+void StoreStandardForms(ostrel::db::ConnectionParams params, const QString& database)
+{
+    params.database = database;
+    const QString connection = QStringLiteral("ostreldb_layouts");
+    {
+        ostrel::db::Open(connection, params);
+        if (TDataSet::SelectValue(connection, QStringLiteral("select count(*) from Formular")).toInt() == 0)
+            ostrel::report::StoreStandardLayouts(
+                [](const ostrel::report::TStandardLayout& l, bool isForm) {
+                    if (!isForm)
+                        return QString();
+                    const QString name = ostrel::report::IsInvoiceFormType(QString::fromUtf8(l.Code))
+                                             ? QStringLiteral(":/src/core/report/layouts/Faktura.orl")
+                                             : QStringLiteral(":/src/ostrel/documents/Formular/%1.orl").arg(QString::fromUtf8(l.File));
+                    QFile f(name);
+                    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+                },
+                false, connection);
         QSqlDatabase::database(connection, false).close();
     }
     QSqlDatabase::removeDatabase(connection);
@@ -108,9 +136,11 @@ int main(int argc, char* argv[])
             out << "Opprettet " << database << " som kopi av " << cli.value(copyFrom) << "\n";
             return 0;
         }
+        bool created = false;
         if (!upgrade.Exists(database)) {
             try {
                 upgrade.Create(database);
+                created = true;
                 out << "Opprettet " << database << "\n";
             } catch (const Exception&) {
                 // Another run created it at the same moment; its upgrade is waited for below.
@@ -120,6 +150,10 @@ int main(int argc, char* argv[])
         }
         const QStringList schema = upgrade.Apply(database, QStringLiteral(":/db/erp"), QStringLiteral("erp"));
         out << schema.size() << " skjemafiler lagt inn i " << database << "\n";
+        if (created) {
+            StoreStandardForms(params, database);
+            out << "Standardformularer lagt inn\n";
+        }
         if (cli.isSet(demo)) {
             const QStringList data = upgrade.Apply(database, QStringLiteral(":/db/demo"), QStringLiteral("demo"));
             out << data.size() << " demofiler lagt inn\n";

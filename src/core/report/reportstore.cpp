@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/standardlayouts.h"
 #include "core/report/reportlayoutformat.h"
 #include "core/transaction.h"
 
@@ -119,75 +120,16 @@ void ExportRapportToFile(const QString& name, const QString& fileName, const QSt
     WriteLayoutFile(fileName, LoadRapport(name, connection));
 }
 
-namespace {
-
-struct TStandardLayout {
-    const char* File;
-    const char* Description;
-    const char* Code;
-};
-
-const TStandardLayout kForms[] = {
-    {"Ordrebekreftelse", "Ordrebekreftelse", "OBK"},
-    {"Plukkliste", "Plukkliste", "OPL"},
-    {"Faktura", "Eksternfaktura", "OEF"},
-    {"Internfaktura", "Internfaktura", "OIF"},
-    {"Postordrefaktura", "Postordrefaktura", "OPF"},
-    {"Plukkliste eksternlager", "Plukkliste eksternlager", "OPE"},
-    {"Pakkseddel", "Pakkseddel", "OPS"},
-};
-
-const TStandardLayout kReports[] = {
-    {"Bestilling norsk", "Bestilling norsk", "BESTILLING"},
-    {"Betalingsvarsel", "Betalingsvarsel", "INKASSO"},
-    {"Inkassoliste", "Inkassoliste", "INKASSO"},
-    {"Kontoutdrag", "Kontoutdrag", "Kontoutdrag"},
-    {"Åpne poster", "Åpne poster", "Åpne poster"},
-    {"Hylleetikett", "Hylleetikett", "VAREETIKETT"},
-};
-
-} // namespace
-
 void LoadPrintJobFormIntoDatabase(const QString& folder, const QString& connection)
 {
     const QDir dir(folder);
-    // Read and check every file first: a faulty one stops the run before anything is stored.
-    QList<QPair<const TStandardLayout*, QString>> forms, reports;
-    for (const TStandardLayout& f : kForms) {
-        const QString path = dir.filePath(QString::fromUtf8(f.File) + kLayoutFileExtension);
-        if (QFileInfo::exists(path))
-            forms.append({&f, ReadLayoutFile(path)});
-    }
-    for (const TStandardLayout& r : kReports) {
-        const QString path = dir.filePath(QString::fromUtf8(r.File) + kLayoutFileExtension);
-        if (QFileInfo::exists(path))
-            reports.append({&r, ReadLayoutFile(path)});
-    }
-    TScopedTransaction tx(connection);
-    for (const auto& [f, text] : forms) {
-        const int id = TDataSet::SelectValue(connection, QStringLiteral("select dbo.GetID('Fo_ID')")).toInt();
-        TDataSet::Exec(connection,
-                       QStringLiteral("insert into Formular (Fo_ID, Fo_Formular, Fo_Fot_ID, Fo_TilFil, Fo_Beskrivelse) "
-                                      "values (:Fo_ID, :Tekst, :Fot, 0, :Beskrivelse)"),
-                       {{QStringLiteral("Fo_ID"), id}, {QStringLiteral("Tekst"), text},
-                        {QStringLiteral("Fot"), QString::fromUtf8(f->Code)},
-                        {QStringLiteral("Beskrivelse"), QString::fromUtf8(f->Description)}});
-    }
-    // Every form serves everything; links that exist already are kept.
-    for (const char* link : {
-             "INSERT INTO FormularBB (FoBB_Fo_ID, FoBB_Bb_ID) SELECT Fo_ID, Bb_ID FROM Betalingsbetingelse, Formular",
-             "INSERT INTO FormularLB (Folb_Fo_ID, Folb_Lb_ID) SELECT Fo_ID, Lb_ID FROM Leveringsbetingelse, Formular",
-             "INSERT INTO FormularInternkunde (Foik_Fo_ID, Foik_Ik_Ku_ID) SELECT Fo_ID, Ik_Ku_ID FROM Internkunde, Formular",
-             "INSERT INTO FormularProfil (Fop_Fo_ID, Fop_Pro_ID) SELECT Fo_ID, Pro_ID FROM Profil, Formular",
-             "INSERT INTO FormularOrdreprofil (FoOr_Fo_ID, FoOr_Os_ID, FoOr_Ort_ID) SELECT Fo_ID, 0, Ort_ID FROM Ordretype, Formular"})
-        TDataSet::Exec(connection, QString::fromLatin1(link) + QStringLiteral(" ON CONFLICT DO NOTHING"));
-    for (const auto& [r, text] : reports)
-        TDataSet::Exec(connection,
-                       QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) values (:Navn, :Kategori, :Tekst) "
-                                      "on conflict (Ra_Navn) do nothing"),
-                       {{QStringLiteral("Navn"), QString::fromUtf8(r->Description)},
-                        {QStringLiteral("Kategori"), QString::fromUtf8(r->Code)}, {QStringLiteral("Tekst"), text}});
-    tx.Commit();
+    // Each file is read and checked before anything is stored.
+    StoreStandardLayouts(
+        [&dir](const TStandardLayout& l, bool) {
+            const QString path = dir.filePath(QString::fromUtf8(l.File) + kLayoutFileExtension);
+            return QFileInfo::exists(path) ? ReadLayoutFile(path) : QString();
+        },
+        true, connection);
 }
 
 void LoadReportsFromResourceIntoDatabase(const QString& connection)
@@ -219,10 +161,9 @@ void LoadInvoiceFormsFromResourceIntoDatabase(const QString& connection)
 {
     const QString text = BuiltInLayout(QStringLiteral("Faktura"));
     TScopedTransaction tx(connection);
-    for (const TStandardLayout& f : kForms) {
+    for (const TStandardLayout& f : StandardForms()) {
         const QString code = QString::fromUtf8(f.Code);
-        const bool invoice = code == QLatin1String("OIF") || code == QLatin1String("OEF") || code == QLatin1String("OPF");
-        if (!invoice
+        if (!IsInvoiceFormType(code)
             || TDataSet::SelectValue(connection, QStringLiteral("select count(*) from Formular where Fo_Fot_ID = :Fot"),
                                      {{QStringLiteral("Fot"), code}})
                        .toInt()

@@ -9,6 +9,7 @@
 #include "core/statements.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QSaveFile>
 
 using namespace ostrel::documents;
@@ -63,7 +64,10 @@ void TFakturaoppsummering::LagRapport()
         rows.append({q->FieldByName(QStringLiteral("Ku_ID"))->AsInteger(), q->FieldByName(QStringLiteral("Ku_Navn"))->AsString(),
                      q->FieldByName(QStringLiteral("Or_Fakturanummer"))->AsString(),
                      q->FieldByName(QStringLiteral("Epost"))->AsInteger() == 1, q->FieldByName(QStringLiteral("e2b"))->AsInteger() == 1,
-                     q->FieldByName(QStringLiteral("SumLevertInklMva"))->AsCurrency()});
+                     q->FieldByName(QStringLiteral("SumLevertInklMva"))->AsCurrency(),
+                     IkkeSkrevetUt.contains(q->FieldByName(QStringLiteral("Or_ID"))->AsInteger())});
+    // The invoices without a document go last, in a group of their own.
+    std::stable_partition(rows.begin(), rows.end(), [](const TSummaryRow& r) { return !r.NotPrinted; });
     Rapport = InvoiceSummaryLines(rows, FMadeAt, BrukerId);
 }
 
@@ -79,7 +83,7 @@ QString TFakturaoppsummering::LagreRapport()
 
 namespace ostrel::documents {
 
-QString LagFakturaoppsummering(const QString& orderList, const QString& folder)
+QString LagFakturaoppsummering(const QString& orderList, const QString& folder, const QList<int>& notPrinted)
 {
     try {
         TFakturaoppsummering summary;
@@ -88,6 +92,7 @@ QString LagFakturaoppsummering(const QString& orderList, const QString& folder)
         summary.Katalog = QDir(base).filePath(QStringLiteral("Log/Fakturaoppsummering")) + QLatin1Char('/');
         QDir().mkpath(summary.Katalog);
         summary.OrdreListe = orderList;
+        summary.IkkeSkrevetUt = notPrinted;
         return summary.LagOgSendRapport();
     } catch (...) {
         return {};

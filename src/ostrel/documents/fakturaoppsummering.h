@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,7 @@
 class TFakturaoppsummering {
 public:
     QString OrdreListe;  // comma list of the invoiced order ids ("-1" for none)
+    QList<int> IkkeSkrevetUt; // of those, the orders the run made no document of
     QString Connection;  // the main connection when empty
     QString BrukerId;    // shown in the heading
     QString Katalog;     // folder of the file, with a trailing separator
@@ -31,7 +33,8 @@ private:
 
 namespace ostrel::documents {
 // Writes the summary of the run's orders into <application folder>/Log/Fakturaoppsummering/
-// (or under folder when given). Never raises: the summary does not stop or alter the run;
-// returns the file written, empty when none was.
-QString LagFakturaoppsummering(const QString& orderList, const QString& folder = {});
+// (or under folder when given); the orders of notPrinted are listed apart as not sent. Never
+// raises: the summary does not stop or alter the run; returns the file written, empty when
+// none was.
+QString LagFakturaoppsummering(const QString& orderList, const QString& folder = {}, const QList<int>& notPrinted = {});
 } // namespace ostrel::documents

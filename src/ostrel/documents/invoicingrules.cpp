@@ -4,6 +4,8 @@
 #include "core/formatfloat.h"
 #include "core/utilities.h"
 
+#include <tuple>
+
 namespace ostrel::documents {
 
 int InvoiceKind(TPrintJobType job)
@@ -143,7 +145,7 @@ QStringList InvoiceSummaryLines(const QList<TSummaryRow>& rows, const QDateTime&
     TCurrency total, groupSum;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const TSummaryRow& r = rows[i];
-        const auto key = [](const TSummaryRow& x) { return std::pair(x.Epost, x.E2b); };
+        const auto key = [](const TSummaryRow& x) { return std::tuple(x.NotPrinted, x.Epost, x.E2b); };
         if (i == 0 || key(rows[i - 1]) != key(r)) {
             QString channels;
             if (r.Epost)
@@ -152,7 +154,9 @@ QStringList InvoiceSummaryLines(const QList<TSummaryRow>& rows, const QDateTime&
                 channels += QStringLiteral("e2b (EHF), ");
             if (!r.Epost && !r.E2b)
                 channels += QStringLiteral("papir");
-            out << QString() << dash << QStringLiteral("Send faktura som : ") + channels << QString()
+            const QString heading = r.NotPrinted ? QStringLiteral("Ikke skrevet ut og ikke sendt (skulle vært sendt som : %1)").arg(channels)
+                                                 : QStringLiteral("Send faktura som : ") + channels;
+            out << QString() << dash << heading << QString()
                 << QStringLiteral("Kundenr  Navn                          Fakturanummer    Fakturasum inkl. mva.") << dash;
         }
         ++groupCount;

@@ -100,8 +100,10 @@ struct TSummaryRow {
     bool Epost = false;
     bool E2b = false;
     TCurrency SumLevertInklMva;
+    bool NotPrinted = false; // invoiced, but the run made no document of it: not sent either
 };
-// The lines of the summary of rows (already in the order of their channels) made at when by user.
+// The lines of the summary of rows (already in the order of their channels, the invoices not
+// printed last) made at when by user.
 QStringList InvoiceSummaryLines(const QList<TSummaryRow>& rows, const QDateTime& when, const QString& user);
 // "Fakturaoppsummering yyyy_MM_dd_hh_mm_ss_zzz.txt".
 QString InvoiceSummaryFileName(const QDateTime& when);

@@ -13,19 +13,25 @@
 #include "core/statements.h"
 #include "core/transaction.h"
 
+#include <QScopeGuard>
+
 namespace ostrel::documents {
 
 namespace {
 
+// The arguments of one invoicing call (TLagFakturaCall).
+const QList<TStatementParam> kCallParams = {{"Ku_Id", TParamType::Integer}, {"Type", TParamType::Integer},
+                                            {"Ik_Ku_Id", TParamType::Integer}, {"An_Id", TParamType::Text},
+                                            {"Fra", TParamType::Integer},  {"Til", TParamType::Integer}};
 const TStatement kLagFaktura{{.Name = "LagFakturaer.LagFaktura",
                               .SQL = "select ordrenummer from dbo.LagFaktura(:Ku_Id, :Type, :Ik_Ku_Id, cast(:An_Id as citext), "
                                      ":Fra, :Til)",
-                              .Params = {{"Ku_Id", TParamType::Integer},
-                                         {"Type", TParamType::Integer},
-                                         {"Ik_Ku_Id", TParamType::Integer},
-                                         {"An_Id", TParamType::Text},
-                                         {"Fra", TParamType::Integer},
-                                         {"Til", TParamType::Integer}}}};
+                              .Params = kCallParams}};
+// The effectuated orders of a call that LagFaktura leaves, with what their document lacks.
+const TStatement kHindringer{{.Name = "LagFakturaer.FakturaHindringer",
+                              .SQL = "select Or_ID, Mangler from dbo.FakturaHindringer(:Ku_Id, :Type, :Ik_Ku_Id, "
+                                     "cast(:An_Id as citext), :Fra, :Til)",
+                              .Params = kCallParams}};
 // The departments of "Alle", as the data module lists them.
 const TStatement kDepartments{{.Name = "LagFakturaer.Avdelinger",
                                .SQL = "select i.Ik_Ku_ID from Internkunde i join Kunde k on k.Ku_ID = i.Ik_Ku_ID "
@@ -69,10 +75,21 @@ bool TInvoicingRun::ValidateSelection()
 void TInvoicingRun::LagFakturaer()
 {
     FInvoiced.clear();
+    FNotInvoiced.clear();
+    FPrinted.clear();
     FSummaryFile.clear();
+    FSummaryWanted = false;
     if (!Choice.Copies && !Invoice())
         return;
     PrintInvoices();
+    // Written after the printing, so that an invoice without its document is not listed as sent.
+    if (FSummaryWanted) {
+        QList<int> notPrinted;
+        for (const int id : std::as_const(FInvoiced))
+            if (!FPrinted.contains(id))
+                notPrinted.append(id);
+        FSummaryFile = LagFakturaoppsummering(OrderList(FInvoiced), SummaryFolder, notPrinted);
+    }
 }
 
 bool TInvoicingRun::Invoice()
@@ -99,15 +116,24 @@ bool TInvoicingRun::Invoice()
         // Every call in one transaction: a failing one takes back the invoices and numbers of
         // the calls before it.
         QList<int> invoiced;
+        QStringList left;
         TScopedTransaction tx(ostrel::db::kMainConnection);
         for (const TLagFakturaCall& c : std::as_const(calls)) {
-            const auto q = kLagFaktura.Open(
-                {{"Ku_Id", c.Ku_Id}, {"Type", c.Type}, {"Ik_Ku_Id", c.Ik_Ku_Id}, {"An_Id", c.An_Id}, {"Fra", c.Fra}, {"Til", c.Til}});
+            const QVariantHash args{{"Ku_Id", c.Ku_Id}, {"Type", c.Type}, {"Ik_Ku_Id", c.Ik_Ku_Id},
+                                    {"An_Id", c.An_Id}, {"Fra", c.Fra},   {"Til", c.Til}};
+            const auto q = kLagFaktura.Open(args);
             for (q->First(); !q->Eof(); q->Next())
                 invoiced.append(q->FieldByName(QStringLiteral("ordrenummer"))->AsInteger());
+            // Orders whose document could not be printed are left uninvoiced; the run names them.
+            const auto h = kHindringer.Open(args);
+            for (h->First(); !h->Eof(); h->Next())
+                left << QStringLiteral("Ordre %1 er ikke fakturert fordi den %2")
+                            .arg(h->FieldByName(QStringLiteral("Or_ID"))->AsInteger())
+                            .arg(h->FieldByName(QStringLiteral("Mangler"))->AsString());
         }
         tx.Commit();
         FInvoiced = invoiced;
+        FNotInvoiced = left;
     } catch (const std::exception& e) {
         ShowInformation(ExceptionMessage(e));
         ShowInformation(QStringLiteral("En feil oppstod under oppdatering. Ingen fakturaer er oppdatert."));
@@ -117,7 +143,7 @@ bool TInvoicingRun::Invoice()
     // Told only once the invoices are committed, so the service finds them.
     for (const int id : std::as_const(FInvoiced))
         SendFinalizedOrder(id);
-    FSummaryFile = LagFakturaoppsummering(OrderList(FInvoiced), SummaryFolder);
+    FSummaryWanted = true;
     return true;
 }
 
@@ -194,8 +220,14 @@ void TInvoicingRun::PrintInvoices()
             job.DefaultPreview = true;
             job.DefaultPrint = false;
         }
+        job.CopyPrint = Choice.Copies;
+        if (!Choice.Copies && !testPrint) {
+            job.ExpectedOrders = FInvoiced;
+            job.ErrorsBefore = FNotInvoiced;
+        }
         if (OnCreateJob)
             OnCreateJob(job);
+        const auto keepPrinted = qScopeGuard([&] { FPrinted = job.DocumentOrders(); });
         job.Execute();
     } catch (const EAbort&) {
     } catch (const std::exception& e) {

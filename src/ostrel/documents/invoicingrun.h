@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TfrmPrintJob;
@@ -45,6 +46,11 @@ public:
 
     // After the run: the orders invoiced (or the test print's order), the summary file written.
     const QList<int>& Invoiced() const { return FInvoiced; }
+    // The orders of the selection left uninvoiced because their document could not be printed,
+    // as the run names them.
+    const QStringList& NotInvoiced() const { return FNotInvoiced; }
+    // The orders the print job made a document of.
+    const QList<int>& Printed() const { return FPrinted; }
     const QString& SummaryFile() const { return FSummaryFile; }
 
 private:
@@ -53,6 +59,9 @@ private:
     void PrintInvoices();
 
     QList<int> FInvoiced;
+    QStringList FNotInvoiced;
+    QList<int> FPrinted;
+    bool FSummaryWanted = false;
     QString FSummaryFile;
 };
 

@@ -1,18 +1,27 @@
 #include "printjobrender.h"
 
+#include "core/dataset.h"
+#include "core/statements.h"
 #include "core/exception.h"
 #include "core/utilities.h"
 #include "core/report/reportdocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace ostrel::documents {
 
 namespace {
+
+const TStatement kConnectionFacts{{.Name = "TfrmPrintJob.Tilkobling",
+                                   .SQL = "select coalesce(host(inet_server_addr()), '') as Vert, "
+                                          "current_setting('port')::integer as Port, current_database() as Database, "
+                                          "current_user::text as Bruker"}};
 QString Extension(TOstrelInvoiceExportFormats format)
 {
     switch (format) {
@@ -69,6 +78,26 @@ void SaveDocumentAsCsv(const ostrel::report::TReportDocument& document, const QS
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit())
         throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(fileName, f.errorString()));
+}
+
+QString PrivateInvoiceFolder()
+{
+    // As the server knows the connection: its address (none over a local socket), port,
+    // database and the login.
+    const std::unique_ptr<TDataSet> db = kConnectionFacts.Open();
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty())
+        throw Exception(QStringLiteral("Finner ingen mappe for brukerens egne filer"));
+    const QString folder = PrivateInvoiceFolderName(base, db->FieldByName(QStringLiteral("Vert"))->AsString(),
+                                                    db->FieldByName(QStringLiteral("Port"))->AsInteger(),
+                                                    db->FieldByName(QStringLiteral("Database"))->AsString(),
+                                                    db->FieldByName(QStringLiteral("Bruker"))->AsString());
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QString parent = QDir(folder).filePath(QStringLiteral(".."));
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(QDir::cleanPath(parent), kOwnerOnly)
+        || !QFile::setPermissions(folder, kOwnerOnly))
+        throw Exception(QStringLiteral("Klarte ikke å lage mappen %1 for fakturafilene").arg(folder));
+    return folder;
 }
 
 } // namespace ostrel::documents

@@ -21,5 +21,8 @@ QString FilterExportPath(const QString& path);
 // Writes the document's texts as semicolon-separated lines (UTF-8); raises Exception when the
 // file cannot be written.
 void SaveDocumentAsCsv(const ostrel::report::TReportDocument& document, const QString& fileName);
+// The user's own folder of rendered documents for the main connection's database and login,
+// made when missing; it and its parent are readable by the user alone (mode 700).
+QString PrivateInvoiceFolder();
 
 } // namespace ostrel::documents

@@ -241,9 +241,20 @@ TDocumentPlan PlanDocument(const TDocumentFacts& f)
     return p;
 }
 
-QString RenderFolder(const QString& invoicePath, const QString& tempFolder)
+QString RenderFolder(const QString& invoicePath, const QString& privateFolder)
 {
-    return invoicePath.isEmpty() ? tempFolder + QStringLiteral("InvoiceExport/") : OutputFolder(invoicePath, {});
+    return invoicePath.isEmpty() ? privateFolder : OutputFolder(invoicePath, {});
+}
+
+QString PrivateInvoiceFolderName(const QString& base, const QString& host, int port, const QString& database,
+                                 const QString& login)
+{
+    // Each part filtered on its own and joined with "_", which the filter keeps: a part cannot
+    // reach into another folder.
+    QStringList parts;
+    for (const QString& part : {host.isEmpty() ? QStringLiteral("lokal") : host, QString::number(port), database, login})
+        parts << FilterPathChars(part).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    return OutputFolder(base, {}) + QStringLiteral("InvoiceExport/") + parts.join(QLatin1Char('_')) + QLatin1Char('/');
 }
 
 QString RenderBaseName(const QString& folder, const std::optional<QString>& prefix, TPrintJobType job, int orderId,

@@ -134,9 +134,12 @@ struct TDocumentPlan {
 };
 TDocumentPlan PlanDocument(const TDocumentFacts& facts);
 
-// The folder documents are rendered to: the invoice path setting, else InvoiceExport/ in the
-// temporary folder.
-QString RenderFolder(const QString& invoicePath, const QString& tempFolder);
+// The folder documents are rendered to: the invoice path setting, else the user's own folder.
+QString RenderFolder(const QString& invoicePath, const QString& privateFolder);
+// The user's own folder of rendered documents under base (the user's data folder): one folder
+// per database server, port, database and login, so that no two of them share a file name.
+QString PrivateInvoiceFolderName(const QString& base, const QString& host, int port, const QString& database,
+                                 const QString& login);
 // The ".temp" base name of an order's rendered files in the folder: "<prefix>_" when the order
 // has the prefix field (even empty), then the order number (order confirmations, picking lists, packing slips and offers,
 // and orders without an invoice) or else the invoice number, in six digits at least.

@@ -17,6 +17,7 @@ using TArgs = QList<TReportValue>;
 
 std::atomic<bool> gIncludeStandardTerms{false};
 std::atomic<bool> gOpenItemsOnly{false};
+std::atomic<bool> gCopyPrint{false};
 
 // The one-text argument of a check-digit function, or the error value layouts print.
 const TReportValue* CheckDigitArgument(const TArgs& args, const char* name, const char* notText, TReportValue& error)
@@ -54,6 +55,16 @@ void SetOpenItemsOnlyFlag(bool value)
     gOpenItemsOnly.store(value);
 }
 
+bool CopyPrintFlag()
+{
+    return gCopyPrint.load();
+}
+
+void SetCopyPrintFlag(bool value)
+{
+    gCopyPrint.store(value);
+}
+
 void RegisterReportFunctions()
 {
     TReportFunctions& functions = TReportFunctions::Instance();
@@ -88,6 +99,8 @@ void RegisterReportFunctions()
     functions.Register(QStringLiteral("ISOPENITEMSONLY"),
                        QStringLiteral("ISOPENITEMSONLY|Returns true if users has checked for open items only Boolean"), QStringLiteral("0"),
                        [](const TArgs&, const TEvalContext&) { return TReportValue::FromBool(OpenItemsOnlyFlag()); });
+    functions.Register(QStringLiteral("ISCOPY"), QStringLiteral("ISCOPY|Sann når dokumentet er en kopi av et tidligere utskrevet"),
+                       QStringLiteral("0"), [](const TArgs&, const TEvalContext&) { return TReportValue::FromBool(CopyPrintFlag()); });
 }
 
 } // namespace ostrel::documents

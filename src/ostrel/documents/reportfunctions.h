@@ -1,7 +1,8 @@
 // The program's own functions of report layouts, added to the report engine's function
 // registry at start-up: TOTALPAGECOUNT, MODULUS10, MODULUS11 (the check digits of KID
-// numbers), INCSTDTERMS (whether the standard terms are to be printed) and ISOPENITEMSONLY
-// (whether the ledger printed from showed open items only).
+// numbers), INCSTDTERMS (whether the standard terms are to be printed), ISOPENITEMSONLY
+// (whether the ledger printed from showed open items only) and ISCOPY (whether the print job
+// running reprints earlier documents).
 #pragma once
 
 namespace ostrel::documents {
@@ -18,5 +19,9 @@ void SetIncludeStandardTermsFlag(bool value);
 // last opened, false until one opens.
 bool OpenItemsOnlyFlag();
 void SetOpenItemsOnlyFlag(bool value);
+
+// The flag ISCOPY returns: set by a print job while it reprints earlier documents.
+bool CopyPrintFlag();
+void SetCopyPrintFlag(bool value);
 
 } // namespace ostrel::documents

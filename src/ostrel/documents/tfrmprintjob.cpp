@@ -80,6 +80,11 @@ const TStatement kInvoiceBalance{
             "where o.Or_ID = :Or_ID or o.Or_Or_Id = :Or_ID), 0)",
      .Params = {{"Or_ID", TParamType::Integer}}}};
 
+// What an order lacks for the order selection to find it.
+const TStatement kInvoiceLacks{{.Name = "TfrmPrintJob.FakturaMangler",
+                                .SQL = "select dbo.FakturaMangler(:Or_ID)",
+                                .Params = {{"Or_ID", TParamType::Integer}}}};
+
 enum { kInformation, kWarning, kError };
 
 QString Setting(const char* column)
@@ -110,6 +115,8 @@ std::unique_ptr<TDataSet> FormSetting(int foId)
 TfrmPrintJob::TfrmPrintJob(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("frmPrintJob"));
+    // The layouts call the program's own functions, in whichever program prints them.
+    RegisterReportFunctions();
     const QList<TDataSet*> sets = BuildDataSets(this, PrintJobDataSets());
     TDataSet** targets[] = {&qryOrdre, &qryOrdrelinje, &qryTotal, &qryMva, &qryVaredimensjoner, &qryOrdreAdresse,
                           &qryFakturaAdresse, &qryLeveringsadresse, &qryOrdreTransportoer, &qryFormular,
@@ -209,12 +216,19 @@ void TfrmPrintJob::Execute()
     QDir().mkpath(folder);
     run.Files = BatchFileNames(folder, TCurrentUser::Instance().UserName(),
                                BatchTime.isValid() ? BatchTime : QDateTime::currentDateTime());
-    const auto finish = [this] { Logger().LogInformation(QStringLiteral("Fullført fakturering")); };
+    FDocumentOrders.clear();
+    for (const QString& error : std::as_const(ErrorsBefore))
+        run.Errors += error + QLatin1Char('\r');
+    ostrel::documents::SetCopyPrintFlag(CopyPrint);
+    const auto finish = [this] {
+        ostrel::documents::SetCopyPrintFlag(false);
+        Logger().LogInformation(QStringLiteral("Fullført fakturering"));
+    };
     try {
         if (FPrintJobType == TPrintJobType::pjtSamlePlukkliste) {
             OpenFormQuery(QVariant());
             if (!qryFormular->IsEmpty())
-                PrintDocument(run);
+                (void)PrintDocument(run);
         } else {
             qryOrdre->Close();
             qryOrdre->Open();
@@ -235,8 +249,16 @@ void TfrmPrintJob::Execute()
                 if (OnPrintProgress)
                     OnPrintProgress(this, run.Passed, run.Total);
             }
+            // An expected order the selection did not find cannot be printed as it stands.
+            for (const int id : std::as_const(ExpectedOrders))
+                if (!run.Processed.contains(id)) {
+                    const QString lacks = kInvoiceLacks.Value({{"Or_ID", id}}).toString();
+                    run.Errors += (lacks.isEmpty() ? QStringLiteral("Ordre %1 ble ikke skrevet ut").arg(id)
+                                                   : QStringLiteral("Ordre %1 ble ikke skrevet ut: %2").arg(id).arg(lacks))
+                                  + QLatin1Char('\r');
+                }
             if (DisplayProcessedCount) {
-                Report(kInformation, QStringLiteral("Det er skrevet ut totalt %1 ordrer").arg(run.Total - run.Skipped));
+                Report(kInformation, QStringLiteral("Det er skrevet ut totalt %1 ordrer").arg(FDocumentOrders.size()));
                 if (!run.Errors.trimmed().isEmpty())
                     Report(kError, QStringLiteral("Følgende feil oppstod: %1").arg(run.Errors));
             }
@@ -279,6 +301,8 @@ void TfrmPrintJob::ProcessOrder(TRun& run)
     if (FManualFormSelection && FChooseForms)
         ChooseFormsManually();
     OpenFormQuery(orderId);
+    run.Processed.insert(orderId);
+    run.DocumentMade = false;
     try {
         const int status = qryOrdre->FieldByName(QStringLiteral("Or_Status"))->AsInteger();
         if (FPrintJobType == TPrintJobType::pjtPakkseddel && (status & 2) && !Silent
@@ -298,7 +322,10 @@ void TfrmPrintJob::ProcessOrder(TRun& run)
                 {.ExcludeNonProducedProducts = FExcludeNonProduced,
                  .SortByLocation = FPrintJobType == TPrintJobType::pjtPlukkliste && PackingListSortByLocation});
         if (qryFormular->IsEmpty()) {
-            FLog.append(QStringLiteral("Ordre %1 er behandlet men ikke skrevet ut, fordi ingen formular var tilgjengelige").arg(orderId));
+            // Not printed, so the run's errors name it: it is not counted among the printed.
+            const QString text = QStringLiteral("Ordre %1 er behandlet men ikke skrevet ut, fordi ingen formular var tilgjengelige").arg(orderId);
+            FLog.append(text);
+            run.Errors += text + QLatin1Char('\r');
             Logger().LogWarning(QStringLiteral("Ingen formular tilgjengelige for ordrenr. {OrderId}, fakturanr. {InvoiceNo}"),
                                 {orderId, invoiceNo});
         }
@@ -307,11 +334,15 @@ void TfrmPrintJob::ProcessOrder(TRun& run)
                 BeforeOrdrePrint(this);
                 run.FiredForOrder = true;
             }
-            if (qryFormular->FieldByName(QStringLiteral("Fo_TilFil"))->AsBoolean())
+            if (qryFormular->FieldByName(QStringLiteral("Fo_TilFil"))->AsBoolean()) {
                 WriteFileForm(run);
-            else
-                PrintDocument(run);
+                run.DocumentMade = true;
+            } else if (PrintDocument(run)) {
+                run.DocumentMade = true;
+            }
         }
+        if (run.DocumentMade)
+            FDocumentOrders.append(orderId);
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
         Logger().LogError(e, QStringLiteral("En feil oppstod ved behandling av ordre {OrderId}, feilmelding: {ErrorMessage}"),
@@ -409,7 +440,7 @@ ostrel::report::TReportDocument TfrmPrintJob::PrepareLayout(const ostrel::report
     return engine.Prepare();
 }
 
-void TfrmPrintJob::PrintDocument(TRun& run)
+bool TfrmPrintJob::PrintDocument(TRun& run)
 {
     using namespace ostrel::report;
     const int foId = qryFormular->FieldByName(QStringLiteral("Fo_ID"))->AsInteger();
@@ -499,7 +530,7 @@ void TfrmPrintJob::PrintDocument(TRun& run)
             prefix = OrderText(RenderFileNameFieldName).trimmed();
         const TField* invoiceNo = qryOrdre->FieldByName(QStringLiteral("Or_Fakturanummer"));
         const QString base = FilterExportPath(
-            RenderBaseName(RenderFolder(Setting("In_FakturaSti"), GetTempFolder()), prefix, FPrintJobType, orderId,
+            RenderBaseName(RenderFolder(Setting("In_FakturaSti"), Setting("In_FakturaSti").isEmpty() ? PrivateInvoiceFolder() : QString()), prefix, FPrintJobType, orderId,
                            invoiceNo->IsNull() ? std::nullopt : std::optional<int>(invoiceNo->AsInteger())));
         QDir().mkpath(QFileInfo(base).absolutePath());
         for (const TDocumentPlan::TRender& render : plan.Renders) {
@@ -555,6 +586,7 @@ void TfrmPrintJob::PrintDocument(TRun& run)
             DocumentPrinter()(document, request);
         QCoreApplication::processEvents();
     }
+    return plan.Paper || !files.isEmpty();
 }
 
 void TfrmPrintJob::MailDocument(TRun& run, int orderId, const QString& recipient, const QStringList& attachments)

@@ -127,6 +127,13 @@ public:
     bool AbortOnException = false;
     bool BeforePrintOncePerOrderOnly = false;
     QString PrinterName;
+    // The orders the caller expects a document for (the invoices just made): one that the run
+    // does not print, preview or render is named among the run's errors.
+    QList<int> ExpectedOrders;
+    // Errors the caller found before the run, listed first under the run's errors.
+    QStringList ErrorsBefore;
+    // Reprints of earlier documents: the layouts' ISCOPY is true while the run prints.
+    bool CopyPrint = false;
 
     // Ask the operator per order which forms to print (until "for all orders" is ticked).
     bool ManualFormSelection() const { return FManualFormSelection; }
@@ -151,6 +158,8 @@ public:
 
     void Execute();
     const QStringList& GetLog() const { return FLog; }
+    // The orders of the last run that got their document, in the order they were processed.
+    const QList<int>& DocumentOrders() const { return FDocumentOrders; }
     // The workstation print settings of a form, shown or only prepared.
     void FormularUtskrift(int Fo_ID, bool ShowWindow);
     // The datasets layouts read, by their names, and a layout prepared with them over the
@@ -221,7 +230,8 @@ private:
     void ExportPickList(int orderId);
     void ChooseFormsManually();
     void OpenFormQuery(const QVariant& orderId);
-    void PrintDocument(TRun& run);
+    // Renders the current form; whether a document came of it (paper, preview or a file).
+    bool PrintDocument(TRun& run);
     void PrepareEngine(ostrel::report::TReportEngine& engine);
     QString ExportDocument(const QString& baseName, ostrel::documents::TOstrelInvoiceExportFormats format,
                            const ostrel::report::TReportDocument& document, int orderId);
@@ -265,6 +275,7 @@ private:
     QString FRulesFormSql;      // the form query by the rules
     QList<int> FManualFormIds;  // the forms chosen by hand, while the form query holds them
     QStringList FLog;
+    QList<int> FDocumentOrders;
     QStringList FE2bErrors;     // e2b failures of the current order, for the run's summary
     std::unique_ptr<TfrmDocumentInfo> FDocumentInfo;
     std::unique_ptr<ostrel::documents::TEdiSoft> FEdisoft, FEdisoftReturn;

@@ -22,10 +22,15 @@ const TStatement kFinnes{{.Name = "TLagFaktAvKreditForm.finnes",
                           .SQL = "select Or_ID, Or_Ordretype from Ordre where or_fakturanummer = :Fakturanummer order by Or_ID limit 1",
                           .Params = {{"Fakturanummer", TParamType::Integer}}}};
 const TStatement kLagKreditnota{{.Name = "TLagFaktAvKreditForm.LagKreditnotaAvFaktura",
-                                 .SQL = "select dbo.LagKreditnotaAvFaktura(:Or_Fakturanummer, :Info, cast(:Retur as integer) = 1)",
+                                 .SQL = "select dbo.LagKreditnotaAvFaktura(:Or_Fakturanummer, :Info, cast(:Retur as integer) = 1, "
+                                        ":Linjer)",
                                  .Params = {{"Or_Fakturanummer", TParamType::Integer},
                                             {"Info", TParamType::Text},
-                                            {"Retur", TParamType::Boolean}}}};
+                                            {"Retur", TParamType::Boolean},
+                                            {"Linjer", TParamType::IntegerArray}}}};
+const TStatement kKreditnotaLinjer{{.Name = "TLagFaktAvKreditForm.KreditnotaLinjer",
+                                    .SQL = "select Ol_ID, Ol_Va_ID, Ol_Navn, Rest from dbo.KreditnotaLinjer(:Fakturanummer)",
+                                    .Params = {{"Fakturanummer", TParamType::Integer}}}};
 const TStatement kFortollingFakta{{.Name = "TOrdreForm.FortollingFakta", .SQL = R"(select coalesce(f.Ku_La_ID, '') as LagerLand,
        coalesce(k.Ku_La_ID, '') as KundeLand, o.Or_Status,
        exists (select 1 from OrdreKSD s where s.Oksd_Or_Id = o.Or_ID) as Fortollet
@@ -60,10 +65,23 @@ std::optional<int> OrdreMedFakturanummer(int fakturanummer)
     return v.toInt();
 }
 
-int LagKreditnotaAvFaktura(int fakturanummer, const QString& begrunnelse, bool retur)
+QList<TKreditLinje> KreditnotaLinjer(int fakturanummer)
+{
+    QList<TKreditLinje> out;
+    const std::unique_ptr<TDataSet> q = kKreditnotaLinjer.Open({{QStringLiteral("Fakturanummer"), fakturanummer}});
+    for (q->First(); !q->Eof(); q->Next())
+        out.append({q->FieldByName(QStringLiteral("Ol_ID"))->AsInteger(), q->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString(),
+                    q->FieldByName(QStringLiteral("Ol_Navn"))->AsString(), q->FieldByName(QStringLiteral("Rest"))->AsString()});
+    return out;
+}
+
+int LagKreditnotaAvFaktura(int fakturanummer, const QString& begrunnelse, bool retur, const std::optional<QList<int>>& linjer)
 {
     return kLagKreditnota
-        .Value({{QStringLiteral("Or_Fakturanummer"), fakturanummer}, {QStringLiteral("Info"), begrunnelse}, {QStringLiteral("Retur"), retur}})
+        .Value({{QStringLiteral("Or_Fakturanummer"), fakturanummer},
+                {QStringLiteral("Info"), begrunnelse},
+                {QStringLiteral("Retur"), retur},
+                {QStringLiteral("Linjer"), linjer ? QVariant::fromValue(*linjer) : QVariant()}})
         .toInt();
 }
 

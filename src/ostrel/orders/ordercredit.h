@@ -4,6 +4,7 @@
 // or not at all; these are the rules around them, plain values in and out.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -14,9 +15,17 @@ namespace ostrel::orders {
 std::optional<int> Fakturanummer(const QString& typed);
 // The order that carries an invoice number, if any.
 std::optional<int> OrdreMedFakturanummer(int fakturanummer);
-// Makes the credit note of the invoice; the credit note's order id. Raises the database's
-// refusal (nothing written then).
-int LagKreditnotaAvFaktura(int fakturanummer, const QString& begrunnelse, bool retur);
+// A line of an invoice that is not credited in full, with what is left to credit.
+struct TKreditLinje {
+    int OlId = 0;
+    QString VaId, Navn;
+    QString Rest; // the quantity left, as the database gives it
+};
+QList<TKreditLinje> KreditnotaLinjer(int fakturanummer);
+// Makes the credit note of the invoice, of the lines given (every line when none are given);
+// the credit note's order id. Raises the database's refusal (nothing written then).
+int LagKreditnotaAvFaktura(int fakturanummer, const QString& begrunnelse, bool retur,
+                           const std::optional<QList<int>>& linjer = std::nullopt);
 
 // Customs clearance: what the order window knows of the order.
 struct TFortollingFakta {

@@ -23,6 +23,13 @@ where k.Ku_ID = :Ku)",
                                 .Params = {{"Ku", TParamType::Integer}}}};
 const TStatement kKundeKreditt{{.Name = "TOrdreForm.KundeKreditt", .SQL = "select TilgjengeligKreditt from dbo.KundeKredittInfo(:Ku)",
                                 .Params = {{"Ku", TParamType::Integer}}}};
+const TStatement kNyOrdretype{{.Name = "TOrdreForm.NyOrdretype",
+                               .SQL = "select coalesce((select t.Ort_ID from Ordretype t where t.Ort_ID = :Forslag), "
+                                      "(select min(t.Ort_ID) from Ordretype t), 0)",
+                               .Params = {{"Forslag", TParamType::Integer}}}};
+const TStatement kOrdretypeFinnes{{.Name = "TOrdreForm.OrdretypeFinnes",
+                                   .SQL = "select exists (select 1 from Ordretype t where t.Ort_ID = :Ort)",
+                                   .Params = {{"Ort", TParamType::Integer}}}};
 const TStatement kWmsStatus{{.Name = "TOrdreForm.WmsStatus", .SQL = "select * from dbo.OrdreWmsStatus(:Or_ID)",
                              .Params = {{"Or_ID", TParamType::Integer}}}};
 const TStatement kLeverandorBetingelser{{.Name = "TOrdreForm.LeverandorBetingelser",
@@ -116,6 +123,16 @@ std::optional<TSupplierTerms> TOrderFacts::SupplierTerms(const QVariant& leId)
     if (q->IsEmpty())
         return std::nullopt;
     return TSupplierTerms{q->FieldByName(QStringLiteral("Le_Lb_ID"))->Value(), q->FieldByName(QStringLiteral("Le_Bb_ID"))->Value()};
+}
+
+int TOrderFacts::NewOrderType(int proposed)
+{
+    return kNyOrdretype.Value({{QStringLiteral("Forslag"), proposed}}).toInt();
+}
+
+bool TOrderFacts::OrderTypeExists(const QVariant& ortId)
+{
+    return !ortId.isNull() && kOrdretypeFinnes.Value({{QStringLiteral("Ort"), ortId}}).toBool();
 }
 
 std::optional<TWmsStatus> TOrderFacts::WmsStatus(const QVariant& orId)

@@ -53,6 +53,10 @@ public:
     static std::optional<TSupplierTerms> SupplierTerms(const QVariant& leId);
     // What the warehouse-management system holds of a saved order; nothing when it holds none.
     static std::optional<TWmsStatus> WmsStatus(const QVariant& orId);
+    // The order type a new order takes: the proposed one when it exists, else the first
+    // (lowest) order type; 0 when there is none.
+    static int NewOrderType(int proposed);
+    static bool OrderTypeExists(const QVariant& ortId);
 
     // Of a saved order, as it is in the database now.
     static bool EdiSent(const QVariant& orId);            // an EDI message was sent

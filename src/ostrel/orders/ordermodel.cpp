@@ -304,7 +304,8 @@ void TOrderModel::OrdreNewRecord()
     in.OrId = dmDataModul->GetID(QStringLiteral("OR_ID"));
     in.PackQuantities = FPackQuantities;
     in.MainWarehouse = Setting("In_Hoved_Ik_Ku_ID");
-    in.ProposedType = TApplicationContext::Instance().MainServices().LoginFacts().An_Forslag_OrdreType;
+    // A user without default values of their own gets the first order type.
+    in.ProposedType = TOrderFacts::NewOrderType(TApplicationContext::Instance().MainServices().LoginFacts().An_Forslag_OrdreType);
     in.MainCurrency = FHovedVuId;
     in.Now = QDateTime::currentDateTime();
     in.UserCode = dmDataModul ? dmDataModul->Bruker_ID : QString();
@@ -346,6 +347,7 @@ TOrdreSaveInput SaveInput(const TOrderModel& m, std::optional<int> prevFra, std:
     in.AnId = m.Value("Or_An_ID").toString();
     in.HarKurs = !m.Value("Or_Vu_Kurs").isNull();
     in.Ordretype = m.Value("Or_Ordretype").toInt();
+    in.OrdretypeFinnes = TOrderFacts::OrderTypeExists(m.Value("Or_Ordretype"));
     in.FraIkKuId = m.IntValue("Or_Fra_Ik_Ku_ID");
     in.PrevFraIkKuId = prevFra;
     if (!m.Inserting() && in.FraIkKuId != prevFra) {

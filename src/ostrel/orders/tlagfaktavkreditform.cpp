@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 TLagFaktAvKreditForm::TLagFaktAvKreditForm(QWidget* parent) : TGenericDlgForm(parent)
@@ -31,7 +33,16 @@ TLagFaktAvKreditForm::TLagFaktAvKreditForm(QWidget* parent) : TGenericDlgForm(pa
     cbRetur->setObjectName(QStringLiteral("cbRetur"));
     form->addRow(QString(), cbRetur);
     layout->addLayout(form);
+    lvLinjer = new QTreeWidget(this);
+    lvLinjer->setObjectName(QStringLiteral("lvLinjer"));
+    lvLinjer->setHeaderLabels({QStringLiteral("Krediter"), QStringLiteral("Varenr."), QStringLiteral("Tekst"), QStringLiteral("Antall")});
+    lvLinjer->setRootIsDecorated(false);
+    layout->addWidget(lvLinjer);
     layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, true));
+    connect(FaktNrEdit, &QLineEdit::editingFinished, this, ostrel::ui::Guarded([this] {
+                if (const std::optional<int> n = ostrel::orders::Fakturanummer(FaktNrEdit->text()))
+                    LoadLines(*n);
+            }));
     connect(btnOK, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { OkClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
 }
@@ -43,6 +54,19 @@ void TLagFaktAvKreditForm::SetFakturanummer(int fakturanummer)
     FaktNrEdit->setFocusPolicy(Qt::NoFocus);
     setTabOrder(edBegrunnelse, cbRetur);
     edBegrunnelse->setFocus();
+    LoadLines(fakturanummer);
+}
+
+void TLagFaktAvKreditForm::LoadLines(int fakturanummer)
+{
+    lvLinjer->clear();
+    FLinesOf = fakturanummer;
+    for (const ostrel::orders::TKreditLinje& l : ostrel::orders::KreditnotaLinjer(fakturanummer)) {
+        auto* item = new QTreeWidgetItem(lvLinjer, {QString(), l.VaId, l.Navn, l.Rest});
+        item->setData(0, Qt::UserRole, l.OlId);
+        item->setCheckState(0, Qt::Checked);
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void TLagFaktAvKreditForm::OkClick()
@@ -54,9 +78,22 @@ void TLagFaktAvKreditForm::OkClick()
         ShowInformation(finnesIkke);
         return;
     }
+    if (FLinesOf != nummer)
+        LoadLines(*nummer);
+    // Every line ticked credits the whole invoice; otherwise the ticked lines alone.
+    QList<int> chosen;
+    for (int i = 0; i < lvLinjer->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* item = lvLinjer->topLevelItem(i); item->checkState(0) == Qt::Checked)
+            chosen.append(item->data(0, Qt::UserRole).toInt());
+    if (lvLinjer->topLevelItemCount() > 0 && chosen.isEmpty()) {
+        ShowInformation(QStringLiteral("Velg minst én linje å kreditere."));
+        return;
+    }
+    const std::optional<QList<int>> lines =
+        chosen.size() == lvLinjer->topLevelItemCount() ? std::nullopt : std::optional<QList<int>>(chosen);
     int ny = 0;
     try {
-        ny = ostrel::orders::LagKreditnotaAvFaktura(*nummer, edBegrunnelse->text().trimmed(), cbRetur->isChecked());
+        ny = ostrel::orders::LagKreditnotaAvFaktura(*nummer, edBegrunnelse->text().trimmed(), cbRetur->isChecked(), lines);
     } catch (const Exception& e) {
         ShowError(e.Message());
         return;
@@ -77,5 +114,7 @@ void TLagFaktAvKreditForm::OkClick()
     }
     FaktNrEdit->clear();
     edBegrunnelse->clear();
+    lvLinjer->clear();
+    FLinesOf.reset();
     FaktNrEdit->setFocus();
 }

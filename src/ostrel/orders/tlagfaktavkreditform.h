@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QTreeWidget;
 
 class TLagFaktAvKreditForm : public TGenericDlgForm {
     Q_OBJECT
@@ -24,9 +25,15 @@ public:
     QLineEdit* FaktNrEdit;
     QLineEdit* edBegrunnelse; // at most 50 characters
     QCheckBox* cbRetur;
+    // The invoice's lines not credited in full, each ticked when it is to be credited (all at first).
+    QTreeWidget* lvLinjer;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
+    // Lists the lines of the invoice with this number (none when it has none left).
+    void LoadLines(int fakturanummer);
+
 private:
     void OkClick();
+    std::optional<int> FLinesOf; // the invoice whose lines are listed
 };

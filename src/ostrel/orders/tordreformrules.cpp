@@ -86,6 +86,8 @@ TOrdreSaveDecision CheckOrdreBeforeSave(const TOrdreSaveInput& in)
     f.Check(!in.LbId.trimmed().isEmpty(), QStringLiteral("Du må registrere en leveringsbetingelse før du kan lagre ordren."),
             QStringLiteral("Or_Lb_ID"));
     f.Check(!in.AnId.trimmed().isEmpty(), QStringLiteral("Brukerkode må fylles ut"), QStringLiteral("Or_An_ID"));
+    // Documents and invoices are made only for an order with a type.
+    f.Check(in.OrdretypeFinnes, QStringLiteral("Du må velge en ordretype før du kan lagre ordren."), QStringLiteral("Or_Ordretype"));
     std::optional<int> fra = in.FraIkKuId;
     if (in.Ordretype == kDirekteordre) {
         if (!fra || *fra == 0) {

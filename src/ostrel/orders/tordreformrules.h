@@ -99,6 +99,7 @@ struct TOrdreSaveInput {
     QString BbId;                         // payment terms; empty when none
     QString AnId;                         // user code
     int Ordretype = 0;
+    bool OrdretypeFinnes = true;          // the order type is one of the register's
     std::optional<int> FraIkKuId;         // from-warehouse
     std::optional<int> EierIkKuId;        // owner department
     std::optional<int> PrevFraIkKuId;     // from-warehouse when the edit began

@@ -108,9 +108,31 @@ TEST_F(ReportStoreTest, ALayoutThatDoesNotParseChangesNothing)
     EXPECT_EQ(LoadRapport(QStringLiteral("Vareliste")), stored);
 }
 
+TEST_F(ReportStoreTest, ANewDatabaseHasTheStandardFormsAndEachServesEveryOrder)
+{
+    // Made by the database tool, not at an administrator's first login.
+    EXPECT_EQ(TDataSet::SelectValue(kMain, QStringLiteral("select string_agg(Fo_Fot_ID, ',' order by Fo_Fot_ID) from Formular"))
+                  .toString(),
+              QStringLiteral("OBK,OEF,OIF,OPF,OPL,OPS"));
+    TDataSet q(nullptr, QStringLiteral("qryFormular"));
+    q.SetConnectionName(kMain);
+    q.SetSQL(QStringLiteral("select Fo_ID, Fo_Beskrivelse from Formular order by Fo_ID"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        EXPECT_NO_THROW(CheckLayout(LoadFormular(q.FieldByName(QStringLiteral("Fo_ID"))->AsInteger()),
+                                    q.FieldByName(QStringLiteral("Fo_Beskrivelse"))->AsString()));
+    // Without links a form serves every order, also one of terms made later.
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from FormularBB")) + Count(QStringLiteral("select count(*) from FormularLB")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from vOrdreFormular f join Ordre o on o.Or_ID = f.Or_ID "
+                                   "where f.Fo_Fot_ID = 'OEF' and o.Or_ID = (select min(Or_ID) from Ordre)")),
+              1);
+}
+
 TEST_F(ReportStoreTest, StandardLayoutsComeFromTheFolderInOneStep)
 {
     AsAdministrator();
+    // From a database without print forms.
+    TDataSet::Exec(kMain, QStringLiteral("delete from Formular"));
     QTemporaryDir dir;
     WriteFile(dir.filePath(QStringLiteral("Ordrebekreftelse.orl")), Small(QStringLiteral("OBK")).toUtf8());
     WriteFile(dir.filePath(QStringLiteral("Pakkseddel.orl")), Small(QStringLiteral("OPS")).toUtf8());

@@ -60,6 +60,8 @@ protected:
             Requests.append(request);
             Pictures.append(int(doc.Images.size()));
         };
+        // The tests print forms of their own, not the standard forms of a new database.
+        Sql(QStringLiteral("delete from Formular"));
         Sql(QStringLiteral("update Innstillinger set In_FakturaSti = :Sti, In_DokumentSti = :Arkiv"),
             {{QStringLiteral("Sti"), FOut.path()}, {QStringLiteral("Arkiv"), FArchive.path()}});
         RefreshSettings();

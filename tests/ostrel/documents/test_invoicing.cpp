@@ -12,6 +12,7 @@
 #include "core/utilities.h"
 
 #include <QDate>
+#include <QStandardPaths>
 
 #include "../../core/report/referencefiles.h"
 
@@ -151,6 +152,160 @@ TEST_F(InvoicingTest, NewInvoicesGetNumbersKidDueDateAndBit8AndArePrintedSummari
     EXPECT_TRUE(Printed.isEmpty());
     const QString second = QString::fromUtf8(ReadFile(again.SummaryFile()));
     EXPECT_TRUE(second.contains(QStringLiteral("Total: 0 stk, totalt inkl. mva: 0,00"))) << second.toStdString();
+}
+
+TEST_F(InvoicingTest, AnOrderWhoseDocumentCannotBePrintedIsNotInvoicedAndTheRunNamesIt)
+{
+    struct TCase {
+        int Id;
+        const char* Clear; // the column the order lacks, and what it holds instead
+        const char* Value;
+        const char* Named;
+    };
+    const TCase cases[] = {
+        {900171, "Or_Ordretype", "99", "mangler ordretype"}, // a type the register does not have
+        {900172, "Or_Bb_ID", "null", "mangler betalingsbetingelse"},
+        {900173, "Or_Lb_ID", "null", "mangler leveringsbetingelse"},
+        {900174, "Or_An_ID", "null", "mangler ansatt (brukerkode)"},
+        {900175, "Or_Fra_Ik_Ku_Id", "null", "mangler lager"},
+    };
+    AddOrder(900170, 4);
+    for (const TCase& c : cases) {
+        AddOrder(c.Id, 4);
+        Sql(QStringLiteral("update Ordre set %1 = %2 where Or_ID = :Id").arg(QLatin1String(c.Clear), QLatin1String(c.Value)),
+            {{QStringLiteral("Id"), c.Id}});
+    }
+    AddForm(QStringLiteral("OEF"), kLayout);
+    TInvoicingRun run = RangeRun(900170, 900175);
+    run.OnCreateJob = [this](TfrmPrintJob& job) { job.OutputDir = FOut.path(); }; // the boxes a user sees
+    run.LagFakturaer();
+
+    EXPECT_EQ(run.Invoiced(), QList<int>({900170}));
+    EXPECT_EQ(Printed.size(), 1);
+    const QString shown = (*Boxes)->Texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Det er skrevet ut totalt 1 ordrer"))) << shown.toStdString();
+    for (const TCase& c : cases) {
+        EXPECT_EQ(Status(c.Id), 4) << c.Clear;
+        EXPECT_TRUE(Number(c.Id).isNull()) << c.Clear;
+        const QString named = QStringLiteral("Ordre %1 er ikke fakturert fordi den %2").arg(c.Id).arg(QLatin1String(c.Named));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Følgende feil oppstod: ")) && shown.contains(named)) << named.toStdString();
+        EXPECT_TRUE(run.NotInvoiced().contains(named)) << named.toStdString();
+    }
+    const QString summary = QString::fromUtf8(ReadFile(run.SummaryFile()));
+    EXPECT_TRUE(summary.contains(QStringLiteral("Total: 1 stk"))) << summary.toStdString();
+}
+
+TEST_F(InvoicingTest, AnInvoiceWithoutADocumentIsNotCountedAsPrintedNorSummarisedAsSent)
+{
+    AddOrder(900181, 4);
+    AddOrder(900182, 4);
+    AddForm(QStringLiteral("OEF"), kLayout);
+    // Only the first order's print form applies.
+    const int form = Value(QStringLiteral("select max(Fo_ID) from Formular")).toInt();
+    Sql(QStringLiteral("insert into Betalingsbetingelse (Bb_ID, Bb_Navn, Bb_DagerKreditt) values (9182, 'Uten formular', 10)"));
+    Sql(QStringLiteral("insert into FormularBB (FoBB_Fo_ID, FoBB_Bb_ID) values (:Fo, 2)"), {{QStringLiteral("Fo"), form}});
+    Sql(QStringLiteral("update Ordre set Or_Bb_ID = 9182 where Or_ID = 900182"));
+    TInvoicingRun run = RangeRun(900181, 900182);
+    run.OnCreateJob = [this](TfrmPrintJob& job) { job.OutputDir = FOut.path(); };
+    run.LagFakturaer();
+
+    ASSERT_EQ(run.Invoiced(), QList<int>({900181, 900182}));
+    EXPECT_EQ(run.Printed(), QList<int>({900181}));
+    const QStringList shown = (*Boxes)->Texts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Det er skrevet ut totalt 1 ordrer"))) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.join('|').contains(
+        QStringLiteral("Følgende feil oppstod: Ordre 900182 er behandlet men ikke skrevet ut, fordi ingen formular var tilgjengelige")))
+        << shown.join('|').toStdString();
+    // The summary lists the invoice apart, as not sent, after the paper invoice that was printed.
+    const QString summary = QString::fromUtf8(ReadFile(run.SummaryFile()));
+    const qsizetype paper = summary.indexOf(QStringLiteral("Send faktura som : papir"));
+    const qsizetype notSent = summary.indexOf(QStringLiteral("Ikke skrevet ut og ikke sendt (skulle vært sendt som : papir)"));
+    EXPECT_GE(paper, 0) << summary.toStdString();
+    EXPECT_GT(notSent, paper) << summary.toStdString();
+    EXPECT_EQ(summary.count(QStringLiteral("Subtotal: 1 stk")), 2) << summary.toStdString();
+    EXPECT_TRUE(summary.mid(notSent).contains(Number(900182).toString())) << summary.toStdString();
+    EXPECT_FALSE(summary.mid(notSent).contains(Number(900181).toString())) << summary.toStdString();
+}
+
+TEST_F(InvoicingTest, ACreditNoteOfChosenLinesHasItsOwnKidAndItsFormCreditsTheInvoiceAndACopySaysSo)
+{
+    RecordAllPages();
+    ConnectAs({QStringLiteral("r_OstrelAdministrator")});
+    ostrel::report::LoadInvoiceFormsFromResourceIntoDatabase();
+    ConnectAs({});
+    RefreshSettings();
+    AddOrder(900191, 4);
+    TInvoicingRun run = RangeRun(900191, 900191);
+    run.LagFakturaer();
+    ASSERT_EQ(run.Invoiced(), QList<int>({900191}));
+    const int invoice = Number(900191).toInt();
+    const QString kid = Value(QStringLiteral("select Or_ZOD from Ordre where Or_ID = 900191")).toString();
+
+    // The first line alone, as the plain user chose it.
+    const int credit = TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                             QStringLiteral("select dbo.LagKreditnotaAvFaktura(:F, 'Skadet', true, array[9001911])"),
+                                             {{QStringLiteral("F"), invoice}})
+                           .toInt();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Va_ID || ':' || Ol_Bestilt, ',') from Ordrelinje where Ol_Or_ID = :C"),
+                    {{QStringLiteral("C"), credit}})
+                  .toString(),
+              QStringLiteral("100001:-2"));
+    EXPECT_TRUE(Value(QStringLiteral("select Or_ZOD from Ordre where Or_ID = :C"), {{QStringLiteral("C"), credit}}).isNull());
+    Sql(QStringLiteral("update Ordre set Or_Status = 4 where Or_ID = :C"), {{QStringLiteral("C"), credit}});
+    Printed.clear();
+    TInvoicingRun creditRun = RangeRun(credit, credit);
+    creditRun.LagFakturaer();
+    ASSERT_EQ(creditRun.Invoiced(), QList<int>({credit}));
+    const int creditNo = Number(credit).toInt();
+    const QString creditKid = Value(QStringLiteral("select Or_ZOD from Ordre where Or_ID = :C"), {{QStringLiteral("C"), credit}}).toString();
+    EXPECT_NE(creditKid, kid);
+    EXPECT_EQ(creditKid, QString::number(creditNo) + GetMod10CheckDigit(QString::number(creditNo)));
+
+    // 2 x 100 less 10 %, with 25 % VAT: 225,00 to the customer's good, nothing to pay.
+    ASSERT_EQ(Printed.size(), 1);
+    const QString page = Printed[0];
+    for (const QString& text : {QStringLiteral("Kreditnota"), QStringLiteral("Kreditnota for faktura nr. %1").arg(invoice),
+                                QStringLiteral("Til gode:"), QStringLiteral("225,00")})
+        EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+    for (const QString& text : {QStringLiteral("Å betale"), QStringLiteral("KID:"), QStringLiteral("KOPI")})
+        EXPECT_FALSE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+
+    // A reprint of the invoice is marked as a copy.
+    Printed.clear();
+    TInvoicingRun copy = RangeRun(0, 0);
+    copy.Choice.Copies = true;
+    copy.Choice.FromInvoice = copy.Choice.ToInvoice = QString::number(invoice);
+    copy.LagFakturaer();
+    ASSERT_EQ(Printed.size(), 1);
+    EXPECT_TRUE(Printed[0].contains(QStringLiteral("KOPI"))) << Printed[0].toStdString();
+    EXPECT_TRUE(Printed[0].contains(QStringLiteral("KID: ") + kid)) << Printed[0].toStdString();
+}
+
+TEST_F(InvoicingTest, WithoutAnInvoiceFolderThePdfGoesToAFolderOfTheUsersOwnForThisDatabase)
+{
+    Sql(QStringLiteral("update Innstillinger set In_FakturaSti = null"));
+    RefreshSettings();
+    AddOrder(900195, 4);
+    AddForm(QStringLiteral("OEF"), kLayout);
+    TInvoicingRun run = RangeRun(900195, 900195);
+    run.Output.Print = false;
+    run.LagFakturaer();
+    ASSERT_EQ(run.Invoiced(), QList<int>({900195}));
+
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/InvoiceExport");
+    const QStringList folders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1) << base.toStdString();
+    // Named after the database and the login, readable by the user alone.
+    EXPECT_TRUE(folders[0].contains(FParams.database)) << folders[0].toStdString();
+    EXPECT_TRUE(folders[0].endsWith(QLatin1Char('_') + FRole)) << folders[0].toStdString();
+    const QString folder = base + QLatin1Char('/') + folders[0];
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const QString& f : {base, folder})
+        EXPECT_EQ(QFileInfo(f).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), kOwnerOnly)
+            << f.toStdString();
+    const QString pdf = folder + QStringLiteral("/%1.pdf").arg(Number(900195).toInt(), 6, 10, QLatin1Char('0'));
+    EXPECT_TRUE(QFile::exists(pdf)) << QDir(folder).entryList().join(' ').toStdString();
+    QDir(base).removeRecursively();
 }
 
 TEST_F(InvoicingTest, WithoutTheRestServiceEachInvoicedOrderIsLoggedAndTheRunCompletes)

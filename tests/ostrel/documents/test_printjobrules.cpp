@@ -249,8 +249,17 @@ TEST(PrintJobRules, FileNamesOfARun)
     EXPECT_EQ(OutputFolder(QString(), QStringLiteral("/app")), QStringLiteral("/app/"));
     EXPECT_EQ(OutputFolder(QStringLiteral("/ut/"), QStringLiteral("/app")), QStringLiteral("/ut/"));
     EXPECT_EQ(OutputFolder(QStringLiteral("C:\\ut\\"), QStringLiteral("/app")), QStringLiteral("C:\\ut\\"));
-    EXPECT_EQ(RenderFolder(QString(), QStringLiteral("/srv/butikk/")), QStringLiteral("/srv/butikk/InvoiceExport/"));
-    EXPECT_EQ(RenderFolder(QStringLiteral("/faktura"), QStringLiteral("/srv/butikk/")), QStringLiteral("/faktura/"));
+    EXPECT_EQ(RenderFolder(QString(), QStringLiteral("/home/kari/.local/share/Ostrel/InvoiceExport/x/")),
+              QStringLiteral("/home/kari/.local/share/Ostrel/InvoiceExport/x/"));
+    EXPECT_EQ(RenderFolder(QStringLiteral("/faktura"), QStringLiteral("/home/kari/x/")), QStringLiteral("/faktura/"));
+    // One folder per server, port, database and login; no part reaches into another folder.
+    EXPECT_EQ(PrivateInvoiceFolderName(QStringLiteral("/home/kari/data"), QStringLiteral("db1"), 5432, QStringLiteral("butikk"),
+                                       QStringLiteral("kari")),
+              QStringLiteral("/home/kari/data/InvoiceExport/db1_5432_butikk_kari/"));
+    EXPECT_NE(PrivateInvoiceFolderName(QStringLiteral("/d"), QStringLiteral("db1"), 5432, QStringLiteral("butikk"), QStringLiteral("kari")),
+              PrivateInvoiceFolderName(QStringLiteral("/d"), QStringLiteral("db1"), 5432, QStringLiteral("lager"), QStringLiteral("kari")));
+    EXPECT_EQ(PrivateInvoiceFolderName(QStringLiteral("/d"), QString(), 5432, QStringLiteral("../x"), QStringLiteral("a\\b")),
+              QStringLiteral("/d/InvoiceExport/lokal_5432_..x_a-b/"));
 
     using J = TPrintJobType;
     const std::tuple<std::optional<QString>, J, std::optional<int>, const char*> bases[] = {

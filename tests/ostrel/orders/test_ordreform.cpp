@@ -25,6 +25,8 @@ TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted
     // The main department owns and delivers a new order.
     EXPECT_EQ(Child<QComboBox>(form, "DBLookupComboBox1")->currentData().toInt(), 1000);
     EXPECT_EQ(Child<QComboBox>(form, "dbcbOr_Fra_Ik_Ku_ID")->currentData().toInt(), 1000);
+    // A user without default values of their own gets the first order type.
+    EXPECT_EQ(Child<QComboBox>(form, "cbOrdretype")->currentData().toInt(), 1);
 
     // The firm takes its price category, currency, terms and VAT with it.
     Type(Child<QLineEdit>(form, "Or_Ku_IdEdit"), QStringLiteral("10002"));
@@ -45,6 +47,7 @@ TEST_F(OrdreFormTest, ANewOrderIsNumberedSavedWithItsFreightShownAgainAndDeleted
     EXPECT_EQ(OrderValue(QStringLiteral("Or_DeresRef"), orId).toString(), QStringLiteral("Innkjøp 77"));
     EXPECT_EQ(OrderValue(QStringLiteral("Or_MvaSats"), orId).toInt(), 25);
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Status"), orId).toInt(), 0);
+    EXPECT_EQ(OrderValue(QStringLiteral("Or_Ordretype"), orId).toInt(), 1);
     EXPECT_EQ(OrderValue(QStringLiteral("Or_InsBruker"), orId).toString(), FRole.left(15)); // the column holds 15
     // Delivered terms with a shipping type: the lightest postage rate of an order without weight.
     EXPECT_EQ(OrderValue(QStringLiteral("Or_Porto"), orId).toInt(), 99);
@@ -157,11 +160,14 @@ TEST_F(OrdreFormTest, MissingValuesAreShownTogether)
     Child<QComboBox>(form, "DBLookupComboBox5")->setCurrentIndex(0);
     Child<QComboBox>(form, "DBLookupComboBox4")->setCurrentIndex(0);
     Child<QComboBox>(form, "DBLookupComboBox2")->setCurrentIndex(0);
+    // An order type that is not in the register (its list has no empty choice).
+    form->model->Ordre->FieldByName(QStringLiteral("Or_Ordretype"))->Clear();
     (*Boxes)->Shown.clear();
     EXPECT_ANY_THROW(form->MainDataSet()->Post());
     ASSERT_EQ((*Boxes)->Shown.size(), 1);
     EXPECT_EQ((*Boxes)->Shown.first().text, QStringLiteral("Du må registrere en leveringsbetingelse før du kan lagre ordren.\n"
                                                           "Brukerkode må fylles ut\n"
+                                                          "Du må velge en ordretype før du kan lagre ordren.\n"
                                                           "Du må registrere en betalingsbetingelse før du kan lagre ordren."));
     EXPECT_EQ(form->model->Ordre->State(), TDataSetState::dsInsert);
     EXPECT_EQ(OrderCount(), orders);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include "core/ui/windowregistry.h"
 
@@ -107,6 +108,37 @@ TEST_F(OrdreFormCreditTest, TheOrderWindowCreditsItsInvoiceAndShowsTheCreditNote
     EXPECT_EQ(Value(QStringLiteral("select count(*) from OrdreUtenLager where Oul_Or_ID = :O"), {{QStringLiteral("O"), kreditnota}}).toInt(), 1);
 }
 
+TEST_F(OrdreFormCreditTest, TheDialogCreditsTheLinesTickedAndNoneIsRefused)
+{
+    const int faktura = InvoiceOrder1();
+    ASSERT_GT(faktura, 0);
+    TLagFaktAvKreditForm dlg;
+    dlg.SetFakturanummer(faktura);
+    ASSERT_EQ(dlg.lvLinjer->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg.lvLinjer->topLevelItem(0)->text(1), QStringLiteral("100001"));
+    for (int i = 0; i < 2; ++i)
+        dlg.lvLinjer->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    (*Boxes)->Shown.clear();
+    dlg.btnOK->click();
+    EXPECT_EQ(Shown(), QStringLiteral("Velg minst én linje å kreditere."));
+    EXPECT_EQ(CreditNotes(), 0);
+
+    dlg.lvLinjer->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    dlg.btnOK->click();
+    ASSERT_TRUE(dlg.GivenID.has_value()) << Shown().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Va_ID, ',') from Ordrelinje where Ol_Or_ID = :C"),
+                    {{QStringLiteral("C"), *dlg.GivenID}})
+                  .toString(),
+              QStringLiteral("100010"));
+    // What is left of the invoice is the line not credited.
+    TLagFaktAvKreditForm next;
+    next.SetFakturanummer(faktura);
+    ASSERT_EQ(next.lvLinjer->topLevelItemCount(), 1);
+    EXPECT_EQ(next.lvLinjer->topLevelItem(0)->text(1), QStringLiteral("100001"));
+}
+
 TEST_F(OrdreFormCreditTest, TransitCustomsAndCommissionFromTheOrderWindow)
 {
     Sql(QStringLiteral("update Ordre set Or_Til_Ik_Ku_ID = 1000, Or_Fra_Ik_Ku_ID = 1000 where Or_ID = 1"));
@@ -162,8 +194,10 @@ TEST_F(OrdreFormCreditTest, TransitCustomsAndCommissionFromTheOrderWindow)
 
 TEST_F(OrdreFormCreditTest, EffectuationStopsOnLinesWithoutATradeLicence)
 {
-    // Supplier 1 holds one licence for 1; order 1 delivers 2 of its article.
-    Sql(QStringLiteral("insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Le_ID) values ('LX', 'Rifle', 10, 1);"
+    // Supplier 1 holds one licence for 1; order 1 delivers 2 of its article and nothing else (so
+    // that its warehouse's stock has nothing to offer for other lines).
+    Sql(QStringLiteral("update Ordrelinje set Ol_Bestilt = 0 where Ol_Or_ID = 1;"
+                       "insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_Le_ID) values ('LX', 'Rifle', 10, 1);"
                        "insert into Handelslisens (Hl_Id, Hl_Le_Id, Hl_Kvantum) values (99, 1, 1);"
                        "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values (3, 1, 'LX', 2, 2, 10)"));
     TOrdreForm* form = LocateOrder(1);
