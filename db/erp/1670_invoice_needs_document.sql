@@ -1,31 +1,34 @@
 -- An invoice is made only for an order its document can be printed for. The print job reads
--- the order with its customer, owning department, warehouse, their postcodes, the terms, the
--- employee, the price category, the currency, the order type and the customer's country; an
--- order that lacks one of them is not found by it. FakturaMangler names what an order lacks,
--- LagFaktura leaves such orders uninvoiced, and FakturaHindringer tells the invoicing run which
--- orders of its selection it left and why, so that the run names them.
+-- the order with its customer, owning department, warehouse, their postcodes, the payment
+-- terms and the customer's country; an order that lacks one of them is not found by it (the
+-- delivery terms, employee, price category, currency and order type it prints when there).
+-- FakturaMangler names what an order lacks, LagFaktura leaves such orders uninvoiced, and
+-- FakturaHindringer tells the invoicing run which orders of its selection it left and why, so
+-- that the run names them.
 --
 -- A credit note is a copy of its invoice's head, KID included: it gets a KID of its own when it
 -- is invoiced, never the one its invoice is paid with.
 
--- What the order lacks for its document, as "mangler x, y"; null when nothing.
+-- An order written without a type is an ordinary order ("Ordre", type 1), not of a type the
+-- register does not have, which no document could be printed for.
+ALTER TABLE Ordre ALTER COLUMN Or_OrdreType SET DEFAULT 1;
+
+-- What the order lacks for its document, as "mangler x, y"; null when nothing. An order
+-- without a from-warehouse is invoiced from the warehouse its goods left (dbo.OrdreLager),
+-- which the invoice then names.
 CREATE FUNCTION dbo.FakturaMangler(p_Or_Id integer) RETURNS text
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
   SELECT 'mangler ' || string_agg(m.Tekst, ', ' ORDER BY m.Nr)
     FROM Ordre o
     LEFT JOIN Kunde k ON k.Ku_ID = o.Or_Ku_ID
     LEFT JOIN Kunde eier ON eier.Ku_ID = o.Or_Eier_Ik_Ku_ID
-    LEFT JOIN Kunde fra ON fra.Ku_ID = o.Or_Fra_Ik_Ku_Id
+    CROSS JOIN LATERAL (SELECT coalesce(o.Or_Fra_Ik_Ku_Id, dbo.OrdreLager(o.Or_ID)) AS Ik_Ku_ID) lager
+    LEFT JOIN Kunde fra ON fra.Ku_ID = lager.Ik_Ku_ID
     CROSS JOIN LATERAL (VALUES
-      (1, 'ordretype', NOT EXISTS (SELECT 1 FROM Ordretype t WHERE t.Ort_ID = o.Or_Ordretype)),
       (2, 'betalingsbetingelse', NOT EXISTS (SELECT 1 FROM Betalingsbetingelse b WHERE b.Bb_ID = o.Or_Bb_ID)),
-      (3, 'leveringsbetingelse', NOT EXISTS (SELECT 1 FROM Leveringsbetingelse b WHERE b.Lb_ID = o.Or_Lb_ID)),
-      (4, 'ansatt (brukerkode)', NOT EXISTS (SELECT 1 FROM Ansatt a WHERE a.An_ID = o.Or_An_ID)),
-      (5, 'lager', fra.Ku_ID IS NULL OR NOT EXISTS (SELECT 1 FROM Internkunde i WHERE i.Ik_Ku_ID = o.Or_Fra_Ik_Ku_Id)),
+      (5, 'lager', fra.Ku_ID IS NULL OR NOT EXISTS (SELECT 1 FROM Internkunde i WHERE i.Ik_Ku_ID = lager.Ik_Ku_ID)),
       (6, 'eieravdeling', eier.Ku_ID IS NULL OR NOT EXISTS (SELECT 1 FROM Internkunde i WHERE i.Ik_Ku_ID = o.Or_Eier_Ik_Ku_ID)),
       (7, 'kunde', k.Ku_ID IS NULL),
-      (8, 'priskategori', NOT EXISTS (SELECT 1 FROM Priskategori p WHERE p.Pi_ID = o.Or_Pi_ID)),
-      (9, 'valuta', NOT EXISTS (SELECT 1 FROM Valuta v WHERE v.Vu_ID = o.Or_Vu_ID)),
       (10, 'kundens land', k.Ku_ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Land l WHERE l.La_Id = k.Ku_La_Id)),
       (11, 'kundens postnummer', k.Ku_ID IS NOT NULL
             AND NOT EXISTS (SELECT 1 FROM Poststed p WHERE p.Po_Id = k.Ku_Po_ID AND p.Po_La_Id = k.Ku_La_Id)),
@@ -103,6 +106,7 @@ BEGIN
     PERFORM pg_advisory_xact_lock(hashtext('OrdreStatusendring'), v_Or);
     UPDATE Ordre o
        SET Or_Status = o.Or_Status + 8,
+           Or_Fra_Ik_Ku_Id = coalesce(o.Or_Fra_Ik_Ku_Id, dbo.OrdreLager(o.Or_ID)),
            Or_Fakturanummer = v_Neste,
            Or_Fakturadato = localtimestamp,
            Or_Forfallsdato = (current_date + v_Dager)::timestamp,
@@ -122,6 +126,9 @@ BEGIN
 END
 $$;
 
+-- FakturaUtvalg serves LagFaktura and FakturaHindringer alone.
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES
+  ('FakturaUtvalg(integer,integer,integer,citext,integer,integer)', 'r_OstrelAdministrator', '{}');
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, '{EXECUTE}'
   FROM unnest(ARRAY['FakturaMangler(integer)',

@@ -77,12 +77,15 @@ QString OrdreSql()
                "join Poststed eierpo on eierpo.Po_Id = eier.Ku_Po_ID and eierpo.Po_La_Id = eier.Ku_La_Id\n"
                "join Poststed frapo on frapo.Po_Id = fra.Ku_Po_ID and frapo.Po_La_Id = fra.Ku_La_Id\n"
                "join Betalingsbetingelse bb on bb.Bb_ID = ordre.Or_Bb_ID\n"
-               "join Leveringsbetingelse lb on lb.Lb_ID = ordre.Or_Lb_ID\n"
-               "join Ansatt an on an.An_ID = ordre.Or_An_ID\n"
-               "join Priskategori pi on pi.Pi_ID = ordre.Or_Pi_ID\n"
-               "join Valuta vu on vu.Vu_ID = ordre.Or_Vu_ID\n"
-               "join Ordretype ort on ort.Ort_ID = ordre.Or_Ordretype\n"
                "join Land kla on kla.La_Id = k.Ku_La_Id\n"
+               // Names an invoice can be printed without (an order settled from a commission
+               // order has no order type, one from outside no employee): what LagFaktura
+               // requires is what the joins above require (dbo.FakturaMangler).
+               "left join Leveringsbetingelse lb on lb.Lb_ID = ordre.Or_Lb_ID\n"
+               "left join Ansatt an on an.An_ID = ordre.Or_An_ID\n"
+               "left join Priskategori pi on pi.Pi_ID = ordre.Or_Pi_ID\n"
+               "left join Valuta vu on vu.Vu_ID = ordre.Or_Vu_ID\n"
+               "left join Ordretype ort on ort.Ort_ID = ordre.Or_Ordretype\n"
                "left join IsoLandkode iso on iso.Ilk_Alfa2 = k.Ku_La_Id\n"
                "left join Profil kpro on kpro.Pro_ID = k.Ku_Pro_ID\n"
                "left join vOrdresum s on s.vOl_Or_Id = ordre.Or_ID\n"

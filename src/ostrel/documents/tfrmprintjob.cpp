@@ -348,6 +348,9 @@ void TfrmPrintJob::ProcessOrder(TRun& run)
         Logger().LogError(e, QStringLiteral("En feil oppstod ved behandling av ordre {OrderId}, feilmelding: {ErrorMessage}"),
                           {orderId, message});
         run.Errors += message + QLatin1Char('\r');
+        // A form printed before the error still counts: the order has that document.
+        if (run.DocumentMade)
+            FDocumentOrders.append(orderId);
         if (AbortOnException)
             throw;
     }

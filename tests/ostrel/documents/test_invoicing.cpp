@@ -158,41 +158,44 @@ TEST_F(InvoicingTest, AnOrderWhoseDocumentCannotBePrintedIsNotInvoicedAndTheRunN
 {
     struct TCase {
         int Id;
-        const char* Clear; // the column the order lacks, and what it holds instead
-        const char* Value;
+        const char* Change; // what the order lacks
         const char* Named;
     };
     const TCase cases[] = {
-        {900171, "Or_Ordretype", "99", "mangler ordretype"}, // a type the register does not have
-        {900172, "Or_Bb_ID", "null", "mangler betalingsbetingelse"},
-        {900173, "Or_Lb_ID", "null", "mangler leveringsbetingelse"},
-        {900174, "Or_An_ID", "null", "mangler ansatt (brukerkode)"},
-        {900175, "Or_Fra_Ik_Ku_Id", "null", "mangler lager"},
+        {900172, "update Ordre set Or_Bb_ID = null where Or_ID = 900172", "mangler betalingsbetingelse"},
+        {900175, "update Ordre set Or_Fra_Ik_Ku_Id = 10002 where Or_ID = 900175", "mangler lager"}, // not a department
+        {900176, "update Kunde set Ku_Po_ID = '9999' where Ku_ID = 10003; update Ordre set Or_Ku_ID = 10003 where Or_ID = 900176",
+         "mangler kundens postnummer"},
     };
     AddOrder(900170, 4);
+    // Without an order type, delivery terms or employee the invoice prints with those left blank;
+    // without a from-warehouse it names the main department, which the goods left.
+    AddOrder(900171, 4);
+    Sql(QStringLiteral("update Ordre set Or_Ordretype = 99, Or_Lb_ID = null, Or_An_ID = null, Or_Fra_Ik_Ku_Id = null "
+                       "where Or_ID = 900171"));
     for (const TCase& c : cases) {
         AddOrder(c.Id, 4);
-        Sql(QStringLiteral("update Ordre set %1 = %2 where Or_ID = :Id").arg(QLatin1String(c.Clear), QLatin1String(c.Value)),
-            {{QStringLiteral("Id"), c.Id}});
+        Sql(QString::fromLatin1(c.Change));
     }
     AddForm(QStringLiteral("OEF"), kLayout);
-    TInvoicingRun run = RangeRun(900170, 900175);
+    TInvoicingRun run = RangeRun(900170, 900176);
     run.OnCreateJob = [this](TfrmPrintJob& job) { job.OutputDir = FOut.path(); }; // the boxes a user sees
     run.LagFakturaer();
 
-    EXPECT_EQ(run.Invoiced(), QList<int>({900170}));
-    EXPECT_EQ(Printed.size(), 1);
+    EXPECT_EQ(run.Invoiced(), QList<int>({900170, 900171}));
+    EXPECT_EQ(Printed.size(), 2);
+    EXPECT_EQ(Value(QStringLiteral("select Or_Fra_Ik_Ku_Id from Ordre where Or_ID = 900171")).toInt(), 1000);
     const QString shown = (*Boxes)->Texts().join(QLatin1Char('|'));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Det er skrevet ut totalt 1 ordrer"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Det er skrevet ut totalt 2 ordrer"))) << shown.toStdString();
     for (const TCase& c : cases) {
-        EXPECT_EQ(Status(c.Id), 4) << c.Clear;
-        EXPECT_TRUE(Number(c.Id).isNull()) << c.Clear;
+        EXPECT_EQ(Status(c.Id), 4) << c.Named;
+        EXPECT_TRUE(Number(c.Id).isNull()) << c.Named;
         const QString named = QStringLiteral("Ordre %1 er ikke fakturert fordi den %2").arg(c.Id).arg(QLatin1String(c.Named));
         EXPECT_TRUE(shown.contains(QStringLiteral("Følgende feil oppstod: ")) && shown.contains(named)) << named.toStdString();
         EXPECT_TRUE(run.NotInvoiced().contains(named)) << named.toStdString();
     }
     const QString summary = QString::fromUtf8(ReadFile(run.SummaryFile()));
-    EXPECT_TRUE(summary.contains(QStringLiteral("Total: 1 stk"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Total: 2 stk"))) << summary.toStdString();
 }
 
 TEST_F(InvoicingTest, AnInvoiceWithoutADocumentIsNotCountedAsPrintedNorSummarisedAsSent)

@@ -43,8 +43,9 @@ protected:
         Exec(QStringLiteral(R"(
             delete from OrdreHistorikk where Ok_Or_ID between 800 and 859;
             delete from Ordre where Or_ID between 800 and 859;
-            insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Bb_ID, Or_Pi_ID, Or_Vu_ID, Or_Status)
-            select o, 10002, 1000, 1000, 2, 2, 'NOK', 4 from generate_series(800, 859) o;
+            insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Bb_ID, Or_Lb_ID, Or_An_ID, Or_Pi_ID, Or_Vu_ID,
+                               Or_Status)
+            select o, 10002, 1000, 1000, 2, 1, 'ADM', 2, 'NOK', 4 from generate_series(800, 859) o;
             insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris)
             select o * 10, o, '100001', 2, 2, 100 from generate_series(800, 859) o;)"));
         FStart = Value(QStringLiteral("select greatest(Fns_NesteNummer, (select coalesce(max(Or_Fakturanummer), 0) + 1 from Ordre)) "
@@ -223,8 +224,9 @@ TEST_F(InvoicingConcurrencyTest, TwoSessionsCollectingOneCustomersOrdersCollectE
     Exec(QStringLiteral(R"(
         delete from OrdreHistorikk where Ok_Or_ID between 860 and 869;
         delete from Ordre where Or_ID between 860 and 869;
-        insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Bb_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_Ordretype)
-        select o, 10003, 1000, case when o = 867 then 1001 else 1000 end, 2, 2, 'NOK', case when o = 866 then 1 else 0 end, 1
+        insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Bb_ID, Or_Lb_ID, Or_An_ID, Or_Pi_ID, Or_Vu_ID,
+                           Or_Status, Or_Ordretype)
+        select o, 10003, 1000, case when o = 867 then 1001 else 1000 end, 2, 1, 'ADM', 2, 'NOK', case when o = 866 then 1 else 0 end, 1
           from generate_series(860, 867) o;)"));
     const TPlainUser user;
     const auto params = user.Params(FDb);

@@ -239,15 +239,16 @@ TEST_F(PrintJobTest, APictureBoundToATextFieldIsLoadedFromTheFileItNames)
     }
 }
 
-TEST_F(PrintJobTest, AnOrderWithoutFormsIsCountedAndNamedAndAPreviewRendersNoFiles)
+TEST_F(PrintJobTest, AnOrderWithoutFormsIsNamedAmongTheErrorsNotCountedAndAPreviewRendersNoFiles)
 {
     AddOrder(900121, 0);
     auto job = Job(TPrintJobType::pjtTilbud, {900121});
     Run(*job);
-    EXPECT_EQ(job->GetLog(), QStringList({QStringLiteral("--- Behandler fakturanr. 0, kunde Butikk Bergen AS"),
-                                          QStringLiteral("Ordre 900121 er behandlet men ikke skrevet ut, fordi ingen formular var "
-                                                         "tilgjengelige"),
-                                          QStringLiteral("Det er skrevet ut totalt 1 ordrer")}));
+    const QString notPrinted = QStringLiteral("Ordre 900121 er behandlet men ikke skrevet ut, fordi ingen formular var tilgjengelige");
+    EXPECT_EQ(job->GetLog(), QStringList({QStringLiteral("--- Behandler fakturanr. 0, kunde Butikk Bergen AS"), notPrinted,
+                                          QStringLiteral("Det er skrevet ut totalt 0 ordrer"),
+                                          QStringLiteral("Følgende feil oppstod: ") + notPrinted + QLatin1Char('\r')}));
+    EXPECT_TRUE(job->DocumentOrders().isEmpty());
 
     AddForm(QStringLiteral("OTI"), kLayout);
     int previewed = 0;

@@ -31,8 +31,8 @@ protected:
         Sql(QStringLiteral(R"(
             insert into Vare (Va_ID, Va_Navn, Va_Vg_ID) values ('F1', 'Stol', 10), ('F2', 'Bord', 10), ('F3', 'Skrue', 10);
             insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('F1', 1000, 10), ('F2', 1000, 5), ('F3', 1000, 50);
-            insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats)
-              values (800, 10002, 1000, 1000, 2, 'NOK', 0, 25), (801, 10002, 1000, 1001, 2, 'NOK', 0, 25);
+            insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats, Or_Bb_ID, Or_Lb_ID, Or_An_ID)
+              values (800, 10002, 1000, 1000, 2, 'NOK', 0, 25, 2, 1, 'ADM'), (801, 10002, 1000, 1001, 2, 'NOK', 0, 25, 2, 1, 'ADM');
             insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris, Ol_Rabatt, Ol_Hoved_Ol_ID) values
               (8001, 800, 'F1', 3, 3, 100, 0, null), (8002, 800, 'F2', 2, 1, 500, 10, null), (8003, 800, 'F3', 6, 6, 0, 0, 8001);)"));
     }
@@ -114,8 +114,8 @@ TEST_F(OrderCreditTest, ACreditNoteGivesBackStockAndSums)
                            " where Bh_Ik_Ku_Id = 1000 and Bh_Va_Id in ('F1', 'F2', 'F3')"));
         const int orId = c.retur ? 800 : 802;
         if (!c.retur)
-            Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats)"
-                               " values (802, 10002, 1000, 1000, 2, 'NOK', 0, 25);"
+            Sql(QStringLiteral("insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats, Or_Bb_ID, Or_Lb_ID, Or_An_ID)"
+                               " values (802, 10002, 1000, 1000, 2, 'NOK', 0, 25, 2, 1, 'ADM');"
                                "insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris, Ol_Rabatt, Ol_Hoved_Ol_ID) values"
                                " (8021, 802, 'F1', 3, 3, 100, 0, null), (8022, 802, 'F2', 2, 1, 500, 10, null), (8023, 802, 'F3', 6, 6, 0, 0, 8021)"));
         const int faktura = Invoice(orId);

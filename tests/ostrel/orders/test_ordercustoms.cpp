@@ -31,8 +31,8 @@ protected:
               ('L1', 1001, 20);
             insert into Handelslisens (Hl_Id, Hl_Le_Id, Hl_Kvantum) values (91, 1, 5), (92, 1, 3);
             update Kunde set Ku_La_ID = 'SE' where Ku_ID = 1001;
-            insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats)
-              values (900, 10002, 1000, 1000, 2, 'NOK', 0, 25), (901, 10002, 1000, 1000, 2, 'NOK', 0, 25);)"));
+            insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats, Or_Bb_ID, Or_Lb_ID, Or_An_ID)
+              values (900, 10002, 1000, 1000, 2, 'NOK', 0, 25, 2, 1, 'ADM'), (901, 10002, 1000, 1000, 2, 'NOK', 0, 25, 2, 1, 'ADM');)"));
     }
     QVariant One(const QString& sql, const QVariantHash& params = {}) { return TDataSet::SelectValue(kConn, sql, params); }
     QString Refusal(const QString& sql, const QVariantHash& params = {})

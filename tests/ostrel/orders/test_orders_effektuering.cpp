@@ -36,8 +36,8 @@ protected:
               ('E1', 2, 400), ('E2', 2, 150), ('E3', 2, 20), ('GEB', 2, 50), ('EGEB', 2, 25);
             insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('E1', 1000, 10), ('E2', 1000, 3);
             update Innstillinger set In_Fakturagebyr_Va_ID = 'GEB', In_EFakturagebyr_Va_ID = 'EGEB';
-            insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats)
-              values (500, 10002, 1000, 1000, 2, 'NOK', 0, 25);
+            insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Pi_ID, Or_Vu_ID, Or_Status, Or_MvaSats, Or_Bb_ID, Or_Lb_ID, Or_An_ID)
+              values (500, 10002, 1000, 1000, 2, 'NOK', 0, 25, 2, 1, 'ADM');
             insert into Ordrelinje (Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris) values
               (500, 'E1', 4, 4, 400), (500, 'E2', 5, 2, 150), (500, 'E3', 2, 0, 20);
             insert into PosGrunn (Pos_Gr_Id, Pos_Gr_Gt_Id, Pos_Gr_Navn) values (9001, 12, 'Knust'), (9002, 3, 'Feil farge');)"));
