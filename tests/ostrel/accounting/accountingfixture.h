@@ -13,6 +13,7 @@
 
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testdatabase.h"
+#include "postings.h"
 
 #include "core/exception.h"
 
@@ -24,15 +25,6 @@
 #include <functional>
 #include <optional>
 #include <thread>
-
-// The values of a Visma Business value line.
-inline QStringList VbValues(const QString& line)
-{
-    QStringList values;
-    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\"([^\"]*)\"( |$)")).globalMatch(line))
-        values << m.captured(1);
-    return values;
-}
 
 // The value lines of the voucher sections ("@WaVo") of a Visma Business file, as values.
 inline QList<QStringList> VbVoucherLines(const QString& text)
