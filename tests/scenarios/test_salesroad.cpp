@@ -218,9 +218,15 @@ TEST_F(SalesRoad, FromCustomerToBooksAndBank)
     ASSERT_GT(pdfFirm, 0);
 
     // 2. The orders: by article number (25 %), by EAN (25 %), by name (25 %), and food (15 %).
-    const int eOrder = NewOrder(eFirm, {{QStringLiteral("100001"), {}, 2}, {QStringLiteral("7070000100024"), {}, 3},
+    // The EAN codes as the demo shop holds them.
+    const auto ean = [&](const char* article) {
+        return Value(QStringLiteral("select min(Vr_ID) from Varealias where Vr_Va_ID = :Va and Vr_Navn = 'EAN'"),
+                     {{QStringLiteral("Va"), QString::fromLatin1(article)}})
+            .toString();
+    };
+    const int eOrder = NewOrder(eFirm, {{QStringLiteral("100001"), {}, 2}, {ean("100002"), {}, 3},
                                         {QString(), QStringLiteral("Pledd ull"), 1}, {QStringLiteral("200001"), {}, 4}});
-    const int pdfOrder = NewOrder(pdfFirm, {{QStringLiteral("7070000100017"), {}, 1}, {QStringLiteral("200001"), {}, 2}});
+    const int pdfOrder = NewOrder(pdfFirm, {{ean("100001"), {}, 1}, {QStringLiteral("200001"), {}, 2}});
     ASSERT_GT(eOrder, 0);
     ASSERT_GT(pdfOrder, 0);
     EXPECT_EQ(Value(QStringLiteral("select string_agg(Ol_Va_ID, ',' order by Ol_ID) from Ordrelinje where Ol_Or_ID = :O"),
@@ -479,7 +485,10 @@ TEST_F(SalesRoad, FromCustomerToBooksAndBank)
         }
         ostrel::ui::Shell().OpenFileName = [&](QWidget*, const QString&, const QString&) -> std::optional<QString> { return file; };
         (*Boxes)->Shown.clear();
+        // The e-invoice firm's payment leaves the credited amount open: not written off.
+        (*Boxes)->Answers = {TModalResult::mrNo};
         Child<QAction>(form, "mmiImporterOCR")->trigger();
+        EXPECT_TRUE(Shown().contains(QStringLiteral("239,20"))) << "the write-off question names the open amount\n" << Shown().toStdString();
         ostrel::ui::Shell().OpenFileName = nullptr;
         EXPECT_EQ(form->model->qryInnbetalinglinje->RecordCount(), 2) << "both payments read\n" << Shown().toStdString();
         if (form->model->qryInnbetalinglinje->RecordCount() == 2) {

@@ -51,6 +51,8 @@ end
 
 class PrintJobTest : public TPlainUserWindowTest {
 protected:
+    // Set by a test that prints with the standard forms ostreldb stores in a new database.
+    bool FStandardForms = false;
     void SetUp() override
     {
         TPlainUserWindowTest::SetUp();
@@ -60,8 +62,10 @@ protected:
             Requests.append(request);
             Pictures.append(int(doc.Images.size()));
         };
-        // The tests print forms of their own, not the standard forms of a new database.
-        Sql(QStringLiteral("delete from Formular"));
+        // The tests print forms of their own, not the standard forms of a new database (a
+        // road walked as a user would keeps them).
+        if (!FStandardForms)
+            Sql(QStringLiteral("delete from Formular"));
         Sql(QStringLiteral("update Innstillinger set In_FakturaSti = :Sti, In_DokumentSti = :Arkiv"),
             {{QStringLiteral("Sti"), FOut.path()}, {QStringLiteral("Arkiv"), FArchive.path()}});
         RefreshSettings();
