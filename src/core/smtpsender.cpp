@@ -100,7 +100,94 @@ QString Masked(QString text, const QString& password)
     return text;
 }
 
+// What the session says and answers, read from libcurl's trace: the steps for OnStatus and
+// the reply to each RCPT. Logins pass through here too and are never kept.
+struct TSession {
+    const TSendOptions* Options = nullptr;
+    QString PendingRecipient;
+    QList<TRefusedRecipient> Refused;
+    bool Greeted = false;
+    int LastCode = 0; // of the last reply
+
+    void Status(const QString& text) const
+    {
+        if (Options->OnStatus)
+            Options->OnStatus(text);
+    }
+    void Sent(const QByteArray& line)
+    {
+        const QByteArray verb = line.left(9).toUpper();
+        if (verb.startsWith("RCPT TO:")) {
+            const int lt = line.indexOf('<'), gt = line.lastIndexOf('>');
+            PendingRecipient = QString::fromUtf8(lt >= 0 && gt > lt ? line.mid(lt + 1, gt - lt - 1) : line.mid(8)).trimmed();
+        } else if (verb.startsWith("STARTTLS")) {
+            Status(QStringLiteral("Starter kryptert forbindelse"));
+        } else if (verb.startsWith("AUTH")) {
+            Status(QStringLiteral("Logger inn"));
+        } else if (verb.startsWith("MAIL FROM")) {
+            Status(QStringLiteral("Sender e-post"));
+        } else if (verb.startsWith("QUIT")) {
+            Status(QStringLiteral("Kobler fra"));
+        }
+    }
+    void Received(const QByteArray& line)
+    {
+        if (line.size() < 3)
+            return;
+        const bool last = line.size() == 3 || line.at(3) != '-';
+        if (last)
+            LastCode = line.left(3).toInt();
+        if (!Greeted && line.startsWith("220")) {
+            Greeted = true;
+            Status(QStringLiteral("Tilkoblet"));
+        }
+        if (PendingRecipient.isEmpty() || !last)
+            return;
+        const int code = line.left(3).toInt();
+        if (code >= 400)
+            Refused.append({PendingRecipient, code, QString::fromUtf8(line.mid(4)).trimmed()});
+        PendingRecipient.clear();
+    }
+};
+
+int Trace(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    auto* session = static_cast<TSession*>(user);
+    if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
+        return 0;
+    for (const QByteArray& line : QByteArray(data, qsizetype(size)).split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.isEmpty())
+            continue;
+        if (type == CURLINFO_HEADER_OUT)
+            session->Sent(l);
+        else
+            session->Received(l);
+    }
+    return 0;
+}
+
 } // namespace
+
+int SmtpPort(int port, int tls)
+{
+    const int p = port > 0 ? port : 25;
+    return tls == 1 && p == 25 ? 465 : p;
+}
+
+QString NewMessageId(const QString& from)
+{
+    QString domain = QStringLiteral("ostrel.invalid");
+    try {
+        const QString address = MailAddress(from);
+        domain = address.mid(address.indexOf(QLatin1Char('@')) + 1);
+    } catch (const Exception&) {
+        // a sender that is no address still gets an id of its own
+    }
+    return QStringLiteral("<%1.%2@%3>")
+        .arg(QString::number(QRandomGenerator::global()->generate64(), 36),
+             QString::number(QDateTime::currentMSecsSinceEpoch(), 36), domain);
+}
 
 QString MailAddress(const QString& text)
 {
@@ -135,6 +222,9 @@ QByteArray ComposeMessage(const TMailMessage& message, const QDateTime& date, co
         header("Reply-To", MailboxHeader(message.ReplyTo));
     header("Subject", EncodedWord(message.Subject));
     header("Date", QLocale::c().toString(date.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1() + " +0000");
+    QByteArray id = (message.MessageId.isEmpty() ? NewMessageId(message.From) : message.MessageId).toLatin1();
+    id.replace('\r', "").replace('\n', "");
+    header("Message-ID", id);
     header("MIME-Version", "1.0");
     QByteArray body = message.Body.toUtf8();
     body.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
@@ -157,7 +247,7 @@ QByteArray ComposeMessage(const TMailMessage& message, const QDateTime& date, co
     return m;
 }
 
-void SendMail(const TSmtpServer& server, const TMailMessage& message)
+QList<TRefusedRecipient> SendMail(const TSmtpServer& server, const TMailMessage& message, const TSendOptions& options)
 {
     const auto fail = [&](const QString& reason) {
         const QString why = Masked(reason, server.Password);
@@ -183,7 +273,7 @@ void SendMail(const TSmtpServer& server, const TMailMessage& message)
     }
 
     const bool implicit = server.Tls == 1;
-    const int port = server.Port > 0 ? server.Port : (implicit ? 465 : 25);
+    const int port = SmtpPort(server.Port, server.Tls);
     const QByteArray url = QStringLiteral("%1://%2:%3").arg(implicit ? QStringLiteral("smtps") : QStringLiteral("smtp"),
                                                             server.Host.trimmed()).arg(port).toUtf8();
     std::unique_ptr<CURL, void (*)(CURL*)> curl(libcurl::curl_easy_init(), [](CURL* c) { libcurl::curl_easy_cleanup(c); });
@@ -220,16 +310,51 @@ void SendMail(const TSmtpServer& server, const TMailMessage& message)
     }
     if (!ca.isEmpty())
         libcurl::curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    TSession session{.Options = &options};
+    libcurl::curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Trace);
+    libcurl::curl_easy_setopt(c, CURLOPT_DEBUGDATA, &session);
+    libcurl::curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    if (options.KeepRefusedRecipientsOut)
+        libcurl::curl_easy_setopt(c, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
+    session.Status(QStringLiteral("Kobler til %1 på port %2").arg(server.Host.trimmed()).arg(port));
     const CURLcode rc = libcurl::curl_easy_perform(c);
     if (rc != CURLE_OK) {
-        QString reason = QString::fromUtf8(error[0] ? error : libcurl::curl_easy_strerror(rc));
-        if (rc == CURLE_USE_SSL_FAILED)
-            reason = QStringLiteral("e-postserveren %1 tilbyr ikke kryptert forbindelse (TLS)").arg(server.Host.trimmed());
-        else if (rc == CURLE_LOGIN_DENIED)
-            reason = QStringLiteral("e-postserveren avviste brukernavn eller passord");
+        // The user reads why in Norwegian; libcurl's and the server's own words go to the log.
+        const QString detail = Masked(QString::fromUtf8(error[0] ? error : libcurl::curl_easy_strerror(rc)), server.Password);
+        Logger().LogWarning(QStringLiteral("SMTP-økten med {Host} endte med {ErrorMessage}"), {server.Host.trimmed(), detail});
+        const QString host = server.Host.trimmed();
+        QString reason;
+        switch (rc) {
+        case CURLE_USE_SSL_FAILED:
+            reason = QStringLiteral("e-postserveren %1 tilbyr ikke kryptert forbindelse (TLS)").arg(host);
+            break;
+        case CURLE_LOGIN_DENIED: reason = QStringLiteral("e-postserveren avviste brukernavn eller passord"); break;
+        case CURLE_COULDNT_RESOLVE_HOST: reason = QStringLiteral("finner ikke e-postserveren %1").arg(host); break;
+        case CURLE_COULDNT_CONNECT:
+            reason = QStringLiteral("får ikke kontakt med e-postserveren %1 på port %2").arg(host).arg(port);
+            break;
+        case CURLE_OPERATION_TIMEDOUT: reason = QStringLiteral("e-postserveren %1 svarte ikke i tide").arg(host); break;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            reason = QStringLiteral("sertifikatet til e-postserveren %1 kan ikke godkjennes").arg(host);
+            break;
+        case CURLE_SSL_CONNECT_ERROR:
+            reason = QStringLiteral("kryptert forbindelse til e-postserveren %1 kunne ikke opprettes").arg(host);
+            break;
+        default:
+            if (!session.Refused.isEmpty())
+                reason = QStringLiteral("e-postserveren tok ikke imot mottakeren %1 (kode %2)")
+                             .arg(session.Refused.first().Address)
+                             .arg(session.Refused.first().Code);
+            else if (session.LastCode >= 400)
+                reason = QStringLiteral("e-postserveren %1 avviste sendingen (kode %2)").arg(host).arg(session.LastCode);
+            else
+                reason = QStringLiteral("forbindelsen med e-postserveren %1 ble brutt").arg(host);
+        }
         throw fail(reason);
     }
+    session.Status(QStringLiteral("E-posten er sendt"));
     Logger().LogInformation(QStringLiteral("E-post sendt til {To}: {Subject}"), {recipients.join(QStringLiteral(", ")), message.Subject});
+    return session.Refused;
 }
 
 } // namespace ostrel::mail

@@ -81,6 +81,12 @@ QStringList TFakeSmtpServer::Commands() const
     return FCommands;
 }
 
+void TFakeSmtpServer::RefuseRecipient(const QString& address)
+{
+    QMutexLocker lock(&FMutex);
+    FRefused << address;
+}
+
 void TFakeSmtpServer::Session(QSslSocket& s)
 {
     const bool tlsOffered = !FCert.isNull();
@@ -165,11 +171,17 @@ void TFakeSmtpServer::Session(QSslSocket& s)
             mail.From = QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
             Answer(s, "250 OK");
         } else if (verb == "RCPT") {
-            if (FRefuse) {
+            const QString to = QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
+            bool refused = FRefuse;
+            {
+                QMutexLocker lock(&FMutex);
+                refused = refused || FRefused.contains(to.mid(1, to.size() - 2), Qt::CaseInsensitive);
+            }
+            if (refused) {
                 Answer(s, "550 No such user here");
                 continue;
             }
-            mail.To << QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
+            mail.To << to;
             Answer(s, "250 OK");
         } else if (verb == "DATA") {
             Answer(s, "354 End data with <CR><LF>.<CR><LF>");

@@ -36,8 +36,10 @@ public:
     QList<Mail> Mails() const;
     // Every command line received, AUTH arguments left out.
     QStringList Commands() const;
-    // Answers the next RCPT with 550 (a refused recipient).
+    // Answers every RCPT with 550 (a refused recipient).
     void RefuseRecipients(bool refuse) { FRefuse = refuse; }
+    // Answers the RCPT of this address ("kari@example.no") with 550, the others as usual.
+    void RefuseRecipient(const QString& address);
 
 private:
     void Run();
@@ -53,4 +55,5 @@ private:
     mutable QMutex FMutex;
     QList<Mail> FMails;
     QStringList FCommands;
+    QStringList FRefused;
 };

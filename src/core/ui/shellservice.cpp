@@ -34,7 +34,8 @@ TShellService& Shell()
             if (chosen.isEmpty())
                 return std::nullopt;
             return chosen;
-        }};
+        },
+        [](QWidget* parent, const QString& caption) { return QFileDialog::getOpenFileNames(parent, caption); }};
     return shell;
 }
 

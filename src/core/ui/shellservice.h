@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,8 @@ struct TShellService {
     std::function<bool(QWidget* parent, const QString& fileName)> OpenWith;
     // The chosen existing folder, or nothing when the user cancelled.
     std::function<std::optional<QString>(QWidget* parent, const QString& caption)> ExistingFolder;
+    // The chosen existing files to read (several at once); empty when the user cancelled.
+    std::function<QStringList(QWidget* parent, const QString& caption)> OpenFileNames;
 };
 
 TShellService& Shell();

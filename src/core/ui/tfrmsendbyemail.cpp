@@ -4,100 +4,379 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/logging.h"
 #include "core/smtpsender.h"
 #include "core/statements.h"
 #include "core/transaction.h"
-#include "core/ui/dialogbuttons.h"
+#include "core/ui/checkpopup.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/sendbyemailrules.h"
+#include "core/ui/shellservice.h"
+#include "core/ui/windowsettings.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
+
+using namespace ostrel::mail;
 
 namespace {
 
-const TStatement kProfil{{.Name = "TfrmSendByEMail.Profil",
-                          .SQL = R"(select e.Epp_ID, e.Epp_Avsender, e.Epp_EPost, e.Epp_CC, e.Epp_SvarTil, e.Epp_Mailserver, e.Epp_Port,
-       e.Epp_TLS, e.Epp_Brukernavn
-  from EpostProfil e
- where e.Epp_ID = (select k.Ku_Epp_ID from Kunde k where k.Ku_ID = :Ku_ID)
-    or (not exists (select 1 from Kunde k join EpostProfil p on p.Epp_ID = k.Ku_Epp_ID where k.Ku_ID = :Ku_ID)
-        and e.Epp_Standard = 1)
- order by (e.Epp_ID = (select k.Ku_Epp_ID from Kunde k where k.Ku_ID = :Ku_ID)) desc, e.Epp_ID
- limit 1)",
-                          .Params = {{"Ku_ID", TParamType::Integer}}}};
-const TStatement kProfilNr{{.Name = "TfrmSendByEMail.ProfilNr",
-                            .SQL = R"(select e.Epp_ID, e.Epp_Avsender, e.Epp_EPost, e.Epp_CC, e.Epp_SvarTil, e.Epp_Mailserver, e.Epp_Port,
-       e.Epp_TLS, e.Epp_Brukernavn
-  from EpostProfil e
- where e.Epp_ID = :Epp_ID)",
-                            .Params = {{"Epp_ID", TParamType::Integer}}}};
+const QString kStatusStart = QStringLiteral("Status...");
+
+const TStatement kStandardProfil{{.Name = "TfrmSendByEMail.StandardProfil", .SQL = R"(
+select Epp_ID, Epp_Avsender, Epp_CC, Epp_Emne, Epp_Tekst, Epp_VisDialog, Epp_Mailserver, Epp_Standard, Epp_Epost, Epp_Utskrift,
+       Epp_TilDokumentArkiv, Epp_Port, Epp_Brukernavn, Epp_SvarTil
+  from EpostProfil
+ where Epp_Standard = 1
+ order by Epp_ID
+ limit 1)"}};
+const TStatement kProfil{{.Name = "TfrmSendByEMail.Profil", .SQL = R"(
+select Epp_ID, Epp_Avsender, Epp_EPost, Epp_CC, Epp_SvarTil, Epp_Mailserver, Epp_Port, Epp_TLS, Epp_Brukernavn
+  from EpostProfil
+ where Epp_ID = :Epp_ID)",
+                          .Params = {{"Epp_ID", TParamType::Integer}}}};
+const TStatement kProfilServer{{.Name = "TfrmSendByEMail.ProfilServer",
+                                .SQL = "select Epp_Mailserver from EpostProfil where Epp_ID = :Epp_ID",
+                                .Params = {{"Epp_ID", TParamType::Integer}}}};
 const TStatement kBillett{{.Name = "TfrmSendByEMail.Billett", .SQL = "select dbo.EpostSending(:Epp_ID)",
                            .Params = {{"Epp_ID", TParamType::Integer}}}};
 const TStatement kPassord{{.Name = "TfrmSendByEMail.Passord", .SQL = "select dbo.EpostPassord(:Billett, :Epp_ID)",
                            .Params = {{"Billett", TParamType::Text}, {"Epp_ID", TParamType::Integer}}}};
+// The known addresses of a customer ("ku") or supplier ("le") and of its contact persons.
+const TStatement kAdresser{{.Name = "TfrmSendByEMail.Adresser", .SQL = R"(
+select min(trim(a.Epost)) as Epost
+  from (select unnest(array[k.Ku_Epost, k.Ku_Epost_Faktura, k.Ku_Epost_Ordrebekreftelse, k.Ku_Epost_Pakkseddel]) as Epost
+          from Kunde k
+         where :Context = 'ku' and k.Ku_ID = :Id
+        union all
+        select unnest(array[l.Le_Email, l.Le_BestillingEmail])
+          from Leverandor l
+         where :Context = 'le' and l.Le_ID = :Id
+        union all
+        select p.Pe_EMail
+          from Person p
+         where p.Pe_Tabell_ID = :Context and p.Pe_Fk_ID = :Id) a
+ where trim(coalesce(a.Epost, '')) <> ''
+ group by lower(trim(a.Epost))
+ order by 1)",
+                            .Params = {{"Context", TParamType::Text}, {"Id", TParamType::Integer}}}};
+
+QString Trimmed(const TDataSet& d, const char* field)
+{
+    return d.FieldByName(QString::fromLatin1(field))->AsString().trimmed();
+}
+
+QLineEdit* Edit(QWidget* parent, QFormLayout* form, const char* name, const QString& caption)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(e);
+    form->addRow(label, e);
+    return e;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
 
 } // namespace
 
 TfrmSendByEMail::TfrmSendByEMail(QWidget* parent) : TGenericDlgForm(parent)
 {
     setObjectName(QStringLiteral("frmSendByEMail"));
-    setWindowTitle(QStringLiteral("Send e-post"));
+    setWindowTitle(QStringLiteral("Send som e-post"));
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    const auto edit = [this, form](const char* name, const char* label) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        form->addRow(QString::fromUtf8(label), e);
-        return e;
-    };
-    ledTo = edit("ledTo", "Til:");
-    ledSubject = edit("ledSubject", "Emne:");
-    ledAttachment = edit("ledAttachment", "Vedlegg:");
-    layout->addLayout(form);
-    Body = new QPlainTextEdit(this);
+    auto* panels = new QHBoxLayout;
+    layout->addLayout(panels, 1);
+
+    pnlSettings = new QWidget(this);
+    pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
+    auto* settings = new QVBoxLayout(pnlSettings);
+    settings->setContentsMargins(0, 0, 0, 0);
+    auto* server = new QFormLayout;
+    ledHost = Edit(pnlSettings, server, "ledHost", QStringLiteral("&Utg. e-post server:"));
+    ledFrom = Edit(pnlSettings, server, "ledFrom", QStringLiteral("&Fra:"));
+    ledReplyTo = Edit(pnlSettings, server, "ledReplyTo", QStringLiteral("Svar til:"));
+    settings->addLayout(server);
+    btnStandardProfil = Button(pnlSettings, "btnStandardProfil", QStringLiteral("Hent fra standard epost profil"));
+    settings->addWidget(btnStandardProfil);
+    StatusMemo = new QPlainTextEdit(pnlSettings);
+    StatusMemo->setObjectName(QStringLiteral("StatusMemo"));
+    StatusMemo->setReadOnly(true);
+    settings->addWidget(StatusMemo, 1);
+    pnlSettings->setVisible(false);
+    panels->addWidget(pnlSettings);
+
+    pnlMessage = new QWidget(this);
+    pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
+    auto* message = new QVBoxLayout(pnlMessage);
+    message->setContentsMargins(0, 0, 0, 0);
+    auto* fields = new QFormLayout;
+    ccbEmailList = new TCheckPopup(QString(), pnlMessage);
+    ccbEmailList->setObjectName(QStringLiteral("ccbEmailList"));
+    ccbEmailList->setToolTip(QStringLiteral("Velg blant kjente e-postadresser"));
+    ledTo = new QLineEdit(pnlMessage);
+    ledTo->setObjectName(QStringLiteral("ledTo"));
+    auto* toRow = new QHBoxLayout;
+    toRow->addWidget(ccbEmailList);
+    toRow->addWidget(ledTo, 1);
+    auto* toLabel = new QLabel(QStringLiteral("&Til"), pnlMessage);
+    toLabel->setBuddy(ledTo);
+    fields->addRow(toLabel, toRow);
+    ledCC = Edit(pnlMessage, fields, "ledCC", QStringLiteral("&Kopi til:"));
+    ledSubject = Edit(pnlMessage, fields, "ledSubject", QStringLiteral("Emne:"));
+    ledSubject->setPlaceholderText(QStringLiteral("Emne til denne e-posten"));
+    ledAttachment = new QLineEdit(pnlMessage);
+    ledAttachment->setObjectName(QStringLiteral("ledAttachment"));
+    btnAttachment = Button(pnlMessage, "btnAttachment", QStringLiteral("..."));
+    btnAttachment->setToolTip(QStringLiteral("Legg til vedlegg"));
+    btnShowAttachment = Button(pnlMessage, "btnShowAttachment", QStringLiteral("Vis vedlegg..."));
+    auto* attachmentRow = new QHBoxLayout;
+    attachmentRow->addWidget(ledAttachment, 1);
+    attachmentRow->addWidget(btnAttachment);
+    attachmentRow->addWidget(btnShowAttachment);
+    auto* attachmentLabel = new QLabel(QStringLiteral("&Vedlegg:"), pnlMessage);
+    attachmentLabel->setBuddy(ledAttachment);
+    fields->addRow(attachmentLabel, attachmentRow);
+    message->addLayout(fields);
+    Body = new QPlainTextEdit(pnlMessage);
     Body->setObjectName(QStringLiteral("Body"));
-    layout->addWidget(Body);
-    layout->addLayout(ostrel::ui::OkCancelButtons(this, btnSend, btnCancel, false));
-    btnSend->setText(QStringLiteral("&Send"));
-    resize(520, 380);
-    connect(btnSend, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
-                Send();
-                SetModalResult(TModalResult::mrOk);
-            }));
+    Body->setPlaceholderText(QStringLiteral("Meldingsteksten skriver du her..."));
+    message->addWidget(Body, 1);
+    panels->addWidget(pnlMessage, 1);
+
+    auto* buttons = new QHBoxLayout;
+    btnSettings = Button(this, "btnSettings", QStringLiteral("Innstillinger..."));
+    btnSend = Button(this, "btnSend", QStringLiteral("Send"));
+    btnSend->setDefault(true);
+    btnCancel = Button(this, "btnCancel", QStringLiteral("Avbryt"));
+    buttons->addWidget(btnSettings);
+    buttons->addStretch();
+    buttons->addWidget(btnSend);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+    ClearStatus();
+    ShowSettings(false);
+    resize(700, 420);
+
+    using ostrel::ui::Guarded;
+    connect(btnSend, &QPushButton::clicked, this, Guarded([this] { SendClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
-}
+    connect(btnSettings, &QPushButton::clicked, this, Guarded([this] { ShowSettings(pnlSettings->isHidden()); }));
+    connect(btnStandardProfil, &QPushButton::clicked, this, Guarded([this] { LoadStandardProfile(false); }));
+    connect(btnAttachment, &QPushButton::clicked, this, Guarded([this] { AddAttachments(); }));
+    connect(btnShowAttachment, &QPushButton::clicked, this, Guarded([this] { ShowAttachments(); }));
+    connect(ccbEmailList, &TCheckPopup::Toggled, this, Guarded([this] { MergeTicked(); }));
+    for (QLineEdit* e : {ledTo, ledSubject, ledAttachment})
+        connect(e, &QLineEdit::textChanged, this, [this] { UpdateSendEnabled(); });
+    UpdateSendEnabled();
 
-void TfrmSendByEMail::Send()
-{
-    int eppId = Epp_Id;
-    if (eppId < 0) {
-        const auto profil = kProfil.Open({{QStringLiteral("Ku_ID"), OstrelContext == QLatin1String("ku") ? OstrelId : 0}});
-        if (profil->IsEmpty())
-            throw Exception(QStringLiteral("Kunne ikke sende e-post: ingen e-postprofil er valgt for kunden, og ingen er standard"));
-        eppId = profil->FieldByName(QStringLiteral("Epp_ID"))->AsInteger();
+    {
+        const auto registry = ostrel::ui::UserSettings();
+        registry->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmSendByEMail")));
+        ledHost->setText(ostrel::ui::StoredValue(*registry, QStringLiteral("Host")).toString());
+        ledFrom->setText(ostrel::ui::StoredValue(*registry, QStringLiteral("From")).toString());
     }
-    ostrel::mail::TMailMessage m;
-    m.To = {ledTo->text().trimmed()};
-    m.Subject = ledSubject->text();
-    m.Body = Body->toPlainText();
-    QStringList missing;
-    ReadAttachments(ledAttachment->text(), m, missing);
-    for (const QString& name : missing)
-        ShowWarning(QStringLiteral("Finner ikke filen %1").arg(name));
-    SendWithProfile(eppId, std::move(m));
+    LoadStandardProfile(true);
 }
 
-void TfrmSendByEMail::ReadAttachments(const QString& fileList, ostrel::mail::TMailMessage& message, QStringList& missing)
+void TfrmSendByEMail::SetOstrelContext(const QString& context)
 {
-    for (QString name : fileList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        name = name.remove(QLatin1Char('"')).trimmed();
-        if (name.isEmpty())
-            continue;
+    FOstrelContext = CheckedContext(context);
+}
+
+QStringList TfrmSendByEMail::GetMailLog() const
+{
+    return StatusMemo->toPlainText().split(QLatin1Char('\n'));
+}
+
+void TfrmSendByEMail::LoadStandardProfile(bool onlyEmpty)
+{
+    const auto profil = kStandardProfil.Open();
+    if (profil->IsEmpty())
+        return;
+    const auto fill = [onlyEmpty](QLineEdit* edit, const QString& value) {
+        if (!onlyEmpty || edit->text().trimmed().isEmpty())
+            edit->setText(value);
+    };
+    fill(ledHost, Trimmed(*profil, "Epp_Mailserver"));
+    fill(ledFrom, Trimmed(*profil, "Epp_Avsender"));
+    fill(ledReplyTo, Trimmed(*profil, "Epp_SvarTil"));
+    if (!Trimmed(*profil, "Epp_Brukernavn").isEmpty()) {
+        FUserName = Trimmed(*profil, "Epp_Brukernavn");
+        FPasswordOf = profil->FieldByName(QStringLiteral("Epp_ID"))->AsInteger();
+    }
+    if (!profil->FieldByName(QStringLiteral("Epp_Port"))->IsNull())
+        FPort = SmtpPort(profil->FieldByName(QStringLiteral("Epp_Port"))->AsInteger(), 0);
+}
+
+void TfrmSendByEMail::SendMail(const QString& mailTo, const QString& mailFrom, const QString& mailCC, const QString& mailReplyTo,
+                               const QString& mailServer, const QString& userName, int passwordOf, const QString& subject,
+                               const QString& bodyText, const QString& fileList, int port, int useTls, bool showDialog)
+{
+    FPort = SmtpPort(port, 0);
+    FUseTls = TlsMode(useTls);
+    FUserName = userName.trimmed();
+    FPasswordOf = passwordOf;
+    SendMail(mailTo, mailFrom, mailCC, mailReplyTo, mailServer, subject, bodyText, fileList, showDialog && !Silent);
+}
+
+void TfrmSendByEMail::SendMail(const QString& mailTo, const QString& mailFrom, const QString& mailCC, const QString& mailReplyTo,
+                               const QString& mailServer, const QString& subject, const QString& bodyText,
+                               const QString& fileList, bool showDialog)
+{
+    if (IsOutlook(mailServer))
+        SendByOutlook();
+    if (!Silent)
+        StatusMemo->clear();
+    ledHost->setText(mailServer);
+    ledFrom->setText(mailFrom);
+    ledTo->setText(mailTo);
+    ledCC->setText(mailCC);
+    ledReplyTo->setText(mailReplyTo);
+    ledSubject->setText(subject);
+    ledAttachment->setText(QString(fileList).remove(QLatin1Char('"')));
+    Body->setPlainText(bodyText);
+    if (showDialog && !Silent)
+        ShowModal();
+    else
+        SendMail(subject, bodyText, ledTo->text() + QLatin1Char(',') + ledCC->text(), fileList);
+}
+
+void TfrmSendByEMail::SendWithProfile(int eppId, const QString& mailTo, const QString& subject, const QString& bodyText,
+                                      const QString& fileList, bool showDialog)
+{
+    const auto profil = kProfil.Open({{QStringLiteral("Epp_ID"), eppId}});
+    if (profil->IsEmpty())
+        throw Exception(QStringLiteral("Kunne ikke sende e-post: finner ikke e-postprofil %1").arg(eppId));
+    const QString from = Trimmed(*profil, "Epp_Avsender").isEmpty() ? Trimmed(*profil, "Epp_EPost") : Trimmed(*profil, "Epp_Avsender");
+    SendMail(mailTo, from, Trimmed(*profil, "Epp_CC"), Trimmed(*profil, "Epp_SvarTil"), Trimmed(*profil, "Epp_Mailserver"),
+             Trimmed(*profil, "Epp_Brukernavn"), eppId, subject, bodyText, fileList,
+             profil->FieldByName(QStringLiteral("Epp_Port"))->AsInteger(), profil->FieldByName(QStringLiteral("Epp_TLS"))->AsInteger(),
+             showDialog);
+}
+
+TSmtpServer TfrmSendByEMail::Server() const
+{
+    TSmtpServer server{.Host = ledHost->text().trimmed(), .Port = FPort, .Tls = FUseTls, .CaFile = CaFile};
+    if (FPasswordOf < 0)
+        return server;
+    // The login is the profile's, for the profile's own server alone.
+    const QString own = kProfilServer.Value({{QStringLiteral("Epp_ID"), FPasswordOf}}).toString().trimmed();
+    if (own.isEmpty() || own.compare(server.Host, Qt::CaseInsensitive) != 0)
+        return server;
+    server.UserName = FUserName;
+    TScopedTransaction tx(ostrel::db::kMainConnection);
+    const QString billett = kBillett.Value({{QStringLiteral("Epp_ID"), FPasswordOf}}).toString();
+    server.Password = kPassord.Value({{QStringLiteral("Billett"), billett}, {QStringLiteral("Epp_ID"), FPasswordOf}}).toString();
+    tx.Commit();
+    return server;
+}
+
+TMailMessage TfrmSendByEMail::Message(const QString& recipients, const QString& cc, const QString& fileList) const
+{
+    TMailMessage m;
+    m.From = ledFrom->text().trimmed();
+    m.To = Addresses(recipients);
+    m.Cc = Addresses(cc);
+    m.ReplyTo = ledReplyTo->text().trimmed();
+    QStringList missing;
+    ReadAttachments(fileList, m, missing);
+    for (const QString& name : missing) {
+        if (Silent)
+            Logger().LogError(QStringLiteral("Finner ikke filen {FileName}"), {name});
+        else
+            ShowWarning(QStringLiteral("Finner ikke filen %1").arg(name));
+    }
+    return m;
+}
+
+void TfrmSendByEMail::SendMail(const QString& subject, const QString& body, const QString& recipients, const QString& fileList)
+{
+    FMailSent = false;
+    FLastError.clear();
+    if (IsOutlook(ledHost->text()))
+        SendByOutlook();
+    const QString attachments = FileNames(fileList).join(QStringLiteral(", "));
+    try {
+        TMailMessage m = Message(recipients, QString(), fileList);
+        m.Subject = subject;
+        m.Body = body;
+        const TSmtpServer server = Server();
+        Logger().LogDebug(QStringLiteral("Prøver å koble til SMTP server {Host} på port {Port}"),
+                          {server.Host, SmtpPort(server.Port, server.Tls)});
+        ostrel::mail::SendMail(server, m);
+        FMailSent = true;
+        Logger().LogDebug(QStringLiteral("SMTP, e-post sendt til {Receipients} med vedlegg {Attachment}"), {recipients, attachments});
+    } catch (const std::exception& e) {
+        FLastError = ExceptionMessage(e);
+        Logger().LogError(QStringLiteral("En feil oppstod ved sending av e-post til {Receipients} med vedlegg {Attachment}, feilmelding {ErrorMessage}"),
+                          {recipients, attachments, FLastError});
+        if (!Silent)
+            ShowWarning(QStringLiteral("Feil oppstod ved sending av dokument til %1 (Feil:%2)").arg(recipients, FLastError));
+    }
+}
+
+void TfrmSendByEMail::SendClick()
+{
+    if (!Silent && !Confirm(QStringLiteral("Vil du sende e-posten ?")))
+        return;
+    StatusMemo->clear();
+    btnStandardProfil->setEnabled(false);
+    FMailSent = false;
+    FLastError.clear();
+    if (IsOutlook(ledHost->text()))
+        SendByOutlook();
+    const QString recipients = ledTo->text();
+    try {
+        TMailMessage m = Message(recipients, ledCC->text(), ledAttachment->text());
+        m.Subject = ledSubject->text();
+        m.Body = Body->toPlainText();
+        TSendOptions options{.KeepRefusedRecipientsOut = true};
+        if (!Silent)
+            options.OnStatus = [this](const QString& text) { Status(QStringLiteral("Status: ") + text); };
+        const QList<TRefusedRecipient> refused = ostrel::mail::SendMail(Server(), m, options);
+        for (const TRefusedRecipient& r : refused)
+            Logger().LogError(QStringLiteral("SMTP, feil ved mottaker {Receipient}, kode {Code}, feilmelding {ErrorMessage}"),
+                              {r.Address, r.Code, r.Reply});
+        Logger().LogDebug(QStringLiteral("SMTP, e-post sendt til {Receipients} med vedlegg {Attachment}"),
+                          {recipients, ledAttachment->text()});
+        FMailSent = true;
+        SetModalResult(TModalResult::mrOk);
+    } catch (const std::exception& e) {
+        FLastError = ExceptionMessage(e);
+        Logger().LogError(QStringLiteral("En feil oppstod ved sending av e-post til {Receipients}, feilmelding {ErrorMessage}"),
+                          {recipients, FLastError});
+        // The status box tells why; it is shown with the settings it belongs to.
+        Status(FLastError);
+        ShowSettings(true);
+    }
+}
+
+void TfrmSendByEMail::SendByOutlook() const
+{
+    throw Exception(QStringLiteral("E-post kan ikke sendes gjennom Outlook fra denne maskinen. Velg en utgående e-postserver (SMTP) "
+                                   "i e-postprofilen."));
+}
+
+void TfrmSendByEMail::ReadAttachments(const QString& fileList, TMailMessage& message, QStringList& missing)
+{
+    for (const QString& name : FileNames(fileList)) {
         QFile file(name);
         if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly)) {
             missing << name;
@@ -110,26 +389,85 @@ void TfrmSendByEMail::ReadAttachments(const QString& fileList, ostrel::mail::TMa
     }
 }
 
-void TfrmSendByEMail::SendWithProfile(int eppId, ostrel::mail::TMailMessage m)
+void TfrmSendByEMail::FormShow()
 {
-    const auto profil = kProfilNr.Open({{QStringLiteral("Epp_ID"), eppId}});
-    if (profil->IsEmpty())
-        throw Exception(QStringLiteral("Kunne ikke sende e-post: finner ikke e-postprofil %1").arg(eppId));
-    const auto text = [&](const char* f) { return profil->FieldByName(QString::fromLatin1(f))->AsString().trimmed(); };
-    m.From = text("Epp_Avsender").isEmpty() ? text("Epp_EPost") : text("Epp_Avsender");
-    if (!text("Epp_CC").isEmpty())
-        m.Cc << text("Epp_CC");
-    m.ReplyTo = text("Epp_SvarTil");
-    ostrel::mail::TSmtpServer server{.Host = text("Epp_Mailserver"),
-                                     .Port = profil->FieldByName(QStringLiteral("Epp_Port"))->AsInteger(),
-                                     .Tls = profil->FieldByName(QStringLiteral("Epp_TLS"))->AsInteger(),
-                                     .UserName = text("Epp_Brukernavn"),
-                                     .CaFile = CaFile};
-    {
-        TScopedTransaction tx(ostrel::db::kMainConnection);
-        const QString billett = kBillett.Value({{QStringLiteral("Epp_ID"), eppId}}).toString();
-        server.Password = kPassord.Value({{QStringLiteral("Billett"), billett}, {QStringLiteral("Epp_ID"), eppId}}).toString();
-        tx.Commit();
+    TGenericDlgForm::FormShow();
+    FShown = true;
+    if (!FOstrelContext.isEmpty() && OstrelId >= 0)
+        LoadAddressList();
+}
+
+void TfrmSendByEMail::hideEvent(QHideEvent* event)
+{
+    TGenericDlgForm::hideEvent(event);
+    if (event->spontaneous() || !FShown || IgnoreRegistry)
+        return;
+    const auto registry = ostrel::ui::UserSettings();
+    registry->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmSendByEMail")));
+    ostrel::ui::StoreValue(*registry, QStringLiteral("Host"), ledHost->text());
+    ostrel::ui::StoreValue(*registry, QStringLiteral("From"), ledFrom->text());
+    ostrel::ui::StoreValue(*registry, QStringLiteral("To"), ledTo->text());
+    ostrel::ui::StoreValue(*registry, QStringLiteral("CC"), ledCC->text());
+}
+
+void TfrmSendByEMail::LoadAddressList()
+{
+    FListed.clear();
+    const auto rows = kAdresser.Open({{QStringLiteral("Context"), FOstrelContext}, {QStringLiteral("Id"), OstrelId}});
+    const QString to = ledTo->text().trimmed();
+    QList<QPair<int, QString>> items;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString address = Trimmed(*rows, "Epost");
+        if (address.compare(to, Qt::CaseInsensitive) == 0)
+            continue;
+        items.append({int(FListed.size()), address});
+        FListed << address;
     }
-    ostrel::mail::SendMail(server, m);
+    ccbEmailList->SetItems(items);
+}
+
+void TfrmSendByEMail::MergeTicked()
+{
+    QStringList ticked;
+    for (int id : ccbEmailList->CheckedIds())
+        ticked << FListed.value(id);
+    ledTo->setText(MergeRecipients(ledTo->text(), FListed, ticked));
+}
+
+void TfrmSendByEMail::ShowSettings(bool shown)
+{
+    pnlSettings->setVisible(shown);
+    pnlMessage->setMinimumWidth(shown ? 474 : 675);
+}
+
+void TfrmSendByEMail::UpdateSendEnabled()
+{
+    btnSend->setEnabled(SendEnabled(ledTo->text(), ledSubject->text()));
+    btnShowAttachment->setEnabled(!ledAttachment->text().trimmed().isEmpty());
+}
+
+void TfrmSendByEMail::AddAttachments()
+{
+    const QStringList chosen = ostrel::ui::Shell().OpenFileNames(this, QStringLiteral("Velg vedlegg"));
+    for (const QString& file : chosen) {
+        const QString shown = QDir::toNativeSeparators(file);
+        ledAttachment->setText(ledAttachment->text().trimmed().isEmpty() ? shown : ledAttachment->text() + QStringLiteral("; ") + shown);
+    }
+}
+
+void TfrmSendByEMail::ShowAttachments()
+{
+    for (const QString& name : FileNames(ledAttachment->text()))
+        if (QFileInfo(name).isFile())
+            ostrel::ui::Shell().OpenDocument(name);
+}
+
+void TfrmSendByEMail::Status(const QString& line)
+{
+    StatusMemo->setPlainText(StatusMemo->toPlainText().isEmpty() ? line : line + QLatin1Char('\n') + StatusMemo->toPlainText());
+}
+
+void TfrmSendByEMail::ClearStatus()
+{
+    StatusMemo->setPlainText(kStatusStart + QLatin1Char('\n'));
 }

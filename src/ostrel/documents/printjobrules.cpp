@@ -276,15 +276,6 @@ QString ExportFileName(const QString& baseName, TOstrelInvoiceExportFormats form
     }
 }
 
-QStringList MailRecipients(const QString& recipient)
-{
-    QStringList addresses;
-    for (const QString& address : recipient.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
-        if (!address.trimmed().isEmpty())
-            addresses << address.trimmed();
-    return addresses;
-}
-
 int PrintCopies(int jobCopies, int settingCopies)
 {
     return jobCopies < 1 && settingCopies > 0 ? settingCopies : (jobCopies > 0 ? jobCopies : 1);

@@ -148,8 +148,6 @@ QString RenderBaseName(const QString& folder, const std::optional<QString>& pref
 // The file of one format beside the base: the base's name with ".csv" or ".pdf"; the XML
 // invoice is not made and names "Invoice <name>.xml".
 QString ExportFileName(const QString& baseName, TOstrelInvoiceExportFormats format);
-// The addresses of a recipient text: separated by ";" or ",", trimmed, blanks left out.
-QStringList MailRecipients(const QString& recipient);
 
 // The copies of a print: the job's when it asks for any, else the workstation setting's, else one.
 int PrintCopies(int jobCopies, int settingCopies);

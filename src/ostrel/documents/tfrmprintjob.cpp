@@ -21,7 +21,6 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
-#include "core/smtpsender.h"
 #include "core/ui/tfrmsendbyemail.h"
 #include "core/logging.h"
 #include "core/sqlarray.h"
@@ -615,44 +614,31 @@ void TfrmPrintJob::MailDocument(TRun& run, int orderId, const QString& recipient
     const QString body = profileText("Epp_Tekst");
     const QString fileList = attachments.join(QStringLiteral("; "));
     const bool showDialog = qryEpostProfil->FieldByName(QStringLiteral("Epp_VisDialog"))->AsBoolean() || recipient.trimmed().isEmpty();
+    TfrmSendByEMail mail;
     if (showDialog && !Silent) {
-        TfrmSendByEMail dialog;
-        dialog.OstrelContext = QStringLiteral("ku");
-        dialog.OstrelId = qryOrdre->FieldByName(QStringLiteral("Or_Ku_ID"))->AsInteger();
-        dialog.Epp_Id = eppId;
-        dialog.ledTo->setText(recipient.trimmed());
-        dialog.ledSubject->setText(subject);
-        dialog.Body->setPlainText(body);
-        dialog.ledAttachment->setText(fileList);
-        dialog.ShowModal();
+        mail.SetOstrelContext(QStringLiteral("ku"));
+        mail.OstrelId = qryOrdre->FieldByName(QStringLiteral("Or_Ku_ID"))->AsInteger();
+        mail.SendWithProfile(eppId, recipient.trimmed(), subject, body, fileList, true);
         return;
     }
-    ostrel::mail::TMailMessage message;
-    message.To = MailRecipients(recipient);
-    message.Subject = subject;
-    message.Body = body;
-    QStringList missing;
-    TfrmSendByEMail::ReadAttachments(fileList, message, missing);
-    for (const QString& name : missing)
-        Logger().LogError(QStringLiteral("Finner ikke filen {FileName}"), {name});
+    // Sent without a window; the run tells how it went.
+    mail.Silent = true;
+    mail.IgnoreRegistry = true;
+    QString failure;
     try {
-        if (message.To.isEmpty())
-            throw Exception(QStringLiteral("Kunne ikke sende e-post: ingen mottaker"));
-        Logger().LogDebug(QStringLiteral("Prøver å koble til SMTP server {Host} på port {Port}"),
-                          {qryEpostProfil->FieldByName(QStringLiteral("Epp_Mailserver"))->AsString().trimmed(),
-                           qryEpostProfil->FieldByName(QStringLiteral("Epp_Port"))->AsInteger()});
-        TfrmSendByEMail::SendWithProfile(eppId, std::move(message));
-        Logger().LogDebug(QStringLiteral("SMTP, e-post sendt til {Receipients} med vedlegg {Attachment}"),
-                          {recipient, attachments.join(QStringLiteral(", "))});
-        FLog.append(QStringLiteral("Ordre %1 er sendt pr. e-post til %2").arg(orderId).arg(recipient));
+        mail.SendWithProfile(eppId, recipient, subject, body, fileList, false);
+        failure = mail.LastError();
     } catch (const std::exception& e) {
-        Logger().LogError(e, QStringLiteral("En feil oppstod ved sending av e-post til {Receipients} med vedlegg {Attachment}, feilmelding {ErrorMessage}"),
-                          {recipient, attachments.join(QStringLiteral(", ")), ExceptionMessage(e)});
-        const QString text = QStringLiteral("Feil oppstod ved sending av dokument til %1 (Feil:%2)").arg(recipient, ExceptionMessage(e));
-        // The sending failed: the run says so, and the files stay where they were rendered.
-        run.Errors += text + QLatin1Char('\r');
-        Report(kWarning, text);
+        failure = ExceptionMessage(e);
     }
+    if (mail.MailSent()) {
+        FLog.append(QStringLiteral("Ordre %1 er sendt pr. e-post til %2").arg(orderId).arg(recipient));
+        return;
+    }
+    const QString text = QStringLiteral("Feil oppstod ved sending av dokument til %1 (Feil:%2)").arg(recipient, failure);
+    // The sending failed: the run says so, and the files stay where they were rendered.
+    run.Errors += text + QLatin1Char('\r');
+    Report(kWarning, text);
 }
 
 QString TfrmPrintJob::ExportDocument(const QString& baseName, TOstrelInvoiceExportFormats format,

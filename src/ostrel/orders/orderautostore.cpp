@@ -261,7 +261,7 @@ QString TOrderAutostoreCommands::LagOrdreFil()
     const QString shown = QDir::toNativeSeparators(path);
     if (Confirm(QStringLiteral("Filen %1 er opprettet. Vil du sende den som vedlegg med e-post?").arg(shown))) {
         TfrmSendByEMail mail(FWindow);
-        mail.OstrelContext = QStringLiteral("ku");
+        mail.SetOstrelContext(QStringLiteral("ku"));
         mail.OstrelId = FModel->Value("Or_Ku_ID").toInt();
         mail.ledSubject->setText(
             QStringLiteral("Bestilling fra %1").arg(dmDataModul ? dmDataModul->SettingValue(QStringLiteral("In_Firmanavn")).toString() : QString()));

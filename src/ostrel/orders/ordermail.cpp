@@ -106,7 +106,7 @@ void TOrderMailCommands::btnSendEPostClick()
         mail->ledSubject->setText(DeliveryMailSubject(FModel->Value("Or_Dato").toDateTime(), orId));
         mail->Body->setPlainText(body);
         mail->ledTo->setText(d->FieldByName(QStringLiteral("Od_Epost"))->AsString());
-        mail->OstrelContext = QStringLiteral("ku");
+        mail->SetOstrelContext(QStringLiteral("ku"));
         mail->OstrelId = FModel->Value("Or_Ku_ID").toInt();
         if (!files.isEmpty())
             mail->ledAttachment->setText(files.first());

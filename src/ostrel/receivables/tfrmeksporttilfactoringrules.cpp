@@ -9,9 +9,9 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
-#include "core/smtpsender.h"
 #include "core/statements.h"
 #include "core/ui/gridview.h"
+#include "core/ui/sendbyemailrules.h"
 #include "core/ui/tfrmsendbyemail.h"
 #include "tfrmfactoringqr.h"
 
@@ -336,23 +336,16 @@ void TfrmEksportTilFactoring::SendFiles()
     const bool showDialog = profile.FieldByName(QStringLiteral("Epp_VisDialog"))->AsInteger() != 0;
     if (showDialog && !AutoExport) {
         TfrmSendByEMail dialog(this);
-        dialog.OstrelContext = QStringLiteral("ku");
+        dialog.SetOstrelContext(QStringLiteral("ku"));
         dialog.OstrelId = qryFaktura->Active() && !qryFaktura->IsEmpty()
                               ? qryFaktura->FieldByName(QStringLiteral("or_ku_id"))->AsInteger() : 0;
-        dialog.Epp_Id = eppId;
-        dialog.ledTo->setText(to);
-        dialog.ledSubject->setText(subject);
-        dialog.Body->setPlainText(body);
-        dialog.ledAttachment->setText(attachments.join(u';'));
-        dialog.ShowModal();
+        dialog.SendWithProfile(eppId, to, subject, body, attachments.join(u';'), true);
         return;
     }
-    ostrel::mail::TMailMessage message;
-    message.To = {to};
-    message.Subject = subject;
-    message.Body = body;
     QStringList missing;
-    TfrmSendByEMail::ReadAttachments(attachments.join(u';'), message, missing);
+    for (const QString& name : ostrel::mail::FileNames(attachments.join(u';')))
+        if (!QFileInfo(name).isFile())
+            missing << name;
     if (!missing.isEmpty()) {
         // The factoring company cannot use a mail without its files: nothing is sent.
         const QString text = QStringLiteral("Filene ble ikke sendt pr. e-post. Finner ikke filen %1")
@@ -363,13 +356,21 @@ void TfrmEksportTilFactoring::SendFiles()
             ShowWarning(text);
         return;
     }
+    TfrmSendByEMail mail(this);
+    mail.Silent = true;
+    mail.IgnoreRegistry = true;
+    QString failure;
     try {
-        TfrmSendByEMail::SendWithProfile(eppId, message);
+        mail.SendWithProfile(eppId, to, subject, body, attachments.join(u';'), false);
+        failure = mail.LastError();
     } catch (const Exception& e) {
-        if (!AutoExport)
-            throw;
-        LogLine(e.Message(), true);
+        failure = e.Message();
     }
+    if (mail.MailSent())
+        return;
+    if (!AutoExport)
+        throw Exception(failure);
+    LogLine(failure, true);
 }
 
 void TfrmEksportTilFactoring::Print()

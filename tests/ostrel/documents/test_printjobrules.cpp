@@ -300,15 +300,6 @@ TEST(PrintJobRules, CopiesBinsAndRecipients)
         {"Last", 12}};
     for (const auto& [bin, source] : bins)
         EXPECT_EQ(PaperSourceOfBin(QString::fromLatin1(bin)), source) << bin;
-
-    const std::pair<const char*, QStringList> recipients[] = {
-        {"a@b.no", {QStringLiteral("a@b.no")}},
-        {" a@b.no; c@d.no ,e@f.no", {QStringLiteral("a@b.no"), QStringLiteral("c@d.no"), QStringLiteral("e@f.no")}},
-        {" ;, ; ", {}},
-        {"", {}},
-    };
-    for (const auto& [text, addresses] : recipients)
-        EXPECT_EQ(MailRecipients(QString::fromLatin1(text)), addresses) << text;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -51,12 +52,16 @@ TEST_F(PreviewMailTest, TheExportIsMailedWithItsAttachmentIntact)
     const auto keep = shell.SaveFileName;
     const QString file = dir.filePath(QStringLiteral("salg.pdf"));
     shell.SaveFileName = [&](QWidget*, const QString&, const QString&, const QString&) -> std::optional<QString> { return file; };
-    QString attachment, subject;
+    QString attachment, subject, status;
     WhenModalOf<TfrmSendByEMail>([&](TfrmSendByEMail* mail) {
         attachment = mail->ledAttachment->text();
         subject = mail->ledSubject->text();
         mail->ledTo->setText(QStringLiteral("sjef@example.no"));
         mail->btnSend->click();
+        if (mail->ModalResult() == TModalResult::mrNone) { // not sent: the dialog stays
+            status = mail->StatusMemo->toPlainText();
+            mail->btnCancel->click();
+        }
     });
     preview.actMail->trigger();
     Settle();
@@ -64,7 +69,7 @@ TEST_F(PreviewMailTest, TheExportIsMailedWithItsAttachmentIntact)
 
     EXPECT_EQ(attachment, file);
     EXPECT_EQ(subject, QStringLiteral("Salgsrapport"));
-    ASSERT_EQ(Smtp.Mails().size(), 1) << (*Boxes)->Texts().join(u'\n').toStdString();
+    ASSERT_EQ(Smtp.Mails().size(), 1) << (*Boxes)->Texts().join(u'\n').toStdString() << status.toStdString();
     const TFakeSmtpServer::Mail mail = Smtp.Mails().first();
     EXPECT_TRUE(mail.Encrypted);
     EXPECT_EQ(mail.To, QStringList{QStringLiteral("<sjef@example.no>")});

@@ -7,6 +7,7 @@
 
 #include "core/ui/partinterfaces.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include "core/ui/tfrmsendbyemail.h"
 #include "core/ui/windowregistry.h"
@@ -104,19 +105,22 @@ TEST_F(OrdreFormMailTest, AChangedStatusIsToldAndARegisteredOneRefused)
     EXPECT_EQ(Log(), QStringLiteral("tidligere"));
     EXPECT_TRUE(Smtp.Mails().isEmpty());
 
-    // A server that refuses the recipient: told, the dialog stays, nothing is logged.
+    // A server that refuses the recipient: told in the status box, the dialog stays, nothing is logged.
     Smtp.RefuseRecipients(true);
     bool stayed = false;
+    QString status;
     WhenModalOf<TfrmSendByEMail>([&](TfrmSendByEMail* mail) {
         mail->btnSend->click();
         stayed = mail->isVisible();
+        status = mail->StatusMemo->toPlainText();
         mail->btnCancel->click();
     });
     (*Boxes)->Shown.clear();
     form->Mail->btnSendEPost->click();
     Settle();
     EXPECT_TRUE(stayed);
-    EXPECT_TRUE(Shown().contains(QStringLiteral("Kunne ikke sende e-post: "))) << Shown().toStdString();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Kunne ikke sende e-post: e-postserveren tok ikke imot mottakeren kari@example.no")))
+        << status.toStdString();
     EXPECT_EQ(Log(), QStringLiteral("tidligere"));
 
     // Registered: refused before anything is rendered or asked.
