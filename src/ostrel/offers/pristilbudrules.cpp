@@ -110,4 +110,21 @@ TCurrency OfferPrice(TCurrency ordinary, TCurrency percentOff, std::optional<int
     return RoundToDigit(ordinary - ordinary * percentOff / TCurrency(100), digit);
 }
 
+std::optional<QString> GroupOfferFault(TCurrency percent, int groups)
+{
+    if (percent > TCurrency(100))
+        return QStringLiteral("Prosentsats kan ikke overstige 100%");
+    if (groups < 1)
+        return QStringLiteral("Du må velge minst 1 varegruppe");
+    return std::nullopt;
+}
+
+QString GroupIdList(const QList<int>& ids)
+{
+    QStringList parts;
+    for (int id : ids)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}
+
 } // namespace ostrel::offers

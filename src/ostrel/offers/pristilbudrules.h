@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -54,5 +55,11 @@ TCurrency RoundToDigit(TCurrency price, std::optional<int> digit);
 TCurrency PriceChange(TCurrency price, TCurrency ordinary);
 // The offer price of a line: the ordinary price less a percentage, rounded to the digit.
 TCurrency OfferPrice(TCurrency ordinary, TCurrency percentOff, std::optional<int> digit);
+
+// Adding the articles of article groups at a percentage off: the first fault of the choice
+// ("Prosentsats kan ikke overstige 100%", "Du må velge minst 1 varegruppe"), none when it may go.
+std::optional<QString> GroupOfferFault(TCurrency percent, int groups);
+// Group ids as the database takes them: joined by "," without blanks.
+QString GroupIdList(const QList<int>& ids);
 
 } // namespace ostrel::offers

@@ -6,8 +6,11 @@
 #include "tfrakonkurrentanalysepristilbudframe.h"
 #include "tfrapristilbudmaalnedbryting.h"
 #include "tfrapristilbudsammenligne.h"
+#include "tdlgpristilbudpriskategori.h"
 #include "tfrmlagbestillingerfrapristilbud.h"
 #include "tfrmpristilbudimport.h"
+#include "tfrmpristilbudprodukter.h"
+#include "tfrmpristilbudvissomtilbud.h"
 #include "tpristilbudrapportform.h"
 
 #include "core/dialogs.h"
@@ -22,7 +25,6 @@
 #include "core/ui/formbinding.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
-#include "core/ui/lookupcombo.h"
 #include "core/ui/nullabledateedit.h"
 
 #include <QComboBox>
@@ -154,13 +156,11 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
                                  {"Pr_Avrunding", "Avrunding"}, {"Pr_Prg_ID", "Gruppe"}},
                                 false);
     auto* kategoriKnapper = new QHBoxLayout;
-    cbNyPriskategori = new QComboBox(kategorier);
-    cbNyPriskategori->setObjectName(QStringLiteral("cbNyPriskategori"));
-    ostrel::ui::BindLookup(cbNyPriskategori, QStringLiteral("Priskategori"));
     btnNyPriskategori = Button(kategorier, "btnNyPriskategori", "&Ny");
     btnSlettPriskategori = Button(kategorier, "btnSlettPriskategori", "&Slett");
-    for (QWidget* w : std::initializer_list<QWidget*>{cbNyPriskategori, btnNyPriskategori, btnSlettPriskategori})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnNyPriskategori, btnSlettPriskategori})
         kategoriKnapper->addWidget(w);
+    kategoriKnapper->addStretch();
     qobject_cast<QVBoxLayout*>(kategorier->layout())->addLayout(kategoriKnapper);
     top->addWidget(pcInternkunde, 1);
     layout->addLayout(top);
@@ -185,10 +185,11 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     cxceProsent->setMaximumWidth(80);
     cxbProsent = Button(linjer, "cxbProsent", "Sett prosentrabatt for alle linjer");
     cxbNettoPris = Button(linjer, "cxbNettoPris", "Sett nettopris for alle linjer");
+    cxBVelgProdukt = Button(linjer, "cxBVelgProdukt", "Velg varegrupper...");
     btnFjernUtgatteVarer = Button(linjer, "btnFjernUtgatteVarer", "Fjern utgåtte varer");
     pmiAvrundHeltall = Button(linjer, "pmiAvrundHeltall", "Avrund alle priser til nærmeste heltall");
     for (QWidget* w : std::initializer_list<QWidget*>{cxbOppdater, pmiImport, cxceProsent, cxbProsent, cxbNettoPris,
-                                                      btnFjernUtgatteVarer, pmiAvrundHeltall})
+                                                      cxBVelgProdukt, btnFjernUtgatteVarer, pmiAvrundHeltall})
         linjeKnapper->addWidget(w);
     linjeKnapper->addStretch();
     qobject_cast<QVBoxLayout*>(linjer->layout())->addLayout(linjeKnapper);
@@ -270,8 +271,10 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     auto* bunn = new QHBoxLayout;
     btnSlettPristilbud = Button(form, "btnSlettPristilbud", "Slett pristilbud");
     pmiLagBestillinger = Button(form, "pmiLagBestillinger", "Lag bestillinger...");
+    pmiVisSomTilbud = Button(form, "pmiVisSomTilbud", "Sett \"Vis som pristilbud fra dato\"...");
     bunn->addWidget(btnSlettPristilbud);
     bunn->addWidget(pmiLagBestillinger);
+    bunn->addWidget(pmiVisSomTilbud);
     bunn->addStretch();
     layout->addLayout(bunn);
     SetupFrame(form, QStringLiteral("Kampanje"));
@@ -294,10 +297,9 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
         model->UpdateDynamicLines();
     }));
     connect(fraVareFilter, &TVareFilterControl::FilterChanged, this, Guarded([this] { StoreFilter(); }));
-    connect(btnNyPriskategori, &QPushButton::clicked, this, Guarded([this] {
-        if (!cbNyPriskategori->currentData().isNull())
-            model->AddPriceCategory(cbNyPriskategori->currentData().toInt());
-    }));
+    connect(btnNyPriskategori, &QPushButton::clicked, this, Guarded([this] { NyPriskategori(); }));
+    connect(cxBVelgProdukt, &QPushButton::clicked, this, Guarded([this] { VelgVaregrupper(); }));
+    connect(pmiVisSomTilbud, &QPushButton::clicked, this, Guarded([this] { VisSomTilbud(); }));
     connect(btnSlettPriskategori, &QPushButton::clicked, this, Guarded([this] {
         if (model->qryGruppe->Active() && !model->qryGruppe->IsEmpty())
             model->RemovePriceCategory(model->qryGruppe->FieldByName(QStringLiteral("Pr_Pi_ID"))->AsInteger());
@@ -343,6 +345,7 @@ void TPristilbudForm::UpdateControls()
         end->setEnabled(!permanent);
     btnLeggTilAlleAvd->setEnabled(!model->Inserting() && !permanent && !allDepartments);
     pmiLagBestillinger->setEnabled(!model->Inserting() && model->PrId() > 0);
+    pmiVisSomTilbud->setEnabled(!model->Inserting() && model->PrId() > 0);
     viewAvdelinger->Grid()->setEnabled(!permanent && !allDepartments);
 }
 
@@ -447,6 +450,36 @@ void TPristilbudForm::LagBestillinger()
     std::unique_ptr<TfrmLagBestillingerFraPristilbud> dialog(CreateForm<TfrmLagBestillingerFraPristilbud>(this));
     dialog->Execute(model->PrId());
     model->qryPristilbudlinje->Refresh();
+}
+
+void TPristilbudForm::NyPriskategori()
+{
+    model->EnsureSaved();
+    std::unique_ptr<TdlgPristilbudPriskategori> dialog(CreateForm<TdlgPristilbudPriskategori>(this));
+    dialog->SetPr_ID(model->PrId());
+    if (dialog->ShowModal() != TModalResult::mrOk)
+        return;
+    if (const QVariant piId = dialog->GetSelectedPi_Id(); !piId.isNull())
+        model->AddPriceCategory(piId.toInt());
+}
+
+void TPristilbudForm::VelgVaregrupper()
+{
+    model->qryPristilbudlinje->CheckBrowseMode();
+    model->EnsureSaved();
+    std::unique_ptr<TfrmPristilbudProdukter> dialog(CreateForm<TfrmPristilbudProdukter>(this));
+    if (dialog->Execute(model->PrId()))
+        model->qryPristilbudlinje->Refresh();
+}
+
+void TPristilbudForm::VisSomTilbud()
+{
+    if (model->PrId() <= 0 || model->Inserting())
+        return;
+    model->qryPristilbudlinje->CheckBrowseMode(); // the lines' own dates are written first
+    std::unique_ptr<TfrmPristilbudVisSomTilbud> dialog(CreateForm<TfrmPristilbudVisSomTilbud>(this));
+    if (dialog->Execute(model->PrId()))
+        model->qryPristilbudlinje->Refresh();
 }
 
 void TPristilbudForm::Print()

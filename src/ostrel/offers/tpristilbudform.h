@@ -30,17 +30,24 @@ public:
     bool CanPrint() const override { return true; }
     // "Lag bestillinger...": purchase orders from the offer's suggested quantities.
     void LagBestillinger();
+    // "&Ny" of the price categories: the offer in one more category of its group.
+    void NyPriskategori();
+    // "Velg varegrupper...": the articles of article groups added at a percentage off.
+    void VelgVaregrupper();
+    // "Sett "Vis som pristilbud fra dato"...": the date of the offer's articles by group.
+    void VisSomTilbud();
 
     TPristilbudModel* const model;
     QTabWidget *pcInternkunde, *pcBottom;
     QPushButton *btnLeggTilAlleAvd, *btnLeggTilAlleLand, *btnSlettPristilbud, *cxbOppdater, *btnOppdaterDynamisk,
         *btnLeggTilVilkaar, *btnFjernVilkaar, *btnNyPriskategori, *btnSlettPriskategori,
-        *pmiImport, *cxbProsent, *cxbNettoPris, *btnFjernUtgatteVarer, *pmiAvrundHeltall;
+        *pmiImport, *cxbProsent, *cxbNettoPris, *cxBVelgProdukt, *btnFjernUtgatteVarer, *pmiAvrundHeltall;
     QLineEdit* cxceProsent; // percentage off the ordinary price
     TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewKampanjeKode, *viewLogg, *viewPriskategorier, *viewForhandsvisning;
-    QComboBox *cbFilterFelt, *cbFilterOperator, *cbFilterBinding, *cbNyPriskategori;
+    QComboBox *cbFilterFelt, *cbFilterOperator, *cbFilterBinding;
     QLineEdit* edFilterVerdi;
     QPushButton* pmiLagBestillinger;
+    QPushButton* pmiVisSomTilbud; // "Sett "Vis som pristilbud fra dato"..."
     TfraPristilbudMaalnedbryting* fraPristilbudMaalnedbryting;
     TfraPristilbudSammenligne* fraPristilbudSammenligne;
     TfraKonkurrentAnalysePristilbudFrame* fraKonkurrentAnalysePristilbudFrame;

@@ -7,10 +7,14 @@
 
 #include "ostrel/offers/pristilbudmodel.h"
 #include "ostrel/offers/pristilbudrules.h"
+#include "ostrel/offers/tdlgpristilbudpriskategori.h"
 #include "ostrel/offers/tfrmpristilbudimport.h"
+#include "ostrel/offers/tfrmpristilbudprodukter.h"
+#include "ostrel/offers/tfrmpristilbudvissomtilbud.h"
 #include "ostrel/offers/tpristilbudform.h"
 
 #include "core/ui/applicationcontext.h"
+#include "core/ui/calcedit.h"
 #include "core/ui/gridview.h"
 
 #include <QCheckBox>
@@ -21,8 +25,10 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using ostrel::offers::PeriodCode;
@@ -127,11 +133,27 @@ TEST_F(PristilbudFormTest, LinesTypedIntoTheGridKeepTheGroupInStep)
     Offer(950, 2);
     TPristilbudForm* form = Open(950);
     ASSERT_TRUE(form);
-    Choose(form->cbNyPriskategori, 1); // the same campaign in "Utsalg"
-    form->btnNyPriskategori->click();
+    // The categories the offer's group does not use, the chosen one added: the same campaign in
+    // "Utsalg"; then that one is offered no more.
+    QStringList offered;
+    const auto addCategory = [&](int piId) {
+        offered.clear();
+        WhenModalOf<TdlgPristilbudPriskategori>([&](TdlgPristilbudPriskategori* dialog) {
+            TDataSet& list = *dialog->qryPriskategori;
+            for (list.First(); !list.Eof(); list.Next())
+                offered << list.FieldByName(QStringLiteral("Pi_Navn"))->AsString();
+            if (list.Locate(QStringLiteral("Pi_ID"), piId))
+                dialog->btnOK->click();
+            else
+                dialog->btnCancel->click();
+        });
+        form->btnNyPriskategori->click();
+    };
+    addCategory(1);
+    EXPECT_EQ(offered, (QStringList{"Utsalg", "Sverige"}));
     ASSERT_EQ(form->model->qryGruppe->RecordCount(), 1) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
-    form->btnNyPriskategori->click(); // a category once per group
-    EXPECT_EQ((*Boxes)->Texts().value(0), QStringLiteral("Priskategorien er allerede med i kampanjen."));
+    addCategory(1);
+    EXPECT_EQ(offered, QStringList{"Sverige"});
     EXPECT_EQ(form->model->qryGruppe->RecordCount(), 1);
     const int companion = Value(QStringLiteral("select Pr_Id from Pristilbud where Pr_Pi_ID = 1 and Pr_Prg_ID is not null")).toInt();
     TDataSet& lines = *form->model->qryPristilbudlinje;
@@ -474,4 +496,108 @@ TEST_F(PristilbudFormTest, TheArticleFilterPicksValuesFromListsAndShowsCaptions)
     ASSERT_TRUE(form);
     ASSERT_EQ(form->lstFilter->count(), 1);
     EXPECT_EQ(form->lstFilter->item(0)->text(), QStringLiteral("Varegruppe inkl. undergrupper (Id) er lik 11"));
+}
+
+TEST_F(PristilbudFormTest, ArticlesOfTickedGroupsAreAddedAtAPercentageOff)
+{
+    Offer(1720, 2);
+    Line(1720, "100001", 150);
+    TPristilbudForm* form = Open(1720);
+    ASSERT_TRUE(form);
+    QStringList groups, told;
+    bool listEnabledAtZero = true;
+    WhenModalOf<TfrmPristilbudProdukter>([&](TfrmPristilbudProdukter* dialog) {
+        for (int i = 0; i < dialog->clbVaregrupper->count(); ++i)
+            groups << dialog->clbVaregrupper->item(i)->text();
+        listEnabledAtZero = dialog->clbVaregrupper->isEnabled();
+        for (const char* percent : {"101", "10"}) { // too much, then no group ticked
+            Type(dialog->cxceProsent, QString::fromLatin1(percent));
+            dialog->btnOK->click();
+            told << (*Boxes)->Shown.value((*Boxes)->Shown.size() - 1).text;
+        }
+        QTest::keyClick(dialog->clbVaregrupper, Qt::Key_A, Qt::ControlModifier);
+        dialog->btnOK->click();
+        if (dialog->ModalResult() == TModalResult::mrNone)
+            dialog->btnCancel->click();
+    });
+    form->cxBVelgProdukt->click();
+    EXPECT_TRUE(groups.contains(QStringLiteral("11 Puter")));
+    EXPECT_FALSE(groups.contains(QStringLiteral("10 Interiør"))) << "a group without a parent is not offered";
+    EXPECT_FALSE(listEnabledAtZero);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("Prosentsats kan ikke overstige 100%"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains(QStringLiteral("Du må velge minst 1 varegruppe"))) << told[1].toStdString();
+
+    // The line already there keeps its price; the group's other article takes its price 199 less 10 %.
+    const auto price = [this](const char* va) {
+        return TCurrency::FromVariant(Value(QStringLiteral("select Pl_Pris from Pristilbudlinje where Pl_Pr_Id = 1720 and Pl_Va_Id = :Va"),
+                                            {{QStringLiteral("Va"), QLatin1String(va)}}));
+    };
+    EXPECT_EQ(price("100001"), TCurrency(150));
+    EXPECT_EQ(price("100002"), TCurrency::Parse(QStringLiteral("179.10")));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Pristilbudlinje where Pl_Pr_Id = 1720 and Pl_Va_Id = '100010'")).toInt(), 0)
+        << "an article of a group that was not listed";
+    // Every article of a listed group with a price in the category and not discontinued, and nothing else.
+    const int expected = Value(QStringLiteral(R"(
+select count(*) from Vare v join Varegruppe g on g.Vg_ID = v.Va_Vg_ID
+ where g.Vg_Hoved_Vg_ID is not null and g.Vg_Hoved_Vg_ID <> g.Vg_ID and v.Va_Utgaatt = 0
+   and exists (select 1 from Pris p where p.Ps_Va_ID = v.Va_ID and p.Ps_Pi_ID = 2))")).toInt();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Pristilbudlinje where Pl_Pr_Id = 1720")).toInt(), expected);
+    EXPECT_EQ(form->model->qryPristilbudlinje->RecordCount(), expected) << "the lines are shown again";
+}
+
+TEST_F(PristilbudFormTest, TheShowAsOfferDateIsSetAndClearedForTheTickedGroupsOnly)
+{
+    Sql(QStringLiteral("insert into Varegruppe (Vg_ID, Vg_Navn, Vg_Hoved_Vg_ID, Vg_Mva_ID) values (9712, 'Pledd', 10, 1);"
+                       "update Vare set Va_Vg_ID = 9712 where Va_ID = '100010';"
+                       "update Vare set Va_VisSomTilbudFraDato = '2026-03-01' where Va_ID in ('100001', '100002', '100010')"));
+    Offer(1721, 2);
+    Line(1721, "100001", 150);
+    Line(1721, "100010", 500);
+    TPristilbudForm* form = Open(1721);
+    ASSERT_TRUE(form);
+    const auto dates = [this] {
+        return Value(QStringLiteral("select string_agg(Va_ID || '=' || coalesce(to_char(Va_VisSomTilbudFraDato, 'YYYY-MM-DD'), '-'), ' '"
+                                    " order by Va_ID) from Vare where Va_ID in ('100001', '100002', '100010')"))
+            .toString();
+    };
+    const auto tick = [](QListWidget* list, const QString& text) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        found.first()->setCheckState(Qt::Checked);
+    };
+    // A date for group 11: the offer's article there, not the group's article off the offer.
+    QString noGroup;
+    WhenModalOf<TfrmPristilbudVisSomTilbud>([&](TfrmPristilbudVisSomTilbud* dialog) {
+        dialog->edVa_VisSomTilbudFraDato->setDate(QDate(2026, 5, 4));
+        dialog->btnOK->click();
+        noGroup = (*Boxes)->Texts().value(0);
+        tick(dialog->clbVaregrupper, QStringLiteral("11 Puter"));
+        dialog->btnOK->click();
+        if (dialog->ModalResult() == TModalResult::mrNone)
+            dialog->btnCancel->click();
+    });
+    form->pmiVisSomTilbud->click();
+    EXPECT_TRUE(noGroup.contains(QStringLiteral("Du må først velge en eller flere varegrupper"))) << noGroup.toStdString();
+    EXPECT_EQ(dates(), QStringLiteral("100001=2026-05-04 100002=2026-03-01 100010=2026-03-01"));
+
+    // No date: asked first; No changes nothing and leaves the dialog open, Yes clears group 9712 only.
+    (*Boxes)->Shown.clear();
+    bool stayed = false;
+    WhenModalOf<TfrmPristilbudVisSomTilbud>([&](TfrmPristilbudVisSomTilbud* dialog) {
+        dialog->pmiVelgAlle->trigger();
+        dialog->pmiVelgIngen->trigger();
+        tick(dialog->clbVaregrupper, QStringLiteral("9712 Pledd"));
+        (*Boxes)->Answers = {TModalResult::mrNo, TModalResult::mrYes};
+        dialog->btnOK->click();
+        stayed = dialog->ModalResult() == TModalResult::mrNone;
+        dialog->btnOK->click();
+        if (dialog->ModalResult() == TModalResult::mrNone)
+            dialog->btnCancel->click();
+    });
+    form->pmiVisSomTilbud->click();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ((*Boxes)->Texts().value(0),
+              QStringLiteral("Du har ikke valgt noen dato. Vil du fjerne \"Vis som pristilbud fra dato\" ?"));
+    EXPECT_EQ(dates(), QStringLiteral("100001=2026-05-04 100002=2026-03-01 100010=-"));
 }
