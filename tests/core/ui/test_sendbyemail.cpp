@@ -55,7 +55,7 @@ TEST(SendByEMailRules, FieldsListsContextAndTransport)
     EXPECT_FALSE(SendEnabled(QStringLiteral("kari@example.no"), QStringLiteral("  ")));
     EXPECT_FALSE(SendEnabled(QStringLiteral("  "), QStringLiteral("Ordre")));
 
-    EXPECT_EQ(FileNames(QStringLiteral("\"/tmp/a b.pdf\"; /tmp/c.csv ;;")), (QStringList{"/tmp/a b.pdf", "/tmp/c.csv"}));
+    EXPECT_EQ(FileNames(QStringLiteral("\"Faktura/a b.pdf\"; Faktura/c.csv ;;")), (QStringList{"Faktura/a b.pdf", "Faktura/c.csv"}));
     EXPECT_EQ(FileNames(QStringLiteral("a.pdf,b.pdf"), true), (QStringList{"a.pdf", "b.pdf"}));
     const std::pair<const char*, QStringList> recipients[] = {
         {" a@b.no; c@d.no ,e@f.no", {"a@b.no", "c@d.no", "e@f.no"}},
