@@ -134,17 +134,6 @@ protected:
             }
             EXPECT_EQ(receivable.ToString(2).toStdString(), inv.Total.ToString(2).toStdString()) << "the customer's posting against the invoice";
             EXPECT_EQ(receivable.ToString(2).toStdString(), LedgerAmount(inv.Number).ToString(2).toStdString()) << "the customer's posting against the ledger item";
-            // Visma Global's layer still posts all VAT-liable sales of an invoice under one
-            // code, at the order's rate: there only their sum is held against the invoice's.
-            if (QString::fromLatin1(format) == QStringLiteral("Visma Global")) {
-                TCurrency invoiced, posted;
-                for (auto r = inv.PerRate.begin(); r != inv.PerRate.end(); ++r)
-                    invoiced += r.value();
-                for (const TCurrency& amount : sales)
-                    posted += amount;
-                EXPECT_EQ(posted.ToString(2).toStdString(), invoiced.ToString(2).toStdString()) << "the sales of all rates";
-                continue;
-            }
             for (auto r = inv.PerRate.begin(); r != inv.PerRate.end(); ++r)
                 EXPECT_EQ(sales.value(VatCode(r.key())).ToString(2).toStdString(), r.value().ToString(2).toStdString())
                     << "the sales at " << r.key() << " % posted with its code " << VatCode(r.key()).toStdString();

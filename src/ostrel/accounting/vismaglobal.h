@@ -134,10 +134,11 @@ public:
     void CancelBatch();
     bool BatchOpen() const { return FOpen; }
 
-    // Invoices and credit notes as vouchers (the invoice number is the voucher number);
-    // productGroups (optional) splits the sales per account, movements carries the goods
-    // movements of internal invoices. Returns the number of the last batch opened.
-    int CreateBatchFromOstrelDataset(TDataSet& invoices, TDataSet* productGroups, TDataSet* movements,
+    // Invoices and credit notes as vouchers (the invoice number is the voucher number). sales
+    // holds the run's sales lines (Or_ID, Or_Fakturanummer, Konto or null for the customer
+    // type's account, Ol_MvaSats, MvaKode, Salg with VAT, ErGavekort); movements carries the
+    // goods movements of internal invoices. Returns the number of the last batch opened.
+    int CreateBatchFromOstrelDataset(TDataSet& invoices, TDataSet& sales, TDataSet* movements,
                                      bool useVareforbruk, TDataSet* orderPayments, QProgressBar* statusbar);
 
     // The voucher tables' rows as one batch per voucher header; appends the batch numbers to

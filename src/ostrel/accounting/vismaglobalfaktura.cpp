@@ -1,10 +1,15 @@
 // The invoice batch: per invoice to a firm or internet customer a voucher with its receivable,
-// sales, postage, cost and rounding lines; per internal invoice pairs of goods-movement lines.
+// its sales per account and VAT rate under the rate's code, postage and cost lines; per
+// internal invoice pairs of goods-movement lines. A voucher that does not balance stops the
+// batch.
 #include "vismaglobal.h"
+#include "tilregnskaprules.h"
 
+#include "core/currency.h"
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/valuetext.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -12,13 +17,23 @@
 
 namespace ostrel::accounting {
 
+// One sales line of an invoice: its account (0: the customer type's sales account), VAT rate,
+// the rate's code and the sum billed with VAT.
+struct TSalesLine {
+    int Account = 0;
+    double Rate = 0;
+    int VatCode = 0;
+    double Amount = 0;
+    bool GiftCard = false;
+};
+
 class TInvoiceBatch {
 public:
     TInvoiceBatch(TVismaVoucherEntry& e, TDataSet& inv) : E(e), I(inv) {}
 
     TVismaVoucherEntry& E;
     TDataSet& I;
-    TDataSet* Groups = nullptr;
+    QList<TSalesLine> Sales;
     TDataSet* Moves = nullptr;
     bool UseVareforbruk = false;
     int VoucherType = 12, PostType = -1, Type = 0, InvoiceNo = 0;
@@ -151,35 +166,15 @@ public:
         const int salesDept = SalesDept();
         E.VismaGlobal()->ShowProgress(QStringLiteral("Behandler faktura nr. %1").arg(InvoiceNo));
         Receivable(total);
-        const char* pliktigKey = Type == 1 ? "ku_type_1_salg_pliktig" : "ku_type_2_salg_pliktig";
-        if (!Groups) {
-            const double gross = -F("Sum_Pliktig")->AsFloat() * (1 + mvasats / 100);
-            if (Round2(gross) != 0)
-                Line(QStringLiteral("Pliktig salg"), salesDept, gross, Acc(pliktigKey), 1, &I);
-            const double fritt = -F("Sum_Fritt")->AsFloat();
-            if (Round2(fritt) != 0)
-                Line(QStringLiteral("Fritt salg"), salesDept, fritt, Acc(Type == 1 ? "ku_type_1_salg_fritt" : "ku_type_2_salg_fritt"),
-                     0, &I);
-        } else {
-            double pliktig = 0, fritt = 0;
-            for (Groups->First(); !Groups->Eof(); Groups->Next()) {
-                pliktig += Groups->FieldByName(QStringLiteral("Sum_Pliktig"))->AsFloat();
-                fritt += Groups->FieldByName(QStringLiteral("Sum_Fritt"))->AsFloat();
-            }
-            const auto g = [this](const char* n) { return Groups->FieldByName(QString::fromLatin1(n)); };
-            if (pliktig != 0)
-                for (Groups->First(); !Groups->Eof(); Groups->Next()) {
-                    const double gross = -g("Sum_Pliktig")->AsFloat() * (1 + g("ol_mvasats")->AsFloat() / 100);
-                    if (Round2(gross) != 0)
-                        Line(QStringLiteral("Pliktig salg"), salesDept, gross, g("Konto")->AsInteger(), g("Mva_Id")->AsInteger(), Groups);
-                }
-            if (Round2(fritt) != 0)
-                for (Groups->First(); !Groups->Eof(); Groups->Next()) {
-                    const double amount = -g("Sum_Fritt")->AsFloat() * (1 + g("ol_mvasats")->AsFloat() / 100);
-                    if (Round2(amount) != 0)
-                        Line(QStringLiteral("Fritt salg"), g("ErGavekort")->AsInteger() == 1 ? F("EierAvdelingsnummer")->AsInteger() : salesDept,
-                             amount, g("Konto")->AsInteger(), 0, Groups);
-                }
+        for (const TSalesLine& l : Sales) {
+            const bool pliktig = l.Rate != 0;
+            const int account = l.Account != 0 ? l.Account
+                                : Acc(pliktig ? (Type == 1 ? "ku_type_1_salg_pliktig" : "ku_type_2_salg_pliktig")
+                                              : (Type == 1 ? "ku_type_1_salg_fritt" : "ku_type_2_salg_fritt"));
+            if (Round2(l.Amount) != 0)
+                Line(pliktig ? QStringLiteral("Pliktig salg") : QStringLiteral("Fritt salg"),
+                     !pliktig && l.GiftCard ? F("EierAvdelingsnummer")->AsInteger() : salesDept, -l.Amount, account,
+                     l.VatCode, &I);
         }
         const double porto = F("or_porto")->AsFloat();
         if (Round2(porto) != 0)
@@ -209,19 +204,11 @@ public:
                 E.PostAmount(kost, Acc("ku_type_0_debitor"));
             }
         }
-        const double diff = Round2(E.Difference);
-        if (diff != 0) {
-            // The rest of the rounding, on the sales account's opposite column.
-            Head(false, VoucherType);
-            E.UpdateStr(1235, QStringLiteral("Pliktig salg"));
-            const int dept = Type == 2 ? E.MailOrderDepartmentNo : IkAvd();
-            if (dept != 0)
-                E.UpdateInt(1229, dept);
-            E.UpdateInt(1228, 0);
-            E.UpdateDouble(1241, std::fabs(diff));
-            E.UpdateInt(TVismaVoucherEntry::GetPropertyFromAmount2(diff), Acc(pliktigKey));
-            E.UpdateInt(1240, mvaberegnes ? 1 : 0);
-        }
+        // The sales are what the invoice billed per rate, so the voucher balances; when it
+        // does not, nothing of the run is kept.
+        if (const double diff = Round2(E.Difference); diff != 0)
+            CheckVoucherBalances(QString::number(InvoiceNo), TCurrency::FromDouble(total),
+                                 TCurrency::FromDouble(total - diff));
     }
 
     void Movements()
@@ -268,7 +255,36 @@ public:
     }
 };
 
-int TVismaVoucherEntry::CreateBatchFromOstrelDataset(TDataSet& invoices, TDataSet* productGroups, TDataSet* movements,
+// The sales of the run's invoices, by the invoice's order id.
+QHash<int, QList<TSalesLine>> SalesByInvoice(TDataSet& sales)
+{
+    QHash<int, QList<TSalesLine>> byInvoice;
+    const auto f = [&sales](const char* n) { return sales.FieldByName(QString::fromLatin1(n)); };
+    for (sales.First(); !sales.Eof(); sales.Next()) {
+        TSalesLine l;
+        const QString invoiceNo = f("Or_Fakturanummer")->AsString();
+        bool whole = true;
+        if (const QString account = f("Konto")->AsString().trimmed(); !account.isEmpty())
+            l.Account = account.toInt(&whole);
+        if (!whole)
+            throw Exception(QStringLiteral("Faktura %1 har en varegruppe med salgskonto «%2», som ikke er et kontonummer. "
+                                           "Ingen bunt er laget og ingenting er merket som overført.")
+                                .arg(invoiceNo, f("Konto")->AsString().trimmed()));
+        l.Rate = f("Ol_MvaSats")->AsFloat();
+        l.Amount = f("Salg")->AsFloat();
+        l.GiftCard = f("ErGavekort")->AsInteger() == 1;
+        const QString code = LineVatCode(invoiceNo, f("MvaKode")->Value(), TCurrency::FromDouble(l.Rate));
+        l.VatCode = code.toInt(&whole);
+        if (!whole)
+            throw Exception(QStringLiteral("Faktura %1 har momssats %2 % med momskoden «%3», men Visma Global tar bare tall "
+                                           "som momskode. Ingen bunt er laget og ingenting er merket som overført.")
+                                .arg(invoiceNo, FormatFixed(QVariant::fromValue(TCurrency::FromDouble(l.Rate)), 2), code));
+        byInvoice[f("Or_ID")->AsInteger()].append(l);
+    }
+    return byInvoice;
+}
+
+int TVismaVoucherEntry::CreateBatchFromOstrelDataset(TDataSet& invoices, TDataSet& sales, TDataSet* movements,
                                                      bool useVareforbruk, TDataSet* /*orderPayments*/,
                                                      QProgressBar* statusbar)
 {
@@ -290,7 +306,7 @@ int TVismaVoucherEntry::CreateBatchFromOstrelDataset(TDataSet& invoices, TDataSe
     EstablishAndBind();
 
     TInvoiceBatch b(*this, invoices);
-    b.Groups = productGroups;
+    const QHash<int, QList<TSalesLine>> salesByInvoice = SalesByInvoice(sales);
     b.Moves = movements;
     b.UseVareforbruk = useVareforbruk;
     try {
@@ -315,6 +331,7 @@ int TVismaVoucherEntry::CreateBatchFromOstrelDataset(TDataSet& invoices, TDataSe
             const int t = b.Type >= 0 && b.Type <= 2 ? b.Type : 1;
             b.VoucherType = types[t] == -1 ? 12 : types[t];
             b.PostType = rules[t];
+            b.Sales = salesByInvoice.value(b.F("or_id")->AsInteger());
             Difference = 0;
             if ((b.Type == 1 || b.Type == 2) && std::nearbyint(b.F("SumLevertInklMva")->AsFloat() * 100) != 0)
                 b.Invoice();

@@ -39,7 +39,7 @@ const TStatement kNullfakturaer{{.Name = "VismaGlobal.Nullfakturaer", .SQL = "se
 // The invoices as the invoice batch reads them.
 const char* const kUtvalgSql = R"(
 select f.Or_ID, f.Or_Fakturadato, f.Or_Forfallsdato, f.Or_Fakturanummer, f.Or_Ku_ID, f.Ku_Type, f.Ku_Navn,
-       f.SumLevertInklMva, f.Sum_Pliktig, f.Sum_Fritt, f.SumKostpris, coalesce(f.Or_MvaSats, 0) as Or_MvaSats,
+       f.SumLevertInklMva, f.SumKostpris, coalesce(f.Or_MvaSats, 0) as Or_MvaSats,
        f.Or_MvaBeregnes = 1 as Or_MvaBeregnes,
        case when f.Or_MvaBeregnes = 1 then f.Porto * 100 / (100 + coalesce(f.Or_MvaSats, 0)) else f.Porto end as Or_Porto, f.Or_ZOD, o.Or_VaarRef,
        o.Or_Fra_Ik_Ku_ID, 0 as Or_OrdreTypeEx, f.Or_Eier_Ik_Ku_ID, i.In_Hoved_Ik_Ku_ID, f.Ik_Avdelingsnummer,
@@ -53,20 +53,22 @@ select f.Or_ID, f.Or_Fakturadato, f.Or_Forfallsdato, f.Or_Fakturanummer, f.Or_Ku
  order by case when :PrType then f.Ku_Type end, case when not :PrType then f.Or_Eier_Ik_Ku_ID end, f.Or_Fakturanummer)";
 const TStatement kUtvalg{{.Name = "VismaGlobal.Utvalg", .SQL = kUtvalgSql,
                           .Params = {{"Ids", TParamType::IntegerArray}, {"PrType", TParamType::Boolean}}}};
-// The sales of an invoice per account and VAT rate, and its goods movements per product group.
-const char* const kVaregrupperSql = R"(
-select coalesce(case when l.Ol_MvaSats <> 0 then l.Vg_SalgskontoPliktig else l.Vg_SalgskontoFritt end,
-                (select Kp_Konto from Kontoplan where Kp_Id = 'ku_type_' || coalesce(k.Ku_Type, 1) || '_salg_'
-                        || case when l.Ol_MvaSats <> 0 then 'pliktig' else 'fritt' end)) as Konto,
-       l.Ol_MvaSats, l.Mva_ID,
-       sum(case when l.Ol_MvaSats <> 0 then l.Ol_Levert * l.Ol_Pris * (100 - l.Ol_Rabatt) / 100 else 0 end) as Sum_Pliktig,
-       sum(case when l.Ol_MvaSats = 0 then l.Ol_Levert * l.Ol_Pris * (100 - l.Ol_Rabatt) / 100 else 0 end) as Sum_Fritt,
-       sum(l.Ol_Levert * l.Ol_Kostpris) as SumKostpris, 0 as ErGavekort
+// The sales of the run's invoices per account and VAT rate as billed, each rate under its code;
+// the account is the article group's when the sales are posted per group, and otherwise left to
+// the customer type's. Then an internal invoice's goods movements per product group.
+const char* const kSalgSql = R"(
+select l.Faktura_Or_Id as Or_ID, f.Or_Fakturanummer,
+       case when :PrVaregruppe
+            then nullif(btrim(case when l.Ol_MvaSats <> 0 then l.Vg_SalgskontoPliktig else l.Vg_SalgskontoFritt end), '')
+       end as Konto,
+       l.Ol_MvaSats, l.MvaKode, sum(l.LinjesumInklMva) as Salg, 0 as ErGavekort
   from vRegnskapFakturalinje l
-  left join Kunde k on k.Ku_ID = l.Or_Ku_ID
- where l.Faktura_Or_Id = :Or_Id
- group by 1, 2, 3
- order by 1, 2, 3)";
+  join Ordre f on f.Or_ID = l.Faktura_Or_Id
+ where l.Faktura_Or_Id = any(:Ids)
+ group by 1, 2, 3, 4, 5
+ order by 1, 3, 4, 5)";
+const TStatement kSalg{{.Name = "VismaGlobal.Salg", .SQL = kSalgSql,
+                        .Params = {{"Ids", TParamType::IntegerArray}, {"PrVaregruppe", TParamType::Boolean}}}};
 const char* const kVareflyttSql = R"(
 select vg.Vg_VareflyttFraKonto, vg.Vg_VareflyttTilKonto, ba.Ba_Navn, sum(l.Ol_Levert * coalesce(l.Ol_Kostpris, 0)) as Sum_Fritt
   from Ordre s
@@ -209,14 +211,14 @@ void TVismaGlobalOverforing::Fakturaer()
                 Progress->setRange(0, inv->RecordCount());
                 Progress->setValue(0);
             }
-            TDataSet groups(nullptr, QStringLiteral("qryVaregrupper"));
+            auto sales = kSalg.Open({{QStringLiteral("Ids"), QVariant::fromValue(ids)},
+                                     {QStringLiteral("PrVaregruppe"), FValg.PosterPrVaregruppe}},
+                                    FConnection);
             TDataSet moves(nullptr, QStringLiteral("qryVareflytt"));
-            for (TDataSet* d : {&groups, &moves}) {
-                d->SetConnectionName(FConnection);
-                d->SetSQL(QString::fromLatin1(d == &groups ? kVaregrupperSql : kVareflyttSql));
-                d->SetMaster(inv.get(), {QStringLiteral("Or_Id")});
-                d->Open();
-            }
+            moves.SetConnectionName(FConnection);
+            moves.SetSQL(QString::fromLatin1(kVareflyttSql));
+            moves.SetMaster(inv.get(), {QStringLiteral("Or_Id")});
+            moves.Open();
             TVismaVoucherEntry entry(&global);
             Prepare(entry);
             entry.NewBatchOnNewCustomerType = FValg.VGEgenBuntPrKundetype;
@@ -232,7 +234,7 @@ void TVismaGlobalOverforing::Fakturaer()
             entry.MailOrderDepartmentNo = FValg.MailOrderDepartmentNo;
             entry.MainDepartmentNo = FValg.MainDepartmentNo;
             entry.ReceivablesPerMailOrderCustomer = FValg.ReskontroPrPostordre;
-            const int bunt = entry.CreateBatchFromOstrelDataset(*inv, FValg.PosterPrVaregruppe ? &groups : nullptr, &moves,
+            const int bunt = entry.CreateBatchFromOstrelDataset(*inv, *sales, &moves,
                                                                 FValg.UseVareforbruk, nullptr, Progress);
             Label(QStringLiteral("Fullført overføring av fakturaer"));
             if (nye) {

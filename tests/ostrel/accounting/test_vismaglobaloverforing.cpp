@@ -130,11 +130,11 @@ TEST_F(VismaGlobalTransferTest, InvoicesAreSentAsOneBatchAndMarkedOnce)
     }
     EXPECT_EQ(vouchers, (QSet<int>{FFirst, FFirst + 1, FFirst + 2}));
     ExpectBalanced(*FState);
-    // The first invoice: the customer's receivable and the VAT-liable sales; its order's freight
-    // estimate is not billed, so no postage is posted.
+    // The first invoice: the customer's receivable and the VAT-liable sales under the 25 % code's
+    // export id; its order's freight estimate is not billed, so no postage is posted.
     const struct { int line, column; QVariant value; } cases[] = {
         {0, 1238, 10002}, {0, 1235, QStringLiteral("Butikk Bergen AS")}, {0, 1243, GlobalDayNumber(QDate(2026, 12, 31))},
-        {1, 1239, 3000}, {1, 1235, QStringLiteral("Pliktig salg")}, {1, 1240, 1}, {1, 1241, 299.88},
+        {1, 1239, 3000}, {1, 1235, QStringLiteral("Pliktig salg")}, {1, 1240, 31}, {1, 1241, 299.88},
     };
     for (const auto& c : cases)
         EXPECT_EQ(b.Lines[c.line].value(c.column).toString(), c.value.toString()) << c.line << " " << c.column;
@@ -151,6 +151,31 @@ TEST_F(VismaGlobalTransferTest, InvoicesAreSentAsOneBatchAndMarkedOnce)
     Transfer(GlobalValg()).Fakturaer();
     EXPECT_EQ(FState->Batches.size(), 1) << "nothing is sent twice";
     EXPECT_TRUE(Messages.contains(QStringLiteral("Det er ingen fakturaer å eksportere")));
+}
+
+TEST_F(VismaGlobalTransferTest, PostedPerArticleGroupEachRateGoesToTheGroupsAccountUnderItsCode)
+{
+    MakeInvoices();
+    TOverforingValg v = GlobalValg();
+    v.PosterPrVaregruppe = true;
+    Transfer(v).Fakturaer();
+    ASSERT_EQ(FState->Batches.size(), 1);
+    ExpectBalanced(*FState);
+    // The sales line of each invoice: the group's own account for the rate, and the rate's code
+    // (25 %: its export id; the VAT-free invoice: the code of 0 %).
+    const struct { int voucher, account; const char* code; double amount; } cases[] = {
+        {FFirst, 3010, "31", 299.88}, {FFirst + 1, 3110, "5", 99.99}, {FFirst + 2, 3010, "31", 112.5}};
+    for (const auto& c : cases) {
+        QList<TGlobalRecord> sales;
+        for (const TGlobalRecord& l : FState->Batches[0].Lines)
+            if (l.value(1233).toInt() == c.voucher && l.value(1235).toString().endsWith(QStringLiteral(" salg")))
+                sales << l;
+        ASSERT_EQ(sales.size(), 1) << c.voucher;
+        const int account = sales[0].value(1238).toInt() + sales[0].value(1239).toInt();
+        EXPECT_EQ(account, c.account) << c.voucher;
+        EXPECT_EQ(sales[0].value(1240).toString(), QString::fromLatin1(c.code)) << c.voucher;
+        EXPECT_DOUBLE_EQ(sales[0].value(1241).toDouble(), c.amount) << c.voucher;
+    }
 }
 
 TEST_F(VismaGlobalTransferTest, AnInvoiceSettledToNothingIsMarkedWithoutBeingSent)
