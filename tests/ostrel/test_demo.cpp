@@ -2,16 +2,20 @@
 // employee "Demobruker") with the rights of a plain user, the demo's articles, customers and
 // orders are saved as they are, and new customers and orders take their numbers from the
 // counters and their terms from the shop, with nothing typed that the data should have given.
-// The register is a small shop's, its stock explained by receipts.
+// The register is a small shop's, its stock explained by receipts; a product in colours and sizes
+// fills the order matrix and its price labels.
 #include "../support/plainuserwindowtest.h"
 
 #include "ostrelwindows.h"
+#include "ostrel/documents/tfrmprislapp.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/genericform.h"
 #include "core/ui/genericmdiform.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -77,6 +81,23 @@ TEST_F(DemoShopTest, TheRegisterIsASmallShopsWithStockItsReceiptsAndOrdersExplai
                                    "where t.Bht_RefType = 3 and h.Bhh_Va_ID = '120001'"))
                   .toInt(),
               1);
+}
+
+TEST_F(DemoShopTest, AProductInColoursAndSizesFillsTheOrderMatrixAndItsPriceLabels)
+{
+    // Two colours by three sizes, each variant with its stock, in an open order's matrix.
+    EXPECT_EQ(Value(QStringLiteral("select count(*) || '/' || count(distinct Farge_Av_Id) || '/' || sum(Bh_Antall) "
+                                   "from dbo.Ordrematrise((select min(Or_ID) from Ordre where Or_Status < 4), 'FLOYELPUTE')"))
+                  .toString(),
+              QStringLiteral("6/2/31"));
+    // The label of one variant: product, colour, size and the three prices of the label settings.
+    auto w = std::unique_ptr<TfrmPrislapp>(CreateForm<TfrmPrislapp>());
+    w->Execute(QVariant(QStringLiteral("100102")));
+    EXPECT_EQ((QStringList{w->edVarenavn->text(), w->edFarge->text(), w->edStorrelse->text(), w->edPris1->text(),
+                           w->edPris2->text(), w->edPris3->text() + u' ' + w->lblValuta3->text()}),
+              (QStringList{QStringLiteral("Pute fløyel"), QStringLiteral("grønn"), QStringLiteral("50x50"), QStringLiteral("499,00"),
+                           QStringLiteral("250,00"), QStringLiteral("270,00 SEK")}))
+        << Shown().toStdString();
 }
 
 TEST_F(DemoShopTest, ArticlesOfTheDemoAreSavedAsTheyAre)

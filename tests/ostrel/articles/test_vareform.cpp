@@ -431,7 +431,9 @@ TEST_F(VareFormTest, TheProductPageSavesItsListsAndWarnsOfDeviationDatesAhead)
               QStringLiteral("Vil du fjerne kobling mellom varianten (Varenummer: 100002 Navn: Pute lin blå) og "
                              "produktet (P1 Puter lin) ?"));
     EXPECT_TRUE(Value(QStringLiteral("select Va_P_ID from Vare where Va_ID = '100002'")).isNull());
-    EXPECT_EQ(Value(QStringLiteral("select string_agg(Vat_Va_Id, ',') from VareAttributt")).toString(), QStringLiteral("100001"));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Vat_Va_Id, ',') from VareAttributt where Vat_Va_Id in ('100001', '100002')"))
+                  .toString(),
+              QStringLiteral("100001"));
     EXPECT_EQ(variants->RecordCount(), 1);
 }
 
