@@ -13,7 +13,7 @@ namespace {
 
 // A party or reference number that is ours: a non-negative whole number within the integer
 // range; GLNs and other long numbers are not.
-bool InternalId(const QString& text, int& out)
+bool InternalId(QStringView text, int& out)
 {
     if (text.isEmpty() || text.size() > 10)
         return false;
@@ -27,7 +27,7 @@ bool InternalId(const QString& text, int& out)
     return true;
 }
 
-QDateTime EdiDate(const QString& value, const QString& format)
+QDateTime EdiDate(QStringView value, QStringView format)
 {
     QString pattern;
     if (format == QLatin1String("102"))
@@ -38,16 +38,16 @@ QDateTime EdiDate(const QString& value, const QString& format)
         pattern = QStringLiteral("yyyyMMddHHmmss");
     else
         return {};
-    QDateTime d = QDateTime::fromString(value, pattern);
+    QDateTime d = QDateTime::fromString(value.toString(), pattern);
     if (value.size() != pattern.size() || !d.isValid())
         throw Exception(QStringLiteral("'%1' er ikke en gyldig dato").arg(FileQuote(value)));
     return d;
 }
 
-bool OneOf(const QString& v, std::initializer_list<const char*> list)
+bool OneOf(QStringView v, std::initializer_list<const char*> list)
 {
     for (const char* s : list)
-        if (v == QLatin1String(s))
+        if (v == QLatin1StringView(s))
             return true;
     return false;
 }
@@ -81,86 +81,94 @@ TOrderline& TEDIData::NewOrderline()
     TOrder& order = CurrentOrder();
     if (order.Count() >= FLimits.MaxLines)
         throw Exception(QStringLiteral("Meldingen har flere enn %1 linjer.").arg(FLimits.MaxLines));
+    if (FFileLines >= FLimits.MaxFileLines)
+        throw Exception(QStringLiteral("Filen har flere enn %1 linjer.").arg(FLimits.MaxFileLines));
+    ++FFileLines;
     FCurrentLine = &order.Add();
     return *FCurrentLine;
 }
 
-TEDISegmentType TEDIData::GetSegmentType(const QString& tag)
+TEDISegmentType TEDIData::GetSegmentType(QStringView tag)
 {
-    static const char* const tags[] = {
+    static const char tags[][4] = {
         "UNA", "UNB", "UNH", "BGM", "DTM", "PAI", "ALI", "IMD", "FTX", "RFF", "AJT", "NAD", "LOC", "FII", "DOC",
         "CTA", "COM", "TAX", "MOA", "PRI", "CUX", "PCD", "PAT", "TDT", "TOD", "PAC", "MEA", "PCI", "GIN", "EQD",
         "HAN", "SCC", "QTY", "APR", "RNG", "ALC", "RTE", "RCS", "LIN", "PIA", "GIR", "QVR", "CCI", "CAV", "STG",
         "UNS", "CNT", "UNT", "UNZ"};
-    const QString head = tag.left(3);
+    if (tag.size() < 3)
+        return TEDISegmentType::stUnknown;
+    const char16_t a = tag[0].unicode(), b = tag[1].unicode(), c = tag[2].unicode();
     for (int i = 0; i < int(std::size(tags)); ++i)
-        if (head == QLatin1String(tags[i]))
+        if (a == char16_t(tags[i][0]) && b == char16_t(tags[i][1]) && c == char16_t(tags[i][2]))
             return TEDISegmentType(i + 1);
     return TEDISegmentType::stUnknown;
 }
 
-namespace {
-
-// Cuts text at every unreleased separator. The elements of a segment keep their release
-// characters (they are resolved when an element is cut into components); components drop
-// them and keep the character released.
-QStringList SplitReleased(const QString& text, QChar separator, QChar release, bool keepRelease)
+// The elements of a segment keep their release characters (they are resolved when an element
+// is cut into components); components drop them and keep the character released. A release
+// character at the very end is kept as it stands.
+QStringView TEDIData::Element(int index) const
 {
-    QStringList out;
-    QString cur;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == release && i + 1 < text.size()) {
-            if (keepRelease)
-                cur += c;
-            cur += text.at(++i);
-        } else if (c == separator) {
-            out << cur;
-            cur.clear();
-        } else {
-            cur += c;
+    const size_t i = size_t(index) + 1;
+    return i < FElements.size() ? FElements[i] : QStringView();
+}
+
+TEDIData::TValue TEDIData::Component(QStringView element, int index) const
+{
+    TValue v;
+    qsizetype start = 0;
+    int n = 0;
+    bool released = false;
+    const qsizetype size = element.size();
+    for (qsizetype i = 0; i <= size; ++i) {
+        if (i < size) {
+            const QChar c = element[i];
+            if (c == chRelease && i + 1 < size) {
+                released = released || n == index;
+                ++i;
+                continue;
+            }
+            if (c != chComponentSeparator)
+                continue;
+        }
+        if (n == index) {
+            v.FRaw = element.sliced(start, i - start);
+            break;
+        }
+        ++n;
+        start = i + 1;
+    }
+    if (released) {
+        const QStringView raw = v.FRaw;
+        v.FCopy.reserve(raw.size());
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw[i] == chRelease && i + 1 < raw.size())
+                ++i;
+            v.FCopy += raw[i];
         }
     }
-    out << cur;
-    return out;
+    return v;
 }
 
-} // namespace
-
-QStringList TEDIData::SplitElements(const QString& body) const
-{
-    return SplitReleased(body, chDataSeparator, chRelease, true);
-}
-
-QStringList TEDIData::Components(const QString& element) const
-{
-    return SplitReleased(element, chComponentSeparator, chRelease, false);
-}
-
-TCurrency TEDIData::Number(const QString& input) const
-{
-    return FileNumber(input, chDecimal);
-}
-
-TCurrency TEDIData::StrictNumber(const QString& input, const QString& what) const
+TCurrency TEDIData::StrictNumber(QStringView input, const QString& what) const
 {
     return StrictFileNumber(input, chDecimal, what);
 }
 
-void TEDIData::CloseMessage(const QStringList& e)
+void TEDIData::CloseMessage()
 {
     if (!FMessageOpen)
         throw Exception(QStringLiteral("UNT-segmentet står utenfor en melding (mangler UNH)."));
     FMessageOpen = false;
-    const QString countText = Components(e.value(0)).value(0);
-    const QString ref = Components(e.value(1)).value(0);
+    const TValue countText = Comp(0, 0);
+    const TValue ref = Comp(1, 0);
     const int count = FileInt(countText);
     if (count != FMessageSegments)
         throw Exception(QStringLiteral("UNT oppgir %1 segmenter, men melding %2 har %3; meldingen er ikke hel.")
                             .arg(count)
                             .arg(FileQuote(FMessageRef))
                             .arg(FMessageSegments));
-    if (ref != FMessageRef)
+    if (ref.View() != FMessageRef)
         throw Exception(QStringLiteral("UNT viser til melding «%1», men meldingen som slutter er «%2».")
                             .arg(FileQuote(ref), FileQuote(FMessageRef)));
     TOrder& order = CurrentOrder();
@@ -190,10 +198,10 @@ void TEDIData::Finish()
                             .arg(FMessageStart));
 }
 
-void TEDIData::ParseUNA(const QString& segment)
+void TEDIData::ParseUNA(QStringView segment)
 {
     if (segment.size() < 9)
-        throw Exception(QStringLiteral("%1: Invalid UNA segment:").arg(segment));
+        throw Exception(QStringLiteral("%1: Invalid UNA segment:").arg(segment.toString()));
     chComponentSeparator = segment.at(3);
     chDataSeparator = segment.at(4);
     chDecimal = segment.at(5);
@@ -201,17 +209,29 @@ void TEDIData::ParseUNA(const QString& segment)
     chSegmentEnd = segment.at(8);
 }
 
-TEDISegmentType TEDIData::parseSegment(const QString& segment)
+TEDISegmentType TEDIData::parseSegment(QStringView segment)
 {
-    if (segment.startsWith(QLatin1String("UNA"))) {
+    if (segment.startsWith(QLatin1StringView("UNA"))) {
         ParseUNA(segment);
         return TEDISegmentType::stUNA;
     }
-    QString body = segment;
+    QStringView body = segment;
     if (body.endsWith(chSegmentEnd))
         body.chop(1);
-    const QStringList all = SplitElements(body);
-    const TEDISegmentType type = GetSegmentType(all.value(0));
+    // Cut at every unreleased data separator.
+    FElements.clear();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body[i];
+        if (c == chRelease && i + 1 < body.size()) {
+            ++i;
+        } else if (c == chDataSeparator) {
+            FElements.push_back(body.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    FElements.push_back(body.sliced(start));
+    const TEDISegmentType type = GetSegmentType(FElements.front());
     if (type == TEDISegmentType::stUNH) {
         if (FMessageOpen)
             throw Exception(QStringLiteral("Melding %1 (fra segment %2) slutter uten UNT-segmentet før neste melding begynner.")
@@ -220,27 +240,26 @@ TEDISegmentType TEDIData::parseSegment(const QString& segment)
         FMessageOpen = true;
         FMessageSegments = 0;
         FMessageStart = FSegmentNo;
-        FMessageRef = Components(all.value(1)).value(0);
+        FMessageRef = Comp(0, 0).ToString();
         FLineTotal.reset();
     } else if (type == TEDISegmentType::stUNZ) {
         Finish();
     }
     if (FMessageOpen)
         ++FMessageSegments;
-    ParseBody(type, all.mid(1));
+    ParseBody(type);
     return type;
 }
 
-void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
+void TEDIData::ParseBody(TEDISegmentType type)
 {
-    const auto comp = [&](int element, int component) { return Components(e.value(element)).value(component); };
+    const auto comp = [this](int element, int component) { return Comp(element, component); };
     switch (type) {
     case TEDISegmentType::stUNH: {
         ParseMode = TEDIParseMode::pmHeader;
         TOrder& order = CurrentOrder();
-        order.RefNumber = comp(0, 0);
-        const QStringList id = Components(e.value(1));
-        const QString kind = id.value(0);
+        order.RefNumber = FMessageRef;
+        const TValue kind = comp(1, 0);
         if (kind == QLatin1String("ORDERS"))
             order.EdiOrderType = TEDIMessageType::ediOrder;
         else if (kind == QLatin1String("ORDRSP"))
@@ -254,12 +273,13 @@ void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
         break;
     }
     case TEDISegmentType::stBGM: {
-        const QString code = comp(0, 0);
+        const TValue code = comp(0, 0);
         if (OneOf(code, {"220", "231", "380", "381"})) {
             CreditFactor = code == QLatin1String("381") ? -1 : 1;
-            QString number = comp(1, 0);
+            const TValue value = comp(1, 0);
+            QStringView number = value;
             while (number.startsWith(QLatin1Char('0')))
-                number.remove(0, 1);
+                number = number.sliced(1);
             const int n = FileInt(number);
             TOrder& order = CurrentOrder();
             order.SetOr_ID(n);
@@ -268,34 +288,38 @@ void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
         break;
     }
     case TEDISegmentType::stDTM:
-        ParseDTM(e);
+        ParseDTM();
         break;
     case TEDISegmentType::stCUX: {
-        const QString cur = comp(0, 1);
-        if (!cur.isEmpty())
-            CurrentOrder().Or_Vu_ID = cur;
+        const TValue cur = comp(0, 1);
+        if (!cur.IsEmpty())
+            CurrentOrder().Or_Vu_ID = cur.ToString();
         break;
     }
     case TEDISegmentType::stNAD:
-        ParseNAD(e);
+        ParseNAD();
         break;
     case TEDISegmentType::stRFF:
-        ParseRFF(e);
+        ParseRFF();
         break;
     case TEDISegmentType::stLIN:
-        ParseLIN(e);
+        ParseLIN();
         break;
     case TEDISegmentType::stPIA:
-        ParsePIA(e);
+        ParsePIA();
         break;
     case TEDISegmentType::stIMD: {
-        const QString name = (comp(2, 3) + QLatin1Char(' ') + comp(2, 4)).trimmed().left(50);
+        const TValue a = comp(2, 3), b = comp(2, 4);
+        QString name;
+        name.reserve(a.View().size() + 1 + b.View().size());
+        name.append(a.View()).append(QLatin1Char(' ')).append(b.View());
+        name = name.trimmed().left(50);
         if (!name.isEmpty())
             CurrentOrderLine().Ol_Navn = name;
         break;
     }
     case TEDISegmentType::stQTY: {
-        const QString q = comp(0, 0);
+        const TValue q = comp(0, 0);
         const TCurrency qty = StrictNumber(comp(0, 1), QStringLiteral("Antallet"));
         if (OneOf(q, {"12", "46", "47", "48"}))
             CurrentOrderLine().SetOl_Levert(qty * TCurrency(CreditFactor));
@@ -306,7 +330,7 @@ void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
         break;
     }
     case TEDISegmentType::stPRI: {
-        const QString q = comp(0, 0);
+        const TValue q = comp(0, 0);
         const TCurrency price = StrictNumber(comp(0, 1), QStringLiteral("Prisen"));
         if (q == QLatin1String("AAA")) {
             CurrentOrderLine().SetOl_Pris(price);
@@ -314,32 +338,31 @@ void TEDIData::ParseBody(TEDISegmentType type, const QStringList& e)
             TOrderline& line = CurrentOrderLine();
             line.SetOl_Pris(price / ((line.Ol_Mvasats() + TCurrency(100)) / TCurrency(100)));
         } else {
-            throw Exception(QStringLiteral("EDI: PRI segemnt, pricecode qualifier %1 not supported").arg(FileQuote(q)));
+            throw Exception(QStringLiteral("EDI: PRI segemnt, pricecode qualifier %1 not supported").arg(FileQuote(q.View())));
         }
         break;
     }
     case TEDISegmentType::stMOA:
-        ParseMOA(e);
+        ParseMOA();
         break;
     case TEDISegmentType::stTAX:
-        ParseTAX(e);
+        ParseTAX();
         break;
     case TEDISegmentType::stUNS:
         ParseMode = comp(0, 0) == QLatin1String("D") ? TEDIParseMode::pmLine : TEDIParseMode::pmSummary;
         break;
     case TEDISegmentType::stUNT:
-        CloseMessage(e);
+        CloseMessage();
         break;
     default:
         break;
     }
 }
 
-void TEDIData::ParseDTM(const QStringList& e)
+void TEDIData::ParseDTM()
 {
-    const QStringList c = Components(e.value(0));
-    const QString q = c.value(0);
-    const QDateTime d = EdiDate(c.value(1), c.value(2));
+    const TValue q = Comp(0, 0);
+    const QDateTime d = EdiDate(Comp(0, 1), Comp(0, 2));
     TOrder& order = CurrentOrder();
     if (q == QLatin1String("3"))
         order.Or_Fakturadato = d;
@@ -357,10 +380,10 @@ void TEDIData::ParseDTM(const QStringList& e)
     }
 }
 
-void TEDIData::ParseNAD(const QStringList& e)
+void TEDIData::ParseNAD()
 {
-    const QString q = Components(e.value(0)).value(0);
-    const QString id = Components(e.value(1)).value(0);
+    const TValue q = Comp(0, 0);
+    const TValue id = Comp(1, 0);
     int internal = 0;
     const bool ours = InternalId(id, internal);
     TOrder& order = CurrentOrder();
@@ -368,7 +391,7 @@ void TEDIData::ParseNAD(const QStringList& e)
         if (ours)
             number = internal;
         else
-            text = id;
+            text = id.ToString();
     };
     if (OneOf(q, {"AA", "IV"}))
         put(order.Or_Eier_Ik_Ku_ID, order.Or_Ekstern_Eier_Ik_Ku_ID);
@@ -379,15 +402,14 @@ void TEDIData::ParseNAD(const QStringList& e)
     else if (OneOf(q, {"DP", "CN", "BY"}))
         put(order.Or_Til_Ik_Ku_ID, order.Or_Ekstern_Til_Ik_KU_ID);
     else
-        throw Exception(QStringLiteral("EDI: NAD segment reference code qualifier %1 not supported").arg(FileQuote(q)));
+        throw Exception(QStringLiteral("EDI: NAD segment reference code qualifier %1 not supported").arg(FileQuote(q.View())));
 }
 
-void TEDIData::ParseRFF(const QStringList& e)
+void TEDIData::ParseRFF()
 {
-    const QStringList c = Components(e.value(0));
-    const QString q = c.value(0), ref = c.value(1), lineNo = c.value(2);
+    const TValue q = Comp(0, 0), ref = Comp(0, 1), lineNo = Comp(0, 2);
     TOrder& order = CurrentOrder();
-    if (!lineNo.isEmpty() && OneOf(q, {"ADA", "VP", "MF"})) {
+    if (!lineNo.IsEmpty() && OneOf(q, {"ADA", "VP", "MF"})) {
         const int n = FileInt(lineNo);
         if (n >= 1 && n <= order.Count())
             FCurrentLine = &order.Items(n - 1);
@@ -398,23 +420,23 @@ void TEDIData::ParseRFF(const QStringList& e)
             id = 0;
             if (DisplayDebugMessages)
                 FDebugMessages << QStringLiteral("Setter CurrentOrder.Or_ID=0, fordi sRefNr (%1) ikke er et tall. %2")
-                                      .arg(ref, QStringLiteral("'%1' er ikke et gyldig heltall").arg(ref));
+                                      .arg(ref.ToString(), QStringLiteral("'%1' er ikke et gyldig heltall").arg(ref.ToString()));
         }
         order.SetOr_ID(id);
     } else if (q == QLatin1String("ADA")) {
-        CurrentOrderLine().Ol_Va_ID = ref;
+        CurrentOrderLine().Ol_Va_ID = ref.ToString();
     } else if (q == QLatin1String("VN")) {
-        order.Or_DeresRef = ref;
+        order.Or_DeresRef = ref.ToString();
     } else if (OneOf(q, {"VP", "MF"})) {
-        CurrentOrderLine().Ol_Va_Alias_ID = ref;
+        CurrentOrderLine().Ol_Va_Alias_ID = ref.ToString();
     } else if (q == QLatin1String("IV")) {
         order.Or_Fakturanummer = FileInt(ref);
     } else if (q == QLatin1String("PQ")) {
-        order.Or_ZOD = ref;
+        order.Or_ZOD = ref.ToString();
     }
 }
 
-void TEDIData::ParseLIN(const QStringList& e)
+void TEDIData::ParseLIN()
 {
     ParseMode = TEDIParseMode::pmLine;
     TOrder& order = CurrentOrder();
@@ -424,32 +446,31 @@ void TEDIData::ParseLIN(const QStringList& e)
     line.SetOl_Mvasats(rate);
     line.Ol_MvaBeregnes = vat;
     line.Ol_Or_ID = order.Or_ID();
-    line.Ol_LinjeNr = FileInt(Components(e.value(0)).value(0));
-    const QStringList item = Components(e.value(2));
-    const QString number = item.value(0), kind = item.value(1);
+    line.Ol_LinjeNr = FileInt(Comp(0, 0));
+    const TValue number = Comp(2, 0), kind = Comp(2, 1);
     if (OneOf(kind, {"VN", "VP"}))
-        line.Ol_Va_Alias_ID = number;
+        line.Ol_Va_Alias_ID = number.ToString();
     else if (kind == QLatin1String("EN"))
-        line.Ol_Va_EAN_ID = number;
+        line.Ol_Va_EAN_ID = number.ToString();
     else if (OneOf(kind, {"BP", "IN"}))
-        line.Ol_Va_ID = number;
+        line.Ol_Va_ID = number.ToString();
 }
 
-void TEDIData::ParsePIA(const QStringList& e)
+void TEDIData::ParsePIA()
 {
-    const QString function = Components(e.value(0)).value(0);
-    if (function != QLatin1String("1") && function != QLatin1String("5"))
+    const TValue function = Comp(0, 0);
+    if (!(function == QLatin1String("1")) && !(function == QLatin1String("5")))
         return;
-    for (int i = 1; i < e.size(); ++i) {
-        const QStringList item = Components(e.at(i));
-        QString number = item.value(0);
-        const QString kind = item.value(1);
+    for (int i = 1; i + 1 < int(FElements.size()); ++i) {
+        const QStringView element = Element(i);
+        const TValue number = Component(element, 0);
+        const TValue kind = Component(element, 1);
         if (OneOf(kind, {"BP", "IN"}))
-            CurrentOrderLine().Ol_Va_ID = number.remove(QLatin1Char('-'));
+            CurrentOrderLine().Ol_Va_ID = number.ToString().remove(QLatin1Char('-'));
         else if (OneOf(kind, {"VN", "VP", "SA"}))
-            CurrentOrderLine().Ol_Va_Alias_ID = number;
+            CurrentOrderLine().Ol_Va_Alias_ID = number.ToString();
         else if (kind == QLatin1String("EN"))
-            CurrentOrderLine().Ol_Va_EAN_ID = number;
+            CurrentOrderLine().Ol_Va_EAN_ID = number.ToString();
         else if (kind == QLatin1String("PL"))
             CurrentOrderLine().Ol_ID = FileInt(number);
         else if (OneOf(kind, {"PO", "ON"}))
@@ -457,14 +478,14 @@ void TEDIData::ParsePIA(const QStringList& e)
     }
 }
 
-void TEDIData::ParseMOA(const QStringList& e)
+void TEDIData::ParseMOA()
 {
-    const QStringList c = Components(e.value(0));
+    const QStringView c = Element(0);
     bool ok = false;
-    const int q = c.value(0).toInt(&ok);
+    const int q = Component(c, 0).View().toInt(&ok);
     if (!ok)
         return;
-    const TCurrency amount = StrictNumber(c.value(1), QStringLiteral("Beløpet")) * TCurrency(CreditFactor);
+    const TCurrency amount = StrictNumber(Component(c, 1), QStringLiteral("Beløpet")) * TCurrency(CreditFactor);
     TOrder& order = CurrentOrder();
     if (q == 79)
         FLineTotal = amount;
@@ -491,22 +512,25 @@ void TEDIData::ParseMOA(const QStringList& e)
     default: break;
     }
     bool statusOk = false;
-    const int status = c.value(4).toInt(&statusOk);
+    const int status = Component(c, 4).View().toInt(&statusOk);
     if (ParseMode == TEDIParseMode::pmLine && (!statusOk || status < 1))
         return;
-    order.Or_Vu_ID = c.value(2);
+    const TValue currency = Component(c, 2);
+    if (order.Or_Vu_ID.isNull() || order.Or_Vu_ID != currency.View())
+        order.Or_Vu_ID = currency.ToString();
 }
 
-void TEDIData::ParseTAX(const QStringList& e)
+void TEDIData::ParseTAX()
 {
-    if (FileInt(Components(e.value(0)).value(0)) != 7 || Components(e.value(1)).value(0) != QLatin1String("VAT"))
+    if (FileInt(Comp(0, 0)) != 7 || !(Comp(1, 0) == QLatin1String("VAT")))
         return;
     bVATmode = true;
-    const QString rateText = Components(e.value(4)).value(3);
-    TCurrency rate = rateText.trimmed().isEmpty() ? TCurrency() : StrictNumber(rateText, QStringLiteral("Momssatsen"));
+    const TValue rateText = Comp(4, 3);
+    TCurrency rate = rateText.View().trimmed().isEmpty() ? TCurrency() : StrictNumber(rateText, QStringLiteral("Momssatsen"));
     bool vat = true;
-    const QString category = Components(e.value(5)).value(0);
-    if (!category.isEmpty() && QStringLiteral("EGOZ").contains(category.at(0))) {
+    const TValue categoryValue = Comp(5, 0);
+    const QStringView category = categoryValue;
+    if (!category.isEmpty() && QStringView(u"EGOZ").contains(category.front())) {
         rate = {};
         vat = false;
     }
@@ -521,11 +545,12 @@ void TEDIData::ParseTAX(const QStringList& e)
     }
 }
 
-void TEDIData::Begin(const QString& text)
+void TEDIData::Begin(QStringView text)
 {
     if (text.size() > FLimits.MaxChars)
         throw Exception(QStringLiteral("Filen er for stor til å leses (over %1 tegn).").arg(FLimits.MaxChars));
     FSegmentNo = 0;
+    FFileLines = 0;
     FMessageOpen = false;
 }
 
@@ -538,18 +563,18 @@ void TEDIData::CheckSegmentBound()
 namespace {
 
 // Line breaks between segments are layout, not part of the next tag.
-qsizetype SkipLineBreaks(const QString& text, qsizetype pos)
+qsizetype SkipLineBreaks(QStringView text, qsizetype pos)
 {
-    while (pos < text.size() && (text.at(pos) == QLatin1Char('\r') || text.at(pos) == QLatin1Char('\n')))
+    while (pos < text.size() && (text[pos] == QLatin1Char('\r') || text[pos] == QLatin1Char('\n')))
         ++pos;
     return pos;
 }
 
-[[noreturn]] void Refuse(qint64 segmentNo, const QString& segment, const Exception& e)
+[[noreturn]] void Refuse(qint64 segmentNo, QStringView segment, const Exception& e)
 {
     throw Exception(QStringLiteral("Feil i segment %1 (%2): %3")
                         .arg(segmentNo)
-                        .arg(segment.left(40), e.Message()));
+                        .arg(segment.left(40).toString(), e.Message()));
 }
 
 } // namespace
@@ -557,19 +582,20 @@ qsizetype SkipLineBreaks(const QString& text, qsizetype pos)
 void TEDIData::ParseMessage(const QString& message)
 {
     Begin(message);
+    const QStringView text = message;
     qsizetype pos = 0;
     for (;;) {
-        pos = SkipLineBreaks(message, pos);
-        if (pos >= message.size())
+        pos = SkipLineBreaks(text, pos);
+        if (pos >= text.size())
             break;
-        QString segment;
-        if (message.mid(pos, 3) == QLatin1String("UNA")) {
-            segment = message.mid(pos, 9);
+        QStringView segment;
+        if (text.sliced(pos).startsWith(QLatin1StringView("UNA"))) {
+            segment = text.sliced(pos, std::min<qsizetype>(9, text.size() - pos));
         } else {
-            const qsizetype end = message.indexOf(chSegmentEnd, pos);
+            const qsizetype end = text.indexOf(chSegmentEnd, pos);
             if (end < 0)
                 break; // text after the last terminator
-            segment = message.mid(pos, end - pos + 1);
+            segment = text.sliced(pos, end - pos + 1);
         }
         CheckSegmentBound();
         try {
@@ -585,9 +611,10 @@ void TEDIData::ParseMessage(const QString& message)
 void TEDIData::ParseMessageToOrder(const QString& message)
 {
     Begin(message);
-    qsizetype pos = SkipLineBreaks(message, 0);
-    if (message.mid(pos, 3) == QLatin1String("UNA")) {
-        const QString una = message.mid(pos, 9);
+    const QStringView text = message;
+    qsizetype pos = SkipLineBreaks(text, 0);
+    if (text.sliced(pos).startsWith(QLatin1StringView("UNA"))) {
+        const QStringView una = text.sliced(pos, std::min<qsizetype>(9, text.size() - pos));
         CheckSegmentBound();
         try {
             parseSegment(una);
@@ -596,24 +623,31 @@ void TEDIData::ParseMessageToOrder(const QString& message)
         }
         pos += una.size();
     }
+    // The next release character at or after a position, looked for again only once passed.
+    qsizetype release = -2;
     for (;;) {
-        pos = SkipLineBreaks(message, pos);
-        if (message.size() - pos <= 3)
+        pos = SkipLineBreaks(text, pos);
+        if (text.size() - pos <= 3)
             break;
         // the first terminator that is not released and is not the segment's first character
-        qsizetype end = -1;
-        for (qsizetype i = pos + 1; i < message.size(); ++i) {
-            const QChar c = message.at(i);
-            if (c == chRelease) {
-                ++i;
-            } else if (c == chSegmentEnd) {
-                end = i;
-                break;
+        qsizetype end = text.indexOf(chSegmentEnd, pos + 1);
+        if (release != -1 && release < pos + 1)
+            release = text.indexOf(chRelease, pos + 1);
+        if (end >= 0 && release >= 0 && release <= end) {
+            end = -1;
+            for (qsizetype i = pos + 1; i < text.size(); ++i) {
+                const QChar c = text[i];
+                if (c == chRelease) {
+                    ++i;
+                } else if (c == chSegmentEnd) {
+                    end = i;
+                    break;
+                }
             }
         }
         if (end < 0)
             break;
-        const QString segment = message.mid(pos, end - pos + 1);
+        const QStringView segment = text.sliced(pos, end - pos + 1);
         pos = end + 1;
         CheckSegmentBound();
         TEDISegmentType type;
@@ -624,8 +658,17 @@ void TEDIData::ParseMessageToOrder(const QString& message)
         }
         if (type == TEDISegmentType::stUNZ)
             return;
+        if (type == TEDISegmentType::stUNA)
+            release = -2; // other service characters from here
     }
     Finish();
+}
+
+void TEDIData::ParseFile(const QString& fileName)
+{
+    QString text = ReadFileText(fileName, FLimits.MaxChars);
+    text.removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    ParseMessage(text);
 }
 
 QString TEDIData::ReadFileText(const QString& fileName, qint64 maxBytes)

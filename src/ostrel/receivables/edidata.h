@@ -1,6 +1,6 @@
 // TEDIData reads a supplier's UN/EDIFACT interchange (ORDERS, ORDRSP or INVOIC messages) into
 // documents. The file is outside input: it is read within fixed bounds (size, segments,
-// messages, lines a message) and a segment that cannot be read ends the reading with an
+// messages, lines a message and in all) and a segment that cannot be read ends the reading with an
 // Exception naming the segment by its number; the documents read before it stay in
 // EdiOrders, for the caller to keep or drop. A message must be whole: it ends with its UNT,
 // whose segment count and reference are its own, an invoice's line total (MOA 79) is the sum
@@ -17,7 +17,9 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
+#include <vector>
 
 namespace ostrel::receivables {
 
@@ -30,11 +32,16 @@ enum class TEDISegmentType {
     stCAV, stSTG, stUNS, stCNT, stUNT, stUNZ
 };
 
+// A supplier's largest interchange, a month of invoices to a chain in one file, is some
+// hundred megabytes; the bounds leave room for twice that and keep what a hostile file can
+// make the reader hold (its text and its documents) to about a gigabyte.
 struct TEDIReadLimits {
-    qint64 MaxChars = 32LL * 1024 * 1024;
-    qint64 MaxSegments = 2000000;
-    int MaxMessages = 10000;
-    int MaxLines = 100000; // lines of one message
+    qint64 MaxChars = kMaxFileBytes;
+    qint64 MaxSegments = 12000000;
+    int MaxMessages = 100000;
+    int MaxLines = 100000;         // lines of one message
+    qint64 MaxFileLines = 2000000; // lines of all messages
+    static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 };
 
 class TEDIData {
@@ -61,42 +68,67 @@ public:
 
     // Reads a whole interchange: segments end at every segment terminator, released or not.
     void ParseMessage(const QString& message);
+    // Reads a supplier's file as the invoice control does: its text within the size bound,
+    // without the line breaks suppliers end each segment with, by ParseMessage.
+    void ParseFile(const QString& fileName);
     // Reads an interchange segment by segment up to UNZ: a released terminator is data.
     void ParseMessageToOrder(const QString& message);
     // Reads one segment (with its terminator) and returns its kind.
-    TEDISegmentType parseSegment(const QString& segment);
+    TEDISegmentType parseSegment(QStringView segment);
     // The end of the interchange (UNZ or the end of the text): a message still open is cut.
     void Finish();
-    static TEDISegmentType GetSegmentType(const QString& tag);
+    static TEDISegmentType GetSegmentType(QStringView tag);
 
     // Texts of the messages the debug switch asks for; empty unless DisplayDebugMessages.
     const QStringList& DebugMessages() const { return FDebugMessages; }
 
     // Reads a file (in the encoding its bytes show, else Windows-1252) within the size bound.
-    static QString ReadFileText(const QString& fileName, qint64 maxBytes = 32LL * 1024 * 1024);
+    static QString ReadFileText(const QString& fileName, qint64 maxBytes = TEDIReadLimits::kMaxFileBytes);
 
 private:
-    QStringList SplitElements(const QString& body) const;
-    QStringList Components(const QString& element) const;
-    TCurrency Number(const QString& text) const;
-    TCurrency StrictNumber(const QString& text, const QString& what) const;
-    void CloseMessage(const QStringList& unt);
-    void ParseUNA(const QString& segment);
-    void ParseBody(TEDISegmentType type, const QStringList& elements);
-    void ParseDTM(const QStringList& e);
-    void ParseNAD(const QStringList& e);
-    void ParseRFF(const QStringList& e);
-    void ParseLIN(const QStringList& e);
-    void ParsePIA(const QStringList& e);
-    void ParseMOA(const QStringList& e);
-    void ParseTAX(const QStringList& e);
-    void Begin(const QString& text);
+    // A component of the segment being read with its release characters resolved: a view of
+    // the text, or of a copy of its own when it held release characters.
+    class TValue {
+    public:
+        QStringView View() const { return FCopy.isNull() ? FRaw : QStringView(FCopy); }
+        operator QStringView() const { return View(); }
+        bool operator==(QLatin1StringView s) const { return View() == s; }
+        bool IsEmpty() const { return FRaw.isEmpty(); }
+        QString ToString() const { return FCopy.isNull() ? FRaw.toString() : FCopy; }
+
+    private:
+        friend class TEDIData;
+        QStringView FRaw;
+        QString FCopy;
+    };
+
+    // The data elements after the tag of the segment being read, as views of the text (their
+    // release characters still in them); empty beyond the last.
+    QStringView Element(int index) const;
+    // The component of an element (a view of the segment), its release characters resolved.
+    TValue Component(QStringView element, int index) const;
+    TValue Comp(int element, int component) const { return Component(Element(element), component); }
+    TCurrency StrictNumber(QStringView text, const QString& what) const;
+    void CloseMessage();
+    void ParseUNA(QStringView segment);
+    void ParseBody(TEDISegmentType type);
+    void ParseDTM();
+    void ParseNAD();
+    void ParseRFF();
+    void ParseLIN();
+    void ParsePIA();
+    void ParseMOA();
+    void ParseTAX();
+    void Begin(QStringView text);
     void CheckSegmentBound();
 
     TEDIReadLimits FLimits;
     TOrder* FCurrentOrder = nullptr;
     TOrderline* FCurrentLine = nullptr;
     qint64 FSegmentNo = 0;
+    qint64 FFileLines = 0;
+    // The segment being read: its tag and data elements (kept for its capacity).
+    std::vector<QStringView> FElements;
     QStringList FDebugMessages;
     // The message being read: open from UNH to UNT, its segments so far (UNH included), its
     // reference and first segment, and the line total its summary gave (MOA 79).

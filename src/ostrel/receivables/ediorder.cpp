@@ -3,6 +3,8 @@
 #include "core/exception.h"
 #include "core/valuetext.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace ostrel::receivables {
@@ -109,23 +111,54 @@ TCurrency TOrder::Or_MvaSats()
     return FMvaSats;
 }
 
-TCurrency FileNumber(const QString& input, QChar decimalMark)
+TCurrency FileNumber(QStringView input, QChar decimalMark)
 {
-    QString text = input.trimmed();
-    int marks = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == decimalMark) {
-            text[i] = QLatin1Char('.');
-            ++marks;
-        } else if (!(c.unicode() >= '0' && c.unicode() <= '9') && !(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))) {
+    // Read in place, as TCurrency::TryParse reads "digits.digits": at most four decimals, the
+    // fifth rounding half up, refused beyond the range.
+    const QStringView text = input.trimmed();
+    if (text.isEmpty())
+        return {};
+    qsizetype i = 0;
+    bool neg = false;
+    if (text.front() != decimalMark && (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))) {
+        neg = text.front() == QLatin1Char('-');
+        i = 1;
+    }
+    constexpr __int128 kMaxWhole = std::numeric_limits<std::int64_t>::max() / TCurrency::Scale;
+    __int128 whole = 0, frac = 0;
+    int digits = 0, fracDigits = 0;
+    bool roundUp = false, afterMark = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == decimalMark.unicode()) {
+            if (afterMark)
+                return {};
+            afterMark = true;
+        } else if (c >= u'0' && c <= u'9') {
+            ++digits;
+            if (!afterMark) {
+                whole = whole * 10 + (c - u'0');
+                if (whole > kMaxWhole)
+                    return {};
+            } else if (fracDigits < 4) {
+                frac = frac * 10 + (c - u'0');
+                ++fracDigits;
+            } else if (fracDigits == 4) {
+                roundUp = c >= u'5';
+                ++fracDigits;
+            }
+        } else {
             return {};
         }
     }
-    TCurrency value;
-    if (marks > 1 || text.isEmpty() || !TCurrency::TryParse(text, value))
+    if (digits == 0)
         return {};
-    return value;
+    for (int k = std::min(fracDigits, 4); k < 4; ++k)
+        frac *= 10;
+    const __int128 scaled = whole * TCurrency::Scale + frac + (roundUp ? 1 : 0);
+    if (scaled > std::numeric_limits<std::int64_t>::max())
+        return {};
+    return TCurrency::FromScaled(std::int64_t(neg ? -scaled : scaled));
 }
 
 TCurrency CheckedAdd(TCurrency a, TCurrency b)
@@ -136,7 +169,7 @@ TCurrency CheckedAdd(TCurrency a, TCurrency b)
     return TCurrency::FromScaled(r);
 }
 
-int FileInt(const QString& text)
+int FileInt(QStringView text)
 {
     bool ok = !text.isEmpty() && text.size() <= 11;
     for (qsizetype i = 0; i < text.size() && ok; ++i) {
@@ -149,12 +182,12 @@ int FileInt(const QString& text)
     return int(v);
 }
 
-TCurrency StrictFileNumber(const QString& text, QChar decimalMark, const QString& what)
+TCurrency StrictFileNumber(QStringView text, QChar decimalMark, const QString& what)
 {
     const TCurrency v = FileNumber(text, decimalMark);
     // FileNumber gives 0 for what is no number; only a written zero may be 0.
     if (v == TCurrency()) {
-        const QString t = text.trimmed();
+        const QStringView t = text.trimmed();
         bool zero = !t.isEmpty();
         int digits = 0;
         for (qsizetype i = 0; i < t.size() && zero; ++i) {
@@ -170,10 +203,10 @@ TCurrency StrictFileNumber(const QString& text, QChar decimalMark, const QString
     return v;
 }
 
-QString FileQuote(const QString& text)
+QString FileQuote(QStringView text)
 {
     constexpr qsizetype kMax = 40;
-    return text.size() > kMax ? text.left(kMax) + QStringLiteral("…") : text;
+    return text.size() > kMax ? text.left(kMax).toString() + QStringLiteral("…") : text.toString();
 }
 
 } // namespace ostrel::receivables

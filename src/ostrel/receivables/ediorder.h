@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <memory>
 #include <vector>
 
@@ -121,18 +122,18 @@ using TOrders = std::vector<std::unique_ptr<TOrder>>;
 
 // A number of a file with its decimal mark: digits with an optional sign and that one mark;
 // anything else (another mark, letters, blanks inside) counts as 0.
-TCurrency FileNumber(const QString& text, QChar decimalMark);
+TCurrency FileNumber(QStringView text, QChar decimalMark);
 // a + b, refused with the amount error beyond the range of TCurrency (a file's amounts are
 // added up, and a hostile file can make them as large as it likes).
 TCurrency CheckedAdd(TCurrency a, TCurrency b);
 // A whole number of a file, within the integer range; raises a Norwegian error naming the
 // text otherwise.
-int FileInt(const QString& text);
+int FileInt(QStringView text);
 // A number of a file that must be one (a quantity, a price, an amount): as FileNumber, but
 // text that is no number, empty included, raises a Norwegian error naming what and the text.
-TCurrency StrictFileNumber(const QString& text, QChar decimalMark, const QString& what);
+TCurrency StrictFileNumber(QStringView text, QChar decimalMark, const QString& what);
 // A value of a file quoted in a message: cut to a few dozen characters, so a hostile file
 // cannot fill the user's screen or the log.
-QString FileQuote(const QString& text);
+QString FileQuote(QStringView text);
 
 } // namespace ostrel::receivables

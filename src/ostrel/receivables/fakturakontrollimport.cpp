@@ -326,9 +326,7 @@ bool TFakturakontrollImport::ReadFile(const QString& fileName)
         } else {
             // Suppliers end each segment with a line break; the break is no part of the next
             // segment's tag.
-            QString text = TEDIData::ReadFileText(fileName);
-            text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-            edi.ParseMessage(text);
+            edi.ParseFile(fileName);
         }
     } catch (const EAbort&) {
         throw;

@@ -244,6 +244,26 @@ TEST(EdiReader, WholeTextReadingCutsAtEveryTerminator)
     EXPECT_EQ(bySegment.EdiOrders.at(0)->Or_DeresRef, QStringLiteral("A'B"));
 }
 
+TEST(EdiReader, NumbersOfTheFileWithTheirDecimalMark)
+{
+    const struct {
+        const char* text;
+        char mark;
+        const char* value; // nullptr: no number, read as 0
+    } cases[] = {
+        {"12,5", ',', "12.5"},      {" -3,25 ", ',', "-3.25"},  {"+7", ',', "7"},
+        {"1,23456", ',', "1.2346"}, {"1,23454", ',', "1.2345"}, {"-0,00005", ',', "-0.0001"},
+        {"5,", ',', "5"},           {",5", ',', "0.5"},         {"922337203685477", '.', "922337203685477"},
+        {"12.5", ',', nullptr},     {"1,2,3", ',', nullptr},    {",", ',', nullptr},
+        {"-", ',', nullptr},        {"1 2", ',', nullptr},      {"1e3", '.', nullptr},
+        {"922337203685478", '.', nullptr}, {"١", '.', nullptr}, {"-5", '-', "0.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FileNumber(QString::fromUtf8(c.text), QLatin1Char(c.mark)), c.value ? C(c.value) : TCurrency());
+    }
+}
+
 TEST(EdiReader, DerivedRateRoundsToEvenHundredths)
 {
     const struct {
@@ -329,6 +349,10 @@ TEST(EdiReader, HostileSizesStopWithinBounds)
     EXPECT_TRUE(Refusal(QStringLiteral("UNH+1+INVOIC'UNT+2+1'").repeated(3), limits).contains(QStringLiteral("flere enn 2 meldinger")));
     EXPECT_TRUE(Refusal(QStringLiteral("FTX'").repeated(51), limits).contains(QStringLiteral("flere enn 50 segmenter")));
     EXPECT_TRUE(Refusal(QString(401, QLatin1Char('x')), limits).contains(QStringLiteral("for stor")));
+    TEDIReadLimits file = limits;
+    file.MaxFileLines = 5;
+    EXPECT_TRUE(Refusal(QStringLiteral("UNH+1+INVOIC'LIN+1'LIN+2'LIN+3'UNT+5+1'UNH+2+INVOIC'LIN+1'LIN+2'LIN+3'UNT+5+2'"), file)
+                    .contains(QStringLiteral("Filen har flere enn 5 linjer")));
 
     // What was read before the refusal stays for the caller to keep or drop.
     TEDIData edi(limits);
