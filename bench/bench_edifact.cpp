@@ -5,12 +5,10 @@
 // characters minded), which builds nothing. The sides take turns; goal: 100 MB/s.
 #include "ostrel/receivables/edidata.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
-#include "benchratio.h"
+#include "benchfile.h"
 
 namespace {
 
@@ -103,18 +101,11 @@ void BareSplit(const QString& fileName)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // The file lies beside the program (the build tree) and goes when the run ends.
-    QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_edifact-XXXXXX"));
-    const QString path = dir.filePath(QStringLiteral("invoic.edi"));
-    qint64 size = 0;
+    const ostrel::bench::TBenchFile file(QStringLiteral("bench_edifact"), QStringLiteral("invoic.edi"),
+                                         Interchange(100LL * 1000 * 1000));
+    const QString& path = file.Path;
+    const qint64 size = file.Size;
     int messages = 0;
-    {
-        const QByteArray file = Interchange(100LL * 1000 * 1000);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
-            return 2;
-        size = file.size();
-    }
     {
         ostrel::receivables::TEDIData check;
         check.ParseFile(path);
@@ -150,13 +141,5 @@ int main(int argc, char** argv)
                                               std::abort();
                                       }};
     const ostrel::bench::TSide bare{"bare splitter over the file's bytes", [&] { BareSplit(path); }};
-    const int rounds = ostrel::bench::Rounds(7);
-    const ostrel::bench::TComparison c = ostrel::bench::CompareInterleaved(reader, bare, rounds, 1);
-    ostrel::bench::Report("EDIFACT reader on " + std::to_string(size / 1000000) + " MB", reader, bare, c, 0, rounds, 1);
-    const double mbs = double(size) / 1e6 / (c.SubjectMs / 1000);
-    const double floorMbs = double(size) / 1e6 / (c.BaselineMs / 1000);
-    const bool met = mbs >= 100;
-    std::printf("  reader %.0f MB/s, bare splitter %.0f MB/s (goal at least 100 MB/s: %s)\n", mbs, floorMbs,
-                met ? "met" : "NOT met");
-    return met ? 0 : 1;
+    return ostrel::bench::CompareThroughput("EDIFACT reader", file, reader, bare, 100) ? 0 : 1;
 }

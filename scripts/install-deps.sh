@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib postgresql-client libpq-dev
   libxlsxwriter-dev poppler-utils python3-openpyxl python3-xlrd fonts-dejavu-core fonts-dejavu-extra
-  libgmime-3.0-dev libgsf-1-dev libzip-dev libzint-dev
+  libgmime-3.0-dev libgsf-1-dev libzip-dev libzint-dev libxml2-dev
   openssl curl libcurl4-openssl-dev xvfb xauth
   libssl-dev python3-pyftpdlib python3-openssl mariadb-server libqt6sql6-mysql
   qt6-charts-dev libqt6opengl6-dev shared-mime-info qt6-pdf-dev libfontconfig-dev

@@ -146,24 +146,24 @@ QString defaultNamespace(const TXMLElement& e)
 
 [[noreturn]] void readError(const QString& what)
 {
-    throw Exception(QStringLiteral("Filen kan ikke leses som XML: %1").arg(what));
+    throw Exception(ostrel::xmlread::Fault(what));
 }
 
 [[noreturn]] void readError(const QXmlStreamReader& r, const QString& what)
 {
-    readError(QStringLiteral("%1 (linje %2, kolonne %3).").arg(what).arg(r.lineNumber()).arg(r.columnNumber()));
+    throw Exception(ostrel::xmlread::Fault(what, r.lineNumber(), r.columnNumber()));
 }
 
 QString parserFault(const QXmlStreamReader& r)
 {
     switch (r.error()) {
     case QXmlStreamReader::PrematureEndOfDocumentError:
-        return QStringLiteral("filen slutter før dokumentet er ferdig");
+        return ostrel::xmlread::PrematureEnd();
     case QXmlStreamReader::UnexpectedElementError:
         return QStringLiteral("et element står der det ikke kan stå");
     case QXmlStreamReader::NotWellFormedError:
     default:
-        return QStringLiteral("teksten er ikke gyldig XML");
+        return ostrel::xmlread::NotXml();
     }
 }
 
@@ -387,6 +387,42 @@ TXMLNode TXMLString_List::Insert(int index, const QString& value) const
 
 QString TXMLString_List::Items(int index) const { return TXMLNode(ItemAt(index)).NodeValue(); }
 
+// --- the texts of a refused file ---------------------------------------------------------
+
+namespace ostrel::xmlread {
+
+QString Fault(const QString& what, qint64 line, qint64 column)
+{
+    if (line < 0)
+        return QStringLiteral("Filen kan ikke leses som XML: %1").arg(what);
+    return QStringLiteral("Filen kan ikke leses som XML: %1 (linje %2, kolonne %3).").arg(what).arg(line).arg(column);
+}
+
+QString TooLarge(qint64 size, qint64 max)
+{
+    return QStringLiteral("filen er på %1 byte, mer enn de %2 en XML-fil kan være.").arg(size).arg(max);
+}
+
+QString Doctype() { return QStringLiteral("filen har en dokumenttypedefinisjon (DTD), og det tar vi ikke imot"); }
+
+QString Entity(const QString& name)
+{
+    return QStringLiteral("filen viser til entiteten «%1», og det tar vi ikke imot").arg(name);
+}
+
+QString TooDeep(int max) { return QStringLiteral("elementene ligger mer enn %1 nivåer dypt").arg(max); }
+
+QString TooLong(qint64 length, qint64 max)
+{
+    return QStringLiteral("en tekst er på %1 tegn, mer enn de %2 et element kan ha").arg(length).arg(max);
+}
+
+QString PrematureEnd() { return QStringLiteral("filen slutter før dokumentet er ferdig"); }
+
+QString NotXml() { return QStringLiteral("teksten er ikke gyldig XML"); }
+
+} // namespace ostrel::xmlread
+
 // --- the document -----------------------------------------------------------------------
 
 TXMLDocument::TXMLDocument() = default;
@@ -429,14 +465,14 @@ void TXMLDocument::LoadFromFile(const QString& fileName, const TXMLReadLimits& l
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Filen %1 kan ikke åpnes: %2").arg(QFileInfo(fileName).fileName(), f.errorString()));
     if (f.size() > limits.MaxBytes)
-        readError(QStringLiteral("filen er på %1 byte, mer enn de %2 en XML-fil kan være.").arg(f.size()).arg(limits.MaxBytes));
+        readError(ostrel::xmlread::TooLarge(f.size(), limits.MaxBytes));
     LoadFromXML(f.readAll(), limits);
 }
 
 void TXMLDocument::LoadFromXML(const QByteArray& data, const TXMLReadLimits& limits)
 {
     if (data.size() > limits.MaxBytes)
-        readError(QStringLiteral("filen er på %1 byte, mer enn de %2 en XML-fil kan være.").arg(data.size()).arg(limits.MaxBytes));
+        readError(ostrel::xmlread::TooLarge(data.size(), limits.MaxBytes));
     QXmlStreamReader r(data);
     r.setNamespaceProcessing(false);
     std::unique_ptr<TXMLElement> root;
@@ -451,17 +487,17 @@ void TXMLDocument::LoadFromXML(const QByteArray& data, const TXMLReadLimits& lim
     };
     auto checkLength = [&](qsizetype length) {
         if (length > limits.MaxTextLength)
-            readError(r, QStringLiteral("en tekst er på %1 tegn, mer enn de %2 et element kan ha").arg(length).arg(limits.MaxTextLength));
+            readError(r, ostrel::xmlread::TooLong(length, limits.MaxTextLength));
     };
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::DTD:
-            readError(r, QStringLiteral("filen har en dokumenttypedefinisjon (DTD), og det tar vi ikke imot"));
+            readError(r, ostrel::xmlread::Doctype());
         case QXmlStreamReader::EntityReference:
-            readError(r, QStringLiteral("filen viser til entiteten «%1», og det tar vi ikke imot").arg(r.name().toString()));
+            readError(r, ostrel::xmlread::Entity(r.name().toString()));
         case QXmlStreamReader::StartElement: {
             if (++depth > limits.MaxDepth)
-                readError(r, QStringLiteral("elementene ligger mer enn %1 nivåer dypt").arg(limits.MaxDepth));
+                readError(r, ostrel::xmlread::TooDeep(limits.MaxDepth));
             if (++nodes > limits.MaxNodes)
                 readError(r, QStringLiteral("filen har mer enn %1 elementer og tekster").arg(limits.MaxNodes));
             auto e = newElement(shared(r.qualifiedName()), current);

@@ -130,6 +130,19 @@ public:
 };
 using IXMLDecimalList = TXMLDecimalList;
 
+// The texts an XML file from outside is refused with, for every reader of such files.
+namespace ostrel::xmlread {
+// "Filen kan ikke leses som XML: " and what is wrong, with its line and column when known.
+QString Fault(const QString& what, qint64 line = -1, qint64 column = -1);
+QString TooLarge(qint64 size, qint64 max);
+QString Doctype();
+QString Entity(const QString& name);
+QString TooDeep(int max);
+QString TooLong(qint64 length, qint64 max);
+QString PrematureEnd();
+QString NotXml();
+} // namespace ostrel::xmlread
+
 // What a read accepts at most.
 struct TXMLReadLimits {
     qint64 MaxBytes = 64LL * 1024 * 1024; // the whole input

@@ -547,3 +547,27 @@ TEST(E2bReader, FaultsStopTheReadingAndKeepWhatWasRead)
         }
     }
 }
+
+// A value is the text of its own element as the document holds it: pieces around comments and
+// child elements joined, character data and XML's own entities read, elements of another
+// namespace prefix and values of a second element of the same name passed by.
+TEST(E2bReader, ValuesReadAsTheDocumentHoldsThem)
+{
+    const QByteArray head = "<InvoiceNumber> 12<!-- x -->34 </InvoiceNumber><InvoiceNumber>99</InvoiceNumber>"
+                            "<Payment><Currency><![CDATA[N]]>OK</Currency></Payment>"
+                            "<InvoiceReferences><BuyersOrderNumber>A&amp;B<x:Note>C</x:Note></BuyersOrderNumber>"
+                            "</InvoiceReferences><x:Buyer><PartyId>5</PartyId></x:Buyer>";
+    TE2BData e2b;
+    ASSERT_TRUE(e2b.ParseE2BToOrder(E2b(head, Line("1", "1", "2", "3")))) << e2b.LastError().toStdString();
+    TOrder& o = *e2b.E2BOrders.at(0);
+    EXPECT_EQ(o.Or_Fakturanummer, 1234);
+    EXPECT_EQ(o.Or_Vu_ID, QStringLiteral("NOK"));
+    EXPECT_EQ(o.Or_VaarRef, QStringLiteral("A&B"));
+    EXPECT_EQ(o.Or_Ku_ID, 0);
+    EXPECT_EQ(o.Items(0).Ol_Linjesum(), C("6"));
+
+    // A fault of the XML after a fault of an invoice is the one told.
+    TE2BData broken;
+    EXPECT_FALSE(broken.ParseE2BToOrder(E2b("<InvoiceNumber>F-1</InvoiceNumber>", "").chopped(5)));
+    EXPECT_TRUE(broken.LastError().startsWith(QStringLiteral("Filen kan ikke leses som XML"))) << broken.LastError().toStdString();
+}
