@@ -80,9 +80,9 @@ int main(int argc, char* argv[])
         RegisterOstrelWindows();
         // The search catalogue and the pickers of the main window's article, customer and order searches.
         TMainForm::CatalogueFactory = [] { return static_cast<QWidget*>(CreateForm<TKatalogForm>()); };
-        TMainForm::VareSearchRunner = [](QWidget* caller) {
+        TMainForm::VareSearchRunner = [](QWidget* caller, const QString& searchText) {
             std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>(caller, nullptr));
-            panel->ExecuteModal();
+            panel->ExecuteModal(searchText);
         };
         TMainForm::KundeSearchRunner = [](QWidget* caller) {
             std::unique_ptr<TfrmSearchEngineKunde> panel(CreateForm<TfrmSearchEngineKunde>(caller, nullptr));

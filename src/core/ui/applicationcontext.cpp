@@ -267,7 +267,7 @@ public:
         CancelRequested = false;
         QCoreApplication::processEvents();
     }
-    void VareSearch(QWidget*) override { Unavailable(); }
+    void VareSearch(QWidget*, const QString&) override { Unavailable(); }
     void KundeSearch(QWidget*) override { Unavailable(); }
     void OrdreSearch(QWidget*) override { Unavailable(); }
     TLoginFacts LoginFacts() const override { return {}; }

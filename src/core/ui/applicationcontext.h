@@ -46,8 +46,9 @@ public:
     // The one progress channel of long operations: a percentage shows the progress, -1 hides
     // it; pending events are processed and a pending Esc request is handed over and cleared.
     virtual void UpdateProgress(bool& CancelRequested, double percent) = 0;
-    // The article, customer and order search panels for a calling control.
-    virtual void VareSearch(QWidget* caller) = 0;
+    // The article, customer and order search panels for a calling control. The article search
+    // starts with searchText as if the user had typed it (none: an empty search box).
+    virtual void VareSearch(QWidget* caller, const QString& searchText) = 0;
     virtual void KundeSearch(QWidget* caller) = 0;
     virtual void OrdreSearch(QWidget* caller) = 0;
     // The search catalogue's order panel, while it is shown, reads its result again (an order

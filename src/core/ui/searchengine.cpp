@@ -1170,8 +1170,19 @@ void TfrmSearchEngine::SetCurrentControlValue()
     control->setFocus();
 }
 
-int TfrmSearchEngine::ExecuteModal()
+void TfrmSearchEngine::SearchFor(const QString& text)
 {
+    edSearchText->setText(text.left(1));
+    edSearchText->setText(text);
+    // The typed search's own step, without the pause.
+    ManualSearch = true;
+    TimerTick();
+}
+
+int TfrmSearchEngine::ExecuteModal(const QString& searchText)
+{
+    if (!searchText.isEmpty())
+        SearchFor(searchText);
     if (fCallingControl) {
         const QPoint origin = fCallingControl->mapToGlobal(QPoint(0, 0));
         move(origin);

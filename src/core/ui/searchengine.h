@@ -111,7 +111,11 @@ public:
     void SetSearchTextFocus() { Activate(); }
 
     // Pick mode: shows the panel modally and, on OK, hands KeyValue to the calling control.
-    int ExecuteModal();
+    // A search text given is searched for at once, as if the user had typed it.
+    int ExecuteModal(const QString& searchText = {});
+    // Puts the text into the search box as typing it would (the panel chooses its criterion by
+    // the first character) and starts the search without waiting for the typing to pause.
+    void SearchFor(const QString& text);
     QWidget* CallingControl() const { return fCallingControl; }
 
     void OpenRecord(bool ForceNew);

@@ -9,6 +9,7 @@
 #include "core/statements.h"
 
 #include "core/dataset.h"
+#include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
@@ -243,6 +244,12 @@ void TOrderLineGrid::SaveMatrixBeforePrint()
 {
     if (FrameOrdreTekstil2 && FrameOrdreTekstil2->Modified() && FrameOrdreTekstil2->Save(true))
         FModel->Ordrelinje->Refresh();
+}
+
+void TOrderLineGrid::SearchArticle(const QString& text)
+{
+    FocusArticleCell();
+    TApplicationContext::Instance().MainServices().VareSearch(FView, text);
 }
 
 void TOrderLineGrid::FocusArticleCell()

@@ -65,6 +65,9 @@ public:
     void UpdateCommands();
     // Makes the current line's article cell the grid's current cell, with the focus in the grid.
     void FocusArticleCell();
+    // The main window's article search for the current line's article cell, started from a
+    // text (none: an empty search); the chosen article goes into that cell.
+    void SearchArticle(const QString& text);
     // The currency columns for the order; the currency price stands before its sum.
     void ShowCurrencyColumns();
     void ShowCommissionColumns();

@@ -124,8 +124,7 @@ TOrderLineGridTools::TOrderLineGridTools(QWidget* window, TOrderModel* model, TO
                 TDataSet* l = FModel->Ordrelinje;
                 if (l->Active() && l->IsEmpty())
                     l->Append();
-                FLines->FocusArticleCell();
-                TApplicationContext::Instance().MainServices().VareSearch(FView);
+                FLines->SearchArticle(QString());
             }));
 
     // Drawing: the focused line bold, lines with an empty picking location red while marked.

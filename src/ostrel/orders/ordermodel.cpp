@@ -178,6 +178,7 @@ void TOrderModel::Prepare(const TOrderModelHooks& hooks)
     linjer.PakkeAntall = FPackQuantities && LinesInPacks(kDatabase.Value().toString());
     if (FHooks.ChooseOtherWarehouse)
         linjer.VelgAnnetLager = FHooks.ChooseOtherWarehouse;
+    linjer.SokVare = FHooks.SearchArticle;
     FLineRules = std::make_unique<TOrdrelinjeRegler>(Ordre, Ordrelinje, linjer);
     FHovedVuId = MainCurrencyOfOrders(TApplicationContext::Instance().MainServices().LoginFacts().Hoved_Vu_Id,
                                       Setting("In_Lokal_Vu_ID").toString());

@@ -45,6 +45,8 @@ struct TOrderModelHooks {
     // "Varer som kan leveres": 1 nothing to list, 2 change the order first, 3 effectuate as it is.
     std::function<int(int orId)> DeliverableArticles;
     std::function<void()> ShowPackedBy; // the page with the packer field, focused
+    // The article search for the current line's article cell, from a typed text.
+    std::function<void(const QString& text)> SearchArticle;
 };
 
 class TOrderModel : public TRecordModel {

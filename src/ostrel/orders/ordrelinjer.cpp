@@ -411,6 +411,13 @@ void TOrdrelinjeRegler::VareEndret()
             funnet = kLinjeVare.Open(args, FOppsett.Connection);
         }
     }
+    if (funnet->IsEmpty() && FOppsett.SokVare) {
+        // Neither an article number nor a barcode (a name, say): the article search takes the
+        // text, and the article chosen there is written into the line, which enters it.
+        FOppsett.SokVare(skrevet);
+        if (vareFelt->AsString().trimmed() != skrevet)
+            return;
+    }
     const TDataSet& vare = *funnet;
     if (vare.IsEmpty())
         throw Exception(QStringLiteral("Varen finnes ikke"));

@@ -51,6 +51,9 @@ struct TOrdrelinjeOppsett {
     // article the from-warehouse (department 10000 or 10001) cannot deliver is offered another.
     bool PakkeAntall = false;
     std::function<TAnnetLager(int fraLager, const QString& vaId, TCurrency antall)> VelgAnnetLager;
+    // The article search for the line's article cell, starting from a typed text that is no
+    // article number or barcode; the chosen article is written into the cell.
+    std::function<void(const QString& tekst)> SokVare;
     QString Bruker;                                  // the logged-in user
 };
 

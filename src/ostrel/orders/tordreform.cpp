@@ -316,7 +316,8 @@ void TOrdreForm::FormCreate()
                         ui->pcOrdre->setCurrentWidget(ui->tsVektOgMaal);
                         MakeUpperPage(ui->tsVektOgMaal); // made by the page switch, unless it showed already
                         uiVekt->cxDBLookupComboBox3->setFocus();
-                    }});
+                    },
+                    .SearchArticle = [this](const QString& text) { Lines->SearchArticle(text); }});
     Lines->pmiTilpassKolonner->setVisible(dmDataModul && dmDataModul->IsOstrelAdmin());
     GridTools->SetupBooking(model->BookingInstalled());
     if (!model->Ordre->Active())

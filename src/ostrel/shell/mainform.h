@@ -111,12 +111,13 @@ public:
     bool CollapseNavigationPaneAfterFind = false;
 
     // --- services to other areas -------------------------------------------------------------
-    // Run the article, customer or order search panel for a calling control. The search
-    // area installs the runners; without one the call raises.
-    void VareSearch(QWidget* caller);
+    // Run the article, customer or order search panel for a calling control (the article
+    // search with a text to start from). The search area installs the runners; without one
+    // the call raises.
+    void VareSearch(QWidget* caller, const QString& searchText = {});
     void KundeSearch(QWidget* caller);
     void OrdreSearch(QWidget* caller);
-    static inline std::function<void(QWidget*)> VareSearchRunner;
+    static inline std::function<void(QWidget*, const QString&)> VareSearchRunner;
     static inline std::function<void(QWidget*)> KundeSearchRunner;
     static inline std::function<void(QWidget*)> OrdreSearchRunner;
     // Makes the search catalogue window; "&Søk" is shown only while it is set.

@@ -284,27 +284,28 @@ void TMainForm::ToggleExtensiveLogging()
 // Services to other areas
 
 namespace {
-void RunSearch(const std::function<void(QWidget*)>& runner, QWidget* caller, const QString& what)
+template <typename... Args>
+void RunSearch(const std::function<void(QWidget*, Args...)>& runner, const QString& what, QWidget* caller, Args... args)
 {
     if (!runner)
         throw Exception(shell::SearchUnavailableText(what));
-    runner(caller);
+    runner(caller, args...);
 }
 } // namespace
 
-void TMainForm::VareSearch(QWidget* caller)
+void TMainForm::VareSearch(QWidget* caller, const QString& searchText)
 {
-    RunSearch(VareSearchRunner, caller, QStringLiteral("varer"));
+    RunSearch<const QString&>(VareSearchRunner, QStringLiteral("varer"), caller, searchText);
 }
 
 void TMainForm::KundeSearch(QWidget* caller)
 {
-    RunSearch(KundeSearchRunner, caller, QStringLiteral("kunder"));
+    RunSearch(KundeSearchRunner, QStringLiteral("kunder"), caller);
 }
 
 void TMainForm::OrdreSearch(QWidget* caller)
 {
-    RunSearch(OrdreSearchRunner, caller, QStringLiteral("ordrer"));
+    RunSearch(OrdreSearchRunner, QStringLiteral("ordrer"), caller);
 }
 
 QString TMainForm::CommaToDot(const QString& text)

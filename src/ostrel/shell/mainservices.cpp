@@ -27,9 +27,9 @@ void TMainFormServices::UpdateProgress(bool& CancelRequested, double percent)
     Form().UpdateProgress(CancelRequested, percent);
 }
 
-void TMainFormServices::VareSearch(QWidget* caller)
+void TMainFormServices::VareSearch(QWidget* caller, const QString& searchText)
 {
-    Form().VareSearch(caller);
+    Form().VareSearch(caller, searchText);
 }
 
 namespace {

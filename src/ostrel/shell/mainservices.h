@@ -14,7 +14,7 @@ public:
     explicit TMainFormServices(TMainForm* mainForm);
 
     void UpdateProgress(bool& CancelRequested, double percent) override;
-    void VareSearch(QWidget* caller) override;
+    void VareSearch(QWidget* caller, const QString& searchText) override;
     void KundeSearch(QWidget* caller) override;
     void OrdreSearch(QWidget* caller) override;
     void RefreshOrdreSearch() override;

@@ -264,13 +264,13 @@ TEST(MainServices, WithoutAMainWindowProgressCancelsNothingAndSearchesSaySo)
     bool cancel = true;
     context.MainServices().UpdateProgress(cancel, 50);
     EXPECT_FALSE(cancel);
-    EXPECT_THROW(context.MainServices().VareSearch(nullptr), Exception);
+    EXPECT_THROW(context.MainServices().VareSearch(nullptr, QString()), Exception);
     EXPECT_EQ(context.MainServices().LoginFacts().Ik_Ku_ID, -1);
 
     struct TFake : IMainServices {
         QList<double> Steps;
         void UpdateProgress(bool& c, double percent) override { Steps << percent; c = percent > 90; }
-        void VareSearch(QWidget*) override {}
+        void VareSearch(QWidget*, const QString&) override {}
         void KundeSearch(QWidget*) override {}
         void OrdreSearch(QWidget*) override {}
         TLoginFacts LoginFacts() const override { return {.Ik_Ku_ID = 1000}; }

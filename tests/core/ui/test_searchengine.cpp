@@ -963,6 +963,31 @@ TEST_F(SearchEngineDb, PickModeHandsTheKeyToTheCallingControl)
     EXPECT_FALSE(panel->btnModalOK->isEnabled());
 }
 
+// A text handed to the picker is searched for as typed: letters search the names, digits the
+// numbers, and the chosen article goes to the caller.
+TEST_F(SearchEngineDb, PickModeSearchesTheTextItIsGivenAsTyped)
+{
+    const struct {
+        const char* text;
+        const char* picked;
+    } cases[] = {{"kopp", "900003"}, {"900002", "900002"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QLineEdit caller;
+        std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>(&caller, nullptr));
+        QStringList keys;
+        QTimer::singleShot(0, [&] {
+            panel->WaitForSearch();
+            keys = Keys(*panel);
+            panel->btnModalOK->click();
+        });
+        EXPECT_EQ(panel->ExecuteModal(QString::fromLatin1(c.text)), int(TModalResult::mrOk));
+        EXPECT_EQ(panel->edSearchText->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(keys, QStringList{QString::fromLatin1(c.picked)});
+        EXPECT_EQ(caller.text(), QString::fromLatin1(c.picked));
+    }
+}
+
 TEST_F(SearchEngineDb, QuickButtonsRunTheirQueryWithDirectives)
 {
     TDataSet::Exec(ostrel::db::kMainConnection, R"(

@@ -283,7 +283,7 @@ TEST_F(OrdreUtskriftTest, DeliveredLinesOnlyHoldsForThePackingSlipRunAlone)
 struct TSearchingMainWindow : IMainServices {
     QStringList Asked;
     void UpdateProgress(bool&, double) override {}
-    void VareSearch(QWidget*) override {}
+    void VareSearch(QWidget*, const QString&) override {}
     void KundeSearch(QWidget* caller) override
     {
         Asked << QStringLiteral("kunde:") + caller->objectName();

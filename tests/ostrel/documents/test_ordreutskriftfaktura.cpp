@@ -33,7 +33,7 @@ namespace {
 // The main window's catalogue: the orders selected in its order panel.
 struct TCatalogueMainWindow : IMainServices {
     void UpdateProgress(bool&, double) override {}
-    void VareSearch(QWidget*) override {}
+    void VareSearch(QWidget*, const QString&) override {}
     void KundeSearch(QWidget*) override {}
     void OrdreSearch(QWidget*) override {}
     QList<int> OrderCatalogueSelectedOrders() override { return Selected; }

@@ -22,7 +22,7 @@ class TKatalogOrdrer : public IMainServices {
 public:
     QList<QList<int>> Shown;
     void UpdateProgress(bool&, double) override {}
-    void VareSearch(QWidget*) override {}
+    void VareSearch(QWidget*, const QString&) override {}
     void KundeSearch(QWidget*) override {}
     void OrdreSearch(QWidget*) override {}
     TLoginFacts LoginFacts() const override { return TLoginFacts{}; }

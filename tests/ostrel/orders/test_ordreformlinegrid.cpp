@@ -407,10 +407,12 @@ namespace {
 struct TSokendeHovedvindu : IMainServices {
     QWidget* Kaller = nullptr;
     QString VaId;
+    QStringList Soketekster; // the texts the search was started from
     void UpdateProgress(bool&, double) override {}
-    void VareSearch(QWidget* caller) override
+    void VareSearch(QWidget* caller, const QString& searchText) override
     {
         Kaller = caller;
+        Soketekster << searchText;
         if (VaId.isEmpty())
             return;
         const ostrel::ui::TBoundField felt = ostrel::ui::BoundFieldOf(caller);
@@ -540,6 +542,54 @@ TEST_F(OrdreLinjegridTest, TheSearchSetsTheLinesArticleWhateverCellIsCurrent)
                                    "from Ordrelinje l join Vare v on v.Va_ID = l.Ol_Va_ID where l.Ol_ID = 2"))
                   .toString(),
               QStringLiteral("100002 true 199"));
+}
+
+// A name typed as the article of a new line is no article number or barcode: the article search
+// starts from it for the line's article cell, and the article chosen there is the line's.
+// Nothing chosen leaves "Varen finnes ikke".
+TEST_F(OrdreLinjegridTest, ANameTypedAsTheArticleIsSearchedFor)
+{
+    const auto sok = std::make_shared<TSokendeHovedvindu>();
+    TApplicationContext::Instance().SetMainServices(sok);
+    const auto uten = qScopeGuard([] { TApplicationContext::Instance().SetMainServices(nullptr); });
+    TVindu v = Order1();
+    ASSERT_TRUE(v.Form);
+    const int foer = v.Linjer->RecordCount();
+    const auto skriv = [&v](const QString& tekst) {
+        Child<QAction>(v.Form, "actiNew")->trigger();
+        QTest::keyClicks(v.View, tekst.left(1));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(v.View->indexWidget(v.View->currentIndex()));
+        if (editor) {
+            QTest::keyClicks(editor, tekst.mid(1));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        return editor != nullptr;
+    };
+    for (const char* tekst : {"100002", "Pledd"}) {
+        SCOPED_TRACE(tekst);
+        sok->Soketekster.clear();
+        sok->VaId = QStringLiteral("100010");
+        ASSERT_TRUE(skriv(QString::fromLatin1(tekst)));
+        v.Linjer->CheckBrowseMode();
+        const bool navn = QLatin1String(tekst) == QLatin1String("Pledd");
+        EXPECT_EQ(sok->Soketekster, navn ? QStringList{QStringLiteral("Pledd")} : QStringList{}) << "an article number is taken as it is";
+        if (navn)
+            EXPECT_EQ(sok->Kaller, v.View);
+        EXPECT_EQ(v.Linjer->FieldByName(QStringLiteral("Ol_Va_ID"))->AsString(),
+                  QLatin1String(tekst) == QLatin1String("Pledd") ? QStringLiteral("100010") : QStringLiteral("100002"));
+        EXPECT_FALSE(v.Linjer->FieldByName(QStringLiteral("Ol_Navn"))->AsString().isEmpty());
+        EXPECT_EQ(v.Linjer->State(), TDataSetState::dsBrowse) << Shown().toStdString();
+    }
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordrelinje where Ol_Or_ID = 1")).toInt(), foer + 2);
+    // The search given up: the name is no article.
+    sok->Soketekster.clear();
+    sok->VaId.clear();
+    skriv(QStringLiteral("Ullpledd"));
+    EXPECT_EQ(sok->Soketekster, QStringList{QStringLiteral("Ullpledd")});
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Varen finnes ikke"))) << Shown().toStdString();
+    v.Linjer->Cancel();
 }
 
 // "Ny" starts a line with the cursor in its article cell, whichever cell was current.

@@ -373,7 +373,7 @@ TEST_F(OrdreFormTest, AnArticleTheWarehouseCannotDeliverIsPutOnAnOrderFromAnothe
 struct TTellendeHovedvindu : IMainServices {
     int Oppfrisket = 0;
     void UpdateProgress(bool&, double) override {}
-    void VareSearch(QWidget*) override {}
+    void VareSearch(QWidget*, const QString&) override {}
     void KundeSearch(QWidget*) override {}
     void OrdreSearch(QWidget*) override {}
     TLoginFacts LoginFacts() const override { return TLoginFacts{}; }

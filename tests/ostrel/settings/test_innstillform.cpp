@@ -544,7 +544,7 @@ public:
     QString Style = QStringLiteral("Blue");
     QStringList Shown;
     void UpdateProgress(bool& cancel, double) override { cancel = false; }
-    void VareSearch(QWidget*) override {}
+    void VareSearch(QWidget*, const QString&) override {}
     void KundeSearch(QWidget*) override {}
     void OrdreSearch(QWidget*) override {}
     TLoginFacts LoginFacts() const override { return {}; }
