@@ -20,12 +20,12 @@ struct TFormatDef {
 };
 
 const TFormatDef kFormats[] = {
-    {TExportFormat::Pdf, "pdf", "Adobe PDF Files (*.pdf)"},
-    {TExportFormat::Rtf, "rtf", "Rich Text Format (*.rtf)"},
-    {TExportFormat::Html, "htm html", "HyperText Markup Language (*.htm)"},
-    {TExportFormat::Text, "txt", "Text Document (*.txt)"},
-    {TExportFormat::Xls, "xls", "Microsoft Excel Workbook (*.xls)"},
-    {TExportFormat::Jpeg, "jpg jpeg", "JPEG File Interchange Format (*.jpg)"},
+    {TExportFormat::Pdf, "pdf", "PDF-filer (*.pdf)"},
+    {TExportFormat::Rtf, "rtf", "RTF-dokumenter (*.rtf)"},
+    {TExportFormat::Html, "htm html", "HTML-dokumenter (*.htm)"},
+    {TExportFormat::Text, "txt", "Tekstdokumenter (*.txt)"},
+    {TExportFormat::Xls, "xls", "Excel-arbeidsbøker (*.xls)"},
+    {TExportFormat::Jpeg, "jpg jpeg", "JPEG-bilder (*.jpg)"},
     {TExportFormat::Png, "png", "PNG-bilder (*.png)"},
 };
 

@@ -1,11 +1,28 @@
 #include "core/ui/messageboxservice.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
+
+// The window manager cuts a title wider than its window ("Følg... feil:"): a box is made wide
+// enough for its title beside the title bar's icon and buttons.
+int TitleWidth(const QWidget& window)
+{
+    const QFontMetrics metrics(window.font());
+    return metrics.horizontalAdvance(window.windowTitle()) + 8 * metrics.height();
+}
+
+void FitTitle(QMessageBox& box)
+{
+    // The box sizes itself from its layout, whatever its minimum width says.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 
 QMessageBox::Icon iconOf(TMsgDlgType type)
 {
@@ -72,6 +89,7 @@ void TMessageBoxService::ShowDetailed(TMsgDlgType type, const QString& caption, 
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
+    FitTitle(box);
     box.exec();
 }
 
@@ -88,6 +106,7 @@ TModalResult TMessageBoxService::Ask(TMsgDlgType type, const QString& text, cons
         if (r == TModalResult::mrCancel || r == TModalResult::mrAbort || (r == TModalResult::mrNo && !buttons.contains(TModalResult::mrCancel)))
             box.setEscapeButton(b);
     }
+    FitTitle(box);
     box.exec();
     for (const auto& [button, result] : map)
         if (box.clickedButton() == button)
@@ -98,10 +117,13 @@ TModalResult TMessageBoxService::Ask(TMsgDlgType type, const QString& text, cons
 std::optional<QString> TMessageBoxService::Input(const QString& caption, const QString& prompt, const QString& value,
                                                  bool password)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
-    if (!ok)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(value);
+    dialog.setMinimumWidth(TitleWidth(dialog));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }

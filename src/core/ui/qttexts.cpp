@@ -119,6 +119,29 @@ const Text kTexts[] = {
     {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "%1 finnes allerede.\nVil du erstatte den?"},
     {"QFileDialog", "Are you sure you want to delete '%1'?", "Er du sikker på at du vil slette «%1»?"},
     {"QFileDialog", "Could not delete directory.", "Klarte ikke å slette mappen."},
+    {"QFileDialog", "'%1' is write protected.\nDo you want to delete it anyway?",
+     "«%1» er skrivebeskyttet.\nVil du slette den likevel?"},
+    {"QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+     "%1\nFant ikke mappen.\nKontroller at mappenavnet er riktig."},
+    {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.",
+     "%1\nFant ikke filen.\nKontroller at filnavnet er riktig."},
+    {"QFileDialog", "All files (*)", "Alle filer (*)"},
+    {"QFileDialog", "Files", "Filer"},
+    {"QFileDialog", "Delete", "Slett"},
+    {"QFileDialog", "Remove", "Fjern"},
+    {"QFileDialog", "Sidebar", "Sidepanel"},
+    {"QFileDialog", "List of places and bookmarks", "Steder og bokmerker"},
+    {"QFileDialog", "Go back", "Gå tilbake"},
+    {"QFileDialog", "Go forward", "Gå fremover"},
+    {"QFileDialog", "Go to the parent directory", "Gå til overordnet mappe"},
+    {"QFileDialog", "Create a New Folder", "Opprett en ny mappe"},
+    {"QFileDialog", "Change to list view mode", "Vis som liste"},
+    {"QFileDialog", "Change to detail view mode", "Vis med detaljer"},
+    {"QFileDialog", "Show ", "Vis "},
+    {"QFileSystemModel", "Invalid filename", "Ugyldig filnavn"},
+    {"QFileSystemModel",
+     "<b>The name \"%1\" cannot be used.</b><p>Try using another name, with fewer characters or no punctuation marks.",
+     "<b>Navnet «%1» kan ikke brukes.</b><p>Prøv et annet navn, med færre tegn eller uten skilletegn."},
     {"QFileSystemModel", "Name", "Navn"},
     {"QFileSystemModel", "Size", "Størrelse"},
     {"QFileSystemModel", "Type", "Type"},
@@ -141,13 +164,25 @@ const Text kTexts[] = {
     {"QWizard", "Done", "Ferdig"},
 };
 
+// The kinds in a file dialog's type column: Qt 6 asks its icon provider, older Qt the dialog.
+const Text kFileKinds[] = {
+    {nullptr, "Folder", "Mappe"},     {nullptr, "Drive", "Stasjon"},       {nullptr, "File", "Fil"},
+    {nullptr, "%1 File", "%1-fil"},   {nullptr, "File Folder", "Filmappe"}, {nullptr, "Shortcut", "Snarvei"},
+    {nullptr, "Alias", "Alias"},      {nullptr, "Unknown", "Ukjent"},
+};
+
 const QHash<QString, QString>& table()
 {
     static const QHash<QString, QString> texts = [] {
         QHash<QString, QString> h;
+        const auto add = [&h](const char* context, const Text& t) {
+            h.insert(QLatin1String(context) + QLatin1Char('\x1f') + QString::fromUtf8(t.source), QString::fromUtf8(t.norwegian));
+        };
         for (const Text& t : kTexts)
-            h.insert(QLatin1String(t.context) + QLatin1Char('\x1f') + QString::fromUtf8(t.source),
-                     QString::fromUtf8(t.norwegian));
+            add(t.context, t);
+        for (const Text& t : kFileKinds)
+            for (const char* context : {"QAbstractFileIconProvider", "QFileDialog"})
+                add(context, t);
         return h;
     }();
     return texts;
@@ -172,6 +207,9 @@ bool InstallNorwegianQtTexts()
     // Month and day names, dates and numbers of every widget made from now on (calendars, date
     // editors) in Bokmål; a widget takes its locale when it is made, so this comes before the first.
     QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    // The desktop's own file dialogs speak the desktop's language; Qt's own dialog speaks these
+    // texts.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     // Installed first, asked last: Debian's catalogue wins where it has a text.
     QCoreApplication::installTranslator(new TQtTextsNb(QCoreApplication::instance()));
     auto* qtbase = new QTranslator(QCoreApplication::instance());

@@ -14,7 +14,7 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-// Installs the Norwegian texts of Qt in the application and makes Bokmål the default locale
-// (once; later calls do nothing).
+// Installs the Norwegian texts of Qt in the application, makes Bokmål the default locale and
+// has file dialogs be Qt's own, which speak these texts (once; later calls do nothing).
 // Returns whether Debian's catalogue qtbase_nb was found and loaded as well.
 bool InstallNorwegianQtTexts();

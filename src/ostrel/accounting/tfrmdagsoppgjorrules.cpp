@@ -331,7 +331,7 @@ QString TfrmDagsoppgjor::DepartmentFileName(int ikKuId) const
 
 bool TfrmDagsoppgjor::TransferToVismaBusiness(bool approved, int ikKuId)
 {
-    TSkriver s{.System = QStringLiteral("Visma Business"), .Filter = QStringLiteral("TXT files (*.txt)")};
+    TSkriver s{.System = QStringLiteral("Visma Business"), .Filter = QStringLiteral("Tekstfiler (*.txt)")};
     s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime& entry, TMerking& merking) {
         TVismaBusiness writer;
         writer.EntryDate = entry;
@@ -356,7 +356,7 @@ bool TfrmDagsoppgjor::TransferToVismaBusiness(bool approved, int ikKuId)
 
 bool TfrmDagsoppgjor::TransferToDIRegnskap(bool approved, int ikKuId)
 {
-    TSkriver s{.System = QStringLiteral("DI-Regnskap"), .Filter = QStringLiteral("XML files (*.xml)"), .Latin1 = true};
+    TSkriver s{.System = QStringLiteral("DI-Regnskap"), .Filter = QStringLiteral("XML-filer (*.xml)"), .Latin1 = true};
     s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime& entry, TMerking& merking) {
         TDIRegnskap writer;
         writer.EntryDate = entry;
@@ -372,7 +372,7 @@ bool TfrmDagsoppgjor::TransferToDIRegnskap(bool approved, int ikKuId)
 
 bool TfrmDagsoppgjor::TransferToUniMicro(bool approved, int ikKuId)
 {
-    TSkriver s{.System = QStringLiteral("UniMicro"), .Filter = QStringLiteral("TXT files (*.txt)")};
+    TSkriver s{.System = QStringLiteral("UniMicro"), .Filter = QStringLiteral("Tekstfiler (*.txt)")};
     s.Write = [this](TRegnskapsfil& file, const QList<TBilagslinje>& rows, const QDateTime&, TMerking& merking) {
         TUniMicro writer;
         writer.DateFormat = teUniDatoformat->text().trimmed();
@@ -391,7 +391,7 @@ bool TfrmDagsoppgjor::TransferToUniMicro(bool approved, int ikKuId)
 bool TfrmDagsoppgjor::TransferToXledger(bool approved, int ikKuId)
 {
     TSkriver s{.System = QStringLiteral("XLedger"),
-               .Filter = QStringLiteral("Text file (*.csv)"),
+               .Filter = QStringLiteral("CSV-filer (*.csv)"),
                .PostingDate = false,
                .NullLines = true,
                .EmptyIsWarning = true};
@@ -414,7 +414,7 @@ bool TfrmDagsoppgjor::TransferToM3(int ikKuId)
     if (!NoGUI) {
         const std::optional<QString> chosen = ostrel::ui::Shell().SaveFileName(
             this, QStringLiteral("Lagre importfil (Det lages en fil pr. divisjon, men divisjonsnr rett før filetternavn)"), base,
-            QStringLiteral("TXT files (*.txt)"));
+            QStringLiteral("Tekstfiler (*.txt)"));
         if (!chosen)
             return false;
         base = *chosen;

@@ -186,7 +186,7 @@ TEksportValg EksportFor(int format, bool unattended)
 TImportfil ImportfilFor(int format)
 {
     if (format == ffDIRegnskap)
-        return {QStringLiteral("Lagre importfil"), QStringLiteral("XML files (*.xml)"), QStringLiteral(".xml")};
+        return {QStringLiteral("Lagre importfil"), QStringLiteral("XML-filer (*.xml)"), QStringLiteral(".xml")};
     if (format == ffXledger)
         return {QStringLiteral("Lagre importfil (det legges på klientnr som suffix)"), QStringLiteral("Felt med tegnskille (*.csv)"),
                 QStringLiteral(".csv")};

@@ -570,6 +570,8 @@ TPurchaseFactTexts TPrisModel::PurchaseFacts(bool reopen)
     rate.Toll = f("Va_Toll")->AsCurrency();
     rate.PrisInn = f("Va_PrisInn")->AsCurrency();
     rate.KursVedKalkyle = fact("Vu_KursVedKalkyle")->AsCurrency();
+    const QString valuta = f("Va_Vu_ID")->AsString().trimmed();
+    rate.Hovedvaluta = valuta.isEmpty() || valuta.compare(MainCurrency(), Qt::CaseInsensitive) == 0;
     return PurchaseFactTexts(rate, WeightedCostPrice(!fact("Rko_Id")->IsNull(), Opt(fact("Rko_VektetKostpris")),
                                                      Opt(fact("Va_VektetKostpris")), Opt(f("Va_KostPris"))));
 }

@@ -7,8 +7,9 @@ namespace ostrel::articles {
 TPurchaseFactTexts PurchaseFactTexts(const TEffectiveRateInput& rate, TOptCurrency weightedCostPrice)
 {
     const TOptCurrency freight = rate.Kostprisfaktor;
+    const TCurrency kurs = EffectiveRate(rate);
     return {.Fraktpaaslag = freight ? FormatFixed((*freight * TCurrency(100)).ToString(2), 2) : QString(),
-            .Kurs = FormatFixed(EffectiveRate(rate).ToString(3), 3),
+            .Kurs = kurs == TCurrency(0) ? QString() : FormatFixed(kurs.ToString(3), 3), // no rate shows nothing
             .VektetKostpris = weightedCostPrice ? FormatFixed(weightedCostPrice->ToString(2), 2) : QString()};
 }
 

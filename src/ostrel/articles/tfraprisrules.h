@@ -13,7 +13,7 @@ using namespace ostrel::pricing;
 
 // What the purchase panel shows beside the article's own fields: the freight surcharge of the
 // delivery terms (rate.Kostprisfaktor) in per cent, the effective rate in three decimals and
-// the weighted cost price; empty where there is none.
+// the weighted cost price; empty where there is none (a rate of 0 is none).
 struct TPurchaseFactTexts {
     QString Fraktpaaslag, Kurs, VektetKostpris;
     bool operator==(const TPurchaseFactTexts&) const = default;

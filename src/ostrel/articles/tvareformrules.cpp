@@ -71,6 +71,9 @@ TCurrency EffectiveRate(const TEffectiveRateInput& in)
         base = base / (factor + TCurrency(1));
     if (base != in.PrisInn && in.PrisInn != TCurrency(0))
         return base / in.PrisInn * ratio;
+    // The main currency's row need not carry a calculation rate: its rate is 1.
+    if (in.KursVedKalkyle == TCurrency(0) && in.Hovedvaluta)
+        return TCurrency(1);
     return in.KursVedKalkyle;
 }
 

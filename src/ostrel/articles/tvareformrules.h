@@ -47,6 +47,7 @@ struct TEffectiveRateInput {
     std::optional<TCurrency> Forhold;        // of the currency; empty: 1
     TCurrency KostPris, DiverseKost, Kvotekostnad, Toll, PrisInn;
     TCurrency KursVedKalkyle;
+    bool Hovedvaluta = false; // bought in the main currency (or none), whose rate is 1
 };
 TCurrency EffectiveRate(const TEffectiveRateInput& in);
 

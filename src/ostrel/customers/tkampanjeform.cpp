@@ -379,7 +379,7 @@ void TKampanjeForm::SkrivTilFil()
     if (ka.isNull())
         return;
     const std::optional<QString> chosen =
-        ostrel::ui::Shell().SaveFileName(this, QStringLiteral("Save to textfile"), QString(), QStringLiteral("Tekstfil (*.txt)"));
+        ostrel::ui::Shell().SaveFileName(this, QStringLiteral("Lagre til tekstfil"), QString(), QStringLiteral("Tekstfil (*.txt)"));
     if (!chosen)
         return;
     const QString fileName = ostrel::customers::KampanjeFilnavn(*chosen);

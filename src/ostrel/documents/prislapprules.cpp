@@ -46,7 +46,7 @@ QStringList PrislappSkriverNavn()
 {
     return {QStringLiteral("Meto (gammel)"), QStringLiteral("Meto (ny)"), QStringLiteral("Prodigy"),
             QStringLiteral("Intermec EasyCoder 501E"), QStringLiteral("Meto MI-4"), QStringLiteral("Meto MN-4"),
-            QStringLiteral("Standard Windows skriver")};
+            QStringLiteral("Systemets standardskriver")};
 }
 
 QStringList PrislappSkriverNokler()

@@ -26,7 +26,7 @@ enum TPrislappSkriver {
 };
 // The label types "01" to "04".
 QStringList PrislappTyper();
-QStringList PrislappSkriverNavn();      // "Meto (gammel)" ... "Standard Windows skriver"
+QStringList PrislappSkriverNavn();      // "Meto (gammel)" ... "Systemets standardskriver"
 QStringList PrislappSkriverNokler();    // the settings subkeys, "Gammel skriver" ... "StdWinPrinter"
 // Whether the printer takes the type's template file (01.DMP ...) before the data.
 bool PrislappSkriverTarMal(int printer);

@@ -2,7 +2,7 @@
 // customer's orders not yet packed, or one article) and prints the queued labels of a
 // customer, a number or a type on one of seven label printers. Six printers take a data file
 // (DATA.TXT in the template folder) through a serial port, three of them after the type's
-// layout template; the standard Windows printer kind takes raw commands on the workstation's
+// layout template; the system's default printer kind takes raw commands on the workstation's
 // standard label printer. Printed selections leave the queue.
 //
 // The main window shows it modally; the packing-slip job drives it without showing it:

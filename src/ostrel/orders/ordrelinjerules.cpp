@@ -325,7 +325,7 @@ const QList<TLineQueryColumn>& LineQueryColumns()
             {"Ol_ID", ""},              {"Ol_Or_ID", "Ordrenr"},        {"Ol_Va_ID", "Varenr"},
             {"Ol_Navn", "Varenavn"},      {"Ol_Bestilt", "Bestilt"},      {"Ol_Levert", "Levert"},
             {"Ol_Pris", "Pris"},          {"Ol_ValutaPris", "Valutapris"}, {"Ol_Rabatt", "Rabatt %"},
-            {"Ol_Kostpris", "Kostpris"},  {"Ol_MvaBeregnes", "Mva"},      {"Ol_Mvasats", "Mva %"},
+            {"Ol_Kostpris", "Kostpris"},  {"Ol_MvaBeregnes", ""},         {"Ol_Mvasats", "Mva"},
             {"Ol_Utskrift", "Utskrift"},  {"Ol_Status", "Status"},        {"Ol_Hoved_Ol_ID", "Hovedlinje"},
             {"Ol_PlukketAv", "Plukket av"}, {"Ol_PlukketDato", "Plukket dato"}, {"Ol_InsDato", "Registrert"},
             {"Ol_InsBruker", "Reg. av"},  {"Ol_UpdDato", "Endret"},       {"Ol_UpdBruker", "Endret av"},

@@ -176,7 +176,7 @@ void TInnbetalingForm::UpdateControls()
 void TInnbetalingForm::ImportClick()
 {
     const std::optional<QString> file =
-        ostrel::ui::Shell().OpenFileName(this, QStringLiteral("Åpne OCR fil"), QStringLiteral("Text files (*.txt *.TXT)"));
+        ostrel::ui::Shell().OpenFileName(this, QStringLiteral("Åpne OCR fil"), QStringLiteral("Tekstfiler (*.txt *.TXT)"));
     if (!file)
         return;
     model->ImportOcr(*file);

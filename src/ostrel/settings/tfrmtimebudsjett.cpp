@@ -132,7 +132,7 @@ TfrmTimebudsjett::TfrmTimebudsjett()
     connect(btnImport, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { ImportClick(); }));
     connect(btnVelgFil, &QPushButton::clicked, this, ostrel::ui::Guarded([this] {
                 const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Velg fil"), edtFilnavn->text(),
-                                                                  QStringLiteral("Text files (*.TXT *.CSV *.txt *.csv)"));
+                                                                  QStringLiteral("Tekstfiler (*.TXT *.CSV *.txt *.csv)"));
                 if (!file.isEmpty())
                     edtFilnavn->setText(QDir::toNativeSeparators(file));
             }));

@@ -226,7 +226,7 @@ void TfrmQueryAnalyzer::OpenScript()
 {
     const QString file = ChooseScriptFile ? ChooseScriptFile()
                                           : QFileDialog::getOpenFileName(this, QStringLiteral("Åpne SQL Script"), QString(),
-                                                                         QStringLiteral("Query Files (*.sql)"));
+                                                                         QStringLiteral("SQL-skript (*.sql)"));
     if (file.isEmpty())
         return;
     QFile f(file);

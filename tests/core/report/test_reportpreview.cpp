@@ -233,7 +233,7 @@ TEST(ReportPreview, ExportWritesEveryFormatByTheFileNamesExtension)
     // A name without an extension becomes PDF.
     answer = QStringLiteral("rapport");
     EXPECT_EQ(preview.Export(), QStringList{dir.filePath(QStringLiteral("rapport.pdf"))});
-    EXPECT_TRUE(filter.startsWith(QStringLiteral("Adobe PDF Files (*.pdf)")));
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("PDF-filer (*.pdf)")));
     const QString pdf = RunTool(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("rapport.pdf")), QStringLiteral("-")});
     EXPECT_TRUE(pdf.contains(QStringLiteral("Faktura nr. 1005")) && pdf.contains(QStringLiteral("Side 3 av 5"))) << pdf.toStdString();
 

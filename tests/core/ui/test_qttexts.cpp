@@ -1,10 +1,22 @@
 // Qt's own texts come out in Norwegian: the edit menu of a text field, standard buttons of
-// dialogs and message boxes, and a spin box's menu, as Qt 6.4 asks for them.
+// dialogs and message boxes, a spin box's menu and the file dialog, as Qt 6.4 asks for them;
+// and a message box shows its whole title.
+#include "core/ui/messageboxservice.h"
 #include "core/ui/qttexts.h"
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -67,4 +79,59 @@ TEST(QtTexts, EditMenusAndStandardButtonsSpeakNorwegian)
     QWizard wizard;
     EXPECT_EQ(wizard.buttonText(QWizard::CancelButton), QStringLiteral("Avbryt"));
     EXPECT_EQ(wizard.buttonText(QWizard::FinishButton), QStringLiteral("&Fullfør"));
+}
+
+// The file dialog is Qt's own, not the desktop's, and speaks Norwegian down to the kind of a
+// folder in its list.
+TEST(QtTexts, TheFileDialogIsQtsOwnAndSpeaksNorwegian)
+{
+    InstallNorwegianQtTexts();
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Innbetalinger")));
+    QFileDialog dialog(nullptr, QStringLiteral("Åpne OCR fil"), dir.path(), QStringLiteral("Tekstfiler (*.txt *.TXT)"));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(list) << "Qt's own dialog";
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_TRUE(model);
+    const QModelIndex folder = model->index(QDir(dir.path()).filePath(QStringLiteral("Innbetalinger")));
+    ASSERT_TRUE(folder.isValid());
+    // The model reads the folder's facts on a thread of its own.
+    const auto kind = [&] { return model->data(folder.siblingAtColumn(2)).toString(); };
+    QTest::qWaitFor([&] { return !kind().isEmpty(); });
+    EXPECT_EQ(kind(), QStringLiteral("Mappe"));
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("Navn"), QStringLiteral("Størrelse"), QStringLiteral("Type"), QStringLiteral("Endret")}));
+    QStringList labels;
+    for (const QLabel* l : dialog.findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            labels << l->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Se i:"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Filtype:"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText(), QStringLiteral("Tekstfiler (*.txt *.TXT)"));
+}
+
+// A message box is wide enough for its whole title beside the title bar's buttons, also when
+// its text is short.
+TEST(QtTexts, AMessageBoxShowsItsWholeTitle)
+{
+    InstallNorwegianQtTexts();
+    const QString title = QStringLiteral("Følgende er feil:");
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        const QFontMetrics metrics(box->font());
+        EXPECT_EQ(box->windowTitle(), title);
+        width = box->width();
+        // The title with room for the title bar's icon and three buttons.
+        needed = metrics.horizontalAdvance(title) + 4 * metrics.height();
+        box->close();
+    });
+    TMessageBoxService().ShowCaptioned(TMsgDlgType::mtError, title, QStringLiteral("Feil"));
+    EXPECT_GE(width, needed);
 }

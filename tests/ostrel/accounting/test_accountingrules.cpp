@@ -246,7 +246,7 @@ TEST(TilRegnskapDlgRules, ProposedFiles)
         {ffUniMicro, "Lagre importfil", "Tekst filer (*.txt)", "/x/uni.dat", "/x/uni.dat"},
         {ffVismaBusiness, suffixNote, "Tekst filer (*.txt)", "/x/vb", "/x/vb.txt"},
         {ffXledger, suffixNote, "Felt med tegnskille (*.csv)", "/x.d/xl", "/x.d/xl.csv"},
-        {ffDIRegnskap, "Lagre importfil", "XML files (*.xml)", "di", "di.xml"},
+        {ffDIRegnskap, "Lagre importfil", "XML-filer (*.xml)", "di", "di.xml"},
     };
     for (const auto& [format, caption, filter, chosen, file] : dialogs) {
         const TImportfil f = ImportfilFor(format);

@@ -109,6 +109,8 @@ TEST(VareFormRules, EffectiveRate)
         {"per 100 units", {{}, {}, C("100"), TCurrency(980), {}, {}, {}, TCurrency(10), TCurrency(0)}, "9800"},
         {"no purchase price: calculation rate", {{}, {}, {}, TCurrency(100), {}, {}, {}, TCurrency(0), C("11.45").value()}, "11.45"},
         {"duty -100 is not divided by", {{}, {}, {}, TCurrency(100), {}, {}, TCurrency(-100), TCurrency(50), TCurrency(0)}, "2"},
+        {"main currency without a calculation rate", {{}, {}, {}, TCurrency(100), {}, {}, {}, TCurrency(100), TCurrency(0), true}, "1"},
+        {"another currency without one", {{}, {}, {}, TCurrency(100), {}, {}, {}, TCurrency(100), TCurrency(0), false}, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,7 +208,7 @@ TEST(PrisRules, EnteredPricesAreStoredInTheirCurrency)
 }
 
 // The purchase panel's texts: the freight in per cent, the effective rate in three decimals,
-// the weighted cost price in two; what is not there is shown as empty.
+// the weighted cost price in two; what is not there (a rate of 0) is shown as empty.
 TEST(PrisRules, PurchaseFactsAsShown)
 {
     struct Case {
@@ -220,6 +222,7 @@ TEST(PrisRules, PurchaseFactsAsShown)
         {"no terms, no weighted price", {{}, {}, {}, TCurrency(100), {}, {}, {}, TCurrency(0), C("11.45").value()}, nullptr,
          {"", "11,450", ""}},
         {"terms without surcharge", {{}, C("0"), {}, TCurrency(100), {}, {}, {}, TCurrency(0), TCurrency(1)}, "0", {"0,00", "1,000", "0,00"}},
+        {"no rate at all", {{}, {}, {}, TCurrency(100), {}, {}, {}, TCurrency(0), TCurrency(0)}, nullptr, {"", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

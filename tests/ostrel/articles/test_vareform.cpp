@@ -274,6 +274,18 @@ TEST_F(VareFormTest, TypedSalesPricesAreKeptWhenTheTermsOrTheSupplierChange)
     EXPECT_EQ(Stored("select Va_Le_ID || '/' || Va_Lb_ID from Vare where Va_ID = :Va", "100001"), "2/1");
 }
 
+// An article bought in the main currency at its cost price has the rate 1, though the
+// currency's row carries no calculation rate.
+TEST_F(VareFormTest, TheRateOfTheMainCurrencyIsOne)
+{
+    Sql(QStringLiteral("update Valuta set Vu_KursVedKalkyle = null where Vu_ID = 'NOK'"));
+    Sql(QStringLiteral("update Vare set Va_Vu_ID = 'NOK', Va_PrisInn = 100, Va_KostPris = 100, Va_Kvotekostnad = 0, "
+                       "Va_DiverseKost = 0, Va_Toll = 0, Va_Lb_ID = null, Va_SisteVaremottakKurs = null where Va_ID = '100001'"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Child<QLineEdit>(form->fraPriser, "edtKurs")->text(), QStringLiteral("1,000"));
+}
+
 // A new purchase price, quota cost or cost factor is costed at the purchase currency's present
 // rate (its calculation rate first), as a new currency is, not at the rate of the last receipt.
 TEST_F(VareFormTest, ANewPurchasePriceIsCostedAtThePresentRateNotTheLastReceipts)

@@ -240,4 +240,15 @@ TEST_F(PrislappTest, PackingSlipsPrintThePriceLabelsOfTheirOrders)
     EXPECT_EQ(Value(QStringLiteral("select Or_Status from Ordre where Or_ID = 900411")).toInt(), 6);
 }
 
+// The label printers are named as a Linux desktop knows them: the last is the system's default
+// printer.
+TEST_F(PrislappTest, ThePrinterListNamesTheSystemsDefaultPrinter)
+{
+    auto d = Dialog();
+    ASSERT_EQ(d->lbSkriver->count(), int(psStdWinPrinter) + 1);
+    EXPECT_EQ(d->lbSkriver->item(psStdWinPrinter)->text(), QStringLiteral("Systemets standardskriver"));
+    for (int i = 0; i < d->lbSkriver->count(); ++i)
+        EXPECT_FALSE(d->lbSkriver->item(i)->text().contains(QLatin1String("Windows"))) << i;
+}
+
 } // namespace

@@ -592,6 +592,23 @@ TEST_F(OrdreLinjegridTest, ANameTypedAsTheArticleIsSearchedFor)
     v.Linjer->Cancel();
 }
 
+// The lines' "Mva" column is the line's VAT rate, and the only column of that name.
+TEST_F(OrdreLinjegridTest, TheMvaColumnShowsTheLinesRate)
+{
+    Sql(QStringLiteral("update Ordrelinje set Ol_MvaBeregnes = 1, Ol_Mvasats = 25 where Ol_ID = 1"));
+    TVindu v = Order1();
+    ASSERT_TRUE(v.Form);
+    QStringList mva;
+    for (const TGridColumn* c : v.View->Columns()) {
+        const TField* f = v.Linjer->FindField(c->FieldName());
+        const QString caption = !c->Caption().isEmpty() ? c->Caption() : f ? f->DisplayLabel : QString();
+        if (c->Visible() && caption == QLatin1String("Mva"))
+            mva << c->FieldName().toLower();
+    }
+    EXPECT_EQ(mva, QStringList{QStringLiteral("ol_mvasats")});
+    EXPECT_EQ(Cell(v, 1, "Ol_Mvasats").data().toString().section(QLatin1Char(','), 0, 0), QStringLiteral("25"));
+}
+
 // "Ny" starts a line with the cursor in its article cell, whichever cell was current.
 TEST_F(OrdreLinjegridTest, ANewLineStartsInItsArticleCell)
 {

@@ -115,13 +115,15 @@ TEST_F(InnbetalingFormTest, TheOcrImportFromTheMenuFillsTheBatchShown)
     Choose(Child<QComboBox>(form, "cbIb_An_Id"), QStringLiteral("ADM"));
     QTemporaryDir dir;
     const QString file = WriteFile(dir, ocrtest::Bytes(ocrtest::Records(Payments())));
-    QString caption;
-    ostrel::ui::Shell().OpenFileName = [&](QWidget*, const QString& c, const QString&) -> std::optional<QString> {
+    QString caption, filter;
+    ostrel::ui::Shell().OpenFileName = [&](QWidget*, const QString& c, const QString& f) -> std::optional<QString> {
         caption = c;
+        filter = f;
         return file;
     };
     Child<QAction>(form, "mmiImporterOCR")->trigger();
     EXPECT_EQ(caption, QStringLiteral("Åpne OCR fil"));
+    EXPECT_EQ(filter, QStringLiteral("Tekstfiler (*.txt *.TXT)"));
     EXPECT_EQ(form->model->qryInnbetalinglinje->RecordCount(), 2) << (*Boxes)->Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE((*Boxes)->Texts().contains(QStringLiteral("Det er importert totalt 1\u00A0700,00 og forkastet totalt 0,99")));
     EXPECT_FALSE(QFile::exists(file));
