@@ -22,6 +22,7 @@
 #include "core/ui/kontaktperson.h"
 #include "core/ui/lookupcombo.h"
 #include "core/ui/applicationcontext.h"
+#include "core/databaseallows.h"
 #include "core/ui/windowregistry.h"
 
 #include <QActionGroup>
@@ -201,6 +202,9 @@ void TKundeForm::FormCreate()
     if (IsCreated())
         return;
     TGenericBusinessForm::FormCreate();
+    // The number change is offered only to logins the database lets run it.
+    if (auto* endre = findChild<QAction*>(QStringLiteral("miEndreKundenummer")))
+        endre->setVisible(ostrel::DatabaseAllows(QStringLiteral("EndreKundenummer(integer,integer,boolean)")));
     TDataSet* kunde = model->Kunde;
     // Opened without a customer, the card reads the first 50 customers, not the whole register;
     // the record commands read further windows as the user moves on. Before the card follows

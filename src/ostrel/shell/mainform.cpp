@@ -11,6 +11,7 @@
 #include "styles.h"
 #include "workareabackground.h"
 
+#include "core/databaseallows.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -207,7 +208,7 @@ void TMainForm::SetSecurity()
     // A window the database would refuse the login is not offered at all.
     if (FDatabaseAllows.isEmpty())
         FDatabaseAllows = shell::CommandsAllowedByDatabase(
-            shell::CommandTable(), shell::DatabaseAllows(shell::NeededDatabaseObjects(shell::CommandTable())));
+            shell::CommandTable(), ostrel::DatabaseAllows(shell::NeededDatabaseObjects(shell::CommandTable())));
     // Only administrators may change the band and move the navigation bar.
     dxRibbon1->SetCustomizable(IsAdmin);
     const QHash<QString, bool> enabled = shell::CommandsEnabledByRights(shell::CommandTable(), IsAdmin);

@@ -3,7 +3,6 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/exception.h"
-#include "core/sqlarray.h"
 #include "core/statements.h"
 #include "core/ui/shellservice.h"
 
@@ -15,13 +14,6 @@ namespace {
 
 // As "set datestyle", in a form the statement check can prepare.
 const TStatement kDateStyle{{.Name = "TMainForm.Datostil", .SQL = "select set_config('datestyle', 'ISO, DMY', false)"}};
-const TStatement kDatabaseAllows{{.Name = "TMainForm.DatabaseTillater", .SQL = R"(
-select coalesce(string_agg(o, E'\n'), '')
-  from unnest(cast(:Objekter as text[])) o
- where case when strpos(o, '(') > 0
-            then coalesce(has_function_privilege(to_regprocedure('dbo.' || o), 'EXECUTE'), false)
-            else coalesce(has_table_privilege(to_regclass('dbo.' || o), 'SELECT'), false) end)",
-                                  .Params = {{"Objekter", TParamType::Text}}}};
 const TStatement kFormCount{{.Name = "TMainForm.AntallFormular", .SQL = "select count(*) AntallFormular from formular"}};
 // Whether the database keeps menu layouts per employee: the column as the login sees it (as
 // the information schema's view of the columns shows it), asked of the catalogue directly,
@@ -45,14 +37,6 @@ const TStatement kUpdateArticleStatistics{{.Name = "TMainForm.OppdaterVarestatis
 void SetDayMonthYearDates()
 {
     kDateStyle.Exec();
-}
-
-QSet<QString> DatabaseAllows(const QStringList& objects)
-{
-    const QString allowed =
-        kDatabaseAllows.Value({{QStringLiteral("Objekter"), ArrayLiteral(QVariantList(objects.begin(), objects.end()))}}).toString();
-    const QStringList names = allowed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return QSet<QString>(names.begin(), names.end());
 }
 
 QByteArray EmployeeMenuLayout(const QString& employeeId)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -12,9 +11,6 @@ namespace ostrel::shell {
 
 // Dates typed as day-month-year, as users write them, on the main connection.
 void SetDayMonthYearDates();
-// Which of the given objects of dbo the login may read (a view or table) or run (a function,
-// named with its argument types), as the database's own rights say; one statement for all.
-QSet<QString> DatabaseAllows(const QStringList& objects);
 // The employee's own band layout, where the database keeps menu layouts per employee; empty
 // when it keeps none or the employee has none.
 QByteArray EmployeeMenuLayout(const QString& employeeId);

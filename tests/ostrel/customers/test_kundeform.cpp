@@ -888,6 +888,7 @@ TEST_F(KundeFormTest, TheRegistersJobsAreReachedFromTheCardsFunctions)
         auto* a = Child<QAction>(form, c.action);
         ASSERT_TRUE(a);
         EXPECT_TRUE(form->btnFunksjoner->menu()->actions().contains(a));
+        EXPECT_TRUE(a->isVisible());
         QString shown;
         if (c.modal)
             WhenModal([&shown](QWidget* w) {
