@@ -219,7 +219,7 @@ TEST_F(KampanjeTest, TheListIsEmptiedOnlyOnYesAndWrittenToAFile)
     auto& shell = ostrel::ui::Shell();
     const auto saved = shell.SaveFileName;
     shell.SaveFileName = [&file](QWidget*, const QString& caption, const QString&, const QString&) {
-        EXPECT_EQ(caption, QStringLiteral("Save to textfile"));
+        EXPECT_EQ(caption, QStringLiteral("Lagre til tekstfil"));
         return std::optional<QString>(file);
     };
     form->btnSkrivTilFil->click();
