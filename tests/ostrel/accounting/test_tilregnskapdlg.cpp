@@ -14,6 +14,7 @@
 
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "../../support/windowfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,13 +249,19 @@ TEST_F(TilRegnskapDlgTest, TheAccountSetUpShowsItsCaptionsAndOnlyAdministratorsK
               QStringLiteral("3001"));
 }
 
-// The dialog shows whole on the screen the windows are drawn for, on each of its pages.
+// The dialog shows whole on the screen the windows are drawn for with the options of every file
+// format, the panels of invoices and payments sent again and of FTP shown as well.
 TEST_F(TilRegnskapDlgTest, TheDialogFitsTheScreen)
 {
     auto dlg = Open();
-    const QSize least = dlg->minimumSizeHint();
-    EXPECT_LE(least.width(), 1600);
-    EXPECT_LE(least.height(), 1000 - 40) << "with room for the title bar";
+    for (const char* again : {"OverPaaNytt", "rbInnbetalingerPaaNytt"})
+        Child<QRadioButton>(dlg.get(), again)->setChecked(true);
+    Child<QCheckBox>(dlg.get(), "cbFTP")->setChecked(true);
+    auto* formats = Child<QComboBox>(dlg.get(), "FilformatComboBox");
+    for (int format = 0; format < formats->count(); ++format) {
+        formats->setCurrentIndex(format);
+        EXPECT_TRUE(ostrel::test::FitsTheScreen(dlg.get())) << formats->itemText(format).toStdString();
+    }
     dlg->close();
 }
 

@@ -17,6 +17,7 @@
 #include "../../core/ui/searchpaneltest.h"
 #include "ean13.h"
 #include "../../support/plainuserwindowtest.h"
+#include "../../support/windowfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -264,6 +265,30 @@ TEST_F(NyProduktWindowTest, ClosingWithEscOrTheCloseButtonLetsTheDrawnNumberGo)
         EXPECT_FALSE(w->Execute());
         EXPECT_EQ(held, 1);
         EXPECT_EQ(Value("select count(*) from ProduktnummerReservasjon").toInt(), 0);
+    }
+}
+
+// Both versions of the window fit the screen the windows are drawn for on each of their pages,
+// "Lagre" and "Avbryt" in sight below them.
+TEST_F(NyProduktWindowTest, TheWindowFitsTheScreenOnEveryPage)
+{
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "TNyProduktVareForm2" : "TNyProduktVareForm");
+        std::unique_ptr<TNyProduktVareForm> w(second ? CreateForm<TNyProduktVareForm2>() : CreateForm<TNyProduktVareForm>());
+        w->show();
+        Settle();
+        Choose(Child<QComboBox>(w.get(), "lcVg_Id"), 880); // the group's attributes open the variants page
+        auto* pages = Child<QTabWidget>(w.get(), "pcMain");
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            Settle();
+            EXPECT_TRUE(ostrel::test::FitsTheScreen(w.get())) << pages->tabText(page).toStdString();
+        }
+        for (const char* button : {"btnSaveData", "btnAvbryt"})
+            EXPECT_TRUE(Child<QPushButton>(w.get(), button)->isVisible()) << button;
+        (*Boxes)->Answers.append(TModalResult::mrYes);
+        Child<QPushButton>(w.get(), "btnAvbryt")->click();
+        w->close();
     }
 }
 
