@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,27 @@ int NullItem(const QComboBox* combo)
     }
     return -1;
 }
+// A number field's edit is kept wide enough for the value it shows, as the field writes it: in a
+// layout that gives its columns no more than their least widths, an edit as narrow as it may
+// become scrolls its text and shows "69,10" of 169,10. The least width only grows, so that the
+// window does not change its layout from record to record.
+void KeepRoomForNumber(QLineEdit* edit, const TField& field, const QString& shown)
+{
+    const TFieldType type = field.DataType();
+    if (shown.isEmpty() || (type != TFieldType::ftSmallint && type != TFieldType::ftInteger && type != TFieldType::ftLargeint &&
+                            type != TFieldType::ftFloat && type != TFieldType::ftBCD))
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    // The text, the two pixels the edit keeps free either side and the cursor, then the frame.
+    const int text = edit->fontMetrics().horizontalAdvance(shown) + 2 * 2 + 1 + margins.left() + margins.right();
+    const int width = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, edit->fontMetrics().height()), edit).width();
+    if (width > edit->minimumWidth())
+        edit->setMinimumWidth(std::min(width, edit->maximumWidth()));
+}
+
 const char* const kFieldProperty = "ostrelDataField";
 const char* const kDataSetProperty = "ostrelDataSet";
 const char* const kBindingProperty = "ostrelBinding";
@@ -172,6 +196,8 @@ void TDBBinding::Show(const Link& link)
         const QString text = !has ? QString() : editing ? f->EditText() : f->DisplayText();
         if (e->text() != text)
             e->setText(text);
+        if (f && !editing)
+            KeepRoomForNumber(e, *f, text);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         if (p->toPlainText() != (has ? f->AsString() : QString()))
             p->setPlainText(has ? f->AsString() : QString());

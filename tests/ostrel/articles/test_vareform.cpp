@@ -11,6 +11,7 @@
 #include "core/dataset.h"
 #include "core/rightsrows.h"
 #include "core/ui/checkpopup.h"
+#include "core/ui/dbbinding.h"
 #include "core/ui/genericmdicontainer.h"
 #include "core/ui/gridview.h"
 #include "../../support/windowfit.h"
@@ -401,6 +402,30 @@ TEST_F(VareFormTest, TheWindowFitsTheScreenBesideTheCatalogue)
         }
         CloseWindows();
     }
+}
+
+// The number fields of the article window are wide enough for their values in the room beside
+// the catalogue: the cost price 169,10 shows whole, not as "69,10", and so do its neighbours.
+TEST_F(VareFormTest, TheNumberFieldsShowTheirValuesWhole)
+{
+    using namespace ostrel::test;
+    Sql(QStringLiteral("update Vare set Va_PrisInn = 1234.5, Va_KostPris = 169.10, Va_Toll = 12.5, Va_DiverseKost = 15.75, "
+                       "Va_FastDekningsgrad = 45.5, Va_SalgsprisPaaslag = 2.25 where Va_ID = '100001'"));
+    TVareForm* form = LocateArticle(QStringLiteral("100001"));
+    ASSERT_TRUE(form);
+    SizeInItsContainer(form, kRoomBesideTheCatalogue);
+    EXPECT_EQ(Child<QLineEdit>(form, "edtKostpris")->text(), QStringLiteral("169,10"));
+    int numbers = 0;
+    for (const QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+        const TDataSet* data = TDBBinding::DataSetOf(edit);
+        const TField* field = data && data->Active() ? data->FindField(TDBBinding::FieldNameOf(edit)) : nullptr;
+        if (!field || !edit->isVisible() ||
+            (field->DataType() != TFieldType::ftFloat && field->DataType() != TFieldType::ftBCD))
+            continue;
+        ++numbers;
+        EXPECT_TRUE(TextFits(edit));
+    }
+    EXPECT_GE(numbers, 6) << "the purchase fields of the price frame at least";
 }
 
 TEST_F(VareFormTest, TheProductPageSavesItsListsAndWarnsOfDeviationDatesAhead)
