@@ -10,10 +10,11 @@
 
 #include <QAction>
 #include <QFont>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QTableWidget>
@@ -64,11 +65,15 @@ QVariant Verdi(const TMatriseCelle& c, int kind)
     return {};
 }
 
-QLineEdit* detail(QWidget* owner, QFormLayout* form, const char* name, const QString& caption)
+// One value of the panel, a caption and its editor in the given row and pair of columns.
+QLineEdit* detail(QWidget* owner, QGridLayout* grid, int row, int pair, const char* name, const QString& caption)
 {
     auto* e = new QLineEdit(owner);
     e->setObjectName(QString::fromLatin1(name));
-    form->addRow(caption, e);
+    auto* label = new QLabel(caption, owner);
+    label->setBuddy(e);
+    grid->addWidget(label, row, 2 * pair);
+    grid->addWidget(e, row, 2 * pair + 1);
     return e;
 }
 
@@ -124,15 +129,17 @@ TfraOrdreTekstil2::TfraOrdreTekstil2(QWidget* parent, const QString& connection)
 
     cxGroupBox1 = new QGroupBox(QStringLiteral("Verdier for valgt celle:"), this);
     cxGroupBox1->setObjectName(QStringLiteral("cxGroupBox1"));
-    auto* form = new QFormLayout(cxGroupBox1);
-    ceBestilt = detail(cxGroupBox1, form, "ceBestilt", QStringLiteral("Bestilt antall"));
-    ceLevert = detail(cxGroupBox1, form, "ceLevert", QStringLiteral("Levert antall"));
-    cePris = detail(cxGroupBox1, form, "cePris", QStringLiteral("Pris"));
-    ceRabatt = detail(cxGroupBox1, form, "ceRabatt", QStringLiteral("Rabatt %"));
-    ceValutaPris = detail(cxGroupBox1, form, "ceValutaPris", QStringLiteral("Valutapris"));
-    ceOl_Navn = detail(cxGroupBox1, form, "ceOl_Navn", QStringLiteral("Variant tekst"));
+    // Two values a row: the panel is no taller than the line grid whose place the matrix takes,
+    // and the order window keeps its totals and stock panel in sight.
+    auto* grid = new QGridLayout(cxGroupBox1);
+    ceBestilt = detail(cxGroupBox1, grid, 0, 0, "ceBestilt", QStringLiteral("Bestilt antall"));
+    ceLevert = detail(cxGroupBox1, grid, 0, 1, "ceLevert", QStringLiteral("Levert antall"));
+    cePris = detail(cxGroupBox1, grid, 1, 0, "cePris", QStringLiteral("Pris"));
+    ceRabatt = detail(cxGroupBox1, grid, 1, 1, "ceRabatt", QStringLiteral("Rabatt %"));
+    ceValutaPris = detail(cxGroupBox1, grid, 2, 0, "ceValutaPris", QStringLiteral("Valutapris"));
+    ceOl_Navn = detail(cxGroupBox1, grid, 2, 1, "ceOl_Navn", QStringLiteral("Variant tekst"));
     ceOl_Navn->setMaxLength(100);
-    cxGroupBox1->setMaximumWidth(260);
+    cxGroupBox1->setMaximumWidth(440);
     layout->addWidget(cxGroupBox1);
     for (QLineEdit* e : {ceBestilt, ceLevert, cePris, ceRabatt, ceValutaPris, ceOl_Navn})
         connect(e, &QLineEdit::editingFinished, this, ostrel::ui::Guarded([this, e] { DetailChanged(e); }));

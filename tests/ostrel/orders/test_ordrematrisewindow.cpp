@@ -1,6 +1,7 @@
 // The order window's size and colour matrix, offscreen as a plain user: a product typed into
 // the matrix and a quantity into one of its sizes become an order line when the matrix is left.
 #include "ordreformtest.h"
+#include "../../support/windowfit.h"
 
 #include "ostrel/orders/orderlinegrid.h"
 #include "ostrel/orders/tfraordretekstil2.h"
@@ -254,4 +255,20 @@ TEST_F(OrdreFormTest, AProductOutsideTheCustomersRangeIsConfirmedInTheMatrix)
             EXPECT_TRUE(Shown().contains(QStringLiteral("Handlingen er avbrutt."))) << Shown().toStdString();
         form->findChild<QAction*>(QStringLiteral("actiMatrise"))->setChecked(false);
     }
+}
+
+// With the matrix in the lines' place the window still fits the screen beside the catalogue:
+// no scrolling either way, the totals and the stock panel in sight.
+TEST_F(OrdreFormTest, TheWindowShowingTheMatrixFitsTheScreen)
+{
+    using namespace ostrel::test;
+    Sql(kJakke);
+    TOrdreForm* form = LocateOrder(1);
+    ASSERT_TRUE(form);
+    auto* frame = ShowWithJacket(form);
+    ASSERT_TRUE(frame && frame->isVisibleTo(form)) << Shown().toStdString();
+    SizeInItsContainer(form, kRoomBesideTheCatalogue);
+    EXPECT_TRUE(FitsBesideTheCatalogue(form));
+    for (const char* shown : {"lblSumBestiltEksMva", "pnlVareInfo", "cxGroupBox1"})
+        EXPECT_TRUE(Child<QWidget>(form, shown)->isVisibleTo(form)) << shown;
 }
