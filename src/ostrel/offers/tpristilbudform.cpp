@@ -188,11 +188,17 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     cxBVelgProdukt = Button(linjer, "cxBVelgProdukt", "Velg varegrupper...");
     btnFjernUtgatteVarer = Button(linjer, "btnFjernUtgatteVarer", "Fjern utgåtte varer");
     pmiAvrundHeltall = Button(linjer, "pmiAvrundHeltall", "Avrund alle priser til nærmeste heltall");
-    for (QWidget* w : std::initializer_list<QWidget*>{cxbOppdater, pmiImport, cxceProsent, cxbProsent, cxbNettoPris,
-                                                      cxBVelgProdukt, btnFjernUtgatteVarer, pmiAvrundHeltall})
+    // Two rows of tools under the lines, so that the page is no wider than the window has room
+    // for beside the search catalogue: what fetches and adds lines, then what sets their prices.
+    auto* prisKnapper = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{cxbOppdater, pmiImport, cxBVelgProdukt, btnFjernUtgatteVarer})
         linjeKnapper->addWidget(w);
-    linjeKnapper->addStretch();
-    qobject_cast<QVBoxLayout*>(linjer->layout())->addLayout(linjeKnapper);
+    for (QWidget* w : std::initializer_list<QWidget*>{cxceProsent, cxbProsent, cxbNettoPris, pmiAvrundHeltall})
+        prisKnapper->addWidget(w);
+    for (QHBoxLayout* rad : {linjeKnapper, prisKnapper}) {
+        rad->addStretch();
+        qobject_cast<QVBoxLayout*>(linjer->layout())->addLayout(rad);
+    }
     QWidget* annonse = Page(pcBottom, "tsAnnonseinfo", "Annonseinfo", "qryAnnonse");
     TFieldForm a(annonse, qobject_cast<QVBoxLayout*>(annonse->layout()), QStringLiteral("qryAnnonse"));
     a.Text(QStringLiteral("Pta_DatoInnrykk"), QStringLiteral("Innrykk:"), 200);

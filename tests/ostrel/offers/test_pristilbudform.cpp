@@ -16,6 +16,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/calcedit.h"
 #include "core/ui/gridview.h"
+#include "../../support/windowfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -600,4 +601,23 @@ TEST_F(PristilbudFormTest, TheShowAsOfferDateIsSetAndClearedForTheTickedGroupsOn
     EXPECT_EQ((*Boxes)->Texts().value(0),
               QStringLiteral("Du har ikke valgt noen dato. Vil du fjerne \"Vis som pristilbud fra dato\" ?"));
     EXPECT_EQ(dates(), QStringLiteral("100001=2026-05-04 100002=2026-03-01 100010=-"));
+}
+
+// The window fits the screen the windows are drawn for beside the search catalogue, whichever
+// of its lower pages shows: the row of line tools under the lines too.
+TEST_F(PristilbudFormTest, TheWindowFitsTheScreenBesideTheCatalogueOnEveryPage)
+{
+    using namespace ostrel::test;
+    TPristilbudForm* form = Open();
+    ASSERT_TRUE(form);
+    NewOffer(form, QStringLiteral("Sommer"), QDate(2024, 6, 1), QDate(2024, 6, 30));
+    form->MainDataSet()->Post();
+    auto* pages = Child<QTabWidget>(form, "pcBottom");
+    for (int page = 0; page < pages->count(); ++page) {
+        if (!pages->isTabVisible(page))
+            continue;
+        pages->setCurrentIndex(page);
+        SizeInItsContainer(form, kRoomBesideTheCatalogue);
+        EXPECT_TRUE(FitsBesideTheCatalogue(form)) << pages->tabText(page).toStdString();
+    }
 }
