@@ -44,6 +44,7 @@
 #include <QScrollBar>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -1184,8 +1185,18 @@ int TfrmSearchEngine::ExecuteModal(const QString& searchText)
     if (!searchText.isEmpty())
         SearchFor(searchText);
     if (fCallingControl) {
-        const QPoint origin = fCallingControl->mapToGlobal(QPoint(0, 0));
-        move(origin);
+        // At the calling control, as far as the window then lies whole on the control's screen:
+        // from a control low on the screen (an order's lines under its header) it moves up.
+        QPoint at = fCallingControl->mapToGlobal(QPoint(0, 0));
+        if (const QScreen* s = fCallingControl->screen()) {
+            const QRect area = s->availableGeometry();
+            const QSize size = (testAttribute(Qt::WA_Resized) ? this->size() : sizeHint()).expandedTo(minimumSizeHint());
+            // The window manager's frame and title bar: as known, and at least room for them.
+            const QSize frame = (frameGeometry().size() - this->size()).expandedTo(QSize(10, 40));
+            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width() - frame.width())));
+            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height() - frame.height())));
+        }
+        move(at);
     }
     const TModalResult result = ShowModal();
     if (result == TModalResult::mrOk && fCallingControl)

@@ -18,6 +18,7 @@
 #include "core/ui/searchenginevare.h"
 #include "core/ui/windowregistry.h"
 #include "../../support/testdatabase.h"
+#include "../../support/windowfit.h"
 #include "searchpaneltest.h"
 
 #include <QAction>
@@ -41,6 +42,8 @@
 #include <QJsonObject>
 #include <functional>
 #include <QSettings>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -986,6 +989,29 @@ TEST_F(SearchEngineDb, PickModeSearchesTheTextItIsGivenAsTyped)
         EXPECT_EQ(keys, QStringList{QString::fromLatin1(c.picked)});
         EXPECT_EQ(caller.text(), QString::fromLatin1(c.picked));
     }
+}
+
+// Opened from a control low on the screen, as from an order's lines below its header, the pick
+// dialog still lies whole on the screen, and fits the screen the windows are drawn for.
+TEST_F(SearchEngineDb, ThePickDialogOfAControlLowOnTheScreenLiesWhollyOnIt)
+{
+    QWidget holder;
+    auto* caller = new QLineEdit(&holder);
+    caller->move(10, 10);
+    holder.resize(200, 60);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    holder.move(free.right() - 250, free.bottom() - 100);
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+    std::unique_ptr<TfrmSearchEngineVare> panel(CreateForm<TfrmSearchEngineVare>(caller, nullptr));
+    EXPECT_TRUE(ostrel::test::FitsTheScreen(panel.get()));
+    ::testing::AssertionResult placed = ::testing::AssertionFailure() << "not shown";
+    QTimer::singleShot(0, [&] {
+        placed = ostrel::test::WhollyOnItsScreen(panel.get());
+        panel->btnModalCancel->click();
+    });
+    panel->ExecuteModal();
+    EXPECT_TRUE(placed);
 }
 
 TEST_F(SearchEngineDb, QuickButtonsRunTheirQueryWithDirectives)
