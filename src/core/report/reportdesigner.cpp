@@ -79,7 +79,12 @@ TfrmReportDesigner::TfrmReportDesigner(TReportLayout layout, const QString& capt
 
     auto* main = new QVBoxLayout(this);
     BuildToolBar();
-    main->addWidget(tbDesign);
+    // The design tools may run into the bar's overflow menu on a narrow window; the commands
+    // stand beside them on a bar of their own that is never cut.
+    auto* bars = new QHBoxLayout;
+    bars->addWidget(tbDesign, 1);
+    bars->addWidget(tbCommands);
+    main->addLayout(bars);
     auto* split = Named(new QSplitter(this), "splDesign");
     tvFelter = Named(new QTreeWidget(split), "tvFelter");
     tvFelter->setHeaderLabel(QStringLiteral("Felt (dobbeltklikk for å sette inn)"));
@@ -127,11 +132,13 @@ TfrmReportDesigner::~TfrmReportDesigner()
 void TfrmReportDesigner::BuildToolBar()
 {
     tbDesign = Named(new QToolBar(this), "tbDesign");
-    const auto add = [this](const char* name, const QString& text, const QString& tip, auto handler) {
+    tbCommands = Named(new QToolBar(this), "tbCommands");
+    QToolBar* bar = tbDesign;
+    const auto add = [this, &bar](const char* name, const QString& text, const QString& tip, auto handler) {
         auto* a = Named(new QAction(text, this), name);
         a->setToolTip(tip);
         connect(a, &QAction::triggered, this, Guarded(handler));
-        tbDesign->addAction(a);
+        bar->addAction(a);
         return a;
     };
     cbBandKind = Named(new QComboBox(tbDesign), "cbBandKind");
@@ -175,13 +182,15 @@ void TfrmReportDesigner::BuildToolBar()
     actAlignBottom = add("actAlignBottom", QStringLiteral("Bunn"), QStringLiteral("Juster til bunnen av første valgte"), align(TAlignKind::Bottom));
     actSameWidth = add("actSameWidth", QStringLiteral("Lik bredde"), QStringLiteral("Samme bredde som første valgte"), align(TAlignKind::SameWidth));
     actSameHeight = add("actSameHeight", QStringLiteral("Lik høyde"), QStringLiteral("Samme høyde som første valgte"), align(TAlignKind::SameHeight));
-    tbDesign->addSeparator();
+    bar = tbCommands;
     actPreview = add("actPreview", QStringLiteral("Forhåndsvis"), QStringLiteral("Forhåndsvis med data"), [this] { Preview(); });
     actSave = add("actSave", QStringLiteral("Lagre"), QStringLiteral("Lagre rapportoppsettet"), [this] { Save(); });
     actSave->setShortcut(QKeySequence::Save);
     actClose = add("actClose", QStringLiteral("Lukk"), QStringLiteral("Lukk designeren"), [this] { close(); });
-    for (QAction* a : tbDesign->actions())
-        addAction(a);
+    for (const QToolBar* b : {tbDesign, tbCommands})
+        for (QAction* a : b->actions())
+            addAction(a);
+    tbCommands->setMinimumWidth(tbCommands->sizeHint().width());
 }
 
 QWidget* TfrmReportDesigner::BuildPageBox()

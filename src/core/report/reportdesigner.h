@@ -63,6 +63,7 @@ public:
     void FillFields();
 
     QToolBar* tbDesign;
+    QToolBar* tbCommands; // "Forhåndsvis", "Lagre", "Lukk"
     QComboBox* cbBandKind;
     QAction *actAddBand, *actRemoveBand, *actLabel, *actField, *actExpr, *actLine, *actRect, *actImage, *actBarcode, *actDelete, *actUndo,
         *actRedo, *actAlignLeft, *actAlignRight, *actAlignTop, *actAlignBottom, *actSameWidth, *actSameHeight, *actPreview,

@@ -6,6 +6,7 @@
 #include "core/report/reportdesigner.h"
 #include "core/report/reportdesignscene.h"
 #include "core/report/reportlayoutformat.h"
+#include "../../support/windowfit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -304,4 +306,23 @@ TEST(ReportDesigner, ItemsArePlacedMovedAndSizedWithTheMouseAndKeysAndEditedInTh
     EXPECT_FALSE(designer.isVisible());
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_EQ(boxes->Texts(), QStringList({QStringLiteral("Vil du lagre endringene ?"), QStringLiteral("Vil du lagre endringene ?")}));
+}
+
+// The designer opens within the screen the windows are drawn for, with "Forhåndsvis", "Lagre"
+// and "Lukk" on its tool bar, not in the bar's overflow menu.
+TEST(ReportDesigner, OpensWithinTheScreenWithItsCommandsInSight)
+{
+    TDialogRecorderScope boxes;
+    TfrmReportDesigner designer(ParseLayout(kSmall), QStringLiteral("Liste"));
+    designer.FormCreate();
+    EXPECT_TRUE(ostrel::test::FitsTheScreen(&designer));
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    for (QAction* command : {designer.actPreview, designer.actSave, designer.actClose}) {
+        bool shown = false;
+        for (const QToolBar* bar : designer.findChildren<QToolBar*>())
+            if (const QWidget* button = bar->widgetForAction(command))
+                shown = shown || button->isVisible();
+        EXPECT_TRUE(shown) << command->text().toStdString();
+    }
 }
