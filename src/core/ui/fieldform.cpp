@@ -16,17 +16,38 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 const char* const kLabelOfProperty = "fieldFormLabel";
+
+// The fields' page scrolls up and down only: it asks for the width of its fields and of the
+// scroll bar beside them, so a narrow column never cuts them or scrolls them sideways.
+class TFieldScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        return Widened(QScrollArea::minimumSizeHint(), widget() ? widget()->minimumSizeHint() : QSize());
+    }
+    QSize sizeHint() const override { return Widened(QScrollArea::sizeHint(), widget() ? widget()->sizeHint() : QSize()); }
+
+private:
+    QSize Widened(QSize size, QSize fields) const
+    {
+        if (fields.isValid())
+            size.setWidth(qMax(size.width(), fields.width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth()));
+        return size;
+    }
+};
 } // namespace
 
 TFieldForm::TFieldForm(QWidget* page, const QString& dataSet)
 {
     auto* outer = page->layout() ? qobject_cast<QVBoxLayout*>(page->layout()) : new QVBoxLayout(page);
-    auto* scroll = new QScrollArea(page);
+    auto* scroll = new TFieldScrollArea(page);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     FPanel = new QWidget(scroll);

@@ -48,6 +48,8 @@
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMenu>
 #include <QSet>
 #include <QSettings>
@@ -407,6 +409,30 @@ TEST_F(KundeFormTest, TheCardFitsTheScreenBesideTheCatalogue)
     TKundeForm* form = LocateCustomer(10002);
     ASSERT_TRUE(form);
     EXPECT_TRUE(ostrel::test::FitsBesideTheCatalogue(form));
+}
+
+// A department's card at that size shows the values of its "Intern kunde:" box whole, on the
+// department's general and other pages, without scrolling sideways.
+TEST_F(KundeFormTest, ADepartmentsCardShowsItsValuesWhole)
+{
+    TKundeForm* form = LocateCustomer(1000);
+    ASSERT_TRUE(form);
+    ostrel::test::SizeInItsContainer(form, ostrel::test::kRoomBesideTheCatalogue);
+    auto* box = Child<QGroupBox>(form, "gbInternKunde");
+    auto* pages = Child<QTabWidget>(box, "pcInternkunde");
+    for (const char* page : {"tsGenerelt", "tsAnnet"}) {
+        pages->setCurrentWidget(Child<QWidget>(box, page));
+        Settle();
+        int shown = 0;
+        for (const QLineEdit* edit : pages->currentWidget()->findChildren<QLineEdit*>())
+            if (edit->isVisibleTo(form) && !edit->text().isEmpty() && !qobject_cast<const QComboBox*>(edit->parent())) {
+                ++shown;
+                EXPECT_TRUE(ostrel::test::TextFits(edit)) << page << " " << edit->objectName().toStdString();
+            }
+        EXPECT_GT(shown, 0) << page;
+        for (const QScrollArea* area : pages->currentWidget()->findChildren<QScrollArea*>())
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << page;
+    }
 }
 
 // Records what the desktop was asked to open.
