@@ -18,7 +18,7 @@ namespace {
 
 // Per invoice: the customer, the channel (e-mail when the customer has an invoice address and
 // the profile that applies sends e-mail, e2b by the dispatch formats) and the delivered sum with
-// VAT of the order and the orders collected under it.
+// VAT of the order and the orders collected under it, each read by its key.
 const TStatement kSummaryRows{{.Name = "TFakturaoppsummering.Fakturaer",
                                .SQL = R"(select k.Ku_ID, k.Ku_Navn, o.Or_ID, o.Or_Fakturanummer,
   case when btrim(coalesce(k.Ku_Epost_Faktura, '')) <> '' and p.Epp_EPost = '1' then 1 else 0 end as Epost,
@@ -28,11 +28,11 @@ from Ordre o
 join Kunde k on k.Ku_ID = o.Or_Ku_ID
 left join lateral (select e.Epp_ID from EpostProfil e where e.Epp_Standard = 1 order by e.Epp_ID limit 1) std on true
 left join EpostProfil p on p.Epp_ID = coalesce(k.Ku_Epp_ID, std.Epp_ID)
-left join (select c.Or_Or_Id, sum(cs.SumLevertInklMva) as Levert
-             from vOrdreSum cs join Ordre c on c.Or_ID = cs.vOl_Or_Id
-            where c.Or_Or_Id <> c.Or_ID
-            group by c.Or_Or_Id) samle on samle.Or_Or_Id = o.Or_ID
-left join vOrdreSum s on s.vOl_Or_Id = o.Or_ID
+left join lateral (select sum(cs.SumLevertInklMva) as Levert
+                     from vOrdreSum cs
+                    where cs.vOl_Or_Id = any(array(select c.Or_ID from Ordre c where c.Or_Or_Id = o.Or_ID and c.Or_ID <> o.Or_ID))
+                   offset 0) samle on true
+left join lateral (select cs.SumLevertInklMva from vOrdreSum cs where cs.vOl_Or_Id = o.Or_ID offset 0) s on true
 where o.Or_ID = any(:Ordrer)
 order by 5, 6, o.Or_Fakturanummer, o.Or_ID)",
                                .Params = {{"Ordrer", TParamType::IntegerArray}}}};

@@ -88,7 +88,9 @@ QString OrdreSql()
                "left join Ordretype ort on ort.Ort_ID = ordre.Or_Ordretype\n"
                "left join IsoLandkode iso on iso.Ilk_Alfa2 = k.Ku_La_Id\n"
                "left join Profil kpro on kpro.Pro_ID = k.Ku_Pro_ID\n"
-               "left join vOrdresum s on s.vOl_Or_Id = ordre.Or_ID\n"
+               // Each order's sums read by its key: a join to the view would sum every order's
+               // lines before it found those of the orders printed ("offset 0" keeps the key in).
+               "left join lateral (select * from vOrdresum v where v.vOl_Or_Id = ordre.Or_ID offset 0) s on true\n"
                "left join Poststed levpo on levpo.Po_Id = ordre.Or_Lev_Po_Id and levpo.Po_La_Id = ordre.Or_Lev_Po_La_Id\n"
                "left join Transportoer tra on tra.Tra_Id = lb.Lb_Tra_ID\n"
                "left join EdiProfil edp on edp.Edp_Id = lb.Lb_Edp_Id\n"

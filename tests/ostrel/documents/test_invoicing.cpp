@@ -6,9 +6,11 @@
 #include "refuseinvoicing.h"
 
 #include "ostrel/documents/fakturajournal.h"
+#include "ostrel/documents/fakturaoppsummering.h"
 #include "ostrel/documents/invoicingrun.h"
 
 #include "core/report/reportstore.h"
+#include "core/transaction.h"
 #include "core/utilities.h"
 
 #include <QDate>
@@ -588,4 +590,49 @@ TEST_F(InvoicingTest, ACollectiveInvoiceSumsItsOwnAndItsCollectedOrdersLines)
         EXPECT_TRUE(Printed[0].contains(QString::fromUtf8(c.total))) << Printed[0].toStdString();
         EXPECT_TRUE(Printed[0].contains(QString::fromUtf8(c.vat))) << Printed[0].toStdString();
     }
+}
+
+// The print job's invoices and the summary read their orders' sums by key: as many rows after
+// 5,000 invoiced orders of history as before them.
+TEST_F(InvoicingTest, ThePrintedInvoicesAndTheSummaryReadAsMuchWhateverTheHistory)
+{
+    for (const int id : {900181, 900182, 900183})
+        AddOrder(id, 4);
+    Sql(QStringLiteral("update Ordre set Or_Or_Id = 900181 where Or_ID in (900181, 900182)"));
+    const QList<int> ids{900181, 900183};
+    const auto rowsRead = [&] {
+        // Left without a commit: the rows are read in one transaction and nothing is kept.
+        TScopedTransaction tx(ostrel::db::kMainConnection);
+        const QString read = QStringLiteral("select sum(seq_tup_read + coalesce(idx_tup_fetch, 0)) from pg_stat_xact_user_tables");
+        const qint64 before = TDataSet::SelectValue(ostrel::db::kMainConnection, read).toLongLong();
+        TfrmPrintJob job;
+        job.SetPrintJobType(TPrintJobType::pjtEksternfaktura);
+        job.SetWhereClause(QStringLiteral("AND ordre.Or_ID = any(cast(:FakturaOrdrer as integer[]))"),
+                           {{QStringLiteral("FakturaOrdrer"), ArrayLiteral(ids)}});
+        job.qryOrdre->Open();
+        EXPECT_EQ(job.qryOrdre->RecordCount(), 2);
+        TFakturaoppsummering summary;
+        summary.OrdreListe = QStringLiteral("900181,900183");
+        summary.Clock = [] { return QDateTime(QDate(2026, 1, 5), QTime(10, 0)); };
+        summary.LagRapport();
+        const qint64 read_ = TDataSet::SelectValue(ostrel::db::kMainConnection, read).toLongLong() - before;
+        return std::make_pair(read_, summary.Rapport.join(QLatin1Char('\n')));
+    };
+    const auto [withoutHistory, report] = rowsRead();
+    EXPECT_TRUE(report.contains(QStringLiteral("599,76"))) << "the collective order's sum: " << report.toStdString();
+    Sql(QStringLiteral(R"(
+        set session_replication_role = replica;
+        insert into Ordre (Or_ID, Or_Ku_ID, Or_Eier_Ik_Ku_ID, Or_Fra_Ik_Ku_ID, Or_Bb_ID, Or_Lb_ID, Or_An_ID, Or_Pi_ID, Or_Vu_ID,
+                           Or_Status, Or_Fakturanummer, Or_Fakturaserie, Or_Fakturadato, Or_Or_Id)
+        select o, 10002, 1000, 1000, 2, 1, 'ADM', 2, 'NOK', 28, o + 200000, 0, localtimestamp,
+               case when o % 10 = 0 then o - 1 end
+          from generate_series(500000, 504999) o;
+        insert into Ordrelinje (Ol_ID, Ol_Or_ID, Ol_Va_ID, Ol_Bestilt, Ol_Levert, Ol_Pris)
+        select o * 10 + l, o, '100001', 1, 1, 100 from generate_series(500000, 504999) o, generate_series(1, 4) l;
+        set session_replication_role = origin;
+        analyze Ordre; analyze Ordrelinje;)"));
+    const auto [withHistory, reportWithHistory] = rowsRead();
+    EXPECT_LE(withHistory, withoutHistory + withoutHistory / 5 + 50)
+        << withHistory << " rows read with the history against " << withoutHistory << " without it";
+    EXPECT_EQ(reportWithHistory.toStdString(), report.toStdString());
 }
