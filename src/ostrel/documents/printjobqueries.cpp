@@ -33,7 +33,8 @@ const QStringList kWarehouseColumns = {
     QStringLiteral("Ku_www"), QStringLiteral("Ku_Pro_ID")};
 
 // Callers may sort the order and line queries (SetOrderBy replaces every line that holds
-// ORDER BY), so neither holds one of its own.
+// ORDER BY). The orders come as registered (by number) unless a caller sorts them; the line
+// query holds no order of its own.
 QString OrdreSql()
 {
     return QStringLiteral(
@@ -103,7 +104,8 @@ QString OrdreSql()
                "left join Kunde utku on utku.Ku_ID = ordre.Or_Utlevering_Ik_Ku_Id\n"
                "left join Leverandor le on le.Le_Id = ordre.Or_Le_Id\n"
                "where true\n"
-               "/* CUSTOM */")
+               "/* CUSTOM */\n"
+               "ORDER BY ordre.Or_ID")
         .arg(Columns(QStringLiteral("k"), QStringLiteral("Kunde_"), kPartyColumns),
              Columns(QStringLiteral("eier"), QStringLiteral("OrdreEier_"), kPartyColumns),
              Columns(QStringLiteral("fra"), QStringLiteral("FraLager_"), kWarehouseColumns),
