@@ -6,12 +6,16 @@
 -- out or discontinued. Article numbers are seven digits from 0000001, apart from the demo's
 -- six-digit numbers. Run by ostreldb --articles on a database with the demo data.
 -- Generated rows are no one's change: the change log and the stock history are switched off
--- for them inside this transaction and switched on again before it ends.
+-- for them inside this transaction and switched on again before it ends. So is the check of a
+-- new product's number against other sessions: it takes a lock per product, and a register of
+-- a million articles would fill the server's lock table; the generated numbers are new, and
+-- their unique index still refuses a number taken.
 
 ALTER TABLE Produkt DISABLE TRIGGER Produkt_Audit;
 ALTER TABLE Vare DISABLE TRIGGER Vare_Audit;
 ALTER TABLE Pris DISABLE TRIGGER Pris_Audit;
 ALTER TABLE Beholdning DISABLE TRIGGER Beholdning_Historikk;
+ALTER TABLE Produkt DISABLE TRIGGER Produkt_NyttNummer;
 
 CREATE TEMPORARY TABLE GenOrd (Nr integer, Ting text, Gruppe text) ;
 INSERT INTO GenOrd
@@ -98,6 +102,7 @@ ALTER TABLE Produkt ENABLE TRIGGER Produkt_Audit;
 ALTER TABLE Vare ENABLE TRIGGER Vare_Audit;
 ALTER TABLE Pris ENABLE TRIGGER Pris_Audit;
 ALTER TABLE Beholdning ENABLE TRIGGER Beholdning_Historikk;
+ALTER TABLE Produkt ENABLE TRIGGER Produkt_NyttNummer;
 
 ANALYZE Varegruppe;
 ANALYZE Produkt;

@@ -165,8 +165,24 @@ TEST(DatabaseUpgrade, OstreldbGeneratesArticlesOnTopOfTheDemoData)
     run.start(tool, {QStringLiteral("--articles"), QStringLiteral("400"), db.Name()});
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 2) << "without --demo";
+    // The generator takes no lock per product (a million articles filled the server's lock
+    // table): a session holding the lock of a new product's number holds nothing up.
+    QSqlQuery holder(db.Connection(QStringLiteral("holder")));
+    const QString key = QStringLiteral("hashtext('dbo.StartNyttProdukt'), hashtext('p0000001')");
+    ASSERT_TRUE(holder.exec(QStringLiteral("select pg_advisory_lock(%1)").arg(key)));
     run.start(tool, {QStringLiteral("--demo"), QStringLiteral("--articles"), QStringLiteral("400"), db.Name()});
-    ASSERT_TRUE(run.waitForFinished(120000));
+    bool waited = false;
+    while (!run.waitForFinished(100) && run.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(holder.exec(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and not granted "
+                                        "and database = (select oid from pg_database where datname = current_database())")));
+        if (holder.next() && holder.value(0).toInt() > 0) {
+            waited = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(holder.exec(QStringLiteral("select pg_advisory_unlock(%1)").arg(key)));
+    EXPECT_FALSE(waited) << "a generated product waited for a lock of its number";
+    ASSERT_TRUE(run.state() == QProcess::NotRunning || run.waitForFinished(120000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
 
     QSqlQuery q(db.Connection());
