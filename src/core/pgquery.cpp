@@ -118,7 +118,10 @@ TPgResult::~TPgResult()
         PQclear(FResult);
 }
 
-TPgResult::TPgResult(TPgResult&& other) noexcept : FResult(std::exchange(other.FResult, nullptr)) {}
+TPgResult::TPgResult(TPgResult&& other) noexcept
+    : FResult(std::exchange(other.FResult, nullptr)), FKept(std::exchange(other.FKept, -1))
+{
+}
 
 TPgResult& TPgResult::operator=(TPgResult&& other) noexcept
 {
@@ -126,12 +129,18 @@ TPgResult& TPgResult::operator=(TPgResult&& other) noexcept
         if (FResult)
             PQclear(FResult);
         FResult = std::exchange(other.FResult, nullptr);
+        FKept = std::exchange(other.FKept, -1);
     }
     return *this;
 }
 
 bool TPgResult::HasRows() const { return FResult && PQresultStatus(FResult) == PGRES_TUPLES_OK; }
-int TPgResult::RowCount() const { return FResult ? PQntuples(FResult) : 0; }
+int TPgResult::RowCount() const
+{
+    const int rows = FResult ? PQntuples(FResult) : 0;
+    return FKept < 0 ? rows : std::min(rows, FKept);
+}
+void TPgResult::KeepRows(int rows) { FKept = std::max(rows, 0); }
 int TPgResult::ColumnCount() const { return FResult ? PQnfields(FResult) : 0; }
 QString TPgResult::ColumnName(int col) const { return QString::fromUtf8(PQfname(FResult, col)); }
 unsigned TPgResult::ColumnType(int col) const { return PQftype(FResult, col); }

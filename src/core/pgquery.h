@@ -42,9 +42,13 @@ public:
     bool IsNull(int row, int col) const;
     QVariant Value(int row, int col) const;
     int RowsAffected() const;
+    // Shows only the first rows of the result from now on (a read of one row beyond a limit
+    // that tells whether there were more).
+    void KeepRows(int rows);
 
 private:
     pg_result* FResult = nullptr;
+    int FKept = -1; // all
 };
 
 // Whether a parameter value is sent as null: an empty variant, or a null string, date, bytes...

@@ -4,22 +4,15 @@
 #include "core/datasetdecl.h"
 #include "core/exception.h"
 #include "core/export/exporttable.h"
-#include "core/pgquery.h"
-#include "core/searchrunner.h"
-#include "core/valuetext.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/registerread.h"
 #include "core/ui/shellservice.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,8 +23,7 @@ int FieldIndex(const TDataSet* d, const char* name)
 }
 
 const QString kMatrixSql = QStringLiteral("select * from dbo.BeholdningMatrise(:P_Id)");
-// One row beyond the limit tells that the assortment was cut.
-const QString kAssortmentSql = QStringLiteral("select * from dbo.BeholdningMatrise('') limit :Grense");
+const QString kAssortmentSql = QStringLiteral("select * from dbo.BeholdningMatrise('')");
 
 } // namespace
 
@@ -41,32 +33,24 @@ TfraBeholdningFrame::TfraBeholdningFrame(QWidget* parent) : TfraGeneric(parent)
     qryBeholdning = BuildDataSet(this, {.Name = "qryBeholdning", .SQL = kMatrixSql});
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    pnlHenter = new QWidget(this);
+    // The whole assortment's matrix is read on a worker; one product's at once.
+    pnlHenter = new TRegisterRead(qryBeholdning, QStringLiteral("beholdningen"), this, kAssortmentSql);
     pnlHenter->setObjectName(QStringLiteral("pnlHenter"));
-    auto* henter = new QHBoxLayout(pnlHenter);
-    lblHenter = new QLabel(pnlHenter);
-    lblHenter->setObjectName(QStringLiteral("lblHenter"));
-    lblHenter->setWordWrap(true);
-    pbHenter = new QProgressBar(pnlHenter);
-    pbHenter->setObjectName(QStringLiteral("pbHenter"));
-    pbHenter->setRange(0, 0); // the server tells nothing of how far it has come
-    pbHenter->setTextVisible(false);
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), pnlHenter);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
-    btnHentIgjen = new QPushButton(QStringLiteral("Hent på nytt"), pnlHenter);
-    btnHentIgjen->setObjectName(QStringLiteral("btnHentIgjen"));
-    henter->addWidget(lblHenter, 1);
-    henter->addWidget(pbHenter);
-    henter->addWidget(btnAvbryt);
-    henter->addWidget(btnHentIgjen);
-    pnlHenter->hide();
+    pnlHenter->ReadingText = QStringLiteral("Henter beholdningen for hele sortimentet ...");
+    pnlHenter->CutText = QStringLiteral("Viser de første %1 radene av beholdningen; summene gjelder bare dem. "
+                                        "Velg et produkt for å se hele beholdningen av det.");
+    lblHenter = pnlHenter->lblHenter;
+    pbHenter = pnlHenter->pbHenter;
+    btnAvbryt = pnlHenter->btnAvbrytHenting;
+    btnHentIgjen = pnlHenter->btnHentIgjen;
     lay->addWidget(pnlHenter);
-    connect(btnAvbryt, &QPushButton::clicked, this, [this] {
-        if (FRunner)
-            FRunner->Cancel();
-        AssortmentStopped(QStringLiteral("Hentingen ble avbrutt."));
+    // The view lets go of the model while the matrix opens on the rows read, and gets it back
+    // whatever happens.
+    connect(pnlHenter, &TRegisterRead::Arriving, this, [this] { pgBeholdning->setModel(nullptr); });
+    connect(pnlHenter, &TRegisterRead::Read, this, [this] {
+        RebuildSortList();
+        Attach(true);
     });
-    connect(btnHentIgjen, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { ExecuteAssortment(); }));
     pgBeholdning = new QTreeView(this);
     pgBeholdning->setObjectName(QStringLiteral("pgBeholdning"));
     pgBeholdning->setUniformRowHeights(true);
@@ -90,10 +74,7 @@ TfraBeholdningFrame::~TfraBeholdningFrame() = default;
 void TfraBeholdningFrame::Execute(const QString& pId)
 {
     const bool all = pId.trimmed().isEmpty();
-    if (FRunner)
-        FRunner->Cancel();
-    pnlHenter->hide();
-    FRowsShown = -1;
+    pnlHenter->Drop();
     // The view lets go of the model while the query loads, and gets it back whatever happens.
     pgBeholdning->setModel(nullptr);
     try {
@@ -111,66 +92,17 @@ void TfraBeholdningFrame::Execute(const QString& pId)
 
 void TfraBeholdningFrame::ExecuteAssortment()
 {
-    if (!FRunner) {
-        FRunner = std::make_unique<ostrel::search::TSearchRunner>(qryBeholdning->ConnectionName());
-        connect(FRunner.get(), &ostrel::search::TSearchRunner::Finished, this,
-                ostrel::ui::Guarded([this](int, std::shared_ptr<ostrel::db::TPgResult> result) { AssortmentRead(std::move(result)); }));
-        connect(FRunner.get(), &ostrel::search::TSearchRunner::Failed, this, [this](int, const QString& message) {
-            AssortmentStopped(QStringLiteral("Beholdningen kunne ikke hentes."));
-            ostrel::ui::RunGuarded([&] { throw Exception(message); });
-        });
-    }
-    lblHenter->setText(QStringLiteral("Henter beholdningen for hele sortimentet ..."));
-    pbHenter->show();
-    btnAvbryt->show();
-    btnHentIgjen->hide();
-    pnlHenter->show();
-    FRunner->Start(kAssortmentSql, {{QStringLiteral("Grense"), MaxAssortmentRows + 1}});
+    pnlHenter->Start();
 }
 
 bool TfraBeholdningFrame::Loading() const
 {
-    return FRunner && FRunner->Busy();
+    return pnlHenter->Loading();
 }
 
 void TfraBeholdningFrame::WaitForAssortment()
 {
-    if (FRunner)
-        FRunner->WaitForResult();
-}
-
-void TfraBeholdningFrame::AssortmentRead(std::shared_ptr<ostrel::db::TPgResult> result)
-{
-    const bool cut = result->RowCount() > MaxAssortmentRows;
-    FRowsShown = cut ? MaxAssortmentRows : -1;
-    pgBeholdning->setModel(nullptr);
-    try {
-        qryBeholdning->OpenWithResult(kMatrixSql, std::move(result));
-        RebuildSortList();
-    } catch (...) {
-        qryBeholdning->Close();
-        Attach(true);
-        AssortmentStopped(QStringLiteral("Beholdningen kunne ikke hentes."));
-        throw;
-    }
-    Attach(true);
-    if (cut) {
-        AssortmentStopped(QStringLiteral("Viser de første %1 radene av beholdningen; summene gjelder bare dem. "
-                                         "Velg et produkt for å se hele beholdningen av det.")
-                              .arg(ostrel::FormatNumber(MaxAssortmentRows)));
-        btnHentIgjen->hide();
-    } else {
-        pnlHenter->hide();
-    }
-}
-
-void TfraBeholdningFrame::AssortmentStopped(const QString& text)
-{
-    lblHenter->setText(text);
-    pbHenter->hide();
-    btnAvbryt->hide();
-    btnHentIgjen->show();
-    pnlHenter->show();
+    pnlHenter->WaitForResult();
 }
 
 void TfraBeholdningFrame::Clear()
@@ -209,18 +141,12 @@ void TfraBeholdningFrame::RebuildSortList()
         return;
     const int size = FieldIndex(qryBeholdning, "Size"), sizeSort = FieldIndex(qryBeholdning, "SizeSort");
     const int color = FieldIndex(qryBeholdning, "Color"), colorSort = FieldIndex(qryBeholdning, "ColorSort");
-    for (int r = 0; r < RowsShown(); ++r) {
+    for (int r = 0; r < qryBeholdning->RecordCount(); ++r) {
         SortList.Add(QStringLiteral("Size"), qryBeholdning->CellValue(r, size).toString(),
                      qryBeholdning->CellValue(r, sizeSort).toInt());
         SortList.Add(QStringLiteral("Color"), qryBeholdning->CellValue(r, color).toString(),
                      qryBeholdning->CellValue(r, colorSort).toInt());
     }
-}
-
-int TfraBeholdningFrame::RowsShown() const
-{
-    const int rows = qryBeholdning->Active() ? qryBeholdning->RecordCount() : 0;
-    return FRowsShown < 0 ? rows : std::min(rows, FRowsShown);
 }
 
 void TfraBeholdningFrame::Fill(bool allProducts)
@@ -242,8 +168,8 @@ void TfraBeholdningFrame::Fill(bool allProducts)
         const int size = FieldIndex(qryBeholdning, "Size"), sku = FieldIndex(qryBeholdning, "SkuID");
         const int stock = FieldIndex(qryBeholdning, "StockQty"), customer = FieldIndex(qryBeholdning, "CustomerOrderQty");
         const int vendor = FieldIndex(qryBeholdning, "VendorOrderQty");
-        records.reserve(size_t(RowsShown()));
-        for (int r = 0; r < RowsShown(); ++r) {
+        records.reserve(size_t(qryBeholdning->RecordCount()));
+        for (int r = 0; r < qryBeholdning->RecordCount(); ++r) {
             TPivotRecord rec;
             for (int c : keyColumns)
                 rec.RowKeys << qryBeholdning->CellValue(r, c).toString();

@@ -1,7 +1,7 @@
 // The stock matrix: stock, reserved, available and ordered quantities by article group,
 // product, colour, department and size, for one product or for the whole assortment. Colours
 // and sizes follow the order of their attribute values; negative cells show in red.
-// The whole assortment is read on a worker, at most MaxAssortmentRows rows, with "Avbryt";
+// The whole assortment is read on a worker, at most the panel's MaxRows rows, with "Avbryt";
 // one product's matrix is read at once.
 #pragma once
 
@@ -10,8 +10,6 @@
 
 #include "core/ui/genericframe.h"
 
-#include <memory>
-
 class QMenu;
 class QAction;
 class QLabel;
@@ -19,12 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeView;
 class TDataSet;
-namespace ostrel::db {
-class TPgResult;
-}
-namespace ostrel::search {
-class TSearchRunner;
-}
+class TRegisterRead;
 
 class TfraBeholdningFrame : public TfraGeneric {
     Q_OBJECT
@@ -38,14 +31,13 @@ public:
     TSortList SortList;
     QMenu* pmPivot;
     QAction* pmiLagreResultat;
-    QWidget* pnlHenter;       // shown while the whole assortment is read, and after it was cut or stopped
+    // Shown while the whole assortment is read, and after it was cut or stopped; its MaxRows are
+    // the rows read at most.
+    TRegisterRead* pnlHenter;
     QLabel* lblHenter;
     QProgressBar* pbHenter;
     QPushButton* btnAvbryt;
     QPushButton* btnHentIgjen;
-
-    // The rows of the whole assortment that are read at most.
-    int MaxAssortmentRows = 100000;
 
     // Loads the matrix of a product; an empty number shows every product with its groups.
     void Execute(const QString& pId);
@@ -60,14 +52,7 @@ public:
     void SaveResult();
 
 private:
-    void AssortmentRead(std::shared_ptr<ostrel::db::TPgResult> result);
-    void AssortmentStopped(const QString& text);
     void RebuildSortList();
     void Attach(bool allProducts);
     void Fill(bool allProducts);
-    // The rows of the dataset that the matrix shows: the first MaxAssortmentRows of an
-    // assortment that was cut.
-    int RowsShown() const;
-    std::unique_ptr<ostrel::search::TSearchRunner> FRunner;
-    int FRowsShown = -1; // all
 };

@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/registerread.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
@@ -105,12 +106,16 @@ void TfrmVedlikeholdePersondata::BuildKunder()
     box->addWidget(new QLabel(QStringLiteral("Merk og velg personkunder du vil annonymisere, høyreklikk og velg Anonymiser."), tsKunder));
     qryKunder = Query(this, QStringLiteral("qryKunder"), kKunderSql);
     viewKunder = ListView(tsKunder, &grKunder, QStringLiteral("Kunder"), qryKunder);
+    // The customers' last trade is read from every order: on a worker, while the window is open.
+    lesKunder = new TRegisterRead(qryKunder, QStringLiteral("kundene"), tsKunder);
+    lesKunder->setObjectName(QStringLiteral("pnlHenterKunder"));
     Columns(viewKunder, {{"Ku_ID", "KundeNr"}, {"Navn", "Navn"}, {"Adresse", "Adresse"}, {"Samtykke", "Samtykke"},
                          {"SisteTransaksjon", "SisteTransaksjon"}});
     qryDokumenter = Query(this, QStringLiteral("qryDokumenter"), kDokumenterSql);
     qryDokumenter->SetMaster(qryKunder, {QStringLiteral("Ku_ID")});
     viewDokumenter = ListView(tsKunder, &grDokumenter, QStringLiteral("Dokumenter"), qryDokumenter);
     Columns(viewDokumenter, {{"D_Sti", "Fil"}, {"D_Beskrivelse", "Beskrivelse"}});
+    box->addWidget(lesKunder);
     box->addWidget(grKunder, 3);
     box->addWidget(grDokumenter, 1);
     auto* menu = new QMenu(grKunder);
@@ -227,7 +232,7 @@ void TfrmVedlikeholdePersondata::FormCreate()
     TfrmGenericMDIForm::FormCreate();
     FormPrimaryId.clear();
     pcPersondata->setCurrentWidget(tsKunder);
-    qryKunder->Open();
+    lesKunder->Start();
 }
 
 void TfrmVedlikeholdePersondata::PageChanged(int index)
@@ -240,8 +245,7 @@ void TfrmVedlikeholdePersondata::PageChanged(int index)
         pcPersondata->setTabEnabled(pcPersondata->indexOf(tsUtvalg), false);
     }
     if (page == tsKunder) {
-        qryKunder->Close();
-        qryKunder->Open();
+        lesKunder->Start();
     } else if (page == tsAnsatte) {
         qryAnsatte->Close();
         qryAnsatte->Open();

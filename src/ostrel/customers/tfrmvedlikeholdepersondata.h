@@ -16,6 +16,7 @@ class QWidget;
 class TDataSet;
 class TGrid;
 class TGridView;
+class TRegisterRead;
 
 class TfrmVedlikeholdePersondata : public TfrmGenericMDIForm {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
     QLabel* lblUtvalg;
     QPushButton *btnAnonymiser, *btnAvbryt, *btnSlettBruker;
     QProgressBar* pbFremdrift;
+    // Reads the customers' list on a worker, at most its limit of rows, with "Avbryt".
+    TRegisterRead* lesKunder;
 
 private:
     enum class TUtvalg { Ingen, Kunder, Ansatte };

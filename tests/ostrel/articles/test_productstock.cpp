@@ -12,6 +12,7 @@
 #include "core/dataset.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/gridview.h"
+#include "core/ui/registerread.h"
 
 #include <QBrush>
 #include <QTabWidget>
@@ -225,7 +226,7 @@ TEST_F(ProductStockTest, TheStockOverviewIsStoppedAndCutAtItsRowLimit)
 
     const int all = Value(QStringLiteral("select count(*) from dbo.BeholdningMatrise('')")).toInt();
     ASSERT_GT(all, 3);
-    frame->MaxAssortmentRows = 3;
+    frame->pnlHenter->MaxRows = 3;
     frame->btnHentIgjen->click();
     EXPECT_TRUE(frame->Loading());
     frame->WaitForAssortment();
@@ -239,7 +240,7 @@ TEST_F(ProductStockTest, TheStockOverviewIsStoppedAndCutAtItsRowLimit)
     EXPECT_EQ(shown, Value(QStringLiteral("select sum(\"StockQty\") from (select * from dbo.BeholdningMatrise('') limit 3) r")).toDouble());
     EXPECT_NE(shown, Value(QStringLiteral("select sum(\"StockQty\") from dbo.BeholdningMatrise('')")).toDouble());
 
-    frame->MaxAssortmentRows = all;
+    frame->pnlHenter->MaxRows = all;
     frame->ExecuteAssortment();
     frame->WaitForAssortment();
     EXPECT_FALSE(frame->pnlHenter->isVisibleTo(frame)) << "all rows read: nothing cut";

@@ -5,6 +5,7 @@
 // rights of a plain user, two sessions at once, and store employees and users.
 #include "ostrel/customers/registerwindows.h"
 #include "ostrel/customers/tfrmvedlikeholdepersondata.h"
+#include "core/ui/registerread.h"
 #include "ostrel/customers/tfrmvedlikeholdepersondatarules.h"
 
 #include "core/dataset.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -110,6 +112,7 @@ protected:
     {
         std::unique_ptr<TfrmVedlikeholdePersondata> w(CreateForm<TfrmVedlikeholdePersondata>());
         w->show();
+        w->lesKunder->WaitForResult();
         Settle();
         return w;
     }
@@ -158,6 +161,44 @@ TEST_F(PersondataTest, PrivateCustomersFiveCalendarYearsQuietAreListed)
     EXPECT_TRUE(w->qryKunder->FieldByName(QStringLiteral("Samtykke"))->AsBoolean());
     w->qryDokumenter->FollowMasterNow();
     EXPECT_EQ(w->qryDokumenter->RecordCount(), 2);
+}
+
+// The customers are read from every order on a worker: the window is open and usable first,
+// "Avbryt" stops the read, and a list cut at its limit says so.
+TEST_F(PersondataTest, TheCustomersAreReadWhileTheWindowIsOpenAndCutAtTheLimit)
+{
+    Sql(QStringLiteral("update Ordre set Or_Dato = Or_Dato - interval '1 year' where Or_ID = 880102")); // 880002 is listed too
+    std::unique_ptr<TfrmVedlikeholdePersondata> w(CreateForm<TfrmVedlikeholdePersondata>());
+    w->show();
+    ASSERT_TRUE(w->lesKunder->Loading());
+    EXPECT_FALSE(w->qryKunder->Active());
+    EXPECT_TRUE(w->lesKunder->btnAvbrytHenting->isVisibleTo(w.get()));
+    w->pcPersondata->setCurrentWidget(w->tsAnsatte);
+    EXPECT_TRUE(w->qryAnsatte->Active()) << "the other lists are there while the customers are read";
+    w->pcPersondata->setCurrentWidget(w->tsKunder);
+    ASSERT_TRUE(w->lesKunder->Loading());
+    w->lesKunder->btnAvbrytHenting->click();
+    Settle();
+    EXPECT_FALSE(w->lesKunder->Loading());
+    EXPECT_FALSE(w->qryKunder->Active());
+    EXPECT_EQ(w->lesKunder->lblHenter->text(), QStringLiteral("Hentingen ble avbrutt."));
+    ASSERT_TRUE(w->lesKunder->btnHentIgjen->isVisibleTo(w.get()));
+
+    w->lesKunder->MaxRows = 1;
+    w->lesKunder->btnHentIgjen->click();
+    w->lesKunder->WaitForResult();
+    ASSERT_TRUE(w->qryKunder->Active());
+    EXPECT_EQ(Listed(w->qryKunder, "Ku_ID"), QList<int>{880001});
+    EXPECT_TRUE(w->lesKunder->Cut());
+    EXPECT_EQ(w->lesKunder->lblHenter->text(), QStringLiteral("Viser de første 1 radene av kundene."));
+    EXPECT_TRUE(w->lesKunder->isVisibleTo(w.get()));
+
+    w->lesKunder->MaxRows = 2;
+    w->lesKunder->Start();
+    w->lesKunder->WaitForResult();
+    EXPECT_EQ(Listed(w->qryKunder, "Ku_ID"), (QList<int>{880001, 880002}));
+    EXPECT_FALSE(w->lesKunder->Cut());
+    EXPECT_FALSE(w->lesKunder->isVisibleTo(w.get())) << "all rows read: nothing cut";
 }
 
 TEST_F(PersondataTest, AnonymisingKeepsTheBooksAndKeepsTheRowThatFailed)
