@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <type_traits>
 
 using ostrel::offers::GridOn;
 
@@ -248,11 +249,9 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
         krav.Text(QStringLiteral("Pr_Omsetningskrav"), QStringLiteral("Kampanjekrav:"));
         krav.Text(QStringLiteral("Pr_AntSider"), QStringLiteral("Ant. sider:"));
     }
-    fraPristilbudMaalnedbryting = CreateFrame<TfraPristilbudMaalnedbryting>(maal);
-    maal->layout()->addWidget(fraPristilbudMaalnedbryting);
-    QWidget* sammenlign = Page(pcBottom, "tsSammenligne", "Sammenligne");
-    fraPristilbudSammenligne = CreateFrame<TfraPristilbudSammenligne>(sammenlign);
-    sammenlign->layout()->addWidget(fraPristilbudSammenligne);
+    // The analysis frames, each with its grids, are made on the first showing of their page.
+    tsMaalnedbryting = maal;
+    tsSammenligne = Page(pcBottom, "tsSammenligne", "Sammenligne");
     QWidget* konkurrent = Page(pcBottom, "tsKonkurrentpriser", "Konkurrentpriser");
     {
         auto* auto_ = new QGroupBox(QStringLiteral("Automatisk justering av priser basert på konkurrentanalyse"), konkurrent);
@@ -266,8 +265,7 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
         j.Text(QStringLiteral("Pr_Koa_Minimum_DG"), QStringLiteral("Minimum DG %:"));
         konkurrent->layout()->addWidget(auto_);
     }
-    fraKonkurrentAnalysePristilbudFrame = CreateFrame<TfraKonkurrentAnalysePristilbudFrame>(konkurrent);
-    konkurrent->layout()->addWidget(fraKonkurrentAnalysePristilbudFrame);
+    tsKonkurrentpriser = konkurrent;
     // The customers area's agreement overview, made when the page is first needed; without
     // that area the page is not offered.
     tsKundeavtaler = Page(pcBottom, "tsKundeavtaler", "Kundeavtaler");
@@ -434,6 +432,7 @@ void TPristilbudForm::RefreshAnalysisPage()
         dynamic_cast<IExecuteByKey&>(*fraKundeavtaleOversikt).Execute(prId);
         return;
     }
+    MakeAnalysisFrame();
     if (prId <= 0)
         return;
     if (page == QLatin1String("tsMaalnedbryting")) {
@@ -447,6 +446,24 @@ void TPristilbudForm::RefreshAnalysisPage()
         fraKonkurrentAnalysePristilbudFrame->Execute(
             prId, lines.Active() && !lines.IsEmpty() ? lines.FieldByName(QStringLiteral("Pl_Va_Id"))->AsString() : QString());
     }
+}
+
+void TPristilbudForm::MakeAnalysisFrame()
+{
+    QWidget* page = pcBottom->currentWidget();
+    const auto make = [page](auto*& frame) {
+        using TFrame = std::remove_pointer_t<std::remove_reference_t<decltype(frame)>>;
+        if (frame)
+            return;
+        frame = CreateFrame<TFrame>(page);
+        page->layout()->addWidget(frame);
+    };
+    if (page == tsMaalnedbryting)
+        make(fraPristilbudMaalnedbryting);
+    else if (page == tsSammenligne)
+        make(fraPristilbudSammenligne);
+    else if (page == tsKonkurrentpriser)
+        make(fraKonkurrentAnalysePristilbudFrame);
 }
 
 void TPristilbudForm::LagBestillinger()

@@ -48,9 +48,11 @@ public:
     QLineEdit* edFilterVerdi;
     QPushButton* pmiLagBestillinger;
     QPushButton* pmiVisSomTilbud; // "Sett "Vis som pristilbud fra dato"..."
-    TfraPristilbudMaalnedbryting* fraPristilbudMaalnedbryting;
-    TfraPristilbudSammenligne* fraPristilbudSammenligne;
-    TfraKonkurrentAnalysePristilbudFrame* fraKonkurrentAnalysePristilbudFrame;
+    // The analysis pages' frames, made on the first showing of their page.
+    QWidget *tsMaalnedbryting, *tsSammenligne, *tsKonkurrentpriser;
+    TfraPristilbudMaalnedbryting* fraPristilbudMaalnedbryting = nullptr;
+    TfraPristilbudSammenligne* fraPristilbudSammenligne = nullptr;
+    TfraKonkurrentAnalysePristilbudFrame* fraKonkurrentAnalysePristilbudFrame = nullptr;
     QListWidget* lstFilter;
     QWidget* tsKundeavtaler;
     QWidget* fraKundeavtaleOversikt = nullptr; // the agreements including the offer, made on first need
@@ -67,5 +69,7 @@ private:
     void StoreFilter();
     // The shown page among target breakdown, comparison and competitor prices, for the offer.
     void RefreshAnalysisPage();
+    // Makes the frame of the shown analysis page, when it has none yet.
+    void MakeAnalysisFrame();
     TVareFilterControl* fraVareFilter = nullptr;
 };

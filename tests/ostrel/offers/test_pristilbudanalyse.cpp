@@ -82,8 +82,15 @@ TEST_F(PristilbudAnalyseTest, TheCampaignIsComparedWithTheSameDaysAYearEarlier)
     Sale(1000, "100002", "2026-03-03", 5, 500);
     TPristilbudForm* form = Open(970);
     ASSERT_TRUE(form);
+    // The analysis frames and their grids are made when their page is first shown.
+    EXPECT_FALSE(form->fraPristilbudSammenligne);
+    EXPECT_FALSE(form->fraPristilbudMaalnedbryting);
+    EXPECT_FALSE(form->fraKonkurrentAnalysePristilbudFrame);
     ShowPage(form, "tsSammenligne");
     TfraPristilbudSammenligne* frame = form->fraPristilbudSammenligne;
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(form->fraPristilbudMaalnedbryting);
     EXPECT_EQ(frame->deFra->date(), QDate(2025, 3, 2));
     EXPECT_EQ(frame->deTil->date(), QDate(2025, 3, 8));
     EXPECT_EQ(frame->lblPeriodComment->text(), QString());
