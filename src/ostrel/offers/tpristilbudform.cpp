@@ -18,6 +18,7 @@
 
 #include "core/dataset.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/recordpagehost.h"
 #include "core/ui/partinterfaces.h"
 #include "core/ui/varefiltercontrol.h"
 #include "core/ui/windowregistry.h"
@@ -207,14 +208,9 @@ TPristilbudForm::TPristilbudForm() : model(new TPristilbudModel)
     a.Text(QStringLiteral("Pta_Storrelse"), QStringLiteral("Størrelse:"), 100);
     a.Lookup(QStringLiteral("Pta_Farger"), QStringLiteral("Farger:"), QStringLiteral("PristilbudAnnonseFarger"));
     a.Text(QStringLiteral("Pta_AnnonseMedium"), QStringLiteral("Medium:"), 100);
-    QWidget* logg = Page(pcBottom, "tsPristilbudlogg", "Pristilbudlogg");
-    viewLogg = GridOn(logg, "grdLogg", "viewLogg", model->qryPristilbudlogg,
-                      {{"Ptl_Dato", "Dato"}, {"Ptl_Pl_Va_ID", "Varenr"}, {"Va_Navn", "Varenavn"}, {"Avdeling", "Avdeling"},
-                       {"Ptl_Ikk_kassenummer", "Kasse"}},
-                      false);
-    QWidget* koder = Page(pcBottom, "tsKampanjekoder", "Kampanjekoder");
-    viewKampanjeKode = GridOn(koder, "grdKampanjeKode", "viewKampanjeKode", model->qryKampanjeKode,
-                              {{"Prk_Kode", "Kode"}, {"Prk_Aktiv", "Aktiv"}, {"Prk_EngangsKode", "Engangskode"}}, true);
+    // The log's and the campaign codes' grids are made on the first showing of their page.
+    tsPristilbudlogg = Page(pcBottom, "tsPristilbudlogg", "Pristilbudlogg");
+    tsKampanjekoder = Page(pcBottom, "tsKampanjekoder", "Kampanjekoder");
 
     QWidget* dyn = Page(pcBottom, "tsDynamiskUtvalg", "Dynamisk utvalg");
     TFieldForm fast(dyn, qobject_cast<QVBoxLayout*>(dyn->layout()), QStringLiteral("Pristilbud"));
@@ -422,6 +418,7 @@ void TPristilbudForm::RemoveCondition()
 
 void TPristilbudForm::RefreshAnalysisPage()
 {
+    MakeShownPage();
     const QString page = pcBottom->currentWidget() ? pcBottom->currentWidget()->objectName() : QString();
     const int prId = model->Inserting() ? -1 : model->PrId();
     if (page == QLatin1String("tsKundeavtaler") && pcBottom->isTabVisible(pcBottom->indexOf(tsKundeavtaler))) {
@@ -432,7 +429,6 @@ void TPristilbudForm::RefreshAnalysisPage()
         dynamic_cast<IExecuteByKey&>(*fraKundeavtaleOversikt).Execute(prId);
         return;
     }
-    MakeAnalysisFrame();
     if (prId <= 0)
         return;
     if (page == QLatin1String("tsMaalnedbryting")) {
@@ -448,9 +444,25 @@ void TPristilbudForm::RefreshAnalysisPage()
     }
 }
 
-void TPristilbudForm::MakeAnalysisFrame()
+void TPristilbudForm::MakeShownPage()
 {
     QWidget* page = pcBottom->currentWidget();
+    if (page == tsPristilbudlogg && !viewLogg) {
+        ostrel::ui::BuildPageLate(page, [this](QWidget* p) {
+            viewLogg = GridOn(p, "grdLogg", "viewLogg", model->qryPristilbudlogg,
+                              {{"Ptl_Dato", "Dato"}, {"Ptl_Pl_Va_ID", "Varenr"}, {"Va_Navn", "Varenavn"},
+                               {"Avdeling", "Avdeling"}, {"Ptl_Ikk_kassenummer", "Kasse"}},
+                              false);
+        });
+        return;
+    }
+    if (page == tsKampanjekoder && !viewKampanjeKode) {
+        ostrel::ui::BuildPageLate(page, [this](QWidget* p) {
+            viewKampanjeKode = GridOn(p, "grdKampanjeKode", "viewKampanjeKode", model->qryKampanjeKode,
+                                      {{"Prk_Kode", "Kode"}, {"Prk_Aktiv", "Aktiv"}, {"Prk_EngangsKode", "Engangskode"}}, true);
+        });
+        return;
+    }
     const auto make = [page](auto*& frame) {
         using TFrame = std::remove_pointer_t<std::remove_reference_t<decltype(frame)>>;
         if (frame)

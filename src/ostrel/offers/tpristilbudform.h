@@ -43,13 +43,15 @@ public:
         *btnLeggTilVilkaar, *btnFjernVilkaar, *btnNyPriskategori, *btnSlettPriskategori,
         *pmiImport, *cxbProsent, *cxbNettoPris, *cxBVelgProdukt, *btnFjernUtgatteVarer, *pmiAvrundHeltall;
     QLineEdit* cxceProsent; // percentage off the ordinary price
-    TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewKampanjeKode, *viewLogg, *viewPriskategorier, *viewForhandsvisning;
+    TGridView *viewLinjer, *viewAvdelinger, *viewLand, *viewPriskategorier, *viewForhandsvisning;
+    TGridView* viewKampanjeKode = nullptr; // made on the first showing of its page
+    TGridView* viewLogg = nullptr;
     QComboBox *cbFilterFelt, *cbFilterOperator, *cbFilterBinding;
     QLineEdit* edFilterVerdi;
     QPushButton* pmiLagBestillinger;
     QPushButton* pmiVisSomTilbud; // "Sett "Vis som pristilbud fra dato"..."
-    // The analysis pages' frames, made on the first showing of their page.
-    QWidget *tsMaalnedbryting, *tsSammenligne, *tsKonkurrentpriser;
+    // Pages whose grids or frames are made on their first showing.
+    QWidget *tsPristilbudlogg, *tsKampanjekoder, *tsMaalnedbryting, *tsSammenligne, *tsKonkurrentpriser;
     TfraPristilbudMaalnedbryting* fraPristilbudMaalnedbryting = nullptr;
     TfraPristilbudSammenligne* fraPristilbudSammenligne = nullptr;
     TfraKonkurrentAnalysePristilbudFrame* fraKonkurrentAnalysePristilbudFrame = nullptr;
@@ -69,7 +71,7 @@ private:
     void StoreFilter();
     // The shown page among target breakdown, comparison and competitor prices, for the offer.
     void RefreshAnalysisPage();
-    // Makes the frame of the shown analysis page, when it has none yet.
-    void MakeAnalysisFrame();
+    // Makes the grids or the frame of the shown bottom page, when it has none yet.
+    void MakeShownPage();
     TVareFilterControl* fraVareFilter = nullptr;
 };

@@ -86,6 +86,11 @@ TEST_F(PristilbudAnalyseTest, TheCampaignIsComparedWithTheSameDaysAYearEarlier)
     EXPECT_FALSE(form->fraPristilbudSammenligne);
     EXPECT_FALSE(form->fraPristilbudMaalnedbryting);
     EXPECT_FALSE(form->fraKonkurrentAnalysePristilbudFrame);
+    EXPECT_FALSE(form->viewLogg);
+    ShowPage(form, "tsPristilbudlogg");
+    ASSERT_TRUE(form->viewLogg);
+    EXPECT_TRUE(form->viewLogg->isVisible());
+    EXPECT_TRUE(form->viewLogg->DataSet());
     ShowPage(form, "tsSammenligne");
     TfraPristilbudSammenligne* frame = form->fraPristilbudSammenligne;
     ASSERT_TRUE(frame);
