@@ -23,11 +23,15 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAction>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -604,7 +608,8 @@ TEST_F(PristilbudFormTest, TheShowAsOfferDateIsSetAndClearedForTheTickedGroupsOn
 }
 
 // The window fits the screen the windows are drawn for beside the search catalogue, whichever
-// of its lower pages shows: the row of line tools under the lines too.
+// of its lower pages shows: the row of line tools under the lines too, and the offer's fields
+// above them without scrolling.
 TEST_F(PristilbudFormTest, TheWindowFitsTheScreenBesideTheCatalogueOnEveryPage)
 {
     using namespace ostrel::test;
@@ -619,5 +624,8 @@ TEST_F(PristilbudFormTest, TheWindowFitsTheScreenBesideTheCatalogueOnEveryPage)
         pages->setCurrentIndex(page);
         SizeInItsContainer(form, kRoomBesideTheCatalogue);
         EXPECT_TRUE(FitsBesideTheCatalogue(form)) << pages->tabText(page).toStdString();
+        for (const QScrollArea* fields : Child<QWidget>(form, "pnlHode")->findChildren<QScrollArea*>())
+            EXPECT_FALSE(fields->verticalScrollBar()->isVisible() || fields->horizontalScrollBar()->isVisible())
+                << pages->tabText(page).toStdString();
     }
 }
