@@ -411,8 +411,8 @@ TEST_F(KundeFormTest, TheCardFitsTheScreenBesideTheCatalogue)
     EXPECT_TRUE(ostrel::test::FitsBesideTheCatalogue(form));
 }
 
-// A department's card at that size shows the values of its "Intern kunde:" box whole, on the
-// department's general and other pages, without scrolling sideways.
+// A department's card at that size shows its values whole: those of its "Intern kunde:" box on
+// the department's general and other pages, without scrolling sideways, and the card's own.
 TEST_F(KundeFormTest, ADepartmentsCardShowsItsValuesWhole)
 {
     TKundeForm* form = LocateCustomer(1000);
@@ -430,6 +430,10 @@ TEST_F(KundeFormTest, ADepartmentsCardShowsItsValuesWhole)
                 EXPECT_TRUE(ostrel::test::TextFits(edit)) << page << " " << edit->objectName().toStdString();
             }
         EXPECT_GT(shown, 0) << page;
+        // The card's own fields beside the box keep their values whole too.
+        for (const QLineEdit* edit : Child<QWidget>(form, "tsKundeOpplysninger")->findChildren<QLineEdit*>())
+            if (edit->isVisibleTo(form) && !edit->text().isEmpty() && !qobject_cast<const QComboBox*>(edit->parent()))
+                EXPECT_TRUE(ostrel::test::TextFits(edit)) << edit->objectName().toStdString();
         for (const QScrollArea* area : pages->currentWidget()->findChildren<QScrollArea*>())
             EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << page;
     }
