@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-class TApiTaskRegistry;
+class TApiTaskQueue;
 
 // An answer with a status other than 200: the message travels as the plain-text body.
 class EApiHttpError : public Exception {
@@ -55,7 +55,8 @@ struct TApiServiceCall {
     QHash<QString, QString> Values; // decoded query and path values by lower-case key
     QJsonObject Body;               // the JSON body, empty when none was sent
     QByteArray BodyText;            // the body as received, for JSON objects passed through
-    TApiTaskRegistry* Tasks = nullptr;
+    TApiTaskQueue* Tasks = nullptr;
+    bool TaskQueued = false; // the queue's workers are woken once the call has committed
     const ostrel::db::ConnectionParams* Database = nullptr; // for work on other threads
 };
 
@@ -171,6 +172,8 @@ void RegisterStatusRoutes(TApiRouteRegistry& registry);
 void RegisterProductOrderRoutes(TApiRouteRegistry& registry);
 void RegisterDeliveryRoutes(TApiRouteRegistry& registry);
 void RegisterTaskRoutes(TApiRouteRegistry& registry);
+// The work of the long-running tasks whose routes RegisterTaskRoutes adds.
+void RegisterTaskWork(TApiTaskQueue& queue);
 void RegisterReportRoutes(TApiRouteRegistry& registry);
 void RegisterWarehouseRoutes(TApiRouteRegistry& registry);
 void RegisterProductRoutes(TApiRouteRegistry& registry);

@@ -141,7 +141,7 @@ class TApiService::Impl {
 public:
     class Server;
 
-    explicit Impl(TApiServiceOptions options) : Options(std::move(options)), Tasks(Options.TaskThreads)
+    explicit Impl(TApiServiceOptions options) : Options(std::move(options))
     {
         if (Options.Database.applicationName.isEmpty())
             Options.Database.applicationName = QStringLiteral("ostrel-api");
@@ -149,6 +149,10 @@ public:
         const QStringList missing = Registry.Missing();
         if (!missing.isEmpty())
             throw Exception(QStringLiteral("Ruter uten behandler: ") + missing.join(QStringLiteral(", ")));
+        Tasks = std::make_unique<TApiTaskQueue>(
+            Options.Database, TApiTaskQueueOptions{.Threads = Options.TaskThreads, .LeaseMs = Options.TaskLeaseMs,
+                                                   .PollMs = Options.TaskPollMs});
+        RegisterTaskWork(*Tasks);
         Pool.setMaxThreadCount(std::max(1, Options.Threads));
         Pool.setExpiryTimeout(-1); // threads keep their database connections
     }
@@ -158,7 +162,7 @@ public:
 
     TApiServiceOptions Options;
     TApiRouteRegistry Registry;
-    TApiTaskRegistry Tasks;
+    std::unique_ptr<TApiTaskQueue> Tasks;
     QThreadPool Pool;
     QThread* ServerThread = nullptr;
     Server* HttpServer = nullptr;
@@ -245,7 +249,7 @@ TApiAnswer TApiService::Impl::RouteRequest(const TApiHttpRequest& request, const
 
     TApiServiceCall call;
     call.Values = std::move(values);
-    call.Tasks = &Tasks;
+    call.Tasks = Tasks.get();
     call.Database = &Options.Database;
     const bool bodyEmpty = request.Body.trimmed().isEmpty();
     try {
@@ -260,6 +264,8 @@ TApiAnswer TApiService::Impl::RouteRequest(const TApiHttpRequest& request, const
                        {{QStringLiteral("Role"), call.User}});
         TApiAnswer answer = entry->Invoke(call, bodyEmpty);
         tx.Commit();
+        if (call.TaskQueued)
+            Tasks->Wake();
         return answer;
     } catch (const EApiHttpError& e) {
         return TApiAnswer::Text(e.Status(), e.Message());
@@ -318,6 +324,8 @@ quint16 TApiService::Start()
     d->ServerThread->setObjectName(QStringLiteral("ApiServer"));
     d->ServerThread->start();
     ready.acquire();
+    if (d->Port != 0)
+        d->Tasks->Start();
     if (d->Port == 0) {
         d->ServerThread->wait();
         delete d->ServerThread;
@@ -338,6 +346,7 @@ void TApiService::Stop()
         [server = d->HttpServer] { server->CloseListener(); },
         Qt::BlockingQueuedConnection);
     d->Pool.waitForDone(); // before the server goes: jobs post their answers to it
+    d->Tasks->Stop();
     d->ServerThread->quit();
     d->ServerThread->wait();
     delete d->ServerThread;

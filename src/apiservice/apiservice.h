@@ -8,7 +8,8 @@
 // dbo.SjekkLoginTicketHash and the route then runs in one transaction acting as the ticket's user
 // (set_config('role', user, true)), so the database's own rights apply. Requests run on a pool
 // of worker threads, each with its own database connection; the answer is written back on the
-// server's thread. Long-running tasks run on a pool of their own.
+// server's thread. Long-running tasks are rows of the database's task queue, run by workers
+// of their own (apitasks.h).
 //
 //   TApiService service(options);
 //   quint16 port = service.Start();   // throws Exception when it cannot listen
@@ -33,6 +34,8 @@ struct TApiServiceOptions {
     ostrel::db::ConnectionParams Database; // the service's own login; no password here
     int Threads = 8;
     int TaskThreads = 2;
+    int TaskLeaseMs = 30000; // a task whose worker stopped renewing its lease this long ago is run again
+    int TaskPollMs = 2000;   // how often idle task workers look for tasks queued elsewhere
     qint64 MaxBodyBytes = 16 * 1024 * 1024; // larger request bodies are refused with 413 unread
     int StallTimeoutMs = 30000;             // a connection that stalls this long is closed
 };

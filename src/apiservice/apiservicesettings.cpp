@@ -36,6 +36,11 @@ TApiServiceOptions LoadApiServiceSettings(const QString& iniFile)
     options.StallTimeoutMs =
         std::max(1000, ini.value(QStringLiteral("Server/StallTimeoutSeconds"), options.StallTimeoutMs / 1000).toInt() * 1000);
 
+    options.TaskThreads = std::max(1, ini.value(QStringLiteral("Tasks/Threads"), options.TaskThreads).toInt());
+    options.TaskLeaseMs =
+        std::max(1, ini.value(QStringLiteral("Tasks/LeaseSeconds"), options.TaskLeaseMs / 1000).toInt()) * 1000;
+    options.TaskPollMs = std::max(10, ini.value(QStringLiteral("Tasks/PollMilliseconds"), options.TaskPollMs).toInt());
+
     const QString certificateFile = folder.absoluteFilePath(ini.value(QStringLiteral("Server/CertificateFile")).toString());
     const QString keyFile = folder.absoluteFilePath(ini.value(QStringLiteral("Server/KeyFile")).toString());
     const QList<QSslCertificate> chain = QSslCertificate::fromData(ReadAll(certificateFile, QStringLiteral("sertifikatet")));

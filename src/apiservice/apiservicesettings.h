@@ -4,6 +4,9 @@
 //              CertificateFile, KeyFile (PEM; relative names are in the application folder;
 //              the certificate file may hold intermediate certificates after the site's own)
 //   [Database] Host, Port, Database, User
+//   [Tasks]    Threads (long-running tasks run at once, default 2), LeaseSeconds (a task whose
+//              instance stopped renewing its lease this long ago is taken by another, default
+//              30), PollMilliseconds (how often idle workers look for tasks, default 2000)
 //
 // The database password is never read from the ini file: libpq takes it from PGPASSWORD or
 // the password file of the account the service runs as.

@@ -1,178 +1,387 @@
 #include "apitasks.h"
+#include "apidatabase.h"
+#include "apihandlers.h"
 #include "apiroutes.h"
+#include "core/dataset.h"
 #include "core/logging.h"
+#include "core/transaction.h"
 
+#include <QDeadlineTimer>
+#include <QHostInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QThread>
+#include <optional>
+#include <unistd.h>
+
+using ostrel::apiservice::ForEachRow;
 
 namespace {
-constexpr int kMaxTasks = 10000;      // kept tasks, finished ones included
-constexpr int kMaxTasksPerUser = 100; // so one user cannot take every place
+
+const QString kServiceRole = QStringLiteral("r_OstrelApiService");
+
+QString Hex(int bytes)
+{
+    QByteArray bits(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bits.data()), bytes / 4);
+    return QString::fromLatin1(bits.toHex());
+}
+
+// A worker's own connection, in autocommit, acting as the service role.
+QString OpenControl(const QString& name, const ostrel::db::ConnectionParams& database)
+{
+    if (QSqlDatabase::database(name, false).isOpen())
+        return name;
+    QSqlDatabase::removeDatabase(name);
+    {
+        QSqlDatabase db = ostrel::db::Open(name, database);
+        Q_UNUSED(db);
+    }
+    TDataSet::Exec(name, QStringLiteral("select set_config('role', :Role, false)"), {{QStringLiteral("Role"), kServiceRole}});
+    return name;
+}
+
+void CloseControl(const QString& name)
+{
+    QSqlDatabase::database(name, false).close();
+}
+
+QString ArrayLiteral(const QStringList& values) // values of letters and digits only
+{
+    return QLatin1Char('{') + values.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QString TaskIdText(const QString& id) { return id.left(64); }
+
+EApiHttpError Unknown(const QString& id)
+{
+    return EApiHttpError(404, QStringLiteral("Finner ikke oppgaven %1").arg(TaskIdText(id)));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the work side
+
+TApiTask::TApiTask(TApiTaskQueue& queue, QString control, QString id, QString user, QString kind, QByteArray request)
+    : FQueue(queue), FControl(std::move(control)), FId(std::move(id)), FUser(std::move(user)), FKind(std::move(kind)),
+      FRequest(std::move(request))
+{
+}
+
+bool TApiTask::Report(const QVariant& percent, const QVariant& message)
+{
+    const bool held = TDataSet::SelectValue(FControl, QStringLiteral("select dbo.ApiOppgaveFremdrift(:ID, :Arbeider, :Prosent, :Melding)"),
+                                            {{QStringLiteral("ID"), FId},
+                                             {QStringLiteral("Arbeider"), FQueue.WorkerId()},
+                                             {QStringLiteral("Prosent"), percent},
+                                             {QStringLiteral("Melding"), message}})
+                          .toBool();
+    if (!held)
+        FLost = true;
+    return held;
 }
 
 void TApiTask::SetProgress(int percent)
 {
-    QMutexLocker lock(&FMutex);
-    FProgress = std::clamp(percent, 0, 100);
+    Report(std::clamp(percent, 0, 100), QVariant(QMetaType::fromType<QString>()));
 }
 
 void TApiTask::Log(const QString& message)
 {
-    auto entry = std::make_shared<TapiLongRunningTaskLogEntry>();
-    entry->SetMessage(message);
-    entry->SetTimestamp(QDateTime::currentDateTime());
-    QMutexLocker lock(&FMutex);
-    FLog.append(entry);
+    Report(QVariant(QMetaType::fromType<int>()), message);
 }
 
 void TApiTask::SetResult(std::shared_ptr<IapiModel> result)
 {
-    QMutexLocker lock(&FMutex);
     FResult = std::move(result);
 }
 
-bool TApiTask::Completed() const
+// ---------------------------------------------------------------- the queue
+
+struct TApiTaskQueue::Claimed {
+    QString Id, Kind, User;
+    QByteArray Request;
+};
+
+TApiTaskQueue::TApiTaskQueue(ostrel::db::ConnectionParams database, TApiTaskQueueOptions options)
+    : FDatabase(std::move(database)), FOptions(options),
+      FWorkerId(QStringLiteral("%1/%2/%3").arg(QHostInfo::localHostName().left(60)).arg(::getpid()).arg(Hex(8)))
 {
-    QMutexLocker lock(&FMutex);
-    return FCompleted;
 }
 
-std::shared_ptr<IapiLongRunningTaskStatusResponse> TApiTask::Status() const
+TApiTaskQueue::~TApiTaskQueue() { Stop(); }
+
+void TApiTaskQueue::AddKind(const QString& kind, Work work)
 {
-    auto status = std::make_shared<TapiLongRunningTaskStatusResponse>();
-    QMutexLocker lock(&FMutex);
-    status->SetTaskId(FId);
-    status->SetProgress(FCompleted ? 100 : FProgress);
-    status->SetCompleted(FCompleted);
-    status->SetSuccess(FSuccess);
-    status->SetErrorMessage(FError);
-    status->SetLog(FLog);
-    return status;
+    FKinds.insert(kind, std::move(work));
 }
 
-std::shared_ptr<IapiModel> TApiTask::Result() const
+void TApiTaskQueue::Start()
 {
-    QMutexLocker lock(&FMutex);
-    return FCompleted && FSuccess ? FResult : nullptr; // a cancelled or failed task has none
+    if (!FThreads.isEmpty())
+        return;
+    FStopping = false;
+    for (int i = 0; i < std::max(1, FOptions.Threads); ++i) {
+        QThread* thread = QThread::create([this, i] { WorkLoop(i); });
+        thread->setObjectName(QStringLiteral("ApiTask%1").arg(i));
+        FThreads << thread;
+    }
+    QThread* heartbeat = QThread::create([this] { HeartbeatLoop(); });
+    heartbeat->setObjectName(QStringLiteral("ApiTaskLease"));
+    FThreads << heartbeat;
+    for (QThread* thread : std::as_const(FThreads))
+        thread->start();
 }
 
-void TApiTask::SetFetched()
+void TApiTaskQueue::Stop()
 {
-    QMutexLocker lock(&FMutex);
-    FFetched = true;
+    if (FThreads.isEmpty())
+        return;
+    {
+        QMutexLocker lock(&FMutex);
+        FStopping = true;
+        for (TApiTask* task : std::as_const(FRunning))
+            task->FStopping = true;
+        FWake.wakeAll();
+        FBeat.wakeAll();
+    }
+    for (QThread* thread : std::as_const(FThreads)) {
+        thread->wait();
+        delete thread;
+    }
+    FThreads.clear();
 }
 
-bool TApiTask::Fetched() const
+void TApiTaskQueue::Wake()
 {
     QMutexLocker lock(&FMutex);
-    return FFetched;
+    ++FWakeCount;
+    FWake.wakeAll();
 }
 
-bool TApiTask::RequestCancel()
+void TApiTaskQueue::IdleWait(QMutex& mutex, QWaitCondition& condition, int ms)
 {
+    QMutexLocker lock(&mutex);
+    if (!Stopping())
+        condition.wait(&mutex, QDeadlineTimer(std::max(1, ms)));
+}
+
+void TApiTaskQueue::WorkLoop(int number)
+{
+    const QString control = QStringLiteral("apitask_%1_%2").arg(reinterpret_cast<quintptr>(this)).arg(number);
+    while (!Stopping()) {
+        quint64 wakes;
+        {
+            QMutexLocker lock(&FMutex);
+            wakes = FWakeCount;
+        }
+        bool ran = false;
+        try {
+            ran = ClaimAndRun(OpenControl(control, FDatabase));
+        } catch (const std::exception& e) {
+            Logger().LogError(e, QStringLiteral("Ostrel.Api fikk ikke tatt oppgaver fra køen"));
+            CloseControl(control);
+        }
+        if (ran)
+            continue;
+        QMutexLocker lock(&FMutex);
+        if (!Stopping() && wakes == FWakeCount)
+            FWake.wait(&FMutex, QDeadlineTimer(std::max(1, FOptions.PollMs)));
+    }
+    QSqlDatabase::removeDatabase(control);
+}
+
+void TApiTaskQueue::HeartbeatLoop()
+{
+    const QString control = QStringLiteral("apitask_%1_lease").arg(reinterpret_cast<quintptr>(this));
+    while (!Stopping()) {
+        try {
+            RenewLeases(OpenControl(control, FDatabase));
+        } catch (const std::exception& e) {
+            Logger().LogError(e, QStringLiteral("Ostrel.Api fikk ikke fornyet leien av oppgavene sine"));
+            CloseControl(control);
+        }
+        // Often enough that a cancel reaches a running task within a second.
+        IdleWait(FMutex, FBeat, std::min(1000, FOptions.LeaseMs / 3));
+    }
+    QSqlDatabase::removeDatabase(control);
+}
+
+void TApiTaskQueue::RenewLeases(const QString& control)
+{
+    QStringList ids;
+    {
+        QMutexLocker lock(&FMutex);
+        ids = FRunning.keys();
+    }
+    if (ids.isEmpty())
+        return;
+    QHash<QString, bool> held;
+    ForEachRow(control,
+               QStringLiteral("select ID, Avbryt from dbo.ApiOppgaveForny(:Arbeider, cast(:IDer as text[]), "
+                              "make_interval(secs => :Ms / 1000.0))"),
+               {{QStringLiteral("Arbeider"), FWorkerId}, {QStringLiteral("IDer"), ArrayLiteral(ids)},
+                {QStringLiteral("Ms"), FOptions.LeaseMs}},
+               [&held](const TDataSet& q) {
+                   held.insert(q.FieldByName(QStringLiteral("ID"))->AsString(), q.FieldByName(QStringLiteral("Avbryt"))->AsBoolean());
+               });
     QMutexLocker lock(&FMutex);
-    if (FCompleted)
+    for (const QString& id : std::as_const(ids)) {
+        TApiTask* task = FRunning.value(id);
+        if (!task)
+            continue; // ended meanwhile
+        const auto it = held.constFind(id);
+        if (it == held.cend())
+            task->FLost = true;
+        else if (it.value())
+            task->FCancel = true;
+    }
+}
+
+bool TApiTaskQueue::ClaimAndRun(const QString& control)
+{
+    std::optional<Claimed> claimed;
+    ForEachRow(control,
+               QStringLiteral("select ID, Art, Eier, Foresporsel from dbo.ApiOppgaveTa(:Arbeider, cast(:Arter as text[]), "
+                              "make_interval(secs => :Ms / 1000.0))"),
+               {{QStringLiteral("Arbeider"), FWorkerId}, {QStringLiteral("Arter"), ArrayLiteral(FKinds.keys())},
+                {QStringLiteral("Ms"), FOptions.LeaseMs}},
+               [&claimed](const TDataSet& q) {
+                   claimed = Claimed{q.FieldByName(QStringLiteral("ID"))->AsString(), q.FieldByName(QStringLiteral("Art"))->AsString(),
+                                     q.FieldByName(QStringLiteral("Eier"))->AsString(),
+                                     q.FieldByName(QStringLiteral("Foresporsel"))->AsString().toUtf8()};
+               });
+    if (!claimed)
         return false;
-    FCancel = true;
+    Run(control, *claimed);
     return true;
 }
 
-void TApiTask::Finish(bool success, const QString& error)
+void TApiTaskQueue::Run(const QString& control, const Claimed& claimed)
 {
-    QMutexLocker lock(&FMutex);
-    FCompleted = true;
-    FSuccess = success;
-    if (!error.isEmpty())
-        FError = error;
-    FFinishedAt = QDateTime::currentDateTimeUtc();
-}
-
-TApiTaskRegistry::TApiTaskRegistry(int threads)
-{
-    FPool.setMaxThreadCount(std::max(1, threads));
-    FPool.setExpiryTimeout(-1); // threads keep their database connections
-}
-
-TApiTaskRegistry::~TApiTaskRegistry()
-{
-    {
-        QMutexLocker lock(&FMutex);
-        for (const auto& task : std::as_const(FTasks))
-            task->RequestCancel();
-    }
-    FPool.waitForDone();
-}
-
-QString TApiTaskRegistry::Start(const QString& user, const QString& kind, Work work)
-{
-    PurgeOld();
-    if (Count() >= kMaxTasks) {
-        // Fetched results give way first.
-        QMutexLocker lock(&FMutex);
-        FTasks.removeIf([](const auto& entry) { return entry.value()->Fetched(); });
-    }
-    if (Count() >= kMaxTasks)
-        throw EApiHttpError(503, QStringLiteral("Ostrel.Api har for mange oppgaver, prøv igjen senere"));
-    {
-        QMutexLocker lock(&FMutex);
-        const auto mine = std::count_if(FTasks.cbegin(), FTasks.cend(), [&user](const std::shared_ptr<TApiTask>& t) {
-            return t->User() == user && !t->Fetched();
-        });
-        if (mine >= kMaxTasksPerUser)
-            throw EApiHttpError(503, QStringLiteral("Du har for mange oppgaver hos Ostrel.Api, prøv igjen senere"));
-    }
-    // 128 random bits: an id cannot be guessed.
-    quint64 bits[2];
-    QRandomGenerator::system()->fillRange(bits);
-    const QString id = QStringLiteral("%1%2").arg(bits[0], 16, 16, QLatin1Char('0')).arg(bits[1], 16, 16, QLatin1Char('0'));
-    auto task = std::make_shared<TApiTask>(id, user, kind);
-    {
-        QMutexLocker lock(&FMutex);
-        FTasks.insert(id, task);
-    }
-    FPool.start([task, work = std::move(work)] {
-        try {
-            work(*task);
-            if (task->Cancelled())
-                task->Finish(false, QStringLiteral("Oppgaven ble avbrutt"));
-            else
-                task->Finish(true, QString());
-        } catch (const std::exception& e) {
-            Logger().LogError(e, QStringLiteral("Oppgave {TaskKind} {TaskId} feilet"), {task->Kind(), task->Id()});
-            task->Finish(false, ExceptionMessage(e));
+    // The kind is matched without regard to case in the database.
+    Work work;
+    QString kind = claimed.Kind;
+    for (auto it = FKinds.cbegin(); it != FKinds.cend(); ++it)
+        if (it.key().compare(claimed.Kind, Qt::CaseInsensitive) == 0) {
+            work = it.value();
+            kind = it.key();
         }
-    });
-    return id;
-}
-
-std::shared_ptr<TApiTask> TApiTaskRegistry::Find(const QString& id, const QString& user, const QString& kind) const
-{
-    QMutexLocker lock(&FMutex);
-    const auto task = FTasks.value(id);
-    if (!task || task->User() != user || task->Kind() != kind)
-        throw EApiHttpError(404, QStringLiteral("Finner ikke oppgaven %1").arg(id.left(64)));
-    return task;
-}
-
-void TApiTaskRegistry::Remove(const QString& id)
-{
-    QMutexLocker lock(&FMutex);
-    FTasks.remove(id);
-}
-
-int TApiTaskRegistry::Count() const
-{
-    QMutexLocker lock(&FMutex);
-    return int(FTasks.size());
-}
-
-void TApiTaskRegistry::PurgeOld()
-{
-    const QDateTime limit = QDateTime::currentDateTimeUtc().addDays(-1);
-    QMutexLocker lock(&FMutex);
-    for (auto it = FTasks.begin(); it != FTasks.end();) {
-        QMutexLocker taskLock(&it.value()->FMutex);
-        const bool old = it.value()->FCompleted && it.value()->FFinishedAt < limit;
-        taskLock.unlock();
-        it = old ? FTasks.erase(it) : std::next(it);
+    TApiTask task(*this, control, claimed.Id, claimed.User, kind, claimed.Request);
+    {
+        QMutexLocker lock(&FMutex);
+        task.FStopping = Stopping();
+        FRunning.insert(task.Id(), &task);
     }
+    const auto forget = qScopeGuard([&] {
+        QMutexLocker lock(&FMutex);
+        FRunning.remove(task.Id());
+    });
+    const QVariantHash ids{{QStringLiteral("ID"), task.Id()}, {QStringLiteral("Arbeider"), FWorkerId}};
+    std::optional<QString> fault;
+    try {
+        const QString connection = ostrel::apiservice::ThreadConnection(FDatabase);
+        try {
+            TScopedTransaction tx(connection);
+            TDataSet::Exec(connection, QStringLiteral("select set_config('role', :Role, true)"), {{QStringLiteral("Role"), task.User()}});
+            work(task, connection);
+            // A task this worker stops or has lost is rolled back when the scope ends.
+            if (!task.FStopping && !task.FLost) {
+                TDataSet::Exec(connection, QStringLiteral("select set_config('role', :Role, true)"),
+                               {{QStringLiteral("Role"), kServiceRole}});
+                QVariantHash end = ids;
+                end.insert(QStringLiteral("Resultat"), task.FResult ? QString::fromUtf8(task.FResult->Serialize())
+                                                                    : QVariant(QMetaType::fromType<QString>()));
+                if (TDataSet::SelectValue(connection,
+                                          QStringLiteral("select dbo.ApiOppgaveFullfor(:ID, :Arbeider, :Resultat, null, null, null)"), end)
+                        .toBool())
+                    tx.Commit();
+            }
+        } catch (...) {
+            ostrel::apiservice::DropThreadConnection(FDatabase);
+            throw;
+        }
+    } catch (const std::exception& e) {
+        if (!task.FStopping && !task.FLost)
+            Logger().LogError(e, QStringLiteral("Oppgave {TaskKind} {TaskId} feilet"), {task.Kind(), task.Id()});
+        fault = ExceptionMessage(e);
+    }
+    if (task.FLost)
+        return; // another worker's now
+    if (task.FStopping) // back to the queue, for another worker
+        TDataSet::Exec(control, QStringLiteral("select dbo.ApiOppgaveSlipp(:ID, :Arbeider)"), ids);
+    else if (fault) {
+        QVariantHash failed = ids;
+        failed.insert(QStringLiteral("Feil"), *fault);
+        TDataSet::Exec(control, QStringLiteral("select dbo.ApiOppgaveFeil(:ID, :Arbeider, :Feil)"), failed);
+    }
+}
+
+// ---------------------------------------------------------------- the request side
+
+QString TApiTaskQueue::Enqueue(const QString& connection, const QString& kind, const IapiModel& request)
+{
+    const QVariant id = TDataSet::SelectValue(connection, QStringLiteral("select dbo.ApiOppgaveLegg(:Art, :Foresporsel)"),
+                                              {{QStringLiteral("Art"), kind},
+                                               {QStringLiteral("Foresporsel"), QString::fromUtf8(request.Serialize())}});
+    if (id.isNull())
+        throw EApiHttpError(503, QStringLiteral("Du har for mange oppgaver hos Ostrel.Api, prøv igjen senere"));
+    return id.toString();
+}
+
+std::shared_ptr<IapiLongRunningTaskStatusResponse> TApiTaskQueue::Status(const QString& connection, const QString& id,
+                                                                         const QString& kind)
+{
+    const QVariantHash params{{QStringLiteral("ID"), id}, {QStringLiteral("Art"), kind}};
+    std::shared_ptr<TapiLongRunningTaskStatusResponse> status;
+    ForEachRow(connection, QStringLiteral("select Fremdrift, Ferdig, Vellykket, Feilmelding from dbo.ApiOppgaveStatus(:ID, :Art)"),
+               params, [&](const TDataSet& q) {
+                   status = std::make_shared<TapiLongRunningTaskStatusResponse>();
+                   status->SetTaskId(id);
+                   status->SetProgress(q.FieldByName(QStringLiteral("Fremdrift"))->AsInteger());
+                   status->SetCompleted(q.FieldByName(QStringLiteral("Ferdig"))->AsBoolean());
+                   if (!q.FieldByName(QStringLiteral("Vellykket"))->IsNull())
+                       status->SetSuccess(q.FieldByName(QStringLiteral("Vellykket"))->AsBoolean());
+                   if (!q.FieldByName(QStringLiteral("Feilmelding"))->IsNull())
+                       status->SetErrorMessage(q.FieldByName(QStringLiteral("Feilmelding"))->AsString());
+               });
+    if (!status)
+        throw Unknown(id);
+    QList<std::shared_ptr<IapiLongRunningTaskLogEntry>> log;
+    ForEachRow(connection, QStringLiteral("select Tid, Melding from dbo.ApiOppgaveLoggen(:ID, :Art)"), params,
+               [&log](const TDataSet& q) {
+                   auto entry = std::make_shared<TapiLongRunningTaskLogEntry>();
+                   entry->SetMessage(q.FieldByName(QStringLiteral("Melding"))->AsString());
+                   entry->SetTimestamp(q.FieldByName(QStringLiteral("Tid"))->AsDateTime());
+                   log << entry;
+               });
+    status->SetLog(log);
+    return status;
+}
+
+bool TApiTaskQueue::Cancel(const QString& connection, const QString& id, const QString& kind)
+{
+    const QVariant cancelled = TDataSet::SelectValue(connection, QStringLiteral("select dbo.ApiOppgaveAvbryt(:ID, :Art)"),
+                                                     {{QStringLiteral("ID"), id}, {QStringLiteral("Art"), kind}});
+    if (cancelled.isNull())
+        throw Unknown(id);
+    return cancelled.toBool();
+}
+
+QByteArray TApiTaskQueue::Result(const QString& connection, const QString& id, const QString& kind, bool remove)
+{
+    std::optional<bool> completed;
+    QByteArray result;
+    ForEachRow(connection, QStringLiteral("select Ferdig, Resultat from dbo.ApiOppgaveResultat(:ID, :Art, :Fjern)"),
+               {{QStringLiteral("ID"), id}, {QStringLiteral("Art"), kind}, {QStringLiteral("Fjern"), remove}},
+               [&](const TDataSet& q) {
+                   completed = q.FieldByName(QStringLiteral("Ferdig"))->AsBoolean();
+                   result = q.FieldByName(QStringLiteral("Resultat"))->AsString().toUtf8();
+               });
+    if (!completed)
+        throw Unknown(id);
+    if (!*completed)
+        throw EApiHttpError(409, QStringLiteral("Oppgaven %1 er ikke ferdig").arg(TaskIdText(id)));
+    return result;
 }

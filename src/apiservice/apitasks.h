@@ -1,83 +1,126 @@
 // Long-running tasks of the service (forecasts, order generation, till export): started by
 // one request, followed by status, cancel and result requests that carry the task id.
 //
-// Ids are random and made here; a task belongs to the user and the kind of task that started
-// it, and any other user or kind is told it does not exist. Work runs on the registry's own
-// threads so requests are never kept waiting behind it. A running task checks Cancelled()
-// between its steps; what it finished before the cancel stays done. Finished tasks are kept
-// until their result is fetched with RemoveTask or for a day; a task whose result has been
-// fetched no longer counts against its user's limit and gives way when the registry is full.
+// The tasks are rows of the ERP database's task queue (dbo.ApiOppgave), so every instance of
+// the service answers the same for them, and a restart loses none. A start request queues a
+// task of its user; the queue's workers, on threads of their own, claim tasks of the kinds
+// they know with a lease that a heartbeat renews while they run. A worker runs a task's work
+// in one transaction acting as the task's owner, and ends the task in the same transaction,
+// only while it still holds the lease: a task whose worker died is claimed by another worker
+// once the lease has run out, and its work is committed once. Progress and log lines are
+// written as they come, on the worker's own connection.
+//
+// A task belongs to the user and the kind of task that started it; any other user (but an
+// administrator) or kind is told it does not exist. A running task checks Cancelled() between
+// its steps; what it finished before the cancel stays done. Finished tasks are kept until
+// their result is fetched with RemoveTask or for a day; a user may have 100 tasks whose result
+// has not been fetched.
+//
+//   TApiTaskQueue queue(database, options);
+//   queue.AddKind("Forecast", [](TApiTask& task, const QString& connection) { ... task.SetResult(r); });
+//   queue.Start();
+//   QString id = TApiTaskQueue::Enqueue(requestConnection, "Forecast", *request); // then Wake()
 #pragma once
 
 #include "api/models/longrunningtaskmodels.h"
+#include "core/dbconnection.h"
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QHash>
 #include <QMutex>
 #include <QString>
-#include <QThreadPool>
+#include <QWaitCondition>
 #include <atomic>
 #include <functional>
 #include <memory>
 
+class QThread;
+
+struct TApiTaskQueueOptions {
+    int Threads = 2;        // tasks run at once by this instance
+    int LeaseMs = 30000;    // a task whose worker has not renewed its lease for this long is claimed again
+    int PollMs = 2000;      // how often an idle worker looks for tasks queued by other instances
+};
+
+class TApiTaskQueue;
+
 class TApiTask {
 public:
-    TApiTask(QString id, QString user, QString kind) : FId(std::move(id)), FUser(std::move(user)), FKind(std::move(kind)) {}
-
     const QString& Id() const { return FId; }
     const QString& User() const { return FUser; }
     const QString& Kind() const { return FKind; }
+    const QByteArray& Request() const { return FRequest; } // the request model as JSON
 
-    // Work side.
-    bool Cancelled() const { return FCancel.load(); }
+    // True once the task is asked to stop: cancelled by its user, or its worker is stopping or
+    // has lost its lease.
+    bool Cancelled() const { return FCancel.load() || FStopping.load() || FLost.load(); }
     void SetProgress(int percent);
     void Log(const QString& message);
     void SetResult(std::shared_ptr<IapiModel> result);
 
-    // Request side.
-    bool Completed() const;
-    std::shared_ptr<IapiLongRunningTaskStatusResponse> Status() const;
-    std::shared_ptr<IapiModel> Result() const; // nullptr until completed
-    // Marks the result as fetched: the task no longer counts against its user's limit.
-    void SetFetched();
-    bool Fetched() const;
-    bool RequestCancel();                      // false once completed
-
 private:
-    friend class TApiTaskRegistry;
-    void Finish(bool success, const QString& error);
+    friend class TApiTaskQueue;
+    TApiTask(TApiTaskQueue& queue, QString control, QString id, QString user, QString kind, QByteArray request);
+    bool Report(const QVariant& percent, const QVariant& message);
 
+    TApiTaskQueue& FQueue;
+    const QString FControl; // the worker's own connection
     const QString FId, FUser, FKind;
-    std::atomic<bool> FCancel{false};
-    mutable QMutex FMutex;
-    int FProgress = 0;
-    bool FCompleted = false;
-    bool FFetched = false;
-    TNullable<bool> FSuccess;
-    TNullable<QString> FError;
-    QList<std::shared_ptr<IapiLongRunningTaskLogEntry>> FLog;
+    const QByteArray FRequest;
+    std::atomic<bool> FCancel{false}, FStopping{false}, FLost{false};
     std::shared_ptr<IapiModel> FResult;
-    QDateTime FFinishedAt;
 };
 
-class TApiTaskRegistry {
+class TApiTaskQueue {
 public:
-    using Work = std::function<void(TApiTask& task)>;
+    // Runs in the task's transaction on connection, acting as the task's owner; raises to fail
+    // the task with the exception's message.
+    using Work = std::function<void(TApiTask& task, const QString& connection)>;
 
-    explicit TApiTaskRegistry(int threads = 2);
-    ~TApiTaskRegistry(); // cancels running tasks and waits for them
+    TApiTaskQueue(ostrel::db::ConnectionParams database, TApiTaskQueueOptions options);
+    ~TApiTaskQueue(); // stops
+    TApiTaskQueue(const TApiTaskQueue&) = delete;
+    TApiTaskQueue& operator=(const TApiTaskQueue&) = delete;
 
-    // Starts work as a task of user; returns its id.
-    QString Start(const QString& user, const QString& kind, Work work);
-    // The task, or EApiHttpError 404 when there is none of that id, user and kind.
-    std::shared_ptr<TApiTask> Find(const QString& id, const QString& user, const QString& kind) const;
-    void Remove(const QString& id);
-    int Count() const;
+    void AddKind(const QString& kind, Work work); // before Start
+    void Start();
+    // Running tasks stop between their steps, their work is rolled back and they are given
+    // back to the queue for another worker.
+    void Stop();
+    // Lets idle workers look for tasks at once (after a task was queued and committed).
+    void Wake();
+    const QString& WorkerId() const { return FWorkerId; }
+
+    // The request side: on the request's connection, in its transaction, as its user.
+    // The new task's id; EApiHttpError 503 when the user has too many tasks.
+    static QString Enqueue(const QString& connection, const QString& kind, const IapiModel& request);
+    // EApiHttpError 404 when there is no such task of the user.
+    static std::shared_ptr<IapiLongRunningTaskStatusResponse> Status(const QString& connection, const QString& id,
+                                                                     const QString& kind);
+    static bool Cancel(const QString& connection, const QString& id, const QString& kind); // false once ended
+    // The result as JSON (empty when the task failed or was cancelled); 404 as above, 409 while
+    // the task runs. Marks the result fetched, and removes the task when asked.
+    static QByteArray Result(const QString& connection, const QString& id, const QString& kind, bool remove);
 
 private:
-    void PurgeOld();
+    friend class TApiTask;
+    struct Claimed;
+    void WorkLoop(int number);
+    void HeartbeatLoop();
+    bool ClaimAndRun(const QString& control);
+    void Run(const QString& control, const Claimed& claimed);
+    void RenewLeases(const QString& control);
+    bool Stopping() const { return FStopping.load(); }
+    void IdleWait(QMutex& mutex, QWaitCondition& condition, int ms);
 
-    mutable QMutex FMutex;
-    QHash<QString, std::shared_ptr<TApiTask>> FTasks;
-    QThreadPool FPool;
+    const ostrel::db::ConnectionParams FDatabase;
+    const TApiTaskQueueOptions FOptions;
+    const QString FWorkerId;
+    QHash<QString, Work> FKinds;
+    std::atomic<bool> FStopping{false};
+    QMutex FMutex;                   // guards FRunning and the waits
+    QWaitCondition FWake, FBeat;
+    quint64 FWakeCount = 0;
+    QHash<QString, TApiTask*> FRunning;
+    QList<QThread*> FThreads;
 };

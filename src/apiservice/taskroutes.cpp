@@ -30,18 +30,6 @@ QString RequireTaskId(const TNullable<QString>& id)
     return id.Value();
 }
 
-// Runs a task's steps in one transaction on the task thread's own connection, as its user.
-void RunSteps(const ostrel::db::ConnectionParams& database, TApiTask& task, const std::function<void(const QString&)>& steps)
-{
-    const QString connection = ThreadConnection(database);
-    try {
-        RunAsUser(connection, task.User(), [&] { steps(connection); });
-    } catch (...) {
-        DropThreadConnection(database);
-        throw;
-    }
-}
-
 // Walks the departments one step each: logs whether each is known and what the task found.
 void CheckDepartments(TApiTask& task, const QString& connection, const QList<qint32>& departments, const QString& found)
 {
@@ -71,20 +59,31 @@ std::shared_ptr<I> RequireRequest(const std::shared_ptr<I>& request)
     return request;
 }
 
+// Queues a task of the call's user; the queue's workers are woken once the call has committed.
+std::shared_ptr<IapiLongRunningTaskStartResponse> Queue(TApiServiceCall& call, const QString& kind, const IapiModel& request)
+{
+    const QString id = TApiTaskQueue::Enqueue(call.Connection, kind, request);
+    call.TaskQueued = true;
+    return Started(id);
+}
+
+// The request a task was queued with.
+template <class I>
+std::shared_ptr<I> TaskRequest(const TApiTask& task)
+{
+    return DeserializeText<typename TapiClassOf<I>::type>(task.Request());
+}
+
 // The finished result of a task (nullptr when it failed or was cancelled), removed when asked.
 template <class I>
 std::shared_ptr<I> TaskResult(TApiServiceCall& call, const QString& kind,
                               const std::shared_ptr<IapiLongRunningTaskResultRequest>& request)
 {
     const QString id = RequireTaskId(RequireRequest(request)->GetTaskId());
-    const auto task = call.Tasks->Find(id, call.User, kind);
-    if (!task->Completed())
-        throw EApiHttpError(409, QStringLiteral("Oppgaven %1 er ikke ferdig").arg(id));
-    const auto result = std::dynamic_pointer_cast<I>(task->Result());
-    task->SetFetched();
-    if (request->GetRemoveTask())
-        call.Tasks->Remove(id);
-    return result;
+    const QByteArray result = TApiTaskQueue::Result(call.Connection, id, kind, request->GetRemoveTask());
+    if (result.isEmpty())
+        return nullptr;
+    return DeserializeText<typename TapiClassOf<I>::type>(result);
 }
 
 // The status and cancel routes of one kind of task.
@@ -92,12 +91,11 @@ template <const auto& RStatus, const auto& RCancel>
 void AddFollowUp(TApiRouteRegistry& registry, const QString& kind)
 {
     registry.Add<RStatus>([kind](TApiServiceCall& call, const std::shared_ptr<IapiLongRunningTaskStatusRequest>& request) {
-        return call.Tasks->Find(RequireTaskId(RequireRequest(request)->GetTaskId()), call.User, kind)->Status();
+        return TApiTaskQueue::Status(call.Connection, RequireTaskId(RequireRequest(request)->GetTaskId()), kind);
     });
     registry.Add<RCancel>([kind](TApiServiceCall& call, const std::shared_ptr<IapiLongRunningTaskCancelRequest>& request) {
         auto answer = std::make_shared<TapiLongRunningTaskCancelResponse>();
-        answer->SetSuccess(
-            call.Tasks->Find(RequireTaskId(RequireRequest(request)->GetTaskId()), call.User, kind)->RequestCancel());
+        answer->SetSuccess(TApiTaskQueue::Cancel(call.Connection, RequireTaskId(RequireRequest(request)->GetTaskId()), kind));
         return answer;
     });
 }
@@ -129,119 +127,141 @@ std::shared_ptr<IapiFileResult> ForecastFile(const std::shared_ptr<IapiDistribut
     return file;
 }
 
-// A distribution task: walks the departments the request names and leaves the result that
-// makeResult builds from the request.
-template <const auto& RStart, class Departments, class MakeResult>
-void AddDepartmentTask(TApiRouteRegistry& registry, const QString& kind, Departments departments, const QString& found,
-                       MakeResult makeResult)
-{
-    using Request = typename RouteType<RStart>::Request;
-    registry.Add<RStart>([=](TApiServiceCall& call, const std::shared_ptr<Request>& request) {
-        if (departments(*RequireRequest(request)).size() > kMaxDepartments)
+// A distribution task of one kind: the departments its request names, the words its log gives
+// each known department, and the result it leaves.
+template <class Request, class Result>
+struct TDepartmentTask {
+    QString Kind;
+    std::function<QList<qint32>(const Request&)> Departments;
+    QString Found;
+    std::function<std::shared_ptr<Result>(const Request&)> MakeResult;
+
+    QList<qint32> CheckedDepartments(const Request& request) const
+    {
+        QList<qint32> departments = Departments(request);
+        if (departments.size() > kMaxDepartments)
             throw EApiHttpError(400, QStringLiteral("Forespørselen nevner flere enn %1 avdelinger").arg(kMaxDepartments));
-        const ostrel::db::ConnectionParams database = *call.Database;
-        return Started(call.Tasks->Start(call.User, kind, [=](TApiTask& task) {
-            RunSteps(database, task,
-                     [&](const QString& connection) { CheckDepartments(task, connection, departments(*request), found); });
-            task.SetResult(makeResult(*request));
-        }));
+        return departments;
+    }
+
+    // Walks the departments the request names and leaves the result.
+    void Run(TApiTask& task, const QString& connection) const
+    {
+        const auto request = TaskRequest<Request>(task);
+        CheckDepartments(task, connection, CheckedDepartments(*request), Found);
+        task.SetResult(MakeResult(*request));
+    }
+};
+
+template <const auto& RStart, class Request, class Result>
+void AddStart(TApiRouteRegistry& registry, const TDepartmentTask<Request, Result>& kind)
+{
+    registry.Add<RStart>([kind](TApiServiceCall& call, const std::shared_ptr<Request>& request) {
+        kind.CheckedDepartments(*RequireRequest(request));
+        return Queue(call, kind.Kind, *request);
     });
 }
 
-void RegisterForecast(TApiRouteRegistry& registry)
+const TDepartmentTask<IapiDistributionForecastRequest, IapiDistributionForecastResult>& Forecast()
 {
-    AddDepartmentTask<routes::DistributionStartForecast>(
-        registry, kForecast,
-        [](const IapiDistributionForecastRequest& r) { return r.GetToDepartmentCustomerIds().value_or(QList<qint32>()); },
+    static const TDepartmentTask<IapiDistributionForecastRequest, IapiDistributionForecastResult> task{
+        kForecast, [](const IapiDistributionForecastRequest& r) { return r.GetToDepartmentCustomerIds().value_or(QList<qint32>()); },
         QStringLiteral("ingen salgshistorikk å beregne prognose fra"), [](const IapiDistributionForecastRequest&) {
             auto result = std::make_shared<TapiDistributionForecastResult>();
             result->SetLines(QList<std::shared_ptr<IapiDistributionForecastLine>>());
-            return result;
-        });
-    AddFollowUp<routes::DistributionGetForecastStatus, routes::DistributionCancelForceast>(registry, kForecast);
-    AddResult<routes::DistributionGetForecastResult>(registry, kForecast);
-    registry.Add<routes::DistributionDownloadForecastResult>(
-        [](TApiServiceCall& call, const std::shared_ptr<IapiLongRunningTaskResultRequest>& request) {
-            return ForecastFile(TaskResult<IapiDistributionForecastResult>(call, kForecast, request));
-        });
+            return std::shared_ptr<IapiDistributionForecastResult>(result);
+        }};
+    return task;
 }
 
-void RegisterForecastNext(TApiRouteRegistry& registry)
+const TDepartmentTask<IapiDistributionForecastNextRequest, IapiDistributionForecastNextResult>& ForecastNext()
 {
-    AddDepartmentTask<routes::DistributionStartForecastNext>(
-        registry, kForecastNext,
-        [](const IapiDistributionForecastNextRequest& r) { return QList<qint32>{r.GetFromDepartmentCustomerId()}; },
-        QStringLiteral("ingen salgshistorikk å beregne neste prognose fra"),
-        [](const IapiDistributionForecastNextRequest& r) {
+    static const TDepartmentTask<IapiDistributionForecastNextRequest, IapiDistributionForecastNextResult> task{
+        kForecastNext, [](const IapiDistributionForecastNextRequest& r) { return QList<qint32>{r.GetFromDepartmentCustomerId()}; },
+        QStringLiteral("ingen salgshistorikk å beregne neste prognose fra"), [](const IapiDistributionForecastNextRequest& r) {
             auto result = std::make_shared<TapiDistributionForecastNextResult>();
             result->SetFromDepartmentCustomerId(r.GetFromDepartmentCustomerId());
             result->SetForecastDate(r.GetForecastDate());
-            return result;
-        });
-    AddFollowUp<routes::DistributionGetForecastNextStatus, routes::DistributionCancelForceastNext>(registry, kForecastNext);
-    AddResult<routes::DistributionGetForecastNextResult>(registry, kForecastNext);
+            return std::shared_ptr<IapiDistributionForecastNextResult>(result);
+        }};
+    return task;
 }
 
-void RegisterCreateOrders(TApiRouteRegistry& registry)
+const TDepartmentTask<IapiDistributionCreateOrdersRequest, IapiDistributionCreateOrdersResult>& CreateOrders()
 {
-    AddDepartmentTask<routes::DistributionStartCreateOrder>(
-        registry, kCreateOrders,
-        [](const IapiDistributionCreateOrdersRequest& r) { return r.GetToDepartmentCustomerIds().value_or(QList<qint32>()); },
+    static const TDepartmentTask<IapiDistributionCreateOrdersRequest, IapiDistributionCreateOrdersResult> task{
+        kCreateOrders, [](const IapiDistributionCreateOrdersRequest& r) { return r.GetToDepartmentCustomerIds().value_or(QList<qint32>()); },
         QStringLiteral("ingen distribusjonsregler, ingen ordre laget"), [](const IapiDistributionCreateOrdersRequest&) {
             auto result = std::make_shared<TapiDistributionCreateOrdersResult>();
             result->SetLines(QList<std::shared_ptr<IapiDistributionCreateOrdersResultLine>>());
-            return result;
-        });
-    AddFollowUp<routes::DistributionGetCreateOrderStatus, routes::DistributionCancelCreateOrders>(registry, kCreateOrders);
-    AddResult<routes::DistributionGetCreateOrderResult>(registry, kCreateOrders);
+            return std::shared_ptr<IapiDistributionCreateOrdersResult>(result);
+        }};
+    return task;
 }
 
-void RegisterPosExport(TApiRouteRegistry& registry)
+// The till export: reports every till it is given as not exported.
+void RunPosExport(TApiTask& task, const QString& connection)
 {
-    registry.Add<routes::OstrelPosStartExport>(
-        [](TApiServiceCall& call, const std::shared_ptr<IapiOstrelPosExportRequest>& request) {
-            RequireRequest(request);
-            const ostrel::db::ConnectionParams database = *call.Database;
-            return Started(call.Tasks->Start(call.User, kPosExport, [request, database](TApiTask& task) {
-                const auto tills = request->GetPosList().value_or(QList<std::shared_ptr<IapiOstrelPosDto>>());
-                QList<std::shared_ptr<IapiOstrelPosDtoResult>> results;
-                RunSteps(database, task, [&](const QString& connection) {
-                    for (qsizetype i = 0; i < tills.size() && !task.Cancelled(); ++i) {
-                        auto result = std::make_shared<TapiOstrelPosDtoResult>();
-                        result->SetInternalCustomerId(tills[i]->GetInternalCustomerId());
-                        result->SetPosId(tills[i]->GetPosId());
-                        ForEachRow(connection, QStringLiteral("select Ik_Butikknavn from dbo.Internkunde where Ik_Ku_ID = :Id"),
-                                   {{QStringLiteral("Id"), tills[i]->GetInternalCustomerId()}},
-                                   [&result](const TDataSet& q) { result->SetName(q.Fields().first()->AsString()); });
-                        result->SetMessage(QStringLiteral("Kassedatabasen er ikke satt opp for eksport"));
-                        task.Log(QStringLiteral("Kasse %1 hos avdeling %2: ikke eksportert")
-                                     .arg(tills[i]->GetPosId().GetValueOrDefault())
-                                     .arg(tills[i]->GetInternalCustomerId()));
-                        task.SetProgress(int((i + 1) * 100 / tills.size()));
-                        results << result;
-                    }
-                });
-                auto response = std::make_shared<TapiOstrelPosExportResponse>();
-                response->SetOstrelPosDtoResults(results);
-                response->SetResult(QStringLiteral("Ingen kasser ble eksportert"));
-                task.SetResult(response);
-            }));
-        });
-    AddFollowUp<routes::OstrelPosGetExportStatus, routes::OstrelPosCancelExport>(registry, kPosExport);
-    AddResult<routes::OstrelPosGetExportResult>(registry, kPosExport);
+    const auto request = TaskRequest<IapiOstrelPosExportRequest>(task);
+    const auto tills = request->GetPosList().value_or(QList<std::shared_ptr<IapiOstrelPosDto>>());
+    QList<std::shared_ptr<IapiOstrelPosDtoResult>> results;
+    for (qsizetype i = 0; i < tills.size() && !task.Cancelled(); ++i) {
+        auto result = std::make_shared<TapiOstrelPosDtoResult>();
+        result->SetInternalCustomerId(tills[i]->GetInternalCustomerId());
+        result->SetPosId(tills[i]->GetPosId());
+        ForEachRow(connection, QStringLiteral("select Ik_Butikknavn from dbo.Internkunde where Ik_Ku_ID = :Id"),
+                   {{QStringLiteral("Id"), tills[i]->GetInternalCustomerId()}},
+                   [&result](const TDataSet& q) { result->SetName(q.Fields().first()->AsString()); });
+        result->SetMessage(QStringLiteral("Kassedatabasen er ikke satt opp for eksport"));
+        task.Log(QStringLiteral("Kasse %1 hos avdeling %2: ikke eksportert")
+                     .arg(tills[i]->GetPosId().GetValueOrDefault())
+                     .arg(tills[i]->GetInternalCustomerId()));
+        task.SetProgress(int((i + 1) * 100 / tills.size()));
+        results << result;
+    }
+    auto response = std::make_shared<TapiOstrelPosExportResponse>();
+    response->SetOstrelPosDtoResults(results);
+    response->SetResult(QStringLiteral("Ingen kasser ble eksportert"));
+    task.SetResult(response);
 }
 
 } // namespace
 
 void RegisterTaskRoutes(TApiRouteRegistry& registry)
 {
-    RegisterForecast(registry);
-    RegisterForecastNext(registry);
-    RegisterCreateOrders(registry);
-    RegisterPosExport(registry);
+    AddStart<routes::DistributionStartForecast>(registry, Forecast());
+    AddFollowUp<routes::DistributionGetForecastStatus, routes::DistributionCancelForceast>(registry, kForecast);
+    AddResult<routes::DistributionGetForecastResult>(registry, kForecast);
+    registry.Add<routes::DistributionDownloadForecastResult>(
+        [](TApiServiceCall& call, const std::shared_ptr<IapiLongRunningTaskResultRequest>& request) {
+            return ForecastFile(TaskResult<IapiDistributionForecastResult>(call, kForecast, request));
+        });
+
+    AddStart<routes::DistributionStartForecastNext>(registry, ForecastNext());
+    AddFollowUp<routes::DistributionGetForecastNextStatus, routes::DistributionCancelForceastNext>(registry, kForecastNext);
+    AddResult<routes::DistributionGetForecastNextResult>(registry, kForecastNext);
+
+    AddStart<routes::DistributionStartCreateOrder>(registry, CreateOrders());
+    AddFollowUp<routes::DistributionGetCreateOrderStatus, routes::DistributionCancelCreateOrders>(registry, kCreateOrders);
+    AddResult<routes::DistributionGetCreateOrderResult>(registry, kCreateOrders);
+
+    registry.Add<routes::OstrelPosStartExport>([](TApiServiceCall& call, const std::shared_ptr<IapiOstrelPosExportRequest>& request) {
+        return Queue(call, kPosExport, *RequireRequest(request));
+    });
+    AddFollowUp<routes::OstrelPosGetExportStatus, routes::OstrelPosCancelExport>(registry, kPosExport);
+    AddResult<routes::OstrelPosGetExportResult>(registry, kPosExport);
+
     registry.Add<routes::DistributionGetReasons>([](TApiServiceCall&, const auto&) {
         auto answer = std::make_shared<TapiDistributionGetReassonsResult>();
         answer->SetReasons(std::make_shared<TapiObject>()); // no reason register yet
         return answer;
     });
+}
+
+void RegisterTaskWork(TApiTaskQueue& queue)
+{
+    queue.AddKind(kForecast, [](TApiTask& task, const QString& connection) { Forecast().Run(task, connection); });
+    queue.AddKind(kForecastNext, [](TApiTask& task, const QString& connection) { ForecastNext().Run(task, connection); });
+    queue.AddKind(kCreateOrders, [](TApiTask& task, const QString& connection) { CreateOrders().Run(task, connection); });
+    queue.AddKind(kPosExport, RunPosExport);
 }

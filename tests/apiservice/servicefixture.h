@@ -9,6 +9,7 @@
 #include "core/dataset.h"
 #include "../support/testdatabase.h"
 #include "../support/tlsfixture.h"
+#include "servicelogin.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,10 +27,7 @@ protected:
         db = new TTestDatabase();
         db->Connection(QStringLiteral("check"));
         plain = new TPlainUser();
-        serviceLogin = new TPlainUser({QStringLiteral("r_OstrelApiService"), plain->Name()});
-        // Only what the README gives the service's login: no user rights of its own.
-        Sql(QStringLiteral("revoke \"r_OstrelUser\" from %1").arg(ostrel::db::QuoteIdent(serviceLogin->Name())));
-        Sql(QStringLiteral("alter role %1 noinherit").arg(ostrel::db::QuoteIdent(serviceLogin->Name())));
+        serviceLogin = NewServiceLogin({plain->Name()}, QStringLiteral("check")).release();
         certs = new TTestCertificates();
         TApiServiceOptions options;
         options.Certificate = certs->Server();

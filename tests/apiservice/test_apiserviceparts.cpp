@@ -1,15 +1,13 @@
 // Parts of the REST API service that need no database: the request head's reader, the route
-// registration, the task registry, the plain PDF documents and the settings file.
+// registration, the plain PDF documents and the settings file.
 #include "apiservice/apihttphead.h"
 #include "apiservice/apiroutes.h"
 #include "apiservice/apiservicesettings.h"
-#include "apiservice/apitasks.h"
 #include "apiservice/plainpdf.h"
 #include "../support/testutil.h"
 #include "../support/tlsfixture.h"
 
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,62 +69,6 @@ TEST(ApiServiceRoutes, EveryRouteOfTheTableHasAHandler)
     EXPECT_FALSE(registry.Find(QStringLiteral("ProductOrder"), values));
 }
 
-TEST(ApiServiceTasks, ACancelledTaskStopsBetweenStepsAndKeepsNoResult)
-{
-    TApiTaskRegistry tasks(1);
-    QSemaphore started;
-    const QString id = tasks.Start(QStringLiteral("kari"), QStringLiteral("Forecast"), [&started](TApiTask& task) {
-        task.Log(QStringLiteral("første steg"));
-        started.release();
-        while (!task.Cancelled())
-            QThread::msleep(1);
-        task.SetResult(std::make_shared<TapiLongRunningTaskCancelResponse>());
-    });
-    started.acquire();
-    const auto task = tasks.Find(id, QStringLiteral("kari"), QStringLiteral("Forecast"));
-    EXPECT_FALSE(task->Status()->GetCompleted());
-    EXPECT_TRUE(task->RequestCancel());
-    ASSERT_TRUE(WaitFor([&] { return task->Completed(); }));
-    const auto status = task->Status();
-    EXPECT_EQ(status->GetSuccess(), false);
-    EXPECT_EQ(status->GetErrorMessage(), QStringLiteral("Oppgaven ble avbrutt"));
-    EXPECT_EQ(status->GetLog()->size(), 1);
-    EXPECT_FALSE(task->RequestCancel()) << "a finished task cannot be cancelled";
-    EXPECT_THROW(tasks.Find(id, QStringLiteral("ola"), QStringLiteral("Forecast")), EApiHttpError);
-    EXPECT_THROW(tasks.Find(id, QStringLiteral("kari"), QStringLiteral("PosExport")), EApiHttpError);
-    tasks.Remove(id);
-    EXPECT_THROW(tasks.Find(id, QStringLiteral("kari"), QStringLiteral("Forecast")), EApiHttpError);
-}
-
-TEST(ApiServiceTasks, AFailingTaskReportsItsMessage)
-{
-    TApiTaskRegistry tasks(1);
-    const QString id = tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"),
-                                   [](TApiTask&) { throw Exception(QStringLiteral("Kassen svarer ikke")); });
-    const auto task = tasks.Find(id, QStringLiteral("kari"), QStringLiteral("PosExport"));
-    ASSERT_TRUE(WaitFor([&] { return task->Completed(); }));
-    EXPECT_EQ(task->Status()->GetErrorMessage(), QStringLiteral("Kassen svarer ikke"));
-    EXPECT_EQ(task->Result(), nullptr);
-}
-
-TEST(ApiServiceTasks, OneUserCannotTakeEveryPlace)
-{
-    TApiTaskRegistry tasks(4);
-    QStringList ids;
-    for (int i = 0; i < 100; ++i)
-        ids << tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {});
-    EXPECT_THROW(tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {}), EApiHttpError);
-    EXPECT_NO_THROW(tasks.Start(QStringLiteral("ola"), QStringLiteral("PosExport"), [](TApiTask&) {}));
-
-    // The windows fetch results without removing the task: a fetched one no longer counts.
-    const auto first = tasks.Find(ids.first(), QStringLiteral("kari"), QStringLiteral("PosExport"));
-    ASSERT_TRUE(WaitFor([&] { return first->Completed(); }));
-    first->SetFetched();
-    EXPECT_NO_THROW(tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {}));
-    EXPECT_THROW(tasks.Start(QStringLiteral("kari"), QStringLiteral("PosExport"), [](TApiTask&) {}), EApiHttpError);
-    EXPECT_NO_THROW(tasks.Find(ids.first(), QStringLiteral("kari"), QStringLiteral("PosExport"))) << "kept until removed";
-}
-
 // Every object the cross-reference table points at starts there, and the pages are all there.
 TEST(ApiServicePdf, TheCrossReferenceFindsEveryObject)
 {
@@ -163,7 +105,8 @@ TEST(ApiServiceSettings, ReadsTheIniFileButNoPassword)
     WriteFile(dir.filePath(QStringLiteral("site.key")), ReadFile(certs.ServerKeyFile()));
     WriteFile(dir.filePath(QStringLiteral("ostrel-api.ini")),
               "[Server]\nAddress=0.0.0.0\nPort=8443\nCertificateFile=site.crt\nKeyFile=site.key\n"
-              "[Database]\nHost=db.lokal\nPort=5433\nDatabase=ostrel\nUser=ostrel_api\nPassword=hemmelig\n");
+              "[Database]\nHost=db.lokal\nPort=5433\nDatabase=ostrel\nUser=ostrel_api\nPassword=hemmelig\n"
+              "[Tasks]\nThreads=3\nLeaseSeconds=5\n");
     const TApiServiceOptions options = LoadApiServiceSettings(dir.filePath(QStringLiteral("ostrel-api.ini")));
     EXPECT_EQ(options.Address, QHostAddress(QStringLiteral("0.0.0.0")));
     EXPECT_EQ(options.Port, 8443);
@@ -175,6 +118,9 @@ TEST(ApiServiceSettings, ReadsTheIniFileButNoPassword)
     EXPECT_EQ(options.Database.database, QStringLiteral("ostrel"));
     EXPECT_EQ(options.Database.user, QStringLiteral("ostrel_api"));
     EXPECT_TRUE(options.Database.password.isEmpty());
+    EXPECT_EQ(options.TaskThreads, 3);
+    EXPECT_EQ(options.TaskLeaseMs, 5000);
+    EXPECT_EQ(options.TaskPollMs, 2000);
 
     QFile::remove(dir.filePath(QStringLiteral("site.key")));
     EXPECT_THROW(LoadApiServiceSettings(dir.filePath(QStringLiteral("ostrel-api.ini"))), Exception);
