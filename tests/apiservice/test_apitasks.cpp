@@ -5,6 +5,7 @@
 #include "apiservice/apiroutes.h"
 #include "apiservice/apitasks.h"
 #include "core/dataset.h"
+#include "core/transaction.h"
 #include "../support/testdatabase.h"
 #include "../support/testutil.h"
 #include "servicelogin.h"
@@ -21,6 +22,7 @@ protected:
     static inline TTestDatabase* db = nullptr;
     static inline TPlainUser* kari = nullptr;
     static inline TPlainUser* ola = nullptr;
+    static inline TPlainUser* admin = nullptr;
     static inline TPlainUser* serviceLogin = nullptr;
 
     static void SetUpTestSuite()
@@ -29,7 +31,8 @@ protected:
         db->Connection(QStringLiteral("check"));
         kari = new TPlainUser();
         ola = new TPlainUser();
-        serviceLogin = NewServiceLogin({kari->Name(), ola->Name()}, QStringLiteral("check")).release();
+        admin = new TPlainUser({QStringLiteral("r_OstrelAdministrator")});
+        serviceLogin = NewServiceLogin({kari->Name(), ola->Name(), admin->Name()}, QStringLiteral("check")).release();
         ostrel::db::Open(QStringLiteral("request"), serviceLogin->Params(db->Name()));
     }
     static void TearDownTestSuite()
@@ -37,6 +40,7 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("request"));
         delete db;
         delete serviceLogin;
+        delete admin;
         delete ola;
         delete kari;
     }
@@ -124,7 +128,8 @@ TEST_F(ApiTasksTest, ACancelledTaskStopsBetweenStepsKeepsWhatItDidAndNoResult)
     EXPECT_FALSE(As(kari, [&](const QString& c) { return TApiTaskQueue::Cancel(c, id, QStringLiteral("Steps")); }))
         << "an ended task cannot be cancelled";
 
-    // Another user, or another kind, is told there is no such task.
+    // An administrator sees it; another user, or another kind, is told there is no such task.
+    EXPECT_TRUE(Status(admin, id, QStringLiteral("Steps"))->GetCompleted());
     EXPECT_EQ(HttpStatus([&] { Status(ola, id, QStringLiteral("Steps")); }), 404);
     EXPECT_EQ(HttpStatus([&] { As(ola, [&](const QString& c) { return TApiTaskQueue::Cancel(c, id, QStringLiteral("Steps")); }); }), 404);
     EXPECT_EQ(HttpStatus([&] { Status(kari, id, QStringLiteral("Other")); }), 404);
@@ -208,26 +213,26 @@ TEST_F(ApiTasksTest, AWorkerThatLostItsLeaseCommitsNothing)
     const QString id = Enqueue(kari, QStringLiteral("Steps"));
     ASSERT_TRUE(WaitFor([&] { return Status(kari, id, QStringLiteral("Steps"))->GetLog()->size() == 1; }));
 
-    // Another instance takes it once the lease is out.
-    const QString service = QStringLiteral("service");
-    ostrel::db::Open(service, serviceLogin->Params(db->Name()));
-    TDataSet::Exec(service, QStringLiteral("select set_config('role', 'r_OstrelApiService', false)"));
-    Sql(QStringLiteral("update dbo.ApiOppgave set Ao_LeieTil = localtimestamp - interval '1 minute' where Ao_ID = :Id"),
-        {{QStringLiteral("Id"), id}});
-    EXPECT_EQ(TDataSet::SelectValue(service, QStringLiteral("select ID from dbo.ApiOppgaveTa('other', '{Steps}', interval '1 hour')")).toString(), id);
+    // Another instance takes it once the lease is out: in one transaction, so that the first
+    // worker's heartbeat cannot renew the lease in between.
+    {
+        TScopedTransaction tx(QStringLiteral("check"));
+        Sql(QStringLiteral("update dbo.ApiOppgave set Ao_LeieTil = localtimestamp - interval '1 minute' where Ao_ID = :Id"),
+            {{QStringLiteral("Id"), id}});
+        EXPECT_EQ(Value(QStringLiteral("select ID from dbo.ApiOppgaveTa('other', '{Steps}', interval '1 hour')")).toString(), id);
+        tx.Commit();
+    }
     ASSERT_TRUE(WaitFor([&] {
         return Value(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
                                     "and usename = :Login and state like 'idle in transaction%'"),
                      {{QStringLiteral("Login"), serviceLogin->Name()}})
                    .toInt() == 0;
     })) << "the first worker's transaction ends";
-    EXPECT_FALSE(TDataSet::SelectValue(service, QStringLiteral("select dbo.ApiOppgaveFremdrift(:Id, :W, 50, 'sent')"),
-                                       {{QStringLiteral("Id"), id}, {QStringLiteral("W"), queue->WorkerId()}})
+    EXPECT_FALSE(Value(QStringLiteral("select dbo.ApiOppgaveFremdrift(:Id, :W, 50, 'sent')"),
+                       {{QStringLiteral("Id"), id}, {QStringLiteral("W"), queue->WorkerId()}})
                      .toBool());
-    EXPECT_TRUE(TDataSet::SelectValue(service, QStringLiteral("select dbo.ApiOppgaveFullfor(:Id, 'other', '{}', null, null, null)"),
-                                      {{QStringLiteral("Id"), id}})
+    EXPECT_TRUE(Value(QStringLiteral("select dbo.ApiOppgaveFullfor(:Id, 'other', '{}', null, null, null)"), {{QStringLiteral("Id"), id}})
                     .toBool());
-    QSqlDatabase::removeDatabase(service);
     EXPECT_EQ(Marks(id), 0);
     const auto status = Status(kari, id, QStringLiteral("Steps"));
     EXPECT_EQ(status->GetSuccess(), true);
