@@ -170,6 +170,7 @@ void TApiTaskQueue::IdleWait(QMutex& mutex, QWaitCondition& condition, int ms)
 void TApiTaskQueue::WorkLoop(int number)
 {
     const QString control = QStringLiteral("apitask_%1_%2").arg(reinterpret_cast<quintptr>(this)).arg(number);
+    int failures = 0; // in a row: a database that does not answer is asked less and less often
     while (!Stopping()) {
         quint64 wakes;
         {
@@ -179,15 +180,18 @@ void TApiTaskQueue::WorkLoop(int number)
         bool ran = false;
         try {
             ran = ClaimAndRun(OpenControl(control, FDatabase));
+            failures = 0;
         } catch (const std::exception& e) {
-            Logger().LogError(e, QStringLiteral("Ostrel.Api fikk ikke tatt oppgaver fra køen"));
+            if (failures++ == 0)
+                Logger().LogError(e, QStringLiteral("Ostrel.Api fikk ikke tatt oppgaver fra køen"));
             CloseControl(control);
         }
         if (ran)
             continue;
+        const int wait = failures == 0 ? FOptions.PollMs : std::min(30000, FOptions.PollMs << std::min(failures, 5));
         QMutexLocker lock(&FMutex);
-        if (!Stopping() && wakes == FWakeCount)
-            FWake.wait(&FMutex, QDeadlineTimer(std::max(1, FOptions.PollMs)));
+        if (!Stopping() && (wakes == FWakeCount || failures > 0))
+            FWake.wait(&FMutex, QDeadlineTimer(std::max(1, wait)));
     }
     QSqlDatabase::removeDatabase(control);
 }
@@ -196,11 +200,18 @@ void TApiTaskQueue::HeartbeatLoop()
 {
     const QString control = QStringLiteral("apitask_%1_lease").arg(reinterpret_cast<quintptr>(this));
     while (!Stopping()) {
-        try {
-            RenewLeases(OpenControl(control, FDatabase));
-        } catch (const std::exception& e) {
-            Logger().LogError(e, QStringLiteral("Ostrel.Api fikk ikke fornyet leien av oppgavene sine"));
-            CloseControl(control);
+        QStringList ids;
+        {
+            QMutexLocker lock(&FMutex);
+            ids = FRunning.keys();
+        }
+        if (!ids.isEmpty()) {
+            try {
+                RenewLeases(OpenControl(control, FDatabase), ids);
+            } catch (const std::exception& e) {
+                Logger().LogError(e, QStringLiteral("Ostrel.Api fikk ikke fornyet leien av oppgavene sine"));
+                CloseControl(control);
+            }
         }
         // Often enough that a cancel reaches a running task within a second.
         IdleWait(FMutex, FBeat, std::min(1000, FOptions.LeaseMs / 3));
@@ -208,15 +219,8 @@ void TApiTaskQueue::HeartbeatLoop()
     QSqlDatabase::removeDatabase(control);
 }
 
-void TApiTaskQueue::RenewLeases(const QString& control)
+void TApiTaskQueue::RenewLeases(const QString& control, const QStringList& ids)
 {
-    QStringList ids;
-    {
-        QMutexLocker lock(&FMutex);
-        ids = FRunning.keys();
-    }
-    if (ids.isEmpty())
-        return;
     QHash<QString, bool> held;
     ForEachRow(control,
                QStringLiteral("select ID, Avbryt from dbo.ApiOppgaveForny(:Arbeider, cast(:IDer as text[]), "

@@ -109,7 +109,7 @@ private:
     void HeartbeatLoop();
     bool ClaimAndRun(const QString& control);
     void Run(const QString& control, const Claimed& claimed);
-    void RenewLeases(const QString& control);
+    void RenewLeases(const QString& control, const QStringList& ids);
     bool Stopping() const { return FStopping.load(); }
     void IdleWait(QMutex& mutex, QWaitCondition& condition, int ms);
 
