@@ -42,13 +42,7 @@ void KeepRoomForNumber(QLineEdit* edit, const TField& field, const QString& show
     if (shown.isEmpty() || (type != TFieldType::ftSmallint && type != TFieldType::ftInteger && type != TFieldType::ftLargeint &&
                             type != TFieldType::ftFloat && type != TFieldType::ftBCD))
         return;
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    const QMargins margins = edit->textMargins();
-    // The text, the two pixels the edit keeps free either side and the cursor, then the frame.
-    const int text = edit->fontMetrics().horizontalAdvance(shown) + 2 * 2 + 1 + margins.left() + margins.right();
-    const int width = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, edit->fontMetrics().height()), edit).width();
+    const int width = ostrel::ui::LineEditWidthFor(edit, shown);
     if (width > edit->minimumWidth())
         edit->setMinimumWidth(std::min(width, edit->maximumWidth()));
 }
@@ -284,4 +278,15 @@ void TDBBinding::Store(QWidget* w)
         ShowError(ExceptionMessage(e));
         Refresh();
     }
+}
+
+int ostrel::ui::LineEditWidthFor(const QLineEdit* edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    // The text, the two pixels the edit keeps free either side and the cursor, then the frame.
+    const int width = edit->fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() + margins.right();
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, edit->fontMetrics().height()), edit).width();
 }

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QString>
 
+class QLineEdit;
+
 class QWidget;
 
 class TDBBinding : public QObject {
@@ -62,3 +64,9 @@ private:
     QList<Link> FLinks;
     bool FUpdating = false;
 };
+
+namespace ostrel::ui {
+// The width a line edit needs to show text whole: the text, the room the edit keeps beside it
+// and for the cursor, its margins and its frame, as its style draws it.
+int LineEditWidthFor(const QLineEdit* edit, const QString& text);
+} // namespace ostrel::ui

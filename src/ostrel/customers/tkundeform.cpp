@@ -17,6 +17,7 @@
 #include "core/dataset.h"
 #include "core/enirosearch.h"
 #include "core/lookups.h"
+#include "core/ui/dbbinding.h"
 #include "core/ui/enirosearchresult.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/kontaktperson.h"
@@ -41,8 +42,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -148,15 +147,8 @@ TKundeForm::TKundeForm() : ui(new Ui::TKundeForm), model(new TCustomerModel)
     connect(ui->btnEndrePoststed, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { EndrePoststed(); }));
     connect(ui->dblcPoststed, &QComboBox::currentIndexChanged, this, ostrel::ui::Guarded([this](int index) { PoststedChosen(index); }));
     ui->edtKu_Po_ID->installEventFilter(this);
-    {
-        // A postcode ("0150", "123 45") shows whole however narrow the card's first column gets.
-        QLineEdit* po = ui->edtKu_Po_ID;
-        QStyleOptionFrame option;
-        option.initFrom(po);
-        option.lineWidth = po->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, po);
-        const QSize text(po->fontMetrics().horizontalAdvance(QStringLiteral("000 000")) + 2 * 2 + 1, po->fontMetrics().height());
-        po->setMinimumWidth(po->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, po).width());
-    }
+    // A postcode ("0150", "123 45") shows whole however narrow the card's first column gets.
+    ui->edtKu_Po_ID->setMinimumWidth(ostrel::ui::LineEditWidthFor(ui->edtKu_Po_ID, QStringLiteral("000 000")));
     connect(ui->btnEniroNavn, &QToolButton::clicked, this,
             ostrel::ui::Guarded([this] { Katalogsok(true, ui->edtKu_Navn->text()); }));
     connect(ui->btnEniroTelefon, &QToolButton::clicked, this,
