@@ -3,6 +3,7 @@
 #include "apihttpconnection.h"
 #include "apiroutes.h"
 #include "apitasks.h"
+#include "outboundwork.h"
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/logging.h"
@@ -153,6 +154,7 @@ public:
             Options.Database, TApiTaskQueueOptions{.Threads = Options.TaskThreads, .LeaseMs = Options.TaskLeaseMs,
                                                    .PollMs = Options.TaskPollMs});
         RegisterTaskWork(*Tasks);
+        ostrel::apiservice::RegisterOutboundWork(*Tasks);
         Pool.setMaxThreadCount(std::max(1, Options.Threads));
         Pool.setExpiryTimeout(-1); // threads keep their database connections
     }

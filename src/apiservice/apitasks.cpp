@@ -3,10 +3,15 @@
 #include "apihandlers.h"
 #include "apiroutes.h"
 #include "core/dataset.h"
+#include "core/exception.h"
 #include "core/logging.h"
 #include "core/transaction.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTimer>
 #include <QHostInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -82,6 +87,8 @@ bool TApiTask::Report(const QVariant& percent, const QVariant& message)
     return held;
 }
 
+const QString& TApiTask::WorkerId() const { return FQueue.WorkerId(); }
+
 void TApiTask::SetProgress(int percent)
 {
     Report(std::clamp(percent, 0, 100), QVariant(QMetaType::fromType<QString>()));
@@ -95,6 +102,28 @@ void TApiTask::Log(const QString& message)
 void TApiTask::SetResult(std::shared_ptr<IapiModel> result)
 {
     FResult = std::move(result);
+}
+
+void TApiTask::SetResultJson(QByteArray json)
+{
+    FResultJson = std::move(json);
+}
+
+void TApiTask::SetResultFile(QByteArray data, QString name, QString type)
+{
+    FFile = std::move(data);
+    FFileName = std::move(name);
+    FFileType = std::move(type);
+}
+
+QList<TApiTask::File> TApiTask::Files() const
+{
+    QList<File> files;
+    ForEachRow(FControl, QStringLiteral("select Navn, Data from dbo.ApiOppgaveFiler(:ID, :Arbeider)"),
+               {{QStringLiteral("ID"), FId}, {QStringLiteral("Arbeider"), FQueue.WorkerId()}}, [&files](const TDataSet& q) {
+                   files << File{q.FieldByName(QStringLiteral("Navn"))->AsString(), q.FieldByName(QStringLiteral("Data"))->Value().toByteArray()};
+               });
+    return files;
 }
 
 // ---------------------------------------------------------------- the queue
@@ -130,6 +159,9 @@ void TApiTaskQueue::Start()
     QThread* heartbeat = QThread::create([this] { HeartbeatLoop(); });
     heartbeat->setObjectName(QStringLiteral("ApiTaskLease"));
     FThreads << heartbeat;
+    QThread* listener = QThread::create([this] { ListenLoop(); });
+    listener->setObjectName(QStringLiteral("ApiTaskListen"));
+    FThreads << listener;
     for (QThread* thread : std::as_const(FThreads))
         thread->start();
 }
@@ -219,6 +251,49 @@ void TApiTaskQueue::HeartbeatLoop()
     QSqlDatabase::removeDatabase(control);
 }
 
+// Tasks queued by any instance or program wake the idle workers at once (the queue's NOTIFY);
+// the workers' poll stays for a listener that lost its connection.
+void TApiTaskQueue::ListenLoop()
+{
+    const QString name = QStringLiteral("apitask_%1_listen").arg(reinterpret_cast<quintptr>(this));
+    int failures = 0;
+    while (!Stopping()) {
+        try {
+            QSqlDatabase db = ostrel::db::Open(name, FDatabase);
+            QSqlDriver* driver = db.driver();
+            QEventLoop loop;
+            QObject::connect(driver, &QSqlDriver::notification, &loop, [this] { Wake(); });
+            if (!driver->subscribeToNotification(QStringLiteral("ostrel_apioppgave")))
+                throw Exception(db.lastError().text());
+            failures = 0;
+            // A stop is seen within a tenth of a second, a lost connection within five.
+            QTimer check;
+            int ticks = 0;
+            QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+                bool alive = true;
+                if (++ticks % 50 == 0) {
+                    try {
+                        alive = TDataSet::SelectValue(name, QStringLiteral("select true")).toBool();
+                    } catch (const std::exception&) {
+                        alive = false; // no exception through the event loop
+                    }
+                }
+                if (Stopping() || !alive)
+                    loop.quit();
+            });
+            check.start(100);
+            loop.exec();
+        } catch (const std::exception& e) {
+            if (failures++ == 0)
+                Logger().LogError(e, QStringLiteral("Ostrel.Api lytter ikke etter nye oppgaver"));
+        }
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+        if (!Stopping())
+            IdleWait(FMutex, FBeat, std::min(30000, 500 << std::min(failures, 6)));
+    }
+}
+
 void TApiTaskQueue::RenewLeases(const QString& control, const QStringList& ids)
 {
     QHash<QString, bool> held;
@@ -294,11 +369,18 @@ void TApiTaskQueue::Run(const QString& control, const Claimed& claimed)
             if (!task.FStopping && !task.FLost) {
                 TDataSet::Exec(connection, QStringLiteral("select set_config('role', :Role, true)"),
                                {{QStringLiteral("Role"), kServiceRole}});
+                const QVariant none(QMetaType::fromType<QString>());
                 QVariantHash end = ids;
-                end.insert(QStringLiteral("Resultat"), task.FResult ? QString::fromUtf8(task.FResult->Serialize())
-                                                                    : QVariant(QMetaType::fromType<QString>()));
+                end.insert(QStringLiteral("Resultat"), task.FResult            ? QString::fromUtf8(task.FResult->Serialize())
+                                                       : !task.FResultJson.isEmpty() ? QString::fromUtf8(task.FResultJson)
+                                                                                     : none);
+                end.insert(QStringLiteral("Fil"), task.FFileName.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>())
+                                                                           : QVariant(task.FFile));
+                end.insert(QStringLiteral("Filnavn"), task.FFileName.isEmpty() ? none : QVariant(task.FFileName));
+                end.insert(QStringLiteral("Filtype"), task.FFileName.isEmpty() ? none : QVariant(task.FFileType));
                 if (TDataSet::SelectValue(connection,
-                                          QStringLiteral("select dbo.ApiOppgaveFullfor(:ID, :Arbeider, :Resultat, null, null, null)"), end)
+                                          QStringLiteral("select dbo.ApiOppgaveFullfor(:ID, :Arbeider, :Resultat, :Fil, :Filnavn, :Filtype)"),
+                                          end)
                         .toBool())
                     tx.Commit();
             }

@@ -27,6 +27,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QWaitCondition>
@@ -50,6 +51,7 @@ public:
     const QString& User() const { return FUser; }
     const QString& Kind() const { return FKind; }
     const QByteArray& Request() const { return FRequest; } // the request model as JSON
+    const QString& WorkerId() const;
 
     // True once the task is asked to stop: cancelled by its user, or its worker is stopping or
     // has lost its lease.
@@ -57,6 +59,18 @@ public:
     void SetProgress(int percent);
     void Log(const QString& message);
     void SetResult(std::shared_ptr<IapiModel> result);
+    void SetResultJson(QByteArray json); // a result that is no model of the routes (outbound jobs)
+    // A file the task hands back (a fetched file, a label); it goes with the result.
+    void SetResultFile(QByteArray data, QString name, QString type);
+
+    // The worker's own connection: autocommit, as the service role, which alone reads the
+    // peers' passwords. Outbound work (outboundwork.h) records its peer's answer on it.
+    const QString& ServiceConnection() const { return FControl; }
+    struct File {
+        QString Name;
+        QByteArray Data;
+    };
+    QList<File> Files() const; // the files queued with the task, in order
 
 private:
     friend class TApiTaskQueue;
@@ -69,6 +83,9 @@ private:
     const QByteArray FRequest;
     std::atomic<bool> FCancel{false}, FStopping{false}, FLost{false};
     std::shared_ptr<IapiModel> FResult;
+    QByteArray FResultJson;
+    QByteArray FFile;
+    QString FFileName, FFileType;
 };
 
 class TApiTaskQueue {
@@ -107,6 +124,7 @@ private:
     struct Claimed;
     void WorkLoop(int number);
     void HeartbeatLoop();
+    void ListenLoop();
     bool ClaimAndRun(const QString& control);
     void Run(const QString& control, const Claimed& claimed);
     void RenewLeases(const QString& control, const QStringList& ids);

@@ -1,0 +1,103 @@
+#include "outboundjob.h"
+
+#include "core/dataset.h"
+#include "core/exception.h"
+#include "core/transaction.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+QVariantHash Ids(const QString& id, const QString& kind)
+{
+    return {{QStringLiteral("ID"), id}, {QStringLiteral("Art"), kind}};
+}
+
+[[noreturn]] void Unknown()
+{
+    throw Exception(QStringLiteral("Finner ikke oppgaven i køen til Ostrel.Api"));
+}
+
+} // namespace
+
+QString QueueOutboundJob(const QString& connection, const TOutboundJob& job)
+{
+    TScopedTransaction tx(connection);
+    const QVariant id = TDataSet::SelectValue(
+        connection, QStringLiteral("select dbo.ApiOppgaveLegg(:Art, :Foresporsel)"),
+        {{QStringLiteral("Art"), job.Kind},
+         {QStringLiteral("Foresporsel"), QString::fromUtf8(QJsonDocument(job.Request).toJson(QJsonDocument::Compact))}});
+    if (id.isNull())
+        throw Exception(QStringLiteral("Du har for mange oppgaver som venter hos Ostrel.Api. Prøv igjen om litt."));
+    for (const TOutboundFile& file : job.Files)
+        TDataSet::Exec(connection, QStringLiteral("select dbo.ApiOppgaveLeggFil(:ID, :Navn, :Data)"),
+                       {{QStringLiteral("ID"), id}, {QStringLiteral("Navn"), file.Name}, {QStringLiteral("Data"), file.Data}});
+    tx.Commit();
+    return id.toString();
+}
+
+TOutboundJobState OutboundJobState(const QString& connection, const QString& id, const QString& kind)
+{
+    TDataSet q;
+    q.SetConnectionName(connection);
+    q.SetSQL(QStringLiteral("select Status, Fremdrift, Feilmelding, Melding from dbo.ApiOppgaveTilstand(:ID, :Art)"));
+    q.ParamByName(QStringLiteral("ID")).SetValue(id);
+    q.ParamByName(QStringLiteral("Art")).SetValue(kind);
+    q.Open();
+    if (q.IsEmpty())
+        Unknown();
+    TOutboundJobState state;
+    state.Status = q.FieldByName(QStringLiteral("Status"))->AsString();
+    state.Progress = q.FieldByName(QStringLiteral("Fremdrift"))->AsInteger();
+    state.Ended = state.Status != QLatin1String("Venter") && state.Status != QLatin1String("Kjører");
+    state.Error = q.FieldByName(QStringLiteral("Feilmelding"))->AsString();
+    state.LastLog = q.FieldByName(QStringLiteral("Melding"))->AsString();
+    return state;
+}
+
+bool CancelOutboundJob(const QString& connection, const QString& id, const QString& kind)
+{
+    const QVariant cancelled = TDataSet::SelectValue(connection, QStringLiteral("select dbo.ApiOppgaveAvbryt(:ID, :Art)"), Ids(id, kind));
+    if (cancelled.isNull())
+        Unknown();
+    return cancelled.toBool();
+}
+
+TOutboundOutcome OutboundJobOutcome(const QString& connection, const QString& id, const QString& kind)
+{
+    const TOutboundJobState state = OutboundJobState(connection, id, kind);
+    TOutboundOutcome outcome;
+    {
+        TDataSet log;
+        log.SetConnectionName(connection);
+        log.SetSQL(QStringLiteral("select Melding from dbo.ApiOppgaveLoggen(:ID, :Art)"));
+        log.ParamByName(QStringLiteral("ID")).SetValue(id);
+        log.ParamByName(QStringLiteral("Art")).SetValue(kind);
+        log.Open();
+        for (log.First(); !log.Eof(); log.Next())
+            outcome.Log << log.FieldByName(QStringLiteral("Melding"))->AsString();
+    }
+    TScopedTransaction tx(connection);
+    TDataSet q;
+    q.SetConnectionName(connection);
+    q.SetSQL(QStringLiteral("select Ferdig, Resultat, Fil, Filnavn, Filtype from dbo.ApiOppgaveResultat(:ID, :Art, :Fjern)"));
+    q.ParamByName(QStringLiteral("ID")).SetValue(id);
+    q.ParamByName(QStringLiteral("Art")).SetValue(kind);
+    q.ParamByName(QStringLiteral("Fjern")).SetValue(state.Ended);
+    q.Open();
+    if (q.IsEmpty())
+        Unknown();
+    if (!q.FieldByName(QStringLiteral("Ferdig"))->AsBoolean())
+        throw Exception(QStringLiteral("Oppgaven er ikke ferdig hos Ostrel.Api"));
+    outcome.Succeeded = state.Status == QLatin1String("Ferdig");
+    outcome.Cancelled = state.Status == QLatin1String("Avbrutt");
+    if (!outcome.Succeeded)
+        outcome.Error = state.Error.isEmpty() ? QStringLiteral("Oppgaven feilet hos Ostrel.Api") : state.Error;
+    outcome.Result = QJsonDocument::fromJson(q.FieldByName(QStringLiteral("Resultat"))->AsString().toUtf8()).object();
+    outcome.File = q.FieldByName(QStringLiteral("Fil"))->Value().toByteArray();
+    outcome.FileName = q.FieldByName(QStringLiteral("Filnavn"))->AsString();
+    outcome.FileType = q.FieldByName(QStringLiteral("Filtype"))->AsString();
+    q.Close();
+    tx.Commit();
+    return outcome;
+}

@@ -1,0 +1,187 @@
+#include "outboundjobwait.h"
+
+#include "core/exception.h"
+#include "core/logging.h"
+#include "core/ownconnection.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+
+namespace {
+
+const QString kNoWorker = QStringLiteral("Venter på Ostrel.Api. Tar ikke tjenesten oppgaven, kan du avbryte og prøve igjen senere.");
+
+// After this many polls of a job still waiting, the dialog says that no worker has taken it.
+int NoWorkerPolls() { return std::max(1, 15000 / std::max(1, OutboundPollMs)); }
+
+} // namespace
+
+TfrmUtsending::TfrmUtsending(QWidget* parent, const QString& connection, const QString& id, const QString& kind,
+                             const QString& caption)
+    : TGenericDlgForm(parent), FConnection(connection), FId(id), FKind(kind), FCaption(caption)
+{
+    setObjectName(QStringLiteral("frmUtsending"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    lblStatus = new QLabel(caption + QStringLiteral("..."), this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    lblStatus->setMinimumWidth(380);
+    layout->addWidget(lblStatus);
+    sbProgress = new QProgressBar(this);
+    sbProgress->setObjectName(QStringLiteral("sbProgress"));
+    sbProgress->setRange(0, 100);
+    layout->addWidget(sbProgress);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
+    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    connect(btnAvbryt, &QPushButton::clicked, this, [this] { btnAvbrytClick(); });
+    buttons->addWidget(btnAvbryt);
+    layout->addLayout(buttons);
+    timStatus = new QTimer(this);
+    timStatus->setObjectName(QStringLiteral("timStatus"));
+    timStatus->setInterval(OutboundPollMs);
+    connect(timStatus, &QTimer::timeout, this, [this] { Poll(); });
+}
+
+void TfrmUtsending::FormShow()
+{
+    TGenericDlgForm::FormShow();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    // Out of sight for the first half second: a quick job shows nothing.
+    FShownAt = pos();
+    FHidden = true;
+    move(-32000, -32000);
+    setWindowOpacity(0.0);
+    timStatus->start();
+    QTimer::singleShot(0, this, [this] { Poll(); });
+}
+
+void TfrmUtsending::Poll()
+{
+    if (ModalResult() != TModalResult::mrNone)
+        return;
+    ++FPolls;
+    if (FHidden && FPolls * OutboundPollMs >= 500) {
+        FHidden = false;
+        move(FShownAt);
+        setWindowOpacity(1.0);
+    }
+    try {
+        FState = OutboundJobState(FConnection, FId, FKind);
+    } catch (const std::exception& e) {
+        FPollError = ExceptionMessage(e);
+        SetModalResult(TModalResult::mrAbort);
+        return;
+    }
+    sbProgress->setValue(FState.Progress);
+    if (FState.Ended) {
+        SetModalResult(TModalResult::mrOk);
+        return;
+    }
+    if (FState.Status == QLatin1String("Venter"))
+        lblStatus->setText(FPolls >= NoWorkerPolls() ? kNoWorker : FCaption + QStringLiteral("..."));
+    else if (!FState.LastLog.isEmpty())
+        lblStatus->setText(FState.LastLog);
+}
+
+void TfrmUtsending::btnAvbrytClick()
+{
+    btnAvbryt->setEnabled(false);
+    lblStatus->setText(QStringLiteral("Avbryter..."));
+    try {
+        CancelOutboundJob(FConnection, FId, FKind);
+    } catch (const std::exception& e) {
+        FPollError = ExceptionMessage(e);
+        SetModalResult(TModalResult::mrAbort);
+    }
+    // The job ends at its next step; the poll sees it.
+}
+
+bool TfrmUtsending::FormKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (btnAvbryt->isEnabled())
+            btnAvbrytClick();
+        return true;
+    }
+    return TGenericDlgForm::FormKeyDown(event);
+}
+
+void TfrmUtsending::closeEvent(QCloseEvent* event)
+{
+    if (IsModal() && ModalResult() == TModalResult::mrNone) {
+        event->ignore(); // the close button cancels like "Avbryt"
+        if (btnAvbryt->isEnabled())
+            btnAvbrytClick();
+        return;
+    }
+    TGenericDlgForm::closeEvent(event);
+}
+
+namespace {
+
+// Follows the job without a window until it ends, or until no worker has taken it in time.
+TOutboundJobState WaitSilently(const QString& connection, const QString& id, const QString& kind)
+{
+    QElapsedTimer waited;
+    waited.start();
+    bool cancelled = false;
+    for (;;) {
+        TOutboundJobState state = OutboundJobState(connection, id, kind);
+        if (state.Ended)
+            return state;
+        if (!cancelled && state.Status == QLatin1String("Venter") && waited.elapsed() >= SilentQueueWaitMs) {
+            cancelled = true;
+            CancelOutboundJob(connection, id, kind);
+            continue;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(OutboundPollMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+} // namespace
+
+TOutboundOutcome RunOutboundJob(QWidget* parent, const TOutboundJob& job, const QString& caption, bool silent)
+{
+    TOutboundOutcome outcome;
+    try {
+        TOwnConnection own(QStringLiteral("Utsending"));
+        const QString id = QueueOutboundJob(own.Name(), job);
+        Logger().LogDebug(QStringLiteral("{Kind} lagt i køen til Ostrel.Api som {TaskId}"), {job.Kind, id});
+        TOutboundJobState state;
+        if (silent) {
+            state = WaitSilently(own.Name(), id, job.Kind);
+        } else {
+            TfrmUtsending dialog(parent, own.Name(), id, job.Kind, caption);
+            dialog.ShowModal();
+            if (!dialog.PollError().isEmpty())
+                throw Exception(dialog.PollError());
+            state = dialog.State();
+        }
+        outcome = OutboundJobOutcome(own.Name(), id, job.Kind);
+        if (!outcome.Succeeded && state.Status == QLatin1String("Avbrutt") && silent)
+            outcome.Error = QStringLiteral("Ostrel.Api tok ikke oppgaven i tide, og den er avbrutt");
+    } catch (const std::exception& e) {
+        outcome = TOutboundOutcome{};
+        outcome.Error = ExceptionMessage(e);
+    }
+    if (!outcome.Succeeded)
+        Logger().LogError(QStringLiteral("{Kind}: {ErrorMessage}"), {job.Kind, outcome.Error});
+    return outcome;
+}
