@@ -59,9 +59,9 @@ $$;
 
 -- The state of a task as its window shows it: waiting, running, ended; its last log line.
 CREATE FUNCTION dbo.ApiOppgaveTilstand(p_ID text, p_Art text)
-RETURNS TABLE (Status citext, Fremdrift integer, Vellykket smallint, Feilmelding text, Melding text)
+RETURNS TABLE (Status text, Fremdrift integer, Vellykket smallint, Feilmelding text, Melding text)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
-  SELECT o.Ao_Status, CASE WHEN o.Ao_Ferdig IS NOT NULL THEN 100 ELSE o.Ao_Fremdrift END, o.Ao_Vellykket,
+  SELECT o.Ao_Status::text, CASE WHEN o.Ao_Ferdig IS NOT NULL THEN 100 ELSE o.Ao_Fremdrift END, o.Ao_Vellykket,
          o.Ao_Feilmelding,
          (SELECT l.Aol_Melding FROM ApiOppgaveLogg l WHERE l.Aol_Ao_ID = o.Ao_ID ORDER BY l.Aol_ID DESC LIMIT 1)
     FROM ApiOppgave o
@@ -78,9 +78,9 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $
 $$;
 
 -- What earlier runs of the task recorded of its peer.
-CREATE FUNCTION dbo.ApiOppgaveUtsendt(p_ID text, p_Arbeider text, OUT Utsending citext, OUT Referanse text)
+CREATE FUNCTION dbo.ApiOppgaveUtsendt(p_ID text, p_Arbeider text, OUT Utsending text, OUT Referanse text)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
-  SELECT o.Ao_Utsending, o.Ao_Referanse FROM ApiOppgave o
+  SELECT o.Ao_Utsending::text, o.Ao_Referanse FROM ApiOppgave o
    WHERE o.Ao_ID = p_ID AND o.Ao_Arbeider = p_Arbeider AND o.Ao_Status = 'Kjører'
 $$;
 

@@ -49,7 +49,7 @@ TOutboundJobState OutboundJobState(const QString& connection, const QString& id,
     TOutboundJobState state;
     state.Status = q.FieldByName(QStringLiteral("Status"))->AsString();
     state.Progress = q.FieldByName(QStringLiteral("Fremdrift"))->AsInteger();
-    state.Ended = state.Status != QLatin1String("Venter") && state.Status != QLatin1String("Kjører");
+    state.Ended = state.Status != QLatin1String("Venter") && state.Status != QStringLiteral("Kjører");
     state.Error = q.FieldByName(QStringLiteral("Feilmelding"))->AsString();
     state.LastLog = q.FieldByName(QStringLiteral("Melding"))->AsString();
     return state;

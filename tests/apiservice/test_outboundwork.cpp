@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <optional>
@@ -123,14 +124,14 @@ TEST_F(OutboundWorkTest, AJobQueuedWithItsFilesIsCarriedOutAtOnceAndHandsBackIts
     EXPECT_EQ(state.Status, QStringLiteral("Ferdig")) << state.Error.toStdString();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.bin")}));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from dbo.ApiOppgaveFil")).toInt(), 0) << "an ended job keeps no files";
-    EXPECT_EQ(Value(QStringLiteral("select Avs_Bruker from dbo.ApiVareSlettemerke where Avs_Va_ID = :Id"), {{QStringLiteral("Id"), id}}).toString(),
+    EXPECT_EQ(Value(QStringLiteral("select Avs_Bruker::text from dbo.ApiVareSlettemerke where Avs_Va_ID = :Id"), {{QStringLiteral("Id"), id}}).toString(),
               kari->Name())
         << "the mark is written as the job's owner";
 
     EXPECT_THROW(OutboundJobOutcome(QStringLiteral("ola"), id, kKind), Exception) << "another user's job is not there";
     const TOutboundOutcome outcome = OutboundJobOutcome(QStringLiteral("kari"), id, kKind);
     EXPECT_TRUE(outcome.Succeeded);
-    EXPECT_EQ(outcome.File, QByteArray("første \0andre", 13));
+    EXPECT_EQ(outcome.File, QByteArray("første \0andre", 14));
     EXPECT_EQ(outcome.FileName, QStringLiteral("svar.txt"));
     EXPECT_EQ(outcome.Log, QStringList{QStringLiteral("Sendt som ref-1")});
     EXPECT_EQ(peer.Sends.load(), 1);
@@ -182,7 +183,8 @@ TEST_F(OutboundWorkTest, AJobTakenOverFromADeadWorkerReachesItsPeerOnce)
                                 {QStringLiteral("Referanse"), QString::fromLatin1(c.Answers)}};
         ASSERT_EQ(Value(QStringLiteral("select ID from dbo.ApiOppgaveTa('død', '{Proeve}', interval '1 minute')")).toString(), id);
         ASSERT_TRUE(Value(QStringLiteral("select dbo.ApiOppgaveUtsending(:ID, 'død', :Utsending, :Referanse)"), dead).toBool());
-        Value(QStringLiteral("update dbo.ApiOppgave set Ao_LeieTil = clock_timestamp() - interval '1 second' where Ao_ID = :ID returning 1"), dead);
+        Value(QStringLiteral("update dbo.ApiOppgave set Ao_LeieTil = clock_timestamp() - interval '1 second' where Ao_ID = :ID returning 1"),
+              {{QStringLiteral("ID"), id}});
 
         Peer peer;
         QString reference;
