@@ -126,3 +126,20 @@ SELECT o, 'r_OstrelApiService', '{SELECT}'
   FROM unnest(ARRAY['InnstillingerHemmelig', 'EdiServerHemmelig', 'EpostProfilHemmelig',
                     'InternetInnstillingerHemmelig']) o
 ON CONFLICT DO NOTHING;
+
+-- A log line keeps the progress: greatest() passes over a NULL, so a NULL percentage is kept
+-- apart rather than clamped to 0.
+CREATE OR REPLACE FUNCTION dbo.ApiOppgaveFremdrift(p_ID text, p_Arbeider text, p_Prosent integer, p_Melding text) RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+BEGIN
+  UPDATE ApiOppgave SET Ao_Fremdrift = CASE WHEN p_Prosent IS NULL THEN Ao_Fremdrift ELSE least(greatest(p_Prosent, 0), 100) END
+   WHERE Ao_ID = p_ID AND Ao_Arbeider = p_Arbeider AND Ao_Status = 'Kjører';
+  IF NOT FOUND THEN
+    RETURN false;
+  END IF;
+  IF p_Melding IS NOT NULL THEN
+    INSERT INTO ApiOppgaveLogg (Aol_Ao_ID, Aol_Melding) VALUES (p_ID, p_Melding);
+  END IF;
+  RETURN true;
+END
+$$;
