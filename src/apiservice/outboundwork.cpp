@@ -89,7 +89,8 @@ QString SendOnce(TApiTask& task, const QString& step, const std::function<QStrin
 
 void RegisterOutboundWork(TApiTaskQueue& queue)
 {
-    Q_UNUSED(queue);
+    AddShippingWork(queue);
+    AddDirectoryWork(queue);
 }
 
 } // namespace ostrel::apiservice

@@ -42,4 +42,9 @@ QString SendOnce(TApiTask& task, const QString& step, const std::function<QStrin
 // The outbound kinds every instance of the service carries out.
 void RegisterOutboundWork(TApiTaskQueue& queue);
 
+// Bookings and look-ups with the shipping service (outboundshipping.cpp).
+void AddShippingWork(TApiTaskQueue& queue);
+// Searches of the telephone directory (outbounddirectory.cpp).
+void AddDirectoryWork(TApiTaskQueue& queue);
+
 } // namespace ostrel::apiservice

@@ -1,11 +1,9 @@
 #include "enirosearch.h"
 
-#include "core/dataset.h"
-#include "core/dbconnection.h"
 #include "core/exception.h"
-#include "core/transaction.h"
 
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -268,6 +266,47 @@ TEniroHit HitOfVCard(const TVCard& card)
     return hit;
 }
 
+namespace {
+
+constexpr std::pair<const char*, QString TEniroHit::*> kHitFields[] = {
+    {"Navn", &TEniroHit::Navn},
+    {"Adresse1", &TEniroHit::Adresse1},
+    {"Adresse2", &TEniroHit::Adresse2},
+    {"Postnr", &TEniroHit::Postnr},
+    {"Poststed", &TEniroHit::Poststed},
+    {"Telefaks", &TEniroHit::Telefaks},
+    {"TelefonHjem", &TEniroHit::TelefonHjem},
+    {"TelefonBedrift", &TEniroHit::TelefonBedrift},
+    {"TelefonMobil", &TEniroHit::TelefonMobil},
+};
+
+} // namespace
+
+QJsonArray HitsJson(const QList<TEniroHit>& hits)
+{
+    QJsonArray out;
+    for (const TEniroHit& hit : hits) {
+        QJsonObject o;
+        for (const auto& [name, field] : kHitFields)
+            o.insert(QLatin1String(name), hit.*field);
+        out.append(o);
+    }
+    return out;
+}
+
+QList<TEniroHit> HitsOfJson(const QJsonArray& hits)
+{
+    QList<TEniroHit> out;
+    for (const QJsonValue& value : hits) {
+        const QJsonObject o = value.toObject();
+        TEniroHit hit;
+        for (const auto& [name, field] : kHitFields)
+            hit.*field = o.value(QLatin1String(name)).toString();
+        out << hit;
+    }
+    return out;
+}
+
 // ---- the service -------------------------------------------------------------------------
 
 TEniroSearch::TEniroSearch(const QString& eniroUrl, const QString& userName, const QString& passWord)
@@ -365,24 +404,4 @@ void TEniroSearch::Search(const QString& address)
     }
     for (const TVCard& card : SplitVCards(text))
         FListOfVCards << CleanVCard(card);
-}
-
-std::unique_ptr<TEniroSearch> EniroSearchFromSettings()
-{
-    // The password is handed out only to a search: against a ticket, fetched in a later
-    // statement of the same transaction.
-    TScopedTransaction transaction(ostrel::db::kMainConnection);
-    const QString ticket = TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.KatalogsokStart()")).toString();
-    TDataSet settings(nullptr, QStringLiteral("qryKatalogsok"));
-    settings.SetConnectionName(ostrel::db::kMainConnection);
-    settings.SetSQL(QStringLiteral("select In_KatalogsokUrl, In_KatalogsokBrukernavn, dbo.KatalogsokPassord(:Billett) as Passord\n"
-                                   "from Innstillinger order by In_ID limit 1"));
-    settings.ParamByName(QStringLiteral("Billett")).SetValue(ticket);
-    settings.Open();
-    transaction.Commit();
-    const QString url = settings.IsEmpty() ? QString() : settings.FieldByName(QStringLiteral("In_KatalogsokUrl"))->AsString().trimmed();
-    if (url.isEmpty())
-        throw Exception(QStringLiteral("Adressen til katalogtjenesten er ikke satt opp i innstillingene."));
-    return std::make_unique<TEniroSearch>(url, settings.FieldByName(QStringLiteral("In_KatalogsokBrukernavn"))->AsString(),
-                                          settings.FieldByName(QStringLiteral("Passord"))->AsString());
 }

@@ -1,12 +1,13 @@
 // The telephone-directory lookup: one HTTP(S) GET to the directory service per search, by
 // name or by telephone number, answered with vCards. The service's address, user name and
 // password are installation settings; the password travels only to https addresses and
-// never into a message or the log.
+// never into a message or the log. The REST service searches (a job of kind "Katalogsok",
+// which alone reads the password) and answers with the hits.
 #pragma once
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
-#include <memory>
 
 // TEL type parameters of a vCard telephone entry.
 enum TVCardTelType : unsigned {
@@ -61,6 +62,10 @@ struct TEniroHit {
 // first address, and the numbers whose type set is exactly fax, home and preferred, work and
 // preferred, cellular (the last of a kind wins). Every value trimmed.
 TEniroHit HitOfVCard(const TVCard& card);
+// The hits of the search's cards in order, as the job's result carries them ("Navn",
+// "Adresse1", ...: one object a hit), and read back.
+QJsonArray HitsJson(const QList<TEniroHit>& hits);
+QList<TEniroHit> HitsOfJson(const QJsonArray& hits);
 
 class TEniroSearch {
 public:
@@ -95,8 +100,3 @@ private:
     int FTimeoutMs = 30000;
     QList<TVCard> FListOfVCards; // cleaned as they are read
 };
-
-// The directory service's settings (address and user name from the settings row, the password
-// through the database function that hands it to users) on the main connection. Raises with a
-// Norwegian message when no address is set.
-std::unique_ptr<TEniroSearch> EniroSearchFromSettings();

@@ -1,6 +1,8 @@
 #include "core/ui/enirosearchresult.h"
 
+#include "core/exception.h"
 #include "core/ui/dialogbuttons.h"
+#include "core/ui/outboundjobwait.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,14 +57,12 @@ TfrmEniroSearchResult::TfrmEniroSearchResult(QWidget* parent) : TGenericDlgForm(
     connect(btnAvbryt, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
 }
 
-void TfrmEniroSearchResult::Fill(const TEniroSearch& search)
+void TfrmEniroSearchResult::Fill(const QList<TEniroHit>& hits)
 {
-    FHits.clear();
+    FHits = hits;
     cvEniro->setUpdatesEnabled(false);
     cvEniro->setRowCount(0);
-    for (int i = 0; i < search.Count(); ++i) {
-        const TEniroHit hit = HitOfVCard(*search.GetVCard(i));
-        FHits << hit;
+    for (const TEniroHit& hit : hits) {
         const int row = cvEniro->rowCount();
         cvEniro->insertRow(row);
         for (int c = 0; c < int(std::size(kColumns)); ++c)
@@ -76,7 +76,15 @@ void TfrmEniroSearchResult::Fill(const TEniroSearch& search)
 
 bool TfrmEniroSearchResult::Execute(const TEniroSearch& AEniroSearch)
 {
-    Fill(AEniroSearch);
+    QList<TEniroHit> hits;
+    for (int i = 0; i < AEniroSearch.Count(); ++i)
+        hits << HitOfVCard(*AEniroSearch.GetVCard(i));
+    return Execute(hits);
+}
+
+bool TfrmEniroSearchResult::Execute(const QList<TEniroHit>& hits)
+{
+    Fill(hits);
     return ShowModal() == TModalResult::mrOk;
 }
 
@@ -84,4 +92,17 @@ TEniroHit TfrmEniroSearchResult::Chosen() const
 {
     const int row = cvEniro->currentRow();
     return row >= 0 && row < FHits.size() ? FHits[row] : TEniroHit();
+}
+
+std::optional<QList<TEniroHit>> SearchDirectory(QWidget* parent, bool byName, const QString& text)
+{
+    const QJsonObject request{{byName ? QStringLiteral("Navn") : QStringLiteral("Nummer"), text}};
+    const TOutboundOutcome outcome =
+        RunOutboundJob(parent, TOutboundJob{.Kind = QStringLiteral("Katalogsok"), .Request = request, .Files = {}},
+                       QStringLiteral("Søker i katalogtjenesten"));
+    if (outcome.Cancelled)
+        return std::nullopt;
+    if (!outcome.Succeeded)
+        throw Exception(outcome.Error);
+    return HitsOfJson(outcome.Result.value(QStringLiteral("Treff")).toArray());
 }

@@ -40,7 +40,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -507,20 +506,12 @@ void TKundeForm::LagEgneAvdelingerListe()
 // The chosen hit becomes the customer's name, address, postcode and numbers.
 void TKundeForm::Katalogsok(bool byName, const QString& text)
 {
-    std::unique_ptr<TEniroSearch> search = EniroSearchFromSettings();
     const QPointer<TKundeForm> self(this);
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        if (byName)
-            search->SearchByName(text.trimmed());
-        else
-            search->SearchByNumber(text);
-    }
-    if (!self)
-        return; // the card was closed while the service answered
+    const std::optional<QList<TEniroHit>> hits = SearchDirectory(this, byName, byName ? text.trimmed() : text);
+    if (!self || !hits)
+        return; // the card was closed while the service answered, or the user cancelled
     std::unique_ptr<TfrmEniroSearchResult> dialog(CreateForm<TfrmEniroSearchResult>());
-    if (!dialog->Execute(*search))
+    if (!dialog->Execute(*hits))
         return;
     model->ApplyDirectoryHit(dialog->Chosen());
     ShowPoststed();

@@ -3,12 +3,12 @@
 #include "fileforms.h"
 #include "forwarderbooking.h"
 
-#include "api/client/apihttpclient.h"
 #include "core/exception.h"
+#include "core/ui/outboundjobwait.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QXmlStreamWriter>
 
 using ostrel::documents::ParseShippingAnswer;
@@ -102,9 +102,21 @@ void WriteReturnAddress(QXmlStreamWriter& w, const Treturn_address& r)
     w.writeEndElement();
 }
 
-QString PercentEncoded(const QString& value)
+// Runs a job of the shipping service and waits for it without a window (a print job books
+// order after order; a look-up is quick): its answer, or an Exception with the job's reason.
+QJsonObject RunShippingJob(const QJsonObject& request)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    const TOutboundOutcome outcome =
+        RunOutboundJob(nullptr, TOutboundJob{.Kind = QStringLiteral("Fraktbooking"), .Request = request, .Files = {}},
+                       QStringLiteral("Fraktbookingtjenesten"), true);
+    if (!outcome.Succeeded)
+        throw Exception(outcome.Error);
+    return outcome.Result;
+}
+
+QDomDocument AnswerOf(const QJsonObject& result)
+{
+    return ParseShippingAnswer(QByteArray::fromBase64(result.value(QStringLiteral("Svar")).toString().toLatin1()));
 }
 
 } // namespace
@@ -230,65 +242,43 @@ void TCargonizer::SaveToStream(QString& stream)
     stream += QString::fromUtf8(FDocument);
 }
 
-QByteArray TCargonizer::Request(const QByteArray& method, const QString& path, const QByteArray* body,
-                                const QByteArray& contentType)
-{
-    QString base = Endpoint.trimmed();
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    const QUrl url(base);
-    // The key travels in a header of every request: never without TLS.
-    if (!url.isValid() || url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 || url.host().isEmpty())
-        throw Exception(QStringLiteral("Adressen til fraktbookingtjenesten må være en https-adresse (In_Cargonizer_Endpoint)"));
-    TapiHttpClient http{TapiClientSettings{}};
-    http.SetHeaders({{"X-Cargonizer-Key", Key.toUtf8()},
-                     {"X-Cargonizer-Sender", SenderID.toUtf8()},
-                     {"Content-Type", contentType},
-                     {"Accept", "application/xml"}});
-    http.SetAnyStatus(true);
-    http.SetTransferTimeout(TimeoutMs);
-    try {
-        const TapiHttpReply reply = method == "GET" ? http.Get(base + path) : http.Post(base + path, *body);
-        return reply.Body;
-    } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Fraktbookingtjenesten svarer ikke: %1").arg(ExceptionMessage(e)));
-    }
-}
-
-QDomDocument TCargonizer::Send(const QString& fileName)
+TCargonizerBooking TCargonizer::Book(const QString& fileName, int orderId)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Klarte ikke å lese filen %1: %2").arg(fileName, f.errorString()));
-    const QByteArray body = f.readAll();
-    return ParseShippingAnswer(Request("POST", QStringLiteral("/consignments.xml"), &body, "application/xml"));
-}
-
-QDomDocument TCargonizer::SendText(const QString& stream)
-{
-    const QByteArray body = stream.toUtf8();
-    return ParseShippingAnswer(Request("POST", QStringLiteral("/consignments.xml"), &body, "application/xml"));
+    const QJsonObject result = RunShippingJob({{QStringLiteral("Handling"), QStringLiteral("Booking")},
+                                               {QStringLiteral("Or_ID"), orderId},
+                                               {QStringLiteral("Dokument"), QString::fromLatin1(f.readAll().toBase64())},
+                                               {QStringLiteral("Skriver"), PrinterId}});
+    TCargonizerBooking booking;
+    booking.Answer = AnswerOf(result);
+    for (const QJsonValue& id : result.value(QStringLiteral("Sendinger")).toArray())
+        booking.Ids << id.toString();
+    booking.Error = result.value(QStringLiteral("Feil")).toString();
+    booking.LabelError = result.value(QStringLiteral("Etikettfeil")).toString();
+    return booking;
 }
 
 QDomDocument TCargonizer::GetTransportAgreements()
 {
-    return ParseShippingAnswer(Request("GET", QStringLiteral("/transport_agreements.xml"), nullptr, "application/xml"));
+    return AnswerOf(RunShippingJob({{QStringLiteral("Handling"), QStringLiteral("Transportavtaler")}}));
 }
 
 QDomDocument TCargonizer::GetPickUpPoints(const QString& country, const QString& postcode, const QString& carrier,
                                           const QString& locationNumber)
 {
-    // Each value is percent-encoded, so no value can add to or change the query.
-    const QString path = QStringLiteral("/service_partners.xml?country=%1&postcode=%2&carrier=%3&number=%4")
-                             .arg(PercentEncoded(country), PercentEncoded(postcode), PercentEncoded(carrier),
-                                  PercentEncoded(locationNumber));
-    return ParseShippingAnswer(Request("GET", path, nullptr, "application/xml"));
+    return AnswerOf(RunShippingJob({{QStringLiteral("Handling"), QStringLiteral("Hentesteder")},
+                                    {QStringLiteral("Land"), country},
+                                    {QStringLiteral("Postnummer"), postcode},
+                                    {QStringLiteral("Transportor"), carrier},
+                                    {QStringLiteral("Nummer"), locationNumber}}));
 }
 
 std::shared_ptr<ICargonizerPrinterList> TCargonizer::GetPrinters()
 {
     auto list = std::make_shared<TCargonizerPrinterList>();
-    const QDomDocument doc = ParseShippingAnswer(Request("GET", QStringLiteral("/printers.xml"), nullptr, "application/xml"));
+    const QDomDocument doc = AnswerOf(RunShippingJob({{QStringLiteral("Handling"), QStringLiteral("Skrivere")}}));
     QDomElement printers;
     for (QDomNode n = doc.firstChild(); !n.isNull(); n = n.nextSibling())
         if (n.isElement() && n.nodeName() == QStringLiteral("printers")) {
@@ -304,13 +294,4 @@ std::shared_ptr<ICargonizerPrinterList> TCargonizer::GetPrinters()
         list->Add(std::make_shared<TCargonizerPrinter>(id, p.firstChildElement(QStringLiteral("name")).text()));
     }
     return list;
-}
-
-void TCargonizer::PrintLabels(const QStringList& consignmentIds)
-{
-    QString form = QStringLiteral("printer_id=") + QString::number(PrinterId);
-    for (const QString& id : consignmentIds)
-        form += QStringLiteral("&") + PercentEncoded(QStringLiteral("consignment_ids[]")) + u'=' + PercentEncoded(id);
-    const QByteArray body = form.toLatin1();
-    Request("POST", QStringLiteral("/consignments/label_direct"), &body, "application/x-www-form-urlencoded");
 }

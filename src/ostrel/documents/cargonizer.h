@@ -1,12 +1,10 @@
 // The client of the shipping service: the caller fills it with consignments, the client
-// writes them as one XML document, posts it to the service and returns the answer; it also
-// lists the sender's transport agreements, pick-up points (service partners) and label
-// printers, and has labels of booked consignments printed on a printer of the service.
-//
-// Every request carries the API key and the sender id as headers over HTTPS with the server's
-// certificate checked; the key is never logged and is not part of the document. The HTTP
-// status is not examined: the answer's XML is handed to the caller, which reads it; a failed
-// connection, or an answer that is not XML, raises.
+// writes them as one XML document; bookings and the look-ups (transport agreements, pick-up
+// points, label printers) are jobs of the REST service ("Fraktbooking"), which alone holds the
+// service's key, posts to the configured service, stores a booking's packages and has its
+// labels printed on a printer of the service. The HTTP status is not examined: the answer's
+// XML is handed to the caller, which reads it; a failed job, or an answer that is not XML,
+// raises with the job's Norwegian reason.
 #pragma once
 
 #include <QByteArray>
@@ -114,6 +112,14 @@ private:
     QList<std::shared_ptr<ICargonizerPrinter>> FItems;
 };
 
+// What a booking's job answered.
+struct TCargonizerBooking {
+    QDomDocument Answer;     // the service's answer
+    QStringList Ids;         // the consignment ids it names
+    QString Error;           // why its packages could not be read (none stored then)
+    QString LabelError;      // why the labels were not printed; the booking stands
+};
+
 class TCargonizer {
 public:
     TCargonizer();
@@ -121,11 +127,7 @@ public:
     TCargonizer(const TCargonizer&) = delete;
     TCargonizer& operator=(const TCargonizer&) = delete;
 
-    QString Endpoint;   // https base address; each request appends its path
-    QString Key;        // header X-Cargonizer-Key
-    QString SenderID;   // header X-Cargonizer-Sender
-    int PrinterId = 0;  // the printer of PrintLabels
-    int TimeoutMs = 60000; // a request still unanswered then fails, so a hanging service ends the booking
+    int PrinterId = 0;  // the service's printer of a booking's labels
 
     // A new consignment of this client, at the end of Consignments.
     TConsignment& AddConsignment();
@@ -137,26 +139,20 @@ public:
     void SaveToFile(const QString& fileName);
     void SaveToStream(QString& stream);
 
-    // POST <Endpoint>/consignments.xml with the file's bytes or the text; the answer's XML.
-    QDomDocument Send(const QString& fileName);
-    QDomDocument SendText(const QString& stream);
-    // GET <Endpoint>/transport_agreements.xml.
+    // Books the consignments of the file (the document SaveToFile wrote) for the order, and
+    // has their labels printed on PrinterId.
+    TCargonizerBooking Book(const QString& fileName, int orderId);
+    // The service's transport agreements.
     QDomDocument GetTransportAgreements();
-    // GET <Endpoint>/service_partners.xml with country, postcode, carrier and number.
+    // The service's pick-up points by country, postcode, carrier and number.
     QDomDocument GetPickUpPoints(const QString& country, const QString& postcode, const QString& carrier,
                                  const QString& locationNumber);
-    // GET <Endpoint>/printers.xml: the entries of "printers"; none without that element.
+    // The entries of the service's "printers"; none without that element.
     std::shared_ptr<ICargonizerPrinterList> GetPrinters();
-    // POST <Endpoint>/consignments/label_direct: printer_id and one consignment_ids[] per id.
-    void PrintLabels(const QStringList& consignmentIds);
 
 private:
     void BuildDocument();
-    QByteArray Request(const QByteArray& method, const QString& path, const QByteArray* body, const QByteArray& contentType);
 
     std::vector<std::unique_ptr<TConsignment>> FConsignments;
     QByteArray FDocument;
 };
-
-// Endpoint, sender and key of the client from the settings.
-void ConfigureCargonizer(TCargonizer& client);

@@ -5,6 +5,8 @@
 
 #include "fileforms.h"
 
+#include "shipping/shippinganswer.h"
+
 #include <QDateTime>
 #include <QDomDocument>
 #include <QString>
@@ -24,20 +26,6 @@ QStringList ServiceIds(const QString& lbTjenester);
 // The service partner's name and address from the entry of a pick-up points answer whose
 // "number" is the partner's; false, partner untouched, when there is none.
 bool ApplyPickUpPoint(const QDomDocument& answer, Tservice_partner& partner);
-
-// The deepest nesting of elements read in an answer of the shipping service: its answers nest
-// a few levels, and a document of a hundred thousand nested elements took minutes to read.
-constexpr int kMaxAnswerDepth = 128;
-// The answer's XML; Exception when it is no XML or nests deeper than kMaxAnswerDepth.
-QDomDocument ParseShippingAnswer(const QByteArray& answer);
-
-// What an answer of the shipping service says of the booked consignments.
-struct TBookingAnswer {
-    QStringList Ids;                            // consignment ids, in order (also when Error is set)
-    QList<std::pair<QString, QString>> Packages; // package number, consignment number
-    QString Error;                              // why the answer could not be read; no packages then
-};
-TBookingAnswer ReadBookingAnswer(const QDomDocument& answer);
 
 // <folder><yyyyMMddhhmm><zz>_<order>_in_.xml, or _out_.xml for the answer; the milliseconds
 // with at least two digits.

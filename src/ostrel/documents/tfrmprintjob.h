@@ -25,8 +25,6 @@
 #include <functional>
 #include <memory>
 
-class QDomDocument;
-class TCargonizer;
 class TDataSet;
 class TfrmDocumentInfo;
 
@@ -253,13 +251,10 @@ private:
     // the warehouse system's table or the shipping service.
     void WriteFileForm(TRun& run);
     ostrel::documents::TFileFormOrder FileFormOrder() const;
-    // Books one consignment of the order with the shipping service, stores its package
-    // numbers and has its labels printed; request and answer are kept in "Cargonizer/".
+    // Books one consignment of the order with the shipping service, which stores its package
+    // numbers and has its labels printed (an answer whose packages cannot be read is logged
+    // and stores nothing); request and answer are kept in "Cargonizer/".
     void SendCargonizerConsignment(const ostrel::documents::TFileFormOrder& order, bool isReturn);
-    // Stores the package numbers of the answer; the consignment ids read (also after a fault,
-    // which is logged and stores nothing).
-    QStringList SaveCargonizerPieces(const QDomDocument& answer, int orderId);
-    void PrintCargonizerLabels(TCargonizer& client, const QStringList& ids);
     QDateTime BookingNow() const;
     // FoU_SkriverNavn of the form's workstation setting; empty without one.
     QString WorkstationPrinterName(int foId) const;

@@ -13,9 +13,7 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/logging.h"
-#include "core/sqlarray.h"
 #include "core/statements.h"
-#include "core/transaction.h"
 #include "core/utilities.h"
 
 #include <QDir>
@@ -29,14 +27,6 @@ namespace {
 const TStatement kOrdreEksport{{.Name = "TfrmPrintJob.RegisterOngoingExport",
                                 .SQL = "select dbo.RegistrerOrdreEksport(:Or_ID, :MaalSystem)",
                                 .Params = {{"Or_ID", TParamType::Integer}, {"MaalSystem", TParamType::Text}}}};
-const TStatement kLagrePakker{{.Name = "TfrmPrintJob.SaveCargonizerPieces",
-                               .SQL = "select dbo.LagreFraktPakker(:Or_ID, cast(:Pakker as text[]), cast(:Sendinger as text[]))",
-                               .Params = {{"Or_ID", TParamType::Integer}, {"Pakker", TParamType::Text}, {"Sendinger", TParamType::Text}}}};
-const TStatement kNokkelBillett{{.Name = "TfrmPrintJob.FraktbookingSending", .SQL = "select dbo.FraktbookingSending()"}};
-const TStatement kNokkel{{.Name = "TfrmPrintJob.FraktbookingNokkel",
-                          .SQL = "select dbo.FraktbookingNokkel(:Billett)",
-                          .Params = {{"Billett", TParamType::Text}}}};
-
 QString SettingText(const char* column)
 {
     return dmDataModul ? dmDataModul->SettingValue(QString::fromLatin1(column)).toString().trimmed() : QString();
@@ -167,7 +157,6 @@ void TfrmPrintJob::SendCargonizerConsignment(const TFileFormOrder& order, bool i
 {
     const int orderId = order.Order.Value(QStringLiteral("Or_ID")).toInt();
     TCargonizer client;
-    ConfigureCargonizer(client);
     client.PrinterId = CargonizerPrinterId;
     TConsignment& consignment = client.AddConsignment();
     FillConsignment(consignment, order, isReturn);
@@ -188,46 +177,13 @@ void TfrmPrintJob::SendCargonizerConsignment(const TFileFormOrder& order, bool i
     QDir().mkpath(folder);
     const QString request = BookingFileName(folder, BookingNow(), orderId, false);
     client.SaveToFile(request);
-    const QDomDocument answer = client.Send(request);
-    const QStringList ids = SaveCargonizerPieces(answer, orderId);
-    PrintCargonizerLabels(client, ids);
-    SaveFileAtOnce(BookingFileName(folder, BookingNow(), orderId, true), answer.toByteArray());
-    FLog.append(QStringLiteral("Ordre %1 er booket hos fraktbookingtjenesten (%2)").arg(orderId).arg(ids.join(QStringLiteral(", "))));
-}
-
-QStringList TfrmPrintJob::SaveCargonizerPieces(const QDomDocument& answer, int orderId)
-{
-    const TBookingAnswer read = ReadBookingAnswer(answer);
-    try {
-        if (!read.Error.isEmpty())
-            throw Exception(read.Error);
-        if (!read.Packages.isEmpty()) {
-            QVariantList packages, consignments;
-            for (const auto& [package, consignment] : read.Packages) {
-                packages << package;
-                consignments << consignment;
-            }
-            kLagrePakker.Value({{"Or_ID", orderId}, {"Pakker", ArrayLiteral(packages)}, {"Sendinger", ArrayLiteral(consignments)}});
-        }
-    } catch (const std::exception& e) {
-        Logger().LogError(e, QStringLiteral("En feil oppstod i SaveCargonizerPieces. {ErrorMessage} {xml}"),
-                          {ExceptionMessage(e), answer.toString()});
-    }
-    return read.Ids;
-}
-
-void TfrmPrintJob::PrintCargonizerLabels(TCargonizer& client, const QStringList& ids)
-{
-    client.PrintLabels(ids);
-}
-
-void ConfigureCargonizer(TCargonizer& client)
-{
-    client.Endpoint = SettingText("In_Cargonizer_Endpoint");
-    client.SenderID = SettingText("In_Cargonizer_SenderId");
-    // The key is handed out by the database to this one client only.
-    TScopedTransaction tx(ostrel::db::kMainConnection);
-    const QString ticket = kNokkelBillett.Value().toString();
-    client.Key = kNokkel.Value({{"Billett", ticket}}).toString();
-    tx.Commit();
+    // The REST service books, stores the answer's packages and has the labels printed.
+    const TCargonizerBooking booking = client.Book(request, orderId);
+    if (!booking.Error.isEmpty())
+        Logger().LogError(QStringLiteral("En feil oppstod i SaveCargonizerPieces. {ErrorMessage} {xml}"),
+                          {booking.Error, booking.Answer.toString()});
+    if (!booking.LabelError.isEmpty())
+        throw Exception(booking.LabelError);
+    SaveFileAtOnce(BookingFileName(folder, BookingNow(), orderId, true), booking.Answer.toByteArray());
+    FLog.append(QStringLiteral("Ordre %1 er booket hos fraktbookingtjenesten (%2)").arg(orderId).arg(booking.Ids.join(QStringLiteral(", "))));
 }

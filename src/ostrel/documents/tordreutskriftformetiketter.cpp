@@ -77,7 +77,6 @@ void TOrdreUtskriftForm::BuildCargonizerPrinter(QBoxLayout* layout)
 void TOrdreUtskriftForm::SelectCargonizerPrinter()
 {
     TCargonizer client;
-    ConfigureCargonizer(client);
     std::unique_ptr<TfrmCargonizerPrinterSelectDlg> d(CreateForm<TfrmCargonizerPrinterSelectDlg>());
     const auto printer = d->SelectPrinter(client, beCargonizerPrinter->text());
     if (!printer)

@@ -26,6 +26,7 @@
 #include "core/ui/windowregistry.h"
 #include "../../fakes/fakehttpserver.h"
 #include "../../core/ui/searchpaneltest.h"
+#include "../../support/inprocessoutbound.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/tlsfixture.h"
 #include "../../support/windowfit.h"
@@ -664,13 +665,14 @@ TEST_F(KundeFormTest, ADirectoryHitFillsTheCustomerAndMakesItsPostcode)
         {{QStringLiteral("Url"), directory.BaseUrl() + QStringLiteral("/tk/search.php")}});
     Sql(QStringLiteral("insert into InnstillingerHemmelig (Inh_ID, In_KatalogsokPassord) values (1, 'k&p') "
                        "on conflict (Inh_ID) do update set In_KatalogsokPassord = excluded.In_KatalogsokPassord"));
-    // The plain user reaches the password through the search only.
+    // The plain user does not reach the password: the REST service searches.
     EXPECT_ANY_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select In_KatalogsokPassord from InnstillingerHemmelig")));
+    TInProcessOutbound outbound(FParams);
 
     TKundeForm* form = LocateCustomer(10003);
     ASSERT_TRUE(form);
     Type(Child<QLineEdit>(form, "edtKu_Telefon"), QStringLiteral("77 00 00 00"));
-    WhenModal([this](QWidget* dialog) {
+    WhenModalOf<TfrmEniroSearchResult>([this](TfrmEniroSearchResult* dialog) {
         EXPECT_EQ(Child<QTableWidget>(dialog, "cvEniro")->rowCount(), 1);
         Child<QPushButton>(dialog, "btnVelg")->click();
     });
@@ -689,6 +691,30 @@ TEST_F(KundeFormTest, ADirectoryHitFillsTheCustomerAndMakesItsPostcode)
               QStringLiteral("Siri Fjellheim|Fjellvegen 9|Postboks 7|9999|NO|77 00 00 00|77 00 00 01|950 00 000"));
     EXPECT_EQ(Value(QStringLiteral("select Po_Navn from Poststed where Po_ID = '9999' and Po_La_ID = 'NO'")).toString(),
               QStringLiteral("FJELLBYGD"));
+}
+
+// A directory service that cannot be reached, or no address set up: the card says why and
+// keeps the customer as it was.
+TEST_F(KundeFormTest, AFailedDirectorySearchSaysWhyAndChangesNothing)
+{
+    TInProcessOutbound outbound(FParams);
+    const struct {
+        QString url, error;
+    } cases[] = {
+        {QStringLiteral("https://127.0.0.1:1/tk/search.php"), QStringLiteral("Søket i katalogtjenesten feilet")},
+        {QString(), QStringLiteral("Adressen til katalogtjenesten er ikke satt opp i innstillingene.")},
+    };
+    TKundeForm* form = LocateCustomer(10003);
+    ASSERT_TRUE(form);
+    const QString name = Child<QLineEdit>(form, "edtKu_Navn")->text();
+    for (const auto& c : cases) {
+        Sql(QStringLiteral("update Innstillinger set In_KatalogsokUrl = :Url"), {{QStringLiteral("Url"), c.url}});
+        (*Boxes)->Shown.clear();
+        Type(Child<QLineEdit>(form, "edtKu_Telefon"), QStringLiteral("77 00 00 00"));
+        Child<QToolButton>(form, "btnEniroTelefon")->click();
+        EXPECT_TRUE((*Boxes)->Texts().join(u'|').contains(c.error)) << (*Boxes)->Texts().join(u'|').toStdString();
+        EXPECT_EQ(Child<QLineEdit>(form, "edtKu_Navn")->text(), name);
+    }
 }
 
 } // namespace

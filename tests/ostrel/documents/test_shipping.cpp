@@ -1,8 +1,9 @@
 // File forms and forwarder bookings run by the print-job engine as a plain user: the batch
 // files of the Edisoft, Logistra, generic and IFTMIN writers pinned by reference files, the
 // warehouse system's export rows, and bookings with the shipping service (a loopback HTTPS
-// server that checks what it receives) with their package numbers stored; the client's own
-// requests; and two sessions storing one answer's packages at once.
+// server that checks what it receives) carried out by the REST service's worker, with their
+// package numbers stored; the service's own requests; and two sessions storing one answer's
+// packages at once.
 #include "printjobtest.h"
 
 #include "ostrel/documents/cargonizer.h"
@@ -12,8 +13,10 @@
 
 #include "../../core/report/referencefiles.h"
 #include "../../fakes/fakehttpserver.h"
+#include "../../support/inprocessoutbound.h"
 #include "../../support/testdatabase.h"
 #include "../../support/tlsfixture.h"
+#include "apiservice/outboundshipping.h"
 #include "core/transaction.h"
 
 #include <QDomDocument>
@@ -227,6 +230,7 @@ TEST_F(ShippingTest, AnOngoingFormRegistersTheOrderForTheWarehouseSystemEveryTim
 
 TEST_F(ShippingTest, ABookingWithTheShippingServiceStoresItsPackagesAndPrintsItsLabels)
 {
+    TInProcessOutbound outbound(FParams);
     TFakeHttpServer service(Certificates().Server(), Certificates().ServerKey());
     service.SetResponder([](const TFakeHttpServer::Request& r) {
         if (r.path == QStringLiteral("/api/consignments.xml"))
@@ -302,13 +306,14 @@ TEST_F(ShippingTest, ABookingWithTheShippingServiceStoresItsPackagesAndPrintsIts
     // The key is never written to the log, nor to the files.
     EXPECT_FALSE(sink->Lines().join(u'\n').contains(key));
     EXPECT_FALSE(sent.contains(key.toUtf8()));
-    // The plain user reaches the key only through a booking.
+    // The plain user does not reach the key: only the service reads it.
     EXPECT_ANY_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select In_Cargonizer_Key from InnstillingerHemmelig")));
     EXPECT_ANY_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.FraktbookingNokkel('x')")));
 }
 
 TEST_F(ShippingTest, AnUnreadableAnswerStoresNothingButTheLabelsAreStillAskedFor)
 {
+    TInProcessOutbound outbound(FParams);
     TFakeHttpServer service(Certificates().Server(), Certificates().ServerKey());
     service.SetResponder([](const TFakeHttpServer::Request& r) {
         if (r.path == QStringLiteral("/consignments.xml"))
@@ -334,6 +339,7 @@ TEST_F(ShippingTest, AnUnreadableAnswerStoresNothingButTheLabelsAreStillAskedFor
 
 TEST_F(ShippingTest, AServiceThatCannotBeReachedFailsTheOrderAndBooksNoReturn)
 {
+    TInProcessOutbound outbound(FParams);
     Sql(QStringLiteral("update Innstillinger set In_Cargonizer_Endpoint = 'https://127.0.0.1:1'"));
     RefreshSettings();
     Sql(QStringLiteral("update Leveringsbetingelse set Lb_FraktkodeRetur = 'bring_retur' where Lb_ID = 1"));
@@ -344,6 +350,7 @@ TEST_F(ShippingTest, AServiceThatCannotBeReachedFailsTheOrderAndBooksNoReturn)
     Run(*job);
     const QString log = job->GetLog().join(u'\n');
     EXPECT_TRUE(log.contains(QStringLiteral("Følgende feil oppstod: Fraktbookingtjenesten svarer ikke"))) << log.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from pakkenummer where Pa_Or_ID = 900371")).toInt(), 0);
     // The request written before the failure stays; nothing else is.
     EXPECT_EQ(CargonizerFiles().size(), 1);
 }
@@ -352,6 +359,7 @@ TEST_F(ShippingTest, AServiceThatCannotBeReachedFailsTheOrderAndBooksNoReturn)
 // kept for the next opening under the dialog's own key, and named by the bookings it runs.
 TEST_F(ShippingTest, TheDialogsLabelPrinterIsChosenFromTheServiceKeptAndNamedByBookings)
 {
+    TInProcessOutbound outbound(FParams);
     TFakeHttpServer service(Certificates().Server(), Certificates().ServerKey());
     service.SetResponder([](const TFakeHttpServer::Request& r) {
         if (r.path == QStringLiteral("/printers.xml"))
@@ -441,65 +449,72 @@ TEST_F(ShippingTest, TheDialogsLabelPrinterIsChosenFromTheServiceKeptAndNamedByB
     for (const auto& r : service.Requests())
         if (r.path == QStringLiteral("/consignments/label_direct"))
             printerIds << FormFields(r.body).value(0).second;
-    EXPECT_EQ(printerIds, QStringList{QStringLiteral("5")});
+    EXPECT_EQ(printerIds, QStringList{QStringLiteral("5")}) << d->APrintJob->GetLog().join(u'\n').toStdString() << (*Boxes)->Texts().join(u'|').toStdString();
 }
 
-// The client on its own against the loopback service.
-class CargonizerClientTest : public ::testing::Test {
-protected:
-    CargonizerClientTest() : FService(Certificates().Server(), Certificates().ServerKey())
-    {
-        FClient.Endpoint = FService.BaseUrl();
-        FClient.Key = QStringLiteral("k");
-        FClient.SenderID = QStringLiteral("s");
-    }
-    TFakeHttpServer FService;
-    TCargonizer FClient;
-};
-
-TEST_F(CargonizerClientTest, PrintersAreReadFromThePrintersElementAndNoneWithoutIt)
+TEST_F(ShippingTest, PrintersAreReadFromThePrintersElementAndNoneWithoutIt)
 {
-    FService.SetResponder([](const TFakeHttpServer::Request&) {
+    TFakeHttpServer service(Certificates().Server(), Certificates().ServerKey());
+    TInProcessOutbound outbound(FParams);
+    service.SetResponder([](const TFakeHttpServer::Request&) {
         return TFakeHttpServer::Response{200,
                                          "<printers><printer><id>3</id><name>Zebra 1</name></printer>"
                                          "<printer><name>uten id</name></printer><printer><id>5</id><name>Lager</name></printer></printers>",
                                          {}};
     });
-    const auto printers = FClient.GetPrinters();
+    Sql(QStringLiteral("update Innstillinger set In_Cargonizer_Endpoint = :Url"), {{QStringLiteral("Url"), service.BaseUrl()}});
+    TCargonizer client;
+    const auto printers = client.GetPrinters();
     ASSERT_EQ(printers->Count(), 2);
     EXPECT_EQ(printers->Items(0)->Id(), 3);
     EXPECT_EQ(printers->Items(1)->Name(), QStringLiteral("Lager"));
     EXPECT_ANY_THROW(printers->Items(2));
-    EXPECT_EQ(FService.Requests().first().path, QStringLiteral("/printers.xml"));
-    EXPECT_EQ(Header(FService.Requests().first(), "Content-Type"), QByteArray("application/xml"));
+    EXPECT_EQ(service.Requests().first().path, QStringLiteral("/printers.xml"));
+    EXPECT_EQ(Header(service.Requests().first(), "Content-Type"), QByteArray("application/xml"));
 
-    FService.SetResponder([](const TFakeHttpServer::Request&) { return TFakeHttpServer::Response{200, "<none/>", {}}; });
-    EXPECT_EQ(FClient.GetPrinters()->Count(), 0);
+    service.SetResponder([](const TFakeHttpServer::Request&) { return TFakeHttpServer::Response{200, "<none/>", {}}; });
+    EXPECT_EQ(client.GetPrinters()->Count(), 0);
+    // An answer that is no XML fails the look-up.
+    service.SetResponder([](const TFakeHttpServer::Request&) { return TFakeHttpServer::Response{200, "ikke xml", {}}; });
+    EXPECT_THROW(client.GetTransportAgreements(), Exception);
 }
 
-TEST_F(CargonizerClientTest, QueryValuesCannotChangeTheQueryAndAnswersMustBeXml)
+// The service's client on its own against the loopback service.
+class ShippingServiceClientTest : public ::testing::Test {
+protected:
+    ShippingServiceClientTest() : FService(Certificates().Server(), Certificates().ServerKey())
+    {
+        FClient.Endpoint = FService.BaseUrl();
+        FClient.Key = QStringLiteral("k");
+        FClient.SenderId = QStringLiteral("s");
+    }
+    TFakeHttpServer FService;
+    ostrel::apiservice::TShippingService FClient;
+};
+
+TEST_F(ShippingServiceClientTest, QueryValuesCannotChangeTheQueryAndTheKeyNeedsTls)
 {
-    FService.SetResponder([](const TFakeHttpServer::Request& r) {
-        return TFakeHttpServer::Response{200, r.path.endsWith(QStringLiteral("agreements.xml")) ? QByteArray("ikke xml") : QByteArray("<r/>"), {}};
-    });
-    FClient.GetPickUpPoints(QStringLiteral("NO"), QStringLiteral("5003&number=1"), QStringLiteral("bring"), QStringLiteral("9 9"));
+    FService.SetResponder([](const TFakeHttpServer::Request&) { return TFakeHttpServer::Response{200, "<r/>", {}}; });
+    FClient.Get(ostrel::apiservice::PickUpPointsPath(QStringLiteral("NO"), QStringLiteral("5003&number=1"), QStringLiteral("bring"),
+                                                     QStringLiteral("9 9")));
     const QUrlQuery query(FService.Requests().first().rawQuery);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("postcode"), QUrl::FullyDecoded), QStringLiteral("5003&number=1"));
     EXPECT_EQ(query.allQueryItemValues(QStringLiteral("number"), QUrl::FullyDecoded), QStringList{QStringLiteral("9 9")});
-    EXPECT_THROW(FClient.GetTransportAgreements(), Exception);
+    EXPECT_EQ(Header(FService.Requests().first(), "X-Cargonizer-Key"), QByteArray("k"));
+    EXPECT_EQ(Header(FService.Requests().first(), "X-Cargonizer-Sender"), QByteArray("s"));
 
     // The key never travels without TLS.
     FClient.Endpoint = QStringLiteral("http://127.0.0.1:%1").arg(FService.Port());
-    EXPECT_THROW(FClient.GetPrinters(), Exception);
-    EXPECT_EQ(FService.Requests().size(), 2);
+    EXPECT_THROW(FClient.Get(QStringLiteral("/printers.xml")), Exception);
+    EXPECT_EQ(FService.Requests().size(), 1);
 }
 
-TEST_F(CargonizerClientTest, AServiceThatDoesNotAnswerEndsTheRequest)
+TEST_F(ShippingServiceClientTest, AServiceThatDoesNotAnswerEndsTheRequest)
 {
     FService.SetDelayMs(1500);
     FClient.TimeoutMs = 100;
     try {
-        FClient.GetTransportAgreements();
+        FClient.Get(QStringLiteral("/transport_agreements.xml"));
         ADD_FAILURE() << "no answer, no error";
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Fraktbookingtjenesten svarer ikke"))) << e.Message().toStdString();
