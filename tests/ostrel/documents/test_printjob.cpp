@@ -2,6 +2,7 @@
 // selection and its datasets, the run log and the error summary, the events, and the picking
 // list reported to the REST API service.
 #include "printjobtest.h"
+#include "../../support/inprocessoutbound.h"
 
 #include "../../core/report/referencefiles.h"
 
@@ -46,6 +47,7 @@ TEST_F(PrintJobTest, AnEmptySelectionPrintsNothingAndWritesNoBatchFile)
 
 TEST_F(PrintJobTest, AnErrorInOneOrderIsCollectedAndTheNextOrdersGoOn)
 {
+    TInProcessOutbound outbound(FParams); // the booking is a job of the REST service
     AddOrder(900011, 0);
     AddOrder(900012, 0, 3);
     AddOrder(900013, 0);
