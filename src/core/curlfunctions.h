@@ -9,6 +9,7 @@
 namespace libcurl {
 inline const ostrel::TLazyLibrary kCurl(OSTREL_CURL_SONAME, "Overføring med FTP og SMTP");
 OSTREL_LAZY_FUNCTION(kCurl, curl_easy_cleanup)
+OSTREL_LAZY_FUNCTION(kCurl, curl_easy_getinfo)
 OSTREL_LAZY_FUNCTION(kCurl, curl_easy_init)
 OSTREL_LAZY_FUNCTION(kCurl, curl_easy_perform)
 OSTREL_LAZY_FUNCTION(kCurl, curl_easy_setopt)

@@ -26,6 +26,40 @@ QString EncodePath(const QString& path)
     return parts.join(QLatin1Char('/'));
 }
 
+// The reason of a failed step as the user is told it: the server's own words (and libcurl's)
+// are English and say little to an operator.
+QString Reason(CURLcode rc)
+{
+    switch (rc) {
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("Avbrutt av brukeren");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("brukernavnet eller passordet ble ikke godtatt av serveren");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("finner ikke serveren");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("fikk ikke kontakt med serveren");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("serveren svarte ikke i tide");
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("serveren nektet tilgang (finnes katalogen, og har brukeren rett til den?)");
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return QStringLiteral("filen finnes ikke på serveren");
+    case CURLE_UPLOAD_FAILED:
+        return QStringLiteral("serveren tok ikke imot filen");
+    case CURLE_QUOTE_ERROR:
+        return QStringLiteral("serveren avviste kommandoen");
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("overføringen ble brutt før hele filen var kommet fram");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("den krypterte forbindelsen kunne ikke opprettes (sertifikatet godtas ikke)");
+    default:
+        return QStringLiteral("uventet feil i FTP-forbindelsen (feilkode %1)").arg(int(rc));
+    }
+}
+
 size_t Discard(char*, size_t size, size_t count, void*)
 {
     return size * count;
@@ -46,6 +80,7 @@ struct TFtpUpload::Impl {
     CURL* curl = nullptr;
     QString user, password, caFile;
     bool passive = true;
+    CURLcode code = CURLE_OK; // of the last step
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -86,12 +121,9 @@ void TFtpUpload::Perform(const QString& path, const char* step)
     libcurl::curl_easy_setopt(c, CURLOPT_URL, url.constData());
     FImpl->error[0] = 0;
     const CURLcode rc = libcurl::curl_easy_perform(c);
-    if (rc != CURLE_OK) {
-        QString reason = QString::fromUtf8(FImpl->error[0] ? FImpl->error : libcurl::curl_easy_strerror(rc));
-        if (rc == CURLE_ABORTED_BY_CALLBACK)
-            reason = QStringLiteral("Avbrutt av brukeren");
-        throw Exception(QString::fromUtf8(step) + QStringLiteral(": ") + reason);
-    }
+    FImpl->code = rc;
+    if (rc != CURLE_OK)
+        throw Exception(QString::fromUtf8(step) + QStringLiteral(": ") + Reason(rc));
 }
 
 void TFtpUpload::Connect()
@@ -319,4 +351,21 @@ void TFtpUpload::Delete(const QString& fileName)
         }
     } reset{c, commands};
     Perform(EncodePath(FDir), "Sletting av filen");
+}
+
+qint64 TFtpUpload::RemoteSize(const QString& fileName)
+{
+    RequirePlainName(fileName, QStringLiteral("filnavnet"));
+    CURL* c = FImpl->curl;
+    libcurl::curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    try {
+        Perform(EncodePath(FDir) + QString::fromLatin1(QUrl::toPercentEncoding(fileName)), "Størrelsen på filen");
+    } catch (const Exception&) {
+        if (FImpl->code == CURLE_REMOTE_FILE_NOT_FOUND)
+            return -1;
+        throw;
+    }
+    curl_off_t size = -1;
+    libcurl::curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    return qint64(size);
 }

@@ -23,7 +23,7 @@ public:
     // server connects back to the client); set before Connect.
     void SetPassive(bool passive);
 
-    // Each step throws an Exception with the reason when it fails.
+    // Each step throws an Exception with the step and the reason in Norwegian when it fails.
     void Connect();
     // With createMissing the folders of the path that are missing are made on the way.
     void ChangeDirectory(const QString& dir, bool createMissing = false);
@@ -40,6 +40,9 @@ public:
     void Download(const QString& fileName, const QString& localFile);
     // Deletes a file of the current folder.
     void Delete(const QString& fileName);
+    // The size of a file of the current folder as the server tells it (SIZE); -1 when the
+    // server has no such file.
+    qint64 RemoteSize(const QString& fileName);
     void Disconnect();
     // True when the control connection is protected by TLS (after Connect).
     bool UsesTls() const { return FTls; }
