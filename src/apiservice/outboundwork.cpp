@@ -91,6 +91,7 @@ void RegisterOutboundWork(TApiTaskQueue& queue)
 {
     AddShippingWork(queue);
     AddDirectoryWork(queue);
+    AddFtpWork(queue);
 }
 
 } // namespace ostrel::apiservice

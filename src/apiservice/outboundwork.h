@@ -39,6 +39,9 @@ QJsonObject JobRequest(const TApiTask& task);
 QString SendOnce(TApiTask& task, const QString& step, const std::function<QString()>& send,
                  const std::function<std::optional<QString>()>& check, const QString& uncertain);
 
+// FTP uploads, fetches and deletions (outboundftp.cpp).
+void AddFtpWork(TApiTaskQueue& queue);
+
 // The outbound kinds every instance of the service carries out.
 void RegisterOutboundWork(TApiTaskQueue& queue);
 
