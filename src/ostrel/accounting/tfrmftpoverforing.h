@@ -1,6 +1,7 @@
 // "FTP Filoverføring": uploads the files an accounting transfer produced to one folder of an
-// EDI server and reports per file; a file that fails does not stop the others. Downloads are
-// not offered.
+// EDI server and reports per file; a file that fails does not stop the others. The upload is
+// a job of the REST service ("FtpOpplasting"), which alone reads the server's password.
+// Downloads are not offered.
 #pragma once
 
 #include <QDialog>
@@ -10,21 +11,16 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-enum class TFTPMethod { ftpPut, ftpGet };
-
 class TfrmFTPOverforing : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmFTPOverforing(QWidget* parent = nullptr);
 
-    // Sets the server and files and shows the window, which runs the transfer; returns the
-    // window's result (accepted: OK).
-    int Execute(TFTPMethod method, const QString& srv, const QString& usr, const QString& pwd, const QString& remDir,
-                const QStringList& files, bool passiveMode, int portNumber);
-    // The same for an EDI server row: its address, user, folder, port and passive mode, and
-    // its password as handed to this upload.
+    // Sets the EDI server row (its address, user, folder, port and passive mode are the
+    // service's to read) and the files and shows the window, which runs the transfer; returns
+    // the window's result (accepted: OK). Rejected at once for a row without a server name.
     int ExecuteForServer(const QString& edsId, const QStringList& files);
-    // Uploads the files; returns how many arrived.
+    // Uploads the files to the server set; returns how many arrived.
     int Put(const QStringList& files);
     [[noreturn]] void Get(const QStringList& files);
 
@@ -32,17 +28,13 @@ public:
     QLabel* lblStatus;
     QProgressBar* pgbFTPProgress;
     QPushButton *btnAbort, *btnOK;
-    // A certificate authority trusted beside the system's (a site's own FTP server).
-    static inline QString CaFile;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void Status(const QString& text);
-    TFTPMethod FCommand = TFTPMethod::ftpPut;
     QStringList FFileList;
-    QString FServer, FUser, FPassword, FRemoteDirectory = QStringLiteral("/");
-    bool FPassive = true;
+    QString FServerId;
     bool bTransferring = false, FAbort = false, FStarted = false;
 };
