@@ -1,13 +1,11 @@
-// The devices of the print-job engine as the program has them: the printer, the modal preview
-// and the FTP upload to a customer's EDI server. Tests replace them through the accessors.
+// The devices of the print-job engine as the program has them: the printer and the modal
+// preview. Tests replace them through the accessors.
 #include "tfrmprintjob.h"
 
 #include "core/exception.h"
-#include "core/ftpupload.h"
 #include "core/report/reportengine.h"
 #include "core/report/reportpreview.h"
 
-#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -40,18 +38,6 @@ void PreviewModally(const TReportDocument& document)
     preview.ShowModal();
 }
 
-void UploadWithFtp(const TEdiUpload& u)
-{
-    TFtpUpload ftp(u.Server, u.UserName, u.Password);
-    ftp.SetPassive(true);
-    ftp.Connect();
-    ftp.ChangeDirectory(u.UploadDir);
-    ftp.Upload(u.File, {});
-    if (!u.FinalDir.isEmpty())
-        ftp.MoveTo(QFileInfo(u.File).fileName(), u.FinalDir);
-    ftp.Disconnect();
-}
-
 } // namespace
 
 TDocumentPrinter& DocumentPrinter()
@@ -64,12 +50,6 @@ TDocumentPreviewer& DocumentPreviewer()
 {
     static TDocumentPreviewer previewer = PreviewModally;
     return previewer;
-}
-
-TEdiUploader& EdiUploader()
-{
-    static TEdiUploader uploader = UploadWithFtp;
-    return uploader;
 }
 
 } // namespace ostrel::documents

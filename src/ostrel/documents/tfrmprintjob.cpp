@@ -21,6 +21,7 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ui/outboundjobwait.h"
 #include "core/ui/tfrmsendbyemail.h"
 #include "core/logging.h"
 #include "core/sqlarray.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -52,12 +54,6 @@ TGeneratedFile& TGeneratedFiles::AddFile(const QString& fileName)
 
 namespace {
 
-const TStatement kEdiTicket{{.Name = "TfrmPrintJob.EdiTicket",
-                             .SQL = "select dbo.EdiServerOpplasting(:Or_ID)",
-                             .Params = {{"Or_ID", TParamType::Integer}}}};
-const TStatement kEdiPassword{{.Name = "TfrmPrintJob.EdiPassword",
-                               .SQL = "select dbo.EdiServerPassord(:Billett, :Or_ID)",
-                               .Params = {{"Billett", TParamType::Text}, {"Or_ID", TParamType::Integer}}}};
 // The workstation's setting of a form: its own row, its row for this login, the login's, or
 // the standard one ("*"), in that order.
 const TStatement kWorkstationSetting{
@@ -687,25 +683,25 @@ void TfrmPrintJob::AddToDocumentArchive(int orderId, const QStringList& files)
 
 void TfrmPrintJob::UploadFiles(const QStringList& files)
 {
+    // The service uploads each file to the EDI server of the order's customer (the upload
+    // folder, then the final one); the server's password never comes here.
     const int orderId = qryOrdre->FieldByName(QStringLiteral("Or_ID"))->AsInteger();
-    TEdiUpload upload;
-    upload.Server = qryEDIserver->FieldByName(QStringLiteral("Eds_Servernavn"))->AsString();
-    upload.UserName = qryEDIserver->FieldByName(QStringLiteral("Eds_Brukernavn"))->AsString();
-    upload.UploadDir = qryEDIserver->FieldByName(QStringLiteral("Eds_OpplastKatalog"))->AsString();
-    upload.FinalDir = qryEDIserver->FieldByName(QStringLiteral("Eds_EndeligKatalog"))->AsString();
+    const QString server = qryOrdre->FieldByName(QStringLiteral("Kunde_Ku_EDS_ID"))->AsString();
     for (const QString& file : files) {
         try {
-            {
-                TScopedTransaction tx(ostrel::db::kMainConnection);
-                const QString ticket = kEdiTicket.Value({{"Or_ID", orderId}}).toString();
-                upload.Password = kEdiPassword.Value({{"Billett", ticket}, {"Or_ID", orderId}}).toString();
-                tx.Commit();
-            }
-            upload.File = file;
-            EdiUploader()(upload);
+            QFile local(file);
+            if (!local.open(QIODevice::ReadOnly))
+                throw Exception(QStringLiteral("Finner ikke filen %1").arg(file));
+            const TOutboundJob job{.Kind = QStringLiteral("FtpOpplasting"),
+                                   .Request = QJsonObject{{QStringLiteral("Formaal"), QStringLiteral("Edi")},
+                                                          {QStringLiteral("Server"), server},
+                                                          {QStringLiteral("Ordre"), orderId}},
+                                   .Files = {{QFileInfo(file).fileName(), local.readAll()}}};
+            const TOutboundOutcome outcome = RunOutboundJob(nullptr, job, QStringLiteral("Laster opp til EDI-serveren"), Silent);
+            if (!outcome.Succeeded)
+                throw Exception(outcome.Error);
         } catch (const std::exception& e) {
             Report(kWarning, QStringLiteral("%1: %2 ( Fil: %3;").arg(ErrorClassName(e), ExceptionMessage(e), file));
         }
-        upload.Password.clear();
     }
 }

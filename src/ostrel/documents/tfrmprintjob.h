@@ -78,13 +78,6 @@ using TDocumentPreviewer = std::function<void(const ostrel::report::TReportDocum
 TDocumentPrinter& DocumentPrinter();
 TDocumentPreviewer& DocumentPreviewer();
 
-// Uploads one file to an EDI server; tests may replace it (and put it back).
-struct TEdiUpload {
-    QString Server, UserName, Password, File, UploadDir, FinalDir;
-};
-using TEdiUploader = std::function<void(const TEdiUpload&)>;
-TEdiUploader& EdiUploader();
-
 } // namespace ostrel::documents
 
 class TfrmPrintJob : public QObject {

@@ -1,9 +1,13 @@
 // What the print-job engine makes of each document, run as a plain user: files with free
-// names and their text pinned, the archive, the customer's EDI server, the workstation's
-// printer settings, and the forms the operator chooses by hand.
+// names and their text pinned, the archive, the customer's EDI server (a loopback FTP server
+// the service's worker reaches in-process), the workstation's printer settings, and the forms
+// the operator chooses by hand.
 #include "printjobtest.h"
 
 #include "ostrel/documents/tfrmformularutskrift.h"
+
+#include "../../fakes/fakeftpserver.h"
+#include "../../support/inprocessoutbound.h"
 
 #include <QComboBox>
 #include <QSpinBox>
@@ -36,10 +40,14 @@ TEST_F(PrintJobTest, FilesRenderedToFileOnlyPinTheTextAndTakeFreeNames)
 
 TEST_F(PrintJobTest, AnInvoiceIsArchivedAndUploadedToTheCustomersEdiServerWithItsPasswordAndNotPrinted)
 {
+    TFakeFtpServer ftp(QStringLiteral("edi"), QStringLiteral("hemmelig"));
+    QDir().mkpath(ftp.Root() + QStringLiteral("/inn/ferdig"));
+    TInProcessOutbound outbound(FParams);
     AddOrder(900061, 15);
     Sql(QStringLiteral("update Ordre set Or_Fakturanummer = 700061 where Or_ID = 900061"));
     Sql(QStringLiteral("insert into EdiServer (Eds_ID, Eds_Servernavn, Eds_Brukernavn, Eds_OpplastKatalog, Eds_EndeligKatalog) "
-                       "values ('TESTEDI', '127.0.0.1:2121', 'edi', 'inn', 'ferdig')"));
+                       "values ('TESTEDI', :Server, 'edi', 'inn', 'ferdig')"),
+        {{QStringLiteral("Server"), ftp.Server()}});
     Sql(QStringLiteral("insert into EdiServerHemmelig (Eds_ID, Eds_Passord) values ('TESTEDI', 'hemmelig')"));
     Sql(QStringLiteral("update Kunde set Ku_Eds_ID = 'TESTEDI', Ku_Epost_Faktura = 'faktura@bergen.no', "
                        "Ku_Epost_Faktura_Format = 1, Ku_Epp_ID = null where Ku_ID = 10002"));
@@ -47,14 +55,11 @@ TEST_F(PrintJobTest, AnInvoiceIsArchivedAndUploadedToTheCustomersEdiServerWithIt
     Sql(QStringLiteral("insert into EpostProfil (Epp_Id, Epp_Navn, Epp_Epost, Epp_Standard, Epp_TilDokumentArkiv, Epp_Utskrift) "
                        "values (9001, 'Faktura', 1, 1, 1, 0)"));
     AddForm(QStringLiteral("OEF"), kLayout);
-    QList<TEdiUpload> uploads;
-    const TEdiUploader keep = EdiUploader();
-    EdiUploader() = [&](const TEdiUpload& u) { uploads.append(u); };
     auto job = Job(TPrintJobType::pjtEksternfaktura, {900061});
     Run(*job);
-    EdiUploader() = keep;
 
-    // The PDF is named by the invoice number, filed under the order and sent to the EDI server.
+    // The PDF is named by the invoice number, filed under the order and sent to the EDI server:
+    // into the upload folder, logged in with the server's password, then moved to the final one.
     const QString pdf = FOut.path() + QStringLiteral("/700061.pdf");
     ASSERT_EQ(job->GeneratedFiles.Count(), 1);
     EXPECT_EQ(job->GeneratedFiles[0].FileName, pdf);
@@ -62,20 +67,32 @@ TEST_F(PrintJobTest, AnInvoiceIsArchivedAndUploadedToTheCustomersEdiServerWithIt
     EXPECT_EQ(Value(QStringLiteral("select count(*) from DokumentEier e join Objekt o on o.Ob_ID = e.De_Ob_ID "
                                    "where o.Ob_Navn = 'Ordre' and e.De_Id = 900061")).toInt(),
               1);
-    ASSERT_EQ(uploads.size(), 1);
-    EXPECT_EQ(uploads[0].File, pdf);
-    EXPECT_EQ(uploads[0].Server, QStringLiteral("127.0.0.1:2121"));
-    EXPECT_EQ(uploads[0].Password, QStringLiteral("hemmelig"));
-    EXPECT_EQ(uploads[0].UploadDir, QStringLiteral("inn"));
-    EXPECT_EQ(uploads[0].FinalDir, QStringLiteral("ferdig"));
+    EXPECT_EQ(ReadFile(ftp.Root() + QStringLiteral("/inn/ferdig/700061.pdf")), ReadFile(pdf));
+    EXPECT_FALSE(QFile::exists(ftp.Root() + QStringLiteral("/inn/700061.pdf")));
+    EXPECT_EQ(ftp.CommandLog().count("STOR 700061.pdf"), 1);
+    EXPECT_TRUE(ftp.CommandLog().contains("USER edi"));
+    EXPECT_FALSE(ftp.CommandLog().contains("hemmelig")) << "the password is never logged";
     EXPECT_TRUE(Printed.isEmpty());
     // The profile names no mail server: the run says the sending failed, never that it was sent.
     const QString log = job->GetLog().join(QLatin1Char('\n'));
     EXPECT_TRUE(log.contains(QStringLiteral("Feil oppstod ved sending av dokument til faktura@bergen.no (Feil:"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("er sendt pr. e-post"))) << log.toStdString();
-    // The password is handed out to an upload of the order's documents only.
-    EXPECT_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.EdiServerPassord('x', 900061)")),
+    EXPECT_FALSE(log.contains(QStringLiteral("( Fil:"))) << log.toStdString();
+    // No program reads the server's password.
+    EXPECT_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select Eds_Passord from EdiServerHemmelig")),
                  Exception);
+
+    // A server that refuses the login: the run says why in Norwegian, and nothing arrives.
+    QFile::remove(ftp.Root() + QStringLiteral("/inn/ferdig/700061.pdf"));
+    Sql(QStringLiteral("update EdiServerHemmelig set Eds_Passord = 'feil' where Eds_ID = 'TESTEDI'"));
+    auto again = Job(TPrintJobType::pjtEksternfaktura, {900061});
+    Run(*again);
+    const QString failed = again->GetLog().join(QLatin1Char('\n'));
+    EXPECT_TRUE(failed.contains(QStringLiteral("Klarte ikke å koble til FTP-serveren TESTEDI: Tilkobling: brukernavnet eller passordet "
+                                               "ble ikke godtatt av serveren ( Fil: ")))
+        << failed.toStdString();
+    EXPECT_FALSE(QFile::exists(ftp.Root() + QStringLiteral("/inn/ferdig/700061.pdf")));
+    EXPECT_FALSE(QFile::exists(ftp.Root() + QStringLiteral("/inn/700061.pdf")));
 }
 
 TEST_F(PrintJobTest, TheWorkstationsOwnSettingComesBeforeTheStandardOneAndTheJobsCopiesWin)
