@@ -6,12 +6,13 @@
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
-#include "core/ftpupload.h"
-#include "core/secretticket.h"
-#include "core/statements.h"
+#include "core/ui/outboundjobwait.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <exception>
 
 namespace ostrel::receivables {
@@ -26,20 +27,13 @@ bool PlainName(const QString& name)
            && name != QLatin1String("..");
 }
 
-// The server's password is handed to the fetch from that server only, against its ticket.
-const TStatement kHenting{{.Name = "FakturakontrollHenting.Henting", .SQL = "select dbo.FakturakontrollHenting(:Eds)",
-                           .Params = {{"Eds", TParamType::Text}}}};
-const TStatement kFtpPassord{{.Name = "FakturakontrollHenting.FtpPassord",
-                              .SQL = "select dbo.FakturakontrollFtpPassord(:Billett, :Eds)",
-                              .Params = {{"Billett", TParamType::Text}, {"Eds", TParamType::Text}}}};
-
-TFtpUpload Connection(const TEdiServerFil& s)
+// A job of the service on the server; an Exception with its Norwegian reason when it fails.
+QJsonObject RunJob(const QString& kind, const QJsonObject& request, const QString& caption)
 {
-    const QString password = SecretByTicket(kHenting, kFtpPassord, {{QStringLiteral("Eds"), s.Id}}).toString();
-    const QString host = s.Servernavn.trimmed() + (s.Portnr > 0 && !s.Servernavn.contains(QLatin1Char(':'))
-                                                       ? QStringLiteral(":%1").arg(s.Portnr)
-                                                       : QString());
-    return TFtpUpload(host, s.Brukernavn, password);
+    const TOutboundOutcome outcome = RunOutboundJob(QApplication::activeWindow(), TOutboundJob{.Kind = kind, .Request = request}, caption);
+    if (!outcome.Succeeded)
+        throw Exception(outcome.Error);
+    return outcome.Result;
 }
 
 } // namespace
@@ -59,30 +53,28 @@ TFakturakontrollHentingResultat HentFakturafiler(const TEdiServerFil& s, TFaktur
         return r;
 
     {
-        TFtpUpload ftp = Connection(s);
-        ftp.SetPassive(s.Passiv);
-        try {
-            ftp.Connect();
-        } catch (const std::exception&) {
-            throw Exception(QStringLiteral("Klarte ikke å koble til FTP serveren"));
-        }
-        ftp.ChangeDirectory(s.KildeKatalog.trimmed());
-        for (const QString& name : ftp.List())
-            if (PlainName(name))
-                r.Listed << name;
+        const QJsonObject fetch = RunJob(QStringLiteral("FtpHenting"), {{QStringLiteral("Server"), s.Id}}, QStringLiteral("Henter fakturafiler"));
+        for (const QJsonValue& name : fetch.value(QStringLiteral("Listet")).toArray())
+            if (PlainName(name.toString()))
+                r.Listed << name.toString();
         QStringList fetched;
-        bool failed = false;
-        for (const QString& name : r.Listed) {
-            try {
-                ftp.Download(name, TFakturakontrollImport::JoinPath(download, name));
-                fetched << name;
-            } catch (const std::exception& e) {
-                ShowError(QStringLiteral("Feil i rutinen ftpServer.Get: %1").arg(ExceptionMessage(e)));
-                failed = true;
+        QString failure = fetch.value(QStringLiteral("Feil")).toString();
+        for (const QJsonValue& v : fetch.value(QStringLiteral("Filer")).toArray()) {
+            const QString name = v.toObject().value(QStringLiteral("Navn")).toString();
+            if (!r.Listed.contains(name))
+                continue;
+            const QString path = TFakturakontrollImport::JoinPath(download, name);
+            const QByteArray data = QByteArray::fromBase64(v.toObject().value(QStringLiteral("Data")).toString().toLatin1());
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
+                failure = QStringLiteral("Kan ikke skrive filen %1").arg(path);
                 break;
             }
+            fetched << name;
         }
-        if (!failed && !fetched.isEmpty())
+        if (!failure.isEmpty())
+            ShowError(QStringLiteral("Feil i rutinen ftpServer.Get: %1").arg(failure));
+        else if (!fetched.isEmpty())
             ShowInformation(QStringLiteral("Følgende filer er lastet ned:\n") + fetched.join(QLatin1Char('\n')));
     }
 
@@ -110,23 +102,16 @@ TFakturakontrollHentingResultat HentFakturafiler(const TEdiServerFil& s, TFaktur
                         .arg(unread.isEmpty() ? QString()
                                               : QStringLiteral(" Følgende filer ble ikke behandlet:\r\n") + unread.join(QStringLiteral("\r\n"))));
     if (!r.Read.isEmpty() && Confirm(QStringLiteral("Skal de importerte filene fjernes fra serveren?"))) {
+        // Files are removed only once they are read here, each by its own name.
+        const QJsonObject removal = RunJob(QStringLiteral("FtpSletting"),
+                                           {{QStringLiteral("Server"), s.Id}, {QStringLiteral("Filer"), QJsonArray::fromStringList(r.Read)}},
+                                           QStringLiteral("Fjerner filer fra FTP-serveren"));
+        for (const QJsonValue& name : removal.value(QStringLiteral("Slettet")).toArray())
+            r.Deleted << name.toString();
         QStringList failures;
-        TFtpUpload ftp = Connection(s);
-        ftp.SetPassive(s.Passiv);
-        try {
-            ftp.Connect();
-            ftp.ChangeDirectory(s.KildeKatalog.trimmed());
-        } catch (const std::exception&) {
-            throw Exception(QStringLiteral("Klarte ikke å koble til FTP serveren"));
-        }
-        for (const QString& name : r.Read) {
-            try {
-                ftp.Delete(name);
-                r.Deleted << name;
-            } catch (const std::exception& e) {
-                failures << name + QStringLiteral(": ") + ExceptionMessage(e);
-            }
-        }
+        for (const QJsonValue& v : removal.value(QStringLiteral("Feilet")).toArray())
+            failures << v.toObject().value(QStringLiteral("Navn")).toString() + QStringLiteral(": ")
+                            + v.toObject().value(QStringLiteral("Feil")).toString();
         QString text;
         if (!r.Deleted.isEmpty())
             text = QStringLiteral("Følgende filer er fjernet fra FTP serveren:\n") + r.Deleted.join(QLatin1Char('\n'));

@@ -1,7 +1,9 @@
 // "Last ned EDI faktura filer...": the files of a server's incoming folder are fetched into
 // the download folder, each read into invoice controls on its own, then, when the user
 // wants it, deleted from the server, and those still in the download folder moved to the
-// backup folder. Every step reports through the dialog service.
+// backup folder. Every step reports through the dialog service. The fetch and the deletion
+// are jobs of the REST service ("FtpHenting", "FtpSletting"), which alone reads the server's
+// password; it reads the server's address and folders from the row itself.
 #pragma once
 
 #include <QString>
@@ -12,12 +14,9 @@ namespace ostrel::receivables {
 
 class TFakturakontrollImport;
 
-// An EdiServer row as the fetch uses it; the password is read from the database just before
-// the connection and kept nowhere else.
+// An EdiServer row as the program's side of the fetch uses it: the local folders.
 struct TEdiServerFil {
-    QString Id, Servernavn, Brukernavn, KildeKatalog, NedlastKatalog, BackupKatalog;
-    int Portnr = 0;
-    bool Passiv = true;
+    QString Id, NedlastKatalog, BackupKatalog;
 };
 
 struct TFakturakontrollHentingResultat {

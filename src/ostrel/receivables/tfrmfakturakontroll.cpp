@@ -473,10 +473,7 @@ void TfrmFakturakontroll::DownloadEdi()
         throw Exception(QStringLiteral("Du må først velge en FTP server fra listen ovenfor (FTP Server)"));
     const TDataSet& e = *model->EdiServer;
     const auto text = [&](const char* f) { return e.FieldByName(QLatin1String(f))->AsString(); };
-    TEdiServerFil s{.Id = text("Eds_ID"), .Servernavn = text("Eds_Servernavn"), .Brukernavn = text("Eds_Brukernavn"),
-                    .KildeKatalog = text("Eds_KildeKatalog"), .NedlastKatalog = text("Eds_NedlastKatalog"),
-                    .BackupKatalog = text("Eds_BackupKatalog"), .Portnr = e.FieldByName(QStringLiteral("Eds_Portnr"))->AsInteger(),
-                    .Passiv = e.FieldByName(QStringLiteral("Eds_Passiv"))->AsBoolean()};
+    TEdiServerFil s{.Id = text("Eds_ID"), .NedlastKatalog = text("Eds_NedlastKatalog"), .BackupKatalog = text("Eds_BackupKatalog")};
     RunImport([&](TFakturakontrollImport& import) { HentFakturafiler(s, import, [this](const QString& t) { sbStatus->showMessage(t); }); },
               true);
 }

@@ -2,8 +2,8 @@
 // invoice against its order with the file logged and moved to the backup folder, a second
 // message for the order accumulated, an approved control read again losing its approval, a
 // refused file that stays and leaves nothing, an e2b invoice whose EAN names two articles
-// (the picker, and its cancel leaving nothing), the fetch from the loopback FTP server with
-// the deletion and the backup moves, and the deviation list.
+// (the picker, and its cancel leaving nothing), the fetch from the loopback FTP server (by the
+// service's worker in-process) with the deletion and the backup moves, and the deviation list.
 #include "fakturakontrollfixture.h"
 
 #include "ostrel/receivables/tfrmfakturakontrollutskrift.h"
@@ -13,6 +13,7 @@
 #include "core/ui/gridview.h"
 
 #include "../../fakes/fakeftpserver.h"
+#include "../../support/inprocessoutbound.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -208,6 +209,7 @@ TEST_F(FakturaImportTest, AnE2bEanOfTwoArticlesAsksWhichAndCancelKeepsNothing)
 TEST_F(FakturaImportTest, FilesFetchedByFtpAreReadDeletedAndMoved)
 {
     TFakeFtpServer ftp(QStringLiteral("leverandor"), QStringLiteral("hemmelig-lev"));
+    TInProcessOutbound outbound(FParams);
     QDir().mkpath(ftp.Root() + QStringLiteral("/ut"));
     WriteText(ftp.Root() + QStringLiteral("/ut/a.edi"), EdiInvoice(123));
     WriteText(ftp.Root() + QStringLiteral("/ut/b.xml"), E2bInvoice(556, {kEan1}));
