@@ -119,38 +119,30 @@ TEST_F(GuardsTest, TheTransferMarksOnlyItsNewInvoicesAndAChangedCustomerIsSentAg
     EXPECT_EQ(Value(QStringLiteral("select Ku_OverTilRegnskap from dbo.Kunde where Ku_ID = 91")).toInt(), 1);
 }
 
-TEST_F(GuardsTest, AnFtpPasswordIsHandedOnceToTheStepOfItsOwnServer)
+TEST_F(GuardsTest, NoUserIsHandedAnFtpServersPassword)
 {
-    Sql(QStringLiteral("insert into dbo.EdiServer (Eds_ID, Eds_KildeKatalog) values ('HENT', '/ut'), ('ANNEN', '/ut'), ('OPP', null)"));
-    Sql(QStringLiteral("insert into dbo.EdiServerHemmelig (Eds_ID, Eds_Passord) values ('HENT', 'p-hent'), ('ANNEN', 'p-annen'), "
-                       "('OPP', 'p-opp')"));
-    const QString get = QStringLiteral("select dbo.FakturakontrollFtpPassord('%1', '%2')");
-    const auto ticket = [] { return UserValue(QStringLiteral("select dbo.FakturakontrollHenting('HENT')")).toString(); };
-    QString used;
-    {
-        TScopedTransaction tx(kUser);
-        used = ticket();
-        EXPECT_EQ(UserValue(get.arg(used, QStringLiteral("HENT"))).toString(), QStringLiteral("p-hent"));
-        tx.Commit();
-    }
-    EXPECT_EQ(Refusal(get.arg(used, QStringLiteral("HENT"))), QStringLiteral("P0001")) << "a ticket dies with its transaction";
-    {
-        TScopedTransaction tx(kUser);
-        const QString t = ticket();
-        EXPECT_EQ(UserValue(get.arg(t, QStringLiteral("HENT"))).toString(), QStringLiteral("p-hent"));
-        EXPECT_EQ(Refusal(get.arg(t, QStringLiteral("HENT"))), QStringLiteral("P0001")) << "a ticket is used once";
-    }
-    {
-        TScopedTransaction tx(kUser);
-        EXPECT_EQ(Refusal(get.arg(ticket(), QStringLiteral("ANNEN"))), QStringLiteral("P0001")) << "another server's password";
-    }
-    // Each ticket that was used is recorded with its user and server.
-    // A server without an incoming folder is no fetch; an upload needs a transfer just made
-    // that marked something.
-    EXPECT_EQ(Refusal(QStringLiteral("select dbo.FakturakontrollHenting('OPP')")), QStringLiteral("P0001"));
+    // The service uploads and fetches; no function hands a program the password any more.
+    Sql(QStringLiteral("insert into dbo.EdiServer (Eds_ID, Eds_KildeKatalog) values ('HENT', '/ut')"));
+    Sql(QStringLiteral("insert into dbo.EdiServerHemmelig (Eds_ID, Eds_Passord) values ('HENT', 'p-hent')"));
+    const char* const refused[][2] = {
+        {"select Eds_Passord from dbo.EdiServerHemmelig", "42501"},
+        {"select dbo.FakturakontrollHenting('HENT')", "42883"},
+        {"select dbo.FakturakontrollFtpPassord('x', 'HENT')", "42883"},
+        {"select dbo.RegnskapFtpOpplasting('HENT')", "42883"},
+        {"select dbo.RegnskapFtpPassord('x', 'HENT')", "42883"},
+        {"select dbo.EdiServerOpplasting(1)", "42883"},
+        {"select dbo.EdiServerPassord('x', 1)", "42883"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(Refusal(QString::fromUtf8(c[0])), QString::fromLatin1(c[1])) << c[0];
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from dbo.DbRettighet where Dbr_Objekt ilike any "
+                                   "(array['EdiServerOpplasting%', 'EdiServerPassord%', 'RegnskapFtp%', 'FakturakontrollHenting%', "
+                                   "'FakturakontrollFtpPassord%'])"))
+                  .toInt(),
+              0);
+    // A transfer that marks nothing records no file, and so gives the accounting upload none.
     EXPECT_EQ(Refusal(QStringLiteral("select dbo.RegnskapMarkerOverfort('Xledger', 'tom.csv', '{}', '{}', '{}')")),
               QStringLiteral("P0001"));
-    EXPECT_EQ(Refusal(QStringLiteral("select dbo.RegnskapFtpOpplasting('OPP')")), QStringLiteral("P0001"));
 }
 
 TEST_F(GuardsTest, ASessionActingAsAGroupRecordsItsLogin)

@@ -125,12 +125,12 @@ TEST_F(VismaBusinessPaymentsTest, ADeclinedPaymentQuestionMarksNothingAndPayment
     EXPECT_EQ(lines.value(0), kVbVoFaktura);
     EXPECT_EQ(lines.size(), 7) << "the section line and six payment lines";
     EXPECT_EQ(Status(901), 4);
-    // Its file is recorded, so the upload step may have the FTP server's ticket.
+    // Its file is recorded as the user's, so the service's upload takes the user's files now.
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Regnskapsfil where Rf_Filnavn like '%alene.txt' and Rf_Antall = 0")).toInt(), 1);
-    Sql(QStringLiteral("insert into EdiServer (Eds_ID, Eds_Servernavn) values ('REGNSKAP', '127.0.0.1')"));
-    EXPECT_FALSE(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.RegnskapFtpOpplasting('REGNSKAP')"))
-                     .toString()
-                     .isEmpty());
+    EXPECT_TRUE(TDataSet::SelectValue(ostrel::db::kMainConnection,
+                                      QStringLiteral("select exists (select 1 from Regnskapsfil f where f.Rf_Bruker = GetCurrentUser() "
+                                                     "and f.Rf_Tid > localtimestamp - interval '10 minutes')"))
+                    .toBool());
 }
 
 } // namespace
