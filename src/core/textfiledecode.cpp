@@ -2,17 +2,23 @@
 
 #include <QStringDecoder>
 #include <QUtf8StringView>
+#include <algorithm>
 #include <array>
 
 namespace {
 
-// Windows-1252 is one character a byte: the table of its 256, taken from the converter once.
+// Windows-1252 is one character a byte: the table of its 256 (Latin-1 but for the bytes 0x80 to
+// 0x9F, which are taken from the converter once).
 const char16_t* Windows1252()
 {
     static const auto table = [] {
         std::array<char16_t, 256> t{};
         QStringDecoder decoder("windows-1252");
         for (int b = 0; b < 256; ++b) {
+            if (b < 0x80 || b > 0x9F) {
+                t[size_t(b)] = char16_t(b);
+                continue;
+            }
             const char byte = char(b);
             const QString c = decoder.decode(QByteArrayView(&byte, 1));
             t[size_t(b)] = c.size() == 1 ? c.at(0).unicode() : char16_t(0xFFFD);
@@ -24,23 +30,39 @@ const char16_t* Windows1252()
 
 } // namespace
 
-QString DecodeTextFileBytes(const QByteArray& bytes)
+TTextFileDecoder::TTextFileDecoder(QByteArrayView bytes) : FBytes(bytes)
 {
     if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
-        bom && *bom != QStringConverter::Utf8) {
-        QStringDecoder decoder(*bom);
-        return decoder.decode(bytes);
+        bom && *bom != QStringConverter::Utf8)
+        FDecoder.emplace(*bom);
+    else if (QUtf8StringView(bytes).isValidUtf8())
+        FDecoder.emplace(QStringDecoder::Utf8);
+}
+
+void TTextFileDecoder::AppendNext(QString& out, qsizetype maxBytes)
+{
+    const QByteArrayView piece = FBytes.sliced(FPos, std::min(maxBytes, FBytes.size() - FPos));
+    FPos += piece.size();
+    if (piece.isEmpty())
+        return;
+    const qsizetype start = out.size();
+    if (FDecoder) {
+        out.resize(start + FDecoder->requiredSpace(piece.size()));
+        const QChar* end = FDecoder->appendToBuffer(out.data() + start, piece);
+        out.resize(end - out.constData());
+        return;
     }
-    if (QUtf8StringView(bytes).isValidUtf8()) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        return utf8.decode(bytes);
-    }
-    // Latin-1 as it stands but for the bytes 0x80 to 0x9F.
-    QString text = QString::fromLatin1(bytes);
+    out.resize(start + piece.size());
     const char16_t* table = Windows1252();
-    for (QChar& c : text)
-        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
-            c = QChar(table[c.unicode()]);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data()) + start;
+    for (const char b : piece)
+        *to++ = table[uchar(b)];
+}
+
+QString DecodeTextFileBytes(const QByteArray& bytes)
+{
+    QString text;
+    TTextFileDecoder(bytes).AppendNext(text, bytes.size());
     return text;
 }
 

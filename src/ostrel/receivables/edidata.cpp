@@ -44,12 +44,10 @@ QDateTime EdiDate(QStringView value, QStringView format)
     return d;
 }
 
-bool OneOf(QStringView v, std::initializer_list<const char*> list)
+template <size_t... N>
+bool OneOf(QStringView v, const char (&... list)[N])
 {
-    for (const char* s : list)
-        if (v == QLatin1StringView(s))
-            return true;
-    return false;
+    return ((v == QLatin1StringView(list, qsizetype(N - 1))) || ...);
 }
 
 } // namespace
@@ -274,7 +272,7 @@ void TEDIData::ParseBody(TEDISegmentType type)
     }
     case TEDISegmentType::stBGM: {
         const TValue code = comp(0, 0);
-        if (OneOf(code, {"220", "231", "380", "381"})) {
+        if (OneOf(code, "220", "231", "380", "381")) {
             CreditFactor = code == QLatin1String("381") ? -1 : 1;
             const TValue value = comp(1, 0);
             QStringView number = value;
@@ -321,7 +319,7 @@ void TEDIData::ParseBody(TEDISegmentType type)
     case TEDISegmentType::stQTY: {
         const TValue q = comp(0, 0);
         const TCurrency qty = StrictNumber(comp(0, 1), QStringLiteral("Antallet"));
-        if (OneOf(q, {"12", "46", "47", "48"}))
+        if (OneOf(q, "12", "46", "47", "48"))
             CurrentOrderLine().SetOl_Levert(qty * TCurrency(CreditFactor));
         else if (q == QLatin1String("21"))
             CurrentOrderLine().SetOl_Bestilt(qty);
@@ -359,18 +357,41 @@ void TEDIData::ParseBody(TEDISegmentType type)
     }
 }
 
+QDateTime TEDIData::Date(QStringView value, QStringView format)
+{
+    // The key: the digits as a number, their count and the format. A value that is not all
+    // digits, or a format other than the three, is converted every time.
+    const int formatNo = format == QLatin1String("102") ? 1 : format == QLatin1String("203") ? 2 : format == QLatin1String("204") ? 3 : 0;
+    bool digits = formatNo != 0 && !value.isEmpty() && value.size() <= 14;
+    quint64 number = 0;
+    for (qsizetype i = 0; digits && i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        digits = c >= u'0' && c <= u'9';
+        number = number * 10 + (c - u'0');
+    }
+    if (!digits)
+        return EdiDate(value, format);
+    const quint64 key = (number * 16 + quint64(value.size())) * 4 + quint64(formatNo);
+    TDateMemo& memo = FDates[size_t((key * 0x9E3779B97F4A7C15ULL) >> 58)];
+    if (memo.Key != key) {
+        memo.Value = EdiDate(value, format);
+        memo.Key = key;
+    }
+    return memo.Value;
+}
+
 void TEDIData::ParseDTM()
 {
     const TValue q = Comp(0, 0);
-    const QDateTime d = EdiDate(Comp(0, 1), Comp(0, 2));
+    const QDateTime d = Date(Comp(0, 1), Comp(0, 2));
     TOrder& order = CurrentOrder();
     if (q == QLatin1String("3"))
         order.Or_Fakturadato = d;
     else if (q == QLatin1String("4"))
         order.Or_Dato = d;
-    else if (OneOf(q, {"13", "140"}))
+    else if (OneOf(q, "13", "140"))
         order.Or_Forfallsdato = d;
-    else if (OneOf(q, {"17", "35", "67", "69", "72", "75", "76", "117", "128", "191"}))
+    else if (OneOf(q, "17", "35", "67", "69", "72", "75", "76", "117", "128", "191"))
         order.Or_LevDato = d;
     else if (q == QLatin1String("137")) {
         if (order.EdiOrderType == TEDIMessageType::ediInvoc)
@@ -393,13 +414,13 @@ void TEDIData::ParseNAD()
         else
             text = id.ToString();
     };
-    if (OneOf(q, {"AA", "IV"}))
+    if (OneOf(q, "AA", "IV"))
         put(order.Or_Eier_Ik_Ku_ID, order.Or_Ekstern_Eier_Ik_Ku_ID);
     else if (q == QLatin1String("OY"))
         put(order.Or_Ku_ID, order.Or_Ekstern_Ku_ID);
-    else if (OneOf(q, {"VN", "SE", "SU", "II"}))
+    else if (OneOf(q, "VN", "SE", "SU", "II"))
         put(order.Or_Le_ID, order.Or_Ekstern_Le_ID);
-    else if (OneOf(q, {"DP", "CN", "BY"}))
+    else if (OneOf(q, "DP", "CN", "BY"))
         put(order.Or_Til_Ik_Ku_ID, order.Or_Ekstern_Til_Ik_KU_ID);
     else
         throw Exception(QStringLiteral("EDI: NAD segment reference code qualifier %1 not supported").arg(FileQuote(q.View())));
@@ -409,12 +430,12 @@ void TEDIData::ParseRFF()
 {
     const TValue q = Comp(0, 0), ref = Comp(0, 1), lineNo = Comp(0, 2);
     TOrder& order = CurrentOrder();
-    if (!lineNo.IsEmpty() && OneOf(q, {"ADA", "VP", "MF"})) {
+    if (!lineNo.IsEmpty() && OneOf(q, "ADA", "VP", "MF")) {
         const int n = FileInt(lineNo);
         if (n >= 1 && n <= order.Count())
             FCurrentLine = &order.Items(n - 1);
     }
-    if (OneOf(q, {"CO", "ON"})) {
+    if (OneOf(q, "CO", "ON")) {
         int id = 0;
         if (!InternalId(ref, id)) {
             id = 0;
@@ -427,7 +448,7 @@ void TEDIData::ParseRFF()
         CurrentOrderLine().Ol_Va_ID = ref.ToString();
     } else if (q == QLatin1String("VN")) {
         order.Or_DeresRef = ref.ToString();
-    } else if (OneOf(q, {"VP", "MF"})) {
+    } else if (OneOf(q, "VP", "MF")) {
         CurrentOrderLine().Ol_Va_Alias_ID = ref.ToString();
     } else if (q == QLatin1String("IV")) {
         order.Or_Fakturanummer = FileInt(ref);
@@ -448,11 +469,11 @@ void TEDIData::ParseLIN()
     line.Ol_Or_ID = order.Or_ID();
     line.Ol_LinjeNr = FileInt(Comp(0, 0));
     const TValue number = Comp(2, 0), kind = Comp(2, 1);
-    if (OneOf(kind, {"VN", "VP"}))
+    if (OneOf(kind, "VN", "VP"))
         line.Ol_Va_Alias_ID = number.ToString();
     else if (kind == QLatin1String("EN"))
         line.Ol_Va_EAN_ID = number.ToString();
-    else if (OneOf(kind, {"BP", "IN"}))
+    else if (OneOf(kind, "BP", "IN"))
         line.Ol_Va_ID = number.ToString();
 }
 
@@ -465,15 +486,15 @@ void TEDIData::ParsePIA()
         const QStringView element = Element(i);
         const TValue number = Component(element, 0);
         const TValue kind = Component(element, 1);
-        if (OneOf(kind, {"BP", "IN"}))
+        if (OneOf(kind, "BP", "IN"))
             CurrentOrderLine().Ol_Va_ID = number.ToString().remove(QLatin1Char('-'));
-        else if (OneOf(kind, {"VN", "VP", "SA"}))
+        else if (OneOf(kind, "VN", "VP", "SA"))
             CurrentOrderLine().Ol_Va_Alias_ID = number.ToString();
         else if (kind == QLatin1String("EN"))
             CurrentOrderLine().Ol_Va_EAN_ID = number.ToString();
         else if (kind == QLatin1String("PL"))
             CurrentOrderLine().Ol_ID = FileInt(number);
-        else if (OneOf(kind, {"PO", "ON"}))
+        else if (OneOf(kind, "PO", "ON"))
             CurrentOrderLine().Ol_Or_ID = FileInt(number);
     }
 }
@@ -545,9 +566,9 @@ void TEDIData::ParseTAX()
     }
 }
 
-void TEDIData::Begin(QStringView text)
+void TEDIData::Begin(qint64 chars)
 {
-    if (text.size() > FLimits.MaxChars)
+    if (chars > FLimits.MaxChars)
         throw Exception(QStringLiteral("Filen er for stor til å leses (over %1 tegn).").arg(FLimits.MaxChars));
     FSegmentNo = 0;
     FFileLines = 0;
@@ -579,22 +600,26 @@ qsizetype SkipLineBreaks(QStringView text, qsizetype pos)
 
 } // namespace
 
-void TEDIData::ParseMessage(const QString& message)
+qsizetype TEDIData::ParseSegments(QStringView text, qsizetype pos, bool last, qsizetype& searched)
 {
-    Begin(message);
-    const QStringView text = message;
-    qsizetype pos = 0;
     for (;;) {
         pos = SkipLineBreaks(text, pos);
         if (pos >= text.size())
-            break;
+            return pos;
+        // Whether a segment is the service string advice takes its first three characters, the
+        // advice its nine.
+        if (!last && text.size() - pos < 9 && (text.size() - pos < 3 || text.sliced(pos).startsWith(QLatin1StringView("UNA"))))
+            return pos;
         QStringView segment;
         if (text.sliced(pos).startsWith(QLatin1StringView("UNA"))) {
             segment = text.sliced(pos, std::min<qsizetype>(9, text.size() - pos));
         } else {
-            const qsizetype end = text.indexOf(chSegmentEnd, pos);
-            if (end < 0)
-                break; // text after the last terminator
+            const qsizetype end = text.indexOf(chSegmentEnd, std::max(pos, searched));
+            if (end < 0) {
+                // text after the last terminator, or a segment whose end is still to come
+                searched = text.size();
+                return last ? text.size() : pos;
+            }
             segment = text.sliced(pos, end - pos + 1);
         }
         CheckSegmentBound();
@@ -604,13 +629,21 @@ void TEDIData::ParseMessage(const QString& message)
             Refuse(FSegmentNo, segment, e);
         }
         pos += segment.size();
+        searched = pos;
     }
+}
+
+void TEDIData::ParseMessage(const QString& message)
+{
+    Begin(message.size());
+    qsizetype searched = 0;
+    ParseSegments(message, 0, true, searched);
     Finish();
 }
 
 void TEDIData::ParseMessageToOrder(const QString& message)
 {
-    Begin(message);
+    Begin(message.size());
     const QStringView text = message;
     qsizetype pos = SkipLineBreaks(text, 0);
     if (text.sliced(pos).startsWith(QLatin1StringView("UNA"))) {
@@ -666,22 +699,47 @@ void TEDIData::ParseMessageToOrder(const QString& message)
 
 void TEDIData::ParseFile(const QString& fileName)
 {
-    QString text = ReadFileText(fileName, FLimits.MaxChars);
-    text.removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
-    ParseMessage(text);
+    const QByteArray bytes = ReadFileBytes(fileName, FLimits.MaxChars);
+    // The text is decoded a piece at a time and read as far as its segments are whole; the rest
+    // waits for the next piece. Line breaks go wherever they stand, as suppliers break
+    // segments anywhere.
+    constexpr qsizetype kPiece = 64 * 1024;
+    TTextFileDecoder decoder(bytes);
+    // No encoding gives more characters than bytes: the text is within the bound the bytes are.
+    Begin(0);
+    QString text, piece;
+    qsizetype pos = 0, searched = 0;
+    do {
+        if (pos > 0) {
+            text.remove(0, pos);
+            searched -= pos;
+            pos = 0;
+        }
+        piece.resize(0);
+        decoder.AppendNext(piece, kPiece);
+        piece.removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+        text.append(piece);
+        pos = ParseSegments(text, pos, decoder.AtEnd(), searched);
+    } while (!decoder.AtEnd());
+    Finish();
 }
 
-QString TEDIData::ReadFileText(const QString& fileName, qint64 maxBytes)
+QByteArray TEDIData::ReadFileBytes(const QString& fileName, qint64 maxBytes)
 {
     QFile file(fileName);
     if (!file.exists())
         throw Exception(QStringLiteral("Filen %1 finnes ikke.").arg(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Kan ikke åpne filen %1: %2").arg(fileName, file.errorString()));
-    const std::optional<QByteArray> bytes = ReadAtMost(file, maxBytes);
+    std::optional<QByteArray> bytes = ReadAtMost(file, maxBytes);
     if (!bytes)
         throw Exception(QStringLiteral("Filen %1 er for stor til å leses.").arg(fileName));
-    return DecodeTextFileBytes(*bytes);
+    return std::move(*bytes);
+}
+
+QString TEDIData::ReadFileText(const QString& fileName, qint64 maxBytes)
+{
+    return DecodeTextFileBytes(ReadFileBytes(fileName, maxBytes));
 }
 
 } // namespace ostrel::receivables

@@ -15,9 +15,11 @@
 #include "ediorder.h"
 
 #include <QChar>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -112,6 +114,10 @@ private:
     void CloseMessage();
     void ParseUNA(QStringView segment);
     void ParseBody(TEDISegmentType type);
+    // A date of the file (EdiDate) in local time. The dates of a file repeat (a month of
+    // invoices shares a few dozen) and a conversion to local time asks the system's time zone,
+    // so the latest conversions are kept by their digits and format.
+    QDateTime Date(QStringView value, QStringView format);
     void ParseDTM();
     void ParseNAD();
     void ParseRFF();
@@ -119,7 +125,14 @@ private:
     void ParsePIA();
     void ParseMOA();
     void ParseTAX();
-    void Begin(QStringView text);
+    // Starts a reading of a text of the given length (refused beyond the bound).
+    void Begin(qint64 chars);
+    // Reads the whole segments of the text from pos on (ParseMessage's way of cutting) and
+    // returns where it stopped. Unless last, more text is still to come: it stops before a
+    // segment that may not be whole yet. searched is how far the text was looked through for a
+    // terminator, so a long segment arriving in pieces is not searched again from its start.
+    qsizetype ParseSegments(QStringView text, qsizetype pos, bool last, qsizetype& searched);
+    static QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes);
     void CheckSegmentBound();
 
     TEDIReadLimits FLimits;
@@ -137,6 +150,11 @@ private:
     qint64 FMessageStart = 0;
     QString FMessageRef;
     std::optional<TCurrency> FLineTotal;
+    struct TDateMemo {
+        quint64 Key = 0; // 0: empty (a key holds the count of digits, never 0)
+        QDateTime Value;
+    };
+    std::array<TDateMemo, 64> FDates;
 };
 
 } // namespace ostrel::receivables

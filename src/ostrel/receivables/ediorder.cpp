@@ -4,8 +4,10 @@
 #include "core/valuetext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 namespace ostrel::receivables {
 
@@ -52,29 +54,42 @@ QString TOrderline::ShowOrderLine()
 void TOrder::SetOr_ID(int value)
 {
     FOr_ID = value;
-    for (auto& line : FLines)
-        line->Ol_Or_ID = value;
+    for (int i = 0; i < FCount; ++i)
+        Items(i).Ol_Or_ID = value;
+}
+
+TOrderline& TOrder::Items(int index)
+{
+    if (index < 0 || index >= FCount)
+        throw std::out_of_range("TOrder::Items");
+    // Block k holds kFirstBlock << k lines and starts at kFirstBlock * (2^k - 1).
+    const unsigned scaled = unsigned(index) / kFirstBlock + 1;
+    const int block = std::bit_width(scaled) - 1;
+    const int start = kFirstBlock * ((1 << block) - 1);
+    return FBlocks[size_t(block)][size_t(index - start)];
 }
 
 TOrderline& TOrder::Add()
 {
-    FLines.push_back(std::make_unique<TOrderline>());
-    return *FLines.back();
+    const int capacity = kFirstBlock * ((1 << FBlocks.size()) - 1);
+    if (FCount == capacity)
+        FBlocks.push_back(std::make_unique<TOrderline[]>(size_t(kFirstBlock) << FBlocks.size()));
+    return Items(FCount++);
 }
 
 TCurrency TOrder::Or_Ordresum()
 {
     if (FOrdresum == TCurrency())
-        for (auto& line : FLines)
-            FOrdresum = CheckedAdd(FOrdresum, line->Ol_Linjesum());
+        for (int i = 0; i < FCount; ++i)
+            FOrdresum = CheckedAdd(FOrdresum, Items(i).Ol_Linjesum());
     return FOrdresum;
 }
 
 TCurrency TOrder::Or_OrdresumInkMva()
 {
     if (FOrdresumInkMva == TCurrency())
-        for (auto& line : FLines)
-            FOrdresumInkMva = CheckedAdd(FOrdresumInkMva, line->Ol_LinjesumInkMva());
+        for (int i = 0; i < FCount; ++i)
+            FOrdresumInkMva = CheckedAdd(FOrdresumInkMva, Items(i).Ol_LinjesumInkMva());
     return FOrdresumInkMva;
 }
 

@@ -107,15 +107,21 @@ public:
     // e2b documents: a credit note (InvoiceType 381) carries its amounts negative.
     TE2BInvoiceType E2BInvoiceType = TE2BInvoiceType::e2bFaktura;
 
-    int Count() const { return int(FLines.size()); }
-    TOrderline& Items(int index) { return *FLines.at(size_t(index)); }
+    int Count() const { return FCount; }
+    // A line stays where it is while more are added. std::out_of_range beyond the lines.
+    TOrderline& Items(int index);
     TOrderline& Add();
 
 private:
     int FOr_ID = 0;
     TCurrency FOrdresum, FOrdresumInkMva, FMvaSats;
     bool FMvaBeregnes = false;
-    std::vector<std::unique_ptr<TOrderline>> FLines;
+    // The lines in blocks that never move, each twice the size of the one before (the first
+    // holds kFirstBlock): a message of a hundred lines is a few allocations, not a hundred, and
+    // so is its freeing.
+    static constexpr int kFirstBlock = 4;
+    std::vector<std::unique_ptr<TOrderline[]>> FBlocks;
+    int FCount = 0;
 };
 
 using TOrders = std::vector<std::unique_ptr<TOrder>>;

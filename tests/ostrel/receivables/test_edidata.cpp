@@ -378,6 +378,79 @@ TEST(EdiReader, FileTextIsDecodedAndBounded)
 
 namespace {
 
+// An interchange of many invoices in the encoding given (UTF-8 or Windows-1252), a line break in
+// the middle of segments as well as after them, and a reference of 100,000 characters that
+// stands across several of the 64 KiB pieces a file is read in (in UTF-8 its three-byte
+// characters are cut by the ends of some of them).
+QByteArray LargeInterchange(bool utf8)
+{
+    const auto text = [utf8](const QString& s) { return utf8 ? s.toUtf8() : s.toLatin1(); };
+    QByteArray out = "UNA:+,? '\r\nUNB+UNOC:3+1:14+2:14+241001:1200+42'\r\n";
+    const QString longRef = QString(100000, utf8 ? QChar(0x20AC) : QChar(0xF8));
+    for (int m = 1; m <= 40; ++m) {
+        const QByteArray ref = QByteArray::number(m);
+        out += "UNH+" + ref + "+INVOIC:D:96A:UN'\r\nBGM+380+" + ref + "+9'\r\nDTM+137:202410" +
+               QByteArray::number(10 + m % 20) + ":102'\r\n";
+        if (m == 20)
+            out += "RFF+VN:" + text(longRef) + "'\r\n";
+        for (int l = 1; l <= 30; ++l) {
+            const QByteArray n = QByteArray::number(l);
+            out += "LIN+" + n + "++7031" + ref + n + ":EN'\r\nPIA+5+20-" + n + ":BP'\r\n";
+            out += "IMD+F++:::" + text(QStringLiteral("Rørkobling stål ")) + "\r\n" + n + "'\r\n";
+            out += "QTY+47:" + n + "'\r\nPRI+AAA:12,5" + n + "'\r\n";
+        }
+        out += "UNS+S'\r\nUNT+" + QByteArray::number(3 + (m == 20 ? 1 : 0) + 30 * 5 + 2) + "+" + ref + "'\r\n";
+    }
+    return out + "UNZ+40+42'\r\n";
+}
+
+} // namespace
+
+TEST(EdiReader, AFileReadInPiecesReadsAsItsWholeText)
+{
+    for (const bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "Windows-1252");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.edi"));
+        QFile f(path);
+        const QByteArray bytes = LargeInterchange(utf8);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        ASSERT_GT(bytes.size(), 3 * 65536);
+
+        TEDIData pieces;
+        pieces.ParseFile(path);
+        QString whole = TEDIData::ReadFileText(path);
+        whole.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        TEDIData all;
+        all.ParseMessage(whole);
+
+        ASSERT_EQ(pieces.EdiOrders.size(), 40u);
+        ASSERT_EQ(all.EdiOrders.size(), 40u);
+        EXPECT_EQ(pieces.EdiOrders[19]->Or_DeresRef, QString(100000, utf8 ? QChar(0x20AC) : QChar(0xF8)));
+        EXPECT_EQ(pieces.EdiOrders[39]->Items(29).Ol_Navn, QStringLiteral("Rørkobling stål 30"));
+        for (size_t m = 0; m < 40; ++m) {
+            TOrder& a = *pieces.EdiOrders[m];
+            TOrder& b = *all.EdiOrders[m];
+            EXPECT_EQ(a.Or_Fakturanummer, b.Or_Fakturanummer);
+            EXPECT_EQ(a.Or_Fakturadato, b.Or_Fakturadato);
+            EXPECT_EQ(a.Or_DeresRef, b.Or_DeresRef);
+            ASSERT_EQ(a.Count(), 30);
+            ASSERT_EQ(b.Count(), 30);
+            for (int l = 0; l < 30; ++l) {
+                EXPECT_EQ(a.Items(l).Ol_Navn, b.Items(l).Ol_Navn);
+                EXPECT_EQ(a.Items(l).Ol_Va_ID, b.Items(l).Ol_Va_ID);
+                EXPECT_EQ(a.Items(l).Ol_Va_EAN_ID, b.Items(l).Ol_Va_EAN_ID);
+                EXPECT_EQ(a.Items(l).Ol_Pris(), b.Items(l).Ol_Pris());
+            }
+        }
+        EXPECT_EQ(pieces.EdiOrders[0]->Items(2).Ol_Pris(), C("12.53"));
+        EXPECT_EQ(pieces.EdiOrders[0]->Items(2).Ol_Va_ID, QStringLiteral("203"));
+    }
+}
+
+namespace {
+
 QByteArray E2b(const QByteArray& head, const QByteArray& lines, const QByteArray& type = "Invoice")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Interchange><Invoice MessageOwner=\"e2b\" MessageType=\"" + type +
