@@ -5,6 +5,8 @@
 #include "core/valuetext.h"
 
 #include <QFile>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <limits>
 
 namespace ostrel::receivables {
@@ -146,6 +148,41 @@ TEDIData::TValue TEDIData::Component(QStringView element, int index) const
         }
     }
     return v;
+}
+
+QString TEDIData::TTextBlocks::Text(QStringView text, char16_t drop)
+{
+    qsizetype size = text.size();
+    if (drop != 0)
+        size -= std::count(text.begin(), text.end(), QChar(drop));
+    // An empty text keeps its null or empty as it was; a long one is not worth a block's room.
+    if (size == 0 || size + 1 > kBlock / 4) {
+        QString out = text.toString();
+        if (drop != 0)
+            out.remove(QChar(drop));
+        return out;
+    }
+    if (size + 1 > FLeft) {
+        FBlock = QString(kBlock, Qt::Uninitialized);
+        FFree = reinterpret_cast<char16_t*>(FBlock.data()); // the block is not shared yet
+        FLeft = kBlock;
+    }
+    char16_t* const start = FFree;
+    for (const QChar c : text)
+        if (drop == 0 || c.unicode() != drop)
+            *FFree++ = c.unicode();
+    *FFree++ = u'\0';
+    FLeft -= size + 1;
+    QTypedArrayData<char16_t>* block = FBlock.data_ptr().d_ptr();
+    block->ref();
+    return QString(QStringPrivate(block, start, size));
+}
+
+QString TEDIData::Text(const TValue& value, char16_t drop)
+{
+    if (!value.FCopy.isNull())
+        return drop != 0 ? QString(value.FCopy).remove(QChar(drop)) : value.FCopy;
+    return FTexts.Text(value.FRaw, drop);
 }
 
 TCurrency TEDIData::StrictNumber(QStringView input, const QString& what) const
@@ -291,7 +328,7 @@ void TEDIData::ParseBody(TEDISegmentType type)
     case TEDISegmentType::stCUX: {
         const TValue cur = comp(0, 1);
         if (!cur.IsEmpty())
-            CurrentOrder().Or_Vu_ID = cur.ToString();
+            CurrentOrder().Or_Vu_ID = Text(cur);
         break;
     }
     case TEDISegmentType::stNAD:
@@ -308,12 +345,13 @@ void TEDIData::ParseBody(TEDISegmentType type)
         break;
     case TEDISegmentType::stIMD: {
         const TValue a = comp(2, 3), b = comp(2, 4);
-        QString name;
-        name.reserve(a.View().size() + 1 + b.View().size());
-        name.append(a.View()).append(QLatin1Char(' ')).append(b.View());
-        name = name.trimmed().left(50);
+        QVarLengthArray<QChar, 128> joined;
+        joined.append(a.View().data(), a.View().size());
+        joined.append(QLatin1Char(' '));
+        joined.append(b.View().data(), b.View().size());
+        const QStringView name = QStringView(joined.data(), joined.size()).trimmed().left(50);
         if (!name.isEmpty())
-            CurrentOrderLine().Ol_Navn = name;
+            CurrentOrderLine().Ol_Navn = FTexts.Text(name);
         break;
     }
     case TEDISegmentType::stQTY: {
@@ -412,7 +450,7 @@ void TEDIData::ParseNAD()
         if (ours)
             number = internal;
         else
-            text = id.ToString();
+            text = Text(id);
     };
     if (OneOf(q, "AA", "IV"))
         put(order.Or_Eier_Ik_Ku_ID, order.Or_Ekstern_Eier_Ik_Ku_ID);
@@ -445,15 +483,15 @@ void TEDIData::ParseRFF()
         }
         order.SetOr_ID(id);
     } else if (q == QLatin1String("ADA")) {
-        CurrentOrderLine().Ol_Va_ID = ref.ToString();
+        CurrentOrderLine().Ol_Va_ID = Text(ref);
     } else if (q == QLatin1String("VN")) {
-        order.Or_DeresRef = ref.ToString();
+        order.Or_DeresRef = Text(ref);
     } else if (OneOf(q, "VP", "MF")) {
-        CurrentOrderLine().Ol_Va_Alias_ID = ref.ToString();
+        CurrentOrderLine().Ol_Va_Alias_ID = Text(ref);
     } else if (q == QLatin1String("IV")) {
         order.Or_Fakturanummer = FileInt(ref);
     } else if (q == QLatin1String("PQ")) {
-        order.Or_ZOD = ref.ToString();
+        order.Or_ZOD = Text(ref);
     }
 }
 
@@ -470,11 +508,11 @@ void TEDIData::ParseLIN()
     line.Ol_LinjeNr = FileInt(Comp(0, 0));
     const TValue number = Comp(2, 0), kind = Comp(2, 1);
     if (OneOf(kind, "VN", "VP"))
-        line.Ol_Va_Alias_ID = number.ToString();
+        line.Ol_Va_Alias_ID = Text(number);
     else if (kind == QLatin1String("EN"))
-        line.Ol_Va_EAN_ID = number.ToString();
+        line.Ol_Va_EAN_ID = Text(number);
     else if (OneOf(kind, "BP", "IN"))
-        line.Ol_Va_ID = number.ToString();
+        line.Ol_Va_ID = Text(number);
 }
 
 void TEDIData::ParsePIA()
@@ -487,11 +525,11 @@ void TEDIData::ParsePIA()
         const TValue number = Component(element, 0);
         const TValue kind = Component(element, 1);
         if (OneOf(kind, "BP", "IN"))
-            CurrentOrderLine().Ol_Va_ID = number.ToString().remove(QLatin1Char('-'));
+            CurrentOrderLine().Ol_Va_ID = Text(number, u'-');
         else if (OneOf(kind, "VN", "VP", "SA"))
-            CurrentOrderLine().Ol_Va_Alias_ID = number.ToString();
+            CurrentOrderLine().Ol_Va_Alias_ID = Text(number);
         else if (kind == QLatin1String("EN"))
-            CurrentOrderLine().Ol_Va_EAN_ID = number.ToString();
+            CurrentOrderLine().Ol_Va_EAN_ID = Text(number);
         else if (kind == QLatin1String("PL"))
             CurrentOrderLine().Ol_ID = FileInt(number);
         else if (OneOf(kind, "PO", "ON"))
@@ -538,7 +576,7 @@ void TEDIData::ParseMOA()
         return;
     const TValue currency = Component(c, 2);
     if (order.Or_Vu_ID.isNull() || order.Or_Vu_ID != currency.View())
-        order.Or_Vu_ID = currency.ToString();
+        order.Or_Vu_ID = Text(currency);
 }
 
 void TEDIData::ParseTAX()

@@ -104,6 +104,27 @@ private:
         QString FCopy;
     };
 
+    // The texts the documents keep (numbers, names, references), written one after another into
+    // blocks of their own: each is handed out as a QString sharing its block (holding a
+    // reference to it) rather than an allocation of its own, so the values of a large file are
+    // a few thousand allocations, not millions, and freeing the documents frees blocks. Such a
+    // QString is one like any other: a copy shares the block, a change makes a copy of its own
+    // first while the block is shared, and it keeps its block alive. Each ends with the '\0'
+    // Qt keeps after a string's characters.
+    class TTextBlocks {
+    public:
+        // The text without the characters equal to drop (none when 0).
+        QString Text(QStringView text, char16_t drop = 0);
+
+    private:
+        static constexpr qsizetype kBlock = 4096;
+        QString FBlock;
+        char16_t* FFree = nullptr;
+        qsizetype FLeft = 0;
+    };
+    // A value as the documents keep it.
+    QString Text(const TValue& value, char16_t drop = 0);
+
     // The data elements after the tag of the segment being read, as views of the text (their
     // release characters still in them); empty beyond the last.
     QStringView Element(int index) const;
@@ -155,6 +176,7 @@ private:
         QDateTime Value;
     };
     std::array<TDateMemo, 64> FDates;
+    TTextBlocks FTexts;
 };
 
 } // namespace ostrel::receivables
