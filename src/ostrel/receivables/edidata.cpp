@@ -46,10 +46,37 @@ QDateTime EdiDate(QStringView value, QStringView format)
     return d;
 }
 
+// QStringView::toInt, with up to nine plain digits (a qualifier, a status) read in place.
+int SmallInt(QStringView text, bool& ok)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return text.toInt(&ok);
+    int v = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return text.toInt(&ok);
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    ok = true;
+    return v;
+}
+
+// Whether a value is the given code, compared in place (codes are short ASCII literals).
+template <size_t N>
+bool Is(QStringView v, const char (&code)[N])
+{
+    if (v.size() != qsizetype(N - 1))
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (v[qsizetype(i)].unicode() != char16_t(uchar(code[i])))
+            return false;
+    return true;
+}
+
 template <size_t... N>
 bool OneOf(QStringView v, const char (&... list)[N])
 {
-    return ((v == QLatin1StringView(list, qsizetype(N - 1))) || ...);
+    return (Is(v, list) || ...);
 }
 
 } // namespace
@@ -95,11 +122,18 @@ TEDISegmentType TEDIData::GetSegmentType(QStringView tag)
         "CTA", "COM", "TAX", "MOA", "PRI", "CUX", "PCD", "PAT", "TDT", "TOD", "PAC", "MEA", "PCI", "GIN", "EQD",
         "HAN", "SCC", "QTY", "APR", "RNG", "ALC", "RTE", "RCS", "LIN", "PIA", "GIR", "QVR", "CCI", "CAV", "STG",
         "UNS", "CNT", "UNT", "UNZ"};
+    // Each tag as one number of its three characters, looked up in one pass over the numbers.
+    static const auto keys = [] {
+        std::array<quint64, std::size(tags)> k{};
+        for (size_t i = 0; i < k.size(); ++i)
+            k[i] = quint64(uchar(tags[i][0])) << 32 | quint64(uchar(tags[i][1])) << 16 | uchar(tags[i][2]);
+        return k;
+    }();
     if (tag.size() < 3)
         return TEDISegmentType::stUnknown;
-    const char16_t a = tag[0].unicode(), b = tag[1].unicode(), c = tag[2].unicode();
-    for (int i = 0; i < int(std::size(tags)); ++i)
-        if (a == char16_t(tags[i][0]) && b == char16_t(tags[i][1]) && c == char16_t(tags[i][2]))
+    const quint64 key = quint64(tag[0].unicode()) << 32 | quint64(tag[1].unicode()) << 16 | tag[2].unicode();
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key)
             return TEDISegmentType(i + 1);
     return TEDISegmentType::stUnknown;
 }
@@ -295,11 +329,11 @@ void TEDIData::ParseBody(TEDISegmentType type)
         TOrder& order = CurrentOrder();
         order.RefNumber = FMessageRef;
         const TValue kind = comp(1, 0);
-        if (kind == QLatin1String("ORDERS"))
+        if (Is(kind, "ORDERS"))
             order.EdiOrderType = TEDIMessageType::ediOrder;
-        else if (kind == QLatin1String("ORDRSP"))
+        else if (Is(kind, "ORDRSP"))
             order.EdiOrderType = TEDIMessageType::ediOrdrsp;
-        else if (kind == QLatin1String("INVOIC"))
+        else if (Is(kind, "INVOIC"))
             order.EdiOrderType = TEDIMessageType::ediInvoc;
         else
             throw Exception(QStringLiteral("Meldingstypen «%1» kan ikke leses inn; filen må holde fakturaer (INVOIC), "
@@ -310,7 +344,7 @@ void TEDIData::ParseBody(TEDISegmentType type)
     case TEDISegmentType::stBGM: {
         const TValue code = comp(0, 0);
         if (OneOf(code, "220", "231", "380", "381")) {
-            CreditFactor = code == QLatin1String("381") ? -1 : 1;
+            CreditFactor = Is(code, "381") ? -1 : 1;
             const TValue value = comp(1, 0);
             QStringView number = value;
             while (number.startsWith(QLatin1Char('0')))
@@ -359,18 +393,18 @@ void TEDIData::ParseBody(TEDISegmentType type)
         const TCurrency qty = StrictNumber(comp(0, 1), QStringLiteral("Antallet"));
         if (OneOf(q, "12", "46", "47", "48"))
             CurrentOrderLine().SetOl_Levert(qty * TCurrency(CreditFactor));
-        else if (q == QLatin1String("21"))
+        else if (Is(q, "21"))
             CurrentOrderLine().SetOl_Bestilt(qty);
-        else if (q == QLatin1String("113"))
+        else if (Is(q, "113"))
             CurrentOrderLine().SetOl_Bekreftet(qty);
         break;
     }
     case TEDISegmentType::stPRI: {
         const TValue q = comp(0, 0);
         const TCurrency price = StrictNumber(comp(0, 1), QStringLiteral("Prisen"));
-        if (q == QLatin1String("AAA")) {
+        if (Is(q, "AAA")) {
             CurrentOrderLine().SetOl_Pris(price);
-        } else if (q == QLatin1String("AAB")) {
+        } else if (Is(q, "AAB")) {
             TOrderline& line = CurrentOrderLine();
             line.SetOl_Pris(price / ((line.Ol_Mvasats() + TCurrency(100)) / TCurrency(100)));
         } else {
@@ -385,7 +419,7 @@ void TEDIData::ParseBody(TEDISegmentType type)
         ParseTAX();
         break;
     case TEDISegmentType::stUNS:
-        ParseMode = comp(0, 0) == QLatin1String("D") ? TEDIParseMode::pmLine : TEDIParseMode::pmSummary;
+        ParseMode = Is(comp(0, 0), "D") ? TEDIParseMode::pmLine : TEDIParseMode::pmSummary;
         break;
     case TEDISegmentType::stUNT:
         CloseMessage();
@@ -399,7 +433,7 @@ QDateTime TEDIData::Date(QStringView value, QStringView format)
 {
     // The key: the digits as a number, their count and the format. A value that is not all
     // digits, or a format other than the three, is converted every time.
-    const int formatNo = format == QLatin1String("102") ? 1 : format == QLatin1String("203") ? 2 : format == QLatin1String("204") ? 3 : 0;
+    const int formatNo = Is(format, "102") ? 1 : Is(format, "203") ? 2 : Is(format, "204") ? 3 : 0;
     bool digits = formatNo != 0 && !value.isEmpty() && value.size() <= 14;
     quint64 number = 0;
     for (qsizetype i = 0; digits && i < value.size(); ++i) {
@@ -423,15 +457,15 @@ void TEDIData::ParseDTM()
     const TValue q = Comp(0, 0);
     const QDateTime d = Date(Comp(0, 1), Comp(0, 2));
     TOrder& order = CurrentOrder();
-    if (q == QLatin1String("3"))
+    if (Is(q, "3"))
         order.Or_Fakturadato = d;
-    else if (q == QLatin1String("4"))
+    else if (Is(q, "4"))
         order.Or_Dato = d;
     else if (OneOf(q, "13", "140"))
         order.Or_Forfallsdato = d;
     else if (OneOf(q, "17", "35", "67", "69", "72", "75", "76", "117", "128", "191"))
         order.Or_LevDato = d;
-    else if (q == QLatin1String("137")) {
+    else if (Is(q, "137")) {
         if (order.EdiOrderType == TEDIMessageType::ediInvoc)
             order.Or_Fakturadato = d;
         else
@@ -454,7 +488,7 @@ void TEDIData::ParseNAD()
     };
     if (OneOf(q, "AA", "IV"))
         put(order.Or_Eier_Ik_Ku_ID, order.Or_Ekstern_Eier_Ik_Ku_ID);
-    else if (q == QLatin1String("OY"))
+    else if (Is(q, "OY"))
         put(order.Or_Ku_ID, order.Or_Ekstern_Ku_ID);
     else if (OneOf(q, "VN", "SE", "SU", "II"))
         put(order.Or_Le_ID, order.Or_Ekstern_Le_ID);
@@ -482,15 +516,15 @@ void TEDIData::ParseRFF()
                                       .arg(ref.ToString(), QStringLiteral("'%1' er ikke et gyldig heltall").arg(ref.ToString()));
         }
         order.SetOr_ID(id);
-    } else if (q == QLatin1String("ADA")) {
+    } else if (Is(q, "ADA")) {
         CurrentOrderLine().Ol_Va_ID = Text(ref);
-    } else if (q == QLatin1String("VN")) {
+    } else if (Is(q, "VN")) {
         order.Or_DeresRef = Text(ref);
     } else if (OneOf(q, "VP", "MF")) {
         CurrentOrderLine().Ol_Va_Alias_ID = Text(ref);
-    } else if (q == QLatin1String("IV")) {
+    } else if (Is(q, "IV")) {
         order.Or_Fakturanummer = FileInt(ref);
-    } else if (q == QLatin1String("PQ")) {
+    } else if (Is(q, "PQ")) {
         order.Or_ZOD = Text(ref);
     }
 }
@@ -509,7 +543,7 @@ void TEDIData::ParseLIN()
     const TValue number = Comp(2, 0), kind = Comp(2, 1);
     if (OneOf(kind, "VN", "VP"))
         line.Ol_Va_Alias_ID = Text(number);
-    else if (kind == QLatin1String("EN"))
+    else if (Is(kind, "EN"))
         line.Ol_Va_EAN_ID = Text(number);
     else if (OneOf(kind, "BP", "IN"))
         line.Ol_Va_ID = Text(number);
@@ -518,7 +552,7 @@ void TEDIData::ParseLIN()
 void TEDIData::ParsePIA()
 {
     const TValue function = Comp(0, 0);
-    if (!(function == QLatin1String("1")) && !(function == QLatin1String("5")))
+    if (!(Is(function, "1")) && !(Is(function, "5")))
         return;
     for (int i = 1; i + 1 < int(FElements.size()); ++i) {
         const QStringView element = Element(i);
@@ -528,9 +562,9 @@ void TEDIData::ParsePIA()
             CurrentOrderLine().Ol_Va_ID = Text(number, u'-');
         else if (OneOf(kind, "VN", "VP", "SA"))
             CurrentOrderLine().Ol_Va_Alias_ID = Text(number);
-        else if (kind == QLatin1String("EN"))
+        else if (Is(kind, "EN"))
             CurrentOrderLine().Ol_Va_EAN_ID = Text(number);
-        else if (kind == QLatin1String("PL"))
+        else if (Is(kind, "PL"))
             CurrentOrderLine().Ol_ID = FileInt(number);
         else if (OneOf(kind, "PO", "ON"))
             CurrentOrderLine().Ol_Or_ID = FileInt(number);
@@ -541,7 +575,7 @@ void TEDIData::ParseMOA()
 {
     const QStringView c = Element(0);
     bool ok = false;
-    const int q = Component(c, 0).View().toInt(&ok);
+    const int q = SmallInt(Component(c, 0), ok);
     if (!ok)
         return;
     const TCurrency amount = StrictNumber(Component(c, 1), QStringLiteral("Beløpet")) * TCurrency(CreditFactor);
@@ -571,7 +605,7 @@ void TEDIData::ParseMOA()
     default: break;
     }
     bool statusOk = false;
-    const int status = Component(c, 4).View().toInt(&statusOk);
+    const int status = SmallInt(Component(c, 4), statusOk);
     if (ParseMode == TEDIParseMode::pmLine && (!statusOk || status < 1))
         return;
     const TValue currency = Component(c, 2);
@@ -581,7 +615,7 @@ void TEDIData::ParseMOA()
 
 void TEDIData::ParseTAX()
 {
-    if (FileInt(Comp(0, 0)) != 7 || !(Comp(1, 0) == QLatin1String("VAT")))
+    if (FileInt(Comp(0, 0)) != 7 || !(Is(Comp(1, 0), "VAT")))
         return;
     bVATmode = true;
     const TValue rateText = Comp(4, 3);

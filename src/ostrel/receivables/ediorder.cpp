@@ -191,7 +191,13 @@ int FileInt(QStringView text)
         const QChar c = text.at(i);
         ok = (c.unicode() >= '0' && c.unicode() <= '9') || (i == 0 && text.size() > 1 && (c == QLatin1Char('-') || c == QLatin1Char('+')));
     }
-    const qlonglong v = ok ? text.toLongLong(&ok) : 0;
+    // Digits with an optional sign, at most 11 characters: read in place, well within 64 bits.
+    qlonglong v = 0;
+    for (qsizetype i = 0; i < text.size() && ok; ++i)
+        if (const char16_t c = text.at(i).unicode(); c >= u'0' && c <= u'9')
+            v = v * 10 + (c - u'0');
+    if (ok && text.front() == QLatin1Char('-'))
+        v = -v;
     if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         throw Exception(QStringLiteral("'%1' er ikke et gyldig heltall").arg(FileQuote(text)));
     return int(v);

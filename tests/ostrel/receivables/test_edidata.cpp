@@ -150,6 +150,42 @@ TEST(EdiReader, InvoiceIntoDocumentAndLines)
     EXPECT_EQ(b.Ol_LinjesumInkMva(), C("500"));
 }
 
+// The texts of the documents share blocks of text: each must stay whole and its own after the
+// reader and its documents are gone, and a change to one must leave the others as they were.
+TEST(EdiReader, TextsOutliveTheReaderAndChangeAlone)
+{
+    QStringList kept;
+    QString ean, id, alone;
+    {
+        TEDIData edi;
+        edi.ParseMessageToOrder(QString::fromUtf8(kInvoice));
+        TOrderline& a = edi.EdiOrders.at(0)->Items(0);
+        kept << a.Ol_Va_EAN_ID << a.Ol_Va_ID << a.Ol_Va_Alias_ID << a.Ol_Navn << edi.EdiOrders.at(0)->Or_ZOD;
+        ean = a.Ol_Va_EAN_ID;
+        id = a.Ol_Va_ID;
+        alone = a.Ol_Va_Alias_ID;
+    }
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("7031234567890"), QStringLiteral("1234"), QStringLiteral("A77"),
+                                 QStringLiteral("Skrue stål: 4 mm"), QStringLiteral("0012345678")}));
+    for (const QString& t : kept)
+        EXPECT_EQ(t.utf16()[t.size()], 0) << qPrintable(t);
+    ean.append(QStringLiteral("-tillegg"));
+    id[0] = QLatin1Char('9');
+    EXPECT_EQ(ean, QStringLiteral("7031234567890-tillegg"));
+    EXPECT_EQ(id, QStringLiteral("9234"));
+    EXPECT_EQ(kept.at(0), QStringLiteral("7031234567890"));
+    EXPECT_EQ(kept.at(1), QStringLiteral("1234"));
+    EXPECT_EQ(kept.at(2), QStringLiteral("A77"));
+    kept.clear();
+    ean.prepend(QStringLiteral("før "));
+    EXPECT_EQ(ean, QStringLiteral("før 7031234567890-tillegg"));
+    EXPECT_EQ(id, QStringLiteral("9234"));
+    // The last holder of a block changes its text where it stands.
+    alone.prepend(QStringLiteral("x")).append(QStringLiteral("y"));
+    EXPECT_EQ(alone, QStringLiteral("xA77y"));
+    EXPECT_EQ(alone.utf16()[alone.size()], 0);
+}
+
 struct EdiCase {
     const char* name;
     const char* text;
