@@ -30,19 +30,22 @@ const char16_t* Windows1252()
 
 } // namespace
 
-TTextFileDecoder::TTextFileDecoder(QByteArrayView bytes) : FBytes(bytes)
+TTextFileDecoder::TTextFileDecoder(QByteArrayView bytes)
+    : TTextFileDecoder(bytes.first(std::min<qsizetype>(bytes.size(), 4)), QUtf8StringView(bytes).isValidUtf8())
 {
-    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
+}
+
+TTextFileDecoder::TTextFileDecoder(QByteArrayView start, bool utf8)
+{
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(start);
         bom && *bom != QStringConverter::Utf8)
         FDecoder.emplace(*bom);
-    else if (QUtf8StringView(bytes).isValidUtf8())
+    else if (utf8)
         FDecoder.emplace(QStringDecoder::Utf8);
 }
 
-void TTextFileDecoder::AppendNext(QString& out, qsizetype maxBytes)
+void TTextFileDecoder::AppendNext(QString& out, QByteArrayView piece)
 {
-    const QByteArrayView piece = FBytes.sliced(FPos, std::min(maxBytes, FBytes.size() - FPos));
-    FPos += piece.size();
     if (piece.isEmpty())
         return;
     const qsizetype start = out.size();
@@ -59,10 +62,37 @@ void TTextFileDecoder::AppendNext(QString& out, qsizetype maxBytes)
         *to++ = table[uchar(b)];
 }
 
+bool TUtf8Check::Add(QByteArrayView piece)
+{
+    if (!FValid || piece.isEmpty())
+        return FValid;
+    QByteArray joined;
+    if (!FCut.isEmpty()) {
+        joined = FCut;
+        joined.append(piece);
+        piece = joined;
+    }
+    // A lead byte among the last three whose character needs more bytes than the piece has
+    // left: the character goes whole with the next piece.
+    qsizetype cut = piece.size();
+    for (qsizetype k = 1; k <= 3 && k <= piece.size(); ++k) {
+        const uchar b = uchar(piece[piece.size() - k]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (need > k)
+            cut = piece.size() - k;
+        break;
+    }
+    FValid = QUtf8StringView(piece.first(cut)).isValidUtf8();
+    FCut = piece.sliced(cut).toByteArray();
+    return FValid;
+}
+
 QString DecodeTextFileBytes(const QByteArray& bytes)
 {
     QString text;
-    TTextFileDecoder(bytes).AppendNext(text, bytes.size());
+    TTextFileDecoder(bytes).AppendNext(text, bytes);
     return text;
 }
 

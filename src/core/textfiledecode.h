@@ -12,20 +12,34 @@
 QString DecodeTextFileBytes(const QByteArray& bytes);
 
 // The text of a file's bytes piece by piece, in the encoding DecodeTextFileBytes takes for all of
-// them: a reader of a large file holds a piece of its text at a time, not all of it. The bytes
-// stay the caller's and must outlive the decoder.
+// them: a reader of a large file holds a piece of it at a time, not all of it.
 class TTextFileDecoder {
 public:
+    // The encoding of the bytes, all of them given.
     explicit TTextFileDecoder(QByteArrayView bytes);
-    bool AtEnd() const { return FPos >= FBytes.size(); }
-    // The text of the next at most maxBytes bytes appended to out; a character cut by the end of
-    // the piece comes whole with the next one.
-    void AppendNext(QString& out, qsizetype maxBytes);
+    // The encoding of a file read in pieces, told by its start (at least its first four bytes
+    // where it has them) and whether all of it is UTF-8 (TUtf8Check).
+    TTextFileDecoder(QByteArrayView start, bool utf8);
+    // The text of the next piece of the bytes appended to out; a character cut by the end of the
+    // piece comes whole with the next one.
+    void AppendNext(QString& out, QByteArrayView piece);
 
 private:
-    QByteArrayView FBytes;
-    qsizetype FPos = 0;
     std::optional<QStringDecoder> FDecoder; // none: Windows-1252
+};
+
+// Whether bytes given piece by piece are UTF-8 as a whole (as QUtf8StringView::isValidUtf8 of all
+// of them): a character may be cut between two pieces.
+class TUtf8Check {
+public:
+    // False as soon as the bytes so far cannot be UTF-8.
+    bool Add(QByteArrayView piece);
+    // Whether all the bytes given were UTF-8 (none cut off at the end).
+    bool Valid() const { return FValid && FCut.isEmpty(); }
+
+private:
+    QByteArray FCut; // the start of a character the last piece cut
+    bool FValid = true;
 };
 
 // The bytes of an open file from outside when it holds at most maxBytes, else nothing: a larger

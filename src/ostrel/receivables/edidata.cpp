@@ -771,47 +771,76 @@ void TEDIData::ParseMessageToOrder(const QString& message)
 
 void TEDIData::ParseFile(const QString& fileName)
 {
-    const QByteArray bytes = ReadFileBytes(fileName, FLimits.MaxChars);
-    // The text is decoded a piece at a time and read as far as its segments are whole; the rest
-    // waits for the next piece. Line breaks go wherever they stand, as suppliers break
-    // segments anywhere.
+    // The file is read twice a piece at a time, so neither its bytes nor its text are ever held
+    // whole: once for its encoding (stopping where it cannot be UTF-8), then to decode the text
+    // and read it as far as its segments are whole, the rest waiting for the next piece. Line
+    // breaks go wherever they stand, as suppliers break segments anywhere.
     constexpr qsizetype kPiece = 64 * 1024;
-    TTextFileDecoder decoder(bytes);
+    QFile file(fileName);
+    OpenFile(file, FLimits.MaxChars);
+    QByteArray bytes(kPiece, Qt::Uninitialized);
+    const auto read = [&](qint64& total) {
+        const qint64 n = std::max<qint64>(0, file.read(bytes.data(), kPiece));
+        total += n;
+        if (total > FLimits.MaxChars) // grown since it was opened
+            throw Exception(QStringLiteral("Filen %1 er for stor til å leses.").arg(fileName));
+        return QByteArrayView(bytes.constData(), n);
+    };
+    QByteArray start;
+    TUtf8Check utf8;
+    qint64 total = 0;
+    for (QByteArrayView piece = read(total); !piece.isEmpty(); piece = read(total)) {
+        if (start.size() < 4)
+            start.append(piece.first(std::min<qsizetype>(4 - start.size(), piece.size())));
+        if (!utf8.Add(piece))
+            break;
+    }
+    TTextFileDecoder decoder(start, utf8.Valid());
+    if (!file.seek(0))
+        throw Exception(QStringLiteral("Kan ikke åpne filen %1: %2").arg(fileName, file.errorString()));
+
     // No encoding gives more characters than bytes: the text is within the bound the bytes are.
     Begin(0);
     QString text, piece;
     qsizetype pos = 0, searched = 0;
-    do {
+    total = 0;
+    for (;;) {
         if (pos > 0) {
             text.remove(0, pos);
             searched -= pos;
             pos = 0;
         }
+        const QByteArrayView next = read(total);
         piece.resize(0);
-        decoder.AppendNext(piece, kPiece);
+        decoder.AppendNext(piece, next);
         piece.removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
         text.append(piece);
-        pos = ParseSegments(text, pos, decoder.AtEnd(), searched);
-    } while (!decoder.AtEnd());
+        pos = ParseSegments(text, pos, next.isEmpty(), searched);
+        if (next.isEmpty())
+            break;
+    }
     Finish();
 }
 
-QByteArray TEDIData::ReadFileBytes(const QString& fileName, qint64 maxBytes)
+void TEDIData::OpenFile(QFile& file, qint64 maxBytes)
 {
-    QFile file(fileName);
+    const QString fileName = file.fileName();
     if (!file.exists())
         throw Exception(QStringLiteral("Filen %1 finnes ikke.").arg(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Kan ikke åpne filen %1: %2").arg(fileName, file.errorString()));
-    std::optional<QByteArray> bytes = ReadAtMost(file, maxBytes);
-    if (!bytes)
+    if (file.size() > maxBytes)
         throw Exception(QStringLiteral("Filen %1 er for stor til å leses.").arg(fileName));
-    return std::move(*bytes);
 }
 
 QString TEDIData::ReadFileText(const QString& fileName, qint64 maxBytes)
 {
-    return DecodeTextFileBytes(ReadFileBytes(fileName, maxBytes));
+    QFile file(fileName);
+    OpenFile(file, maxBytes);
+    const std::optional<QByteArray> bytes = ReadAtMost(file, maxBytes);
+    if (!bytes)
+        throw Exception(QStringLiteral("Filen %1 er for stor til å leses.").arg(fileName));
+    return DecodeTextFileBytes(*bytes);
 }
 
 } // namespace ostrel::receivables

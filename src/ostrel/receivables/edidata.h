@@ -16,6 +16,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -153,7 +154,9 @@ private:
     // segment that may not be whole yet. searched is how far the text was looked through for a
     // terminator, so a long segment arriving in pieces is not searched again from its start.
     qsizetype ParseSegments(QStringView text, qsizetype pos, bool last, qsizetype& searched);
-    static QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes);
+    // Opens the file for reading; refused when it is not there, cannot be opened or holds more
+    // than maxBytes.
+    static void OpenFile(QFile& file, qint64 maxBytes);
     void CheckSegmentBound();
 
     TEDIReadLimits FLimits;

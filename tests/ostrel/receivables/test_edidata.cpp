@@ -414,42 +414,53 @@ TEST(EdiReader, FileTextIsDecodedAndBounded)
 
 namespace {
 
-// An interchange of many invoices in the encoding given (UTF-8 or Windows-1252), a line break in
-// the middle of segments as well as after them, and a reference of 100,000 characters that
-// stands across several of the 64 KiB pieces a file is read in (in UTF-8 its three-byte
-// characters are cut by the ends of some of them).
-QByteArray LargeInterchange(bool utf8)
+// An interchange of many invoices as text, a line break in the middle of segments as well as
+// after them, and a reference of 100,000 characters (the character given) that stands across
+// several of the 64 KiB pieces a file is read in.
+QString LargeInterchange(QChar refChar)
 {
-    const auto text = [utf8](const QString& s) { return utf8 ? s.toUtf8() : s.toLatin1(); };
-    QByteArray out = "UNA:+,? '\r\nUNB+UNOC:3+1:14+2:14+241001:1200+42'\r\n";
-    const QString longRef = QString(100000, utf8 ? QChar(0x20AC) : QChar(0xF8));
+    QString out = QStringLiteral("UNA:+,? '\r\nUNB+UNOC:3+1:14+2:14+241001:1200+42'\r\n");
     for (int m = 1; m <= 40; ++m) {
-        const QByteArray ref = QByteArray::number(m);
-        out += "UNH+" + ref + "+INVOIC:D:96A:UN'\r\nBGM+380+" + ref + "+9'\r\nDTM+137:202410" +
-               QByteArray::number(10 + m % 20) + ":102'\r\n";
+        const QString ref = QString::number(m);
+        out += QStringLiteral("UNH+%1+INVOIC:D:96A:UN'\r\nBGM+380+%1+9'\r\nDTM+137:202410%2:102'\r\n").arg(ref).arg(10 + m % 20);
         if (m == 20)
-            out += "RFF+VN:" + text(longRef) + "'\r\n";
-        for (int l = 1; l <= 30; ++l) {
-            const QByteArray n = QByteArray::number(l);
-            out += "LIN+" + n + "++7031" + ref + n + ":EN'\r\nPIA+5+20-" + n + ":BP'\r\n";
-            out += "IMD+F++:::" + text(QStringLiteral("Rørkobling stål ")) + "\r\n" + n + "'\r\n";
-            out += "QTY+47:" + n + "'\r\nPRI+AAA:12,5" + n + "'\r\n";
-        }
-        out += "UNS+S'\r\nUNT+" + QByteArray::number(3 + (m == 20 ? 1 : 0) + 30 * 5 + 2) + "+" + ref + "'\r\n";
+            out += QStringLiteral("RFF+VN:") + QString(100000, refChar) + QStringLiteral("'\r\n");
+        for (int l = 1; l <= 30; ++l)
+            out += QStringLiteral("LIN+%2++7031%1%2:EN'\r\nPIA+5+20-%2:BP'\r\nIMD+F++:::Rørkobling stål \r\n%2'\r\n"
+                                  "QTY+47:%2'\r\nPRI+AAA:12,5%2'\r\n")
+                       .arg(ref)
+                       .arg(l);
+        out += QStringLiteral("UNS+S'\r\nUNT+%1+%2'\r\n").arg(3 + (m == 20 ? 1 : 0) + 30 * 5 + 2).arg(ref);
     }
-    return out + "UNZ+40+42'\r\n";
+    return out + QStringLiteral("UNZ+40+42'\r\n");
 }
+
+struct EncodingCase {
+    const char* name;
+    QChar refChar;
+    std::function<QByteArray(const QString&)> encode;
+};
 
 } // namespace
 
+// In UTF-8 the three-byte characters of the long reference are cut by the ends of some pieces;
+// UTF-16 is known by its byte-order mark, Windows-1252 by bytes that cannot be UTF-8.
 TEST(EdiReader, AFileReadInPiecesReadsAsItsWholeText)
 {
-    for (const bool utf8 : {true, false}) {
-        SCOPED_TRACE(utf8 ? "UTF-8" : "Windows-1252");
+    const EncodingCase cases[] = {
+        {"UTF-8", QChar(0x20AC), [](const QString& t) { return t.toUtf8(); }},
+        {"Windows-1252", QChar(0xF8), [](const QString& t) { return t.toLatin1(); }},
+        {"UTF-16 with its mark", QChar(0x20AC),
+         [](const QString& t) {
+             return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+         }},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("large.edi"));
         QFile f(path);
-        const QByteArray bytes = LargeInterchange(utf8);
+        const QByteArray bytes = c.encode(LargeInterchange(c.refChar));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
         f.close();
         ASSERT_GT(bytes.size(), 3 * 65536);
@@ -463,7 +474,7 @@ TEST(EdiReader, AFileReadInPiecesReadsAsItsWholeText)
 
         ASSERT_EQ(pieces.EdiOrders.size(), 40u);
         ASSERT_EQ(all.EdiOrders.size(), 40u);
-        EXPECT_EQ(pieces.EdiOrders[19]->Or_DeresRef, QString(100000, utf8 ? QChar(0x20AC) : QChar(0xF8)));
+        EXPECT_EQ(pieces.EdiOrders[19]->Or_DeresRef, QString(100000, c.refChar));
         EXPECT_EQ(pieces.EdiOrders[39]->Items(29).Ol_Navn, QStringLiteral("Rørkobling stål 30"));
         for (size_t m = 0; m < 40; ++m) {
             TOrder& a = *pieces.EdiOrders[m];
