@@ -113,7 +113,8 @@ int main(int argc, char** argv)
     }
     std::printf("EDIFACT-fil: %.1f MB, %d fakturaer à %d linjer\n", double(size) / 1e6, messages, kLines);
     {
-        // Where the reader's time goes, once: the file's text, the line breaks out, the reading.
+        // Where the reader's time goes, once: the file's whole text, the line breaks out, the
+        // reading of that text (ParseMessage), then ParseFile's reading of the file in pieces.
         const auto ms = [](auto since) {
             return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
         };
@@ -130,6 +131,15 @@ int main(int argc, char** argv)
             const double parse = ms(t);
             t = std::chrono::steady_clock::now();
             std::printf("  text %.0f ms, line breaks %.0f ms, reading %.0f ms", read, breaks, parse);
+        }
+        std::printf(", freeing the documents %.0f ms\n", ms(t));
+        // The same from the file as ParseFile reads it, a piece at a time.
+        t = std::chrono::steady_clock::now();
+        {
+            ostrel::receivables::TEDIData edi;
+            edi.ParseFile(path);
+            std::printf("  ParseFile: the file read in pieces %.0f ms", ms(t));
+            t = std::chrono::steady_clock::now();
         }
         std::printf(", freeing the documents %.0f ms\n", ms(t));
     }
