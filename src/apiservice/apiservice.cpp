@@ -1,4 +1,5 @@
 #include "apiservice.h"
+#include "outboundmail.h"
 #include "apidatabase.h"
 #include "apihttpconnection.h"
 #include "apiroutes.h"
@@ -154,6 +155,7 @@ public:
             Options.Database, TApiTaskQueueOptions{.Threads = Options.TaskThreads, .LeaseMs = Options.TaskLeaseMs,
                                                    .PollMs = Options.TaskPollMs});
         RegisterTaskWork(*Tasks);
+        ostrel::apiservice::SmtpCaFile = Options.SmtpCaFile;
         ostrel::apiservice::RegisterOutboundWork(*Tasks);
         Pool.setMaxThreadCount(std::max(1, Options.Threads));
         Pool.setExpiryTimeout(-1); // threads keep their database connections

@@ -36,6 +36,7 @@ struct TApiServiceOptions {
     int TaskThreads = 2;
     int TaskLeaseMs = 30000; // a task whose worker stopped renewing its lease this long ago is run again
     int TaskPollMs = 2000;   // how often idle task workers look for tasks queued elsewhere
+    QString SmtpCaFile;      // a site's own certificate authority for the SMTP servers, beside the system's
     qint64 MaxBodyBytes = 16 * 1024 * 1024; // larger request bodies are refused with 413 unread
     int StallTimeoutMs = 30000;             // a connection that stalls this long is closed
 };

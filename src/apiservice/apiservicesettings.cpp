@@ -40,6 +40,11 @@ TApiServiceOptions LoadApiServiceSettings(const QString& iniFile)
     options.TaskLeaseMs =
         std::max(1, ini.value(QStringLiteral("Tasks/LeaseSeconds"), options.TaskLeaseMs / 1000).toInt()) * 1000;
     options.TaskPollMs = std::max(10, ini.value(QStringLiteral("Tasks/PollMilliseconds"), options.TaskPollMs).toInt());
+    if (const QString ca = ini.value(QStringLiteral("Smtp/CaFile")).toString().trimmed(); !ca.isEmpty()) {
+        options.SmtpCaFile = folder.absoluteFilePath(ca);
+        if (!QFileInfo(options.SmtpCaFile).isReadable())
+            throw Exception(QStringLiteral("Kan ikke lese sertifikatfilen for e-postserverne %1").arg(options.SmtpCaFile));
+    }
 
     const QString certificateFile = folder.absoluteFilePath(ini.value(QStringLiteral("Server/CertificateFile")).toString());
     const QString keyFile = folder.absoluteFilePath(ini.value(QStringLiteral("Server/KeyFile")).toString());

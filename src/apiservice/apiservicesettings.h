@@ -7,6 +7,8 @@
 //   [Tasks]    Threads (long-running tasks run at once, default 2), LeaseSeconds (a task whose
 //              instance stopped renewing its lease this long ago is taken by another, default
 //              30), PollMilliseconds (how often idle workers look for tasks, default 2000)
+//   [Smtp]     CaFile (PEM: a site's own certificate authority for the e-mail profiles' SMTP
+//              servers, beside the system's; relative names are in the application folder)
 //
 // The database password is never read from the ini file: libpq takes it from PGPASSWORD or
 // the password file of the account the service runs as.

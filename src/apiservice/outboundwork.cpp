@@ -92,6 +92,7 @@ void RegisterOutboundWork(TApiTaskQueue& queue)
     AddShippingWork(queue);
     AddDirectoryWork(queue);
     AddFtpWork(queue);
+    AddMailWork(queue);
 }
 
 } // namespace ostrel::apiservice

@@ -49,5 +49,7 @@ void RegisterOutboundWork(TApiTaskQueue& queue);
 void AddShippingWork(TApiTaskQueue& queue);
 // Searches of the telephone directory (outbounddirectory.cpp).
 void AddDirectoryWork(TApiTaskQueue& queue);
+// E-mail and SMS (outboundmail.h).
+void AddMailWork(TApiTaskQueue& queue);
 
 } // namespace ostrel::apiservice

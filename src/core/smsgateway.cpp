@@ -1,11 +1,7 @@
 #include "smsgateway.h"
 
-#include "datamodul.h"
-#include "dbconnection.h"
 #include "exception.h"
 #include "logging.h"
-#include "statements.h"
-#include "transaction.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -17,10 +13,6 @@
 namespace ostrel::sms {
 
 namespace {
-
-const TStatement kBillett{{.Name = "Sms.Billett", .SQL = "select dbo.SmsSending()"}};
-const TStatement kPassord{{.Name = "Sms.Passord", .SQL = "select dbo.SmsPassord(:Billett)",
-                           .Params = {{"Billett", TParamType::Text}}}};
 
 bool Encoded(char32_t c)
 {
@@ -71,7 +63,7 @@ QUrl MessageUrl(const TGatewayAccount& account, const QString& recipient, const 
     return url;
 }
 
-void Send(const TGatewayAccount& account, const QString& recipient, const QString& message,
+QString Send(const TGatewayAccount& account, const QString& recipient, const QString& message,
           const std::function<void(const QString&)>& status, int timeoutMs)
 {
     const auto tell = [&](const QString& s) {
@@ -114,20 +106,8 @@ void Send(const TGatewayAccount& account, const QString& recipient, const QStrin
     }
     tell(QStringLiteral("Sendt"));
     Logger().LogInformation(QStringLiteral("SMS sendt til {Recipient}"), {Recipient(recipient)});
-}
-
-TGatewayAccount SettingsAccount()
-{
-    if (!dmDataModul)
-        throw Exception(QStringLiteral("Kunne ikke sende SMS: ingen databaseforbindelse"));
-    TGatewayAccount a;
-    a.BaseUrl = dmDataModul->SettingValue(QStringLiteral("IN_SMSUrl")).toString().trimmed();
-    a.Account = dmDataModul->SettingValue(QStringLiteral("IN_SMSKundenr")).toString().trimmed();
-    TScopedTransaction tx(ostrel::db::kMainConnection);
-    const QString billett = kBillett.Value().toString();
-    a.Password = kPassord.Value({{QStringLiteral("Billett"), billett}}).toString();
-    tx.Commit();
-    return a;
+    const QString body = Masked(QString::fromUtf8(reply->read(200)).simplified(), account.Password);
+    return body.isEmpty() ? line : line + QLatin1Char(' ') + body;
 }
 
 } // namespace ostrel::sms

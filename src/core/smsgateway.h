@@ -1,5 +1,5 @@
 // The HTTP SMS gateway: one GET per message to the gateway address of the settings row
-// (IN_SMSUrl, ending with a slash) with account, password, recipient and message in the
+// (IN_SMSUrl, ending with a slash; the REST service sends, see apiservice/outboundsms.cpp) with account, password, recipient and message in the
 // query. The message travels in the gateway's own encoding; the other values are
 // percent-encoded, so no value can add a parameter of its own. The password never reaches
 // a message or the log.
@@ -28,13 +28,11 @@ struct TGatewayAccount {
 // The address of one message.
 QUrl MessageUrl(const TGatewayAccount& account, const QString& recipient, const QString& message);
 
-// Sends one message and waits for the gateway's answer (the window stays painted). A 2xx
-// answer or a redirect "302 Found" is a sent message; anything else raises an Exception
-// "Kunne ikke sende SMS: " with the reason. status gets each step's text.
-void Send(const TGatewayAccount& account, const QString& recipient, const QString& message,
+// Sends one message and waits for the gateway's answer (a window stays painted). A 2xx
+// answer or a redirect "302 Found" is a sent message: its status line and the start of its
+// body are returned. Anything else raises an Exception "Kunne ikke sende SMS: " with the
+// reason. status gets each step's text.
+QString Send(const TGatewayAccount& account, const QString& recipient, const QString& message,
           const std::function<void(const QString&)>& status = {}, int timeoutMs = 30000);
-
-// The gateway account of the settings row, with the password handed out for this sending.
-TGatewayAccount SettingsAccount();
 
 } // namespace ostrel::sms

@@ -107,7 +107,9 @@ struct TSession {
     QString PendingRecipient;
     QList<TRefusedRecipient> Refused;
     bool Greeted = false;
-    int LastCode = 0; // of the last reply
+    int LastCode = 0;    // of the last reply
+    bool DataSent = false; // the server asked for the message (354): its next reply answers it
+    QString Answer;
 
     void Status(const QString& text) const
     {
@@ -135,8 +137,15 @@ struct TSession {
         if (line.size() < 3)
             return;
         const bool last = line.size() == 3 || line.at(3) != '-';
-        if (last)
+        if (last) {
             LastCode = line.left(3).toInt();
+            if (DataSent) {
+                Answer = QString::fromUtf8(line).trimmed();
+                DataSent = false;
+            } else if (LastCode == 354) {
+                DataSent = true;
+            }
+        }
         if (!Greeted && line.startsWith("220")) {
             Greeted = true;
             Status(QStringLiteral("Tilkoblet"));
@@ -352,6 +361,8 @@ QList<TRefusedRecipient> SendMail(const TSmtpServer& server, const TMailMessage&
         }
         throw fail(reason);
     }
+    if (options.Answer)
+        *options.Answer = session.Answer;
     session.Status(QStringLiteral("E-posten er sendt"));
     Logger().LogInformation(QStringLiteral("E-post sendt til {To}: {Subject}"), {recipients.join(QStringLiteral(", ")), message.Subject});
     return session.Refused;

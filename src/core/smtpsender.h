@@ -57,6 +57,9 @@ struct TSendOptions {
     bool KeepRefusedRecipientsOut = false;
     // Each step of the session as it happens ("Kobler til ...", "Logger inn", ...).
     std::function<void(const QString&)> OnStatus;
+    // Gets the server's answer to the message itself ("250 OK: queued as 4F2A"), which names
+    // it in the server's queue.
+    QString* Answer = nullptr;
 };
 
 // The port a session goes to: 0 is 25, and 25 with implicit TLS (mode 1) is 465.

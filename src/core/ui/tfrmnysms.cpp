@@ -1,10 +1,12 @@
 #include "tfrmnysms.h"
 
-#include "core/smsgateway.h"
+#include "core/exception.h"
 #include "core/statements.h"
 #include "core/ui/eventguard.h"
+#include "core/ui/outboundjobwait.h"
 
 #include <QFormLayout>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -64,8 +66,16 @@ void TfrmNySMS::Execute(const QString& MobileNumber, const QString& aMessage)
 void TfrmNySMS::btnSendClick()
 {
     lbStatus->clear();
-    ostrel::sms::Send(ostrel::sms::SettingsAccount(), txtPhone->text(), txtSMS->toPlainText(),
-                      [this](const QString& status) { lbStatus->addItem(status); });
+    // The REST service sends it through the gateway of the settings row, with the gateway's
+    // password only the service reads; its steps come back as the job's log.
+    const TOutboundOutcome outcome = RunOutboundJob(
+        this,
+        TOutboundJob{.Kind = QStringLiteral("Sms"),
+                     .Request = QJsonObject{{QStringLiteral("Til"), txtPhone->text()}, {QStringLiteral("Tekst"), txtSMS->toPlainText()}}},
+        QStringLiteral("Sender SMS"));
+    lbStatus->addItems(outcome.Log);
+    if (!outcome.Succeeded)
+        throw Exception(outcome.Error);
     if (CloseTheWindow)
         SetModalResult(TModalResult::mrOk);
 }

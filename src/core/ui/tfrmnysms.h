@@ -1,4 +1,5 @@
-// "Send SMS": one text message through the SMS gateway of the settings row (core/smsgateway.h).
+// "Send SMS": one text message through the SMS gateway of the settings row, sent by the REST
+// service (a queued job "Sms", apiservice/outboundmail.h).
 // From an order it shows the recipient and text for the user to change and send; from a list
 // of customers it sends at once without showing itself.
 #pragma once

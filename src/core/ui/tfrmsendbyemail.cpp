@@ -7,10 +7,10 @@
 #include "core/logging.h"
 #include "core/smtpsender.h"
 #include "core/statements.h"
-#include "core/transaction.h"
 #include "core/ui/checkpopup.h"
 #include "core/ui/eventguard.h"
-#include "core/ui/sendbyemailrules.h"
+#include "core/ui/outboundjobwait.h"
+#include "core/sendbyemailrules.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/windowsettings.h"
 
@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,13 +47,6 @@ select Epp_ID, Epp_Avsender, Epp_EPost, Epp_CC, Epp_SvarTil, Epp_Mailserver, Epp
   from EpostProfil
  where Epp_ID = :Epp_ID)",
                           .Params = {{"Epp_ID", TParamType::Integer}}}};
-const TStatement kProfilServer{{.Name = "TfrmSendByEMail.ProfilServer",
-                                .SQL = "select Epp_Mailserver from EpostProfil where Epp_ID = :Epp_ID",
-                                .Params = {{"Epp_ID", TParamType::Integer}}}};
-const TStatement kBillett{{.Name = "TfrmSendByEMail.Billett", .SQL = "select dbo.EpostSending(:Epp_ID)",
-                           .Params = {{"Epp_ID", TParamType::Integer}}}};
-const TStatement kPassord{{.Name = "TfrmSendByEMail.Passord", .SQL = "select dbo.EpostPassord(:Billett, :Epp_ID)",
-                           .Params = {{"Billett", TParamType::Text}, {"Epp_ID", TParamType::Integer}}}};
 // The known addresses of a customer ("ku") or supplier ("le") and of its contact persons.
 const TStatement kAdresser{{.Name = "TfrmSendByEMail.Adresser", .SQL = R"(
 select min(trim(a.Epost)) as Epost
@@ -110,6 +104,9 @@ TfrmSendByEMail::TfrmSendByEMail(QWidget* parent) : TGenericDlgForm(parent)
     settings->setContentsMargins(0, 0, 0, 0);
     auto* server = new QFormLayout;
     ledHost = Edit(pnlSettings, server, "ledHost", QStringLiteral("&Utg. e-post server:"));
+    // The mail goes to the profile's own server alone.
+    ledHost->setReadOnly(true);
+    ledHost->setToolTip(QStringLiteral("E-posten sendes til serveren i e-postprofilen"));
     ledFrom = Edit(pnlSettings, server, "ledFrom", QStringLiteral("&Fra:"));
     ledReplyTo = Edit(pnlSettings, server, "ledReplyTo", QStringLiteral("Svar til:"));
     settings->addLayout(server);
@@ -189,7 +186,6 @@ TfrmSendByEMail::TfrmSendByEMail(QWidget* parent) : TGenericDlgForm(parent)
     {
         const auto registry = ostrel::ui::UserSettings();
         registry->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmSendByEMail")));
-        ledHost->setText(ostrel::ui::StoredValue(*registry, QStringLiteral("Host")).toString());
         ledFrom->setText(ostrel::ui::StoredValue(*registry, QStringLiteral("From")).toString());
     }
     LoadStandardProfile(true);
@@ -214,41 +210,29 @@ void TfrmSendByEMail::LoadStandardProfile(bool onlyEmpty)
         if (!onlyEmpty || edit->text().trimmed().isEmpty())
             edit->setText(value);
     };
-    fill(ledHost, Trimmed(*profil, "Epp_Mailserver"));
+    FProfile = profil->FieldByName(QStringLiteral("Epp_ID"))->AsInteger();
+    ledHost->setText(Trimmed(*profil, "Epp_Mailserver"));
     fill(ledFrom, Trimmed(*profil, "Epp_Avsender"));
     fill(ledReplyTo, Trimmed(*profil, "Epp_SvarTil"));
-    if (!Trimmed(*profil, "Epp_Brukernavn").isEmpty()) {
-        FUserName = Trimmed(*profil, "Epp_Brukernavn");
-        FPasswordOf = profil->FieldByName(QStringLiteral("Epp_ID"))->AsInteger();
-    }
-    if (!profil->FieldByName(QStringLiteral("Epp_Port"))->IsNull())
-        FPort = SmtpPort(profil->FieldByName(QStringLiteral("Epp_Port"))->AsInteger(), 0);
 }
 
-void TfrmSendByEMail::SendMail(const QString& mailTo, const QString& mailFrom, const QString& mailCC, const QString& mailReplyTo,
-                               const QString& mailServer, const QString& userName, int passwordOf, const QString& subject,
-                               const QString& bodyText, const QString& fileList, int port, int useTls, bool showDialog)
+void TfrmSendByEMail::SendWithProfile(int eppId, const QString& mailTo, const QString& subject, const QString& bodyText,
+                                      const QString& fileList, bool showDialog)
 {
-    FPort = SmtpPort(port, 0);
-    FUseTls = TlsMode(useTls);
-    FUserName = userName.trimmed();
-    FPasswordOf = passwordOf;
-    SendMail(mailTo, mailFrom, mailCC, mailReplyTo, mailServer, subject, bodyText, fileList, showDialog && !Silent);
-}
-
-void TfrmSendByEMail::SendMail(const QString& mailTo, const QString& mailFrom, const QString& mailCC, const QString& mailReplyTo,
-                               const QString& mailServer, const QString& subject, const QString& bodyText,
-                               const QString& fileList, bool showDialog)
-{
-    if (IsOutlook(mailServer))
+    const auto profil = kProfil.Open({{QStringLiteral("Epp_ID"), eppId}});
+    if (profil->IsEmpty())
+        throw Exception(QStringLiteral("Kunne ikke sende e-post: finner ikke e-postprofil %1").arg(eppId));
+    if (IsOutlook(Trimmed(*profil, "Epp_Mailserver")))
         SendByOutlook();
+    FProfile = eppId;
+    const QString from = Trimmed(*profil, "Epp_Avsender").isEmpty() ? Trimmed(*profil, "Epp_EPost") : Trimmed(*profil, "Epp_Avsender");
     if (!Silent)
         StatusMemo->clear();
-    ledHost->setText(mailServer);
-    ledFrom->setText(mailFrom);
+    ledHost->setText(Trimmed(*profil, "Epp_Mailserver"));
+    ledFrom->setText(from);
     ledTo->setText(mailTo);
-    ledCC->setText(mailCC);
-    ledReplyTo->setText(mailReplyTo);
+    ledCC->setText(Trimmed(*profil, "Epp_CC"));
+    ledReplyTo->setText(Trimmed(*profil, "Epp_SvarTil"));
     ledSubject->setText(subject);
     ledAttachment->setText(QString(fileList).remove(QLatin1Char('"')));
     Body->setPlainText(bodyText);
@@ -258,34 +242,31 @@ void TfrmSendByEMail::SendMail(const QString& mailTo, const QString& mailFrom, c
         SendMail(subject, bodyText, ledTo->text() + QLatin1Char(',') + ledCC->text(), fileList);
 }
 
-void TfrmSendByEMail::SendWithProfile(int eppId, const QString& mailTo, const QString& subject, const QString& bodyText,
-                                      const QString& fileList, bool showDialog)
+TOutboundOutcome TfrmSendByEMail::Send(const TMailMessage& message, bool keepRefusedOut)
 {
-    const auto profil = kProfil.Open({{QStringLiteral("Epp_ID"), eppId}});
-    if (profil->IsEmpty())
-        throw Exception(QStringLiteral("Kunne ikke sende e-post: finner ikke e-postprofil %1").arg(eppId));
-    const QString from = Trimmed(*profil, "Epp_Avsender").isEmpty() ? Trimmed(*profil, "Epp_EPost") : Trimmed(*profil, "Epp_Avsender");
-    SendMail(mailTo, from, Trimmed(*profil, "Epp_CC"), Trimmed(*profil, "Epp_SvarTil"), Trimmed(*profil, "Epp_Mailserver"),
-             Trimmed(*profil, "Epp_Brukernavn"), eppId, subject, bodyText, fileList,
-             profil->FieldByName(QStringLiteral("Epp_Port"))->AsInteger(), profil->FieldByName(QStringLiteral("Epp_TLS"))->AsInteger(),
-             showDialog);
-}
-
-TSmtpServer TfrmSendByEMail::Server() const
-{
-    TSmtpServer server{.Host = ledHost->text().trimmed(), .Port = FPort, .Tls = FUseTls, .CaFile = CaFile};
-    if (FPasswordOf < 0)
-        return server;
-    // The login is the profile's, for the profile's own server alone.
-    const QString own = kProfilServer.Value({{QStringLiteral("Epp_ID"), FPasswordOf}}).toString().trimmed();
-    if (own.isEmpty() || own.compare(server.Host, Qt::CaseInsensitive) != 0)
-        return server;
-    server.UserName = FUserName;
-    TScopedTransaction tx(ostrel::db::kMainConnection);
-    const QString billett = kBillett.Value({{QStringLiteral("Epp_ID"), FPasswordOf}}).toString();
-    server.Password = kPassord.Value({{QStringLiteral("Billett"), billett}, {QStringLiteral("Epp_ID"), FPasswordOf}}).toString();
-    tx.Commit();
-    return server;
+    if (FProfile < 0) {
+        TOutboundOutcome none;
+        none.Error = QStringLiteral("Kunne ikke sende e-post: ingen e-postprofil er valgt");
+        return none;
+    }
+    QJsonArray kinds;
+    TOutboundJob job{.Kind = QStringLiteral("Epost")};
+    for (const TMailAttachment& a : message.Attachments) {
+        kinds.append(QJsonObject{{QStringLiteral("Type"), a.MimeType}});
+        job.Files.append({a.FileName, a.Content});
+    }
+    job.Request = QJsonObject{{QStringLiteral("Profil"), FProfile},
+                              {QStringLiteral("Fra"), message.From},
+                              {QStringLiteral("Til"), QJsonArray::fromStringList(message.To)},
+                              {QStringLiteral("Kopi"), QJsonArray::fromStringList(message.Cc)},
+                              {QStringLiteral("SvarTil"), message.ReplyTo},
+                              {QStringLiteral("Emne"), message.Subject},
+                              {QStringLiteral("Tekst"), message.Body},
+                              {QStringLiteral("MessageId"), NewMessageId(message.From)},
+                              {QStringLiteral("Vedlegg"), kinds},
+                              {QStringLiteral("AvvisteUtenfor"), keepRefusedOut}};
+    Logger().LogDebug(QStringLiteral("Prøver å koble til SMTP server {Host}"), {ledHost->text().trimmed()});
+    return RunOutboundJob(this, job, QStringLiteral("Sender e-post"), Silent);
 }
 
 TMailMessage TfrmSendByEMail::Message(const QString& recipients, const QString& cc, const QString& fileList) const
@@ -317,10 +298,9 @@ void TfrmSendByEMail::SendMail(const QString& subject, const QString& body, cons
         TMailMessage m = Message(recipients, QString(), fileList);
         m.Subject = subject;
         m.Body = body;
-        const TSmtpServer server = Server();
-        Logger().LogDebug(QStringLiteral("Prøver å koble til SMTP server {Host} på port {Port}"),
-                          {server.Host, SmtpPort(server.Port, server.Tls)});
-        ostrel::mail::SendMail(server, m);
+        const TOutboundOutcome outcome = Send(m, false);
+        if (!outcome.Succeeded)
+            throw Exception(outcome.Error);
         FMailSent = true;
         Logger().LogDebug(QStringLiteral("SMTP, e-post sendt til {Receipients} med vedlegg {Attachment}"), {recipients, attachments});
     } catch (const std::exception& e) {
@@ -347,13 +327,15 @@ void TfrmSendByEMail::SendClick()
         TMailMessage m = Message(recipients, ledCC->text(), ledAttachment->text());
         m.Subject = ledSubject->text();
         m.Body = Body->toPlainText();
-        TSendOptions options{.KeepRefusedRecipientsOut = true};
+        const TOutboundOutcome outcome = Send(m, true);
         if (!Silent)
-            options.OnStatus = [this](const QString& text) { Status(QStringLiteral("Status: ") + text); };
-        const QList<TRefusedRecipient> refused = ostrel::mail::SendMail(Server(), m, options);
-        for (const TRefusedRecipient& r : refused)
+            for (const QString& line : outcome.Log)
+                Status(QStringLiteral("Status: ") + line);
+        if (!outcome.Succeeded)
+            throw Exception(outcome.Error);
+        for (const QJsonValue& r : outcome.Result.value(QStringLiteral("Avviste")).toArray())
             Logger().LogError(QStringLiteral("SMTP, feil ved mottaker {Receipient}, kode {Code}, feilmelding {ErrorMessage}"),
-                              {r.Address, r.Code, r.Reply});
+                              {r[QStringLiteral("Adresse")].toString(), r[QStringLiteral("Kode")].toInt(), r[QStringLiteral("Svar")].toString()});
         Logger().LogDebug(QStringLiteral("SMTP, e-post sendt til {Receipients} med vedlegg {Attachment}"),
                           {recipients, ledAttachment->text()});
         FMailSent = true;
@@ -404,7 +386,6 @@ void TfrmSendByEMail::hideEvent(QHideEvent* event)
         return;
     const auto registry = ostrel::ui::UserSettings();
     registry->beginGroup(ostrel::ui::WindowKey(QStringLiteral("TfrmSendByEMail")));
-    ostrel::ui::StoreValue(*registry, QStringLiteral("Host"), ledHost->text());
     ostrel::ui::StoreValue(*registry, QStringLiteral("From"), ledFrom->text());
     ostrel::ui::StoreValue(*registry, QStringLiteral("To"), ledTo->text());
     ostrel::ui::StoreValue(*registry, QStringLiteral("CC"), ledCC->text());

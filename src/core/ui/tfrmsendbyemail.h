@@ -2,21 +2,22 @@
 // recipients (typed, or ticked in the pick list of the customer's or supplier's known
 // addresses), copy, subject, text and attachments, and may open the settings panel (server,
 // sender, reply-to, the standard profile, the session's status). Not shown, it sends at once.
-// Server, sender, reply-to, login and port default to the standard e-mail profile; a caller
-// that mails by another profile hands it over (SendWithProfile).
+// Sender and reply-to default to the standard e-mail profile; a caller that mails by another
+// profile hands it over (SendWithProfile).
 //
-// A profile's password never enters the dialog: it is handed out for one sending, and only
-// when the mail goes to that profile's own server; to any other server the mail goes without
-// a login.
+// The REST service sends the mail (a queued job "Epost", apiservice/outboundmail.h): to the
+// profile's own server, port and TLS mode, logged in with the profile's user name and the
+// password only the service reads. The server field shows the profile's server and cannot be
+// changed; the dialog never sees a password.
 #pragma once
 
+#include "core/outboundjob.h"
 #include "core/ui/genericdlg.h"
 
 #include <QStringList>
 
 namespace ostrel::mail {
 struct TMailMessage;
-struct TSmtpServer;
 }
 
 class QLineEdit;
@@ -58,30 +59,22 @@ public:
     QString LastError() const { return FLastError; }
     // The lines of the status box.
     QStringList GetMailLog() const;
-    // A site's own certificate authority, beside the system's, for the SMTP servers.
-    static inline QString CaFile;
+    // The profile the mail goes by (-1: none).
+    int Profile() const { return FProfile; }
 
-    // Server, sender and reply-to from the standard profile (each only where empty with
-    // onlyEmpty), and its login and port. The button "Hent fra standard epost profil".
+    // The standard profile: its server, and its sender and reply-to (each only where empty with
+    // onlyEmpty). The button "Hent fra standard epost profil".
     void LoadStandardProfile(bool onlyEmpty);
 
-    // Port (0 is 25), TLS mode (above 3 is 0) and the login of the profile passwordOf (-1: none)
-    // kept; then as the overload below.
-    void SendMail(const QString& mailTo, const QString& mailFrom, const QString& mailCC, const QString& mailReplyTo,
-                  const QString& mailServer, const QString& userName, int passwordOf, const QString& subject,
-                  const QString& bodyText, const QString& fileList, int port, int useTls, bool showDialog);
-    // The fields filled (the file list without double quotes); the dialog shown when showDialog
-    // and not Silent, else sent at once to "Til" and "Kopi til". The server "outlook" sends
-    // through Outlook instead.
-    void SendMail(const QString& mailTo, const QString& mailFrom, const QString& mailCC, const QString& mailReplyTo,
-                  const QString& mailServer, const QString& subject, const QString& bodyText, const QString& fileList,
-                  bool showDialog);
-    // Sends at once over the dialog's server and sender, without showing anything. A failure is
+    // Sends at once by the dialog's profile and sender, without showing anything. A failure is
     // logged and (unless Silent) warned of, never raised; MailSent tells. One recipient the
     // server refuses fails the whole send.
     void SendMail(const QString& subject, const QString& body, const QString& recipients, const QString& fileList);
-    // The full SendMail with the server, sender, copy, reply-to, login, port and TLS mode of
-    // e-mail profile eppId; raises "Kunne ikke sende e-post: finner ikke e-postprofil N".
+    // The fields filled from e-mail profile eppId (sender, copy, reply-to, server) and the
+    // arguments (the file list without double quotes); the dialog shown when showDialog and
+    // not Silent, else sent at once to "Til" and "Kopi til". Raises "Kunne ikke sende e-post:
+    // finner ikke e-postprofil N"; a profile whose server is "outlook" raises that Outlook is
+    // not there.
     void SendWithProfile(int eppId, const QString& mailTo, const QString& subject, const QString& bodyText,
                          const QString& fileList, bool showDialog);
 
@@ -94,8 +87,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // "Send": asks, sends over SMTP and closes with OK once the server took the message; a
-    // failure is logged and told in the status box, and the dialog stays.
+    // "Send": asks, has the service send it and closes with OK once the server took the
+    // message; a failure is logged and told in the status box, and the dialog stays.
     void SendClick();
     void ShowSettings(bool shown);
     void UpdateSendEnabled();
@@ -105,18 +98,16 @@ private:
     void ShowAttachments();
     void Status(const QString& line);
     void ClearStatus();
-    // The server of a send: host, port, TLS mode, and the login where it belongs.
-    ostrel::mail::TSmtpServer Server() const;
     ostrel::mail::TMailMessage Message(const QString& recipients, const QString& cc, const QString& fileList) const;
+    // Has the service send the message by the dialog's profile (behind "frmUtsending", or
+    // silently when Silent): its outcome, with the Norwegian reason when it failed.
+    TOutboundOutcome Send(const ostrel::mail::TMailMessage& message, bool keepRefusedOut);
     [[noreturn]] void SendByOutlook() const;
 
     QString FOstrelContext;
     bool FMailSent = false;
     QString FLastError;
-    int FPort = 0;
-    int FUseTls = 0;
-    QString FUserName;
-    int FPasswordOf = -1; // the profile whose password the login uses
+    int FProfile = -1;
     QStringList FListed;  // the pick list's addresses
     bool FShown = false;
 };

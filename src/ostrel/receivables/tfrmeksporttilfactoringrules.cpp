@@ -11,7 +11,7 @@
 #include "core/exception.h"
 #include "core/statements.h"
 #include "core/ui/gridview.h"
-#include "core/ui/sendbyemailrules.h"
+#include "core/sendbyemailrules.h"
 #include "core/ui/tfrmsendbyemail.h"
 #include "tfrmfactoringqr.h"
 

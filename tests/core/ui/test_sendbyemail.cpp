@@ -1,16 +1,21 @@
-// "Send som e-post" as a plain user against a loopback SMTP server: the rules of its fields as
-// tables of cases; the dialog filled from the standard profile, asked and sent with its copy,
-// reply-to and Message-ID; the login kept for the profile's own server; a refused recipient
+// "Send som e-post" as a plain user, sent by the service's workers (in-process) to a loopback
+// SMTP server: the rules of its fields as tables of cases; the dialog filled from the standard
+// profile, asked and sent with its copy, reply-to and Message-ID, logged in with a password the
+// user's session cannot read; the mail only to the profile's own server; a refused recipient
 // left out; the failure told in the status box; the pick list of a customer's addresses; the
 // sender without a window; Outlook; and the fields remembered when the dialog closes.
 #include "core/smtpsender.h"
 #include "core/ui/checkpopup.h"
-#include "core/ui/sendbyemailrules.h"
+#include "core/sendbyemailrules.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/tfrmsendbyemail.h"
 #include "core/ui/windowsettings.h"
+#include "core/dataset.h"
+#include "core/dbconnection.h"
 #include "core/exception.h"
+#include "apiservice/outboundmail.h"
 #include "../../fakes/fakesmtpserver.h"
+#include "../../support/inprocessoutbound.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/tlsfixture.h"
 
@@ -85,7 +90,8 @@ protected:
     void SetUp() override
     {
         TPlainUserWindowTest::SetUp();
-        TfrmSendByEMail::CaFile = Certificates.CaFile();
+        ostrel::apiservice::SmtpCaFile = Certificates.CaFile();
+        Outbound = std::make_unique<TInProcessOutbound>(FParams);
         Sql(QStringLiteral("update EpostProfil set Epp_Standard = 0;"
                            "insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_SvarTil, Epp_Mailserver, Epp_Port,"
                            " Epp_Brukernavn, Epp_Standard)"
@@ -96,7 +102,8 @@ protected:
     }
     void TearDown() override
     {
-        TfrmSendByEMail::CaFile.clear();
+        Outbound.reset();
+        ostrel::apiservice::SmtpCaFile.clear();
         TPlainUserWindowTest::TearDown();
     }
     QString Shown() const { return (*Boxes)->Texts().join(QLatin1Char('|')); }
@@ -118,6 +125,7 @@ protected:
     }
     TTestCertificates Certificates;
     TFakeSmtpServer Smtp;
+    std::unique_ptr<TInProcessOutbound> Outbound;
 };
 
 TEST_F(SendByEMailTest, TheDialogSendsOverTheStandardProfileOnceAsked)
@@ -125,6 +133,8 @@ TEST_F(SendByEMailTest, TheDialogSendsOverTheStandardProfileOnceAsked)
     TfrmSendByEMail mail;
     EXPECT_EQ(mail.windowTitle(), QStringLiteral("Send som e-post"));
     EXPECT_EQ(mail.ledHost->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(mail.ledHost->isReadOnly()) << "the mail goes to the profile's own server";
+    EXPECT_EQ(mail.Profile(), 51);
     EXPECT_EQ(mail.ledFrom->text(), QStringLiteral("Ostrel Ordre <ordre@example.no>"));
     EXPECT_EQ(mail.ledReplyTo->text(), QStringLiteral("svar@example.no"));
     EXPECT_EQ(mail.GetMailLog(), (QStringList{QStringLiteral("Status..."), QString()}));
@@ -163,16 +173,24 @@ TEST_F(SendByEMailTest, TheDialogSendsOverTheStandardProfileOnceAsked)
     EXPECT_EQ(Header(got, "Reply-To"), QByteArray("svar@example.no"));
     EXPECT_TRUE(Header(got, "Message-ID").endsWith("@example.no>")) << got.Data.left(600).toStdString();
     EXPECT_TRUE(mail.GetMailLog().first().startsWith(QStringLiteral("Status: "))) << mail.GetMailLog().join('\n').toStdString();
+    EXPECT_TRUE(mail.GetMailLog().contains(QStringLiteral("Status: Logger inn")));
     EXPECT_FALSE(mail.GetMailLog().join(QLatin1Char('\n')).contains(QStringLiteral("hemmelig")));
+
+    // The login went with the profile's password, which the user's session has no way to.
+    const QString session = ostrel::db::kMainConnection;
+    EXPECT_THROW(TDataSet::SelectValue(session, QStringLiteral("select Epp_Passord from EpostProfilHemmelig where Epp_ID = 51")), Exception);
+    EXPECT_THROW(TDataSet::SelectValue(session, QStringLiteral("select dbo.EpostPassord(dbo.EpostSending(51), 51)")), Exception);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from HemmelighetUtlevering where Hu_Bruker = :R"), {{QStringLiteral("R"), FRole}}).toInt(), 0)
+        << "no password handed out to the user";
 }
 
-TEST_F(SendByEMailTest, TheLoginGoesToTheProfilesOwnServerAloneAndAFailureIsToldInTheStatusBox)
+TEST_F(SendByEMailTest, AFailingServerIsToldInTheStatusBoxAndNothingIsSent)
 {
+    Sql(QStringLiteral("update EpostProfilHemmelig set Epp_Passord = 'feil-passord' where Epp_ID = 51"));
     TfrmSendByEMail mail;
     bool stayed = false, statusShown = false;
     QString status;
     WhenModalOf<TfrmSendByEMail>([&](TfrmSendByEMail* dialog) {
-        Type(dialog->ledHost, QStringLiteral("localhost")); // the same server by another name
         Type(dialog->ledTo, QStringLiteral("kari@example.no"));
         Type(dialog->ledSubject, QStringLiteral("Ordre 7"));
         dialog->btnSend->click();
@@ -184,11 +202,11 @@ TEST_F(SendByEMailTest, TheLoginGoesToTheProfilesOwnServerAloneAndAFailureIsTold
     EXPECT_EQ(mail.ShowModal(), TModalResult::mrCancel);
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(statusShown);
-    EXPECT_TRUE(status.startsWith(QStringLiteral("Kunne ikke sende e-post: "))) << status.toStdString();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Kunne ikke sende e-post: e-postserveren avviste brukernavn eller passord")))
+        << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("feil-passord")));
     EXPECT_FALSE(mail.MailSent());
     EXPECT_TRUE(Smtp.Mails().isEmpty());
-    for (const QString& c : Smtp.Commands())
-        EXPECT_FALSE(c.startsWith(QStringLiteral("AUTH"))) << "no login to another server";
     EXPECT_EQ((*Boxes)->Texts(), QStringList{"Vil du sende e-posten ?"}) << "no box for the failure";
 }
 
@@ -252,23 +270,29 @@ TEST_F(SendByEMailTest, ThePickListOffersTheCustomersAddressesButTheOneInTil)
     EXPECT_EQ(merged.value(1), QStringLiteral("sjef@firma.no"));
 }
 
-TEST_F(SendByEMailTest, TheFullSendMailTakesItsArgumentsAndSendsWithoutTheDialog)
+TEST_F(SendByEMailTest, AnotherProfileSendsOverItsOwnServerWithoutTheDialog)
 {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a b.pdf")), b = dir.filePath(QStringLiteral("b.csv"));
     WriteFiles({a, b});
+    // A profile without a login: the plain fake takes it without TLS.
+    TFakeSmtpServer plain;
+    Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_SvarTil, Epp_Mailserver, Epp_Port, Epp_Standard)"
+                       " values (52, 'Lager', 'lager@example.no', '', 'svar@firma.no', '127.0.0.1', :P, 0),"
+                       " (53, 'Outlook', 'ut@example.no', '', '', ' Outlook ', 0, 0)"),
+        {{QStringLiteral("P"), plain.Port()}});
     TfrmSendByEMail mail;
     mail.Silent = true;
-    // TLS mode 7 is none; without TLS the profile's login would not go, so the plain fake takes it.
-    TFakeSmtpServer plain;
-    mail.SendMail(QStringLiteral("kari@example.no"), QStringLiteral("lager@example.no"), QString(), QStringLiteral("svar@firma.no"),
-                  QStringLiteral("127.0.0.1"), QString(), -1, QStringLiteral("Faktura"), QStringLiteral("Vedlagt."),
-                  QStringLiteral("\"") + a + QStringLiteral("\";") + b + QStringLiteral(";") + dir.filePath(QStringLiteral("borte.pdf")),
-                  plain.Port(), 7, true);
+    mail.SendWithProfile(52, QStringLiteral("kari@example.no"), QStringLiteral("Faktura"), QStringLiteral("Vedlagt."),
+                         QStringLiteral("\"") + a + QStringLiteral("\";") + b + QStringLiteral(";") + dir.filePath(QStringLiteral("borte.pdf")),
+                         true);
     EXPECT_TRUE(mail.MailSent()) << mail.LastError().toStdString();
+    EXPECT_EQ(mail.ledHost->text(), QStringLiteral("127.0.0.1"));
     EXPECT_TRUE((*Boxes)->Texts().isEmpty()) << "silent: no dialog, no box for the missing file";
+    EXPECT_TRUE(Smtp.Mails().isEmpty()) << "not the standard profile's server";
     ASSERT_EQ(plain.Mails().size(), 1);
     const TFakeSmtpServer::Mail got = plain.Mails().first();
+    EXPECT_EQ(got.From, QStringLiteral("<lager@example.no>")) << "the profile's address when it has no sender";
     EXPECT_EQ(got.To, QStringList{"<kari@example.no>"}) << "an empty copy leaves the To addresses alone";
     EXPECT_EQ(Header(got, "Reply-To"), QByteArray("svar@firma.no"));
     EXPECT_TRUE(got.Data.contains("filename=\"a b.pdf\"")) << got.Data.left(800).toStdString();
@@ -276,7 +300,7 @@ TEST_F(SendByEMailTest, TheFullSendMailTakesItsArgumentsAndSendsWithoutTheDialog
     EXPECT_FALSE(got.Data.contains("borte.pdf"));
     EXPECT_EQ(mail.GetMailLog(), (QStringList{QStringLiteral("Status..."), QString()})) << "silent use keeps the status box";
 
-    // The server "Outlook" goes to Outlook even when the dialog is asked for; here there is none.
+    // A profile whose server is "Outlook" goes to Outlook even when the dialog is asked for; here there is none.
     TfrmSendByEMail outlook;
     bool shown = false;
     QTimer cancel; // ends a dialog that should not have come
@@ -289,13 +313,14 @@ TEST_F(SendByEMailTest, TheFullSendMailTakesItsArgumentsAndSendsWithoutTheDialog
     });
     cancel.start();
     try {
-        outlook.SendMail(QStringLiteral("kari@example.no"), QString(), QString(), QString(), QStringLiteral(" Outlook "),
-                         QStringLiteral("Emne"), QString(), QString(), true);
+        outlook.SendWithProfile(53, QStringLiteral("kari@example.no"), QStringLiteral("Emne"), QString(), QString(), true);
         ADD_FAILURE() << "sent";
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("Outlook"))) << e.Message().toStdString();
     }
     EXPECT_FALSE(shown);
+    EXPECT_THROW(outlook.SendWithProfile(99, QStringLiteral("kari@example.no"), QStringLiteral("Emne"), QString(), QString(), false),
+                 Exception);
 }
 
 TEST_F(SendByEMailTest, TheFieldsAreRememberedWhenTheDialogClosesUnlessToldNot)
@@ -323,22 +348,23 @@ TEST_F(SendByEMailTest, TheFieldsAreRememberedWhenTheDialogClosesUnlessToldNot)
     {
         TfrmSendByEMail mail;
         WhenModalOf<TfrmSendByEMail>([](TfrmSendByEMail* dialog) {
-            dialog->ledHost->setText(QStringLiteral("smtp.firma.no"));
+            dialog->ledFrom->setText(QStringLiteral("Lager <lager@example.no>"));
             dialog->ledTo->setText(QStringLiteral("kari@example.no"));
             dialog->ledCC->setText(QStringLiteral("lager@example.no"));
             dialog->btnCancel->click();
         });
         mail.ShowModal();
     }
-    EXPECT_EQ(stored("Host"), QStringLiteral("smtp.firma.no"));
-    EXPECT_EQ(stored("From"), QStringLiteral("Ostrel Ordre <ordre@example.no>"));
+    EXPECT_EQ(stored("Host"), QString()) << "the server is the profile's, not the user's";
+    EXPECT_EQ(stored("From"), QStringLiteral("Lager <lager@example.no>"));
     EXPECT_EQ(stored("To"), QStringLiteral("kari@example.no"));
     EXPECT_EQ(stored("CC"), QStringLiteral("lager@example.no"));
-    // The remembered server comes back before the profile's; "Hent fra standard epost profil" takes the profile's.
+    // The remembered sender comes back before the profile's; "Hent fra standard epost profil" takes the profile's.
     TfrmSendByEMail again;
-    EXPECT_EQ(again.ledHost->text(), QStringLiteral("smtp.firma.no"));
-    again.btnStandardProfil->click();
+    EXPECT_EQ(again.ledFrom->text(), QStringLiteral("Lager <lager@example.no>"));
     EXPECT_EQ(again.ledHost->text(), QStringLiteral("127.0.0.1"));
+    again.btnStandardProfil->click();
+    EXPECT_EQ(again.ledFrom->text(), QStringLiteral("Ostrel Ordre <ordre@example.no>"));
 }
 
 TEST_F(SendByEMailTest, AttachmentsAreAddedAndOpenedAndTheDialogFitsTheScreen)

@@ -1,4 +1,5 @@
-// "Kundedialog" as a plain user against a loopback SMS gateway: the purchase periods of the
+// "Kundedialog" as a plain user, its SMS sent by the service's worker (in-process) to a
+// loopback SMS gateway: the purchase periods of the
 // buttons, the customers who bought in the period (narrowed by the article filter and the
 // customer groups), and an SMS to the chosen rows that skips those without a mobile number.
 #include "ostrel/customers/registerwindows.h"
@@ -11,6 +12,7 @@
 #include "core/ui/gridview.h"
 #include "core/ui/varefiltercontrol.h"
 #include "../../fakes/fakehttpserver.h"
+#include "../../support/inprocessoutbound.h"
 #include "../../support/plainuserwindowtest.h"
 
 #include <QComboBox>
@@ -60,6 +62,7 @@ protected:
     void SetUp() override
     {
         TPlainUserWindowTest::SetUp();
+        Outbound = std::make_unique<TInProcessOutbound>(FParams);
         registerWindows();
         // Three customers who bought in January 2001 (one without a mobile number), one who
         // bought later, and a group that the third is a member of.
@@ -94,7 +97,13 @@ protected:
             ids << d->CellValue(r, d->FieldByName(QStringLiteral("Ku_ID"))->Index()).toInt();
         return ids;
     }
+    void TearDown() override
+    {
+        Outbound.reset();
+        TPlainUserWindowTest::TearDown();
+    }
     TFakeHttpServer Gateway;
+    std::unique_ptr<TInProcessOutbound> Outbound;
 };
 
 TEST_F(KundeDialogTest, TheChosenCustomersWithAMobileNumberGetTheMessage)

@@ -9,7 +9,9 @@
 #include "ostrel/documents/tfrmformularregelrules.h"
 
 #include "core/ui/tfrmsendbyemail.h"
+#include "apiservice/outboundmail.h"
 #include "../../fakes/fakesmtpserver.h"
+#include "../../support/inprocessoutbound.h"
 #include "../../support/testdatabase.h"
 #include "../../support/tlsfixture.h"
 
@@ -268,7 +270,8 @@ protected:
     void SetUp() override
     {
         PrintFormsTest::SetUp();
-        TfrmSendByEMail::CaFile = Certificates.CaFile();
+        ostrel::apiservice::SmtpCaFile = Certificates.CaFile();
+        Outbound = std::make_unique<TInProcessOutbound>(FParams);
         Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_Mailserver, Epp_Port, Epp_TLS,"
                            " Epp_Brukernavn, Epp_Emne, Epp_Tekst, Epp_VisDialog, Epp_Standard)"
                            " values (31, 'Ordre', 'ordre@example.no', 'Ostrel Ordre <ordre@example.no>', '127.0.0.1', :P, 0,"
@@ -278,11 +281,13 @@ protected:
     }
     void TearDown() override
     {
-        TfrmSendByEMail::CaFile.clear();
+        Outbound.reset();
+        ostrel::apiservice::SmtpCaFile.clear();
         PrintFormsTest::TearDown();
     }
     TTestCertificates Certificates;
     TFakeSmtpServer Smtp;
+    std::unique_ptr<TInProcessOutbound> Outbound;
 };
 
 TEST_F(PrintFormsMailTest, TheDocumentIsMailedOverTlsWithItsAttachmentIntact)

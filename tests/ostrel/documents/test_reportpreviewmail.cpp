@@ -1,11 +1,14 @@
 // "Send pr. e-post" of the report preview as a plain user: the export is attached in the
-// e-mail dialog and reaches a loopback SMTP server whole, over the standard e-mail profile.
+// e-mail dialog and reaches a loopback SMTP server whole from the service's worker, over the
+// standard e-mail profile.
 #include "printjobtest.h"
 
 #include "core/report/reportpreview.h"
 #include "core/ui/shellservice.h"
 #include "core/ui/tfrmsendbyemail.h"
+#include "apiservice/outboundmail.h"
 #include "../../fakes/fakesmtpserver.h"
+#include "../../support/inprocessoutbound.h"
 #include "../../support/tlsfixture.h"
 
 #include <QAction>
@@ -21,7 +24,8 @@ protected:
     void SetUp() override
     {
         TPlainUserWindowTest::SetUp();
-        TfrmSendByEMail::CaFile = Certificates.CaFile();
+        ostrel::apiservice::SmtpCaFile = Certificates.CaFile();
+        Outbound = std::make_unique<TInProcessOutbound>(FParams);
         Sql(QStringLiteral("update EpostProfil set Epp_Standard = 0;"
                            "insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_Mailserver, Epp_Port, Epp_TLS,"
                            " Epp_Brukernavn, Epp_VisDialog, Epp_Standard)"
@@ -32,11 +36,13 @@ protected:
     }
     void TearDown() override
     {
-        TfrmSendByEMail::CaFile.clear();
+        Outbound.reset();
+        ostrel::apiservice::SmtpCaFile.clear();
         TPlainUserWindowTest::TearDown();
     }
     TTestCertificates Certificates;
     TFakeSmtpServer Smtp;
+    std::unique_ptr<TInProcessOutbound> Outbound;
 };
 
 TEST_F(PreviewMailTest, TheExportIsMailedWithItsAttachmentIntact)

@@ -12,6 +12,7 @@
 #include "core/ui/tfrmsendbyemail.h"
 #include "core/ui/windowregistry.h"
 #include "../../fakes/fakesmtpserver.h"
+#include "../../support/inprocessoutbound.h"
 
 namespace {
 
@@ -52,9 +53,16 @@ protected:
     {
         OrdreFormTest::SetUp();
         TPartRegistry::Register(QStringLiteral("TOrdreUtskriftForm"), [](QWidget* owner) { return new TTestConfirmation(owner); });
+        Outbound = std::make_unique<TInProcessOutbound>(FParams);
+    }
+    void TearDown() override
+    {
+        Outbound.reset();
+        OrdreFormTest::TearDown();
     }
     QString Log() { return Value(QStringLiteral("select Od_Fritekst3 from Ordrelevering where Od_Or_ID = 1")).toString(); }
     TFakeSmtpServer Smtp;
+    std::unique_ptr<TInProcessOutbound> Outbound;
 };
 
 TEST_F(OrdreFormMailTest, TheConfirmationGoesWithTheStatusAndTheSendingIsLogged)

@@ -1,12 +1,14 @@
-// The order window's pick-up SMS as a plain user, against a loopback SMS gateway: the
-// recipient and text offered, the message sent with the gateway's password handed out to the
-// sending, and a failed send that says so and leaves the dialog open.
+// The order window's pick-up SMS as a plain user, sent by the service's worker (in-process) to
+// a loopback SMS gateway: the recipient and text offered, the message sent with the gateway's
+// password that only the service reads, and a failed send that says so and leaves the dialog
+// open.
 #include "ordreformtest.h"
 
 #include "ostrel/orders/ordermessages.h"
 
 #include "core/ui/tfrmnysms.h"
 #include "../../fakes/fakehttpserver.h"
+#include "../../support/inprocessoutbound.h"
 
 #include <QListWidget>
 
@@ -23,7 +25,18 @@ protected:
                            "update Ordre set Or_Telefon = '+47 900 11 222', Or_Dato = '2026-12-03 10:00' where Or_ID = 1"),
             {{QStringLiteral("U"), Gateway.BaseUrl() + QStringLiteral("/")}});
     }
+    void SetUp() override
+    {
+        OrdreFormTest::SetUp();
+        Outbound = std::make_unique<TInProcessOutbound>(FParams);
+    }
+    void TearDown() override
+    {
+        Outbound.reset();
+        OrdreFormTest::TearDown();
+    }
     TFakeHttpServer Gateway;
+    std::unique_ptr<TInProcessOutbound> Outbound;
 };
 
 TEST_F(OrdreFormMessagesTest, ThePickupSmsGoesToTheOrdersTelephoneThroughTheGateway)
@@ -56,13 +69,11 @@ TEST_F(OrdreFormMessagesTest, ThePickupSmsGoesToTheOrdersTelephoneThroughTheGate
     EXPECT_TRUE(Gateway.Requests().last().rawQuery.startsWith(
         QStringLiteral("fct=1&cti=4711&pwd=gw%26pass&phn=%2B4790011222&msg=Ref.%20OrdreNr.%201.%20Dato%2003.des.2026.%20Kj%C3%A6re")))
         << Gateway.Requests().last().rawQuery.toStdString();
-    // Each sending was handed the password once, under the user's name.
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from HemmelighetUtlevering where Hu_Formaal = 'SMS' and Hu_Bruker = :R"),
-                    {{QStringLiteral("R"), FRole}})
-                  .toInt(),
-              2);
-    // The user cannot read the password on his own.
-    EXPECT_ANY_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.SmsPassord('x')")));
+    // The password went with the service's request alone: never handed to the user's session,
+    // which cannot read it.
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from HemmelighetUtlevering where Hu_Bruker = :R"), {{QStringLiteral("R"), FRole}}).toInt(), 0);
+    EXPECT_ANY_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select dbo.SmsPassord(dbo.SmsSending())")));
+    EXPECT_ANY_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select In_SMSPassord from InnstillingerHemmelig")));
 
     (*Boxes)->Shown.clear();
     // The delivery details' button, on their page.

@@ -12,6 +12,7 @@
 #include "core/report/reportpreview.h"
 #include "core/ui/gridview.h"
 #include "../../fakes/fakesmtpserver.h"
+#include "../../support/inprocessoutbound.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +35,7 @@ protected:
     void SetUp() override
     {
         ReceivablesTest::SetUp();
+        Outbound = std::make_unique<TInProcessOutbound>(FParams);
         // Three invoices on factoring terms (one a credit note) and one that is not.
         Sql(QStringLiteral("insert into Betalingsbetingelse (Bb_ID, Bb_Navn, Bb_Factoring) values (77, 'Factoring 30', 1);"
                            "update Kunde set Ku_Type = 1, Ku_OrgNr = '987654321', Ku_Telefon = '22334455', "
@@ -71,7 +73,13 @@ protected:
     }
     QString Statuses() { return Rows(QStringLiteral("select concat(Or_Fakturanummer, ':', Or_Status) from Ordre where Or_Fakturanummer between 5001 and 5004")); }
     QStringList Files() { return QDir(FDir.path()).entryList(QDir::Files, QDir::Name); }
+    void TearDown() override
+    {
+        Outbound.reset();
+        ReceivablesTest::TearDown();
+    }
     QTemporaryDir FDir;
+    std::unique_ptr<TInProcessOutbound> Outbound; // sends the mail
 };
 
 } // namespace
