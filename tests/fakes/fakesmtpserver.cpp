@@ -8,13 +8,14 @@
 
 namespace {
 
-// Keeps the descriptor of each connection for a TLS-capable socket of the session.
+// Keeps the descriptor of each connection for a TLS-capable socket of the session; one wait
+// may accept several clients that connected at once, each served in its turn.
 class TTakingServer : public QTcpServer {
 public:
-    qintptr Taken = -1;
+    QList<qintptr> Taken;
 
 protected:
-    void incomingConnection(qintptr handle) override { Taken = handle; }
+    void incomingConnection(qintptr handle) override { Taken.append(handle); }
 };
 
 // One line without its CRLF; empty and false when the peer went or stayed silent too long.
@@ -49,11 +50,10 @@ TFakeSmtpServer::TFakeSmtpServer(const QSslCertificate& cert, const QSslKey& key
         FPort = server.serverPort();
         listening.set_value();
         while (!FStop) {
-            server.Taken = -1;
-            if (!server.waitForNewConnection(100) || server.Taken < 0)
+            if (server.Taken.isEmpty() && (!server.waitForNewConnection(100) || server.Taken.isEmpty()))
                 continue;
             QSslSocket socket;
-            socket.setSocketDescriptor(server.Taken);
+            socket.setSocketDescriptor(server.Taken.takeFirst());
             Session(socket);
             socket.disconnectFromHost();
             if (socket.state() != QAbstractSocket::UnconnectedState)
