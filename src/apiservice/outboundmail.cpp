@@ -105,7 +105,6 @@ void SendMailWork(TApiTask& task, const QString& connection)
         },
         {}, uncertain);
     task.SetResultJson(reference.toUtf8());
-    task.SetProgress(100);
 }
 
 } // namespace
