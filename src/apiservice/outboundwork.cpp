@@ -93,6 +93,7 @@ void RegisterOutboundWork(TApiTaskQueue& queue)
     AddDirectoryWork(queue);
     AddFtpWork(queue);
     AddMailWork(queue);
+    AddWebShopWork(queue);
 }
 
 } // namespace ostrel::apiservice

@@ -51,5 +51,7 @@ void AddShippingWork(TApiTaskQueue& queue);
 void AddDirectoryWork(TApiTaskQueue& queue);
 // E-mail and SMS (outboundmail.h).
 void AddMailWork(TApiTaskQueue& queue);
+// Document transfers to the web shops (outboundwebshop.cpp).
+void AddWebShopWork(TApiTaskQueue& queue);
 
 } // namespace ostrel::apiservice

@@ -1,7 +1,8 @@
 // "OstrelCommerce": the web-shop window. The article window's document page makes it unshown
-// and sends a document through it: for each active web shop the document and its link to the
-// article (or to the article's product) are written into the shop's database, and the file is
-// put into the shop's FTP folder under the same folders as below the document folder.
+// and sends a document through it: the REST service (a job of kind "Nettbutikk") writes the
+// document and its link to the article (or to the article's product) into each active web
+// shop's database, and puts the file into the shop's FTP folder under the same folders as
+// below the document folder.
 #pragma once
 
 #include "core/ui/genericform.h"
@@ -29,13 +30,7 @@ public:
     bool FtpDocument(int documentId, int categoryId, const QString& relativePath, const QString& vaId, int mode) override;
 
 private:
-    struct TShop;
-    // False when the file could not be put into the shop's folder; raises when the shop's
-    // database could not be reached or written (the transfer stops there).
-    bool SendToShop(const TShop& shop, int documentId, int categoryId, const QString& linkId, int mode,
-                    const QString& localFile, const QStringList& folders);
     void Status(const QString& text);
     void Progress(int value);
     QPointer<QProgressBar> FProgress;
-    int FBase = 0; // the bar's value when the current shop began
 };

@@ -1,11 +1,12 @@
-// The web-shop window's document transfer as a plain user: each active shop gets the document
-// and its link in its own database (a MariaDB server of the test's own) and the file in its FTP
-// folder (a loopback FTP server), and the user is told how it went.
+// The web-shop window's document transfer as a plain user, carried out by the REST service's
+// worker: each active shop gets the document and its link in its own database (a MariaDB server
+// of the test's own) and the file in its FTP folder (a loopback FTP server), and the user is
+// told how it went.
 #include "ostrel/webshop/tfrmcommerce.h"
-#include "ostrel/webshop/tfrmcommercerules.h"
 
 #include "../../fakes/fakeftpserver.h"
 #include "../../fakes/fakemariadb.h"
+#include "../../support/inprocessoutbound.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testutil.h"
 
@@ -13,6 +14,8 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/transaction.h"
+#include "core/ui/outboundjobwait.h"
+#include "webshoprules/webshoprules.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +139,7 @@ protected:
 
 TEST_F(CommerceTest, TheDocumentGoesToEveryActiveShopWithItsLinkToTheArticle)
 {
+    TInProcessOutbound outbound(FParams);
     const QString path = QStringLiteral("manualer/2026/bruk og stell.pdf");
     auto commerce = Commerce();
     ASSERT_TRUE(commerce->FtpDocument(71, 9801, path, QStringLiteral("WV1"), 1)) << BoxTexts().join('\n').toStdString();
@@ -155,6 +159,7 @@ TEST_F(CommerceTest, TheDocumentGoesToEveryActiveShopWithItsLinkToTheArticle)
 
 TEST_F(CommerceTest, AProductsDocumentIsLinkedToTheProduct)
 {
+    TInProcessOutbound outbound(FParams);
     // This shop's FTP server takes active mode: the server connects back for the file.
     Sql(QStringLiteral("update InternetInnstillinger set Ii_Ftp_PassiveMode = 0 where Ii_Ik_Ku_ID = 9901"));
     const auto activeTransfers = [] { return Ftp->CommandLog().count("EPRT ") + Ftp->CommandLog().count("PORT "); };
@@ -169,6 +174,7 @@ TEST_F(CommerceTest, AProductsDocumentIsLinkedToTheProduct)
 
 TEST_F(CommerceTest, AShopThatCannotBeReachedIsReportedAndStopsTheTransfer)
 {
+    TInProcessOutbound outbound(FParams);
     // The shop that fails comes first; the working one after it is not tried.
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
@@ -183,9 +189,8 @@ TEST_F(CommerceTest, AShopThatCannotBeReachedIsReportedAndStopsTheTransfer)
     EXPECT_FALSE(commerce->FtpDocument(73, 9801, QStringLiteral("manualer/2026/bruk og stell.pdf"), QStringLiteral("WV1"), 1));
     ASSERT_EQ((*Boxes)->Shown.size(), 1);
     EXPECT_EQ((*Boxes)->Shown[0].type, TMsgDlgType::mtError);
-    EXPECT_TRUE((*Boxes)->Shown[0].text.startsWith(
-        QStringLiteral("MySql Problem\nKunne ikke koble til databasen butikk på server %1").arg(nowhere)))
-        << (*Boxes)->Shown[0].text.toStdString();
+    // The driver's own reason (English) stays in the service's log.
+    EXPECT_EQ((*Boxes)->Shown[0].text, QStringLiteral("MySql Problem\nKunne ikke koble til databasen butikk på server %1").arg(nowhere));
     EXPECT_EQ(commerce->lblStatus->text(), QStringLiteral("MySql Problem"));
     EXPECT_TRUE(Shop->Sql(QStringLiteral("select * from ACDOCUMENT")).isEmpty());
     EXPECT_FALSE(QFile::exists(Ftp->Root() + QStringLiteral("/dokumenter/manualer")));
@@ -193,6 +198,7 @@ TEST_F(CommerceTest, AShopThatCannotBeReachedIsReportedAndStopsTheTransfer)
 
 TEST_F(CommerceTest, AFailedUploadIsReportedAndTheNextShopStillGetsTheFile)
 {
+    TInProcessOutbound outbound(FParams);
     // Shop 9901 refuses the FTP login; shop 9902 (after it) works.
     Sql(QStringLiteral("update InternetInnstillingerHemmelig set Ii_Ftp_Password = 'galt-passord-42' where Iih_Ik_Ku_ID = 9901;"
                        "update InternetInnstillinger set Ii_Aktiv = 1, Ii_Http_Server = :Db, Ii_Ftp_Server = :Ftp,"
@@ -223,62 +229,66 @@ TEST_F(CommerceTest, NothingIsSentForAPathOutsideTheFolderOrWithoutAnActiveShop)
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Ingen nettbutikk er aktiv, så dokumentet ble ikke sendt.")});
 }
 
-// The shops' passwords, as a plain user could ask for them: never by a plain SELECT, only with
-// a ticket of a document to send, in a later statement of the transaction that got it, once a
-// shop; every ticket is recorded with its user.
-TEST_F(CommerceTest, TheShopsPasswordsAreHandedOutOnlyInsideTheSendStep)
+// A job that asks for what the window would not send, queued by hand: the service refuses it
+// with a Norwegian reason and nothing reaches a shop.
+TEST_F(CommerceTest, TheServiceRefusesADocumentTheWindowWouldNotSend)
+{
+    TInProcessOutbound outbound(FParams);
+    const QString path = QStringLiteral("manualer/2026/bruk og stell.pdf");
+    const struct {
+        int document;
+        const char* path;
+        const char* article;
+        int mode;
+        const char* error;
+    } cases[] = {
+        {75, "../../utenfor.pdf", "WV1", 1, "Dokumentets sti kan ikke sendes til internett: ../../utenfor.pdf"},
+        {76, "manualer/2026/bruk og stell.pdf", "WV1", 1, "Dokument 76 ligger ikke i en kategori som sendes til internett"},
+        {75, "manualer/2026/bruk og stell.pdf", "WP1", 2, "Varen WP1 hører ikke til noe produkt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const TOutboundOutcome outcome = RunOutboundJob(
+            nullptr,
+            TOutboundJob{.Kind = QStringLiteral("Nettbutikk"),
+                         .Request = {{QStringLiteral("D_Id"), c.document},
+                                     {QStringLiteral("Dk_Id"), 9801},
+                                     {QStringLiteral("Sti"), QString::fromUtf8(c.path)},
+                                     {QStringLiteral("Va_ID"), QString::fromLatin1(c.article)},
+                                     {QStringLiteral("Modus"), c.mode}},
+                         .Files = {{QStringLiteral("bruk og stell.pdf"), Content}}},
+            QStringLiteral("Sender dokumentet til nettbutikkene"), true);
+        EXPECT_FALSE(outcome.Succeeded);
+        EXPECT_EQ(outcome.Error, QString::fromUtf8(c.error));
+    }
+    EXPECT_TRUE(Shop->Sql(QStringLiteral("select * from ACDOCUMENT")).isEmpty());
+    EXPECT_FALSE(QFile::exists(Ftp->Root() + QStringLiteral("/dokumenter/manualer")));
+    EXPECT_FALSE(QFile::exists(Ftp->Root() + QStringLiteral("/utenfor.pdf")));
+    EXPECT_FALSE(QFile::exists(Ftp->Root() + QStringLiteral("/dokumenter/") + path));
+}
+
+// The shops' passwords are read by the REST service alone: a plain user reaches them by no
+// SELECT and no function, and a transfer hands none out.
+TEST_F(CommerceTest, ThePlainUserReachesNoPasswordOfTheShops)
 {
     const QString conn = ostrel::db::kMainConnection;
-    const auto value = [&conn](const QString& sql, const QVariantHash& params = {}) { return TDataSet::SelectValue(conn, sql, params); };
-    const QString passwords = QStringLiteral("select Ii_Http_Password || '/' || Ii_Ftp_Password from dbo.InternetButikkPassord(:T, :Ik)");
     const char* const refused[] = {
-        "select * from dbo.InternetButikkPassord(9901)",
         "select Ii_Http_Password from InternetInnstillingerHemmelig",
-        "select * from dbo.InternetButikkPassord(dbo.InternetButikkSending(71), 9901)", // the ticket's own statement
+        "select * from dbo.InternetButikkPassord(9901)",
         "select * from dbo.InternetButikkPassord('gjettet', 9901)",
-        "select dbo.InternetButikkSending(76)", // a category not sent to the internet
+        "select dbo.InternetButikkSending(71)",
         "select dbo.HemmelighetBillett('Nettbutikk', 71)",
         "select count(*) from HemmelighetUtlevering",
-        "select dbo.KatalogsokPassord(dbo.KatalogsokStart())",
     };
     for (const char* sql : refused) {
         SCOPED_TRACE(sql);
         TScopedTransaction t(conn);
-        EXPECT_THROW(value(QString::fromLatin1(sql)), Exception);
+        EXPECT_THROW(TDataSet::SelectValue(conn, QString::fromLatin1(sql)), Exception);
     }
-    {
-        // Another transaction's ticket, or a ticket used twice for a shop, gives nothing.
-        QString old;
-        {
-            TScopedTransaction t(conn);
-            old = value(QStringLiteral("select dbo.InternetButikkSending(71)")).toString();
-            t.Commit();
-        }
-        TScopedTransaction t(conn);
-        EXPECT_THROW(value(passwords, {{QStringLiteral("T"), old}, {QStringLiteral("Ik"), 9901}}), Exception);
-    }
-    {
-        TScopedTransaction t(conn);
-        const QString ticket = value(QStringLiteral("select dbo.InternetButikkSending(71)")).toString();
-        EXPECT_THROW(value(passwords, {{QStringLiteral("T"), ticket}, {QStringLiteral("Ik"), 9902}}), Exception) << "not active";
-    }
-    {
-        TScopedTransaction t(conn);
-        const QString ticket = value(QStringLiteral("select dbo.InternetButikkSending(71)")).toString();
-        EXPECT_EQ(value(passwords, {{QStringLiteral("T"), ticket}, {QStringLiteral("Ik"), 9901}}).toString(),
-                  QStringLiteral("hemmelig-db/hemmelig-ftp"));
-        EXPECT_THROW(value(passwords, {{QStringLiteral("T"), ticket}, {QStringLiteral("Ik"), 9901}}), Exception) << "once a shop";
-    }
-    // The step as the program takes it, recorded.
-    TScopedTransaction step(conn);
-    const QString ticket = value(QStringLiteral("select dbo.InternetButikkSending(71)")).toString();
-    EXPECT_EQ(value(passwords, {{QStringLiteral("T"), ticket}, {QStringLiteral("Ik"), 9901}}).toString(),
-              QStringLiteral("hemmelig-db/hemmelig-ftp"));
-    step.Commit();
-    EXPECT_EQ(Value(QStringLiteral("select string_agg(Hu_Bruker || ':' || Hu_D_Id || ':' || array_to_string(Hu_Utlevert, ','), ' ' "
-                                   "order by Hu_Id) from HemmelighetUtlevering"))
-                  .toString(),
-              QStringLiteral("%1:71: %1:71:9901").arg(FRole));
+    TInProcessOutbound outbound(FParams);
+    ASSERT_TRUE(Commerce()->FtpDocument(71, 9801, QStringLiteral("manualer/2026/bruk og stell.pdf"), QStringLiteral("WV1"), 1))
+        << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from HemmelighetUtlevering")).toInt(), 0) << "no password was handed out";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "tfrmcommercerules.h"
+#include "webshoprules.h"
 
 #include "core/exception.h"
 

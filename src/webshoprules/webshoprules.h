@@ -1,4 +1,5 @@
-// The rules of the web-shop transfer that need no window or server.
+// The rules of the web-shop transfer that need no window or server: read by the desktop
+// before it queues a document and by the REST service, which sends it to the shops.
 #pragma once
 
 #include <QString>
