@@ -96,6 +96,8 @@ bool TfrmCommerce::FtpDocument(int documentId, int categoryId, const QString& re
                                  {QStringLiteral("Modus"), mode}},
                      .Files = {{path.FileName, data}}},
         QStringLiteral("Sender dokumentet til nettbutikkene"));
+    if (outcome.Cancelled)
+        return false; // the user stopped it (Avbryt): nothing more to tell
     if (!outcome.Succeeded) {
         ShowError(outcome.Error);
         return false;
