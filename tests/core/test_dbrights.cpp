@@ -229,10 +229,9 @@ TEST_F(PlainUserRightsTest, TheDailyWorkAndTheWaysInStillWork)
 }
 
 // The rule behind the lists above, read from the declaration itself: every column it keeps
-// from the users (money, numbers, statuses, KIDs, history) refuses the plain user's write, and
-// every function that runs as its owner and hands out a password of a secrets table takes the
-// ticket of the step that uses it. A table or function added later is covered as it lands.
-TEST_F(PlainUserRightsTest, NoDeclaredColumnIsWrittenAndNoSecretIsHandedOutWithoutItsTicket)
+// from the users (money, numbers, statuses, KIDs, history) refuses the plain user's write. A
+// table added later is covered as it lands.
+TEST_F(PlainUserRightsTest, NoDeclaredColumnIsWritten)
 {
     const QStringList unclassified = Rows(kCheck, QStringLiteral(
         "select Dbk_Objekt || '.' || Dbk_Kolonne || ' ' || Dbk_Rettighet from dbo.DbKolonneUnntak where Dbk_Art is null"));
@@ -253,30 +252,48 @@ select case k.Dbk_Rettighet
     for (const QString& sql : writes)
         EXPECT_EQ(Refusal(sql), QStringLiteral("42501")) << sql.toStdString();
 
-    // Functions that read a secrets table (…Hemmelig) and return what they read to a plain user.
-    const QString handOuts = QStringLiteral(R"(
-select p.oid::regprocedure::text,
-       format('select dbo.%I(%s)', p.proname,
-              (select string_agg(case when n = 1 then quote_literal('ingen billett') || '::' || format_type(t, null)
-                                      else 'null::' || format_type(t, null) end, ', ' order by n)
-                 from unnest(p.proargtypes::oid[]) with ordinality x(t, n))),
-       coalesce(p.proargnames[1], '') = 'p_billett' and p.prosrc ~* 'HemmelighetBillettBruk\s*\(\s*p_Billett'
+}
+
+// No password of a peer reaches a user's session: the REST service alone reaches the peers,
+// and reads their passwords. No user role reads a secrets table (…Hemmelig) or a view over
+// one, and no function a user may run returns what it read from one. A table or function
+// added later is covered as it lands.
+TEST_F(PlainUserRightsTest, NoPasswordReachesAUsersSession)
+{
+    const QStringList tables = Rows(kCheck, QStringLiteral(
+        "select relname::text from pg_class where relnamespace = 'dbo'::regnamespace and relkind in ('r', 'p') "
+        "and relname ~* 'hemmelig$' order by 1"));
+    EXPECT_GE(tables.size(), 6) << "the secrets tables were not found";
+    const QStringList readable = Rows(kCheck, QStringLiteral(R"(
+select c.relname || ' ' || r
+  from pg_class c, unnest(array['r_OstrelUser', 'r_OstrelPersonalController']) r
+ where c.relnamespace = 'dbo'::regnamespace and c.relkind in ('r', 'p', 'v', 'm')
+   and (c.relname ~* 'hemmelig$' or (c.relkind in ('v', 'm') and pg_get_viewdef(c.oid) ~* 'hemmelig\M'))
+   and c.relname !~* '^vDbRettighet'
+   and has_any_column_privilege(r, c.oid, 'SELECT')
+ order by 1)"));
+    EXPECT_TRUE(readable.isEmpty()) << "a user role reads secrets:\n" << readable.join(QLatin1Char('\n')).toStdString();
+    for (const QString& table : tables)
+        EXPECT_EQ(Refusal(QStringLiteral("select * from dbo.%1").arg(table)), QStringLiteral("42501")) << table.toStdString();
+
+    const QStringList handOuts = Rows(kCheck, QStringLiteral(R"(
+select p.oid::regprocedure::text
   from pg_proc p
  where p.pronamespace = 'dbo'::regnamespace and p.prosecdef
-   and has_function_privilege('r_OstrelUser', p.oid, 'EXECUTE')
+   and (has_function_privilege('r_OstrelUser', p.oid, 'EXECUTE')
+        or has_function_privilege('r_OstrelPersonalController', p.oid, 'EXECUTE'))
    and p.prosrc ~* '\m\w+hemmelig\M'
    and p.prorettype not in ('void'::regtype, 'boolean'::regtype, 'smallint'::regtype)
- order by 1)");
-    QSqlQuery q(QSqlDatabase::database(kCheck));
-    ASSERT_TRUE(q.exec(handOuts)) << q.lastError().text().toStdString();
-    int found = 0;
-    while (q.next()) {
-        ++found;
-        const std::string name = q.value(0).toString().toStdString();
-        EXPECT_TRUE(q.value(2).toBool()) << name << " hands out a secret without taking the ticket of its step first";
-        EXPECT_NE(Refusal(q.value(1).toString()), QString()) << name << " answered without a ticket";
-    }
-    EXPECT_GE(found, 5) << "the functions that hand out secrets were not found";
+ order by 1)"));
+    EXPECT_TRUE(handOuts.isEmpty()) << "functions that hand a user what they read from a secrets table:\n"
+                                    << handOuts.join(QLatin1Char('\n')).toStdString();
+
+    // The service reads the passwords of the peers it reaches.
+    for (const char* table : {"InnstillingerHemmelig", "EdiServerHemmelig", "EpostProfilHemmelig", "InternetInnstillingerHemmelig"})
+        EXPECT_TRUE(TDataSet::SelectValue(kCheck, QStringLiteral("select has_table_privilege('r_OstrelApiService', :T, 'SELECT')"),
+                                          {{QStringLiteral("T"), QStringLiteral("dbo.") + QString::fromLatin1(table)}})
+                        .toBool())
+            << table;
 }
 
 } // namespace
