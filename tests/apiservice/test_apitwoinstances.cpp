@@ -3,12 +3,16 @@
 // to its end twice.
 #include "api/models/distributionmodels.h"
 #include "core/dataset.h"
+#include "core/outboundjob.h"
+#include "../fakes/fakeftpserver.h"
 #include "../support/testdatabase.h"
 #include "../support/testutil.h"
 #include "../support/tlsfixture.h"
 #include "servicelogin.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -150,6 +154,61 @@ TEST_F(ApiTwoInstancesTest, AKilledInstancesTaskIsFinishedByTheOtherOnce)
     // Claimed again only once the killed instance's lease had run out.
     EXPECT_GE(Value(QStringLiteral("select Ao_Startet from dbo.ApiOppgave where Ao_ID = :Id"), {{QStringLiteral("Id"), killed}}).toDateTime(),
               leaseEnd);
+}
+
+// An upload of accounting files killed with its instance in the middle of the transfer: the
+// other instance asks the server for the file before it sends it again, and the server ends
+// with each file once, whole; the job ends once, done.
+TEST_F(ApiTwoInstancesTest, AKilledInstancesUploadIsFinishedByTheOtherWithEachFileOnceWhole)
+{
+    TFakeFtpServer ftp(QStringLiteral("regnskap"), QStringLiteral("hemmelig-regnskap"));
+    QDir().mkpath(ftp.Root() + QStringLiteral("/inn"));
+    const QString server = ftp.Server();
+    Sql(QStringLiteral("insert into dbo.EdiServer (Eds_ID, Eds_Servernavn, Eds_Brukernavn, Eds_OpplastKatalog, Eds_Portnr, Eds_Passiv) "
+                       "values ('REGNSKAP', :Host, 'regnskap', '/inn', :Port, 1)"),
+        {{QStringLiteral("Host"), server.section(QLatin1Char(':'), 0, 0)}, {QStringLiteral("Port"), server.section(QLatin1Char(':'), 1).toInt()}});
+    Sql(QStringLiteral("insert into dbo.EdiServerHemmelig (Eds_ID, Eds_Passord) values ('REGNSKAP', 'hemmelig-regnskap')"));
+    Sql(QStringLiteral("insert into dbo.Regnskapsfil (Rf_Bruker, Rf_Format, Rf_Filnavn, Rf_Antall) values (:U, 'Visma', 'bilag.txt', 1)"),
+        {{QStringLiteral("U"), plain->Name()}});
+
+    // Files large enough that the kill lands while one is on its way.
+    QList<TOutboundFile> files;
+    for (int i = 1; i <= 3; ++i) {
+        QByteArray data(48 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator(i).fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
+        files << TOutboundFile{QStringLiteral("bilag%1.txt").arg(i), data};
+    }
+    const QString id = QueueOutboundJob(QStringLiteral("user"),
+                                        TOutboundJob{.Kind = QStringLiteral("FtpOpplasting"),
+                                                     .Request = QJsonObject{{QStringLiteral("Formaal"), QStringLiteral("Regnskap")},
+                                                                            {QStringLiteral("Server"), QStringLiteral("REGNSKAP")}},
+                                                     .Files = files});
+    QProcess& first = StartInstance();
+    const QVariantHash key{{QStringLiteral("Id"), id}};
+    ASSERT_TRUE(WaitPatiently([&] {
+        return Value(QStringLiteral("select Ao_Utsending = 'Sendes' and Ao_Arbeider like :Pid from dbo.ApiOppgave where Ao_ID = :Id"),
+                     {{QStringLiteral("Id"), id}, {QStringLiteral("Pid"), QStringLiteral("%/%1/%").arg(first.processId())}})
+            .toBool();
+    }));
+    ::kill(pid_t(first.processId()), SIGKILL);
+    first.waitForFinished();
+    StartInstance();
+
+    ASSERT_TRUE(WaitPatiently([&] {
+        return Value(QStringLiteral("select Ao_Ferdig is not null from dbo.ApiOppgave where Ao_ID = :Id"), key).toBool();
+    }));
+    EXPECT_EQ(Value(QStringLiteral("select Ao_Status || ' ' || Ao_Forsok || coalesce(' ' || Ao_Feilmelding, '') from dbo.ApiOppgave "
+                                   "where Ao_ID = :Id"),
+                    key)
+                  .toString(),
+              QStringLiteral("Ferdig 2"));
+    for (const TOutboundFile& f : std::as_const(files)) {
+        SCOPED_TRACE(f.Name.toStdString());
+        EXPECT_TRUE(ReadFile(ftp.Root() + QStringLiteral("/inn/") + f.Name) == f.Data) << "on the server whole";
+    }
+    // A file the killed instance had finished is not sent again.
+    const QByteArray log = ftp.CommandLog();
+    EXPECT_LE(log.count("STOR bilag1.txt") + log.count("STOR bilag2.txt") + log.count("STOR bilag3.txt"), 4);
 }
 
 } // namespace
