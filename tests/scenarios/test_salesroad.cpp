@@ -6,12 +6,21 @@
 // format; the ledger; the bank's OCR file paying both invoices by their KIDs; and the day's
 // till settlement. At every seam: each invoice has its documents, invoice = ledger item = what
 // each file posts per VAT rate, every voucher balances, the credit note reverses its
-// invoice, and the ledger's open amounts after the payments.
+// invoice, and the ledger's open amounts after the payments. Mail and FTP go through the REST
+// service's workers as the shop has them: the invoice mailed once with its document as
+// written, the accounting file on the accountant's server as written, and no password in the
+// clerk's session.
 #include "salesroad.h"
+#include "apiservice/outboundmail.h"
+#include "../fakes/fakeftpserver.h"
+#include "../fakes/fakesmtpserver.h"
+#include "../support/inprocessoutbound.h"
+#include "../support/tlsfixture.h"
 
 #include "../core/report/referencefiles.h"
 
 #include "ostrel/accounting/tdatedialog.h"
+#include "ostrel/accounting/tfrmftpoverforing.h"
 #include "ostrel/accounting/tfrmdagsoppgjor.h"
 #include "ostrel/accounting/tilregnskaprules.h"
 #include "ostrel/accounting/ttilregnskapdlgform.h"
@@ -46,6 +55,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -54,6 +64,45 @@ using namespace ostrel::accounting;
 
 class SalesRoad : public SalesRoadTest {
 protected:
+    SalesRoad()
+        : Smtp(Certificates.Server(), Certificates.ServerKey(), QStringLiteral("faktura"), QStringLiteral("hemmelig-smtp")),
+          Ftp(QStringLiteral("regnskap"), QStringLiteral("hemmelig-ftp"))
+    {
+    }
+    void BeforeConnect() override
+    {
+        SalesRoadTest::BeforeConnect();
+        // The administrator gives the shop its standard mail profile, on the mail server beside
+        // it (Epp_EPost '1': the profile sends by e-mail), and the accountant's FTP server, both
+        // the loopback servers here, and types their passwords.
+        QDir().mkpath(Ftp.Root() + QStringLiteral("/inn"));
+        Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn, Epp_EPost, Epp_Avsender, Epp_Mailserver, Epp_Port, Epp_TLS,"
+                           " Epp_Brukernavn, Epp_Emne, Epp_Tekst, Epp_VisDialog, Epp_Standard)"
+                           " values (1, 'Faktura', '1', 'Demobutikken <faktura@demobutikken.no>', '127.0.0.1', :Smtp, 0, 'faktura',"
+                           " 'Faktura fra Demobutikken', 'Hei! Vedlagt følger fakturaen.', 0, 1);"
+                           "insert into EpostProfilHemmelig (Epp_ID, Epp_Passord) values (1, 'hemmelig-smtp');"
+                           "insert into EdiServer (Eds_ID, Eds_Servernavn, Eds_Brukernavn, Eds_OpplastKatalog, Eds_Portnr, Eds_Passiv)"
+                           " values ('REGNSKAP', '127.0.0.1', 'regnskap', '/inn', :Ftp, 1);"
+                           "insert into EdiServerHemmelig (Eds_ID, Eds_Passord) values ('REGNSKAP', 'hemmelig-ftp')"),
+            {{QStringLiteral("Smtp"), Smtp.Port()}, {QStringLiteral("Ftp"), Ftp.Server().section(QLatin1Char(':'), 1).toInt()}});
+    }
+    void SetUp() override
+    {
+        SalesRoadTest::SetUp();
+        ostrel::apiservice::SmtpCaFile = Certificates.CaFile();
+        Outbound = std::make_unique<TInProcessOutbound>(FParams);
+    }
+    void TearDown() override
+    {
+        Outbound.reset();
+        ostrel::apiservice::SmtpCaFile.clear();
+        SalesRoadTest::TearDown();
+    }
+    TTestCertificates Certificates;
+    TFakeSmtpServer Smtp;
+    TFakeFtpServer Ftp;
+    std::unique_ptr<TInProcessOutbound> Outbound;
+
     QString Shown() const { return (*Boxes)->Texts().join(QLatin1Char('\n')); }
     int Status(int orId) { return Value(QStringLiteral("select Or_Status from Ordre where Or_ID = :O"), {{QStringLiteral("O"), orId}}).toInt(); }
 
@@ -278,6 +327,25 @@ TEST_F(SalesRoad, FromCustomerToBooksAndBank)
     const TInvoice pdfInvoice = InvoiceOf(pdfOrder);
     ASSERT_GT(eInvoice.Number, 0);
     ASSERT_GT(pdfInvoice.Number, 0);
+    {
+        // The firm that takes its invoices by e-mail got one, sent by the service's worker
+        // through the shop's profile: to its invoice address, its document as written.
+        ASSERT_EQ(Smtp.Mails().size(), 1) << Shown().toStdString();
+        const TFakeSmtpServer::Mail mail = Smtp.Mails().first();
+        EXPECT_EQ(mail.User, QStringLiteral("faktura"));
+        EXPECT_EQ(mail.To, QStringList{QStringLiteral("<faktura@example.no>")});
+        QByteArray body = mail.Data;
+        body.replace("\r\n", "");
+        const QByteArray pdf = ReadFile(FOut.path() + QStringLiteral("/%1.pdf").arg(pdfInvoice.Number));
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_TRUE(body.contains(pdf.toBase64())) << "the invoice mailed is the invoice's document";
+        EXPECT_FALSE(mail.Data.contains("hemmelig"));
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from dbo.ApiOppgave where Ao_Ferdig is null")).toInt(), 0) << "no job left waiting";
+        TScopedTransaction t(ostrel::db::kMainConnection);
+        EXPECT_THROW(TDataSet::SelectValue(ostrel::db::kMainConnection, QStringLiteral("select Epp_Passord from EpostProfilHemmelig")),
+                     Exception)
+            << "the clerk's session reads no password";
+    }
     EXPECT_EQ(eInvoice.PerRate.keys(), (QList<int>{15, 25}));
     for (const TInvoice& inv : {eInvoice, pdfInvoice}) {
         SCOPED_TRACE(inv.Number);
@@ -389,6 +457,26 @@ TEST_F(SalesRoad, FromCustomerToBooksAndBank)
             Child<QCheckBox>(dlg.get(), "cbVBAlleEiereISammeFil")->setChecked(true);
         }
         const QString path = books.filePath(QString::fromLatin1(f.file));
+        // The first file also goes to the accountant's FTP server.
+        const bool byFtp = f.format == ffVismaBusiness && f.vbFormat == 0;
+        QString ftpStatus;
+        if (f.format == ffVismaBusiness)
+            Child<QCheckBox>(dlg.get(), "cbFTP")->setChecked(byFtp); // the dialog remembers the last choice
+        if (byFtp) {
+            auto* servers = Child<QComboBox>(dlg.get(), "lcbFtpServer");
+            servers->setCurrentIndex(servers->findData(QStringLiteral("REGNSKAP")));
+            // The transfer window shows the upload and waits for "OK".
+            WhenModalOf<TfrmFTPOverforing>([&ftpStatus](TfrmFTPOverforing* w) {
+                auto* poll = new QTimer(w);
+                QObject::connect(poll, &QTimer::timeout, w, [w, &ftpStatus] {
+                    if (w->btnOK->isVisible()) {
+                        ftpStatus = w->lblStatus->text();
+                        w->btnOK->click();
+                    }
+                });
+                poll->start(20);
+            });
+        }
         (*Boxes)->Shown.clear();
         (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes, TModalResult::mrYes};
         {
@@ -400,6 +488,13 @@ TEST_F(SalesRoad, FromCustomerToBooksAndBank)
         const QString text = Read(path);
         EXPECT_FALSE(text.isEmpty()) << "the file is written\n" << Shown().toStdString();
         ExpectPostings(f.name, f.read(text), invoices, credit.Number, eInvoice.Number);
+        if (byFtp) {
+            EXPECT_EQ(ReadFile(Ftp.Root() + QStringLiteral("/inn/") + QFileInfo(path).fileName()), ReadFile(path))
+                << "the accountant's server holds the file as written\n" << Shown().toStdString();
+            EXPECT_EQ(Ftp.CommandLog().count("STOR " + QFileInfo(path).fileName().toUtf8()), 1);
+            EXPECT_EQ(ftpStatus, QStringLiteral("1 av 1 filer er overført."));
+            EXPECT_FALSE(Ftp.CommandLog().contains("hemmelig"));
+        }
         EXPECT_EQ(Value(QStringLiteral("select count(*) from Ordre where Or_ID in (:A, :B, :C) and Or_Status & 32 = 32"),
                         {{QStringLiteral("A"), eOrder}, {QStringLiteral("B"), pdfOrder}, {QStringLiteral("C"), creditOrder}})
                       .toInt(),
