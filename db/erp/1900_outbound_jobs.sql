@@ -143,3 +143,18 @@ BEGIN
   RETURN true;
 END
 $$;
+
+-- Log lines of a task the worker holds, several in one statement (a JSON array of texts).
+CREATE FUNCTION dbo.ApiOppgaveLoggLinjer(p_ID text, p_Arbeider text, p_Linjer text) RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM ApiOppgave WHERE Ao_ID = p_ID AND Ao_Arbeider = p_Arbeider AND Ao_Status = 'Kjører') THEN
+    RETURN false;
+  END IF;
+  INSERT INTO ApiOppgaveLogg (Aol_Ao_ID, Aol_Melding)
+  SELECT p_ID, l.Linje FROM json_array_elements_text(p_Linjer::json) WITH ORDINALITY l(Linje, n) ORDER BY l.n;
+  RETURN true;
+END
+$$;
+INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
+VALUES ('ApiOppgaveLoggLinjer(text,text,text)', 'r_OstrelApiService', '{EXECUTE}');

@@ -9,6 +9,8 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTimer>
@@ -96,7 +98,25 @@ void TApiTask::SetProgress(int percent)
 
 void TApiTask::Log(const QString& message)
 {
-    Report(QVariant(QMetaType::fromType<int>()), message);
+    FPendingLog << message;
+    if (!FLastLog.isValid() || FLastLog.elapsed() >= 200)
+        FlushLog();
+}
+
+void TApiTask::FlushLog()
+{
+    if (FPendingLog.isEmpty())
+        return;
+    const QString lines = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(FPendingLog)).toJson(QJsonDocument::Compact));
+    FPendingLog.clear();
+    FLastLog.start();
+    const bool held = TDataSet::SelectValue(FControl, QStringLiteral("select dbo.ApiOppgaveLoggLinjer(:ID, :Arbeider, :Linjer)"),
+                                            {{QStringLiteral("ID"), FId},
+                                             {QStringLiteral("Arbeider"), FQueue.WorkerId()},
+                                             {QStringLiteral("Linjer"), lines}})
+                          .toBool();
+    if (!held)
+        FLost = true;
 }
 
 void TApiTask::SetResult(std::shared_ptr<IapiModel> result)
@@ -365,6 +385,7 @@ void TApiTaskQueue::Run(const QString& control, const Claimed& claimed)
             TScopedTransaction tx(connection);
             TDataSet::Exec(connection, QStringLiteral("select set_config('role', :Role, true)"), {{QStringLiteral("Role"), task.User()}});
             work(task, connection);
+            task.FlushLog();
             // A task this worker stops or has lost is rolled back when the scope ends.
             if (!task.FStopping && !task.FLost) {
                 TDataSet::Exec(connection, QStringLiteral("select set_config('role', :Role, true)"),
@@ -398,6 +419,10 @@ void TApiTaskQueue::Run(const QString& control, const Claimed& claimed)
     if (task.FStopping) // back to the queue, for another worker
         TDataSet::Exec(control, QStringLiteral("select dbo.ApiOppgaveSlipp(:ID, :Arbeider)"), ids);
     else if (fault) {
+        try {
+            task.FlushLog(); // the steps that led to the failure
+        } catch (const std::exception&) {
+        }
         QVariantHash failed = ids;
         failed.insert(QStringLiteral("Feil"), *fault);
         TDataSet::Exec(control, QStringLiteral("select dbo.ApiOppgaveFeil(:ID, :Arbeider, :Feil)"), failed);

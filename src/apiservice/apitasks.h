@@ -26,6 +26,8 @@
 #include "core/dbconnection.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QStringList>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -57,6 +59,8 @@ public:
     // has lost its lease.
     bool Cancelled() const { return FCancel.load() || FStopping.load() || FLost.load(); }
     void SetProgress(int percent);
+    // A log line: the first of a run is written at once, the next at most every 200 ms in one
+    // statement with those that came between, and what is left when the task ends.
     void Log(const QString& message);
     void SetResult(std::shared_ptr<IapiModel> result);
     void SetResultJson(QByteArray json); // a result that is no model of the routes (outbound jobs)
@@ -76,12 +80,15 @@ private:
     friend class TApiTaskQueue;
     TApiTask(TApiTaskQueue& queue, QString control, QString id, QString user, QString kind, QByteArray request);
     bool Report(const QVariant& percent, const QVariant& message);
+    void FlushLog();
 
     TApiTaskQueue& FQueue;
     const QString FControl; // the worker's own connection
     const QString FId, FUser, FKind;
     const QByteArray FRequest;
     std::atomic<bool> FCancel{false}, FStopping{false}, FLost{false};
+    QStringList FPendingLog;
+    QElapsedTimer FLastLog;
     std::shared_ptr<IapiModel> FResult;
     QByteArray FResultJson;
     QByteArray FFile;

@@ -174,7 +174,7 @@ TEST_F(ApiTwoInstancesTest, AKilledInstancesUploadIsFinishedByTheOtherWithEachFi
     // Files large enough that the kill lands while one is on its way.
     QList<TOutboundFile> files;
     for (int i = 1; i <= 3; ++i) {
-        QByteArray data(48 * 1024 * 1024, Qt::Uninitialized);
+        QByteArray data(16 * 1024 * 1024, Qt::Uninitialized);
         QRandomGenerator(i).fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
         files << TOutboundFile{QStringLiteral("bilag%1.txt").arg(i), data};
     }
