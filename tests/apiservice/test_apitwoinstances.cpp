@@ -171,10 +171,11 @@ TEST_F(ApiTwoInstancesTest, AKilledInstancesUploadIsFinishedByTheOtherWithEachFi
     Sql(QStringLiteral("insert into dbo.Regnskapsfil (Rf_Bruker, Rf_Format, Rf_Filnavn, Rf_Antall) values (:U, 'Visma', 'bilag.txt', 1)"),
         {{QStringLiteral("U"), plain->Name()}});
 
-    // Files large enough that the kill lands while one is on its way.
+    // Files enough that the kill lands while one is on its way (the job is begun to a file most
+    // of its time, between the answers it records).
     QList<TOutboundFile> files;
-    for (int i = 1; i <= 3; ++i) {
-        QByteArray data(16 * 1024 * 1024, Qt::Uninitialized);
+    for (int i = 1; i <= 12; ++i) {
+        QByteArray data(8 * 1024 * 1024, Qt::Uninitialized);
         QRandomGenerator(i).fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
         files << TOutboundFile{QStringLiteral("bilag%1.txt").arg(i), data};
     }
@@ -185,11 +186,14 @@ TEST_F(ApiTwoInstancesTest, AKilledInstancesUploadIsFinishedByTheOtherWithEachFi
                                                      .Files = files});
     QProcess& first = StartInstance();
     const QVariantHash key{{QStringLiteral("Id"), id}};
-    ASSERT_TRUE(WaitPatiently([&] {
-        return Value(QStringLiteral("select Ao_Utsending = 'Sendes' and Ao_Arbeider like :Pid from dbo.ApiOppgave where Ao_ID = :Id"),
-                     {{QStringLiteral("Id"), id}, {QStringLiteral("Pid"), QStringLiteral("%/%1/%").arg(first.processId())}})
-            .toBool();
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Value(QStringLiteral("select Ao_Utsending = 'Sendes' and Ao_Arbeider like :Pid from dbo.ApiOppgave where Ao_ID = :Id"),
+                         {{QStringLiteral("Id"), id}, {QStringLiteral("Pid"), QStringLiteral("%/%1/%").arg(first.processId())}})
+                .toBool();
+        },
+        30000))
+        << "the first instance was not seen sending";
     ::kill(pid_t(first.processId()), SIGKILL);
     first.waitForFinished();
     StartInstance();
@@ -207,8 +211,11 @@ TEST_F(ApiTwoInstancesTest, AKilledInstancesUploadIsFinishedByTheOtherWithEachFi
         EXPECT_TRUE(ReadFile(ftp.Root() + QStringLiteral("/inn/") + f.Name) == f.Data) << "on the server whole";
     }
     // A file the killed instance had finished is not sent again.
+    int stored = 0;
     const QByteArray log = ftp.CommandLog();
-    EXPECT_LE(log.count("STOR bilag1.txt") + log.count("STOR bilag2.txt") + log.count("STOR bilag3.txt"), 4);
+    for (const TOutboundFile& f : std::as_const(files))
+        stored += int(log.count("STOR " + f.Name.toUtf8()));
+    EXPECT_LE(stored, files.size() + 1) << "only the file cut off by the kill is sent twice";
 }
 
 } // namespace

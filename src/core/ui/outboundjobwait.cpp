@@ -38,6 +38,9 @@ TfrmUtsending::TfrmUtsending(QWidget* parent, const QString& connection, const Q
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
     lblStatus->setMinimumWidth(380);
+    // Room for the longest text it shows (the service not taking the job), wrapped.
+    lblStatus->setMinimumHeight(3 * lblStatus->fontMetrics().lineSpacing());
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(lblStatus);
     sbProgress = new QProgressBar(this);
     sbProgress->setObjectName(QStringLiteral("sbProgress"));

@@ -63,13 +63,20 @@ TEST_F(OutboundJobWaitTest, TheDialogShowsTheWorkersStepAndHandsBackItsOutcome)
 
 TEST_F(OutboundJobWaitTest, AvbrytEndsAJobNoWorkerHasTaken)
 {
-    WhenModalOf<TfrmUtsending>([](TfrmUtsending* dialog) {
+    bool fits = false;
+    WhenModalOf<TfrmUtsending>([&fits](TfrmUtsending* dialog) {
+        // The longest text it shows, wrapped, within the label's room.
+        dialog->lblStatus->setText(QStringLiteral("Venter på Ostrel.Api. Tar ikke tjenesten oppgaven, kan du avbryte og prøve igjen senere."));
+        const QRect need = dialog->lblStatus->fontMetrics().boundingRect(QRect(0, 0, dialog->lblStatus->width(), 10000),
+                                                                         Qt::TextWordWrap, dialog->lblStatus->text());
+        fits = need.height() <= dialog->lblStatus->height();
         QTimer::singleShot(100, dialog, [dialog] { dialog->btnAvbryt->click(); });
     });
     const TOutboundOutcome outcome = RunOutboundJob(nullptr, TOutboundJob{.Kind = QStringLiteral("Ukjent")}, QStringLiteral("Sender"));
     EXPECT_FALSE(outcome.Succeeded);
     EXPECT_TRUE(outcome.Cancelled);
     EXPECT_EQ(outcome.Error, QStringLiteral("Oppgaven ble avbrutt"));
+    EXPECT_TRUE(fits) << "the text that says no worker took the job is cut";
 }
 
 TEST_F(OutboundJobWaitTest, ASilentRunGivesUpOnAJobNoWorkerTakes)
