@@ -5,12 +5,28 @@
 #include "core/transaction.h"
 
 #include <QJsonDocument>
+#include <memory>
 
 namespace {
 
 QVariantHash Ids(const QString& id, const QString& kind)
 {
     return {{QStringLiteral("ID"), id}, {QStringLiteral("Art"), kind}};
+}
+
+// A statement of the job's, opened on connection with its id and kind.
+std::unique_ptr<TDataSet> OpenForJob(const QString& connection, const QString& sql, const QString& id, const QString& kind,
+                                     const QVariantHash& more = {})
+{
+    auto q = std::make_unique<TDataSet>();
+    q->SetConnectionName(connection);
+    q->SetSQL(sql);
+    q->ParamByName(QStringLiteral("ID")).SetValue(id);
+    q->ParamByName(QStringLiteral("Art")).SetValue(kind);
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        q->ParamByName(it.key()).SetValue(it.value());
+    q->Open();
+    return q;
 }
 
 [[noreturn]] void Unknown()
@@ -38,20 +54,16 @@ QString QueueOutboundJob(const QString& connection, const TOutboundJob& job)
 
 TOutboundJobState OutboundJobState(const QString& connection, const QString& id, const QString& kind)
 {
-    TDataSet q;
-    q.SetConnectionName(connection);
-    q.SetSQL(QStringLiteral("select Status, Fremdrift, Feilmelding, Melding from dbo.ApiOppgaveTilstand(:ID, :Art)"));
-    q.ParamByName(QStringLiteral("ID")).SetValue(id);
-    q.ParamByName(QStringLiteral("Art")).SetValue(kind);
-    q.Open();
-    if (q.IsEmpty())
+    const auto q = OpenForJob(connection, QStringLiteral("select Status, Fremdrift, Feilmelding, Melding from dbo.ApiOppgaveTilstand(:ID, :Art)"),
+                              id, kind);
+    if (q->IsEmpty())
         Unknown();
     TOutboundJobState state;
-    state.Status = q.FieldByName(QStringLiteral("Status"))->AsString();
-    state.Progress = q.FieldByName(QStringLiteral("Fremdrift"))->AsInteger();
+    state.Status = q->FieldByName(QStringLiteral("Status"))->AsString();
+    state.Progress = q->FieldByName(QStringLiteral("Fremdrift"))->AsInteger();
     state.Ended = state.Status != QLatin1String("Venter") && state.Status != QStringLiteral("Kjører");
-    state.Error = q.FieldByName(QStringLiteral("Feilmelding"))->AsString();
-    state.LastLog = q.FieldByName(QStringLiteral("Melding"))->AsString();
+    state.Error = q->FieldByName(QStringLiteral("Feilmelding"))->AsString();
+    state.LastLog = q->FieldByName(QStringLiteral("Melding"))->AsString();
     return state;
 }
 
@@ -68,36 +80,27 @@ TOutboundOutcome OutboundJobOutcome(const QString& connection, const QString& id
     const TOutboundJobState state = OutboundJobState(connection, id, kind);
     TOutboundOutcome outcome;
     {
-        TDataSet log;
-        log.SetConnectionName(connection);
-        log.SetSQL(QStringLiteral("select Melding from dbo.ApiOppgaveLoggen(:ID, :Art)"));
-        log.ParamByName(QStringLiteral("ID")).SetValue(id);
-        log.ParamByName(QStringLiteral("Art")).SetValue(kind);
-        log.Open();
-        for (log.First(); !log.Eof(); log.Next())
-            outcome.Log << log.FieldByName(QStringLiteral("Melding"))->AsString();
+        const auto log = OpenForJob(connection, QStringLiteral("select Melding from dbo.ApiOppgaveLoggen(:ID, :Art)"), id, kind);
+        for (log->First(); !log->Eof(); log->Next())
+            outcome.Log << log->FieldByName(QStringLiteral("Melding"))->AsString();
     }
     TScopedTransaction tx(connection);
-    TDataSet q;
-    q.SetConnectionName(connection);
-    q.SetSQL(QStringLiteral("select Ferdig, Resultat, Fil, Filnavn, Filtype from dbo.ApiOppgaveResultat(:ID, :Art, :Fjern)"));
-    q.ParamByName(QStringLiteral("ID")).SetValue(id);
-    q.ParamByName(QStringLiteral("Art")).SetValue(kind);
-    q.ParamByName(QStringLiteral("Fjern")).SetValue(state.Ended);
-    q.Open();
-    if (q.IsEmpty())
+    const auto q = OpenForJob(connection,
+                              QStringLiteral("select Ferdig, Resultat, Fil, Filnavn, Filtype from dbo.ApiOppgaveResultat(:ID, :Art, :Fjern)"),
+                              id, kind, {{QStringLiteral("Fjern"), state.Ended}});
+    if (q->IsEmpty())
         Unknown();
-    if (!q.FieldByName(QStringLiteral("Ferdig"))->AsBoolean())
+    if (!q->FieldByName(QStringLiteral("Ferdig"))->AsBoolean())
         throw Exception(QStringLiteral("Oppgaven er ikke ferdig hos Ostrel.Api"));
     outcome.Succeeded = state.Status == QLatin1String("Ferdig");
     outcome.Cancelled = state.Status == QLatin1String("Avbrutt");
     if (!outcome.Succeeded)
         outcome.Error = state.Error.isEmpty() ? QStringLiteral("Oppgaven feilet hos Ostrel.Api") : state.Error;
-    outcome.Result = QJsonDocument::fromJson(q.FieldByName(QStringLiteral("Resultat"))->AsString().toUtf8()).object();
-    outcome.File = q.FieldByName(QStringLiteral("Fil"))->Value().toByteArray();
-    outcome.FileName = q.FieldByName(QStringLiteral("Filnavn"))->AsString();
-    outcome.FileType = q.FieldByName(QStringLiteral("Filtype"))->AsString();
-    q.Close();
+    outcome.Result = QJsonDocument::fromJson(q->FieldByName(QStringLiteral("Resultat"))->AsString().toUtf8()).object();
+    outcome.File = q->FieldByName(QStringLiteral("Fil"))->Value().toByteArray();
+    outcome.FileName = q->FieldByName(QStringLiteral("Filnavn"))->AsString();
+    outcome.FileType = q->FieldByName(QStringLiteral("Filtype"))->AsString();
+    q->Close();
     tx.Commit();
     return outcome;
 }
