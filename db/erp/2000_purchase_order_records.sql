@@ -159,10 +159,13 @@ CREATE TABLE BestillingTag (
 
 -- The kinds of outside numbers an order is known by.
 CREATE TABLE BestillingAliasType (
-  Beat_ID integer PRIMARY KEY,
-  Beat_Navn citext NOT NULL
+  Bealt_Id integer PRIMARY KEY,
+  Bealt_Navn citext NOT NULL
 );
-ALTER TABLE BestillingAlias ADD COLUMN IF NOT EXISTS Beal_Beat_ID integer REFERENCES BestillingAliasType;
+ALTER TABLE BestillingAlias
+  ADD COLUMN IF NOT EXISTS Beal_Bealt_Id integer REFERENCES BestillingAliasType,
+  ADD COLUMN IF NOT EXISTS Beal_UpdBruker citext,
+  ADD COLUMN IF NOT EXISTS Beal_UpdDato timestamp;
 
 -- Letters of credit and their link to the orders they pay.
 CREATE TABLE Remburs (
