@@ -163,6 +163,14 @@ QList<TLookupDecl> makeCatalogue()
         plain("EdiFilformat",
               "select Eff_ID, coalesce(Eff_Kode, '') || ' ' || coalesce(Eff_Navn, '') from EdiFilformat order by Eff_ID"),
         plain("KommunkasjonsProtokoll", "select Kom_ID, Kom_Navn from KommunkasjonsProtokoll order by Kom_ID"),
+        // The supplier card's registers.
+        plain("LeverandorType", "select Let_Id, Let_Navn from LeverandorType order by Let_Id", false),
+        plain("Agent", "select Ag_ID, Ag_Navn from Agent order by Ag_Navn"),
+        plain("Befrakter", "select Bfr_ID, Bfr_Navn from Befrakter order by Bfr_Navn"),
+        plain("Bank", "select Ban_Id, concat_ws(' ', Ban_Kode, Ban_Navn) from Bank order by Ban_Navn"),
+        decl("LeveringsbetingelseTvinn",
+             "select Lb_ID, concat_ws('  ', Lb_Navn, nullif(btrim(Lb_TVINN_Kode), '')) from Leveringsbetingelse order by Lb_Navn",
+             {"Leveringsbetingelse"}),
         plain("EpostProfil", "select Epp_ID, Epp_Navn from EpostProfil order by Epp_Navn"),
         // The ways a mail connection uses TLS; fixed, no table.
         decl("EpostTls",

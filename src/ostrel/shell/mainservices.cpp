@@ -110,6 +110,22 @@ bool TMainFormServices::ShowOrdersInCatalogue(const QList<int>& orders)
     return true;
 }
 
+bool TMainFormServices::ShowSupplierArticlesInCatalogue(int leId)
+{
+    TMainForm& form = Form();
+    form.actiFind->trigger();
+    auto* katalog = qobject_cast<TKatalogForm*>(form.KatalogForm());
+    TfrmSearchEngine* vare = katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineVare")) : nullptr;
+    if (!vare)
+        return false;
+    QStringList sql = vare->SelectSQLTemplate();
+    sql << QStringLiteral("where va_le_id = %1").arg(leId);
+    katalog->ActivatePanel(vare);
+    vare->Activate();
+    vare->PerformQuery(sql);
+    return true;
+}
+
 void TMainFormServices::TradeLicencesOfOrder(int orId)
 {
     TMainForm& form = Form();
