@@ -168,6 +168,7 @@ QList<TLookupDecl> makeCatalogue()
         plain("Agent", "select Ag_ID, Ag_Navn from Agent order by Ag_Navn"),
         plain("Befrakter", "select Bfr_ID, Bfr_Navn from Befrakter order by Bfr_Navn"),
         plain("Bank", "select Ban_Id, concat_ws(' ', Ban_Kode, Ban_Navn) from Bank order by Ban_Navn"),
+        plain("Klausul", "select Klu_ID, Klu_Navn from Klausul order by Klu_Navn"),
         decl("LeveringsbetingelseTvinn",
              "select Lb_ID, concat_ws('  ', Lb_Navn, nullif(btrim(Lb_TVINN_Kode), '')) from Leveringsbetingelse order by Lb_Navn",
              {"Leveringsbetingelse"}),
