@@ -65,6 +65,12 @@ std::optional<QVariant> TGridProxy::OwnData(const QModelIndex& index, int role) 
             return font;
         }
     }
+    if (role == Qt::FontRole && FView->OnGetCellBold && index.isValid())
+        if (const TGridColumn* c = FView->ColumnOfSection(index.column()); c && FView->OnGetCellBold(mapToSource(index).row(), c)) {
+            QFont font = FView->font();
+            font.setBold(true);
+            return font;
+        }
     return std::nullopt;
 }
 

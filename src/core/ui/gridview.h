@@ -218,6 +218,9 @@ public:
         bool Bold = false;
     };
     std::function<TRecordStyle(int record)> OnGetRecordStyle;
+    // Whether one cell of a record is drawn bold besides the record's own weight (a value that
+    // changed from the row above, say).
+    std::function<bool(int record, const TGridColumn* column)> OnGetCellBold;
 
     // --- records hidden by the window ----------------------------------------------------
     // Besides the column filters a record is shown only when this answers true (none set:
