@@ -63,6 +63,9 @@ public:
     // Opens the search catalogue on its order panel with exactly these orders as its result;
     // false when there is no catalogue or no order.
     virtual bool ShowOrdersInCatalogue(const QList<int>& /*orders*/) { return false; }
+    // Opens the search catalogue on its purchase-order panel with exactly these purchase orders
+    // as its result; false when there is no catalogue or no order.
+    virtual bool ShowPurchaseOrdersInCatalogue(const QList<int>& /*orders*/) { return false; }
     // Opens the search catalogue on its article panel with the articles whose supplier is
     // leId; false when there is no catalogue.
     virtual bool ShowSupplierArticlesInCatalogue(int /*leId*/) { return false; }

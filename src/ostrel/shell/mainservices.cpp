@@ -89,41 +89,50 @@ QList<int> TMainFormServices::OrderCatalogueSelectedOrders()
     return FMainForm ? CatalogueOrders(*FMainForm, true) : QList<int>{};
 }
 
-bool TMainFormServices::ShowOrdersInCatalogue(const QList<int>& orders)
+namespace {
+
+// Opens the search catalogue on the panel of the class with exactly these records as its
+// result: the panel's own select statement followed by the key line, filled with the numbers.
+// The numbers are integers written here, never text from outside.
+bool ShowInCataloguePanel(TMainForm& form, const QString& panelClass, const QString& keyLine, const QList<int>& keys)
 {
-    if (orders.isEmpty())
+    if (keys.isEmpty())
         return false;
-    TMainForm& form = Form();
     form.actiFind->trigger();
-    TKatalogForm* katalog = nullptr;
-    TfrmSearchEngine* ordre = OrderPanel(&form, &katalog);
-    if (!ordre)
+    auto* katalog = qobject_cast<TKatalogForm*>(form.KatalogForm());
+    TfrmSearchEngine* panel = katalog ? katalog->GetSearchEngineByClassName(panelClass) : nullptr;
+    if (!panel)
         return false;
     QStringList ids;
-    for (int id : orders)
+    for (int id : keys)
         ids << QString::number(id);
-    QStringList sql = ordre->SelectSQLTemplate();
-    sql << QStringLiteral(" and or_id in (%1)").arg(ids.join(QLatin1Char(',')));
-    katalog->ActivatePanel(ordre);
-    ordre->Activate();
-    ordre->PerformQuery(sql);
+    QStringList sql = panel->SelectSQLTemplate();
+    sql << keyLine.arg(ids.join(QLatin1Char(',')));
+    katalog->ActivatePanel(panel);
+    panel->Activate();
+    panel->PerformQuery(sql);
     return true;
 }
 
+} // namespace
+
+bool TMainFormServices::ShowOrdersInCatalogue(const QList<int>& orders)
+{
+    return !orders.isEmpty() &&
+           ShowInCataloguePanel(Form(), QStringLiteral("TfrmSearchEngineOrdre"), QStringLiteral(" and or_id in (%1)"), orders);
+}
+
+// The purchase-order panel's statement has no condition of its own.
+bool TMainFormServices::ShowPurchaseOrdersInCatalogue(const QList<int>& orders)
+{
+    return !orders.isEmpty() && ShowInCataloguePanel(Form(), QStringLiteral("TfrmSearchEngineBestilling"),
+                                                     QStringLiteral(" where be_id in (%1)"), orders);
+}
+
+// The article panel's statement has no condition of its own.
 bool TMainFormServices::ShowSupplierArticlesInCatalogue(int leId)
 {
-    TMainForm& form = Form();
-    form.actiFind->trigger();
-    auto* katalog = qobject_cast<TKatalogForm*>(form.KatalogForm());
-    TfrmSearchEngine* vare = katalog ? katalog->GetSearchEngineByClassName(QStringLiteral("TfrmSearchEngineVare")) : nullptr;
-    if (!vare)
-        return false;
-    QStringList sql = vare->SelectSQLTemplate();
-    sql << QStringLiteral("where va_le_id = %1").arg(leId);
-    katalog->ActivatePanel(vare);
-    vare->Activate();
-    vare->PerformQuery(sql);
-    return true;
+    return ShowInCataloguePanel(Form(), QStringLiteral("TfrmSearchEngineVare"), QStringLiteral(" where va_le_id = %1"), {leId});
 }
 
 void TMainFormServices::TradeLicencesOfOrder(int orId)

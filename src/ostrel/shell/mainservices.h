@@ -21,6 +21,7 @@ public:
     QList<int> OrderCatalogueSelection() override;
     QList<int> OrderCatalogueSelectedOrders() override;
     bool ShowOrdersInCatalogue(const QList<int>& orders) override;
+    bool ShowPurchaseOrdersInCatalogue(const QList<int>& orders) override;
     bool ShowSupplierArticlesInCatalogue(int leId) override;
     void TradeLicencesOfOrder(int orId) override;
     TLoginFacts LoginFacts() const override;
