@@ -1,6 +1,12 @@
 #include "registerwindows.h"
 
 #include "tleverandorform.h"
+#include "tbestillingendringform.h"
+#include "tfrmbestillingaliasdlg.h"
+#include "tfrmlagbestfraordredlg.h"
+#include "tfrmsplittbestillingslinje.h"
+#include "tkopierbestilling.h"
+#include "tlagsamlebestilling.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -9,6 +15,12 @@ namespace ostrel::purchasing {
 void registerWindows()
 {
     TWindowRegistry::Register<TLeverandorForm>();
+    TPartRegistry::Register<TfrmLagBestFraOrdreDlg>();
+    TPartRegistry::Register<TKopierBestilling>();
+    TPartRegistry::Register<TLagSamlebestilling>();
+    TPartRegistry::Register<TfrmSplittBestillingslinje>();
+    TPartRegistry::Register<TBestillingEndringForm>();
+    TPartRegistry::Register<TfrmBestillingAliasDlg>();
 }
 
 } // namespace ostrel::purchasing
