@@ -4,6 +4,7 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
@@ -67,9 +68,7 @@ TBestillingEndringForm::TBestillingEndringForm(QWidget* parent) : TGenericDlgFor
     chkAktivLinje->setObjectName(QStringLiteral("chkAktivLinje"));
     bottom->addWidget(chkAktivLinje);
     bottom->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    bottom->addWidget(btnOK);
+    btnOK = ostrel::ui::AddButton(this, bottom, "btnOK", QStringLiteral("OK"));
     layout->addLayout(bottom);
     resize(1100, 600);
 

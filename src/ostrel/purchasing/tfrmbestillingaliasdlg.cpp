@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
 
@@ -39,9 +40,7 @@ TfrmBestillingAliasDlg::TfrmBestillingAliasDlg(QWidget* parent) : TGenericDlgFor
     layout->addWidget(grid, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    btnLukk = new QPushButton(QStringLiteral("Lukk"), this);
-    btnLukk->setObjectName(QStringLiteral("btnLukk"));
-    bottom->addWidget(btnLukk);
+    btnLukk = ostrel::ui::AddButton(this, bottom, "btnLukk", QStringLiteral("Lukk"));
     layout->addLayout(bottom);
     resize(640, 320);
     connect(btnLukk, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrOk); });

@@ -6,6 +6,7 @@
 #include "core/exception.h"
 #include "core/statements.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -37,14 +38,6 @@ const TStatement kLinjer{{.Name = "TfrmLagBestFraOrdreDlg.Linjer",
 const TStatement kLag{{.Name = "TfrmLagBestFraOrdreDlg.Lag",
                        .SQL = "select Be_Id, Le_Navn from dbo.LagBestillingerFraOrdre(:Ol_Ids, cast(:Antall as numeric[]))",
                        .Params = {{"Ol_Ids", TParamType::IntegerArray}, {"Antall", TParamType::Text}}}};
-
-QPushButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    row->addWidget(b);
-    return b;
-}
 
 } // namespace
 
@@ -112,9 +105,9 @@ TfrmLagBestFraOrdreDlg::TfrmLagBestFraOrdreDlg(QWidget* parent) : TGenericDlgFor
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnBestill = Button(this, buttons, "btnBestill", "Bestill");
-    btnAvbryt = Button(this, buttons, "btnAvbryt", "Avbryt");
-    btnLukk = Button(this, buttons, "btnLukk", "Lukk");
+    btnBestill = ostrel::ui::AddButton(this, buttons, "btnBestill", QStringLiteral("Bestill"));
+    btnAvbryt = ostrel::ui::AddButton(this, buttons, "btnAvbryt", QStringLiteral("Avbryt"));
+    btnLukk = ostrel::ui::AddButton(this, buttons, "btnLukk", QStringLiteral("Lukk"));
     layout->addLayout(buttons);
     resize(1000, 600);
 

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/statements.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -74,15 +75,7 @@ TfrmSplittBestillingslinje::TfrmSplittBestillingslinje(QWidget* parent) : TGener
     viewNyeLinjer->AddColumns({{"Antall", "Antall"}, {"Forventet", "Forventet inn"}, {"Sendes", "Sendes"}}, true);
     viewNyeLinjer->SetAppendPastLastRow(true);
     layout->addWidget(grid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAvbryt);
-    layout->addLayout(buttons);
+    layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, false));
     resize(520, 360);
 
     using ostrel::ui::Guarded;
@@ -90,7 +83,7 @@ TfrmSplittBestillingslinje::TfrmSplittBestillingslinje(QWidget* parent) : TGener
                 if (Lagre())
                     SetModalResult(TModalResult::mrOk);
             }));
-    connect(btnAvbryt, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
     connect(memNyeLinjer, &TDataSet::dataReset, this, [this] { UpdateTotals(); });
     connect(memNyeLinjer, &TDataSet::rowInserted, this, [this] { UpdateTotals(); });
     connect(memNyeLinjer, &TDataSet::rowRemoved, this, [this] { UpdateTotals(); });

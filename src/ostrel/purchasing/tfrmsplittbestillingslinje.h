@@ -28,7 +28,7 @@ public:
     TDataSet* memNyeLinjer;
     TGridView* viewNyeLinjer;
     QLabel *lblBestilt, *lblAntallNye, *lblNyttAntall;
-    QPushButton *btnOK, *btnAvbryt;
+    QPushButton *btnOK, *btnCancel;
 
 private:
     void UpdateTotals();
