@@ -150,3 +150,8 @@ SELECT 'NyttLeverandorNummer(boolean)', r, '{EXECUTE}'
   FROM unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r
 UNION ALL
 SELECT 'LeverandorRevisjon()', 'r_OstrelAdministrator', '{}';
+
+-- A department's terms at its suppliers go with a new number of the department.
+INSERT INTO dbo.KundenummerKolonne (Knk_Tabell, Knk_Kolonne, Knk_Behandling, Knk_Navn)
+VALUES ('internkundeleverandor', 'ikl_ik_ku_id', 'avdeling', 'leverandørvilkår')
+ON CONFLICT DO NOTHING;
