@@ -135,15 +135,25 @@ void LoadPrintJobFormIntoDatabase(const QString& folder, const QString& connecti
 void LoadReportsFromResourceIntoDatabase(const QString& connection)
 {
     initLayoutResources();
-    QFile f(QStringLiteral(":/ostrel/report/Ansattkort.orl"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Programmet mangler rapporten Ansatt kort"));
-    const QString text = QString::fromUtf8(f.readAll());
-    CheckLayout(text, QStringLiteral("Rapporten Ansatt kort"));
-    TDataSet::Exec(connection,
-                   QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) "
-                                  "values ('Ansatt kort', 'ANSATTKORT', :Tekst) on conflict (Ra_Navn) do nothing"),
-                   {{QStringLiteral("Tekst"), text}});
+    // The file the program carries, the report's name and its category.
+    static const struct {
+        const char* File;
+        const char* Name;
+        const char* Category;
+    } kCarried[] = {{"Ansattkort", "Ansatt kort", "ANSATTKORT"}, {"Bestilling norsk", "Bestilling norsk", "BESTILLING"}};
+    for (const auto& r : kCarried) {
+        const QString name = QString::fromUtf8(r.Name);
+        QFile f(QStringLiteral(":/ostrel/report/%1.orl").arg(QString::fromUtf8(r.File)));
+        if (!f.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Programmet mangler rapporten %1").arg(name));
+        const QString text = QString::fromUtf8(f.readAll());
+        CheckLayout(text, QStringLiteral("Rapporten %1").arg(name));
+        TDataSet::Exec(connection,
+                       QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) "
+                                      "values (:Navn, :Kategori, :Tekst) on conflict (Ra_Navn) do nothing"),
+                       {{QStringLiteral("Navn"), name}, {QStringLiteral("Kategori"), QString::fromUtf8(r.Category)},
+                        {QStringLiteral("Tekst"), text}});
+    }
 }
 
 QString BuiltInLayout(const QString& name)

@@ -43,7 +43,8 @@ void ExportRapportToFile(const QString& name, const QString& fileName, const QSt
 // of the same folder; one transaction, so a layout that does not parse stores nothing.
 // Forms are added again on each call; reports whose name exists are left as they are.
 void LoadPrintJobFormIntoDatabase(const QString& folder, const QString& connection = db::kMainConnection);
-// The report "Ansatt kort" that the program carries, unless a report of that name exists.
+// The reports the program carries ("Ansatt kort", the purchase order "Bestilling norsk"),
+// each unless a report of its name exists.
 void LoadReportsFromResourceIntoDatabase(const QString& connection = db::kMainConnection);
 // The standard invoice form the program carries, for each invoice kind (internal, external,
 // mail-order) that has no print form yet; one transaction.
