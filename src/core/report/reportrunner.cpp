@@ -5,6 +5,7 @@
 #include "core/report/reportengine.h"
 #include "core/report/reportpreview.h"
 #include "core/report/reportstore.h"
+#include "core/transaction.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -31,34 +32,69 @@ QStringList TReportRunner::ReportNames(const QString& connection) const
     return names;
 }
 
+namespace {
+
+// Lays the report out in a transaction that cannot write (the layout's datasets, and the
+// details they read again for each master record): a transaction of its own, or a
+// savepoint of the one that is open, undone once the pages are made.
+TReportDocument PrepareReadOnly(TReportEngine& engine, const QString& connection)
+{
+    if (!TScopedTransaction::InTransaction(connection)) {
+        TScopedTransaction tx(connection);
+        TDataSet::Exec(connection, QStringLiteral("set transaction read only"));
+        return engine.Prepare(); // rolled back
+    }
+    TDataSet::Exec(connection, QStringLiteral("savepoint ostrel_rapport"));
+    try {
+        TDataSet::Exec(connection, QStringLiteral("set transaction read only"));
+        TReportDocument doc = engine.Prepare();
+        TDataSet::Exec(connection, QStringLiteral("rollback to savepoint ostrel_rapport"));
+        return doc;
+    } catch (...) {
+        TDataSet::Exec(connection, QStringLiteral("rollback to savepoint ostrel_rapport"));
+        throw;
+    }
+}
+
+} // namespace
+
 TReportDocument TReportRunner::PrepareReport(const QString& name, const QString& connection) const
 {
     const QString trimmed = name.trimmed();
     if (!ReportNames(connection).contains(trimmed))
         throw Exception(QStringLiteral("Finner ikke rapporten %1").arg(trimmed));
-    TReportEngine engine(CheckLayout(LoadRapport(trimmed, connection), QStringLiteral("Rapporten %1").arg(trimmed)));
+    TReportLayout layout = CheckLayout(LoadRapport(trimmed, connection), QStringLiteral("Rapporten %1").arg(trimmed));
+    if (FBeforePrint)
+        FBeforePrint(layout);
+    TReportEngine engine(std::move(layout));
     engine.SetConnectionName(connection);
     engine.SetTitle(trimmed);
+    for (auto it = FParamValues.cbegin(); it != FParamValues.cend(); ++it)
+        engine.SetParamValue(it.key(), it.value());
     if (FOwner)
         for (TDataSet* d : FOwner->findChildren<TDataSet*>())
             if (!d->objectName().isEmpty())
                 engine.AddDataSet(d);
-    return engine.Prepare();
+    return PrepareReadOnly(engine, connection);
 }
 
 void TReportRunner::LocateAndRunReport(const QString& name, const QString& connection)
 {
-    TReportDocument doc = PrepareReport(name, connection);
+    ShowOrPrint(PrepareReport(name, connection), name.trimmed());
+}
+
+void TReportRunner::ShowOrPrint(TReportDocument doc, const QString& title) const
+{
     if (FPreview) {
         TfrmReportPreview preview(std::move(doc), FParent);
-        preview.setWindowTitle(name.trimmed());
+        preview.setWindowTitle(title);
         preview.FormCreate();
         QTimer::singleShot(0, &preview, [&preview] { preview.FitPage(); });
         preview.ShowModal();
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(name.trimmed());
+    printer.setDocName(title);
     if (!FPrinterName.isEmpty() && !QPrinterInfo::printerInfo(FPrinterName).isNull())
         printer.setPrinterName(FPrinterName);
     else if (!DefaultPrinter()(printer, FParent))

@@ -11,9 +11,13 @@
 
 #include "core/dbconnection.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 class QObject;
 class QWidget;
@@ -22,6 +26,7 @@ class TDataSet;
 namespace ostrel::report {
 
 class TReportDocument;
+struct TReportLayout;
 
 class TReportRunner {
 public:
@@ -40,12 +45,20 @@ public:
     bool Preview() const { return FPreview; }
     // The window the preview opens over.
     void SetParentWidget(QWidget* parent) { FParent = parent; }
+    // A value of a parameter of the layout's datasets (such as the key of the record the
+    // report prints), by parameter name; wins over the layout's own value.
+    void SetParamValue(const QString& name, const QVariant& value) { FParamValues.insert(name, value); }
+    // Runs on the layout once it is read, before it is laid out (items hidden, say).
+    void SetBeforePrint(std::function<void(TReportLayout&)> beforePrint) { FBeforePrint = std::move(beforePrint); }
 
     // Finds the report by its trimmed name among the list ("Finner ikke rapporten %1" when
     // it is not there), lays it out over the owner's datasets and previews or prints it.
     void LocateAndRunReport(const QString& name, const QString& connection = db::kMainConnection);
-    // The report laid out, without showing it.
+    // The report laid out, without showing it. The layout's own statements are data that
+    // administrators edit: they run in a read-only transaction of the user who runs them.
     TReportDocument PrepareReport(const QString& name, const QString& connection = db::kMainConnection) const;
+    // Shows a laid-out report in the preview, or prints it, as LocateAndRunReport does.
+    void ShowOrPrint(TReportDocument document, const QString& title) const;
 
 private:
     QStringList FCategories;
@@ -53,6 +66,8 @@ private:
     QPointer<QWidget> FParent;
     QString FPrinterName;
     bool FPreview = true;
+    QHash<QString, QVariant> FParamValues;
+    std::function<void(TReportLayout&)> FBeforePrint;
 };
 
 } // namespace ostrel::report
