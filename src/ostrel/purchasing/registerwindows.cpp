@@ -7,6 +7,7 @@
 #include "tfrmsplittbestillingslinje.h"
 #include "tkopierbestilling.h"
 #include "tlagsamlebestilling.h"
+#include "tvelgbestillingsrapportform.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -21,6 +22,7 @@ void registerWindows()
     TPartRegistry::Register<TfrmSplittBestillingslinje>();
     TPartRegistry::Register<TBestillingEndringForm>();
     TPartRegistry::Register<TfrmBestillingAliasDlg>();
+    TPartRegistry::Register<TVelgBestillingsrapportForm>();
 }
 
 } // namespace ostrel::purchasing
