@@ -104,7 +104,8 @@ bool TfrmRapport::LocateReport(const QString& name)
     for (qryRapportListe->First(); !qryRapportListe->Eof(); qryRapportListe->Next())
         if (qryRapportListe->FieldByName(QStringLiteral("Ra_Navn"))->AsString().trimmed() == trimmed)
             return true;
-    qryRapportListe->SetRecNo(keep);
+    if (keep > 0)
+        qryRapportListe->SetRecNo(keep);
     return false;
 }
 

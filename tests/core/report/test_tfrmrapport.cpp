@@ -136,6 +136,10 @@ TEST_F(ReportStoreWindowTest, ListsOneCategoryAndRunsAReportByItsTrimmedNameWith
     EXPECT_EQ(Refusal([&] { store.LocateAndRunReport(QStringLiteral("bestilling test")); }),
               QStringLiteral("Finner ikke rapporten bestilling test"))
         << "the name's case counts";
+    TfrmRapport none(nullptr, QStringLiteral("INGEN"));
+    EXPECT_EQ(none.CurrentReportName(), QString());
+    EXPECT_EQ(Refusal([&] { none.LocateAndRunReport(QStringLiteral("Bestilling test")); }),
+              QStringLiteral("Finner ikke rapporten Bestilling test"));
 }
 
 TEST_F(ReportStoreWindowTest, ALayoutsStatementsCannotWriteInsideOrOutsideATransaction)
