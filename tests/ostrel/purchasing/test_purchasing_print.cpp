@@ -315,6 +315,28 @@ TEST_F(PurchasePrintTest, APreviewAloneWritesNothingAndTheMailAloneWritesThePdfB
     EXPECT_TRUE(Smtp.Mails().isEmpty());
 }
 
+TEST_F(PurchasePrintTest, AReportMayReadTheWindowsOwnDatasets)
+{
+    // The window is the reports' database owner: a layout names its line dataset.
+    Sql(QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) values ('Linjer i vinduet', 'BESTILLING', :L)"),
+        {{QStringLiteral("L"), QStringLiteral("ostrel-rapport 1\nreport title=\"Linjer i vinduet\"\n"
+                                               "band kind=detail name=Linje dataset=Bestillingslinje height=6\n"
+                                               "  field x=0 y=0 w=50 h=5 field=Bestillingslinje.BL_Va_ID\nend\n")}});
+    TFakeOrderWindow window(kBe);
+    auto made = MakeDialog();
+    WhenModalOf<TVelgBestillingsrapportForm>([&](TVelgBestillingsrapportForm* d) {
+        ASSERT_TRUE(d->frmRapport->LocateReport(QStringLiteral("Linjer i vinduet")));
+        d->cbPreview->setChecked(false);
+        d->cbLagrePdf->setChecked(true);
+        d->btnSkrivUt->click();
+    });
+    dynamic_cast<IPurchaseOrderTool*>(made.get())->Execute(&window);
+    const QString text = PdfText(DocumentsFile(".pdf"));
+    for (const char* article : {"100101", "100102", "100001", "100002"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(article))) << article << ": " << text.toStdString();
+    EXPECT_EQ(Archived(), 1);
+}
+
 TEST_F(PurchasePrintTest, TwoUsersMarkingOneOrderAsSentAtOnceChangeItOnce)
 {
     int status[2] = {-1, -1};
