@@ -80,7 +80,6 @@ TfrmRapport::TfrmRapport(QWidget* owner, const QString& category) : TfrmGenericF
 
     if (!DefaultKategori.isEmpty())
         FRunner.SetCategories({DefaultKategori});
-    FRunner.SetParentWidget(this);
     qryRapportListe->ParamByName(QStringLiteral("Kategori")).SetValue(DefaultKategori);
     qryRapportListe->ParamByName(QStringLiteral("Alle")).SetValue(DefaultKategori.isEmpty() ? 1 : 0);
     qryRapportListe->Open();
@@ -131,6 +130,8 @@ void TfrmRapport::RunReport()
     const QString name = CurrentReportName();
     if (name.isEmpty())
         throw Exception(QStringLiteral("Du må velge en rapport først"));
+    // The preview opens over this window when it shows, else over the window that placed the list.
+    FRunner.SetParentWidget(isVisible() || !parentWidget() ? this : parentWidget()->window());
     FRunner.SetPreview(cbPreview->isChecked());
     FRunner.SetBeforePrint(BeforePrint);
     ostrel::report::TReportDocument doc = FRunner.PrepareReport(name);

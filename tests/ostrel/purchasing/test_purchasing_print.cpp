@@ -277,16 +277,18 @@ TEST_F(PurchasePrintTest, APreviewAloneWritesNothingAndTheMailAloneWritesThePdfB
     TFakeOrderWindow window(kBe);
     {
         auto made = MakeDialog();
-        bool previewed = false;
+        bool previewed = false, overTheDialog = false;
         WhenModalOf<TVelgBestillingsrapportForm>([&](TVelgBestillingsrapportForm* d) {
-            WhenModalOf<TfrmReportPreview>([&](TfrmReportPreview* preview) {
+            WhenModalOf<TfrmReportPreview>([&, d](TfrmReportPreview* preview) {
                 previewed = true;
+                overTheDialog = preview->parentWidget() == d;
                 preview->SetModalResult(TModalResult::mrCancel);
             });
             d->btnSkrivUt->click();
         });
         dynamic_cast<IPurchaseOrderTool*>(made.get())->Execute(&window);
         EXPECT_TRUE(previewed);
+        EXPECT_TRUE(overTheDialog);
         EXPECT_FALSE(QFile::exists(DocumentsFile(".pdf")));
         EXPECT_EQ(Status(), 0);
         EXPECT_EQ(window.Reloads, 0);
