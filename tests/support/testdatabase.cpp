@@ -411,3 +411,18 @@ std::array<QString, 2> RunAsTwoPlainUsers(const QString& database, const QString
         t.join();
     return failed;
 }
+
+QString RefusalOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+QVariant MainValue(const QString& sql, const QVariantHash& params)
+{
+    return TDataSet::SelectValue(ostrel::db::kMainConnection, sql, params);
+}

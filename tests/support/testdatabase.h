@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantHash>
 #include <array>
 #include <functional>
 
@@ -80,6 +82,11 @@ private:
 // message of each (empty when it went through).
 std::array<QString, 2> RunAsTwoPlainUsers(const QString& database, const QString& prefix,
                                           const std::function<void(const QString& connection, int i)>& work);
+
+// The message work was refused with; empty when it went through.
+QString RefusalOf(const std::function<void()>& work);
+// The first value of sql run on the data module's main connection, as its logged-in user.
+QVariant MainValue(const QString& sql, const QVariantHash& params = {});
 
 // Roles made by a test are cluster-wide: drop them when the test ends.
 void DropTestRoles(const QStringList& roles);

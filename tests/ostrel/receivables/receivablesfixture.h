@@ -24,17 +24,9 @@ namespace receivablestest {
 
 inline QString Main() { return ostrel::db::kMainConnection; }
 
-inline QVariant Mine(const QString& sql, const QVariantHash& params = {}) { return TDataSet::SelectValue(Main(), sql, params); }
+inline QVariant Mine(const QString& sql, const QVariantHash& params = {}) { return MainValue(sql, params); }
 
-inline QString Refusal(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
+inline QString Refusal(const std::function<void()>& f) { return RefusalOf(f); }
 
 class ReceivablesTest : public TPlainUserWindowTest {
 protected:

@@ -74,6 +74,11 @@ TEST_F(FakturakontrollTest, AnApprovedPurchaseOrderControlIsBookedIntoThePurchas
                   .toString(),
               QStringLiteral("770011:FK001:10:6:40:3 %1:FK003:0:2:15:3").arg(seed));
     EXPECT_EQ(Value(QStringLiteral("select LI_NesteLedigeID from LedigID where LI_Attributt = 'Bl_ID'")).toInt(), seed + 1);
+    // The delivered quantities reach the warehouse's stock once, the added line's too (the
+    // effectuated sales order of the suite took 8 FK001 and 5 FK002 out).
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Bh_Va_Id || ':' || Bh_Antall::int, ' ' order by Bh_Va_Id) from Beholdning "
+                                   "where Bh_Ik_Ku_Id = 1000 and Bh_Va_Id like 'FK%'")).toString(),
+              QStringLiteral("FK001:-2 FK002:-5 FK003:2"));
     // Booking needs an approved control: after the withdrawal the database refuses it.
     form->btnGodkjenn->click();
     EXPECT_EQ(Refusal([&] { Mine(QStringLiteral("select dbo.LagerforBestillingFraFakturakontroll(%1)").arg(id)); }),
@@ -124,6 +129,9 @@ TEST_F(FakturakontrollTest, TwoUsersApproveBookAndUpdateOneControlOnce)
     for (const auto& r : bookings)
         EXPECT_TRUE(r.Error.isEmpty()) << r.Error.toStdString();
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestillingslinje where Bl_Be_Id = %1 and Bl_Va_Id = 'FK003'").arg(kBestilling)).toInt(), 1);
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Bh_Va_Id || ':' || Bh_Antall::int, ' ' order by Bh_Va_Id) from Beholdning "
+                                   "where Bh_Ik_Ku_Id = 1000 and Bh_Va_Id = 'FK003'")).toString(),
+              QStringLiteral("FK003:2"));
 
     // Both update an order control: the order's articles are added once.
     const int id = Control(2, kOrdre);
