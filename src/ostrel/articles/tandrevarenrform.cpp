@@ -103,6 +103,12 @@ void TAndreVarenrForm::SetVa_Id(const QString& vaId)
     qryVareAlias->Open();
 }
 
+void TAndreVarenrForm::Execute(const QVariant& vaId)
+{
+    SetVa_Id(vaId.toString());
+    ShowModal();
+}
+
 void TAndreVarenrForm::BeforePost()
 {
     const QString number = qryVareAlias->FieldByName(QStringLiteral("Vr_ID"))->AsString().trimmed();

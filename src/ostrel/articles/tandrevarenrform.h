@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ui/genericform.h"
+#include "core/ui/partinterfaces.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ class TAndreVarenrForm;
 }
 class TDataSet;
 
-class TAndreVarenrForm : public TfrmGenericForm {
+class TAndreVarenrForm : public TfrmGenericForm, public IExecuteByKey {
     Q_OBJECT
 public:
     explicit TAndreVarenrForm(QWidget* parent = nullptr);
@@ -22,6 +23,8 @@ public:
 
     const QString& Va_Id() const { return FVa_Id; }
     void SetVa_Id(const QString& vaId);
+    // Made by class name (the goods receipt): the article's numbers, modally.
+    void Execute(const QVariant& vaId) override;
     // Draws the next number of the series and stores it as the article's EAN-13 code.
     void Generer();
 

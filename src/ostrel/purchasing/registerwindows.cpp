@@ -8,6 +8,9 @@
 #include "tkopierbestilling.h"
 #include "tlagsamlebestilling.h"
 #include "tvelgbestillingsrapportform.h"
+#include "tframottaksregistrering.h"
+#include "tfrmbestillingendreforpakning.h"
+#include "tqrvaremottakskontrollform.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -23,6 +26,9 @@ void registerWindows()
     TPartRegistry::Register<TBestillingEndringForm>();
     TPartRegistry::Register<TfrmBestillingAliasDlg>();
     TPartRegistry::Register<TVelgBestillingsrapportForm>();
+    TPartRegistry::Register<TfraMottaksregistrering>();
+    TPartRegistry::Register<TfrmBestillingEndreForpakning>();
+    TPartRegistry::Register<TQRVaremottakskontrollForm>();
 }
 
 } // namespace ostrel::purchasing

@@ -146,3 +146,42 @@ TEST_F(ReceiptTest, TheConfirmedRateGoesToTheOrderAndEveryLineOfTheReceipt)
               QStringLiteral("Valutakursen på bestillingen er endret av en annen bruker. Hent bestillingen på nytt."));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestillingslinjedetalj where Bld_Mk_ID = :Mk and Bld_Kurs = 11.5"), P({{"Mk", mk}})).toInt(), 2);
 }
+
+TEST_F(ReceiptTest, TheMeasuresAreControlledWhenKnownAndAgreeingWithTheLine)
+{
+    // Warehouse 1000 packs by type 9901: MP1 has that packaging, MD1 and MD2 only dimensions.
+    Sql(QStringLiteral(R"(
+      insert into Vareforpakningtype (Vfpt_ID, Vfpt_Navn) values (9901, 'Lager');
+      update Internkunde set Ik_Vfpt_ID = 9901 where Ik_Ku_ID = 1000;
+      insert into Vare (Va_ID, Va_Navn, Va_AntPrEnhet, Va_MengdePrKartong) values
+        ('MP1', 'Pakket', 1, 1), ('MP2', 'Pakket uten mengde', 6, 24), ('MP3', 'Ikke kontrollert', 6, 24),
+        ('MD1', 'Dimensjoner', 6, null), ('MD2', 'Uten lengde', 6, 24), ('MD3', 'Uten noe', 6, 24);
+      insert into Vareforpakning (Vfpk_Vfpt_ID, Vfpk_Va_ID, Vfpk_MengdePrEnhet, Vfpk_MengdePrKartong, Vfpk_Dpak_H, Vfpk_Dpak_B,
+                                  Vfpk_Dpak_L, Vfpk_KontrollertTid) values
+        (9901, 'MP1', 6, 24, 10, 20, 30, timestamp '2026-01-05'), (9901, 'MP2', null, null, 10, 20, 30, timestamp '2026-01-05'),
+        (9901, 'MP3', 6, 24, 10, 20, 30, null);
+      insert into VareDimensjoner (Vd_Va_ID, Vd_Dpak_H, Vd_Dpak_B, Vd_Dpak_L, Vd_KontrollertTid) values
+        ('MD1', 1, 2, 3, timestamp '2026-01-05'), ('MD2', 1, 2, null, timestamp '2026-01-05');
+    )"));
+    const struct {
+        const char* vaId;
+        QVariant antPrEnhet, mengdePrKartong;
+        int expected;
+    } cases[] = {
+        {"MP1", 6, 24, 1},
+        {"MP1", 6, 12, 0},            // another carton than the packaging's
+        {"MP1", 1, 1, 0},             // the article's own values give way to the packaging's
+        {"MP2", 6, 24, 1},            // the packaging without quantities takes the article's
+        {"MP3", 6, 24, 0},            // never controlled
+        {"MD1", 6, QVariant(), 1},    // no packaging of the type: the article and its dimensions; missing as 0
+        {"MD1", 6, 0, 1},
+        {"MD2", 6, 24, 0},            // a measure missing
+        {"MD3", 6, 24, 0},            // no dimensions at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Mine(QStringLiteral("select dbo.MaalErKontrollert(cast(:Va as citext), 1000, cast(:A as numeric), cast(:M as numeric))"),
+                       P({{"Va", QString::fromLatin1(c.vaId)}, {"A", c.antPrEnhet}, {"M", c.mengdePrKartong}}))
+                      .toInt(),
+                  c.expected)
+            << c.vaId << " " << c.antPrEnhet.toString().toStdString() << "/" << c.mengdePrKartong.toString().toStdString();
+}
