@@ -379,8 +379,8 @@ void TfraMottaksregistrering::RefreshReceipts(int keepMkId)
                               : QVariant();
     qryMottakslinje->Close();
     qryMottak->Close();
-    FMkId = -1;
     if (FBeId <= 0) {
+        FMkId = -1;
         ShowReceipt();
         UpdateCommands();
         return;
@@ -398,8 +398,10 @@ void TfraMottaksregistrering::ReceiptChanged()
 {
     const int mk = qryMottak->Active() && !qryMottak->IsEmpty() ? qryMottak->FieldByName(QStringLiteral("Mk_Id"))->AsInteger() : -1;
     if (mk != FMkId || !qryMottakslinje->Active()) {
+        // Another receipt has its rate confirmed anew; the same one read again keeps it.
+        if (mk != FMkId)
+            FRateConfirmed = false;
         FMkId = mk;
-        FRateConfirmed = false;
         qryMottakslinje->Close();
         if (mk > 0) {
             qryMottakslinje->ParamByName(QStringLiteral("Mk_Id")).SetValue(mk);

@@ -9,6 +9,7 @@
 #include "ostrel/purchasing/tqrvaremottakskontrollform.h"
 
 #include "core/ui/calcedit.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/nyvalutakurs.h"
 #include "core/ui/windowregistry.h"
@@ -73,6 +74,24 @@ protected:
         ASSERT_TRUE(index.isValid()) << field;
         view->RowsModel()->setData(index, text, Qt::EditRole);
         Frame->PostPending();
+    }
+    // Moves the focus in the line grid from a row's cell of the column to the next row's.
+    void WalkDown(const char* field, int row)
+    {
+        TGridView* view = Frame->viewMottakslinje;
+        auto cell = [view, field](int r) {
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                const QModelIndex index = view->model()->index(r, c);
+                if (const TGridColumn* column = view->FindColumnOfIndex(index);
+                    column && column->FieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                    return index;
+            }
+            return QModelIndex();
+        };
+        ASSERT_TRUE(cell(row).isValid() && cell(row + 1).isValid()) << field;
+        view->setCurrentIndex(cell(row));
+        view->setCurrentIndex(cell(row + 1));
+        Settle();
     }
     QVariant Cell(int row, const char* field)
     {
@@ -147,8 +166,9 @@ TEST_F(ReceiptFrameTest, AReceiptIsRegisteredControlledWithTheRateAndReachesTheS
     EXPECT_TRUE(Frame->RateConfirmed());
     EXPECT_EQ(Value(QStringLiteral("select Be_Vu_Kurs::text from Bestilling where Be_ID = :Be"), {{QStringLiteral("Be"), kBestilling}}).toString(),
               QStringLiteral("11.5"));
-    // The second line takes the confirmed rate without a question.
-    TypeCell(1, "Bld_Antall", QStringLiteral("4"));
+    // Walking down the column fills the next line with its received quantity, at the
+    // confirmed rate and without a question.
+    WalkDown("Bld_Antall", 0);
     EXPECT_EQ(Stored(QStringLiteral("select string_agg(Bld_Antall::int || '@' || Bld_Kurs::text, ' ' order by Bld_Bl_Id) "
                                     "from Bestillingslinjedetalj where Bld_Mk_ID = :Mk")),
               QStringLiteral("9@11.5 4@11.5"));
