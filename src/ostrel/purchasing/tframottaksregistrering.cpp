@@ -2,12 +2,11 @@
 
 #include "tfrmbestillingendreforpakning.h"
 #include "tframottaksregistreringrules.h"
+#include "varemottakmodel.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
-#include "core/datasetdecl.h"
 #include "core/dialogs.h"
-#include "core/exception.h"
 #include "core/statements.h"
 #include "core/valuetext.h"
 #include "core/ui/applicationcontext.h"
@@ -34,7 +33,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -45,26 +43,6 @@ using namespace ostrel::purchasing;
 
 namespace {
 
-const char* const kMottakSql = R"(select Mk_Id, Mk_Be_ID, Mk_InsBruker::text as Mk_InsBruker, Mk_InsDato,
-       Mk_KontrollBruker::text as Mk_KontrollBruker, Mk_KontrollDato, Mk_Avvik, Mk_AvvikKontrollert,
-       Mk_merknad::text as Mk_merknad, Mk_Status, Mk_Timeforbruk, Mk_ContainerNr::text as Mk_ContainerNr,
-       Mk_FraktFakturaNr::text as Mk_FraktFakturaNr, Mk_PakkseddelNummer::text as Mk_PakkseddelNummer
-  from MottaksKontroll where Mk_Be_ID = :Be_ID
- order by Mk_Id desc)";
-
-const TStatement kNyttMottak{{.Name = "TfraMottaksregistrering.NyttMottak",
-                              .SQL = "select dbo.NyttVaremottak(:Be)",
-                              .Params = {{"Be", TParamType::Integer}}}};
-const TStatement kSettStatus{{.Name = "TfraMottaksregistrering.SettStatus",
-                              .SQL = "select dbo.SettVaremottakStatus(:Mk, :Old, :New)",
-                              .Params = {{"Mk", TParamType::Integer}, {"Old", TParamType::Integer}, {"New", TParamType::Integer}}}};
-const TStatement kBekreftKurs{{.Name = "TfraMottaksregistrering.BekreftKurs",
-                               .SQL = "select dbo.BekreftVaremottakKurs(:Mk, :Old, :Kurs)",
-                               .Params = {{"Mk", TParamType::Integer}, {"Old", TParamType::Decimal}, {"Kurs", TParamType::Decimal}}}};
-const TStatement kValuta{{.Name = "TfraMottaksregistrering.Valuta",
-                          .SQL = "select Be_Vu_ID::text as Be_Vu_ID, Be_Vu_Kurs, dbo.BestillingMottakerValuta(Be_ID) as Eier_Vu_ID\n"
-                                 "from Bestilling where Be_ID = :Be",
-                          .Params = {{"Be", TParamType::Integer}}}};
 const TStatement kAvvik{{.Name = "TfraMottaksregistrering.Avvik",
                          .SQL = "select Mka_ID, Mka_Navn::text as Mka_Navn from MottakskontrollAvvik order by Mka_ID"}};
 const TStatement kLinjeAvvik{{.Name = "TfraMottaksregistrering.LinjeAvvik",
@@ -79,36 +57,23 @@ QVariant Setting(const char* column)
 
 } // namespace
 
-TfraMottaksregistrering::TfraMottaksregistrering(QWidget* parent) : TfraGeneric(parent)
+TfraMottaksregistrering::TfraMottaksregistrering(QWidget* parent)
+    : TfraGeneric(parent), model(new TVaremottakModel(this))
 {
     setObjectName(QStringLiteral("fraMottaksregistrering"));
     setProperty(ostrel::ui::kDataSetProperty, QStringLiteral("qryMottak"));
-    qryMottak = BuildDataSet(
-        this, {.Name = "qryMottak",
-               .SQL = QString::fromUtf8(kMottakSql),
-               .UpdatingTable = "MottaksKontroll",
-               .KeyFields = {"Mk_Id"},
-               .ReadOnlyFields = {"Mk_Be_ID", "Mk_InsBruker", "Mk_KontrollBruker", "Mk_KontrollDato", "Mk_Status"},
-               .Events = {.BeforeEdit = [this](TDataSet&) { RequestOrderEdit(); },
-                          .BeforePost = [this](TDataSet&) { ReceiptBeforePost(); },
-                          .AfterScroll = [this](TDataSet&) { ReceiptChanged(); }}});
-    qryMottakslinje = BuildDataSet(
-        this,
-        {.Name = "qryMottakslinje",
-         .SQL = "select * from vVaremottakslinje where Bld_Mk_ID = :Mk_Id order by Bld_Bl_Id, Bld_Id",
-         .UpdatingTable = "Bestillingslinjedetalj",
-         .KeyFields = {"Bld_Id"},
-         .ReadOnlyFields = {"Bld_Bl_Id", "Bld_Mk_ID", "Bl_Va_ID", "Va_Navn", "Va_Fritekst2", "Bl_Bestilt", "Bl_Levert", "Bl_Pris",
-                            "Bl_Status", "Bl_BekreftetRabattSats", "Bl_OriginalRabattSats", "BL_Tilleggsinfo", "Varenummer2", "EAN13",
-                            "LevVarenr", "Toll", "vTollsats", "MaalErKontrollert", "Bld_MottattVerdi"},
-         .Fields = {{.Name = "Bld_MottattAntall", .OnChange = [this](TField& f) { ReceivedChanged(f); }},
-                    {.Name = "Bld_Antall", .OnChange = [this](TField& f) { ControlledChanged(f); }}},
-         .UpdateSQL = "update Bestillingslinjedetalj set Bld_MottattAntall = :Bld_MottattAntall, Bld_Antall = :Bld_Antall,\n"
-                      "  Bld_Avvik = :Bld_Avvik, Bld_Kurs = :Bld_Kurs where Bld_Id = :Old_Bld_Id",
-         .RefreshSQL = "select * from vVaremottakslinje where Bld_Id = :Bld_Id",
-         .Events = {.BeforeEdit = [this](TDataSet&) { RequestOrderEdit(); },
-                    .BeforePost = [this](TDataSet& d) { LineBeforePost(d); }}});
+    qryMottak = model->qryMottak;
+    qryMottakslinje = model->qryMottakslinje;
+    model->AskRate = [](const QString& currency, std::optional<TCurrency> old) { return AskExchangeRate(currency, old); };
+    model->CheckPackaging = [this](int blId) {
+        std::unique_ptr<TfrmBestillingEndreForpakning> dialog(CreateForm<TfrmBestillingEndreForpakning>(this));
+        dialog->Execute(blId);
+    };
     BuildLayout();
+    connect(model, &TVaremottakModel::receiptShown, this, [this] {
+        ShowReceipt();
+        UpdateCommands();
+    });
 }
 
 TfraMottaksregistrering::~TfraMottaksregistrering() = default;
@@ -317,100 +282,43 @@ void TfraMottaksregistrering::BuildLayout()
 }
 
 // ---------------------------------------------------------------------------------------
-// The host's calls
+// The host's calls and the commands, carried out by the model
 
-void TfraMottaksregistrering::SetHost(IPurchaseOrderHost* host) { FHost = host; }
+void TfraMottaksregistrering::SetPurchaseOrder(int beId) { model->SetPurchaseOrder(beId); }
 
-void TfraMottaksregistrering::SetOrderEditRequest(std::function<void()> request) { FOrderEditRequest = std::move(request); }
+void TfraMottaksregistrering::CurrencyChanged() { model->CurrencyChanged(); }
 
-void TfraMottaksregistrering::SetPurchaseOrder(int beId)
-{
-    if (beId != FBeId) {
-        // Another order: its rate has to be confirmed anew.
-        FRateConfirmed = false;
-        FNewExchangeRate = TCurrency();
-    }
-    FBeId = beId;
-    RefreshReceipts(-1);
-}
+void TfraMottaksregistrering::PostPending() { model->PostPending(); }
 
-void TfraMottaksregistrering::CurrencyChanged()
-{
-    FRateConfirmed = false;
-    FNewExchangeRate = TCurrency();
-}
+void TfraMottaksregistrering::CancelPending() { model->CancelPending(); }
 
-void TfraMottaksregistrering::PostPending()
-{
-    if (qryMottakslinje->State() != TDataSetState::dsBrowse) {
-        try {
-            qryMottakslinje->Post();
-        } catch (const EAbort&) {
-        } catch (const Exception& e) {
-            ShowError(QStringLiteral("Kan ikke lagre mottakslinjen: ") + e.Message());
-        }
-    }
-    if (qryMottak->State() != TDataSetState::dsBrowse)
-        qryMottak->Post();
-}
+int TfraMottaksregistrering::CurrentMk_ID() const { return model->MkId() > 0 ? model->MkId() : 0; }
 
-void TfraMottaksregistrering::CancelPending()
-{
-    qryMottakslinje->Cancel();
-    qryMottak->Cancel();
-}
+int TfraMottaksregistrering::Status() const { return model->Status(); }
 
-int TfraMottaksregistrering::CurrentMk_ID() const { return FMkId > 0 ? FMkId : 0; }
+bool TfraMottaksregistrering::RateConfirmed() const { return model->RateConfirmed(); }
 
-int TfraMottaksregistrering::Status() const
-{
-    if (!qryMottak->Active() || qryMottak->IsEmpty())
-        return -1;
-    return qryMottak->FieldByName(QStringLiteral("Mk_Status"))->AsInteger();
-}
+TCurrency TfraMottaksregistrering::NewExchangeRate() const { return model->NewExchangeRate(); }
+
+void TfraMottaksregistrering::NyttMottak() { model->NyttMottak(); }
+
+void TfraMottaksregistrering::SlettMottak() { model->SlettMottak(); }
+
+void TfraMottaksregistrering::SettStatus(int status) { model->SettStatus(status); }
+
+void TfraMottaksregistrering::SetHost(IPurchaseOrderHost* host) { model->Host = host; }
+
+void TfraMottaksregistrering::SetOrderEditRequest(std::function<void()> request) { model->OrderEditRequest = std::move(request); }
+
+
+
+
+
 
 // ---------------------------------------------------------------------------------------
 // Loading
 
-void TfraMottaksregistrering::RefreshReceipts(int keepMkId)
-{
-    const QVariant line = qryMottakslinje->Active() && !qryMottakslinje->IsEmpty()
-                              ? qryMottakslinje->FieldByName(QStringLiteral("Bld_Id"))->Value()
-                              : QVariant();
-    qryMottakslinje->Close();
-    qryMottak->Close();
-    if (FBeId <= 0) {
-        FMkId = -1;
-        ShowReceipt();
-        UpdateCommands();
-        return;
-    }
-    qryMottak->ParamByName(QStringLiteral("Be_ID")).SetValue(FBeId);
-    qryMottak->Open();
-    if (keepMkId > 0)
-        qryMottak->Locate(QStringLiteral("Mk_Id"), keepMkId);
-    ReceiptChanged();
-    if (line.isValid() && qryMottakslinje->Active())
-        qryMottakslinje->Locate(QStringLiteral("Bld_Id"), line);
-}
 
-void TfraMottaksregistrering::ReceiptChanged()
-{
-    const int mk = qryMottak->Active() && !qryMottak->IsEmpty() ? qryMottak->FieldByName(QStringLiteral("Mk_Id"))->AsInteger() : -1;
-    if (mk != FMkId || !qryMottakslinje->Active()) {
-        // Another receipt has its rate confirmed anew; the same one read again keeps it.
-        if (mk != FMkId)
-            FRateConfirmed = false;
-        FMkId = mk;
-        qryMottakslinje->Close();
-        if (mk > 0) {
-            qryMottakslinje->ParamByName(QStringLiteral("Mk_Id")).SetValue(mk);
-            qryMottakslinje->Open();
-        }
-    }
-    ShowReceipt();
-    UpdateCommands();
-}
 
 void TfraMottaksregistrering::ShowReceipt()
 {
@@ -438,10 +346,10 @@ void TfraMottaksregistrering::ShowReceipt()
 
 void TfraMottaksregistrering::UpdateCommands()
 {
-    const bool receipt = FMkId > 0;
+    const bool receipt = model->MkId() > 0;
     const bool idle = receipt && qryMottak->State() == TDataSetState::dsBrowse;
     btnSlettMottak->setEnabled(receipt && Status() < 2);
-    btnNyttMottak->setEnabled(FBeId > 0);
+    btnNyttMottak->setEnabled(model->BeId() > 0);
     actEan->setEnabled(idle && TPartRegistry::Contains(QStringLiteral("TAndreVarenrForm")));
     actLagOrdre->setEnabled(idle);
     actKopierBestilt->setEnabled(receipt);
@@ -449,233 +357,50 @@ void TfraMottaksregistrering::UpdateCommands()
     actApneVare->setEnabled(receipt);
 }
 
-void TfraMottaksregistrering::RequestOrderEdit()
-{
-    if (FOrderEditRequest)
-        FOrderEditRequest();
-}
 
 // ---------------------------------------------------------------------------------------
 // Receipts
 
-void TfraMottaksregistrering::NyttMottak()
-{
-    if (FBeId <= 0)
-        return;
-    PostPending();
-    RequestOrderEdit();
-    const int mk = kNyttMottak.Value({{QStringLiteral("Be"), FBeId}}).toInt();
-    FNewExchangeRate = TCurrency();
-    RefreshReceipts(mk);
-}
 
-void TfraMottaksregistrering::SlettMottak()
-{
-    if (FMkId <= 0 || !Confirm(QStringLiteral("Vil du slette varemottaket ?")))
-        return;
-    qryMottakslinje->Cancel();
-    qryMottak->Cancel();
-    RequestOrderEdit();
-    qryMottak->Delete();
-    FMkId = -1;
-    RefreshReceipts(-1);
-}
 
-void TfraMottaksregistrering::ReceiptBeforePost()
-{
-    if (qryMottakslinje->State() == TDataSetState::dsBrowse)
-        return;
-    try {
-        qryMottakslinje->Post();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ShowError(QStringLiteral("Kan ikke lagre mottakslinjen: ") + e.Message());
-    }
-}
 
 void TfraMottaksregistrering::AvvikChanged()
 {
-    if (FMkId <= 0)
-        return;
     QList<bool> checks;
     for (int i = 0; i < lbAvvik->count(); ++i)
         checks << (lbAvvik->item(i)->checkState() == Qt::Checked);
-    if (qryMottak->State() == TDataSetState::dsBrowse)
-        qryMottak->Edit();
-    // Bits past the list stay as they were.
-    const qint64 old = qryMottak->FieldByName(QStringLiteral("Mk_Avvik"))->Value().toLongLong();
-    const qint64 shown = (lbAvvik->count() >= 63) ? -1 : ((qint64(1) << lbAvvik->count()) - 1);
-    qryMottak->FieldByName(QStringLiteral("Mk_Avvik"))->SetValue((old & ~shown) | DeviationMask(checks));
+    model->SetAvvik(checks);
 }
 
-void TfraMottaksregistrering::SettStatus(int status)
-{
-    const int old = Status();
-    if (old < 0 || status == old || status < 0)
-        return;
-    try {
-        PostPending();
-        if (status == 2) {
-            int open = 0;
-            const int field = qryMottakslinje->FieldByName(QStringLiteral("Bld_Antall"))->Index();
-            for (int i = 0; i < qryMottakslinje->RecordCount(); ++i)
-                open += qryMottakslinje->CellValue(i, field).isNull() ? 1 : 0;
-            const QString question = UncontrolledLinesQuestion(open);
-            if (!question.isEmpty() && !Confirm(question)) {
-                ShowReceipt();
-                return;
-            }
-        }
-        kSettStatus.Value({{QStringLiteral("Mk"), FMkId}, {QStringLiteral("Old"), old}, {QStringLiteral("New"), status}});
-    } catch (...) {
-        ShowReceipt();
-        throw;
-    }
-    const int mk = FMkId;
-    RefreshReceipts(mk);
-    // The controlled quantities are now the order's delivered quantities.
-    if (status == 2 && FHost) {
-        FHost->ReloadPurchaseOrder();
-        if (FMkId != mk)
-            RefreshReceipts(mk);
-    }
-}
 
 // ---------------------------------------------------------------------------------------
 // Lines
 
-void TfraMottaksregistrering::ReceivedChanged(TField& field)
-{
-    if (FQuiet)
-        return;
-    const QString refusal = ReceivedQuantityRefusal(Status());
-    if (!refusal.isEmpty()) {
-        ShowWarning(refusal);
-        qryMottakslinje->Cancel();
-        return;
-    }
-    if (PackagingCheckNeeded(Setting("In_SjekkForpakningsenhet").toInt() != 0, TCurrency::FromVariant(field.Value()))) {
-        std::unique_ptr<TfrmBestillingEndreForpakning> dialog(CreateForm<TfrmBestillingEndreForpakning>(this));
-        dialog->Execute(qryMottakslinje->FieldByName(QStringLiteral("Bld_Bl_Id"))->AsInteger());
-    }
-}
 
-void TfraMottaksregistrering::ControlledChanged(TField& field)
-{
-    if (FQuiet)
-        return;
-    const int status = Status();
-    const bool hasValue = !field.IsNull();
-    const TControlledDecision d = ControlledQuantityDecision(status, hasValue, FRateConfirmed);
-    if (d.Step == TControlledStep::Refuse) {
-        ShowWarning(d.Refusal);
-        qryMottakslinje->Cancel();
-        return;
-    }
-    if (d.Step == TControlledStep::ConfirmRate && !ConfirmExchangeRate()) {
-        FQuiet = true;
-        field.Clear();
-        FQuiet = false;
-        return;
-    }
-    FRateConfirmed = RateStaysConfirmed(FRateConfirmed, hasValue, status);
-}
 
-void TfraMottaksregistrering::LineBeforePost(TDataSet& d)
-{
-    const QString refusal = LinePostRefusal(Status(), !d.FieldByName(QStringLiteral("Bld_Antall"))->IsNull());
-    if (!refusal.isEmpty()) {
-        ShowWarning(refusal);
-        d.Cancel();
-        throw EAbort();
-    }
-    TField* kurs = d.FieldByName(QStringLiteral("Bld_Kurs"));
-    if (const std::optional<TCurrency> rate = LineRate(FRateConfirmed, !kurs->IsNull(), FNewExchangeRate))
-        kurs->SetAsCurrency(*rate);
-}
 
-bool TfraMottaksregistrering::ConfirmExchangeRate()
-{
-    if (FRateConfirmed)
-        return true;
-    if (FBeId <= 0 || FMkId <= 0)
-        return false;
-    const std::unique_ptr<TDataSet> order = kValuta.Open({{QStringLiteral("Be"), FBeId}});
-    if (order->IsEmpty())
-        return false;
-    const QString currency = order->FieldByName(QStringLiteral("Be_Vu_ID"))->AsString();
-    const QVariant oldRate = order->FieldByName(QStringLiteral("Be_Vu_Kurs"))->Value();
-    const std::optional<TCurrency> old = oldRate.isNull() ? std::nullopt : std::optional(TCurrency::FromVariant(oldRate));
-    TCurrency rate = TCurrency::FromScaled(TCurrency::Scale);
-    if (RateMustBeAsked(order->FieldByName(QStringLiteral("Eier_Vu_ID"))->AsString(), currency)) {
-        rate = AskExchangeRate(currency, old);
-        if (rate <= TCurrency()) {
-            ShowError(QStringLiteral("Ingen valutakurs oppgitt"));
-            FNewExchangeRate = TCurrency::FromScaled(-TCurrency::Scale);
-            return false;
-        }
-    }
-    // The order and the receipt's lines take it together (the line being edited takes it as
-    // it is saved).
-    kBekreftKurs.Value({{QStringLiteral("Mk"), FMkId},
-                        {QStringLiteral("Old"), old ? QVariant::fromValue(*old) : QVariant()},
-                        {QStringLiteral("Kurs"), QVariant::fromValue(rate)}});
-    FNewExchangeRate = rate;
-    FRateConfirmed = true;
-    return true;
-}
 
 void TfraMottaksregistrering::FillWhileWalkingDown(const QModelIndex& current, const QModelIndex& previous)
 {
     // Walking down "Kontrollert antall" of a receipt whose rate is confirmed fills each line
     // with its received quantity.
-    if (!current.isValid() || !previous.isValid() || current.row() == previous.row() || Status() < 1 || !FRateConfirmed)
+    if (!current.isValid() || !previous.isValid() || current.row() == previous.row())
         return;
     const TGridColumn* column = viewMottakslinje->FindColumnOfIndex(current);
-    if (!column || column->FieldName().compare(QLatin1String("Bld_Antall"), Qt::CaseInsensitive) != 0)
-        return;
-    if (!qryMottakslinje->FieldByName(QStringLiteral("Bld_Antall"))->IsNull())
-        return;
-    qryMottakslinje->Edit();
-    qryMottakslinje->FieldByName(QStringLiteral("Bld_Antall"))->SetValue(qryMottakslinje->FieldByName(QStringLiteral("Bld_MottattAntall"))->Value());
-    if (qryMottakslinje->State() != TDataSetState::dsBrowse)
-        qryMottakslinje->Post();
+    if (column && column->FieldName().compare(QLatin1String("Bld_Antall"), Qt::CaseInsensitive) == 0)
+        model->FillControlled();
 }
 
-void TfraMottaksregistrering::CopyColumn(const QString& from, const QString& to, const QString& question)
-{
-    if (FMkId <= 0 || !Confirm(question))
-        return;
-    if (qryMottakslinje->State() != TDataSetState::dsBrowse)
-        qryMottakslinje->Post();
-    const QVariant keep = qryMottakslinje->IsEmpty() ? QVariant() : qryMottakslinje->FieldByName(QStringLiteral("Bld_Id"))->Value();
-    const auto relocate = qScopeGuard([&] {
-        if (keep.isValid() && qryMottakslinje->Active())
-            qryMottakslinje->Locate(QStringLiteral("Bld_Id"), keep);
-    });
-    for (qryMottakslinje->First(); !qryMottakslinje->Eof(); qryMottakslinje->Next()) {
-        qryMottakslinje->Edit();
-        qryMottakslinje->FieldByName(to)->SetValue(qryMottakslinje->FieldByName(from)->Value());
-        // A rule refused it (the edit is gone): stop here.
-        if (qryMottakslinje->State() == TDataSetState::dsBrowse)
-            return;
-        try {
-            qryMottakslinje->Post();
-        } catch (const EAbort&) {
-            return;
-        }
-    }
-}
 
 void TfraMottaksregistrering::KopierBestiltTilMottatt()
 {
-    CopyColumn(QStringLiteral("Bl_Bestilt"), QStringLiteral("Bld_MottattAntall"),
+    model->CopyColumn(QStringLiteral("Bl_Bestilt"), QStringLiteral("Bld_MottattAntall"),
                QStringLiteral("Vil du kopiere bestilt antall til registrert mottatt antall (eksisterende tall blir overskrevet)?"));
 }
 
 void TfraMottaksregistrering::KopierMottattTilKontrollert()
 {
-    CopyColumn(QStringLiteral("Bld_MottattAntall"), QStringLiteral("Bld_Antall"),
+    model->CopyColumn(QStringLiteral("Bld_MottattAntall"), QStringLiteral("Bld_Antall"),
                QStringLiteral("Vil du kopiere mottatt antall til kontrollert antall (eksisterende tall blir overskrevet)?"));
 }
 
@@ -694,7 +419,7 @@ void TfraMottaksregistrering::EndreEan()
     std::unique_ptr<QWidget> dialog(TPartRegistry::Create(QStringLiteral("TAndreVarenrForm"), this));
     if (auto* target = dynamic_cast<IExecuteByKey*>(dialog.get()))
         target->Execute(qryMottakslinje->FieldByName(QStringLiteral("Bl_Va_ID"))->AsString().trimmed());
-    RefreshReceipts(FMkId);
+    model->RefreshReceipts(model->MkId());
 }
 
 void TfraMottaksregistrering::VisFritekst2(bool on)

@@ -12,8 +12,6 @@
 #include "core/ui/genericframe.h"
 #include "core/ui/purchaseorderinterfaces.h"
 
-#include <QPointer>
-
 #include <functional>
 
 class QAction;
@@ -29,6 +27,9 @@ class QTabWidget;
 class TDataSet;
 class TField;
 class TGridView;
+namespace ostrel::purchasing {
+class TVaremottakModel;
+}
 
 class TfraMottaksregistrering : public TfraGeneric, public IPurchaseReceiptFrame {
     Q_OBJECT
@@ -57,11 +58,12 @@ public:
     void VisFritekst2(bool on);
     void TilpassKolonner();
 
-    // The exchange-rate confirmation; true when the rate is confirmed for the receipt.
-    bool ConfirmExchangeRate();
-    bool RateConfirmed() const { return FRateConfirmed; }
-    TCurrency NewExchangeRate() const { return FNewExchangeRate; }
+    // Whether the rate is confirmed for the receipt, and the rate confirmed last.
+    bool RateConfirmed() const;
+    TCurrency NewExchangeRate() const;
     int Status() const; // of the current receipt; -1 without one
+
+    ostrel::purchasing::TVaremottakModel* const model;
 
     TDataSet* qryMottak;
     TDataSet* qryMottakslinje;
@@ -85,26 +87,10 @@ public:
 
 private:
     void BuildLayout();
-    void RefreshReceipts(int keepMkId);
-    void ReceiptChanged();
     void ShowReceipt();
-    void RequestOrderEdit();
-    void ReceivedChanged(TField& field);
-    void ControlledChanged(TField& field);
-    void LineBeforePost(TDataSet& d);
-    void ReceiptBeforePost();
     void AvvikChanged();
-    void CopyColumn(const QString& from, const QString& to, const QString& question);
     void FillWhileWalkingDown(const QModelIndex& current, const QModelIndex& previous);
     void UpdateCommands();
 
-    IPurchaseOrderHost* FHost = nullptr;
-    std::function<void()> FOrderEditRequest;
-    int FBeId = 0;
-    int FMkId = -1;
-    bool FRateConfirmed = false;
-    TCurrency FNewExchangeRate;
-    bool FQuiet = false;    // the frame itself sets a value: no field rules
-    bool FShowing = false;  // the receipt's data are being shown: no edits
     QList<int> FAvvikIds;
 };
