@@ -299,3 +299,28 @@ TEST_F(ReceiptFrameTest, TheControlFormListsTheOrdersLinesInTheChosenOrder)
         EXPECT_NO_THROW(form->Prepare());
     }
 }
+
+TEST_F(ReceiptFrameTest, CopyingTheReceivedQuantitiesCountsEveryLineAfterOneRateQuestion)
+{
+    QTest::mouseClick(Frame->btnNyttMottak, Qt::LeftButton);
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    Frame->actKopierBestilt->trigger();
+    Choose(Frame->cbStatus, 1);
+    int asked = 0;
+    WhenModalOf<TfrmNyValutaKurs>([&asked](TfrmNyValutaKurs* dialog) {
+        ++asked;
+        dialog->caKurs->setText(QStringLiteral("11,5"));
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    Frame->actKopierMottatt->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Stored(QStringLiteral("select string_agg(Bld_Antall::int || '@' || Bld_Kurs::text, ' ' order by Bld_Bl_Id) "
+                                    "from Bestillingslinjedetalj where Bld_Mk_ID = :Mk")),
+              QStringLiteral("10@11.5 4@11.5"));
+    // Another order shown: its rate is its own.
+    static_cast<IPurchaseReceiptFrame*>(Frame)->SetPurchaseOrder(kBestilling + 1);
+    EXPECT_FALSE(Frame->RateConfirmed());
+    EXPECT_EQ(Frame->NewExchangeRate(), TCurrency());
+    EXPECT_EQ(Frame->CurrentMk_ID(), 0);
+}
