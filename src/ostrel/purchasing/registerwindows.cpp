@@ -11,6 +11,7 @@
 #include "tframottaksregistrering.h"
 #include "tfrmbestillingendreforpakning.h"
 #include "tqrvaremottakskontrollform.h"
+#include "tbestillingform.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -29,6 +30,7 @@ void registerWindows()
     TPartRegistry::Register<TfraMottaksregistrering>();
     TPartRegistry::Register<TfrmBestillingEndreForpakning>();
     TPartRegistry::Register<TQRVaremottakskontrollForm>();
+    TWindowRegistry::Register<TBestillingForm>();
 }
 
 } // namespace ostrel::purchasing

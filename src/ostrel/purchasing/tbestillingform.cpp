@@ -1,0 +1,361 @@
+#include "tbestillingform.h"
+
+#include "ui_tbestillingform.h"
+
+#include "bestillingmodel.h"
+#include "tbestillingformrules.h"
+
+#include "archive/documentinfo.h"
+#include "core/dataset.h"
+#include "core/statements.h"
+#include "core/valuetext.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+#include "core/ui/pricelabelinterfaces.h"
+#include "core/ui/recordpagehost.h"
+#include "core/ui/windowregistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace ostrel::purchasing;
+using ostrel::ui::Guarded;
+
+const char* const TBestillingForm::kRapportClass = "TVelgBestillingsrapportForm";
+const char* const TBestillingForm::kKopierClass = "TKopierBestilling";
+const char* const TBestillingForm::kSamlebestillingClass = "TLagSamlebestilling";
+const char* const TBestillingForm::kSplittLinjeClass = "TfrmSplittBestillingslinje";
+const char* const TBestillingForm::kEndringerClass = "TBestillingEndringForm";
+const char* const TBestillingForm::kAliasClass = "TfrmBestillingAliasDlg";
+const char* const TBestillingForm::kMottakClass = "TfraMottaksregistrering";
+
+namespace {
+
+const TStatement kBestillingstyper{{.Name = "TBestillingForm.Bestillingstyper",
+                                    .SQL = "select Bet_Id, Bet_Navn::text as Bet_Navn from Bestillingstype order by Bet_Id"}};
+
+bool Registered(const char* className)
+{
+    return TPartRegistry::Contains(QString::fromLatin1(className));
+}
+
+std::optional<QDate> DateOf(const QLineEdit* edit)
+{
+    if (edit->text().trimmed().isEmpty())
+        return std::nullopt;
+    return ostrel::ParseDate(edit->text());
+}
+
+} // namespace
+
+TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBestillingModel)
+{
+    SetupForm(*ui);
+    SetModel(model);
+    SetDescription({.MainDataSet = "Bestilling", .MainTable = "Bestilling", .IdFieldname = "Be_ID", .LookupFieldname = "Be_ID",
+                    .Windowed = true, .ArticleNumbers = true, .KeptGridViews = {"dbgBestillingslinjeDBTableView1"}});
+
+    for (int s = 0; s <= 4; ++s)
+        ui->cbStatus->addItem(BestillingStatusTekst(s), s);
+    ui->cbBestillingstype->addItem(QString(), QVariant());
+    const QString today = ostrel::FormatDate(QDate::currentDate());
+    ui->edtForslagEta->setText(today);
+    ui->edtForslagEtd->setText(today);
+    model->ForslagEta = [this] { return DateOf(ui->edtForslagEta); };
+    model->ForslagEtd = [this] { return DateOf(ui->edtForslagEtd); };
+
+    // The lines, in their default order.
+    TGridView* linjer = ui->dbgBestillingslinjeDBTableView1;
+    linjer->AddColumns({{"BL_Va_ID", "Varenummer"},
+                        {"Va_Navn", "Varenavn"},
+                        {"Produsent", "Produsent forrige bestilling"},
+                        {"BL_Pris", "Pris"},
+                        {"Bl_RabattSats", "Rabattsats"},
+                        {"BL_Bestilt", "Bestilt"},
+                        {"BL_Levert", "Levert"},
+                        {"BL_ForventetInnDato", "Forv inn./ETA"},
+                        {"BL_SendesDato", "Sendes/ETD"},
+                        {"Bl_BekreftetETA", "ATA"},
+                        {"BL_Tilleggsinfo", "Div. info"},
+                        {"BL_Status", "Lev.status"},
+                        {"BL_ID", "Linje id"},
+                        {"Va_Utgaatt", "Utgått"},
+                        {"Bl_AntPrEnhet", "Ant.pr.Enh."},
+                        {"Bl_MengdePrKartong", "Mengde pr. kartong"},
+                        {"Bl_Enhet", "Enhet"},
+                        {"Va_Fritekst2", "Fritekst 2"},
+                        {"Va_Erstatningsnummer", "Varenr. 2"},
+                        {"Linjesum", "Linjesum"}},
+                       true);
+    linjer->SetAppendPastLastRow(true);
+    // An article dragged from another grid of the program becomes a new line.
+    linjer->SetDropHandler([this](TGridView* source, bool drop) {
+        TDataSet* from = source ? source->DataSet() : nullptr;
+        const TField* va = from ? (from->FindField(QStringLiteral("Va_ID")) ? from->FindField(QStringLiteral("Va_ID"))
+                                                                             : from->FindField(QStringLiteral("BL_Va_ID")))
+                                : nullptr;
+        if (!va || !model->HasOrder())
+            return false;
+        if (drop)
+            ostrel::ui::RunGuarded([this, va] {
+                const QString vaId = va->AsString();
+                TDataSet* l = model->Bestillingslinje;
+                l->Append();
+                l->FieldByName(QStringLiteral("BL_Va_ID"))->SetValue(vaId);
+                l->Post();
+            });
+        return true;
+    });
+
+    // "Bestilling": the commands on the whole order.
+    mnuBestilling = new QMenu(ui->btnMenyBestilling);
+    mnuBestilling->setObjectName(QStringLiteral("mnuBestilling"));
+    miLagSamlebestilling = mnuBestilling->addAction(QStringLiteral("Lag samlebestillinger"));
+    miLagSamlebestilling->setObjectName(QStringLiteral("miLagSamlebestilling"));
+    connect(miLagSamlebestilling, &QAction::triggered, this, Guarded([this] { RunTool(kSamlebestillingClass); }));
+    ui->btnMenyBestilling->setMenu(mnuBestilling);
+    ui->btnMenyBestilling->setPopupMode(QToolButton::InstantPopup);
+
+    // The lines grid's own menu.
+    mnuLinjer = new QMenu(linjer);
+    mnuLinjer->setObjectName(QStringLiteral("mnuLinjer"));
+    miSplittLinje = mnuLinjer->addAction(QStringLiteral("Splitt linje..."));
+    miSplittLinje->setObjectName(QStringLiteral("miSplittLinje"));
+    connect(miSplittLinje, &QAction::triggered, this, Guarded([this] { RunTool(kSplittLinjeClass); }));
+    miSettIBestilling = mnuLinjer->addAction(QStringLiteral("Sett status til \"I bestilling\" (hvis bestilt < levert)"));
+    miSettIBestilling->setObjectName(QStringLiteral("miSettIBestilling"));
+    connect(miSettIBestilling, &QAction::triggered, this, Guarded([this] { model->LinesToOrdered(); }));
+    miSettLevertLikBestilt = mnuLinjer->addAction(QStringLiteral("Sett levert antall lik bestilt antall"));
+    miSettLevertLikBestilt->setObjectName(QStringLiteral("miSettLevertLikBestilt"));
+    miSettLevertLikBestilt->setVisible(false); // a command on all lines, not offered here yet
+    linjer->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(linjer, &QWidget::customContextMenuRequested, this, [this, linjer](const QPoint& at) {
+        UpdateCommands();
+        mnuLinjer->popup(linjer->viewport()->mapToGlobal(at));
+    });
+
+    connect(ui->btnEndringer, &QPushButton::clicked, this, Guarded([this] { RunTool(kEndringerClass); }));
+    connect(ui->btnBestillingAlias, &QPushButton::clicked, this, Guarded([this] { RunTool(kAliasClass); }));
+    connect(ui->dxBtnOverstyr, &QToolButton::toggled, this, [this](bool down) { model->LineWarnings = !down; });
+    connect(ui->chkUtenRabatt, &QCheckBox::toggled, this, Guarded([this](bool on) {
+                FUtenRabatt = on;
+                model->RefreshTotals();
+            }));
+
+    // The pages beside the lines.
+    BottomPages = new TRecordPageHost(
+        ui->pcBunn,
+        {{.Page = QStringLiteral("tsBestilling")},
+         {.Page = QStringLiteral("tsMottak"),
+          .Caption = QStringLiteral("Mottak"),
+          .FrameName = QStringLiteral("fraMottaksregistrering"),
+          .Position = 1,
+          .Offered = Registered(kMottakClass),
+          .Create =
+              [this](QWidget* page) {
+                  QWidget* frame = TPartRegistry::Create(QString::fromLatin1(kMottakClass), page);
+                  if (auto* r = dynamic_cast<IPurchaseReceiptFrame*>(frame)) {
+                      r->SetHost(this);
+                      r->SetOrderEditRequest([this] { model->EnsureBestillingEdit(); });
+                  }
+                  return frame;
+              },
+          .Load =
+              [](QWidget* frame, const QVariant& beId) {
+                  if (auto* r = dynamic_cast<IPurchaseReceiptFrame*>(frame))
+                      r->SetPurchaseOrder(beId.toInt());
+              },
+          .Visible = [this] { return !SimpleForm(); }},
+         {.Page = QStringLiteral("tsFritekst")},
+         {.Page = QStringLiteral("tsDokument"),
+          .Caption = QStringLiteral("Dokument"),
+          .FrameName = QStringLiteral("frmDocumentInfo"),
+          .Create = [](QWidget* page) { return CreateForm<TfrmDocumentInfo>(page); },
+          .Load =
+              [](QWidget* frame, const QVariant& beId) {
+                  static_cast<TfrmDocumentInfo*>(frame)->SetIds(beId, QStringLiteral("Bestilling"), QStringLiteral("DokumentEier"),
+                                                                QStringLiteral("Be_Id"));
+              }},
+         {.Page = QStringLiteral("tsPrislapp"),
+          .Caption = QStringLiteral("Prislappinformasjon"),
+          .FrameName = QStringLiteral("fraPrislappArkiv"),
+          .Offered = TPartRegistry::Contains(QStringLiteral("TfraPrislappArkiv")),
+          .Create = [](QWidget* page) { return TPartRegistry::Create(QStringLiteral("TfraPrislappArkiv"), page); },
+          .Load =
+              [this](QWidget* frame, const QVariant& beId) {
+                  auto& archive = dynamic_cast<IPriceLabelArchive&>(*frame);
+                  const QString documents = QStringLiteral("tsDokument");
+                  if (!BottomPages->Frame(documents))
+                      BottomPages->MakePage(documents);
+                  auto* info = qobject_cast<TfrmDocumentInfo*>(BottomPages->Frame(documents));
+                  if (info)
+                      info->SetIds(beId, QStringLiteral("Bestilling"), QStringLiteral("DokumentEier"), QStringLiteral("Be_Id"));
+                  archive.SetDocumentArcive(info);
+                  archive.SetPreview(false);
+                  archive.SetBe_Id(beId.isNull() ? -1 : beId.toInt());
+                  archive.Execute();
+              }}});
+    BottomPages->SetKeySource([this] { return model->HasOrder() ? QVariant(model->Be_ID()) : QVariant(); });
+
+    // The receipt frame takes part in the order's save and cancel.
+    model->PostReceipts = [this] {
+        if (auto* r = Receipts())
+            r->PostPending();
+    };
+    model->CancelReceipts = [this] {
+        if (auto* r = Receipts())
+            r->CancelPending();
+    };
+    model->ReceiptCurrencyChanged = [this] {
+        if (auto* r = Receipts())
+            r->CurrencyChanged();
+    };
+    connect(model, &TBestillingModel::savedNewOrder, this, [this](int beId) { FindByPK(beId, RecentSearchToken); });
+    connect(model, &TBestillingModel::totalsChanged, this, [this] { ShowTotals(); });
+    connect(model, &TBestillingModel::scrolled, this, [this] {
+        ShowOrder();
+        BottomPages->Reload();
+    });
+}
+
+TBestillingForm::~TBestillingForm() = default;
+
+void TBestillingForm::FormCreate()
+{
+    if (IsCreated())
+        return;
+    model->Prepare();
+    TfrmGenericMDIForm::FormCreate();
+    const auto types = kBestillingstyper.Open();
+    for (types->First(); !types->Eof(); types->Next())
+        ui->cbBestillingstype->addItem(types->FieldByName(QStringLiteral("Bet_Navn"))->AsString(),
+                                       types->FieldByName(QStringLiteral("Bet_Id"))->Value());
+    TDataSet* b = model->Bestilling;
+    if (!b->Active())
+        OpenWithClause(ostrel::recordwindow::FirstWindow(IdFieldname(), MainTable()), true);
+    connect(b, &TDataSet::recordChanged, this, [this] { ShowOrder(); });
+    connect(b, &TDataSet::stateChanged, this, [this] { ShowOrder(); });
+    connect(b, &TDataSet::dataReset, this, [this] { ShowOrder(); });
+    UpdateCommands();
+    ShowOrder();
+}
+
+IPurchaseReceiptFrame* TBestillingForm::Receipts() const
+{
+    return dynamic_cast<IPurchaseReceiptFrame*>(BottomPages->Frame(QStringLiteral("tsMottak")));
+}
+
+void TBestillingForm::ShowOrder()
+{
+    SetCaption(model->Caption());
+    ui->lblAdresse->setText(model->LeverandorAdresse());
+    const bool ekstern = !model->Value("Be_Ekstern_Id").toString().trimmed().isEmpty();
+    ui->lblEksternId->setVisible(ekstern);
+    ui->edtEksternId->setVisible(ekstern);
+    ui->btnBestillingAlias->setVisible(Registered(kAliasClass) && model->HasOrder());
+}
+
+void TBestillingForm::ShowTotals()
+{
+    const TBestillingTotaler t = model->Totaler();
+    const QString vu = model->Value("Be_Vu_ID").toString();
+    const auto money = [](const std::optional<TCurrency>& c) { return c ? ostrel::FormatFixed(c->ToPlainString(), 2) : QString(); };
+    ui->lblVerdiEier->setText(QStringLiteral("Bestillingsverdi i %1:").arg(model->EierValuta()));
+    ui->lblVerdiValuta->setText(QStringLiteral("Bestillingsverdi i %1").arg(vu));
+    ui->lblLevertVerdi->setText(QStringLiteral("Levert verdi i %1").arg(vu));
+    ui->lblVerdiEierSum->setText(money(FUtenRabatt ? t.ValutaTotal : t.ValutaTotalMedRabatt));
+    ui->lblVerdiValutaSum->setText(money(FUtenRabatt ? t.Total : t.TotalMedRabatt));
+    ui->lblLevertVerdiSum->setText(money(FUtenRabatt ? t.TotalLevert : t.TotalLevertMedRabatt));
+}
+
+void TBestillingForm::UpdateCommands()
+{
+    miLagSamlebestilling->setVisible(Registered(kSamlebestillingClass));
+    ui->btnMenyBestilling->setVisible(Registered(kSamlebestillingClass));
+    miSplittLinje->setVisible(Registered(kSplittLinjeClass));
+    ui->btnEndringer->setVisible(Registered(kEndringerClass));
+}
+
+void TBestillingForm::OnSimpleForm()
+{
+    // In the simple mode the delivered quantity is typed on the lines; else it follows receipts.
+    const bool simple = SimpleForm();
+    model->SimpleMode = simple;
+    if (TField* levert = model->Bestillingslinje->FindField(QStringLiteral("BL_Levert")))
+        levert->ReadOnly = !simple;
+    BottomPages->UpdateVisibility();
+}
+
+void TBestillingForm::RunTool(const char* className)
+{
+    if (!model->HasOrder())
+        return;
+    std::unique_ptr<QWidget> tool(TPartRegistry::Create(QString::fromLatin1(className), this));
+    if (auto* t = dynamic_cast<IPurchaseOrderTool*>(tool.get()))
+        t->Execute(this);
+}
+
+bool TBestillingForm::CanPrint() const
+{
+    return model->HasOrder() || model->Inserting();
+}
+
+// Printing an order not yet sent stamps today's date and "I bestilling" through the save and
+// all its questions; then the report choice runs on the order.
+void TBestillingForm::Print()
+{
+    if (!model->StampSentAndSave())
+        return;
+    if (Registered(kRapportClass))
+        RunTool(kRapportClass);
+}
+
+void TBestillingForm::LagKopiAvPost()
+{
+    if (!Registered(kKopierClass)) {
+        TfrmGenericMDIForm::LagKopiAvPost();
+        return;
+    }
+    RunTool(kKopierClass);
+}
+
+int TBestillingForm::Be_ID() const
+{
+    return model->Be_ID();
+}
+
+int TBestillingForm::CurrentBl_ID() const
+{
+    TDataSet* l = model->Bestillingslinje;
+    return l->Active() && !l->IsEmpty() ? l->FieldByName(QStringLiteral("BL_ID"))->AsInteger() : 0;
+}
+
+TDataSet* TBestillingForm::BestillingslinjeDataSet() const
+{
+    return model->Bestillingslinje;
+}
+
+QString TBestillingForm::LeverandorEPost() const
+{
+    return model->LeverandorEPost();
+}
+
+void TBestillingForm::ReloadPurchaseOrder()
+{
+    model->Bestilling->Refresh();
+    model->Bestillingslinje->Refresh();
+    model->RefreshTotals();
+}
+
+bool TBestillingForm::ShowPurchaseOrder(int beId)
+{
+    return FindByPK(beId, ++RecentSearchToken);
+}

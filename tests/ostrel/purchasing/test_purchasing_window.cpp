@@ -1,0 +1,162 @@
+// "Bestillinger og varemottak" offscreen as a plain user on the demo shop: a new order takes
+// its defaults and the supplier's terms, gets a line and is saved; a supplier change answered
+// No takes back every pending change; sending an order asks first and the lines follow; an
+// order with three lines is deleted after two questions, lines first.
+#include "ostrel/purchasing/bestillingmodel.h"
+#include "ostrel/purchasing/registerwindows.h"
+#include "ostrel/purchasing/tbestillingform.h"
+
+#include "core/dataset.h"
+#include "core/dialogs.h"
+#include "core/exception.h"
+#include "core/ui/applicationcontext.h"
+#include "../../support/plainuserwindowtest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using namespace ostrel::purchasing;
+
+namespace {
+
+class BestillingFormTest : public TPlainUserWindowTest {
+protected:
+    void SetUp() override
+    {
+        TPlainUserWindowTest::SetUp();
+        ostrel::purchasing::registerWindows();
+        // Order 880001 to Dahl Import (terms 1 and 3, DKK) with a registered, a back-ordered and
+        // a cancelled line.
+        Sql(QStringLiteral(R"(
+            insert into Bestilling (Be_ID, Be_Le_ID, Be_Status, Be_Eier_Ik_Ku_ID, Be_Ik_Ku_ID, Be_Vu_ID, be_vu_kurs, Be_Lb_ID, Be_Bb_ID,
+                                    Be_An_Id, Be_Brevtekst)
+              values (880001, 4014, 0, 1000, 1000, 'DKK', 1.532, 1, 3, 'ADM', 'Levering på rampe 2');
+            insert into Bestillingslinje (BL_ID, BL_Be_ID, BL_Va_ID, BL_Bestilt, Bl_Antall, BL_Levert, BL_Pris, BL_Status) values
+              (880101, 880001, '100001', 10, 10, 0, 100, 0), (880102, 880001, '100002', 10, 10, 4, 50, 2),
+              (880103, 880001, '100010', 10, 10, 0, 20, 4);)"));
+    }
+    static TBestillingForm* Locate(int beId)
+    {
+        return qobject_cast<TBestillingForm*>(TApplicationContext::Instance().MDILocate(QStringLiteral("TBestillingForm"), beId));
+    }
+    QString Lines(int beId)
+    {
+        return Value(QStringLiteral("select string_agg(BL_Status::text, '' order by BL_ID) from Bestillingslinje where BL_Be_ID = :B"),
+                     {{QStringLiteral("B"), beId}})
+            .toString();
+    }
+    QString Texts() const { return (*Boxes)->Texts().join(QLatin1Char('|')); }
+};
+
+TEST_F(BestillingFormTest, ANewOrderTakesItsDefaultsGetsALineAndIsSaved)
+{
+    auto* form = qobject_cast<TBestillingForm*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TBestillingForm")));
+    ASSERT_TRUE(form);
+    TBestillingModel* m = form->model;
+    form->MainDataSet()->Insert();
+    ASSERT_TRUE(m->Inserting());
+    EXPECT_EQ(form->windowTitle().remove(QStringLiteral("* ")), QStringLiteral("<Ny>"));
+    // No default department for the employee nor in the settings: the main department and its stock.
+    EXPECT_EQ(m->Value("Be_Eier_Ik_Ku_ID").toInt(), 1000);
+    EXPECT_EQ(m->Value("Be_Ik_Ku_ID").toInt(), 1000);
+    EXPECT_EQ(m->Value("Be_Status").toInt(), 0);
+    EXPECT_EQ(m->Value("Be_ViaAgent").toInt(), 1);
+    const int beId = m->Be_ID();
+    EXPECT_GT(beId, 12022);
+
+    Type(Child<QLineEdit>(form, "edtBe_Le_ID"), QStringLiteral("4014"));
+    EXPECT_EQ(m->Value("Be_Lb_ID").toInt(), 1);
+    EXPECT_EQ(m->Value("Be_Bb_ID").toInt(), 3);
+    EXPECT_EQ(m->Value("Be_Vu_ID").toString(), QStringLiteral("DKK"));
+    EXPECT_EQ(m->Value("be_vu_kurs").toDouble(), 153.2) << "the currency's rate, without a ratio of its own";
+    Choose(Child<QComboBox>(form, "cbAnsatt"), QStringLiteral("ADM"));
+    form->MainDataSet()->Post();
+    ASSERT_FALSE(m->Inserting()) << Texts().toStdString();
+    EXPECT_EQ(m->Be_ID(), beId);
+    EXPECT_EQ(form->windowTitle().remove(QStringLiteral("* ")), QStringLiteral("Bestilling: %1").arg(beId));
+    const QVariantHash be{{QStringLiteral("B"), beId}};
+    EXPECT_EQ(Value(QStringLiteral("select Be_InsBruker from Bestilling where Be_ID = :B"), be).toString(), FRole);
+
+    // A line of an article in NOK on an order in DKK: its price is for the user to fill in.
+    (*Boxes)->Shown.clear();
+    TDataSet* l = m->Bestillingslinje;
+    l->Append();
+    l->FieldByName(QStringLiteral("BL_Va_ID"))->SetValue(QStringLiteral("100001"));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("BL_Pris"))->AsInteger(), 0);
+    EXPECT_TRUE(Texts().contains(QStringLiteral("Denne varen har en annen valuta enn bestillingen"))) << Texts().toStdString();
+    l->FieldByName(QStringLiteral("BL_Bestilt"))->SetValue(5);
+    l->FieldByName(QStringLiteral("BL_Pris"))->SetValue(80);
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestillingslinje where BL_Be_ID = :B and BL_Va_ID = '100001' and "
+                                   "BL_Bestilt = 5 and Bl_Antall = 5 and BL_Status = 0 and BL_Levert = 0"),
+                    be)
+                  .toInt(),
+              1);
+    EXPECT_EQ(m->Totaler().Total, TCurrency(400));
+}
+
+TEST_F(BestillingFormTest, ASupplierChangeAnsweredNoDiscardsEveryPendingChange)
+{
+    TBestillingForm* form = Locate(880001);
+    ASSERT_TRUE(form);
+    TBestillingModel* m = form->model;
+    m->EnsureBestillingEdit();
+    m->Bestilling->FieldByName(QStringLiteral("Be_Brevtekst"))->SetValue(QStringLiteral("Ny tekst"));
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    EXPECT_ANY_THROW(m->Bestilling->FieldByName(QStringLiteral("Be_Le_ID"))->SetValue(4027));
+    EXPECT_EQ(Texts(), QStringLiteral("Du er i ferd med å endre leverandør på en bestilling med bestillingslinjer, ønsker du å gjøre dette?"));
+    EXPECT_FALSE(m->Bestilling->State() == TDataSetState::dsEdit);
+    EXPECT_EQ(m->Value("Be_Le_ID").toInt(), 4014);
+    EXPECT_EQ(m->Value("Be_Brevtekst").toString(), QStringLiteral("Levering på rampe 2"));
+}
+
+TEST_F(BestillingFormTest, SendingAnOrderAsksFirstAndItsLinesFollow)
+{
+    TBestillingForm* form = Locate(880001);
+    ASSERT_TRUE(form);
+    // No: nothing is written.
+    Choose(Child<QComboBox>(form, "cbStatus"), 1);
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    EXPECT_EQ(Value(QStringLiteral("select Be_Status from Bestilling where Be_ID = 880001")).toInt(), 0);
+    // Yes, and today as the sent date.
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Texts(), QStringLiteral("Du kan ikke endre status tilbake til \"Under registrering\" eller slette bestillingen når du har "
+                                      "satt status til \"Sendt\". Vil du likevel fortsette?|Status indikerer at bestilling er "
+                                      "sendt, men har ingen sendt dato. Vil du sette denne til dagens dato?"));
+    EXPECT_EQ(Value(QStringLiteral("select Be_Status from Bestilling where Be_ID = 880001")).toInt(), 1);
+    EXPECT_EQ(Value(QStringLiteral("select Be_Dato::date = current_date from Bestilling where Be_ID = 880001")).toBool(), true);
+    EXPECT_EQ(Lines(880001), QStringLiteral("114"));
+    EXPECT_EQ(form->model->Value("Be_Status").toInt(), 1);
+    EXPECT_EQ(form->model->Bestillingslinje->FieldByName(QStringLiteral("BL_Status"))->AsInteger(), 1);
+
+    // Back to registered is refused, and the sent order is not deleted.
+    (*Boxes)->Shown.clear();
+    Choose(Child<QComboBox>(form, "cbStatus"), 0);
+    EXPECT_ANY_THROW(form->MainDataSet()->Post());
+    form->MainDataSet()->Cancel();
+    EXPECT_ANY_THROW(form->MainDataSet()->Delete());
+    EXPECT_EQ(Value(QStringLiteral("select Be_Status from Bestilling where Be_ID = 880001")).toInt(), 1);
+}
+
+TEST_F(BestillingFormTest, AnOrderOfThreeLinesIsDeletedAfterTwoQuestions)
+{
+    TBestillingForm* form = Locate(880001);
+    ASSERT_TRUE(form);
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrNo};
+    EXPECT_ANY_THROW(form->MainDataSet()->Delete());
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestillingslinje where BL_Be_ID = 880001")).toInt(), 3);
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+    form->MainDataSet()->Delete();
+    EXPECT_EQ(Texts(), QStringLiteral("Vil du slette hele bestillingen ?|NB! Denne bestillingen inneholder 3 varelinjer. Vil du "
+                                      "virkelig slette det likevel?"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestilling where Be_ID = 880001")).toInt(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestillingslinje where BL_Be_ID = 880001")).toInt(), 0);
+}
+
+} // namespace
