@@ -5,9 +5,9 @@
 -- unless the installation allows it (In_KanSletteBestillingEtterSendt), which also lets a sent
 -- order go back to being registered.
 
-INSERT INTO dbo.DbKolonneUnntak (Dbk_Objekt, Dbk_Rettighet, Dbk_Kolonne) VALUES
-  ('Bestilling', 'UPDATE', 'Be_Status'),
-  ('Bestillingslinje', 'UPDATE', 'BL_Status');
+INSERT INTO dbo.DbKolonneUnntak (Dbk_Objekt, Dbk_Rettighet, Dbk_Kolonne, Dbk_Art) VALUES
+  ('Bestilling', 'UPDATE', 'Be_Status', 'status'),
+  ('Bestillingslinje', 'UPDATE', 'BL_Status', 'status');
 
 -- Whether the installation lets a sent order be deleted or set back to being registered.
 CREATE FUNCTION dbo.KanSletteBestillingEtterSendt() RETURNS boolean
