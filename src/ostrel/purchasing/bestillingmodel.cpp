@@ -246,6 +246,7 @@ TBestillingModel::TBestillingModel(QObject* parent)
                       .AfterPost = [this](TDataSet&) { LinjeAfterPost(); },
                       .AfterCancel =
                           [this](TDataSet&) {
+                              FLineTx.reset();
                               FLineStatusNew.reset();
                               FLevertNew.reset();
                               FLevertEndret = false;
@@ -387,7 +388,7 @@ void TBestillingModel::BestillingBeforeEdit()
 
 void TBestillingModel::BeLeIdChange()
 {
-    if (!Editing(Bestilling))
+    if (!Editing(Bestilling) || FSupplierQuiet)
         return;
     if (!Inserting() && kAntallLinjer.Value({{QStringLiteral("Be"), Be_ID()}}).toInt() > 0 &&
         !AskYesNo(TMsgDlgType::mtWarning, QStringLiteral("Du er i ferd med å endre leverandør på en bestilling med "
@@ -397,8 +398,17 @@ void TBestillingModel::BeLeIdChange()
         Abort();
     }
     ReadSupplier();
-    if (FSperret)
+    if (FSperret) {
+        // A blocked supplier is refused: the order keeps the one it had.
+        TField* le = Bestilling->FieldByName(QStringLiteral("Be_Le_ID"));
+        if (!Inserting()) {
+            FSupplierQuiet = true;
+            le->SetValue(le->OldValue());
+            FSupplierQuiet = false;
+            ReadSupplier();
+        }
         throw Exception(QString::fromUtf8(kLeverandorSperret));
+    }
     const auto r = kLeverandor.Open({{QStringLiteral("Le"), Value("Be_Le_ID")}});
     if (r->IsEmpty())
         return;
@@ -812,20 +822,45 @@ void TBestillingModel::LinjeBeforePost()
             FLevertNew = f("BL_Levert")->Value();
         f("BL_Levert")->SetValue(inserting ? QVariant(0) : FLevertFor);
     }
+    // The row and what the functions write after it go together (inside the order's save when
+    // it posts the line).
+    FLineTx.reset();
+    FLineTx = std::make_unique<TScopedTransaction>(kMainConnection);
 }
 
 void TBestillingModel::LinjeAfterPost()
 {
     const int blId = Bestillingslinje->FieldByName(QStringLiteral("BL_ID"))->AsInteger();
     const bool follow = FLineStatusNew || FLevertNew;
+    // A refusal below rolls the line back and leaves the line as stored.
+    struct TUndo {
+        TBestillingModel* m;
+        ~TUndo()
+        {
+            if (m->FLineTx) {
+                m->FLineTx.reset();
+                m->FLineStatusNew.reset();
+                m->FLevertNew.reset();
+                try {
+                    m->Bestillingslinje->Refresh();
+                } catch (const Exception&) {
+                    // the refusal that brought us here is what the user is told
+                }
+            }
+        }
+    } undo{this};
     if (FLevertNew)
         // The goods receipt's function writes the delivered quantity and the stock that follows it.
-        TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.BestillingslinjeSettLevert(:Bl, :Old, :New)"),
+        TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.BestillingslinjeSettLevert(:Bl, :Old::numeric, :New::numeric)"),
                               {{QStringLiteral("Bl"), blId}, {QStringLiteral("Old"), FLevertFor}, {QStringLiteral("New"), *FLevertNew}});
     if (FLineStatusNew)
         kLinjeSettStatus.Value({{QStringLiteral("Bl"), blId}, {QStringLiteral("Fra"), FLineStatusFor}, {QStringLiteral("Til"), *FLineStatusNew}});
     FLineStatusNew.reset();
     FLevertNew.reset();
+    if (FLineTx) {
+        FLineTx->Commit();
+        FLineTx.reset();
+    }
     if (follow) {
         Bestillingslinje->Refresh();
         Bestillingslinje->Locate(QStringLiteral("BL_ID"), blId);

@@ -110,6 +110,7 @@ private:
     bool AskExportGuard();
 
     std::unique_ptr<TScopedTransaction> FSaveTx;
+    std::unique_ptr<TScopedTransaction> FLineTx; // a line's row and its status, in one
     int FStatusFor = 0;           // Be_Status when the edit began (0 for a new order)
     int FStatusSaved = 0;         // the status chosen in the edit, written after the row
     bool FInserted = false;
@@ -120,6 +121,7 @@ private:
     bool FLevertEndret = false;
     bool FDeleting = false;       // the window deletes lines itself: no questions
     bool FSettingDates = false;
+    bool FSupplierQuiet = false; // the supplier is put back: no cascade
     bool FFennik = false;
     bool FKanEndreEtterSendt = false;
     bool FBestillingstypeKreves = false;

@@ -7,10 +7,12 @@
 #include "ostrel/purchasing/tbestillingform.h"
 
 #include "core/dataset.h"
+#include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ui/applicationcontext.h"
 #include "../../support/plainuserwindowtest.h"
+#include "../../support/windowfit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,6 +56,7 @@ TEST_F(BestillingFormTest, ANewOrderTakesItsDefaultsGetsALineAndIsSaved)
 {
     auto* form = qobject_cast<TBestillingForm*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TBestillingForm")));
     ASSERT_TRUE(form);
+    EXPECT_TRUE(ostrel::test::FitsBesideTheCatalogue(form));
     TBestillingModel* m = form->model;
     form->MainDataSet()->Insert();
     ASSERT_TRUE(m->Inserting());
@@ -110,6 +113,18 @@ TEST_F(BestillingFormTest, ASupplierChangeAnsweredNoDiscardsEveryPendingChange)
     EXPECT_FALSE(m->Bestilling->State() == TDataSetState::dsEdit);
     EXPECT_EQ(m->Value("Be_Le_ID").toInt(), 4014);
     EXPECT_EQ(m->Value("Be_Brevtekst").toString(), QStringLiteral("Levering på rampe 2"));
+
+    // A blocked supplier is refused and the order keeps its own.
+    Sql(QStringLiteral("update Leverandor set Le_Sperret = 1 where Le_ID = 4027"));
+    m->EnsureBestillingEdit();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    try {
+        m->Bestilling->FieldByName(QStringLiteral("Be_Le_ID"))->SetValue(4027);
+        ADD_FAILURE() << "not refused";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8(kLeverandorSperret));
+    }
+    EXPECT_EQ(m->Value("Be_Le_ID").toInt(), 4014);
 }
 
 TEST_F(BestillingFormTest, SendingAnOrderAsksFirstAndItsLinesFollow)
@@ -157,6 +172,71 @@ TEST_F(BestillingFormTest, AnOrderOfThreeLinesIsDeletedAfterTwoQuestions)
                                       "virkelig slette det likevel?"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestilling where Be_ID = 880001")).toInt(), 0);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestillingslinje where BL_Be_ID = 880001")).toInt(), 0);
+}
+
+// What the landed places do: the article's stock frame appends an order to the window's main
+// dataset and gives it the article's supplier; the other places locate an order by its number.
+TEST_F(BestillingFormTest, OtherWindowsOpenItOnTheirOrder)
+{
+    TfrmGenericMDIForm* opened = TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TBestillingForm"));
+    TDataSet* order = opened ? FindDataSetOf(opened, QStringLiteral("Bestilling")) : nullptr;
+    ASSERT_TRUE(order);
+    order->Append();
+    order->FieldByName(QStringLiteral("Be_Le_Id"))->SetValue(4014);
+    auto* form = qobject_cast<TBestillingForm*>(opened);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->model->Value("Be_Vu_ID").toString(), QStringLiteral("DKK"));
+    EXPECT_EQ(form->model->Value("Be_Eier_Ik_Ku_ID").toInt(), 1000);
+    order->Cancel();
+
+    EXPECT_EQ(Locate(880001), form) << "one window of the class";
+    EXPECT_EQ(form->Be_ID(), 880001);
+    EXPECT_EQ(form->model->Bestillingslinje->RecordCount(), 3);
+    EXPECT_TRUE(form->ShowPurchaseOrder(10003));
+    EXPECT_EQ(form->Be_ID(), 10003);
+    EXPECT_EQ(form->model->Statustekst(), QStringLiteral("Rest bestilling"));
+}
+
+// A line's status goes through the database's function from the status the user saw; one that
+// another user changed meanwhile is refused. In the simple mode the delivered quantity goes
+// through the goods receipt's function.
+TEST_F(BestillingFormTest, ALinesStatusAndDeliveredQuantityGoThroughTheirFunctions)
+{
+    TBestillingForm* form = Locate(880001);
+    ASSERT_TRUE(form);
+    TDataSet* l = form->model->Bestillingslinje;
+    ASSERT_TRUE(l->Locate(QStringLiteral("BL_ID"), 880101));
+    l->Edit();
+    l->FieldByName(QStringLiteral("BL_Status"))->SetValue(4);
+    l->Post();
+    EXPECT_EQ(Lines(880001), QStringLiteral("424"));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("BL_Status"))->AsInteger(), 4);
+    EXPECT_EQ(l->FieldByName(QStringLiteral("Statustekst"))->AsString(), QStringLiteral("Avbestilt"));
+    form->MainDataSet()->Post();
+
+    Sql(QStringLiteral("update Bestillingslinje set BL_Status = 3 where BL_ID = 880101"));
+    l->Edit();
+    l->FieldByName(QStringLiteral("BL_Status"))->SetValue(1);
+    EXPECT_ANY_THROW(l->Post());
+    EXPECT_EQ(l->FieldByName(QStringLiteral("BL_Status"))->AsInteger(), 3) << "the line as stored";
+    form->MainDataSet()->Cancel();
+    EXPECT_EQ(Lines(880001), QStringLiteral("324"));
+
+    // The goods receipt's function as the simple mode calls it, written here for the test.
+    Sql(QStringLiteral(R"(
+        create function dbo.BestillingslinjeSettLevert(p_BL_ID integer, p_Old numeric, p_New numeric) returns void
+        language sql security definer set search_path = dbo, public as $$
+          update Bestillingslinje set BL_Levert = p_New where BL_ID = p_BL_ID and BL_Levert = p_Old $$;
+        grant execute on function dbo.BestillingslinjeSettLevert(integer, numeric, numeric) to public;)"));
+    form->SetSimpleForm(true);
+    ASSERT_TRUE(l->Locate(QStringLiteral("BL_ID"), 880102));
+    l->Edit();
+    l->FieldByName(QStringLiteral("BL_Levert"))->SetValue(7);
+    l->Post();
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select BL_Levert::int from Bestillingslinje where BL_ID = 880102")).toInt(), 7);
+    EXPECT_EQ(l->FieldByName(QStringLiteral("BL_Levert"))->AsInteger(), 7);
+    Sql(QStringLiteral("drop function dbo.BestillingslinjeSettLevert(integer, numeric, numeric)"));
 }
 
 } // namespace
