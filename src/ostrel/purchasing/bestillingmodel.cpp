@@ -22,14 +22,24 @@ const char* const kBestillingSql =
 
 const char* const kLinjeSelect = R"(select l.*, v.Va_Navn::text as Va_Navn, v.Va_Utgaatt, v.Va_Fritekst2::text as Va_Fritekst2,
   v.Va_Erstatningsnummer::text as Va_Erstatningsnummer, v.Va_AntPrEnhet, v.Va_MengdePrKartong,
-  p.Le_Navn::text as Produsent, v.Va_Produsent_Le_ID as ProdusentID
+  p.Le_Navn::text as Produsent, v.Va_Produsent_Le_ID as ProdusentID,
+  va.LevNr, va.Ean13, va.VareAlias1, va.VareAlias2, va.VareAlias3
 from Bestillingslinje l
 left join Vare v on v.Va_ID = l.BL_Va_ID
 left join Leverandor p on p.Le_ID = v.Va_Produsent_Le_ID
+left join lateral (
+  select min(a.Vr_ID::text) filter (where a.Vr_Navn = 'LEVNR') as LevNr,
+         (array_agg(a.Vr_ID::text order by a.Vr_UpdDato desc nulls last) filter (where a.Vr_Navn = 'EAN13'))[1] as Ean13,
+         (array_agg(a.Vr_ID::text order by a.Vr_UpdDato desc nulls last) filter (where a.Vr_Navn = :ValgfriAlias1))[1] as VareAlias1,
+         (array_agg(a.Vr_ID::text order by a.Vr_UpdDato desc nulls last) filter (where a.Vr_Navn = :ValgfriAlias2))[1] as VareAlias2,
+         (array_agg(a.Vr_ID::text order by a.Vr_UpdDato desc nulls last) filter (where a.Vr_Navn = :ValgfriAlias3))[1] as VareAlias3
+    from Varealias a
+   where a.Vr_Va_ID = l.BL_Va_ID) va on true
 )";
 
 const QStringList kLinjeAvledet{"Va_Navn", "Va_Utgaatt", "Va_Fritekst2", "Va_Erstatningsnummer", "Va_AntPrEnhet",
-                                "Va_MengdePrKartong", "Produsent", "ProdusentID"};
+                                "Va_MengdePrKartong", "Produsent", "ProdusentID", "LevNr", "Ean13",
+                                "VareAlias1", "VareAlias2", "VareAlias3"};
 
 // The order's value from its lines that are not cancelled.
 const char* const kTotalSql = R"(select coalesce(sum(l.BL_Bestilt * l.BL_Pris), 0) as Total,
@@ -215,8 +225,7 @@ TBestillingModel::TBestillingModel(QObject* parent)
            .Master = "Bestilling",
            .MasterFields = {"Be_ID"},
            .ReadOnlyFields = kLinjeAvledet,
-           .CalcFields = {{.Name = "Linjesum", .DisplayLabel = "Linjesum"},
-                          {.Name = "Statustekst", .Type = TFieldType::ftString, .DisplayLabel = "Lev.status"}},
+           .CalcFields = {{.Name = "Linjesum", .DisplayLabel = "Linjesum"}},
            .Fields = {{.Name = "BL_Va_ID", .DisplayLabel = "Varenummer", .OnChange = [this](TField&) { LinjeVaIdChange(); }},
                       {.Name = "BL_Bestilt", .DisplayLabel = "Bestilt"},
                       {.Name = "BL_Levert", .DisplayLabel = "Levert",
@@ -263,12 +272,16 @@ TBestillingModel::TBestillingModel(QObject* parent)
                               const auto c = [&d](const char* f) { return d.FieldByName(QString::fromLatin1(f))->AsCurrency(); };
                               d.FieldByName(QStringLiteral("Linjesum"))
                                   ->SetAsCurrency(Linjesum(c("BL_Bestilt"), c("BL_Pris"), c("Bl_RabattSats")));
-                              d.FieldByName(QStringLiteral("Statustekst"))
-                                  ->SetValue(BestillingslinjeStatusTekst(d.FieldByName(QStringLiteral("BL_Status"))->AsInteger()));
                           }}})),
       Total(Declare({.Name = "Total", .SQL = kTotalSql}))
 {
     SetSaveChain({Bestilling});
+    for (int i = 1; i <= 3; ++i)
+        Bestillingslinje->ParamByName(QStringLiteral("ValgfriAlias%1").arg(i)).SetValue(QVariant());
+    // The grid's "Lev.status" shows the status's text.
+    Bestillingslinje->DeclareField(QStringLiteral("BL_Status"))->OnGetText = [](const QVariant& v) {
+        return v.isNull() ? QString() : BestillingslinjeStatusTekst(v.toInt());
+    };
 }
 
 TBestillingModel::~TBestillingModel() = default;
@@ -278,6 +291,12 @@ void TBestillingModel::Prepare()
     FFennik = Setting("In_Firmanavn").toString().contains(QStringLiteral("Fennik"), Qt::CaseSensitive);
     FKanEndreEtterSendt = Setting("In_KanSletteBestillingEtterSendt").toInt() != 0;
     FBestillingstypeKreves = Setting("In_Bet_Id_Kreves").toInt() != 0;
+    MarkereUtgaatt = Setting("In_MarkereUtgaatt").toInt() != 0;
+    // The optional alias columns of the settings fill VareAlias1 to 3 in their order.
+    AliasKolonnerVist = AliasKolonner(Setting("In_VareAliasKolonneNavn").toString());
+    for (int i = 0; i < 3; ++i)
+        Bestillingslinje->ParamByName(QStringLiteral("ValgfriAlias%1").arg(i + 1))
+            .SetValue(i < AliasKolonnerVist.size() ? QVariant(AliasKolonnerVist[i].second) : QVariant());
 }
 
 QVariant TBestillingModel::Value(const char* field) const
@@ -658,6 +677,11 @@ int TBestillingModel::LinesToOrdered()
     Bestillingslinje->Refresh();
     Q_EMIT linesReloaded();
     return n;
+}
+
+bool TBestillingModel::GaaTilVare(const QString& vaId)
+{
+    return Bestillingslinje->Locate(QStringLiteral("BL_Va_ID"), vaId.trimmed(), TDataSet::loCaseInsensitive);
 }
 
 // --- the lines -------------------------------------------------------------------------------

@@ -37,6 +37,8 @@ public:
 
     // Reads the settings the rules use; once, before the order is opened.
     void Prepare();
+    // The optional alias columns (caption, alias name), as Prepare read them.
+    QList<std::pair<QString, QString>> AliasKolonnerVist;
     TFaultList Check() const override;
 
     QVariant Value(const char* field) const;
@@ -63,6 +65,8 @@ public:
     std::function<void()> PostReceipts, CancelReceipts, ReceiptCurrencyChanged;
     // "Overstyr leverandør, produsent og valuta" pressed down silences the line warnings.
     bool LineWarnings = true;
+    // In_MarkereUtgaatt: lines of discontinued articles are marked.
+    bool MarkereUtgaatt = false;
     // Simple-interface mode: the delivered quantity is typed on the lines.
     bool SimpleMode = false;
     // A line save stamps its status, delivered or not, after the order's.
@@ -78,6 +82,8 @@ public:
     bool StampSentAndSave();
     // Every line with more ordered than delivered becomes ordered.
     int LinesToOrdered();
+    // Moves to the first line of that article (letter case aside); false when there is none.
+    bool GaaTilVare(const QString& vaId);
 
 Q_SIGNALS:
     void scrolled();       // another order is current (or the same one read again)

@@ -7,16 +7,19 @@
 
 #include "archive/documentinfo.h"
 #include "core/dataset.h"
+#include "core/dialogs.h"
 #include "core/statements.h"
 #include "core/valuetext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/pricelabelinterfaces.h"
 #include "core/ui/recordpagehost.h"
 #include "core/ui/windowregistry.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -93,9 +96,32 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
                         {"Bl_Enhet", "Enhet"},
                         {"Va_Fritekst2", "Fritekst 2"},
                         {"Va_Erstatningsnummer", "Varenr. 2"},
+                        {"Ean13", "Ean13"},
+                        {"VareAlias1", "VareAlias1"},
+                        {"VareAlias2", "VareAlias2"},
+                        {"VareAlias3", "VareAlias3"},
                         {"Linjesum", "Linjesum"}},
                        true);
     linjer->SetAppendPastLastRow(true);
+    // Cancelled lines grey, discontinued articles light red where the settings mark them, the
+    // current line bold.
+    const auto stil = [this](int record) {
+        const TDataSet* l = model->Bestillingslinje;
+        const auto felt = [l, record](const char* name) {
+            const TField* f = l->FindField(QString::fromLatin1(name));
+            return f && f->Index() >= 0 && record >= 0 && record < l->RecordCount() ? l->CellValue(record, f->Index()) : QVariant();
+        };
+        return BestillingslinjeStil(felt("BL_Status").toInt(), felt("Va_Utgaatt").toInt() != 0, model->MarkereUtgaatt,
+                                    record == l->RecNo() - 1);
+    };
+    linjer->OnGetRecordStyle = [stil](int record) {
+        const TLinjeStil s = stil(record);
+        return TGridView::TRecordStyle{.Foreground = s.Graa ? QColor(Qt::gray) : QColor(), .Bold = s.Fet};
+    };
+    linjer->OnGetCellBackground = [stil](int record, const TGridColumn*) {
+        return stil(record).LyseRod ? QColor(255, 204, 204) : QColor();
+    };
+    connect(model->Bestillingslinje, &TDataSet::currentChanged, linjer, [linjer] { linjer->viewport()->update(); });
     // An article dragged from another grid of the program becomes a new line.
     linjer->SetDropHandler([this](TGridView* source, bool drop) {
         TDataSet* from = source ? source->DataSet() : nullptr;
@@ -133,9 +159,12 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
     miSettIBestilling = mnuLinjer->addAction(QStringLiteral("Sett status til \"I bestilling\" (hvis bestilt < levert)"));
     miSettIBestilling->setObjectName(QStringLiteral("miSettIBestilling"));
     connect(miSettIBestilling, &QAction::triggered, this, Guarded([this] { model->LinesToOrdered(); }));
-    miSettLevertLikBestilt = mnuLinjer->addAction(QStringLiteral("Sett levert antall lik bestilt antall"));
-    miSettLevertLikBestilt->setObjectName(QStringLiteral("miSettLevertLikBestilt"));
-    miSettLevertLikBestilt->setVisible(false); // a command on all lines, not offered here yet
+    miGaaTilVare = mnuLinjer->addAction(QStringLiteral("Gå til bestillingslinje med varenummer..."));
+    miGaaTilVare->setObjectName(QStringLiteral("miGaaTilVare"));
+    connect(miGaaTilVare, &QAction::triggered, this, Guarded([this] {
+                if (const auto vaId = Dialogs().Input(QStringLiteral("Søk"), QStringLiteral("Oppgi varenummer"), QString(), false))
+                    model->GaaTilVare(*vaId);
+            }));
     linjer->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(linjer, &QWidget::customContextMenuRequested, this, [this, linjer](const QPoint& at) {
         UpdateCommands();
@@ -238,6 +267,13 @@ void TBestillingForm::FormCreate()
     for (types->First(); !types->Eof(); types->Next())
         ui->cbBestillingstype->addItem(types->FieldByName(QStringLiteral("Bet_Navn"))->AsString(),
                                        types->FieldByName(QStringLiteral("Bet_Id"))->Value());
+    // The alias columns named in the settings carry their names; the others stay hidden.
+    for (int i = 0; i < 3; ++i)
+        if (TGridColumn* c = ui->dbgBestillingslinjeDBTableView1->ColumnByFieldName(QStringLiteral("VareAlias%1").arg(i + 1))) {
+            const bool named = i < model->AliasKolonnerVist.size();
+            c->SetCaption(named ? model->AliasKolonnerVist[i].first : QString());
+            c->SetVisible(named);
+        }
     TDataSet* b = model->Bestilling;
     if (!b->Active())
         OpenWithClause(ostrel::recordwindow::FirstWindow(IdFieldname(), MainTable()), true);

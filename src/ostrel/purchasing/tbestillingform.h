@@ -36,7 +36,7 @@ public:
     QAction* miLagSamlebestilling;
     QAction* miSplittLinje;
     QAction* miSettIBestilling;
-    QAction* miSettLevertLikBestilt;
+    QAction* miGaaTilVare;     // "Gå til bestillingslinje med varenummer..."
 
     void FormCreate() override;
     void OnSimpleForm() override;

@@ -280,6 +280,11 @@ QList<std::pair<QString, QString>> AliasKolonner(const QString& innstilling)
     return kolonner;
 }
 
+TLinjeStil BestillingslinjeStil(int status, bool utgaatt, bool markereUtgaatt, bool gjeldende)
+{
+    return {.Graa = status == 4, .LyseRod = markereUtgaatt && utgaatt, .Fet = gjeldende};
+}
+
 bool LinjeBlirLevert(bool levertEndret, TCurrency bestilt, TCurrency levert)
 {
     return levertEndret && bestilt <= levert && levert > TCurrency();

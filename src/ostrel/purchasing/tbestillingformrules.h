@@ -121,6 +121,13 @@ std::optional<QDate> NyLinjeEtd(const std::optional<QDate>& senesteAapenLinje, c
 // written, for each name that keeps text after cleaning.
 QList<std::pair<QString, QString>> AliasKolonner(const QString& innstilling);
 
+// How a line is drawn: a cancelled line grey, a discontinued article light red where the
+// settings mark them, the current line bold.
+struct TLinjeStil {
+    bool Graa = false, LyseRod = false, Fet = false;
+};
+TLinjeStil BestillingslinjeStil(int status, bool utgaatt, bool markereUtgaatt, bool gjeldende);
+
 // A delivered line whose date has passed becomes delivered when it was changed to at least
 // the ordered quantity.
 bool LinjeBlirLevert(bool levertEndret, TCurrency bestilt, TCurrency levert);

@@ -11,6 +11,8 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/windowfit.h"
 
@@ -25,6 +27,8 @@ namespace {
 
 class BestillingFormTest : public TPlainUserWindowTest {
 protected:
+    // Two optional alias columns: the second name is only punctuation and is passed over.
+    void BeforeConnect() override { Sql(QStringLiteral("update Innstillinger set In_VareAliasKolonneNavn = 'LEVNR;***;EAN'")); }
     void SetUp() override
     {
         TPlainUserWindowTest::SetUp();
@@ -192,6 +196,17 @@ TEST_F(BestillingFormTest, OtherWindowsOpenItOnTheirOrder)
     EXPECT_EQ(Locate(880001), form) << "one window of the class";
     EXPECT_EQ(form->Be_ID(), 880001);
     EXPECT_EQ(form->model->Bestillingslinje->RecordCount(), 3);
+    // The alias columns of the settings, in their order, with the article's own numbers.
+    TGridView* linjer = Child<TGridView>(form, "dbgBestillingslinjeDBTableView1");
+    ASSERT_TRUE(linjer);
+    EXPECT_EQ(linjer->ColumnByFieldName(QStringLiteral("VareAlias1"))->Caption(), QStringLiteral("LEVNR"));
+    EXPECT_EQ(linjer->ColumnByFieldName(QStringLiteral("VareAlias2"))->Caption(), QStringLiteral("EAN"));
+    EXPECT_FALSE(linjer->ColumnByFieldName(QStringLiteral("VareAlias3"))->Visible());
+    TDataSet* l = form->model->Bestillingslinje;
+    ASSERT_TRUE(l->Locate(QStringLiteral("BL_ID"), 880101));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("VareAlias1"))->AsString(), QStringLiteral("L-4711"));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("VareAlias2"))->AsString(), QStringLiteral("7070000100010"));
+    EXPECT_TRUE(l->FieldByName(QStringLiteral("VareAlias3"))->IsNull());
     EXPECT_TRUE(form->ShowPurchaseOrder(10003));
     EXPECT_EQ(form->Be_ID(), 10003);
     EXPECT_EQ(form->model->Statustekst(), QStringLiteral("Rest bestilling"));
@@ -211,8 +226,13 @@ TEST_F(BestillingFormTest, ALinesStatusAndDeliveredQuantityGoThroughTheirFunctio
     l->Post();
     EXPECT_EQ(Lines(880001), QStringLiteral("424"));
     EXPECT_EQ(l->FieldByName(QStringLiteral("BL_Status"))->AsInteger(), 4);
-    EXPECT_EQ(l->FieldByName(QStringLiteral("Statustekst"))->AsString(), QStringLiteral("Avbestilt"));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("BL_Status"))->DisplayText(), QStringLiteral("Avbestilt"));
+    // "Gå til bestillingslinje med varenummer...": the first line of the article typed.
+    (*Boxes)->Inputs = {QStringLiteral(" 100002 ")};
+    form->miGaaTilVare->trigger();
+    EXPECT_EQ(form->CurrentBl_ID(), 880102);
     form->MainDataSet()->Post();
+    ASSERT_TRUE(l->Locate(QStringLiteral("BL_ID"), 880101));
 
     Sql(QStringLiteral("update Bestillingslinje set BL_Status = 3 where BL_ID = 880101"));
     l->Edit();

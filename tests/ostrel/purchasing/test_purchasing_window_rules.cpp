@@ -6,6 +6,7 @@
 #include "core/exception.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace ostrel::purchasing;
 
@@ -215,6 +216,17 @@ TEST(PurchaseOrderRules, PackagingTransitAndNewLines)
     ASSERT_EQ(aliases.size(), 2);
     EXPECT_EQ(aliases[0], (std::pair<QString, QString>{"LEVNR", "LEVNR"}));
     EXPECT_EQ(aliases[1], (std::pair<QString, QString>{"Gmlnr", "Gml nr"}));
+
+    const struct {
+        int status;
+        bool utgaatt, markere, gjeldende;
+        bool graa, rod, fet;
+    } stiler[] = {{4, false, false, false, true, false, false}, {1, true, true, true, false, true, true},
+                  {1, true, false, false, false, false, false}, {4, true, true, false, true, true, false}};
+    for (const auto& st : stiler) {
+        const TLinjeStil s = BestillingslinjeStil(st.status, st.utgaatt, st.markere, st.gjeldende);
+        EXPECT_EQ(std::tuple(s.Graa, s.LyseRod, s.Fet), std::tuple(st.graa, st.rod, st.fet)) << st.status << st.utgaatt << st.markere;
+    }
 
     EXPECT_TRUE(LinjeBlirLevert(true, C("5"), C("5")));
     EXPECT_FALSE(LinjeBlirLevert(false, C("5"), C("5")));
