@@ -178,6 +178,40 @@ TEST_F(BestillingFormTest, AnOrderOfThreeLinesIsDeletedAfterTwoQuestions)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestillingslinje where BL_Be_ID = 880001")).toInt(), 0);
 }
 
+// Printing an order not yet sent stamps today and "I bestilling" through the save and its
+// questions (here the free freight the supplier gives from 5000); an order sent to an outside
+// system asks before every save, and No leaves it as stored.
+TEST_F(BestillingFormTest, PrintingSendsTheOrderAndAnExportedOrderAsksBeforeASave)
+{
+    Sql(QStringLiteral("update Leverandor set Le_GratisFraktTerskel = 5000 where Le_ID = 4014"));
+    TBestillingForm* form = Locate(880001);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->CanPrint());
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+    form->Print();
+    EXPECT_EQ((*Boxes)->Texts().value(1), QStringLiteral("Du vil oppnå gratis frakt ved å bestille varer for 5000. Bestillingen er "
+                                                         "nå på 1500. Vil du likevel sende bestillingen?"))
+        << Texts().toStdString();
+    EXPECT_EQ((*Boxes)->Shown.size(), 2) << "the sent date is set: no question about it";
+    EXPECT_EQ(Value(QStringLiteral("select Be_Status::text || ' ' || (Be_Dato = current_date) from Bestilling where Be_ID = 880001"))
+                  .toString(),
+              QStringLiteral("1 true"));
+    EXPECT_EQ(Lines(880001), QStringLiteral("114"));
+
+    Sql(QStringLiteral("insert into BestillingEksportLogg (Beel_Be_ID, Beel_EksportStatus, Beel_Tidspunkt, Beel_MaalSystem) "
+                       "values (880001, 1, '2026-03-02 14:05', 'Lager')"));
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    TDataSet* b = form->model->Bestilling;
+    form->model->EnsureBestillingEdit();
+    b->FieldByName(QStringLiteral("Be_Brevtekst"))->SetValue(QStringLiteral("Endret"));
+    EXPECT_ANY_THROW(b->Post());
+    EXPECT_EQ(Texts(), QStringLiteral("Denne bestillingen er overført til Lager 02.03.2026 14:05, vil du likevel lagre?"));
+    EXPECT_EQ(b->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Value(QStringLiteral("select Be_Brevtekst from Bestilling where Be_ID = 880001")).toString(),
+              QStringLiteral("Levering på rampe 2"));
+}
+
 // What the landed places do: the article's stock frame appends an order to the window's main
 // dataset and gives it the article's supplier; the other places locate an order by its number.
 TEST_F(BestillingFormTest, OtherWindowsOpenItOnTheirOrder)
