@@ -23,10 +23,17 @@ const char* const kBestillingSql =
 const char* const kLinjeSelect = R"(select l.*, v.Va_Navn::text as Va_Navn, v.Va_Utgaatt, v.Va_Fritekst2::text as Va_Fritekst2,
   v.Va_Erstatningsnummer::text as Va_Erstatningsnummer, v.Va_AntPrEnhet, v.Va_MengdePrKartong,
   p.Le_Navn::text as Produsent, v.Va_Produsent_Le_ID as ProdusentID,
-  va.LevNr, va.Ean13, va.VareAlias1, va.VareAlias2, va.VareAlias3
+  va.LevNr, va.Ean13, va.VareAlias1, va.VareAlias2, va.VareAlias3,
+  (coalesce(nullif(l.BL_Levert, 0), l.BL_Bestilt) * d.Vd_Nettovekt / 20000)::numeric(18, 4) as vektandel,
+  (case when coalesce(l.Bl_MengdePrKartong, v.Va_MengdePrKartong, 0) <> 0 and k.Volum is not null
+        then k.Volum / coalesce(l.Bl_MengdePrKartong, v.Va_MengdePrKartong)
+        else d.Vd_h * d.Vd_b * d.Vd_l / 1000 * 1.07 end)::numeric(18, 4) as DM3PrEnhet,
+  (d.Vd_h * d.Vd_b * d.Vd_l / 1000)::numeric(18, 4) as DM3BruttoPrVare
 from Bestillingslinje l
 left join Vare v on v.Va_ID = l.BL_Va_ID
 left join Leverandor p on p.Le_ID = v.Va_Produsent_Le_ID
+left join VareDimensjoner d on d.Vd_Va_ID = l.BL_Va_ID
+cross join lateral (select coalesce(l.Bl_Volum_kartong, d.Vd_h_kartong * d.Vd_b_kartong * d.Vd_l_kartong / 1000) as Volum) k
 left join lateral (
   select min(a.Vr_ID::text) filter (where a.Vr_Navn = 'LEVNR') as LevNr,
          (array_agg(a.Vr_ID::text order by a.Vr_UpdDato desc nulls last) filter (where a.Vr_Navn = 'EAN13'))[1] as Ean13,
@@ -39,7 +46,7 @@ left join lateral (
 
 const QStringList kLinjeAvledet{"Va_Navn", "Va_Utgaatt", "Va_Fritekst2", "Va_Erstatningsnummer", "Va_AntPrEnhet",
                                 "Va_MengdePrKartong", "Produsent", "ProdusentID", "LevNr", "Ean13",
-                                "VareAlias1", "VareAlias2", "VareAlias3"};
+                                "VareAlias1", "VareAlias2", "VareAlias3", "vektandel", "DM3PrEnhet", "DM3BruttoPrVare"};
 
 // The order's value from its lines that are not cancelled.
 const char* const kTotalSql = R"(select coalesce(sum(l.BL_Bestilt * l.BL_Pris), 0) as Total,
@@ -225,7 +232,11 @@ TBestillingModel::TBestillingModel(QObject* parent)
            .Master = "Bestilling",
            .MasterFields = {"Be_ID"},
            .ReadOnlyFields = kLinjeAvledet,
-           .CalcFields = {{.Name = "Linjesum", .DisplayLabel = "Linjesum"}},
+           .CalcFields = {{.Name = "Linjesum", .DisplayLabel = "Linjesum"},
+                          {.Name = "M3Bestilt", .DisplayLabel = "Bestilt M3"},
+                          {.Name = "BL_BestiltIkkeAvbestilt"},
+                          {.Name = "BL_LevertIkkeAvbestilt"},
+                          {.Name = "BL_IkkeAvbestilt", .Type = TFieldType::ftInteger}},
            .Fields = {{.Name = "BL_Va_ID", .DisplayLabel = "Varenummer", .OnChange = [this](TField&) { LinjeVaIdChange(); }},
                       {.Name = "BL_Bestilt", .DisplayLabel = "Bestilt"},
                       {.Name = "BL_Levert", .DisplayLabel = "Levert",
@@ -272,6 +283,14 @@ TBestillingModel::TBestillingModel(QObject* parent)
                               const auto c = [&d](const char* f) { return d.FieldByName(QString::fromLatin1(f))->AsCurrency(); };
                               d.FieldByName(QStringLiteral("Linjesum"))
                                   ->SetAsCurrency(Linjesum(c("BL_Bestilt"), c("BL_Pris"), c("Bl_RabattSats")));
+                              // A cancelled line counts nowhere.
+                              const bool avbestilt = d.FieldByName(QStringLiteral("BL_Status"))->AsInteger() == 4;
+                              const auto set = [&d](const char* f, TCurrency v) { d.FieldByName(QString::fromLatin1(f))->SetAsCurrency(v); };
+                              set("BL_BestiltIkkeAvbestilt", avbestilt ? TCurrency() : c("BL_Bestilt"));
+                              set("BL_LevertIkkeAvbestilt", avbestilt ? TCurrency() : c("BL_Levert"));
+                              d.FieldByName(QStringLiteral("BL_IkkeAvbestilt"))->SetValue(avbestilt ? 0 : 1);
+                              set("M3Bestilt", M3Bestilt(d.FieldByName(QStringLiteral("BL_Status"))->AsInteger(), c("BL_Bestilt"),
+                                                         c("DM3PrEnhet")));
                           }}})),
       Total(Declare({.Name = "Total", .SQL = kTotalSql}))
 {

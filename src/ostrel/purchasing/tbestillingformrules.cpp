@@ -197,6 +197,11 @@ TCurrency Linjesum(TCurrency bestilt, TCurrency pris, TCurrency rabattSats)
     return bestilt * pris * TCurrency(int(100 - d)) / TCurrency(100);
 }
 
+TCurrency M3Bestilt(int status, TCurrency bestilt, TCurrency dm3PrEnhet)
+{
+    return status == 4 || bestilt == TCurrency() ? TCurrency() : dm3PrEnhet * bestilt / TCurrency(1000);
+}
+
 namespace {
 
 // Rounds up to a whole multiple of step, both at two decimals.

@@ -103,6 +103,10 @@ TBestillingTotaler BestillingTotaler(TCurrency total, TCurrency totalLevert, TCu
 // Ordered x price less the discount rounded to a whole per cent (halves to even).
 TCurrency Linjesum(TCurrency bestilt, TCurrency pris, TCurrency rabattSats);
 
+// The line's ordered volume in m³ from its volume per unit in dm³; 0 for a cancelled line or
+// one with nothing ordered.
+TCurrency M3Bestilt(int status, TCurrency bestilt, TCurrency dm3PrEnhet);
+
 // The ordered quantity rounded up to the unit and then to the carton; raises the Norwegian
 // refusal when the carton is no whole multiple of the unit.
 TCurrency AvrundTilForpakning(TCurrency bestilt, TCurrency enhet, TCurrency kartong, const QString& vaId);

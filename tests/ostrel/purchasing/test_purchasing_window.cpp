@@ -216,6 +216,7 @@ TEST_F(BestillingFormTest, PrintingSendsTheOrderAndAnExportedOrderAsksBeforeASav
 // dataset and gives it the article's supplier; the other places locate an order by its number.
 TEST_F(BestillingFormTest, OtherWindowsOpenItOnTheirOrder)
 {
+    Sql(QStringLiteral("update VareDimensjoner set Vd_Nettovekt = 2000, Vd_h_kartong = null where Vd_Va_ID = '100001'"));
     TfrmGenericMDIForm* opened = TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TBestillingForm"));
     TDataSet* order = opened ? FindDataSetOf(opened, QStringLiteral("Bestilling")) : nullptr;
     ASSERT_TRUE(order);
@@ -241,6 +242,11 @@ TEST_F(BestillingFormTest, OtherWindowsOpenItOnTheirOrder)
     EXPECT_EQ(l->FieldByName(QStringLiteral("VareAlias1"))->AsString(), QStringLiteral("L-4711"));
     EXPECT_EQ(l->FieldByName(QStringLiteral("VareAlias2"))->AsString(), QStringLiteral("7070000100010"));
     EXPECT_TRUE(l->FieldByName(QStringLiteral("VareAlias3"))->IsNull());
+    // 5 % of the net weight of the 10 ordered in kg, and the volume of 10 x 45 x 45 mm plus 7 %
+    // for an article without a carton's measures.
+    EXPECT_EQ(l->FieldByName(QStringLiteral("vektandel"))->AsCurrency().ToString(4), QStringLiteral("1.0000"));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("DM3PrEnhet"))->AsCurrency().ToString(4), QStringLiteral("21.6675"));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("M3Bestilt"))->AsCurrency().ToString(4), QStringLiteral("0.2167"));
     EXPECT_TRUE(form->ShowPurchaseOrder(10003));
     EXPECT_EQ(form->Be_ID(), 10003);
     EXPECT_EQ(form->model->Statustekst(), QStringLiteral("Rest bestilling"));

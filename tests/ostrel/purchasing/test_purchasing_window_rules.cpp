@@ -178,6 +178,10 @@ TEST(PurchaseOrderRules, TotalsAndLineSum)
     EXPECT_EQ(Linjesum(C("2"), C("100"), C("12.5")), C("176"));
     EXPECT_EQ(Linjesum(C("2"), C("100"), C("13.5")), C("172"));
     EXPECT_EQ(Linjesum(C("3"), C("10"), {}), C("30"));
+
+    EXPECT_EQ(M3Bestilt(1, C("20"), C("12.5")), C("0.25"));
+    EXPECT_EQ(M3Bestilt(4, C("20"), C("12.5")), C("0"));
+    EXPECT_EQ(M3Bestilt(0, C("0"), C("12.5")), C("0"));
 }
 
 TEST(PurchaseOrderRules, PackagingTransitAndNewLines)
