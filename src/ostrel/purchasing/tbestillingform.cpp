@@ -255,6 +255,9 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
     connect(model, &TBestillingModel::totalsChanged, this, [this] { ShowTotals(); });
     connect(model, &TBestillingModel::scrolled, this, [this] {
         ShowOrder();
+        // The receipt frame follows every order shown, also while its page is hidden.
+        if (auto* r = Receipts(); r && BottomPages->ShownPage() != QStringLiteral("tsMottak"))
+            r->SetPurchaseOrder(model->HasOrder() ? model->Be_ID() : 0);
         BottomPages->Reload();
     });
 }
