@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/statements.h"
 #include "core/valuetext.h"
+#include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -39,6 +40,8 @@ const char* const TBestillingForm::kSplittLinjeClass = "TfrmSplittBestillingslin
 const char* const TBestillingForm::kEndringerClass = "TBestillingEndringForm";
 const char* const TBestillingForm::kAliasClass = "TfrmBestillingAliasDlg";
 const char* const TBestillingForm::kMottakClass = "TfraMottaksregistrering";
+const char* const TBestillingForm::kVareClass = "TVareForm";
+const char* const TBestillingForm::kLeverandorClass = "TLeverandorForm";
 
 namespace {
 
@@ -157,6 +160,19 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
     // The lines grid's own menu.
     mnuLinjer = new QMenu(linjer);
     mnuLinjer->setObjectName(QStringLiteral("mnuLinjer"));
+    // The article and producer of the line in their own windows, where those are registered.
+    miSePaaVare = mnuLinjer->addAction(QStringLiteral("Se på vare"));
+    miSePaaVare->setObjectName(QStringLiteral("miSePaaVare"));
+    connect(miSePaaVare, &QAction::triggered, this, Guarded([this, linjer] {
+                TApplicationContext::Instance().MDILocate(QString::fromLatin1(kVareClass), linjer, QStringLiteral("BL_Va_ID"));
+            }));
+    miSePaaProdusent = mnuLinjer->addAction(QStringLiteral("Se på produsent"));
+    miSePaaProdusent->setObjectName(QStringLiteral("miSePaaProdusent"));
+    connect(miSePaaProdusent, &QAction::triggered, this, Guarded([this] {
+                const TField* p = model->Bestillingslinje->FindField(QStringLiteral("ProdusentID"));
+                if (p && !p->IsNull())
+                    TApplicationContext::Instance().MDILocate(QString::fromLatin1(kLeverandorClass), p->Value());
+            }));
     miSplittLinje = mnuLinjer->addAction(QStringLiteral("Splitt linje..."));
     miSplittLinje->setObjectName(QStringLiteral("miSplittLinje"));
     connect(miSplittLinje, &QAction::triggered, this, Guarded([this] { RunTool(kSplittLinjeClass); }));
@@ -324,6 +340,8 @@ void TBestillingForm::UpdateCommands()
     miLagSamlebestilling->setVisible(Registered(kSamlebestillingClass));
     ui->btnMenyBestilling->setVisible(Registered(kSamlebestillingClass));
     miSplittLinje->setVisible(Registered(kSplittLinjeClass));
+    miSePaaVare->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kVareClass)));
+    miSePaaProdusent->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kLeverandorClass)));
     ui->btnEndringer->setVisible(Registered(kEndringerClass));
 }
 

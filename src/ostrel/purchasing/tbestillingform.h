@@ -35,6 +35,8 @@ public:
     QMenu* mnuLinjer;          // the lines grid's menu
     QAction* miLagSamlebestilling;
     QAction* miSplittLinje;
+    QAction* miSePaaVare;      // "Se på vare"
+    QAction* miSePaaProdusent; // "Se på produsent"
     QAction* miSettIBestilling;
     QAction* miGaaTilVare;     // "Gå til bestillingslinje med varenummer..."
 
@@ -60,6 +62,8 @@ public:
     static const char* const kEndringerClass;
     static const char* const kAliasClass;
     static const char* const kMottakClass;
+    static const char* const kVareClass;
+    static const char* const kLeverandorClass;
 
 private:
     void RunTool(const char* className);
