@@ -15,15 +15,11 @@ BEGIN
     RAISE EXCEPTION USING MESSAGE = format('Finner ikke bestilling nummer %s', p_Be_ID);
   END IF;
   UPDATE Bestilling b
-     SET Be_Dato = coalesce(b.Be_Dato, localtimestamp),
-         Be_Status = CASE WHEN v_Status = 0 THEN 1 ELSE b.Be_Status END,
-         Be_UpdDato = localtimestamp,
-         Be_UpdBruker = dbo.GetCurrentUser()
-   WHERE b.Be_ID = p_Be_ID
-     AND (b.Be_Dato IS NULL OR v_Status = 0);
+     SET Be_Dato = localtimestamp, Be_UpdDato = localtimestamp, Be_UpdBruker = dbo.GetCurrentUser()
+   WHERE b.Be_ID = p_Be_ID AND b.Be_Dato IS NULL;
+  -- The status and the lines as a save from 0 to 1 sets them.
   IF v_Status = 0 THEN
-    UPDATE Bestillingslinje l SET BL_Status = 1
-     WHERE l.BL_Be_ID = p_Be_ID AND coalesce(l.BL_Status, 0) NOT IN (1, 4);
+    PERFORM dbo.BestillingSettStatus(p_Be_ID, 0, 1);
     RETURN 1;
   END IF;
   RETURN v_Status;

@@ -529,11 +529,11 @@ void TBestillingMerInfo::BuildBetaling()
     auto* grid = new QGridLayout(tsBetaling);
     grid->addWidget(new QLabel(QStringLiteral("Lokal valuta"), tsBetaling), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Valuta iht. bestilling"), tsBetaling), 0, 2);
-    lblVerdiLokal = NamedLabel(tsBetaling, "lblVerdiLokal");
-    lblVerdiValuta = NamedLabel(tsBetaling, "lblVerdiValuta");
-    lblBetaltLokal = NamedLabel(tsBetaling, "lblBetaltLokal");
-    lblRestLokal = NamedLabel(tsBetaling, "lblRestLokal");
-    lblRestValuta = NamedLabel(tsBetaling, "lblRestValuta");
+    lblVerdiLokal = NamedLabel(tsBetaling, "lblBetalingVerdiLokal");
+    lblVerdiValuta = NamedLabel(tsBetaling, "lblBetalingVerdiValuta");
+    lblBetaltLokal = NamedLabel(tsBetaling, "lblBetalingBetaltLokal");
+    lblRestLokal = NamedLabel(tsBetaling, "lblBetalingRestLokal");
+    lblRestValuta = NamedLabel(tsBetaling, "lblBetalingRestValuta");
     auto* betalt = new QLineEdit(tsBetaling);
     betalt->setObjectName(QStringLiteral("edtBe_BetaltBelopIValuta"));
     betalt->setProperty("dataField", QStringLiteral("Be_BetaltBelopIValuta"));

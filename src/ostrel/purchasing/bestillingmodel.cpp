@@ -120,6 +120,8 @@ const TStatement kVare{{.Name = "TBestillingForm.Vare",
                                "Va_AntPrEnhet, Va_MengdePrKartong, Va_Enhet::text as Enhet, Va_Le_ID, Va_Produsent_Le_ID "
                                "from Vare where Va_ID = :Va",
                         .Params = {{"Va", TParamType::Text}}}};
+const TStatement kSettLevert{{.Name = "TBestillingForm.SettLevert", .SQL = "select dbo.BestillingslinjeSettLevert(:Bl, :Old, :New)",
+                              .Params = {{"Bl", TParamType::Integer}, {"Old", TParamType::Decimal}, {"New", TParamType::Decimal}}}};
 const TStatement kKalkylePris{{.Name = "TBestillingForm.KalkylePris",
                                .SQL = "select Vpk_PrisInn from VarePrisKalkyle2 where Vpk_Va_ID = :Va and Vpk_AktivertDato is null "
                                       "and (Vpk_Be_Id = :Be or Vpk_Be_Id is null) and Vpk_PrisInn is not null "
@@ -894,8 +896,7 @@ void TBestillingModel::LinjeAfterPost()
     } undo{this};
     if (FLevertNew)
         // The goods receipt's function writes the delivered quantity and the stock that follows it.
-        TDataSet::SelectValue(kMainConnection, QStringLiteral("select dbo.BestillingslinjeSettLevert(:Bl, :Old::numeric, :New::numeric)"),
-                              {{QStringLiteral("Bl"), blId}, {QStringLiteral("Old"), FLevertFor}, {QStringLiteral("New"), *FLevertNew}});
+        kSettLevert.Value({{QStringLiteral("Bl"), blId}, {QStringLiteral("Old"), FLevertFor}, {QStringLiteral("New"), *FLevertNew}});
     if (FLineStatusNew)
         kLinjeSettStatus.Value({{QStringLiteral("Bl"), blId}, {QStringLiteral("Fra"), FLineStatusFor}, {QStringLiteral("Til"), *FLineStatusNew}});
     FLineStatusNew.reset();

@@ -2,6 +2,7 @@
 
 #include "ui_tbestillingform.h"
 
+#include "bestillingmerinfo.h"
 #include "bestillingmodel.h"
 #include "tbestillingformrules.h"
 
@@ -254,14 +255,24 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
               }}});
     BottomPages->SetKeySource([this] { return model->HasOrder() ? QVariant(model->Be_ID()) : QVariant(); });
 
-    // The receipt frame takes part in the order's save and cancel.
+    // The pages of "Mer informasjon" and the change log; bound with the window's other fields.
+    MerInfo = new TBestillingMerInfo(this, ui->pcMerInformasjon, cxpcGenericTop, model->Bestilling, [this] { model->EnsureBestillingEdit(); });
+    const std::pair<QWidget*, const char*> historikk[] = {{ui->dteSendt, "Dato"},      {ui->cbValuta, "Valutakode"}, {ui->edtKurs, "Valutakurs"},
+                                                          {ui->cbAnsatt, "Ansatt"},    {ui->cbStatus, "Status"},     {ui->edtBe_Le_ID, "Leverandør"},
+                                                          {ui->cbLeverandor, "Leverandør"}};
+    for (const auto& [control, label] : historikk)
+        MerInfo->AddChangeHistoryMenu(control, QString::fromUtf8(label));
+
+    // The receipt frame and the letter of credit's number take part in the order's save and cancel.
     model->PostReceipts = [this] {
         if (auto* r = Receipts())
             r->PostPending();
+        MerInfo->PostPending();
     };
     model->CancelReceipts = [this] {
         if (auto* r = Receipts())
             r->CancelPending();
+        MerInfo->CancelPending();
     };
     model->ReceiptCurrencyChanged = [this] {
         if (auto* r = Receipts())
@@ -315,6 +326,7 @@ IPurchaseReceiptFrame* TBestillingForm::Receipts() const
 void TBestillingForm::ShowOrder()
 {
     SetCaption(model->Caption());
+    MerInfo->OrderChanged();
     ui->lblAdresse->setText(model->LeverandorAdresse());
     const bool ekstern = !model->Value("Be_Ekstern_Id").toString().trimmed().isEmpty();
     ui->lblEksternId->setVisible(ekstern);

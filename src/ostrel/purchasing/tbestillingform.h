@@ -16,6 +16,7 @@ namespace Ui {
 class TBestillingForm;
 }
 namespace ostrel::purchasing {
+class TBestillingMerInfo;
 class TBestillingModel;
 }
 class QAction;
@@ -31,6 +32,7 @@ public:
     std::unique_ptr<Ui::TBestillingForm> ui;
     ostrel::purchasing::TBestillingModel* const model;
     TRecordPageHost* BottomPages;
+    ostrel::purchasing::TBestillingMerInfo* MerInfo; // the pages of "Mer informasjon" and the change log
     QMenu* mnuBestilling;      // "Bestilling"
     QMenu* mnuLinjer;          // the lines grid's menu
     QAction* miLagSamlebestilling;

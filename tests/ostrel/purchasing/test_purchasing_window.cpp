@@ -188,7 +188,14 @@ TEST_F(BestillingFormTest, PrintingSendsTheOrderAndAnExportedOrderAsksBeforeASav
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->CanPrint());
     (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+    // Once sent, printing goes on to the report choice, closed here unprinted.
+    QString choice;
+    WhenModal([&choice](QWidget* modal) {
+        choice = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
     form->Print();
+    EXPECT_EQ(choice, QStringLiteral("TVelgBestillingsrapportForm"));
     EXPECT_EQ((*Boxes)->Texts().value(1), QStringLiteral("Du vil oppnå gratis frakt ved å bestille varer for 5000. Bestillingen er "
                                                          "nå på 1500. Vil du likevel sende bestillingen?"))
         << Texts().toStdString();
@@ -282,12 +289,12 @@ TEST_F(BestillingFormTest, ALinesStatusAndDeliveredQuantityGoThroughTheirFunctio
     form->MainDataSet()->Cancel();
     EXPECT_EQ(Lines(880001), QStringLiteral("324"));
 
-    // The goods receipt's function as the simple mode calls it, written here for the test.
-    Sql(QStringLiteral(R"(
-        create function dbo.BestillingslinjeSettLevert(p_BL_ID integer, p_Old numeric, p_New numeric) returns void
-        language sql security definer set search_path = dbo, public as $$
-          update Bestillingslinje set BL_Levert = p_New where BL_ID = p_BL_ID and BL_Levert = p_Old $$;
-        grant execute on function dbo.BestillingslinjeSettLevert(integer, numeric, numeric) to public;)"));
+    // In the simple mode the delivered quantity is typed; the database moves the stock with it.
+    const auto stock = [this] {
+        return Value(QStringLiteral("select coalesce(sum(Bh_Antall), 0)::float8 from Beholdning where Bh_Va_ID = '100002' and Bh_Ik_Ku_ID = 1000"))
+            .toDouble();
+    };
+    const double before = stock();
     form->SetSimpleForm(true);
     ASSERT_TRUE(l->Locate(QStringLiteral("BL_ID"), 880102));
     l->Edit();
@@ -296,7 +303,7 @@ TEST_F(BestillingFormTest, ALinesStatusAndDeliveredQuantityGoThroughTheirFunctio
     form->MainDataSet()->Post();
     EXPECT_EQ(Value(QStringLiteral("select BL_Levert::int from Bestillingslinje where BL_ID = 880102")).toInt(), 7);
     EXPECT_EQ(l->FieldByName(QStringLiteral("BL_Levert"))->AsInteger(), 7);
-    Sql(QStringLiteral("drop function dbo.BestillingslinjeSettLevert(integer, numeric, numeric)"));
+    EXPECT_EQ(stock(), before + 3) << "4 were delivered before";
 }
 
 } // namespace
