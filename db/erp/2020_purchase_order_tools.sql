@@ -108,7 +108,11 @@ BEGIN
   FOR r IN
     SELECT ol.Ol_ID, ol.Ol_Va_ID, x.Antall, v.Va_Le_ID, v.Va_Vu_ID, v.Va_PrisInn, v.Va_KostPris,
            coalesce(v.Va_Lb_ID, le.Le_Lb_ID) AS Lb, coalesce(v.Va_Bb_ID, le.Le_Bb_ID) AS Bb,
-           le.Le_Vu_ID, o.Or_Fra_Ik_Ku_ID, o.Or_Eier_Ik_Ku_ID
+           le.Le_Vu_ID,
+           -- An order that names no warehouse is delivered from the main one: the goods bought
+           -- for it come in there (a purchase order without a warehouse could not be saved).
+           coalesce(o.Or_Fra_Ik_Ku_ID, (SELECT i.In_Hoved_Ik_Ku_ID FROM Innstillinger i ORDER BY i.In_ID LIMIT 1)) AS Or_Fra_Ik_Ku_ID,
+           coalesce(o.Or_Eier_Ik_Ku_ID, (SELECT i.In_Hoved_Ik_Ku_ID FROM Innstillinger i ORDER BY i.In_ID LIMIT 1)) AS Or_Eier_Ik_Ku_ID
       FROM unnest(p_Ol_Ids, p_Antall) WITH ORDINALITY AS x(Ol_ID, Antall, Nr)
       JOIN Ordrelinje ol ON ol.Ol_ID = x.Ol_ID
       JOIN Ordre o ON o.Or_ID = ol.Ol_Or_ID
@@ -123,8 +127,10 @@ BEGIN
     IF v_Nr IS NOT NULL THEN
       v_Be := v_Laget[v_Nr];
     ELSE
-      v_Kurs := (SELECT coalesce(vu.Vu_KursVedNyeBestillinger, vu.Vu_Kurs) FROM Valuta vu WHERE vu.Vu_ID = r.Le_Vu_ID);
-      IF r.Va_Le_ID IS NULL OR r.Le_Vu_ID IS NULL OR v_Kurs IS NULL
+      -- The rate of the order's own currency (the article's): a rate of the supplier's currency
+      -- on an order in another currency would price every line wrong.
+      v_Kurs := (SELECT coalesce(vu.Vu_KursVedNyeBestillinger, vu.Vu_Kurs) FROM Valuta vu WHERE vu.Vu_ID = r.Va_Vu_ID);
+      IF r.Va_Le_ID IS NULL OR r.Va_Vu_ID IS NULL OR v_Kurs IS NULL
          OR NOT EXISTS (SELECT 1 FROM Bestillingstype t WHERE t.Bet_Id = 2) THEN
         RAISE EXCEPTION 'Klarte ikke å opprette bestillingen';
       END IF;

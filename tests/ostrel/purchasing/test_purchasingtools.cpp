@@ -87,7 +87,8 @@ TEST_F(PurchasingToolsDbTest, PurchaseOrdersFromASalesOrderOnePerSupplierAndCurr
                    {{QStringLiteral("F"), first}}),
               QStringLiteral("1/NOK/1.00/0/1000/1001/2/Opprettet fra ordre 9501:100001=4@120.00#950101 "
                              "1/NOK/1.00/0/1000/1001/2/Opprettet fra ordre 9501:200001=1@45.00#950104 "
-                             "1/EUR/1.00/0/1000/1001/2/Opprettet fra ordre 9501:100002=2@120.00#950102 "
+                             // the EUR order has the EUR rate, not its supplier's NOK rate
+                             "1/EUR/11.45/0/1000/1001/2/Opprettet fra ordre 9501:100002=2@120.00#950102 "
                              "2/SEK/98.50/0/1000/1001/2/Opprettet fra ordre 9501:100010=3@32.00#950103"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Bestillingslinje where Bl_Ol_Id between 950101 and 950104 "
                                    "and Bl_Antall = Bl_Bestilt and Bl_Levert = 0")).toInt(),
@@ -104,7 +105,7 @@ TEST_F(PurchasingToolsDbTest, AFailingOrderLeavesNothingOfTheRun)
         const char* setUp;
         const char *ids, *antall, *error;
     } cases[] = {
-        {"update Leverandor set Le_Vu_ID = 'XXX' where Le_ID = 2", "{951101,951102}", "{1,1}", "Klarte ikke å opprette bestillingen"},
+        {"update Vare set Va_Vu_ID = 'XXX' where Va_ID = '100010'", "{951101,951102}", "{1,1}", "Klarte ikke å opprette bestillingen"},
         {"delete from Bestillingstype where Bet_Id = 2", "{951101}", "{1}", "Klarte ikke å opprette bestillingen"},
         {"select 1", "{951101,951102}", "{1,-1}", "Du kan ikke ha negativt bestillingsantall"},
         {"select 1", "{951101,951102}", "{0,0}", "Du må oppgi bestillingsantall før du kan lage bestilling"},
@@ -119,7 +120,7 @@ TEST_F(PurchasingToolsDbTest, AFailingOrderLeavesNothingOfTheRun)
             << c.error << " " << MineFails(QStringLiteral("select count(*) from dbo.LagBestillingerFraOrdre(cast(:I as integer[]), cast(:A as numeric[]))"),
                               {{QStringLiteral("I"), QString::fromLatin1(c.ids)}, {QStringLiteral("A"), QString::fromLatin1(c.antall)}}).toStdString();
         EXPECT_EQ(orders(), 0) << c.error;
-        Sql(QStringLiteral("update Leverandor set Le_Vu_ID = 'SEK' where Le_ID = 2"));
+        Sql(QStringLiteral("update Vare set Va_Vu_ID = 'NOK' where Va_ID = '100010'"));
         Sql(QStringLiteral("insert into Bestillingstype (Bet_Id, Bet_Navn) values (2, 'Fra ordre') on conflict do nothing"));
     }
 }
