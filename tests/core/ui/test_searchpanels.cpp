@@ -49,7 +49,7 @@ insert into Agent (Ag_ID, Ag_Navn, Ag_Email) values (11, 'Asia Sourcing Ltd', 'i
 insert into Person (Pe_ID, Pe_Fk_ID, Pe_Tabell_ID, Pe_Navn, Pe_EMail) values
   (901, 2, 'LE', 'Sven Svensson', 'sven@design.se'), (902, 32, 'LE', 'Kari Sperre', 'kari@sperret.no'),
   (903, 12, 'AG', 'Jonas Berg', 'jonas@asiasourcing.com');
-insert into Bestillingstype (Bet_Id, Bet_Navn) values (1, 'Innkjøp'), (2, 'Direktelevering');
+insert into Bestillingstype (Bet_Id, Bet_Navn) values (1, 'Innkjøp'), (2, 'Direktelevering') on conflict (Bet_Id) do update set Bet_Navn = excluded.Bet_Navn;
 insert into Bestilling (Be_ID, Be_Le_ID, Be_Status, Be_Ik_Ku_Id, Be_Bet_Id, Be_An_Id, Be_Ansvarlig_An_ID) values
   (501, 1, 1, 1000, 1, 'ADM', 'KN'), (502, 2, 3, 1001, null, 'ADM', null), (503, 31, 4, 1000, 2, 'ADM', null),
   (504, 1, 0, 1000, null, null, null);
