@@ -2,6 +2,7 @@
 
 #include "ui_tbestillingform.h"
 
+#include "bestillingkommandoer.h"
 #include "bestillingmerinfo.h"
 #include "bestillingmodel.h"
 #include "tbestillingformrules.h"
@@ -177,9 +178,24 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
     miSplittLinje = mnuLinjer->addAction(QStringLiteral("Splitt linje..."));
     miSplittLinje->setObjectName(QStringLiteral("miSplittLinje"));
     connect(miSplittLinje, &QAction::triggered, this, Guarded([this] { RunTool(kSplittLinjeClass); }));
-    miSettIBestilling = mnuLinjer->addAction(QStringLiteral("Sett status til \"I bestilling\" (hvis bestilt < levert)"));
-    miSettIBestilling->setObjectName(QStringLiteral("miSettIBestilling"));
-    connect(miSettIBestilling, &QAction::triggered, this, Guarded([this] { model->LinesToOrdered(); }));
+    // The commands on all lines.
+    Kommandoer = new TBestillingKommandoer(this, model);
+    const auto command = [this](QMenu* menu, const char* name, const QString& caption, void (TBestillingKommandoer::*run)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, Guarded([this, run] { (Kommandoer->*run)(); }));
+        return a;
+    };
+    command(mnuLinjer, "miOppdaterPris", QStringLiteral("Oppdater pris fra gjeldende pris på vare..."), &TBestillingKommandoer::OppdaterPriser);
+    command(mnuLinjer, "miLagEan13", QStringLiteral("Lag EAN13 kode for de varer som mangler dette"), &TBestillingKommandoer::LagEan13);
+    miLevertLikBestilt = command(mnuLinjer, "miLevertLikBestilt", QStringLiteral("Sett levert antall lik bestilt antall"),
+                                 &TBestillingKommandoer::LevertLikBestilt);
+    miLevertLikBestilt->setVisible(false);
+    QMenu* alle = mnuLinjer->addMenu(QStringLiteral("Oppdater alle linjer"));
+    alle->setObjectName(QStringLiteral("mnuOppdaterAlleLinjer"));
+    miSettIBestilling = command(alle, "miSettIBestilling", QStringLiteral("Sett status til \"I bestilling\" (hvis bestilt < levert)"),
+                                &TBestillingKommandoer::SettIBestilling);
+    command(alle, "miKopierRabattsats", QStringLiteral("Kopier rabattsats til alle andre linjer"), &TBestillingKommandoer::KopierRabattsats);
     miGaaTilVare = mnuLinjer->addAction(QStringLiteral("Gå til bestillingslinje med varenummer..."));
     miGaaTilVare->setObjectName(QStringLiteral("miGaaTilVare"));
     connect(miGaaTilVare, &QAction::triggered, this, Guarded([this] {
@@ -362,6 +378,7 @@ void TBestillingForm::OnSimpleForm()
     // In the simple mode the delivered quantity is typed on the lines; else it follows receipts.
     const bool simple = SimpleForm();
     model->SimpleMode = simple;
+    miLevertLikBestilt->setVisible(simple);
     if (TField* levert = model->Bestillingslinje->FindField(QStringLiteral("BL_Levert")))
         levert->ReadOnly = !simple;
     BottomPages->UpdateVisibility();

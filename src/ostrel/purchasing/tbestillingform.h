@@ -16,6 +16,7 @@ namespace Ui {
 class TBestillingForm;
 }
 namespace ostrel::purchasing {
+class TBestillingKommandoer;
 class TBestillingMerInfo;
 class TBestillingModel;
 }
@@ -40,6 +41,8 @@ public:
     QAction* miSePaaVare;      // "Se på vare"
     QAction* miSePaaProdusent; // "Se på produsent"
     QAction* miSettIBestilling;
+    QAction* miLevertLikBestilt; // shown in the simple mode only
+    ostrel::purchasing::TBestillingKommandoer* Kommandoer; // the commands on all lines
     QAction* miGaaTilVare;     // "Gå til bestillingslinje med varenummer..."
 
     void FormCreate() override;

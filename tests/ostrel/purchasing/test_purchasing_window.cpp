@@ -2,6 +2,7 @@
 // its defaults and the supplier's terms, gets a line and is saved; a supplier change answered
 // No takes back every pending change; sending an order asks first and the lines follow; an
 // order with three lines is deleted after two questions, lines first.
+#include "ostrel/purchasing/bestillingkommandoer.h"
 #include "ostrel/purchasing/bestillingmodel.h"
 #include "ostrel/purchasing/registerwindows.h"
 #include "ostrel/purchasing/tbestillingform.h"
@@ -10,12 +11,14 @@
 #include "core/datasetdecl.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/utilities.h"
 #include "core/ui/applicationcontext.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/windowfit.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -304,6 +307,83 @@ TEST_F(BestillingFormTest, ALinesStatusAndDeliveredQuantityGoThroughTheirFunctio
     EXPECT_EQ(Value(QStringLiteral("select BL_Levert::int from Bestillingslinje where BL_ID = 880102")).toInt(), 7);
     EXPECT_EQ(l->FieldByName(QStringLiteral("BL_Levert"))->AsInteger(), 7);
     EXPECT_EQ(stock(), before + 3) << "4 were delivered before";
+}
+
+} // namespace
+
+namespace {
+
+// The commands on all lines: prices from the articles in the order's currency only, one
+// discount to every line, EAN-13 codes from the company's series (none when the stem leaves
+// the series no room), and delivered = ordered in the simple mode.
+TEST_F(BestillingFormTest, CommandsOnAllLines)
+{
+    Sql(QStringLiteral("update Vare set Va_Vu_ID = case Va_ID when '100002' then 'NOK' else 'DKK' end, Va_PrisInn = 77 "
+                       "where Va_ID in ('100001', '100002', '100010');"
+                       "delete from Varealias where Vr_Va_ID in ('100001', '100002', '100010') and Vr_Navn = 'EAN13';"
+                       "update Innstillinger set In_EanStamme = '7012345';"
+                       "update LedigID set LI_NesteLedigeID = 42 where LI_Attributt = 'EAN13'"));
+    TBestillingForm* form = Locate(880001);
+    ASSERT_TRUE(form);
+    const auto prices = [this] {
+        return Value(QStringLiteral("select string_agg(BL_Pris::int::text, ' ' order by BL_ID) from Bestillingslinje where BL_Be_ID = 880001"))
+            .toString();
+    };
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->findChild<QAction*>(QStringLiteral("miOppdaterPris"))->trigger();
+    EXPECT_EQ(prices(), QStringLiteral("77 50 77")) << "the NOK article keeps its price on a DKK order";
+
+    TDataSet* l = form->model->Bestillingslinje;
+    ASSERT_TRUE(l->Locate(QStringLiteral("BL_ID"), 880102));
+    l->Edit();
+    l->FieldByName(QStringLiteral("Bl_RabattSats"))->SetValue(QStringLiteral("12.5"));
+    l->Post();
+    form->findChild<QAction*>(QStringLiteral("miKopierRabattsats"))->trigger();
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(coalesce(Bl_RabattSats, 0)::text, ' ' order by BL_ID) from Bestillingslinje "
+                                   "where BL_Be_ID = 880001 and BL_Status <> 4"))
+                  .toString(),
+              QStringLiteral("12.5 12.5"));
+    EXPECT_EQ(form->CurrentBl_ID(), 880102) << "back on the line it started from";
+
+    // A stem of 7 digits and the counter at 42: the stem, three zeros, 42 and the check digit.
+    const auto codes = [this] {
+        return Value(QStringLiteral("select string_agg(Vr_ID::text, ' ' order by Vr_ID) from Varealias "
+                                    "where Vr_Va_ID in ('100001', '100002', '100010') and Vr_Navn = 'EAN13'"))
+            .toString();
+    };
+    Sql(QStringLiteral("update Innstillinger set In_EanStamme = '70123456789'"));
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    EXPECT_ANY_THROW(form->Kommandoer->LagEan13());
+    EXPECT_EQ(codes(), QString()) << "a stem that leaves the series no room makes no code";
+    EXPECT_EQ(Value(QStringLiteral("select LI_NesteLedigeID from LedigID where LI_Attributt = 'EAN13'")).toInt(), 42);
+    Sql(QStringLiteral("update Innstillinger set In_EanStamme = '7012345'"));
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->findChild<QAction*>(QStringLiteral("miLagEan13"))->trigger();
+    EXPECT_EQ((*Boxes)->Texts(), (QStringList{QStringLiteral("Vil du opprette strekkode for 3 varer ?"), QStringLiteral("Alle strekkodene er opprettet.")}));
+    QStringList expected;
+    for (int n : {42, 43, 44}) {
+        const QString twelve = QStringLiteral("7012345") + QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+        expected << twelve + QString::number(GetEan13CheckDigit(twelve + QLatin1Char('0')));
+    }
+    EXPECT_EQ(codes(), expected.join(QLatin1Char(' ')));
+    (*Boxes)->Shown.clear();
+    form->findChild<QAction*>(QStringLiteral("miLagEan13"))->trigger();
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Alle varene i denne bestillingen har allerede strekkode.")});
+
+    // The simple mode: every line's delivered quantity becomes its ordered one.
+    QAction* levert = form->findChild<QAction*>(QStringLiteral("miLevertLikBestilt"));
+    EXPECT_FALSE(levert->isVisible());
+    form->SetSimpleForm(true);
+    EXPECT_TRUE(levert->isVisible());
+    levert->trigger();
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(BL_Levert::int::text, ' ' order by BL_ID) from Bestillingslinje "
+                                   "where BL_Be_ID = 880001 and BL_Status <> 4"))
+                  .toString(),
+              QStringLiteral("10 10"));
 }
 
 } // namespace
