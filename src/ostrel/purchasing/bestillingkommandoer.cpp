@@ -8,6 +8,8 @@
 #include "core/statements.h"
 #include "core/transaction.h"
 
+#include <QDateTime>
+
 namespace ostrel::purchasing {
 
 namespace {
@@ -18,6 +20,9 @@ const TStatement kUtenEan{{.Name = "TBestillingForm.UtenEan",
                            .Params = {{"Be", TParamType::Integer}}}};
 const TStatement kLagEan{{.Name = "TBestillingForm.LagEan", .SQL = "select dbo.BestillingLagEan13(:Be)",
                           .Params = {{"Be", TParamType::Integer}}}};
+const TStatement kLinjeDatoer{{.Name = "TBestillingForm.LinjeDatoer",
+                               .SQL = "update Bestillingslinje set BL_SendesDato = :Etd, BL_ForventetInnDato = :Eta where BL_Be_ID = :Be",
+                               .Params = {{"Etd", TParamType::Timestamp}, {"Eta", TParamType::Timestamp}, {"Be", TParamType::Integer}}}};
 const TStatement kOppdaterPriser{{.Name = "TBestillingForm.OppdaterPriser", .SQL = "select dbo.BestillingOppdaterPriser(:Be)",
                                   .Params = {{"Be", TParamType::Integer}}}};
 
@@ -93,6 +98,24 @@ void TBestillingKommandoer::LagEan13()
     tx.Commit();
     FModel->Bestillingslinje->Refresh();
     ShowInformation(QStringLiteral("Alle strekkodene er opprettet."));
+}
+
+std::optional<std::pair<QDate, QDate>> TBestillingKommandoer::ForslagDatoer(bool fromEta, const QDate& eta, const QDate& etd)
+{
+    if (!FModel->HasOrder() || !(fromEta ? eta : etd).isValid())
+        return std::nullopt;
+    if (!Confirm(QStringLiteral("Skal datoen endre seg for linjene som allerede er lagt inn ?")))
+        return std::nullopt;
+    FModel->Bestillingslinje->CheckBrowseMode();
+    const int days = FModel->TransittDagerForHavner();
+    const QDate nyEta = fromEta ? eta : etd.addDays(days);
+    const QDate nyEtd = fromEta ? eta.addDays(-days) : etd;
+    // Every line of the order, whatever its status.
+    kLinjeDatoer.Exec({{QStringLiteral("Etd"), QDateTime(nyEtd, QTime())},
+                       {QStringLiteral("Eta"), QDateTime(nyEta, QTime())},
+                       {QStringLiteral("Be"), FModel->Be_ID()}});
+    FModel->Bestillingslinje->Refresh();
+    return std::make_pair(nyEta, nyEtd);
 }
 
 void TBestillingKommandoer::SettIBestilling()

@@ -3,7 +3,11 @@
 // codes for the articles without one, and every line not delivered back to "I bestilling".
 #pragma once
 
+#include <QDate>
 #include <QObject>
+
+#include <optional>
+#include <utility>
 
 namespace ostrel::purchasing {
 
@@ -24,6 +28,10 @@ public:
     void LagEan13();
     // "Sett status til \"I bestilling\" (hvis bestilt < levert)".
     void SettIBestilling();
+    // A suggestion date left ("Forslag ETA:" when fromEta, else "Forslag ETD:"): when the user
+    // wants the lines to follow, the other date moves by the transit days and every line of
+    // the order gets both; the new (ETA, ETD), or nothing when the lines keep theirs.
+    std::optional<std::pair<QDate, QDate>> ForslagDatoer(bool fromEta, const QDate& eta, const QDate& etd);
 
 private:
     TBestillingModel* FModel;

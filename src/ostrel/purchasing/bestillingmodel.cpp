@@ -800,6 +800,17 @@ int TBestillingModel::TransittDager() const
         .toInt();
 }
 
+int TBestillingModel::TransittDagerForHavner() const
+{
+    return kTransitt
+        .Value({{QStringLiteral("Se"), QVariant()},
+                {QStringLiteral("Ny"), true},
+                {QStringLiteral("Pol"), Param(Value("Be_Ss_ID"))},
+                {QStringLiteral("Pod"), Param(Value("Be_POD_Ss_ID"))},
+                {QStringLiteral("Le"), Param(Value("Be_Le_ID"))}})
+        .toInt();
+}
+
 void TBestillingModel::LinjeDatoChange(bool etd)
 {
     if (FSettingDates || !Editing(Bestillingslinje))

@@ -113,6 +113,11 @@ private:
     void LinjeVaIdChange();
     void LinjeDatoChange(bool etd);
     int TransittDager() const;
+public:
+    // The transit days of the order's ports of loading and discharge (else its supplier's
+    // freight time), for the suggestion dates of all lines.
+    int TransittDagerForHavner() const;
+private:
     bool AskExportGuard();
 
     std::unique_ptr<TScopedTransaction> FSaveTx;

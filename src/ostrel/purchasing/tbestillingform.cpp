@@ -6,6 +6,7 @@
 #include "bestillingmerinfo.h"
 #include "bestillingmodel.h"
 #include "tbestillingformrules.h"
+#include "tqrvaremottakskontrollform.h"
 
 #include "archive/documentinfo.h"
 #include "core/dataset.h"
@@ -42,6 +43,7 @@ const char* const TBestillingForm::kSplittLinjeClass = "TfrmSplittBestillingslin
 const char* const TBestillingForm::kEndringerClass = "TBestillingEndringForm";
 const char* const TBestillingForm::kAliasClass = "TfrmBestillingAliasDlg";
 const char* const TBestillingForm::kMottakClass = "TfraMottaksregistrering";
+const char* const TBestillingForm::kKontrollskjemaClass = "TQRVaremottakskontrollForm";
 const char* const TBestillingForm::kVareClass = "TVareForm";
 const char* const TBestillingForm::kLeverandorClass = "TLeverandorForm";
 
@@ -156,6 +158,17 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
     miLagSamlebestilling = mnuBestilling->addAction(QStringLiteral("Lag samlebestillinger"));
     miLagSamlebestilling->setObjectName(QStringLiteral("miLagSamlebestilling"));
     connect(miLagSamlebestilling, &QAction::triggered, this, Guarded([this] { RunTool(kSamlebestillingClass); }));
+    miVaremottakskontroll = mnuBestilling->addAction(QStringLiteral("Varemottakskontroll skjema"));
+    miVaremottakskontroll->setObjectName(QStringLiteral("miVaremottakskontroll"));
+    connect(miVaremottakskontroll, &QAction::triggered, this, Guarded([this] {
+                if (!model->HasOrder())
+                    return;
+                std::unique_ptr<QWidget> made(TPartRegistry::Create(QString::fromLatin1(kKontrollskjemaClass), this));
+                if (auto* skjema = qobject_cast<TQRVaremottakskontrollForm*>(made.get())) {
+                    skjema->SetBe_Id(model->Be_ID());
+                    skjema->Execute();
+                }
+            }));
     ui->btnMenyBestilling->setMenu(mnuBestilling);
     ui->btnMenyBestilling->setPopupMode(QToolButton::InstantPopup);
 
@@ -196,6 +209,19 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
     miSettIBestilling = command(alle, "miSettIBestilling", QStringLiteral("Sett status til \"I bestilling\" (hvis bestilt < levert)"),
                                 &TBestillingKommandoer::SettIBestilling);
     command(alle, "miKopierRabattsats", QStringLiteral("Kopier rabattsats til alle andre linjer"), &TBestillingKommandoer::KopierRabattsats);
+    // Leaving a suggestion date offers it to every line, the other date moved by the transit days.
+    const auto forslag = [this](bool fromEta) {
+        return Guarded([this, fromEta] {
+            const auto eta = DateOf(ui->edtForslagEta), etd = DateOf(ui->edtForslagEtd);
+            if (const auto satt = Kommandoer->ForslagDatoer(fromEta, eta.value_or(QDate()), etd.value_or(QDate()))) {
+                ui->edtForslagEta->setText(ostrel::FormatDate(satt->first));
+                ui->edtForslagEtd->setText(ostrel::FormatDate(satt->second));
+            }
+            ui->dbgBestillingslinjeDBTableView1->setFocus();
+        });
+    };
+    connect(ui->edtForslagEta, &QLineEdit::editingFinished, this, forslag(true));
+    connect(ui->edtForslagEtd, &QLineEdit::editingFinished, this, forslag(false));
     miGaaTilVare = mnuLinjer->addAction(QStringLiteral("Gå til bestillingslinje med varenummer..."));
     miGaaTilVare->setObjectName(QStringLiteral("miGaaTilVare"));
     connect(miGaaTilVare, &QAction::triggered, this, Guarded([this] {
@@ -366,7 +392,8 @@ void TBestillingForm::ShowTotals()
 void TBestillingForm::UpdateCommands()
 {
     miLagSamlebestilling->setVisible(Registered(kSamlebestillingClass));
-    ui->btnMenyBestilling->setVisible(Registered(kSamlebestillingClass));
+    miVaremottakskontroll->setVisible(Registered(kKontrollskjemaClass));
+    ui->btnMenyBestilling->setVisible(Registered(kSamlebestillingClass) || Registered(kKontrollskjemaClass));
     miSplittLinje->setVisible(Registered(kSplittLinjeClass));
     miSePaaVare->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kVareClass)));
     miSePaaProdusent->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kLeverandorClass)));

@@ -37,6 +37,7 @@ public:
     QMenu* mnuBestilling;      // "Bestilling"
     QMenu* mnuLinjer;          // the lines grid's menu
     QAction* miLagSamlebestilling;
+    QAction* miVaremottakskontroll; // "Varemottakskontroll skjema"
     QAction* miSplittLinje;
     QAction* miSePaaVare;      // "Se på vare"
     QAction* miSePaaProdusent; // "Se på produsent"
@@ -67,6 +68,7 @@ public:
     static const char* const kEndringerClass;
     static const char* const kAliasClass;
     static const char* const kMottakClass;
+    static const char* const kKontrollskjemaClass;
     static const char* const kVareClass;
     static const char* const kLeverandorClass;
 

@@ -387,3 +387,54 @@ TEST_F(BestillingFormTest, CommandsOnAllLines)
 }
 
 } // namespace
+
+namespace {
+
+// A suggestion date left moves the other by the transit days between the order's ports and
+// gives both to every line, cancelled ones too; answered No, the lines keep theirs. The
+// receipt control form opens on the order.
+TEST_F(BestillingFormTest, ASuggestionDateGoesToEveryLineWithTheTransitDays)
+{
+    Sql(QStringLiteral("insert into Skipningssted (Ss_ID, Ss_Navn) values (8801, 'Shanghai'), (8802, 'Oslo') on conflict do nothing;"
+                       "insert into Frakttid (Frt_POL_Ss_Id, Frt_POD_Ss_Id, Frt_AntDager) values (8801, 8802, 20);"
+                       "update Bestilling set Be_Ss_ID = 8801, Be_POD_Ss_ID = 8802 where Be_ID = 880001"));
+    TBestillingForm* form = Locate(880001);
+    ASSERT_TRUE(form);
+    const auto dates = [this] {
+        return Value(QStringLiteral("select string_agg(coalesce(to_char(BL_SendesDato, 'YYYY-MM-DD'), '-') || '/' || "
+                                    "coalesce(to_char(BL_ForventetInnDato, 'YYYY-MM-DD'), '-'), ' ' order by BL_ID) "
+                                    "from Bestillingslinje where BL_Be_ID = 880001"))
+            .toString();
+    };
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    EXPECT_FALSE(form->Kommandoer->ForslagDatoer(true, QDate(2027, 3, 1), QDate()));
+    EXPECT_EQ(dates(), QStringLiteral("-/- -/- -/-"));
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Skal datoen endre seg for linjene som allerede er lagt inn ?")});
+
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    const auto satt = form->Kommandoer->ForslagDatoer(true, QDate(2027, 3, 1), QDate());
+    ASSERT_TRUE(satt);
+    EXPECT_EQ(satt->second, QDate(2027, 2, 9));
+    EXPECT_EQ(dates(), QStringLiteral("2027-02-09/2027-03-01 2027-02-09/2027-03-01 2027-02-09/2027-03-01"));
+
+    // Typed into "Forslag ETD:" and left: the ETA box follows, 20 days later.
+    auto* etd = Child<QLineEdit>(form, "edtForslagEtd");
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    etd->setText(QStringLiteral("01.04.2027"));
+    Q_EMIT etd->editingFinished();
+    EXPECT_EQ(Child<QLineEdit>(form, "edtForslagEta")->text(), QStringLiteral("21.04.2027"));
+    EXPECT_EQ(dates().section(QLatin1Char(' '), 0, 0), QStringLiteral("2027-04-01/2027-04-21"));
+
+    QAction* skjema = Child<QAction>(form, "miVaremottakskontroll");
+    ASSERT_TRUE(skjema->isVisible());
+    QString shown;
+    WhenModal([&shown](QWidget* modal) {
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
+    skjema->trigger();
+    Settle();
+    EXPECT_FALSE(shown.isEmpty()) << "the form's selection or preview is shown";
+}
+
+} // namespace
