@@ -378,6 +378,12 @@ void TApiTaskQueue::Run(const QString& control, const Claimed& claimed)
         FRunning.remove(task.Id());
     });
     const QVariantHash ids{{QStringLiteral("ID"), task.Id()}, {QStringLiteral("Arbeider"), FWorkerId}};
+    // Claimed while the instance stops (another worker gave it back a moment ago): back to the
+    // queue at once, its work not begun, for a worker of an instance that goes on.
+    if (task.FStopping) {
+        TDataSet::Exec(control, QStringLiteral("select dbo.ApiOppgaveSlipp(:ID, :Arbeider)"), ids);
+        return;
+    }
     std::optional<QString> fault;
     try {
         const QString connection = ostrel::apiservice::ThreadConnection(FDatabase);
