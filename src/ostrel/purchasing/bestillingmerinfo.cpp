@@ -266,10 +266,8 @@ void TBestillingMerInfo::BuildRemburs()
                                                            "Rem_Skipningsfirst", "Rem_GyldigTil", "Rem_Levsted"}});
     auto* grid = new TGrid(tsRemburs, QStringLiteral("grdRemburs"));
     viewRemburs = grid->AddView(QStringLiteral("viewRemburs"));
-    for (const auto& [field, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"Rb_Rem_ID", "Remburs id:"}, {"Rem_Nummer", "Nr."}, {"Rem_Belop", "Beløp"}, {"Rem_BevilgetDato", "Åpning"},
-             {"Rem_Skipningsfirst", "Skip.frist"}, {"Rem_GyldigTil", "Gyldig til"}, {"Rem_Levsted", "Leveringssted"}})
-        viewRemburs->CreateColumn(QStringLiteral("colRemburs") + QLatin1String(field), QLatin1String(field))->SetCaption(QString::fromUtf8(caption));
+    viewRemburs->AddColumns({{"Rb_Rem_ID", "Remburs id:"}, {"Rem_Nummer", "Nr."}, {"Rem_Belop", "Beløp"}, {"Rem_BevilgetDato", "Åpning"},
+                             {"Rem_Skipningsfirst", "Skip.frist"}, {"Rem_GyldigTil", "Gyldig til"}, {"Rem_Levsted", "Leveringssted"}});
     viewRemburs->SetDataSet(qryRemburs);
     layout->addWidget(grid, 1);
     auto* row = new QHBoxLayout;
@@ -642,12 +640,7 @@ void TBestillingMerInfo::BuildEndringslogg()
                                              .ReadOnlyFields = {"Bee_Id", "Bee_Tidspunkt", "Bee_Bruker", "Bee_Nyverdi", "Feltnavn"}});
     auto* grid = new TGrid(tsEndringslogg, QStringLiteral("grdEndringslogg"));
     viewEndringslogg = grid->AddView(QStringLiteral("viewEndringslogg"));
-    for (const auto& [field, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"Feltnavn", "Feltnavn"}, {"Bee_Tidspunkt", "Tidspunkt"}, {"Bee_Bruker", "Bruker"}, {"Bee_Nyverdi", "Ny verdi"}}) {
-        TGridColumn* c = viewEndringslogg->CreateColumn(QStringLiteral("colEndring") + QLatin1String(field), QLatin1String(field));
-        c->SetCaption(QString::fromUtf8(caption));
-        c->SetEditing(false);
-    }
+    viewEndringslogg->AddColumns({{"Feltnavn", "Feltnavn"}, {"Bee_Tidspunkt", "Tidspunkt"}, {"Bee_Bruker", "Bruker"}, {"Bee_Nyverdi", "Ny verdi"}});
     viewEndringslogg->ColumnByFieldName(QStringLiteral("Bee_Tidspunkt"))->OnGetDisplayText = [](const QVariant& v) {
         return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd.MM.yy HH:mm"));
     };

@@ -133,16 +133,13 @@ const char* const kDirekteOrdrelinjeSql = R"(select l.Ol_ID, l.Ol_Or_ID, l.Ol_Va
  order by l.Ol_ID)";
 
 TGridView* AddGrid(QWidget* page, const char* grid, const char* view, TDataSet* data,
-                   const QList<std::pair<const char*, const char*>>& columns, QBoxLayout* into = nullptr)
+                   const QList<std::pair<const char*, const char*>>& columns, bool editing = false)
 {
     auto* g = new TGrid(page, QLatin1String(grid));
     TGridView* v = g->AddView(QLatin1String(view));
-    // Column names are unique in the card: the view's name without "view", then the field.
-    const QString prefix = QStringLiteral("col") + QLatin1String(view).mid(4);
-    for (const auto& [field, caption] : columns)
-        v->CreateColumn(prefix + QLatin1String(field), QLatin1String(field))->SetCaption(QString::fromUtf8(caption));
+    v->AddColumns(columns, editing);
     v->SetDataSet(data);
-    (into ? into : static_cast<QBoxLayout*>(page->layout()))->addWidget(g, 1);
+    static_cast<QBoxLayout*>(page->layout())->addWidget(g, 1);
     return v;
 }
 
@@ -483,5 +480,6 @@ void TLeverandorSider::BuildAvdeling(QWidget* page)
                             {"Navn", "Avdeling"},
                             {"Ikl_LeverandorKundenummer", "Leverandørens kundenummer"},
                             {"Ikl_FraktTid", "Frakttid (dager)"},
-                            {"Ikl_GratisFraktTerskel", "Terskel for gratis frakt (i valuta)"}});
+                            {"Ikl_GratisFraktTerskel", "Terskel for gratis frakt (i valuta)"}},
+                           true);
 }

@@ -253,6 +253,8 @@ void TLeverandorForm::FormCreate()
     connect(leverandor, &TDataSet::stateChanged, this, Guarded([this] { LeverandorDataChange(); }));
     connect(leverandor, &TDataSet::dataReset, this, Guarded([this] { LeverandorDataChange(); }));
     fraKontaktPerson->Initialize(leverandor, QStringLiteral("le"), QStringLiteral("Le_ID"));
+    for (const TLookupRow& row : ostrel::lookups::ReadLookup(ostrel::lookups::LookupByName(QStringLiteral("LeverandorType"))))
+        FTypeNavn.insert(row.Key.toInt(), row.Text);
     LeverandorDataChange();
     PageControl1->setCurrentWidget(KontaktTab);
 }
@@ -270,17 +272,18 @@ void TLeverandorForm::LeverandorDataChange()
     btnNesteLedigeNr->setVisible(inserting);
     SetCaption(inserting ? QStringLiteral("<Ny leverandør>")
                          : QStringLiteral("Leverandør: %1 %2").arg(leId).arg(l->FieldByName(QStringLiteral("Le_Navn"))->AsString().trimmed()));
-    // The general page is titled with the supplier's type ("Produsent opplysninger").
-    QString typeNavn = QStringLiteral("Leverandør og produsent");
+    // The general page is titled with the supplier's type ("Produsent opplysninger"); the three
+    // types are read once with the card.
     const int type = l->FieldByName(QStringLiteral("Le_Let_ID"))->AsInteger();
-    for (const TLookupRow& row : ostrel::lookups::ReadLookup(ostrel::lookups::LookupByName(QStringLiteral("LeverandorType"))))
-        if (row.Key.toInt() == type)
-            typeNavn = row.Text;
-    pcLeverandorTop->setTabText(pcLeverandorTop->indexOf(tsOpplysninger), LeverandorOpplysningerTittel(typeNavn));
+    pcLeverandorTop->setTabText(pcLeverandorTop->indexOf(tsOpplysninger),
+                                LeverandorOpplysningerTittel(FTypeNavn.value(type, QStringLiteral("Leverandør og produsent"))));
+    // The bank register's row is read when the supplier's bank changes, not with every keystroke.
     const QVariant bank = l->FieldByName(QStringLiteral("Le_Ban_Id"))->Value();
     gbBankInfo->setVisible(!bank.isNull());
-    if (!bank.isNull() && pcLeverandorTop->currentWidget() == tsBank)
-        lblBankInfo->setText(kBankInfo.Value({{QStringLiteral("Ban"), bank}}).toString());
+    if (bank != FShownBank) {
+        FShownBank = bank;
+        lblBankInfo->setText(bank.isNull() ? QString() : kBankInfo.Value({{QStringLiteral("Ban"), bank}}).toString());
+    }
     // What belongs to the supplier is there once it is saved.
     PageControl1->setEnabled(!inserting && leId >= 0);
     if (!inserting && leId != FLastLeId && l->State() == TDataSetState::dsBrowse) {

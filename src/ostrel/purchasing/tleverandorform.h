@@ -9,6 +9,9 @@
 
 #include "core/ui/genericbusinessform.h"
 
+#include <QHash>
+#include <QVariant>
+
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -41,4 +44,6 @@ private:
     void BuildTop();
     void LeverandorDataChange();
     int FLastLeId = -1;
+    QHash<int, QString> FTypeNavn; // the supplier types' names
+    QVariant FShownBank;           // the bank whose register row the bank box shows
 };
