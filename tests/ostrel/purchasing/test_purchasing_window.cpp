@@ -107,6 +107,23 @@ TEST_F(BestillingFormTest, ANewOrderTakesItsDefaultsGetsALineAndIsSaved)
     EXPECT_EQ(m->Totaler().Total, TCurrency(400));
 }
 
+// The demo shop's older orders (made before orders had currency and terms) can be saved as
+// they stand: a changed letter text is stored, no fault shown.
+TEST_F(BestillingFormTest, AnOlderDemoOrderIsSavedAsItStands)
+{
+    const int beId = Value(QStringLiteral("select min(Be_ID) from Bestilling where Be_ID between 10001 and 12000 and Be_Status = 1")).toInt();
+    ASSERT_GT(beId, 0);
+    TBestillingForm* form = Locate(beId);
+    ASSERT_TRUE(form);
+    TBestillingModel* m = form->model;
+    m->EnsureBestillingEdit();
+    m->Bestilling->FieldByName(QStringLiteral("Be_Brevtekst"))->SetValue(QStringLiteral("Ring før levering"));
+    form->MainDataSet()->Post();
+    EXPECT_EQ(Texts().toStdString(), std::string());
+    EXPECT_EQ(Value(QStringLiteral("select Be_Brevtekst::text from Bestilling where Be_ID = :B"), {{QStringLiteral("B"), beId}}).toString(),
+              QStringLiteral("Ring før levering"));
+}
+
 TEST_F(BestillingFormTest, ASupplierChangeAnsweredNoDiscardsEveryPendingChange)
 {
     TBestillingForm* form = Locate(880001);
