@@ -299,6 +299,15 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
 
     // The pages of "Mer informasjon" and the change log; bound with the window's other fields.
     MerInfo = new TBestillingMerInfo(this, ui->pcMerInformasjon, cxpcGenericTop, model->Bestilling, [this] { model->EnsureBestillingEdit(); });
+    // The lines are where the work is done: the header takes no more height than its fields
+    // need, and the pages of "Mer informasjon" no more than their smallest fit (a list page
+    // such as "Avvik" scrolls), so the lower pages get the rest of the window.
+    ui->pcMerInformasjon->ensurePolished();
+    ui->pcMerInformasjon->setMinimumHeight(ui->pcMerInformasjon->minimumSizeHint().height());
+    ui->pcMerInformasjon->setSizePolicy(ui->pcMerInformasjon->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    ui->layBestillingForm->setStretchFactor(ui->pcBunn, 1);
+    // The creation time is shown whole ("dd.MM.yyyy hh:mm").
+    ui->edtOpprettet->setMinimumWidth(ui->edtOpprettet->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 16);
     const std::pair<QWidget*, const char*> historikk[] = {{ui->dteSendt, "Dato"},      {ui->cbValuta, "Valutakode"}, {ui->edtKurs, "Valutakurs"},
                                                           {ui->cbAnsatt, "Ansatt"},    {ui->cbStatus, "Status"},     {ui->edtBe_Le_ID, "Leverandør"},
                                                           {ui->cbLeverandor, "Leverandør"}};

@@ -105,6 +105,12 @@ TEST_F(BestillingFormTest, ANewOrderTakesItsDefaultsGetsALineAndIsSaved)
                   .toInt(),
               1);
     EXPECT_EQ(m->Totaler().Total, TCurrency(400));
+
+    // Beside the catalogue the creation time shows whole and the lines get at least a third of
+    // the window's height, not what the header's pages leave.
+    const QSize room = ostrel::test::SizeInItsContainer(form, ostrel::test::kRoomBesideTheCatalogue);
+    EXPECT_TRUE(ostrel::test::TextFits(Child<QLineEdit>(form, "edtOpprettet")));
+    EXPECT_GE(Child<QWidget>(form, "dbgBestillingslinje")->height(), room.height() / 3);
 }
 
 // The demo shop's older orders (made before orders had currency and terms) can be saved as
