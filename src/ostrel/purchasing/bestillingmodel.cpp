@@ -1,11 +1,14 @@
 #include "bestillingmodel.h"
 
+#include "bestillingmodelrules.h"
+#include "bestillingmodelsql.h"
+#include "bestillingmodelsupport.h"
+
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
-#include "core/statements.h"
 #include "core/transaction.h"
 
 #include <QDateTime>
@@ -14,173 +17,8 @@ using ostrel::db::kMainConnection;
 
 namespace ostrel::purchasing {
 
-namespace {
-
-const char* const kBestillingSql =
-    "select Bestilling.*, dbo.BestillingErSendtTilEksterntSystem(Bestilling.Be_ID) as ErSendtTilEksterntSystem\n"
-    "from Bestilling\norder by Be_ID";
-
-const char* const kLinjeSelect = R"(select l.*, v.Va_Navn::text as Va_Navn, v.Va_Utgaatt, v.Va_Fritekst2::text as Va_Fritekst2,
-  v.Va_Erstatningsnummer::text as Va_Erstatningsnummer, v.Va_AntPrEnhet, v.Va_MengdePrKartong,
-  p.Le_Navn::text as Produsent, v.Va_Produsent_Le_ID as ProdusentID,
-  va.LevNr, va.Ean13, va.VareAlias1, va.VareAlias2, va.VareAlias3,
-  (coalesce(nullif(l.BL_Levert, 0), l.BL_Bestilt) * d.Vd_Nettovekt / 20000)::numeric(18, 4) as vektandel,
-  (case when coalesce(l.Bl_MengdePrKartong, v.Va_MengdePrKartong, 0) <> 0 and k.Volum is not null
-        then k.Volum / coalesce(l.Bl_MengdePrKartong, v.Va_MengdePrKartong)
-        else d.Vd_h * d.Vd_b * d.Vd_l / 1000 * 1.07 end)::numeric(18, 4) as DM3PrEnhet,
-  (d.Vd_h * d.Vd_b * d.Vd_l / 1000)::numeric(18, 4) as DM3BruttoPrVare
-from Bestillingslinje l
-left join Vare v on v.Va_ID = l.BL_Va_ID
-left join Leverandor p on p.Le_ID = v.Va_Produsent_Le_ID
-left join VareDimensjoner d on d.Vd_Va_ID = l.BL_Va_ID
-cross join lateral (select coalesce(l.Bl_Volum_kartong, d.Vd_h_kartong * d.Vd_b_kartong * d.Vd_l_kartong / 1000) as Volum) k
-left join lateral (
-  select min(a.Vr_ID::text) filter (where a.Vr_Navn = 'LEVNR') as LevNr,
-         (array_agg(a.Vr_ID::text order by a.Vr_UpdDato desc nulls last) filter (where a.Vr_Navn = 'EAN13'))[1] as Ean13,
-         (array_agg(a.Vr_ID::text order by a.Vr_UpdDato desc nulls last) filter (where a.Vr_Navn = :ValgfriAlias1))[1] as VareAlias1,
-         (array_agg(a.Vr_ID::text order by a.Vr_UpdDato desc nulls last) filter (where a.Vr_Navn = :ValgfriAlias2))[1] as VareAlias2,
-         (array_agg(a.Vr_ID::text order by a.Vr_UpdDato desc nulls last) filter (where a.Vr_Navn = :ValgfriAlias3))[1] as VareAlias3
-    from Varealias a
-   where a.Vr_Va_ID = l.BL_Va_ID) va on true
-)";
-
-const QStringList kLinjeAvledet{"Va_Navn", "Va_Utgaatt", "Va_Fritekst2", "Va_Erstatningsnummer", "Va_AntPrEnhet",
-                                "Va_MengdePrKartong", "Produsent", "ProdusentID", "LevNr", "Ean13",
-                                "VareAlias1", "VareAlias2", "VareAlias3", "vektandel", "DM3PrEnhet", "DM3BruttoPrVare"};
-
-// The order's value from its lines that are not cancelled.
-const char* const kTotalSql = R"(select coalesce(sum(l.BL_Bestilt * l.BL_Pris), 0) as Total,
-  coalesce(sum(l.BL_Levert * l.BL_Pris), 0) as TotalLevert,
-  coalesce(sum(l.BL_Bestilt * l.BL_Pris * (1 - coalesce(l.Bl_RabattSats, 0) / 100)), 0) as TotalMedRabatt,
-  coalesce(sum(l.BL_Levert * l.BL_Pris * (1 - coalesce(l.Bl_RabattSats, 0) / 100)), 0) as TotalLevertMedRabatt
-from Bestillingslinje l
-where l.BL_Be_ID = :Be_ID and l.BL_Status <> 4)";
-
-const TStatement kSettStatus{{.Name = "TBestillingForm.SettStatus", .SQL = "select dbo.BestillingSettStatus(:Be, :Fra, :Til)",
-                              .Params = {{"Be", TParamType::Integer}, {"Fra", TParamType::Integer}, {"Til", TParamType::Integer}}}};
-const TStatement kLinjeSettStatus{{.Name = "TBestillingForm.LinjeSettStatus",
-                                   .SQL = "select dbo.BestillingslinjeSettStatus(:Bl, :Fra, :Til)",
-                                   .Params = {{"Bl", TParamType::Integer}, {"Fra", TParamType::Integer}, {"Til", TParamType::Integer}}}};
-const TStatement kLinjerIBestilling{{.Name = "TBestillingForm.LinjerIBestilling",
-                                     .SQL = "select dbo.BestillingslinjerSettIBestilling(:Be)",
-                                     .Params = {{"Be", TParamType::Integer}}}};
-const TStatement kEksport{{.Name = "TBestillingForm.Eksport",
-                           .SQL = "select Beel_MaalSystem::text as MaalSystem, Beel_Tidspunkt from BestillingEksportLogg "
-                                  "where Beel_Be_ID = :Be and Beel_EksportStatus = 1 order by Beel_ID limit 1",
-                           .Params = {{"Be", TParamType::Integer}}}};
-const TStatement kLeverandor{
-    {.Name = "TBestillingForm.Leverandor",
-     .SQL = "select Le_Sperret, Le_GratisFraktTerskel, Le_PostAdr::text as Adr, Le_PostAdr2::text as Adr2, "
-            "Le_PostPostNr::text as PostNr, Le_PostSted::text as Sted, Le_Post_La_Id::text as Land, "
-            "trim(Le_Email::text) as Epost, Le_Lb_ID, Le_Bb_ID, Le_Vu_ID::text as Vu, Le_Bfr_ID, Le_Ss_ID "
-            "from Leverandor where Le_ID = :Le",
-     .Params = {{"Le", TParamType::Integer}}}};
-// The receiving side's currency and the order currency's rate against it (qryValuta).
-const TStatement kValuta{{.Name = "TBestillingForm.Valuta", .SQL = R"(select e.Eier_Vu_ID::text as Eier_Vu_ID,
-  coalesce(f.Vaf_Forhold, v.Vu_Forhold) as Vu_Forhold,
-  coalesce(f.Vaf_SisteVaremottakKurs, f.Vaf_Kurs, v.Vu_Kurs) as Vu_Kurs
-from Kunde k
-join Profil p on p.Pro_ID = k.Ku_Pro_ID
-cross join lateral (select coalesce(p.Pro_Vu_ID, (select i.In_Lokal_Vu_ID from Innstillinger i limit 1), 'NOK') as Eier_Vu_ID) e
-join Valuta v on v.Vu_ID = :Vu
-left join ValutaForhold f on f.Vaf_Fra_Vu_ID = v.Vu_ID and f.Vaf_Til_Vu_ID = e.Eier_Vu_ID
-where k.Ku_ID = :Ku)",
-                          .Params = {{"Vu", TParamType::Text}, {"Ku", TParamType::Integer}}}};
-const TStatement kErSendt{{.Name = "TBestillingForm.ErSendt", .SQL = "select dbo.BestillingErSendtTilEksterntSystem(:Be)",
-                           .Params = {{"Be", TParamType::Integer}}}};
-const TStatement kVarePaaAnnenMedProdusent{
-    {.Name = "TBestillingForm.VarePaaAnnenMedProdusent",
-     .SQL = "select exists (select 1 from Bestillingslinje l join Bestilling b on b.Be_ID = l.BL_Be_ID "
-            "where l.BL_Va_ID = :Va and b.Be_ID <> :Be and b.Be_Produsent_Le_ID = :P)",
-     .Params = {{"Va", TParamType::Text}, {"Be", TParamType::Integer}, {"P", TParamType::Integer}}}};
-// The user the session works as (its role), as the database's own stamps name it.
-const TStatement kBruker{{.Name = "TBestillingForm.Bruker", .SQL = "select dbo.GetCurrentUser()::text"}};
-const TStatement kBefrakter{{.Name = "TBestillingForm.Befrakter",
-                             .SQL = "select Bfr_Ss_Id_POD, Bfr_Ss_Id_POL from Befrakter where Bfr_ID = :Bfr",
-                             .Params = {{"Bfr", TParamType::Integer}}}};
-const TStatement kLagerSted{{.Name = "TBestillingForm.LagerSted", .SQL = "select Ik_Ss_Id from Internkunde where Ik_Ku_ID = :Ku",
-                             .Params = {{"Ku", TParamType::Integer}}}};
-const TStatement kSlettLinjer{{.Name = "TBestillingForm.SlettLinjer", .SQL = "delete from Bestillingslinje where BL_Be_ID = :Be",
-                               .Params = {{"Be", TParamType::Integer}}}};
-const TStatement kAntallLinjer{{.Name = "TBestillingForm.AntallLinjer",
-                                .SQL = "select count(*) from Bestillingslinje where BL_Be_ID = :Be",
-                                .Params = {{"Be", TParamType::Integer}}}};
-// Lines whose article has another producer than the order and is not on another order of it.
-const TStatement kAnnenProdusent{{.Name = "TBestillingForm.AnnenProdusent", .SQL = R"(select exists (
-  select 1 from Bestillingslinje l join Vare v on v.Va_ID = l.BL_Va_ID
-   where l.BL_Be_ID = :Be and v.Va_Produsent_Le_ID is not null and v.Va_Produsent_Le_ID <> :P
-     and not exists (select 1 from Bestillingslinje l2 join Bestilling b2 on b2.Be_ID = l2.BL_Be_ID
-                      where l2.BL_Va_ID = l.BL_Va_ID and b2.Be_ID <> :Be and b2.Be_Produsent_Le_ID = :P)))",
-                                  .Params = {{"Be", TParamType::Integer}, {"P", TParamType::Integer}}}};
-const TStatement kSisteEtd{{.Name = "TBestillingForm.SisteEtd",
-                            .SQL = "select max(BL_SendesDato) from Bestillingslinje where BL_Be_ID = :Be and BL_Status < 4",
-                            .Params = {{"Be", TParamType::Integer}}}};
-const TStatement kVare{{.Name = "TBestillingForm.Vare",
-                        .SQL = "select Va_Navn::text as Navn, Va_Utgaatt, Va_Vu_ID::text as Vu, Va_PrisInn, Va_ProsessPris, "
-                               "Va_AntPrEnhet, Va_MengdePrKartong, Va_Enhet::text as Enhet, Va_Le_ID, Va_Produsent_Le_ID "
-                               "from Vare where Va_ID = :Va",
-                        .Params = {{"Va", TParamType::Text}}}};
-const TStatement kSettLevert{{.Name = "TBestillingForm.SettLevert", .SQL = "select dbo.BestillingslinjeSettLevert(:Bl, :Old, :New)",
-                              .Params = {{"Bl", TParamType::Integer}, {"Old", TParamType::Decimal}, {"New", TParamType::Decimal}}}};
-const TStatement kKalkylePris{{.Name = "TBestillingForm.KalkylePris",
-                               .SQL = "select Vpk_PrisInn from VarePrisKalkyle2 where Vpk_Va_ID = :Va and Vpk_AktivertDato is null "
-                                      "and (Vpk_Be_Id = :Be or Vpk_Be_Id is null) and Vpk_PrisInn is not null "
-                                      "order by Vpk_Be_Id desc nulls last, Vpk_ID desc limit 1",
-                               .Params = {{"Va", TParamType::Text}, {"Be", TParamType::Integer}}}};
-const TStatement kForpakning{{.Name = "TBestillingForm.Forpakning",
-                              .SQL = "select f.Vfpk_MengdePrEnhet, f.Vfpk_MengdePrKartong from Vareforpakning f "
-                                     "join Internkunde i on i.Ik_Vfpt_ID = f.Vfpk_Vfpt_ID "
-                                     "where i.Ik_Ku_ID = :Ik and f.Vfpk_Va_ID = :Va limit 1",
-                              .Params = {{"Ik", TParamType::Integer}, {"Va", TParamType::Text}}}};
-// The article is sold in a market the receiving warehouse serves (always, without markets).
-const TStatement kMarked{{.Name = "TBestillingForm.Marked", .SQL = R"(select not exists (select 1 from Marked)
-    or exists (select 1 from Marked m
-                where not exists (select 1 from InternkundeMarked im where im.Im_Ma_ID = m.Ma_ID and im.Im_Ik_Ku_ID = :Ik)
-                  and not exists (select 1 from VareMarked vm where vm.Vm_Ma_ID = m.Ma_ID and vm.Vm_Va_ID = :Va)))",
-                          .Params = {{"Ik", TParamType::Integer}, {"Va", TParamType::Text}}}};
-// Transit days: the shipment's ports, else the supplier's, else none; a line not yet stored
-// takes the order's ports.
-const TStatement kTransitt{{.Name = "TBestillingForm.Transitt", .SQL = R"(select coalesce(
-  (select f.Frt_AntDager from Sending s join Frakttid f on f.Frt_POL_Ss_ID = s.Se_POL_Ss_ID and f.Frt_POD_Ss_ID = s.Se_POD_Ss_ID
-    where s.Se_ID = :Se and f.Frt_AntDager > 0 limit 1),
-  (select f.Frt_AntDager from Frakttid f where :Ny = 1 and f.Frt_POL_Ss_ID = :Pol and f.Frt_POD_Ss_ID = :Pod
-      and f.Frt_AntDager > 0 limit 1),
-  (select nullif(l.Le_FraktTid, 0) from Leverandor l where l.Le_ID = :Le), 0))",
-                            .Params = {{"Se", TParamType::Integer},
-                                       {"Ny", TParamType::Boolean},
-                                       {"Pol", TParamType::Integer},
-                                       {"Pod", TParamType::Integer},
-                                       {"Le", TParamType::Integer}}}};
-
-bool Editing(const TDataSet* d)
-{
-    return d->Active() && (d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert);
-}
-
-QVariant Setting(const char* column)
-{
-    if (!dmDataModul || !dmDataModul->Innstillinger || !dmDataModul->Innstillinger->Active())
-        return {};
-    const TField* f = dmDataModul->Innstillinger->FindField(QString::fromLatin1(column));
-    return f ? f->Value() : QVariant();
-}
-
-TModalResult Ask(TMsgDlgType type, const QString& text, const TMsgDlgButtons& buttons, TModalResult def = TModalResult::mrYes)
-{
-    return Dialogs().Ask(type, text, buttons, def);
-}
-
-bool AskYesNo(TMsgDlgType type, const QString& text, TModalResult def = TModalResult::mrYes)
-{
-    return Ask(type, text, {TModalResult::mrYes, TModalResult::mrNo}, def) == TModalResult::mrYes;
-}
-
-QVariant Param(const QVariant& v)
-{
-    return v.isNull() || v.toString().isEmpty() ? QVariant() : v;
-}
-
-} // namespace
+using namespace bestillingsql;
+using namespace bestillingstotte;
 
 TBestillingModel::TBestillingModel(QObject* parent)
     : TRecordModel(parent),
@@ -200,9 +38,7 @@ TBestillingModel::TBestillingModel(QObject* parent)
                                      {.Name = "Be_Vu_ID", .DisplayLabel = "Valuta", .OnChange = [this](TField&) { BeVuIdChange(); }},
                                      {.Name = "be_vu_kurs", .DisplayLabel = "Kurs", .OnChange = [this](TField&) { RefreshTotals(); }},
                                      {.Name = "Be_Bfr_ID", .OnChange = [this](TField&) { BeBfrIdChange(); }}},
-                          .RefreshSQL = QString::fromLatin1(kBestillingSql)
-                                            .replace(QStringLiteral("from Bestilling\norder by Be_ID"),
-                                                     QStringLiteral("from Bestilling\nwhere Be_ID = :Be_ID")),
+                          .RefreshSQL = kBestillingRefreshSql,
                           .Events = {.BeforeEdit = [this](TDataSet&) { BestillingBeforeEdit(); },
                                      .BeforePost = [this](TDataSet&) { BestillingBeforePost(); },
                                      .AfterPost = [this](TDataSet&) { BestillingAfterPost(); },
@@ -652,15 +488,12 @@ void TBestillingModel::RefreshTotals()
 
 bool TBestillingModel::DeleteOrder()
 {
-    if (Value("Be_Status").toInt() > 0 && !FKanEndreEtterSendt)
-        throw Exception(QStringLiteral("Denne bestillingen kan ikke slettes fordi den er sendt. Du kan sette status til \"Avbestilt\""));
+    if (const QString nekt = SlettBestillingNekt(Value("Be_Status").toInt(), FKanEndreEtterSendt); !nekt.isEmpty())
+        throw Exception(nekt);
     if (!AskYesNo(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du slette hele bestillingen ?")))
         return false;
-    const int linjer = kAntallLinjer.Value({{QStringLiteral("Be"), Be_ID()}}).toInt();
-    if (linjer > 0 &&
-        !AskYesNo(TMsgDlgType::mtWarning,
-                  QStringLiteral("NB! Denne bestillingen inneholder %1 varelinjer. Vil du virkelig slette det likevel?").arg(linjer),
-                  TModalResult::mrNo))
+    const QString linjer = SlettBestillingLinjerSporsmal(kAntallLinjer.Value({{QStringLiteral("Be"), Be_ID()}}).toInt());
+    if (!linjer.isEmpty() && !AskYesNo(TMsgDlgType::mtWarning, linjer, TModalResult::mrNo))
         return false;
     // The lines go first, in the transaction of the order's own deletion.
     FSaveTx.reset();
@@ -671,9 +504,9 @@ bool TBestillingModel::DeleteOrder()
 
 bool TBestillingModel::DeleteLine()
 {
-    if (Value("Be_Status").toInt() > 0 && ErSendtTilEksterntSystem() && !FKanEndreEtterSendt)
-        throw Exception(QStringLiteral("Denne bestillingslinjen kan ikke slettes fordi bestillingen er sendt. Du kan sette "
-                                       "status til \"Avbestilt\""));
+    if (const QString nekt = SlettLinjeNekt(Value("Be_Status").toInt(), ErSendtTilEksterntSystem(), FKanEndreEtterSendt);
+        !nekt.isEmpty())
+        throw Exception(nekt);
     return AskYesNo(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du slette den aktive bestillingslinjen?"));
 }
 
@@ -703,224 +536,6 @@ int TBestillingModel::LinesToOrdered()
 bool TBestillingModel::GaaTilVare(const QString& vaId)
 {
     return Bestillingslinje->Locate(QStringLiteral("BL_Va_ID"), vaId.trimmed(), TDataSet::loCaseInsensitive);
-}
-
-// --- the lines -------------------------------------------------------------------------------
-
-void TBestillingModel::LinjeNewRecord()
-{
-    const auto s = [this](const char* f, const QVariant& v) { Bestillingslinje->FieldByName(QString::fromLatin1(f))->SetValue(v); };
-    s("BL_ID", dmDataModul->GetID(QStringLiteral("BL_ID")));
-    s("BL_Be_ID", Be_ID());
-    s("BL_Bestilt", 0);
-    s("Bl_Antall", 0);
-    s("BL_Levert", 0);
-    s("BL_Status", 0);
-    FSettingDates = true;
-    if (ForslagEta)
-        if (const auto eta = ForslagEta())
-            s("BL_ForventetInnDato", QDateTime(*eta, QTime()));
-    const QVariant siste = kSisteEtd.Value({{QStringLiteral("Be"), Be_ID()}});
-    const auto etd = NyLinjeEtd(siste.isNull() ? std::nullopt : std::optional(siste.toDate()),
-                                ForslagEtd ? ForslagEtd() : std::nullopt);
-    if (etd)
-        s("BL_SendesDato", QDateTime(*etd, QTime()));
-    FSettingDates = false;
-    FLevertEndret = false;
-}
-
-void TBestillingModel::LinjeVaIdChange()
-{
-    TDataSet* l = Bestillingslinje;
-    const auto s = [l](const char* f, const QVariant& v) { l->FieldByName(QString::fromLatin1(f))->SetValue(v); };
-    const QString vaId = l->FieldByName(QStringLiteral("BL_Va_ID"))->AsString().trimmed();
-    const auto vare = kVare.Open({{QStringLiteral("Va"), vaId}});
-    if (vare->IsEmpty()) {
-        s("BL_Pris", 0);
-        for (const char* f : {"Bl_AntPrEnhet", "Bl_Enhet", "Bl_MengdePrKartong"})
-            s(f, QVariant());
-        return;
-    }
-    const auto v = [&vare](const char* f) { return vare->FieldByName(QString::fromLatin1(f)); };
-    const QString navn = v("Navn")->AsString();
-    if (Setting("In_MuligAaBestilleUtgVare").toInt() != 0 && v("Va_Utgaatt")->AsInteger() != 0 &&
-        !AskYesNo(TMsgDlgType::mtInformation, QStringLiteral("Varenr. %1 (%2) er utgått. Vil du likevel bestille den?").arg(vaId, navn))) {
-        l->Cancel();
-        Abort();
-    }
-    if (!kMarked.Value({{QStringLiteral("Ik"), Param(Value("Be_Ik_Ku_ID"))}, {QStringLiteral("Va"), vaId}}).toBool())
-        throw Exception(QStringLiteral("Denne varen distribueres ikke i marked hvor dette lageret distribuerer til"));
-    // The price: none for an article in another currency; else the newest calculation not yet
-    // activated, else the article's, and a process price before both.
-    if (v("Vu")->AsString().compare(Value("Be_Vu_ID").toString(), Qt::CaseInsensitive) != 0 && !v("Vu")->AsString().isEmpty()) {
-        s("BL_Pris", 0);
-        if (LineWarnings)
-            ShowInformation(QStringLiteral("Denne varen har en annen valuta enn bestillingen, og du må fylle inn prisen selv!"));
-    } else {
-        QVariant pris = kKalkylePris.Value({{QStringLiteral("Va"), vaId}, {QStringLiteral("Be"), Be_ID()}});
-        if (pris.isNull())
-            pris = v("Va_PrisInn")->Value();
-        if (v("Va_ProsessPris")->AsCurrency() != TCurrency())
-            pris = v("Va_ProsessPris")->Value();
-        s("BL_Pris", pris.isNull() ? QVariant(0) : pris);
-    }
-    const auto pk = kForpakning.Open({{QStringLiteral("Ik"), Param(Value("Be_Ik_Ku_ID"))}, {QStringLiteral("Va"), vaId}});
-    const auto either = [&pk](const char* own, const TField* article) {
-        if (!pk->IsEmpty() && !pk->FieldByName(QString::fromLatin1(own))->IsNull())
-            return pk->FieldByName(QString::fromLatin1(own))->Value();
-        return article->Value();
-    };
-    s("Bl_AntPrEnhet", either("Vfpk_MengdePrEnhet", v("Va_AntPrEnhet")));
-    s("Bl_MengdePrKartong", either("Vfpk_MengdePrKartong", v("Va_MengdePrKartong")));
-    if (!v("Enhet")->AsString().isEmpty())
-        s("Bl_Enhet", v("Enhet")->AsString());
-    if (LineWarnings) {
-        if (!v("Va_Le_ID")->IsNull() && v("Va_Le_ID")->AsInteger() != Value("Be_Le_ID").toInt() &&
-            Value("Be_Le_ID").toInt() != Setting("In_Direkteordre_Le_ID").toInt())
-            ShowWarning(QStringLiteral("Denne varen har en annen leverandør enn oppgitt på bestillingen!"));
-        const QVariant produsent = Value("Be_Produsent_Le_ID");
-        if (!produsent.isNull() && v("Va_Produsent_Le_ID")->AsInteger() != produsent.toInt() &&
-            !kVarePaaAnnenMedProdusent
-                 .Value({{QStringLiteral("Va"), vaId}, {QStringLiteral("Be"), Be_ID()}, {QStringLiteral("P"), produsent}})
-                 .toBool())
-            ShowWarning(QStringLiteral("Denne varen mangler produsent eller har en annen produsent enn oppgitt på bestillingen!"));
-    }
-}
-
-int TBestillingModel::TransittDager() const
-{
-    TDataSet* l = Bestillingslinje;
-    const bool ny = l->State() == TDataSetState::dsInsert;
-    return kTransitt
-        .Value({{QStringLiteral("Se"), Param(l->FieldByName(QStringLiteral("BL_Se_Id"))->Value())},
-                {QStringLiteral("Ny"), ny},
-                {QStringLiteral("Pol"), Param(Value("Be_Ss_ID"))},
-                {QStringLiteral("Pod"), Param(Value("Be_POD_Ss_ID"))},
-                {QStringLiteral("Le"), Param(Value("Be_Le_ID"))}})
-        .toInt();
-}
-
-int TBestillingModel::TransittDagerForHavner() const
-{
-    return kTransitt
-        .Value({{QStringLiteral("Se"), QVariant()},
-                {QStringLiteral("Ny"), true},
-                {QStringLiteral("Pol"), Param(Value("Be_Ss_ID"))},
-                {QStringLiteral("Pod"), Param(Value("Be_POD_Ss_ID"))},
-                {QStringLiteral("Le"), Param(Value("Be_Le_ID"))}})
-        .toInt();
-}
-
-void TBestillingModel::LinjeDatoChange(bool etd)
-{
-    if (FSettingDates || !Editing(Bestillingslinje))
-        return;
-    TDataSet* l = Bestillingslinje;
-    const auto date = [l](const char* f) {
-        const TField* d = l->FieldByName(QString::fromLatin1(f));
-        return d->IsNull() ? std::nullopt : std::optional(d->AsDate());
-    };
-    const int dager = TransittDager();
-    if (dager < 1)
-        return;
-    const TLinjeDatoer d = DatoerEtterTransitt({date("BL_SendesDato"), date("BL_ForventetInnDato")}, etd, dager);
-    FSettingDates = true;
-    if (etd && d.Eta)
-        l->FieldByName(QStringLiteral("BL_ForventetInnDato"))->SetValue(QDateTime(*d.Eta, QTime()));
-    else if (!etd && d.Etd)
-        l->FieldByName(QStringLiteral("BL_SendesDato"))->SetValue(QDateTime(*d.Etd, QTime()));
-    FSettingDates = false;
-}
-
-void TBestillingModel::LinjeBeforePost()
-{
-    TDataSet* l = Bestillingslinje;
-    const auto f = [l](const char* n) { return l->FieldByName(QString::fromLatin1(n)); };
-    const QDate today = QDate::currentDate();
-    const auto passed = [&](const char* n) { return !f(n)->IsNull() && f(n)->AsDate() < today; };
-    // Written beside the ordered quantity, as every writer of lines keeps it.
-    f("Bl_Antall")->SetValue(f("BL_Bestilt")->Value());
-    if (passed("BL_SendesDato") || passed("BL_ForventetInnDato")) {
-        if (FFennik && !AskYesNo(TMsgDlgType::mtWarning, QStringLiteral("Datoen ligger bakover i tid. ønsker du likevel å oppdatere?"))) {
-            l->Cancel();
-            Abort();
-        }
-        if (f("BL_Levert")->IsNull())
-            f("BL_Levert")->SetValue(0);
-        if (LinjeBlirLevert(FLevertEndret, f("BL_Bestilt")->AsCurrency(), f("BL_Levert")->AsCurrency()))
-            f("BL_Status")->SetValue(3);
-        FLevertEndret = false;
-    }
-    if (FFennik) {
-        const TCurrency enhet = f("Bl_AntPrEnhet")->IsNull() ? f("Va_AntPrEnhet")->AsCurrency() : f("Bl_AntPrEnhet")->AsCurrency();
-        const TCurrency kartong =
-            f("Bl_MengdePrKartong")->IsNull() ? f("Va_MengdePrKartong")->AsCurrency() : f("Bl_MengdePrKartong")->AsCurrency();
-        f("BL_Bestilt")->SetAsCurrency(AvrundTilForpakning(f("BL_Bestilt")->AsCurrency(), enhet, kartong, f("BL_Va_ID")->AsString()));
-        f("Bl_Antall")->SetValue(f("BL_Bestilt")->Value());
-    }
-    if (!AskExportGuard()) {
-        l->Cancel();
-        if (Editing(Bestilling))
-            Bestilling->Cancel();
-        Abort();
-    }
-    // Status and delivered quantity are written by the database's functions after the row,
-    // from the values the line had.
-    const bool inserting = l->State() == TDataSetState::dsInsert;
-    FLineStatusFor = inserting ? 0 : f("BL_Status")->OldValue().toInt();
-    const int status = f("BL_Status")->AsInteger();
-    FLineStatusNew = status != FLineStatusFor ? std::optional(status) : std::nullopt;
-    f("BL_Status")->SetValue(FLineStatusFor);
-    FLevertNew.reset();
-    if (SimpleMode) {
-        FLevertFor = inserting ? QVariant(0) : f("BL_Levert")->OldValue();
-        if (TCurrency::FromVariant(FLevertFor) != f("BL_Levert")->AsCurrency())
-            FLevertNew = f("BL_Levert")->Value();
-        f("BL_Levert")->SetValue(inserting ? QVariant(0) : FLevertFor);
-    }
-    // The row and what the functions write after it go together (inside the order's save when
-    // it posts the line).
-    FLineTx.reset();
-    FLineTx = std::make_unique<TScopedTransaction>(kMainConnection);
-}
-
-void TBestillingModel::LinjeAfterPost()
-{
-    const int blId = Bestillingslinje->FieldByName(QStringLiteral("BL_ID"))->AsInteger();
-    const bool follow = FLineStatusNew || FLevertNew;
-    // A refusal below rolls the line back and leaves the line as stored.
-    struct TUndo {
-        TBestillingModel* m;
-        ~TUndo()
-        {
-            if (m->FLineTx) {
-                m->FLineTx.reset();
-                m->FLineStatusNew.reset();
-                m->FLevertNew.reset();
-                try {
-                    m->Bestillingslinje->Refresh();
-                } catch (const Exception&) {
-                    // the refusal that brought us here is what the user is told
-                }
-            }
-        }
-    } undo{this};
-    if (FLevertNew)
-        // The goods receipt's function writes the delivered quantity and the stock that follows it.
-        kSettLevert.Value({{QStringLiteral("Bl"), blId}, {QStringLiteral("Old"), FLevertFor}, {QStringLiteral("New"), *FLevertNew}});
-    if (FLineStatusNew)
-        kLinjeSettStatus.Value({{QStringLiteral("Bl"), blId}, {QStringLiteral("Fra"), FLineStatusFor}, {QStringLiteral("Til"), *FLineStatusNew}});
-    FLineStatusNew.reset();
-    FLevertNew.reset();
-    if (FLineTx) {
-        FLineTx->Commit();
-        FLineTx.reset();
-    }
-    if (follow) {
-        Bestillingslinje->Refresh();
-        Bestillingslinje->Locate(QStringLiteral("BL_ID"), blId);
-    }
-    RefreshTotals();
 }
 
 } // namespace ostrel::purchasing

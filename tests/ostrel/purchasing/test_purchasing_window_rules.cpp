@@ -1,6 +1,7 @@
 // The purchase-order window's rules as tables of cases: the checks of a save in their order,
 // the status guards, the sent-date and free-freight questions, the defaults of a new order and
 // what a supplier brings, the caption and the address label, and the line rules.
+#include "ostrel/purchasing/bestillingmodelrules.h"
 #include "ostrel/purchasing/tbestillingformrules.h"
 
 #include "core/exception.h"
@@ -239,3 +240,58 @@ TEST(PurchaseOrderRules, PackagingTransitAndNewLines)
 }
 
 } // namespace
+
+TEST(PurchaseOrderRules, DeleteGuardsPriceAndArticleWarnings)
+{
+    EXPECT_TRUE(SlettBestillingNekt(0, false).isEmpty());
+    EXPECT_EQ(SlettBestillingNekt(1, false),
+              QStringLiteral("Denne bestillingen kan ikke slettes fordi den er sendt. Du kan sette status til \"Avbestilt\""));
+    EXPECT_TRUE(SlettBestillingNekt(3, true).isEmpty()) << "the settings allow changes after sending";
+    EXPECT_TRUE(SlettBestillingLinjerSporsmal(0).isEmpty());
+    EXPECT_EQ(SlettBestillingLinjerSporsmal(3),
+              QStringLiteral("NB! Denne bestillingen inneholder 3 varelinjer. Vil du virkelig slette det likevel?"));
+    const struct {
+        int status;
+        bool sendt, kanEndre, nekt;
+    } linjer[] = {{1, true, false, true}, {0, true, false, false}, {1, false, false, false}, {1, true, true, false}};
+    for (const auto& c : linjer)
+        EXPECT_EQ(!SlettLinjeNekt(c.status, c.sendt, c.kanEndre).isEmpty(), c.nekt) << c.status << c.sendt << c.kanEndre;
+
+    const QVariant null;
+    const struct {
+        const char *vareVu, *bestVu;
+        QVariant kalkyle, prisInn, prosess;
+        const char* pris;
+        bool annenValuta;
+    } priser[] = {
+        {"EUR", "NOK", 12, 10, 0, "0", true},
+        {"eur", "EUR", 12, 10, 0, "12", false},   // letter case aside
+        {"", "NOK", null, 10, null, "10", false}, // no calculation: the article's price
+        {"NOK", "NOK", 12, 10, 7, "7", false},    // a process price before both
+        {"NOK", "NOK", null, null, null, "0", false},
+    };
+    for (const auto& p : priser) {
+        const TVarePris r = VarePrisForLinje({.VareValuta = QString::fromLatin1(p.vareVu),
+                                              .BestillingValuta = QString::fromLatin1(p.bestVu),
+                                              .KalkylePris = p.kalkyle,
+                                              .PrisInn = p.prisInn,
+                                              .ProsessPris = p.prosess});
+        EXPECT_EQ(TCurrency::FromVariant(r.Pris), C(p.pris)) << p.vareVu << p.bestVu;
+        EXPECT_FALSE(r.Pris.isNull());
+        EXPECT_EQ(r.AnnenValuta, p.annenValuta) << p.vareVu << p.bestVu;
+    }
+
+    EXPECT_TRUE(VareHarAnnenLeverandor(4014, 4020, 0));
+    EXPECT_FALSE(VareHarAnnenLeverandor(4014, 4014, 0));
+    EXPECT_FALSE(VareHarAnnenLeverandor(null, 4020, 0)) << "an article without supplier";
+    EXPECT_FALSE(VareHarAnnenLeverandor(4014, 4020, 4020)) << "the direct-order supplier takes every article";
+    EXPECT_TRUE(VareKanHaAnnenProdusent(5000, null)) << "an article without producer";
+    EXPECT_FALSE(VareKanHaAnnenProdusent(null, 5001));
+    EXPECT_FALSE(VareKanHaAnnenProdusent(5000, 5000));
+
+    const QDate idag(2026, 3, 10);
+    EXPECT_TRUE(LinjeDatoPassert(idag.addDays(-1), std::nullopt, idag));
+    EXPECT_TRUE(LinjeDatoPassert(std::nullopt, idag.addDays(-1), idag));
+    EXPECT_FALSE(LinjeDatoPassert(idag, idag.addDays(4), idag));
+    EXPECT_FALSE(LinjeDatoPassert(std::nullopt, std::nullopt, idag));
+}
