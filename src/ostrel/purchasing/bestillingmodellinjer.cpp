@@ -6,6 +6,7 @@
 #include "bestillingmodelrules.h"
 #include "bestillingmodelsql.h"
 #include "bestillingmodelsupport.h"
+#include "tdmbestillingdata.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
@@ -103,25 +104,17 @@ void TBestillingModel::LinjeVaIdChange()
 int TBestillingModel::TransittDager() const
 {
     TDataSet* l = Bestillingslinje;
-    const bool ny = l->State() == TDataSetState::dsInsert;
-    return kTransitt
-        .Value({{QStringLiteral("Se"), Param(l->FieldByName(QStringLiteral("BL_Se_Id"))->Value())},
-                {QStringLiteral("Ny"), ny},
-                {QStringLiteral("Pol"), Param(Value("Be_Ss_ID"))},
-                {QStringLiteral("Pod"), Param(Value("Be_POD_Ss_ID"))},
-                {QStringLiteral("Le"), Param(Value("Be_Le_ID"))}})
-        .toInt();
+    return TdmBestillingData().TransittDagerForLinje({.Se_ID = l->FieldByName(QStringLiteral("BL_Se_Id"))->Value(),
+                                                      .Pol_Ss_ID = Value("Be_Ss_ID"),
+                                                      .Pod_Ss_ID = Value("Be_POD_Ss_ID"),
+                                                      .Ik_Ku_ID = Value("Be_Ik_Ku_ID"),
+                                                      .Le_ID = Value("Be_Le_ID"),
+                                                      .Ny = l->State() == TDataSetState::dsInsert});
 }
 
 int TBestillingModel::TransittDagerForHavner() const
 {
-    return kTransitt
-        .Value({{QStringLiteral("Se"), QVariant()},
-                {QStringLiteral("Ny"), true},
-                {QStringLiteral("Pol"), Param(Value("Be_Ss_ID"))},
-                {QStringLiteral("Pod"), Param(Value("Be_POD_Ss_ID"))},
-                {QStringLiteral("Le"), Param(Value("Be_Le_ID"))}})
-        .toInt();
+    return TdmBestillingData().FinnTransportTidPolPod(Be_ID(), Value("Be_Ss_ID"), Value("Be_POD_Ss_ID"));
 }
 
 void TBestillingModel::LinjeDatoChange(bool etd)

@@ -127,18 +127,5 @@ const TStatement kMarked{{.Name = "TBestillingForm.Marked", .SQL = R"(select not
                 where not exists (select 1 from InternkundeMarked im where im.Im_Ma_ID = m.Ma_ID and im.Im_Ik_Ku_ID = :Ik)
                   and not exists (select 1 from VareMarked vm where vm.Vm_Ma_ID = m.Ma_ID and vm.Vm_Va_ID = :Va)))",
                           .Params = {{"Ik", TParamType::Integer}, {"Va", TParamType::Text}}}};
-// Transit days: the shipment's ports, else the supplier's, else none; a line not yet stored
-// takes the order's ports.
-const TStatement kTransitt{{.Name = "TBestillingForm.Transitt", .SQL = R"(select coalesce(
-  (select f.Frt_AntDager from Sending s join Frakttid f on f.Frt_POL_Ss_ID = s.Se_POL_Ss_ID and f.Frt_POD_Ss_ID = s.Se_POD_Ss_ID
-    where s.Se_ID = :Se and f.Frt_AntDager > 0 limit 1),
-  (select f.Frt_AntDager from Frakttid f where :Ny = 1 and f.Frt_POL_Ss_ID = :Pol and f.Frt_POD_Ss_ID = :Pod
-      and f.Frt_AntDager > 0 limit 1),
-  (select nullif(l.Le_FraktTid, 0) from Leverandor l where l.Le_ID = :Le), 0))",
-                            .Params = {{"Se", TParamType::Integer},
-                                       {"Ny", TParamType::Boolean},
-                                       {"Pol", TParamType::Integer},
-                                       {"Pod", TParamType::Integer},
-                                       {"Le", TParamType::Integer}}}};
 
 } // namespace ostrel::purchasing::bestillingsql

@@ -39,6 +39,5 @@ extern const TStatement kSettLevert;
 extern const TStatement kKalkylePris;
 extern const TStatement kForpakning;
 extern const TStatement kMarked;
-extern const TStatement kTransitt;
 
 } // namespace ostrel::purchasing::bestillingsql
