@@ -17,8 +17,11 @@ const char* const kLinjeSelect = R"(select l.*, v.Va_Navn::text as Va_Navn, v.Va
   (case when coalesce(l.Bl_MengdePrKartong, v.Va_MengdePrKartong, 0) <> 0 and k.Volum is not null
         then k.Volum / coalesce(l.Bl_MengdePrKartong, v.Va_MengdePrKartong)
         else d.Vd_h * d.Vd_b * d.Vd_l / 1000 * 1.07 end)::numeric(18, 4) as DM3PrEnhet,
-  (d.Vd_h * d.Vd_b * d.Vd_l / 1000)::numeric(18, 4) as DM3BruttoPrVare
+  (d.Vd_h * d.Vd_b * d.Vd_l / 1000)::numeric(18, 4) as DM3BruttoPrVare,
+  dbo.VareAttributtNavn(l.BL_Va_ID, 0) as FargeNavn, dbo.VareAttributtNavn(l.BL_Va_ID, 1) as StorrelseNavn,
+  dbo.MaalErKontrollert(l.BL_Va_ID, b.Be_Ik_Ku_ID, l.Bl_AntPrEnhet, l.Bl_MengdePrKartong) as MaalErKontrollert
 from Bestillingslinje l
+join Bestilling b on b.Be_ID = l.BL_Be_ID
 left join Vare v on v.Va_ID = l.BL_Va_ID
 left join Leverandor p on p.Le_ID = v.Va_Produsent_Le_ID
 left join VareDimensjoner d on d.Vd_Va_ID = l.BL_Va_ID
@@ -35,7 +38,8 @@ left join lateral (
 
 const QStringList kLinjeAvledet{"Va_Navn", "Va_Utgaatt", "Va_Fritekst2", "Va_Erstatningsnummer", "Va_AntPrEnhet",
                                 "Va_MengdePrKartong", "Produsent", "ProdusentID", "LevNr", "Ean13",
-                                "VareAlias1", "VareAlias2", "VareAlias3", "vektandel", "DM3PrEnhet", "DM3BruttoPrVare"};
+                                "VareAlias1", "VareAlias2", "VareAlias3", "vektandel", "DM3PrEnhet", "DM3BruttoPrVare",
+                                "FargeNavn", "StorrelseNavn", "MaalErKontrollert"};
 
 // The order's value from its lines that are not cancelled.
 const char* const kTotalSql = R"(select coalesce(sum(l.BL_Bestilt * l.BL_Pris), 0) as Total,

@@ -3,6 +3,7 @@
 #include "ui_tbestillingform.h"
 
 #include "bestillingkommandoer.h"
+#include "bestillinglinjemeny.h"
 #include "bestillingmerinfo.h"
 #include "bestillingmodel.h"
 #include "tbestillingformrules.h"
@@ -148,6 +149,8 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
                 l->Append();
                 l->FieldByName(QStringLiteral("BL_Va_ID"))->SetValue(vaId);
                 l->Post();
+                if (auto* meny = findChild<TBestillingLinjeMeny*>())
+                    meny->ArticleDropped();
             });
         return true;
     });
@@ -338,6 +341,8 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
             r->SetPurchaseOrder(model->HasOrder() ? model->Be_ID() : 0);
         BottomPages->Reload();
     });
+    // The further commands and toggles of the menus.
+    new TBestillingLinjeMeny(this);
 }
 
 TBestillingForm::~TBestillingForm() = default;
@@ -402,7 +407,6 @@ void TBestillingForm::UpdateCommands()
 {
     miLagSamlebestilling->setVisible(Registered(kSamlebestillingClass));
     miVaremottakskontroll->setVisible(Registered(kKontrollskjemaClass));
-    ui->btnMenyBestilling->setVisible(Registered(kSamlebestillingClass) || Registered(kKontrollskjemaClass));
     miSplittLinje->setVisible(Registered(kSplittLinjeClass));
     miSePaaVare->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kVareClass)));
     miSePaaProdusent->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kLeverandorClass)));
