@@ -180,6 +180,12 @@ TEST_F(BestillingLinjerTest, TogglesHiddenCommandsAndTheFooter)
     TBestillingForm second;
     EXPECT_TRUE(Child<QAction>(&second, "miAutoTilBestilt")->isChecked());
 
+    // An article dropped on the lines: the grid takes the focus on "Bestilt".
+    ASSERT_TRUE(form->model->Bestillingslinje->Locate(QStringLiteral("BL_ID"), 880102));
+    Meny(form)->ArticleDropped();
+    EXPECT_EQ(view->FindColumnOfIndex(view->currentIndex()), view->ColumnByFieldName(QStringLiteral("BL_Bestilt")));
+    EXPECT_EQ(view->FocusedRecord(), 1);
+
     // The footer: the lines not cancelled, their ordered quantity, the sums.
     const auto summary = [view](const char* field) { return view->SummaryText(view->ColumnByFieldName(QString::fromLatin1(field))); };
     Child<QAction>(form, "miVisAntallLinjer")->trigger();
@@ -215,6 +221,24 @@ TEST_F(BestillingLinjerTest, ALineShowsItsColourAndSize)
     EXPECT_EQ(l->FieldByName(QStringLiteral("StorrelseNavn"))->AsString(), QStringLiteral("M"));
     ASSERT_TRUE(l->Locate(QStringLiteral("BL_ID"), 880102));
     EXPECT_TRUE(l->FieldByName(QStringLiteral("FargeNavn"))->IsNull());
+}
+
+// A line's date moves the other by the receiving department's days at the supplier when the
+// order's ports have none.
+TEST_F(BestillingLinjerTest, ALineDateMovesTheOtherByTheDepartmentsDays)
+{
+    Sql(QStringLiteral("insert into Frakttid (Frt_POL_Ss_Id, Frt_POD_Ss_Id, Frt_AntDager) values (8801, 8802, 0);"
+                       "update Bestilling set Be_Ss_ID = 8801, Be_POD_Ss_ID = 8802 where Be_ID = 880001;"
+                       "insert into InternkundeLeverandor (Ikl_Le_Id, Ikl_Ik_Ku_Id, Ikl_FraktTid) values (4014, 1000, 14);"
+                       "update Leverandor set Le_Frakttid = 30 where Le_ID = 4014"));
+    TBestillingForm* form = Open();
+    ASSERT_TRUE(form);
+    TDataSet* l = form->model->Bestillingslinje;
+    ASSERT_TRUE(l->Locate(QStringLiteral("BL_ID"), 880101));
+    l->Edit();
+    l->FieldByName(QStringLiteral("BL_SendesDato"))->SetValue(QDateTime(QDate(2027, 5, 3), QTime()));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("BL_ForventetInnDato"))->AsDate(), QDate(2027, 5, 17));
+    l->Cancel();
 }
 
 } // namespace
