@@ -140,6 +140,8 @@ TBestillingLinjeMeny::TBestillingLinjeMeny(TBestillingForm* form) : QObject(form
 
     // The lines' menu.
     miVisAntallLinjer = Toggle(form->mnuLinjer, "miVisAntallLinjer", QStringLiteral("Vis antall linjer"));
+    if (QAction* pris = form->mnuLinjer->findChild<QAction*>(QStringLiteral("miOppdaterPris")))
+        form->mnuLinjer->insertAction(pris, miVisAntallLinjer);
     connect(miVisAntallLinjer, &QAction::toggled, this, [this](bool on) { VisAntallLinjer(on); });
     miTilpassKolonner = command(form->mnuLinjer, "miTilpassKolonner", QStringLiteral("Tilpass kolonner..."),
                                 [linjer] { linjer->CustomizeColumns(); });
