@@ -13,6 +13,7 @@
 #include "core/ui/applicationcontext.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/windowregistry.h"
 #include "core/ui/windowsettings.h"
 #include "../../support/plainuserwindowtest.h"
 
@@ -239,6 +240,46 @@ TEST_F(BestillingLinjerTest, ALineDateMovesTheOtherByTheDepartmentsDays)
     l->FieldByName(QStringLiteral("BL_SendesDato"))->SetValue(QDateTime(QDate(2027, 5, 3), QTime()));
     EXPECT_EQ(l->FieldByName(QStringLiteral("BL_ForventetInnDato"))->AsDate(), QDate(2027, 5, 17));
     l->Cancel();
+}
+
+// An administrator gets the column chooser; the textile distribution shows once its class is
+// in the program and runs on the order shown (registered for the rest of the program: the
+// last test here).
+class TAdminServices : public IMainServices {
+public:
+    void UpdateProgress(bool& cancel, double) override { cancel = false; }
+    void VareSearch(QWidget*, const QString&) override {}
+    void KundeSearch(QWidget*) override {}
+    void OrdreSearch(QWidget*) override {}
+    TLoginFacts LoginFacts() const override
+    {
+        TLoginFacts facts;
+        facts.IsAdmin = true;
+        return facts;
+    }
+};
+
+class TTekstilStandIn : public QWidget, public IPurchaseOrderTool {
+public:
+    static inline int ShownBeId = 0;
+    void Execute(IPurchaseOrderHost* window) override { ShownBeId = window->Be_ID(); }
+};
+
+TEST_F(BestillingLinjerTest, AdminsChooseColumnsAndTheTextileDistributionRunsOnTheOrder)
+{
+    TApplicationContext::Instance().SetMainServices(std::make_shared<TAdminServices>());
+    TPartRegistry::Register(QString::fromLatin1(TBestillingLinjeMeny::kTekstilClass),
+                            [](QWidget* owner) -> QWidget* { auto* w = new TTekstilStandIn; w->setParent(owner); return w; });
+    TBestillingForm* form = Open();
+    ASSERT_TRUE(form);
+    Q_EMIT form->mnuLinjer->aboutToShow();
+    Q_EMIT form->mnuBestilling->aboutToShow();
+    EXPECT_TRUE(Child<QAction>(form, "miTilpassKolonner")->isVisible());
+    QAction* tekstil = Child<QAction>(form, "miFordelingTekstil");
+    ASSERT_TRUE(tekstil->isVisible());
+    tekstil->trigger();
+    EXPECT_EQ(TTekstilStandIn::ShownBeId, 880001);
+    TApplicationContext::Instance().SetMainServices(nullptr);
 }
 
 } // namespace
