@@ -114,8 +114,9 @@ private:
     void LinjeDatoChange(bool etd);
     int TransittDager() const;
 public:
-    // The transit days of the order's ports of loading and discharge (else its supplier's
-    // freight time), for the suggestion dates of all lines.
+    // The transit days of the order's ports of loading and discharge (else the receiving
+    // department's days at the supplier, else the supplier's freight time), for the
+    // suggestion dates of all lines.
     int TransittDagerForHavner() const;
 private:
     bool AskExportGuard();
