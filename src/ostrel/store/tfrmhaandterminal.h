@@ -1,0 +1,97 @@
+// "Håndterminal": the lines scanned with a hand terminal, fetched as "data.txt" from the
+// exchange folder ("Filer til/frå katalog"), each resolved to an article, edited and merged
+// here and read by the windows that use them (IHandTerminal). The list survives closing the
+// window and restarting the program through a working copy in the user's data folder.
+#pragma once
+
+#include "haandterminalfiler.h"
+#include "haandterminalrules.h"
+#include "haandterminalvarer.h"
+
+#include "core/ui/genericmdiform.h"
+#include "core/ui/handterminalinterfaces.h"
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TDataSet;
+class TGrid;
+class TGridView;
+class TfrmHaandTerminalVelgVare;
+
+class TfrmHaandTerminal : public TfrmGenericMDIForm, public IHandTerminal {
+    Q_OBJECT
+public:
+    TfrmHaandTerminal();
+    ~TfrmHaandTerminal() override;
+    void FormCreate() override;
+    void FormClose() override;
+    // The list lives in memory: there are no records to load.
+    void LoadRecords() override {}
+
+    // IHandTerminal
+    QList<THandTerminalLine> ScannedLines() const override;
+    int LineCount() const override;
+    bool CheckData() override;
+    bool DeleteData(bool confirmation) override;
+    void BringToFront() override;
+
+    // "Les data fra håndterminalen": fetches "data.txt" from the exchange folder and reads it.
+    void LesFraTerminal();
+    // Reads a scanned-lines file's text into the list, replacing it; each number resolved.
+    // False when a quantity could not be read (the rows before it are kept).
+    bool LesInn(const ostrel::store::TDataFil& fil);
+    // "Samle like varenr" and "Slett innhold".
+    void SamleLikeVarenr();
+    void SlettInnhold();
+    // Deletes the rows selected in the grid after a question.
+    void SlettMerkedeLinjer();
+    // "Mottak varer...": the receipt against open purchase orders.
+    void MottakVarer();
+
+    QList<ostrel::store::TTerminalLinje> Linjer() const;
+    void SettLinjer(const QList<ostrel::store::TTerminalLinje>& linjer);
+    // The exchange root of the folder method, as the user set it ("Path").
+    QString Katalog() const;
+    void SettKatalog(const QString& path);
+    QString Statustekst() const;
+
+    // Chooses among the articles a number may mean; unset: the dialog.
+    std::function<std::optional<ostrel::store::TVareValg>(const QList<ostrel::store::TVareValg>&)> VelgVare;
+    ostrel::store::THaandTerminalFiler Filer;
+
+    TDataSet* memData;
+    QTabWidget* pcMain;
+    QWidget* tsData;
+    QWidget* tsInnstillinger;
+    TGrid* grdMain;
+    TGridView* viewMain;
+    QLabel* lblIngenData;
+    QLabel* lblTransferMethodFolder;
+    QPushButton* btnReadFromTerminal;
+    QPushButton* btnAggregatePerSKU;
+    QPushButton* btnSlett;
+    QPushButton* cxButton1; // "Mottak varer..."
+    QLineEdit* edtPath;
+    QPushButton* btnVelgKatalog;
+    QAction* miSlettLinjer;
+    QLabel* lblStatus;
+
+private:
+    void SetStatus(const QString& text);
+    void ResolveArticle(); // the current row's name and supplier's number from its Va_Id
+    void SetComputed(const char* field, const QVariant& value);
+    void UpdateCommands();
+    void ReadSettings();
+    void WriteSettings();
+    std::optional<ostrel::store::TVareValg> Velg(const QList<ostrel::store::TVareValg>& valg);
+
+    TfrmHaandTerminalVelgVare* FVelgVare = nullptr; // made on first need, kept
+    bool FLoading = false;
+    bool FSaved = false;
+};
