@@ -2,6 +2,7 @@
 
 #include "ui_tbestillingform.h"
 
+#include "bestillinghaandterminal.h"
 #include "bestillingkommandoer.h"
 #include "bestillinglinjemeny.h"
 #include "bestillingmerinfo.h"
@@ -231,6 +232,7 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
                 if (const auto vaId = Dialogs().Input(QStringLiteral("Søk"), QStringLiteral("Oppgi varenummer"), QString(), false))
                     model->GaaTilVare(*vaId);
             }));
+    AddHaandterminalCommands(this);
     linjer->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(linjer, &QWidget::customContextMenuRequested, this, [this, linjer](const QPoint& at) {
         UpdateCommands();

@@ -1,5 +1,6 @@
 #include "tframottaksregistrering.h"
 
+#include "bestillinghaandterminal.h"
 #include "tfrmbestillingendreforpakning.h"
 #include "tframottaksregistreringrules.h"
 #include "varemottakmodel.h"
@@ -107,7 +108,7 @@ void TfraMottaksregistrering::FrameCreate()
         viewMottakslinje->ColumnByFieldName(QStringLiteral("Va_Fritekst2"))->SetVisible(on);
     }
     actTilpassKolonner->setVisible(dmDataModul && dmDataModul->IsOstrelAdmin());
-    actHaandterminal->setVisible(TPartRegistry::Contains(QStringLiteral("TfrmHaandTerminal")));
+    actHaandterminal->setVisible(TWindowRegistry::Contains(QStringLiteral("TfrmHaandTerminal")));
     UpdateCommands();
 }
 
@@ -272,6 +273,7 @@ void TfraMottaksregistrering::BuildLayout()
     connect(actApneVare, &QAction::triggered, this, Guarded([this] { ApneVare(); }));
     connect(actKopierBestilt, &QAction::triggered, this, Guarded([this] { KopierBestiltTilMottatt(); }));
     connect(actKopierMottatt, &QAction::triggered, this, Guarded([this] { KopierMottattTilKontrollert(); }));
+    connect(actHaandterminal, &QAction::triggered, this, Guarded([this] { ostrel::purchasing::LesHaandterminalTilMottak(this); }));
     connect(actEan, &QAction::triggered, this, Guarded([this] { EndreEan(); }));
     connect(pmiVisFritekst2, &QAction::toggled, this, Guarded([this](bool on) { VisFritekst2(on); }));
     connect(actTilpassKolonner, &QAction::triggered, this, Guarded([this] { TilpassKolonner(); }));
