@@ -18,7 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QSignalBlocker>
+#include <QPointer>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -173,7 +173,7 @@ void TfrmHaandTerminal::FormCreate()
     ReadSettings();
     FLoading = true;
     const auto done = qScopeGuard([this] { FLoading = false; });
-    const QSignalBlocker frozen(viewMain);
+    const auto frozen = Frozen();
     if (Filer.HarArbeidskopi()) {
         // The rows as they were left, names and numbers included: nothing is looked up again.
         SettLinjer(Filer.LesArbeidskopi());
@@ -217,6 +217,15 @@ void TfrmHaandTerminal::SettKatalog(const QString& path)
 {
     edtPath->setText(path);
     WriteSettings();
+}
+
+std::shared_ptr<void> TfrmHaandTerminal::Frozen()
+{
+    viewMain->setUpdatesEnabled(false);
+    return std::shared_ptr<void>(nullptr, [view = QPointer<QWidget>(viewMain)](void*) {
+        if (view)
+            view->setUpdatesEnabled(true);
+    });
 }
 
 void TfrmHaandTerminal::SetStatus(const QString& text)
@@ -339,7 +348,7 @@ void TfrmHaandTerminal::LesFraTerminal()
     // Any failure from here leaves only the status: the fetched file stays for the next try.
     try {
         Filer.HentFraKatalog(Katalog(), QDateTime::currentDateTime());
-        const QSignalBlocker frozen(viewMain);
+        const auto frozen = Frozen();
         if (!LesInn(Filer.LesData()))
             throw Exception(QStringLiteral("Klarte ikke å hente data fra terminalen"));
         Filer.SlettArbeidskopi();

@@ -12,6 +12,7 @@
 #include "core/ui/handterminalinterfaces.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -84,6 +85,8 @@ public:
 
 private:
     void SetStatus(const QString& text);
+    // The grid drawn again only when the result goes.
+    std::shared_ptr<void> Frozen();
     void ResolveArticle(); // the current row's name and supplier's number from its Va_Id
     void SetComputed(const char* field, const QVariant& value);
     void UpdateCommands();

@@ -10,12 +10,15 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/windowfit.h"
 
 #include <QDir>
+#include <QAction>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -86,6 +89,7 @@ TEST_F(HaandTerminalTest, AFetchedFileIsBackedUpDeletedAtTheSourceAndResolved)
                               .arg(Name("100001"), Name("100010")))
         << Texts().toStdString();
     EXPECT_EQ(form->Statustekst(), QStringLiteral("Data hentet fra terminalen (4 linjer)"));
+    EXPECT_EQ(form->viewMain->SummaryValue(form->viewMain->ColumnByFieldName(QStringLiteral("Antall"))).toDouble(), 7.5);
     EXPECT_TRUE(form->lblIngenData->isHidden());
     EXPECT_FALSE(QFile::exists(Exchange.filePath(QStringLiteral("In/data.txt"))));
     const QStringList backups = QDir(form->Filer.Folder() + QStringLiteral("TerminalBackup")).entryList({QStringLiteral("*_data.txt")});
@@ -185,6 +189,18 @@ TEST_F(HaandTerminalTest, MergingSumsEachArticleAndNamesItAgain)
     EXPECT_EQ(Texts(), QStringLiteral("Vil du slette innholdet i listen (2 poster)"));
     EXPECT_EQ(form->LineCount(), 0);
     EXPECT_ANY_THROW(form->SlettInnhold());
+
+    // The rows selected in the grid are deleted together, after a question.
+    form->SettLinjer({{.Va_Id = "A", .Antall = 1}, {.Va_Id = "B", .Antall = 2}, {.Va_Id = "C", .Antall = 3}});
+    QItemSelectionModel* selection = form->viewMain->selectionModel();
+    selection->select(form->viewMain->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(form->viewMain->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->miSlettLinjer->trigger();
+    EXPECT_EQ(Texts(), QStringLiteral("Vil du slette de merkede linjene (2 poster)?"));
+    ASSERT_EQ(form->LineCount(), 1);
+    EXPECT_EQ(form->Linjer().first().Va_Id, QStringLiteral("B"));
 }
 
 } // namespace
