@@ -7,11 +7,13 @@
 -- the same line instead of deadlocking, and each reads the delivered quantity the other left.
 -- The delivered quantity is written through dbo.BestillingslinjeSettLevert (the stock follows
 -- by its trigger); a line that gets all it ordered becomes "Levert" through
--- dbo.BestillingslinjeSettStatus. What no open line can take is returned with status 'U'.
+-- dbo.BestillingslinjeSettStatus. What no open line can take comes in on a new order of the
+-- article's supplier for the department, ordered and delivered at once ("Levert"): one order
+-- per supplier and currency in a run. An article without supplier or currency is not booked.
 --
 -- One row per booking: order, its date and supplier, article and name, the quantity booked
 -- and the status: 'L' the line is now fully delivered, 'D' part of the line is still to come,
--- 'U' not booked (no open line of the department takes it).
+-- 'N' delivered on a new order, 'U' not booked.
 CREATE FUNCTION dbo.OppdaterBestillingerFraTerminal(p_An_Id text, p_Ik_Ku_ID integer, p_Va text[], p_Antall numeric[])
 RETURNS TABLE (Bestnr integer, Dato timestamp, "Leverandør" text, Varenr text, Varenavn text, Levert numeric, Status text)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
@@ -21,7 +23,14 @@ DECLARE
   v_Va citext;
   v_Rest numeric;
   v_Ta numeric;
+  v_Be integer;
+  v_Bl integer;
+  v_Kurs numeric;
+  v_Nokler text[] := '{}';
+  v_Laget integer[] := '{}';
+  v_Nr integer;
   r record;
+  s record;
 BEGIN
   PERFORM dbo.KrevOstrelBruker();
   IF coalesce(btrim(p_An_Id), '') = '' OR NOT EXISTS (SELECT 1 FROM Ansatt a WHERE a.An_ID = btrim(p_An_Id)::citext) THEN
@@ -41,6 +50,12 @@ BEGIN
       AND l.BL_Va_ID = ANY (SELECT btrim(x)::citext FROM unnest(p_Va) x)
     ORDER BY b.Be_Dato NULLS LAST, b.Be_ID, l.BL_ID
     FOR UPDATE OF l;
+  -- Then the department's stock of those articles, in article order: every stock row this run
+  -- moves is held before the first move.
+  PERFORM 1 FROM Beholdning bh
+    WHERE bh.Bh_Ik_Ku_Id = p_Ik_Ku_ID AND bh.Bh_Va_Id = ANY (SELECT btrim(x)::citext FROM unnest(p_Va) x)
+    ORDER BY bh.Bh_Va_Id
+    FOR UPDATE;
 
   FOR i IN 1 .. coalesce(cardinality(p_Va), 0) LOOP
     v_Va := nullif(btrim(p_Va[i]), '')::citext;
@@ -66,12 +81,43 @@ BEGIN
       Levert := v_Ta; Status := CASE WHEN v_Ta = r.Mangler THEN 'L' ELSE 'D' END;
       RETURN NEXT;
     END LOOP;
-    IF v_Rest > 0 THEN
-      Bestnr := NULL; Dato := NULL; "Leverandør" := NULL; Varenr := v_Va::text;
-      Varenavn := (SELECT v.Va_Navn::text FROM Vare v WHERE v.Va_ID = v_Va);
+    CONTINUE WHEN v_Rest <= 0;
+    SELECT v.Va_ID, v.Va_Navn::text AS Va_Navn, v.Va_Le_ID, v.Va_Vu_ID, v.Va_PrisInn, v.Va_KostPris,
+           coalesce(v.Va_Lb_ID, le.Le_Lb_ID) AS Lb, coalesce(v.Va_Bb_ID, le.Le_Bb_ID) AS Bb, le.Le_Navn::text AS Le_Navn,
+           (SELECT coalesce(vu.Vu_KursVedNyeBestillinger, vu.Vu_Kurs) FROM Valuta vu WHERE vu.Vu_ID = v.Va_Vu_ID) AS Kurs
+      INTO s
+      FROM Vare v LEFT JOIN Leverandor le ON le.Le_ID = v.Va_Le_ID
+     WHERE v.Va_ID = v_Va;
+    IF NOT FOUND OR s.Va_Le_ID IS NULL OR s.Va_Vu_ID IS NULL OR s.Le_Navn IS NULL THEN
+      Bestnr := NULL; Dato := NULL; "Leverandør" := NULL; Varenr := v_Va::text; Varenavn := s.Va_Navn;
       Levert := v_Rest; Status := 'U';
       RETURN NEXT;
+      CONTINUE;
     END IF;
+    v_Nr := array_position(v_Nokler, concat_ws('|', s.Va_Le_ID, s.Va_Vu_ID));
+    IF v_Nr IS NOT NULL THEN
+      v_Be := v_Laget[v_Nr];
+    ELSE
+      v_Be := dbo.GetID('BE_ID');
+      INSERT INTO Bestilling (Be_ID, Be_Le_ID, Be_Vu_ID, Be_Vu_Kurs, Be_Lb_ID, Be_Bb_ID, Be_An_Id, Be_Ik_Ku_Id, Be_Eier_Ik_Ku_Id,
+                              Be_ViaAgent, Be_Status, Be_Dato, Be_Tilleggsinfo, Be_InsDato, Be_InsBruker, Be_UpdDato, Be_UpdBruker,
+                              Be_Rembursbelop)
+      VALUES (v_Be, s.Va_Le_ID, s.Va_Vu_ID, coalesce(s.Kurs, 1), s.Lb, s.Bb, btrim(p_An_Id), p_Ik_Ku_ID, p_Ik_Ku_ID,
+              0, 3, localtimestamp, 'Mottatt fra håndterminal', localtimestamp, dbo.GetCurrentUser(), localtimestamp,
+              dbo.GetCurrentUser(), 0);
+      v_Nokler := v_Nokler || concat_ws('|', s.Va_Le_ID, s.Va_Vu_ID);
+      v_Laget := v_Laget || v_Be;
+    END IF;
+    -- Ordered as delivered; the delivered quantity is written after the row so the stock follows.
+    v_Bl := dbo.GetID('BL_ID');
+    INSERT INTO Bestillingslinje (Bl_Id, Bl_Be_Id, Bl_Va_Id, Bl_Bestilt, Bl_Antall, Bl_Levert, Bl_Pris, Bl_Status, Bl_Kostpris,
+                                  Bl_InsDato, Bl_InsBruker, Bl_UpdDato, Bl_UpdBruker)
+    VALUES (v_Bl, v_Be, s.Va_ID, v_Rest, v_Rest, 0, s.Va_PrisInn, 3, s.Va_KostPris,
+            localtimestamp, dbo.GetCurrentUser(), localtimestamp, dbo.GetCurrentUser());
+    PERFORM dbo.BestillingslinjeSettLevert(v_Bl, 0, v_Rest);
+    Bestnr := v_Be; Dato := (SELECT b.Be_Dato FROM Bestilling b WHERE b.Be_ID = v_Be); "Leverandør" := s.Le_Navn;
+    Varenr := s.Va_ID::text; Varenavn := s.Va_Navn; Levert := v_Rest; Status := 'N';
+    RETURN NEXT;
   END LOOP;
 END
 $$;

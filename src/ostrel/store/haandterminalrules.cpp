@@ -186,8 +186,10 @@ QString BookingStatusTekst(const QString& status)
         return QStringLiteral("Ferdig levert");
     if (status == QLatin1String("D"))
         return QStringLiteral("Delvis levert");
+    if (status == QLatin1String("N"))
+        return QStringLiteral("Ny bestilling, ferdig levert");
     if (status == QLatin1String("U"))
-        return QStringLiteral("Ikke på åpen bestilling");
+        return QStringLiteral("Ikke registrert");
     return status;
 }
 

@@ -22,7 +22,7 @@ using namespace ostrel::store;
 
 namespace {
 
-const char* const kBook = "select coalesce(Bestnr::text, '-') || ':' || Varenr || ':' || trim_scale(Levert)::text || ':' || Status "
+const char* const kBook = "select case when Status = 'N' then 'ny' else coalesce(Bestnr::text, '-') end || ':' || Varenr || ':' || trim_scale(Levert)::text || ':' || Status "
                           "from dbo.OppdaterBestillingerFraTerminal('ADM', 1000, cast(:Va as text[]), cast(:Antall as numeric[]))";
 
 class TerminalReceiptTest : public TPlainUserWindowTest {
@@ -60,10 +60,17 @@ protected:
 TEST_F(TerminalReceiptTest, TheOldestOpenLinesOfTheDepartmentTakeTheQuantitiesFirst)
 {
     const double stock = Value(QStringLiteral("select coalesce(sum(Bh_Antall), 0) from Beholdning where Bh_Va_Id = '100001' and Bh_Ik_Ku_Id = 1000")).toDouble();
-    EXPECT_EQ(Book(QStringLiteral("{100001,\" 100002 \",100003,\"\",100001}"), QStringLiteral("{7,1,2,9,9}")),
-              QStringLiteral("970002:100001:5:L 970001:100001:2:D 970001:100002:1:D -:100003:2:U 970001:100001:8:L -:100001:1:U"));
-    EXPECT_EQ(Delivered(), QStringLiteral("970011=10/3 970012=1/1 970021=5/3 970022=0/4 970031=0/1 970041=0/0"));
-    EXPECT_EQ(Value(QStringLiteral("select Bh_Antall from Beholdning where Bh_Va_Id = '100001' and Bh_Ik_Ku_Id = 1000")).toDouble(), stock + 15);
+    EXPECT_EQ(Book(QStringLiteral("{100001,\" 100002 \",finnesikke,\"\",100001,100002}"), QStringLiteral("{7,1,2,9,9,5}")),
+              QStringLiteral("970002:100001:5:L 970001:100001:2:D 970001:100002:1:D -:finnesikke:2:U 970001:100001:8:L ny:100001:1:N "
+                             "970001:100002:3:L ny:100002:2:N"));
+    EXPECT_EQ(Delivered(), QStringLiteral("970011=10/3 970012=4/3 970021=5/3 970022=0/4 970031=0/1 970041=0/0"));
+    EXPECT_EQ(Value(QStringLiteral("select Bh_Antall from Beholdning where Bh_Va_Id = '100001' and Bh_Ik_Ku_Id = 1000")).toDouble(), stock + 16);
+    // What no open line took came in on new orders of the articles' suppliers, sent and delivered.
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(b.Be_Status || ':' || b.Be_Ik_Ku_ID || ':' || b.Be_An_Id || ':' || l.BL_Va_ID || '=' "
+                                   "|| trim_scale(l.BL_Bestilt) || '/' || trim_scale(l.BL_Levert) || '/' || l.BL_Status, ' ' order by l.BL_ID) "
+                                   "from Bestilling b join Bestillingslinje l on l.BL_Be_ID = b.Be_ID where b.Be_Tilleggsinfo = 'Mottatt fra håndterminal'"))
+                  .toString(),
+              QStringLiteral("3:1000:ADM:100001=1/1/3 3:1000:ADM:100002=2/2/3"));
     // What the list must hold.
     const struct {
         const char* Sql;
@@ -87,8 +94,13 @@ TEST_F(TerminalReceiptTest, TwoUsersReceivingOneArticleAtOnceLoseNothing)
                                   QVariantHash{{QStringLiteral("Va"), QStringLiteral("{100002,100001}")}, {QStringLiteral("Antall"), QStringLiteral("{1,%1}").arg(i + 1)}});
     });
     EXPECT_TRUE(failed[0].isEmpty() && failed[1].isEmpty()) << failed[0].toStdString() << " / " << failed[1].toStdString();
-    // 3 * (1 + 2) of 100001 and 6 of 100002 (4 ordered): every piece booked where there was room.
+    // 3 * (1 + 2) of 100001 and 6 of 100002 (4 ordered): every piece booked where there was room,
+    // the rest on new orders.
     EXPECT_EQ(Delivered(), QStringLiteral("970011=4/2 970012=4/3 970021=5/3 970022=0/4 970031=0/1 970041=0/0"));
+    EXPECT_EQ(Value(QStringLiteral("select sum(l.BL_Levert) from Bestilling b join Bestillingslinje l on l.BL_Be_ID = b.Be_ID "
+                                   "where b.Be_Tilleggsinfo = 'Mottatt fra håndterminal' and l.BL_Va_ID = '100002'"))
+                  .toDouble(),
+              2);
 }
 
 TEST_F(TerminalReceiptTest, TheDialogBooksTheWindowsListOnceAndOffersToEmptyIt)
