@@ -1,8 +1,8 @@
 // "Oppdater bestillinger fra håndterminal": books the hand terminal's quantities as delivered
 // on the open purchase-order lines of a receiving department, oldest order first, and what
 // they cannot take on new orders delivered at once, through dbo.OppdaterBestillingerFraTerminal,
-// and shows what was booked. It runs once: after the run
-// "Avbryt" becomes "Lukk", which offers to empty the hand terminal's list.
+// and shows what was booked. It runs once: after the run "Avbryt" becomes "Lukk", which offers
+// to empty the hand terminal's list.
 #pragma once
 
 #include "core/ui/genericdlg.h"
