@@ -121,6 +121,8 @@ TfrmHaandTerminal::TfrmHaandTerminal()
                          true);
     if (TGridColumn* antall = viewMain->ColumnByFieldName(QStringLiteral("Antall")))
         antall->SetSummary(TGridColumn::skSum);
+    // Further lines are keyed in below the last one.
+    viewMain->SetAppendPastLastRow(true);
     viewMain->setSelectionBehavior(QAbstractItemView::SelectRows);
     viewMain->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lblIngenData = new QLabel(QStringLiteral("<Ingen data>"), viewMain->viewport());
