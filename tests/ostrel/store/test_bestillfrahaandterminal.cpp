@@ -94,7 +94,7 @@ TEST_F(TerminalReceiptTest, TwoUsersReceivingOneArticleAtOnceLoseNothing)
                                   QVariantHash{{QStringLiteral("Va"), QStringLiteral("{100002,100001}")}, {QStringLiteral("Antall"), QStringLiteral("{1,%1}").arg(i + 1)}});
     });
     EXPECT_TRUE(failed[0].isEmpty() && failed[1].isEmpty()) << failed[0].toStdString() << " / " << failed[1].toStdString();
-    // 3 * (1 + 2) of 100001 and 6 of 100002 (4 ordered): every piece booked where there was room,
+    // 3 * (1 + 2) of 100001 and 6 of 100002 (4 ordered): every unit booked where there was room,
     // the rest on new orders.
     EXPECT_EQ(Delivered(), QStringLiteral("970011=4/2 970012=4/3 970021=5/3 970022=0/4 970031=0/1 970041=0/0"));
     EXPECT_EQ(Value(QStringLiteral("select sum(l.BL_Levert) from Bestilling b join Bestillingslinje l on l.BL_Be_ID = b.Be_ID "
