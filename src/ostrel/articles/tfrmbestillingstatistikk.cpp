@@ -38,5 +38,7 @@ void TfrmBestillingStatistikk::FormClose()
 {
     fraVareStatistikk->CleanUp();
     emit OnCloseWindow(this);
+    if (FClosed)
+        FClosed();
     TfrmGenericForm::FormClose();
 }

@@ -3,11 +3,12 @@
 // on top of them; closing it tells its owner through OnCloseWindow and frees it.
 #pragma once
 
+#include "core/ui/articletoolinterfaces.h"
 #include "core/ui/genericform.h"
 
 class TfraVareStatistikk;
 
-class TfrmBestillingStatistikk : public TfrmGenericForm {
+class TfrmBestillingStatistikk : public TfrmGenericForm, public IArticleStatisticsWindow {
     Q_OBJECT
 public:
     explicit TfrmBestillingStatistikk(QWidget* parent = nullptr);
@@ -20,9 +21,17 @@ public:
     // Hides the year and measure choices, for owners that show the statistics as they are.
     void HideUpperPanel();
 
+    // IArticleStatisticsWindow
+    void ShowArticle(const QString& vaId) override { Execute(vaId); }
+    void HideChoices() override { HideUpperPanel(); }
+    void SetClosed(std::function<void()> closed) override { FClosed = std::move(closed); }
+
 signals:
     void OnCloseWindow(TfrmBestillingStatistikk* window);
 
 protected:
     void FormClose() override;
+
+private:
+    std::function<void()> FClosed;
 };

@@ -4,18 +4,20 @@
 #pragma once
 
 #include "core/ui/genericdlg.h"
+#include "core/ui/purchaseorderinterfaces.h"
 
-class IPurchaseOrderWindow;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
-class TPrislappFraBestillingDlg : public TGenericDlgForm {
+class TPrislappFraBestillingDlg : public TGenericDlgForm, public IPurchaseOrderTool {
     Q_OBJECT
 public:
     explicit TPrislappFraBestillingDlg(QWidget* parent = nullptr);
     // Remembers the purchase-order window and shows the dialog modally.
     TModalResult Execute(IPurchaseOrderWindow* ABestillingForm);
+    // IPurchaseOrderTool: run by class name from the purchase-order window.
+    void Execute(IPurchaseOrderHost* window) override { Execute(static_cast<IPurchaseOrderWindow*>(window)); }
 
     QRadioButton* rbLevert;
     QRadioButton* rbBestilt;

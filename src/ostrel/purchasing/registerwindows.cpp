@@ -12,6 +12,7 @@
 #include "tfrmbestillingendreforpakning.h"
 #include "tqrvaremottakskontrollform.h"
 #include "tbestillingform.h"
+#include "bestillingverktoy.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -31,6 +32,7 @@ void registerWindows()
     TPartRegistry::Register<TfrmBestillingEndreForpakning>();
     TPartRegistry::Register<TQRVaremottakskontrollForm>();
     TWindowRegistry::Register<TBestillingForm>();
+    TPartRegistry::Register<TfrmEtikettAntallDlg>();
 }
 
 } // namespace ostrel::purchasing

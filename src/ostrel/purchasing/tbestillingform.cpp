@@ -7,6 +7,7 @@
 #include "bestillinglinjemeny.h"
 #include "bestillingmerinfo.h"
 #include "bestillingmodel.h"
+#include "bestillingverktoy.h"
 #include "tbestillingformrules.h"
 #include "tqrvaremottakskontrollform.h"
 
@@ -345,6 +346,7 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
     });
     // The further commands and toggles of the menus.
     new TBestillingLinjeMeny(this);
+    Verktoy = new TBestillingVerktoy(this);
 }
 
 TBestillingForm::~TBestillingForm() = default;
@@ -413,6 +415,7 @@ void TBestillingForm::UpdateCommands()
     miSePaaVare->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kVareClass)));
     miSePaaProdusent->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kLeverandorClass)));
     ui->btnEndringer->setVisible(Registered(kEndringerClass));
+    Verktoy->UpdateCommands();
 }
 
 void TBestillingForm::OnSimpleForm()

@@ -19,6 +19,7 @@ namespace ostrel::purchasing {
 class TBestillingKommandoer;
 class TBestillingMerInfo;
 class TBestillingModel;
+class TBestillingVerktoy;
 }
 class QAction;
 class QMenu;
@@ -45,6 +46,7 @@ public:
     QAction* miLevertLikBestilt; // shown in the simple mode only
     ostrel::purchasing::TBestillingKommandoer* Kommandoer; // the commands on all lines
     QAction* miGaaTilVare;     // "Gå til bestillingslinje med varenummer..."
+    ostrel::purchasing::TBestillingVerktoy* Verktoy; // labels, price labels, statistics, shelf location
 
     void FormCreate() override;
     void OnSimpleForm() override;
