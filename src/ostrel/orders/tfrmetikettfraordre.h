@@ -2,17 +2,16 @@
 // printed in: as ordered, as delivered (the default) or typed before printing.
 #pragma once
 
-#include "core/ui/genericdlg.h"
+#include "core/ui/etikettantalldlg.h"
 
 #include <optional>
 
-class QPushButton;
 class QRadioButton;
 
-class TfrmEtikettFraOrdre : public TGenericDlgForm {
+class TfrmEtikettFraOrdre : public TEtikettAntallDlg {
     Q_OBJECT
 public:
-    enum class TAntall { Bestilt, Levert, Manuelt };
+    enum class TAntall { Bestilt, Levert, Manuelt }; // in the order of the choices
     explicit TfrmEtikettFraOrdre(QWidget* parent = nullptr);
     // The choice, or nothing when cancelled.
     std::optional<TAntall> Execute();
@@ -21,6 +20,4 @@ public:
     QRadioButton* rbBestilt;
     QRadioButton* rbLevert;
     QRadioButton* rbManuelt;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 };

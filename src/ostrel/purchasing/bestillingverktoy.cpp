@@ -27,39 +27,23 @@
 
 using ostrel::ui::Guarded;
 
-TfrmEtikettAntallDlg::TfrmEtikettAntallDlg(QWidget* parent) : TGenericDlgForm(parent)
+TfrmEtikettAntallDlg::TfrmEtikettAntallDlg(QWidget* parent)
+    : TEtikettAntallDlg(parent, "frmEtikettAntallDlg", QStringLiteral("Utskrift av etiketter"),
+                        {{"rbBestilt", QStringLiteral("Bestilt antall")},
+                         {"rbLevert", QStringLiteral("Levert antall")},
+                         {"rbMottak", QStringLiteral("Levert antall på aktivt varemottak")},
+                         {"rbManuelt", QStringLiteral("Oppgi manuelt før utskrift")}},
+                        0),
+      rbBestilt(Choices[0]), rbLevert(Choices[1]), rbMottak(Choices[2]), rbManuelt(Choices[3])
 {
-    setObjectName(QStringLiteral("frmEtikettAntallDlg"));
-    setWindowTitle(QStringLiteral("Utskrift av etiketter"));
-    auto* layout = new QVBoxLayout(this);
-    auto* valg = new QGroupBox(QStringLiteral("Oppgi hvilket antall du ønsker å skrive ut"), this);
-    valg->setObjectName(QStringLiteral("rgAntall"));
-    auto* v = new QVBoxLayout(valg);
-    const auto knapp = [this, v](const char* name, const QString& text) {
-        auto* rb = new QRadioButton(text, this);
-        rb->setObjectName(QString::fromLatin1(name));
-        v->addWidget(rb);
-        return rb;
-    };
-    rbBestilt = knapp("rbBestilt", QStringLiteral("Bestilt antall"));
-    rbLevert = knapp("rbLevert", QStringLiteral("Levert antall"));
-    rbMottak = knapp("rbMottak", QStringLiteral("Levert antall på aktivt varemottak"));
-    rbManuelt = knapp("rbManuelt", QStringLiteral("Oppgi manuelt før utskrift"));
-    rbBestilt->setChecked(true);
-    layout->addWidget(valg);
-    layout->addLayout(ostrel::ui::OkCancelButtons(this, btnOK, btnCancel, true));
-    connect(btnOK, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrOk); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(TModalResult::mrCancel); });
 }
 
 std::optional<TfrmEtikettAntallDlg::TAntall> TfrmEtikettAntallDlg::Execute()
 {
-    if (ShowModal() != TModalResult::mrOk)
+    const std::optional<int> valg = ExecuteChoice();
+    if (!valg)
         return std::nullopt;
-    return rbLevert->isChecked()    ? TAntall::Levert
-           : rbMottak->isChecked()  ? TAntall::Mottak
-           : rbManuelt->isChecked() ? TAntall::Manuelt
-                                    : TAntall::Bestilt;
+    return TAntall(*valg);
 }
 
 namespace ostrel::purchasing {

@@ -5,7 +5,7 @@
 // Each command shows only while the class it opens is registered.
 #pragma once
 
-#include "core/ui/genericdlg.h"
+#include "core/ui/etikettantalldlg.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,16 +19,15 @@ class QToolButton;
 class TBestillingForm;
 
 // "Oppgi hvilket antall du ønsker å skrive ut": which quantity the labels of the lines take.
-class TfrmEtikettAntallDlg : public TGenericDlgForm {
+class TfrmEtikettAntallDlg : public TEtikettAntallDlg {
     Q_OBJECT
 public:
-    enum class TAntall { Bestilt, Levert, Mottak, Manuelt };
+    enum class TAntall { Bestilt, Levert, Mottak, Manuelt }; // in the order of the choices
     explicit TfrmEtikettAntallDlg(QWidget* parent = nullptr);
     // The choice, or nothing when cancelled.
     std::optional<TAntall> Execute();
 
     QRadioButton *rbBestilt, *rbLevert, *rbMottak, *rbManuelt;
-    QPushButton *btnOK, *btnCancel;
 };
 
 namespace ostrel::purchasing {
