@@ -89,7 +89,9 @@ TQRVaremottakskontrollForm::TQRVaremottakskontrollForm(QWidget* parent) : TGener
     qryKontroll = new TDataSet(this, QStringLiteral("qryKontroll"));
     qryKontroll->SetConnectionName(ostrel::db::kMainConnection);
     qryKontroll->SetSQL(QString::fromUtf8(kKontrollSql) + ostrel::purchasing::ControlFormOrderBy(false, false));
-    auto* layout = new QVBoxLayout(pnlSelection);
+    // The selection box has its layout (with the preview choice) from the report base: the
+    // sort order and the grouping go above that choice.
+    auto* layout = qobject_cast<QBoxLayout*>(pnlSelection->layout());
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Sortering:"), pnlSelection);
     label->setObjectName(QStringLiteral("lblSortering"));
@@ -98,10 +100,10 @@ TQRVaremottakskontrollForm::TQRVaremottakskontrollForm(QWidget* parent) : TGener
     cbSortering->setObjectName(QStringLiteral("cbSortering"));
     cbSortering->addItems({QStringLiteral("Som innlagt"), QStringLiteral("Varenummer")});
     row->addWidget(cbSortering);
-    layout->addLayout(row);
+    layout->insertLayout(0, row);
     cbGruppering = new QCheckBox(QStringLiteral("Gruppering pr. produkt"), pnlSelection);
     cbGruppering->setObjectName(QStringLiteral("cbGruppering"));
-    layout->addWidget(cbGruppering);
+    layout->insertWidget(1, cbGruppering);
 }
 
 void TQRVaremottakskontrollForm::FormCreate()
