@@ -201,7 +201,8 @@ TBestillingForm::TBestillingForm() : ui(new Ui::TBestillingForm), model(new TBes
     const auto command = [this](QMenu* menu, const char* name, const QString& caption, void (TBestillingKommandoer::*run)()) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, Guarded([this, run] { (Kommandoer->*run)(); }));
+        TBestillingKommandoer* kommandoer = Kommandoer;
+        connect(a, &QAction::triggered, Kommandoer, Guarded([kommandoer, run] { (kommandoer->*run)(); }));
         return a;
     };
     command(mnuLinjer, "miOppdaterPris", QStringLiteral("Oppdater pris fra gjeldende pris på vare..."), &TBestillingKommandoer::OppdaterPriser);
