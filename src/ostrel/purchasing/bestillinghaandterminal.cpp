@@ -55,11 +55,14 @@ IHandTerminal* CheckedTerminal(TfrmGenericMDIForm* back)
 // The main window's progress while the lines are read, the grids frozen; all put back at the end.
 class TImport {
 public:
-    TImport(QList<QWidget*> grids, int lines) : FGrids(std::move(grids)), FLines(std::max(1, lines))
+    TImport(TfrmGenericMDIForm* window, QList<QWidget*> grids, int lines) : FGrids(std::move(grids)), FLines(std::max(1, lines))
     {
         for (QWidget* g : FGrids)
             g->setUpdatesEnabled(false);
         Progress(0);
+        // Opening the hand-terminal window brought it forward, once the events above were
+        // handled; the lines are read into this window, which the user watches meanwhile.
+        BringRecordWindowToFront(window);
     }
     ~TImport()
     {
@@ -122,7 +125,7 @@ void LesHaandterminal(TBestillingForm* form, bool levert)
         levertFelt->ReadOnly = false;
     }
     {
-        TImport import({form->ui->dbgBestillingslinjeDBTableView1}, int(linjer.size()));
+        TImport import(form, {form->ui->dbgBestillingslinjeDBTableView1}, int(linjer.size()));
         int n = 0;
         for (const THandTerminalLine& s : linjer) {
             if (s.VaId.isEmpty()) {
@@ -213,7 +216,7 @@ void LesHaandterminalTilMottak(TfraMottaksregistrering* frame)
     TDataSet* bestilling = host ? host->BestillingslinjeDataSet() : nullptr;
     {
         QList<QWidget*> grids{frame->viewMottakslinje};
-        TImport import(grids, int(linjer.size()));
+        TImport import(back, grids, int(linjer.size()));
         int n = 0;
         for (const THandTerminalLine& s : linjer) {
             if (s.VaId.isEmpty()) {

@@ -15,6 +15,7 @@
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/genericmdicontainer.h"
 #include "core/ui/recordpagehost.h"
 #include "../../support/plainuserwindowtest.h"
 
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -95,6 +98,8 @@ TEST_F(HaandterminalBestillingTest, TheSameArticleTwiceAsDeliveredGivesOneLineAn
     // The row without article: asked about, Yes goes on; the end offers to empty the terminal.
     (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrNo};
     Run(form, "miHaandterminalLevert");
+    if (QMdiArea* area = TApplicationContext::Instance().MDIClient())
+        EXPECT_EQ(area->activeSubWindow(), form->MDIContainer()->FrameWindow()) << "the order, not the hand terminal, is in front";
     EXPECT_EQ(Lines(), QStringLiteral("100001:10/5 100002:0/5")) << Texts().toStdString();
     EXPECT_TRUE(Texts().startsWith(QStringLiteral("Varelinjer uten varenr. blir ikke med. Fortsett likevel?"))) << Texts().toStdString();
     EXPECT_TRUE(Texts().endsWith(QStringLiteral("Dataene er nå lagt inn i bestillingen. Skal de slettes fra håndterminal vinduet?")));
