@@ -74,17 +74,17 @@ CREATE INDEX VareReolEndring_Va ON VareReolEndring (Vre_Va_ID, Vre_Ro_Ik_Ku_Id, 
 CREATE FUNCTION dbo.VareReolEndringLogg() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 BEGIN
-  IF TG_OP IN ('DELETE', 'UPDATE') THEN
-    IF TG_OP = 'DELETE' OR (OLD.Vr_Ro_ID, OLD.Vr_Va_ID) IS DISTINCT FROM (NEW.Vr_Ro_ID, NEW.Vr_Va_ID) THEN
-      INSERT INTO VareReolEndring (Vre_Ro_ID, Vre_Ro_Ik_Ku_Id, Vre_Va_ID, Vre_Handling, Vre_Bruker)
-      VALUES (OLD.Vr_Ro_ID, OLD.Vr_Ro_Ik_Ku_Id, OLD.Vr_Va_ID, 1, dbo.GetCurrentUser());
-    END IF;
+  IF TG_OP = 'UPDATE' AND (OLD.Vr_Ro_ID, OLD.Vr_Va_ID) IS NOT DISTINCT FROM (NEW.Vr_Ro_ID, NEW.Vr_Va_ID) THEN
+    RETURN NULL;
   END IF;
-  IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    IF TG_OP = 'INSERT' OR (OLD.Vr_Ro_ID, OLD.Vr_Va_ID) IS DISTINCT FROM (NEW.Vr_Ro_ID, NEW.Vr_Va_ID) THEN
-      INSERT INTO VareReolEndring (Vre_Ro_ID, Vre_Ro_Ik_Ku_Id, Vre_Va_ID, Vre_Handling, Vre_Bruker)
-      VALUES (NEW.Vr_Ro_ID, NEW.Vr_Ro_Ik_Ku_Id, NEW.Vr_Va_ID, 0, dbo.GetCurrentUser());
-    END IF;
+  -- A removal (1) of the old placement, an assignment (0) of the new one.
+  IF TG_OP <> 'INSERT' THEN
+    INSERT INTO VareReolEndring (Vre_Ro_ID, Vre_Ro_Ik_Ku_Id, Vre_Va_ID, Vre_Handling, Vre_Bruker)
+    VALUES (OLD.Vr_Ro_ID, OLD.Vr_Ro_Ik_Ku_Id, OLD.Vr_Va_ID, 1, dbo.GetCurrentUser());
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    INSERT INTO VareReolEndring (Vre_Ro_ID, Vre_Ro_Ik_Ku_Id, Vre_Va_ID, Vre_Handling, Vre_Bruker)
+    VALUES (NEW.Vr_Ro_ID, NEW.Vr_Ro_Ik_Ku_Id, NEW.Vr_Va_ID, 0, dbo.GetCurrentUser());
   END IF;
   RETURN NULL;
 END

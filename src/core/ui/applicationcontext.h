@@ -123,6 +123,12 @@ public:
     TSubject& ObservedObject() { return *FObservedObject; }
     // The main window's services (see IMainServices); the shell lends them, nullptr takes them back.
     IMainServices& MainServices() const;
+    // Whether the user logged in is an administrator; false while no context exists (tests of
+    // rules without windows).
+    static bool LoggedInAsAdministrator()
+    {
+        return Exists() && Instance().MainServices().LoginFacts().IsAdmin;
+    }
     void SetMainServices(std::shared_ptr<IMainServices> services) { FMainServices = std::move(services); }
 
     // --- record windows ----------------------------------------------------------------

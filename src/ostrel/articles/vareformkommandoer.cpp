@@ -62,11 +62,6 @@ bool Registered(const QString& className)
     return TWindowRegistry::Contains(className);
 }
 
-bool IsAdmin()
-{
-    return TApplicationContext::Exists() && TApplicationContext::Instance().MainServices().LoginFacts().IsAdmin;
-}
-
 } // namespace
 
 TVareFormKommandoer::TVareFormKommandoer(TVareForm* form) : QObject(form), FForm(form)
@@ -243,7 +238,7 @@ void TVareFormKommandoer::UpdateVisibility()
     pmiVisProdusent->setVisible(Registered(QStringLiteral("TLeverandorForm")));
     Visleverandrer1->setVisible(Registered(QStringLiteral("TLeverandorForm")));
     // The settings window is the administrators'.
-    const bool settings = Registered(QStringLiteral("TInnstillForm")) && IsAdmin();
+    const bool settings = Registered(QStringLiteral("TInnstillForm")) && TApplicationContext::LoggedInAsAdministrator();
     for (QAction* a : {Visbetaling1, Visleveringsbetingelser1, Visvaregrupper1})
         a->setVisible(settings);
     pmiRedigerVaremerker->setVisible(Registered(QStringLiteral("TfrmVaremerke")));

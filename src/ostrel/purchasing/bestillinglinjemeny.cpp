@@ -48,11 +48,6 @@ const TStatement kKnyttKalkyler{{.Name = "TBestillingForm.KnyttPriskalkyler", .S
 
 const char* const kAutoTilBestilt = "dxBtnAutoTilBestiltKolonne";
 
-bool IsAdmin()
-{
-    return TApplicationContext::Exists() && TApplicationContext::Instance().MainServices().LoginFacts().IsAdmin;
-}
-
 QAction* Toggle(QMenu* menu, const char* name, const QString& caption)
 {
     QAction* a = menu->addAction(caption);
@@ -168,7 +163,7 @@ void TBestillingLinjeMeny::UpdateCommands()
     miBestillingsforslag->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kBestillingsforslagClass)));
     miNyHandelslisens->setVisible(TWindowRegistry::Contains(QString::fromLatin1(kHandelslisensClass)) && !FForm->SimpleForm());
     miFordelingTekstil->setVisible(TPartRegistry::Contains(QString::fromLatin1(kTekstilClass)));
-    miTilpassKolonner->setVisible(IsAdmin());
+    miTilpassKolonner->setVisible(TApplicationContext::LoggedInAsAdministrator());
     if (const TGridColumn* vekt = FForm->ui->dbgBestillingslinjeDBTableView1->ColumnByFieldName(QStringLiteral("vektandel"))) {
         const QSignalBlocker quiet(miVis5Prosent);
         miVis5Prosent->setChecked(vekt->Visible());
