@@ -39,6 +39,14 @@
 // empty. Date-times are written as local time yyyy-mm-ddThh:mm:ss.zzz without a zone; read
 // texts with "Z" or an offset are converted to local time. Doubles are written with 15
 // significant digits (12.5, 0.1, 1E20). Text is 7-bit ASCII with \u escapes.
+//
+// The payment routes' models (ModelRules::Payment, defined with OSTREL_API_DEFINE_MODEL_RULES)
+// differ in four points: a property whose name ends in an underscore because the bare word is
+// reserved (Type_) travels under the bare word ("type"); of several members that match a key
+// without regard to case, the last in the received text counts (a model loaded from a parsed
+// object alone, whose text order is unknown, takes the exact match); a text member given an
+// object or an array reads as empty text; and a required date-time whose member is missing
+// fails Load like one that is null.
 #pragma once
 
 #include "nullable.h"
@@ -109,6 +117,12 @@ template <class I>
 struct TapiClassOf;
 
 namespace ostrel::api {
+
+// Which JSON rules a model class follows (see the head of this file).
+enum class ModelRules : quint8 {
+    Rest,
+    Payment,
+};
 
 struct ModelInfo;
 

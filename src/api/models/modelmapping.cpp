@@ -10,8 +10,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <QHash>
+#include <QStringList>
 
 namespace ostrel::api {
 
@@ -106,6 +108,32 @@ public:
             Value(path);
     }
 
+    // The member keys of the object the text starts with, in the order of the text.
+    QStringList MemberKeys()
+    {
+        QStringList keys;
+        Space();
+        if (FP >= FEnd || *FP != '{')
+            return keys;
+        ++FP;
+        Space();
+        if (FP < FEnd && *FP == '}')
+            return keys;
+        QString inner;
+        while (FP < FEnd) {
+            keys.append(MemberKey());
+            inner.clear();
+            Value(inner);
+            Space();
+            if (FP < FEnd && *FP == ',') {
+                ++FP;
+                continue;
+            }
+            break;
+        }
+        return keys;
+    }
+
 private:
     void Space()
     {
@@ -147,13 +175,7 @@ private:
             Space();
             const qsizetype mark = path.size();
             if (keyed) {
-                QString key;
-                Text(&key);
-                Space();
-                if (FP < FEnd && *FP == ':')
-                    ++FP;
-                Space();
-                AppendKey(path, key);
+                AppendKey(path, MemberKey());
             } else {
                 AppendIndex(path, index);
             }
@@ -168,6 +190,19 @@ private:
                 ++FP; // the closing brace or bracket
             return;
         }
+    }
+
+    // Reads a member's key and the colon after it, up to its value.
+    QString MemberKey()
+    {
+        Space();
+        QString key;
+        Text(&key);
+        Space();
+        if (FP < FEnd && *FP == ':')
+            ++FP;
+        Space();
+        return key;
     }
 
     // Passes a string; its decoded text goes to out unless out is null.
@@ -235,20 +270,32 @@ struct RawSource {
 
 thread_local RawSource* tRaw = nullptr;
 
-// The exact source text of the object being read, empty when it is not known. Characters
-// above 126 (only possible inside strings) are written as \u escapes, as all model text is.
-QByteArray RawObjectText(const QJsonObject& object)
+// Where the object being read stands in the body text: nullopt when the model is not read
+// from a text or the object's place in it is not certain (its path occurs twice).
+std::optional<RawSpan> RawObjectSpan()
 {
     if (!tRaw)
-        return {};
+        return std::nullopt;
+    if (tRaw->Path.isEmpty())
+        return RawSpan{0, tRaw->Text.size()}; // the body itself
     if (!tRaw->Scanned) {
         RawScanner(tRaw->Text, tRaw->Spans).Run();
         tRaw->Scanned = true;
     }
     const auto found = tRaw->Spans.constFind(tRaw->Path);
     if (found == tRaw->Spans.constEnd() || found->Length < 0)
+        return std::nullopt;
+    return *found;
+}
+
+// The exact source text of the object being read, empty when it is not known. Characters
+// above 126 (only possible inside strings) are written as \u escapes, as all model text is.
+QByteArray RawObjectText(const QJsonObject& object)
+{
+    const std::optional<RawSpan> span = tRaw && !tRaw->Path.isEmpty() ? RawObjectSpan() : std::nullopt;
+    if (!span)
         return {};
-    QByteArray text = tRaw->Text.mid(found->Start, found->Length);
+    QByteArray text = tRaw->Text.mid(span->Start, span->Length);
     if (std::any_of(text.cbegin(), text.cend(), [](char c) { return uchar(c) > 126; })) {
         const QString decoded = QString::fromUtf8(text);
         text.clear();
@@ -266,6 +313,18 @@ QByteArray RawObjectText(const QJsonObject& object)
     if (QJsonDocument::fromJson(text).object() != object)
         return {};
     return text;
+}
+
+// The member keys of the object being read, in the order of the body text; empty when its
+// place in the text is not known.
+QStringList RawMemberKeys()
+{
+    const std::optional<RawSpan> span = RawObjectSpan();
+    if (!span)
+        return {};
+    const QByteArray object = QByteArray::fromRawData(tRaw->Text.constData() + span->Start, span->Length);
+    QHash<QString, RawSpan> inner;
+    return RawScanner(object, inner).MemberKeys();
 }
 
 // Only these kinds can hold a JSON object property, so only their paths are followed.
@@ -307,8 +366,8 @@ RawElementScope::~RawElementScope()
 }
 
 ModelInfo::ModelInfo(QLatin1StringView className, std::span<const PropertyInfo> properties,
-                     std::shared_ptr<IapiModel> (*create)())
-    : ClassName(className), Properties(properties), Create(create)
+                     std::shared_ptr<IapiModel> (*create)(), ModelRules rules)
+    : ClassName(className), Properties(properties), Create(create), Rules(rules)
 {
     size_t size = 8;
     while (size < 2 * properties.size())
@@ -429,6 +488,43 @@ QString ReadText(const QJsonValue& value)
     }
 }
 
+void ReadPaymentValue(QDateTime& field, const QJsonValue& value)
+{
+    if (value.isUndefined())
+        Fail("verdien mangler");
+    ReadValue(field, value);
+}
+
+namespace {
+
+// A text under the payment rules: an object or an array is empty text.
+QString ReadPaymentText(const QJsonValue& value)
+{
+    return value.isObject() || value.isArray() ? QString() : ReadText(value);
+}
+
+} // namespace
+
+void ReadPaymentValue(TNullable<QString>& field, const QJsonValue& value)
+{
+    if (!IsMissing(value))
+        field = ReadPaymentText(value);
+}
+
+void ReadPaymentValue(TapiList<TNullable<QString>>& field, const QJsonValue& value)
+{
+    if (IsMissing(value))
+        return;
+    const QJsonArray array = ReadArray(value);
+    QList<TNullable<QString>> list;
+    list.reserve(array.size());
+    for (const QJsonValue& element : array) {
+        if (!element.isNull())
+            list.append(ReadPaymentText(element));
+    }
+    field = std::move(list);
+}
+
 QJsonObject ReadObject(const QJsonValue& value)
 {
     if (!value.isObject())
@@ -498,21 +594,47 @@ void LoadModel(const ModelInfo& info, IapiModel& model, const QJsonObject& json)
     std::fill(values.begin(), values.end(), QJsonValue(QJsonValue::Undefined));
     std::fill(exact.begin(), exact.end(), false);
     QVarLengthArray<QString, 64> keys(tRaw ? qsizetype(properties.size()) : 0); // for source texts
+    const bool lastWins = info.Rules == ModelRules::Payment;
+    QVarLengthArray<bool, 64> repeated(lastWins ? qsizetype(properties.size()) : 0);
+    std::fill(repeated.begin(), repeated.end(), false);
+    bool anyRepeated = false;
 
     // One pass over the members, each found by the model's own key index (a lookup per
     // property in the object would cost a binary search of string compares each). The first
     // member that matches a key without regard to case is taken, unless a later one matches
-    // it exactly.
+    // it exactly. Under the payment rules that is only a first choice: a key matched twice is
+    // settled by the order of the body text below.
     for (auto member = json.begin(); member != json.end(); ++member) {
         bool same = false;
         const int i = info.Find(member.key(), same);
-        if (i < 0 || exact[i])
+        if (i < 0)
+            continue;
+        if (lastWins && !values[i].isUndefined()) {
+            repeated[i] = true;
+            anyRepeated = true;
+        }
+        if (exact[i])
             continue;
         if (same || values[i].isUndefined()) {
             values[i] = member.value();
             exact[i] = same;
             if (tRaw && HoldsObjects(properties[i].Type))
                 keys[i] = member.key();
+        }
+    }
+    if (anyRepeated) {
+        const QStringList order = RawMemberKeys();
+        for (qsizetype i = 0; i < repeated.size(); ++i) {
+            if (!repeated[i])
+                continue;
+            for (qsizetype k = order.size() - 1; k >= 0; --k) {
+                if (SameKeyIgnoringCase(order[k], properties[size_t(i)].Key)) {
+                    values[i] = json.value(order[k]);
+                    if (tRaw && HoldsObjects(properties[size_t(i)].Type))
+                        keys[i] = order[k];
+                    break;
+                }
+            }
         }
     }
 

@@ -61,7 +61,7 @@ struct PropertyInfo {
 class ModelInfo {
 public:
     ModelInfo(QLatin1StringView className, std::span<const PropertyInfo> properties,
-              std::shared_ptr<IapiModel> (*create)());
+              std::shared_ptr<IapiModel> (*create)(), ModelRules rules = ModelRules::Rest);
 
     // The property whose key equals name without regard to the case of ASCII letters, or -1;
     // exact tells whether the case matched too.
@@ -70,6 +70,7 @@ public:
     QLatin1StringView ClassName;
     std::span<const PropertyInfo> Properties;
     std::shared_ptr<IapiModel> (*Create)();
+    ModelRules Rules;
 
 private:
     std::vector<qint16> FSlots; // open addressing on a case-blind hash of the keys; -1 is free
@@ -158,6 +159,16 @@ T ReadElement(const QJsonValue& value)
 
 template <class T>
 void ReadValue(TapiList<T>& field, const QJsonValue& value);
+
+// Readers of the payment rules where they differ; every other type reads as above.
+template <class T>
+void ReadPaymentValue(T& field, const QJsonValue& value)
+{
+    ReadValue(field, value);
+}
+void ReadPaymentValue(QDateTime& field, const QJsonValue& value);
+void ReadPaymentValue(TNullable<QString>& field, const QJsonValue& value);
+void ReadPaymentValue(TapiList<TNullable<QString>>& field, const QJsonValue& value);
 
 // Writers of values and of whole members.
 void WriteValue(QByteArray& out, bool value);
@@ -288,10 +299,13 @@ struct MemberType<T C::*> {
     using type = T;
 };
 
-template <class TModel, auto Member>
+template <class TModel, auto Member, ModelRules R>
 void ReadProperty(IapiModel& model, const QJsonValue& value)
 {
-    ReadValue(static_cast<TModel&>(model).*Member, value);
+    if constexpr (R == ModelRules::Payment)
+        ReadPaymentValue(static_cast<TModel&>(model).*Member, value);
+    else
+        ReadValue(static_cast<TModel&>(model).*Member, value);
 }
 
 template <class TModel, auto Member>
@@ -300,8 +314,9 @@ void WriteProperty(const IapiModel& model, ObjectOut& out, QLatin1StringView key
     WriteMember(out, key, static_cast<const TModel&>(model).*Member);
 }
 
-// The key of property Name: its first letter in lower case.
-template <std::size_t N>
+// The key of property Name: its first letter in lower case; under the payment rules a
+// trailing underscore (Type_, Label_) is dropped. The key ends at its first NUL.
+template <ModelRules R = ModelRules::Rest, std::size_t N>
 consteval std::array<char, N> KeyOf(const char (&name)[N])
 {
     std::array<char, N> key{};
@@ -309,19 +324,30 @@ consteval std::array<char, N> KeyOf(const char (&name)[N])
         key[i] = name[i];
     if (key[0] >= 'A' && key[0] <= 'Z')
         key[0] = char(key[0] - 'A' + 'a');
+    if (R == ModelRules::Payment && N > 2 && key[N - 2] == '_')
+        key[N - 2] = '\0';
     return key;
 }
 
-template <class TModel, auto Member, std::size_t N>
+template <std::size_t N>
+constexpr qsizetype KeyLength(const std::array<char, N>& key)
+{
+    qsizetype n = 0;
+    while (n + 1 < qsizetype(N) && key[std::size_t(n)] != '\0')
+        ++n;
+    return n;
+}
+
+template <class TModel, auto Member, ModelRules R = ModelRules::Rest, std::size_t N>
 constexpr PropertyInfo Property(const char (&name)[N], const std::array<char, N>& key)
 {
     using Traits = FieldTraits<typename MemberType<decltype(Member)>::type>;
     return PropertyInfo{QLatin1StringView(name, qsizetype(N - 1)),
-                        QLatin1StringView(key.data(), qsizetype(N - 1)),
+                        QLatin1StringView(key.data(), KeyLength(key)),
                         Traits::kind,
                         Traits::nullable,
                         Traits::element,
-                        &ReadProperty<TModel, Member>,
+                        &ReadProperty<TModel, Member, R>,
                         &WriteProperty<TModel, Member>};
 }
 
@@ -351,19 +377,24 @@ void ReadValue(TapiList<T>& field, const QJsonValue& value)
 
 } // namespace ostrel::api
 
-#define OSTREL_API_PROPERTY_KEY(Type, Name, ...) static constexpr auto key_##Name = ostrel::api::KeyOf(#Name);
+#define OSTREL_API_PROPERTY_KEY(Type, Name, ...) static constexpr auto key_##Name = ostrel::api::KeyOf<kRules>(#Name);
 #define OSTREL_API_PROPERTY_COUNT(Type, Name, ...) +1
-#define OSTREL_API_PROPERTY_INFO(Type, Name, ...) ostrel::api::Property<Self, &Self::_##Name>(#Name, key_##Name),
+#define OSTREL_API_PROPERTY_INFO(Type, Name, ...) ostrel::api::Property<Self, &Self::_##Name, kRules>(#Name, key_##Name),
 
-// Defines Tapi<Name>::Info(), the property table of the model, in the family's .cpp.
-#define OSTREL_API_DEFINE_MODEL(Name)                                                                     \
+// Defines Tapi<Name>::Info(), the property table of the model, in the family's .cpp; the
+// model follows the JSON rules Rules (ostrel::api::ModelRules).
+#define OSTREL_API_DEFINE_MODEL_RULES(Name, Rules)                                                        \
     const ostrel::api::ModelInfo& Tapi##Name::Info()                                                      \
     {                                                                                                     \
         using Self = Tapi##Name;                                                                          \
+        static constexpr ostrel::api::ModelRules kRules = Rules;                                          \
         OSTREL_API_##Name(OSTREL_API_PROPERTY_KEY)                                                        \
         static constexpr std::array<ostrel::api::PropertyInfo, 0 OSTREL_API_##Name(OSTREL_API_PROPERTY_COUNT)> \
             properties{{OSTREL_API_##Name(OSTREL_API_PROPERTY_INFO)}};                                    \
         static const ostrel::api::ModelInfo info{QLatin1StringView("Tapi" #Name), properties,               \
-                                                 &ostrel::api::CreateModel<Self>};                        \
+                                                 &ostrel::api::CreateModel<Self>, kRules};                \
         return info;                                                                                      \
     }
+
+// The same for a model of the REST API service's own rules.
+#define OSTREL_API_DEFINE_MODEL(Name) OSTREL_API_DEFINE_MODEL_RULES(Name, ostrel::api::ModelRules::Rest)
