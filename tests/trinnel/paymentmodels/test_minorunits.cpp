@@ -5,6 +5,7 @@
 #include "core/exception.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
