@@ -389,6 +389,19 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"id":"vilkar"})", R"({"id":"vilkar","checked":false,"required":false})"}),
     CaseName);
 
+// An answer body as the route workers get it: an empty body is an empty object, anything
+// that is not an object fails.
+TEST(PaymentAnswer, EmptyBodyReadsAsAnEmptyObject)
+{
+    using ostrel::payment::DeserializeAnswer;
+    EXPECT_EQ(DeserializeAnswer<TapiKlarnaCaptureResponseDTO>("")->Serialize(), R"({"statusCode":0})");
+    EXPECT_EQ(DeserializeAnswer<TapiKlarnaCaptureResponseDTO>(" \r\n")->GetStatusCode(), 0);
+    EXPECT_EQ(DeserializeAnswer<TapiKlarnaCaptureResponseDTO>(R"({"StatusCode":200,"statusCode":204})")->GetStatusCode(),
+              204);
+    EXPECT_THROW(DeserializeAnswer<TapiKlarnaCaptureResponseDTO>("[1]"), EapiModelError);
+    EXPECT_THROW(DeserializeAnswer<TapiKlarnaCaptureResponseDTO>("<html>502</html>"), EapiModelError);
+}
+
 // What the Vipps wrapper tells apart: no error list, and an error list with its messages.
 TEST(VippsEnvelope, ErrorListIsUnassignedOnSuccessAndHoldsEachMessageOnFailure)
 {
