@@ -8,6 +8,7 @@
 
 #include "../../support/modeltexts.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using ostrel::api::DeserializeText;
@@ -58,6 +59,20 @@ TEST_P(EveryPaymentModel, NewModelWritesItsPlainMembersAtZeroAndNothingElse)
     const std::shared_ptr<IapiModel> reread = info.Create();
     reread->Load(ParseJsonObject(fresh));
     EXPECT_EQ(reread->Serialize(), fresh);
+}
+
+// Members are found without regard to case, so two keys of one class must differ in more
+// than case; and a reserved word's property travels under the bare word.
+TEST_P(EveryPaymentModel, KeysDifferInMoreThanCase)
+{
+    const ModelInfo& info = GetParam()();
+    QSet<QString> keys;
+    for (const ostrel::api::PropertyInfo& p : info.Properties) {
+        const QString key = QString(p.Key).toLower();
+        EXPECT_FALSE(keys.contains(key)) << p.Key.data();
+        keys.insert(key);
+        EXPECT_EQ(QByteArray(p.Key.data(), p.Key.size()), ostrel::test::ModelKeyOf(info, p));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, EveryPaymentModel, ::testing::ValuesIn(kPaymentModels),
