@@ -152,16 +152,17 @@ function(ostrel_add_program name)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-# ostrel_add_test(<name> [WIDGETS] [DATABASE] [AREA a] SOURCES ... [LIBS ...] [TIMEOUT s]
+# ostrel_add_test(<name> [WIDGETS] [DATABASE] [TILLS] [AREA a] SOURCES ... [LIBS ...] [TIMEOUT s]
 #                 [DRAWING filter])
 # One ctest per test program, 60 s unless TIMEOUT says more: a program that does not fit is
 # split. On a machine busy with other work, OSTREL_TEST_TIMEOUT_FACTOR multiplies it. DATABASE tests get the run's
-# template database and its demo shop to copy (once per program or suite). AREA: a test of src/ostrel/<a>,
+# template database and its demo shop to copy (once per program or suite); TILLS (with DATABASE)
+# also the tills' template database (tests/support/tilldatabase.h). AREA: a test of src/ostrel/<a>,
 # linked to it and including its headers as "ostrel/<a>/x.h". DRAWING: the program's tests
 # that draw (a Google Test filter) run again at twice the scale (<name>_scale2,
 # QT_SCALE_FACTOR=2) and right to left (<name>_reverse, -reverse).
 function(ostrel_add_test name)
-  cmake_parse_arguments(A "WIDGETS;DATABASE" "TIMEOUT;AREA;DRAWING" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS;DATABASE;TILLS" "TIMEOUT;AREA;DRAWING" "SOURCES;LIBS" ${ARGN})
   if(A_WIDGETS)
     set(test_main ${PROJECT_SOURCE_DIR}/tests/support/main_widgets.cpp)
   else()
@@ -191,6 +192,7 @@ function(ostrel_add_test name)
     "QT_QPA_PLATFORM=offscreen"
     "OSTREL_TEST_TEMPLATE=${OSTREL_TEST_TEMPLATE}"
     "OSTREL_TEST_DEMO=${OSTREL_TEST_DEMO}"
+    "OSTREL_TEST_TILL_TEMPLATE=${OSTREL_TEST_TILL_TEMPLATE}"
     "OSTREL_TEST_DROPS=${OSTREL_TEST_DROPS}"
     "OSTREL_BIN_DIR=${PROJECT_BINARY_DIR}/bin"
     "OSTREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
@@ -206,7 +208,9 @@ function(ostrel_add_test name)
     set_tests_properties(${name}_reverse PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
     list(APPEND runs ${name}_scale2 ${name}_reverse)
   endif()
-  if(A_DATABASE)
+  if(A_DATABASE AND A_TILLS)
+    set_tests_properties(${runs} PROPERTIES FIXTURES_REQUIRED "erp_template;erp_demo;erp_dropper;till_template")
+  elseif(A_DATABASE)
     set_tests_properties(${runs} PROPERTIES FIXTURES_REQUIRED "erp_template;erp_demo;erp_dropper")
   endif()
 endfunction()

@@ -261,24 +261,8 @@ TConnectionProvider TdmDataModul::ProviderFromText(const QString& text, TConnect
 ostrel::db::ConnectionParams TdmDataModul::BuildConnectionParams() const
 {
     ostrel::db::ConnectionParams p;
-    QString host = fServer.trimmed();
-    // A port may follow after "," (the classic form) or ":"; an IPv6 address takes ":" only
-    // inside brackets ("[::1]:5433").
-    qsizetype sep = host.lastIndexOf(QLatin1Char(','));
-    if (sep < 0 && (host.count(QLatin1Char(':')) == 1 || host.startsWith(QLatin1Char('['))))
-        sep = host.lastIndexOf(QLatin1Char(':'));
-    if (sep > 0 && host.indexOf(QLatin1Char(']'), sep) < 0) {
-        bool ok = false;
-        const int port = host.mid(sep + 1).toInt(&ok);
-        if (ok && port > 0) {
-            p.port = port;
-            host = host.left(sep).trimmed();
-        }
-    }
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-        host = host.mid(1, host.size() - 2);
-    if (host == QStringLiteral(".") || host.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0)
-        host.clear();
+    QString host;
+    ostrel::db::SplitServerText(fServer, host, p.port);
     if (FProvider == TConnectionProvider::prCompact && namesThisMachine(host))
         host.clear();
     if (FProvider == TConnectionProvider::prDirect && (host.isEmpty() || host.startsWith(QLatin1Char('/'))))

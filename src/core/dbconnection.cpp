@@ -45,6 +45,26 @@ QSqlDatabase Open(const QString& connectionName, const ConnectionParams& params)
     return db;
 }
 
+void SplitServerText(const QString& text, QString& host, int& port)
+{
+    host = text.trimmed();
+    qsizetype sep = host.lastIndexOf(QLatin1Char(','));
+    if (sep < 0 && (host.count(QLatin1Char(':')) == 1 || host.startsWith(QLatin1Char('['))))
+        sep = host.lastIndexOf(QLatin1Char(':'));
+    if (sep > 0 && host.indexOf(QLatin1Char(']'), sep) < 0) {
+        bool ok = false;
+        const int number = host.mid(sep + 1).toInt(&ok);
+        if (ok && number > 0) {
+            port = number;
+            host = host.left(sep).trimmed();
+        }
+    }
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    if (host == QStringLiteral(".") || host.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0)
+        host.clear();
+}
+
 QString QuoteIdent(const QString& identifier)
 {
     QString q = identifier;

@@ -31,6 +31,12 @@ ConnectionParams FromEnvironment();
 // Throws Exception with the server's text when it cannot be opened.
 QSqlDatabase Open(const QString& connectionName, const ConnectionParams& params);
 
+// A server as users write it: a name or address, maybe followed by its port after "," (the
+// classic form) or ":"; an IPv6 address takes ":" only inside brackets ("[::1]:5433"). Gives
+// the host without brackets and the port (left as it was when the text names none). "." and
+// "(local)" are this machine's local socket: an empty host.
+void SplitServerText(const QString& text, QString& host, int& port);
+
 // Quotes an identifier for splicing into SQL text ("a""b").
 QString QuoteIdent(const QString& identifier);
 

@@ -124,6 +124,11 @@ void TDatabaseUpgrade::Create(const QString& database, const QString& templateDa
     }
 }
 
+void TDatabaseUpgrade::Run(const QString& database, const QByteArray& script)
+{
+    Connect(database)->Exec(script);
+}
+
 void TDatabaseUpgrade::Drop(const QString& database)
 {
     auto c = Connect(FParams.database);

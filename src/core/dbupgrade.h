@@ -1,6 +1,7 @@
 // Creates and upgrades ERP databases: the numbered SQL files of db/erp are applied in name
 // order, each in its own transaction, and recorded in public.ostreldb_applied, so running
-// again applies only new files. Demo data (db/demo) is applied the same way on request.
+// again applies only new files. Demo data (db/demo) is applied the same way on request, and
+// the tills' databases are made from db/till alike.
 // Works on libpq directly, since a file holds many statements and function bodies.
 #pragma once
 
@@ -40,6 +41,10 @@ public:
     QStringList Apply(const QString& database, const QString& folder, const QString& kind);
 
     QStringList Applied(const QString& database, const QString& kind);
+
+    // Runs a script of several statements on the database; throws Exception with the server's
+    // message.
+    void Run(const QString& database, const QByteArray& script);
 
 private:
     class Connection;

@@ -95,6 +95,8 @@ bool failed(const PGresult* result)
 
 } // namespace
 
+QByteArray ParameterText(const QVariant& value) { return textOf(value); }
+
 bool IsNullValue(const QVariant& v)
 {
     if (v.isNull())
@@ -331,7 +333,11 @@ std::vector<TPgOutcome> runPipeline(PGconn* conn, const QList<TPgStatement>& sta
 
 TPgResult Execute(const QSqlDatabase& connection, const QList<TPgStatement>& statements)
 {
-    PGconn* conn = handleOf(connection);
+    return Execute(handleOf(connection), statements);
+}
+
+TPgResult Execute(PGconn* conn, const QList<TPgStatement>& statements)
+{
     if (statements.isEmpty())
         return TPgResult();
     if (statements.size() == 1) {

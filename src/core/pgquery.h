@@ -67,6 +67,12 @@ inline TPgResult Execute(const QSqlDatabase& connection, const QString& sql, con
 {
     return Execute(connection, {{sql, values}});
 }
+// The same on a libpq connection of the caller's own (core/pgconnection.h).
+TPgResult Execute(PGconn* connection, const QList<TPgStatement>& statements);
+
+// A value in the server's text form, as every statement binds it (amounts as exact decimal
+// text, yes/no as 1/0, times as local time without zone).
+QByteArray ParameterText(const QVariant& value);
 
 // Sends one statement with its parameter values ($1, $2, ...) and returns at once, for a
 // caller that reads its result itself (PQconsumeInput, PQisBusy, PQgetResult), also on a

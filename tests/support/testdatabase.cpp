@@ -297,13 +297,9 @@ void DropTestDatabase(const QString& name)
     DropDatabase(name);
 }
 
-TPlainUser::TPlainUser(const QStringList& extraRoles)
+void CreateTestLogin(const QString& name, const QString& password, const QStringList& roles)
 {
-    static int users = 0;
-    FName = QStringLiteral("ostrel_plain_%1_%2").arg(RoleTag()).arg(++users);
-    FPassword = QString::number(QRandomGenerator::system()->generate64(), 36) +
-                QString::number(QRandomGenerator::system()->generate64(), 36);
-    const QString connection = QStringLiteral("test_plain_user");
+    const QString connection = QStringLiteral("test_login_role");
     auto p = ostrel::db::FromEnvironment();
     p.database = QStringLiteral("postgres");
     ostrel::db::Open(connection, p);
@@ -313,17 +309,26 @@ TPlainUser::TPlainUser(const QStringList& extraRoles)
                        TDataSet::SelectValue(connection,
                                              QStringLiteral("select format('create role %I login password %L', "
                                                             ":Navn::text, :Passord::text)"),
-                                             {{QStringLiteral("Navn"), FName}, {QStringLiteral("Passord"), FPassword}})
+                                             {{QStringLiteral("Navn"), name}, {QStringLiteral("Passord"), password}})
                            .toString());
-        for (const QString& role : QStringList{QStringLiteral("r_OstrelUser")} + extraRoles)
+        for (const QString& role : roles)
             TDataSet::Exec(connection, QStringLiteral("grant %1 to %2")
-                                           .arg(ostrel::db::QuoteIdent(role), ostrel::db::QuoteIdent(FName)));
+                                           .arg(ostrel::db::QuoteIdent(role), ostrel::db::QuoteIdent(name)));
     } catch (...) {
         RemoveConnection(connection);
-        DropTestRoles({FName});
+        DropTestRoles({name});
         throw;
     }
     RemoveConnection(connection);
+}
+
+TPlainUser::TPlainUser(const QStringList& extraRoles)
+{
+    static int users = 0;
+    FName = QStringLiteral("ostrel_plain_%1_%2").arg(RoleTag()).arg(++users);
+    FPassword = QString::number(QRandomGenerator::system()->generate64(), 36) +
+                QString::number(QRandomGenerator::system()->generate64(), 36);
+    CreateTestLogin(FName, FPassword, QStringList{QStringLiteral("r_OstrelUser")} + extraRoles);
 }
 
 TPlainUser::~TPlainUser()

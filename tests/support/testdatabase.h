@@ -88,6 +88,9 @@ QString RefusalOf(const std::function<void()>& work);
 // The first value of sql run on the data module's main connection, as its logged-in user.
 QVariant MainValue(const QString& sql, const QVariantHash& params = {});
 
+// Makes a login role with the password, a member of roles (dropped again when that fails).
+void CreateTestLogin(const QString& name, const QString& password, const QStringList& roles);
+
 // Roles made by a test are cluster-wide: drop them when the test ends.
 void DropTestRoles(const QStringList& roles);
 
