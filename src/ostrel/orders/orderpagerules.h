@@ -3,6 +3,7 @@
 // the pages' few writes.
 #pragma once
 
+#include "core/betalingstatus.h"
 #include "core/currency.h"
 
 #include <QDate>
@@ -12,9 +13,8 @@
 
 namespace ostrel::orders {
 
-// "Reservert", "Trukket", "Trukket delvis" or "Ukjent status. Se beløp" from the authorised
-// and the confirmed amount (null counts 0).
-QString BetalingStatus(TCurrency autorisert, TCurrency bekreftet);
+// The status of a payment, shared with Trinnel's payment dialog.
+using ::BetalingStatus;
 
 struct TPlanleggerOppforing {
     int PlaId = 0;
