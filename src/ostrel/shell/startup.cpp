@@ -4,8 +4,8 @@
 #include "mainservices.h"
 #include "splash.h"
 
-#include "api/client/apiloginticket.h"
 #include "api/client/apiwrapper.h"
+#include "api/client/apiwrapperstart.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -82,20 +82,6 @@ void stepSplash()
 {
     if (SplashForm)
         SplashForm->StepProgress();
-}
-
-ostrel::db::ConnectionParams loginParams(const TdmDataModul& dm)
-{
-    // The ticket manager logs in as the user did, on a connection of its own.
-    const QSqlDatabase db = dm.MainConnection();
-    ostrel::db::ConnectionParams p;
-    p.host = db.hostName();
-    p.port = db.port() > 0 ? db.port() : 0;
-    p.user = db.userName();
-    p.password = db.password();
-    p.database = db.databaseName();
-    p.applicationName = dm.WorkstationID();
-    return p;
 }
 
 // Loads the database driver's plugin on a thread of its own while the login window is being
@@ -261,14 +247,7 @@ void StartMainProgram()
 
 std::unique_ptr<TapiWrapper> StartApiWrapper()
 {
-    TdmDataModul& dm = *dmDataModul;
-    TapiClientSettings settings;
-    // The address is used as the settings row holds it; routes are appended directly.
-    settings.BaseUrl = TapiWrapper::ReadApiUrl(ostrel::db::kMainConnection);
-    settings.TicketManager = std::make_shared<TapiLoginTicketManager>(loginParams(dm), dm.RunAsUser);
-    auto wrapper = std::make_unique<TapiWrapper>(std::move(settings));
-    wrapper->StartCheckAvailable();
-    return wrapper;
+    return StartProgramApiWrapper(*dmDataModul);
 }
 
 TapiWrapper* ApiWrapper()
