@@ -1,10 +1,12 @@
 // Trinnel, the order-processing program.
-#include "core/exception.h"
-#include "core/logging.h"
-#include "core/loggingsetup.h"
+#include "core/dialogs.h"
 #include "core/programoptions.h"
+#include "core/ui/messageboxservice.h"
+#include "core/ui/qttexts.h"
+#include "trinnel/trinnelstartup.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -13,14 +15,11 @@ int main(int argc, char* argv[])
         return *exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trinnel"));
-    StartProgramLogging(QStringLiteral("Trinnel"));
-    int exitCode = 0;
-    try {
-        QApplication::setApplicationDisplayName(QStringLiteral("Trinnel"));
-    } catch (const Exception& e) {
-        exitCode = 1;
-        Logger().LogError(e, QStringLiteral("Error in Trinnel"));
-    }
-    Logger().ClearSinks();
-    return exitCode;
+    QApplication::setApplicationDisplayName(QStringLiteral("Trinnel"));
+    InstallNorwegianQtTexts();
+    // Unattended (OSTREL_UNATTENDED=1): boxes go to the log and the main window closes once shown.
+    const bool unattended = qEnvironmentVariable("OSTREL_UNATTENDED") == QStringLiteral("1");
+    if (!unattended)
+        SetDialogService(std::make_shared<TMessageBoxService>());
+    return RunTrinnel({.CloseWhenShown = unattended});
 }

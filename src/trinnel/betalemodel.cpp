@@ -1,0 +1,668 @@
+#include "betalemodel.h"
+
+#include "core/betalingstatus.h"
+#include "core/datamodul.h"
+#include "core/dataset.h"
+#include "core/datasetdecl.h"
+#include "core/exception.h"
+#include "core/logging.h"
+#include "core/statements.h"
+
+#include <QThread>
+
+namespace {
+
+// The payment rows of the order, with their type, provider product, provider and provider
+// instance. The instance's password is never read here.
+const char* const kOrdreBetalingSql = R"(SELECT Or_Bb_Id, Orb_Id, Orb_Re_Id, Orb_Or_Id, Orb_InsDato, Orb_AutorisertBelop, Orb_BekreftetBelop, Orb_Forskudd, Orb_Referanse1, Orb_Referanse2, Orb_Aera_BelastningReferanse, Orb_NetsEasy_BelastningReferanse, Orb_Notater,
+Orbt_Navn, Btp_Id, Btp_Navn, Bt_Id, Bt_Navn, Or_Vu_Id, Orb_Btf_Id, Btf_Endepunkt, Btf_Brukernavn
+FROM Ordre JOIN OrdreBetaling ON Or_Id=Orb_Or_Id LEFT OUTER JOIN OrdreBetalingType ON Orb_Orbt_Id=Orbt_Id
+LEFT OUTER JOIN Betalingsbetingelse ON Bb_Id=Or_Bb_Id
+LEFT OUTER JOIN BetalingstilbyderProdukt ON Btp_Id=Bb_Btp_Id
+LEFT OUTER JOIN Betalingstilbyder ON Bt_Id=Btp_Bt_Id
+LEFT OUTER JOIN BetalingstilbyderForekomst ON Btf_Id=Orb_Btf_Id
+WHERE Or_Id = :OR_ID
+ORDER BY Orb_Id)";
+
+const char* const kOrdrelinjeSql = R"(select l.Ol_ID, l.Ol_Or_ID, l.Ol_Va_ID, l.Ol_Navn, l.Ol_Bestilt, l.Ol_Levert, l.Ol_Rabatt, l.Ol_Pris,
+       l.Ol_Status, l.Ol_Kostpris, l.Ol_MvaBeregnes, l.Ol_Utskrift, l.Ol_MvaSats, coalesce(v.Va_Enhet, 'STK') as Va_Enhet,
+       l.Ol_Levert * l.Ol_Pris * (100 - coalesce(l.Ol_Rabatt, 0)) / 100 * coalesce(l.Ol_MvaSats, 0) / 100 as Ol_Mva_Belop,
+       l.Ol_Pris * (100 - coalesce(l.Ol_Rabatt, 0)) / 100 * (1 + coalesce(l.Ol_MvaSats, 0) / 100) as Ol_Pris_InklMva,
+       l.Ol_Levert * l.Ol_Pris * (100 - coalesce(l.Ol_Rabatt, 0)) / 100 as Ol_Linjesum_EksMva,
+       l.Ol_Levert * l.Ol_Pris * (100 - coalesce(l.Ol_Rabatt, 0)) / 100 * (1 + coalesce(l.Ol_MvaSats, 0) / 100) as Ol_Linjesum_InklMva
+  from Ordrelinje l left join Vare v on v.Va_ID = l.Ol_Va_ID
+ where l.Ol_Or_ID = :Or_Id
+ order by l.Ol_ID)";
+
+const TStatement kLevert{{.Name = "TfrmBetaleDlg.LevertBelop",
+                          .SQL = "select SumLevertInklMva from vOrdreSUMValuta where vOl_Or_Id = :Or_Id",
+                          .Params = {{"Or_Id", TParamType::Integer}}}};
+const TStatement kSettStatus{{.Name = "TfrmBetaleDlg.SettStatus",
+                              .SQL = "select dbo.SettOrdreBetalingStatus(:Orb_Id, :Orbt_Id)",
+                              .Params = {{"Orb_Id", TParamType::Integer}, {"Orbt_Id", TParamType::Integer}}}};
+const TStatement kBekreftet{{.Name = "TfrmBetaleDlg.BekreftetBelop",
+                             .SQL = "select dbo.LagreBekreftetBelop(:Orb_Id, :Belop)",
+                             .Params = {{"Orb_Id", TParamType::Integer}, {"Belop", TParamType::Decimal}}}};
+const TStatement kReferanse{{.Name = "TfrmBetaleDlg.Referanse",
+                             .SQL = "select dbo.LagreBetalingReferanse(:Orb_Id, :Kolonne, :Verdi)",
+                             .Params = {{"Orb_Id", TParamType::Integer}, {"Kolonne", TParamType::Text}, {"Verdi", TParamType::Text}}}};
+const TStatement kSlett{{.Name = "TfrmBetaleDlg.Slett",
+                         .SQL = "select dbo.SlettOrdreBetaling(:Orb_Id)",
+                         .Params = {{"Orb_Id", TParamType::Integer}}}};
+const TStatement kFeilmelding{{.Name = "TfrmBetaleDlg.LogOrderError",
+                               .SQL = "select dbo.LogOrderError(:Or_Id, :Handling, :Feilmelding)",
+                               .Params = {{"Or_Id", TParamType::Integer}, {"Handling", TParamType::Text},
+                                          {"Feilmelding", TParamType::Text}}}};
+const TStatement kRelaterte{{.Name = "TfrmBetaleDlg.HasOpenRelatedOrders",
+                             .SQL = "select or_id from Ordre WHERE Or_ID IN (\n"
+                                    "select Orr_Or_Id_1 from OrdreRelasjon r1 WHERE  Orr_Or_Id_2 = :Or_Id\n"
+                                    "UNION ALL\n"
+                                    "select Orr_Or_Id_2 from OrdreRelasjon r1 WHERE  Orr_Or_Id_1 = :Or_Id )\n"
+                                    "AND Or_Status<4\nlimit 1",
+                             .Params = {{"Or_Id", TParamType::Integer}}}};
+const TStatement kStart{{.Name = "TfrmBetaleDlg.StartOperasjon",
+                         .SQL = "select dbo.StartBetalingOperasjon(:Orb_Id, :Art, :Belop)::text",
+                         .Params = {{"Orb_Id", TParamType::Integer}, {"Art", TParamType::Text}, {"Belop", TParamType::Decimal}}}};
+const TStatement kAvslutt{{.Name = "TfrmBetaleDlg.AvsluttOperasjon",
+                           .SQL = "select dbo.AvsluttBetalingOperasjon(cast(:Nokkel as uuid), :Status, :Melding)",
+                           .Params = {{"Nokkel", TParamType::Text}, {"Status", TParamType::Text}, {"Melding", TParamType::Text}}}};
+const TStatement kUavklart{{.Name = "TfrmBetaleDlg.UavklartOperasjon",
+                            .SQL = "select Bop_Nokkel::text as Nokkel, Bop_Art, Bop_Belop from dbo.UavklartBetalingOperasjon(:Orb_Id)",
+                            .Params = {{"Orb_Id", TParamType::Integer}}}};
+const TStatement kForekomstPassord{{.Name = "TfrmBetaleDlg.ForekomstPassord",
+                                    .SQL = "select dbo.BetalingForekomstPassord(cast(:Nokkel as uuid))",
+                                    .Params = {{"Nokkel", TParamType::Text}}}};
+
+QString outcomeText(TStepOutcome outcome)
+{
+    switch (outcome) {
+    case TStepOutcome::Done: return QStringLiteral("DONE");
+    case TStepOutcome::Failed: return QStringLiteral("FAILED");
+    case TStepOutcome::Uncertain: break;
+    }
+    return QStringLiteral("UNCERTAIN");
+}
+
+TCurrency abs(TCurrency v)
+{
+    return v < TCurrency(0) ? -v : v;
+}
+
+} // namespace
+
+TBetaleModel::TBetaleModel(QObject* parent)
+    : QObject(parent),
+      Steps(DefaultPaymentSteps()),
+      qryOrdreBetaling(BuildDataSet(
+          this, {.Name = "qryOrdreBetaling",
+                 .SQL = QString::fromLatin1(kOrdreBetalingSql),
+                 .CalcFields = {{.Name = "Status", .Type = TFieldType::ftString, .DisplayLabel = "Status"}},
+                 .Fields = {{.Name = "Orb_AutorisertBelop", .DisplayFormat = "#,##0.00"},
+                            {.Name = "Orb_BekreftetBelop", .DisplayFormat = "#,##0.00"}},
+                 .Events = {.OnCalcFields =
+                                [](TDataSet& d) {
+                                    d.FieldByName(QStringLiteral("Status"))
+                                        ->SetValue(BetalingStatus(d.FieldByName(QStringLiteral("Orb_AutorisertBelop"))->AsCurrency(),
+                                                                  d.FieldByName(QStringLiteral("Orb_BekreftetBelop"))->AsCurrency()));
+                                }}})),
+      qryOrdre(BuildDataSet(this, {.Name = "qryOrdre", .SQL = "select * from dbo.BetalingOrdre(:Or_Id)"})),
+      qryOrdrelinje(BuildDataSet(this, {.Name = "qryOrdrelinje", .SQL = QString::fromLatin1(kOrdrelinjeSql)}))
+{
+    qryOrdreBetaling->SetFieldsReadOnly(true);
+    qryOrdre->SetFieldsReadOnly(true);
+    qryOrdrelinje->SetFieldsReadOnly(true);
+}
+
+TBetaleModel::~TBetaleModel() = default;
+
+QString TBetaleModel::CaptureText(const QString& userName)
+{
+    return QStringLiteral("Trukket via Trinnel, bruker %1 (F6)").arg(userName);
+}
+
+QString TBetaleModel::CreditText(const QString& userName)
+{
+    return QStringLiteral("Kreditert via Trinnel, bruker %1 (F6)").arg(userName);
+}
+
+QString TBetaleModel::UserName() const
+{
+    return dmDataModul ? dmDataModul->sUserName() : QString();
+}
+
+// ---- loading ------------------------------------------------------------------------------
+
+void TBetaleModel::SetCurrentOr_Id(int orId)
+{
+    FCurrentOrId = orId;
+    qryOrdre->Close();
+    qryOrdrelinje->Close();
+    qryOrdre->ParamByName(QStringLiteral("Or_Id")).SetValue(orId);
+    qryOrdrelinje->ParamByName(QStringLiteral("Or_Id")).SetValue(orId);
+}
+
+void TBetaleModel::LoadDeliveredOrderAmount(int orId)
+{
+    FDelivered = TCurrency::FromVariant(kLevert.Value({{QStringLiteral("Or_Id"), orId}}));
+}
+
+void TBetaleModel::LoadOrderPayments(int orId)
+{
+    FUpdated = false;
+    SetCurrentOr_Id(orId);
+    LoadDeliveredOrderAmount(orId);
+    qryOrdreBetaling->Close();
+    qryOrdreBetaling->ParamByName(QStringLiteral("OR_ID")).SetValue(orId);
+    qryOrdreBetaling->Open();
+    Q_EMIT paymentsReloaded();
+    // Each refresh acts for its own provider only; the summary is the previous load's for any other.
+    const TBetalingstilbyder provider = Provider();
+    if (provider == TBetalingstilbyder::Ingen || provider == TBetalingstilbyder::Arvato ||
+        provider == TBetalingstilbyder::AfterPay)
+        return;
+    if (provider == TBetalingstilbyder::Aera && Settings.AeraEndPoint.isEmpty())
+        return;
+    Refresh(provider, {});
+}
+
+bool TBetaleModel::CanDeletePayment() const
+{
+    return qryOrdreBetaling->Active() && qryOrdreBetaling->RecordCount() > 1;
+}
+
+void TBetaleModel::Refresh(TBetalingstilbyder provider, TRefresh refresh)
+{
+    if (Steps->Unavailable(provider).isEmpty())
+        Steps->Refresh(*this, provider, refresh);
+}
+
+// ---- the provider ----------------------------------------------------------------------------
+
+int TBetaleModel::RowBtId() const
+{
+    if (!qryOrdreBetaling->Active() || qryOrdreBetaling->IsEmpty())
+        return 0;
+    return qryOrdreBetaling->FieldByName(QStringLiteral("Bt_Id"))->AsInteger();
+}
+
+void TBetaleModel::EnsureOrderOpen()
+{
+    if (!qryOrdre->Active())
+        qryOrdre->Open();
+    if (!qryOrdrelinje->Active())
+        qryOrdrelinje->Open();
+}
+
+int TBetaleModel::OrderBtId()
+{
+    EnsureOrderOpen();
+    return qryOrdre->IsEmpty() ? 0 : qryOrdre->FieldByName(QStringLiteral("Bt_Id"))->AsInteger();
+}
+
+int TBetaleModel::BtIdRowElseOrder()
+{
+    return qryOrdreBetaling->Active() && !qryOrdreBetaling->IsEmpty() ? RowBtId() : OrderBtId();
+}
+
+bool TBetaleModel::IsNetsOrder() { return RowBtId() == 1; }
+bool TBetaleModel::IsAeraOrder() { return RowBtId() == 6; }
+bool TBetaleModel::IsNetsEasyOrder() { return RowBtId() == 7; }
+bool TBetaleModel::IsKlarnaCheckoutOrder() { return RowBtId() == 8; }
+bool TBetaleModel::IsArvatoOrder() { return BtIdRowElseOrder() == 3 && Settings.AfterPayBaseUrl.isEmpty(); }
+bool TBetaleModel::IsAfterPayOrder() { return BtIdRowElseOrder() == 3 && !Settings.AfterPayBaseUrl.isEmpty(); }
+bool TBetaleModel::IsVippsOrder() { return BtIdRowElseOrder() == 4; }
+
+TBetalingstilbyder TBetaleModel::Provider()
+{
+    if (IsNetsOrder())
+        return TBetalingstilbyder::Nets;
+    if (IsAeraOrder())
+        return TBetalingstilbyder::Aera;
+    if (IsArvatoOrder())
+        return TBetalingstilbyder::Arvato;
+    if (IsAfterPayOrder())
+        return TBetalingstilbyder::AfterPay;
+    if (IsVippsOrder())
+        return TBetalingstilbyder::Vipps;
+    if (IsNetsEasyOrder())
+        return TBetalingstilbyder::NetsEasy;
+    if (IsKlarnaCheckoutOrder())
+        return TBetalingstilbyder::KlarnaCheckout;
+    return TBetalingstilbyder::Ingen;
+}
+
+int TBetaleModel::ProductId()
+{
+    if (qryOrdreBetaling->Active() && !qryOrdreBetaling->IsEmpty())
+        return qryOrdreBetaling->FieldByName(QStringLiteral("Btp_Id"))->AsInteger();
+    EnsureOrderOpen();
+    return qryOrdre->IsEmpty() ? 0 : qryOrdre->FieldByName(QStringLiteral("Btp_Id"))->AsInteger();
+}
+
+namespace {
+
+TPaymentAccess accessOf(const TDataSet& rows, const QString& endPoint, const QString& userName,
+                        std::function<QString()> iniPassword)
+{
+    if (rows.Active() && !rows.IsEmpty() && !rows.FieldByName(QStringLiteral("Btf_Endepunkt"))->IsNull()) {
+        // The instance's own account; its password is handed to the open operation only.
+        return {.EndPoint = rows.FieldByName(QStringLiteral("Btf_Endepunkt"))->AsString().trimmed(),
+                .UserName = rows.FieldByName(QStringLiteral("Btf_Brukernavn"))->AsString().trimmed(),
+                .Password = [](const QString& key) {
+                    return kForekomstPassord.Value({{QStringLiteral("Nokkel"), key}}).toString().trimmed();
+                }};
+    }
+    return {.EndPoint = endPoint, .UserName = userName, .Password = [iniPassword](const QString&) { return iniPassword(); }};
+}
+
+} // namespace
+
+TPaymentAccess TBetaleModel::NetsEasyAccess() const
+{
+    const TBetalingInnstillinger settings = Settings;
+    return accessOf(*qryOrdreBetaling, Settings.NetsEasyEndPoint, Settings.NetsEasyUsername,
+                    [settings] { return settings.Secret(TPaymentSecret::NetsEasy); });
+}
+
+TPaymentAccess TBetaleModel::KlarnaCheckoutV3Access() const
+{
+    const TBetalingInnstillinger settings = Settings;
+    return accessOf(*qryOrdreBetaling, Settings.KlarnaCheckoutV3EndPoint, Settings.KlarnaCheckoutV3Username,
+                    [settings] { return settings.Secret(TPaymentSecret::KlarnaCheckoutV3); });
+}
+
+// ---- writes ---------------------------------------------------------------------------------
+
+std::optional<int> TBetaleModel::PaymentStatusType(TBetalingstilbyder provider, int productId, bool paid, bool cancelled)
+{
+    if (cancelled)
+        return 5;
+    if (!paid)
+        return 1;
+    switch (provider) {
+    case TBetalingstilbyder::Nets:
+    case TBetalingstilbyder::Vipps: return 2;
+    case TBetalingstilbyder::Arvato:
+    case TBetalingstilbyder::AfterPay: return 4;
+    case TBetalingstilbyder::Aera: return productId == 15 ? 4 : 2;
+    case TBetalingstilbyder::NetsEasy: return productId == 19 ? 4 : 2;
+    case TBetalingstilbyder::KlarnaCheckout: return productId == 21 ? 4 : 2;
+    case TBetalingstilbyder::Ingen: break;
+    }
+    return std::nullopt;
+}
+
+int TBetaleModel::CurrentOrbId() const
+{
+    if (!qryOrdreBetaling->Active() || qryOrdreBetaling->IsEmpty())
+        return 0;
+    return qryOrdreBetaling->FieldByName(QStringLiteral("Orb_Id"))->AsInteger();
+}
+
+QString TBetaleModel::RowText(const char* field) const
+{
+    if (!qryOrdreBetaling->Active() || qryOrdreBetaling->IsEmpty())
+        return QString();
+    return qryOrdreBetaling->FieldByName(QString::fromLatin1(field))->AsString();
+}
+
+TCurrency TBetaleModel::RowAmount(const char* field) const
+{
+    if (!qryOrdreBetaling->Active() || qryOrdreBetaling->IsEmpty())
+        return TCurrency();
+    return qryOrdreBetaling->FieldByName(QString::fromLatin1(field))->AsCurrency();
+}
+
+void TBetaleModel::ReopenPayments(const QVariant& orbId)
+{
+    qryOrdreBetaling->Close();
+    qryOrdreBetaling->Open();
+    // Back on the row that was current, not the first.
+    if (!orbId.isNull())
+        qryOrdreBetaling->Locate(QStringLiteral("Orb_Id"), orbId);
+    Q_EMIT paymentsReloaded();
+}
+
+void TBetaleModel::SetPaymentStatus(bool paid, bool cancelled)
+{
+    const std::optional<int> type = PaymentStatusType(Provider(), ProductId(), paid, cancelled);
+    const int orbId = CurrentOrbId();
+    if (!type || orbId == 0)
+        return;
+    kSettStatus.Exec({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Orbt_Id"), *type}});
+    FUpdated = true;
+    ReopenPayments(orbId);
+}
+
+void TBetaleModel::SaveConfirmedAmount(int orbId, TCurrency amount)
+{
+    kBekreftet.Exec({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Belop"), QVariant::fromValue(amount.Rounded(2))}});
+}
+
+void TBetaleModel::SaveReference(int orbId, const QString& column, const QString& value)
+{
+    kReferanse.Exec({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Kolonne"), column}, {QStringLiteral("Verdi"), value}});
+}
+
+void TBetaleModel::DeleteCurrentPayment()
+{
+    const int orbId = CurrentOrbId();
+    if (orbId == 0 || !CanDeletePayment())
+        return;
+    kSlett.Exec({{QStringLiteral("Orb_Id"), orbId}});
+    ReopenPayments(QVariant());
+}
+
+bool TBetaleModel::LogOrderError(int orId, const QString& handling, const QString& message)
+{
+    return kFeilmelding
+               .Value({{QStringLiteral("Or_Id"), orId}, {QStringLiteral("Handling"), handling},
+                       {QStringLiteral("Feilmelding"), message}})
+               .toInt() > 0;
+}
+
+// ---- results --------------------------------------------------------------------------------
+
+TMaxCreditAmountResponse TBetaleModel::GetMaxCreditAmount(int orId)
+{
+    TMaxCreditAmountResponse r;
+    LoadOrderPayments(orId);
+    switch (Provider()) {
+    case TBetalingstilbyder::Nets:
+    case TBetalingstilbyder::Vipps:
+    case TBetalingstilbyder::Aera:
+    case TBetalingstilbyder::KlarnaCheckout: return {.OK = true, .Amount = memBetaling.AmountLeftToRefund};
+    case TBetalingstilbyder::Arvato:
+    case TBetalingstilbyder::AfterPay:
+    case TBetalingstilbyder::NetsEasy: return {.OK = true, .Amount = FDelivered};
+    case TBetalingstilbyder::Ingen: break;
+    }
+    return r;
+}
+
+bool TBetaleModel::HasOpenRelatedOrders(int orId)
+{
+    return !kRelaterte.Value({{QStringLiteral("Or_Id"), orId}}).isNull();
+}
+
+void TBetaleModel::LoggedForOrder(int orId, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        Logger().LogError(e, QStringLiteral("En feil oppstod i TfrmBetaleDlg.Execute for ordre {OrderId}, melding {ErrorMessage}"),
+                          {orId, ExceptionMessage(e)});
+        throw;
+    }
+}
+
+bool TBetaleModel::ExecuteSilent(int orId, TCurrency creditAmount, bool chargeDeliveredAmountOnly)
+{
+    bool result = false;
+    LoggedForOrder(orId, [&] {
+        LoadOrderPayments(orId);
+        result = RunSilent(creditAmount, chargeDeliveredAmountOnly);
+    });
+    return result;
+}
+
+bool TBetaleModel::RunSilent(TCurrency creditAmount, bool deliveredOnly)
+{
+    const TBetalingstilbyder provider = Provider();
+    if (provider == TBetalingstilbyder::Ingen) {
+        SetPaymentStatus(true, false); // writes nothing for such a provider
+        return false;
+    }
+    const QString unavailable = Steps->Unavailable(provider);
+    if (!unavailable.isEmpty()) {
+        Logger().LogInformation(QStringLiteral("Ordre {OrderId}: {Message}"), {FCurrentOrId, unavailable});
+        return false;
+    }
+    switch (provider) {
+    case TBetalingstilbyder::Nets: return RunNets(creditAmount);
+    case TBetalingstilbyder::Aera: return RunAera(creditAmount, deliveredOnly);
+    case TBetalingstilbyder::Arvato: return RunArvato();
+    case TBetalingstilbyder::AfterPay: return RunAfterPay();
+    case TBetalingstilbyder::Vipps: return RunVipps(creditAmount, deliveredOnly);
+    case TBetalingstilbyder::NetsEasy: return RunNetsEasy(creditAmount, deliveredOnly);
+    case TBetalingstilbyder::KlarnaCheckout: return RunKlarna(creditAmount, deliveredOnly);
+    case TBetalingstilbyder::Ingen: break;
+    }
+    return false;
+}
+
+TStepResult TBetaleModel::RunOperation(TBetalingstilbyder provider, TPaymentOperationKind kind, TCurrency amount,
+                                       TPaymentCall call, int attempts)
+{
+    const int orbId = CurrentOrbId();
+    if (orbId == 0)
+        throw Exception(QStringLiteral("Ordre %1 har ingen betaling å behandle").arg(FCurrentOrId));
+    // What an earlier operation left uncertain is settled from the provider's state first;
+    // while it cannot be, the start below refuses.
+    if (const auto unsettled = kUavklart.Open({{QStringLiteral("Orb_Id"), orbId}}); !unsettled->IsEmpty()) {
+        const TUnsettledOperation op{.Key = unsettled->FieldByName(QStringLiteral("Nokkel"))->AsString(),
+                                     .Kind = unsettled->FieldByName(QStringLiteral("Bop_Art"))->AsString(),
+                                     .Amount = unsettled->FieldByName(QStringLiteral("Bop_Belop"))->AsCurrency()};
+        const TStepOutcome outcome = Steps->Settle(*this, provider, op);
+        if (outcome != TStepOutcome::Uncertain)
+            kAvslutt.Exec({{QStringLiteral("Nokkel"), op.Key}, {QStringLiteral("Status"), outcomeText(outcome)},
+                           {QStringLiteral("Melding"), QStringLiteral("Avklart fra betalingstilbyderen")}});
+    }
+    const QString key = kStart
+                            .Value({{QStringLiteral("Orb_Id"), orbId},
+                                    {QStringLiteral("Art"), PaymentOperationKindText(kind)},
+                                    {QStringLiteral("Belop"), QVariant::fromValue(amount)}})
+                            .toString();
+    call.OperationKey = key;
+    call.OrbId = orbId;
+    call.OrId = FCurrentOrId;
+    TStepResult result;
+    try {
+        for (int attempt = 1; attempt <= attempts; ++attempt) {
+            result = Steps->Run(*this, provider, call);
+            if (result.Outcome != TStepOutcome::Failed)
+                break; // done, or not known: never sent again
+            if (attempts > 1) {
+                if (Wait)
+                    Wait(3000);
+                else
+                    QThread::msleep(3000);
+            }
+        }
+    } catch (const std::exception& e) {
+        // The call may have reached the provider.
+        kAvslutt.Exec({{QStringLiteral("Nokkel"), key}, {QStringLiteral("Status"), QStringLiteral("UNCERTAIN")},
+                       {QStringLiteral("Melding"), ExceptionMessage(e)}});
+        throw;
+    }
+    kAvslutt.Exec({{QStringLiteral("Nokkel"), key}, {QStringLiteral("Status"), outcomeText(result.Outcome)},
+                   {QStringLiteral("Melding"), result.Message}});
+    if (!result.Ok() && !result.Message.isEmpty())
+        Logger().LogError(QStringLiteral("Betaling for ordre {OrderId} ble ikke gjennomført: {Message}"),
+                          {FCurrentOrId, result.Message});
+    return result;
+}
+
+TCurrency TBetaleModel::DeliveredAmountFor(bool deliveredOnly, TCurrency creditAmount, bool capped)
+{
+    if (creditAmount != TCurrency(0))
+        return -creditAmount;
+    if (!deliveredOnly)
+        return memBetaling.AmountLeft;
+    if (capped)
+        return std::min(FDelivered, memBetaling.AmountLeft);
+    return FDelivered - RowAmount("Orb_BekreftetBelop");
+}
+
+bool TBetaleModel::RunNets(TCurrency creditAmount)
+{
+    const bool capture = creditAmount == TCurrency(0);
+    const QString reference = RowText(Settings.NetsReferenceFieldNameDefault.toLatin1().constData());
+    const TCurrency amount = capture ? memBetaling.AmountLeft : -creditAmount;
+    const TStepResult r = RunOperation(TBetalingstilbyder::Nets, capture ? TPaymentOperationKind::Capture : TPaymentOperationKind::Credit,
+                                       amount,
+                                       {.Step = TPaymentStep::NetsProcess, .Reference = reference,
+                                        .Operation = capture ? QStringLiteral("CAPTURE") : QStringLiteral("CREDIT"),
+                                        .Text = capture ? CaptureText(UserName()) : CreditText(UserName()), .Amount = amount},
+                                       3);
+    if (r.Ok())
+        SetPaymentStatus(true, false);
+    // Whatever the attempts gave: the provider's state and its captured amount.
+    Refresh(TBetalingstilbyder::Nets, {.Write = true});
+    return r.Ok();
+}
+
+bool TBetaleModel::RunAera(TCurrency creditAmount, bool deliveredOnly)
+{
+    const TCurrency amount = creditAmount == TCurrency(0) ? DeliveredAmountFor(deliveredOnly, creditAmount, true).Rounded(2)
+                                                          : creditAmount.Rounded(2);
+    EnsureOrderOpen();
+    const TCurrency rate = qryOrdre->IsEmpty() ? TCurrency() : qryOrdre->FieldByName(QStringLiteral("Or_MvaSats"))->AsCurrency();
+    const TCurrency vat = (amount - amount / (TCurrency(1) + rate / TCurrency(100))).Rounded(2);
+    const bool credit = creditAmount < TCurrency(0);
+    const QString reference = credit ? RowText("Orb_Aera_BelastningReferanse") : RowText("Orb_Referanse2");
+    const bool partial = abs(memBetaling.Amount - amount) > TCurrency::FromScaled(TCurrency::Scale / 10);
+    if (amount == TCurrency(0))
+        return false;
+    const int productId = ProductId();
+    const TStepResult r = RunOperation(TBetalingstilbyder::Aera, amount < TCurrency(0) ? TPaymentOperationKind::Credit : TPaymentOperationKind::Capture,
+                                       amount,
+                                       {.Step = TPaymentStep::AeraProcess, .Reference = reference,
+                                        .Text = amount < TCurrency(0) ? CreditText(UserName()) : CaptureText(UserName()),
+                                        .Amount = amount, .Vat = vat, .Net = amount - vat, .Partial = partial,
+                                        .CaptureProduct = productId == 15, .Currency = RowText("Or_Vu_Id")});
+    if (!r.Ok())
+        return false;
+    SetPaymentStatus(true, false);
+    Refresh(TBetalingstilbyder::Aera, {.Write = true});
+    return true;
+}
+
+bool TBetaleModel::RunArvato()
+{
+    const TStepResult r = RunOperation(TBetalingstilbyder::Arvato, TPaymentOperationKind::Invoice, FDelivered,
+                                       {.Step = TPaymentStep::ArvatoCreateInvoice, .Text = CaptureText(UserName()),
+                                        .Amount = FDelivered});
+    if (!r.Ok())
+        return false;
+    SetPaymentStatus(true, false);
+    EnsureOrderOpen();
+    SaveConfirmedAmount(CurrentOrbId(), qryOrdre->IsEmpty() ? TCurrency()
+                                                            : qryOrdre->FieldByName(QStringLiteral("SumLevertInklMva"))->AsCurrency());
+    return true;
+}
+
+bool TBetaleModel::RunAfterPay()
+{
+    const TStepResult r = RunOperation(TBetalingstilbyder::AfterPay, TPaymentOperationKind::Invoice, FDelivered,
+                                       {.Step = TPaymentStep::AfterPayCreateInvoice, .Text = CaptureText(UserName()),
+                                        .Amount = FDelivered});
+    if (!r.Ok())
+        throw Exception(r.Message.isEmpty() ? QStringLiteral("Klarte ikke å lage faktura hos AfterPay") : r.Message);
+    return true;
+}
+
+bool TBetaleModel::RunVipps(TCurrency creditAmount, bool deliveredOnly)
+{
+    const TCurrency amount = DeliveredAmountFor(deliveredOnly, creditAmount, false);
+    const QString reference = RowText("Orb_Referanse2");
+    if (creditAmount == TCurrency(0)) {
+        if (amount <= TCurrency(0))
+            return false;
+        const TStepResult r = RunOperation(TBetalingstilbyder::Vipps, TPaymentOperationKind::Capture, amount,
+                                           {.Step = TPaymentStep::VippsProcess, .Reference = reference,
+                                            .Operation = QStringLiteral("CAPTURE"), .Text = CaptureText(UserName()), .Amount = amount});
+        if (!r.Ok())
+            return false; // refused or not known: the caller is told it was not captured
+        SetPaymentStatus(true, false);
+        Refresh(TBetalingstilbyder::Vipps, {.Write = true, .HasAmount = true, .Amount = amount});
+        return true;
+    }
+    const TStepResult r = RunOperation(TBetalingstilbyder::Vipps, TPaymentOperationKind::Credit, amount,
+                                       {.Step = TPaymentStep::VippsProcess, .Reference = reference,
+                                        .Operation = QStringLiteral("CREDIT"), .Text = CreditText(UserName()), .Amount = amount});
+    if (!r.Ok())
+        return false;
+    SetPaymentStatus(true, false);
+    Refresh(TBetalingstilbyder::Vipps, {.Write = true, .HasAmount = true, .Amount = -amount});
+    return true;
+}
+
+bool TBetaleModel::RunNetsEasy(TCurrency creditAmount, bool deliveredOnly)
+{
+    const TCurrency amount = DeliveredAmountFor(deliveredOnly, creditAmount, true);
+    const bool capture = creditAmount == TCurrency(0);
+    const TStepResult r =
+        capture ? RunOperation(TBetalingstilbyder::NetsEasy, TPaymentOperationKind::Capture, amount,
+                               {.Step = TPaymentStep::NetsEasyChargePayment, .Reference = RowText("Orb_Referanse2"),
+                                .Text = CaptureText(UserName()), .Amount = amount})
+                : RunOperation(TBetalingstilbyder::NetsEasy, TPaymentOperationKind::Credit, amount,
+                               {.Step = TPaymentStep::NetsEasyRefundCharge, .Reference = RowText("Orb_NetsEasy_BelastningReferanse"),
+                                .Text = CreditText(UserName()), .Amount = amount});
+    if (!r.Ok())
+        return false;
+    Refresh(TBetalingstilbyder::NetsEasy, {.Write = true, .HasAmount = true, .Amount = capture ? amount : -amount});
+    SetPaymentStatus(true, false);
+    return true;
+}
+
+bool TBetaleModel::RunKlarna(TCurrency creditAmount, bool deliveredOnly)
+{
+    const bool capture = creditAmount == TCurrency(0);
+    const TCurrency amount = DeliveredAmountFor(deliveredOnly, creditAmount, false);
+    const QString reference = RowText("Orb_Referanse2");
+    const bool nothingCaptured = memBetaling.AmountCaptured == TCurrency(0);
+    bool result = false;
+    if (!capture && nothingCaptured) {
+        // A credit of what was never captured: processing the order would capture it.
+        LogOrderError(FCurrentOrId, QStringLiteral("REFUND_FROM_OMS"), QStringLiteral("Klarte ikke å tilbakebetale penger til kunde"));
+        return false;
+    }
+    if (capture && memBetaling.Loaded && nothingCaptured) {
+        result = RunOperation(TBetalingstilbyder::KlarnaCheckout, TPaymentOperationKind::Capture, amount,
+                              {.Step = TPaymentStep::KlarnaProcessPayment, .Text = CaptureText(UserName()), .Amount = amount})
+                     .Ok();
+        Refresh(TBetalingstilbyder::KlarnaCheckout, {});
+    } else if (capture) {
+        if (amount <= TCurrency(0)) {
+            result = true;
+        } else {
+            result = RunOperation(TBetalingstilbyder::KlarnaCheckout, TPaymentOperationKind::Capture, amount,
+                                  {.Step = TPaymentStep::KlarnaChargePayment, .Reference = reference,
+                                   .Text = CaptureText(UserName()), .Amount = amount})
+                         .Ok();
+            if (result)
+                Refresh(TBetalingstilbyder::KlarnaCheckout, {.Write = true, .HasAmount = true, .Amount = amount});
+        }
+        if (result && memBetaling.Amount_Remaining_Authorized > TCurrency(0) && !HasOpenRelatedOrders(FCurrentOrId)) {
+            const bool released = RunOperation(TBetalingstilbyder::KlarnaCheckout, TPaymentOperationKind::Release,
+                                               memBetaling.Amount_Remaining_Authorized,
+                                               {.Step = TPaymentStep::KlarnaReleaseRemainingAutorization, .Reference = reference,
+                                                .Amount = memBetaling.Amount_Remaining_Authorized})
+                                      .Ok();
+            if (!released) {
+                LogOrderError(FCurrentOrId, QStringLiteral("RELEASE_FROM_OMS"), QStringLiteral("Klarte ikke å oppheve rest av reservasjonsbeløp"));
+                Logger().LogError(QStringLiteral("Klarte ikke å utføre KlarnaReleaseRemainingAutorization for ordre {OrderId}"),
+                                  {FCurrentOrId});
+            }
+        }
+    } else {
+        result = RunOperation(TBetalingstilbyder::KlarnaCheckout, TPaymentOperationKind::Credit, amount,
+                              {.Step = TPaymentStep::KlarnaRefundPayment, .Reference = reference,
+                               .Text = CreditText(UserName()), .Amount = amount})
+                     .Ok();
+        if (result)
+            Refresh(TBetalingstilbyder::KlarnaCheckout, {.Write = true, .HasAmount = true, .Amount = -amount});
+    }
+    if (result) {
+        EnsureOrderOpen();
+        const bool business = !qryOrdre->IsEmpty() && qryOrdre->FieldByName(QStringLiteral("Ku_Type"))->AsInteger() == 1;
+        SetPaymentStatus(!business, false);
+        Refresh(TBetalingstilbyder::KlarnaCheckout, {});
+    } else if (capture) {
+        LogOrderError(FCurrentOrId, QStringLiteral("CAPTURE_FROM_OMS"), QStringLiteral("Klarte ikke å trekke penger fra kunde"));
+    } else {
+        LogOrderError(FCurrentOrId, QStringLiteral("REFUND_FROM_OMS"), QStringLiteral("Klarte ikke å tilbakebetale penger til kunde"));
+    }
+    return result;
+}

@@ -1,0 +1,141 @@
+#include "tfrmbetaledlg.h"
+
+#include "core/dataset.h"
+#include "core/ui/eventguard.h"
+#include "core/ui/grid.h"
+#include "core/ui/gridview.h"
+#include "core/valuetext.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T, typename... Args>
+T* named(const char* name, Args&&... args)
+{
+    T* w = new T(std::forward<Args>(args)...);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QString amountText(TCurrency v)
+{
+    return v.ToString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+TfrmBetaleDlg::TfrmBetaleDlg(QWidget* parent)
+    : TGenericDlgForm(parent),
+      Model(new TBetaleModel(this))
+{
+    setObjectName(QStringLiteral("frmBetaleDlg"));
+    setWindowTitle(QStringLiteral("Betale"));
+    auto* main = new QHBoxLayout(this);
+
+    pcBetaling = named<QTabWidget>("pcBetaling", this);
+    auto* betalinger = named<QWidget>("tsBetalinger");
+    auto* pageLayout = new QVBoxLayout(betalinger);
+    grBetaling = new TGrid(betalinger, QStringLiteral("grBetaling"));
+    viewBetaling = grBetaling->AddView(QStringLiteral("viewBetaling"));
+    viewBetaling->SetDataSet(Model->qryOrdreBetaling);
+    viewBetaling->AddColumns({{"Status", "Status"},
+                              {"Or_Vu_Id", "Valuta"},
+                              {"Orb_AutorisertBelop", "Autorisert beløp"},
+                              {"Orb_BekreftetBelop", "Bekreftet beløp"},
+                              {"Orb_InsDato", "Dato"},
+                              {"Orb_Referanse1", "Referanse"},
+                              {"Orb_Referanse2", "Referanse 2"}});
+    pageLayout->addWidget(grBetaling);
+    lblIngenBetalinger = named<QLabel>("lblIngenBetalinger", QStringLiteral("<Ingen betalinger registrert>"), betalinger);
+    lblIngenBetalinger->setAlignment(Qt::AlignCenter);
+    pageLayout->addWidget(lblIngenBetalinger);
+    lblInternStatus = named<QLabel>("lblInternStatus",
+                                    QStringLiteral("Knappene nedenfor setter kun intern status i Ostrel uten å endre hos betalingstilbyder"),
+                                    betalinger);
+    pageLayout->addWidget(lblInternStatus);
+    auto* buttons = new QHBoxLayout();
+    btnSlett = named<QPushButton>("btnSlett", QStringLiteral("Slett"), betalinger);
+    btnTrukket = named<QPushButton>("btnTrukket", QStringLiteral("Trukket"), betalinger);
+    btnReservert = named<QPushButton>("btnReservert", QStringLiteral("Reservert"), betalinger);
+    buttons->addWidget(btnSlett);
+    buttons->addWidget(btnTrukket);
+    buttons->addWidget(btnReservert);
+    buttons->addStretch();
+    pageLayout->addLayout(buttons);
+    pcBetaling->addTab(betalinger, QStringLiteral("Betalinger"));
+    auto* historikk = named<QWidget>("tsHistorikk");
+    auto* historikkLayout = new QVBoxLayout(historikk);
+    memHistorikk = named<QPlainTextEdit>("memHistorikk", historikk);
+    memHistorikk->setReadOnly(true);
+    historikkLayout->addWidget(memHistorikk);
+    pcBetaling->addTab(historikk, QStringLiteral("Historikk på valgt betaling"));
+    main->addWidget(pcBetaling, 1);
+
+    auto* right = new QVBoxLayout();
+    btnLukk = named<QPushButton>("btnLukk", QStringLiteral("Lukk"), this);
+    right->addWidget(btnLukk);
+    gbBetalingstilbyder = named<QGroupBox>("gbBetalingstilbyder", QStringLiteral("Betalingstilbyder"), this);
+    auto* summary = new QFormLayout(gbBetalingstilbyder);
+    lblReservert = named<QLabel>("lblReservert", gbBetalingstilbyder);
+    lblTrukket = named<QLabel>("lblTrukket", gbBetalingstilbyder);
+    lblKreditert = named<QLabel>("lblKreditert", gbBetalingstilbyder);
+    lblRest = named<QLabel>("lblRest", gbBetalingstilbyder);
+    summary->addRow(QStringLiteral("Reservert:"), lblReservert);
+    summary->addRow(QStringLiteral("Trukket:"), lblTrukket);
+    summary->addRow(QStringLiteral("Kreditert:"), lblKreditert);
+    summary->addRow(QStringLiteral("Rest:"), lblRest);
+    cbAnnulert = named<QCheckBox>("cbAnnulert", QStringLiteral("Annulert"), gbBetalingstilbyder);
+    cbAutorisert = named<QCheckBox>("cbAutorisert", QStringLiteral("Autorisert"), gbBetalingstilbyder);
+    cbAnnulert->setEnabled(false);
+    cbAutorisert->setEnabled(false);
+    summary->addRow(cbAnnulert);
+    summary->addRow(cbAutorisert);
+    right->addWidget(gbBetalingstilbyder);
+    right->addStretch();
+    main->addLayout(right);
+
+    connect(btnLukk, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { SetModalResult(TModalResult::mrOk); }));
+    connect(btnTrukket, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Model->SetPaymentStatus(true, false); }));
+    connect(btnReservert, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Model->SetPaymentStatus(false, false); }));
+    connect(btnSlett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Model->DeleteCurrentPayment(); }));
+    connect(Model, &TBetaleModel::paymentsReloaded, this, [this] { ShowPayments(); });
+    ShowPayments();
+}
+
+void TfrmBetaleDlg::ShowPayments()
+{
+    const bool empty = !Model->qryOrdreBetaling->Active() || Model->qryOrdreBetaling->IsEmpty();
+    lblIngenBetalinger->setVisible(empty);
+    btnSlett->setVisible(Model->CanDeletePayment());
+    const TBetalingSammendrag& s = Model->memBetaling;
+    lblReservert->setText(amountText(s.Amount));
+    lblTrukket->setText(amountText(s.AmountCaptured));
+    lblKreditert->setText(amountText(s.AmountRefunded));
+    lblRest->setText(amountText(s.AmountLeft));
+    cbAnnulert->setChecked(s.Annulled);
+    cbAutorisert->setChecked(s.Authorized);
+}
+
+void TfrmBetaleDlg::Prepare(int orId)
+{
+    Model->LoadOrderPayments(orId);
+    ShowPayments();
+}
+
+bool TfrmBetaleDlg::Execute(int orId, bool silent, TCurrency creditAmount, bool chargeDeliveredAmountOnly)
+{
+    if (silent)
+        return Model->ExecuteSilent(orId, creditAmount, chargeDeliveredAmountOnly);
+    TBetaleModel::LoggedForOrder(orId, [&] { Prepare(orId); });
+    ShowModal();
+    return Model->IsUpdated();
+}

@@ -1,0 +1,18 @@
+// The start of Trinnel after the application object: its logging ("Trinnel.ini",
+// "Trinnel.log" under Log/<year>/<month>), the splash window, the data module, the main
+// window (which reads "Trinnel.ini" and opens the database; there is no login window), the
+// REST API wrapper (its availability check is not waited for) and the message loop.
+#pragma once
+
+#include <functional>
+
+class TfrmOrdreEnkel;
+
+struct TTrinnelRun {
+    bool CloseWhenShown = false; // unattended runs and tests: the main window closes once shown
+    std::function<void(TfrmOrdreEnkel&)> WhenShown; // runs in the message loop before that
+};
+
+// Returns the program's exit code: 1 when an error escaped ("Error in Trinnel" in the log);
+// a refused connection shows "Følgende er feil:" and ends with 0 without a main window.
+int RunTrinnel(const TTrinnelRun& run = {});
