@@ -97,20 +97,38 @@ BEGIN
 END
 $$;
 
--- The amount the provider has confirmed (captured, or credited as a negative amount).
-CREATE FUNCTION dbo.LagreBekreftetBelop(p_Orb_Id integer, p_Belop numeric) RETURNS void
+-- Checks that an operation of the caller's, started within the hour, belongs to the payment
+-- row: what a provider answered is written only in the wake of an operation sent for the row.
+CREATE FUNCTION dbo.KrevBetalingOperasjon(p_Orb_Id integer, p_Nokkel uuid) RETURNS void
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM BetalingOperasjon o
+                  WHERE o.Bop_Nokkel = p_Nokkel AND o.Bop_Orb_Id = p_Orb_Id AND o.Bop_Bruker = dbo.GetCurrentUser()
+                    AND o.Bop_Startet > localtimestamp - interval '1 hour') THEN
+    RAISE EXCEPTION USING ERRCODE = '42501',
+      MESSAGE = 'Betalingens beløp og referanser skrives bare etter en operasjon hos betalingstilbyderen';
+  END IF;
+END
+$$;
+
+-- The amount the provider has confirmed (captured, or credited as a negative amount), after
+-- the operation p_Nokkel.
+CREATE FUNCTION dbo.LagreBekreftetBelop(p_Orb_Id integer, p_Nokkel uuid, p_Belop numeric) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 BEGIN
   PERFORM dbo.KrevOstrelBruker();
+  PERFORM dbo.KrevBetalingOperasjon(p_Orb_Id, p_Nokkel);
   UPDATE OrdreBetaling b SET Orb_BekreftetBelop = round(p_Belop, 2) WHERE b.Orb_Id = p_Orb_Id;
 END
 $$;
 
--- A reference the provider returned for a payment row, into one of its reference columns.
-CREATE FUNCTION dbo.LagreBetalingReferanse(p_Orb_Id integer, p_Kolonne text, p_Verdi text) RETURNS void
+-- A reference the provider returned for a payment row after the operation p_Nokkel, into one
+-- of its reference columns.
+CREATE FUNCTION dbo.LagreBetalingReferanse(p_Orb_Id integer, p_Nokkel uuid, p_Kolonne text, p_Verdi text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 BEGIN
   PERFORM dbo.KrevOstrelBruker();
+  PERFORM dbo.KrevBetalingOperasjon(p_Orb_Id, p_Nokkel);
   CASE lower(p_Kolonne)
     WHEN 'orb_referanse1' THEN UPDATE OrdreBetaling b SET Orb_Referanse1 = p_Verdi WHERE b.Orb_Id = p_Orb_Id;
     WHEN 'orb_referanse2' THEN UPDATE OrdreBetaling b SET Orb_Referanse2 = p_Verdi WHERE b.Orb_Id = p_Orb_Id;
@@ -291,7 +309,8 @@ INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, '{EXECUTE}'
   FROM unnest(ARRAY['StartBetalingOperasjon(integer,text,numeric)', 'AvsluttBetalingOperasjon(uuid,text,text)',
                     'UavklartBetalingOperasjon(integer)', 'SettOrdreBetalingStatus(integer,integer)',
-                    'LagreBekreftetBelop(integer,numeric)', 'LagreBetalingReferanse(integer,text,text)',
+                    'KrevBetalingOperasjon(integer,uuid)', 'LagreBekreftetBelop(integer,uuid,numeric)',
+                    'LagreBetalingReferanse(integer,uuid,text,text)',
                     'SlettOrdreBetaling(integer)', 'SlettBetalingerForSlettetOrdre(integer)',
                     'LogOrderError(integer,text,text)', 'BetalingOrdre(integer)']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;

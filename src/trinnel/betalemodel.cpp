@@ -41,11 +41,12 @@ const TStatement kSettStatus{{.Name = "TfrmBetaleDlg.SettStatus",
                               .SQL = "select dbo.SettOrdreBetalingStatus(:Orb_Id, :Orbt_Id)",
                               .Params = {{"Orb_Id", TParamType::Integer}, {"Orbt_Id", TParamType::Integer}}}};
 const TStatement kBekreftet{{.Name = "TfrmBetaleDlg.BekreftetBelop",
-                             .SQL = "select dbo.LagreBekreftetBelop(:Orb_Id, :Belop)",
-                             .Params = {{"Orb_Id", TParamType::Integer}, {"Belop", TParamType::Decimal}}}};
+                             .SQL = "select dbo.LagreBekreftetBelop(:Orb_Id, cast(:Nokkel as uuid), :Belop)",
+                             .Params = {{"Orb_Id", TParamType::Integer}, {"Nokkel", TParamType::Text}, {"Belop", TParamType::Decimal}}}};
 const TStatement kReferanse{{.Name = "TfrmBetaleDlg.Referanse",
-                             .SQL = "select dbo.LagreBetalingReferanse(:Orb_Id, :Kolonne, :Verdi)",
-                             .Params = {{"Orb_Id", TParamType::Integer}, {"Kolonne", TParamType::Text}, {"Verdi", TParamType::Text}}}};
+                             .SQL = "select dbo.LagreBetalingReferanse(:Orb_Id, cast(:Nokkel as uuid), :Kolonne, :Verdi)",
+                             .Params = {{"Orb_Id", TParamType::Integer}, {"Nokkel", TParamType::Text}, {"Kolonne", TParamType::Text},
+                                        {"Verdi", TParamType::Text}}}};
 const TStatement kSlett{{.Name = "TfrmBetaleDlg.Slett",
                          .SQL = "select dbo.SlettOrdreBetaling(:Orb_Id)",
                          .Params = {{"Orb_Id", TParamType::Integer}}}};
@@ -149,6 +150,7 @@ void TBetaleModel::LoadDeliveredOrderAmount(int orId)
 void TBetaleModel::LoadOrderPayments(int orId)
 {
     FUpdated = false;
+    FOperationKey.clear();
     SetCurrentOr_Id(orId);
     LoadDeliveredOrderAmount(orId);
     qryOrdreBetaling->Close();
@@ -336,12 +338,14 @@ void TBetaleModel::SetPaymentStatus(bool paid, bool cancelled)
 
 void TBetaleModel::SaveConfirmedAmount(int orbId, TCurrency amount)
 {
-    kBekreftet.Exec({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Belop"), QVariant::fromValue(amount.Rounded(2))}});
+    kBekreftet.Exec({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Nokkel"), FOperationKey},
+                     {QStringLiteral("Belop"), QVariant::fromValue(amount.Rounded(2))}});
 }
 
 void TBetaleModel::SaveReference(int orbId, const QString& column, const QString& value)
 {
-    kReferanse.Exec({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Kolonne"), column}, {QStringLiteral("Verdi"), value}});
+    kReferanse.Exec({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Nokkel"), FOperationKey},
+                     {QStringLiteral("Kolonne"), column}, {QStringLiteral("Verdi"), value}});
 }
 
 void TBetaleModel::DeleteCurrentPayment()
@@ -454,6 +458,7 @@ TStepResult TBetaleModel::RunOperation(TBetalingstilbyder provider, TPaymentOper
                                     {QStringLiteral("Belop"), QVariant::fromValue(amount)}})
                             .toString();
     call.OperationKey = key;
+    FOperationKey = key;
     call.OrbId = orbId;
     call.OrId = FCurrentOrId;
     TStepResult result;

@@ -89,8 +89,11 @@ public:
     // Writes the status type the provider and product give (nothing for any other provider)
     // on the current row and reads the rows again, staying on that row.
     void SetPaymentStatus(bool paid, bool cancelled);
+    // What a provider answered, written in the wake of the last operation sent for the row
+    // (the database refuses it otherwise); exact, with two decimals.
     void SaveConfirmedAmount(int orbId, TCurrency amount);
     void SaveReference(int orbId, const QString& column, const QString& value);
+    const QString& OperationKey() const { return FOperationKey; }
     // Deletes the current payment row (the order keeps at least one) and reads the rows again.
     void DeleteCurrentPayment();
     // One row of the order's error table; false when the order does not exist.
@@ -142,4 +145,5 @@ private:
     int FCurrentOrId = 0;
     TCurrency FDelivered;
     bool FUpdated = false;
+    QString FOperationKey; // of the last operation started since the load
 };

@@ -84,9 +84,11 @@ TEST_F(GuardsTest, PaymentsAndPackagesOfAnInvoicedOrderStayAsInvoiced)
         {"insert into dbo.Kolli (Kol_ID, Kol_Or_Id) values ('K-9011-2', 9011)", "42501"},
         {"update dbo.Kolli set Kol_Or_Id = 9010 where Kol_ID = 'K-9011'", "42501"},
         {"delete from dbo.Kolli where Kol_ID = 'K-9011'", "42501"},
-        // an open order's payments and packages are the user's work
-        {"update dbo.OrdreBetaling set Orb_BekreftetBelop = 60 where Orb_Id = 9012", ""},
-        {"insert into dbo.OrdreBetaling (Orb_Or_Id, Orb_AutorisertBelop) values (9010, 10)", ""},
+        // an open order's packages are the user's work; its payments are written by the
+        // payment functions alone (what the provider answered)
+        {"update dbo.OrdreBetaling set Orb_BekreftetBelop = 60 where Orb_Id = 9012", "42501"},
+        {"insert into dbo.OrdreBetaling (Orb_Or_Id, Orb_AutorisertBelop) values (9010, 10)", "42501"},
+        {"select dbo.LagreBekreftetBelop(9012, gen_random_uuid(), 60)", "42501"},
         {"insert into dbo.Kolli (Kol_ID, Kol_Or_Id) values ('K-9010', 9010)", ""},
         {"delete from dbo.Kolli where Kol_ID = 'K-9010'", ""},
     };

@@ -1,6 +1,7 @@
 // The payment dialog's rules on the demo shop's web orders (23001-23007), as a plain user:
 // the rows and their status texts, the provider of an order, the status and amount writes,
 // the maximum credit, the order error rows and two users starting on one payment at once.
+#include "recordingsteps.h"
 #include "trinnelfixture.h"
 
 #include "core/exception.h"
@@ -8,8 +9,11 @@
 #include "trinnel/betalemodel.h"
 #include "trinnel/tfrmbetaledlg.h"
 
+#include "testutil.h"
+
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -111,11 +115,21 @@ TEST_F(Payments, SettingTheStatusWritesTheCurrentRowAndStaysOnIt)
               QStringLiteral("1,2"));
 }
 
-TEST_F(Payments, TheConfirmedAmountIsWrittenExactlyWithTwoDecimals)
+TEST_F(Payments, TheConfirmedAmountIsWrittenExactlyWithTwoDecimalsAfterAnOperationOnly)
 {
     TBetaleModel model;
-    model.LoadOrderPayments(23001);
+    model.LoadOrderPayments(23003);
     const int orbId = model.qryOrdreBetaling->FieldByName(QStringLiteral("Orb_Id"))->AsInteger();
+    EXPECT_EQ(RefusalOf([&] { model.SaveConfirmedAmount(orbId, TCurrency(1)); }),
+              QStringLiteral("Betalingens beløp og referanser skrives bare etter en operasjon hos betalingstilbyderen"));
+
+    // The invoice of an Arvato order is an operation; its confirmed amount is the delivered sum.
+    auto steps = std::make_shared<TRecordingSteps>();
+    model.Steps = steps;
+    ASSERT_TRUE(model.ExecuteSilent(23003, TCurrency(), false));
+    EXPECT_EQ(Value(QStringLiteral("select Orb_BekreftetBelop::text from OrdreBetaling where Orb_Id = :Id"), {{QStringLiteral("Id"), orbId}})
+                  .toString(),
+              QStringLiteral("497.50"));
     for (const auto& [amount, stored] : {std::pair{"1234.5", "1234.50"}, std::pair{"0.005", "0.01"}, std::pair{"-250", "-250.00"},
                                          std::pair{"98765432.105", "98765432.11"}}) {
         model.SaveConfirmedAmount(orbId, TCurrency::Parse(QString::fromLatin1(amount)));
@@ -124,6 +138,9 @@ TEST_F(Payments, TheConfirmedAmountIsWrittenExactlyWithTwoDecimals)
                   QString::fromLatin1(stored))
             << amount;
     }
+    // The key of this row's operation writes no other row.
+    const int other = Value(QStringLiteral("select min(Orb_Id) from OrdreBetaling where Orb_Or_Id = 23001")).toInt();
+    EXPECT_FALSE(RefusalOf([&] { model.SaveConfirmedAmount(other, TCurrency(1)); }).isEmpty());
 }
 
 TEST_F(Payments, APlainUserWritesNoPaymentRowButThroughTheFunctions)
@@ -236,6 +253,23 @@ TEST_F(Payments, OfTwoUsersStartingOnOnePaymentOneGoesOnAndTheOtherIsRefused)
               QStringLiteral("Det er allerede laget faktura for denne betalingen"));
     // A user reads no instance password.
     EXPECT_FALSE(run(QStringLiteral("select dbo.BetalingForekomstPassord(cast(:K as uuid))"), {{QStringLiteral("K"), invoice}}).isEmpty());
+}
+
+TEST(PaymentSettings, TheIniGivesValuesAndDefaultsAndItsPasswordsAreReadAtEachUse)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Trinnel.ini"));
+    WriteFile(ini, "[NetsEasy]\nEndPoint=https://nets.example.no/\nUsername=butikk\nPassword=forste\n[Vipps]\nEndPoint=v\n");
+    const TBetalingInnstillinger s = TBetalingInnstillinger::FromIni(ini);
+    EXPECT_EQ(s.NetsEasyEndPoint, QStringLiteral("https://nets.example.no/"));
+    EXPECT_EQ(s.NetsEasyUsername, QStringLiteral("butikk"));
+    EXPECT_EQ(s.NetsReferenceFieldNameDefault, QStringLiteral("Orb_Referanse2"));
+    EXPECT_EQ(s.ArvatoClientID, -1);
+    EXPECT_TRUE(s.KlarnaCheckoutV3EndPoint.isEmpty());
+    EXPECT_EQ(s.Secret(TPaymentSecret::NetsEasy), QStringLiteral("forste"));
+    WriteFile(ini, "[NetsEasy]\nPassword=andre\n");
+    EXPECT_EQ(s.Secret(TPaymentSecret::NetsEasy), QStringLiteral("andre")) << "read again, not kept";
+    EXPECT_TRUE(s.Secret(TPaymentSecret::Vipps).isEmpty());
 }
 
 } // namespace
