@@ -52,12 +52,11 @@ int RunTrinnel(const TTrinnelRun& run)
         TapiWrapper::SetInstance(wrapper.get());
         splash.reset();
         mainForm->show();
+        QCoreApplication::processEvents();
+        if (run.WhenShown)
+            run.WhenShown(*mainForm);
         if (run.CloseWhenShown)
-            QTimer::singleShot(0, mainForm.get(), [form = mainForm.get(), &run] {
-                if (run.WhenShown)
-                    run.WhenShown(*form);
-                form->close();
-            });
+            QTimer::singleShot(0, mainForm.get(), [form = mainForm.get()] { form->close(); });
         QApplication::exec();
         TapiWrapper::SetInstance(nullptr);
         wrapper.reset();

@@ -10,7 +10,7 @@ class TfrmOrdreEnkel;
 
 struct TTrinnelRun {
     bool CloseWhenShown = false; // unattended runs and tests: the main window closes once shown
-    std::function<void(TfrmOrdreEnkel&)> WhenShown; // runs in the message loop before that
+    std::function<void(TfrmOrdreEnkel&)> WhenShown; // runs once the main window is shown, before the message loop
 };
 
 // Returns the program's exit code: 1 when an error escaped ("Error in Trinnel" in the log);

@@ -7,6 +7,7 @@
 #include "core/exception.h"
 #include "trinnel/betalemodel.h"
 #include "trinnel/tfrmbetaledlg.h"
+#include "trinnel/tfrmordreenkel.h"
 
 #include <QTest>
 #include <QTimer>
@@ -214,6 +215,34 @@ TEST_F(Execute, ShownItIsTheOrdersWindowAndAnswersWhetherAStatusWasWritten)
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Betale"));
     }
     EXPECT_EQ(Value(QStringLiteral("select Orb_Orbt_Id from OrdreBetaling where Orb_Or_Id = 23006 order by Orb_Id limit 1")).toInt(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// "Ta betalt" on the order list: several marked orders are asked about once, then each is
+// taken payment of silently; no answer, no payment.
+TEST_F(Execute, TakingPaymentOfSeveralOrdersAsksOnceThenRunsEachSilently)
+{
+    auto steps = std::make_shared<TRecordingSteps>();
+    steps->Summary = summary("1272.50", "0", "1272.50");
+    SetDefaultPaymentSteps(steps);
+    TfrmOrdreEnkel form{QString()};
+    form.Search(QStringLiteral("2300"));
+    EXPECT_EQ(form.qryOrdreliste->RecordCount(), 0) << "a number matches whole";
+    form.Search(QStringLiteral("Kari"));
+    EXPECT_GE(form.qryOrdreliste->RecordCount(), 7);
+
+    Boxes->Answers = {TModalResult::mrNo};
+    EXPECT_EQ(form.TaBetalt({23006, 23004, 23002}), 0);
+    EXPECT_TRUE(steps->Calls.isEmpty());
+    Boxes->Answers = {TModalResult::mrYes};
+    EXPECT_EQ(form.TaBetalt({23006, 23004, 23002}), 2);
+    EXPECT_EQ(callsText(steps->Calls), QStringList({call(S::NetsEasyChargePayment, "1272.50"), call(S::VippsProcess, "1272.50")})
+                                           .join(QLatin1Char(' ')));
+    EXPECT_EQ(Boxes->Texts().count(QStringLiteral("Du har merket 3 ordrer. Vil du at disse skal merkes som \"Belastet\" (betalt)?")), 2);
+    SetDefaultPaymentSteps(nullptr);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "core/applicationpath.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
+#include "core/dbconnection.h"
 #include "core/dialogs.h"
+#include "core/exception.h"
 #include "testdatabase.h"
 #include "testutil.h"
 #include "trinnel/tfrmordreenkel.h"
@@ -95,6 +97,31 @@ TEST_F(TrinnelStartup, ARefusedConnectionIsToldAndEndsWithoutAMainWindow)
     EXPECT_FALSE(shown);
     ASSERT_EQ(Boxes->Shown.size(), 1);
     EXPECT_TRUE(Boxes->Shown[0].text.startsWith(QStringLiteral("Følgende er feil:"))) << Boxes->Shown[0].text.toStdString();
+}
+
+TEST_F(TrinnelStartup, AnErrorThatEscapesIsLoggedAndEndsWithExitCode1)
+{
+    TTestDatabase db(QStringLiteral("trinnel"), "OSTREL_TEST_DEMO");
+    TPlainUser user;
+    WritePassFile(user, db.Name());
+    WriteIni(TPlainUser::TcpServer(), db.Name(), user.Name());
+    EXPECT_EQ(RunTrinnel({.CloseWhenShown = true,
+                          .WhenShown = [](TfrmOrdreEnkel&) { throw Exception(QStringLiteral("Ordrelisten kunne ikke leses")); }}),
+              1);
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Error in Trinnel"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Ordrelisten kunne ikke leses")));
+}
+
+TEST_F(TrinnelStartup, WithoutAUserNameTheLoginIsTheOperatingSystems)
+{
+    TTestDatabase db(QStringLiteral("trinnel"), "OSTREL_TEST_DEMO");
+    const auto env = ostrel::db::FromEnvironment();
+    WriteIni(env.host, db.Name(), QString());
+    QString login;
+    EXPECT_EQ(RunTrinnel({.CloseWhenShown = true, .WhenShown = [&](TfrmOrdreEnkel&) { login = dmDataModul->sUserName(); }}), 0);
+    EXPECT_FALSE(login.isEmpty()) << Boxes->Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dmDataModul == nullptr) << "the data module goes with the run";
 }
 
 } // namespace
