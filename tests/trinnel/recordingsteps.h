@@ -18,6 +18,7 @@ public:
         QString Text;
         QString Key;
         bool Partial = false;
+        QString Vat, Net;
     };
     QList<TCall> Calls;
     QList<TRefresh> Refreshes;
@@ -35,7 +36,8 @@ public:
     }
     TStepResult Run(TBetaleModel&, TBetalingstilbyder, const TPaymentCall& call) override
     {
-        Calls << TCall{call.Step, call.Reference, call.Amount.ToString(2), call.Text, call.OperationKey, call.Partial};
+        Calls << TCall{call.Step, call.Reference, call.Amount.ToString(2), call.Text, call.OperationKey, call.Partial,
+                         call.Vat.ToString(2), call.Net.ToString(2)};
         if (OnRun)
             OnRun(call);
         const TStepOutcome outcome = Outcomes.isEmpty() ? TStepOutcome::Done : Outcomes.takeFirst();

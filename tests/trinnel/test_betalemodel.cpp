@@ -8,6 +8,9 @@
 #include "plainuserfixture.h"
 #include "trinnel/betalemodel.h"
 #include "trinnel/tfrmbetaledlg.h"
+#include "trinnel/tfrmordreenkel.h"
+#include "core/datasetdecl.h"
+#include "core/statements.h"
 
 #include "testutil.h"
 
@@ -253,6 +256,23 @@ TEST_F(Payments, OfTwoUsersStartingOnOnePaymentOneGoesOnAndTheOtherIsRefused)
               QStringLiteral("Det er allerede laget faktura for denne betalingen"));
     // A user reads no instance password.
     EXPECT_FALSE(run(QStringLiteral("select dbo.BetalingForekomstPassord(cast(:K as uuid))"), {{QStringLiteral("K"), invoice}}).isEmpty());
+}
+
+// Every statement and dataset of the payment dialog and the order list prepares on the schema.
+TEST_F(Payments, EveryStatementAndDatasetPrepares)
+{
+    int checked = 0;
+    for (const TStatement* statement : TStatement::Registered()) {
+        if (!statement->Name().startsWith(QStringLiteral("TfrmBetaleDlg.")))
+            continue;
+        ++checked;
+        EXPECT_TRUE(CheckStatement(*statement).isEmpty()) << CheckStatement(*statement).join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_GE(checked, 10);
+    TBetaleModel model;
+    TfrmOrdreEnkel list{QString()};
+    for (const TDataSet* d : {model.qryOrdreBetaling, model.qryOrdre, model.qryOrdrelinje, list.qryOrdreliste})
+        EXPECT_TRUE(CheckDataSetStatements(*d).isEmpty()) << CheckDataSetStatements(*d).join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(PaymentSettings, TheIniGivesValuesAndDefaultsAndItsPasswordsAreReadAtEachUse)

@@ -57,6 +57,7 @@ TEST_F(Execute, EachProviderMakesItsCallWithItsAmount)
         const char* status;    // status types of the order's rows afterwards
         const char* confirmed; // what the refresh after the call writes as confirmed, "" for none
         const char* error;     // the order error row written, "" for none
+        const char* setup = ""; // run as the superuser first
     } cases[] = {
         {"Nets Easy delivered, capped at what is left", 23006, "0", true, summary("1272.50", "0", "300"), {}, true,
          {call(S::NetsEasyChargePayment, "300.00")}, "4,2", "300.00", ""},
@@ -89,6 +90,14 @@ TEST_F(Execute, EachProviderMakesItsCallWithItsAmount)
          {call(S::KlarnaProcessPayment, "1272.50")}, "4", "", ""},
         {"Klarna later capture releases the rest", 23007, "0", true, summary("1272.50", "100", "1172.50", "500"), {}, true,
          {call(S::KlarnaChargePayment, "497.50"), call(S::KlarnaReleaseRemainingAutorization, "500.00")}, "4", "497.50", ""},
+        {"Klarna capture keeps the rest while a related order is open", 23007, "0", true, summary("1272.50", "100", "1172.50", "500"),
+         {}, true, {call(S::KlarnaChargePayment, "497.50")}, "4", "497.50", "",
+         "insert into OrdreRelasjon (Orr_Or_Id_1, Orr_Or_Id_2) values (23001, 23007)"},
+        {"Klarna releases once the related order is effectuated", 23007, "0", true, summary("1272.50", "100", "1172.50", "500"),
+         {}, true, {call(S::KlarnaChargePayment, "497.50"), call(S::KlarnaReleaseRemainingAutorization, "500.00")}, "4", "497.50", "",
+         "insert into OrdreRelasjon (Orr_Or_Id_1, Orr_Or_Id_2) values (23007, 23001); update Ordre set Or_Status = 4 where Or_ID = 23001"},
+        {"Klarna capture for a business customer leaves the row reserved", 23007, "0", false, summary("1272.50", "100", "1172.50"), {},
+         true, {call(S::KlarnaChargePayment, "1172.50")}, "1", "1172.50", "", "update Kunde set Ku_Type = 1 where Ku_ID = 10001"},
         {"Klarna capture with nothing due", 23007, "0", false, summary("1272.50", "100", "0"), {}, true, {}, "4", "", ""},
         {"Klarna refused capture", 23007, "0", true, summary("1272.50", "100", "1172.50"), {O::Failed}, false,
          {call(S::KlarnaChargePayment, "497.50")}, "1", "", "CAPTURE_FROM_OMS"},
@@ -103,6 +112,8 @@ TEST_F(Execute, EachProviderMakesItsCallWithItsAmount)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (*c.setup)
+            Sql(QString::fromLatin1(c.setup));
         auto steps = std::make_shared<TRecordingSteps>();
         steps->Summary = c.summary;
         steps->Outcomes = c.outcomes;
@@ -152,6 +163,7 @@ TEST_F(Execute, TheTextsNameTheLoginAndTheAeraCallKnowsPartialCaptures)
     ASSERT_TRUE(model.ExecuteSilent(23005, TCurrency(), false));
     ASSERT_EQ(steps->Calls.size(), 2);
     EXPECT_TRUE(steps->Calls[0].Partial) << "1000 of 1272.50";
+    EXPECT_EQ(steps->Calls[0].Vat + QStringLiteral("/") + steps->Calls[0].Net, QStringLiteral("200.00/800.00")) << "25 % VAT inside";
     EXPECT_FALSE(steps->Calls[1].Partial) << "within 0.10 of the whole";
     EXPECT_EQ(steps->Calls[0].Text, QStringLiteral("Trukket via Trinnel, bruker %1 (F6)").arg(FModule->sUserName()));
     EXPECT_EQ(steps->Calls[0].Reference, QStringLiteral("AE-23005"));
