@@ -1,4 +1,5 @@
 // Trinnel, the order-processing program.
+#include "core/applicationpath.h"
 #include "core/dialogs.h"
 #include "core/programoptions.h"
 #include "core/ui/messageboxservice.h"
@@ -21,5 +22,6 @@ int main(int argc, char* argv[])
     const bool unattended = qEnvironmentVariable("OSTREL_UNATTENDED") == QStringLiteral("1");
     if (!unattended)
         SetDialogService(std::make_shared<TMessageBoxService>());
+    SetApplicationPathNotifier([](const QString& text) { ShowWarning(text); });
     return RunTrinnel({.CloseWhenShown = unattended});
 }
