@@ -5,6 +5,8 @@
 #include "trinnelfixture.h"
 
 #include "core/exception.h"
+#include "core/logging.h"
+#include "loglines.h"
 #include "trinnel/betalemodel.h"
 #include "trinnel/tfrmbetaledlg.h"
 #include "trinnel/tfrmordreenkel.h"
@@ -198,8 +200,17 @@ TEST_F(Execute, AStepThatRaisesIsLoggedLeavesItsOperationUncertainAndReachesTheC
     steps->OnRun = [](const TPaymentCall&) { throw Exception(QStringLiteral("Ingen forbindelse med betalingstilbyderen")); };
     TBetaleModel model;
     model.Steps = steps;
+    auto sink = std::make_shared<TLinesSink>();
+    Logger().AddSink(sink);
     EXPECT_EQ(RefusalOf([&] { model.ExecuteSilent(23006, TCurrency(), false); }), QStringLiteral("Ingen forbindelse med betalingstilbyderen"));
+    Logger().ClearSinks();
     EXPECT_EQ(Value(QStringLiteral("select string_agg(Bop_Status, ',') from BetalingOperasjon")).toString(), QStringLiteral("UNCERTAIN"));
+    EXPECT_EQ(sink->Lines()
+                  .filter(QStringLiteral("En feil oppstod i TfrmBetaleDlg.Execute for ordre 23006, melding "
+                                         "\"Ingen forbindelse med betalingstilbyderen\""))
+                  .size(),
+              1)
+        << sink->Lines().join(u'\n').toStdString();
 }
 
 TEST_F(Execute, TheStepsOfThisBuildSendAndWriteNothing)
