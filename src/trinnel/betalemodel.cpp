@@ -24,13 +24,26 @@ LEFT OUTER JOIN BetalingstilbyderForekomst ON Btf_Id=Orb_Btf_Id
 WHERE Or_Id = :OR_ID
 ORDER BY Orb_Id)";
 
+// The order lines with their line values, the stock of the web warehouse (the settings row's
+// mail-order department) and of the main warehouse, and the article's first shelf in the main
+// warehouse.
 const char* const kOrdrelinjeSql = R"(select l.Ol_ID, l.Ol_Or_ID, l.Ol_Va_ID, l.Ol_Navn, l.Ol_Bestilt, l.Ol_Levert, l.Ol_Rabatt, l.Ol_Pris,
-       l.Ol_Status, l.Ol_Kostpris, l.Ol_MvaBeregnes, l.Ol_Utskrift, l.Ol_MvaSats, coalesce(v.Va_Enhet, 'STK') as Va_Enhet,
+       l.Ol_Status, l.Ol_Kostpris, l.Ol_MvaBeregnes, l.Ol_InsDato, l.Ol_InsBruker, l.Ol_UpdDato, l.Ol_UpdBruker,
+       l.Ol_Utskrift, l.Ol_MvaSats,
+       nett.Bh_Antall as Bh_Nettlager, hoved.Bh_Antall as Bh_Hovedlager, reol.Vr_Ro_ID as Reol,
+       coalesce(v.Va_Enhet, 'STK') as Va_Enhet,
        l.Ol_Levert * l.Ol_Pris * (100 - coalesce(l.Ol_Rabatt, 0)) / 100 * coalesce(l.Ol_MvaSats, 0) / 100 as Ol_Mva_Belop,
        l.Ol_Pris * (100 - coalesce(l.Ol_Rabatt, 0)) / 100 * (1 + coalesce(l.Ol_MvaSats, 0) / 100) as Ol_Pris_InklMva,
        l.Ol_Levert * l.Ol_Pris * (100 - coalesce(l.Ol_Rabatt, 0)) / 100 as Ol_Linjesum_EksMva,
        l.Ol_Levert * l.Ol_Pris * (100 - coalesce(l.Ol_Rabatt, 0)) / 100 * (1 + coalesce(l.Ol_MvaSats, 0) / 100) as Ol_Linjesum_InklMva
-  from Ordrelinje l left join Vare v on v.Va_ID = l.Ol_Va_ID
+  from Ordrelinje l
+  left join Vare v on v.Va_ID = l.Ol_Va_ID
+  left join (select In_Hoved_Ik_Ku_ID, In_Postordre_Ik_Ku_ID from Innstillinger order by In_ID limit 1) i on true
+  left join Beholdning nett on nett.Bh_Va_Id = l.Ol_Va_ID and nett.Bh_Ik_Ku_Id = i.In_Postordre_Ik_Ku_ID
+  left join Beholdning hoved on hoved.Bh_Va_Id = l.Ol_Va_ID and hoved.Bh_Ik_Ku_Id = i.In_Hoved_Ik_Ku_ID
+  left join lateral (select vr.Vr_Ro_ID from VareReol vr
+                      where vr.Vr_Va_ID = l.Ol_Va_ID and vr.Vr_Ro_Ik_Ku_Id = i.In_Hoved_Ik_Ku_ID
+                      order by vr.Vr_Ro_ID limit 1) reol on true
  where l.Ol_Or_ID = :Or_Id
  order by l.Ol_ID)";
 

@@ -258,6 +258,52 @@ TEST_F(Payments, OfTwoUsersStartingOnOnePaymentOneGoesOnAndTheOtherIsRefused)
     EXPECT_FALSE(run(QStringLiteral("select dbo.BetalingForekomstPassord(cast(:K as uuid))"), {{QStringLiteral("K"), invoice}}).isEmpty());
 }
 
+// The order lines as the provider steps read them: the line values with discount and VAT, the
+// stock of the web warehouse (settings: mail-order department 1001) and of the main warehouse
+// (1000), the article's first shelf in the main warehouse only, and 'STK' for an article without unit.
+TEST_F(Payments, TheOrderLinesCarryTheirValuesBothWarehousesStockAndTheFirstShelf)
+{
+    Sql(QStringLiteral("update Ordrelinje set Ol_Rabatt = 10, Ol_MvaSats = 25, Ol_InsBruker = 'kari' where Ol_ID = 230011"));
+    Sql(QStringLiteral("update Ordrelinje set Ol_Rabatt = 0, Ol_MvaSats = 25 where Ol_ID = 230012"));
+    Sql(QStringLiteral("update Vare set Va_Enhet = null where Va_ID = '100010'"));
+    Sql(QStringLiteral("delete from Beholdning where Bh_Va_Id in ('100001', '100010') and Bh_Ik_Ku_Id in (1000, 1001)"));
+    Sql(QStringLiteral("insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('100001', 1001, 7), ('100001', 1000, 40), "
+                       "('100010', 1000, 3)"));
+    Sql(QStringLiteral("insert into VareReol (Vr_Ro_ID, Vr_Ro_Ik_Ku_Id, Vr_Va_ID) values ('C05', 1000, '100001'), ('A00', 1001, '100010')"));
+    TBetaleModel model;
+    model.LoadOrderPayments(23001);
+    model.qryOrdrelinje->Open();
+    // "-" stands for null.
+    const struct {
+        const char* field;
+        const char *line1, *line2;
+    } cases[] = {
+        {"Ol_Linjesum_EksMva", "358.20", "0.00"}, {"Ol_Mva_Belop", "89.55", "0.00"},
+        {"Ol_Linjesum_InklMva", "447.75", "0.00"}, {"Ol_Pris_InklMva", "223.88", "775.00"},
+        {"Bh_Nettlager", "7.00", "-"},             {"Bh_Hovedlager", "40.00", "3.00"},
+        {"Reol", "A01", "B01"},                    {"Ol_InsBruker", "kari", "-"},
+        {"Va_Enhet", "stk", "STK"},
+    };
+    TDataSet* lines = model.qryOrdrelinje;
+    ASSERT_EQ(lines->RecordCount(), 2);
+    const auto text = [](TField* f) -> std::string {
+        if (f->IsNull())
+            return "-";
+        if (f->DataType() == TFieldType::ftString || f->DataType() == TFieldType::ftMemo)
+            return f->AsString().toStdString();
+        return f->AsCurrency().Rounded(2).ToString(2).toStdString();
+    };
+    for (const auto& c : cases) {
+        lines->First();
+        EXPECT_EQ(text(lines->FieldByName(QString::fromLatin1(c.field))), c.line1) << c.field;
+        lines->Next();
+        EXPECT_EQ(text(lines->FieldByName(QString::fromLatin1(c.field))), c.line2) << c.field;
+    }
+    lines->First();
+    for (const char* audit : {"Ol_InsDato", "Ol_UpdDato", "Ol_UpdBruker"})
+        EXPECT_NO_THROW(lines->FieldByName(QString::fromLatin1(audit))) << audit;
+}
+
 // Every statement and dataset of the payment dialog and the order list prepares on the schema.
 TEST_F(Payments, EveryStatementAndDatasetPrepares)
 {
