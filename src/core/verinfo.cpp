@@ -1,5 +1,6 @@
 #include "core/verinfo.h"
 #include "core/verinfoblock.h"
+#include "core/applicationpath.h"
 
 #include <QFile>
 #include <cstring>
@@ -194,5 +195,14 @@ QString TVerInfoRes::FileOS() const
     case 0x40000: return QStringLiteral("Designed for Windows NT");
     case 0x40004: return QStringLiteral("Designed for Win32 API, running on Windows/NT");
     default: return QStringLiteral("Unknown");
+    }
+}
+
+QString ProgramFileVersion()
+{
+    try {
+        return TVerInfoRes(GetExeName()).FileVersion();
+    } catch (const Exception&) {
+        return QStringLiteral(OSTREL_VERSION_STRING);
     }
 }

@@ -72,3 +72,7 @@ private:
     QHash<QString, QString> FStrings;
     QStringList FFileFlags;
 };
+
+// The file version of the running program (the splash windows show it); the build's own
+// version when the program file carries no version block.
+QString ProgramFileVersion();

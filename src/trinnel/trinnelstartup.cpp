@@ -9,11 +9,38 @@
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/loggingsetup.h"
+#include "core/verinfo.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
+
+QWidget* CreateTrinnelSplash()
+{
+    auto* splash = new QFrame(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+    splash->setObjectName(QStringLiteral("frmSplash"));
+    splash->setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(splash);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* name = new QLabel(QStringLiteral("Trinnel"), splash);
+    name->setObjectName(QStringLiteral("lblProgram"));
+    QFont font = name->font();
+    font.setPointSizeF(font.pointSizeF() * 2);
+    font.setBold(true);
+    name->setFont(font);
+    name->setAlignment(Qt::AlignCenter);
+    auto* version = new QLabel(QStringLiteral("Versjon: ") + ProgramFileVersion(), splash);
+    version->setObjectName(QStringLiteral("VersjonLabel"));
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+    layout->addWidget(version);
+    splash->resize(std::max(360, splash->sizeHint().width()), std::max(140, splash->sizeHint().height()));
+    return splash;
+}
 
 int RunTrinnel(const TTrinnelRun& run)
 {
@@ -22,18 +49,17 @@ int RunTrinnel(const TTrinnelRun& run)
     std::unique_ptr<TdmDataModul> dm;
     std::unique_ptr<TfrmOrdreEnkel> mainForm;
     try {
-        auto splash = std::make_unique<QLabel>(QStringLiteral("Trinnel starter ..."));
-        splash->setObjectName(QStringLiteral("frmSplash"));
-        splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-        splash->setAlignment(Qt::AlignCenter);
-        splash->resize(360, 120);
+        std::unique_ptr<QWidget> splash(CreateTrinnelSplash());
         splash->show();
         QCoreApplication::processEvents();
+        if (run.WhenSplashShown)
+            run.WhenSplashShown(*splash);
 
         dm = std::make_unique<TdmDataModul>();
         mainForm = std::make_unique<TfrmOrdreEnkel>(GetApplicationFolder() + QStringLiteral("Trinnel.ini"));
         try {
             mainForm->FormCreate();
+            dm->SecondConnection();
         } catch (const Exception& e) {
             // A refused connection: told, and the program ends.
             splash.reset();

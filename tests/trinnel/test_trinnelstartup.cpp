@@ -1,24 +1,39 @@
 // Trinnel started offscreen from "Trinnel.ini" in an application folder of its own: a user name
 // logs in with the password of libpq's password file, the log is written under Log/<year>/<month>,
-// (a file a day), and a refused connection is told and ends the run without a main window.
+// (a file a day), the splash window shows the name and version until the main window shows, the
+// second connection is open, and a refused connection is told and ends the run without a main window.
 #include "core/applicationpath.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/verinfo.h"
 #include "testdatabase.h"
 #include "testutil.h"
 #include "trinnel/tfrmordreenkel.h"
 #include "trinnel/trinnelstartup.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The splash windows that are still there.
+QStringList splashWindows()
+{
+    QStringList names;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmSplash"))
+            names << w->objectName();
+    return names;
+}
 
 class TrinnelStartup : public ::testing::Test {
 protected:
@@ -69,16 +84,37 @@ TEST_F(TrinnelStartup, AUserNameLogsInWithThePasswordFileAndListsTheOrders)
     TPlainUser user;
     WritePassFile(user, db.Name());
     WriteIni(TPlainUser::TcpServer(), db.Name(), user.Name());
-    QString login;
+    QString login, secondLogin;
     int rows = -1;
-    const int exitCode = RunTrinnel({.CloseWhenShown = true, .WhenShown = [&](TfrmOrdreEnkel& form) {
-                                         login = dmDataModul->sUserName();
-                                         rows = form.qryOrdreliste->RecordCount();
-                                         EXPECT_LE(form.minimumSizeHint().width(), 1600);
-                                         EXPECT_LE(form.minimumSizeHint().height(), 1000);
-                                     }});
+    QStringList splashTexts;
+    QStringList splashesWhenShown{QStringLiteral("not run")};
+    const int exitCode = RunTrinnel({.CloseWhenShown = true,
+                                     .WhenShown =
+                                         [&](TfrmOrdreEnkel& form) {
+                                             login = dmDataModul->sUserName();
+                                             rows = form.qryOrdreliste->RecordCount();
+                                             EXPECT_LE(form.minimumSizeHint().width(), 1600);
+                                             EXPECT_LE(form.minimumSizeHint().height(), 1000);
+                                             splashesWhenShown = splashWindows();
+                                             // The second connection is open, as the same login.
+                                             if (QSqlDatabase::database(ostrel::db::kSecondConnection, false).isOpen())
+                                                 secondLogin = TDataSet::SelectValue(ostrel::db::kSecondConnection,
+                                                                                     QStringLiteral("select session_user"))
+                                                                   .toString();
+                                         },
+                                     .WhenSplashShown =
+                                         [&](QWidget& splash) {
+                                             EXPECT_TRUE(splash.isVisible());
+                                             EXPECT_TRUE(splash.windowFlags().testFlag(Qt::SplashScreen));
+                                             for (const QLabel* label : splash.findChildren<QLabel*>())
+                                                 splashTexts << label->text();
+                                         }});
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(login, user.Name()) << "the user name is the server's";
+    EXPECT_EQ(secondLogin, user.Name());
+    EXPECT_EQ(splashTexts, (QStringList{QStringLiteral("Trinnel"), QStringLiteral("Versjon: ") + ProgramFileVersion()}));
+    EXPECT_TRUE(splashesWhenShown.isEmpty()) << "the splash closes when the main window shows: "
+                                             << splashesWhenShown.join(u',').toStdString();
     EXPECT_GE(rows, 7) << "the demo shop's web orders with payments";
     EXPECT_TRUE(Boxes->Shown.isEmpty()) << Boxes->Texts().join(QLatin1Char('\n')).toStdString();
     const QString log = LogText();
@@ -95,6 +131,7 @@ TEST_F(TrinnelStartup, ARefusedConnectionIsToldAndEndsWithoutAMainWindow)
     bool shown = false;
     EXPECT_EQ(RunTrinnel({.CloseWhenShown = true, .WhenShown = [&](TfrmOrdreEnkel&) { shown = true; }}), 0);
     EXPECT_FALSE(shown);
+    EXPECT_TRUE(splashWindows().isEmpty());
     ASSERT_EQ(Boxes->Shown.size(), 1);
     EXPECT_TRUE(Boxes->Shown[0].text.startsWith(QStringLiteral("Følgende er feil:"))) << Boxes->Shown[0].text.toStdString();
 }

@@ -69,15 +69,6 @@ void applyLoginFields(TdmDataModul& dm, const QString& server, const QString& da
     dm.SetsDatabase(database);
 }
 
-QString fileVersionText()
-{
-    try {
-        return TVerInfoRes(GetExeName()).FileVersion();
-    } catch (const Exception&) {
-        return QStringLiteral(OSTREL_VERSION_STRING);
-    }
-}
-
 // A drop-down whose list is filled just before it opens.
 class TDropDownComboBox : public QComboBox {
 public:
@@ -282,7 +273,7 @@ void TSplashForm::FormCreate()
 
     Image1->setPixmap(QPixmap::fromImage(FPicture.get()));
 
-    VersjonLabel->setText(QStringLiteral("Versjon: ") + fileVersionText());
+    VersjonLabel->setText(QStringLiteral("Versjon: ") + ProgramFileVersion());
 }
 
 void TSplashForm::showEvent(QShowEvent* event)
