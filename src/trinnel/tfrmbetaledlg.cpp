@@ -78,6 +78,8 @@ TfrmBetaleDlg::TfrmBetaleDlg(QWidget* parent)
     memHistorikk->setReadOnly(true);
     historikkLayout->addWidget(memHistorikk);
     pcBetaling->addTab(historikk, QStringLiteral("Historikk på valgt betaling"));
+    // No provider's history of a payment is read in this build: the page is not offered.
+    pcBetaling->setTabEnabled(pcBetaling->indexOf(historikk), false);
     main->addWidget(pcBetaling, 1);
 
     auto* right = new QVBoxLayout();
@@ -128,6 +130,10 @@ void TfrmBetaleDlg::ShowPayments()
 void TfrmBetaleDlg::Prepare(int orId)
 {
     Model->LoadOrderPayments(orId);
+    // An invoice provider's order has the invoice panel in this place, not the payment's
+    // summary; this build has no invoice operations, so the place stays empty.
+    const TBetalingstilbyder provider = Model->Provider();
+    gbBetalingstilbyder->setVisible(provider != TBetalingstilbyder::Arvato && provider != TBetalingstilbyder::AfterPay);
     ShowPayments();
 }
 

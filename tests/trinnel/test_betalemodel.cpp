@@ -16,6 +16,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -41,6 +44,30 @@ TEST_F(Payments, AnOrderWithTwoRowsListsEachWithItsStatusAndOffersDelete)
     dlg.Prepare(23001);
     EXPECT_FALSE(dlg.lblIngenBetalinger->isHidden());
     EXPECT_EQ(dlg.lblIngenBetalinger->text(), QStringLiteral("<Ingen betalinger registrert>"));
+}
+
+// The payment's summary panel is for the providers that hold a payment; an invoice provider's
+// order (Arvato, or AfterPay with its address) does not show it. The provider's history page is
+// not offered.
+TEST_F(Payments, AnInvoiceOrderShowsNoPaymentSummaryAndTheHistoryPageIsNotOffered)
+{
+    const struct {
+        int orId;
+        const char* afterPayBaseUrl;
+        bool summaryShown;
+    } cases[] = {
+        {23003, "", false},
+        {23003, "https://afterpay.example.no/", false},
+        {23006, "", true},
+        {23002, "", true},
+    };
+    for (const auto& c : cases) {
+        TfrmBetaleDlg dlg;
+        dlg.Model->Settings.AfterPayBaseUrl = QString::fromLatin1(c.afterPayBaseUrl);
+        dlg.Prepare(c.orId);
+        EXPECT_EQ(!dlg.gbBetalingstilbyder->isHidden(), c.summaryShown) << c.orId << " " << c.afterPayBaseUrl;
+        EXPECT_FALSE(dlg.pcBetaling->isTabEnabled(dlg.pcBetaling->indexOf(dlg.memHistorikk->parentWidget())));
+    }
 }
 
 TEST_F(Payments, TheProviderComesFromTheTermsAndProvider3TurnsToAfterPayWithItsAddress)
