@@ -172,6 +172,9 @@ void TBetaleModel::LoadOrderPayments(int orId)
     Q_EMIT paymentsReloaded();
     // Each refresh acts for its own provider only; the summary is the previous load's for any other.
     const TBetalingstilbyder provider = Provider();
+    // The column of the Netaxept transaction id must be one of the rows' columns.
+    if (provider == TBetalingstilbyder::Nets)
+        qryOrdreBetaling->FieldByName(Settings.NetsReferenceFieldNameDefault);
     if (provider == TBetalingstilbyder::Ingen || provider == TBetalingstilbyder::Arvato ||
         provider == TBetalingstilbyder::AfterPay)
         return;

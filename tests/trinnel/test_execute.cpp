@@ -6,6 +6,7 @@
 
 #include "core/exception.h"
 #include "core/logging.h"
+#include "core/ui/gridview.h"
 #include "loglines.h"
 #include "trinnel/betalemodel.h"
 #include "trinnel/tfrmbetaledlg.h"
@@ -176,6 +177,26 @@ TEST_F(Execute, TheTextsNameTheLoginAndTheAeraCallKnowsPartialCaptures)
     EXPECT_EQ(steps->Calls.last().Text, QStringLiteral("Kreditert via Trinnel, bruker %1 (F6)").arg(FModule->sUserName()));
 }
 
+// The Netaxept transaction id is read from the column the ini names; a name that is no column of
+// the payment rows stops the load of a Nets order.
+TEST_F(Execute, TheNetaxeptReferenceComesFromTheColumnTheIniNames)
+{
+    auto steps = std::make_shared<TRecordingSteps>();
+    steps->Summary = summary("1272.50", "0", "1272.50");
+    TBetaleModel model;
+    model.Steps = steps;
+    model.Wait = [](int) {};
+    for (const auto& [column, reference] : {std::pair{"Orb_Referanse2", "b6f1c0a4d2e84a51"}, std::pair{"Orb_Referanse1", "N-23001"}}) {
+        model.Settings.NetsReferenceFieldNameDefault = QString::fromLatin1(column);
+        steps->Calls.clear();
+        EXPECT_TRUE(model.ExecuteSilent(23001, TCurrency::Parse(QStringLiteral("-10")), false)) << column;
+        ASSERT_EQ(steps->Calls.size(), 1) << column;
+        EXPECT_EQ(steps->Calls[0].Reference, QString::fromLatin1(reference)) << column;
+    }
+    model.Settings.NetsReferenceFieldNameDefault = QStringLiteral("Orb_Finnesikke");
+    EXPECT_EQ(RefusalOf([&] { model.LoadOrderPayments(23001); }), QStringLiteral("Feltet 'Orb_Finnesikke' finnes ikke i qryOrdreBetaling"));
+}
+
 TEST_F(Execute, AnUncertainOperationBlocksTheNextUntilTheProviderSettlesIt)
 {
     auto steps = std::make_shared<TRecordingSteps>();
@@ -227,14 +248,29 @@ TEST_F(Execute, TheStepsOfThisBuildSendAndWriteNothing)
 
 TEST_F(Execute, ShownItIsTheOrdersWindowAndAnswersWhetherAStatusWasWritten)
 {
-    for (const bool press : {false, true}) {
+    enum class Close { Lukk, TrukketThenLukk, EscapeOnTheGrid };
+    for (const Close how : {Close::Lukk, Close::TrukketThenLukk, Close::EscapeOnTheGrid}) {
         TfrmBetaleDlg dlg;
+        bool stillOpen = false;
         QTimer::singleShot(0, &dlg, [&] {
-            if (press)
+            if (how == Close::EscapeOnTheGrid) {
+                dlg.viewBetaling->setFocus();
+                QTest::keyClick(dlg.viewBetaling, Qt::Key_Escape);
+                // Still open after Escape: closed here, and the test fails below.
+                QTimer::singleShot(2000, &dlg, [&] {
+                    if (dlg.isVisible()) {
+                        stillOpen = true;
+                        QTest::mouseClick(dlg.btnLukk, Qt::LeftButton);
+                    }
+                });
+                return;
+            }
+            if (how == Close::TrukketThenLukk)
                 QTest::mouseClick(dlg.btnTrukket, Qt::LeftButton);
             QTest::mouseClick(dlg.btnLukk, Qt::LeftButton);
         });
-        EXPECT_EQ(dlg.Execute(23006, false, TCurrency(), false), press);
+        EXPECT_EQ(dlg.Execute(23006, false, TCurrency(), false), how == Close::TrukketThenLukk) << int(how);
+        EXPECT_FALSE(stillOpen) << "Escape closes the window";
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Betale"));
     }
     EXPECT_EQ(Value(QStringLiteral("select Orb_Orbt_Id from OrdreBetaling where Orb_Or_Id = 23006 order by Orb_Id limit 1")).toInt(), 4);
