@@ -1,6 +1,7 @@
 #include "tfrmbetaledlg.h"
 
 #include "core/dataset.h"
+#include "core/dialogs.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
@@ -108,7 +109,7 @@ TfrmBetaleDlg::TfrmBetaleDlg(QWidget* parent)
     connect(btnLukk, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { SetModalResult(TModalResult::mrOk); }));
     connect(btnTrukket, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Model->SetPaymentStatus(true, false); }));
     connect(btnReservert, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Model->SetPaymentStatus(false, false); }));
-    connect(btnSlett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Model->DeleteCurrentPayment(); }));
+    connect(btnSlett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Slett(); }));
     connect(Model, &TBetaleModel::paymentsReloaded, this, [this] { ShowPayments(); });
     ShowPayments();
 }
@@ -118,6 +119,15 @@ void TfrmBetaleDlg::ShowPayments()
     const bool empty = !Model->qryOrdreBetaling->Active() || Model->qryOrdreBetaling->IsEmpty();
     lblIngenBetalinger->setVisible(empty);
     btnSlett->setVisible(Model->CanDeletePayment());
+    // "Reservert" on a row of any order but a Vipps order; "Trukket" by the row's product: the
+    // card products 1 and 2, the invoice products 3 to 5 (as "Faktura sendt"), no other.
+    btnReservert->setEnabled(!empty && !Model->IsVippsOrder());
+    const int product = empty ? 0 : Model->qryOrdreBetaling->FieldByName(QStringLiteral("Btp_Id"))->AsInteger();
+    btnTrukket->setEnabled(product >= 1 && product <= 5);
+    if (product == 1 || product == 2)
+        btnTrukket->setText(QStringLiteral("Trukket"));
+    else if (product >= 3 && product <= 5)
+        btnTrukket->setText(QStringLiteral("Faktura sendt"));
     const TBetalingSammendrag& s = Model->memBetaling;
     lblReservert->setText(amountText(s.Amount));
     lblTrukket->setText(amountText(s.AmountCaptured));
@@ -125,6 +135,20 @@ void TfrmBetaleDlg::ShowPayments()
     lblRest->setText(amountText(s.AmountLeft));
     cbAnnulert->setChecked(s.Annulled);
     cbAutorisert->setChecked(s.Authorized);
+}
+
+void TfrmBetaleDlg::Slett()
+{
+    TDataSet* rows = Model->qryOrdreBetaling;
+    if (!Model->CanDeletePayment() || rows->IsEmpty())
+        return;
+    const QString text = QStringLiteral("Vil du slette denne ordrebetalingen (automisert beløp=%1, bekreftet beløp=%2) ?")
+                             .arg(amountText(rows->FieldByName(QStringLiteral("Orb_AutorisertBelop"))->AsCurrency()),
+                                  amountText(rows->FieldByName(QStringLiteral("Orb_BekreftetBelop"))->AsCurrency()));
+    if (Dialogs().Ask(TMsgDlgType::mtWarning, text, {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) !=
+        TModalResult::mrYes)
+        return;
+    Model->DeleteCurrentPayment();
 }
 
 void TfrmBetaleDlg::Prepare(int orId)

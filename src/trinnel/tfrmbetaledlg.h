@@ -48,6 +48,9 @@ public:
     QCheckBox* cbAnnulert;
     QCheckBox* cbAutorisert;
 
+    // "Slett": asks, then deletes the current payment row.
+    void Slett();
+
 private:
     void ShowPayments();
 };

@@ -46,6 +46,53 @@ TEST_F(Payments, AnOrderWithTwoRowsListsEachWithItsStatusAndOffersDelete)
     EXPECT_EQ(dlg.lblIngenBetalinger->text(), QStringLiteral("<Ingen betalinger registrert>"));
 }
 
+// The status buttons follow the current row: "Reservert" on a row of any order but a Vipps
+// order; "Trukket" by the row's product: card products 1 and 2 as "Trukket", invoice products 3
+// to 5 as "Faktura sendt", no other product; without rows neither.
+TEST_F(Payments, TheStatusButtonsFollowTheRowsProductAndProvider)
+{
+    Sql(QStringLiteral("insert into BetalingstilbyderProdukt (Btp_Id, Btp_Bt_Id, Btp_Navn) values (1, 7, 'Nets Easy kort'), "
+                       "(4, 3, 'Arvato konto')"));
+    Sql(QStringLiteral("update Betalingsbetingelse set Bb_Btp_Id = 1 where Bb_ID = 107"));
+    Sql(QStringLiteral("update Betalingsbetingelse set Bb_Btp_Id = 4 where Bb_ID = 103"));
+    Sql(QStringLiteral("delete from OrdreBetaling where Orb_Or_Id = 23001"));
+    const struct {
+        int orId;
+        bool reservert, trukket;
+        const char* caption;
+    } cases[] = {
+        {23006, true, true, "Trukket"},  {23003, true, true, "Faktura sendt"}, {23002, true, false, "Trukket"},
+        {23007, true, false, "Trukket"}, {23004, false, false, "Trukket"},     {23001, false, false, "Trukket"},
+    };
+    for (const auto& c : cases) {
+        TfrmBetaleDlg dlg;
+        dlg.Prepare(c.orId);
+        EXPECT_EQ(dlg.btnReservert->isEnabled(), c.reservert) << c.orId;
+        EXPECT_EQ(dlg.btnTrukket->isEnabled(), c.trukket) << c.orId;
+        EXPECT_EQ(dlg.btnTrukket->text(), QString::fromUtf8(c.caption)) << c.orId;
+    }
+}
+
+// "Slett" asks with the row's amounts; only Yes deletes, and only the current row.
+TEST_F(Payments, DeletingARowAsksWithItsAmountsFirst)
+{
+    TfrmBetaleDlg dlg;
+    dlg.Prepare(23002);
+    const QString count = QStringLiteral("select count(*) from OrdreBetaling where Orb_Or_Id = 23002");
+    Boxes->Answers = {TModalResult::mrNo};
+    dlg.btnSlett->click();
+    EXPECT_EQ(Value(count).toInt(), 2);
+    EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Vil du slette denne ordrebetalingen (automisert beløp=1000,00, "
+                                                         "bekreftet beløp=0,00) ?")});
+    EXPECT_EQ(Boxes->Shown.value(0).type, TMsgDlgType::mtWarning);
+    Boxes->Answers = {TModalResult::mrYes};
+    dlg.btnSlett->click();
+    EXPECT_EQ(Value(count).toInt(), 1);
+    EXPECT_EQ(Value(QStringLiteral("select Orb_AutorisertBelop from OrdreBetaling where Orb_Or_Id = 23002")).toString(),
+              QStringLiteral("272.50"));
+    EXPECT_TRUE(dlg.btnSlett->isHidden()) << "one row left";
+}
+
 // The payment's summary panel is for the providers that hold a payment; an invoice provider's
 // order (Arvato, or AfterPay with its address) does not show it. The provider's history page is
 // not offered.

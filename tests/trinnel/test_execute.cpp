@@ -248,6 +248,9 @@ TEST_F(Execute, TheStepsOfThisBuildSendAndWriteNothing)
 
 TEST_F(Execute, ShownItIsTheOrdersWindowAndAnswersWhetherAStatusWasWritten)
 {
+    // "Trukket" is offered for the card products 1 and 2.
+    Sql(QStringLiteral("insert into BetalingstilbyderProdukt (Btp_Id, Btp_Bt_Id, Btp_Navn) values (1, 7, 'Nets Easy kort')"));
+    Sql(QStringLiteral("update Betalingsbetingelse set Bb_Btp_Id = 1 where Bb_ID = 107"));
     enum class Close { Lukk, TrukketThenLukk, EscapeOnTheGrid };
     for (const Close how : {Close::Lukk, Close::TrukketThenLukk, Close::EscapeOnTheGrid}) {
         TfrmBetaleDlg dlg;
@@ -273,7 +276,8 @@ TEST_F(Execute, ShownItIsTheOrdersWindowAndAnswersWhetherAStatusWasWritten)
         EXPECT_FALSE(stillOpen) << "Escape closes the window";
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Betale"));
     }
-    EXPECT_EQ(Value(QStringLiteral("select Orb_Orbt_Id from OrdreBetaling where Orb_Or_Id = 23006 order by Orb_Id limit 1")).toInt(), 4);
+    EXPECT_EQ(Value(QStringLiteral("select Orb_Orbt_Id from OrdreBetaling where Orb_Or_Id = 23006 order by Orb_Id limit 1")).toInt(), 2)
+        << "Nets Easy's paid status for a product other than 19";
 }
 
 } // namespace
