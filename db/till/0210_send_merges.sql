@@ -140,14 +140,15 @@ BEGIN
    WHERE i.Tpi_Id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Timeprofil t WHERE t.Tp_Id = i.Tpi_Id);
 
   UPDATE Ansatt a
-     SET An_Navn = i.Ikai_Visningsnavn, An_Aktiv = i.Ikai_Aktiv, An_Rabatt = i.Ikai_Rabatt,
-         An_RabKunPaaOrdPris = i.Ikai_RabKunPaaOrdPris, An_Nivaa = i.Ikai_Nivaa, An_AvdNr = i.Ikai_AvdNr,
+     SET An_Navn = i.Ikai_Visningsnavn, An_Aktiv = i.Ikai_Aktiv, An_Rabatt = coalesce(i.Ikai_Rabatt, 0),
+         An_RabKunPaaOrdPris = coalesce(i.Ikai_RabKunPaaOrdPris, 0), An_Nivaa = i.Ikai_Nivaa, An_AvdNr = i.Ikai_AvdNr,
          An_AnsattDato = i.Ikai_AnsattDato, An_LonnsKonto = NULL, An_Personnr = NULL, An_Tp_Id = i.Ikai_Tp_Id,
          An_Maks_Rabatt = i.Ikai_Maks_Rabatt
     FROM AnsattImport i WHERE a.An_Id = i.Ikai_Id;
   INSERT INTO Ansatt (An_Id, An_Navn, An_Aktiv, An_Rabatt, An_RabKunPaaOrdPris, An_Nivaa, An_AvdNr, An_AnsattDato,
                       An_Tp_Id, An_Maks_Rabatt)
-  SELECT DISTINCT ON (i.Ikai_Id) i.Ikai_Id, i.Ikai_Visningsnavn, i.Ikai_Aktiv, i.Ikai_Rabatt, i.Ikai_RabKunPaaOrdPris,
+  SELECT DISTINCT ON (i.Ikai_Id) i.Ikai_Id, i.Ikai_Visningsnavn, i.Ikai_Aktiv, coalesce(i.Ikai_Rabatt, 0),
+         coalesce(i.Ikai_RabKunPaaOrdPris, 0),
          i.Ikai_Nivaa, i.Ikai_AvdNr, i.Ikai_AnsattDato, i.Ikai_Tp_Id, i.Ikai_Maks_Rabatt
     FROM AnsattImport i
    WHERE NOT EXISTS (SELECT 1 FROM Ansatt a WHERE a.An_Id = i.Ikai_Id);
@@ -177,10 +178,10 @@ CREATE FUNCTION dbo.SendGrunnMerge() RETURNS void
 LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
 BEGIN
   INSERT INTO Grunn (Gr_Id, Gr_Gt_Id, Gr_Navn, Gr_Utskriftsflagg, Gr_Aktiv)
-  SELECT DISTINCT ON (i.iGr_Id) i.iGr_Id, i.iGr_Gt_Id, i.iGr_Navn, i.iGr_Utskriftsflagg, i.iGr_Aktiv
+  SELECT DISTINCT ON (i.iGr_Id) i.iGr_Id, coalesce(i.iGr_Gt_Id, 0), i.iGr_Navn, i.iGr_Utskriftsflagg, i.iGr_Aktiv
     FROM GrunnImport i
    WHERE NOT EXISTS (SELECT 1 FROM Grunn g WHERE g.Gr_Id = i.iGr_Id);
-  UPDATE Grunn g SET Gr_Gt_Id = i.iGr_Gt_Id, Gr_Navn = i.iGr_Navn, Gr_Utskriftsflagg = i.iGr_Utskriftsflagg,
+  UPDATE Grunn g SET Gr_Gt_Id = coalesce(i.iGr_Gt_Id, 0), Gr_Navn = i.iGr_Navn, Gr_Utskriftsflagg = i.iGr_Utskriftsflagg,
                      Gr_Aktiv = i.iGr_Aktiv
     FROM GrunnImport i WHERE g.Gr_Id = i.iGr_Id;
 END

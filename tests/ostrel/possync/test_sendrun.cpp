@@ -1,0 +1,170 @@
+// The send run over several tills (one turn each, a pause between them, a till that cannot be
+// reached or is inside a transaction skipped with its message, the gift-card articles
+// rewritten after a failed send), the threaded send whose workers send on connections of
+// their own, and the commands a worker queues for a till.
+#include "sendfixture.h"
+
+#include "ostrel/possync/syncthread.h"
+
+#include "core/exception.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+using namespace ostrel::possync;
+using ostrel::db::TPgConnection;
+
+namespace {
+
+TSendTill TillOf(const TTillDatabase& till)
+{
+    return TSendTill{till.IkKuId(), QStringLiteral("1"), till.KasseNr(), QStringLiteral("Demo")};
+}
+
+TSendRunOptions AllArticles()
+{
+    TSendRunOptions options;
+    options.Selection = TItemUpdateSelection::iusAll;
+    return options;
+}
+
+} // namespace
+
+TEST_F(SendTest, EachTillHasOneTurnAndATillThatCannotBeReachedIsSkipped)
+{
+    TTillDatabase& a = NewTill();
+    TTillDatabase& b = NewTill();
+    TTestSendHost host;
+    host.Tills = {{a.KasseNr(), &a}, {b.KasseNr(), &b}};
+    const TSendTill missing{1000, QStringLiteral("1"), QStringLiteral("99"), QStringLiteral("Demo")};
+    TPgConnection erp;
+    erp.Open(ErpLogin());
+    ExecuteDTSToPos(host, erp, {TillOf(a), missing, TillOf(b)}, AllArticles());
+
+    EXPECT_EQ(host.Pauses, 2);
+    EXPECT_EQ(host.Status[a.KasseNr()], std::make_pair(true, QStringLiteral("Overføring OK")));
+    EXPECT_EQ(host.Status[b.KasseNr()], std::make_pair(true, QStringLiteral("Overføring OK")));
+    EXPECT_FALSE(host.Status[QStringLiteral("99")].first);
+    EXPECT_EQ(host.Status[QStringLiteral("99")].second, QStringLiteral("Klarte ikke å koble til avdelingsnummer 1 kassenummer 99"));
+    EXPECT_TRUE(host.Errors.isEmpty()) << host.Errors.join('\n').toStdString();
+    for (const TTillDatabase* till : {&a, &b})
+        EXPECT_EQ(TillValue(*till, "SELECT count(*) FROM Vare WHERE Va_Id IN ('SND-1', 'SND-2')").toInt(), 2);
+    EXPECT_TRUE(host.Log.contains(QStringLiteral("Antall kasser som skal behandles: 3")));
+    EXPECT_TRUE(host.Log.contains(QStringLiteral("Overføring til Internkunde Id 1000 kasse %1 ble utført uten problem").arg(a.KasseNr())));
+}
+
+TEST_F(SendTest, ATillInsideATransactionGetsNothing)
+{
+    TTillDatabase& till = NewTill();
+    TPgConnection busy;
+    busy.Open(till.AdminLogin());
+    busy.Begin();
+    busy.Exec(QStringLiteral("INSERT INTO MersalgVare (Msv_Va_Id) VALUES ('X')"));
+    TTestSendHost host;
+    host.Tills = {{till.KasseNr(), &till}};
+    TPgConnection erp;
+    erp.Open(ErpLogin());
+    ExecuteDTSToPos(host, erp, {TillOf(till)}, AllArticles());
+    busy.Rollback();
+
+    EXPECT_EQ(host.Status[till.KasseNr()].second,
+              QStringLiteral("Sender ikke oppdatering til (avd. 1, kasse %1), fordi den er i en transaksjon. "
+                             "Kanskje kasseoppgjøret ikke er avsluttet")
+                  .arg(till.KasseNr()));
+    EXPECT_EQ(TillValue(till, "SELECT count(*) FROM Vare").toInt(), 0);
+}
+
+TEST_F(SendTest, AFailedSendStillRewritesTheGiftCardArticles)
+{
+    Erp("UPDATE Innstillinger SET In_Gavekort_Va_ID = 'SND-1'");
+    TTillDatabase& till = NewTill();
+    TTestSendHost host;
+    host.Tills = {{till.KasseNr(), &till}};
+    TSendRunOptions options = AllArticles();
+    options.SendCustomerAndPrice = true;
+    options.BeforeStep = [](int step) {
+        if (step == 36)
+            throw Exception(QStringLiteral("Innsatt feil"));
+    };
+    TPgConnection erp;
+    erp.Open(ErpLogin());
+    ExecuteDTSToPos(host, erp, {TillOf(till)}, options);
+    Erp("UPDATE Innstillinger SET In_Gavekort_Va_ID = NULL");
+
+    EXPECT_EQ(Text(TillValue(till, "SELECT string_agg(Gav_Va_Id || ':' || Gav_Aktiv, ',') FROM GavekortVare")), "SND-1:1");
+    EXPECT_FALSE(host.Status[till.KasseNr()].first);
+    EXPECT_TRUE(host.Status[till.KasseNr()].second.startsWith(QStringLiteral("DTS feilet: OstrelToPOS failed: Rabattmatrise")));
+    ASSERT_EQ(host.Errors.size(), 1);
+    EXPECT_TRUE(host.Errors.first().startsWith(
+        QStringLiteral("Feil ved Execute prosedyren ved utsending til (Avd 1, kasse %1)(Rabattmatrise): OstrelToPOS failed:")
+            .arg(till.KasseNr())))
+        << host.Errors.first().toStdString();
+}
+
+TEST(SendThreads, EachWorkerTakesHalfTheTillsInOrder)
+{
+    const std::vector<std::pair<int, QList<int>>> cases{{0, {}}, {1, {1}}, {2, {1, 1}}, {3, {1, 1, 1}}, {4, {2, 2}}, {5, {2, 2, 1}}};
+    for (const auto& [tills, shares] : cases)
+        EXPECT_EQ(ThreadShares(tills), shares) << tills;
+}
+
+TEST_F(SendTest, TheThreadedSendSendsToEveryTillOnConnectionsOfItsOwn)
+{
+    TTillDatabase& a = NewTill();
+    TTillDatabase& b = NewTill();
+    TTestSendHost inner;
+    inner.Tills = {{a.KasseNr(), &a}, {b.KasseNr(), &b}};
+    TSerialisedSendHost host(inner);
+    TThreadList list;
+    int done = 0;
+    const auto workers = ExecuteVareoppdatering(list, host, {TillOf(a), TillOf(b)}, AllArticles(), ErpLogin(), nullptr,
+                                                [&done](TVareoppdatering*) { ++done; });
+    ASSERT_EQ(workers.size(), 2);
+    for (auto* w : workers)
+        w->wait();
+    // The end of each worker is told in this thread.
+    while (done < 2)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+
+    EXPECT_EQ(workers[0]->Description, QStringLiteral("Tråd nr. 1"));
+    EXPECT_EQ(workers[1]->Description, QStringLiteral("Tråd nr. 2"));
+    for (auto* w : workers)
+        EXPECT_TRUE(w->ErrorList().isEmpty()) << w->ErrorList().join('\n').toStdString();
+    for (const TTillDatabase* till : {&a, &b}) {
+        EXPECT_EQ(TillValue(*till, "SELECT Va_Pris::text FROM Vare WHERE Va_Id = 'SND-1'").toString(), "100");
+        EXPECT_EQ(inner.Status[till->KasseNr()].first, true);
+    }
+    EXPECT_TRUE(inner.Errors.isEmpty()) << inner.Errors.join('\n').toStdString();
+}
+
+TEST_F(SendTest, AWorkerQueuesTheCommandForItsTill)
+{
+    TTillDatabase& till = NewTill();
+    TThreadList list;
+    const QDateTime since(QDate(2026, 3, 1), QTime(12, 30, 15, 250));
+    auto* worker = new TSyncThread(list);
+    worker->POSLogin = till.TillLogin();
+    worker->BackOfficeLogin = ErpLogin();
+    worker->SetSyncAction(TSyncAction::saSendTilgodelapp);
+    worker->ParamValue = since;
+    worker->StartWorker();
+    worker->wait();
+    EXPECT_TRUE(worker->ErrorList().isEmpty()) << worker->ErrorList().join('\n').toStdString();
+    EXPECT_EQ(worker->ParamName(), QStringLiteral("GA_SYNKTIDSPUNKT"));
+    EXPECT_EQ(Text(ErpValue("SELECT string_agg(Ikkk_Ikk_Ik_Ku_ID || ':' || Ikkk_Kommando || ':' || Ikkk_Id1, ',') "
+                            "FROM InternkundeKasseKommando WHERE Ikkk_Ikk_Kassenummer = $1",
+                            {till.KasseNr()})),
+              "1000:HENT_TILGODELAPP:2026-03-01 12:30:15.250");
+
+    // A till that cannot be reached: its error in the list, nothing queued.
+    auto* lost = new TSyncThread(list);
+    lost->POSLogin = till.TillLogin();
+    lost->POSLogin.Database = QStringLiteral("finnes_ikke_kasse");
+    lost->BackOfficeLogin = ErpLogin();
+    lost->SetSyncAction(TSyncAction::saHentGavekort);
+    lost->StartWorker();
+    lost->wait();
+    EXPECT_EQ(lost->ErrorList().size(), 1);
+    EXPECT_EQ(ErpValue("SELECT count(*) FROM InternkundeKasseKommando WHERE Ikkk_Kommando = 'SEND_GAVEKORT'").toInt(), 0);
+    EXPECT_EQ(list.Count(), 2);
+}
