@@ -122,15 +122,26 @@ BEGIN
 END
 $$;
 
+-- The staff's price categories, where the till has them (from till version 119). Run by the
+-- staff merge and again after the price categories arrived, so that an employee new to the
+-- till gets the category in the same send.
+CREATE FUNCTION dbo.SendAnsattPriskategori() RETURNS void
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+BEGIN
+  IF dbo.SendTillVersjon() >= 119 AND to_regclass('pg_temp.ansattimport') IS NOT NULL THEN
+    UPDATE Ansatt a SET An_Pi_Id = i.Ikai_Pi_Id
+      FROM AnsattImport i
+     WHERE a.An_Id = i.Ikai_Id AND a.An_Pi_Id IS DISTINCT FROM i.Ikai_Pi_Id
+       AND EXISTS (SELECT 1 FROM Priskategori p WHERE p.Pi_Id = i.Ikai_Pi_Id);
+  END IF;
+END
+$$;
+
 -- Step 22: the staff's price categories, the time profiles, the staff and their access cards.
 CREATE FUNCTION dbo.SendAnsattMerge() RETURNS void
 LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
 BEGIN
-  IF dbo.SendTillVersjon() >= 119 THEN
-    UPDATE Ansatt a SET An_Pi_Id = i.Ikai_Pi_Id
-      FROM AnsattImport i
-     WHERE a.An_Id = i.Ikai_Id AND EXISTS (SELECT 1 FROM Priskategori p WHERE p.Pi_Id = i.Ikai_Pi_Id);
-  END IF;
+  PERFORM dbo.SendAnsattPriskategori();
 
   UPDATE Timeprofil t SET Tp_Navn = i.Tpi_Navn, Tp_Stemplingsregel = i.Tpi_Stemplingsregel
     FROM TimeprofilImport i WHERE t.Tp_Id = i.Tpi_Id;
@@ -212,6 +223,7 @@ BEGIN
   SELECT DISTINCT ON (i.iPs_Va_Id, i.iPs_Pi_Id) i.iPs_Va_Id, i.iPs_Pi_Id, i.iPs_Prisen
     FROM iPris i
    WHERE NOT EXISTS (SELECT 1 FROM Pris p WHERE p.Ps_Va_Id = i.iPs_Va_Id AND p.Ps_Pi_Id = i.iPs_Pi_Id);
+  PERFORM dbo.SendAnsattPriskategori();
 END
 $$;
 

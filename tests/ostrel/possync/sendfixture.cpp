@@ -43,8 +43,9 @@ int gNextTill = 30;
 
 void SendTest::SetUpTestSuite()
 {
-    FErpName = TDemoDatabase::Name();
-    {
+    // One copy of the demo shop serves every suite of the program; its rows are added once.
+    if (FErpName.isEmpty()) {
+        FErpName = TDemoDatabase::Name();
         TPgConnection erp;
         erp.Open(AdminErpLogin());
         erp.Exec(QString::fromUtf8(kFixture));
@@ -99,6 +100,14 @@ QVariant SendTest::ErpValue(const QString& sql, const QVariantList& values)
     TPgConnection erp;
     erp.Open(AdminErpLogin());
     return erp.Value(sql, values);
+}
+
+int SendTest::ExportRows(const TTillDatabase& till)
+{
+    return ErpValue("SELECT count(*) FROM VareEksport JOIN VareEksportSesjon ON Ves_SesjonId = Ve_SesjonId "
+                    "WHERE Ves_Ikk_Kassenummer = $1",
+                    {till.KasseNr()})
+        .toInt();
 }
 
 QVariant SendTest::TillValue(const TTillDatabase& till, const QString& sql, const QVariantList& values)

@@ -13,9 +13,15 @@
 #include "../../support/tilldatabase.h"
 
 #include <QStringList>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 inline QString Text(const QVariant& v)
 {
@@ -36,6 +42,8 @@ protected:
     // Statements and values on the ERP database as the superuser, and on a till as its admin.
     static void Erp(const QString& sql, const QVariantList& values = {});
     static QVariant ErpValue(const QString& sql, const QVariantList& values = {});
+    // The till's rows in the ERP database's article export (of sends that did not end).
+    static int ExportRows(const TTillDatabase& till);
     static QVariant TillValue(const TTillDatabase& till, const QString& sql, const QVariantList& values = {});
     static void Till(const TTillDatabase& till, const QString& sql);
     // Every row of the till's own tables that the send writes, as one text per table.

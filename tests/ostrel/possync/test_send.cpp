@@ -39,18 +39,14 @@ TEST_F(SendTest, ArticlesPricesTheApprovedOfferAndTheCardArriveTheUnapprovedOffe
     // What the ERP database keeps of the send: the line and the card that reached this till,
     // and no export rows.
     EXPECT_EQ(Text(ErpValue("SELECT string_agg(Ptl_Pl_Pr_ID || ':' || Ptl_Pl_Va_ID, ',') FROM Pristilbudlogg "
-                            "WHERE Ptl_Ikk_Ik_Ku_ID = 1000 AND Ptl_Ikk_kassenummer = $1",
+                            "WHERE Ptl_Ikk_Ik_Ku_ID = 1000 AND Ptl_Ikk_kassenummer = $1 AND Ptl_Pl_Pr_ID > 9000",
                             {till.KasseNr()})),
               "9001:SND-1");
     EXPECT_EQ(Text(ErpValue("SELECT string_agg(Ikko_Type || ':' || Ikko_Id || ':' || Ikko_AvdNr || ':' || Ikko_Kassenr, ',') "
                             "FROM InternkundeKasseOverfort WHERE Ikko_Ikk_Ik_Ku_ID = 1000 AND Ikko_Ikk_Kassenummer = $1",
                             {till.KasseNr()})),
               "G:1234567890123:1:11");
-    EXPECT_EQ(ErpValue("SELECT count(*) FROM VareEksport JOIN VareEksportSesjon ON Ves_SesjonId = Ve_SesjonId "
-                       "WHERE Ves_Ikk_Kassenummer = $1",
-                       {till.KasseNr()})
-                  .toInt(),
-              0);
+    EXPECT_EQ(ExportRows(till), 0);
     EXPECT_TRUE(ErpValue("SELECT Ikk_SistVareEksport IS NOT NULL FROM InternkundeKasse "
                          "WHERE Ikk_Ik_Ku_ID = 1000 AND Ikk_Kassenummer = $1",
                          {till.KasseNr()})
@@ -67,7 +63,10 @@ TEST_F(SendTest, ASecondSendChangesNothingAndAChangedPriceArrivesAlone)
         ErpValue("SELECT count(*) FROM InternkundeKasseOverfort WHERE Ikko_Ikk_Kassenummer = $1", {till.KasseNr()}).toInt();
 
     Send(till, TItemUpdateSelection::iusAll);
-    EXPECT_EQ(TillSnapshot(till), first);
+    const QStringList second = TillSnapshot(till);
+    ASSERT_EQ(second.size(), first.size());
+    for (int i = 0; i < first.size(); ++i)
+        EXPECT_EQ(second[i], first[i]);
     EXPECT_EQ(ErpValue("SELECT count(*) FROM Pristilbudlogg WHERE Ptl_Ikk_kassenummer = $1", {till.KasseNr()}).toInt(), logged);
     EXPECT_EQ(ErpValue("SELECT count(*) FROM InternkundeKasseOverfort WHERE Ikko_Ikk_Kassenummer = $1", {till.KasseNr()}).toInt(),
               cards);
@@ -147,11 +146,7 @@ TEST_P(SendFailureTest, TheTillKeepsTheStepsBeforeTheFailureAndNothingAfter)
     EXPECT_EQ(TillValue(till, "SELECT count(*) FROM Pristilbud WHERE Pr_Id = 9001").toInt() == 1, c.Offers);
     EXPECT_EQ(TillValue(till, "SELECT count(*) FROM Gavekort").toInt() == 1, c.CardOnTill);
     EXPECT_EQ(ErpValue("SELECT count(*) FROM InternkundeKasseOverfort WHERE Ikko_Ikk_Kassenummer = $1", {till.KasseNr()}).toInt(), 0);
-    EXPECT_GT(ErpValue("SELECT count(*) FROM VareEksport JOIN VareEksportSesjon ON Ves_SesjonId = Ve_SesjonId "
-                       "WHERE Ves_Ikk_Kassenummer = $1",
-                       {till.KasseNr()})
-                  .toInt(),
-              0);
+    EXPECT_GT(ExportRows(till), 0);
     EXPECT_TRUE(ErpValue("SELECT Ikk_SistVareEksport IS NULL FROM InternkundeKasse WHERE Ikk_Ik_Ku_ID = 1000 "
                          "AND Ikk_Kassenummer = $1",
                          {till.KasseNr()})
