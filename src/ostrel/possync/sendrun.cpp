@@ -1,9 +1,11 @@
 #include "sendrun.h"
 
+#include "tillsend.h"
+
 #include "core/exception.h"
 #include "core/pgconnection.h"
 
-#include <QElapsedTimer>
+#include <QTime>
 
 namespace ostrel::possync {
 
@@ -51,70 +53,52 @@ void RefuseOpenTransactions(TPgConnection& tillDb, const TSendTill& till)
                             .arg(till.Avdnr, till.KasseNr));
 }
 
-void PrepareModule(TdmOstrelToPOS& module, const TSendRunOptions& options, ISendRunHost& host, const TSendTill& till,
-                   TPgConnection& erp, TPgConnection& tillDb)
+THostTillContext::THostTillContext(ISendRunHost& host, TPgConnection& erp, TPgConnection& tillDb, const TSendTill& till,
+                                   const TSendRunOptions& options)
+    : FHost(host), FErp(erp), FTillDb(tillDb), FTill(till), FOnProgress(options.OnProgress)
 {
-    module.DagerSidenEndring = options.DagerSidenEndring;
-    module.SendPriceAndCustomer = options.SendCustomerAndPrice;
-    module.DestinationConnection = &tillDb;
-    module.Ik_Ku_ID = till.IkKuId;
-    module.KasseNr = till.KasseNr;
-    module.ItemUpdateSelection = options.Selection;
-    module.DeleteItem = options.DeleteItems;
-    module.OnProgress = options.OnProgress;
-    module.BeforeStep = options.BeforeStep;
-    module.TillApiPassword = [&host, till, &erp] { return host.TillApiPassword(till, erp); };
+    FRow.IkKuId = till.IkKuId;
+    FRow.Avdelingsnummer = till.Avdnr;
+    FRow.AvdNavn = till.AvdNavn;
+    FRow.KasseNr = till.KasseNr;
+    FSendOptions.VareOppdateringUtvalg = int(options.Selection);
+    FSendOptions.SendCustomerAndPrice = options.SendCustomerAndPrice;
+    FSendOptions.DagerSidenEndring = options.DagerSidenEndring;
+    FSendOptions.DeleteItemsOnSend = options.DeleteItems;
+}
+
+int THostTillContext::TillDbVersion() const
+{
+    return FTillDb.Value(QStringLiteral("SELECT In_DbVersion FROM Innstillinger ORDER BY In_Id LIMIT 1")).toInt();
+}
+
+void THostTillContext::Progress(int percent, const QString& message)
+{
+    if (FOnProgress)
+        FOnProgress(percent, message);
+}
+
+void THostTillContext::SetStatus(int, const QTime& timeUsed, const QString& appendMessage, TOKStatus ok, TOppgjorStatusType)
+{
+    FHost.SetSendStatus(FTill, ok == TOKStatus::oksTrue, appendMessage, QTime(0, 0).msecsTo(timeUsed));
 }
 
 void ExecuteDTSToPos(ISendRunHost& host, TPgConnection& erp, const QList<TSendTill>& tills, const TSendRunOptions& options)
 {
-    QElapsedTimer runStarted;
-    runStarted.start();
     host.AddLog(QStringLiteral("STARTER VAREOPPDATERING"), false);
     host.AddLog(QStringLiteral("Antall kasser som skal behandles: %1").arg(tills.size()), false);
 
-    std::unique_ptr<TdmOstrelToPOS> module;
+    TTillSend step;
+    step.OnProgress = options.OnProgress;
+    step.BeforeStep = options.BeforeStep;
     int done = 0;
     for (int i = 0; i < tills.size(); ++i) {
         const TSendTill& till = tills[i];
         try {
             TPgConnection tillDb;
             host.ConnectTill(till, erp, tillDb);
-            RefuseOpenTransactions(tillDb, till);
-            if (!module) {
-                module = std::make_unique<TdmOstrelToPOS>();
-                module->SourceConnection = &erp;
-            }
-            PrepareModule(*module, options, host, till, erp, tillDb);
-            host.AddLog(QStringLiteral("Overfører data til POS. Dager siden endring = %1,%2 %3")
-                            .arg(options.DagerSidenEndring)
-                            .arg(options.SendCustomerAndPrice ? QStringLiteral(" send varer og priser,") : QString(),
-                                 SelectionText(options.Selection)),
-                        false);
-            try {
-                module->Execute([&host](const QString& line) { host.AddLog(line, false); });
-                host.SetSendStatus(till, true, QStringLiteral("Overføring OK"), runStarted.elapsed());
-                host.AddLog(QStringLiteral("Overføring til Internkunde Id %1 kasse %2 ble utført uten problem")
-                                .arg(till.IkKuId)
-                                .arg(till.KasseNr),
-                            false);
-            } catch (const EAbort&) {
-                throw;
-            } catch (const Exception& e) {
-                host.SetSendStatus(till, false, QStringLiteral("DTS feilet: %1").arg(e.Message()), runStarted.elapsed());
-                host.AddLog(QStringLiteral("Feil ved Execute prosedyren ved utsending til (Avd %1, kasse %2)(%3): %4")
-                                .arg(till.Avdnr, till.KasseNr, module->CurrentTransformation(), e.Message()),
-                            true);
-            }
-            host.CheckCancel();
-            module->SaveLog();
-            // Rewritten also after a failed send; a failure here ends only this till's turn.
-            try {
-                SendGavekortVare(erp, tillDb);
-            } catch (const EAbort&) {
-                throw;
-            } catch (const Exception&) {
-            }
+            THostTillContext context(host, erp, tillDb, till, options);
+            step.SendTill(context);
         } catch (const EAbort&) {
             host.SetSendStatus(till, false, QStringLiteral("Avbrutt av bruker"), 0);
             throw;

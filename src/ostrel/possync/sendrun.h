@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tdmostreltopos.h"
+#include "tillsendstep.h"
 
 #include <QDate>
 #include <QList>
@@ -33,8 +34,6 @@ public:
     virtual void AddLog(const QString& message, bool isError) = 0;
     // Opens the till's connection (with the engine's retries). Throws Exception.
     virtual void ConnectTill(const TSendTill& till, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& tillDb) = 0;
-    // The till program's API password of the till, for its settings row; empty for none.
-    virtual QString TillApiPassword(const TSendTill& till, ostrel::db::TPgConnection& erp) = 0;
     // The silent abort (EAbort) when a cancel was asked for.
     virtual void CheckCancel() = 0;
     // The pause between tills (RetryWaitTime), honouring a cancel.
@@ -68,9 +67,38 @@ QString SelectionText(TItemUpdateSelection selection);
 
 // Refuses a till whose database has open transactions: its settlement may not be finished.
 void RefuseOpenTransactions(ostrel::db::TPgConnection& tillDb, const TSendTill& till);
-// Points the module at the till with the run's options.
-void PrepareModule(TdmOstrelToPOS& module, const TSendRunOptions& options, ISendRunHost& host, const TSendTill& till,
-                   ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& tillDb);
+
+// The send step's view of one till of a run driven through an ISendRunHost.
+class THostTillContext : public ITillSendContext {
+public:
+    THostTillContext(ISendRunHost& host, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& tillDb,
+                     const TSendTill& till, const TSendRunOptions& options);
+    ostrel::db::TPgConnection& Erp() override { return FErp; }
+    ostrel::db::TPgConnection& Till() override { return FTillDb; }
+    const TTillRow& Row() const override { return FRow; }
+    int TillDbVersion() const override;
+    const TTillFetchOptions& Options() const override { return FFetchOptions; }
+    void Log(const QString& message, bool isError, TKasseLogSeverity) override { FHost.AddLog(message, isError); }
+    void Progress(int percent, const QString& message) override;
+    void CheckCancel() override { FHost.CheckCancel(); }
+    void LockTill() override {}
+    QString ResolveItemNumber(const QString& vaId) override { return vaId; }
+    void SetStatus(int daysSinceBackup, const QTime& timeUsed, const QString& appendMessage, TOKStatus ok,
+                   TOppgjorStatusType type) override;
+    void UpdateSisteOppgjor(const QDateTime&) override {}
+    void UpdateNonReconciledSales(int) override {}
+    const TTillSendOptions& SendOptions() const override { return FSendOptions; }
+
+private:
+    ISendRunHost& FHost;
+    ostrel::db::TPgConnection& FErp;
+    ostrel::db::TPgConnection& FTillDb;
+    TSendTill FTill;
+    TTillRow FRow;
+    TTillFetchOptions FFetchOptions;
+    TTillSendOptions FSendOptions;
+    TProgressEvent FOnProgress;
+};
 
 // The send run over the tills, in their order, on the ERP connection erp (its own thread's).
 void ExecuteDTSToPos(ISendRunHost& host, ostrel::db::TPgConnection& erp, const QList<TSendTill>& tills,

@@ -1,5 +1,7 @@
 #include "syncthread.h"
 
+#include "tillsend.h"
+
 #include "core/exception.h"
 
 #include <QDateTime>
@@ -139,31 +141,25 @@ void TVareoppdatering::run()
         FHost.AddLog(QStringLiteral("Antall kasser som skal behandles: %1").arg(FTills.size()), false);
         TPgConnection erp;
         erp.Open(BackOfficeLogin);
-        TdmOstrelToPOS module;
-        module.SourceConnection = &erp;
+        TTillSend step;
+        step.OnProgress = FOptions.OnProgress;
+        step.BeforeStep = FOptions.BeforeStep;
         for (int i = 0; i < FTills.size(); ++i) {
             const TSendTill& till = FTills[i];
-            QElapsedTimer started;
-            started.start();
             try {
                 TPgConnection tillDb;
                 FHost.ConnectTill(till, erp, tillDb);
-                RefuseOpenTransactions(tillDb, till);
-                PrepareModule(module, FOptions, FHost, till, erp, tillDb);
-                module.Execute([this](const QString& line) { FHost.AddLog(line, false); });
-                SendGavekortVare(erp, tillDb);
-                module.DestinationConnection = nullptr;
+                THostTillContext context(FHost, erp, tillDb, till, FOptions);
+                step.SendTill(context);
                 FHost.AddLog(QStringLiteral("DTS pakke %1 (sending) ble utført uten problem").arg(QStringLiteral("DTS_TO_POS")),
                              false);
-                FHost.SetSendStatus(till, true, QStringLiteral("Overføring OK"), started.elapsed());
             } catch (const EAbort&) {
                 throw;
             } catch (const Exception& e) {
-                module.DestinationConnection = nullptr;
                 FHost.AddLog(QStringLiteral("Feil ved Execute prosedyren i DTS objektet (Avd %1, kasse %2)")
                                  .arg(till.Avdnr.trimmed(), till.KasseNr.trimmed()),
                              true);
-                FHost.SetSendStatus(till, false, QStringLiteral("DTS feilet: %1").arg(e.Message()), started.elapsed());
+                FHost.SetSendStatus(till, false, e.Message(), 0);
             }
             FHost.TillDone(till);
             FHost.CheckCancel();
@@ -206,12 +202,6 @@ void TSerialisedSendHost::ConnectTill(const TSendTill& till, TPgConnection& erp,
 {
     QMutexLocker lock(&FLock);
     FInner.ConnectTill(till, erp, tillDb);
-}
-
-QString TSerialisedSendHost::TillApiPassword(const TSendTill& till, TPgConnection& erp)
-{
-    QMutexLocker lock(&FLock);
-    return FInner.TillApiPassword(till, erp);
 }
 
 void TSerialisedSendHost::SetSendStatus(const TSendTill& till, bool ok, const QString& message, qint64 milliseconds)

@@ -124,7 +124,6 @@ public:
     explicit TSerialisedSendHost(ISendRunHost& inner) : FInner(inner) {}
     void AddLog(const QString& message, bool isError) override;
     void ConnectTill(const TSendTill& till, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& tillDb) override;
-    QString TillApiPassword(const TSendTill& till, ostrel::db::TPgConnection& erp) override;
     void CheckCancel() override { FInner.CheckCancel(); }
     void WaitForRetry() override { FInner.WaitForRetry(); }
     void SetSendStatus(const TSendTill& till, bool ok, const QString& message, qint64 milliseconds) override;

@@ -69,10 +69,10 @@ void SendTest::TearDown()
     FTills.clear();
 }
 
-TTillDatabase& SendTest::NewTill(int dbVersion)
+TTillDatabase& SendTest::NewTill(int dbVersion, TTillAuth auth)
 {
     FTills.push_back(std::make_unique<TTillDatabase>(kAdminConnection, 1000, QStringLiteral("1"),
-                                                     QString::number(++gNextTill), *FTillLogin, dbVersion));
+                                                     QString::number(++gNextTill), *FTillLogin, dbVersion, auth));
     return *FTills.back();
 }
 
@@ -165,9 +165,4 @@ void TTestSendHost::ConnectTill(const ostrel::possync::TSendTill& till, TPgConne
     if (found == Tills.end())
         throw Exception(QStringLiteral("Klarte ikke å koble til avdelingsnummer %1 kassenummer %2").arg(till.Avdnr, till.KasseNr));
     tillDb.Open(found->second->TillLogin());
-}
-
-QString TTestSendHost::TillApiPassword(const ostrel::possync::TSendTill&, TPgConnection&)
-{
-    return QStringLiteral("api-hemmelig");
 }

@@ -35,7 +35,7 @@ protected:
     void TearDown() override;
 
     // A new till of department 1000 (number 1) with its own till number.
-    TTillDatabase& NewTill(int dbVersion = 225);
+    TTillDatabase& NewTill(int dbVersion = 225, TTillAuth auth = TTillAuth::PasswordFile);
     // The ERP database as the plain user, and as the superuser.
     static ostrel::db::TPgLogin ErpLogin();
     static ostrel::db::TPgLogin AdminErpLogin();
@@ -73,7 +73,6 @@ public:
     void AddLog(const QString& message, bool isError) override { (isError ? Errors : Log) << message; }
     void ConnectTill(const ostrel::possync::TSendTill& till, ostrel::db::TPgConnection& erp,
                      ostrel::db::TPgConnection& tillDb) override;
-    QString TillApiPassword(const ostrel::possync::TSendTill& till, ostrel::db::TPgConnection& erp) override;
     void CheckCancel() override {}
     void WaitForRetry() override { ++Pauses; }
     void SetSendStatus(const ostrel::possync::TSendTill& till, bool ok, const QString& message, qint64) override

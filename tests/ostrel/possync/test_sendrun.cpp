@@ -168,3 +168,29 @@ TEST_F(SendTest, AWorkerQueuesTheCommandForItsTill)
     EXPECT_EQ(ErpValue("SELECT count(*) FROM InternkundeKasseKommando WHERE Ikkk_Kommando = 'SEND_GAVEKORT'").toInt(), 0);
     EXPECT_EQ(list.Count(), 2);
 }
+
+// The till program's API password reaches the till's settings row only through the logged
+// hand-out, never a log line; a user who may not have it sends without it.
+TEST_F(SendTest, TheApiPasswordGoesToTheTillThroughTheHandOutAndIntoNoLog)
+{
+    TTillDatabase& handed = NewTill(225, TTillAuth::StoredPassword);
+    TTillDatabase& refused = NewTill();
+    const struct {
+        TTillDatabase* Till;
+        ostrel::db::TPgLogin Erp;
+        QString Password; // empty: none written
+    } cases[] = {{&handed, AdminErpLogin(), FTillLogin->Password()}, {&refused, ErpLogin(), QString()}};
+    for (const auto& c : cases) {
+        TTestSendHost host;
+        host.Tills = {{c.Till->KasseNr(), c.Till}};
+        TPgConnection erp;
+        erp.Open(c.Erp);
+        ExecuteDTSToPos(host, erp, {TillOf(*c.Till)}, TSendRunOptions{});
+        EXPECT_EQ(Text(TillValue(*c.Till, "SELECT coalesce(In_ApiPassord, '') FROM Innstillinger")), c.Password);
+        EXPECT_TRUE(host.Status[c.Till->KasseNr()].first) << host.Status[c.Till->KasseNr()].second.toStdString();
+        const QString all = (host.Log + host.Errors).join('\n');
+        EXPECT_FALSE(all.contains(FTillLogin->Password()));
+        EXPECT_EQ(host.Log.filter(QStringLiteral("API-passord er ikke tilgjengelig")).size(), c.Password.isEmpty() ? 1 : 0);
+    }
+    EXPECT_EQ(ErpValue("SELECT count(*) FROM KassePassordUtlevering WHERE Kpu_Kassenummer = $1", {handed.KasseNr()}).toInt(), 1);
+}
