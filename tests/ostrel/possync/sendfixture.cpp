@@ -28,7 +28,8 @@ INSERT INTO PosGavekort (Ga_Id, Ga_Avdnr, Ga_Kassenr, Ga_An_Id, Ga_Ol_Id, Ga_Bel
 VALUES ('1234567890123', '1', '11', '1', 1, 500, localtimestamp + interval '30 days', localtimestamp),
        ('EXP1', '1', '11', '1', 1, 200, localtimestamp - interval '1 day', localtimestamp - interval '2 years');
 INSERT INTO Kunde (Ku_ID, Ku_Navn, Ku_Type, Ku_Po_ID, Ku_La_ID, Ku_Sperret, Ku_UpdDato)
-VALUES (990001, 'Sperret kunde', 1, '0150', 'NO', 1, localtimestamp);
+VALUES (990001, 'Sperret kunde', 1, '0150', 'NO', 1, localtimestamp),
+       (990002, 'Gammel endring', 1, '0150', 'NO', 0, localtimestamp - interval '8 days');
 )";
 
 // The till's own tables that the send writes.
@@ -138,7 +139,7 @@ QStringList SendTest::TillSnapshot(const TTillDatabase& till)
 }
 
 QStringList SendTest::Send(const TTillDatabase& till, ostrel::possync::TItemUpdateSelection selection, bool priceAndCustomer,
-                           const std::function<void(int)>& beforeStep, bool deleteItems)
+                           const std::function<void(int)>& beforeStep, bool deleteItems, int dagerSidenEndring)
 {
     TPgConnection erp;
     erp.Open(ErpLogin());
@@ -152,6 +153,7 @@ QStringList SendTest::Send(const TTillDatabase& till, ostrel::possync::TItemUpda
     module.ItemUpdateSelection = selection;
     module.SendPriceAndCustomer = priceAndCustomer;
     module.DeleteItem = deleteItems;
+    module.DagerSidenEndring = dagerSidenEndring;
     module.BeforeStep = beforeStep;
     module.TillApiPassword = [] { return QStringLiteral("api-hemmelig"); };
     QStringList log;

@@ -7,6 +7,7 @@
 #include "ostrel/possync/sendrun.h"
 #include "ostrel/possync/tdmostreltopos.h"
 
+#include "core/exception.h"
 #include "core/pgconnection.h"
 
 #include "../../support/testdatabase.h"
@@ -52,7 +53,7 @@ protected:
     // Runs the module for the till as the plain user. Returns the log lines.
     QStringList Send(const TTillDatabase& till, ostrel::possync::TItemUpdateSelection selection,
                      bool priceAndCustomer = true, const std::function<void(int)>& beforeStep = {},
-                     bool deleteItems = false);
+                     bool deleteItems = false, int dagerSidenEndring = 30);
 
     static inline QString FErpName;
     static inline std::unique_ptr<TPlainUser> FUser;
@@ -73,7 +74,14 @@ public:
     void AddLog(const QString& message, bool isError) override { (isError ? Errors : Log) << message; }
     void ConnectTill(const ostrel::possync::TSendTill& till, ostrel::db::TPgConnection& erp,
                      ostrel::db::TPgConnection& tillDb) override;
-    void CheckCancel() override {}
+    // A cancel noticed at this check (counted from 1); 0: none.
+    int CancelAtCheck = 0;
+    int Checks = 0;
+    void CheckCancel() override
+    {
+        if (++Checks == CancelAtCheck)
+            throw EAbort();
+    }
     void WaitForRetry() override { ++Pauses; }
     void SetSendStatus(const ostrel::possync::TSendTill& till, bool ok, const QString& message, qint64) override
     {

@@ -228,3 +228,29 @@ TEST_F(SendTest, TwoSessionsLogALineAndACardOnceAndDrawTheirOwnSessions)
     }
     RemoveConnection(conn);
 }
+
+// The change window of a send of changed articles: customers changed within the last n days
+// go (none with 0 days: the change would have to lie ahead); every send of another selection
+// gives them all.
+TEST_F(SendTest, ASendOfChangedArticlesGivesTheCustomersChangedWithinItsWindow)
+{
+    const struct {
+        TItemUpdateSelection Selection;
+        int Days;
+        const char* Customers;
+    } cases[] = {
+        {TItemUpdateSelection::iusChanged, 7, "990001"},
+        {TItemUpdateSelection::iusChanged, 9, "990001,990002"},
+        {TItemUpdateSelection::iusChanged, 0, ""},
+        {TItemUpdateSelection::iusAll, 7, "990001,990002"},
+        {TItemUpdateSelection::iusNone, 7, "990001,990002"},
+    };
+    for (const auto& c : cases) {
+        TTillDatabase& till = NewTill();
+        Send(till, c.Selection, false, {}, false, c.Days);
+        EXPECT_EQ(Text(TillValue(till, "SELECT coalesce(string_agg(Ku_Id::text, ',' ORDER BY Ku_Id), '') FROM Kunde "
+                                       "WHERE Ku_Id > 990000")),
+                  QString::fromLatin1(c.Customers))
+            << int(c.Selection) << " " << c.Days;
+    }
+}

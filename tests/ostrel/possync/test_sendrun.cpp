@@ -194,3 +194,20 @@ TEST_F(SendTest, TheApiPasswordGoesToTheTillThroughTheHandOutAndIntoNoLog)
     }
     EXPECT_EQ(ErpValue("SELECT count(*) FROM KassePassordUtlevering WHERE Kpu_Kassenummer = $1", {handed.KasseNr()}).toInt(), 1);
 }
+
+// A cancel noticed during a till's turn ends the run: that till is marked with the cancel,
+// the next gets nothing.
+TEST_F(SendTest, ACancelEndsTheRunAtTheNextCheck)
+{
+    TTillDatabase& first = NewTill();
+    TTillDatabase& second = NewTill();
+    TTestSendHost host;
+    host.Tills = {{first.KasseNr(), &first}, {second.KasseNr(), &second}};
+    host.CancelAtCheck = 1;
+    TPgConnection erp;
+    erp.Open(ErpLogin());
+    EXPECT_THROW(ExecuteDTSToPos(host, erp, {TillOf(first), TillOf(second)}, AllArticles()), EAbort);
+    EXPECT_EQ(host.Status[first.KasseNr()], std::make_pair(false, QStringLiteral("Avbrutt av bruker")));
+    EXPECT_EQ(host.Status.count(second.KasseNr()), 0u);
+    EXPECT_EQ(TillValue(second, "SELECT count(*) FROM Vare").toInt(), 0);
+}
