@@ -76,6 +76,12 @@ TEST_F(SendTest, ASecondSendChangesNothingAndAChangedPriceArrivesAlone)
     Erp("UPDATE Pris SET Ps_Prisen = 100 WHERE Ps_Va_ID = 'SND-1' AND Ps_Pi_ID = 1");
     EXPECT_EQ(Text(TillValue(till, "SELECT Va_Pris::text FROM Vare WHERE Va_Id = 'SND-1'")), "120");
     EXPECT_TRUE(log.filter(QStringLiteral("Fullført overføring av 1 poster i tabellen VARE.")).size() == 1) << log.join('\n').toStdString();
+
+    // A customer released in the ERP database after it reached the till is released there too.
+    Erp("UPDATE Kunde SET Ku_Sperret = 0, Ku_UpdDato = localtimestamp WHERE Ku_ID = 990001");
+    Send(till, TItemUpdateSelection::iusChanged);
+    Erp("UPDATE Kunde SET Ku_Sperret = 1 WHERE Ku_ID = 990001");
+    EXPECT_EQ(TillValue(till, "SELECT Ku_Sperret FROM Kunde WHERE Ku_Id = 990001").toInt(), 0);
 }
 
 // The version gates, by what a till of each version has after a send: offers from 178, the
