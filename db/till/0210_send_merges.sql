@@ -65,7 +65,9 @@ BEGIN
   IF v_Def IS NULL THEN
     RAISE EXCEPTION 'Ukjent importtabell: %', p_Navn;
   END IF;
-  EXECUTE format('DROP TABLE IF EXISTS pg_temp.%I', v_Navn);
+  IF to_regclass(format('pg_temp.%I', v_Navn)) IS NOT NULL THEN
+    EXECUTE format('DROP TABLE pg_temp.%I', v_Navn);
+  END IF;
   EXECUTE format('CREATE TEMP TABLE %I (%s)', v_Navn, v_Def);
   IF v_Indeks IS NOT NULL THEN
     EXECUTE format('CREATE INDEX ON pg_temp.%I (%s)', v_Navn, v_Indeks);

@@ -260,3 +260,23 @@ TEST_F(SendTest, ASendOfChangedArticlesGivesTheCustomersChangedWithinItsWindow)
             << int(c.Selection) << " " << c.Days;
     }
 }
+
+// Offers that leave the ERP selection: one no longer approved loses its lines and goes; one
+// with coupons on the till stays (without its lines); one without lines and coupons goes.
+TEST_F(SendTest, OffersThatLeaveTheSelectionGoUnlessTheTillHasCouponsForThem)
+{
+    TTillDatabase& till = NewTill();
+    Till(till, "CREATE TABLE IF NOT EXISTS Kupong (Kup_Id integer PRIMARY KEY);"
+               "ALTER TABLE Kupong ADD COLUMN IF NOT EXISTS Kup_Pr_Id integer;"
+               "GRANT SELECT ON Kupong TO \"r_OstrelKasse\";"
+               "INSERT INTO Vare (Va_Id) VALUES ('SND-2');"
+               "INSERT INTO Pristilbud (Pr_Id) VALUES (9002), (7777), (7778);"
+               "INSERT INTO Pristilbudlinje (Pl_Pr_Id, Pl_Va_Id, Pl_Pris) VALUES (9002, 'SND-2', 40), (7777, 'SND-2', 1);"
+               "INSERT INTO Kupong (Kup_Id, Kup_Pr_Id) VALUES (1, 7777)");
+    Send(till, TItemUpdateSelection::iusAll);
+    EXPECT_EQ(Text(TillValue(till, "SELECT string_agg(Pr_Id::text, ',' ORDER BY Pr_Id) FROM Pristilbud WHERE Pr_Id > 7000")),
+              "7777,9001");
+    EXPECT_EQ(Text(TillValue(till, "SELECT string_agg(Pl_Pr_Id || ':' || Pl_Va_Id, ',' ORDER BY Pl_Pr_Id) FROM Pristilbudlinje "
+                                   "WHERE Pl_Pr_Id > 7000")),
+              "9001:SND-1");
+}
