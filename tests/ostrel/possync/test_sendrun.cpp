@@ -211,3 +211,27 @@ TEST_F(SendTest, ACancelEndsTheRunAtTheNextCheck)
     EXPECT_EQ(host.Status.count(second.KasseNr()), 0u);
     EXPECT_EQ(TillValue(second, "SELECT count(*) FROM Vare").toInt(), 0);
 }
+
+// The till's gift-card articles after a send: the settings' article when the till has it,
+// none when it has not, unchanged when the settings name none.
+TEST_F(SendTest, TheGiftCardArticlesFollowTheSettings)
+{
+    TTillDatabase& till = NewTill();
+    Till(till, "INSERT INTO Vare (Va_Id) VALUES ('SND-1'); INSERT INTO GavekortVare (Gav_Va_Id) VALUES ('GAMMEL')");
+    const struct {
+        QVariant Setting;
+        const char* Articles;
+    } cases[] = {{QVariant(), "GAMMEL"}, {QStringLiteral("SND-1"), "SND-1"}, {QStringLiteral("FINNES-IKKE"), ""}};
+    TPgConnection erp;
+    erp.Open(ErpLogin());
+    TPgConnection tillDb;
+    tillDb.Open(till.TillLogin());
+    for (const auto& c : cases) {
+        Erp("UPDATE Innstillinger SET In_Gavekort_Va_ID = $1", {c.Setting});
+        SendGavekortVare(erp, tillDb);
+        EXPECT_EQ(Text(TillValue(till, "SELECT coalesce(string_agg(Gav_Va_Id, ','), '') FROM GavekortVare")),
+                  QString::fromLatin1(c.Articles))
+            << c.Setting.toString().toStdString();
+    }
+    Erp("UPDATE Innstillinger SET In_Gavekort_Va_ID = NULL");
+}
