@@ -14,6 +14,7 @@
 #include "../../support/tilldatabase.h"
 
 #include <QStringList>
+#include <atomic>
 #include <ostream>
 #include <gtest/gtest.h>
 #include <map>
@@ -76,7 +77,7 @@ public:
                      ostrel::db::TPgConnection& tillDb) override;
     // A cancel noticed at this check (counted from 1); 0: none.
     int CancelAtCheck = 0;
-    int Checks = 0;
+    std::atomic<int> Checks = 0; // workers check without the host's lock
     void CheckCancel() override
     {
         if (++Checks == CancelAtCheck)

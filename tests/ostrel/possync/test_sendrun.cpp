@@ -235,3 +235,27 @@ TEST_F(SendTest, TheGiftCardArticlesFollowTheSettings)
     }
     Erp("UPDATE Innstillinger SET In_Gavekort_Va_ID = NULL");
 }
+
+// A worker whose till cannot be reached logs it and goes on with its next till.
+TEST_F(SendTest, AWorkerGoesOnAfterATillItCannotReach)
+{
+    TTillDatabase& a = NewTill();
+    TTillDatabase& b = NewTill();
+    TTillDatabase& c = NewTill();
+    TTestSendHost inner;
+    inner.Tills = {{a.KasseNr(), &a}, {b.KasseNr(), &b}, {c.KasseNr(), &c}};
+    TSerialisedSendHost host(inner);
+    TThreadList list;
+    const TSendTill missing{1000, QStringLiteral("1"), QStringLiteral("98"), QStringLiteral("Demo")};
+    const auto workers =
+        ExecuteVareoppdatering(list, host, {missing, TillOf(a), TillOf(b), TillOf(c)}, AllArticles(), ErpLogin());
+    ASSERT_EQ(workers.size(), 2);
+    for (auto* w : workers)
+        w->wait();
+    EXPECT_EQ(workers[0]->Tills().size(), 2);
+    EXPECT_EQ(inner.Errors, QStringList{QStringLiteral("Feil ved Execute prosedyren i DTS objektet (Avd 1, kasse 98)")});
+    for (const TTillDatabase* till : {&a, &b, &c})
+        EXPECT_EQ(TillValue(*till, "SELECT count(*) FROM Vare WHERE Va_Id = 'SND-1'").toInt(), 1) << till->KasseNr().toStdString();
+    for (auto* w : workers)
+        EXPECT_TRUE(w->ErrorList().isEmpty());
+}
