@@ -163,21 +163,25 @@ LANGUAGE sql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
   SELECT dbo.UpdateButikksalg2(p_Ik_Ku_Id, p_Va_Id, p_Dato, p_Antall, p_Omsetning, p_Kostpris, p_EkstraAntall, 1)
 $$;
 
+-- A till's article number as the ERP knows it: p_Fra and p_Til are the engine's replacements
+-- (its article-number replacement); a number not among them stays as it is, trimmed.
+CREATE FUNCTION dbo.KasseVarenummer(p_Va_Id citext, p_Fra citext[], p_Til citext[]) RETURNS citext
+LANGUAGE sql IMMUTABLE SET search_path = dbo, public, pg_temp AS $$
+  SELECT coalesce((SELECT btrim(x.t) FROM unnest(p_Fra, p_Til) AS x(f, t)
+                    WHERE upper(btrim(x.f)) = upper(btrim(p_Va_Id)) LIMIT 1),
+                  btrim(p_Va_Id))::citext
+$$;
+
 -- The lines of a settlement's receipts not yet posted (receipts of status 0, lines not
--- deleted), each under the article number to post it under: p_Fra and p_Til replace the till's
--- numbers (the engine's article-number replacement); a number not listed stays as it is.
+-- deleted), each under the article number to post it under, in upper case.
 CREATE FUNCTION dbo.ButikksalgLinjer(p_Ik_Ku_Id integer, p_KasseNr citext, p_Op_Id integer, p_Fra citext[],
                                      p_Til citext[])
 RETURNS TABLE (Pos_Id integer, Va_Id citext, Ol_Status integer, Antall numeric, Omsetning numeric)
 LANGUAGE sql STABLE SET search_path = dbo, public, pg_temp AS $$
-  WITH erstatning AS (
-    SELECT DISTINCT ON (upper(btrim(f))) upper(btrim(f)) AS Fra, btrim(t) AS Til
-      FROM unnest(p_Fra, p_Til) AS x(f, t))
-  SELECT o.Pos_Id, upper(coalesce(e.Til, btrim(l.Pos_Ol_Va_Id)))::citext, l.Pos_Ol_Status, l.Pos_Ol_Antall,
+  SELECT o.Pos_Id, upper(dbo.KasseVarenummer(l.Pos_Ol_Va_Id, p_Fra, p_Til))::citext, l.Pos_Ol_Status, l.Pos_Ol_Antall,
          l.Pos_Ol_Antall * l.Pos_Ol_Salgspris * (100 - l.Pos_Ol_Rabatt) / 100
     FROM Posordre o
     JOIN PosOrdrelinje l ON l.Pos_Ol_Pos_Id = o.Pos_Id
-    LEFT JOIN erstatning e ON e.Fra = upper(btrim(l.Pos_Ol_Va_Id))
    WHERE o.Pos_Or_Op_Id = p_Op_Id AND o.Pos_Or_Ik_Ku_Id = p_Ik_Ku_Id AND o.Pos_Or_KasseNr = btrim(p_KasseNr)
      AND o.Pos_Or_Status = 0 AND o.Pos_Or_OppdatertBeholdning IS NULL AND l.Pos_Ol_Slettet = 0
 $$;
@@ -302,6 +306,7 @@ SELECT o, r, '{EXECUTE}'
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, '{}'
   FROM unnest(ARRAY['ButikksalgLinjer(integer,citext,integer,citext[],citext[])',
+                    'KasseVarenummer(citext,citext[],citext[])',
                     'UpdateButikksalg2(integer,citext,timestamp without time zone,numeric,numeric,numeric,numeric,integer)',
                     'UpdateButikksalg2(integer,citext,timestamp without time zone,numeric,numeric,numeric,numeric)']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
