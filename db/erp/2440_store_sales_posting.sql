@@ -13,8 +13,9 @@ ALTER TABLE Posordre
   ADD COLUMN IF NOT EXISTS Pos_Or_OppdatertBeholdning timestamp;
 CREATE INDEX IF NOT EXISTS Posordre_Kassebong ON Posordre (Pos_Or_Id, Pos_Or_KasseNr, Pos_Or_Ik_Ku_Id);
 ALTER TABLE PosOrdrelinje ADD COLUMN IF NOT EXISTS Pos_Ol_Status integer;
-INSERT INTO dbo.DbKolonneUnntak (Dbk_Objekt, Dbk_Rettighet, Dbk_Kolonne)
-VALUES ('Posordre', 'INSERT', 'Pos_Or_OppdatertBeholdning'), ('Posordre', 'UPDATE', 'Pos_Or_OppdatertBeholdning')
+INSERT INTO dbo.DbKolonneUnntak (Dbk_Objekt, Dbk_Rettighet, Dbk_Kolonne, Dbk_Art)
+VALUES ('Posordre', 'INSERT', 'Pos_Or_OppdatertBeholdning', 'status'),
+       ('Posordre', 'UPDATE', 'Pos_Or_OppdatertBeholdning', 'status')
 ON CONFLICT DO NOTHING;
 
 -- The store-sales rows carry the till's line status (1 when the till has none).
