@@ -2,7 +2,9 @@
 -- staged under a header of their own run (vessikordrehode/vessikordrelinje, by the run's key)
 -- and VessikToVaretell turns them into the stock count of the department and period
 -- (varetelling/varetellinglinje), adding to a count of that period that is not closed. Each run
--- sees only its own staged rows, so two runs at once do not empty or take each other's.
+-- sees only its own staged rows, so two runs at once do not empty or take each other's. A till
+-- settlement is counted once: one taken before (its till's stamp was lost after the ERP had
+-- committed) adds nothing when it is fetched again.
 
 -- A stock count: the department counted, the period (year, month and an optional running
 -- number written together, e.g. 201005 or 2010051), the price category that prices the lines
@@ -51,6 +53,7 @@ CREATE TABLE IF NOT EXISTS vessikordrehode (
   Nh_Prislapp smallint NOT NULL DEFAULT 0,
   Nh_Or_ID integer NOT NULL DEFAULT 0,
   Nh_Key integer NOT NULL UNIQUE,
+  Nh_KasseNr citext,
   Nh_InsDato timestamp NOT NULL DEFAULT localtimestamp
 );
 CREATE TABLE IF NOT EXISTS vessikordrelinje (
@@ -58,9 +61,19 @@ CREATE TABLE IF NOT EXISTS vessikordrelinje (
   Nl_Nh_Id integer NOT NULL REFERENCES vessikordrehode ON DELETE CASCADE,
   Nl_Va_ID citext NOT NULL,
   Nl_Antall numeric NOT NULL,
-  Nl_Soner citext
+  Nl_Soner citext,
+  Nl_Op_Id integer
 );
 CREATE INDEX IF NOT EXISTS vessikordrelinje_Nh ON vessikordrelinje (Nl_Nh_Id);
+
+-- The till settlements each count took its lines from.
+CREATE TABLE IF NOT EXISTS VaretellingKasseOppgjor (
+  Vko_Ik_Ku_Id integer NOT NULL,
+  Vko_KasseNr citext NOT NULL,
+  Vko_Op_Id integer NOT NULL,
+  Vko_Vt_ID integer NOT NULL REFERENCES varetelling ON DELETE CASCADE,
+  PRIMARY KEY (Vko_Ik_Ku_Id, Vko_KasseNr, Vko_Op_Id)
+);
 
 -- Run keys are handed out once each.
 CREATE SEQUENCE IF NOT EXISTS vessiknokkel;
@@ -69,22 +82,23 @@ INSERT INTO LedigID (LI_Attributt, LI_NesteLedigeID)
 VALUES ('NH_ID', 1), ('VT_ID', 1)
 ON CONFLICT DO NOTHING;
 
--- Starts the staging of one till's counts for department p_Ku_Id (-1 when the till's
--- department is not known): a header with a new id and a run key of its own.
-CREATE FUNCTION dbo.NyVessik(p_Ku_Id integer, OUT Nh_Id integer, OUT Nh_Key integer)
+-- Starts the staging of the counts of till p_KasseNr for department p_Ku_Id (-1 when the
+-- till's department is not known): a header with a new id and a run key of its own.
+CREATE FUNCTION dbo.NyVessik(p_Ku_Id integer, p_KasseNr citext, OUT Nh_Id integer, OUT Nh_Key integer)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 BEGIN
   PERFORM dbo.KrevOstrelBruker();
   Nh_Id := GetspID('NH_ID');
   Nh_Key := nextval('vessiknokkel')::integer;
-  INSERT INTO vessikordrehode (Nh_ID, Nh_Ku_ID, Nh_Prislapp, Nh_Or_ID, Nh_Key)
-  VALUES (NyVessik.Nh_Id, coalesce(p_Ku_Id, -1), 0, 0, NyVessik.Nh_Key);
+  INSERT INTO vessikordrehode (Nh_ID, Nh_Ku_ID, Nh_Prislapp, Nh_Or_ID, Nh_Key, Nh_KasseNr)
+  VALUES (NyVessik.Nh_Id, coalesce(p_Ku_Id, -1), 0, 0, NyVessik.Nh_Key, btrim(p_KasseNr));
 END
 $$;
 
--- Adds counted lines to the run p_Key: article, quantity and zones (null when the till has
--- none), one row per array position. Returns the rows added.
-CREATE FUNCTION dbo.VessikLinjer(p_Key integer, p_Va_Id citext[], p_Antall numeric[], p_Soner citext[])
+-- Adds counted lines to the run p_Key: article, quantity, zones (null when the till has none)
+-- and the till settlement counted, one row per array position. Returns the rows added.
+CREATE FUNCTION dbo.VessikLinjer(p_Key integer, p_Va_Id citext[], p_Antall numeric[], p_Soner citext[],
+                                 p_Op_Id integer[])
 RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 DECLARE
@@ -97,12 +111,13 @@ BEGIN
     RAISE EXCEPTION 'Finner ikke varetellingen fra kassen (nøkkel %)', p_Key;
   END IF;
   IF coalesce(array_length(p_Va_Id, 1), 0) <> coalesce(array_length(p_Antall, 1), 0)
+     OR coalesce(array_length(p_Va_Id, 1), 0) <> coalesce(array_length(p_Op_Id, 1), 0)
      OR coalesce(array_length(p_Va_Id, 1), 0) < coalesce(array_length(p_Soner, 1), 0) THEN
     RAISE EXCEPTION 'Varetellingslinjene fra kassen er ufullstendige';
   END IF;
-  INSERT INTO vessikordrelinje (Nl_Nh_Id, Nl_Va_ID, Nl_Antall, Nl_Soner)
-  SELECT v_Nh, btrim(x.Va), x.Antall, nullif(btrim(x.Soner), '')
-    FROM unnest(p_Va_Id, p_Antall, p_Soner) WITH ORDINALITY AS x(Va, Antall, Soner, Nr)
+  INSERT INTO vessikordrelinje (Nl_Nh_Id, Nl_Va_ID, Nl_Antall, Nl_Soner, Nl_Op_Id)
+  SELECT v_Nh, btrim(x.Va), x.Antall, nullif(btrim(x.Soner), ''), x.Op
+    FROM unnest(p_Va_Id, p_Antall, p_Soner, p_Op_Id) WITH ORDINALITY AS x(Va, Antall, Soner, Op, Nr)
    WHERE x.Va IS NOT NULL
    ORDER BY x.Nr;
   GET DIAGNOSTICS v_Rader = ROW_COUNT;
@@ -113,8 +128,8 @@ $$;
 -- Turns the staged run p_Key into the stock count of its department for period p_Periode,
 -- priced by price category p_Pi_Id (negative: cost price): counted quantities are added per
 -- article and zones to the department's count of that period that is not closed, or to a new
--- count; the lines get the article's name, price and current stock. The staged rows of the run
--- are removed. The count is recorded as made or changed by the session's user, whatever
+-- count; the lines get the article's name, price and current stock. Lines of a till settlement
+-- that a count took before are left out. The staged rows of the run are removed. The count is recorded as made or changed by the session's user, whatever
 -- p_Bruker says. Returns the count's id.
 CREATE FUNCTION dbo.VessikToVaretell(p_Bruker citext, p_Periode integer, p_Pi_Id integer, p_Key integer)
 RETURNS integer
@@ -142,6 +157,19 @@ BEGIN
 
   -- One open count per department and period, also when two runs end at once.
   PERFORM pg_advisory_xact_lock(hashtext('varetelling'), h.Nh_Ku_ID);
+  -- Every settlement of the run was counted before: nothing is added, no count is made.
+  IF NOT EXISTS (SELECT 1 FROM vessikordrelinje l
+                  WHERE l.Nl_Nh_Id = h.Nh_ID
+                    AND (l.Nl_Op_Id IS NULL
+                         OR NOT EXISTS (SELECT 1 FROM VaretellingKasseOppgjor k
+                                         WHERE k.Vko_Ik_Ku_Id = h.Nh_Ku_ID AND k.Vko_KasseNr = coalesce(h.Nh_KasseNr, '')
+                                           AND k.Vko_Op_Id = l.Nl_Op_Id))) THEN
+    SELECT max(k.Vko_Vt_ID) INTO v_Vt
+      FROM VaretellingKasseOppgjor k JOIN vessikordrelinje l ON l.Nl_Op_Id = k.Vko_Op_Id
+     WHERE l.Nl_Nh_Id = h.Nh_ID AND k.Vko_Ik_Ku_Id = h.Nh_Ku_ID AND k.Vko_KasseNr = coalesce(h.Nh_KasseNr, '');
+    DELETE FROM vessikordrehode x WHERE x.Nh_ID = h.Nh_ID;
+    RETURN v_Vt;
+  END IF;
   SELECT v.Vt_ID INTO v_Vt FROM varetelling v
    WHERE v.Vt_Ik_Ku_ID = h.Nh_Ku_ID AND v.Vt_Periode = p_Periode AND v.Vt_Status & 16 = 0
    ORDER BY v.Vt_ID LIMIT 1 FOR UPDATE;
@@ -154,10 +182,17 @@ BEGIN
      WHERE v.Vt_ID = v_Vt;
   END IF;
 
-  WITH talt AS (
+  WITH nye AS (
+    INSERT INTO VaretellingKasseOppgjor (Vko_Ik_Ku_Id, Vko_KasseNr, Vko_Op_Id, Vko_Vt_ID)
+    SELECT DISTINCT h.Nh_Ku_ID, coalesce(h.Nh_KasseNr, ''), l.Nl_Op_Id, v_Vt
+      FROM vessikordrelinje l
+     WHERE l.Nl_Nh_Id = h.Nh_ID AND l.Nl_Op_Id IS NOT NULL
+    ON CONFLICT DO NOTHING
+    RETURNING Vko_Op_Id),
+  talt AS (
     SELECT upper(l.Nl_Va_ID)::citext AS Va, coalesce(l.Nl_Soner, '') AS Soner, sum(l.Nl_Antall) AS Antall
       FROM vessikordrelinje l
-     WHERE l.Nl_Nh_Id = h.Nh_ID
+     WHERE l.Nl_Nh_Id = h.Nh_ID AND (l.Nl_Op_Id IS NULL OR l.Nl_Op_Id IN (SELECT n.Vko_Op_Id FROM nye n))
      GROUP BY 1, 2),
   lagt_til AS (
     UPDATE varetellinglinje vl SET VL_Antall = vl.VL_Antall + t.Antall
@@ -183,13 +218,14 @@ $$;
 -- Counts are read by every user and written here; the staging is the fetch's own.
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, '{SELECT}'
-  FROM unnest(ARRAY['varetelling', 'varetellinglinje', 'vessikordrehode', 'vessikordrelinje']) o,
+  FROM unnest(ARRAY['varetelling', 'varetellinglinje', 'vessikordrehode', 'vessikordrelinje',
+                    'VaretellingKasseOppgjor']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT 'vessiknokkel', r, '{}'
   FROM unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, '{EXECUTE}'
-  FROM unnest(ARRAY['NyVessik(integer)', 'VessikLinjer(integer,citext[],numeric[],citext[])',
+  FROM unnest(ARRAY['NyVessik(integer,citext)', 'VessikLinjer(integer,citext[],numeric[],citext[],integer[])',
                     'VessikToVaretell(citext,integer,integer,integer)']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
