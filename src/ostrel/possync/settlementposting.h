@@ -15,6 +15,7 @@ struct TSettlementRef {
     QString KasseNr;        // the till (Ikk_Kassenummer)
     int OppgjorId = 0;      // the settlement's id at the till
     int TillDbVersion = 0;  // in_dbversion of the till it came from
+    QString BetalingVaId;   // the till's payment article (In_Betaling_Va_Id): its receipts are account payments
 };
 
 // Runs inside the ERP transaction of that settlement, after its rows are in the ERP tables:

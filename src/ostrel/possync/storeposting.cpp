@@ -1,0 +1,123 @@
+#include "storeposting.h"
+
+#include "core/exception.h"
+#include "core/logging.h"
+#include "core/pgconnection.h"
+#include "core/sqlarray.h"
+
+#include <QSet>
+
+namespace ostrel::possync {
+
+namespace {
+
+QVariantList Texts(const QStringList& list)
+{
+    QVariantList values;
+    values.reserve(list.size());
+    for (const QString& s : list)
+        values << s;
+    return values;
+}
+
+} // namespace
+
+TStorePosting::TStorePosting(TResolveItemNumber resolve, TPostingLog log)
+    : FResolve(std::move(resolve)), FLog(std::move(log))
+{
+}
+
+void TStorePosting::ResolveItems(ostrel::db::TPgConnection& erp, const TSettlementRef& s)
+{
+    FFrom.clear();
+    FTo.clear();
+    const QList<QVariantList> rows = erp.Rows(QStringLiteral("select v from dbo.ButikksalgVarenumre($1, $2, $3) v"),
+                                              {s.IkKuId, s.KasseNr.trimmed(), s.OppgjorId});
+    QSet<QString> seen;
+    for (const QVariantList& row : rows) {
+        const QString till = row.value(0).toString().trimmed();
+        if (seen.contains(till.toUpper()))
+            continue;
+        seen.insert(till.toUpper());
+        const QString erpVa = FResolve ? FResolve(till).trimmed() : till;
+        if (erpVa.compare(till, Qt::CaseInsensitive) != 0) {
+            FFrom << till;
+            FTo << erpVa;
+        }
+    }
+}
+
+QList<TCreditOrder> TStorePosting::CreateCreditOrders(ostrel::db::TPgConnection& erp, const TSettlementRef& s)
+{
+    ResolveItems(erp, s);
+    return CreditOrders(erp, s);
+}
+
+int TStorePosting::PostStoreSales(ostrel::db::TPgConnection& erp, const TSettlementRef& s)
+{
+    ResolveItems(erp, s);
+    return StoreSales(erp, s);
+}
+
+QList<TCreditOrder> TStorePosting::CreditOrders(ostrel::db::TPgConnection& erp, const TSettlementRef& s)
+{
+    QList<TCreditOrder> orders;
+    const QList<QVariantList> rows = erp.Rows(
+        QStringLiteral("select k.Bong, k.Or_Id, k.Ny from dbo.LagKredittordrer($1, $2, $3, $4, $5::citext[], $6::citext[]) k"),
+        {s.IkKuId, s.KasseNr.trimmed(), s.OppgjorId, s.BetalingVaId.trimmed(), ArrayLiteral(Texts(FFrom)),
+         ArrayLiteral(Texts(FTo))});
+    for (const QVariantList& row : rows) {
+        TCreditOrder order{row.value(0).toInt(), row.value(1).toInt(), row.value(2).toBool()};
+        if (order.New) {
+            if (FLog)
+                FLog(QStringLiteral("Oppretter ordrenr. %1 fra kredittsalg bong nr %2").arg(order.OrId).arg(order.Bong), false);
+            Logger().LogDebug(QStringLiteral("Opprettet kredittordre {Ordrenummer} fra oppgjørsnummer {Oppgjorsnummer} for "
+                                             "avdeling {Avdeling} kassenummer {Kassenummer}"),
+                              {order.OrId, s.OppgjorId, s.IkKuId, s.KasseNr.trimmed()});
+        } else {
+            if (FLog)
+                FLog(QStringLiteral("Ordrenr. %1 fra kredittsalg bong nr %2 er opprettet tidligere").arg(order.OrId).arg(order.Bong),
+                     true);
+            Logger().LogWarning(QStringLiteral("Kredittordre nummer {Ordrenummer} i oppgjør {Oppgjorsnummer} for avdeling "
+                                               "{Avdeling} kassenummer {Kassenummer} blir ikke opprettet fordi den er "
+                                               "opprettet tidligere."),
+                                {order.Bong, s.OppgjorId, s.IkKuId, s.KasseNr.trimmed()});
+        }
+        orders << order;
+    }
+    return orders;
+}
+
+int TStorePosting::StoreSales(ostrel::db::TPgConnection& erp, const TSettlementRef& s)
+{
+    return erp.Value(QStringLiteral("select dbo.PostButikksalg($1, $2, $3, $4, $5::citext[], $6::citext[])"),
+                     {s.IkKuId, s.KasseNr.trimmed(), s.OppgjorId, s.TillDbVersion, ArrayLiteral(Texts(FFrom)),
+                      ArrayLiteral(Texts(FTo))})
+        .toInt();
+}
+
+void TStorePosting::PostSettlement(ostrel::db::TPgConnection& erp, const TSettlementRef& s)
+{
+    ResolveItems(erp, s);
+    const QVariantList rule = erp.Rows(QStringLiteral("select dbo.KredittordreFraKasse($1), (select i.Ik_Avdelingsnummer::text "
+                                                      "from Internkunde i where i.Ik_Ku_ID = $1)"),
+                                       {s.IkKuId})
+                                  .value(0);
+    if (rule.value(0).toBool()) {
+        CreditOrders(erp, s);
+    } else {
+        const QString avdNr = rule.value(1).toString().trimmed();
+        Logger().LogWarning(QStringLiteral("Kredittordrer i oppgjør {Oppgjorsnummer} for avdeling {Avdeling} kassenummer "
+                                           "{Kassenummer} blir ikke opprettet; de må faktureres i avdelingens egen backoffice"),
+                            {s.OppgjorId, avdNr, s.KasseNr.trimmed()});
+        if (FLog)
+            FLog(QStringLiteral("Kredittordrer i oppgjør %1 for avdeling %2 blir ikke opprettet. De må faktureres i "
+                                "avdelingens egen backoffice.")
+                     .arg(s.OppgjorId)
+                     .arg(avdNr),
+                 true);
+    }
+    StoreSales(erp, s);
+}
+
+} // namespace ostrel::possync
