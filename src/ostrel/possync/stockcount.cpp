@@ -168,16 +168,16 @@ int TVaretelling::Execute()
 }
 
 void ExecuteVaretelling(IStockCountEngine& engine, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till,
-                        const QList<TStockCountTill>& tills,
-                        const std::function<int(ostrel::db::TPgConnection& till, const TStockCountTill&)>& connect,
+                        const QList<TTillRow>& tills,
+                        const std::function<int(ostrel::db::TPgConnection& till, const TTillRow&)>& connect,
                         const TStockCountOptions& options, const std::function<bool()>& cancelled)
 {
     engine.AddLog(QStringLiteral("STARTER VARETELLING"), false);
     engine.AddLog(QStringLiteral("Antall kasser som skal behandles: %1").arg(tills.size()), false);
-    for (const TStockCountTill& t : tills) {
+    for (const TTillRow& t : tills) {
         try {
             const int version = connect(till, t);
-            TVaretelling count(engine, till, erp, version, t.KasseNr, options);
+            TVaretelling count(engine, till, erp, version, t.TrimmedKasseNr(), options);
             count.Execute();
         } catch (const EAbort&) {
             throw;

@@ -5,6 +5,8 @@
 // wait for the next run (and one counted before adds nothing then).
 #pragma once
 
+#include "tillrow.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -61,19 +63,12 @@ private:
     TStockCountOptions FOptions;
 };
 
-// A till to fetch counts from: its department, number and how to reach it.
-struct TStockCountTill {
-    int IkKuId = 0;
-    QString AvdNr;
-    QString KasseNr;
-};
-
-// ExecuteVaretelling: every till in turn. connect opens the till connection for a till and
-// returns its database version; a till that fails is logged and the run goes on; cancelled is
-// asked between tills (true ends the run).
+// ExecuteVaretelling: every till of the till list in turn. connect opens the till connection
+// for a till (SetupSourceConnection) and returns its database version; a till that fails is
+// logged and the run goes on; cancelled is asked between tills (true ends the run silently).
 void ExecuteVaretelling(IStockCountEngine& engine, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till,
-                        const QList<TStockCountTill>& tills,
-                        const std::function<int(ostrel::db::TPgConnection& till, const TStockCountTill&)>& connect,
+                        const QList<TTillRow>& tills,
+                        const std::function<int(ostrel::db::TPgConnection& till, const TTillRow&)>& connect,
                         const TStockCountOptions& options, const std::function<bool()>& cancelled = {});
 
 } // namespace ostrel::possync

@@ -249,16 +249,21 @@ TEST_F(StockCountTest, AFailureOfTheStagingOrOfTheCountRollsTheTillBack)
 TEST_F(StockCountTest, TheRunGoesOnAfterATillThatFails)
 {
     QStringList connected;
-    const QList<TStockCountTill> tills{{1000, QStringLiteral("1"), QStringLiteral("99")}, {1000, QStringLiteral("1"), QStringLiteral("21")}};
-    ExecuteVaretelling(Engine, Erp, Tillc, tills,
-                       [&](TPgConnection& till, const TStockCountTill& t) {
-                           connected << t.KasseNr;
-                           if (t.KasseNr == QLatin1String("99"))
-                               throw Exception(QStringLiteral("Klarte ikke å koble til kassen"));
-                           till.Open(Till->TillLogin());
-                           return 225;
-                       },
-                       Options());
+    const QList<TTillRow> tills{{.IkKuId = 1000, .Avdelingsnummer = QStringLiteral("1"), .KasseNr = QStringLiteral("99")},
+                                {.IkKuId = 1000, .Avdelingsnummer = QStringLiteral("1"), .KasseNr = QStringLiteral("21 ")}};
+    const auto connect = [&](TPgConnection& till, const TTillRow& t) {
+        connected << t.TrimmedKasseNr();
+        if (t.TrimmedKasseNr() == QLatin1String("99"))
+            throw Exception(QStringLiteral("Klarte ikke å koble til kassen"));
+        till.Open(Till->TillLogin());
+        return 225;
+    };
+    // A cancel asked for during the first till ends the run before the next, silently.
+    EXPECT_THROW(ExecuteVaretelling(Engine, Erp, Tillc, tills, connect, Options(), [] { return true; }), EAbort);
+    EXPECT_EQ(connected, QStringList{QStringLiteral("99")});
+    connected.clear();
+    Engine.Log.clear();
+    ExecuteVaretelling(Engine, Erp, Tillc, tills, connect, Options());
     EXPECT_EQ(connected, (QStringList{QStringLiteral("99"), QStringLiteral("21")}));
     EXPECT_TRUE(Engine.Log.contains(QStringLiteral("! Klarte ikke å koble til kassen")));
     EXPECT_EQ(Engine.Log.first(), QStringLiteral("STARTER VARETELLING"));
