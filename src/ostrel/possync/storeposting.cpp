@@ -29,12 +29,16 @@ TStorePosting::TStorePosting(TResolveItemNumber resolve, TPostingLog log)
 
 void TStorePosting::ResolveItems(ostrel::db::TPgConnection& erp, const TSettlementRef& s)
 {
+    ResolveNumbers(erp.Rows(QStringLiteral("select v from dbo.ButikksalgVarenumre($1, $2, $3) v"),
+                            {s.IkKuId, s.KasseNr.trimmed(), s.OppgjorId}));
+}
+
+void TStorePosting::ResolveNumbers(const QList<QVariantList>& numbers)
+{
     FFrom.clear();
     FTo.clear();
-    const QList<QVariantList> rows = erp.Rows(QStringLiteral("select v from dbo.ButikksalgVarenumre($1, $2, $3) v"),
-                                              {s.IkKuId, s.KasseNr.trimmed(), s.OppgjorId});
     QSet<QString> seen;
-    for (const QVariantList& row : rows) {
+    for (const QVariantList& row : numbers) {
         const QString till = row.value(0).toString().trimmed();
         if (seen.contains(till.toUpper()))
             continue;
@@ -45,6 +49,28 @@ void TStorePosting::ResolveItems(ostrel::db::TPgConnection& erp, const TSettleme
             FTo << erpVa;
         }
     }
+}
+
+std::optional<TCreditOrder> TStorePosting::CreateCreditOrderForReceipt(ostrel::db::TPgConnection& erp, int ikKuId,
+                                                                       const QString& kasseNr, int bong)
+{
+    ResolveNumbers(erp.Rows(QStringLiteral("select distinct btrim(l.Pos_Ol_Va_Id) from Posordre o "
+                                           "join PosOrdrelinje l on l.Pos_Ol_Pos_Id = o.Pos_Id "
+                                           "where o.Pos_Or_Id = $1 and o.Pos_Or_Ik_Ku_Id = $2 and o.Pos_Or_KasseNr = $3 "
+                                           "and l.Pos_Ol_Slettet = 0"),
+                            {bong, ikKuId, kasseNr.trimmed()}));
+    const QVariantList row =
+        erp.Rows(QStringLiteral("select k.Bong, k.Or_Id, k.Ny from dbo.LagKredittordreForBong($1, $2, $3, $4::citext[], $5::citext[]) k"),
+                 {ikKuId, kasseNr.trimmed(), bong, ArrayLiteral(Texts(FFrom)), ArrayLiteral(Texts(FTo))})
+            .value(0);
+    if (row.isEmpty())
+        return std::nullopt;
+    const TCreditOrder order{row.value(0).toInt(), row.value(1).toInt(), row.value(2).toBool()};
+    if (FLog)
+        FLog(order.New ? QStringLiteral("Oppretter ordrenr. %1 fra kredittsalg bong nr %2").arg(order.OrId).arg(order.Bong)
+                       : QStringLiteral("Ordrenr. %1 fra kredittsalg bong nr %2 er opprettet tidligere").arg(order.OrId).arg(order.Bong),
+             !order.New);
+    return order;
 }
 
 QList<TCreditOrder> TStorePosting::CreateCreditOrders(ostrel::db::TPgConnection& erp, const TSettlementRef& s)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace ostrel::possync {
 
@@ -35,10 +36,16 @@ public:
     QList<TCreditOrder> CreateCreditOrders(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);
     // Returns the number of sums posted (one per article and line status).
     int PostStoreSales(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);
+    // The missing credit order of one receipt of a till paid with payment form 6, whatever its
+    // settlement (the repair of credit orders that were not made). Nothing when the receipt is
+    // no such credit sale; a receipt linked to its order gets no second one.
+    std::optional<TCreditOrder> CreateCreditOrderForReceipt(ostrel::db::TPgConnection& erp, int ikKuId,
+                                                            const QString& kasseNr, int bong);
 
 private:
     // The settlement's till article numbers that the replacement changes, and what to.
     void ResolveItems(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);
+    void ResolveNumbers(const QList<QVariantList>& numbers);
     // The parts with the numbers resolved.
     QList<TCreditOrder> CreditOrders(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);
     int StoreSales(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);

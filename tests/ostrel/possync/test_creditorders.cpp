@@ -206,3 +206,28 @@ TEST_F(CreditOrderTest, TwoSessionsPostingTheSettlementAtOnceMakeEachOrderOnce)
 }
 
 } // namespace
+
+TEST_F(CreditOrderTest, TheMissingOrderOfOneReceiptIsMadeByHandOnce)
+{
+    ostrel::db::TPgConnection erp;
+    erp.OpenAsMainConnection(QStringLiteral("test_creditorders"));
+    TStorePosting posting(Resolve, {});
+    // Receipt 1 paid with payment form 6: an order with VAT at the department's rate and the
+    // requisition as their reference; receipt 2 has no payment, and is no credit sale here.
+    erp.Begin();
+    const std::optional<TCreditOrder> made = posting.CreateCreditOrderForReceipt(erp, 1000, QStringLiteral("11"), 1);
+    const std::optional<TCreditOrder> none = posting.CreateCreditOrderForReceipt(erp, 1000, QStringLiteral("11"), 2);
+    const std::optional<TCreditOrder> again = posting.CreateCreditOrderForReceipt(erp, 1000, QStringLiteral("11"), 1);
+    erp.Commit();
+    ASSERT_TRUE(made && again);
+    EXPECT_TRUE(made->New);
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(again->New);
+    EXPECT_EQ(again->OrId, made->OrId);
+    EXPECT_EQ(Orders(), QStringLiteral("1 0 11004 3 2030-05-02 10:15:00 Bong 1 ved Kasse Oslo [Rekv.nr.: R'1 ] "
+                                       "100001,Pute lin grå,2,2,100,10,25;100002,Egen tekst,1,1,64,0,25"));
+    EXPECT_EQ(Value(QStringLiteral("select concat_ws(',', Or_MvaBeregnes, trim_scale(Or_MvaSats), (Or_Kav_Id is null)::text) from Ordre where Or_ID = :Or"),
+                    {{QStringLiteral("Or"), made->OrId}})
+                  .toString(),
+              QStringLiteral("1,25,true"));
+}
