@@ -149,6 +149,21 @@ TEST_F(StockCountTest, TheTillsCountsBecomeOneCountOfThePeriodOnceWithTheirZones
     EXPECT_EQ(Engine.Log.last(), QStringLiteral("! Transaksjon rollback for kildedatabase"));
 }
 
+TEST_F(StockCountTest, SixtyFiveLinesArriveWholeAcrossTheBatches)
+{
+    // 65 counted lines of 1 each besides the fixture's: two full batches of 32 and one of 1 more.
+    Admin.Exec(QStringLiteral("insert into Ordrelinje (Ol_Id, Ol_Or_Id, Ol_Va_Id, Ol_Antall, Ol_Salgspris) "
+                              "select 5000 + n, 110, '200001', 1, 0 from generate_series(1, %1) n")
+                   .arg(2 * kStockCountBatch + 1 - 4));
+    Run(Options());
+    EXPECT_TRUE(Engine.Log.contains(QStringLiteral("Det er lagt 65 poster i vessikordrelinje")))
+        << Engine.Log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select trim_scale(sum(VL_Antall)) from varetellinglinje l join varetelling v on v.Vt_ID = l.VL_Vt_ID "
+                                   "where v.Vt_Ik_Ku_ID = 1000 and l.VL_Va_ID = '200001'"))
+                  .toString(),
+              QStringLiteral("67"));
+}
+
 TEST_F(StockCountTest, ZonesAreReadFromVersion117)
 {
     const struct {
