@@ -6,9 +6,8 @@
 -- and references, gets none again. A header that cannot be written (no warehouse of the
 -- department, no customer) fails the settlement instead of leaving a receipt linked to nothing.
 
-INSERT INTO dbo.DbKolonneUnntak (Dbk_Objekt, Dbk_Rettighet, Dbk_Kolonne, Dbk_Art)
-VALUES ('Posordre', 'INSERT', 'Pos_Or_Kreditt_Or_Id', 'nummer'), ('Posordre', 'UPDATE', 'Pos_Or_Kreditt_Or_Id', 'nummer')
-ON CONFLICT DO NOTHING;
+-- The link stays writable by users as it was: deleting an order (dbo.SlettOrdre, run as the
+-- user) unlinks its receipts.
 
 -- True when the department's credit sales are invoiced from the ERP (Ik_Fakturaregel 1, "Ved
 -- hovedkontor"), or the department is not known; false when its own back office invoices them.
