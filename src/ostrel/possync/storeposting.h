@@ -32,7 +32,7 @@ public:
 
     void PostSettlement(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement) override;
 
-    // The parts of PostSettlement, each in the caller's transaction.
+    // The steps of PostSettlement, each in the caller's transaction.
     QList<TCreditOrder> CreateCreditOrders(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);
     // Returns the number of sums posted (one per article and line status).
     int PostStoreSales(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);
@@ -46,7 +46,7 @@ private:
     // The settlement's till article numbers that the replacement changes, and what to.
     void ResolveItems(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);
     void ResolveNumbers(const QList<QVariantList>& numbers);
-    // The parts with the numbers resolved.
+    // The same steps with the numbers resolved.
     QList<TCreditOrder> CreditOrders(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);
     int StoreSales(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement);
 
