@@ -44,7 +44,8 @@ QString TVaretelling::ResolveLine(const QString& tillVaId)
         const QString replacement = FOptions.ReplacementForNonExistingItemNumber.trimmed();
         if (replacement.isEmpty())
             throw Exception(QStringLiteral("Import av varetelling avbrutt da varenummeret %1 ikke finnes i Ostrel").arg(tillVaId));
-        FEngine.ItemReplaced(tillVaId, replacement);
+        FEngine.ItemReplaced(tillVaId, replacement,
+                             QStringLiteral("Varenr. %1 finnes ikke. Erstattet med %2").arg(tillVaId, replacement));
         // The replacement is resolved once; when it resolves to nothing either, the till stops.
         try {
             return FEngine.ResolveItemNumber(replacement);

@@ -27,8 +27,9 @@ public:
     virtual QString ResolveItemNumber(const QString& tillVaId) = 0;
     // The department (customer id) with that department number among the listed tills; -1 when none.
     virtual int DepartmentOf(const QString& avdNr) = 0;
-    // An unattended run replaced a missing article number (the engine's OnAddLog, status 2).
-    virtual void ItemReplaced(const QString& missing, const QString& replacement) = 0;
+    // An unattended run replaced a missing article number: message is the notice for the
+    // engine's OnAddLog (status 2, now), "Varenr. <missing> finnes ikke. Erstattet med <replacement>".
+    virtual void ItemReplaced(const QString& missing, const QString& replacement, const QString& message) = 0;
 };
 
 struct TStockCountOptions {

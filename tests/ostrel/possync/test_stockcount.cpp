@@ -29,7 +29,7 @@ const QString kErpAdmin = QStringLiteral("plain_user_test");
 class TFakeEngine : public IStockCountEngine {
 public:
     QStringList Log;
-    QList<QPair<QString, QString>> Replaced;
+    QStringList Replaced;
     QSet<QString> Articles{QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("200001")};
 
     void AddLog(const QString& message, bool error) override { Log << (error ? QStringLiteral("! ") : QString()) + message; }
@@ -42,7 +42,10 @@ public:
         throw Exception(QStringLiteral("Finner ikke varenummer %1 eller erstatningsnummer ").arg(va));
     }
     int DepartmentOf(const QString& avdNr) override { return avdNr == QLatin1String("1") ? 1000 : -1; }
-    void ItemReplaced(const QString& missing, const QString& replacement) override { Replaced << qMakePair(missing, replacement); }
+    void ItemReplaced(const QString& missing, const QString& replacement, const QString& message) override
+    {
+        Replaced << missing + QLatin1Char('>') + replacement << message;
+    }
 };
 
 class StockCountTest : public PlainUserTest {
@@ -199,7 +202,7 @@ TEST_F(StockCountTest, AMissingArticleIsReplacedInAnUnattendedRunOrStopsTheTill)
     options.ReplacementForNonExistingItemNumber = QStringLiteral(" alias1 ");
     Engine.Replaced.clear();
     Run(options);
-    EXPECT_EQ(Engine.Replaced, (QList<QPair<QString, QString>>{{QStringLiteral("UKJENT"), QStringLiteral("alias1")}}));
+    EXPECT_EQ(Engine.Replaced, (QStringList{QStringLiteral("UKJENT>alias1"), QStringLiteral("Varenr. UKJENT finnes ikke. Erstattet med alias1")}));
     EXPECT_EQ(Counts(), QStringLiteral("202612,-1,1,true,100001:5.5:A1 100002:6:B2 100002:4 | 0 | 0"));
 }
 
