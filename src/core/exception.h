@@ -41,6 +41,8 @@ private:
 class EAbort : public Exception {
 public:
     EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+    // With a message of its own, for a log that says what stopped the work.
+    explicit EAbort(const QString& message) : Exception(message) {}
 };
 
 [[noreturn]] inline void Abort()

@@ -99,6 +99,10 @@ void TPgConnection::Open(const TPgLogin& login)
     v.push_back(nullptr);
     // expand_dbname 0: the database name is a name, never read as connection settings.
     FConn = PQconnectdbParams(k.data(), v.data(), 0);
+    // The password served its one connection: it is not kept.
+    FLogin.Password.clear();
+    for (QByteArray& value : values)
+        value.fill('\0');
     if (PQstatus(FConn) != CONNECTION_OK) {
         const QString serverText = QString::fromUtf8(PQerrorMessage(FConn)).trimmed();
         PQfinish(FConn);

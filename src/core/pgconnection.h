@@ -52,7 +52,7 @@ public:
     TPgConnection& operator=(const TPgConnection&) = delete;
 
     // Opens the connection (closing an open one first). Schema dbo comes first on the search
-    // path, the client encoding is UTF-8 and local times are the program's. Throws
+    // path and the client encoding is UTF-8; the password is not kept (Login() has none). Throws
     // EDatabaseError("Klarte ikke å koble til databasen ...") when it cannot be opened.
     void Open(const TPgLogin& login);
     // Opens a connection with the same login as the data module's main connection (and acting

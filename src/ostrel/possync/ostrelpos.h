@@ -1,0 +1,239 @@
+// The synchronisation engine: keeps the ERP database (the target) and the tills' databases
+// (the sources, one per till) in step. It owns the till list, one connection to the ERP
+// database and one that is pointed at one till at a time, and drives the runs: the fetch run
+// ExecuteOppgjor (the fetch of each till is the ITillFetchStep it is given), the send run
+// ExecuteDTSToPos (ITillSendStep), the health check and the nightly schedule of its timer.
+//
+// It works on the thread it lives on (a worker thread of its own: moveToThread, then start
+// the runs with queued calls) and opens its connections there. Its log and progress reach
+// windows through its signals, which a window connects queued. CancelRequest may be set from
+// any thread; the run stops at its next check with the silent abort.
+#pragma once
+
+#include "avdeling.h"
+#include "tillfetchstep.h"
+#include "tillsendstep.h"
+
+#include "core/exception.h"
+#include "core/pgconnection.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QTime>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace ostrel::possync {
+
+enum class TAuthMethod { amTrusted, amSQL };
+enum class TTask { taHent, taSend };
+enum class TVareOppdateringUtvalg { vopIngen, vopEndrede, vopAlle };
+
+// A cancelled transfer: the silent abort.
+class TCancelException : public EAbort {
+public:
+    TCancelException() : EAbort(QStringLiteral("Avbrutt av bruker")) {}
+};
+
+// The health of the tills' databases (CheckPosHealthStatus).
+struct THealthStatusItem {
+    int Ik_Ku_ID = 0;
+    QString Kassenr;
+    QString AvdNr;
+    QString AvdNavn;
+};
+struct TFailedJob : THealthStatusItem {
+    QString JobName;
+};
+struct TLastBackupDate : THealthStatusItem {
+    QString DatabaseName;
+    int DaysSinceLastBackup = -1; // -1: the database has no archived backup to tell
+    QDateTime LastBackupDate;
+};
+struct THealthSummary {
+    // A PostgreSQL till has no job agent: failed jobs are not available ("ikke tilgjengelig").
+    QList<TFailedJob> FailedJobs;
+    QList<TLastBackupDate> LastBackupDates;
+};
+
+// What the status frame is told of a till (TfraOppgjorStatus::SetStatus).
+struct TTillStatus {
+    int IkKuId = 0;
+    QString AvdNr;
+    QString AvdNavn;
+    QString KasseNr;
+    int DaysSinceBackup = -1;
+    QTime TidBrukt;
+    QString AppendMsg;
+    TOKStatus Ok = TOKStatus::oksNull;
+    TOppgjorStatusType Type = TOppgjorStatusType::ostDoNotSet;
+};
+
+// One log row for the status frame (a till's log item copied once).
+struct TTillLogRow {
+    int IkKuId = 0;
+    QString KasseNr;
+    int Severity = 0;
+    int MsgNo = 0;
+    QDateTime DateAndTime;
+    QString Msg;
+};
+
+class TOstrelPos : public QObject {
+    Q_OBJECT
+public:
+    explicit TOstrelPos(QObject* parent = nullptr);
+    ~TOstrelPos() override;
+
+    // Options (the defaults as after creation).
+    bool IncludeVaretellingOnOppgjor = false;
+    bool IncludeGiftVoucherOnOppgjor = false;
+    bool IncludeCreditCouponOnOppgjor = false;
+    bool IncludeDTS_OstrelPOS = false;
+    QString VaretellingPeriode;
+    int RetryCount = 2;
+    int RetryWaitTime = 20; // seconds
+    TVareOppdateringUtvalg VareOppdateringUtvalg = TVareOppdateringUtvalg::vopIngen;
+    bool IncludeNummertype = false;
+    bool FlagAsSentAfterUpdate = false;
+    QString ReplacementVa_Id;
+    bool AllowMultiThreading = false;
+    bool IncludeExtraSaleProducts = true;
+    bool ReverseProcessingOrder = false;
+    bool UsePlukkPrioritet = false;
+    bool ReceiveDataOnly = false;
+    // What the current run does (Tasks: taHent, taSend); drives the status icons.
+    struct TTasks {
+        bool Hent = false;
+        bool Send = false;
+    } Tasks;
+    bool DeleteItemsOnSendOption = false;
+    QStringList DeleteItemsWeekDays; // weekday numbers as text, Monday = 1 .. Sunday = 7
+    bool SendCustomerAndPrice = false;
+    bool SynchonizedRun = false;
+    QTime StartSendingTime;
+    int DagerSidenEndring = 0;
+    bool RunAsService = false;
+    QString ReplacementForNonExistingItemNumber;
+    QTime StartTime; // of the schedule; only hour and minute count
+    QStringList Logbuffer;
+
+    // The scheduling timer (30 s) runs while AutoCommunicate is set.
+    bool AutoCommunicate() const { return FAutoCommunicate; }
+    void SetAutoCommunicate(bool value);
+    bool DeleteItemsThisDay() const;
+    bool DeleteItemsOnSend() const { return DeleteItemsOnSendOption && DeleteItemsThisDay(); }
+
+    std::atomic<bool> CancelRequest{false};
+    bool Cancelled() const { return FCancelled; }
+
+    // The ERP database's login: by default the program's main connection's (with its role).
+    void SetTargetLogin(const ostrel::db::TPgLogin& login, const QString& role = QString());
+    ostrel::db::TPgConnection& TargetConnection() { return FTarget; }
+    ostrel::db::TPgConnection& SourceConnection() { return FSource; }
+    TAvdeling& Avdeling() { return FAvdeling; }
+    QString DbVersion() const { return FDbVersion; }
+    TAuthMethod SourceAuthMethod() const { return FSourceAuthMethod; }
+
+    // The per-till steps (not owned), and the stock-count run of the schedule.
+    void SetFetchStep(ITillFetchStep* step) { FFetchStep = step; }
+    void SetSendStep(ITillSendStep* step) { FSendStep = step; }
+    void SetStockCountRun(std::function<void()> run) { FStockCountRun = std::move(run); }
+
+    // What the engine waits and reads the time with; tests give their own (they never sleep).
+    void SetSleep(std::function<void(int milliseconds)> sleep) { FSleep = std::move(sleep); }
+    void SetClock(std::function<QDateTime()> now) { FNow = std::move(now); }
+
+    // The one log routine; never throws.
+    void AddLog(const QString& msg, bool isError = false, TKasseLogSeverity severity = TKasseLogSeverity::klsNone);
+    const QStringList& LogLines() const { return FLogLines; }
+    const QStringList& ErrorLines() const { return FErrorLines; }
+
+    void Cancel();
+    void CheckCancel();
+    bool ConnectToTill();
+    void WaitForRetry();
+    void WaitSeconds(int seconds);
+    bool HasOpenTransactions();
+    bool HasTemporarySettlements();
+    void ReadTillDbVersion();
+    void LoadVare();
+    void LoadVareAlias();
+    bool IsDailyJobDone();
+    void SetDailyJobStep(int value);
+    void EnsureTargetConnection(int ikKuId, const QString& kassenr);
+    void SaveLogFiles();
+    // The ERP article number for a till's article number (article-number replacement).
+    void ResolveItemNumber(const QString& vaId, QString& result);
+
+public slots:
+    void ExecuteOppgjor();
+    void ExecuteDTSToPos();
+    void DoOnTimer();
+    THealthSummary CheckPosHealthStatus();
+
+signals:
+    void LogLine(const QString& line, bool isError);
+    // RunAsService: warnings and errors (status 2 warning, 1 error, 4 other).
+    void AddLogEvent(const QString& text, const QDateTime& stamp, int status);
+    void Progress(int percent, const QString& message);
+    void StatusCleared();
+    void StatusSet(const ostrel::possync::TTillStatus& status);
+    void SisteOppgjorUpdated(const QString& avdNr, const QString& kasseNr, const QDateTime& newest);
+    void NonReconciledSalesUpdated(const QString& avdNr, const QString& kasseNr, int count);
+    // The new log items of the tills, then the tasks the icons are figured from.
+    void StatusRefreshed(const QList<ostrel::possync::TTillLogRow>& rows, bool fetching, bool sending);
+    void AutoStart();
+    void AutoReceiveDataDone();
+    void AutoStartDone();
+
+private:
+    friend class TTillStepContext;
+    ostrel::db::TPgLogin SetupSourceConnection();
+    void OpenTarget();
+    void ReopenTillList();
+    void RefreshStatusFrame(bool onlyNew);
+    void SetStatusOfRow(const TTillRow& row, int days, const QTime& used, const QString& msg, TOKStatus ok,
+                        TOppgjorStatusType type);
+    void RunSchedule(const QDateTime& now);
+    // Waits, checking for a cancel every tenth of a second; SleepFor only sleeps.
+    void Wait(int milliseconds);
+    void SleepFor(int milliseconds);
+    QDateTime Now() const { return FNow ? FNow() : QDateTime::currentDateTime(); }
+
+    ostrel::db::TPgConnection FTarget;
+    ostrel::db::TPgConnection FSource;
+    ostrel::db::TPgLogin FTargetLogin;
+    QString FTargetRole;
+    bool FHasTargetLogin = false;
+    TAvdeling FAvdeling;
+    ITillFetchStep* FFetchStep = nullptr;
+    ITillSendStep* FSendStep = nullptr;
+    std::function<void()> FStockCountRun;
+    std::function<void(int)> FSleep;
+    std::function<QDateTime()> FNow;
+    QTimer* FTimer = nullptr;
+    bool FAutoCommunicate = false;
+    bool FBusy = false;
+    bool FCancelled = false;
+    bool FAddToLogItems = true;
+    bool FProviderLogged = false;
+    QString FDbVersion;
+    TAuthMethod FSourceAuthMethod = TAuthMethod::amSQL;
+    QSet<QString> FVare;             // article numbers, lower case
+    QHash<QString, QString> FAlias;  // alias number (lower case) -> article number
+    QStringList FLogLines;
+    QStringList FErrorLines;
+    QDateTime FLastScheduled;
+};
+
+} // namespace ostrel::possync
+
+Q_DECLARE_METATYPE(ostrel::possync::TTillStatus)
+Q_DECLARE_METATYPE(ostrel::possync::TTillLogRow)
