@@ -1,4 +1,5 @@
 #include "registerwindows.h"
+#include "tfraoppgjorstatus.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -6,6 +7,7 @@ namespace ostrel::possync {
 
 void registerWindows()
 {
+    TPartRegistry::Register<TfraOppgjorStatus>();
 }
 
 } // namespace ostrel::possync

@@ -1,0 +1,136 @@
+// The status frame: its rows' rules as tables of cases, and the frame offscreen through its
+// named widgets.
+#include "ostrel/possync/tfraoppgjorstatus.h"
+
+#include "core/dataset.h"
+#include "core/ui/gridview.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using namespace ostrel::possync;
+
+namespace {
+
+TTillStatus Status(const char* avd, const char* kasse, TOKStatus ok, TOppgjorStatusType type, int days = -1,
+                   const char* msg = "")
+{
+    TTillStatus s;
+    s.IkKuId = QString::fromLatin1(avd).toInt() * 100;
+    s.AvdNr = QString::fromLatin1(avd);
+    s.AvdNavn = QStringLiteral("Avdeling ") + s.AvdNr;
+    s.KasseNr = QString::fromLatin1(kasse);
+    s.Ok = ok;
+    s.Type = type;
+    s.DaysSinceBackup = days;
+    s.AppendMsg = QString::fromUtf8(msg);
+    return s;
+}
+
+TTillLogRow Log(const TTillStatus& till, int severity, const char* msg)
+{
+    return TTillLogRow{till.IkKuId, till.KasseNr, severity, 0, QDateTime::currentDateTime(), QString::fromUtf8(msg)};
+}
+
+TEST(StatusRows, SetStatusWritesTheResultAgeAndMessages)
+{
+    TOppgjorStatusRows rows;
+    rows.SetStatus(Status("1", "11", TOKStatus::oksNull, TOppgjorStatusType::ostHentet, 4, "Første"));
+    rows.SetStatus(Status("1", "11", TOKStatus::oksTrue, TOppgjorStatusType::ostHentet, -1, "Andre"));
+    rows.SetStatus(Status("1", "11", TOKStatus::oksFalse, TOppgjorStatusType::ostSendt, -1, "  "));
+    ASSERT_EQ(rows.Rows().size(), 1);
+    const TStatusRow& r = rows.Rows()[0];
+    EXPECT_EQ(r.DagerSidenBackup.toInt(), 4) << "a negative age leaves the shown one";
+    EXPECT_EQ(r.Hentet, QVariant(true));
+    EXPECT_EQ(r.Sendt, QVariant(false));
+    EXPECT_EQ(r.Melding, QStringLiteral("Første,Andre,"));
+    rows.SetStatus(Status("1", "11", TOKStatus::oksTrue, TOppgjorStatusType::ostHentetNull, 0));
+    EXPECT_TRUE(rows.Rows()[0].Hentet.isNull());
+    EXPECT_EQ(rows.Rows()[0].DagerSidenBackup, QVariant(0));
+    rows.UpdateStatus(100, QStringLiteral("1"), 4, QStringLiteral("11"), QString());
+    EXPECT_EQ(rows.Rows()[0].Sendt, QVariant(true));
+    EXPECT_EQ(rows.Rows()[0].Hentet, QVariant(false));
+    rows.UpdateSisteOppgjor(QStringLiteral("1"), QStringLiteral("99"), QDateTime::currentDateTime());
+    EXPECT_EQ(rows.Rows().size(), 1) << "an update of a till not listed adds nothing";
+}
+
+// The icon: an error in the till's log is "Feil" even when fetched; otherwise a failed task
+// of the run, then one not done yet ("Ingen"), else "OK".
+TEST(StatusRows, TheIconFollowsTheLogAndTheTasks)
+{
+    struct Case {
+        const char* Name;
+        TOKStatus Hentet, Sendt;
+        bool Fetching, Sending;
+        int LogSeverity; // 0: no log line
+        QString Icon;
+    };
+    const Case cases[] = {
+        {"fetched, last line an error", TOKStatus::oksTrue, TOKStatus::oksNull, true, false, 3, QStringLiteral("Feil")},
+        {"fetched, a warning", TOKStatus::oksTrue, TOKStatus::oksNull, true, false, 2, QStringLiteral("OK")},
+        {"not reached", TOKStatus::oksNull, TOKStatus::oksNull, true, false, 0, QStringLiteral("Ingen")},
+        {"fetched, not sent, fetch only", TOKStatus::oksTrue, TOKStatus::oksNull, true, false, 0, QStringLiteral("OK")},
+        {"fetched, not sent yet, both", TOKStatus::oksTrue, TOKStatus::oksNull, true, true, 0, QStringLiteral("Ingen")},
+        {"fetch failed", TOKStatus::oksFalse, TOKStatus::oksNull, true, false, 0, QStringLiteral("Feil")},
+        {"send failed", TOKStatus::oksTrue, TOKStatus::oksFalse, true, true, 0, QStringLiteral("Feil")},
+        {"send failed, fetch only", TOKStatus::oksTrue, TOKStatus::oksFalse, true, false, 0, QStringLiteral("OK")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOppgjorStatusRows rows;
+        const TTillStatus till = Status("1", "11", c.Hentet, TOppgjorStatusType::ostHentet);
+        rows.SetStatus(till);
+        rows.SetStatus(Status("1", "11", c.Sendt, TOppgjorStatusType::ostSendt));
+        QList<TTillLogRow> log;
+        if (c.LogSeverity)
+            log << Log(till, c.LogSeverity, "linje");
+        rows.Refresh(log, c.Fetching, c.Sending);
+        EXPECT_EQ(StatusIconText(rows.Rows()[0].StatusIcon), c.Icon);
+    }
+}
+
+TEST(StatusRows, RowsStandByDepartmentNumberDescending)
+{
+    TOppgjorStatusRows rows;
+    for (const char* avd : {"2", "10", "1"})
+        rows.SetStatus(Status(avd, "1", TOKStatus::oksNull, TOppgjorStatusType::ostHentet));
+    QStringList order;
+    for (const TStatusRow& r : rows.Sorted())
+        order << r.Avdnr;
+    EXPECT_EQ(order, (QStringList{QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("1")}));
+}
+
+// Offscreen: the log of the current till below the rows, only its errors when the box is
+// ticked, and its messages in the memo.
+TEST(StatusFrame, ShowsTheCurrentTillsLogAndMessages)
+{
+    TfraOppgjorStatus frame;
+    frame.resize(800, 500);
+    frame.show();
+    const TTillStatus a = Status("1", "11", TOKStatus::oksTrue, TOppgjorStatusType::ostHentet, 2, "Hentet 3 oppgjør");
+    const TTillStatus b = Status("2", "11", TOKStatus::oksFalse, TOppgjorStatusType::ostHentet);
+    frame.SetStatus(a);
+    frame.SetStatus(b);
+    frame.Refresh({Log(a, 1, "Database versjon 225"), Log(a, 3, "Feil i ExecuteOppgjor"), Log(b, 1, "Annen kasse")}, true,
+                  false);
+    TDataSet* status = frame.findChild<TDataSet*>(QStringLiteral("memStatus"));
+    TDataSet* logg = frame.findChild<TDataSet*>(QStringLiteral("memLogg"));
+    auto* onlyErrors = frame.findChild<QCheckBox*>(QStringLiteral("cbVisKunFeil"));
+    auto* memo = frame.findChild<QPlainTextEdit*>(QStringLiteral("mmoMelding"));
+    ASSERT_TRUE(status && logg && onlyErrors && memo);
+    EXPECT_EQ(onlyErrors->text(), QStringLiteral("Vis kun feil detaljer"));
+    ASSERT_EQ(status->RecordCount(), 2);
+    ASSERT_TRUE(status->Locate(QStringLiteral("Avdnr;Kassenr"), QVariantList{QStringLiteral("1"), QStringLiteral("11")}));
+    EXPECT_EQ(status->FieldByName(QStringLiteral("Status"))->AsString(), QStringLiteral("Feil"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Hentet 3 oppgjør,"));
+    EXPECT_EQ(logg->RecordCount(), 2);
+    onlyErrors->setChecked(true);
+    ASSERT_EQ(logg->RecordCount(), 1);
+    EXPECT_EQ(logg->FieldByName(QStringLiteral("Msg"))->AsString(), QStringLiteral("Feil i ExecuteOppgjor"));
+    frame.Clear();
+    EXPECT_EQ(status->RecordCount(), 0);
+    EXPECT_EQ(logg->RecordCount(), 0);
+}
+
+} // namespace
