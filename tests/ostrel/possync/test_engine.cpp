@@ -9,6 +9,7 @@
 #include "../../support/tilldatabase.h"
 
 #include <QCoreApplication>
+#include <array>
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -435,6 +436,76 @@ TEST_F(PosEngine, ResolvesItemNumbers)
             EXPECT_TRUE(added.size() == 1 && added[0].endsWith(c.Logged)) << added.join('\n').toStdString();
         }
     }
+}
+
+// A till with a stored password is reached by an administrator's engine, which is handed
+// the password for the connection; a plain user's engine is not handed it and reports the
+// till it could not reach. The provider column is ignored, said once. No line shows the
+// password.
+TEST_F(PosEngine, TheStoredPasswordReachesOnlyAnAdministratorsEngine)
+{
+    TTillDatabase a(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("11"), *Login, 225, TTillAuth::StoredPassword);
+    TTillDatabase b(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("12"), *Login, 225, TTillAuth::StoredPassword);
+    Exec(QStringLiteral("update InternkundeKasse set Ikk_Provider = 2 where Ikk_Ik_Ku_ID = 1000"));
+    TPlainUser admin({QStringLiteral("r_OstrelAdministrator")});
+    TPlainUser user;
+    struct Case {
+        const TPlainUser* Login;
+        QStringList Fetched;
+    };
+    const Case cases[] = {{&admin, {QStringLiteral("1000/11"), QStringLiteral("1000/12")}}, {&user, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Login == &admin ? "administrator" : "plain user");
+        Step.Fetched.clear();
+        auto engine = NewEngine();
+        engine->SetTargetLogin(ostrel::db::LoginOf(c.Login->Params(Erp->Name())));
+        engine->RetryCount = 1;
+        engine->ExecuteOppgjor();
+        EXPECT_EQ(Step.Fetched, c.Fetched) << Joined(*engine).toStdString();
+        EXPECT_EQ(Joined(*engine).count(QStringLiteral("Ikk_Provider har ingen betydning")), 1);
+        EXPECT_EQ(engine->ErrorLines().join('\n').contains(QStringLiteral("Klarte ikke å koble til avdelingsnummer 1 kassenummer 11)")),
+                  c.Fetched.isEmpty());
+        EXPECT_FALSE(Joined(*engine).contains(Login->Password()));
+    }
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from KassePassordUtlevering where Kpu_Ik_Ku_ID = 1000")).toInt(), 2);
+}
+
+// The ERP connection lost while a till is fetched is opened again before the next till, and
+// the run goes on there.
+TEST_F(PosEngine, ALostErpConnectionIsOpenedAgainBeforeTheNextTill)
+{
+    TTillDatabase a(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("11"), *Login);
+    TTillDatabase b(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("12"), *Login);
+    Step.Work = [](ITillFetchContext& c) {
+        if (c.Row().TrimmedKasseNr() != QLatin1String("11"))
+            return;
+        const int pid = c.Erp().Value(QStringLiteral("select pg_backend_pid()")).toInt();
+        TDataSet::Exec(ErpConnection(), QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    };
+    auto engine = NewEngine();
+    engine->ExecuteOppgjor();
+    EXPECT_EQ(Step.Fetched, (QStringList{QStringLiteral("1000/11"), QStringLiteral("1000/12")}));
+    EXPECT_TRUE(Joined(*engine).contains(QStringLiteral("Fullført oppgjør"))) << Joined(*engine).toStdString();
+    EXPECT_TRUE(engine->ErrorLines().isEmpty()) << engine->ErrorLines().join('\n').toStdString();
+}
+
+// Two sessions that claim one scheduled moment at the same time: one gets it. The daily-job
+// flag is a plain user's to set only through its function.
+TEST_F(PosEngine, OneSessionOfTwoGetsTheScheduledRun)
+{
+    std::array<bool, 2> got{};
+    const auto failed = RunAsTwoPlainUsers(Erp->Name(), QStringLiteral("claim"), [&got](const QString& conn, int i) {
+        got[size_t(i)] = TDataSet::SelectValue(conn, QStringLiteral("select dbo.KrevPlanlagtSynk('2026-05-01 02:00')")).toBool();
+    });
+    EXPECT_EQ(failed, (std::array<QString, 2>{}));
+    EXPECT_NE(got[0], got[1]);
+    TPlainUser user;
+    TPgConnection conn;
+    conn.Open(ostrel::db::LoginOf(user.Params(Erp->Name())));
+    EXPECT_THROW(conn.Exec(QStringLiteral("update Innstillinger set In_DagligJobbFlagg = 2")), EDatabaseError);
+    conn.Value(QStringLiteral("select dbo.SettDagligJobbFlagg(1)"));
+    EXPECT_EQ(conn.Value(QStringLiteral("select dbo.SettDagligJobbFlagg(2)")).toInt(), 1);
+    EXPECT_THROW(conn.Value(QStringLiteral("select dbo.SettDagligJobbFlagg(7)")), EDatabaseError);
 }
 
 // The till reset script runs on a till's database: the transactions go, the articles go

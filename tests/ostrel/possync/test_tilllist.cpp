@@ -1,6 +1,7 @@
 // The till list's query lines as its filters write them, the selected tills' collection
 // operations and the small helpers, without a database.
 #include "ostrel/possync/avdeling.h"
+#include "ostrel/possync/ostrelpos.h"
 #include "ostrel/possync/synchelpers.h"
 
 #include "core/exception.h"
@@ -186,6 +187,37 @@ TEST(SyncHelpers, TheResetScriptHoldsWhatTheChoiceAsks)
         EXPECT_EQ(s.contains(QStringLiteral("DELETE FROM dbo.ansatt;")), c.Staff);
         EXPECT_TRUE(lines.last().endsWith(QStringLiteral("$reset$;")));
         EXPECT_LT(s.indexOf(QStringLiteral("betalingsignatur")), s.indexOf(QStringLiteral("ResetDB")));
+    }
+}
+
+// Unattended, warnings and errors given with their severity reach the event; lines given
+// as kls_OK do not, even errors.
+TEST(EngineLog, UnattendedTheEventGetsWarningsAndErrors)
+{
+    struct Case {
+        TKasseLogSeverity Severity;
+        bool IsError;
+        int Status; // 0: not raised
+    };
+    const Case cases[] = {{TKasseLogSeverity::kls_OK, true, 0},
+                          {TKasseLogSeverity::kls_OK, false, 0},
+                          {TKasseLogSeverity::kls_Warning, false, 2},
+                          {TKasseLogSeverity::kls_Error, false, 1},
+                          {TKasseLogSeverity::klsNone, true, 4}};
+    for (const Case& c : cases) {
+        TOstrelPos engine;
+        engine.RunAsService = true;
+        int raised = 0;
+        QString text;
+        QObject::connect(&engine, &TOstrelPos::AddLogEvent, [&](const QString& t, const QDateTime&, int status) {
+            raised = status;
+            text = t;
+        });
+        engine.AddLog(QStringLiteral("melding"), c.IsError, c.Severity);
+        EXPECT_EQ(raised, c.Status) << int(c.Severity) << c.IsError;
+        EXPECT_EQ(text, c.Status ? QStringLiteral("melding") : QString());
+        EXPECT_EQ(engine.ErrorLines().size(), c.IsError ? 1 : 0);
+        EXPECT_TRUE(engine.LogLines().value(0).endsWith(QStringLiteral("  : melding")));
     }
 }
 
