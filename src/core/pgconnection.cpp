@@ -284,12 +284,20 @@ qint64 TPgConnection::CopyInLines(const QString& table, const QStringList& colum
     PQclear(start);
     QByteArray buffer;
     bool sent = true;
-    for (QByteArray line = next(); !line.isEmpty() && sent; line = next()) {
-        buffer += line;
-        if (buffer.size() >= 64 * 1024) {
-            sent = PQputCopyData(FConn, buffer.constData(), int(buffer.size())) == 1;
-            buffer.clear();
+    // A failure of the rows' source ends the COPY (the server throws its rows away), so the
+    // connection stays usable, and is passed on after.
+    std::exception_ptr failure;
+    try {
+        for (QByteArray line = next(); !line.isEmpty() && sent; line = next()) {
+            buffer += line;
+            if (buffer.size() >= 64 * 1024) {
+                sent = PQputCopyData(FConn, buffer.constData(), int(buffer.size())) == 1;
+                buffer.clear();
+            }
         }
+    } catch (...) {
+        failure = std::current_exception();
+        sent = false;
     }
     if (sent && !buffer.isEmpty())
         sent = PQputCopyData(FConn, buffer.constData(), int(buffer.size())) == 1;
@@ -304,6 +312,10 @@ qint64 TPgConnection::CopyInLines(const QString& table, const QStringList& colum
             continue;
         }
         PQclear(r);
+    }
+    if (failure) {
+        TPgResult keep(failedResult);
+        std::rethrow_exception(failure);
     }
     if (failedResult || !sent) {
         TPgResult keep(failedResult);

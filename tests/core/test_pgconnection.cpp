@@ -74,6 +74,14 @@ TEST_F(PgConnection, AFailedCopyLeavesNothingAndTheConnectionWorks)
     Conn.Exec(QStringLiteral("create temp table t (n integer primary key)"));
     EXPECT_THROW(Conn.CopyIn(QStringLiteral("t"), {QStringLiteral("n")}, {{1}, {QStringLiteral("x")}}), EDatabaseError);
     EXPECT_THROW(Conn.CopyIn(QStringLiteral("t"), {QStringLiteral("n")}, {{1}, {1}}), EDatabaseError);
+    try {
+        Conn.CopyIn(QStringLiteral("t"), {QStringLiteral("n")}, {{2}, {3, 4}});
+        ADD_FAILURE() << "a row of two values went into one column";
+    } catch (const EDatabaseError&) {
+        ADD_FAILURE() << "the row's fault was not named";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Rad 2 har 2 verdier, men 1 kolonner skal fylles."));
+    }
     EXPECT_EQ(Conn.Value(QStringLiteral("select count(*) from t")).toInt(), 0);
     EXPECT_EQ(Conn.CopyIn(QStringLiteral("t"), {QStringLiteral("n")}, {{7}}), 1);
 }
