@@ -153,6 +153,23 @@ TEST_F(PgConnection, RefusedLoginsAreNorwegianAndKeepThePassword)
     }
 }
 
+// A server said to have a certificate is reached encrypted and verified, or not at all: the
+// test's cluster speaks no TLS, so the connection is refused rather than made in the clear.
+TEST_F(PgConnection, AServerWithACertificateIsNeverReachedInTheClear)
+{
+    TPgLogin login = AdminLogin(Db->Name());
+    ostrel::db::SplitServerText(TPlainUser::TcpServer(), login.Host, login.Port);
+    login.VerifyServer = true;
+    TPgConnection conn;
+    EXPECT_THROW(conn.Open(login), EDatabaseError);
+    EXPECT_FALSE(conn.IsOpen());
+    login.VerifyServer = false;
+    login.Host.clear(); // the socket, as the test's own login
+    login.Port = ostrel::db::FromEnvironment().port;
+    conn.Open(login);
+    EXPECT_TRUE(conn.IsOpen());
+}
+
 // A till database copied from the run's till template: its settings row, the till's login,
 // and the count of other sessions inside a transaction that keeps the fetch away.
 class TillDatabase : public ::testing::Test {

@@ -3,9 +3,14 @@
 #include "ostrel/possync/tfraoppgjorstatus.h"
 
 #include "core/dataset.h"
+#include "../../support/testdatabase.h"
+#include "../../support/tilldatabase.h"
 #include "core/ui/gridview.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -131,6 +136,70 @@ TEST(StatusFrame, ShowsTheCurrentTillsLogAndMessages)
     frame.Clear();
     EXPECT_EQ(status->RecordCount(), 0);
     EXPECT_EQ(logg->RecordCount(), 0);
+}
+
+// The frame follows an engine on a worker thread: the till's row with the step's result and
+// newest settlement, its log lines, and the icon from them.
+TEST(StatusFrame, FollowsAnEngineOnItsThread)
+{
+    TTestDatabase erp(QStringLiteral("statusframe"), "OSTREL_TEST_DEMO");
+    TTillLogin login;
+    TTillDatabase till(erp.Connection().connectionName(), 1000, QStringLiteral("1"), QStringLiteral("11"), login);
+    TDataSet::Exec(erp.Connection().connectionName(),
+                   QStringLiteral("update InternkundeKasse set Ikk_Aktiv = 0 where Ikk_Database <> :Db"),
+                   {{QStringLiteral("Db"), till.Name()}});
+    struct TStep : ITillFetchStep {
+        void FetchTill(ITillFetchContext& c) override
+        {
+            c.UpdateSisteOppgjor(QDateTime(QDate(2026, 1, 6), QTime(21, 30)));
+            c.SetStatus(3, QTime(0, 0, 4), QStringLiteral("2 oppgjør hentet"), TOKStatus::oksTrue,
+                        TOppgjorStatusType::ostHentet);
+        }
+    } step;
+    TfraOppgjorStatus frame;
+    QThread worker;
+    auto* engine = new TOstrelPos;
+    ostrel::db::TPgLogin target = ostrel::db::LoginOf(ostrel::db::FromEnvironment());
+    target.Database = erp.Name();
+    engine->SetTargetLogin(target);
+    engine->SetSleep([](int) {});
+    engine->SetFetchStep(&step);
+    engine->Tasks.Hent = true;
+    // The tills chosen (as the till picker gives them) collect their own log lines.
+    TKasseCollection chosen;
+    TKasseItem& item = chosen.Add();
+    item.Ik_Ku_ID = 1000;
+    item.Kassenr = QStringLiteral("11");
+    engine->Avdeling().SetKasseCollection(chosen);
+    frame.FollowEngine(engine);
+    bool done = false;
+    QObject::connect(engine, &TOstrelPos::LogLine, &frame, [&done](const QString& line, bool) {
+        done = done || line.endsWith(QStringLiteral("Fullført oppgjør"));
+    }, Qt::QueuedConnection);
+    engine->moveToThread(&worker);
+    QObject::connect(&worker, &QThread::finished, engine, &QObject::deleteLater);
+    worker.start();
+    QMetaObject::invokeMethod(engine, "ExecuteOppgjor", Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    worker.quit();
+    worker.wait();
+    ASSERT_TRUE(done);
+    ASSERT_EQ(frame.StatusRows().Rows().size(), 1);
+    const TStatusRow& row = frame.StatusRows().Rows()[0];
+    EXPECT_EQ(row.Hentet, QVariant(true));
+    EXPECT_EQ(row.DagerSidenBackup, QVariant(3));
+    EXPECT_EQ(row.SisteOppgjor, QDateTime(QDate(2026, 1, 6), QTime(21, 30)));
+    EXPECT_EQ(row.Melding, QStringLiteral("2 oppgjør hentet,"));
+    EXPECT_EQ(StatusIconText(row.StatusIcon), QStringLiteral("OK"));
+    QStringList messages;
+    for (const TTillLogRow& l : frame.StatusRows().LogRows())
+        messages << l.Msg;
+    EXPECT_TRUE(messages.contains(QStringLiteral("Database versjon 225"))) << messages.join('|').toStdString();
+    RemoveConnection(QStringLiteral("test"));
 }
 
 } // namespace
