@@ -7,6 +7,7 @@
 #include "core/dataset.h"
 #include "../../support/testdatabase.h"
 #include "../../support/tilldatabase.h"
+#include "enginethread.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -341,7 +342,6 @@ TEST_F(PosEngine, AFailingTillIsLoggedAndTheRunGoesOn)
 TEST_F(PosEngine, RunsOnAWorkerThreadAndLogsQueued)
 {
     TTillDatabase till(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("11"), *Login);
-    QThread worker;
     auto* engine = NewEngine().release();
     std::atomic<Qt::HANDLE> stepThread{nullptr};
     Step.Work = [&](ITillFetchContext&) { stepThread = QThread::currentThreadId(); };
@@ -351,17 +351,8 @@ TEST_F(PosEngine, RunsOnAWorkerThreadAndLogsQueued)
         EXPECT_EQ(QThread::currentThread(), qApp->thread());
         received << line;
     }, Qt::QueuedConnection);
-    engine->moveToThread(&worker);
-    QObject::connect(&worker, &QThread::finished, engine, &QObject::deleteLater);
-    worker.start();
-    QMetaObject::invokeMethod(engine, "ExecuteOppgjor", Qt::QueuedConnection);
-    QElapsedTimer clock;
-    clock.start();
-    while (!received.join('\n').contains(QStringLiteral("Fullført oppgjør")) && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    worker.quit();
-    worker.wait();
-    EXPECT_TRUE(received.join('\n').contains(QStringLiteral("Fullført oppgjør")));
+    EXPECT_TRUE(RunFetchOnWorkerThread(engine));
+    EXPECT_TRUE(received.join('\n').contains(QStringLiteral("Antall kasser som skal behandles: 1")));
     EXPECT_NE(stepThread.load(), nullptr);
     EXPECT_NE(stepThread.load(), QThread::currentThreadId());
 }

@@ -5,12 +5,10 @@
 #include "core/dataset.h"
 #include "../../support/testdatabase.h"
 #include "../../support/tilldatabase.h"
+#include "enginethread.h"
 #include "core/ui/gridview.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -157,7 +155,6 @@ TEST(StatusFrame, FollowsAnEngineOnItsThread)
         }
     } step;
     TfraOppgjorStatus frame;
-    QThread worker;
     auto* engine = new TOstrelPos;
     ostrel::db::TPgLogin target = ostrel::db::LoginOf(ostrel::db::FromEnvironment());
     target.Database = erp.Name();
@@ -172,22 +169,7 @@ TEST(StatusFrame, FollowsAnEngineOnItsThread)
     item.Kassenr = QStringLiteral("11");
     engine->Avdeling().SetKasseCollection(chosen);
     frame.FollowEngine(engine);
-    bool done = false;
-    QObject::connect(engine, &TOstrelPos::LogLine, &frame, [&done](const QString& line, bool) {
-        done = done || line.endsWith(QStringLiteral("Fullført oppgjør"));
-    }, Qt::QueuedConnection);
-    engine->moveToThread(&worker);
-    QObject::connect(&worker, &QThread::finished, engine, &QObject::deleteLater);
-    worker.start();
-    QMetaObject::invokeMethod(engine, "ExecuteOppgjor", Qt::QueuedConnection);
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QCoreApplication::processEvents();
-    worker.quit();
-    worker.wait();
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(RunFetchOnWorkerThread(engine));
     ASSERT_EQ(frame.StatusRows().Rows().size(), 1);
     const TStatusRow& row = frame.StatusRows().Rows()[0];
     EXPECT_EQ(row.Hentet, QVariant(true));
