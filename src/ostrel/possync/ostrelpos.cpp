@@ -117,6 +117,16 @@ void TOstrelPos::SetTargetLogin(const ostrel::db::TPgLogin& login, const QString
     FHasTargetLogin = true;
 }
 
+double TOstrelPos::TargetDBVersion()
+{
+    if (FTargetDbVersion < 0) {
+        if (!FTarget.IsOpen())
+            OpenTarget();
+        FTargetDbVersion = FTarget.Value(QStringLiteral("select in_dbversjon from innstillinger")).toDouble();
+    }
+    return FTargetDbVersion;
+}
+
 void TOstrelPos::SetAutoCommunicate(bool value)
 {
     FAutoCommunicate = value;

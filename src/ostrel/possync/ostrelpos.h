@@ -139,6 +139,8 @@ public:
     ostrel::db::TPgConnection& SourceConnection() { return FSource; }
     TAvdeling& Avdeling() { return FAvdeling; }
     QString DbVersion() const { return FDbVersion; }
+    // in_dbversjon of the ERP settings row, read on first use and kept; -1 until then.
+    double TargetDBVersion();
     TAuthMethod SourceAuthMethod() const { return FSourceAuthMethod; }
 
     // The per-till steps (not owned), and the stock-count run of the schedule.
@@ -231,6 +233,7 @@ private:
     QStringList FLogLines;
     QStringList FErrorLines;
     QDateTime FLastScheduled;
+    double FTargetDbVersion = -1;
 };
 
 } // namespace ostrel::possync

@@ -499,6 +499,57 @@ TEST_F(PosEngine, OneSessionOfTwoGetsTheScheduledRun)
     EXPECT_THROW(conn.Value(QStringLiteral("select dbo.SettDagligJobbFlagg(7)")), EDatabaseError);
 }
 
+// The till list on the ERP database: the active tills of the till program in department
+// order (descending when asked; by pick priority first when asked), the store-type filter,
+// and the department look-ups.
+TEST_F(PosEngine, TheTillListListsTheActiveTillsInOrder)
+{
+    TTillDatabase a(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("11"), *Login);
+    TTillDatabase b(ErpConnection(), 1001, QStringLiteral("2"), QStringLiteral("11"), *Login);
+    TTillDatabase c(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("12"), *Login);
+    Exec(QStringLiteral("update InternkundeKasse set Ikk_Aktiv = 0 where Ikk_Ik_Ku_ID = 1000 and Ikk_Kassenummer = '12'"));
+    Exec(QStringLiteral("update Internkunde set Ik_Butikktype = 7, Ik_PlukkPrioritet = 1 where Ik_Ku_ID = 1001"));
+    Exec(QStringLiteral("update Internkunde set Ik_Butikktype = 3, Ik_PlukkPrioritet = 2 where Ik_Ku_ID = 1000"));
+    TPgConnection erp;
+    TPgLogin login = ostrel::db::LoginOf(ostrel::db::FromEnvironment());
+    login.Database = Erp->Name();
+    erp.Open(login);
+    struct Case {
+        const char* Name;
+        bool Plukk, Reverse;
+        QString StoreTypes;
+        QStringList Tills;
+    };
+    const Case cases[] = {
+        {"fresh", false, false, QString(), {QStringLiteral("1000/11"), QStringLiteral("1001/11")}},
+        {"reverse", false, true, QString(), {QStringLiteral("1001/11"), QStringLiteral("1000/11")}},
+        {"pick priority", true, false, QString(), {QStringLiteral("1001/11"), QStringLiteral("1000/11")}},
+        {"store type 3", false, false, QStringLiteral("3"), {QStringLiteral("1000/11")}},
+        {"store types 3, 7", false, false, QStringLiteral("3, 7"), {QStringLiteral("1000/11"), QStringLiteral("1001/11")}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TAvdeling list;
+        list.SetConnection(&erp);
+        list.SetOrdering(k.Plukk, k.Reverse);
+        list.SetButikktyper(k.StoreTypes);
+        list.Open();
+        QStringList tills;
+        for (const TTillRow& r : list.Rows())
+            tills << QStringLiteral("%1/%2").arg(r.IkKuId).arg(r.TrimmedKasseNr());
+        EXPECT_EQ(tills, k.Tills);
+    }
+    TAvdeling list;
+    list.SetConnection(&erp);
+    EXPECT_EQ(list.GetIk_Ku_Id(QStringLiteral(" 2 ")), 1001);
+    EXPECT_EQ(list.GetIk_Ku_Id(QStringLiteral("9")), -1);
+    EXPECT_EQ(list.AvdelingList().size(), 2);
+    ASSERT_TRUE(list.Locate(1001, QStringLiteral("11 ")));
+    EXPECT_EQ(list.Avdelingsnummer(), QStringLiteral("2"));
+    EXPECT_EQ(list.Row().Database, b.Name());
+    Exec(QStringLiteral("update Internkunde set Ik_Butikktype = 0, Ik_PlukkPrioritet = null where Ik_Ku_ID in (1000, 1001)"));
+}
+
 // The till reset script runs on a till's database: the transactions go, the articles go
 // only when asked for, and a till with ResetDB runs it instead of the deletes.
 TEST_F(PosEngine, TheResetScriptClearsWhatItIsAskedTo)
