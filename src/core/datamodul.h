@@ -77,6 +77,8 @@ public:
     // The parameters a connection with the current server, database and login would use
     // (for the login window's own look-ups on the server).
     ostrel::db::ConnectionParams ConnectionParams() const { return BuildConnectionParams(); }
+    // The parameters the open main connection logged in with (empty when not connected).
+    const ostrel::db::ConnectionParams& MainConnectionParams() const { return FParams; }
 
     TConnectionProvider Provider() const { return FProvider; }
     void SetProvider(TConnectionProvider provider) { FProvider = provider; }

@@ -116,9 +116,9 @@ void TPgConnection::Open(const TPgLogin& login)
 
 void TPgConnection::OpenAsMainConnection(const QString& applicationName)
 {
-    if (!dmDataModul)
+    if (!dmDataModul || !dmDataModul->Connected())
         throw Exception(QStringLiteral("Programmet er ikke koblet til databasen."));
-    TPgLogin login = LoginOf(dmDataModul->ConnectionParams());
+    TPgLogin login = LoginOf(dmDataModul->MainConnectionParams());
     login.ApplicationName = applicationName;
     Open(login);
     if (!dmDataModul->RunAsUser.isEmpty())

@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/installationfacts.h"
+#include "core/pgconnection.h"
 #include "core/pgquery.h"
 #include "core/rightsrows.h"
 #include "core/utilities.h"
@@ -152,6 +153,26 @@ TEST_F(DataModulTest, ClientAccessList)
         }
     }
     SetRemoteSession(QString(), QString());
+}
+
+// A libpq connection of its own (for COPY) logs in as the main connection did, and acts as
+// the same role when the module runs as another user.
+TEST_F(DataModulTest, AConnectionOfItsOwnLogsInAsTheMainConnection)
+{
+    ConnectModule();
+    ostrel::db::TPgConnection own;
+    own.OpenAsMainConnection(QStringLiteral("test"));
+    EXPECT_EQ(own.Value(QStringLiteral("select session_user::text")).toString(), PlainUser().Name());
+    EXPECT_TRUE(own.Login().Password.isEmpty()) << "the password is not kept";
+
+    const QString role = CreateRole(QStringLiteral("dm_own"));
+    Sql(QStringLiteral("grant \"r_OstrelUser\" to ") + ostrel::db::QuoteIdent(role));
+    NewModule().RunAsUser = role;
+    ConnectModuleAsOsUser(); // impersonating takes an administrator
+    own.OpenAsMainConnection(QStringLiteral("test"));
+    EXPECT_EQ(own.Value(QStringLiteral("select current_user::text")).toString(), role);
+    EXPECT_EQ(own.Value(QStringLiteral("select session_user::text")).toString(),
+              Value(QStringLiteral("select session_user")).toString());
 }
 
 TEST_F(DataModulTest, RunAsUserActsOnBothConnections)

@@ -100,8 +100,8 @@ TOstrelPos::TOstrelPos(QObject* parent) : QObject(parent)
     });
     FAvdeling.SetConnection(&FTarget);
     // The ERP login is the program's main connection's, read here on the thread that has it.
-    if (dmDataModul) {
-        FTargetLogin = ostrel::db::LoginOf(dmDataModul->ConnectionParams());
+    if (dmDataModul && dmDataModul->Connected()) {
+        FTargetLogin = ostrel::db::LoginOf(dmDataModul->MainConnectionParams());
         FTargetLogin.ApplicationName = QStringLiteral("OstrelPosSync");
         FTargetRole = dmDataModul->RunAsUser;
         FHasTargetLogin = true;
