@@ -550,6 +550,50 @@ TEST_F(PosEngine, TheTillListListsTheActiveTillsInOrder)
     Exec(QStringLiteral("update Internkunde set Ik_Butikktype = 0, Ik_PlukkPrioritet = null where Ik_Ku_ID in (1000, 1001)"));
 }
 
+// The send run hands each connected till to the send step with the engine's options; a till
+// that cannot be reached is marked not sent and the run goes on. A scheduled run that also
+// sends does so after the fetch.
+TEST_F(PosEngine, TheSendRunHandsEachTillToTheSendStep)
+{
+    struct TSendStep : ITillSendStep {
+        QStringList Sent;
+        int Selection = -1;
+        void SendTill(ITillSendContext& c) override
+        {
+            Sent << QStringLiteral("%1/%2").arg(c.Row().IkKuId).arg(c.Row().TrimmedKasseNr());
+            Selection = c.SendOptions().VareOppdateringUtvalg;
+        }
+    } send;
+    TTillDatabase a(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("11"), *Login);
+    TTillDatabase b(ErpConnection(), 1001, QStringLiteral("2"), QStringLiteral("11"), *Login);
+    Exec(QStringLiteral("update InternkundeKasse set Ikk_Database = 'finnes_ikke' where Ikk_Ik_Ku_ID = 1001"));
+    auto engine = NewEngine();
+    engine->SetSendStep(&send);
+    engine->RetryCount = 1;
+    engine->VareOppdateringUtvalg = TVareOppdateringUtvalg::vopAlle;
+    QList<TTillStatus> statuses;
+    QObject::connect(engine.get(), &TOstrelPos::StatusSet, [&statuses](const TTillStatus& s) { statuses << s; });
+    engine->ExecuteDTSToPos();
+    EXPECT_EQ(send.Sent, QStringList{QStringLiteral("1000/11")});
+    EXPECT_EQ(send.Selection, 2);
+    ASSERT_EQ(statuses.size(), 2);
+    EXPECT_EQ(statuses[0].Ok, TOKStatus::oksTrue);
+    EXPECT_EQ(statuses[1].Ok, TOKStatus::oksFalse);
+    EXPECT_EQ(statuses[1].Type, TOppgjorStatusType::ostSendt);
+    EXPECT_TRUE(engine->ErrorLines().join('\n').contains(QStringLiteral("Klarte ikke å koble til avdelingsnummer 2 kassenummer 11)")));
+
+    send.Sent.clear();
+    QDateTime now(QDate(2026, 4, 1), QTime(3, 15, 0));
+    engine->StartTime = QTime(3, 15);
+    engine->SetClock([&now] { return now; });
+    engine->DoOnTimer();
+    EXPECT_EQ(Step.Fetched, QStringList{QStringLiteral("1000/11")});
+    EXPECT_EQ(send.Sent, QStringList{QStringLiteral("1000/11")});
+    const QString log = Joined(*engine);
+    EXPECT_LT(log.lastIndexOf(QStringLiteral("Fullført oppgjør")), log.lastIndexOf(QStringLiteral("STARTER sending til kassene")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Synkronisering fullført")));
+}
+
 // The till reset script runs on a till's database: the transactions go, the articles go
 // only when asked for, and a till with ResetDB runs it instead of the deletes.
 TEST_F(PosEngine, TheResetScriptClearsWhatItIsAskedTo)
