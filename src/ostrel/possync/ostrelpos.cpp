@@ -225,7 +225,7 @@ ostrel::db::TPgLogin TOstrelPos::SetupSourceConnection()
     FSourceAuthMethod = row.AutentiseringType == 1 ? TAuthMethod::amTrusted : TAuthMethod::amSQL;
     FSource.Close();
     if (row.Provider != 0 && !FProviderLogged) {
-        // A provider chose the SQL Server client library; a PostgreSQL till has one client.
+        // The provider chose among client libraries of another kind of server; a PostgreSQL till has one.
         FProviderLogged = true;
         AddLog(QStringLiteral("Ikk_Provider har ingen betydning for kassedatabaser og blir ikke brukt"));
     }
