@@ -75,3 +75,46 @@ void TfrmActiveSync::OnDccManSinkEvent(TDccManSinkEventType event, std::uint32_t
     if (OnActiveSyncEvent)
         OnActiveSyncEvent(this, event, param);
 }
+
+#include <QPointer>
+
+namespace ostrel::platform {
+
+namespace {
+QPointer<TfrmActiveSync>& Listener()
+{
+    static QPointer<TfrmActiveSync> listener;
+    return listener;
+}
+} // namespace
+
+TfrmActiveSync* ActiveSyncListener()
+{
+    return Listener().data();
+}
+
+TfrmActiveSync* InitiateActiveSync(QObject* owner, const QString& folder)
+{
+    StopActiveSync();
+    Listener() = new TfrmActiveSync(folder, owner);
+    Listener()->Advice();
+    return Listener().data();
+}
+
+void StopActiveSync()
+{
+    delete Listener().data();
+    Listener() = nullptr;
+}
+
+QString DeviceFolderKey()
+{
+    return QStringLiteral("Windows/TMainForm/ActiveSync/Folder");
+}
+
+QString ActiveSyncActiveKey()
+{
+    return QStringLiteral("Windows/TMainForm/ActiveSync/Active");
+}
+
+} // namespace ostrel::platform

@@ -67,3 +67,21 @@ private:
     bool FSeen = false; // the folder's state as last looked at
     QString FAddress;
 };
+
+namespace ostrel::platform {
+
+// The program's one listener (the main window owns it): nullptr while none runs.
+TfrmActiveSync* ActiveSyncListener();
+// Makes the listener on the device folder, owned by owner, and starts it; the one that ran is
+// dropped first.
+TfrmActiveSync* InitiateActiveSync(QObject* owner, const QString& folder);
+// Drops the listener; nothing when none runs.
+void StopActiveSync();
+
+// The user's device folder, where the docked terminal's storage is mounted, from the user's
+// settings (key "Windows/TMainForm/ActiveSync/Folder"); and whether the listener is to run at
+// start ("Windows/TMainForm/ActiveSync/Active").
+QString DeviceFolderKey();
+QString ActiveSyncActiveKey();
+
+} // namespace ostrel::platform

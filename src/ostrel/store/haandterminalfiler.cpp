@@ -71,21 +71,45 @@ QString THaandTerminalFiler::PrivateFileName() const
     return FFolder + QStringLiteral("terminaldata_edited.txt");
 }
 
-void THaandTerminalFiler::HentFraKatalog(const QString& configured, const QDateTime& now) const
+QString THaandTerminalFiler::DevicePath(const QString& configured)
 {
-    const QString source = InDir(configured) + QStringLiteral("data.txt");
+    QString path = configured.trimmed();
+    if (path.isEmpty())
+        return QStringLiteral("\\My Documents\\");
+    if (!path.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('\\');
+    return path;
+}
+
+QString THaandTerminalFiler::VareFileName() const
+{
+    return FFolder + QStringLiteral("vare.txt");
+}
+
+void THaandTerminalFiler::Hent(const std::function<void(const QString& target)>& fetch, const QDateTime& now) const
+{
     MadeFolder(FFolder);
     const QString target = DataFileName();
     QFile::remove(target);
-    if (!QFile::copy(source, target))
-        throw Exception(QStringLiteral("En feil oppstod ved kopiering av %1 til %2")
-                            .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)));
+    fetch(target);
     const QString backup = MadeFolder(FFolder + QStringLiteral("TerminalBackup/")) + now.toString(QStringLiteral("yyyyMMddhhmmss")) +
                            QStringLiteral("_data.txt");
     QFile::remove(backup);
     if (!QFile::copy(target, backup))
         throw Exception(QStringLiteral("En feil oppstod ved kopiering av %1 til %2")
                             .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(backup)));
+}
+
+void THaandTerminalFiler::HentFraKatalog(const QString& configured, const QDateTime& now) const
+{
+    const QString source = InDir(configured) + QStringLiteral("data.txt");
+    Hent(
+        [&](const QString& target) {
+            if (!QFile::copy(source, target))
+                throw Exception(QStringLiteral("En feil oppstod ved kopiering av %1 til %2")
+                                    .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)));
+        },
+        now);
     if (QFile::exists(source) && !QFile::remove(source))
         throw Exception(QStringLiteral("Klarte ikke å slette %1").arg(QDir::toNativeSeparators(source)));
 }

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace ostrel::store {
 
 class THaandTerminalFiler {
@@ -26,6 +28,15 @@ public:
     QString DataFileName() const;    // the last fetched "data.txt"
     QString PrivateFileName() const; // the working copy
 
+    // A folder on the terminal as set: trimmed, with "\" at the end; empty: "\My Documents\".
+    static QString DevicePath(const QString& configured);
+
+    QString VareFileName() const; // "vare.txt" as built before a send
+
+    // Fetches into DataFileName (removed first) with fetch, then keeps a copy under
+    // "TerminalBackup/" named after now ("yyyyMMddhhmmss_data.txt"). Raises with the Norwegian
+    // text of the step that failed.
+    void Hent(const std::function<void(const QString& target)>& fetch, const QDateTime& now) const;
     // Copies InDir + "data.txt" to DataFileName (replacing it), keeps a copy under
     // "TerminalBackup/" named after now ("yyyyMMddhhmmss_data.txt") and deletes the source.
     // Raises with the Norwegian text of the step that failed.

@@ -1,12 +1,18 @@
 #include "tfrmhaandterminal.h"
 
+#include "haandterminalregister.h"
 #include "tfrmbestillfrahaandterminal.h"
 #include "tfrmhaandterminalvelgvare.h"
+#include "tfrmvelgpriskategori.h"
 
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ftpupload.h"
+#include "platform/activesync.h"
+#include "platform/devicelink.h"
+#include "platform/secretstore.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -14,6 +20,11 @@
 #include "core/ui/shellservice.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QThread>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -36,6 +47,8 @@
 #include <memory>
 
 using namespace ostrel::store;
+using ostrel::platform::TDccManSinkEventType;
+using ostrel::platform::TDeviceLink;
 using ostrel::ui::Guarded;
 
 namespace {
@@ -97,15 +110,30 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     data->addWidget(tekst);
     auto* funksjoner = new QGroupBox(QStringLiteral("Funksjoner"), tsData);
     funksjoner->setObjectName(QStringLiteral("gbFunksjoner"));
-    auto* knapper = new QHBoxLayout(funksjoner);
+    auto* rader = new QVBoxLayout(funksjoner);
+    auto* metode = new QHBoxLayout;
+    auto* knapper = new QHBoxLayout;
+    rader->addLayout(metode);
+    rader->addLayout(knapper);
+    cbTransferMethod = new QComboBox(funksjoner);
+    cbTransferMethod->setObjectName(QStringLiteral("cbTransferMethod"));
+    cbTransferMethod->addItems({QStringLiteral("Microsoft ActiveSync"), QStringLiteral("Filer til/frå katalog"), QStringLiteral("FTP")});
+    cbActiveSyncActive = new QCheckBox(QStringLiteral("Aktiver Microsoft ActiveSync"), funksjoner);
+    cbActiveSyncActive->setObjectName(QStringLiteral("cbActiveSyncActive"));
     lblTransferMethodFolder = new QLabel(QStringLiteral("Oppgi katalog i faneark Innstillinger."), funksjoner);
     lblTransferMethodFolder->setObjectName(QStringLiteral("lblTransferMethodFolder"));
     btnReadFromTerminal = Button(funksjoner, "btnReadFromTerminal", QStringLiteral("Les data fra håndterminalen"));
     cxButton1 = Button(funksjoner, "cxButton1", QStringLiteral("Mottak varer..."));
+    btnSendToTerminal = Button(funksjoner, "btnSendToTerminal", QStringLiteral("Overfør varer til terminalen"));
     btnAggregatePerSKU = Button(funksjoner, "btnAggregatePerSKU", QStringLiteral("Samle like varenr"));
     btnSlett = Button(funksjoner, "btnSlett", QStringLiteral("Slett innhold"));
-    for (QWidget* w : {static_cast<QWidget*>(lblTransferMethodFolder), static_cast<QWidget*>(btnReadFromTerminal),
-                       static_cast<QWidget*>(cxButton1), static_cast<QWidget*>(btnAggregatePerSKU), static_cast<QWidget*>(btnSlett)})
+    metode->addWidget(cbTransferMethod);
+    metode->addWidget(cbActiveSyncActive);
+    metode->addWidget(lblTransferMethodFolder);
+    metode->addStretch();
+    for (QWidget* w : {static_cast<QWidget*>(btnReadFromTerminal),
+                       static_cast<QWidget*>(cxButton1), static_cast<QWidget*>(btnSendToTerminal),
+                       static_cast<QWidget*>(btnAggregatePerSKU), static_cast<QWidget*>(btnSlett)})
         knapper->addWidget(w);
     knapper->addStretch();
     data->addWidget(funksjoner);
@@ -134,9 +162,14 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     viewMain->addAction(miSlettLinjer);
     viewMain->setContextMenuPolicy(Qt::ActionsContextMenu);
     data->addWidget(grdMain, 1);
+    auto* statusbar = new QHBoxLayout;
     lblStatus = new QLabel(tsData);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    data->addWidget(lblStatus);
+    lblTilkobling = new QLabel(QStringLiteral("Ikke tilkoblet"), tsData);
+    lblTilkobling->setObjectName(QStringLiteral("lblTilkobling"));
+    statusbar->addWidget(lblStatus, 1);
+    statusbar->addWidget(lblTilkobling);
+    data->addLayout(statusbar);
 
     auto* innstillinger = new QVBoxLayout(tsInnstillinger);
     innstillinger->addWidget(new QLabel(QStringLiteral("Oppgi plassering hvor data skal leses fra og til (ved filmetode):"), tsInnstillinger));
@@ -147,11 +180,50 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     sti->addWidget(edtPath, 1);
     sti->addWidget(btnVelgKatalog);
     innstillinger->addLayout(sti);
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(tsInnstillinger);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    auto* terminal = new QFormLayout;
+    edtVarePath = edit("edtVarePath");
+    edtDataPath = edit("edtDataPath");
+    edtDeviceFolder = edit("edtDeviceFolder");
+    terminal->addRow(QStringLiteral("Oppgi plassering til vare.txt på håndterminalen:"), edtVarePath);
+    terminal->addRow(QStringLiteral("Oppgi plassering til data.txt på håndterminalen:"), edtDataPath);
+    terminal->addRow(QStringLiteral("Håndterminalens mappe på denne maskinen:"), edtDeviceFolder);
+    innstillinger->addLayout(terminal);
+    auto* merknad = new QLabel(QStringLiteral("Felles for begge feltene er at verdien \\My Documents\\ benyttes hvis det ikke spesifiseres "
+                                              "noe verdi."),
+                               tsInnstillinger);
+    merknad->setObjectName(QStringLiteral("lblMerknad"));
+    merknad->setWordWrap(true);
+    innstillinger->addWidget(merknad);
+    auto* ftp = new QGroupBox(QStringLiteral("FTP"), tsInnstillinger);
+    ftp->setObjectName(QStringLiteral("gbFtp"));
+    auto* ftpForm = new QFormLayout(ftp);
+    edtFtpServer = edit("edtFtpServer");
+    edtFtpDirectory = edit("edtFtpDirectory");
+    edtFtpUserName = edit("edtFtpUserName");
+    edtFtpPassword = edit("edtFtpPassword");
+    edtFtpPassword->setEchoMode(QLineEdit::Password);
+    cbFtpPassive = new QCheckBox(QStringLiteral("Passiv"), ftp);
+    cbFtpPassive->setObjectName(QStringLiteral("cbFtpPassive"));
+    cbFtpPassive->setChecked(true);
+    ftpForm->addRow(QStringLiteral("Server:"), edtFtpServer);
+    ftpForm->addRow(QStringLiteral("Katalog:"), edtFtpDirectory);
+    ftpForm->addRow(QStringLiteral("Brukernavn:"), edtFtpUserName);
+    ftpForm->addRow(QStringLiteral("Passord:"), edtFtpPassword);
+    ftpForm->addRow(QString(), cbFtpPassive);
+    innstillinger->addWidget(ftp);
     innstillinger->addStretch();
     BodyLayout()->addWidget(pcMain, 1);
 
     connect(btnReadFromTerminal, &QPushButton::clicked, this, Guarded([this] { LesFraTerminal(); }));
     connect(cxButton1, &QPushButton::clicked, this, Guarded([this] { MottakVarer(); }));
+    connect(btnSendToTerminal, &QPushButton::clicked, this, Guarded([this] { SendTilTerminal(); }));
+    connect(cbTransferMethod, &QComboBox::currentIndexChanged, this, [this] { MethodChanged(); });
+    connect(cbActiveSyncActive, &QCheckBox::clicked, this, Guarded([this](bool on) { ActiveSyncToggled(on); }));
     connect(btnAggregatePerSKU, &QPushButton::clicked, this, Guarded([this] { SamleLikeVarenr(); }));
     connect(btnSlett, &QPushButton::clicked, this, Guarded([this] { SlettInnhold(); }));
     connect(miSlettLinjer, &QAction::triggered, this, Guarded([this] { SlettMerkedeLinjer(); }));
@@ -163,9 +235,14 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     connect(memData, &TDataSet::rowInserted, this, [this] { UpdateCommands(); });
     connect(memData, &TDataSet::rowRemoved, this, [this] { UpdateCommands(); });
     UpdateCommands();
+    MethodChanged();
 }
 
-TfrmHaandTerminal::~TfrmHaandTerminal() = default;
+TfrmHaandTerminal::~TfrmHaandTerminal()
+{
+    if (TfrmActiveSync* listener = ostrel::platform::ActiveSyncListener())
+        listener->OnActiveSyncEvent = nullptr;
+}
 
 void TfrmHaandTerminal::FormCreate()
 {
@@ -173,6 +250,11 @@ void TfrmHaandTerminal::FormCreate()
         return;
     TfrmGenericMDIForm::FormCreate();
     ReadSettings();
+    RemoteVareFileName = THaandTerminalFiler::DevicePath(edtVarePath->text()) + QStringLiteral("vare.txt");
+    cbActiveSyncActive->setChecked(ostrel::platform::ActiveSyncListener() != nullptr);
+    if (TfrmActiveSync* listener = ostrel::platform::ActiveSyncListener())
+        listener->OnActiveSyncEvent = [this](TfrmActiveSync* l, TDccManSinkEventType e, std::uint32_t p) { OnActiveSyncEvent(l, e, p); };
+    ApplyConnection();
     FLoading = true;
     const auto done = qScopeGuard([this] { FLoading = false; });
     const auto frozen = Frozen();
@@ -191,6 +273,8 @@ void TfrmHaandTerminal::FormClose()
         FSaved = true;
         memData->CheckBrowseMode();
         Filer.LagreArbeidskopi(Linjer(), QDateTime::currentDateTime());
+        if (TfrmActiveSync* listener = ostrel::platform::ActiveSyncListener())
+            listener->OnActiveSyncEvent = nullptr;
         WriteSettings();
     }
     TfrmGenericMDIForm::FormClose();
@@ -201,13 +285,110 @@ void TfrmHaandTerminal::ReadSettings()
     if (!dmDataModul)
         return;
     QSettings& reg = dmDataModul->OstrelRegistry();
-    edtPath->setText(reg.value(kSettingsGroup + QStringLiteral("/Path")).toString());
+    const auto text = [&](const char* name) { return reg.value(kSettingsGroup + QLatin1Char('/') + QLatin1String(name)).toString(); };
+    edtPath->setText(text("Path"));
+    edtVarePath->setText(text("VarePath"));
+    edtDataPath->setText(text("DataPath"));
+    edtFtpServer->setText(text("FtpServer"));
+    edtFtpDirectory->setText(text("FtpDirectory"));
+    edtFtpUserName->setText(text("FtpUserName"));
+    edtDeviceFolder->setText(reg.value(ostrel::platform::DeviceFolderKey()).toString());
+    // A missing or unreadable number or yes/no keeps its default.
+    bool ok = false;
+    const int method = reg.value(kSettingsGroup + QStringLiteral("/TransferMethod")).toInt(&ok);
+    cbTransferMethod->setCurrentIndex(ok && method >= tmActiveSync && method <= tmFtp ? method : tmActiveSync);
+    const QVariant passive = reg.value(kSettingsGroup + QStringLiteral("/FtpPassive"));
+    if (passive.isValid() && (passive.toString() == QLatin1String("true") || passive.toString() == QLatin1String("false") ||
+                              passive.toString() == QLatin1String("0") || passive.toString() == QLatin1String("1")))
+        cbFtpPassive->setChecked(passive.toBool());
+    // The password is kept encrypted for the user; one stored in clear is saved again encrypted.
+    const QString stored = text("FtpPassword");
+    try {
+        const ostrel::platform::TSecretStore store;
+        edtFtpPassword->setText(store.Unprotect(stored));
+        if (!stored.isEmpty() && !ostrel::platform::TSecretStore::IsProtected(stored))
+            reg.setValue(kSettingsGroup + QStringLiteral("/FtpPassword"), store.Protect(stored));
+    } catch (const Exception&) {
+        edtFtpPassword->clear();
+    }
 }
 
 void TfrmHaandTerminal::WriteSettings()
 {
-    if (dmDataModul)
-        dmDataModul->OstrelRegistry().setValue(kSettingsGroup + QStringLiteral("/Path"), edtPath->text());
+    if (!dmDataModul)
+        return;
+    QSettings& reg = dmDataModul->OstrelRegistry();
+    const auto set = [&](const char* name, const QVariant& value) { reg.setValue(kSettingsGroup + QLatin1Char('/') + QLatin1String(name), value); };
+    set("Path", edtPath->text());
+    set("VarePath", edtVarePath->text());
+    set("DataPath", edtDataPath->text());
+    set("TransferMethod", cbTransferMethod->currentIndex());
+    set("FtpServer", edtFtpServer->text());
+    set("FtpDirectory", edtFtpDirectory->text());
+    set("FtpUserName", edtFtpUserName->text());
+    set("FtpPassive", cbFtpPassive->isChecked());
+    reg.setValue(ostrel::platform::DeviceFolderKey(), edtDeviceFolder->text());
+    try {
+        set("FtpPassword", ostrel::platform::TSecretStore().Protect(edtFtpPassword->text()));
+    } catch (const Exception& e) {
+        // Never kept in clear: the password is then not saved.
+        ShowWarning(e.Message());
+    }
+}
+
+TfrmHaandTerminal::TTransferMethod TfrmHaandTerminal::TransferMethod() const
+{
+    return static_cast<TTransferMethod>(std::clamp(cbTransferMethod->currentIndex(), 0, 2));
+}
+
+QString TfrmHaandTerminal::DeviceFolder() const
+{
+    return edtDeviceFolder->text().trimmed();
+}
+
+void TfrmHaandTerminal::MethodChanged()
+{
+    const TTransferMethod method = TransferMethod();
+    cbActiveSyncActive->setVisible(method == tmActiveSync);
+    lblTransferMethodFolder->setVisible(method == tmFolder);
+    ApplyConnection();
+}
+
+void TfrmHaandTerminal::ApplyConnection()
+{
+    TfrmActiveSync* listener = ostrel::platform::ActiveSyncListener();
+    fConnected = listener && listener->fConnected();
+    const bool on = TransferMethod() != tmActiveSync || fConnected;
+    btnReadFromTerminal->setEnabled(on);
+    btnSendToTerminal->setEnabled(on);
+    lblTilkobling->setText(fConnected ? QStringLiteral("Koblet til %1").arg(QDir::toNativeSeparators(listener->fConnectedIpAddress()))
+                                      : QStringLiteral("Ikke tilkoblet"));
+}
+
+void TfrmHaandTerminal::OnActiveSyncEvent(TfrmActiveSync*, TDccManSinkEventType, std::uint32_t)
+{
+    ApplyConnection();
+}
+
+void TfrmHaandTerminal::ActiveSyncToggled(bool on)
+{
+    if (on) {
+        if (DeviceFolder().isEmpty()) {
+            cbActiveSyncActive->setChecked(false);
+            throw Exception(QStringLiteral("Du må oppgi håndterminalens mappe i faneark Innstillinger"));
+        }
+        // The window hears from a listener started here from the next time it is opened.
+        ostrel::platform::InitiateActiveSync(QCoreApplication::instance(), DeviceFolder());
+        if (dmDataModul)
+            dmDataModul->OstrelRegistry().setValue(ostrel::platform::ActiveSyncActiveKey(), true);
+    } else {
+        ostrel::platform::StopActiveSync();
+        QThread::msleep(200);
+        QCoreApplication::processEvents();
+        if (dmDataModul)
+            dmDataModul->OstrelRegistry().setValue(ostrel::platform::ActiveSyncActiveKey(), false);
+    }
+    ApplyConnection();
 }
 
 QString TfrmHaandTerminal::Katalog() const
@@ -337,29 +518,166 @@ bool TfrmHaandTerminal::LesInn(const TDataFil& fil)
     return true;
 }
 
+void TfrmHaandTerminal::FtpSession(const std::function<void(TFtpUpload&)>& work)
+{
+    const QString server = edtFtpServer->text().trimmed();
+    TFtpUpload ftp(server, edtFtpUserName->text(), edtFtpPassword->text());
+    ftp.SetPassive(cbFtpPassive->isChecked());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([&ftp] {
+        try {
+            ftp.Disconnect();
+        } catch (const std::exception&) {
+        }
+        QApplication::restoreOverrideCursor();
+    });
+    try {
+        ftp.Connect();
+    } catch (const Exception&) {
+        throw Exception(QStringLiteral("Klarte ikke å koble til FTP serveren %1").arg(server));
+    }
+    if (!edtFtpDirectory->text().trimmed().isEmpty())
+        ftp.ChangeDirectory(edtFtpDirectory->text().trimmed());
+    work(ftp);
+}
+
 void TfrmHaandTerminal::LesFraTerminal()
 {
     memData->CheckBrowseMode();
     if (!memData->IsEmpty() && !Confirm(QStringLiteral("Vil du hente data og overskrive det du har på skjermen?")))
         return;
+    const TTransferMethod method = TransferMethod();
     const QString kilde = THaandTerminalFiler::InDir(Katalog()) + QStringLiteral("data.txt");
-    if (!QFile::exists(kilde))
+    if (method == tmFolder && !QFile::exists(kilde))
         throw Exception(QStringLiteral("Filen %1 finnes ikke").arg(QDir::toNativeSeparators(kilde)));
+    if (method == tmFtp && edtFtpServer->text().trimmed().isEmpty())
+        throw Exception(QStringLiteral("Du må oppgi FTP server navn"));
     SetStatus(QStringLiteral("Kobler til terminalen..."));
-    SetStatus(QStringLiteral("Ser etter fil i mappe..."));
-    // Any failure from here leaves only the status: the fetched file stays for the next try.
+    std::optional<TDeviceLink> link;
+    if (method == tmActiveSync) {
+        link.emplace(DeviceFolder(), DeviceWaitMs);
+        try {
+            link->Connect();
+        } catch (const Exception&) {
+            SetStatus(QStringLiteral("Klarte ikke koble til terminalen"));
+            throw;
+        }
+    }
+    SetStatus(method == tmFolder ? QStringLiteral("Ser etter fil i mappe...")
+              : method == tmFtp  ? QStringLiteral("Henter fil fra FTP server: %1").arg(edtFtpServer->text().trimmed())
+                                 : QStringLiteral("Kopierer data fra terminalen..."));
+    const QString devicePath = THaandTerminalFiler::DevicePath(edtDataPath->text()) + QStringLiteral("data.txt");
+    // Any failure from here leaves the status with its reason: the fetched file stays for the
+    // next try, and a source that could not be deleted gives the same data again.
     try {
-        Filer.HentFraKatalog(Katalog(), QDateTime::currentDateTime());
+        const QDateTime now = QDateTime::currentDateTime();
+        switch (method) {
+        case tmFolder:
+            Filer.HentFraKatalog(Katalog(), now);
+            break;
+        case tmFtp:
+            FtpSession([&](TFtpUpload& ftp) {
+                Filer.Hent([&](const QString& target) { ftp.Download(QStringLiteral("data.txt"), target); }, now);
+                ftp.Delete(QStringLiteral("data.txt"));
+            });
+            break;
+        case tmActiveSync:
+            Filer.Hent([&](const QString& target) { link->CopyFileFromTerminal(devicePath, target); }, now);
+            link->DeleteFileOnTerminal(devicePath);
+            break;
+        }
         const auto frozen = Frozen();
-        if (!LesInn(Filer.LesData()))
-            throw Exception(QStringLiteral("Klarte ikke å hente data fra terminalen"));
+        const TDataFil fil = Filer.LesData();
+        if (!LesInn(fil))
+            throw Exception(fil.Feil.value_or(QString()));
         Filer.SlettArbeidskopi();
         SetStatus(QStringLiteral("Data hentet fra terminalen (%1 linjer)").arg(memData->RecordCount()));
     } catch (const EAbort&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         UpdateCommands();
-        SetStatus(QStringLiteral("Klarte ikke å hente data fra terminalen"));
+        const QString reason = ExceptionMessage(e);
+        SetStatus(reason.isEmpty() ? QStringLiteral("Klarte ikke å hente data fra terminalen")
+                                   : QStringLiteral("Klarte ikke å hente data fra terminalen (%1)").arg(reason));
+    }
+}
+
+void TfrmHaandTerminal::SendTilTerminal()
+{
+    memData->CheckBrowseMode();
+    if (!Confirm(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?")))
+        return;
+    std::optional<TfrmVelgPriskategori::TValg> valg;
+    {
+        std::unique_ptr<TfrmVelgPriskategori> dlg(CreateForm<TfrmVelgPriskategori>(this));
+        valg = dlg->Execute();
+    }
+    if (!valg)
+        return;
+    btnSendToTerminal->setEnabled(false);
+    tsData->setEnabled(false);
+    const auto back = qScopeGuard([this] {
+        tsData->setEnabled(true);
+        ApplyConnection();
+    });
+    const QString local = Filer.VareFileName();
+    QDir().mkpath(Filer.Folder());
+    const auto status = [this](const QString& t) { SetStatus(t); };
+    const auto build = [&] { LagVareRegister(local, valg->Pi_Id, valg->Alias, valg->BrukPristilbud, status); };
+    switch (TransferMethod()) {
+    case tmFolder: {
+        build();
+        const QString target = THaandTerminalFiler::InDir(Katalog()) + QStringLiteral("vare.txt");
+        QFile::remove(target);
+        SetStatus((QFile::copy(local, target) ? QStringLiteral("Vareregister kopiert til %1") : QStringLiteral("Klarte ikke å kopiere til %1"))
+                      .arg(QDir::toNativeSeparators(target)));
+        break;
+    }
+    case tmFtp: {
+        build();
+        const QString server = edtFtpServer->text().trimmed();
+        try {
+            FtpSession([&](TFtpUpload& ftp) {
+                try {
+                    ftp.Delete(QStringLiteral("vare.txt"));
+                } catch (const Exception&) {
+                }
+                ftp.Upload(local, {});
+            });
+            SetStatus(QStringLiteral("Vareregister kopiert til %1").arg(server));
+        } catch (const std::exception&) {
+            SetStatus(QStringLiteral("Klarte ikke å kopiere til %1").arg(server));
+        }
+        break;
+    }
+    case tmActiveSync: {
+        TDeviceLink link(DeviceFolder(), DeviceWaitMs);
+        try {
+            link.Connect();
+        } catch (const Exception&) {
+            SetStatus(QStringLiteral("Klarte ikke koble til terminalen"));
+            throw;
+        }
+        try {
+            build();
+        } catch (const Exception& e) {
+            ShowError(e.Message());
+            return;
+        }
+        SetStatus(QStringLiteral("Kopierer vareregister til terminalen..."));
+        try {
+            link.CopyFileToTerminal(local, RemoteVareFileName, [this](std::uint32_t done, std::uint32_t total) {
+                if (total != 0)
+                    SetStatus(QStringLiteral("%1 prosent kopiert til terminal...").arg(quint64(done) * 100 / total));
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        } catch (const Exception&) {
+            SetStatus(QStringLiteral("Klarte ikke å kopiere vareregisteret til terminalen..."));
+            throw;
+        }
+        SetStatus(QStringLiteral("Vareregisteret er kopiert til terminalen..."));
+        break;
+    }
     }
 }
 

@@ -11,11 +11,14 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/handterminalinterfaces.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +27,11 @@ class TDataSet;
 class TGrid;
 class TGridView;
 class TfrmHaandTerminalVelgVare;
+class TfrmActiveSync;
+class TFtpUpload;
+namespace ostrel::platform {
+enum class TDccManSinkEventType;
+}
 
 class TfrmHaandTerminal : public TfrmGenericMDIForm, public IHandTerminal {
     Q_OBJECT
@@ -42,8 +50,16 @@ public:
     bool DeleteData(bool confirmation) override;
     void BringToFront() override;
 
-    // "Les data fra håndterminalen": fetches "data.txt" from the exchange folder and reads it.
+    // The transfer methods, as "TransferMethod" keeps them.
+    enum TTransferMethod { tmActiveSync = 0, tmFolder = 1, tmFtp = 2 };
+    TTransferMethod TransferMethod() const;
+
+    // "Les data fra håndterminalen": fetches "data.txt" by the chosen method and reads it.
     void LesFraTerminal();
+    // "Overfør varer til terminalen": builds "vare.txt" and sends it by the chosen method.
+    void SendTilTerminal();
+    // How long the device link waits for the docked terminal.
+    int DeviceWaitMs = 5000;
     // Reads a scanned-lines file's text into the list, replacing it; each number resolved.
     // False when a quantity could not be read (the rows before it are kept).
     bool LesInn(const ostrel::store::TDataFil& fil);
@@ -80,6 +96,18 @@ public:
     QPushButton* cxButton1; // "Mottak varer..."
     QLineEdit* edtPath;
     QPushButton* btnVelgKatalog;
+    QComboBox* cbTransferMethod;
+    QCheckBox* cbActiveSyncActive;
+    QPushButton* btnSendToTerminal;
+    QLabel* lblTilkobling; // the connection state
+    QLineEdit* edtVarePath;
+    QLineEdit* edtDataPath;
+    QLineEdit* edtDeviceFolder;
+    QLineEdit* edtFtpServer;
+    QLineEdit* edtFtpDirectory;
+    QLineEdit* edtFtpUserName;
+    QLineEdit* edtFtpPassword;
+    QCheckBox* cbFtpPassive;
     QAction* miSlettLinjer;
     QLabel* lblStatus;
 
@@ -92,9 +120,18 @@ private:
     void UpdateCommands();
     void ReadSettings();
     void WriteSettings();
+    void MethodChanged();
+    void ActiveSyncToggled(bool on);
+    void ApplyConnection();
+    void OnActiveSyncEvent(TfrmActiveSync* listener, ostrel::platform::TDccManSinkEventType event, std::uint32_t param);
+    // One FTP session with the settings: connect, the server folder, the work, disconnect.
+    void FtpSession(const std::function<void(TFtpUpload&)>& work);
+    QString DeviceFolder() const;
     std::optional<ostrel::store::TVareValg> Velg(const QList<ostrel::store::TVareValg>& valg);
 
     TfrmHaandTerminalVelgVare* FVelgVare = nullptr; // made on first need, kept
     bool FLoading = false;
     bool FSaved = false;
+    bool fConnected = false;
+    QString RemoteVareFileName; // formed when the window is made
 };

@@ -43,6 +43,7 @@ protected:
                            "('100002', '100010', 'EAN13')"));
         ASSERT_TRUE(Exchange.isValid());
         dmDataModul->OstrelRegistry().setValue(QStringLiteral("Windows/TfrmHaandTerminal/Path"), Exchange.path());
+        dmDataModul->OstrelRegistry().setValue(QStringLiteral("Windows/TfrmHaandTerminal/TransferMethod"), 1);
     }
     void WriteData(const QByteArray& bytes)
     {
@@ -104,11 +105,12 @@ TEST_F(HaandTerminalTest, AFetchedFileIsBackedUpDeletedAtTheSourceAndResolved)
     (*Boxes)->Answers = {TModalResult::mrYes};
     EXPECT_ANY_THROW(form->LesFraTerminal());
 
-    // A quantity that cannot be read leaves only the status; the rows before it are shown.
+    // A quantity that cannot be read leaves only the status, with its reason; the rows before
+    // it are shown.
     WriteData("100001,1\n100010,mange\n");
     (*Boxes)->Answers = {TModalResult::mrYes};
     form->LesFraTerminal();
-    EXPECT_EQ(form->Statustekst(), QStringLiteral("Klarte ikke å hente data fra terminalen"));
+    EXPECT_EQ(form->Statustekst(), QStringLiteral("Klarte ikke å hente data fra terminalen (Linje 2: \"mange\" er ikke et gyldig antall)"));
     EXPECT_EQ(form->LineCount(), 1);
 }
 
