@@ -3,6 +3,7 @@
 #include "tfrmbestillfrahaandterminal.h"
 #include "tfrmhaandterminal.h"
 #include "tfrmhaandterminalvelgvare.h"
+#include "tfrmplasseringshistorikk.h"
 #include "tvelgreolform.h"
 
 #include "core/ui/windowregistry.h"
@@ -17,6 +18,9 @@ void registerWindows()
     // "Tildeling av lokasjon" as a tab, and made by class name for ShowMe of one article.
     TWindowRegistry::Register<TVelgReolForm>();
     TPartRegistry::Register<TVelgReolForm>();
+    // "Plasseringshistorikk" as a tab, and modally for one article in one warehouse.
+    TWindowRegistry::Register<TfrmPlasseringshistorikk>();
+    TPartRegistry::Register<TfrmPlasseringshistorikk>();
 }
 
 } // namespace ostrel::store
