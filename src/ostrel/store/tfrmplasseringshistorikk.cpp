@@ -149,25 +149,12 @@ bool TfrmPlasseringshistorikk::ExecuteModal(int ikKuId, const QString& vaId)
 
 void TfrmPlasseringshistorikk::Changed()
 {
-    FTimeSinceKeyPress = 0;
-    FSearched = false;
-    tmrSok->start(TickInterval);
+    FSearch.Changed(tmrSok, TickInterval);
 }
 
 void TfrmPlasseringshistorikk::Tick()
 {
-    if (FSearching || FSearched)
-        return;
-    FSearching = true;
-    struct TDone {
-        bool& Flag;
-        ~TDone() { Flag = false; }
-    } done{FSearching};
-    if (++FTimeSinceKeyPress <= LookupTicks)
-        return;
-    tmrSok->stop();
-    FSearched = true;
-    RunSearch();
+    FSearch.Tick(tmrSok, LookupTicks, [this] { RunSearch(); });
 }
 
 void TfrmPlasseringshistorikk::RunSearch()

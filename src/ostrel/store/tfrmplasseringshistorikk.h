@@ -8,6 +8,8 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/partinterfaces.h"
 
+#include "delayedsearch.h"
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +33,7 @@ public:
     int TickInterval = 100;
     int LookupTicks = 8;
     // True from an edit until its search has run.
-    bool SearchPending() const { return !FSearched; }
+    bool SearchPending() const { return !FSearch.Searched; }
     int Lager() const;
     void SetLager(int ikKuId);
 
@@ -46,7 +48,5 @@ private:
     void Changed();
     void Tick();
     void RunSearch();
-    int FTimeSinceKeyPress = 0;
-    bool FSearched = true;
-    bool FSearching = false;
+    TDelayedSearch FSearch;
 };

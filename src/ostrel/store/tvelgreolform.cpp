@@ -422,25 +422,17 @@ void TVelgReolForm::SetLager(int ikKuId)
 void TVelgReolForm::ArticleChanged(const QString& text)
 {
     FVa_id = text.trimmed();
-    FTimeSinceKeyPress = 0;
-    FSearched = false;
     lblIkkeFunnet->hide();
-    tmrSok->start(TickInterval);
+    FSearch.Changed(tmrSok, TickInterval);
 }
 
 void TVelgReolForm::Tick()
 {
-    if (FSearching || FSearched)
-        return;
-    FSearching = true;
-    struct TDone {
-        bool& Flag;
-        ~TDone() { Flag = false; }
-    } done{FSearching};
-    if (++FTimeSinceKeyPress <= LookupTicks)
-        return;
-    tmrSok->stop();
-    FSearched = true;
+    FSearch.Tick(tmrSok, LookupTicks, [this] { LoadAfterPause(); });
+}
+
+void TVelgReolForm::LoadAfterPause()
+{
     if (FVa_id.isEmpty()) {
         // Nothing typed: no article, no lists.
         CloseShelves();

@@ -10,6 +10,8 @@
 #include "core/ui/genericmdiform.h"
 #include "core/ui/partinterfaces.h"
 
+#include "delayedsearch.h"
+
 #include <QStringList>
 
 class QCheckBox;
@@ -39,7 +41,7 @@ public:
     int TickInterval = 100;
     int LookupTicks = 8;
     // True from a change of the article field until its lookup has run.
-    bool LookupPending() const { return !FSearched; }
+    bool LookupPending() const { return !FSearch.Searched; }
 
     // ">>": the article and the ticked variants onto the shelf focused in "Alle reoler".
     void LeggTil();
@@ -76,6 +78,7 @@ protected:
 private:
     void ArticleChanged(const QString& text);
     void Tick();
+    void LoadAfterPause();
     void LoadArticle();
     void ShowCaption(const QString& caption);
     void LoadOtherVariants(const QVariant& productId);
@@ -90,8 +93,6 @@ private:
     void SaveSplitterHeight();
     QString FVa_id;
     bool FFound = false;
-    int FTimeSinceKeyPress = 0;
-    bool FSearched = true;
-    bool FSearching = false;
+    TDelayedSearch FSearch;
     bool FScanLeft = false; // the scan field was left empty, or a scan changed rows
 };
