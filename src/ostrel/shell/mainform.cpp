@@ -2,6 +2,7 @@
 #include "core/rightsrows.h"
 #include "inputwatch.h"
 #include "commandtable.h"
+#include "platform/activesync.h"
 #include "lockkeypanel.h"
 #include "mainformdata.h"
 #include "mainformrules.h"
@@ -354,6 +355,7 @@ void TMainForm::FormShow()
         LoadGUISettings();
     } catch (...) {
     }
+    InitiateActiveSyncAtStart();
     TGrantAccess().Execute(this);
     FRightsApplied = true;
     if (An_Avtalebok)
@@ -426,13 +428,25 @@ void TMainForm::RestoreNavigationSettings(int currentWidth)
     nbarMainGroups->setCurrentIndex(reg.value(RegistryKey(QStringLiteral("nbarMain/Devex2/CurrentGroup")), 0).toInt());
 }
 
+void TMainForm::InitiateActiveSyncAtStart()
+{
+    QSettings& reg = *OstrelRegistry;
+    if (!reg.value(RegistryKey(QStringLiteral("ActiveSync/Active")), false).toBool())
+        return;
+    try {
+        ostrel::platform::InitiateActiveSync(this, reg.value(ostrel::platform::DeviceFolderKey()).toString());
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("En feil oppstod under aktivering av Microsoft ActiveSync (%1)").arg(ExceptionMessage(e)));
+    }
+}
+
 void TMainForm::SaveGUISettings()
 {
     QSettings& reg = *OstrelRegistry;
     ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("GUI/SkinName")), FSkinName);
     if (nbarMain)
         ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("nbarMain/Width")), nbarMain->width());
-    ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("ActiveSync/Active")), false);
+    ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("ActiveSync/Active")), ostrel::platform::ActiveSyncListener() != nullptr);
     if (nbarMainGroups)
         ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("nbarMain/Devex2/CurrentGroup")), nbarMainGroups->currentIndex());
     ostrel::ui::PutValue(reg, RegistryKey(QStringLiteral("Devex2/Layout")), dxRibbon1->SaveLayout());

@@ -202,6 +202,8 @@ public:
     // The user's band layout, style and navigation bar width; errors are ignored.
     void LoadGUISettings();
     void SaveGUISettings();
+    // Starts the docked terminal's listener when the user left it on.
+    void InitiateActiveSyncAtStart();
     // Applies a style (skin) and remembers it for the next start.
     void SkinChanged(const QString& skinName);
     const QString& SkinName() const { return FSkinName; }

@@ -13,6 +13,7 @@
 #include "platform/activesync.h"
 #include "platform/devicelink.h"
 #include "platform/secretstore.h"
+#include "core/ui/applicationcontext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
@@ -378,7 +379,8 @@ void TfrmHaandTerminal::ActiveSyncToggled(bool on)
             throw Exception(QStringLiteral("Du må oppgi håndterminalens mappe i faneark Innstillinger"));
         }
         // The window hears from a listener started here from the next time it is opened.
-        ostrel::platform::InitiateActiveSync(QCoreApplication::instance(), DeviceFolder());
+        QWidget* main = TApplicationContext::Instance().MDIMainForm();
+        ostrel::platform::InitiateActiveSync(main ? static_cast<QObject*>(main) : QCoreApplication::instance(), DeviceFolder());
         if (dmDataModul)
             dmDataModul->OstrelRegistry().setValue(ostrel::platform::ActiveSyncActiveKey(), true);
     } else {

@@ -35,6 +35,7 @@
 #include "core/ui/searchengine.h"
 #include "ostrel/shell/splash.h"
 #include "ostrel/shell/startup.h"
+#include "platform/activesync.h"
 
 #include <QAction>
 #include <QDir>
@@ -43,6 +44,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -314,6 +316,28 @@ TEST_F(ShellTest, ClosingAsksFirstAndNoKeepsTheProgramWithNothingSaved)
     EXPECT_TRUE(MainForm->close());
     EXPECT_EQ(Registry().value(QStringLiteral("Windows/TMainForm/GUI/SkinName")).toString(), QStringLiteral("Office2010Black"));
     EXPECT_TRUE(Registry().contains(QStringLiteral("Windows/TMainForm/Devex2/Layout")));
+}
+
+TEST_F(ShellTest, TheDockedTerminalsListenerRunsFromTheStartWhenLeftOnAndIsRememberedAtClose)
+{
+    NewDatabase();
+    QTemporaryDir device;
+    {
+        QSettings reg = Registry();
+        reg.setValue(QStringLiteral("Windows/TMainForm/ActiveSync/Active"), true);
+        reg.setValue(QStringLiteral("Windows/TMainForm/ActiveSync/Folder"), device.path());
+    }
+    StartAndShowMainWindow();
+    TfrmActiveSync* listener = ostrel::platform::ActiveSyncListener();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->parent(), MainForm);
+    EXPECT_EQ(listener->Folder(), device.path());
+    EXPECT_TRUE(listener->Advised());
+    // Stopped from the hand-terminal window: the next start leaves it off.
+    ostrel::platform::StopActiveSync();
+    (*boxes)->Answers = {TModalResult::mrYes};
+    EXPECT_TRUE(MainForm->close());
+    EXPECT_FALSE(Registry().value(QStringLiteral("Windows/TMainForm/ActiveSync/Active")).toBool());
 }
 
 TEST_F(ShellTest, TheUsersLookAndLayoutComeFromTheEmployeeTheRegistryOrTheDatabase)
