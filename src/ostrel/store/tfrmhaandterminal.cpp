@@ -24,8 +24,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QThread>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -86,9 +88,28 @@ TfrmHaandTerminal::TfrmHaandTerminal()
         memData->DeclareField(QString::fromLatin1(f))->ReadOnly = true;
     memData->DeclareField(QStringLiteral("Va_Id"))->OnChange = [this](TField&) { ResolveArticle(); };
     memData->OnNewRecord = [](TDataSet& d) { d.FieldByName(QStringLiteral("Antall"))->SetValue(0.0); };
-    memData->BeforePost = [](TDataSet& d) {
-        if (std::fabs(d.FieldByName(QStringLiteral("Antall"))->AsFloat()) > kHoytAntall &&
-            !Confirm(QStringLiteral("Du prøver å registrere et meget høyt antall. Er dette korrekt?")))
+    memData->BeforePost = [this](TDataSet& d) {
+        const double antall = d.FieldByName(QStringLiteral("Antall"))->AsFloat();
+        if (std::fabs(antall) <= kHoytAntall)
+            return;
+        // Digits only: a barcode scanned into the quantity, taken as a scan instead.
+        const QString tekst = QString::number(antall, 'f', 0);
+        if (antall == std::floor(antall) && antall > 0 && tekst.size() <= 20) {
+            // The edit is dropped once the post has given up, then the digits are scanned.
+            QTimer::singleShot(0, this, Guarded([this, tekst] {
+                if (memData->State() != TDataSetState::dsBrowse)
+                    memData->Cancel();
+                SettSkannerModus(true);
+                edtSkann->setText(tekst);
+                Va_Id_Changed = true;
+                cbAccumulate->setFocus(); // leaving the box handles the digits
+                if (Va_Id_Changed)
+                    Skann(edtSkann->text());
+            }));
+            Abort();
+        }
+        QApplication::beep();
+        if (!Confirm(QStringLiteral("Du prøver å registrere et meget høyt antall. Er dette korrekt?")))
             Abort();
     };
     memData->Open();
@@ -111,6 +132,7 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     data->addWidget(tekst);
     auto* funksjoner = new QGroupBox(QStringLiteral("Funksjoner"), tsData);
     funksjoner->setObjectName(QStringLiteral("gbFunksjoner"));
+    gbFunksjoner = funksjoner;
     auto* rader = new QVBoxLayout(funksjoner);
     auto* metode = new QHBoxLayout;
     auto* knapper = new QHBoxLayout;
@@ -138,6 +160,26 @@ TfrmHaandTerminal::TfrmHaandTerminal()
         knapper->addWidget(w);
     knapper->addStretch();
     data->addWidget(funksjoner);
+
+    cbSkannerModus = new QCheckBox(QStringLiteral("Skanner-modus"), tsData);
+    cbSkannerModus->setObjectName(QStringLiteral("cbSkannerModus"));
+    data->addWidget(cbSkannerModus);
+    pnlSkanner = new QWidget(tsData);
+    pnlSkanner->setObjectName(QStringLiteral("pnlSkanner"));
+    auto* skanner = new QHBoxLayout(pnlSkanner);
+    skanner->addWidget(new QLabel(QStringLiteral("Tast eller scan varenr/EAN:"), pnlSkanner));
+    edtSkann = new QLineEdit(pnlSkanner);
+    edtSkann->setObjectName(QStringLiteral("edtSkann"));
+    skanner->addWidget(edtSkann, 1);
+    cbAccumulate = new QCheckBox(QStringLiteral("Akkumuler samme vare på en linje"), pnlSkanner);
+    cbAccumulate->setObjectName(QStringLiteral("cbAccumulate"));
+    cbIkkeVisMelding = new QCheckBox(QStringLiteral("Ikke vis meldinger (kun lyd)"), pnlSkanner);
+    cbIkkeVisMelding->setObjectName(QStringLiteral("cbIkkeVisMelding"));
+    skanner->addWidget(cbAccumulate);
+    skanner->addWidget(cbIkkeVisMelding);
+    pnlSkanner->hide();
+    data->addWidget(pnlSkanner);
+    edtSkann->installEventFilter(this);
 
     grdMain = new TGrid(tsData, QStringLiteral("grdMain"));
     viewMain = grdMain->AddView(QStringLiteral("viewMain"));
@@ -223,6 +265,15 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     connect(btnReadFromTerminal, &QPushButton::clicked, this, Guarded([this] { LesFraTerminal(); }));
     connect(cxButton1, &QPushButton::clicked, this, Guarded([this] { MottakVarer(); }));
     connect(btnSendToTerminal, &QPushButton::clicked, this, Guarded([this] { SendTilTerminal(); }));
+    connect(cbSkannerModus, &QCheckBox::toggled, this, [this](bool on) { SettSkannerModus(on); });
+    connect(edtSkann, &QLineEdit::textEdited, this, [this] { Va_Id_Changed = true; });
+    // Enter after an edit moves on, and leaving the box handles what was typed.
+    connect(edtSkann, &QLineEdit::returnPressed, this, [this] {
+        if (Va_Id_Changed)
+            cbAccumulate->setFocus();
+    });
+    for (QCheckBox* box : {cbAccumulate, cbIkkeVisMelding})
+        connect(box, &QCheckBox::clicked, this, [this] { edtSkann->setFocus(); });
     connect(cbTransferMethod, &QComboBox::currentIndexChanged, this, [this] { MethodChanged(); });
     connect(cbActiveSyncActive, &QCheckBox::clicked, this, Guarded([this](bool on) { ActiveSyncToggled(on); }));
     connect(btnAggregatePerSKU, &QPushButton::clicked, this, Guarded([this] { SamleLikeVarenr(); }));
@@ -298,6 +349,11 @@ void TfrmHaandTerminal::ReadSettings()
     bool ok = false;
     const int method = reg.value(kSettingsGroup + QStringLiteral("/TransferMethod")).toInt(&ok);
     cbTransferMethod->setCurrentIndex(ok && method >= tmActiveSync && method <= tmFtp ? method : tmActiveSync);
+    for (QCheckBox* box : {cbAccumulate, cbIkkeVisMelding}) {
+        const QVariant v = reg.value(kSettingsGroup + QLatin1Char('/') + box->objectName());
+        if (v.isValid())
+            box->setChecked(v.toBool());
+    }
     const QVariant passive = reg.value(kSettingsGroup + QStringLiteral("/FtpPassive"));
     if (passive.isValid() && (passive.toString() == QLatin1String("true") || passive.toString() == QLatin1String("false") ||
                               passive.toString() == QLatin1String("0") || passive.toString() == QLatin1String("1")))
@@ -328,6 +384,8 @@ void TfrmHaandTerminal::WriteSettings()
     set("FtpDirectory", edtFtpDirectory->text());
     set("FtpUserName", edtFtpUserName->text());
     set("FtpPassive", cbFtpPassive->isChecked());
+    set("cbAccumulate", cbAccumulate->isChecked());
+    set("cbIkkeVisMelding", cbIkkeVisMelding->isChecked());
     reg.setValue(ostrel::platform::DeviceFolderKey(), edtDeviceFolder->text());
     try {
         set("FtpPassword", ostrel::platform::TSecretStore().Protect(edtFtpPassword->text()));
@@ -681,6 +739,76 @@ void TfrmHaandTerminal::SendTilTerminal()
         break;
     }
     }
+}
+
+void TfrmHaandTerminal::SettSkannerModus(bool on)
+{
+    if (cbSkannerModus->isChecked() != on) {
+        cbSkannerModus->setChecked(on); // comes back here through the signal
+        return;
+    }
+    memData->CheckBrowseMode();
+    pnlSkanner->setVisible(on);
+    grdMain->setEnabled(!on);
+    gbFunksjoner->setEnabled(!on);
+    if (on)
+        edtSkann->setFocus();
+}
+
+bool TfrmHaandTerminal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtSkann && event->type() == QEvent::FocusOut && Va_Id_Changed && !edtSkann->text().trimmed().isEmpty())
+        ostrel::ui::RunGuarded([this] { Skann(edtSkann->text()); });
+    return TfrmGenericMDIForm::eventFilter(watched, event);
+}
+
+void TfrmHaandTerminal::Skann(const QString& text)
+{
+    const auto ready = qScopeGuard([this] {
+        edtSkann->clear();
+        Va_Id_Changed = false;
+        if (pnlSkanner->isVisible()) {
+            edtSkann->setFocus();
+            edtSkann->selectAll();
+        }
+    });
+    const QString nummer = text.trimmed();
+    if (nummer.isEmpty())
+        return;
+    QString vaId = nummer;
+    if (!VareNavn(vaId).Funnet) {
+        vaId = dmDataModul ? dmDataModul->GetVaIdFromVrId(nummer) : QString();
+        if (!vaId.isEmpty() && !VareNavn(vaId).Funnet)
+            vaId.clear();
+    }
+    if (vaId.isEmpty()) {
+        QApplication::beep();
+        if (!cbIkkeVisMelding->isChecked())
+            throw Exception(QStringLiteral("Varenummeret ble ikke funnet (%1)").arg(nummer));
+    }
+    memData->CheckBrowseMode();
+    const QList<TTerminalLinje> linjer = Linjer();
+    int rad = -1;
+    if (cbAccumulate->isChecked())
+        for (int i = 0; i < linjer.size() && rad < 0; ++i)
+            if (linjer[i].Va_Id == vaId)
+                rad = i;
+    // The grid takes the change while the scan panel keeps it off.
+    const bool grid = grdMain->isEnabled();
+    grdMain->setEnabled(true);
+    const auto back = qScopeGuard([this, grid] { grdMain->setEnabled(grid); });
+    if (rad >= 0) {
+        memData->SetRecNo(rad + 1);
+        memData->Edit();
+    } else {
+        memData->Append();
+        memData->FieldByName(QStringLiteral("Va_Id"))->SetValue(vaId);
+    }
+    TField* antall = memData->FieldByName(QStringLiteral("Antall"));
+    antall->SetValue(antall->AsFloat() + 1);
+    memData->FieldByName(QStringLiteral("Terminal_Va_Id"))->SetValue(nummer);
+    memData->Post();
+    UpdateCommands();
 }
 
 void TfrmHaandTerminal::SamleLikeVarenr()

@@ -19,6 +19,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,6 +64,12 @@ public:
     // Reads a scanned-lines file's text into the list, replacing it; each number resolved.
     // False when a quantity could not be read (the rows before it are kept).
     bool LesInn(const ostrel::store::TDataFil& fil);
+    // "Skanner-modus": the scan panel shown, the grid and the functions off while it is on.
+    void SettSkannerModus(bool on);
+    // A number keyed or scanned in scanner mode: one more of its article, on its own row or,
+    // with "Akkumuler samme vare på en linje", on the article's row. An unknown number beeps
+    // and is refused, or with "Ikke vis meldinger (kun lyd)" added without article.
+    void Skann(const QString& text);
     // "Samle like varenr" and "Slett innhold".
     void SamleLikeVarenr();
     void SlettInnhold();
@@ -108,6 +115,12 @@ public:
     QLineEdit* edtFtpUserName;
     QLineEdit* edtFtpPassword;
     QCheckBox* cbFtpPassive;
+    QCheckBox* cbSkannerModus;
+    QWidget* pnlSkanner;
+    QLineEdit* edtSkann;           // "Tast eller scan varenr/EAN:"
+    QCheckBox* cbAccumulate;       // "Akkumuler samme vare på en linje"
+    QCheckBox* cbIkkeVisMelding;   // "Ikke vis meldinger (kun lyd)"
+    QGroupBox* gbFunksjoner;
     QAction* miSlettLinjer;
     QLabel* lblStatus;
 
@@ -133,5 +146,7 @@ private:
     bool FLoading = false;
     bool FSaved = false;
     bool fConnected = false;
+    bool Va_Id_Changed = false; // the scan box was edited since it was last handled
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QString RemoteVareFileName; // formed when the window is made
 };

@@ -8,8 +8,10 @@
 #include "ostrel/store/tfrmhaandterminalvelgvare.h"
 
 #include "core/datamodul.h"
+#include "core/exception.h"
 #include "core/dataset.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "../../support/plainuserwindowtest.h"
@@ -17,6 +19,9 @@
 
 #include <QDir>
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -203,6 +208,83 @@ TEST_F(HaandTerminalTest, MergingSumsEachArticleAndNamesItAgain)
     EXPECT_EQ(Texts(), QStringLiteral("Vil du slette de merkede linjene (2 poster)?"));
     ASSERT_EQ(form->LineCount(), 1);
     EXPECT_EQ(form->Linjer().first().Va_Id, QStringLiteral("B"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HaandTerminalTest, ScannerModeCountsScansOnOneRowOrEachOnItsOwn)
+{
+    TfrmHaandTerminal* form = Open();
+    ASSERT_TRUE(form);
+    form->cbSkannerModus->click();
+    EXPECT_FALSE(form->pnlSkanner->isHidden());
+    EXPECT_FALSE(form->grdMain->isEnabled());
+    EXPECT_FALSE(form->gbFunksjoner->isEnabled());
+
+    const struct {
+        bool Accumulate;
+        bool SoundOnly;
+        QStringList Scans;
+        const char* Rows;
+    } cases[] = {
+        {true, false, {"5555000000011", " 5555000000011", "100001"}, "100001>100001:%1 3 L-4711"},
+        {false, false, {"5555000000011", "5555000000011"}, "5555000000011>100001:%1 1 L-4711|5555000000011>100001:%1 1 L-4711"},
+        // Sound only: unknown numbers are kept without article, together on one row.
+        {true, true, {"ukjent1", "100001", "ukjent2"}, "ukjent2>: 2 |100001>100001:%1 1 L-4711"},
+    };
+    for (const auto& c : cases) {
+        form->SettLinjer({});
+        form->cbAccumulate->setChecked(c.Accumulate);
+        form->cbIkkeVisMelding->setChecked(c.SoundOnly);
+        for (const QString& scan : c.Scans)
+            form->Skann(scan);
+        EXPECT_EQ(Rows(form), QString::fromUtf8(c.Rows).arg(Name("100001"))) << c.Scans.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(form->edtSkann->text().isEmpty());
+    }
+    // With messages an unknown number is refused and nothing is added.
+    form->SettLinjer({});
+    form->cbIkkeVisMelding->setChecked(false);
+    try {
+        form->Skann(QStringLiteral(" finnesikke "));
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Varenummeret ble ikke funnet (finnesikke)"));
+    }
+    EXPECT_EQ(form->LineCount(), 0);
+
+    form->cbSkannerModus->click();
+    EXPECT_TRUE(form->pnlSkanner->isHidden());
+    EXPECT_TRUE(form->grdMain->isEnabled());
+    EXPECT_TRUE(form->gbFunksjoner->isEnabled());
+}
+
+TEST_F(HaandTerminalTest, ABarcodeInTheQuantityBecomesAScanAndAHighQuantityIsAsked)
+{
+    TfrmHaandTerminal* form = Open();
+    ASSERT_TRUE(form);
+    form->SettLinjer({{.Terminal_Va_Id = "100010", .Va_Id = "100010", .Antall = 1}});
+    form->cbAccumulate->setChecked(true);
+    form->memData->Edit();
+    form->memData->FieldByName(QStringLiteral("Antall"))->SetValue(5555000000011.0);
+    EXPECT_ANY_THROW(form->memData->Post());
+    Settle();
+    EXPECT_FALSE(form->pnlSkanner->isHidden());
+    EXPECT_EQ(Rows(form), QStringLiteral("100010>100010: 1 |5555000000011>100001:%1 1 L-4711").arg(Name("100001")));
+
+    // With decimals it is a quantity: asked about, and No keeps it from being posted.
+    form->SettSkannerModus(false);
+    form->memData->First();
+    form->memData->Edit();
+    form->memData->FieldByName(QStringLiteral("Antall"))->SetValue(12000000.5);
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrNo};
+    EXPECT_ANY_THROW(form->memData->Post());
+    EXPECT_EQ(Texts(), QStringLiteral("Du prøver å registrere et meget høyt antall. Er dette korrekt?"));
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    form->memData->Post();
+    EXPECT_EQ(form->Linjer().first().Antall, 12000000.5);
 }
 
 } // namespace
