@@ -203,6 +203,12 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     miSlettLinjer = new QAction(QStringLiteral("Slett merkede linjer"), viewMain);
     miSlettLinjer->setObjectName(QStringLiteral("miSlettLinjer"));
     viewMain->addAction(miSlettLinjer);
+    pmiOpenVare = new QAction(QStringLiteral("Åpne vare"), viewMain);
+    pmiOpenVare->setObjectName(QStringLiteral("pmiOpenVare"));
+    viewMain->addAction(pmiOpenVare);
+    fraFil = new QAction(QStringLiteral("Les linjer fra fil (varenr<TAB>antall)..."), viewMain);
+    fraFil->setObjectName(QStringLiteral("fraFil"));
+    viewMain->addAction(fraFil);
     viewMain->setContextMenuPolicy(Qt::ActionsContextMenu);
     data->addWidget(grdMain, 1);
     auto* statusbar = new QHBoxLayout;
@@ -279,6 +285,13 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     connect(btnAggregatePerSKU, &QPushButton::clicked, this, Guarded([this] { SamleLikeVarenr(); }));
     connect(btnSlett, &QPushButton::clicked, this, Guarded([this] { SlettInnhold(); }));
     connect(miSlettLinjer, &QAction::triggered, this, Guarded([this] { SlettMerkedeLinjer(); }));
+    connect(fraFil, &QAction::triggered, this, Guarded([this] { LesFraFil(); }));
+    connect(pmiOpenVare, &QAction::triggered, this, Guarded([this] {
+                memData->CheckBrowseMode();
+                const QString vaId = memData->IsEmpty() ? QString() : memData->FieldByName(QStringLiteral("Va_Id"))->AsString().trimmed();
+                if (!vaId.isEmpty())
+                    TApplicationContext::Instance().MDILocate(QStringLiteral("TVareForm"), vaId);
+            }));
     connect(btnVelgKatalog, &QPushButton::clicked, this, Guarded([this] {
                 if (const auto folder = ostrel::ui::Shell().ExistingFolder(this, QStringLiteral("Velg katalog")))
                     SettKatalog(*folder);
@@ -488,6 +501,7 @@ void TfrmHaandTerminal::UpdateCommands()
     lblIngenData->adjustSize();
     cxButton1->setEnabled(rows);
     miSlettLinjer->setEnabled(rows);
+    pmiOpenVare->setEnabled(rows);
 }
 
 void TfrmHaandTerminal::SetComputed(const char* field, const QVariant& value)
@@ -809,6 +823,21 @@ void TfrmHaandTerminal::Skann(const QString& text)
     memData->FieldByName(QStringLiteral("Terminal_Va_Id"))->SetValue(nummer);
     memData->Post();
     UpdateCommands();
+}
+
+void TfrmHaandTerminal::LesFraFil()
+{
+    memData->CheckBrowseMode();
+    const auto fil = ostrel::ui::Shell().OpenFileName(this, QStringLiteral("Les linjer fra fil"), QStringLiteral("Tekstfiler (*.txt);;Alle filer (*)"));
+    if (!fil)
+        return;
+    QFile file(*fil);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Filen %1 finnes ikke").arg(QDir::toNativeSeparators(*fil)));
+    const TDataFil data = LesDataFil(file.readAll(), QLatin1Char('\t'));
+    const auto frozen = Frozen();
+    if (!LesInn(data))
+        throw Exception(data.Feil.value_or(QString()));
 }
 
 void TfrmHaandTerminal::SamleLikeVarenr()

@@ -73,6 +73,8 @@ public:
     // "Samle like varenr" and "Slett innhold".
     void SamleLikeVarenr();
     void SlettInnhold();
+    // "Les linjer fra fil (varenr<TAB>antall)...": the chosen file replaces the list.
+    void LesFraFil();
     // Deletes the rows selected in the grid after a question.
     void SlettMerkedeLinjer();
     // "Mottak varer...": the receipt against open purchase orders.
@@ -122,6 +124,8 @@ public:
     QCheckBox* cbIkkeVisMelding;   // "Ikke vis meldinger (kun lyd)"
     QGroupBox* gbFunksjoner;
     QAction* miSlettLinjer;
+    QAction* pmiOpenVare; // "Åpne vare"
+    QAction* fraFil;      // "Les linjer fra fil (varenr<TAB>antall)..."
     QLabel* lblStatus;
 
 private:

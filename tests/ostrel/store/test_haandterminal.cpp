@@ -14,6 +14,7 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/shellservice.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/windowfit.h"
 
@@ -285,6 +286,31 @@ TEST_F(HaandTerminalTest, ABarcodeInTheQuantityBecomesAScanAndAHighQuantityIsAsk
     (*Boxes)->Answers = {TModalResult::mrYes};
     form->memData->Post();
     EXPECT_EQ(form->Linjer().first().Antall, 12000000.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HaandTerminalTest, ALineFileReadsNumberTabQuantityAndReplacesTheList)
+{
+    TfrmHaandTerminal* form = Open();
+    ASSERT_TRUE(form);
+    form->SettLinjer({{.Va_Id = "100010", .Antall = 9}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("linjer.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("100001\t2\r\n100010,3\n5555000000011\t1.5\n");
+    }
+    ostrel::ui::TShellService& shell = ostrel::ui::Shell();
+    const auto saved = shell.OpenFileName;
+    shell.OpenFileName = [&](QWidget*, const QString&, const QString&) { return std::optional<QString>(path); };
+    form->fraFil->trigger();
+    shell.OpenFileName = saved;
+    // The comma line has no TAB and is passed over.
+    EXPECT_EQ(Rows(form), QStringLiteral("100001>100001:%1 2 L-4711|5555000000011>100001:%1 1.5 L-4711").arg(Name("100001")));
 }
 
 } // namespace
