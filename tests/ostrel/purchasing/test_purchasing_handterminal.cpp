@@ -43,6 +43,7 @@ protected:
         QDir(ostrel::store::THaandTerminalFiler().Folder()).removeRecursively();
         ASSERT_TRUE(Exchange.isValid());
         dmDataModul->OstrelRegistry().setValue(QStringLiteral("Windows/TfrmHaandTerminal/Path"), Exchange.path());
+        dmDataModul->OstrelRegistry().setValue(QStringLiteral("Windows/TfrmHaandTerminal/TransferMethod"), 1);
         Sql(QStringLiteral("insert into Bestilling (Be_ID, Be_Le_ID, Be_Status, Be_Eier_Ik_Ku_ID, Be_Ik_Ku_ID, Be_Vu_ID, Be_Vu_Kurs, Be_An_Id) "
                            "values (:Be, 1, 0, 1000, 1000, 'NOK', 1, 'ADM');"
                            "insert into Bestillingslinje (BL_ID, BL_Be_ID, BL_Va_ID, BL_Bestilt, Bl_Antall, BL_Levert, BL_Pris, BL_Status) "
