@@ -19,6 +19,8 @@
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/shellservice.h"
+#include "core/ui/windowregistry.h"
+#include "core/ui/partinterfaces.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +59,7 @@ using ostrel::ui::Guarded;
 namespace {
 
 const QString kSettingsGroup = QStringLiteral("Windows/TfrmHaandTerminal");
+const char* const kEtikettClass = "TfrmVareEtikett";
 // A quantity above this is rather a barcode scanned into the quantity: it is asked about.
 constexpr double kHoytAntall = 10000000;
 
@@ -147,6 +150,8 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     lblTransferMethodFolder->setObjectName(QStringLiteral("lblTransferMethodFolder"));
     btnReadFromTerminal = Button(funksjoner, "btnReadFromTerminal", QStringLiteral("Les data fra håndterminalen"));
     cxButton1 = Button(funksjoner, "cxButton1", QStringLiteral("Mottak varer..."));
+    cxButton2 = Button(funksjoner, "cxButton2", QStringLiteral("Lag etiketter..."));
+    cxButton2->setVisible(TPartRegistry::Contains(QString::fromLatin1(kEtikettClass)));
     btnSendToTerminal = Button(funksjoner, "btnSendToTerminal", QStringLiteral("Overfør varer til terminalen"));
     btnAggregatePerSKU = Button(funksjoner, "btnAggregatePerSKU", QStringLiteral("Samle like varenr"));
     btnSlett = Button(funksjoner, "btnSlett", QStringLiteral("Slett innhold"));
@@ -155,7 +160,7 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     metode->addWidget(lblTransferMethodFolder);
     metode->addStretch();
     for (QWidget* w : {static_cast<QWidget*>(btnReadFromTerminal),
-                       static_cast<QWidget*>(cxButton1), static_cast<QWidget*>(btnSendToTerminal),
+                       static_cast<QWidget*>(cxButton1), static_cast<QWidget*>(cxButton2), static_cast<QWidget*>(btnSendToTerminal),
                        static_cast<QWidget*>(btnAggregatePerSKU), static_cast<QWidget*>(btnSlett)})
         knapper->addWidget(w);
     knapper->addStretch();
@@ -270,6 +275,7 @@ TfrmHaandTerminal::TfrmHaandTerminal()
 
     connect(btnReadFromTerminal, &QPushButton::clicked, this, Guarded([this] { LesFraTerminal(); }));
     connect(cxButton1, &QPushButton::clicked, this, Guarded([this] { MottakVarer(); }));
+    connect(cxButton2, &QPushButton::clicked, this, Guarded([this] { LagEtiketter(); }));
     connect(btnSendToTerminal, &QPushButton::clicked, this, Guarded([this] { SendTilTerminal(); }));
     connect(cbSkannerModus, &QCheckBox::toggled, this, [this](bool on) { SettSkannerModus(on); });
     connect(edtSkann, &QLineEdit::textEdited, this, [this] { Va_Id_Changed = true; });
@@ -500,6 +506,7 @@ void TfrmHaandTerminal::UpdateCommands()
     lblIngenData->setVisible(!rows);
     lblIngenData->adjustSize();
     cxButton1->setEnabled(rows);
+    cxButton2->setEnabled(rows);
     miSlettLinjer->setEnabled(rows);
     pmiOpenVare->setEnabled(rows);
 }
@@ -838,6 +845,29 @@ void TfrmHaandTerminal::LesFraFil()
     const auto frozen = Frozen();
     if (!LesInn(data))
         throw Exception(data.Feil.value_or(QString()));
+}
+
+void TfrmHaandTerminal::LagEtiketter()
+{
+    memData->CheckBrowseMode();
+    std::unique_ptr<QWidget> etiketter(TPartRegistry::Create(QString::fromLatin1(kEtikettClass), this));
+    auto* skriv = dynamic_cast<IArticleLabelsFromGrid*>(etiketter.get());
+    if (!skriv)
+        throw Exception(QStringLiteral("Etikettutskrift er ikke tilgjengelig"));
+    skriv->PrintFromGrid(viewMain, QStringLiteral("Va_Id"), QStringLiteral("Antall"), QStringLiteral("Lev_Va_Id"));
+}
+
+void TfrmHaandTerminal::Print()
+{
+    memData->CheckBrowseMode();
+    if (memData->IsEmpty())
+        throw Exception(QStringLiteral("Du kan ikke skrive ut, fordi det er ingen varelinjer registrert"));
+    LagEtiketter();
+}
+
+bool TfrmHaandTerminal::CanPrint() const
+{
+    return TPartRegistry::Contains(QString::fromLatin1(kEtikettClass));
 }
 
 void TfrmHaandTerminal::SamleLikeVarenr()

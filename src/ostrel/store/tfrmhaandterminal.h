@@ -75,6 +75,11 @@ public:
     void SlettInnhold();
     // "Les linjer fra fil (varenr<TAB>antall)...": the chosen file replaces the list.
     void LesFraFil();
+    // "Lag etiketter..." and the print command: labels of the selected rows (article number,
+    // quantity and supplier's number); an empty list cannot be printed.
+    void LagEtiketter();
+    void Print() override;
+    bool CanPrint() const override;
     // Deletes the rows selected in the grid after a question.
     void SlettMerkedeLinjer();
     // "Mottak varer...": the receipt against open purchase orders.
@@ -103,6 +108,7 @@ public:
     QPushButton* btnAggregatePerSKU;
     QPushButton* btnSlett;
     QPushButton* cxButton1; // "Mottak varer..."
+    QPushButton* cxButton2; // "Lag etiketter...", while the label dialog is part of the program
     QLineEdit* edtPath;
     QPushButton* btnVelgKatalog;
     QComboBox* cbTransferMethod;

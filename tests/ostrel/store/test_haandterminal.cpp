@@ -14,7 +14,9 @@
 #include "core/ui/grid.h"
 #include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
+#include "core/ui/partinterfaces.h"
 #include "core/ui/shellservice.h"
+#include "core/ui/windowregistry.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/windowfit.h"
 
@@ -311,6 +313,44 @@ TEST_F(HaandTerminalTest, ALineFileReadsNumberTabQuantityAndReplacesTheList)
     shell.OpenFileName = saved;
     // The comma line has no TAB and is passed over.
     EXPECT_EQ(Rows(form), QStringLiteral("100001>100001:%1 2 L-4711|5555000000011>100001:%1 1.5 L-4711").arg(Name("100001")));
+}
+
+} // namespace
+
+namespace {
+
+// The label dialog as the hand-terminal window drives it: what it was handed.
+class TEtikettOpptak : public QWidget, public IArticleLabelsFromGrid {
+public:
+    explicit TEtikettOpptak(QWidget* owner) : QWidget(owner) {}
+    void PrintFromGrid(QObject* view, const QString& article, const QString& quantity, const QString& supplier) override
+    {
+        Calls << QStringLiteral("%1 %2 %3 %4 %5").arg(view->objectName(), article, quantity, supplier).arg(qobject_cast<TGridView*>(view)->SelectedRecords().size());
+    }
+    static inline QStringList Calls;
+};
+
+TEST_F(HaandTerminalTest, LabelsAreMadeFromTheSelectedRowsAndAnEmptyListCannotBePrinted)
+{
+    TPartRegistry::Register(QStringLiteral("TfrmVareEtikett"), [](QWidget* owner) { return new TEtikettOpptak(owner); });
+    TEtikettOpptak::Calls.clear();
+    TfrmHaandTerminal* form = Open();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->cxButton2->isHidden());
+    EXPECT_FALSE(form->cxButton2->isEnabled());
+    try {
+        form->Print();
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Du kan ikke skrive ut, fordi det er ingen varelinjer registrert"));
+    }
+    form->SettLinjer({{.Va_Id = "100001", .Antall = 2}, {.Va_Id = "100010", .Antall = 1}});
+    form->viewMain->selectionModel()->clearSelection();
+    form->viewMain->selectionModel()->select(form->viewMain->model()->index(1, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form->cxButton2->click();
+    form->Print();
+    EXPECT_EQ(TEtikettOpptak::Calls.join(QLatin1Char('|')).toStdString(), "viewMain Va_Id Antall Lev_Va_Id 1|viewMain Va_Id Antall Lev_Va_Id 1");
 }
 
 } // namespace
