@@ -772,8 +772,9 @@ TEST_F(AdminSettingsTest, CertificationPropertiesAreChosenOnceAndRemoved)
 
 TEST_F(AdminSettingsTest, PaymentProviderInstancesAccountingUnitsAndSymbolsAreSavedAndReadBack)
 {
-    Sql(QStringLiteral("insert into Betalingstilbyder values (1, 'Vipps');"
-                       "insert into BetalingstilbyderProdukt values (11, 1, 'ePayment', null, 3);"
+    // The demo shop may have these already.
+    Sql(QStringLiteral("insert into Betalingstilbyder values (1, 'Vipps') on conflict do nothing;"
+                       "insert into BetalingstilbyderProdukt values (11, 1, 'ePayment', null, 3) on conflict do nothing;"
                        "insert into LedigID (LI_Attributt, LI_NesteLedigeID) values ('Btf_Id', 20), ('Ren_ID', 4) "
                        "on conflict (LI_Attributt) do update set LI_NesteLedigeID = excluded.LI_NesteLedigeID"));
     TInnstillForm* form = Open();
@@ -816,7 +817,7 @@ TEST_F(AdminSettingsTest, PaymentProviderInstancesAccountingUnitsAndSymbolsAreSa
     Type(providers->edtBtf_Passord, QStringLiteral("klient-hemmelighet"));
     form->MainDataSet()->Post();
     EXPECT_EQ(Value(QStringLiteral("select Btf_Id || '/' || Btf_Navn || '/' || Btf_Bt_Id || '/' || Btf_Ren_Id "
-                                   "from BetalingstilbyderForekomst")).toString(),
+                                   "from BetalingstilbyderForekomst where Btf_Navn = 'Vipps nett'")).toString(),
               QStringLiteral("20/Vipps nett/1/4"));
     EXPECT_EQ(Value(QStringLiteral("select Btf_Passord from BetalingstilbyderForekomstHemmelig where Btf_Id = 20")).toString(),
               QStringLiteral("klient-hemmelighet"));
