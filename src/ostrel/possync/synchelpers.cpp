@@ -37,13 +37,13 @@ void BuildResetScript(QStringList& lines, TInitializeItems items)
     deletes({"betalingsignatur", "generellsignatur"});
     lines << QStringLiteral("IF EXISTS (SELECT 1 FROM pg_proc WHERE pronamespace = 'dbo'::regnamespace "
                             "AND proname = 'resetdb' AND prokind = 'p') THEN")
-          << QStringLiteral("CALL dbo.ResetDB();") << QStringLiteral("ELSE") << QStringLiteral("delete from logg;")
-          << QStringLiteral("delete from ordre;");
+          << QStringLiteral("CALL dbo.ResetDB();") << QStringLiteral("ELSE");
+    // Every table is cleared only where the till's schema has it, so a till of an older or
+    // newer version is reset as far as it goes instead of stopping at the first missing one.
+    deletes({"logg", "ordre"});
     deletes({"kasseuttak", "varemottaklinje", "varemottak", "ekstraansattoppgjor", "Reklamasjonlinje", "Reklamasjon",
              "Vedlegg"});
-    lines << QStringLiteral("delete from oppgjor;") << QStringLiteral("delete from gavekort;")
-          << QStringLiteral("delete from tilgodelapp;");
-    deletes({"timer", "melding", "meldingvedlegg"});
+    deletes({"oppgjor", "gavekort", "tilgodelapp", "timer", "melding", "meldingvedlegg"});
     lines << QStringLiteral("END IF;");
     if (items & unsigned(TInitializeItem::nutvVare)) {
         deletes({"mersalgvare", "gavekortvare", "varegruppe", "varealias"});

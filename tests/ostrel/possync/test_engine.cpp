@@ -601,6 +601,17 @@ TEST_F(PosEngine, TheResetScriptClearsWhatItIsAskedTo)
     TTillDatabase till(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("11"), *Login);
     TPgConnection t;
     t.Open(till.AdminLogin());
+    {
+        // On the till's own tables, every item at once, the script runs through.
+        QStringList lines;
+        BuildResetScript(lines, unsigned(TInitializeItem::nutvOppgjor) | unsigned(TInitializeItem::nutvVare) |
+                                    unsigned(TInitializeItem::nutvKunde) | unsigned(TInitializeItem::nutvAnsatt));
+        EXPECT_NO_THROW(t.Exec(lines.join(QLatin1Char('\n'))));
+    }
+    // Then on tables of one row each in place of the till's own, so the counts show what each
+    // item clears.
+    t.Exec(QStringLiteral("drop table if exists logg, ordre, gavekort, tilgodelapp, timer, vare, kunde, betalingsignatur, "
+                          "ResetDBKalt cascade"));
     t.Exec(QStringLiteral(R"(
         create table logg (n int); create table ordre (n int); create table gavekort (n int);
         create table tilgodelapp (n int); create table timer (n int); create table vare (n int);
