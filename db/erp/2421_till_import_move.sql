@@ -19,7 +19,10 @@ ALTER TABLE PosOrdrelinje
   ADD COLUMN IF NOT EXISTS Pos_Ol_Status smallint,
   ADD COLUMN IF NOT EXISTS Pos_Ol_Mersalg smallint NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS Pos_Ol_Visningsvare smallint,
-  ADD COLUMN IF NOT EXISTS Pos_Ol_GjeldendePris numeric;
+  ADD COLUMN IF NOT EXISTS Pos_Ol_GjeldendePris numeric,
+  -- The ERP order and customer a line was sold against, on tills that know them.
+  ADD COLUMN IF NOT EXISTS Pos_Ol_Ostrel_Or_Id integer,
+  ADD COLUMN IF NOT EXISTS Pos_Ol_Ostrel_Ku_Id integer;
 ALTER TABLE PosBetaling ADD COLUMN IF NOT EXISTS Pos_Bet_Vu_Kurs numeric;
 
 -- When the fetch brought the settlement in (the next fetch starts after the newest of these),
@@ -279,10 +282,10 @@ BEGIN
 
   INSERT INTO PosOrdrelinje (Pos_Ol_Pos_Id, Pos_Ol_Id, Pos_Ol_Va_Id, Pos_Ol_Antall, Pos_Ol_Salgspris, Pos_Ol_Rabatt,
                              Pos_Ol_Mvasats, Pos_Ol_Kostpris, Pos_Ol_Slettet, Pos_Ol_Status, Pos_Ol_Mersalg,
-                             Pos_Ol_Visningsvare, Pos_Ol_GjeldendePris)
+                             Pos_Ol_Visningsvare, Pos_Ol_GjeldendePris, Pos_Ol_Ostrel_Or_Id, Pos_Ol_Ostrel_Ku_Id)
   SELECT p.Pos_Id, t.toli_ol_id, btrim(t.toli_va_id), t.toli_antall, t.toli_salgspris, t.toli_rabatt, t.toli_mvasats,
          nullif(t.toli_kostpris, -1), coalesce(t.toli_slettet, 0), t.toli_status, t.toli_mersalg, t.toli_visningsvare,
-         t.toli_gjeldendepris
+         t.toli_gjeldendepris, t.toli_ostrel_or_id, t.toli_ostrel_ku_id
     FROM Temp_Ordrelinje_Import t
     JOIN Posordre p ON p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = t.toli_or_id
    WHERE t.toli_unid = u AND t.toli_ik_ku_id = a AND t.toli_kassenr = k
