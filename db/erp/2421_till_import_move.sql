@@ -441,6 +441,19 @@ BEGIN
 END
 $$;
 
+-- What the fetch last saw of a till's health: the receipts not yet in a settlement and the
+-- newest settlement. Runs by itself, outside the fetch's transactions.
+CREATE FUNCTION dbo.SettKasseHelse(p_Ik_Ku_Id integer, p_KasseNr text, p_AntIkkeOppgjort integer, p_SisteOppgjor timestamp)
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+BEGIN
+  PERFORM dbo.KrevOstrelBruker();
+  UPDATE InternkundeKasse
+     SET Ikk_AntIkkeOppgjorteSalg = greatest(coalesce(p_AntIkkeOppgjort, 0), 0), Ikk_SistHentetOppgjor = p_SisteOppgjor
+   WHERE Ikk_Ik_Ku_ID = p_Ik_Ku_Id AND btrim(Ikk_Kassenummer) = btrim(p_KasseNr);
+END
+$$;
+
 -- The till's receipt id is the fetch's to write.
 INSERT INTO dbo.DbKolonneUnntak (Dbk_Objekt, Dbk_Rettighet, Dbk_Kolonne, Dbk_Art) VALUES
   ('Posordre', 'INSERT', 'Pos_Or_Id', 'nummer'),
@@ -457,5 +470,6 @@ INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, '{EXECUTE}'
   FROM unnest(ARRAY['SkrivDtsLogg(integer,integer,text,text)', 'SlettDtsLoggStart(integer,text)',
                     'ImporterPosKort(text,jsonb)', 'ExecuteDtsFromPos(integer,text,uuid)',
-                    'DeleteFromTemp(integer,text,uuid)', 'MerkOppgjorPostet(integer,text,integer)']) o,
+                    'DeleteFromTemp(integer,text,uuid)', 'MerkOppgjorPostet(integer,text,integer)',
+                    'SettKasseHelse(integer,text,integer,timestamp)']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
