@@ -10,8 +10,9 @@
 ALTER TABLE Posordre
   ADD COLUMN IF NOT EXISTS Pos_Or_Id integer,
   ADD COLUMN IF NOT EXISTS Pos_Or_Varetelling smallint NOT NULL DEFAULT 0;
-CREATE UNIQUE INDEX IF NOT EXISTS Posordre_Kassenokkel ON Posordre (Pos_Or_Ik_Ku_Id, Pos_Or_KasseNr, Pos_Or_Id)
-  WHERE Pos_Or_Id IS NOT NULL;
+-- Not partial: the moves below find receipts through it by a join, where a partial index's
+-- condition is not seen to hold.
+CREATE UNIQUE INDEX IF NOT EXISTS Posordre_Kassenokkel ON Posordre (Pos_Or_Ik_Ku_Id, Pos_Or_KasseNr, Pos_Or_Id);
 -- Receipts fetched from the tills are numbered apart from those written here before.
 CREATE SEQUENCE PosordreNr START 1000000;
 
@@ -181,7 +182,11 @@ END
 $$;
 
 -- Moves one fetched batch (department, till, batch key) from the import tables into the till
--- tables. Returns the number of settlements added.
+-- tables. Returns the number of settlements added. The batch's receipts are found once, by
+-- the till's receipt ids in the index of Posordre, and kept in a table of the session's own
+-- (the till's receipt id, the ERP's), through which the lines, payments and the rest find
+-- their receipt: the batch was written in the same transaction, so no statistics know its
+-- rows yet, and a join of it with all of Posordre would be planned as if both were empty.
 CREATE FUNCTION dbo.ExecuteDtsFromPos(Ik_Ku_Id integer, KasseNr text, UnId uuid) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 DECLARE
@@ -189,8 +194,11 @@ DECLARE
   k citext := btrim(ExecuteDtsFromPos.KasseNr);
   u uuid := ExecuteDtsFromPos.UnId;
   v_Oppgjor integer;
+  v_Bonger integer[];
 BEGIN
   PERFORM dbo.KrevOstrelBruker();
+  CREATE TEMP TABLE IF NOT EXISTS dts_kvittering (or_id integer PRIMARY KEY, pos_id integer NOT NULL) ON COMMIT DELETE ROWS;
+  DELETE FROM pg_temp.dts_kvittering;
 
   -- Reference rows the till knows and the ERP does not yet.
   INSERT INTO PosKortutsteder (Pos_Ko_Id, Pos_Ko_Navn)
@@ -264,46 +272,54 @@ BEGIN
    WHERE t.teaoi_unid = u AND t.teaoi_ik_ku_id = a AND t.teaoi_kassenr = k
   ON CONFLICT DO NOTHING;
 
-  -- Receipts, numbered here; then what hangs on them, found by the till's receipt id.
-  INSERT INTO Posordre (Pos_Id, Pos_Or_Id, Pos_Or_Ik_Ku_Id, Pos_Or_KasseNr, Pos_Or_Op_Id, Pos_Or_Ika_Id, Pos_Or_Tidspunkt,
-                        Pos_Or_TidspunktFerdig, Pos_Or_Status, Pos_Or_Ku_Id, Pos_Or_Rekvisisjonsnummer, Pos_Or_Ra_Id,
-                        Pos_Or_Rabatt_Ika_Id, Pos_Or_Statistikk_Ika_Id, Pos_Or_Varetelling)
-  SELECT nextval('PosordreNr'), n.*
-    FROM (SELECT DISTINCT ON (t.toi_or_id) t.toi_or_id, a, k, t.toi_op_id, btrim(t.toi_ika_id), t.toi_tidspunkt,
-                 t.toi_tidspunktferdig, t.toi_status, t.toi_ku_id, left(btrim(t.toi_rekvisisjonsnummer), 30),
-                 CASE WHEN btrim(t.toi_ra_id) ~ '^[0-9]{1,9}$' THEN btrim(t.toi_ra_id)::integer END,
-                 nullif(btrim(t.toi_rabatt_ika_id), ''), nullif(btrim(t.toi_statistikk_ika_id), ''),
-                 coalesce(t.toi_varetelling, 0)
-            FROM Temp_Ordre_Import t
-           WHERE t.toi_unid = u AND t.toi_ik_ku_id = a AND t.toi_kassenr = k
-             AND NOT EXISTS (SELECT 1 FROM Posordre p
-                              WHERE p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = t.toi_or_id)
-           ORDER BY t.toi_or_id) n;
+  -- Receipts: those fetched before keep their number, the new ones are numbered here; then
+  -- what hangs on them finds its receipt through dts_kvittering.
+  v_Bonger := ARRAY(SELECT DISTINCT t.toi_or_id FROM Temp_Ordre_Import t
+                     WHERE t.toi_unid = u AND t.toi_ik_ku_id = a AND t.toi_kassenr = k);
+  INSERT INTO pg_temp.dts_kvittering (or_id, pos_id)
+  SELECT p.Pos_Or_Id, p.pos_id FROM Posordre p
+   WHERE p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = ANY (v_Bonger);
+  WITH ny AS (
+    INSERT INTO Posordre (Pos_Id, Pos_Or_Id, Pos_Or_Ik_Ku_Id, Pos_Or_KasseNr, Pos_Or_Op_Id, Pos_Or_Ika_Id, Pos_Or_Tidspunkt,
+                          Pos_Or_TidspunktFerdig, Pos_Or_Status, Pos_Or_Ku_Id, Pos_Or_Rekvisisjonsnummer, Pos_Or_Ra_Id,
+                          Pos_Or_Rabatt_Ika_Id, Pos_Or_Statistikk_Ika_Id, Pos_Or_Varetelling)
+    SELECT nextval('PosordreNr'), n.*
+      FROM (SELECT DISTINCT ON (t.toi_or_id) t.toi_or_id, a, k, t.toi_op_id, btrim(t.toi_ika_id), t.toi_tidspunkt,
+                   t.toi_tidspunktferdig, t.toi_status, t.toi_ku_id, left(btrim(t.toi_rekvisisjonsnummer), 30),
+                   CASE WHEN btrim(t.toi_ra_id) ~ '^[0-9]{1,9}$' THEN btrim(t.toi_ra_id)::integer END,
+                   nullif(btrim(t.toi_rabatt_ika_id), ''), nullif(btrim(t.toi_statistikk_ika_id), ''),
+                   coalesce(t.toi_varetelling, 0)
+              FROM Temp_Ordre_Import t
+             WHERE t.toi_unid = u AND t.toi_ik_ku_id = a AND t.toi_kassenr = k
+               AND NOT EXISTS (SELECT 1 FROM pg_temp.dts_kvittering m WHERE m.or_id = t.toi_or_id)
+             ORDER BY t.toi_or_id) n
+    RETURNING Pos_Or_Id, Pos_Id)
+  INSERT INTO pg_temp.dts_kvittering (or_id, pos_id) SELECT ny.Pos_Or_Id, ny.Pos_Id FROM ny;
 
   INSERT INTO PosOrdrelinje (Pos_Ol_Pos_Id, Pos_Ol_Id, Pos_Ol_Va_Id, Pos_Ol_Antall, Pos_Ol_Salgspris, Pos_Ol_Rabatt,
                              Pos_Ol_Mvasats, Pos_Ol_Kostpris, Pos_Ol_Slettet, Pos_Ol_Status, Pos_Ol_Mersalg,
                              Pos_Ol_Visningsvare, Pos_Ol_GjeldendePris, Pos_Ol_Ostrel_Or_Id, Pos_Ol_Ostrel_Ku_Id)
-  SELECT p.Pos_Id, t.toli_ol_id, btrim(t.toli_va_id), t.toli_antall, t.toli_salgspris, t.toli_rabatt, t.toli_mvasats,
+  SELECT p.pos_id, t.toli_ol_id, btrim(t.toli_va_id), t.toli_antall, t.toli_salgspris, t.toli_rabatt, t.toli_mvasats,
          nullif(t.toli_kostpris, -1), coalesce(t.toli_slettet, 0), t.toli_status, t.toli_mersalg, t.toli_visningsvare,
          t.toli_gjeldendepris, t.toli_ostrel_or_id, t.toli_ostrel_ku_id
     FROM Temp_Ordrelinje_Import t
-    JOIN Posordre p ON p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = t.toli_or_id
+    JOIN pg_temp.dts_kvittering p ON p.or_id = t.toli_or_id
    WHERE t.toli_unid = u AND t.toli_ik_ku_id = a AND t.toli_kassenr = k
   ON CONFLICT DO NOTHING;
 
   INSERT INTO PosOrdrelinjeTekst (Pos_Olt_Pos_Id, Pos_Olt_Ol_Id, Pos_Olt_Navn)
-  SELECT DISTINCT ON (p.Pos_Id, t.tot_ol_id) p.Pos_Id, t.tot_ol_id, btrim(t.tot_navn)
+  SELECT DISTINCT ON (p.pos_id, t.tot_ol_id) p.pos_id, t.tot_ol_id, btrim(t.tot_navn)
     FROM Temp_Ordrelinjetekst_Import t
     JOIN Temp_Ordrelinje_Import l ON l.toli_unid = u AND l.toli_ol_id = t.tot_ol_id
                                  AND l.toli_ik_ku_id = a AND l.toli_kassenr = k
-    JOIN Posordre p ON p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = l.toli_or_id
+    JOIN pg_temp.dts_kvittering p ON p.or_id = l.toli_or_id
    WHERE t.tot_unid = u AND t.tot_ik_ku_id = a AND t.tot_kassenr = k
   ON CONFLICT DO NOTHING;
 
   INSERT INTO PosBetaling (Pos_Bet_Pos_Id, Pos_Bet_Id, Pos_Bet_Bf_Id, Pos_Bet_Beloep, Pos_Bet_Vu_Kurs)
-  SELECT p.Pos_Id, t.tbi_bt_id, f.Pos_Bf_Id, t.tbi_belop, t.tbi_vu_kurs
+  SELECT p.pos_id, t.tbi_bt_id, f.Pos_Bf_Id, t.tbi_belop, t.tbi_vu_kurs
     FROM Temp_Betaling_Import t
-    JOIN Posordre p ON p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = t.tbi_or_id
+    JOIN pg_temp.dts_kvittering p ON p.or_id = t.tbi_or_id
     LEFT JOIN PosBetalingsform f ON f.Pos_Bf_Id = t.tbi_bf_id
    WHERE t.tbi_unid = u AND t.tbi_ik_ku_id = a AND t.tbi_kassenr = k
   ON CONFLICT DO NOTHING;
@@ -315,16 +331,16 @@ BEGIN
     FROM Temp_Betalingbankinfo_Import t
     JOIN Temp_Betaling_Import bt ON bt.tbi_unid = u AND bt.tbi_bt_id = t.tbbi_bt_id AND bt.tbi_ik_ku_id = a
                                 AND bt.tbi_kassenr = k
-    JOIN Posordre p ON p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = bt.tbi_or_id
-    JOIN PosBetaling b ON b.Pos_Bet_Pos_Id = p.Pos_Id AND b.Pos_Bet_Id = t.tbbi_bt_id
+    JOIN pg_temp.dts_kvittering p ON p.or_id = bt.tbi_or_id
+    JOIN PosBetaling b ON b.Pos_Bet_Pos_Id = p.pos_id AND b.Pos_Bet_Id = t.tbbi_bt_id
     LEFT JOIN PosKortutsteder ko ON ko.Pos_Ko_Id = t.tbbi_ko_id
    WHERE t.tbbi_unid = u AND t.tbbi_ik_ku_id = a AND t.tbbi_kassenr = k
   ON CONFLICT DO NOTHING;
 
   INSERT INTO PosOrdreGrunn (Pos_Og_Pos_Id, Pos_Og_Gr_Id)
-  SELECT p.Pos_Id, t.tog_gr_id
+  SELECT p.pos_id, t.tog_gr_id
     FROM Temp_Ordregrunn_Import t
-    JOIN Posordre p ON p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = t.tog_or_id
+    JOIN pg_temp.dts_kvittering p ON p.or_id = t.tog_or_id
     JOIN PosGrunn g ON g.Pos_Gr_Id = t.tog_gr_id
    WHERE t.tog_unid = u AND t.tog_ik_ku_id = a AND t.tog_kassenr = k
   ON CONFLICT DO NOTHING;
@@ -334,8 +350,8 @@ BEGIN
     FROM Temp_Ordrelinjegrunn_Import t
     JOIN Temp_Ordrelinje_Import tl ON tl.toli_unid = u AND tl.toli_ol_id = t.tolg_ol_id
                                   AND tl.toli_ik_ku_id = a AND tl.toli_kassenr = k
-    JOIN Posordre p ON p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = tl.toli_or_id
-    JOIN PosOrdrelinje l ON l.Pos_Ol_Pos_Id = p.Pos_Id AND l.Pos_Ol_Id = t.tolg_ol_id
+    JOIN pg_temp.dts_kvittering p ON p.or_id = tl.toli_or_id
+    JOIN PosOrdrelinje l ON l.Pos_Ol_Pos_Id = p.pos_id AND l.Pos_Ol_Id = t.tolg_ol_id
     JOIN PosGrunn g ON g.Pos_Gr_Id = t.tolg_gr_id
    WHERE t.tolg_unid = u AND t.tolg_ik_ku_id = a AND t.tolg_kassenr = k
   ON CONFLICT DO NOTHING;
@@ -347,9 +363,9 @@ BEGIN
    WHERE t.imp_pos_si_unid = u AND t.imp_pos_si_ik_ku_id = a AND t.imp_pos_si_kassenummer = k
   ON CONFLICT DO NOTHING;
   INSERT INTO PosOrdreSignatur (Pos_Orsi_Or_Id, Pos_Orsi_Or_Ik_Ku_ID, Pos_Orsi_Or_KasseNr, Pos_Orsi_Si_ID, Pos_Orsi_Sit_ID)
-  SELECT p.Pos_Id, a, k, t.imp_pos_orsi_si_id, st.Pos_Sit_ID
+  SELECT p.pos_id, a, k, t.imp_pos_orsi_si_id, st.Pos_Sit_ID
     FROM temp_POSORDRESIGNATUR_Import t
-    JOIN Posordre p ON p.Pos_Or_Ik_Ku_Id = a AND p.Pos_Or_KasseNr = k AND p.Pos_Or_Id = t.imp_pos_orsi_or_id
+    JOIN pg_temp.dts_kvittering p ON p.or_id = t.imp_pos_orsi_or_id
     JOIN PosSignatur s ON s.Pos_Si_ID = t.imp_pos_orsi_si_id AND s.Pos_Si_Ik_Ku_ID = a AND s.Pos_Si_Kassenummer = k
     LEFT JOIN PosSignaturType st ON st.Pos_Sit_ID = t.imp_pos_orsi_sit_id
    WHERE t.imp_pos_orsi_unid = u AND t.imp_pos_orsi_or_ik_ku_id = a AND t.imp_pos_orsi_or_kassenr = k
