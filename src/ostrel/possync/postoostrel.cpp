@@ -258,8 +258,8 @@ void TdmPOStoOstrel::Startup()
 int TdmPOStoOstrel::HoursMode()
 {
     // A database without the department's setting takes the released hours (mode 0).
-    const bool known = FErp->Value(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = 'dbo' "
-                                                  "AND table_name = 'internkunde' AND column_name = 'ik_timeimporttype'"))
+    const bool known = FErp->Value(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = 'dbo.internkunde'::regclass "
+                                                  "AND attname = 'ik_timeimporttype' AND NOT attisdropped"))
                            .toInt() > 0;
     if (!known)
         return 0;
@@ -294,8 +294,9 @@ void TdmPOStoOstrel::Copy(const TFetchStep& step)
         return c.Optional == TFetchOptional::IfImportHas || c.Optional == TFetchOptional::IfBothHave;
     });
     if (needImport) {
-        const QString names = FErp->Value(QStringLiteral("SELECT string_agg(lower(column_name::text), ',') FROM information_schema.columns "
-                                                         "WHERE table_schema = 'dbo' AND table_name = lower($1)"),
+        const QString names = FErp->Value(QStringLiteral("SELECT string_agg(attname::text, ',') FROM pg_attribute "
+                                                         "WHERE attrelid = to_regclass(format('dbo.%I', lower($1))) "
+                                                         "AND attnum > 0 AND NOT attisdropped"),
                                           {step.ImportTable})
                                   .toString();
         for (const QString& n : names.split(QLatin1Char(','), Qt::SkipEmptyParts))
