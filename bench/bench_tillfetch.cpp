@@ -113,36 +113,6 @@ insert into betaling (bt_id, bt_or_id, bt_bf_id, bt_belop) select r, r, 1, 60 fr
          "Temp_Betaling_Import",
          with("tbi_", {QStringLiteral("tbi_bt_id"), QStringLiteral("tbi_bf_id"), QStringLiteral("tbi_or_id"), QStringLiteral("tbi_belop")})},
     };
-    const bench::TSide baseline{"COPY av de samme radene, 100 kasser", [&] {
-                                    for (int i = 1; i <= kTills; ++i) {
-                                        till.Begin();
-                                        erp.Begin();
-                                        const QByteArray tail = QStringLiteral("\t%1\t%2\t%3\t%4\n")
-                                                                    .arg(department)
-                                                                    .arg(TillNumber(i),
-                                                                         QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                                                         QUuid::createUuid().toString(QUuid::WithoutBraces))
-                                                                    .toUtf8();
-                                        for (const TRaw& raw : raws) {
-                                            QByteArray lines;
-                                            till.CopyOutLines(QString::fromLatin1(raw.Query), [&](const QByteArray& line) {
-                                                lines += line.left(line.size() - 1);
-                                                lines += tail;
-                                            });
-                                            bool sent = false;
-                                            erp.CopyInLines(QString::fromLatin1(raw.Table), raw.Columns, [&]() -> QByteArray {
-                                                if (sent)
-                                                    return {};
-                                                sent = true;
-                                                return lines;
-                                            });
-                                        }
-                                        erp.Rollback();
-                                        till.Rollback();
-                                    }
-                                }};
-    // Beside it, without a goal: the same COPY followed by the move of those rows into the till
-    // tables (ExecuteDtsFromPos), the database's own share of the work.
     // A batch key of its own for each run, as the module draws one.
     const auto copyOnce = [&](int i, const QString& unid) {
         const QByteArray tail = QStringLiteral("\t%1\t%2\t%3\t%4\n")
@@ -164,6 +134,17 @@ insert into betaling (bt_id, bt_or_id, bt_bf_id, bt_belop) select r, r, 1, 60 fr
             });
         }
     };
+    const bench::TSide baseline{"COPY av de samme radene, 100 kasser", [&] {
+                                    for (int i = 1; i <= kTills; ++i) {
+                                        till.Begin();
+                                        erp.Begin();
+                                        copyOnce(i, QUuid::createUuid().toString(QUuid::WithoutBraces));
+                                        erp.Rollback();
+                                        till.Rollback();
+                                    }
+                                }};
+    // Beside it, without a goal: the same COPY followed by the move of those rows into the till
+    // tables (ExecuteDtsFromPos), the database's own share of the work.
     const bench::TSide moved{"COPY og ExecuteDtsFromPos, 100 kasser", [&] {
                                  for (int i = 1; i <= kTills; ++i) {
                                      till.Begin();
