@@ -500,4 +500,21 @@ TEST_F(FetchTest, AFailingGiftCardBatchRollsThePhaseBack)
     EXPECT_EQ(TillState(*till), QStringLiteral("0 0 0 1:2,2:1,3:1"));
 }
 
+// A department that takes only released hours (Ik_TimeImportType 0): the periods approved at
+// the till up to its release time, and only those are marked; the release time is cleared.
+TEST_F(FetchTest, ReleasedHoursOnlyWhenTheDepartmentSaysSo)
+{
+    const auto till = NewTill();
+    TillExec(*till, QStringLiteral("update innstillinger set in_klar_hent_timer = '2026-12-01 23:00'"));
+    TDataSet::Exec(kAdmin, QStringLiteral("update Internkunde set Ik_TimeImportType = 0 where Ik_Ku_Id = :A"), {{QStringLiteral("A"), FAvdeling}});
+    const TRun run = Fetch(*till);
+    TDataSet::Exec(kAdmin, QStringLiteral("update Internkunde set Ik_TimeImportType = null where Ik_Ku_Id = :A"), {{QStringLiteral("A"), FAvdeling}});
+    ASSERT_EQ(run.Error, QString());
+    EXPECT_EQ(Erp(QStringLiteral("select string_agg(Pt_Ti_Id::text, ',') from PosTimer where Pt_Ik_Ku_Id = :A and Pt_KasseNr = :K"), *till),
+              QStringLiteral("1"));
+    EXPECT_EQ(Erp(QStringLiteral("select count(*) from PosTimerPrKode where Ptk_Ik_Ku_Id = :A and Ptk_KasseNr = :K"), *till), QStringLiteral("1"));
+    EXPECT_EQ(TillState(*till), QStringLiteral("2 17 1 1:18,2:1,3:1"));
+    EXPECT_TRUE(Till(*till, QStringLiteral("select in_klar_hent_timer::text from innstillinger")).isEmpty());
+}
+
 } // namespace
