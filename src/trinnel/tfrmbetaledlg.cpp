@@ -55,6 +55,7 @@ TfrmBetaleDlg::TfrmBetaleDlg(QWidget* parent)
                               {"Orb_InsDato", "Dato"},
                               {"Orb_Referanse1", "Referanse"},
                               {"Orb_Referanse2", "Referanse 2"}});
+    viewBetaling->SetColumnAutoWidth(true);
     pageLayout->addWidget(grBetaling);
     lblIngenBetalinger = named<QLabel>("lblIngenBetalinger", QStringLiteral("<Ingen betalinger registrert>"), betalinger);
     lblIngenBetalinger->setAlignment(Qt::AlignCenter);
@@ -105,6 +106,8 @@ TfrmBetaleDlg::TfrmBetaleDlg(QWidget* parent)
     right->addWidget(gbBetalingstilbyder);
     right->addStretch();
     main->addLayout(right);
+    // Room for the payment rows' seven columns beside the provider's summary.
+    resize(960, 440);
 
     connect(btnLukk, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { SetModalResult(TModalResult::mrOk); }));
     connect(btnTrukket, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Model->SetPaymentStatus(true, false); }));

@@ -25,8 +25,8 @@
 namespace {
 
 const char* const kOrdrelisteSql = R"(select o.Or_ID, o.Or_Dato, k.Ku_Navn, o.Or_Status, bt.Bt_Navn,
-       (select sum(b.Orb_AutorisertBelop) from OrdreBetaling b where b.Orb_Or_Id = o.Or_ID) as Autorisert,
-       (select sum(b.Orb_BekreftetBelop) from OrdreBetaling b where b.Orb_Or_Id = o.Or_ID) as Bekreftet
+       (select sum(b.Orb_AutorisertBelop) from OrdreBetaling b where b.Orb_Or_Id = o.Or_ID)::numeric(18, 2) as Autorisert,
+       (select sum(b.Orb_BekreftetBelop) from OrdreBetaling b where b.Orb_Or_Id = o.Or_ID)::numeric(18, 2) as Bekreftet
   from Ordre o
   left join Kunde k on k.Ku_ID = o.Or_Ku_ID
   left join Betalingsbetingelse bb on bb.Bb_ID = o.Or_Bb_ID
@@ -72,6 +72,7 @@ TfrmOrdreEnkel::TfrmOrdreEnkel(const QString& iniFileName, QWidget* parent)
                            {"Bt_Navn", "Betalingstilbyder"},
                            {"Autorisert", "Autorisert"},
                            {"Bekreftet", "Bekreftet"}});
+    viewOrdre->SetColumnAutoWidth(true);
     viewOrdre->setSelectionMode(QAbstractItemView::ExtendedSelection);
     viewOrdre->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(grOrdre, 1);
