@@ -1,4 +1,6 @@
 #include "ostrelpos.h"
+#include "sendrun.h"
+#include "stockcount.h"
 #include "synchelpers.h"
 
 #include "core/datamodul.h"
@@ -20,27 +22,19 @@ constexpr int kWaitStep = 100; // a wait checks for a cancel this often (ms)
 } // namespace
 
 // What the engine gives a step for the till it stands on.
-class TTillStepContext : public ITillSendContext {
+class TTillStepContext : public ITillFetchContext {
 public:
     TTillStepContext(TOstrelPos& engine, const TTillRow& row) : FEngine(engine), FRow(row)
     {
         FFetch.IncludeGiftVoucher = engine.IncludeGiftVoucherOnOppgjor;
         FFetch.IncludeCreditCoupon = engine.IncludeCreditCouponOnOppgjor;
         FFetch.IncludeDtsOstrelPos = engine.IncludeDTS_OstrelPOS;
-        FSend.VareOppdateringUtvalg = int(engine.VareOppdateringUtvalg);
-        FSend.IncludeNummertype = engine.IncludeNummertype;
-        FSend.FlagAsSentAfterUpdate = engine.FlagAsSentAfterUpdate;
-        FSend.IncludeExtraSaleProducts = engine.IncludeExtraSaleProducts;
-        FSend.SendCustomerAndPrice = engine.SendCustomerAndPrice;
-        FSend.DeleteItemsOnSend = engine.DeleteItemsOnSend();
-        FSend.DagerSidenEndring = engine.DagerSidenEndring;
     }
     ostrel::db::TPgConnection& Erp() override { return FEngine.FTarget; }
     ostrel::db::TPgConnection& Till() override { return FEngine.FSource; }
     const TTillRow& Row() const override { return FRow; }
     int TillDbVersion() const override { return FEngine.FDbVersion.toInt(); }
     const TTillFetchOptions& Options() const override { return FFetch; }
-    const TTillSendOptions& SendOptions() const override { return FSend; }
     void Log(const QString& message, bool isError, TKasseLogSeverity severity) override
     {
         FEngine.AddLog(message, isError, severity);
@@ -81,7 +75,68 @@ private:
     TOstrelPos& FEngine;
     TTillRow FRow;
     TTillFetchOptions FFetch;
-    TTillSendOptions FSend;
+};
+
+// The engine as the send run and the stock-count fetch see it: its log, its connection to
+// the till the till list stands on, its cancel and pauses, its status frame and its article
+// numbers.
+class TEngineRunHost : public ISendRunHost, public IStockCountEngine {
+public:
+    explicit TEngineRunHost(TOstrelPos& engine) : FEngine(engine) {}
+
+    void AddLog(const QString& message, bool isError) override
+    {
+        FEngine.AddLog(message, isError, TKasseLogSeverity::kls_OK);
+    }
+    // Stands the till list on the till, so that the log reaches its row, and connects.
+    void ConnectTill(const TSendTill& till, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& tillDb) override
+    {
+        if (!FEngine.FAvdeling.Locate(till.IkKuId, till.KasseNr) || !FEngine.ConnectToTill(erp, tillDb)) {
+            const QString message = QStringLiteral("Klarte ikke å koble til avdelingsnummer %1 kassenummer %2)")
+                                        .arg(till.Avdnr, till.KasseNr.trimmed());
+            FEngine.AddLog(message, true);
+            throw Exception(message);
+        }
+    }
+    void CheckCancel() override { FEngine.CheckCancel(); }
+    void WaitForRetry() override { FEngine.WaitForRetry(); }
+    void SetSendStatus(const TSendTill& till, bool ok, const QString& message, qint64 milliseconds) override
+    {
+        TTillRow row;
+        row.IkKuId = till.IkKuId;
+        row.Avdelingsnummer = till.Avdnr;
+        row.AvdNavn = till.AvdNavn;
+        row.KasseNr = till.KasseNr;
+        FEngine.SetStatusOfRow(row, -1, QTime(0, 0).addMSecs(int(milliseconds)), message,
+                               ok ? TOKStatus::oksTrue : TOKStatus::oksFalse, TOppgjorStatusType::ostSendt);
+    }
+    void TillDone(const TSendTill& till) override
+    {
+        FEngine.EnsureTargetConnection(till.IkKuId, till.KasseNr);
+        FEngine.RefreshStatusFrame(true);
+        FEngine.SaveLogFiles();
+    }
+
+    QString ResolveItemNumber(const QString& tillVaId) override
+    {
+        QString result;
+        FEngine.ResolveItemNumber(tillVaId, result);
+        return result;
+    }
+    int DepartmentOf(const QString& avdNr) override
+    {
+        for (const TTillRow& row : FEngine.FAvdeling.Rows())
+            if (row.Avdelingsnummer.trimmed() == avdNr.trimmed())
+                return row.IkKuId;
+        return -1;
+    }
+    void ItemReplaced(const QString&, const QString&, const QString& message) override
+    {
+        emit FEngine.AddLogEvent(message, FEngine.Now(), 2);
+    }
+
+private:
+    TOstrelPos& FEngine;
 };
 
 TOstrelPos::TOstrelPos(QObject* parent) : QObject(parent)
@@ -219,11 +274,11 @@ void TOstrelPos::WaitForRetry()
     Wait(RetryWaitTime * 1000);
 }
 
-ostrel::db::TPgLogin TOstrelPos::SetupSourceConnection()
+ostrel::db::TPgLogin TOstrelPos::SetupSourceConnection(ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till)
 {
     const TTillRow& row = FAvdeling.Row();
     FSourceAuthMethod = row.AutentiseringType == 1 ? TAuthMethod::amTrusted : TAuthMethod::amSQL;
-    FSource.Close();
+    till.Close();
     if (row.Provider != 0 && !FProviderLogged) {
         // The provider chose among client libraries of another kind of server; a PostgreSQL till has one.
         FProviderLogged = true;
@@ -237,7 +292,7 @@ ostrel::db::TPgLogin TOstrelPos::SetupSourceConnection()
     login.ApplicationName = QStringLiteral("OstrelPosSync");
     if (FSourceAuthMethod == TAuthMethod::amSQL) {
         // Handed out for this one connection, and recorded.
-        login.Password = FTarget.Value(QStringLiteral("select dbo.KassePassord($1, $2)"), {row.IkKuId, row.TrimmedKasseNr()})
+        login.Password = erp.Value(QStringLiteral("select dbo.KassePassord($1, $2)"), {row.IkKuId, row.TrimmedKasseNr()})
                              .toString();
     }
     return login;
@@ -250,13 +305,18 @@ void TOstrelPos::ReadTillDbVersion()
 
 bool TOstrelPos::ConnectToTill()
 {
+    return ConnectToTill(FTarget, FSource);
+}
+
+bool TOstrelPos::ConnectToTill(ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till)
+{
     for (int i = 1; i <= RetryCount; ++i) {
         try {
-            ostrel::db::TPgLogin login = SetupSourceConnection();
-            FSource.Open(login);
+            ostrel::db::TPgLogin login = SetupSourceConnection(erp, till);
+            till.Open(login);
             login.Password.fill(QLatin1Char('\0'));
             try {
-                ReadTillDbVersion();
+                FDbVersion = till.Value(QStringLiteral("select in_dbversion from innstillinger")).toString().trimmed();
             } catch (const Exception&) {
                 FDbVersion.clear();
             }
@@ -422,18 +482,25 @@ void TOstrelPos::RefreshStatusFrame(bool onlyNew)
     emit StatusRefreshed(rows, Tasks.Hent, Tasks.Send);
 }
 
+void TOstrelPos::StartRun(bool loadArticles)
+{
+    CancelRequest = false;
+    FCancelled = false;
+    if (!FTarget.IsOpen())
+        OpenTarget();
+    if (loadArticles) {
+        LoadVare();
+        LoadVareAlias();
+    }
+}
+
 void TOstrelPos::ExecuteOppgjor()
 {
     FAddToLogItems = false;
     AddLog(QStringLiteral("STARTER oppgjør"));
     Logger().LogInformation(QStringLiteral("Starter innhenting av oppgjør "));
-    CancelRequest = false;
-    FCancelled = false;
     try {
-        if (!FTarget.IsOpen())
-            OpenTarget();
-        LoadVare();
-        LoadVareAlias();
+        StartRun(true);
         AddLog(QStringLiteral("Lastet %1 varer for referanseintegritet").arg(FVare.size()));
         ReopenTillList();
         const int count = FAvdeling.RecordCount();
@@ -523,56 +590,70 @@ void TOstrelPos::ExecuteDTSToPos()
 {
     FAddToLogItems = false;
     AddLog(QStringLiteral("STARTER sending til kassene"));
-    CancelRequest = false;
-    FCancelled = false;
     try {
-        if (!FTarget.IsOpen())
-            OpenTarget();
+        StartRun(false);
         ReopenTillList();
-        const int count = FAvdeling.RecordCount();
-        AddLog(QStringLiteral("Antall kasser som skal behandles: %1").arg(count));
+        QList<TSendTill> tills;
+        for (const TTillRow& row : FAvdeling.Rows())
+            tills << TSendTill{row.IkKuId, row.Avdelingsnummer, row.KasseNr, row.AvdNavn};
+        TSendRunOptions options;
+        options.Selection = static_cast<TItemUpdateSelection>(int(VareOppdateringUtvalg));
+        options.SendCustomerAndPrice = SendCustomerAndPrice;
+        options.DagerSidenEndring = DagerSidenEndring;
+        options.DeleteItems = DeleteItemsOnSend();
+        options.OnProgress = [this](int percent, const QString& message) { emit Progress(percent, message); };
         FAddToLogItems = true;
-        int done = 0;
-        for (FAvdeling.First(); !FAvdeling.Eof(); FAvdeling.Next()) {
-            const TTillRow row = FAvdeling.Row();
-            try {
-                if (!ConnectToTill()) {
-                    AddLog(QStringLiteral("Klarte ikke å koble til avdelingsnummer %1 kassenummer %2)")
-                               .arg(row.Avdelingsnummer, row.TrimmedKasseNr()),
-                           true);
-                    SetStatusOfRow(row, -1, QTime(0, 0), QString(), TOKStatus::oksFalse, TOppgjorStatusType::ostSendt);
-                } else {
-                    if (!FSendStep)
-                        throw Exception(QStringLiteral("Sendingen til kassene er ikke satt opp i programmet."));
-                    TTillStepContext context(*this, row);
-                    FSendStep->SendTill(context);
-                    SetStatusOfRow(row, -1, QTime(0, 0), QString(), TOKStatus::oksTrue, TOppgjorStatusType::ostSendt);
-                }
-                FSource.Close();
-            } catch (const TCancelException&) {
-                FSource.Close();
-                throw;
-            } catch (const Exception& e) {
-                FSource.Rollback();
-                FSource.Close();
-                FTarget.Rollback();
-                AddLog(QStringLiteral("Feil ved sending til avd. %1, kasse %2. Se feil nedenfor")
-                           .arg(row.Avdelingsnummer, row.TrimmedKasseNr()),
-                       true);
-                AddLog(e.Message(), true);
-                SetStatusOfRow(row, -1, QTime(0, 0), QString(), TOKStatus::oksFalse, TOppgjorStatusType::ostSendt);
-            }
-            EnsureTargetConnection(row.IkKuId, row.KasseNr);
-            ++done;
-            emit Progress(done * 100 / count, QStringLiteral("AvdID %1, KasseNr %2 fullført").arg(row.IkKuId).arg(row.KasseNr));
-            RefreshStatusFrame(true);
-            CheckCancel();
-        }
+        TEngineRunHost host(*this);
+        possync::ExecuteDTSToPos(host, FTarget, tills, options);
         FAddToLogItems = false;
         AddLog(QStringLiteral("Fullført sending til kassene"));
+    } catch (const TCancelException&) {
+        // The silent abort: the cancel is in the log already.
+        FAddToLogItems = false;
     } catch (const Exception& e) {
         FAddToLogItems = false;
         AddLog(QStringLiteral("En feil oppstod i rutinen ExecuteDTSToPos: %1").arg(e.Message()), true);
+    }
+}
+
+void TOstrelPos::ExecuteVaretelling()
+{
+    FAddToLogItems = false;
+    try {
+        StartRun(true);
+        ReopenTillList();
+        QList<TTillRow> tills;
+        for (const TTillRow& row : FAvdeling.Rows())
+            tills << row;
+        TStockCountOptions options;
+        options.Periode = VaretellingPeriode;
+        options.RunAsService = RunAsService;
+        options.ReplacementForNonExistingItemNumber = ReplacementForNonExistingItemNumber;
+        // The count is recorded as made by the user the engine works as.
+        options.UserName = FTarget.Value(QStringLiteral("select current_user::text")).toString();
+        FAddToLogItems = true;
+        TEngineRunHost host(*this);
+        const auto connect = [this](ostrel::db::TPgConnection& till, const TTillRow& row) {
+            if (!FAvdeling.Locate(row.IkKuId, row.KasseNr) || !ConnectToTill(FTarget, till))
+                throw Exception(QStringLiteral("Klarte ikke å koble til avdelingsnummer %1 kassenummer %2)")
+                                    .arg(row.Avdelingsnummer, row.TrimmedKasseNr()));
+            return FDbVersion.toInt();
+        };
+        possync::ExecuteVaretelling(host, FTarget, FSource, tills, connect, options, [this] {
+            FSource.Close();
+            CheckCancel();
+            return false;
+        });
+        FSource.Close();
+        FAddToLogItems = false;
+    } catch (const TCancelException&) {
+        // The silent abort: the cancel is in the log already.
+        FSource.Close();
+        FAddToLogItems = false;
+    } catch (const Exception& e) {
+        FSource.Close();
+        FAddToLogItems = false;
+        AddLog(QStringLiteral("En feil oppstod i rutinen ExecuteVaretelling: %1").arg(e.Message()), true);
     }
 }
 
@@ -668,13 +749,8 @@ void TOstrelPos::RunSchedule(const QDateTime& now)
     }
     if (SynchonizedRun)
         SetDailyJobStep(3);
-    if (IncludeVaretellingOnOppgjor && FStockCountRun) {
-        try {
-            FStockCountRun();
-        } catch (const Exception& e) {
-            AddLog(QStringLiteral("Feil i ExecuteVareoppdatering prosedyren (%1)").arg(e.Message()), true);
-        }
-    }
+    if (IncludeVaretellingOnOppgjor)
+        ExecuteVaretelling();
     AddLog(QStringLiteral("Synkronisering fullført"));
     if (receivers(SIGNAL(AutoStartDone())) == 0)
         AddLog(QStringLiteral("OnAutoStartDone was not assigned in DoOnTimer"));

@@ -2,7 +2,8 @@
 // (the sources, one per till) in step. It owns the till list, one connection to the ERP
 // database and one that is pointed at one till at a time, and drives the runs: the fetch run
 // ExecuteOppgjor (the fetch of each till is the ITillFetchStep it is given), the send run
-// ExecuteDTSToPos (ITillSendStep), the health check and the nightly schedule of its timer.
+// ExecuteDTSToPos (the send run of sendrun.h over its till list), the stock-count fetch
+// ExecuteVaretelling (stockcount.h), the health check and the nightly schedule of its timer.
 //
 // It works on the thread it lives on (a worker thread of its own: moveToThread, then start
 // the runs with queued calls) and opens its connections there. Its log and progress reach
@@ -12,7 +13,6 @@
 
 #include "avdeling.h"
 #include "tillfetchstep.h"
-#include "tillsendstep.h"
 
 #include "core/exception.h"
 #include "core/pgconnection.h"
@@ -143,10 +143,8 @@ public:
     double TargetDBVersion();
     TAuthMethod SourceAuthMethod() const { return FSourceAuthMethod; }
 
-    // The per-till steps (not owned), and the stock-count run of the schedule.
+    // The fetch of one till (not owned).
     void SetFetchStep(ITillFetchStep* step) { FFetchStep = step; }
-    void SetSendStep(ITillSendStep* step) { FSendStep = step; }
-    void SetStockCountRun(std::function<void()> run) { FStockCountRun = std::move(run); }
 
     // What the engine waits and reads the time with; tests give their own (they never sleep).
     void SetSleep(std::function<void(int milliseconds)> sleep) { FSleep = std::move(sleep); }
@@ -160,6 +158,9 @@ public:
     void Cancel();
     void CheckCancel();
     bool ConnectToTill();
+    // Connects till to the till the till list stands on, with the retries; the password is
+    // handed out on erp. Reads the till's database version.
+    bool ConnectToTill(ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till);
     void WaitForRetry();
     void WaitSeconds(int seconds);
     bool HasOpenTransactions();
@@ -177,6 +178,7 @@ public:
 public slots:
     void ExecuteOppgjor();
     void ExecuteDTSToPos();
+    void ExecuteVaretelling();
     void DoOnTimer();
     THealthSummary CheckPosHealthStatus();
 
@@ -197,9 +199,13 @@ signals:
 
 private:
     friend class TTillStepContext;
-    ostrel::db::TPgLogin SetupSourceConnection();
+    friend class TEngineRunHost;
+    ostrel::db::TPgLogin SetupSourceConnection(ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till);
     void OpenTarget();
     void ReopenTillList();
+    // The start of a run: a cancel asked for before it is forgotten and the ERP database
+    // open; a run that resolves the tills' article numbers loads the ERP's first.
+    void StartRun(bool loadArticles);
     void RefreshStatusFrame(bool onlyNew);
     void SetStatusOfRow(const TTillRow& row, int days, const QTime& used, const QString& msg, TOKStatus ok,
                         TOppgjorStatusType type);
@@ -216,8 +222,6 @@ private:
     bool FHasTargetLogin = false;
     TAvdeling FAvdeling;
     ITillFetchStep* FFetchStep = nullptr;
-    ITillSendStep* FSendStep = nullptr;
-    std::function<void()> FStockCountRun;
     std::function<void(int)> FSleep;
     std::function<QDateTime()> FNow;
     QTimer* FTimer = nullptr;

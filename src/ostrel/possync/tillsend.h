@@ -11,10 +11,10 @@
 
 namespace ostrel::possync {
 
-class TTillSend : public ITillSendStep {
+class TTillSend {
 public:
     TTillSend();
-    ~TTillSend() override;
+    ~TTillSend();
 
     TProgressEvent OnProgress;
     // Called before each step of the module (see TdmOstrelToPOS::BeforeStep).
@@ -22,7 +22,7 @@ public:
 
     // A failed send is logged and shown in the till's status and does not throw; the silent
     // abort (cancel) passes on.
-    void SendTill(ITillSendContext& context) override;
+    void SendTill(ITillSendContext& context);
 
 private:
     std::unique_ptr<TdmOstrelToPOS> FModule;

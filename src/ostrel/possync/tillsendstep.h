@@ -1,5 +1,6 @@
-// The send to one till, as the engine's send run drives it: the engine lists the tills and
-// connects to each; the step sends what the till needs on the two connections it is given.
+// What the send to one till (TTillSend) is given by the send run that drives it: the run
+// lists the tills and connects to each; the send sends what the till needs on the two
+// connections it is given.
 #pragma once
 
 #include "tillfetchstep.h"
@@ -22,13 +23,6 @@ struct TTillSendOptions {
 class ITillSendContext : public ITillFetchContext {
 public:
     virtual const TTillSendOptions& SendOptions() const = 0;
-};
-
-// The send to one till. Throws Exception when the till could not be sent to.
-class ITillSendStep {
-public:
-    virtual ~ITillSendStep() = default;
-    virtual void SendTill(ITillSendContext& context) = 0;
 };
 
 } // namespace ostrel::possync

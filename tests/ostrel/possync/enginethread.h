@@ -1,33 +1,49 @@
-// Runs an engine's fetch on a worker thread of its own, as a window does, and waits (handling
-// this thread's events, so queued signals arrive) until its log says the run is done. The
-// engine is deleted with the thread. Returns whether the run ended within 20 s.
+// Runs an engine's run on a worker thread of its own, as a window does, and waits (handling
+// this thread's events, so queued signals arrive) until its log ends with doneLine or 20 s
+// have passed. The engine is deleted with the thread. Returns the log lines that reached
+// this thread, the error lines among them and whether the run got to doneLine.
 #pragma once
 
 #include "ostrel/possync/ostrelpos.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QThread>
 
-inline bool RunFetchOnWorkerThread(ostrel::possync::TOstrelPos* engine)
+struct TEngineRunLog {
+    bool Done = false;
+    QStringList Lines;
+    QStringList Errors;
+};
+
+inline TEngineRunLog RunOnWorkerThread(ostrel::possync::TOstrelPos* engine, const char* method, const QString& doneLine)
 {
     using ostrel::possync::TOstrelPos;
     QThread worker;
-    bool done = false;
+    TEngineRunLog log;
     QObject receiver;
-    QObject::connect(engine, &TOstrelPos::LogLine, &receiver, [&done](const QString& line, bool) {
-        done = done || line.endsWith(QStringLiteral("Fullført oppgjør"));
+    QObject::connect(engine, &TOstrelPos::LogLine, &receiver, [&log, doneLine](const QString& line, bool isError) {
+        log.Done = log.Done || line.endsWith(doneLine);
+        log.Lines << line;
+        if (isError)
+            log.Errors << line;
     }, Qt::QueuedConnection);
     engine->moveToThread(&worker);
     QObject::connect(&worker, &QThread::finished, engine, &QObject::deleteLater);
     worker.start();
-    QMetaObject::invokeMethod(engine, "ExecuteOppgjor", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(engine, method, Qt::QueuedConnection);
     QElapsedTimer clock;
     clock.start();
-    while (!done && clock.elapsed() < 20000)
+    while (!log.Done && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QCoreApplication::processEvents();
     worker.quit();
     worker.wait();
-    return done;
+    QCoreApplication::processEvents();
+    return log;
+}
+
+inline bool RunFetchOnWorkerThread(ostrel::possync::TOstrelPos* engine)
+{
+    return RunOnWorkerThread(engine, "ExecuteOppgjor", QStringLiteral("Fullført oppgjør")).Done;
 }

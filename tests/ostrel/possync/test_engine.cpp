@@ -550,46 +550,42 @@ TEST_F(PosEngine, TheTillListListsTheActiveTillsInOrder)
     Exec(QStringLiteral("update Internkunde set Ik_Butikktype = 0, Ik_PlukkPrioritet = null where Ik_Ku_ID in (1000, 1001)"));
 }
 
-// The send run hands each connected till to the send step with the engine's options; a till
-// that cannot be reached is marked not sent and the run goes on. A scheduled run that also
-// sends does so after the fetch.
-TEST_F(PosEngine, TheSendRunHandsEachTillToTheSendStep)
+// The send run sends each connected till with the engine's options; a till that cannot be
+// reached is marked not sent and the run goes on. A scheduled run that also sends does so
+// after the fetch.
+TEST_F(PosEngine, TheSendRunSendsEachReachableTill)
 {
-    struct TSendStep : ITillSendStep {
-        QStringList Sent;
-        int Selection = -1;
-        void SendTill(ITillSendContext& c) override
-        {
-            Sent << QStringLiteral("%1/%2").arg(c.Row().IkKuId).arg(c.Row().TrimmedKasseNr());
-            Selection = c.SendOptions().VareOppdateringUtvalg;
-        }
-    } send;
     TTillDatabase a(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("11"), *Login);
     TTillDatabase b(ErpConnection(), 1001, QStringLiteral("2"), QStringLiteral("11"), *Login);
     Exec(QStringLiteral("update InternkundeKasse set Ikk_Database = 'finnes_ikke' where Ikk_Ik_Ku_ID = 1001"));
     auto engine = NewEngine();
-    engine->SetSendStep(&send);
     engine->RetryCount = 1;
     engine->VareOppdateringUtvalg = TVareOppdateringUtvalg::vopAlle;
     QList<TTillStatus> statuses;
     QObject::connect(engine.get(), &TOstrelPos::StatusSet, [&statuses](const TTillStatus& s) { statuses << s; });
     engine->ExecuteDTSToPos();
-    EXPECT_EQ(send.Sent, QStringList{QStringLiteral("1000/11")});
-    EXPECT_EQ(send.Selection, 2);
+    const QString sent = QStringLiteral("Overføring til Internkunde Id 1000 kasse 11 ble utført uten problem");
+    EXPECT_EQ(Joined(*engine).count(sent), 1);
+    EXPECT_TRUE(Joined(*engine).contains(QStringLiteral("alle varer")));
+    TPgConnection till;
+    till.Open(a.AdminLogin());
+    EXPECT_GT(till.Value(QStringLiteral("select count(*) from vare")).toInt(), 0) << "the articles arrived";
     ASSERT_EQ(statuses.size(), 2);
     EXPECT_EQ(statuses[0].Ok, TOKStatus::oksTrue);
+    EXPECT_EQ(statuses[0].KasseNr, QStringLiteral("11"));
     EXPECT_EQ(statuses[1].Ok, TOKStatus::oksFalse);
+    EXPECT_EQ(statuses[1].AvdNr, QStringLiteral("2"));
     EXPECT_EQ(statuses[1].Type, TOppgjorStatusType::ostSendt);
     EXPECT_TRUE(engine->ErrorLines().join('\n').contains(QStringLiteral("Klarte ikke å koble til avdelingsnummer 2 kassenummer 11)")));
+    EXPECT_TRUE(Joined(*engine).contains(QStringLiteral("Fullført sending til kassene")));
 
-    send.Sent.clear();
     QDateTime now(QDate(2026, 4, 1), QTime(3, 15, 0));
     engine->StartTime = QTime(3, 15);
     engine->SetClock([&now] { return now; });
     engine->DoOnTimer();
     EXPECT_EQ(Step.Fetched, QStringList{QStringLiteral("1000/11")});
-    EXPECT_EQ(send.Sent, QStringList{QStringLiteral("1000/11")});
     const QString log = Joined(*engine);
+    EXPECT_EQ(log.count(sent), 2);
     EXPECT_LT(log.lastIndexOf(QStringLiteral("Fullført oppgjør")), log.lastIndexOf(QStringLiteral("STARTER sending til kassene")));
     EXPECT_TRUE(log.contains(QStringLiteral("Synkronisering fullført")));
 }
