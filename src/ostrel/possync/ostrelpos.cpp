@@ -716,6 +716,9 @@ void TOstrelPos::RunSchedule(const QDateTime& now)
             WaitSeconds(180);
         }
     }
+    // A cancel ends the scheduled run with the run it stopped: nothing more is sent or counted.
+    if (FCancelled)
+        return;
     SleepFor(1000);
     emit AutoReceiveDataDone();
     SleepFor(1000);
@@ -747,6 +750,8 @@ void TOstrelPos::RunSchedule(const QDateTime& now)
             AddLog(QStringLiteral("Feil i ExecuteVareoppdatering prosedyren"), true);
         }
     }
+    if (FCancelled)
+        return;
     if (SynchonizedRun)
         SetDailyJobStep(3);
     if (IncludeVaretellingOnOppgjor)

@@ -309,6 +309,29 @@ TEST_F(PosEngine, ACancelDuringTheWaitEndsTheRun)
     EXPECT_TRUE(engine->Cancelled());
 }
 
+// A cancel during the scheduled fetch ends the scheduled run: nothing is sent or counted after it.
+TEST_F(PosEngine, ACancelDuringTheScheduledFetchEndsTheScheduledRun)
+{
+    TTillDatabase a(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("11"), *Login);
+    TTillDatabase c(ErpConnection(), 1001, QStringLiteral("2"), QStringLiteral("11"), *Login);
+    auto engine = NewEngine();
+    QDateTime now(QDate(2026, 5, 4), QTime(4, 30, 0));
+    engine->StartTime = QTime(4, 30);
+    engine->SetClock([&now] { return now; });
+    engine->IncludeVaretellingOnOppgjor = true;
+    engine->VaretellingPeriode = QStringLiteral("202605");
+    OnSleep = [&] { engine->CancelRequest = true; };
+    engine->DoOnTimer();
+    OnSleep = nullptr;
+    EXPECT_EQ(Step.Fetched, QStringList{QStringLiteral("1000/11")});
+    const QString log = Joined(*engine);
+    for (const char* line : {"STARTER sending til kassene", "STARTER VARETELLING", "Synkronisering fullført"})
+        EXPECT_FALSE(log.contains(QString::fromUtf8(line))) << line;
+    TPgConnection till;
+    till.Open(c.AdminLogin());
+    EXPECT_EQ(till.Value(QStringLiteral("select count(*) from vare")).toInt(), 0);
+}
+
 // A failing fetch is two error lines and the run goes on; whatever the step left open on
 // either side is rolled back.
 TEST_F(PosEngine, AFailingTillIsLoggedAndTheRunGoesOn)
