@@ -1,6 +1,8 @@
 #include "ostrelpos.h"
+#include "oppgjor.h"
 #include "sendrun.h"
 #include "stockcount.h"
+#include "storeposting.h"
 #include "synchelpers.h"
 
 #include "core/datamodul.h"
@@ -154,6 +156,19 @@ TOstrelPos::TOstrelPos(QObject* parent) : QObject(parent)
         }
     });
     FAvdeling.SetConnection(&FTarget);
+    FPosting = std::make_unique<TStorePosting>(
+        [this](const QString& tillVaId) {
+            QString result;
+            ResolveItemNumber(tillVaId, result);
+            return result;
+        },
+        [this](const QString& line, bool warning) {
+            AddLog(line, false, warning ? TKasseLogSeverity::kls_Warning : TKasseLogSeverity::kls_OK);
+        });
+    auto fetch = std::make_unique<TOppgjor>();
+    fetch->Posting = FPosting.get();
+    FFetchStep = fetch.get();
+    FOwnFetchStep = std::move(fetch);
     // The ERP login is the program's main connection's, read here on the thread that has it.
     if (dmDataModul && dmDataModul->Connected()) {
         FTargetLogin = ostrel::db::LoginOf(dmDataModul->MainConnectionParams());

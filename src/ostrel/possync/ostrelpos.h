@@ -30,6 +30,10 @@
 class QTimer;
 
 namespace ostrel::possync {
+class ISettlementPosting;
+}
+
+namespace ostrel::possync {
 
 enum class TAuthMethod { amTrusted, amSQL };
 enum class TTask { taHent, taSend };
@@ -222,6 +226,10 @@ private:
     bool FHasTargetLogin = false;
     TAvdeling FAvdeling;
     ITillFetchStep* FFetchStep = nullptr;
+    // The fetch a run uses unless SetFetchStep names another: the settlement fetch with the
+    // store-sales posting, resolving article numbers and logging through this engine.
+    std::unique_ptr<ISettlementPosting> FPosting;
+    std::unique_ptr<ITillFetchStep> FOwnFetchStep;
     std::function<void(int)> FSleep;
     std::function<QDateTime()> FNow;
     QTimer* FTimer = nullptr;

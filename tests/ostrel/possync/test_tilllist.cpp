@@ -181,7 +181,7 @@ TEST(SyncHelpers, TheResetScriptHoldsWhatTheChoiceAsks)
         QStringList lines;
         BuildResetScript(lines, c.Items);
         const QString s = lines.join('\n');
-        EXPECT_TRUE(s.contains(QStringLiteral("delete from oppgjor;")));
+        EXPECT_TRUE(s.contains(QStringLiteral("DELETE FROM dbo.oppgjor;")));
         EXPECT_EQ(s.contains(QStringLiteral("DELETE FROM dbo.vare;")), c.Articles);
         EXPECT_EQ(s.contains(QStringLiteral("DELETE FROM dbo.kunde;")), c.Customers);
         EXPECT_EQ(s.contains(QStringLiteral("DELETE FROM dbo.ansatt;")), c.Staff);
