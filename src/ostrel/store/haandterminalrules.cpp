@@ -180,6 +180,14 @@ TTerminalListe TerminalListe(const QList<TTerminalLinje>& linjer)
     return {ArrayLiteral(va), ArrayLiteral(antall)};
 }
 
+QList<QList<TTerminalLinje>> TerminalPartier(const QList<TTerminalLinje>& linjer, int size)
+{
+    QList<QList<TTerminalLinje>> partier;
+    for (qsizetype i = 0; i < linjer.size(); i += size)
+        partier.append(linjer.mid(i, size));
+    return partier;
+}
+
 QString BookingStatusTekst(const QString& status)
 {
     if (status == QLatin1String("L"))

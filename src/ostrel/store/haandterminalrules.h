@@ -72,6 +72,9 @@ struct TTerminalListe {
     QString Antall; // numeric[], "." as decimal mark
 };
 TTerminalListe TerminalListe(const QList<TTerminalLinje>& linjer);
+// The list cut into batches of at most `size` rows in list order, as the orders are made from
+// it: 300 rows give 128, 128 and 44; an empty list gives none.
+QList<QList<TTerminalLinje>> TerminalPartier(const QList<TTerminalLinje>& linjer, int size = 128);
 // The text of a booking's status in the receipt's result.
 QString BookingStatusTekst(const QString& status);
 

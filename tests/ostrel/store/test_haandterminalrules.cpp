@@ -127,4 +127,25 @@ TEST(HaandTerminalRules, TheReceiptGetsArticlesAndQuantitiesAsArraysWithoutBlank
     EXPECT_EQ(liste.Antall, QStringLiteral("{\"2.5\",\"0.1\",\"10000000\"}"));
 }
 
+TEST(HaandTerminalRules, OrdersAreMadeFromBatchesOf128Rows)
+{
+    const struct {
+        int Rows;
+        QList<int> Batches;
+    } cases[] = {{0, {}}, {1, {1}}, {128, {128}}, {129, {128, 1}}, {300, {128, 128, 44}}};
+    for (const auto& c : cases) {
+        QList<TTerminalLinje> linjer;
+        for (int i = 0; i < c.Rows; ++i)
+            linjer.append({.Va_Id = QString::number(i), .Antall = 1});
+        QList<int> sizes;
+        QList<TTerminalLinje> joined;
+        for (const auto& parti : TerminalPartier(linjer)) {
+            sizes << int(parti.size());
+            joined += parti;
+        }
+        EXPECT_EQ(sizes, c.Batches) << c.Rows;
+        EXPECT_EQ(joined, linjer) << "every row once, in list order";
+    }
+}
+
 } // namespace
