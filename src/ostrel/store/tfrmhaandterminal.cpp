@@ -1,6 +1,8 @@
 #include "tfrmhaandterminal.h"
 
 #include "haandterminalregister.h"
+#include "lagbestillinger.h"
+#include "tdlgbestillfratil.h"
 #include "tfrmbestillfrahaandterminal.h"
 #include "tfrmhaandterminalvelgvare.h"
 #include "tfrmvelgpriskategori.h"
@@ -150,6 +152,7 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     lblTransferMethodFolder->setObjectName(QStringLiteral("lblTransferMethodFolder"));
     btnReadFromTerminal = Button(funksjoner, "btnReadFromTerminal", QStringLiteral("Les data fra håndterminalen"));
     cxButton1 = Button(funksjoner, "cxButton1", QStringLiteral("Mottak varer..."));
+    btnLagBestillinger = Button(funksjoner, "btnLagBestillinger", QStringLiteral("Lag bestillinger..."));
     cxButton2 = Button(funksjoner, "cxButton2", QStringLiteral("Lag etiketter..."));
     cxButton2->setVisible(TPartRegistry::Contains(QString::fromLatin1(kEtikettClass)));
     btnSendToTerminal = Button(funksjoner, "btnSendToTerminal", QStringLiteral("Overfør varer til terminalen"));
@@ -160,7 +163,7 @@ TfrmHaandTerminal::TfrmHaandTerminal()
     metode->addWidget(lblTransferMethodFolder);
     metode->addStretch();
     for (QWidget* w : {static_cast<QWidget*>(btnReadFromTerminal),
-                       static_cast<QWidget*>(cxButton1), static_cast<QWidget*>(cxButton2), static_cast<QWidget*>(btnSendToTerminal),
+                       static_cast<QWidget*>(cxButton1), static_cast<QWidget*>(btnLagBestillinger), static_cast<QWidget*>(cxButton2), static_cast<QWidget*>(btnSendToTerminal),
                        static_cast<QWidget*>(btnAggregatePerSKU), static_cast<QWidget*>(btnSlett)})
         knapper->addWidget(w);
     knapper->addStretch();
@@ -275,6 +278,7 @@ TfrmHaandTerminal::TfrmHaandTerminal()
 
     connect(btnReadFromTerminal, &QPushButton::clicked, this, Guarded([this] { LesFraTerminal(); }));
     connect(cxButton1, &QPushButton::clicked, this, Guarded([this] { MottakVarer(); }));
+    connect(btnLagBestillinger, &QPushButton::clicked, this, Guarded([this] { LagBestillinger(); }));
     connect(cxButton2, &QPushButton::clicked, this, Guarded([this] { LagEtiketter(); }));
     connect(btnSendToTerminal, &QPushButton::clicked, this, Guarded([this] { SendTilTerminal(); }));
     connect(cbSkannerModus, &QCheckBox::toggled, this, [this](bool on) { SettSkannerModus(on); });
@@ -921,6 +925,46 @@ void TfrmHaandTerminal::MottakVarer()
     memData->CheckBrowseMode();
     std::unique_ptr<TfrmBestillFraHaandTerminal> dlg(CreateForm<TfrmBestillFraHaandTerminal>(this));
     dlg->Execute();
+}
+
+void TfrmHaandTerminal::LagBestillinger()
+{
+    memData->CheckBrowseMode();
+    const QList<TTerminalLinje> linjer = Linjer();
+    if (linjer.isEmpty())
+        throw Exception(QStringLiteral("Du kan ikke lage bestillinger, fordi det er ingen varelinjer registrert"));
+    TLagBestillingerValg valg;
+    {
+        std::unique_ptr<TdlgBestillFraTil> dlg(CreateForm<TdlgBestillFraTil>(int(linjer.size()), this));
+        if (dlg->ShowModal() != TModalResult::mrOk)
+            return;
+        if (dlg->Bestiller().isNull()) {
+            ShowError(QStringLiteral("Du må velge en bestiller"));
+            return;
+        }
+        if (dlg->TilLager().isNull()) {
+            ShowError(QStringLiteral("Du må velge hvilket lager bestillingene skal til"));
+            return;
+        }
+        valg = {.Bestiller = dlg->Bestiller().toInt(), .TilLager = dlg->TilLager().toInt(), .ViaAgent = dlg->ViaAgent(),
+                .BrukAntSomLevert = dlg->BrukAntSomLevert(), .An_Id = dlg->An_Id()};
+    }
+    TLagBestillingerResultat res = LagBestillingerFraVareListe(linjer, valg);
+    if (!res.Meldinger.isEmpty()) {
+        std::unique_ptr<TfrmBestillingFraVarelisteResultat> dlg(CreateForm<TfrmBestillingFraVarelisteResultat>(res.Meldinger, this));
+        dlg->ShowModal();
+    }
+    if (!res.Bestillinger.isEmpty() && Confirm(QStringLiteral("Ønsker du å samle nye og eksisterende bestillinger?")))
+        res.Bestillinger = LagSamlebestilling(res.Bestillinger);
+    if (res.Bestillinger.isEmpty()) {
+        ShowWarning(QStringLiteral("Det ble ikke opprettet noen bestillinger"));
+        return;
+    }
+    if (!Confirm(QStringLiteral("Det ble oprettet %1 ordre. Ønsker du å vise dem i katalogen?").arg(res.Bestillinger.size())))
+        return;
+    if (!TApplicationContext::Instance().MainServices().ShowPurchaseOrdersInCatalogue(res.Bestillinger))
+        throw Exception(QStringLiteral("Får ikke tilgang til bestilling i søke katalog"));
+    BringToFront();
 }
 
 QList<THandTerminalLine> TfrmHaandTerminal::ScannedLines() const

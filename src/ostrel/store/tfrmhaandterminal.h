@@ -84,6 +84,9 @@ public:
     void SlettMerkedeLinjer();
     // "Mottak varer...": the receipt against open purchase orders.
     void MottakVarer();
+    // "Lag bestillinger...": new purchase orders from the list for a chosen orderer and stock,
+    // merged with existing ones when the user wants, then shown in the search catalogue.
+    void LagBestillinger();
 
     QList<ostrel::store::TTerminalLinje> Linjer() const;
     void SettLinjer(const QList<ostrel::store::TTerminalLinje>& linjer);
@@ -108,6 +111,7 @@ public:
     QPushButton* btnAggregatePerSKU;
     QPushButton* btnSlett;
     QPushButton* cxButton1; // "Mottak varer..."
+    QPushButton* btnLagBestillinger; // "Lag bestillinger..."
     QPushButton* cxButton2; // "Lag etiketter...", while the label dialog is part of the program
     QLineEdit* edtPath;
     QPushButton* btnVelgKatalog;

@@ -3,12 +3,21 @@
 // chosen warehouse, ordered or delivered at once, and dbo.LagSamlebestilling merges them into
 // the open order they match; two plain users merging into one order lose no quantity.
 #include "ostrel/store/lagbestillinger.h"
+#include "ostrel/store/registerwindows.h"
+#include "ostrel/store/tdlgbestillfratil.h"
+#include "ostrel/store/tfrmhaandterminal.h"
 
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/ui/applicationcontext.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testdatabase.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace ostrel::store;
@@ -128,6 +137,74 @@ TEST_F(TerminalMergeTest, TwoUsersMergingIntoOneOrderLoseNoQuantity)
     EXPECT_TRUE(failed[0].isEmpty() && failed[1].isEmpty()) << failed[0].toStdString() << " / " << failed[1].toStdString();
     EXPECT_EQ(Orders(QStringLiteral("b.Be_ID between 980000 and 989999")), QStringLiteral("0:1000:1000:0:100001=14/0/0"));
     EXPECT_EQ(Orders(), QString());
+}
+
+TEST_F(TerminalOrdersTest, TheWindowAsksWhereTheOrdersGoAndKeepsItsList)
+{
+    ostrel::store::registerWindows();
+    QDir(THaandTerminalFiler().Folder()).removeRecursively();
+    const int hoved = Value(QStringLiteral("select In_Hoved_Ik_Ku_ID from Innstillinger")).toInt();
+    const int annen = Value(QStringLiteral("select min(Ik_Ku_ID) from Internkunde where Ik_Ku_ID <> %1").arg(hoved)).toInt();
+    ASSERT_NE(annen, 0);
+    // The other department is not owned by the main one; its stock is held by the main one.
+    Sql(QStringLiteral("delete from KundeRelasjon where Krl_Fra_Ku_ID = %1 and Krl_Krt_ID in ('OWN', 'INV'); "
+                       "insert into KundeRelasjon (Krl_Fra_Ku_ID, Krl_Til_Ku_ID, Krl_Krt_ID) values (%1, %2, 'INV')")
+            .arg(annen)
+            .arg(hoved));
+    auto* terminal = qobject_cast<TfrmHaandTerminal*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmHaandTerminal")));
+    ASSERT_TRUE(terminal);
+    EXPECT_EQ(RefusalOf([&] { terminal->LagBestillinger(); }),
+              QStringLiteral("Du kan ikke lage bestillinger, fordi det er ingen varelinjer registrert"));
+    const QList<TTerminalLinje> linjer{{.Va_Id = "100001", .Antall = 2.5}, {.Terminal_Va_Id = "x", .Antall = 1}, {.Va_Id = "finnesikke", .Antall = 1}};
+    terminal->SettLinjer(linjer);
+
+    QStringList refused;
+    QString antall, meldinger;
+    WhenModalOf<TdlgBestillFraTil>([&](TdlgBestillFraTil* dlg) {
+        antall = dlg->lblAntall->text();
+        EXPECT_EQ(dlg->Bestiller().toInt(), hoved) << "the main department orders unless the user chooses another";
+        EXPECT_FALSE(dlg->cbViaAgent->isChecked() || dlg->cbBrukAntSomLevert->isChecked());
+        dlg->cbBrukerkode->setCurrentIndex(-1);
+        refused << RefusalOf([&] { dlg->Ok(); });
+        Choose(dlg->cbBrukerkode, QStringLiteral("ADM"));
+        Choose(dlg->cbBestiller, annen);
+        EXPECT_EQ(dlg->TilLager().toInt(), hoved) << "the stock follows the orderer";
+        refused << RefusalOf([&] { dlg->Ok(); });
+        EXPECT_EQ(dlg->ModalResult(), TModalResult::mrNone) << "the dialog stays open";
+        Choose(dlg->cbBestiller, hoved);
+        Choose(dlg->cbBrukerkode, QStringLiteral("ADM"));
+        Choose(dlg->cbTilLager, hoved);
+        WhenModalOf<TfrmBestillingFraVarelisteResultat>([&](TfrmBestillingFraVarelisteResultat* m) {
+            meldinger = m->memMeldinger->FieldByName(QStringLiteral("Mld_Tekst"))->AsString() + QLatin1Char('/') +
+                        QString::number(m->memMeldinger->RecordCount());
+            m->btnOK->click();
+        });
+        dlg->btnOK->click();
+    });
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrNo, TModalResult::mrNo};
+    terminal->LagBestillinger();
+    EXPECT_EQ(antall, QStringLiteral("3"));
+    EXPECT_EQ(refused, (QStringList{QStringLiteral("Du må velge en brukerkode som bestillingen skal registreres med"),
+                                    QStringLiteral("Du har ikke lov å opprette bestillinger på denne avdelingen. Kun avdelinger som denne "
+                                                   "avdelingen er eier av kan velges.")}));
+    EXPECT_EQ(meldinger, QStringLiteral("Varenummer finnesikke finnes ikke og er ikke bestilt./1"));
+    EXPECT_EQ((*Boxes)->Texts(), (QStringList{QStringLiteral("Ønsker du å samle nye og eksisterende bestillinger?"),
+                                              QStringLiteral("Det ble oprettet 1 ordre. Ønsker du å vise dem i katalogen?")}));
+    EXPECT_EQ(Orders(), QStringLiteral("0:%1:%1:0:100001=2.5/0/0").arg(hoved));
+    EXPECT_EQ(terminal->Linjer(), linjer) << "the list is not emptied";
+
+    // Nothing the database could order: the warning, and no question about the catalogue.
+    terminal->SettLinjer({{.Va_Id = "finnesikke", .Antall = 1}});
+    WhenModalOf<TdlgBestillFraTil>([&](TdlgBestillFraTil* dlg) {
+        Choose(dlg->cbBrukerkode, QStringLiteral("ADM"));
+        Choose(dlg->cbTilLager, hoved);
+        WhenModalOf<TfrmBestillingFraVarelisteResultat>([](TfrmBestillingFraVarelisteResultat* m) { m->btnOK->click(); });
+        dlg->btnOK->click();
+    });
+    (*Boxes)->Shown.clear();
+    terminal->LagBestillinger();
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Det ble ikke opprettet noen bestillinger")});
 }
 
 } // namespace
