@@ -156,8 +156,40 @@ BEGIN
 END
 $$;
 
+-- The list on its way to dbo.LagBestillingerFraVareListe: a temporary table of the caller's
+-- session, made again for every run and filled in batches, read back whole in list order.
+-- These run with the caller's rights: the table is the session's own.
+CREATE FUNCTION dbo.TmpVareLinjerNy() RETURNS void
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+BEGIN
+  DROP TABLE IF EXISTS pg_temp.tmpVareLinjer;
+  CREATE TEMPORARY TABLE tmpVareLinjer (vl_nr serial, vl_va_id text, vl_ant numeric);
+END
+$$;
+
+CREATE FUNCTION dbo.TmpVareLinjerLeggTil(p_Va text[], p_Antall numeric[]) RETURNS integer
+LANGUAGE plpgsql SET search_path = dbo, public, pg_temp AS $$
+DECLARE
+  v_Antall integer;
+BEGIN
+  INSERT INTO pg_temp.tmpVareLinjer (vl_va_id, vl_ant)
+  SELECT x.va, x.ant FROM unnest(p_Va, p_Antall) WITH ORDINALITY AS x(va, ant, nr) ORDER BY x.nr;
+  GET DIAGNOSTICS v_Antall = ROW_COUNT;
+  RETURN v_Antall;
+END
+$$;
+
+CREATE FUNCTION dbo.TmpVareLinjer() RETURNS TABLE (Va text[], Antall numeric[])
+LANGUAGE plpgsql STABLE SET search_path = dbo, public, pg_temp AS $$
+BEGIN
+  RETURN QUERY SELECT coalesce(array_agg(t.vl_va_id ORDER BY t.vl_nr), '{}'), coalesce(array_agg(t.vl_ant ORDER BY t.vl_nr), '{}')
+                 FROM pg_temp.tmpVareLinjer t;
+END
+$$;
+
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT f, r, '{EXECUTE}'
   FROM unnest(ARRAY['LagBestillingerFraVareListe(integer,integer,boolean,boolean,text,text[],numeric[])',
-                    'LagSamlebestilling(integer[])']) f,
+                    'LagSamlebestilling(integer[])', 'TmpVareLinjerNy()', 'TmpVareLinjerLeggTil(text[],numeric[])',
+                    'TmpVareLinjer()']) f,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;

@@ -11,17 +11,13 @@ namespace {
 
 // The table lives on the session, so every batch and the call that reads it share the main
 // connection; it is emptied by being made again for every run.
-const TStatement kSlettTabell{{.Name = "LagBestillinger.SlettTabell", .SQL = "drop table if exists pg_temp.tmpVareLinjer"}};
-const TStatement kLagTabell{{.Name = "LagBestillinger.LagTabell",
-                             .SQL = "create temporary table tmpVareLinjer (vl_nr serial, vl_va_id text, vl_ant numeric)"}};
+const TStatement kNyTabell{{.Name = "LagBestillinger.NyTabell", .SQL = "select dbo.TmpVareLinjerNy()"}};
 const TStatement kParti{{.Name = "LagBestillinger.Parti",
-                         .SQL = "insert into pg_temp.tmpVareLinjer (vl_va_id, vl_ant) "
-                                "select x.va, x.ant from unnest(cast(:Va as text[]), cast(:Antall as numeric[])) with ordinality x(va, ant, nr) order by x.nr",
+                         .SQL = "select dbo.TmpVareLinjerLeggTil(cast(:Va as text[]), cast(:Antall as numeric[]))",
                          .Params = {{"Va", TParamType::Text}, {"Antall", TParamType::Text}}}};
 const TStatement kLag{{.Name = "LagBestillinger.Lag",
-                       .SQL = "select Br_Be_ID, Mld_Tekst from dbo.LagBestillingerFraVareListe(:Ik, :Eier, cast(:Agent as boolean), cast(:Bestilt as boolean), :An, "
-                              "coalesce((select array_agg(vl_va_id order by vl_nr) from pg_temp.tmpVareLinjer), '{}'), "
-                              "coalesce((select array_agg(vl_ant order by vl_nr) from pg_temp.tmpVareLinjer), '{}'))",
+                       .SQL = "select b.Br_Be_ID, b.Mld_Tekst from dbo.TmpVareLinjer() t, "
+                              "dbo.LagBestillingerFraVareListe(:Ik, :Eier, cast(:Agent as boolean), cast(:Bestilt as boolean), :An, t.Va, t.Antall) b",
                        .Params = {{"Ik", TParamType::Integer}, {"Eier", TParamType::Integer}, {"Agent", TParamType::Text},
                                   {"Bestilt", TParamType::Text}, {"An", TParamType::Text}}}};
 const TStatement kSamle{{.Name = "LagBestillinger.Samle",
@@ -33,11 +29,10 @@ const TStatement kSamle{{.Name = "LagBestillinger.Samle",
 TLagBestillingerResultat LagBestillingerFraVareListe(const QList<TTerminalLinje>& linjer, const TLagBestillingerValg& valg,
                                                      const std::function<void(int)>& batchSent)
 {
-    kSlettTabell.Exec();
-    kLagTabell.Exec();
+    kNyTabell.Value();
     for (const QList<TTerminalLinje>& parti : TerminalPartier(linjer)) {
         const TTerminalListe liste = TerminalListe(parti);
-        kParti.Exec({{QStringLiteral("Va"), liste.Va}, {QStringLiteral("Antall"), liste.Antall}});
+        kParti.Value({{QStringLiteral("Va"), liste.Va}, {QStringLiteral("Antall"), liste.Antall}});
         if (batchSent)
             batchSent(int(parti.size()));
     }
