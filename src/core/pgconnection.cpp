@@ -139,7 +139,7 @@ bool TPgConnection::IsAlive()
     if (!IsOpen())
         return false;
     try {
-        Exec(QStringLiteral("select 1"), {1}); // with a value: one statement, not a script
+        Exec(QStringLiteral("select $1::integer"), {1}); // with a value: one statement, not a script
         return true;
     } catch (const Exception&) {
         return false;

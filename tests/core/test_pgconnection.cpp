@@ -103,6 +103,23 @@ TEST_F(PgConnection, RollbackUndoesAndCommitKeeps)
     Conn.Rollback(); // nothing open: nothing happens
 }
 
+// A working connection is alive, in a transaction too, which the probe leaves usable; one whose
+// server session has ended is not, and the closed one neither.
+TEST_F(PgConnection, AliveWhileTheServerSessionLives)
+{
+    EXPECT_TRUE(Conn.IsAlive());
+    Conn.Begin();
+    EXPECT_TRUE(Conn.IsAlive());
+    EXPECT_EQ(Conn.Value(QStringLiteral("select $1::integer + 1"), {1}).toInt(), 2);
+    Conn.Rollback();
+    TPgConnection other;
+    other.Open(AdminLogin(Db->Name()));
+    other.Exec(QStringLiteral("select pg_terminate_backend($1)"), {Conn.Value(QStringLiteral("select pg_backend_pid()"))});
+    EXPECT_FALSE(Conn.IsAlive());
+    other.Close();
+    EXPECT_FALSE(other.IsAlive());
+}
+
 // The statement time-out cancels a long statement with a Norwegian message; the server's
 // text is only in the detail.
 TEST_F(PgConnection, StatementTimeoutCancelsInNorwegian)
