@@ -22,20 +22,6 @@ const QDateTime kSettled(QDate(2031, 3, 3), QTime(18, 0));
 class TillRoadTest : public SendTest {
 protected:
     void Walk();
-    static TOstrelPos* NewEngine()
-    {
-        auto* engine = new TOstrelPos;
-        engine->SetTargetLogin(ErpLogin());
-        engine->SetSleep([](int) {});
-        engine->RetryWaitTime = 1;
-        engine->VareOppdateringUtvalg = TVareOppdateringUtvalg::vopAlle;
-        engine->SendCustomerAndPrice = true;
-        engine->IncludeGiftVoucherOnOppgjor = true;
-        engine->IncludeCreditCouponOnOppgjor = true;
-        engine->VaretellingPeriode = QStringLiteral("203103");
-        engine->RunAsService = true;
-        return engine;
-    }
     // Only the given tills in the engine's till list.
     static void OnlyActive(const TTillDatabase& a, const TTillDatabase& b)
     {
@@ -65,7 +51,11 @@ protected:
     }
     static TEngineRunLog Run(const char* method, const QString& doneLine)
     {
-        return RunOnWorkerThread(NewEngine(), method, doneLine);
+        TOstrelPos* engine = NewEngine();
+        engine->IncludeGiftVoucherOnOppgjor = true;
+        engine->IncludeCreditCouponOnOppgjor = true;
+        engine->VaretellingPeriode = QStringLiteral("203103");
+        return RunOnWorkerThread(engine, method, doneLine);
     }
     // What the ERP holds of the road's sales: receipts per till, store sales per article,
     // hourly sales, credit orders with their lines, the gift card, the hours, the stock.

@@ -89,6 +89,19 @@ TPgLogin SendTest::AdminErpLogin()
     return login;
 }
 
+ostrel::possync::TOstrelPos* SendTest::NewEngine()
+{
+    auto* engine = new ostrel::possync::TOstrelPos;
+    engine->SetTargetLogin(ErpLogin());
+    engine->SetSleep([](int) {});
+    engine->RetryWaitTime = 1;
+    engine->VareOppdateringUtvalg = ostrel::possync::TVareOppdateringUtvalg::vopAlle;
+    engine->SendCustomerAndPrice = true;
+    engine->VaretellingPeriode = QStringLiteral("202612");
+    engine->RunAsService = true;
+    return engine;
+}
+
 void SendTest::Erp(const QString& sql, const QVariantList& values)
 {
     TPgConnection erp;

@@ -4,6 +4,7 @@
 // till databases of each test's own.
 #pragma once
 
+#include "ostrel/possync/ostrelpos.h"
 #include "ostrel/possync/sendrun.h"
 #include "ostrel/possync/tdmostreltopos.h"
 
@@ -41,6 +42,10 @@ protected:
     // The ERP database as the plain user, and as the superuser.
     static ostrel::db::TPgLogin ErpLogin();
     static ostrel::db::TPgLogin AdminErpLogin();
+    // An engine on the ERP database as the plain user that never sleeps, sending all articles
+    // with customers and prices and counting period 202612; the caller hands it to a worker
+    // thread.
+    static ostrel::possync::TOstrelPos* NewEngine();
     // Statements and values on the ERP database as the superuser, and on a till as its admin.
     static void Erp(const QString& sql, const QVariantList& values = {});
     static QVariant ErpValue(const QString& sql, const QVariantList& values = {});

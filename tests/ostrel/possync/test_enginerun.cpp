@@ -27,20 +27,6 @@ protected:
             Erp(QStringLiteral("update InternkundeKasse set Ikk_Aktiv = 1 where Ikk_Ik_Ku_ID = $1 and Ikk_Kassenummer = $2"),
                 {t->IkKuId(), t->KasseNr()});
     }
-    // An engine on the ERP database as the plain user that never sleeps; the caller's thread
-    // hands it to a worker thread.
-    static TOstrelPos* NewEngine()
-    {
-        auto* engine = new TOstrelPos;
-        engine->SetTargetLogin(ErpLogin());
-        engine->SetSleep([](int) {});
-        engine->RetryWaitTime = 1;
-        engine->VareOppdateringUtvalg = TVareOppdateringUtvalg::vopAlle;
-        engine->SendCustomerAndPrice = true;
-        engine->VaretellingPeriode = QStringLiteral("202612");
-        engine->RunAsService = true;
-        return engine;
-    }
     // The department's stock counts of the period: made by, and article:quantity of the lines.
     static QString Counts()
     {
