@@ -374,6 +374,9 @@ void TAvdeling::Open()
     order += QStringLiteral("Ik_Avdelingsnummer");
     if (FReverse)
         order += QStringLiteral(" DESC");
+    // The tills of one department always in the same order, so a list opened again after a
+    // lost connection finds the till it was on at the same place.
+    order += FReverse ? QStringLiteral(", Ikk_Kassenummer DESC") : QStringLiteral(", Ikk_Kassenummer");
     FLines[kOrderLine] = order;
     const ostrel::db::TPgResult r = FConnection->Exec(Sql(), Values());
     FRows.clear();
