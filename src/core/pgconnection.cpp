@@ -19,15 +19,7 @@ void appendCopyValue(QByteArray& line, const QVariant& value)
         return;
     }
     const QByteArray text = ParameterText(value);
-    for (const char c : text) {
-        switch (c) {
-        case '\\': line += "\\\\"; break;
-        case '\t': line += "\\t"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        default: line += c;
-        }
-    }
+    TPgConnection::AppendCopyText(line, text.constData(), text.size());
 }
 
 QString copyTarget(const QString& table, const QStringList& columns)
@@ -219,6 +211,20 @@ void TPgConnection::SetStatementTimeout(int milliseconds)
 {
     Exec(QStringLiteral("select set_config('statement_timeout', $1, $2)"),
          {QString::number(qMax(0, milliseconds)), InTransaction()});
+}
+
+void TPgConnection::AppendCopyText(QByteArray& line, const char* value, qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = value[i];
+        switch (c) {
+        case '\\': line += "\\\\"; break;
+        case '\t': line += "\\t"; break;
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        default: line += c;
+        }
+    }
 }
 
 QByteArray TPgConnection::CopyLine(const QVariantList& values)

@@ -102,6 +102,9 @@ public:
 
     // A row of values in COPY's text format, and a line of it read back.
     static QByteArray CopyLine(const QVariantList& values);
+    // Appends length bytes of value to line escaped for COPY's text format (backslash, tab,
+    // newline, carriage return); no null marker.
+    static void AppendCopyText(QByteArray& line, const char* value, qsizetype length);
     static TCopyRow ParseCopyLine(const QByteArray& line);
 
 private:

@@ -27,21 +27,6 @@ using ostrel::db::TPgConnection;
 
 const char* const kSavepoint = "SAVEPOINT pos_til_ostrel";
 
-// Appends one value in COPY's text format.
-void AppendCopyText(QByteArray& line, const char* value, int length)
-{
-    for (int i = 0; i < length; ++i) {
-        const char c = value[i];
-        switch (c) {
-        case '\\': line += "\\\\"; break;
-        case '\t': line += "\\t"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        default: line += c;
-        }
-    }
-}
-
 struct TResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
 };
@@ -322,14 +307,14 @@ void TdmPOStoOstrel::Copy(const TFetchStep& step)
         if (c.Kind == TFetchSource::StockCountFlag)
             w.TypeColumn = tillColumns.value(QStringLiteral("op_type"), -1);
         if (c.Kind == TFetchSource::Constant)
-            AppendCopyText(w.Text, c.Source.toUtf8().constData(), int(c.Source.toUtf8().size()));
+            TPgConnection::AppendCopyText(w.Text, c.Source.toUtf8().constData(), int(c.Source.toUtf8().size()));
         columns << c.Import;
         writers.push_back(std::move(w));
     }
 
     QByteArray department = QByteArray::number(FIkKuId);
     QByteArray tillNumber;
-    AppendCopyText(tillNumber, FKasseNr.toUtf8().constData(), int(FKasseNr.toUtf8().size()));
+    TPgConnection::AppendCopyText(tillNumber, FKasseNr.toUtf8().constData(), int(FKasseNr.toUtf8().size()));
     const QByteArray batch = FUnId.toLatin1();
     const QByteArray inserted = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
 
@@ -359,7 +344,7 @@ void TdmPOStoOstrel::Copy(const TFetchStep& step)
                     if (PQgetisnull(r, row, w.Column))
                         chunk += "\\N";
                     else
-                        AppendCopyText(chunk, PQgetvalue(r, row, w.Column), PQgetlength(r, row, w.Column));
+                        TPgConnection::AppendCopyText(chunk, PQgetvalue(r, row, w.Column), PQgetlength(r, row, w.Column));
                     break;
                 case TFetchSource::Department: chunk += department; break;
                 case TFetchSource::TillNumber: chunk += tillNumber; break;
