@@ -4,6 +4,7 @@
 #include "tfrmhaandterminal.h"
 #include "tfrmhaandterminalvelgvare.h"
 #include "tfrmplasseringshistorikk.h"
+#include "tlagerkasseform.h"
 #include "tvelgreolform.h"
 
 #include "core/ui/windowregistry.h"
@@ -21,6 +22,9 @@ void registerWindows()
     // "Plasseringshistorikk" as a tab, and modally for one article in one warehouse.
     TWindowRegistry::Register<TfrmPlasseringshistorikk>();
     TPartRegistry::Register<TfrmPlasseringshistorikk>();
+    // "Lagerkasser" as a tab, and modally for one article from the shelf window.
+    TWindowRegistry::Register<TLagerKasseForm>();
+    TPartRegistry::Register<TLagerKasseForm>();
 }
 
 } // namespace ostrel::store
