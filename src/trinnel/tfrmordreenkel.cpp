@@ -41,7 +41,10 @@ const char* const kOrdrelisteSql = R"(select o.Or_ID, o.Or_Dato, k.Ku_Navn, o.Or
 
 TfrmOrdreEnkel::TfrmOrdreEnkel(const QString& iniFileName, QWidget* parent)
     : TfrmGenericForm(parent),
-      qryOrdreliste(BuildDataSet(this, {.Name = "qryOrdreliste", .SQL = QString::fromLatin1(kOrdrelisteSql)})),
+      qryOrdreliste(BuildDataSet(this, {.Name = "qryOrdreliste",
+                                         .SQL = QString::fromLatin1(kOrdrelisteSql),
+                                         .Fields = {{.Name = "Autorisert", .DisplayFormat = "#,##0.00"},
+                                                    {.Name = "Bekreftet", .DisplayFormat = "#,##0.00"}}})),
       FIniFileName(iniFileName)
 {
     setObjectName(QStringLiteral("frmOrdreEnkel"));

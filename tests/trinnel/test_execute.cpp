@@ -296,6 +296,9 @@ TEST_F(Execute, TakingPaymentOfSeveralOrdersAsksOnceThenRunsEachSilently)
     EXPECT_EQ(form.qryOrdreliste->RecordCount(), 0) << "a number matches whole";
     form.Search(QStringLiteral("Kari"));
     EXPECT_GE(form.qryOrdreliste->RecordCount(), 7);
+    // The amounts show as money, whole kroner too.
+    ASSERT_TRUE(form.qryOrdreliste->Locate(QStringLiteral("Or_ID"), 23006));
+    EXPECT_EQ(form.qryOrdreliste->FieldByName(QStringLiteral("Bekreftet"))->DisplayText(), QStringLiteral("200,00"));
 
     Boxes->Answers = {TModalResult::mrNo};
     EXPECT_EQ(form.TaBetalt({23006, 23004, 23002}), 0);
