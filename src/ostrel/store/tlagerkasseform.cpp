@@ -305,14 +305,17 @@ TfraLagerKasse::TfraLagerKasse(QWidget* parent) : TfraGeneric(parent)
     connect(btnKasseFjernLokasjon, &QPushButton::clicked, this, Guarded([this] {
                 RemoveBoxFromLocation(FKasse, FKasseLokasjon);
                 LoadBox(edtKasse->text());
+                ReloadArticleBoxes();
             }));
     connect(btnLokasjonFjernKasse, &QPushButton::clicked, this, Guarded([this] {
                 RemoveBoxFromLocation(Current(qryLokasjonKasser, QStringLiteral("Lak_Id")), FLokasjon);
                 LoadLocation(edtLokasjon->text());
+                ReloadArticleBoxes();
             }));
     connect(btnKobleKasseTilLokasjon, &QPushButton::clicked, this, Guarded([this] {
                 LinkBoxToLocation();
                 LoadLocation(edtLokasjon->text());
+                ReloadArticleBoxes();
             }));
     for (TDataSet* data : {qryKasseVarer, qryVareKasser, qryLokasjonKasser})
         connect(data, &TDataSet::dataReset, this, [this] { UpdateActions(); });
@@ -390,6 +393,7 @@ void TfraLagerKasse::Confirmed(QLineEdit* edit)
             LinkBoxToLocation();
         LoadLocation(edtLokasjon->text());
         LoadBox(edtKasse->text());
+        ReloadArticleBoxes();
     }
 }
 
@@ -449,6 +453,15 @@ void TfraLagerKasse::LoadLocation(const QString& text)
         }
     }
     UpdateActions();
+}
+
+// The article's boxes show their locations: read again when a box moved.
+void TfraLagerKasse::ReloadArticleBoxes()
+{
+    if (!FVare.isEmpty() && qryVareKasser->Active()) {
+        qryVareKasser->Close();
+        qryVareKasser->Open();
+    }
 }
 
 void TfraLagerKasse::CloseBox()

@@ -86,6 +86,7 @@ private:
     void LoadBox(const QString& text);
     void LoadArticle(const QString& text);
     void LoadLocation(const QString& text);
+    void ReloadArticleBoxes();
     void CloseBox();
     void CloseArticle();
     void CloseLocation();

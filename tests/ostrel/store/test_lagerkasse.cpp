@@ -106,10 +106,15 @@ TEST_F(LagerKasseTest, BoxToLocationLinksMovesAndRemovesWithoutAsking)
     EXPECT_EQ(Location(QStringLiteral("K0003")), QStringLiteral("-"));
     EXPECT_TRUE((*Boxes)->Shown.isEmpty());
 
-    // A box on a shelf scanned onto another ends on the new one.
+    // A box on a shelf scanned onto another ends on the new one; the boxes of the article
+    // shown follow.
+    f->ShowVareInfo(QStringLiteral("100001"));
+    f->cbHandling->setCurrentIndex(TfraLagerKasse::hKasseTilLokasjon);
     Scan(f->edtKasse, QStringLiteral("K0001"));
     Scan(f->edtLokasjon, QStringLiteral("B03"));
     EXPECT_EQ(Location(QStringLiteral("K0001")), QStringLiteral("B03/1000"));
+    ASSERT_TRUE(f->qryVareKasser->Locate(QStringLiteral("Kasse"), QStringLiteral("K0001")));
+    EXPECT_EQ(f->qryVareKasser->FieldByName(QStringLiteral("Lokasjon"))->AsString(), QStringLiteral("B03"));
     EXPECT_EQ(Log(), (QStringList{QStringLiteral("Koblet kasse K0001 til lokasjon B03"),
                                   QStringLiteral("Fjernet kasse K0003 fra lokasjon A02"),
                                   QStringLiteral("Koblet kasse K0003 til lokasjon A02")}));
