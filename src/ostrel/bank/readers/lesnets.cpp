@@ -1,0 +1,327 @@
+// The Nets and the Teller settlement files: comma-separated, every record a keyword and its
+// fields, several records a line.
+#include "ostrel/bank/readers/bankleser.h"
+
+namespace ostrel::bank {
+
+namespace {
+
+using R = TBankRegler;
+
+int Brukerstedsnr(const QString& tekst)
+{
+    const qint64 n = R::TekstTilHeltall(tekst);
+    if (n < INT_MIN || n > INT_MAX)
+        throw EBankKonvertering(QStringLiteral("Kan ikke lese tallet \"%1\"").arg(tekst));
+    return int(n);
+}
+
+TBrand NetsBrand(const QString& tekst)
+{
+    const QString t = tekst.trimmed().toLower();
+    if (t == u"total bunt")
+        return TBrand::btTotal;
+    if (t == u"andel mastercard" || t == u"mastercard")
+        return TBrand::btMasterCard;
+    if (t == u"andel visa" || t == u"visa")
+        return TBrand::btVisa;
+    return TBrand::btUnknown;
+}
+
+TBrand TellerBrand(const QString& tekst)
+{
+    if (tekst == u"MC" || tekst == u"EC")
+        return TBrand::btMasterCard;
+    if (tekst == u"VI")
+        return TBrand::btVisa;
+    if (tekst == u"CU")
+        return TBrand::btCUP;
+    if (tekst == u"DC")
+        return TBrand::btDiners;
+    if (tekst == u"AU" || tekst == u"05")
+        return TBrand::btAmex;
+    return TBrand::btUnknown;
+}
+
+// An integer field of a Teller batch: 0 when it is no number.
+int TallEllerNull(const QString& tekst)
+{
+    bool ok = false;
+    const int n = tekst.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+void LesNets(TBankLeser& leser, const QStringList& linjer)
+{
+    for (qsizetype i = 0; i < linjer.size(); ++i) {
+        leser.Linje = int(i + 1);
+        QString l = R::RepairLetters(linjer.at(i));
+        while (!l.isEmpty()) {
+            const QString nokkel = R::GetNextField(l, u',');
+            if (nokkel == u"-Salgssted") {
+                Brukerstedsnr(R::GetNextField(l, u','));
+                continue;
+            }
+            if (nokkel == u"SumOppgjør") {
+                const QString nr = R::GetNextField(l, u',');
+                if (nr == u"Brukerstedsnr")
+                    break;
+                TBankoppgjorLinje rad;
+                rad.BrukerstedsNr = Brukerstedsnr(nr);
+                rad.Valuta = R::GetNextField(l, u',');
+                rad.Brutto = R::TextToAmount(R::GetNextField(l, u','));
+                rad.Netto = R::TextToAmount(R::GetNextField(l, u','));
+                rad.Avgift = R::TextToAmount(R::GetNextField(l, u','));
+                TBankoppgjorLinje& ny = leser.NyRad();
+                ny.OppgjorDato = leser.OppgjorDato;
+                ny.BrukerstedsNr = rad.BrukerstedsNr;
+                ny.Dato = R::NullDato();
+                ny.Valuta = rad.Valuta;
+                ny.Brutto = rad.Brutto;
+                ny.Netto = rad.Netto;
+                ny.Avgift = rad.Avgift;
+                ny.Brand = TBrand::btCommerce;
+                ny.LinjeType = ltOppgjorSum;
+                continue;
+            }
+            if (nokkel == u"Oppgjør") {
+                const QString nr = R::GetNextField(l, u',');
+                if (nr == u"Brukerstedsnr")
+                    break;
+                const int brukersted = Brukerstedsnr(nr);
+                const QDateTime dato = R::RegionalDato(R::GetNextField(l, u','));
+                leser.OppgjorDato = dato;
+                const QString valuta = R::GetNextField(l, u',');
+                const TCurrency brutto = R::TextToAmount(R::GetNextField(l, u','));
+                const TCurrency netto = R::TextToAmount(R::GetNextField(l, u','));
+                const TCurrency avgift = R::TextToAmount(R::GetNextField(l, u','));
+                const QString ref = R::GetNextField(l, u',');
+                TBankoppgjorLinje& ny = leser.NyRad();
+                ny.OppgjorDato = dato;
+                ny.BrukerstedsNr = brukersted;
+                ny.Dato = dato;
+                ny.Valuta = valuta;
+                ny.Brutto = brutto;
+                ny.Netto = netto;
+                ny.Avgift = avgift;
+                ny.Brand = TBrand::btUnknown;
+                ny.Oppgjorref = ref;
+                ny.LinjeType = ltOppgjor;
+                continue;
+            }
+            if (nokkel == u"Regulering") {
+                const QString nr = R::GetNextField(l, u',');
+                if (nr.toLower() == u"brukersted")
+                    break;
+                const int brukersted = Brukerstedsnr(nr);
+                const QDateTime dato = R::RegionalDato(R::GetNextField(l, u','));
+                const QString kort = R::GetNextField(l, u',');
+                const TCurrency brutto = R::TextToAmount(R::GetNextField(l, u','));
+                const TCurrency netto = R::TextToAmount(R::GetNextField(l, u','));
+                R::GetNextField(l, u','); // case number
+                const QString autRef = R::GetNextField(l, u',');
+                const QString ref1 = R::GetNextField(l, u',');
+                const QString ref2 = R::GetNextField(l, u',');
+                R::GetNextField(l, u','); // the acquirer's reference
+                R::GetNextField(l, u','); // message text
+                TBankoppgjorLinje& ny = leser.NyRad();
+                ny.OppgjorDato = leser.OppgjorDato;
+                ny.BrukerstedsNr = brukersted;
+                ny.Dato = dato;
+                ny.Valuta = QString(QLatin1String(""));
+                ny.Brutto = brutto;
+                ny.Netto = netto;
+                ny.Brand = TBrand::btUnknown;
+                ny.TransaksjonRef1 = ref1;
+                ny.TransaksjonRef2 = ref2;
+                ny.Kortnummer = kort;
+                ny.Autorisasjonsnr = autRef;
+                ny.LinjeType = ltRegulering;
+                continue;
+            }
+            if (nokkel == u"Bunt") {
+                const TBrand brand = NetsBrand(R::GetNextField(l, u','));
+                const int brukersted = Brukerstedsnr(R::GetNextField(l, u','));
+                R::GetNextField(l, u','); // merchant name
+                const QDateTime dato = R::RegionalDato(R::GetNextField(l, u','));
+                const QString valuta = R::GetNextField(l, u',');
+                const TCurrency brutto = R::TextToAmount(R::GetNextField(l, u','));
+                const TCurrency netto = R::TextToAmount(R::GetNextField(l, u','));
+                const TCurrency avgift = R::TextToAmount(R::GetNextField(l, u','));
+                const TCurrency avgift2 = R::TextToAmount(R::GetNextField(l, u','));
+                const TCurrency avgift3 = R::TextToAmount(R::GetNextField(l, u','));
+                const QString buntref = R::GetNextField(l, u',');
+                const QString oppgjorref = R::GetNextField(l, u',');
+                TBankoppgjorLinje& ny = leser.NyRad();
+                ny.OppgjorDato = leser.OppgjorDato;
+                ny.BrukerstedsNr = brukersted;
+                ny.Dato = dato;
+                ny.Valuta = valuta;
+                ny.Brutto = brutto;
+                ny.Netto = netto;
+                ny.Avgift = avgift;
+                ny.Avgift2 = avgift2;
+                ny.Avgift3 = avgift3;
+                ny.BuntRef = buntref;
+                ny.Oppgjorref = oppgjorref;
+                if (brand == TBrand::btTotal) {
+                    ny.LinjeType = ltBuntTotal;
+                    ny.Brand = buntref.trimmed().contains(u' ') ? TBrand::btMasterCard : TBrand::btVisa;
+                } else {
+                    ny.LinjeType = ltBunt;
+                    ny.Brand = brand;
+                }
+                continue;
+            }
+            if (nokkel == u"Transaksjon") {
+                const int brukersted = Brukerstedsnr(R::GetNextField(l, u','));
+                const QDateTime dato = R::RegionalDato(R::GetNextField(l, u','));
+                const QString valuta = R::GetNextField(l, u',');
+                const TCurrency brutto = R::TextToAmount(R::GetNextField(l, u','));
+                const QString buntref = R::GetNextField(l, u',');
+                const QString ref1 = R::GetNextField(l, u',');
+                const QString ref2 = R::GetNextField(l, u',');
+                const QString kort = R::GetNextField(l, u',');
+                const QString micro = R::GetNextField(l, u',');
+                const QString aut = R::GetNextField(l, u',');
+                const TBrand brand = NetsBrand(R::GetNextField(l, u','));
+                const QString oppgjorref = R::GetNextField(l, u',');
+                TBankoppgjorLinje& ny = leser.NyRad();
+                ny.OppgjorDato = leser.OppgjorDato;
+                ny.BrukerstedsNr = brukersted;
+                ny.Dato = dato;
+                ny.Valuta = valuta;
+                ny.Brutto = brutto;
+                ny.Brand = brand;
+                ny.BuntRef = buntref;
+                ny.Oppgjorref = oppgjorref;
+                ny.TransaksjonRef1 = ref1;
+                ny.TransaksjonRef2 = ref2;
+                ny.Kortnummer = kort;
+                ny.Microreferanse = micro;
+                ny.Autorisasjonsnr = aut;
+                ny.LinjeType = ltTransaksjon;
+                continue;
+            }
+            // Headings and any other text: the rest of the line is dropped.
+            break;
+        }
+    }
+}
+
+void LesTeller(TBankLeser& leser, const QStringList& linjer)
+{
+    for (qsizetype i = 0; i < linjer.size(); ++i) {
+        leser.Linje = int(i + 1);
+        QString l = R::RepairLetters(linjer.at(i));
+        while (!l.isEmpty()) {
+            const QString nokkel = R::GetNextField(l, u',');
+            if (nokkel == u"PointOfSale") {
+                R::GetNextQuotedField(l);
+                continue;
+            }
+            if (nokkel != u"PaymentsInfo" && nokkel != u"BatchInfo" && nokkel != u"FeesLevel" && nokkel != u"TransactionLevel")
+                break;
+            const QString forste = R::GetNextField(l, u',');
+            const auto neste = [&l] { return R::GetNextQuotedField(l); };
+            if (nokkel == u"PaymentsInfo") {
+                if (forste == u"Settlement date")
+                    break;
+                const QDateTime dato = R::RegionalDato(forste);
+                leser.OppgjorDato = dato;
+                const QString merchant = neste();
+                const TCurrency brutto = R::TextToAmount(neste());
+                const QString valuta = neste();
+                TCurrency gebyrer = R::TextToAmount(neste());
+                gebyrer += R::TextToAmount(neste());
+                gebyrer += R::TextToAmount(neste());
+                gebyrer += R::TextToAmount(neste());
+                const TCurrency netto = R::TextToAmount(neste());
+                TBankoppgjorLinje& ny = leser.NyRad();
+                ny.OppgjorDato = dato;
+                ny.Dato = dato;
+                ny.Valuta = valuta;
+                ny.Brutto = brutto;
+                ny.Netto = netto;
+                ny.Avgift = -gebyrer;
+                ny.Brand = TBrand::btUnknown;
+                ny.LinjeType = ltOppgjor;
+                ny.BrukerstedsID = merchant;
+                continue;
+            }
+            if (nokkel == u"BatchInfo" || nokkel == u"FeesLevel") {
+                if (forste == u"Batch date")
+                    break;
+                const QDateTime dato = R::RegionalDato(forste);
+                const QString merchant = neste();
+                neste(); // merchant name
+                TCurrency belop;
+                QString valuta, buntref;
+                if (nokkel == u"BatchInfo") {
+                    belop = R::TextToAmount(neste());
+                    valuta = neste();
+                    R::TextToAmount(neste()); // transaction amount
+                    neste();                  // transaction currency
+                    TallEllerNull(neste());
+                    TallEllerNull(neste());
+                    buntref = neste();
+                } else {
+                    neste(); // description
+                    belop = R::TextToAmount(neste());
+                    valuta = neste();
+                    buntref = neste();
+                    R::TekstTilHeltall(neste()); // number of transactions
+                }
+                TBankoppgjorLinje& ny = leser.NyRad();
+                ny.OppgjorDato = leser.OppgjorDato;
+                ny.Dato = dato;
+                ny.Valuta = valuta;
+                if (nokkel == u"BatchInfo") {
+                    ny.Brutto = belop;
+                    ny.LinjeType = ltBunt;
+                } else {
+                    ny.Avgift = -belop;
+                    ny.LinjeType = ltBuntTotal;
+                }
+                ny.Brand = TellerBrand(buntref.right(2));
+                ny.BuntRef = buntref;
+                ny.BrukerstedsID = merchant;
+                continue;
+            }
+            // TransactionLevel
+            if (forste == u"Purchase date")
+                break;
+            const qsizetype t = forste.indexOf(u'T');
+            if (t < 0)
+                throw EBankKonvertering(QStringLiteral("Kan ikke lese tidspunktet \"%1\"").arg(forste));
+            const QDateTime dato = R::RegionalDato(forste.left(t));
+            const QString merchant = neste();
+            neste(); // merchant name
+            const QString kort = neste();
+            const TCurrency belop = R::TextToAmount(neste());
+            const QString valuta = neste();
+            const QString buntref = neste();
+            const QString ref1 = neste();
+            const QString ref2 = neste();
+            const QString aut = neste();
+            const QString brand = neste();
+            TBankoppgjorLinje& ny = leser.NyRad();
+            ny.OppgjorDato = leser.OppgjorDato;
+            ny.Dato = dato;
+            ny.Valuta = valuta;
+            ny.Brutto = belop;
+            ny.Brand = TellerBrand(brand);
+            ny.BuntRef = buntref;
+            ny.TransaksjonRef1 = ref1;
+            ny.TransaksjonRef2 = ref2;
+            ny.Kortnummer = kort;
+            ny.Autorisasjonsnr = aut;
+            ny.LinjeType = ltTransaksjon;
+            ny.BrukerstedsID = merchant;
+        }
+    }
+}
+
+} // namespace ostrel::bank
