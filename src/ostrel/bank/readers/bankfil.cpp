@@ -114,7 +114,18 @@ TBankFilResultat LesBankFil(const QString& filnavn, const QByteArray& innhold, c
         case TBankFilFormat::Ukjent: return resultat;
         case TBankFilFormat::Nets: LesNets(leser, linjer); break;
         case TBankFilFormat::Teller: LesTeller(leser, linjer); break;
-        default: throw Exception(QStringLiteral("Filformatet kan ikke leses inn."));
+        case TBankFilFormat::Rekordkode: LesRekordkode(leser, linjer); break;
+        case TBankFilFormat::Nettbutikk: LesNettbutikk(leser, linjer); break;
+        case TBankFilFormat::Klarna: LesKlarna(leser, linjer); break;
+        case TBankFilFormat::Universalgavekort: LesUniversalgavekort(leser, linjer); break;
+        case TBankFilFormat::Diners: LesDiners(leser, linjer); break;
+        case TBankFilFormat::Fakturaservice: LesFakturaservice(leser, linjer); break;
+        case TBankFilFormat::NetsGavekort: LesNetsGavekort(leser, linjer); break;
+        case TBankFilFormat::Vipps: LesVipps(leser, linjer); break;
+        case TBankFilFormat::Elavon: LesElavon(leser, innhold); break;
+        case TBankFilFormat::CollectorBank: LesCollectorBank(leser, linjer); break;
+        case TBankFilFormat::NetsEasy1: LesNetsEasy(leser, linjer, 1); break;
+        case TBankFilFormat::NetsEasy2: LesNetsEasy(leser, linjer, 2); break;
         }
     } catch (const Exception& e) {
         resultat.Feil = TBankFilFeil{filnavn, leser.Linje, e.Message()};

@@ -132,6 +132,15 @@ TCurrency TBankRegler::TextToAmount(const QString& tekst)
     return belop;
 }
 
+TCurrency TBankRegler::PunktBelop(const QString& tekst, bool tomErNull)
+{
+    if (tekst.trimmed().isEmpty() && !tomErNull)
+        throw EBankKonvertering(QStringLiteral("Beløpet mangler"));
+    QString t = tekst;
+    t.replace(u',', u'.');
+    return TextToAmount(t);
+}
+
 QString TBankRegler::AmountText(TCurrency belop)
 {
     return belop.ToString(2);

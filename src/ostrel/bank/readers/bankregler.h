@@ -43,6 +43,9 @@ public:
     // An amount: empty or blank is 0; the first "." counts as the decimal comma; else a sign,
     // digits and at most one decimal comma. Anything else throws EBankKonvertering.
     static TCurrency TextToAmount(const QString& tekst);
+    // An amount written with a point or a comma as decimal separator; empty or blank is 0
+    // when tomErNull, else refused like any text that is no amount.
+    static TCurrency PunktBelop(const QString& tekst, bool tomErNull);
     // Two decimals, a point, a leading "-" for negative values ("1234.50").
     static QString AmountText(TCurrency belop);
     // The amount rounded the way AmountText writes it.
